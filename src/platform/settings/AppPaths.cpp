@@ -1,0 +1,46 @@
+#include "platform/settings/AppPaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace app {
+namespace {
+QString g_app, g_ini, g_filter;
+
+QString withSlash(QString p) {
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!p.endsWith(QLatin1Char('/'))) p += QLatin1Char('/');
+    return p;
+}
+}  // namespace
+
+void SetAppFolder(const QString& folder) {
+    g_app = withSlash(QDir(folder).absolutePath());
+    g_ini = g_app + QStringLiteral("QuarnelbyCenter.ini");
+    g_filter = g_app + QStringLiteral("Filter/");
+    QDir().mkpath(g_filter);
+}
+
+void InitAppFolders() {
+    QString home = qEnvironmentVariable("QUARNELBY_HOME");
+    if (home.isEmpty())
+        home = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    SetAppFolder(home);
+}
+
+const QString& AppFolder() {
+    if (g_app.isEmpty()) InitAppFolders();
+    return g_app;
+}
+const QString& IniFile() {
+    AppFolder();
+    return g_ini;
+}
+const QString& FilterFolder() {
+    AppFolder();
+    return g_filter;
+}
+QString DefaultStoreRoot() { return AppFolder() + QStringLiteral("Media/"); }
+QString SideFile(const QString& suffix) { return AppFolder() + QStringLiteral("QuarnelbyCenter.") + suffix; }
+
+}  // namespace app

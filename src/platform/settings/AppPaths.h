@@ -1,0 +1,25 @@
+#pragma once
+// The program-wide folders fixed by the start-up initialize step.
+// Folder texts end with "/".
+#include <QString>
+
+namespace app {
+
+// The program folder: $QUARNELBY_HOME when set, else the executable's folder.
+const QString& AppFolder();
+// AppFolder() + "QuarnelbyCenter.ini".
+const QString& IniFile();
+// AppFolder() + "Filter/".
+const QString& FilterFolder();
+// Default data root: AppFolder() + "Media/" (the ini's StoreRoot may replace it).
+QString DefaultStoreRoot();
+// A file beside the program: AppFolder() + "QuarnelbyCenter." + suffix.
+QString SideFile(const QString& suffix);
+
+// Fixes the folders (creating the filter folder). Called once at start-up; tests call it
+// after pointing QUARNELBY_HOME at a temporary folder. Calling again re-reads the setting.
+void InitAppFolders();
+// Sets the program folder directly (tests).
+void SetAppFolder(const QString& folder);
+
+}  // namespace app

@@ -1,0 +1,174 @@
+#include "platform/text/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace text {
+namespace {
+
+QByteArray convert(const char* to, const char* from, const QByteArray& in) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+    QByteArray out;
+    out.resize(in.size() * 2 + 16);
+    char* inp = const_cast<char*>(in.constData());
+    size_t inLeft = static_cast<size_t>(in.size());
+    char* outp = out.data();
+    size_t outLeft = static_cast<size_t>(out.size());
+    while (inLeft > 0) {
+        size_t r = iconv(cd, &inp, &inLeft, &outp, &outLeft);
+        if (r != static_cast<size_t>(-1)) break;
+        if (errno == E2BIG) {
+            qsizetype used = outp - out.data();
+            out.resize(out.size() * 2);
+            outp = out.data() + used;
+            outLeft = static_cast<size_t>(out.size() - used);
+        } else {
+            // An unconvertible or broken sequence: emit a replacement and skip one unit.
+            const bool toUnicode = qstrcmp(to, "UTF-16LE") == 0;
+            if (outLeft < 2) {
+                qsizetype used = outp - out.data();
+                out.resize(out.size() * 2);
+                outp = out.data() + used;
+                outLeft = static_cast<size_t>(out.size() - used);
+            }
+            if (toUnicode) {
+                *outp++ = '?';
+                *outp++ = 0;
+                outLeft -= 2;
+                ++inp;
+                --inLeft;
+            } else {
+                *outp++ = '?';
+                --outLeft;
+                inp += 2;  // one UTF-16 unit
+                inLeft = inLeft >= 2 ? inLeft - 2 : 0;
+            }
+        }
+    }
+    iconv(cd, nullptr, nullptr, &outp, &outLeft);
+    iconv_close(cd);
+    out.resize(outp - out.data());
+    return out;
+}
+
+bool isAscii(const QByteArray& b) {
+    for (char c : b)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+}  // namespace
+
+QByteArray toGbk(const QString& s) {
+    bool ascii = true;
+    for (QChar c : s)
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii) return s.toLatin1();
+    QByteArray utf16(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
+    return convert("GBK", "UTF-16LE", utf16);
+}
+
+QString fromGbk(const QByteArray& bytes) {
+    if (isAscii(bytes)) return QString::fromLatin1(bytes);
+    QByteArray u = convert("UTF-16LE", "GBK", bytes);
+    return QString(reinterpret_cast<const QChar*>(u.constData()), u.size() / 2);
+}
+
+QString decodeFileBytes(const QByteArray& bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
+    return fromGbk(bytes);
+}
+
+int gbkWidth(const QString& s) {
+    int w = 0;
+    for (QChar c : s) w += c.unicode() < 0x80 ? 1 : 2;
+    return w;
+}
+
+QByteArray readBytes(const QString& path, bool* ok) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (ok) *ok = false;
+        return {};
+    }
+    QByteArray b = f.readAll();
+    if (ok) *ok = true;
+    return b;
+}
+
+QString readText(const QString& path, bool* ok) {
+    bool good = false;
+    QByteArray b = readBytes(path, &good);
+    if (ok) *ok = good;
+    return good ? decodeFileBytes(b) : QString();
+}
+
+QStringList readLines(const QString& path, bool* ok) {
+    QString t = readText(path, ok);
+    if (t.isEmpty()) return {};
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = t.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+bool writeBytesAtomic(const QString& path, const QByteArray& bytes, QString* error) {
+    QFileInfo fi(path);
+    if (!fi.absoluteDir().exists()) {
+        if (error) *error = QStringLiteral("文件夹不存在：") + fi.absolutePath();
+        return false;
+    }
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (error) *error = f.errorString();
+        return false;
+    }
+    if (f.write(bytes) != bytes.size()) {
+        if (error) *error = f.errorString();
+        f.cancelWriting();
+        return false;
+    }
+    if (!f.commit()) {
+        if (error) *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool writeTextAtomic(const QString& path, const QString& text, QString* error) {
+    return writeBytesAtomic(path, toGbk(text), error);
+}
+
+bool writeLinesAtomic(const QString& path, const QStringList& lines, QString* error) {
+    QString t;
+    for (const QString& l : lines) {
+        t += l;
+        t += QStringLiteral("\r\n");
+    }
+    return writeTextAtomic(path, t, error);
+}
+
+bool appendText(const QString& path, const QString& text, QString* error) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        if (error) *error = f.errorString();
+        return false;
+    }
+    QByteArray b = toGbk(text);
+    if (f.write(b) != b.size()) {
+        if (error) *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace text

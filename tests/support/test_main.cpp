@@ -1,0 +1,32 @@
+// Test main shared by every test program: an offscreen Qt application whose program
+// folder and settings live in a temporary folder, so no test touches the user's data.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "TestSupport.h"
+#include "platform/settings/AppPaths.h"
+
+namespace testing_support {
+static QTemporaryDir* g_home = nullptr;
+QString programFolder() { return g_home->path() + QLatin1Char('/'); }
+}  // namespace testing_support
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    testing_support::g_home = &home;
+    qputenv("QUARNELBY_HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    QApplication a(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("QuarnelbyCenter"));
+    QCoreApplication::setApplicationName(QStringLiteral("QuarnelbyCenter"));
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path() + QStringLiteral("/.config"));
+    app::InitAppFolders();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
