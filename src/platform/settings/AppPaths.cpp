@@ -5,7 +5,7 @@
 
 namespace app {
 namespace {
-QString g_app, g_ini, g_filter;
+QString g_app, g_ini, g_filter, g_store;
 
 QString withSlash(QString p) {
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -18,6 +18,7 @@ void SetAppFolder(const QString& folder) {
     g_app = withSlash(QDir(folder).absolutePath());
     g_ini = g_app + QStringLiteral("QuarnelbyCenter.ini");
     g_filter = g_app + QStringLiteral("Filter/");
+    g_store.clear();
     QDir().mkpath(g_filter);
 }
 
@@ -41,6 +42,12 @@ const QString& FilterFolder() {
     return g_filter;
 }
 QString DefaultStoreRoot() { return AppFolder() + QStringLiteral("Media/"); }
+QString StoreRoot() { return g_store.isEmpty() ? DefaultStoreRoot() : g_store; }
+void SetStoreRoot(const QString& folder) { g_store = folder.isEmpty() ? QString() : withSlash(folder); }
+QString IssueFolder(int issue) {
+    return StoreRoot() + QStringLiteral("toto-") + QString::number(issue).rightJustified(7, QLatin1Char('0')) +
+           QLatin1Char('/');
+}
 QString SideFile(const QString& suffix) { return AppFolder() + QStringLiteral("QuarnelbyCenter.") + suffix; }
 
 }  // namespace app

@@ -13,6 +13,13 @@ const QString& IniFile();
 const QString& FilterFolder();
 // Default data root: AppFolder() + "Media/" (the ini's StoreRoot may replace it).
 QString DefaultStoreRoot();
+// The data root in use (ends with "/"): DefaultStoreRoot() until SetStoreRoot() is called
+// (the start-up load sets it from the ini's [Option] StoreRoot).
+QString StoreRoot();
+void SetStoreRoot(const QString& folder);
+// The folder of one issue: StoreRoot() + "toto-" + seven-digit issue + "/".
+QString IssueFolder(int issue);
+
 // A file beside the program: AppFolder() + "QuarnelbyCenter." + suffix.
 QString SideFile(const QString& suffix);
 
