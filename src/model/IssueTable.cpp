@@ -1,0 +1,71 @@
+#include "model/IssueTable.h"
+
+#include "platform/vb/VbError.h"
+
+namespace model {
+namespace detail {
+void raiseSubscript() { vb::raise(9); }
+}  // namespace detail
+namespace {
+std::vector<IssueRecord> g_table;
+std::vector<int32_t> g_list;
+QHash<int32_t, int32_t> g_index;
+int32_t g_currentIndex = -1;
+int32_t g_currentIssue = 0;
+}  // namespace
+
+std::vector<IssueRecord>& IssueTable() { return g_table; }
+const QHash<int32_t, int32_t>& IssueIndex() { return g_index; }
+
+int32_t IssuePosition(int32_t issue) { return g_index.value(issue, -1); }
+
+int32_t IssueNumberAt(int32_t position) {
+    return position >= 0 && position < static_cast<int32_t>(g_list.size()) ? g_list[position] : 0;
+}
+
+const std::vector<int32_t>& IssueList() { return g_list; }
+
+void SetIssueList(const std::vector<int32_t>& issues) {
+    std::vector<int32_t> list;
+    QHash<int32_t, int32_t> index;
+    list.reserve(issues.size());
+    for (int32_t issue : issues) {
+        if (index.contains(issue)) continue;
+        index.insert(issue, static_cast<int32_t>(list.size()));
+        list.push_back(issue);
+    }
+    // Keep the records of issues that stay listed, wherever they now stand.
+    std::vector<IssueRecord> table(list.size());
+    for (size_t oldPos = 0; oldPos < g_list.size() && oldPos < g_table.size(); ++oldPos) {
+        auto it = index.constFind(g_list[oldPos]);
+        if (it != index.constEnd()) table[*it] = std::move(g_table[oldPos]);
+    }
+    // The current issue follows its record.
+    if (g_currentIndex >= 0) {
+        const int32_t issue = IssueNumberAt(g_currentIndex);
+        g_currentIndex = issue != 0 ? index.value(issue, -1) : -1;
+    }
+    g_table = std::move(table);
+    g_list = std::move(list);
+    g_index = std::move(index);
+}
+
+int32_t CurrentIssueIndex() { return g_currentIndex; }
+void setCurrentIssueIndex(int32_t position) { g_currentIndex = position; }
+int32_t CurrentIssue() { return g_currentIssue; }
+void setCurrentIssue(int32_t issue) { g_currentIssue = issue; }
+
+IssueRecord* RecordAt(int32_t position) {
+    return position >= 0 && position < static_cast<int32_t>(g_table.size()) ? &g_table[position] : nullptr;
+}
+IssueRecord* CurrentRecord() { return RecordAt(g_currentIndex); }
+
+void ResetIssueTable() {
+    g_table.clear();
+    g_list.clear();
+    g_index.clear();
+    g_currentIndex = -1;
+    g_currentIssue = 0;
+}
+
+}  // namespace model

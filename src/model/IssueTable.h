@@ -1,0 +1,46 @@
+#pragma once
+// The issue table: one IssueRecord per issue of the main window's issue box, the map from
+// issue number to position, and the current issue.
+//
+// Position i of IssueTable() is the issue shown as item i of the issue box; the box item's
+// text and item data are the issue number (IssueNumberAt(i)).
+#include <QHash>
+#include <cstdint>
+#include <vector>
+
+#include "model/IssueRecord.h"
+
+namespace model {
+
+// The global table (positions 0 .. N - 1).
+std::vector<IssueRecord>& IssueTable();
+// Issue number -> position in IssueTable().
+const QHash<int32_t, int32_t>& IssueIndex();
+// Position of an issue number, -1 when it is not listed.
+int32_t IssuePosition(int32_t issue);
+// The issue number listed at a position (the issue box's item data); 0 outside the list.
+int32_t IssueNumberAt(int32_t position);
+// The listed issue numbers in list order.
+const std::vector<int32_t>& IssueList();
+
+// Fills the list, IssueIndex and the table from the issue numbers in list (folder) order.
+// Records of issues that were already listed are kept (moved to their new positions);
+// new positions get empty records. A repeated number keeps its first position only.
+void SetIssueList(const std::vector<int32_t>& issues);
+
+// The position of the record the media measures read; -1 when no issue is current.
+int32_t CurrentIssueIndex();
+void setCurrentIssueIndex(int32_t position);
+// The seven-digit number of the issue selected in the main window (0 before that).
+int32_t CurrentIssue();
+void setCurrentIssue(int32_t issue);
+
+// The record at CurrentIssueIndex(), or nullptr when the index is outside the table.
+IssueRecord* CurrentRecord();
+// The record at a position, or nullptr outside the table.
+IssueRecord* RecordAt(int32_t position);
+
+// Empties the list, the table and the current issue (start-up and tests).
+void ResetIssueTable();
+
+}  // namespace model
