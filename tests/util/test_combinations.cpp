@@ -79,7 +79,8 @@ TEST(Combinations, EmptyCasesAndTables) {
 
     const util::CombTable t = ComboTable(9, 5);
     ASSERT_EQ(t.Count, 126);
-    EXPECT_EQ(std::vector<int32_t>(t.data.begin(), t.data.begin() + 5), (std::vector<int32_t>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(std::vector<int32_t>(t.data.begin(), t.data.begin() + 5),
+              (std::vector<int32_t>{0, 1, 2, 3, 4}));
     EXPECT_EQ(std::vector<int32_t>(t.data.end() - 5, t.data.end()), (std::vector<int32_t>{4, 5, 6, 7, 8}));
 
     cCombo g;
