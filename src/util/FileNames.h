@@ -1,0 +1,69 @@
+#pragma once
+// File names, paths and issue numbers: taking a path apart, finding the issue in a file or
+// folder name, media and condition-file names, serial and numbered output names, sorting
+// names by their numbers, counting the lines of a text file and joining text files.
+//
+// Paths may use "\" or "/" as separators (both are read); a folder text returned here is
+// the path up to and including its last separator. Extensions run from the first "." of
+// the file name (x.mt.txt has .mt.txt), except in BumpFileNumber, which splits at the last.
+// Issue numbers are seven digits (2009069); 0 means none found. A five-digit short form
+// (09069) stands for 2000000 plus its value.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace util {
+
+// Folder, base name and extension of a path; the issue "20ddddd" followed by a non-digit in
+// the base name, else in the whole path.
+int32_t ParseFileName(const QString& path, QString& folder, QString& base, QString& extension);
+// As ParseFileName, but the seven digits need no follower, and a five-digit short form in
+// the base name (4028..99999) counts too.
+int32_t ParseFileNameB(const QString& path, QString& folder, QString& base, QString& extension);
+// Issue (or serial number, or 0) of a media file, its base name and a clean media name
+// without issue numbers, bracketed parts and the "足彩-媒体数据" prefix.
+int32_t ParseMediaFileName(const QString& path, QString& base, QString& clean);
+
+// The part after the last separator ("" for an empty path or one ending in a separator).
+QString FileNameOfPath(const QString& path);
+// The file name with every ".txt" and ".zsm" removed.
+QString MediaFileName(const QString& path);
+// The name shown for a condition-list file: the file name without ".txt" for a file in
+// the filter folder, the path unchanged elsewhere, "" for a bare name.
+QString FilterShortName(const QString& path);
+// Reverse of FilterShortName: an existing file is returned as given, else the filter
+// folder + name + ".txt".
+QString FilterFullPath(const QString& name);
+
+// Pads the digit run that ends the base name to the width that the last of `count`
+// consecutive numbers needs; without a run appends "_1" padded to the width of count.
+QString PadSerialFileName(const QString& path, int32_t count);
+// A path whose base name ends in a digit comes back unchanged; else "_1" padded as above.
+QString StartSerialFileName(const QString& path, int32_t count);
+// Adds `step` to the last digit run before the last "." of the path, keeping at least its
+// width. Comes back unchanged without a "." or a digit, and when the new value would fall
+// outside 0..2147483647.
+QString BumpFileNumber(const QString& path, int32_t step);
+// Puts "(n)" before a media extension, or replaces the number in "(d).txt".
+QString NumberedFileName(const QString& path, int32_t n);
+
+// Orders names numbered like 3A, 3B, 12A (order 1 ascending, else descending).
+void SortNamesByNumberAB(QStringList& list, int32_t order);
+// Orders paths by the number in their file names (order 1 ascending, else descending).
+void SortNamesByNumber(QStringList& list, int32_t order);
+
+// 1 + the number of line ends (LF, CR LF counting once); 0 for a missing or unreadable file.
+int32_t GetFileLineCount(const QString& path);
+// Joins the existing sources, byte for byte and in order, into the target (replaced
+// atomically). An empty list does nothing. Returns false when the target could not be
+// written or a source could not be read (what was gathered before it is written).
+bool ConcatTextFiles(const QStringList& sources, const QString& target);
+
+namespace detail {
+// Index of the last "\" or "/" in a path, -1 without one.
+int lastSeparator(const QString& path);
+// A turn of the message loop for long runs (no-op without an application object).
+void yieldToEvents();
+}  // namespace detail
+
+}  // namespace util
