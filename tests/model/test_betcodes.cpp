@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include "model/BetCodes.h"
 #include "platform/vb/VbError.h"
 
