@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "platform/text/TextFile.h"
+#include "util/FolderWalk.h"
+
+using namespace util;
+
+namespace {
+
+// A temporary tree of files and folders, given as relative paths ("a/b.txt", "s/").
+class Tree {
+public:
+    explicit Tree(std::initializer_list<const char*> entries) {
+        // The listings look for digits and the any-9 mark in whole paths: keep them out of
+        // the random part of the temporary folder's name.
+        for (int tries = 0; tries < 100; ++tries) {
+            if (!dir_->path().mid(QDir::tempPath().size()).contains(QRegularExpression("\\d|[rR]9"))) break;
+            dir_ = std::make_unique<QTemporaryDir>();
+        }
+        for (const char* e : entries) add(QString::fromUtf8(e));
+    }
+    void add(const QString& rel) {
+        const QString full = root() + rel;
+        if (rel.endsWith('/')) {
+            QDir().mkpath(full);
+        } else {
+            QDir().mkpath(QFileInfo(full).path());
+            text::writeBytesAtomic(full, "x\r\n");
+        }
+    }
+    QString root() const { return dir_->path() + "/"; }
+    QString path(const QString& rel) const { return dir_->path() + "/" + rel; }
+    // Paths relative to the root, for readable comparisons.
+    QStringList rel(const QStringList& full) const {
+        QStringList out;
+        for (const QString& f : full) out << (f.startsWith(root()) ? f.mid(root().size()) : f);
+        return out;
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_ = std::make_unique<QTemporaryDir>();
+};
+
+}  // namespace
+
+TEST(FolderWalk, AcceptFileNameRules) {
+    struct Case {
+        const char* name;
+        const char* pattern;
+        const char* exclusion;
+        bool accept;
+        bool acceptEx;
+    };
+    const Case cases[] = {
+        {"toto-2009069-odds.txt", ".*", "", false, false},
+        {"TOTO-2009069-GAME.TXT", "", "", false, false},
+        {"toto-2009069-willhill.txt", "", "", true, true},
+        {"abc.txt", "^a", "", true, true},
+        {"xabc.txt", "^a", "", false, false},
+        {"abc.txt", "", "b", true, false},
+        {"/m/toto-2009069-vote.txt", "vote", "zzz", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AcceptFileName(QString::fromUtf8(c.name), c.pattern), c.accept) << c.name;
+        EXPECT_EQ(AcceptFileNameEx(QString::fromUtf8(c.name), c.pattern, c.exclusion), c.acceptEx) << c.name;
+    }
+}
+
+TEST(FolderWalk, MediaListsLeaveOutDataFilesAndSplitAnyNine) {
+    Tree t{"m/toto-2009069-game.txt", "m/toto-2009069-odds.txt", "m/toto-2009069-result.txt",
+           "m/toto-2009069-vote.txt", "m/toto-2009069-willhill.txt", "m/任9推荐.txt", "m/r9-abc.zsm",
+           "m/b.zsm", "m/A.txt", "m/notes.doc", "m/sub/inner.txt", "R9/x.txt", "R9/y.zsm"};
+    QStringList list{"stale"};
+    ListMediaFiles(t.path("m"), list, false);
+    EXPECT_EQ(t.rel(list), (QStringList{"m/A.txt", "m/b.zsm", "m/toto-2009069-willhill.txt"}));
+    ListMediaFiles(t.path("m"), list, true);
+    EXPECT_EQ(t.rel(list), (QStringList{"m/r9-abc.zsm", "m/任9推荐.txt"}));
+    ListMediaFiles(t.path("R9"), list, true);
+    EXPECT_EQ(t.rel(list), (QStringList{"R9/x.txt", "R9/y.zsm"}));
+    ListMediaFiles(t.path("R9"), list, false);
+    EXPECT_TRUE(list.isEmpty());
+
+    ListMediaFilesNoData(t.path("m"), list);
+    EXPECT_EQ(list.size(), 5);
+    ListTxtFiles(t.path("m"), list);
+    EXPECT_EQ(list.size(), 7);
+    ListTxtFiles(t.path("missing"), list);
+    EXPECT_TRUE(list.isEmpty());
+
+    EXPECT_EQ(ListFilesByExt(t.path("m"), "zsm"), ListFilesByExt(t.path("m"), ".zsm"));
+    EXPECT_EQ(ListFilesByExt(t.path("m"), "*.ZSM").size(), 2);
+    EXPECT_EQ(ListFilesByExt(t.path("m"), "").size(), 10);
+    EXPECT_TRUE(ListFilesByExt(t.path("missing"), "zsm").isEmpty());
+}
+
+TEST(FolderWalk, NamedFilesAndFilesByIssue) {
+    Tree t{"plain/x-2009069.txt", "plain/plan.zsm", "plain/notes.txt", "plain/a-2009069.mt.txt",
+           "toto-2009069/notes.txt", "toto-2009069/z.zsm",
+           "issues/a-2009069.txt", "issues/b-2009069.zsm", "issues/c-2009070.txt",
+           "issues/old-2003001.txt", "issues/toto-2009069-game.txt", "issues/plain.txt"};
+    QStringList paths;
+    std::vector<int32_t> issues;
+    // The temporary root may hold digits, but never seven starting with 20 followed by more.
+    EXPECT_EQ(ListNamedFiles(t.path("plain"), "", paths, issues), 2);
+    EXPECT_EQ(t.rel(paths), (QStringList{"plain/plan.zsm", "plain/x-2009069.txt"}));
+    EXPECT_EQ(issues, (std::vector<int32_t>{0, 2009069}));
+
+    EXPECT_EQ(ListNamedFiles(t.path("toto-2009069"), "", paths, issues), 2);
+    EXPECT_EQ(issues, (std::vector<int32_t>{2009069, 2009069}));
+    EXPECT_EQ(ListNamedFiles(t.path("toto-2009069"), "^z", paths, issues), 1);
+    EXPECT_EQ(ListNamedFiles(t.path("missing"), "", paths, issues), 0);
+
+    const IssueFiles byIssue = MediaFilesByIssue(t.path("issues"), false);
+    EXPECT_EQ(byIssue.keys, (QList<int32_t>{2009069, 2009070}));
+    EXPECT_EQ(t.rel(byIssue.value(2009069)), (QStringList{"issues/a-2009069.txt", "issues/b-2009069.zsm"}));
+    EXPECT_EQ(byIssue.value(2009070).size(), 1);
+    EXPECT_TRUE(MediaFilesByIssue(t.path("missing"), false).isEmpty());
+}
+
+TEST(FolderWalk, CollectWalksDepthFirstInNameOrder) {
+    Tree t{"w/b.txt", "w/a.txt", "w/s/c.txt", "w/s/t/d.zsm", "w/Z.txt", "w/toto-2009069-odds.txt", "w/e/"};
+    QStringList list{"first"};
+    CollectFolderFiles(t.path("w"), "", list);
+    EXPECT_EQ(t.rel(list), (QStringList{"first", "w/a.txt", "w/b.txt", "w/s/c.txt", "w/s/t/d.zsm", "w/Z.txt"}));
+
+    QStringList txt;
+    CollectFolderFiles(t.path("w"), "\\.txt$", txt);
+    EXPECT_EQ(txt.size(), 4);
+
+    QStringList unchanged{"keep"};
+    CollectFolderFiles(t.path("missing"), "", unchanged);
+    EXPECT_EQ(unchanged, QStringList{"keep"});
+
+    // A link back up the tree is not walked twice.
+    ASSERT_TRUE(QFile::link(t.path("w"), t.path("w/s/loop")));
+    QStringList looped;
+    CollectFolderFiles(t.path("w"), "", looped);
+    EXPECT_EQ(looped.size(), 5);
+}
+
+TEST(FolderWalk, FolderLevelsAndCreation) {
+    Tree t{"r/b/b1/b11/", "r/a/a2/", "r/a/a1/a11/", "r/a/a1/a12/", "r/c.txt", "bare/"};
+    const QString r = t.path("r");
+    EXPECT_EQ(t.rel(ListFolderFilesB(r, ".*")), (QStringList{"r/a", "r/b"}));
+    EXPECT_EQ(t.rel(ListFolderFiles(r, ".*")), (QStringList{"r", "r/a", "r/b"}));
+    EXPECT_EQ(t.rel(ListFolderFiles(r, "b$")), (QStringList{"r", "r/b"}));
+    EXPECT_EQ(t.rel(ListSubFolders(r)), (QStringList{"r/a/a1", "r/a/a2", "r/b/b1"}));
+    EXPECT_EQ(t.rel(ListSubFoldersDeep(r)), (QStringList{"r/a/a1/a11", "r/a/a1/a12", "r/b/b1/b11"}));
+    EXPECT_EQ(t.rel(ListFolderTreeB(r, ".*")), (QStringList{"r", "r/a", "r/b", "r/a/a1", "r/a/a2", "r/b/b1"}));
+    EXPECT_EQ(t.rel(ListFolderTreeC(r, ".*")),
+              (QStringList{"r", "r/a", "r/b", "r/a/a1", "r/a/a2", "r/b/b1", "r/a/a1/a11", "r/a/a1/a12", "r/b/b1/b11"}));
+    // The first entry is the folder text as given.
+    EXPECT_EQ(ListFolderFiles(r + "/", ".*").first(), r + "/");
+
+    const QString bare = t.path("bare");
+    EXPECT_EQ(ListFolderFiles(bare, ".*"), QStringList{bare});
+    EXPECT_TRUE(ListFolderFilesB(bare, ".*").isEmpty());
+    EXPECT_TRUE(ListSubFolders(bare).isEmpty());
+    EXPECT_TRUE(ListFolderFiles(t.path("missing"), ".*").isEmpty());
+    EXPECT_TRUE(ListFolderTreeC(t.path("missing"), ".*").isEmpty());
+
+    // Levels created one by one, with either separator; existing levels are left alone.
+    const QString deep = t.root() + "n\\o/p\\";
+    CreateFolderTree(deep);
+    EXPECT_TRUE(QFileInfo(t.path("n/o/p")).isDir());
+    CreateFolderTree(t.path("r/a/new"));
+    EXPECT_TRUE(QFileInfo(t.path("r/a/new")).isDir());
+    EXPECT_TRUE(QFileInfo(t.path("r/a/a1/a11")).isDir());
+    // A level blocked by a file is skipped quietly.
+    CreateFolderTree(t.path("r/c.txt/x/"));
+    EXPECT_FALSE(QFileInfo(t.path("r/c.txt/x")).exists());
+    CreateFolderTree("");
+}
