@@ -1,0 +1,314 @@
+// Counters, choice measures, expectation and degree of a media, and the match-set reading.
+#include "model/MediaMeasures.h"
+
+#include <cmath>
+
+#include "model/IssueTable.h"
+#include "model/OutcomeTable.h"
+#include "platform/vb/VbMath.h"
+#include "platform/vb/VbNumeric.h"
+#include "platform/vb/VbRnd.h"
+
+namespace model {
+
+namespace {
+const QString kUnknownName = QStringLiteral("未知");
+const QString kUnknownAuthor = QStringLiteral("佚名");
+}  // namespace
+
+int32_t ExpectBasis = 0;
+OutcomeShares StakeDistribution;
+
+const OutcomeShares& EvenProbTable() {
+    static const OutcomeShares table = [] {
+        OutcomeShares t(kMatches);
+        const float third = 1.0f / 3.0f;
+        for (int m = 0; m < kMatches; ++m) {
+            t(0, m) = third;
+            t(2, m) = third;
+            t(1, m) = 1.0f - t(0, m) - t(2, m);
+        }
+        return t;
+    }();
+    return table;
+}
+
+const OutcomeShares& ExpectTable() {
+    const OutcomeShares* t = nullptr;
+    if (ExpectBasis == 0 || ExpectBasis == 1) {
+        if (const IssueRecord* rec = CurrentRecord()) t = ExpectBasis == 0 ? &rec->Probs : &rec->Votes;
+    } else if (ExpectBasis == 2) {
+        t = &StakeDistribution;
+    }
+    return t && coversMatches(*t) ? *t : EvenProbTable();
+}
+
+// ---- match sets ---------------------------------------------------------------------
+
+MatchSet MatchSetOfNumber(long long number) {
+    return number >= 1 && number <= kMatches ? static_cast<MatchSet>(1u << (number - 1)) : 0;
+}
+
+MatchSet MatchSetOfText(QStringView text) {
+    if (text.isEmpty()) return 0;
+    const qsizetype dash = text.indexOf(u'-');
+    if (dash < 0) {
+        const auto v = vb::parseNumber(text);
+        if (!v) return 0;
+        const double r = vb::roundHalfEven(*v);
+        return r >= 1 && r <= kMatches ? MatchSetOfNumber(static_cast<long long>(r)) : 0;
+    }
+    const QStringView second = text.mid(dash + 1);
+    if (second.contains(u'-')) return 0;  // three or more pieces
+    const auto a = vb::parseNumber(text.left(dash));
+    const auto b = vb::parseNumber(second);
+    if (!a || !b) return 0;
+    double lo = vb::roundHalfEven(*a), hi = vb::roundHalfEven(*b);
+    if (lo > hi) std::swap(lo, hi);
+    lo = std::max(lo, 1.0);
+    hi = std::min(hi, static_cast<double>(kMatches));
+    MatchSet set = 0;
+    for (int n = static_cast<int>(lo); n <= hi; ++n) set |= MatchSetOfNumber(n);
+    return set;
+}
+
+// ---- sums -----------------------------------------------------------------------------
+
+float expectedHits(const MaskItems& masks, const OutcomeShares& table, MatchSet chosen) {
+    float s = 0;
+    for (int i = 0; i < kMatches; ++i) {
+        if (!(chosen >> i & 1)) continue;
+        const uint8_t m = masks[i];
+        if (m == 7) {
+            s += 1.0f;
+            continue;
+        }
+        if (m & 1) s += table(0, i);
+        if (m & 2) s += table(1, i);
+        if (m & 4) s += table(2, i);
+    }
+    return s;
+}
+
+float mathExpectation(const MaskItems& masks, MatchSet chosen) {
+    float s = 0;
+    for (int i = 0; i < kMatches; ++i)
+        if (chosen >> i & 1) s = static_cast<float>(static_cast<double>(s) + MaskCount[masks[i] & 7] / 3.0);
+    return s;
+}
+
+// ---- counters ---------------------------------------------------------------------------
+
+namespace {
+
+// Counts the chosen matches whose mask passes `test`.
+template <typename Test>
+int32_t countMatches(const MaskItems& masks, MatchSet chosen, Test test) {
+    int32_t n = 0;
+    for (int i = 0; i < kMatches; ++i)
+        if ((chosen >> i & 1) && test(masks[i], i)) ++n;
+    return n;
+}
+
+// Mask bits of the first, second and last choice of every match of the current issue; the
+// fixed order "3", "1", "0" when the issue has no outcome order over 14 matches.
+struct ChoiceBits {
+    uint8_t bit[3][kMatches];
+};
+
+ChoiceBits currentChoices() {
+    ChoiceBits c;
+    const IssueRecord* rec = CurrentRecord();
+    const bool present = rec && rec->OddsChoices.UBound() == kMatches - 1;
+    for (int i = 0; i < kMatches; ++i)
+        for (int r = 0; r < 3; ++r) {
+            const int32_t o = present ? rec->OddsChoices(r, i) : r;
+            c.bit[r][i] = o >= 0 && o <= 2 ? static_cast<uint8_t>(1u << o) : 0;
+        }
+    return c;
+}
+
+int32_t choiceCount(const cQuarnelby& q, MatchSet nums, int rank) {
+    if (!q.hasItems()) return 0;
+    const ChoiceBits c = currentChoices();
+    return countMatches(q.masks(), nums, [&](uint8_t m, int i) { return (m & c.bit[rank][i]) != 0; });
+}
+
+int32_t pairCount(const cQuarnelby& q, MatchSet nums, int r1, int r2) {
+    if (!q.hasItems()) return 0;
+    const ChoiceBits c = currentChoices();
+    return countMatches(q.masks(), nums, [&](uint8_t m, int i) {
+        return m != 7 && (m & c.bit[r1][i]) != 0 && (m & c.bit[r2][i]) != 0;
+    });
+}
+
+int32_t bitCount(const cQuarnelby& q, MatchSet nums, uint8_t bit) {
+    if (!q.hasItems()) return 0;
+    return countMatches(q.masks(), nums, [bit](uint8_t m, int) { return (m & bit) != 0; });
+}
+
+}  // namespace
+
+int32_t cQuarnelby::t3(MatchSet Nums) const { return bitCount(*this, Nums, 1); }
+int32_t cQuarnelby::t1(MatchSet Nums) const { return bitCount(*this, Nums, 2); }
+int32_t cQuarnelby::t0(MatchSet Nums) const { return bitCount(*this, Nums, 4); }
+int32_t cQuarnelby::sla(MatchSet Nums) const { return choiceCount(*this, Nums, 0); }
+int32_t cQuarnelby::slb(MatchSet Nums) const { return choiceCount(*this, Nums, 1); }
+int32_t cQuarnelby::slc(MatchSet Nums) const { return choiceCount(*this, Nums, 2); }
+int32_t cQuarnelby::sl_ab(MatchSet Nums) const { return pairCount(*this, Nums, 0, 1); }
+int32_t cQuarnelby::sl_ac(MatchSet Nums) const { return pairCount(*this, Nums, 0, 2); }
+int32_t cQuarnelby::sl_bc(MatchSet Nums) const { return pairCount(*this, Nums, 1, 2); }
+
+// ---- short texts --------------------------------------------------------------------------
+
+QString cQuarnelby::Combo(MatchSet Nums) const {
+    QString out;
+    if (!hasItems_) return out;
+    for (int i = 0; i < kMatches; ++i) {
+        if (!(Nums >> i & 1)) continue;
+        if (!out.isEmpty()) out += u'-';
+        out += MaskTable(items_[i]).Text;
+    }
+    return out;
+}
+
+QString cQuarnelby::ComboABC() const {
+    QString out;
+    if (!hasItems_) return out;
+    for (int i = 0; i < kMatches; ++i) {
+        if (i) out += u',';
+        const uint8_t m = items_[i];
+        if (m == 0) out += u'?';
+        if (m & 1) out += u'A';
+        if (m & 2) out += u'B';
+        if (m & 4) out += u'C';
+    }
+    return out;
+}
+
+QString cQuarnelby::Combo1to14(MatchSet) const {
+    QString out;
+    if (!hasItems_) return out;
+    for (int i = 0; i < kMatches; ++i) {
+        if (i) out += u'-';
+        out += MaskTable(items_[i]).Text;
+    }
+    return out;
+}
+
+QString cQuarnelby::Combo14to1(MatchSet) const {
+    QString out;
+    if (!hasItems_) return out;
+    for (int i = kMatches - 1; i >= 0; --i) {
+        if (i != kMatches - 1) out += u'-';
+        out += MaskTable(items_[i]).Text;
+    }
+    return out;
+}
+
+// ---- expectation and degree --------------------------------------------------------------
+
+float cQuarnelby::ExpOdds(MatchSet Nums) const {
+    if (!hasItems_) return 0;
+    const IssueRecord* rec = CurrentRecord();
+    if (!rec || !coversMatches(rec->Odds)) return 0;
+    float s = 0;
+    for (int i = 0; i < kMatches; ++i) {
+        if (!(Nums >> i & 1)) continue;
+        const uint8_t m = items_[i];
+        if (m & 1) s += rec->Odds(0, i);
+        if (m & 2) s += rec->Odds(1, i);
+        if (m & 4) s += rec->Odds(2, i);
+    }
+    return s;
+}
+
+float cQuarnelby::expectSum(MatchSet Nums) const { return expectedHits(items_, ExpectTable(), Nums); }
+
+float cQuarnelby::Expect(MatchSet Nums) const { return hasItems_ ? expectSum(Nums) : 0.0f; }
+
+float cQuarnelby::MathExp(MatchSet Nums) const { return hasItems_ ? mathExpectation(items_, Nums) : 0.0f; }
+
+float cQuarnelby::Degree(MatchSet Nums) const {
+    if (!hasItems_) return 0;
+    const float s = expectSum(Nums);
+    int32_t n = 0;
+    for (int i = 0; i < kMatches; ++i)
+        if (Nums >> i & 1) n += MaskCount[items_[i]];
+    if (n == 0) return 100;
+    return static_cast<float>(static_cast<double>(s) * 300.0 / n);
+}
+
+// ---- intelligent fill ----------------------------------------------------------------------
+
+namespace {
+
+// Upper bound of the draws of one phase of Intelligence. Every phase first checks that the
+// draw table can satisfy it, so the bound is only a guard against a table that changes
+// under the run.
+constexpr int64_t kMaxDraws = 50'000'000;
+
+}  // namespace
+
+void cQuarnelby::Intelligence(int32_t lTri, int32_t lDbl, const QString& MediaName,
+                              const QString& AuthorName) {
+    const DrawTable& table = OutcomeTable;
+    if (table.size() != static_cast<size_t>(kDrawTableSize)) {
+        clearItems();
+        return;
+    }
+    // Which results have entries in each match's block; a malformed entry spoils the table.
+    uint8_t present[kMatches] = {};
+    for (int m = 0; m < kMatches; ++m)
+        for (int k = 0; k < kDrawsPerMatch; ++k) {
+            const int e = table[static_cast<size_t>(m) * kDrawsPerMatch + k];
+            if (e < 0 || e / 16 != m || e % 16 > 2) {
+                clearItems();
+                return;
+            }
+            present[m] |= static_cast<uint8_t>(1u << (e % 16));
+        }
+
+    uint8_t pick[kMatches] = {};
+    vb::RndGenerator& rnd = vb::globalRnd();
+    // First picks: one result per match, drawn from the match's own block.
+    for (int m = 0; m < kMatches; ++m) {
+        const int k = static_cast<int>(rnd.next() * 1000.0f);
+        const int e = table[static_cast<size_t>(m) * kDrawsPerMatch + std::min(k, kDrawsPerMatch - 1)];
+        pick[m] |= static_cast<uint8_t>(1u << (e % 16));
+    }
+    // Further picks: draws over the whole table; a draw counts when its result is new at a match
+    // that holds `have` picks.
+    auto morePicks = [&](int32_t wanted, int have) -> bool {
+        if (wanted <= 0) return true;
+        int eligible = 0;
+        for (int m = 0; m < kMatches; ++m)
+            if (MaskCount[pick[m]] == have && (present[m] & ~pick[m]) != 0) ++eligible;
+        if (eligible < wanted) return false;
+        int32_t made = 0;
+        for (int64_t draws = 0; made < wanted; ++draws) {
+            if (draws >= kMaxDraws) return false;
+            const int k = std::min(static_cast<int>(rnd.next() * 14000.0f), kDrawTableSize - 1);
+            const int e = table[static_cast<size_t>(k)];
+            const int m = e / 16;
+            const uint8_t bit = static_cast<uint8_t>(1u << (e % 16));
+            if ((pick[m] & bit) == 0 && MaskCount[pick[m]] == have) {
+                pick[m] |= bit;
+                ++made;
+            }
+        }
+        return true;
+    };
+    if (!morePicks(lTri + lDbl, 1) || !morePicks(lTri, 2)) {
+        // The draw table cannot give the layout asked for.
+        clearItems();
+        return;
+    }
+    name_ = MediaName.isEmpty() ? kUnknownName : MediaName;
+    author_ = AuthorName.isEmpty() ? kUnknownAuthor : AuthorName;
+    MaskItems m;
+    std::copy(pick, pick + kMatches, m.begin());
+    setMasks(m);
+}
+
+}  // namespace model

@@ -1,0 +1,108 @@
+// Text forms of a media: the six item layouts, the covered-match lists and the hit-range
+// shift.
+#include <cmath>
+
+#include "model/IssueTable.h"
+#include "model/MediaMeasures.h"
+#include "model/cQuarnelby.h"
+#include "platform/vb/VbError.h"
+
+namespace model {
+
+namespace {
+
+struct Layout {
+    QString text[8];
+    QChar separator;  // QChar() for none
+};
+
+// The mask texts and separators of the layouts 0..5.
+const Layout* layouts() {
+    static const Layout* table = [] {
+        static Layout l[6];
+        for (int m = 0; m < 8; ++m) {
+            const MaskRecord& r = MaskTable(m);
+            l[0].text[m] = r.Text;
+            l[1].text[m] = r.Compact;
+            l[2].text[m] = r.Text;
+            l[3].text[m] = r.Letter;
+            l[4].text[m] = r.Symbol;
+            l[5].text[m] = r.Complement;
+        }
+        l[0].separator = u'-';
+        l[2].separator = u' ';
+        l[5].separator = u'-';
+        return l;
+    }();
+    return table;
+}
+
+}  // namespace
+
+QString cQuarnelby::GetString(int32_t TypeComb) const {
+    if (!hasItems_ || TypeComb < 0 || TypeComb > 5) return QString();
+    const Layout& l = layouts()[TypeComb];
+    QString out;
+    out.reserve(5 * kMatches);
+    for (int i = 0; i < kMatches; ++i) {
+        const uint8_t m = items_[i];
+        if (m > 7) vb::raise(9);
+        if (i && !l.separator.isNull()) out += l.separator;
+        out += l.text[m];
+    }
+    return out;
+}
+
+bool cQuarnelby::GetOffset(std::vector<float>& myRange, int32_t TypeOff) const {
+    if (myRange.size() != 2) return false;
+    float& lo = myRange[0];
+    float& hi = myRange[1];
+    if (TypeOff == 0) {
+        lo = static_cast<float>(std::nearbyint(static_cast<double>(lo)));
+        hi = static_cast<float>(std::nearbyint(static_cast<double>(hi)));
+    } else if (TypeOff >= 1 && TypeOff <= 3) {
+        float s = 0;
+        if (hasItems_) {
+            const OutcomeShares* table = nullptr;
+            if (TypeOff == 1) {
+                const IssueRecord* rec = CurrentRecord();
+                if (rec && coversMatches(rec->Probs)) table = &rec->Probs;
+            } else if (TypeOff == 3) {
+                if (coversMatches(StakeDistribution)) table = &StakeDistribution;
+            }
+            s = table ? expectedHits(items_, *table) : mathExpectation(items_);
+        }
+        const float lower = s + lo;
+        const float upper = s + hi;
+        lo = static_cast<float>(std::floor(static_cast<double>(lower)));
+        hi = static_cast<float>(std::floor(static_cast<double>(upper) + 0.99));
+    }
+    if (lo < 0) lo = 0;
+    if (hi > 14) hi = 14;
+    return true;
+}
+
+std::vector<int32_t> cQuarnelby::GetGames() const {
+    std::vector<int32_t> games;
+    if (games_ < 1) return games;
+    games.reserve(games_);
+    for (int i = 0; i < kMatches; ++i)
+        if (items_[i] != 0) games.push_back(i);
+    return games;
+}
+
+QString cQuarnelby::GameList() const {
+    if (games_ < 1 || games_ > 13) return QString();
+    QString out;
+    out.reserve(3 * games_);
+    for (int i = 0; i < kMatches; ++i) {
+        if (items_[i] == 0) continue;
+        if (!out.isEmpty()) out += u'_';
+        const int n = i + 1;
+        out += QChar(u'0' + n / 10);
+        out += QChar(u'0' + n % 10);
+    }
+    return out;
+}
+
+}  // namespace model
