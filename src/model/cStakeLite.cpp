@@ -1,0 +1,232 @@
+#include "model/cStakeLite.h"
+
+#include <QFileInfo>
+#include <limits>
+
+#include "platform/text/Paths.h"
+#include "platform/text/TextFile.h"
+#include "platform/vb/VbError.h"
+#include "util/FileNames.h"
+
+namespace model {
+
+namespace {
+
+void checkFourteen(size_t n) {
+    if (n < static_cast<size_t>(kMatches)) vb::raise(9);
+}
+
+std::uint8_t toByte(std::int32_t v) {
+    if (v < 0 || v > 255) vb::raise(6);
+    return static_cast<std::uint8_t>(v);
+}
+
+std::int32_t outcomeOfChar(char16_t c) {
+    switch (c & 0xFF) {
+        case '3': return 0;
+        case '1': return 1;
+        case '0': return 2;
+        default: return 3;
+    }
+}
+
+}  // namespace
+
+LiteStake& cStakeLite::grow() {
+    if (count_ == std::numeric_limits<std::int32_t>::max()) vb::raise(6);
+    ++count_;
+    if (static_cast<size_t>(count_) > recs_.size()) recs_.resize(recs_.size() + kGrowth);
+    return recs_[static_cast<size_t>(count_) - 1];
+}
+
+void cStakeLite::AddStake(std::span<const std::int32_t> lStake) {
+    checkFourteen(lStake.size());
+    LiteStake s;
+    for (int m = 0; m < kMatches; ++m) s[m] = toByte(lStake[m]);
+    grow() = s;
+}
+
+std::int32_t cStakeLite::AddFile(const QString& szFileName, bool blnClear) {
+    if (szFileName.isEmpty()) return 0;
+    const QFileInfo fi(text::normalizeSeparators(szFileName));
+    const QString found = text::resolveCi(fi.path(), fi.fileName());
+    if (!QFileInfo(found).isFile()) return 0;
+    if (blnClear) count_ = 0;
+    bool ok = false;
+    const QByteArray bytes = text::readBytes(found, &ok);
+    if (!ok || bytes.isEmpty()) return 0;
+    std::int32_t added = 0;
+    const char* data = bytes.constData();
+    const qsizetype size = bytes.size();
+    qsizetype start = 0;
+    // Pieces between CR LFs; the piece after the last CR LF is read as well.
+    while (start <= size) {
+        qsizetype end = bytes.indexOf("\r\n", start);
+        if (end < 0) end = size;
+        const qsizetype len = end - start;
+        bool ascii = true;
+        for (qsizetype i = 0; i < len && ascii; ++i) ascii = static_cast<unsigned char>(data[start + i]) < 0x80;
+        std::vector<std::uint8_t> s;
+        if (ascii) {
+            if (len == kMatches || len == 2 * kMatches - 1) {
+                const int step = len == kMatches ? 1 : 2;
+                s.resize(kMatches);
+                for (int m = 0; m < kMatches; ++m)
+                    s[m] = static_cast<std::uint8_t>(outcomeOfChar(static_cast<unsigned char>(data[start + m * step])));
+            }
+        } else {
+            s = String2Stake14(text::fromGbk(QByteArray::fromRawData(data + start, len)));
+        }
+        if (s.size() == static_cast<size_t>(kMatches)) {
+            LiteStake& r = grow();
+            std::copy(s.begin(), s.end(), r.begin());
+            ++added;
+        }
+        if (end >= size) break;
+        start = end + 2;
+    }
+    return added;
+}
+
+void cStakeLite::setStake(std::int32_t Index, std::span<const std::int32_t> lStake) {
+    if (Index < 1 || Index > count_) return;
+    checkFourteen(lStake.size());
+    LiteStake s;
+    for (int m = 0; m < kMatches; ++m) s[m] = toByte(lStake[m]);
+    recs_[static_cast<size_t>(Index) - 1] = s;
+}
+
+std::vector<std::int32_t> cStakeLite::Stake(std::int32_t Index) const {
+    if (Index < 1 || Index > count_) return {};
+    const LiteStake& s = recs_[static_cast<size_t>(Index) - 1];
+    return std::vector<std::int32_t>(s.begin(), s.end());
+}
+
+bool cStakeLite::StakeSet2TextFile(const QString& szFileName) const {
+    if (count_ == 0) return false;
+    QByteArray out;
+    out.resize(static_cast<qsizetype>(count_) * (kMatches + 2));
+    char* p = out.data();
+    for (std::int32_t i = 0; i < count_; ++i) {
+        const LiteStake& s = recs_[static_cast<size_t>(i)];
+        for (int m = 0; m < kMatches; ++m) *p++ = s[m] <= 2 ? static_cast<char>('0' + OutcomeDigit[s[m]]) : '*';
+        *p++ = '\r';
+        *p++ = '\n';
+    }
+    return text::writeBytesAtomic(text::normalizeSeparators(szFileName), out);
+}
+
+void cStakeLite::Remove(std::int32_t Index) {
+    if (count_ <= 0) return;
+    --count_;
+    if (Index >= 1 && Index <= count_) {
+        auto first = recs_.begin() + (Index - 1);
+        std::move(first + 1, recs_.begin() + count_ + 1, first);
+    }
+}
+
+void cStakeLite::Clear() {
+    count_ = 0;
+    std::vector<LiteStake>().swap(recs_);
+}
+
+void cStakeLite::HeapMinimize() {
+    if (static_cast<size_t>(count_) >= recs_.size()) return;
+    recs_.resize(static_cast<size_t>(count_));
+    recs_.shrink_to_fit();
+}
+
+void cStakeLite::HitsStat(std::span<const std::int32_t> lStake) {
+    if (count_ == 0) return;
+    histogram_.fill(0);
+    index_.clear();
+    checkFourteen(lStake.size());
+    for (std::int32_t i = 1; i <= count_; ++i) {
+        const LiteStake& s = recs_[static_cast<size_t>(i) - 1];
+        int h = 0;
+        for (int m = 0; m < kMatches; ++m) h += static_cast<std::int32_t>(s[m]) == lStake[m];
+        const std::int32_t n = ++histogram_[static_cast<size_t>(h)];
+        auto it = index_.find(h);
+        if (it == index_.end()) it = index_.insert(h, std::vector<std::int32_t>(static_cast<size_t>(count_), 0));
+        (*it)[static_cast<size_t>(n) - 1] = i;
+    }
+}
+
+std::vector<std::int32_t> cStakeLite::HitPositions(std::int32_t h) const {
+    if (h < 0 || h > kMatches) return {};
+    const auto it = index_.constFind(h);
+    if (it == index_.cend()) return {};
+    const size_t n = static_cast<size_t>(histogram_[static_cast<size_t>(h)]);
+    return std::vector<std::int32_t>(it->begin(), it->begin() + static_cast<std::ptrdiff_t>(std::min(n, it->size())));
+}
+
+std::vector<std::uint8_t> cStakeLite::String2Stake14(QStringView szStake) {
+    int step;
+    if (szStake.size() == kMatches) step = 1;
+    else if (szStake.size() == 2 * kMatches - 1) step = 2;
+    else return {};
+    std::vector<std::uint8_t> s(kMatches);
+    for (int m = 0; m < kMatches; ++m)
+        s[static_cast<size_t>(m)] = static_cast<std::uint8_t>(outcomeOfChar(szStake[m * step].unicode()));
+    return s;
+}
+
+LiteStake cStakeLite::LongX2Stake(std::int32_t lNum, const LongTable& X2G) {
+    LiteStake s{};
+    for (int m = kMatches - 1; m >= 0; --m) {
+        s[static_cast<size_t>(m)] = toByte(X2G.at(lNum % 3, m));
+        lNum /= 3;
+    }
+    return s;
+}
+
+QString cStakeLite::Stake2String(std::span<const std::uint8_t> Stake, const QString& szDelimiter,
+                                 const QString& szDiscarded) {
+    checkFourteen(Stake.size());
+    QString out;
+    for (int m = 0; m < kMatches; ++m) {
+        if (m > 0) out += szDelimiter;
+        if (Stake[m] <= 2) out += QChar(static_cast<char16_t>('0' + OutcomeDigit[Stake[m]]));
+        else out += szDiscarded;
+    }
+    return out;
+}
+
+MaskItems cStakeLite::merge(const LiteStake& a, const LiteStake& b) {
+    MaskItems out{};
+    for (int m = 0; m < kMatches; ++m) {
+        std::uint8_t v = 0;
+        if (a[m] != 3) v |= static_cast<std::uint8_t>(OutcomeMask[a[m] & 3]);
+        if (b[m] != 3) v |= static_cast<std::uint8_t>(OutcomeMask[b[m] & 3]);
+        out[m] = v;
+    }
+    return out;
+}
+
+std::vector<MaskItems> cStakeLite::Stakes2Merge() const {
+    const std::int64_t n = count_;
+    if (n < 2) return {};
+    if (n * (n - 1) > std::numeric_limits<std::int32_t>::max()) vb::raise(6);
+    std::vector<MaskItems> out;
+    out.reserve(static_cast<size_t>(n * (n - 1) / 2));
+    for (std::int32_t i = 0; i < count_ - 1; ++i) {
+        for (std::int32_t j = i + 1; j < count_; ++j) {
+            out.push_back(merge(recs_[static_cast<size_t>(i)], recs_[static_cast<size_t>(j)]));
+            if (out.size() % 1024 == 1) util::detail::yieldToEvents();
+        }
+    }
+    return out;
+}
+
+std::vector<MaskItems> cStakeLite::Stakes2MergeSequ() const {
+    if (count_ < 2) return {};
+    std::vector<MaskItems> out;
+    out.reserve(static_cast<size_t>(count_ - 1));
+    for (std::int32_t i = 1; i < count_; ++i) {
+        out.push_back(merge(recs_[static_cast<size_t>(i) - 1], recs_[static_cast<size_t>(i)]));
+        if (i % 729 == 728) util::detail::yieldToEvents();
+    }
+    return out;
+}
+
+}  // namespace model

@@ -1,0 +1,85 @@
+#pragma once
+// cStakeLite: a list of single bets, one byte a match (an outcome index 0 "3", 1 "1",
+// 2 "0", 3 open). It reads and writes single-bet files, counts for every bet how many of
+// its values equal those of a reference bet, and merges pairs of bets into result masks:
+// each match of a pair admits the results of both bets (an open match adds nothing).
+//
+// Positions are 1-based (1..StakeCount). The merges grow with the square of the set: keep
+// sets for Stakes2Merge small (beyond 46341 bets the pair count overflows, error 6).
+#include <QHash>
+#include <QString>
+#include <QStringView>
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "model/BetCodes.h"
+#include "model/IssueRecord.h"
+
+namespace model {
+
+using LiteStake = std::array<std::uint8_t, kMatches>;
+
+class cStakeLite {
+public:
+    cStakeLite() = default;
+
+    std::int32_t StakeCount() const { return count_; }
+
+    // Rebuilds the hit histogram and the hit index against lStake (14 values; error 9 for
+    // fewer, after the reset). Does nothing on an empty set.
+    void HitsStat(std::span<const std::int32_t> lStake);
+    // histogram[h]: the number of bets with h values equal to the reference bet.
+    const std::array<std::int32_t, 15>& HitHistogram() const { return histogram_; }
+    // Positions of the bets with h equal values, in order (empty when none).
+    std::vector<std::int32_t> HitPositions(std::int32_t h) const;
+
+    // Appends the bet; each value is stored as a byte (error 9 for fewer than 14 values,
+    // error 6 for a value outside 0..255).
+    void AddStake(std::span<const std::int32_t> lStake);
+    // Appends the bets of a single-bet file (every piece between CR LFs that reads as a
+    // bet, the last line included), after emptying the set when blnClear. A missing file
+    // changes nothing. Returns the number of bets added.
+    std::int32_t AddFile(const QString& szFileName, bool blnClear);
+    // Overwrites the bet at Index with the 14 values; a bad Index does nothing.
+    void setStake(std::int32_t Index, std::span<const std::int32_t> lStake);
+    // The 14 values of the bet at Index; empty for a bad Index.
+    std::vector<std::int32_t> Stake(std::int32_t Index) const;
+    // Writes every bet as a line of 14 characters ("3", "1", "0", "*") ending in CR LF,
+    // replacing the file. With no bets the file is not touched. Returns false when the
+    // file could not be written (or there was nothing to write).
+    bool StakeSet2TextFile(const QString& szFileName) const;
+    // Removes the bet at Index; an Index outside 1..StakeCount removes the last bet.
+    void Remove(std::int32_t Index);
+    void Clear();
+    void HeapMinimize();
+
+    // One line of a single-bet file (14 or 27 characters) to a bet; empty for other lengths.
+    static std::vector<std::uint8_t> String2Stake14(QStringView szStake);
+    // A base-3 number to a bet through a per-match digit table X2G(digit 0..2, match 0..13)
+    // (error 9 for a cell outside the table).
+    static LiteStake LongX2Stake(std::int32_t lNum, const LongTable& X2G);
+    // The bet as text: digits for 0..2, szDiscarded for larger values, joined by szDelimiter.
+    static QString Stake2String(std::span<const std::uint8_t> Stake, const QString& szDelimiter,
+                                const QString& szDiscarded);
+
+    // The masks of every pair (1,2), (1,3) .. (n-1,n), one entry of 14 masks per pair.
+    std::vector<MaskItems> Stakes2Merge() const;
+    // The masks of the neighbouring pairs (1,2), (2,3) .. (n-1,n).
+    std::vector<MaskItems> Stakes2MergeSequ() const;
+
+    std::int32_t Capacity() const { return static_cast<std::int32_t>(recs_.size()); }
+
+private:
+    LiteStake& grow();
+    static MaskItems merge(const LiteStake& a, const LiteStake& b);
+
+    std::vector<LiteStake> recs_;  // size() is the capacity
+    std::int32_t count_ = 0;
+    static constexpr std::int32_t kGrowth = 8192;
+    std::array<std::int32_t, 15> histogram_{};
+    QHash<std::int32_t, std::vector<std::int32_t>> index_;
+};
+
+}  // namespace model

@@ -1,0 +1,384 @@
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "support/TestSupport.h"
+#include "model/IssueTable.h"
+#include "model/StakeFiles.h"
+#include "model/cStakeLite.h"
+#include "model/cStakeSet.h"
+#include "platform/text/TextFile.h"
+#include "platform/vb/VbError.h"
+
+using namespace model;
+
+namespace {
+
+vb::Error errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const vb::Error& e) {
+        return e;
+    }
+    return {};
+}
+
+std::array<uint8_t, 4> bytesOf(const cStakeSet& s, int index) {
+    const auto item = s.Item(index);
+    return {item[0], item[1], item[2], item[3]};
+}
+
+Stake stakeOf(const char* digits) {
+    Stake s{};
+    for (int m = 0; m < kMatches; ++m) s[m] = digits[m] == '3' ? 0 : digits[m] == '1' ? 1 : digits[m] == '0' ? 2 : 3;
+    return s;
+}
+
+MaskItems allMasks(uint8_t m) {
+    MaskItems items;
+    items.fill(m);
+    return items;
+}
+
+}  // namespace
+
+TEST(StakeSet, PackedBytesFollowTheLayout) {
+    cStakeSet s;
+    EXPECT_TRUE(s.AddLong(0));
+    EXPECT_TRUE(s.AddLong(4782968));
+    EXPECT_EQ(bytesOf(s, 1), (std::array<uint8_t, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(bytesOf(s, 2), (std::array<uint8_t, 4>{170, 170, 170, 160}));
+    EXPECT_FALSE(s.AddLong(4782969));
+    EXPECT_FALSE(s.AddLong(-1));
+    EXPECT_EQ(s.TotalCount(), 2);
+    EXPECT_EQ(s.StakeCount(), 2);
+
+    const Stake bet{0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 1, 1, 2, 0};
+    s.AddStake(bet);
+    EXPECT_EQ(bytesOf(s, 3), (std::array<uint8_t, 4>{27, 228, 85, 128}));
+    EXPECT_EQ(s.Stake(3), bet);
+    const auto item = s.Item(3);
+    EXPECT_EQ(item[4] | item[5] | item[6] | item[7] | item[8], 0);
+
+    EXPECT_TRUE(s.AddLong(Stake2Code(stakeOf("31031031031031"))));
+    EXPECT_EQ(s.StakeString(4, ""), "31031031031031");
+
+    // Raw write acts only with nine bytes.
+    const std::array<uint8_t, 9> raw{1, 2, 3, 4, 9, 9, 9, 9, 9};
+    s.setItem(1, raw);
+    EXPECT_EQ(bytesOf(s, 1), (std::array<uint8_t, 4>{1, 2, 3, 4}));
+    const std::array<uint8_t, 4> shortRaw{7, 7, 7, 7};
+    s.setItem(1, shortRaw);
+    EXPECT_EQ(bytesOf(s, 1), (std::array<uint8_t, 4>{1, 2, 3, 4}));
+    EXPECT_FALSE(s.AddBytes(raw));
+}
+
+TEST(StakeSet, StakeLetTextsAndRearrangement) {
+    cStakeSet s;
+    s.AddStake(stakeOf("31*03103103103"));
+    const QString dashed = s.StakeString(1, "-");
+    EXPECT_TRUE(dashed.startsWith("3-1-*-0-"));
+    EXPECT_EQ(dashed.size(), 27);
+    EXPECT_EQ(s.StakeString(1, "").size(), 14);
+
+    std::vector<int32_t> thirteen(13, 1);
+    s.setStake(1, thirteen);
+    EXPECT_EQ(s.StakeString(1, ""), "31*03103103103");
+
+    std::vector<int32_t> v{0, 5, 2, -1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2};
+    s.setStake(1, v);
+    EXPECT_EQ(v[1], 3);
+    EXPECT_EQ(v[3], 3);
+    EXPECT_EQ(bytesOf(s, 1)[3] & 0x0F, 2);
+    EXPECT_EQ(s.StakeString(1, ""), "3*0*3333333310");
+
+    // Replace keeps the replaced count and the matches with entries of 4 and more.
+    std::vector<int32_t> r(14, 4);
+    r[0] = 2;
+    r[13] = 3;
+    s.Replace(1, r);
+    EXPECT_EQ(s.StakeString(1, ""), "0*0*333333331*");
+    EXPECT_EQ(bytesOf(s, 1)[3] & 0x0F, 2);
+
+    // Swaps act in sequence: (0,1) then (1,2) turn 310 into 103; the count is cleared.
+    s.AddStake(stakeOf("31033333333333"));
+    const std::vector<std::array<int32_t, 2>> swaps{{0, 1}, {1, 2}};
+    s.StakeExchange(2, swaps);
+    EXPECT_EQ(s.StakeString(2, ""), "10333333333333");
+    s.StakeExchange(9, swaps);  // quietly nothing
+    const std::vector<std::array<int32_t, 2>> bad{{0, 14}};
+    EXPECT_EQ(errorOf([&] { s.StakeExchange(2, bad); }).number, 9);
+    EXPECT_EQ(s.StakeString(2, ""), "10333333333333");
+}
+
+TEST(StakeSet, BadIndexRaises9800) {
+    cStakeSet s;
+    s.AddLong(0);
+    std::vector<int32_t> fourteen(14, 0);
+    const std::array<uint8_t, 9> raw{};
+    const MaskItems masks = allMasks(7);
+    const std::vector<std::function<void()>> calls{
+        [&] { s.Stake(0); },
+        [&] { s.Stake(2); },
+        [&] { s.setStake(2, fourteen); },
+        [&] { s.Item(2); },
+        [&] { s.setItem(2, raw); },
+        [&] { s.StakeString(-1, ""); },
+        [&] { s.Replace(2, fourteen); },
+        [&] { s.hits(2, masks); },
+    };
+    for (size_t i = 0; i < calls.size(); ++i) {
+        const vb::Error e = errorOf(calls[i]);
+        EXPECT_EQ(e.number, 9800) << "call " << i;
+        EXPECT_EQ(e.source, "StakeSetClass") << "call " << i;
+        EXPECT_EQ(e.description, QString::fromUtf8("超出数组边界。")) << "call " << i;
+    }
+    EXPECT_EQ(s.Stake(1), stakeOf("33333333333333"));
+    MaskItems tooBig = allMasks(7);
+    tooBig[5] = 8;
+    EXPECT_EQ(errorOf([&] { s.hits(1, tooBig); }).number, 9);
+    EXPECT_EQ(errorOf([&] { s.MatchRange(tooBig); }).number, 9);
+}
+
+TEST(StakeSet, CountsCapacityAndUpkeep) {
+    cStakeSet s;
+    s.setAllocSize(100);
+    for (int i = 0; i < 3; ++i) s.AddLong(i);
+    s.Remove(1);
+    EXPECT_EQ(s.TotalCount(), 2);
+    EXPECT_EQ(s.StakeCount(), 3);
+    EXPECT_EQ(s.Stake(1), Code2Stake(1));
+    s.Remove(99);  // outside: the last bet goes
+    EXPECT_EQ(s.TotalCount(), 1);
+    EXPECT_EQ(s.Stake(1), Code2Stake(1));
+    s.Clear();
+    EXPECT_EQ(s.TotalCount(), 0);
+    EXPECT_EQ(s.StakeCount(), 0);
+    EXPECT_EQ(s.Capacity(), 0);
+    EXPECT_EQ(s.AllocSize(), 100);
+    s.Remove(1);
+    EXPECT_EQ(s.TotalCount(), 0);
+
+    cStakeSet big;
+    for (int i = 0; i < 4096; ++i) big.AddLong(i);
+    EXPECT_EQ(big.Capacity(), 4096);
+    big.AddLong(4096);
+    EXPECT_EQ(big.Capacity(), 8192);
+    big.HeapMinimize();
+    EXPECT_EQ(big.Capacity(), 4097);
+    EXPECT_EQ(big.Stake(4097), Code2Stake(4096));
+
+    EXPECT_EQ(cStakeSet().GetStakes().Count(), 0);
+    const StakeTable t = big.GetStakes();
+    ASSERT_EQ(t.Count(), 4097);
+    for (int m = 0; m < kMatches; ++m) EXPECT_EQ(t.at(m, 4096), Code2Stake(4096)[m]);
+}
+
+TEST(StakeSet, HitCountsAgainstMasks) {
+    cStakeSet empty;
+    int32_t lMin = -5, lMax = -5;
+    EXPECT_EQ(empty.MatchRange(allMasks(7)), 224);
+    EXPECT_EQ(empty.MatchAverage(allMasks(7), lMin, lMax), 0);
+    EXPECT_EQ(lMin, 14);
+    EXPECT_EQ(lMax, 0);
+
+    // Masks admitting "3" only at the first nine matches: bets of fourteen 3s hit 9.
+    MaskItems nine = allMasks(6);
+    for (int m = 0; m < 9; ++m) nine[m] = 1;
+    cStakeSet s;
+    s.AddStake(stakeOf("33333333333333"));
+    s.AddStake(stakeOf("33333333333333"));
+    EXPECT_EQ(s.MatchRange(nine), 153);
+
+    // An open match never hits, whatever the mask.
+    s.AddStake(stakeOf("**************"));
+    s.AddStake(stakeOf("10333333333333"));
+    EXPECT_EQ(s.hits(3, allMasks(7)), 0);
+    EXPECT_EQ(s.hits(4, nine), 7);
+    EXPECT_EQ(s.MatchRange(nine), 0 * 16 + 9);
+    EXPECT_FLOAT_EQ(s.MatchAverage(nine, lMin, lMax), 25.0f / 4.0f);
+    EXPECT_EQ(lMin, 0);
+    EXPECT_EQ(lMax, 9);
+}
+
+TEST(StakeSet, MatchAveAgainstGroupAverages) {
+    MaskCountAverage group;
+    group.addMedia(allMasks(1));  // every match "3"
+    group.addMedia(allMasks(3));  // every match "3" or "1"
+    EXPECT_FLOAT_EQ(group.Ave(stakeOf("33333333333333")), 14.0f);
+    EXPECT_FLOAT_EQ(group.Ave(stakeOf("11111111111111")), 7.0f);
+    EXPECT_EQ(MaskCountAverage().Ave(stakeOf("33333333333333")), 0);
+
+    // Every bet has 14 hits: the fewest-hit pair keeps the caller's start values.
+    cStakeSet s;
+    s.AddStake(stakeOf("33333333333333"));
+    s.AddStake(stakeOf("11111111111111"));
+    int32_t lMin = 0, lMax = 0;
+    float min1 = 3, max1 = 4, min2 = 99, max2 = -99;
+    HitAverageTable table{};
+    s.MatchAve(allMasks(7), group, lMin, lMax, min1, max1, min2, max2, table);
+    EXPECT_EQ(lMin, 14);
+    EXPECT_EQ(lMax, 14);
+    EXPECT_FLOAT_EQ(min1, 3);
+    EXPECT_FLOAT_EQ(max1, 14);
+    EXPECT_FLOAT_EQ(min2, 7);
+    EXPECT_FLOAT_EQ(max2, 14);
+    EXPECT_FLOAT_EQ(table[0][14], 7);
+    EXPECT_FLOAT_EQ(table[1][14], 14);
+    EXPECT_EQ(table[0][13], 0);
+}
+
+TEST(StakeSet, DegreeAndExpectationUnderTheCurrentIssue) {
+    SetIssueList({2009069});
+    IssueRecord& rec = IssueTable()[0];
+    rec.Probs.dim(14);
+    rec.OddsRanks.dim(14);
+    for (int m = 0; m < kMatches; ++m) {
+        // "1" is the first choice everywhere, then "3", then "0".
+        rec.Probs(0, m) = 0.25f;
+        rec.Probs(1, m) = 0.5f;
+        rec.Probs(2, m) = 0.25f;
+        rec.OddsRanks(0, m) = 1;
+        rec.OddsRanks(1, m) = 0;
+        rec.OddsRanks(2, m) = 2;
+    }
+    setCurrentIssueIndex(0);
+
+    cStakeSet s;
+    s.AddStake(stakeOf("11111111111111"));
+    s.AddStake(stakeOf("33000000000000"));
+    s.AddStake(stakeOf("3*000000000000"));
+    int32_t a = 9, b = 9, c = 9, d = 9, e = 9, f = 9;
+    EXPECT_FLOAT_EQ(s.GetDegree(1, a, b, c, d, e, f), 7.0f * 300 / 14);
+    EXPECT_EQ(std::vector<int32_t>({a, b, c, d, e, f}), (std::vector<int32_t>{0, 14, 0, 14, 0, 0}));
+    EXPECT_FLOAT_EQ(s.GetExpect(2, a, b, c), 3.5f);
+    EXPECT_EQ(std::vector<int32_t>({a, b, c}), (std::vector<int32_t>{2, 0, 12}));
+    EXPECT_FLOAT_EQ(s.GetExpect(3, a, b, c), 3.25f);
+
+    a = b = c = d = e = f = 9;
+    EXPECT_EQ(s.GetDegree(7, a, b, c, d, e, f), 0);
+    EXPECT_EQ(std::vector<int32_t>({a, b, c, d, e, f}), (std::vector<int32_t>(6, 9)));
+    // An open match has no odds rank.
+    EXPECT_EQ(errorOf([&] { s.GetDegree(3, a, b, c, d, e, f); }).number, 9);
+    ResetIssueTable();
+}
+
+TEST(StakeFiles, LoadersReadOnlyCrLfLines) {
+    const QString path = testing_support::fixture("stakes/mixed.txt");
+    StakeLoadReport plain;
+    const cStakeSet a = LoadStakeSet(path, &plain);
+    EXPECT_EQ(a.Filename(), path);
+    EXPECT_EQ(a.TotalCount(), 4);
+    EXPECT_EQ(plain.linesRead, 7);
+    EXPECT_EQ(plain.betsAdded, 4);
+    EXPECT_EQ(plain.linesSkipped, 3);
+    EXPECT_TRUE(plain.lastLineDropped);
+    EXPECT_EQ(a.StakeString(1, ""), "31031031031031");
+    EXPECT_EQ(a.StakeString(2, ""), "31031031031031");
+    EXPECT_EQ(a.StakeString(3, ""), "31031031031031");
+    EXPECT_EQ(a.StakeString(4, ""), "3*0*3103103103");
+
+    StakeLoadReport pattern;
+    const cStakeSet b = LoadStakePatternSet(path, &pattern);
+    EXPECT_EQ(b.TotalCount(), 6);
+    EXPECT_EQ(pattern.linesRead, 7);
+    EXPECT_EQ(pattern.linesSkipped, 1);
+    EXPECT_EQ(b.StakeString(4, ""), "31031031031031");
+    EXPECT_EQ(b.StakeString(6, ""), "00011133301301");
+
+    StakeLoadReport none;
+    const cStakeSet missing = LoadStakeSet(testing_support::fixture("stakes/none.txt"), &none);
+    EXPECT_EQ(missing.TotalCount(), 0);
+    EXPECT_TRUE(missing.Filename().isEmpty());
+    EXPECT_FALSE(none.found);
+
+    EXPECT_EQ(ParseStakePattern(u"x 3,1,0,3,1,0,3,1,0,3,1,0,3,1"), stakeOf("31031031031031"));
+    EXPECT_EQ(ParseStakePattern(u"#?*31031031031 y"), stakeOf("***31031031031"));
+    EXPECT_FALSE(ParseStakePattern(u"3103").has_value());
+}
+
+TEST(StakeLite, MergesPairsIntoMasks) {
+    cStakeLite one;
+    one.AddStake(stakeOf("33333333333333"));
+    EXPECT_TRUE(one.Stakes2Merge().empty());
+    EXPECT_TRUE(one.Stakes2MergeSequ().empty());
+
+    cStakeLite s;
+    s.AddStake(stakeOf("33*33333333333"));
+    s.AddStake(stakeOf("0***3333333333"));
+    s.AddStake(stakeOf("1*113333333333"));
+    const auto all = s.Stakes2Merge();
+    ASSERT_EQ(all.size(), 3u);
+    // (1,2): 3 with 0 gives 5, 3 with open 1, open with open 0.
+    EXPECT_EQ(all[0][0], 5);
+    EXPECT_EQ(all[0][1], 1);
+    EXPECT_EQ(all[0][2], 0);
+    EXPECT_EQ(all[1][0], 3);  // (1,3): 3 with 1
+    EXPECT_EQ(all[2][0], 6);  // (2,3): 0 with 1
+    EXPECT_EQ(all[2][3], 2);
+    const auto seq = s.Stakes2MergeSequ();
+    ASSERT_EQ(seq.size(), 2u);
+    EXPECT_EQ(seq[0], all[0]);
+    EXPECT_EQ(seq[1], all[2]);
+}
+
+TEST(StakeLite, TextsFilesAndHitStatistics) {
+    const auto a = cStakeLite::String2Stake14(u"3-1-0-3-1-0-3-1-0-3-1-0-3-1");
+    const auto b = cStakeLite::String2Stake14(u"31031031031031");
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.size(), 14u);
+    EXPECT_TRUE(cStakeLite::String2Stake14(u"310310310310310").empty());
+    EXPECT_EQ(cStakeLite::Stake2String(a, "-", "#"), "3-1-0-3-1-0-3-1-0-3-1-0-3-1");
+
+    LongTable identity(14);
+    for (int m = 0; m < kMatches; ++m)
+        for (int d = 0; d < 3; ++d) identity(d, m) = d;
+    const LiteStake fromCode = cStakeLite::LongX2Stake(123456, identity);
+    const Stake code = Code2Stake(123456);
+    for (int m = 0; m < kMatches; ++m) EXPECT_EQ(fromCode[m], code[m]);
+    EXPECT_EQ(errorOf([&] { cStakeLite::LongX2Stake(1, LongTable(13)); }).number, 9);
+
+    QTemporaryDir dir;
+    const QString out = dir.path() + "/out.txt";
+    cStakeLite s;
+    EXPECT_FALSE(s.StakeSet2TextFile(out));
+    EXPECT_FALSE(QFileInfo::exists(out));
+    s.AddStake(stakeOf("31*03333333333"));
+    EXPECT_TRUE(s.StakeSet2TextFile(out));
+    EXPECT_EQ(text::readBytes(out), QByteArray("31*03333333333\r\n"));
+
+    // Missing file with clearing keeps the bets; a file's last line without CR LF is read.
+    s.AddFile(dir.path() + "/none.txt", true);
+    EXPECT_EQ(s.StakeCount(), 1);
+    EXPECT_EQ(s.AddFile(testing_support::fixture("stakes/lite.txt"), true), 4);
+    EXPECT_EQ(s.StakeCount(), 4);
+    EXPECT_EQ(s.Stake(3), (std::vector<int32_t>{0, 3, 2, 3, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0}));
+    EXPECT_TRUE(s.Stake(5).empty());
+    EXPECT_TRUE(s.StakeSet2TextFile(out));
+    EXPECT_EQ(text::readBytes(out),
+              QByteArray("31031031031031\r\n31031031031031\r\n3*0*3103103103\r\n00000000000000\r\n"));
+
+    const std::vector<int32_t> ref(b.begin(), b.end());
+    s.HitsStat(ref);
+    EXPECT_EQ(s.HitHistogram()[14], 2);
+    EXPECT_EQ(s.HitPositions(14), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(s.HitHistogram()[2], 1);
+    EXPECT_EQ(s.HitPositions(2), (std::vector<int32_t>{3}));
+    EXPECT_TRUE(s.HitPositions(13).empty());
+
+    s.Remove(1);
+    EXPECT_EQ(s.StakeCount(), 3);
+    EXPECT_EQ(s.Stake(1), (std::vector<int32_t>(ref)));
+    s.Clear();
+    EXPECT_EQ(s.StakeCount(), 0);
+}
+
+TEST(StakeLite, AllPairsRefuseOversizedSets) {
+    cStakeLite s;
+    const std::vector<int32_t> bet(14, 0);
+    for (int i = 0; i < 46342; ++i) s.AddStake(bet);
+    EXPECT_EQ(errorOf([&] { s.Stakes2Merge(); }).number, 6);
+    EXPECT_EQ(s.Stakes2MergeSequ().size(), 46341u);
+}
