@@ -1,0 +1,155 @@
+#pragma once
+// The program-wide tables filled once at start-up by LoadGlobalData: subset and neighbour
+// counts, powers and binomials, the bet-count layouts and the subset table of the data
+// file QuarnelbyCenter.dat, the download task definitions of QuarnelbyCenter.std, the
+// numeric options of the ini file and the league team lists.
+//
+// The result-mask code tables and Pow3 live in BetCodes.h, EvenProbTable() and
+// StakeDistribution in MediaMeasures.h, and Combin in OutcomeTable.h.
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "model/ChangePatterns.h"
+
+namespace model {
+
+// ---- combinatorial tables ------------------------------------------------------------
+
+// C(14, k), k = 0..14.
+inline constexpr std::array<int32_t, 15> SubsetCounts = {1,    14,   91,   364, 1001, 2002, 3003, 3432,
+                                                         3003, 2002, 1001, 364, 91,   14,   1};
+// First SubsetTable row of the subsets of size k.
+inline constexpr std::array<int32_t, 15> SubsetOffsets = {0,    1,     15,    106,   470,   1471,  3473, 6476,
+                                                          9908, 12911, 14913, 15914, 16278, 16369, 16383};
+// C(14, k) x 2^k: the single bets at exactly k changed results.
+inline constexpr std::array<int32_t, 15> NeighbourCounts = {
+    1, 28, 364, 2912, 16016, 64064, 192192, 439296, 768768, 1025024, 1025024, 745472, 372736, 114688, 16384};
+// Running sums of NeighbourCounts: entry k = entry k-1 + NeighbourCounts[k-1]; entry 15 is 3^14.
+inline constexpr std::array<int32_t, 16> NeighbourOffsets = [] {
+    std::array<int32_t, 16> t{};
+    for (int k = 1; k < 16; ++k) t[size_t(k)] = t[size_t(k - 1)] + NeighbourCounts[size_t(k - 1)];
+    return t;
+}();
+// 0, 1, ..., 13: the list of all matches.
+inline constexpr std::array<int32_t, 14> MatchIndices = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+// 2^i, i = 0..13.
+inline constexpr std::array<int32_t, 14> Pow2 = {1,   2,   4,   8,    16,   32,   64,
+                                                 128, 256, 512, 1024, 2048, 4096, 8192};
+
+// CombinTable[i][j] = Combin(i, j): symmetric, 1 when either index is 0.
+extern std::array<std::array<int32_t, 15>, 15> CombinTable;
+
+// The change-pattern tables of each change count, built by CachedNeighbourStakes on first use.
+extern std::array<ChangePatternTable, 15> NeighbourCache;
+
+// ---- QuarnelbyCenter.dat -----------------------------------------------------------------
+
+// One possible media size: `Triples` matches admit all three results, `Doubles` two.
+struct BetCountRecord {
+    int16_t Triples = 0;
+    int16_t Doubles = 0;
+    int32_t BetCount = 0;  // 3^Triples x 2^Doubles
+    bool operator==(const BetCountRecord&) const = default;
+};
+
+inline constexpr int kBetCountRecords = 120;
+inline constexpr int kSubsetRows = 16384;
+inline constexpr int kBetCountBytes = kBetCountRecords * 8;  // 960
+inline constexpr int kSubsetBytes = kSubsetRows * 14;        // 229376
+inline constexpr int kDataFileSize = kBetCountBytes + kSubsetBytes;
+
+// The 120 media sizes, as read from the data file (all zero when it could not be read).
+// The shipped file lists them by ascending bet count.
+extern std::vector<BetCountRecord> BetCountTable;
+// 16384 rows of 14 bytes: rows SubsetOffsets[k] .. SubsetOffsets[k] + C(14, k) - 1 hold
+// the subsets of size k, their match indices (0..13) in the first k bytes of the row.
+// The shipped file lists each size's subsets in ascending lexicographic order.
+extern std::vector<uint8_t> SubsetTable;
+
+// The data file's bytes computed from the definitions: the 120 bet-count records by
+// ascending bet count, then the subset rows, each size's subsets in lexicographic order.
+QByteArray BuildGlobalDataBytes();
+// Writes BuildGlobalDataBytes() to `path`; false (with a reason) when the write fails.
+bool WriteGlobalDataFile(const QString& path, QString* error = nullptr);
+
+// The bet counts of the records whose Triples + Doubles <= n, in table order; empty for n
+// outside 1..14.
+std::vector<int32_t> BetCountsUpTo(int32_t n);
+
+// ---- QuarnelbyCenter.std -----------------------------------------------------------------
+
+// One download task as the task file stores it, fields in file order.
+struct TaskDef {
+    int32_t Code = 0;
+    QString MediaClass;
+    QString Title;
+    QString Url;  // mirrored in the file; plain after loading
+    QString Host;
+    int32_t Method = 0;
+    QString Submit;
+    int32_t DayOffset = 0;
+    QString pRecognize;
+    QString pIssue;
+    QString pHrefs;
+    QString pPageMax;
+    int16_t NextOnly = 0;
+    QString DefaultCookie;
+    int32_t RowCells = 0;
+    int32_t AuthorCell = 0;
+    int32_t FirstPickCell = 0;
+    int32_t LastPickCell = 0;
+    QString Reserved;
+};
+
+inline constexpr int16_t kTaskFileCheck = 31496;
+
+extern std::vector<TaskDef> TaskDefs;
+// The task file's date stamp (VB date), 0 when none was read, and its 8 raw bytes.
+extern double TaskDefsStamp;
+extern std::array<uint8_t, 8> TaskDefsStampBytes;
+
+// Built-in hosts that the ini section [Url] may replace (key = the host name), and the
+// data service's one accepted alternative.
+inline const QString PortalHost = QStringLiteral("www.zucai500.example");
+inline const QString DataServiceHost = QStringLiteral("data.quarnelby.example");
+inline const QString DataServiceAltHost = QStringLiteral("data2.quarnelby.example");
+// The URL-configuration task (entry 6) always fetches this address.
+inline const QString TaskFileUrl =
+    QStringLiteral("http://") + DataServiceHost + QStringLiteral("/QuarnelbyCenter.std.asp");
+
+// ---- ini options ---------------------------------------------------------------------------
+
+extern float FirstPrizeRate;    // 一等奖返奖率, 0.455
+extern bool LocalMediaCover;    // 局部媒体覆盖, on unless "0"
+extern float TableFontSize;     // 表格字号, 9
+extern int32_t TableWidth;      // 总表宽度, 3300 at 120 dpi, else 4200
+extern int32_t GroupSize;       // 每组条数, 36
+extern int32_t MatchPrecision;  // 平均匹配精度, 2
+
+// ---- league teams ----------------------------------------------------------------------------
+
+// The team names of ten leagues (names padded with ASCII blanks to six GBK bytes).
+extern std::array<QStringList, 10> LeagueTeams;
+// Team name without blanks -> league x 1000 + position in the league list (first wins).
+extern QHash<QString, int32_t> TeamIndex;
+
+// ---- the start-up load -------------------------------------------------------------------
+
+struct GlobalLoadReport {
+    bool dataFileOk = false;  // QuarnelbyCenter.dat read whole
+    bool taskFileOk = false;  // QuarnelbyCenter.std read with its check value and all records
+    QStringList messages;     // one status text per problem, for the status bar
+};
+
+// Fills every table above from AppFolder()'s QuarnelbyCenter.dat and QuarnelbyCenter.std
+// and the ini sections [Option] and [Url] (also the data root, [Option] StoreRoot), and
+// empties StakeDistribution. Never raises: a missing or short file leaves its tables empty
+// (zero) and is reported in the result.
+GlobalLoadReport LoadGlobalData();
+
+}  // namespace model
