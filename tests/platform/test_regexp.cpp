@@ -76,6 +76,7 @@ TEST(VbRegExpTest, PatternsBehaveAsVBScript) {
         // After an empty match the search goes on one character further.
         {"empty matches", u"x*", false, true, false, u"axb", {u"0:", u"1:x", u"2:", u"3:"}},
         {"empty class", u"a[]", false, true, false, u"a]", {}},
+        {"lone surrogate in the text", u"b", false, true, false, u"\xD800" u"b" u"\xDC00" u"b", {u"1:b", u"3:b"}},
         {"any class", u"a[^]b", false, true, false, u"a\nb", {u"0:a\nb"}},
     };
     for (const Case& c : cases) {

@@ -201,15 +201,36 @@ void VbRegExp::setMultiLine(bool on) {
 
 namespace {
 
+// PCRE2 needs valid UTF-16: a lone surrogate becomes U+FFFD (same length, so positions hold).
+// The text is checked here once, so that every match call can skip PCRE2's own check, which
+// would otherwise read the whole text again at each match.
+const QString& validSubject(const QString& text, QString& repaired) {
+    if (QStringView(text).isValidUtf16()) return text;
+    repaired = text;
+    const qsizetype n = repaired.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = repaired.at(i);
+        if (c.isHighSurrogate() && i + 1 < n && repaired.at(i + 1).isLowSurrogate()) {
+            ++i;
+        } else if (c.isSurrogate()) {
+            repaired[i] = QChar(QChar::ReplacementCharacter);
+        }
+    }
+    return repaired;
+}
+
 // Walks the matches of `re` over `text` in VBScript's order: from the end of each match,
 // one character further after an empty one. fn gets the QRegularExpressionMatch.
 template <typename Fn>
 int32_t walk(const QRegularExpression& re, const QString& text, bool global, Fn&& fn) {
+    QString repaired;
+    const QString& subject = validSubject(text, repaired);
     int32_t count = 0;
     qsizetype pos = 0;
-    const qsizetype n = text.size();
+    const qsizetype n = subject.size();
     while (pos <= n) {
-        QRegularExpressionMatch m = re.match(text, pos);
+        QRegularExpressionMatch m = re.match(subject, pos, QRegularExpression::NormalMatch,
+                                             QRegularExpression::DontCheckSubjectStringMatchOption);
         if (!m.hasMatch()) break;
         ++count;
         if (!fn(m)) break;
@@ -220,7 +241,7 @@ int32_t walk(const QRegularExpression& re, const QString& text, bool global, Fn&
             pos = end;
         } else {
             pos = end + 1;
-            if (pos < n && text.at(pos - 1).isHighSurrogate() && text.at(pos).isLowSurrogate()) ++pos;
+            if (pos < n && subject.at(pos - 1).isHighSurrogate() && subject.at(pos).isLowSurrogate()) ++pos;
         }
     }
     return count;
@@ -231,7 +252,11 @@ int32_t walk(const QRegularExpression& re, const QString& text, bool global, Fn&
 bool VbRegExp::Test(const QString& text) const {
     const Compiled& c = compiled();
     if (!c.valid) vb::raise(5017, kSource);
-    return c.re.match(text).hasMatch();
+    QString repaired;
+    return c.re
+        .match(validSubject(text, repaired), 0, QRegularExpression::NormalMatch,
+               QRegularExpression::DontCheckSubjectStringMatchOption)
+        .hasMatch();
 }
 
 VbMatches VbRegExp::Execute(const QString& text) const {
@@ -244,7 +269,7 @@ VbMatches VbRegExp::Execute(const QString& text) const {
         VbMatch vm;
         vm.FirstIndex = static_cast<int32_t>(m.capturedStart(0));
         vm.Length = static_cast<int32_t>(m.capturedLength(0));
-        vm.Value = m.captured(0);
+        vm.Value = text.mid(vm.FirstIndex, vm.Length);
         vm.SubMatches.reserve(groups);
         for (int g = 1; g <= groups; ++g) {
             const qsizetype s = m.capturedStart(g);
@@ -321,7 +346,8 @@ QString VbRegExp::Replace(const QString& text, const QString& replacement) const
                         out += ch;
                         continue;
                     }
-                    if (m.capturedStart(group) >= 0) out += m.capturedView(group);
+                    if (m.capturedStart(group) >= 0)
+                        out += QStringView(text).mid(m.capturedStart(group), m.capturedLength(group));
                     i += used;
                 } else {
                     out += ch;
