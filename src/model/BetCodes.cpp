@@ -13,6 +13,7 @@ constexpr std::int32_t kHalfCount = 2187;  // 3^7
 
 // Result digits of every 7-match half code, match 1 first.
 struct HalfDigits {
+    std::array<std::array<std::int8_t, 8>, kHalfCount> index{};
     std::array<std::array<char16_t, 8>, kHalfCount> wide{};
     std::array<std::array<char, 8>, kHalfCount> narrow{};
 };
@@ -23,6 +24,7 @@ constexpr HalfDigits makeHalfDigits() {
     for (int c = 0; c < kHalfCount; ++c) {
         int v = c;
         for (int i = kHalf - 1; i >= 0; --i) {
+            h.index[c][i] = static_cast<std::int8_t>(v % 3);
             h.narrow[c][i] = digits[v % 3];
             h.wide[c][i] = static_cast<char16_t>(digits[v % 3]);
             v /= 3;
@@ -284,6 +286,19 @@ StakeCode Stake2Code(std::span<const std::int32_t> stake) {
     StakeCode code = 0;
     for (int i = 0; i < kMatches; ++i) code = code * 3 + stake[i];
     return code;
+}
+
+Stake Code2Stake(StakeCode code) {
+    int hi, lo;
+    splitHalves(code, hi, lo);
+    const auto& h = kHalfDigits.index[hi];
+    const auto& l = kHalfDigits.index[lo];
+    Stake s;
+    for (int i = 0; i < kHalf; ++i) {
+        s[i] = h[i];
+        s[i + kHalf] = l[i];
+    }
+    return s;
 }
 
 void Code2StakeChars(StakeCode code, char16_t* out) {

@@ -128,19 +128,16 @@ QString Stakes2Text(std::span<const Stake> rows);
 // The stake code of a 14-entry array (entries expected 0..2); -1 for any other length.
 StakeCode Stake2Code(std::span<const std::int32_t> stake);
 inline constexpr StakeCode Stake2Code(const Stake& stake) {
-    StakeCode code = 0;
-    for (int i = 0; i < kMatches; ++i) code = code * 3 + stake[i];
-    return code;
+    // Two independent 7-digit halves shorten the chain of multiplications.
+    StakeCode hi = 0, lo = 0;
+    for (int i = 0; i < kMatches / 2; ++i) {
+        hi = hi * 3 + stake[i];
+        lo = lo * 3 + stake[i + kMatches / 2];
+    }
+    return hi * Pow3[kMatches / 2] + lo;
 }
 // The 14 outcome indices of a stake code (only its 14 lowest base-3 digits are used).
-inline constexpr Stake Code2Stake(StakeCode code) {
-    Stake s{};
-    for (int i = kMatches - 1; i >= 0; --i) {
-        s[i] = code % 3;
-        code /= 3;
-    }
-    return s;
-}
+Stake Code2Stake(StakeCode code);
 // The 14 result digits of a stake code, match 1 first.
 QString Code2StakeStr(StakeCode code);
 // As Code2StakeStr, written into 14 characters at `out` (no allocation).

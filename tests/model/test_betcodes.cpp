@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <limits>
 
 #include "model/BetCodes.h"
 #include "platform/vb/VbError.h"
@@ -149,6 +150,21 @@ TEST(BetCodesCodes, CodeTextsAndSpans) {
     EXPECT_EQ(Stake2Code(std::span<const int>(fifteen)), -1);
     const std::vector<int> v = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2};
     EXPECT_EQ(Stake2Code(std::span<const int>(v)), 2);
+}
+
+TEST(BetCodesCodes, CodesOutsideTheRangeStayInsideTheTables) {
+    // Not valid input, but a stray code must never yield indices the tables cannot take.
+    for (StakeCode c :
+         {-1, -kStakeCount, std::numeric_limits<StakeCode>::min(), std::numeric_limits<StakeCode>::max()}) {
+        SCOPED_TRACE(c);
+        for (int o : Code2Stake(c)) {
+            EXPECT_GE(o, 0);
+            EXPECT_LE(o, 2);
+        }
+        const QString s = Code2StakeStr(c);
+        ASSERT_EQ(s.size(), kMatches);
+        EXPECT_EQ(StakeStr2Code(s), Stake2Code(Code2Stake(c)));
+    }
 }
 
 TEST(BetCodesCodes, HashTextHidesUnflaggedMatches) {
