@@ -1,0 +1,398 @@
+#include "formats/IssueFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cmath>
+
+#include "model/OutcomeTable.h"
+#include "platform/settings/AppPaths.h"
+#include "platform/text/Paths.h"
+#include "platform/text/TextFile.h"
+#include "platform/vb/VbDate.h"
+#include "platform/vb/VbError.h"
+#include "platform/vb/VbFormat.h"
+#include "platform/vb/VbNumeric.h"
+#include "model/BetCodes.h"
+
+namespace formats {
+namespace {
+
+constexpr int kMatches = 14;
+
+TeamLookup& teamLookup() {
+    static TeamLookup lookup;
+    return lookup;
+}
+
+QString issueText(int32_t issue) { return QString::number(issue).rightJustified(7, QLatin1Char('0')); }
+
+QString folderName(int32_t issue) { return QStringLiteral("toto-") + issueText(issue); }
+
+bool folderExists(int32_t issue) { return QFileInfo(IssueFolderPath(issue)).isDir(); }
+
+// A file of the issue folder, found without regard to case.
+QString issueFile(int32_t issue, const QString& suffix) {
+    return text::resolveCi(app::StoreRoot(), folderName(issue) + QLatin1Char('/') + folderName(issue) + suffix);
+}
+
+bool fileExists(const QString& path) {
+    QFileInfo fi(path);
+    return fi.exists() && fi.isFile();
+}
+
+double fileDate(const QString& path) {
+    QFileInfo fi(path);
+    if (!fi.exists() || !fi.isFile()) return -1;
+    const QDateTime t = fi.lastModified();
+    if (!t.isValid()) return -1;
+    return vb::fromDateTime(t);
+}
+
+// The part before the first "//", trailing blanks and TABs removed; leading blanks stay.
+QString stripComment(const QString& line) {
+    QString s = line;
+    const int cut = s.indexOf(QStringLiteral("//"));
+    if (cut >= 0) s.truncate(cut);
+    int end = s.size();
+    while (end > 0 && (s[end - 1] == QLatin1Char(' ') || s[end - 1] == QLatin1Char('\t'))) --end;
+    s.truncate(end);
+    return s;
+}
+
+[[noreturn]] void raiseUnreadable(const QString& path) {
+    vb::raise(75, QStringLiteral("QuarnelbyCenter.mPublic"),
+              QStringLiteral("文件无法读取：") + QDir::toNativeSeparators(path));
+}
+
+QStringList readLinesOrRaise(const QString& path) {
+    bool ok = false;
+    QStringList lines = text::readLines(path, &ok);
+    if (!ok) raiseUnreadable(path);
+    return lines;
+}
+
+// One line of an odds or vote file. Kind 1 wants decimal odds, kind 2 percentages.
+enum class RowState { NotARow, Bad, Good };
+
+RowState readTripleRow(const QString& raw, int wantKind, float out[3]) {
+    QString line = raw;
+    line.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    line.replace(QStringLiteral("  "), QStringLiteral(" "));
+    line = stripComment(line);
+    if (line.isEmpty()) return RowState::NotARow;
+    const QStringList fields = line.split(QLatin1Char(' '));
+    int numeric = 0;
+    double values[3] = {0, 0, 0};
+    for (const QString& f : fields) {
+        if (auto v = vb::parseNumber(f)) {
+            if (numeric < 3) values[numeric] = *v;
+            ++numeric;
+        }
+    }
+    // A line that holds fewer than two numbers (a heading, an issue number) is no match row;
+    // any other line stands for one match, valid or not, so that a damaged row never moves
+    // the rows after it onto the wrong match.
+    if (numeric < 2) return RowState::NotARow;
+    if (fields.size() != 3 || numeric != 3) return RowState::Bad;
+    const float a = static_cast<float>(values[0]), b = static_cast<float>(values[1]),
+                c = static_cast<float>(values[2]);
+    if (model::OddsTripleKind(a, b, c) != wantKind) return RowState::Bad;
+    out[0] = a;
+    out[1] = b;
+    out[2] = c;
+    return RowState::Good;
+}
+
+// Fills up to 14 matches from the lines; returns the number of valid rows and marks them.
+int readTripleRows(const QStringList& lines, int wantKind, float scale, model::SingleTable& table,
+                   bool valid[kMatches]) {
+    int slot = 0, good = 0;
+    for (const QString& raw : lines) {
+        if (slot >= kMatches) break;
+        float v[3];
+        const RowState st = readTripleRow(raw, wantKind, v);
+        if (st == RowState::NotARow) continue;
+        if (st == RowState::Good) {
+            for (int k = 0; k < 3; ++k) table(k, slot) = v[k] / scale;
+            valid[slot] = true;
+            ++good;
+        }
+        ++slot;
+    }
+    return good;
+}
+
+// A date text as the game file writes it (yyyy-mm-dd, also yyyy/m/d).
+std::optional<double> readDate(const QString& s) {
+    static const QRegularExpression re(QStringLiteral("^\\s*(\\d{4})[-/](\\d{1,2})[-/](\\d{1,2})\\s*$"));
+    const auto m = re.match(s);
+    if (!m.hasMatch()) return std::nullopt;
+    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!d.isValid()) return std::nullopt;
+    return vb::fromDate(d);
+}
+
+QString lastField(const QString& s, QChar delim) {
+    const int p = s.lastIndexOf(delim);
+    return p < 0 ? s : s.mid(p + 1);
+}
+
+QString teamKey(QString name, int32_t issue) {
+    name.remove(QLatin1Char(' '));
+    name.remove(QChar(0x3000));
+    if (issue <= 2005021 && (name == QStringLiteral("博洛尼") || name == QStringLiteral("布雷西") ||
+                             name == QStringLiteral("亚特兰")))
+        name += QStringLiteral("2004");
+    return name;
+}
+
+std::optional<int32_t> lookupTeam(const QString& key) {
+    const TeamLookup& f = teamLookup();
+    if (!f) return std::nullopt;
+    return f(key);
+}
+
+int32_t writeLines(const QString& path, const QStringList& lines) {
+    return text::writeLinesAtomic(path, lines) ? IssueFileOk : IssueFileWriteFailed;
+}
+
+QString fmt(double v, const char* pattern) { return vb::Format(v, QString::fromLatin1(pattern)); }
+
+}  // namespace
+
+void SetTeamLookup(TeamLookup lookup) { teamLookup() = std::move(lookup); }
+void ResetTeamLookup() { teamLookup() = TeamLookup(); }
+
+QString IssueFolderPath(int32_t issue) { return text::resolveCi(app::StoreRoot(), folderName(issue)) + QLatin1Char('/'); }
+QString IssueGameFile(int32_t issue) { return issueFile(issue, QStringLiteral("-game.txt")); }
+QString IssueOddsFile(int32_t issue) { return issueFile(issue, QStringLiteral("-odds.txt")); }
+QString IssueWillHillFile(int32_t issue) { return issueFile(issue, QStringLiteral("-willhill.txt")); }
+QString IssueVoteFile(int32_t issue) { return issueFile(issue, QStringLiteral("-vote.txt")); }
+QString IssueResultFile(int32_t issue) { return issueFile(issue, QStringLiteral("-result.txt")); }
+
+namespace {
+QString oddsFileFor(int32_t issue, bool secondSet) {
+    if (secondSet) {
+        const QString w = IssueWillHillFile(issue);
+        if (fileExists(w)) return w;
+    }
+    return IssueOddsFile(issue);
+}
+}  // namespace
+
+double GetGameFileDate(int32_t issue) { return fileDate(IssueGameFile(issue)); }
+double GetOddsFileDate(int32_t issue, bool secondSet) { return fileDate(oddsFileFor(issue, secondSet)); }
+double GetVoteFileDate(int32_t issue) { return fileDate(IssueVoteFile(issue)); }
+double GetResultFileDate(int32_t issue) { return fileDate(IssueResultFile(issue)); }
+
+// ---- fixtures ---------------------------------------------------------------------------
+
+int32_t LoadGameFile(int32_t issue, model::LongTable& teamIds, model::TeamNameTable& teams, QString& title,
+                     double& closeDate) {
+    teamIds.clear();
+    teams.clear();
+    title.clear();
+    closeDate = 0;
+    if (!folderExists(issue)) return IssueFolderMissing;
+    const QString path = IssueGameFile(issue);
+    if (!fileExists(path)) return IssueFileMissing;
+    teamIds.dim(kMatches);
+    teams.dim(kMatches);
+    bool ok = false;
+    const QStringList lines = text::readLines(path, &ok);
+    if (!ok) return IssueFileMissing;
+
+    int slot = 0, good = 0;
+    for (QString line : lines) {
+        if (slot >= kMatches) break;
+        line.replace(QChar(0xFF1A), QLatin1Char(':'));
+        line.replace(QLatin1Char('\t'), QLatin1Char('-'));
+        line.replace(QStringLiteral(" vs "), QStringLiteral("-"));
+        line = line.trimmed();
+        const bool isTitle = line.startsWith(QStringLiteral("竞猜"));
+        const bool isClose = line.startsWith(QStringLiteral("截止"));
+        if (isTitle && line.size() >= 4) {
+            title = lastField(line, QLatin1Char(':'));
+        } else if (isClose && line.size() >= 4) {
+            if (auto d = readDate(lastField(line, QLatin1Char(':')))) closeDate = *d;
+        }
+        // The two heading lines are never match rows, whatever they hold.
+        if (isTitle || isClose || !line.contains(QLatin1Char('-'))) continue;
+        // Any other line with a "-" stands for one match; a damaged one (too short, or not
+        // two names) loses only that match.
+        const int m = slot++;
+        teamIds(0, m) = -1;
+        if (line.size() < 4) continue;
+        const QStringList parts = line.split(QLatin1Char('-'));
+        if (parts.size() != 2) continue;
+        teams(0, m) = parts[0].trimmed();
+        teams(1, m) = parts[1].trimmed();
+        const auto home = lookupTeam(teamKey(teams(0, m), issue));
+        const auto away = lookupTeam(teamKey(teams(1, m), issue));
+        if (home && away) {
+            teamIds(1, m) = *home % 1000;
+            teamIds(2, m) = *away % 1000;
+            if (*home / 1000 == *away / 1000) teamIds(0, m) = *home / 1000;
+        }
+        ++good;
+    }
+    return good == kMatches ? IssueFileOk : IssueFileShort;
+}
+
+int32_t SaveGameFile(int32_t issue, const model::TeamNameTable& teams, const QString& title, double closeDate) {
+    if (!folderExists(issue)) QDir().mkdir(app::StoreRoot() + folderName(issue));
+    if (!folderExists(issue)) return IssueFolderMissing;
+    if (teams.UBound() != kMatches - 1) return IssueFileShort;
+    QStringList lines;
+    if (!title.isEmpty()) lines << QStringLiteral("竞猜：") + title << QString();
+    if (closeDate != 0) lines << QStringLiteral("截止：") + vb::FormatDate(closeDate, QStringLiteral("yyyy-mm-dd")) << QString();
+    for (int m = 0; m < kMatches; ++m) lines << teams(0, m) + QLatin1Char('-') + teams(1, m);
+    return writeLines(IssueGameFile(issue), lines);
+}
+
+// ---- odds and votes -----------------------------------------------------------------------
+
+int32_t LoadOddsFile(int32_t issue, model::SingleTable& odds, bool secondSet) {
+    odds.clear();
+    if (!folderExists(issue)) return IssueFolderMissing;
+    const QString path = oddsFileFor(issue, secondSet);
+    if (!fileExists(path)) return IssueFileMissing;
+    const QStringList lines = readLinesOrRaise(path);
+    odds.dim(kMatches);
+    bool valid[kMatches] = {};
+    const int good = readTripleRows(lines, 1, 1.0f, odds, valid);
+    return good == kMatches ? IssueFileOk : IssueFileShort;
+}
+
+int32_t SaveOddsFile(int32_t issue, const model::SingleTable& odds) {
+    if (!folderExists(issue)) return IssueFolderMissing;
+    if (odds.UBound() != kMatches - 1) return IssueFileShort;
+    QStringList lines;
+    for (int m = 0; m < kMatches; ++m)
+        lines << fmt(odds(0, m), "0.00") + QLatin1Char('\t') + fmt(odds(1, m), "0.00") + QLatin1Char('\t') +
+                     fmt(odds(2, m), "0.00");
+    return writeLines(IssueOddsFile(issue), lines);
+}
+
+int32_t LoadVoteFile(int32_t issue, model::SingleTable& votes) {
+    votes.clear();
+    if (!folderExists(issue)) return IssueFolderMissing;
+    const QString path = IssueVoteFile(issue);
+    if (!fileExists(path)) return IssueFileMissing;
+    const QStringList lines = readLinesOrRaise(path);
+    votes.dim(kMatches);
+    bool valid[kMatches] = {};
+    const int good = readTripleRows(lines, 2, 100.0f, votes, valid);
+    return good == kMatches ? IssueFileOk : IssueFileShort;
+}
+
+int32_t SaveVoteFile(int32_t issue, const model::SingleTable& votes) {
+    if (!folderExists(issue)) return IssueFolderMissing;
+    if (votes.UBound() != kMatches - 1) return IssueFileShort;
+    QStringList lines;
+    for (int m = 0; m < kMatches; ++m) {
+        QStringList cells;
+        for (int k = 0; k < 3; ++k) cells << fmt(static_cast<float>(votes(k, m) * 100.0f), "00.0");
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    return writeLines(IssueVoteFile(issue), lines);
+}
+
+// ---- results and prizes -------------------------------------------------------------------
+
+int32_t LoadResultFile(int32_t issue, std::vector<int32_t>& results, std::vector<int32_t>& prizes) {
+    results.clear();
+    prizes.clear();
+    if (!folderExists(issue)) return IssueFolderMissing;
+    const QString path = IssueResultFile(issue);
+    if (!fileExists(path)) return IssueFileMissing;
+    const QStringList lines = readLinesOrRaise(path);
+    int32_t flags = 0;
+    for (QString line : lines) {
+        line.replace(QLatin1Char(','), QLatin1Char(' '));
+        line = stripComment(line);
+        if (line.isEmpty()) continue;
+        if (auto codes = model::Str2WildStake(line)) {
+            results.assign(codes->begin(), codes->end());
+            flags |= ResultLineRead;
+            continue;
+        }
+        const QStringList fields = line.split(QLatin1Char(' '));
+        if (fields.size() != 7 && fields.size() != 8) continue;
+        std::vector<int32_t> v;
+        bool ok = true;
+        for (const QString& f : fields) {
+            const auto x = vb::parseNumber(f);
+            // A number beyond the 32-bit range makes the line unreadable, not an error.
+            if (!x || !(std::fabs(*x) < 2147483647.5)) {
+                ok = false;
+                break;
+            }
+            v.push_back(static_cast<int32_t>(std::nearbyint(*x)));
+        }
+        if (!ok) continue;
+        prizes.assign(8, 0);
+        if (v.size() == 7) {
+            std::copy(v.begin(), v.end(), prizes.begin());
+        } else {
+            prizes[0] = v[0];
+            for (int i = 1; i <= 6; ++i) prizes[i] = v[i + 1];
+            prizes[7] = v[1];
+        }
+        flags |= PrizeLineRead;
+    }
+    return flags;
+}
+
+int32_t SaveResultFile(int32_t issue, const std::vector<int32_t>& results, const std::vector<int32_t>& prizes) {
+    if (!folderExists(issue)) return IssueFolderMissing;
+    const bool hasResults = results.size() == kMatches;
+    const bool hasPrizes = prizes.size() == 7 || prizes.size() == 8;
+    if (!hasResults && !hasPrizes) return IssueFileShort;
+    QStringList lines;
+    if (hasResults) lines << model::Stake2Str(results);
+    if (hasPrizes) {
+        lines << QString();
+        QStringList nums;
+        if (prizes.size() == 7) {
+            for (int32_t v : prizes) nums << QString::number(v);
+        } else {
+            for (int i : {0, 7, 1, 2, 3, 4, 5, 6}) nums << QString::number(prizes[i]);
+        }
+        lines << nums.join(QLatin1Char(','));
+    }
+    return writeLines(IssueResultFile(issue), lines);
+}
+
+// ---- odds text of the user's choice ---------------------------------------------------------
+
+model::SingleTable LoadOddsText(const QString& path) {
+    model::SingleTable odds;
+    const QString file = text::resolveCi(QFileInfo(path).path(), QFileInfo(path).fileName());
+    if (!fileExists(file)) return odds;
+    bool ok = false;
+    QString t = text::readText(file, &ok);
+    if (!ok) return odds;
+    // Lines ended by LF alone read as CRLF lines.
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    t.remove(QLatin1Char('%'));
+    t.remove(QChar(0xFF05));
+    t.replace(QStringLiteral("#\r\n"), QStringLiteral("\r\n"));
+    t = model::OddsTextToRows(t);
+    if (t.isEmpty()) return odds;
+    odds.dim(kMatches);
+    bool valid[kMatches] = {};
+    const int good = readTripleRows(t.split(QStringLiteral("\r\n")), 1, 1.0f, odds, valid);
+    if (good == 0) {
+        odds.clear();
+        return odds;
+    }
+    for (int m = 0; m < kMatches; ++m)
+        if (!valid[m])
+            for (int k = 0; k < 3; ++k) odds(k, m) = 2.7f;
+    return odds;
+}
+
+}  // namespace formats
