@@ -1,0 +1,161 @@
+#pragma once
+// The tree that the parser builds and the interpreter walks. Nodes live in a Program's
+// arena and never move; names are stored in lower case. Expression nodes carry a small
+// cache that the interpreter fills on first use (what a name resolved to).
+#include <QHash>
+#include <QString>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "platform/script/Value.h"
+
+namespace script {
+
+class DispatchTable;
+struct ProcDef;
+
+enum class EK : uint8_t {
+    Const,       // literal
+    Name,        // bare name, maybe with arguments: x, f(1), a(2)
+    Member,      // obj.name, maybe with arguments
+    WithMember,  // .name inside With
+    Unary,       // op: '-', 'n' (Not)
+    Binary,      // op: see BinOp
+    New,         // New ClassName
+    Paren,       // (expr): passes by value
+    Missing,     // skipped argument
+    Nothing,     // the Nothing literal
+};
+
+enum class BinOp : uint8_t { Add, Sub, Mul, Div, IntDiv, Mod, Pow, Concat, Eq, Ne, Lt, Le, Gt, Ge, Is, And, Or, Xor, Eqv, Imp };
+
+// What a Name resolved to (cached per node, checked against the host's generation).
+enum class Bind : uint8_t { None, Local, Global, Proc, Builtin, NamedObject, HostMember, Implicit };
+
+struct Expr {
+    EK kind = EK::Const;
+    BinOp bop = BinOp::Add;
+    char uop = 0;
+    bool hasParens = false;  // name(...) was written with parentheses
+    int line = 0, col = 0;
+    Value constant;
+    QString name;  // lower case
+    QString display;
+    Expr* a = nullptr;  // object of Member, operand of Unary/Paren, left of Binary
+    Expr* b = nullptr;  // right of Binary
+    std::vector<Expr*> args;
+    int localSlot = -1;  // set by the parser for names declared in the enclosing procedure
+
+    // Interpreter cache.
+    mutable uint64_t cacheGen = 0;
+    mutable Bind bind = Bind::None;
+    mutable int bindIndex = -1;
+    mutable int bindIndex2 = -1;
+    mutable void* bindPtr = nullptr;
+    mutable const DispatchTable* memberTable = nullptr;
+    mutable int memberIndex = -1;
+};
+
+enum class SK : uint8_t {
+    Call,       // target: expression called as a statement (args in target or extra)
+    Assign,     // target = value
+    Set,        // Set target = value
+    Dim,        // dims
+    ReDim,      // dims, preserve
+    Const,      // dims (name + value)
+    If,         // blocks (cond, body), elseBody
+    Select,     // value, cases
+    For,        // target var, from, to, step, body
+    ForEach,    // target var, value (collection), body
+    Do,         // cond (may be null), condAtTop, isUntil, body
+    While,      // cond, body
+    Exit,       // exitKind
+    OnErrorResumeNext,
+    OnErrorGoto0,
+    With,       // value, body
+    Erase,      // target
+    Nop,
+};
+
+enum class ExitKind : uint8_t { Do, For, Sub, Function, Property };
+
+struct Stmt;
+
+struct DimItem {
+    QString name;
+    QString display;
+    Expr* ref = nullptr;  // a Name node for the variable
+    std::vector<Expr*> bounds;  // upper bounds (or pairs lower, upper when withLower)
+    std::vector<Expr*> lowers;  // lower bounds (nullptr = 0)
+    bool isArray = false;
+    Expr* value = nullptr;  // Const value
+};
+
+struct CaseItem {
+    Expr* value = nullptr;
+    Expr* to = nullptr;  // Case a To b
+    BinOp isOp = BinOp::Eq;
+    bool isIs = false;  // Case Is > x
+};
+
+struct CaseBlock {
+    std::vector<CaseItem> items;  // empty: Case Else
+    std::vector<Stmt*> body;
+};
+
+struct CondBlock {
+    Expr* cond = nullptr;
+    std::vector<Stmt*> body;
+};
+
+struct Stmt {
+    SK kind = SK::Nop;
+    int line = 0, col = 0;
+    Expr* target = nullptr;
+    Expr* value = nullptr;
+    Expr* from = nullptr;
+    Expr* to = nullptr;
+    Expr* step = nullptr;
+    Expr* cond = nullptr;
+    std::vector<Expr*> callArgs;  // arguments of a statement call written without parentheses
+    bool callHasArgs = false;
+    std::vector<DimItem> dims;
+    std::vector<CondBlock> blocks;
+    std::vector<CaseBlock> cases;
+    std::vector<Stmt*> body;
+    std::vector<Stmt*> elseBody;
+    bool preserve = false;
+    bool condAtTop = true;
+    bool isUntil = false;
+    ExitKind exitKind = ExitKind::Do;
+};
+
+struct Param {
+    QString name;
+    bool byRef = true;
+    int slot = 0;
+};
+
+struct ProcDef {
+    QString name;  // lower case
+    QString display;
+    bool isFunction = false;
+    std::vector<Param> params;
+    QHash<QString, int> locals;  // name -> slot (slot 0 is the function's result)
+    int slotCount = 1;
+    std::vector<Stmt*> body;
+    int line = 0;
+};
+
+// One parsed unit: statements at the top, procedures, and the arena that owns the nodes.
+struct Program {
+    std::deque<Expr> exprs;
+    std::deque<Stmt> stmts;
+    std::deque<ProcDef> procs;
+    std::vector<Stmt*> top;
+    Expr* expression = nullptr;  // for a unit parsed as one expression
+    bool optionExplicit = false;
+};
+
+}  // namespace script

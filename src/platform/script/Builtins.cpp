@@ -1,0 +1,582 @@
+#include "platform/script/Builtins.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <cmath>
+
+#include "platform/script/Lexer.h"
+#include "platform/script/Operators.h"
+#include "platform/script/ScriptErrors.h"
+#include "platform/vb/VbDate.h"
+#include "platform/vb/VbError.h"
+#include "platform/vb/VbFormat.h"
+#include "platform/vb/VbMath.h"
+#include "platform/vb/VbNumeric.h"
+#include "platform/vb/VbRnd.h"
+
+namespace script {
+
+namespace {
+
+enum Id {
+    // strings
+    bLen, bLeft, bRight, bMid, bInStr, bInStrRev, bReplace, bSplit, bJoin, bTrim, bLTrim, bRTrim, bUCase, bLCase,
+    bSpace, bString, bStrReverse, bStrComp, bAsc, bAscW, bAscB, bChr, bChrW, bChrB, bLenB,
+    // conversions
+    bCInt, bCLng, bCSng, bCDbl, bCStr, bCBool, bCDate, bCByte, bCCur, bInt, bFix, bRound, bHex, bOct,
+    // tests
+    bIsNumeric, bIsEmpty, bIsNull, bIsArray, bIsObject, bIsDate, bTypeName, bVarType,
+    // math
+    bAbs, bSgn, bSqr, bExp, bLog, bSin, bCos, bTan, bAtn, bRnd, bRandomize, bTimer,
+    // arrays
+    bArray, bUBound, bLBound, bFilter,
+    // dates
+    bNow, bDate, bTime, bYear, bMonth, bDay, bHour, bMinute, bSecond, bWeekday, bDateAdd, bDateDiff, bDateSerial,
+    bTimeSerial, bDateValue, bTimeValue, bFormatNumber, bFormatPercent, bFormatDateTime, bMonthName, bWeekdayName,
+    // refused
+    bRefused,
+    // constants
+    bConst = kBuiltinConstant,
+};
+
+struct Entry {
+    int id;
+    int minArgs;
+    int maxArgs;
+};
+
+const QHash<QString, Entry>& table() {
+    static const QHash<QString, Entry> t = {
+        {"len", {bLen, 1, 1}}, {"left", {bLeft, 2, 2}}, {"right", {bRight, 2, 2}}, {"mid", {bMid, 2, 3}},
+        {"instr", {bInStr, 2, 4}}, {"instrrev", {bInStrRev, 2, 4}}, {"replace", {bReplace, 3, 6}},
+        {"split", {bSplit, 1, 4}}, {"join", {bJoin, 1, 2}}, {"trim", {bTrim, 1, 1}}, {"ltrim", {bLTrim, 1, 1}},
+        {"rtrim", {bRTrim, 1, 1}}, {"ucase", {bUCase, 1, 1}}, {"lcase", {bLCase, 1, 1}}, {"space", {bSpace, 1, 1}},
+        {"string", {bString, 2, 2}}, {"strreverse", {bStrReverse, 1, 1}}, {"strcomp", {bStrComp, 2, 3}},
+        {"asc", {bAsc, 1, 1}}, {"ascw", {bAscW, 1, 1}}, {"ascb", {bAscB, 1, 1}}, {"chr", {bChr, 1, 1}},
+        {"chrw", {bChrW, 1, 1}}, {"chrb", {bChrB, 1, 1}}, {"lenb", {bLenB, 1, 1}},
+        {"cint", {bCInt, 1, 1}}, {"clng", {bCLng, 1, 1}}, {"csng", {bCSng, 1, 1}}, {"cdbl", {bCDbl, 1, 1}},
+        {"cstr", {bCStr, 1, 1}}, {"cbool", {bCBool, 1, 1}}, {"cdate", {bCDate, 1, 1}}, {"cbyte", {bCByte, 1, 1}},
+        {"ccur", {bCCur, 1, 1}}, {"int", {bInt, 1, 1}}, {"fix", {bFix, 1, 1}}, {"round", {bRound, 1, 2}},
+        {"hex", {bHex, 1, 1}}, {"oct", {bOct, 1, 1}},
+        {"isnumeric", {bIsNumeric, 1, 1}}, {"isempty", {bIsEmpty, 1, 1}}, {"isnull", {bIsNull, 1, 1}},
+        {"isarray", {bIsArray, 1, 1}}, {"isobject", {bIsObject, 1, 1}}, {"isdate", {bIsDate, 1, 1}},
+        {"typename", {bTypeName, 1, 1}}, {"vartype", {bVarType, 1, 1}},
+        {"abs", {bAbs, 1, 1}}, {"sgn", {bSgn, 1, 1}}, {"sqr", {bSqr, 1, 1}}, {"exp", {bExp, 1, 1}},
+        {"log", {bLog, 1, 1}}, {"sin", {bSin, 1, 1}}, {"cos", {bCos, 1, 1}}, {"tan", {bTan, 1, 1}},
+        {"atn", {bAtn, 1, 1}}, {"rnd", {bRnd, 0, 1}}, {"randomize", {bRandomize, 0, 1}}, {"timer", {bTimer, 0, 0}},
+        {"array", {bArray, 0, -1}}, {"ubound", {bUBound, 1, 2}}, {"lbound", {bLBound, 1, 2}},
+        {"filter", {bFilter, 2, 4}},
+        {"now", {bNow, 0, 0}}, {"date", {bDate, 0, 0}}, {"time", {bTime, 0, 0}}, {"year", {bYear, 1, 1}},
+        {"month", {bMonth, 1, 1}}, {"day", {bDay, 1, 1}}, {"hour", {bHour, 1, 1}}, {"minute", {bMinute, 1, 1}},
+        {"second", {bSecond, 1, 1}}, {"weekday", {bWeekday, 1, 2}}, {"dateadd", {bDateAdd, 3, 3}},
+        {"datediff", {bDateDiff, 3, 5}}, {"dateserial", {bDateSerial, 3, 3}}, {"timeserial", {bTimeSerial, 3, 3}},
+        {"datevalue", {bDateValue, 1, 1}}, {"timevalue", {bTimeValue, 1, 1}},
+        {"formatnumber", {bFormatNumber, 1, 5}}, {"formatpercent", {bFormatPercent, 1, 5}},
+        {"formatdatetime", {bFormatDateTime, 1, 2}}, {"monthname", {bMonthName, 1, 2}},
+        {"weekdayname", {bWeekdayName, 1, 3}},
+        {"createobject", {bRefused, 0, -1}}, {"getobject", {bRefused, 0, -1}}, {"execute", {bRefused, 0, -1}},
+        {"executeglobal", {bRefused, 0, -1}}, {"eval", {bRefused, 0, -1}}, {"getref", {bRefused, 0, -1}},
+        {"msgbox", {bRefused, 0, -1}}, {"inputbox", {bRefused, 0, -1}}, {"loadpicture", {bRefused, 0, -1}},
+    };
+    return t;
+}
+
+const QHash<QString, Value>& constants() {
+    static const QHash<QString, Value> c = [] {
+        QHash<QString, Value> h;
+        auto i = [&](const char* n, int v) { h.insert(QString::fromLatin1(n).toLower(), Value::integer(static_cast<int16_t>(v))); };
+        auto l = [&](const char* n, int32_t v) { h.insert(QString::fromLatin1(n).toLower(), Value::lng(v)); };
+        auto s = [&](const char* n, QString v) { h.insert(QString::fromLatin1(n).toLower(), Value::str(std::move(v))); };
+        s("vbCrLf", QStringLiteral("\r\n"));
+        s("vbNewLine", QStringLiteral("\r\n"));
+        s("vbCr", QStringLiteral("\r"));
+        s("vbLf", QStringLiteral("\n"));
+        s("vbTab", QStringLiteral("\t"));
+        s("vbNullString", QString());
+        s("vbNullChar", QString(QChar(0)));
+        s("vbFormFeed", QStringLiteral("\f"));
+        s("vbVerticalTab", QStringLiteral("\v"));
+        i("vbTrue", -1);
+        i("vbFalse", 0);
+        i("vbUseDefault", -2);
+        i("vbBinaryCompare", 0);
+        i("vbTextCompare", 1);
+        i("vbSunday", 1); i("vbMonday", 2); i("vbTuesday", 3); i("vbWednesday", 4);
+        i("vbThursday", 5); i("vbFriday", 6); i("vbSaturday", 7); i("vbUseSystemDayOfWeek", 0);
+        i("vbFirstJan1", 1); i("vbFirstFourDays", 2); i("vbFirstFullWeek", 3);
+        i("vbGeneralDate", 0); i("vbLongDate", 1); i("vbShortDate", 2); i("vbLongTime", 3); i("vbShortTime", 4);
+        i("vbEmpty", 0); i("vbNull", 1); i("vbInteger", 2); i("vbLong", 3); i("vbSingle", 4); i("vbDouble", 5);
+        i("vbCurrency", 6); i("vbDate", 7); i("vbString", 8); i("vbObject", 9); i("vbError", 10);
+        i("vbBoolean", 11); i("vbVariant", 12); i("vbDataObject", 13); i("vbDecimal", 14); i("vbByte", 17);
+        i("vbArray", 8192);
+        l("vbObjectError", static_cast<int32_t>(0x80040000u));
+        return h;
+    }();
+    return c;
+}
+
+QString str(const Value& v) { return v.isNull() ? QString() : v.toString(); }
+
+int32_t lng(const Value& v) { return v.toLong(); }
+
+const ArrayData& arrayArg(const Value& v) {
+    if (!v.isArray() || !v.rawArray()) vb::raise(13);
+    return *v.rawArray();
+}
+
+double dateArg(const Value& v) {
+    if (v.isString()) {
+        double d;
+        if (parseDateText(v.rawString(), d)) return d;
+        if (auto n = vb::parseNumber(v.rawString())) return *n;
+        vb::raise(13);
+    }
+    return v.toDouble();
+}
+
+int dimArg(CallArgs& a, const ArrayData& arr) {
+    const int d = a.has(1) ? lng(a[1]) : 1;
+    if (d < 1 || d > arr.dims) vb::raise(9);
+    return d - 1;
+}
+
+Value splitText(const QString& s, const QString& delim, int32_t limit, bool text) {
+    QStringList parts;
+    if (s.isEmpty()) return makeEmptyMarkerVariant();
+    if (delim.isEmpty()) {
+        parts << s;
+    } else {
+        qsizetype from = 0;
+        for (;;) {
+            if (limit > 0 && parts.size() == limit - 1) break;
+            const qsizetype at = s.indexOf(delim, from, text ? Qt::CaseInsensitive : Qt::CaseSensitive);
+            if (at < 0) break;
+            parts << s.mid(from, at - from);
+            from = at + delim.size();
+        }
+        parts << s.mid(from);
+    }
+    auto arr = ArrayData::make(0, static_cast<int32_t>(parts.size()) - 1);
+    for (qsizetype i = 0; i < parts.size(); ++i) arr->data[static_cast<size_t>(i)] = Value::str(parts[i]);
+    return Value::array(arr);
+}
+
+double dateAddParts(const QString& interval, double n, double d) {
+    const QString iv = interval.toLower();
+    const double whole = vb::Fix(n);
+    if (iv == u"yyyy" || iv == u"q" || iv == u"m") {
+        const int months = static_cast<int>(whole) * (iv == u"yyyy" ? 12 : iv == u"q" ? 3 : 1);
+        const QDateTime dt = vb::toDateTime(d);
+        const QDate nd = dt.date().addMonths(months);  // clamps the day to the month's end
+        return vb::fromDateTime(QDateTime(nd, dt.time()));
+    }
+    double days;
+    if (iv == u"y" || iv == u"d" || iv == u"w") days = whole;
+    else if (iv == u"ww") days = whole * 7;
+    else if (iv == u"h") days = whole / 24.0;
+    else if (iv == u"n") days = whole / 1440.0;
+    else if (iv == u"s") days = whole / 86400.0;
+    else vb::raise(5);
+    const QDateTime dt = vb::toDateTime(d);
+    const qint64 secs = static_cast<qint64>(std::llround(days * 86400.0));
+    return vb::fromDateTime(dt.addSecs(secs));
+}
+
+double dateDiffParts(const QString& interval, double d1, double d2, int firstDay) {
+    const QString iv = interval.toLower();
+    const QDateTime a = vb::toDateTime(d1), b = vb::toDateTime(d2);
+    if (iv == u"yyyy") return b.date().year() - a.date().year();
+    if (iv == u"q") return (b.date().year() * 4 + (b.date().month() - 1) / 3) - (a.date().year() * 4 + (a.date().month() - 1) / 3);
+    if (iv == u"m") return (b.date().year() * 12 + b.date().month()) - (a.date().year() * 12 + a.date().month());
+    if (iv == u"y" || iv == u"d") return a.date().daysTo(b.date());
+    if (iv == u"w") return a.date().daysTo(b.date()) / 7;
+    if (iv == u"ww") {
+        // Number of first-days-of-week between the two dates.
+        auto weekStart = [&](const QDate& x) {
+            const int dow = x.dayOfWeek() % 7 + 1;  // Sunday 1
+            return x.addDays(-((dow - firstDay + 7) % 7));
+        };
+        return weekStart(a.date()).daysTo(weekStart(b.date())) / 7;
+    }
+    const qint64 secA = QDateTime(QDate(1899, 12, 30), QTime(0, 0)).secsTo(a);
+    const qint64 secB = QDateTime(QDate(1899, 12, 30), QTime(0, 0)).secsTo(b);
+    if (iv == u"h") return (secB / 3600) - (secA / 3600);
+    if (iv == u"n") return (secB / 60) - (secA / 60);
+    if (iv == u"s") return secB - secA;
+    vb::raise(5);
+}
+
+}  // namespace
+
+Value makeEmptyMarkerVariant() { return Value::array(ArrayData::make(0, -1)); }
+
+BuiltinInfo findBuiltin(const QString& lowerName) {
+    auto it = table().constFind(lowerName);
+    if (it != table().constEnd()) return {it->id, it->minArgs, it->maxArgs};
+    if (constants().contains(lowerName)) return {bConst, 0, 0};
+    return {};
+}
+
+Value constantValue(const QString& lowerName) { return constants().value(lowerName); }
+
+Value callBuiltin(int id, CallArgs& a) {
+    auto nullIn = [&](int i) { return a.size() > i && a[i].isNull(); };
+    switch (id) {
+        // ---- strings
+        case bLen:
+            if (nullIn(0)) return Value::null();
+            return Value::lng(static_cast<int32_t>(a[0].toString().size()));
+        case bLenB:
+            if (nullIn(0)) return Value::null();
+            return Value::lng(static_cast<int32_t>(a[0].toString().size() * 2));
+        case bLeft: {
+            if (nullIn(0)) return Value::null();
+            const int32_t n = lng(a[1]);
+            if (n < 0) vb::raise(5);
+            return Value::str(a[0].toString().left(n));
+        }
+        case bRight: {
+            if (nullIn(0)) return Value::null();
+            const int32_t n = lng(a[1]);
+            if (n < 0) vb::raise(5);
+            return Value::str(a[0].toString().right(n));
+        }
+        case bMid: {
+            if (nullIn(0)) return Value::null();
+            const int32_t start = lng(a[1]);
+            if (start < 1) vb::raise(5);
+            const QString s = a[0].toString();
+            if (a.has(2)) {
+                const int32_t n = lng(a[2]);
+                if (n < 0) vb::raise(5);
+                return Value::str(s.mid(start - 1, n));
+            }
+            return Value::str(s.mid(start - 1));
+        }
+        case bInStr: {
+            // InStr([start,] s1, s2[, compare])
+            int32_t start = 1;
+            int k = 0;
+            if (a.size() >= 3) {
+                start = lng(a[0]);
+                k = 1;
+            }
+            if (start < 1) vb::raise(5);
+            if (nullIn(k) || nullIn(k + 1)) return Value::null();
+            const QString s1 = a[k].toString(), s2 = a[k + 1].toString();
+            const bool text = a.has(k + 2) && lng(a[k + 2]) == 1;
+            if (start > s1.size()) return Value::lng(0);
+            if (s2.isEmpty()) return Value::lng(start);
+            return Value::lng(static_cast<int32_t>(s1.indexOf(s2, start - 1, text ? Qt::CaseInsensitive : Qt::CaseSensitive) + 1));
+        }
+        case bInStrRev: {
+            if (nullIn(0) || nullIn(1)) return Value::null();
+            const QString s1 = a[0].toString(), s2 = a[1].toString();
+            const int32_t start = a.has(2) ? lng(a[2]) : -1;
+            if (start == 0 || start < -1) vb::raise(5);
+            const bool text = a.has(3) && lng(a[3]) == 1;
+            if (start > s1.size()) return Value::lng(0);
+            if (s2.isEmpty()) return Value::lng(start == -1 ? static_cast<int32_t>(s1.size()) : start);
+            const qsizetype from = start == -1 ? s1.size() - s2.size() : start - s2.size();
+            if (from < 0) return Value::lng(0);
+            return Value::lng(static_cast<int32_t>(s1.lastIndexOf(s2, from, text ? Qt::CaseInsensitive : Qt::CaseSensitive) + 1));
+        }
+        case bReplace: {
+            if (nullIn(0)) return Value::null();
+            const QString s = a[0].toString(), find = a[1].toString(), with = a[2].toString();
+            const int32_t start = a.has(3) ? lng(a[3]) : 1;
+            int32_t count = a.has(4) ? lng(a[4]) : -1;
+            const bool text = a.has(5) && lng(a[5]) == 1;
+            if (start < 1 || count < -1) vb::raise(5);
+            QString src = s.mid(start - 1);  // VBScript returns the text from `start` on
+            if (find.isEmpty() || count == 0) return Value::str(src);
+            QString out;
+            qsizetype from = 0;
+            while (count != 0) {
+                const qsizetype at = src.indexOf(find, from, text ? Qt::CaseInsensitive : Qt::CaseSensitive);
+                if (at < 0) break;
+                out += QStringView(src).mid(from, at - from);
+                out += with;
+                from = at + find.size();
+                if (count > 0) --count;
+            }
+            out += QStringView(src).mid(from);
+            return Value::str(out);
+        }
+        case bSplit: {
+            if (nullIn(0)) return Value::null();
+            const QString delim = a.has(1) ? a[1].toString() : QStringLiteral(" ");
+            return splitText(a[0].toString(), delim, a.has(2) ? lng(a[2]) : -1, a.has(3) && lng(a[3]) == 1);
+        }
+        case bJoin: {
+            const ArrayData& arr = arrayArg(a[0]);
+            if (arr.dims != 1) vb::raise(5);
+            const QString delim = a.has(1) ? a[1].toString() : QStringLiteral(" ");
+            QString out;
+            for (size_t i = 0; i < arr.data.size(); ++i) {
+                if (i) out += delim;
+                out += str(arr.data[i]);
+            }
+            return Value::str(out);
+        }
+        case bTrim:
+        case bLTrim:
+        case bRTrim: {
+            if (nullIn(0)) return Value::null();
+            const QString s = a[0].toString();
+            qsizetype b = 0, e = s.size();
+            if (id != bRTrim)
+                while (b < e && s[b] == u' ') ++b;
+            if (id != bLTrim)
+                while (e > b && s[e - 1] == u' ') --e;
+            return Value::str(s.mid(b, e - b));
+        }
+        case bUCase: return nullIn(0) ? Value::null() : Value::str(a[0].toString().toUpper());
+        case bLCase: return nullIn(0) ? Value::null() : Value::str(a[0].toString().toLower());
+        case bSpace: {
+            const int32_t n = lng(a[0]);
+            if (n < 0) vb::raise(5);
+            return Value::str(QString(n, u' '));
+        }
+        case bString: {
+            const int32_t n = lng(a[0]);
+            if (n < 0) vb::raise(5);
+            if (nullIn(1)) return Value::null();
+            QChar c;
+            if (a[1].isString()) {
+                if (a[1].rawString().isEmpty()) vb::raise(5);
+                c = a[1].rawString()[0];
+            } else {
+                c = QChar(static_cast<char16_t>(lng(a[1]) & 0xFFFF));
+            }
+            return Value::str(QString(n, c));
+        }
+        case bStrReverse: {
+            QString s = a[0].toString();
+            std::reverse(s.begin(), s.end());
+            return Value::str(s);
+        }
+        case bStrComp: {
+            if (nullIn(0) || nullIn(1)) return Value::null();
+            const bool text = a.has(2) && lng(a[2]) == 1;
+            const int c = QString::compare(a[0].toString(), a[1].toString(), text ? Qt::CaseInsensitive : Qt::CaseSensitive);
+            return Value::integer(static_cast<int16_t>(c < 0 ? -1 : c > 0 ? 1 : 0));
+        }
+        case bAsc:
+        case bAscW:
+        case bAscB: {
+            const QString s = a[0].toString();
+            if (s.isEmpty()) vb::raise(5);
+            const char16_t u = s[0].unicode();
+            if (id == bAsc && u >= 0x80) {
+                // Asc gives the code in the system code page (GBK): lead byte * 256 + trail byte.
+                const QByteArray g = QString(s[0]).toLocal8Bit();
+                if (g.size() == 2) return Value::integer(static_cast<int16_t>((uint8_t(g[0]) << 8) | uint8_t(g[1])));
+            }
+            if (id == bAscB) return Value::integer(static_cast<int16_t>(u & 0xFF));
+            return Value::integer(static_cast<int16_t>(u));
+        }
+        case bChr:
+        case bChrW:
+        case bChrB: {
+            const int32_t c = lng(a[0]);
+            if (id == bChrW) {
+                if (c < -32768 || c > 65535) vb::raise(5);
+                return Value::str(QString(QChar(static_cast<char16_t>(c & 0xFFFF))));
+            }
+            if (c < 0 || c > 65535) vb::raise(5);
+            return Value::str(QString(QChar(static_cast<char16_t>(c))));
+        }
+        // ---- conversions
+        case bCInt: return convertTo(a[0], vtInteger);
+        case bCLng: return convertTo(a[0], vtLong);
+        case bCSng: return convertTo(a[0], vtSingle);
+        case bCDbl:
+        case bCCur: return convertTo(a[0], vtDouble);
+        case bCStr: return convertTo(a[0], vtString);
+        case bCBool: return convertTo(a[0], vtBoolean);
+        case bCByte: return convertTo(a[0], vtByte);
+        case bCDate: {
+            if (a[0].isNull()) vb::raise(94);
+            return Value::date(dateArg(a[0]));
+        }
+        case bInt:
+        case bFix: {
+            const Value& v = a[0];
+            if (v.isNull()) return v;
+            if (v.isIntegral() || v.isEmpty()) return v.isBoolean() ? Value::integer(static_cast<int16_t>(v.rawInt())) : (v.isEmpty() ? Value::integer(0) : v);
+            const double d = id == bInt ? std::floor(v.toDouble()) : std::trunc(v.toDouble());
+            if (v.type() == vtSingle) return Value::single(static_cast<float>(d));
+            if (v.type() == vtDate) return Value::date(d);
+            return Value::dbl(d);
+        }
+        case bRound: {
+            const Value& v = a[0];
+            if (v.isNull()) return v;
+            const int digits = a.has(1) ? lng(a[1]) : 0;
+            if (v.isIntegral()) return v.isBoolean() ? Value::integer(static_cast<int16_t>(v.rawInt())) : v;
+            const double r = vb::Round(v.toDouble(), digits);
+            if (v.type() == vtSingle) return Value::single(static_cast<float>(r));
+            return Value::dbl(r);
+        }
+        case bHex:
+        case bOct: {
+            if (nullIn(0)) return Value::null();
+            const Value& v = a[0];
+            uint32_t x;
+            if (v.type() == vtInteger || v.type() == vtByte || v.type() == vtBoolean || v.isEmpty())
+                x = static_cast<uint16_t>(v.isEmpty() ? 0 : v.rawInt());
+            else
+                x = static_cast<uint32_t>(v.toLong());
+            return Value::str(QString::number(x, id == bHex ? 16 : 8).toUpper());
+        }
+        // ---- tests
+        case bIsNumeric: {
+            const Value& v = a[0];
+            if (v.isString()) return Value::boolean(vb::IsNumeric(v.rawString()));
+            return Value::boolean(v.isNumberLike() && v.type() != vtDate);
+        }
+        case bIsEmpty: return Value::boolean(a[0].isEmpty());
+        case bIsNull: return Value::boolean(a[0].isNull());
+        case bIsArray: return Value::boolean(a[0].isArray());
+        case bIsObject: return Value::boolean(a[0].isObject());
+        case bIsDate: {
+            const Value& v = a[0];
+            if (v.type() == vtDate) return Value::boolean(true);
+            double d;
+            return Value::boolean(v.isString() && parseDateText(v.rawString(), d));
+        }
+        case bTypeName: return Value::str(a[0].typeName());
+        case bVarType: return Value::integer(static_cast<int16_t>(a[0].varType()));
+        // ---- math
+        case bAbs: {
+            const Value& v = a[0];
+            if (v.isNull()) return v;
+            if (v.isEmpty()) return Value::integer(0);
+            const int c = compareValues(v, Value::integer(0));
+            return c < 0 ? negate(v) : (v.isBoolean() ? Value::integer(static_cast<int16_t>(v.rawInt())) : v);
+        }
+        case bSgn: {
+            if (nullIn(0)) return Value::null();
+            return Value::integer(static_cast<int16_t>(vb::Sgn(a[0].toDouble())));
+        }
+        case bSqr: {
+            const double d = a[0].toDouble();
+            if (d < 0) vb::raise(5);
+            return Value::dbl(std::sqrt(d));
+        }
+        case bExp: {
+            const double r = std::exp(a[0].toDouble());
+            if (!std::isfinite(r)) vb::raise(6);
+            return Value::dbl(r);
+        }
+        case bLog: {
+            const double d = a[0].toDouble();
+            if (d <= 0) vb::raise(5);
+            return Value::dbl(std::log(d));
+        }
+        case bSin: return Value::dbl(std::sin(a[0].toDouble()));
+        case bCos: return Value::dbl(std::cos(a[0].toDouble()));
+        case bTan: return Value::dbl(std::tan(a[0].toDouble()));
+        case bAtn: return Value::dbl(std::atan(a[0].toDouble()));
+        case bRnd: return Value::single(a.has(0) ? vb::Rnd(static_cast<float>(a[0].toDouble())) : vb::Rnd());
+        case bRandomize:
+            if (a.has(0)) vb::Randomize(a[0].toDouble());
+            else vb::Randomize();
+            return Value();
+        case bTimer: return Value::single(QTime::currentTime().msecsSinceStartOfDay() / 1000.0f);
+        // ---- arrays
+        case bArray: {
+            auto arr = ArrayData::make(0, a.size() - 1);
+            for (int i = 0; i < a.size(); ++i) arr->data[static_cast<size_t>(i)] = a[i];
+            return Value::array(arr);
+        }
+        case bUBound:
+        case bLBound: {
+            const ArrayData& arr = arrayArg(a[0]);
+            const int d = dimArg(a, arr);
+            return Value::lng(id == bUBound ? arr.ubound(d) : arr.lower[d]);
+        }
+        case bFilter: {
+            const ArrayData& arr = arrayArg(a[0]);
+            if (arr.dims != 1) vb::raise(5);
+            const QString match = a[1].toString();
+            const bool include = a.has(2) ? a[2].toBool() : true;
+            const bool text = a.has(3) && lng(a[3]) == 1;
+            QStringList keep;
+            for (const Value& v : arr.data) {
+                const QString s = str(v);
+                if (s.contains(match, text ? Qt::CaseInsensitive : Qt::CaseSensitive) == include) keep << s;
+            }
+            auto out = ArrayData::make(0, static_cast<int32_t>(keep.size()) - 1);
+            for (qsizetype i = 0; i < keep.size(); ++i) out->data[static_cast<size_t>(i)] = Value::str(keep[i]);
+            return Value::array(out);
+        }
+        // ---- dates
+        case bNow: {
+            const QDateTime now = QDateTime::currentDateTime();
+            return Value::date(vb::fromDateTime(QDateTime(now.date(), QTime(0, 0).addSecs(now.time().msecsSinceStartOfDay() / 1000))));
+        }
+        case bDate: return Value::date(vb::Today());
+        case bTime: return Value::date((QTime::currentTime().msecsSinceStartOfDay() / 1000) / 86400.0);
+        case bYear: return nullIn(0) ? Value::null() : Value::integer(static_cast<int16_t>(vb::Year(dateArg(a[0]))));
+        case bMonth: return nullIn(0) ? Value::null() : Value::integer(static_cast<int16_t>(vb::Month(dateArg(a[0]))));
+        case bDay: return nullIn(0) ? Value::null() : Value::integer(static_cast<int16_t>(vb::Day(dateArg(a[0]))));
+        case bHour: return nullIn(0) ? Value::null() : Value::integer(static_cast<int16_t>(vb::Hour(dateArg(a[0]))));
+        case bMinute: return nullIn(0) ? Value::null() : Value::integer(static_cast<int16_t>(vb::Minute(dateArg(a[0]))));
+        case bSecond: return nullIn(0) ? Value::null() : Value::integer(static_cast<int16_t>(vb::Second(dateArg(a[0]))));
+        case bWeekday:
+            if (nullIn(0)) return Value::null();
+            return Value::integer(static_cast<int16_t>(vb::Weekday(dateArg(a[0]), a.has(1) ? lng(a[1]) : 1)));
+        case bDateAdd: return Value::date(dateAddParts(a[0].toString(), a[1].toDouble(), dateArg(a[2])));
+        case bDateDiff:
+            return Value::whole(dateDiffParts(a[0].toString(), dateArg(a[1]), dateArg(a[2]), a.has(3) ? std::max(1, lng(a[3])) : 1));
+        case bDateSerial: return Value::date(vb::DateSerial(lng(a[0]), lng(a[1]), lng(a[2])));
+        case bTimeSerial: return Value::date(vb::TimeSerial(lng(a[0]), lng(a[1]), lng(a[2])));
+        case bDateValue: return Value::date(std::trunc(dateArg(a[0])));
+        case bTimeValue: {
+            const double d = dateArg(a[0]);
+            return Value::date(std::fabs(d - std::trunc(d)));
+        }
+        case bFormatNumber:
+        case bFormatPercent: {
+            const int digits = a.has(1) ? lng(a[1]) : 2;
+            const bool lead = !a.has(2) || lng(a[2]) != 0;
+            const bool parens = a.has(3) && lng(a[3]) == -1;
+            const bool group = !a.has(4) || lng(a[4]) != 0;
+            const double v = a[0].toDouble();
+            if (id == bFormatPercent) return Value::str(vb::FormatNumber(v * 100.0, digits < 0 ? 2 : digits, lead, parens, group) + u'%');
+            return Value::str(vb::FormatNumber(v, digits < 0 ? 2 : digits, lead, parens, group));
+        }
+        case bFormatDateTime: {
+            const double d = dateArg(a[0]);
+            switch (a.has(1) ? lng(a[1]) : 0) {
+                case 0: return Value::str(dateToString(d));
+                case 1: return Value::str(vb::FormatDate(d, QStringLiteral("yyyy年m月d日")));
+                case 2: return Value::str(vb::FormatDate(d, QStringLiteral("yyyy/m/d")));
+                case 3: return Value::str(vb::FormatDate(d, QStringLiteral("h:nn:ss")));
+                case 4: return Value::str(vb::FormatDate(d, QStringLiteral("hh:nn")));
+                default: vb::raise(5);
+            }
+        }
+        case bMonthName: {
+            const int32_t m = lng(a[0]);
+            if (m < 1 || m > 12) vb::raise(5);
+            static const char* const names[] = {"一月", "二月", "三月", "四月", "五月", "六月",
+                                                "七月", "八月", "九月", "十月", "十一月", "十二月"};
+            return Value::str(QString::fromUtf8(names[m - 1]));
+        }
+        case bWeekdayName: {
+            int32_t d = lng(a[0]);
+            const int first = a.has(2) ? lng(a[2]) : 1;
+            if (d < 1 || d > 7) vb::raise(5);
+            d = (d - 1 + (first > 0 ? first - 1 : 0)) % 7;
+            static const char* const names[] = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
+            return Value::str(QString::fromUtf8(names[d]));
+        }
+        case bRefused: raiseRuntime(kErrPermission);
+        default: vb::raise(5);
+    }
+}
+
+}  // namespace script

@@ -1,0 +1,710 @@
+#include "platform/script/Interpreter.h"
+
+#include "platform/script/Builtins.h"
+#include "platform/script/Operators.h"
+#include "platform/script/ScriptErrors.h"
+#include "platform/vb/VbError.h"
+
+namespace script {
+
+namespace {
+constexpr int kMaxDepth = 200;
+constexpr int kMaxArrayElements = 16 * 1024 * 1024;
+
+bool truthy(const Value& v) { return !v.isNull() && v.toBool(); }
+}  // namespace
+
+struct Interpreter::Frame {
+    const ProcDef* proc = nullptr;
+    std::vector<Value> storage;
+    std::vector<Value*> vars;
+    std::unique_ptr<QHash<QString, std::shared_ptr<Value>>> dyn;  // implicit locals of a procedure
+    bool resumeNext = false;
+    std::vector<Value> withStack;
+};
+
+struct Interpreter::Args {
+    static constexpr int kInline = 8;
+    Value vals[kInline];
+    Value* refs[kInline];
+    std::vector<Value> moreVals;
+    std::vector<Value*> moreRefs;
+    int n = 0;
+    Value* const* data() const { return n <= kInline ? refs : moreRefs.data(); }
+    CallArgs call() const { return CallArgs(data(), n); }
+};
+
+Interpreter::Interpreter() : err_(std::make_shared<ErrObject>()), globalFrame_(std::make_unique<Frame>()) {
+    frame_ = globalFrame_.get();
+    reset();
+}
+
+Interpreter::~Interpreter() = default;
+
+void Interpreter::reset() {
+    programs_.clear();
+    globals_.clear();
+    globalIndex_.clear();
+    procs_.clear();
+    objects_.clear();
+    err_->clear();
+    objects_.push_back({QStringLiteral("err"), Value::object(err_), false});
+    optionExplicit_ = false;
+    *globalFrame_ = Frame();
+    frame_ = globalFrame_.get();
+    depth_ = 0;
+    ++generation_;
+}
+
+void Interpreter::addObject(const QString& name, std::shared_ptr<Dispatchable> object, bool addMembers) {
+    const QString lower = name.toLower();
+    for (const NamedObject& o : objects_)
+        if (o.name == lower) vb::raise(457, QString::fromUtf8(kRuntimeSource), QStringLiteral("此键已经与该集合的一个元素相关联"));
+    objects_.push_back({lower, Value::object(std::move(object)), addMembers});
+    ++generation_;
+}
+
+void Interpreter::beginCall() {
+    timer_.start();
+    steps_ = 0;
+    posSet_ = false;
+    posLine_ = posCol_ = 0;
+    frame_ = globalFrame_.get();
+    depth_ = 0;
+}
+
+void Interpreter::tick() {
+    if ((++steps_ & 1023u) != 0) return;
+    if (timeoutMs_ > 0 && timer_.isValid() && timer_.elapsed() > timeoutMs_) raiseRuntime(kErrTimeout);
+}
+
+void Interpreter::addProgram(std::shared_ptr<Program> prog) {
+    for (const ProcDef& pd : prog->procs) procs_.insert(pd.name, &pd);
+    optionExplicit_ = optionExplicit_ || prog->optionExplicit;
+    ++generation_;
+    programs_.push_back(prog);
+    globalFrame_->resumeNext = false;
+    globalFrame_->withStack.clear();
+    frame_ = globalFrame_.get();
+    execBlock(prog->top);
+}
+
+Value Interpreter::evaluate(const Program& prog) {
+    frame_ = globalFrame_.get();
+    return eval(*prog.expression);
+}
+
+bool Interpreter::hasProcedure(const QString& name) const { return procs_.contains(name.toLower()); }
+
+Value Interpreter::run(const QString& name, std::vector<Value>& args) {
+    const ProcDef* pd = procs_.value(name.toLower(), nullptr);
+    if (!pd) raiseRuntime(35);
+    std::vector<Value*> refs;
+    for (Value& v : args) refs.push_back(&v);
+    return invokeProc(*pd, refs.data(), static_cast<int>(refs.size()));
+}
+
+// ---- statements ---------------------------------------------------------------
+
+Interpreter::Flow Interpreter::execBlock(const std::vector<Stmt*>& body) {
+    for (const Stmt* s : body) {
+        Flow f;
+        try {
+            f = exec(*s);
+        } catch (vb::Error& e) {
+            if (e.source == u"QuarnelbyCenter") e.source = QString::fromUtf8(kRuntimeSource);
+            if (!posSet_) {
+                posLine_ = s->line;
+                posCol_ = s->col;
+                posSet_ = true;
+            }
+            if (!frame_->resumeNext || e.number == kErrTimeout || e.number == kErrOutOfStack) throw;
+            err_->number = e.number;
+            err_->description = e.description;
+            err_->source = e.source;
+            posSet_ = false;
+            continue;
+        }
+        if (f != Flow::Normal) return f;
+    }
+    return Flow::Normal;
+}
+
+Interpreter::Flow Interpreter::exec(const Stmt& s) {
+    switch (s.kind) {
+        case SK::Call: {
+            const Expr& t = *s.target;
+            const std::vector<Expr*>& args = s.callHasArgs ? s.callArgs : t.args;
+            const bool hasArgs = s.callHasArgs || t.hasParens;
+            if (t.kind == EK::Name) evalName(t, args, hasArgs);
+            else if (t.kind == EK::Member || t.kind == EK::WithMember) evalMember(t, args, hasArgs);
+            else eval(t);
+            return Flow::Normal;
+        }
+        case SK::Assign: assign(*s.target, nullptr, eval(*s.value), false); return Flow::Normal;
+        case SK::Set: {
+            Value v = eval(*s.value);
+            if (!v.isObject()) vb::raise(424);
+            assign(*s.target, nullptr, std::move(v), true);
+            return Flow::Normal;
+        }
+        case SK::Dim: execDim(s); return Flow::Normal;
+        case SK::ReDim: execReDim(s); return Flow::Normal;
+        case SK::Const:
+            for (const DimItem& d : s.dims) {
+                Value v = eval(*d.value);
+                const bool explicitBefore = optionExplicit_;
+                optionExplicit_ = false;
+                Value* slot = findVariable(*d.ref, true);
+                optionExplicit_ = explicitBefore;
+                *slot = std::move(v);
+            }
+            return Flow::Normal;
+        case SK::If:
+            for (const CondBlock& b : s.blocks)
+                if (truthy(eval(*b.cond))) return execBlock(b.body);
+            return execBlock(s.elseBody);
+        case SK::Select: {
+            const Value v = eval(*s.value);
+            for (const CaseBlock& c : s.cases)
+                if (c.items.empty() || caseMatches(v, c)) return execBlock(c.body);
+            return Flow::Normal;
+        }
+        case SK::For: return execFor(s);
+        case SK::ForEach: return execForEach(s);
+        case SK::Do: return execDo(s);
+        case SK::While:
+            while (truthy(eval(*s.cond))) {
+                tick();
+                const Flow f = execBlock(s.body);
+                if (f == Flow::ExitDo) break;  // Exit Do is not valid in While; treat as leaving it
+                if (f != Flow::Normal) return f;
+            }
+            return Flow::Normal;
+        case SK::Exit:
+            switch (s.exitKind) {
+                case ExitKind::Do: return Flow::ExitDo;
+                case ExitKind::For: return Flow::ExitFor;
+                default: return Flow::ExitProc;
+            }
+        case SK::OnErrorResumeNext:
+            frame_->resumeNext = true;
+            err_->clear();
+            return Flow::Normal;
+        case SK::OnErrorGoto0:
+            frame_->resumeNext = false;
+            err_->clear();
+            return Flow::Normal;
+        case SK::With: {
+            frame_->withStack.push_back(eval(*s.value));
+            struct Pop {
+                std::vector<Value>& st;
+                size_t size;
+                ~Pop() { st.resize(size - 1); }
+            } pop{frame_->withStack, frame_->withStack.size()};
+            return execBlock(s.body);
+        }
+        case SK::Erase: {
+            Value* v = findVariable(*s.target, false);
+            if (!v || !v->isArray()) vb::raise(13);
+            ArrayData& a = v->arrayForWrite();
+            if (a.fixed) {
+                const Value init = a.elemType == vtVariant ? Value() : convertTo(Value(), a.elemType);
+                for (Value& x : a.data) x = init;
+            } else {
+                *v = Value::array(ArrayData::make(0, -1, a.elemType));
+            }
+            return Flow::Normal;
+        }
+        case SK::Nop: return Flow::Normal;
+    }
+    return Flow::Normal;
+}
+
+namespace {
+std::shared_ptr<ArrayData> newArray(const std::vector<int32_t>& uppers) {
+    if (uppers.empty() || uppers.size() > 2) vb::raise(9);
+    auto a = std::make_shared<ArrayData>();
+    a->dims = static_cast<int>(uppers.size());
+    int64_t total = 1;
+    for (size_t k = 0; k < uppers.size(); ++k) {
+        if (uppers[k] < -1) vb::raise(9);
+        a->lower[k] = 0;
+        a->count[k] = uppers[k] + 1;
+        total *= a->count[k];
+    }
+    if (total > kMaxArrayElements) vb::raise(7);
+    a->data.resize(static_cast<size_t>(total));
+    return a;
+}
+}  // namespace
+
+void Interpreter::execDim(const Stmt& s) {
+    for (const DimItem& d : s.dims) {
+        const bool explicitBefore = optionExplicit_;
+        optionExplicit_ = false;
+        Value* slot = findVariable(*d.ref, true);
+        optionExplicit_ = explicitBefore;
+        if (!d.isArray) continue;
+        if (slot->isArray() && slot->rawArray()->fixed) continue;
+        if (d.bounds.empty()) {
+            *slot = Value::array(ArrayData::make(0, -1));
+            continue;
+        }
+        std::vector<int32_t> ub;
+        for (Expr* b : d.bounds) ub.push_back(eval(*b).toLong());
+        auto a = newArray(ub);
+        a->fixed = true;
+        *slot = Value::array(a);
+    }
+}
+
+void Interpreter::execReDim(const Stmt& s) {
+    for (const DimItem& d : s.dims) {
+        Value* slot = findVariable(*d.ref, true);
+        std::vector<int32_t> ub;
+        for (Expr* b : d.bounds) ub.push_back(eval(*b).toLong());
+        if (slot->isArray() && slot->rawArray()->fixed) vb::raise(10);
+        auto a = newArray(ub);
+        if (s.preserve && slot->isArray()) {
+            const ArrayData& old = *slot->rawArray();
+            if (old.dims != a->dims && old.count[0] > 0) vb::raise(9);
+            if (old.dims == 2 && old.count[0] != a->count[0]) vb::raise(9);
+            a->elemType = old.elemType;
+            a->lower[0] = old.lower[0];
+            if (old.dims == 1) {
+                const int32_t n = std::min(old.count[0], a->count[0]);
+                for (int32_t i = 0; i < n; ++i) a->data[static_cast<size_t>(i)] = old.data[static_cast<size_t>(i)];
+            } else {
+                const int32_t rows = a->count[0];
+                const int32_t cols = std::min(old.count[1], a->count[1]);
+                for (int32_t c = 0; c < cols; ++c)
+                    for (int32_t r = 0; r < rows; ++r)
+                        a->data[static_cast<size_t>(c * rows + r)] = old.data[static_cast<size_t>(c * rows + r)];
+            }
+        }
+        *slot = Value::array(a);
+    }
+}
+
+bool Interpreter::caseMatches(const Value& v, const CaseBlock& c) {
+    for (const CaseItem& it : c.items) {
+        const Value x = eval(*it.value);
+        if (it.isIs) {
+            if (truthy(binaryOp(it.isOp, v, x))) return true;
+        } else if (it.to) {
+            const Value y = eval(*it.to);
+            if (v.isNull() || x.isNull() || y.isNull()) continue;
+            if (compareValues(v, x) >= 0 && compareValues(v, y) <= 0) return true;
+        } else if (truthy(binaryOp(BinOp::Eq, v, x))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Interpreter::Flow Interpreter::execFor(const Stmt& s) {
+    const Value from = eval(*s.from), to = eval(*s.to);
+    const Value step = s.step ? eval(*s.step) : Value::integer(1);
+    auto rank = [](const Value& v) {
+        switch (v.type()) {
+            case vtEmpty:
+            case vtBoolean:
+            case vtByte:
+            case vtInteger: return 2;
+            case vtLong: return 3;
+            case vtSingle: return 4;
+            default: return 5;
+        }
+    };
+    const int r = std::max({rank(from), rank(to), rank(step)});
+    const double end = to.toDouble(), st = step.toDouble();
+    double cur = from.toDouble();
+    auto make = [r](double x) {
+        if (r <= 3) return Value::whole(x).type() == vtDouble ? Value::dbl(x)
+                                                                : (r == 3 ? Value::lng(static_cast<int32_t>(x)) : Value::whole(x));
+        if (r == 4) return Value::single(static_cast<float>(x));
+        return Value::dbl(x);
+    };
+    assign(*s.target, nullptr, make(cur), false);
+    Value* var = variableRef(*s.target);
+    while (st >= 0 ? cur <= end : cur >= end) {
+        tick();
+        const Flow f = execBlock(s.body);
+        if (f == Flow::ExitFor) return Flow::Normal;
+        if (f != Flow::Normal) return f;
+        cur = (var ? *var : eval(*s.target)).toDouble() + st;
+        if (var) *var = make(cur);
+        else assign(*s.target, nullptr, make(cur), false);
+    }
+    return Flow::Normal;
+}
+
+Interpreter::Flow Interpreter::execForEach(const Stmt& s) {
+    const Value coll = eval(*s.value);
+    std::vector<Value> items;
+    const std::vector<Value>* list = nullptr;
+    if (coll.isArray()) {
+        list = &coll.rawArray()->data;  // `coll` keeps the array alive while the loop runs
+    } else if (coll.isObject()) {
+        items = coll.toObject()->enumerate();
+        list = &items;
+    } else {
+        vb::raise(451);
+    }
+    for (size_t i = 0; i < list->size(); ++i) {
+        tick();
+        const Value& item = (*list)[i];
+        assign(*s.target, nullptr, item, item.isObject());
+        const Flow f = execBlock(s.body);
+        if (f == Flow::ExitFor) return Flow::Normal;
+        if (f != Flow::Normal) return f;
+    }
+    return Flow::Normal;
+}
+
+Interpreter::Flow Interpreter::execDo(const Stmt& s) {
+    for (;;) {
+        tick();
+        if (s.cond && s.condAtTop && truthy(eval(*s.cond)) == s.isUntil) return Flow::Normal;
+        const Flow f = execBlock(s.body);
+        if (f == Flow::ExitDo) return Flow::Normal;
+        if (f != Flow::Normal) return f;
+        if (s.cond && !s.condAtTop && truthy(eval(*s.cond)) == s.isUntil) return Flow::Normal;
+    }
+}
+
+// ---- names ------------------------------------------------------------------------
+
+void Interpreter::resolve(const Expr& e) {
+    if (e.cacheGen == generation_) return;
+    e.cacheGen = generation_;
+    e.bindPtr = nullptr;
+    if (auto it = globalIndex_.constFind(e.name); it != globalIndex_.constEnd()) {
+        e.bind = Bind::Global;
+        e.bindIndex = *it;
+        return;
+    }
+    if (auto it = procs_.constFind(e.name); it != procs_.constEnd()) {
+        e.bind = Bind::Proc;
+        e.bindPtr = const_cast<ProcDef*>(*it);
+        return;
+    }
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        if (objects_[i].name == e.name) {
+            e.bind = Bind::NamedObject;
+            e.bindIndex = static_cast<int>(i);
+            return;
+        }
+    }
+    const BuiltinInfo b = findBuiltin(e.name);
+    if (b.id >= 0) {
+        e.bind = Bind::Builtin;
+        e.bindIndex = b.id;
+        e.bindIndex2 = b.minArgs;
+        e.memberIndex = b.maxArgs;
+        return;
+    }
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        if (!objects_[i].addMembers) continue;
+        const int m = objects_[i].object.toObject()->dispatchTable().findLower(e.name);
+        if (m >= 0) {
+            e.bind = Bind::HostMember;
+            e.bindIndex = static_cast<int>(i);
+            e.bindIndex2 = m;
+            return;
+        }
+    }
+    e.bind = Bind::Implicit;
+}
+
+Value* Interpreter::findVariable(const Expr& e, bool create) {
+    if (e.kind != EK::Name) return nullptr;
+    if (e.localSlot >= 0 && frame_->proc) return frame_->vars[static_cast<size_t>(e.localSlot)];
+    if (frame_->proc && frame_->dyn) {
+        auto it = frame_->dyn->constFind(e.name);
+        if (it != frame_->dyn->constEnd()) return it->get();
+    }
+    resolve(e);
+    if (e.bind == Bind::Global) return &globals_[static_cast<size_t>(e.bindIndex)];
+    if (!create || e.bind != Bind::Implicit) return nullptr;
+    if (optionExplicit_) raiseRuntime(kErrUndefinedVariable);
+    if (frame_->proc) {
+        if (!frame_->dyn) frame_->dyn = std::make_unique<QHash<QString, std::shared_ptr<Value>>>();
+        auto v = std::make_shared<Value>();
+        frame_->dyn->insert(e.name, v);
+        return v.get();
+    }
+    globals_.emplace_back();
+    globalIndex_.insert(e.name, static_cast<int>(globals_.size() - 1));
+    ++generation_;
+    return &globals_.back();
+}
+
+Value* Interpreter::variableRef(const Expr& e) {
+    if (e.kind != EK::Name || e.hasParens) return nullptr;
+    if (e.localSlot >= 0 && frame_->proc) return frame_->vars[static_cast<size_t>(e.localSlot)];
+    if (frame_->proc && frame_->dyn) {
+        auto it = frame_->dyn->constFind(e.name);
+        if (it != frame_->dyn->constEnd()) return it->get();
+    }
+    resolve(e);
+    if (e.bind == Bind::Global) return &globals_[static_cast<size_t>(e.bindIndex)];
+    if (e.bind == Bind::Implicit && !optionExplicit_) return findVariable(e, true);
+    return nullptr;
+}
+
+Value Interpreter::withObject() {
+    if (frame_->withStack.empty()) vb::raise(424);
+    return frame_->withStack.back();
+}
+
+// ---- expressions ------------------------------------------------------------------
+
+void Interpreter::evalArgs(const std::vector<Expr*>& exprs, Args& out) {
+    out.n = static_cast<int>(exprs.size());
+    Value* vals = out.vals;
+    Value** refs = out.refs;
+    if (out.n > Args::kInline) {
+        out.moreVals.resize(static_cast<size_t>(out.n));
+        out.moreRefs.resize(static_cast<size_t>(out.n));
+        vals = out.moreVals.data();
+        refs = out.moreRefs.data();
+    }
+    for (int i = 0; i < out.n; ++i) {
+        const Expr& x = *exprs[static_cast<size_t>(i)];
+        if (x.kind == EK::Missing) {
+            vals[i] = Value::missing();
+            refs[i] = &vals[i];
+        } else if (Value* r = variableRef(x)) {
+            refs[i] = r;
+        } else {
+            vals[i] = eval(x);
+            refs[i] = &vals[i];
+        }
+    }
+}
+
+Value Interpreter::eval(const Expr& e) {
+    switch (e.kind) {
+        case EK::Const: return e.constant;
+        case EK::Name: return evalName(e, e.args, e.hasParens);
+        case EK::Member:
+        case EK::WithMember: return evalMember(e, e.args, e.hasParens);
+        case EK::Unary: return e.uop == '-' ? negate(eval(*e.a)) : notOp(eval(*e.a));
+        case EK::Binary: {
+            const Value l = eval(*e.a);
+            return binaryOp(e.bop, l, eval(*e.b));
+        }
+        case EK::Paren: return eval(*e.a);
+        case EK::New:
+            if (e.name == u"regexp") return Value::object(std::make_shared<RegExpObject>());
+            raiseRuntime(kErrClassNotDefined);
+        case EK::Missing: return Value::missing();
+        case EK::Nothing: return Value::object(nullptr);
+    }
+    return Value();
+}
+
+Value Interpreter::indexOrDefault(const Value& v, const std::vector<Expr*>& args, bool hasArgs) {
+    if (!hasArgs) return v;
+    if (v.isArray()) {
+        if (args.empty()) return v;
+        int32_t idx[2];
+        if (args.size() > 2) vb::raise(9);
+        for (size_t k = 0; k < args.size(); ++k) idx[k] = eval(*args[k]).toLong();
+        return v.rawArray()->at(idx, static_cast<int>(args.size()));
+    }
+    if (v.isObject()) {
+        Dispatchable* o = v.toObject();
+        const int d = o->dispatchTable().defaultIndex();
+        if (d < 0) vb::raise(438);
+        Args a;
+        evalArgs(args, a);
+        CallArgs ca = a.call();
+        return invokeGet(*o, d, ca);
+    }
+    if (args.empty()) return v;
+    vb::raise(13);
+}
+
+Value Interpreter::evalName(const Expr& e, const std::vector<Expr*>& args, bool hasArgs) {
+    if (e.localSlot >= 0 && frame_->proc) {
+        const Value& slot = *frame_->vars[static_cast<size_t>(e.localSlot)];
+        if (e.localSlot == 0 && frame_->proc->isFunction && hasArgs && !slot.isArray() && !slot.isObject())
+            return callProc(*frame_->proc, args);  // recursion
+        return indexOrDefault(slot, args, hasArgs);
+    }
+    if (frame_->proc && frame_->dyn) {
+        auto it = frame_->dyn->constFind(e.name);
+        if (it != frame_->dyn->constEnd()) return indexOrDefault(**it, args, hasArgs);
+    }
+    resolve(e);
+    switch (e.bind) {
+        case Bind::Global: return indexOrDefault(globals_[static_cast<size_t>(e.bindIndex)], args, hasArgs);
+        case Bind::Proc: return callProc(*static_cast<const ProcDef*>(e.bindPtr), args);
+        case Bind::Builtin: {
+            if (e.bindIndex == kBuiltinConstant) {
+                if (!args.empty()) vb::raise(13);
+                return constantValue(e.name);
+            }
+            const int n = static_cast<int>(args.size());
+            if (n < e.bindIndex2 || (e.memberIndex >= 0 && n > e.memberIndex)) vb::raise(450);
+            Args a;
+            evalArgs(args, a);
+            CallArgs ca = a.call();
+            return callBuiltin(e.bindIndex, ca);
+        }
+        case Bind::NamedObject: return indexOrDefault(objects_[static_cast<size_t>(e.bindIndex)].object, args, hasArgs);
+        case Bind::HostMember: {
+            Dispatchable* o = objects_[static_cast<size_t>(e.bindIndex)].object.toObject();
+            const MemberDef& m = o->dispatchTable().member(e.bindIndex2);
+            Args a;
+            if (m.maxArgs == 0 && !args.empty()) {
+                CallArgs none(nullptr, 0);
+                return indexOrDefault(invokeGet(*o, e.bindIndex2, none), args, true);
+            }
+            evalArgs(args, a);
+            CallArgs ca = a.call();
+            return invokeGet(*o, e.bindIndex2, ca);
+        }
+        default:
+            if (optionExplicit_) raiseRuntime(kErrUndefinedVariable);
+            if (hasArgs) vb::raise(13);
+            return Value();
+    }
+}
+
+Value Interpreter::evalMember(const Expr& e, const std::vector<Expr*>& args, bool /*hasArgs*/) {
+    const Value base = e.kind == EK::WithMember ? withObject() : eval(*e.a);
+    return callObjectMember(*base.toObject(), e, args);
+}
+
+Value Interpreter::callObjectMember(Dispatchable& obj, const Expr& node, const std::vector<Expr*>& args) {
+    const DispatchTable& t = obj.dispatchTable();
+    if (node.memberTable != &t) {
+        node.memberIndex = t.findLower(node.name);
+        node.memberTable = &t;
+    }
+    if (node.memberIndex < 0) vb::raise(438);
+    const MemberDef& m = t.member(node.memberIndex);
+    if (m.maxArgs == 0 && !args.empty()) {
+        CallArgs none(nullptr, 0);
+        return indexOrDefault(invokeGet(obj, node.memberIndex, none), args, true);
+    }
+    Args a;
+    evalArgs(args, a);
+    CallArgs ca = a.call();
+    return invokeGet(obj, node.memberIndex, ca);
+}
+
+Value Interpreter::callProc(const ProcDef& pd, const std::vector<Expr*>& args) {
+    Args a;
+    evalArgs(args, a);
+    return invokeProc(pd, a.data(), a.n);
+}
+
+Value Interpreter::invokeProc(const ProcDef& pd, Value* const* refs, int n) {
+    if (n != static_cast<int>(pd.params.size())) vb::raise(450);
+    if (depth_ >= kMaxDepth) raiseRuntime(kErrOutOfStack);
+    tick();
+    Frame f;
+    f.proc = &pd;
+    f.storage.resize(static_cast<size_t>(pd.slotCount));
+    f.vars.resize(static_cast<size_t>(pd.slotCount));
+    for (int i = 0; i < pd.slotCount; ++i) f.vars[static_cast<size_t>(i)] = &f.storage[static_cast<size_t>(i)];
+    for (int i = 0; i < n; ++i) {
+        const Param& p = pd.params[static_cast<size_t>(i)];
+        if (refs[i]->isMissing()) vb::raise(450);
+        if (p.byRef) f.vars[static_cast<size_t>(p.slot)] = refs[i];
+        else f.storage[static_cast<size_t>(p.slot)] = *refs[i];
+    }
+    struct Guard {
+        Interpreter& in;
+        Frame* saved;
+        ~Guard() {
+            in.frame_ = saved;
+            --in.depth_;
+        }
+    } guard{*this, frame_};
+    frame_ = &f;
+    ++depth_;
+    execBlock(pd.body);
+    return pd.isFunction ? f.storage[0] : Value();
+}
+
+void Interpreter::assign(const Expr& target, const std::vector<Expr*>* extraArgs, Value value, bool isSet) {
+    const std::vector<Expr*>& args = extraArgs ? *extraArgs : target.args;
+    const bool hasArgs = !args.empty();
+    if (!isSet && value.isObject()) value = defaultValueOf(value);
+    if (target.kind == EK::Name) {
+        if (!hasArgs) {
+            if (Value* slot = findVariable(target, false)) {
+                *slot = std::move(value);
+                return;
+            }
+            resolve(target);
+            if (target.bind == Bind::HostMember) {
+                CallArgs none(nullptr, 0);
+                Dispatchable* o = objects_[static_cast<size_t>(target.bindIndex)].object.toObject();
+                invokeLet(*o, target.bindIndex2, none, value, isSet);
+                return;
+            }
+            if (target.bind != Bind::Implicit) raiseRuntime(kErrIllegalAssignment);
+            *findVariable(target, true) = std::move(value);
+            return;
+        }
+        if (Value* slot = findVariable(target, false)) {
+            if (slot->isArray()) {
+                int32_t idx[2];
+                if (args.size() > 2) vb::raise(9);
+                for (size_t k = 0; k < args.size(); ++k) idx[k] = eval(*args[k]).toLong();
+                ArrayData& a = slot->arrayForWrite();
+                a.store(a.at(idx, static_cast<int>(args.size())), value);
+                return;
+            }
+            if (slot->isObject()) {
+                Dispatchable* o = slot->toObject();
+                const int d = o->dispatchTable().defaultIndex();
+                if (d < 0) vb::raise(438);
+                Args a;
+                evalArgs(args, a);
+                CallArgs ca = a.call();
+                invokeLet(*o, d, ca, value, isSet);
+                return;
+            }
+            vb::raise(13);
+        }
+        resolve(target);
+        if (target.bind == Bind::HostMember || target.bind == Bind::NamedObject) {
+            Dispatchable* o = objects_[static_cast<size_t>(target.bindIndex)].object.toObject();
+            const int m = target.bind == Bind::HostMember ? target.bindIndex2 : o->dispatchTable().defaultIndex();
+            if (m < 0) vb::raise(438);
+            Args a;
+            evalArgs(args, a);
+            CallArgs ca = a.call();
+            invokeLet(*o, m, ca, value, isSet);
+            return;
+        }
+        if (optionExplicit_ && target.bind == Bind::Implicit) raiseRuntime(kErrUndefinedVariable);
+        vb::raise(13);
+    }
+    if (target.kind == EK::Member || target.kind == EK::WithMember) {
+        const Value base = target.kind == EK::WithMember ? withObject() : eval(*target.a);
+        Dispatchable* o = base.toObject();
+        const DispatchTable& t = o->dispatchTable();
+        if (target.memberTable != &t) {
+            target.memberIndex = t.findLower(target.name);
+            target.memberTable = &t;
+        }
+        if (target.memberIndex < 0) vb::raise(438);
+        Args a;
+        evalArgs(args, a);
+        CallArgs ca = a.call();
+        invokeLet(*o, target.memberIndex, ca, value, isSet);
+        return;
+    }
+    raiseRuntime(kErrIllegalAssignment);
+}
+
+}  // namespace script

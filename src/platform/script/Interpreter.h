@@ -1,0 +1,102 @@
+#pragma once
+// Walks the tree of parsed scripts: variables, procedures, name resolution against the
+// host's objects, statements with VBScript's error handling, and the step budget that
+// ends a script running past its time-out.
+#include <QElapsedTimer>
+#include <QHash>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "platform/script/Ast.h"
+#include "platform/script/ScriptObjects.h"
+
+namespace script {
+
+class Interpreter {
+public:
+    Interpreter();
+    ~Interpreter();
+
+    // Drops all variables, procedures and objects (the programs stay cached by the host).
+    void reset();
+    void addObject(const QString& name, std::shared_ptr<Dispatchable> object, bool addMembers);
+    // Registers the procedures of a parsed unit and runs its top-level statements.
+    void addProgram(std::shared_ptr<Program> prog);
+    // Runs the statements of a unit at global level (procedures in it are registered first).
+    void execute(std::shared_ptr<Program> prog) { addProgram(std::move(prog)); }
+    Value evaluate(const Program& prog);
+    // Calls a script procedure by name with values (ByRef parameters get copies).
+    Value run(const QString& name, std::vector<Value>& args);
+    bool hasProcedure(const QString& name) const;
+
+    ErrObject& err() { return *err_; }
+    // Time-out in milliseconds for each host call (0 or less: none).
+    void setTimeout(int ms) { timeoutMs_ = ms; }
+    // Called by the host before each entry: starts the time budget, clears the error position.
+    void beginCall();
+    // Position of the statement where the last error was raised (0 when unknown).
+    int errorLine() const { return posLine_; }
+    int errorColumn() const { return posCol_; }
+
+private:
+    struct Frame;
+    struct NamedObject {
+        QString name;
+        Value object;
+        bool addMembers = false;
+    };
+    enum class Flow : uint8_t { Normal, ExitDo, ExitFor, ExitProc };
+
+    // statements
+    Flow execBlock(const std::vector<Stmt*>& body);
+    Flow exec(const Stmt& s);
+    Flow execFor(const Stmt& s);
+    Flow execForEach(const Stmt& s);
+    Flow execDo(const Stmt& s);
+    void execDim(const Stmt& s);
+    void execReDim(const Stmt& s);
+    bool caseMatches(const Value& v, const CaseBlock& c);
+
+    // expressions
+    Value eval(const Expr& e);
+    Value evalName(const Expr& e, const std::vector<Expr*>& args, bool hasArgs);
+    Value evalMember(const Expr& e, const std::vector<Expr*>& args, bool hasArgs);
+    Value callObjectMember(Dispatchable& obj, const Expr& cacheNode, const std::vector<Expr*>& args);
+    Value indexOrDefault(const Value& v, const std::vector<Expr*>& args, bool hasArgs);
+    Value callProc(const ProcDef& pd, const std::vector<Expr*>& args);
+    Value invokeProc(const ProcDef& pd, Value* const* refs, int n);
+    void assign(const Expr& target, const std::vector<Expr*>* extraArgs, Value value, bool isSet);
+    // The variable a plain name refers to (for ByRef), or nullptr.
+    Value* variableRef(const Expr& e);
+    Value* findVariable(const Expr& e, bool create);
+    void resolve(const Expr& e);
+    Value withObject();
+    void tick();
+
+    // argument packs
+    struct Args;
+    void evalArgs(const std::vector<Expr*>& exprs, Args& out);
+
+    std::vector<std::shared_ptr<Program>> programs_;
+    std::deque<Value> globals_;
+    QHash<QString, int> globalIndex_;
+    QHash<QString, const ProcDef*> procs_;
+    std::vector<NamedObject> objects_;
+    std::shared_ptr<ErrObject> err_;
+    bool optionExplicit_ = false;
+    uint64_t generation_ = 1;
+
+    Frame* frame_ = nullptr;
+    std::unique_ptr<Frame> globalFrame_;
+    int depth_ = 0;
+
+    int timeoutMs_ = 0;
+    QElapsedTimer timer_;
+    uint32_t steps_ = 0;
+
+    int posLine_ = 0, posCol_ = 0;
+    bool posSet_ = false;
+};
+
+}  // namespace script

@@ -1,0 +1,58 @@
+#pragma once
+// Error numbers and texts of the script engine: compile errors (1001 ...), the run-time
+// errors that only scripts raise, and the host's time-out.
+#include <QString>
+
+namespace script {
+
+constexpr long kErrSyntax = 1002;
+constexpr long kErrExpectedLParen = 1005;
+constexpr long kErrExpectedRParen = 1006;
+constexpr long kErrExpectedIdentifier = 1010;
+constexpr long kErrExpectedEquals = 1011;
+constexpr long kErrExpectedIf = 1012;
+constexpr long kErrExpectedTo = 1013;
+constexpr long kErrExpectedEnd = 1014;
+constexpr long kErrExpectedFunction = 1015;
+constexpr long kErrExpectedSub = 1016;
+constexpr long kErrExpectedThen = 1017;
+constexpr long kErrExpectedWend = 1018;
+constexpr long kErrExpectedLoop = 1019;
+constexpr long kErrExpectedNext = 1020;
+constexpr long kErrExpectedCase = 1021;
+constexpr long kErrExpectedSelect = 1022;
+constexpr long kErrExpectedExpression = 1023;
+constexpr long kErrExpectedStatement = 1024;
+constexpr long kErrExpectedEndOfStatement = 1025;
+constexpr long kErrExpectedInteger = 1026;
+constexpr long kErrExpectedWhileUntil = 1027;
+constexpr long kErrInvalidNumber = 1031;
+constexpr long kErrInvalidChar = 1032;
+constexpr long kErrUnterminatedString = 1033;
+constexpr long kErrInvalidExit = 1039;
+constexpr long kErrInvalidForVar = 1040;
+constexpr long kErrNameRedefined = 1041;
+constexpr long kErrExpectedIn = 1046;
+constexpr long kErrExpectedWith = 1054;  // "End With" missing
+constexpr long kErrOverflowConst = 1031;
+
+// Run-time errors of scripts.
+constexpr long kErrPermission = 70;         // refused by the sandbox
+constexpr long kErrOutOfStack = 28;
+constexpr long kErrUndefinedVariable = 500;
+constexpr long kErrIllegalAssignment = 501;
+constexpr long kErrClassNotDefined = 506;
+constexpr long kErrCannotCreateObject = 429;
+// A script that runs longer than the host's time-out; On Error Resume Next cannot catch it.
+constexpr long kErrTimeout = -2147467260;  // 0x80004004, operation aborted
+
+QString compileDescription(long number);
+extern const char* const kCompileSource;
+extern const char* const kRuntimeSource;
+
+// Raises a compile error (source "VBScript 编译器错误").
+[[noreturn]] void raiseCompile(long number);
+// Raises a run-time error with the engine's source and VBScript's text.
+[[noreturn]] void raiseRuntime(long number);
+
+}  // namespace script

@@ -1,0 +1,138 @@
+#include "platform/script/ScriptObjects.h"
+
+#include "platform/script/ScriptErrors.h"
+#include "platform/vb/VbError.h"
+
+namespace script {
+
+const DispatchTable& ErrObject::dispatchTable() const {
+    static const DispatchTable t =
+        DispatchTable()
+            .property(
+                "Number", [](Dispatchable& s, CallArgs&) { return Value::lng(static_cast<int32_t>(self<ErrObject>(s).number)); },
+                [](Dispatchable& s, CallArgs&, const Value& v) { self<ErrObject>(s).number = v.toLong(); })
+            .property(
+                "Description", [](Dispatchable& s, CallArgs&) { return Value::str(self<ErrObject>(s).description); },
+                [](Dispatchable& s, CallArgs&, const Value& v) { self<ErrObject>(s).description = v.toString(); })
+            .property(
+                "Source", [](Dispatchable& s, CallArgs&) { return Value::str(self<ErrObject>(s).source); },
+                [](Dispatchable& s, CallArgs&, const Value& v) { self<ErrObject>(s).source = v.toString(); })
+            .property("HelpFile", [](Dispatchable&, CallArgs&) { return Value::str(QString()); })
+            .property("HelpContext", [](Dispatchable&, CallArgs&) { return Value::lng(0); })
+            .method("Clear", 0, 0,
+                    [](Dispatchable& s, CallArgs&) {
+                        self<ErrObject>(s).clear();
+                        return Value();
+                    })
+            .method("Raise", 1, 5,
+                    [](Dispatchable&, CallArgs& a) -> Value {
+                        const long n = a[0].toLong();
+                        const QString src = a.has(1) ? a[1].toString() : QString::fromUtf8(kRuntimeSource);
+                        QString desc = a.has(2) ? a[2].toString() : QString();
+                        if (desc.isEmpty()) {
+                            desc = (n >= 1 && n < 1000) || n == 5017 ? vb::standardDescription(n)
+                                                                      : QStringLiteral("未知的运行时错误");
+                        }
+                        throw vb::Error(n, src, desc);
+                    })
+            .defaultMember("Number");
+    return t;
+}
+
+const DispatchTable& RegExpObject::dispatchTable() const {
+    static const DispatchTable t =
+        DispatchTable()
+            .property(
+                "Pattern", [](Dispatchable& s, CallArgs&) { return Value::str(self<RegExpObject>(s).re.Pattern()); },
+                [](Dispatchable& s, CallArgs&, const Value& v) { self<RegExpObject>(s).re.setPattern(v.toString()); })
+            .property(
+                "Global", [](Dispatchable& s, CallArgs&) { return Value::boolean(self<RegExpObject>(s).re.Global()); },
+                [](Dispatchable& s, CallArgs&, const Value& v) { self<RegExpObject>(s).re.setGlobal(v.toBool()); })
+            .property(
+                "IgnoreCase",
+                [](Dispatchable& s, CallArgs&) { return Value::boolean(self<RegExpObject>(s).re.IgnoreCase()); },
+                [](Dispatchable& s, CallArgs&, const Value& v) { self<RegExpObject>(s).re.setIgnoreCase(v.toBool()); })
+            .property(
+                "MultiLine",
+                [](Dispatchable& s, CallArgs&) { return Value::boolean(self<RegExpObject>(s).re.MultiLine()); },
+                [](Dispatchable& s, CallArgs&, const Value& v) { self<RegExpObject>(s).re.setMultiLine(v.toBool()); })
+            .method("Test", 1, 1,
+                    [](Dispatchable& s, CallArgs& a) {
+                        return Value::boolean(self<RegExpObject>(s).re.Test(a[0].toString()));
+                    })
+            .method("Replace", 2, 2,
+                    [](Dispatchable& s, CallArgs& a) {
+                        return Value::str(self<RegExpObject>(s).re.Replace(a[0].toString(), a[1].toString()));
+                    })
+            .method("Execute", 1, 1, [](Dispatchable& s, CallArgs& a) {
+                regexp::VbMatches ms = self<RegExpObject>(s).re.Execute(a[0].toString());
+                auto coll = std::make_shared<MatchesObject>();
+                for (auto& m : ms.items()) coll->items.push_back(std::make_shared<MatchObject>(std::move(m)));
+                return Value::object(coll);
+            });
+    return t;
+}
+
+const DispatchTable& MatchObject::dispatchTable() const {
+    static const DispatchTable t =
+        DispatchTable()
+            .property("Value", [](Dispatchable& s, CallArgs&) { return Value::str(self<MatchObject>(s).match.Value); })
+            .property("FirstIndex",
+                      [](Dispatchable& s, CallArgs&) { return Value::lng(self<MatchObject>(s).match.FirstIndex); })
+            .property("Length", [](Dispatchable& s, CallArgs&) { return Value::lng(self<MatchObject>(s).match.Length); })
+            .property("SubMatches",
+                      [](Dispatchable& s, CallArgs&) {
+                          return Value::object(
+                              std::make_shared<SubMatchesObject>(self<MatchObject>(s).match.SubMatches));
+                      })
+            .defaultMember("Value");
+    return t;
+}
+
+const DispatchTable& SubMatchesObject::dispatchTable() const {
+    static const DispatchTable t =
+        DispatchTable()
+            .property("Count", [](Dispatchable& s, CallArgs&) {
+                return Value::lng(static_cast<int32_t>(self<SubMatchesObject>(s).items.size()));
+            })
+            .method("Item", 1, 1,
+                    [](Dispatchable& s, CallArgs& a) {
+                        const auto& it = self<SubMatchesObject>(s).items;
+                        const int32_t i = a[0].toLong();
+                        if (i < 0 || i >= it.size()) vb::raise(5);
+                        return itemValue(it[i]);
+                    })
+            .defaultMember("Item");
+    return t;
+}
+
+std::vector<Value> SubMatchesObject::enumerate() {
+    std::vector<Value> out;
+    for (const QString& s : items) out.push_back(itemValue(s));
+    return out;
+}
+
+const DispatchTable& MatchesObject::dispatchTable() const {
+    static const DispatchTable t =
+        DispatchTable()
+            .property("Count", [](Dispatchable& s, CallArgs&) {
+                return Value::lng(static_cast<int32_t>(self<MatchesObject>(s).items.size()));
+            })
+            .method("Item", 1, 1,
+                    [](Dispatchable& s, CallArgs& a) {
+                        const auto& it = self<MatchesObject>(s).items;
+                        const int32_t i = a[0].toLong();
+                        if (i < 0 || static_cast<size_t>(i) >= it.size()) vb::raise(5);
+                        return Value::object(it[static_cast<size_t>(i)]);
+                    })
+            .defaultMember("Item");
+    return t;
+}
+
+std::vector<Value> MatchesObject::enumerate() {
+    std::vector<Value> out;
+    for (const auto& m : items) out.push_back(Value::object(m));
+    return out;
+}
+
+}  // namespace script

@@ -1,0 +1,134 @@
+#pragma once
+// The script engine's Variant: a value that carries its VB subtype (Empty, Null,
+// Boolean, Byte, Integer, Long, Single, Double, Date, String, Object, arrays), with the
+// conversions VBScript applies between them.
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace script {
+
+class Dispatchable;
+struct ArrayData;
+
+// VarType codes, as VBScript's VarType returns them.
+enum VarType : uint16_t {
+    vtEmpty = 0,
+    vtNull = 1,
+    vtInteger = 2,
+    vtLong = 3,
+    vtSingle = 4,
+    vtDouble = 5,
+    vtCurrency = 6,
+    vtDate = 7,
+    vtString = 8,
+    vtObject = 9,
+    vtError = 10,  // also the "missing argument" marker
+    vtBoolean = 11,
+    vtVariant = 12,
+    vtByte = 17,
+    vtArray = 8192,
+};
+
+class Value {
+public:
+    Value() = default;
+    static Value null() { return Value(vtNull); }
+    static Value missing() { return Value(vtError); }
+    static Value boolean(bool b) { Value v(vtBoolean); v.n_.i = b ? -1 : 0; return v; }
+    static Value byte(uint8_t b) { Value v(vtByte); v.n_.i = b; return v; }
+    static Value integer(int16_t i) { Value v(vtInteger); v.n_.i = i; return v; }
+    static Value lng(int32_t i) { Value v(vtLong); v.n_.i = i; return v; }
+    static Value single(float f) { Value v(vtSingle); v.n_.d = f; return v; }
+    static Value dbl(double d) { Value v(vtDouble); v.n_.d = d; return v; }
+    static Value date(double d) { Value v(vtDate); v.n_.d = d; return v; }
+    static Value str(QString s) { Value v(vtString); v.s_ = std::move(s); return v; }
+    static Value object(std::shared_ptr<Dispatchable> o) { Value v(vtObject); v.o_ = std::move(o); return v; }
+    static Value array(std::shared_ptr<ArrayData> a) { Value v(vtArray); v.a_ = std::move(a); return v; }
+    // Integer when it fits, else Long, else Double (VBScript's rule for whole results).
+    static Value whole(double d);
+
+    VarType type() const { return t_; }
+    bool isEmpty() const { return t_ == vtEmpty; }
+    bool isNull() const { return t_ == vtNull; }
+    bool isMissing() const { return t_ == vtError; }
+    bool isString() const { return t_ == vtString; }
+    bool isObject() const { return t_ == vtObject; }
+    bool isArray() const { return t_ == vtArray; }
+    bool isBoolean() const { return t_ == vtBoolean; }
+    // Byte, Integer, Long, Single, Double, Date, Boolean or Empty: a value with a number.
+    bool isNumberLike() const {
+        return t_ == vtEmpty || t_ == vtBoolean || t_ == vtByte || t_ == vtInteger || t_ == vtLong ||
+               t_ == vtSingle || t_ == vtDouble || t_ == vtDate || t_ == vtCurrency;
+    }
+    bool isIntegral() const { return t_ == vtByte || t_ == vtInteger || t_ == vtLong || t_ == vtBoolean; }
+
+    // Raw payloads (valid for the matching type).
+    int32_t rawInt() const { return n_.i; }
+    double rawDouble() const { return n_.d; }
+    const QString& rawString() const { return s_; }
+    const std::shared_ptr<Dispatchable>& rawObject() const { return o_; }
+    const std::shared_ptr<ArrayData>& rawArray() const { return a_; }
+    // Array for writing: copies it first when another value shares it (VB arrays are values).
+    ArrayData& arrayForWrite();
+
+    // Conversions with VBScript's rules; they raise 13 (type mismatch), 94 (Null) or 6 (overflow).
+    double toDouble() const;
+    int32_t toLong() const;      // CLng: halves to even
+    int16_t toInteger() const;   // CInt
+    bool toBool() const;         // CBool
+    QString toString() const;    // CStr
+    Dispatchable* toObject() const;  // 424 when not an object, 91 when Nothing
+
+    QString typeName() const;
+    int varType() const;
+
+private:
+    explicit Value(VarType t) : t_(t) {}
+    VarType t_ = vtEmpty;
+    union {
+        int32_t i;
+        double d;
+    } n_{.d = 0};
+    QString s_;
+    std::shared_ptr<Dispatchable> o_;
+    std::shared_ptr<ArrayData> a_;
+};
+
+// A VB array: one or two dimensions, any lower bounds, stored first index fastest.
+// elemType is vtVariant for script arrays, or the element type of a typed host array.
+struct ArrayData {
+    VarType elemType = vtVariant;
+    int dims = 1;
+    int32_t lower[2] = {0, 0};
+    int32_t count[2] = {0, 0};
+    bool fixed = false;  // declared with bounds (Dim a(3)): ReDim refused
+    std::vector<Value> data;
+
+    static std::shared_ptr<ArrayData> make(int32_t lower, int32_t upper, VarType elem = vtVariant);
+    int32_t ubound(int dim = 0) const { return lower[dim] + count[dim] - 1; }
+    Value& at(const int32_t* idx, int n);  // raises 9 outside the bounds
+    // Stores a value, converting it to the element type of a typed array.
+    void store(Value& slot, const Value& v) const;
+};
+
+// Name of a VarType for TypeName ("Integer", "Long", "String" ...).
+QString typeNameOf(VarType t);
+// Converts a value to a given scalar VarType (CInt, CLng, CSng, CDbl, CStr, CBool, CByte, CDate).
+Value convertTo(const Value& v, VarType t);
+// Text of a VB date as CStr gives it: "yyyy/m/d h:nn:ss", date or time alone when the other is zero.
+QString dateToString(double d);
+
+// Helpers for host members: typed arrays in and out.
+Value makeLongArray(const std::vector<int32_t>& v, int32_t lower = 0);
+Value makeByteArray(const std::vector<uint8_t>& v, int32_t lower = 0);
+Value makeSingleArray(const std::vector<float>& v, int32_t lower = 0);
+Value makeStringArray(const QStringList& v, int32_t lower = 0);
+// An array with bounds lower..upper of the given element type, elements default.
+Value makeEmptyMarker(VarType elem = vtLong);  // bounds -1 to -1
+std::vector<int32_t> toLongVector(const Value& v);    // 13 when not an array
+std::vector<uint8_t> toByteVector(const Value& v);
+std::vector<double> toDoubleVector(const Value& v);
+
+}  // namespace script
