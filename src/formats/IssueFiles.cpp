@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <cmath>
 
+#include "model/BetCodes.h"
+#include "model/GlobalTables.h"
 #include "model/OutcomeTable.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/text/Paths.h"
@@ -13,7 +15,7 @@
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbFormat.h"
 #include "platform/vb/VbNumeric.h"
-#include "model/BetCodes.h"
+#include "util/TextHelpers.h"
 
 namespace formats {
 namespace {
@@ -49,17 +51,6 @@ double fileDate(const QString& path) {
     return vb::fromDateTime(t);
 }
 
-// The part before the first "//", trailing blanks and TABs removed; leading blanks stay.
-QString stripComment(const QString& line) {
-    QString s = line;
-    const int cut = s.indexOf(QStringLiteral("//"));
-    if (cut >= 0) s.truncate(cut);
-    int end = s.size();
-    while (end > 0 && (s[end - 1] == QLatin1Char(' ') || s[end - 1] == QLatin1Char('\t'))) --end;
-    s.truncate(end);
-    return s;
-}
-
 [[noreturn]] void raiseUnreadable(const QString& path) {
     vb::raise(75, QStringLiteral("QuarnelbyCenter.mPublic"),
               QStringLiteral("文件无法读取：") + QDir::toNativeSeparators(path));
@@ -79,7 +70,7 @@ RowState readTripleRow(const QString& raw, int wantKind, float out[3]) {
     QString line = raw;
     line.replace(QLatin1Char('\t'), QLatin1Char(' '));
     line.replace(QStringLiteral("  "), QStringLiteral(" "));
-    line = stripComment(line);
+    line = util::StripComment(line);
     if (line.isEmpty()) return RowState::NotARow;
     const QStringList fields = line.split(QLatin1Char(' '));
     int numeric = 0;
@@ -133,11 +124,6 @@ std::optional<double> readDate(const QString& s) {
     return vb::fromDate(d);
 }
 
-QString lastField(const QString& s, QChar delim) {
-    const int p = s.lastIndexOf(delim);
-    return p < 0 ? s : s.mid(p + 1);
-}
-
 QString teamKey(QString name, int32_t issue) {
     name.remove(QLatin1Char(' '));
     name.remove(QChar(0x3000));
@@ -149,8 +135,11 @@ QString teamKey(QString name, int32_t issue) {
 
 std::optional<int32_t> lookupTeam(const QString& key) {
     const TeamLookup& f = teamLookup();
-    if (!f) return std::nullopt;
-    return f(key);
+    if (f) return f(key);
+    // The program's team index, filled at start-up.
+    const auto it = model::TeamIndex.constFind(key);
+    if (it == model::TeamIndex.constEnd()) return std::nullopt;
+    return *it;
 }
 
 int32_t writeLines(const QString& path, const QStringList& lines) {
@@ -213,9 +202,9 @@ int32_t LoadGameFile(int32_t issue, model::LongTable& teamIds, model::TeamNameTa
         const bool isTitle = line.startsWith(QStringLiteral("竞猜"));
         const bool isClose = line.startsWith(QStringLiteral("截止"));
         if (isTitle && line.size() >= 4) {
-            title = lastField(line, QLatin1Char(':'));
+            title = util::LastField(line, QStringLiteral(":"));
         } else if (isClose && line.size() >= 4) {
-            if (auto d = readDate(lastField(line, QLatin1Char(':')))) closeDate = *d;
+            if (auto d = readDate(util::LastField(line, QStringLiteral(":")))) closeDate = *d;
         }
         // The two heading lines are never match rows, whatever they hold.
         if (isTitle || isClose || !line.contains(QLatin1Char('-'))) continue;
@@ -311,7 +300,7 @@ int32_t LoadResultFile(int32_t issue, std::vector<int32_t>& results, std::vector
     int32_t flags = 0;
     for (QString line : lines) {
         line.replace(QLatin1Char(','), QLatin1Char(' '));
-        line = stripComment(line);
+        line = util::StripComment(line);
         if (line.isEmpty()) continue;
         if (auto codes = model::Str2WildStake(line)) {
             results.assign(codes->begin(), codes->end());

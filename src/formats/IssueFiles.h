@@ -69,7 +69,7 @@ int32_t SaveResultFile(int32_t issue, const std::vector<int32_t>& results, const
 model::SingleTable LoadOddsText(const QString& path);
 
 // Team-name lookup used by LoadGameFile: a key (name without blanks) -> league * 1000 +
-// position, or nothing. Defaults to the program's team index.
+// position, or nothing. Without one (the default) the program's TeamIndex is used.
 using TeamLookup = std::function<std::optional<int32_t>(const QString& key)>;
 void SetTeamLookup(TeamLookup lookup);
 // Back to the default lookup.

@@ -7,6 +7,7 @@
 
 #include "support/TestSupport.h"
 #include "formats/IssueFiles.h"
+#include "model/GlobalTables.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbDate.h"
@@ -332,6 +333,15 @@ TEST_F(IssueFilesTest, TeamIdsFromTheTeamLookup) {
     EXPECT_EQ(col(3), (A{1, 8, 9}));
     ASSERT_EQ(LoadGameFile(2005021, ids, teams, title, close), IssueFileOk);
     EXPECT_EQ(col(3), (A{1, 7, 9}));
+
+    // Without an injected lookup the program's team index is read.
+    ResetTeamLookup();
+    const auto saved = model::TeamIndex;
+    model::TeamIndex.insert(QStringLiteral("北岭联"), 4001);
+    model::TeamIndex.insert(QStringLiteral("东港城"), 4002);
+    ASSERT_EQ(LoadGameFile(2005022, ids, teams, title, close), IssueFileOk);
+    model::TeamIndex = saved;
+    EXPECT_EQ(col(0), (A{4, 1, 2}));
 }
 
 TEST_F(IssueFilesTest, OddsTextFromTheUsersFile) {
