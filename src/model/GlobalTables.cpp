@@ -15,6 +15,7 @@
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbNumeric.h"
 #include "util/Combinations.h"
+#include "util/TextHelpers.h"
 
 namespace model {
 
@@ -33,6 +34,7 @@ int32_t GroupSize = 36;
 int32_t MatchPrecision = 2;
 std::array<QStringList, 10> LeagueTeams;
 QHash<QString, int32_t> TeamIndex;
+util::cArrayList<cQuarnelby> MediaList;
 
 namespace {
 
@@ -112,21 +114,6 @@ void putLe16(QByteArray& out, int16_t v) {
 }
 void putLe32(QByteArray& out, int32_t v) {
     for (int i = 0; i < 4; ++i) out.append(char((uint32_t(v) >> (8 * i)) & 0xFF));
-}
-
-// Letters mirrored in their alphabet (A<->Z, a<->z) over the GBK bytes; every other byte
-// kept, so the mirror is its own inverse.
-QString mirrorLetters(const QString& s) {
-    if (s.isEmpty()) return s;
-    QByteArray b = text::toGbk(s);
-    for (char& c : b) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (u >= 65 && u <= 90)
-            c = char(155 - u);
-        else if (u >= 97 && u <= 122)
-            c = char(219 - u);
-    }
-    return text::fromGbk(b);
 }
 
 bool readTask(Reader& r, TaskDef& t) {
@@ -233,7 +220,7 @@ void applyUrlReplacements() {
     const QString update = settings::ReadIniString(ini, QStringLiteral("Url"), DataServiceHost).trimmed();
     const bool useUpdate = update == DataServiceAltHost;
     for (TaskDef& t : TaskDefs) {
-        t.Url = mirrorLetters(t.Url);
+        t.Url = util::MirrorLetters(t.Url);
         if (!portal.isEmpty()) t.Url.replace(PortalHost, portal, Qt::CaseSensitive);
         if (useUpdate) t.Url.replace(DataServiceHost, update, Qt::CaseSensitive);
     }
@@ -343,6 +330,8 @@ GlobalLoadReport LoadGlobalData() {
     for (int i = 0; i <= 14; ++i)
         for (int j = 0; j <= 14; ++j) CombinTable[size_t(i)][size_t(j)] = Combin(i, j);
     StakeDistribution.clear();
+    MediaList.Clear();
+    MediaList.setAllocationSize(300);
 
     loadDataFile(report);
     loadTaskFile(report);

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "model/ChangePatterns.h"
+#include "model/cQuarnelby.h"
+#include "util/cArrayList.h"
 
 namespace model {
 
@@ -130,6 +132,12 @@ extern float TableFontSize;     // 表格字号, 9
 extern int32_t TableWidth;      // 总表宽度, 3300 at 120 dpi, else 4200
 extern int32_t GroupSize;       // 每组条数, 36
 extern int32_t MatchPrecision;  // 平均匹配精度, 2
+
+// ---- working lists ---------------------------------------------------------------------------
+
+// The working set of media (growth step 300), emptied by LoadGlobalData. The download job
+// queue is kept by the download code, whose job type lives above this layer.
+extern util::cArrayList<cQuarnelby> MediaList;
 
 // ---- league teams ----------------------------------------------------------------------------
 

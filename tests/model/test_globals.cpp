@@ -110,6 +110,8 @@ TEST_F(GlobalsTest, FixtureTaskFileAndIniFillEveryTable) {
     EXPECT_TRUE(report.taskFileOk);
     EXPECT_TRUE(report.messages.isEmpty()) << report.messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(StakeDistribution.isEmpty());
+    EXPECT_EQ(MediaList.Count(), 0);
+    EXPECT_EQ(MediaList.AllocationSize(), 300);
 
     // Combinatorial tables.
     EXPECT_EQ(NeighbourOffsets[15], 4782969);
