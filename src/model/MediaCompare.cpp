@@ -2,6 +2,8 @@
 // a media.
 #include "model/MediaCompare.h"
 
+#include <cstring>
+
 #include "model/IssueTable.h"
 #include "model/MediaMeasures.h"
 #include "platform/vb/VbError.h"
@@ -229,9 +231,12 @@ int64_t stakesMasks(const cQuarnelby& q, MaskItems& masks) {
 
 }  // namespace
 
-int64_t cQuarnelby::forEachStake(const std::function<void(const uint8_t* outcomes)>& visit) const {
-    if (amount_ < 1) return 0;
-    Odometer od(items_);
+namespace {
+
+// Visits every bet of the masks in odometer order; `visit(outcomes)` gets 14 outcome indexes.
+template <typename Visit>
+int64_t expandBets(const MaskItems& masks, Visit visit) {
+    Odometer od(masks);
     int64_t n = 0;
     do {
         visit(od.outcome);
@@ -240,9 +245,9 @@ int64_t cQuarnelby::forEachStake(const std::function<void(const uint8_t* outcome
     return n;
 }
 
-int64_t cQuarnelby::forEachStakeCode(const std::function<void(int32_t code)>& visit) const {
-    MaskItems masks;
-    if (stakesMasks(*this, masks) == 0) return 0;
+// Visits the stake codes of the masks in ascending order.
+template <typename Visit>
+int64_t expandCodes(const MaskItems& masks, Visit visit) {
     Odometer od(masks);
     int32_t code = 0;
     for (int i = 0; i < kMatches; ++i) code = code * 3 + od.outcome[i];
@@ -256,11 +261,27 @@ int64_t cQuarnelby::forEachStakeCode(const std::function<void(int32_t code)>& vi
     return n;
 }
 
+}  // namespace
+
+int64_t cQuarnelby::forEachStake(const std::function<void(const uint8_t* outcomes)>& visit) const {
+    if (amount_ < 1) return 0;
+    return expandBets(items_, [&visit](const uint8_t* o) { visit(o); });
+}
+
+int64_t cQuarnelby::forEachStakeCode(const std::function<void(int32_t code)>& visit) const {
+    MaskItems masks;
+    if (stakesMasks(*this, masks) == 0) return 0;
+    return expandCodes(masks, [&visit](int32_t c) { visit(c); });
+}
+
 StakeTable cQuarnelby::GetStakes() const {
     if (amount_ < 1) return StakeTable();
     StakeTable t(amount_);
-    int32_t n = 0;
-    forEachStake([&](const uint8_t* o) { std::copy(o, o + kMatches, t.bet(n++)); });
+    uint8_t* out = t.bet(0);
+    expandBets(items_, [&out](const uint8_t* o) {
+        std::memcpy(out, o, kMatches);
+        out += kMatches;
+    });
     return t;
 }
 
@@ -269,8 +290,9 @@ std::vector<int32_t> cQuarnelby::Stakes() const {
     const int64_t count = stakesMasks(*this, masks);
     std::vector<int32_t> codes;
     if (count == 0) return codes;
-    codes.reserve(static_cast<size_t>(count));
-    forEachStakeCode([&](int32_t c) { codes.push_back(c); });
+    codes.resize(static_cast<size_t>(count));
+    int32_t* out = codes.data();
+    expandCodes(masks, [&out](int32_t c) { *out++ = c; });
     return codes;
 }
 

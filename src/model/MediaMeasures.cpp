@@ -75,17 +75,17 @@ MatchSet MatchSetOfText(QStringView text) {
 // ---- sums -----------------------------------------------------------------------------
 
 float expectedHits(const MaskItems& masks, const OutcomeShares& table, MatchSet chosen) {
+    // Written without branches on the masks: the shares are scaled by 0 or 1 (exact), and adding
+    // 0 leaves the sum unchanged, so a full match adds 1 and the others add the shares of their
+    // results one by one.
     float s = 0;
     for (int i = 0; i < kMatches; ++i) {
-        if (!(chosen >> i & 1)) continue;
-        const uint8_t m = masks[i];
-        if (m == 7) {
-            s += 1.0f;
-            continue;
-        }
-        if (m & 1) s += table(0, i);
-        if (m & 2) s += table(1, i);
-        if (m & 4) s += table(2, i);
+        const unsigned m = (chosen >> i & 1) ? masks[i] : 0u;
+        const float full = m == 7 ? 1.0f : 0.0f;
+        const float part = 1.0f - full;
+        s += full + part * static_cast<float>(m & 1) * table(0, i);
+        s += part * static_cast<float>(m >> 1 & 1) * table(1, i);
+        s += part * static_cast<float>(m >> 2 & 1) * table(2, i);
     }
     return s;
 }
@@ -105,8 +105,7 @@ namespace {
 template <typename Test>
 int32_t countMatches(const MaskItems& masks, MatchSet chosen, Test test) {
     int32_t n = 0;
-    for (int i = 0; i < kMatches; ++i)
-        if ((chosen >> i & 1) && test(masks[i], i)) ++n;
+    for (int i = 0; i < kMatches; ++i) n += static_cast<int32_t>((chosen >> i & 1) & test(masks[i], i));
     return n;
 }
 
@@ -131,20 +130,22 @@ ChoiceBits currentChoices() {
 int32_t choiceCount(const cQuarnelby& q, MatchSet nums, int rank) {
     if (!q.hasItems()) return 0;
     const ChoiceBits c = currentChoices();
-    return countMatches(q.masks(), nums, [&](uint8_t m, int i) { return (m & c.bit[rank][i]) != 0; });
+    return countMatches(q.masks(), nums,
+                        [&](uint8_t m, int i) { return (m & c.bit[rank][i]) != 0 ? 1u : 0u; });
 }
 
 int32_t pairCount(const cQuarnelby& q, MatchSet nums, int r1, int r2) {
     if (!q.hasItems()) return 0;
     const ChoiceBits c = currentChoices();
     return countMatches(q.masks(), nums, [&](uint8_t m, int i) {
-        return m != 7 && (m & c.bit[r1][i]) != 0 && (m & c.bit[r2][i]) != 0;
+        return static_cast<unsigned>(m != 7) & static_cast<unsigned>((m & c.bit[r1][i]) != 0) &
+               static_cast<unsigned>((m & c.bit[r2][i]) != 0);
     });
 }
 
 int32_t bitCount(const cQuarnelby& q, MatchSet nums, uint8_t bit) {
     if (!q.hasItems()) return 0;
-    return countMatches(q.masks(), nums, [bit](uint8_t m, int) { return (m & bit) != 0; });
+    return countMatches(q.masks(), nums, [bit](uint8_t m, int) { return (m & bit) != 0 ? 1u : 0u; });
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Text forms of a media: the six item layouts, the covered-match lists and the hit-range
 // shift.
+#include <algorithm>
 #include <cmath>
 
 #include "model/IssueTable.h"
@@ -11,26 +12,38 @@ namespace model {
 
 namespace {
 
+struct MaskText {
+    char16_t c[5];
+    int len;
+};
+
 struct Layout {
-    QString text[8];
-    QChar separator;  // QChar() for none
+    MaskText text[8];
+    char16_t separator;  // 0 for none
 };
 
 // The mask texts and separators of the layouts 0..5.
 const Layout* layouts() {
     static const Layout* table = [] {
         static Layout l[6];
+        auto put = [](MaskText& t, const QString& s) {
+            t.len = static_cast<int>(std::min<qsizetype>(s.size(), 5));
+            for (int k = 0; k < t.len; ++k) t.c[k] = s[k].unicode();
+        };
         for (int m = 0; m < 8; ++m) {
             const MaskRecord& r = MaskTable(m);
-            l[0].text[m] = r.Text;
-            l[1].text[m] = r.Compact;
-            l[2].text[m] = r.Text;
-            l[3].text[m] = r.Letter;
-            l[4].text[m] = r.Symbol;
-            l[5].text[m] = r.Complement;
+            put(l[0].text[m], r.Text);
+            put(l[1].text[m], r.Compact);
+            put(l[2].text[m], r.Text);
+            put(l[3].text[m], r.Letter);
+            put(l[4].text[m], r.Symbol);
+            put(l[5].text[m], r.Complement);
         }
         l[0].separator = u'-';
+        l[1].separator = 0;
         l[2].separator = u' ';
+        l[3].separator = 0;
+        l[4].separator = 0;
         l[5].separator = u'-';
         return l;
     }();
@@ -42,15 +55,16 @@ const Layout* layouts() {
 QString cQuarnelby::GetString(int32_t TypeComb) const {
     if (!hasItems_ || TypeComb < 0 || TypeComb > 5) return QString();
     const Layout& l = layouts()[TypeComb];
-    QString out;
-    out.reserve(5 * kMatches);
+    char16_t buf[kMatches * 6];
+    int n = 0;
     for (int i = 0; i < kMatches; ++i) {
         const uint8_t m = items_[i];
         if (m > 7) vb::raise(9);
-        if (i && !l.separator.isNull()) out += l.separator;
-        out += l.text[m];
+        if (i && l.separator) buf[n++] = l.separator;
+        const MaskText& t = l.text[m];
+        for (int k = 0; k < t.len; ++k) buf[n++] = t.c[k];
     }
-    return out;
+    return QString(reinterpret_cast<const QChar*>(buf), n);
 }
 
 bool cQuarnelby::GetOffset(std::vector<float>& myRange, int32_t TypeOff) const {

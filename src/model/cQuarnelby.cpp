@@ -169,22 +169,28 @@ QString cQuarnelby::Dyj2Std(const QString& dStr) {
     if (!dStr.contains(u')')) return dStr;
     QString s = dStr;
     s.replace(u'#', QStringLiteral("(?)"));
-    QString groups[kMatches];
+    // A group is a span of `s`: a character read outside parentheses, or the collection since the
+    // last "(" (the characters read inside, which always stand together).
+    struct Span {
+        qsizetype at = 0, len = 0;
+    };
+    Span groups[kMatches];
     int n = 0;
-    QString collection;
+    Span collection;
     bool inside = false;
-    for (QChar c : std::as_const(s)) {
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
         if (c == u'(') {
-            collection.clear();
+            collection = {i + 1, 0};
             inside = true;
         } else if (c == u')') {
             if (n < kMatches) groups[n] = collection;
             ++n;
             inside = false;
         } else if (inside) {
-            collection += c;
+            ++collection.len;
         } else {
-            if (n < kMatches) groups[n] = QString(c);
+            if (n < kMatches) groups[n] = {i, 1};
             ++n;
         }
     }
@@ -192,7 +198,7 @@ QString cQuarnelby::Dyj2Std(const QString& dStr) {
     out.reserve(s.size() + kMatches);
     for (int i = 0; i < kMatches; ++i) {
         if (i) out += u'-';
-        out += groups[i];
+        out += QStringView(s).mid(groups[i].at, groups[i].len);
     }
     return out;
 }
