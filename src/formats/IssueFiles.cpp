@@ -35,7 +35,8 @@ bool folderExists(int32_t issue) { return QFileInfo(IssueFolderPath(issue)).isDi
 
 // A file of the issue folder, found without regard to case.
 QString issueFile(int32_t issue, const QString& suffix) {
-    return text::resolveCi(app::StoreRoot(), folderName(issue) + QLatin1Char('/') + folderName(issue) + suffix);
+    return text::resolveCi(app::StoreRoot(),
+                           folderName(issue) + QLatin1Char('/') + folderName(issue) + suffix);
 }
 
 bool fileExists(const QString& path) {
@@ -153,7 +154,9 @@ QString fmt(double v, const char* pattern) { return vb::Format(v, QString::fromL
 void SetTeamLookup(TeamLookup lookup) { teamLookup() = std::move(lookup); }
 void ResetTeamLookup() { teamLookup() = TeamLookup(); }
 
-QString IssueFolderPath(int32_t issue) { return text::resolveCi(app::StoreRoot(), folderName(issue)) + QLatin1Char('/'); }
+QString IssueFolderPath(int32_t issue) {
+    return text::resolveCi(app::StoreRoot(), folderName(issue)) + QLatin1Char('/');
+}
 QString IssueGameFile(int32_t issue) { return issueFile(issue, QStringLiteral("-game.txt")); }
 QString IssueOddsFile(int32_t issue) { return issueFile(issue, QStringLiteral("-odds.txt")); }
 QString IssueWillHillFile(int32_t issue) { return issueFile(issue, QStringLiteral("-willhill.txt")); }
@@ -229,13 +232,16 @@ int32_t LoadGameFile(int32_t issue, model::LongTable& teamIds, model::TeamNameTa
     return good == kMatches ? IssueFileOk : IssueFileShort;
 }
 
-int32_t SaveGameFile(int32_t issue, const model::TeamNameTable& teams, const QString& title, double closeDate) {
+int32_t SaveGameFile(int32_t issue, const model::TeamNameTable& teams, const QString& title,
+                     double closeDate) {
     if (!folderExists(issue)) QDir().mkdir(app::StoreRoot() + folderName(issue));
     if (!folderExists(issue)) return IssueFolderMissing;
     if (teams.UBound() != kMatches - 1) return IssueFileShort;
     QStringList lines;
     if (!title.isEmpty()) lines << QStringLiteral("竞猜：") + title << QString();
-    if (closeDate != 0) lines << QStringLiteral("截止：") + vb::FormatDate(closeDate, QStringLiteral("yyyy-mm-dd")) << QString();
+    if (closeDate != 0)
+        lines << QStringLiteral("截止：") + vb::FormatDate(closeDate, QStringLiteral("yyyy-mm-dd"))
+              << QString();
     for (int m = 0; m < kMatches; ++m) lines << teams(0, m) + QLatin1Char('-') + teams(1, m);
     return writeLines(IssueGameFile(issue), lines);
 }
@@ -334,7 +340,8 @@ int32_t LoadResultFile(int32_t issue, std::vector<int32_t>& results, std::vector
     return flags;
 }
 
-int32_t SaveResultFile(int32_t issue, const std::vector<int32_t>& results, const std::vector<int32_t>& prizes) {
+int32_t SaveResultFile(int32_t issue, const std::vector<int32_t>& results,
+                       const std::vector<int32_t>& prizes) {
     if (!folderExists(issue)) return IssueFolderMissing;
     const bool hasResults = results.size() == kMatches;
     const bool hasPrizes = prizes.size() == 7 || prizes.size() == 8;

@@ -22,10 +22,10 @@ namespace formats {
 
 enum IssueFileStatus : int32_t {
     IssueFileOk = 0,
-    IssueFolderMissing = 101,  // the issue folder does not exist
-    IssueFileMissing = 102,    // the folder exists, the file does not
-    IssueFileShort = 103,      // reader: fewer than 14 valid rows; writer: the table lacks 14 matches
-    IssueFileWriteFailed = 104 // writer: the file could not be written (the old file is kept)
+    IssueFolderMissing = 101,   // the issue folder does not exist
+    IssueFileMissing = 102,     // the folder exists, the file does not
+    IssueFileShort = 103,       // reader: fewer than 14 valid rows; writer: the table lacks 14 matches
+    IssueFileWriteFailed = 104  // writer: the file could not be written (the old file is kept)
 };
 
 // Flags of LoadResultFile.
@@ -49,7 +49,8 @@ double GetResultFileDate(int32_t issue);
 // Fixtures. Team ids: row 0 league (or -1), rows 1/2 home/away position in the league.
 int32_t LoadGameFile(int32_t issue, model::LongTable& teamIds, model::TeamNameTable& teams, QString& title,
                      double& closeDate);
-int32_t SaveGameFile(int32_t issue, const model::TeamNameTable& teams, const QString& title, double closeDate);
+int32_t SaveGameFile(int32_t issue, const model::TeamNameTable& teams, const QString& title,
+                     double closeDate);
 
 // Odds (outcome rows 0..2 for "3", "1", "0").
 int32_t LoadOddsFile(int32_t issue, model::SingleTable& odds, bool secondSet);
@@ -61,7 +62,8 @@ int32_t SaveVoteFile(int32_t issue, const model::SingleTable& votes);
 
 // Results (codes 0..4) and the prize record (8 entries when read).
 int32_t LoadResultFile(int32_t issue, std::vector<int32_t>& results, std::vector<int32_t>& prizes);
-int32_t SaveResultFile(int32_t issue, const std::vector<int32_t>& results, const std::vector<int32_t>& prizes);
+int32_t SaveResultFile(int32_t issue, const std::vector<int32_t>& results,
+                       const std::vector<int32_t>& prizes);
 
 // Odds from a text file of the user's choice (".txt", ".pl"): a (0..2, 0..13) table, the
 // matches without a valid row getting 2.7, 2.7, 2.7; the empty table when the file is

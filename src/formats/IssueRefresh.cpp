@@ -56,7 +56,8 @@ int32_t RefreshIssueRecord(int32_t issue, model::IssueRecord& rec, int32_t oddsK
 
     d = GetOddsFileDate(issue, secondSet);
     if (d > 0) {
-        if (d != rec.OddsDate && guarded([&] { return LoadOddsFile(issue, rec.Odds, secondSet); }) == IssueFileOk) {
+        if (d != rec.OddsDate &&
+            guarded([&] { return LoadOddsFile(issue, rec.Odds, secondSet); }) == IssueFileOk) {
             rec.OddsDate = d;
             bits |= RefreshOdds;
         }
@@ -91,7 +92,8 @@ int32_t RefreshIssueRecord(int32_t issue, model::IssueRecord& rec, int32_t oddsK
 }
 
 std::vector<int32_t> ListIssueFolders() {
-    static const QRegularExpression re(QStringLiteral("^toto-(\\d{7})$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(QStringLiteral("^toto-(\\d{7})$"),
+                                       QRegularExpression::CaseInsensitiveOption);
     std::vector<int32_t> issues;
     for (const QString& dir : text::listFolder(app::StoreRoot(), text::ListKind::Folders)) {
         const auto m = re.match(QFileInfo(dir).fileName());

@@ -10,7 +10,7 @@ namespace formats {
 
 // Bits of RefreshIssueRecord's result.
 enum RefreshBits : int32_t {
-    RefreshGame = 1,     // teams, team ids, title, close date
+    RefreshGame = 1,  // teams, team ids, title, close date
     RefreshOdds = 2,
     RefreshVotes = 4,
     RefreshResults = 8,  // the result line of the result file

@@ -79,10 +79,17 @@ void CalcIssueArrays(IssueRecord& r) {
             const int32_t res = r.Results[m];
             if (res >= 0 && res <= 2) {
                 switch (r.OddsRanks(res, m)) {
-                    case 0: ++r.FirstHits; break;
-                    case 1: ++r.SecondHits; break;
-                    case 2: ++r.ThirdHits; break;
-                    default: break;
+                    case 0:
+                        ++r.FirstHits;
+                        break;
+                    case 1:
+                        ++r.SecondHits;
+                        break;
+                    case 2:
+                        ++r.ThirdHits;
+                        break;
+                    default:
+                        break;
                 }
             }
         }

@@ -5,12 +5,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "support/TestSupport.h"
 #include "formats/IssueFiles.h"
 #include "model/GlobalTables.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbDate.h"
+#include "support/TestSupport.h"
 
 using namespace formats;
 using model::LongTable;
@@ -34,16 +34,15 @@ protected:
         app::SetStoreRoot(QString());
         ResetTeamLookup();
     }
-    QString folder(int32_t issue = kIssue) {
-        return root_ + QStringLiteral("toto-%1/").arg(issue);
-    }
+    QString folder(int32_t issue = kIssue) { return root_ + QStringLiteral("toto-%1/").arg(issue); }
     void makeFolder(int32_t issue = kIssue) { ASSERT_TRUE(QDir().mkpath(folder(issue))); }
     void writeFile(const QString& name, const QStringList& lines, int32_t issue = kIssue) {
         ASSERT_TRUE(text::writeLinesAtomic(folder(issue) + name, lines));
     }
     // Copies the damaged fixture folder into the data root.
     void copyDamaged() {
-        ASSERT_TRUE(testing_support::copyTree(testing_support::fixture(QStringLiteral("issues/damaged")), root_));
+        ASSERT_TRUE(
+            testing_support::copyTree(testing_support::fixture(QStringLiteral("issues/damaged")), root_));
     }
 
     static SingleTable oddsTable() {
@@ -76,7 +75,8 @@ TEST_F(IssueFilesTest, GameFileRoundTrip) {
     EXPECT_EQ(lines[0], QStringLiteral("竞猜：东陆联赛第5轮"));
     EXPECT_EQ(lines[2], QStringLiteral("截止：2026-03-07"));
     EXPECT_EQ(lines[4], QStringLiteral("主队0-客队 0"));
-    EXPECT_EQ(text::readBytes(folder() + QStringLiteral("toto-2026050-game.txt")).left(6), text::toGbk(QStringLiteral("竞猜：")));
+    EXPECT_EQ(text::readBytes(folder() + QStringLiteral("toto-2026050-game.txt")).left(6),
+              text::toGbk(QStringLiteral("竞猜：")));
 
     LongTable ids;
     TeamNameTable back;
@@ -279,7 +279,8 @@ TEST_F(IssueFilesTest, SecondOddsFileIsPreferredWhenAskedAndPresent) {
     SingleTable odds;
     ASSERT_EQ(LoadOddsFile(kIssue, odds, true), IssueFileOk);  // no second file: the odds file
     EXPECT_FLOAT_EQ(odds(0, 0), 1.5f);
-    writeFile(QStringLiteral("toto-2026050-WillHill.txt"), QStringList(14, QStringLiteral("1.40\t4.20\t7.00")));
+    writeFile(QStringLiteral("toto-2026050-WillHill.txt"),
+              QStringList(14, QStringLiteral("1.40\t4.20\t7.00")));
     ASSERT_EQ(LoadOddsFile(kIssue, odds, true), IssueFileOk);
     EXPECT_FLOAT_EQ(odds(0, 0), 1.4f);
     ASSERT_EQ(LoadOddsFile(kIssue, odds, false), IssueFileOk);
@@ -301,19 +302,17 @@ TEST_F(IssueFilesTest, FailedWriteIsReportedAndKeepsNothingHalfWritten) {
 
 TEST_F(IssueFilesTest, TeamIdsFromTheTeamLookup) {
     SetTeamLookup([](const QString& key) -> std::optional<int32_t> {
-        static const QHash<QString, int32_t> t = {{QStringLiteral("北岭联"), 2005},
-                                                  {QStringLiteral("东港城"), 2011},
-                                                  {QStringLiteral("西川竞技"), 3004},
-                                                  {QStringLiteral("博洛尼2004"), 1007},
-                                                  {QStringLiteral("博洛尼"), 1008},
-                                                  {QStringLiteral("东湖"), 1009}};
+        static const QHash<QString, int32_t> t = {
+            {QStringLiteral("北岭联"), 2005},   {QStringLiteral("东港城"), 2011},
+            {QStringLiteral("西川竞技"), 3004}, {QStringLiteral("博洛尼2004"), 1007},
+            {QStringLiteral("博洛尼"), 1008},   {QStringLiteral("东湖"), 1009}};
         auto it = t.constFind(key);
         return it == t.constEnd() ? std::nullopt : std::optional<int32_t>(*it);
     });
-    QStringList rows = {QStringLiteral("北 岭联-东港城"),     // same league; blanks dropped for the key
-                        QStringLiteral("北岭联-西川竞技"),    // different leagues
-                        QStringLiteral("北岭联-无名队"),      // one team unknown
-                        QStringLiteral("博洛尼-东湖")};      // early issues use the 2004 key
+    QStringList rows = {QStringLiteral("北 岭联-东港城"),   // same league; blanks dropped for the key
+                        QStringLiteral("北岭联-西川竞技"),  // different leagues
+                        QStringLiteral("北岭联-无名队"),    // one team unknown
+                        QStringLiteral("博洛尼-东湖")};     // early issues use the 2004 key
     while (rows.size() < 14) rows << QStringLiteral("甲队-乙队");
     for (int32_t issue : {2005021, 2005022}) {
         makeFolder(issue);

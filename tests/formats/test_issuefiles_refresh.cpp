@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "support/TestSupport.h"
 #include "formats/IssueFiles.h"
 #include "formats/IssueRefresh.h"
 #include "model/IssueTable.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/text/TextFile.h"
+#include "support/TestSupport.h"
 
 using namespace formats;
 using model::IssueRecord;
@@ -53,7 +53,7 @@ protected:
 TEST_F(IssueRefreshTest, IssueFoldersInFolderOrder) {
     EXPECT_EQ(ListIssueFolders(), (std::vector<int32_t>{2026001, 2026002, 2026003, 2026004}));
     ASSERT_TRUE(QDir().mkpath(root_ + QStringLiteral("TOTO-2025099")));
-    ASSERT_TRUE(QDir().mkpath(root_ + QStringLiteral("toto-123")));       // not seven digits
+    ASSERT_TRUE(QDir().mkpath(root_ + QStringLiteral("toto-123")));  // not seven digits
     ASSERT_TRUE(QDir().mkpath(root_ + QStringLiteral("媒体")));
     EXPECT_EQ(ListIssueFolders(), (std::vector<int32_t>{2025099, 2026001, 2026002, 2026003, 2026004}));
 }
@@ -67,9 +67,9 @@ TEST_F(IssueRefreshTest, ReloadsOnlyWhatChanged) {
     EXPECT_EQ(rec.Odds.UBound(), 13);  // read from "-Odds.txt"
     EXPECT_EQ(rec.Votes.UBound(), 13);
     EXPECT_EQ(rec.Results.size(), 14u);
-    EXPECT_EQ(rec.Results[6], 3);       // the postponed match
+    EXPECT_EQ(rec.Results[6], 3);  // the postponed match
     EXPECT_EQ(rec.Prizes.size(), 8u);
-    EXPECT_EQ(rec.Issue, 0);            // the refresh does not mark the record loaded
+    EXPECT_EQ(rec.Issue, 0);  // the refresh does not mark the record loaded
     const IssueRecord first = rec;
 
     // Nothing touched: nothing reloaded, nothing changed.

@@ -59,14 +59,10 @@ TEST(IssueOddsConvert, OddsOrderAndTies) {
         {2.0f, 2.0f, 3.5f, {0, 1, 2, 0, 1, 2}},  // equal "3" and "1": "3" first
         {3.5f, 2.0f, 2.0f, {2, 0, 1, 1, 2, 0}},  // choices 1, 2, 0
         {2.0f, 3.5f, 2.0f, {0, 2, 1, 0, 2, 1}},  // choices 0, 2, 1
-        {1.5f, 1.5f, 5.0f, {0, 1, 2, 0, 1, 2}},
-        {4.0f, 3.2f, 1.8f, {2, 1, 0, 2, 1, 0}},
-        {1.2f, 3.0f, 2.0f, {0, 2, 1, 0, 2, 1}},
-        {2.0f, 1.2f, 3.0f, {1, 0, 2, 1, 0, 2}},
-        {2.0f, 3.0f, 1.2f, {1, 2, 0, 2, 0, 1}},
-        {3.0f, 1.2f, 2.0f, {2, 0, 1, 1, 2, 0}},
-        {2.0f, 2.0f, 2.0f, {0, 1, 2, 0, 1, 2}},
-        {0.0f, 0.0f, 0.0f, {0, 1, 2, 0, 1, 2}},
+        {1.5f, 1.5f, 5.0f, {0, 1, 2, 0, 1, 2}}, {4.0f, 3.2f, 1.8f, {2, 1, 0, 2, 1, 0}},
+        {1.2f, 3.0f, 2.0f, {0, 2, 1, 0, 2, 1}}, {2.0f, 1.2f, 3.0f, {1, 0, 2, 1, 0, 2}},
+        {2.0f, 3.0f, 1.2f, {1, 2, 0, 2, 0, 1}}, {3.0f, 1.2f, 2.0f, {2, 0, 1, 1, 2, 0}},
+        {2.0f, 2.0f, 2.0f, {0, 1, 2, 0, 1, 2}}, {0.0f, 0.0f, 0.0f, {0, 1, 2, 0, 1, 2}},
         {nan, 2.0f, 3.0f, {0, 0, 0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
@@ -182,7 +178,8 @@ TEST(IssueArrays, RecordWithoutOddsIsClearedAndIdentity) {
 TEST(IssueArrays, OrderTiesFollowTheExchangeSort) {
     // Two equal lowest favourites come first in match order; of the two equal favourites
     // 2.6 behind them, match 2 comes before match 0 (match 0 is exchanged past it).
-    IssueRecord a = withOdds({{2.6f, 3.0f, 2.9f}, {1.7f, 3.5f, 4.5f}, {2.8f, 3.1f, 2.6f}, {4.5f, 3.5f, 1.7f}});
+    IssueRecord a =
+        withOdds({{2.6f, 3.0f, 2.9f}, {1.7f, 3.5f, 4.5f}, {2.8f, 3.1f, 2.6f}, {4.5f, 3.5f, 1.7f}});
     CalcIssueArrays(a);
     EXPECT_EQ(a.ChoiceOrder[0], 1);
     EXPECT_EQ(a.ChoiceOrder[1], 3);
