@@ -183,8 +183,11 @@ TEST(ScriptRun, StatementsAndProcedures) {
         {"r = 10\nDo Until r = 0: r = r - 1: If r = 4 Then Exit Do\nLoop", "4"},
         {"r = 0\nWhile r < 3\n r = r + 1\nWend", "3"},
         {"x = 5\nIf x > 3 Then r = \"big\" Else r = \"small\"", "big"},
-        {"x = 2\nIf x = 1 Then\n r = \"one\"\nElseIf x = 2 Then\n r = \"two\"\nElse\n r = \"other\"\nEnd If", "two"},
-        {"x = 7\nSelect Case x\n Case 1, 2\n r = \"a\"\n Case 3 To 8\n r = \"b\"\n Case Else\n r = \"c\"\nEnd Select", "b"},
+        {"x = 2\nIf x = 1 Then\n r = \"one\"\nElseIf x = 2 Then\n r = \"two\"\nElse\n r = \"other\"\nEnd If",
+         "two"},
+        {"x = 7\nSelect Case x\n Case 1, 2\n r = \"a\"\n Case 3 To 8\n r = \"b\"\n Case Else\n r = "
+         "\"c\"\nEnd Select",
+         "b"},
         {"x = 20\nSelect Case x\n Case Is < 10\n r = \"a\"\n Case Is >= 10\n r = \"b\"\nEnd Select", "b"},
         {"x = \"q\"\nSelect Case x\n Case \"p\": r = 1\n Case Else: r = 2\nEnd Select", "2"},
         {"Dim a(3)\nFor i = 0 To 3: a(i) = i * i: Next\nr = Join(a, \",\")", "0,1,4,9"},
@@ -206,15 +209,23 @@ TEST(ScriptRun, StatementsAndProcedures) {
         {"r = 1 + _\n 2", "3"},
         {"r = 1 ' comment\nRem another", "1"},
         {"On Error Resume Next\nx = 1 / 0\nr = Err.Number & \":\" & x", "11:"},
-        {"On Error Resume Next\nErr.Raise 1234, \"me\", \"custom\"\nr = Err.Number & Err.Source & Err.Description", "1234mecustom"},
+        {"On Error Resume Next\nErr.Raise 1234, \"me\", \"custom\"\nr = Err.Number & Err.Source & "
+         "Err.Description",
+         "1234mecustom"},
         {"On Error Resume Next\nx = 1 / 0\nErr.Clear\nr = Err.Number", "0"},
         {"On Error Resume Next\nx = 1 / 0\nOn Error GoTo 0\nr = Err.Number", "0"},
-        {"Function Bad()\n Bad = 1 / 0\n r = \"not here\"\nEnd Function\nOn Error Resume Next\nr = \"start\"\nx = Bad()\nr = r & Err.Number", "start11"},
-        {"Set re = New RegExp\nre.Pattern = \"(\\d+)-(\\d+)\"\nre.Global = True\nSet ms = re.Execute(\"1-2 33-44\")\nr = ms.Count & ms(1).SubMatches(0) & ms.Item(0).Value",
+        {"Function Bad()\n Bad = 1 / 0\n r = \"not here\"\nEnd Function\nOn Error Resume Next\nr = "
+         "\"start\"\nx = Bad()\nr = r & Err.Number",
+         "start11"},
+        {"Set re = New RegExp\nre.Pattern = \"(\\d+)-(\\d+)\"\nre.Global = True\nSet ms = re.Execute(\"1-2 "
+         "33-44\")\nr = ms.Count & ms(1).SubMatches(0) & ms.Item(0).Value",
          "2331-2"},
-        {"Set re = New RegExp\nre.Pattern = \"a\"\nre.IgnoreCase = True\nre.Global = True\nr = re.Replace(\"AbA\", \"x\") & re.Test(\"b\")",
+        {"Set re = New RegExp\nre.Pattern = \"a\"\nre.IgnoreCase = True\nre.Global = True\nr = "
+         "re.Replace(\"AbA\", \"x\") & re.Test(\"b\")",
          "xbxFalse"},
-        {"Set re = New RegExp\nre.Pattern = \"\\d\"\nre.Global = True\nr = \"\"\nFor Each m In re.Execute(\"a1b2\"): r = r & m.FirstIndex: Next", "13"},
+        {"Set re = New RegExp\nre.Pattern = \"\\d\"\nre.Global = True\nr = \"\"\nFor Each m In "
+         "re.Execute(\"a1b2\"): r = r & m.FirstIndex: Next",
+         "13"},
         {"Set o = Nothing\nr = o Is Nothing", "True"},
         {"x = 3: y = 4: r = x * y", "12"},
     };
@@ -345,20 +356,23 @@ TEST(ScriptHostTest, HostObjectBindingAndDispatch) {
     // ByRef write-back through a host method, to globals and to procedure locals.
     h.ExecuteStatement(QStringLiteral("a = 1: b = \"x\": Swap a, b"));
     EXPECT_EQ(h.Eval(QStringLiteral("a & \"|\" & b")).toString(), QStringLiteral("x|1"));
-    h.AddCode(QStringLiteral("Function T()\n Dim p, q\n p = 1: q = 2\n Media.Swap p, q\n T = p * 10 + q\nEnd Function"));
+    h.AddCode(QStringLiteral(
+        "Function T()\n Dim p, q\n p = 1: q = 2\n Media.Swap p, q\n T = p * 10 + q\nEnd Function"));
     EXPECT_EQ(h.Eval(QStringLiteral("T()")).toLong(), 21);
     // A value in parentheses is not written back.
     h.ExecuteStatement(QStringLiteral("a = 1: b = 2: Swap (a), b"));
     EXPECT_EQ(h.Eval(QStringLiteral("a")).toLong(), 1);
     // Typed arrays from members, indexed directly.
     EXPECT_EQ(h.Eval(QStringLiteral("TypeName(Items)")).toString(), QStringLiteral("Byte()"));
-    EXPECT_EQ(h.Eval(QStringLiteral("UBound(Items) & Items(13) & TypeName(Items(0))")).toString(), QStringLiteral("131Byte"));
+    EXPECT_EQ(h.Eval(QStringLiteral("UBound(Items) & Items(13) & TypeName(Items(0))")).toString(),
+              QStringLiteral("131Byte"));
     EXPECT_EQ(h.Eval(QStringLiteral("GetGames(2)")).toLong(), 2);
     EXPECT_EQ(h.Eval(QStringLiteral("Join(GetGames, \"_\")")).toString(), QStringLiteral("0_1_2"));
     // An error inside a member reaches the caller with its number.
     EXPECT_EQ(errorOf(h, [&] { h.Eval(QStringLiteral("Fail")); }), 9);
     // Filter-style verdict types.
-    EXPECT_EQ(h.Eval(QStringLiteral("Hits(\"1-7\") >= 3 And Not Ctn(2, 1, 3)")).typeName(), QStringLiteral("Boolean"));
+    EXPECT_EQ(h.Eval(QStringLiteral("Hits(\"1-7\") >= 3 And Not Ctn(2, 1, 3)")).typeName(),
+              QStringLiteral("Boolean"));
     EXPECT_EQ(h.Eval(QStringLiteral("Hits(\"1-7\")")).typeName(), QStringLiteral("Long"));
     // Script variables win over members only when declared; Reset drops objects.
     h.Reset();
@@ -368,8 +382,9 @@ TEST(ScriptHostTest, HostObjectBindingAndDispatch) {
 TEST(ScriptHostTest, PretreatmentStyleRunAfterReset) {
     ScriptHost h;
     // As the pretreatment does it: per line Reset, AddObject with members global, AddCode, Run.
-    const QString code = QStringLiteral("Sub MediaPretreat101500()\r\nIf Left(Media.Name, 1) = \"#\" Then\r\n"
-                                        "  Name = Mid(Name, 2)\r\n  Value = Len(Name)\r\nEnd If\r\nEnd Sub");
+    const QString code = QStringLiteral(
+        "Sub MediaPretreat101500()\r\nIf Left(Media.Name, 1) = \"#\" Then\r\n"
+        "  Name = Mid(Name, 2)\r\n  Value = Len(Name)\r\nEnd If\r\nEnd Sub");
     for (int round = 0; round < 3; ++round) {
         auto rec = std::make_shared<script_test::Counter>();
         rec->name = QStringLiteral("#name%1").arg(round);
@@ -393,4 +408,27 @@ TEST(ScriptEval, RndFollowsTheProgramGenerator) {
     vb::globalRnd().setSeed(0x50000);
     EXPECT_FLOAT_EQ(h.Eval(QStringLiteral("Rnd")).rawDouble(), 0.7055475f);
     EXPECT_EQ(h.Eval(QStringLiteral("TypeName(Rnd)")).toString(), QStringLiteral("Single"));
+}
+
+TEST(ScriptRun, WithEraseLiteralsAndHostArrays) {
+    ScriptHost h;
+    auto obj = std::make_shared<script_test::Counter>();
+    h.AddObject(QStringLiteral("M"), obj, false);
+    h.AddCode(
+        QStringLiteral("With M\n .Value = 4\n .Add 1\n w = .Value & .Name\nEnd With\n"
+                       "t = 0\nFor Each b In M.Items: t = t + b: Next\n"
+                       "Dim f(2)\nf(1) = 5\nErase f\ne = IsEmpty(f(1)) & UBound(f)\n"
+                       "ReDim g(1, 2)\ng(1, 2) = \"k\"\nReDim Preserve g(1, 4)\nk = g(1, 2) & UBound(g, 2)\n"
+                       "s = \"5\"\nn = 5\nlit = (s = 5) & (n = \"5\") & (s = n)\n"
+                       "Function Fill(arr)\n arr(0) = \"z\"\nEnd Function\nDim q(1)\nFill q\nz = q(0)"));
+    EXPECT_EQ(h.Eval(QStringLiteral("w")).toString(), QStringLiteral("5甲"));
+    EXPECT_EQ(h.Eval(QStringLiteral("t")).toLong(), 14);
+    EXPECT_EQ(h.Eval(QStringLiteral("e")).toString(), QStringLiteral("True2"));
+    EXPECT_EQ(h.Eval(QStringLiteral("k")).toString(), QStringLiteral("k4"));
+    EXPECT_EQ(h.Eval(QStringLiteral("lit")).toString(), QStringLiteral("TrueTrueFalse"));
+    EXPECT_EQ(h.Eval(QStringLiteral("z")).toString(), QStringLiteral("z"));
+    // Without addMembers the members are not bare names.
+    EXPECT_TRUE(h.Eval(QStringLiteral("IsEmpty(Value)")).toBool());
+    // Deep nesting is refused as a syntax error, not a crash.
+    EXPECT_EQ(errorOf(h, [&] { h.Eval(QString(5000, u'(') + u'1' + QString(5000, u')')); }), 1002);
 }

@@ -7,8 +7,8 @@ namespace script_test {
 using script::CallArgs;
 using script::Dispatchable;
 using script::DispatchTable;
-using script::Value;
 using script::self;
+using script::Value;
 
 class Counter : public Dispatchable {
 public:
@@ -44,9 +44,12 @@ public:
                             std::swap(a[0], a[1]);
                             return Value();
                         })
-                .property("Items", [](Dispatchable& s, CallArgs&) { return script::makeByteArray(self<Counter>(s).masks); })
+                .property("Items", [](Dispatchable& s,
+                                      CallArgs&) { return script::makeByteArray(self<Counter>(s).masks); })
                 .method("GetGames", 0, 0,
-                        [](Dispatchable&, CallArgs&) { return script::makeLongArray({0, 1, 2}); })
+                        [](Dispatchable&, CallArgs&) {
+                            return script::makeLongArray({0, 1, 2});
+                        })
                 .method("Hits", 1, 2,
                         [](Dispatchable& s, CallArgs& a) {
                             auto& c = self<Counter>(s);

@@ -40,7 +40,14 @@ TEST(VbMath, ConversionsRoundHalvesToEven) {
         double in;
         int out;
     };
-    for (const Case c : {Case{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2}, {2.4999, 2},
+    for (const Case c : {Case{0.5, 0},
+                         {1.5, 2},
+                         {2.5, 2},
+                         {3.5, 4},
+                         {-0.5, 0},
+                         {-1.5, -2},
+                         {-2.5, -2},
+                         {2.4999, 2},
                          {2.5001, 3}}) {
         EXPECT_EQ(vb::CLng(c.in), c.out) << c.in;
         EXPECT_EQ(vb::CInt(c.in), c.out) << c.in;
@@ -64,11 +71,12 @@ TEST(VbNumeric, IsNumericFollowsVbRules) {
         const char16_t* text;
         bool numeric;
     };
-    for (const Case c : {Case{u"12", true}, {u" 12 ", true}, {u"-3.5", true}, {u"+.5", true}, {u"1.", true},
-                         {u"1,000", true}, {u"1e3", true}, {u"1D-2", true}, {u"&H1F", true}, {u"&O17", true},
-                         {u"", false}, {u"   ", false}, {u".", false}, {u"-", false}, {u"1e", false},
-                         {u"12a", false}, {u"1.2.3", false}, {u"&H", false}, {u"&HG", false}, {u"abc", false},
-                         {u",1", false}}) {
+    for (const Case c :
+         {Case{u"12", true}, {u" 12 ", true},   {u"-3.5", true}, {u"+.5", true},  {u"1.", true},
+          {u"1,000", true},  {u"1e3", true},    {u"1D-2", true}, {u"&H1F", true}, {u"&O17", true},
+          {u"", false},      {u"   ", false},   {u".", false},   {u"-", false},   {u"1e", false},
+          {u"12a", false},   {u"1.2.3", false}, {u"&H", false},  {u"&HG", false}, {u"abc", false},
+          {u",1", false}}) {
         EXPECT_EQ(vb::IsNumeric(QStringView(c.text)), c.numeric) << QString::fromUtf16(c.text).toStdString();
     }
     EXPECT_EQ(*vb::parseNumber(u"&HFFFF"), -1);
@@ -81,9 +89,18 @@ TEST(VbNumeric, NumberToStringMatchesCStr) {
         double v;
         const char* text;
     };
-    for (const Case c : {Case{0, "0"}, {1, "1"}, {-2.5, "-2.5"}, {0.1, "0.1"}, {1.0 / 3, "0.333333333333333"},
-                         {123456789012345.0, "123456789012345"}, {1e15, "1E+15"}, {0.0001, "0.0001"},
-                         {0.00001, "1E-05"}, {1.5e-7, "1.5E-07"}, {100, "100"}, {0.1 + 0.2, "0.3"}}) {
+    for (const Case c : {Case{0, "0"},
+                         {1, "1"},
+                         {-2.5, "-2.5"},
+                         {0.1, "0.1"},
+                         {1.0 / 3, "0.333333333333333"},
+                         {123456789012345.0, "123456789012345"},
+                         {1e15, "1E+15"},
+                         {0.0001, "0.0001"},
+                         {0.00001, "1E-05"},
+                         {1.5e-7, "1.5E-07"},
+                         {100, "100"},
+                         {0.1 + 0.2, "0.3"}}) {
         EXPECT_EQ(vb::numberToString(c.v).toStdString(), c.text);
     }
     EXPECT_EQ(vb::numberToString(1.1f, true), QStringLiteral("1.1"));
@@ -95,15 +112,33 @@ TEST(VbFormat, NumberPatterns) {
         const char16_t* pattern;
         const char16_t* text;
     };
-    for (const Case c : {Case{3.14159, u"0.00", u"3.14"}, {2.675, u"0.00", u"2.68"}, {0.5, u"0", u"1"},
-                         {2.5, u"0", u"3"}, {-2.5, u"0", u"-3"}, {7, u"00", u"07"}, {123, u"00", u"123"},
-                         {5.25, u"00.0", u"05.3"}, {7, u"000", u"007"}, {42, u"0000", u"0042"},
-                         {0.1234, u"0.00%", u"12.34%"}, {0.5, u"0%", u"50%"}, {0.987, u"00.0%", u"98.7%"},
-                         {1234567.891, u"#,##0.00", u"1,234,567.89"}, {0, u"#", u""}, {12, u"#", u"12"},
-                         {5, u"#.##", u"5."}, {1.5, u"0.0#", u"1.5"}, {1.555, u"0.0#", u"1.56"},
-                         {-0.001, u"0.00", u"0.00"}, {-3, u"0;(0)", u"(3)"}, {0, u"0;-0;\"zero\"", u"zero"},
-                         {9.995, u"0.00", u"10.00"}, {12, u"0\\x", u"12x"}, {3.5, u"Fixed", u"3.50"},
-                         {0.25, u"Percent", u"25.00%"}, {1.5, u"", u"1.5"}}) {
+    for (const Case c : {Case{3.14159, u"0.00", u"3.14"},
+                         {2.675, u"0.00", u"2.68"},
+                         {0.5, u"0", u"1"},
+                         {2.5, u"0", u"3"},
+                         {-2.5, u"0", u"-3"},
+                         {7, u"00", u"07"},
+                         {123, u"00", u"123"},
+                         {5.25, u"00.0", u"05.3"},
+                         {7, u"000", u"007"},
+                         {42, u"0000", u"0042"},
+                         {0.1234, u"0.00%", u"12.34%"},
+                         {0.5, u"0%", u"50%"},
+                         {0.987, u"00.0%", u"98.7%"},
+                         {1234567.891, u"#,##0.00", u"1,234,567.89"},
+                         {0, u"#", u""},
+                         {12, u"#", u"12"},
+                         {5, u"#.##", u"5."},
+                         {1.5, u"0.0#", u"1.5"},
+                         {1.555, u"0.0#", u"1.56"},
+                         {-0.001, u"0.00", u"0.00"},
+                         {-3, u"0;(0)", u"(3)"},
+                         {0, u"0;-0;\"zero\"", u"zero"},
+                         {9.995, u"0.00", u"10.00"},
+                         {12, u"0\\x", u"12x"},
+                         {3.5, u"Fixed", u"3.50"},
+                         {0.25, u"Percent", u"25.00%"},
+                         {1.5, u"", u"1.5"}}) {
         EXPECT_EQ(vb::Format(c.v, QString::fromUtf16(c.pattern)), QString::fromUtf16(c.text))
             << c.v << " " << QString::fromUtf16(c.pattern).toStdString();
     }
@@ -119,7 +154,8 @@ TEST(VbFormat, DatePatterns) {
     EXPECT_EQ(vb::Format(dt, QStringLiteral("hhmmss")), QStringLiteral("070809"));
     EXPECT_EQ(vb::Format(dt, QStringLiteral("yyyymmddhhmmss")), QStringLiteral("20240305070809"));
     EXPECT_EQ(vb::Format(dt, QStringLiteral("yyyy-mm-dd")), QStringLiteral("2024-03-05"));
-    EXPECT_EQ(vb::Format(dt, QStringLiteral("yyyy-mm-dd hh：mm：ss")), QStringLiteral("2024-03-05 07：08：09"));
+    EXPECT_EQ(vb::Format(dt, QStringLiteral("yyyy-mm-dd hh：mm：ss")),
+              QStringLiteral("2024-03-05 07：08：09"));
     EXPECT_EQ(vb::Format(dt, QStringLiteral("h:nn AM/PM")), QStringLiteral("7:08 AM"));
     EXPECT_EQ(vb::Format(dt, QStringLiteral("d mmm yy")), QStringLiteral("5 Mar 24"));
 }

@@ -28,7 +28,28 @@ enum class EK : uint8_t {
     Nothing,     // the Nothing literal
 };
 
-enum class BinOp : uint8_t { Add, Sub, Mul, Div, IntDiv, Mod, Pow, Concat, Eq, Ne, Lt, Le, Gt, Ge, Is, And, Or, Xor, Eqv, Imp };
+enum class BinOp : uint8_t {
+    Add,
+    Sub,
+    Mul,
+    Div,
+    IntDiv,
+    Mod,
+    Pow,
+    Concat,
+    Eq,
+    Ne,
+    Lt,
+    Le,
+    Gt,
+    Ge,
+    Is,
+    And,
+    Or,
+    Xor,
+    Eqv,
+    Imp
+};
 
 // What a Name resolved to (cached per node, checked against the host's generation).
 enum class Bind : uint8_t { None, Local, Global, Proc, Builtin, NamedObject, HostMember, Implicit };
@@ -58,23 +79,23 @@ struct Expr {
 };
 
 enum class SK : uint8_t {
-    Call,       // target: expression called as a statement (args in target or extra)
-    Assign,     // target = value
-    Set,        // Set target = value
-    Dim,        // dims
-    ReDim,      // dims, preserve
-    Const,      // dims (name + value)
-    If,         // blocks (cond, body), elseBody
-    Select,     // value, cases
-    For,        // target var, from, to, step, body
-    ForEach,    // target var, value (collection), body
-    Do,         // cond (may be null), condAtTop, isUntil, body
-    While,      // cond, body
-    Exit,       // exitKind
+    Call,     // target: expression called as a statement (args in target or extra)
+    Assign,   // target = value
+    Set,      // Set target = value
+    Dim,      // dims
+    ReDim,    // dims, preserve
+    Const,    // dims (name + value)
+    If,       // blocks (cond, body), elseBody
+    Select,   // value, cases
+    For,      // target var, from, to, step, body
+    ForEach,  // target var, value (collection), body
+    Do,       // cond (may be null), condAtTop, isUntil, body
+    While,    // cond, body
+    Exit,     // exitKind
     OnErrorResumeNext,
     OnErrorGoto0,
-    With,       // value, body
-    Erase,      // target
+    With,   // value, body
+    Erase,  // target
     Nop,
 };
 
@@ -85,7 +106,7 @@ struct Stmt;
 struct DimItem {
     QString name;
     QString display;
-    Expr* ref = nullptr;  // a Name node for the variable
+    Expr* ref = nullptr;        // a Name node for the variable
     std::vector<Expr*> bounds;  // upper bounds (or pairs lower, upper when withLower)
     std::vector<Expr*> lowers;  // lower bounds (nullptr = 0)
     bool isArray = false;

@@ -20,19 +20,95 @@ namespace {
 
 enum Id {
     // strings
-    bLen, bLeft, bRight, bMid, bInStr, bInStrRev, bReplace, bSplit, bJoin, bTrim, bLTrim, bRTrim, bUCase, bLCase,
-    bSpace, bString, bStrReverse, bStrComp, bAsc, bAscW, bAscB, bChr, bChrW, bChrB, bLenB,
+    bLen,
+    bLeft,
+    bRight,
+    bMid,
+    bInStr,
+    bInStrRev,
+    bReplace,
+    bSplit,
+    bJoin,
+    bTrim,
+    bLTrim,
+    bRTrim,
+    bUCase,
+    bLCase,
+    bSpace,
+    bString,
+    bStrReverse,
+    bStrComp,
+    bAsc,
+    bAscW,
+    bAscB,
+    bChr,
+    bChrW,
+    bChrB,
+    bLenB,
     // conversions
-    bCInt, bCLng, bCSng, bCDbl, bCStr, bCBool, bCDate, bCByte, bCCur, bInt, bFix, bRound, bHex, bOct,
+    bCInt,
+    bCLng,
+    bCSng,
+    bCDbl,
+    bCStr,
+    bCBool,
+    bCDate,
+    bCByte,
+    bCCur,
+    bInt,
+    bFix,
+    bRound,
+    bHex,
+    bOct,
     // tests
-    bIsNumeric, bIsEmpty, bIsNull, bIsArray, bIsObject, bIsDate, bTypeName, bVarType,
+    bIsNumeric,
+    bIsEmpty,
+    bIsNull,
+    bIsArray,
+    bIsObject,
+    bIsDate,
+    bTypeName,
+    bVarType,
     // math
-    bAbs, bSgn, bSqr, bExp, bLog, bSin, bCos, bTan, bAtn, bRnd, bRandomize, bTimer,
+    bAbs,
+    bSgn,
+    bSqr,
+    bExp,
+    bLog,
+    bSin,
+    bCos,
+    bTan,
+    bAtn,
+    bRnd,
+    bRandomize,
+    bTimer,
     // arrays
-    bArray, bUBound, bLBound, bFilter,
+    bArray,
+    bUBound,
+    bLBound,
+    bFilter,
     // dates
-    bNow, bDate, bTime, bYear, bMonth, bDay, bHour, bMinute, bSecond, bWeekday, bDateAdd, bDateDiff, bDateSerial,
-    bTimeSerial, bDateValue, bTimeValue, bFormatNumber, bFormatPercent, bFormatDateTime, bMonthName, bWeekdayName,
+    bNow,
+    bDate,
+    bTime,
+    bYear,
+    bMonth,
+    bDay,
+    bHour,
+    bMinute,
+    bSecond,
+    bWeekday,
+    bDateAdd,
+    bDateDiff,
+    bDateSerial,
+    bTimeSerial,
+    bDateValue,
+    bTimeValue,
+    bFormatNumber,
+    bFormatPercent,
+    bFormatDateTime,
+    bMonthName,
+    bWeekdayName,
     // refused
     bRefused,
     // constants
@@ -47,36 +123,99 @@ struct Entry {
 
 const QHash<QString, Entry>& table() {
     static const QHash<QString, Entry> t = {
-        {"len", {bLen, 1, 1}}, {"left", {bLeft, 2, 2}}, {"right", {bRight, 2, 2}}, {"mid", {bMid, 2, 3}},
-        {"instr", {bInStr, 2, 4}}, {"instrrev", {bInStrRev, 2, 4}}, {"replace", {bReplace, 3, 6}},
-        {"split", {bSplit, 1, 4}}, {"join", {bJoin, 1, 2}}, {"trim", {bTrim, 1, 1}}, {"ltrim", {bLTrim, 1, 1}},
-        {"rtrim", {bRTrim, 1, 1}}, {"ucase", {bUCase, 1, 1}}, {"lcase", {bLCase, 1, 1}}, {"space", {bSpace, 1, 1}},
-        {"string", {bString, 2, 2}}, {"strreverse", {bStrReverse, 1, 1}}, {"strcomp", {bStrComp, 2, 3}},
-        {"asc", {bAsc, 1, 1}}, {"ascw", {bAscW, 1, 1}}, {"ascb", {bAscB, 1, 1}}, {"chr", {bChr, 1, 1}},
-        {"chrw", {bChrW, 1, 1}}, {"chrb", {bChrB, 1, 1}}, {"lenb", {bLenB, 1, 1}},
-        {"cint", {bCInt, 1, 1}}, {"clng", {bCLng, 1, 1}}, {"csng", {bCSng, 1, 1}}, {"cdbl", {bCDbl, 1, 1}},
-        {"cstr", {bCStr, 1, 1}}, {"cbool", {bCBool, 1, 1}}, {"cdate", {bCDate, 1, 1}}, {"cbyte", {bCByte, 1, 1}},
-        {"ccur", {bCCur, 1, 1}}, {"int", {bInt, 1, 1}}, {"fix", {bFix, 1, 1}}, {"round", {bRound, 1, 2}},
-        {"hex", {bHex, 1, 1}}, {"oct", {bOct, 1, 1}},
-        {"isnumeric", {bIsNumeric, 1, 1}}, {"isempty", {bIsEmpty, 1, 1}}, {"isnull", {bIsNull, 1, 1}},
-        {"isarray", {bIsArray, 1, 1}}, {"isobject", {bIsObject, 1, 1}}, {"isdate", {bIsDate, 1, 1}},
-        {"typename", {bTypeName, 1, 1}}, {"vartype", {bVarType, 1, 1}},
-        {"abs", {bAbs, 1, 1}}, {"sgn", {bSgn, 1, 1}}, {"sqr", {bSqr, 1, 1}}, {"exp", {bExp, 1, 1}},
-        {"log", {bLog, 1, 1}}, {"sin", {bSin, 1, 1}}, {"cos", {bCos, 1, 1}}, {"tan", {bTan, 1, 1}},
-        {"atn", {bAtn, 1, 1}}, {"rnd", {bRnd, 0, 1}}, {"randomize", {bRandomize, 0, 1}}, {"timer", {bTimer, 0, 0}},
-        {"array", {bArray, 0, -1}}, {"ubound", {bUBound, 1, 2}}, {"lbound", {bLBound, 1, 2}},
+        {"len", {bLen, 1, 1}},
+        {"left", {bLeft, 2, 2}},
+        {"right", {bRight, 2, 2}},
+        {"mid", {bMid, 2, 3}},
+        {"instr", {bInStr, 2, 4}},
+        {"instrrev", {bInStrRev, 2, 4}},
+        {"replace", {bReplace, 3, 6}},
+        {"split", {bSplit, 1, 4}},
+        {"join", {bJoin, 1, 2}},
+        {"trim", {bTrim, 1, 1}},
+        {"ltrim", {bLTrim, 1, 1}},
+        {"rtrim", {bRTrim, 1, 1}},
+        {"ucase", {bUCase, 1, 1}},
+        {"lcase", {bLCase, 1, 1}},
+        {"space", {bSpace, 1, 1}},
+        {"string", {bString, 2, 2}},
+        {"strreverse", {bStrReverse, 1, 1}},
+        {"strcomp", {bStrComp, 2, 3}},
+        {"asc", {bAsc, 1, 1}},
+        {"ascw", {bAscW, 1, 1}},
+        {"ascb", {bAscB, 1, 1}},
+        {"chr", {bChr, 1, 1}},
+        {"chrw", {bChrW, 1, 1}},
+        {"chrb", {bChrB, 1, 1}},
+        {"lenb", {bLenB, 1, 1}},
+        {"cint", {bCInt, 1, 1}},
+        {"clng", {bCLng, 1, 1}},
+        {"csng", {bCSng, 1, 1}},
+        {"cdbl", {bCDbl, 1, 1}},
+        {"cstr", {bCStr, 1, 1}},
+        {"cbool", {bCBool, 1, 1}},
+        {"cdate", {bCDate, 1, 1}},
+        {"cbyte", {bCByte, 1, 1}},
+        {"ccur", {bCCur, 1, 1}},
+        {"int", {bInt, 1, 1}},
+        {"fix", {bFix, 1, 1}},
+        {"round", {bRound, 1, 2}},
+        {"hex", {bHex, 1, 1}},
+        {"oct", {bOct, 1, 1}},
+        {"isnumeric", {bIsNumeric, 1, 1}},
+        {"isempty", {bIsEmpty, 1, 1}},
+        {"isnull", {bIsNull, 1, 1}},
+        {"isarray", {bIsArray, 1, 1}},
+        {"isobject", {bIsObject, 1, 1}},
+        {"isdate", {bIsDate, 1, 1}},
+        {"typename", {bTypeName, 1, 1}},
+        {"vartype", {bVarType, 1, 1}},
+        {"abs", {bAbs, 1, 1}},
+        {"sgn", {bSgn, 1, 1}},
+        {"sqr", {bSqr, 1, 1}},
+        {"exp", {bExp, 1, 1}},
+        {"log", {bLog, 1, 1}},
+        {"sin", {bSin, 1, 1}},
+        {"cos", {bCos, 1, 1}},
+        {"tan", {bTan, 1, 1}},
+        {"atn", {bAtn, 1, 1}},
+        {"rnd", {bRnd, 0, 1}},
+        {"randomize", {bRandomize, 0, 1}},
+        {"timer", {bTimer, 0, 0}},
+        {"array", {bArray, 0, -1}},
+        {"ubound", {bUBound, 1, 2}},
+        {"lbound", {bLBound, 1, 2}},
         {"filter", {bFilter, 2, 4}},
-        {"now", {bNow, 0, 0}}, {"date", {bDate, 0, 0}}, {"time", {bTime, 0, 0}}, {"year", {bYear, 1, 1}},
-        {"month", {bMonth, 1, 1}}, {"day", {bDay, 1, 1}}, {"hour", {bHour, 1, 1}}, {"minute", {bMinute, 1, 1}},
-        {"second", {bSecond, 1, 1}}, {"weekday", {bWeekday, 1, 2}}, {"dateadd", {bDateAdd, 3, 3}},
-        {"datediff", {bDateDiff, 3, 5}}, {"dateserial", {bDateSerial, 3, 3}}, {"timeserial", {bTimeSerial, 3, 3}},
-        {"datevalue", {bDateValue, 1, 1}}, {"timevalue", {bTimeValue, 1, 1}},
-        {"formatnumber", {bFormatNumber, 1, 5}}, {"formatpercent", {bFormatPercent, 1, 5}},
-        {"formatdatetime", {bFormatDateTime, 1, 2}}, {"monthname", {bMonthName, 1, 2}},
+        {"now", {bNow, 0, 0}},
+        {"date", {bDate, 0, 0}},
+        {"time", {bTime, 0, 0}},
+        {"year", {bYear, 1, 1}},
+        {"month", {bMonth, 1, 1}},
+        {"day", {bDay, 1, 1}},
+        {"hour", {bHour, 1, 1}},
+        {"minute", {bMinute, 1, 1}},
+        {"second", {bSecond, 1, 1}},
+        {"weekday", {bWeekday, 1, 2}},
+        {"dateadd", {bDateAdd, 3, 3}},
+        {"datediff", {bDateDiff, 3, 5}},
+        {"dateserial", {bDateSerial, 3, 3}},
+        {"timeserial", {bTimeSerial, 3, 3}},
+        {"datevalue", {bDateValue, 1, 1}},
+        {"timevalue", {bTimeValue, 1, 1}},
+        {"formatnumber", {bFormatNumber, 1, 5}},
+        {"formatpercent", {bFormatPercent, 1, 5}},
+        {"formatdatetime", {bFormatDateTime, 1, 2}},
+        {"monthname", {bMonthName, 1, 2}},
         {"weekdayname", {bWeekdayName, 1, 3}},
-        {"createobject", {bRefused, 0, -1}}, {"getobject", {bRefused, 0, -1}}, {"execute", {bRefused, 0, -1}},
-        {"executeglobal", {bRefused, 0, -1}}, {"eval", {bRefused, 0, -1}}, {"getref", {bRefused, 0, -1}},
-        {"msgbox", {bRefused, 0, -1}}, {"inputbox", {bRefused, 0, -1}}, {"loadpicture", {bRefused, 0, -1}},
+        {"createobject", {bRefused, 0, -1}},
+        {"getobject", {bRefused, 0, -1}},
+        {"execute", {bRefused, 0, -1}},
+        {"executeglobal", {bRefused, 0, -1}},
+        {"eval", {bRefused, 0, -1}},
+        {"getref", {bRefused, 0, -1}},
+        {"msgbox", {bRefused, 0, -1}},
+        {"inputbox", {bRefused, 0, -1}},
+        {"loadpicture", {bRefused, 0, -1}},
     };
     return t;
 }
@@ -84,9 +223,13 @@ const QHash<QString, Entry>& table() {
 const QHash<QString, Value>& constants() {
     static const QHash<QString, Value> c = [] {
         QHash<QString, Value> h;
-        auto i = [&](const char* n, int v) { h.insert(QString::fromLatin1(n).toLower(), Value::integer(static_cast<int16_t>(v))); };
+        auto i = [&](const char* n, int v) {
+            h.insert(QString::fromLatin1(n).toLower(), Value::integer(static_cast<int16_t>(v)));
+        };
         auto l = [&](const char* n, int32_t v) { h.insert(QString::fromLatin1(n).toLower(), Value::lng(v)); };
-        auto s = [&](const char* n, QString v) { h.insert(QString::fromLatin1(n).toLower(), Value::str(std::move(v))); };
+        auto s = [&](const char* n, QString v) {
+            h.insert(QString::fromLatin1(n).toLower(), Value::str(std::move(v)));
+        };
         s("vbCrLf", QStringLiteral("\r\n"));
         s("vbNewLine", QStringLiteral("\r\n"));
         s("vbCr", QStringLiteral("\r"));
@@ -101,13 +244,38 @@ const QHash<QString, Value>& constants() {
         i("vbUseDefault", -2);
         i("vbBinaryCompare", 0);
         i("vbTextCompare", 1);
-        i("vbSunday", 1); i("vbMonday", 2); i("vbTuesday", 3); i("vbWednesday", 4);
-        i("vbThursday", 5); i("vbFriday", 6); i("vbSaturday", 7); i("vbUseSystemDayOfWeek", 0);
-        i("vbFirstJan1", 1); i("vbFirstFourDays", 2); i("vbFirstFullWeek", 3);
-        i("vbGeneralDate", 0); i("vbLongDate", 1); i("vbShortDate", 2); i("vbLongTime", 3); i("vbShortTime", 4);
-        i("vbEmpty", 0); i("vbNull", 1); i("vbInteger", 2); i("vbLong", 3); i("vbSingle", 4); i("vbDouble", 5);
-        i("vbCurrency", 6); i("vbDate", 7); i("vbString", 8); i("vbObject", 9); i("vbError", 10);
-        i("vbBoolean", 11); i("vbVariant", 12); i("vbDataObject", 13); i("vbDecimal", 14); i("vbByte", 17);
+        i("vbSunday", 1);
+        i("vbMonday", 2);
+        i("vbTuesday", 3);
+        i("vbWednesday", 4);
+        i("vbThursday", 5);
+        i("vbFriday", 6);
+        i("vbSaturday", 7);
+        i("vbUseSystemDayOfWeek", 0);
+        i("vbFirstJan1", 1);
+        i("vbFirstFourDays", 2);
+        i("vbFirstFullWeek", 3);
+        i("vbGeneralDate", 0);
+        i("vbLongDate", 1);
+        i("vbShortDate", 2);
+        i("vbLongTime", 3);
+        i("vbShortTime", 4);
+        i("vbEmpty", 0);
+        i("vbNull", 1);
+        i("vbInteger", 2);
+        i("vbLong", 3);
+        i("vbSingle", 4);
+        i("vbDouble", 5);
+        i("vbCurrency", 6);
+        i("vbDate", 7);
+        i("vbString", 8);
+        i("vbObject", 9);
+        i("vbError", 10);
+        i("vbBoolean", 11);
+        i("vbVariant", 12);
+        i("vbDataObject", 13);
+        i("vbDecimal", 14);
+        i("vbByte", 17);
         i("vbArray", 8192);
         l("vbObjectError", static_cast<int32_t>(0x80040000u));
         return h;
@@ -171,12 +339,18 @@ double dateAddParts(const QString& interval, double n, double d) {
         return vb::fromDateTime(QDateTime(nd, dt.time()));
     }
     double days;
-    if (iv == u"y" || iv == u"d" || iv == u"w") days = whole;
-    else if (iv == u"ww") days = whole * 7;
-    else if (iv == u"h") days = whole / 24.0;
-    else if (iv == u"n") days = whole / 1440.0;
-    else if (iv == u"s") days = whole / 86400.0;
-    else vb::raise(5);
+    if (iv == u"y" || iv == u"d" || iv == u"w")
+        days = whole;
+    else if (iv == u"ww")
+        days = whole * 7;
+    else if (iv == u"h")
+        days = whole / 24.0;
+    else if (iv == u"n")
+        days = whole / 1440.0;
+    else if (iv == u"s")
+        days = whole / 86400.0;
+    else
+        vb::raise(5);
     const QDateTime dt = vb::toDateTime(d);
     const qint64 secs = static_cast<qint64>(std::llround(days * 86400.0));
     return vb::fromDateTime(dt.addSecs(secs));
@@ -186,8 +360,11 @@ double dateDiffParts(const QString& interval, double d1, double d2, int firstDay
     const QString iv = interval.toLower();
     const QDateTime a = vb::toDateTime(d1), b = vb::toDateTime(d2);
     if (iv == u"yyyy") return b.date().year() - a.date().year();
-    if (iv == u"q") return (b.date().year() * 4 + (b.date().month() - 1) / 3) - (a.date().year() * 4 + (a.date().month() - 1) / 3);
-    if (iv == u"m") return (b.date().year() * 12 + b.date().month()) - (a.date().year() * 12 + a.date().month());
+    if (iv == u"q")
+        return (b.date().year() * 4 + (b.date().month() - 1) / 3) -
+               (a.date().year() * 4 + (a.date().month() - 1) / 3);
+    if (iv == u"m")
+        return (b.date().year() * 12 + b.date().month()) - (a.date().year() * 12 + a.date().month());
     if (iv == u"y" || iv == u"d") return a.date().daysTo(b.date());
     if (iv == u"w") return a.date().daysTo(b.date()) / 7;
     if (iv == u"ww") {
@@ -267,7 +444,8 @@ Value callBuiltin(int id, CallArgs& a) {
             const bool text = a.has(k + 2) && lng(a[k + 2]) == 1;
             if (start > s1.size()) return Value::lng(0);
             if (s2.isEmpty()) return Value::lng(start);
-            return Value::lng(static_cast<int32_t>(s1.indexOf(s2, start - 1, text ? Qt::CaseInsensitive : Qt::CaseSensitive) + 1));
+            return Value::lng(static_cast<int32_t>(
+                s1.indexOf(s2, start - 1, text ? Qt::CaseInsensitive : Qt::CaseSensitive) + 1));
         }
         case bInStrRev: {
             if (nullIn(0) || nullIn(1)) return Value::null();
@@ -279,7 +457,8 @@ Value callBuiltin(int id, CallArgs& a) {
             if (s2.isEmpty()) return Value::lng(start == -1 ? static_cast<int32_t>(s1.size()) : start);
             const qsizetype from = start == -1 ? s1.size() - s2.size() : start - s2.size();
             if (from < 0) return Value::lng(0);
-            return Value::lng(static_cast<int32_t>(s1.lastIndexOf(s2, from, text ? Qt::CaseInsensitive : Qt::CaseSensitive) + 1));
+            return Value::lng(static_cast<int32_t>(
+                s1.lastIndexOf(s2, from, text ? Qt::CaseInsensitive : Qt::CaseSensitive) + 1));
         }
         case bReplace: {
             if (nullIn(0)) return Value::null();
@@ -331,8 +510,10 @@ Value callBuiltin(int id, CallArgs& a) {
                 while (e > b && s[e - 1] == u' ') --e;
             return Value::str(s.mid(b, e - b));
         }
-        case bUCase: return nullIn(0) ? Value::null() : Value::str(a[0].toString().toUpper());
-        case bLCase: return nullIn(0) ? Value::null() : Value::str(a[0].toString().toLower());
+        case bUCase:
+            return nullIn(0) ? Value::null() : Value::str(a[0].toString().toUpper());
+        case bLCase:
+            return nullIn(0) ? Value::null() : Value::str(a[0].toString().toLower());
         case bSpace: {
             const int32_t n = lng(a[0]);
             if (n < 0) vb::raise(5);
@@ -359,7 +540,8 @@ Value callBuiltin(int id, CallArgs& a) {
         case bStrComp: {
             if (nullIn(0) || nullIn(1)) return Value::null();
             const bool text = a.has(2) && lng(a[2]) == 1;
-            const int c = QString::compare(a[0].toString(), a[1].toString(), text ? Qt::CaseInsensitive : Qt::CaseSensitive);
+            const int c = QString::compare(a[0].toString(), a[1].toString(),
+                                           text ? Qt::CaseInsensitive : Qt::CaseSensitive);
             return Value::integer(static_cast<int16_t>(c < 0 ? -1 : c > 0 ? 1 : 0));
         }
         case bAsc:
@@ -371,7 +553,8 @@ Value callBuiltin(int id, CallArgs& a) {
             if (id == bAsc && u >= 0x80) {
                 // Asc gives the code in the system code page (GBK): lead byte * 256 + trail byte.
                 const QByteArray g = QString(s[0]).toLocal8Bit();
-                if (g.size() == 2) return Value::integer(static_cast<int16_t>((uint8_t(g[0]) << 8) | uint8_t(g[1])));
+                if (g.size() == 2)
+                    return Value::integer(static_cast<int16_t>((uint8_t(g[0]) << 8) | uint8_t(g[1])));
             }
             if (id == bAscB) return Value::integer(static_cast<int16_t>(u & 0xFF));
             return Value::integer(static_cast<int16_t>(u));
@@ -388,14 +571,21 @@ Value callBuiltin(int id, CallArgs& a) {
             return Value::str(QString(QChar(static_cast<char16_t>(c))));
         }
         // ---- conversions
-        case bCInt: return convertTo(a[0], vtInteger);
-        case bCLng: return convertTo(a[0], vtLong);
-        case bCSng: return convertTo(a[0], vtSingle);
+        case bCInt:
+            return convertTo(a[0], vtInteger);
+        case bCLng:
+            return convertTo(a[0], vtLong);
+        case bCSng:
+            return convertTo(a[0], vtSingle);
         case bCDbl:
-        case bCCur: return convertTo(a[0], vtDouble);
-        case bCStr: return convertTo(a[0], vtString);
-        case bCBool: return convertTo(a[0], vtBoolean);
-        case bCByte: return convertTo(a[0], vtByte);
+        case bCCur:
+            return convertTo(a[0], vtDouble);
+        case bCStr:
+            return convertTo(a[0], vtString);
+        case bCBool:
+            return convertTo(a[0], vtBoolean);
+        case bCByte:
+            return convertTo(a[0], vtByte);
         case bCDate: {
             if (a[0].isNull()) vb::raise(94);
             return Value::date(dateArg(a[0]));
@@ -404,7 +594,9 @@ Value callBuiltin(int id, CallArgs& a) {
         case bFix: {
             const Value& v = a[0];
             if (v.isNull()) return v;
-            if (v.isIntegral() || v.isEmpty()) return v.isBoolean() ? Value::integer(static_cast<int16_t>(v.rawInt())) : (v.isEmpty() ? Value::integer(0) : v);
+            if (v.isIntegral() || v.isEmpty())
+                return v.isBoolean() ? Value::integer(static_cast<int16_t>(v.rawInt()))
+                                     : (v.isEmpty() ? Value::integer(0) : v);
             const double d = id == bInt ? std::floor(v.toDouble()) : std::trunc(v.toDouble());
             if (v.type() == vtSingle) return Value::single(static_cast<float>(d));
             if (v.type() == vtDate) return Value::date(d);
@@ -436,18 +628,24 @@ Value callBuiltin(int id, CallArgs& a) {
             if (v.isString()) return Value::boolean(vb::IsNumeric(v.rawString()));
             return Value::boolean(v.isNumberLike() && v.type() != vtDate);
         }
-        case bIsEmpty: return Value::boolean(a[0].isEmpty());
-        case bIsNull: return Value::boolean(a[0].isNull());
-        case bIsArray: return Value::boolean(a[0].isArray());
-        case bIsObject: return Value::boolean(a[0].isObject());
+        case bIsEmpty:
+            return Value::boolean(a[0].isEmpty());
+        case bIsNull:
+            return Value::boolean(a[0].isNull());
+        case bIsArray:
+            return Value::boolean(a[0].isArray());
+        case bIsObject:
+            return Value::boolean(a[0].isObject());
         case bIsDate: {
             const Value& v = a[0];
             if (v.type() == vtDate) return Value::boolean(true);
             double d;
             return Value::boolean(v.isString() && parseDateText(v.rawString(), d));
         }
-        case bTypeName: return Value::str(a[0].typeName());
-        case bVarType: return Value::integer(static_cast<int16_t>(a[0].varType()));
+        case bTypeName:
+            return Value::str(a[0].typeName());
+        case bVarType:
+            return Value::integer(static_cast<int16_t>(a[0].varType()));
         // ---- math
         case bAbs: {
             const Value& v = a[0];
@@ -475,16 +673,24 @@ Value callBuiltin(int id, CallArgs& a) {
             if (d <= 0) vb::raise(5);
             return Value::dbl(std::log(d));
         }
-        case bSin: return Value::dbl(std::sin(a[0].toDouble()));
-        case bCos: return Value::dbl(std::cos(a[0].toDouble()));
-        case bTan: return Value::dbl(std::tan(a[0].toDouble()));
-        case bAtn: return Value::dbl(std::atan(a[0].toDouble()));
-        case bRnd: return Value::single(a.has(0) ? vb::Rnd(static_cast<float>(a[0].toDouble())) : vb::Rnd());
+        case bSin:
+            return Value::dbl(std::sin(a[0].toDouble()));
+        case bCos:
+            return Value::dbl(std::cos(a[0].toDouble()));
+        case bTan:
+            return Value::dbl(std::tan(a[0].toDouble()));
+        case bAtn:
+            return Value::dbl(std::atan(a[0].toDouble()));
+        case bRnd:
+            return Value::single(a.has(0) ? vb::Rnd(static_cast<float>(a[0].toDouble())) : vb::Rnd());
         case bRandomize:
-            if (a.has(0)) vb::Randomize(a[0].toDouble());
-            else vb::Randomize();
+            if (a.has(0))
+                vb::Randomize(a[0].toDouble());
+            else
+                vb::Randomize();
             return Value();
-        case bTimer: return Value::single(QTime::currentTime().msecsSinceStartOfDay() / 1000.0f);
+        case bTimer:
+            return Value::single(QTime::currentTime().msecsSinceStartOfDay() / 1000.0f);
         // ---- arrays
         case bArray: {
             auto arr = ArrayData::make(0, a.size() - 1);
@@ -509,31 +715,48 @@ Value callBuiltin(int id, CallArgs& a) {
                 if (s.contains(match, text ? Qt::CaseInsensitive : Qt::CaseSensitive) == include) keep << s;
             }
             auto out = ArrayData::make(0, static_cast<int32_t>(keep.size()) - 1);
-            for (qsizetype i = 0; i < keep.size(); ++i) out->data[static_cast<size_t>(i)] = Value::str(keep[i]);
+            for (qsizetype i = 0; i < keep.size(); ++i)
+                out->data[static_cast<size_t>(i)] = Value::str(keep[i]);
             return Value::array(out);
         }
         // ---- dates
         case bNow: {
             const QDateTime now = QDateTime::currentDateTime();
-            return Value::date(vb::fromDateTime(QDateTime(now.date(), QTime(0, 0).addSecs(now.time().msecsSinceStartOfDay() / 1000))));
+            return Value::date(vb::fromDateTime(
+                QDateTime(now.date(), QTime(0, 0).addSecs(now.time().msecsSinceStartOfDay() / 1000))));
         }
-        case bDate: return Value::date(vb::Today());
-        case bTime: return Value::date((QTime::currentTime().msecsSinceStartOfDay() / 1000) / 86400.0);
-        case bYear: return nullIn(0) ? Value::null() : Value::integer(static_cast<int16_t>(vb::Year(dateArg(a[0]))));
-        case bMonth: return nullIn(0) ? Value::null() : Value::integer(static_cast<int16_t>(vb::Month(dateArg(a[0]))));
-        case bDay: return nullIn(0) ? Value::null() : Value::integer(static_cast<int16_t>(vb::Day(dateArg(a[0]))));
-        case bHour: return nullIn(0) ? Value::null() : Value::integer(static_cast<int16_t>(vb::Hour(dateArg(a[0]))));
-        case bMinute: return nullIn(0) ? Value::null() : Value::integer(static_cast<int16_t>(vb::Minute(dateArg(a[0]))));
-        case bSecond: return nullIn(0) ? Value::null() : Value::integer(static_cast<int16_t>(vb::Second(dateArg(a[0]))));
+        case bDate:
+            return Value::date(vb::Today());
+        case bTime:
+            return Value::date((QTime::currentTime().msecsSinceStartOfDay() / 1000) / 86400.0);
+        case bYear:
+            return nullIn(0) ? Value::null() : Value::integer(static_cast<int16_t>(vb::Year(dateArg(a[0]))));
+        case bMonth:
+            return nullIn(0) ? Value::null() : Value::integer(static_cast<int16_t>(vb::Month(dateArg(a[0]))));
+        case bDay:
+            return nullIn(0) ? Value::null() : Value::integer(static_cast<int16_t>(vb::Day(dateArg(a[0]))));
+        case bHour:
+            return nullIn(0) ? Value::null() : Value::integer(static_cast<int16_t>(vb::Hour(dateArg(a[0]))));
+        case bMinute:
+            return nullIn(0) ? Value::null()
+                             : Value::integer(static_cast<int16_t>(vb::Minute(dateArg(a[0]))));
+        case bSecond:
+            return nullIn(0) ? Value::null()
+                             : Value::integer(static_cast<int16_t>(vb::Second(dateArg(a[0]))));
         case bWeekday:
             if (nullIn(0)) return Value::null();
             return Value::integer(static_cast<int16_t>(vb::Weekday(dateArg(a[0]), a.has(1) ? lng(a[1]) : 1)));
-        case bDateAdd: return Value::date(dateAddParts(a[0].toString(), a[1].toDouble(), dateArg(a[2])));
+        case bDateAdd:
+            return Value::date(dateAddParts(a[0].toString(), a[1].toDouble(), dateArg(a[2])));
         case bDateDiff:
-            return Value::whole(dateDiffParts(a[0].toString(), dateArg(a[1]), dateArg(a[2]), a.has(3) ? std::max(1, lng(a[3])) : 1));
-        case bDateSerial: return Value::date(vb::DateSerial(lng(a[0]), lng(a[1]), lng(a[2])));
-        case bTimeSerial: return Value::date(vb::TimeSerial(lng(a[0]), lng(a[1]), lng(a[2])));
-        case bDateValue: return Value::date(std::trunc(dateArg(a[0])));
+            return Value::whole(dateDiffParts(a[0].toString(), dateArg(a[1]), dateArg(a[2]),
+                                              a.has(3) ? std::max(1, lng(a[3])) : 1));
+        case bDateSerial:
+            return Value::date(vb::DateSerial(lng(a[0]), lng(a[1]), lng(a[2])));
+        case bTimeSerial:
+            return Value::date(vb::TimeSerial(lng(a[0]), lng(a[1]), lng(a[2])));
+        case bDateValue:
+            return Value::date(std::trunc(dateArg(a[0])));
         case bTimeValue: {
             const double d = dateArg(a[0]);
             return Value::date(std::fabs(d - std::trunc(d)));
@@ -545,24 +768,32 @@ Value callBuiltin(int id, CallArgs& a) {
             const bool parens = a.has(3) && lng(a[3]) == -1;
             const bool group = !a.has(4) || lng(a[4]) != 0;
             const double v = a[0].toDouble();
-            if (id == bFormatPercent) return Value::str(vb::FormatNumber(v * 100.0, digits < 0 ? 2 : digits, lead, parens, group) + u'%');
+            if (id == bFormatPercent)
+                return Value::str(vb::FormatNumber(v * 100.0, digits < 0 ? 2 : digits, lead, parens, group) +
+                                  u'%');
             return Value::str(vb::FormatNumber(v, digits < 0 ? 2 : digits, lead, parens, group));
         }
         case bFormatDateTime: {
             const double d = dateArg(a[0]);
             switch (a.has(1) ? lng(a[1]) : 0) {
-                case 0: return Value::str(dateToString(d));
-                case 1: return Value::str(vb::FormatDate(d, QStringLiteral("yyyy年m月d日")));
-                case 2: return Value::str(vb::FormatDate(d, QStringLiteral("yyyy/m/d")));
-                case 3: return Value::str(vb::FormatDate(d, QStringLiteral("h:nn:ss")));
-                case 4: return Value::str(vb::FormatDate(d, QStringLiteral("hh:nn")));
-                default: vb::raise(5);
+                case 0:
+                    return Value::str(dateToString(d));
+                case 1:
+                    return Value::str(vb::FormatDate(d, QStringLiteral("yyyy年m月d日")));
+                case 2:
+                    return Value::str(vb::FormatDate(d, QStringLiteral("yyyy/m/d")));
+                case 3:
+                    return Value::str(vb::FormatDate(d, QStringLiteral("h:nn:ss")));
+                case 4:
+                    return Value::str(vb::FormatDate(d, QStringLiteral("hh:nn")));
+                default:
+                    vb::raise(5);
             }
         }
         case bMonthName: {
             const int32_t m = lng(a[0]);
             if (m < 1 || m > 12) vb::raise(5);
-            static const char* const names[] = {"一月", "二月", "三月", "四月", "五月", "六月",
+            static const char* const names[] = {"一月", "二月", "三月", "四月", "五月",   "六月",
                                                 "七月", "八月", "九月", "十月", "十一月", "十二月"};
             return Value::str(QString::fromUtf8(names[m - 1]));
         }
@@ -571,11 +802,14 @@ Value callBuiltin(int id, CallArgs& a) {
             const int first = a.has(2) ? lng(a[2]) : 1;
             if (d < 1 || d > 7) vb::raise(5);
             d = (d - 1 + (first > 0 ? first - 1 : 0)) % 7;
-            static const char* const names[] = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
+            static const char* const names[] = {"星期日", "星期一", "星期二", "星期三",
+                                                "星期四", "星期五", "星期六"};
             return Value::str(QString::fromUtf8(names[d]));
         }
-        case bRefused: raiseRuntime(kErrPermission);
-        default: vb::raise(5);
+        case bRefused:
+            raiseRuntime(kErrPermission);
+        default:
+            vb::raise(5);
     }
 }
 

@@ -46,7 +46,7 @@ using LetFn = void (*)(Dispatchable& self, CallArgs& args, const Value& value);
 struct MemberDef {
     QString name;
     int minArgs = 0;
-    int maxArgs = 0;  // -1: any number
+    int maxArgs = 0;      // -1: any number
     GetFn get = nullptr;  // method call or property get
     LetFn let = nullptr;  // property let (plain values)
     LetFn set = nullptr;  // property set (objects)
@@ -55,7 +55,8 @@ struct MemberDef {
 class DispatchTable {
 public:
     DispatchTable& method(const char* name, int minArgs, int maxArgs, GetFn fn);
-    DispatchTable& property(const char* name, GetFn get, LetFn let = nullptr, int minArgs = 0, int maxArgs = 0);
+    DispatchTable& property(const char* name, GetFn get, LetFn let = nullptr, int minArgs = 0,
+                            int maxArgs = 0);
     DispatchTable& propertySet(const char* name, LetFn set);
     // The member used when the object itself is read as a value or called with arguments.
     DispatchTable& defaultMember(const char* name);

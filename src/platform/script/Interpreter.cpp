@@ -12,6 +12,15 @@ constexpr int kMaxDepth = 200;
 constexpr int kMaxArrayElements = 16 * 1024 * 1024;
 
 bool truthy(const Value& v) { return !v.isNull() && v.toBool(); }
+
+bool isNumber(const Value& v) { return v.isNumberLike() && !v.isEmpty(); }
+
+void coerceToLiteral(const Value& literal, Value& other) {
+    if (isNumber(literal) && other.isString())
+        other = Value::dbl(other.toDouble());
+    else if (literal.isString() && isNumber(other))
+        other = Value::str(other.toString());
+}
 }  // namespace
 
 struct Interpreter::Frame {
@@ -59,7 +68,9 @@ void Interpreter::reset() {
 void Interpreter::addObject(const QString& name, std::shared_ptr<Dispatchable> object, bool addMembers) {
     const QString lower = name.toLower();
     for (const NamedObject& o : objects_)
-        if (o.name == lower) vb::raise(457, QString::fromUtf8(kRuntimeSource), QStringLiteral("此键已经与该集合的一个元素相关联"));
+        if (o.name == lower)
+            vb::raise(457, QString::fromUtf8(kRuntimeSource),
+                      QStringLiteral("此键已经与该集合的一个元素相关联"));
     objects_.push_back({lower, Value::object(std::move(object)), addMembers});
     ++generation_;
 }
@@ -136,20 +147,29 @@ Interpreter::Flow Interpreter::exec(const Stmt& s) {
             const Expr& t = *s.target;
             const std::vector<Expr*>& args = s.callHasArgs ? s.callArgs : t.args;
             const bool hasArgs = s.callHasArgs || t.hasParens;
-            if (t.kind == EK::Name) evalName(t, args, hasArgs);
-            else if (t.kind == EK::Member || t.kind == EK::WithMember) evalMember(t, args, hasArgs);
-            else eval(t);
+            if (t.kind == EK::Name)
+                evalName(t, args, hasArgs);
+            else if (t.kind == EK::Member || t.kind == EK::WithMember)
+                evalMember(t, args, hasArgs);
+            else
+                eval(t);
             return Flow::Normal;
         }
-        case SK::Assign: assign(*s.target, nullptr, eval(*s.value), false); return Flow::Normal;
+        case SK::Assign:
+            assign(*s.target, nullptr, eval(*s.value), false);
+            return Flow::Normal;
         case SK::Set: {
             Value v = eval(*s.value);
             if (!v.isObject()) vb::raise(424);
             assign(*s.target, nullptr, std::move(v), true);
             return Flow::Normal;
         }
-        case SK::Dim: execDim(s); return Flow::Normal;
-        case SK::ReDim: execReDim(s); return Flow::Normal;
+        case SK::Dim:
+            execDim(s);
+            return Flow::Normal;
+        case SK::ReDim:
+            execReDim(s);
+            return Flow::Normal;
         case SK::Const:
             for (const DimItem& d : s.dims) {
                 Value v = eval(*d.value);
@@ -170,9 +190,12 @@ Interpreter::Flow Interpreter::exec(const Stmt& s) {
                 if (c.items.empty() || caseMatches(v, c)) return execBlock(c.body);
             return Flow::Normal;
         }
-        case SK::For: return execFor(s);
-        case SK::ForEach: return execForEach(s);
-        case SK::Do: return execDo(s);
+        case SK::For:
+            return execFor(s);
+        case SK::ForEach:
+            return execForEach(s);
+        case SK::Do:
+            return execDo(s);
         case SK::While:
             while (truthy(eval(*s.cond))) {
                 tick();
@@ -183,9 +206,12 @@ Interpreter::Flow Interpreter::exec(const Stmt& s) {
             return Flow::Normal;
         case SK::Exit:
             switch (s.exitKind) {
-                case ExitKind::Do: return Flow::ExitDo;
-                case ExitKind::For: return Flow::ExitFor;
-                default: return Flow::ExitProc;
+                case ExitKind::Do:
+                    return Flow::ExitDo;
+                case ExitKind::For:
+                    return Flow::ExitFor;
+                default:
+                    return Flow::ExitProc;
             }
         case SK::OnErrorResumeNext:
             frame_->resumeNext = true;
@@ -216,7 +242,8 @@ Interpreter::Flow Interpreter::exec(const Stmt& s) {
             }
             return Flow::Normal;
         }
-        case SK::Nop: return Flow::Normal;
+        case SK::Nop:
+            return Flow::Normal;
     }
     return Flow::Normal;
 }
@@ -274,13 +301,15 @@ void Interpreter::execReDim(const Stmt& s) {
             a->lower[0] = old.lower[0];
             if (old.dims == 1) {
                 const int32_t n = std::min(old.count[0], a->count[0]);
-                for (int32_t i = 0; i < n; ++i) a->data[static_cast<size_t>(i)] = old.data[static_cast<size_t>(i)];
+                for (int32_t i = 0; i < n; ++i)
+                    a->data[static_cast<size_t>(i)] = old.data[static_cast<size_t>(i)];
             } else {
                 const int32_t rows = a->count[0];
                 const int32_t cols = std::min(old.count[1], a->count[1]);
                 for (int32_t c = 0; c < cols; ++c)
                     for (int32_t r = 0; r < rows; ++r)
-                        a->data[static_cast<size_t>(c * rows + r)] = old.data[static_cast<size_t>(c * rows + r)];
+                        a->data[static_cast<size_t>(c * rows + r)] =
+                            old.data[static_cast<size_t>(c * rows + r)];
             }
         }
         *slot = Value::array(a);
@@ -311,18 +340,24 @@ Interpreter::Flow Interpreter::execFor(const Stmt& s) {
             case vtEmpty:
             case vtBoolean:
             case vtByte:
-            case vtInteger: return 2;
-            case vtLong: return 3;
-            case vtSingle: return 4;
-            default: return 5;
+            case vtInteger:
+                return 2;
+            case vtLong:
+                return 3;
+            case vtSingle:
+                return 4;
+            default:
+                return 5;
         }
     };
     const int r = std::max({rank(from), rank(to), rank(step)});
     const double end = to.toDouble(), st = step.toDouble();
     double cur = from.toDouble();
     auto make = [r](double x) {
-        if (r <= 3) return Value::whole(x).type() == vtDouble ? Value::dbl(x)
-                                                                : (r == 3 ? Value::lng(static_cast<int32_t>(x)) : Value::whole(x));
+        if (r <= 3)
+            return Value::whole(x).type() == vtDouble
+                       ? Value::dbl(x)
+                       : (r == 3 ? Value::lng(static_cast<int32_t>(x)) : Value::whole(x));
         if (r == 4) return Value::single(static_cast<float>(x));
         return Value::dbl(x);
     };
@@ -334,8 +369,10 @@ Interpreter::Flow Interpreter::execFor(const Stmt& s) {
         if (f == Flow::ExitFor) return Flow::Normal;
         if (f != Flow::Normal) return f;
         cur = (var ? *var : eval(*s.target)).toDouble() + st;
-        if (var) *var = make(cur);
-        else assign(*s.target, nullptr, make(cur), false);
+        if (var)
+            *var = make(cur);
+        else
+            assign(*s.target, nullptr, make(cur), false);
     }
     return Flow::Normal;
 }
@@ -487,21 +524,38 @@ void Interpreter::evalArgs(const std::vector<Expr*>& exprs, Args& out) {
 
 Value Interpreter::eval(const Expr& e) {
     switch (e.kind) {
-        case EK::Const: return e.constant;
-        case EK::Name: return evalName(e, e.args, e.hasParens);
+        case EK::Const:
+            return e.constant;
+        case EK::Name:
+            return evalName(e, e.args, e.hasParens);
         case EK::Member:
-        case EK::WithMember: return evalMember(e, e.args, e.hasParens);
-        case EK::Unary: return e.uop == '-' ? negate(eval(*e.a)) : notOp(eval(*e.a));
+        case EK::WithMember:
+            return evalMember(e, e.args, e.hasParens);
+        case EK::Unary:
+            return e.uop == '-' ? negate(eval(*e.a)) : notOp(eval(*e.a));
         case EK::Binary: {
-            const Value l = eval(*e.a);
-            return binaryOp(e.bop, l, eval(*e.b));
+            Value l = eval(*e.a);
+            Value r = eval(*e.b);
+            if (e.bop >= BinOp::Eq && e.bop <= BinOp::Ge &&
+                (e.a->kind == EK::Const) != (e.b->kind == EK::Const)) {
+                // Against a literal, VBScript converts the other side to the literal's type:
+                // x = "5" compares equal to 5, and 5 to "5".
+                if (e.a->kind == EK::Const)
+                    coerceToLiteral(l, r);
+                else
+                    coerceToLiteral(r, l);
+            }
+            return binaryOp(e.bop, l, r);
         }
-        case EK::Paren: return eval(*e.a);
+        case EK::Paren:
+            return eval(*e.a);
         case EK::New:
             if (e.name == u"regexp") return Value::object(std::make_shared<RegExpObject>());
             raiseRuntime(kErrClassNotDefined);
-        case EK::Missing: return Value::missing();
-        case EK::Nothing: return Value::object(nullptr);
+        case EK::Missing:
+            return Value::missing();
+        case EK::Nothing:
+            return Value::object(nullptr);
     }
     return Value();
 }
@@ -541,8 +595,10 @@ Value Interpreter::evalName(const Expr& e, const std::vector<Expr*>& args, bool 
     }
     resolve(e);
     switch (e.bind) {
-        case Bind::Global: return indexOrDefault(globals_[static_cast<size_t>(e.bindIndex)], args, hasArgs);
-        case Bind::Proc: return callProc(*static_cast<const ProcDef*>(e.bindPtr), args);
+        case Bind::Global:
+            return indexOrDefault(globals_[static_cast<size_t>(e.bindIndex)], args, hasArgs);
+        case Bind::Proc:
+            return callProc(*static_cast<const ProcDef*>(e.bindPtr), args);
         case Bind::Builtin: {
             if (e.bindIndex == kBuiltinConstant) {
                 if (!args.empty()) vb::raise(13);
@@ -555,7 +611,8 @@ Value Interpreter::evalName(const Expr& e, const std::vector<Expr*>& args, bool 
             CallArgs ca = a.call();
             return callBuiltin(e.bindIndex, ca);
         }
-        case Bind::NamedObject: return indexOrDefault(objects_[static_cast<size_t>(e.bindIndex)].object, args, hasArgs);
+        case Bind::NamedObject:
+            return indexOrDefault(objects_[static_cast<size_t>(e.bindIndex)].object, args, hasArgs);
         case Bind::HostMember: {
             Dispatchable* o = objects_[static_cast<size_t>(e.bindIndex)].object.toObject();
             const MemberDef& m = o->dispatchTable().member(e.bindIndex2);
@@ -612,12 +669,15 @@ Value Interpreter::invokeProc(const ProcDef& pd, Value* const* refs, int n) {
     f.proc = &pd;
     f.storage.resize(static_cast<size_t>(pd.slotCount));
     f.vars.resize(static_cast<size_t>(pd.slotCount));
-    for (int i = 0; i < pd.slotCount; ++i) f.vars[static_cast<size_t>(i)] = &f.storage[static_cast<size_t>(i)];
+    for (int i = 0; i < pd.slotCount; ++i)
+        f.vars[static_cast<size_t>(i)] = &f.storage[static_cast<size_t>(i)];
     for (int i = 0; i < n; ++i) {
         const Param& p = pd.params[static_cast<size_t>(i)];
         if (refs[i]->isMissing()) vb::raise(450);
-        if (p.byRef) f.vars[static_cast<size_t>(p.slot)] = refs[i];
-        else f.storage[static_cast<size_t>(p.slot)] = *refs[i];
+        if (p.byRef)
+            f.vars[static_cast<size_t>(p.slot)] = refs[i];
+        else
+            f.storage[static_cast<size_t>(p.slot)] = *refs[i];
     }
     struct Guard {
         Interpreter& in;
@@ -678,7 +738,8 @@ void Interpreter::assign(const Expr& target, const std::vector<Expr*>* extraArgs
         resolve(target);
         if (target.bind == Bind::HostMember || target.bind == Bind::NamedObject) {
             Dispatchable* o = objects_[static_cast<size_t>(target.bindIndex)].object.toObject();
-            const int m = target.bind == Bind::HostMember ? target.bindIndex2 : o->dispatchTable().defaultIndex();
+            const int m =
+                target.bind == Bind::HostMember ? target.bindIndex2 : o->dispatchTable().defaultIndex();
             if (m < 0) vb::raise(438);
             Args a;
             evalArgs(args, a);

@@ -48,7 +48,7 @@ bool parseDateText(const QString& text, double& out) {
 
 namespace {
 
-bool isNameStart(QChar c) { return c.isLetter() || c == u'_' ; }
+bool isNameStart(QChar c) { return c.isLetter() || c == u'_'; }
 bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
 }  // namespace
@@ -160,16 +160,21 @@ std::vector<Token> tokenize(const QString& src, int* errLine, int* errCol) {
             if (i < n && isNameStart(src[i])) fail(kErrExpectedEndOfStatement, i);
             continue;
         }
-        if (c == u'&' && i + 1 < n && (src[i + 1] == u'H' || src[i + 1] == u'h' || src[i + 1] == u'O' || src[i + 1] == u'o' || src[i + 1].isDigit())) {
+        if (c == u'&' && i + 1 < n &&
+            (src[i + 1] == u'H' || src[i + 1] == u'h' || src[i + 1] == u'O' || src[i + 1] == u'o' ||
+             src[i + 1].isDigit())) {
             const qsizetype start = i;
             const bool hex = src[i + 1] == u'H' || src[i + 1] == u'h';
             i += src[i + 1].isDigit() ? 1 : 2;
             const qsizetype digitsStart = i;
-            while (i < n && (hex ? isxdigit(src[i].unicode() < 128 ? src[i].toLatin1() : 'x') != 0 : (src[i] >= u'0' && src[i] <= u'7'))) ++i;
+            while (i < n && (hex ? isxdigit(src[i].unicode() < 128 ? src[i].toLatin1() : 'x') != 0
+                                 : (src[i] >= u'0' && src[i] <= u'7')))
+                ++i;
             if (i == digitsStart) fail(kErrSyntax, start);
             if (i < n && src[i] == u'&') ++i;  // optional Long suffix
             bool ok = false;
-            const qulonglong v = src.mid(digitsStart, i - digitsStart).remove(u'&').toULongLong(&ok, hex ? 16 : 8);
+            const qulonglong v =
+                src.mid(digitsStart, i - digitsStart).remove(u'&').toULongLong(&ok, hex ? 16 : 8);
             if (!ok || v > 0xFFFFFFFFull) fail(kErrOverflowConst, start);
             Token* t = push(Tok::Literal, start, src.mid(start, i - start));
             t->value = v <= 0xFFFF ? Value::integer(static_cast<int16_t>(v))

@@ -14,17 +14,24 @@ namespace {
 // Numeric rank of an operand: 1 Byte, 2 Integer, 3 Long, 4 Single, 5 Double, 6 Date.
 int rankOf(const Value& v) {
     switch (v.type()) {
-        case vtByte: return 1;
+        case vtByte:
+            return 1;
         case vtEmpty:
         case vtBoolean:
-        case vtInteger: return 2;
-        case vtLong: return 3;
-        case vtSingle: return 4;
+        case vtInteger:
+            return 2;
+        case vtLong:
+            return 3;
+        case vtSingle:
+            return 4;
         case vtDouble:
         case vtCurrency:
-        case vtString: return 5;
-        case vtDate: return 6;
-        default: vb::raise(13);
+        case vtString:
+            return 5;
+        case vtDate:
+            return 6;
+        default:
+            vb::raise(13);
     }
 }
 
@@ -48,9 +55,12 @@ Value arith(BinOp op, const Value& a0, const Value& b0) {
     if (rank <= 3) {
         const int64_t x = a.isEmpty() ? 0 : a.rawInt(), y = b.isEmpty() ? 0 : b.rawInt();
         switch (op) {
-            case BinOp::Add: return fitWhole(x + y, rank);
-            case BinOp::Sub: return fitWhole(x - y, rank);
-            default: return fitWhole(x * y, rank);
+            case BinOp::Add:
+                return fitWhole(x + y, rank);
+            case BinOp::Sub:
+                return fitWhole(x - y, rank);
+            default:
+                return fitWhole(x * y, rank);
         }
     }
     const double x = a.toDouble(), y = b.toDouble();
@@ -77,19 +87,29 @@ Value divide(const Value& a0, const Value& b0) {
     if (y == 0) vb::raise(x == 0 ? 6 : 11);
     const double r = x / y;
     if (!std::isfinite(r)) vb::raise(6);
-    if ((ra == 4 || rb == 4) && ra <= 4 && rb <= 4 && ra != 3 && rb != 3) return Value::single(static_cast<float>(r));
+    if ((ra == 4 || rb == 4) && ra <= 4 && rb <= 4 && ra != 3 && rb != 3)
+        return Value::single(static_cast<float>(r));
     return Value::dbl(r);
 }
 
 // Operand of \, Mod and the logical operators: a whole number and its rank.
 int64_t wholeOperand(const Value& v, int& rank) {
     switch (v.type()) {
-        case vtEmpty: rank = std::max(rank, 2); return 0;
-        case vtByte: rank = std::max(rank, 1); return v.rawInt();
+        case vtEmpty:
+            rank = std::max(rank, 2);
+            return 0;
+        case vtByte:
+            rank = std::max(rank, 1);
+            return v.rawInt();
         case vtBoolean:
-        case vtInteger: rank = std::max(rank, 2); return v.rawInt();
-        case vtLong: rank = std::max(rank, 3); return v.rawInt();
-        case vtObject: return wholeOperand(defaultValueOf(v), rank);
+        case vtInteger:
+            rank = std::max(rank, 2);
+            return v.rawInt();
+        case vtLong:
+            rank = std::max(rank, 3);
+            return v.rawInt();
+        case vtObject:
+            return wholeOperand(defaultValueOf(v), rank);
         case vtString:
             if (v.rawString().compare(u"true", Qt::CaseInsensitive) == 0) {
                 rank = std::max(rank, 2);
@@ -100,7 +120,9 @@ int64_t wholeOperand(const Value& v, int& rank) {
                 return 0;
             }
             [[fallthrough]];
-        default: rank = 3; return v.toLong();
+        default:
+            rank = 3;
+            return v.toLong();
     }
 }
 
@@ -125,8 +147,10 @@ Value logical(BinOp op, const Value& a0, const Value& b0) {
         if (!other.isNull()) {
             int rk = 0;
             const int64_t o = wholeOperand(other, rk);
-            if (op == BinOp::And && o == 0) return other.isBoolean() ? Value::boolean(false) : fitWhole(0, rk);
-            if (op == BinOp::Or && o == -1) return other.isBoolean() ? Value::boolean(true) : fitWhole(-1, rk);
+            if (op == BinOp::And && o == 0)
+                return other.isBoolean() ? Value::boolean(false) : fitWhole(0, rk);
+            if (op == BinOp::Or && o == -1)
+                return other.isBoolean() ? Value::boolean(true) : fitWhole(-1, rk);
         }
         return Value::null();
     }
@@ -134,11 +158,21 @@ Value logical(BinOp op, const Value& a0, const Value& b0) {
     const int64_t x = wholeOperand(a, rank), y = wholeOperand(b, rank);
     int64_t r = 0;
     switch (op) {
-        case BinOp::And: r = x & y; break;
-        case BinOp::Or: r = x | y; break;
-        case BinOp::Xor: r = x ^ y; break;
-        case BinOp::Eqv: r = ~(x ^ y); break;
-        default: r = (~x) | y; break;  // Imp
+        case BinOp::And:
+            r = x & y;
+            break;
+        case BinOp::Or:
+            r = x | y;
+            break;
+        case BinOp::Xor:
+            r = x ^ y;
+            break;
+        case BinOp::Eqv:
+            r = ~(x ^ y);
+            break;
+        default:
+            r = (~x) | y;
+            break;  // Imp
     }
     if (a.isBoolean() && b.isBoolean()) return Value::boolean(r != 0);
     if (rank <= 1) return Value::byte(static_cast<uint8_t>(r & 0xFF));
@@ -156,12 +190,18 @@ Value compareOp(BinOp op, const Value& a, const Value& b) {
     if (x.isNull() || y.isNull()) return Value::null();
     const int c = compareValues(x, y);
     switch (op) {
-        case BinOp::Eq: return Value::boolean(c == 0);
-        case BinOp::Ne: return Value::boolean(c != 0);
-        case BinOp::Lt: return Value::boolean(c < 0);
-        case BinOp::Le: return Value::boolean(c <= 0);
-        case BinOp::Gt: return Value::boolean(c > 0);
-        default: return Value::boolean(c >= 0);
+        case BinOp::Eq:
+            return Value::boolean(c == 0);
+        case BinOp::Ne:
+            return Value::boolean(c != 0);
+        case BinOp::Lt:
+            return Value::boolean(c < 0);
+        case BinOp::Le:
+            return Value::boolean(c <= 0);
+        case BinOp::Gt:
+            return Value::boolean(c > 0);
+        default:
+            return Value::boolean(c >= 0);
     }
 }
 
@@ -179,7 +219,8 @@ int compareValues(const Value& x, const Value& y, bool textCompare) {
         }
         return x.isString() ? 1 : -1;  // a number sorts before a string
     }
-    if (x.isIntegral() && y.isIntegral()) return x.rawInt() < y.rawInt() ? -1 : (x.rawInt() > y.rawInt() ? 1 : 0);
+    if (x.isIntegral() && y.isIntegral())
+        return x.rawInt() < y.rawInt() ? -1 : (x.rawInt() > y.rawInt() ? 1 : 0);
     const double p = x.toDouble(), q = y.toDouble();
     return p < q ? -1 : (p > q ? 1 : 0);
 }
@@ -188,10 +229,13 @@ Value binaryOp(BinOp op, const Value& a, const Value& b) {
     switch (op) {
         case BinOp::Add:
         case BinOp::Sub:
-        case BinOp::Mul: return arith(op, a, b);
-        case BinOp::Div: return divide(a, b);
+        case BinOp::Mul:
+            return arith(op, a, b);
+        case BinOp::Div:
+            return divide(a, b);
         case BinOp::IntDiv:
-        case BinOp::Mod: return intDivMod(op, a.isObject() ? defaultValueOf(a) : a, b.isObject() ? defaultValueOf(b) : b);
+        case BinOp::Mod:
+            return intDivMod(op, a.isObject() ? defaultValueOf(a) : a, b.isObject() ? defaultValueOf(b) : b);
         case BinOp::Pow: {
             if (a.isNull() || b.isNull()) return Value::null();
             const double x = a.toDouble(), y = b.toDouble();
@@ -203,29 +247,39 @@ Value binaryOp(BinOp op, const Value& a, const Value& b) {
         }
         case BinOp::Concat: {
             if (a.isNull() && b.isNull()) return Value::null();
-            return Value::str((a.isNull() ? QString() : a.toString()) + (b.isNull() ? QString() : b.toString()));
+            return Value::str((a.isNull() ? QString() : a.toString()) +
+                              (b.isNull() ? QString() : b.toString()));
         }
         case BinOp::And:
         case BinOp::Or:
         case BinOp::Xor:
         case BinOp::Eqv:
-        case BinOp::Imp: return logical(op, a, b);
-        default: return compareOp(op, a, b);
+        case BinOp::Imp:
+            return logical(op, a, b);
+        default:
+            return compareOp(op, a, b);
     }
 }
 
 Value negate(const Value& a0) {
     const Value& a = a0.isObject() ? defaultValueOf(a0) : a0;
     switch (a.type()) {
-        case vtNull: return a;
-        case vtEmpty: return Value::integer(0);
+        case vtNull:
+            return a;
+        case vtEmpty:
+            return Value::integer(0);
         case vtBoolean:
         case vtByte:
-        case vtInteger: return fitWhole(-static_cast<int64_t>(a.rawInt()), 2);
-        case vtLong: return fitWhole(-static_cast<int64_t>(a.rawInt()), 3);
-        case vtSingle: return Value::single(static_cast<float>(-a.rawDouble()));
-        case vtDate: return Value::date(-a.rawDouble());
-        default: return Value::dbl(-a.toDouble());
+        case vtInteger:
+            return fitWhole(-static_cast<int64_t>(a.rawInt()), 2);
+        case vtLong:
+            return fitWhole(-static_cast<int64_t>(a.rawInt()), 3);
+        case vtSingle:
+            return Value::single(static_cast<float>(-a.rawDouble()));
+        case vtDate:
+            return Value::date(-a.rawDouble());
+        default:
+            return Value::dbl(-a.toDouble());
     }
 }
 

@@ -1,4 +1,5 @@
 #include "platform/script/Parser.h"
+
 #include <QSet>
 
 #include "platform/script/Lexer.h"
@@ -17,7 +18,8 @@ public:
         while (!at(Tok::End)) {
             if (skipNewlines()) continue;
             if (isWord("sub") || isWord("function") ||
-                ((isWord("public") || isWord("private")) && (isWordAt(1, "sub") || isWordAt(1, "function")))) {
+                ((isWord("public") || isWord("private")) &&
+                 (isWordAt(1, "sub") || isWordAt(1, "function")))) {
                 procedure();
                 continue;
             }
@@ -40,7 +42,9 @@ private:
     const Token& peek(int k) const { return t_[std::min(pos_ + k, t_.size() - 1)]; }
     bool at(Tok k) const { return cur().kind == k; }
     bool isWord(const char* w) const { return cur().kind == Tok::Name && cur().lower == QLatin1String(w); }
-    bool isWordAt(int k, const char* w) const { return peek(k).kind == Tok::Name && peek(k).lower == QLatin1String(w); }
+    bool isWordAt(int k, const char* w) const {
+        return peek(k).kind == Tok::Name && peek(k).lower == QLatin1String(w);
+    }
     bool isOp(const char* op) const { return cur().kind == Tok::Op && cur().text == QLatin1String(op); }
     bool isLineEnd() const { return at(Tok::Newline) || at(Tok::End); }
     void next() {
@@ -88,11 +92,12 @@ private:
         return n;
     }
     static bool isReserved(const QString& w) {
-        static const QSet<QString> r = {"and", "or", "not", "xor", "eqv", "imp", "mod", "is", "if", "then", "else",
-                                        "elseif", "end", "for", "next", "to", "step", "each", "in", "do", "loop",
-                                        "while", "wend", "until", "select", "case", "dim", "redim", "const", "sub",
-                                        "function", "call", "set", "let", "exit", "with", "new", "true", "false",
-                                        "empty", "null", "nothing", "byval", "byref", "on", "error", "option"};
+        static const QSet<QString> r = {
+            "and",      "or",      "not",   "xor",   "eqv",    "imp",   "mod",   "is",    "if",    "then",
+            "else",     "elseif",  "end",   "for",   "next",   "to",    "step",  "each",  "in",    "do",
+            "loop",     "while",   "wend",  "until", "select", "case",  "dim",   "redim", "const", "sub",
+            "function", "call",    "set",   "let",   "exit",   "with",  "new",   "true",  "false", "empty",
+            "null",     "nothing", "byval", "byref", "on",     "error", "option"};
         return r.contains(w);
     }
 
@@ -132,7 +137,15 @@ private:
         e->col = at.col;
         return e;
     }
-    Expr* expr() { return impExpr(); }
+    Expr* expr() {
+        // Deeply nested expressions would exhaust the stack of this recursive parser.
+        if (++nesting_ > kMaxNesting) fail(kErrSyntax);
+        Expr* e = impExpr();
+        --nesting_;
+        return e;
+    }
+    static constexpr int kMaxNesting = 200;
+    int nesting_ = 0;
     Expr* impExpr() {
         Expr* l = eqvExpr();
         while (isWord("imp")) {
@@ -180,10 +193,12 @@ private:
     }
     Expr* notExpr() {
         if (isWord("not")) {
+            if (++nesting_ > kMaxNesting) fail(kErrSyntax);
             Expr* e = newExpr(EK::Unary);
             e->uop = 'n';
             next();
             e->a = notExpr();
+            --nesting_;
             return e;
         }
         return compareExpr();
@@ -193,14 +208,22 @@ private:
         for (;;) {
             const Token t = cur();
             BinOp op;
-            if (isOp("=")) op = BinOp::Eq;
-            else if (isOp("<>")) op = BinOp::Ne;
-            else if (isOp("<")) op = BinOp::Lt;
-            else if (isOp("<=")) op = BinOp::Le;
-            else if (isOp(">")) op = BinOp::Gt;
-            else if (isOp(">=")) op = BinOp::Ge;
-            else if (isWord("is")) op = BinOp::Is;
-            else return l;
+            if (isOp("="))
+                op = BinOp::Eq;
+            else if (isOp("<>"))
+                op = BinOp::Ne;
+            else if (isOp("<"))
+                op = BinOp::Lt;
+            else if (isOp("<="))
+                op = BinOp::Le;
+            else if (isOp(">"))
+                op = BinOp::Gt;
+            else if (isOp(">="))
+                op = BinOp::Ge;
+            else if (isWord("is"))
+                op = BinOp::Is;
+            else
+                return l;
             next();
             l = binary(op, l, concatExpr(), t);
         }
@@ -254,13 +277,19 @@ private:
     }
     Expr* unaryExpr() {
         if (isOp("-")) {
+            if (++nesting_ > kMaxNesting) fail(kErrSyntax);
             Expr* e = newExpr(EK::Unary);
             e->uop = '-';
             next();
             e->a = unaryExpr();
+            --nesting_;
             return e;
         }
-        if (acceptOp("+")) return unaryExpr();
+        if (acceptOp("+")) {
+            while (acceptOp("+")) {
+            }
+            return unaryExpr();
+        }
         return powExpr();
     }
     Expr* powExpr() {
@@ -390,10 +419,13 @@ private:
     }
     std::vector<Stmt*> block(std::initializer_list<const char*> enders) {
         std::vector<Stmt*> out;
+        if (++nesting_ > kMaxNesting) fail(kErrSyntax);
         for (;;) {
             if (skipNewlines()) continue;
-            if (at(Tok::End)) return out;
-            if (atBlockEnd(enders)) return out;
+            if (at(Tok::End) || atBlockEnd(enders)) {
+                --nesting_;
+                return out;
+            }
             if (Stmt* s = statement()) out.push_back(s);
             endOfStatement();
         }
@@ -493,8 +525,10 @@ private:
             if (!acceptOp(",")) return s;
         }
         for (;;) {
-            if (isOp(",")) s->callArgs.push_back(newExpr(EK::Missing));
-            else s->callArgs.push_back(expr());
+            if (isOp(","))
+                s->callArgs.push_back(newExpr(EK::Missing));
+            else
+                s->callArgs.push_back(expr());
             if (!acceptOp(",")) break;
         }
         return s;
@@ -505,8 +539,11 @@ private:
         // Rebuild: only simple binary continuations are supported.
         const Token t = cur();
         if (isOp("+") || isOp("-") || isOp("*") || isOp("/") || isOp("&")) {
-            const BinOp op = isOp("+") ? BinOp::Add : isOp("-") ? BinOp::Sub : isOp("*") ? BinOp::Mul
-                             : isOp("/") ? BinOp::Div : BinOp::Concat;
+            const BinOp op = isOp("+")   ? BinOp::Add
+                             : isOp("-") ? BinOp::Sub
+                             : isOp("*") ? BinOp::Mul
+                             : isOp("/") ? BinOp::Div
+                                         : BinOp::Concat;
             next();
             return binary(op, first, expr(), t);
         }
@@ -584,8 +621,10 @@ private:
             }
             if (isLineEnd() || isWord("else")) return out;
             if (Stmt* s = statement()) out.push_back(s);
-            if (at(Tok::Newline) && cur().text == u":") next();
-            else if (!isLineEnd() && !isWord("else")) fail(kErrExpectedEndOfStatement);
+            if (at(Tok::Newline) && cur().text == u":")
+                next();
+            else if (!isLineEnd() && !isWord("else"))
+                fail(kErrExpectedEndOfStatement);
         }
     }
     Stmt* ifStmt() {
@@ -637,13 +676,20 @@ private:
                     CaseItem it;
                     if (acceptWord("is")) {
                         it.isIs = true;
-                        if (isOp("=")) it.isOp = BinOp::Eq;
-                        else if (isOp("<>")) it.isOp = BinOp::Ne;
-                        else if (isOp("<")) it.isOp = BinOp::Lt;
-                        else if (isOp("<=")) it.isOp = BinOp::Le;
-                        else if (isOp(">")) it.isOp = BinOp::Gt;
-                        else if (isOp(">=")) it.isOp = BinOp::Ge;
-                        else fail(kErrSyntax);
+                        if (isOp("="))
+                            it.isOp = BinOp::Eq;
+                        else if (isOp("<>"))
+                            it.isOp = BinOp::Ne;
+                        else if (isOp("<"))
+                            it.isOp = BinOp::Lt;
+                        else if (isOp("<="))
+                            it.isOp = BinOp::Le;
+                        else if (isOp(">"))
+                            it.isOp = BinOp::Gt;
+                        else if (isOp(">="))
+                            it.isOp = BinOp::Ge;
+                        else
+                            fail(kErrSyntax);
                         next();
                     }
                     it.value = expr();
@@ -714,12 +760,18 @@ private:
     Stmt* exitStmt() {
         Stmt* s = newStmt(SK::Exit);
         next();
-        if (acceptWord("do")) s->exitKind = ExitKind::Do;
-        else if (acceptWord("for")) s->exitKind = ExitKind::For;
-        else if (acceptWord("sub")) s->exitKind = ExitKind::Sub;
-        else if (acceptWord("function")) s->exitKind = ExitKind::Function;
-        else if (acceptWord("property")) s->exitKind = ExitKind::Property;
-        else fail(kErrInvalidExit);
+        if (acceptWord("do"))
+            s->exitKind = ExitKind::Do;
+        else if (acceptWord("for"))
+            s->exitKind = ExitKind::For;
+        else if (acceptWord("sub"))
+            s->exitKind = ExitKind::Sub;
+        else if (acceptWord("function"))
+            s->exitKind = ExitKind::Function;
+        else if (acceptWord("property"))
+            s->exitKind = ExitKind::Property;
+        else
+            fail(kErrInvalidExit);
         return s;
     }
     Stmt* onError() {
@@ -757,8 +809,10 @@ private:
             if (!acceptOp(")")) {
                 for (;;) {
                     Param prm;
-                    if (acceptWord("byval")) prm.byRef = false;
-                    else acceptWord("byref");
+                    if (acceptWord("byval"))
+                        prm.byRef = false;
+                    else
+                        acceptWord("byref");
                     prm.name = name();
                     if (acceptOp("(")) expectOp(")", kErrExpectedRParen);
                     if (pd.locals.contains(prm.name) && prm.name != pd.name) fail(kErrNameRedefined);

@@ -9,40 +9,72 @@ const char* const kRuntimeSource = "Microsoft VBScript 运行时错误";
 
 QString compileDescription(long number) {
     switch (number) {
-        case 1002: return QStringLiteral("语法错误");
-        case 1005: return QStringLiteral("缺少 '('");
-        case 1006: return QStringLiteral("缺少 ')'");
-        case 1010: return QStringLiteral("缺少标识符");
-        case 1011: return QStringLiteral("缺少 '='");
-        case 1012: return QStringLiteral("缺少 'If'");
-        case 1013: return QStringLiteral("缺少 'To'");
-        case 1014: return QStringLiteral("缺少 'End'");
-        case 1015: return QStringLiteral("缺少 'Function'");
-        case 1016: return QStringLiteral("缺少 'Sub'");
-        case 1017: return QStringLiteral("缺少 'Then'");
-        case 1018: return QStringLiteral("缺少 'Wend'");
-        case 1019: return QStringLiteral("缺少 'Loop'");
-        case 1020: return QStringLiteral("缺少 'Next'");
-        case 1021: return QStringLiteral("缺少 'Case'");
-        case 1022: return QStringLiteral("缺少 'Select'");
-        case 1023: return QStringLiteral("缺少表达式");
-        case 1024: return QStringLiteral("缺少语句");
-        case 1025: return QStringLiteral("语句未结束");
-        case 1026: return QStringLiteral("缺少整型常数");
-        case 1027: return QStringLiteral("缺少 'While' 或 'Until'");
-        case 1031: return QStringLiteral("无效数字");
-        case 1032: return QStringLiteral("无效字符");
-        case 1033: return QStringLiteral("未结束的字符串常量");
-        case 1039: return QStringLiteral("无效的 'exit' 语句");
-        case 1040: return QStringLiteral("无效的 'for' 循环控制变量");
-        case 1041: return QStringLiteral("名称重定义");
-        case 1046: return QStringLiteral("缺少 'In'");
-        case 1054: return QStringLiteral("缺少 'With'");
-        default: return QStringLiteral("语法错误");
+        case 1002:
+            return QStringLiteral("语法错误");
+        case 1005:
+            return QStringLiteral("缺少 '('");
+        case 1006:
+            return QStringLiteral("缺少 ')'");
+        case 1010:
+            return QStringLiteral("缺少标识符");
+        case 1011:
+            return QStringLiteral("缺少 '='");
+        case 1012:
+            return QStringLiteral("缺少 'If'");
+        case 1013:
+            return QStringLiteral("缺少 'To'");
+        case 1014:
+            return QStringLiteral("缺少 'End'");
+        case 1015:
+            return QStringLiteral("缺少 'Function'");
+        case 1016:
+            return QStringLiteral("缺少 'Sub'");
+        case 1017:
+            return QStringLiteral("缺少 'Then'");
+        case 1018:
+            return QStringLiteral("缺少 'Wend'");
+        case 1019:
+            return QStringLiteral("缺少 'Loop'");
+        case 1020:
+            return QStringLiteral("缺少 'Next'");
+        case 1021:
+            return QStringLiteral("缺少 'Case'");
+        case 1022:
+            return QStringLiteral("缺少 'Select'");
+        case 1023:
+            return QStringLiteral("缺少表达式");
+        case 1024:
+            return QStringLiteral("缺少语句");
+        case 1025:
+            return QStringLiteral("语句未结束");
+        case 1026:
+            return QStringLiteral("缺少整型常数");
+        case 1027:
+            return QStringLiteral("缺少 'While' 或 'Until'");
+        case 1031:
+            return QStringLiteral("无效数字");
+        case 1032:
+            return QStringLiteral("无效字符");
+        case 1033:
+            return QStringLiteral("未结束的字符串常量");
+        case 1039:
+            return QStringLiteral("无效的 'exit' 语句");
+        case 1040:
+            return QStringLiteral("无效的 'for' 循环控制变量");
+        case 1041:
+            return QStringLiteral("名称重定义");
+        case 1046:
+            return QStringLiteral("缺少 'In'");
+        case 1054:
+            return QStringLiteral("缺少 'With'");
+        default:
+            return QStringLiteral("语法错误");
     }
 }
 
-void raiseCompile(long number) { vb::raise(number, QString::fromUtf8(kCompileSource), compileDescription(number)); }
+void raiseCompile(long number) {
+    vb::raise(number, QString::fromUtf8(kCompileSource), compileDescription(number));
+}
 
 void raiseRuntime(long number) {
     if (number == kErrTimeout)

@@ -37,7 +37,7 @@ constexpr long kErrExpectedWith = 1054;  // "End With" missing
 constexpr long kErrOverflowConst = 1031;
 
 // Run-time errors of scripts.
-constexpr long kErrPermission = 70;         // refused by the sandbox
+constexpr long kErrPermission = 70;  // refused by the sandbox
 constexpr long kErrOutOfStack = 28;
 constexpr long kErrUndefinedVariable = 500;
 constexpr long kErrIllegalAssignment = 501;

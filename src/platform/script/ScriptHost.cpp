@@ -54,7 +54,8 @@ auto ScriptHost::guarded(const QString& code, F&& fn) -> decltype(fn()) {
         if (compileFailed_) {
             error_.line = compileLine_;
             error_.column = compileCol_ > 0 ? compileCol_ - 1 : 0;
-            const QStringList lines = QString(code).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
+            const QStringList lines =
+                QString(code).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
             if (error_.line >= 1 && error_.line <= lines.size()) error_.text = lines[error_.line - 1];
         } else {
             error_.line = interp_->errorLine();

@@ -9,11 +9,17 @@ const DispatchTable& ErrObject::dispatchTable() const {
     static const DispatchTable t =
         DispatchTable()
             .property(
-                "Number", [](Dispatchable& s, CallArgs&) { return Value::lng(static_cast<int32_t>(self<ErrObject>(s).number)); },
+                "Number",
+                [](Dispatchable& s, CallArgs&) {
+                    return Value::lng(static_cast<int32_t>(self<ErrObject>(s).number));
+                },
                 [](Dispatchable& s, CallArgs&, const Value& v) { self<ErrObject>(s).number = v.toLong(); })
             .property(
-                "Description", [](Dispatchable& s, CallArgs&) { return Value::str(self<ErrObject>(s).description); },
-                [](Dispatchable& s, CallArgs&, const Value& v) { self<ErrObject>(s).description = v.toString(); })
+                "Description",
+                [](Dispatchable& s, CallArgs&) { return Value::str(self<ErrObject>(s).description); },
+                [](Dispatchable& s, CallArgs&, const Value& v) {
+                    self<ErrObject>(s).description = v.toString();
+                })
             .property(
                 "Source", [](Dispatchable& s, CallArgs&) { return Value::str(self<ErrObject>(s).source); },
                 [](Dispatchable& s, CallArgs&, const Value& v) { self<ErrObject>(s).source = v.toString(); })
@@ -31,7 +37,7 @@ const DispatchTable& ErrObject::dispatchTable() const {
                         QString desc = a.has(2) ? a[2].toString() : QString();
                         if (desc.isEmpty()) {
                             desc = (n >= 1 && n < 1000) || n == 5017 ? vb::standardDescription(n)
-                                                                      : QStringLiteral("未知的运行时错误");
+                                                                     : QStringLiteral("未知的运行时错误");
                         }
                         throw vb::Error(n, src, desc);
                     })
@@ -43,19 +49,33 @@ const DispatchTable& RegExpObject::dispatchTable() const {
     static const DispatchTable t =
         DispatchTable()
             .property(
-                "Pattern", [](Dispatchable& s, CallArgs&) { return Value::str(self<RegExpObject>(s).re.Pattern()); },
-                [](Dispatchable& s, CallArgs&, const Value& v) { self<RegExpObject>(s).re.setPattern(v.toString()); })
+                "Pattern",
+                [](Dispatchable& s, CallArgs&) { return Value::str(self<RegExpObject>(s).re.Pattern()); },
+                [](Dispatchable& s, CallArgs&, const Value& v) {
+                    self<RegExpObject>(s).re.setPattern(v.toString());
+                })
             .property(
-                "Global", [](Dispatchable& s, CallArgs&) { return Value::boolean(self<RegExpObject>(s).re.Global()); },
-                [](Dispatchable& s, CallArgs&, const Value& v) { self<RegExpObject>(s).re.setGlobal(v.toBool()); })
+                "Global",
+                [](Dispatchable& s, CallArgs&) { return Value::boolean(self<RegExpObject>(s).re.Global()); },
+                [](Dispatchable& s, CallArgs&, const Value& v) {
+                    self<RegExpObject>(s).re.setGlobal(v.toBool());
+                })
             .property(
                 "IgnoreCase",
-                [](Dispatchable& s, CallArgs&) { return Value::boolean(self<RegExpObject>(s).re.IgnoreCase()); },
-                [](Dispatchable& s, CallArgs&, const Value& v) { self<RegExpObject>(s).re.setIgnoreCase(v.toBool()); })
+                [](Dispatchable& s, CallArgs&) {
+                    return Value::boolean(self<RegExpObject>(s).re.IgnoreCase());
+                },
+                [](Dispatchable& s, CallArgs&, const Value& v) {
+                    self<RegExpObject>(s).re.setIgnoreCase(v.toBool());
+                })
             .property(
                 "MultiLine",
-                [](Dispatchable& s, CallArgs&) { return Value::boolean(self<RegExpObject>(s).re.MultiLine()); },
-                [](Dispatchable& s, CallArgs&, const Value& v) { self<RegExpObject>(s).re.setMultiLine(v.toBool()); })
+                [](Dispatchable& s, CallArgs&) {
+                    return Value::boolean(self<RegExpObject>(s).re.MultiLine());
+                },
+                [](Dispatchable& s, CallArgs&, const Value& v) {
+                    self<RegExpObject>(s).re.setMultiLine(v.toBool());
+                })
             .method("Test", 1, 1,
                     [](Dispatchable& s, CallArgs& a) {
                         return Value::boolean(self<RegExpObject>(s).re.Test(a[0].toString()));
@@ -76,10 +96,13 @@ const DispatchTable& RegExpObject::dispatchTable() const {
 const DispatchTable& MatchObject::dispatchTable() const {
     static const DispatchTable t =
         DispatchTable()
-            .property("Value", [](Dispatchable& s, CallArgs&) { return Value::str(self<MatchObject>(s).match.Value); })
-            .property("FirstIndex",
-                      [](Dispatchable& s, CallArgs&) { return Value::lng(self<MatchObject>(s).match.FirstIndex); })
-            .property("Length", [](Dispatchable& s, CallArgs&) { return Value::lng(self<MatchObject>(s).match.Length); })
+            .property("Value",
+                      [](Dispatchable& s, CallArgs&) { return Value::str(self<MatchObject>(s).match.Value); })
+            .property(
+                "FirstIndex",
+                [](Dispatchable& s, CallArgs&) { return Value::lng(self<MatchObject>(s).match.FirstIndex); })
+            .property("Length", [](Dispatchable& s,
+                                   CallArgs&) { return Value::lng(self<MatchObject>(s).match.Length); })
             .property("SubMatches",
                       [](Dispatchable& s, CallArgs&) {
                           return Value::object(
@@ -92,9 +115,10 @@ const DispatchTable& MatchObject::dispatchTable() const {
 const DispatchTable& SubMatchesObject::dispatchTable() const {
     static const DispatchTable t =
         DispatchTable()
-            .property("Count", [](Dispatchable& s, CallArgs&) {
-                return Value::lng(static_cast<int32_t>(self<SubMatchesObject>(s).items.size()));
-            })
+            .property("Count",
+                      [](Dispatchable& s, CallArgs&) {
+                          return Value::lng(static_cast<int32_t>(self<SubMatchesObject>(s).items.size()));
+                      })
             .method("Item", 1, 1,
                     [](Dispatchable& s, CallArgs& a) {
                         const auto& it = self<SubMatchesObject>(s).items;
@@ -115,9 +139,10 @@ std::vector<Value> SubMatchesObject::enumerate() {
 const DispatchTable& MatchesObject::dispatchTable() const {
     static const DispatchTable t =
         DispatchTable()
-            .property("Count", [](Dispatchable& s, CallArgs&) {
-                return Value::lng(static_cast<int32_t>(self<MatchesObject>(s).items.size()));
-            })
+            .property("Count",
+                      [](Dispatchable& s, CallArgs&) {
+                          return Value::lng(static_cast<int32_t>(self<MatchesObject>(s).items.size()));
+                      })
             .method("Item", 1, 1,
                     [](Dispatchable& s, CallArgs& a) {
                         const auto& it = self<MatchesObject>(s).items;

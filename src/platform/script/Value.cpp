@@ -26,28 +26,33 @@ ArrayData& Value::arrayForWrite() {
 
 double Value::toDouble() const {
     switch (t_) {
-        case vtEmpty: return 0;
+        case vtEmpty:
+            return 0;
         case vtBoolean:
         case vtByte:
         case vtInteger:
-        case vtLong: return n_.i;
+        case vtLong:
+            return n_.i;
         case vtSingle:
         case vtDouble:
         case vtDate:
-        case vtCurrency: return n_.d;
+        case vtCurrency:
+            return n_.d;
         case vtString: {
             if (auto v = vb::parseNumber(s_)) return *v;
             if (s_.compare(u"true", Qt::CaseInsensitive) == 0) return -1;
             if (s_.compare(u"false", Qt::CaseInsensitive) == 0) return 0;
             vb::raise(13);
         }
-        case vtNull: vb::raise(94);
+        case vtNull:
+            vb::raise(94);
         case vtObject: {
             // The default member of an object stands for it in a numeric context.
             Value d = defaultValueOf(*this);
             return d.toDouble();
         }
-        default: vb::raise(13);
+        default:
+            vb::raise(13);
     }
 }
 
@@ -63,19 +68,25 @@ int16_t Value::toInteger() const {
 
 bool Value::toBool() const {
     switch (t_) {
-        case vtEmpty: return false;
+        case vtEmpty:
+            return false;
         case vtBoolean:
         case vtByte:
         case vtInteger:
-        case vtLong: return n_.i != 0;
+        case vtLong:
+            return n_.i != 0;
         case vtString:
             if (s_.compare(u"true", Qt::CaseInsensitive) == 0) return true;
             if (s_.compare(u"false", Qt::CaseInsensitive) == 0) return false;
             return toDouble() != 0;
-        case vtNull: vb::raise(94);
-        case vtObject: return defaultValueOf(*this).toBool();
-        case vtArray: vb::raise(13);
-        default: return n_.d != 0;
+        case vtNull:
+            vb::raise(94);
+        case vtObject:
+            return defaultValueOf(*this).toBool();
+        case vtArray:
+            vb::raise(13);
+        default:
+            return n_.d != 0;
     }
 }
 
@@ -89,19 +100,29 @@ QString dateToString(double d) {
 
 QString Value::toString() const {
     switch (t_) {
-        case vtEmpty: return QString();
-        case vtBoolean: return n_.i ? QStringLiteral("True") : QStringLiteral("False");
+        case vtEmpty:
+            return QString();
+        case vtBoolean:
+            return n_.i ? QStringLiteral("True") : QStringLiteral("False");
         case vtByte:
         case vtInteger:
-        case vtLong: return QString::number(n_.i);
-        case vtSingle: return vb::numberToString(n_.d, true);
+        case vtLong:
+            return QString::number(n_.i);
+        case vtSingle:
+            return vb::numberToString(n_.d, true);
         case vtDouble:
-        case vtCurrency: return vb::numberToString(n_.d);
-        case vtDate: return dateToString(n_.d);
-        case vtString: return s_;
-        case vtNull: vb::raise(94);
-        case vtObject: return defaultValueOf(*this).toString();
-        default: vb::raise(13);
+        case vtCurrency:
+            return vb::numberToString(n_.d);
+        case vtDate:
+            return dateToString(n_.d);
+        case vtString:
+            return s_;
+        case vtNull:
+            vb::raise(94);
+        case vtObject:
+            return defaultValueOf(*this).toString();
+        default:
+            vb::raise(13);
     }
 }
 
@@ -113,21 +134,36 @@ Dispatchable* Value::toObject() const {
 
 QString typeNameOf(VarType t) {
     switch (t) {
-        case vtEmpty: return QStringLiteral("Empty");
-        case vtNull: return QStringLiteral("Null");
-        case vtInteger: return QStringLiteral("Integer");
-        case vtLong: return QStringLiteral("Long");
-        case vtSingle: return QStringLiteral("Single");
-        case vtDouble: return QStringLiteral("Double");
-        case vtCurrency: return QStringLiteral("Currency");
-        case vtDate: return QStringLiteral("Date");
-        case vtString: return QStringLiteral("String");
-        case vtObject: return QStringLiteral("Object");
-        case vtError: return QStringLiteral("Error");
-        case vtBoolean: return QStringLiteral("Boolean");
-        case vtVariant: return QStringLiteral("Variant");
-        case vtByte: return QStringLiteral("Byte");
-        default: return QStringLiteral("Unknown");
+        case vtEmpty:
+            return QStringLiteral("Empty");
+        case vtNull:
+            return QStringLiteral("Null");
+        case vtInteger:
+            return QStringLiteral("Integer");
+        case vtLong:
+            return QStringLiteral("Long");
+        case vtSingle:
+            return QStringLiteral("Single");
+        case vtDouble:
+            return QStringLiteral("Double");
+        case vtCurrency:
+            return QStringLiteral("Currency");
+        case vtDate:
+            return QStringLiteral("Date");
+        case vtString:
+            return QStringLiteral("String");
+        case vtObject:
+            return QStringLiteral("Object");
+        case vtError:
+            return QStringLiteral("Error");
+        case vtBoolean:
+            return QStringLiteral("Boolean");
+        case vtVariant:
+            return QStringLiteral("Variant");
+        case vtByte:
+            return QStringLiteral("Byte");
+        default:
+            return QStringLiteral("Unknown");
     }
 }
 
@@ -144,8 +180,10 @@ int Value::varType() const {
 
 Value convertTo(const Value& v, VarType t) {
     switch (t) {
-        case vtInteger: return Value::integer(v.toInteger());
-        case vtLong: return Value::lng(v.toLong());
+        case vtInteger:
+            return Value::integer(v.toInteger());
+        case vtLong:
+            return Value::lng(v.toLong());
         case vtByte: {
             if (v.type() == vtByte) return v;
             return Value::byte(vb::CByte(v.toDouble()));
@@ -155,12 +193,18 @@ Value convertTo(const Value& v, VarType t) {
             if (std::isfinite(d) && std::fabs(d) > 3.402823466e38) vb::raise(6);
             return Value::single(static_cast<float>(d));
         }
-        case vtDouble: return Value::dbl(v.toDouble());
-        case vtString: return Value::str(v.toString());
-        case vtBoolean: return Value::boolean(v.toBool());
-        case vtDate: return Value::date(v.toDouble());
-        case vtVariant: return v;
-        default: vb::raise(13);
+        case vtDouble:
+            return Value::dbl(v.toDouble());
+        case vtString:
+            return Value::str(v.toString());
+        case vtBoolean:
+            return Value::boolean(v.toBool());
+        case vtDate:
+            return Value::date(v.toDouble());
+        case vtVariant:
+            return v;
+        default:
+            vb::raise(13);
     }
 }
 

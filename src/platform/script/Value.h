@@ -36,16 +36,56 @@ public:
     Value() = default;
     static Value null() { return Value(vtNull); }
     static Value missing() { return Value(vtError); }
-    static Value boolean(bool b) { Value v(vtBoolean); v.n_.i = b ? -1 : 0; return v; }
-    static Value byte(uint8_t b) { Value v(vtByte); v.n_.i = b; return v; }
-    static Value integer(int16_t i) { Value v(vtInteger); v.n_.i = i; return v; }
-    static Value lng(int32_t i) { Value v(vtLong); v.n_.i = i; return v; }
-    static Value single(float f) { Value v(vtSingle); v.n_.d = f; return v; }
-    static Value dbl(double d) { Value v(vtDouble); v.n_.d = d; return v; }
-    static Value date(double d) { Value v(vtDate); v.n_.d = d; return v; }
-    static Value str(QString s) { Value v(vtString); v.s_ = std::move(s); return v; }
-    static Value object(std::shared_ptr<Dispatchable> o) { Value v(vtObject); v.o_ = std::move(o); return v; }
-    static Value array(std::shared_ptr<ArrayData> a) { Value v(vtArray); v.a_ = std::move(a); return v; }
+    static Value boolean(bool b) {
+        Value v(vtBoolean);
+        v.n_.i = b ? -1 : 0;
+        return v;
+    }
+    static Value byte(uint8_t b) {
+        Value v(vtByte);
+        v.n_.i = b;
+        return v;
+    }
+    static Value integer(int16_t i) {
+        Value v(vtInteger);
+        v.n_.i = i;
+        return v;
+    }
+    static Value lng(int32_t i) {
+        Value v(vtLong);
+        v.n_.i = i;
+        return v;
+    }
+    static Value single(float f) {
+        Value v(vtSingle);
+        v.n_.d = f;
+        return v;
+    }
+    static Value dbl(double d) {
+        Value v(vtDouble);
+        v.n_.d = d;
+        return v;
+    }
+    static Value date(double d) {
+        Value v(vtDate);
+        v.n_.d = d;
+        return v;
+    }
+    static Value str(QString s) {
+        Value v(vtString);
+        v.s_ = std::move(s);
+        return v;
+    }
+    static Value object(std::shared_ptr<Dispatchable> o) {
+        Value v(vtObject);
+        v.o_ = std::move(o);
+        return v;
+    }
+    static Value array(std::shared_ptr<ArrayData> a) {
+        Value v(vtArray);
+        v.a_ = std::move(a);
+        return v;
+    }
     // Integer when it fits, else Long, else Double (VBScript's rule for whole results).
     static Value whole(double d);
 
@@ -75,10 +115,10 @@ public:
 
     // Conversions with VBScript's rules; they raise 13 (type mismatch), 94 (Null) or 6 (overflow).
     double toDouble() const;
-    int32_t toLong() const;      // CLng: halves to even
-    int16_t toInteger() const;   // CInt
-    bool toBool() const;         // CBool
-    QString toString() const;    // CStr
+    int32_t toLong() const;          // CLng: halves to even
+    int16_t toInteger() const;       // CInt
+    bool toBool() const;             // CBool
+    QString toString() const;        // CStr
     Dispatchable* toObject() const;  // 424 when not an object, 91 when Nothing
 
     QString typeName() const;
@@ -126,8 +166,8 @@ Value makeByteArray(const std::vector<uint8_t>& v, int32_t lower = 0);
 Value makeSingleArray(const std::vector<float>& v, int32_t lower = 0);
 Value makeStringArray(const QStringList& v, int32_t lower = 0);
 // An array with bounds lower..upper of the given element type, elements default.
-Value makeEmptyMarker(VarType elem = vtLong);  // bounds -1 to -1
-std::vector<int32_t> toLongVector(const Value& v);    // 13 when not an array
+Value makeEmptyMarker(VarType elem = vtLong);       // bounds -1 to -1
+std::vector<int32_t> toLongVector(const Value& v);  // 13 when not an array
 std::vector<uint8_t> toByteVector(const Value& v);
 std::vector<double> toDoubleVector(const Value& v);
 

@@ -8,7 +8,7 @@ namespace vb {
 
 namespace {
 const QDate kEpoch(1899, 12, 30);
-constexpr double kMin = -657434.0;  // 0100-01-01
+constexpr double kMin = -657434.0;      // 0100-01-01
 constexpr double kMax = 2958465.99999;  // 9999-12-31 23:59:59
 
 // Splits a VB date into a whole day number and seconds since midnight (rounded).
@@ -42,8 +42,10 @@ QDateTime toDateTime(double vbDate) {
 }
 
 double DateSerial(int year, int month, int day) {
-    if (year >= 0 && year < 30) year += 2000;
-    else if (year >= 30 && year < 100) year += 1900;
+    if (year >= 0 && year < 30)
+        year += 2000;
+    else if (year >= 30 && year < 100)
+        year += 1900;
     // Carry months into years, then days from the first of that month.
     int m0 = month - 1;
     year += m0 >= 0 ? m0 / 12 : -((11 - m0) / 12);

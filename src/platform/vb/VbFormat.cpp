@@ -111,8 +111,10 @@ QString formatSection(double value, const QString& sec, bool withMinus) {
     if (!anyDigit) {
         QString out = sign;
         for (qsizetype i = 0; i < sec.size(); ++i) {
-            if (sec[i] == u'\\' && i + 1 < sec.size()) out += sec[++i];
-            else if (sec[i] != u'"') out += sec[i];
+            if (sec[i] == u'\\' && i + 1 < sec.size())
+                out += sec[++i];
+            else if (sec[i] != u'"')
+                out += sec[i];
         }
         return out;
     }
@@ -166,7 +168,8 @@ QString Format(double value, const QString& pattern) {
     if (pattern.isEmpty() || pattern.compare(u"General Number", Qt::CaseInsensitive) == 0)
         return numberToString(value);
     if (pattern.compare(u"Fixed", Qt::CaseInsensitive) == 0) return Format(value, QStringLiteral("0.00"));
-    if (pattern.compare(u"Standard", Qt::CaseInsensitive) == 0) return Format(value, QStringLiteral("#,##0.00"));
+    if (pattern.compare(u"Standard", Qt::CaseInsensitive) == 0)
+        return Format(value, QStringLiteral("#,##0.00"));
     if (pattern.compare(u"Percent", Qt::CaseInsensitive) == 0) return Format(value, QStringLiteral("0.00%"));
     const QStringList secs = splitSections(pattern);
     if (value < 0 && secs.size() > 1 && !secs[1].isEmpty()) return formatSection(-value, secs[1], false);
@@ -229,33 +232,49 @@ QString FormatDate(double vbDate, const QString& pattern) {
     for (const Tok& tk : toks) ampm = ampm || tk.kind == u'a';
     static const char* const kMonthsShort[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    static const char* const kMonthsLong[] = {"January", "February", "March",     "April",   "May",      "June",
-                                              "July",    "August",   "September", "October", "November", "December"};
+    static const char* const kMonthsLong[] = {"January",   "February", "March",    "April",
+                                              "May",       "June",     "July",     "August",
+                                              "September", "October",  "November", "December"};
     static const char* const kDaysShort[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static const char* const kDaysLong[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    static const char* const kDaysLong[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                            "Thursday", "Friday", "Saturday"};
     QString out;
     for (const Tok& tk : toks) {
         const int n = tk.len;
         switch (tk.kind.unicode()) {
-            case 0: out += tk.lit; break;
+            case 0:
+                out += tk.lit;
+                break;
             case u'y':
-                if (n >= 3) out += QString::number(d.year()).rightJustified(4, u'0');
-                else if (n == 2) out += twoDigits(d.year() % 100);
-                else out += QString::number(d.dayOfYear());
+                if (n >= 3)
+                    out += QString::number(d.year()).rightJustified(4, u'0');
+                else if (n == 2)
+                    out += twoDigits(d.year() % 100);
+                else
+                    out += QString::number(d.dayOfYear());
                 break;
             case u'm':
-                if (n == 1) out += QString::number(d.month());
-                else if (n == 2) out += twoDigits(d.month());
-                else if (n == 3) out += QLatin1String(kMonthsShort[d.month() - 1]);
-                else out += QLatin1String(kMonthsLong[d.month() - 1]);
+                if (n == 1)
+                    out += QString::number(d.month());
+                else if (n == 2)
+                    out += twoDigits(d.month());
+                else if (n == 3)
+                    out += QLatin1String(kMonthsShort[d.month() - 1]);
+                else
+                    out += QLatin1String(kMonthsLong[d.month() - 1]);
                 break;
             case u'd': {
                 const int dow = d.dayOfWeek() % 7;
-                if (n == 1) out += QString::number(d.day());
-                else if (n == 2) out += twoDigits(d.day());
-                else if (n == 3) out += QLatin1String(kDaysShort[dow]);
-                else if (n == 4) out += QLatin1String(kDaysLong[dow]);
-                else out += Format(dt, QStringLiteral("yyyy/m/d"));
+                if (n == 1)
+                    out += QString::number(d.day());
+                else if (n == 2)
+                    out += twoDigits(d.day());
+                else if (n == 3)
+                    out += QLatin1String(kDaysShort[dow]);
+                else if (n == 4)
+                    out += QLatin1String(kDaysLong[dow]);
+                else
+                    out += Format(dt, QStringLiteral("yyyy/m/d"));
                 break;
             }
             case u'h': {
@@ -264,10 +283,18 @@ QString FormatDate(double vbDate, const QString& pattern) {
                 out += n >= 2 ? twoDigits(h) : QString::number(h);
                 break;
             }
-            case u'n': out += n >= 2 ? twoDigits(t.minute()) : QString::number(t.minute()); break;
-            case u's': out += n >= 2 ? twoDigits(t.second()) : QString::number(t.second()); break;
-            case u'q': out += QString::number((d.month() - 1) / 3 + 1); break;
-            case u'w': out += QString::number(d.dayOfWeek() % 7 + 1); break;
+            case u'n':
+                out += n >= 2 ? twoDigits(t.minute()) : QString::number(t.minute());
+                break;
+            case u's':
+                out += n >= 2 ? twoDigits(t.second()) : QString::number(t.second());
+                break;
+            case u'q':
+                out += QString::number((d.month() - 1) / 3 + 1);
+                break;
+            case u'w':
+                out += QString::number(d.dayOfWeek() % 7 + 1);
+                break;
             case u'a': {
                 const bool pm = t.hour() >= 12;
                 const bool upper = tk.lit[0].isUpper();

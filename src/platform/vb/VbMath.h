@@ -12,7 +12,7 @@ namespace vb {
 
 template <typename T>
 concept VbInteger = std::is_same_v<T, int16_t> || std::is_same_v<T, int32_t> || std::is_same_v<T, uint8_t> ||
-                    std::is_same_v<T, int64_t>;
+    std::is_same_v<T, int64_t>;
 
 template <VbInteger T>
 T checkedAdd(T a, T b) {

@@ -36,8 +36,9 @@ std::optional<double> parseNumber(QStringView text) {
         int digits = 0;
         for (; i < n; ++i) {
             const int d = QChar(text[i]).isDigit() ? text[i].unicode() - u'0'
-                          : (text[i].toUpper() >= u'A' && text[i].toUpper() <= u'F') ? text[i].toUpper().unicode() - u'A' + 10
-                                                                                     : 99;
+                          : (text[i].toUpper() >= u'A' && text[i].toUpper() <= u'F')
+                              ? text[i].toUpper().unicode() - u'A' + 10
+                              : 99;
             if (d >= base) return std::nullopt;
             v = v * base + d;
             if (v > 0xFFFFFFFFull) return std::nullopt;
@@ -73,7 +74,8 @@ std::optional<double> parseNumber(QStringView text) {
         buf.append('e');
         if (i < n && (text[i] == u'+' || text[i] == u'-')) buf.append(char(text[i++].unicode()));
         int expDigits = 0;
-        for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i, ++expDigits) buf.append(char(text[i].unicode()));
+        for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i, ++expDigits)
+            buf.append(char(text[i].unicode()));
         if (expDigits == 0) return std::nullopt;
     }
     if (i != n) return std::nullopt;
