@@ -203,9 +203,9 @@ QString cQuarnelby::Dyj2Std(const QString& dStr) {
     return out;
 }
 
-bool cQuarnelby::readPickText(const QString& std) {
+bool cQuarnelby::readPickText(const QString& text) {
     MaskItems m;
-    if (!readGroups(std, m)) return false;
+    if (!readGroups(text, m)) return false;
     setMasks(m);
     return true;
 }
@@ -213,26 +213,26 @@ bool cQuarnelby::readPickText(const QString& std) {
 void cQuarnelby::Init(const QString& MediaName, const QString& AuthorName, const QString& SuggestionStr) {
     name_ = MediaName.isEmpty() ? kUnknownName : MediaName;
     author_ = AuthorName.isEmpty() ? kUnknownAuthor : AuthorName;
-    const QString std = Dyj2Std(SuggestionStr);
+    const QString pick = Dyj2Std(SuggestionStr);
     source_.clear();
-    source_.reserve(name_.size() + author_.size() + std.size() + 2);
+    source_.reserve(name_.size() + author_.size() + pick.size() + 2);
     source_ += name_;
     source_ += u'\t';
     source_ += author_;
     source_ += u'\t';
-    source_ += std;
+    source_ += pick;
     tromselType_ = ParseTromselClass(author_, tromsel1_, tromsel2_, tromsel3_);
     clearItems();
-    if (!std.isEmpty()) readPickText(std);
+    if (!pick.isEmpty()) readPickText(pick);
 }
 
 void cQuarnelby::setSuggestion(const QString& SuggestionStr) {
-    const QString std = Dyj2Std(SuggestionStr);
-    if (std.isEmpty()) {
+    const QString pick = Dyj2Std(SuggestionStr);
+    if (pick.isEmpty()) {
         clearItems();
         return;
     }
-    readPickText(std);
+    readPickText(pick);
 }
 
 void cQuarnelby::setComboStd(const QString& szCombo) {

@@ -169,7 +169,7 @@ public:
 
 private:
     void recount();
-    bool readPickText(const QString& std);  // true when 14 groups were read
+    bool readPickText(const QString& text);  // true when 14 groups were read
     int32_t ParseTromselClass(const QString& author, int32_t& n1, int32_t& n2, int32_t& n3) const;
     bool readRange(const QString& szRange, int32_t& lo, int32_t& hi) const;
     float expectSum(MatchSet Nums) const;

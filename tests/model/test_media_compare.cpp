@@ -206,6 +206,11 @@ TEST(MediaCompare, HitsAgainstASingleBet) {
     std::vector<int32_t> list;
     EXPECT_EQ(errorNumber([&] { q.HitsArray(std::vector<int32_t>(13, 0), list); }), 9);
     EXPECT_EQ(errorNumber([&] { cQuarnelby().HitsArray(std::vector<int32_t>(14, 0), list); }), 9);
+    // Outcome codes outside 0..4 have no row in the hit tables.
+    std::vector<int32_t> bad(14, 0);
+    bad[6] = 5;
+    EXPECT_EQ(errorNumber([&] { q.hits(bad); }), 9);
+    EXPECT_EQ(errorNumber([&] { q.HitsArray(bad, list); }), 9);
 }
 
 TEST(MediaCompare, Distribute) {
