@@ -1,0 +1,186 @@
+#include "platform/ui/DialogService.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace ui {
+namespace {
+DialogService* g_installed = nullptr;
+
+QtDialogService& qtService() {
+    static QtDialogService s;
+    return s;
+}
+
+// "desc (*.a *.b)": Qt reads the patterns from the last parentheses.
+QStringList qtFilters(const QList<FileFilter>& filters) {
+    QStringList out;
+    for (const auto& f : filters) {
+        QStringList pats = f.patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (auto& p : pats) p = p.trimmed();
+        out << f.description + QStringLiteral(" (") + pats.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return out;
+}
+
+FileDialogResult runFileDialog(const FileDialogRequest& r, bool save) {
+    QFileDialog dlg(r.owner, r.title);
+    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (save)
+        dlg.setFileMode(QFileDialog::AnyFile);
+    else
+        dlg.setFileMode(r.multiSelect ? QFileDialog::ExistingFiles
+                                      : (r.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
+    if (save && !r.overwritePrompt) dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+    const QStringList filters = qtFilters(r.filters);
+    if (!filters.isEmpty()) {
+        dlg.setNameFilters(filters);
+        if (r.filterIndex >= 0 && r.filterIndex < filters.size()) dlg.selectNameFilter(filters[r.filterIndex]);
+    }
+    if (!r.defaultExt.isEmpty()) dlg.setDefaultSuffix(r.defaultExt);
+    QString dir = r.initialDir;
+    QString name = r.fileName;
+    if (!name.isEmpty() && QFileInfo(name).isAbsolute()) {
+        if (dir.isEmpty()) dir = QFileInfo(name).absolutePath();
+        name = QFileInfo(name).fileName();
+    }
+    if (!dir.isEmpty()) dlg.setDirectory(dir);
+    if (!name.isEmpty()) dlg.selectFile(name);
+    FileDialogResult res;
+    if (dlg.exec() != QDialog::Accepted) return res;
+    res.files = dlg.selectedFiles();
+    res.accepted = !res.files.isEmpty();
+    res.filterIndex = std::max<qsizetype>(0, filters.indexOf(dlg.selectedNameFilter()));
+    return res;
+}
+}  // namespace
+
+int messageBoxCloseAnswer(int style) {
+    switch (style & 7) {
+        case kOkCancel:
+        case kYesNoCancel:
+        case kRetryCancel: return kCancel;
+        case kAbortRetryIgnore: return kIgnore;
+        case kYesNo: return kNo;
+        default: return kOK;
+    }
+}
+
+DialogService& dialogs() { return g_installed ? *g_installed : qtService(); }
+void setDialogService(DialogService* service) { g_installed = service; }
+
+FileDialogResult QtDialogService::getOpenFileName(const FileDialogRequest& r) { return runFileDialog(r, false); }
+FileDialogResult QtDialogService::getSaveFileName(const FileDialogRequest& r) { return runFileDialog(r, true); }
+
+QString QtDialogService::getFolder(QWidget* owner, const QString& title, const QString& start) {
+    QString f = QFileDialog::getExistingDirectory(owner, title, start);
+    if (f.isEmpty()) return f;
+    f = QDir::fromNativeSeparators(f);
+    if (!f.endsWith(QLatin1Char('/'))) f += QLatin1Char('/');
+    return f;
+}
+
+int QtDialogService::messageBox(QWidget* owner, const QString& text, int style, const QString& title) {
+    QMessageBox box(owner);
+    box.setText(text);
+    box.setWindowTitle(title.isEmpty() ? QStringLiteral("QuarnelbyCenter") : title);
+    switch (style & 0x70) {
+        case kCritical: box.setIcon(QMessageBox::Critical); break;
+        case kQuestion: box.setIcon(QMessageBox::Question); break;
+        case kExclamation: box.setIcon(QMessageBox::Warning); break;
+        case kInformation: box.setIcon(QMessageBox::Information); break;
+        default: break;
+    }
+    struct B {
+        QMessageBox::StandardButton qt;
+        int answer;
+    };
+    QList<B> buttons;
+    switch (style & 7) {
+        case kOkCancel: buttons = {{QMessageBox::Ok, kOK}, {QMessageBox::Cancel, kCancel}}; break;
+        case kAbortRetryIgnore:
+            buttons = {{QMessageBox::Abort, kAbort}, {QMessageBox::Retry, kRetry}, {QMessageBox::Ignore, kIgnore}};
+            break;
+        case kYesNoCancel:
+            buttons = {{QMessageBox::Yes, kYes}, {QMessageBox::No, kNo}, {QMessageBox::Cancel, kCancel}};
+            break;
+        case kYesNo: buttons = {{QMessageBox::Yes, kYes}, {QMessageBox::No, kNo}}; break;
+        case kRetryCancel: buttons = {{QMessageBox::Retry, kRetry}, {QMessageBox::Cancel, kCancel}}; break;
+        default: buttons = {{QMessageBox::Ok, kOK}}; break;
+    }
+    QMessageBox::StandardButtons set;
+    for (const auto& b : buttons) set |= b.qt;
+    box.setStandardButtons(set);
+    int def = (style & kDefaultButton3) ? 2 : (style & kDefaultButton2) ? 1 : 0;
+    if (def < buttons.size()) box.setDefaultButton(buttons[def].qt);
+    const int clicked = box.exec();
+    for (const auto& b : buttons)
+        if (clicked == b.qt) return b.answer;
+    return messageBoxCloseAnswer(style);
+}
+
+QString QtDialogService::inputBox(QWidget* owner, const QString& prompt, const QString& title,
+                                  const QString& defaultText, bool* ok) {
+    bool accepted = false;
+    QString t = QInputDialog::getText(owner, title.isEmpty() ? QStringLiteral("QuarnelbyCenter") : title, prompt,
+                                      QLineEdit::Normal, defaultText, &accepted);
+    if (ok) *ok = accepted;
+    return accepted ? t : QString();
+}
+
+// ---- scripted answers -------------------------------------------------------------------
+
+ScriptedDialogService::ScriptedDialogService() : previous_(g_installed) { g_installed = this; }
+ScriptedDialogService::~ScriptedDialogService() {
+    if (g_installed == this) g_installed = previous_;
+}
+
+FileDialogResult ScriptedDialogService::getOpenFileName(const FileDialogRequest& request) {
+    openRequests << request;
+    if (opens_.empty()) return {};
+    FileDialogResult r = opens_.front();
+    opens_.pop_front();
+    return r;
+}
+
+FileDialogResult ScriptedDialogService::getSaveFileName(const FileDialogRequest& request) {
+    saveRequests << request;
+    if (saves_.empty()) return {};
+    FileDialogResult r = saves_.front();
+    saves_.pop_front();
+    return r;
+}
+
+QString ScriptedDialogService::getFolder(QWidget*, const QString& title, const QString&) {
+    folderTitles << title;
+    if (folders_.empty()) return {};
+    QString f = folders_.front();
+    folders_.pop_front();
+    return f;
+}
+
+int ScriptedDialogService::messageBox(QWidget*, const QString& text, int style, const QString& title) {
+    messages << Message{text, style, title};
+    if (answers_.empty()) return messageBoxCloseAnswer(style);
+    int a = answers_.front();
+    answers_.pop_front();
+    return a;
+}
+
+QString ScriptedDialogService::inputBox(QWidget*, const QString& prompt, const QString& title,
+                                        const QString& defaultText, bool* ok) {
+    inputRequests << Input{prompt, title, defaultText};
+    if (inputs_.empty()) {
+        if (ok) *ok = false;
+        return {};
+    }
+    auto [text, accepted] = inputs_.front();
+    inputs_.pop_front();
+    if (ok) *ok = accepted;
+    return accepted ? text : QString();
+}
+
+}  // namespace ui

@@ -1,0 +1,137 @@
+#pragma once
+// Every open, save, folder, message and input dialog of the program goes through the
+// DialogService in use. The program uses the Qt dialogs; tests install a
+// ScriptedDialogService whose answers are queued in advance, so no test ever waits on a
+// dialog.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <deque>
+
+class QWidget;
+
+namespace ui {
+
+// One entry of a file-type list: "媒体文件(*.txt;*.zsm)" and "*.txt;*.zsm".
+struct FileFilter {
+    QString description;
+    QString patterns;  // wildcards joined by ";"
+    bool operator==(const FileFilter&) const = default;
+};
+
+struct FileDialogRequest {
+    QWidget* owner = nullptr;
+    QString title;             // empty: the dialog's own title
+    QString fileName;          // name (or full path) shown first
+    QString initialDir;        // empty: the dialog's choice
+    QList<FileFilter> filters;
+    int filterIndex = 0;       // 0-based entry shown first
+    QString defaultExt;        // without the dot; added to a typed name without extension
+    bool multiSelect = false;  // open only
+    bool mustExist = false;    // open only
+    bool overwritePrompt = false;  // save only: ask before replacing an existing file
+};
+
+struct FileDialogResult {
+    bool accepted = false;
+    QStringList files;     // full paths; one for a save or a single choice
+    int filterIndex = 0;   // 0-based entry in use when the dialog closed
+};
+
+// Message box buttons, icons and answers, with the values the program's callers use.
+enum MsgBoxStyle : int {
+    kOkOnly = 0,
+    kOkCancel = 1,
+    kAbortRetryIgnore = 2,
+    kYesNoCancel = 3,
+    kYesNo = 4,
+    kRetryCancel = 5,
+    kCritical = 16,
+    kQuestion = 32,
+    kExclamation = 48,
+    kInformation = 64,
+    kDefaultButton2 = 256,
+    kDefaultButton3 = 512,
+};
+enum MsgBoxAnswer : int { kOK = 1, kCancel = 2, kAbort = 3, kRetry = 4, kIgnore = 5, kYes = 6, kNo = 7 };
+
+// What a box with these buttons answers when it is closed without a choice
+// (Cancel where there is one, else the only or last button).
+int messageBoxCloseAnswer(int style);
+
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+    virtual FileDialogResult getOpenFileName(const FileDialogRequest& request) = 0;
+    virtual FileDialogResult getSaveFileName(const FileDialogRequest& request) = 0;
+    // The chosen folder ending with "/", or empty when cancelled.
+    virtual QString getFolder(QWidget* owner, const QString& title, const QString& startFolder) = 0;
+    // One of MsgBoxAnswer.
+    virtual int messageBox(QWidget* owner, const QString& text, int style, const QString& title) = 0;
+    // The typed text; empty with *ok false when cancelled.
+    virtual QString inputBox(QWidget* owner, const QString& prompt, const QString& title,
+                             const QString& defaultText, bool* ok = nullptr) = 0;
+};
+
+// The service in use (the Qt dialogs unless another was installed).
+DialogService& dialogs();
+// Installs a service (not owned); nullptr goes back to the Qt dialogs.
+void setDialogService(DialogService* service);
+
+// The Qt dialogs.
+class QtDialogService : public DialogService {
+public:
+    FileDialogResult getOpenFileName(const FileDialogRequest& request) override;
+    FileDialogResult getSaveFileName(const FileDialogRequest& request) override;
+    QString getFolder(QWidget* owner, const QString& title, const QString& startFolder) override;
+    int messageBox(QWidget* owner, const QString& text, int style, const QString& title) override;
+    QString inputBox(QWidget* owner, const QString& prompt, const QString& title, const QString& defaultText,
+                     bool* ok = nullptr) override;
+};
+
+// Answers from queues filled in advance, and a record of every request. An empty queue
+// answers as a cancelled dialog (so does a queued FileDialogResult{}). Installs itself
+// while it lives.
+class ScriptedDialogService : public DialogService {
+public:
+    struct Message {
+        QString text;
+        int style = 0;
+        QString title;
+    };
+    struct Input {
+        QString prompt, title, defaultText;
+    };
+
+    ScriptedDialogService();
+    ~ScriptedDialogService() override;
+
+    void queueOpen(FileDialogResult r) { opens_.push_back(std::move(r)); }
+    void queueOpen(const QStringList& files, int filterIndex = 0) { queueOpen({true, files, filterIndex}); }
+    void queueSave(FileDialogResult r) { saves_.push_back(std::move(r)); }
+    void queueSave(const QString& file, int filterIndex = 0) { queueSave({true, {file}, filterIndex}); }
+    void queueFolder(const QString& folder) { folders_.push_back(folder); }
+    void queueAnswer(int answer) { answers_.push_back(answer); }
+    void queueInput(const QString& text, bool ok = true) { inputs_.push_back({text, ok}); }
+
+    QList<FileDialogRequest> openRequests, saveRequests;
+    QStringList folderTitles;
+    QList<Message> messages;
+    QList<Input> inputRequests;
+
+    FileDialogResult getOpenFileName(const FileDialogRequest& request) override;
+    FileDialogResult getSaveFileName(const FileDialogRequest& request) override;
+    QString getFolder(QWidget* owner, const QString& title, const QString& startFolder) override;
+    int messageBox(QWidget* owner, const QString& text, int style, const QString& title) override;
+    QString inputBox(QWidget* owner, const QString& prompt, const QString& title, const QString& defaultText,
+                     bool* ok = nullptr) override;
+
+private:
+    std::deque<FileDialogResult> opens_, saves_;
+    std::deque<QString> folders_;
+    std::deque<int> answers_;
+    std::deque<std::pair<QString, bool>> inputs_;
+    DialogService* previous_ = nullptr;
+};
+
+}  // namespace ui

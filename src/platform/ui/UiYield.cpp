@@ -1,0 +1,11 @@
+#include "platform/ui/UiYield.h"
+
+#include <QCoreApplication>
+
+namespace ui {
+
+void yield() {
+    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+}  // namespace ui

@@ -1,0 +1,34 @@
+#pragma once
+// Long runs stay on the user-interface thread: they hand the message loop a turn through
+// yield() at their intervals and hold a BusyGuard so their window neither closes under them
+// nor starts the same run twice.
+
+namespace ui {
+
+// Processes pending events once (the message-loop turn of a long run).
+void yield();
+
+// Sets a busy flag for its lifetime. When the flag was already set the guard does not
+// acquire it (a second start is refused) and leaves the flag alone.
+//     BusyGuard busy(m_busy);
+//     if (!busy) return;
+class BusyGuard {
+public:
+    explicit BusyGuard(bool& flag) : flag_(flag), acquired_(!flag) {
+        if (acquired_) flag_ = true;
+    }
+    ~BusyGuard() {
+        if (acquired_) flag_ = false;
+    }
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+
+    bool acquired() const { return acquired_; }
+    explicit operator bool() const { return acquired_; }
+
+private:
+    bool& flag_;
+    bool acquired_;
+};
+
+}  // namespace ui

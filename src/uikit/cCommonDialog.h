@@ -1,0 +1,70 @@
+#pragma once
+// The open and save file dialogs behind calls whose arguments are plain texts, numbers and
+// flags passed by reference, as the windows use them. The dialogs themselves come from the
+// DialogService in use (scripted in tests).
+//
+// Filter text: description and pattern pairs, each part separated from the next by "|" (a
+// ":" separates as well), e.g. "期号文件(*.issue)|*.issue|所有文件 (*.*)|*.*". Entries are
+// numbered from 1. With several files chosen, Filename holds the folder and the names
+// separated by NUL characters; Files() gives them as full paths.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+#include "platform/ui/DialogService.h"
+
+class QWidget;
+
+class cCommonDialog {
+public:
+    // Flags of the file dialogs.
+    enum : int32_t {
+        OFN_READONLY = 0x1,
+        OFN_OVERWRITEPROMPT = 0x2,
+        OFN_HIDEREADONLY = 0x4,
+        OFN_ENABLEHOOK = 0x20,
+        OFN_ENABLETEMPLATE = 0x40,
+        OFN_ALLOWMULTISELECT = 0x200,
+        OFN_PATHMUSTEXIST = 0x800,
+        OFN_FILEMUSTEXIST = 0x1000,
+        OFN_EXPLORER = 0x80000,
+    };
+
+    int32_t APIReturn() const { return apiReturn_; }
+    int32_t ExtendedError() const { return extendedError_; }
+
+    bool VBGetOpenFileName(QString& Filename, QString& FileTitle, bool FileMustExist, bool MultiSelect,
+                           bool& ReadOnly, bool HideReadOnly, QString& Filter, int32_t& FilterIndex,
+                           const QString& InitDir, const QString& DlgTitle, const QString& DefaultExt,
+                           QWidget* Owner, int32_t& Flags);
+    bool VBGetSaveFileName(QString& Filename, QString& FileTitle, bool OverWritePrompt, QString& Filter,
+                           int32_t& FilterIndex, const QString& InitDir, const QString& DlgTitle,
+                           const QString& DefaultExt, QWidget* Owner, int32_t& Flags);
+    // The file's name as the system shows it; empty when there is none.
+    QString VBGetFileTitle(const QString& sFile) const;
+
+    // The sixteen custom colour slots (0..15), filled with the first sixteen system colours
+    // when first used; -1 for any other slot, and a store there is ignored.
+    int32_t CustomColor(int i);
+    void setCustomColor(int i, int32_t value);
+
+    // The full paths the last successful open or save returned.
+    QStringList Files() const { return files_; }
+
+    // Helpers, public for the windows that keep filter texts.
+    static QList<ui::FileFilter> ParseFilter(const QString& filter);
+    // The "description NUL pattern" entry at a 1-based index (the walk of the NUL list).
+    static QString FilterEntry(const QString& filter, int32_t index);
+    // Full paths from a returned Filename (one path, or folder NUL name NUL name ...).
+    static QStringList SplitFileNames(const QString& filename);
+
+private:
+    void fillColors();
+
+    int32_t apiReturn_ = 0;
+    int32_t extendedError_ = 0;
+    int32_t colors_[16] = {};
+    bool colorsFilled_ = false;
+    QStringList files_;
+};

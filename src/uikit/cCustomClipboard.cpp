@@ -1,0 +1,258 @@
+#include "uikit/cCustomClipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHash>
+#include <QMimeData>
+#include <QUrl>
+
+#include "platform/text/TextFile.h"
+#include "platform/vb/VbError.h"
+
+namespace {
+const QString kSource = QStringLiteral("QuarnelbyCenter.cCustomClipboard");
+
+struct Registry {
+    QHash<QString, int32_t> ids;
+    QHash<int32_t, QString> names;
+    int32_t next = 0xC001;
+};
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+void put32(QByteArray& b, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.append(char((v >> (8 * i)) & 0xFF));
+}
+}  // namespace
+
+cCustomClipboard::cCustomClipboard() = default;
+cCustomClipboard::~cCustomClipboard() { ClipboardClose(); }
+
+QString cCustomClipboard::FormatName(int32_t id) {
+    static const char* const names[] = {"",
+                                        "Text",
+                                        "Bitmap Picture",
+                                        "Meta-File Picture",
+                                        "Microsoft Symbolic Link (SYLK) data.",
+                                        "Software Arts' Data Interchange information.",
+                                        "Tagged Image File Format (TIFF) Picture",
+                                        "Text (OEM)",
+                                        "DIB Bitmap Picture",
+                                        "Colour Palette",
+                                        "Pen Data",
+                                        "RIFF Audio data",
+                                        "Wave File",
+                                        "Text (Unicode)",
+                                        "Enhanced Meta-File Picture",
+                                        "File List",
+                                        "",
+                                        ""};
+    if (id >= 1 && id <= 17) return QString::fromLatin1(names[id]);
+    return registry().names.value(id).left(255);
+}
+
+QString cCustomClipboard::MimeOf(int32_t id) {
+    switch (id) {
+        case 1:
+        case 7: return QStringLiteral("text/plain");
+        case 13: return QStringLiteral("text/plain;charset=utf-8");
+        case 2: return QStringLiteral("image/png");
+        case 8: return QStringLiteral("image/bmp");
+        case 6: return QStringLiteral("image/tiff");
+        case 12: return QStringLiteral("audio/wav");
+        case 15: return QStringLiteral("text/uri-list");
+        default: return registry().names.value(id);
+    }
+}
+
+int32_t cCustomClipboard::IdOfMime(const QString& mime) {
+    const QString m = mime.toLower();
+    if (m == QLatin1String("text/plain")) return 1;
+    if (m == QLatin1String("text/plain;charset=utf-8")) return 13;
+    if (m == QLatin1String("text/uri-list")) return 15;
+    if (m == QLatin1String("image/bmp")) return 8;
+    if (m == QLatin1String("image/tiff")) return 6;
+    if (m.startsWith(QLatin1String("image/")) || m == QLatin1String("application/x-qt-image")) return 2;
+    Registry& r = registry();
+    auto it = r.ids.constFind(mime);
+    if (it != r.ids.constEnd()) return *it;
+    const int32_t id = r.next++;
+    r.ids.insert(mime, id);
+    r.names.insert(id, mime);
+    return id;
+}
+
+int32_t cCustomClipboard::AddFormat(const QString& sName) {
+    if (sName.isEmpty()) return 0;
+    const int32_t id = IdOfMime(sName);
+    return id > 0xC000 ? id : 0;
+}
+
+const QMimeData* cCustomClipboard::current() const { return QGuiApplication::clipboard()->mimeData(); }
+
+int16_t cCustomClipboard::FormatCount() const {
+    const QMimeData* m = current();
+    return m ? int16_t(m->formats().size()) : int16_t(0);
+}
+
+int32_t cCustomClipboard::GetCurrentFormats(QWidget* hWndOwner) {
+    ids_.clear();
+    names_.clear();
+    if (!ClipboardOpen(hWndOwner)) return 0;
+    if (const QMimeData* m = current()) {
+        for (const QString& f : m->formats()) {
+            const int32_t id = IdOfMime(f);
+            ids_ << id;
+            names_ << FormatName(id);
+        }
+    }
+    ClipboardClose();
+    return int32_t(ids_.size());
+}
+
+int32_t cCustomClipboard::GetCurrentFormatID(int32_t i) const {
+    if (i < 1 || i > ids_.size()) vb::raise(9, kSource);
+    return ids_[i - 1];
+}
+
+QString cCustomClipboard::GetCurrentFormatName(int32_t i) const {
+    if (i < 1 || i > names_.size()) vb::raise(9, kSource);
+    return names_[i - 1];
+}
+
+bool cCustomClipboard::HasCurrentFormat(int32_t id) const { return ids_.contains(id); }
+
+int32_t cCustomClipboard::FormatIDForName(QWidget* hWndOwner, const QString& sName) {
+    GetCurrentFormats(hWndOwner);
+    for (int i = 0; i < names_.size(); ++i)
+        if (names_[i] == sName) return ids_[i];
+    return 0;
+}
+
+bool cCustomClipboard::IsDataAvailableForFormatName(QWidget* hWndOwner, const QString& sFormatName) {
+    const int32_t id = FormatIDForName(hWndOwner, sFormatName);
+    return id >= 1 && IsDataAvailableForFormat(id);
+}
+
+bool cCustomClipboard::IsDataAvailableForFormat(int32_t id) const {
+    const QMimeData* m = current();
+    if (!m) return false;
+    if (id == 1 || id == 7 || id == 13) return m->hasText();
+    if (id == 2 || id == 8) return m->hasImage();
+    if (id == 15) return m->hasUrls();
+    const QString mime = MimeOf(id);
+    return !mime.isEmpty() && m->hasFormat(mime);
+}
+
+void cCustomClipboard::checkOpen() const {
+    if (!IsOpen())
+        throw vb::Error(kErrNotOpen, kSource, QStringLiteral("Attempt to access the clipboard when clipboard not Open."));
+}
+
+bool cCustomClipboard::ClipboardOpen(QWidget* hWndOwner) {
+    if (!hWndOwner) {
+        open_ = false;
+        owner_ = nullptr;
+        return false;
+    }
+    open_ = true;
+    owner_ = hWndOwner;
+    return true;
+}
+
+void cCustomClipboard::ClipboardClose() {
+    if (!open_) return;
+    if (pending_) {
+        QGuiApplication::clipboard()->setMimeData(pending_.release());
+    } else if (cleared_) {
+        QGuiApplication::clipboard()->clear();
+    }
+    cleared_ = false;
+    open_ = false;
+    owner_ = nullptr;
+}
+
+void cCustomClipboard::ClearClipboard() {
+    checkOpen();
+    pending_.reset();
+    cleared_ = true;
+}
+
+bool cCustomClipboard::GetBinaryData(int32_t id, QByteArray& bData) {
+    bData.clear();
+    checkOpen();
+    const QMimeData* m = current();
+    const QString mime = MimeOf(id);
+    if (!m || mime.isEmpty() || !m->hasFormat(mime)) return false;
+    bData = m->data(mime);
+    return !bData.isEmpty();
+}
+
+bool cCustomClipboard::SetBinaryData(int32_t id, const QByteArray& bData) {
+    checkOpen();
+    const QString mime = MimeOf(id);
+    if (mime.isEmpty()) return false;
+    if (!pending_) {
+        pending_ = std::make_unique<QMimeData>();
+        if (!cleared_)
+            if (const QMimeData* m = current())
+                for (const QString& f : m->formats()) pending_->setData(f, m->data(f));
+    }
+    pending_->setData(mime, bData);
+    return true;
+}
+
+bool cCustomClipboard::GetTextData(int32_t id, QString& sTextOut) {
+    if (id == 1 || id == 13) {
+        sTextOut = QGuiApplication::clipboard()->text();
+        return true;
+    }
+    QByteArray b;
+    if (!GetBinaryData(id, b)) return false;
+    sTextOut = text::fromGbk(b);
+    return true;
+}
+
+bool cCustomClipboard::SetTextData(int32_t id, const QString& sText) {
+    if (sText.isEmpty()) return false;
+    checkOpen();
+    if (id == 1 || id == 13) {
+        if (!pending_) pending_ = std::make_unique<QMimeData>();
+        pending_->setText(sText);
+        return true;
+    }
+    QByteArray b = text::toGbk(sText);
+    b.append('\0');
+    return SetBinaryData(id, b);
+}
+
+bool cCustomClipboard::GetFileList(QStringList& sFiles, int32_t& iFileCount) {
+    checkOpen();
+    const QMimeData* m = current();
+    if (!m || !m->hasUrls()) return false;
+    QStringList files;
+    for (const QUrl& u : m->urls())
+        if (u.isLocalFile()) files << u.toLocalFile();
+    if (files.isEmpty()) return false;
+    iFileCount = int32_t(files.size());
+    sFiles = files;
+    return true;
+}
+
+bool cCustomClipboard::SetFileList(const QStringList& sFiles) {
+    checkOpen();
+    if (!pending_) pending_ = std::make_unique<QMimeData>();
+    QList<QUrl> urls;
+    for (const QString& f : sFiles) urls << QUrl::fromLocalFile(f);
+    pending_->setUrls(urls);
+    // Also the dropped-file block: a 20-byte header, each path and a zero byte, one more zero.
+    QByteArray block;
+    put32(block, 20);
+    for (int i = 0; i < 4; ++i) put32(block, 0);
+    for (const QString& f : sFiles) block += text::toGbk(f) + '\0';
+    block += '\0';
+    pending_->setData(QStringLiteral("application/x-qc-file-list"), block);
+    return true;
+}

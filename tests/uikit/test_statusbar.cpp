@@ -1,0 +1,374 @@
+// Status bar panels: lookup, layout (spring, fit to contents, overflow) and its errors;
+// progress bar geometry; the status and progress services of the main window.
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QLocale>
+#include <QPainter>
+#include <QWidget>
+
+#include "platform/vb/VbError.h"
+#include "uikit/StatusServices.h"
+#include "uikit/cNoStatusBar.h"
+#include "uikit/cProgressBar.h"
+#include "uikit/cStatusHost.h"
+
+namespace {
+
+using R = cNoStatusBar::Rect;
+
+long errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const vb::Error& e) {
+        return e.number;
+    }
+    return 0;
+}
+
+struct BarFixture : ::testing::Test {
+    QWidget host;
+    cNoStatusBar bar;
+    void SetUp() override {
+        host.resize(400, 20);
+        bar.Create(&host);
+    }
+    void threePanels() {
+        bar.AddPanel(0, "a", -1, 100, false, false, 0, "A");
+        bar.AddPanel(0, "b", -1, 80, false, false, 0, "B");
+        bar.AddPanel(0, "c", -1, 60, false, false, 0, "C");
+    }
+};
+
+TEST_F(BarFixture, LayoutTable) {
+    struct Case {
+        const char* name;
+        int width;
+        int spring;  // 1-based, 0 none
+        int leftOffset;
+        R r1, r2, r3;
+    };
+    // Rule widths 100, 80, 60 (+ half the height, 10, for the last panel) = 250.
+    const Case cases[] = {
+        {"no spring: last takes the rest", 400, 0, 0, {0, 0, 99, 20}, {100, 0, 179, 20}, {180, 0, 400, 20}},
+        {"first panel springs", 400, 1, 0, {0, 0, 249, 20}, {250, 0, 329, 20}, {330, 0, 400, 20}},
+        {"middle panel springs", 400, 2, 0, {0, 0, 99, 20}, {100, 0, 329, 20}, {330, 0, 400, 20}},
+        {"exact fit", 250, 0, 0, {0, 0, 99, 20}, {100, 0, 179, 20}, {180, 0, 250, 20}},
+        {"overflow: nothing stretches", 200, 1, 0, {0, 0, 99, 20}, {100, 0, 179, 20}, {180, 0, 250, 20}},
+        {"left offset moves only the first left edge", 400, 0, 5, {5, 0, 99, 20}, {100, 0, 179, 20},
+         {180, 0, 400, 20}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cNoStatusBar b;
+        host.resize(c.width, 20);
+        b.Create(&host);
+        b.AddPanel(0, "a", -1, 100, c.spring == 1, false, 0, "A");
+        b.AddPanel(0, "b", -1, 80, c.spring == 2, false, 0, "B");
+        b.AddPanel(0, "c", -1, 60, c.spring == 3, false, 0, "C");
+        b.SetLeftTopOffsets(c.leftOffset, 0);
+        b.Draw();
+        EXPECT_EQ(b.PanelRect("A"), c.r1);
+        EXPECT_EQ(b.PanelRect("B"), c.r2);
+        EXPECT_EQ(b.PanelRect("C"), c.r3);
+    }
+}
+
+TEST_F(BarFixture, FitToContentsUsesMeasuredTextAndKeepsItUntilMeasuredAgain) {
+    const QString text = QStringLiteral("媒体：12条，3456注");
+    const int measured = QFontMetrics(host.font()).boundingRect(QRect(), Qt::AlignLeft, text).width() + 12;
+    bar.AddPanel(0, "Quarnelby。", -1, 50, true, false, 0, "Main");
+    bar.AddPanel(0, text, -1, 10, false, true, 0, "Media");
+    bar.Draw();
+    EXPECT_EQ(bar.PanelIdealWidth("Media"), std::max(measured, 10));
+    const int last = bar.PanelIdealWidth("Media") + 10;  // the last panel gets half the height more
+    EXPECT_EQ(bar.PanelRect("Media").left, 400 - last);
+
+    bar.setPanelText("Media", text + text);  // no new measurement
+    EXPECT_EQ(bar.PanelIdealWidth("Media"), std::max(measured, 10));
+    bar.Draw();
+    EXPECT_EQ(bar.PanelRect("Media").left, 400 - last);
+
+    // A minimum wider than the text wins.
+    bar.AddPanel(0, "x", -1, 300, false, true, 0, "Wide");
+    EXPECT_EQ(bar.PanelIdealWidth("Wide"), 300);
+}
+
+TEST_F(BarFixture, SpringIsExclusiveAndSettersWaitForDraw) {
+    threePanels();
+    bar.setPanelSpring("A", true);
+    bar.AddPanel(0, "d", -1, 10, true, false, 0, "D");
+    EXPECT_FALSE(bar.PanelSpring("A"));
+    EXPECT_TRUE(bar.PanelSpring("D"));
+    bar.setPanelSpring("D", false);
+    for (int i = 1; i <= bar.PanelCount(); ++i) EXPECT_FALSE(bar.PanelSpring(i));
+
+    const int draws = bar.DrawCount();
+    bar.setPanelSpring("B", true);
+    bar.setPanelFitToContents("C", true);
+    bar.setPanelIdealWidth("C", 70);
+    EXPECT_EQ(bar.DrawCount(), draws);  // laid out, not repainted
+    bar.setPanelText("A", "new");
+    EXPECT_EQ(bar.DrawCount(), draws + 1);
+}
+
+TEST_F(BarFixture, LookupByKeyAndIndex) {
+    threePanels();
+    bar.setPanelKey(2, "2x");
+    EXPECT_EQ(bar.PanelIndex("C"), 3);
+    EXPECT_EQ(bar.PanelIndex("2"), 2);  // numeric text is an index, never a key
+    EXPECT_EQ(bar.PanelIndex(3), 3);
+    EXPECT_EQ(bar.PanelIndex("2x"), 2);
+    EXPECT_EQ(bar.PanelKey(2), "2x");
+    EXPECT_FALSE(bar.PanelExists("a"));  // keys are case-sensitive
+    EXPECT_FALSE(bar.PanelExists(0));
+    EXPECT_FALSE(bar.PanelExists(4));
+    EXPECT_TRUE(bar.PanelExists("3"));
+
+    try {
+        bar.PanelText("Nope");
+        FAIL();
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number, -2147220454L);
+        EXPECT_EQ(e.source, "QuarnelbyCenter.vbalStatusBar");
+        EXPECT_EQ(e.description, "Invalid Panel Index: Nope");
+    }
+    EXPECT_EQ(errorOf([&] { bar.PanelIndex(0); }), -2147220454L);
+    EXPECT_EQ(errorOf([&] { bar.PanelKey(4); }), -2147220454L);
+    EXPECT_EQ(errorOf([&] { bar.setPanelText(4, "x"); }), -2147220454L);
+}
+
+TEST_F(BarFixture, InsertBeforeAndRemove) {
+    threePanels();
+    QIcon icon(QPixmap(16, 16));
+    bar.setPanelhIcon("C", icon);
+    bar.AddPanel(0, "new", -1, 10, false, false, 0, "N", "C");
+    ASSERT_EQ(bar.PanelCount(), 4);
+    EXPECT_EQ(bar.PanelKey(3), "N");
+    EXPECT_EQ(bar.PanelKey(4), "C");
+    EXPECT_EQ(bar.PanelText(4), "c");
+    EXPECT_FALSE(bar.PanelhIcon(4).isNull());  // the moved panel keeps its icon
+    EXPECT_TRUE(bar.PanelhIcon(3).isNull());
+    EXPECT_EQ(errorOf([&] { bar.AddPanel(0, "x", -1, 10, false, false, 0, "X", "Missing"); }), -2147220454L);
+    EXPECT_EQ(bar.PanelCount(), 4);
+
+    bar.RemovePanel("A");
+    EXPECT_EQ(bar.PanelKey(1), "B");
+    bar.RemovePanel(1);
+    bar.RemovePanel(1);
+    bar.RemovePanel(1);
+    EXPECT_EQ(bar.PanelCount(), 0);
+    EXPECT_NO_THROW(bar.Draw());
+}
+
+TEST_F(BarFixture, AtMost255Panels) {
+    for (int i = 0; i < 255; ++i) bar.AddPanel(0, QString(), -1, 1, false, false, 0, QString::number(i));
+    try {
+        bar.AddPanel(0, "x", -1, 1, false, false, 0, "x");
+        FAIL();
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number, -2147220453L);
+        EXPECT_EQ(e.description, "Too many panels.");
+    }
+    EXPECT_EQ(bar.PanelCount(), 255);
+}
+
+TEST(StatusBar, HostRules) {
+    cNoStatusBar bar;
+    EXPECT_EQ(errorOf([&] { bar.AddPanel(); }), 91);
+    try {
+        bar.Create(nullptr);
+        FAIL();
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number, 9);
+        EXPECT_EQ(e.source, "QuarnelbyCenter.cNoStatusBar");
+        EXPECT_EQ(e.description, "Invalid object passed to Create.");
+    }
+    QWidget host;
+    bar.Create(&host);
+    EXPECT_EQ(bar.Height(), bar.HeightPixels() * 15);
+    EXPECT_GT(bar.HeightPixels(), 10);
+}
+
+TEST_F(BarFixture, SimpleTextRepaintsOnlyInSimpleMode) {
+    const int d = bar.DrawCount();
+    bar.setSimpleText("x");
+    EXPECT_EQ(bar.DrawCount(), d);
+    bar.setSimpleMode(true);
+    bar.setSimpleText("y");
+    EXPECT_EQ(bar.DrawCount(), d + 2);
+}
+
+TEST_F(BarFixture, OwnerDrawRaisedForOwnerDrawPanelsOnly) {
+    threePanels();
+    bar.setPanelStyle("B", cNoStatusBar::kOwnerDraw);
+    int calls = 0;
+    int seenLeft = -1;
+    bar.OwnerDraw = [&](QPainter&, int& l, int&, int&, int&, bool& doDefault) {
+        ++calls;
+        seenLeft = l;
+        doDefault = true;
+    };
+    QImage img(400, 20, QImage::Format_ARGB32);
+    QPainter p(&img);
+    bar.Paint(p);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(seenLeft, 100);
+}
+
+// ---- progress bar ----------------------------------------------------------------------
+
+TEST(ProgressBar, PercentAndFraction) {
+    struct Case {
+        int min, max, value;
+        double percent, fraction;
+    };
+    const Case cases[] = {
+        {0, 200, 50, 25.0, 0.25},  {0, 200, 300, 100.0, 1.0}, {0, 200, -5, 0.0, 0.0},
+        {10, 10, 10, 0.0, 1.0},  // Max = Min: 0 percent, a full bar
+        {10, 5, 7, 60.0, 1.0},   // Max below Min: a full bar, the percentage by the formula
+    };
+    for (const auto& c : cases) {
+        cProgressBar b;
+        b.setMin(c.min);
+        b.setMax(c.max);
+        b.setValue(c.value);
+        EXPECT_DOUBLE_EQ(b.Percent(), c.percent) << c.min << " " << c.max << " " << c.value;
+        EXPECT_DOUBLE_EQ(b.Fraction(), c.fraction) << c.min << " " << c.max << " " << c.value;
+    }
+    cProgressBar big;
+    big.setMin(-2000000000);
+    big.setMax(2000000000);
+    EXPECT_EQ(errorOf([&] { big.Percent(); }), 6);
+}
+
+TEST(ProgressBar, BarGeometry) {
+    cProgressBar b;
+    b.setMax(100);
+    b.setValue(37);
+    EXPECT_EQ(b.BarRect(QRect(10, 0, 100, 20)), QRect(10, 0, 37, 20));
+    b.setSegments(true);  // whole 10-pixel units from the left edge
+    EXPECT_EQ(b.BarRect(QRect(10, 0, 100, 20)), QRect(10, 0, 30, 20));
+    b.setValue(5);
+    EXPECT_EQ(b.BarRect(QRect(10, 0, 100, 20)).width(), 0);
+    b.setSegments(false);
+    b.setValue(25);  // higher than wide: grows upwards from the bottom
+    EXPECT_EQ(b.BarRect(QRect(0, 0, 10, 100)), QRect(0, 75, 10, 25));
+    b.setValue(125);
+    EXPECT_EQ(b.BarRect(QRect(0, 0, 100, 20)), QRect(0, 0, 100, 20));
+}
+
+TEST(ProgressBar, PaintsOverItsPanelAndEndsRepaintTheBar) {
+    QWidget host;
+    host.resize(400, 20);
+    cNoStatusBar bar;
+    bar.Create(&host);
+    bar.AddPanel(0, "Quarnelby。", -1, 100, true, false, 0, "Main");
+    bar.AddPanel(0, "媒体：0条，0注", -1, 100, false, false, 0, "Media");
+    bar.Draw();
+    cProgressBar pb;
+    pb.setDrawObject(&host);
+    EXPECT_EQ(pb.TargetRect(), host.rect());
+    pb.StatusPanel(&bar, "Main");
+    EXPECT_EQ(pb.TargetRect(), QRect(0, 0, 289, 20));  // the spring panel: 0 to 289
+    pb.setMax(200);
+    const int d = bar.DrawCount();
+    pb.setValue(100);
+    EXPECT_EQ(bar.DrawCount(), d);
+    pb.setValue(200);
+    EXPECT_EQ(bar.DrawCount(), d + 1);
+    pb.setValue(0);
+    EXPECT_EQ(bar.DrawCount(), d + 2);
+    pb.StatusPanel(&bar, "NoSuchPanel");
+    EXPECT_EQ(pb.TargetRect(), host.rect());
+}
+
+// ---- services --------------------------------------------------------------------------
+
+struct ServicesFixture : ::testing::Test {
+    cStatusHost host;
+    std::unique_ptr<StatusServices> s;
+    QList<bool> timer;
+    void SetUp() override {
+        QLocale::setDefault(QLocale::c());
+        host.resize(500, 22);
+        auto& bar = host.StatusBar();
+        bar.AddPanel(0, "Quarnelby。", -1, 64, true, false, 0, "Main");
+        bar.AddPanel(0, "媒体：0条，0注", -1, 64, false, true, 0, "Media");
+        auto& pb = host.ProgressBar();
+        pb.StatusPanel(&bar, "Main");
+        pb.setMin(0);
+        pb.setMax(200);
+        pb.setShowText(true);
+        s = std::make_unique<StatusServices>(bar, pb);
+        s->setHotkeyTimer = [this](bool on) { timer << on; };
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+};
+
+TEST_F(ServicesFixture, StepIsAHundredthOfTheRun) {
+    const std::pair<int, int> cases[] = {{99, 1},   {100, 1}, {199, 1},     {200, 2},  {250, 2},
+                                         {12345, 123}, {0, 1},   {-50, 1}, {5000, 50}};
+    for (auto [len, step] : cases) EXPECT_EQ(StatusServices::stepFor(len), step) << len;
+}
+
+TEST_F(ServicesFixture, ProgressMovesOnlyAtSteps) {
+    auto& pb = host.ProgressBar();
+    s->setStopRequested(true);
+    s->StartProgress(5000, true, "扫描数据");
+    EXPECT_FALSE(s->StopRequested());
+    EXPECT_EQ(timer, QList<bool>{false});
+    EXPECT_EQ(pb.Max(), 5000);
+    EXPECT_EQ(pb.Value(), 0);
+    EXPECT_FALSE(host.ProgressVisible());
+
+    s->SetProgress(1250);
+    EXPECT_EQ(pb.Value(), 1250);
+    EXPECT_EQ(pb.Text(), "扫描数据：25.0%");
+    EXPECT_TRUE(host.ProgressVisible());
+    const int draws = pb.DrawCount();
+    s->SetProgress(1251);  // not a multiple of 50
+    EXPECT_EQ(pb.Value(), 1250);
+    EXPECT_EQ(pb.DrawCount(), draws);
+
+    int moves = 0;
+    int last = pb.DrawCount();
+    for (int i = 0; i < 5000; ++i) {
+        s->SetProgress(i);
+        if (pb.DrawCount() != last) ++moves, last = pb.DrawCount();
+    }
+    EXPECT_EQ(moves, 100);
+
+    s->SetProgress(6000);  // beyond Max
+    EXPECT_EQ(pb.Text(), "扫描数据：100.0%");
+    s->SetProgress(-50);
+    EXPECT_EQ(pb.Text(), "扫描数据：0.0%");
+
+    s->StopProgress();
+    EXPECT_EQ(pb.Value(), 5000);
+    EXPECT_FALSE(host.ProgressVisible());
+    EXPECT_EQ(timer, (QList<bool>{false, true}));
+}
+
+TEST_F(ServicesFixture, ShortRunMovesEveryValueAndTextCanBeOff) {
+    auto& pb = host.ProgressBar();
+    s->StartProgress(199, false, "x");
+    pb.setText("");
+    s->SetProgress(7);
+    EXPECT_EQ(pb.Value(), 7);
+    EXPECT_EQ(pb.Text(), "");
+    s->StartProgress(200, true, "多期生成");
+    s->SetProgress(7);
+    EXPECT_EQ(pb.Value(), 0);
+    s->SetProgress(8);
+    EXPECT_EQ(pb.Text(), "多期生成：4.0%");
+}
+
+TEST_F(ServicesFixture, PanelTexts) {
+    s->SetPanelText("导入完毕。");
+    EXPECT_EQ(s->GetPanelText(), "导入完毕。");
+    s->SetMediaText("媒体：3条，12注");
+    EXPECT_EQ(host.StatusBar().PanelText("Media"), "媒体：3条，12注");
+}
+
+}  // namespace
