@@ -145,8 +145,8 @@ TEST(ScriptEval, ExpressionsGiveVbScriptSubtypes) {
         {"DateSerial(2024, 13, 1)", "Date", "2025/1/1"},
         {"DateAdd(\"m\", 1, #2024-01-31#)", "Date", "2024/2/29"},
         {"DateAdd(\"d\", -1, #2024-03-01#)", "Date", "2024/2/29"},
-        {"DateDiff(\"d\", #2024-01-01#, #2024-03-01#)", "Integer", "60"},
-        {"DateDiff(\"m\", #2023-12-31#, #2024-01-01#)", "Integer", "1"},
+        {"DateDiff(\"d\", #2024-01-01#, #2024-03-01#)", "Long", "60"},
+        {"DateDiff(\"m\", #2023-12-31#, #2024-01-01#)", "Long", "1"},
         {"FormatNumber(1234.567, 2)", "String", "1,234.57"},
         {"FormatNumber(0.5, 0)", "String", "1"},
         {"FormatDateTime(#2024-03-05 07:08:09#, 2)", "String", "2024/3/5"},
@@ -431,4 +431,16 @@ TEST(ScriptRun, WithEraseLiteralsAndHostArrays) {
     EXPECT_TRUE(h.Eval(QStringLiteral("IsEmpty(Value)")).toBool());
     // Deep nesting is refused as a syntax error, not a crash.
     EXPECT_EQ(errorOf(h, [&] { h.Eval(QString(5000, u'(') + u'1' + QString(5000, u')')); }), 1002);
+}
+
+TEST(ScriptRun, DeclarationsShadowMembersAndBuiltins) {
+    ScriptHost h;
+    auto obj = std::make_shared<script_test::Counter>();
+    h.AddObject(QStringLiteral("M"), obj, true);
+    h.AddCode(QStringLiteral("Dim Name\nName = \"mine\"\nConst Sum = 3\nReDim Items(1)\nItems(1) = 9\n"
+                             "Sub P()\n ReDim Value(2)\n Value(2) = 1\nEnd Sub\nP"));
+    EXPECT_EQ(h.Eval(QStringLiteral("Name & Sum & Items(1)")).toString(), QStringLiteral("mine39"));
+    EXPECT_EQ(obj->name, QStringLiteral("甲"));  // the member was not touched
+    EXPECT_EQ(h.Eval(QStringLiteral("M.Name")).toString(), QStringLiteral("甲"));
+    EXPECT_EQ(obj->n, 0);
 }

@@ -749,8 +749,8 @@ Value callBuiltin(int id, CallArgs& a) {
         case bDateAdd:
             return Value::date(dateAddParts(a[0].toString(), a[1].toDouble(), dateArg(a[2])));
         case bDateDiff:
-            return Value::whole(dateDiffParts(a[0].toString(), dateArg(a[1]), dateArg(a[2]),
-                                              a.has(3) ? std::max(1, lng(a[3])) : 1));
+            return Value::lng(vb::CLng(dateDiffParts(a[0].toString(), dateArg(a[1]), dateArg(a[2]),
+                                                     a.has(3) ? std::max(1, lng(a[3])) : 1)));
         case bDateSerial:
             return Value::date(vb::DateSerial(lng(a[0]), lng(a[1]), lng(a[2])));
         case bTimeSerial:

@@ -173,11 +173,7 @@ Interpreter::Flow Interpreter::exec(const Stmt& s) {
         case SK::Const:
             for (const DimItem& d : s.dims) {
                 Value v = eval(*d.value);
-                const bool explicitBefore = optionExplicit_;
-                optionExplicit_ = false;
-                Value* slot = findVariable(*d.ref, true);
-                optionExplicit_ = explicitBefore;
-                *slot = std::move(v);
+                *declareVariable(*d.ref) = std::move(v);
             }
             return Flow::Normal;
         case SK::If:
@@ -268,10 +264,7 @@ std::shared_ptr<ArrayData> newArray(const std::vector<int32_t>& uppers) {
 
 void Interpreter::execDim(const Stmt& s) {
     for (const DimItem& d : s.dims) {
-        const bool explicitBefore = optionExplicit_;
-        optionExplicit_ = false;
-        Value* slot = findVariable(*d.ref, true);
-        optionExplicit_ = explicitBefore;
+        Value* slot = declareVariable(*d.ref);
         if (!d.isArray) continue;
         if (slot->isArray() && slot->rawArray()->fixed) continue;
         if (d.bounds.empty()) {
@@ -288,7 +281,7 @@ void Interpreter::execDim(const Stmt& s) {
 
 void Interpreter::execReDim(const Stmt& s) {
     for (const DimItem& d : s.dims) {
-        Value* slot = findVariable(*d.ref, true);
+        Value* slot = declareVariable(*d.ref);
         std::vector<int32_t> ub;
         for (Expr* b : d.bounds) ub.push_back(eval(*b).toLong());
         if (slot->isArray() && slot->rawArray()->fixed) vb::raise(10);
@@ -466,6 +459,22 @@ Value* Interpreter::findVariable(const Expr& e, bool create) {
     if (e.bind == Bind::Global) return &globals_[static_cast<size_t>(e.bindIndex)];
     if (!create || e.bind != Bind::Implicit) return nullptr;
     if (optionExplicit_) raiseRuntime(kErrUndefinedVariable);
+    if (frame_->proc) {
+        if (!frame_->dyn) frame_->dyn = std::make_unique<QHash<QString, std::shared_ptr<Value>>>();
+        auto v = std::make_shared<Value>();
+        frame_->dyn->insert(e.name, v);
+        return v.get();
+    }
+    globals_.emplace_back();
+    globalIndex_.insert(e.name, static_cast<int>(globals_.size() - 1));
+    ++generation_;
+    return &globals_.back();
+}
+
+Value* Interpreter::declareVariable(const Expr& e) {
+    if (Value* v = findVariable(e, false)) return v;
+    // A declaration makes a script variable even where the name would otherwise reach a
+    // built-in or a member of an added object; the variable shadows it from now on.
     if (frame_->proc) {
         if (!frame_->dyn) frame_->dyn = std::make_unique<QHash<QString, std::shared_ptr<Value>>>();
         auto v = std::make_shared<Value>();

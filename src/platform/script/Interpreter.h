@@ -70,6 +70,8 @@ private:
     // The variable a plain name refers to (for ByRef), or nullptr.
     Value* variableRef(const Expr& e);
     Value* findVariable(const Expr& e, bool create);
+    // The variable of a Dim, ReDim or Const, made when missing.
+    Value* declareVariable(const Expr& e);
     void resolve(const Expr& e);
     Value withObject();
     void tick();
