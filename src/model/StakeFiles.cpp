@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/regexp/VbRegExp.h"
 #include "platform/text/Paths.h"
@@ -23,6 +25,12 @@ constexpr std::array<std::int32_t, 256> makeByteOutcome() {
     return t;
 }
 constexpr std::array<std::int32_t, 256> kByteOutcome = makeByteOutcome();
+
+inline bool noLineEnd(const char* p, int n) {
+    for (int i = 0; i < n; ++i)
+        if (p[i] == '\n') return false;
+    return true;
+}
 
 bool isAscii(const char* p, qsizetype n) {
     for (qsizetype i = 0; i < n; ++i)
@@ -53,48 +61,77 @@ cStakeSet load(const QString& path, Reader reader, StakeLoadReport* report) {
     if (!QFileInfo(found).isFile()) return set;
     QFile f(found);
     if (!f.open(QIODevice::ReadOnly)) return set;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) return set;
-    f.close();
     r.found = true;
 
-    const char* data = bytes.constData();
-    const qsizetype size = bytes.size();
+    // Room for the bets the file can hold, in one allocation, then the usual growth step.
+    const std::int32_t step = set.AllocSize();
+    const std::int64_t estimate = f.size() / (kMatches + 2) + 1;
+    set.setAllocSize(static_cast<std::int32_t>(std::min<std::int64_t>(estimate, 2LL * kStakeCount)));
+
+    // The file is read in large blocks into one buffer; a line cut by the block end is
+    // carried to the front of the buffer and completed by the next block.
+    constexpr qsizetype kBlock = 1 << 22;
+    std::vector<char> buffer(static_cast<size_t>(kBlock));
+    qsizetype filled = 0;
+    bool failed = false;
     std::int32_t stake[kMatches];
     std::int64_t lineNo = 0;
-    qsizetype start = 0;
-    while (start < size) {
-        const char* lf = static_cast<const char*>(memchr(data + start, '\n', static_cast<size_t>(size - start)));
-        if (!lf) {
-            r.lastLineDropped = true;
+    for (;;) {
+        if (filled == static_cast<qsizetype>(buffer.size())) buffer.resize(buffer.size() * 2);  // a very long line
+        const qint64 got = f.read(buffer.data() + filled, static_cast<qint64>(buffer.size()) - filled);
+        if (got < 0) {
+            failed = true;
             break;
         }
-        const qsizetype end = lf - data;  // position of LF
-        const qsizetype len = end - start - 1;  // without the CR
-        if (len >= 1 && data[end - 1] == '\r') {
-            const char* line = data + start;
-            ++r.linesRead;
-            bool ok;
-            if (reader == Reader::Plain && isAscii(line, len)) {
-                ok = stakeOfBytes(line, len, stake);
-            } else {
-                const QString text = text::fromGbk(QByteArray::fromRawData(line, len));
-                const std::optional<Stake> s = reader == Reader::Plain ? Str2Stake(text) : ParseStakePattern(text);
-                ok = s.has_value();
-                if (ok) std::copy(s->begin(), s->end(), stake);
-            }
-            if (ok) {
-                set.AddStake(std::span<const std::int32_t>(stake, kMatches));
-                ++r.betsAdded;
-            } else {
-                ++r.linesSkipped;
-            }
-            if (lineNo % 2187 == 2186) util::detail::yieldToEvents();
-            ++lineNo;
+        if (got == 0) {
+            if (filled > 0) r.lastLineDropped = true;
+            break;
         }
-        start = end + 1;
+        filled += got;
+        const char* data = buffer.data();
+        qsizetype start = 0;
+        while (start < filled) {
+            // Lines of 14 results are the usual case: take them without a search.
+            qsizetype end;
+            if (filled - start >= kMatches + 2 && data[start + kMatches] == '\r' &&
+                data[start + kMatches + 1] == '\n' && noLineEnd(data + start, kMatches)) {
+                end = start + kMatches + 1;
+            } else {
+                const char* lf =
+                    static_cast<const char*>(std::memchr(data + start, '\n', static_cast<size_t>(filled - start)));
+                if (!lf) break;
+                end = lf - data;  // position of LF
+            }
+            const qsizetype len = end - start - 1;  // without the CR
+            if (len >= 1 && data[end - 1] == '\r') {
+                const char* line = data + start;
+                ++r.linesRead;
+                bool ok;
+                if (reader == Reader::Plain && isAscii(line, len)) {
+                    ok = stakeOfBytes(line, len, stake);
+                } else {
+                    const QString text = text::fromGbk(QByteArray::fromRawData(line, len));
+                    const std::optional<Stake> s =
+                        reader == Reader::Plain ? Str2Stake(text) : ParseStakePattern(text);
+                    ok = s.has_value();
+                    if (ok) std::copy(s->begin(), s->end(), stake);
+                }
+                if (ok) {
+                    set.AddStake(std::span<const std::int32_t>(stake, kMatches));
+                    ++r.betsAdded;
+                } else {
+                    ++r.linesSkipped;
+                }
+                if (lineNo % 2187 == 2186) util::detail::yieldToEvents();
+                ++lineNo;
+            }
+            start = end + 1;
+        }
+        std::memmove(buffer.data(), buffer.data() + start, static_cast<size_t>(filled - start));
+        filled -= start;
     }
-    set.setFilename(path);
+    set.setAllocSize(step);
+    if (!failed) set.setFilename(path);
     return set;
 }
 

@@ -1,6 +1,8 @@
 #include "model/cStakeLite.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <cstring>
 #include <limits>
 
 #include "platform/text/Paths.h"
@@ -35,8 +37,12 @@ std::int32_t outcomeOfChar(char16_t c) {
 LiteStake& cStakeLite::grow() {
     if (count_ == std::numeric_limits<std::int32_t>::max()) vb::raise(6);
     ++count_;
-    if (static_cast<size_t>(count_) > recs_.size()) recs_.resize(recs_.size() + kGrowth);
-    return recs_[static_cast<size_t>(count_) - 1];
+    if (count_ > capacity_) {
+        capacity_ = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t(capacity_) + kGrowth, INT32_MAX));
+        if (recs_.capacity() < static_cast<size_t>(capacity_))
+            recs_.reserve(std::max(static_cast<size_t>(capacity_), recs_.capacity() * 2));
+    }
+    return recs_.emplace_back();
 }
 
 void cStakeLite::AddStake(std::span<const std::int32_t> lStake) {
@@ -46,44 +52,73 @@ void cStakeLite::AddStake(std::span<const std::int32_t> lStake) {
     grow() = s;
 }
 
+bool cStakeLite::addPiece(const char* p, qsizetype len) {
+    bool ascii = true;
+    for (qsizetype i = 0; i < len && ascii; ++i) ascii = static_cast<unsigned char>(p[i]) < 0x80;
+    if (ascii) {
+        if (len != kMatches && len != 2 * kMatches - 1) return false;
+        const int step = len == kMatches ? 1 : 2;
+        LiteStake& r = grow();
+        for (int m = 0; m < kMatches; ++m)
+            r[m] = static_cast<std::uint8_t>(outcomeOfChar(static_cast<unsigned char>(p[m * step])));
+        return true;
+    }
+    const std::vector<std::uint8_t> s = String2Stake14(text::fromGbk(QByteArray::fromRawData(p, len)));
+    if (s.size() != static_cast<size_t>(kMatches)) return false;
+    LiteStake& r = grow();
+    std::copy(s.begin(), s.end(), r.begin());
+    return true;
+}
+
 std::int32_t cStakeLite::AddFile(const QString& szFileName, bool blnClear) {
     if (szFileName.isEmpty()) return 0;
     const QFileInfo fi(text::normalizeSeparators(szFileName));
     const QString found = text::resolveCi(fi.path(), fi.fileName());
     if (!QFileInfo(found).isFile()) return 0;
-    if (blnClear) count_ = 0;
-    bool ok = false;
-    const QByteArray bytes = text::readBytes(found, &ok);
-    if (!ok || bytes.isEmpty()) return 0;
+    if (blnClear) {
+        count_ = 0;
+        recs_.clear();
+    }
+    QFile f(found);
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    // Storage for every bet the file can hold, reserved once (the growth step still applies).
+    const std::int64_t estimate = std::min<std::int64_t>(f.size() / (kMatches + 2) + 1, 2LL * kStakeCount);
+    recs_.reserve(static_cast<size_t>(std::min<std::int64_t>(capacity_ + estimate + kGrowth, INT32_MAX)));
     std::int32_t added = 0;
-    const char* data = bytes.constData();
-    const qsizetype size = bytes.size();
-    qsizetype start = 0;
-    // Pieces between CR LFs; the piece after the last CR LF is read as well.
-    while (start <= size) {
-        qsizetype end = bytes.indexOf("\r\n", start);
-        if (end < 0) end = size;
-        const qsizetype len = end - start;
-        bool ascii = true;
-        for (qsizetype i = 0; i < len && ascii; ++i) ascii = static_cast<unsigned char>(data[start + i]) < 0x80;
-        std::vector<std::uint8_t> s;
-        if (ascii) {
-            if (len == kMatches || len == 2 * kMatches - 1) {
-                const int step = len == kMatches ? 1 : 2;
-                s.resize(kMatches);
-                for (int m = 0; m < kMatches; ++m)
-                    s[m] = static_cast<std::uint8_t>(outcomeOfChar(static_cast<unsigned char>(data[start + m * step])));
+    // Pieces between CR LFs, read in large blocks; a piece cut by the block end is carried
+    // to the front of the buffer. The piece after the last CR LF is read as well.
+    constexpr qsizetype kBlock = 1 << 22;
+    std::vector<char> buffer(static_cast<size_t>(kBlock));
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == static_cast<qsizetype>(buffer.size())) buffer.resize(buffer.size() * 2);
+        const qint64 got = f.read(buffer.data() + filled, static_cast<qint64>(buffer.size()) - filled);
+        if (got <= 0) {
+            if (got == 0 && filled > 0 && addPiece(buffer.data(), filled)) ++added;
+            break;
+        }
+        filled += got;
+        const char* data = buffer.data();
+        qsizetype start = 0;
+        qsizetype pos = 0;
+        while (pos < filled) {
+            qsizetype e;
+            if (pos == start && filled - start >= kMatches + 2 && data[start + kMatches] == '\r' &&
+                data[start + kMatches + 1] == '\n' && !std::memchr(data + start, '\n', kMatches)) {
+                e = start + kMatches + 1;
+            } else {
+                const char* lf = static_cast<const char*>(std::memchr(data + pos, '\n', static_cast<size_t>(filled - pos)));
+                if (!lf) break;
+                e = lf - data;
             }
-        } else {
-            s = String2Stake14(text::fromGbk(QByteArray::fromRawData(data + start, len)));
+            if (e - 1 >= start && data[e - 1] == '\r') {
+                if (addPiece(data + start, e - 1 - start)) ++added;
+                start = e + 1;
+            }
+            pos = e + 1;
         }
-        if (s.size() == static_cast<size_t>(kMatches)) {
-            LiteStake& r = grow();
-            std::copy(s.begin(), s.end(), r.begin());
-            ++added;
-        }
-        if (end >= size) break;
-        start = end + 2;
+        std::memmove(buffer.data(), buffer.data() + start, static_cast<size_t>(filled - start));
+        filled -= start;
     }
     return added;
 }
@@ -119,20 +154,19 @@ bool cStakeLite::StakeSet2TextFile(const QString& szFileName) const {
 void cStakeLite::Remove(std::int32_t Index) {
     if (count_ <= 0) return;
     --count_;
-    if (Index >= 1 && Index <= count_) {
-        auto first = recs_.begin() + (Index - 1);
-        std::move(first + 1, recs_.begin() + count_ + 1, first);
-    }
+    if (Index >= 1 && Index <= count_) recs_.erase(recs_.begin() + (Index - 1));
+    else recs_.pop_back();
 }
 
 void cStakeLite::Clear() {
     count_ = 0;
+    capacity_ = 0;
     std::vector<LiteStake>().swap(recs_);
 }
 
 void cStakeLite::HeapMinimize() {
-    if (static_cast<size_t>(count_) >= recs_.size()) return;
-    recs_.resize(static_cast<size_t>(count_));
+    if (count_ >= capacity_) return;
+    capacity_ = count_;
     recs_.shrink_to_fit();
 }
 

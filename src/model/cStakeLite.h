@@ -69,14 +69,18 @@ public:
     // The masks of the neighbouring pairs (1,2), (2,3) .. (n-1,n).
     std::vector<MaskItems> Stakes2MergeSequ() const;
 
-    std::int32_t Capacity() const { return static_cast<std::int32_t>(recs_.size()); }
+    // Positions allocated for bets (grows by 8192 at a time).
+    std::int32_t Capacity() const { return capacity_; }
 
 private:
     LiteStake& grow();
+    // Appends the bet of one file piece when it reads as one.
+    bool addPiece(const char* p, qsizetype len);
     static MaskItems merge(const LiteStake& a, const LiteStake& b);
 
-    std::vector<LiteStake> recs_;  // size() is the capacity
+    std::vector<LiteStake> recs_;  // the bets, size() == count_
     std::int32_t count_ = 0;
+    std::int32_t capacity_ = 0;
     static constexpr std::int32_t kGrowth = 8192;
     std::array<std::int32_t, 15> histogram_{};
     QHash<std::int32_t, std::vector<std::int32_t>> index_;

@@ -1,0 +1,127 @@
+// Single-bet sets at full size: loading a file of all 4,782,969 single bets, hit counting of
+// the packed set against one media, and the pair merges of the compact set, whose all-pairs
+// form grows with the square of the set.
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "model/BetCodes.h"
+#include "model/StakeFiles.h"
+#include "model/cStakeLite.h"
+#include "model/cStakeSet.h"
+
+namespace {
+
+// A file of every single bet, one 14-character line ending in CR LF each (written once).
+const QString& allBetsFile() {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString p = dir.path() + "/all.txt";
+        QByteArray bytes;
+        bytes.resize(static_cast<qsizetype>(model::kStakeCount) * 16);
+        char* out = bytes.data();
+        for (model::StakeCode c = 0; c < model::kStakeCount; ++c) {
+            model::Code2StakeChars(c, out);
+            out[14] = '\r';
+            out[15] = '\n';
+            out += 16;
+        }
+        QFile f(p);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return p;
+    }();
+    return path;
+}
+
+const model::cStakeSet& allBets() {
+    static const model::cStakeSet set = model::LoadStakeSet(allBetsFile());
+    return set;
+}
+
+model::MaskItems sampleMedia() {
+    // Doubles at five matches, a triple at one, singles elsewhere.
+    return {1, 3, 2, 4, 5, 1, 7, 2, 6, 1, 4, 2, 1, 3};
+}
+
+void BM_LoadStakeSet(benchmark::State& state) {
+    const QString& path = allBetsFile();
+    for (auto _ : state) {
+        model::StakeLoadReport r;
+        model::cStakeSet s = model::LoadStakeSet(path, &r);
+        benchmark::DoNotOptimize(s.TotalCount());
+        state.counters["lines"] = static_cast<double>(r.linesRead);
+    }
+    state.SetItemsProcessed(state.iterations() * model::kStakeCount);
+}
+BENCHMARK(BM_LoadStakeSet)->Unit(benchmark::kMillisecond);
+
+void BM_MatchRange(benchmark::State& state) {
+    const model::cStakeSet& s = allBets();
+    const model::MaskItems media = sampleMedia();
+    for (auto _ : state) benchmark::DoNotOptimize(s.MatchRange(media));
+    state.SetItemsProcessed(state.iterations() * s.TotalCount());
+}
+BENCHMARK(BM_MatchRange)->Unit(benchmark::kMillisecond);
+
+void BM_MatchAverage(benchmark::State& state) {
+    const model::cStakeSet& s = allBets();
+    const model::MaskItems media = sampleMedia();
+    for (auto _ : state) {
+        int32_t lo, hi;
+        benchmark::DoNotOptimize(s.MatchAverage(media, lo, hi));
+    }
+    state.SetItemsProcessed(state.iterations() * s.TotalCount());
+}
+BENCHMARK(BM_MatchAverage)->Unit(benchmark::kMillisecond);
+
+void BM_MatchAve(benchmark::State& state) {
+    const model::cStakeSet& s = allBets();
+    const model::MaskItems media = sampleMedia();
+    model::MaskCountAverage group;
+    for (int i = 0; i < 50; ++i) {
+        model::MaskItems m = media;
+        m[i % 14] = 7;
+        group.addMedia(m);
+    }
+    for (auto _ : state) {
+        int32_t lo, hi;
+        float a = 14, b = 0, c = 14, d = 0;
+        model::HitAverageTable table{};
+        s.MatchAve(media, group, lo, hi, a, b, c, d, table);
+        benchmark::DoNotOptimize(table);
+    }
+    state.SetItemsProcessed(state.iterations() * s.TotalCount());
+}
+BENCHMARK(BM_MatchAve)->Unit(benchmark::kMillisecond);
+
+void BM_Stakes2Merge(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    model::cStakeLite lite;
+    for (int i = 0; i < n; ++i) {
+        const model::Stake s = model::Code2Stake(i * 7919 % model::kStakeCount);
+        lite.AddStake(s);
+    }
+    for (auto _ : state) {
+        auto pairs = lite.Stakes2Merge();
+        benchmark::DoNotOptimize(pairs.data());
+    }
+    state.counters["pairs"] = static_cast<double>(n) * (n - 1) / 2;
+    state.counters["MB"] = static_cast<double>(n) * (n - 1) / 2 * 14 / 1e6;
+}
+BENCHMARK(BM_Stakes2Merge)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_LiteAddFile(benchmark::State& state) {
+    const QString& path = allBetsFile();
+    for (auto _ : state) {
+        model::cStakeLite lite;
+        benchmark::DoNotOptimize(lite.AddFile(path, true));
+    }
+    state.SetItemsProcessed(state.iterations() * model::kStakeCount);
+}
+BENCHMARK(BM_LiteAddFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
