@@ -156,14 +156,13 @@ struct CacheKey {
 size_t qHash(const CacheKey& k, size_t seed = 0) { return ::qHash(k.pattern, seed) ^ size_t(k.flags); }
 }  // namespace
 
-const VbRegExp::Compiled& VbRegExp::compiled() const {
-    if (compiled_) return *compiled_;
+void VbRegExp::compile() {
     thread_local QHash<CacheKey, std::shared_ptr<const Compiled>> cache;
     const CacheKey key{pattern_, (ignoreCase_ ? 1 : 0) | (multiLine_ ? 2 : 0)};
     auto it = cache.constFind(key);
     if (it != cache.constEnd()) {
         compiled_ = it.value();
-        return *compiled_;
+        return;
     }
     if (cache.size() >= 512) cache.clear();  // patterns typed by users stay few; keep it bounded
     auto c = std::make_shared<Compiled>();
@@ -177,26 +176,31 @@ const VbRegExp::Compiled& VbRegExp::compiled() const {
     }
     cache.insert(key, c);
     compiled_ = c;
-    return *compiled_;
 }
 
 // ---------------------------------------------------------------------------------------
 
+VbRegExp::VbRegExp() { compile(); }
+
 VbRegExp::VbRegExp(const QString& pattern, bool global, bool ignoreCase, bool multiLine)
-    : pattern_(pattern), global_(global), ignoreCase_(ignoreCase), multiLine_(multiLine) {}
+    : pattern_(pattern), global_(global), ignoreCase_(ignoreCase), multiLine_(multiLine) {
+    compile();
+}
 
 void VbRegExp::setPattern(const QString& pattern) {
-    if (pattern == pattern_ && compiled_) return;
+    if (pattern == pattern_) return;
     pattern_ = pattern;
-    compiled_.reset();
+    compile();
 }
 void VbRegExp::setIgnoreCase(bool on) {
-    if (on != ignoreCase_) compiled_.reset();
+    if (on == ignoreCase_) return;
     ignoreCase_ = on;
+    compile();
 }
 void VbRegExp::setMultiLine(bool on) {
-    if (on != multiLine_) compiled_.reset();
+    if (on == multiLine_) return;
     multiLine_ = on;
+    compile();
 }
 
 namespace {

@@ -65,7 +65,7 @@ struct VbMatchSpan {
 
 class VbRegExp {
 public:
-    VbRegExp() = default;  // VBScript's defaults: all options off, empty pattern
+    VbRegExp();  // VBScript's defaults: all options off, empty pattern
     VbRegExp(const QString& pattern, bool global, bool ignoreCase, bool multiLine = false);
 
     const QString& Pattern() const { return pattern_; }
@@ -95,13 +95,17 @@ public:
 
 private:
     struct Compiled;
-    const Compiled& compiled() const;
+    const Compiled& compiled() const { return *compiled_; }
+    // Looks the pattern up in the cache (compiling it on a miss). Done whenever the pattern
+    // or an option changes, so const members never write and a shared const object may be
+    // used from several threads.
+    void compile();
 
     QString pattern_;
     bool global_ = false;
     bool ignoreCase_ = false;
     bool multiLine_ = false;
-    mutable std::shared_ptr<const Compiled> compiled_;  // shared with the cache
+    std::shared_ptr<const Compiled> compiled_;  // shared with the cache
 };
 
 // The program's one shared object: IgnoreCase on, Global on, MultiLine off at creation.
