@@ -24,10 +24,14 @@ namespace {
 
 QString rootName(RegRoot root) {
     switch (root) {
-        case RegRoot::HKEY_CLASSES_ROOT: return QStringLiteral("HKEY_CLASSES_ROOT");
-        case RegRoot::HKEY_CURRENT_USER: return QStringLiteral("HKEY_CURRENT_USER");
-        case RegRoot::HKEY_LOCAL_MACHINE: return QStringLiteral("HKEY_LOCAL_MACHINE");
-        case RegRoot::HKEY_USERS: return QStringLiteral("HKEY_USERS");
+        case RegRoot::HKEY_CLASSES_ROOT:
+            return QStringLiteral("HKEY_CLASSES_ROOT");
+        case RegRoot::HKEY_CURRENT_USER:
+            return QStringLiteral("HKEY_CURRENT_USER");
+        case RegRoot::HKEY_LOCAL_MACHINE:
+            return QStringLiteral("HKEY_LOCAL_MACHINE");
+        case RegRoot::HKEY_USERS:
+            return QStringLiteral("HKEY_USERS");
     }
     return QString();
 }
@@ -35,7 +39,8 @@ QString rootName(RegRoot root) {
 // The store's group of a key: "registry/<root>/<path with "/" between its parts>".
 QString groupOf(RegRoot root, const QString& path) {
     QStringList parts;
-    for (const QString& p : QString(path).replace(QLatin1Char('/'), QLatin1Char('\\')).split(QLatin1Char('\\')))
+    for (const QString& p :
+         QString(path).replace(QLatin1Char('/'), QLatin1Char('\\')).split(QLatin1Char('\\')))
         if (!p.isEmpty()) parts << QString::fromLatin1(QUrl::toPercentEncoding(p, " "));
     QString g = QStringLiteral("registry/") + rootName(root);
     if (!parts.isEmpty()) g += QLatin1Char('/') + parts.join(QLatin1Char('/'));
@@ -44,16 +49,18 @@ QString groupOf(RegRoot root, const QString& path) {
 
 QString valueKey(const QString& name) {
     // "" is the key's default value; names may hold any character.
-    return name.isEmpty() ? QStringLiteral("@default") : QString::fromLatin1(QUrl::toPercentEncoding(name, " "));
+    return name.isEmpty() ? QStringLiteral("@default")
+                          : QString::fromLatin1(QUrl::toPercentEncoding(name, " "));
 }
 
 #define QC_STORE(s) QSettings s(QStringLiteral("QuarnelbyCenter"), QStringLiteral("QuarnelbyCenter"))
 
 bool isInternetSettings(RegRoot root, const QString& path) {
     return root == RegRoot::HKEY_CURRENT_USER &&
-           QString(path).replace(QLatin1Char('/'), QLatin1Char('\\')).compare(
-               QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings"),
-               Qt::CaseInsensitive) == 0;
+           QString(path)
+                   .replace(QLatin1Char('/'), QLatin1Char('\\'))
+                   .compare(QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings"),
+                            Qt::CaseInsensitive) == 0;
 }
 
 // The proxy values from the environment.
@@ -96,7 +103,8 @@ int32_t WriteRegValue(const RegKey& key, const QString& name, int32_t type, cons
         const double d = value.toDouble(&ok);
         if (!ok || !std::isfinite(d)) return ERROR_INVALID_PARAMETER;
         const double r = std::nearbyint(d);
-        if (r < double(std::numeric_limits<int32_t>::min()) || r > double(std::numeric_limits<uint32_t>::max()))
+        if (r < double(std::numeric_limits<int32_t>::min()) ||
+            r > double(std::numeric_limits<uint32_t>::max()))
             return ERROR_INVALID_PARAMETER;
         // The four bytes of the number, read back as a signed 32-bit integer.
         const auto bits = r < 0 ? static_cast<uint32_t>(static_cast<int32_t>(r)) : static_cast<uint32_t>(r);
@@ -133,7 +141,8 @@ int32_t QueryRegValue(const RegKey& key, const QString& name, QVariant& value) {
     return -1;  // a value of another kind
 }
 
-void SetRegValue(RegRoot root, const QString& path, const QString& name, const QVariant& value, int32_t type) {
+void SetRegValue(RegRoot root, const QString& path, const QString& name, const QVariant& value,
+                 int32_t type) {
     if (!keyExists(root, path)) return;
     WriteRegValue(RegKey{root, path}, name, type, value);
 }
@@ -180,7 +189,8 @@ void Wait(int32_t seconds) {
     // The event loop runs the whole time; timers, sockets and clicks are served meanwhile.
     while (clock.elapsed() < ms) {
         QEventLoop loop;
-        QTimer::singleShot(static_cast<int>(ms - clock.elapsed()), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        QTimer::singleShot(static_cast<int>(ms - clock.elapsed()), Qt::PreciseTimer, &loop,
+                           &QEventLoop::quit);
         loop.exec();
     }
 }

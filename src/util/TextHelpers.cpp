@@ -35,7 +35,8 @@ QString blanks(int n) { return n > 0 ? QString(n, QLatin1Char(' ')) : QString();
 QStringList characters(const QString& s) {
     QStringList out;
     for (qsizetype i = 0; i < s.size(); ++i) {
-        const qsizetype len = (s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) ? 2 : 1;
+        const qsizetype len =
+            (s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) ? 2 : 1;
         out << s.mid(i, len);
         i += len - 1;
     }

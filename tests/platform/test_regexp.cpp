@@ -14,7 +14,8 @@ QStringList describe(const regexp::VbMatches& ms) {
     for (const auto& m : ms) {
         QString s = QString::number(m.FirstIndex) + QLatin1Char(':') + m.Value;
         EXPECT_EQ(m.Length, m.Value.size());
-        for (const QString& sub : m.SubMatches) s += QLatin1Char('|') + (sub.isNull() ? QStringLiteral("~") : sub);
+        for (const QString& sub : m.SubMatches)
+            s += QLatin1Char('|') + (sub.isNull() ? QStringLiteral("~") : sub);
         out << s;
     }
     return out;
@@ -45,35 +46,89 @@ TEST(VbRegExpTest, PatternsBehaveAsVBScript) {
         {"dollar multi-line before CR", u"c$", false, true, true, u"abc\r\nc", {u"2:c", u"5:c"}},
         // Lazy quantifiers.
         {"extension", u"\\.(.+?)$", true, true, false, u"b.mt.txt", {u"1:.mt.txt|mt.txt"}},
-        {"digits with end alternative", u"(\\d+?)(\\D|$)", true, true, false, u"a12b3",
+        {"digits with end alternative",
+         u"(\\d+?)(\\D|$)",
+         true,
+         true,
+         false,
+         u"a12b3",
          {u"1:12b|12|b", u"4:3|3|"}},
-        {"serial after dash", u"[-_](\\d+?)\\b", true, true, false, u"x-12 y_3.txt", {u"1:-12|12", u"6:_3|3"}},
-        {"issue before non-digit", u"(20\\d{5})\\D", true, true, false, u"toto-2009069-game.txt",
+        {"serial after dash",
+         u"[-_](\\d+?)\\b",
+         true,
+         true,
+         false,
+         u"x-12 y_3.txt",
+         {u"1:-12|12", u"6:_3|3"}},
+        {"issue before non-digit",
+         u"(20\\d{5})\\D",
+         true,
+         true,
+         false,
+         u"toto-2009069-game.txt",
          {u"5:2009069-|2009069"}},
-        {"name author items", u"^(.+?)(?:\\t|\\||‖)(.+?)(?:\\t|\\||‖)([310\\*\\?]{1,3}(?:-[310\\*\\?]{1,3}){13})",
-         true, true, false, u"A|B|C‖3-1-0-3-1-0-3-1-0-3-1-0-31-10",
+        {"name author items",
+         u"^(.+?)(?:\\t|\\||‖)(.+?)(?:\\t|\\||‖)([310\\*\\?]{1,3}(?:-[310\\*\\?]{1,3}){13})",
+         true,
+         true,
+         false,
+         u"A|B|C‖3-1-0-3-1-0-3-1-0-3-1-0-31-10",
          {u"0:A|B|C‖3-1-0-3-1-0-3-1-0-3-1-0-31-10|A|B|C|3-1-0-3-1-0-3-1-0-3-1-0-31-10"}},
         {"line end at the very end", u"\\r\\n$", true, true, false, u"a\r\n", {u"1:\r\n"}},
         {"line end not at the end", u"\\r\\n$", true, true, false, u"a\r\nb", {}},
-        {"single bet line", u"^[310#\\*\\?]{14}$", true, true, false, u"3103103103103*", {u"0:3103103103103*"}},
+        {"single bet line",
+         u"^[310#\\*\\?]{14}$",
+         true,
+         true,
+         false,
+         u"3103103103103*",
+         {u"0:3103103103103*"}},
         {"single bet line too long", u"^[310#\\*\\?]{14}$", true, true, false, u"3103103103103*1", {}},
-        {"author at items", u"^(.+?)@([310\\*\\?]{1,3}(?:-[310\\*\\?]{1,3}){13})", true, true, false,
+        {"author at items",
+         u"^(.+?)@([310\\*\\?]{1,3}(?:-[310\\*\\?]{1,3}){13})",
+         true,
+         true,
+         false,
          u"<<名家>>@3-1-0-3-1-0-3-1-0-3-1-0-3-10",
          {u"0:<<名家>>@3-1-0-3-1-0-3-1-0-3-1-0-3-10|<<名家>>|3-1-0-3-1-0-3-1-0-3-1-0-3-10"}},
-        {"author equals blank-joined items", u"^(.+?)=([310#\\*\\?]{1,3}(?:(?:-|,| )(?:[310#\\*\\?]{1,3})){13})", true,
-         true, false, u"体育时报=3 1 0 3 1 0 3 1 0 3 1 0 3 10",
+        {"author equals blank-joined items",
+         u"^(.+?)=([310#\\*\\?]{1,3}(?:(?:-|,| )(?:[310#\\*\\?]{1,3})){13})",
+         true,
+         true,
+         false,
+         u"体育时报=3 1 0 3 1 0 3 1 0 3 1 0 3 10",
          {u"0:体育时报=3 1 0 3 1 0 3 1 0 3 1 0 3 10|体育时报|3 1 0 3 1 0 3 1 0 3 1 0 3 10"}},
         // Chinese literals and the letters of a super-media line in either case.
-        {"chinese literal", u"竞猜[:：](.+)", true, true, false, u"竞猜：第2009069期", {u"0:竞猜：第2009069期|第2009069期"}},
-        {"super media lower-case y", u"^(?:Y|N)\\|(.+?)\\|((?:[310#]|\\([310]{2,3}\\)){14})\\|(\\d{1,2})-(\\d{1,2})",
-         true, true, false, u"y|张三|3(31)0#3103103103|9-12|x",
+        {"chinese literal",
+         u"竞猜[:：](.+)",
+         true,
+         true,
+         false,
+         u"竞猜：第2009069期",
+         {u"0:竞猜：第2009069期|第2009069期"}},
+        {"super media lower-case y",
+         u"^(?:Y|N)\\|(.+?)\\|((?:[310#]|\\([310]{2,3}\\)){14})\\|(\\d{1,2})-(\\d{1,2})",
+         true,
+         true,
+         false,
+         u"y|张三|3(31)0#3103103103|9-12|x",
          {u"0:y|张三|3(31)0#3103103103|9-12|张三|3(31)0#3103103103|9|12"}},
-        {"compact units", u"[310#]|\\([310]{2,3}\\)", true, true, false, u"3(31)0#(310)",
+        {"compact units",
+         u"[310#]|\\([310]{2,3}\\)",
+         true,
+         true,
+         false,
+         u"3(31)0#(310)",
          {u"0:3", u"1:(31)", u"5:0", u"6:#", u"7:(310)"}},
         {"class with bar", u"(\\d+?)([A|B])", true, true, false, u"12a 7|", {u"0:12a|12|a", u"4:7||7||"}},
         {"escaped colon", u"\\:(\\d+)", true, true, false, u"冷1:3-5-8", {u"2::3|3"}},
-        {"odds rows", u"(\\d+\\.\\d+)[\\t|\\s]+(\\d+\\.\\d+)[\\t|\\s]+(\\d+\\.\\d+)[\\t|\\s]*\\r\\n", true, true, false,
-         u"1.5\t3.2|6.0 \r\nx\r\n2.1 3.3 3.4\r\n", {u"0:1.5\t3.2|6.0 \r\n|1.5|3.2|6.0", u"17:2.1 3.3 3.4\r\n|2.1|3.3|3.4"}},
+        {"odds rows",
+         u"(\\d+\\.\\d+)[\\t|\\s]+(\\d+\\.\\d+)[\\t|\\s]+(\\d+\\.\\d+)[\\t|\\s]*\\r\\n",
+         true,
+         true,
+         false,
+         u"1.5\t3.2|6.0 \r\nx\r\n2.1 3.3 3.4\r\n",
+         {u"0:1.5\t3.2|6.0 \r\n|1.5|3.2|6.0", u"17:2.1 3.3 3.4\r\n|2.1|3.3|3.4"}},
         {"case-sensitive", u"abc", false, true, false, u"ABC abc", {u"4:abc"}},
         {"ignore case", u"abc", true, true, false, u"ABC abc", {u"0:ABC", u"4:abc"}},
         {"not global: first only", u"\\d", true, false, false, u"a1b2", {u"1:1"}},
@@ -86,7 +141,16 @@ TEST(VbRegExpTest, PatternsBehaveAsVBScript) {
         // After an empty match the search goes on one character further.
         {"empty matches", u"x*", false, true, false, u"axb", {u"0:", u"1:x", u"2:", u"3:"}},
         {"empty class", u"a[]", false, true, false, u"a]", {}},
-        {"lone surrogate in the text", u"b", false, true, false, u"\xD800" u"b" u"\xDC00" u"b", {u"1:b", u"3:b"}},
+        {"lone surrogate in the text",
+         u"b",
+         false,
+         true,
+         false,
+         u"\xD800"
+         u"b"
+         u"\xDC00"
+         u"b",
+         {u"1:b", u"3:b"}},
         {"any class", u"a[^]b", false, true, false, u"a\nb", {u"0:a\nb"}},
     };
     for (const Case& c : cases) {
@@ -111,15 +175,15 @@ TEST(VbRegExpTest, ReplaceSyntax) {
         {u"(\\d+)-(\\d+)", true, u"10-20 x 3-4", u"$2-$1", u"20-10 x 4-3"},
         {u"b", true, u"abcb", u"[$&]", u"a[b]c[b]"},
         {u"b", true, u"ab", u"$$1", u"a$1"},
-        {u"(b)", true, u"ab", u"$3$", u"a$3$"},           // no such group: kept as written
-        {u"(b)", true, u"ab", u"$10", u"ab0"},            // $10 without ten groups is $1 then 0
+        {u"(b)", true, u"ab", u"$3$", u"a$3$"},  // no such group: kept as written
+        {u"(b)", true, u"ab", u"$10", u"ab0"},   // $10 without ten groups is $1 then 0
         {u"b", true, u"abc", u"<$`|$'>", u"a<a|c>c"},
-        {u"\\d", false, u"a1b2", u"#", u"a#b2"},         // without Global only the first
+        {u"\\d", false, u"a1b2", u"#", u"a#b2"},  // without Global only the first
         {u"\\.txt|\\.zsm", true, u"b.TXT.zsm", u"", u"b"},
         {u"\\.txt$", true, u"a.txt.txt", u"", u"a.txt"},
         {u"(\\(\\d+\\))(\\.txt|\\.zsm|\\.mt)", true, u"b(3).txt", u"(12)$2", u"b(12).txt"},
-        {u"x", true, u"abc", u"$&$&", u"abc"},           // no match: text unchanged
-        {u"(a)|b", true, u"ab", u"[$1]", u"[a][]"},       // a group that took no part gives ""
+        {u"x", true, u"abc", u"$&$&", u"abc"},       // no match: text unchanged
+        {u"(a)|b", true, u"ab", u"[$1]", u"[a][]"},  // a group that took no part gives ""
     };
     for (const R& c : cases) {
         VbRegExp re(QString::fromUtf16(c.pattern), c.global, /*ignoreCase*/ true);
@@ -173,7 +237,8 @@ TEST(VbRegExpTest, PropertiesAndMatchAccess) {
 
 TEST(VbRegExpTest, LinesOfAWholeFileAndForEachMatchAgree) {
     QString text;
-    for (int i = 0; i < 2000; ++i) text += (i % 7 == 0) ? QStringLiteral("\r\n") : QStringLiteral("第%1行\r\n").arg(i);
+    for (int i = 0; i < 2000; ++i)
+        text += (i % 7 == 0) ? QStringLiteral("\r\n") : QStringLiteral("第%1行\r\n").arg(i);
     text += QStringLiteral("tail");
     VbRegExp re(QStringLiteral("(.+)\\r\\n"), true, false);
     const regexp::VbMatches ms = re.Execute(text);

@@ -3,9 +3,9 @@
 
 #include <QSettings>
 
-#include "support/TestSupport.h"
 #include "platform/settings/Ini.h"
 #include "platform/settings/Settings.h"
+#include "support/TestSupport.h"
 
 namespace {
 QString iniFixture() { return testing_support::fixture(QStringLiteral("settings/QuarnelbyCenter.ini")); }
@@ -19,16 +19,16 @@ TEST(IniTest, ReadIniStringAppliesCommentTabTrimAndGbkNames) {
         const char16_t* expected;
     };
     const std::vector<C> cases = {
-        {u"Option", u"一等奖返奖率", u"0.455"},        // "90 // comment" style: comment cut, blank trimmed
-        {u"OPTION", u"表格字号", u"9"},                // section names ignore case; TABs removed
-        {u"Option", u"空值", u""},                     // empty value
-        {u"Option", u"注释值", u""},                   // nothing before the comment
-        {u"Option", u"Url", u"www.example.com"},       // no value can hold "//"
-        {u"Option", u"引号", u"a b"},                  // enclosing quotes dropped by the reader
-        {u"数据更新", u"服务器", u"abc d"},            // GBK section and key; TABs inside removed
-        {u"数据更新", u"key", u"Upper"},               // key names ignore case
-        {u"Option", u"没有的键", u""},                 // missing key
-        {u"没有的节", u"服务器", u""},                 // missing section
+        {u"Option", u"一等奖返奖率", u"0.455"},   // "90 // comment" style: comment cut, blank trimmed
+        {u"OPTION", u"表格字号", u"9"},           // section names ignore case; TABs removed
+        {u"Option", u"空值", u""},                // empty value
+        {u"Option", u"注释值", u""},              // nothing before the comment
+        {u"Option", u"Url", u"www.example.com"},  // no value can hold "//"
+        {u"Option", u"引号", u"a b"},             // enclosing quotes dropped by the reader
+        {u"数据更新", u"服务器", u"abc d"},       // GBK section and key; TABs inside removed
+        {u"数据更新", u"key", u"Upper"},          // key names ignore case
+        {u"Option", u"没有的键", u""},            // missing key
+        {u"没有的节", u"服务器", u""},            // missing section
     };
     for (const C& c : cases)
         EXPECT_EQ(settings::ReadIniString(ini, QString::fromUtf16(c.section), QString::fromUtf16(c.key)),
@@ -44,27 +44,32 @@ TEST(IniTest, LongValueIsCutAt239GbkBytes) {
     const QString v = settings::ReadIniString(iniFixture(), QStringLiteral("Option"), QStringLiteral("长值"));
     EXPECT_EQ(v, QStringLiteral("a") + QString(119, QChar(u'长')));
     // A cut that would split a character drops the whole character.
-    const auto raw = settings::ReadProfileString(iniFixture(), QStringLiteral("Option"), QStringLiteral("长值"), 4);
+    const auto raw =
+        settings::ReadProfileString(iniFixture(), QStringLiteral("Option"), QStringLiteral("长值"), 4);
     ASSERT_TRUE(raw.has_value());
     EXPECT_EQ(*raw, QStringLiteral("a长"));
-    EXPECT_FALSE(settings::ReadProfileString(iniFixture(), QStringLiteral("Option"), QStringLiteral("无")).has_value());
+    EXPECT_FALSE(settings::ReadProfileString(iniFixture(), QStringLiteral("Option"), QStringLiteral("无"))
+                     .has_value());
 }
 
 TEST(SettingsTest, StoreRoundTripsInStatusGroup) {
     settings::DeleteSetting(QStringLiteral("Flt_txtOutput"));
-    EXPECT_EQ(settings::GetSetting(QStringLiteral("Flt_txtOutput"), QStringLiteral("默认")), QStringLiteral("默认"));
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("Flt_txtOutput"), QStringLiteral("默认")),
+              QStringLiteral("默认"));
     EXPECT_FALSE(settings::HasSetting(QStringLiteral("Flt_txtOutput")));
     settings::SaveSetting(QStringLiteral("Flt_txtOutput"), QStringLiteral("~/媒体分组/输出.txt"));
     EXPECT_EQ(settings::GetSetting(QStringLiteral("Flt_txtOutput")), QStringLiteral("~/媒体分组/输出.txt"));
     {
         QSettings raw(QStringLiteral("QuarnelbyCenter"), QStringLiteral("QuarnelbyCenter"));
-        EXPECT_EQ(raw.value(QStringLiteral("status/Flt_txtOutput")).toString(), QStringLiteral("~/媒体分组/输出.txt"));
+        EXPECT_EQ(raw.value(QStringLiteral("status/Flt_txtOutput")).toString(),
+                  QStringLiteral("~/媒体分组/输出.txt"));
     }
     // A stored empty text is a value, not a missing key.
     settings::SaveSetting(QStringLiteral("Empty"), QString());
     EXPECT_EQ(settings::GetSetting(QStringLiteral("Empty"), QStringLiteral("d")), QString());
     settings::DeleteSetting(QStringLiteral("Flt_txtOutput"));
-    EXPECT_EQ(settings::GetSetting(QStringLiteral("Flt_txtOutput"), QStringLiteral("x")), QStringLiteral("x"));
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("Flt_txtOutput"), QStringLiteral("x")),
+              QStringLiteral("x"));
 
     settings::SaveSetting(QStringLiteral("n"), QStringLiteral("abc"));
     EXPECT_EQ(settings::GetSettingLong(QStringLiteral("n"), 7), 7);
@@ -79,7 +84,8 @@ TEST(SettingsTest, StoreRoundTripsInStatusGroup) {
     EXPECT_DOUBLE_EQ(settings::GetSettingDouble(QStringLiteral("d"), 0), 0.455);
 
     settings::SaveSetting(QStringLiteral("Other"), QStringLiteral("k"), QStringLiteral("v"));
-    EXPECT_EQ(settings::GetSetting(QStringLiteral("Other"), QStringLiteral("k"), QString()), QStringLiteral("v"));
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("Other"), QStringLiteral("k"), QString()),
+              QStringLiteral("v"));
     EXPECT_EQ(settings::GetSetting(QStringLiteral("k"), QStringLiteral("none")), QStringLiteral("none"));
 }
 

@@ -23,14 +23,16 @@ const QString kKey = QStringLiteral("Software\\QuarnelbyCenter\\Test");
 // another kind in it, which itself must read as Null.
 void makeTestKey() {
     QSettings s(QStringLiteral("QuarnelbyCenter"), QStringLiteral("QuarnelbyCenter"));
-    s.setValue(QStringLiteral("registry/HKEY_CURRENT_USER/Software/QuarnelbyCenter/Test/Binary"), QStringLiteral("x"));
+    s.setValue(QStringLiteral("registry/HKEY_CURRENT_USER/Software/QuarnelbyCenter/Test/Binary"),
+               QStringLiteral("x"));
 }
 }  // namespace
 
 TEST(SystemHelpersTest, RegistryValuesRoundTripAndMissingReadsNull) {
     EXPECT_TRUE(GetRegValue(RegRoot::HKEY_CURRENT_USER, kKey, QStringLiteral("Name")).isNull());
     SetRegValue(RegRoot::HKEY_CURRENT_USER, kKey, QStringLiteral("Name"), QStringLiteral("x"), REG_SZ);
-    EXPECT_TRUE(GetRegValue(RegRoot::HKEY_CURRENT_USER, kKey, QStringLiteral("Name")).isNull());  // key missing
+    EXPECT_TRUE(
+        GetRegValue(RegRoot::HKEY_CURRENT_USER, kKey, QStringLiteral("Name")).isNull());  // key missing
     EXPECT_FALSE(OpenRegKey(RegRoot::HKEY_CURRENT_USER, kKey).has_value());
 
     makeTestKey();
@@ -38,7 +40,8 @@ TEST(SystemHelpersTest, RegistryValuesRoundTripAndMissingReadsNull) {
     EXPECT_TRUE(GetRegValue(RegRoot::HKEY_CURRENT_USER, kKey, QStringLiteral("Binary")).isNull());
     EXPECT_TRUE(GetRegValue(RegRoot::HKEY_CURRENT_USER, kKey, QStringLiteral("Missing")).isNull());
 
-    SetRegValue(RegRoot::HKEY_CURRENT_USER, kKey, QStringLiteral("Name"), QStringLiteral("中文名称/a\\b"), REG_SZ);
+    SetRegValue(RegRoot::HKEY_CURRENT_USER, kKey, QStringLiteral("Name"), QStringLiteral("中文名称/a\\b"),
+                REG_SZ);
     const QVariant text = GetRegValue(RegRoot::HKEY_CURRENT_USER, kKey, QStringLiteral("Name"));
     EXPECT_EQ(text.metaType().id(), QMetaType::QString);
     EXPECT_EQ(TrimNull(text.toString()), QStringLiteral("中文名称/a\\b"));
@@ -51,13 +54,16 @@ TEST(SystemHelpersTest, RegistryValuesRoundTripAndMissingReadsNull) {
     EXPECT_EQ(GetRegValue(RegRoot::HKEY_CURRENT_USER, kKey, QStringLiteral("Count")).toInt(), -7);
 
     const RegKey key{RegRoot::HKEY_CURRENT_USER, kKey};
-    EXPECT_EQ(WriteRegValue(key, QStringLiteral("Raw"), 3, QStringLiteral("bytes")), 0);  // other types: nothing
+    EXPECT_EQ(WriteRegValue(key, QStringLiteral("Raw"), 3, QStringLiteral("bytes")),
+              0);  // other types: nothing
     EXPECT_TRUE(GetRegValue(RegRoot::HKEY_CURRENT_USER, kKey, QStringLiteral("Raw")).isNull());
-    EXPECT_EQ(WriteRegValue(key, QStringLiteral("Count"), REG_DWORD, QStringLiteral("abc")), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(WriteRegValue(key, QStringLiteral("Count"), REG_DWORD, QStringLiteral("abc")),
+              ERROR_INVALID_PARAMETER);
     QVariant out = QStringLiteral("untouched");
     EXPECT_EQ(QueryRegValue(key, QStringLiteral("Missing"), out), -1);
     EXPECT_EQ(out.toString(), QStringLiteral("untouched"));
-    EXPECT_EQ(WriteRegValue(RegKey{RegRoot::HKEY_LOCAL_MACHINE, kKey}, QStringLiteral("N"), REG_SZ, QStringLiteral("v")),
+    EXPECT_EQ(WriteRegValue(RegKey{RegRoot::HKEY_LOCAL_MACHINE, kKey}, QStringLiteral("N"), REG_SZ,
+                            QStringLiteral("v")),
               ERROR_ACCESS_DENIED);
 }
 
@@ -73,7 +79,10 @@ TEST(SystemHelpersTest, ProxySettingsComeFromTheEnvironment) {
     EXPECT_EQ(GetRegValue(RegRoot::HKEY_CURRENT_USER, inet, QStringLiteral("ProxyServer")).toString(),
               QStringLiteral("proxy.example:3128"));
     EXPECT_TRUE(GetRegValue(RegRoot::HKEY_CURRENT_USER, inet, QStringLiteral("User Agent")).isNull());
-    if (saved.isNull()) qunsetenv("http_proxy"); else qputenv("http_proxy", saved);
+    if (saved.isNull())
+        qunsetenv("http_proxy");
+    else
+        qputenv("http_proxy", saved);
     if (!savedUpper.isNull()) qputenv("HTTP_PROXY", savedUpper);
 }
 
@@ -118,7 +127,8 @@ TEST(ListViewHelpersTest, AutoSizeColumnsAndSelectedCount) {
     view.header()->resizeSection(1, 5);
     ui::AutoSizeColumns(&view);
     EXPECT_GE(view.columnWidth(0), view.header()->sectionSizeHint(0));  // the header is wider
-    EXPECT_GE(view.columnWidth(1), static_cast<QAbstractItemView&>(view).sizeHintForColumn(1));           // the entry is wider
+    EXPECT_GE(view.columnWidth(1),
+              static_cast<QAbstractItemView&>(view).sizeHintForColumn(1));  // the entry is wider
     EXPECT_GT(view.columnWidth(1), view.header()->sectionSizeHint(1));
 
     QStandardItemModel empty;

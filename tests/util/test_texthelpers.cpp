@@ -2,8 +2,8 @@
 // text and encodings.
 #include <gtest/gtest.h>
 
-#include "support/TestSupport.h"
 #include "platform/regexp/VbRegExp.h"
+#include "support/TestSupport.h"
 #include "util/TextHelpers.h"
 
 using namespace util;
@@ -20,26 +20,28 @@ TEST(TextHelpersTest, PaddingCountsGbkBytes) {
 
 TEST(TextHelpersTest, FitTeamNameTable) {
     const std::vector<std::pair<const char16_t*, const char16_t*>> cases = {
-        {u"曼联队", u"曼联队"},          // 6 bytes: unchanged
-        {u"曼 联", u"曼  联"},           // 5 bytes, 3 characters: the blank doubled
-        {u"abcde", u"abcde "},           // 5 bytes of another shape: padded
-        {u"曼联", u"曼  联"},            // 4 bytes, 2 characters
-        {u"abcd", u"abcd  "},            // 4 bytes of another shape: padded
-        {u"ab", u"ab    "},
-        {u"", u"      "},
-        {u"曼彻斯特", u"曼彻斯"},        // 8 bytes: cut to 6
-        {u"abc中国", u"abc中 "},         // 7 bytes: cut to 5, padded
+        {u"曼联队", u"曼联队"},  // 6 bytes: unchanged
+        {u"曼 联", u"曼  联"},   // 5 bytes, 3 characters: the blank doubled
+        {u"abcde", u"abcde "},   // 5 bytes of another shape: padded
+        {u"曼联", u"曼  联"},    // 4 bytes, 2 characters
+        {u"abcd", u"abcd  "},    // 4 bytes of another shape: padded
+        {u"ab", u"ab    "},       {u"", u"      "}, {u"曼彻斯特", u"曼彻斯"},  // 8 bytes: cut to 6
+        {u"abc中国", u"abc中 "},                                               // 7 bytes: cut to 5, padded
         {u"abcdefgh", u"abcdef"},
     };
     for (const auto& [in, out] : cases)
-        EXPECT_EQ(FitTeamName(QString::fromUtf16(in)), QString::fromUtf16(out)) << QString::fromUtf16(in).toStdString();
+        EXPECT_EQ(FitTeamName(QString::fromUtf16(in)), QString::fromUtf16(out))
+            << QString::fromUtf16(in).toStdString();
 }
 
 TEST(TextHelpersTest, RegSplitFieldsAndMarkers) {
     EXPECT_EQ(RegSplit(QStringLiteral("10~20~30~40"), QStringLiteral("~")),
-              (QStringList{QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("40")}));
-    EXPECT_EQ(RegSplit(QStringLiteral("~a~"), QStringLiteral("~")), (QStringList{QString(), QStringLiteral("a"), QString()}));
-    EXPECT_EQ(RegSplit(QStringLiteral("a~~b"), QStringLiteral("~")), (QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")}));
+              (QStringList{QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"),
+                           QStringLiteral("40")}));
+    EXPECT_EQ(RegSplit(QStringLiteral("~a~"), QStringLiteral("~")),
+              (QStringList{QString(), QStringLiteral("a"), QString()}));
+    EXPECT_EQ(RegSplit(QStringLiteral("a~~b"), QStringLiteral("~")),
+              (QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")}));
     EXPECT_EQ(RegSplit(QStringLiteral("abc"), QStringLiteral("@")), QStringList{QStringLiteral("abc")});
     EXPECT_EQ(RegSplit(QStringLiteral("aXbxc"), QStringLiteral("x")),  // letters ignore case
               (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
@@ -53,7 +55,8 @@ TEST(TextHelpersTest, RegSplitFieldsAndMarkers) {
 TEST(TextHelpersTest, FieldsAndComments) {
     EXPECT_EQ(FirstField(QStringLiteral("a.b.c"), QStringLiteral(".")), QStringLiteral("a"));
     EXPECT_EQ(LastField(QStringLiteral("a.b.c"), QStringLiteral(".")), QStringLiteral("c"));
-    EXPECT_EQ(LastField(QStringLiteral("a.B"), QStringLiteral("b")), QStringLiteral("a.B"));  // case-sensitive
+    EXPECT_EQ(LastField(QStringLiteral("a.B"), QStringLiteral("b")),
+              QStringLiteral("a.B"));  // case-sensitive
     EXPECT_EQ(FirstField(QStringLiteral("abc"), QStringLiteral("|")), QStringLiteral("abc"));
     EXPECT_EQ(LastField(QStringLiteral("a||"), QStringLiteral("|")), QString());
     EXPECT_EQ(FirstField(QString(), QStringLiteral("|")), QString());
@@ -79,17 +82,21 @@ TEST(TextHelpersTest, FieldsAndComments) {
     EXPECT_EQ(DigitsOf(QStringLiteral("a12b3 第4期\r\n5")), QStringLiteral("12345"));
     EXPECT_EQ(DigitsOf(QStringLiteral("无数字")), QString());
 
-    EXPECT_EQ(JoinArray(QStringList{QStringLiteral("a"), QStringLiteral("b")}, QStringLiteral(", ")), QStringLiteral("a, b"));
+    EXPECT_EQ(JoinArray(QStringList{QStringLiteral("a"), QStringLiteral("b")}, QStringLiteral(", ")),
+              QStringLiteral("a, b"));
     EXPECT_EQ(JoinArray(std::vector<int32_t>{3, -1, 0}, QStringLiteral("-")), QStringLiteral("3--1-0"));
-    EXPECT_EQ(JoinArray(std::vector<double>{0.5, 2, 1e20}, QStringLiteral(" ")), QStringLiteral("0.5 2 1E+20"));
+    EXPECT_EQ(JoinArray(std::vector<double>{0.5, 2, 1e20}, QStringLiteral(" ")),
+              QStringLiteral("0.5 2 1E+20"));
     EXPECT_EQ(JoinArray(std::vector<float>{0.1f}, QStringLiteral(" ")), QStringLiteral("0.1"));
     EXPECT_EQ(JoinArray(std::vector<int32_t>{}, QStringLiteral(",")), QString());
 }
 
 TEST(TextHelpersTest, ReadIniStringOnGbkFixture) {
     const QString ini = testing_support::fixture(QStringLiteral("settings/QuarnelbyCenter.ini"));
-    EXPECT_EQ(ReadIniString(ini, QStringLiteral("Option"), QStringLiteral("一等奖返奖率")), QStringLiteral("0.455"));
-    EXPECT_EQ(ReadIniString(ini, QStringLiteral("数据更新"), QStringLiteral("服务器")), QStringLiteral("abc d"));
+    EXPECT_EQ(ReadIniString(ini, QStringLiteral("Option"), QStringLiteral("一等奖返奖率")),
+              QStringLiteral("0.455"));
+    EXPECT_EQ(ReadIniString(ini, QStringLiteral("数据更新"), QStringLiteral("服务器")),
+              QStringLiteral("abc d"));
     EXPECT_EQ(ReadIniString(ini, QStringLiteral("Option"), QStringLiteral("missing")), QString());
 }
 
@@ -110,8 +117,10 @@ TEST(TextHelpersTest, NumbersAsText) {
     EXPECT_EQ(FormatPercentN(12.3456, 2), QStringLiteral("1,234.56%"));
 
     const std::vector<std::pair<double, const char*>> autoCases = {
-        {12, "12"}, {12.5, "12.50"}, {1, "1"}, {0.25, "0.250"}, {0.05, "0.0500"}, {0.3, "0.300"},
-        {0.006, "0.00600"}, {-0.05, "-0.05000"}, {350.0000000001, "350"}, {-3.5, "-3.50"}, {1234.567, "1234.57"},
+        {12, "12"},         {12.5, "12.50"},       {1, "1"},
+        {0.25, "0.250"},    {0.05, "0.0500"},      {0.3, "0.300"},
+        {0.006, "0.00600"}, {-0.05, "-0.05000"},   {350.0000000001, "350"},
+        {-3.5, "-3.50"},    {1234.567, "1234.57"},
     };
     for (const auto& [v, s] : autoCases) EXPECT_EQ(FormatNumberAuto(v, 1), QString::fromLatin1(s)) << v;
     EXPECT_EQ(FormatNumberAuto(0.5, 4), QStringLiteral("2.00"));

@@ -65,8 +65,8 @@ QString VbRegExp::translatePattern(const QString& p, bool multiLine) {
             const QChar e = p.at(++i);
             const char16_t u = e.unicode();
             if (u == 'u') {
-                if (i + 4 < n && isHex(p.at(i + 1)) && isHex(p.at(i + 2)) &&
-                    isHex(p.at(i + 3)) && isHex(p.at(i + 4))) {
+                if (i + 4 < n && isHex(p.at(i + 1)) && isHex(p.at(i + 2)) && isHex(p.at(i + 3)) &&
+                    isHex(p.at(i + 4))) {
                     out += QStringLiteral("\\x{") + p.mid(i + 1, 4) + QLatin1Char('}');
                     i += 4;
                 } else {
@@ -129,10 +129,18 @@ QString VbRegExp::translatePattern(const QString& p, bool multiLine) {
                 }
                 break;
             }
-            case '.': out += QStringLiteral("[^\\n]"); break;
-            case '$': out += multiLine ? QStringLiteral("(?=[\\n\\r]|\\z)") : QStringLiteral("\\z"); break;
-            case '^': out += multiLine ? QStringLiteral("(?:^|(?<=[\\n\\r]))") : QStringLiteral("^"); break;
-            default: out += c; break;
+            case '.':
+                out += QStringLiteral("[^\\n]");
+                break;
+            case '$':
+                out += multiLine ? QStringLiteral("(?=[\\n\\r]|\\z)") : QStringLiteral("\\z");
+                break;
+            case '^':
+                out += multiLine ? QStringLiteral("(?:^|(?<=[\\n\\r]))") : QStringLiteral("^");
+                break;
+            default:
+                out += c;
+                break;
         }
     }
     return out;
@@ -341,7 +349,8 @@ QString VbRegExp::Replace(const QString& text, const QString& replacement) const
                 } else if (nx.unicode() >= '0' && nx.unicode() <= '9') {
                     const int d1 = nx.unicode() - '0';
                     int group = -1, used = 0;
-                    if (i + 2 < rn && replacement.at(i + 2).unicode() >= '0' && replacement.at(i + 2).unicode() <= '9') {
+                    if (i + 2 < rn && replacement.at(i + 2).unicode() >= '0' &&
+                        replacement.at(i + 2).unicode() <= '9') {
                         const int d2 = d1 * 10 + (replacement.at(i + 2).unicode() - '0');
                         if (d2 >= 1 && d2 <= c.groups) group = d2, used = 2;
                     }

@@ -93,7 +93,11 @@ std::optional<QRect> ParsePosition(const QString& text) {
 }
 
 QString FormatPosition(const QRect& rect) {
-    return QStringLiteral("%1~%2~%3~%4").arg(rect.left()).arg(rect.top()).arg(rect.width()).arg(rect.height());
+    return QStringLiteral("%1~%2~%3~%4")
+        .arg(rect.left())
+        .arg(rect.top())
+        .arg(rect.width())
+        .arg(rect.height());
 }
 
 std::optional<QRect> GetPosition(const QString& key) { return ParsePosition(GetSetting(key)); }
