@@ -382,3 +382,42 @@ TEST(StakeLite, AllPairsRefuseOversizedSets) {
     EXPECT_EQ(errorOf([&] { s.Stakes2Merge(); }).number, 6);
     EXPECT_EQ(s.Stakes2MergeSequ().size(), 46341u);
 }
+
+// Files larger than one read block: a line cut by the block end, and a CR LF split between
+// two blocks, are read like any other line.
+TEST(StakeFiles, LinesAcrossReadBlocks) {
+    QTemporaryDir dir;
+    for (const QByteArray& head : {QByteArray("31031031031031 \r\n"), QByteArray("3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n")}) {
+        QByteArray bytes = head;
+        const int lines = 300000;  // about 4.8 MB
+        char buf[16];
+        for (int i = 0; i < lines; ++i) {
+            Code2StakeChars(i, buf);
+            buf[14] = '\r';
+            buf[15] = '\n';
+            bytes.append(buf, 16);
+        }
+        const QString path = dir.path() + "/big.txt";
+        ASSERT_TRUE(text::writeBytesAtomic(path, bytes));
+
+        StakeLoadReport r;
+        const cStakeSet s = LoadStakeSet(path, &r);
+        const bool headIsBet = head.size() == 29;
+        EXPECT_EQ(r.linesRead, lines + 1);
+        EXPECT_FALSE(r.lastLineDropped);
+        ASSERT_EQ(s.TotalCount(), lines + (headIsBet ? 1 : 0));
+        const int first = headIsBet ? 2 : 1;
+        bool allSame = true;
+        for (int i = 0; i < lines && allSame; ++i) allSame = s.Stake(first + i) == Code2Stake(i);
+        EXPECT_TRUE(allSame);
+
+        cStakeLite lite;
+        EXPECT_EQ(lite.AddFile(path, true), lines + (headIsBet ? 1 : 0));
+        auto codeVector = [](int code) {
+            const Stake st = Code2Stake(code);
+            return std::vector<int32_t>(st.begin(), st.end());
+        };
+        EXPECT_EQ(lite.Stake(lite.StakeCount()), codeVector(lines - 1));
+        EXPECT_EQ(lite.Stake(first + 262141), codeVector(262141));
+    }
+}
