@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 #include "model/BetCodes.h"
@@ -209,15 +210,18 @@ int32_t LoadGameFile(int32_t issue, model::LongTable& teamIds, model::TeamNameTa
         } else if (isClose && line.size() >= 4) {
             if (auto d = readDate(util::LastField(line, QStringLiteral(":")))) closeDate = *d;
         }
-        // The two heading lines are never match rows, whatever they hold.
-        if (isTitle || isClose || !line.contains(QLatin1Char('-'))) continue;
-        // Any other line with a "-" stands for one match; a damaged one (too short, or not
-        // two names) loses only that match.
+        // The two heading lines are never match rows, whatever they hold; nor is a line
+        // without a "-" or made of dashes and blanks only.
+        if (isTitle || isClose) continue;
+        const QStringList parts = line.split(QLatin1Char('-'));
+        if (parts.size() < 2 ||
+            std::all_of(parts.begin(), parts.end(), [](const QString& p) { return p.trimmed().isEmpty(); }))
+            continue;
+        // Any other line stands for one match; a damaged one (too short, or not two names)
+        // loses only that match.
         const int m = slot++;
         teamIds(0, m) = -1;
-        if (line.size() < 4) continue;
-        const QStringList parts = line.split(QLatin1Char('-'));
-        if (parts.size() != 2) continue;
+        if (line.size() < 4 || parts.size() != 2) continue;
         teams(0, m) = parts[0].trimmed();
         teams(1, m) = parts[1].trimmed();
         const auto home = lookupTeam(teamKey(teams(0, m), issue));

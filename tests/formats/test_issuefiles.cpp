@@ -232,7 +232,8 @@ TEST_F(IssueFilesTest, DamagedRowLosesOnlyItsOwnMatch) {
     QString title;
     double close = 0;
     EXPECT_EQ(LoadGameFile(issue, ids, teams, title, close), IssueFileShort);
-    // The title holds a "-" but is no match row; the "截止" line is read as the close date.
+    // The title holds a "-" but is no match row, nor is a line of dashes; the "截止" line is
+    // read as the close date.
     EXPECT_EQ(title, QStringLiteral("东陆-北岭杯"));
     EXPECT_EQ(close, vb::DateSerial(2026, 2, 6));
     EXPECT_EQ(teams(0, 0), QStringLiteral("主00"));
