@@ -1,0 +1,29 @@
+#pragma once
+// The media line parser: one line of a media file or paste to one media record.
+//
+// It knows the eight one-line media formats of this program and of the outside betting
+// programs and tries them in a fixed order; the first that matches sets the record's name,
+// author, items and (for two formats) hit ranges:
+//   1. name, author and dash items separated by TAB, "|" or "‖" (blanks of the line dropped)
+//   2. the super-media line  Y|author|compact items|min1-max1|min2-max2
+//   3. dash items with one hit range  items,min,max
+//   4. a single bet of 14 characters
+//   5. author@dash items (blanks dropped)
+//   6. bare dash or comma items (the whole line)
+//   7. compact items with parenthesised groups (the whole line)
+//   8. author=items with "-", "," or blanks between the groups
+// A line no format reads gives a new record untouched (Amount -1, empty name and author).
+// Source is not set; callers do.
+//
+// The patterns are compiled once into private regular-expression objects; the shared one is
+// neither used nor changed. Cheap character tests in front of each pattern skip the formats
+// that cannot match, so a typical line costs one or two pattern runs.
+#include <QString>
+
+#include "model/cQuarnelby.h"
+
+namespace formats {
+
+model::cQuarnelby ParseMediaTextLine(const QString& Text);
+
+}  // namespace formats
