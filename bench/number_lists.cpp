@@ -13,10 +13,18 @@ void fill(cArraySortLng& l, int n, int kind) {
     std::mt19937 rng(12345);
     for (int i = 0; i < n; ++i) {
         switch (kind) {
-            case 0: l.Add(7); break;                                   // all equal
-            case 1: l.Add(static_cast<int32_t>(rng())); break;         // random
-            case 2: l.Add(i); break;                                   // ascending
-            default: l.Add(static_cast<int32_t>(rng() % 3)); break;   // three values
+            case 0:
+                l.Add(7);
+                break;  // all equal
+            case 1:
+                l.Add(static_cast<int32_t>(rng()));
+                break;  // random
+            case 2:
+                l.Add(i);
+                break;  // ascending
+            default:
+                l.Add(static_cast<int32_t>(rng() % 3));
+                break;  // three values
         }
     }
 }

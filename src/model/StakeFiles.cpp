@@ -41,9 +41,12 @@ bool isAscii(const char* p, qsizetype n) {
 // The 14/27-character reader on ASCII bytes.
 bool stakeOfBytes(const char* p, qsizetype n, std::int32_t* out) {
     int step;
-    if (n == kMatches) step = 1;
-    else if (n == 2 * kMatches - 1) step = 2;
-    else return false;
+    if (n == kMatches)
+        step = 1;
+    else if (n == 2 * kMatches - 1)
+        step = 2;
+    else
+        return false;
     for (int m = 0; m < kMatches; ++m) out[m] = kByteOutcome[static_cast<unsigned char>(p[m * step])];
     return true;
 }
@@ -77,7 +80,8 @@ cStakeSet load(const QString& path, Reader reader, StakeLoadReport* report) {
     std::int32_t stake[kMatches];
     std::int64_t lineNo = 0;
     for (;;) {
-        if (filled == static_cast<qsizetype>(buffer.size())) buffer.resize(buffer.size() * 2);  // a very long line
+        if (filled == static_cast<qsizetype>(buffer.size()))
+            buffer.resize(buffer.size() * 2);  // a very long line
         const qint64 got = f.read(buffer.data() + filled, static_cast<qint64>(buffer.size()) - filled);
         if (got < 0) {
             failed = true;
@@ -97,8 +101,8 @@ cStakeSet load(const QString& path, Reader reader, StakeLoadReport* report) {
                 data[start + kMatches + 1] == '\n' && noLineEnd(data + start, kMatches)) {
                 end = start + kMatches + 1;
             } else {
-                const char* lf =
-                    static_cast<const char*>(std::memchr(data + start, '\n', static_cast<size_t>(filled - start)));
+                const char* lf = static_cast<const char*>(
+                    std::memchr(data + start, '\n', static_cast<size_t>(filled - start)));
                 if (!lf) break;
                 end = lf - data;  // position of LF
             }
@@ -137,7 +141,9 @@ cStakeSet load(const QString& path, Reader reader, StakeLoadReport* report) {
 
 }  // namespace
 
-cStakeSet LoadStakeSet(const QString& path, StakeLoadReport* report) { return load(path, Reader::Plain, report); }
+cStakeSet LoadStakeSet(const QString& path, StakeLoadReport* report) {
+    return load(path, Reader::Plain, report);
+}
 
 cStakeSet LoadStakePatternSet(const QString& path, StakeLoadReport* report) {
     return load(path, Reader::Pattern, report);
@@ -152,8 +158,8 @@ std::optional<Stake> ParseStakePattern(QStringView line) {
         readChars(line, 1);
         return s;
     }
-    static const regexp::VbRegExp joined(
-        QStringLiteral("[310#*?]{1,3}([-,][310#*?]{1,3}){13}"), false, false);
+    static const regexp::VbRegExp joined(QStringLiteral("[310#*?]{1,3}([-,][310#*?]{1,3}){13}"), false,
+                                         false);
     static const regexp::VbRegExp plain(QStringLiteral("[310#*?]{14}"), false, false);
     const QString text = line.toString();
     const regexp::VbMatches runs = joined.Execute(text);

@@ -19,11 +19,11 @@ namespace model {
 
 // What a loader met in the file.
 struct StakeLoadReport {
-    bool found = false;            // the file existed and could be read
-    std::int64_t linesRead = 0;    // lines ending in CR LF with at least one character
-    std::int64_t betsAdded = 0;    // lines that gave a bet
-    std::int64_t linesSkipped = 0; // lines read that gave no bet
-    bool lastLineDropped = false;  // text after the last CR LF (or LF) was left unread
+    bool found = false;             // the file existed and could be read
+    std::int64_t linesRead = 0;     // lines ending in CR LF with at least one character
+    std::int64_t betsAdded = 0;     // lines that gave a bet
+    std::int64_t linesSkipped = 0;  // lines read that gave no bet
+    bool lastLineDropped = false;   // text after the last CR LF (or LF) was left unread
 };
 
 // A new set filled from the file with the 14/27-character bet reader. A missing or

@@ -25,10 +25,14 @@ std::uint8_t toByte(std::int32_t v) {
 
 std::int32_t outcomeOfChar(char16_t c) {
     switch (c & 0xFF) {
-        case '3': return 0;
-        case '1': return 1;
-        case '0': return 2;
-        default: return 3;
+        case '3':
+            return 0;
+        case '1':
+            return 1;
+        case '0':
+            return 2;
+        default:
+            return 3;
     }
 }
 
@@ -38,7 +42,8 @@ LiteStake& cStakeLite::grow() {
     if (count_ == std::numeric_limits<std::int32_t>::max()) vb::raise(6);
     ++count_;
     if (count_ > capacity_) {
-        capacity_ = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t(capacity_) + kGrowth, INT32_MAX));
+        capacity_ =
+            static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t(capacity_) + kGrowth, INT32_MAX));
         if (recs_.capacity() < static_cast<size_t>(capacity_))
             recs_.reserve(std::max(static_cast<size_t>(capacity_), recs_.capacity() * 2));
     }
@@ -107,7 +112,8 @@ std::int32_t cStakeLite::AddFile(const QString& szFileName, bool blnClear) {
                 data[start + kMatches + 1] == '\n' && !std::memchr(data + start, '\n', kMatches)) {
                 e = start + kMatches + 1;
             } else {
-                const char* lf = static_cast<const char*>(std::memchr(data + pos, '\n', static_cast<size_t>(filled - pos)));
+                const char* lf = static_cast<const char*>(
+                    std::memchr(data + pos, '\n', static_cast<size_t>(filled - pos)));
                 if (!lf) break;
                 e = lf - data;
             }
@@ -144,7 +150,8 @@ bool cStakeLite::StakeSet2TextFile(const QString& szFileName) const {
     char* p = out.data();
     for (std::int32_t i = 0; i < count_; ++i) {
         const LiteStake& s = recs_[static_cast<size_t>(i)];
-        for (int m = 0; m < kMatches; ++m) *p++ = s[m] <= 2 ? static_cast<char>('0' + OutcomeDigit[s[m]]) : '*';
+        for (int m = 0; m < kMatches; ++m)
+            *p++ = s[m] <= 2 ? static_cast<char>('0' + OutcomeDigit[s[m]]) : '*';
         *p++ = '\r';
         *p++ = '\n';
     }
@@ -154,8 +161,10 @@ bool cStakeLite::StakeSet2TextFile(const QString& szFileName) const {
 void cStakeLite::Remove(std::int32_t Index) {
     if (count_ <= 0) return;
     --count_;
-    if (Index >= 1 && Index <= count_) recs_.erase(recs_.begin() + (Index - 1));
-    else recs_.pop_back();
+    if (Index >= 1 && Index <= count_)
+        recs_.erase(recs_.begin() + (Index - 1));
+    else
+        recs_.pop_back();
 }
 
 void cStakeLite::Clear() {
@@ -181,7 +190,8 @@ void cStakeLite::HitsStat(std::span<const std::int32_t> lStake) {
         for (int m = 0; m < kMatches; ++m) h += static_cast<std::int32_t>(s[m]) == lStake[m];
         const std::int32_t n = ++histogram_[static_cast<size_t>(h)];
         auto it = index_.find(h);
-        if (it == index_.end()) it = index_.insert(h, std::vector<std::int32_t>(static_cast<size_t>(count_), 0));
+        if (it == index_.end())
+            it = index_.insert(h, std::vector<std::int32_t>(static_cast<size_t>(count_), 0));
         (*it)[static_cast<size_t>(n) - 1] = i;
     }
 }
@@ -191,14 +201,18 @@ std::vector<std::int32_t> cStakeLite::HitPositions(std::int32_t h) const {
     const auto it = index_.constFind(h);
     if (it == index_.cend()) return {};
     const size_t n = static_cast<size_t>(histogram_[static_cast<size_t>(h)]);
-    return std::vector<std::int32_t>(it->begin(), it->begin() + static_cast<std::ptrdiff_t>(std::min(n, it->size())));
+    return std::vector<std::int32_t>(it->begin(),
+                                     it->begin() + static_cast<std::ptrdiff_t>(std::min(n, it->size())));
 }
 
 std::vector<std::uint8_t> cStakeLite::String2Stake14(QStringView szStake) {
     int step;
-    if (szStake.size() == kMatches) step = 1;
-    else if (szStake.size() == 2 * kMatches - 1) step = 2;
-    else return {};
+    if (szStake.size() == kMatches)
+        step = 1;
+    else if (szStake.size() == 2 * kMatches - 1)
+        step = 2;
+    else
+        return {};
     std::vector<std::uint8_t> s(kMatches);
     for (int m = 0; m < kMatches; ++m)
         s[static_cast<size_t>(m)] = static_cast<std::uint8_t>(outcomeOfChar(szStake[m * step].unicode()));
@@ -220,8 +234,10 @@ QString cStakeLite::Stake2String(std::span<const std::uint8_t> Stake, const QStr
     QString out;
     for (int m = 0; m < kMatches; ++m) {
         if (m > 0) out += szDelimiter;
-        if (Stake[m] <= 2) out += QChar(static_cast<char16_t>('0' + OutcomeDigit[Stake[m]]));
-        else out += szDiscarded;
+        if (Stake[m] <= 2)
+            out += QChar(static_cast<char16_t>('0' + OutcomeDigit[Stake[m]]));
+        else
+            out += szDiscarded;
     }
     return out;
 }

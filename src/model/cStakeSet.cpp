@@ -33,7 +33,8 @@ float MaskCountAverage::Ave(const model::Stake& lStake) const {
 namespace {
 
 [[noreturn]] void raiseBadIndex() {
-    throw vb::Error(cStakeSet::kErrorNumber, QStringLiteral("StakeSetClass"), QStringLiteral("超出数组边界。"));
+    throw vb::Error(cStakeSet::kErrorNumber, QStringLiteral("StakeSetClass"),
+                    QStringLiteral("超出数组边界。"));
 }
 
 inline std::int32_t fieldOf(const PackedStake& p, int match) {
@@ -69,7 +70,8 @@ void cStakeSet::checkIndex(std::int32_t Index) const {
 
 bool cStakeSet::AddStake(std::span<const std::int32_t> stake) {
     checkFourteen(stake.size());
-    if (total_ == std::numeric_limits<std::int32_t>::max() || stakeCount_ == std::numeric_limits<std::int32_t>::max())
+    if (total_ == std::numeric_limits<std::int32_t>::max() ||
+        stakeCount_ == std::numeric_limits<std::int32_t>::max())
         vb::raise(6);
     std::int32_t o[kMatches];
     for (int m = 0; m < kMatches; ++m) o[m] = (stake[m] >= 0 && stake[m] <= 2) ? stake[m] : 3;
@@ -184,20 +186,27 @@ float cStakeSet::GetDegree(std::int32_t Index, std::int32_t& lt3, std::int32_t& 
     float sum = 0;
     for (int m = 0; m < kMatches; ++m) {
         const std::int32_t o = s[m];
-        if (o == 0) ++lt3;
-        else if (o == 1) ++lt1;
-        else if (o == 2) ++lt0;
+        if (o == 0)
+            ++lt3;
+        else if (o == 1)
+            ++lt1;
+        else if (o == 2)
+            ++lt0;
         // The rank table has rows for the three results only: an open match stops here.
         const std::int32_t rank = rec.OddsRanks.at(o, m);
-        if (rank == 0) ++lsla;
-        else if (rank == 1) ++lslb;
-        else if (rank == 2) ++lslc;
+        if (rank == 0)
+            ++lsla;
+        else if (rank == 1)
+            ++lslb;
+        else if (rank == 2)
+            ++lslc;
         sum = static_cast<float>(sum + rec.Probs.at(o, m));
     }
     return static_cast<float>(static_cast<double>(sum) * 300.0 / 14.0);
 }
 
-float cStakeSet::GetExpect(std::int32_t Index, std::int32_t& lt3, std::int32_t& lt1, std::int32_t& lt0) const {
+float cStakeSet::GetExpect(std::int32_t Index, std::int32_t& lt3, std::int32_t& lt1,
+                           std::int32_t& lt0) const {
     if (badIndex(Index)) return 0;
     lt3 = lt1 = lt0 = 0;
     const model::Stake s = unpack(record(Index));
@@ -205,9 +214,12 @@ float cStakeSet::GetExpect(std::int32_t Index, std::int32_t& lt3, std::int32_t& 
     float sum = 0;
     for (int m = 0; m < kMatches; ++m) {
         const std::int32_t o = s[m];
-        if (o == 0) ++lt3;
-        else if (o == 1) ++lt1;
-        else if (o == 2) ++lt0;
+        if (o == 0)
+            ++lt3;
+        else if (o == 1)
+            ++lt1;
+        else if (o == 2)
+            ++lt0;
         if (o <= 2) sum = static_cast<float>(sum + rec.Probs.at(o, m));
     }
     return sum;
@@ -258,7 +270,8 @@ std::int32_t cStakeSet::MatchRange(std::span<const std::uint8_t> Items) const {
     return lo * 16 + hi;
 }
 
-float cStakeSet::MatchAverage(std::span<const std::uint8_t> Items, std::int32_t& lMin, std::int32_t& lMax) const {
+float cStakeSet::MatchAverage(std::span<const std::uint8_t> Items, std::int32_t& lMin,
+                              std::int32_t& lMax) const {
     const HitTables t = hitTables(Items);
     lMin = 14;
     lMax = 0;
@@ -275,9 +288,9 @@ float cStakeSet::MatchAverage(std::span<const std::uint8_t> Items, std::int32_t&
     return static_cast<float>(static_cast<double>(sum) / total_);
 }
 
-void cStakeSet::MatchAve(std::span<const std::uint8_t> Items, const StakeGroupAverage& objGroup, std::int32_t& lMin,
-                         std::int32_t& lMax, float& sngMin1, float& sngMax1, float& sngMin2, float& sngMax2,
-                         HitAverageTable& table) const {
+void cStakeSet::MatchAve(std::span<const std::uint8_t> Items, const StakeGroupAverage& objGroup,
+                         std::int32_t& lMin, std::int32_t& lMax, float& sngMin1, float& sngMax1,
+                         float& sngMin2, float& sngMax2, HitAverageTable& table) const {
     const HitTables t = hitTables(Items);
     lMin = 14;
     lMax = 0;

@@ -135,7 +135,9 @@ private:
     // Per-byte hit tables for 14 masks: hits = t[0][b0] + t[1][b1] + t[2][b2] + t[3][b3].
     using HitTables = std::array<std::array<std::uint8_t, 256>, 4>;
     static HitTables hitTables(std::span<const std::uint8_t> masks);
-    static int hitsOf(const HitTables& t, const PackedStake& p) { return t[0][p[0]] + t[1][p[1]] + t[2][p[2]] + t[3][p[3]]; }
+    static int hitsOf(const HitTables& t, const PackedStake& p) {
+        return t[0][p[0]] + t[1][p[1]] + t[2][p[2]] + t[3][p[3]];
+    }
 
     std::vector<PackedStake> recs_;  // size() is the capacity
     std::int32_t total_ = 0;

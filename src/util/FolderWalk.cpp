@@ -31,9 +31,7 @@ bool isAnyNine(const QString& path) { return matches(QStringLiteral("任9|R9"), 
 
 QString dirOf(const QString& folder) { return text::normalizeSeparators(folder); }
 
-bool folderExists(const QString& folder) {
-    return !folder.isEmpty() && QFileInfo(dirOf(folder)).isDir();
-}
+bool folderExists(const QString& folder) { return !folder.isEmpty() && QFileInfo(dirOf(folder)).isDir(); }
 
 // The files of one folder in listing order, or an empty list for a missing folder.
 QStringList filesOf(const QString& folder) {

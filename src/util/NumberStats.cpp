@@ -364,26 +364,26 @@ std::vector<M> ArraySortT<E, M>::Unique(int32_t Lb, int32_t Ub) {
     return out;
 }
 
-#define QC_NUMBER_STATS_INSTANTIATE(E, M)                                                    \
-    template int32_t ArraySortT<E, M>::CountEx(int32_t, int32_t);                           \
-    template M ArraySortT<E, M>::Median(int32_t, int32_t);                                  \
-    template E ArraySortT<E, M>::Large(int32_t, int32_t, int32_t);                          \
-    template E ArraySortT<E, M>::Small(int32_t, int32_t, int32_t);                          \
-    template M ArraySortT<E, M>::Mt(int32_t, int32_t, int32_t);                             \
-    template M ArraySortT<E, M>::Ave(int32_t, int32_t) const;                               \
-    template M ArraySortT<E, M>::var(int32_t, int32_t) const;                               \
-    template M ArraySortT<E, M>::stdev(int32_t, int32_t) const;                             \
-    template M ArraySortT<E, M>::rsd(int32_t, int32_t) const;                               \
-    template int32_t ArraySortT<E, M>::Freq(M, M, int32_t, int32_t) const;                  \
-    template M ArraySortT<E, M>::Rank(M, int32_t, int32_t) const;                           \
-    template std::vector<M> ArraySortT<E, M>::Mode(int32_t, int32_t);                       \
-    template int32_t ArraySortT<E, M>::SeriesCount(M, int32_t, int32_t) const;              \
-    template int32_t ArraySortT<E, M>::SeriesGroup(M, int32_t, int32_t) const;              \
-    template int32_t ArraySortT<E, M>::SeriesSection(M, int32_t, int32_t) const;            \
-    template int32_t ArraySortT<E, M>::SeriesMaxLen(M, int32_t, int32_t) const;             \
-    template int32_t ArraySortT<E, M>::Ctn(M, int32_t, int32_t) const;                      \
-    template int32_t ArraySortT<E, M>::Distance(M, int32_t, int32_t) const;                 \
-    template int32_t ArraySortT<E, M>::Section(int32_t, int32_t) const;                     \
+#define QC_NUMBER_STATS_INSTANTIATE(E, M)                                        \
+    template int32_t ArraySortT<E, M>::CountEx(int32_t, int32_t);                \
+    template M ArraySortT<E, M>::Median(int32_t, int32_t);                       \
+    template E ArraySortT<E, M>::Large(int32_t, int32_t, int32_t);               \
+    template E ArraySortT<E, M>::Small(int32_t, int32_t, int32_t);               \
+    template M ArraySortT<E, M>::Mt(int32_t, int32_t, int32_t);                  \
+    template M ArraySortT<E, M>::Ave(int32_t, int32_t) const;                    \
+    template M ArraySortT<E, M>::var(int32_t, int32_t) const;                    \
+    template M ArraySortT<E, M>::stdev(int32_t, int32_t) const;                  \
+    template M ArraySortT<E, M>::rsd(int32_t, int32_t) const;                    \
+    template int32_t ArraySortT<E, M>::Freq(M, M, int32_t, int32_t) const;       \
+    template M ArraySortT<E, M>::Rank(M, int32_t, int32_t) const;                \
+    template std::vector<M> ArraySortT<E, M>::Mode(int32_t, int32_t);            \
+    template int32_t ArraySortT<E, M>::SeriesCount(M, int32_t, int32_t) const;   \
+    template int32_t ArraySortT<E, M>::SeriesGroup(M, int32_t, int32_t) const;   \
+    template int32_t ArraySortT<E, M>::SeriesSection(M, int32_t, int32_t) const; \
+    template int32_t ArraySortT<E, M>::SeriesMaxLen(M, int32_t, int32_t) const;  \
+    template int32_t ArraySortT<E, M>::Ctn(M, int32_t, int32_t) const;           \
+    template int32_t ArraySortT<E, M>::Distance(M, int32_t, int32_t) const;      \
+    template int32_t ArraySortT<E, M>::Section(int32_t, int32_t) const;          \
     template std::vector<M> ArraySortT<E, M>::Unique(int32_t, int32_t);
 
 QC_NUMBER_STATS_INSTANTIATE(float, float)

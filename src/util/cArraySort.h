@@ -88,8 +88,8 @@ private:
         if (!sorted_) Sort(Lb, Ub);
     }
 
-    std::vector<E> values_;      // size() is the capacity; positions 1..count_ in use
-    std::vector<int32_t> index_; // entry i-1: former position of the item now at i
+    std::vector<E> values_;       // size() is the capacity; positions 1..count_ in use
+    std::vector<int32_t> index_;  // entry i-1: former position of the item now at i
     int32_t count_ = 0;
     int32_t allocationSize_ = 1024;
     bool sorted_ = false;

@@ -4,13 +4,13 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "support/TestSupport.h"
 #include "model/IssueTable.h"
 #include "model/StakeFiles.h"
 #include "model/cStakeLite.h"
 #include "model/cStakeSet.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
+#include "support/TestSupport.h"
 
 using namespace model;
 
@@ -32,7 +32,8 @@ std::array<uint8_t, 4> bytesOf(const cStakeSet& s, int index) {
 
 Stake stakeOf(const char* digits) {
     Stake s{};
-    for (int m = 0; m < kMatches; ++m) s[m] = digits[m] == '3' ? 0 : digits[m] == '1' ? 1 : digits[m] == '0' ? 2 : 3;
+    for (int m = 0; m < kMatches; ++m)
+        s[m] = digits[m] == '3' ? 0 : digits[m] == '1' ? 1 : digits[m] == '0' ? 2 : 3;
     return s;
 }
 
@@ -387,7 +388,8 @@ TEST(StakeLite, AllPairsRefuseOversizedSets) {
 // two blocks, are read like any other line.
 TEST(StakeFiles, LinesAcrossReadBlocks) {
     QTemporaryDir dir;
-    for (const QByteArray& head : {QByteArray("31031031031031 \r\n"), QByteArray("3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n")}) {
+    for (const QByteArray& head :
+         {QByteArray("31031031031031 \r\n"), QByteArray("3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n")}) {
         QByteArray bytes = head;
         const int lines = 300000;  // about 4.8 MB
         char buf[16];

@@ -43,7 +43,8 @@ TEST(FileNames, ParseFileNameWithBothSeparators) {
             QString folder = "x", base = "x", ext = "x";
             EXPECT_EQ(ParseFileName(path, folder, base, ext), c.issue) << path.toStdString();
             const bool back = path.contains('\\');
-            const QString wantFolder = back ? QString::fromUtf8(c.folder) : slashes(QString::fromUtf8(c.folder));
+            const QString wantFolder =
+                back ? QString::fromUtf8(c.folder) : slashes(QString::fromUtf8(c.folder));
             EXPECT_EQ(folder, wantFolder) << path.toStdString();
             EXPECT_EQ(base, QString::fromUtf8(c.base)) << path.toStdString();
             EXPECT_EQ(ext, QString::fromUtf8(c.ext)) << path.toStdString();
@@ -97,28 +98,29 @@ TEST(FileNames, SerialAndNumberedNames) {
         int32_t n;
         const char* expect;
     };
-    for (const Case& c : {Case{"D:\\o\\plan7.zcp", 12, "D:\\o\\plan07.zcp"},
-                          Case{"D:\\o\\plan7.zcp", 3, "D:\\o\\plan7.zcp"},
-                          Case{"D:\\o\\plan.zcp", 12, "D:\\o\\plan_01.zcp"},
-                          Case{"D:\\o\\plan.zcp", 5, "D:\\o\\plan_1.zcp"},
-                          Case{"/o/plan.zcp", 1000, "/o/plan_0001.zcp"},
-                          Case{"/o/p20240101123456.zcp", 5, "/o/p20240101123456.zcp"}}) {
+    for (const Case& c :
+         {Case{"D:\\o\\plan7.zcp", 12, "D:\\o\\plan07.zcp"}, Case{"D:\\o\\plan7.zcp", 3, "D:\\o\\plan7.zcp"},
+          Case{"D:\\o\\plan.zcp", 12, "D:\\o\\plan_01.zcp"}, Case{"D:\\o\\plan.zcp", 5, "D:\\o\\plan_1.zcp"},
+          Case{"/o/plan.zcp", 1000, "/o/plan_0001.zcp"},
+          Case{"/o/p20240101123456.zcp", 5, "/o/p20240101123456.zcp"}}) {
         EXPECT_EQ(PadSerialFileName(c.path, c.n), c.expect) << c.path << " " << c.n;
     }
     EXPECT_EQ(StartSerialFileName("D:\\a\\b.zsm", 1000), "D:\\a\\b_0001.zsm");
     EXPECT_EQ(StartSerialFileName("D:\\a\\b3.zsm", 1000), "D:\\a\\b3.zsm");
 
-    for (const Case& c : {Case{"D:\\o\\x_009.txt", 1, "D:\\o\\x_010.txt"}, Case{"D:\\o\\x.txt", 1, "D:\\o\\x.txt"},
-                          Case{"D:\\o\\x", 1, "D:\\o\\x"}, Case{"D:\\out2\\x.txt", 1, "D:\\out3\\x.txt"},
-                          Case{"/o/x_99.txt", 1, "/o/x_100.txt"}, Case{"/o/x_5.txt", -2, "/o/x_3.txt"},
-                          Case{"/o/x_2147483647.txt", 1, "/o/x_2147483647.txt"},
-                          Case{"/o/x20240101123456.txt", 1, "/o/x20240101123456.txt"}}) {
+    for (const Case& c :
+         {Case{"D:\\o\\x_009.txt", 1, "D:\\o\\x_010.txt"}, Case{"D:\\o\\x.txt", 1, "D:\\o\\x.txt"},
+          Case{"D:\\o\\x", 1, "D:\\o\\x"}, Case{"D:\\out2\\x.txt", 1, "D:\\out3\\x.txt"},
+          Case{"/o/x_99.txt", 1, "/o/x_100.txt"}, Case{"/o/x_5.txt", -2, "/o/x_3.txt"},
+          Case{"/o/x_2147483647.txt", 1, "/o/x_2147483647.txt"},
+          Case{"/o/x20240101123456.txt", 1, "/o/x20240101123456.txt"}}) {
         EXPECT_EQ(BumpFileNumber(c.path, c.n), c.expect) << c.path;
     }
 
-    for (const Case& c : {Case{"D:\\a\\b.zsm", 12, "D:\\a\\b(12).zsm"}, Case{"D:\\a\\b(3).txt", 12, "D:\\a\\b(12).txt"},
-                          Case{"/a/x.mt.txt", 12, "/a/x(12).mt.txt"}, Case{"D:\\a\\b.doc", 12, "D:\\a\\b.doc"},
-                          Case{"/a/B.TXT", 2, "/a/B(2).TXT"}}) {
+    for (const Case& c :
+         {Case{"D:\\a\\b.zsm", 12, "D:\\a\\b(12).zsm"}, Case{"D:\\a\\b(3).txt", 12, "D:\\a\\b(12).txt"},
+          Case{"/a/x.mt.txt", 12, "/a/x(12).mt.txt"}, Case{"D:\\a\\b.doc", 12, "D:\\a\\b.doc"},
+          Case{"/a/B.TXT", 2, "/a/B(2).TXT"}}) {
         EXPECT_EQ(NumberedFileName(c.path, c.n), c.expect) << c.path;
     }
 }
@@ -177,6 +179,7 @@ TEST(FileNames, LineCountsAndConcatenation) {
     EXPECT_FALSE(ConcatTextFiles({}, d + "none.txt"));
     EXPECT_FALSE(QFileInfo::exists(d + "none.txt"));
 
-    EXPECT_TRUE(ConcatTextFiles({d + "open.txt", d + "missing.txt", d + "empty.txt", d + "two.txt"}, d + "all.txt"));
+    EXPECT_TRUE(
+        ConcatTextFiles({d + "open.txt", d + "missing.txt", d + "empty.txt", d + "two.txt"}, d + "all.txt"));
     EXPECT_EQ(text::readBytes(d + "all.txt"), QByteArray("a\r\nba\r\nb\r\n"));
 }

@@ -73,9 +73,19 @@ TEST(FolderWalk, AcceptFileNameRules) {
 }
 
 TEST(FolderWalk, MediaListsLeaveOutDataFilesAndSplitAnyNine) {
-    Tree t{"m/toto-2009069-game.txt", "m/toto-2009069-odds.txt", "m/toto-2009069-result.txt",
-           "m/toto-2009069-vote.txt", "m/toto-2009069-willhill.txt", "m/任9推荐.txt", "m/r9-abc.zsm",
-           "m/b.zsm", "m/A.txt", "m/notes.doc", "m/sub/inner.txt", "R9/x.txt", "R9/y.zsm"};
+    Tree t{"m/toto-2009069-game.txt",
+           "m/toto-2009069-odds.txt",
+           "m/toto-2009069-result.txt",
+           "m/toto-2009069-vote.txt",
+           "m/toto-2009069-willhill.txt",
+           "m/任9推荐.txt",
+           "m/r9-abc.zsm",
+           "m/b.zsm",
+           "m/A.txt",
+           "m/notes.doc",
+           "m/sub/inner.txt",
+           "R9/x.txt",
+           "R9/y.zsm"};
     QStringList list{"stale"};
     ListMediaFiles(t.path("m"), list, false);
     EXPECT_EQ(t.rel(list), (QStringList{"m/A.txt", "m/b.zsm", "m/toto-2009069-willhill.txt"}));
@@ -100,10 +110,18 @@ TEST(FolderWalk, MediaListsLeaveOutDataFilesAndSplitAnyNine) {
 }
 
 TEST(FolderWalk, NamedFilesAndFilesByIssue) {
-    Tree t{"plain/x-2009069.txt", "plain/plan.zsm", "plain/notes.txt", "plain/a-2009069.mt.txt",
-           "toto-2009069/notes.txt", "toto-2009069/z.zsm",
-           "issues/a-2009069.txt", "issues/b-2009069.zsm", "issues/c-2009070.txt",
-           "issues/old-2003001.txt", "issues/toto-2009069-game.txt", "issues/plain.txt"};
+    Tree t{"plain/x-2009069.txt",
+           "plain/plan.zsm",
+           "plain/notes.txt",
+           "plain/a-2009069.mt.txt",
+           "toto-2009069/notes.txt",
+           "toto-2009069/z.zsm",
+           "issues/a-2009069.txt",
+           "issues/b-2009069.zsm",
+           "issues/c-2009070.txt",
+           "issues/old-2003001.txt",
+           "issues/toto-2009069-game.txt",
+           "issues/plain.txt"};
     QStringList paths;
     std::vector<int32_t> issues;
     // The temporary root may hold digits, but never seven starting with 20 followed by more.
@@ -127,7 +145,8 @@ TEST(FolderWalk, CollectWalksDepthFirstInNameOrder) {
     Tree t{"w/b.txt", "w/a.txt", "w/s/c.txt", "w/s/t/d.zsm", "w/Z.txt", "w/toto-2009069-odds.txt", "w/e/"};
     QStringList list{"first"};
     CollectFolderFiles(t.path("w"), "", list);
-    EXPECT_EQ(t.rel(list), (QStringList{"first", "w/a.txt", "w/b.txt", "w/s/c.txt", "w/s/t/d.zsm", "w/Z.txt"}));
+    EXPECT_EQ(t.rel(list),
+              (QStringList{"first", "w/a.txt", "w/b.txt", "w/s/c.txt", "w/s/t/d.zsm", "w/Z.txt"}));
 
     QStringList txt;
     CollectFolderFiles(t.path("w"), "\\.txt$", txt);
@@ -152,9 +171,10 @@ TEST(FolderWalk, FolderLevelsAndCreation) {
     EXPECT_EQ(t.rel(ListFolderFiles(r, "b$")), (QStringList{"r", "r/b"}));
     EXPECT_EQ(t.rel(ListSubFolders(r)), (QStringList{"r/a/a1", "r/a/a2", "r/b/b1"}));
     EXPECT_EQ(t.rel(ListSubFoldersDeep(r)), (QStringList{"r/a/a1/a11", "r/a/a1/a12", "r/b/b1/b11"}));
-    EXPECT_EQ(t.rel(ListFolderTreeB(r, ".*")), (QStringList{"r", "r/a", "r/b", "r/a/a1", "r/a/a2", "r/b/b1"}));
-    EXPECT_EQ(t.rel(ListFolderTreeC(r, ".*")),
-              (QStringList{"r", "r/a", "r/b", "r/a/a1", "r/a/a2", "r/b/b1", "r/a/a1/a11", "r/a/a1/a12", "r/b/b1/b11"}));
+    EXPECT_EQ(t.rel(ListFolderTreeB(r, ".*")),
+              (QStringList{"r", "r/a", "r/b", "r/a/a1", "r/a/a2", "r/b/b1"}));
+    EXPECT_EQ(t.rel(ListFolderTreeC(r, ".*")), (QStringList{"r", "r/a", "r/b", "r/a/a1", "r/a/a2", "r/b/b1",
+                                                            "r/a/a1/a11", "r/a/a1/a12", "r/b/b1/b11"}));
     // The first entry is the folder text as given.
     EXPECT_EQ(ListFolderFiles(r + "/", ".*").first(), r + "/");
 
