@@ -15,7 +15,7 @@ cSplitter::~cSplitter() { delete outline_.data(); }
 void cSplitter::setFullDrag(bool on) {
     if (on == fullDrag_) return;
     fullDrag_ = on;
-    if (on && outline_) outline_->hide();
+    if (on && outline_) outline_->hide(), outlineShown_ = false;
 }
 
 void cSplitter::setOrientation(int o) {
@@ -135,7 +135,7 @@ int cSplitter::dragPosition(float X, float Y) const {
 }
 
 QRect cSplitter::OutlineRect() const {
-    if (!outline_ || !outline_->isVisible()) return {};
+    if (!outline_ || !outlineShown_) return {};
     return outline_->geometry();
 }
 
@@ -146,6 +146,7 @@ void cSplitter::showOutline() {
                                       : QRect(0, position_, container_->width(), splitterSize_);
     outline_->setGeometry(r);
     outline_->show();
+    outlineShown_ = true;
 }
 
 void cSplitter::MouseDown(int Button, int, float X, float Y) {
@@ -177,6 +178,7 @@ void cSplitter::MouseUp(int, int, float X, float Y) {
     if (!IsBound() || !dragging_) return;
     container_->releaseMouse();
     if (outline_) outline_->hide();
+    outlineShown_ = false;
     position_ = dragPosition(X, Y);
     ClampPosition();
     LayoutPanes();

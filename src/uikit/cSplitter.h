@@ -74,5 +74,6 @@ private:
     float pressX_ = 0, pressY_ = 0;
     int pressPosition_ = 0;
     QPointer<QRubberBand> outline_;
+    bool outlineShown_ = false;
     int cursorLoads_ = 1;
 };

@@ -1,0 +1,315 @@
+// Common file dialogs through a scripted dialog service; the clipboard watch and the
+// clipboard formats; the mouse-up button.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
+
+#include "platform/ui/DialogService.h"
+#include "platform/ui/MouseUpButton.h"
+#include "platform/vb/VbError.h"
+#include "uikit/ClipboardWatch.h"
+#include "uikit/cCommonDialog.h"
+#include "uikit/cCustomClipboard.h"
+
+namespace {
+
+const QChar NUL(u'\0');
+const QString kIssueFilter = QStringLiteral("期号文件(*.issue;*.txt)|*.issue;*.txt|所有文件 (*.*)|*.*");
+
+struct OpenCall {
+    QString filename, title, filter = kIssueFilter;
+    bool readOnly = false;
+    int32_t filterIndex = 1, flags = 530433;
+    bool ok = false;
+    bool run(cCommonDialog& d, bool multi = false) {
+        ok = d.VBGetOpenFileName(filename, title, true, multi, readOnly, false, filter, filterIndex, "", "打开",
+                                 "issue", nullptr, flags);
+        return ok;
+    }
+};
+
+TEST(CommonDialog, OpenReturnsPathTitleAndChosenFilter) {
+    ui::ScriptedDialogService dlg;
+    dlg.queueOpen(QStringList{"/data/a/x.txt"}, 1);
+    cCommonDialog d;
+    OpenCall c;
+    c.filename = "/data/a/old.issue";
+    ASSERT_TRUE(c.run(d));
+    ASSERT_EQ(dlg.openRequests.size(), 1);
+    const auto& req = dlg.openRequests[0];
+    EXPECT_EQ(req.filters, (QList<ui::FileFilter>{{"期号文件(*.issue;*.txt)", "*.issue;*.txt"},
+                                                  {"所有文件 (*.*)", "*.*"}}));
+    EXPECT_EQ(req.filterIndex, 0);
+    EXPECT_EQ(req.fileName, "/data/a/old.issue");
+    EXPECT_EQ(req.defaultExt, "issue");
+    EXPECT_TRUE(req.mustExist);
+    EXPECT_FALSE(req.multiSelect);
+    EXPECT_EQ(c.filename, "/data/a/x.txt");
+    EXPECT_EQ(c.title, "x.txt");
+    EXPECT_EQ(c.filterIndex, 2);
+    EXPECT_EQ(c.filter, QStringLiteral("所有文件 (*.*)") + NUL + "*.*");
+    EXPECT_EQ(c.flags, 530433);
+    EXPECT_EQ(d.APIReturn(), 1);
+}
+
+TEST(CommonDialog, CancelEmptiesTheOutputs) {
+    ui::ScriptedDialogService dlg;  // nothing queued: cancelled
+    cCommonDialog d;
+    OpenCall c;
+    c.filename = "/x/y.txt";
+    EXPECT_FALSE(c.run(d));
+    EXPECT_EQ(c.filename, "");
+    EXPECT_EQ(c.filterIndex, -1);
+    EXPECT_EQ(c.flags, 0);
+    EXPECT_EQ(c.filter, "");
+    EXPECT_EQ(d.APIReturn(), 0);
+
+    QString name = "/x/out.txt", title, filter = kIssueFilter;
+    int32_t index = 1, flags = 2;
+    EXPECT_FALSE(d.VBGetSaveFileName(name, title, true, filter, index, "", "", "txt", nullptr, flags));
+    EXPECT_EQ(index, 0);  // a cancelled save gives 0, not -1
+    EXPECT_EQ(name, "");
+}
+
+TEST(CommonDialog, MultiSelectGivesFolderAndNamesAndAList) {
+    ui::ScriptedDialogService dlg;
+    dlg.queueOpen(QStringList{"/m/a.txt", "/m/b.txt", "/m/c.txt"});
+    dlg.queueOpen(QStringList{"/m/only.txt"});
+    cCommonDialog d;
+    OpenCall c;
+    ASSERT_TRUE(c.run(d, true));
+    EXPECT_TRUE(dlg.openRequests[0].multiSelect);
+    EXPECT_EQ(c.filename, QStringLiteral("/m") + NUL + "a.txt" + NUL + "b.txt" + NUL + "c.txt");
+    EXPECT_EQ(d.Files(), (QStringList{"/m/a.txt", "/m/b.txt", "/m/c.txt"}));
+    EXPECT_EQ(cCommonDialog::SplitFileNames(c.filename), d.Files());
+
+    OpenCall one;
+    ASSERT_TRUE(one.run(d, true));
+    EXPECT_EQ(one.filename, "/m/only.txt");
+    EXPECT_EQ(cCommonDialog::SplitFileNames(one.filename), QStringList{"/m/only.txt"});
+}
+
+TEST(CommonDialog, SaveAddsDefaultExtensionAndAsksForTheOverwritePrompt) {
+    ui::ScriptedDialogService dlg;
+    dlg.queueSave("/out/result", 0);
+    dlg.queueSave("/out/result.csv", 0);
+    cCommonDialog d;
+    QString name, title, filter = "文本文件(*.txt)|*.txt";
+    int32_t index = 1, flags = 2;
+    ASSERT_TRUE(d.VBGetSaveFileName(name, title, true, filter, index, "", "保存", "txt", nullptr, flags));
+    EXPECT_TRUE(dlg.saveRequests[0].overwritePrompt);
+    EXPECT_EQ(name, "/out/result.txt");
+    EXPECT_EQ(title, "result.txt");
+    EXPECT_EQ(flags, cCommonDialog::OFN_OVERWRITEPROMPT | cCommonDialog::OFN_HIDEREADONLY);
+    EXPECT_EQ(d.Files(), QStringList{"/out/result.txt"});
+
+    filter = "文本文件(*.txt)|*.txt";
+    flags = 0;
+    ASSERT_TRUE(d.VBGetSaveFileName(name, title, false, filter, index, "", "", "txt", nullptr, flags));
+    EXPECT_FALSE(dlg.saveRequests[1].overwritePrompt);
+    EXPECT_EQ(name, "/out/result.csv");
+}
+
+TEST(CommonDialog, FilterTexts) {
+    // A colon separates like a bar and shifts every later part.
+    const auto f = cCommonDialog::ParseFilter("文本:说明|*.txt|全部|*.*");
+    ASSERT_EQ(f.size(), 3);
+    EXPECT_EQ(f[0], (ui::FileFilter{"文本", "说明"}));
+    EXPECT_EQ(f[1], (ui::FileFilter{"*.txt", "全部"}));
+    EXPECT_EQ(f[2], (ui::FileFilter{"*.*", ""}));
+    EXPECT_EQ(cCommonDialog::FilterEntry(kIssueFilter, 1), QStringLiteral("期号文件(*.issue;*.txt)") + NUL + "*.issue;*.txt");
+    EXPECT_EQ(cCommonDialog::FilterEntry(kIssueFilter, 3), QString(NUL));  // one past the last
+    EXPECT_TRUE(cCommonDialog::ParseFilter("").isEmpty());
+}
+
+TEST(CommonDialog, OversizedNameFailsBeforeAnyDialog) {
+    ui::ScriptedDialogService dlg;
+    cCommonDialog d;
+    OpenCall c;
+    c.filename = QString(1025, QLatin1Char('x'));
+    try {
+        c.run(d);
+        FAIL();
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number, 5);
+    }
+    EXPECT_TRUE(dlg.openRequests.isEmpty());
+}
+
+TEST(CommonDialog, CustomColorsAndFileTitle) {
+    cCommonDialog d;
+    EXPECT_EQ(d.CustomColor(16), -1);
+    d.setCustomColor(16, 5);
+    EXPECT_EQ(d.CustomColor(16), -1);
+    d.setCustomColor(3, 0x123456);
+    EXPECT_EQ(d.CustomColor(3), 0x123456);
+    EXPECT_EQ(d.VBGetFileTitle("/a/b/名单.txt"), "名单.txt");
+    EXPECT_EQ(d.VBGetFileTitle("/a/b/"), "");
+}
+
+TEST(DialogService, ScriptedMessagesAndInputsNeverBlock) {
+    ui::ScriptedDialogService dlg;
+    EXPECT_EQ(&ui::dialogs(), &dlg);
+    dlg.queueAnswer(ui::kYes);
+    EXPECT_EQ(ui::dialogs().messageBox(nullptr, "确实要退出吗？", ui::kYesNoCancel | ui::kQuestion, "退出确认"),
+              ui::kYes);
+    EXPECT_EQ(ui::dialogs().messageBox(nullptr, "x", ui::kYesNoCancel, ""), ui::kCancel);  // closed
+    EXPECT_EQ(ui::dialogs().messageBox(nullptr, "x", ui::kYesNo, ""), ui::kNo);
+    EXPECT_EQ(ui::dialogs().messageBox(nullptr, "x", ui::kOkOnly, ""), ui::kOK);
+    ASSERT_EQ(dlg.messages.size(), 4);
+    EXPECT_EQ(dlg.messages[0].title, "退出确认");
+    dlg.queueInput("abc");
+    bool ok = false;
+    EXPECT_EQ(ui::dialogs().inputBox(nullptr, "p", "t", "d", &ok), "abc");
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ui::dialogs().inputBox(nullptr, "p", "t", "d", &ok), "");
+    EXPECT_FALSE(ok);
+    dlg.queueFolder("/m/");
+    EXPECT_EQ(ui::dialogs().getFolder(nullptr, "请选择", ""), "/m/");
+    EXPECT_EQ(ui::dialogs().getFolder(nullptr, "请选择", ""), "");
+}
+
+// ---- clipboard ---------------------------------------------------------------------------
+
+struct ClipFixture : ::testing::Test {
+    QWidget owner;
+    ClipboardWatch watch;
+    QStringList got;
+    void SetUp() override {
+        QApplication::clipboard()->clear();
+        uikit::LastClipboardText().clear();
+        QObject::connect(&watch, &ClipboardWatch::textArrived, [this](const QString& t) { got << t; });
+    }
+    void TearDown() override { watch.Stop(); }
+};
+
+TEST_F(ClipFixture, NewTextsArriveOnceAndOwnCopiesNever) {
+    QApplication::clipboard()->setText("早已在板上");
+    watch.Start(&owner);  // joining reads the clipboard at once
+    EXPECT_EQ(got, QStringList{"早已在板上"});
+    QApplication::clipboard()->setText("媒体A 3 1 0");
+    QApplication::clipboard()->setText("媒体A 3 1 0");  // the same again
+    uikit::CopyTextToClipboard("程序自己复制");
+    QApplication::clipboard()->setText("媒体B");
+    QApplication::clipboard()->setText("媒体A 3 1 0");  // different from the last one: again
+    EXPECT_EQ(got, (QStringList{"早已在板上", "媒体A 3 1 0", "媒体B", "媒体A 3 1 0"}));
+
+    watch.Stop();
+    QApplication::clipboard()->setText("停止后");
+    EXPECT_EQ(got.size(), 4);
+    watch.Start(&owner);  // a re-join reads once more
+    EXPECT_EQ(got.last(), "停止后");
+}
+
+TEST_F(ClipFixture, PicturesAndFileListsAreSkipped) {
+    watch.Start(&owner);
+    QImage img(4, 4, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QApplication::clipboard()->setImage(img);
+    auto* files = new QMimeData;
+    files->setUrls({QUrl::fromLocalFile("/tmp/a.txt")});
+    files->setText("/tmp/a.txt");
+    QApplication::clipboard()->setMimeData(files);
+    EXPECT_TRUE(got.isEmpty());
+}
+
+TEST(ClipboardViewer, JoinWithoutWindowStaysDetached) {
+    cClipboardViewer v;
+    int events = 0;
+    QObject::connect(&v, &cClipboardViewer::ClipboardChanged, [&] { ++events; });
+    v.InitClipboardChangeNotification(nullptr);
+    EXPECT_FALSE(v.Watching());
+    QApplication::clipboard()->setText("x");
+    EXPECT_EQ(events, 0);
+    QWidget w;
+    v.InitClipboardChangeNotification(&w);
+    v.InitClipboardChangeNotification(&w);  // leaves and joins again: one more event
+    EXPECT_EQ(events, 2);
+    QApplication::clipboard()->setText("y");
+    EXPECT_EQ(events, 3);
+}
+
+TEST(CustomClipboard, FormatsAndData) {
+    QWidget owner;
+    cCustomClipboard cb;
+    EXPECT_EQ(cCustomClipboard::FormatName(6), "Tagged Image File Format (TIFF) Picture");
+    EXPECT_EQ(cCustomClipboard::FormatName(16), "");
+    EXPECT_EQ(cCustomClipboard::FormatName(17), "");
+    const int32_t id = cb.AddFormat("application/x-quarnelby-test");
+    EXPECT_GT(id, 0xC000);
+    EXPECT_EQ(cb.AddFormat("application/x-quarnelby-test"), id);
+
+    QByteArray bytes;
+    try {
+        cb.GetBinaryData(1, bytes);
+        FAIL();
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number, cCustomClipboard::kErrNotOpen);
+        EXPECT_EQ(e.description, "Attempt to access the clipboard when clipboard not Open.");
+    }
+    EXPECT_FALSE(cb.ClipboardOpen(nullptr));
+    EXPECT_NO_THROW(cb.ClipboardClose());  // closing a closed clipboard does nothing
+
+    ASSERT_TRUE(cb.ClipboardOpen(&owner));
+    cb.ClearClipboard();
+    EXPECT_FALSE(cb.SetTextData(id, ""));
+    EXPECT_TRUE(cb.SetTextData(id, "中文"));
+    cb.ClipboardClose();
+    ASSERT_TRUE(cb.ClipboardOpen(&owner));
+    ASSERT_TRUE(cb.GetBinaryData(id, bytes));
+    EXPECT_EQ(bytes.size(), 5);  // two bytes a character and one zero byte
+    QString t;
+    ASSERT_TRUE(cb.GetTextData(id, t));
+    EXPECT_EQ(t, QStringLiteral("中文") + NUL);
+    QStringList files;
+    int32_t count = 7;
+    EXPECT_FALSE(cb.GetFileList(files, count));
+    EXPECT_EQ(count, 7);
+    cb.ClipboardClose();
+
+    EXPECT_EQ(cb.GetCurrentFormats(&owner), 1);
+    EXPECT_EQ(cb.GetCurrentFormatID(1), id);
+    EXPECT_TRUE(cb.HasCurrentFormat(id));
+    EXPECT_EQ(cb.FormatIDForName(&owner, "application/x-quarnelby-test"), id);
+    EXPECT_THROW(cb.GetCurrentFormatID(2), vb::Error);
+    EXPECT_FALSE(cb.IsOpen());
+}
+
+// ---- mouse-up button ---------------------------------------------------------------------
+
+TEST(MouseUpButton, ActsOnReleaseOfAnyButtonWithModifiers) {
+    ui::MouseUpButton b("运行");
+    b.resize(80, 24);
+    QList<std::pair<int, int>> got;
+    QObject::connect(&b, &ui::MouseUpButton::mouseUp, [&](int button, int shift, QPoint) { got << std::pair{button, shift}; });
+    int clicks = 0;
+    QObject::connect(&b, &QPushButton::clicked, [&] { ++clicks; });
+    auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
+        const QPoint p(10, 10);
+        QMouseEvent e(type, p, b.mapToGlobal(p), button,
+                      type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::MouseButtons(), mods);
+        QApplication::sendEvent(&b, &e);
+        return e.isAccepted();
+    };
+    EXPECT_TRUE(send(QEvent::MouseButtonPress, Qt::RightButton, Qt::NoModifier));
+    send(QEvent::MouseButtonRelease, Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier);
+    send(QEvent::MouseButtonPress, Qt::MiddleButton, Qt::NoModifier);
+    send(QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::AltModifier);
+    send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::NoModifier);
+    send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoModifier);
+    send(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoModifier);  // no press before it
+    EXPECT_EQ(got, (QList<std::pair<int, int>>{{2, 3}, {4, 4}, {1, 0}}));
+    EXPECT_EQ(clicks, 1);  // the right and middle buttons do not click
+
+    b.setEnabled(false);
+    send(QEvent::MouseButtonPress, Qt::RightButton, Qt::NoModifier);
+    send(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoModifier);
+    EXPECT_EQ(got.size(), 3);
+}
+
+}  // namespace
