@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "platform/settings/AppPaths.h"
 #include "platform/text/TextFile.h"
 #include "util/FolderWalk.h"
 
@@ -196,4 +197,27 @@ TEST(FolderWalk, FolderLevelsAndCreation) {
     CreateFolderTree(t.path("r/c.txt/x/"));
     EXPECT_FALSE(QFileInfo(t.path("r/c.txt/x")).exists());
     CreateFolderTree("");
+}
+
+// An issue folder of the data root: its data files stay out of the media lists, and the
+// folder's issue serves every file that names none of its own.
+TEST(FolderWalk, IssueFolderOfTheDataRoot) {
+    const QString folder = app::IssueFolder(2009069);
+    CreateFolderTree(folder);
+    ASSERT_TRUE(QFileInfo(folder).isDir());
+    for (const char* name : {"toto-2009069-game.txt", "toto-2009069-odds.txt", "toto-2009069-vote.txt",
+                             "toto-2009069-result.txt", "notes.txt", "plan.zsm"})
+        ASSERT_TRUE(text::writeBytesAtomic(folder + QString::fromUtf8(name), "x\r\n"));
+
+    QStringList media;
+    ListMediaFiles(folder, media, false);
+    QStringList names;
+    for (const QString& p : media) names << QFileInfo(p).fileName();
+    EXPECT_EQ(names, (QStringList{"notes.txt", "plan.zsm"}));
+
+    QStringList paths;
+    std::vector<int32_t> issues;
+    ASSERT_EQ(ListNamedFiles(folder, "^(notes|plan)$", paths, issues), 2);
+    EXPECT_EQ(issues, (std::vector<int32_t>{2009069, 2009069}));
+    EXPECT_EQ(MediaFilesByIssue(folder, false).value(2009069).size(), 2);
 }
