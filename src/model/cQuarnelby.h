@@ -29,8 +29,8 @@ namespace model {
 using MatchSet = std::uint16_t;
 inline constexpr MatchSet kAllMatches = 0x3FFF;
 
-// The single bets of a media as outcome indexes: bet n holds the outcomes of matches 1..14 at
-// data()[n * 14 .. n * 14 + 13]; 3 at a match without a pick. Count() is 0 for no bets.
+// The single bets of a media as outcome indexes, one byte each: bet(n)[0..13] holds the outcomes
+// of matches 1..14 of bet n; 3 at a match without a pick. Count() is 0 for no bets.
 class StakeTable {
 public:
     StakeTable() = default;
