@@ -69,10 +69,10 @@ QStringList cCommonDialog::SplitFileNames(const QString& filename) {
     return out;
 }
 
-bool cCommonDialog::VBGetOpenFileName(QString& Filename, QString& FileTitle, bool FileMustExist, bool MultiSelect,
-                                      bool& ReadOnly, bool HideReadOnly, QString& Filter, int32_t& FilterIndex,
-                                      const QString& InitDir, const QString& DlgTitle, const QString& DefaultExt,
-                                      QWidget* Owner, int32_t& Flags) {
+bool cCommonDialog::VBGetOpenFileName(QString& Filename, QString& FileTitle, bool FileMustExist,
+                                      bool MultiSelect, bool& ReadOnly, bool HideReadOnly, QString& Filter,
+                                      int32_t& FilterIndex, const QString& InitDir, const QString& DlgTitle,
+                                      const QString& DefaultExt, QWidget* Owner, int32_t& Flags) {
     apiReturn_ = 0;
     extendedError_ = 0;
     if (Filename.size() > 1024 || FileTitle.size() > 32766) vb::raise(5);
@@ -100,7 +100,8 @@ bool cCommonDialog::VBGetOpenFileName(QString& Filename, QString& FileTitle, boo
         return false;
     }
     apiReturn_ = 1;
-    for (const QString& f : r.files) files_ << withDefaultExt(QDir::fromNativeSeparators(f), DefaultExt, true);
+    for (const QString& f : r.files)
+        files_ << withDefaultExt(QDir::fromNativeSeparators(f), DefaultExt, true);
     if (files_.size() == 1 || !req.multiSelect) {
         files_ = files_.mid(0, 1);
         Filename = files_[0];
@@ -115,9 +116,10 @@ bool cCommonDialog::VBGetOpenFileName(QString& Filename, QString& FileTitle, boo
     return true;
 }
 
-bool cCommonDialog::VBGetSaveFileName(QString& Filename, QString& FileTitle, bool OverWritePrompt, QString& Filter,
-                                      int32_t& FilterIndex, const QString& InitDir, const QString& DlgTitle,
-                                      const QString& DefaultExt, QWidget* Owner, int32_t& Flags) {
+bool cCommonDialog::VBGetSaveFileName(QString& Filename, QString& FileTitle, bool OverWritePrompt,
+                                      QString& Filter, int32_t& FilterIndex, const QString& InitDir,
+                                      const QString& DlgTitle, const QString& DefaultExt, QWidget* Owner,
+                                      int32_t& Flags) {
     apiReturn_ = 0;
     extendedError_ = 0;
     if (Filename.size() > 1024 || FileTitle.size() > 32766) vb::raise(5);

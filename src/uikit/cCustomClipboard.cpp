@@ -56,14 +56,22 @@ QString cCustomClipboard::FormatName(int32_t id) {
 QString cCustomClipboard::MimeOf(int32_t id) {
     switch (id) {
         case 1:
-        case 7: return QStringLiteral("text/plain");
-        case 13: return QStringLiteral("text/plain;charset=utf-8");
-        case 2: return QStringLiteral("image/png");
-        case 8: return QStringLiteral("image/bmp");
-        case 6: return QStringLiteral("image/tiff");
-        case 12: return QStringLiteral("audio/wav");
-        case 15: return QStringLiteral("text/uri-list");
-        default: return registry().names.value(id);
+        case 7:
+            return QStringLiteral("text/plain");
+        case 13:
+            return QStringLiteral("text/plain;charset=utf-8");
+        case 2:
+            return QStringLiteral("image/png");
+        case 8:
+            return QStringLiteral("image/bmp");
+        case 6:
+            return QStringLiteral("image/tiff");
+        case 12:
+            return QStringLiteral("audio/wav");
+        case 15:
+            return QStringLiteral("text/uri-list");
+        default:
+            return registry().names.value(id);
     }
 }
 
@@ -148,7 +156,8 @@ bool cCustomClipboard::IsDataAvailableForFormat(int32_t id) const {
 
 void cCustomClipboard::checkOpen() const {
     if (!IsOpen())
-        throw vb::Error(kErrNotOpen, kSource, QStringLiteral("Attempt to access the clipboard when clipboard not Open."));
+        throw vb::Error(kErrNotOpen, kSource,
+                        QStringLiteral("Attempt to access the clipboard when clipboard not Open."));
 }
 
 bool cCustomClipboard::ClipboardOpen(QWidget* hWndOwner) {

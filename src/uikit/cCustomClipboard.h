@@ -17,7 +17,7 @@ class QMimeData;
 
 class cCustomClipboard {
 public:
-    static constexpr long kErrNotOpen = -2147219934;    // object error base + 1570
+    static constexpr long kErrNotOpen = -2147219934;     // object error base + 1570
     static constexpr long kErrCannotOpen = -2147219933;  // + 1571
 
     cCustomClipboard();

@@ -1,12 +1,13 @@
 #include "uikit/cNoStatusBar.h"
 
+#include <qdrawutil.h>
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
 #include <QWidget>
-#include <qdrawutil.h>
 #include <cmath>
 
 #include "platform/vb/VbError.h"
@@ -28,8 +29,11 @@ bool numericKey(const QVariant& v, double* out) {
         case QMetaType::ULongLong:
         case QMetaType::Double:
         case QMetaType::Float:
-        case QMetaType::Bool: *out = v.toDouble(); return true;
-        default: break;
+        case QMetaType::Bool:
+            *out = v.toDouble();
+            return true;
+        default:
+            break;
     }
     const QString s = v.toString().trimmed();
     if (s.isEmpty()) return false;
@@ -102,7 +106,8 @@ void cNoStatusBar::setSimpleText(const QString& text) {
 
 void cNoStatusBar::setAllowXPStyles(bool on) {
     if (on && !themesSupported_)
-        throw vb::Error(kErrNoXPStyles, kSource, QStringLiteral("XP Styles not supported on this Windows installation."));
+        throw vb::Error(kErrNoXPStyles, kSource,
+                        QStringLiteral("XP Styles not supported on this Windows installation."));
     themesAllowed_ = on;
 }
 
@@ -112,8 +117,10 @@ void cNoStatusBar::setSizeGrip(bool on) {
 }
 
 void cNoStatusBar::AddPanel(int eStyle, const QString& sText, int iImgIndex, int lMinWidth, bool bSpring,
-                            bool bFitContents, int lItemData, const QString& sKey, const QVariant& vKeyBefore) {
-    if (int(panels_.size()) >= kMaxPanels) throw vb::Error(kErrTooManyPanels, kSource, QStringLiteral("Too many panels."));
+                            bool bFitContents, int lItemData, const QString& sKey,
+                            const QVariant& vKeyBefore) {
+    if (int(panels_.size()) >= kMaxPanels)
+        throw vb::Error(kErrTooManyPanels, kSource, QStringLiteral("Too many panels."));
     needHost();
     size_t pos = panels_.size();
     if (vKeyBefore.isValid() && !vKeyBefore.isNull()) pos = size_t(PanelIndex(vKeyBefore) - 1);
@@ -267,7 +274,8 @@ void cNoStatusBar::MeasureIdealWidth(int first, int last) {
     const QFontMetrics fm(host_->font());
     for (int i = first; i <= last && i < PanelCount(); ++i) {
         Panel& p = panels_[size_t(i)];
-        const int w = p.text.isEmpty() ? 0 : fm.boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop, p.text).width();
+        const int w =
+            p.text.isEmpty() ? 0 : fm.boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop, p.text).width();
         p.idealWidth = std::max(w + 12, p.minWidth);
     }
 }

@@ -53,8 +53,8 @@ public:
     bool SizeGrip() const { return sizeGrip_; }
     void setSizeGrip(bool on);
 
-    void AddPanel(int eStyle = kSunken, const QString& sText = QString(), int iImgIndex = -1, int lMinWidth = 64,
-                  bool bSpring = false, bool bFitContents = false, int lItemData = 0,
+    void AddPanel(int eStyle = kSunken, const QString& sText = QString(), int iImgIndex = -1,
+                  int lMinWidth = 64, bool bSpring = false, bool bFitContents = false, int lItemData = 0,
                   const QString& sKey = QString(), const QVariant& vKeyBefore = QVariant());
     void Draw();
     void RemovePanel(const QVariant& vKey);

@@ -1,10 +1,11 @@
 #include "uikit/cProgressBar.h"
 
+#include <qdrawutil.h>
+
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionProgressBar>
 #include <QWidget>
-#include <qdrawutil.h>
 #include <cmath>
 
 #include "platform/vb/VbError.h"
@@ -30,22 +31,70 @@ Qt::Alignment alignmentOf(int x, int y) {
 
 cProgressBar::cProgressBar() : font_(QStringLiteral("Tahoma"), 8) {}
 
-void cProgressBar::setSegments(bool on) { segments_ = on; Draw(); }
-void cProgressBar::setXpStyle(bool on) { xpStyle_ = on; Draw(); }
-void cProgressBar::setText(const QString& s) { text_ = s; Draw(); }
-void cProgressBar::setTextAlignX(int a) { alignX_ = a; Draw(); }
-void cProgressBar::setTextAlignY(int a) { alignY_ = a; Draw(); }
-void cProgressBar::setShowText(bool on) { showText_ = on; Draw(); }
-void cProgressBar::setMin(int32_t v) { min_ = v; Draw(); }
-void cProgressBar::setMax(int32_t v) { max_ = v; Draw(); }
-void cProgressBar::setBorderStyle(int s) { borderStyle_ = s; Draw(); }
-void cProgressBar::setAppearance(int a) { appearance_ = a; Draw(); }
-void cProgressBar::setBackColor(int32_t c) { backColor_ = c; Draw(); }
-void cProgressBar::setForeColor(int32_t c) { foreColor_ = c; Draw(); }
-void cProgressBar::setBarColor(int32_t c) { barColor_ = c; Draw(); }
-void cProgressBar::setBarForeColor(int32_t c) { barForeColor_ = c; Draw(); }
-void cProgressBar::setFont(const QFont& f) { font_ = f; Draw(); }
-void cProgressBar::setDrawObject(QWidget* host) { host_ = host; Draw(); }
+void cProgressBar::setSegments(bool on) {
+    segments_ = on;
+    Draw();
+}
+void cProgressBar::setXpStyle(bool on) {
+    xpStyle_ = on;
+    Draw();
+}
+void cProgressBar::setText(const QString& s) {
+    text_ = s;
+    Draw();
+}
+void cProgressBar::setTextAlignX(int a) {
+    alignX_ = a;
+    Draw();
+}
+void cProgressBar::setTextAlignY(int a) {
+    alignY_ = a;
+    Draw();
+}
+void cProgressBar::setShowText(bool on) {
+    showText_ = on;
+    Draw();
+}
+void cProgressBar::setMin(int32_t v) {
+    min_ = v;
+    Draw();
+}
+void cProgressBar::setMax(int32_t v) {
+    max_ = v;
+    Draw();
+}
+void cProgressBar::setBorderStyle(int s) {
+    borderStyle_ = s;
+    Draw();
+}
+void cProgressBar::setAppearance(int a) {
+    appearance_ = a;
+    Draw();
+}
+void cProgressBar::setBackColor(int32_t c) {
+    backColor_ = c;
+    Draw();
+}
+void cProgressBar::setForeColor(int32_t c) {
+    foreColor_ = c;
+    Draw();
+}
+void cProgressBar::setBarColor(int32_t c) {
+    barColor_ = c;
+    Draw();
+}
+void cProgressBar::setBarForeColor(int32_t c) {
+    barForeColor_ = c;
+    Draw();
+}
+void cProgressBar::setFont(const QFont& f) {
+    font_ = f;
+    Draw();
+}
+void cProgressBar::setDrawObject(QWidget* host) {
+    host_ = host;
+    Draw();
+}
 
 void cProgressBar::StatusPanel(cNoStatusBar* bar, const QString& panelKey) {
     sbar_ = bar;
@@ -127,13 +176,18 @@ void cProgressBar::paintBorder(QPainter& p, const QRect& b) const {
             p.setBrush(Qt::NoBrush);
             p.drawRect(b.adjusted(0, 0, -1, -1));
             break;
-        case 2: qDrawShadePanel(&p, b, pal, !raised, 2); break;
-        default: qDrawShadePanel(&p, b, pal, !raised, 1); break;
+        case 2:
+            qDrawShadePanel(&p, b, pal, !raised, 2);
+            break;
+        default:
+            qDrawShadePanel(&p, b, pal, !raised, 1);
+            break;
     }
 }
 
 void cProgressBar::DrawToDC(QPainter& p, int lLeft, int lTop, int lRight, int lBottom) {
-    QRect t(std::min(lLeft, lRight), std::min(lTop, lBottom), std::abs(lRight - lLeft), std::abs(lBottom - lTop));
+    QRect t(std::min(lLeft, lRight), std::min(lTop, lBottom), std::abs(lRight - lLeft),
+            std::abs(lBottom - lTop));
     if (t.isEmpty()) return;
     const QPalette pal = host_ ? host_->palette() : QPalette();
     p.save();

@@ -30,7 +30,7 @@ public:
     QWidget* Container() const { return container_; }
     void setContainer(QWidget* c) { container_ = c; }
     int SplitterSize() const { return splitterSize_; }
-    void setSplitterSize(int s);  // error 380 below 0
+    void setSplitterSize(int s);       // error 380 below 0
     int MinimumSize(int panel) const;  // panel 1 or 2 (error 9 otherwise); 0 or less: none
     void setMinimumSize(int panel, int v);
     int MaximumSize(int panel) const;

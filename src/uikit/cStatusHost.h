@@ -15,7 +15,9 @@ public:
     cNoStatusBar& StatusBar() { return bar_; }
     cProgressBar& ProgressBar() { return progress_; }
     // Whether a paint now shows the progress bar.
-    bool ProgressVisible() const { return progress_.Min() < progress_.Value() && progress_.Value() < progress_.Max(); }
+    bool ProgressVisible() const {
+        return progress_.Min() < progress_.Value() && progress_.Value() < progress_.Max();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -103,7 +103,8 @@ void cTreeViewMultiSelect::NodeClick(QTreeWidgetItem* node) {
 }
 
 void cTreeViewMultiSelect::MouseUp(int, int shift) {
-    if ((shift & ui::kCtrlMask) && !clickSeen_ && current_) setNodeSelected(current_, !NodeSelected(current_));
+    if ((shift & ui::kCtrlMask) && !clickSeen_ && current_)
+        setNodeSelected(current_, !NodeSelected(current_));
     clickSeen_ = false;
 }
 

@@ -94,7 +94,8 @@ TEST(KeyedListModel, UniqueKeysBatchesAndRemoval) {
     int insertions = 0;
     QObject::connect(&m, &QAbstractItemModel::rowsInserted, [&] { ++insertions; });
     m.beginBatch();
-    for (int i = 0; i < 1000; ++i) m.addRow(QStringLiteral("k%1").arg(i), {QStringLiteral("f%1").arg(i), "1"});
+    for (int i = 0; i < 1000; ++i)
+        m.addRow(QStringLiteral("k%1").arg(i), {QStringLiteral("f%1").arg(i), "1"});
     EXPECT_EQ(m.addRow("k5", {"dup"}), -1);
     m.endBatch();
     EXPECT_EQ(insertions, 1);

@@ -27,8 +27,8 @@ struct OpenCall {
     int32_t filterIndex = 1, flags = 530433;
     bool ok = false;
     bool run(cCommonDialog& d, bool multi = false) {
-        ok = d.VBGetOpenFileName(filename, title, true, multi, readOnly, false, filter, filterIndex, "", "打开",
-                                 "issue", nullptr, flags);
+        ok = d.VBGetOpenFileName(filename, title, true, multi, readOnly, false, filter, filterIndex, "",
+                                 "打开", "issue", nullptr, flags);
         return ok;
     }
 };
@@ -122,7 +122,8 @@ TEST(CommonDialog, FilterTexts) {
     EXPECT_EQ(f[0], (ui::FileFilter{"文本", "说明"}));
     EXPECT_EQ(f[1], (ui::FileFilter{"*.txt", "全部"}));
     EXPECT_EQ(f[2], (ui::FileFilter{"*.*", ""}));
-    EXPECT_EQ(cCommonDialog::FilterEntry(kIssueFilter, 1), QStringLiteral("期号文件(*.issue;*.txt)") + NUL + "*.issue;*.txt");
+    EXPECT_EQ(cCommonDialog::FilterEntry(kIssueFilter, 1),
+              QStringLiteral("期号文件(*.issue;*.txt)") + NUL + "*.issue;*.txt");
     EXPECT_EQ(cCommonDialog::FilterEntry(kIssueFilter, 3), QString(NUL));  // one past the last
     EXPECT_TRUE(cCommonDialog::ParseFilter("").isEmpty());
 }
@@ -156,8 +157,9 @@ TEST(DialogService, ScriptedMessagesAndInputsNeverBlock) {
     ui::ScriptedDialogService dlg;
     EXPECT_EQ(&ui::dialogs(), &dlg);
     dlg.queueAnswer(ui::kYes);
-    EXPECT_EQ(ui::dialogs().messageBox(nullptr, "确实要退出吗？", ui::kYesNoCancel | ui::kQuestion, "退出确认"),
-              ui::kYes);
+    EXPECT_EQ(
+        ui::dialogs().messageBox(nullptr, "确实要退出吗？", ui::kYesNoCancel | ui::kQuestion, "退出确认"),
+        ui::kYes);
     EXPECT_EQ(ui::dialogs().messageBox(nullptr, "x", ui::kYesNoCancel, ""), ui::kCancel);  // closed
     EXPECT_EQ(ui::dialogs().messageBox(nullptr, "x", ui::kYesNo, ""), ui::kNo);
     EXPECT_EQ(ui::dialogs().messageBox(nullptr, "x", ui::kOkOnly, ""), ui::kOK);
@@ -286,7 +288,9 @@ TEST(MouseUpButton, ActsOnReleaseOfAnyButtonWithModifiers) {
     ui::MouseUpButton b("运行");
     b.resize(80, 24);
     QList<std::pair<int, int>> got;
-    QObject::connect(&b, &ui::MouseUpButton::mouseUp, [&](int button, int shift, QPoint) { got << std::pair{button, shift}; });
+    QObject::connect(&b, &ui::MouseUpButton::mouseUp, [&](int button, int shift, QPoint) {
+        got << std::pair{button, shift};
+    });
     int clicks = 0;
     QObject::connect(&b, &QPushButton::clicked, [&] { ++clicks; });
     auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::KeyboardModifiers mods) {

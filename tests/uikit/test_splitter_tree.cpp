@@ -174,7 +174,8 @@ struct TreeFixture : ::testing::Test {
     }
     QStringList selection() const {
         QStringList keys;
-        for (int i = 1; i <= sel.SelectionCount(); ++i) keys << cTreeViewMultiSelect::NodeKey(sel.SelectedNode(i));
+        for (int i = 1; i <= sel.SelectionCount(); ++i)
+            keys << cTreeViewMultiSelect::NodeKey(sel.SelectedNode(i));
         return keys;
     }
     void click(const QString& key, int mods = 0) {

@@ -9,6 +9,7 @@
 
 #include "platform/vb/VbError.h"
 #include "uikit/StatusServices.h"
+#include "uikit/VbColor.h"
 #include "uikit/cNoStatusBar.h"
 #include "uikit/cProgressBar.h"
 #include "uikit/cStatusHost.h"
@@ -55,7 +56,12 @@ TEST_F(BarFixture, LayoutTable) {
         {"middle panel springs", 400, 2, 0, {0, 0, 99, 20}, {100, 0, 329, 20}, {330, 0, 400, 20}},
         {"exact fit", 250, 0, 0, {0, 0, 99, 20}, {100, 0, 179, 20}, {180, 0, 250, 20}},
         {"overflow: nothing stretches", 200, 1, 0, {0, 0, 99, 20}, {100, 0, 179, 20}, {180, 0, 250, 20}},
-        {"left offset moves only the first left edge", 400, 0, 5, {5, 0, 99, 20}, {100, 0, 179, 20},
+        {"left offset moves only the first left edge",
+         400,
+         0,
+         5,
+         {5, 0, 99, 20},
+         {100, 0, 179, 20},
          {180, 0, 400, 20}},
     };
     for (const auto& c : cases) {
@@ -224,9 +230,9 @@ TEST(ProgressBar, PercentAndFraction) {
         double percent, fraction;
     };
     const Case cases[] = {
-        {0, 200, 50, 25.0, 0.25},  {0, 200, 300, 100.0, 1.0}, {0, 200, -5, 0.0, 0.0},
-        {10, 10, 10, 0.0, 1.0},  // Max = Min: 0 percent, a full bar
-        {10, 5, 7, 60.0, 1.0},   // Max below Min: a full bar, the percentage by the formula
+        {0, 200, 50, 25.0, 0.25}, {0, 200, 300, 100.0, 1.0},
+        {0, 200, -5, 0.0, 0.0},   {10, 10, 10, 0.0, 1.0},  // Max = Min: 0 percent, a full bar
+        {10, 5, 7, 60.0, 1.0},  // Max below Min: a full bar, the percentage by the formula
     };
     for (const auto& c : cases) {
         cProgressBar b;
@@ -307,7 +313,7 @@ struct ServicesFixture : ::testing::Test {
 };
 
 TEST_F(ServicesFixture, StepIsAHundredthOfTheRun) {
-    const std::pair<int, int> cases[] = {{99, 1},   {100, 1}, {199, 1},     {200, 2},  {250, 2},
+    const std::pair<int, int> cases[] = {{99, 1},      {100, 1}, {199, 1}, {200, 2},  {250, 2},
                                          {12345, 123}, {0, 1},   {-50, 1}, {5000, 50}};
     for (auto [len, step] : cases) EXPECT_EQ(StatusServices::stepFor(len), step) << len;
 }
@@ -369,6 +375,93 @@ TEST_F(ServicesFixture, PanelTexts) {
     EXPECT_EQ(s->GetPanelText(), "导入完毕。");
     s->SetMediaText("媒体：3条，12注");
     EXPECT_EQ(host.StatusBar().PanelText("Media"), "媒体：3条，12注");
+}
+
+}  // namespace
+
+namespace {
+
+// Every painting path runs without a fault: classic and themed bars, icons, owner-drawn,
+// simple mode, size grip, overflow, and the progress bar's kinds over its panel.
+TEST(StatusPainting, AllPathsPaint) {
+    cStatusHost host;
+    host.resize(300, 24);
+    auto& bar = host.StatusBar();
+    QPixmap pm(16, 16);
+    pm.fill(Qt::blue);
+    bar.setImageList({QIcon(pm)}, 16);
+    bar.AddPanel(0, "Quarnelby。", 0, 64, true, false, 0, "Main");
+    bar.AddPanel(cNoStatusBar::kPopOut, "左\t中\t右", -1, 64, false, true, 0, "Media");
+    bar.AddPanel(cNoStatusBar::kOwnerDraw | cNoStatusBar::kNoBorders, "x", -1, 400, false, false, 0, "Wide");
+    bar.OwnerDraw = [](QPainter&, int&, int&, int&, int&, bool& d) { d = false; };
+    auto& pb = host.ProgressBar();
+    pb.StatusPanel(&bar, "Main");
+    pb.setMax(200);
+    pb.setValue(70);
+    pb.setShowText(true);
+    pb.setText("扫描数据：35.0%");
+    pb.setBackColor(uikit::kSysButtonFace);
+    pb.setBarColor(uikit::kSysHighlight);
+    for (bool themes : {true, false})
+        for (bool grip : {false, true})
+            for (bool simple : {false, true})
+                for (bool segments : {false, true})
+                    for (int appearance : {0, 1, 2}) {
+                        bar.setAllowXPStyles(themes);
+                        bar.setSizeGrip(grip);
+                        bar.setSimpleMode(simple);
+                        bar.setSimpleText("简单");
+                        pb.setSegments(segments);
+                        pb.setAppearance(appearance);
+                        pb.setXpStyle(themes && appearance == 0);
+                        QImage img(300, 24, QImage::Format_ARGB32);
+                        host.render(&img);
+                    }
+    QWidget tall;
+    tall.resize(20, 100);
+    cProgressBar vertical;
+    vertical.setDrawObject(&tall);
+    vertical.setSegments(true);
+    vertical.setValue(55);
+    QImage img(20, 100, QImage::Format_ARGB32);
+    QPainter p(&img);
+    vertical.Paint(p);
+    SUCCEED();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StatusPainting, ProgressBarCoversItsFraction) {
+    QWidget host;
+    host.resize(100, 20);
+    cProgressBar pb;
+    pb.setDrawObject(&host);
+    pb.setBorderStyle(0);
+    pb.setBackColor(0x0000FF);  // red (&HBBGGRR)
+    pb.setBarColor(0xFF0000);   // blue
+    pb.setValue(50);
+    QImage img(100, 20, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        pb.Paint(p);
+    }
+    EXPECT_EQ(QColor(img.pixel(10, 10)), QColor(Qt::blue));
+    EXPECT_EQ(QColor(img.pixel(49, 10)), QColor(Qt::blue));
+    EXPECT_EQ(QColor(img.pixel(50, 10)), QColor(Qt::red));
+    // Colours left at -1 paint nothing.
+    cProgressBar bare;
+    bare.setDrawObject(&host);
+    bare.setBorderStyle(0);
+    bare.setValue(50);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        bare.Paint(p);
+    }
+    EXPECT_EQ(QColor(img.pixel(10, 10)), QColor(Qt::white));
 }
 
 }  // namespace

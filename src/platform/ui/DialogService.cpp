@@ -38,7 +38,8 @@ FileDialogResult runFileDialog(const FileDialogRequest& r, bool save) {
     const QStringList filters = qtFilters(r.filters);
     if (!filters.isEmpty()) {
         dlg.setNameFilters(filters);
-        if (r.filterIndex >= 0 && r.filterIndex < filters.size()) dlg.selectNameFilter(filters[r.filterIndex]);
+        if (r.filterIndex >= 0 && r.filterIndex < filters.size())
+            dlg.selectNameFilter(filters[r.filterIndex]);
     }
     if (!r.defaultExt.isEmpty()) dlg.setDefaultSuffix(r.defaultExt);
     QString dir = r.initialDir;
@@ -62,18 +63,26 @@ int messageBoxCloseAnswer(int style) {
     switch (style & 7) {
         case kOkCancel:
         case kYesNoCancel:
-        case kRetryCancel: return kCancel;
-        case kAbortRetryIgnore: return kIgnore;
-        case kYesNo: return kNo;
-        default: return kOK;
+        case kRetryCancel:
+            return kCancel;
+        case kAbortRetryIgnore:
+            return kIgnore;
+        case kYesNo:
+            return kNo;
+        default:
+            return kOK;
     }
 }
 
 DialogService& dialogs() { return g_installed ? *g_installed : qtService(); }
 void setDialogService(DialogService* service) { g_installed = service; }
 
-FileDialogResult QtDialogService::getOpenFileName(const FileDialogRequest& r) { return runFileDialog(r, false); }
-FileDialogResult QtDialogService::getSaveFileName(const FileDialogRequest& r) { return runFileDialog(r, true); }
+FileDialogResult QtDialogService::getOpenFileName(const FileDialogRequest& r) {
+    return runFileDialog(r, false);
+}
+FileDialogResult QtDialogService::getSaveFileName(const FileDialogRequest& r) {
+    return runFileDialog(r, true);
+}
 
 QString QtDialogService::getFolder(QWidget* owner, const QString& title, const QString& start) {
     QString f = QFileDialog::getExistingDirectory(owner, title, start);
@@ -88,11 +97,20 @@ int QtDialogService::messageBox(QWidget* owner, const QString& text, int style, 
     box.setText(text);
     box.setWindowTitle(title.isEmpty() ? QStringLiteral("QuarnelbyCenter") : title);
     switch (style & 0x70) {
-        case kCritical: box.setIcon(QMessageBox::Critical); break;
-        case kQuestion: box.setIcon(QMessageBox::Question); break;
-        case kExclamation: box.setIcon(QMessageBox::Warning); break;
-        case kInformation: box.setIcon(QMessageBox::Information); break;
-        default: break;
+        case kCritical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case kQuestion:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case kExclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case kInformation:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            break;
     }
     struct B {
         QMessageBox::StandardButton qt;
@@ -100,16 +118,25 @@ int QtDialogService::messageBox(QWidget* owner, const QString& text, int style, 
     };
     QList<B> buttons;
     switch (style & 7) {
-        case kOkCancel: buttons = {{QMessageBox::Ok, kOK}, {QMessageBox::Cancel, kCancel}}; break;
+        case kOkCancel:
+            buttons = {{QMessageBox::Ok, kOK}, {QMessageBox::Cancel, kCancel}};
+            break;
         case kAbortRetryIgnore:
-            buttons = {{QMessageBox::Abort, kAbort}, {QMessageBox::Retry, kRetry}, {QMessageBox::Ignore, kIgnore}};
+            buttons = {
+                {QMessageBox::Abort, kAbort}, {QMessageBox::Retry, kRetry}, {QMessageBox::Ignore, kIgnore}};
             break;
         case kYesNoCancel:
             buttons = {{QMessageBox::Yes, kYes}, {QMessageBox::No, kNo}, {QMessageBox::Cancel, kCancel}};
             break;
-        case kYesNo: buttons = {{QMessageBox::Yes, kYes}, {QMessageBox::No, kNo}}; break;
-        case kRetryCancel: buttons = {{QMessageBox::Retry, kRetry}, {QMessageBox::Cancel, kCancel}}; break;
-        default: buttons = {{QMessageBox::Ok, kOK}}; break;
+        case kYesNo:
+            buttons = {{QMessageBox::Yes, kYes}, {QMessageBox::No, kNo}};
+            break;
+        case kRetryCancel:
+            buttons = {{QMessageBox::Retry, kRetry}, {QMessageBox::Cancel, kCancel}};
+            break;
+        default:
+            buttons = {{QMessageBox::Ok, kOK}};
+            break;
     }
     QMessageBox::StandardButtons set;
     for (const auto& b : buttons) set |= b.qt;
@@ -125,8 +152,8 @@ int QtDialogService::messageBox(QWidget* owner, const QString& text, int style, 
 QString QtDialogService::inputBox(QWidget* owner, const QString& prompt, const QString& title,
                                   const QString& defaultText, bool* ok) {
     bool accepted = false;
-    QString t = QInputDialog::getText(owner, title.isEmpty() ? QStringLiteral("QuarnelbyCenter") : title, prompt,
-                                      QLineEdit::Normal, defaultText, &accepted);
+    QString t = QInputDialog::getText(owner, title.isEmpty() ? QStringLiteral("QuarnelbyCenter") : title,
+                                      prompt, QLineEdit::Normal, defaultText, &accepted);
     if (ok) *ok = accepted;
     return accepted ? t : QString();
 }

@@ -21,21 +21,21 @@ struct FileFilter {
 
 struct FileDialogRequest {
     QWidget* owner = nullptr;
-    QString title;             // empty: the dialog's own title
-    QString fileName;          // name (or full path) shown first
-    QString initialDir;        // empty: the dialog's choice
+    QString title;       // empty: the dialog's own title
+    QString fileName;    // name (or full path) shown first
+    QString initialDir;  // empty: the dialog's choice
     QList<FileFilter> filters;
-    int filterIndex = 0;       // 0-based entry shown first
-    QString defaultExt;        // without the dot; added to a typed name without extension
-    bool multiSelect = false;  // open only
-    bool mustExist = false;    // open only
+    int filterIndex = 0;           // 0-based entry shown first
+    QString defaultExt;            // without the dot; added to a typed name without extension
+    bool multiSelect = false;      // open only
+    bool mustExist = false;        // open only
     bool overwritePrompt = false;  // save only: ask before replacing an existing file
 };
 
 struct FileDialogResult {
     bool accepted = false;
-    QStringList files;     // full paths; one for a save or a single choice
-    int filterIndex = 0;   // 0-based entry in use when the dialog closed
+    QStringList files;    // full paths; one for a save or a single choice
+    int filterIndex = 0;  // 0-based entry in use when the dialog closed
 };
 
 // Message box buttons, icons and answers, with the values the program's callers use.

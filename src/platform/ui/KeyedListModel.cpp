@@ -143,15 +143,18 @@ QVariant KeyedListModel::data(const QModelIndex& idx, int role) const {
     const Row& r = rows_[size_t(idx.row())];
     switch (role) {
         case Qt::DisplayRole:
-        case Qt::EditRole: return r.texts.value(idx.column());
+        case Qt::EditRole:
+            return r.texts.value(idx.column());
         case Qt::DecorationRole:
             if (idx.column() == 0 && r.icon >= 0 && r.icon < icons_.size()) return icons_[r.icon];
             return {};
         case Qt::CheckStateRole:
             if (checkable_ && idx.column() == 0) return int(r.check);
             return {};
-        case Qt::UserRole: return r.key;
-        default: return {};
+        case Qt::UserRole:
+            return r.key;
+        default:
+            return {};
     }
 }
 

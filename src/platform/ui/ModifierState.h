@@ -2,9 +2,8 @@
 // The Shift/Ctrl/Alt state that commands read at the moment they run, as the mask the
 // program uses everywhere: Shift 1, Ctrl 2, Alt 4. The source is replaceable so tests can
 // hold a key down without a keyboard.
-#include <functional>
-
 #include <Qt>
+#include <functional>
 
 namespace ui {
 

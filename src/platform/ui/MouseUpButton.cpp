@@ -11,10 +11,14 @@ MouseUpButton::MouseUpButton(const QString& text, QWidget* parent) : QPushButton
 
 int MouseUpButton::buttonCode(Qt::MouseButton b) {
     switch (b) {
-        case Qt::LeftButton: return 1;
-        case Qt::RightButton: return 2;
-        case Qt::MiddleButton: return 4;
-        default: return 0;
+        case Qt::LeftButton:
+            return 1;
+        case Qt::RightButton:
+            return 2;
+        case Qt::MiddleButton:
+            return 4;
+        default:
+            return 0;
     }
 }
 
@@ -39,7 +43,8 @@ void MouseUpButton::mouseReleaseEvent(QMouseEvent* e) {
         QPushButton::mouseReleaseEvent(e);
     else
         e->accept();
-    if (ours && isEnabled()) Q_EMIT mouseUp(buttonCode(e->button()), shiftMaskOf(e->modifiers()), e->position().toPoint());
+    if (ours && isEnabled())
+        Q_EMIT mouseUp(buttonCode(e->button()), shiftMaskOf(e->modifiers()), e->position().toPoint());
 }
 
 }  // namespace ui

@@ -8,10 +8,9 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <functional>
 #include <vector>
-
-#include <QWidget>
 
 namespace ui {
 
