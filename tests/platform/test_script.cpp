@@ -228,6 +228,14 @@ TEST(ScriptRun, StatementsAndProcedures) {
          "13"},
         {"Set o = Nothing\nr = o Is Nothing", "True"},
         {"x = 3: y = 4: r = x * y", "12"},
+        {"x = 1\nIf x = 1 Then: r = \"a\": End If", "a"},
+        {"If 1 = 2 Then r = 1 Else r = 2: r = r * 10", "20"},
+        {"If 1 = 1 Then r = 1: r = r + 1 Else r = 5", "2"},
+        {"r = \"\"\nFor i = 1 To 3\n Select Case i\n Case 2: Exit For\n End Select\n r = r & i\nNext", "1"},
+        {"r = 0\nDo\n r = r + 1\n If r = 3 Then Exit Do\nLoop While True", "3"},
+        {"a = Array(3, 1, 2)\nFor i = 0 To UBound(a) - 1\n For j = i + 1 To UBound(a)\n  If a(j) < a(i) Then "
+         "t = a(i): a(i) = a(j): a(j) = t\n Next\nNext\nr = Join(a, \"\")",
+         "123"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -437,10 +445,19 @@ TEST(ScriptRun, DeclarationsShadowMembersAndBuiltins) {
     ScriptHost h;
     auto obj = std::make_shared<script_test::Counter>();
     h.AddObject(QStringLiteral("M"), obj, true);
-    h.AddCode(QStringLiteral("Dim Name\nName = \"mine\"\nConst Sum = 3\nReDim Items(1)\nItems(1) = 9\n"
-                             "Sub P()\n ReDim Value(2)\n Value(2) = 1\nEnd Sub\nP"));
+    h.AddCode(
+        QStringLiteral("Dim Name\nName = \"mine\"\nConst Sum = 3\nReDim Items(1)\nItems(1) = 9\n"
+                       "Sub P()\n ReDim Value(2)\n Value(2) = 1\nEnd Sub\nP"));
     EXPECT_EQ(h.Eval(QStringLiteral("Name & Sum & Items(1)")).toString(), QStringLiteral("mine39"));
     EXPECT_EQ(obj->name, QStringLiteral("甲"));  // the member was not touched
     EXPECT_EQ(h.Eval(QStringLiteral("M.Name")).toString(), QStringLiteral("甲"));
     EXPECT_EQ(obj->n, 0);
+    // Property Set takes objects only through Set.
+    h.ExecuteStatement(QStringLiteral("Set Child = New RegExp\nChild.Pattern = \"a+\""));
+    EXPECT_EQ(h.Eval(QStringLiteral("M.Child.Test(\"baa\") And TypeName(Child) = \"IRegExp2\"")).toBool(),
+              true);
+    EXPECT_EQ(errorOf(h, [&] { h.ExecuteStatement(QStringLiteral("Set M.Child = 5")); }), 424);
+    EXPECT_EQ(errorOf(h, [&] { h.ExecuteStatement(QStringLiteral("Set M.Value = New RegExp")); }), 438);
+    h.ExecuteStatement(QStringLiteral("Set M.Child = Nothing"));
+    EXPECT_TRUE(h.Eval(QStringLiteral("Child Is Nothing")).toBool());
 }

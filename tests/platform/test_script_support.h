@@ -16,6 +16,7 @@ public:
     QString name = QStringLiteral("甲");
     std::vector<uint8_t> masks = std::vector<uint8_t>(14, 1);
     int calls = 0;
+    Value child;
 
     QString typeName() const override { return QStringLiteral("Counter"); }
     const DispatchTable& dispatchTable() const override {
@@ -64,6 +65,9 @@ public:
                             return Value::boolean(false);
                         })
                 .method("Fail", 0, 0, [](Dispatchable&, CallArgs&) -> Value { vb::raise(9); })
+                .property("Child", [](Dispatchable& s, CallArgs&) { return self<Counter>(s).child; })
+                .propertySet("Child",
+                             [](Dispatchable& s, CallArgs&, const Value& v) { self<Counter>(s).child = v; })
                 .defaultMember("Value");
         return t;
     }

@@ -619,11 +619,11 @@ private:
                 next();
                 continue;
             }
-            if (isLineEnd() || isWord("else")) return out;
+            if (isLineEnd() || isWord("else") || (isWord("end") && isWordAt(1, "if"))) return out;
             if (Stmt* s = statement()) out.push_back(s);
             if (at(Tok::Newline) && cur().text == u":")
                 next();
-            else if (!isLineEnd() && !isWord("else"))
+            else if (!isLineEnd() && !isWord("else") && !isWord("end"))
                 fail(kErrExpectedEndOfStatement);
         }
     }
