@@ -111,8 +111,9 @@ double cProgressBar::Percent() const {
 }
 
 double cProgressBar::Fraction() const {
-    const int64_t span = checkedSpan(max_, min_);
-    const int64_t done = checkedSpan(value_, min_);
+    // Painting never raises: the differences are taken in 64 bits.
+    const int64_t span = int64_t(max_) - int64_t(min_);
+    const int64_t done = int64_t(value_) - int64_t(min_);
     double f = double(span) >= 0.00001 ? double(done) / double(span) : 1.0;
     return std::clamp(f, 0.0, 1.0);
 }

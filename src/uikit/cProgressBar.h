@@ -75,6 +75,7 @@ public:
     // covers. Horizontal when T is wider than high, else vertical growing upwards.
     QRect BarRect(const QRect& t) const;
     // The fraction the bar covers (0..1); 1 when Max - Min is (nearly) zero or negative.
+    // Unlike Percent it never raises, as it runs inside painting.
     double Fraction() const;
 
     int DrawCount() const { return drawCount_; }

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/settings/AppPaths.h"
@@ -170,6 +171,17 @@ TEST(ToolWindowRegistry, OneInstanceOpenedByNameClosedLastFirst) {
     EXPECT_EQ(closed, (QStringList{"frmTestB", "frmTestC", "frmTestA"}));
     EXPECT_FALSE(reg.isOpen("frmTestA"));
     EXPECT_TRUE(reg.openWindows().isEmpty());
+}
+
+TEST(ToolWindowRegistry, ModalShowReturnsWhenTheWindowCloses) {
+    auto& reg = ui::ToolWindowRegistry::instance();
+    reg.add("frmTestModal", [](QWidget*) { return new QWidget; });
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(reg.window("frmTestModal")->isVisible());
+        reg.close("frmTestModal");
+    });
+    reg.showModal("frmTestModal");
+    EXPECT_FALSE(reg.isOpen("frmTestModal"));
 }
 
 TEST(WindowPosition, SavedAndRestoredThroughTheSettingsStore) {

@@ -246,6 +246,8 @@ TEST(ProgressBar, PercentAndFraction) {
     big.setMin(-2000000000);
     big.setMax(2000000000);
     EXPECT_EQ(errorOf([&] { big.Percent(); }), 6);
+    big.setValue(0);
+    EXPECT_DOUBLE_EQ(big.Fraction(), 0.5);  // painting goes on
 }
 
 TEST(ProgressBar, BarGeometry) {
