@@ -21,7 +21,9 @@ void cTreeViewMultiSelect::Attach(QTreeWidget* tvw) {
     // The tree's own selection would fight ours; it keeps only its current node.
     tvw->setSelectionMode(QAbstractItemView::NoSelection);
     connect(tvw, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem* item, int) {
-        if (tvw_ && item) NodeClick(item);
+        // Only the left button clicks a node: a right press (the pop-up menu) keeps the
+        // selection it is about to act on.
+        if (tvw_ && item && lastPress_ == Qt::LeftButton) NodeClick(item);
     });
     tvw->installEventFilter(this);
     tvw->viewport()->installEventFilter(this);
@@ -148,7 +150,9 @@ void cTreeViewMultiSelect::SelectRange(QTreeWidgetItem* from, QTreeWidgetItem* t
 }
 
 bool cTreeViewMultiSelect::eventFilter(QObject* watched, QEvent* event) {
-    if (tvw_ && watched == tvw_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    if (tvw_ && watched == tvw_->viewport() && event->type() == QEvent::MouseButtonPress) {
+        lastPress_ = static_cast<QMouseEvent*>(event)->button();
+    } else if (tvw_ && watched == tvw_->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto* me = static_cast<QMouseEvent*>(event);
         const int button = me->button() == Qt::LeftButton ? 1 : me->button() == Qt::RightButton ? 2 : 4;
         MouseUp(button, ui::shiftMaskOf(me->modifiers()));

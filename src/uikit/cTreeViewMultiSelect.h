@@ -47,4 +47,5 @@ private:
     QTreeWidgetItem* anchor_ = nullptr;
     QTreeWidgetItem* current_ = nullptr;
     bool clickSeen_ = false;
+    Qt::MouseButton lastPress_ = Qt::LeftButton;
 };

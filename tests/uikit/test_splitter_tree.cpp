@@ -236,18 +236,20 @@ TEST_F(TreeFixture, RealClicksAndKeysReachTheHandlers) {
     tree.resize(300, 300);
     tree.show();
     QApplication::processEvents();
-    auto press = [&](const QString& key, Qt::KeyboardModifiers mods) {
+    auto press = [&](const QString& key, Qt::KeyboardModifiers mods,
+                     Qt::MouseButton button = Qt::LeftButton) {
         ui::ScopedModifierState m(ui::shiftMaskOf(mods));
         const QPoint p = tree.visualItemRect(n[key]).center();
-        QMouseEvent down(QEvent::MouseButtonPress, p, tree.viewport()->mapToGlobal(p), Qt::LeftButton,
-                         Qt::LeftButton, mods);
+        QMouseEvent down(QEvent::MouseButtonPress, p, tree.viewport()->mapToGlobal(p), button, button, mods);
         QApplication::sendEvent(tree.viewport(), &down);
-        QMouseEvent up(QEvent::MouseButtonRelease, p, tree.viewport()->mapToGlobal(p), Qt::LeftButton,
-                       Qt::NoButton, mods);
+        QMouseEvent up(QEvent::MouseButtonRelease, p, tree.viewport()->mapToGlobal(p), button, Qt::NoButton,
+                       mods);
         QApplication::sendEvent(tree.viewport(), &up);
     };
     press("R2", Qt::NoModifier);
     press("R4", Qt::ControlModifier);
+    EXPECT_EQ(selection(), (QStringList{"R2", "R4"}));
+    press("R3", Qt::NoModifier, Qt::RightButton);  // the pop-up menu's press keeps the selection
     EXPECT_EQ(selection(), (QStringList{"R2", "R4"}));
 
     tree.setCurrentItem(n["R3"]);
