@@ -9,7 +9,18 @@
 // recording it in Error() with its line and column. Parsed code is cached by its text, so
 // evaluating the same expression again or adding the same code after Reset does not parse
 // again. Scripts get no file, process or network access and cannot create or fetch outside
-// objects or run code from strings.
+// objects or run code from strings (CreateObject, GetObject, Execute, ExecuteGlobal, Eval,
+// GetRef, MsgBox and InputBox raise error 70; New knows only RegExp).
+//
+// A bare name resolves, in this order, to: a local of the running procedure, a script
+// global, a script procedure, an added object's name (and "Err"), a built-in function or
+// constant, a member of an object added with addMembers (first added first), and last an
+// implicit variable (error 500 under Option Explicit). Dim, ReDim and Const always make a
+// script variable, which then hides a member or built-in of the same name.
+//
+// A run is ended with error kErrTimeout when it exceeds the time-out; the budget is checked
+// in loops and procedure calls, and On Error Resume Next does not catch it. The host is
+// not re-entrant: a member must not call back into the host that is running it.
 #include <QHash>
 #include <QString>
 #include <memory>
