@@ -1,0 +1,294 @@
+#include "platform/script/ParserImpl.h"
+
+namespace script::detail {
+
+Expr* Parser::expr() {
+    // Deeply nested expressions would exhaust the stack of this recursive parser.
+    if (++nesting_ > kMaxNesting) fail(kErrSyntax);
+    Expr* e = impExpr();
+    --nesting_;
+    return e;
+}
+
+Expr* Parser::impExpr() {
+    Expr* l = eqvExpr();
+    while (isWord("imp")) {
+        const Token t = cur();
+        next();
+        l = binary(BinOp::Imp, l, eqvExpr(), t);
+    }
+    return l;
+}
+
+Expr* Parser::eqvExpr() {
+    Expr* l = xorExpr();
+    while (isWord("eqv")) {
+        const Token t = cur();
+        next();
+        l = binary(BinOp::Eqv, l, xorExpr(), t);
+    }
+    return l;
+}
+
+Expr* Parser::xorExpr() {
+    Expr* l = orExpr();
+    while (isWord("xor")) {
+        const Token t = cur();
+        next();
+        l = binary(BinOp::Xor, l, orExpr(), t);
+    }
+    return l;
+}
+
+Expr* Parser::orExpr() {
+    Expr* l = andExpr();
+    while (isWord("or")) {
+        const Token t = cur();
+        next();
+        l = binary(BinOp::Or, l, andExpr(), t);
+    }
+    return l;
+}
+
+Expr* Parser::andExpr() {
+    Expr* l = notExpr();
+    while (isWord("and")) {
+        const Token t = cur();
+        next();
+        l = binary(BinOp::And, l, notExpr(), t);
+    }
+    return l;
+}
+
+Expr* Parser::notExpr() {
+    if (isWord("not")) {
+        if (++nesting_ > kMaxNesting) fail(kErrSyntax);
+        Expr* e = newExpr(EK::Unary);
+        e->uop = 'n';
+        next();
+        e->a = notExpr();
+        --nesting_;
+        return e;
+    }
+    return compareExpr();
+}
+
+Expr* Parser::compareExpr() {
+    Expr* l = concatExpr();
+    for (;;) {
+        const Token t = cur();
+        BinOp op;
+        if (isOp("="))
+            op = BinOp::Eq;
+        else if (isOp("<>"))
+            op = BinOp::Ne;
+        else if (isOp("<"))
+            op = BinOp::Lt;
+        else if (isOp("<="))
+            op = BinOp::Le;
+        else if (isOp(">"))
+            op = BinOp::Gt;
+        else if (isOp(">="))
+            op = BinOp::Ge;
+        else if (isWord("is"))
+            op = BinOp::Is;
+        else
+            return l;
+        next();
+        l = binary(op, l, concatExpr(), t);
+    }
+}
+
+Expr* Parser::concatExpr() {
+    Expr* l = addExpr();
+    while (isOp("&")) {
+        const Token t = cur();
+        next();
+        l = binary(BinOp::Concat, l, addExpr(), t);
+    }
+    return l;
+}
+
+Expr* Parser::addExpr() {
+    Expr* l = modExpr();
+    while (isOp("+") || isOp("-")) {
+        const Token t = cur();
+        const BinOp op = isOp("+") ? BinOp::Add : BinOp::Sub;
+        next();
+        l = binary(op, l, modExpr(), t);
+    }
+    return l;
+}
+
+Expr* Parser::modExpr() {
+    Expr* l = intDivExpr();
+    while (isWord("mod")) {
+        const Token t = cur();
+        next();
+        l = binary(BinOp::Mod, l, intDivExpr(), t);
+    }
+    return l;
+}
+
+Expr* Parser::intDivExpr() {
+    Expr* l = mulExpr();
+    while (isOp("\\")) {
+        const Token t = cur();
+        next();
+        l = binary(BinOp::IntDiv, l, mulExpr(), t);
+    }
+    return l;
+}
+
+Expr* Parser::mulExpr() {
+    Expr* l = unaryExpr();
+    while (isOp("*") || isOp("/")) {
+        const Token t = cur();
+        const BinOp op = isOp("*") ? BinOp::Mul : BinOp::Div;
+        next();
+        l = binary(op, l, unaryExpr(), t);
+    }
+    return l;
+}
+
+Expr* Parser::unaryExpr() {
+    if (isOp("-")) {
+        if (++nesting_ > kMaxNesting) fail(kErrSyntax);
+        Expr* e = newExpr(EK::Unary);
+        e->uop = '-';
+        next();
+        e->a = unaryExpr();
+        --nesting_;
+        return e;
+    }
+    if (acceptOp("+")) {
+        while (acceptOp("+")) {
+        }
+        return unaryExpr();
+    }
+    return powExpr();
+}
+
+Expr* Parser::powExpr() {
+    Expr* l = postfix();
+    while (isOp("^")) {
+        const Token t = cur();
+        next();
+        Expr* r;
+        if (isOp("-") || isOp("+")) {
+            const bool neg = isOp("-");
+            Expr* u = newExpr(EK::Unary);
+            next();
+            u->uop = '-';
+            u->a = postfix();
+            r = neg ? u : u->a;
+        } else {
+            r = postfix();
+        }
+        l = binary(BinOp::Pow, l, r, t);
+    }
+    return l;
+}
+
+void Parser::argList(Expr* e) {
+    // cur is "("
+    next();
+    e->hasParens = true;
+    if (acceptOp(")")) return;
+    for (;;) {
+        if (isOp(",") || isOp(")")) {
+            e->args.push_back(newExpr(EK::Missing));
+        } else {
+            e->args.push_back(expr());
+        }
+        if (acceptOp(",")) continue;
+        expectOp(")", kErrExpectedRParen);
+        return;
+    }
+}
+
+Expr* Parser::primary() {
+    const Token& t = cur();
+    if (t.kind == Tok::Literal) {
+        Expr* e = newExpr(EK::Const);
+        e->constant = t.value;
+        next();
+        return e;
+    }
+    if (isOp("(")) {
+        Expr* e = newExpr(EK::Paren);
+        next();
+        e->a = expr();
+        expectOp(")", kErrExpectedRParen);
+        return e;
+    }
+    if (isOp(".")) {
+        Expr* e = newExpr(EK::WithMember);
+        next();
+        e->name = name(&e->display);
+        return e;
+    }
+    if (t.kind == Tok::Name) {
+        const QString& w = t.lower;
+        if (w == u"true" || w == u"false") {
+            Expr* e = newExpr(EK::Const);
+            e->constant = Value::boolean(w == u"true");
+            next();
+            return e;
+        }
+        if (w == u"empty") {
+            Expr* e = newExpr(EK::Const);
+            next();
+            return e;
+        }
+        if (w == u"null") {
+            Expr* e = newExpr(EK::Const);
+            e->constant = Value::null();
+            next();
+            return e;
+        }
+        if (w == u"nothing") {
+            Expr* e = newExpr(EK::Nothing);
+            next();
+            return e;
+        }
+        if (w == u"new") {
+            Expr* e = newExpr(EK::New);
+            next();
+            e->name = name(&e->display);
+            return e;
+        }
+        QString display;
+        const QString n = name(&display);
+        return nameRef(n, display);
+    }
+    fail(kErrExpectedExpression);
+}
+
+Expr* Parser::postfix() {
+    Expr* e = primary();
+    for (;;) {
+        if (isOp("(") && (e->kind == EK::Name || e->kind == EK::Member || e->kind == EK::WithMember) &&
+            !e->hasParens) {
+            argList(e);
+        } else if (isOp(".") && !cur().spaceBefore) {
+            next();
+            Expr* m = newExpr(EK::Member);
+            m->a = e;
+            m->name = memberName(&m->display);
+            e = m;
+        } else {
+            return e;
+        }
+    }
+}
+
+QString Parser::memberName(QString* display) {
+    // After ".", keywords are fine as member names (obj.Type, obj.Next).
+    if (!at(Tok::Name)) fail(kErrExpectedIdentifier);
+    *display = cur().text;
+    QString n = cur().lower;
+    next();
+    return n;
+}
+}  // namespace script::detail
