@@ -177,3 +177,43 @@ void cCommonDialog::setCustomColor(int i, int32_t value) {
     fillColors();
     if (i >= 0 && i < 16) colors_[i] = value;
 }
+
+bool cCommonDialog::VBChooseColor(int32_t& Color, bool, bool, bool, QWidget* Owner, int32_t) {
+    apiReturn_ = 0;
+    extendedError_ = 0;
+    fillColors();
+    QList<QColor> custom;
+    for (int32_t c : colors_) custom << *uikit::resolveColor(c);
+    const auto initial = uikit::resolveColor(Color);
+    const auto chosen = ui::dialogs().chooseColor(Owner, initial ? *initial : QColor(Qt::black), custom);
+    for (int i = 0; i < 16 && i < custom.size(); ++i) colors_[i] = uikit::toVbColor(custom[i]);
+    if (!chosen) {
+        Color = -1;
+        return false;
+    }
+    apiReturn_ = 1;
+    Color = uikit::toVbColor(*chosen);
+    return true;
+}
+
+bool cCommonDialog::VBChooseFont(QFont& CurFont, int32_t& PrinterDC, QWidget* Owner, int32_t& Color,
+                                 int32_t MinSize, int32_t MaxSize, int32_t& Flags) {
+    apiReturn_ = 0;
+    extendedError_ = 0;
+    // No printer device here: the screen fonts are offered.
+    PrinterDC = 0;
+    Flags &= ~CF_PRINTERFONTS;
+    Flags |= CF_SCREENFONTS;
+    if (Color != 0) Flags |= CF_EFFECTS;
+    if (MinSize != 0 || MaxSize != 0) Flags |= CF_LIMITSIZE;
+    Flags |= CF_INITTOLOGFONTSTRUCT;
+    Flags &= ~(CF_APPLY | CF_ENABLEHOOK | CF_ENABLETEMPLATE);
+    const auto chosen = ui::dialogs().chooseFont(Owner, CurFont);
+    if (!chosen) return false;
+    apiReturn_ = 1;
+    QFont f = *chosen;
+    if (MinSize > 0 && f.pointSizeF() < MinSize) f.setPointSizeF(MinSize);
+    if (MaxSize > 0 && f.pointSizeF() > MaxSize) f.setPointSizeF(MaxSize);
+    CurFont = f;
+    return true;
+}

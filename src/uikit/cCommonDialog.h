@@ -7,6 +7,7 @@
 // ":" separates as well), e.g. "期号文件(*.issue)|*.issue|所有文件 (*.*)|*.*". Entries are
 // numbered from 1. With several files chosen, Filename holds the folder and the names
 // separated by NUL characters; Files() gives them as full paths.
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,17 @@ public:
         OFN_FILEMUSTEXIST = 0x1000,
         OFN_EXPLORER = 0x80000,
     };
+    // Flags of the font dialog.
+    enum : int32_t {
+        CF_SCREENFONTS = 0x1,
+        CF_PRINTERFONTS = 0x2,
+        CF_ENABLEHOOK = 0x8,
+        CF_ENABLETEMPLATE = 0x10,
+        CF_INITTOLOGFONTSTRUCT = 0x40,
+        CF_EFFECTS = 0x100,
+        CF_APPLY = 0x200,
+        CF_LIMITSIZE = 0x2000,
+    };
 
     int32_t APIReturn() const { return apiReturn_; }
     int32_t ExtendedError() const { return extendedError_; }
@@ -43,6 +55,15 @@ public:
                            const QString& DefaultExt, QWidget* Owner, int32_t& Flags);
     // The file's name as the system shows it; empty when there is none.
     QString VBGetFileTitle(const QString& sFile) const;
+
+    // The colour dialog with Color (&HBBGGRR) preselected and the custom colours; true and the
+    // chosen colour, or false and Color -1. Flags is accepted and not read.
+    bool VBChooseColor(int32_t& Color, bool AnyColor, bool FullOpen, bool DisableFullOpen, QWidget* Owner,
+                       int32_t Flags);
+    // The font dialog for CurFont, written back when chosen. Flags returns the flags the call
+    // used (screen fonts; printer fonts are not offered here, so PrinterDC becomes 0).
+    bool VBChooseFont(QFont& CurFont, int32_t& PrinterDC, QWidget* Owner, int32_t& Color, int32_t MinSize,
+                      int32_t MaxSize, int32_t& Flags);
 
     // The sixteen custom colour slots (0..15), filled with the first sixteen system colours
     // when first used; -1 for any other slot, and a store there is ignored.

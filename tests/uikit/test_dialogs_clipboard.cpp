@@ -317,3 +317,31 @@ TEST(MouseUpButton, ActsOnReleaseOfAnyButtonWithModifiers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommonDialog, ColorAndFontPickers) {
+    ui::ScriptedDialogService dlg;
+    cCommonDialog d;
+    int32_t color = 0x00FF00;
+    EXPECT_FALSE(d.VBChooseColor(color, false, false, false, nullptr, 0));
+    EXPECT_EQ(color, -1);  // a cancel clears even a valid colour
+    dlg.queueColor(QColor(1, 2, 3));
+    ASSERT_TRUE(d.VBChooseColor(color, false, false, false, nullptr, 0));
+    EXPECT_EQ(color, 0x030201);
+
+    QFont font("Tahoma", 8);
+    int32_t printer = -1, fcolor = 0, flags = 0;
+    EXPECT_FALSE(d.VBChooseFont(font, printer, nullptr, fcolor, 6, 20, flags));
+    EXPECT_EQ(printer, 0);
+    EXPECT_EQ(flags, cCommonDialog::CF_SCREENFONTS | cCommonDialog::CF_LIMITSIZE |
+                         cCommonDialog::CF_INITTOLOGFONTSTRUCT);
+    EXPECT_EQ(font.family(), "Tahoma");
+    dlg.queueFont(QFont("Serif", 40));
+    ASSERT_TRUE(d.VBChooseFont(font, printer, nullptr, fcolor, 6, 20, flags));
+    EXPECT_EQ(font.family(), "Serif");
+    EXPECT_EQ(font.pointSize(), 20);  // held within the size limits
+    EXPECT_EQ(dlg.fontRequests, 2);
+}
+
+}  // namespace

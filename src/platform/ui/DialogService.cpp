@@ -1,8 +1,10 @@
 #include "platform/ui/DialogService.h"
 
+#include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -158,6 +160,24 @@ QString QtDialogService::inputBox(QWidget* owner, const QString& prompt, const Q
     return accepted ? t : QString();
 }
 
+std::optional<QColor> QtDialogService::chooseColor(QWidget* owner, const QColor& initial,
+                                                   QList<QColor>& custom) {
+    for (int i = 0; i < custom.size() && i < QColorDialog::customCount(); ++i)
+        QColorDialog::setCustomColor(i, custom[i]);
+    const QColor c = QColorDialog::getColor(initial, owner);
+    for (int i = 0; i < custom.size() && i < QColorDialog::customCount(); ++i)
+        custom[i] = QColorDialog::customColor(i);
+    if (!c.isValid()) return std::nullopt;
+    return c;
+}
+
+std::optional<QFont> QtDialogService::chooseFont(QWidget* owner, const QFont& initial) {
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, initial, owner);
+    if (!ok) return std::nullopt;
+    return f;
+}
+
 // ---- scripted answers -------------------------------------------------------------------
 
 ScriptedDialogService::ScriptedDialogService() : previous_(g_installed) { g_installed = this; }
@@ -208,6 +228,22 @@ QString ScriptedDialogService::inputBox(QWidget*, const QString& prompt, const Q
     inputs_.pop_front();
     if (ok) *ok = accepted;
     return accepted ? text : QString();
+}
+
+std::optional<QColor> ScriptedDialogService::chooseColor(QWidget*, const QColor&, QList<QColor>&) {
+    ++colorRequests;
+    if (colors_.empty()) return std::nullopt;
+    auto c = colors_.front();
+    colors_.pop_front();
+    return c;
+}
+
+std::optional<QFont> ScriptedDialogService::chooseFont(QWidget*, const QFont&) {
+    ++fontRequests;
+    if (fonts_.empty()) return std::nullopt;
+    auto f = fonts_.front();
+    fonts_.pop_front();
+    return f;
 }
 
 }  // namespace ui

@@ -3,10 +3,13 @@
 // DialogService in use. The program uses the Qt dialogs; tests install a
 // ScriptedDialogService whose answers are queued in advance, so no test ever waits on a
 // dialog.
+#include <QColor>
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <optional>
 
 class QWidget;
 
@@ -71,6 +74,13 @@ public:
     // The typed text; empty with *ok false when cancelled.
     virtual QString inputBox(QWidget* owner, const QString& prompt, const QString& title,
                              const QString& defaultText, bool* ok = nullptr) = 0;
+    // Colour and font pickers; nothing when cancelled. `customColors` (16 entries) are shown
+    // and take back what the user defined.
+    virtual std::optional<QColor> chooseColor(QWidget* owner, const QColor& initial,
+                                              QList<QColor>& customColors) {
+        return std::nullopt;
+    }
+    virtual std::optional<QFont> chooseFont(QWidget* owner, const QFont& initial) { return std::nullopt; }
 };
 
 // The service in use (the Qt dialogs unless another was installed).
@@ -87,6 +97,9 @@ public:
     int messageBox(QWidget* owner, const QString& text, int style, const QString& title) override;
     QString inputBox(QWidget* owner, const QString& prompt, const QString& title, const QString& defaultText,
                      bool* ok = nullptr) override;
+    std::optional<QColor> chooseColor(QWidget* owner, const QColor& initial,
+                                      QList<QColor>& customColors) override;
+    std::optional<QFont> chooseFont(QWidget* owner, const QFont& initial) override;
 };
 
 // Answers from queues filled in advance, and a record of every request. An empty queue
@@ -113,11 +126,14 @@ public:
     void queueFolder(const QString& folder) { folders_.push_back(folder); }
     void queueAnswer(int answer) { answers_.push_back(answer); }
     void queueInput(const QString& text, bool ok = true) { inputs_.push_back({text, ok}); }
+    void queueColor(std::optional<QColor> c) { colors_.push_back(c); }
+    void queueFont(std::optional<QFont> f) { fonts_.push_back(f); }
 
     QList<FileDialogRequest> openRequests, saveRequests;
     QStringList folderTitles;
     QList<Message> messages;
     QList<Input> inputRequests;
+    int colorRequests = 0, fontRequests = 0;
 
     FileDialogResult getOpenFileName(const FileDialogRequest& request) override;
     FileDialogResult getSaveFileName(const FileDialogRequest& request) override;
@@ -125,12 +141,17 @@ public:
     int messageBox(QWidget* owner, const QString& text, int style, const QString& title) override;
     QString inputBox(QWidget* owner, const QString& prompt, const QString& title, const QString& defaultText,
                      bool* ok = nullptr) override;
+    std::optional<QColor> chooseColor(QWidget* owner, const QColor& initial,
+                                      QList<QColor>& customColors) override;
+    std::optional<QFont> chooseFont(QWidget* owner, const QFont& initial) override;
 
 private:
     std::deque<FileDialogResult> opens_, saves_;
     std::deque<QString> folders_;
     std::deque<int> answers_;
     std::deque<std::pair<QString, bool>> inputs_;
+    std::deque<std::optional<QColor>> colors_;
+    std::deque<std::optional<QFont>> fonts_;
     DialogService* previous_ = nullptr;
 };
 
