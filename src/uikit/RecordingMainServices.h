@@ -1,6 +1,7 @@
 #pragma once
-// A MainServices stand-in for tests: keeps the panel texts, records every call in order
-// ("SetPanelText:...", "StartProgress:n:1:caption", "SetProgress:v", "StopProgress", ...)
+// A MainServices stand-in for tests: keeps the panel texts, records the calls in order
+// ("SetPanelText:...", "StartProgress:n:1:caption", "StopProgress", ...; SetProgress is not
+// logged, it moves progressValue and counts progressMoves with the main window's step rule)
 // and serves an issue box and a result box that the test fills.
 #include <QList>
 #include <QString>
