@@ -22,7 +22,8 @@ const QString kSource = QStringLiteral("QuarnelbyCenter.cMediaGroupA");
 
 OddsChoiceMap OddsChoiceMap::FromRecord(const model::IssueRecord& record) {
     constexpr int n = model::kMatches;
-    if (record.ChoiceOrder.size() != static_cast<size_t>(n) || record.OddsChoices.Matches() < n) noOddsOrder();
+    if (record.ChoiceOrder.size() != static_cast<size_t>(n) || record.OddsChoices.Matches() < n)
+        noOddsOrder();
     OddsChoiceMap map;
     int seen = 0;
     for (int p = 0; p < n; ++p) {
@@ -90,7 +91,8 @@ void cMediaGroupA::Map2G() {
 
 // ---- bet-count classes ----
 
-std::vector<AmountClass> cMediaGroupA::Media2Classify(const std::vector<int32_t>& dictAmount, int32_t lFormat) const {
+std::vector<AmountClass> cMediaGroupA::Media2Classify(const std::vector<int32_t>& dictAmount,
+                                                      int32_t lFormat) const {
     std::vector<AmountClass> classes;
     if (dictAmount.empty() || items_.empty()) return classes;
     QHash<int32_t, size_t> index;

@@ -200,7 +200,8 @@ QString cMediaGroupA::MediaTextRev1(int32_t lFormat) const {
     return out;
 }
 
-QString cMediaGroupA::MediaSelector(int32_t lFrom, int32_t lSize, int32_t lFormat, const QString& szMiss) const {
+QString cMediaGroupA::MediaSelector(int32_t lFrom, int32_t lSize, int32_t lFormat,
+                                    const QString& szMiss) const {
     QString out;
     if (Count() <= 1) return out;
     const int64_t sum = int64_t(lFrom) + lSize;

@@ -41,8 +41,7 @@ inline int differingMatches(const model::MaskItems& a, const model::MaskItems& b
 }  // namespace
 
 uint8_t ComboTable::at(int match, int32_t record) const {
-    if (match < 0 || match >= model::kMatches || record < 0 || record >= Records())
-        vb::raise(9, kSource);
+    if (match < 0 || match >= model::kMatches || record < 0 || record >= Records()) vb::raise(9, kSource);
     return rows_[static_cast<size_t>(record)][match];
 }
 
@@ -112,8 +111,9 @@ void cMediaGroupA::grow() {
         std::min<int64_t>(int64_t(capacity_) + step, std::numeric_limits<int32_t>::max()));
     // The slots are reserved in one piece; small growth steps still grow the storage
     // geometrically so that a group filled one record at a time costs linear time.
-    const size_t want = std::max(static_cast<size_t>(capacity_), items_.capacity() + items_.capacity() / 2);
-    if (want > items_.capacity()) {
+    if (static_cast<size_t>(capacity_) > items_.capacity()) {
+        const size_t want =
+            std::max(static_cast<size_t>(capacity_), items_.capacity() + items_.capacity() / 2);
         items_.reserve(want);
         amounts_.reserve(want);
         skipped_.reserve(want);
@@ -123,8 +123,8 @@ void cMediaGroupA::grow() {
     }
 }
 
-void cMediaGroupA::append(const model::MaskItems& m, int32_t amount, const QString& name, const QString& author,
-                          const QString& source) {
+void cMediaGroupA::append(const model::MaskItems& m, int32_t amount, const QString& name,
+                          const QString& author, const QString& source) {
     grow();
     items_.push_back(m);
     amounts_.push_back(amount);

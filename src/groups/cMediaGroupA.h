@@ -177,7 +177,8 @@ public:
     // lSize records from lFrom (no further than Count), codes 0 and 1 only; empty when Count
     // is below 2. Error 9 when lFrom is below 1 and a line is due, error 6 when lFrom + lSize
     // passes the 32-bit range.
-    QString MediaSelector(int32_t lFrom, int32_t lSize, int32_t lFormat, const QString& szMiss = QString()) const;
+    QString MediaSelector(int32_t lFrom, int32_t lSize, int32_t lFormat,
+                          const QString& szMiss = QString()) const;
     // The line of record Index without line end; code 2 begins with the name. Error 9 outside
     // 1..Count.
     QString MediaString(int32_t Index, int32_t lFormat) const;
