@@ -1,0 +1,142 @@
+// The pretreatment script: wrapping and checking QuarnelbyCenter.tms, running it for the
+// lines the line parser does not read, and what happens when it is missing or broken.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "formats/MediaTextParser.h"
+#include "script/MediaDispatch.h"
+#include "script/Pretreatment.h"
+#include "support/TestSupport.h"
+
+using formats::ParseMediaText;
+using model::cQuarnelby;
+using namespace mediascript;
+
+namespace {
+
+const QString kItems = QStringLiteral("3-31-310-3-31-3-10-3-0-3-3-30-0-1");
+const QString kHashItems = QStringLiteral("3-31-310-3-31-3-10-3-#-3-3-30-0-1");
+
+class PretreatmentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        folder_ = dir_.path() + QStringLiteral("/");
+        formats::SetMediaPretreatment(nullptr);
+    }
+    void TearDown() override { formats::SetMediaPretreatment(nullptr); }
+
+    // Puts a fixture script into the program folder (the name in another case on purpose).
+    void install(const char* fixtureName) {
+        ASSERT_TRUE(QFile::copy(testing_support::fixture(QStringLiteral("mediaparse/") + QLatin1String(fixtureName)),
+                                folder_ + QStringLiteral("quarnelbycenter.TMS")));
+    }
+    std::shared_ptr<Pretreatment> init() {
+        return InitPretreatment(folder_, nullptr, [this](const QString& s) { messages_ << s; }, QTime(14, 30, 5));
+    }
+
+    QTemporaryDir dir_;
+    QString folder_;
+    QStringList messages_;
+};
+
+TEST_F(PretreatmentTest, ScriptRewritesUnreadableLinesIntoMedia) {
+    install("rewrite.tms");
+    const auto p = init();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->PretreatProc(), QStringLiteral("MediaPretreat143005"));
+    EXPECT_TRUE(p->PretreatCode().startsWith(QStringLiteral("Sub MediaPretreat143005()\r\n")));
+    EXPECT_TRUE(p->PretreatCode().endsWith(QStringLiteral("\r\nEnd Sub")));
+    EXPECT_EQ(formats::CurrentMediaPretreatment(), p);
+
+    const cQuarnelby m = ParseMediaText(QStringLiteral("作者:老王 推荐:3/31/310/3/31/3/10/3/0/3/3/30/0/1\r\n"));
+    EXPECT_EQ(m.Name(), QStringLiteral("论坛推荐"));
+    EXPECT_EQ(m.Author(), QStringLiteral("老王"));
+    EXPECT_EQ(m.Combo(), kItems);
+    EXPECT_EQ(m.Min1(), 9);  // set through the bare member name
+    EXPECT_EQ(m.Max1(), 13);
+    EXPECT_EQ(m.Source(), QStringLiteral("论坛推荐\t老王\t") + kItems);  // as Init sets it
+
+    // lines the script leaves alone still reach the built-in layouts
+    const cQuarnelby tab = ParseMediaText(QStringLiteral("体育时报\t老李\t") + kHashItems);
+    EXPECT_EQ(tab.Name(), QStringLiteral("体育时报"));
+    EXPECT_EQ(tab.Author(), QStringLiteral("老李"));
+    // lines in the program's own formats never reach the script
+    EXPECT_EQ(ParseMediaText(kItems).Name(), QStringLiteral("足彩复式"));
+    EXPECT_TRUE(messages_.isEmpty());
+}
+
+TEST_F(PretreatmentTest, MissingScriptLeavesTheBuiltInSteps) {
+    EXPECT_FALSE(init());
+    EXPECT_FALSE(formats::CurrentMediaPretreatment());
+    EXPECT_TRUE(messages_.isEmpty());
+    EXPECT_EQ(ParseMediaText(kItems + QStringLiteral(" //某人")).Author(), QStringLiteral("某人"));
+    EXPECT_EQ(ParseMediaText(QStringLiteral("作者:老王 推荐:3/31/310/3/31/3/10/3/0/3/3/30/0/1")).Amount(), -1);
+}
+
+TEST_F(PretreatmentTest, BrokenScriptIsReportedOnceAndStaysOff) {
+    install("broken.tms");
+    EXPECT_FALSE(init());
+    EXPECT_FALSE(formats::CurrentMediaPretreatment());
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].contains(QStringLiteral("QuarnelbyCenter.tms"))) << messages_[0].toStdString();
+    // the built-in layouts work as without a script, and nothing more is reported
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ParseMediaText(QStringLiteral("#\t老王\t") + kHashItems).Author(), QStringLiteral("老王"));
+    EXPECT_EQ(messages_.size(), 1);
+}
+
+TEST_F(PretreatmentTest, ScriptErrorOnALineLeavesThatLineToTheLayouts) {
+    install("fails.tms");
+    ASSERT_TRUE(init());
+    const cQuarnelby bad = ParseMediaText(QStringLiteral("坏报\t老王\t") + kHashItems);
+    EXPECT_EQ(bad.Name(), QStringLiteral("坏报"));  // the tab layout, not the script's half-done "半途"
+    EXPECT_EQ(bad.Author(), QStringLiteral("老王"));
+    EXPECT_GE(bad.Amount(), 1);
+    const cQuarnelby unread = ParseMediaText(QStringLiteral("坏了"));
+    EXPECT_EQ(unread.Amount(), -1);
+    EXPECT_NE(unread.Name(), QStringLiteral("半途"));
+    // reported the first time only
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].contains(QStringLiteral("运行出错"))) << messages_[0].toStdString();
+    // other lines are unaffected
+    EXPECT_EQ(ParseMediaText(kItems + QStringLiteral(" //好报\t某人")).Name(), QStringLiteral("好报"));
+}
+
+TEST_F(PretreatmentTest, ScriptThatBuildsEveryLineHidesTheWordLayouts) {
+    QFile f(folder_ + QStringLiteral("QuarnelbyCenter.tms"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Media.Init \"all\", \"script\", \"3-3-3-3-3-3-3-3-3-3-3-3-3-3\"\r\n");
+    f.close();
+    ASSERT_TRUE(init());
+    const cQuarnelby m = ParseMediaText(QStringLiteral("1 老王 3-1-0-3-1-0-3-1-0-3-1-0-3-1 2 3"));
+    EXPECT_EQ(m.Name(), QStringLiteral("all"));
+    EXPECT_EQ(m.Author(), QStringLiteral("script"));
+}
+
+TEST(MediaDispatch, ScriptSeesTheRecordMembers) {
+    auto media = std::make_shared<cQuarnelby>();
+    script::ScriptHost host;
+    host.AddObject(QStringLiteral("Media"), std::make_shared<MediaDispatch>(media), true);
+    host.ExecuteStatement(QStringLiteral(
+        "Media.Source = \"x\" : ComboStd = \"3-31-310-3-31-3-10-3-0-3-3-30-0-1\" : Name = \"n\" : Author = \"冷2:3-1-12\""));
+    EXPECT_EQ(media->Combo(), kItems);
+    EXPECT_EQ(media->Source(), QStringLiteral("x"));
+    EXPECT_EQ(media->TromselType(), 2);
+    EXPECT_EQ(host.Eval(QStringLiteral("Amount")).toLong(), 48);
+    EXPECT_EQ(host.Eval(QStringLiteral("Media.Games")).toLong(), 14);
+    EXPECT_EQ(host.Eval(QStringLiteral("t3(1, \"2-3\")")).toLong(), 3);
+    EXPECT_EQ(host.Eval(QStringLiteral("UBound(Media.Items)")).toLong(), 13);
+    host.ExecuteStatement(QStringLiteral("Suggestion = \"3(31)(310)3(31)3(10)3033(30)0#\""));
+    EXPECT_EQ(media->Item(14), 0);
+    host.ExecuteStatement(QStringLiteral("Stake = \"31031031031031\""));
+    EXPECT_EQ(media->Amount(), 1);
+    host.ExecuteStatement(QStringLiteral("ComboZsm = \"bad\""));
+    EXPECT_EQ(host.Eval(QStringLiteral("UBound(Items)")).toLong(), -1);
+    // a member that fails raises a script error
+    EXPECT_THROW(host.ExecuteStatement(QStringLiteral("ComboStd = \"3-1\"")), vb::Error);
+}
+
+}  // namespace
