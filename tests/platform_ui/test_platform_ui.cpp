@@ -2,6 +2,7 @@
 // the keyed list model, the tool-window registry and saved window positions.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
@@ -77,6 +78,13 @@ TEST(SideFiles, ComboHistoryWithoutRepeats) {
     combo.setEditText("乙");
     ui::rememberComboText(&combo);
     EXPECT_EQ(combo.count(), 4);
+    ui::rememberOnFocusOut(&combo);
+    combo.setEditText("丙");
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(&combo, &out);
+    QApplication::sendEvent(&combo, &out);
+    EXPECT_EQ(combo.count(), 5);
+    combo.removeItem(4);
     ASSERT_TRUE(ui::saveHistoryCombo(&combo, "alst"));
     EXPECT_EQ(ui::readSideList("alst"), (QStringList{"甲", "乙", "Ab", "ab"}));
 

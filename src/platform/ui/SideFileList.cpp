@@ -1,7 +1,9 @@
 #include "platform/ui/SideFileList.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFile>
+#include <QLineEdit>
 #include <QSet>
 
 #include "platform/settings/AppPaths.h"
@@ -63,6 +65,26 @@ void rememberComboText(QComboBox* combo) {
     for (int i = 0; i < combo->count(); ++i)
         if (combo->itemText(i) == t) return;
     combo->addItem(t);
+}
+
+namespace {
+class FocusOutRemember : public QObject {
+public:
+    FocusOutRemember(QComboBox* combo) : QObject(combo), combo_(combo) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::FocusOut) rememberComboText(combo_);
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QComboBox* combo_;
+};
+}  // namespace
+
+void rememberOnFocusOut(QComboBox* combo) {
+    auto* f = new FocusOutRemember(combo);
+    combo->installEventFilter(f);
+    if (combo->lineEdit()) combo->lineEdit()->installEventFilter(f);
 }
 
 }  // namespace ui

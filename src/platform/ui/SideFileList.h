@@ -30,5 +30,7 @@ bool saveHistoryCombo(const QComboBox* combo, const QString& suffix);
 // Adds the combo's present text as the last entry unless the list holds it already (the
 // focus-leave rule). The empty text counts as an entry like any other.
 void rememberComboText(QComboBox* combo);
+// Applies rememberComboText whenever the combo loses the focus.
+void rememberOnFocusOut(QComboBox* combo);
 
 }  // namespace ui
