@@ -29,17 +29,19 @@ IssueRecord benchRecord() {
     return r;
 }
 
-// The merge kernel into a reused array (the main window's case).
+// The merge kernel into a reused array (the main window's case); argument: worker threads
+// (0 one per processor).
 void BM_KernelMerge(benchmark::State& state) {
     const SingleTable t = ChoiceProbTable(benchRecord());
+    const auto threads = static_cast<unsigned>(state.range(0));
     std::vector<ProbEntry> seq;
     for (auto _ : state) {
-        ProbSequenceKernel(t, seq);
+        ProbSequenceKernel(t, seq, threads);
         benchmark::DoNotOptimize(seq.data());
     }
     state.SetItemsProcessed(state.iterations() * kStakeCount);
 }
-BENCHMARK(BM_KernelMerge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KernelMerge)->Arg(1)->Arg(2)->Arg(4)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Kernel and rank array: a whole CalcProbSequence without the record lookup.
 void BM_KernelMergeWithRank(benchmark::State& state) {

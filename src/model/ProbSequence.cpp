@@ -1,8 +1,11 @@
 #include "model/ProbSequence.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 #include "model/BetCodes.h"
 #include "platform/vb/VbError.h"
@@ -11,63 +14,146 @@ namespace model {
 
 namespace {
 
-// Appends the rest of two lists, scaled by ta and tb, to o; on equal heads list a first.
-// Codes of list b get `addB` (list a's offset is already in addA).
-ProbEntry* merge2(const ProbEntry* L, size_t m, size_t ia, float ta, int32_t addA, size_t ib, float tb,
-                  int32_t addB, ProbEntry* o) {
-    while (ia < m && ib < m) {
-        const float ha = L[ia].Prob * ta;
-        const float hb = L[ib].Prob * tb;
+// One scaled copy of the current list: entries [pos, end) of L, probabilities times t,
+// codes plus add.
+struct Run {
+    size_t pos;
+    size_t end;
+    float t;
+    int32_t add;
+};
+
+// Appends the rest of two runs to o in descending value; on equal heads run a first.
+ProbEntry* merge2(const ProbEntry* L, Run a, Run b, ProbEntry* o) {
+    while (a.pos < a.end && b.pos < b.end) {
+        const float ha = L[a.pos].Prob * a.t;
+        const float hb = L[b.pos].Prob * b.t;
         if (!(ha < hb)) {
-            *o++ = {ha, L[ia].Code + addA};
-            ++ia;
+            *o++ = {ha, L[a.pos].Code + a.add};
+            ++a.pos;
         } else {
-            *o++ = {hb, L[ib].Code + addB};
-            ++ib;
+            *o++ = {hb, L[b.pos].Code + b.add};
+            ++b.pos;
         }
     }
-    for (; ia < m; ++ia) *o++ = {L[ia].Prob * ta, L[ia].Code + addA};
-    for (; ib < m; ++ib) *o++ = {L[ib].Prob * tb, L[ib].Code + addB};
+    for (; a.pos < a.end; ++a.pos) *o++ = {L[a.pos].Prob * a.t, L[a.pos].Code + a.add};
+    for (; b.pos < b.end; ++b.pos) *o++ = {L[b.pos].Prob * b.t, L[b.pos].Code + b.add};
     return o;
 }
 
-// One merge step: the three copies of L (m entries) scaled by t0, t1, t2 and offset by
-// 0, w, 2w merged into out (3m entries) in descending value; on equal heads the lower copy
-// first. While all three copies have entries every choice picks a valid head, so values
-// that break the usual order (not sorted columns) change the order but never the bounds.
-void mergeStep(const ProbEntry* L, size_t m, float t0, float t1, float t2, int32_t w, ProbEntry* out) {
-    const int32_t w2 = 2 * w;
-    size_t i0 = 0, i1 = 0, i2 = 0;
-    float h0 = L[0].Prob * t0, h1 = L[0].Prob * t1, h2 = L[0].Prob * t2;
-    ProbEntry* o = out;
+// Merges three runs into o in descending value; on equal heads the lower run first. While
+// all three runs have entries every choice picks a valid head, so values that break the
+// usual order change the order but never the bounds.
+void merge3(const ProbEntry* L, Run r0, Run r1, Run r2, ProbEntry* o) {
+    if (r0.pos == r0.end) {
+        merge2(L, r1, r2, o);
+        return;
+    }
+    if (r1.pos == r1.end) {
+        merge2(L, r0, r2, o);
+        return;
+    }
+    if (r2.pos == r2.end) {
+        merge2(L, r0, r1, o);
+        return;
+    }
+    size_t i0 = r0.pos, i1 = r1.pos, i2 = r2.pos;
+    const float t0 = r0.t, t1 = r1.t, t2 = r2.t;
+    float h0 = L[i0].Prob * t0, h1 = L[i1].Prob * t1, h2 = L[i2].Prob * t2;
     for (;;) {
         if (!(h0 < h1) && !(h0 < h2)) {
-            *o++ = {h0, L[i0].Code};
-            if (++i0 == m) break;
+            *o++ = {h0, L[i0].Code + r0.add};
+            if (++i0 == r0.end) break;
             h0 = L[i0].Prob * t0;
         } else if (!(h1 < h2)) {
-            *o++ = {h1, L[i1].Code + w};
-            if (++i1 == m) break;
+            *o++ = {h1, L[i1].Code + r1.add};
+            if (++i1 == r1.end) break;
             h1 = L[i1].Prob * t1;
         } else {
-            *o++ = {h2, L[i2].Code + w2};
-            if (++i2 == m) break;
+            *o++ = {h2, L[i2].Code + r2.add};
+            if (++i2 == r2.end) break;
             h2 = L[i2].Prob * t2;
         }
     }
-    if (i0 == m)
-        merge2(L, m, i1, t1, w, i2, t2, w2, o);
-    else if (i1 == m)
-        merge2(L, m, i0, t0, 0, i2, t2, w2, o);
+    r0.pos = i0;
+    r1.pos = i1;
+    r2.pos = i2;
+    if (i0 == r0.end)
+        merge2(L, r1, r2, o);
+    else if (i1 == r1.end)
+        merge2(L, r0, r2, o);
     else
-        merge2(L, m, i0, t0, 0, i1, t1, w, o);
+        merge2(L, r0, r1, o);
+}
+
+// How many leading entries of L (m entries) scaled by t are above v.
+size_t countAbove(const ProbEntry* L, size_t m, float t, float v) {
+    return static_cast<size_t>(
+        std::partition_point(L, L + m, [t, v](const ProbEntry& e) { return e.Prob * t > v; }) - L);
+}
+
+// Steps below this list length are merged on the calling thread alone.
+constexpr size_t kParallelFrom = 59049;
+
+// The merged output is the three runs ordered by (descending value, run, position); so for
+// any value v the entries above v form a prefix of the output, and the runs can be cut at
+// such values and the pieces merged apart, giving the same list. Needs every run
+// non-increasing and free of NaN, which holds for probabilities 0..1.
+void mergeStepParallel(const ProbEntry* L, size_t m, const float (&t)[3], int32_t w, ProbEntry* out,
+                       unsigned parts) {
+    const size_t total = 3 * m;
+    auto above = [&](float v) {
+        return countAbove(L, m, t[0], v) + countAbove(L, m, t[1], v) + countAbove(L, m, t[2], v);
+    };
+    // Cut k at the smallest value (searched over the bit patterns of 0..1, whose integer
+    // order is their numeric order) with at most k * total / parts entries above it.
+    std::vector<std::array<size_t, 3>> cuts(parts + 1);
+    cuts[0] = {0, 0, 0};
+    cuts[parts] = {m, m, m};
+    for (unsigned k = 1; k < parts; ++k) {
+        const size_t target = total * k / parts;
+        uint32_t lo = 0, hi = 0x3F800000u;  // 0.0f .. 1.0f
+        while (lo < hi) {
+            const uint32_t mid = lo + (hi - lo) / 2;
+            if (above(std::bit_cast<float>(mid)) <= target)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        const float v = std::bit_cast<float>(lo);
+        cuts[k] = {countAbove(L, m, t[0], v), countAbove(L, m, t[1], v), countAbove(L, m, t[2], v)};
+        for (int r = 0; r < 3; ++r) cuts[k][r] = std::max(cuts[k][r], cuts[k - 1][r]);
+    }
+    auto piece = [&](unsigned k) {
+        const auto& a = cuts[k];
+        const auto& b = cuts[k + 1];
+        merge3(L, Run{a[0], b[0], t[0], 0}, Run{a[1], b[1], t[1], w}, Run{a[2], b[2], t[2], 2 * w},
+               out + a[0] + a[1] + a[2]);
+    };
+    std::vector<std::thread> workers;
+    workers.reserve(parts - 1);
+    for (unsigned k = 1; k < parts; ++k) workers.emplace_back(piece, k);
+    piece(0);
+    for (auto& th : workers) th.join();
+}
+
+// One merge step: the three copies of L (m entries) scaled by t and offset by 0, w, 2w,
+// merged into out (3m entries) in descending value; on equal values the lower copy first.
+void mergeStep(const ProbEntry* L, size_t m, const float (&t)[3], int32_t w, ProbEntry* out, unsigned parts) {
+    if (parts > 1 && m >= kParallelFrom) {
+        mergeStepParallel(L, m, t, w, out, parts);
+        return;
+    }
+    merge3(L, Run{0, m, t[0], 0}, Run{0, m, t[1], w}, Run{0, m, t[2], 2 * w}, out);
 }
 
 float finiteOrZero(float v) { return std::isfinite(v) ? v : 0.0f; }
 
+bool isProbability(float v) { return v >= 0.0f && v <= 1.0f; }
+
 }  // namespace
 
-void ProbSequenceKernel(const SingleTable& t, std::vector<ProbEntry>& out) {
+void ProbSequenceKernel(const SingleTable& t, std::vector<ProbEntry>& out, unsigned threads) {
     const int n = t.UBound();
     if (n < 0) {
         out.clear();
@@ -86,19 +172,29 @@ void ProbSequenceKernel(const SingleTable& t, std::vector<ProbEntry>& out) {
     for (int r = 0; r < 3; ++r) cur[r] = {finiteOrZero(t(r, n)), r};
     // Normally already in order; a column that is not keeps equal values in choice order.
     std::stable_sort(cur, cur + 3, [](const ProbEntry& a, const ProbEntry& b) { return a.Prob > b.Prob; });
+
+    // Large steps are cut into pieces merged on worker threads when every value is a
+    // probability (then every list is sorted and free of NaN); the result is the same.
+    if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    for (float v : t.data())
+        if (!isProbability(v)) threads = 1;
+
     size_t m = 3;
     for (int s = 1; s <= n; ++s) {
         const int i = n - s;
         ProbEntry* next = bufferOf(s);
-        mergeStep(cur, m, finiteOrZero(t(0, i)), finiteOrZero(t(1, i)), finiteOrZero(t(2, i)), Pow3[s], next);
+        const float ti[3] = {finiteOrZero(t(0, i)), finiteOrZero(t(1, i)), finiteOrZero(t(2, i))};
+        mergeStep(cur, m, ti, Pow3[s], next, threads);
         cur = next;
         m *= 3;
     }
 }
 
+void ProbSequenceKernel(const SingleTable& t, std::vector<ProbEntry>& out) { ProbSequenceKernel(t, out, 0); }
+
 std::vector<ProbEntry> ProbSequenceKernel(const SingleTable& t) {
     std::vector<ProbEntry> out;
-    ProbSequenceKernel(t, out);
+    ProbSequenceKernel(t, out, 0);
     return out;
 }
 

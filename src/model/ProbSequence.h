@@ -30,6 +30,10 @@ std::vector<ProbEntry> ProbSequenceKernel(const SingleTable& t);
 // The same into a caller's array (reused between calls; resized to 3^(n+1)).
 void ProbSequenceKernel(const SingleTable& t, std::vector<ProbEntry>& out);
 
+// The same with an explicit number of worker threads for the large merge steps (0: one per
+// processor, at most 8; 1: the calling thread alone). Every count gives the same result.
+void ProbSequenceKernel(const SingleTable& t, std::vector<ProbEntry>& out, unsigned threads);
+
 // For every choice code c, its position in the sequence: rank[seq[j].Code] = j.
 // `rank` is resized to the sequence's length.
 void FillSequenceRank(const std::vector<ProbEntry>& seq, std::vector<int32_t>& rank);

@@ -58,12 +58,21 @@ float codeProb(const SingleTable& t, int32_t code) {
     return p;
 }
 
+// The first position where two sequences differ in code or probability; their common
+// length when they agree that far.
+size_t firstDifference(const std::vector<ProbEntry>& a, const std::vector<ProbEntry>& b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t j = 0; j < n; ++j)
+        if (a[j].Code != b[j].Code || a[j].Prob != b[j].Prob) return j;
+    return n;
+}
+
 void expectPermutationWithRank(const std::vector<ProbEntry>& seq, const std::vector<int32_t>& rank) {
     ASSERT_EQ(rank.size(), seq.size());
     for (size_t j = 0; j < seq.size(); ++j) {
-        ASSERT_GE(seq[j].Code, 0);
-        ASSERT_LT(static_cast<size_t>(seq[j].Code), seq.size());
-        ASSERT_EQ(rank[seq[j].Code], static_cast<int32_t>(j)) << "position " << j;
+        const int32_t c = seq[j].Code;
+        if (c < 0 || static_cast<size_t>(c) >= seq.size() || rank[c] != static_cast<int32_t>(j))
+            FAIL() << "position " << j << " code " << c;
     }
 }
 
@@ -117,16 +126,32 @@ TEST(ProbSequenceKernel, HeadMatchesBruteForceOnIssueOdds) {
         ASSERT_EQ(seq[j].Prob, brute[j].Prob) << "position " << j;
     }
     // The whole sequence: non-increasing, every code once, each with its own product.
-    for (size_t j = 1; j < seq.size(); ++j) ASSERT_GE(seq[j - 1].Prob, seq[j].Prob) << j;
+    const auto rise = std::adjacent_find(
+        seq.begin(), seq.end(), [](const ProbEntry& a, const ProbEntry& b) { return a.Prob < b.Prob; });
+    EXPECT_EQ(rise, seq.end()) << "rises after position " << (rise - seq.begin());
     std::vector<ProbEntry> sorted = seq;
     std::sort(sorted.begin(), sorted.end(), byProbThenCode);
-    for (size_t j = 0; j < sorted.size(); ++j) {
-        ASSERT_EQ(sorted[j].Code, brute[j].Code) << j;
-        ASSERT_EQ(sorted[j].Prob, brute[j].Prob) << j;
-    }
+    EXPECT_EQ(firstDifference(sorted, brute), brute.size());
     std::vector<int32_t> rank;
     FillSequenceRank(seq, rank);
     expectPermutationWithRank(seq, rank);
+}
+
+TEST(ProbSequenceKernel, WorkerThreadsGiveTheSameSequence) {
+    // Real odds, heavy ties, and zeros (many equal products at the cuts).
+    SingleTable zeros = sameColumns(14, 0.5f, 0.5f, 0.0f);
+    zeros(2, 3) = 0.25f;
+    for (const SingleTable& t : {ChoiceProbTable(exampleRecord()), sameColumns(14, 0.5f, 0.3f, 0.2f), zeros,
+                                 sameColumns(12, 0.4f, 0.4f, 0.2f)}) {
+        std::vector<ProbEntry> one, many, odd;
+        ProbSequenceKernel(t, one, 1);
+        ProbSequenceKernel(t, many, 8);
+        ProbSequenceKernel(t, odd, 3);
+        ASSERT_EQ(one.size(), many.size());
+        ASSERT_EQ(one.size(), odd.size());
+        EXPECT_EQ(firstDifference(one, many), one.size());
+        EXPECT_EQ(firstDifference(one, odd), one.size());
+    }
 }
 
 TEST(ProbSequenceKernel, SmallTablesAndBadInput) {
@@ -374,7 +399,8 @@ TEST(TotoSequ, FourteenGamesAgreeWithTheIssueRanking) {
         ASSERT_EQ(index[stakes[k]], k + 1);
         ASSERT_EQ(s.Sequ2Value(k + 1), seq[k].Prob);
     }
-    for (int32_t c = 0; c < kStakeCount; ++c) ASSERT_EQ(stakes[index[c] - 1], c);
+    for (int32_t c = 0; c < kStakeCount; ++c)
+        if (index[c] < 1 || index[c] > kStakeCount || stakes[index[c] - 1] != c) FAIL() << "stake code " << c;
     // The first bets: outcome of each match's lowest odds.
     const std::vector<int32_t> best = s.Sequ2Stake(1);
     for (int m = 0; m < 14; ++m) EXPECT_EQ(best[m], r.OddsChoices(0, m)) << m;
