@@ -435,6 +435,11 @@ TEST(ScriptRun, WithEraseLiteralsAndHostArrays) {
     EXPECT_EQ(h.Eval(QStringLiteral("k")).toString(), QStringLiteral("k4"));
     EXPECT_EQ(h.Eval(QStringLiteral("lit")).toString(), QStringLiteral("TrueTrueFalse"));
     EXPECT_EQ(h.Eval(QStringLiteral("z")).toString(), QStringLiteral("z"));
+    // A typed array from a member keeps its element type when the script writes to it.
+    h.ExecuteStatement(QStringLiteral("g = M.GetGames\ng(0) = \"7\"\nReDim Preserve g(4)"));
+    EXPECT_EQ(h.Eval(QStringLiteral("TypeName(g) & g(0) & TypeName(g(0)) & g(4)")).toString(),
+              QStringLiteral("Long()7Long0"));
+    EXPECT_EQ(obj->calls, 0);
     // Without addMembers the members are not bare names.
     EXPECT_TRUE(h.Eval(QStringLiteral("IsEmpty(Value)")).toBool());
     // Deep nesting is refused as a syntax error, not a crash.

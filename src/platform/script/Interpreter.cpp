@@ -292,6 +292,10 @@ void Interpreter::execReDim(const Stmt& s) {
             if (old.dims == 2 && old.count[0] != a->count[0]) vb::raise(9);
             a->elemType = old.elemType;
             a->lower[0] = old.lower[0];
+            if (a->elemType != vtVariant) {
+                const Value init = convertTo(Value(), a->elemType);
+                for (Value& x : a->data) x = init;
+            }
             if (old.dims == 1) {
                 const int32_t n = std::min(old.count[0], a->count[0]);
                 for (int32_t i = 0; i < n; ++i)
