@@ -3,9 +3,9 @@
 // formats never reach it; forum lines go through it one by one).
 #include <benchmark/benchmark.h>
 
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QFile>
 
 #include "formats/MediaLineParser.h"
 #include "formats/MediaTextParser.h"
@@ -41,12 +41,25 @@ QStringList typicalLines() {
     for (int i = 0; i < kLines; ++i) {
         const uint32_t s = static_cast<uint32_t>(i) * 2654435761u;
         switch (i % 6) {
-            case 0: lines << QStringLiteral("体育时报\t作者%1\t").arg(i) + dashItems(s); break;
-            case 1: lines << dashItems(s); break;
-            case 2: lines << QStringLiteral("Y|作者%1|").arg(i) + compactItems(s) + QStringLiteral("|4-9|5-10|保留"); break;
-            case 3: lines << compactItems(s); break;
-            case 4: lines << QStringLiteral("31031031031031"); break;
-            default: lines << QStringLiteral("某报=") + dashItems(s).replace(u'-', u' '); break;
+            case 0:
+                lines << QStringLiteral("体育时报\t作者%1\t").arg(i) + dashItems(s);
+                break;
+            case 1:
+                lines << dashItems(s);
+                break;
+            case 2:
+                lines << QStringLiteral("Y|作者%1|").arg(i) + compactItems(s) +
+                             QStringLiteral("|4-9|5-10|保留");
+                break;
+            case 3:
+                lines << compactItems(s);
+                break;
+            case 4:
+                lines << QStringLiteral("31031031031031");
+                break;
+            default:
+                lines << QStringLiteral("某报=") + dashItems(s).replace(u'-', u' ');
+                break;
         }
     }
     return lines;
@@ -56,7 +69,8 @@ QStringList typicalLines() {
 QStringList forumLines(int n) {
     QStringList lines;
     for (int i = 0; i < n; ++i)
-        lines << QStringLiteral("作者:老王%1 推荐:").arg(i) + dashItems(static_cast<uint32_t>(i)).replace(u'-', u'/');
+        lines << QStringLiteral("作者:老王%1 推荐:").arg(i) +
+                     dashItems(static_cast<uint32_t>(i)).replace(u'-', u'/');
     return lines;
 }
 
@@ -88,9 +102,15 @@ void BM_MediaText_NoScript(benchmark::State& st) {
     // every tenth line in a layout the line parser leaves: "#" items in a tab row, comments, words
     for (int i = 0; i < kLines; i += 10) {
         switch ((i / 10) % 3) {
-            case 0: lines[i] = QStringLiteral("报\t人\t") + dashItems(i).replace(0, 1, u'#'); break;
-            case 1: lines[i] = dashItems(i) + QStringLiteral(" //体育时报\t某人"); break;
-            default: lines[i] = QStringLiteral("1 老王 ") + dashItems(i) + QStringLiteral(" 2 3"); break;
+            case 0:
+                lines[i] = QStringLiteral("报\t人\t") + dashItems(i).replace(0, 1, u'#');
+                break;
+            case 1:
+                lines[i] = dashItems(i) + QStringLiteral(" //体育时报\t某人");
+                break;
+            default:
+                lines[i] = QStringLiteral("1 老王 ") + dashItems(i) + QStringLiteral(" 2 3");
+                break;
         }
     }
     for (auto _ : st) {
@@ -105,12 +125,13 @@ BENCHMARK(BM_MediaText_NoScript)->Unit(benchmark::kMillisecond);
 std::shared_ptr<mediascript::Pretreatment> installScript(QTemporaryDir& dir) {
     QFile f(dir.path() + QStringLiteral("/QuarnelbyCenter.tms"));
     f.open(QIODevice::WriteOnly);
-    f.write(text::toGbk(QStringLiteral("Dim s, k\r\n"
-                           "s = Media.Source\r\n"
-                           "k = InStr(s, \"推荐:\")\r\n"
-                           "If Left(s, 3) = \"作者:\" And k > 0 Then\r\n"
-                           "    Init \"论坛推荐\", Trim(Mid(s, 4, k - 4)), Replace(Mid(s, k + 3), \"/\", \"-\")\r\n"
-                           "End If\r\n")));
+    f.write(text::toGbk(QStringLiteral(
+        "Dim s, k\r\n"
+        "s = Media.Source\r\n"
+        "k = InStr(s, \"推荐:\")\r\n"
+        "If Left(s, 3) = \"作者:\" And k > 0 Then\r\n"
+        "    Init \"论坛推荐\", Trim(Mid(s, 4, k - 4)), Replace(Mid(s, k + 3), \"/\", \"-\")\r\n"
+        "End If\r\n")));
     f.close();
     return mediascript::InitPretreatment(dir.path() + u'/', nullptr, nullptr);
 }
@@ -145,11 +166,13 @@ void BM_MediaText_ScriptEveryLine(benchmark::State& st) {
         return;
     }
     const QStringList lines = forumLines(kLines);
+    int64_t read = 0;
     for (auto _ : st) {
-        int64_t bets = 0;
-        for (const QString& l : lines) bets += formats::ParseMediaText(l).Amount();
-        benchmark::DoNotOptimize(bets);
+        read = 0;
+        for (const QString& l : lines) read += formats::ParseMediaText(l).Amount() > 0;
+        benchmark::DoNotOptimize(read);
     }
+    st.counters["recognised"] = static_cast<double>(read);
     st.SetItemsProcessed(st.iterations() * lines.size());
     formats::SetMediaPretreatment(nullptr);
 }

@@ -20,14 +20,15 @@ struct LinePatterns {
     VbRegExp superMedia{QStringLiteral("^(?:Y|N)\\|(.+?)\\|((?:[310#]|\\([310]{2,3}\\)){14})"
                                        "\\|(\\d{1,2})-(\\d{1,2})\\|(\\d{1,2})-(\\d{1,2})"),
                         false, true};
-    VbRegExp condition{QStringLiteral("^([310\\*\\?]{1,3}(?:-[310\\*\\?]{1,3}){13}),(\\d{1,2}),(\\d{1,2})"), false,
-                       true};
+    VbRegExp condition{QStringLiteral("^([310\\*\\?]{1,3}(?:-[310\\*\\?]{1,3}){13}),(\\d{1,2}),(\\d{1,2})"),
+                       false, true};
     VbRegExp singleBet{QStringLiteral("^[310#\\*\\?]{14}$"), false, true};
     VbRegExp atAuthor{QStringLiteral("^(.+?)@([310\\*\\?]{1,3}(?:-[310\\*\\?]{1,3}){13})"), false, true};
-    VbRegExp bareItems{QStringLiteral("^[310#\\*\\?]{1,3}(?:(?:-|,)(?:[310#\\*\\?]{1,3})){13}$"), false, true};
+    VbRegExp bareItems{QStringLiteral("^[310#\\*\\?]{1,3}(?:(?:-|,)(?:[310#\\*\\?]{1,3})){13}$"), false,
+                       true};
     VbRegExp compact{QStringLiteral("^(?:[310#]|\\([310]{2,3}\\)){14}$"), false, true};
-    VbRegExp eqAuthor{QStringLiteral("^(.+?)=([310#\\*\\?]{1,3}(?:(?:-|,| )(?:[310#\\*\\?]{1,3})){13})"), false,
-                      true};
+    VbRegExp eqAuthor{QStringLiteral("^(.+?)=([310#\\*\\?]{1,3}(?:(?:-|,| )(?:[310#\\*\\?]{1,3})){13})"),
+                      false, true};
 };
 
 const LinePatterns& patterns() {

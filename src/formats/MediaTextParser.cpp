@@ -47,10 +47,14 @@ bool numberNotAbove2000(const QString& w) {
 // The board names of the five- and 21-word rows, by the length of their items.
 QString nameByItemsLength(const QString& items) {
     switch (items.size()) {
-        case 38: return QStringLiteral("500wan2048比拼");
-        case 34: return QStringLiteral("500wan128比拼");
-        case 27: return QStringLiteral("500wan2元比拼");
-        default: return QStringLiteral("未知媒体");
+        case 38:
+            return QStringLiteral("500wan2048比拼");
+        case 34:
+            return QStringLiteral("500wan128比拼");
+        case 27:
+            return QStringLiteral("500wan2元比拼");
+        default:
+            return QStringLiteral("未知媒体");
     }
 }
 
@@ -89,10 +93,15 @@ bool ParseDelimitedMedia(const QString& Body, MediaFields& out) {
     const QStringList f = Body.split(u'\t');
     int name = 0, author = 0, items = 0;
     switch (f.size()) {
-        case 3: case 4: case 12: case 13:
+        case 3:
+        case 4:
+        case 12:
+        case 13:
             name = 0, author = 1, items = 2;
             break;
-        case 5: case 6: case 9:
+        case 5:
+        case 6:
+        case 9:
             name = 1, author = 2, items = 4;
             break;
         default:
@@ -153,7 +162,8 @@ bool ParseWordLayout(const QString& Body, MediaFields& out) {
         case 5:
             set(nameByItemsLength(w[2]), w[1], w[2]);
             break;
-        case 6: case 7:
+        case 6:
+        case 7:
             set(QStringLiteral("媒体推介"), w[0], w[1]);
             break;
         case 8:
@@ -163,7 +173,8 @@ bool ParseWordLayout(const QString& Body, MediaFields& out) {
             if (!w[0].contains(QStringLiteral("期胜负彩")))
                 set(QStringLiteral("Brisomar推介汇总"), w[0], joinWords(w, 1, 14));
             break;
-        case 16: case 17:
+        case 16:
+        case 17:
             if (!w[0].contains(QStringLiteral("期开奖结果")))
                 set(QStringLiteral("新浪媒体擂台"), w[0], joinWords(w, 1, 14));
             break;
@@ -196,11 +207,14 @@ bool ParseWordLayout(const QString& Body, MediaFields& out) {
             set(nameByItemsLength(it), w[1], it);
             break;
         }
-        case 23: case 24: case 25:
+        case 23:
+        case 24:
+        case 25:
             if (!w[1].contains(QStringLiteral("期开奖结果")))
                 set(QStringLiteral("新浪媒体擂台"), w[1], joinWords(w, 2, 15));
             break;
-        case 28: case 29:
+        case 28:
+        case 29:
             if (w[2] != QStringLiteral("新浪首页")) {
                 QString a = w[2];
                 a.remove(QStringLiteral("(保)"));

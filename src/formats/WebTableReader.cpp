@@ -92,7 +92,8 @@ std::optional<model::cQuarnelby> ParseHtmlMediaTable(const QStringList& cells, c
         author.remove(u'\n');
         author = trimBlanks(author);
     }
-    if (task.MediaClass == QStringLiteral("澳客任9场合买复式") || task.MediaClass == QStringLiteral("澳客合买复式")) {
+    if (task.MediaClass == QStringLiteral("澳客任9场合买复式") ||
+        task.MediaClass == QStringLiteral("澳客合买复式")) {
         author.remove(u'\t');
         author.remove(u'\n');
         author.remove(u'\r');
@@ -119,13 +120,14 @@ std::optional<model::cQuarnelby> ParseHtmlMediaTable(const QStringList& cells, c
 
     model::cQuarnelby media;
     media.Init(task.MediaClass, author, picks);
-    if (isHeaderAuthor(media.Author()) || media.Amount() < 0 || media.Amount() >= 4000000) return std::nullopt;
+    if (isHeaderAuthor(media.Author()) || media.Amount() < 0 || media.Amount() >= 4000000)
+        return std::nullopt;
     return media;
 }
 
 std::vector<int32_t> ParseStakePattern(const QString& Text) {
-    static const VbRegExp dashed(QStringLiteral("[310#\\*\\?]{1,3}(?:(?:-|,)(?:[310#\\*\\?]{1,3})){13}"), true,
-                                 true);
+    static const VbRegExp dashed(QStringLiteral("[310#\\*\\?]{1,3}(?:(?:-|,)(?:[310#\\*\\?]{1,3})){13}"),
+                                 true, true);
     static const VbRegExp plain(QStringLiteral("[310#\\*\\?]{14}"), true, true);
     try {
         QString taken;
@@ -145,10 +147,18 @@ std::vector<int32_t> ParseStakePattern(const QString& Text) {
         std::vector<int32_t> codes(model::kMatches);
         for (int k = 0; k < model::kMatches; ++k) {
             switch (taken[k * step].unicode()) {
-                case u'3': codes[k] = 0; break;
-                case u'1': codes[k] = 1; break;
-                case u'0': codes[k] = 2; break;
-                default: codes[k] = 3; break;
+                case u'3':
+                    codes[k] = 0;
+                    break;
+                case u'1':
+                    codes[k] = 1;
+                    break;
+                case u'0':
+                    codes[k] = 2;
+                    break;
+                default:
+                    codes[k] = 3;
+                    break;
             }
         }
         return codes;

@@ -60,7 +60,11 @@ const script::DispatchTable& MediaDispatch::dispatchTable() const {
         DispatchTable()
             // comparison and classes
             .property("isFull", [](Dispatchable& s, CallArgs&) { return boolean(M(s).isFull()); })
-            .method("Reverse", 0, 0, [](Dispatchable& s, CallArgs&) { M(s).Reverse(); return Value(); })
+            .method("Reverse", 0, 0,
+                    [](Dispatchable& s, CallArgs&) {
+                        M(s).Reverse();
+                        return Value();
+                    })
             .method("XClass", 1, 1,
                     [](Dispatchable& s, CallArgs& a) { return lng(M(s).XClass(a[0].toLong())); })
             // author class and key
@@ -113,7 +117,8 @@ const script::DispatchTable& MediaDispatch::dispatchTable() const {
             // comparison, replacement, hits
             .method("MediaMatch", 3, 3,
                     [](Dispatchable& s, CallArgs& a) {
-                        return lng(M(s).MediaMatch(script::toByteVector(a[0]), a[1].toLong(), a[2].toLong() != 0));
+                        return lng(
+                            M(s).MediaMatch(script::toByteVector(a[0]), a[1].toLong(), a[2].toLong() != 0));
                     })
             .method("MediaMatchList", 2, 2,
                     [](Dispatchable& s, CallArgs& a) {
@@ -126,7 +131,11 @@ const script::DispatchTable& MediaDispatch::dispatchTable() const {
                         M(s).MediaReplace(longs(a[0]), static_cast<uint8_t>(r));
                         return Value();
                     })
-            .method("MediaReverse", 0, 0, [](Dispatchable& s, CallArgs&) { M(s).MediaReverse(); return Value(); })
+            .method("MediaReverse", 0, 0,
+                    [](Dispatchable& s, CallArgs&) {
+                        M(s).MediaReverse();
+                        return Value();
+                    })
             .method("hits", 1, 1, [](Dispatchable& s, CallArgs& a) { return lng(M(s).hits(longs(a[0]))); })
             .method("HitsArray", 2, 2,
                     [](Dispatchable& s, CallArgs& a) {
@@ -166,10 +175,14 @@ const script::DispatchTable& MediaDispatch::dispatchTable() const {
                     [](Dispatchable& s, CallArgs& a) { return str(M(s).Combo1to14(matchSet(a))); })
             .method("Combo14to1", 0, -1,
                     [](Dispatchable& s, CallArgs& a) { return str(M(s).Combo14to1(matchSet(a))); })
-            .method("ExpOdds", 0, -1, [](Dispatchable& s, CallArgs& a) { return sng(M(s).ExpOdds(matchSet(a))); })
-            .method("Expect", 0, -1, [](Dispatchable& s, CallArgs& a) { return sng(M(s).Expect(matchSet(a))); })
-            .method("MathExp", 0, -1, [](Dispatchable& s, CallArgs& a) { return sng(M(s).MathExp(matchSet(a))); })
-            .method("Degree", 0, -1, [](Dispatchable& s, CallArgs& a) { return sng(M(s).Degree(matchSet(a))); })
+            .method("ExpOdds", 0, -1,
+                    [](Dispatchable& s, CallArgs& a) { return sng(M(s).ExpOdds(matchSet(a))); })
+            .method("Expect", 0, -1,
+                    [](Dispatchable& s, CallArgs& a) { return sng(M(s).Expect(matchSet(a))); })
+            .method("MathExp", 0, -1,
+                    [](Dispatchable& s, CallArgs& a) { return sng(M(s).MathExp(matchSet(a))); })
+            .method("Degree", 0, -1,
+                    [](Dispatchable& s, CallArgs& a) { return sng(M(s).Degree(matchSet(a))); })
             // whole-media setters and text helpers
             .method("Init", 3, 3,
                     [](Dispatchable& s, CallArgs& a) {
@@ -184,15 +197,18 @@ const script::DispatchTable& MediaDispatch::dispatchTable() const {
                     [](Dispatchable&, CallArgs& a) {
                         return str(model::cQuarnelby::GetRight(a[0].toString(), a[1].toString()));
                     })
-            .method("Dyj2Std", 1, 1,
-                    [](Dispatchable&, CallArgs& a) { return str(model::cQuarnelby::Dyj2Std(a[0].toString())); })
+            .method(
+                "Dyj2Std", 1, 1,
+                [](Dispatchable&, CallArgs& a) { return str(model::cQuarnelby::Dyj2Std(a[0].toString())); })
             .method("Intelligence", 4, 4,
                     [](Dispatchable& s, CallArgs& a) {
                         M(s).Intelligence(a[0].toLong(), a[1].toLong(), a[2].toString(), a[3].toString());
                         return Value();
                     })
-            .method("Range1", 1, 1, [](Dispatchable& s, CallArgs& a) { return boolean(M(s).Range1(a[0].toString())); })
-            .method("Range2", 1, 1, [](Dispatchable& s, CallArgs& a) { return boolean(M(s).Range2(a[0].toString())); })
+            .method("Range1", 1, 1,
+                    [](Dispatchable& s, CallArgs& a) { return boolean(M(s).Range1(a[0].toString())); })
+            .method("Range2", 1, 1,
+                    [](Dispatchable& s, CallArgs& a) { return boolean(M(s).Range2(a[0].toString())); })
             // hit ranges
             .property(
                 "Min1", [](Dispatchable& s, CallArgs&) { return lng(M(s).Min1()); },

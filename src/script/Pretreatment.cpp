@@ -15,12 +15,13 @@ QString PretreatProcName(const QTime& start) {
     return QStringLiteral("MediaPretreat") + start.toString(QStringLiteral("hhmmss"));
 }
 
-Pretreatment::Pretreatment(const QString& scriptText, const QTime& start, std::shared_ptr<script::ScriptHost> host,
-                           StatusSink status)
+Pretreatment::Pretreatment(const QString& scriptText, const QTime& start,
+                           std::shared_ptr<script::ScriptHost> host, StatusSink status)
     : proc_(PretreatProcName(start)),
       host_(host ? std::move(host) : std::make_shared<script::ScriptHost>()),
       status_(std::move(status)) {
-    code_ = QStringLiteral("Sub ") + proc_ + QStringLiteral("()\r\n") + scriptText + QStringLiteral("\r\nEnd Sub");
+    code_ = QStringLiteral("Sub ") + proc_ + QStringLiteral("()\r\n") + scriptText +
+            QStringLiteral("\r\nEnd Sub");
 }
 
 void Pretreatment::report(const QString& what, const script::ScriptError& e) {
@@ -65,8 +66,9 @@ bool Pretreatment::Pretreat(const std::shared_ptr<model::cQuarnelby>& media) {
     }
 }
 
-std::shared_ptr<Pretreatment> InitPretreatment(const QString& programFolder, std::shared_ptr<script::ScriptHost> host,
-                                               StatusSink status, const QTime& start) {
+std::shared_ptr<Pretreatment> InitPretreatment(const QString& programFolder,
+                                               std::shared_ptr<script::ScriptHost> host, StatusSink status,
+                                               const QTime& start) {
     formats::SetMediaPretreatment(nullptr);
     const QString path = text::resolveCi(programFolder, kScriptFile);
     if (!text::fileExistsCi(path)) return nullptr;

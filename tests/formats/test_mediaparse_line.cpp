@@ -46,21 +46,22 @@ INSTANTIATE_TEST_SUITE_P(
     MediaLine, MediaLineFormats,
     ::testing::Values(
         // 1. name, author, items separated by TAB / "|" / "‖"; blanks dropped
-        LineCase{"tabbed with blanks", QStringLiteral("体育 时报\t作 者\t") + kItems, QStringLiteral("体育时报"),
-                 QStringLiteral("作者"), kCombo, kAmount},
+        LineCase{"tabbed with blanks", QStringLiteral("体育 时报\t作 者\t") + kItems,
+                 QStringLiteral("体育时报"), QStringLiteral("作者"), kCombo, kAmount},
         LineCase{"bars", QStringLiteral("足球报|老刘|") + kItems + QStringLiteral("|备注"),
                  QStringLiteral("足球报"), QStringLiteral("老刘"), kCombo, kAmount},
-        LineCase{"double bar U+2016 mixed with TAB", QStringLiteral("彩报‖阿强\t") + kItems, QStringLiteral("彩报"),
-                 QStringLiteral("阿强"), kCombo, kAmount},
-        LineCase{"author runs to the last separator before the items",
-                 QStringLiteral("A|B|C|") + kItems, QStringLiteral("A"), QStringLiteral("B|C"), kCombo, kAmount},
+        LineCase{"double bar U+2016 mixed with TAB", QStringLiteral("彩报‖阿强\t") + kItems,
+                 QStringLiteral("彩报"), QStringLiteral("阿强"), kCombo, kAmount},
+        LineCase{"author runs to the last separator before the items", QStringLiteral("A|B|C|") + kItems,
+                 QStringLiteral("A"), QStringLiteral("B|C"), kCombo, kAmount},
         LineCase{"wildcard groups have no pick", QStringLiteral("报\t人\t3-*-310-3-?-3-10-3-0-3-3-30-0-1"),
-                 QStringLiteral("报"), QStringLiteral("人"), QStringLiteral("3-?-310-3-?-3-10-3-0-3-3-30-0-1"),
-                 12},
+                 QStringLiteral("报"), QStringLiteral("人"),
+                 QStringLiteral("3-?-310-3-?-3-10-3-0-3-3-30-0-1"), 12},
         // 2. super-media line, either case of the letter, anything after the second range ignored
         LineCase{"super media", QStringLiteral("Y|体坛投注|") + kCompact + QStringLiteral("|4-9|5-10|保留"),
                  QStringLiteral("大赢家超级媒体"), QStringLiteral("体坛投注"), kCombo, kAmount, 4, 9, 5, 10},
-        LineCase{"super media small y", QStringLiteral("y|体坛投注|") + kCompact + QStringLiteral("|4-9|5-10|保留"),
+        LineCase{"super media small y",
+                 QStringLiteral("y|体坛投注|") + kCompact + QStringLiteral("|4-9|5-10|保留"),
                  QStringLiteral("大赢家超级媒体"), QStringLiteral("体坛投注"), kCombo, kAmount, 4, 9, 5, 10},
         LineCase{"super media N with # unit", QStringLiteral("N|甲|3(31)#3(31)3(10)3033(30)01|0-14|12-13"),
                  QStringLiteral("大赢家超级媒体"), QStringLiteral("甲"),
@@ -71,20 +72,21 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"condition line with trailing text", kItems + QStringLiteral(",10,13,x"),
                  QStringLiteral("Kelvara过滤条件"), QStringLiteral("佚名"), kCombo, kAmount, 10, 13},
         // 4. single bet
-        LineCase{"single bet", QStringLiteral("31031031031031"), QStringLiteral("足彩单注"), QStringLiteral("佚名"),
-                 QStringLiteral("3-1-0-3-1-0-3-1-0-3-1-0-3-1"), 1},
+        LineCase{"single bet", QStringLiteral("31031031031031"), QStringLiteral("足彩单注"),
+                 QStringLiteral("佚名"), QStringLiteral("3-1-0-3-1-0-3-1-0-3-1-0-3-1"), 1},
         LineCase{"single bet with #", QStringLiteral("3103103103103#"), QStringLiteral("足彩单注"),
                  QStringLiteral("佚名"), QStringLiteral("3-1-0-3-1-0-3-1-0-3-1-0-3-?"), 1},
         // 5. author@items
-        LineCase{"at author", QStringLiteral("《某报》@") + kItems, QStringLiteral("Orlevant"), QStringLiteral("某报"),
-                 kCombo, kAmount},
+        LineCase{"at author", QStringLiteral("《某报》@") + kItems, QStringLiteral("Orlevant"),
+                 QStringLiteral("某报"), kCombo, kAmount},
         LineCase{"at author with angle pairs and blanks", QStringLiteral("<<某 报>> @ ") + kItems,
                  QStringLiteral("Orlevant"), QStringLiteral("某报"), kCombo, kAmount},
         // 6. bare items, dashes and commas mixed
-        LineCase{"bare dash items", kItems, QStringLiteral("足彩复式"), QStringLiteral("佚名"), kCombo, kAmount},
+        LineCase{"bare dash items", kItems, QStringLiteral("足彩复式"), QStringLiteral("佚名"), kCombo,
+                 kAmount},
         LineCase{"bare mixed items with #", QStringLiteral("3,31-310,3-31-3-10-#-0-3-3-30-0-1"),
-                 QStringLiteral("足彩复式"), QStringLiteral("佚名"), QStringLiteral("3-31-310-3-31-3-10-?-0-3-3-30-0-1"),
-                 48},
+                 QStringLiteral("足彩复式"), QStringLiteral("佚名"),
+                 QStringLiteral("3-31-310-3-31-3-10-?-0-3-3-30-0-1"), 48},
         // 7. compact items
         LineCase{"compact", kCompact, QStringLiteral("足彩复式"), QStringLiteral("佚名"), kCombo, kAmount},
         LineCase{"compact with #", QStringLiteral("3(31)#3(31)3(10)3033(30)01"), QStringLiteral("足彩复式"),
@@ -98,8 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
         // not read
         LineCase{"empty", QString(), QString(), QString(), QString(), -1},
         LineCase{"free text", QStringLiteral("今天的比赛很精彩"), QString(), QString(), QString(), -1},
-        LineCase{"bare items and one blank", kItems + QStringLiteral(" "), QString(), QString(), QString(), -1},
-        LineCase{"13 groups", QStringLiteral("3-31-310-3-31-3-10-3-0-3-3-30-0"), QString(), QString(), QString(), -1},
+        LineCase{"bare items and one blank", kItems + QStringLiteral(" "), QString(), QString(), QString(),
+                 -1},
+        LineCase{"13 groups", QStringLiteral("3-31-310-3-31-3-10-3-0-3-3-30-0"), QString(), QString(),
+                 QString(), -1},
         LineCase{"group of four", QStringLiteral("3-31-3100-3-31-3-10-3-0-3-3-30-0-1"), QString(), QString(),
                  QString(), -1},
         LineCase{"13 characters", QStringLiteral("3103103103103"), QString(), QString(), QString(), -1}));
@@ -123,14 +127,14 @@ TEST(MediaLineOverlap, EarlierFormatWins) {
     const cQuarnelby tab = ParseMediaTextLine(QStringLiteral("甲\t乙\t") + kItems + QStringLiteral("=x"));
     EXPECT_EQ(tab.Name(), QStringLiteral("甲"));
     // a line with a range whose numbers have three digits is no condition; nothing else reads it
-    EXPECT_EQ(ParseMediaTextLine(kItems + QStringLiteral(",4,100")).Name(), QStringLiteral("Kelvara过滤条件"));
+    EXPECT_EQ(ParseMediaTextLine(kItems + QStringLiteral(",4,100")).Name(),
+              QStringLiteral("Kelvara过滤条件"));
     EXPECT_EQ(ParseMediaTextLine(kItems + QStringLiteral(",400,9")).Amount(), -1);
 }
 
 TEST(MediaLineOverlap, FiveTabbedFieldsGoToFormatOne) {
     // name = field 1, author = fields 2 to 4 with their TABs (blanks removed)
-    const cQuarnelby m =
-        ParseMediaTextLine(QStringLiteral("a b\tc d\te\tf\t") + kItems);
+    const cQuarnelby m = ParseMediaTextLine(QStringLiteral("a b\tc d\te\tf\t") + kItems);
     EXPECT_EQ(m.Name(), QStringLiteral("ab"));
     EXPECT_EQ(m.Author(), QStringLiteral("cd\te\tf"));
     EXPECT_EQ(m.Amount(), kAmount);

@@ -72,23 +72,26 @@ TEST_F(WebTableTest, DashesAndEmptyCellsHaveNoPickAtAnyPosition) {
 
 TEST_F(WebTableTest, HeaderRowsAndHeaderAuthorsAreNoMedia) {
     // the row of match numbers
-    EXPECT_FALSE(
-        ParseHtmlMediaTable(sinaRow(QStringLiteral("专家"), picks14("1-2-3-4-5-6-7-8-9-10-11-12-13-14")), sinaTask())
-            .has_value());
+    EXPECT_FALSE(ParseHtmlMediaTable(
+                     sinaRow(QStringLiteral("专家"), picks14("1-2-3-4-5-6-7-8-9-10-11-12-13-14")), sinaTask())
+                     .has_value());
     const QStringList good = picks14("3-1-0-3-1-0-3-1-0-3-1-0-3-1");
     for (const char* header : {"发起人", "结果", "场次", "正确结果", "媒体个数", "所占比例", "face=宋体"}) {
-        EXPECT_FALSE(ParseHtmlMediaTable(sinaRow(QString::fromUtf8(header), good), sinaTask()).has_value()) << header;
+        EXPECT_FALSE(ParseHtmlMediaTable(sinaRow(QString::fromUtf8(header), good), sinaTask()).has_value())
+            << header;
     }
     // 3^14 = 4,782,969 bets: too many
-    EXPECT_FALSE(ParseHtmlMediaTable(sinaRow(QStringLiteral("全包"), picks14("310-310-310-310-310-310-310-310-310-"
-                                                                             "310-310-310-310-310")),
-                                     sinaTask())
-                     .has_value());
+    EXPECT_FALSE(
+        ParseHtmlMediaTable(sinaRow(QStringLiteral("全包"), picks14("310-310-310-310-310-310-310-310-310-"
+                                                                    "310-310-310-310-310")),
+                            sinaTask())
+            .has_value());
     // 3^13 * 1 = 1,594,323 bets: kept
-    EXPECT_TRUE(ParseHtmlMediaTable(sinaRow(QStringLiteral("大包"), picks14("310-310-310-310-310-310-310-310-310-"
-                                                                            "310-310-310-310-3")),
-                                    sinaTask())
-                    .has_value());
+    EXPECT_TRUE(
+        ParseHtmlMediaTable(sinaRow(QStringLiteral("大包"), picks14("310-310-310-310-310-310-310-310-310-"
+                                                                    "310-310-310-310-3")),
+                            sinaTask())
+            .has_value());
 }
 
 TEST_F(WebTableTest, AuthorCleaningAndCarryOver) {
@@ -97,14 +100,9 @@ TEST_F(WebTableTest, AuthorCleaningAndCarryOver) {
         const char* cell;
         const char* author;
     } cases[] = {
-        {"老王(保底)", "老王"},
-        {"  ★老王...&nbsp;  ", "老王"},
-        {"老王(保满)", "老王"},
-        {"老王(全保)-->", "老王"},
-        {"老王    (全保)", "老王"},
-        {"老(保)王", "老王"},
-        {"老王 第二个词", "老王"},
-        {"老王\t附注", "老王"},
+        {"老王(保底)", "老王"},    {"  ★老王...&nbsp;  ", "老王"}, {"老王(保满)", "老王"},
+        {"老王(全保)-->", "老王"}, {"老王    (全保)", "老王"},     {"老(保)王", "老王"},
+        {"老王 第二个词", "老王"}, {"老王\t附注", "老王"},
     };
     for (const Case& c : cases) {
         const auto m = ParseHtmlMediaTable(sinaRow(QString::fromUtf8(c.cell), good), sinaTask());
@@ -136,8 +134,8 @@ TEST_F(WebTableTest, AuthorCleaningAndCarryOver) {
 
 TEST_F(WebTableTest, OneCellPicksAndSiteCleaning) {
     // one cell with all picks, blanks read as separators, &nbsp; dropped
-    const auto one = ParseHtmlMediaTable(
-        {"1", "甲", "x", "3 1 0 3 1 0&nbsp; 3 1 0 3 1 0 31 310", "5", "6"}, oneCellTask());
+    const auto one = ParseHtmlMediaTable({"1", "甲", "x", "3 1 0 3 1 0&nbsp; 3 1 0 3 1 0 31 310", "5", "6"},
+                                         oneCellTask());
     ASSERT_TRUE(one.has_value());
     EXPECT_EQ(one->Name(), QStringLiteral("第一彩PK赛"));
     EXPECT_EQ(one->Combo(), QStringLiteral("3-1-0-3-1-0-3-1-0-3-1-0-31-310"));
@@ -176,7 +174,8 @@ TEST(StakePattern, Codes) {
     // a two-character group in the first run: no single bet
     EXPECT_TRUE(ParseStakePattern(QStringLiteral("x 31-1-0-3-1-0-3-1-0-3-1-0-3-1")).empty());
     // any 14-character text gives one code per character
-    EXPECT_EQ(ParseStakePattern(QStringLiteral("ab310?*xyz3103")), (V{3, 3, 0, 1, 2, 3, 3, 3, 3, 3, 0, 1, 2, 0}));
+    EXPECT_EQ(ParseStakePattern(QStringLiteral("ab310?*xyz3103")),
+              (V{3, 3, 0, 1, 2, 3, 3, 3, 3, 3, 0, 1, 2, 0}));
     // 14 plain characters inside a longer text
     EXPECT_EQ(ParseStakePattern(QStringLiteral("bet: 3103103103103# ok")),
               (V{0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 3}));

@@ -30,11 +30,13 @@ protected:
 
     // Puts a fixture script into the program folder (the name in another case on purpose).
     void install(const char* fixtureName) {
-        ASSERT_TRUE(QFile::copy(testing_support::fixture(QStringLiteral("mediaparse/") + QLatin1String(fixtureName)),
-                                folder_ + QStringLiteral("quarnelbycenter.TMS")));
+        ASSERT_TRUE(
+            QFile::copy(testing_support::fixture(QStringLiteral("mediaparse/") + QLatin1String(fixtureName)),
+                        folder_ + QStringLiteral("quarnelbycenter.TMS")));
     }
     std::shared_ptr<Pretreatment> init() {
-        return InitPretreatment(folder_, nullptr, [this](const QString& s) { messages_ << s; }, QTime(14, 30, 5));
+        return InitPretreatment(
+            folder_, nullptr, [this](const QString& s) { messages_ << s; }, QTime(14, 30, 5));
     }
 
     QTemporaryDir dir_;
@@ -51,7 +53,8 @@ TEST_F(PretreatmentTest, ScriptRewritesUnreadableLinesIntoMedia) {
     EXPECT_TRUE(p->PretreatCode().endsWith(QStringLiteral("\r\nEnd Sub")));
     EXPECT_EQ(formats::CurrentMediaPretreatment(), p);
 
-    const cQuarnelby m = ParseMediaText(QStringLiteral("作者:老王 推荐:3/31/310/3/31/3/10/3/0/3/3/30/0/1\r\n"));
+    const cQuarnelby m =
+        ParseMediaText(QStringLiteral("作者:老王 推荐:3/31/310/3/31/3/10/3/0/3/3/30/0/1\r\n"));
     EXPECT_EQ(m.Name(), QStringLiteral("论坛推荐"));
     EXPECT_EQ(m.Author(), QStringLiteral("老王"));
     EXPECT_EQ(m.Combo(), kItems);
@@ -73,7 +76,8 @@ TEST_F(PretreatmentTest, MissingScriptLeavesTheBuiltInSteps) {
     EXPECT_FALSE(formats::CurrentMediaPretreatment());
     EXPECT_TRUE(messages_.isEmpty());
     EXPECT_EQ(ParseMediaText(kItems + QStringLiteral(" //某人")).Author(), QStringLiteral("某人"));
-    EXPECT_EQ(ParseMediaText(QStringLiteral("作者:老王 推荐:3/31/310/3/31/3/10/3/0/3/3/30/0/1")).Amount(), -1);
+    EXPECT_EQ(ParseMediaText(QStringLiteral("作者:老王 推荐:3/31/310/3/31/3/10/3/0/3/3/30/0/1")).Amount(),
+              -1);
 }
 
 TEST_F(PretreatmentTest, BrokenScriptIsReportedOnceAndStaysOff) {
@@ -120,8 +124,9 @@ TEST(MediaDispatch, ScriptSeesTheRecordMembers) {
     auto media = std::make_shared<cQuarnelby>();
     script::ScriptHost host;
     host.AddObject(QStringLiteral("Media"), std::make_shared<MediaDispatch>(media), true);
-    host.ExecuteStatement(QStringLiteral(
-        "Media.Source = \"x\" : ComboStd = \"3-31-310-3-31-3-10-3-0-3-3-30-0-1\" : Name = \"n\" : Author = \"冷2:3-1-12\""));
+    host.ExecuteStatement(
+        QStringLiteral("Media.Source = \"x\" : ComboStd = \"3-31-310-3-31-3-10-3-0-3-3-30-0-1\" : Name = "
+                       "\"n\" : Author = \"冷2:3-1-12\""));
     EXPECT_EQ(media->Combo(), kItems);
     EXPECT_EQ(media->Source(), QStringLiteral("x"));
     EXPECT_EQ(media->TromselType(), 2);
