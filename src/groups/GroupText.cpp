@@ -16,19 +16,19 @@ const QString kSource = QStringLiteral("QuarnelbyCenter.cMediaGroupA");
 constexpr int kYieldEvery = 729;
 
 // A mask text of at most five characters.
-struct Piece {
+struct MaskWord {
     char16_t c[5];
     int len = 0;
 };
 
 // Plain and compact texts of the eight masks in each form, taken from the mask table once.
 struct FormTexts {
-    std::array<Piece, 8> plain;
-    std::array<Piece, 8> compact;
+    std::array<MaskWord, 8> plain;
+    std::array<MaskWord, 8> compact;
 };
 
-Piece piece(const QString& s) {
-    Piece p{};
+MaskWord maskWord(const QString& s) {
+    MaskWord p{};
     p.len = static_cast<int>(std::min<qsizetype>(s.size(), 5));
     for (int k = 0; k < p.len; ++k) p.c[k] = s.at(k).unicode();
     return p;
@@ -40,12 +40,12 @@ const FormTexts& formTexts(MaskForm form) {
         for (int m = 0; m < 8; ++m) {
             const model::MaskRecord& r = model::MaskTable(m);
             const model::MaskRecord& c = model::MaskTable(7 - m);
-            t[0].plain[m] = piece(r.Text);
-            t[0].compact[m] = piece(r.Compact);
-            t[1].plain[m] = piece(c.Text);
-            t[1].compact[m] = piece(c.Compact);
-            t[2].plain[m] = piece(r.RevText);
-            t[2].compact[m] = piece(r.RevCompact);
+            t[0].plain[m] = maskWord(r.Text);
+            t[0].compact[m] = maskWord(r.Compact);
+            t[1].plain[m] = maskWord(c.Text);
+            t[1].compact[m] = maskWord(c.Compact);
+            t[2].plain[m] = maskWord(r.RevText);
+            t[2].compact[m] = maskWord(r.RevCompact);
         }
         return t;
     }();
@@ -53,11 +53,12 @@ const FormTexts& formTexts(MaskForm form) {
 }
 
 // Writes the 14 mask texts into buf (room for 14 x 6 characters); returns the length.
-int writeMasks(char16_t* buf, const model::MaskItems& masks, const std::array<Piece, 8>& texts, bool dashes) {
+int writeMasks(char16_t* buf, const model::MaskItems& masks, const std::array<MaskWord, 8>& texts,
+               bool dashes) {
     int n = 0;
     for (int i = 0; i < model::kMatches; ++i) {
         if (dashes && i) buf[n++] = u'-';
-        const Piece& t = texts[masks[i]];
+        const MaskWord& t = texts[masks[i]];
         for (int k = 0; k < t.len; ++k) buf[n++] = t.c[k];
     }
     return n;
