@@ -9,14 +9,13 @@ namespace formats {
 
 namespace {
 
-// Runs `convert` on the issue's record while it is the current issue, loading the record
-// first when it was never loaded; the previous current issue is put back afterwards.
+// Runs `convert` on the issue's record, loading the record first when it was never loaded.
+// The current issue is not switched: the record is read at its own position, so the
+// current issue, its record and a record loaded with the other odds set stay as they were.
 template <typename Convert>
 std::vector<int32_t> withIssueRecord(int32_t issue, Convert convert) {
     const int32_t pos = model::IssuePosition(issue);
-    if (pos < 0) return {};
-    IssueSwitchGuard guard(issue);
-    EnsureIssueLoaded(pos);
+    if (pos < 0 || !EnsureIssueLoaded(pos)) return {};
     const model::IssueRecord* record = model::RecordAt(pos);
     if (!record) return {};
     return convert(*record);

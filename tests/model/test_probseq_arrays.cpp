@@ -2,6 +2,7 @@
 // two result arrays; a media from a result array.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "formats/IssueArraysAB.h"
@@ -156,6 +157,12 @@ TEST_F(IssueArraysABTest, ConvertsWithoutMovingTheCurrentIssue) {
         EXPECT_EQ(CurrentIssueIndex(), 0);
     }
     EXPECT_EQ(formats::GetIssueArraysA(2026002, 1)[6], 3);
+
+    // A loaded record is used as it stands; a changed result file is read by the next
+    // refresh of that issue, not here.
+    const QString resultFile = tmp_.path() + QStringLiteral("/Media/toto-2026002/toto-2026002-result.txt");
+    ASSERT_TRUE(QFile::remove(resultFile));
+    EXPECT_EQ(formats::GetIssueArraysA(2026002, 0), results);
     EXPECT_TRUE(formats::GetIssueArraysA(2026002, 4).empty());
 
     // Not listed, wrong items, an issue without results.
