@@ -396,6 +396,8 @@ TEST(TotoSequ, FourteenGamesAgreeWithTheIssueRanking) {
     const std::vector<ProbEntry> seq = ProbSequenceKernel(ChoiceProbTable(r));
     ASSERT_EQ(stakes.size(), static_cast<size_t>(kStakeCount));
     for (int32_t k = 0; k < kStakeCount; k += 997) {
+        ASSERT_EQ(stakes[k], s.Sequ2Long(k + 1));
+        ASSERT_EQ(s.Stake2Sequ(s.Sequ2Stake(k + 1)), k + 1);
         ASSERT_EQ(index[stakes[k]], k + 1);
         ASSERT_EQ(s.Sequ2Value(k + 1), seq[k].Prob);
     }
@@ -405,4 +407,17 @@ TEST(TotoSequ, FourteenGamesAgreeWithTheIssueRanking) {
     const std::vector<int32_t> best = s.Sequ2Stake(1);
     for (int m = 0; m < 14; ++m) EXPECT_EQ(best[m], r.OddsChoices(0, m)) << m;
     EXPECT_EQ(s.Stake2Sequ(best), 1);
+
+    // An odd number of games: the whole sequence both ways.
+    SingleTable five(5);
+    for (int i = 0; i < 5; ++i)
+        for (int k = 0; k < 3; ++k) five(k, i) = r.Probs(k, 2 * i + 1);
+    s.setProb(five);
+    const std::vector<int32_t> st5 = s.TotoSequStake();
+    const std::vector<int32_t> ix5 = s.TotoSequIndex();
+    ASSERT_EQ(st5.size(), 243u);
+    for (int32_t k = 0; k < 243; ++k) {
+        EXPECT_EQ(st5[k], s.Sequ2Long(k + 1)) << k;
+        EXPECT_EQ(ix5[st5[k]], k + 1) << k;
+    }
 }
