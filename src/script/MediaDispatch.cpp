@@ -107,9 +107,11 @@ const script::DispatchTable& MediaDispatch::dispatchTable() const {
                     [](Dispatchable& s, CallArgs& a) { return str(M(s).GetString(a[0].toLong())); })
             .method("GetOffset", 2, 2,
                     [](Dispatchable& s, CallArgs& a) {
+                        // an array other than (0 To 1) is left alone
+                        if (!a[0].isArray() || a[0].rawArray()->dims != 1 || a[0].rawArray()->lower[0] != 0)
+                            return boolean(false);
                         const auto d = script::toDoubleVector(a[0]);
                         std::vector<float> range(d.begin(), d.end());
-                        if (!a[0].isArray() || a[0].rawArray()->lower[0] != 0) return boolean(false);
                         const bool ok = M(s).GetOffset(range, a[1].toLong());
                         if (ok) a[0] = script::makeSingleArray(range);
                         return boolean(ok);

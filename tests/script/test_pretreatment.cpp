@@ -134,6 +134,14 @@ TEST(MediaDispatch, ScriptSeesTheRecordMembers) {
     EXPECT_EQ(host.Eval(QStringLiteral("Media.Games")).toLong(), 14);
     EXPECT_EQ(host.Eval(QStringLiteral("t3(1, \"2-3\")")).toLong(), 3);
     EXPECT_EQ(host.Eval(QStringLiteral("UBound(Media.Items)")).toLong(), 13);
+    // ByRef arrays are written back
+    host.ExecuteStatement(
+        QStringLiteral("r = Array(3.2, 5) : ok = GetOffset(r, 0) : bad = GetOffset(Array(1, 2, 3), 0)"));
+    EXPECT_TRUE(host.Eval(QStringLiteral("ok")).toBool());
+    EXPECT_FALSE(host.Eval(QStringLiteral("bad")).toBool());
+    EXPECT_EQ(host.Eval(QStringLiteral("r(0)")).toLong(), 3);
+    host.ExecuteStatement(QStringLiteral("n = HitsArray(Array(0,0,0,0,0,0,0,0,0,0,0,0,0,0), h)"));
+    EXPECT_EQ(host.Eval(QStringLiteral("IsArray(h)")).toBool(), true);
     host.ExecuteStatement(QStringLiteral("Suggestion = \"3(31)(310)3(31)3(10)3033(30)0#\""));
     EXPECT_EQ(media->Item(14), 0);
     host.ExecuteStatement(QStringLiteral("Stake = \"31031031031031\""));
