@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "filter/cFilter.h"
+#include "groups/cMediaGroupA.h"
 #include "model/IssueTable.h"
 #include "model/MediaMeasures.h"
 #include "model/cQuarnelby.h"
@@ -404,4 +405,30 @@ TEST_F(FilterCondition, WithoutOddsTheChoicesRead310) {
     f.slb_min = 14;  // second choice "1"
     EXPECT_TRUE(f.Filter(same(2)));
     EXPECT_FALSE(f.Filter(same(1)));
+}
+
+// Batch tools test the records of a compact group either as bare masks or as media.
+TEST_F(FilterCondition, GroupRecordsAsMasksOrMedia) {
+    groups::cMediaGroupA g;
+    const model::MaskItems rows[] = {
+        {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+        {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4},
+        {3, 1, 1, 1, 2, 1, 1, 4, 1, 1, 1, 1, 1, 1},
+        {7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7},
+    };
+    const QString names[] = {QStringLiteral("晨报"), QStringLiteral("晚报"), QStringLiteral("晨报2"),
+                             QStringLiteral("周报")};
+    for (int i = 0; i < 4; ++i) g.AddItems(rows[i], 1, names[i], QStringLiteral("x"));
+    cFilter f;
+    f.t3_min = 12;
+    f.ExpectVote_Max = 4;  // votes: "3" 0.2, "1" 0.3
+    f.MediaPtrn = QStringLiteral("晨");
+    std::vector<bool> masks, records;
+    for (int32_t i = 0; i < g.Count(); ++i) masks.push_back(f.FilterBat(g.masks(i)));
+    for (int32_t i = 1; i <= g.Count(); ++i) records.push_back(f.EvalBat(g.Media(i)));
+    EXPECT_EQ(masks, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(records, (std::vector<bool>{true, false, true, false}));
+    f.MediaPtrn = QStringLiteral("周|晚");
+    EXPECT_FALSE(f.EvalBat(g.Media(1)));
+    EXPECT_TRUE(f.FilterBat(g.masks(0)));
 }
