@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 #include "model/BetCodes.h"
@@ -121,8 +122,8 @@ void mergeStepParallel(const ProbEntry* L, size_t m, const float (&t)[3], int32_
                 lo = mid + 1;
         }
         const float v = std::bit_cast<float>(lo);
+        // Targets grow with k, so the values fall and the cuts never move back.
         cuts[k] = {countAbove(L, m, t[0], v), countAbove(L, m, t[1], v), countAbove(L, m, t[2], v)};
-        for (int r = 0; r < 3; ++r) cuts[k][r] = std::max(cuts[k][r], cuts[k - 1][r]);
     }
     auto piece = [&](unsigned k) {
         const auto& a = cuts[k];
@@ -130,9 +131,15 @@ void mergeStepParallel(const ProbEntry* L, size_t m, const float (&t)[3], int32_
         merge3(L, Run{a[0], b[0], t[0], 0}, Run{a[1], b[1], t[1], w}, Run{a[2], b[2], t[2], 2 * w},
                out + a[0] + a[1] + a[2]);
     };
+    // Pieces that get no thread (the system refuses one) are merged here.
     std::vector<std::thread> workers;
     workers.reserve(parts - 1);
-    for (unsigned k = 1; k < parts; ++k) workers.emplace_back(piece, k);
+    unsigned next = 1;
+    try {
+        for (; next < parts; ++next) workers.emplace_back(piece, next);
+    } catch (const std::system_error&) {
+    }
+    for (unsigned k = next; k < parts; ++k) piece(k);
     piece(0);
     for (auto& th : workers) th.join();
 }
