@@ -1,18 +1,43 @@
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include <QStringList>
 
+#include "mainwin/MainStartup.h"
+#include "mainwin/SingleInstance.h"
+#include "mainwin/frmMain.h"
 #include "platform/settings/AppPaths.h"
+#include "platform/settings/Settings.h"
 
 int main(int argc, char** argv) {
     QApplication a(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("QuarnelbyCenter"));
     QCoreApplication::setApplicationName(QStringLiteral("QuarnelbyCenter"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // Every start fixes the program folders and records where the program lives.
     app::InitAppFolders();
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Quarnelby"));
-    w.setCentralWidget(new QLabel(app::AppFolder()));
-    w.resize(900, 600);
-    w.show();
+    settings::SaveSetting(mainwin::keys::AppPath, app::AppFolder());
+
+    // The command line is one text: the arguments as the shell gave them, joined by blanks.
+    QStringList args = QCoreApplication::arguments();
+    if (!args.isEmpty()) args.removeFirst();
+    const QString commandLine = args.join(QLatin1Char(' '));
+
+    // A later start hands its command line to the running copy and ends without a window.
+    const QString name = mainwin::InstanceServerName();
+    if (mainwin::IsInstanceRunning(name)) {
+        mainwin::SendToInstance(name, mainwin::HandOffMessageFor(commandLine));
+        return 0;
+    }
+
+    mainwin::InstanceServer server;
+    server.listen(name);  // without it the program still runs, as a copy nobody can reach
+
+    frmMain w;
+    server.handler = [&w](const QString& message) { return w.LinkExecute(message); };
+    QObject::connect(&w, &frmMain::unloaded, &a, [&server] {
+        server.close();
+        QCoreApplication::quit();
+    });
+    w.Load(commandLine);
     return a.exec();
 }

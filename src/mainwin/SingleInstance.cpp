@@ -1,0 +1,142 @@
+#include "mainwin/SingleInstance.h"
+
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QStringDecoder>
+#include <QTimer>
+#include <QVariant>
+#include <QtEndian>
+
+namespace mainwin {
+namespace {
+
+constexpr int kHeaderBytes = 4;
+constexpr int kConnectionTimeoutMs = 3000;
+
+}  // namespace
+
+QString InstanceServerName() { return QStringLiteral("QuarnelbyCenter.%1").arg(uint(::getuid())); }
+
+InstanceServer::InstanceServer(QObject* parent) : QObject(parent) {}
+
+InstanceServer::~InstanceServer() { close(); }
+
+bool InstanceServer::listen(const QString& name) {
+    close();
+    // A live copy answers; a socket file without one is left over from a copy that ended
+    // without cleaning up. (A socket made for this user only replaces any file of its name,
+    // so the test comes first.)
+    if (IsInstanceRunning(name, 300)) return false;
+    QLocalServer::removeServer(name);
+    server_ = new QLocalServer(this);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(server_, &QLocalServer::newConnection, this, &InstanceServer::onNewConnection);
+    if (server_->listen(name)) return true;
+    delete server_;
+    server_ = nullptr;
+    return false;
+}
+
+void InstanceServer::close() {
+    if (!server_) return;
+    server_->close();
+    delete server_;
+    server_ = nullptr;
+}
+
+bool InstanceServer::isListening() const { return server_ && server_->isListening(); }
+QString InstanceServer::serverName() const { return server_ ? server_->serverName() : QString(); }
+
+void InstanceServer::onNewConnection() {
+    while (server_ && server_->hasPendingConnections()) {
+        QLocalSocket* s = server_->nextPendingConnection();
+        if (!s) break;
+        connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+        connect(s, &QLocalSocket::readyRead, this, [this, s] { onReadyRead(s); });
+        // A sender that never completes its message is dropped.
+        QPointer<QLocalSocket> guard(s);
+        QTimer::singleShot(kConnectionTimeoutMs, this, [guard] {
+            if (guard) guard->abort();
+        });
+        if (s->bytesAvailable() > 0) onReadyRead(s);
+    }
+}
+
+void InstanceServer::onReadyRead(QLocalSocket* s) {
+    if (s->property("qc_done").toBool()) {
+        s->readAll();
+        return;
+    }
+    if (s->bytesAvailable() < kHeaderBytes) return;
+    QByteArray head = s->peek(kHeaderBytes);
+    const quint32 len = qFromBigEndian<quint32>(head.constData());
+    if (len == 0 || len > quint32(kMaxMessageBytes)) {
+        finish(s, false);
+        return;
+    }
+    if (s->bytesAvailable() < qint64(kHeaderBytes + len)) return;
+    s->read(kHeaderBytes);
+    const QByteArray body = s->read(len);
+    if (s->bytesAvailable() > 0) {  // more than one message on a connection: malformed
+        finish(s, false);
+        return;
+    }
+    QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = dec.decode(body);
+    if (dec.hasError()) {
+        finish(s, false);
+        return;
+    }
+    s->setProperty("qc_done", true);
+    const bool accepted = handler ? handler(text) : false;
+    Q_EMIT messageHandled(text, accepted);
+    finish(s, accepted);
+}
+
+void InstanceServer::finish(QLocalSocket* s, bool accepted) {
+    s->setProperty("qc_done", true);
+    s->write(accepted ? "1" : "0");
+    s->flush();
+    s->disconnectFromServer();
+}
+
+bool IsInstanceRunning(const QString& name, int timeoutMs) {
+    QLocalSocket s;
+    s.connectToServer(name);
+    const bool ok = s.waitForConnected(timeoutMs);
+    if (ok) s.abort();
+    return ok;
+}
+
+std::optional<bool> SendRawToInstance(const QString& name, const QByteArray& bytes, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    QLocalSocket s;
+    s.connectToServer(name);
+    if (!s.waitForConnected(timeoutMs)) return std::nullopt;
+    s.write(bytes);
+    if (!s.waitForBytesWritten(timeoutMs)) return std::nullopt;
+    while (s.bytesAvailable() < 1) {
+        const int left = timeoutMs - int(clock.elapsed());
+        if (left <= 0 || !s.waitForReadyRead(left)) break;
+    }
+    if (s.bytesAvailable() < 1) return std::nullopt;
+    char answer = 0;
+    s.getChar(&answer);
+    s.disconnectFromServer();
+    return answer == '1';
+}
+
+std::optional<bool> SendToInstance(const QString& name, const QString& message, int timeoutMs) {
+    const QByteArray body = message.toUtf8();
+    QByteArray bytes(kHeaderBytes, '\0');
+    qToBigEndian<quint32>(quint32(body.size()), bytes.data());
+    bytes += body;
+    return SendRawToInstance(name, bytes, timeoutMs);
+}
+
+}  // namespace mainwin

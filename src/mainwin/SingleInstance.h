@@ -1,0 +1,62 @@
+#pragma once
+// One running copy per user. The first copy listens on a local socket that only this user
+// may open; a later start connects, sends its command line as one message and ends.
+//
+// Wire form of a message: 4 bytes of length (big-endian) and that many bytes of UTF-8 text.
+// The running copy answers one byte: '1' taken, '0' refused (empty or malformed).
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace mainwin {
+
+// The socket name of this user ("QuarnelbyCenter.<user id>").
+QString InstanceServerName();
+
+// The running copy's end.
+class InstanceServer : public QObject {
+    Q_OBJECT
+public:
+    explicit InstanceServer(QObject* parent = nullptr);
+    ~InstanceServer() override;
+
+    // Starts listening under `name`, readable and writable by this user only. A leftover
+    // socket of a copy that is gone is removed first. False when the name is in use by a
+    // live copy or the socket cannot be made.
+    bool listen(const QString& name);
+    void close();
+    bool isListening() const;
+    QString serverName() const;
+
+    // Takes one message; returns whether it was accepted. Malformed messages never reach it.
+    std::function<bool(const QString& message)> handler;
+
+    // Largest message in bytes; longer ones are refused unread.
+    static constexpr int kMaxMessageBytes = 128 * 1024;
+
+Q_SIGNALS:
+    // Every message that reached the handler, with its answer (for logs and tests).
+    void messageHandled(const QString& message, bool accepted);
+
+private:
+    void onNewConnection();
+    void onReadyRead(QLocalSocket* s);
+    void finish(QLocalSocket* s, bool accepted);
+
+    QLocalServer* server_ = nullptr;
+};
+
+// A later start's end. Whether a copy answers under `name` (waits at most timeoutMs).
+bool IsInstanceRunning(const QString& name, int timeoutMs = 500);
+// Sends one message to the copy under `name`: nothing when no copy answers, else whether
+// it took the message. Blocks at most about timeoutMs; call it from a thread whose event
+// loop the running copy does not need.
+std::optional<bool> SendToInstance(const QString& name, const QString& message, int timeoutMs = 2000);
+// Sends raw bytes (tests of malformed messages); the answer byte as above.
+std::optional<bool> SendRawToInstance(const QString& name, const QByteArray& bytes, int timeoutMs = 2000);
+
+}  // namespace mainwin

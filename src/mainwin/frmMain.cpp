@@ -1,0 +1,670 @@
+#include "mainwin/frmMain.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "mainwin/PaneBox.h"
+#include "model/GlobalTables.h"
+#include "model/IssueTable.h"
+#include "model/MediaMeasures.h"
+#include "platform/settings/AppPaths.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/ToolWindowRegistry.h"
+#include "platform/ui/UiYield.h"
+#include "platform/ui/WindowPosition.h"
+#include "platform/vb/VbRnd.h"
+#include "uikit/ClipboardWatch.h"
+#include "uikit/cStatusHost.h"
+
+namespace {
+
+const QString kMain = QStringLiteral("Main");
+
+struct Column {
+    const char16_t* caption;
+    const char* key;
+};
+
+// The columns of the basic-information list, caption and key.
+const Column kBasicColumns[] = {
+    {u"序号", "Index"},  {u"主 队", "Home"},  {u"客 队", "Away"},  {u"彩果", "Result"},
+    {u"赔率3", "Odds3"}, {u"赔率1", "Odds1"}, {u"赔率0", "Odds0"}, {u"", "blank2"},
+    {u"投票3", "Vote3"}, {u"投票1", "Vote1"}, {u"投票0", "Vote0"}, {u"", "blank1"},
+    {u"分布3", "Prob3"}, {u"分布1", "Prob1"}, {u"分布0", "Prob0"}, {u"总注数", "StakeCount"},
+};
+const Column kJobColumns[] = {
+    {u"状态", "Status"},        {u"任务", "Task"},        {u"页码", "Page"},  {u"大小(字节)", "Size"},
+    {u"进度(%)", "Percentage"}, {u"速度(KB/S)", "Speed"}, {u"重试", "Retry"}, {u"媒体", "MediaCount"},
+    {u"注数", "StakeCount"},    {u"注释", "Comments"},
+};
+
+template <size_t N>
+void setColumns(QTreeWidget* list, const Column (&cols)[N]) {
+    auto* head = new QTreeWidgetItem;
+    for (size_t i = 0; i < N; ++i) {
+        head->setText(int(i), QString::fromUtf16(cols[i].caption));
+        head->setData(int(i), Qt::UserRole, QString::fromLatin1(cols[i].key));
+    }
+    list->setColumnCount(int(N));
+    list->setHeaderItem(head);
+}
+
+QTreeWidget* makeList(QWidget* parent) {
+    auto* l = new QTreeWidget(parent);
+    l->setRootIsDecorated(false);
+    l->setUniformRowHeights(true);
+    l->setAllColumnsShowFocus(true);
+    l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    return l;
+}
+
+QString oddsText(float v) { return v > 0 ? QString::number(double(v), 'f', 2) : QString(); }
+QString shareText(float v) { return QString::number(double(v) * 100.0, 'f', 1) + QLatin1Char('%'); }
+
+}  // namespace
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Quarnelby"));
+    buildFrame();
+    buildStatusBar();
+    buildListViews();
+
+    clipboard_ = new ClipboardWatch(this);
+    connect(clipboard_, &ClipboardWatch::textArrived, this, &frmMain::clipboardText);
+}
+
+frmMain::~frmMain() {
+    if (busyCursor_) QApplication::restoreOverrideCursor();
+}
+
+// ---- frame ---------------------------------------------------------------------------------
+
+void frmMain::buildFrame() {
+    auto* central = new QWidget(this);
+    auto* v = new QVBoxLayout(central);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+
+    // The issue row: issue box, result box, prize box, odds view and expectation basis. Each
+    // band is one toolbar item, so a narrow window folds the last bands into the toolbar's
+    // extension menu instead of growing wider than the screen.
+    auto* row = new QToolBar(QStringLiteral("IssueBar"), this);
+    row->setObjectName(QStringLiteral("IssueBar"));
+    row->setMovable(false);
+    row->setFloatable(false);
+    auto band = [row](const QString& caption, QWidget* child, int minWidth) {
+        auto* box = new QWidget(row);
+        auto* h = new QHBoxLayout(box);
+        h->setContentsMargins(4, 1, 6, 1);
+        h->setSpacing(2);
+        if (!caption.isEmpty()) h->addWidget(new QLabel(caption, box));
+        child->setParent(box);
+        if (minWidth > 0) child->setMinimumWidth(minWidth);
+        h->addWidget(child);
+        row->addWidget(box);
+    };
+    cboIssue_ = new QComboBox;
+    cboIssue_->setObjectName(QStringLiteral("cboIssue"));
+    band(QStringLiteral("期号："), cboIssue_, 88);
+    textKai_ = new QLineEdit;
+    textKai_->setObjectName(QStringLiteral("TextKai"));
+    band(QStringLiteral("奖号："), textKai_, 228);
+    textAward_ = new QLineEdit;
+    textAward_->setObjectName(QStringLiteral("TextAward"));
+    band(QStringLiteral("奖金："), textAward_, 336);
+
+    oddsGroup_ = new QButtonGroup(this);
+    const QString oddsCaptions[2] = {QStringLiteral("赔率"), QStringLiteral("胜率")};
+    for (int i = 0; i < 2; ++i) {
+        optionOdds_[i] = new QRadioButton(oddsCaptions[i]);
+        optionOdds_[i]->setObjectName(QStringLiteral("OptionOdds%1").arg(i));
+        oddsGroup_->addButton(optionOdds_[i], i);
+        band(QString(), optionOdds_[i], 54);
+    }
+    optionOdds_[0]->setChecked(true);
+    auto* picBackOpt2 = new QWidget;
+    picBackOpt2->setObjectName(QStringLiteral("picBackOpt2"));
+    auto* eh = new QHBoxLayout(picBackOpt2);
+    eh->setContentsMargins(0, 0, 0, 0);
+    expGroup_ = new QButtonGroup(this);
+    const QString expCaptions[3] = {QStringLiteral("赔率"), QStringLiteral("投票"),
+                                    QStringLiteral("注码分布")};
+    for (int i = 0; i < 3; ++i) {
+        optExp_[i] = new QRadioButton(expCaptions[i], picBackOpt2);
+        optExp_[i]->setObjectName(QStringLiteral("optExp%1").arg(i));
+        expGroup_->addButton(optExp_[i], i);
+        eh->addWidget(optExp_[i]);
+    }
+    optExp_[0]->setChecked(true);
+    band(QStringLiteral("期望值基于："), picBackOpt2, 0);
+    addToolBar(Qt::TopToolBarArea, row);
+
+    // The split area: tree | (job or basic list / media or stake list).
+    picSplitMain_ = new PaneBox(central);
+    picSplitMain_->setObjectName(QStringLiteral("picSplitMain"));
+    picSplitMain_->setMouseTracking(true);
+    picLeft_ = new PaneBox(picSplitMain_);
+    picLeft_->setObjectName(QStringLiteral("picLeft"));
+    picSplitRight_ = new PaneBox(picSplitMain_);
+    picSplitRight_->setObjectName(QStringLiteral("picSplitRight"));
+    picSplitRight_->setMouseTracking(true);
+    picRightTop_ = new PaneBox(picSplitRight_);
+    picRightTop_->setObjectName(QStringLiteral("picRightTop"));
+    picRightBottom_ = new PaneBox(picSplitRight_);
+    picRightBottom_->setObjectName(QStringLiteral("picRightBottom"));
+    v->addWidget(picSplitMain_, 1);
+    v->addSpacing(2);  // the split area stops 2 pixels above the status strip
+
+    picStatus_ = new cStatusHost(central);
+    picStatus_->setObjectName(QStringLiteral("picStatus"));
+    v->addWidget(picStatus_);
+    setCentralWidget(central);
+
+    tvwMain_ = new QTreeWidget(picLeft_);
+    tvwMain_->setObjectName(QStringLiteral("tvwMain"));
+    tvwMain_->setHeaderHidden(true);
+    lvwJob_ = makeList(picRightTop_);
+    lvwJob_->setObjectName(QStringLiteral("lvwJob"));
+    lvwBasic_ = makeList(picRightTop_);
+    lvwBasic_->setObjectName(QStringLiteral("lvwBasic"));
+    lvwMedia_ = makeList(picRightBottom_);
+    lvwMedia_->setObjectName(QStringLiteral("lvwMedia"));
+    lvwMedia_->setHeaderHidden(true);  // the working set gives it its columns
+    lvwStake_ = makeList(picRightBottom_);
+    lvwStake_->setObjectName(QStringLiteral("lvwStake"));
+    lvwJob_->hide();
+    lvwStake_->hide();
+
+    // Splitters: the bar across the right side first, then the upright main bar.
+    m_cSplitRight.setOrientation(1);
+    m_cSplitRight.setFullDrag(false);
+    m_cSplitRight.setSplitterSize(3);
+    m_cSplitRight.setContainer(picSplitRight_);
+    m_cSplitRight.Bind(picRightTop_, picRightBottom_);
+    m_cSplitMain.setOrientation(2);
+    m_cSplitMain.setFullDrag(false);
+    m_cSplitMain.setSplitterSize(3);
+    m_cSplitMain.setContainer(picSplitMain_);
+    m_cSplitMain.Bind(picLeft_, picSplitRight_);
+
+    picSplitMain_->onResize = [this] { m_cSplitMain.Resize(); };
+    picSplitMain_->onMouseDown = [this](int b, int s, float x, float y) {
+        m_cSplitMain.MouseDown(b, s, x, y);
+    };
+    picSplitMain_->onMouseMove = [this](int b, int s, float x, float y) {
+        m_cSplitMain.MouseMove(b, s, x, y);
+    };
+    picSplitMain_->onMouseUp = [this](int b, int s, float x, float y) { m_cSplitMain.MouseUp(b, s, x, y); };
+    picSplitRight_->onResize = [this] { m_cSplitRight.Resize(); };
+    picSplitRight_->onMouseDown = [this](int b, int s, float x, float y) {
+        m_cSplitRight.MouseDown(b, s, x, y);
+    };
+    picSplitRight_->onMouseMove = [this](int b, int s, float x, float y) {
+        m_cSplitRight.MouseMove(b, s, x, y);
+    };
+    picSplitRight_->onMouseUp = [this](int b, int s, float x, float y) { m_cSplitRight.MouseUp(b, s, x, y); };
+
+    // Pane layouts (lists 4 pixels narrower and lower than their pane, never negative).
+    picLeft_->onResize = [this] {
+        tvwMain_->setGeometry(0, 1, picLeft_->width(), std::max(picLeft_->height() - 1, 0));
+    };
+    picRightTop_->onResize = [this] {
+        const QRect r(0, 1, std::max(picRightTop_->width() - 4, 0), std::max(picRightTop_->height() - 4, 0));
+        lvwJob_->setGeometry(r);
+        lvwBasic_->setGeometry(r);
+    };
+    picRightBottom_->onResize = [this] {
+        const QRect r(0, 0, std::max(picRightBottom_->width() - 4, 0),
+                      std::max(picRightBottom_->height() - 4, 0));
+        lvwMedia_->setGeometry(r);
+        lvwStake_->setGeometry(r);
+    };
+
+    connect(cboIssue_, &QComboBox::currentIndexChanged, this, [this] { cboIssue_Click(); });
+    connect(oddsGroup_, &QButtonGroup::idClicked, this, [this](int id) {
+        setOddsView(id);
+        if (model::CurrentIssueIndex() >= 0) LoadIssueInfo(model::CurrentIssueIndex());
+    });
+    connect(expGroup_, &QButtonGroup::idClicked, this, [this](int id) { setExpectBasis(id); });
+    connect(textKai_, &QLineEdit::textEdited, this, [this] { textKaiEdited_ = true; });
+    connect(textKai_, &QLineEdit::editingFinished, this, &frmMain::textKaiEdited);
+    connect(textAward_, &QLineEdit::textEdited, this, [this] { textAwardEdited_ = true; });
+    connect(textAward_, &QLineEdit::editingFinished, this, &frmMain::textAwardEdited);
+}
+
+void frmMain::buildStatusBar() {
+    cNoStatusBar& bar = picStatus_->StatusBar();
+    // Panel icons by image number: 1 tasks, 2 media, 4 bets, 10 the message panel.
+    QList<QIcon> icons(11);
+    QStyle* st = style();
+    icons[1] = st->standardIcon(QStyle::SP_ArrowDown);
+    icons[2] = st->standardIcon(QStyle::SP_FileIcon);
+    icons[4] = st->standardIcon(QStyle::SP_DialogApplyButton);
+    icons[10] = st->standardIcon(QStyle::SP_MessageBoxInformation);
+    bar.setImageList(icons, 16);
+    bar.setFont(QFont(QStringLiteral("Microsoft YaHei UI"), 9));
+    bar.AddPanel(cNoStatusBar::kSunken, QStringLiteral("Quarnelby。"), -1, 64, true, false, 0, kMain);
+    bar.AddPanel(cNoStatusBar::kSunken, QStringLiteral("媒体：0条，0注"), 2, 256, false, true, 0,
+                 QStringLiteral("Media"));
+    bar.AddPanel(cNoStatusBar::kSunken, QStringLiteral("任务：0个"), 1, 101, false, true, 0,
+                 QStringLiteral("Task"));
+    bar.AddPanel(cNoStatusBar::kSunken, QStringLiteral("投注：0注"), 4, 125, false, true, 0,
+                 QStringLiteral("Stake"));
+    picStatus_->setFixedHeight(bar.HeightPixels());
+
+    cProgressBar& pb = picStatus_->ProgressBar();
+    pb.StatusPanel(&bar, kMain);
+    pb.setMin(0);
+    pb.setMax(200);
+    pb.setShowText(true);
+    pb.setBackColor(int32_t(0x8000000F));
+    pb.setBarColor(int32_t(0x8000000D));
+    pb.setValue(0);
+
+    status_ = std::make_unique<StatusServices>(bar, pb);
+    status_->setBusyPointer = [this](bool busy) {
+        if (busy == busyCursor_) return;
+        busyCursor_ = busy;
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
+}
+
+void frmMain::buildListViews() {
+    setColumns(lvwBasic_, kBasicColumns);
+    setColumns(lvwJob_, kJobColumns);
+    lvwStake_->setHeaderLabels({QStringLiteral("数据概览")});
+    basicSortOrders_.assign(std::size(kBasicColumns), 0);
+
+    lvwBasic_->header()->setSectionsClickable(true);
+    connect(lvwBasic_->header(), &QHeaderView::sectionClicked, this, &frmMain::lvwBasicColumnClick);
+    lvwBasic_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lvwBasic_, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        if (ShowBasicPopup) ShowBasicPopup(lvwBasic_->viewport()->mapToGlobal(p));
+    });
+    lvwJob_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lvwJob_, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        if (JobCount && JobCount() > 0 && ShowJobPopup) ShowJobPopup(lvwJob_->viewport()->mapToGlobal(p));
+    });
+    lvwMedia_->installEventFilter(this);
+}
+
+// ---- start-up --------------------------------------------------------------------------------
+
+void frmMain::BuildMainWindow() {
+    clipboardMonitorOn_ = mainwin::SwitchSetting(settings::GetSetting(mainwin::keys::ClipboardMonitor));
+    miniFormOn_ = mainwin::SwitchSetting(settings::GetSetting(mainwin::keys::MiniFormShow));
+
+    if (const auto basis = mainwin::ExpectBasisSetting(settings::GetSetting(mainwin::keys::OptionExp)))
+        setExpectBasis(*basis);
+    else
+        model::ExpectBasis = 0;
+    setOddsView(mainwin::OddsViewSetting(settings::GetSetting(mainwin::keys::OptionOdds)));
+
+    if (!ui::RestoreWindowPosition(this, mainwin::keys::MainPosition)) {
+        const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+        if (s) {
+            const QRect r = mainwin::DefaultMainGeometry(s->availableGeometry());
+            move(r.topLeft());
+            resize(r.size());
+        }
+    }
+    if (settings::GetSetting(mainwin::keys::FormState) == QStringLiteral("2"))
+        setWindowState(windowState() | Qt::WindowMaximized);
+
+    const QString folder = settings::GetSetting(mainwin::keys::IntTextFolder);
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) intTextFolder_ = folder;
+    // No uninstall entry or other system-wide setting is touched here.
+}
+
+void frmMain::Load(const QString& commandLine) {
+    mainLoaded_ = true;
+
+    // The issue list: one entry per issue folder, item text and data the issue number.
+    const std::vector<int32_t> issues = mainwin::BuildIssueList();
+    if (!issues.empty()) {
+        const QSignalBlocker block(cboIssue_);
+        cboIssue_->clear();
+        for (const int32_t issue : issues) cboIssue_->addItem(QString::number(issue), issue);
+        cboIssue_->setCurrentIndex(-1);
+    }
+
+    model::LoadGlobalData();
+    BuildMainWindow();
+    mainwin::LoadIniOptions();
+    vb::Randomize();
+
+    show();
+    ui::yield();  // lay the frame out before the panes are placed
+    settings::SaveSetting(mainwin::keys::gAppPath, app::AppFolder());
+
+    mainwin::CreateIssueFolders();
+
+    // The saved issue (a position), else the newest.
+    model::setCurrentIssueIndex(-1);
+    const int pos =
+        mainwin::SavedIssuePosition(settings::GetSetting(mainwin::keys::CurrentIssue), cboIssue_->count());
+    if (pos >= 0) {
+        {
+            const QSignalBlocker block(cboIssue_);
+            cboIssue_->setCurrentIndex(pos);
+        }
+        cboIssue_Click();
+    }
+
+    // The clipboard is left as the user had it; what is on it now is not imported.
+    uikit::LastClipboardText() = QGuiApplication::clipboard()->text();
+    SetClipboardViewer(clipboardMonitorOn_);
+
+    if (const auto request = mainwin::ImportRequestFromText(commandLine, mainwin::kSourceCommandLine))
+        Q_EMIT importRequested(*request);
+
+    ShowJobList(false);
+    restoreSplitters();
+    picStatus_->StatusBar().setPanelIcon(kMain, 10);
+}
+
+void frmMain::restoreSplitters() {
+    m_cSplitRight.setPosition(mainwin::NumericSetting(settings::GetSetting(mainwin::keys::RightPosition),
+                                                      mainwin::kDefaultRightPosition));
+    m_cSplitMain.setPosition(mainwin::NumericSetting(settings::GetSetting(mainwin::keys::LeftPosition),
+                                                     mainwin::kDefaultLeftPosition));
+}
+
+void frmMain::ShowJobList(bool on) {
+    lvwJob_->setVisible(on);
+    lvwBasic_->setVisible(!on);
+}
+
+// ---- hand-off ----------------------------------------------------------------------------------
+
+bool frmMain::LinkExecute(const QString& message) {
+    const mainwin::HandOffCommand c = mainwin::ParseHandOff(message);
+    switch (c.action) {
+        case mainwin::HandOffAction::Refused:
+            return false;
+        case mainwin::HandOffAction::Wake:
+            // Shown and brought to the front; a minimized window stays minimized.
+            if (!isVisible()) show();
+            raise();
+            activateWindow();
+            break;
+        case mainwin::HandOffAction::Import:
+            Q_EMIT importRequested(c.request);
+            break;
+        case mainwin::HandOffAction::Ignored:
+            break;
+    }
+    return true;
+}
+
+// ---- issue switching ---------------------------------------------------------------------------
+
+void frmMain::cboIssue_Click() {
+    const int pos = cboIssue_->currentIndex();
+    if (!mainwin::SwitchCurrentIssue(pos)) return;
+    LoadIssueInfo(pos);
+    Q_EMIT issueChanged(pos);
+}
+
+void frmMain::LoadIssueInfo(int index) {
+    const model::IssueRecord* r = model::RecordAt(index);
+    if (!r) return;
+    textKai_->setText(mainwin::ResultBoxText(r->Results));
+    textAward_->setText(mainwin::PrizeBoxText(r->Prizes));
+    textKaiEdited_ = textAwardEdited_ = false;
+    const QString tip = mainwin::CloseDateTip(r->CloseDate);
+    cboIssue_->setToolTip(tip);
+    textKai_->setToolTip(tip);
+    textAward_->setToolTip(tip);
+
+    // The match rows: fixtures, result, odds (or win rates) and vote shares.
+    lvwBasic_->setUpdatesEnabled(false);
+    lvwBasic_->clear();
+    static const char16_t codes[] = {u'3', u'1', u'0', u'*', u'?'};
+    const model::SingleTable& odds = oddsView_ == 0 ? r->Odds : r->Probs;
+    for (int m = 0; m < 14; ++m) {
+        auto* it = new QTreeWidgetItem(lvwBasic_);
+        it->setText(0, QString::number(m + 1).rightJustified(2, QLatin1Char('0')));
+        if (r->Teams.Matches() > m) {
+            it->setText(1, r->Teams(0, m).trimmed());
+            it->setText(2, r->Teams(1, m).trimmed());
+        }
+        if (int(r->Results.size()) > m && r->Results[size_t(m)] >= 0 && r->Results[size_t(m)] <= 4)
+            it->setText(3, QString(QChar(codes[r->Results[size_t(m)]])));
+        if (odds.Matches() > m)
+            for (int k = 0; k < 3; ++k)
+                it->setText(4 + k, oddsView_ == 0 ? oddsText(odds(k, m)) : shareText(odds(k, m)));
+        if (r->Votes.Matches() > m)
+            for (int k = 0; k < 3; ++k) it->setText(8 + k, shareText(r->Votes(k, m)));
+    }
+    lvwBasic_->setUpdatesEnabled(true);
+}
+
+void frmMain::textKaiEdited() {
+    if (!textKaiEdited_) return;
+    textKaiEdited_ = false;
+    mainwin::StoreResultText(textKai_->text());
+}
+
+void frmMain::textAwardEdited() {
+    if (!textAwardEdited_) return;
+    textAwardEdited_ = false;
+    mainwin::StorePrizeText(textAward_->text());
+}
+
+// ---- options -------------------------------------------------------------------------------------
+
+void frmMain::setOddsView(int view) {
+    oddsView_ = view == 1 ? 1 : 0;
+    optionOdds_[oddsView_]->setChecked(true);
+}
+
+void frmMain::setExpectBasis(int basis) {
+    if (basis < 0 || basis > 2) return;
+    model::ExpectBasis = basis;
+    optExp_[basis]->setChecked(true);
+}
+
+int frmMain::ExpectBasisButton() const {
+    for (int i = 0; i < 3; ++i)
+        if (optExp_[i]->isChecked()) return i;
+    return -1;
+}
+
+// ---- list events ----------------------------------------------------------------------------------
+
+void frmMain::lvwBasicColumnClick(int column) {
+    const QString key = lvwBasic_->headerItem()->data(column, Qt::UserRole).toString();
+    const auto type = mainwin::BasicColumnSortType(key, oddsView_);
+    if (!type || column < 0 || column >= int(basicSortOrders_.size())) return;
+    const int order = mainwin::NextSortOrder(basicSortOrders_[size_t(column)]);
+    basicSortOrders_[size_t(column)] = order;
+
+    QList<QTreeWidgetItem*> rows;
+    while (lvwBasic_->topLevelItemCount() > 0) rows << lvwBasic_->takeTopLevelItem(0);
+    const bool numeric = *type == 2;
+    std::stable_sort(rows.begin(), rows.end(), [&](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+        const QString x = a->text(column), y = b->text(column);
+        const bool less = numeric ? x.toDouble() < y.toDouble() : QString::localeAwareCompare(x, y) < 0;
+        const bool more = numeric ? y.toDouble() < x.toDouble() : QString::localeAwareCompare(y, x) < 0;
+        return order == 1 ? less : more;
+    });
+    lvwBasic_->addTopLevelItems(rows);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == lvwMedia_ && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const Qt::KeyboardModifiers mods =
+            k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        if (k->key() == Qt::Key_C && mods == Qt::ControlModifier) {
+            if (CopyCurrentMedia) CopyCurrentMedia();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void frmMain::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        status_->setStopRequested(true);
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
+}
+
+void frmMain::keyReleaseEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F2 || e->key() == Qt::Key_F12) {
+        Clipboard2Monitor();
+        return;
+    }
+    QMainWindow::keyReleaseEvent(e);
+}
+
+// ---- clipboard watch ------------------------------------------------------------------------------
+
+void frmMain::SetClipboardViewer(bool startStop) {
+    if (!clipboard_) return;
+    if (startStop)
+        clipboard_->Start(this);
+    else
+        clipboard_->Stop();
+}
+
+void frmMain::Clipboard2Monitor() {
+    if (clipboardMonitorOn_) SetClipboardViewer(true);
+}
+
+void frmMain::clipboardText(const QString& text) {
+    mainwin::ImportRequest r;
+    r.Text = text;
+    r.Kind = mainwin::kImportText;
+    r.Source = mainwin::kSourceClipboard;
+    Q_EMIT importRequested(r);
+}
+
+// ---- status and progress ------------------------------------------------------------------------------
+
+void frmMain::SetPanelText(const QString& myStr) { status_->SetPanelText(myStr); }
+QString frmMain::GetPanelText() const { return status_->GetPanelText(); }
+void frmMain::SetMediaText(const QString& myStr) { status_->SetMediaText(myStr); }
+void frmMain::StartProgress(int32_t pLen, bool showText, const QString& textStr) {
+    status_->StartProgress(pLen, showText, textStr);
+}
+void frmMain::SetProgress(int32_t pVal) { status_->SetProgress(pVal); }
+void frmMain::StopProgress() { status_->StopProgress(); }
+bool frmMain::StopRequested() const { return status_->StopRequested(); }
+
+int32_t frmMain::MediaRestore() { return MediaRestoreHandler ? MediaRestoreHandler() : 0; }
+void frmMain::AddMedia2ListView(const model::cQuarnelby& myMedia) {
+    if (AddMediaHandler) AddMediaHandler(myMedia);
+}
+
+int frmMain::IssueBoxCount() const { return cboIssue_->count(); }
+QString frmMain::IssueBoxItem(int index) const { return cboIssue_->itemText(index); }
+int frmMain::IssueBoxIndex() const { return cboIssue_->currentIndex(); }
+QString frmMain::IssueBoxText() const { return cboIssue_->currentText(); }
+QString frmMain::ResultBoxText() const { return textKai_->text(); }
+
+// ---- shutdown -----------------------------------------------------------------------------------------
+
+bool frmMain::ExitProgram() {
+    if (unloaded_) return true;
+    exiting_ = true;
+    const bool closed = close();
+    exiting_ = false;
+    return closed || unloaded_;
+}
+
+void frmMain::closeEvent(QCloseEvent* e) {
+    if (unloaded_) {
+        e->accept();
+        return;
+    }
+    // The close box only hides the window while the notification icon can bring it back.
+    if (!exiting_ && e->spontaneous() && HasTrayIcon && HasTrayIcon()) {
+        hide();
+        e->ignore();
+        return;
+    }
+    if (Unload())
+        e->accept();
+    else
+        e->ignore();
+}
+
+bool frmMain::Unload() {
+    const bool dirty = MediaListDirty && MediaListDirty();
+    const bool downloading = RunningJobs && RunningJobs() != 0;
+    if (dirty || downloading) {
+        const int answer =
+            ui::dialogs().messageBox(this, QStringLiteral("确实要退出吗？"), ui::kYesNoCancel | ui::kQuestion,
+                                     QStringLiteral("退出确认"));
+        if (answer != ui::kYes) return false;
+    }
+    if (mainLoaded_) {
+        // Tool windows close (and save their own settings) while everything they use is
+        // still there; one that refuses keeps the program running, nothing saved.
+        if (!ui::ToolWindowRegistry::instance().closeAll()) return false;
+        SaveMainSettings();
+        releaseShared();
+    }
+    unloaded_ = true;
+    Q_EMIT unloaded();
+    return true;
+}
+
+void frmMain::releaseShared() {
+    if (clipboard_) {
+        clipboard_->Stop();
+        delete clipboard_;
+        clipboard_ = nullptr;
+    }
+    if (busyCursor_) {
+        busyCursor_ = false;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void frmMain::SaveMainSettings() {
+    using namespace mainwin;
+    const Qt::WindowStates st = windowState();
+    const bool minimized = st & Qt::WindowMinimized;
+    const bool maximized = st & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    if (!minimized && !maximized) ui::SaveWindowPosition(this, keys::MainPosition);
+    settings::SaveSetting(keys::FormState, QString::number(minimized ? 1 : maximized ? 2 : 0));
+    settings::SaveSetting(keys::RightPosition, QString::number(m_cSplitRight.Position()));
+    settings::SaveSetting(keys::LeftPosition, QString::number(m_cSplitMain.Position()));
+    settings::SaveSetting(keys::CurrentIssue, QString::number(cboIssue_->currentIndex()));
+    settings::SaveSetting(keys::ClipboardMonitor,
+                          clipboardMonitorOn_ ? QStringLiteral("1") : QStringLiteral("0"));
+    settings::SaveSetting(keys::MiniFormShow, miniFormOn_ ? QStringLiteral("1") : QStringLiteral("0"));
+    settings::SaveSetting(keys::OptionOdds, QString::number(optionOdds_[1]->isChecked() ? 1 : 0));
+    const int exp = ExpectBasisButton();
+    settings::SaveSetting(keys::OptionExp, QString::number(exp == 1 || exp == 2 ? exp : 0));
+    if (!intTextFolder_.isEmpty() && QFileInfo(intTextFolder_).isDir())
+        settings::SaveSetting(keys::IntTextFolder, intTextFolder_);
+}

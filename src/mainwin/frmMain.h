@@ -1,0 +1,169 @@
+#pragma once
+// The main window: the issue row (issue box, result box, prize box, odds view and
+// expectation basis), three panes divided by two splitters (tree; job or basic-information
+// list; media or stake list), the owner-drawn status bar with its progress bar, the saved
+// layout and options, the current issue, the clipboard watch, the hand-off of later starts
+// and the confirmed exit. Tools report through its MainServices.
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+#include "mainwin/MainStartup.h"
+#include "uikit/MainServices.h"
+#include "uikit/StatusServices.h"
+#include "uikit/cSplitter.h"
+
+class QButtonGroup;
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class ClipboardWatch;
+class PaneBox;
+class cStatusHost;
+
+class frmMain : public QMainWindow, public MainServices {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // The first copy's start-up after the window is built: issue list, global tables, saved
+    // options, ini options, showing the window, the saved issue, the clipboard watch, the
+    // command line's import and the saved splitter positions.
+    void Load(const QString& commandLine);
+    // One hand-off message of a later start; false when it is refused (empty or malformed).
+    bool LinkExecute(const QString& message);
+    // The exit command: asks "确实要退出吗？" when media are unsaved or downloads run, closes
+    // the tool windows, saves the settings and releases what the window holds. False when
+    // the exit did not happen (an answer other than Yes, or a tool window that stays open).
+    bool ExitProgram();
+    bool Unloaded() const { return unloaded_; }
+    // Writes the main window's settings keys.
+    void SaveMainSettings();
+
+    // ---- MainServices ----
+    void SetPanelText(const QString& myStr) override;
+    QString GetPanelText() const override;
+    void SetMediaText(const QString& myStr) override;
+    void StartProgress(int32_t pLen, bool showText, const QString& textStr) override;
+    void SetProgress(int32_t pVal) override;
+    void StopProgress() override;
+    bool StopRequested() const override;
+    int32_t MediaRestore() override;
+    void AddMedia2ListView(const model::cQuarnelby& myMedia) override;
+    int IssueBoxCount() const override;
+    QString IssueBoxItem(int index) const override;
+    int IssueBoxIndex() const override;
+    QString IssueBoxText() const override;
+    QString ResultBoxText() const override;
+
+    // ---- controls and state the later parts of the window use ----
+    QComboBox* cboIssue() const { return cboIssue_; }
+    QLineEdit* TextKai() const { return textKai_; }
+    QLineEdit* TextAward() const { return textAward_; }
+    QTreeWidget* tvwMain() const { return tvwMain_; }
+    QTreeWidget* lvwBasic() const { return lvwBasic_; }
+    QTreeWidget* lvwJob() const { return lvwJob_; }
+    QTreeWidget* lvwMedia() const { return lvwMedia_; }
+    QTreeWidget* lvwStake() const { return lvwStake_; }
+    PaneBox* picLeft() const { return picLeft_; }
+    PaneBox* picRightTop() const { return picRightTop_; }
+    PaneBox* picRightBottom() const { return picRightBottom_; }
+    cStatusHost* picStatus() const { return picStatus_; }
+    cSplitter& SplitMain() { return m_cSplitMain; }
+    cSplitter& SplitRight() { return m_cSplitRight; }
+    StatusServices& Status() { return *status_; }
+
+    int OddsView() const { return oddsView_; }
+    void setOddsView(int view);      // the OptionOdds buttons
+    void setExpectBasis(int basis);  // the optExp buttons and model::ExpectBasis
+    int ExpectBasisButton() const;   // the selected optExp index, -1 for none
+    bool ClipboardMonitorOn() const { return clipboardMonitorOn_; }
+    void SetClipboardViewer(bool startStop);  // joins or leaves the clipboard watch
+    void Clipboard2Monitor();                 // joins again while the watch is on
+    bool MiniFormOn() const { return miniFormOn_; }
+    QString IntTextFolder() const { return intTextFolder_; }
+    void setIntTextFolder(const QString& folder) { intTextFolder_ = folder; }
+    // Shows the job list instead of the basic-information list (or back).
+    void ShowJobList(bool on);
+
+    // ---- links to the parts built elsewhere (working set, downloads, pop-up menus) ----
+    std::function<bool()> MediaListDirty;  // unsaved changes in the working set
+    std::function<int()> RunningJobs;      // downloads under way
+    std::function<bool()> HasTrayIcon;     // the close box hides to the notification area
+    std::function<void()> CopyCurrentMedia;
+    std::function<int()> JobCount;  // jobs in the job queue
+    std::function<void(const QPoint&global)> ShowBasicPopup, ShowJobPopup;
+    std::function<int32_t()> MediaRestoreHandler;
+    std::function<void(const model::cQuarnelby&)> AddMediaHandler;
+
+Q_SIGNALS:
+    // A command line, hand-off or clipboard text for the working set's import.
+    void importRequested(const mainwin::ImportRequest& request);
+    // The issue box chose another issue (after its record was refreshed and shown).
+    void issueChanged(int position);
+    // The exit went through; the owner of the window ends the program.
+    void unloaded();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void buildFrame();
+    void buildStatusBar();
+    void buildListViews();
+    void BuildMainWindow();
+    void restoreSplitters();
+    void cboIssue_Click();
+    void LoadIssueInfo(int index);
+    void textKaiEdited();
+    void textAwardEdited();
+    void lvwBasicColumnClick(int column);
+    void clipboardText(const QString& text);
+    bool Unload();
+    void releaseShared();
+
+    // controls
+    QComboBox* cboIssue_ = nullptr;
+    QLineEdit* textKai_ = nullptr;
+    QLineEdit* textAward_ = nullptr;
+    QRadioButton* optionOdds_[2] = {};
+    QRadioButton* optExp_[3] = {};
+    QButtonGroup* oddsGroup_ = nullptr;
+    QButtonGroup* expGroup_ = nullptr;
+    PaneBox* picSplitMain_ = nullptr;
+    PaneBox* picLeft_ = nullptr;
+    PaneBox* picSplitRight_ = nullptr;
+    PaneBox* picRightTop_ = nullptr;
+    PaneBox* picRightBottom_ = nullptr;
+    QTreeWidget* tvwMain_ = nullptr;
+    QTreeWidget* lvwJob_ = nullptr;
+    QTreeWidget* lvwBasic_ = nullptr;
+    QTreeWidget* lvwMedia_ = nullptr;
+    QTreeWidget* lvwStake_ = nullptr;
+    cStatusHost* picStatus_ = nullptr;
+
+    // shared objects of the window
+    cSplitter m_cSplitMain;
+    cSplitter m_cSplitRight;
+    std::unique_ptr<StatusServices> status_;
+    ClipboardWatch* clipboard_ = nullptr;
+
+    int oddsView_ = 0;
+    bool clipboardMonitorOn_ = true;
+    bool miniFormOn_ = true;
+    QString intTextFolder_;
+    bool mainLoaded_ = false;
+    bool exiting_ = false;
+    bool unloaded_ = false;
+    bool busyCursor_ = false;
+    bool textKaiEdited_ = false;
+    bool textAwardEdited_ = false;
+    int basicSortColumn_ = -1;
+    std::vector<int> basicSortOrders_;
+};

@@ -1,0 +1,350 @@
+// The main window offscreen: first start, saved state, hand-off from a later start, issue
+// switching, the exit prompt, the status services and the clipboard at start-up.
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <atomic>
+#include <thread>
+
+#include "MainwinFixture.h"
+#include "mainwin/PaneBox.h"
+#include "mainwin/SingleInstance.h"
+#include "mainwin/frmMain.h"
+#include "platform/text/TextFile.h"
+#include "platform/ui/DialogService.h"
+#include "uikit/ClipboardWatch.h"
+#include "uikit/cStatusHost.h"
+
+using namespace mainwin;
+
+namespace {
+
+// Runs a later start's send on its own thread while this thread serves the running copy.
+std::optional<bool> sendFromSecondCopy(const QString& name, std::function<std::optional<bool>()> send) {
+    std::atomic<bool> done{false};
+    std::optional<bool> answer;
+    std::thread t([&] {
+        answer = send();
+        done = true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (!done && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    t.join();
+    QCoreApplication::processEvents();
+    return answer;
+}
+
+QRect availableArea(const QWidget& w) {
+    const QScreen* s = w.screen() ? w.screen() : QGuiApplication::primaryScreen();
+    return s->availableGeometry();
+}
+
+}  // namespace
+
+class MainWindowTest : public MainwinTest {};
+
+TEST_F(MainWindowTest, FirstStartUsesTheDefaults) {
+    frmMain w;
+    w.Load(QString());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(QRect(w.pos(), w.size()), DefaultMainGeometry(availableArea(w)));
+    EXPECT_TRUE(w.ClipboardMonitorOn());
+    EXPECT_TRUE(w.MiniFormOn());
+    EXPECT_EQ(w.ExpectBasisButton(), 0);
+    EXPECT_EQ(model::ExpectBasis, 0);
+    EXPECT_EQ(w.OddsView(), 0);
+    EXPECT_EQ(w.SplitMain().Position(), 228);
+    EXPECT_EQ(w.SplitRight().Position(), 261);
+    EXPECT_EQ(w.picLeft()->width(), 228);
+    EXPECT_EQ(w.picRightTop()->height(), 261);
+    EXPECT_TRUE(w.lvwBasic()->isVisible());
+    EXPECT_FALSE(w.lvwJob()->isVisible());
+
+    // Issue box: every issue folder, newest selected and loaded.
+    ASSERT_EQ(w.IssueBoxCount(), 4);
+    EXPECT_EQ(w.IssueBoxItem(0), QStringLiteral("2026001"));
+    EXPECT_EQ(w.cboIssue()->itemData(2).toInt(), 2026003);
+    EXPECT_EQ(w.IssueBoxIndex(), 3);
+    EXPECT_EQ(model::CurrentIssueIndex(), 3);
+    EXPECT_EQ(model::CurrentIssue(), 2026004);
+    EXPECT_EQ(w.lvwBasic()->topLevelItemCount(), 14);
+    EXPECT_EQ(w.GetPanelText(), QStringLiteral("Quarnelby。"));
+    EXPECT_EQ(w.picStatus()->StatusBar().PanelText(QStringLiteral("Media")),
+              QStringLiteral("媒体：0条，0注"));
+    EXPECT_EQ(settings::GetSetting(keys::gAppPath), app::AppFolder());
+    ASSERT_TRUE(w.ExitProgram());
+}
+
+TEST_F(MainWindowTest, SavedStateRoundTrip) {
+    QTemporaryDir folder;
+    const QRect area = availableArea(QWidget());
+    const QRect placed(area.left() + 40, area.top() + 30, 700, 500);
+    {
+        frmMain w;
+        w.Load(QString());
+        w.move(placed.topLeft());
+        w.resize(placed.size());
+        QCoreApplication::processEvents();
+        w.SplitMain().setPosition(300);
+        w.SplitRight().setPosition(200);
+        w.cboIssue()->setCurrentIndex(1);
+        w.setExpectBasis(2);
+        w.setOddsView(1);
+        w.setIntTextFolder(folder.path());
+        ASSERT_TRUE(w.ExitProgram());
+    }
+    EXPECT_EQ(settings::GetSetting(keys::FormState), QStringLiteral("0"));
+    EXPECT_EQ(settings::GetSetting(keys::CurrentIssue), QStringLiteral("1"));
+    EXPECT_EQ(settings::GetSetting(keys::OptionExp), QStringLiteral("2"));
+    EXPECT_EQ(settings::GetSetting(keys::OptionOdds), QStringLiteral("1"));
+    EXPECT_EQ(settings::GetSetting(keys::ClipboardMonitor), QStringLiteral("1"));
+
+    model::ExpectBasis = 0;
+    model::setCurrentIssueIndex(-1);
+    {
+        frmMain w;
+        w.Load(QString());
+        EXPECT_EQ(QRect(w.pos(), w.size()), placed);
+        EXPECT_EQ(w.SplitMain().Position(), 300);
+        EXPECT_EQ(w.SplitRight().Position(), 200);
+        EXPECT_EQ(w.IssueBoxIndex(), 1);
+        EXPECT_EQ(model::CurrentIssue(), 2026002);
+        EXPECT_EQ(w.ExpectBasisButton(), 2);
+        EXPECT_EQ(model::ExpectBasis, 2);
+        EXPECT_EQ(w.OddsView(), 1);
+        EXPECT_EQ(w.IntTextFolder(), folder.path());
+
+        // Leaving maximized keeps the last normal position and saves the state.
+        w.showMaximized();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(w.ExitProgram());
+    }
+    EXPECT_EQ(settings::GetSetting(keys::FormState), QStringLiteral("2"));
+    EXPECT_EQ(settings::GetPosition(keys::MainPosition), placed);
+
+    // A folder that is gone is neither restored nor written back; bad texts fall back.
+    settings::SaveSetting(keys::IntTextFolder, home + QStringLiteral("gone"));
+    settings::SaveSetting(keys::OptionExp, QStringLiteral("3"));
+    settings::SaveSetting(keys::LeftPosition, QStringLiteral("x"));
+    settings::SaveSetting(keys::MainPosition, QStringLiteral("1~2~3"));
+    settings::SaveSetting(keys::FormState, QStringLiteral("0"));
+    model::ExpectBasis = 1;
+    {
+        frmMain w;
+        w.Load(QString());
+        EXPECT_TRUE(w.IntTextFolder().isEmpty());
+        EXPECT_EQ(model::ExpectBasis, 0);
+        EXPECT_EQ(w.ExpectBasisButton(), 0);
+        EXPECT_EQ(w.SplitMain().Position(), 228);
+        EXPECT_EQ(QRect(w.pos(), w.size()), DefaultMainGeometry(availableArea(w)));
+        settings::DeleteSetting(keys::IntTextFolder);
+        ASSERT_TRUE(w.ExitProgram());
+    }
+    EXPECT_FALSE(settings::HasSetting(keys::IntTextFolder));
+}
+
+TEST_F(MainWindowTest, HandOffFromASecondCopy) {
+    frmMain w;
+    w.Load(QString());
+    QList<ImportRequest> imports;
+    QObject::connect(&w, &frmMain::importRequested, [&](const ImportRequest& r) { imports << r; });
+
+    const QString name = QStringLiteral("qc-test-%1").arg(QCoreApplication::applicationPid());
+    InstanceServer server;
+    ASSERT_TRUE(server.listen(name));
+    server.handler = [&w](const QString& m) { return w.LinkExecute(m); };
+    EXPECT_TRUE(IsInstanceRunning(name));
+    // Only this user may open the socket.
+    const QFileInfo sock(QDir::tempPath() + QLatin1Char('/') + name);
+    if (sock.exists()) {
+        EXPECT_FALSE(sock.permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther));
+        EXPECT_FALSE(sock.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup));
+    }
+
+    // Wake: the hidden window comes back.
+    w.hide();
+    EXPECT_EQ(sendFromSecondCopy(name, [&] { return SendToInstance(name, HandOffMessageFor(QString())); }),
+              true);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(imports.isEmpty());
+
+    // A file: imported as a file from the hand-off.
+    QTemporaryDir dir;
+    const QString file = dir.path() + QStringLiteral("/m.txt");
+    text::writeTextAtomic(file, QStringLiteral("x"));
+    EXPECT_EQ(sendFromSecondCopy(name, [&] { return SendToInstance(name, file); }), true);
+    ASSERT_EQ(imports.size(), 1);
+    EXPECT_EQ(imports[0].Kind, kImportFiles);
+    EXPECT_EQ(imports[0].Source, kSourceHandOff);
+    EXPECT_EQ(imports[0].Files, QStringList{file});
+
+    // A three-part text: one link.
+    EXPECT_EQ(sendFromSecondCopy(
+                  name, [&] { return SendToInstance(name, QStringLiteral("http://h/p+^_^+t+^_^+")); }),
+              true);
+    ASSERT_EQ(imports.size(), 2);
+    EXPECT_EQ(imports[1].Kind, kImportLinks);
+    EXPECT_EQ(imports[1].Links.value(0).first, QStringLiteral("http://h/p"));
+
+    // Other text is taken and does nothing; junk is refused and does nothing.
+    EXPECT_EQ(sendFromSecondCopy(name, [&] { return SendToInstance(name, QStringLiteral("hello")); }), true);
+    EXPECT_EQ(sendFromSecondCopy(name, [&] { return SendToInstance(name, QString()); }), false);
+    const QByteArray badUtf8 = QByteArray::fromHex("00000003ff fe fd");
+    EXPECT_EQ(sendFromSecondCopy(name, [&] { return SendRawToInstance(name, badUtf8); }), false);
+    const QByteArray huge = QByteArray::fromHex("7fffffff") + "abc";
+    EXPECT_EQ(sendFromSecondCopy(name, [&] { return SendRawToInstance(name, huge); }), false);
+    const QByteArray twoMessages =
+        QByteArray::fromHex("00000001") + "a" + QByteArray::fromHex("00000001") + "b";
+    EXPECT_EQ(sendFromSecondCopy(name, [&] { return SendRawToInstance(name, twoMessages); }), false);
+    EXPECT_EQ(imports.size(), 2);
+    EXPECT_TRUE(w.isVisible());
+
+    // A second server under the same name is refused while the first one lives.
+    InstanceServer second;
+    EXPECT_FALSE(second.listen(name));
+    server.close();
+    EXPECT_FALSE(IsInstanceRunning(name, 200));
+    EXPECT_FALSE(SendToInstance(name, QStringLiteral("x"), 200));
+    ASSERT_TRUE(w.ExitProgram());
+}
+
+TEST_F(MainWindowTest, IssueSwitchingShowsTheRecord) {
+    frmMain w;
+    w.Load(QString());
+    QList<int> changes;
+    QObject::connect(&w, &frmMain::issueChanged, [&](int p) { changes << p; });
+
+    w.cboIssue()->setCurrentIndex(0);
+    EXPECT_EQ(changes, QList<int>{0});
+    EXPECT_EQ(model::CurrentIssueIndex(), 0);
+    EXPECT_EQ(model::CurrentIssue(), 2026001);
+    EXPECT_EQ(w.ResultBoxText(), QStringLiteral("0-3-3-1-1-1-1-3-0-3-1-0-3-0"));
+    EXPECT_EQ(w.TextAward()->text(), QStringLiteral("30025432,0,0,275,19041,1437,4327"));
+    EXPECT_EQ(model::RecordAt(0)->Probs.Matches(), 14);
+    EXPECT_EQ(w.lvwBasic()->topLevelItem(0)->text(0), QStringLiteral("01"));
+
+    // The issue without a result file shows an empty result box.
+    w.cboIssue()->setCurrentIndex(3);
+    EXPECT_TRUE(w.ResultBoxText().isEmpty());
+    EXPECT_EQ(changes, (QList<int>{0, 3}));
+
+    // Sorting by a column: ascending, then descending; a column without a sort does nothing.
+    auto firstIndex = [&] { return w.lvwBasic()->topLevelItem(0)->text(0); };
+    emit w.lvwBasic()->header()->sectionClicked(0);
+    EXPECT_EQ(firstIndex(), QStringLiteral("01"));
+    emit w.lvwBasic()->header()->sectionClicked(0);
+    EXPECT_EQ(firstIndex(), QStringLiteral("14"));
+    emit w.lvwBasic()->header()->sectionClicked(15);
+    EXPECT_EQ(firstIndex(), QStringLiteral("14"));
+    ASSERT_TRUE(w.ExitProgram());
+}
+
+TEST_F(MainWindowTest, ExitPromptThroughTheDialogService) {
+    frmMain w;
+    w.Load(QString());
+    ui::ScriptedDialogService dialogs;
+    bool dirty = true;
+    w.MediaListDirty = [&] { return dirty; };
+
+    for (int answer : {int(ui::kNo), int(ui::kCancel)}) {
+        dialogs.queueAnswer(answer);
+        EXPECT_FALSE(w.ExitProgram());
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_FALSE(w.Unloaded());
+    }
+    EXPECT_FALSE(settings::HasSetting(keys::MainPosition));  // nothing saved
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("确实要退出吗？"));
+    EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("退出确认"));
+    EXPECT_EQ(dialogs.messages[0].style & 7, int(ui::kYesNoCancel));
+
+    // Running downloads ask too; Yes exits and saves.
+    dirty = false;
+    w.RunningJobs = [] { return 2; };
+    dialogs.queueAnswer(ui::kYes);
+    EXPECT_TRUE(w.ExitProgram());
+    EXPECT_TRUE(w.Unloaded());
+    EXPECT_EQ(dialogs.messages.size(), 3);
+    EXPECT_TRUE(settings::HasSetting(keys::MainPosition));
+
+    // Nothing unsaved and nothing running: no question.
+    frmMain quiet;
+    quiet.Load(QString());
+    EXPECT_TRUE(quiet.ExitProgram());
+    EXPECT_EQ(dialogs.messages.size(), 3);
+}
+
+TEST_F(MainWindowTest, StatusAndProgressServices) {
+    frmMain w;
+    w.Load(QString());
+    w.SetPanelText(QStringLiteral("完毕。"));
+    EXPECT_EQ(w.GetPanelText(), QStringLiteral("完毕。"));
+    w.SetMediaText(QStringLiteral("媒体：3条，9注"));
+    EXPECT_EQ(w.picStatus()->StatusBar().PanelText(QStringLiteral("Media")),
+              QStringLiteral("媒体：3条，9注"));
+
+    cProgressBar& bar = w.picStatus()->ProgressBar();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&w, &esc);
+    EXPECT_TRUE(w.StopRequested());
+    w.StartProgress(5000, true, QStringLiteral("扫描数据"));
+    EXPECT_FALSE(w.StopRequested());
+    EXPECT_EQ(w.Status().Step(), 50);
+    EXPECT_FALSE(w.picStatus()->ProgressVisible());
+    w.SetProgress(1250);
+    EXPECT_EQ(bar.Text(), QStringLiteral("扫描数据：25.0%"));
+    EXPECT_TRUE(w.picStatus()->ProgressVisible());
+    w.SetProgress(1251);
+    EXPECT_EQ(bar.Value(), 1250);
+    w.StopProgress();
+    EXPECT_EQ(bar.Value(), bar.Max());
+    EXPECT_FALSE(w.picStatus()->ProgressVisible());
+    EXPECT_FALSE(QApplication::overrideCursor());
+    ASSERT_TRUE(w.ExitProgram());
+}
+
+TEST_F(MainWindowTest, StartupLeavesTheClipboardAloneAndWatchesNewTexts) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("copied before the start"));
+    frmMain w;
+    QList<ImportRequest> imports;
+    QObject::connect(&w, &frmMain::importRequested, [&](const ImportRequest& r) { imports << r; });
+    w.Load(QString());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("copied before the start"));
+    EXPECT_TRUE(imports.isEmpty());
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("new media text"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(imports.size(), 1);
+    EXPECT_EQ(imports[0].Kind, kImportText);
+    EXPECT_EQ(imports[0].Source, kSourceClipboard);
+    EXPECT_EQ(imports[0].Text, QStringLiteral("new media text"));
+
+    // The program's own copies are not imported.
+    uikit::CopyTextToClipboard(QStringLiteral("own copy"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(imports.size(), 1);
+    ASSERT_TRUE(w.ExitProgram());
+}
+
+TEST_F(MainWindowTest, CommandLineFileIsImportedAtStart) {
+    QTemporaryDir dir;
+    const QString file = dir.path() + QStringLiteral("/m.txt");
+    text::writeTextAtomic(file, QStringLiteral("x"));
+    frmMain w;
+    QList<ImportRequest> imports;
+    QObject::connect(&w, &frmMain::importRequested, [&](const ImportRequest& r) { imports << r; });
+    w.Load(file);
+    ASSERT_EQ(imports.size(), 1);
+    EXPECT_EQ(imports[0].Source, kSourceCommandLine);
+    EXPECT_EQ(imports[0].Files, QStringList{file});
+    ASSERT_TRUE(w.ExitProgram());
+}
