@@ -40,7 +40,8 @@ void cMediaGroup::grow() {
     // Small growth steps still grow the storage geometrically, so a group filled one record
     // at a time costs linear time.
     if (static_cast<size_t>(capacity_) > items_.capacity()) {
-        const size_t want = std::max(static_cast<size_t>(capacity_), items_.capacity() + items_.capacity() / 2);
+        const size_t want =
+            std::max(static_cast<size_t>(capacity_), items_.capacity() + items_.capacity() / 2);
         items_.reserve(want);
         names_.reserve(want);
         authors_.reserve(want);
