@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTimer>
 #include <QVariant>
@@ -19,7 +21,14 @@ constexpr int kConnectionTimeoutMs = 3000;
 
 }  // namespace
 
-QString InstanceServerName() { return QStringLiteral("QuarnelbyCenter.%1").arg(uint(::getuid())); }
+QString InstanceServerName() {
+    // In the user's own runtime folder (mode 0700), so no other user can put a socket of
+    // this name in the way; the shared temporary folder only when there is none.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString name = QStringLiteral("QuarnelbyCenter.%1").arg(uint(::getuid()));
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) return runtime + QLatin1Char('/') + name;
+    return name;
+}
 
 InstanceServer::InstanceServer(QObject* parent) : QObject(parent) {}
 

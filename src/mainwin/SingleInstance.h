@@ -14,7 +14,7 @@ class QLocalSocket;
 
 namespace mainwin {
 
-// The socket name of this user ("QuarnelbyCenter.<user id>").
+// The socket of this user: "QuarnelbyCenter.<user id>" in the user's runtime folder.
 QString InstanceServerName();
 
 // The running copy's end.

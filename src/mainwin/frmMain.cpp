@@ -32,6 +32,7 @@
 #include "platform/ui/UiYield.h"
 #include "platform/ui/WindowPosition.h"
 #include "platform/vb/VbRnd.h"
+#include "script/Pretreatment.h"
 #include "uikit/ClipboardWatch.h"
 #include "uikit/cStatusHost.h"
 
@@ -354,6 +355,9 @@ void frmMain::Load(const QString& commandLine) {
     model::LoadGlobalData();
     BuildMainWindow();
     mainwin::LoadIniOptions();
+    // The user's pretreatment script (QuarnelbyCenter.tms), when there is one that compiles.
+    pretreatment_ = mediascript::InitPretreatment(app::AppFolder(), nullptr,
+                                                  [this](const QString& text) { SetPanelText(text); });
     vb::Randomize();
 
     show();
@@ -638,6 +642,10 @@ bool frmMain::Unload() {
 }
 
 void frmMain::releaseShared() {
+    if (pretreatment_) {
+        formats::SetMediaPretreatment(nullptr);
+        pretreatment_.reset();
+    }
     if (clipboard_) {
         clipboard_->Stop();
         delete clipboard_;

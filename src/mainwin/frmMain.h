@@ -22,6 +22,9 @@ class QTreeWidgetItem;
 class ClipboardWatch;
 class PaneBox;
 class cStatusHost;
+namespace mediascript {
+class Pretreatment;
+}
 
 class frmMain : public QMainWindow, public MainServices {
     Q_OBJECT
@@ -153,6 +156,7 @@ private:
     cSplitter m_cSplitRight;
     std::unique_ptr<StatusServices> status_;
     ClipboardWatch* clipboard_ = nullptr;
+    std::shared_ptr<mediascript::Pretreatment> pretreatment_;
 
     int oddsView_ = 0;
     bool clipboardMonitorOn_ = true;

@@ -21,6 +21,7 @@ protected:
         QDir(home + QStringLiteral("Media")).removeRecursively();
         QDir(home + QStringLiteral("Other")).removeRecursively();
         QFile::remove(app::IniFile());
+        QFile::remove(home + QStringLiteral("QuarnelbyCenter.tms"));
         ASSERT_TRUE(testing_support::copyExamples(home));
         model::ResetIssueTable();
         model::ExpectBasis = 0;

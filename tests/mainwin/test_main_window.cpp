@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "MainwinFixture.h"
+#include "formats/MediaTextParser.h"
 #include "mainwin/PaneBox.h"
 #include "mainwin/SingleInstance.h"
 #include "mainwin/frmMain.h"
@@ -347,4 +348,24 @@ TEST_F(MainWindowTest, CommandLineFileIsImportedAtStart) {
     EXPECT_EQ(imports[0].Source, kSourceCommandLine);
     EXPECT_EQ(imports[0].Files, QStringList{file});
     ASSERT_TRUE(w.ExitProgram());
+}
+
+TEST_F(MainWindowTest, PretreatmentScriptIsInstalledAtStartAndReleasedAtExit) {
+    const QString tms = home + QStringLiteral("QuarnelbyCenter.tms");
+    text::writeTextAtomic(tms, QStringLiteral("Dim s\r\ns = Media.Source\r\n"));
+    {
+        frmMain w;
+        w.Load(QString());
+        EXPECT_TRUE(formats::CurrentMediaPretreatment());
+        ASSERT_TRUE(w.ExitProgram());
+        EXPECT_FALSE(formats::CurrentMediaPretreatment());
+    }
+    // A script that does not compile stays off and is reported on the status line.
+    text::writeTextAtomic(tms, QStringLiteral("If Then Else\r\n"));
+    frmMain w;
+    w.Load(QString());
+    EXPECT_FALSE(formats::CurrentMediaPretreatment());
+    EXPECT_NE(w.GetPanelText(), QStringLiteral("Quarnelby。"));
+    ASSERT_TRUE(w.ExitProgram());
+    QFile::remove(tms);
 }
