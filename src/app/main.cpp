@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
         server.close();
         QCoreApplication::quit();
     });
+    // A session that ends under the program keeps the layout of this run.
+    QObject::connect(&a, &QGuiApplication::commitDataRequest, &w, [&w] { w.SaveMainSettings(); });
     w.Load(commandLine);
     return a.exec();
 }

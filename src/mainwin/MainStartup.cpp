@@ -330,3 +330,12 @@ bool StorePrizeText(const QString& text) {
 }
 
 }  // namespace mainwin
+
+namespace mainwin {
+
+int32_t MatchIconIndex(int32_t code) {
+    static constexpr int32_t icons[10] = {5, 6, 7, 74, 75, 76, 8, 9, 81, 82};
+    return code >= 0 && code <= 9 ? icons[code] : 0;
+}
+
+}  // namespace mainwin

@@ -194,3 +194,11 @@ bool StoreResultText(const QString& text);
 bool StorePrizeText(const QString& text);
 
 }  // namespace mainwin
+
+namespace mainwin {
+
+// The row icon of the basic-information list for a per-match code: 0..9 give 5, 6, 7, 74,
+// 75, 76, 8, 9, 81, 82; any other code 0.
+int32_t MatchIconIndex(int32_t code);
+
+}  // namespace mainwin

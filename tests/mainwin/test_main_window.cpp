@@ -245,6 +245,39 @@ TEST_F(MainWindowTest, IssueSwitchingShowsTheRecord) {
     EXPECT_EQ(firstIndex(), QStringLiteral("14"));
     emit w.lvwBasic()->header()->sectionClicked(15);
     EXPECT_EQ(firstIndex(), QStringLiteral("14"));
+
+    // Ctrl+C alone in the media list copies the current media; other modifiers do not.
+    int copies = 0;
+    w.CopyCurrentMedia = [&] { ++copies; };
+    for (Qt::KeyboardModifiers m : {Qt::KeyboardModifiers(Qt::ControlModifier),
+                                    Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier),
+                                    Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier)}) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_C, m);
+        QApplication::sendEvent(w.lvwMedia(), &key);
+    }
+    EXPECT_EQ(copies, 1);
+
+    // A right-click in an empty job list opens no menu; with a job queued it does.
+    int jobMenus = 0, jobs = 0;
+    w.JobCount = [&] { return jobs; };
+    w.ShowJobPopup = [&](const QPoint&) { ++jobMenus; };
+    emit w.lvwJob()->customContextMenuRequested(QPoint(5, 200));
+    jobs = 1;
+    emit w.lvwJob()->customContextMenuRequested(QPoint(5, 200));
+    EXPECT_EQ(jobMenus, 1);
+    ASSERT_TRUE(w.ExitProgram());
+}
+
+TEST_F(MainWindowTest, SavedFirstIssueIsShownEvenWhenItWasCurrentBefore) {
+    settings::SaveSetting(keys::CurrentIssue, QStringLiteral("0"));
+    model::SetIssueList({2026001, 2026002, 2026003, 2026004});
+    model::setCurrentIssueIndex(0);
+    frmMain w;
+    w.Load(QString());
+    EXPECT_EQ(w.IssueBoxIndex(), 0);
+    EXPECT_EQ(w.ResultBoxText(), QStringLiteral("0-3-3-1-1-1-1-3-0-3-1-0-3-0"));
+    EXPECT_EQ(w.cboIssue()->toolTip(), QStringLiteral("截止日期：2026-01-09"));
+    EXPECT_EQ(w.TextKai()->toolTip(), w.cboIssue()->toolTip());
     ASSERT_TRUE(w.ExitProgram());
 }
 

@@ -192,6 +192,9 @@ TEST_F(MainwinTest, BasicListSortRules) {
     EXPECT_EQ(NextSortOrder(0), 1);
     EXPECT_EQ(NextSortOrder(1), 2);
     EXPECT_EQ(NextSortOrder(2), 1);
+
+    const std::pair<int, int> icons[] = {{0, 5}, {2, 7}, {3, 74}, {5, 76}, {6, 8}, {9, 82}, {10, 0}, {-1, 0}};
+    for (auto [code, icon] : icons) EXPECT_EQ(MatchIconIndex(code), icon) << code;
 }
 
 TEST_F(MainwinTest, SwitchingLoadsDerivesAndReloadsOnlyChangedFiles) {
