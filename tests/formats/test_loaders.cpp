@@ -2,6 +2,7 @@
 // multi-file loaders with a missing file, compact groups, and the range parser.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -223,5 +224,35 @@ TEST(ParseRangeTest, Texts) {
         EXPECT_EQ(ParseRange(c.text, lo, hi), c.ok) << c.text.toStdString();
         EXPECT_EQ(lo, c.min) << c.text.toStdString();
         EXPECT_EQ(hi, c.max) << c.text.toStdString();
+    }
+}
+
+// Only the batch-oriented loaders let queued events run, from the second line of a file on.
+TEST(MediaLoaderFiles, BatchLoadersLetEventsRun) {
+    const QStringList two{fx(QStringLiteral("toto-2009069/plain.txt"))};
+    const QStringList one{fx(QStringLiteral("old-2004027.txt"))};
+    struct Case {
+        const char* what;
+        QStringList paths;
+        int which;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"Files", two, 0, false},
+        {"FilesB", two, 1, true},
+        {"Batch", two, 2, true},
+        {"FilesB, one line", one, 1, false},
+    };
+    for (const Case& c : cases) {
+        bool ran = false;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&ran] { ran = true; }, Qt::QueuedConnection);
+        const groups::cMediaGroupA g = c.which == 0   ? LoadMediaGroupAFiles(c.paths)
+                                       : c.which == 1 ? LoadMediaGroupAFilesB(c.paths)
+                                                      : LoadMediaGroupABatch(c.paths, QString());
+        EXPECT_GT(g.Count(), 0) << c.what;
+        EXPECT_EQ(ran, c.runs) << c.what;
+        QCoreApplication::processEvents();  // the event of a loader that did not run it
+        EXPECT_TRUE(ran) << c.what;
     }
 }

@@ -3,6 +3,7 @@
 // every path, expectation texts, average bet counts and author numbers.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -246,4 +247,15 @@ TEST(ExpectationTextTest, SortsLikeTheValues) {
     EXPECT_EQ(ExpectationText(0.0f), QStringLiteral(" 0.00"));
     EXPECT_EQ(ExpectationText(2.675f), QStringLiteral(" 2.68"));  // from the Single's own digits
     EXPECT_LT(ExpectationText(9.99f), ExpectationText(10.0f));
+}
+
+TEST_F(ListLoaderTest, OnlyTheBlockEditorsLoaderLetsEventsRun) {
+    const QString path = fx(QStringLiteral("list-2026003.txt"));
+    bool ran = false;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&ran] { ran = true; }, Qt::QueuedConnection);
+    EXPECT_EQ(LoadMediaSummaries(path).size(), 4u);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(LoadMediaSummariesE(path).size(), 4u);
+    EXPECT_TRUE(ran);
 }
