@@ -165,10 +165,9 @@ TEST_F(MainWindowTest, HandOffFromASecondCopy) {
     EXPECT_TRUE(IsInstanceRunning(name));
     // Only this user may open the socket.
     const QFileInfo sock(QDir::tempPath() + QLatin1Char('/') + name);
-    if (sock.exists()) {
-        EXPECT_FALSE(sock.permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther));
-        EXPECT_FALSE(sock.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup));
-    }
+    ASSERT_TRUE(sock.exists());
+    EXPECT_FALSE(sock.permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther));
+    EXPECT_FALSE(sock.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup));
 
     // Wake: the hidden window comes back.
     w.hide();
