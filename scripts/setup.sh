@@ -6,7 +6,7 @@ pkgs=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6network6 libqt6opengl6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libzip-dev libxlsxwriter-dev
-  xvfb xauth
+  xvfb xauth fonts-wqy-microhei
 )
 missing=()
 for p in "${pkgs[@]}"; do
