@@ -5,6 +5,7 @@
 #include <optional>
 #include <unordered_set>
 
+#include "formats/MediaLoaders.h"
 #include "model/BetCodes.h"
 #include "model/GlobalTables.h"
 #include "platform/vb/VbNumeric.h"
@@ -51,32 +52,6 @@ bool readPair(const QString& item, int64_t& a, int64_t& b) {
     a = *x;
     b = *y;
     return true;
-}
-
-// The tool windows' range reading, kept private to the bet-count lists: "%" dropped, "--"
-// and "-" read as ",", one number (lo = hi) or two numbers (exchanged when the first is
-// larger), each rounded halves to even. Anything else reads nothing.
-bool readBetCountRange(QString text, int64_t& lo, int64_t& hi) {
-    text.remove(u'%');
-    text.replace(QStringLiteral("--"), QStringLiteral(","));
-    text.replace(u'-', u',');
-    if (text.isEmpty()) return false;
-    const QStringList parts = text.split(u',');
-    if (parts.size() == 1) {
-        const auto v = wholeOf(parts[0]);
-        if (!v) return false;
-        lo = hi = *v;
-        return true;
-    }
-    if (parts.size() == 2) {
-        const auto a = wholeOf(parts[0]);
-        const auto b = wholeOf(parts[1]);
-        if (!a || !b) return false;
-        lo = std::min(*a, *b);
-        hi = std::max(*a, *b);
-        return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -191,8 +166,8 @@ BetCountSet ParseBetCountSet(const QString& text) {
             add(table[static_cast<size_t>(row)].BetCount, row);
             continue;
         }
-        int64_t lo = 0, hi = 0;
-        if (!readBetCountRange(item, lo, hi)) continue;
+        int32_t lo = 0, hi = 0;
+        if (!formats::ParseRange(item, lo, hi)) continue;
         for (size_t i = 0; i < table.size(); ++i) {
             const int32_t c = table[i].BetCount;
             if (c >= lo && c <= hi) add(c, static_cast<int32_t>(i));

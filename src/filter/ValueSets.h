@@ -55,7 +55,7 @@ struct BetCountSet {
 
 // The bet counts of BetCountTable that the ","-separated items name. An item that is a bet
 // count of the table, written as the table writes it, adds that count; otherwise an item read
-// as a range of whole numbers ("8-10", "10-8", "7", "10%-20%") adds every bet count of the
+// by formats::ParseRange ("8-10", "10-8", "7", "10%-20%") adds every bet count of the
 // table inside it, in table order. Counts already present are not added again. Empty for an
 // empty text.
 BetCountSet ParseBetCountSet(const QString& text);
