@@ -81,9 +81,8 @@ void BM_FullSortBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_FullSortBaseline)->Unit(benchmark::kMillisecond);
 
-// The object form: new probabilities, then the whole sequence as stake codes and the
-// sequence number of every stake code.
-void BM_TotoSequ14(benchmark::State& state) {
+// The object form: new probabilities and the sort they trigger.
+void BM_TotoSequSort(benchmark::State& state) {
     const IssueRecord r = benchRecord();
     SingleTable a = r.Probs, b = r.Probs;
     b(0, 0) *= 0.999f;  // alternate tables so every round re-sorts
@@ -92,6 +91,18 @@ void BM_TotoSequ14(benchmark::State& state) {
     for (auto _ : state) {
         s.setProb(flip ? a : b);
         flip = !flip;
+        benchmark::DoNotOptimize(s.Sequ2Value(1));
+    }
+    state.SetItemsProcessed(state.iterations() * kStakeCount);
+}
+BENCHMARK(BM_TotoSequSort)->Unit(benchmark::kMillisecond);
+
+// The whole sequence as stake codes, and the sequence number of every stake code.
+void BM_TotoSequStakeAndIndex(benchmark::State& state) {
+    cTotoSequ s;
+    s.setProb(benchRecord().Probs);
+    s.Sort();
+    for (auto _ : state) {
         auto stakes = s.TotoSequStake();
         auto index = s.TotoSequIndex();
         benchmark::DoNotOptimize(stakes.data());
@@ -99,6 +110,6 @@ void BM_TotoSequ14(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kStakeCount);
 }
-BENCHMARK(BM_TotoSequ14)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TotoSequStakeAndIndex)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -182,7 +182,7 @@ void ProbSequenceKernel(const SingleTable& t, std::vector<ProbEntry>& out, unsig
 
     // Large steps are cut into pieces merged on worker threads when every value is a
     // probability (then every list is sorted and free of NaN); the result is the same.
-    if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
     for (float v : t.data())
         if (!isProbability(v)) threads = 1;
 

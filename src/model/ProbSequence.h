@@ -31,7 +31,7 @@ std::vector<ProbEntry> ProbSequenceKernel(const SingleTable& t);
 void ProbSequenceKernel(const SingleTable& t, std::vector<ProbEntry>& out);
 
 // The same with an explicit number of worker threads for the large merge steps (0: one per
-// processor, at most 8; 1: the calling thread alone). Every count gives the same result.
+// processor, at most 4; 1: the calling thread alone). Every count gives the same result.
 void ProbSequenceKernel(const SingleTable& t, std::vector<ProbEntry>& out, unsigned threads);
 
 // For every choice code c, its position in the sequence: rank[seq[j].Code] = j.

@@ -26,6 +26,17 @@ std::optional<int32_t> moneyOf(float v) {
     return static_cast<int32_t>(q);
 }
 
+// Division of codes below 3^14 by a power of three up to 3^7 as a multiply and a shift:
+// the reciprocal's rounding error stays below 1 / divisor for every such code.
+struct Split3 {
+    explicit Split3(int32_t d) : divisor(d), magic((uint64_t{1} << 40) / static_cast<uint64_t>(d) + 1) {}
+    int32_t quotient(int32_t c) const {
+        return static_cast<int32_t>((static_cast<uint64_t>(c) * magic) >> 40);
+    }
+    int32_t divisor;
+    uint64_t magic;
+};
+
 // Distinct match numbers 0..13 in ascending order.
 std::vector<int32_t> distinctMatches(const bool (&seen)[kMatches]) {
     std::vector<int32_t> out;
@@ -59,9 +70,13 @@ void cTotoSequ::setProb(const SingleTable& TotoProb) {
     order_.dim(n);
     ranks_.dim(n);
     probSorted_.dim(n);
-    // The ranking of the previous table must never be read for this one.
-    sequence_.clear();
-    positions_.clear();
+    // Every reading member sorts first, so the previous ranking is never read for this table;
+    // without games there is nothing to sort, so it is dropped (its arrays would otherwise
+    // still answer for sequence number 1). Kept otherwise, its storage is reused.
+    if (n == 0) {
+        sequence_.clear();
+        positions_.clear();
+    }
     for (int i = 0; i < n; ++i) {
         const auto o = OddsOrder(1000.0f - prob_(0, i), 1000.0f - prob_(1, i), 1000.0f - prob_(2, i));
         for (int r = 0; r < 3; ++r) {
@@ -177,11 +192,12 @@ std::vector<int32_t> cTotoSequ::TotoSequStake() {
     std::vector<int32_t> hi, lo;
     int32_t loDigits = 0;
     buildCodeMaps(hi, lo, loDigits);
-    const int32_t div = Pow3[loDigits];
+    const Split3 split(Pow3[loDigits]);
     std::vector<int32_t> out(sequence_.size());
     for (size_t k = 0; k < sequence_.size(); ++k) {
         const int32_t c = sequence_[k].Code;
-        out[k] = hi[c / div] + lo[c % div];
+        const int32_t q = split.quotient(c);
+        out[k] = hi[q] + lo[c - q * split.divisor];
     }
     return out;
 }
@@ -200,11 +216,12 @@ std::vector<int32_t> cTotoSequ::TotoSequIndex() {
     std::vector<int32_t> hi, lo;
     int32_t loDigits = 0;
     buildCodeMaps(hi, lo, loDigits);
-    const int32_t div = Pow3[loDigits];
+    const Split3 split(Pow3[loDigits]);
     std::vector<int32_t> out(sequence_.size());
     for (size_t k = 0; k < sequence_.size(); ++k) {
         const int32_t c = sequence_[k].Code;
-        out[hi[c / div] + lo[c % div]] = static_cast<int32_t>(k) + 1;
+        const int32_t q = split.quotient(c);
+        out[hi[q] + lo[c - q * split.divisor]] = static_cast<int32_t>(k) + 1;
     }
     return out;
 }
