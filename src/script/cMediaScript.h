@@ -1,0 +1,183 @@
+#pragma once
+// cMediaScript: the object that filter expressions and user scripts see as "MediaInterface".
+//
+// It holds its own copy of one media (result masks, name, author) and answers the script
+// members by name from that copy. Whoever evaluates an expression for a media binds the media
+// first (setMedia, the script's "Media" set) and then evaluates the text on the host:
+//
+//   mediascript::MediaScriptEngine& eng = mediascript::ScriptEngine();  // the program's one engine
+//   eng.bind(media);                                                     // Media = media
+//   script::Value v = eng.Eval(QStringLiteral("t3(\"1-7\") >= 5 And Games() <= 9"));
+//
+// Errors of the expression or of a member reach the caller as vb::Error (number, source,
+// description); the host also records them in host().Error().
+//
+// The object is in one of two states: holding a media (14 masks; Amount, Length and Games
+// follow them) or empty (no masks; Amount, Length and Games -1). Members that set masks end
+// with a recount; a mask above 7, or fewer than 14 masks, makes the recount fail with error 9.
+//
+// The members are split over several sources by responsibility:
+//   cMediaScript.cpp          fields, binding, the whole-media setters, the engine
+//   cMediaScriptText.cpp      text layouts, comparison, replacement, choice forms, stakes
+//   cMediaScriptMatches.cpp   match-set arguments and the per-match counters
+//   cMediaScriptDispatch.cpp  the member table that scripts call through
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "model/cQuarnelby.h"
+#include "platform/script/Dispatchable.h"
+#include "platform/script/ScriptHost.h"
+#include "platform/script/Value.h"
+
+namespace mediascript {
+
+// Counter members over a set of matches (the order of the member table).
+enum class MatchCounter : int {
+    t3,
+    t1,
+    t0,
+    t31,
+    t30,
+    t10,
+    t310,
+    t2,
+    sla,
+    slb,
+    slc,
+    slab,
+    slac,
+    slbc,
+    slabc,
+};
+
+class cMediaScript : public script::Dispatchable {
+public:
+    cMediaScript();
+
+    const script::DispatchTable& dispatchTable() const override;
+    QString typeName() const override { return QStringLiteral("cMediaScript"); }
+
+    // ---- binding and fields ----
+    // Media (set): copies Name, Author and the masks of the record, then recounts. A record
+    // without masks leaves the mask list empty and fails with error 9 (after the copy).
+    void setMedia(const model::cQuarnelby& rec);
+    void setSource(const QString& MediaSource) { source_ = MediaSource; }
+    const QString& Source() const { return source_; }
+    void setName(const QString& MediaName) { name_ = MediaName; }
+    const QString& Name() const { return name_; }
+    void setAuthor(const QString& AuthorName) { author_ = AuthorName; }
+    const QString& Author() const { return author_; }
+    int32_t Amount() const { return amount_; }
+    int32_t Length() const { return length_; }
+    int32_t Games() const { return games_; }
+    QString GameList() const;
+    // 0-based positions of the picked matches; empty when nothing is picked.
+    std::vector<int32_t> GetGames() const;
+    // Mask of match gIdx (1..14), -1 when the object does not hold 14 masks or gIdx is outside.
+    int32_t Item(int32_t gIdx) const;
+    // A copy of the mask list (empty for an empty object).
+    const std::vector<uint8_t>& Items() const { return masks_; }
+    // Stores the list as given, then recounts (error 9 for a mask above 7 or fewer than 14).
+    void setItems(const std::vector<uint8_t>& bytItems);
+    void setComboStd(const QString& szCombo);
+    void setComboZsm(const QString& szCombo);
+    void setStake(const QString& szStake);
+    void Init(const QString& MediaName, const QString& AuthorName, const QString& SuggestionStr);
+
+    // True when the object holds exactly 14 masks.
+    bool holds14() const { return masks_.size() == static_cast<size_t>(model::kMatches); }
+    bool isEmpty() const { return masks_.empty(); }
+    // Leaves the object without masks; Amount, Length and Games -1.
+    void clear();
+
+    // ---- text, comparison, replacement, stakes ----
+    QString GetString(int32_t TypeComb) const;
+    bool GetOffset(std::vector<float>& myRange, int32_t TypeOff) const;
+    int32_t MediaMatch(const std::vector<uint8_t>& MediaItems, int32_t MatchType, bool CtnFlag) const;
+    QString MediaMatchList(const std::vector<uint8_t>& MediaItems, int32_t MatchType) const;
+    // GamesList must start at index 0: `lowerBound` other than 0 fails with error 9.
+    void MediaReplace(const std::vector<int32_t>& GamesList, int32_t bytR, int32_t lowerBound = 0);
+    std::vector<uint8_t> ItemsX() const;
+    void setItemsX(const std::vector<uint8_t>& bytItemsX);
+    QString ComboX() const;
+    void setComboX(const QString& szComboX);
+    int32_t Distribute(model::OutcomeShares& Dist310) const;
+    model::StakeTable GetStakes() const;
+    std::vector<int32_t> Stakes() const;
+    static QString GetLeft(const QString& myStr, const QString& DeliStr);
+    static QString GetRight(const QString& myStr, const QString& DeliStr);
+    static QString Dyj2Std(const QString& dStr);
+    static bool CompareMask(uint8_t a, uint8_t b, int32_t MatchType);
+
+    // ---- counters over a set of matches ----
+    // The number of chosen matches whose mask passes the counter's test. 0 on an empty
+    // object; error 9 when the mask list does not cover 14 matches, and for the odds-order
+    // counters when the current issue has no odds order.
+    int32_t count(MatchCounter which, model::MatchSet Nums = model::kAllMatches) const;
+
+    // ---- script ranges ----
+    int32_t Min1() const { return min1_; }
+    int32_t Max1() const { return max1_; }
+    int32_t Min2() const { return min2_; }
+    int32_t Max2() const { return max2_; }
+    void setMin1(int32_t v) { min1_ = v; }
+    void setMax1(int32_t v) { max1_ = v; }
+    void setMin2(int32_t v) { min2_ = v; }
+    void setMax2(int32_t v) { max2_ = v; }
+
+private:
+    void recount();
+    void setGroupMasks(const QStringList& groups);
+
+    std::vector<uint8_t> masks_;
+    QString name_;
+    QString author_;
+    QString source_;
+    int32_t amount_ = -1;
+    int32_t length_ = -1;
+    int32_t games_ = -1;
+    int32_t min1_ = 0;
+    int32_t max1_ = 14;
+    int32_t min2_ = 0;
+    int32_t max2_ = 14;
+};
+
+// The match set named by a member's variable argument list: no argument means all 14 matches;
+// otherwise whole numbers (Byte, Integer, Long) 1..14, texts "n" or "a-b" (numeric pieces,
+// rounded halves to even, a range in either direction, cut to 1..14) and arrays of whole
+// numbers add matches; every other value adds nothing. A numeric piece beyond a Long fails
+// with error 6.
+model::MatchSet matchSetOfArgs(script::CallArgs& args, int first = 0);
+
+// A script object and a script host that holds it as "MediaInterface" with its members global.
+class MediaScriptEngine {
+public:
+    // The object starts with the media "3-3-3-3-3-3-3-3-3-3-3-3-3-3" (all picks 3).
+    MediaScriptEngine();
+    ~MediaScriptEngine();
+    MediaScriptEngine(const MediaScriptEngine&) = delete;
+    MediaScriptEngine& operator=(const MediaScriptEngine&) = delete;
+
+    cMediaScript& object() { return *object_; }
+    const std::shared_ptr<cMediaScript>& objectPtr() const { return object_; }
+    script::ScriptHost& host() { return *host_; }
+
+    // Media = rec (see cMediaScript::setMedia).
+    void bind(const model::cQuarnelby& rec) { object_->setMedia(rec); }
+    // Value of an expression for the media bound last; a failure raises vb::Error.
+    script::Value Eval(const QString& expression) { return host_->Eval(expression); }
+
+private:
+    std::shared_ptr<cMediaScript> object_;
+    std::unique_ptr<script::ScriptHost> host_;
+};
+
+// The program's one engine (ScriptEngine) and object (ScriptObject), created on first use.
+MediaScriptEngine& ScriptEngine();
+cMediaScript& ScriptObject();
+// Drops the engine and the object (shutdown; tests). The next ScriptEngine() makes new ones.
+void ReleaseScriptEngine();
+
+}  // namespace mediascript
