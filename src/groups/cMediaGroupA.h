@@ -205,6 +205,124 @@ public:
     // at least 1).
     void StepProgress(int32_t& lProgress, int32_t lStep) const;
 
+    // ==== ordering, selection, renaming, discretization, comparison plan ====
+    // (GroupOrder.cpp, GroupDisperse.cpp, GroupPlan.cpp; see GroupOrder.h for the sort keys)
+
+    // The main window's progress display as DisperseCompare drives it.
+    class ProgressDisplay {
+    public:
+        virtual ~ProgressDisplay() = default;
+        virtual void StartProgress(int32_t pLen, bool showText, const QString& textStr) = 0;
+        virtual void SetProgress(int32_t pVal) = 0;
+        virtual void StopProgress() = 0;
+    };
+    // Receives the plan text piece by piece; returning false stops the writing.
+    using PlanSink = std::function<bool(QStringView chunk)>;
+
+    // Orders the records by their stored bet count (lDirect 0 ascending, else descending).
+    void Sort(int32_t lDirect);
+    // Orders the records by key lSort (0..11). Error 9 (group unchanged) for another key.
+    void MediaSort(int32_t lSort, int32_t lDirect);
+    // Keeps lSize records from record lFrom on (no further than Count).
+    void MediaSelect(int32_t lFrom, int32_t lSize);
+    // Keeps lStart records from the front, lMid from the middle and lEnd from the end; parts
+    // that overlap take their records twice.
+    void MediaSelect3(int32_t lStart, int32_t lMid, int32_t lEnd);
+    // MediaSort, then MediaSelect on the sorted order.
+    void MediaSortSel(int32_t lSort, int32_t lDirect, int32_t lFrom, int32_t lSize);
+    // MediaSort, then keeps the first lFront and the last lBehind records of the sorted order.
+    void MediaSortSelect(int32_t lSort, int32_t lDirect, int32_t lFront, int32_t lBehind);
+    // Keeps the records of the listed authors (without regard to case), author by author,
+    // stopping once lSelect are taken; 0 and no change when fewer were found.
+    int32_t MediaSelectByAuthor(const QStringList& szAuthors, int32_t lSelect);
+    // Orders the records by expectation (two decimals), highest first.
+    void SortByExpect();
+    // Drops every record whose 14 masks repeat an earlier record.
+    void Exclude();
+    // Every record gets the name szName and the author szAuthor & Format(lIndex + i, szFormat).
+    void Rename(const QString& szName, const QString& szAuthor, int32_t lIndex, const QString& szFormat);
+    // Sets the mask of the listed matches (or odds-order positions) in every record.
+    void ReplaceX(const std::vector<int32_t>& lGames, uint8_t bytItem, bool blnGamesX, bool bln310X);
+
+    // Keeps the records that differ from every row of bytItems in at least lDisp matches.
+    void DisperseCompare(const ComboTable& bytItems, int32_t lDisp, ProgressDisplay* progress = nullptr);
+    // Removes marked records and every record near (fewer than lDisp differences) an earlier
+    // record that stays.
+    void Disperse(int32_t lDisp);
+    // SortByExpect, then Disperse (with blnReverse: removes the records far from a kept one).
+    void DisperseCorvel(int32_t lDisp, bool blnReverse);
+    // Removes the records near the record of highest expectation (with blnReverse: far from it).
+    void DisperseRefer(int32_t lDisp, bool blnReverse);
+    // Marks the records near bytItems and those near an earlier unmarked record; AfterCompare
+    // becomes the number left unmarked. The vector form needs 14 bytes (error 9 otherwise).
+    void DisperseComp(const model::MaskItems& bytItems, int32_t lDisp);
+    void DisperseComp(const std::vector<uint8_t>& bytItems, int32_t lDisp);
+
+    // The comparison plan (.zcp) of the unmarked records; empty when AfterCompare < 1. Error 9
+    // when more records are unmarked than AfterCompare says, or a record holds no masks.
+    QString MediaZcpText(const QString& szFirst, const QString& szRange, const QString& szBasic,
+                         const QString& szSuper) const;
+    // The same text handed to a sink in pieces; false when the sink stopped it or nothing was
+    // due (AfterCompare < 1).
+    bool MediaZcpStream(const PlanSink& sink, const QString& szFirst, const QString& szRange,
+                        const QString& szBasic, const QString& szSuper) const;
+    // The same text written as a GBK file, streamed to a temporary file that replaces the
+    // target only when complete. False (target untouched) on failure or when nothing was due.
+    bool SaveZcpFile(const QString& path, const QString& szFirst, const QString& szRange,
+                     const QString& szBasic, const QString& szSuper, QString* error = nullptr) const;
+
+    // ==== end of ordering, selection, discretization, comparison plan ====
+
+    // ==== cover of chosen matches, hit lists and bet distributions ====
+    // (GroupCover.cpp, GroupDistribution.cpp; see GroupCover.h and GroupDistribution.h)
+    //
+    // lGames lists chosen matches (0..13, at most 14 entries); the combination index over
+    // them is a base-3 number whose first digit is the outcome of lGames[0]. lStake holds one
+    // outcome (0 "3", 1 "1", 2 "0", 3 "*", 4 "?") per match. Error 9 for a match, outcome or
+    // mask outside its range or a map too small for an index; error 6 when a counter passes
+    // the 32-bit range. None of these members changes the group.
+
+    // Adds 1 to lMapper at the combination index of every single bet of every record over the
+    // chosen matches and raises lCoverMax to the largest counter reached; steps lProgress once
+    // per record (Progress when it becomes a multiple of lStep). Returns the number of single
+    // bets added. No chosen match: 0, nothing changed.
+    float MediaCover(std::span<const int32_t> lGames, std::span<int32_t> lMapper, int32_t& lCoverMax,
+                     int32_t& lProgress, int32_t lStep) const;
+    // MediaCover without progress.
+    float MediaCover1(std::span<const int32_t> lGames, std::span<int32_t> lMapper, int32_t& lCoverMax) const;
+    // Counts the records covering each combination of the chosen matches and adds 1, in a map
+    // of all 3^14 stake codes, at every single bet that agrees on the chosen matches with a
+    // combination whose count lies in lMin..lMax. Always returns 0.
+    int32_t Cover(std::span<const int32_t> lGames, int32_t lMin, int32_t lMax, std::span<int32_t> lMapper) const;
+
+    // Hits (0..14) of every record against lStake over all 14 matches; empty for no records.
+    std::vector<int32_t> HitsList(std::span<const int32_t> lStake) const;
+    // Records per hit count 0..14, then lowest (14 when none), highest and summed hits, and
+    // Count: 19 entries.
+    std::vector<int32_t> Distribute(std::span<const int32_t> lStake) const;
+    // Distribute over the chosen matches, stepping lProgress once per record.
+    std::vector<int32_t> Distribute1(std::span<const int32_t> lStake, std::span<const int32_t> lGames,
+                                     int32_t& lProgress, int32_t lStep) const;
+    // Over the chosen matches: records hitting all of them, single bets missing exactly one,
+    // all single bets, and Count; steps lProgress once per record.
+    std::vector<int32_t> Distribute2(std::span<const int32_t> lStake, std::span<const int32_t> lGames,
+                                     int32_t& lProgress, int32_t lStep) const;
+    // The stake distribution: each record's bet count spread over the results its masks admit,
+    // as shares (result 0..2, match 0..13). Dist and Dist1 are empty (no matches) for a group
+    // without records; DistA and DistZ then give 1/3 everywhere.
+    model::OutcomeShares Dist() const;
+    // Dist as percentages, one row of three per match; no rows for a group without records.
+    using ShareRows = std::vector<std::array<float, 3>>;
+    ShareRows DistX() const;
+    // Dist with 1 added to every cell when any cell is 0, so that no share is 0.
+    model::OutcomeShares DistA() const;
+    // Dist with every share at least DistZFloor, the largest share making up the rest.
+    model::OutcomeShares DistZ() const;
+    // Dist with an even split for a match without bets.
+    model::OutcomeShares Dist1() const;
+
+    // ==== end of cover, hit lists and bet distributions ====
+
 private:
     // Index 1..Count to a 0-based slot; error 9 otherwise.
     size_t slot(int32_t Index) const;
