@@ -1,0 +1,227 @@
+// The member table of the script object: names, argument counts, conversions of the script's
+// values to the members' parameter types and of their results back.
+#include "model/IssueRecord.h"
+#include "platform/vb/VbError.h"
+#include "script/MediaDispatch.h"
+#include "script/ScriptArgs.h"
+#include "script/cMediaScript.h"
+
+namespace mediascript {
+
+namespace {
+
+using script::CallArgs;
+using script::Dispatchable;
+using script::Value;
+
+cMediaScript& S(Dispatchable& d) { return script::self<cMediaScript>(d); }
+
+// Media = record: the media record of the pretreatment object directly, any other object
+// through its Name, Author and Items.
+void bindObject(cMediaScript& s, const Value& v) {
+    Dispatchable* obj = v.toObject();
+    if (auto* md = dynamic_cast<MediaDispatch*>(obj)) {
+        s.setMedia(md->media());
+        return;
+    }
+    if (auto* other = dynamic_cast<cMediaScript*>(obj)) {
+        model::cQuarnelby q;
+        q.setName(other->Name());
+        q.setAuthor(other->Author());
+        if (other->holds14()) q.setItems(other->Items());
+        s.setMedia(q);
+        return;
+    }
+    s.setName(script::invokeByName(*obj, QStringLiteral("Name")).toString());
+    s.setAuthor(script::invokeByName(*obj, QStringLiteral("Author")).toString());
+    s.setItems(bytesFrom0(script::invokeByName(*obj, QStringLiteral("Items"))));
+}
+
+template <MatchCounter C>
+Value counter(Dispatchable& s, CallArgs& a) {
+    return lng(S(s).count(C, matchSetOfArgs(a)));
+}
+
+// The two ends of a (0 To 1) array, or false when the array has other bounds.
+bool rangeArg(const Value& v, std::vector<float>& range) {
+    if (!v.isArray()) vb::raise(13);
+    const script::ArrayData& a = *v.rawArray();
+    if (a.dims != 1 || a.lower[0] != 0 || a.count[0] != 2) return false;
+    range = {static_cast<float>(a.data[0].toDouble()), static_cast<float>(a.data[1].toDouble())};
+    return true;
+}
+
+// Cell (row, column) of a two-dimensional array argument; error 9 outside its bounds.
+Value& cell(script::ArrayData& a, int32_t row, int32_t col) {
+    const int32_t idx[2] = {row, col};
+    return a.at(idx, 2);
+}
+
+Value distribute(Dispatchable& s, CallArgs& a) {
+    cMediaScript& o = S(s);
+    if (!a[0].isArray()) vb::raise(13);
+    if (o.Amount() < 1 || !o.holds14()) return lng(0);
+    script::ArrayData& arr = a[0].arrayForWrite();
+    if (arr.dims != 2) vb::raise(9);
+    model::OutcomeShares t(model::kMatches);
+    for (int k = 0; k < 3; ++k)
+        for (int i = 0; i < model::kMatches; ++i) t(k, i) = static_cast<float>(cell(arr, k, i).toDouble());
+    const int32_t n = o.Distribute(t);
+    for (int k = 0; k < 3; ++k)
+        for (int i = 0; i < model::kMatches; ++i) arr.store(cell(arr, k, i), Value::single(t(k, i)));
+    return lng(n);
+}
+
+Value getStakes(Dispatchable& s, CallArgs&) {
+    const model::StakeTable t = S(s).GetStakes();
+    auto arr = std::make_shared<script::ArrayData>();
+    arr->elemType = script::vtLong;
+    arr->dims = 2;
+    arr->lower[1] = 0;
+    arr->count[1] = model::kMatches;
+    const int32_t bets = t.Count();
+    if (bets == 0) {
+        arr->lower[0] = -1;
+        arr->count[0] = 1;
+        arr->data.assign(model::kMatches, Value::lng(0));
+        return Value::array(arr);
+    }
+    arr->lower[0] = 0;
+    arr->count[0] = bets;
+    arr->data.resize(static_cast<size_t>(bets) * model::kMatches);
+    for (int32_t n = 0; n < bets; ++n) {
+        const uint8_t* b = t.bet(n);
+        for (int i = 0; i < model::kMatches; ++i)
+            arr->data[static_cast<size_t>(i) * static_cast<size_t>(bets) + static_cast<size_t>(n)] =
+                Value::lng(b[i]);
+    }
+    return Value::array(arr);
+}
+
+}  // namespace
+
+const script::DispatchTable& cMediaScript::dispatchTable() const {
+    using script::DispatchTable;
+    static const DispatchTable t =
+        DispatchTable()
+            // the media as a whole
+            .propertySet("Media", [](Dispatchable& s, CallArgs&, const Value& v) { bindObject(S(s), v); })
+            .property(
+                "Source", [](Dispatchable& s, CallArgs&) { return str(S(s).Source()); },
+                [](Dispatchable& s, CallArgs&, const Value& v) { S(s).setSource(v.toString()); })
+            .property(
+                "Name", [](Dispatchable& s, CallArgs&) { return str(S(s).Name()); },
+                [](Dispatchable& s, CallArgs&, const Value& v) { S(s).setName(v.toString()); })
+            .property(
+                "Author", [](Dispatchable& s, CallArgs&) { return str(S(s).Author()); },
+                [](Dispatchable& s, CallArgs&, const Value& v) { S(s).setAuthor(v.toString()); })
+            .property("Amount", [](Dispatchable& s, CallArgs&) { return lng(S(s).Amount()); })
+            .property("Length", [](Dispatchable& s, CallArgs&) { return lng(S(s).Length()); })
+            .property("Games", [](Dispatchable& s, CallArgs&) { return lng(S(s).Games()); })
+            .property("GameList", [](Dispatchable& s, CallArgs&) { return str(S(s).GameList()); })
+            .method("GetGames", 0, 0,
+                    [](Dispatchable& s, CallArgs&) { return longArrayOrMarker(S(s).GetGames()); })
+            // text, comparison, replacement
+            .method("GetString", 1, 1,
+                    [](Dispatchable& s, CallArgs& a) { return str(S(s).GetString(a[0].toLong())); })
+            .method("GetOffset", 2, 2,
+                    [](Dispatchable& s, CallArgs& a) {
+                        std::vector<float> range;
+                        if (!rangeArg(a[0], range)) return boolean(false);
+                        const bool ok = S(s).GetOffset(range, a[1].toLong());
+                        script::ArrayData& arr = a[0].arrayForWrite();
+                        arr.store(arr.data[0], Value::single(range[0]));
+                        arr.store(arr.data[1], Value::single(range[1]));
+                        return boolean(ok);
+                    })
+            .method("MediaMatch", 3, 3,
+                    [](Dispatchable& s, CallArgs& a) {
+                        if (upperBound(a[0]) != model::kMatches - 1) return lng(-1);
+                        const auto items = bytesFrom0(a[0]);
+                        return lng(S(s).MediaMatch(items, a[1].toLong(), a[2].toBool()));
+                    })
+            .method("MediaMatchList", 2, 2,
+                    [](Dispatchable& s, CallArgs& a) {
+                        if (upperBound(a[0]) != model::kMatches - 1) return str(QString());
+                        const auto items = bytesFrom0(a[0]);
+                        return str(S(s).MediaMatchList(items, a[1].toLong()));
+                    })
+            .method("MediaReplace", 2, 2,
+                    [](Dispatchable& s, CallArgs& a) {
+                        const uint8_t r = byteArg(a[1]);
+                        if (!a[0].isArray()) vb::raise(13);
+                        // The list is read only when a replacement happens; it must start at 0.
+                        if (!S(s).holds14() || r > 7) return Value();
+                        S(s).MediaReplace(longsFrom0(a[0]), r);
+                        return Value();
+                    })
+            // masks
+            .method("Item", 1, 1, [](Dispatchable& s, CallArgs& a) { return lng(S(s).Item(a[0].toLong())); })
+            .property(
+                "Items", [](Dispatchable& s, CallArgs&) { return byteArrayOrMarker(S(s).Items()); },
+                [](Dispatchable& s, CallArgs&, const Value& v) { S(s).setItems(bytesFrom0(v)); })
+            .property(
+                "ItemsX", [](Dispatchable& s, CallArgs&) { return script::makeByteArray(S(s).ItemsX()); },
+                [](Dispatchable& s, CallArgs&, const Value& v) { S(s).setItemsX(bytesFrom0(v)); })
+            .property(
+                "ComboX", [](Dispatchable& s, CallArgs&) { return str(S(s).ComboX()); },
+                [](Dispatchable& s, CallArgs&, const Value& v) { S(s).setComboX(v.toString()); })
+            .method("Distribute", 1, 1, distribute)
+            .method("GetStakes", 0, 0, getStakes)
+            .method("Stakes", 0, 0,
+                    [](Dispatchable& s, CallArgs&) { return longArrayOrMarker(S(s).Stakes()); })
+            .property("ComboStd", nullptr,
+                      [](Dispatchable& s, CallArgs&, const Value& v) { S(s).setComboStd(v.toString()); })
+            .property("ComboZsm", nullptr,
+                      [](Dispatchable& s, CallArgs&, const Value& v) { S(s).setComboZsm(v.toString()); })
+            .property("Stake", nullptr,
+                      [](Dispatchable& s, CallArgs&, const Value& v) { S(s).setStake(v.toString()); })
+            // counters over a set of matches
+            .method("t3", 0, -1, counter<MatchCounter::t3>)
+            .method("t1", 0, -1, counter<MatchCounter::t1>)
+            .method("t0", 0, -1, counter<MatchCounter::t0>)
+            .method("t31", 0, -1, counter<MatchCounter::t31>)
+            .method("t30", 0, -1, counter<MatchCounter::t30>)
+            .method("t10", 0, -1, counter<MatchCounter::t10>)
+            .method("t310", 0, -1, counter<MatchCounter::t310>)
+            .method("t2", 0, -1, counter<MatchCounter::t2>)
+            .method("sla", 0, -1, counter<MatchCounter::sla>)
+            .method("slb", 0, -1, counter<MatchCounter::slb>)
+            .method("slc", 0, -1, counter<MatchCounter::slc>)
+            .method("slab", 0, -1, counter<MatchCounter::slab>)
+            .method("slac", 0, -1, counter<MatchCounter::slac>)
+            .method("slbc", 0, -1, counter<MatchCounter::slbc>)
+            .method("slabc", 0, -1, counter<MatchCounter::slabc>)
+            // whole-media setter and text helpers
+            .method("Init", 3, 3,
+                    [](Dispatchable& s, CallArgs& a) {
+                        S(s).Init(a[0].toString(), a[1].toString(), a[2].toString());
+                        return Value();
+                    })
+            .method("GetLeft", 2, 2,
+                    [](Dispatchable&, CallArgs& a) {
+                        return str(cMediaScript::GetLeft(a[0].toString(), a[1].toString()));
+                    })
+            .method("GetRight", 2, 2,
+                    [](Dispatchable&, CallArgs& a) {
+                        return str(cMediaScript::GetRight(a[0].toString(), a[1].toString()));
+                    })
+            .method("Dyj2Std", 1, 1,
+                    [](Dispatchable&, CallArgs& a) { return str(cMediaScript::Dyj2Std(a[0].toString())); })
+            // script ranges
+            .property(
+                "Min1", [](Dispatchable& s, CallArgs&) { return lng(S(s).Min1()); },
+                [](Dispatchable& s, CallArgs&, const Value& v) { S(s).setMin1(v.toLong()); })
+            .property(
+                "Max1", [](Dispatchable& s, CallArgs&) { return lng(S(s).Max1()); },
+                [](Dispatchable& s, CallArgs&, const Value& v) { S(s).setMax1(v.toLong()); })
+            .property(
+                "Min2", [](Dispatchable& s, CallArgs&) { return lng(S(s).Min2()); },
+                [](Dispatchable& s, CallArgs&, const Value& v) { S(s).setMin2(v.toLong()); })
+            .property(
+                "Max2", [](Dispatchable& s, CallArgs&) { return lng(S(s).Max2()); },
+                [](Dispatchable& s, CallArgs&, const Value& v) { S(s).setMax2(v.toLong()); });
+    return t;
+}
+
+}  // namespace mediascript
