@@ -8,7 +8,6 @@
 #include "groups/GroupCover.h"
 
 #include <algorithm>
-#include <atomic>
 #include <limits>
 #include <memory>
 #include <thread>
@@ -176,26 +175,20 @@ struct Pass {
     int64_t run();
 
 private:
-    int workerCount() const;
-    bool canThread(int threads);
+    bool canBatch();
     int64_t runPlain();
-    int64_t runThreaded(int threads);
+    int64_t runBatched();
+    // Raises Progress and yields for records from..to-1 as the plain pass would after each.
+    void afterRecords(int32_t from, int32_t to) const;
     bool yieldsAfter(int32_t i) const { return (i + 1) % yieldEvery == 1; }
     int64_t total_ = 0;
 };
 
-int Pass::workerCount() const {
-    const CoverTuning& t = coverTuning();
-    if (t.threads > 0) return t.threads;
-    const unsigned hw = std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp<unsigned>(hw, 1, 8));
-}
-
-// Whether the pass may go to worker threads: every record valid, the map covering every
-// combination and no counter able to pass the 32-bit range (a record adds at most 1 to a cell).
-// Sums the single bets into total_ on the way.
-bool Pass::canThread(int threads) {
-    if (threads < 2 || map.size() < static_cast<size_t>(c.combos)) return false;
+// Whether the pass may take the batched form: every record valid, the map covering every
+// combination and no counter able to pass the 32-bit range (a record adds at most 1 to a cell),
+// and enough single bets to pay for the checks. Sums the single bets into total_ on the way.
+bool Pass::canBatch() {
+    if (map.size() < static_cast<size_t>(c.combos)) return false;
     const int32_t n = g.Count();
     int64_t total = 0;
     for (int32_t i = 0; i < n; ++i) {
@@ -203,7 +196,7 @@ bool Pass::canThread(int threads) {
         if (bets < 0) return false;
         total += bets;
     }
-    if (total < coverTuning().minThreadedBets) return false;
+    if (total < coverTuning().minBatchedBets || (!mapClear && total < c.combos / 4)) return false;
     if (!mapClear) {
         const int32_t top = *std::max_element(map.begin(), map.begin() + c.combos);
         if (top > kLongMax - n) return false;
@@ -214,9 +207,15 @@ bool Pass::canThread(int threads) {
 
 int64_t Pass::run() {
     if (g.Count() == 0) return 0;
-    const int threads = workerCount();
-    if (canThread(threads)) return runThreaded(threads);
+    if (canBatch()) return runBatched();
     return runPlain();
+}
+
+void Pass::afterRecords(int32_t from, int32_t to) const {
+    for (int32_t i = from; i < to; ++i) {
+        if (progress) g.StepProgress(*progress, step);
+        if (yieldsAfter(i)) util::detail::yieldToEvents();
+    }
 }
 
 int64_t Pass::runPlain() {
@@ -241,75 +240,139 @@ int64_t Pass::runPlain() {
             }
             if (coverMax) *coverMax = mx;
         }
-        if (progress) g.StepProgress(*progress, step);
-        if (yieldsAfter(i)) util::detail::yieldToEvents();
+        afterRecords(i, i + 1);
     }
     return total;
 }
 
-int64_t Pass::runThreaded(int threads) {
-    const int32_t n = g.Count();
-    // done[t]: records that worker t has finished; the calling thread waits on them before it
-    // raises Progress or yields, so that handlers see the records before them in the map.
-    const auto done = std::make_unique<std::atomic<int32_t>[]>(static_cast<size_t>(threads));
-    std::vector<int32_t> tops(static_cast<size_t>(threads), kLongMin);
-    std::atomic<bool> stop{false};
+// A run of records sorted by high code: row h of the map receives, one after the other, the low
+// lists of the records that admit h, so that each row is loaded once per batch.
+struct Batch {
+    std::vector<int32_t> hiPool, loPool;    // the records' lists back to back
+    std::vector<int32_t> hiStart, loStart;  // per record of the batch, plus an end entry
+    std::vector<int32_t> rowStart;          // per high code, plus an end entry: into entries
+    std::vector<int32_t> entries;           // record numbers of the batch, row by row
+    std::vector<int64_t> rowWork;           // cells added per row, for splitting the rows
+    std::unique_ptr<Lists> scratch = std::make_unique<Lists>();
 
-    auto work = [&](int t) {
-        const auto lists = std::make_unique<Lists>();
-        int32_t mx = kLongMin;
-        for (int32_t i = 0; i < n && !stop.load(std::memory_order_relaxed); ++i) {
-            const model::MaskItems& m = g.masks(i);
-            if (betsOrBad(m, c) > 0) {
-                lists->build(m, c);
-                addProduct(map.data(), c.width, *lists, threads, t, mx);
-            }
-            done[t].store(i + 1, std::memory_order_release);
-            done[t].notify_one();
-        }
-        tops[static_cast<size_t>(t)] = mx;
-        done[t].store(n, std::memory_order_release);
-        done[t].notify_one();
-    };
-
-    std::vector<std::thread> workers;
-    auto joinAll = [&] {
-        for (auto& w : workers)
-            if (w.joinable()) w.join();
-    };
-    auto waitFor = [&](int32_t records) {
-        for (int t = 0; t < threads; ++t) {
-            int32_t v = done[t].load(std::memory_order_acquire);
-            while (v < records) {
-                done[t].wait(v, std::memory_order_acquire);
-                v = done[t].load(std::memory_order_acquire);
-            }
-        }
-    };
-
-    try {
-        workers.reserve(static_cast<size_t>(threads));
-        for (int t = 0; t < threads; ++t) workers.emplace_back(work, t);
-        const int32_t step1 = std::max<int32_t>(step, 1);
-        for (int32_t i = 0; i < n; ++i) {
-            const bool event = progress && (int64_t(*progress) + 1) % step1 == 0;
-            const bool yields = yieldsAfter(i);
-            if (!event && !yields) {
-                if (progress) ++*progress;
-                continue;
-            }
-            waitFor(i + 1);
-            if (progress) g.StepProgress(*progress, step);
-            if (yields) util::detail::yieldToEvents();
-        }
-        joinAll();
-    } catch (...) {
-        stop = true;
-        joinAll();
-        throw;
+    void clear(int32_t rows) {
+        hiPool.clear();
+        loPool.clear();
+        hiStart.assign(1, 0);
+        loStart.assign(1, 0);
+        rowStart.assign(static_cast<size_t>(rows) + 1, 0);
     }
-    if (coverMax) {
-        for (int32_t top : tops) *coverMax = std::max(*coverMax, top);
+    void add(const model::MaskItems& m, const Chosen& c) {
+        scratch->build(m, c);
+        hiPool.insert(hiPool.end(), scratch->hi.begin(), scratch->hi.begin() + scratch->nh);
+        loPool.insert(loPool.end(), scratch->lo.begin(), scratch->lo.begin() + scratch->nl);
+        hiStart.push_back(static_cast<int32_t>(hiPool.size()));
+        loStart.push_back(static_cast<int32_t>(loPool.size()));
+        for (int a = 0; a < scratch->nh; ++a)
+            ++rowStart[static_cast<size_t>(scratch->hi[static_cast<size_t>(a)]) + 1];
+    }
+    // A record without single bets keeps its number and adds nothing.
+    void addEmpty() {
+        hiStart.push_back(static_cast<int32_t>(hiPool.size()));
+        loStart.push_back(static_cast<int32_t>(loPool.size()));
+    }
+    int32_t records() const { return static_cast<int32_t>(hiStart.size()) - 1; }
+    // Sorts the records into their rows (a counting sort by high code).
+    void sort() {
+        const size_t rows = rowStart.size() - 1;
+        for (size_t h = 0; h < rows; ++h) rowStart[h + 1] += rowStart[h];
+        entries.resize(static_cast<size_t>(rowStart[rows]));
+        std::vector<int32_t> fill(rowStart.begin(), rowStart.end() - 1);
+        rowWork.assign(rows, 0);
+        for (int32_t r = 0; r < records(); ++r) {
+            const int64_t width = loStart[static_cast<size_t>(r) + 1] - loStart[static_cast<size_t>(r)];
+            for (int32_t a = hiStart[static_cast<size_t>(r)]; a < hiStart[static_cast<size_t>(r) + 1]; ++a) {
+                const auto h = static_cast<size_t>(hiPool[static_cast<size_t>(a)]);
+                entries[static_cast<size_t>(fill[h]++)] = r;
+                rowWork[h] += width;
+            }
+        }
+    }
+    // Adds the batch to rows from..to-1 of the map; the largest new value.
+    int32_t apply(int32_t* map, int32_t width, size_t from, size_t to) const {
+        int32_t top = kLongMin;
+        for (size_t h = from; h < to; ++h) {
+            int32_t* row = map + h * static_cast<size_t>(width);
+            for (int32_t e = rowStart[h]; e < rowStart[h + 1]; ++e) {
+                const auto r = static_cast<size_t>(entries[static_cast<size_t>(e)]);
+                const int32_t* lo = loPool.data() + loStart[r];
+                const int32_t n = loStart[r + 1] - loStart[r];
+                for (int32_t b = 0; b < n; ++b) top = std::max(top, ++row[lo[b]]);
+            }
+        }
+        return top;
+    }
+};
+
+int64_t Pass::runBatched() {
+    const CoverTuning& tuning = coverTuning();
+    const int threads =
+        tuning.threads > 0
+            ? tuning.threads
+            : static_cast<int>(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8));
+    const auto rows = static_cast<size_t>(model::Pow3[c.Khi]);
+    // A batch holds about this many single bets (at least two per cell of the map, so that a
+    // row is reused within a batch), and at most 65,536 records.
+    const int64_t batchBets = std::max<int64_t>(int64_t(1) << 22, 2 * int64_t(c.combos)) * threads;
+    constexpr int32_t kBatchRecords = 65536;
+
+    const int32_t n = g.Count();
+    int32_t mx = coverMax ? *coverMax : kLongMin;
+    Batch batch;
+    for (int32_t i = 0; i < n;) {
+        batch.clear(static_cast<int32_t>(rows));
+        int64_t bets = 0;
+        int32_t end = i;
+        for (; end < n && bets < batchBets && end - i < kBatchRecords; ++end) {
+            const model::MaskItems& m = g.masks(end);
+            const int32_t p = betsOrBad(m, c);
+            if (p > 0)
+                batch.add(m, c);
+            else
+                batch.addEmpty();
+            bets += std::max(p, 0);
+        }
+        batch.sort();
+        // Rows split into contiguous parts of about equal work, one per thread.
+        const int parts = bets >= tuning.minThreadBets ? threads : 1;
+        if (parts == 1) {
+            mx = std::max(mx, batch.apply(map.data(), c.width, 0, rows));
+        } else {
+            int64_t work = 0;
+            for (int64_t w : batch.rowWork) work += w;
+            std::vector<size_t> cut{0};
+            int64_t sum = 0;
+            for (size_t h = 0; h < rows && static_cast<int>(cut.size()) < parts; ++h) {
+                sum += batch.rowWork[h];
+                if (sum * parts >= work * static_cast<int64_t>(cut.size())) cut.push_back(h + 1);
+            }
+            while (cut.size() <= static_cast<size_t>(parts)) cut.push_back(rows);
+            cut.back() = rows;
+            std::vector<int32_t> tops(static_cast<size_t>(parts), kLongMin);
+            const auto part = [&](int t) {
+                tops[static_cast<size_t>(t)] = batch.apply(map.data(), c.width, cut[static_cast<size_t>(t)],
+                                                           cut[static_cast<size_t>(t) + 1]);
+            };
+            std::vector<std::thread> pool;
+            pool.reserve(static_cast<size_t>(parts));
+            try {
+                for (int t = 1; t < parts; ++t) pool.emplace_back(part, t);
+            } catch (...) {
+                // No more threads to be had: the calling thread takes the parts left over.
+                for (int t = static_cast<int>(pool.size()) + 1; t < parts; ++t) part(t);
+            }
+            part(0);
+            for (auto& th : pool) th.join();
+            for (int32_t top : tops) mx = std::max(mx, top);
+        }
+        if (coverMax) *coverMax = mx;
+        afterRecords(i, end);
+        i = end;
     }
     return total_;
 }

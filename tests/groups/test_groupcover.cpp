@@ -1,6 +1,6 @@
 // Compact media group cover members (MediaCover, MediaCover1, Cover): the worked examples,
 // errors, progress, and random groups against a literal digit-by-digit computation, on the
-// calling thread and on worker threads.
+// record by record and in batches on one or more threads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,12 +22,17 @@ namespace {
 
 constexpr int32_t kLongMax = std::numeric_limits<int32_t>::max();
 
-// Sets the cover tuning for one test and puts the old one back.
+constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
+
+// Sets the cover tuning for one test and puts the old one back. TuningScope(1, kNever) keeps
+// every pass record by record; TuningScope(n, 1) sends every valid pass to the batched form,
+// on n threads.
 struct TuningScope {
     groups::CoverTuning saved = groups::coverTuning();
     TuningScope(int threads, int64_t minBets) {
         groups::coverTuning().threads = threads;
-        groups::coverTuning().minThreadedBets = minBets;
+        groups::coverTuning().minBatchedBets = minBets;
+        groups::coverTuning().minThreadBets = 1;
     }
     ~TuningScope() { groups::coverTuning() = saved; }
 };
@@ -264,9 +269,9 @@ TEST(GroupCover, CallsAddUpInOneMapAndProgressRunsOn) {
 
 TEST(GroupCover, RandomGroupsEqualTheLiteralComputation) {
     std::mt19937 gen(2024);
-    for (int threads : {1, 4}) {
-        // minThreadedBets 1 sends every valid pass to the worker threads.
-        TuningScope tuning(threads, 1);
+    for (auto [threads, minBets] :
+         {std::pair{1, kNever}, std::pair{1, int64_t(1)}, std::pair{4, int64_t(1)}}) {
+        TuningScope tuning(threads, minBets);
         for (int round = 0; round < 40; ++round) {
             const int K = 1 + round % 14;
             const cMediaGroupA g = randomGroup(gen, 1 + static_cast<int>(gen() % 300));
@@ -283,7 +288,7 @@ TEST(GroupCover, RandomGroupsEqualTheLiteralComputation) {
     }
 }
 
-TEST(GroupCover, WideRecordsEqualTheLiteralComputationOnWorkerThreads) {
+TEST(GroupCover, WideRecordsEqualTheLiteralComputationInEveryForm) {
     // Records of up to 3^14 single bets fill both halves of the index completely.
     std::mt19937 gen(5);
     const cMediaGroupA g = randomGroup(gen, 6, 12);
@@ -291,8 +296,8 @@ TEST(GroupCover, WideRecordsEqualTheLiteralComputationOnWorkerThreads) {
     std::vector<int32_t> expect(model::kStakeCount, 0);
     int32_t expectMax = 0;
     const float expectTotal = literalMediaCover(g, games, expect, expectMax);
-    for (int threads : {1, 3, 8}) {
-        TuningScope tuning(threads, 1);
+    for (int threads : {0, 1, 3, 8}) {
+        TuningScope tuning(std::max(threads, 1), threads == 0 ? kNever : 1);
         std::vector<int32_t> map(model::kStakeCount, 0);
         int32_t coverMax = 0, progress = 0;
         EXPECT_EQ(g.MediaCover(games, map, coverMax, progress, 2), expectTotal) << threads;
@@ -302,13 +307,13 @@ TEST(GroupCover, WideRecordsEqualTheLiteralComputationOnWorkerThreads) {
     }
 }
 
-TEST(GroupCover, WorkerThreadsRaiseTheSameProgressEvents) {
+TEST(GroupCover, BatchesRaiseTheSameProgressEvents) {
     std::mt19937 gen(77);
     cMediaGroupA g = randomGroup(gen, 1000);
     const std::vector<int32_t> games{0, 2, 4, 6, 8, 10, 12, 13};
     std::vector<std::vector<int32_t>> events(2), maps(2);
     for (int run = 0; run < 2; ++run) {
-        TuningScope tuning(run == 0 ? 1 : 4, 1);
+        TuningScope tuning(run == 0 ? 1 : 4, run == 0 ? kNever : 1);
         g.setProgressHandler([&](int32_t& p) { events[run].push_back(p); });
         maps[run].assign(static_cast<size_t>(Pow3[8]), 0);
         int32_t coverMax = 0, progress = 5;
