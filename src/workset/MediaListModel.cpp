@@ -1,0 +1,96 @@
+#include "workset/MediaListModel.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QStyle>
+#include <QTreeView>
+#include <algorithm>
+#include <set>
+
+MediaListModel::MediaListModel(MediaWorkingSet& ws, QObject* parent) : QAbstractTableModel(parent), ws_(ws) {
+    ws_.setListener(this);
+}
+
+MediaListModel::~MediaListModel() { ws_.setListener(nullptr); }
+
+int MediaListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ws_.Count(); }
+
+int MediaListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : MediaWorkingSet::ColumnCount;
+}
+
+QVariant MediaListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= ws_.Count()) return {};
+    const MediaWorkingSet::Entry& e = ws_.at0(size_t(index.row()));
+    switch (role) {
+        case Qt::DisplayRole:
+            return MediaWorkingSet::CellText(e, index.column());
+        case Qt::DecorationRole:
+            if (index.column() == MediaWorkingSet::ColName) return e.media.Killed() ? killed_ : live_;
+            return {};
+        case Qt::ToolTipRole:
+            return ws_.ToolTip().isEmpty() ? QVariant() : QVariant(ws_.ToolTip());
+        default:
+            return {};
+    }
+}
+
+QVariant MediaListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return MediaWorkingSet::ColumnCaption(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+void MediaListModel::aboutToReset() { beginResetModel(); }
+void MediaListModel::resetDone() { endResetModel(); }
+void MediaListModel::aboutToAppend(int first0, int last0) { beginInsertRows({}, first0, last0); }
+void MediaListModel::appended() { endInsertRows(); }
+void MediaListModel::rowsChanged(int first0, int last0) {
+    Q_EMIT dataChanged(index(first0, 0), index(last0, MediaWorkingSet::ColumnCount - 1));
+}
+
+namespace workset {
+
+MediaListModel* AttachMediaList(QTreeView* view, MediaWorkingSet& ws) {
+    auto* model = new MediaListModel(ws, view);
+    QStyle* st = view->style();
+    model->setIcons(st->standardIcon(QStyle::SP_FileIcon), st->standardIcon(QStyle::SP_DialogCancelButton));
+    view->setModel(model);
+    view->setRootIsDecorated(false);
+    view->setUniformRowHeights(true);
+    view->setAllColumnsShowFocus(true);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setSortingEnabled(false);
+    view->setHeaderHidden(false);
+    view->header()->setSectionsClickable(true);
+    view->header()->setStretchLastSection(false);
+    // Initial widths (twips at 15 a pixel).
+    const int twips[MediaWorkingSet::ColumnCount] = {3641, 2540, 1524, 1270, 794, 794, 794,
+                                                     794,  794,  794,  1270, 952, 9737};
+    for (int c = 0; c < MediaWorkingSet::ColumnCount; ++c) view->setColumnWidth(c, twips[c] / 15);
+    QObject::connect(view->header(), &QHeaderView::sectionClicked, view, [view, &ws](int column) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ws.ColumnClick(column);
+        QApplication::restoreOverrideCursor();
+        (void)view;
+    });
+    QObject::connect(view, &QAbstractItemView::clicked, view,
+                     [&ws](const QModelIndex& idx) { ws.ItemClick(idx.row() + 1); });
+    return model;
+}
+
+std::vector<int32_t> SelectedRows(QTreeView* view) {
+    std::vector<int32_t> rows;
+    if (!view || !view->selectionModel()) return rows;
+    for (const QModelIndex& i : view->selectionModel()->selectedRows()) rows.push_back(i.row() + 1);
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void lvwMedia_AutoSize(QTreeView* view) {
+    if (!view || !view->model()) return;
+    for (int c = 0; c < view->model()->columnCount(); ++c) view->resizeColumnToContents(c);
+}
+
+}  // namespace workset

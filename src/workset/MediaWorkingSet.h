@@ -1,0 +1,204 @@
+#pragma once
+// The working set: the media of the main window's media list, in list order, each with the
+// cells of its row as they were last written, the killed marks, the two running counters
+// (live media and their bets), the changed flag and the current media.
+//
+// The class holds no widgets. A list model (MediaListModel) shows it and listens through
+// MediaWorkingSetListener; progress, panel texts and the stop request go through
+// MainServices. Positions in the public members are 1-based, as the list's rows are
+// numbered for the user; hot loops use at0().
+//
+// Operations that reorder or remove media reach the list in one reset; operations that
+// change marks or cells in place report one changed range.
+#include <QHash>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "model/cQuarnelby.h"
+
+class MainServices;
+namespace filter {
+class cFilterList;
+}
+
+// The cells of one row as written by the last row write (adding, refreshing, a sweep).
+// Numbers are kept; the texts are made when the view asks (MediaWorkingSet::CellText).
+struct MediaRowCells {
+    int32_t amount = 0;
+    float degree = 0;
+    float expect = 0;
+    int16_t t3 = 0, t1 = 0, t0 = 0, sla = 0, slb = 0, slc = 0;
+    int16_t hits = -1;           // -1: the "实中" cell is empty
+    bool comboReversed = false;  // the "组合" cell reads from match 14 back to match 1
+};
+
+class MediaWorkingSetListener {
+public:
+    virtual ~MediaWorkingSetListener() = default;
+    virtual void aboutToReset() = 0;
+    virtual void resetDone() = 0;
+    virtual void aboutToAppend(int first0, int last0) = 0;
+    virtual void appended() = 0;
+    virtual void rowsChanged(int first0, int last0) = 0;
+};
+
+class MediaWorkingSet {
+public:
+    // The 13 columns of the list, in display order.
+    enum Column {
+        ColName,
+        ColAuthor,
+        ColAmount,
+        ColDegree,
+        ColT3,
+        ColT1,
+        ColT0,
+        ColSla,
+        ColSlb,
+        ColSlc,
+        ColExpect,
+        ColHits,
+        ColCombo,
+        ColumnCount
+    };
+    static QString ColumnCaption(int column);
+
+    struct Entry {
+        model::cQuarnelby media;
+        MediaRowCells cells;
+    };
+
+    MediaWorkingSet();
+    MediaWorkingSet(const MediaWorkingSet&) = delete;
+    MediaWorkingSet& operator=(const MediaWorkingSet&) = delete;
+
+    void setServices(MainServices* services) { services_ = services; }
+    MainServices* services() const { return services_; }
+    void setListener(MediaWorkingSetListener* l) { listener_ = l; }
+    // The message-loop turn of long runs. The default hands the loop a turn at most every
+    // 20 ms, so runs that ask for a turn every few media keep their speed.
+    std::function<void()> Yield;
+
+    // ---- the list ----
+    int32_t Count() const { return int32_t(list_.size()); }
+    bool isEmpty() const { return list_.empty(); }
+    // Media at position i (1..Count); error 9 outside.
+    const model::cQuarnelby& Item(int32_t i) const;
+    model::cQuarnelby& Item(int32_t i);
+    const MediaRowCells& Row(int32_t i) const;
+    const Entry& at0(size_t i) const { return list_[i]; }
+    QString CellText(int32_t i, int column) const;
+    static QString CellText(const Entry& e, int column);
+
+    int32_t MediaCount() const { return mediaCount_; }
+    float MediaStakes() const { return mediaStakes_; }
+    bool MediaListDirty() const { return dirty_; }
+    void setMediaListDirty(bool on) { dirty_ = on; }
+
+    // Media panel texts: "媒体：n条；m注" (after a recount) and "媒体：n条，m注" (after sort
+    // dialog runs and condition-list filtering); m with the locale's thousands separators.
+    static QString RecountText(int32_t n, float m);
+    static QString RangeText(int32_t n, float m);
+    static QString StakesText(float m);
+    void WriteMediaPanel();  // the recount form
+
+    // ---- current media ----
+    int32_t CurrentMediaIndex() const { return currentIndex_; }
+    const QString& CurrentMediaName() const { return currentName_; }
+    const QString& CurrentMediaAuthor() const { return currentAuthor_; }
+    const QString& CurrentMediaCombo() const { return currentCombo_; }
+    const QString& ToolTip() const { return toolTip_; }
+    // A row click (position 1..Count).
+    void ItemClick(int32_t row);
+    // The current media's items in the compact layout; empty when the current position is
+    // not a media.
+    QString CurrentMediaComboText() const;
+
+    // ---- adding ----
+    // Writes a row for the media appended last (the measures under the current issue).
+    // The full adding rule: appends a media whose Amount is 0 or more, writes its row,
+    // counts it and sets the changed flag. False (nothing added) for Amount below 0.
+    bool AddMedia(model::cQuarnelby media);
+    // Many adds reach the list in one reset; nests.
+    void BeginBatch();
+    void EndBatch();
+
+    // ---- clearing and reviving ----
+    void MediaClearAll();
+    int32_t MediaClearKilled();
+    int32_t MediaClearUnKilled();
+    int32_t MediaRestore();
+    // Removes the rows at the given positions (1-based, any order), or all other rows.
+    int32_t MediaClearSelected(const std::vector<int32_t>& selectedRows);
+    int32_t MediaKeepSelected(const std::vector<int32_t>& selectedRows);
+    void MediaRefresh();
+
+    // ---- sorting and range selection ----
+    int32_t MediaSortKey() const { return sortKey_; }
+    int32_t MediaSortOrder() const { return sortOrder_; }
+    // The header click on column (0-based).
+    void ColumnClick(int column);
+    // Sorts the rows by the text of one column (stable), as the list control does.
+    void SortRowsByColumn(int column, bool descending);
+    void MediaSortByCombo(int32_t direction, bool keepReversed);
+    // The criterion key of the sort dialog (1..11), 0 for other numbers.
+    static float SortKeyOf(const model::cQuarnelby& m, int32_t criterion);
+    void MediaRange(int32_t lSort, int32_t lUpDown, int32_t lFrom, int32_t lSize);
+    void MediaSortByAuthor(QHash<QString, int32_t>& DictAuthor);
+
+    // ---- condition-list filtering ----
+    void MediaFilterA(filter::cFilterList& objFilterList);
+
+    // ---- thinning (kill marks) ----
+    int32_t MediaDisperse(int32_t k);
+    int32_t MediaOnlyGames(int32_t n);
+    int32_t ExcludeDuplicates(int32_t mode);
+    // Kills every live media whose picked matches are not exactly the given ones (0-based,
+    // ascending). An empty list does nothing.
+    int32_t SelectMediaByGames(const std::vector<int32_t>& SelectGames);
+
+    // ---- exchange, replace, reverse ----
+    // Each returns false when it did nothing (empty set or an empty choice).
+    bool ExchangeMediaList(const std::vector<std::pair<int32_t, int32_t>>& ExchangeMap);
+    bool ReplaceMediaList(const std::vector<int32_t>& ReplaceGames, uint8_t ReplaceMask);
+    bool ReverseMediaList();
+    bool ReverseMediaListFull();
+
+private:
+    struct ResetScope {
+        explicit ResetScope(MediaWorkingSet& w) : ws(w) { ws.beginReset(); }
+        ~ResetScope() { ws.endReset(); }
+        MediaWorkingSet& ws;
+    };
+    void beginReset();
+    void endReset();
+    void notifyChanged(int first0, int last0);
+    void writeCells(Entry& e, bool keepOldHits) const;
+    void yieldNow();
+    void startProgress(int32_t len, const QString& caption);
+    void setProgress(int32_t v);
+    void stopProgress();
+    void panel(const QString& text);
+    void mediaPanel(const QString& text);
+    bool stopRequested() const;
+    void kill(Entry& e, int32_t& count);
+    template <typename F>
+    bool sweep(const QString& caption, const QString& done, F change);
+    void rebuildRows(std::vector<Entry>&& kept, const QString& caption, int32_t rhythm);
+
+    std::vector<Entry> list_;
+    MainServices* services_ = nullptr;
+    MediaWorkingSetListener* listener_ = nullptr;
+    int32_t mediaCount_ = 0;
+    float mediaStakes_ = 0;
+    bool dirty_ = false;
+    int32_t currentIndex_ = 0;
+    QString currentName_, currentAuthor_, currentCombo_, toolTip_;
+    int32_t sortKey_ = 0;
+    int32_t sortOrder_ = 0;
+    int resetDepth_ = 0;
+    int batchDepth_ = 0;
+};
