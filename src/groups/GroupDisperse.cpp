@@ -2,14 +2,15 @@
 // compared whole) in fewer than lDisp positions; lDisp 0 or less makes no rows near, 15 or
 // more makes every two rows near.
 //
-// The passes are quadratic, so the rows are packed once per call: when every byte involved is
-// a mask (0..7) a row is 14 fields of 3 bits in one 64-bit word, otherwise two words of bytes.
-// A difference count is then an XOR, a fold of each field onto its lowest bit and a popcount.
+// The passes are quadratic, so the rows are packed once per call: when every byte involved fits
+// in 4 bits (masks are 0..7) a row is 14 nibbles of one 64-bit word, otherwise two words of
+// bytes. A difference count is then an XOR, a fold of each field onto its lowest bit and one
+// multiplication that sums those bits (no popcount instruction needed on baseline x86-64).
 // The greedy passes keep a compact list of the candidates still unmarked and filter it once per
 // kept record, which gives the same marks as visiting every later record in turn.
 #include <algorithm>
-#include <bit>
 #include <cstring>
+#include <type_traits>
 
 #include "groups/cMediaGroupA.h"
 #include "platform/vb/VbError.h"
@@ -23,57 +24,65 @@ const QString kSource = QStringLiteral("QuarnelbyCenter.cMediaGroupA");
 
 inline void yieldNow() { util::detail::yieldToEvents(); }
 
-// Lowest bit of each 3-bit field 0..13.
-constexpr uint64_t kLow3 = [] {
-    uint64_t m = 0;
-    for (int j = 0; j < model::kMatches; ++j) m |= uint64_t(1) << (3 * j);
-    return m;
-}();
+// Lowest bit of each 4-bit field 0..13, and the multiplier that sums those bits into field 13.
+constexpr uint64_t kLow4 = 0x0011111111111111ULL;
+constexpr uint64_t kSum4 = 0x0011111111111111ULL;
+constexpr uint64_t kLow8 = 0x0101010101010101ULL;
 
-struct Packed {
+// A row of 14 bytes packed for comparison: narrow rows (every byte 0..15) as 14 nibbles in
+// one word, other rows as the bytes in two words.
+struct Wide {
     uint64_t a = 0, b = 0;
 };
 
 template <bool Narrow>
-Packed pack(const model::MaskItems& m) {
-    Packed p;
+using Packed = std::conditional_t<Narrow, uint64_t, Wide>;
+
+template <bool Narrow>
+Packed<Narrow> pack(const model::MaskItems& m) {
     if constexpr (Narrow) {
-        for (int j = 0; j < model::kMatches; ++j) p.a |= uint64_t(m[j] & 7) << (3 * j);
+        uint64_t v = 0;
+        for (int j = 0; j < model::kMatches; ++j) v |= uint64_t(m[j] & 15) << (4 * j);
+        return v;
     } else {
+        Wide p;
         std::memcpy(&p.a, m.data(), 8);
         std::memcpy(&p.b, m.data() + 8, 6);
+        return p;
     }
-    return p;
 }
 
+// Number of non-zero bytes of x (the sum of the folded bits, taken by one multiplication).
 inline int nonzeroBytes(uint64_t x) {
     x |= x >> 4;
     x |= x >> 2;
     x |= x >> 1;
-    return std::popcount(x & 0x0101010101010101ULL);
+    return static_cast<int>(((x & kLow8) * kLow8) >> 56);
 }
 
 // Number of differing positions.
 template <bool Narrow>
-inline int differing(const Packed& x, const Packed& y) {
+inline int differing(const Packed<Narrow>& x, const Packed<Narrow>& y) {
     if constexpr (Narrow) {
-        uint64_t d = x.a ^ y.a;
-        d = (d | (d >> 1) | (d >> 2)) & kLow3;
-        return std::popcount(d);
+        uint64_t d = x ^ y;
+        d |= d >> 2;
+        d |= d >> 1;
+        return static_cast<int>((((d & kLow4) * kSum4) >> 52) & 15);
     } else {
         return nonzeroBytes(x.a ^ y.a) + nonzeroBytes(x.b ^ y.b);
     }
 }
 
+// Whether every byte fits the narrow packing.
 bool allMasks(const model::MaskItems& m) {
     for (uint8_t b : m)
-        if (b > 7) return false;
+        if (b > 15) return false;
     return true;
 }
 
 template <bool Narrow>
-std::vector<Packed> packAll(const std::vector<model::MaskItems>& rows) {
-    std::vector<Packed> out(rows.size());
+std::vector<Packed<Narrow>> packAll(const std::vector<model::MaskItems>& rows) {
+    std::vector<Packed<Narrow>> out(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) out[i] = pack<Narrow>(rows[i]);
     return out;
 }
@@ -97,7 +106,7 @@ int32_t greedyMarks(const std::vector<model::MaskItems>& rows, std::vector<uint8
                     bool reverse, bool visitYield) {
     const int32_t n = static_cast<int32_t>(rows.size());
     std::vector<int32_t> cand;
-    std::vector<Packed> keys;
+    std::vector<Packed<Narrow>> keys;
     cand.reserve(rows.size());
     keys.reserve(rows.size());
     for (int32_t i = 0; i < n; ++i) {
@@ -105,24 +114,23 @@ int32_t greedyMarks(const std::vector<model::MaskItems>& rows, std::vector<uint8
         cand.push_back(i);
         keys.push_back(pack<Narrow>(rows[static_cast<size_t>(i)]));
     }
-    int32_t marked = 0;
+    const size_t initial = cand.size();
+    std::vector<int32_t> all(cand);
     int64_t visits = 0;
     int32_t lastPos = 0;  // 1-based position of the previous turn
     for (size_t t = 0; t < cand.size(); ++t) {
         const int32_t i = cand[t];
         if (i >= n - 1) break;  // the last record visits nothing
-        const Packed ref = keys[t];
+        const Packed<Narrow> ref = keys[t];
+        // Keeps, in order, the later candidates that this record leaves unmarked.
         size_t w = t + 1;
-        for (size_t r = t + 1; r < cand.size(); ++r) {
-            const bool near = differing<Narrow>(ref, keys[r]) < lDisp;
-            if (near != reverse) {
-                skip[static_cast<size_t>(cand[r])] = 1;
-                ++marked;
-            } else {
-                cand[w] = cand[r];
-                keys[w] = keys[r];
-                ++w;
-            }
+        const size_t end = cand.size();
+        for (size_t r = t + 1; r < end; ++r) {
+            const Packed<Narrow> kr = keys[r];
+            if ((differing<Narrow>(ref, kr) < lDisp) != reverse) continue;
+            keys[w] = kr;
+            cand[w] = cand[r];
+            ++w;
         }
         cand.resize(w);
         keys.resize(w);
@@ -135,7 +143,10 @@ int32_t greedyMarks(const std::vector<model::MaskItems>& rows, std::vector<uint8
             lastPos = i + 1;
         }
     }
-    return marked;
+    // The candidates that did not survive were marked.
+    for (int32_t i : all) skip[static_cast<size_t>(i)] = 1;
+    for (int32_t i : cand) skip[static_cast<size_t>(i)] = 0;
+    return static_cast<int32_t>(initial - cand.size());
 }
 
 int32_t greedy(const std::vector<model::MaskItems>& rows, std::vector<uint8_t>& skip, int32_t lDisp,
@@ -162,7 +173,7 @@ std::vector<int32_t> unmarked(const std::vector<uint8_t>& skip) {
 template <bool Narrow>
 int32_t markAgainst(const std::vector<model::MaskItems>& rows, const model::MaskItems& ref,
                     std::vector<uint8_t>& skip, int32_t lDisp, bool reverse) {
-    const Packed r = pack<Narrow>(ref);
+    const Packed<Narrow> r = pack<Narrow>(ref);
     int32_t marked = 0;
     for (size_t j = 0; j < rows.size(); ++j) {
         const bool near = differing<Narrow>(r, pack<Narrow>(rows[j])) < lDisp;
@@ -185,12 +196,12 @@ int32_t markAgainst(const std::vector<model::MaskItems>& rows, const model::Mask
 template <bool Narrow>
 std::vector<int32_t> farFromAll(const std::vector<model::MaskItems>& rows, const ComboTable& refs,
                                 int32_t lDisp, cMediaGroupA::ProgressDisplay* progress) {
-    const std::vector<Packed> refKeys = packAll<Narrow>(refs.rows());
+    const std::vector<Packed<Narrow>> refKeys = packAll<Narrow>(refs.rows());
     std::vector<int32_t> keep;
     for (size_t i = 0; i < rows.size(); ++i) {
-        const Packed k = pack<Narrow>(rows[i]);
+        const Packed<Narrow> k = pack<Narrow>(rows[i]);
         bool nearAny = false;
-        for (const Packed& r : refKeys)
+        for (const Packed<Narrow>& r : refKeys)
             if (differing<Narrow>(k, r) < lDisp) {
                 nearAny = true;
                 break;
