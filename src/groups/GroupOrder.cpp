@@ -33,18 +33,30 @@ inline void yieldNow() { util::detail::yieldToEvents(); }
 float keyOf(model::cQuarnelby& scratch, const model::MaskItems& masks, int32_t lSort) {
     scratch.setMasks(masks);  // error 9 for a byte that is no mask
     switch (lSort) {
-        case SortByBetCount: return static_cast<float>(scratch.Amount());
-        case SortByT3: return static_cast<float>(scratch.t3());
-        case SortByT1: return static_cast<float>(scratch.t1());
-        case SortByT0: return static_cast<float>(scratch.t0());
-        case SortBySla: return static_cast<float>(scratch.sla());
-        case SortBySlb: return static_cast<float>(scratch.slb());
-        case SortBySlc: return static_cast<float>(scratch.slc());
-        case SortByDegree: return scratch.Degree();
-        case SortByExpectation: return scratch.Expect();
-        case SortByT310: return static_cast<float>(scratch.t3() * 225 + scratch.t1() * 15 + scratch.t0());
-        case SortBySlabc: return static_cast<float>(scratch.sla() * 225 + scratch.slb() * 15 + scratch.slc());
-        default: return 0;
+        case SortByBetCount:
+            return static_cast<float>(scratch.Amount());
+        case SortByT3:
+            return static_cast<float>(scratch.t3());
+        case SortByT1:
+            return static_cast<float>(scratch.t1());
+        case SortByT0:
+            return static_cast<float>(scratch.t0());
+        case SortBySla:
+            return static_cast<float>(scratch.sla());
+        case SortBySlb:
+            return static_cast<float>(scratch.slb());
+        case SortBySlc:
+            return static_cast<float>(scratch.slc());
+        case SortByDegree:
+            return scratch.Degree();
+        case SortByExpectation:
+            return scratch.Expect();
+        case SortByT310:
+            return static_cast<float>(scratch.t3() * 225 + scratch.t1() * 15 + scratch.t0());
+        case SortBySlabc:
+            return static_cast<float>(scratch.sla() * 225 + scratch.slb() * 15 + scratch.slc());
+        default:
+            return 0;
     }
 }
 
@@ -213,7 +225,8 @@ int32_t cMediaGroupA::MediaSelectByAuthor(const QStringList& szAuthors, int32_t 
     const int32_t n = Count();
     if (n < 1 || szAuthors.isEmpty()) return 0;
     std::vector<QString> lower(static_cast<size_t>(n));
-    for (int32_t i = 0; i < n; ++i) lower[static_cast<size_t>(i)] = authors_[static_cast<size_t>(i)].toLower();
+    for (int32_t i = 0; i < n; ++i)
+        lower[static_cast<size_t>(i)] = authors_[static_cast<size_t>(i)].toLower();
     std::vector<int32_t> keep;
     for (const QString& entry : szAuthors) {
         const QString want = entry.toLower();

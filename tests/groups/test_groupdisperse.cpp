@@ -101,7 +101,8 @@ TEST(GroupDisperse, DisperseKeepsRecordsFarFromEarlierKeptOnes) {
 TEST(GroupDisperse, DisperseLimitsAndMarks) {
     auto group = [] {
         cMediaGroupA g;
-        for (int i = 0; i < 4; ++i) g.AddItems(fill(static_cast<uint8_t>(i + 1)), 1, QString::number(i + 1), QString());
+        for (int i = 0; i < 4; ++i)
+            g.AddItems(fill(static_cast<uint8_t>(i + 1)), 1, QString::number(i + 1), QString());
         return g;
     };
     cMediaGroupA g = group();

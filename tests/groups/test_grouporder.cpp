@@ -104,7 +104,7 @@ TEST(GroupOrder, MediaSortKeys) {
         {groups::SortByT1, 0, {2, 3, 1, 4}},
         {groups::SortByT1, 1, {4, 1, 3, 2}},
         {groups::SortByT0, 0, {1, 3, 4, 2}},
-        {groups::SortByT310, 0, {2, 3, 1, 4}},  // t3 equal throughout: t1 decides
+        {groups::SortByT310, 0, {2, 3, 1, 4}},      // t3 equal throughout: t1 decides
         {groups::SortByBetCount, 1, {2, 4, 1, 3}},  // 32, 27, 4, 3 single bets
     };
     for (const Case& c : cases) {
@@ -133,7 +133,11 @@ TEST(GroupOrder, MediaSelectRanges) {
         std::vector<int> kept;
     };
     const Case cases[] = {
-        {8, 5, {8, 9, 10}}, {3, 0, {}}, {11, 5, {}}, {2, 3, {2, 3, 4}}, {1, 10, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {8, 5, {8, 9, 10}},
+        {3, 0, {}},
+        {11, 5, {}},
+        {2, 3, {2, 3, 4}},
+        {1, 10, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
     };
     for (const Case& c : cases) {
         cMediaGroupA g = numbered(10);

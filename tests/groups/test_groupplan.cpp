@@ -44,11 +44,12 @@ TEST(GroupPlan, WorkedExample) {
     const QString want = kHead + QStringLiteral("E|0-22;\aS|0-10;\a|QuarnelbyCenter;") +
                          item(QStringLiteral("F"), kR1, range) + item(QStringLiteral("F"), kR2, range) +
                          item(kR1, kR2, range) + kTail;
-    EXPECT_EQ(g.MediaZcpText(QStringLiteral("F"), range, QStringLiteral("0-22"), QStringLiteral("0-10")), want);
+    EXPECT_EQ(g.MediaZcpText(QStringLiteral("F"), range, QStringLiteral("0-22"), QStringLiteral("0-10")),
+              want);
     // The literal form of line 2, character for character.
-    EXPECT_TRUE(want.contains(
-        QStringLiteral("超级媒体对比过滤=E|0-22;\x07S|0-10;\x07|QuarnelbyCenter;F-Desk|3(310)0(31)1(10)(30)3(31)0(10)"
-                       "1(310)(30):-2~2|-4~4;\x07")));
+    EXPECT_TRUE(want.contains(QStringLiteral(
+        "超级媒体对比过滤=E|0-22;\x07S|0-10;\x07|QuarnelbyCenter;F-Desk|3(310)0(31)1(10)(30)3(31)0(10)"
+        "1(310)(30):-2~2|-4~4;\x07")));
 }
 
 TEST(GroupPlan, HeadVariantsAndEmptyTexts) {
@@ -65,7 +66,8 @@ TEST(GroupPlan, HeadVariantsAndEmptyTexts) {
         const QString want = kHead + c.head + item(QStringLiteral("F"), kR1, QStringLiteral("r")) +
                              item(QStringLiteral("F"), kR2, QStringLiteral("r")) +
                              item(kR1, kR2, QStringLiteral("r")) + kTail;
-        EXPECT_EQ(g.MediaZcpText(QStringLiteral("F"), QStringLiteral("r"), c.basic, c.super), want) << c.head.toStdString();
+        EXPECT_EQ(g.MediaZcpText(QStringLiteral("F"), QStringLiteral("r"), c.basic, c.super), want)
+            << c.head.toStdString();
     }
     // Empty first row and range: items begin with "-" and end with ":" and the terminator.
     const QString t = g.MediaZcpText(QString(), QString(), QString(), QString());
@@ -90,13 +92,15 @@ TEST(GroupPlan, CountsOfRows) {
 
     // More unmarked records than AfterCompare says: error 9 and no text.
     g.AddItems(fill(2), 1, QStringLiteral("n"), QStringLiteral("Lamp"));
-    EXPECT_EQ(errorOf([&] { (void)g.MediaZcpText(QStringLiteral("F"), QStringLiteral("r"), QString(), QString()); }),
+    EXPECT_EQ(errorOf([&] {
+                  (void)g.MediaZcpText(QStringLiteral("F"), QStringLiteral("r"), QString(), QString());
+              }),
               9);
     // Fewer: the rows left over are empty texts.
     g.setAfterCompare(3);
     EXPECT_EQ(g.MediaZcpText(QStringLiteral("F"), QStringLiteral("r"), QString(), QString()),
-              kHead + item("F", kR1, "r") + item("F", kR2, "r") + item("F", QString(), "r") + item(kR1, kR2, "r") +
-                  item(kR1, QString(), "r") + item(kR2, QString(), "r") + kTail);
+              kHead + item("F", kR1, "r") + item("F", kR2, "r") + item("F", QString(), "r") +
+                  item(kR1, kR2, "r") + item(kR1, QString(), "r") + item(kR2, QString(), "r") + kTail);
     // Clear keeps AfterCompare: every row beyond the first is empty.
     g.Clear();
     g.setAfterCompare(1);
