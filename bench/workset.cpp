@@ -1,0 +1,137 @@
+// The working set over 100,000 media: loading into the list model in one batch, a header
+// sort by every column, the criterion sort with range selection, uniquifying; and the
+// quadratic discretization over 10,000 media.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <random>
+#include <vector>
+
+#include "model/IssueTable.h"
+#include "model/cQuarnelby.h"
+#include "workset/MediaListModel.h"
+#include "workset/MediaWorkingSet.h"
+
+namespace {
+
+constexpr int kMedia = 100000;
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "bench_workset";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication a(argc, argv);
+    return a;
+}
+
+void setUpIssue() {
+    model::ResetIssueTable();
+    model::SetIssueList({2009069});
+    model::setCurrentIssueIndex(0);
+    model::IssueRecord& r = *model::CurrentRecord();
+    std::mt19937 gen(5);
+    std::uniform_real_distribution<float> share(0.1f, 0.6f);
+    r.Probs.dim(14);
+    r.OddsChoices.dim(14);
+    for (int m = 0; m < 14; ++m) {
+        const float a = share(gen), b = share(gen) * (1 - a);
+        r.Probs(0, m) = a;
+        r.Probs(1, m) = b;
+        r.Probs(2, m) = 1 - a - b;
+        for (int k = 0; k < 3; ++k) r.OddsChoices(k, m) = k;
+    }
+    r.Results.assign(14, 0);
+}
+
+const std::vector<model::cQuarnelby>& randomMedia(int n) {
+    static std::vector<model::cQuarnelby> media;
+    if (int(media.size()) == n) return media;
+    media.clear();
+    std::mt19937 gen(3);
+    std::uniform_int_distribution<int> mask(1, 7);
+    for (int i = 0; i < n; ++i) {
+        model::MaskItems m{};
+        for (auto& b : m) b = static_cast<uint8_t>(mask(gen));
+        model::cQuarnelby q;
+        q.setMasks(m);
+        q.setName(QStringLiteral("媒体%1").arg(i));
+        q.setAuthor(QStringLiteral("作者%1").arg(i % 97));
+        media.push_back(std::move(q));
+    }
+    return media;
+}
+
+void load(MediaWorkingSet& ws, int n) {
+    ws.BeginBatch();
+    for (const model::cQuarnelby& m : randomMedia(n)) ws.AddMedia(m);
+    ws.EndBatch();
+}
+
+void BM_LoadIntoModel(benchmark::State& state) {
+    app();
+    setUpIssue();
+    for (auto _ : state) {
+        MediaWorkingSet ws;
+        MediaListModel model(ws);
+        load(ws, kMedia);
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+}
+BENCHMARK(BM_LoadIntoModel)->Unit(benchmark::kMillisecond);
+
+void BM_HeaderSort(benchmark::State& state) {
+    app();
+    setUpIssue();
+    MediaWorkingSet ws;
+    MediaListModel model(ws);
+    load(ws, kMedia);
+    const int column = int(state.range(0));
+    bool desc = false;
+    for (auto _ : state) {
+        ws.SortRowsByColumn(column, desc);
+        desc = !desc;
+    }
+}
+BENCHMARK(BM_HeaderSort)->DenseRange(0, MediaWorkingSet::ColumnCount - 1)->Unit(benchmark::kMillisecond);
+
+void BM_CriterionRange(benchmark::State& state) {
+    app();
+    setUpIssue();
+    for (auto _ : state) {
+        state.PauseTiming();
+        MediaWorkingSet ws;
+        MediaListModel model(ws);
+        ws.Yield = nullptr;
+        load(ws, kMedia);
+        state.ResumeTiming();
+        ws.MediaRange(int32_t(state.range(0)), 1, 1, kMedia / 2);
+    }
+}
+BENCHMARK(BM_CriterionRange)->Arg(1)->Arg(9)->Arg(11)->Unit(benchmark::kMillisecond);
+
+void BM_Uniquify(benchmark::State& state) {
+    app();
+    setUpIssue();
+    MediaWorkingSet ws;
+    load(ws, kMedia);
+    for (auto _ : state) {
+        ws.MediaRestore();
+        benchmark::DoNotOptimize(ws.ExcludeDuplicates(int32_t(state.range(0))));
+    }
+}
+BENCHMARK(BM_Uniquify)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_Disperse10k(benchmark::State& state) {
+    app();
+    setUpIssue();
+    MediaWorkingSet ws;
+    load(ws, 10000);
+    for (auto _ : state) {
+        ws.MediaRestore();
+        benchmark::DoNotOptimize(ws.MediaDisperse(int32_t(state.range(0))));
+    }
+}
+BENCHMARK(BM_Disperse10k)->Arg(1)->Arg(7)->Arg(13)->Unit(benchmark::kMillisecond);
+
+}  // namespace
