@@ -20,6 +20,8 @@
 //   cMediaScript.cpp          fields, binding, the whole-media setters, the engine
 //   cMediaScriptText.cpp      text layouts, comparison, replacement, choice forms, stakes
 //   cMediaScriptMatches.cpp   match-set arguments and the per-match counters
+//   cMediaScriptMeasures.cpp  picks as text, expectation, cold/hot index, random media, ranges
+//   cMediaScriptPrizes.cpp    prize figures, result codes, pattern tests, hits
 //   cMediaScriptDispatch.cpp  the member table that scripts call through
 #include <QString>
 #include <cstdint>
@@ -117,6 +119,34 @@ public:
     // counters when the current issue has no odds order.
     int32_t count(MatchCounter which, model::MatchSet Nums = model::kAllMatches) const;
 
+    // ---- measures and generation ----
+    // Plain forms of the chosen matches' masks in match order, joined by "-".
+    QString Combo(model::MatchSet Nums = model::kAllMatches) const;
+    // Expected hits by the current issue's probabilities (error 9 when the record was never
+    // derived), by result counts / 3 when its table does not cover 14 matches.
+    float Expect(model::MatchSet Nums = model::kAllMatches) const;
+    float MathExp(model::MatchSet Nums = model::kAllMatches) const;
+    // Cold/hot index: 100 neutral. `all` is true for a call without arguments.
+    float Degree(model::MatchSet Nums = model::kAllMatches, bool all = true) const;
+    void Intelligence(int32_t lTri, int32_t lDbl, const QString& MediaName, const QString& AuthorName);
+    bool Range1(const QString& szRange) { return readRange(szRange, min1_, max1_); }
+    bool Range2(const QString& szRange) { return readRange(szRange, min2_, max2_); }
+
+    // ---- prizes, result codes, text matches, hits ----
+    // Prize figures of the current issue (0 Money, 1 Money1, 2 Money2, 3 Money3); error 9 when
+    // the current record has no such figure.
+    float Money(int which) const;
+    // Numeric form of match lIndex's mask (g), or of it in odds choices of the current issue (X);
+    // -1 outside 1..14 or when the object does not hold 14 masks.
+    int32_t g(int32_t lIndex) const;
+    int32_t X(int32_t lIndex) const;
+    // Pattern test on a text (the picks as text when `text` is null); true on any error.
+    bool Match(const QString* text, const QString& pattern) const;
+    // Whether the pattern has a match in the text; false on any error.
+    bool MatchCount(const QString* text, const QString& pattern) const;
+    // Hits against a result text under a match type (0 on an unreadable text).
+    int32_t hits(const QString& result, int32_t matchType = 1) const;
+
     // ---- script ranges ----
     int32_t Min1() const { return min1_; }
     int32_t Max1() const { return max1_; }
@@ -129,6 +159,7 @@ public:
 
 private:
     void recount();
+    static bool readRange(const QString& szRange, int32_t& lo, int32_t& hi);
     void setGroupMasks(const QStringList& groups);
 
     std::vector<uint8_t> masks_;

@@ -2,6 +2,7 @@
 // values to the members' parameter types and of their results back.
 #include "model/IssueRecord.h"
 #include "platform/vb/VbError.h"
+#include "platform/vb/VbNumeric.h"
 #include "script/MediaDispatch.h"
 #include "script/ScriptArgs.h"
 #include "script/cMediaScript.h"
@@ -35,6 +36,47 @@ void bindObject(cMediaScript& s, const Value& v) {
     s.setName(script::invokeByName(*obj, QStringLiteral("Name")).toString());
     s.setAuthor(script::invokeByName(*obj, QStringLiteral("Author")).toString());
     s.setItems(bytesFrom0(script::invokeByName(*obj, QStringLiteral("Items"))));
+}
+
+template <int Which>
+Value money(Dispatchable& s, CallArgs&) {
+    return sng(S(s).Money(Which));
+}
+
+// The pattern-test arguments: none, a pattern (tested on the picks as text), or a text and a
+// pattern. A conversion error is raised to the caller, which traps it.
+template <bool Count>
+Value patternTest(Dispatchable& s, CallArgs& a) {
+    if (a.size() == 0) return boolean(true);
+    const cMediaScript& o = S(s);
+    try {
+        if (a.size() == 1) {
+            const QString pattern = a[0].toString();
+            return boolean(Count ? o.MatchCount(nullptr, pattern) : o.Match(nullptr, pattern));
+        }
+        const QString text = a[0].toString();
+        const QString pattern = a[1].toString();
+        return boolean(Count ? o.MatchCount(&text, pattern) : o.Match(&text, pattern));
+    } catch (const vb::Error&) {
+        return boolean(!Count);
+    }
+}
+
+bool isNumericValue(const Value& v) {
+    if (v.isString()) return vb::parseNumber(v.rawString()).has_value();
+    return v.isNumberLike();
+}
+
+Value hitsOf(Dispatchable& s, CallArgs& a) {
+    const cMediaScript& o = S(s);
+    if (!o.holds14() || a.size() == 0) return lng(0);
+    try {
+        int32_t type = 1;
+        if (a.has(1) && isNumericValue(a[1])) type = a[1].toLong();
+        return lng(o.hits(a[0].toString(), type));
+    } catch (const vb::Error&) {
+        return lng(0);
+    }
 }
 
 template <MatchCounter C>
@@ -192,6 +234,17 @@ const script::DispatchTable& cMediaScript::dispatchTable() const {
             .method("slac", 0, -1, counter<MatchCounter::slac>)
             .method("slbc", 0, -1, counter<MatchCounter::slbc>)
             .method("slabc", 0, -1, counter<MatchCounter::slabc>)
+            // measures over a set of matches
+            .method("Combo", 0, -1,
+                    [](Dispatchable& s, CallArgs& a) { return str(S(s).Combo(matchSetOfArgs(a))); })
+            .method("Expect", 0, -1,
+                    [](Dispatchable& s, CallArgs& a) { return sng(S(s).Expect(matchSetOfArgs(a))); })
+            .method("MathExp", 0, -1,
+                    [](Dispatchable& s, CallArgs& a) { return sng(S(s).MathExp(matchSetOfArgs(a))); })
+            .method("Degree", 0, -1,
+                    [](Dispatchable& s, CallArgs& a) {
+                        return sng(S(s).Degree(matchSetOfArgs(a), a.size() == 0));
+                    })
             // whole-media setter and text helpers
             .method("Init", 3, 3,
                     [](Dispatchable& s, CallArgs& a) {
@@ -208,7 +261,16 @@ const script::DispatchTable& cMediaScript::dispatchTable() const {
                     })
             .method("Dyj2Std", 1, 1,
                     [](Dispatchable&, CallArgs& a) { return str(cMediaScript::Dyj2Std(a[0].toString())); })
-            // script ranges
+            // random media and script ranges
+            .method("Intelligence", 4, 4,
+                    [](Dispatchable& s, CallArgs& a) {
+                        S(s).Intelligence(a[0].toLong(), a[1].toLong(), a[2].toString(), a[3].toString());
+                        return Value();
+                    })
+            .method("Range1", 1, 1,
+                    [](Dispatchable& s, CallArgs& a) { return boolean(S(s).Range1(a[0].toString())); })
+            .method("Range2", 1, 1,
+                    [](Dispatchable& s, CallArgs& a) { return boolean(S(s).Range2(a[0].toString())); })
             .property(
                 "Min1", [](Dispatchable& s, CallArgs&) { return lng(S(s).Min1()); },
                 [](Dispatchable& s, CallArgs&, const Value& v) { S(s).setMin1(v.toLong()); })
@@ -220,7 +282,17 @@ const script::DispatchTable& cMediaScript::dispatchTable() const {
                 [](Dispatchable& s, CallArgs&, const Value& v) { S(s).setMin2(v.toLong()); })
             .property(
                 "Max2", [](Dispatchable& s, CallArgs&) { return lng(S(s).Max2()); },
-                [](Dispatchable& s, CallArgs&, const Value& v) { S(s).setMax2(v.toLong()); });
+                [](Dispatchable& s, CallArgs&, const Value& v) { S(s).setMax2(v.toLong()); })
+            // prizes, result codes, pattern tests, hits
+            .method("Money", 0, -1, money<0>)
+            .method("Money1", 0, -1, money<1>)
+            .method("Money2", 0, -1, money<2>)
+            .method("Money3", 0, -1, money<3>)
+            .method("g", 1, 1, [](Dispatchable& s, CallArgs& a) { return lng(S(s).g(a[0].toLong())); })
+            .method("X", 1, 1, [](Dispatchable& s, CallArgs& a) { return lng(S(s).X(a[0].toLong())); })
+            .method("Match", 0, -1, patternTest<false>)
+            .method("MatchCount", 0, -1, patternTest<true>)
+            .method("hits", 0, -1, hitsOf);
     return t;
 }
 

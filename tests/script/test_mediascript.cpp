@@ -403,7 +403,7 @@ TEST_F(MediaScriptTest, ChoiceFormsFollowTheFavouriteOrder) {
     rec.OddsChoices(2, 13) = 0;
     eng_.object().setComboStd("31-3-3-3-3-3-3-3-3-3-3-3-3-0");
     EXPECT_EQ(eval("ComboX").toString(), "3-31-3-3-3-3-3-3-3-3-3-3-3-3");
-    eng_.host().ExecuteStatement("x = ItemsX : x(0) = CByte(2 + 8) : ItemsX = x");
+    eng_.host().ExecuteStatement("v = ItemsX : v(0) = CByte(2 + 8) : ItemsX = v");
     EXPECT_EQ(eval("GetString(0)").toString(), "31-3-3-3-3-3-3-3-3-3-3-3-3-1");
     EXPECT_EQ(script::toByteVector(eval("ItemsX"))[0], 2);
     eng_.host().ExecuteStatement("ComboX = \"1-3-3-3-3-3-3-3-3-3-3-3-3\"");
