@@ -122,6 +122,10 @@ TEST(GroupOrder, UnknownSortKeyFailsAndLeavesTheGroup) {
         EXPECT_EQ(errorOf([&] { g.MediaSortSelect(key, 0, 1, 1); }), 9);
         EXPECT_EQ(names(g), (std::vector<int>{1, 2, 3}));
     }
+    // No record due: the group is emptied before any key is read.
+    cMediaGroupA g = numbered({3, 1, 2});
+    g.MediaSortSel(99, 0, 4, 1);
+    EXPECT_EQ(g.Count(), 0);
     // A group of one record is never sorted, so no key is looked at.
     cMediaGroupA one = numbered(1);
     EXPECT_EQ(errorOf([&] { one.MediaSort(99, 0); }), 0);

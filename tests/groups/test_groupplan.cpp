@@ -101,6 +101,13 @@ TEST(GroupPlan, CountsOfRows) {
     EXPECT_EQ(g.MediaZcpText(QStringLiteral("F"), QStringLiteral("r"), QString(), QString()),
               kHead + item("F", kR1, "r") + item("F", kR2, "r") + item("F", QString(), "r") +
                   item(kR1, kR2, "r") + item(kR1, QString(), "r") + item(kR2, QString(), "r") + kTail);
+    // A record without masks cannot be written as a row.
+    cMediaGroupA bad;
+    bad.AddMedia(model::cQuarnelby());
+    bad.DisperseComp(fill(1), 0);
+    EXPECT_EQ(errorOf([&] { (void)bad.MediaZcpText(QStringLiteral("F"), QString(), QString(), QString()); }),
+              9);
+
     // Clear keeps AfterCompare: every row beyond the first is empty.
     g.Clear();
     g.setAfterCompare(1);
