@@ -276,6 +276,7 @@ struct Batch {
         hiStart.push_back(static_cast<int32_t>(hiPool.size()));
         loStart.push_back(static_cast<int32_t>(loPool.size()));
     }
+    size_t poolSize() const { return hiPool.size() + loPool.size(); }
     int32_t records() const { return static_cast<int32_t>(hiStart.size()) - 1; }
     // Sorts the records into their rows (a counting sort by high code).
     void sort() {
@@ -302,7 +303,17 @@ struct Batch {
                 const auto r = static_cast<size_t>(entries[static_cast<size_t>(e)]);
                 const int32_t* lo = loPool.data() + loStart[r];
                 const int32_t n = loStart[r + 1] - loStart[r];
-                for (int32_t b = 0; b < n; ++b) top = std::max(top, ++row[lo[b]]);
+                // Four running maxima keep the comparisons off one dependency chain.
+                int32_t t1 = top, t2 = top, t3 = top;
+                int32_t b = 0;
+                for (; b + 4 <= n; b += 4) {
+                    top = std::max(top, ++row[lo[b]]);
+                    t1 = std::max(t1, ++row[lo[b + 1]]);
+                    t2 = std::max(t2, ++row[lo[b + 2]]);
+                    t3 = std::max(t3, ++row[lo[b + 3]]);
+                }
+                for (; b < n; ++b) top = std::max(top, ++row[lo[b]]);
+                top = std::max(std::max(top, t1), std::max(t2, t3));
             }
         }
         return top;
@@ -317,9 +328,11 @@ int64_t Pass::runBatched() {
             : static_cast<int>(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8));
     const auto rows = static_cast<size_t>(model::Pow3[c.Khi]);
     // A batch holds about this many single bets (at least two per cell of the map, so that a
-    // row is reused within a batch), and at most 65,536 records.
+    // row is reused within a batch), at most 65,536 records and lists of at most 2^18 codes.
     const int64_t batchBets = std::max<int64_t>(int64_t(1) << 22, 2 * int64_t(c.combos)) * threads;
     constexpr int32_t kBatchRecords = 65536;
+    // The lists of a batch stay small enough for the cache (1 MB), as every row reads them.
+    constexpr size_t kBatchPool = size_t(1) << 18;
 
     const int32_t n = g.Count();
     int32_t mx = coverMax ? *coverMax : kLongMin;
@@ -328,7 +341,8 @@ int64_t Pass::runBatched() {
         batch.clear(static_cast<int32_t>(rows));
         int64_t bets = 0;
         int32_t end = i;
-        for (; end < n && bets < batchBets && end - i < kBatchRecords; ++end) {
+        for (; end < n && bets < batchBets && end - i < kBatchRecords && batch.poolSize() < kBatchPool;
+             ++end) {
             const model::MaskItems& m = g.masks(end);
             const int32_t p = betsOrBad(m, c);
             if (p > 0)
