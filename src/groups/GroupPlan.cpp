@@ -73,10 +73,6 @@ bool emitPlan(const Encoded<S>& e, Flush&& flush) {
     return flush(out);
 }
 
-}  // namespace
-
-namespace {
-
 // Builds the plan's pieces as texts; false when no plan is due (AfterCompare < 1).
 bool planParts(const cMediaGroupA& g, int32_t afterCompare, const QString& szFirst, const QString& szRange,
                const QString& szBasic, const QString& szSuper, PlanParts& parts) {
