@@ -1,28 +1,40 @@
 #include "workset/MediaListModel.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QStyle>
 #include <QTreeView>
 #include <algorithm>
 #include <set>
 
-MediaListModel::MediaListModel(MediaWorkingSet& ws, QObject* parent) : QAbstractTableModel(parent), ws_(ws) {
-    ws_.setListener(this);
+MediaListModel::MediaListModel(MediaWorkingSet& ws, QObject* parent) : QAbstractTableModel(parent), ws_(&ws) {
+    ws_->setListener(this);
 }
 
-MediaListModel::~MediaListModel() { ws_.setListener(nullptr); }
+MediaListModel::~MediaListModel() {
+    if (ws_) ws_->setListener(nullptr);
+}
 
-int MediaListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ws_.Count(); }
+void MediaListModel::workingSetGone() {
+    beginResetModel();
+    ws_ = nullptr;
+    endResetModel();
+}
+
+int MediaListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() || !ws_ ? 0 : ws_->Count();
+}
 
 int MediaListModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : MediaWorkingSet::ColumnCount;
 }
 
 QVariant MediaListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= ws_.Count()) return {};
-    const MediaWorkingSet::Entry& e = ws_.at0(size_t(index.row()));
+    if (!ws_ || !index.isValid() || index.row() >= ws_->Count()) return {};
+    const MediaWorkingSet::Entry& e = ws_->at0(size_t(index.row()));
     switch (role) {
         case Qt::DisplayRole:
             return MediaWorkingSet::CellText(e, index.column());
@@ -30,7 +42,7 @@ QVariant MediaListModel::data(const QModelIndex& index, int role) const {
             if (index.column() == MediaWorkingSet::ColName) return e.media.Killed() ? killed_ : live_;
             return {};
         case Qt::ToolTipRole:
-            return ws_.ToolTip().isEmpty() ? QVariant() : QVariant(ws_.ToolTip());
+            return ws_->ToolTip().isEmpty() ? QVariant() : QVariant(ws_->ToolTip());
         default:
             return {};
     }
@@ -52,7 +64,43 @@ void MediaListModel::rowsChanged(int first0, int last0) {
 
 namespace workset {
 
-MediaListModel* AttachMediaList(QTreeView* view, MediaWorkingSet& ws) {
+namespace {
+
+// Keeps the view over its host and hands the host's keys and menu requests on.
+class HostLink : public QObject {
+public:
+    HostLink(QWidget* host, QTreeView* view) : QObject(view), host_(host), view_(view) {
+        host->installEventFilter(this);
+        view->installEventFilter(this);
+        fit();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == host_ && (e->type() == QEvent::Resize || e->type() == QEvent::Show)) fit();
+        if (watched == view_ && e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            const auto mods = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+            if (k->key() == Qt::Key_C && mods == Qt::ControlModifier) {
+                QKeyEvent copy(QEvent::KeyPress, k->key(), k->modifiers());
+                QCoreApplication::sendEvent(host_, &copy);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    void fit() { view_->setGeometry(0, 0, host_->width(), host_->height()); }
+    QWidget* host_;
+    QTreeView* view_;
+};
+
+}  // namespace
+
+QTreeView* AttachMediaList(QWidget* host, MediaWorkingSet& ws) {
+    auto* view = new QTreeView(host);
+    view->setObjectName(QStringLiteral("lvwMediaView"));
     auto* model = new MediaListModel(ws, view);
     QStyle* st = view->style();
     model->setIcons(st->standardIcon(QStyle::SP_FileIcon), st->standardIcon(QStyle::SP_DialogCancelButton));
@@ -61,23 +109,31 @@ MediaListModel* AttachMediaList(QTreeView* view, MediaWorkingSet& ws) {
     view->setUniformRowHeights(true);
     view->setAllColumnsShowFocus(true);
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSortingEnabled(false);
-    view->setHeaderHidden(false);
     view->header()->setSectionsClickable(true);
     view->header()->setStretchLastSection(false);
     // Initial widths (twips at 15 a pixel).
     const int twips[MediaWorkingSet::ColumnCount] = {3641, 2540, 1524, 1270, 794, 794, 794,
                                                      794,  794,  794,  1270, 952, 9737};
     for (int c = 0; c < MediaWorkingSet::ColumnCount; ++c) view->setColumnWidth(c, twips[c] / 15);
-    QObject::connect(view->header(), &QHeaderView::sectionClicked, view, [view, &ws](int column) {
+    QObject::connect(view->header(), &QHeaderView::sectionClicked, view, [&ws](int column) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         ws.ColumnClick(column);
         QApplication::restoreOverrideCursor();
-        (void)view;
     });
     QObject::connect(view, &QAbstractItemView::clicked, view,
                      [&ws](const QModelIndex& idx) { ws.ItemClick(idx.row() + 1); });
-    return model;
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(view, &QWidget::customContextMenuRequested, view, [host, view](const QPoint& p) {
+        if (host->contextMenuPolicy() != Qt::CustomContextMenu) return;
+        const QWidget* target = host;
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(host)) target = area->viewport();
+        Q_EMIT host->customContextMenuRequested(target->mapFromGlobal(view->viewport()->mapToGlobal(p)));
+    });
+    new HostLink(host, view);
+    view->show();
+    return view;
 }
 
 std::vector<int32_t> SelectedRows(QTreeView* view) {

@@ -15,7 +15,8 @@ public:
     explicit MediaListModel(MediaWorkingSet& ws, QObject* parent = nullptr);
     ~MediaListModel() override;
 
-    MediaWorkingSet& WorkingSet() const { return ws_; }
+    // Null once the working set is gone.
+    MediaWorkingSet* WorkingSet() const { return ws_; }
     void setIcons(const QIcon& live, const QIcon& killed) {
         live_ = live;
         killed_ = killed;
@@ -32,18 +33,20 @@ public:
     void aboutToAppend(int first0, int last0) override;
     void appended() override;
     void rowsChanged(int first0, int last0) override;
+    void workingSetGone() override;
 
 private:
-    MediaWorkingSet& ws_;
+    MediaWorkingSet* ws_;
     QIcon live_, killed_;
 };
 
 namespace workset {
 
-// Gives the main window's media list its model and behaviour: header clicks sort the working
-// set, a row click chooses the current media (and the list's tool tip), the right button
-// asks for the pop-up menu through onPopup. Returns the model (owned by the view).
-MediaListModel* AttachMediaList(QTreeView* view, MediaWorkingSet& ws);
+// Builds the working set's list over the main window's media list `host`: a view that
+// covers the host and is shown, hidden and sized with it. Header clicks sort the working set,
+// a row click chooses the current media (and the tool tip), Ctrl+C and the right button's
+// menu request reach the host as if they had happened there. Returns the view.
+QTreeView* AttachMediaList(QWidget* host, MediaWorkingSet& ws);
 
 // The 1-based positions of the selected rows of the list.
 std::vector<int32_t> SelectedRows(QTreeView* view);

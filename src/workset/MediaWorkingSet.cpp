@@ -46,6 +46,10 @@ MediaWorkingSet::MediaWorkingSet() {
     list_.reserve(300);
 }
 
+MediaWorkingSet::~MediaWorkingSet() {
+    if (listener_) listener_->workingSetGone();
+}
+
 QString MediaWorkingSet::ColumnCaption(int column) {
     static const char* const captions[ColumnCount] = {"媒体", "作者", "注数", "冷热", "t3",   "t1",  "t0",
                                                       "sla",  "slb",  "slc",  "期望", "实中", "组合"};

@@ -43,6 +43,8 @@ public:
     virtual void aboutToAppend(int first0, int last0) = 0;
     virtual void appended() = 0;
     virtual void rowsChanged(int first0, int last0) = 0;
+    // The working set is being destroyed; the listener must not reach it any more.
+    virtual void workingSetGone() = 0;
 };
 
 class MediaWorkingSet {
@@ -72,6 +74,7 @@ public:
     };
 
     MediaWorkingSet();
+    ~MediaWorkingSet();
     MediaWorkingSet(const MediaWorkingSet&) = delete;
     MediaWorkingSet& operator=(const MediaWorkingSet&) = delete;
 
@@ -150,7 +153,14 @@ public:
     void MediaSortByAuthor(QHash<QString, int32_t>& DictAuthor);
 
     // ---- condition-list filtering ----
-    void MediaFilterA(filter::cFilterList& objFilterList);
+    // Keeps the media that pass every condition, ordered by the list's sort expression when
+    // it gives a number, cut to the list's run. False when a condition or the sort value
+    // failed (the run ends at once; the set is unchanged).
+    bool MediaFilterA(const filter::cFilterList& objFilterList);
+    // The run kept of S survivors (0-based first position and length) for SelectFrom F and
+    // SelectSize L: all for L = 0; for F < 1 a run of L centred in the S (the odd one left
+    // out at the end); else F .. F + L - 1 cut at S.
+    static std::pair<int32_t, int32_t> FilterRun(int32_t S, int32_t F, int32_t L);
 
     // ---- thinning (kill marks) ----
     int32_t MediaDisperse(int32_t k);
