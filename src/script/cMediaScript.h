@@ -22,6 +22,7 @@
 //   cMediaScriptMatches.cpp   match-set arguments and the per-match counters
 //   cMediaScriptMeasures.cpp  picks as text, expectation, cold/hot index, random media, ranges
 //   cMediaScriptPrizes.cpp    prize figures, result codes, pattern tests, hits
+//   cMediaScriptLists.cpp     favourite-order positions, bet counts, distinct numbers of a list
 //   cMediaScriptDispatch.cpp  the member table that scripts call through
 #include <QString>
 #include <cstdint>
@@ -132,6 +133,15 @@ public:
     bool Range1(const QString& szRange) { return readRange(szRange, min1_, max1_); }
     bool Range2(const QString& szRange) { return readRange(szRange, min2_, max2_); }
 
+    // ---- match orders and counts ----
+    // Match numbers at the chosen positions of the favourites' order (s2n), or positions of the
+    // chosen matches in it (n2s), joined by ","; `all` for a call without arguments. Error 9
+    // when the current record has no such order.
+    static QString s2n(model::MatchSet Nums, bool all);
+    static QString n2s(model::MatchSet Nums, bool all);
+    // Bet count over the chosen matches (Amount for a call without arguments).
+    int32_t Count(model::MatchSet Nums, bool all) const;
+
     // ---- prizes, result codes, text matches, hits ----
     // Prize figures of the current issue (0 Money, 1 Money1, 2 Money2, 3 Money3); error 9 when
     // the current record has no such figure.
@@ -181,6 +191,10 @@ private:
 // numbers add matches; every other value adds nothing. A numeric piece beyond a Long fails
 // with error 6.
 model::MatchSet matchSetOfArgs(script::CallArgs& args, int first = 0);
+
+// CountEx: the number of different whole numbers 0..32767 that a number list holds (whole
+// numbers, arrays of numbers, "a-b" range texts of numeric ends; error 6 for an end beyond a Long).
+int32_t CountEx(script::CallArgs& args);
 
 // A script object and a script host that holds it as "MediaInterface" with its members global.
 class MediaScriptEngine {

@@ -283,6 +283,20 @@ const script::DispatchTable& cMediaScript::dispatchTable() const {
             .property(
                 "Max2", [](Dispatchable& s, CallArgs&) { return lng(S(s).Max2()); },
                 [](Dispatchable& s, CallArgs&, const Value& v) { S(s).setMax2(v.toLong()); })
+            // favourite-order positions and counts
+            .method("s2n", 0, -1,
+                    [](Dispatchable&, CallArgs& a) {
+                        return str(cMediaScript::s2n(matchSetOfArgs(a), a.size() == 0));
+                    })
+            .method("n2s", 0, -1,
+                    [](Dispatchable&, CallArgs& a) {
+                        return str(cMediaScript::n2s(matchSetOfArgs(a), a.size() == 0));
+                    })
+            .method("Count", 0, -1,
+                    [](Dispatchable& s, CallArgs& a) {
+                        return lng(S(s).Count(matchSetOfArgs(a), a.size() == 0));
+                    })
+            .method("CountEx", 0, -1, [](Dispatchable&, CallArgs& a) { return lng(CountEx(a)); })
             // prizes, result codes, pattern tests, hits
             .method("Money", 0, -1, money<0>)
             .method("Money1", 0, -1, money<1>)
