@@ -17,6 +17,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QToolBar>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -35,6 +36,7 @@
 #include "script/Pretreatment.h"
 #include "uikit/ClipboardWatch.h"
 #include "uikit/cStatusHost.h"
+#include "workset/MediaListModel.h"
 
 namespace {
 
@@ -190,7 +192,10 @@ void frmMain::buildFrame() {
     lvwBasic_->setObjectName(QStringLiteral("lvwBasic"));
     lvwMedia_ = makeList(picRightBottom_);
     lvwMedia_->setObjectName(QStringLiteral("lvwMedia"));
-    lvwMedia_->setHeaderHidden(true);  // the working set gives it its columns
+    lvwMedia_->setHeaderHidden(true);  // the working set's view covers it
+    workingSet_ = std::make_unique<MediaWorkingSet>();
+    workingSet_->setServices(this);
+    mediaView_ = workset::AttachMediaList(lvwMedia_, *workingSet_);
     lvwStake_ = makeList(picRightBottom_);
     lvwStake_->setObjectName(QStringLiteral("lvwStake"));
     lvwJob_->hide();
@@ -582,9 +587,14 @@ void frmMain::SetProgress(int32_t pVal) { status_->SetProgress(pVal); }
 void frmMain::StopProgress() { status_->StopProgress(); }
 bool frmMain::StopRequested() const { return status_->StopRequested(); }
 
-int32_t frmMain::MediaRestore() { return MediaRestoreHandler ? MediaRestoreHandler() : 0; }
+int32_t frmMain::MediaRestore() {
+    return MediaRestoreHandler ? MediaRestoreHandler() : workingSet_->MediaRestore();
+}
 void frmMain::AddMedia2ListView(const model::cQuarnelby& myMedia) {
-    if (AddMediaHandler) AddMediaHandler(myMedia);
+    if (AddMediaHandler)
+        AddMediaHandler(myMedia);
+    else if (workingSet_->AddMedia(myMedia))
+        workingSet_->WriteMediaPanel();
 }
 
 int frmMain::IssueBoxCount() const { return cboIssue_->count(); }
@@ -621,7 +631,7 @@ void frmMain::closeEvent(QCloseEvent* e) {
 }
 
 bool frmMain::Unload() {
-    const bool dirty = MediaListDirty && MediaListDirty();
+    const bool dirty = MediaListDirty ? MediaListDirty() : workingSet_->MediaListDirty();
     const bool downloading = RunningJobs && RunningJobs() != 0;
     if (dirty || downloading) {
         const int answer =

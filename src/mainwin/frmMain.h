@@ -17,6 +17,7 @@ class QButtonGroup;
 class QComboBox;
 class QLineEdit;
 class QRadioButton;
+class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
 class ClipboardWatch;
@@ -61,6 +62,7 @@ public:
     int IssueBoxIndex() const override;
     QString IssueBoxText() const override;
     QString ResultBoxText() const override;
+    MediaWorkingSet* WorkingSet() override { return workingSet_.get(); }
 
     // ---- controls and state the later parts of the window use ----
     QComboBox* cboIssue() const { return cboIssue_; }
@@ -70,6 +72,8 @@ public:
     QTreeWidget* lvwBasic() const { return lvwBasic_; }
     QTreeWidget* lvwJob() const { return lvwJob_; }
     QTreeWidget* lvwMedia() const { return lvwMedia_; }
+    // The working set's list, laid over lvwMedia and shown and hidden with it.
+    QTreeView* MediaView() const { return mediaView_; }
     QTreeWidget* lvwStake() const { return lvwStake_; }
     PaneBox* picLeft() const { return picLeft_; }
     PaneBox* picRightTop() const { return picRightTop_; }
@@ -148,6 +152,7 @@ private:
     QTreeWidget* lvwJob_ = nullptr;
     QTreeWidget* lvwBasic_ = nullptr;
     QTreeWidget* lvwMedia_ = nullptr;
+    QTreeView* mediaView_ = nullptr;
     QTreeWidget* lvwStake_ = nullptr;
     cStatusHost* picStatus_ = nullptr;
 
@@ -157,6 +162,7 @@ private:
     std::unique_ptr<StatusServices> status_;
     ClipboardWatch* clipboard_ = nullptr;
     std::shared_ptr<mediascript::Pretreatment> pretreatment_;
+    std::unique_ptr<MediaWorkingSet> workingSet_;  // the media list's data
 
     int oddsView_ = 0;
     bool clipboardMonitorOn_ = true;
