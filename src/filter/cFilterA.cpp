@@ -26,7 +26,7 @@
 // value of type Integer, Long, Single, Double, String, Boolean or Byte makes it a condition.
 #include "filter/cFilterA.h"
 
-#include <exception>
+#include <cmath>
 
 #include "filter/FilterEval.h"
 #include "filter/ValueSets.h"
@@ -65,6 +65,14 @@ regexp::VbRegExp& re(const QString& pattern) {
 
 bool test(const QString& pattern, const QString& text) { return re(pattern).Test(text); }
 regexp::VbMatches execute(const QString& pattern, const QString& text) { return re(pattern).Execute(text); }
+
+// CSng of a number text: error 6 beyond the Single range.
+float toSingle(const QString& text) {
+    bool ok = false;
+    const float v = text.toFloat(&ok);
+    if (!ok || !std::isfinite(v)) vb::raise(6);
+    return v;
+}
 
 std::vector<int32_t> allMatches() {
     std::vector<int32_t> v(model::kMatches);
@@ -165,8 +173,8 @@ void cFilterA::parse(const QString& line) {
         if (m.Count() > 0) {
             comboStr_ = mainStr_ = m[0].SubMatches.value(0);
             combo_ = ComboMasks(comboStr_);
-            min_ = m[0].SubMatches.value(1).toFloat();
-            max_ = m[0].SubMatches.value(2).toFloat();
+            min_ = toSingle(m[0].SubMatches.value(1));
+            max_ = toSingle(m[0].SubMatches.value(2));
             rangeStr_ =
                 QString::number(static_cast<int>(min_)) + u',' + QString::number(static_cast<int>(max_));
             filterType_ = FilterMultiple;
@@ -191,8 +199,8 @@ void cFilterA::parse(const QString& line) {
         const regexp::VbMatches m = execute(kRange, line);
         if (m.Count() == 1) {
             const QString lo = m[0].SubMatches.value(0), hi = m[0].SubMatches.value(1);
-            min_ = lo.toFloat();
-            max_ = hi.toFloat();
+            min_ = toSingle(lo);
+            max_ = toSingle(hi);
             rangeStr_ = lo + u',' + hi;
             main = line.left(m[0].FirstIndex);
         }

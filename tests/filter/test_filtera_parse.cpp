@@ -94,6 +94,8 @@ TEST_F(FilterAParseTest, LineFormsTable) {
         {QStringLiteral("[胜]=+1,3"), 1, 10, false, 1, lo, hi, "[胜]=+1,3", ""},
         {QStringLiteral("[胜]=.5,3"), 1, 10, false, 1, lo, hi, "[胜]=.5,3", ""},
         {QStringLiteral("[胜]=1,2=3,4"), 1, 10, false, 1, lo, hi, "[胜]=1,2=3,4", ""},
+        // a bound beyond the Single range is an error of the parse: invalid line
+        {QStringLiteral("[胜]=%1,1").arg(QString(50, u'9')), 0, 0, false, 1, lo, hi, "", ""},
         // nothing recognised: keep / remove with type 0
         {QStringLiteral("[不知道]=1,2"), 1, 0, false, 1, 1, 2, "[不知道]", "1,2"},
         // only tags, or only a range: invalid
