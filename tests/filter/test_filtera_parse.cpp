@@ -86,6 +86,9 @@ TEST_F(FilterAParseTest, LineFormsTable) {
         {QStringLiteral("[投票期望]=5,9"), 1, 7, false, 1, 5, 9, "[投票期望]", "5,9"},
         {QStringLiteral("[期望积]=0,1"), 1, 8, false, 1, 0, 1, "[期望积]", "0,1"},
         {QStringLiteral("[投票期望积]=0,1"), 1, 9, false, 1, 0, 1, "[投票期望积]", "0,1"},
+        // one trailing "=" is dropped; the word 赔率顺序 maps without brackets
+        {QStringLiteral("[胜]="), 1, 10, false, 1, lo, hi, "[胜]", ""},
+        {QStringLiteral("赔率顺序[胜]=1,2"), 1, 10, true, 1, 1, 2, "赔率顺序[胜]", "1,2"},
         // bracketed multiples: type 90 with the tags' mapping and mode
         {QStringLiteral("[X][") + k14x3 + "]=12,14", 1, 90, true, 1, 12, 14, "[X][" + k14x3 + "]", "12,14"},
         {QStringLiteral("[精确][") + k14x3 + "]=12,14", 1, 90, false, 0, 12, 14, "[精确][" + k14x3 + "]",
