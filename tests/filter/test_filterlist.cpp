@@ -382,6 +382,14 @@ TEST_F(FilterGroupTest, NothingPassesAndErrorsRestoreTheIssue) {
     EXPECT_EQ(model::CurrentIssueIndex(), 0);
     EXPECT_NO_THROW(filter::FilterMediaGroup(g, list));
 
+    // A record that holds no masks cannot become a media: error 9, handed back the same way.
+    groups::cMediaGroupA broken = tenMedia();
+    broken.AddMedia(cQuarnelby());
+    list.Clear();
+    EXPECT_EQ(filter::FilterMediaGroup(broken, list, &error).Count(), 0);
+    EXPECT_EQ(error.number, 9);
+    EXPECT_EQ(model::CurrentIssueIndex(), 0);
+
     // An empty group gives an empty result at once.
     EXPECT_EQ(filter::FilterMediaGroup(groups::cMediaGroupA(), list).Count(), 0);
 }
