@@ -6,6 +6,7 @@
 #include "script/MediaDispatch.h"
 #include "script/ScriptArgs.h"
 #include "script/cMediaScript.h"
+#include "script/cMediaScriptStats.h"
 
 namespace mediascript {
 
@@ -297,6 +298,25 @@ const script::DispatchTable& cMediaScript::dispatchTable() const {
                         return lng(S(s).Count(matchSetOfArgs(a), a.size() == 0));
                     })
             .method("CountEx", 0, -1, [](Dispatchable&, CallArgs& a) { return lng(CountEx(a)); })
+            // statistics over number lists
+            .method("Sum", 0, -1, [](Dispatchable&, CallArgs& a) { return sng(stats::Sum(a)); })
+            .method("Prod", 0, -1, [](Dispatchable&, CallArgs& a) { return sng(stats::Prod(a)); })
+            .method("Min", 0, -1, [](Dispatchable&, CallArgs& a) { return sng(stats::Extreme(a, 0)); })
+            .method("Max", 0, -1, [](Dispatchable&, CallArgs& a) { return sng(stats::Extreme(a, 1)); })
+            .method("Large", 0, -1, [](Dispatchable&, CallArgs& a) { return sng(stats::KthValue(a, true)); })
+            .method("Small", 0, -1, [](Dispatchable&, CallArgs& a) { return sng(stats::KthValue(a, false)); })
+            .method("Median", 0, -1, [](Dispatchable&, CallArgs& a) { return sng(stats::Median(a)); })
+            .method("Mode", 0, -1,
+                    [](Dispatchable&, CallArgs& a) { return longArrayOrMarker(stats::Mode(a)); })
+            .method("Ave", 0, -1, [](Dispatchable&, CallArgs& a) { return sng(stats::Ave(a)); })
+            .method("Ctn", 2, 2, [](Dispatchable&, CallArgs& a) { return lng(stats::Run(a[0], a[1], true)); })
+            .method("Distance", 2, 2,
+                    [](Dispatchable&, CallArgs& a) { return lng(stats::Run(a[0], a[1], false)); })
+            .method("Range", 0, -1, [](Dispatchable&, CallArgs& a) { return sng(stats::Extreme(a, 2)); })
+            .method("avedev", 0, -1, [](Dispatchable&, CallArgs& a) { return stats::Dispersion(a, 0); })
+            .method("var", 0, -1, [](Dispatchable&, CallArgs& a) { return stats::Dispersion(a, 1); })
+            .method("stdev", 0, -1, [](Dispatchable&, CallArgs& a) { return stats::Dispersion(a, 2); })
+            .method("rsd", 0, -1, [](Dispatchable&, CallArgs& a) { return stats::Dispersion(a, 3); })
             // prizes, result codes, pattern tests, hits
             .method("Money", 0, -1, money<0>)
             .method("Money1", 0, -1, money<1>)
