@@ -39,6 +39,10 @@ void bindObject(cMediaScript& s, const Value& v) {
     s.setItems(bytesFrom0(script::invokeByName(*obj, QStringLiteral("Items"))));
 }
 
+Value singles(const std::vector<float>& v) {
+    return v.empty() ? script::makeEmptyMarker(script::vtSingle) : script::makeSingleArray(v);
+}
+
 template <int Which>
 Value money(Dispatchable& s, CallArgs&) {
     return sng(S(s).Money(Which));
@@ -317,6 +321,27 @@ const script::DispatchTable& cMediaScript::dispatchTable() const {
             .method("var", 0, -1, [](Dispatchable&, CallArgs& a) { return stats::Dispersion(a, 1); })
             .method("stdev", 0, -1, [](Dispatchable&, CallArgs& a) { return stats::Dispersion(a, 2); })
             .method("rsd", 0, -1, [](Dispatchable&, CallArgs& a) { return stats::Dispersion(a, 3); })
+            // sequences and patterns
+            .method("Unique", 0, -1,
+                    [](Dispatchable&, CallArgs& a) { return longArrayOrMarker(stats::Unique(a)); })
+            .method("Sort", 0, -1,
+                    [](Dispatchable&, CallArgs& a) { return longArrayOrMarker(stats::Sort(a)); })
+            .method("SortUp", 0, -1,
+                    [](Dispatchable&, CallArgs& a) { return singles(stats::SortUpDown(a, false)); })
+            .method("SortDown", 0, -1,
+                    [](Dispatchable&, CallArgs& a) { return singles(stats::SortUpDown(a, true)); })
+            .method("InArray", 0, -1, [](Dispatchable&, CallArgs& a) { return lng(stats::InArray(a)); })
+            .method("RptGroup", 0, -1, [](Dispatchable&, CallArgs& a) { return lng(stats::RptGroup(a)); })
+            .method("CtnGroup", 0, -1, [](Dispatchable&, CallArgs& a) { return lng(stats::CtnGroup(a)); })
+            .method("SpaceMaxLen", 0, -1,
+                    [](Dispatchable&, CallArgs& a) { return lng(stats::MaxLen(a, false)); })
+            .method("BallMaxLen", 0, -1,
+                    [](Dispatchable&, CallArgs& a) { return lng(stats::MaxLen(a, true)); })
+            .method("AC", 0, -1, [](Dispatchable&, CallArgs& a) { return lng(stats::AC(a)); })
+            .method("Mg", 0, -1, [](Dispatchable&, CallArgs& a) { return sng(stats::Mg(a)); })
+            .method("Mt", 0, -1, [](Dispatchable&, CallArgs& a) { return sng(stats::Mt(a)); })
+            .method("Freq", 0, -1, [](Dispatchable&, CallArgs& a) { return lng(stats::Freq(a)); })
+            .method("Rank", 0, -1, [](Dispatchable&, CallArgs& a) { return lng(stats::Rank(a)); })
             // prizes, result codes, pattern tests, hits
             .method("Money", 0, -1, money<0>)
             .method("Money1", 0, -1, money<1>)

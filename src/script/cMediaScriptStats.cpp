@@ -57,13 +57,14 @@ double wholeOrOverflow(double v) {
     return r;
 }
 
-// Calls fn(v) for every value of the list in args[first .. last).
-template <typename F>
-void forEachValue(CallArgs& args, int first, int last, const ListKinds& k, F fn) {
+}  // namespace
+
+void forEachValue(CallArgs& args, int first, int last, const ListKinds& k,
+                  const std::function<void(double)>& fn) {
     for (int i = first; i < last; ++i) {
         if (!args.has(i)) continue;
         const Value& v = args[i];
-        if (isWhole(v) || (k.floats && isFloat(v))) {
+        if (isWhole(v) || (k.floats && !k.wholeOnly && isFloat(v))) {
             fn(v.toDouble());
         } else if (v.isString()) {
             const QStringList p = v.rawString().split(u'-');
@@ -75,6 +76,10 @@ void forEachValue(CallArgs& args, int first, int last, const ListKinds& k, F fn)
                 if (!x || !y) continue;
                 a = *x;
                 b = *y;
+                if (k.wholeEnds) {
+                    a = wholeOrOverflow(a);
+                    b = wholeOrOverflow(b);
+                }
             } else {
                 a = leadingNumber(p[0]);
                 b = leadingNumber(p[1]);
@@ -83,7 +88,7 @@ void forEachValue(CallArgs& args, int first, int last, const ListKinds& k, F fn)
                     b = wholeOrOverflow(b);
                 }
             }
-            if (k.lo > -DBL_MAX) a = std::max(a, k.lo);
+            if (a < k.lo) a += std::ceil(k.lo - a);
             if (k.hi < DBL_MAX) b = std::min(b, k.hi);
             for (double x = a; x <= b; x += 1) fn(x);
         } else if (v.isArray()) {
@@ -95,11 +100,17 @@ void forEachValue(CallArgs& args, int first, int last, const ListKinds& k, F fn)
             if (!(whole || (flt && k.floatArrays) || (et == script::vtVariant && k.variantArrays))) continue;
             for (const Value& e : arr.data) {
                 // Elements that are not numbers are skipped; a typed array holds numbers only.
-                if (isWhole(e) || isFloat(e) || e.type() == script::vtCurrency) fn(e.toDouble());
+                if (isWhole(e) || isFloat(e) || e.type() == script::vtCurrency) {
+                    fn(e.toDouble());
+                } else if (k.numericElements && e.isString()) {
+                    if (const auto d = vb::parseNumber(e.rawString())) fn(*d);
+                }
             }
         }
     }
 }
+
+namespace {
 
 float toSingle(double v) {
     if (std::isfinite(v) && std::fabs(v) > FLT_MAX) vb::raise(6);
