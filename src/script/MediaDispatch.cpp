@@ -2,6 +2,7 @@
 
 #include "model/MediaMeasures.h"
 #include "platform/vb/VbError.h"
+#include "script/ScriptArgs.h"
 
 namespace mediascript {
 
@@ -12,11 +13,6 @@ using script::Dispatchable;
 using script::Value;
 
 model::cQuarnelby& M(Dispatchable& d) { return script::self<MediaDispatch>(d).media(); }
-
-Value str(const QString& s) { return Value::str(s); }
-Value lng(int32_t v) { return Value::lng(v); }
-Value boolean(bool b) { return Value::boolean(b); }
-Value sng(float f) { return Value::single(f); }
 
 // The matches chosen by a measure's arguments: none means all 14; each argument may be a
 // match number, a text ("5" or "3-7") or an array of these.
@@ -41,10 +37,7 @@ model::MatchSet matchSet(CallArgs& a) {
     return any ? set : model::kAllMatches;
 }
 
-Value itemsValue(const model::cQuarnelby& m) {
-    if (!m.hasItems()) return script::makeEmptyMarker(script::vtByte);
-    return script::makeByteArray(m.Items());
-}
+Value itemsValue(const model::cQuarnelby& m) { return byteArrayOrMarker(m.Items()); }
 
 // Reads a 0-based array of whole numbers from a script value.
 std::vector<int32_t> longs(const Value& v) { return script::toLongVector(v); }
@@ -99,10 +92,7 @@ const script::DispatchTable& MediaDispatch::dispatchTable() const {
             // text forms
             .property("GameList", [](Dispatchable& s, CallArgs&) { return str(M(s).GameList()); })
             .method("GetGames", 0, 0,
-                    [](Dispatchable& s, CallArgs&) {
-                        const auto g = M(s).GetGames();
-                        return g.empty() ? script::makeEmptyMarker(script::vtLong) : script::makeLongArray(g);
-                    })
+                    [](Dispatchable& s, CallArgs&) { return longArrayOrMarker(M(s).GetGames()); })
             .method("GetString", 1, 1,
                     [](Dispatchable& s, CallArgs& a) { return str(M(s).GetString(a[0].toLong())); })
             .method("GetOffset", 2, 2,
@@ -148,10 +138,7 @@ const script::DispatchTable& MediaDispatch::dispatchTable() const {
                     })
             .method("Item", 1, 1, [](Dispatchable& s, CallArgs& a) { return lng(M(s).Item(a[0].toLong())); })
             .method("Stakes", 0, 0,
-                    [](Dispatchable& s, CallArgs&) {
-                        const auto v = M(s).Stakes();
-                        return v.empty() ? script::makeEmptyMarker(script::vtLong) : script::makeLongArray(v);
-                    })
+                    [](Dispatchable& s, CallArgs&) { return longArrayOrMarker(M(s).Stakes()); })
             // setters from text
             .property("Suggestion", nullptr,
                       [](Dispatchable& s, CallArgs&, const Value& v) { M(s).setSuggestion(v.toString()); })
