@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "mainwin/MainMenus.h"
 #include "mainwin/PaneBox.h"
 #include "model/GlobalTables.h"
 #include "model/IssueTable.h"
@@ -29,6 +30,7 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/ModifierState.h"
 #include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "platform/ui/WindowPosition.h"
@@ -94,6 +96,11 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 
     clipboard_ = new ClipboardWatch(this);
     connect(clipboard_, &ClipboardWatch::textArrived, this, &frmMain::clipboardText);
+
+    commandHost_ = std::make_unique<mainwin::MainCommandHost>(*this);
+    menus_ = new mainwin::MainMenus(*this, *commandHost_);
+    ShowBasicPopup = [this](const QPoint& p) { menus_->ShowPopup(mainwin::MenuId::Basic, p); };
+    ShowJobPopup = [this](const QPoint& p) { menus_->ShowPopup(mainwin::MenuId::Job, p); };
 }
 
 frmMain::~frmMain() {
@@ -327,6 +334,11 @@ void frmMain::BuildMainWindow() {
         setExpectBasis(*basis);
     else
         model::ExpectBasis = 0;
+    // Menu bar, pop-up menus and toolbar, once the task groups exist and before the saved
+    // odds view names the odds-copy item.
+    QStringList taskTitles;
+    for (const model::TaskDef& t : model::TaskDefs) taskTitles << t.Title;
+    menus_->Build(TaskGroups, taskTitles);
     setOddsView(mainwin::OddsViewSetting(settings::GetSetting(mainwin::keys::OptionOdds)));
 
     if (!ui::RestoreWindowPosition(this, mainwin::keys::MainPosition)) {
@@ -489,6 +501,7 @@ void frmMain::textAwardEdited() {
 void frmMain::setOddsView(int view) {
     oddsView_ = view == 1 ? 1 : 0;
     optionOdds_[oddsView_]->setChecked(true);
+    menus_->SetOddsView(oddsView_);
 }
 
 void frmMain::setExpectBasis(int basis) {
@@ -546,12 +559,26 @@ void frmMain::keyPressEvent(QKeyEvent* e) {
 }
 
 void frmMain::keyReleaseEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F2 || e->key() == Qt::Key_F12) {
-        Clipboard2Monitor();
-        return;
+    // Keys released anywhere in the window: only the rows of the hotkey table act.
+    if (!e->isAutoRepeat()) {
+        const int code = mainwin::VirtualKeyOf(e->key());
+        if (code != 0) Form_KeyUp(code, ui::shiftMaskOf(e->modifiers()));
     }
     QMainWindow::keyReleaseEvent(e);
 }
+
+void frmMain::Form_KeyUp(int keyCode, int shift) { menus_->Dispatch().KeyUp(keyCode, shift); }
+
+// ---- tool-window openers ------------------------------------------------------------------------
+
+void frmMain::ShowMediaFilterDialog() { menus_->Dispatch().ShowMediaFilterDialog(); }
+void frmMain::ShowTromselFilter() { menus_->Dispatch().ShowTromselFilter(); }
+void frmMain::ShowDaskeln() { menus_->Dispatch().ShowDaskeln(); }
+void frmMain::ShowGroupAve() { menus_->Dispatch().ShowGroupAve(); }
+bool frmMain::IsFilterOpen() { return menus_->Dispatch().IsFilterOpen(); }
+bool frmMain::IsTromselFilterOpen() { return menus_->Dispatch().IsTromselFilterOpen(); }
+bool frmMain::IsDaskelnOpen() { return menus_->Dispatch().IsDaskelnOpen(); }
+bool frmMain::IsSortOpen() { return menus_->Dispatch().IsSortOpen(); }
 
 // ---- clipboard watch ------------------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "mainwin/MainStartup.h"
+#include "mainwin/MenuTables.h"
 #include "uikit/MainServices.h"
 #include "uikit/StatusServices.h"
 #include "uikit/cSplitter.h"
@@ -25,6 +26,10 @@ class PaneBox;
 class cStatusHost;
 namespace mediascript {
 class Pretreatment;
+}
+namespace mainwin {
+class MainMenus;
+class MainCommandHost;
 }
 
 class frmMain : public QMainWindow, public MainServices {
@@ -96,6 +101,23 @@ public:
     // Shows the job list instead of the basic-information list (or back).
     void ShowJobList(bool on);
 
+    // ---- menus, toolbar and keyboard commands ----
+    // The download-task lists the menu's collection sub-menu is built from (0 basic
+    // information, 1 media); filled before Load builds the menus.
+    mainwin::TaskGroupLists TaskGroups;
+    mainwin::MainMenus& Menus() { return *menus_; }
+    // The key-release command: virtual-key code and modifier mask (Shift 1, Ctrl 2, Alt 4).
+    void Form_KeyUp(int keyCode, int shift);
+    // Openers of tool windows that show each window once, owned by the main window.
+    void ShowMediaFilterDialog();
+    void ShowTromselFilter();
+    void ShowDaskeln();
+    void ShowGroupAve();
+    bool IsFilterOpen();
+    bool IsTromselFilterOpen();
+    bool IsDaskelnOpen();
+    bool IsSortOpen();
+
     // ---- links to the parts built elsewhere (working set, downloads, pop-up menus) ----
     std::function<bool()> MediaListDirty;  // unsaved changes in the working set
     std::function<int()> RunningJobs;      // downloads under way
@@ -163,6 +185,8 @@ private:
     ClipboardWatch* clipboard_ = nullptr;
     std::shared_ptr<mediascript::Pretreatment> pretreatment_;
     std::unique_ptr<MediaWorkingSet> workingSet_;  // the media list's data
+    std::unique_ptr<mainwin::MainCommandHost> commandHost_;
+    mainwin::MainMenus* menus_ = nullptr;  // owned by the window
 
     int oddsView_ = 0;
     bool clipboardMonitorOn_ = true;

@@ -1,0 +1,185 @@
+// The menus, toolbar and keyboard commands on the main window itself (offscreen): what is
+// built, what is enabled, and that clicks and keys reach the registries.
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "MainwinFixture.h"
+#include "mainwin/MainMenus.h"
+#include "mainwin/frmMain.h"
+#include "model/cQuarnelby.h"
+#include "platform/ui/ModifierState.h"
+#include "platform/ui/ToolWindowRegistry.h"
+#include "workset/MediaWorkingSet.h"
+
+using namespace mainwin;
+
+namespace {
+
+// Registers operations for one test and removes them afterwards.
+struct ScopedOps {
+    QStringList names;
+    QStringList* log;
+    explicit ScopedOps(QStringList* calls) : log(calls) {}
+    void add(const QString& name, int32_t n = 0) {
+        names << name;
+        OperationRegistry::instance().add(name, [this, name, n](const OpArgs& a) {
+            *log << QStringLiteral("%1(%2,%3)").arg(name).arg(a.arg).arg(a.mask);
+            OpResult r;
+            r.n = n;
+            return r;
+        });
+    }
+    ~ScopedOps() {
+        for (const QString& n : names) OperationRegistry::instance().remove(n);
+    }
+};
+
+QAction* actionByKey(MainMenus& m, MenuId id, const QString& key) {
+    return m.Action(id, m.Menu(id).IndexForKey(key));
+}
+
+void releaseKey(QWidget* target, int key, Qt::KeyboardModifiers mods) {
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QKeyEvent release(QEvent::KeyRelease, key, mods);
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+}
+
+}  // namespace
+
+class MenusWindowTest : public MainwinTest {};
+
+TEST_F(MenusWindowTest, MenuBarPopupsAndToolbarAreBuilt) {
+    frmMain w;
+    w.Load(QString());
+    MainMenus& m = w.Menus();
+    ASSERT_TRUE(m.Built());
+
+    QStringList titles;
+    for (QAction* a : w.menuBar()->actions()) titles << a->text();
+    EXPECT_EQ(titles, (QStringList{"文件(&F)", "媒体(&M)", "任务(&J)", "工具(&T)", "定制(&T)", "帮助(&H)"}));
+    QMenu* file = m.SubMenu(MenuId::Main, m.Menu(MenuId::Main).IndexForKey("mnuFileTOP"));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->actions().size(), 15);
+    EXPECT_TRUE(file->actions()[5]->isSeparator());
+    EXPECT_EQ(file->actions()[9]->menu(),
+              m.SubMenu(MenuId::Main, m.Menu(MenuId::Main).IndexForKey("AutoSaveClassified")));
+    EXPECT_EQ(actionByKey(m, MenuId::Main, "Word2Media")->text(), "Word => 媒体\tCtrl+W");
+
+    EXPECT_EQ(m.Popup(MenuId::Basic)->actions().size(), 16);
+    EXPECT_EQ(m.Popup(MenuId::Job)->actions().size(), 8);
+    EXPECT_EQ(m.Popup(MenuId::Tree)->actions().size(), 8);
+    EXPECT_EQ(m.Popup(MenuId::Media)->actions().size(), 44);
+
+    QToolBar* bar = m.Toolbar();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->actions().size(), 39);
+    EXPECT_EQ(m.ToolButton(0)->text(), "导入");
+    EXPECT_EQ(m.ToolButton(2), nullptr);
+    EXPECT_EQ(m.ToolButton(34)->toolTip(), "Oskett2688");
+    // The arrows show the levels of the menus.
+    EXPECT_EQ(m.ToolButton(3)->menu(), m.DropDownMenu(3));
+    EXPECT_EQ(m.DropDownMenu(3)->objectName(), "AutoSaveClassified");
+    EXPECT_EQ(m.DropDownMenu(7)->objectName(), "Exclude");
+    EXPECT_EQ(m.DropDownMenu(8)->objectName(), "Disperse");
+    EXPECT_EQ(m.DropDownMenu(14)->objectName(), "JobAdd");
+    EXPECT_EQ(m.DropDownMenu(18)->objectName(), "mnuToolsTOP");
+    EXPECT_EQ(m.DropDownMenu(34)->objectName(), "Oskett2688");
+    EXPECT_EQ(m.ToolButton(5)->menu(), nullptr);
+}
+
+TEST_F(MenusWindowTest, ItemsFollowWhatIsRegistered) {
+    frmMain w;
+    w.Load(QString());
+    MainMenus& m = w.Menus();
+    EXPECT_TRUE(actionByKey(m, MenuId::Main, "Exit")->isEnabled());
+    EXPECT_FALSE(actionByKey(m, MenuId::Main, "Oskett_IntBat")->isEnabled());
+    EXPECT_FALSE(actionByKey(m, MenuId::Media, "ExcludeMedia")->isEnabled());
+    EXPECT_FALSE(m.ToolButton(22)->isEnabled());
+    EXPECT_TRUE(m.ToolButton(3)->isEnabled());  // its arrow still opens the saves
+
+    auto& reg = ui::ToolWindowRegistry::instance();
+    const QString name = "frmIntBat";
+    reg.add(name, [](QWidget* owner) { return new QWidget(owner); });
+    QStringList calls;
+    ScopedOps ops(&calls);
+    ops.add("ExcludeDuplicates", 2);
+    m.RefreshEnabled();
+    QAction* intBat = actionByKey(m, MenuId::Main, "Oskett_IntBat");
+    ASSERT_TRUE(intBat->isEnabled());
+    intBat->trigger();
+    ASSERT_TRUE(reg.isOpen(name));
+    EXPECT_EQ(reg.window(name)->parentWidget(), &w);  // owned by the main window
+
+    // The media menu's de-duplication, from the pop-up and from the toolbar arrow's level.
+    ASSERT_TRUE(w.WorkingSet());
+    model::cQuarnelby media;
+    model::MaskItems masks{};
+    masks.fill(1);
+    media.setMasks(masks);
+    ASSERT_TRUE(w.WorkingSet()->AddMedia(media));
+    QAction* exclude = actionByKey(m, MenuId::Media, "ExcludeMedia");
+    EXPECT_TRUE(exclude->isEnabled());
+    ASSERT_TRUE(m.DropDownMenu(7)->actions().contains(exclude));
+    exclude->trigger();
+    EXPECT_EQ(calls, QStringList{"ExcludeDuplicates(0,0)"});
+    EXPECT_EQ(w.GetPanelText(), "排除媒体：2条。");
+    EXPECT_TRUE(reg.close(name));
+}
+
+TEST_F(MenusWindowTest, ToolbarReadsTheModifiersAtTheClick) {
+    frmMain w;
+    w.Load(QString());
+    QStringList calls;
+    ScopedOps ops(&calls);
+    ops.add("StartMultiIssueCollection");
+    ops.add("AddTaskJobs", 2);
+    w.TaskGroups = {{}, {3, 4}};
+    w.Menus().RefreshEnabled();
+    QToolButton* insert = w.Menus().ToolButton(14);
+    ASSERT_TRUE(insert->isEnabled());
+    {
+        ui::ScopedModifierState shift(ui::kShiftMask);
+        insert->click();
+    }
+    insert->click();
+    EXPECT_EQ(calls, (QStringList{"StartMultiIssueCollection(0,1)", "AddTaskJobs(1,0)"}));
+    EXPECT_EQ(w.GetPanelText(), "添加任务：2个。");
+    EXPECT_FALSE(w.lvwJob()->isHidden());
+}
+
+TEST_F(MenusWindowTest, KeysTypedAnywhereInTheWindow) {
+    frmMain w;
+    w.Load(QString());
+    QStringList calls;
+    ScopedOps ops(&calls);
+    ops.add("ShowSameMatches");
+    ops.add("WriteMatchTextFiles");
+    releaseKey(w.lvwBasic(), Qt::Key_A, Qt::NoModifier);
+    releaseKey(w.lvwBasic(), Qt::Key_1, Qt::NoModifier);
+    releaseKey(w.lvwBasic(), Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(calls.isEmpty());
+    releaseKey(w.lvwBasic(), Qt::Key_Q, Qt::NoModifier);
+    releaseKey(&w, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(calls, (QStringList{"ShowSameMatches(0,0)", "WriteMatchTextFiles(0,2)"}));
+    // Esc asks a run to stop.
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&w, &esc);
+    EXPECT_TRUE(w.StopRequested());
+}
+
+TEST_F(MenusWindowTest, OddsViewRenamesTheCopyItems) {
+    frmMain w;
+    w.Load(QString());
+    w.setOddsView(1);
+    EXPECT_EQ(actionByKey(w.Menus(), MenuId::Main, "BasicOddsCopy")->text(), "复制胜率数据");
+    EXPECT_EQ(actionByKey(w.Menus(), MenuId::Basic, "BasicOddsCopy")->text(), "复制胜率数据");
+    w.setOddsView(0);
+    EXPECT_EQ(actionByKey(w.Menus(), MenuId::Main, "BasicOddsCopy")->text(), "复制赔率数据");
+}
