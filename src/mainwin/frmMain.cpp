@@ -101,6 +101,11 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     menus_ = new mainwin::MainMenus(*this, *commandHost_);
     ShowBasicPopup = [this](const QPoint& p) { menus_->ShowPopup(mainwin::MenuId::Basic, p); };
     ShowJobPopup = [this](const QPoint& p) { menus_->ShowPopup(mainwin::MenuId::Job, p); };
+    // The media menu opens over the media list (the working set's view passes its requests on).
+    lvwMedia_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lvwMedia_, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        menus_->ShowPopup(mainwin::MenuId::Media, lvwMedia_->viewport()->mapToGlobal(p));
+    });
 }
 
 frmMain::~frmMain() {

@@ -183,3 +183,14 @@ TEST_F(MenusWindowTest, OddsViewRenamesTheCopyItems) {
     w.setOddsView(0);
     EXPECT_EQ(actionByKey(w.Menus(), MenuId::Main, "BasicOddsCopy")->text(), "复制赔率数据");
 }
+
+TEST_F(MenusWindowTest, PopupMenusOpenOverTheirLists) {
+    frmMain w;
+    w.Load(QString());
+    Q_EMIT w.lvwMedia()->customContextMenuRequested(QPoint(5, 5));
+    EXPECT_TRUE(w.Menus().Popup(MenuId::Media)->isVisible());
+    w.Menus().Popup(MenuId::Media)->hide();
+    Q_EMIT w.lvwBasic()->customContextMenuRequested(QPoint(5, 5));
+    EXPECT_TRUE(w.Menus().Popup(MenuId::Basic)->isVisible());
+    w.Menus().Popup(MenuId::Basic)->hide();
+}
