@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
@@ -152,6 +153,13 @@ void MainMenus::Build(const TaskGroupLists& groups, const QStringList& taskTitle
     }
     buildToolbar();
     RefreshEnabled();
+    window_.installEventFilter(this);
+}
+
+bool MainMenus::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &window_ && (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show))
+        RefreshEnabled();
+    return QObject::eventFilter(watched, event);
 }
 
 void MainMenus::buildMenu(MenuId id, QMenu* root, QMenuBar* bar) {

@@ -97,6 +97,10 @@ public:
     // The caption of "BasicOddsCopy" in the menu bar and the basic-information menu.
     void SetOddsView(int oddsView);
 
+protected:
+    // The toolbar's enabled states are checked again whenever the window is activated.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildMenu(MenuId id, QMenu* root, QMenuBar* bar);
     void buildToolbar();

@@ -131,6 +131,16 @@ TEST_F(MenusWindowTest, ItemsFollowWhatIsRegistered) {
     EXPECT_EQ(calls, QStringList{"ExcludeDuplicates(0,0)"});
     EXPECT_EQ(w.GetPanelText(), "排除媒体：2条。");
     EXPECT_TRUE(reg.close(name));
+
+    // A window registered later enables its toolbar button when the main window is activated.
+    reg.add("frmMedia2Db14", [](QWidget* owner) { return new QWidget(owner); });
+    EXPECT_FALSE(m.ToolButton(22)->isEnabled());
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&w, &activate);
+    EXPECT_TRUE(m.ToolButton(22)->isEnabled());
+    m.ToolButton(22)->click();
+    EXPECT_TRUE(reg.isOpen("frmMedia2Db14"));
+    EXPECT_TRUE(reg.close("frmMedia2Db14"));
 }
 
 TEST_F(MenusWindowTest, ToolbarReadsTheModifiersAtTheClick) {
