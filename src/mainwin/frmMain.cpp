@@ -38,6 +38,15 @@
 #include "script/Pretreatment.h"
 #include "uikit/ClipboardWatch.h"
 #include "uikit/cStatusHost.h"
+#include "mainwin/ClipboardMonitor.h"
+#include "mainwin/ListColumnsView.h"
+#include "mainwin/NavTree.h"
+#include "mainwin/NavTreeView.h"
+#include "mainwin/TrayIcon.h"
+#include "mainwin/TrayIconMenu.h"
+#include "mainwin/frmAbout.h"
+#include "mainwin/frmMini.h"
+#include "mainwin/frmMiniRules.h"
 #include "workset/MediaListModel.h"
 
 namespace {
@@ -311,9 +320,7 @@ void frmMain::buildStatusBar() {
 }
 
 void frmMain::buildListViews() {
-    setColumns(lvwBasic_, kBasicColumns);
-    setColumns(lvwJob_, kJobColumns);
-    lvwStake_->setHeaderLabels({QStringLiteral("数据概览")});
+    mainwin::BuildListColumns(lvwBasic_, lvwJob_, lvwStake_);
     basicSortOrders_.assign(std::size(kBasicColumns), 0);
 
     lvwBasic_->header()->setSectionsClickable(true);
@@ -327,6 +334,17 @@ void frmMain::buildListViews() {
         if (JobCount && JobCount() > 0 && ShowJobPopup) ShowJobPopup(lvwJob_->viewport()->mapToGlobal(p));
     });
     lvwMedia_->installEventFilter(this);
+
+    // The navigation tree's events, selection and pop-up menu; the tree is built at load.
+    navTree_ = new mainwin::NavTreeView(tvwMain_, {lvwBasic_, lvwJob_, lvwMedia_, lvwStake_}, this);
+    navTree_->SetPanel = [this](const QString& key, const QString& text) {
+        if (key == kMain)
+            SetPanelText(text);
+        else
+            picStatus_->StatusBar().setPanelText(key, text);
+    };
+    navTree_->JobCount = [this] { return JobCount ? JobCount() : 0; };
+    mainwin::RegisterAboutBox();
 }
 
 // ---- start-up --------------------------------------------------------------------------------
@@ -377,6 +395,8 @@ void frmMain::Load(const QString& commandLine) {
     model::LoadGlobalData();
     BuildMainWindow();
     mainwin::LoadIniOptions();
+    navTree_->BuildNavigationTree(mainwin::BuildTaskCategories(model::TaskDefs), model::TaskDefs,
+                                  mainwin::Options().UpdatePort);
     // The user's pretreatment script (QuarnelbyCenter.tms), when there is one that compiles.
     pretreatment_ = mediascript::InitPretreatment(app::AppFolder(), nullptr,
                                                   [this](const QString& text) { SetPanelText(text); });
@@ -402,6 +422,8 @@ void frmMain::Load(const QString& commandLine) {
 
     // The clipboard is left as the user had it; what is on it now is not imported.
     uikit::LastClipboardText() = QGuiApplication::clipboard()->text();
+    SetSysTray(true);
+    SetMiniForm(miniFormOn_);
     SetClipboardViewer(clipboardMonitorOn_);
 
     if (const auto request = mainwin::ImportRequestFromText(commandLine, mainwin::kSourceCommandLine))
@@ -600,11 +622,96 @@ void frmMain::Clipboard2Monitor() {
 }
 
 void frmMain::clipboardText(const QString& text) {
+    // Only media and issue data go on; other texts are dropped without a trace.
+    if (!mainwin::ClipboardTextImportable(text)) return;
     mainwin::ImportRequest r;
     r.Text = text;
     r.Kind = mainwin::kImportText;
     r.Source = mainwin::kSourceClipboard;
     Q_EMIT importRequested(r);
+}
+
+// ---- notification icon and mini window ----------------------------------------------------------------
+
+void frmMain::SetSysTray(bool show) {
+    if (!show || sysTray_) return;
+    sysTray_ = new mainwin::TrayIcon(
+        this, [this] { return miniFormOn_; }, [this] { return clipboardMonitorOn_; });
+    sysTray_->setToolTip(QStringLiteral("Quarnelby"));
+    auto front = [this] {
+        if (isMinimized())
+            showNormal();
+        else
+            this->show();
+        raise();
+        activateWindow();
+    };
+    connect(sysTray_, &mainwin::TrayIcon::SysTrayMouseDown, this, [front](int button) {
+        if (button == 1) front();
+    });
+    connect(sysTray_, &mainwin::TrayIcon::SysTrayDoubleClick, this, [front](int) { front(); });
+    connect(sysTray_, &mainwin::TrayIcon::MenuClick, this, &frmMain::SystemPopMenuClick);
+    // The close box hides the window only while the icon can bring it back.
+    HasTrayIcon = [this] { return sysTray_ && sysTray_->Available(); };
+}
+
+void frmMain::SetMiniForm(bool show) {
+    if (show) {
+        if (!miniForm_) {
+            miniForm_ = new frmMini(this);
+            miniForm_->MiniFormOn = [this] { return miniFormOn_; };
+            miniForm_->ClipboardMonitorOn = [this] { return clipboardMonitorOn_; };
+            miniForm_->RunningJobs = [this] { return RunningJobs ? RunningJobs() : 0; };
+            connect(miniForm_, &frmMini::MenuClick, this, &frmMain::SystemPopMenuClick);
+            connect(miniForm_, &frmMini::OleDropPick, this, &frmMain::OleDropPick);
+            connect(miniForm_, &frmMini::ClipboardHotkey, this, &frmMain::Clipboard2Monitor);
+        }
+        miniForm_->show();
+    } else if (miniForm_) {
+        miniForm_->hide();
+    }
+}
+
+void frmMain::SystemPopMenuClick(int, const QString& sKey) {
+    using mainwin::PopMenuCommand;
+    switch (mainwin::PopMenuCommandFor(sKey)) {
+        case PopMenuCommand::ShowHide:
+            if (isVisible() && !isMinimized()) {
+                // Without a notification icon the task bar keeps the way back.
+                if (sysTray_ && sysTray_->Available())
+                    hide();
+                else
+                    showMinimized();
+            } else {
+                if (isMinimized())
+                    showNormal();
+                else
+                    show();
+                raise();
+                activateWindow();
+            }
+            break;
+        case PopMenuCommand::FormMini:
+            miniFormOn_ = !miniFormOn_;
+            SetMiniForm(miniFormOn_);
+            break;
+        case PopMenuCommand::Clipboard:
+            clipboardMonitorOn_ = !clipboardMonitorOn_;
+            SetClipboardViewer(clipboardMonitorOn_);
+            break;
+        case PopMenuCommand::About:
+            ui::ToolWindowRegistry::instance().showModal(QStringLiteral("frmAbout"));
+            break;
+        case PopMenuCommand::Exit:
+            ExitProgram();
+            break;
+        case PopMenuCommand::None:
+            break;
+    }
+}
+
+void frmMain::OleDropPick(const QString& data, int format) {
+    if (const auto request = mainwin::DropImportRequest(data, format)) Q_EMIT importRequested(*request);
 }
 
 // ---- status and progress ------------------------------------------------------------------------------

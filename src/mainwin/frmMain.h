@@ -24,9 +24,14 @@ class QTreeWidgetItem;
 class ClipboardWatch;
 class PaneBox;
 class cStatusHost;
+class frmMini;
 namespace mediascript {
 class Pretreatment;
 }
+namespace mainwin {
+class NavTreeView;
+class TrayIcon;
+}  // namespace mainwin
 namespace mainwin {
 class MainMenus;
 class MainCommandHost;
@@ -128,6 +133,19 @@ public:
     std::function<int32_t()> MediaRestoreHandler;
     std::function<void(const model::cQuarnelby&)> AddMediaHandler;
 
+    // ---- navigation tree, notification icon, mini window and about box ----
+    mainwin::NavTreeView* NavTree() const { return navTree_; }
+    mainwin::TrayIcon* SysTray() const { return sysTray_; }
+    frmMini* MiniForm() const { return miniForm_; }
+    // Creates the notification icon once; where the desktop has none, the close box closes.
+    void SetSysTray(bool show);
+    // Shows the mini window (created on first use) or hides it.
+    void SetMiniForm(bool show);
+    // One key of the notification icon's or the mini window's menu.
+    void SystemPopMenuClick(int lIndex, const QString& sKey);
+    // Text or files dropped on the mini window (format 1 text, 15 "f1|f2|...").
+    void OleDropPick(const QString& data, int format);
+
 Q_SIGNALS:
     // A command line, hand-off or clipboard text for the working set's import.
     void importRequested(const mainwin::ImportRequest& request);
@@ -200,4 +218,7 @@ private:
     bool textAwardEdited_ = false;
     int basicSortColumn_ = -1;
     std::vector<int> basicSortOrders_;
+    mainwin::NavTreeView* navTree_ = nullptr;  // owned by the window
+    mainwin::TrayIcon* sysTray_ = nullptr;     // owned by the window
+    frmMini* miniForm_ = nullptr;              // owned by the window
 };

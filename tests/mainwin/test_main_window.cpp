@@ -354,12 +354,12 @@ TEST_F(MainWindowTest, StartupLeavesTheClipboardAloneAndWatchesNewTexts) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("copied before the start"));
     EXPECT_TRUE(imports.isEmpty());
 
-    QGuiApplication::clipboard()->setText(QStringLiteral("new media text"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("3-1-0-31-3-1-0-3-1-0-3-1-0-3"));
     QCoreApplication::processEvents();
     ASSERT_EQ(imports.size(), 1);
     EXPECT_EQ(imports[0].Kind, kImportText);
     EXPECT_EQ(imports[0].Source, kSourceClipboard);
-    EXPECT_EQ(imports[0].Text, QStringLiteral("new media text"));
+    EXPECT_EQ(imports[0].Text, QStringLiteral("3-1-0-31-3-1-0-3-1-0-3-1-0-3"));
 
     // The program's own copies are not imported.
     uikit::CopyTextToClipboard(QStringLiteral("own copy"));

@@ -1,0 +1,24 @@
+#pragma once
+// Gives the basic-information, job and stake lists their columns (header text, key in the
+// header item's Qt::UserRole data, width, alignment, sort kind in Qt::UserRole + 1) and the
+// basic list its 14 fixed rows.
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "mainwin/ListColumns.h"
+
+class QTreeWidget;
+
+namespace mainwin {
+
+// The data role of a column's numeric-sort flag in the header item, and of a row's key in
+// column 0.
+inline constexpr int kColumnNumericRole = 0x0100 + 1;
+inline constexpr int kRowKeyRole = 0x0100;
+
+void ApplyColumns(QTreeWidget* list, const std::vector<ColumnSpec>& columns);
+// All three lists at the scale of the screen the basic list is on (or the one given, > 0).
+void BuildListColumns(QTreeWidget* lvwBasic, QTreeWidget* lvwJob, QTreeWidget* lvwStake, int32_t scale = 0);
+
+}  // namespace mainwin

@@ -1,0 +1,272 @@
+#include "mainwin/NavTreeView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QHash>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QTreeWidget>
+#include <cmath>
+
+#include "mainwin/WebLinks.h"
+#include "model/IssueTable.h"
+#include "platform/ui/ModifierState.h"
+#include "uikit/cTreeViewMultiSelect.h"
+
+namespace mainwin {
+
+namespace {
+
+constexpr int kImageRole = 0x0100 + 3;
+
+// The pictures of the 16-pixel image numbers the tree and its menu use.
+QIcon imageIcon(int image) {
+    QStyle* st = QApplication::style();
+    switch (image) {
+        case 3:
+            return st->standardIcon(QStyle::SP_DirIcon);
+        case 10:
+            return st->standardIcon(QStyle::SP_ComputerIcon);
+        case 25:
+            return st->standardIcon(QStyle::SP_DriveNetIcon);
+        case 38:
+            return st->standardIcon(QStyle::SP_ArrowDown);
+        case 46:
+            return st->standardIcon(QStyle::SP_FileDialogInfoView);
+        case 51:
+            return st->standardIcon(QStyle::SP_DialogSaveButton);
+        case 54:
+            return st->standardIcon(QStyle::SP_FileDialogNewFolder);
+        case 58:
+            return st->standardIcon(QStyle::SP_DialogApplyButton);
+        case 67:
+            return st->standardIcon(QStyle::SP_DialogYesButton);
+        case 68:
+            return st->standardIcon(QStyle::SP_FileDialogDetailedView);
+        case 71:
+            return st->standardIcon(QStyle::SP_FileDialogListView);
+        case 72:
+            return st->standardIcon(QStyle::SP_MessageBoxQuestion);
+        default:
+            return st->standardIcon(QStyle::SP_FileIcon);
+    }
+}
+
+struct PopItem {
+    const char16_t* caption;  // null: separator
+    int image;
+    const char* key;
+};
+const PopItem kPopTree[] = {
+    {u"立即采集(&D)", 38, "Download"},        {u"添加到任务队列(&A)", 54, "Add"},
+    {nullptr, 0, "Seperator1"},               {u"访问网站首页(&H)", 25, "VisitHome"},
+    {nullptr, 0, "Seperator2"},               {u"导出媒体覆盖集合(&E)", 51, "StakeExport"},
+    {nullptr, 0, "Seperator3"},               {u"媒体覆盖集合对奖(&C)", 58, "HitsCheck"},
+};
+
+}  // namespace
+
+NavTreeView::NavTreeView(QTreeWidget* tree, const Lists& lists, QObject* parent)
+    : QObject(parent), tree_(tree), lists_(lists) {
+    selection_ = new cTreeViewMultiSelect(this);
+    buildPopMenu();
+    if (!tree) return;
+    // Installed before the selection object's own filter, so a release reaches the selection
+    // object first and the summary sees the selection it leaves.
+    tree->viewport()->installEventFilter(this);
+    selection_->Attach(tree);
+    connect(tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* n, int) { NodeDoubleClick(n); });
+    connect(tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* n, QTreeWidgetItem*) {
+        // Shift or Ctrl held: a multi-selection is being made, the lists stay.
+        if (ui::modifierState() & (ui::kShiftMask | ui::kCtrlMask)) return;
+        SelectionChanged(n);
+    });
+}
+
+NavTreeView::~NavTreeView() {
+    if (tree_) tree_->viewport()->removeEventFilter(this);
+}
+
+void NavTreeView::buildPopMenu() {
+    popTree_ = new QMenu(tree_);
+    for (const PopItem& p : kPopTree) {
+        QAction* a = p.caption ? popTree_->addAction(imageIcon(p.image), QString::fromUtf16(p.caption))
+                               : popTree_->addSeparator();
+        const QString key = QString::fromLatin1(p.key);
+        a->setData(key);
+        if (p.caption) connect(a, &QAction::triggered, this, [this, key] { PopTreeClick(key); });
+    }
+}
+
+QAction* NavTreeView::PopAction(const QString& key) const {
+    for (QAction* a : popTree_->actions())
+        if (a->data().toString() == key) return a;
+    return nullptr;
+}
+
+QTreeWidgetItem* NavTreeView::Node(const QString& key) const {
+    if (!tree_) return nullptr;
+    QTreeWidgetItemIterator it(tree_);
+    for (; *it; ++it)
+        if (cTreeViewMultiSelect::NodeKey(*it) == key) return *it;
+    return nullptr;
+}
+
+int NavTreeView::BuildNavigationTree(const TaskCategoryLists& categories, const std::vector<model::TaskDef>& defs,
+                                     int32_t updatePort) {
+    categories_ = categories;
+    defs_ = defs;
+    updatePort_ = updatePort;
+    if (!tree_) return 0;
+    const std::vector<NavNode> nodes = NavigationNodes(categories, defs, DefaultNavLinks(updatePort));
+    if (nodes.empty()) return 0;
+
+    // 256 twips in whole pixels as the indentation of a level.
+    const double twipsPerPixel = 1440.0 / std::max(1, tree_->logicalDpiY());
+    tree_->setIndentation(int(std::lround(256.0 / twipsPerPixel)));
+    tree_->setIconSize(QSize(16, 16));
+    const QFont uiFont(QStringLiteral("Microsoft YaHei UI"), 9);
+
+    QHash<QString, QTreeWidgetItem*> byKey;
+    std::vector<QTreeWidgetItem*> toExpand;
+    int added = 0;
+    for (const NavNode& n : nodes) {
+        QTreeWidgetItem* parent = n.parentKey.isEmpty() ? nullptr : byKey.value(n.parentKey);
+        if (!n.parentKey.isEmpty() && !parent) continue;
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree_.data());
+        item->setText(0, n.text);
+        item->setData(0, cTreeViewMultiSelect::kNodeKeyRole, n.key);
+        item->setData(0, kNodeNumberRole, n.number);
+        item->setData(0, kImageRole, n.image);
+        item->setIcon(0, imageIcon(n.image));
+        if (n.uiFont) item->setFont(0, uiFont);
+        byKey.insert(n.key, item);
+        if (n.expanded) toExpand.push_back(item);
+        ++added;
+    }
+    // Children first, the top node last.
+    for (auto it = toExpand.rbegin(); it != toExpand.rend(); ++it) (*it)->setExpanded(true);
+    linkRoot_ = byKey.value(QStringLiteral("Link-Root"));
+    return added;
+}
+
+bool NavTreeView::eventFilter(QObject* watched, QEvent* event) {
+    if (tree_ && watched == tree_->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto* me = static_cast<QMouseEvent*>(event);
+            if (me->button() == Qt::RightButton)
+                if (QTreeWidgetItem* n = tree_->itemAt(me->position().toPoint())) NodeRightClick(n);
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            auto* me = static_cast<QMouseEvent*>(event);
+            const int button = me->button() == Qt::LeftButton ? 1 : me->button() == Qt::RightButton ? 2 : 4;
+            TreeMouseUp(button);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool NavTreeView::TreeMouseUp(int button, bool showMenu) {
+    if (selection_->SelectionCount() == 0) return false;
+    std::vector<NodeRef> refs;
+    for (int i = 1; i <= selection_->SelectionCount(); ++i) {
+        const QTreeWidgetItem* n = selection_->SelectedNode(i);
+        refs.push_back({n->data(0, kNodeNumberRole).toInt(), cTreeViewMultiSelect::NodeKey(n)});
+    }
+    summary_ = SummarizeSelection(refs, categories_, CoverSetSize);
+    panel(QStringLiteral("Stake"), StakePanelText(summary_.SelectedStakeCount));
+    if (button != 2 || !rightClicked_) return false;
+    PreparePopMenu();
+    if (showMenu) popTree_->popup(QCursor::pos());
+    return true;
+}
+
+void NavTreeView::PreparePopMenu() {
+    const PopTreeState s =
+        PopTreeEnabled(summary_, CoverSetsUpperBound ? CoverSetsUpperBound() : -1, bool(AddTaskJobs),
+                       ExportStakesToFile && ExportStakesClassified, bool(CoverSetHitsCheck));
+    PopAction(QStringLiteral("Download"))->setEnabled(s.download);
+    PopAction(QStringLiteral("Add"))->setEnabled(s.add);
+    PopAction(QStringLiteral("StakeExport"))->setEnabled(s.stakeExport);
+    PopAction(QStringLiteral("HitsCheck"))->setEnabled(s.hitsCheck);
+}
+
+void NavTreeView::showList(QTreeWidget* list, bool visible) {
+    if (list && list->isHidden() == visible) list->setVisible(visible);
+}
+
+void NavTreeView::panel(const QString& key, const QString& text) {
+    if (SetPanel) SetPanel(key, text);
+}
+
+void NavTreeView::NodeDoubleClick(QTreeWidgetItem* node) {
+    if (!node) return;
+    const int32_t n = node->data(0, kNodeNumberRole).toInt();
+    if (IsLinkNumber(n)) {
+        OpenWebAddress(cTreeViewMultiSelect::NodeKey(node));
+        return;
+    }
+    const std::vector<int32_t> tasks = DoubleClickTasks(n, categories_);
+    if (tasks.empty() || !AddTaskJobs) return;
+    const int32_t m = AddTaskJobs(tasks, true);
+    if (m <= 0) return;
+    panel(QStringLiteral("Main"), AddedTasksText(m));
+    showList(lists_.basic, false);
+    showList(lists_.job, true);
+}
+
+void NavTreeView::SelectionChanged(QTreeWidgetItem* node) {
+    if (!node) return;
+    const ListSwitch s = ListSwitchFor(cTreeViewMultiSelect::NodeKey(node), node->data(0, kNodeNumberRole).toInt(),
+                                       JobCount ? JobCount() : 0);
+    // Hidden lists first, so the pane never shows two at once.
+    if (s.job && !*s.job) showList(lists_.job, false);
+    if (s.basic && !*s.basic) showList(lists_.basic, false);
+    if (s.basic && *s.basic) showList(lists_.basic, true);
+    if (s.job && *s.job) showList(lists_.job, true);
+    if (s.stake && !*s.stake) showList(lists_.stake, false);
+    if (s.media && !*s.media) showList(lists_.media, false);
+    if (s.media && *s.media) showList(lists_.media, true);
+    if (s.stake && *s.stake) showList(lists_.stake, true);
+    if (s.coverLevel && ShowCoverSetStakes) ShowCoverSetStakes(*s.coverLevel);
+}
+
+void NavTreeView::PopTreeClick(const QString& key) {
+    const bool modified = ui::modifierState() & (ui::kShiftMask | ui::kCtrlMask);
+    if (key == QStringLiteral("Download") || key == QStringLiteral("Add")) {
+        if (summary_.SelectedTasks.empty()) return;
+        const bool now = key == QStringLiteral("Download");
+        if (now) {
+            showList(lists_.basic, false);
+            showList(lists_.job, true);
+        }
+        const int32_t m = AddTaskJobs ? AddTaskJobs(summary_.SelectedTasks, now) : 0;
+        if (m > 0) {
+            panel(QStringLiteral("Main"), AddedTasksText(m));
+            showList(lists_.basic, false);
+            showList(lists_.job, true);
+        }
+    } else if (key == QStringLiteral("VisitHome")) {
+        const int32_t issue = CurrentIssue ? CurrentIssue() : model::CurrentIssue();
+        if (const auto address = VisitHomeAddress(modified, summary_, defs_, issue, HomeAddress(updatePort_)))
+            OpenWebAddress(*address);
+    } else if (key == QStringLiteral("StakeExport")) {
+        if (summary_.SelectedCoverLevels.empty() || summary_.SelectedStakeCount <= 0) return;
+        const int32_t levels = int32_t(summary_.SelectedCoverLevels.size());
+        if (modified) {
+            if (!ExportStakesClassified) return;
+            const int64_t n = ExportStakesClassified(summary_.SelectedStakeCount, summary_.SelectedCoverLevels);
+            panel(QStringLiteral("Main"), StakeExportText(true, levels, n));
+        } else {
+            if (!ExportStakesToFile) return;
+            const int64_t n = ExportStakesToFile(summary_.SelectedStakeCount, summary_.SelectedCoverLevels);
+            panel(QStringLiteral("Main"), StakeExportText(false, levels, n));
+        }
+    } else if (key == QStringLiteral("HitsCheck")) {
+        if (!CoverSetsUpperBound || CoverSetsUpperBound() < 1 || !CoverSetHitsCheck) return;
+        CoverSetHitsCheck(modified);
+    }
+}
+
+}  // namespace mainwin

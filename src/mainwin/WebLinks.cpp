@@ -1,0 +1,42 @@
+#include "mainwin/WebLinks.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace mainwin {
+
+namespace {
+std::function<void(const QString&)>& opener() {
+    static std::function<void(const QString&)> f;
+    return f;
+}
+}  // namespace
+
+QString HomeAddress(int32_t updatePort) {
+    return QStringLiteral("http://") + kHomeHost + QLatin1Char(':') + QString::number(updatePort) +
+           QLatin1Char('/');
+}
+
+QString ContactAddress() { return QStringLiteral("http://") + kHomeHost + QStringLiteral("/contact.html"); }
+
+QString KelvaraAddress() { return QStringLiteral("http://") + kHomeHost + QStringLiteral("/kelvara.html"); }
+
+bool IsWebAddress(const QString& address) {
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative() || url.host().isEmpty()) return false;
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+bool OpenWebAddress(const QString& address) {
+    if (!IsWebAddress(address)) return false;
+    if (opener())
+        opener()(address.trimmed());
+    else
+        QDesktopServices::openUrl(QUrl(address.trimmed(), QUrl::StrictMode));
+    return true;
+}
+
+void setWebOpener(std::function<void(const QString&)> f) { opener() = std::move(f); }
+
+}  // namespace mainwin

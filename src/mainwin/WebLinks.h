@@ -1,0 +1,31 @@
+#pragma once
+// The program's own web addresses and the one way the main window hands an address to the
+// desktop: only http and https addresses are opened, everything else is refused.
+#include <QString>
+#include <functional>
+
+namespace mainwin {
+
+// The program web site's host (the home page, the contact page and the Kelvara page).
+inline const QString kHomeHost = QStringLiteral("www.quarnelby.example");
+inline const QString kProductName = QStringLiteral("Quarnelby");
+
+// "http://<host>:<port>/": the home page asked for on the data service's port.
+QString HomeAddress(int32_t updatePort);
+// The contact page (the program keeps no personal mail address).
+QString ContactAddress();
+// The site's page about the Kelvara data tool.
+QString KelvaraAddress();
+
+// True for an absolute http or https address with a host.
+bool IsWebAddress(const QString& address);
+
+// Opens a web address in the desktop's browser; false (nothing opened) for anything that is
+// not an http or https address. The desktop's own result is not reported.
+bool OpenWebAddress(const QString& address);
+
+// Replaces what OpenWebAddress does with an accepted address (tests); an empty function
+// restores the desktop.
+void setWebOpener(std::function<void(const QString&)> opener);
+
+}  // namespace mainwin
