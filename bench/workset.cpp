@@ -4,9 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <memory>
 #include <random>
 #include <vector>
 
+#include "filter/cFilterA.h"
+#include "filter/cFilterList.h"
 #include "model/IssueTable.h"
 #include "model/cQuarnelby.h"
 #include "workset/MediaListModel.h"
@@ -121,6 +124,53 @@ void BM_Uniquify(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Uniquify)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A 20-line condition list of fixed-field conditions, sorted by expected hits and cut to a
+// centred run.
+void BM_Filter20(benchmark::State& state) {
+    app();
+    setUpIssue();
+    const char* lines[20] = {"[注数]=1,5000000",
+                             "[胜]=0,14",
+                             "[平]=0,14",
+                             "[负]=0,14",
+                             "[胜平]=0,14",
+                             "[胜负]=0,14",
+                             "[平负]=0,14",
+                             "[胜平负]=0,14",
+                             "[首]=0,14",
+                             "[次]=0,14",
+                             "[末]=0,14",
+                             "[首次]=0,14",
+                             "[首末]=0,14",
+                             "[次末]=0,14",
+                             "[首次末]=0,14",
+                             "[冷热]=-1000,1000",
+                             "[期望]=0,14",
+                             "[期望和]=0,14",
+                             "[冷热指数]=-1000,1000",
+                             "[注数]=2,5000000"};
+    filter::cFilterList list;
+    for (const char* l : lines) {
+        auto c = std::make_shared<filter::cFilterA>();
+        c->setSource(QString::fromUtf8(l));
+        list.Add(c);
+    }
+    list.setSortExpesss(QStringLiteral("[期望]=0,14"));
+    list.setSelectFrom(0);
+    list.setSelectSize(kMedia / 2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        MediaWorkingSet ws;
+        MediaListModel model(ws);
+        ws.Yield = nullptr;
+        load(ws, kMedia);
+        state.ResumeTiming();
+        if (!ws.MediaFilterA(list)) state.SkipWithError("the condition list failed");
+        state.counters["kept"] = ws.Count();
+    }
+}
+BENCHMARK(BM_Filter20)->Unit(benchmark::kMillisecond);
 
 void BM_Disperse10k(benchmark::State& state) {
     app();
