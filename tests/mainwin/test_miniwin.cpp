@@ -1,0 +1,131 @@
+// The mini window: its place, its fixed size, drops, the double click, F2/F12, the
+// animation and the drop's way into the main window's import.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
+
+#include "MainwinFixture.h"
+#include "mainwin/frmMain.h"
+#include "mainwin/frmMini.h"
+#include "mainwin/frmMiniRules.h"
+
+using namespace mainwin;
+
+TEST(MiniRules, PlaceDropDataAndRequests) {
+    const QRect screen(0, 0, 1920, 1080);
+    // Nothing stored, or not four whole numbers: the top edge, right of the centre.
+    for (const char* stored : {"", "1~2~3", "a~b~c~d", "1~2~3~4~5"})
+        EXPECT_EQ(MiniPlace(QString::fromLatin1(stored), screen), QPoint(34 + 960, 0)) << stored;
+    EXPECT_EQ(MiniPlace(QStringLiteral("1500~20~510~495"), screen), QPoint(1500, 20));
+    EXPECT_EQ(MiniPositionText(QRect(5, 6, 34, 33)), QStringLiteral("5~6~34~33"));
+
+    EXPECT_EQ(*DropDataFor(QStringLiteral("text"), {}), (DropData{QStringLiteral("text"), kDropText}));
+    EXPECT_EQ(*DropDataFor(QStringLiteral("/t/a.txt\n/t/b.txt"), {QStringLiteral("/t/a.txt"), QStringLiteral("/t/b.txt")}),
+              (DropData{QStringLiteral("/t/a.txt|/t/b.txt"), kDropFiles}));
+    EXPECT_FALSE(DropDataFor(std::nullopt, {}));
+
+    const auto files = DropImportRequest(QStringLiteral("a|b"), kDropFiles);
+    ASSERT_TRUE(files);
+    EXPECT_EQ(files->Kind, kImportFiles);
+    EXPECT_EQ(files->Source, kSourceDropped);
+    EXPECT_EQ(files->Files, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    const auto text = DropImportRequest(QStringLiteral("a|b"), kDropText);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->Kind, kImportText);
+    EXPECT_EQ(text->Text, QStringLiteral("a|b"));
+    EXPECT_FALSE(DropImportRequest(QStringLiteral("||"), kDropFiles));
+    EXPECT_FALSE(DropImportRequest(QStringLiteral("x"), 8));
+}
+
+class MiniWindowTest : public MainwinTest {};
+
+TEST_F(MiniWindowTest, SizePlaceDropsClicksKeysAndAnimation) {
+    settings::SaveSetting(kMiniPositionKey, QStringLiteral("40~50~510~495"));
+    frmMini mini;
+    EXPECT_EQ(mini.pos(), QPoint(40, 50));
+    EXPECT_EQ(mini.size(), QSize(34, 33));  // never the stored size
+    EXPECT_TRUE(mini.acceptDrops());
+    EXPECT_TRUE(mini.windowFlags() & Qt::WindowStaysOnTopHint);
+
+    QList<QPair<QString, int>> drops;
+    QObject::connect(&mini, &frmMini::OleDropPick, [&](const QString& d, int f) { drops.append({d, f}); });
+    QMimeData filesDrag;
+    filesDrag.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt")), QUrl::fromLocalFile(QStringLiteral("/tmp/b.txt"))});
+    filesDrag.setText(QStringLiteral("/tmp/a.txt\n/tmp/b.txt"));
+    EXPECT_TRUE(mini.DropMime(&filesDrag));
+    QMimeData browserDrag;  // selected text, with the page's address as well
+    browserDrag.setText(QStringLiteral("selected text"));
+    browserDrag.setUrls({QUrl(QStringLiteral("http://page.example/x"))});
+    EXPECT_TRUE(mini.DropMime(&browserDrag));
+    QMimeData nothing;
+    nothing.setData(QStringLiteral("image/png"), QByteArray("x"));
+    EXPECT_FALSE(mini.DropMime(&nothing));
+    ASSERT_EQ(drops.size(), 2);
+    EXPECT_EQ(drops[0], qMakePair(QStringLiteral("/tmp/a.txt|/tmp/b.txt"), kDropFiles));
+    EXPECT_EQ(drops[1], qMakePair(QStringLiteral("selected text"), kDropText));
+
+    QStringList clicks;
+    QObject::connect(&mini, &frmMini::MenuClick, [&](int i, const QString& k) { clicks << QString::number(i) + k; });
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(45, 55), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(&mini, &dbl);
+    EXPECT_EQ(clicks, QStringList{QStringLiteral("1ShowHide")});
+
+    int hotkeys = 0;
+    QObject::connect(&mini, &frmMini::ClipboardHotkey, [&] { ++hotkeys; });
+    for (const int key : {int(Qt::Key_F2), int(Qt::Key_F12), int(Qt::Key_F3)}) {
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::ShiftModifier);
+        QApplication::sendEvent(&mini, &up);
+    }
+    EXPECT_EQ(hotkeys, 2);
+
+    // Menu check marks from the states at the right-button release.
+    mini.MiniFormOn = [] { return true; };
+    mini.ClipboardMonitorOn = [] { return false; };
+    mini.PrepareMenu();
+    EXPECT_TRUE(mini.Menu()->actions()[2]->isChecked());
+    EXPECT_FALSE(mini.Menu()->actions()[3]->isChecked());
+
+    // The frames turn only while downloads run and stay where they stopped.
+    int running = 0;
+    mini.RunningJobs = [&] { return running; };
+    mini.TimerTick();
+    EXPECT_EQ(mini.Frame(), 0);
+    running = 1;
+    for (int i = 0; i < 8; ++i) mini.TimerTick();
+    EXPECT_EQ(mini.Frame(), 2);
+    running = 0;
+    mini.TimerTick();
+    EXPECT_EQ(mini.Frame(), 2);
+    EXPECT_EQ(mini.AnimationTimer().interval(), 200);
+
+    mini.move(70, 80);
+    mini.SavePosition();
+    EXPECT_EQ(settings::GetSetting(kMiniPositionKey), QStringLiteral("70~80~34~33"));
+}
+
+TEST_F(MiniWindowTest, DropOnTheMiniWindowReachesTheImport) {
+    frmMain w;
+    QList<ImportRequest> imports;
+    QObject::connect(&w, &frmMain::importRequested, [&](const ImportRequest& r) { imports << r; });
+    w.Load(QString());
+    ASSERT_TRUE(w.MiniFormOn());
+    ASSERT_TRUE(w.MiniForm());
+    EXPECT_TRUE(w.MiniForm()->isVisible());
+    imports.clear();
+    Q_EMIT w.MiniForm()->OleDropPick(QStringLiteral("a|b"), kDropFiles);
+    ASSERT_EQ(imports.size(), 1);
+    EXPECT_EQ(imports[0].Kind, kImportFiles);
+    EXPECT_EQ(imports[0].Source, kSourceDropped);
+    EXPECT_EQ(imports[0].Files, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    Q_EMIT w.MiniForm()->OleDropPick(QStringLiteral("a|b"), kDropText);
+    ASSERT_EQ(imports.size(), 2);
+    EXPECT_EQ(imports[1].Text, QStringLiteral("a|b"));
+    // A double click on the mini window reaches the main window's menu keys.
+    w.MiniForm()->MenuClick(1, QStringLiteral("ShowHide"));
+    EXPECT_TRUE(w.isMinimized() || !w.isVisible());
+    ASSERT_TRUE(w.ExitProgram());
+}
