@@ -62,10 +62,94 @@ void ShowMediaSortDialog(MediaWorkingSet& ws, QWidget* owner) {
     reg.showModeless(QStringLiteral("frmSort"), owner);
 }
 
-void RegisterWorksetWindows(MediaWorkingSet& ws, MainServices* services) {
+void RegisterWorksetWindows(std::function<MediaWorkingSet*()> workingSet,
+                            std::function<MainServices*()> services) {
     ui::ToolWindowRegistry::instance().add(
-        QStringLiteral("frmSort"),
-        [&ws, services](QWidget* owner) -> QWidget* { return new frmSort(ws, services, owner); });
+        QStringLiteral("frmSort"), [workingSet, services](QWidget* owner) -> QWidget* {
+            MediaWorkingSet* ws = workingSet ? workingSet() : nullptr;
+            if (!ws) return nullptr;
+            return new frmSort(*ws, services ? services() : nullptr, owner);
+        });
+}
+
+std::vector<WorksetOperation> WorksetOperations(const WorksetContext& context) {
+    using Body = std::function<int32_t(MediaWorkingSet&, const WorksetContext&, int32_t, int32_t)>;
+    std::vector<WorksetOperation> ops;
+    auto add = [&](const char* name, Body body) {
+        ops.push_back({QString::fromLatin1(name), [context, body](int32_t arg, int32_t arg2) -> int32_t {
+                           MediaWorkingSet* ws = context.workingSet ? context.workingSet() : nullptr;
+                           return ws ? body(*ws, context, arg, arg2) : 0;
+                       }});
+    };
+    auto services = [](const WorksetContext& c) { return c.services ? c.services() : nullptr; };
+    auto rows = [](const WorksetContext& c) {
+        return c.selectedRows ? c.selectedRows() : std::vector<int32_t>{};
+    };
+    auto ask = [services](const WorksetContext& c) {
+        WorksetChoosers d = DialogChoosers(c.owner ? c.owner() : nullptr, services(c));
+        if (c.choosers.chooseGames) d.chooseGames = c.choosers.chooseGames;
+        if (c.choosers.chooseExchange) d.chooseExchange = c.choosers.chooseExchange;
+        if (c.choosers.chooseReplace) d.chooseReplace = c.choosers.chooseReplace;
+        return d;
+    };
+    add("MediaRestore",
+        [](MediaWorkingSet& ws, const WorksetContext&, int32_t, int32_t) { return ws.MediaRestore(); });
+    add("MediaClearKilled",
+        [](MediaWorkingSet& ws, const WorksetContext&, int32_t, int32_t) { return ws.MediaClearKilled(); });
+    add("MediaClearUnKilled",
+        [](MediaWorkingSet& ws, const WorksetContext&, int32_t, int32_t) { return ws.MediaClearUnKilled(); });
+    add("DeleteSelectedMedia", [rows](MediaWorkingSet& ws, const WorksetContext& c, int32_t, int32_t) {
+        return ws.MediaClearSelected(rows(c));
+    });
+    add("KeepSelectedMedia", [rows](MediaWorkingSet& ws, const WorksetContext& c, int32_t, int32_t) {
+        return ws.MediaKeepSelected(rows(c));
+    });
+    add("ClearAllMedia", [](MediaWorkingSet& ws, const WorksetContext&, int32_t, int32_t) {
+        const int32_t n = ws.Count();
+        ws.MediaClearAll();
+        return n;
+    });
+    add("RefreshMediaDisplay", [](MediaWorkingSet& ws, const WorksetContext&, int32_t, int32_t) {
+        ws.MediaRefresh();
+        return ws.Count();
+    });
+    add("CopyCurrentMedia", [services](MediaWorkingSet& ws, const WorksetContext& c, int32_t, int32_t) {
+        CopyCurrentMediaCombo(ws, services(c));
+        return 0;
+    });
+    add("ExcludeDuplicates", [](MediaWorkingSet& ws, const WorksetContext&, int32_t mode, int32_t) {
+        return ws.ExcludeDuplicates(mode);
+    });
+    add("DisperseMedia",
+        [](MediaWorkingSet& ws, const WorksetContext&, int32_t k, int32_t) { return ws.MediaDisperse(k); });
+    add("KeepMediaOfMatchCount",
+        [](MediaWorkingSet& ws, const WorksetContext&, int32_t n, int32_t) { return ws.MediaOnlyGames(n); });
+    add("SelectMediaByMatches", [ask](MediaWorkingSet& ws, const WorksetContext& c, int32_t, int32_t) {
+        return SelectMediaByGames(ws, ask(c));
+    });
+    add("ExchangeMedia", [ask](MediaWorkingSet& ws, const WorksetContext& c, int32_t, int32_t) {
+        ExchangeMediaList(ws, ask(c));
+        return 0;
+    });
+    add("ReplaceMedia", [ask](MediaWorkingSet& ws, const WorksetContext& c, int32_t, int32_t) {
+        ReplaceMediaList(ws, ask(c));
+        return 0;
+    });
+    add("ReverseMedia", [](MediaWorkingSet& ws, const WorksetContext&, int32_t, int32_t) {
+        ws.ReverseMediaList();
+        return 0;
+    });
+    add("ReverseMediaCorvel", [](MediaWorkingSet& ws, const WorksetContext&, int32_t, int32_t) {
+        ws.ReverseMediaListFull();
+        return 0;
+    });
+    // arg 0 ascending, 1 descending; arg2 1 puts the normal combination texts back.
+    add("SortMediaByCombo",
+        [](MediaWorkingSet& ws, const WorksetContext&, int32_t direction, int32_t normal) {
+            ws.MediaSortByCombo(direction, normal == 0);
+            return 0;
+        });
+    return ops;
 }
 
 }  // namespace workset

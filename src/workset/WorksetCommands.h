@@ -38,7 +38,27 @@ void CopyCurrentMediaCombo(MediaWorkingSet& ws, MainServices* services);
 // open already.
 void ShowMediaSortDialog(MediaWorkingSet& ws, QWidget* owner);
 
-// Registers "frmSort" with the tool-window registry for this working set.
-void RegisterWorksetWindows(MediaWorkingSet& ws, MainServices* services);
+// Registers "frmSort" with the tool-window registry. The getters give the working set and
+// the services of the moment (null when they are gone: then no window is made).
+void RegisterWorksetWindows(std::function<MediaWorkingSet*()> workingSet,
+                            std::function<MainServices*()> services);
+
+// The working set's named operations for the main window's command dispatch: each takes the
+// two numbers of its command (a mode, a level, a direction) and returns its count. The
+// getters give the working set, the services, the dialogs' owner and the selected rows of the
+// moment; with no working set an operation does nothing and returns 0.
+struct WorksetOperation {
+    QString name;
+    std::function<int32_t(int32_t arg, int32_t arg2)> run;
+};
+struct WorksetContext {
+    std::function<MediaWorkingSet*()> workingSet;
+    std::function<MainServices*()> services;
+    std::function<QWidget*()> owner;
+    std::function<std::vector<int32_t>()> selectedRows;  // 1-based
+    // The option dialogs' answers; empty members show the dialogs.
+    WorksetChoosers choosers;
+};
+std::vector<WorksetOperation> WorksetOperations(const WorksetContext& context);
 
 }  // namespace workset

@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <map>
 
 #include "model/IssueTable.h"
 #include "platform/settings/Settings.h"
@@ -209,4 +210,37 @@ TEST(WorkingSetCommands, DialogsOnlyForAFilledSetAndCancelledChoicesDoNothing) {
     ws.ItemClick(1);
     workset::CopyCurrentMediaCombo(ws, &rec);
     EXPECT_EQ(rec.panelText, QStringLiteral("当前媒体复式已复制到系统剪贴板上。"));
+}
+
+TEST(WorkingSetCommands, NamedOperationsReachTheWorkingSetOfTheMoment) {
+    RecordingMainServices rec;
+    auto ws = std::make_unique<MediaWorkingSet>();
+    ws->setServices(&rec);
+    ws->Yield = nullptr;
+    workset::WorksetContext c;
+    c.workingSet = [&]() { return ws.get(); };
+    c.services = [&]() -> MainServices* { return &rec; };
+    c.selectedRows = [] { return std::vector<int32_t>{1}; };
+    c.choosers.chooseGames = [] { return std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}; };
+    std::map<QString, std::function<int32_t(int32_t, int32_t)>> ops;
+    for (const auto& op : workset::WorksetOperations(c)) ops[op.name] = op.run;
+    for (const char* name :
+         {"MediaRestore", "MediaClearKilled", "MediaClearUnKilled", "DeleteSelectedMedia",
+          "KeepSelectedMedia", "ClearAllMedia", "RefreshMediaDisplay", "CopyCurrentMedia",
+          "ExcludeDuplicates", "DisperseMedia", "KeepMediaOfMatchCount", "SelectMediaByMatches",
+          "ExchangeMedia", "ReplaceMedia", "ReverseMedia", "ReverseMediaCorvel", "SortMediaByCombo"})
+        EXPECT_TRUE(ops.count(QString::fromLatin1(name))) << name;
+
+    for (int i = 0; i < 3; ++i) ws->AddMedia(media(QString::number(i), "11111111111111"));
+    ws->AddMedia(media(QStringLiteral("9"), "11111111100000"));
+    EXPECT_EQ(ops["ExcludeDuplicates"](1, 0), 2);
+    EXPECT_EQ(ops["MediaRestore"](0, 0), 2);
+    EXPECT_EQ(ops["DisperseMedia"](1, 0), 2);
+    EXPECT_EQ(ops["MediaRestore"](0, 0), 2);
+    EXPECT_EQ(ops["SelectMediaByMatches"](0, 0), 3);
+    EXPECT_EQ(ops["MediaClearKilled"](0, 0), 3);
+    EXPECT_EQ(ops["DeleteSelectedMedia"](0, 0), 1);
+    EXPECT_EQ(ws->Count(), 0);
+    ws.reset();
+    EXPECT_EQ(ops["MediaRestore"](0, 0), 0);  // no working set: nothing
 }
