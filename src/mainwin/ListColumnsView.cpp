@@ -50,7 +50,8 @@ void BuildListColumns(QTreeWidget* lvwBasic, QTreeWidget* lvwJob, QTreeWidget* l
             auto* row = new QTreeWidgetItem(lvwBasic);
             row->setText(0, BasicRowText(i));
             row->setData(0, kRowKeyRole, BasicRowKey(i));
-            for (size_t c = 0; c < cols.size(); ++c) row->setTextAlignment(int(c), alignmentOf(cols[c].align));
+            for (size_t c = 0; c < cols.size(); ++c)
+                row->setTextAlignment(int(c), alignmentOf(cols[c].align));
         }
         lvwBasic->setHidden(hidden);
     }

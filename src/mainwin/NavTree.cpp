@@ -61,13 +61,14 @@ std::vector<NavNode> NavigationNodes(const TaskCategoryLists& categories,
             const QString& title = defs[size_t(t)].Title;
             QString key = prefix + title;
             if (keys.contains(key)) key += QLatin1Char('#') + QString::number(t);
-            add({key, title, iconByTitle ? TaskIconIndex(title) : 64, kNavTaskBase + t, rootKey, uiFont, false});
+            add({key, title, iconByTitle ? TaskIconIndex(title) : 64, kNavTaskBase + t, rootKey, uiFont,
+                 false});
         }
     };
-    taskBranch(0, QStringLiteral("Basic-Root"), QStringLiteral("基本信息"), QStringLiteral("Basic-"), true, true,
-               true);
-    taskBranch(1, QStringLiteral("Media-Root"), QStringLiteral("媒体数据"), QStringLiteral("Media-"), false, true,
-               true);
+    taskBranch(0, QStringLiteral("Basic-Root"), QStringLiteral("基本信息"), QStringLiteral("Basic-"), true,
+               true, true);
+    taskBranch(1, QStringLiteral("Media-Root"), QStringLiteral("媒体数据"), QStringLiteral("Media-"), false,
+               true, true);
 
     static const char* const kTimeRoots[] = {"Time-Minus-2-Root", "Time-Minus-1-Root", "Time-Plus-0-Root",
                                              "Time-Plus-1-Root", "Time-Plus-2-Root"};
@@ -86,7 +87,8 @@ std::vector<NavNode> NavigationNodes(const TaskCategoryLists& categories,
     return nodes;
 }
 
-TreeSelectionSummary SummarizeSelection(const std::vector<NodeRef>& nodes, const TaskCategoryLists& categories,
+TreeSelectionSummary SummarizeSelection(const std::vector<NodeRef>& nodes,
+                                        const TaskCategoryLists& categories,
                                         const std::function<int64_t(int32_t)>& coverSetSize) {
     TreeSelectionSummary s;
     std::vector<bool> seen(size_t(kMaxSelectableTask) + 1, false);
@@ -120,7 +122,9 @@ QString StakePanelText(int64_t stakeCount) {
     return QStringLiteral("投注：") + QString::number(stakeCount) + QStringLiteral("注");
 }
 
-QString AddedTasksText(int32_t m) { return QStringLiteral("添加任务：") + QString::number(m) + QStringLiteral("个。"); }
+QString AddedTasksText(int32_t m) {
+    return QStringLiteral("添加任务：") + QString::number(m) + QStringLiteral("个。");
+}
 
 ListSwitch ListSwitchFor(const QString& key, int32_t number, int32_t jobCount) {
     ListSwitch s;
@@ -173,8 +177,8 @@ QString FillUrlPlaceholders(QString address, int32_t issue) {
     address.replace(QStringLiteral("<issue>"), QString::number(i));
     address.replace(QStringLiteral("<issu>"), QString::number((i / 1000) * 100 + i % 1000));
     address.replace(QStringLiteral("<iu>"), QStringLiteral("%1%2")
-                                                 .arg((i / 1000) % 100, 2, 10, QLatin1Char('0'))
-                                                 .arg(i % 100, 2, 10, QLatin1Char('0')));
+                                                .arg((i / 1000) % 100, 2, 10, QLatin1Char('0'))
+                                                .arg(i % 100, 2, 10, QLatin1Char('0')));
     return address;
 }
 

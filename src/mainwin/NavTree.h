@@ -78,7 +78,8 @@ struct TreeSelectionSummary {
 
 // The summary of the selected nodes (in selection order). coverSetSize gives the size of a
 // level's cover set (0 when it has none); may be empty.
-TreeSelectionSummary SummarizeSelection(const std::vector<NodeRef>& nodes, const TaskCategoryLists& categories,
+TreeSelectionSummary SummarizeSelection(const std::vector<NodeRef>& nodes,
+                                        const TaskCategoryLists& categories,
                                         const std::function<int64_t(int32_t)>& coverSetSize);
 
 // "投注：<n>注".

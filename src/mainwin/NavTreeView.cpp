@@ -60,10 +60,10 @@ struct PopItem {
     const char* key;
 };
 const PopItem kPopTree[] = {
-    {u"立即采集(&D)", 38, "Download"},        {u"添加到任务队列(&A)", 54, "Add"},
-    {nullptr, 0, "Seperator1"},               {u"访问网站首页(&H)", 25, "VisitHome"},
-    {nullptr, 0, "Seperator2"},               {u"导出媒体覆盖集合(&E)", 51, "StakeExport"},
-    {nullptr, 0, "Seperator3"},               {u"媒体覆盖集合对奖(&C)", 58, "HitsCheck"},
+    {u"立即采集(&D)", 38, "Download"}, {u"添加到任务队列(&A)", 54, "Add"},
+    {nullptr, 0, "Seperator1"},        {u"访问网站首页(&H)", 25, "VisitHome"},
+    {nullptr, 0, "Seperator2"},        {u"导出媒体覆盖集合(&E)", 51, "StakeExport"},
+    {nullptr, 0, "Seperator3"},        {u"媒体覆盖集合对奖(&C)", 58, "HitsCheck"},
 };
 
 }  // namespace
@@ -77,7 +77,8 @@ NavTreeView::NavTreeView(QTreeWidget* tree, const Lists& lists, QObject* parent)
     // object first and the summary sees the selection it leaves.
     tree->viewport()->installEventFilter(this);
     selection_->Attach(tree);
-    connect(tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* n, int) { NodeDoubleClick(n); });
+    connect(tree, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* n, int) { NodeDoubleClick(n); });
     connect(tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* n, QTreeWidgetItem*) {
         // Shift or Ctrl held: a multi-selection is being made, the lists stay.
         if (ui::modifierState() & (ui::kShiftMask | ui::kCtrlMask)) return;
@@ -114,8 +115,8 @@ QTreeWidgetItem* NavTreeView::Node(const QString& key) const {
     return nullptr;
 }
 
-int NavTreeView::BuildNavigationTree(const TaskCategoryLists& categories, const std::vector<model::TaskDef>& defs,
-                                     int32_t updatePort) {
+int NavTreeView::BuildNavigationTree(const TaskCategoryLists& categories,
+                                     const std::vector<model::TaskDef>& defs, int32_t updatePort) {
     categories_ = categories;
     defs_ = defs;
     updatePort_ = updatePort;
@@ -218,8 +219,8 @@ void NavTreeView::NodeDoubleClick(QTreeWidgetItem* node) {
 
 void NavTreeView::SelectionChanged(QTreeWidgetItem* node) {
     if (!node) return;
-    const ListSwitch s = ListSwitchFor(cTreeViewMultiSelect::NodeKey(node), node->data(0, kNodeNumberRole).toInt(),
-                                       JobCount ? JobCount() : 0);
+    const ListSwitch s = ListSwitchFor(cTreeViewMultiSelect::NodeKey(node),
+                                       node->data(0, kNodeNumberRole).toInt(), JobCount ? JobCount() : 0);
     // Hidden lists first, so the pane never shows two at once.
     if (s.job && !*s.job) showList(lists_.job, false);
     if (s.basic && !*s.basic) showList(lists_.basic, false);
@@ -256,7 +257,8 @@ void NavTreeView::PopTreeClick(const QString& key) {
         const int32_t levels = int32_t(summary_.SelectedCoverLevels.size());
         if (modified) {
             if (!ExportStakesClassified) return;
-            const int64_t n = ExportStakesClassified(summary_.SelectedStakeCount, summary_.SelectedCoverLevels);
+            const int64_t n =
+                ExportStakesClassified(summary_.SelectedStakeCount, summary_.SelectedCoverLevels);
             panel(QStringLiteral("Main"), StakeExportText(true, levels, n));
         } else {
             if (!ExportStakesToFile) return;

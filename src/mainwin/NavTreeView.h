@@ -6,8 +6,8 @@
 // command whose hook is missing is shown disabled.
 #include <QObject>
 #include <QPointer>
-#include <QTreeWidget>
 #include <QString>
+#include <QTreeWidget>
 #include <functional>
 #include <vector>
 
@@ -41,7 +41,7 @@ public:
     std::function<int32_t()> CoverSetsUpperBound;  // -1: no cover-set table
     std::function<int64_t(int32_t level)> CoverSetSize;
     std::function<void(int32_t level)> ShowCoverSetStakes;
-    std::function<int64_t(int64_t stakeCount, const std::vector<int32_t>& levels)> ExportStakesToFile,
+    std::function<int64_t(int64_t stakeCount, const std::vector<int32_t>&levels)> ExportStakesToFile,
         ExportStakesClassified;
     std::function<void(bool modified)> CoverSetHitsCheck;
     std::function<int32_t()> CurrentIssue;

@@ -43,9 +43,8 @@ QMenu* BuildSystemPopMenu(QWidget* owner, std::function<void(int, const QString&
         if (item.image) a->setIcon(menuIcon(owner, item.image));
         if (position == kFormMiniPosition || position == kClipboardPosition) a->setCheckable(true);
         if (!item.separator && onClick)
-            QObject::connect(a, &QAction::triggered, menu, [onClick, position, key = item.key] {
-                onClick(position, key);
-            });
+            QObject::connect(a, &QAction::triggered, menu,
+                             [onClick, position, key = item.key] { onClick(position, key); });
     }
     return menu;
 }

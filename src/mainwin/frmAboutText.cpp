@@ -18,7 +18,8 @@ QString TaskStampText(double vbDate, const QLocale& locale) {
     }
     if (!dt.isValid()) return QString();
     QString s = locale.toString(dt.date(), QLocale::ShortFormat);
-    if (dt.time() != QTime(0, 0)) s += QLatin1Char(' ') + locale.toString(dt.time(), QStringLiteral("HH:mm:ss"));
+    if (dt.time() != QTime(0, 0))
+        s += QLatin1Char(' ') + locale.toString(dt.time(), QStringLiteral("HH:mm:ss"));
     return s;
 }
 

@@ -84,7 +84,10 @@ void frmMini::paintEvent(QPaintEvent*) {
 }
 
 void frmMini::mousePressEvent(QMouseEvent* e) {
-    // Any button moves the window, as a drag of a title bar would.
+    // The left and middle buttons move the window, as a drag of a title bar would. The
+    // right button does not: a window manager's move would take its release, and that
+    // release opens the menu.
+    if (e->button() == Qt::RightButton) return;
     if (QWindow* w = windowHandle(); w && w->startSystemMove()) return;
     dragging_ = true;
     dragOffset_ = e->globalPosition().toPoint() - frameGeometry().topLeft();

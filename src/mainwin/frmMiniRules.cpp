@@ -14,7 +14,11 @@ QPoint MiniPlace(const QString& stored, const QRect& screen) {
 }
 
 QString MiniPositionText(const QRect& frame) {
-    return QStringLiteral("%1~%2~%3~%4").arg(frame.left()).arg(frame.top()).arg(frame.width()).arg(frame.height());
+    return QStringLiteral("%1~%2~%3~%4")
+        .arg(frame.left())
+        .arg(frame.top())
+        .arg(frame.width())
+        .arg(frame.height());
 }
 
 std::optional<DropData> DropDataFor(const std::optional<QString>& text, const QStringList& localFiles) {

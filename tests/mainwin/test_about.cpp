@@ -62,13 +62,16 @@ TEST(AboutBox, PortLinkVersionAndStamp) {
         Q_EMIT box.lblWeb()->linkActivated(QStringLiteral("#"));
         Q_EMIT box.lblEmail()->linkActivated(QStringLiteral("#"));
     }
-    EXPECT_EQ(log.opened, (QStringList{QStringLiteral("http://www.quarnelby.example:8080/"), ContactAddress(),
-                                       QStringLiteral("http://www.quarnelby.example:8080/"), ContactAddress()}));
+    EXPECT_EQ(log.opened,
+              (QStringList{QStringLiteral("http://www.quarnelby.example:8080/"), ContactAddress(),
+                           QStringLiteral("http://www.quarnelby.example:8080/"), ContactAddress()}));
 
     const QLocale c = QLocale::c();
     EXPECT_EQ(TaskStampText(0, c), QString());
-    EXPECT_EQ(TaskStampText(vb::DateSerial(2026, 3, 4), c), c.toString(QDate(2026, 3, 4), QLocale::ShortFormat));
-    EXPECT_EQ(TaskStampText(stamp, c), c.toString(QDate(2026, 3, 4), QLocale::ShortFormat) + QStringLiteral(" 13:05:06"));
+    EXPECT_EQ(TaskStampText(vb::DateSerial(2026, 3, 4), c),
+              c.toString(QDate(2026, 3, 4), QLocale::ShortFormat));
+    EXPECT_EQ(TaskStampText(stamp, c),
+              c.toString(QDate(2026, 3, 4), QLocale::ShortFormat) + QStringLiteral(" 13:05:06"));
     EXPECT_EQ(TaskStampText(1e9, c), QString());  // beyond VB's dates: no text, no error
 }
 

@@ -23,7 +23,8 @@ TEST(MiniRules, PlaceDropDataAndRequests) {
     EXPECT_EQ(MiniPositionText(QRect(5, 6, 34, 33)), QStringLiteral("5~6~34~33"));
 
     EXPECT_EQ(*DropDataFor(QStringLiteral("text"), {}), (DropData{QStringLiteral("text"), kDropText}));
-    EXPECT_EQ(*DropDataFor(QStringLiteral("/t/a.txt\n/t/b.txt"), {QStringLiteral("/t/a.txt"), QStringLiteral("/t/b.txt")}),
+    EXPECT_EQ(*DropDataFor(QStringLiteral("/t/a.txt\n/t/b.txt"),
+                           {QStringLiteral("/t/a.txt"), QStringLiteral("/t/b.txt")}),
               (DropData{QStringLiteral("/t/a.txt|/t/b.txt"), kDropFiles}));
     EXPECT_FALSE(DropDataFor(std::nullopt, {}));
 
@@ -53,7 +54,8 @@ TEST_F(MiniWindowTest, SizePlaceDropsClicksKeysAndAnimation) {
     QList<QPair<QString, int>> drops;
     QObject::connect(&mini, &frmMini::OleDropPick, [&](const QString& d, int f) { drops.append({d, f}); });
     QMimeData filesDrag;
-    filesDrag.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt")), QUrl::fromLocalFile(QStringLiteral("/tmp/b.txt"))});
+    filesDrag.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt")),
+                       QUrl::fromLocalFile(QStringLiteral("/tmp/b.txt"))});
     filesDrag.setText(QStringLiteral("/tmp/a.txt\n/tmp/b.txt"));
     EXPECT_TRUE(mini.DropMime(&filesDrag));
     QMimeData browserDrag;  // selected text, with the page's address as well
@@ -68,9 +70,10 @@ TEST_F(MiniWindowTest, SizePlaceDropsClicksKeysAndAnimation) {
     EXPECT_EQ(drops[1], qMakePair(QStringLiteral("selected text"), kDropText));
 
     QStringList clicks;
-    QObject::connect(&mini, &frmMini::MenuClick, [&](int i, const QString& k) { clicks << QString::number(i) + k; });
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(45, 55), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
+    QObject::connect(&mini, &frmMini::MenuClick,
+                     [&](int i, const QString& k) { clicks << QString::number(i) + k; });
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(45, 55), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&mini, &dbl);
     EXPECT_EQ(clicks, QStringList{QStringLiteral("1ShowHide")});
 

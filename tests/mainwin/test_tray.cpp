@@ -44,7 +44,8 @@ TEST(TrayIcon, CheckMarksFollowTheStatesWithAndWithoutATray) {
         TrayOverride o(tray);
         QWidget owner;
         bool mini = true, clip = false;
-        TrayIcon icon(&owner, [&] { return mini; }, [&] { return clip; });
+        TrayIcon icon(
+            &owner, [&] { return mini; }, [&] { return clip; });
         EXPECT_EQ(icon.Available(), tray);
         QStringList clicks;
         QObject::connect(&icon, &TrayIcon::MenuClick,
@@ -165,9 +166,9 @@ TEST(ClipboardGate, OnlyMediaAndIssueDataGoOn) {
         {"   \r\n\r\n", false},
         {"hello world", false},
         {"my bank password is hunter2", false},
-        {"3-1-0-31-3-1-0-3-1-0-3-1-0-3", true},                // a media's items
+        {"3-1-0-31-3-1-0-3-1-0-3-1-0-3", true},                    // a media's items
         {"some words\r\n3-1-0-31-3-1-0-3-1-0-3-1-0-3\r\n", true},  // any line will do
-        {"2.10 3.20 3.50", true},                               // odds
+        {"2.10 3.20 3.50", true},                                  // odds
     };
     for (const Case& c : cases)
         EXPECT_EQ(ClipboardTextImportable(QString::fromUtf8(c.text)), c.importable) << c.text;

@@ -89,9 +89,9 @@ TEST(NavTree, NodeLayoutRootsTimeBranchesAndLinks) {
     const auto bare = NavigationNodes(TaskCategoryLists(7), {}, DefaultNavLinks(500));
     QStringList keys;
     for (const NavNode& n : bare) keys << n.key;
-    EXPECT_EQ(keys, (QStringList{QStringLiteral("TOP"), QStringLiteral("Basic-Root"), QStringLiteral("Media-Root"),
-                                 QStringLiteral("Link-Root"), HomeAddress(500), ContactAddress(),
-                                 KelvaraAddress()}));
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("TOP"), QStringLiteral("Basic-Root"),
+                                 QStringLiteral("Media-Root"), QStringLiteral("Link-Root"), HomeAddress(500),
+                                 ContactAddress(), KelvaraAddress()}));
 
     TaskCategoryLists c = BuildTaskCategories(defs);
     c[6] = {0};  // the same title again in a second Time list
@@ -108,7 +108,8 @@ TEST(NavTree, NodeLayoutRootsTimeBranchesAndLinks) {
     EXPECT_EQ(time->parentKey, QStringLiteral("Time-Time-Plus-1-Root"));
     EXPECT_FALSE(time->uiFont);
     ASSERT_TRUE(findNode(nodes, QStringLiteral("Time-对阵信息#0")));
-    EXPECT_EQ(findNode(nodes, QStringLiteral("Time-对阵信息#0"))->parentKey, QStringLiteral("Time-Time-Plus-2-Root"));
+    EXPECT_EQ(findNode(nodes, QStringLiteral("Time-对阵信息#0"))->parentKey,
+              QStringLiteral("Time-Time-Plus-2-Root"));
     const NavNode* minus2 = findNode(nodes, QStringLiteral("Time-Time-Minus-2-Root"));
     ASSERT_TRUE(minus2);
     EXPECT_EQ(minus2->text, QStringLiteral("T-2任务"));
@@ -147,7 +148,8 @@ TEST(NavTree, SelectionSummary) {
     EXPECT_EQ(s.SelectedStakeCount, 127);
     EXPECT_EQ(StakePanelText(s.SelectedStakeCount), QStringLiteral("投注：127注"));
     // Two links: none; one link and a task: the link.
-    EXPECT_TRUE(SummarizeSelection({{40001, "http://a/"}, {40003, "http://b/"}}, c, sizes).SelectedLink.isEmpty());
+    EXPECT_TRUE(
+        SummarizeSelection({{40001, "http://a/"}, {40003, "http://b/"}}, c, sizes).SelectedLink.isEmpty());
     EXPECT_EQ(SummarizeSelection({{40001, "http://a/"}, {20000, "t"}}, c, sizes).SelectedLink,
               QStringLiteral("http://a/"));
     // Task indices beyond 1024 and unknown numbers are ignored.
@@ -156,7 +158,8 @@ TEST(NavTree, SelectionSummary) {
 }
 
 TEST(NavTree, ListSwitchAndDoubleClickTable) {
-    EXPECT_EQ(ListSwitchFor(QStringLiteral("TOP"), 0, 0), (ListSwitch{true, false, true, false, std::nullopt}));
+    EXPECT_EQ(ListSwitchFor(QStringLiteral("TOP"), 0, 0),
+              (ListSwitch{true, false, true, false, std::nullopt}));
     EXPECT_EQ(ListSwitchFor(QStringLiteral("Basic-Root"), 10000, 5), (ListSwitch{true, false, {}, {}, {}}));
     EXPECT_EQ(ListSwitchFor(QStringLiteral("Media-x"), 20004, 0), (ListSwitch{{}, {}, true, false, {}}));
     EXPECT_EQ(ListSwitchFor(QStringLiteral("Media-x"), 20004, 2), (ListSwitch{false, true, true, false, {}}));
@@ -182,7 +185,8 @@ TEST(NavTree, VisitHomeAddresses) {
     TreeSelectionSummary linkOnly;
     linkOnly.SelectedLink = QStringLiteral("http://link.example/");
     EXPECT_EQ(*VisitHomeAddress(false, withTask, defs, 2009069, home), QStringLiteral("http://a.example"));
-    EXPECT_EQ(*VisitHomeAddress(true, withTask, defs, 2009069, home), QStringLiteral("http://a.example/09069/x"));
+    EXPECT_EQ(*VisitHomeAddress(true, withTask, defs, 2009069, home),
+              QStringLiteral("http://a.example/09069/x"));
     EXPECT_EQ(*VisitHomeAddress(false, linkOnly, defs, 2009069, home), home);
     EXPECT_EQ(*VisitHomeAddress(true, linkOnly, defs, 2009069, home), QStringLiteral("http://link.example/"));
     EXPECT_EQ(*VisitHomeAddress(true, TreeSelectionSummary{}, defs, 2009069, home), home);
@@ -287,7 +291,8 @@ TEST(NavTreeView, VisitHomeExportAndHitsCheck) {
         ui::ScopedModifierState ctrl(ui::kCtrlMask);
         r.view.PopTreeClick(QStringLiteral("VisitHome"));
     }
-    EXPECT_EQ(r.opened, (QStringList{HomeAddress(500), ContactAddress(), QStringLiteral("http://a.example/09069/x")}));
+    EXPECT_EQ(r.opened,
+              (QStringList{HomeAddress(500), ContactAddress(), QStringLiteral("http://a.example/09069/x")}));
 
     // Cover sets: a branch the cover statistics add; export with Shift is classified.
     QMap<int32_t, int64_t> sizes{{3, 120}, {4, 5}, {5, 7}};
@@ -297,7 +302,9 @@ TEST(NavTreeView, VisitHomeExportAndHitsCheck) {
     std::vector<int32_t> exported;
     int checks = 0;
     r.view.ExportStakesToFile = [&](int64_t n, const std::vector<int32_t>& l) { return exported = l, n; };
-    r.view.ExportStakesClassified = [&](int64_t n, const std::vector<int32_t>& l) { return exported = l, n - 1; };
+    r.view.ExportStakesClassified = [&](int64_t n, const std::vector<int32_t>& l) {
+        return exported = l, n - 1;
+    };
     r.view.CoverSetHitsCheck = [&](bool) { ++checks; };
     auto* coverRoot = new QTreeWidgetItem(r.view.Node(QStringLiteral("TOP")));
     for (int level : {3, 4, 5}) {
