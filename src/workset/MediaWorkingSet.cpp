@@ -238,7 +238,7 @@ void MediaWorkingSet::EndBatch() {
 // ---- clearing and reviving ----
 
 void MediaWorkingSet::MediaClearAll() {
-    if (list_.empty()) return;
+    if (list_.empty() || busy_) return;
     {
         ResetScope r(*this);
         list_.clear();
@@ -253,6 +253,7 @@ void MediaWorkingSet::MediaClearAll() {
 
 int32_t MediaWorkingSet::MediaClearKilled() {
     const size_t before = list_.size();
+    if (busy_) return 0;
     if (std::none_of(list_.begin(), list_.end(), [](const Entry& e) { return e.media.Killed(); })) return 0;
     ResetScope r(*this);
     list_.erase(std::remove_if(list_.begin(), list_.end(), [](const Entry& e) { return e.media.Killed(); }),
@@ -261,6 +262,7 @@ int32_t MediaWorkingSet::MediaClearKilled() {
 }
 
 int32_t MediaWorkingSet::MediaClearUnKilled() {
+    if (busy_) return 0;
     const size_t before = list_.size();
     mediaCount_ = 0;
     mediaStakes_ = 0;
@@ -281,7 +283,7 @@ int32_t MediaWorkingSet::MediaClearUnKilled() {
 }
 
 int32_t MediaWorkingSet::MediaRestore() {
-    if (list_.empty()) return 0;
+    if (list_.empty() || busy_) return 0;
     int32_t n = 0;
     for (Entry& e : list_) {
         if (!e.media.Killed()) continue;
@@ -305,6 +307,7 @@ std::vector<char> selectionMask(const std::vector<int32_t>& rows, size_t n) {
 }  // namespace
 
 int32_t MediaWorkingSet::MediaClearSelected(const std::vector<int32_t>& selectedRows) {
+    if (busy_) return 0;
     std::vector<char> sel = selectionMask(selectedRows, list_.size());
     if (std::find(sel.begin(), sel.end(), 1) == sel.end()) return 0;
     int32_t n = 0;
@@ -330,6 +333,7 @@ int32_t MediaWorkingSet::MediaClearSelected(const std::vector<int32_t>& selected
 }
 
 int32_t MediaWorkingSet::MediaKeepSelected(const std::vector<int32_t>& selectedRows) {
+    if (busy_) return 0;
     std::vector<char> sel = selectionMask(selectedRows, list_.size());
     if (std::find(sel.begin(), sel.end(), 1) == sel.end()) return 0;
     std::vector<int32_t> others;
@@ -343,7 +347,8 @@ int32_t MediaWorkingSet::MediaKeepSelected(const std::vector<int32_t>& selectedR
 }
 
 void MediaWorkingSet::MediaRefresh() {
-    if (list_.empty()) return;
+    ui::BusyGuard busy(busy_);
+    if (list_.empty() || !busy) return;
     const int32_t n = Count();
     startProgress(n, QStringLiteral("刷新显示"));
     for (int32_t i = 1; i <= n && i <= Count(); ++i) {

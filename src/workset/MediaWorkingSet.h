@@ -99,6 +99,9 @@ public:
     int32_t MediaCount() const { return mediaCount_; }
     float MediaStakes() const { return mediaStakes_; }
     bool MediaListDirty() const { return dirty_; }
+    // A run that hands the message loop turns is under way. Meanwhile media may still be
+    // added, but every other change (and a second run) is refused and does nothing.
+    bool Busy() const { return busy_; }
     void setMediaListDirty(bool on) { dirty_ = on; }
 
     // Media panel texts: "媒体：n条；m注" (after a recount) and "媒体：n条，m注" (after sort
@@ -210,5 +213,6 @@ private:
     int32_t sortKey_ = 0;
     int32_t sortOrder_ = 0;
     int resetDepth_ = 0;
+    bool busy_ = false;
     int batchDepth_ = 0;
 };

@@ -5,6 +5,7 @@
 #include "filter/cFilterA.h"
 #include "filter/cFilterList.h"
 #include "formats/MediaLineParser.h"
+#include "platform/ui/UiYield.h"
 #include "platform/vb/VbError.h"
 #include "util/cArraySort.h"
 #include "workset/MediaWorkingSet.h"
@@ -45,6 +46,8 @@ std::pair<int32_t, int32_t> MediaWorkingSet::FilterRun(int32_t S, int32_t F, int
 }
 
 bool MediaWorkingSet::MediaFilterA(const filter::cFilterList& objFilterList) {
+    ui::BusyGuard busy(busy_);
+    if (!busy) return false;
     if (list_.empty()) return true;
     const int32_t conditions = objFilterList.Count();
     const int32_t direct = objFilterList.Direct();

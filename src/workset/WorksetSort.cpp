@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <numeric>
 
+#include "platform/ui/UiYield.h"
 #include "util/cArraySort.h"
 #include "workset/MediaWorkingSet.h"
 
 void MediaWorkingSet::ColumnClick(int column) {
-    if (list_.empty() || column < 0 || column >= ColumnCount) return;
+    if (list_.empty() || busy_ || column < 0 || column >= ColumnCount) return;
     const int32_t order = column == sortKey_ ? 1 - sortOrder_ : sortOrder_;
     sortKey_ = column;
     sortOrder_ = order;
@@ -15,7 +16,7 @@ void MediaWorkingSet::ColumnClick(int column) {
 }
 
 void MediaWorkingSet::SortRowsByColumn(int column, bool descending) {
-    if (list_.empty() || column < 0 || column >= ColumnCount) return;
+    if (list_.empty() || busy_ || column < 0 || column >= ColumnCount) return;
     const size_t n = list_.size();
     // Cell texts as the list shows them; names, authors and combinations compare without
     // regard to letter case, the padded number cells as they stand.
@@ -41,7 +42,7 @@ void MediaWorkingSet::SortRowsByColumn(int column, bool descending) {
 }
 
 void MediaWorkingSet::MediaSortByCombo(int32_t direction, bool keepReversed) {
-    if (list_.empty()) return;
+    if (list_.empty() || busy_) return;
     panel(QStringLiteral("媒体排序 ...请稍候。"));
     ResetScope r(*this);
     for (Entry& e : list_) e.cells.comboReversed = true;
@@ -81,7 +82,8 @@ float MediaWorkingSet::SortKeyOf(const model::cQuarnelby& m, int32_t criterion) 
 }
 
 void MediaWorkingSet::MediaRange(int32_t lSort, int32_t lUpDown, int32_t lFrom, int32_t lSize) {
-    if (list_.empty()) return;
+    ui::BusyGuard busy(busy_);
+    if (list_.empty() || !busy) return;
     const bool range = lFrom != 0 && lSize != 0;
     if (!range && lSort < 1) return;
     const int64_t n = Count();
@@ -139,7 +141,8 @@ void MediaWorkingSet::MediaRange(int32_t lSort, int32_t lUpDown, int32_t lFrom, 
 }
 
 void MediaWorkingSet::MediaSortByAuthor(QHash<QString, int32_t>& DictAuthor) {
-    if (list_.empty()) return;
+    ui::BusyGuard busy(busy_);
+    if (list_.empty() || !busy) return;
     const int32_t n = Count();
     startProgress(n, QStringLiteral("按媒体作者排序"));
     std::vector<int32_t> rank(static_cast<size_t>(n));

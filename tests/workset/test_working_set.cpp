@@ -431,3 +431,22 @@ TEST(WorkingSetSweep, ExchangeAndReplace) {
     EXPECT_EQ(f.ws.Item(1).Games(), 13);
     EXPECT_EQ(f.rec.panelText, QStringLiteral("媒体替换完毕。"));
 }
+
+TEST(WorkingSetDisperse, OtherChangesWaitWhileARunYields) {
+    Fixture f;
+    for (int i = 0; i < 40; ++i) f.add(QString::number(i), k14);
+    int turns = 0;
+    f.ws.Yield = [&] {
+        if (turns++ > 0) return;
+        EXPECT_TRUE(f.ws.Busy());
+        f.ws.MediaClearAll();  // refused during the run
+        EXPECT_EQ(f.ws.MediaRestore(), 0);
+        EXPECT_EQ(f.ws.MediaDisperse(1), 0);  // no second start
+        f.add(QStringLiteral("late"), k9);    // adding goes on
+    };
+    EXPECT_EQ(f.ws.MediaDisperse(1), 39);
+    EXPECT_FALSE(f.ws.Busy());
+    EXPECT_EQ(f.ws.Count(), 41);
+    EXPECT_FALSE(f.ws.Item(41).Killed());  // came after the run's list
+    f.expectCountersMatchMarks();
+}

@@ -1,0 +1,210 @@
+// Single-bet line options and the cover-set writers.
+#include "workset/export/StakeExport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cmath>
+
+#include "platform/settings/AppPaths.h"
+#include "platform/settings/Ini.h"
+#include "platform/text/TextFile.h"
+#include "platform/vb/VbMath.h"
+#include "platform/vb/VbNumeric.h"
+
+namespace wsexport {
+
+namespace {
+
+QString expandWords(QString value) {
+    value.replace(QStringLiteral("空格"), QStringLiteral(" "));
+    value.replace(QStringLiteral("制表符"), QStringLiteral("\t"));
+    return value;
+}
+
+int32_t decimalWidth(int64_t n) { return static_cast<int32_t>(QString::number(n).size()); }
+
+// Builds lines as bytes into a buffer that is flushed to the file in large pieces.
+class LineWriter {
+public:
+    LineWriter(const StakeLineFormat& f, int64_t reserve)
+        : delim_(text::toGbk(f.Delimiter)), seq_(text::toGbk(f.Sequence)), width_(f.NumberWidth),
+          numbered_(!f.Sequence.isEmpty()) {
+        (void)reserve;
+        buf_.reserve(kChunk + 256);
+    }
+
+    void line(model::StakeCode code, int64_t number) {
+        if (numbered_) {
+            char digits[24];
+            int nd = 0;
+            int64_t v = number;
+            do {
+                digits[nd++] = static_cast<char>('0' + v % 10);
+                v /= 10;
+            } while (v > 0);
+            for (int k = nd; k < width_; ++k) buf_.append(' ');
+            while (nd > 0) buf_.append(digits[--nd]);
+            buf_.append(seq_);
+        }
+        char res[model::kMatches];
+        model::Code2StakeChars(code, res);
+        if (delim_.isEmpty()) {
+            buf_.append(res, model::kMatches);
+        } else {
+            for (int i = 0; i < model::kMatches; ++i) {
+                if (i) buf_.append(delim_);
+                buf_.append(res[i]);
+            }
+        }
+        buf_.append("\r\n", 2);
+    }
+    void emptyLine() { buf_.append("\r\n", 2); }
+    bool flushIfFull(QSaveFile& f) { return buf_.size() < kChunk || flush(f); }
+    bool flush(QSaveFile& f) {
+        if (buf_.isEmpty()) return true;
+        const bool ok = f.write(buf_) == buf_.size();
+        buf_.clear();
+        return ok;
+    }
+
+private:
+    static constexpr qsizetype kChunk = 1 << 20;
+    QByteArray delim_, seq_;
+    int32_t width_;
+    bool numbered_;
+    QByteArray buf_;
+};
+
+bool stopNow(const StakeRunHooks& h) { return h.stopRequested && h.stopRequested(); }
+
+}  // namespace
+
+StakeLineFormat ReadStakeFormatFrom(const QString& iniFile, int32_t TotalCount) {
+    StakeLineFormat f;
+    f.Delimiter = expandWords(settings::ReadIniString(iniFile, QStringLiteral("Format"), QStringLiteral("Delimiter")));
+    f.Sequence = expandWords(settings::ReadIniString(iniFile, QStringLiteral("Format"), QStringLiteral("Sequence")));
+    const QString blank = settings::ReadIniString(iniFile, QStringLiteral("Format"), QStringLiteral("Blank"));
+    f.Blank = 0;
+    if (const auto v = vb::parseNumber(blank)) {
+        try {
+            f.Blank = vb::CLng(*v);
+        } catch (...) {
+            f.Blank = 0;
+        }
+    }
+    f.NumberWidth = decimalWidth(TotalCount);
+    return f;
+}
+
+StakeLineFormat ReadStakeFormat(int32_t TotalCount) { return ReadStakeFormatFrom(app::IniFile(), TotalCount); }
+
+QString FormatStakeLine(std::span<const model::OutcomeIndex> Outcomes, const StakeLineFormat& Format,
+                        int32_t Number) {
+    if (Outcomes.empty()) return QString();
+    QString body;
+    body.reserve(static_cast<qsizetype>(Outcomes.size()) * (1 + Format.Delimiter.size()));
+    for (size_t i = 0; i < Outcomes.size(); ++i) {
+        const model::OutcomeIndex k = Outcomes[i];
+        body += (k >= 0 && k <= 2) ? QChar(u'0' + model::OutcomeDigit[k]) : QChar(u'?');
+        if (i + 1 < Outcomes.size()) body += Format.Delimiter;
+    }
+    if (Format.Sequence.isEmpty()) return body;
+    const QString num = QString::number(Number);
+    const qsizetype pad = std::max<qsizetype>(0, Format.NumberWidth - num.size());
+    return QString(pad, u' ') + num + Format.Sequence + body;
+}
+
+StakeExportResult WriteStakesToFile(const QString& path, std::span<const std::span<const model::StakeCode>> sets,
+                                    const StakeLineFormat& format, const StakeRunHooks& hooks) {
+    StakeExportResult r;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        r.ok = false;
+        return r;
+    }
+    LineWriter w(format, 0);
+    int64_t n = 0;
+    bool ok = true;
+    bool stop = false;
+    for (const auto& set : sets) {
+        for (const model::StakeCode code : set) {
+            ++n;
+            w.line(code, n);
+            if (format.Blank > 0 && n % format.Blank == 0) w.emptyLine();
+            if (n % 243 == 1) {
+                if (!(ok = w.flushIfFull(file))) break;
+                if (hooks.progress) hooks.progress(n);
+                if (hooks.yield) hooks.yield();
+            }
+            if (stopNow(hooks)) {
+                stop = true;
+                break;
+            }
+        }
+        if (stop || !ok) break;
+    }
+    ok = ok && w.flush(file);
+    if (!ok || !file.commit()) {
+        file.cancelWriting();
+        r.ok = false;
+        return r;
+    }
+    if (hooks.progress) hooks.progress(n);
+    r.written = n;
+    r.files = 1;
+    return r;
+}
+
+QString ClassifiedStakeFileName(const QString& folder, const QString& issueText, int32_t level,
+                                double mediaStakes, int64_t setSize) {
+    QString dir = folder;
+    if (!dir.isEmpty() && !dir.endsWith(u'/') && !dir.endsWith(u'\\')) dir += u'/';
+    const int64_t middle = level > 0 ? static_cast<int64_t>(std::floor(mediaStakes * 1.3 / level)) : 0;
+    return dir + issueText + u'_' + QStringLiteral("%1").arg(level, 3, 10, QChar(u'0')) + u'_' +
+           QString::number(middle) + u'(' + QString::number(setSize) + QStringLiteral(").txt");
+}
+
+StakeExportResult WriteStakesClassified(const QString& folder, const QString& issueText, double mediaStakes,
+                                        std::span<const int32_t> levels,
+                                        std::span<const std::span<const model::StakeCode>> sets,
+                                        const StakeLineFormat& format, const StakeRunHooks& hooks) {
+    StakeExportResult r;
+    const size_t count = std::min(levels.size(), sets.size());
+    int64_t total = 0;
+    for (size_t s = 0; s < count; ++s) {
+        const auto& set = sets[s];
+        QSaveFile file(ClassifiedStakeFileName(folder, issueText, levels[s], mediaStakes,
+                                               static_cast<int64_t>(set.size())));
+        if (!file.open(QIODevice::WriteOnly)) {
+            r.ok = false;
+            break;
+        }
+        LineWriter w(format, 0);
+        int64_t i = 0;
+        bool ok = true;
+        for (const model::StakeCode code : set) {
+            ++i;
+            w.line(code, i);
+            if ((total + i) % 234 == 1) {
+                if (!(ok = w.flushIfFull(file))) break;
+                if (hooks.progress) hooks.progress(total + i);
+                if (hooks.yield) hooks.yield();
+            }
+        }
+        ok = ok && w.flush(file);
+        if (!ok || !file.commit()) {
+            file.cancelWriting();
+            r.ok = false;
+            break;
+        }
+        total += i;
+        ++r.files;
+        if (stopNow(hooks)) break;
+    }
+    if (hooks.progress) hooks.progress(total);
+    r.written = total;
+    return r;
+}
+
+}  // namespace wsexport

@@ -1,0 +1,69 @@
+#pragma once
+// Single-bet text files: the line options of the [Format] section of QuarnelbyCenter.ini, one
+// formatted line, and the two writers of cover sets (all sets into one file, or one file per
+// set in a folder).
+//
+// The writers work on bytes: each line is built from the 14 result digits and the GBK forms
+// of the delimiter and sequence texts, so a full set of 3^14 bets streams out without a text
+// object per line. Output goes to a temporary file that replaces the target when the run ends,
+// so a failed run never leaves half a file behind.
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "model/BetCodes.h"
+
+namespace wsexport {
+
+struct StakeLineFormat {
+    QString Delimiter;        // between two results; empty = back to back
+    QString Sequence;         // after the running number; empty = no running numbers
+    int32_t NumberWidth = 1;  // digits of the export's total bet count
+    int32_t Blank = 0;        // an empty line after every Blank-th bet (single file only)
+};
+
+// The [Format] options of the given ini file; NumberWidth from TotalCount.
+StakeLineFormat ReadStakeFormatFrom(const QString& iniFile, int32_t TotalCount);
+// The same from the program's ini file (app::IniFile()).
+StakeLineFormat ReadStakeFormat(int32_t TotalCount);
+
+// One bet as a line (no line end). Outcome 0, 1, 2 give "3", "1", "0"; above 2 "?".
+QString FormatStakeLine(std::span<const model::OutcomeIndex> Outcomes, const StakeLineFormat& Format,
+                        int32_t Number);
+
+// How a writer reports and yields. Every member may be left empty.
+struct StakeRunHooks {
+    std::function<void(int64_t written)> progress;  // called when the loop yields, and at the end
+    std::function<void()> yield;                    // a turn of the message loop
+    std::function<bool()> stopRequested;            // polled where the run may stop
+};
+
+struct StakeExportResult {
+    int64_t written = 0;  // bets written (into files that were kept)
+    bool ok = true;       // false when a file could not be created or written
+    int32_t files = 0;    // files written (classified export)
+};
+
+// Every code of every set, in list order, into one file. The running number runs over the
+// whole file; an empty line follows every Blank-th bet. A stop request ends the run after
+// the current bet and keeps what was written. A write failure keeps the old target as it was
+// and returns ok = false with written = 0.
+StakeExportResult WriteStakesToFile(const QString& path, std::span<const std::span<const model::StakeCode>> sets,
+                                    const StakeLineFormat& format, const StakeRunHooks& hooks = {});
+
+// The classified file name: folder + issue + "_" + level (three digits at least) + "_" +
+// floor(mediaStakes * 1.3 / level) + "(" + set size + ").txt".
+QString ClassifiedStakeFileName(const QString& folder, const QString& issueText, int32_t level,
+                                double mediaStakes, int64_t setSize);
+
+// One file per set (levels[i] names sets[i]); numbers restart at 1 in every file, padded to
+// the width of the format; no empty lines. A stop request ends the run after the current file.
+// A failure ends the run at that file (its target left as it was); files already written stay.
+StakeExportResult WriteStakesClassified(const QString& folder, const QString& issueText, double mediaStakes,
+                                        std::span<const int32_t> levels,
+                                        std::span<const std::span<const model::StakeCode>> sets,
+                                        const StakeLineFormat& format, const StakeRunHooks& hooks = {});
+
+}  // namespace wsexport
