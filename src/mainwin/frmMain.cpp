@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -23,6 +24,7 @@
 #include <algorithm>
 
 #include "mainwin/MainMenus.h"
+#include "mainwin/CommandDispatch.h"
 #include "mainwin/PaneBox.h"
 #include "model/GlobalTables.h"
 #include "model/IssueTable.h"
@@ -38,6 +40,8 @@
 #include "script/Pretreatment.h"
 #include "uikit/ClipboardWatch.h"
 #include "uikit/cStatusHost.h"
+#include "workset/MediaListModel.h"
+#include "workset/WorksetCommands.h"
 #include "mainwin/ClipboardMonitor.h"
 #include "mainwin/ListColumnsView.h"
 #include "mainwin/NavTree.h"
@@ -47,7 +51,6 @@
 #include "mainwin/frmAbout.h"
 #include "mainwin/frmMini.h"
 #include "mainwin/frmMiniRules.h"
-#include "workset/MediaListModel.h"
 
 namespace {
 
@@ -93,6 +96,24 @@ QTreeWidget* makeList(QWidget* parent) {
 
 QString oddsText(float v) { return v > 0 ? QString::number(double(v), 'f', 2) : QString(); }
 QString shareText(float v) { return QString::number(double(v) * 100.0, 'f', 1) + QLatin1Char('%'); }
+
+// The working set's operations for the command dispatch, and its sort window. The calls
+// reach the window through a guarded pointer, so a closed window's entries do nothing.
+void registerWorkingSetOperations(frmMain& w) {
+    const QPointer<frmMain> p(&w);
+    workset::WorksetContext context;
+    context.workingSet = [p]() -> MediaWorkingSet* { return p ? p->WorkingSet() : nullptr; };
+    context.services = [p]() -> MainServices* { return p.data(); };
+    context.owner = [p]() -> QWidget* { return p.data(); };
+    context.selectedRows = [p] { return p ? workset::SelectedRows(p->MediaView()) : std::vector<int32_t>{}; };
+    for (const workset::WorksetOperation& op : workset::WorksetOperations(context))
+        mainwin::OperationRegistry::instance().add(op.name, [run = op.run](const mainwin::OpArgs& a) {
+            mainwin::OpResult r;
+            r.n = run(a.arg, a.arg2);
+            return r;
+        });
+    workset::RegisterWorksetWindows(context.workingSet, context.services);
+}
 
 }  // namespace
 
@@ -217,6 +238,8 @@ void frmMain::buildFrame() {
     workingSet_ = std::make_unique<MediaWorkingSet>();
     workingSet_->setServices(this);
     mediaView_ = workset::AttachMediaList(lvwMedia_, *workingSet_);
+    CopyCurrentMedia = [this] { workset::CopyCurrentMediaCombo(*workingSet_, this); };
+    registerWorkingSetOperations(*this);
     lvwStake_ = makeList(picRightBottom_);
     lvwStake_->setObjectName(QStringLiteral("lvwStake"));
     lvwJob_->hide();
