@@ -295,7 +295,10 @@ void frmMain::buildFrame() {
         setOddsView(id);
         if (model::CurrentIssueIndex() >= 0) LoadIssueInfo(model::CurrentIssueIndex());
     });
-    connect(expGroup_, &QButtonGroup::idClicked, this, [this](int id) { setExpectBasis(id); });
+    connect(expGroup_, &QButtonGroup::idClicked, this, [this](int id) {
+        setExpectBasis(id);
+        workingSet_->MediaRefresh();  // expectation and degree follow the basis
+    });
     connect(textKai_, &QLineEdit::textEdited, this, [this] { textKaiEdited_ = true; });
     connect(textKai_, &QLineEdit::editingFinished, this, &frmMain::textKaiEdited);
     connect(textAward_, &QLineEdit::textEdited, this, [this] { textAwardEdited_ = true; });
