@@ -1,0 +1,134 @@
+// Clipboard copies of the current issue's tables and the export command of the working set.
+#include "workset/export/ExportCommands.h"
+
+#include <QLocale>
+
+#include "model/IssueTable.h"
+#include "platform/vb/VbFormat.h"
+#include "uikit/ClipboardWatch.h"
+#include "uikit/MainServices.h"
+#include "util/TextHelpers.h"
+#include "workset/MediaWorkingSet.h"
+
+namespace wsexport {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool runsTo14(const model::SingleTable& t) { return t.Matches() >= model::kMatches; }
+
+QString twoDecimals(double v) {
+    QString s = vb::Format(v, QStringLiteral("0.00"));
+    const QString point = QLocale().decimalPoint();
+    if (point != QStringLiteral(".")) s.replace(u'.', point);
+    return s;
+}
+
+const model::IssueRecord* issueAt(int32_t index) {
+    return model::RecordAt(index);
+}
+
+bool copy(const std::optional<QString>& text, const QString& message, MainServices* services) {
+    if (!text) return false;
+    uikit::CopyTextToClipboard(*text);
+    if (services) services->SetPanelText(message);
+    return true;
+}
+
+}  // namespace
+
+std::optional<QString> BasicOddsText(const model::IssueRecord& issue, bool winRateView) {
+    if (!runsTo14(issue.Odds)) return std::nullopt;
+    if (winRateView && !runsTo14(issue.Probs)) return std::nullopt;
+    QString out;
+    for (int g = 0; g < model::kMatches; ++g) {
+        for (int k = 0; k < 3; ++k) {
+            if (k) out += u'\t';
+            out += winRateView ? vb::Format(issue.Probs(k, g), QStringLiteral("0.0%")) : twoDecimals(issue.Odds(k, g));
+        }
+        out += kCrLf;
+    }
+    return out;
+}
+
+std::optional<QString> BasicVotesText(const model::IssueRecord& issue) {
+    if (!runsTo14(issue.Votes)) return std::nullopt;
+    QString out;
+    for (int g = 0; g < model::kMatches; ++g) {
+        for (int k = 0; k < 3; ++k) {
+            if (k) out += u' ';
+            out += vb::Format(static_cast<double>(issue.Votes(k, g)) * 100.0, QStringLiteral("00.0"));
+        }
+        out += kCrLf;
+    }
+    return out;
+}
+
+std::optional<QString> BasicDistText(const model::OutcomeShares& distribution, const std::vector<int32_t>& totals) {
+    if (!runsTo14(distribution)) return std::nullopt;
+    QString out;
+    for (int g = 0; g < model::kMatches; ++g) {
+        for (int k = 0; k < 3; ++k) out += util::FormatPercent(distribution(k, g)) + u'\t';
+        out += QString::number(g < static_cast<int>(totals.size()) ? totals[g] : 0) + kCrLf;
+    }
+    return out;
+}
+
+bool CopyBasicOdds(int32_t issueIndex, bool winRateView, MainServices* services) {
+    const model::IssueRecord* rec = issueAt(issueIndex);
+    if (!rec) return false;
+    return copy(BasicOddsText(*rec, winRateView), QStringLiteral("赔率/胜率数据复制完毕。"), services);
+}
+
+bool CopyBasicVotes(int32_t issueIndex, MainServices* services) {
+    const model::IssueRecord* rec = issueAt(issueIndex);
+    if (!rec) return false;
+    return copy(BasicVotesText(*rec), QStringLiteral("投票数据复制完毕。"), services);
+}
+
+bool CopyBasicDist(const model::OutcomeShares& distribution, const std::vector<int32_t>& totals,
+                   MainServices* services) {
+    return copy(BasicDistText(distribution, totals), QStringLiteral("注码分布信息复制完毕。"), services);
+}
+
+std::optional<int32_t> ExportWorkingSet(MediaWorkingSet& set, const ExportRequest& request,
+                                        const std::vector<int32_t>& selectedRows, MainServices* services) {
+    if (request.Path.isEmpty() || set.isEmpty()) return std::nullopt;
+    std::vector<const model::cQuarnelby*> media;
+    media.reserve(static_cast<size_t>(set.Count()));
+    for (size_t i = 0; i < static_cast<size_t>(set.Count()); ++i) media.push_back(&set.at0(i).media);
+    std::vector<bool> selected;
+    if (request.OnlySelected) {
+        selected.assign(media.size(), false);
+        for (int32_t r : selectedRows)
+            if (r >= 1 && r <= static_cast<int32_t>(media.size())) selected[static_cast<size_t>(r - 1)] = true;
+    }
+    ExportContext ctx = CurrentExportContext(set.Count());
+    ctx.MissText = request.MissText;
+    ctx.TemplatePrefix = request.TemplatePrefix.trimmed();
+    ExportRunHooks hooks;
+    if (services) {
+        services->StartProgress(set.Count(), true, QStringLiteral("导出媒体"));
+        hooks.progress = [services](int32_t p) { services->SetProgress(p); };
+        hooks.stopRequested = [services] { return services->StopRequested(); };
+    }
+    if (set.Yield) hooks.yield = set.Yield;
+    ExportResult r;
+    try {
+        r = ExportMediaToFile(request.Path, media, request.Options, ctx,
+                              request.OnlySelected ? &selected : nullptr, hooks);
+    } catch (...) {
+        r.ok = false;
+    }
+    if (services) services->StopProgress();
+    if (!r.ok) {
+        if (services) services->SetPanelText(QStringLiteral("导出媒体失败。"));
+        return 0;
+    }
+    if (services) services->SetPanelText(QStringLiteral("导出媒体：") + QString::number(r.count) + QStringLiteral("条。"));
+    set.setMediaListDirty(false);
+    return r.count;
+}
+
+}  // namespace wsexport

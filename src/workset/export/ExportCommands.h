@@ -1,0 +1,47 @@
+#pragma once
+// The main window's export commands and its clipboard copies of the current issue: the
+// 14-line tables of odds or win rates, vote shares and the stake distribution, and the
+// export of the working set after the export dialog has been answered.
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "model/IssueRecord.h"
+#include "workset/export/ExportFormats.h"
+
+class MainServices;
+class MediaWorkingSet;
+
+namespace wsexport {
+
+// The tables as text (14 lines, each ended by CR LF); nothing when the table does not run to
+// match 14.
+std::optional<QString> BasicOddsText(const model::IssueRecord& issue, bool winRateView);
+std::optional<QString> BasicVotesText(const model::IssueRecord& issue);
+std::optional<QString> BasicDistText(const model::OutcomeShares& distribution, const std::vector<int32_t>& totals);
+
+// The copies: the text goes to LastClipboardText and onto the clipboard, and the message onto
+// the Main panel. False (nothing done) when the table is not loaded.
+bool CopyBasicOdds(int32_t issueIndex, bool winRateView, MainServices* services);
+bool CopyBasicVotes(int32_t issueIndex, MainServices* services);
+bool CopyBasicDist(const model::OutcomeShares& distribution, const std::vector<int32_t>& totals,
+                   MainServices* services);
+
+// What the export dialog hands back.
+struct ExportRequest {
+    QString Path;  // empty: cancelled
+    ExportOptions Options;
+    QString MissText = QStringLiteral("?");
+    QString TemplatePrefix = QStringLiteral("x");
+    bool OnlySelected = false;
+};
+
+// Runs the export of the working set for an answered dialog. Returns the number written, or
+// nothing when the request was cancelled. Shows "导出媒体：n条。" and clears the unsaved-changes
+// mark on success; shows "导出媒体失败。" and leaves the mark as it was when the file could not
+// be written. `selectedRows` are 1-based positions of the selected list rows.
+std::optional<int32_t> ExportWorkingSet(MediaWorkingSet& set, const ExportRequest& request,
+                                        const std::vector<int32_t>& selectedRows, MainServices* services);
+
+}  // namespace wsexport
