@@ -1,0 +1,739 @@
+#include "tools/batch/BatchEngine.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+
+#include "filter/ValueSets.h"
+#include "formats/IssueRefresh.h"
+#include "formats/MediaListLoaders.h"
+#include "formats/MediaLoaders.h"
+#include "groups/cMediaGroupA.h"
+#include "model/IssueTable.h"
+#include "platform/text/Paths.h"
+#include "platform/text/TextFile.h"
+#include "platform/ui/UiYield.h"
+#include "platform/vb/VbNumeric.h"
+#include "uikit/MainServices.h"
+#include "util/FileNames.h"
+#include "util/FolderWalk.h"
+
+namespace batch {
+
+namespace {
+
+int32_t roundLong(double v) {
+    double r = std::nearbyint(v);
+    if (r > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (r < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(r);
+}
+
+int lastSep(const QString& p) { return std::max(p.lastIndexOf(QLatin1Char('/')), p.lastIndexOf(QLatin1Char('\\'))); }
+
+bool endsWithSep(const QString& p) { return p.endsWith(QLatin1Char('/')) || p.endsWith(QLatin1Char('\\')); }
+
+QString withSep(const QString& p) { return endsWithSep(p) ? p : p + QLatin1Char('/'); }
+
+bool samePath(const QString& a, const QString& b) {
+    QString ca = QFileInfo(QString(a).replace(QLatin1Char('\\'), QLatin1Char('/'))).absoluteFilePath();
+    QString cb = QFileInfo(QString(b).replace(QLatin1Char('\\'), QLatin1Char('/'))).absoluteFilePath();
+    return ca.compare(cb, Qt::CaseInsensitive) == 0;
+}
+
+void doYield(RunContext& ctx) {
+    if (ctx.yield)
+        ctx.yield();
+    else
+        ui::yield();
+}
+void setLabel(RunContext& ctx, const QString& step, int i, int n) {
+    if (ctx.label) ctx.label(QStringLiteral("%1%2 Of %3 ...").arg(step).arg(i).arg(n));
+}
+void hideLabel(RunContext& ctx) {
+    if (ctx.label) ctx.label(QString());
+}
+bool stopped(const RunContext& ctx) { return ctx.stop && *ctx.stop; }
+void status(RunContext& ctx, const QString& s) {
+    if (ctx.main) ctx.main->SetPanelText(s);
+}
+void startProgress(RunContext& ctx, int32_t n, const QString& caption) {
+    if (ctx.main) ctx.main->StartProgress(n, true, caption);
+}
+void setProgress(RunContext& ctx, int32_t v) {
+    if (ctx.main) ctx.main->SetProgress(v);
+}
+void stopProgress(RunContext& ctx) {
+    if (ctx.main) ctx.main->StopProgress();
+}
+// The completion text with the failures counted and each failed file reported.
+void finish(RunContext& ctx, RunReport& rep, const QString& done) {
+    hideLabel(ctx);
+    stopProgress(ctx);
+    for (const QString& f : rep.failed) status(ctx, QStringLiteral("处理失败：") + f);
+    if (rep.failed.isEmpty())
+        status(ctx, done);
+    else
+        status(ctx, QStringLiteral("%1失败 %2 个文件。").arg(done).arg(rep.failed.size()));
+}
+
+bool deleteFile(const QString& path) {
+    QFile f(path);
+    f.setPermissions(f.permissions() | QFileDevice::WriteOwner);
+    return f.remove();
+}
+
+enum class Outcome { Skipped, Written, Failed };
+
+}  // namespace
+
+// ---------------------------------------------------------------- parsers, template
+
+bool Get3Number(const QString& szNum, int32_t& lNum1, int32_t& lNum2, int32_t& lNum3) {
+    QString t = szNum;
+    t.replace(QStringLiteral("，"), QStringLiteral(",")).replace(QLatin1Char('-'), QLatin1Char(','));
+    if (t.isEmpty()) return false;
+    const QStringList f = t.split(QLatin1Char(','));
+    if (f.size() != 3) return false;
+    int32_t v[3];
+    for (int i = 0; i < 3; ++i) {
+        auto n = vb::parseNumber(f[i]);
+        v[i] = n ? roundLong(*n) : 0;
+    }
+    lNum1 = v[0];
+    lNum2 = v[1];
+    lNum3 = v[2];
+    return true;
+}
+
+bool GetHitsRange(const QString& szRange, int32_t& lMin, int32_t& lMax) {
+    QString t = szRange;
+    t.remove(QLatin1Char('%')).replace(QStringLiteral("--"), QStringLiteral(",")).replace(QLatin1Char('-'),
+                                                                                           QLatin1Char(','));
+    if (t.isEmpty()) return false;
+    const QStringList f = t.split(QLatin1Char(','));
+    if (f.size() == 1) {
+        auto n = vb::parseNumber(f[0]);
+        if (!n) return false;
+        lMin = lMax = roundLong(*n);
+        return true;
+    }
+    if (f.size() == 2) {
+        auto a = vb::parseNumber(f[0]), b = vb::parseNumber(f[1]);
+        if (!a || !b) return false;
+        int32_t x = roundLong(*a), y = roundLong(*b);
+        if (y < x) std::swap(x, y);
+        lMin = x;
+        lMax = y;
+        return true;
+    }
+    return false;
+}
+
+QString FileName2ConvertReg(const QString& szFileName, int32_t lIssue, const QString& szPath,
+                            const QString& szPath2, const QString& szName, const QString& szExt,
+                            const QString& szSelect) {
+    QString s = szFileName;
+    auto rep = [&s](std::initializer_list<const char*> toks, const QString& v) {
+        for (const char* t : toks) s.replace(QString::fromUtf8(t), v, Qt::CaseInsensitive);
+    };
+    rep({"<期号>"}, QString::number(lIssue));
+    rep({"<路径2>", "<目录2>", "<文件夹2>"}, szPath2);
+    rep({"<路径>", "<目录>", "<文件夹>"}, szPath);
+    rep({"<名称>"}, szName);
+    rep({"<选取>"}, szSelect);
+    rep({"<扩展名>"}, szExt);
+    rep({"<日期>"}, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd")));
+    rep({"<时间>"}, QDateTime::currentDateTime().toString(QStringLiteral("HHmmss")));
+    rep({"<日期时间>"}, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
+    static const QRegularExpression rest(QStringLiteral("<.*?>"));
+    s.remove(rest);
+    return s;
+}
+
+QString DefaultMergeTemplate() {
+    return QDir::homePath() + QStringLiteral("/媒体分组合并/<期号>-<名称>/<期号>-<名称>_合并(<选取>)<扩展名>");
+}
+
+// ---------------------------------------------------------------- file list routines
+
+int32_t CountFileLines(const QString& path) {
+    QFileInfo fi(path);
+    if (!fi.exists() || !fi.isFile() || fi.size() == 0) return 0;
+    return std::max(1, util::GetFileLineCount(path) - 1);
+}
+
+bool PathMatches(const QString& path, const QString& pattern) {
+    if (pattern.isEmpty() || pattern == QStringLiteral(".*")) return true;
+    QRegularExpression re(pattern, QRegularExpression::CaseInsensitiveOption);
+    return re.isValid() && re.match(path).hasMatch();
+}
+
+QStringList ListMediaFilesDeep(const QString& folder, const QString& pattern) {
+    QStringList out;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return out;
+    for (const QString& dir : util::ListFolderTreeC(folder, QStringLiteral(".*"))) {
+        for (const QString& name : text::listFolder(dir)) {
+            QString full = withSep(dir) + name;
+            if (PathMatches(full, pattern)) out << full;
+        }
+    }
+    return out;
+}
+
+std::vector<FolderGroup> GroupFilesByFolder(const QStringList& files) {
+    std::vector<FolderGroup> groups;
+    QHash<QString, size_t> index;
+    int n = 0;
+    for (const QString& p : files) {
+        if (++n % 64 == 0) formats::detail::pumpEvents();
+        if (p.isEmpty()) continue;
+        int k = lastSep(p);
+        if (k < 0) continue;
+        QString key = p.left(k + 1);
+        auto it = index.find(key);
+        if (it == index.end()) {
+            index.insert(key, groups.size());
+            groups.push_back({key, {p}});
+        } else {
+            groups[*it].paths << p;
+        }
+    }
+    return groups;
+}
+
+bool ConcatMediaFiles(const QStringList& files, const QString& outputPath) {
+    int k = lastSep(outputPath);
+    if (k > 0) util::CreateFolderTree(outputPath.left(k + 1));
+    QString all;
+    for (const QString& p : files) {
+        if (QFileInfo(p).isFile()) {
+            bool ok = false;
+            QString t = text::readText(p, &ok);
+            if (ok) all += t.replace(QLatin1Char('*'), QLatin1Char('#'));
+        }
+        formats::detail::pumpEvents();
+    }
+    return text::writeTextAtomic(outputPath, all);
+}
+
+std::vector<FileListRow> ReadFileListRows(const QString& listFile, int32_t& total) {
+    std::vector<FileListRow> rows;
+    if (!QFileInfo(listFile).isFile()) return rows;
+    bool ok = false;
+    const QString t = text::readText(listFile, &ok);
+    if (!ok || t.isEmpty()) return rows;
+    for (const QString& line : t.split(QStringLiteral("\r\n"))) {
+        if (line.isEmpty()) continue;
+        const QStringList f = line.split(QLatin1Char('\t'));
+        if (f.size() != 2) continue;
+        auto n = vb::parseNumber(f[1]);
+        if (!n) continue;
+        rows.push_back({f[0], f[1]});
+        total += static_cast<int32_t>(std::floor(*n));
+    }
+    return rows;
+}
+
+bool WriteFileListRows(const QString& listFile, const std::vector<FileListRow>& rows) {
+    if (rows.empty()) return !QFile::exists(listFile) || QFile::remove(listFile);
+    QStringList lines;
+    for (const auto& r : rows) lines << r.path + QLatin1Char('\t') + r.lines;
+    return text::writeLinesAtomic(listFile, lines);
+}
+
+// ---------------------------------------------------------------- replacement / selection
+
+int32_t FormatCode(int32_t optFormat) {
+    switch (optFormat) {
+        case 1: return 1;
+        case 2: return 4;
+        case 3: return 3;
+        default: return 0;
+    }
+}
+QString FormatExtension(int32_t lFormat) { return lFormat == 1 ? QStringLiteral(".zsm") : QStringLiteral(".txt"); }
+
+QString ResolveOutputFolder(const QString& text, int shift) {
+    QString t = text.trimmed();
+    if (!t.isEmpty()) {
+        if (shift == 0) util::CreateFolderTree(t);
+        t = withSep(t);
+    }
+    if (t.isEmpty() || !QFileInfo(t).isDir()) return QString();
+    if (shift != 0) return QString();
+    return t;
+}
+
+namespace {
+struct PathParts {
+    QString folder, base, ext;
+    int32_t issue = 0;
+};
+PathParts parts(const QString& p) {
+    PathParts r;
+    r.issue = util::ParseFileName(p, r.folder, r.base, r.ext);
+    return r;
+}
+QString segText(const SelectOptions& o) {
+    return o.segments ? QStringLiteral("%1+%2+%3").arg(o.first).arg(o.middle).arg(o.last) : QString::number(o.size);
+}
+}  // namespace
+
+QString ReplaceOutputPath(const QString& source, const QString& outFolder, const QString& ext) {
+    PathParts pp = parts(source);
+    if (!outFolder.isEmpty()) return outFolder + pp.base + ext;
+    return pp.folder + pp.base + QStringLiteral("_替换") + ext;
+}
+QString SelectOutputPath(const QString& source, const QString& outFolder, const SelectOptions& o) {
+    PathParts pp = parts(source);
+    QString dir = outFolder.isEmpty() ? pp.folder : outFolder;
+    return dir + pp.base + QStringLiteral("_选取") + segText(o) + QStringLiteral("条") + pp.ext;
+}
+QString ReplaceSelectOutputPath(const QString& source, const QString& outFolder, const SelectOptions& o,
+                                const QString& ext) {
+    PathParts pp = parts(source);
+    QString dir = outFolder.isEmpty() ? pp.folder : outFolder;
+    return dir + pp.base + QStringLiteral("_替换并选取") + segText(o) + QStringLiteral("条") + ext;
+}
+
+namespace {
+
+// Shapes and writes one file for the select and replace-and-select runs.
+Outcome SelectWorker(const QString& path, const ReplaceOptions* r, const SelectOptions& s, int32_t lFormat,
+                     const QString& outFolder, RunContext& ctx, QString& error) {
+    if (!QFileInfo(path).isFile()) return Outcome::Skipped;
+    groups::cMediaGroupA g = formats::LoadMediaGroupA(path);
+    if (g.Count() == 0) return Outcome::Skipped;
+    const QString out = r ? ReplaceSelectOutputPath(path, outFolder, s, FormatExtension(lFormat))
+                          : SelectOutputPath(path, outFolder, s);
+    if (samePath(out, path)) {
+        error = QStringLiteral("输出文件与源文件相同");
+        return Outcome::Failed;
+    }
+    std::optional<formats::IssueSwitchGuard> guard;
+    const int32_t saved = model::CurrentIssueIndex();
+    try {
+        if (s.useIssue) {
+            int32_t issue = parts(path).issue;
+            guard.emplace(issue);
+            if (!guard->Switched()) model::setCurrentIssueIndex(saved);
+            if (ctx.issueObserver) ctx.issueObserver(model::CurrentIssueIndex());
+        }
+        if (r) g.ReplaceX(r->games, r->item, r->gamesX, r->map310X);
+        if (s.unique) g.Exclude();
+        if (s.sort != 0) g.MediaSort(s.sort, s.direct);
+        if (s.disp != 0) {
+            if (!r && s.customDisperse)
+                g.DisperseCorvel(s.disp, s.reverse);
+            else
+                g.Disperse(s.disp);
+        }
+        if (s.segments) {
+            if (s.first + s.middle + s.last != 0) g.MediaSelect3(s.first, s.middle, s.last);
+        } else if (s.from != 0 && s.size != 0) {
+            g.MediaSelect(s.from, s.size);
+        }
+        const QString text = r ? g.MediaText(lFormat, QString()) : g.Media2Source();
+        if (text.isEmpty()) return Outcome::Skipped;
+        int k = lastSep(out);
+        if (k > 0) util::CreateFolderTree(out.left(k + 1));
+        if (!text::writeTextAtomic(out, text, &error)) return Outcome::Failed;
+        return Outcome::Written;
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+        return Outcome::Failed;
+    } catch (...) {
+        error = QStringLiteral("处理出错");
+        return Outcome::Failed;
+    }
+}
+
+RunReport RunSelectLike(const QStringList& files, const ReplaceOptions* r, const SelectOptions& s,
+                        int32_t lFormat, const QString& outFolder, bool deleteSource, RunContext& ctx,
+                        const QString& caption, const QString& step, const QString& done) {
+    RunReport rep;
+    rep.started = true;
+    const int32_t saved = model::CurrentIssueIndex();
+    if (ctx.stop) *ctx.stop = false;
+    startProgress(ctx, files.size(), caption);
+    for (int i = 0; i < files.size(); ++i) {
+        setLabel(ctx, step, i + 1, files.size());
+        QString err;
+        Outcome o = SelectWorker(files[i], r, s, lFormat, outFolder, ctx, err);
+        if (o == Outcome::Failed) rep.failed << files[i] + QStringLiteral(": ") + err;
+        if (o == Outcome::Written) {
+            ++rep.processed;
+            if (deleteSource) {
+                doYield(ctx);
+                if (deleteFile(files[i]))
+                    ++rep.deleted;
+                else
+                    rep.failed << files[i] + QStringLiteral(": 无法删除源文件");
+            }
+        }
+        setProgress(ctx, i + 1);
+        doYield(ctx);
+        if (stopped(ctx)) break;
+    }
+    model::setCurrentIssueIndex(saved);
+    finish(ctx, rep, done);
+    return rep;
+}
+
+}  // namespace
+
+RunReport RunSelect(const QStringList& files, const SelectOptions& s, const QString& outFolder,
+                    bool deleteSource, RunContext& ctx) {
+    if (files.isEmpty()) {
+        status(ctx, QStringLiteral("尚未添加媒体文件。"));
+        return {};
+    }
+    return RunSelectLike(files, nullptr, s, 0, outFolder, deleteSource, ctx, QStringLiteral(" 批量媒体选取 "),
+                         QStringLiteral("正在选取："), QStringLiteral("批量媒体选取完毕"));
+}
+
+RunReport RunReplaceSelect(const QStringList& files, const ReplaceOptions& r, const SelectOptions& s,
+                           int32_t lFormat, const QString& outFolder, bool deleteSource, RunContext& ctx) {
+    if (r.games.empty()) {
+        status(ctx, QStringLiteral("尚未勾选替换场次。"));
+        return {};
+    }
+    if (files.isEmpty()) {
+        status(ctx, QStringLiteral("尚未添加媒体集文件。"));
+        return {};
+    }
+    SelectOptions s2 = s;
+    s2.customDisperse = false;
+    return RunSelectLike(files, &r, s2, lFormat, outFolder, deleteSource, ctx, QStringLiteral("批量媒体替换并选取"),
+                         QStringLiteral("替换并选取："), QStringLiteral("批量媒体替换并选取完毕。"));
+}
+
+RunReport RunReplace(const QStringList& files, const ReplaceOptions& r, bool unique, int32_t lFormat,
+                     const QString& outFolder, bool deleteSource, RunContext& ctx) {
+    if (r.games.empty()) {
+        status(ctx, QStringLiteral("尚未勾选替换场次。"));
+        return {};
+    }
+    if (files.isEmpty()) {
+        status(ctx, QStringLiteral("尚未添加媒体集文件。"));
+        return {};
+    }
+    RunReport rep;
+    rep.started = true;
+    if (ctx.stop) *ctx.stop = false;
+    startProgress(ctx, files.size(), QStringLiteral("批量媒体替换"));
+    const QString ext = FormatExtension(lFormat);
+    for (int i = 0; i < files.size(); ++i) {
+        const QString& path = files[i];
+        const int n = files.size();
+        setLabel(ctx, QStringLiteral("读取文件："), i + 1, n);
+        doYield(ctx);
+        const QString out = ReplaceOutputPath(path, outFolder, ext);
+        if (samePath(out, path)) {
+            rep.failed << path + QStringLiteral(": 输出文件与源文件相同");
+        } else {
+            const bool existed = QFileInfo(path).isFile();
+            groups::cMediaGroupA g = formats::LoadMediaGroupA(path);
+            QString err;
+            bool ok = true;
+            try {
+                setLabel(ctx, QStringLiteral("媒体替换："), i + 1, n);
+                g.ReplaceX(r.games, r.item, r.gamesX, r.map310X);
+                if (unique) {
+                    setLabel(ctx, QStringLiteral("唯一化："), i + 1, n);
+                    g.Exclude();
+                }
+                setLabel(ctx, QStringLiteral("输出文件："), i + 1, n);
+                const int32_t chunks = (g.Count() + 9999) / 10000;
+                if (chunks == 0) ok = text::appendText(out, QString(), &err);
+                for (int32_t k = 0; ok && k < chunks; ++k) {
+                    ok = text::appendText(out, g.MediaTextRange(lFormat, k * 10000 + 1, k * 10000 + 10000), &err);
+                    doYield(ctx);
+                }
+            } catch (const std::exception& e) {
+                ok = false;
+                err = QString::fromUtf8(e.what());
+            }
+            if (!ok) {
+                rep.failed << path + QStringLiteral(": ") + err;
+            } else {
+                ++rep.processed;
+                // A source goes only after its media were read and written.
+                if (deleteSource && existed && g.Count() > 0) {
+                    doYield(ctx);
+                    if (deleteFile(path))
+                        ++rep.deleted;
+                    else
+                        rep.failed << path + QStringLiteral(": 无法删除源文件");
+                }
+            }
+        }
+        setProgress(ctx, i + 1);
+        doYield(ctx);
+        if (stopped(ctx)) break;
+    }
+    finish(ctx, rep, QStringLiteral("批量媒体替换完毕。"));
+    return rep;
+}
+
+// ---------------------------------------------------------------- merges
+
+namespace {
+bool Qualifies(const model::cQuarnelby& m, bool abandon) { return m.Amount() > 0 && !(abandon && m.isFull()); }
+
+void Shape(groups::cMediaGroupA& g, const MergeOptions& m) {
+    if (m.unique) g.Exclude();
+    if (m.sort != 0) g.MediaSort(m.sort, m.direct);
+    if (m.disp != 0) g.Disperse(m.disp);
+}
+}  // namespace
+
+RunReport RunMix(const QStringList& files, const MergeOptions& m, const QString& outputPath, RunContext& ctx) {
+    RunReport rep;
+    if (files.isEmpty()) {
+        status(ctx, QStringLiteral("尚未添加媒体文件。"));
+        return rep;
+    }
+    rep.started = true;
+    if (ctx.stop) *ctx.stop = false;
+    groups::cMediaGroupA G;
+    startProgress(ctx, files.size(), QStringLiteral(" 媒体合并 "));
+    for (int i = 0; i < files.size(); ++i) {
+        setLabel(ctx, QStringLiteral("正在合并："), i + 1, files.size());
+        model::cQuarnelby mixed = formats::LoadMediaGroupA(files[i]).Mix();
+        if (Qualifies(mixed, m.abandon)) G.AddMedia(mixed);
+        ++rep.processed;
+        setProgress(ctx, i + 1);
+        if (stopped(ctx)) break;
+        doYield(ctx);
+    }
+    hideLabel(ctx);
+    stopProgress(ctx);
+    if (G.Count() == 0) {
+        status(ctx, QStringLiteral("没有符合条件的媒体数据。"));
+        return rep;
+    }
+    try {
+        Shape(G, m);
+        if (m.from != 0 && m.size != 0) G.MediaSelect(m.from, m.size);
+        const QString out = outputPath.trimmed();
+        PathParts pp = parts(out);
+        if (!pp.folder.isEmpty() && !QFileInfo(pp.folder).isDir()) util::CreateFolderTree(pp.folder);
+        const int32_t code = pp.ext.endsWith(QStringLiteral(".zsm"), Qt::CaseInsensitive) ? 1 : 0;
+        QString err;
+        if (out.isEmpty() || !text::writeTextAtomic(out, G.MediaText(code, QString()), &err)) {
+            status(ctx, QStringLiteral("无法写入合并结果：") + out + (err.isEmpty() ? QString() : QStringLiteral("：") + err));
+            rep.failed << out;
+            return rep;
+        }
+    } catch (const std::exception& e) {
+        status(ctx, QString::fromUtf8(e.what()));
+        rep.failed << outputPath;
+        return rep;
+    }
+    status(ctx, QStringLiteral("媒体合并完毕。"));
+    return rep;
+}
+
+bool FolderNameParent(const QString& folder, QString& name, QString& parent) {
+    QString f = folder;
+    while (endsWithSep(f)) f.chop(1);
+    int k = lastSep(f);
+    if (f.isEmpty() || k < 0 || (k == 0 && f.size() == 1)) {
+        name.clear();
+        parent.clear();
+        return false;
+    }
+    name = f.mid(k + 1);
+    parent = f.left(k + 1);
+    return !name.isEmpty();
+}
+
+int32_t MergeGroup(const QStringList& paths, const MergeOptions& m, int32_t boxIssue, RunContext& ctx,
+                   RunReport& report) {
+    if (paths.isEmpty()) return 0;
+    PathParts first = parts(paths[0]);
+    QString name, parent;
+    FolderNameParent(first.folder, name, parent);
+    const int32_t code = first.ext.compare(QStringLiteral(".zsm"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+    groups::cMediaGroupA G;
+    try {
+        for (const QString& p : paths) {
+            model::cQuarnelby mixed = formats::LoadMediaGroupA(p).Mix();
+            if (Qualifies(mixed, m.abandon)) G.AddMedia(mixed);
+            if (stopped(ctx)) break;
+            doYield(ctx);
+        }
+        if (G.Count() == 0) return 0;
+        Shape(G, m);
+        for (int32_t size : m.sizes) {
+            const QString text = G.MediaSelector(1, size, code, QStringLiteral("#"));
+            QString out;
+            if (m.templ.isEmpty()) {
+                out = first.folder + name + QStringLiteral("_合并(1-%1)").arg(size) + first.ext;
+            } else {
+                const int32_t issue = first.issue != 0 ? first.issue : boxIssue;
+                out = FileName2ConvertReg(m.templ, issue, first.folder, parent, name, first.ext,
+                                          QStringLiteral("1-%1").arg(size));
+                PathParts op = parts(out);
+                if (!op.folder.isEmpty()) util::CreateFolderTree(op.folder);
+            }
+            QString err;
+            if (!text::writeTextAtomic(out, text, &err)) {
+                report.failed << out + QStringLiteral(": ") + err;
+                return 0;
+            }
+            doYield(ctx);
+        }
+    } catch (const std::exception& e) {
+        report.failed << first.folder + QStringLiteral(": ") + QString::fromUtf8(e.what());
+        return 0;
+    }
+    return G.Count();
+}
+
+RunReport RunMixGroup(const QStringList& files, const MergeOptions& m, int32_t boxIssue, RunContext& ctx) {
+    RunReport rep;
+    if (files.isEmpty()) {
+        status(ctx, QStringLiteral("尚未添加媒体文件。"));
+        return rep;
+    }
+    if (m.sizes.empty()) {
+        status(ctx, QStringLiteral("连续选取注数设置错误。"));
+        return rep;
+    }
+    const auto groupsByFolder = GroupFilesByFolder(files);
+    if (groupsByFolder.empty()) {
+        status(ctx, QStringLiteral("分组合并完毕，没有找到有效的媒体数据。"));
+        return rep;
+    }
+    rep.started = true;
+    if (ctx.stop) *ctx.stop = false;
+    startProgress(ctx, int32_t(groupsByFolder.size()), QStringLiteral(" 分组合并 "));
+    for (size_t k = 0; k < groupsByFolder.size(); ++k) {
+        setLabel(ctx, QStringLiteral("分组合并："), int(k + 1), int(groupsByFolder.size()));
+        MergeGroup(groupsByFolder[k].paths, m, boxIssue, ctx, rep);
+        ++rep.processed;
+        setProgress(ctx, int32_t(k + 1));
+        if (stopped(ctx)) break;
+        doYield(ctx);
+    }
+    finish(ctx, rep, QStringLiteral("媒体分组合并完毕。"));
+    return rep;
+}
+
+RunReport RunFileMerge(const QStringList& files, const QString& outFolder, RunContext& ctx) {
+    RunReport rep;
+    if (files.isEmpty()) {
+        status(ctx, QStringLiteral("尚未添加媒体文件。"));
+        return rep;
+    }
+    const auto groupsByFolder = GroupFilesByFolder(files);
+    if (groupsByFolder.empty()) {
+        status(ctx, QStringLiteral("没有找到有效的媒体文件。"));
+        return rep;
+    }
+    QString base = outFolder;
+    if (endsWithSep(base)) base.chop(1);
+    rep.started = true;
+    if (ctx.stop) *ctx.stop = false;
+    startProgress(ctx, int32_t(groupsByFolder.size()), QStringLiteral(" 媒体文件合并 "));
+    for (size_t k = 0; k < groupsByFolder.size(); ++k) {
+        setLabel(ctx, QStringLiteral("文件合并："), int(k + 1), int(groupsByFolder.size()));
+        const auto& grp = groupsByFolder[k];
+        QString name, parent, pname, pparent;
+        if (FolderNameParent(grp.folder, name, parent)) {
+            FolderNameParent(parent, pname, pparent);
+            const QString out = base + QLatin1Char('/') + (pname.isEmpty() ? QString() : pname + QLatin1Char('/')) +
+                                name + parts(grp.paths[0]).ext;
+            if (grp.paths.contains(out, Qt::CaseInsensitive) || !ConcatMediaFiles(grp.paths, out))
+                rep.failed << out;
+            else
+                ++rep.processed;
+        }
+        setProgress(ctx, int32_t(k + 1));
+        if (stopped(ctx)) break;
+        doYield(ctx);
+    }
+    finish(ctx, rep, QStringLiteral("媒体文件合并完毕。"));
+    return rep;
+}
+
+QString GamesKey(const std::array<uint8_t, 14>& items) {
+    QStringList picked;
+    for (int k = 0; k < 14; ++k)
+        if (items[k] != 0) picked << QStringLiteral("%1").arg(k + 1, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1场-").arg(picked.size()) + picked.join(QLatin1Char('_'));
+}
+
+bool ClassifyFileByGames(const QString& path, const QString& classFolder, QString* error) {
+    if (!QFileInfo(path).isFile()) return true;
+    PathParts pp = parts(path);
+    const auto entries = formats::LoadMediaFileToList(path, false);
+    if (entries.empty()) return true;
+    QStringList order;
+    QHash<QString, QString> texts;
+    QHash<QString, int32_t> counts;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        std::array<uint8_t, 14> items{};
+        for (int k = 0; k < 14; ++k) items[k] = static_cast<uint8_t>(entries[i].Items[k]);
+        const QString file = withSep(classFolder) + pp.base + QLatin1Char('-') + GamesKey(items) + pp.ext;
+        if (!counts.contains(file)) order << file;
+        texts[file] += entries[i].Source + QStringLiteral("\r\n");
+        counts[file] += 1;
+        if ((i + 1) % 100 == 0) formats::detail::pumpEvents();
+    }
+    // One append per class file: the same lines as one append per media, far fewer opens.
+    for (const QString& file : order) {
+        QString err;
+        if (!text::appendText(file, texts[file], &err)) {
+            if (error) *error = file + QStringLiteral(": ") + err;
+            return false;
+        }
+    }
+    for (const QString& file : order) {
+        QString target = file;
+        const QString numbered = QStringLiteral("(%1)").arg(counts[file]) + pp.ext;
+        if (pp.ext.isEmpty())
+            target += numbered;
+        else
+            target.replace(pp.ext, numbered);
+        if (QFile::exists(target) || !QFile::rename(file, target)) {
+            if (error) *error = target;
+            return false;
+        }
+    }
+    return true;
+}
+
+RunReport RunClassify(const QStringList& files, const QString& classFolder, RunContext& ctx) {
+    RunReport rep;
+    if (files.isEmpty()) {
+        status(ctx, QStringLiteral("尚未添加媒体文件。"));
+        return rep;
+    }
+    util::CreateFolderTree(classFolder);
+    rep.started = true;
+    if (ctx.stop) *ctx.stop = false;
+    startProgress(ctx, files.size(), QStringLiteral(" 按场次分类保存 "));
+    for (int i = 0; i < files.size(); ++i) {
+        setLabel(ctx, QStringLiteral("正在选取："), i + 1, files.size());
+        QString err;
+        if (ClassifyFileByGames(files[i], classFolder, &err))
+            ++rep.processed;
+        else
+            rep.failed << files[i] + QStringLiteral(": ") + err;
+        setProgress(ctx, i + 1);
+        if (stopped(ctx)) break;
+        doYield(ctx);
+    }
+    finish(ctx, rep, QStringLiteral("批量媒体分类保存完毕"));
+    return rep;
+}
+
+}  // namespace batch
