@@ -5,7 +5,7 @@ pkgs=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6network6 libqt6opengl6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev libzip-dev libxlsxwriter-dev
+  zlib1g-dev libzip-dev libxlsxwriter-dev antiword
   xvfb xauth fonts-wqy-microhei
 )
 missing=()

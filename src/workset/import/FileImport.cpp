@@ -1,0 +1,179 @@
+#include "workset/import/FileImport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+#include "formats/IssueFiles.h"
+#include "formats/MediaTextParser.h"
+#include "platform/regexp/VbRegExp.h"
+#include "platform/text/TextFile.h"
+#include "platform/vb/VbNumeric.h"
+#include "util/FileNames.h"
+#include "util/FolderWalk.h"
+#include "workset/import/DocxReader.h"
+
+namespace wsimport {
+namespace {
+
+bool looksLikeHtml(const QString& t) {
+    const QString head = t.left(4096).toLower();
+    return head.contains(QStringLiteral("<html")) || head.contains(QStringLiteral("<table")) ||
+           head.contains(QStringLiteral("<!doctype html"));
+}
+
+}  // namespace
+
+ImportResult ImportFiles(const QStringList& files) {
+    ImportResult r;
+    for (const QString& path : files) {
+        ++r.Files;
+        bool ok = false;
+        const QString t = QFileInfo::exists(path) ? text::readText(path, &ok) : QString();
+        if (!ok || t.isEmpty()) continue;
+        if (looksLikeHtml(t)) {
+            r.Lines += int32_t(t.count(QStringLiteral("<tr"), Qt::CaseInsensitive));
+            continue;
+        }
+        QStringList lines = t.split(QLatin1Char('\n'));
+        if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+        for (QString line : lines) {
+            if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+            ++r.Lines;
+            model::cQuarnelby m = formats::ParseMediaText(line);
+            if (m.Length() > 1 && m.Amount() >= 0) {
+                ++r.Media;
+                r.Stakes += float(m.Amount());
+                r.media.push_back(std::move(m));
+            }
+        }
+    }
+    return r;
+}
+
+bool IsWordRoute(const QString& firstPath) {
+    QString folder, base, ext;
+    util::ParseFileName(firstPath, folder, base, ext);
+    return ext.startsWith(QStringLiteral(".doc"), Qt::CaseInsensitive);
+}
+
+QString ImportMessage(const ImportResult& r) {
+    return QStringLiteral("导入文件：") + QString::number(r.Files) + QStringLiteral("个，") + QString::number(r.Lines) +
+           QStringLiteral("行；媒体：") + QString::number(r.Media) + QStringLiteral("条，") +
+           QLocale::system().toString(qint64(r.Stakes + 0.5f)) + QStringLiteral("注。");
+}
+
+FileImportOutcome ImportMediaPaths(const QStringList& paths) {
+    FileImportOutcome o;
+    if (paths.isEmpty()) {
+        o.failed = true;
+        o.message = QStringLiteral("导入媒体失败。");
+        return o;
+    }
+    if (IsWordRoute(paths.first())) {
+        QString firstError;
+        for (const QString& p : paths) {
+            WordImportResult w = ImportWordTables(p);
+            ++o.result.Files;
+            for (auto& m : w.media) {
+                o.result.Stakes += float(m.Amount());
+                o.result.media.push_back(std::move(m));
+            }
+            if (w.failed && firstError.isEmpty()) firstError = w.error.isEmpty() ? p : w.error;
+        }
+        o.result.Media = int32_t(o.result.media.size());
+        o.message = QStringLiteral("导入文件：") + QString::number(paths.size()) + QStringLiteral("个，媒体：") +
+                    QString::number(o.result.Media) + QStringLiteral("条。");
+        if (!firstError.isEmpty()) {
+            // The media read before the fault are handed back all the same; the failure is said.
+            o.failed = o.result.failed = true;
+            o.message = QStringLiteral("导入媒体失败。") + o.message;
+        }
+        return o;
+    }
+    o.result = ImportFiles(paths);
+    o.message = ImportMessage(o.result);
+    return o;
+}
+
+FileImportOutcome ImportMediaFolderPaths(const QString& folder) {
+    FileImportOutcome o;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return o;
+    QStringList list;
+    util::ListMediaFilesNoData(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'), list);
+    if (list.isEmpty()) {
+        o.message = QStringLiteral("指定的文件夹下没有有效的媒体文件。");
+        return o;
+    }
+    return ImportMediaPaths(list);
+}
+
+bool ImportOddsFile(const QString& path, bool save, int32_t currentIssue, model::IssueRecord& record,
+                    int32_t* saveCode) {
+    if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
+    const model::SingleTable odds = formats::LoadOddsText(path);
+    if (odds.Matches() != 14) return false;
+    record.Odds = odds;
+    if (save) {
+        const int32_t code = formats::SaveOddsFile(currentIssue, odds);
+        if (saveCode) *saveCode = code;
+        if (code == 0) record.OddsDate = formats::GetOddsFileDate(currentIssue, false);
+    } else {
+        record.OddsDate = -1;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- names and ranges
+
+QString FileName2MediaName(const QString& path) {
+    if (path.isEmpty()) return {};
+    QString name = util::FileNameOfPath(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    regexp::VbRegExp re(QString(), true, true);
+    for (const char* p : {"\\.txt|\\.zsm", "足彩-媒体数据-", "\\(.+?\\)|\\[.+?\\]", "20\\d{5}", "^(-|_)"}) {
+        re.setPattern(QString::fromUtf8(p));
+        name = re.Replace(name, QString());
+    }
+    return name;
+}
+
+bool ParsePercentRange(const QString& text, float& min, float& max, bool fromZero) {
+    min = max = -1;
+    const bool percent = text.contains(QLatin1Char('%')) || text.contains(QChar(0xFF05));
+    QString t = text;
+    t.remove(QLatin1Char('%'));
+    t.remove(QChar(0xFF05));
+    if (t.isEmpty()) return percent;
+    t.replace(QLatin1Char('-'), QLatin1Char(','));
+    const QStringList parts = t.split(QLatin1Char(','));
+    if (parts.size() == 1) {
+        const auto v = vb::parseNumber(parts[0]);
+        if (!v) return percent;
+        min = fromZero ? 0.0f : float(*v);
+        max = float(*v);
+    } else if (parts.size() == 2) {
+        const auto a = vb::parseNumber(parts[0]);
+        const auto b = vb::parseNumber(parts[1]);
+        if (!a || !b) return percent;
+        min = float(*a);
+        max = float(*b);
+        if (min > max) std::swap(min, max);
+    }
+    return percent;
+}
+
+QStringList ListTreeFiles(const QString& folder, const QString& pattern) {
+    QStringList out;
+    QString f = folder;
+    if (!f.endsWith(QLatin1Char('/'))) f += QLatin1Char('/');
+    if (!QFileInfo(f).isDir()) return out;
+    QStringList folders{f};
+    for (const QString& sub : QDir(f).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
+        folders << f + sub + QLatin1Char('/');
+    for (const QString& d : folders)
+        for (const QString& name : QDir(d).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
+            if (util::AcceptFileName(d + name, pattern)) out << d + name;
+    return out;
+}
+
+}  // namespace wsimport

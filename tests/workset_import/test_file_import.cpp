@@ -1,0 +1,221 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include "TestSupport.h"
+#include "platform/text/TextFile.h"
+#include "workset/import/DocxReader.h"
+#include "workset/import/FileImport.h"
+
+using namespace wsimport;
+
+namespace {
+
+QString fx(const char* name) { return fixture(QStringLiteral("import/") + name); }
+
+// A minimal .docx written with libzip: only word/document.xml matters to the reader.
+bool writeDocx(const QString& path, const QByteArray& body) {
+    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+                           "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" +
+                           body + "</w:body></w:document>";
+    const QByteArray types = "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>";
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    if (!z) return false;
+    auto add = [&](const char* name, const QByteArray& data) {
+        zip_source_t* s = zip_source_buffer(z, data.constData(), zip_uint64_t(data.size()), 0);
+        return s && zip_file_add(z, name, s, ZIP_FL_OVERWRITE) >= 0;
+    };
+    const bool ok = add("[Content_Types].xml", types) && add("word/document.xml", xml);
+    return zip_close(z) == 0 && ok;
+}
+
+QByteArray cell(const QString& text, int span = 1) {
+    QByteArray c = "<w:tc><w:tcPr>";
+    if (span > 1) c += "<w:gridSpan w:val=\"" + QByteArray::number(span) + "\"/>";
+    return c + "</w:tcPr><w:p><w:r><w:t>" + text.toUtf8() + "</w:t></w:r></w:p></w:tc>";
+}
+QByteArray row(const QByteArray& cells) { return "<w:tr>" + cells + "</w:tr>"; }
+
+// A title row merged over the three columns, the tipster names, then `rows` match rows; row
+// `mergedAt` (1-based among the match rows, 0 for none) has its last two cells merged.
+QByteArray table(int rows, int mergedAt = 0) {
+    QByteArray t = "<w:tbl><w:tblGrid><w:gridCol/><w:gridCol/><w:gridCol/></w:tblGrid>";
+    t += row(cell(QStringLiteral("第09069期 专家推荐"), 3));
+    t += row(cell(QStringLiteral("甲")) + cell(QStringLiteral("乙")) + cell(QString()));
+    for (int r = 1; r <= rows; ++r) {
+        if (r == mergedAt) t += row(cell("3") + cell("31", 2));
+        else t += row(cell(r % 2 ? "3" : "1") + cell(r == 1 ? "310" : "0") + cell(QString()));
+    }
+    return t + "</w:tbl>";
+}
+
+}  // namespace
+
+TEST(ImportFiles, CountsFilesLinesAndMedia) {
+    const auto r = ImportFiles({fx("media_a.txt"), fx("media_b.txt"), fx("missing.txt")});
+    EXPECT_EQ(r.Files, 3);
+    EXPECT_EQ(r.Lines, 7);
+    EXPECT_EQ(r.Media, 5);
+    ASSERT_EQ(r.media.size(), 5u);
+    EXPECT_EQ(r.media[0].Author(), QStringLiteral("zhang"));
+    EXPECT_EQ(r.media[4].Author(), QStringLiteral("qian"));
+    float stakes = 0;
+    for (const auto& m : r.media) stakes += float(m.Amount());
+    EXPECT_FLOAT_EQ(r.Stakes, stakes);
+    EXPECT_FLOAT_EQ(r.Stakes, 12 + 1 + 4 + 1 + 2);
+
+    // The same file twice adds its media twice; an empty list gives all zero.
+    EXPECT_EQ(ImportFiles({fx("media_b.txt"), fx("media_b.txt")}).Media, 4);
+    const auto none = ImportFiles({});
+    EXPECT_EQ(none.Files + none.Lines + none.Media, 0);
+
+    auto o = ImportMediaPaths({fx("media_a.txt")});
+    EXPECT_FALSE(o.failed);
+    EXPECT_EQ(o.message, QStringLiteral("导入文件：1个，5行；媒体：3条，17注。"));
+    EXPECT_TRUE(ImportMediaPaths({}).failed);
+}
+
+TEST(ImportFiles, RoutingByTheFirstExtension) {
+    struct Case { const char* path; bool word; };
+    const Case cases[] = {{"/x/a.doc", true}, {"/x/A.DOCX", true}, {"/x/a.b.doc", false},
+                          {"/x/a.txt", false}, {"/x/a.docs.txt", false}, {"/x/a.zsm", false}};
+    for (const auto& c : cases) EXPECT_EQ(IsWordRoute(c.path), c.word) << c.path;
+
+    // A pick led by a text file reads the Word file as text too (no media in it).
+    QTemporaryDir dir;
+    const QString docx = dir.path() + "/t.docx";
+    ASSERT_TRUE(writeDocx(docx, table(14)));
+    const auto o = ImportMediaPaths({fx("media_b.txt"), docx});
+    EXPECT_EQ(o.result.Files, 2);
+    EXPECT_EQ(o.result.Media, 2);
+    // Led by the Word file, both go to the table import.
+    const auto w = ImportMediaPaths({docx, docx});
+    EXPECT_EQ(w.result.Media, 4);
+    EXPECT_EQ(w.message, QStringLiteral("导入文件：2个，媒体：4条。"));
+}
+
+TEST(ImportFiles, FolderListsOnlyMediaFiles) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("sub/deeper");
+    QFile::copy(fx("media_a.txt"), dir.path() + "/a.txt");
+    QFile::copy(fx("media_b.txt"), dir.path() + "/sub/b.txt");
+    QFile::copy(fx("media_b.txt"), dir.path() + "/sub/deeper/c.txt");
+    const auto o = ImportMediaFolderPaths(dir.path() + "/");
+    EXPECT_EQ(o.result.Files, 1);
+    EXPECT_EQ(o.result.Media, 3);
+    EXPECT_EQ(ImportMediaFolderPaths(dir.path() + "/sub/deeper/x").message, QString());
+    QTemporaryDir empty;
+    EXPECT_EQ(ImportMediaFolderPaths(empty.path()).message, QStringLiteral("指定的文件夹下没有有效的媒体文件。"));
+
+    const QStringList tree = ListTreeFiles(dir.path(), QString());
+    EXPECT_EQ(tree.size(), 2);  // not the file two levels down
+}
+
+TEST(ImportWord, DocxTableWithMergedTitleRow) {
+    QTemporaryDir dir;
+    const QString docx = dir.path() + "/w.docx";
+    ASSERT_TRUE(writeDocx(docx, table(16) + table(13)));
+    std::vector<WordTable> tables;
+    QString error;
+    ASSERT_TRUE(ReadWordTables(docx, tables, error)) << error.toStdString();
+    ASSERT_EQ(tables.size(), 2u);
+    EXPECT_EQ(tables[0].columns, 3);
+    EXPECT_EQ(tables[0].rows[0].size(), 1);  // the merged title is one cell
+    EXPECT_EQ(tables[0].rows.size(), 18u);
+
+    const auto r = ImportWordTables(docx);
+    EXPECT_FALSE(r.failed);
+    // The title row is skipped, the names row is the header; the empty-headed column and the
+    // 13-row table add nothing; rows past the 14th are ignored.
+    ASSERT_EQ(r.media.size(), 2u);
+    EXPECT_EQ(r.media[0].Name(), QStringLiteral("足彩310"));
+    EXPECT_EQ(r.media[0].Author(), QStringLiteral("甲"));
+    EXPECT_EQ(r.media[1].Author(), QStringLiteral("乙"));
+    EXPECT_EQ(r.media[0].Amount(), 1);
+    EXPECT_EQ(r.media[1].Amount(), 3);
+}
+
+TEST(ImportWord, MergedRowInTheMiddleFailsAfterEarlierTables) {
+    QTemporaryDir dir;
+    const QString docx = dir.path() + "/m.docx";
+    ASSERT_TRUE(writeDocx(docx, table(14) + table(14, 7)));
+    const auto r = ImportWordTables(docx);
+    EXPECT_TRUE(r.failed);
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_EQ(r.media.size(), 2u);  // the first table's media stay
+
+    const auto o = ImportMediaPaths({docx});
+    EXPECT_TRUE(o.failed);
+    EXPECT_TRUE(o.message.startsWith(QStringLiteral("导入媒体失败。")));
+    EXPECT_EQ(o.result.Media, 2);
+}
+
+TEST(ImportWord, DocNamedFilesReadAsWhatTheyAre) {
+    QTemporaryDir dir;
+    QString html = "<html><body><table><tr><td colspan=3>title</td></tr><tr><td>A</td><td>B</td><td>C</td></tr>";
+    for (int i = 0; i < 14; ++i) html += "<tr><td>3</td><td>1</td><td>10</td></tr>";
+    html += "</table></body></html>";
+    ASSERT_TRUE(text::writeTextAtomic(dir.path() + "/h.doc", html));
+    auto r = ImportWordTables(dir.path() + "/h.doc");
+    EXPECT_FALSE(r.failed);
+    ASSERT_EQ(r.media.size(), 3u);
+    EXPECT_EQ(r.media[2].Author(), "C");
+    EXPECT_EQ(r.media[2].Amount(), 2);
+
+    QString rtf = "{\\rtf1\\ansi {\\fonttbl} \\trowd A\\cell B\\cell\\row ";
+    for (int i = 0; i < 14; ++i) rtf += "\\trowd 3\\cell 31\\cell\\row ";
+    rtf += "}";
+    ASSERT_TRUE(text::writeTextAtomic(dir.path() + "/r.doc", rtf));
+    r = ImportWordTables(dir.path() + "/r.doc");
+    ASSERT_EQ(r.media.size(), 2u);
+    EXPECT_EQ(r.media[1].Amount(), 2);
+
+    EXPECT_TRUE(ImportWordTables(dir.path() + "/none.docx").failed);
+}
+
+TEST(ImportOdds, FileOfFiveRows) {
+    model::IssueRecord rec;
+    rec.OddsDate = 5;
+    EXPECT_TRUE(ImportOddsFile(fx("odds5.txt"), false, 2009069, rec));
+    ASSERT_EQ(rec.Odds.Matches(), 14);
+    EXPECT_FLOAT_EQ(rec.Odds(0, 0), 2.10f);
+    EXPECT_FLOAT_EQ(rec.Odds(2, 4), 2.20f);
+    EXPECT_FLOAT_EQ(rec.Odds(1, 5), 2.7f);
+    EXPECT_FLOAT_EQ(rec.Odds(0, 13), 2.7f);
+    EXPECT_EQ(rec.OddsDate, -1);
+
+    // Saving to an issue without folder fails quietly; the record keeps the table.
+    model::IssueRecord saved;
+    int32_t code = 0;
+    EXPECT_TRUE(ImportOddsFile(fx("odds5.txt"), true, 2009069, saved, &code));
+    EXPECT_NE(code, 0);
+    EXPECT_EQ(saved.OddsDate, 0);
+
+    model::IssueRecord untouched;
+    EXPECT_FALSE(ImportOddsFile(fx("odds_none.txt"), false, 2009069, untouched));
+    EXPECT_FALSE(ImportOddsFile(fx("missing.txt"), false, 2009069, untouched));
+    EXPECT_TRUE(untouched.Odds.isEmpty());
+    EXPECT_EQ(untouched.OddsDate, 0);
+}
+
+TEST(ImportNames, MediaNamesAndPercentRanges) {
+    EXPECT_EQ(FileName2MediaName(QStringLiteral("/m/足彩-媒体数据-2009069-新浪擂台(1).txt")), QStringLiteral("新浪擂台"));
+    EXPECT_EQ(FileName2MediaName(QStringLiteral("足彩-媒体数据-新浪.zsm")), QStringLiteral("新浪"));
+    EXPECT_EQ(FileName2MediaName(QStringLiteral("C:\\m\\_abc.TXT")), QStringLiteral("abc"));
+    EXPECT_EQ(FileName2MediaName(QStringLiteral("2009069.txt")), QString());
+    EXPECT_EQ(FileName2MediaName(QString()), QString());
+
+    struct Case { const char* text; bool fromZero; bool pct; float min, max; };
+    const Case cases[] = {{"10-20%", false, true, 10, 20}, {"20-10", false, false, 10, 20}, {"15", false, false, 15, 15},
+                          {"15", true, false, 0, 15},      {"-5", false, false, -1, -1},   {"a-b", false, false, -1, -1},
+                          {"1,2,3", false, false, -1, -1}, {"％", false, true, -1, -1}};
+    for (const auto& c : cases) {
+        float lo = 0, hi = 0;
+        EXPECT_EQ(ParsePercentRange(QString::fromUtf8(c.text), lo, hi, c.fromZero), c.pct) << c.text;
+        EXPECT_FLOAT_EQ(lo, c.min) << c.text;
+        EXPECT_FLOAT_EQ(hi, c.max) << c.text;
+    }
+}
