@@ -1,0 +1,183 @@
+// Single-bet line options and the cover-set writers.
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <numeric>
+
+#include "platform/text/TextFile.h"
+#include "workset/export/StakeExport.h"
+
+using namespace wsexport;
+
+namespace {
+
+const std::vector<int32_t> k310 = {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1};
+
+StakeLineFormat readIni(const QString& body, int32_t total) {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("QuarnelbyCenter.ini"));
+    text::writeTextAtomic(ini, body);
+    return ReadStakeFormatFrom(ini, total);
+}
+
+std::vector<model::StakeCode> range(model::StakeCode from, model::StakeCode n) {
+    std::vector<model::StakeCode> v(static_cast<size_t>(n));
+    std::iota(v.begin(), v.end(), from);
+    return v;
+}
+
+}  // namespace
+
+TEST(StakeLine, FormatExamples) {
+    struct Case {
+        QString delim, seq;
+        int32_t total, number;
+        QString line;
+    } cases[] = {
+        {"", "", 1, 1, "31031031031031"},
+        {",", "", 1, 1, "3,1,0,3,1,0,3,1,0,3,1,0,3,1"},
+        {" ", "", 1, 1, "3 1 0 3 1 0 3 1 0 3 1 0 3 1"},
+        {"", ".", 1500, 7, "   7.31031031031031"},
+        {"-", "\t", 12, 5, " 5\t3-1-0-3-1-0-3-1-0-3-1-0-3-1"},
+        {"", " ", 100, 7, "  7 31031031031031"},
+        {"", " ", 100, 100, "100 31031031031031"},
+    };
+    for (const Case& c : cases) {
+        StakeLineFormat f;
+        f.Delimiter = c.delim;
+        f.Sequence = c.seq;
+        f.NumberWidth = QString::number(c.total).size();
+        EXPECT_EQ(FormatStakeLine(k310, f, c.number), c.line);
+    }
+    EXPECT_EQ(FormatStakeLine({}, StakeLineFormat{}, 1), QString());
+    const std::vector<int32_t> odd = {0, 3, 4};
+    EXPECT_EQ(FormatStakeLine(odd, StakeLineFormat{}, 1), QStringLiteral("3??"));
+}
+
+TEST(StakeLine, IniOptions) {
+    StakeLineFormat f = readIni(QStringLiteral("[Other]\r\nBlank=3\r\n"), 9);
+    EXPECT_TRUE(f.Delimiter.isEmpty());
+    EXPECT_TRUE(f.Sequence.isEmpty());
+    EXPECT_EQ(f.Blank, 0);
+    f = readIni(QStringLiteral("[Format]\r\nDelimiter=- // dash\r\nSequence=制表符制表符\r\nBlank=2.5\r\n"), 1500);
+    EXPECT_EQ(f.Delimiter, QStringLiteral("-"));
+    EXPECT_EQ(f.Sequence, QStringLiteral("\t\t"));
+    EXPECT_EQ(f.Blank, 2);
+    EXPECT_EQ(f.NumberWidth, 4);
+    f = readIni(QStringLiteral("[Format]\r\nSequence=空格\r\nDelimiter=a b\r\nBlank=ten\r\n"), 9);
+    EXPECT_EQ(f.Sequence, QStringLiteral(" "));
+    EXPECT_EQ(f.Delimiter, QStringLiteral("a b"));
+    EXPECT_EQ(f.Blank, 0);
+    EXPECT_EQ(FormatStakeLine(k310, f, 1).left(2), QStringLiteral("1 "));
+    EXPECT_EQ(readIni(QStringLiteral("[Format]\r\nBlank=3.5\r\n"), 1).Blank, 4);
+}
+
+TEST(StakeExportFile, LevelsInListOrderAndBlankLines) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.txt"));
+    const std::vector<model::StakeCode> level5 = range(0, 3), level2 = range(100, 22), empty;
+    const std::span<const model::StakeCode> sets[] = {level5, empty, level2};
+    StakeLineFormat f;
+    f.Blank = 10;
+    const StakeExportResult r = WriteStakesToFile(path, sets, f);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.written, 25);
+    const QStringList lines = text::readLines(path);
+    ASSERT_EQ(lines.size(), 27);
+    EXPECT_EQ(lines[0], QStringLiteral("33333333333333"));
+    EXPECT_EQ(lines[1], QStringLiteral("33333333333331"));
+    EXPECT_EQ(lines[2], QStringLiteral("33333333333330"));
+    EXPECT_TRUE(lines[10].isEmpty());
+    EXPECT_TRUE(lines[21].isEmpty());
+    EXPECT_FALSE(lines[26].isEmpty());
+}
+
+TEST(StakeExportFile, StopKeepsWhatWasWrittenAndFailureLeavesTarget) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.txt"));
+    const std::vector<model::StakeCode> set = range(0, 1000);
+    const std::span<const model::StakeCode> sets[] = {set};
+    int polls = 0;
+    StakeRunHooks h;
+    h.stopRequested = [&] { return ++polls == 5; };
+    EXPECT_EQ(WriteStakesToFile(path, sets, StakeLineFormat{}, h).written, 5);
+    EXPECT_EQ(text::readLines(path).size(), 5);
+    const StakeExportResult bad = WriteStakesToFile(dir.filePath(QStringLiteral("x/y/s.txt")), sets, StakeLineFormat{});
+    EXPECT_FALSE(bad.ok);
+    EXPECT_EQ(bad.written, 0);
+}
+
+TEST(StakeExportFile, FullMediaIsByteExact) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("all.txt"));
+    const std::vector<model::StakeCode> all = range(0, model::kStakeCount);
+    const std::span<const model::StakeCode> sets[] = {all};
+    int64_t lastProgress = 0;
+    StakeRunHooks h;
+    h.progress = [&](int64_t n) { lastProgress = n; };
+    const StakeExportResult r = WriteStakesToFile(path, sets, StakeLineFormat{}, h);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.written, 4782969);
+    EXPECT_EQ(lastProgress, 4782969);
+    // Reference: a 14-digit odometer over "3", "1", "0", the last match fastest.
+    QCryptographicHash ref(QCryptographicHash::Sha256);
+    char line[16] = {'3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '3', '\r', '\n'};
+    char next[128] = {};
+    next['3'] = '1', next['1'] = '0', next['0'] = '3';
+    QByteArray chunk;
+    for (int64_t n = 0; n < model::kStakeCount; ++n) {
+        chunk.append(line, 16);
+        if (chunk.size() >= (1 << 20)) {
+            ref.addData(chunk);
+            chunk.clear();
+        }
+        for (int i = 13; i >= 0; --i) {
+            line[i] = next[static_cast<int>(line[i])];
+            if (line[i] != '3') break;
+        }
+    }
+    ref.addData(chunk);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.size(), int64_t{4782969} * 16);
+    QCryptographicHash got(QCryptographicHash::Sha256);
+    ASSERT_TRUE(got.addData(&f));
+    EXPECT_EQ(got.result().toHex(), ref.result().toHex());
+}
+
+TEST(StakeExportClassified, NamesNumberingAndStop) {
+    EXPECT_EQ(ClassifiedStakeFileName(QStringLiteral("/out/"), QStringLiteral("2009069"), 3, 1000, 35),
+              QStringLiteral("/out/2009069_003_433(35).txt"));
+    EXPECT_EQ(ClassifiedStakeFileName(QStringLiteral("/out"), QStringLiteral("2009069"), 12, 0, 0),
+              QStringLiteral("/out/2009069_012_0(0).txt"));
+    QTemporaryDir dir;
+    const std::vector<model::StakeCode> a = range(0, 700), b = range(5000, 500), empty;
+    const std::span<const model::StakeCode> sets[] = {a, empty, b};
+    const int32_t levels[] = {4, 7, 2};
+    StakeLineFormat f;
+    f.Sequence = QStringLiteral(".");
+    f.NumberWidth = 4;  // total 1200
+    f.Blank = 10;       // ignored here
+    const StakeExportResult r = WriteStakesClassified(dir.path(), QStringLiteral("2009069"), 100, levels, sets, f);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.written, 1200);
+    EXPECT_EQ(r.files, 3);
+    const QStringList fa = text::readLines(dir.filePath(QStringLiteral("2009069_004_32(700).txt")));
+    ASSERT_EQ(fa.size(), 700);
+    EXPECT_EQ(fa[0], QStringLiteral("   1.33333333333333"));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("2009069_007_18(0).txt"))));
+    const QStringList fb = text::readLines(dir.filePath(QStringLiteral("2009069_002_65(500).txt")));
+    ASSERT_EQ(fb.size(), 500);
+    EXPECT_TRUE(fb[0].startsWith(QStringLiteral("   1.")));
+
+    QTemporaryDir dir2;
+    StakeRunHooks h;
+    h.stopRequested = [] { return true; };
+    const StakeExportResult s = WriteStakesClassified(dir2.path(), QStringLiteral("2009069"), 100, levels, sets, f, h);
+    EXPECT_EQ(s.files, 1);
+    EXPECT_EQ(s.written, 700);
+    EXPECT_EQ(QDir(dir2.path()).entryList(QDir::Files).size(), 1);
+}
