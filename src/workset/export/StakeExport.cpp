@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Ini.h"
@@ -24,17 +26,20 @@ QString expandWords(QString value) {
 
 int32_t decimalWidth(int64_t n) { return static_cast<int32_t>(QString::number(n).size()); }
 
-// Builds lines as bytes into a buffer that is flushed to the file in large pieces.
+// Builds lines as bytes into a flat buffer that is flushed to the file in large pieces.
+// Consecutive codes (the usual case in a cover set) advance the 14 digits in place.
 class LineWriter {
 public:
-    LineWriter(const StakeLineFormat& f, int64_t reserve)
+    LineWriter(const StakeLineFormat& f, int64_t)
         : delim_(text::toGbk(f.Delimiter)), seq_(text::toGbk(f.Sequence)), width_(f.NumberWidth),
           numbered_(!f.Sequence.isEmpty()) {
-        (void)reserve;
-        buf_.reserve(kChunk + 256);
+        const size_t lineMax = 24 + static_cast<size_t>(std::max(width_, 0)) + seq_.size() +
+                               14 * (1 + static_cast<size_t>(delim_.size()));
+        buf_.resize(kChunk + lineMax + 4);
     }
 
     void line(model::StakeCode code, int64_t number) {
+        char* p = buf_.data() + used_;
         if (numbered_) {
             char digits[24];
             int nd = 0;
@@ -43,37 +48,59 @@ public:
                 digits[nd++] = static_cast<char>('0' + v % 10);
                 v /= 10;
             } while (v > 0);
-            for (int k = nd; k < width_; ++k) buf_.append(' ');
-            while (nd > 0) buf_.append(digits[--nd]);
-            buf_.append(seq_);
+            for (int k = nd; k < width_; ++k) *p++ = ' ';
+            while (nd > 0) *p++ = digits[--nd];
+            std::memcpy(p, seq_.constData(), static_cast<size_t>(seq_.size()));
+            p += seq_.size();
         }
-        char res[model::kMatches];
-        model::Code2StakeChars(code, res);
-        if (delim_.isEmpty()) {
-            buf_.append(res, model::kMatches);
+        if (code == last_ + 1 && last_ >= 0) {
+            for (int i = model::kMatches - 1; i >= 0; --i) {
+                char& c = res_[i];
+                c = c == '3' ? '1' : c == '1' ? '0' : '3';
+                if (c != '3') break;
+            }
         } else {
+            model::Code2StakeChars(code, res_);
+        }
+        last_ = code;
+        if (delim_.isEmpty()) {
+            std::memcpy(p, res_, model::kMatches);
+            p += model::kMatches;
+        } else {
+            const size_t dn = static_cast<size_t>(delim_.size());
             for (int i = 0; i < model::kMatches; ++i) {
-                if (i) buf_.append(delim_);
-                buf_.append(res[i]);
+                if (i) {
+                    std::memcpy(p, delim_.constData(), dn);
+                    p += dn;
+                }
+                *p++ = res_[i];
             }
         }
-        buf_.append("\r\n", 2);
+        *p++ = '\r';
+        *p++ = '\n';
+        used_ = static_cast<size_t>(p - buf_.data());
     }
-    void emptyLine() { buf_.append("\r\n", 2); }
-    bool flushIfFull(QSaveFile& f) { return buf_.size() < kChunk || flush(f); }
+    void emptyLine() {
+        buf_[used_++] = '\r';
+        buf_[used_++] = '\n';
+    }
+    bool flushIfFull(QSaveFile& f) { return used_ < kChunk || flush(f); }
     bool flush(QSaveFile& f) {
-        if (buf_.isEmpty()) return true;
-        const bool ok = f.write(buf_) == buf_.size();
-        buf_.clear();
+        if (used_ == 0) return true;
+        const bool ok = f.write(buf_.data(), static_cast<qint64>(used_)) == static_cast<qint64>(used_);
+        used_ = 0;
         return ok;
     }
 
 private:
-    static constexpr qsizetype kChunk = 1 << 20;
+    static constexpr size_t kChunk = size_t{1} << 20;
     QByteArray delim_, seq_;
     int32_t width_;
     bool numbered_;
-    QByteArray buf_;
+    std::vector<char> buf_;
+    size_t used_ = 0;
+    char res_[model::kMatches] = {};
+    model::StakeCode last_ = -2;
 };
 
 bool stopNow(const StakeRunHooks& h) { return h.stopRequested && h.stopRequested(); }
@@ -132,8 +159,8 @@ StakeExportResult WriteStakesToFile(const QString& path, std::span<const std::sp
             ++n;
             w.line(code, n);
             if (format.Blank > 0 && n % format.Blank == 0) w.emptyLine();
+            if (!(ok = w.flushIfFull(file))) break;
             if (n % 243 == 1) {
-                if (!(ok = w.flushIfFull(file))) break;
                 if (hooks.progress) hooks.progress(n);
                 if (hooks.yield) hooks.yield();
             }
@@ -186,8 +213,8 @@ StakeExportResult WriteStakesClassified(const QString& folder, const QString& is
         for (const model::StakeCode code : set) {
             ++i;
             w.line(code, i);
+            if (!(ok = w.flushIfFull(file))) break;
             if ((total + i) % 234 == 1) {
-                if (!(ok = w.flushIfFull(file))) break;
                 if (hooks.progress) hooks.progress(total + i);
                 if (hooks.yield) hooks.yield();
             }
