@@ -1,0 +1,104 @@
+#pragma once
+// The condition filter window "足彩媒体过滤器": the name row (condition file), the editor,
+// the condition list with check marks, the sort and select row, and the run buttons with a
+// two-panel status line. The logic lives in FilterAEngine; the window reads its controls,
+// calls it and shows what it returns.
+#include <QWidget>
+#include <functional>
+
+#include "tools/filter/FilterAEngine.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class MainServices;
+namespace filter {
+class cFilterList;
+}
+
+class frmFilterA : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmFilterA(MainServices* services, QWidget* owner = nullptr);
+    ~frmFilterA() override;
+
+    // Editor operations (the buttons call these).
+    void cmdCalc();
+    void cmdAdd2List();
+    void cmdReplace();
+    void cmdFilterNow();
+    void cmdFilter();
+    void cmdSave();
+    void cboFilterClick(int index);
+    void cboNameClick(int index);
+    void cboNameLostFocus();
+
+    // The list panel.
+    bool AddConditionRow(const filter::cFilterA& c, bool checked);
+    filter::cFilterList BuildFilterList() const;
+    int32_t LoadConditionFile(const QString& path, bool clearFirst);
+    // Rows written, or -1 when the file could not be written.
+    int32_t SaveConditionFile(const QString& path);
+    void selectRow(int row0);
+
+    // Read by tests.
+    QString panel1() const;
+    QString panel2() const;
+    bool changed() const { return m_Changed; }
+    QString currentFile() const { return m_CurrentFile; }
+    int rowCount() const;
+    QString rowKey(int row0) const;
+    bool rowChecked(int row0) const;
+    QComboBox* cboName = nullptr;
+    QComboBox* cboFilter = nullptr;
+    QComboBox* cboSort = nullptr;
+    QRadioButton* optStyle[2] = {};
+    QRadioButton* optMatch[4] = {};
+    QRadioButton* optSort[2] = {};
+    QCheckBox* chkMap = nullptr;
+    QCheckBox* chkSort = nullptr;
+    QCheckBox* chkSelect = nullptr;
+    QLineEdit *txtGames = nullptr, *txtCombo = nullptr, *txtExpress = nullptr, *txtRange = nullptr;
+    QLineEdit *txtFrom = nullptr, *txtSize = nullptr;
+    QLabel *lblFilter = nullptr, *lblRange = nullptr;
+    QPushButton* cmdReplaceButton = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void buildControls();
+    void restore();
+    void saveAll();
+    filterwin::EditorFields editorFields() const;
+    filterwin::SortSelect sortSelect() const;
+    void setPanel1(const QString& t);
+    void showCount();
+    void askSaveChanged();
+    void rememberRange();
+    QString resolveName(const QString& text) const;
+
+    MainServices* services_;
+    QTreeWidget* lvwFilter = nullptr;
+    QLabel *panel1_ = nullptr, *panel2_ = nullptr;
+    QTreeWidgetItem* m_SelectedRow = nullptr;
+    int32_t m_CheckedCount = 0;
+    int m_NameIndex = -1;
+    bool m_Changed = false;
+    QString m_CurrentFile;
+    QStringList m_NameSet, m_SortSet;
+    bool busy_ = false;
+    bool loading_ = true;
+};
+
+namespace filterwin {
+// Registers "frmFilterA" with the tool-window registry; `services` gives the main window's
+// services when the window is created.
+void RegisterFilterWindows(std::function<MainServices*()> services);
+}  // namespace filterwin
