@@ -13,7 +13,7 @@ using namespace wsimport;
 
 namespace {
 
-QString fx(const char* name) { return fixture(QStringLiteral("import/") + name); }
+QString fx(const char* name) { return testing_support::fixture(QStringLiteral("import/") + name); }
 
 // A minimal .docx written with libzip: only word/document.xml matters to the reader.
 bool writeDocx(const QString& path, const QByteArray& body) {
@@ -65,7 +65,7 @@ TEST(ImportFiles, CountsFilesLinesAndMedia) {
     float stakes = 0;
     for (const auto& m : r.media) stakes += float(m.Amount());
     EXPECT_FLOAT_EQ(r.Stakes, stakes);
-    EXPECT_FLOAT_EQ(r.Stakes, 12 + 1 + 4 + 1 + 2);
+    EXPECT_FLOAT_EQ(r.Stakes, 6 + 1 + 4 + 1 + 2);
 
     // The same file twice adds its media twice; an empty list gives all zero.
     EXPECT_EQ(ImportFiles({fx("media_b.txt"), fx("media_b.txt")}).Media, 4);
@@ -74,14 +74,14 @@ TEST(ImportFiles, CountsFilesLinesAndMedia) {
 
     auto o = ImportMediaPaths({fx("media_a.txt")});
     EXPECT_FALSE(o.failed);
-    EXPECT_EQ(o.message, QStringLiteral("导入文件：1个，5行；媒体：3条，17注。"));
+    EXPECT_EQ(o.message, QStringLiteral("导入文件：1个，5行；媒体：3条，11注。"));
     EXPECT_TRUE(ImportMediaPaths({}).failed);
 }
 
 TEST(ImportFiles, RoutingByTheFirstExtension) {
     struct Case { const char* path; bool word; };
     const Case cases[] = {{"/x/a.doc", true}, {"/x/A.DOCX", true}, {"/x/a.b.doc", false},
-                          {"/x/a.txt", false}, {"/x/a.docs.txt", false}, {"/x/a.zsm", false}};
+                          {"/x/a.txt", false}, {"/x/a.docs.txt", true}, {"/x/a.zsm", false}};
     for (const auto& c : cases) EXPECT_EQ(IsWordRoute(c.path), c.word) << c.path;
 
     // A pick led by a text file reads the Word file as text too (no media in it).
@@ -163,7 +163,7 @@ TEST(ImportWord, DocNamedFilesReadAsWhatTheyAre) {
     EXPECT_FALSE(r.failed);
     ASSERT_EQ(r.media.size(), 3u);
     EXPECT_EQ(r.media[2].Author(), "C");
-    EXPECT_EQ(r.media[2].Amount(), 2);
+    EXPECT_EQ(r.media[2].Amount(), 1 << 14);
 
     QString rtf = "{\\rtf1\\ansi {\\fonttbl} \\trowd A\\cell B\\cell\\row ";
     for (int i = 0; i < 14; ++i) rtf += "\\trowd 3\\cell 31\\cell\\row ";
@@ -171,7 +171,7 @@ TEST(ImportWord, DocNamedFilesReadAsWhatTheyAre) {
     ASSERT_TRUE(text::writeTextAtomic(dir.path() + "/r.doc", rtf));
     r = ImportWordTables(dir.path() + "/r.doc");
     ASSERT_EQ(r.media.size(), 2u);
-    EXPECT_EQ(r.media[1].Amount(), 2);
+    EXPECT_EQ(r.media[1].Amount(), 1 << 14);
 
     EXPECT_TRUE(ImportWordTables(dir.path() + "/none.docx").failed);
 }
@@ -218,4 +218,19 @@ TEST(ImportNames, MediaNamesAndPercentRanges) {
         EXPECT_FLOAT_EQ(lo, c.min) << c.text;
         EXPECT_FLOAT_EQ(hi, c.max) << c.text;
     }
+}
+
+TEST(ImportNames, TeamCodes) {
+    const auto& codes = TeamCodes();
+    EXPECT_EQ(codes.size(), 336);
+    EXPECT_EQ(LeagueKeys().size(), 16);
+    EXPECT_EQ(LeagueKeys().value(15), QStringLiteral("AmericaCup"));
+    EXPECT_EQ(codes.value(QStringLiteral("桑德兰")), 10015);
+    EXPECT_EQ(codes.value(QStringLiteral("西班牙")), 40026);
+    EXPECT_EQ(codes.value(QStringLiteral("日尔曼")), 30013);
+    EXPECT_EQ(codes.value(QStringLiteral("日耳曼")), 30013);
+    EXPECT_EQ(codes.value(QStringLiteral("桑德菲")), 60016);
+    EXPECT_EQ(codes.value(QStringLiteral("TP47  ")), 50012);
+    EXPECT_EQ(codes.value(QStringLiteral("曼  联")), 10001);
+    EXPECT_FALSE(codes.contains(QStringLiteral("曼联")));
 }

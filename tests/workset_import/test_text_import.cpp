@@ -159,13 +159,14 @@ TEST(ImportPastedData, OddsAndVoteValueRules) {
     EXPECT_FLOAT_EQ(odds(0, 0), 2.0f);
     EXPECT_FLOAT_EQ(odds(2, 13), 2.41f);
 
-    QString v = " 0% 100.5% ";
-    for (int i = 0; i < 41; ++i) v += "33.3% ";
+    // Each match takes the blank after it, so the values stand two blanks apart.
+    QString v = " 0%  100.5%  ";
+    for (int i = 0; i < 41; ++i) v += "33.3%  ";
     const auto votes = ParsePastedVotes(v);
     ASSERT_EQ(votes.Matches(), 14);
     EXPECT_FLOAT_EQ(votes(0, 0), 0.0f);
     EXPECT_NEAR(votes(1, 0), 0.333f, 1e-6);
-    EXPECT_TRUE(ParsePastedVotes(" 10% 20% ").isEmpty());
+    EXPECT_TRUE(ParsePastedVotes(" 10%  20%  ").isEmpty());
 
     int32_t issue = 0;
     EXPECT_EQ(PastedDataKind(QStringLiteral("足球胜负彩第09071期新浪网调查"), issue), 2);

@@ -66,8 +66,10 @@ QString ParseForecastText(const QString& text, int32_t& issue, QString& kind) {
     }
     kind.remove(QLatin1Char('\n'));
     kind.remove(QLatin1Char('\r'));
+    // "埃罗" wins over "交锋" with "记录", so it is looked for before the first renaming.
+    const bool ero = kind.contains(QStringLiteral("埃罗"));
     if (kind.contains(QStringLiteral("交锋")) && kind.contains(QStringLiteral("记录"))) kind = QStringLiteral("澳指交锋");
-    if (kind.contains(QStringLiteral("埃罗"))) kind = QStringLiteral("埃罗预测");
+    if (ero) kind = QStringLiteral("埃罗预测");
 
     const model::cQuarnelby hints = formats::ParseMediaHints(text);
     if (hints.Amount() > 0) return hints.GetString(0);
