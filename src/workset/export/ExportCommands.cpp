@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include "model/IssueTable.h"
+#include "platform/settings/Settings.h"
 #include "platform/vb/VbFormat.h"
 #include "uikit/ClipboardWatch.h"
 #include "uikit/MainServices.h"
@@ -129,6 +130,19 @@ std::optional<int32_t> ExportWorkingSet(MediaWorkingSet& set, const ExportReques
     if (services) services->SetPanelText(QStringLiteral("导出媒体：") + QString::number(r.count) + QStringLiteral("条。"));
     set.setMediaListDirty(false);
     return r.count;
+}
+
+std::vector<workset::WorksetOperation> ExportOperations(const workset::WorksetContext& context) {
+    const auto services = context.services;
+    return {
+        {QStringLiteral("CopyOddsToClipboard"),
+         [services](int32_t issue, int32_t) {
+             const bool winRate = settings::GetSetting(QStringLiteral("OptionOdds")) == QStringLiteral("1");
+             return CopyBasicOdds(issue, winRate, services ? services() : nullptr) ? 1 : 0;
+         }},
+        {QStringLiteral("CopyVotesToClipboard"),
+         [services](int32_t issue, int32_t) { return CopyBasicVotes(issue, services ? services() : nullptr) ? 1 : 0; }},
+    };
 }
 
 }  // namespace wsexport

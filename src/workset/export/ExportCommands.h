@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/IssueRecord.h"
+#include "workset/WorksetCommands.h"
 #include "workset/export/ExportFormats.h"
 
 class MainServices;
@@ -43,5 +44,10 @@ struct ExportRequest {
 // be written. `selectedRows` are 1-based positions of the selected list rows.
 std::optional<int32_t> ExportWorkingSet(MediaWorkingSet& set, const ExportRequest& request,
                                         const std::vector<int32_t>& selectedRows, MainServices* services);
+
+// The copy commands for the main window's command dispatch, named as its tables name them:
+// "CopyOddsToClipboard" and "CopyVotesToClipboard" (arg: the issue index; the odds copy reads
+// the view choice from the setting "OptionOdds"). Each returns 1 when it copied, else 0.
+std::vector<workset::WorksetOperation> ExportOperations(const workset::WorksetContext& context);
 
 }  // namespace wsexport
