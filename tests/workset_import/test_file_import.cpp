@@ -8,6 +8,7 @@
 #include "platform/text/TextFile.h"
 #include "workset/import/DocxReader.h"
 #include "workset/import/FileImport.h"
+#include "workset/import/TextImport.h"
 
 using namespace wsimport;
 
@@ -233,4 +234,43 @@ TEST(ImportNames, TeamCodes) {
     EXPECT_EQ(codes.value(QStringLiteral("TP47  ")), 50012);
     EXPECT_EQ(codes.value(QStringLiteral("曼  联")), 10001);
     EXPECT_FALSE(codes.contains(QStringLiteral("曼联")));
+}
+
+namespace {
+QByteArray sheetTable(int rows) {
+    QByteArray t = "<w:tbl><w:tblGrid>" + QByteArray("<w:gridCol/>").repeated(6) + "</w:tblGrid>";
+    t += row(cell(QStringLiteral("场次")) + cell(QStringLiteral("主队")) + cell(QStringLiteral("客队")) +
+             cell(QStringLiteral("01博网甲")) + cell(QStringLiteral("无名")) + cell(QStringLiteral("说明")));
+    for (int r = 1; r <= rows; ++r)
+        t += row(cell(QString::number(r)) + cell("H") + cell("A") + cell(r == 1 ? "31" : "3") + cell(r == 2 ? "" : "1") +
+                 cell("0"));
+    return t + "</w:tbl>";
+}
+}  // namespace
+
+TEST(ImportWord, ExtractionWritesOneFilePerTipster) {
+    QTemporaryDir dir;
+    const QString docx = dir.path() + "/s.docx";
+    ASSERT_TRUE(writeDocx(docx, sheetTable(14)));
+    const QString out = dir.path() + "/out";
+    const auto r = ExtractWordMedia(docx, out);
+    EXPECT_FALSE(r.failed) << r.message.toStdString();
+    EXPECT_EQ(r.message, QStringLiteral("媒体数据提取并转换完毕。保存媒体文件：") + QString::number(r.written) + QStringLiteral("个。"));
+    ASSERT_GE(r.written, 2);
+    EXPECT_TRUE(text::readText(SheetFilePath(out, 1)).startsWith(QStringLiteral("网络媒体\t博网甲\t")));
+    EXPECT_TRUE(text::readText(SheetFilePath(out, 3)).startsWith(QStringLiteral("网络媒体\t佚名\t")));
+
+    QStringList authors, lines;
+    QString sheet = QStringLiteral("场次\t主\t客\t01博网甲\t02买网乙\t\r");
+    for (int i = 1; i <= 14; ++i) sheet += QString("%1\tH\tA\t3\t%2\r").arg(i).arg(i == 5 ? "" : "1");
+    ASSERT_EQ(ParseWordMediaTable(sheet, authors, lines), 2);
+    EXPECT_EQ(authors, (QStringList{QStringLiteral("博网甲"), QStringLiteral("买网乙")}));
+    EXPECT_EQ(lines[1], QStringLiteral("1-1-1-1-?-1-1-1-1-1-1-1-1-1"));
+
+    const QString short13 = dir.path() + "/s13.docx";
+    ASSERT_TRUE(writeDocx(short13, sheetTable(13)));
+    const auto none = ExtractWordMedia(short13, dir.path() + "/out13");
+    EXPECT_EQ(none.written, 0);
+    EXPECT_EQ(none.message, QStringLiteral("媒体数据提取并转换完毕。保存媒体文件：0个。"));
+    EXPECT_EQ(ExtractWordMedia(dir.path() + "/missing.docx").message, QString());
 }

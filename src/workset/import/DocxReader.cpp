@@ -8,7 +8,11 @@
 #include <QXmlStreamReader>
 #include <zip.h>
 
+#include "formats/MediaLineParser.h"
+#include "platform/regexp/VbRegExp.h"
 #include "platform/text/TextFile.h"
+#include "util/FolderWalk.h"
+#include "workset/import/TextImport.h"
 
 namespace wsimport {
 namespace {
@@ -263,6 +267,75 @@ WordImportResult ImportWordTables(const QString& path) {
         return r;
     }
     return ImportWordTables(tables);
+}
+
+int ParseWordMediaTable(const QString& text, QStringList& authors, QStringList& lines) {
+    authors.clear();
+    lines.clear();
+    if (text.isEmpty()) return 0;
+    regexp::VbRegExp rowRe(QStringLiteral("^\\d{1,2}\\t.*?\\t.*?\\t(.+?)$"), true, true);
+    QStringList taken;
+    for (const QString& row : text.split(QLatin1Char('\r'))) {
+        const auto m = rowRe.Execute(row);
+        for (const auto& one : m) taken << one.SubMatches.value(0);
+    }
+    if (taken.size() != 14) return 0;
+    const int m = int(taken[0].split(QLatin1Char('\t')).size());
+    for (int l = 0; l < m; ++l) {
+        lines << QString();
+        authors << QString();
+    }
+    for (int k = 0; k < 14; ++k) {
+        const QStringList cells = taken[k].split(QLatin1Char('\t'));
+        if (int(cells.size()) != m) continue;
+        for (int l = 0; l < m; ++l) {
+            lines[l] += cells[l].isEmpty() ? QStringLiteral("?") : cells[l];
+            if (k != 13) lines[l] += QLatin1Char('-');
+        }
+    }
+    QString flat = text;
+    flat.remove(QLatin1Char('\r'));
+    regexp::VbRegExp headRe(QStringLiteral("(\\d{2})(博网|买网|310|体擂)(.+?)\\t"), true, true);
+    for (const auto& h : headRe.Execute(flat)) {
+        const int n = h.SubMatches.value(0).toInt();
+        if (n >= 1 && n <= m) authors[n - 1] = h.SubMatches.value(1) + h.SubMatches.value(2);
+    }
+    return m;
+}
+
+WordExtractResult ExtractWordMedia(const QString& path, const QString& folder) {
+    WordExtractResult r;
+    if (path.isEmpty() || !QFileInfo(path).isFile()) return r;
+    QString out = folder.isEmpty() ? SheetFolder() : folder;
+    if (!out.endsWith(QLatin1Char('/'))) out += QLatin1Char('/');
+    util::CreateFolderTree(out);
+    std::vector<WordTable> tables;
+    QString error;
+    if (!ReadWordTables(path, tables, error) || tables.empty()) {
+        r.failed = true;
+        r.message = error.isEmpty() ? QStringLiteral("Word文件中没有表格。") : error;
+        return r;
+    }
+    QStringList rows;
+    for (const QStringList& row : tables.front().rows) rows << row.join(QLatin1Char('\t'));
+    QStringList authors, lines;
+    const int n = ParseWordMediaTable(rows.join(QLatin1Char('\r')), authors, lines);
+    for (int j = 0; j < n; ++j) {
+        const model::cQuarnelby m = formats::ParseMediaTextLine(lines[j]);
+        if (m.Amount() < 1) continue;
+        const QString author = authors[j].isEmpty() ? QStringLiteral("佚名") : authors[j];
+        const QString file = SheetFilePath(out, j + 1);
+        if (!text::writeTextAtomic(file, QStringLiteral("网络媒体\t") + author + QLatin1Char('\t') + m.Combo() +
+                                             QStringLiteral("\r\n"))) {
+            r.failed = true;
+            r.message = QStringLiteral("无法写入文件：") + file;
+            return r;
+        }
+        ++r.written;
+        r.files << file;
+    }
+    r.message = QStringLiteral("媒体数据提取并转换完毕。保存媒体文件：") + QString::number(r.written) + QStringLiteral("个。");
+    return r;
 }
 
 }  // namespace wsimport

@@ -4,6 +4,7 @@
 // binary .doc goes through the antiword program when it is installed.
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <vector>
 
 #include "model/cQuarnelby.h"
@@ -30,5 +31,21 @@ struct WordImportResult {
 // another cell count stops the import as a failure; media of earlier columns and tables stay.
 WordImportResult ImportWordTables(const std::vector<WordTable>& tables);
 WordImportResult ImportWordTables(const QString& path);
+
+// A match-by-tipster sheet as text (rows split at CR, cells at TAB): rows "nn TAB x TAB y TAB
+// tipster cells..." give the items of each tipster column ("?" for an empty cell); headings
+// such as "01博网名字" give the authors. The number of columns, 0 unless exactly 14 rows.
+int ParseWordMediaTable(const QString& text, QStringList& authors, QStringList& lines);
+
+struct WordExtractResult {
+    int32_t written = 0;    // media files written
+    QStringList files;
+    bool failed = false;
+    QString message;        // the Main panel text at the end
+};
+// One media file per tipster column of the document's first table ("顺" + column number as two
+// digits + ".txt" in `folder`, the sheet folder when empty): "网络媒体", TAB, author ("佚名"
+// without a heading), TAB, the 14 masks. Columns without a pick are skipped.
+WordExtractResult ExtractWordMedia(const QString& path, const QString& folder = QString());
 
 }  // namespace wsimport
