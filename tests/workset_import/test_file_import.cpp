@@ -6,7 +6,9 @@
 
 #include "TestSupport.h"
 #include "platform/text/TextFile.h"
+#include "workset/MediaWorkingSet.h"
 #include "workset/import/DocxReader.h"
+#include "workset/import/ImportHandOver.h"
 #include "workset/import/FileImport.h"
 #include "workset/import/TextImport.h"
 
@@ -273,4 +275,19 @@ TEST(ImportWord, ExtractionWritesOneFilePerTipster) {
     EXPECT_EQ(none.written, 0);
     EXPECT_EQ(none.message, QStringLiteral("媒体数据提取并转换完毕。保存媒体文件：0个。"));
     EXPECT_EQ(ExtractWordMedia(dir.path() + "/missing.docx").message, QString());
+}
+
+TEST(ImportHandOver, FilesReachTheWorkingSetMarkedChanged) {
+    MediaWorkingSet set;
+    auto r = ImportFiles({fx("media_a.txt")});
+    EXPECT_EQ(AddImportedMedia(set, std::move(r.media)), 3);
+    EXPECT_EQ(set.MediaCount(), 3);
+    EXPECT_FLOAT_EQ(set.MediaStakes(), 11);
+    EXPECT_TRUE(set.MediaListDirty());
+    // A failing import adds nothing and leaves the mark as it was.
+    auto failed = ImportMediaPaths({});
+    EXPECT_TRUE(failed.failed);
+    EXPECT_EQ(AddImportedMedia(set, std::move(failed.result.media)), 0);
+    EXPECT_TRUE(set.MediaListDirty());
+    EXPECT_EQ(set.MediaCount(), 3);
 }
