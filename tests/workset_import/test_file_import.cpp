@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 #include "platform/text/TextFile.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/import/DocxReader.h"

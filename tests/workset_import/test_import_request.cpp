@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 #include "platform/regexp/VbRegExp.h"
 #include "workset/import/ImportRequest.h"
 
