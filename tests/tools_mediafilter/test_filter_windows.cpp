@@ -1,0 +1,167 @@
+// The two filter dialogs offscreen: open, run, close, settings and files written, reopen.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+
+#include "platform/settings/Settings.h"
+#include "platform/text/TextFile.h"
+#include "platform/ui/DialogService.h"
+#include "support/TestSupport.h"
+#include "tools/mediafilter/FilterPanelWidget.h"
+#include "tools/mediafilter/frmFilter.h"
+#include "tools/mediafilter/frmFilterSetting.h"
+#include "tools/mediafilter/RegisterFilterWindows.h"
+#include "platform/ui/ToolWindowRegistry.h"
+#include "uikit/RecordingMainServices.h"
+#include "workset/MediaWorkingSet.h"
+
+using namespace mediafilter;
+
+namespace {
+model::cQuarnelby mk(const QString& name, const char* digits) {
+    model::MaskItems m{};
+    for (int i = 0; i < 14; ++i) m[size_t(i)] = uint8_t(digits[i] - '0');
+    model::cQuarnelby q;
+    q.setName(name);
+    q.setAuthor(QStringLiteral("甲"));
+    q.setMasks(m);
+    return q;
+}
+void clearFilterSettings() {
+    for (const char* k : {"TotoFilterPosTromsel10", "TotoCheckFilter", "TotoTextFilter", "TotoFilterComboIndexMedia",
+                          "TotoFilterComboIndexAuthor", "TotoFilter_txtAuthor1", "TotoFilter_chkSort",
+                          "frmFilterSettingPos1", "TotoFilterSetting_chkCurrent", "TotoFilterSetting_chkHistory"})
+        settings::DeleteSetting(QString::fromLatin1(k));
+    QFile::remove(MediaHistoryPath());
+    QFile::remove(AuthorHistoryPath());
+    QFile::remove(FilterSettingPath());
+}
+}  // namespace
+
+TEST(MediaFilterWindow, RunCloseAndReopen) {
+    clearFilterSettings();
+    QLocale::setDefault(QLocale::c());
+    RecordingMainServices rec;
+    MediaWorkingSet ws;
+    ws.setServices(&rec);
+    ws.Yield = nullptr;
+    rec.workingSet = &ws;
+    rec.resultText = QStringLiteral("3-1-0-3-1-0-3-1-0-3-1-0-3-1");
+    ws.AddMedia(mk(QStringLiteral("m1"), "11111111111111"));
+    ws.AddMedia(mk(QStringLiteral("m2"), "33111111111111"));
+    ws.AddMedia(mk(QStringLiteral("m3"), "37111111111111"));
+
+    // A file another window keeps in the work folder survives the close.
+    TempFiles::EnsureFolder();
+    const QString foreign = TempFolder() + QStringLiteral("keep.tmp");
+    ASSERT_TRUE(text::writeTextAtomic(foreign, QStringLiteral("x")));
+
+    auto* w = new frmFilter(rec);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("足彩媒体过滤"));
+    EXPECT_EQ(w->panel()->cboMedia->count(), 1);  // ".*" on first use
+    w->cmdFilter();
+    EXPECT_EQ(rec.panelText, QStringLiteral("未设置过滤条件，无法过滤。"));
+
+    w->panel()->chkStakes->setChecked(true);
+    w->panel()->txtStakes->setText(QStringLiteral("2,6"));
+    w->panel()->cboMedia->setEditText(QStringLiteral("m[12]"));
+    w->cmdFilter();
+    EXPECT_EQ(rec.panelText, QStringLiteral("媒体过滤完毕。滤掉媒体：1条。"));
+    EXPECT_TRUE(ws.Item(1).Killed());
+    EXPECT_FALSE(ws.Item(2).Killed());
+    EXPECT_FALSE(ws.Item(3).Killed());  // 6 bets
+    EXPECT_EQ(w->lastFilter().Stakes_Max, 6);
+
+    w->panel()->chkMedia->setChecked(true);
+    w->panel()->cboMedia->addItem(QStringLiteral("m[12]"));
+    w->chkSort->setChecked(true);
+    w->txtAuthor->setPlainText(QStringLiteral("乙\n甲"));
+    w->close();
+    EXPECT_TRUE(QFileInfo::exists(foreign));
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("TotoCheckFilter")), QStringLiteral("1~0~1~0~0~0~0~0~0~0~0~0"));
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("TotoFilter_txtAuthor1")), QStringLiteral("乙^|^甲"));
+    EXPECT_EQ(text::readLines(MediaHistoryPath()), (QStringList{QStringLiteral(".*"), QStringLiteral("m[12]")}));
+
+    rec.resultText.clear();
+    auto* again = new frmFilter(rec);
+    EXPECT_TRUE(again->panel()->chkStakes->isChecked());
+    EXPECT_EQ(again->panel()->txtStakes->text(), QStringLiteral("2,6"));
+    // The result box is copied only into an empty single-bet box.
+    EXPECT_EQ(again->panel()->txtKai->text(), QStringLiteral("3-3-3-3-3-3-3-3-3-3-3-3-3-3"));
+    EXPECT_EQ(again->panel()->cboMedia->count(), 2);
+    EXPECT_TRUE(again->chkSort->isChecked());
+    EXPECT_EQ(again->txtAuthor->toPlainText(), QStringLiteral("乙\n甲"));
+    again->cmdRestore();
+    EXPECT_TRUE(rec.calls.contains(QStringLiteral("MediaRestore")));
+    again->close();
+    QFile::remove(foreign);
+}
+
+TEST(FilterSettingWindow, ConditionFileWrittenOnCloseAndComboPositionWins) {
+    clearFilterSettings();
+    RecordingMainServices rec;
+    {
+        frmFilterSetting d(rec);
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("媒体过滤条件设置"));
+        EXPECT_EQ(d.panel()->values(), FilterPanelValues());
+        d.chkCurrent->setChecked(true);
+        d.accept();
+    }
+    const QStringList lines = text::readText(FilterSettingPath()).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 12);
+    for (const QString& l : lines) EXPECT_TRUE(l.endsWith(QStringLiteral("\t0")));
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("TotoFilterSetting_chkCurrent")), QStringLiteral("1"));
+
+    // A valid saved position replaces the pattern of the condition file.
+    ASSERT_TRUE(text::writeLinesAtomic(MediaHistoryPath(), {QStringLiteral("甲.*"), QStringLiteral("乙.*")}));
+    FilterPanelValues v;
+    v.chkMedia = true;
+    v.media = QStringLiteral("文件");
+    ASSERT_TRUE(SaveConditionFile(FilterSettingPath(), v));
+    settings::SaveSetting(QStringLiteral("TotoFilterComboIndexMedia"), QStringLiteral("1"));
+    ui::ScriptedDialogService dlg;
+    const QString exported = testing_support::programFolder() + QStringLiteral("/exported.txt");
+    {
+        frmFilterSetting d(rec);
+        EXPECT_TRUE(d.chkCurrent->isChecked());
+        EXPECT_EQ(d.panel()->cboMedia->currentText(), QStringLiteral("乙.*"));
+        EXPECT_TRUE(d.panel()->chkMedia->isChecked());
+        rec.resultText.clear();
+        d.cmdResult2Kai();
+        EXPECT_TRUE(d.panel()->txtKai->text().isEmpty());
+        d.panel()->txtKai->setText(QStringLiteral("3-3-3-3-3-3-3-3-3-3-3-3-3-1"));
+        dlg.queueSave(exported);
+        d.cmdExport();
+        EXPECT_EQ(rec.panelText, QStringLiteral("媒体过滤条件保存完毕。"));
+        const FilterPanelValues before = d.panel()->values();
+        d.panel()->setValues(FilterPanelValues());
+        dlg.queueOpen(QStringList{exported});
+        d.cmdImport();
+        EXPECT_EQ(rec.panelText, QStringLiteral("媒体过滤条件导入完毕。"));
+        EXPECT_EQ(d.panel()->values(), before);
+        d.reject();  // no cancel: the file is rewritten all the same
+    }
+    FilterPanelValues back;
+    ASSERT_TRUE(LoadConditionFile(FilterSettingPath(), back));
+    EXPECT_EQ(back.media, QStringLiteral("乙.*"));
+    EXPECT_EQ(back.kai, QStringLiteral("3-3-3-3-3-3-3-3-3-3-3-3-3-1"));
+    ASSERT_EQ(dlg.saveRequests.size(), 1);
+    EXPECT_EQ(dlg.saveRequests[0].title, QStringLiteral("导出媒体过滤条件"));
+}
+
+TEST(FilterWindowsRegistry, OpenAndClose) {
+    RecordingMainServices rec;
+    RegisterFilterWindows(rec);
+    auto& reg = ui::ToolWindowRegistry::instance();
+    for (const char* name : {"frmFilter", "frmFilterSetting"}) {
+        QWidget* w = reg.ensure(QString::fromLatin1(name), nullptr);
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_TRUE(reg.close(QString::fromLatin1(name))) << name;
+    }
+}
