@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "workset/save/NameTemplate.h"
+
+using wssave::FileName2ConvertReg;
+
+namespace {
+QDateTime fixedClock() { return QDateTime(QDate(2009, 6, 7), QTime(8, 5, 9)); }
+
+QString conv(const QString& t, int32_t count = 12) {
+    return FileName2ConvertReg(t, 2009069, 3, 5, 2, count, QStringLiteral("txt"), fixedClock);
+}
+}  // namespace
+
+TEST(NameTemplate, WorkedExample) {
+    EXPECT_EQ(conv(QStringLiteral("D:\\媒体分组\\<期号>-第<组号>组[步进=<步进>&起始=<起始>](条数).<扩展名>")),
+              QStringLiteral("D:\\媒体分组\\2009069-第3组[步进=5&起始=2](12).txt"));
+}
+
+TEST(NameTemplate, TokenTable) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"plain/name.txt", "plain/name.txt"},
+        {"<期号>/<期号>.txt", "2009069/2009069.txt"},
+        {"<组号>_<序号>", "3_3"},
+        {"<步进>_<步进长度>", "5_5"},
+        {"<起始>_<起始位置>", "2_2"},
+        {"<扩展名>_<后缀>", "txt_txt"},
+        {"<日期>", "20090607"},
+        {"<时间>", "080509"},
+        {"<日期时间>", "20090607080509"},
+        {"(条数)<条数>", "(12)12"},
+        {"(媒体条数)<媒体条数>", "(12)12"},
+        {"a<注数>b<期 号>c", "abc"},
+        {"a<b<c>d", "ad"},
+        {"a<b", "a<b"},
+        {"x>y<", "x>y<"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(conv(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST(NameTemplate, NegativeNumbersAndLiteralValues) {
+    EXPECT_EQ(FileName2ConvertReg(QStringLiteral("<起始>.<后缀>"), 1, 1, 1, -4, 0, QStringLiteral("$1\\&"),
+                                  fixedClock),
+              QStringLiteral("-4.$1\\&"));
+}
+
+TEST(NameTemplate, EngineWithOwnTokensReadsClockPerStep) {
+    int reads = 0;
+    wssave::NameTemplate t([&] {
+        ++reads;
+        return fixedClock();
+    });
+    t.token({QStringLiteral("<ABC>")}, 7).clockToken({QStringLiteral("<日期>")}, QStringLiteral("yyyyMMdd"));
+    EXPECT_EQ(t.apply(QStringLiteral("<abc>-<日期>-<x>")), QStringLiteral("7-20090607-"));
+    EXPECT_EQ(reads, 1);
+}
