@@ -1,7 +1,9 @@
 // Clipboard copies of the current issue's tables and the export command of the working set.
 #include "workset/export/ExportCommands.h"
 
+#include <QFileInfo>
 #include <QLocale>
+#include <climits>
 
 #include "model/IssueTable.h"
 #include "platform/settings/Settings.h"
@@ -130,6 +132,48 @@ std::optional<int32_t> ExportWorkingSet(MediaWorkingSet& set, const ExportReques
     if (services) services->SetPanelText(QStringLiteral("导出媒体：") + QString::number(r.count) + QStringLiteral("条。"));
     set.setMediaListDirty(false);
     return r.count;
+}
+
+namespace {
+
+StakeRunHooks stakeHooks(MainServices* services, int64_t stakeCount) {
+    StakeRunHooks h;
+    if (!services) return h;
+    services->StartProgress(static_cast<int32_t>(std::min<int64_t>(stakeCount, INT32_MAX)), true,
+                            QStringLiteral("导出投注数据"));
+    h.progress = [services](int64_t n) { services->SetProgress(static_cast<int32_t>(n)); };
+    h.stopRequested = [services] { return services->StopRequested(); };
+    return h;
+}
+
+}  // namespace
+
+int64_t ExportStakesToFile(const QString& path, int64_t stakeCount,
+                           std::span<const std::span<const model::StakeCode>> sets, MainServices* services,
+                           bool* ok) {
+    if (ok) *ok = true;
+    if (sets.empty() || stakeCount <= 0 || path.isEmpty()) return 0;
+    const StakeRunHooks h = stakeHooks(services, stakeCount);
+    const StakeLineFormat f = ReadStakeFormat(static_cast<int32_t>(stakeCount));
+    const StakeExportResult r = WriteStakesToFile(path, sets, f, h);
+    if (services) services->StopProgress();
+    if (ok) *ok = r.ok;
+    return r.written;
+}
+
+int64_t ExportStakesClassified(const QString& folder, const QString& issueText, double mediaStakes,
+                               int64_t stakeCount, std::span<const int32_t> levels,
+                               std::span<const std::span<const model::StakeCode>> sets, MainServices* services,
+                               bool* ok) {
+    if (ok) *ok = true;
+    if (sets.empty() || levels.empty() || stakeCount <= 0 || folder.isEmpty() || !QFileInfo(folder).isDir())
+        return 0;
+    const StakeRunHooks h = stakeHooks(services, stakeCount);
+    const StakeLineFormat f = ReadStakeFormat(static_cast<int32_t>(stakeCount));
+    const StakeExportResult r = WriteStakesClassified(folder, issueText, mediaStakes, levels, sets, f, h);
+    if (services) services->StopProgress();
+    if (ok) *ok = r.ok;
+    return r.written;
 }
 
 std::vector<workset::WorksetOperation> ExportOperations(const workset::WorksetContext& context) {

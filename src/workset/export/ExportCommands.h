@@ -9,6 +9,7 @@
 
 #include "model/IssueRecord.h"
 #include "workset/WorksetCommands.h"
+#include "workset/export/StakeExport.h"
 #include "workset/export/ExportFormats.h"
 
 class MainServices;
@@ -44,6 +45,18 @@ struct ExportRequest {
 // be written. `selectedRows` are 1-based positions of the selected list rows.
 std::optional<int32_t> ExportWorkingSet(MediaWorkingSet& set, const ExportRequest& request,
                                         const std::vector<int32_t>& selectedRows, MainServices* services);
+
+// The cover-set exports after the file or folder has been chosen: progress "导出投注数据" through
+// the services (stopped by their stop request), the line options read afresh from the ini file.
+// Both return 0 at once for no sets or a stake count of 0. `ok` (when given) is false when a
+// file could not be written.
+int64_t ExportStakesToFile(const QString& path, int64_t stakeCount,
+                           std::span<const std::span<const model::StakeCode>> sets, MainServices* services,
+                           bool* ok = nullptr);
+int64_t ExportStakesClassified(const QString& folder, const QString& issueText, double mediaStakes,
+                               int64_t stakeCount, std::span<const int32_t> levels,
+                               std::span<const std::span<const model::StakeCode>> sets, MainServices* services,
+                               bool* ok = nullptr);
 
 // The copy commands for the main window's command dispatch, named as its tables name them:
 // "CopyOddsToClipboard" and "CopyVotesToClipboard" (arg: the issue index; the odds copy reads

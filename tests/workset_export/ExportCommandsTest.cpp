@@ -1,0 +1,125 @@
+// Clipboard tables of the current issue and the export command of the working set.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include "model/IssueTable.h"
+#include "platform/text/TextFile.h"
+#include "uikit/ClipboardWatch.h"
+#include "uikit/RecordingMainServices.h"
+#include "workset/MediaWorkingSet.h"
+#include "workset/export/ExportCommands.h"
+
+using namespace wsexport;
+
+namespace {
+
+model::IssueRecord issueWithTables() {
+    model::IssueRecord r;
+    r.Issue = 2009069;
+    r.Odds.dim(14);
+    r.Probs.dim(14);
+    r.Votes.dim(14);
+    for (int g = 0; g < 14; ++g) {
+        r.Odds(0, g) = 1.5f, r.Odds(1, g) = 3.25f, r.Odds(2, g) = 12.0f;
+        r.Probs(0, g) = 0.4531f, r.Probs(1, g) = 0.3f, r.Probs(2, g) = 0.2469f;
+        r.Votes(0, g) = 0.05f, r.Votes(1, g) = 1.0f, r.Votes(2, g) = 0.0f;
+    }
+    return r;
+}
+
+QString fourteen(const QString& line) { return line.repeated(14); }
+
+}  // namespace
+
+TEST(ClipboardCopies, TableLayoutsOnTheClipboard) {
+    model::ResetIssueTable();
+    model::IssueTable().push_back(issueWithTables());
+    model::setCurrentIssueIndex(0);
+    RecordingMainServices svc;
+
+    ASSERT_TRUE(CopyBasicOdds(0, false, &svc));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), fourteen(QStringLiteral("1.50\t3.25\t12.00\r\n")));
+    EXPECT_EQ(uikit::LastClipboardText(), QGuiApplication::clipboard()->text());
+    EXPECT_EQ(svc.panelText, QStringLiteral("赔率/胜率数据复制完毕。"));
+
+    ASSERT_TRUE(CopyBasicOdds(0, true, &svc));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), fourteen(QStringLiteral("45.3%\t30.0%\t24.7%\r\n")));
+
+    ASSERT_TRUE(CopyBasicVotes(0, &svc));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), fourteen(QStringLiteral("05.0 100.0 00.0\r\n")));
+    EXPECT_EQ(svc.panelText, QStringLiteral("投票数据复制完毕。"));
+
+    model::OutcomeShares dist(14);
+    for (int g = 0; g < 14; ++g) dist(0, g) = 0.5f, dist(1, g) = 0.25f, dist(2, g) = 0.25f;
+    ASSERT_TRUE(CopyBasicDist(dist, std::vector<int32_t>(14, 8), &svc));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), fourteen(QStringLiteral("50.0%\t25.0%\t25.0%\t8\r\n")));
+    EXPECT_EQ(svc.panelText, QStringLiteral("注码分布信息复制完毕。"));
+
+    // Tables that are not loaded: nothing is copied and nothing is said.
+    svc.panelText.clear();
+    EXPECT_FALSE(CopyBasicDist(model::OutcomeShares{}, {}, &svc));
+    model::IssueTable()[0].Odds.clear();
+    model::IssueTable()[0].Votes.clear();
+    EXPECT_FALSE(CopyBasicOdds(0, true, &svc));
+    EXPECT_FALSE(CopyBasicVotes(0, &svc));
+    EXPECT_FALSE(CopyBasicOdds(5, false, &svc));
+    EXPECT_TRUE(svc.panelText.isEmpty());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), fourteen(QStringLiteral("50.0%\t25.0%\t25.0%\t8\r\n")));
+    model::ResetIssueTable();
+}
+
+TEST(ExportCommand, SuccessClearsTheMarkFailureKeepsIt) {
+    model::ResetIssueTable();
+    MediaWorkingSet set;
+    for (int i = 0; i < 25; ++i) {
+        model::cQuarnelby m;
+        m.Init(QStringLiteral("m%1").arg(i), QStringLiteral("a"), QStringLiteral("3-31-310-3-31-3-10-3-0-3-3-30-0-1"));
+        set.AddMedia(m);
+    }
+    ASSERT_TRUE(set.MediaListDirty());
+    RecordingMainServices svc;
+    QTemporaryDir dir;
+    ExportRequest req;
+    EXPECT_FALSE(ExportWorkingSet(set, req, {}, &svc).has_value());  // cancelled
+    EXPECT_TRUE(set.MediaListDirty());
+    EXPECT_TRUE(svc.panelText.isEmpty());
+
+    req.Path = dir.filePath(QStringLiteral("no/such/x.txt"));
+    EXPECT_EQ(ExportWorkingSet(set, req, {}, &svc), 0);
+    EXPECT_EQ(svc.panelText, QStringLiteral("导出媒体失败。"));
+    EXPECT_TRUE(set.MediaListDirty());
+
+    req.Path = dir.filePath(QStringLiteral("x.txt"));
+    req.Options.FormatIndex = FmtPlainCombo;
+    EXPECT_EQ(ExportWorkingSet(set, req, {}, &svc), 25);
+    EXPECT_EQ(svc.panelText, QStringLiteral("导出媒体：25条。"));
+    EXPECT_FALSE(set.MediaListDirty());
+
+    req.OnlySelected = true;
+    EXPECT_EQ(ExportWorkingSet(set, req, {2, 5}, &svc), 2);
+}
+
+TEST(ExportCommand, StakeExportsReportThroughTheServices) {
+    RecordingMainServices svc;
+    QTemporaryDir dir;
+    const std::vector<model::StakeCode> a = {0, 1, 2}, b = {7};
+    const std::span<const model::StakeCode> sets[] = {a, b};
+    const int32_t levels[] = {5, 2};
+    EXPECT_EQ(ExportStakesToFile(dir.filePath(QStringLiteral("s.txt")), 0, sets, &svc), 0);
+    EXPECT_TRUE(svc.calls.isEmpty());
+    bool ok = false;
+    EXPECT_EQ(ExportStakesToFile(dir.filePath(QStringLiteral("s.txt")), 4, sets, &svc, &ok), 4);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(svc.calls.first(), QStringLiteral("StartProgress:4:1:导出投注数据"));
+    EXPECT_EQ(svc.calls.last(), QStringLiteral("StopProgress"));
+    EXPECT_EQ(text::readLines(dir.filePath(QStringLiteral("s.txt"))).size(), 4);
+    EXPECT_EQ(ExportStakesClassified(dir.filePath(QStringLiteral("none")), QStringLiteral("2009069"), 10, 4, levels,
+                                     sets, &svc),
+              0);
+    EXPECT_EQ(ExportStakesClassified(dir.path(), QStringLiteral("2009069"), 10, 4, levels, sets, &svc), 4);
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("2009069_005_2(3).txt"))));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("2009069_002_6(1).txt"))));
+}
