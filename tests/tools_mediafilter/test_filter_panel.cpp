@@ -2,15 +2,14 @@
 // and to the stored settings and back; author order; key rules; history and condition files.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QCoreApplication>
 
-#include "support/TestSupport.h"
 #include "filter/FilterFile.h"
-
 #include "platform/text/TextFile.h"
+#include "support/TestSupport.h"
 #include "tools/mediafilter/FilterFiles.h"
 #include "tools/mediafilter/FilterPanel.h"
 
@@ -83,8 +82,7 @@ TEST(MediaFilterPanel, HitsConditionNeedsFourteenResults) {
 }
 
 TEST(MediaFilterPanel, AuthorOrderKeepsFirstMentionAndOnlyAsciiCommaSeparates) {
-    const auto order =
-        BuildAuthorOrder(true, QStringLiteral("  张三 李四,,张三\r\n王五，赵六\r\n李四  "));
+    const auto order = BuildAuthorOrder(true, QStringLiteral("  张三 李四,,张三\r\n王五，赵六\r\n李四  "));
     ASSERT_EQ(order.size(), 3);
     EXPECT_EQ(order.value(QStringLiteral("张三")), 0);
     EXPECT_EQ(order.value(QStringLiteral("李四")), 1);
@@ -168,12 +166,23 @@ TEST(MediaFilterPanel, KeyRules) {
     };
     const int16_t chinese = int16_t(-12345);
     const Case cases[] = {
-        {KeyBox::Range310, '5', true},   {KeyBox::Range310, ',', true}, {KeyBox::Range310, '.', false},
-        {KeyBox::Range310, 8, true},     {KeyBox::Range310, chinese, false},
-        {KeyBox::Hits, '-', false},      {KeyBox::Stakes, chinese, true}, {KeyBox::Stakes, 'a', false},
-        {KeyBox::Stakes, '9', true},     {KeyBox::Real, '.', true},      {KeyBox::Real, chinese, false},
-        {KeyBox::Kai, '2', false},       {KeyBox::Kai, '?', true},       {KeyBox::Kai, '*', true},
-        {KeyBox::Kai, '-', true},        {KeyBox::Kai, '1', true},       {KeyBox::Kai, 0, false},
+        {KeyBox::Range310, '5', true},
+        {KeyBox::Range310, ',', true},
+        {KeyBox::Range310, '.', false},
+        {KeyBox::Range310, 8, true},
+        {KeyBox::Range310, chinese, false},
+        {KeyBox::Hits, '-', false},
+        {KeyBox::Stakes, chinese, true},
+        {KeyBox::Stakes, 'a', false},
+        {KeyBox::Stakes, '9', true},
+        {KeyBox::Real, '.', true},
+        {KeyBox::Real, chinese, false},
+        {KeyBox::Kai, '2', false},
+        {KeyBox::Kai, '?', true},
+        {KeyBox::Kai, '*', true},
+        {KeyBox::Kai, '-', true},
+        {KeyBox::Kai, '1', true},
+        {KeyBox::Kai, 0, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FilterKey(c.box, c.code), c.passes ? c.code : 0) << int(c.box) << " " << c.code;

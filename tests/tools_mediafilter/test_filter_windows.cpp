@@ -12,12 +12,12 @@
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/ToolWindowRegistry.h"
 #include "support/TestSupport.h"
 #include "tools/mediafilter/FilterPanelWidget.h"
+#include "tools/mediafilter/RegisterFilterWindows.h"
 #include "tools/mediafilter/frmFilter.h"
 #include "tools/mediafilter/frmFilterSetting.h"
-#include "tools/mediafilter/RegisterFilterWindows.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "uikit/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
 
@@ -34,9 +34,10 @@ model::cQuarnelby mk(const QString& name, const char* digits) {
     return q;
 }
 void clearFilterSettings() {
-    for (const char* k : {"TotoFilterPosTromsel10", "TotoCheckFilter", "TotoTextFilter", "TotoFilterComboIndexMedia",
-                          "TotoFilterComboIndexAuthor", "TotoFilter_txtAuthor1", "TotoFilter_chkSort",
-                          "frmFilterSettingPos1", "TotoFilterSetting_chkCurrent", "TotoFilterSetting_chkHistory"})
+    for (const char* k :
+         {"TotoFilterPosTromsel10", "TotoCheckFilter", "TotoTextFilter", "TotoFilterComboIndexMedia",
+          "TotoFilterComboIndexAuthor", "TotoFilter_txtAuthor1", "TotoFilter_chkSort", "frmFilterSettingPos1",
+          "TotoFilterSetting_chkCurrent", "TotoFilterSetting_chkHistory"})
         settings::DeleteSetting(QString::fromLatin1(k));
     QFile::remove(MediaHistoryPath());
     QFile::remove(AuthorHistoryPath());
@@ -84,9 +85,11 @@ TEST(MediaFilterWindow, RunCloseAndReopen) {
     w->txtAuthor->setPlainText(QStringLiteral("乙\n甲"));
     w->close();
     EXPECT_TRUE(QFileInfo::exists(foreign));
-    EXPECT_EQ(settings::GetSetting(QStringLiteral("TotoCheckFilter")), QStringLiteral("1~0~1~0~0~0~0~0~0~0~0~0"));
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("TotoCheckFilter")),
+              QStringLiteral("1~0~1~0~0~0~0~0~0~0~0~0"));
     EXPECT_EQ(settings::GetSetting(QStringLiteral("TotoFilter_txtAuthor1")), QStringLiteral("乙^|^甲"));
-    EXPECT_EQ(text::readLines(MediaHistoryPath()), (QStringList{QStringLiteral(".*"), QStringLiteral("m[12]")}));
+    EXPECT_EQ(text::readLines(MediaHistoryPath()),
+              (QStringList{QStringLiteral(".*"), QStringLiteral("m[12]")}));
 
     rec.resultText.clear();
     auto* again = new frmFilter(rec);

@@ -11,15 +11,15 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
+#include "platform/ui/ToolWindowRegistry.h"
 #include "support/TestSupport.h"
 #include "tools/options/ExportOptions.h"
 #include "tools/options/PevrelOptions.h"
+#include "tools/options/RegisterOptionWindows.h"
 #include "tools/options/ZsmZcpOptions.h"
 #include "tools/options/frmExport.h"
 #include "tools/options/frmPevrel.h"
 #include "tools/options/frmZsmZcp.h"
-#include "tools/options/RegisterOptionWindows.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "uikit/RecordingMainServices.h"
 
 using namespace options;

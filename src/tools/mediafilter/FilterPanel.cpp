@@ -41,7 +41,7 @@ QString checkText(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0
 // Pointers to the twelve check values in stored order.
 std::array<bool*, 12> checks(FilterPanelValues& v) {
     return {&v.chkMedia,  &v.chkAuthor, &v.chkStakes, &v.chk310[0], &v.chk310[1], &v.chk310[2],
-            &v.chk310[3], &v.chk310[4], &v.chk310[5], &v.chkDegree, &v.chkExpect,  &v.chkHits};
+            &v.chk310[3], &v.chk310[4], &v.chk310[5], &v.chkDegree, &v.chkExpect, &v.chkHits};
 }
 
 std::array<QString*, 11> texts(FilterPanelValues& v) {

@@ -8,7 +8,8 @@ namespace mediafilter {
 
 void RegisterFilterWindows(MainServices& services) {
     auto& reg = ui::ToolWindowRegistry::instance();
-    reg.add(QStringLiteral("frmFilter"), [&services](QWidget* owner) { return new frmFilter(services, owner); });
+    reg.add(QStringLiteral("frmFilter"),
+            [&services](QWidget* owner) { return new frmFilter(services, owner); });
     reg.add(QStringLiteral("frmFilterSetting"), [&services](QWidget* owner) {
         auto* d = new frmFilterSetting(services, owner);
         d->setAttribute(Qt::WA_DeleteOnClose);

@@ -73,7 +73,8 @@ frmFilter::frmFilter(MainServices& services, QWidget* owner)
     const QString author = settings::GetSetting(kAuthor);
     if (!author.isEmpty()) txtAuthor->setPlainText(AuthorTextFromSetting(author));
     const QString sort = settings::GetSetting(kSort);
-    if (sort == QStringLiteral("1") || sort == QStringLiteral("0")) chkSort->setChecked(sort == QStringLiteral("1"));
+    if (sort == QStringLiteral("1") || sort == QStringLiteral("0"))
+        chkSort->setChecked(sort == QStringLiteral("1"));
 }
 
 MediaWorkingSet* frmFilter::workingSet() const { return services_.WorkingSet(); }

@@ -36,7 +36,8 @@ void applySwitch(QCheckBox* box, const QString& key) {
 }
 }  // namespace
 
-frmFilterSetting::frmFilterSetting(MainServices& services, QWidget* parent) : QDialog(parent), services_(services) {
+frmFilterSetting::frmFilterSetting(MainServices& services, QWidget* parent)
+    : QDialog(parent), services_(services) {
     setWindowTitle(QStringLiteral("媒体过滤条件设置"));
     setModal(true);
     auto* top = new QVBoxLayout(this);
@@ -79,11 +80,13 @@ frmFilterSetting::frmFilterSetting(MainServices& services, QWidget* parent) : QD
     panel_->restoreComboIndexes();
 }
 
-void frmFilterSetting::cmdClearKai() { panel_->setValues([&] {
-    auto v = panel_->values();
-    v.kai.clear();
-    return v;
-}()); }
+void frmFilterSetting::cmdClearKai() {
+    panel_->setValues([&] {
+        auto v = panel_->values();
+        v.kai.clear();
+        return v;
+    }());
+}
 
 void frmFilterSetting::cmdResult2Kai() {
     auto v = panel_->values();

@@ -157,10 +157,14 @@ ExportOptionsRecord BuildExportOptions(const ExportState& s) {
 
 QString UnpickedTextOf(const ExportState& s) {
     switch (s.optChar) {
-        case 1: return QStringLiteral("#");
-        case 2: return QStringLiteral("?");
-        case 3: return s.txtChar;
-        default: return QStringLiteral("*");
+        case 1:
+            return QStringLiteral("#");
+        case 2:
+            return QStringLiteral("?");
+        case 3:
+            return s.txtChar;
+        default:
+            return QStringLiteral("*");
     }
 }
 

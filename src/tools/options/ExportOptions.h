@@ -14,11 +14,11 @@ namespace options {
 
 struct ExportFormat {
     QString name;
-    bool hits;         // first-level match frame enabled
-    bool fault;        // second-level match frame enabled
-    int filterEntry;   // 1-based entry of the save dialog's filter list
-    QString ext;       // default extension of the save dialog
-    QString sample;    // sample line shown for the format
+    bool hits;        // first-level match frame enabled
+    bool fault;       // second-level match frame enabled
+    int filterEntry;  // 1-based entry of the save dialog's filter list
+    QString ext;      // default extension of the save dialog
+    QString sample;   // sample line shown for the format
 };
 extern const std::array<ExportFormat, 15> ExportFormatList;
 
@@ -83,7 +83,7 @@ QString UnpickedTextOf(const ExportState& s);
 QList<ui::FileFilter> ExportSaveFilters();
 
 // Key filters: the code that reaches the box (0 = dropped).
-int16_t ValueBoxKey(int16_t code);  // txtHits, txtFault: "+-.0-9"
+int16_t ValueBoxKey(int16_t code);   // txtHits, txtFault: "+-.0-9"
 int16_t FaultTextKey(int16_t code);  // txtFault1, txtFault2: "%,-.0-9"
 
 }  // namespace options

@@ -19,7 +19,8 @@ PevrelState LoadPevrelState() {
 }
 
 void SavePevrelState(const PevrelState& s) {
-    settings::SaveSetting(QStringLiteral("Pevrel_Code"), s.eachFile ? QStringLiteral("1") : QStringLiteral("0"));
+    settings::SaveSetting(QStringLiteral("Pevrel_Code"),
+                          s.eachFile ? QStringLiteral("1") : QStringLiteral("0"));
     settings::SaveSetting(QStringLiteral("Pevrel_Folder"), s.folder);
     settings::SaveSetting(QStringLiteral("Pevrel_Prefix"), s.prefix);
 }

@@ -13,7 +13,8 @@ struct ZsmZcpState {
     QString fileZsm, fileZcp;
     std::array<QString, 4> zsmPara{QStringLiteral("8-10"), QStringLiteral("7-10"), QStringLiteral("E|0-33"),
                                    QStringLiteral("S|0-14")};
-    std::array<QString, 3> zcpPara{QStringLiteral("-2~2|-4~4"), QStringLiteral("0-22"), QStringLiteral("0-10")};
+    std::array<QString, 3> zcpPara{QStringLiteral("-2~2|-4~4"), QStringLiteral("0-22"),
+                                   QStringLiteral("0-10")};
 };
 
 struct ZsmZcpHandover {

@@ -21,8 +21,8 @@
 namespace options {
 
 namespace {
-const QStringList kKinds = {QStringLiteral("绝对数值"), QStringLiteral("赔率偏差"), QStringLiteral("数学偏差"),
-                            QStringLiteral("注码分布偏差")};
+const QStringList kKinds = {QStringLiteral("绝对数值"), QStringLiteral("赔率偏差"),
+                            QStringLiteral("数学偏差"), QStringLiteral("注码分布偏差")};
 }
 
 frmExport::frmExport(MainServices& services, QWidget* parent) : QDialog(parent), services_(services) {
@@ -41,8 +41,8 @@ frmExport::frmExport(MainServices& services, QWidget* parent) : QDialog(parent),
     gf->addWidget(lblSample, 1, 1);
     top->addWidget(FrameFormat, 0, 0, 1, 2);
 
-    auto frame = [&](const QString& caption, std::array<QRadioButton*, 4>& opts, std::array<QLineEdit*, 2>& boxes,
-                     const QString& lo, const QString& hi) {
+    auto frame = [&](const QString& caption, std::array<QRadioButton*, 4>& opts,
+                     std::array<QLineEdit*, 2>& boxes, const QString& lo, const QString& hi) {
         auto* fr = new QGroupBox(caption, this);
         auto* g = new QGridLayout(fr);
         auto* group = new QButtonGroup(fr);
@@ -96,7 +96,8 @@ frmExport::frmExport(MainServices& services, QWidget* parent) : QDialog(parent),
     gx->addWidget(CheckExport, 2, 2, 1, 3);
     top->addWidget(picBackX, 3, 0, 1, 2);
 
-    btnExport = new ui::MouseUpButton(convert ? QStringLiteral("转换(&C)") : QStringLiteral("导出(&E)"), this);
+    btnExport =
+        new ui::MouseUpButton(convert ? QStringLiteral("转换(&C)") : QStringLiteral("导出(&E)"), this);
     btnCancel = new QPushButton(QStringLiteral("取消(&C)"), this);
     top->addWidget(btnExport, 4, 0);
     top->addWidget(btnCancel, 4, 1);

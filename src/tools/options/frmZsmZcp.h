@@ -17,7 +17,7 @@ struct ZsmZcpState;
 
 class frmZsmZcp : public QDialog {
 public:
-    explicit frmZsmZcp(QWidget* parent = nullptr);
+    explicit frmZsmZcp(QWidget *parent = nullptr);
     void cmdZsm();
     void cmdZcp();
     void cmdOK();
@@ -26,10 +26,10 @@ public:
 
     QCheckBox *chkZsm, *chkZcp, *chkAutoNameZsm, *chkAutoNameZcp;
     QLineEdit *txtFileZsm, *txtFileZcp;
-    std::array<QLineEdit*, 4> txtZsmPara;
-    std::array<QLineEdit*, 3> txtZcpPara;
+    std::array<QLineEdit *, 4> txtZsmPara;
+    std::array<QLineEdit *, 3> txtZcpPara;
     ui::MouseUpButton *btnZsm, *btnZcp, *btnCancel;
-    QPushButton* btnOK;
+    QPushButton *btnOK;
 
 protected:
     void done(int r) override;
