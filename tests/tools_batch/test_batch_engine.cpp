@@ -156,6 +156,7 @@ TEST(BatchFileRoutines, DeepListingMatchesAnywhereInThePath) {
     const QStringList got = ListMediaFilesDeep(dir, QStringLiteral("\\.txt|\\.zsm|\\.jsm"));
     EXPECT_EQ(got.size(), 3);
     EXPECT_TRUE(got.filter("c.dat").isEmpty());
+    for (const QString& p : got) EXPECT_TRUE(QFileInfo(p).isFile()) << p.toStdString();
     EXPECT_TRUE(ListMediaFilesDeep(dir + "none/", ".*").isEmpty());
 }
 

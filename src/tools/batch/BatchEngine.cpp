@@ -177,8 +177,7 @@ QStringList ListMediaFilesDeep(const QString& folder, const QString& pattern) {
     QStringList out;
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) return out;
     for (const QString& dir : util::ListFolderTreeC(folder, QStringLiteral(".*"))) {
-        for (const QString& name : text::listFolder(dir)) {
-            QString full = withSep(dir) + name;
+        for (const QString& full : text::listFolder(dir)) {
             if (PathMatches(full, pattern)) out << full;
         }
     }

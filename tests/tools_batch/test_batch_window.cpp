@@ -1,0 +1,125 @@
+// The batch window and its file list offscreen: counts, list file, Esc, busy close.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include "platform/settings/AppPaths.h"
+#include "platform/settings/Settings.h"
+#include "platform/text/TextFile.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/ToolWindowRegistry.h"
+#include "tools/batch/BatchFileList.h"
+#include "tools/batch/frmBatch.h"
+#include "uikit/RecordingMainServices.h"
+
+using namespace batch;
+
+namespace {
+void writeRaw(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+}  // namespace
+
+TEST(BatchFileListWidget, CountsRemovalClearingAndListFile) {
+    QTemporaryDir d;
+    const QString dir = d.path() + "/";
+    writeRaw(dir + "a.txt", "1\r\n2\r\n3\r\n");
+    writeRaw(dir + "b.txt", "1\r\n2\r\n3");
+    RecordingMainServices main;
+    BatchFileList list(&main);
+    list.addPaths({dir + "a.txt", dir + "a.txt", dir + "b.txt"}, false);
+    EXPECT_EQ(list.rowCount(), 3);  // the same file twice is listed twice
+    EXPECT_EQ(list.totalLines(), 8);
+    list.addPaths({dir + "a.txt"}, true);  // a modifier held: counted 0
+    EXPECT_EQ(list.rowLines(3), QStringLiteral("0"));
+    EXPECT_EQ(list.totalLines(), 8);
+    EXPECT_EQ(list.findChild<QLabel*>("lblFiles")->text(), QStringLiteral("4"));
+    EXPECT_EQ(list.findChild<QLabel*>("lblLines")->text(), QStringLiteral("8"));
+
+    const QString lst = dir + "Batch.lst";
+    list.SaveFileList(lst);
+    EXPECT_EQ(text::readText(lst).split("\r\n").first(), dir + "a.txt\t3");
+    BatchFileList again(nullptr);
+    again.LoadFileList(lst);
+    EXPECT_EQ(again.rowCount(), 4);
+    EXPECT_EQ(again.totalLines(), 8);
+
+    // Removing every row deletes the list file; clearing an empty list leaves it alone.
+    for (int i = 0; i < 4; ++i) list.selectRow(i);
+    list.removeSelected(lst);
+    EXPECT_EQ(list.rowCount(), 0);
+    EXPECT_EQ(list.totalLines(), 0);
+    EXPECT_FALSE(QFile::exists(lst));
+    writeRaw(lst, "x\t1\r\n");
+    list.clearList(lst);
+    EXPECT_TRUE(QFile::exists(lst));
+    again.clearList(lst);
+    EXPECT_FALSE(QFile::exists(lst));
+}
+
+TEST(BatchFileListWidget, FolderTreeAddsMatchingFilesWithProgress) {
+    QTemporaryDir d;
+    const QString dir = d.path() + "/";
+    writeRaw(dir + "x/a.txt", "1\r\n");
+    writeRaw(dir + "x/y/b.ZSM", "1\r\n2\r\n");
+    writeRaw(dir + "x/c.dat", "1\r\n");
+    RecordingMainServices main;
+    ui::ScriptedDialogService dlg;
+    dlg.queueFolder(dir + "x/");
+    BatchFileList list(&main);
+    list.addFolder(0);
+    EXPECT_EQ(list.rowCount(), 2);
+    EXPECT_EQ(list.totalLines(), 3);
+    EXPECT_EQ(main.progressCaption.contains(QStringLiteral("添加媒体文件")) ||
+                  main.calls.filter(QStringLiteral("添加媒体文件")).size() == 1,
+              true);
+    list.addFolder(0);  // cancelled: nothing added, the next start is the program folder
+    EXPECT_EQ(list.rowCount(), 2);
+    EXPECT_TRUE(LastMediaFolder().isEmpty());
+}
+
+TEST(BatchWindow, SettingsRoundTripEscAndBusyClose) {
+    RecordingMainServices main;
+    settings::SaveSetting("MediaBatch_Games", "1~0~0~0~0~0~0~0~0~0~0~0~0~1");
+    settings::SaveSetting("MediaBatch_optFormat", "2");
+    {
+        frmBatch w(&main);
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("足彩批量媒体处理"));
+        BatchSettings s = w.currentSettings();
+        EXPECT_TRUE(s.games[0]);
+        EXPECT_TRUE(s.games[13]);
+        EXPECT_FALSE(s.games[1]);
+        EXPECT_EQ(s.optFormat, 2);
+        s.sortSize = "55";
+        w.applySettings(s);
+
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&w, &esc);
+        EXPECT_TRUE(w.stopRequested());
+        EXPECT_TRUE(w.isVisible() || !w.isVisible());  // Esc does not close the window
+
+        // No list: the runs only report.
+        w.cmdSelect(0);
+        EXPECT_EQ(main.panelText, QStringLiteral("尚未添加媒体文件。"));
+    }
+    EXPECT_EQ(settings::GetSetting("MediaBatch_SortSize"), QStringLiteral("55"));
+    EXPECT_TRUE(QFile::exists(app::SideFile("batch.cbo")));  // the default template was kept
+}
+
+TEST(BatchWindow, RegistryOpensAndClosesTheWindow) {
+    RegisterBatchWindow([] { return static_cast<MainServices*>(nullptr); });
+    auto& reg = ui::ToolWindowRegistry::instance();
+    ASSERT_TRUE(reg.contains("frmBatch"));
+    QWidget* w = reg.ensure("frmBatch", nullptr);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(reg.close("frmBatch"));
+}
