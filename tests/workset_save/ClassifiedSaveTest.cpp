@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "platform/text/TextFile.h"
+#include "workset/MediaWorkingSet.h"
+#include "workset/save/ClassifiedSave.h"
+
+namespace {
+
+model::cQuarnelby mk(const QString& name, const char* digits, const QString& author = QStringLiteral("A")) {
+    model::MaskItems m{};
+    for (int i = 0; i < 14; ++i) m[size_t(i)] = uint8_t(digits[i] - '0');
+    model::cQuarnelby q;
+    q.setName(name);
+    q.setAuthor(author);
+    q.setMasks(m);
+    return q;
+}
+
+QStringList filesIn(const QString& dir) { return QDir(dir).entryList(QDir::Files, QDir::Name); }
+
+}  // namespace
+
+TEST(ClassifiedSave, KeysOfClasses) {
+    const auto all = mk(QStringLiteral("m"), "11111111112244");   // 10 x "3", 2 x "1", 2 x "0"
+    const auto nine = mk(QStringLiteral("m"), "11101101010101");  // picks 1,2,3,5,6,8,10,12,14
+    const std::vector<int32_t> none;
+    EXPECT_EQ(wssave::ClassifiedKey(all, wssave::ByCount, 1, none), QStringLiteral("注数-1"));
+    EXPECT_EQ(wssave::ClassifiedKey(all, wssave::By310, 1, none), QStringLiteral("胜平负-10_2_2"));
+    EXPECT_EQ(wssave::ClassifiedKey(all, wssave::ByHits, 1, none), QStringLiteral("命中-未知"));
+    EXPECT_EQ(wssave::ClassifiedKey(all, wssave::ByGames, 1, none), QStringLiteral("14场"));
+    EXPECT_EQ(wssave::ClassifiedKey(nine, wssave::ByGames, 1, none), QStringLiteral("09场-01_02_03_05_06_08_10_12_14"));
+    EXPECT_EQ(wssave::ClassifiedKey(all, wssave::ByOddEven, 3, none), QStringLiteral("奇数"));
+    EXPECT_EQ(wssave::ClassifiedKey(all, wssave::ByOddEven, 4, none), QStringLiteral("偶数"));
+    EXPECT_EQ(wssave::ClassifiedMenuKey(11), QStringLiteral("AutoSaveBy310"));
+    EXPECT_EQ(wssave::ClassifiedCaption(14), QStringLiteral("按序号奇偶"));
+}
+
+TEST(ClassifiedSave, WritesClassesRenamesWithCountsAndSkipsKilled) {
+    QTemporaryDir tmp;
+    MediaWorkingSet ws;
+    ws.Yield = nullptr;
+    ws.AddMedia(mk(QStringLiteral("a"), "11111111112244"));
+    ws.AddMedia(mk(QStringLiteral("b"), "11111111112244"));
+    ws.AddMedia(mk(QStringLiteral("c"), "44444444444444"));
+    ws.AddMedia(mk(QStringLiteral("d"), "11111111112244"));
+    ws.Item(4).setKilled(true);
+    ASSERT_TRUE(ws.MediaListDirty());
+    const QStringList out = wssave::SaveMediaClassified(ws, wssave::By310, tmp.path(), 2009069, {});
+    EXPECT_EQ(filesIn(tmp.path()), QStringList({QStringLiteral("足彩-媒体数据-2009069-胜平负-0_0_14(1).txt"),
+                                                QStringLiteral("足彩-媒体数据-2009069-胜平负-10_2_2(2).txt")}));
+    ASSERT_EQ(out.size(), 2);
+    EXPECT_TRUE(out[0].endsWith(QStringLiteral("10_2_2(2).txt")));  // order of first occurrence
+    const QStringList lines = text::readLines(out[0]);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("a") + QString(22, u' ') + u'\t'));
+    EXPECT_FALSE(ws.MediaListDirty());
+
+    // A second save appends under the plain names; the numbered names are taken, so the
+    // files keep their plain names.
+    wssave::SaveMediaClassified(ws, wssave::By310, tmp.path(), 2009069, {});
+    EXPECT_EQ(filesIn(tmp.path()).size(), 4);
+    EXPECT_TRUE(QFile::exists(tmp.path() + QStringLiteral("/足彩-媒体数据-2009069-胜平负-10_2_2.txt")));
+}
+
+TEST(ClassifiedSave, MediaNamesNeverLeaveTheFolder) {
+    QTemporaryDir tmp;
+    const QString inner = tmp.path() + QStringLiteral("/out");
+    ASSERT_TRUE(QDir().mkpath(inner));
+    MediaWorkingSet ws;
+    ws.Yield = nullptr;
+    ws.AddMedia(mk(QStringLiteral("../../evil"), "11111111111111"));
+    ws.AddMedia(mk(QStringLiteral("x/y\\z?"), "11111111111111"));
+    wssave::SaveMediaClassified(ws, wssave::ByName, inner, 2009069, {});
+    EXPECT_EQ(filesIn(tmp.path()), QStringList());
+    EXPECT_EQ(filesIn(inner).size(), 2);
+    EXPECT_TRUE(QDir(inner).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST(ClassifiedSave, NothingWithoutFolderOrMedia) {
+    MediaWorkingSet ws;
+    ws.Yield = nullptr;
+    EXPECT_TRUE(wssave::SaveMediaClassified(ws, 0, QDir::tempPath(), 1, {}).isEmpty());
+    ws.AddMedia(mk(QStringLiteral("a"), "11111111111111"));
+    EXPECT_TRUE(wssave::SaveMediaClassified(ws, 0, QStringLiteral("/no/such/folder"), 1, {}).isEmpty());
+    EXPECT_TRUE(ws.MediaListDirty());
+}
