@@ -24,7 +24,9 @@ void writeMedia(const QString& path, int n, bool withEmptyMedia = false) {
     ASSERT_TRUE(text::writeTextAtomic(path, t));
 }
 
-QStringList lines(const QString& path) { return text::fromGbk(text::readBytes(path)).split(QStringLiteral("\r\n")); }
+QStringList lines(const QString& path) {
+    return text::fromGbk(text::readBytes(path)).split(QStringLiteral("\r\n"));
+}
 
 }  // namespace
 
@@ -36,14 +38,10 @@ TEST(Tolerance, RangeTexts) {
         int64_t a, b;
     } cases[] = {
         {"5%,10%", 37, true, 1, 4},  // 1.85 -> 1, 3.7 -> 4
-        {"10", 37, true, 0, 10},
-        {"5,2", 37, true, 2, 5},
-        {"5-2", 37, true, 2, 5},
-        {"25%", 10, true, 0, 2},     // 2.5 to the even neighbour
-        {"35％", 10, true, 0, 4},    // full-width sign, 3.5 -> 4
-        {"word", 10, false, 0, 0},
-        {"1,2,3", 10, false, 0, 0},
-        {"", 10, false, 0, 0},
+        {"10", 37, true, 0, 10},    {"5,2", 37, true, 2, 5},    {"5-2", 37, true, 2, 5},
+        {"25%", 10, true, 0, 2},   // 2.5 to the even neighbour
+        {"35％", 10, true, 0, 4},  // full-width sign, 3.5 -> 4
+        {"word", 10, false, 0, 0},  {"1,2,3", 10, false, 0, 0}, {"", 10, false, 0, 0},
     };
     for (const Case& c : cases) {
         const auto v = ToleranceValues(QString::fromUtf8(c.text), c.n);
@@ -128,9 +126,10 @@ TEST(BatchConvert, MergeAndFolderRerun) {
     tol.On = true;
     tol.First = QStringLiteral("10");
     tol.Second = QStringLiteral("word");
-    ASSERT_TRUE(MergeMediaFiles({root + QStringLiteral("/超媒_a.zsm")}, dir.filePath(QStringLiteral("m.zsm")), tol));
-    EXPECT_TRUE(text::fromGbk(text::readBytes(dir.filePath(QStringLiteral("m.zsm")))).endsWith(
-        QStringLiteral("\r\n\r\nE|0-10\r\n\r\n")));
+    ASSERT_TRUE(
+        MergeMediaFiles({root + QStringLiteral("/超媒_a.zsm")}, dir.filePath(QStringLiteral("m.zsm")), tol));
+    EXPECT_TRUE(text::fromGbk(text::readBytes(dir.filePath(QStringLiteral("m.zsm"))))
+                    .endsWith(QStringLiteral("\r\n\r\nE|0-10\r\n\r\n")));
 }
 
 TEST(PevrelConvert, NumberingAndRerun) {

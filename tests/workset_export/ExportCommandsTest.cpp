@@ -76,7 +76,8 @@ TEST(ExportCommand, SuccessClearsTheMarkFailureKeepsIt) {
     MediaWorkingSet set;
     for (int i = 0; i < 25; ++i) {
         model::cQuarnelby m;
-        m.Init(QStringLiteral("m%1").arg(i), QStringLiteral("a"), QStringLiteral("3-31-310-3-31-3-10-3-0-3-3-30-0-1"));
+        m.Init(QStringLiteral("m%1").arg(i), QStringLiteral("a"),
+               QStringLiteral("3-31-310-3-31-3-10-3-0-3-3-30-0-1"));
         set.AddMedia(m);
     }
     ASSERT_TRUE(set.MediaListDirty());
@@ -116,8 +117,8 @@ TEST(ExportCommand, StakeExportsReportThroughTheServices) {
     EXPECT_EQ(svc.calls.first(), QStringLiteral("StartProgress:4:1:导出投注数据"));
     EXPECT_EQ(svc.calls.last(), QStringLiteral("StopProgress"));
     EXPECT_EQ(text::readLines(dir.filePath(QStringLiteral("s.txt"))).size(), 4);
-    EXPECT_EQ(ExportStakesClassified(dir.filePath(QStringLiteral("none")), QStringLiteral("2009069"), 10, 4, levels,
-                                     sets, &svc),
+    EXPECT_EQ(ExportStakesClassified(dir.filePath(QStringLiteral("none")), QStringLiteral("2009069"), 10, 4,
+                                     levels, sets, &svc),
               0);
     EXPECT_EQ(ExportStakesClassified(dir.path(), QStringLiteral("2009069"), 10, 4, levels, sets, &svc), 4);
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("2009069_005_2(3).txt"))));

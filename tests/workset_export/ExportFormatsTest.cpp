@@ -65,7 +65,8 @@ TEST(ExportFormats, OneMediaInEveryFormat) {
     ASSERT_EQ(ExportFormatList().size(), ExportFormatCount);
     for (int f = 0; f < ExportFormatCount; ++f) {
         o.FormatIndex = f;
-        EXPECT_EQ(ExportMediaLine(m, o, ctx, 7), expected[f]) << "format " << f << " " << ExportFormatList()[f].toStdString();
+        EXPECT_EQ(ExportMediaLine(m, o, ctx, 7), expected[f])
+            << "format " << f << " " << ExportFormatList()[f].toStdString();
     }
 }
 
@@ -94,7 +95,8 @@ protected:
     std::vector<const model::cQuarnelby*> ptrs;
     void make(int n) {
         store.clear();
-        for (int i = 0; i < n; ++i) store.push_back(fixtureMedia(QStringLiteral("m%1").arg(i), QStringLiteral("a%1").arg(i)));
+        for (int i = 0; i < n; ++i)
+            store.push_back(fixtureMedia(QStringLiteral("m%1").arg(i), QStringLiteral("a%1").arg(i)));
     }
     std::span<const model::cQuarnelby* const> list() {
         ptrs.clear();
@@ -185,7 +187,8 @@ TEST_F(ExportFileTest, DetailedHeaderHasHitsColumnOnlyWithAResult) {
 TEST_F(ExportFileTest, FailedWriteIsReportedAndEmptyListWritesNothing) {
     make(2);
     ExportOptions o;
-    const ExportResult bad = ExportMediaToFile(dir.filePath(QStringLiteral("no/such/out.txt")), list(), o, {});
+    const ExportResult bad =
+        ExportMediaToFile(dir.filePath(QStringLiteral("no/such/out.txt")), list(), o, {});
     EXPECT_FALSE(bad.ok);
     EXPECT_EQ(bad.count, 0);
     store.clear();

@@ -62,7 +62,8 @@ TEST(StakeLine, IniOptions) {
     EXPECT_TRUE(f.Delimiter.isEmpty());
     EXPECT_TRUE(f.Sequence.isEmpty());
     EXPECT_EQ(f.Blank, 0);
-    f = readIni(QStringLiteral("[Format]\r\nDelimiter=- // dash\r\nSequence=制表符制表符\r\nBlank=2.5\r\n"), 1500);
+    f = readIni(QStringLiteral("[Format]\r\nDelimiter=- // dash\r\nSequence=制表符制表符\r\nBlank=2.5\r\n"),
+                1500);
     EXPECT_EQ(f.Delimiter, QStringLiteral("-"));
     EXPECT_EQ(f.Sequence, QStringLiteral("\t\t"));
     EXPECT_EQ(f.Blank, 2);
@@ -105,7 +106,8 @@ TEST(StakeExportFile, StopKeepsWhatWasWrittenAndFailureLeavesTarget) {
     h.stopRequested = [&] { return ++polls == 5; };
     EXPECT_EQ(WriteStakesToFile(path, sets, StakeLineFormat{}, h).written, 5);
     EXPECT_EQ(text::readLines(path).size(), 5);
-    const StakeExportResult bad = WriteStakesToFile(dir.filePath(QStringLiteral("x/y/s.txt")), sets, StakeLineFormat{});
+    const StakeExportResult bad =
+        WriteStakesToFile(dir.filePath(QStringLiteral("x/y/s.txt")), sets, StakeLineFormat{});
     EXPECT_FALSE(bad.ok);
     EXPECT_EQ(bad.written, 0);
 }
@@ -161,7 +163,8 @@ TEST(StakeExportClassified, NamesNumberingAndStop) {
     f.Sequence = QStringLiteral(".");
     f.NumberWidth = 4;  // total 1200
     f.Blank = 10;       // ignored here
-    const StakeExportResult r = WriteStakesClassified(dir.path(), QStringLiteral("2009069"), 100, levels, sets, f);
+    const StakeExportResult r =
+        WriteStakesClassified(dir.path(), QStringLiteral("2009069"), 100, levels, sets, f);
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.written, 1200);
     EXPECT_EQ(r.files, 3);
@@ -176,7 +179,8 @@ TEST(StakeExportClassified, NamesNumberingAndStop) {
     QTemporaryDir dir2;
     StakeRunHooks h;
     h.stopRequested = [] { return true; };
-    const StakeExportResult s = WriteStakesClassified(dir2.path(), QStringLiteral("2009069"), 100, levels, sets, f, h);
+    const StakeExportResult s =
+        WriteStakesClassified(dir2.path(), QStringLiteral("2009069"), 100, levels, sets, f, h);
     EXPECT_EQ(s.files, 1);
     EXPECT_EQ(s.written, 700);
     EXPECT_EQ(QDir(dir2.path()).entryList(QDir::Files).size(), 1);

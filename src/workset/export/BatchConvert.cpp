@@ -53,7 +53,8 @@ QString toleranceLines(const ToleranceOptions& t, int64_t n, bool withSecond, co
     out += kCrLf + head + QString::number(a->first) + sep + QString::number(a->second);
     if (withSecond) {
         if (const auto b = ToleranceValues(t.Second, n)) {
-            out += kCrLf + QStringLiteral("S|") + QString::number(b->first) + sep + QString::number(b->second);
+            out +=
+                kCrLf + QStringLiteral("S|") + QString::number(b->first) + sep + QString::number(b->second);
         }
     }
     if (endSecond) out += kCrLf;
@@ -102,7 +103,8 @@ std::optional<std::pair<int64_t, int64_t>> ToleranceValues(const QString& text, 
     const auto r = ParsePercentRange(text);
     if (!r || r->Low < 0 || r->High < 0) return std::nullopt;
     if (!r->Percent)
-        return std::make_pair(static_cast<int64_t>(std::floor(r->Low)), static_cast<int64_t>(std::floor(r->High)));
+        return std::make_pair(static_cast<int64_t>(std::floor(r->Low)),
+                              static_cast<int64_t>(std::floor(r->High)));
     const double a = r->Low * static_cast<double>(n) / 100.0;
     const double b = r->High * static_cast<double>(n) / 100.0;
     return std::make_pair(static_cast<int64_t>(std::floor(a)), static_cast<int64_t>(std::nearbyint(b)));
@@ -114,7 +116,8 @@ QString ConvertTargetName(const QString& source, int32_t format) {
     const QString prefix = format == FmtKelvaraCondition ? QStringLiteral("条件_")
                            : format == FmtDyjSuper       ? QStringLiteral("超媒_")
                                                          : QStringLiteral("转换_");
-    return folderOf(source) + prefix + base + (format == FmtDyjSuper ? QStringLiteral(".zsm") : QStringLiteral(".txt"));
+    return folderOf(source) + prefix + base +
+           (format == FmtDyjSuper ? QStringLiteral(".zsm") : QStringLiteral(".txt"));
 }
 
 ConvertResult ConvertMediaFile(const QString& source, const ExportOptions& options, const ExportContext& ctx,
@@ -146,18 +149,18 @@ ConvertResult ConvertMediaFile(const QString& source, const ExportOptions& optio
         if (w % 16 == 1 && yield) yield();
     }
     switch (fmt) {
-    case FmtKelvaraCondition:
-        out += toleranceLines(tolerance, w, false, QStringLiteral("容错："), u',', true);
-        break;
-    case FmtDyjSuper:
-        out += toleranceLines(tolerance, w, true, QStringLiteral("E|"), u'-', true);
-        break;
-    case FmtFeihuoCondition:
-    case FmtQuenlor:
-        out += ExportTrailer(fmt, w);
-        break;
-    default:
-        break;
+        case FmtKelvaraCondition:
+            out += toleranceLines(tolerance, w, false, QStringLiteral("容错："), u',', true);
+            break;
+        case FmtDyjSuper:
+            out += toleranceLines(tolerance, w, true, QStringLiteral("E|"), u'-', true);
+            break;
+        case FmtFeihuoCondition:
+        case FmtQuenlor:
+            out += ExportTrailer(fmt, w);
+            break;
+        default:
+            break;
     }
     r.count = fmt == FmtHappySuper ? n : w;
     if (!text::writeBytesAtomic(target, text::toGbk(out))) r.ok = false;
@@ -178,7 +181,8 @@ bool MergeMediaFiles(const QStringList& files, const QString& target, const Tole
     }
     if (tolerance.On) {
         if (const auto a = ToleranceValues(tolerance.First, n)) {
-            out += kCrLf + QStringLiteral("E|") + QString::number(a->first) + u'-' + QString::number(a->second) + kCrLf;
+            out += kCrLf + QStringLiteral("E|") + QString::number(a->first) + u'-' +
+                   QString::number(a->second) + kCrLf;
             if (const auto b = ToleranceValues(tolerance.Second, n))
                 out += QStringLiteral("S|") + QString::number(b->first) + u'-' + QString::number(b->second);
         }
@@ -191,7 +195,8 @@ QStringList ListConvertSources(const QString& folder) {
     QStringList out;
     const QDir dir(folder);
     if (!dir.exists()) return out;
-    static const QRegularExpression media(QStringLiteral("\\.txt|\\.zsm"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression media(QStringLiteral("\\.txt|\\.zsm"),
+                                          QRegularExpression::CaseInsensitiveOption);
     auto take = [&](const QDir& d) {
         const QFileInfoList files = d.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
         for (const QFileInfo& fi : files) {
@@ -201,7 +206,8 @@ QStringList ListConvertSources(const QString& folder) {
         }
     };
     take(dir);
-    const QFileInfoList subs = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList subs =
+        dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& s : subs) take(QDir(s.filePath()));
     return out;
 }

@@ -28,9 +28,7 @@ QString twoDecimals(double v) {
     return s;
 }
 
-const model::IssueRecord* issueAt(int32_t index) {
-    return model::RecordAt(index);
-}
+const model::IssueRecord* issueAt(int32_t index) { return model::RecordAt(index); }
 
 bool copy(const std::optional<QString>& text, const QString& message, MainServices* services) {
     if (!text) return false;
@@ -48,7 +46,8 @@ std::optional<QString> BasicOddsText(const model::IssueRecord& issue, bool winRa
     for (int g = 0; g < model::kMatches; ++g) {
         for (int k = 0; k < 3; ++k) {
             if (k) out += u'\t';
-            out += winRateView ? vb::Format(issue.Probs(k, g), QStringLiteral("0.0%")) : twoDecimals(issue.Odds(k, g));
+            out += winRateView ? vb::Format(issue.Probs(k, g), QStringLiteral("0.0%"))
+                               : twoDecimals(issue.Odds(k, g));
         }
         out += kCrLf;
     }
@@ -68,7 +67,8 @@ std::optional<QString> BasicVotesText(const model::IssueRecord& issue) {
     return out;
 }
 
-std::optional<QString> BasicDistText(const model::OutcomeShares& distribution, const std::vector<int32_t>& totals) {
+std::optional<QString> BasicDistText(const model::OutcomeShares& distribution,
+                                     const std::vector<int32_t>& totals) {
     if (!runsTo14(distribution)) return std::nullopt;
     QString out;
     for (int g = 0; g < model::kMatches; ++g) {
@@ -105,7 +105,8 @@ std::optional<int32_t> ExportWorkingSet(MediaWorkingSet& set, const ExportReques
     if (request.OnlySelected) {
         selected.assign(media.size(), false);
         for (int32_t r : selectedRows)
-            if (r >= 1 && r <= static_cast<int32_t>(media.size())) selected[static_cast<size_t>(r - 1)] = true;
+            if (r >= 1 && r <= static_cast<int32_t>(media.size()))
+                selected[static_cast<size_t>(r - 1)] = true;
     }
     ExportContext ctx = CurrentExportContext(set.Count());
     ctx.MissText = request.MissText;
@@ -129,7 +130,9 @@ std::optional<int32_t> ExportWorkingSet(MediaWorkingSet& set, const ExportReques
         if (services) services->SetPanelText(QStringLiteral("导出媒体失败。"));
         return 0;
     }
-    if (services) services->SetPanelText(QStringLiteral("导出媒体：") + QString::number(r.count) + QStringLiteral("条。"));
+    if (services)
+        services->SetPanelText(QStringLiteral("导出媒体：") + QString::number(r.count) +
+                               QStringLiteral("条。"));
     set.setMediaListDirty(false);
     return r.count;
 }
@@ -163,8 +166,8 @@ int64_t ExportStakesToFile(const QString& path, int64_t stakeCount,
 
 int64_t ExportStakesClassified(const QString& folder, const QString& issueText, double mediaStakes,
                                int64_t stakeCount, std::span<const int32_t> levels,
-                               std::span<const std::span<const model::StakeCode>> sets, MainServices* services,
-                               bool* ok) {
+                               std::span<const std::span<const model::StakeCode>> sets,
+                               MainServices* services, bool* ok) {
     if (ok) *ok = true;
     if (sets.empty() || levels.empty() || stakeCount <= 0 || folder.isEmpty() || !QFileInfo(folder).isDir())
         return 0;
@@ -185,7 +188,9 @@ std::vector<workset::WorksetOperation> ExportOperations(const workset::WorksetCo
              return CopyBasicOdds(issue, winRate, services ? services() : nullptr) ? 1 : 0;
          }},
         {QStringLiteral("CopyVotesToClipboard"),
-         [services](int32_t issue, int32_t) { return CopyBasicVotes(issue, services ? services() : nullptr) ? 1 : 0; }},
+         [services](int32_t issue, int32_t) {
+             return CopyBasicVotes(issue, services ? services() : nullptr) ? 1 : 0;
+         }},
     };
 }
 

@@ -9,8 +9,8 @@
 
 #include "model/IssueRecord.h"
 #include "workset/WorksetCommands.h"
-#include "workset/export/StakeExport.h"
 #include "workset/export/ExportFormats.h"
+#include "workset/export/StakeExport.h"
 
 class MainServices;
 class MediaWorkingSet;
@@ -21,7 +21,8 @@ namespace wsexport {
 // match 14.
 std::optional<QString> BasicOddsText(const model::IssueRecord& issue, bool winRateView);
 std::optional<QString> BasicVotesText(const model::IssueRecord& issue);
-std::optional<QString> BasicDistText(const model::OutcomeShares& distribution, const std::vector<int32_t>& totals);
+std::optional<QString> BasicDistText(const model::OutcomeShares& distribution,
+                                     const std::vector<int32_t>& totals);
 
 // The copies: the text goes to LastClipboardText and onto the clipboard, and the message onto
 // the Main panel. False (nothing done) when the table is not loaded.
@@ -55,8 +56,8 @@ int64_t ExportStakesToFile(const QString& path, int64_t stakeCount,
                            bool* ok = nullptr);
 int64_t ExportStakesClassified(const QString& folder, const QString& issueText, double mediaStakes,
                                int64_t stakeCount, std::span<const int32_t> levels,
-                               std::span<const std::span<const model::StakeCode>> sets, MainServices* services,
-                               bool* ok = nullptr);
+                               std::span<const std::span<const model::StakeCode>> sets,
+                               MainServices* services, bool* ok = nullptr);
 
 // The copy commands for the main window's command dispatch, named as its tables name them:
 // "CopyOddsToClipboard" and "CopyVotesToClipboard" (arg: the issue index; the odds copy reads

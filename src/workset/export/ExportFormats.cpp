@@ -36,11 +36,14 @@ QString two(float v) { return QString::number(static_cast<double>(v), 'f', 2); }
 
 const QStringList& ExportFormatList() {
     static const QStringList list = {
-        QStringLiteral("Kelvara标准媒体"),  QStringLiteral("Kelvara过滤条件"),   QStringLiteral("大赢家标准媒体"),
-        QStringLiteral("大赢家超级媒体"),   QStringLiteral("欢乐足彩媒体"),      QStringLiteral("欢乐足彩超媒"),
-        QStringLiteral("智能投注师媒体"),   QStringLiteral("飞火足彩过滤条件"),  QStringLiteral("简约媒体文本"),
-        QStringLiteral("详细媒体文本"),     QStringLiteral("Kelvara2004格式"),   QStringLiteral("定制格式(Quenlor)"),
-        QStringLiteral("定制格式(Tarsick)"), QStringLiteral("定制格式(Mardvik)"), QStringLiteral("足彩媒体模板"),
+        QStringLiteral("Kelvara标准媒体"),   QStringLiteral("Kelvara过滤条件"),
+        QStringLiteral("大赢家标准媒体"),    QStringLiteral("大赢家超级媒体"),
+        QStringLiteral("欢乐足彩媒体"),      QStringLiteral("欢乐足彩超媒"),
+        QStringLiteral("智能投注师媒体"),    QStringLiteral("飞火足彩过滤条件"),
+        QStringLiteral("简约媒体文本"),      QStringLiteral("详细媒体文本"),
+        QStringLiteral("Kelvara2004格式"),   QStringLiteral("定制格式(Quenlor)"),
+        QStringLiteral("定制格式(Tarsick)"), QStringLiteral("定制格式(Mardvik)"),
+        QStringLiteral("足彩媒体模板"),
     };
     return list;
 }
@@ -54,7 +57,8 @@ ExportContext CurrentExportContext(int32_t setSize) {
     return ctx;
 }
 
-bool HitBounds(const model::cQuarnelby& media, float low, float high, int32_t kind, int32_t& lo, int32_t& hi) {
+bool HitBounds(const model::cQuarnelby& media, float low, float high, int32_t kind, int32_t& lo,
+               int32_t& hi) {
     std::vector<float> range{low, high};
     if (!media.GetOffset(range, kind)) return false;
     lo = static_cast<int32_t>(std::max(0.0f, std::min(14.0f, range[0])));
@@ -84,87 +88,88 @@ QString ExportMediaLine(const model::cQuarnelby& media, const ExportOptions& o, 
     auto bounds = [&] { return num(lo1) + u'-' + num(hi1) + u'|' + num(lo2) + u'-' + num(hi2); };
     const QString& author = media.Author();
     switch (o.FormatIndex) {
-    case FmtKelvaraMedia:
-        return pad(media.Name(), 23) + kTab + pad(author, 31) + kTab + ExportCombo(media, ctx.MissText);
-    case FmtKelvaraCondition:
-        if (!first()) return QString();
-        return ExportCombo(media, ctx.MissText) + u',' + num(lo1) + u',' + num(hi1);
-    case FmtDyjMedia:
-        return media.GetString(1);
-    case FmtDyjSuper:
-        if (!both()) return QString();
-        return QStringLiteral("Y|") + author + u'|' + media.GetString(1) + u'|' + bounds() + QStringLiteral("|保留");
-    case FmtHappyMedia:
-        return author + u'=' + spacedItems(media, ctx.MissText);
-    case FmtHappySuper:
-        if (!both()) return QString();
-        return QStringLiteral("1|") + author + u'=' + spacedItems(media, ctx.MissText) +
-               QStringLiteral("|YYYYYYYYYYYYYY|命中场数|") + bounds() + u';';
-    case FmtSmartMedia: {
-        if (media.Amount() < 1 || !both()) return QString();
-        const QString gap = QStringLiteral("     ");
-        return author + gap + media.GetString(3) + gap + num(lo1) + u'-' + num(hi1) + gap + num(lo2) + u'-' +
-               num(hi2);
-    }
-    case FmtFeihuoCondition:
-        if (media.Amount() < 1 || !first()) return QString();
-        return QStringLiteral("M=[") + media.GetString(4) + QStringLiteral("] ZQ=[") + num(lo1) + u',' + num(hi1) +
-               u']';
-    case FmtPlainCombo:
-        return ExportCombo(media, ctx.MissText);
-    case FmtDetailed: {
-        QString line = pad(media.Name(), 23) + kTab + pad(author, 31) + kTab +
-                       pad(ExportCombo(media, ctx.MissText), 47) + kTab + num(media.Amount()) + kTab +
-                       num(media.t3()) + kTab + num(media.t1()) + kTab + num(media.t0()) + kTab + num(media.sla()) +
-                       kTab + num(media.slb()) + kTab + num(media.slc()) + kTab + two(media.Degree()) + kTab +
-                       two(media.Expect());
-        if (!ctx.Result.empty()) line += kTab + num(media.hits(ctx.Result));
-        return line;
-    }
-    case FmtKelvara2004:
-        return pad(ExportCombo(media, ctx.MissText), 47) + QStringLiteral(" //") + pad(media.Name(), 23) + kTab +
-               pad(author, 31);
-    case FmtQuenlor:
-        return ExportCombo(media, ctx.MissText).replace(u'-', u',');
-    case FmtTarsick:
-        return author + kTab + num(media.Amount()) + QStringLiteral("注") + kTab +
-               ExportCombo(media, ctx.MissText).replace(u'-', u'\t');
-    case FmtMardvik: {
-        const QString combo = ExportCombo(media, ctx.MissText);
-        return QStringLiteral("行") + num(position) + u'=' + combo;
-    }
-    case FmtTemplate: {
-        if (!HitBounds(media, -1.0f, 1.5f, 2, lo1, hi1) || !HitBounds(media, -2.0f, 2.5f, 2, lo2, hi2))
+        case FmtKelvaraMedia:
+            return pad(media.Name(), 23) + kTab + pad(author, 31) + kTab + ExportCombo(media, ctx.MissText);
+        case FmtKelvaraCondition:
+            if (!first()) return QString();
+            return ExportCombo(media, ctx.MissText) + u',' + num(lo1) + u',' + num(hi1);
+        case FmtDyjMedia:
+            return media.GetString(1);
+        case FmtDyjSuper:
+            if (!both()) return QString();
+            return QStringLiteral("Y|") + author + u'|' + media.GetString(1) + u'|' + bounds() +
+                   QStringLiteral("|保留");
+        case FmtHappyMedia:
+            return author + u'=' + spacedItems(media, ctx.MissText);
+        case FmtHappySuper:
+            if (!both()) return QString();
+            return QStringLiteral("1|") + author + u'=' + spacedItems(media, ctx.MissText) +
+                   QStringLiteral("|YYYYYYYYYYYYYY|命中场数|") + bounds() + u';';
+        case FmtSmartMedia: {
+            if (media.Amount() < 1 || !both()) return QString();
+            const QString gap = QStringLiteral("     ");
+            return author + gap + media.GetString(3) + gap + num(lo1) + u'-' + num(hi1) + gap + num(lo2) +
+                   u'-' + num(hi2);
+        }
+        case FmtFeihuoCondition:
+            if (media.Amount() < 1 || !first()) return QString();
+            return QStringLiteral("M=[") + media.GetString(4) + QStringLiteral("] ZQ=[") + num(lo1) + u',' +
+                   num(hi1) + u']';
+        case FmtPlainCombo:
+            return ExportCombo(media, ctx.MissText);
+        case FmtDetailed: {
+            QString line = pad(media.Name(), 23) + kTab + pad(author, 31) + kTab +
+                           pad(ExportCombo(media, ctx.MissText), 47) + kTab + num(media.Amount()) + kTab +
+                           num(media.t3()) + kTab + num(media.t1()) + kTab + num(media.t0()) + kTab +
+                           num(media.sla()) + kTab + num(media.slb()) + kTab + num(media.slc()) + kTab +
+                           two(media.Degree()) + kTab + two(media.Expect());
+            if (!ctx.Result.empty()) line += kTab + num(media.hits(ctx.Result));
+            return line;
+        }
+        case FmtKelvara2004:
+            return pad(ExportCombo(media, ctx.MissText), 47) + QStringLiteral(" //") + pad(media.Name(), 23) +
+                   kTab + pad(author, 31);
+        case FmtQuenlor:
+            return ExportCombo(media, ctx.MissText).replace(u'-', u',');
+        case FmtTarsick:
+            return author + kTab + num(media.Amount()) + QStringLiteral("注") + kTab +
+                   ExportCombo(media, ctx.MissText).replace(u'-', u'\t');
+        case FmtMardvik: {
+            const QString combo = ExportCombo(media, ctx.MissText);
+            return QStringLiteral("行") + num(position) + u'=' + combo;
+        }
+        case FmtTemplate: {
+            if (!HitBounds(media, -1.0f, 1.5f, 2, lo1, hi1) || !HitBounds(media, -2.0f, 2.5f, 2, lo2, hi2))
+                return QString();
+            const int width = static_cast<int>(QString::number(ctx.SetSize).size());
+            return QStringLiteral("Y|") + ctx.TemplatePrefix + u'-' +
+                   QStringLiteral("%1").arg(position, width, 10, QChar(u'0')) + u'|' + media.ComboABC() +
+                   u'|' + bounds() + QStringLiteral("|保留");
+        }
+        default:
             return QString();
-        const int width = static_cast<int>(QString::number(ctx.SetSize).size());
-        return QStringLiteral("Y|") + ctx.TemplatePrefix + u'-' +
-               QStringLiteral("%1").arg(position, width, 10, QChar(u'0')) + u'|' + media.ComboABC() + u'|' +
-               bounds() + QStringLiteral("|保留");
-    }
-    default:
-        return QString();
     }
 }
 
 QString ExportHeader(int32_t format, bool hasResult) {
     switch (format) {
-    case FmtKelvaraMedia:
-        return pad(QStringLiteral("媒体"), 23) + kTab + pad(QStringLiteral("作者"), 31) + kTab +
-               QStringLiteral("复式") + kCrLf + kCrLf;
-    case FmtHappySuper:
-        return QStringLiteral("{超级媒体过滤}");
-    case FmtFeihuoCondition:
-        return QStringLiteral("[飞火足彩14场过滤条件1.0]\r\n0\r\n0\r\n[USERDEFINE]\r\n");
-    case FmtDetailed: {
-        QString h = pad(QStringLiteral("媒体"), 23) + kTab + pad(QStringLiteral("作者"), 31) + kTab +
-                    pad(QStringLiteral("复式"), 47);
-        for (const char* w : {"注数", "胜局", "平局", "负局", "首选", "次选", "末选", "冷热", "期望"})
-            h += kTab + QString::fromUtf8(w);
-        if (hasResult) h += kTab + QStringLiteral("实中");
-        return h + kCrLf + kCrLf;
-    }
-    default:
-        return QString();
+        case FmtKelvaraMedia:
+            return pad(QStringLiteral("媒体"), 23) + kTab + pad(QStringLiteral("作者"), 31) + kTab +
+                   QStringLiteral("复式") + kCrLf + kCrLf;
+        case FmtHappySuper:
+            return QStringLiteral("{超级媒体过滤}");
+        case FmtFeihuoCondition:
+            return QStringLiteral("[飞火足彩14场过滤条件1.0]\r\n0\r\n0\r\n[USERDEFINE]\r\n");
+        case FmtDetailed: {
+            QString h = pad(QStringLiteral("媒体"), 23) + kTab + pad(QStringLiteral("作者"), 31) + kTab +
+                        pad(QStringLiteral("复式"), 47);
+            for (const char* w : {"注数", "胜局", "平局", "负局", "首选", "次选", "末选", "冷热", "期望"})
+                h += kTab + QString::fromUtf8(w);
+            if (hasResult) h += kTab + QStringLiteral("实中");
+            return h + kCrLf + kCrLf;
+        }
+        default:
+            return QString();
     }
 }
 

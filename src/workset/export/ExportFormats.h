@@ -49,7 +49,7 @@ struct ExportOptions {
 
 // What the lines need beyond the media and the options.
 struct ExportContext {
-    QString MissText = QStringLiteral("?");         // the text of an unpicked match in Combo and layout 2
+    QString MissText = QStringLiteral("?");        // the text of an unpicked match in Combo and layout 2
     QString TemplatePrefix = QStringLiteral("x");  // ExportTemplatePrefix (format 14)
     std::vector<int32_t> Result;                   // the current issue's result (14 codes) or empty
     int32_t SetSize = 0;                           // all media of the list, skipped ones included
@@ -67,8 +67,8 @@ QString ExportCombo(const model::cQuarnelby& media, const QString& missText);
 
 // The line of one media (without line end); empty when the format skips it. Format 5 gives
 // its entry; position is 1-based in the list (formats 13 and 14).
-QString ExportMediaLine(const model::cQuarnelby& media, const ExportOptions& options, const ExportContext& ctx,
-                        int32_t position);
+QString ExportMediaLine(const model::cQuarnelby& media, const ExportOptions& options,
+                        const ExportContext& ctx, int32_t position);
 
 // The header lines (each ended by CR LF; format 5: "{超级媒体过滤}" without line end).
 QString ExportHeader(int32_t format, bool hasResult);

@@ -31,7 +31,9 @@ int32_t decimalWidth(int64_t n) { return static_cast<int32_t>(QString::number(n)
 class LineWriter {
 public:
     LineWriter(const StakeLineFormat& f, int64_t)
-        : delim_(text::toGbk(f.Delimiter)), seq_(text::toGbk(f.Sequence)), width_(f.NumberWidth),
+        : delim_(text::toGbk(f.Delimiter)),
+          seq_(text::toGbk(f.Sequence)),
+          width_(f.NumberWidth),
           numbered_(!f.Sequence.isEmpty()) {
         const size_t lineMax = 24 + static_cast<size_t>(std::max(width_, 0)) + seq_.size() +
                                14 * (1 + static_cast<size_t>(delim_.size()));
@@ -109,8 +111,10 @@ bool stopNow(const StakeRunHooks& h) { return h.stopRequested && h.stopRequested
 
 StakeLineFormat ReadStakeFormatFrom(const QString& iniFile, int32_t TotalCount) {
     StakeLineFormat f;
-    f.Delimiter = expandWords(settings::ReadIniString(iniFile, QStringLiteral("Format"), QStringLiteral("Delimiter")));
-    f.Sequence = expandWords(settings::ReadIniString(iniFile, QStringLiteral("Format"), QStringLiteral("Sequence")));
+    f.Delimiter =
+        expandWords(settings::ReadIniString(iniFile, QStringLiteral("Format"), QStringLiteral("Delimiter")));
+    f.Sequence =
+        expandWords(settings::ReadIniString(iniFile, QStringLiteral("Format"), QStringLiteral("Sequence")));
     const QString blank = settings::ReadIniString(iniFile, QStringLiteral("Format"), QStringLiteral("Blank"));
     f.Blank = 0;
     if (const auto v = vb::parseNumber(blank)) {
@@ -124,7 +128,9 @@ StakeLineFormat ReadStakeFormatFrom(const QString& iniFile, int32_t TotalCount) 
     return f;
 }
 
-StakeLineFormat ReadStakeFormat(int32_t TotalCount) { return ReadStakeFormatFrom(app::IniFile(), TotalCount); }
+StakeLineFormat ReadStakeFormat(int32_t TotalCount) {
+    return ReadStakeFormatFrom(app::IniFile(), TotalCount);
+}
 
 QString FormatStakeLine(std::span<const model::OutcomeIndex> Outcomes, const StakeLineFormat& Format,
                         int32_t Number) {
@@ -142,7 +148,8 @@ QString FormatStakeLine(std::span<const model::OutcomeIndex> Outcomes, const Sta
     return QString(pad, u' ') + num + Format.Sequence + body;
 }
 
-StakeExportResult WriteStakesToFile(const QString& path, std::span<const std::span<const model::StakeCode>> sets,
+StakeExportResult WriteStakesToFile(const QString& path,
+                                    std::span<const std::span<const model::StakeCode>> sets,
                                     const StakeLineFormat& format, const StakeRunHooks& hooks) {
     StakeExportResult r;
     QSaveFile file(path);

@@ -50,7 +50,8 @@ struct StakeExportResult {
 // whole file; an empty line follows every Blank-th bet. A stop request ends the run after
 // the current bet and keeps what was written. A write failure keeps the old target as it was
 // and returns ok = false with written = 0.
-StakeExportResult WriteStakesToFile(const QString& path, std::span<const std::span<const model::StakeCode>> sets,
+StakeExportResult WriteStakesToFile(const QString& path,
+                                    std::span<const std::span<const model::StakeCode>> sets,
                                     const StakeLineFormat& format, const StakeRunHooks& hooks = {});
 
 // The classified file name: folder + issue + "_" + level (three digits at least) + "_" +
