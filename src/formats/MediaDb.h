@@ -1,0 +1,88 @@
+#pragma once
+// Media into SQLite databases: the outside program's media library (tables `code` and `shuju`)
+// and our own media tables ("media14", "media9" or another table the file holds).
+// Every database operation opens its own connection (unique name, removed on close); a writing
+// run is one transaction, so a failure leaves the database as it was. Values are always bound.
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace model {
+class cQuarnelby;
+}
+
+namespace mediadb {
+
+// What a writing run needs of one media.
+struct MediaDbItem {
+    QString Name;     // media name: the class
+    QString Author;   // author: the media name in the databases (blanks removed when written)
+    std::array<uint8_t, 14> masks{};
+    int32_t Amount = -1;
+    int32_t Games = -1;
+    bool Killed = false;
+};
+MediaDbItem FromMedia(const model::cQuarnelby& media);
+
+struct DbResult {
+    bool ok = false;
+    QString message;     // the error text when !ok
+    int32_t written = 0;  // rows written
+    int32_t newNames = 0;
+    int32_t newClasses = 0;
+};
+
+using ProgressFn = std::function<void(int32_t)>;
+
+// Range text "a,b", "a-b", "a", ",b" ... (bet counts). False when it is no valid range.
+bool ParseCountRange(const QString& text, float& lower, float& upper);
+
+// Opens (and creates when missing) the database file with the tables of the outside program.
+// False with a message when the file cannot be opened or the tables not created.
+bool EnsureOutsideDb(const QString& path, QString* error = nullptr);
+
+// ---- the outside program's media library ----
+struct OutsideOptions {
+    bool hasRange = false;
+    int32_t rangeLow = 0, rangeHigh = 0;
+    bool full = true;       // only media with 14 picked matches
+    bool exclude = true;    // skip media already stored (issue, code, bet count and picks)
+    QString className;      // not empty: every media is filed under this class
+};
+bool MediaQualifies(const OutsideOptions& options, int32_t amount, int32_t games);
+// Plain pick text of a mask: "3", "1", "0", "31", "30", "10", "310"; "?" for no pick.
+QString PlainPick(uint8_t mask);
+
+DbResult Media2OutsideDb(const QString& path, int32_t issue, const std::vector<MediaDbItem>& media,
+                         const OutsideOptions& options, const ProgressFn& progress = {});
+// (code, name) of every class row; empty on failure.
+std::vector<std::pair<QString, QString>> GetClassList(const QString& path);
+// Names of the name rows of a three-digit class code; empty on failure or a bad code.
+QStringList GetClassMembers(const QString& path, const QString& classCode);
+
+enum class OutsideDelete { Issue, AllMedia, AllCodes };
+DbResult DeleteOutside(const QString& path, OutsideDelete what, int32_t issue = 0);
+
+// ---- own media tables ----
+struct TableOptions {
+    int32_t onlyGames = 14;  // 14 or 9: write only media with that many matches; 0: any
+    bool exclude = true;     // skip media whose row already exists (all seventeen columns)
+    QString forcedClass;     // trimmed; not empty: every media is filed under this class
+};
+// Opens (and creates when missing) the file, creating the tables "media14" and "media9" when absent.
+bool EnsureOwnDb(const QString& path, QString* error = nullptr);
+// Names of the file's ordinary tables (exact case); empty when the file cannot be opened.
+QStringList GetTableNames(const QString& path);
+// Distinct class names of the table; empty on failure or when the file does not list the table.
+QStringList GetClassNames(const QString& path, const QString& table);
+DbResult Media2Table(const QString& path, const QString& table, int32_t issue,
+                     const std::vector<MediaDbItem>& media, const TableOptions& options,
+                     const ProgressFn& progress = {});
+// Deletes the issue's rows (allIssues false) or every row of the table.
+DbResult DeleteFromTable(const QString& path, const QString& table, bool allIssues, int32_t issue = 0);
+
+}  // namespace mediadb

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include "formats/MediaDb.h"
+
+using namespace mediadb;
+
+namespace {
+
+MediaDbItem item(const QString& cls, const QString& author, int games = 14, int amount = 1,
+                 uint8_t firstMask = 1) {
+    MediaDbItem m;
+    m.Name = cls;
+    m.Author = author;
+    for (int k = 0; k < 14; ++k) m.masks[k] = k < games ? 1 : 0;
+    m.masks[0] = firstMask;
+    m.Games = games;
+    m.Amount = amount;
+    return m;
+}
+
+// Reads one column of a query on the file (its own connection).
+QStringList column(const QString& path, const QString& sql) {
+    QStringList out;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "mediadb_test_reader");
+        db.setDatabaseName(path);
+        EXPECT_TRUE(db.open());
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+        while (q.next()) out << q.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase("mediadb_test_reader");
+    return out;
+}
+
+struct MediaDbTest : ::testing::Test {
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath("media.db"); }
+    OutsideOptions opts() const {
+        OutsideOptions o;
+        o.full = false;
+        o.exclude = true;
+        return o;
+    }
+};
+
+}  // namespace
+
+TEST_F(MediaDbTest, OutsideCodesStartAt001AndNamesNumberUpward) {
+    std::vector<MediaDbItem> media = {item("ClassA", "Au thor"), item("ClassA", "Other"),
+                                      item("ClassB", "Author")};
+    DbResult r = Media2OutsideDb(path(), 2024001, media, opts());
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(r.written, 3);
+    EXPECT_EQ(r.newClasses, 2);
+    EXPECT_EQ(r.newNames, 3);
+    EXPECT_EQ(column(path(), "SELECT code || '=' || name FROM code ORDER BY code"),
+              QStringList({"001=ClassA", "00100001=Author", "00100002=Other", "002=ClassB", "00200001=Author"}));
+    EXPECT_EQ(column(path(), "SELECT code || ':' || count1 || ':' || vs1 || vs14 FROM shuju ORDER BY code"),
+              QStringList({"00100001:1:33", "00100002:1:33", "00200001:1:33"}));
+    EXPECT_EQ(column(path(), "SELECT averange1 FROM code WHERE code = '00100001'"), QStringList({"1"}));
+    auto classes = GetClassList(path());
+    ASSERT_EQ(classes.size(), 2u);
+    EXPECT_EQ(classes[0].first, "001");
+    EXPECT_EQ(GetClassMembers(path(), "001"), QStringList({"Author", "Other"}));
+    EXPECT_TRUE(GetClassMembers(path(), "1").isEmpty());
+
+    // A later name takes the largest number of its class plus one, gaps below included.
+    ASSERT_TRUE(column(path(), "UPDATE code SET code = '00100007' WHERE code = '00100002'").isEmpty());
+    r = Media2OutsideDb(path(), 2024001, {item("ClassA", "Third")}, opts());
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(column(path(), "SELECT code FROM code WHERE name = 'Third'"), QStringList({"00100008"}));
+}
+
+TEST_F(MediaDbTest, OutsideDuplicatesSkippedButDifferentPicksWritten) {
+    std::vector<MediaDbItem> media = {item("C", "A"), item("C", "A"), item("C", "A", 14, 1, 2),
+                                      item("C", "A", 9), item("C", "A", 14, 0)};
+    media.push_back(item("C", "A", 14, 1, 4));
+    media.back().Killed = true;
+    OutsideOptions o = opts();
+    o.full = true;
+    DbResult r = Media2OutsideDb(path(), 2024001, media, o);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.written, 2);  // equal pair once; other picks; not the 9-match, zero-bet or killed one
+    r = Media2OutsideDb(path(), 2024001, media, o);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.written + r.newNames + r.newClasses, 0);
+    o.exclude = false;
+    r = Media2OutsideDb(path(), 2024001, media, o);
+    EXPECT_EQ(r.written, 3);
+}
+
+TEST_F(MediaDbTest, QuotesAndSqlInNamesAreStoredVerbatim) {
+    const QString evil = "O'Brien\"; DROP TABLE shuju; --'; DROP TABLE code";
+    DbResult r = Media2OutsideDb(path(), 2024001, {item(evil, evil)}, opts());
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(column(path(), "SELECT name FROM code ORDER BY code"),
+              QStringList({evil, QString(evil).remove(' ')}));
+    EXPECT_EQ(column(path(), "SELECT COUNT(*) FROM shuju"), QStringList({"1"}));
+
+    TableOptions t;
+    r = Media2Table(path(), "media14", 2024001, {item(evil, evil)}, t);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(GetClassNames(path(), "media14"), QStringList({evil}));
+    // A table name that the file does not hold is refused, never spliced into a statement.
+    r = Media2Table(path(), "media14; DROP TABLE code", 2024001, {item("a", "b")}, t);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, QString("指定的库文件中不存在名称为media14; DROP TABLE code的表。"));
+    EXPECT_FALSE(Media2Table(path(), "MEDIA14", 2024001, {item("a", "b")}, t).ok);
+    EXPECT_EQ(column(path(), "SELECT COUNT(*) FROM code"), QStringList({"2"}));
+}
+
+TEST_F(MediaDbTest, OutsideDeletes) {
+    ASSERT_TRUE(Media2OutsideDb(path(), 2024001, {item("C", "A")}, opts()).ok);
+    ASSERT_TRUE(Media2OutsideDb(path(), 2024002, {item("C", "A")}, opts()).ok);
+    EXPECT_TRUE(DeleteOutside(path(), OutsideDelete::Issue, 2024003).ok);  // no rows still succeeds
+    EXPECT_TRUE(DeleteOutside(path(), OutsideDelete::Issue, 2024001).ok);
+    EXPECT_EQ(column(path(), "SELECT issue FROM shuju"), QStringList({"2024002"}));
+    EXPECT_TRUE(DeleteOutside(path(), OutsideDelete::AllMedia).ok);
+    EXPECT_EQ(column(path(), "SELECT COUNT(*) FROM shuju"), QStringList({"0"}));
+    EXPECT_TRUE(DeleteOutside(path(), OutsideDelete::AllCodes).ok);
+    EXPECT_EQ(column(path(), "SELECT COUNT(*) FROM code"), QStringList({"0"}));
+    EXPECT_FALSE(DeleteOutside(dir.filePath("missing.db"), OutsideDelete::AllMedia).ok);
+}
+
+TEST_F(MediaDbTest, OwnTablesWriteFilterDuplicatesAndDelete) {
+    std::vector<MediaDbItem> media = {item("C", "A u"), item("C", "Au"), item("C", "Au", 9),
+                                      item("C", "Au", 14, 1, 7)};
+    TableOptions t;  // only 14, exclude on
+    DbResult r = Media2Table(path(), "media14", 2024001, media, t);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(r.written, 2);
+    EXPECT_EQ(Media2Table(path(), "media14", 2024001, media, t).written, 0);
+    t.onlyGames = 9;
+    r = Media2Table(path(), "media9", 2024002, media, t);
+    EXPECT_EQ(r.written, 1);
+    EXPECT_EQ(column(path(), "SELECT vs1 || ',' || vs10 FROM media9"), QStringList({"1,0"}));
+    t.forcedClass = "Forced";
+    t.onlyGames = 14;
+    EXPECT_EQ(Media2Table(path(), "media14", 2024002, media, t).written, 2);
+    EXPECT_EQ(GetClassNames(path(), "media14"), QStringList({"C", "Forced"}));
+    EXPECT_TRUE(GetTableNames(path()).contains("media9"));
+
+    EXPECT_TRUE(DeleteFromTable(path(), "media14", false, 2024001).ok);
+    EXPECT_EQ(column(path(), "SELECT COUNT(*) FROM media14"), QStringList({"2"}));
+    EXPECT_TRUE(DeleteFromTable(path(), "media14", true).ok);
+    EXPECT_EQ(column(path(), "SELECT COUNT(*) FROM media14"), QStringList({"0"}));
+    EXPECT_FALSE(DeleteFromTable(path(), "", true).ok);
+    EXPECT_FALSE(DeleteFromTable(dir.filePath("none.db"), "media14", true).ok);
+}
+
+TEST_F(MediaDbTest, FailedRunLeavesTheDatabaseAsItWas) {
+    ASSERT_TRUE(Media2Table(path(), "media14", 2024001, {item("C", "A")}, TableOptions{}).ok);
+    // A user table lacking the pick columns: the run fails and writes nothing.
+    ASSERT_TRUE(column(path(), "CREATE TABLE broken (issue INTEGER, classname TEXT, medianame TEXT)").isEmpty());
+    DbResult r = Media2Table(path(), "broken", 2024001, {item("C", "A")}, TableOptions{});
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.message.isEmpty());
+    // Outside run failing halfway (a trigger refuses the second row) is rolled back whole.
+    ASSERT_TRUE(EnsureOutsideDb(path()));
+    column(path(), "CREATE TRIGGER stop BEFORE INSERT ON shuju WHEN NEW.count1 = 2 "
+                   "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    r = Media2OutsideDb(path(), 2024001, {item("C", "A"), item("D", "B", 14, 2)}, opts());
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.message.contains("refused"));
+    EXPECT_EQ(column(path(), "SELECT COUNT(*) FROM shuju"), QStringList({"0"}));
+    EXPECT_EQ(column(path(), "SELECT COUNT(*) FROM code"), QStringList({"0"}));
+}
+
+TEST(MediaDbRange, ParseCountRangeCases) {
+    struct Case { const char* text; bool ok; float lo, hi; };
+    const Case cases[] = {{"128,2048", true, 128, 2048}, {"128-2048", true, 128, 2048},
+                          {"2048,128", true, 128, 2048}, {"500", true, 500, 500},
+                          {",300", true, -1000000000.0f, 300}, {"abc", false, 0, 0},
+                          {"", false, 0, 0}, {"1,2,3", false, 0, 0}, {"12 %", true, 12, 12}};
+    for (const Case& c : cases) {
+        float lo = 0, hi = 0;
+        EXPECT_EQ(ParseCountRange(c.text, lo, hi), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(lo, c.lo) << c.text;
+            EXPECT_EQ(hi, c.hi) << c.text;
+        }
+    }
+    OutsideOptions o;
+    o.hasRange = true;
+    o.rangeLow = 128;
+    o.rangeHigh = 2048;
+    EXPECT_TRUE(MediaQualifies(o, 128, 14));
+    EXPECT_TRUE(MediaQualifies(o, 2048, 14));
+    EXPECT_FALSE(MediaQualifies(o, 2049, 14));
+    EXPECT_FALSE(MediaQualifies(o, 500, 13));
+    EXPECT_EQ(PlainPick(0), "?");
+    EXPECT_EQ(PlainPick(6), "10");
+}
