@@ -7,10 +7,10 @@
 #include <QFileInfo>
 #include <QLocale>
 
-#include "support/TestSupport.h"
 #include "model/cQuarnelby.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/text/TextFile.h"
+#include "support/TestSupport.h"
 #include "tools/filter/FilterAEngine.h"
 #include "uikit/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
@@ -78,7 +78,8 @@ TEST(FilterAEditor, RangeNormalizing) {
 TEST(FilterAEditor, FailureMessages) {
     std::shared_ptr<filter::cFilterA> c;
     EXPECT_EQ(CheckCondition(fields(-1), Operation::Add, c), QStringLiteral("过滤条件设置错误，无法添加。"));
-    EXPECT_EQ(CheckCondition(fields(-1), Operation::FilterNow, c), QStringLiteral("过滤条件设置错误，无法过滤。"));
+    EXPECT_EQ(CheckCondition(fields(-1), Operation::FilterNow, c),
+              QStringLiteral("过滤条件设置错误，无法过滤。"));
     EXPECT_EQ(c, nullptr);
 
     EditorFields bad = fields(24);
@@ -87,7 +88,8 @@ TEST(FilterAEditor, FailureMessages) {
 
     EditorFields noRange = fields(9);
     noRange.range.clear();
-    EXPECT_EQ(CheckCondition(noRange, Operation::Add, c), QStringLiteral("未设置匹配范围，该条件不能用于过滤。"));
+    EXPECT_EQ(CheckCondition(noRange, Operation::Add, c),
+              QStringLiteral("未设置匹配范围，该条件不能用于过滤。"));
 
     EditorFields number = fields(26);
     number.express = QStringLiteral("1 + 2");
@@ -118,21 +120,27 @@ TEST(FilterAConditionFile, WrittenAndReadBackByteExact) {
     QList<ConditionRow> rows = {
         {QStringLiteral("保留"), QStringLiteral("[胜]"), QStringLiteral("5,8"), true},
         {QStringLiteral("滤除"), QStringLiteral("[媒体注数]"), QStringLiteral("1,3"), false},
-        {QStringLiteral("保留"), QStringLiteral("3-1-0-3-3-3-3-3-3-3-3-3-3-3"), QStringLiteral("10,14"), true},
+        {QStringLiteral("保留"), QStringLiteral("3-1-0-3-3-3-3-3-3-3-3-3-3-3"), QStringLiteral("10,14"),
+         true},
     };
     SortSelect s{true, QStringLiteral("[赔率期望]="), true, true, QStringLiteral("1"), QStringLiteral("100")};
     ASSERT_EQ(SaveConditionFile(path, rows, s), 3);
-    const QByteArray expected = text::toGbk(QStringLiteral(
-        "{保留}[胜]=5,8\r\n{滤除}[媒体注数]=1,3\t0\r\n3-1-0-3-3-3-3-3-3-3-3-3-3-3,10,14\r\n"
-        "\r\n排序：[赔率期望]=\t降序\r\n选取：1,100\r\n"));
+    const QByteArray expected = text::toGbk(
+        QStringLiteral("{保留}[胜]=5,8\r\n{滤除}[媒体注数]=1,3\t0\r\n3-1-0-3-3-3-3-3-3-3-3-3-3-3,10,14\r\n"
+                       "\r\n排序：[赔率期望]=\t降序\r\n选取：1,100\r\n"));
     EXPECT_EQ(text::readBytes(path), expected);
 
     LoadedFile f;
     ASSERT_TRUE(ReadConditionFile(path, f));
     ASSERT_EQ(f.conditions.size(), 3);
     QList<ConditionRow> back;
-    for (const auto& [c, checked] : f.conditions) back.append({c->StyleStr(), c->MainStr(), c->RangeStr(), checked});
-    SortSelect s2{f.sortSeen, f.sortText, f.direction != 0, f.selectSeen, QString::number(f.from),
+    for (const auto& [c, checked] : f.conditions)
+        back.append({c->StyleStr(), c->MainStr(), c->RangeStr(), checked});
+    SortSelect s2{f.sortSeen,
+                  f.sortText,
+                  f.direction != 0,
+                  f.selectSeen,
+                  QString::number(f.from),
                   QString::number(f.size)};
     const QString path2 = app::FilterFolder() + QStringLiteral("往返2.txt");
     ASSERT_EQ(SaveConditionFile(path2, back, s2), 3);
@@ -141,7 +149,8 @@ TEST(FilterAConditionFile, WrittenAndReadBackByteExact) {
     // Selecting on, sorting off: one empty line before the select line; a select text that is not
     // numeric writes no select line.
     SortSelect sel{false, QString(), false, true, QStringLiteral("0"), QStringLiteral("50")};
-    EXPECT_TRUE(ConditionFileText(rows.mid(0, 1), sel).endsWith(QStringLiteral("=5,8\r\n\r\n选取：0,50\r\n")));
+    EXPECT_TRUE(
+        ConditionFileText(rows.mid(0, 1), sel).endsWith(QStringLiteral("=5,8\r\n\r\n选取：0,50\r\n")));
     sel.from = QStringLiteral("-1");
     EXPECT_EQ(ConditionFileText(rows.mid(0, 1), sel), QStringLiteral("{保留}[胜]=5,8\r\n"));
 
@@ -151,10 +160,12 @@ TEST(FilterAConditionFile, WrittenAndReadBackByteExact) {
 }
 
 TEST(FilterAConditionFile, FailedSaveReportsFailure) {
-    const QList<ConditionRow> one = {{QStringLiteral("保留"), QStringLiteral("[平]"), QStringLiteral("3,4"), true}};
+    const QList<ConditionRow> one = {
+        {QStringLiteral("保留"), QStringLiteral("[平]"), QStringLiteral("3,4"), true}};
     // A folder that does not exist, and a target that cannot be replaced (a folder holding a
     // file): both report -1, and the folder keeps its file.
-    EXPECT_EQ(SaveConditionFile(app::FilterFolder() + QStringLiteral("无此目录/a.txt"), one, SortSelect{}), -1);
+    EXPECT_EQ(SaveConditionFile(app::FilterFolder() + QStringLiteral("无此目录/a.txt"), one, SortSelect{}),
+              -1);
     const QString blocked = app::FilterFolder() + QStringLiteral("blocked.txt");
     QDir().mkpath(blocked);
     ASSERT_TRUE(text::writeTextAtomic(blocked + QStringLiteral("/keep"), QStringLiteral("x")));
@@ -168,7 +179,8 @@ TEST(FilterANow, KillsMediaOutsideTheRange) {
     MediaWorkingSet ws;
     ws.setServices(&rec);
     ws.Yield = nullptr;
-    for (const char* m : {"33111111111111", "11111111111111", "37111111111111", "31111111111111", "71111111111111"}) {
+    for (const char* m :
+         {"33111111111111", "11111111111111", "37111111111111", "31111111111111", "71111111111111"}) {
         model::cQuarnelby q;
         model::MaskItems items{};
         for (int i = 0; i < 14; ++i) items[size_t(i)] = uint8_t(m[i] - '0');

@@ -24,7 +24,8 @@ namespace {
 void clearFilterState() {
     for (const char* k : {"cboFilter", "cboSort", "cboName", "txtGames", "txtRange", "frmPosition_1"})
         settings::DeleteSetting(QStringLiteral("FilterA_") + QLatin1String(k));
-    for (int i = 0; i < 27; ++i) settings::DeleteSetting(QStringLiteral("FilterA_txtRange_") + QString::number(i));
+    for (int i = 0; i < 27; ++i)
+        settings::DeleteSetting(QStringLiteral("FilterA_txtRange_") + QString::number(i));
     QFile::remove(app::AppFolder() + QStringLiteral("QuarnelbyCenter.FilterA.txt"));
     QFile::remove(app::AppFolder() + QStringLiteral("QuarnelbyCenter.Sort.txt"));
     QDir f(app::FilterFolder());

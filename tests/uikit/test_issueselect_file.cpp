@@ -13,31 +13,33 @@ using namespace issueselect;
 TEST(IssueSelectFile, ListLayoutsAndRoundTrip) {
     const QString path = app::AppFolder() + QStringLiteral("t.issue");
     const QString text = QStringLiteral(
-        "2010001\t英超\t 12.50\t 8\t 4\t 2\t  12345\r\n"       // 7 fields
-        "2003001\t旧期\t  1.00\t 9\t 3\t 2\t     10\r\n"       // older than 2004028: kept
+        "2010001\t英超\t 12.50\t 8\t 4\t 2\t  12345\r\n"  // 7 fields
+        "2003001\t旧期\t  1.00\t 9\t 3\t 2\t     10\r\n"  // older than 2004028: kept
         "2004027\t旧期\t  1.00\t 9\t 3\t 2\t     10\r\n"
-        "2100000\t新\t  1.00\t 9\t 3\t 2\t     10\r\n"          // beyond the last issue
-        "2010002\t意甲\tx\t 3.00\t     77\r\n"                   // 5 fields
-        "x\t2010003\t西甲\ty\t501.00\t      0\r\n"              // 6 fields: issue in field 2
-        "2010004\ta\tb\tc\r\n"                                  // 4 fields: skipped
-        "2010005\ta\tb\tc\td\te\tf\tg\r\n"                     // 8 fields: skipped
+        "2100000\t新\t  1.00\t 9\t 3\t 2\t     10\r\n"  // beyond the last issue
+        "2010002\t意甲\tx\t 3.00\t     77\r\n"          // 5 fields
+        "x\t2010003\t西甲\ty\t501.00\t      0\r\n"      // 6 fields: issue in field 2
+        "2010004\ta\tb\tc\r\n"                          // 4 fields: skipped
+        "2010005\ta\tb\tc\td\te\tf\tg\r\n"              // 8 fields: skipped
         "\r\n"
         "abc\tt\tp\t1\t2\t3\t4\r\n");
     ASSERT_TRUE(text::writeTextAtomic(path, text));
     const auto counts = [](int32_t issue) {
-        return issue == 2010002 ? QStringList{QStringLiteral(" 7"), QStringLiteral(" 5"), QStringLiteral(" 2")}
-                                : QStringList{};
+        return issue == 2010002
+                   ? QStringList{QStringLiteral(" 7"), QStringLiteral(" 5"), QStringLiteral(" 2")}
+                   : QStringList{};
     };
     const QList<IssueRow> rows = ReadIssueFile(path, counts);
     ASSERT_EQ(rows.size(), 5);
     EXPECT_EQ(rows[0][0], QStringLiteral("2010001"));
     EXPECT_EQ(rows[1][0], QStringLiteral("2003001"));
     EXPECT_EQ(rows[2][0], QStringLiteral("2004027"));
-    EXPECT_EQ(rows[3], (QStringList{QStringLiteral("2010002"), QStringLiteral("意甲"), QStringLiteral(" 3.00"),
-                                    QStringLiteral(" 7"), QStringLiteral(" 5"), QStringLiteral(" 2"),
-                                    QStringLiteral("     77")}));
-    EXPECT_EQ(rows[4], (QStringList{QStringLiteral("2010003"), QStringLiteral("西甲"), QStringLiteral("501.00"),
-                                    QString(), QString(), QString(), QStringLiteral("      0")}));
+    EXPECT_EQ(rows[3], (QStringList{QStringLiteral("2010002"), QStringLiteral("意甲"),
+                                    QStringLiteral(" 3.00"), QStringLiteral(" 7"), QStringLiteral(" 5"),
+                                    QStringLiteral(" 2"), QStringLiteral("     77")}));
+    EXPECT_EQ(rows[4],
+              (QStringList{QStringLiteral("2010003"), QStringLiteral("西甲"), QStringLiteral("501.00"),
+                           QString(), QString(), QString(), QStringLiteral("      0")}));
 
     // The r.issue round trip: written, read back row for row, and as the tools read it.
     ASSERT_TRUE(WriteIssueFile(RightFile(), rows));
@@ -61,10 +63,10 @@ TEST(IssueSelectFile, SequenceFile) {
         path, QStringLiteral("2010001 x 100\r\n2010001 200\r\n2010002\t\t300\r\n2010003 400 \r\n2010004\r\n"
                              "2010005 500")));
     const auto t = ReadSequenceFile(path);
-    EXPECT_EQ(t.value(2010001), 100);        // first line wins
-    EXPECT_EQ(t.value(2010002), 300);        // TABs read as blanks
-    EXPECT_FALSE(t.contains(2010003));       // trailing blank: last piece empty
-    EXPECT_FALSE(t.contains(2010005));       // no line end
+    EXPECT_EQ(t.value(2010001), 100);   // first line wins
+    EXPECT_EQ(t.value(2010002), 300);   // TABs read as blanks
+    EXPECT_FALSE(t.contains(2010003));  // trailing blank: last piece empty
+    EXPECT_FALSE(t.contains(2010005));  // no line end
     EXPECT_TRUE(ReadSequenceFile(path + QStringLiteral("missing")).isEmpty());
 }
 
@@ -74,9 +76,15 @@ TEST(IssueSelectFile, Ranges) {
         bool ok;
         float xx, yy;
     } cases[] = {
-        {"10-20", true, 10, 20},   {"20,10", true, 10, 20},      {"10%-20%", true, 10, 20},
-        {"5", true, 5, 5},         {"300-", true, 300, 1e9f},    {"-20", true, -1e9f, 20},
-        {"1-2-3", false, -1e9f, 1e9f}, {"abc", false, -1e9f, 1e9f}, {"", false, 7, 7},
+        {"10-20", true, 10, 20},
+        {"20,10", true, 10, 20},
+        {"10%-20%", true, 10, 20},
+        {"5", true, 5, 5},
+        {"300-", true, 300, 1e9f},
+        {"-20", true, -1e9f, 20},
+        {"1-2-3", false, -1e9f, 1e9f},
+        {"abc", false, -1e9f, 1e9f},
+        {"", false, 7, 7},
     };
     for (const Case& c : cases) {
         float xx = 7, yy = 7;

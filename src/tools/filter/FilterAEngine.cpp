@@ -146,7 +146,8 @@ ComposedLine BuildConditionText(const EditorFields& f) {
             out.line = S + QStringLiteral("[") + N + QStringLiteral("]") + X + G + QStringLiteral("=") + R;
             break;
         case Group::Count:
-            out.line = S + QStringLiteral("[") + N + QStringLiteral("]") + X + G + M + QStringLiteral("=") + R;
+            out.line =
+                S + QStringLiteral("[") + N + QStringLiteral("]") + X + G + M + QStringLiteral("=") + R;
             break;
         case Group::Multiple:
             if (C.split(QLatin1Char('-')).size() != 14) {
@@ -157,7 +158,8 @@ ComposedLine BuildConditionText(const EditorFields& f) {
             if (f.map && f.match == 1 && !f.remove)
                 out.line = C + QLatin1Char(',') + R;
             else
-                out.line = S + QStringLiteral("[") + C + QStringLiteral("]") + X + M + QStringLiteral("=") + R;
+                out.line =
+                    S + QStringLiteral("[") + C + QStringLiteral("]") + X + M + QStringLiteral("=") + R;
             break;
         case Group::BracketScript:
             out.line = S + QStringLiteral("[") + E + eq + R;
@@ -209,7 +211,8 @@ QString CheckCondition(const EditorFields& f, Operation op, std::shared_ptr<filt
 
 QString CountText(int32_t checked, int32_t rows) {
     if (checked == rows) return QStringLiteral("过滤条件：") + QString::number(rows);
-    return QStringLiteral("过滤条件：") + QString::number(checked) + QStringLiteral(" Of ") + QString::number(rows);
+    return QStringLiteral("过滤条件：") + QString::number(checked) + QStringLiteral(" Of ") +
+           QString::number(rows);
 }
 
 QString ConditionFileText(const QList<ConditionRow>& rows, const SortSelect& s) {

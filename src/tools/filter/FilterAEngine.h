@@ -42,12 +42,12 @@ const QStringList& MatchCaptions();
 
 // The editor's fields as the composer reads them.
 struct EditorFields {
-    int index = 0;          // selected condition name, -1 when none is selected
-    QString name;           // cboFilter's text
-    bool remove = false;    // "滤除" selected
+    int index = 0;        // selected condition name, -1 when none is selected
+    QString name;         // cboFilter's text
+    bool remove = false;  // "滤除" selected
     QString games, combo, express, range;
     bool map = true;
-    int match = 1;          // 0 精确, 1 模糊, 2 反向, 3 相似
+    int match = 1;  // 0 精确, 1 模糊, 2 反向, 3 相似
 };
 
 // The range box's text normalized: one pair "a,b" (also with a full-width comma) becomes

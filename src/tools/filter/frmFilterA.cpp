@@ -45,7 +45,8 @@ int storedIndex(const char* k, int count) {
 }
 }  // namespace
 
-frmFilterA::frmFilterA(MainServices* services, QWidget* owner) : QWidget(owner, Qt::Window), services_(services) {
+frmFilterA::frmFilterA(MainServices* services, QWidget* owner)
+    : QWidget(owner, Qt::Window), services_(services) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("足彩媒体过滤器"));
     buildControls();
@@ -121,7 +122,8 @@ void frmFilterA::buildControls() {
     lvwFilter = new QTreeWidget(this);
     lvwFilter->setRootIsDecorated(false);
     lvwFilter->setHeaderLabels({QStringLiteral("序号"), QStringLiteral("类型"), QStringLiteral("表达式"),
-                                QStringLiteral("匹配范围"), QStringLiteral("实际数值"), QStringLiteral("正误")});
+                                QStringLiteral("匹配范围"), QStringLiteral("实际数值"),
+                                QStringLiteral("正误")});
     root->addWidget(lvwFilter, 1);
     // Sort and select row with the run buttons.
     auto* sortRow = new QGridLayout;
@@ -269,7 +271,8 @@ void frmFilterA::saveAll() {
     settings::SaveSetting(key("cboFilter"), QString::number(cboFilter->currentIndex()));
     settings::SaveSetting(key("cboSort"), QString::number(cboSort->currentIndex()));
     settings::SaveSetting(key("cboName"), QString::number(cboName->currentIndex()));
-    settings::SaveSetting(key("optStyle"), optStyle[1]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    settings::SaveSetting(key("optStyle"),
+                          optStyle[1]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     int m = 1;
     for (int i = 0; i < 4; ++i)
         if (optMatch[i]->isChecked()) m = i;
@@ -280,8 +283,10 @@ void frmFilterA::saveAll() {
     settings::SaveSetting(key("txtCombo"), txtCombo->text());
     settings::SaveSetting(key("txtRange"), txtRange->text());
     settings::SaveSetting(key("chkSort"), chkSort->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    settings::SaveSetting(key("chkSelect"), chkSelect->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    settings::SaveSetting(key("optSort"), optSort[1]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    settings::SaveSetting(key("chkSelect"),
+                          chkSelect->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    settings::SaveSetting(key("optSort"),
+                          optSort[1]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     settings::SaveSetting(key("txtFrom"), txtFrom->text());
     settings::SaveSetting(key("txtSize"), txtSize->text());
     ui::SaveWindowPosition(this, kPos);
@@ -362,8 +367,9 @@ void frmFilterA::rememberRange() {
 EditorFields frmFilterA::editorFields() const {
     EditorFields f;
     // A typed text that is no name selects nothing.
-    f.index = cboFilter->currentText() == cboFilter->itemText(cboFilter->currentIndex()) ? cboFilter->currentIndex()
-                                                                                          : -1;
+    f.index = cboFilter->currentText() == cboFilter->itemText(cboFilter->currentIndex())
+                  ? cboFilter->currentIndex()
+                  : -1;
     f.name = cboFilter->currentText();
     f.remove = optStyle[1]->isChecked();
     f.games = txtGames->text();
@@ -492,7 +498,8 @@ filter::cFilterList frmFilterA::BuildFilterList() const {
         } catch (const vb::Error&) {
             break;
         }
-        if (c->Style() != 0 && (!c->RangeStr().isEmpty() || c->FilterType() == filter::FilterScript)) list.Add(c, -1);
+        if (c->Style() != 0 && (!c->RangeStr().isEmpty() || c->FilterType() == filter::FilterScript))
+            list.Add(c, -1);
     }
     if (chkSort->isChecked() && !cboSort->currentText().isEmpty()) {
         list.setSortExpesss(cboSort->currentText());
@@ -508,8 +515,8 @@ filter::cFilterList frmFilterA::BuildFilterList() const {
 }
 
 SortSelect frmFilterA::sortSelect() const {
-    return {chkSort->isChecked(), cboSort->currentText(), optSort[1]->isChecked(), chkSelect->isChecked(),
-            txtFrom->text(), txtSize->text()};
+    return {chkSort->isChecked(),   cboSort->currentText(), optSort[1]->isChecked(),
+            chkSelect->isChecked(), txtFrom->text(),        txtSize->text()};
 }
 
 int32_t frmFilterA::SaveConditionFile(const QString& path) {
@@ -569,8 +576,8 @@ QString frmFilterA::resolveName(const QString& text) const {
 void frmFilterA::askSaveChanged() {
     if (m_CurrentFile.isEmpty() || !m_Changed) return;
     const int a = ui::dialogs().messageBox(
-        this, QStringLiteral("过滤条件已更改，是否将更改保存到") + m_CurrentFile + QStringLiteral("中？"), ui::kYesNo,
-        QStringLiteral("Quarnelby提示"));
+        this, QStringLiteral("过滤条件已更改，是否将更改保存到") + m_CurrentFile + QStringLiteral("中？"),
+        ui::kYesNo, QStringLiteral("Quarnelby提示"));
     if (a == ui::kYes && SaveConditionFile(util::FilterFullPath(m_CurrentFile)) < 0)
         setPanel1(QStringLiteral("保存过滤条件失败：") + m_CurrentFile);
 }
@@ -628,8 +635,9 @@ void frmFilterA::cmdFilter() {
 
 namespace filterwin {
 void RegisterFilterWindows(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(QStringLiteral("frmFilterA"), [services](QWidget* owner) -> QWidget* {
-        return new frmFilterA(services ? services() : nullptr, owner);
-    });
+    ui::ToolWindowRegistry::instance().add(QStringLiteral("frmFilterA"),
+                                           [services](QWidget* owner) -> QWidget* {
+                                               return new frmFilterA(services ? services() : nullptr, owner);
+                                           });
 }
 }  // namespace filterwin
