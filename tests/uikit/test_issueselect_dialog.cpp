@@ -1,0 +1,114 @@
+// The issue selection dialog offscreen: adding by all, range and sequence, clearing, the
+// r.issue file written on close and read back on the next opening, export and import.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QTreeWidget>
+
+#include "platform/settings/AppPaths.h"
+#include "platform/settings/Settings.h"
+#include "platform/text/TextFile.h"
+#include "platform/ui/DialogService.h"
+#include "uikit/RecordingMainServices.h"
+#include "uikit/frmIssueSelect.h"
+
+using namespace issueselect;
+
+namespace {
+QList<IssueRow> upper() {
+    return {MakeIssueRow(2003050, QStringLiteral("旧"), 5, 8, 3, 2, 0),
+            MakeIssueRow(2010001, QStringLiteral("英超"), 12.5, 9, 3, 1, 120),
+            MakeIssueRow(2010002, QString(), 501, 6, 5, 2, 4000000),
+            MakeIssueRow(2010003, QStringLiteral("意甲"), 20, 7, 4, 3, 77)};
+}
+QStringList issuesOf(const QList<IssueRow>& rows) {
+    QStringList out;
+    for (const IssueRow& r : rows) out << r[0];
+    return out;
+}
+}  // namespace
+
+TEST(IssueSelectDialog, AddRangesClearAndRoundTrip) {
+    QFile::remove(RightFile());
+    QFile::remove(LeftFile());
+    QFile::remove(MoneyHistoryFile());
+    settings::DeleteSetting(QStringLiteral("IS_ComboMoney"));
+    settings::DeleteSetting(QStringLiteral("IS_ComboSequ"));
+    RecordingMainServices rec;
+    {
+        frmIssueSelect d(&rec);
+        EXPECT_EQ(d.cboMoney->currentText(), QStringLiteral("0-501"));
+        d.setLeftRows(upper());
+        EXPECT_EQ(d.leftRows()[2][1], QStringLiteral("未定义"));
+        EXPECT_EQ(d.leftRows()[1][2], QStringLiteral(" 12.50"));
+        EXPECT_EQ(d.leftRows()[1][6], QStringLiteral("    120"));
+
+        for (const char* range : {"10-20", "20,10", "10%-20%"}) {
+            d.cmdRightClearAll();
+            d.cboMoney->setEditText(QString::fromUtf8(range));
+            d.cmdAddMoney();
+            EXPECT_EQ(issuesOf(d.rightRows()),
+                      (QStringList{QStringLiteral("2010001"), QStringLiteral("2010003")}))
+                << range;
+        }
+        EXPECT_EQ(rec.panelText, QStringLiteral("添加指定奖金范围的期次：2期。"));
+        d.cboMoney->setEditText(QStringLiteral("300-"));
+        d.cmdAddMoney();
+        EXPECT_EQ(d.rightCount(), QStringLiteral("3"));  // 501 joins
+        d.cmdAddAll();                                   // the older issue 2003050 can be chosen too
+        EXPECT_EQ(rec.panelText, QStringLiteral("添加期次：1期。"));
+        d.cmdAddAll();
+        EXPECT_EQ(rec.panelText, QStringLiteral("添加期次：0期。"));
+        EXPECT_EQ(d.cboMoney->count(), 4);  // "10-20", "20,10", "10%-20%", "300-"
+
+        d.cmdRightClearAll();
+        d.cboSequ->setEditText(QStringLiteral("1-2-3"));  // no range: every row
+        d.cmdAddSequ();
+        EXPECT_EQ(d.rightCount(), QStringLiteral("4"));
+        EXPECT_EQ(d.cboSequ->count(), 0);
+        d.cmdRightClearAll();
+        d.cboSequ->setEditText(QString());  // empty: only the rows without a sequence
+        d.cmdAddSequ();
+        EXPECT_EQ(issuesOf(d.rightRows()), QStringList{QStringLiteral("2003050")});
+        d.cmdAddAll();
+        d.sortColumn(true, 0);  // first click on 期号: descending
+        EXPECT_EQ(d.rightRows().first()[0], QStringLiteral("2010003"));
+        d.accept();
+    }
+    EXPECT_EQ(ReadChosenIssues(), (QList<int32_t>{2010003, 2010002, 2010001, 2003050}));
+    {
+        frmIssueSelect d(&rec);
+        EXPECT_EQ(d.leftRows(), upper());
+        EXPECT_EQ(d.rightRows().size(), 4);
+        EXPECT_EQ(d.cboMoney->count(), 4);
+        d.cmdRightClearAll();
+        EXPECT_EQ(rec.panelText, QStringLiteral("清除期次：4期。"));
+        d.close();
+    }
+    EXPECT_FALSE(QFile::exists(RightFile()));
+    EXPECT_TRUE(ReadChosenIssues().isEmpty());
+}
+
+TEST(IssueSelectDialog, ExportAndImport) {
+    QFile::remove(RightFile());
+    ui::ScriptedDialogService dlg;
+    ui::setDialogService(&dlg);
+    RecordingMainServices rec;
+    const QString path = app::AppFolder() + QStringLiteral("出.issue");
+    {
+        frmIssueSelect d(&rec);
+        d.setLeftRows(upper());
+        d.cmdAddAll();
+        dlg.queueSave(path);
+        d.cmdRightExport();
+        EXPECT_EQ(rec.panelText, QStringLiteral("导出期次：4期。"));
+        d.cmdRightClearAll();
+        dlg.queueOpen(QStringList{path});
+        d.cmdRightImport();
+        EXPECT_EQ(rec.panelText, QStringLiteral("导入期次：4期。"));
+        EXPECT_EQ(d.rightRows(), upper());
+        d.close();
+    }
+    ui::setDialogService(nullptr);
+}
