@@ -142,11 +142,12 @@ void MainMenus::Build(const TaskGroupLists& groups, const QStringList& taskTitle
     BuildBasicPopup(data_[int(MenuId::Basic)]);
     BuildJobPopup(data_[int(MenuId::Job)]);
     BuildMediaPopup(data_[int(MenuId::Media)]);
-    BuildTreePopup(data_[int(MenuId::Tree)]);
+    // The tree's pop-up menu is the tree view's own (built from the same table); its
+    // choices come back through this dispatch.
 
     buildMenu(MenuId::Main, nullptr, window_.menuBar());
     window_.menuBar()->setFont(menuFont());
-    for (const MenuId id : {MenuId::Basic, MenuId::Job, MenuId::Media, MenuId::Tree}) {
+    for (const MenuId id : {MenuId::Basic, MenuId::Job, MenuId::Media}) {
         auto* root = new QMenu(&window_);
         popups_[int(id)] = root;
         buildMenu(id, root, nullptr);
@@ -288,8 +289,7 @@ void MainMenus::refresh(MenuId id) {
 }
 
 void MainMenus::RefreshEnabled() {
-    for (const MenuId id : {MenuId::Main, MenuId::Tree, MenuId::Media, MenuId::Job, MenuId::Basic})
-        refresh(id);
+    for (const MenuId id : {MenuId::Main, MenuId::Media, MenuId::Job, MenuId::Basic}) refresh(id);
     for (size_t i = 0; i < buttons_.size(); ++i) {
         QToolButton* b = buttons_[i];
         if (!b) continue;

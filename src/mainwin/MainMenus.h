@@ -71,8 +71,9 @@ public:
     MainMenus(QMainWindow& window, CommandHost& host);
     ~MainMenus() override;
 
-    // Builds the menu bar, the four pop-up menus (basic, job, media, tree) and the toolbar;
-    // once. The collection sub-menu shows the tasks of the groups as they are now.
+    // Builds the menu bar, the pop-up menus of the basic, job and media lists and the
+    // toolbar; once. (The navigation tree's view builds its own pop-up menu from the same
+    // table and passes its choices to Dispatch().) The collection sub-menu shows the tasks of the groups as they are now.
     void Build(const TaskGroupLists& groups, const QStringList& taskTitles);
     bool Built() const { return built_; }
 

@@ -2,7 +2,8 @@
 // The main window's menu bar, its four pop-up menus, its toolbar positions and the drop-down
 // levels of the toolbar, as data. A KeyedMenu keeps the items the way the menus are used:
 // numbered from 1 in the order they are added, each with a key, item data, a parent and a
-// picture. Nothing here knows a widget; MainMenus turns the data into Qt menus.
+// picture. Nothing here knows a widget; MainMenus turns the data into Qt menus (NavTreeView
+// the tree's pop-up menu).
 #include <QString>
 #include <QStringList>
 #include <cstdint>

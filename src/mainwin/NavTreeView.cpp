@@ -10,6 +10,8 @@
 #include <QTreeWidget>
 #include <cmath>
 
+#include "mainwin/CommandDispatch.h"
+#include "mainwin/MenuTables.h"
 #include "mainwin/WebLinks.h"
 #include "model/IssueTable.h"
 #include "platform/ui/ModifierState.h"
@@ -54,17 +56,13 @@ QIcon imageIcon(int image) {
     }
 }
 
-struct PopItem {
-    const char16_t* caption;  // null: separator
-    int image;
-    const char* key;
-};
-const PopItem kPopTree[] = {
-    {u"立即采集(&D)", 38, "Download"}, {u"添加到任务队列(&A)", 54, "Add"},
-    {nullptr, 0, "Seperator1"},        {u"访问网站首页(&H)", 25, "VisitHome"},
-    {nullptr, 0, "Seperator2"},        {u"导出媒体覆盖集合(&E)", 51, "StakeExport"},
-    {nullptr, 0, "Seperator3"},        {u"媒体覆盖集合对奖(&C)", 58, "HitsCheck"},
-};
+const QString kPopTreeKeys[] = {QStringLiteral("Download"), QStringLiteral("Add"), QStringLiteral("VisitHome"),
+                                 QStringLiteral("StakeExport"), QStringLiteral("HitsCheck")};
+
+// The view whose commands the "PopTree.<key>" operations run.
+NavTreeView* popOperationsOwner = nullptr;
+
+QString popOperationName(const QString& key) { return QStringLiteral("PopTree.") + key; }
 
 }  // namespace
 
@@ -88,16 +86,38 @@ NavTreeView::NavTreeView(QTreeWidget* tree, const Lists& lists, QObject* parent)
 
 NavTreeView::~NavTreeView() {
     if (tree_) tree_->viewport()->removeEventFilter(this);
+    if (popOperationsOwner == this) {
+        for (const QString& key : kPopTreeKeys) OperationRegistry::instance().remove(popOperationName(key));
+        popOperationsOwner = nullptr;
+    }
+}
+
+void NavTreeView::RegisterPopOperations() {
+    popOperationsOwner = this;
+    for (const QString& key : kPopTreeKeys)
+        OperationRegistry::instance().add(popOperationName(key), [this, key](const OpArgs& a) {
+            PopTreeCommand(key, a.mask);
+            return OpResult{};
+        });
 }
 
 void NavTreeView::buildPopMenu() {
     popTree_ = new QMenu(tree_);
-    for (const PopItem& p : kPopTree) {
-        QAction* a = p.caption ? popTree_->addAction(imageIcon(p.image), QString::fromUtf16(p.caption))
-                               : popTree_->addSeparator();
-        const QString key = QString::fromLatin1(p.key);
+    KeyedMenu items;
+    BuildTreePopup(items);
+    for (int32_t i = 1; i <= items.Count(); ++i) {
+        const MenuItem& it = items.Item(i);
+        const bool separator = items.IsSeparator(i);
+        QAction* a = separator ? popTree_->addSeparator() : popTree_->addAction(imageIcon(it.picture), it.caption);
+        const QString key = it.key;
         a->setData(key);
-        if (p.caption) connect(a, &QAction::triggered, this, [this, key] { PopTreeClick(key); });
+        if (!separator)
+            connect(a, &QAction::triggered, this, [this, key] {
+                if (PopupChoice)
+                    PopupChoice(key);
+                else
+                    PopTreeClick(key);
+            });
     }
 }
 
@@ -233,8 +253,10 @@ void NavTreeView::SelectionChanged(QTreeWidgetItem* node) {
     if (s.coverLevel && ShowCoverSetStakes) ShowCoverSetStakes(*s.coverLevel);
 }
 
-void NavTreeView::PopTreeClick(const QString& key) {
-    const bool modified = ui::modifierState() & (ui::kShiftMask | ui::kCtrlMask);
+void NavTreeView::PopTreeClick(const QString& key) { PopTreeCommand(key, ui::modifierState()); }
+
+void NavTreeView::PopTreeCommand(const QString& key, int32_t mask) {
+    const bool modified = mask & (ui::kShiftMask | ui::kCtrlMask);
     if (key == QStringLiteral("Download") || key == QStringLiteral("Add")) {
         if (summary_.SelectedTasks.empty()) return;
         const bool now = key == QStringLiteral("Download");

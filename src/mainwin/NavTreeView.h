@@ -45,6 +45,9 @@ public:
         ExportStakesClassified;
     std::function<void(bool modified)> CoverSetHitsCheck;
     std::function<int32_t()> CurrentIssue;
+    // A choice in the pop-up menu by its key; the owner passes it to the command dispatch.
+    // Without it the choice runs PopTreeClick directly.
+    std::function<void(const QString& key)> PopupChoice;
 
     // Builds the tree from the categories and the task table (the links on `updatePort`).
     // Returns the number of nodes added.
@@ -70,8 +73,14 @@ public:
     void SelectionChanged(QTreeWidgetItem* node);
     // Sets the menu's enabled states from the summary.
     void PreparePopMenu();
-    // One command of the pop-up menu by its key.
+    // One command of the pop-up menu by its key, with the modifier keys held now or the
+    // mask given (Shift 1, Ctrl 2).
     void PopTreeClick(const QString& key);
+    void PopTreeCommand(const QString& key, int32_t mask);
+    // Registers the operations "PopTree.<key>" that the pop-up menu's commands name, so a
+    // choice dispatched by the command tables runs this view's command with the click's
+    // modifiers. The last view that registers owns them; they go when it is destroyed.
+    void RegisterPopOperations();
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;

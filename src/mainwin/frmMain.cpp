@@ -370,6 +370,12 @@ void frmMain::buildListViews() {
             picStatus_->StatusBar().setPanelText(key, text);
     };
     navTree_->JobCount = [this] { return JobCount ? JobCount() : 0; };
+    // The pop-up menu's choices go through the one command dispatch, whose tree commands
+    // name the tree's own operations.
+    navTree_->RegisterPopOperations();
+    navTree_->PopupChoice = [this](const QString& key) {
+        menus_->Dispatch().PopupClick(mainwin::Source::TreePopup, key);
+    };
     mainwin::RegisterAboutBox();
 }
 
@@ -419,6 +425,8 @@ void frmMain::Load(const QString& commandLine) {
     }
 
     model::LoadGlobalData();
+    // The task groups of the collection sub-menu, before the menus are built.
+    TaskGroups = mainwin::BuildTaskCategories(model::TaskDefs);
     BuildMainWindow();
     mainwin::LoadIniOptions();
     navTree_->BuildNavigationTree(mainwin::BuildTaskCategories(model::TaskDefs), model::TaskDefs,
@@ -521,7 +529,10 @@ void frmMain::LoadIssueInfo(int index) {
     const model::SingleTable& odds = oddsView_ == 0 ? r->Odds : r->Probs;
     for (int m = 0; m < 14; ++m) {
         auto* it = new QTreeWidgetItem(lvwBasic_);
-        it->setText(0, QString::number(m + 1).rightJustified(2, QLatin1Char('0')));
+        it->setText(0, mainwin::BasicRowText(m + 1));
+        it->setData(0, mainwin::kRowKeyRole, mainwin::BasicRowKey(m + 1));
+        for (int c = 0; c < lvwBasic_->columnCount(); ++c)
+            it->setTextAlignment(c, lvwBasic_->headerItem()->textAlignment(c));
         if (r->Teams.Matches() > m) {
             it->setText(1, r->Teams(0, m).trimmed());
             it->setText(2, r->Teams(1, m).trimmed());

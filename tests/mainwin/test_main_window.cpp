@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -15,7 +16,16 @@
 
 #include "MainwinFixture.h"
 #include "formats/MediaTextParser.h"
+#include "mainwin/ListColumnsView.h"
+#include "mainwin/MainMenus.h"
+#include "mainwin/MainStartup.h"
+#include "mainwin/NavTree.h"
+#include "mainwin/NavTreeView.h"
 #include "mainwin/PaneBox.h"
+#include "mainwin/WebLinks.h"
+#include "model/GlobalTables.h"
+#include "platform/ui/ModifierState.h"
+#include "uikit/cTreeViewMultiSelect.h"
 #include "mainwin/SingleInstance.h"
 #include "mainwin/frmMain.h"
 #include "platform/text/TextFile.h"
@@ -235,6 +245,14 @@ TEST_F(MainWindowTest, IssueSwitchingShowsTheRecord) {
     w.cboIssue()->setCurrentIndex(3);
     EXPECT_TRUE(w.ResultBoxText().isEmpty());
     EXPECT_EQ(changes, (QList<int>{0, 3}));
+    // The rebuilt match rows keep their keys and the columns' alignment.
+    ASSERT_EQ(w.lvwBasic()->topLevelItemCount(), 14);
+    for (int i = 0; i < 14; ++i) {
+        const QTreeWidgetItem* row = w.lvwBasic()->topLevelItem(i);
+        EXPECT_EQ(row->data(0, kRowKeyRole).toString(), BasicRowKey(i + 1));
+        for (int c = 0; c < w.lvwBasic()->columnCount(); ++c)
+            EXPECT_EQ(row->textAlignment(c), w.lvwBasic()->headerItem()->textAlignment(c));
+    }
 
     // Sorting by a column: ascending, then descending; a column without a sort does nothing.
     auto firstIndex = [&] { return w.lvwBasic()->topLevelItem(0)->text(0); };
@@ -400,4 +418,87 @@ TEST_F(MainWindowTest, PretreatmentScriptIsInstalledAtStartAndReleasedAtExit) {
     EXPECT_NE(w.GetPanelText(), QStringLiteral("Quarnelby。"));
     ASSERT_TRUE(w.ExitProgram());
     QFile::remove(tms);
+}
+
+// The task file at load fills the collection sub-menu, and the tree's pop-up menu runs
+// its commands through the command dispatch.
+TEST_F(MainWindowTest, TaskGroupsAndTreePopupThroughTheDispatch) {
+    const QString stdFile = home + QStringLiteral("QuarnelbyCenter.std");
+    QFile::remove(stdFile);
+    ASSERT_TRUE(QFile::copy(testing_support::fixture(QStringLiteral("globals/QuarnelbyCenter.std")), stdFile));
+    QStringList opened;
+    setWebOpener([&](const QString& a) { opened << a; });
+    {
+        frmMain w;
+        w.Load(QString());
+        ASSERT_FALSE(model::TaskDefs.empty());
+        const TaskCategoryLists groups = BuildTaskCategories(model::TaskDefs);
+        EXPECT_EQ(w.TaskGroups, groups);
+        ASSERT_FALSE(groups[0].empty());
+        ASSERT_FALSE(groups[1].empty());
+
+        // "开始采集": every task of the basic and the media group after "全部媒体".
+        const KeyedMenu& m = w.Menus().Menu(MenuId::Main);
+        QStringList keys;
+        for (const int32_t i : m.Children(m.IndexForKey(QStringLiteral("JobAdd")))) keys << m.Key(i);
+        QStringList expected{QStringLiteral("Job-All"), QStringLiteral("mnuJobSeperator3")};
+        for (const int32_t t : groups[0]) expected << QStringLiteral("Job-") + model::TaskDefs[size_t(t)].Title;
+        expected << QStringLiteral("mnuJobSeperator5");
+        for (const int32_t t : groups[1])
+            expected << QStringLiteral("Job-Spec-") + model::TaskDefs[size_t(t)].Title;
+        expected << QStringLiteral("mnuJobSeperator4");
+        EXPECT_EQ(keys, expected);
+
+        // The tree's menu shows the table's items.
+        NavTreeView& tree = *w.NavTree();
+        QStringList items;
+        for (QAction* a : tree.PopMenu()->actions())
+            items << (a->isSeparator() ? QStringLiteral("-") : a->text()) + QLatin1Char('|') + a->data().toString();
+        EXPECT_EQ(items, (QStringList{"立即采集(&D)|Download", "添加到任务队列(&A)|Add", "-|Seperator1",
+                                      "访问网站首页(&H)|VisitHome", "-|Seperator2",
+                                      "导出媒体覆盖集合(&E)|StakeExport", "-|Seperator3",
+                                      "媒体覆盖集合对奖(&C)|HitsCheck"}));
+        for (const char* k : {"Download", "Add", "VisitHome", "StakeExport", "HitsCheck"})
+            EXPECT_TRUE(OperationRegistry::instance().contains(QStringLiteral("PopTree.") + QLatin1String(k)));
+
+        // Its choices reach the tree's own commands with the modifiers of the click.
+        std::vector<std::pair<std::vector<int32_t>, bool>> calls;
+        tree.AddTaskJobs = [&](const std::vector<int32_t>& t, bool now) {
+            calls.push_back({t, now});
+            return int32_t(t.size());
+        };
+        auto select = [&](QTreeWidgetItem* node) {
+            auto& sel = tree.Selection();
+            while (sel.SelectionCount() > 0) sel.setNodeSelected(sel.SelectedNode(1), false);
+            sel.setNodeSelected(node, true);
+            tree.NodeRightClick(node);
+            ASSERT_TRUE(tree.TreeMouseUp(2, false));
+        };
+        select(tree.Node(QStringLiteral("Basic-Root")));
+        ASSERT_TRUE(tree.PopAction(QStringLiteral("Add"))->isEnabled());
+        tree.PopAction(QStringLiteral("Add"))->trigger();
+        tree.PopAction(QStringLiteral("Download"))->trigger();
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_EQ(calls[0], std::make_pair(groups[0], false));
+        EXPECT_EQ(calls[1], std::make_pair(groups[0], true));
+        EXPECT_EQ(w.GetPanelText(), QStringLiteral("添加任务：%1个。").arg(groups[0].size()));
+        EXPECT_FALSE(w.lvwJob()->isHidden());
+
+        // One link selected: plain opens the home page, Shift the link itself.
+        select(tree.Node(ContactAddress()));
+        {
+            ui::ScopedModifierState none(0);
+            tree.PopAction(QStringLiteral("VisitHome"))->trigger();
+        }
+        {
+            ui::ScopedModifierState shift(ui::kShiftMask);
+            tree.PopAction(QStringLiteral("VisitHome"))->trigger();
+        }
+        EXPECT_EQ(opened, (QStringList{HomeAddress(Options().UpdatePort), ContactAddress()}));
+        ASSERT_TRUE(w.ExitProgram());
+    }
+    // The operations go with the window's tree.
+    EXPECT_FALSE(OperationRegistry::instance().contains(QStringLiteral("PopTree.Add")));
+    setWebOpener({});
+    QFile::remove(stdFile);
 }

@@ -74,7 +74,7 @@ TEST_F(MenusWindowTest, MenuBarPopupsAndToolbarAreBuilt) {
 
     EXPECT_EQ(m.Popup(MenuId::Basic)->actions().size(), 16);
     EXPECT_EQ(m.Popup(MenuId::Job)->actions().size(), 8);
-    EXPECT_EQ(m.Popup(MenuId::Tree)->actions().size(), 8);
+    EXPECT_EQ(m.Popup(MenuId::Tree), nullptr);  // the tree view has its own
     EXPECT_EQ(m.Popup(MenuId::Media)->actions().size(), 44);
 
     QToolBar* bar = m.Toolbar();
