@@ -1,3 +1,9 @@
+#include "tools/batch/frmBatch.h"
+#include "tools/filter/frmFilterA.h"
+#include "tools/mediafilter/RegisterFilterWindows.h"
+#include "tools/options/RegisterOptionWindows.h"
+#include "uikit/frmIssueSelect.h"
+#include "workset/export/ExportCommands.h"
 #include "mainwin/frmMain.h"
 
 #include <QApplication>
@@ -112,7 +118,19 @@ void registerWorkingSetOperations(frmMain& w) {
             r.n = run(a.arg, a.arg2);
             return r;
         });
+    for (const workset::WorksetOperation& op : wsexport::ExportOperations(context))
+        mainwin::OperationRegistry::instance().add(op.name, [run = op.run](const mainwin::OpArgs& a) {
+            mainwin::OpResult r;
+            r.n = run(a.arg, a.arg2);
+            return r;
+        });
     workset::RegisterWorksetWindows(context.workingSet, context.services);
+    // The tool windows built so far.
+    mediafilter::RegisterFilterWindows(w);
+    options::RegisterOptionWindows(w);
+    batch::RegisterBatchWindow(context.services);
+    filterwin::RegisterFilterWindows(context.services);
+    issueselect::RegisterIssueSelect(context.services);
 }
 
 }  // namespace

@@ -187,6 +187,18 @@ void MediaWorkingSet::kill(Entry& e, int32_t& count) {
     ++count;
 }
 
+bool MediaWorkingSet::KillMedia(int32_t i) {
+    if (i < 1 || i > Count()) return false;
+    Entry& e = list_[size_t(i - 1)];
+    if (e.media.Killed()) return false;
+    int32_t n = 0;
+    kill(e, n);
+    mediaCount_ -= n;
+    dirty_ = true;
+    notifyChanged(i - 1, i - 1);
+    return true;
+}
+
 // ---- current media ----
 
 void MediaWorkingSet::ItemClick(int32_t row) {

@@ -165,6 +165,11 @@ public:
     // out at the end); else F .. F + L - 1 cut at S.
     static std::pair<int32_t, int32_t> FilterRun(int32_t S, int32_t F, int32_t L);
 
+    // Kills the live media at 1-based position i: sets its mark, lowers the live count and
+    // the bet total, marks the set changed and repaints the row. False when i is outside
+    // the list or the media was already killed.
+    bool KillMedia(int32_t i);
+
     // ---- thinning (kill marks) ----
     int32_t MediaDisperse(int32_t k);
     int32_t MediaOnlyGames(int32_t n);

@@ -286,11 +286,8 @@ int32_t FilterNow(MediaWorkingSet& ws, const filter::cFilterA& cond, MainService
     ui::BusyGuard guard(busy);
     if (!guard) return -1;
     const int32_t n = ws.Count();
-    const int32_t countBefore = ws.MediaCount();
-    const float stakesBefore = ws.MediaStakes();
     if (services) services->StartProgress(n, true, QStringLiteral("媒体过滤"));
     int32_t killed = 0;
-    double stakesKilled = 0;
     script::Value value;
     QString failure;
     try {
@@ -298,8 +295,7 @@ int32_t FilterNow(MediaWorkingSet& ws, const filter::cFilterA& cond, MainService
             if (ws.Count() != n) break;  // the set changed under a yield: stop where we are
             model::cQuarnelby& m = ws.Item(i);
             if (!m.Killed() && !cond.Filter(m, value)) {
-                m.setKilled(true);
-                stakesKilled += m.Amount();
+                ws.KillMedia(i);  // lowers the set's own counters and repaints the row
                 ++killed;
             }
             if (services) services->SetProgress(i);
@@ -314,8 +310,7 @@ int32_t FilterNow(MediaWorkingSet& ws, const filter::cFilterA& cond, MainService
         services->SetPanelText(failure.isEmpty() ? QStringLiteral("媒体过滤完毕，总计滤掉：") +
                                                        QString::number(killed) + QStringLiteral("条。")
                                                  : failure);
-        services->SetMediaText(
-            MediaWorkingSet::RecountText(countBefore - killed, float(double(stakesBefore) - stakesKilled)));
+        services->SetMediaText(MediaWorkingSet::RecountText(ws.MediaCount(), ws.MediaStakes()));
     }
     return killed;
 }

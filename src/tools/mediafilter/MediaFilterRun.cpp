@@ -11,26 +11,15 @@ namespace mediafilter {
 QHash<QString, int32_t> AuthorOrder;
 
 // ---- the working set as target ----
-// The working set offers no public kill of one position yet: the mark is set on the media
-// and the counters are kept here until the sweep ends.
 
 int32_t WorkingSetTarget::Count() const { return ws_.Count(); }
 const model::cQuarnelby& WorkingSetTarget::Media(int32_t i) const { return ws_.Item(i); }
-void WorkingSetTarget::Kill(int32_t i) {
-    model::cQuarnelby& m = ws_.Item(i);
-    m.setKilled(true);
-    killedStakes_ += float(m.Amount());
-}
+void WorkingSetTarget::Kill(int32_t i) { ws_.KillMedia(i); }
 void WorkingSetTarget::KillsDone(int32_t killed) {
     if (killed > 0) ws_.setMediaListDirty(true);
 }
-int32_t WorkingSetTarget::MediaCount() const {
-    int32_t n = 0;
-    for (int32_t i = 0; i < ws_.Count(); ++i)
-        if (!ws_.at0(size_t(i)).media.Killed()) ++n;
-    return n;
-}
-float WorkingSetTarget::MediaStakes() const { return ws_.MediaStakes() - killedStakes_; }
+int32_t WorkingSetTarget::MediaCount() const { return ws_.MediaCount(); }
+float WorkingSetTarget::MediaStakes() const { return ws_.MediaStakes(); }
 void WorkingSetTarget::SortByAuthor(QHash<QString, int32_t>& order) { ws_.MediaSortByAuthor(order); }
 
 // ---- the run ----

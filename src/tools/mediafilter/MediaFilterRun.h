@@ -52,7 +52,6 @@ public:
 
 private:
     MediaWorkingSet& ws_;
-    float killedStakes_ = 0;
 };
 
 struct FilterRunResult {
