@@ -1,5 +1,6 @@
 // The fixed-field media condition over 100,000 media: bare masks of a compact group under
 // odds and votes, media records with a name pattern, and a long number list.
+#include "BenchIssue.h"
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -17,25 +18,7 @@ namespace {
 constexpr int kMedia = 100000;
 
 void setUpIssue() {
-    model::ResetIssueTable();
-    model::SetIssueList({2009069});
-    model::setCurrentIssueIndex(0);
-    model::IssueRecord& r = *model::CurrentRecord();
-    std::mt19937 gen(5);
-    std::uniform_real_distribution<float> share(0.1f, 0.6f);
-    r.Probs.dim(14);
-    r.Votes.dim(14);
-    r.OddsChoices.dim(14);
-    for (int m = 0; m < 14; ++m) {
-        const float a = share(gen), b = share(gen) * (1 - a);
-        r.Probs(0, m) = a;
-        r.Probs(1, m) = b;
-        r.Probs(2, m) = 1 - a - b;
-        r.Votes(0, m) = b;
-        r.Votes(1, m) = a;
-        r.Votes(2, m) = 1 - a - b;
-        for (int k = 0; k < 3; ++k) r.OddsChoices(k, m) = k;
-    }
+    bench::SetUpBenchIssue();
 }
 
 groups::cMediaGroupA randomGroup() {

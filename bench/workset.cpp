@@ -1,6 +1,7 @@
 // The working set over 100,000 media: loading into the list model in one batch, a header
 // sort by every column, the criterion sort with range selection, uniquifying; and the
 // quadratic discretization over 10,000 media.
+#include "BenchIssue.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -29,21 +30,7 @@ QApplication& app() {
 }
 
 void setUpIssue() {
-    model::ResetIssueTable();
-    model::SetIssueList({2009069});
-    model::setCurrentIssueIndex(0);
-    model::IssueRecord& r = *model::CurrentRecord();
-    std::mt19937 gen(5);
-    std::uniform_real_distribution<float> share(0.1f, 0.6f);
-    r.Probs.dim(14);
-    r.OddsChoices.dim(14);
-    for (int m = 0; m < 14; ++m) {
-        const float a = share(gen), b = share(gen) * (1 - a);
-        r.Probs(0, m) = a;
-        r.Probs(1, m) = b;
-        r.Probs(2, m) = 1 - a - b;
-        for (int k = 0; k < 3; ++k) r.OddsChoices(k, m) = k;
-    }
+    model::IssueRecord& r = bench::SetUpBenchIssue();
     r.Results.assign(14, 0);
 }
 
