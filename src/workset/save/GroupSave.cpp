@@ -1,0 +1,10 @@
+#include "workset/save/GroupSave.h"
+
+namespace wssave {
+
+GroupSaveSettings& GroupSaveState() {
+    static GroupSaveSettings state;
+    return state;
+}
+
+}  // namespace wssave

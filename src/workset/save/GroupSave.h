@@ -1,0 +1,36 @@
+#pragma once
+// Grouped saves of the working set: the three fixed splits (sequential, cross, random) of
+// the simple grouped save and the planned groups of the professional one, each group written
+// as a media file of its own.
+#include <QString>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class MainServices;
+class MediaWorkingSet;
+
+namespace wssave {
+
+// One planned group: the list positions start, start + step, start + 2 x step, ...
+struct GroupTaskSpec {
+    int32_t Step = 1;
+    int32_t Start = 1;
+};
+
+// What the two grouped-save dialogs leave for the save operations; the main window keeps one
+// copy until the program ends (`GroupSaveState()`).
+struct GroupSaveSettings {
+    int32_t GroupSaveMode = 0;    // 0 sequential, 1 cross, 2 random; -1 after a cancelled dialog
+    int32_t GroupSaveSize = 0;    // media per group; 0 after a cancelled dialog
+    int32_t GroupSaveCount = -1;  // groups wanted; -1 for "自动"
+    QString GroupSaveFolder;      // "" after a cancelled dialog
+    int32_t GroupSaveFormat = 0;  // 0 "Quarnelby/Kelvara", 1 "大赢家超级媒体", 2 "大赢家标准媒体"
+    std::vector<GroupTaskSpec> GroupSavePlan;  // no rows after a cancelled plan dialog
+    QString GroupSaveTemplate;
+};
+
+// The program's one copy of the settings above.
+GroupSaveSettings& GroupSaveState();
+
+}  // namespace wssave
