@@ -33,4 +33,10 @@ struct GroupSaveSettings {
 // The program's one copy of the settings above.
 GroupSaveSettings& GroupSaveState();
 
+// Writes one media file per planned group of the working set (killed media included), named
+// by `templ` through FileName2ConvertReg; progress "媒体分组" through `services` (may be null).
+// Returns the number of files written.
+int32_t SaveGroupsByPlan(MediaWorkingSet& ws, const std::vector<GroupTaskSpec>& plan, int32_t format,
+                         const QString& templ, int32_t issue, MainServices* services);
+
 }  // namespace wssave
