@@ -1,0 +1,42 @@
+#pragma once
+// Number tables of the two smaller pool games (the 4-match goals game and the 6-match
+// half-time/full-time game) read from saved survey and odds pages, as tab-separated text.
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace web {
+
+// A table of `columns` values per row; rows empty = the empty table.
+struct GameTable {
+    int32_t columns = 0;
+    std::vector<std::vector<float>> rows;
+    bool isEmpty() const { return rows.empty(); }
+};
+
+// The domain name that marks the odds portal's pages.
+extern const QString kOddsPortalDomain;
+
+// 0 none, 1 goals-game votes, 2 half/full votes, 3 half/full odds, 4 goals-game odds.
+int32_t DetectGamePageKind(const QString& page);
+
+// The number readers: the first accepted numbers fill the table row by row; fewer than a full
+// table gives the empty table.
+GameTable ExtractGoalsVotes(const QString& page);     // 4 x 8 shares
+GameTable ExtractHalfFullVotes(const QString& page);  // 3 x 12 shares
+GameTable ExtractHalfFullOdds(const QString& page);   // 3 x 6 odds
+GameTable ExtractGoalsOdds(const QString& page);      // 4 x 8 odds
+
+// Probabilities (4 x 8) from goals odds through each row's payout rate; the empty table when
+// the input is not 4 x 8, a row's odds give no rate or the rate lies outside 0.5..1.5.
+GameTable GoalsOddsToProb(const GameTable& odds);
+
+// The clipboard text of a page: TAB between values, CR LF after each row. Kind 0 and empty
+// tables give an empty text and kind 0.
+struct GamePageText {
+    int32_t kind = 0;
+    QString text;
+};
+GamePageText GamePageTableText(const QString& page);
+
+}  // namespace web

@@ -1,0 +1,20 @@
+#pragma once
+// The vote popularity answer of the pool operator's site, and the small number helper of the
+// working-set tools.
+#include <QString>
+
+#include "model/IssueRecord.h"
+
+namespace web {
+
+// Vote shares (outcome 0..2 by match 0..13) from a text holding exactly 14 entries of the
+// form "n":{"1":"45.30","2":"30.20","3":"24.50"}: the value of key k for match n is stored
+// divided by 100 at (k - 1, n - 1); entries for other match numbers are skipped (their cells
+// stay 0). Any other number of entries gives the empty table. A key outside 1..3 raises
+// run-time error 9.
+model::SingleTable ParsePopularityText(const QString& text);
+
+// The largest of the three values.
+float Max3(float a, float b, float c);
+
+}  // namespace web

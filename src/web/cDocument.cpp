@@ -1,0 +1,310 @@
+#include "web/cDocument.h"
+
+#include <cmath>
+
+#include "model/GlobalTables.h"
+#include "platform/text/Paths.h"
+#include "platform/text/TextFile.h"
+#include "platform/vb/VbMath.h"
+#include "platform/vb/VbNumeric.h"
+#include "web/PageRegex.h"
+
+namespace web {
+
+namespace {
+
+using regexp::VbRegExp;
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kSuperMediaMarker = QStringLiteral("{超级媒体过滤}");
+
+// Every CR LF, lone CR and lone LF becomes CR LF.
+QString normaliseLineEnds(QString s) {
+    if (!s.contains(QLatin1Char('\r')) && !s.contains(QLatin1Char('\n'))) return s;
+    s.replace(kCrLf, QStringLiteral("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    s.replace(QStringLiteral("\n"), kCrLf);
+    return s;
+}
+
+const model::TaskDef* taskAt(int32_t index) {
+    if (index < 0 || static_cast<size_t>(index) >= model::TaskDefs.size()) return nullptr;
+    return &model::TaskDefs[static_cast<size_t>(index)];
+}
+
+}  // namespace
+
+// ---- text ----
+
+void cDocument::dropLists() {
+    fileType_ = -1;
+    rows_.clear();
+    rowsCount_ = -1;
+    refs_.clear();
+    hrefCount_ = -1;
+    lines_.clear();
+    lineCount_ = -1;
+    emails_.clear();
+    emailCount_ = -1;
+    totoMatches_.clear();
+    totoMatchCount_ = -1;
+    toto1x2_.clear();
+    toto1x2Count_ = -1;
+}
+
+void cDocument::setSource(const QString& DocStr) {
+    source_ = normaliseLineEnds(DocStr);
+    dropLists();
+}
+
+void cDocument::setFilename(const QString& FileNameStr) {
+    if (FileNameStr.isEmpty() || !text::fileExistsCi(FileNameStr)) return;
+    filename_ = FileNameStr;
+    bool ok = false;
+    QString t = text::readText(FileNameStr, &ok);
+    if (!ok) t.clear();
+    if (t.size() > kSuperMediaMarker.size() && t.startsWith(kSuperMediaMarker)) {
+        t = t.mid(kSuperMediaMarker.size());
+        t.replace(QLatin1Char(';'), kCrLf);
+    }
+    // Files written on this platform may end their lines with LF alone; the lines are read at
+    // CR LF, so every line end is made one.
+    source_ = normaliseLineEnds(t);
+    dropLists();
+}
+
+// ---- recognition ----
+
+bool cDocument::isHtml(const QString& myStr) {
+    static const VbRegExp bodyRe = detail::pageRegExp(QStringLiteral("<BODY[^>]*>"));
+    static const VbRegExp cellRe = detail::pageRegExp(QStringLiteral("<TD[^>]*>"));
+    if (bodyRe.Test(myStr)) return true;
+    if (cellRe.Test(myStr)) return true;
+    return myStr.contains(QStringLiteral("|||"));
+}
+
+int32_t cDocument::GetMediaInfo(const QString& SourceStr, int32_t& MediaIndex, int32_t& Issue) {
+    MediaIndex = -1;
+    Issue = -1;
+    if (SourceStr.isEmpty()) return -1;
+    if (!isHtml(SourceStr)) return 0;
+
+    const auto& defs = model::TaskDefs;
+    for (size_t i = 0; i < defs.size(); ++i) {
+        if (defs[i].pRecognize.isEmpty()) continue;
+        if (detail::pageRegExp(defs[i].pRecognize).Test(SourceStr)) {
+            MediaIndex = static_cast<int32_t>(i);
+            break;
+        }
+    }
+    if (MediaIndex < 0) return 1;
+
+    const QString& pIssue = defs[static_cast<size_t>(MediaIndex)].pIssue;
+    if (!pIssue.isEmpty()) {
+        const QString g = detail::firstGroup(detail::pageRegExp(pIssue), SourceStr);
+        const std::optional<double> v = g.isNull() ? std::nullopt : vb::parseNumber(g);
+        if (v && std::fabs(*v) < 2147483647.0) {
+            Issue = vb::CLng(*v);
+            if (Issue >= 1 && Issue <= 1999999) Issue += 2000000;
+        }
+    }
+    return 1;
+}
+
+void cDocument::recognise() {
+    if (fileType_ == -1) fileType_ = GetMediaInfo(source_, mediaIndex_, issue_);
+}
+
+int32_t cDocument::FileType() {
+    recognise();
+    return fileType_;
+}
+
+int32_t cDocument::MediaIndex() {
+    recognise();
+    return mediaIndex_;
+}
+
+int32_t cDocument::Issue() {
+    recognise();
+    return issue_;
+}
+
+int32_t cDocument::MediaType() {
+    recognise();
+    const model::TaskDef* t = taskAt(mediaIndex_);
+    return t ? t->Code : 0;
+}
+
+QString cDocument::MediaName() {
+    recognise();
+    const model::TaskDef* t = taskAt(mediaIndex_);
+    return t ? t->MediaClass : QString();
+}
+
+QString cDocument::Title() {
+    recognise();
+    const model::TaskDef* t = taskAt(mediaIndex_);
+    return t ? t->Title : QString();
+}
+
+// ---- lines ----
+
+int32_t cDocument::LineCount() {
+    if (source_.isEmpty()) return 0;
+    if (lineCount_ < 0) {
+        lines_ = source_.split(kCrLf);
+        lineCount_ = static_cast<int32_t>(lines_.size());
+    }
+    return lineCount_;
+}
+
+QString cDocument::LineItem(int32_t Index) {
+    const int32_t n = LineCount();
+    return (Index >= 0 && Index < n) ? lines_[Index] : QString();
+}
+
+// ---- links ----
+
+std::shared_ptr<cHtmlRef> cDocument::GetRefObject(const QString& Anchor) { return std::make_shared<cHtmlRef>(Anchor); }
+
+int32_t cDocument::GetHyperRefs(const QString& SourceStr, std::vector<std::shared_ptr<cHtmlRef>>& Refs) {
+    static const VbRegExp anchorRe = detail::pageRegExp(QStringLiteral("<a[\\s\\S]+?</a>"));
+    Refs.clear();
+    QString flat = SourceStr;
+    flat.remove(kCrLf);
+    anchorRe.ForEachMatch(flat, [&](const regexp::VbMatchSpan& m) {
+        Refs.push_back(GetRefObject(flat.mid(m.start, m.length)));
+        return true;
+    });
+    return static_cast<int32_t>(Refs.size());
+}
+
+int32_t cDocument::HrefCount() {
+    if (source_.isEmpty()) return 0;
+    if (hrefCount_ < 0) hrefCount_ = GetHyperRefs(source_, refs_);
+    return hrefCount_;
+}
+
+std::shared_ptr<cHtmlRef> cDocument::HrefItem(int32_t Index) {
+    const int32_t n = HrefCount();
+    return (Index >= 0 && Index < n) ? refs_[static_cast<size_t>(Index)] : nullptr;
+}
+
+// ---- table rows ----
+
+QString cDocument::GetRightRegExp(const QString& myStr, const QString& pStr) {
+    int32_t end = -1;
+    detail::pageRegExp(pStr).ForEachMatch(myStr, [&](const regexp::VbMatchSpan& m) {
+        end = m.start + m.length;
+        return true;
+    });
+    return end < 0 ? QString() : myStr.mid(end);
+}
+
+std::shared_ptr<cHtmlTabRow> cDocument::GetRowObject(const QString& RowStr) {
+    return std::make_shared<cHtmlTabRow>(RowStr);
+}
+
+int32_t cDocument::GetTableRows(const QString& SourceStr, std::vector<std::shared_ptr<cHtmlTabRow>>& Rows) {
+    static const VbRegExp rowEndRe = detail::pageRegExp(QStringLiteral("</TR>"));
+    static const VbRegExp rowStartRe = detail::pageRegExp(QStringLiteral("<TR.*?>"));
+    Rows.clear();
+    int32_t start = 0;
+    rowEndRe.ForEachMatch(SourceStr, [&](const regexp::VbMatchSpan& m) {
+        const QString piece = SourceStr.mid(start, m.start - start);
+        int32_t openEnd = -1;
+        rowStartRe.ForEachMatch(piece, [&](const regexp::VbMatchSpan& t) {
+            openEnd = t.start + t.length;
+            return true;
+        });
+        Rows.push_back(GetRowObject(openEnd < 0 ? QString() : piece.mid(openEnd)));
+        start = m.start + m.length;
+        return true;
+    });
+    return static_cast<int32_t>(Rows.size());
+}
+
+int32_t cDocument::RowsCount() {
+    if (source_.isEmpty()) return 0;
+    if (rowsCount_ < 0) rowsCount_ = GetTableRows(source_, rows_);
+    return rowsCount_;
+}
+
+std::shared_ptr<cHtmlTabRow> cDocument::RowItem(int32_t Index) {
+    const int32_t n = RowsCount();
+    return (Index >= 0 && Index < n) ? rows_[static_cast<size_t>(Index)] : nullptr;
+}
+
+// ---- odds-comparison pages ----
+
+int32_t cDocument::GetTotoMatches(const QString& SourceStr, QStringList& TotoMatches) {
+    static const VbRegExp linkRe = detail::pageRegExp(QStringLiteral("oddsOverview/(.*?-.*?)/ev"));
+    TotoMatches.clear();
+    const QString tail = GetRightRegExp(SourceStr, QStringLiteral("Winner"));
+    if (tail.isEmpty()) return 0;
+    TotoMatches = detail::allGroups(linkRe, tail);
+    return static_cast<int32_t>(TotoMatches.size());
+}
+
+int32_t cDocument::TotoMatchCount() {
+    if (source_.isEmpty()) return 0;
+    if (totoMatchCount_ < 0) totoMatchCount_ = GetTotoMatches(source_, totoMatches_);
+    return totoMatchCount_;
+}
+
+QString cDocument::TotoMatchItem(int32_t Index) {
+    const int32_t n = TotoMatchCount();
+    return (Index >= 0 && Index < n) ? totoMatches_[Index] : QString();
+}
+
+int32_t cDocument::GetToto1x2(const QString& /*SourceStr*/, QStringList& Toto1x2) {
+    // The odds are read from the document's own table rows.
+    static const VbRegExp oddsRe = detail::pageRegExp(QStringLiteral("\\((\\d{1,2}\\.\\d{2})\\)"));
+    Toto1x2.clear();
+    const int32_t rows = RowsCount();
+    for (int32_t i = 0; i < rows; ++i) {
+        cHtmlTabRow& row = *rows_[static_cast<size_t>(i)];
+        if (row.CellCount() <= 5) continue;
+        const QStringList odds = detail::allGroups(oddsRe, row.RowText(QStringLiteral("~")));
+        if (odds.size() == 3) Toto1x2 << odds.join(QLatin1Char('-'));
+    }
+    return static_cast<int32_t>(Toto1x2.size());
+}
+
+int32_t cDocument::Toto1x2Count() {
+    if (source_.isEmpty()) return 0;
+    if (toto1x2Count_ < 0) toto1x2Count_ = GetToto1x2(source_, toto1x2_);
+    return toto1x2Count_;
+}
+
+QString cDocument::Toto1x2Item(int32_t Index) {
+    const int32_t n = Toto1x2Count();
+    return (Index >= 0 && Index < n) ? toto1x2_[Index] : QString();
+}
+
+// ---- e-mail addresses ----
+
+int32_t cDocument::GetEmails(const QString& SourceStr, QStringList& Emails) {
+    static const VbRegExp mailRe =
+        detail::pageRegExp(QStringLiteral("\\w+([-+.]\\w+)*@\\w+([-.]\\w+)*\\.\\w+([-.]\\w+)*"));
+    Emails.clear();
+    mailRe.ForEachMatch(SourceStr, [&](const regexp::VbMatchSpan& m) {
+        Emails << SourceStr.mid(m.start, m.length);
+        return true;
+    });
+    return static_cast<int32_t>(Emails.size());
+}
+
+int32_t cDocument::EmailCount() {
+    if (source_.isEmpty()) return 0;
+    if (emailCount_ < 0) emailCount_ = GetEmails(source_, emails_);
+    return emailCount_;
+}
+
+QString cDocument::EmailItem(int32_t Index) {
+    const int32_t n = EmailCount();
+    return (Index >= 0 && Index < n) ? emails_[Index] : QString();
+}
+
+}  // namespace web
