@@ -9,6 +9,9 @@
 
 class MainServices;
 class MediaWorkingSet;
+namespace model {
+class cQuarnelby;
+}
 
 namespace wssave {
 
@@ -32,6 +35,10 @@ struct GroupSaveSettings {
 
 // The program's one copy of the settings above.
 GroupSaveSettings& GroupSaveState();
+
+// The line of one media in a grouped-save format (0 padded name/author/items, 1 super-media
+// line, 2 compact items); without line end.
+QString GroupMediaLine(const model::cQuarnelby& m, int32_t format);
 
 // Writes one media file per planned group of the working set (killed media included), named
 // by `templ` through FileName2ConvertReg; progress "媒体分组" through `services` (may be null).
