@@ -408,12 +408,19 @@ QStringList GetTableNames(const QString& path) {
     return out;
 }
 
-QStringList GetClassNames(const QString& path, const QString& table) {
-    if (table.isEmpty() || !GetTableNames(path).contains(table)) return {};
+QStringList GetClassNames(const QString& path, const QString& table, QString* error) {
+    auto fail = [error](const QString& e) {
+        if (error) *error = e;
+        return QStringList();
+    };
+    if (error) error->clear();
+    if (table.isEmpty()) return fail(QStringLiteral("库文件或表名称错误。"));
+    if (!GetTableNames(path).contains(table))
+        return fail(QStringLiteral("指定的库文件中不存在名称为") + table + QStringLiteral("的表。"));
     Connection c(path);
-    if (!c.ok()) return {};
+    if (!c.ok()) return fail(c.error());
     QSqlQuery q(c.db());
-    if (!q.exec(QStringLiteral("SELECT DISTINCT classname FROM ") + quoted(table))) return {};
+    if (!q.exec(QStringLiteral("SELECT DISTINCT classname FROM ") + quoted(table))) return fail(errorText(q.lastError()));
     QStringList out;
     while (q.next()) out << q.value(0).toString();
     return out;

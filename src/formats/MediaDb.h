@@ -78,7 +78,8 @@ bool EnsureOwnDb(const QString& path, QString* error = nullptr);
 // Names of the file's ordinary tables (exact case); empty when the file cannot be opened.
 QStringList GetTableNames(const QString& path);
 // Distinct class names of the table; empty on failure or when the file does not list the table.
-QStringList GetClassNames(const QString& path, const QString& table);
+// `error` (when given) receives the failure text and stays empty when the read worked.
+QStringList GetClassNames(const QString& path, const QString& table, QString* error = nullptr);
 DbResult Media2Table(const QString& path, const QString& table, int32_t issue,
                      const std::vector<MediaDbItem>& media, const TableOptions& options,
                      const ProgressFn& progress = {});
