@@ -7,7 +7,7 @@
 
 namespace web {
 
-const QString kOddsPortalDomain = QStringLiteral("okooo.com");
+QString OddsPortalDomain() { return QStringLiteral("okooo.com"); }
 
 namespace {
 
@@ -89,8 +89,8 @@ int32_t DetectGamePageKind(const QString& page) {
     const QString survey = QStringLiteral("新浪网调查");
     if (has(survey) && has(QStringLiteral("进球彩"))) return 1;
     if (has(QStringLiteral("6场半全场")) && has(survey)) return 2;
-    if (has(kOddsPortalDomain) && has(QStringLiteral("<B>6场半全场</B>"))) return 3;
-    if (has(QStringLiteral("<B>4场进球</B>")) && has(kOddsPortalDomain)) return 4;
+    if (has(OddsPortalDomain()) && has(QStringLiteral("<B>6场半全场</B>"))) return 3;
+    if (has(QStringLiteral("<B>4场进球</B>")) && has(OddsPortalDomain())) return 4;
     return 0;
 }
 
@@ -133,11 +133,20 @@ GamePageText GamePageTableText(const QString& page) {
     const int32_t kind = DetectGamePageKind(page);
     GameTable t;
     switch (kind) {
-        case 1: t = ExtractGoalsVotes(page); break;
-        case 2: t = ExtractHalfFullVotes(page); break;
-        case 3: t = ExtractHalfFullOdds(page); break;
-        case 4: t = ExtractGoalsOdds(page); break;
-        default: return out;
+        case 1:
+            t = ExtractGoalsVotes(page);
+            break;
+        case 2:
+            t = ExtractHalfFullVotes(page);
+            break;
+        case 3:
+            t = ExtractHalfFullOdds(page);
+            break;
+        case 4:
+            t = ExtractGoalsOdds(page);
+            break;
+        default:
+            return out;
     }
     if (t.isEmpty()) return out;
     out.kind = kind;

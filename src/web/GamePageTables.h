@@ -15,7 +15,7 @@ struct GameTable {
 };
 
 // The domain name that marks the odds portal's pages.
-extern const QString kOddsPortalDomain;
+QString OddsPortalDomain();
 
 // 0 none, 1 goals-game votes, 2 half/full votes, 3 half/full odds, 4 goals-game odds.
 int32_t DetectGamePageKind(const QString& page);

@@ -166,7 +166,9 @@ QString cDocument::LineItem(int32_t Index) {
 
 // ---- links ----
 
-std::shared_ptr<cHtmlRef> cDocument::GetRefObject(const QString& Anchor) { return std::make_shared<cHtmlRef>(Anchor); }
+std::shared_ptr<cHtmlRef> cDocument::GetRefObject(const QString& Anchor) {
+    return std::make_shared<cHtmlRef>(Anchor);
+}
 
 int32_t cDocument::GetHyperRefs(const QString& SourceStr, std::vector<std::shared_ptr<cHtmlRef>>& Refs) {
     static const VbRegExp anchorRe = detail::pageRegExp(QStringLiteral("<a[\\s\\S]+?</a>"));

@@ -5,7 +5,8 @@
 namespace web {
 
 void cHtmlRef::GetHref(const QString& Anchor, QString& LinkStr, QString& TextStr) {
-    static const regexp::VbRegExp hrefRe = detail::pageRegExp(QStringLiteral("href\\s*=[\"'\\s]*(.*?)[\"'> ]"));
+    static const regexp::VbRegExp hrefRe =
+        detail::pageRegExp(QStringLiteral("href\\s*=[\"'\\s]*(.*?)[\"'> ]"));
     static const regexp::VbRegExp textRe = detail::pageRegExp(QStringLiteral(">(.*?)</a>"));
     static const regexp::VbRegExp tagRe = detail::pageRegExp(QStringLiteral("<[^>]*>"));
     const QString link = detail::firstGroup(hrefRe, Anchor);

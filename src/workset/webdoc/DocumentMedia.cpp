@@ -87,7 +87,8 @@ wsimport::ImportResult ImportDocumentMedia(std::vector<web::cDocument>& document
             if (type == 0) total += d.LineCount();
             if (type == 1) total += d.RowsCount();
         }
-        if (sv) sv->StartProgress(int32_t(std::min<int64_t>(total, INT32_MAX)), true, QStringLiteral("添加数据"));
+        if (sv)
+            sv->StartProgress(int32_t(std::min<int64_t>(total, INT32_MAX)), true, QStringLiteral("添加数据"));
     } catch (const std::exception&) {
         r.failed = true;
         return r;

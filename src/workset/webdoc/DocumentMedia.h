@@ -31,7 +31,8 @@ using web::ParsePopularityText;
 // `services` (the working set's services when null). The message loop gets a turn after every
 // 7th item while mayYield is true (a run started from a finished download passes false).
 wsimport::ImportResult ImportDocumentMedia(std::vector<web::cDocument>& documents, MediaWorkingSet* set,
-                                           MainServices* services, int32_t currentIssue, bool mayYield = true);
+                                           MainServices* services, int32_t currentIssue,
+                                           bool mayYield = true);
 
 // Reads a saved page of the smaller pool games, recognises its kind and puts its number table
 // on the clipboard (stored in LastClipboardText first). Returns the kind (1..4), or 0 when the

@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "model/GlobalTables.h"
+#include "platform/text/TextFile.h"
+#include "platform/vb/VbError.h"
+#include "web/cDocument.h"
+
+using web::cDocument;
+
+namespace {
+
+// Puts a task table in place for one test and restores the old one afterwards.
+class TaskTableScope {
+public:
+    explicit TaskTableScope(std::vector<model::TaskDef> defs) : saved_(model::TaskDefs) {
+        model::TaskDefs = std::move(defs);
+    }
+    ~TaskTableScope() { model::TaskDefs = saved_; }
+
+private:
+    std::vector<model::TaskDef> saved_;
+};
+
+model::TaskDef task(int32_t code, const QString& name, const QString& recognize, const QString& issue = {}) {
+    model::TaskDef t;
+    t.Code = code;
+    t.MediaClass = name;
+    t.Title = name + QStringLiteral("标题");
+    t.pRecognize = recognize;
+    t.pIssue = issue;
+    return t;
+}
+
+}  // namespace
+
+TEST(WebDocument, LinesSplitAtNormalisedLineEnds) {
+    struct Case {
+        QString text;
+        QString stored;
+        QStringList lines;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("a\rb\nc\r\nd"), QStringLiteral("a\r\nb\r\nc\r\nd"), {"a", "b", "c", "d"}},
+        {QStringLiteral("x\r\ny\r\n"), QStringLiteral("x\r\ny\r\n"), {"x", "y", ""}},
+        {QStringLiteral("\n\n"), QStringLiteral("\r\n\r\n"), {"", "", ""}},
+        {QStringLiteral("one"), QStringLiteral("one"), {"one"}},
+    };
+    for (const Case& c : cases) {
+        cDocument d;
+        d.setSource(c.text);
+        EXPECT_EQ(d.Source(), c.stored);
+        ASSERT_EQ(d.LineCount(), c.lines.size()) << c.text.toStdString();
+        for (int i = 0; i < c.lines.size(); ++i) EXPECT_EQ(d.LineItem(i), c.lines[i]);
+        EXPECT_TRUE(d.LineItem(-1).isEmpty());
+        EXPECT_TRUE(d.LineItem(d.LineCount()).isEmpty());
+    }
+}
+
+TEST(WebDocument, EmptyTextHasNoListsAndNoRecognition) {
+    TaskTableScope tasks({task(100, "综合", "")});
+    cDocument d;
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(d.FileType(), -1);
+        EXPECT_EQ(d.MediaIndex(), -1);
+        EXPECT_EQ(d.MediaType(), 0);
+        EXPECT_TRUE(d.MediaName().isEmpty());
+        EXPECT_TRUE(d.Title().isEmpty());
+        EXPECT_EQ(d.Issue(), -1);
+        EXPECT_EQ(d.LineCount(), 0);
+        EXPECT_EQ(d.RowsCount(), 0);
+        EXPECT_EQ(d.HrefCount(), 0);
+        EXPECT_EQ(d.EmailCount(), 0);
+        EXPECT_EQ(d.TotoMatchCount(), 0);
+        EXPECT_EQ(d.Toto1x2Count(), 0);
+        EXPECT_EQ(d.RowItem(0), nullptr);
+        EXPECT_EQ(d.HrefItem(0), nullptr);
+        d.setSource(QString());
+    }
+}
+
+TEST(WebDocument, RecognisesTasksOnlyInHtmlLikeText) {
+    TaskTableScope tasks(
+        {task(0, "", ""), task(604, "甲", "PK赛"), task(605, "乙", "PK"), task(100, "综合", "\\|\\|\\|")});
+    struct Case {
+        QString text;
+        int32_t type, index, code;
+        QString name;
+    };
+    const QList<Case> cases = {
+        // plain text is never matched against the tasks
+        {QStringLiteral("猜猜猜PK赛 no tags here"), 0, -1, 0, QString()},
+        // two tasks match: the lower index wins
+        {QStringLiteral("<body>PK赛</body>"), 1, 1, 604, QStringLiteral("甲")},
+        {QStringLiteral("<td class=x>PK</td>"), 1, 2, 605, QStringLiteral("乙")},
+        // the combined data of the data service is no HTML but is matched
+        {QStringLiteral("2009069|||3-1-0"), 1, 3, 100, QStringLiteral("综合")},
+        // HTML that no task recognises
+        {QStringLiteral("<BODY bgcolor=white>nothing</BODY>"), 1, -1, 0, QString()},
+    };
+    for (const Case& c : cases) {
+        cDocument d;
+        d.setSource(c.text);
+        EXPECT_EQ(d.FileType(), c.type) << c.text.toStdString();
+        EXPECT_EQ(d.MediaIndex(), c.index) << c.text.toStdString();
+        EXPECT_EQ(d.MediaType(), c.code);
+        EXPECT_EQ(d.MediaName(), c.name);
+        EXPECT_EQ(d.Title(), c.name.isEmpty() ? QString() : c.name + QStringLiteral("标题"));
+    }
+}
+
+TEST(WebDocument, ReadsThePageIssue) {
+    TaskTableScope tasks({task(605, "擂台", "擂台", "擂台(\\w+)期")});
+    struct Case {
+        QString group;
+        int32_t issue;
+    };
+    const QList<Case> cases = {{"09069", 2009069}, {"2009069", 2009069}, {"0", 0}, {"abc", -1}};
+    for (const Case& c : cases) {
+        cDocument d;
+        d.setSource(QStringLiteral("<body>擂台") + c.group + QStringLiteral("期</body>"));
+        EXPECT_EQ(d.MediaIndex(), 0);
+        EXPECT_EQ(d.Issue(), c.issue) << c.group.toStdString();
+    }
+    // a recognised page without an issue pattern keeps -1
+    TaskTableScope noIssue({task(605, "擂台", "擂台")});
+    cDocument d;
+    d.setSource(QStringLiteral("<body>擂台09069期</body>"));
+    EXPECT_EQ(d.MediaIndex(), 0);
+    EXPECT_EQ(d.Issue(), -1);
+}
+
+TEST(WebDocument, RecognitionIsKeptUntilTheTextChanges) {
+    TaskTableScope tasks({task(604, "甲", "PK赛")});
+    cDocument d;
+    d.setSource(QStringLiteral("<td>PK赛</td>"));
+    EXPECT_EQ(d.MediaIndex(), 0);
+    model::TaskDefs[0].pRecognize = QStringLiteral("other");
+    EXPECT_EQ(d.MediaIndex(), 0);  // kept
+    d.setTaskCode(604);
+    d.setQihao(2009069);
+    d.setMediaClass(QStringLiteral("类"));
+    EXPECT_EQ(d.MediaIndex(), 0);  // these values drop nothing
+    d.setSource(QStringLiteral("<td>PK赛</td>"));
+    EXPECT_EQ(d.MediaIndex(), -1);  // recognised again against the changed task
+    EXPECT_EQ(d.TaskCode(), 604);
+    EXPECT_EQ(d.Qihao(), 2009069);
+}
+
+TEST(WebDocument, BadTaskPatternReachesTheCaller) {
+    TaskTableScope tasks({task(604, "甲", "(unclosed")});
+    cDocument d;
+    d.setSource(QStringLiteral("<body>x</body>"));
+    EXPECT_THROW(d.FileType(), vb::Error);
+}
+
+TEST(WebDocument, ReadsFilesWithTheSuperMediaMarker) {
+    QTemporaryDir dir;
+    const QString base = dir.path() + QStringLiteral("/");
+    struct Case {
+        const char* name;
+        QString content;
+        QStringList lines;
+    };
+    const QList<Case> cases = {
+        {"marked.txt", QStringLiteral("{超级媒体过滤}a;b"), {"a", "b"}},
+        {"marker_only.txt", QStringLiteral("{超级媒体过滤}"), {QStringLiteral("{超级媒体过滤}")}},
+        {"crlf.txt", QStringLiteral("甲\r\n乙"), {QStringLiteral("甲"), QStringLiteral("乙")}},
+        {"lf.txt", QStringLiteral("甲\n乙\n"), {QStringLiteral("甲"), QStringLiteral("乙"), ""}},
+    };
+    for (const Case& c : cases) {
+        const QString path = base + c.name;
+        ASSERT_TRUE(text::writeTextAtomic(path, c.content));
+        cDocument d;
+        d.setFilename(path);
+        EXPECT_EQ(d.Filename(), path);
+        ASSERT_EQ(d.LineCount(), c.lines.size()) << c.name;
+        for (int i = 0; i < c.lines.size(); ++i) EXPECT_EQ(d.LineItem(i), c.lines[i]);
+    }
+}
+
+TEST(WebDocument, MissingFileLeavesTheDocumentAsItWas) {
+    cDocument d;
+    d.setSource(QStringLiteral("keep\r\nme"));
+    EXPECT_EQ(d.LineCount(), 2);
+    d.setFilename(QDir::tempPath() + QStringLiteral("/no_such_quarnelby_file.txt"));
+    EXPECT_TRUE(d.Filename().isEmpty());
+    EXPECT_EQ(d.Source(), QStringLiteral("keep\r\nme"));
+    EXPECT_EQ(d.LineCount(), 2);
+}
+
+TEST(WebDocument, CutsTableRowsAtEveryRowEnd) {
+    cDocument d;
+    d.setSource(
+        QStringLiteral("<table><tr class=a><td>1</td><td>2</td></TR>"
+                       "<tr><td>x</td></tr>\r\n"
+                       "</tr>"  // no opening tag since the last row end
+                       "<TR><tr id=b><td>last\r\n</td></tr></table>"));
+    ASSERT_EQ(d.RowsCount(), 4);
+    EXPECT_EQ(d.RowItem(0)->RowStr(), QStringLiteral("<td>1</td><td>2</td>"));
+    EXPECT_EQ(d.RowItem(0)->CellCount(), 2);
+    EXPECT_EQ(d.RowItem(1)->RowText(QStringLiteral("|")), QStringLiteral("x"));
+    EXPECT_TRUE(d.RowItem(2)->RowStr().isEmpty());
+    EXPECT_EQ(d.RowItem(2)->CellCount(), 0);
+    // the text after the last opening tag; its CR LF kept
+    EXPECT_EQ(d.RowItem(3)->RowStr(), QStringLiteral("<td>last\r\n</td>"));
+    EXPECT_EQ(d.RowItem(3)->RowText(QStringLiteral("|")), QStringLiteral("last"));
+    EXPECT_EQ(d.RowItem(4), nullptr);
+    EXPECT_EQ(d.RowItem(-1), nullptr);
+}
+
+TEST(WebDocument, ListsAreBuiltOnceAndRebuiltForANewText) {
+    cDocument d;
+    d.setSource(QStringLiteral("<tr><td>a</td></tr><tr><td>b</td></tr>"));
+    ASSERT_EQ(d.RowsCount(), 2);
+    const auto first = d.RowItem(0);
+    EXPECT_EQ(d.RowsCount(), 2);
+    EXPECT_EQ(d.RowItem(0), first);  // the same object: not parsed again
+    d.setSource(QStringLiteral("<tr><td>c</td></tr>"));
+    ASSERT_EQ(d.RowsCount(), 1);
+    EXPECT_NE(d.RowItem(0), first);
+    EXPECT_EQ(d.RowItem(0)->RowText(QString()), QStringLiteral("c"));
+    // a taken item outlives the document's list
+    EXPECT_EQ(first->RowText(QString()), QStringLiteral("a"));
+}
+
+TEST(WebDocument, FindsLinksAcrossLineBreaks) {
+    cDocument d;
+    d.setSource(
+        QStringLiteral("<p><a href=\"/one.html\">One</a> and <A\r\nhref='two.html'><b>Two</b></A>"
+                       "<a name=x>no target</a></p>"));
+    ASSERT_EQ(d.HrefCount(), 3);
+    EXPECT_EQ(d.HrefItem(0)->Link(), QStringLiteral("/one.html"));
+    EXPECT_EQ(d.HrefItem(1)->Link(), QStringLiteral("two.html"));
+    EXPECT_EQ(d.HrefItem(1)->Text(), QStringLiteral("Two"));
+    EXPECT_TRUE(d.HrefItem(2)->Link().isEmpty());
+    EXPECT_EQ(d.HrefItem(2)->Text(), QStringLiteral("no target"));
+    EXPECT_EQ(d.HrefItem(3), nullptr);
+}
+
+TEST(WebDocument, ReadsOddsComparisonPages) {
+    cDocument d;
+    d.setSource(QStringLiteral(
+        "oddsOverview/ignored-before/ev Winner"
+        "<a href=\"/oddsOverview/Home1-Away1/ev\">1</a><a href=\"/oddsOverview/Home2-Away2/ev\">2</a>"
+        "<table>"
+        "<tr><td>1</td><td>A</td><td>B</td><td>(1.85)</td><td>(3.20)</td><td>(4.10)</td></tr>"
+        "<tr><td>2</td><td>A</td><td>B</td><td>(1.85)</td><td>(3.20)</td><td>x</td></tr>"
+        "<tr><td>3</td><td>A</td><td>B</td><td>(1.85)</td><td>(3.20)(2.00)</td><td>(4.10)</td></tr>"
+        "<tr><td>A</td><td>B</td><td>(2.05)</td><td>(3.10)</td><td>(3.30)</td></tr>"
+        "<tr><td>4</td><td>A</td><td>B</td><td>(12.50)</td><td>(3.5)</td><td>(6.00)</td><td>(7.00)</td></tr>"
+        "</table>"));
+    ASSERT_EQ(d.TotoMatchCount(), 2);
+    EXPECT_EQ(d.TotoMatchItem(0), QStringLiteral("Home1-Away1"));
+    EXPECT_EQ(d.TotoMatchItem(1), QStringLiteral("Home2-Away2"));
+    EXPECT_TRUE(d.TotoMatchItem(2).isEmpty());
+    // rows with 2 or 4 odds, and the 5-cell row, give nothing; "(3.5)" is no odds value
+    ASSERT_EQ(d.Toto1x2Count(), 2);
+    EXPECT_EQ(d.Toto1x2Item(0), QStringLiteral("1.85-3.20-4.10"));
+    EXPECT_EQ(d.Toto1x2Item(1), QStringLiteral("12.50-6.00-7.00"));
+
+    cDocument noWinner;
+    noWinner.setSource(QStringLiteral("oddsOverview/H-A/ev"));
+    EXPECT_EQ(noWinner.TotoMatchCount(), 0);
+}
+
+TEST(WebDocument, FindsEmailAddresses) {
+    cDocument d;
+    d.setSource(
+        QStringLiteral("write to first.last@mail.example.com or <b>x-y@host.cn</b>; not @nobody or a@b"));
+    ASSERT_EQ(d.EmailCount(), 2);
+    EXPECT_EQ(d.EmailItem(0), QStringLiteral("first.last@mail.example.com"));
+    EXPECT_EQ(d.EmailItem(1), QStringLiteral("x-y@host.cn"));
+    EXPECT_TRUE(d.EmailItem(2).isEmpty());
+}
+
+TEST(WebDocument, TextAfterTheLastMatch) {
+    EXPECT_EQ(cDocument::GetRightRegExp(QStringLiteral("a<tr>b<TR x>c"), QStringLiteral("<TR.*?>")),
+              QStringLiteral("c"));
+    EXPECT_TRUE(cDocument::GetRightRegExp(QStringLiteral("abc"), QStringLiteral("<TR.*?>")).isEmpty());
+    EXPECT_TRUE(cDocument::GetRightRegExp(QStringLiteral("abc<tr>"), QStringLiteral("<TR.*?>")).isEmpty());
+}
