@@ -2,9 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
+#include <utility>
 
 #include "platform/text/TextFile.h"
+#include "platform/vb/VbRnd.h"
 #include "uikit/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/save/GroupSave.h"
@@ -112,4 +115,113 @@ TEST(GroupSavePlan, NothingForEmptySetOrPlanAndStopsAtAFailedWrite) {
     EXPECT_TRUE(QFileInfo::exists(tmp.path() + QStringLiteral("/1/g.txt")));
     EXPECT_FALSE(QFileInfo::exists(tmp.path() + QStringLiteral("/3/g.txt")));
     EXPECT_FALSE(svc.progressRunning);
+}
+
+namespace {
+
+const wssave::Clock kClock = [] { return QDateTime(QDate(2009, 6, 7), QTime(8, 5, 3)); };
+
+// The groups of a split as lists of media names, file by file in name order.
+std::vector<QStringList> groupsIn(const QString& dir) {
+    std::vector<QStringList> out;
+    for (const QString& f : filesIn(dir)) out.push_back(namesIn(dir + u'/' + f));
+    return out;
+}
+
+QStringList names(std::initializer_list<int> positions) {
+    QStringList out;
+    for (int p : positions) out << QStringLiteral("m%1").arg(p);
+    return out;
+}
+
+}  // namespace
+
+TEST(GroupSaveSplit, SequentialAndCrossTakeTheirPositions) {
+    MediaWorkingSet ws;
+    fill(ws, 10);
+    ws.Item(4).setKilled(true);
+    using Fn = int32_t (*)(MediaWorkingSet&, int32_t, int32_t, const QString&, int32_t, MainServices*,
+                           const wssave::Clock&);
+    struct Case {
+        Fn fn;
+        int32_t size, wanted;
+        std::vector<QStringList> groups;
+    };
+    const Case cases[] = {
+        {&wssave::SaveGroupsSequential, 3, -1, {names({1, 2, 3}), names({4, 5, 6}), names({7, 8, 9})}},
+        {&wssave::SaveGroupsCross, 3, -1, {names({1, 4, 7}), names({2, 5, 8}), names({3, 6, 9})}},
+        {&wssave::SaveGroupsCross, 3, 2, {names({1, 3, 5}), names({2, 4, 6})}},
+        {&wssave::SaveGroupsSequential,
+         3,
+         9,
+         {names({1, 2, 3}), names({4, 5, 6}), names({7, 8, 9})}},  // only down
+        {&wssave::SaveGroupsSequential, 3, 0, {names({1, 2, 3}), names({4, 5, 6}), names({7, 8, 9})}},
+        {&wssave::SaveGroupsSequential, 10, -1, {names({1, 2, 3, 4, 5, 6, 7, 8, 9, 10})}},
+        {&wssave::SaveGroupsSequential, 11, -1, {}},
+        {&wssave::SaveGroupsCross, 0, -1, {}},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir tmp;
+        RecordingMainServices svc;
+        EXPECT_EQ(c.fn(ws, c.size, c.wanted, tmp.path(), 0, &svc, kClock), int32_t(c.groups.size()));
+        EXPECT_EQ(groupsIn(tmp.path()), c.groups) << c.size << " " << c.wanted;
+        EXPECT_FALSE(svc.progressRunning);
+    }
+}
+
+TEST(GroupSaveSplit, FileNamesCarryModeClockAndPaddedNumber) {
+    MediaWorkingSet ws;
+    fill(ws, 12);
+    struct Case {
+        int32_t size, format;
+        QString first, last;
+    };
+    const Case cases[] = {
+        {1, 0, QStringLiteral("顺序分组_20090607080503_01.txt"),
+         QStringLiteral("顺序分组_20090607080503_12.txt")},
+        {4, 1, QStringLiteral("顺序分组_20090607080503_1.zsm"),
+         QStringLiteral("顺序分组_20090607080503_3.zsm")},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir tmp;
+        wssave::SaveGroupsSequential(ws, c.size, -1, tmp.path(), c.format, nullptr, kClock);
+        const QStringList files = filesIn(tmp.path());
+        EXPECT_EQ(files.value(0), c.first);
+        EXPECT_EQ(files.value(files.size() - 1), c.last);
+    }
+    QTemporaryDir tmp;
+    RecordingMainServices svc;
+    EXPECT_EQ(wssave::SaveGroupsCross(ws, 5, -1, tmp.path(), 2, &svc, kClock), 2);
+    EXPECT_EQ(filesIn(tmp.path()).value(0), QStringLiteral("交叉分组_20090607080503_1.txt"));
+    EXPECT_TRUE(svc.calls.contains(QStringLiteral("StartProgress:12:1:交叉分组保存")));
+    // No folder, no files.
+    EXPECT_EQ(wssave::SaveGroupsCross(ws, 5, -1, tmp.path() + QStringLiteral("/none"), 0, nullptr, kClock),
+              0);
+}
+
+TEST(GroupSaveSplit, RandomDrawsDistinctPositionsRepeatablyBySeed) {
+    MediaWorkingSet ws;
+    fill(ws, 50);
+    auto run = [&](uint32_t seed) {
+        QTemporaryDir tmp;
+        vb::RndGenerator rnd;
+        rnd.setSeed(seed);
+        EXPECT_EQ(wssave::SaveGroupsRandom(ws, 7, -1, tmp.path(), 0, nullptr, kClock, &rnd), 7);
+        EXPECT_EQ(filesIn(tmp.path()).value(0), QStringLiteral("随机分组_20090607080503_1.txt"));
+        return groupsIn(tmp.path());
+    };
+    const auto a = run(12345);
+    ASSERT_EQ(a.size(), 7u);
+    QHash<QString, bool> seen;
+    for (const QStringList& g : a) {
+        EXPECT_EQ(g.size(), 7);
+        for (const QString& s : g) EXPECT_FALSE(std::exchange(seen[s], true)) << s.toStdString();
+    }
+    EXPECT_EQ(seen.size(), 49);
+    EXPECT_EQ(run(12345), a);
+    EXPECT_NE(run(999), a);
+    // The first draw of a seed picks the pool's position Int(Rnd * N) + 1.
+    vb::RndGenerator probe;
+    probe.setSeed(12345);
+    EXPECT_EQ(a[0][0], QStringLiteral("m%1").arg(probe.below(50) + 1));
 }

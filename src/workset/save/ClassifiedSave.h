@@ -14,8 +14,21 @@ namespace wssave {
 
 // The 15 classes of the "分类保存" menu, in menu order.
 enum ClassifiedKind : int32_t {
-    ByName = 0, ByCount, ByExpect, ByDegree, BySla, BySlb, BySlc, ByT3, ByT1, ByT0, ByHits, By310, ByABC,
-    ByGames, ByOddEven
+    ByName = 0,
+    ByCount,
+    ByExpect,
+    ByDegree,
+    BySla,
+    BySlb,
+    BySlc,
+    ByT3,
+    ByT1,
+    ByT0,
+    ByHits,
+    By310,
+    ByABC,
+    ByGames,
+    ByOddEven
 };
 
 // The menu key and caption of a class (0..14); empty outside.
@@ -24,7 +37,8 @@ QString ClassifiedCaption(int32_t cls);
 
 // The key text of one media: `position` is its 1-based place in the working set (class 14),
 // `result` the current issue's 14 outcomes, empty while unknown (class 10).
-QString ClassifiedKey(const model::cQuarnelby& m, int32_t cls, int32_t position, const std::vector<int32_t>& result);
+QString ClassifiedKey(const model::cQuarnelby& m, int32_t cls, int32_t position,
+                      const std::vector<int32_t>& result);
 
 // The media as one line: name padded to 23 GBK bytes, TAB, author padded to 31, TAB, the
 // 14 items in plain form joined by "-".

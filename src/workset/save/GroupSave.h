@@ -7,8 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "workset/save/NameTemplate.h"
+
 class MainServices;
 class MediaWorkingSet;
+namespace vb {
+class RndGenerator;
+}
 namespace model {
 class cQuarnelby;
 }
@@ -39,6 +44,25 @@ GroupSaveSettings& GroupSaveState();
 // The line of one media in a grouped-save format (0 padded name/author/items, 1 super-media
 // line, 2 compact items); without line end.
 QString GroupMediaLine(const model::cQuarnelby& m, int32_t format);
+
+// The three fixed splits of the working set (killed media included) into groups of `size`
+// media: G = N div size groups, or `wanted` when that is above 0 and below G; the media no
+// group takes are not saved. Group g goes to folder "/" mode word date time "_" g (zero-padded
+// to the digits of G) and ".zsm" for format 1, else ".txt". Nothing is written (0) when the
+// folder does not exist or size is below 1; a file that cannot be written ends the split
+// with 0 (files already written stay). Progress through `services` (may be null); the clock
+// is read once for the names.
+//  - sequential: group g holds positions (g-1)*size+1 .. g*size;
+//  - cross: group g holds positions g, g+G, g+2G, ... (dealt in turn);
+//  - random: each place draws a position from those not yet taken with `rnd` (the
+//    program-wide generator when null).
+int32_t SaveGroupsSequential(MediaWorkingSet& ws, int32_t size, int32_t wanted, const QString& folder,
+                             int32_t format, MainServices* services, const Clock& clock = {});
+int32_t SaveGroupsCross(MediaWorkingSet& ws, int32_t size, int32_t wanted, const QString& folder,
+                        int32_t format, MainServices* services, const Clock& clock = {});
+int32_t SaveGroupsRandom(MediaWorkingSet& ws, int32_t size, int32_t wanted, const QString& folder,
+                         int32_t format, MainServices* services, const Clock& clock = {},
+                         vb::RndGenerator* rnd = nullptr);
 
 // Writes one media file per planned group of the working set (killed media included), named
 // by `templ` through FileName2ConvertReg; progress "媒体分组" through `services` (may be null).

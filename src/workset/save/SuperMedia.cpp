@@ -1,0 +1,136 @@
+#include "workset/save/SuperMedia.h"
+
+#include <QByteArray>
+#include <QSaveFile>
+#include <limits>
+#include <vector>
+
+#include "platform/text/TextFile.h"
+#include "uikit/MainServices.h"
+#include "workset/MediaWorkingSet.h"
+
+namespace wssave {
+
+namespace {
+
+constexpr qsizetype kPiece = 1 << 20;  // bytes collected before each write of the plan
+
+void yieldOf(const MediaWorkingSet& ws) {
+    if (ws.Yield) ws.Yield();
+}
+
+// The whole text written to `path` through a temporary file that replaces the target only
+// when complete.
+bool writeWhole(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+}  // namespace
+
+QString ComparisonTerminator() { return QStringLiteral(";\a"); }
+
+QString SuperMediaTextLine(const model::cQuarnelby& m, const QString& rangeA, const QString& rangeB) {
+    const QChar bar(u'|');
+    return QStringLiteral("Y|") + m.Author() + bar + m.GetString(1) + bar + rangeA + bar + rangeB +
+           QStringLiteral("|保留");
+}
+
+bool ExportSuperMedia(const MediaWorkingSet& ws, const QString& path, const QString& rangeA,
+                      const QString& rangeB, const QString& firstLine, const QString& secondLine) {
+    const int32_t n = ws.Count();
+    if (n == 0) return false;
+    MainServices* services = ws.services();
+    if (services) services->StartProgress(n, true, QStringLiteral("输出超媒文件"));
+    const QString crlf = QStringLiteral("\r\n");
+    QString textOut;
+    if (!firstLine.isEmpty()) textOut += firstLine + crlf;
+    if (!secondLine.isEmpty()) textOut += secondLine + crlf;
+    for (int32_t j = 1; j <= n; ++j) {
+        textOut += SuperMediaTextLine(ws.at0(size_t(j - 1)).media, rangeA, rangeB);
+        textOut += crlf;
+        if (services) services->SetProgress(j);
+        if (j % 100 != 0) yieldOf(ws);
+    }
+    const bool ok = writeWhole(path, text::toGbk(textOut));
+    if (services) services->StopProgress();
+    return ok;
+}
+
+bool ExportSuperCompare(const MediaWorkingSet& ws, const QString& path, const QString& tolerance,
+                        const QString& eRange, const QString& sRange, MainServices* services) {
+    const int32_t n = ws.Count();
+    if (n == 0) return false;
+    if (services) services->SetPanelText(QStringLiteral("输出超级对比文件 ..."));
+
+    // Each media's entry, encoded once: entry "-" as the first of a pair, entry ":" tolerance
+    // terminator as the second.
+    const QString terminator = ComparisonTerminator();
+    const QByteArray tail = text::toGbk(u':' + tolerance + terminator);
+    std::vector<QByteArray> first(static_cast<size_t>(n));
+    std::vector<QByteArray> second(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) {
+        const model::cQuarnelby& m = ws.at0(size_t(i)).media;
+        const QByteArray entry = text::toGbk(m.Author() + u'|' + m.GetString(1));
+        first[size_t(i)] = entry + '-';
+        second[size_t(i)] = entry + tail;
+        if (i % 100 == 0) yieldOf(ws);
+    }
+
+    // The bar holds at most a 32-bit count; larger plans move it in coarser steps.
+    const int64_t pairs = int64_t(n) * (n - 1) / 2;
+    const int64_t scale = pairs / std::numeric_limits<int32_t>::max() + 1;
+    if (services) services->StartProgress(int32_t(pairs / scale), true, QStringLiteral("输出超级对比文件"));
+
+    QString head;
+    if (!eRange.isEmpty()) head += QStringLiteral("E|") + eRange + terminator;
+    if (!sRange.isEmpty()) head += QStringLiteral("S|") + sRange + terminator;
+    if (!head.isEmpty()) head += QStringLiteral("|本功能由Ostrel足彩开发;");
+
+    // The plan grows with the square of the set: it is written in pieces to a temporary file
+    // that replaces the target only when complete, so memory stays bounded and a failure
+    // leaves any old file as it was.
+    QSaveFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly);
+    QByteArray out;
+    out.reserve(kPiece + 4096);
+    auto flush = [&] {
+        if (ok && file.write(out) != out.size()) ok = false;
+        out.clear();
+    };
+    if (ok) {
+        out += text::toGbk(QStringLiteral("[过滤]\r\n超级媒体对比过滤=") + head);
+        int64_t count = 0;
+        for (int32_t i = 0; i + 1 < n && ok; ++i) {
+            const QByteArray& a = first[size_t(i)];
+            for (int32_t j = i + 1; j < n; ++j) {
+                out += a;
+                out += second[size_t(j)];
+                ++count;
+                if (services && count % scale == 0) services->SetProgress(int32_t(count / scale));
+                if ((count & 255) == 0) yieldOf(ws);
+                if (out.size() >= kPiece) {
+                    flush();
+                    if (!ok) break;
+                }
+            }
+            yieldOf(ws);
+        }
+        out += text::toGbk(QStringLiteral("\r\n[容错]\r\n高级过滤=\r\n总容错=N|0-0\r\n"));
+        flush();
+    }
+    if (ok) {
+        ok = file.commit();
+    } else {
+        file.cancelWriting();
+    }
+    if (services) services->StopProgress();
+    return ok;
+}
+
+}  // namespace wssave
