@@ -60,8 +60,13 @@ void cDocument::setSource(const QString& DocStr) {
 void cDocument::setFilename(const QString& FileNameStr) {
     if (FileNameStr.isEmpty() || !text::fileExistsCi(FileNameStr)) return;
     filename_ = FileNameStr;
+    // The name as it exists on disk, whatever the case it was given in.
+    const QString path = text::normalizeSeparators(FileNameStr);
+    const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
+    const QString onDisk =
+        cut < 0 ? text::resolveCi(QString(), path) : text::resolveCi(path.left(cut + 1), path.mid(cut + 1));
     bool ok = false;
-    QString t = text::readText(FileNameStr, &ok);
+    QString t = text::readText(onDisk, &ok);
     if (!ok) t.clear();
     if (t.size() > kSuperMediaMarker.size() && t.startsWith(kSuperMediaMarker)) {
         t = t.mid(kSuperMediaMarker.size());

@@ -15,6 +15,36 @@ int32_t hexColour(const QString& group) {
     return ok ? static_cast<int32_t>(v) : 0;
 }
 
+// Every "<" with the next ">" after it, and what lies between, removed (the pattern
+// "<[^>]*>" replaced by nothing).
+QString stripTags(const QString& s) {
+    QString out;
+    out.reserve(s.size());
+    qsizetype i = 0;
+    while (i < s.size()) {
+        const qsizetype lt = s.indexOf(QLatin1Char('<'), i);
+        if (lt < 0) break;
+        const qsizetype gt = s.indexOf(QLatin1Char('>'), lt + 1);
+        if (gt < 0) break;
+        out += QStringView(s).mid(i, lt - i);
+        i = gt + 1;
+    }
+    out += QStringView(s).mid(i);
+    return out;
+}
+
+// The white space that "\s" matches removed at both ends of the text.
+bool isSpace(QChar c) {
+    const char16_t u = c.unicode();
+    return u == u' ' || (u >= 0x09 && u <= 0x0D);
+}
+QString trimSpaces(const QString& s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && isSpace(s[b])) ++b;
+    while (e > b && isSpace(s[e - 1])) --e;
+    return s.mid(b, e - b);
+}
+
 }  // namespace
 
 void cHtmlTabCell::setDocument(const QString& DocStr) {
@@ -27,11 +57,7 @@ const QString& cHtmlTabCell::Text() {
         text_.clear();
         return text_;
     }
-    if (text_.isEmpty()) {
-        static const VbRegExp tagRe = detail::pageRegExp(QStringLiteral("<[^>]*>"));
-        static const VbRegExp endsRe = detail::pageRegExp(QStringLiteral("^\\s*|\\s*$"));
-        text_ = detail::removeAll(endsRe, detail::removeAll(tagRe, document_));
-    }
+    if (text_.isEmpty()) text_ = trimSpaces(stripTags(document_));
     return text_;
 }
 

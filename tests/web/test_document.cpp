@@ -180,6 +180,11 @@ TEST(WebDocument, ReadsFilesWithTheSuperMediaMarker) {
         ASSERT_EQ(d.LineCount(), c.lines.size()) << c.name;
         for (int i = 0; i < c.lines.size(); ++i) EXPECT_EQ(d.LineItem(i), c.lines[i]);
     }
+    // the name matches the file whatever its case
+    ASSERT_TRUE(text::writeTextAtomic(base + QStringLiteral("Upper.TXT"), QStringLiteral("大写")));
+    cDocument d;
+    d.setFilename(base + QStringLiteral("upper.txt"));
+    EXPECT_EQ(d.Source(), QStringLiteral("大写"));
 }
 
 TEST(WebDocument, MissingFileLeavesTheDocumentAsItWas) {
