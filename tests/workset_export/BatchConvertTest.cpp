@@ -136,7 +136,7 @@ TEST(PevrelConvert, NumberingAndRerun) {
     QTemporaryDir dir;
     writeMedia(dir.filePath(QStringLiteral("a.txt")), 9);
     writeMedia(dir.filePath(QStringLiteral("b.txt")), 3, true);
-    // Lines: a has 10 (9 + the piece after the last CR LF), b 5: total 15, two digits.
+    // Lines: a has 9, b 4 (three media and one without picks): total 13, two digits.
     PevrelResult r = ConvertMediaFolderPevrel(dir.path(), QStringLiteral("MT"), false);
     EXPECT_EQ(r.files, 2);
     EXPECT_EQ(r.written, 12);
@@ -149,7 +149,8 @@ TEST(PevrelConvert, NumberingAndRerun) {
     r = ConvertMediaFolderPevrel(dir.path(), QStringLiteral("MT"), true);
     EXPECT_EQ(r.files, 2);
     a = lines(dir.filePath(QStringLiteral("a.mt.txt")));
-    EXPECT_TRUE(a[0].startsWith(QStringLiteral("MT01=")));  // 10 lines: two digits
+    EXPECT_TRUE(a[0].startsWith(QStringLiteral("MT1=")));  // 9 lines: one digit
+    EXPECT_TRUE(a[8].startsWith(QStringLiteral("MT9=")));
     b = lines(dir.filePath(QStringLiteral("b.mt.txt")));
     EXPECT_TRUE(b[0].startsWith(QStringLiteral("MT1=")));
     EXPECT_EQ(PevrelTargetName(QStringLiteral("/x.txt/m")), QStringLiteral("/x.txt/m.mt.txt"));

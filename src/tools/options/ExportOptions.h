@@ -54,6 +54,7 @@ struct ExportHandover {
     ExportOptionsRecord ExportOptions;
     QString ExportPrefix;
     QString UnpickedText;
+    bool CheckExport = false;  // export: only the media selected in the main window's list
 };
 extern ExportHandover Export;
 

@@ -190,6 +190,7 @@ void frmExport::cmdExport() {
     Export.ExportOptions = BuildExportOptions(s);
     Export.ExportPrefix = s.prefix.trimmed();
     Export.UnpickedText = UnpickedTextOf(s);
+    Export.CheckExport = !Export.ExportConvertMode && s.checkSelect;
     handedOver_ = true;
     accept();
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <cmath>
 
 #include "formats/MediaListLoaders.h"
@@ -13,6 +14,7 @@
 #include "platform/vb/VbNumeric.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
+#include "workset/import/FileImport.h"
 
 namespace wsexport {
 
@@ -30,17 +32,29 @@ QString withSeparator(const QString& folder) {
     return folder + u'/';
 }
 
-// The names this conversion writes, so that a rerun does not take them for sources.
-bool isOwnOutput(const QString& fileName) {
-    for (const char* p : {"转换_", "条件_", "超媒_", "超媒合并_"})
-        if (fileName.startsWith(QString::fromUtf8(p))) return true;
-    return false;
+// Folder and base name (the file name up to its first "."), letter case ignored: the part of a
+// source that its converted copy keeps.
+QString sourceKey(const QString& path) {
+    QString folder, base, ext;
+    util::ParseFileName(path, folder, base, ext);
+    return (folder + base).toLower();
 }
 
-bool isIssueDataName(const QString& fileName) {
-    static const QRegularExpression re(QStringLiteral("^toto-\\d+-[a-z]+\\.txt$"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re.match(fileName).hasMatch();
+// A file that an earlier conversion wrote beside one of the listed sources: a prefixed copy
+// ("转换_a.txt", "条件_a.txt", "超媒_a.zsm") of a source "a" of the same folder, or a merged file.
+bool isOwnOutput(const QString& path, const QSet<QString>& sources) {
+    const QFileInfo fi(path);
+    const QString name = fi.fileName();
+    QString folder, base, ext;
+    util::ParseFileName(path, folder, base, ext);
+    for (const char* p : {"转换_", "条件_", "超媒_"}) {
+        const QString prefix = QString::fromUtf8(p);
+        if (base.startsWith(prefix) && sources.contains((folder + base.mid(prefix.size())).toLower()))
+            return true;
+    }
+    // A merged file of a subfolder: "超媒合并_" and the name of the folder it lies in.
+    return name.compare(QStringLiteral("超媒合并_") + fi.dir().dirName() + QStringLiteral(".zsm"),
+                        Qt::CaseInsensitive) == 0;
 }
 
 // "E|A-B" (or "容错：A,B") and, for the super-media forms, "S|A-B".
@@ -71,42 +85,14 @@ ToleranceOptions ReadToleranceOptions() {
     return t;
 }
 
-std::optional<PercentRange> ParsePercentRange(const QString& text) {
-    PercentRange r;
-    QString s = text;
-    if (s.contains(u'%') || s.contains(QChar(0xFF05))) {
-        r.Percent = true;
-        s.remove(u'%');
-        s.remove(QChar(0xFF05));
-    }
-    s.replace(u'-', u',');
-    const QStringList parts = s.split(u',');
-    std::vector<double> v;
-    for (const QString& p : parts) {
-        const auto x = vb::parseNumber(p.trimmed());
-        if (!x) return std::nullopt;
-        v.push_back(*x);
-    }
-    if (v.size() == 1) {
-        r.Low = 0;
-        r.High = v[0];
-    } else if (v.size() == 2) {
-        r.Low = std::min(v[0], v[1]);
-        r.High = std::max(v[0], v[1]);
-    } else {
-        return std::nullopt;
-    }
-    return r;
-}
-
 std::optional<std::pair<int64_t, int64_t>> ToleranceValues(const QString& text, int64_t n) {
-    const auto r = ParsePercentRange(text);
-    if (!r || r->Low < 0 || r->High < 0) return std::nullopt;
-    if (!r->Percent)
-        return std::make_pair(static_cast<int64_t>(std::floor(r->Low)),
-                              static_cast<int64_t>(std::floor(r->High)));
-    const double a = r->Low * static_cast<double>(n) / 100.0;
-    const double b = r->High * static_cast<double>(n) / 100.0;
+    float low = -1, high = -1;
+    const bool percent = wsimport::ParsePercentRange(text, low, high, true);
+    if (low < 0 || high < 0) return std::nullopt;
+    if (!percent)
+        return std::make_pair(static_cast<int64_t>(std::floor(low)), static_cast<int64_t>(std::floor(high)));
+    const double a = static_cast<double>(low) * static_cast<double>(n) / 100.0;
+    const double b = static_cast<double>(high) * static_cast<double>(n) / 100.0;
     return std::make_pair(static_cast<int64_t>(std::floor(a)), static_cast<int64_t>(std::nearbyint(b)));
 }
 
@@ -192,23 +178,13 @@ bool MergeMediaFiles(const QStringList& files, const QString& target, const Tole
 }
 
 QStringList ListConvertSources(const QString& folder) {
+    const QStringList all = wsimport::ListTreeFiles(folder, QStringLiteral("\\.txt|\\.zsm"));
+    // Sources by folder and base name, to recognise the copies a conversion wrote beside them.
+    QSet<QString> bases;
+    for (const QString& f : all) bases.insert(sourceKey(f));
     QStringList out;
-    const QDir dir(folder);
-    if (!dir.exists()) return out;
-    static const QRegularExpression media(QStringLiteral("\\.txt|\\.zsm"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    auto take = [&](const QDir& d) {
-        const QFileInfoList files = d.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
-        for (const QFileInfo& fi : files) {
-            if (!media.match(fi.filePath()).hasMatch()) continue;
-            if (isIssueDataName(fi.fileName()) || isOwnOutput(fi.fileName())) continue;
-            out << fi.filePath();
-        }
-    };
-    take(dir);
-    const QFileInfoList subs =
-        dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& s : subs) take(QDir(s.filePath()));
+    for (const QString& f : all)
+        if (!isOwnOutput(f, bases)) out << f;
     return out;
 }
 
@@ -249,8 +225,9 @@ std::vector<LineCountEntry> ListFolderLineCounts(const QString& folder, int64_t&
     if (!dir.exists()) return out;
     for (const QFileInfo& fi : dir.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
         if (fi.fileName().endsWith(QStringLiteral(".mt.txt"))) continue;
-        const int32_t n = util::GetFileLineCount(fi.filePath());
-        if (n <= 0 || fi.size() == 0) continue;
+        // Lines as a text reader sees them: a last line end does not open another line.
+        const int32_t n = static_cast<int32_t>(text::readLines(fi.filePath()).size());
+        if (n <= 0) continue;
         out.push_back({fi.filePath(), n});
         total += n;
     }

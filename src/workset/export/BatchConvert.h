@@ -25,14 +25,10 @@ struct ToleranceOptions {
 };
 ToleranceOptions ReadToleranceOptions();
 
-// A tolerance range text read from zero: "%"/"％" make it a percentage; "-" counts as ",";
-// one number v gives 0..v, two numbers their smaller and larger one. Nothing when unusable.
-struct PercentRange {
-    double Low = 0, High = 0;
-    bool Percent = false;
-};
-std::optional<PercentRange> ParsePercentRange(const QString& text);
-// The two written values for N media lines; nothing when the range is unusable or negative.
+// The two written values of a tolerance range text for N media lines; nothing when the range
+// is unusable or has a negative bound. The text is read from zero (wsimport::ParsePercentRange):
+// "%" or "％" make it a percentage, "-" counts as ",", one number v gives 0..v, two numbers
+// their smaller and larger one.
 std::optional<std::pair<int64_t, int64_t>> ToleranceValues(const QString& text, int64_t n);
 
 // The target a conversion writes beside its source.
@@ -53,8 +49,9 @@ ConvertResult ConvertMediaFile(const QString& source, const ExportOptions& optio
 bool MergeMediaFiles(const QStringList& files, const QString& target, const ToleranceOptions& tolerance,
                      const std::function<void()>& yield = {});
 
-// The media files (.txt, .zsm) of a folder and its direct subfolders, issue data files and
-// this conversion's own outputs left out, in listing order.
+// The media files (.txt, .zsm) of a folder and its direct subfolders (wsimport::ListTreeFiles),
+// without the outputs an earlier conversion wrote there: a prefixed copy of a source that is
+// listed beside it, and the merged file of its own folder.
 QStringList ListConvertSources(const QString& folder);
 // The merged file of a folder conversion: folder + "超媒合并_" + the folder's own name + ".zsm".
 QString MergedFileName(const QString& folder);
@@ -79,8 +76,9 @@ struct LineCountEntry {
     QString path;
     int32_t lines = 0;
 };
-// The files directly in the folder with their line counts (files without lines left out,
-// and the ".mt.txt" outputs of this conversion), and the total.
+// The files directly in the folder with their line counts (the lines a text reader sees: a
+// last line end opens no further line), files without lines and the ".mt.txt" outputs of
+// this conversion left out, and the total.
 std::vector<LineCountEntry> ListFolderLineCounts(const QString& folder, int64_t& total);
 // The output of a source: ".txt" in the file name replaced by ".mt.txt", or ".mt.txt" appended.
 QString PevrelTargetName(const QString& source);

@@ -1,0 +1,367 @@
+// The export commands behind their option dialogs, driven offscreen through the real dialogs
+// with scripted file and folder answers.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include "model/IssueTable.h"
+#include "model/MediaMeasures.h"
+#include "platform/settings/Settings.h"
+#include "platform/text/TextFile.h"
+#include "platform/ui/DialogService.h"
+#include "tools/exportcmd/ExportCommandOps.h"
+#include "tools/options/ExportOptions.h"
+#include "tools/options/frmExport.h"
+#include "tools/options/frmPevrel.h"
+#include "tools/options/frmZsmZcp.h"
+#include "uikit/ClipboardWatch.h"
+#include "uikit/RecordingMainServices.h"
+#include "workset/MediaWorkingSet.h"
+
+using namespace exportcmd;
+
+namespace {
+
+const QString kItems = QStringLiteral("3-31-310-3-31-3-10-3-0-3-3-30-0-1");
+
+QStringList fileLines(const QString& path) {
+    return text::fromGbk(text::readBytes(path)).split(QStringLiteral("\r\n"));
+}
+
+void writeMedia(const QString& path, int n) {
+    QString t;
+    for (int i = 0; i < n; ++i)
+        t += QStringLiteral("媒体%1\t作者%1\t").arg(i) + kItems + QStringLiteral("\r\n");
+    ASSERT_TRUE(text::writeTextAtomic(path, t));
+}
+
+// Chooses a format in the export dialog as a click in its list would.
+void chooseFormat(options::frmExport& d, int index) {
+    d.cboFormat->setCurrentIndex(index);
+    QMetaObject::invokeMethod(d.cboFormat, "activated", Q_ARG(int, index));
+}
+
+// A dialog answer: builds the real frmExport, lets `fill` set its controls, then presses the
+// accept button (or Cancel when `cancel` is set).
+ExportDialogs exportAnswer(std::function<void(options::frmExport&)> fill, bool cancel = false) {
+    ExportDialogs d;
+    d.showExport = [fill, cancel](QWidget* owner, MainServices* services) {
+        options::frmExport dlg(*services, owner);
+        if (fill) fill(dlg);
+        if (cancel)
+            dlg.cmdCancel();
+        else
+            dlg.cmdExport();
+        if (dlg.result() != QDialog::Accepted) dlg.cmdCancel();  // a dialog left open is closed
+    };
+    return d;
+}
+
+class ExportCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        model::ResetIssueTable();
+        options::Export = {};
+        settings::DeleteSetting(QStringLiteral("FormatIndex"));
+        settings::DeleteSetting(QStringLiteral("frmExport_chkFault"));
+        settings::DeleteSetting(QStringLiteral("optChar"));
+        settings::DeleteSetting(QStringLiteral("CheckSelect"));
+        sources.yield = [this] { ++yields; };
+    }
+    void fill(int n) {
+        for (int i = 0; i < n; ++i) {
+            model::cQuarnelby m;
+            QString items = kItems;
+            if (i == 0) items.replace(0, 1, QStringLiteral("?"));  // match 1 without a pick
+            m.Init(QStringLiteral("m%1").arg(i), QStringLiteral("a%1").arg(i), items);
+            set.AddMedia(m);
+        }
+    }
+    QTemporaryDir dir;
+    MediaWorkingSet set;
+    RecordingMainServices svc;
+    ui::ScriptedDialogService files;
+    ExportSources sources;
+    int yields = 0;
+};
+
+}  // namespace
+
+TEST_F(ExportCommandTest, ExportMediaThroughTheDialog) {
+    fill(25);
+    ASSERT_TRUE(set.MediaListDirty());
+    const QString target = dir.filePath(QStringLiteral("out.txt"));
+    const auto mardvikWithHash = [](options::frmExport& d) {
+        chooseFormat(d, 13);
+        d.optChar[1]->setChecked(true);
+    };
+
+    // Cancelled: nothing written, nothing said, the mark stays.
+    EXPECT_EQ(ExportMedia(set, {}, nullptr, &svc, exportAnswer(mardvikWithHash, true), sources), 0);
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_TRUE(svc.panelText.isEmpty());
+    EXPECT_TRUE(set.MediaListDirty());
+
+    // A file that cannot be written: said so, the mark stays.
+    files.queueSave(dir.filePath(QStringLiteral("missing/out.txt")));
+    EXPECT_EQ(ExportMedia(set, {}, nullptr, &svc, exportAnswer(mardvikWithHash), sources), 0);
+    EXPECT_EQ(svc.panelText, QStringLiteral("导出媒体失败。"));
+    EXPECT_TRUE(set.MediaListDirty());
+
+    files.queueSave(target);
+    const int before = yields;
+    EXPECT_EQ(ExportMedia(set, {}, nullptr, &svc, exportAnswer(mardvikWithHash), sources), 25);
+    EXPECT_EQ(yields - before, 3);
+    EXPECT_EQ(svc.panelText, QStringLiteral("导出媒体：25条。"));
+    EXPECT_FALSE(set.MediaListDirty());
+    const QStringList lines = fileLines(target);
+    EXPECT_EQ(lines[0], QStringLiteral("行1=#-31-310-3-31-3-10-3-0-3-3-30-0-1"));
+    EXPECT_EQ(lines[24], QStringLiteral("行25=") + kItems);
+    EXPECT_TRUE(svc.calls.contains(QStringLiteral("StartProgress:25:1:导出媒体")));
+
+    // Only the selected rows, when the dialog's box is ticked.
+    files.queueSave(target);
+    const auto selectedOnly = [](options::frmExport& d) {
+        chooseFormat(d, 8);
+        d.CheckExport->setChecked(true);
+    };
+    EXPECT_EQ(ExportMedia(set, {2, 5, 40}, nullptr, &svc, exportAnswer(selectedOnly), sources), 2);
+    EXPECT_EQ(fileLines(target), (QStringList{kItems, kItems, QString()}));
+
+    // An empty working set opens no dialog.
+    MediaWorkingSet empty;
+    bool shown = false;
+    ExportDialogs d;
+    d.showExport = [&shown](QWidget*, MainServices*) { shown = true; };
+    EXPECT_EQ(ExportMedia(empty, {}, nullptr, &svc, d, sources), 0);
+    EXPECT_FALSE(shown);
+}
+
+TEST_F(ExportCommandTest, FolderConversionMergesAndReruns) {
+    const QString root = dir.filePath(QStringLiteral("媒体"));
+    QDir().mkpath(root + QStringLiteral("/sub"));
+    writeMedia(root + QStringLiteral("/a.txt"), 3);
+    writeMedia(root + QStringLiteral("/sub/b.zsm"), 4);
+    const auto superWithTolerance = [](options::frmExport& d) {
+        chooseFormat(d, 3);
+        d.OptionHitsType[0]->setChecked(true);
+        d.OptionFaultType[0]->setChecked(true);
+        d.chkFault->setChecked(true);
+        d.txtFault1->setText(QStringLiteral("10"));
+        d.txtFault2->setText(QStringLiteral("50%"));
+    };
+    files.queueFolder(root + u'/');
+    EXPECT_EQ(ConvertMediaFolder(nullptr, &svc, exportAnswer(superWithTolerance), sources), 2);
+    EXPECT_EQ(svc.panelHistory,
+              (QStringList{QStringLiteral("媒体格式转换 ..."), QStringLiteral("媒体转换完毕。")}));
+    EXPECT_TRUE(svc.calls.contains(QStringLiteral("StartProgress:2:1:媒体格式转换")));
+    EXPECT_FALSE(options::Export.ExportConvertMode);
+    const QString merged = root + QStringLiteral("/超媒合并_媒体.zsm");
+    QStringList lines = fileLines(merged);
+    ASSERT_EQ(lines.size(), 7 + 4);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Y|作者0|3(31)(310)3(31)3(10)3033(30)01|")));
+    EXPECT_EQ(lines.mid(7),
+              (QStringList{QString(), QStringLiteral("E|0-10"), QStringLiteral("S|0-4"), QString()}));
+    EXPECT_TRUE(QFile::exists(root + QStringLiteral("/sub/超媒_b.zsm")));
+
+    // A second run converts the two sources again and none of the first run's outputs.
+    files.queueFolder(root + u'/');
+    EXPECT_EQ(ConvertMediaFolder(nullptr, &svc, exportAnswer(superWithTolerance), sources), 2);
+    EXPECT_FALSE(QFile::exists(root + QStringLiteral("/超媒_超媒_a.zsm")));
+    EXPECT_FALSE(QFile::exists(root + QStringLiteral("/超媒_超媒合并_媒体.zsm")));
+    EXPECT_EQ(fileLines(merged).size(), 7 + 4);
+
+    // A folder without media files, and a cancelled dialog.
+    const QString none = dir.filePath(QStringLiteral("none"));
+    QDir().mkpath(none);
+    files.queueFolder(none + u'/');
+    EXPECT_EQ(ConvertMediaFolder(nullptr, &svc, exportAnswer({}), sources), 0);
+    EXPECT_EQ(svc.panelText, QStringLiteral("未找到有效的媒体文件。"));
+    svc.panelText.clear();
+    EXPECT_EQ(ConvertMediaFolder(nullptr, &svc, exportAnswer({}, true), sources), 0);
+    EXPECT_TRUE(svc.panelText.isEmpty());
+}
+
+TEST_F(ExportCommandTest, PevrelConversionThroughItsDialog) {
+    writeMedia(dir.filePath(QStringLiteral("a.txt")), 9);
+    writeMedia(dir.filePath(QStringLiteral("b.txt")), 3);
+    const auto answer = [](const QString& folder, bool eachFile, bool cancel) {
+        ExportDialogs d;
+        d.showPevrel = [=](QWidget* owner, MainServices* services) {
+            options::frmPevrel dlg(*services, owner);
+            dlg.txtFolder->setText(folder);
+            dlg.txtPrefix->setText(QStringLiteral("P"));
+            dlg.optCode[eachFile ? 1 : 0]->setChecked(true);
+            if (cancel)
+                dlg.cmdCancel();
+            else
+                dlg.cmdConvert();
+        };
+        return d;
+    };
+    EXPECT_EQ(ConvertMediaFolderPevrel(nullptr, &svc, answer(dir.path(), false, false), sources), 12);
+    EXPECT_EQ(svc.panelHistory,
+              (QStringList{QStringLiteral("定制格式转换 ..."),
+                           QStringLiteral("媒体转换完毕。总计转换文件：2个，媒体：12条。")}));
+    EXPECT_TRUE(svc.calls.contains(QStringLiteral("StartProgress:12:1:定制格式转换")));
+    EXPECT_EQ(fileLines(dir.filePath(QStringLiteral("b.mt.txt")))[2],
+              QStringLiteral("P12=3 31 310 3 31 3 10 3 0 3 3 30 0 1"));
+    // Numbering per file; the outputs of the first run are not converted again.
+    EXPECT_EQ(ConvertMediaFolderPevrel(nullptr, &svc, answer(dir.path(), true, false), sources), 12);
+    EXPECT_TRUE(fileLines(dir.filePath(QStringLiteral("b.mt.txt")))[0].startsWith(QStringLiteral("P1=")));
+    EXPECT_TRUE(svc.panelText.endsWith(QStringLiteral("总计转换文件：2个，媒体：12条。")));
+
+    svc.panelHistory.clear();
+    EXPECT_EQ(ConvertMediaFolderPevrel(nullptr, &svc, answer(dir.path(), false, true), sources), 0);
+    EXPECT_TRUE(svc.panelHistory.isEmpty());
+    QTemporaryDir empty;
+    EXPECT_EQ(ConvertMediaFolderPevrel(nullptr, &svc, answer(empty.path(), false, false), sources), 0);
+    EXPECT_EQ(svc.panelText, QStringLiteral("文件夹下没有有效的媒体文件。"));
+}
+
+TEST_F(ExportCommandTest, SuperMediaExportWithBothFilesOff) {
+    fill(3);
+    ExportDialogs d;
+    d.showZsmZcp = [](QWidget* owner) {
+        options::frmZsmZcp dlg(owner);
+        dlg.chkZsm->setChecked(false);
+        dlg.chkZcp->setChecked(false);
+        dlg.cmdOK();
+    };
+    ASSERT_TRUE(ExportZsmZcpFiles(set, nullptr, &svc, d, sources));
+    EXPECT_EQ(svc.panelText, QStringLiteral("超级媒体/超级对比过滤方案导出完毕。"));
+    EXPECT_FALSE(set.MediaListDirty());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(ExportCommandTest, KelvaraMatchFileRemembersItsFolder) {
+    settings::DeleteSetting(QStringLiteral("KelvaraPath"));
+    model::IssueRecord rec;
+    rec.Issue = 2009069;
+    rec.Teams.dim(14);
+    for (int g = 0; g < 14; ++g)
+        rec.Teams(0, g) = QStringLiteral("主%1").arg(g + 1), rec.Teams(1, g) = QStringLiteral("客");
+    model::IssueTable().push_back(rec);
+    model::setCurrentIssueIndex(0);
+    model::setCurrentIssue(2009069);
+
+    EXPECT_FALSE(SaveKelvaraMatchFile(nullptr, &svc));  // cancelled
+    ASSERT_EQ(files.saveRequests.size(), 1);
+    EXPECT_EQ(files.saveRequests[0].fileName, QDir::homePath() + QStringLiteral("/2009069.txt"));
+    EXPECT_EQ(files.saveRequests[0].title, QStringLiteral("保存为Kelvara对阵文件"));
+    EXPECT_TRUE(svc.panelText.isEmpty());
+
+    QDir().mkpath(dir.filePath(QStringLiteral("out")));
+    const QString path = dir.filePath(QStringLiteral("out/2009069.txt"));
+    files.queueSave(path);
+    ASSERT_TRUE(SaveKelvaraMatchFile(nullptr, &svc));
+    EXPECT_EQ(svc.panelText, QStringLiteral("Kelvara对阵文件保存完毕。"));
+    const QStringList lines = fileLines(path);
+    ASSERT_EQ(lines.size(), 16);
+    EXPECT_EQ(lines[0], QStringLiteral("2009069"));
+    EXPECT_EQ(lines[1], QStringLiteral("1\t主1\t客"));
+    EXPECT_EQ(lines[14], QStringLiteral("14\t主14\t客"));
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("KelvaraPath")), dir.filePath(QStringLiteral("out/")));
+
+    model::setCurrentIssue(2009070);
+    SaveKelvaraMatchFile(nullptr, &svc);
+    EXPECT_EQ(files.saveRequests.last().fileName, dir.filePath(QStringLiteral("out/2009070.txt")));
+
+    // A file that cannot be written ends silently and remembers nothing.
+    svc.panelText.clear();
+    files.queueSave(dir.filePath(QStringLiteral("gone/x.txt")));
+    EXPECT_FALSE(SaveKelvaraMatchFile(nullptr, &svc));
+    EXPECT_TRUE(svc.panelText.isEmpty());
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("KelvaraPath")), dir.filePath(QStringLiteral("out/")));
+}
+
+TEST_F(ExportCommandTest, DistributionCopyNeedsTheTableAndTheCounts) {
+    model::StakeDistribution = model::OutcomeShares();
+    EXPECT_FALSE(CopyDistribution(&svc, sources));  // no counts kept
+    sources.stakeTotals = [] { return std::vector<int32_t>(14, 8); };
+    EXPECT_FALSE(CopyDistribution(&svc, sources));  // no distribution yet
+    EXPECT_TRUE(svc.panelText.isEmpty());
+    model::StakeDistribution.dim(14);
+    for (int g = 0; g < 14; ++g)
+        model::StakeDistribution(0, g) = 0.5f, model::StakeDistribution(1, g) = 0.25f,
+                                    model::StakeDistribution(2, g) = 0.25f;
+    ASSERT_TRUE(CopyDistribution(&svc, sources));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("50.0%\t25.0%\t25.0%\t8\r\n").repeated(14));
+    EXPECT_EQ(uikit::LastClipboardText(), QGuiApplication::clipboard()->text());
+    EXPECT_EQ(svc.panelText, QStringLiteral("注码分布信息复制完毕。"));
+    model::StakeDistribution = model::OutcomeShares();
+}
+
+TEST_F(ExportCommandTest, CoverSetExportsAskAndRemember) {
+    ResetStakeExportMemory();
+    const std::vector<model::StakeCode> level5 = {0, 1, 2}, level2 = {7};
+    sources.coverSet = [&](int32_t level) -> std::span<const model::StakeCode> {
+        if (level == 5) return level5;
+        if (level == 2) return level2;
+        return {};
+    };
+    const std::vector<int32_t> levels = {5, 2, 9};
+    EXPECT_EQ(ExportStakesToFile(4, {}, nullptr, &svc, sources), 0);
+    EXPECT_EQ(ExportStakesToFile(0, levels, nullptr, &svc, sources), 0);
+    EXPECT_TRUE(files.saveRequests.isEmpty());
+    EXPECT_EQ(ExportStakesToFile(4, levels, nullptr, &svc, sources), 0);  // cancelled
+    ASSERT_EQ(files.saveRequests.size(), 1);
+    EXPECT_EQ(files.saveRequests[0].title, QStringLiteral("导出投注数据"));
+    EXPECT_TRUE(svc.calls.isEmpty());
+
+    const QString path = dir.filePath(QStringLiteral("s.txt"));
+    files.queueSave(path, 1);
+    EXPECT_EQ(ExportStakesToFile(4, levels, nullptr, &svc, sources), 4);
+    EXPECT_EQ(fileLines(path),
+              (QStringList{QStringLiteral("33333333333333"), QStringLiteral("33333333333331"),
+                           QStringLiteral("33333333333330"), QStringLiteral("33333333333301"), QString()}));
+    ExportStakesToFile(4, levels, nullptr, &svc, sources);
+    EXPECT_EQ(files.saveRequests.last().fileName, path);
+    EXPECT_EQ(files.saveRequests.last().filterIndex, 1);
+    QFile::remove(path);
+    ExportStakesToFile(4, levels, nullptr, &svc, sources);
+    EXPECT_TRUE(files.saveRequests.last().fileName.isEmpty());
+
+    svc.issues = {QStringLiteral("2009069")};
+    svc.issueIndex = 0;
+    files.queueFolder(dir.path() + u'/');
+    EXPECT_EQ(ExportStakesClassified(4, levels, nullptr, &svc, 100, sources), 4);
+    for (const char* name : {"2009069_005_26(3).txt", "2009069_002_65(1).txt", "2009069_009_14(0).txt"})
+        EXPECT_TRUE(QFile::exists(dir.filePath(QString::fromUtf8(name)))) << name;
+    // No folder chosen: nothing.
+    EXPECT_EQ(ExportStakesClassified(4, levels, nullptr, &svc, 100, sources), 0);
+    EXPECT_EQ(ExportStakesClassified(4, levels, nullptr, &svc, 100, sources), 0);
+    ASSERT_EQ(files.folderTitles.size(), 3);
+    EXPECT_EQ(files.folderTitles[0], QStringLiteral("请选择媒体覆盖集合存放文件夹："));
+}
+
+TEST(ExportCommandOperations, NamesForTheDispatch) {
+    workset::WorksetContext ctx;
+    auto names = [](const std::vector<workset::WorksetOperation>& ops) {
+        QStringList n;
+        for (const auto& op : ops) n << op.name;
+        return n;
+    };
+    QStringList want = {QStringLiteral("ExportMedia"), QStringLiteral("ConvertMedia"),
+                        QStringLiteral("ConvertMediaPevrel"), QStringLiteral("SaveKelvaraMatchFile")};
+    if (SuperMediaWritersAvailable()) want << QStringLiteral("ExportZsmZcp");
+    EXPECT_EQ(names(ExportCommandOperations(ctx)), want);
+    ExportSources s;
+    s.stakeTotals = [] { return std::vector<int32_t>(14, 0); };
+    EXPECT_EQ(names(ExportCommandOperations(ctx, {}, s)).last(),
+              QStringLiteral("CopyDistributionToClipboard"));
+    // Without a working set the export does nothing.
+    for (const auto& op : ExportCommandOperations(ctx))
+        if (op.name == QStringLiteral("ExportMedia")) {
+            EXPECT_EQ(op.run(0, 0), 0);
+        }
+}
