@@ -13,6 +13,12 @@
 namespace mediadb {
 namespace {
 
+QString errorText(const QSqlError& e) {
+    QString n = e.nativeErrorCode();
+    if (n.isEmpty()) n = QStringLiteral("-1");
+    return n + QStringLiteral(" - ") + e.text();
+}
+
 // One connection per operation, under a name no other open uses; removed when it ends.
 class Connection {
 public:
@@ -22,7 +28,7 @@ public:
         db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
         db_.setDatabaseName(path);
         ok_ = db_.open();
-        if (!ok_) error_ = db_.lastError().text();
+        if (!ok_) error_ = errorText(db_.lastError());
     }
     ~Connection() {
         if (db_.isOpen()) db_.close();
@@ -41,12 +47,6 @@ private:
     bool ok_ = false;
     QString error_;
 };
-
-QString errorText(const QSqlError& e) {
-    QString n = e.nativeErrorCode();
-    if (n.isEmpty()) n = QStringLiteral("-1");
-    return n + QStringLiteral(" - ") + e.text();
-}
 
 bool execAll(QSqlDatabase& db, const QStringList& statements, QString* error) {
     QSqlQuery q(db);
@@ -70,10 +70,11 @@ const QStringList kOutsideSchema = {
 };
 
 QString ownSchema(const QString& table) {
-    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (issue INTEGER, classname TEXT, medianame TEXT, "
-                          "vs1 INTEGER, vs2 INTEGER, vs3 INTEGER, vs4 INTEGER, vs5 INTEGER, vs6 INTEGER, "
-                          "vs7 INTEGER, vs8 INTEGER, vs9 INTEGER, vs10 INTEGER, vs11 INTEGER, vs12 INTEGER, "
-                          "vs13 INTEGER, vs14 INTEGER)")
+    return QStringLiteral(
+               "CREATE TABLE IF NOT EXISTS %1 (issue INTEGER, classname TEXT, medianame TEXT, "
+               "vs1 INTEGER, vs2 INTEGER, vs3 INTEGER, vs4 INTEGER, vs5 INTEGER, vs6 INTEGER, "
+               "vs7 INTEGER, vs8 INTEGER, vs9 INTEGER, vs10 INTEGER, vs11 INTEGER, vs12 INTEGER, "
+               "vs13 INTEGER, vs14 INTEGER)")
         .arg(table);
 }
 
@@ -213,19 +214,35 @@ DbResult Media2OutsideDb(const QString& path, int32_t issue, const std::vector<M
     {
         QSqlQuery qNext(db), qClass(db), qName(db), qMax(db), qInsClass(db), qInsName(db), qCount(db),
             qInsRow(db), qUpd(db);
-        bool ok = prepare(qClass, QStringLiteral("SELECT code FROM code WHERE name = ? AND length(code) = 3"), err) &&
-                  prepare(qName, QStringLiteral("SELECT code FROM code WHERE name = ? AND length(code) = 8 ORDER BY code"), err) &&
-                  prepare(qMax, QStringLiteral("SELECT MAX(code) FROM code WHERE length(code) = 8 AND substr(code, 1, 3) = ?"), err) &&
-                  prepare(qInsClass, QStringLiteral("INSERT INTO code (code,name) VALUES (?,?)"), err) &&
-                  prepare(qInsName, QStringLiteral("INSERT INTO code (code,name,averange1) VALUES (?,?,0)"), err) &&
-                  prepare(qCount, QStringLiteral("SELECT COUNT(*) FROM shuju WHERE issue = ? AND code = ? AND count1 = ?") + vsEquals(), err) &&
-                  prepare(qInsRow, QStringLiteral("INSERT INTO shuju (issue,code,count1,") + vsList() + QStringLiteral(") VALUES (") + marks(17) + QStringLiteral(")"), err) &&
-                  prepare(qUpd, QStringLiteral("UPDATE code SET averange1 = averange1 + 1 WHERE code = ?"), err);
+        bool ok =
+            prepare(qClass, QStringLiteral("SELECT code FROM code WHERE name = ? AND length(code) = 3"),
+                    err) &&
+            prepare(qName,
+                    QStringLiteral("SELECT code FROM code WHERE name = ? AND length(code) = 8 ORDER BY code"),
+                    err) &&
+            prepare(qMax,
+                    QStringLiteral(
+                        "SELECT MAX(code) FROM code WHERE length(code) = 8 AND substr(code, 1, 3) = ?"),
+                    err) &&
+            prepare(qInsClass, QStringLiteral("INSERT INTO code (code,name) VALUES (?,?)"), err) &&
+            prepare(qInsName, QStringLiteral("INSERT INTO code (code,name,averange1) VALUES (?,?,0)"), err) &&
+            prepare(qCount,
+                    QStringLiteral("SELECT COUNT(*) FROM shuju WHERE issue = ? AND code = ? AND count1 = ?") +
+                        vsEquals(),
+                    err) &&
+            prepare(qInsRow,
+                    QStringLiteral("INSERT INTO shuju (issue,code,count1,") + vsList() +
+                        QStringLiteral(") VALUES (") + marks(17) + QStringLiteral(")"),
+                    err) &&
+            prepare(qUpd, QStringLiteral("UPDATE code SET averange1 = averange1 + 1 WHERE code = ?"), err);
         int64_t nextClass = 1;
         if (ok) {
-            ok = qNext.exec(QStringLiteral("SELECT code FROM code WHERE length(code) <= 3 ORDER BY code DESC LIMIT 1"));
-            if (!ok) err = errorText(qNext.lastError());
-            else if (qNext.next()) nextClass = valOf(qNext.value(0).toString()) + 1;
+            ok = qNext.exec(
+                QStringLiteral("SELECT code FROM code WHERE length(code) <= 3 ORDER BY code DESC LIMIT 1"));
+            if (!ok)
+                err = errorText(qNext.lastError());
+            else if (qNext.next())
+                nextClass = valOf(qNext.value(0).toString()) + 1;
             qNext.finish();
         }
         // Within the run this is the only writer, so numbers found or made are remembered.
@@ -245,7 +262,11 @@ DbResult Media2OutsideDb(const QString& path, int32_t issue, const std::vector<M
                 classNo = *ci;
             } else {
                 qClass.addBindValue(cls);
-                if (!qClass.exec()) { ok = false; err = errorText(qClass.lastError()); break; }
+                if (!qClass.exec()) {
+                    ok = false;
+                    err = errorText(qClass.lastError());
+                    break;
+                }
                 if (qClass.next()) classNo = valOf(qClass.value(0).toString());
                 qClass.finish();
                 if (classNo == 0) {
@@ -253,7 +274,11 @@ DbResult Media2OutsideDb(const QString& path, int32_t issue, const std::vector<M
                     if (nextClass > 999) continue;
                     qInsClass.addBindValue(digits(nextClass, 3));
                     qInsClass.addBindValue(cls);
-                    if (!qInsClass.exec()) { ok = false; err = errorText(qInsClass.lastError()); break; }
+                    if (!qInsClass.exec()) {
+                        ok = false;
+                        err = errorText(qInsClass.lastError());
+                        break;
+                    }
                     ++r.newClasses;
                     classNo = nextClass++;
                 }
@@ -269,7 +294,11 @@ DbResult Media2OutsideDb(const QString& path, int32_t issue, const std::vector<M
                 nameNo = *ni;
             } else {
                 qName.addBindValue(name);
-                if (!qName.exec()) { ok = false; err = errorText(qName.lastError()); break; }
+                if (!qName.exec()) {
+                    ok = false;
+                    err = errorText(qName.lastError());
+                    break;
+                }
                 while (qName.next()) {
                     const QString code = qName.value(0).toString();
                     if (code.startsWith(classDigits)) {
@@ -281,14 +310,23 @@ DbResult Media2OutsideDb(const QString& path, int32_t issue, const std::vector<M
                 if (nameNo == 0) {
                     nameNo = 1;
                     qMax.addBindValue(classDigits);
-                    if (!qMax.exec()) { ok = false; err = errorText(qMax.lastError()); break; }
-                    if (qMax.next() && !qMax.value(0).isNull()) nameNo = valOf(qMax.value(0).toString()) % 100000 + 1;
+                    if (!qMax.exec()) {
+                        ok = false;
+                        err = errorText(qMax.lastError());
+                        break;
+                    }
+                    if (qMax.next() && !qMax.value(0).isNull())
+                        nameNo = valOf(qMax.value(0).toString()) % 100000 + 1;
                     qMax.finish();
                     // Five digits hold at most 99999 names per class.
                     if (nameNo > 99999) continue;
                     qInsName.addBindValue(classDigits + digits(nameNo, 5));
                     qInsName.addBindValue(name);
-                    if (!qInsName.exec()) { ok = false; err = errorText(qInsName.lastError()); break; }
+                    if (!qInsName.exec()) {
+                        ok = false;
+                        err = errorText(qInsName.lastError());
+                        break;
+                    }
                     ++r.newNames;
                 }
                 nameNumbers.insert(nameKey, nameNo);
@@ -300,7 +338,11 @@ DbResult Media2OutsideDb(const QString& path, int32_t issue, const std::vector<M
                 qCount.addBindValue(code);
                 qCount.addBindValue(m.Amount);
                 for (int k = 0; k < 14; ++k) qCount.addBindValue(PlainPick(m.masks[k]));
-                if (!qCount.exec()) { ok = false; err = errorText(qCount.lastError()); break; }
+                if (!qCount.exec()) {
+                    ok = false;
+                    err = errorText(qCount.lastError());
+                    break;
+                }
                 const bool stored = qCount.next() && qCount.value(0).toLongLong() != 0;
                 qCount.finish();
                 if (stored) continue;
@@ -309,10 +351,18 @@ DbResult Media2OutsideDb(const QString& path, int32_t issue, const std::vector<M
             qInsRow.addBindValue(code);
             qInsRow.addBindValue(m.Amount);
             for (int k = 0; k < 14; ++k) qInsRow.addBindValue(PlainPick(m.masks[k]));
-            if (!qInsRow.exec()) { ok = false; err = errorText(qInsRow.lastError()); break; }
+            if (!qInsRow.exec()) {
+                ok = false;
+                err = errorText(qInsRow.lastError());
+                break;
+            }
             ++r.written;
             qUpd.addBindValue(code);
-            if (!qUpd.exec()) { ok = false; err = errorText(qUpd.lastError()); break; }
+            if (!qUpd.exec()) {
+                ok = false;
+                err = errorText(qUpd.lastError());
+                break;
+            }
         }
         if (!ok) {
             db.rollback();
@@ -372,8 +422,12 @@ DbResult DeleteOutside(const QString& path, OutsideDelete what, int32_t issue) {
                 ok = q.exec();
             }
             break;
-        case OutsideDelete::AllMedia: ok = q.exec(QStringLiteral("DELETE FROM shuju")); break;
-        case OutsideDelete::AllCodes: ok = q.exec(QStringLiteral("DELETE FROM code")); break;
+        case OutsideDelete::AllMedia:
+            ok = q.exec(QStringLiteral("DELETE FROM shuju"));
+            break;
+        case OutsideDelete::AllCodes:
+            ok = q.exec(QStringLiteral("DELETE FROM code"));
+            break;
     }
     if (!ok) return failure(errorText(q.lastError()));
     DbResult r;
@@ -391,11 +445,14 @@ bool EnsureOwnDb(const QString& path, QString* error) {
         if (error) *error = c.error();
         return false;
     }
-    return execAll(c.db(),
-                   {ownSchema(QStringLiteral("media14")), ownSchema(QStringLiteral("media9")),
-                    QStringLiteral("CREATE INDEX IF NOT EXISTS media14_by_issue ON media14 (issue, classname, medianame)"),
-                    QStringLiteral("CREATE INDEX IF NOT EXISTS media9_by_issue ON media9 (issue, classname, medianame)")},
-                   error);
+    return execAll(
+        c.db(),
+        {ownSchema(QStringLiteral("media14")), ownSchema(QStringLiteral("media9")),
+         QStringLiteral(
+             "CREATE INDEX IF NOT EXISTS media14_by_issue ON media14 (issue, classname, medianame)"),
+         QStringLiteral(
+             "CREATE INDEX IF NOT EXISTS media9_by_issue ON media9 (issue, classname, medianame)")},
+        error);
 }
 
 QStringList GetTableNames(const QString& path) {
@@ -420,7 +477,8 @@ QStringList GetClassNames(const QString& path, const QString& table, QString* er
     Connection c(path);
     if (!c.ok()) return fail(c.error());
     QSqlQuery q(c.db());
-    if (!q.exec(QStringLiteral("SELECT DISTINCT classname FROM ") + quoted(table))) return fail(errorText(q.lastError()));
+    if (!q.exec(QStringLiteral("SELECT DISTINCT classname FROM ") + quoted(table)))
+        return fail(errorText(q.lastError()));
     QStringList out;
     while (q.next()) out << q.value(0).toString();
     return out;
@@ -442,12 +500,15 @@ DbResult Media2Table(const QString& path, const QString& table, int32_t issue,
     {
         QSqlQuery qCount(db), qIns(db);
         const QString t = quoted(table);
-        bool ok = prepare(qCount, QStringLiteral("SELECT COUNT(*) FROM ") + t +
-                                      QStringLiteral(" WHERE issue = ? AND classname = ? AND medianame = ?") + vsEquals(),
-                          err) &&
-                  prepare(qIns, QStringLiteral("INSERT INTO ") + t + QStringLiteral(" (issue,classname,medianame,") +
-                                    vsList() + QStringLiteral(") VALUES (") + marks(17) + QStringLiteral(")"),
-                          err);
+        bool ok =
+            prepare(qCount,
+                    QStringLiteral("SELECT COUNT(*) FROM ") + t +
+                        QStringLiteral(" WHERE issue = ? AND classname = ? AND medianame = ?") + vsEquals(),
+                    err) &&
+            prepare(qIns,
+                    QStringLiteral("INSERT INTO ") + t + QStringLiteral(" (issue,classname,medianame,") +
+                        vsList() + QStringLiteral(") VALUES (") + marks(17) + QStringLiteral(")"),
+                    err);
         const int32_t n = static_cast<int32_t>(media.size());
         for (int32_t j = 0; ok && j < n; ++j) {
             const MediaDbItem& m = media[j];
@@ -462,7 +523,11 @@ DbResult Media2Table(const QString& path, const QString& table, int32_t issue,
                 qCount.addBindValue(cls);
                 qCount.addBindValue(name);
                 for (int k = 0; k < 14; ++k) qCount.addBindValue(static_cast<int>(m.masks[k]));
-                if (!qCount.exec()) { ok = false; err = errorText(qCount.lastError()); break; }
+                if (!qCount.exec()) {
+                    ok = false;
+                    err = errorText(qCount.lastError());
+                    break;
+                }
                 const bool present = qCount.next() && qCount.value(0).toLongLong() != 0;
                 qCount.finish();
                 if (present) continue;
@@ -471,7 +536,11 @@ DbResult Media2Table(const QString& path, const QString& table, int32_t issue,
             qIns.addBindValue(cls);
             qIns.addBindValue(name);
             for (int k = 0; k < 14; ++k) qIns.addBindValue(static_cast<int>(m.masks[k]));
-            if (!qIns.exec()) { ok = false; err = errorText(qIns.lastError()); break; }
+            if (!qIns.exec()) {
+                ok = false;
+                err = errorText(qIns.lastError());
+                break;
+            }
             ++r.written;
         }
         if (!ok) {

@@ -19,8 +19,8 @@ namespace mediadb {
 
 // What a writing run needs of one media.
 struct MediaDbItem {
-    QString Name;     // media name: the class
-    QString Author;   // author: the media name in the databases (blanks removed when written)
+    QString Name;    // media name: the class
+    QString Author;  // author: the media name in the databases (blanks removed when written)
     std::array<uint8_t, 14> masks{};
     int32_t Amount = -1;
     int32_t Games = -1;
@@ -30,7 +30,7 @@ MediaDbItem FromMedia(const model::cQuarnelby& media);
 
 struct DbResult {
     bool ok = false;
-    QString message;     // the error text when !ok
+    QString message;      // the error text when !ok
     int32_t written = 0;  // rows written
     int32_t newNames = 0;
     int32_t newClasses = 0;
@@ -49,9 +49,9 @@ bool EnsureOutsideDb(const QString& path, QString* error = nullptr);
 struct OutsideOptions {
     bool hasRange = false;
     int32_t rangeLow = 0, rangeHigh = 0;
-    bool full = true;       // only media with 14 picked matches
-    bool exclude = true;    // skip media already stored (issue, code, bet count and picks)
-    QString className;      // not empty: every media is filed under this class
+    bool full = true;     // only media with 14 picked matches
+    bool exclude = true;  // skip media already stored (issue, code, bet count and picks)
+    QString className;    // not empty: every media is filed under this class
 };
 bool MediaQualifies(const OutsideOptions& options, int32_t amount, int32_t games);
 // Plain pick text of a mask: "3", "1", "0", "31", "30", "10", "310"; "?" for no pick.

@@ -15,7 +15,8 @@ namespace mediadb_ui {
 std::vector<mediadb::MediaDbItem> CollectMedia(const MediaWorkingSet& ws) {
     std::vector<mediadb::MediaDbItem> out;
     out.reserve(static_cast<size_t>(ws.Count()));
-    for (size_t i = 0; i < static_cast<size_t>(ws.Count()); ++i) out.push_back(mediadb::FromMedia(ws.at0(i).media));
+    for (size_t i = 0; i < static_cast<size_t>(ws.Count()); ++i)
+        out.push_back(mediadb::FromMedia(ws.at0(i).media));
     return out;
 }
 

@@ -6,7 +6,8 @@
 
 namespace mediadb_ui {
 
-void RegisterMediaDbWindows(std::function<MediaWorkingSet*()> workingSet, std::function<MainServices*()> services) {
+void RegisterMediaDbWindows(std::function<MediaWorkingSet*()> workingSet,
+                            std::function<MainServices*()> services) {
     auto& reg = ui::ToolWindowRegistry::instance();
     auto add = [&](const char* name, TableKind kind) {
         reg.add(QString::fromLatin1(name), [workingSet, services, kind](QWidget* owner) -> QWidget* {

@@ -13,7 +13,8 @@ class MediaWorkingSet;
 namespace mediadb_ui {
 
 // The getters give the working set and the services of the moment (null when gone).
-void RegisterMediaDbWindows(std::function<MediaWorkingSet*()> workingSet, std::function<MainServices*()> services);
+void RegisterMediaDbWindows(std::function<MediaWorkingSet*()> workingSet,
+                            std::function<MainServices*()> services);
 
 // "MediaToDatabase": the outside-library run; returns the number of media rows written.
 std::vector<workset::WorksetOperation> MediaDbOperations(const workset::WorksetContext& context);

@@ -133,9 +133,11 @@ void frmMedia2Db::load() {
     const QString range = GetSetting(QStringLiteral("Media2Db_RangeText"));
     if (!range.isEmpty()) txtRange_->setText(range);
     if (GetSetting(QStringLiteral("Media2Db_FullCheck")) == QLatin1String("0")) chkFull_->setChecked(false);
-    if (GetSetting(QStringLiteral("Media2Db_ExcludeCheck")) == QLatin1String("0")) chkExclude_->setChecked(false);
+    if (GetSetting(QStringLiteral("Media2Db_ExcludeCheck")) == QLatin1String("0"))
+        chkExclude_->setChecked(false);
     const QString cls = GetSetting(QStringLiteral("Media2Db_ClassCheck"));
-    if (cls == QLatin1String("0") || cls == QLatin1String("1")) chkClass_->setChecked(cls == QLatin1String("1"));
+    if (cls == QLatin1String("0") || cls == QLatin1String("1"))
+        chkClass_->setChecked(cls == QLatin1String("1"));
     const QString path = GetSetting(QStringLiteral("Media2Db_Name"));
     if (!path.isEmpty()) txtDb_->setText(path);
     txtClass_->setText(GetSetting(QStringLiteral("Media2Db_ClassName")));
@@ -233,7 +235,8 @@ void frmMedia2Db::cmdOK() {
     }
     v.Media2DbFull = chkFull_->isChecked();
     v.Media2DbExclude = chkExclude_->isChecked();
-    v.Media2DbClassName = chkClass_->isChecked() && !txtClass_->text().isEmpty() ? txtClass_->text() : QString();
+    v.Media2DbClassName =
+        chkClass_->isChecked() && !txtClass_->text().isEmpty() ? txtClass_->text() : QString();
     accept();
 }
 
@@ -280,8 +283,12 @@ void frmMedia2Db::maintenance(int what) {
                 ok = n > 0 && mediadb::DeleteOutside(path, mediadb::OutsideDelete::Issue, n).ok;
                 break;
             }
-            case kDeleteAll: ok = mediadb::DeleteOutside(path, mediadb::OutsideDelete::AllMedia).ok; break;
-            default: ok = mediadb::DeleteOutside(path, mediadb::OutsideDelete::AllCodes).ok; break;
+            case kDeleteAll:
+                ok = mediadb::DeleteOutside(path, mediadb::OutsideDelete::AllMedia).ok;
+                break;
+            default:
+                ok = mediadb::DeleteOutside(path, mediadb::OutsideDelete::AllCodes).ok;
+                break;
         }
     }
     say(ok ? done : failed);
@@ -319,7 +326,8 @@ int32_t Media2OutsideDb(MediaWorkingSet* ws, MainServices* services, QWidget* ow
     o.full = v.Media2DbFull;
     o.exclude = v.Media2DbExclude;
     o.className = v.Media2DbClassName;
-    if (services) services->StartProgress(static_cast<int32_t>(media.size()), true, QStringLiteral("媒体→数据库"));
+    if (services)
+        services->StartProgress(static_cast<int32_t>(media.size()), true, QStringLiteral("媒体→数据库"));
     const mediadb::DbResult r =
         mediadb::Media2OutsideDb(v.Media2DbName, model::CurrentIssue(), media, o, RunProgress(services));
     if (services) {

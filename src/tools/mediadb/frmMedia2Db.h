@@ -21,7 +21,7 @@ namespace mediadb_ui {
 
 // What the dialog hands to the run (set on accepting, cleared on cancelling).
 struct Media2DbValues {
-    QString Media2DbName;  // empty: cancelled, or no usable file named
+    QString Media2DbName;                                      // empty: cancelled, or no usable file named
     std::optional<std::pair<int32_t, int32_t>> Media2DbRange;  // bet-count range, both ends inside
     bool Media2DbFull = true;
     bool Media2DbExclude = true;

@@ -39,9 +39,9 @@ struct KindTexts {
 };
 
 const KindTexts& texts(TableKind k) {
-    static const KindTexts full = {"frmMedia2Db14", "14场媒体入库",     "media14", "chkOnly14",
+    static const KindTexts full = {"frmMedia2Db14",  "14场媒体入库",    "media14",     "chkOnly14",
                                    "忽略非14场媒体", "14场媒体→数据库", "Media2Db14_", 14};
-    static const KindTexts any9 = {"frmMedia2Db9",  "任9场媒体入库",     "media9", "chkOnly9",
+    static const KindTexts any9 = {"frmMedia2Db9",  "任9场媒体入库",    "media9",     "chkOnly9",
                                    "忽略非9场媒体", "任9场媒体→数据库", "Media2Db9_", 9};
     return k == TableKind::Full14 ? full : any9;
 }
@@ -155,7 +155,8 @@ void frmMedia2Table::load() {
     if (settings::GetSetting(key("Only14")) == QLatin1String("0")) chkOnly_->setChecked(false);
     if (settings::GetSetting(key("Exclude")) == QLatin1String("0")) chkExclude_->setChecked(false);
     const QString cls = settings::GetSetting(key("ClassCheck"));
-    if (cls == QLatin1String("0") || cls == QLatin1String("1")) chkClass_->setChecked(cls == QLatin1String("1"));
+    if (cls == QLatin1String("0") || cls == QLatin1String("1"))
+        chkClass_->setChecked(cls == QLatin1String("1"));
     // Setting the path fills the class list from an existing file.
     const QString path = settings::GetSetting(key("Name"));
     if (!path.isEmpty()) txtDb_->setText(path);
@@ -169,8 +170,10 @@ void frmMedia2Table::unload() {
     settings::SaveSetting(key("Name"), txtDb_->text());
     settings::SaveSetting(key("Table"), txtTable_->text());
     settings::SaveSetting(key("Only14"), chkOnly_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    settings::SaveSetting(key("Exclude"), chkExclude_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    settings::SaveSetting(key("ClassCheck"), chkClass_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    settings::SaveSetting(key("Exclude"),
+                          chkExclude_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    settings::SaveSetting(key("ClassCheck"),
+                          chkClass_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     settings::SaveSetting(key("ClassName"), txtClass_->text());
     ui::SaveWindowPosition(this, key("Position1"));
 }
@@ -306,7 +309,8 @@ void frmMedia2Table::deleteRows(bool allIssues) {
         return;
     }
     const QString issue = main_ ? main_->IssueBoxText() : QString();
-    if (!ConfirmDbOperation(this, QStringLiteral("确实要从数据库中删除") + issue + QStringLiteral("期媒体吗?")))
+    if (!ConfirmDbOperation(this,
+                            QStringLiteral("确实要从数据库中删除") + issue + QStringLiteral("期媒体吗?")))
         return;
     const int32_t n = IssueNumber(issue);
     const bool ok = n > 0 && mediadb::DeleteFromTable(path, table, false, n).ok;
