@@ -35,15 +35,13 @@ TEST(ExportFormats, OneMediaInEveryFormat) {
     ctx.SetSize = 120;
     const QString combo = QStringLiteral("3-31-310-3-31-3-10-3-0-3-3-30-0-1");
     const QString name = QStringLiteral("测试") + sp(19), author = QStringLiteral("作者甲") + sp(25);
-    const QString measures = QStringLiteral("\t48\t%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8")
-                                 .arg(m.t3())
-                                 .arg(m.t1())
-                                 .arg(m.t0())
+    // Counts of 3, 1 and 0 over the items (10, 5, 5); Expect under the even table (20/3); the
+    // choice counts and Degree come from the media's own measures.
+    const QString measures = QStringLiteral("\t48\t10\t5\t5\t%1\t%2\t%3\t%4\t6.67")
                                  .arg(m.sla())
                                  .arg(m.slb())
                                  .arg(m.slc())
-                                 .arg(QString::number(m.Degree(), 'f', 2))
-                                 .arg(QString::number(m.Expect(), 'f', 2));
+                                 .arg(QString::number(m.Degree(), 'f', 2));
     const QString expected[ExportFormatCount] = {
         name + u'\t' + author + u'\t' + combo,
         combo + QStringLiteral(",4,9"),
