@@ -1,9 +1,14 @@
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "formats/MediaDb.h"
+#include "model/cQuarnelby.h"
+#include "tools/mediadb/MediaDbCommon.h"
+#include "uikit/RecordingMainServices.h"
+#include "workset/MediaWorkingSet.h"
 
 namespace {
 
@@ -49,5 +54,49 @@ void BM_Media2Table(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Media2Table)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "bench_media_db";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication a(argc, argv);
+    return a;
+}
+
+// What a window run does: the working set taken as database items, then the table run with
+// the progress bar moving and a message-loop turn every ten media.
+void BM_WorkingSetToTable(benchmark::State& state) {
+    app();
+    const int n = static_cast<int>(state.range(0));
+    RecordingMainServices rec;
+    MediaWorkingSet ws;
+    ws.setServices(&rec);
+    ws.Yield = nullptr;
+    ws.BeginBatch();
+    for (const auto& m : makeMedia(n)) {
+        model::cQuarnelby q;
+        model::MaskItems items{};
+        for (int k = 0; k < 14; ++k) items[size_t(k)] = m.masks[size_t(k)];
+        q.setMasks(items);
+        q.setName(m.Name);
+        q.setAuthor(m.Author);
+        ws.AddMedia(q);
+    }
+    ws.EndBatch();
+    QTemporaryDir dir;
+    mediadb::TableOptions t;
+    int run = 0;
+    for (auto _ : state) {
+        const QString path = dir.filePath(QStringLiteral("w%1.db").arg(run++));
+        const auto media = mediadb_ui::CollectMedia(ws);
+        rec.StartProgress(n, true, QStringLiteral("14场媒体→数据库"));
+        auto r = mediadb::Media2Table(path, QStringLiteral("media14"), 2024001, media, t,
+                                      mediadb_ui::RunProgress(&rec));
+        rec.StopProgress();
+        if (!r.ok || r.written != n) state.SkipWithError("run failed");
+    }
+}
+BENCHMARK(BM_WorkingSetToTable)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
