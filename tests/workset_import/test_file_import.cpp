@@ -5,6 +5,7 @@
 #include <zip.h>
 
 #include "support/TestSupport.h"
+#include "workset_import/DocxFixture.h"
 #include "platform/text/TextFile.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/import/DocxReader.h"
@@ -13,34 +14,11 @@
 #include "workset/import/TextImport.h"
 
 using namespace wsimport;
+using namespace docx_fixture;
 
 namespace {
 
 QString fx(const char* name) { return testing_support::fixture(QStringLiteral("import/") + name); }
-
-// A minimal .docx written with libzip: only word/document.xml matters to the reader.
-bool writeDocx(const QString& path, const QByteArray& body) {
-    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-                           "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" +
-                           body + "</w:body></w:document>";
-    const QByteArray types = "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>";
-    int err = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    if (!z) return false;
-    auto add = [&](const char* name, const QByteArray& data) {
-        zip_source_t* s = zip_source_buffer(z, data.constData(), zip_uint64_t(data.size()), 0);
-        return s && zip_file_add(z, name, s, ZIP_FL_OVERWRITE) >= 0;
-    };
-    const bool ok = add("[Content_Types].xml", types) && add("word/document.xml", xml);
-    return zip_close(z) == 0 && ok;
-}
-
-QByteArray cell(const QString& text, int span = 1) {
-    QByteArray c = "<w:tc><w:tcPr>";
-    if (span > 1) c += "<w:gridSpan w:val=\"" + QByteArray::number(span) + "\"/>";
-    return c + "</w:tcPr><w:p><w:r><w:t>" + text.toUtf8() + "</w:t></w:r></w:p></w:tc>";
-}
-QByteArray row(const QByteArray& cells) { return "<w:tr>" + cells + "</w:tr>"; }
 
 // A title row merged over the three columns, the tipster names, then `rows` match rows; row
 // `mergedAt` (1-based among the match rows, 0 for none) has its last two cells merged.
@@ -148,12 +126,16 @@ TEST(ImportWord, MergedRowInTheMiddleFailsAfterEarlierTables) {
     const auto r = ImportWordTables(docx);
     EXPECT_TRUE(r.failed);
     EXPECT_FALSE(r.error.isEmpty());
-    EXPECT_EQ(r.media.size(), 2u);  // the first table's media stay
+    // The first table's two media stay, and so do the second table's first two columns: the
+    // merged row has their cells; its missing third cell ends the import.
+    ASSERT_EQ(r.media.size(), 4u);
+    EXPECT_EQ(r.media[3].Author(), QStringLiteral("乙"));
+    EXPECT_EQ(r.media[3].Amount(), 6);  // "310" in row 1 and the merged "31" in row 7
 
     const auto o = ImportMediaPaths({docx});
     EXPECT_TRUE(o.failed);
     EXPECT_TRUE(o.message.startsWith(QStringLiteral("导入媒体失败。")));
-    EXPECT_EQ(o.result.Media, 2);
+    EXPECT_EQ(o.result.Media, 4);
 }
 
 TEST(ImportWord, DocNamedFilesReadAsWhatTheyAre) {

@@ -240,7 +240,9 @@ WordImportResult ImportWordTables(const std::vector<WordTable>& tables) {
             QStringList items;
             for (int k = header + 1; k <= header + 14; ++k) {
                 const QStringList& row = t.rows[size_t(k)];
-                if (l >= row.size() || int(row.size()) != c) {
+                // A row with merged cells still gives its first cells; the first column it
+                // does not have ends the import (media of earlier columns stay).
+                if (l >= row.size()) {
                     r.failed = true;
                     r.error = QStringLiteral("表格第%1行的单元格已合并，无法读取。").arg(k + 1);
                     return r;

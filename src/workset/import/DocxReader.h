@@ -27,8 +27,9 @@ struct WordImportResult {
     QString error;
 };
 // One media per column of each table: the first row with exactly `columns` cells and a
-// non-empty cell is the header; the 14 rows below it give the items. A row among those 14 with
-// another cell count stops the import as a failure; media of earlier columns and tables stay.
+// non-empty cell is the header; the 14 rows below it give the items. A column that a row among
+// those 14 does not have (merged cells) stops the import as a failure; media of earlier columns
+// and tables stay.
 WordImportResult ImportWordTables(const std::vector<WordTable>& tables);
 WordImportResult ImportWordTables(const QString& path);
 

@@ -240,7 +240,7 @@ PastedDataResult ImportOddsVoteText(const QString& text, int32_t currentIssue, m
                                     const PopularityReader& popularity) {
     PastedDataResult r;
     r.targetIssue = currentIssue;
-    if (popularity) {
+    if (popularity && currentIssue > 0) {
         const model::SingleTable shares = popularity(text);
         if (shares.Matches() == kMatches) {
             r.kind = 3;
@@ -253,7 +253,8 @@ PastedDataResult ImportOddsVoteText(const QString& text, int32_t currentIssue, m
     }
     int32_t issue = 0;
     r.kind = PastedDataKind(text, issue);
-    if (r.kind == 0 || (issue != -1 && issue != currentIssue)) {
+    // Without a current issue there is no record the data could belong to.
+    if (r.kind == 0 || currentIssue <= 0 || (issue != -1 && issue != currentIssue)) {
         r.message = QStringLiteral("不是本期的") +
                     (r.kind == 1 ? QStringLiteral("赔率") : r.kind == 2 ? QStringLiteral("投票") : QString()) +
                     QStringLiteral("数据，放弃采集。");
@@ -291,10 +292,11 @@ TextImportResult RunTextChain(const QString& text, int32_t currentIssue, model::
     int32_t issue = 0;
     QString kind;
     const QString items = ParseForecastText(text, issue, kind);
-    if (!items.isEmpty() && issue == currentIssue) {
+    if (!items.isEmpty() && issue > 0 && issue == currentIssue) {
         model::cQuarnelby m;
         m.Init(QStringLiteral("买彩网"), kind, items);
         r.message = QStringLiteral("添加足彩Brisomar") + QString::number(m.Amount()) + QStringLiteral("注媒体1条。");
+        r.forecastMessage = r.message;
         r.media = std::move(m);
     }
 

@@ -53,13 +53,15 @@ using PopularityReader = std::function<model::SingleTable(const QString&)>;
 
 // Takes pasted data into `record`, the record of `currentIssue`. The data is written only to
 // the issue the text names (which must be the current one) or, when it names none, to the
-// current issue; the record of any other issue is never touched.
+// current issue; the record of any other issue is never touched. Without a current issue
+// (0) nothing is stored.
 PastedDataResult ImportOddsVoteText(const QString& text, int32_t currentIssue, model::IssueRecord& record,
                                     const PopularityReader& popularity = {});
 
 // ---- the whole text chain ----
 struct TextImportResult {
     std::optional<model::cQuarnelby> media;  // the forecast media to add ("买彩网", kind, items)
+    QString forecastMessage;                 // the Main panel text once that media is added
     QStringList sheetFiles;                  // sheet files written
     bool sheetTaken = false;                 // a sheet recogniser ended the chain
     PastedDataResult data;                   // the last step, when it ran

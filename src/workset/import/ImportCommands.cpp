@@ -1,0 +1,376 @@
+#include "workset/import/ImportCommands.h"
+
+#include <QFileInfo>
+
+#include "formats/IssueRefresh.h"
+#include "model/IssueArrays.h"
+#include "model/IssueTable.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/DialogService.h"
+#include "platform/vb/VbNumeric.h"
+#include "uikit/MainServices.h"
+#include "uikit/cCommonDialog.h"
+#include "util/FolderWalk.h"
+#include "util/TextHelpers.h"
+#include "workset/MediaWorkingSet.h"
+#include "workset/import/DocxReader.h"
+#include "workset/import/ImportHandOver.h"
+
+namespace wsimport {
+namespace {
+
+const QString kImportFailed = QStringLiteral("导入媒体失败。");
+const QString kFolderKey = QStringLiteral("ImportMediaFromFolder");
+const QString kOddsKey = QStringLiteral("OddsFileName");
+const QString kMediaFilter = QStringLiteral(
+    "媒体文件(*.txt;*.zsm;*.mt;*.fltC01;*.htm;*.html;*.doc;*.docx)|*.txt;*.zsm;*.mt;*.fltC01;*.htm;*.html;*."
+    "doc;"
+    "*.docx|文本文件(*.txt)|*.txt|超级媒体(*.zsm)|*.zsm|欢乐媒体(*.fltC01)|*.fltC01|网页文件(*.htm;html)|*."
+    "htm;*.html|"
+    "所有文件 (*.*)|*.*");
+const QString kOddsFilter = QStringLiteral("赔率文件(*.txt;*.pl)|*.txt;*.pl|所有文件 (*.*)|*.*");
+constexpr int32_t kMediaOpenFlags = 530945;  // Explorer, several files, path and file must exist, read-only
+constexpr int32_t kOddsOpenFlags = 530433;   // Explorer, path and file must exist, read-only
+
+// What the commands remember while the program runs.
+struct Memory {
+    QString dialogPath;  // folder and first name of the last file import
+    QString oddsFile;    // the last odds file
+    QString lastImported;
+};
+Memory& memory() {
+    static Memory m;
+    return m;
+}
+
+MediaWorkingSet* workingSetOf(const workset::WorksetContext& c) {
+    return c.workingSet ? c.workingSet() : nullptr;
+}
+MainServices* servicesOf(const workset::WorksetContext& c) { return c.services ? c.services() : nullptr; }
+QWidget* ownerOf(const workset::WorksetContext& c) { return c.owner ? c.owner() : nullptr; }
+
+void panel(MainServices* s, const QString& text) {
+    if (s) s->SetPanelText(text);
+}
+
+void yieldTimes(MediaWorkingSet* ws, int times) {
+    if (!ws || !ws->Yield) return;
+    for (int i = 0; i < times; ++i) ws->Yield();
+}
+
+void writeMediaPanel(MediaWorkingSet& ws, MainServices* s) {
+    if (s) s->SetMediaText(MediaWorkingSet::RecountText(ws.MediaCount(), ws.MediaStakes()));
+}
+
+bool isFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+
+// The record pasted or imported data belongs to: that of the issue selected in the main
+// window, found by its number, whatever record a running evaluation has made current.
+int32_t selectedIssuePosition() {
+    const int32_t issue = model::CurrentIssue();
+    return issue > 0 ? model::IssuePosition(issue) : -1;
+}
+
+// The routing of a pick by its first file: the Word table import for all files, or the file
+// step. Gives the Main panel text; failed when the Word import could not read a table to its
+// end (the media read before stay in the working set).
+struct PathsOutcome {
+    int32_t media = 0;
+    QString message;
+    bool failed = false;
+};
+PathsOutcome importPaths(const QStringList& paths, const workset::WorksetContext& c, const ImportHooks& h) {
+    PathsOutcome o;
+    MediaWorkingSet* ws = workingSetOf(c);
+    if (IsWordRoute(paths.first())) {
+        FileImportOutcome w = ImportMediaPaths(paths);
+        o.media = ws ? AddImportedMedia(*ws, std::move(w.result.media)) : 0;
+        if (ws && o.media > 0) writeMediaPanel(*ws, servicesOf(c));
+        o.message = w.message;
+        o.failed = w.failed;
+        return o;
+    }
+    const ImportResult r = ImportFilesToWorkingSet(paths, c, h);
+    o.media = r.Media;
+    o.message = ImportMessage(r);
+    return o;
+}
+
+}  // namespace
+
+QString& LastImportedFile() { return memory().lastImported; }
+
+// ---------------------------------------------------------------- the file step
+
+ImportResult ImportFilesToWorkingSet(const QStringList& files, const workset::WorksetContext& c,
+                                     const ImportHooks& h) {
+    ImportResult r;
+    if (files.isEmpty()) return r;
+    MainServices* s = servicesOf(c);
+    MediaWorkingSet* ws = workingSetOf(c);
+    if (files.size() == 1 && h.collectPageData && h.collectPageData(files.first()) > 0)
+        panel(s, QStringLiteral("采集成功，数据已存放到系统剪贴板上。"));
+
+    if (s) s->StartProgress(int32_t(files.size()), true, QStringLiteral("预处理"));
+    std::vector<PreparedDocument> docs;
+    docs.reserve(size_t(files.size()));
+    for (int i = 0; i < files.size(); ++i) {
+        docs.push_back(PrepareDocument(files[i]));
+        if (s) s->SetProgress(i + 1);
+    }
+    if (s) s->StopProgress();
+
+    // Media reach the working set in batches between the message-loop turns, never during one.
+    std::vector<model::cQuarnelby> pending;
+    auto flush = [&] {
+        if (ws) AddImportedMedia(*ws, std::move(pending));
+        pending.clear();
+    };
+    DocumentImportHooks dh;
+    if (s) dh.stopRequested = [s] { return s->StopRequested(); };
+    dh.yield = [&] {
+        flush();
+        yieldTimes(ws, 1);
+    };
+    dh.pageImport = h.pageImport;
+    dh.sink = [&](model::cQuarnelby&& m) { pending.push_back(std::move(m)); };
+    try {
+        r = ImportDocuments(docs, dh);
+    } catch (...) {
+        flush();
+        if (s) s->StopProgress();
+        throw;
+    }
+    flush();
+    // Media a page reader handed back go in after the lines.
+    if (ws && !r.media.empty()) AddImportedMedia(*ws, std::move(r.media));
+    r.media.clear();
+    if (s) s->StopProgress();
+    if (ws) writeMediaPanel(*ws, s);
+    return r;
+}
+
+// ---------------------------------------------------------------- requests
+
+void RunImport(ImportRequest& request, const workset::WorksetContext& c, const ImportHooks& h) {
+    MainServices* s = servicesOf(c);
+    MediaWorkingSet* ws = workingSetOf(c);
+    switch (request.ImportType) {
+        case 0: {
+            const ImportResult r = ImportFilesToWorkingSet(request.Files, c, h);
+            if (r.Media >= 1)
+                panel(s, QStringLiteral("添加媒体：") + QString::number(r.Media) + QStringLiteral("条，") +
+                             vb::numberToString(double(r.Stakes), true) + QStringLiteral("注。"));
+            return;
+        }
+        case 1: {
+            if (request.Text.isEmpty()) return;
+            const int32_t position = selectedIssuePosition();
+            model::IssueRecord scratch;
+            model::IssueRecord* record = position >= 0 ? model::RecordAt(position) : nullptr;
+            const TextImportResult r =
+                RunTextChain(request.Text, record ? model::CurrentIssue() : 0, record ? *record : scratch,
+                             h.sheetFolder.isEmpty() ? SheetFolder() : h.sheetFolder, h.popularity);
+            if (r.media && ws) {
+                ws->BeginBatch();
+                ws->AddMedia(*r.media);
+                ws->EndBatch();
+                writeMediaPanel(*ws, s);
+                panel(s, r.forecastMessage);
+            }
+            if (r.data.stored) {
+                if (r.data.recalcArrays && position >= 0) model::CalcIssueArrays(position);
+                if (r.data.showIssueInfo && h.showIssueInfo) h.showIssueInfo();
+                if (r.data.kind == 3 && h.showBasicList) h.showBasicList();
+            }
+            if (!r.message.isEmpty() && (!r.media || r.message != r.forecastMessage)) panel(s, r.message);
+            return;
+        }
+        case 2: {
+            const int32_t n = h.addLinkJobs ? h.addLinkJobs(request.Tasks) : 0;
+            panel(s, QStringLiteral("添加任务：") + QString::number(n) + QStringLiteral("个。"));
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+bool ImportCommandText(const QString& command, int32_t source, ImportRequest& pending,
+                       const workset::WorksetContext& c, const ImportHooks& h) {
+    if (!RequestFromCommand(command, source, pending)) return false;
+    RunImport(pending, c, h);
+    return true;
+}
+
+void ImportClipboardText(const QString& text, const workset::WorksetContext& c, const ImportHooks& h) {
+    ImportRequest r;
+    r.ImportType = 1;
+    r.Source = 2;
+    r.Text = text;
+    RunImport(r, c, h);
+}
+
+void OleDropPick(const QString& oleStr, int32_t oleFormat, ImportRequest& pending,
+                 const workset::WorksetContext& c, const ImportHooks& h) {
+    // A drop of another format leaves the pending request alone and runs nothing, so an
+    // earlier request is never imported a second time.
+    if (!RequestFromDrop(oleStr, oleFormat, pending)) return;
+    RunImport(pending, c, h);
+}
+
+// ---------------------------------------------------------------- commands
+
+int32_t ImportMediaFile(const workset::WorksetContext& c, const ImportHooks& h) {
+    MainServices* s = servicesOf(c);
+    Memory& mem = memory();
+    try {
+        if (!isFile(mem.dialogPath)) mem.dialogPath.clear();
+        cCommonDialog dlg;
+        QString fileName = mem.dialogPath.contains(QChar(0)) ? QString() : mem.dialogPath;
+        QString title;
+        QString filter = kMediaFilter;
+        int32_t filterIndex = 1;
+        int32_t flags = kMediaOpenFlags;
+        bool readOnly = true;
+        // A cancelled dialog ends the command quietly.
+        if (!dlg.VBGetOpenFileName(fileName, title, true, true, readOnly, false, filter, filterIndex,
+                                   QString(), QStringLiteral("打开媒体文件"), QString(), ownerOf(c), flags))
+            return 0;
+        const QStringList paths = dlg.Files();
+        if (paths.isEmpty()) return 0;
+        mem.dialogPath = paths.first();
+        yieldTimes(workingSetOf(c), 4);
+        mem.lastImported = paths.first();
+        const PathsOutcome o = importPaths(paths, c, h);
+        panel(s, o.message);
+        return o.media;
+    } catch (...) {
+        panel(s, kImportFailed);
+        return 0;
+    }
+}
+
+int32_t ImportMediaFolder(const workset::WorksetContext& c, const ImportHooks& h) {
+    MainServices* s = servicesOf(c);
+    try {
+        QString start = settings::GetSetting(kFolderKey);
+        if (!start.isEmpty() && !QFileInfo(start).isDir()) start.clear();
+        QString folder = util::TrimNull(
+            ui::dialogs().getFolder(ownerOf(c), QStringLiteral("导入指定文件夹下的所有媒体文件："), start));
+        if (folder.isEmpty() || !QFileInfo(folder).isDir()) return 0;
+        if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+        settings::SaveSetting(kFolderKey, folder);
+        yieldTimes(workingSetOf(c), 2);
+        QStringList list;
+        util::ListMediaFilesNoData(folder, list);
+        if (list.isEmpty()) {
+            panel(s, QStringLiteral("指定的文件夹下没有有效的媒体文件。"));
+            return 0;
+        }
+        memory().lastImported = list.first();
+        const PathsOutcome o = importPaths(list, c, h);
+        panel(s, o.message);
+        return o.media;
+    } catch (...) {
+        panel(s, kImportFailed);
+        return 0;
+    }
+}
+
+bool ImportOddsFileCommand(bool save, const workset::WorksetContext& c, const ImportHooks& h) {
+    Memory& mem = memory();
+    try {
+        QString start = mem.oddsFile;
+        if (!isFile(start)) start = settings::GetSetting(kOddsKey);
+        if (!isFile(start)) start.clear();
+        cCommonDialog dlg;
+        QString title;
+        QString filter = kOddsFilter;
+        int32_t filterIndex = 1;
+        int32_t flags = kOddsOpenFlags;
+        bool readOnly = false;
+        if (!dlg.VBGetOpenFileName(start, title, true, false, readOnly, false, filter, filterIndex, QString(),
+                                   QStringLiteral("打开足彩赔率文件"), QStringLiteral("txt"), ownerOf(c),
+                                   flags))
+            return false;
+        const QString path = dlg.Files().value(0);
+        mem.oddsFile = path;
+        if (!isFile(path)) return false;
+        settings::SaveSetting(kOddsKey, path);
+        const int32_t position = selectedIssuePosition();
+        model::IssueRecord* record = model::RecordAt(position);
+        if (!record) return false;
+        if (!ImportOddsFile(path, save, model::CurrentIssue(), *record)) return false;
+        model::CalcIssueArrays(position);
+        if (h.showIssueInfo) h.showIssueInfo();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void ReloadMatch(const ImportHooks& h) {
+    const int32_t position = model::CurrentIssueIndex();
+    model::IssueRecord* record = model::RecordAt(position);
+    if (!record) return;
+    formats::RefreshIssueRecord(model::IssueNumberAt(position), *record, 0);
+    model::CalcIssueArrays(position);
+    if (h.showIssueInfo) h.showIssueInfo();
+}
+
+int32_t ExtractWordMediaCommand(const QString& path, const workset::WorksetContext& c, const ImportHooks& h) {
+    if (!isFile(path)) return 0;
+    MainServices* s = servicesOf(c);
+    panel(s, QStringLiteral("从Word文件中提取媒体数据 ..."));
+    const WordExtractResult r = ExtractWordMedia(path, h.sheetFolder);
+    if (!r.message.isEmpty()) panel(s, r.message);
+    return r.written;
+}
+
+int32_t LoadMediaFiles(const QStringList& files, const workset::WorksetContext& c, const ImportHooks& h) {
+    return ImportFilesToWorkingSet(files, c, h).Media;
+}
+
+void AutoLoadMediaFiles(const QString& mediaRoot, bool anyNine, const workset::WorksetContext& c,
+                        const ImportHooks& h) {
+    const QString folder = mediaRoot + QStringLiteral("toto-") + QString::number(model::CurrentIssue());
+    QStringList list;
+    util::ListMediaFiles(folder, list, anyNine);
+    if (list.isEmpty()) return;
+    const ImportResult r = ImportFilesToWorkingSet(list, c, h);
+    panel(servicesOf(c), ImportMessage(r));
+}
+
+// ---------------------------------------------------------------- operations
+
+std::vector<ImportOperation> ImportOperations(const workset::WorksetContext& context,
+                                              const ImportHooks& hooks) {
+    auto count = [](int32_t n) {
+        ImportOpResult r;
+        r.n = n;
+        return r;
+    };
+    return {
+        {QStringLiteral("ImportMediaFiles"),
+         [=](const ImportOpArgs&) { return count(ImportMediaFile(context, hooks)); }},
+        {QStringLiteral("ImportMediaFolder"),
+         [=](const ImportOpArgs&) { return count(ImportMediaFolder(context, hooks)); }},
+        {QStringLiteral("ImportOdds"),
+         [=](const ImportOpArgs& a) {
+             ImportOpResult r;
+             r.ok = ImportOddsFileCommand(a.arg != 0, context, hooks);
+             r.n = r.ok ? 1 : 0;
+             return r;
+         }},
+        {QStringLiteral("ReloadMatch"),
+         [=](const ImportOpArgs&) {
+             ReloadMatch(hooks);
+             return ImportOpResult{};
+         }},
+        {QStringLiteral("ImportWordMedia"),
+         [=](const ImportOpArgs& a) { return count(ExtractWordMediaCommand(a.text, context, hooks)); }},
+    };
+}
+
+}  // namespace wsimport

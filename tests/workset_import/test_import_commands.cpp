@@ -1,0 +1,459 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <map>
+#include <memory>
+
+#include "formats/IssueFiles.h"
+#include "model/IssueTable.h"
+#include "platform/settings/AppPaths.h"
+#include "platform/settings/Settings.h"
+#include "platform/text/TextFile.h"
+#include "platform/ui/DialogService.h"
+#include "support/TestSupport.h"
+#include "uikit/RecordingMainServices.h"
+#include "workset/MediaWorkingSet.h"
+#include "workset/import/ImportCommands.h"
+#include "workset_import/DocxFixture.h"
+
+using namespace wsimport;
+using namespace docx_fixture;
+
+namespace {
+
+QString fx(const QString& name) { return testing_support::fixture(QStringLiteral("import/") + name); }
+QString own(const QString& name) {
+    return testing_support::fixture(QStringLiteral("workset_import/") + name);
+}
+
+constexpr int32_t kIssue = 2009069;
+
+// A working set with a recording main window, a two-issue table (2009069 current, its folder
+// under a temporary data root) and scripted dialogs.
+class ImportCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Folder names holding "R9" mark any-9 media files; the data root must not look so.
+        do {
+            rootDir = std::make_unique<QTemporaryDir>();
+            ASSERT_TRUE(rootDir->isValid());
+        } while (rootDir->path().contains(QStringLiteral("r9"), Qt::CaseInsensitive));
+        app::SetStoreRoot(root().path() + "/");
+        QDir().mkpath(app::IssueFolder(kIssue));
+        model::SetIssueList({2009068, kIssue});
+        model::setCurrentIssueIndex(1);
+        model::setCurrentIssue(kIssue);
+        ws.setServices(&rec);
+        ws.Yield = nullptr;
+        context.workingSet = [this] { return &ws; };
+        context.services = [this]() -> MainServices* { return &rec; };
+        hooks.sheetFolder = root().path() + "/sheets/";
+        hooks.showIssueInfo = [this] { ++issueInfoShown; };
+        hooks.showBasicList = [this] { ++basicShown; };
+        settings::DeleteSetting(QStringLiteral("ImportMediaFromFolder"));
+        settings::DeleteSetting(QStringLiteral("OddsFileName"));
+    }
+    void TearDown() override {
+        model::ResetIssueTable();
+        app::SetStoreRoot(app::DefaultStoreRoot());
+    }
+    model::IssueRecord& current() { return model::IssueTable()[1]; }
+    QString text(const QString& fixtureName) { return text::readText(own(fixtureName)); }
+
+    QTemporaryDir& root() { return *rootDir; }
+    std::unique_ptr<QTemporaryDir> rootDir;
+    RecordingMainServices rec;
+    MediaWorkingSet ws;
+    workset::WorksetContext context;
+    ImportHooks hooks;
+    ui::ScriptedDialogService dialogs;
+    int issueInfoShown = 0, basicShown = 0;
+};
+
+QString mediaItems(const QString& items) {
+    model::cQuarnelby m;
+    m.Init("x", "y", items);
+    return m.GetString(0);
+}
+
+// A title row merged over three columns, the tipster names, 14 match rows; row `mergedAt`
+// (1-based, 0 for none) has its last two cells merged.
+QByteArray tipsterTable(int mergedAt = 0) {
+    QByteArray t = "<w:tbl><w:tblGrid><w:gridCol/><w:gridCol/><w:gridCol/></w:tblGrid>";
+    t += row(cell(QStringLiteral("专家推荐"), 3));
+    t += row(cell(QStringLiteral("甲")) + cell(QStringLiteral("乙")) + cell(QStringLiteral("丙")));
+    for (int r = 1; r <= 14; ++r)
+        t += r == mergedAt ? row(cell("3") + cell("31", 2)) : row(cell("3") + cell("1") + cell("0"));
+    return t + "</w:tbl>";
+}
+
+}  // namespace
+
+TEST_F(ImportCommandsTest, FileCommandCountsFilesLinesAndMediaAndRemembersThePick) {
+    dialogs.queueOpen(QStringList{fx("media_a.txt"), fx("media_b.txt")});
+    EXPECT_EQ(ImportMediaFile(context, hooks), 5);
+    ASSERT_EQ(dialogs.openRequests.size(), 1);
+    const ui::FileDialogRequest& req = dialogs.openRequests[0];
+    EXPECT_EQ(req.title, QStringLiteral("打开媒体文件"));
+    EXPECT_TRUE(req.multiSelect);
+    ASSERT_EQ(req.filters.size(), 6);
+    EXPECT_EQ(req.filters[4].patterns, QStringLiteral("*.htm;*.html"));
+
+    EXPECT_EQ(rec.panelText, QStringLiteral("导入文件：2个，7行；媒体：5条，14注。"));
+    EXPECT_EQ(rec.mediaText, QStringLiteral("媒体：5条；14注"));
+    EXPECT_TRUE(rec.calls.contains(QStringLiteral("StartProgress:2:1:预处理")));
+    EXPECT_EQ(ws.MediaCount(), 5);
+    EXPECT_EQ(ws.Item(1).Author(), QStringLiteral("zhang"));
+    EXPECT_TRUE(ws.MediaListDirty());
+    EXPECT_EQ(LastImportedFile(), fx("media_a.txt"));
+
+    // The next dialog starts at the first file of the last pick; importing it again adds its
+    // media again. A cancelled dialog changes nothing and says nothing.
+    dialogs.queueOpen(QStringList{fx("media_b.txt")});
+    EXPECT_EQ(ImportMediaFile(context, hooks), 2);
+    EXPECT_EQ(dialogs.openRequests[1].fileName, fx("media_a.txt"));
+    EXPECT_EQ(ws.MediaCount(), 7);
+    rec.panelText.clear();
+    EXPECT_EQ(ImportMediaFile(context, hooks), 0);
+    EXPECT_EQ(ws.MediaCount(), 7);
+    EXPECT_EQ(rec.panelText, QString());
+}
+
+TEST_F(ImportCommandsTest, PickLedByAWordDocumentGoesToTheTableImport) {
+    const QString ok = root().path() + "/t.docx";
+    const QString merged = root().path() + "/m.docx";
+    ASSERT_TRUE(writeDocx(ok, tipsterTable()));
+    ASSERT_TRUE(writeDocx(merged, tipsterTable(5)));
+
+    dialogs.queueOpen(QStringList{ok, fx("media_b.txt")});
+    EXPECT_EQ(ImportMediaFile(context, hooks), 3);  // the text file read as Word gives nothing
+    EXPECT_EQ(rec.panelText, QStringLiteral("导入文件：2个，媒体：3条。"));
+    EXPECT_EQ(ws.Item(3).Name(), QStringLiteral("足彩310"));
+    EXPECT_EQ(ws.Item(3).Author(), QStringLiteral("丙"));
+    EXPECT_EQ(rec.mediaText, QStringLiteral("媒体：3条；3注"));
+
+    // The merged row fails the import: it says so, the two columns read before the fault stay
+    // and the unsaved-changes mark is not cleared.
+    ws.setMediaListDirty(true);
+    dialogs.queueOpen(QStringList{merged});
+    ImportMediaFile(context, hooks);
+    EXPECT_TRUE(rec.panelText.startsWith(QStringLiteral("导入媒体失败。"))) << rec.panelText.toStdString();
+    EXPECT_EQ(ws.MediaCount(), 5);
+    EXPECT_TRUE(ws.MediaListDirty());
+}
+
+TEST_F(ImportCommandsTest, FolderCommandTakesOnlyTheFolderOwnMediaFiles) {
+    const QString dir = root().path() + "/pick/";
+    QDir().mkpath(dir + "sub");
+    QFile::copy(fx("media_a.txt"), dir + "a.txt");
+    QFile::copy(fx("media_b.txt"), dir + "b.ZSM");
+    QFile::copy(fx("media_b.txt"), dir + "sub/c.txt");
+    QFile::copy(fx("media_b.txt"), dir + "toto-2009069-game.txt");
+    const QString onlyWord = root().path() + "/word/";
+    QDir().mkpath(onlyWord);
+    ASSERT_TRUE(writeDocx(onlyWord + "w.docx", tipsterTable()));
+
+    struct Case {
+        QString folder;
+        int32_t media;
+        QString message;
+    };
+    const Case cases[] = {
+        {dir, 5, QStringLiteral("导入文件：2个，7行；媒体：5条，14注。")},
+        {onlyWord, 0, QStringLiteral("指定的文件夹下没有有效的媒体文件。")},
+        {QString(), 0, QStringLiteral("unchanged")},                 // cancelled
+        {root().path() + "/gone/", 0, QStringLiteral("unchanged")},  // not a folder
+    };
+    for (const Case& c : cases) {
+        rec.panelText = QStringLiteral("unchanged");
+        ws.MediaClearAll();
+        dialogs.queueFolder(c.folder);
+        EXPECT_EQ(ImportMediaFolder(context, hooks), c.media) << c.folder.toStdString();
+        EXPECT_EQ(ws.MediaCount(), c.media);
+        EXPECT_EQ(rec.panelText, c.message) << c.folder.toStdString();
+    }
+    EXPECT_EQ(dialogs.folderTitles.value(0), QStringLiteral("导入指定文件夹下的所有媒体文件："));
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("ImportMediaFromFolder")), onlyWord);
+    EXPECT_EQ(LastImportedFile(), dir + "a.txt");
+}
+
+TEST_F(ImportCommandsTest, StopRequestEndsTheAddingPassKeepingWhatCameBefore) {
+    QString lines;
+    for (int i = 0; i < 250; ++i) lines += QStringLiteral("m%1\ta\t3-3-3-3-3-3-3-3-3-3-3-3-3-31\r\n").arg(i);
+    const QString big = root().path() + "/big.txt";
+    ASSERT_TRUE(text::writeTextAtomic(big, lines));
+    ws.Yield = [this] { rec.stopRequested = true; };  // Esc pressed during the first turn
+    const ImportResult r = ImportFilesToWorkingSet({big, fx("media_a.txt")}, context, hooks);
+    EXPECT_EQ(r.Lines, 100);
+    EXPECT_EQ(r.Media, 100);
+    EXPECT_EQ(r.Files, 1);
+    EXPECT_EQ(ws.MediaCount(), 100);
+    EXPECT_FLOAT_EQ(ws.MediaStakes(), 200);
+    EXPECT_FALSE(rec.progressRunning);
+}
+
+TEST_F(ImportCommandsTest, SavedPagesAndThePageReader) {
+    const QString page = root().path() + "/p.htm";
+    ASSERT_TRUE(
+        text::writeTextAtomic(page, "<html><table><tr><td>a</td></tr><tr><td>b</td></tr></table></html>"));
+    int collected = 0;
+    hooks.collectPageData = [&](const QString&) { return ++collected; };
+    // Without a page reader the rows count and no media come.
+    ImportResult r = ImportFilesToWorkingSet({page}, context, hooks);
+    EXPECT_EQ(r.Lines, 2);
+    EXPECT_EQ(r.Media, 0);
+    EXPECT_TRUE(rec.panelHistory.contains(QStringLiteral("采集成功，数据已存放到系统剪贴板上。")));
+    // The saved-page check is for a single file only.
+    ImportFilesToWorkingSet({page, page}, context, hooks);
+    EXPECT_EQ(collected, 1);
+
+    hooks.pageImport = [](const PreparedDocument& d, ImportResult& res) {
+        model::cQuarnelby m;
+        m.Init(QStringLiteral("页"), QStringLiteral("作者"), QStringLiteral("3-3-3-3-3-3-3-3-3-3-3-3-3-310"));
+        ++res.Media;
+        res.Stakes += float(m.Amount());
+        res.media.push_back(m);
+        return d.rows;
+    };
+    r = ImportFilesToWorkingSet({page}, context, hooks);
+    EXPECT_EQ(r.Media, 1);
+    EXPECT_EQ(ws.MediaCount(), 1);
+    EXPECT_EQ(ws.Item(1).Amount(), 3);
+}
+
+TEST_F(ImportCommandsTest, OddsFileOfFiveRowsKeptOrSaved) {
+    model::IssueRecord& rec14 = current();
+    dialogs.queueOpen(QStringList{fx("odds5.txt")});
+    EXPECT_TRUE(ImportOddsFileCommand(false, context, hooks));
+    ASSERT_EQ(dialogs.openRequests.size(), 1);
+    EXPECT_EQ(dialogs.openRequests[0].title, QStringLiteral("打开足彩赔率文件"));
+    EXPECT_EQ(dialogs.openRequests[0].defaultExt, QStringLiteral("txt"));
+    EXPECT_FALSE(dialogs.openRequests[0].multiSelect);
+    ASSERT_EQ(rec14.Odds.Matches(), 14);
+    EXPECT_FLOAT_EQ(rec14.Odds(2, 4), 2.20f);
+    EXPECT_FLOAT_EQ(rec14.Odds(0, 13), 2.7f);
+    EXPECT_EQ(rec14.OddsDate, -1);
+    EXPECT_EQ(rec14.Probs.Matches(), 14);  // derived again
+    EXPECT_EQ(issueInfoShown, 1);
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("OddsFileName")), fx("odds5.txt"));
+    EXPECT_FALSE(QFileInfo::exists(formats::IssueOddsFile(kIssue)));
+
+    // Reloading the issue drops odds that were not saved (the issue has no odds file).
+    ReloadMatch(hooks);
+    EXPECT_TRUE(rec14.Odds.isEmpty());
+    EXPECT_EQ(issueInfoShown, 2);
+
+    // Saved, they survive the reload; the dialog starts at the remembered file.
+    dialogs.queueOpen(QStringList{fx("odds5.txt")});
+    EXPECT_TRUE(ImportOddsFileCommand(true, context, hooks));
+    EXPECT_EQ(dialogs.openRequests[1].fileName, fx("odds5.txt"));
+    EXPECT_TRUE(QFileInfo::exists(formats::IssueOddsFile(kIssue)));
+    EXPECT_GT(rec14.OddsDate, 0);
+    ReloadMatch(hooks);
+    ASSERT_EQ(rec14.Odds.Matches(), 14);
+    EXPECT_FLOAT_EQ(rec14.Odds(0, 0), 2.10f);
+
+    // No odds row, or a cancelled dialog: false and the record unchanged.
+    dialogs.queueOpen(QStringList{fx("odds_none.txt")});
+    EXPECT_FALSE(ImportOddsFileCommand(false, context, hooks));
+    EXPECT_FALSE(ImportOddsFileCommand(false, context, hooks));
+    EXPECT_FLOAT_EQ(rec14.Odds(0, 0), 2.10f);
+    EXPECT_GT(rec14.OddsDate, 0);
+}
+
+TEST_F(ImportCommandsTest, ForecastTextAddsOneMediaOfTheCurrentIssueOnly) {
+    ImportClipboardText(text("forecast_post.txt"), context, hooks);
+    ASSERT_EQ(ws.MediaCount(), 1);
+    EXPECT_EQ(ws.Item(1).Name(), QStringLiteral("买彩网"));
+    EXPECT_EQ(ws.Item(1).Author(), QStringLiteral("足彩Brisomar"));
+    EXPECT_EQ(ws.Item(1).GetString(0), mediaItems("3-31-10-1-0-3-310-1-0-3-1-0-31-3"));
+    EXPECT_EQ(rec.mediaText, QStringLiteral("媒体：1条；24注"));
+    // The forecast's message is replaced by the last step's.
+    EXPECT_EQ(rec.panelHistory, (QStringList{QStringLiteral("添加足彩Brisomar24注媒体1条。"),
+                                             QStringLiteral("不是本期的数据，放弃采集。")}));
+
+    // Another issue, or no header at all: no media, the chain still runs.
+    model::setCurrentIssue(2009068);
+    model::setCurrentIssueIndex(0);
+    ImportClipboardText(text("forecast_post.txt"), context, hooks);
+    QString noHeader = text("forecast_post.txt");
+    noHeader.remove(QStringLiteral("[胜负彩]"));
+    model::setCurrentIssue(kIssue);
+    model::setCurrentIssueIndex(1);
+    ImportClipboardText(noHeader, context, hooks);
+    EXPECT_EQ(ws.MediaCount(), 1);
+    EXPECT_EQ(rec.panelText, QStringLiteral("不是本期的数据，放弃采集。"));
+
+    // An empty text does nothing at all.
+    rec.calls.clear();
+    ImportClipboardText(QString(), context, hooks);
+    EXPECT_TRUE(rec.calls.isEmpty());
+}
+
+TEST_F(ImportCommandsTest, PastedOddsAndVotesGoToTheIssueSelectedInTheMainWindow) {
+    // While an evaluation has made another record current, the pasted data still belongs to
+    // the selected issue 2009069, whose record and file take it.
+    model::setCurrentIssueIndex(0);
+    ImportClipboardText(text("okooo_odds_09069.txt"), context, hooks);
+    EXPECT_EQ(rec.panelText, QStringLiteral("澳客赔率数据采集完毕。"));
+    ASSERT_EQ(current().Odds.Matches(), 14);
+    EXPECT_FLOAT_EQ(current().Odds(0, 0), 2.10f);
+    EXPECT_FLOAT_EQ(current().Odds(2, 13), 3.10f);
+    EXPECT_EQ(current().Probs.Matches(), 14);
+    EXPECT_GT(current().OddsDate, 0);
+    EXPECT_TRUE(model::IssueTable()[0].Odds.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(formats::IssueOddsFile(kIssue)));
+    EXPECT_EQ(issueInfoShown, 1);
+    model::setCurrentIssueIndex(1);
+
+    ImportClipboardText(text("sina_votes_09069.txt"), context, hooks);
+    EXPECT_EQ(rec.panelText, QStringLiteral("新浪投票数据采集完毕。"));
+    ASSERT_EQ(current().Votes.Matches(), 14);
+    EXPECT_FLOAT_EQ(current().Votes(0, 0), 0.455f);
+    EXPECT_FLOAT_EQ(current().Votes(2, 13), 0.375f);
+    EXPECT_EQ(basicShown, 0);
+
+    // Data naming another issue leaves every record and file as it was.
+    model::setCurrentIssue(2009068);
+    model::setCurrentIssueIndex(0);
+    ImportClipboardText(text("okooo_odds_09069.txt"), context, hooks);
+    EXPECT_EQ(rec.panelText, QStringLiteral("不是本期的赔率数据，放弃采集。"));
+    EXPECT_TRUE(model::IssueTable()[0].Odds.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(formats::IssueOddsFile(2009068)));
+
+    // Popularity data come first and switch the view to the issue information.
+    model::setCurrentIssue(kIssue);
+    model::setCurrentIssueIndex(1);
+    hooks.popularity = [](const QString& t) {
+        model::SingleTable s;
+        if (!t.contains(QStringLiteral("人气"))) return s;
+        s.dim(14);
+        for (int g = 0; g < 14; ++g)
+            for (int k = 0; k < 3; ++k) s(k, g) = 0.25f;
+        return s;
+    };
+    ImportClipboardText(QStringLiteral("澳客 胜负彩 人气\r\n"), context, hooks);
+    EXPECT_EQ(rec.panelText, QStringLiteral("投注人气比例数据采集完毕。"));
+    EXPECT_FLOAT_EQ(current().Votes(0, 0), 0.25f);
+    EXPECT_EQ(basicShown, 1);
+}
+
+TEST_F(ImportCommandsTest, SheetTextsAreSavedAsSheetFiles) {
+    ImportClipboardText(text("three_method.txt"), context, hooks);
+    EXPECT_EQ(rec.panelText, QStringLiteral("买彩网·三原法保存完毕。"));
+    for (int n : {2, 8, 7}) EXPECT_TRUE(QFileInfo::exists(SheetFilePath(hooks.sheetFolder, n))) << n;
+    EXPECT_EQ(ws.MediaCount(), 0);
+
+    // Thirteen rows are no sheet: the text goes on to the data step.
+    QStringList rows = text("three_method.txt").split(QStringLiteral("\r\n"));
+    rows.removeAt(1);
+    QDir(hooks.sheetFolder).removeRecursively();
+    ImportClipboardText(rows.join(QStringLiteral("\r\n")), context, hooks);
+    EXPECT_EQ(rec.panelText, QStringLiteral("不是本期的数据，放弃采集。"));
+    EXPECT_FALSE(QFileInfo::exists(SheetFilePath(hooks.sheetFolder, 2)));
+}
+
+TEST_F(ImportCommandsTest, RequestsFromCommandLineHandOffAndDrops) {
+    std::vector<LinkTask> queued;
+    hooks.addLinkJobs = [&](const std::vector<LinkTask>& t) {
+        queued.insert(queued.end(), t.begin(), t.end());
+        return int32_t(t.size());
+    };
+    ImportRequest pending;
+    EXPECT_TRUE(ImportCommandText(fx("media_a.txt"), 0, pending, context, hooks));
+    EXPECT_EQ(rec.panelText, QStringLiteral("添加媒体：3条，11注。"));
+    EXPECT_EQ(ws.MediaCount(), 3);
+
+    EXPECT_TRUE(
+        ImportCommandText(QStringLiteral("http://x.cn/a.htm+^_^+extra+^_^+z"), 1, pending, context, hooks));
+    EXPECT_EQ(rec.panelText, QStringLiteral("添加任务：1个。"));
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].PageUrl, QStringLiteral("http://x.cn/a.htm"));
+    for (const char* nothing : {"WakeUpLastInstance", "a+^_^+b", "a+^_^+b+^_^+c+^_^+d", ""})
+        EXPECT_FALSE(ImportCommandText(QString::fromUtf8(nothing), 1, pending, context, hooks)) << nothing;
+    EXPECT_EQ(queued.size(), 1u);
+
+    // Two dropped files are imported as two files; a text holding an address anywhere is one
+    // link of the whole text; a plain text runs the text chain.
+    OleDropPick(fx("media_a.txt") + "|" + fx("media_b.txt"), 15, pending, context, hooks);
+    EXPECT_EQ(ws.MediaCount(), 8);
+    EXPECT_EQ(rec.panelText, QStringLiteral("添加媒体：5条，14注。"));
+    OleDropPick(QStringLiteral("看这里 www.example.com.cn/p 的推荐"), 1, pending, context, hooks);
+    ASSERT_EQ(queued.size(), 2u);
+    EXPECT_EQ(queued[1].PageUrl, QStringLiteral("看这里 www.example.com.cn/p 的推荐"));
+    OleDropPick(text("forecast_post.txt"), 1, pending, context, hooks);
+    EXPECT_EQ(ws.MediaCount(), 9);
+    EXPECT_EQ(pending.Source, 3);
+
+    // Another format, or nothing dropped, runs nothing (the last request is not repeated).
+    rec.calls.clear();
+    OleDropPick(QStringLiteral("x"), 7, pending, context, hooks);
+    OleDropPick(QString(), 1, pending, context, hooks);
+    EXPECT_TRUE(rec.calls.isEmpty());
+    EXPECT_EQ(ws.MediaCount(), 9);
+
+    // Without a job queue no job is added and the count says so.
+    hooks.addLinkJobs = nullptr;
+    OleDropPick(QStringLiteral("http://1.2.3.4/a"), 1, pending, context, hooks);
+    EXPECT_EQ(rec.panelText, QStringLiteral("添加任务：0个。"));
+}
+
+TEST_F(ImportCommandsTest, ToolWindowLoadsAndTheIssueMediaFolder) {
+    EXPECT_EQ(LoadMediaFiles({fx("media_a.txt"), fx("missing.txt")}, context, hooks), 3);
+    EXPECT_EQ(ws.MediaCount(), 3);
+
+    const QString media = root().path() + "/lib/";
+    const QString issueFolder = media + "toto-2009069/";
+    QDir().mkpath(issueFolder);
+    QFile::copy(fx("media_a.txt"), issueFolder + "a.txt");
+    QFile::copy(fx("media_b.txt"), issueFolder + "任9-b.txt");
+    struct Case {
+        bool anyNine;
+        int32_t added;
+        QString message;
+    };
+    const Case cases[] = {{false, 3, QStringLiteral("导入文件：1个，5行；媒体：3条，11注。")},
+                          {true, 2, QStringLiteral("导入文件：1个，2行；媒体：2条，3注。")}};
+    for (const Case& c : cases) {
+        ws.MediaClearAll();
+        AutoLoadMediaFiles(media, c.anyNine, context, hooks);
+        EXPECT_EQ(ws.MediaCount(), c.added) << c.anyNine;
+        EXPECT_EQ(rec.panelText, c.message);
+    }
+    // An issue without a media folder changes nothing and says nothing.
+    model::setCurrentIssue(2009068);
+    rec.calls.clear();
+    AutoLoadMediaFiles(media, false, context, hooks);
+    EXPECT_TRUE(rec.calls.isEmpty());
+}
+
+TEST_F(ImportCommandsTest, OperationsForTheCommandDispatch) {
+    std::map<QString, std::function<ImportOpResult(const ImportOpArgs&)>> ops;
+    for (const ImportOperation& op : ImportOperations(context, hooks)) ops[op.name] = op.run;
+    for (const char* name :
+         {"ImportMediaFiles", "ImportMediaFolder", "ImportOdds", "ReloadMatch", "ImportWordMedia"})
+        EXPECT_TRUE(ops.count(QString::fromLatin1(name))) << name;
+
+    dialogs.queueOpen(QStringList{fx("media_b.txt")});
+    EXPECT_EQ(ops["ImportMediaFiles"]({}).n, 2);
+    EXPECT_FALSE(ops["ImportOdds"]({1, 0, {}}).ok);  // cancelled
+    dialogs.queueOpen(QStringList{fx("odds5.txt")});
+    EXPECT_TRUE(ops["ImportOdds"]({1, 0, {}}).ok);
+    EXPECT_TRUE(QFileInfo::exists(formats::IssueOddsFile(kIssue)));
+
+    // Ctrl+W: one sheet file per tipster column with a pick, in the sheet folder.
+    QByteArray sheet = "<w:tbl><w:tblGrid>" + QByteArray("<w:gridCol/>").repeated(6) + "</w:tblGrid>";
+    sheet += row(cell("场次") + cell("主") + cell("客") + cell(QStringLiteral("01博网甲")) +
+                 cell(QStringLiteral("02买网乙")) + cell(QStringLiteral("备注")));
+    for (int r = 1; r <= 14; ++r)
+        sheet += row(cell(QString::number(r)) + cell("H") + cell("A") + cell("3") + cell("10"));
+    const QString doc = root().path() + "/s.docx";
+    ASSERT_TRUE(writeDocx(doc, sheet + "</w:tbl>"));
+    EXPECT_EQ(ops["ImportWordMedia"]({0, 0, doc}).n, 2);
+    EXPECT_EQ(rec.panelText, QStringLiteral("媒体数据提取并转换完毕。保存媒体文件：2个。"));
+    EXPECT_TRUE(
+        text::readText(SheetFilePath(hooks.sheetFolder, 2)).startsWith(QStringLiteral("网络媒体\t买网乙\t")));
+    EXPECT_EQ(ops["ImportWordMedia"]({0, 0, root().path() + "/none.docx"}).n, 0);
+}
