@@ -21,6 +21,7 @@
 #include "platform/ui/WindowPosition.h"
 #include "tools/mediadb/MediaDbCommon.h"
 #include "uikit/MainServices.h"
+#include "uikit/cActiveTitleBar.h"
 #include "workset/MediaWorkingSet.h"
 
 namespace mediadb_ui {
@@ -62,7 +63,11 @@ QString u8(const char* s) { return QString::fromUtf8(s); }
 
 frmMedia2Table::frmMedia2Table(TableKind kind, std::function<MediaWorkingSet*()> workingSet,
                                MainServices* services, QWidget* parent)
-    : QDialog(parent), kind_(kind), workingSet_(std::move(workingSet)), main_(services) {
+    : QDialog(parent),
+      kind_(kind),
+      workingSet_(std::move(workingSet)),
+      main_(services),
+      titleBar_(std::make_unique<cActiveTitleBar>()) {
     setObjectName(QString::fromLatin1(texts(kind).objectName));
     setWindowTitle(u8(texts(kind).caption));
     setModal(false);
@@ -162,6 +167,7 @@ void frmMedia2Table::load() {
     if (!path.isEmpty()) txtDb_->setText(path);
     txtClass_->setText(settings::GetSetting(key("ClassName")));
     ui::RestoreWindowPosition(this, key("Position1"));
+    titleBar_->Attach(this);
 }
 
 void frmMedia2Table::unload() {
@@ -176,6 +182,7 @@ void frmMedia2Table::unload() {
                           chkClass_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     settings::SaveSetting(key("ClassName"), txtClass_->text());
     ui::SaveWindowPosition(this, key("Position1"));
+    titleBar_->Detach();
 }
 
 void frmMedia2Table::closeEvent(QCloseEvent* e) {
@@ -207,7 +214,7 @@ void frmMedia2Table::RefreshClassList() {
         const QString saved = main_ ? main_->GetPanelText() : QString();
         say(QStringLiteral("读取媒体类名称 ..."));
         QString error;
-        names = mediadb::GetClassNames(typed.trimmed(), table, &error);
+        names = mediadb::GetClassNames(typed, table, &error);
         if (error.isEmpty())
             say(saved);
         else

@@ -5,8 +5,10 @@
 // Every message goes to the main window's Main panel.
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 class MainServices;
+class cActiveTitleBar;
 class MediaWorkingSet;
 class QCheckBox;
 class QLineEdit;
@@ -66,6 +68,7 @@ private:
     QCheckBox* chkExclude_ = nullptr;
     QCheckBox* chkClass_ = nullptr;
     QTreeWidget* lvwClass_ = nullptr;
+    std::unique_ptr<cActiveTitleBar> titleBar_;
 };
 
 }  // namespace mediadb_ui
