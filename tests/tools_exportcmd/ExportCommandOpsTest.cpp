@@ -227,19 +227,46 @@ TEST_F(ExportCommandTest, PevrelConversionThroughItsDialog) {
     EXPECT_EQ(svc.panelText, QStringLiteral("文件夹下没有有效的媒体文件。"));
 }
 
-TEST_F(ExportCommandTest, SuperMediaExportWithBothFilesOff) {
+TEST_F(ExportCommandTest, SuperMediaExportThroughTheDialog) {
     fill(3);
-    ExportDialogs d;
-    d.showZsmZcp = [](QWidget* owner) {
-        options::frmZsmZcp dlg(owner);
-        dlg.chkZsm->setChecked(false);
-        dlg.chkZcp->setChecked(false);
-        dlg.cmdOK();
+    settings::DeleteSetting(QStringLiteral("ZsmZcp_txtZsm"));
+    settings::DeleteSetting(QStringLiteral("ZsmZcp_txtZcp"));
+    const auto answer = [](bool zsm, bool zcp, const QString& zsmPath, const QString& zcpPath) {
+        ExportDialogs d;
+        d.showZsmZcp = [=](QWidget* owner) {
+            options::frmZsmZcp dlg(owner);
+            dlg.chkZsm->setChecked(zsm);
+            dlg.chkZcp->setChecked(zcp);
+            dlg.txtFileZsm->setText(zsmPath);
+            dlg.txtFileZcp->setText(zcpPath);
+            dlg.cmdOK();
+        };
+        return d;
     };
-    ASSERT_TRUE(ExportZsmZcpFiles(set, nullptr, &svc, d, sources));
+    // Both files off: nothing written, still the completion message and the mark cleared.
+    ASSERT_TRUE(ExportZsmZcpFiles(set, nullptr, &svc, answer(false, false, {}, {}), sources));
     EXPECT_EQ(svc.panelText, QStringLiteral("超级媒体/超级对比过滤方案导出完毕。"));
     EXPECT_FALSE(set.MediaListDirty());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+
+    // Both files, with the dialog's default parameters.
+    set.setMediaListDirty(true);
+    const QString zsm = dir.filePath(QStringLiteral("a.zsm")), zcp = dir.filePath(QStringLiteral("a.zcp"));
+    ASSERT_TRUE(ExportZsmZcpFiles(set, nullptr, &svc, answer(true, true, zsm, zcp), sources));
+    EXPECT_FALSE(set.MediaListDirty());
+    const QStringList lines = fileLines(zsm);
+    ASSERT_GE(lines.size(), 5);
+    EXPECT_EQ(lines[0], QStringLiteral("E|0-33"));
+    EXPECT_EQ(lines[1], QStringLiteral("S|0-14"));
+    EXPECT_EQ(lines[3], QStringLiteral("Y|a1|3(31)(310)3(31)3(10)3033(30)01|8-10|7-10|保留"));
+    EXPECT_TRUE(QFile::exists(zcp));
+
+    // A file that cannot be written: said so, the mark stays.
+    set.setMediaListDirty(true);
+    EXPECT_FALSE(ExportZsmZcpFiles(
+        set, nullptr, &svc, answer(true, false, dir.filePath(QStringLiteral("gone/b.zsm")), {}), sources));
+    EXPECT_EQ(svc.panelText, QStringLiteral("导出媒体失败。"));
+    EXPECT_TRUE(set.MediaListDirty());
 }
 
 TEST_F(ExportCommandTest, KelvaraMatchFileRemembersItsFolder) {
@@ -352,8 +379,8 @@ TEST(ExportCommandOperations, NamesForTheDispatch) {
         return n;
     };
     QStringList want = {QStringLiteral("ExportMedia"), QStringLiteral("ConvertMedia"),
-                        QStringLiteral("ConvertMediaPevrel"), QStringLiteral("SaveKelvaraMatchFile")};
-    if (SuperMediaWritersAvailable()) want << QStringLiteral("ExportZsmZcp");
+                        QStringLiteral("ConvertMediaPevrel"), QStringLiteral("SaveKelvaraMatchFile"),
+                        QStringLiteral("ExportZsmZcp")};
     EXPECT_EQ(names(ExportCommandOperations(ctx)), want);
     ExportSources s;
     s.stakeTotals = [] { return std::vector<int32_t>(14, 0); };

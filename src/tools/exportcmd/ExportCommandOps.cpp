@@ -24,13 +24,7 @@
 #include "workset/export/BatchConvert.h"
 #include "workset/export/ExportCommands.h"
 #include "workset/export/MatchFile.h"
-
-#if __has_include("workset/save/SuperMedia.h")
 #include "workset/save/SuperMedia.h"
-#define QC_HAS_SUPER_MEDIA 1
-#else
-#define QC_HAS_SUPER_MEDIA 0
-#endif
 
 namespace exportcmd {
 
@@ -202,8 +196,6 @@ int64_t ConvertMediaFolderPevrel(QWidget* owner, MainServices* services, const E
     return r.written;
 }
 
-bool SuperMediaWritersAvailable() { return QC_HAS_SUPER_MEDIA != 0; }
-
 bool ExportZsmZcpFiles(MediaWorkingSet& ws, QWidget* owner, MainServices* services,
                        const ExportDialogs& dialogs, const ExportSources& sources) {
     if (ws.isEmpty()) return false;
@@ -213,16 +205,12 @@ bool ExportZsmZcpFiles(MediaWorkingSet& ws, QWidget* owner, MainServices* servic
         const options::ZsmZcpHandover h = options::ZsmZcp;
         for (int i = 0; i < 3; ++i) turn(sources);
         bool ok = true;
-#if QC_HAS_SUPER_MEDIA
         if (!h.ZsmFile.isEmpty())
             ok = wssave::ExportSuperMedia(ws, h.ZsmFile, h.ZsmParams[0], h.ZsmParams[1], h.ZsmParams[2],
                                           h.ZsmParams[3]);
         if (ok && !h.ZcpFile.isEmpty())
             ok = wssave::ExportSuperCompare(ws, h.ZcpFile, h.ZcpParams[0], h.ZcpParams[1], h.ZcpParams[2],
                                             services);
-#else
-        ok = h.ZsmFile.isEmpty() && h.ZcpFile.isEmpty();
-#endif
         if (!ok) {
             say(services, QStringLiteral("导出媒体失败。"));
             return false;
@@ -335,12 +323,11 @@ std::vector<workset::WorksetOperation> ExportCommandOperations(const workset::Wo
     ops.push_back({QStringLiteral("SaveKelvaraMatchFile"), [=](int32_t, int32_t) -> int32_t {
                        return SaveKelvaraMatchFile(owner(), services()) ? 1 : 0;
                    }});
-    if (SuperMediaWritersAvailable())
-        ops.push_back({QStringLiteral("ExportZsmZcp"), [=](int32_t, int32_t) -> int32_t {
-                           MediaWorkingSet* ws = c.workingSet ? c.workingSet() : nullptr;
-                           if (!ws) return 0;
-                           return ExportZsmZcpFiles(*ws, owner(), services(), dialogs, sources) ? 1 : 0;
-                       }});
+    ops.push_back({QStringLiteral("ExportZsmZcp"), [=](int32_t, int32_t) -> int32_t {
+                       MediaWorkingSet* ws = c.workingSet ? c.workingSet() : nullptr;
+                       if (!ws) return 0;
+                       return ExportZsmZcpFiles(*ws, owner(), services(), dialogs, sources) ? 1 : 0;
+                   }});
     if (sources.stakeTotals)
         ops.push_back({QStringLiteral("CopyDistributionToClipboard"), [=](int32_t, int32_t) -> int32_t {
                            return CopyDistribution(services(), sources) ? 1 : 0;

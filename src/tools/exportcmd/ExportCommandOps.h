@@ -63,11 +63,9 @@ int64_t ConvertMediaFolderPevrel(QWidget* owner, MainServices* services, const E
 
 // Super-media file and comparison plan after frmZsmZcp: "超级媒体/超级对比过滤方案导出完毕。" and
 // the mark cleared, also when neither file was chosen; nothing on an empty set; "导出媒体失败。"
-// and the mark left as it was when a file could not be written (or the writers are missing).
+// and the mark left as it was when a file could not be written.
 bool ExportZsmZcpFiles(MediaWorkingSet& ws, QWidget* owner, MainServices* services,
                        const ExportDialogs& dialogs, const ExportSources& sources = {});
-// Whether the super-media writers are part of this build.
-bool SuperMediaWritersAvailable();
 
 // Saves the current issue's match file after a save dialog; the folder is remembered in the
 // setting "KelvaraPath". True when the file was written.
@@ -90,9 +88,8 @@ int64_t ExportStakesClassified(int64_t stakeCount, const std::vector<int32_t>& l
 void ResetStakeExportMemory();
 
 // The operations for the main window's command dispatch: "ExportMedia", "ConvertMedia",
-// "ConvertMediaPevrel", "SaveKelvaraMatchFile", "ExportZsmZcp" (when the super-media writers
-// are part of the program) and "CopyDistributionToClipboard" (when sources.stakeTotals is
-// given). Each returns its count (1 or 0 for the match file and the copy).
+// "ConvertMediaPevrel", "SaveKelvaraMatchFile", "ExportZsmZcp" and "CopyDistributionToClipboard" (when
+// sources.stakeTotals is given). Each returns its count (1 or 0 for the match file and the copy).
 std::vector<workset::WorksetOperation> ExportCommandOperations(const workset::WorksetContext& context,
                                                                const ExportDialogs& dialogs = {},
                                                                const ExportSources& sources = {});
