@@ -22,10 +22,12 @@
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/MouseUpButton.h"
 #include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "platform/ui/WindowPosition.h"
 #include "platform/vb/VbError.h"
+#include "script/cMediaScript.h"
 #include "uikit/MainServices.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
@@ -65,10 +67,10 @@ void frmFilterA::buildControls() {
     cboName->setEditable(true);
     cboName->setObjectName(QStringLiteral("cboName"));
     name->addWidget(cboName, 1);
-    auto* browse = new QPushButton(QStringLiteral("..."), this);
-    auto* save = new QPushButton(QStringLiteral("保 存"), this);
-    name->addWidget(browse);
-    name->addWidget(save);
+    cmdBrowseButton = new ui::MouseUpButton(QStringLiteral("..."), this);
+    cmdSaveButton = new ui::MouseUpButton(QStringLiteral("保 存"), this);
+    name->addWidget(cmdBrowseButton);
+    name->addWidget(cmdSaveButton);
     root->addLayout(name);
     // Editor.
     auto* editor = new QGridLayout;
@@ -111,11 +113,13 @@ void frmFilterA::buildControls() {
     editor->addWidget(txtRange, 2, 1, 1, 4);
     auto* buttons = new QHBoxLayout;
     auto* now = new QPushButton(QStringLiteral("立即过滤"), this);
-    auto* calc = new QPushButton(QStringLiteral("计 算"), this);
-    auto* add = new QPushButton(QStringLiteral("添 加 ▼"), this);
-    cmdReplaceButton = new QPushButton(QStringLiteral("替 换"), this);
+    cmdCalcButton = new ui::MouseUpButton(QStringLiteral("计 算"), this);
+    cmdAddButton = new ui::MouseUpButton(QStringLiteral("添 加 ▼"), this);
+    cmdReplaceButton = new ui::MouseUpButton(QStringLiteral("替 换"), this);
     cmdReplaceButton->setEnabled(false);
-    for (QPushButton* b : {now, calc, add, cmdReplaceButton}) buttons->addWidget(b);
+    for (QPushButton* b : {now, cmdCalcButton, cmdAddButton, cmdReplaceButton}) buttons->addWidget(b);
+    lblEval = new QLabel(this);
+    buttons->addWidget(lblEval);
     editor->addLayout(buttons, 3, 0, 1, 5);
     root->addLayout(editor);
     // List.
@@ -124,6 +128,13 @@ void frmFilterA::buildControls() {
     lvwFilter->setHeaderLabels({QStringLiteral("序号"), QStringLiteral("类型"), QStringLiteral("表达式"),
                                 QStringLiteral("匹配范围"), QStringLiteral("实际数值"),
                                 QStringLiteral("正误")});
+    lvwFilter->header()->setStretchLastSection(false);
+    lvwFilter->header()->setDefaultAlignment(Qt::AlignLeft);
+    lvwFilter->headerItem()->setTextAlignment(3, Qt::AlignRight);
+    lvwFilter->headerItem()->setTextAlignment(4, Qt::AlignRight);
+    lvwFilter->headerItem()->setTextAlignment(5, Qt::AlignHCenter);
+    lvwFilter->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvwFilter->viewport()->installEventFilter(this);
     root->addWidget(lvwFilter, 1);
     // Sort and select row with the run buttons.
     auto* sortRow = new QGridLayout;
@@ -150,10 +161,10 @@ void frmFilterA::buildControls() {
     sortRow->addWidget(new QLabel(QStringLiteral("条开始，连续选取"), this), 1, 3);
     sortRow->addWidget(txtSize, 1, 4);
     sortRow->addWidget(new QLabel(QStringLiteral("条。"), this), 1, 5);
-    auto* run = new QPushButton(QStringLiteral("过 滤"), this);
-    auto* exit = new QPushButton(QStringLiteral("关 闭"), this);
-    sortRow->addWidget(run, 0, 6);
-    sortRow->addWidget(exit, 1, 6);
+    cmdFilterButton = new ui::MouseUpButton(QStringLiteral("过 滤"), this);
+    cmdExitButton = new ui::MouseUpButton(QStringLiteral("关 闭"), this);
+    sortRow->addWidget(cmdFilterButton, 0, 6);
+    sortRow->addWidget(cmdExitButton, 1, 6);
     root->addLayout(sortRow);
     auto* status = new QHBoxLayout;
     panel1_ = new QLabel(this);
@@ -165,14 +176,26 @@ void frmFilterA::buildControls() {
     connect(cboFilter, qOverload<int>(&QComboBox::activated), this, &frmFilterA::cboFilterClick);
     connect(cboName, qOverload<int>(&QComboBox::activated), this, &frmFilterA::cboNameClick);
     connect(now, &QPushButton::clicked, this, &frmFilterA::cmdFilterNow);
-    connect(calc, &QPushButton::clicked, this, &frmFilterA::cmdCalc);
-    connect(add, &QPushButton::clicked, this, &frmFilterA::cmdAdd2List);
-    connect(cmdReplaceButton, &QPushButton::clicked, this, &frmFilterA::cmdReplace);
-    connect(save, &QPushButton::clicked, this, &frmFilterA::cmdSave);
-    connect(run, &QPushButton::clicked, this, &frmFilterA::cmdFilter);
-    connect(exit, &QPushButton::clicked, this, &QWidget::close);
+    // These act on the release of any mouse button over them, never from the keyboard.
+    auto onMouseUp = [this](QPushButton* b, auto handler) {
+        connect(static_cast<ui::MouseUpButton*>(b), &ui::MouseUpButton::mouseUp, this,
+                [this, handler](int, int shift, QPoint) { handler(shift); });
+    };
+    onMouseUp(cmdCalcButton, [this](int) { cmdCalc(); });
+    onMouseUp(cmdAddButton, [this](int) { cmdAdd2List(); });
+    onMouseUp(cmdReplaceButton, [this](int) { cmdReplace(); });
+    onMouseUp(cmdBrowseButton, [this](int shift) { cmdBrowseMouseUp(shift); });
+    onMouseUp(cmdSaveButton, [this](int shift) { cmdSaveMouseUp(shift); });
+    onMouseUp(cmdFilterButton, [this](int) { cmdFilter(); });
+    onMouseUp(cmdExitButton, [this](int) { close(); });
     connect(txtRange, &QLineEdit::editingFinished, this, &frmFilterA::rememberRange);
     connect(cboName->lineEdit(), &QLineEdit::editingFinished, this, &frmFilterA::cboNameLostFocus);
+    connect(cboSort->lineEdit(), &QLineEdit::editingFinished, this, &frmFilterA::cboSortLostFocus);
+    connect(lvwFilter, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* it) {
+        m_SelectedRow = it;
+        cmdReplaceButton->setEnabled(true);
+        lvwFilterDblClick();
+    });
     connect(lvwFilter, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) {
         m_SelectedRow = it;
         cmdReplaceButton->setEnabled(true);
@@ -194,6 +217,7 @@ void frmFilterA::buildControls() {
     connect(txtFrom, &QLineEdit::textEdited, this, setChanged);
     connect(txtSize, &QLineEdit::textEdited, this, setChanged);
     connect(cboSort, &QComboBox::currentTextChanged, this, setChanged);
+    buildQuickFilterMenu();
 }
 
 void frmFilterA::restore() {
@@ -389,6 +413,9 @@ void frmFilterA::cmdCalc() {
         setPanel1(QStringLiteral("请首先指定“当前媒体”(点击主窗口媒体列表)。"));
         return;
     }
+    // A script line is parsed against the current media.
+    const model::cQuarnelby& media = ws->Item(cur);
+    mediascript::ScriptEngine().bind(media);
     std::shared_ptr<filter::cFilterA> c;
     const QString err = CheckCondition(editorFields(), Operation::Calc, c);
     if (!err.isEmpty()) {
@@ -397,12 +424,14 @@ void frmFilterA::cmdCalc() {
     }
     try {
         script::Value v;
-        const bool pass = c->Filter(ws->Item(cur), v);
+        const bool pass = c->Filter(media, v);
         setPanel1(QStringLiteral("计算结果：") + v.toString() + QLatin1Char(' ') +
                   (pass ? QStringLiteral("√") : QStringLiteral("×")));
     } catch (const vb::Error& e) {
         setPanel1(e.description);
+        return;
     }
+    fillEvalColumns(media);
 }
 
 void frmFilterA::cmdAdd2List() {
@@ -416,7 +445,7 @@ void frmFilterA::cmdAdd2List() {
         setPanel1(QStringLiteral("该过滤条件已存在于列表中，请勿重复添加。"));
         return;
     }
-    for (int i = 0; i < 6; ++i) lvwFilter->resizeColumnToContents(i);
+    fitColumns();
     showCount();
     setPanel1(QStringLiteral("添加过滤条件：1条。"));
     m_Changed = true;
@@ -444,6 +473,7 @@ void frmFilterA::cmdReplace() {
     m_SelectedRow->setText(2, c->MainStr());
     m_SelectedRow->setText(3, c->RangeStr());
     lvwFilter->scrollToItem(m_SelectedRow);
+    fitColumns();
     setPanel1(QStringLiteral("过滤条件替换完毕。"));
     m_Changed = true;
 }
@@ -538,9 +568,9 @@ int32_t frmFilterA::LoadConditionFile(const QString& path, bool clearFirst) {
     optSort[0]->setChecked(true);
     if (clearFirst) {
         lvwFilter->clear();
-        m_SelectedRow = nullptr;
-        cmdReplaceButton->setEnabled(false);
+        forgetSelectedRow();
         m_CheckedCount = 0;
+        lblEval->clear();
     }
     if (f.sortSeen) {
         chkSort->setChecked(true);
@@ -560,7 +590,7 @@ int32_t frmFilterA::LoadConditionFile(const QString& path, bool clearFirst) {
     int32_t n = 0;
     for (const auto& [c, checked] : f.conditions)
         if (AddConditionRow(*c, checked)) ++n;
-    for (int i = 0; i < 6; ++i) lvwFilter->resizeColumnToContents(i);
+    fitColumns();
     loading_ = wasLoading;
     showCount();
     return n;

@@ -8,10 +8,12 @@
 
 #include "tools/filter/FilterAEngine.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTreeWidget;
@@ -19,6 +21,9 @@ class QTreeWidgetItem;
 class MainServices;
 namespace filter {
 class cFilterList;
+}
+namespace model {
+class cQuarnelby;
 }
 
 class frmFilterA : public QWidget {
@@ -37,6 +42,24 @@ public:
     void cboFilterClick(int index);
     void cboNameClick(int index);
     void cboNameLostFocus();
+    void cboSortLostFocus();
+    // The buttons that act on a mouse release; `shift` is the modifier mask at the release
+    // (Shift 1, Ctrl 2, Alt 4). Shift alone shows the summary of the list instead.
+    void cmdBrowseMouseUp(int shift);
+    void cmdSaveMouseUp(int shift);
+
+    // The list's pop-up menu: PrepareQuickFilterMenu enables and captions its items for the
+    // list as it stands and returns it (the right-button release shows it at the pointer).
+    QMenu* PrepareQuickFilterMenu();
+    void mnuQuickFilterOpen();
+    void mnuQuickFilterSaveAs();
+    void mnuQuickFilterSelectAll();
+    void mnuQuickFilterUnselectAll();
+    void mnuQuickFilterDelete();
+    void mnuQuickFilterClear();
+    // Loads the selected row into the editor.
+    void lvwFilterDblClick();
+    void ShowConditionInEditor(const filter::cFilterA& c);
 
     // The list panel.
     bool AddConditionRow(const filter::cFilterA& c, bool checked);
@@ -54,6 +77,8 @@ public:
     int rowCount() const;
     QString rowKey(int row0) const;
     bool rowChecked(int row0) const;
+    QString rowText(int row0, int column) const;
+    void setRowChecked(int row0, bool on);
     QComboBox* cboName = nullptr;
     QComboBox* cboFilter = nullptr;
     QComboBox* cboSort = nullptr;
@@ -65,12 +90,18 @@ public:
     QCheckBox* chkSelect = nullptr;
     QLineEdit *txtGames = nullptr, *txtCombo = nullptr, *txtExpress = nullptr, *txtRange = nullptr;
     QLineEdit *txtFrom = nullptr, *txtSize = nullptr;
-    QLabel *lblFilter = nullptr, *lblRange = nullptr;
+    QLabel *lblFilter = nullptr, *lblRange = nullptr, *lblEval = nullptr;
     QPushButton* cmdReplaceButton = nullptr;
+    QPushButton *cmdCalcButton = nullptr, *cmdAddButton = nullptr, *cmdBrowseButton = nullptr,
+                *cmdSaveButton = nullptr, *cmdFilterButton = nullptr, *cmdExitButton = nullptr;
+    QTreeWidget* lvwFilter = nullptr;
+    QAction *mnuOpen = nullptr, *mnuSave = nullptr, *mnuSaveAs = nullptr, *mnuSelectAll = nullptr,
+            *mnuUnselectAll = nullptr, *mnuDelete = nullptr, *mnuClear = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void buildControls();
@@ -83,9 +114,16 @@ private:
     void askSaveChanged();
     void rememberRange();
     QString resolveName(const QString& text) const;
+    void buildQuickFilterMenu();
+    void fitColumns();
+    void showSummary(const filter::cFilterList& list);
+    void fillEvalColumns(const model::cQuarnelby& media);
+    void forgetSelectedRow();
+    QString saveAsOffer() const;
 
     MainServices* services_;
-    QTreeWidget* lvwFilter = nullptr;
+    QMenu* mnuQuickFilter = nullptr;
+    QString m_OpenPath;
     QLabel *panel1_ = nullptr, *panel2_ = nullptr;
     QTreeWidgetItem* m_SelectedRow = nullptr;
     int32_t m_CheckedCount = 0;
