@@ -157,3 +157,34 @@ TEST(PevrelConvert, NumberingAndRerun) {
     QTemporaryDir none;
     EXPECT_EQ(ConvertMediaFolderPevrel(none.path(), QStringLiteral("MT"), false).total, 0);
 }
+
+TEST(BatchConvert, SourcesLeaveOutOnlyEarlierOutputs) {
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("root"));
+    QDir().mkpath(root + QStringLiteral("/sub/deeper"));
+    const char* names[] = {"a.txt",
+                           "转换_a.txt",
+                           "条件_a.txt",
+                           "超媒_a.zsm",
+                           "转换_b.txt",
+                           "x.mt.txt",
+                           "超媒合并_root.zsm",
+                           "toto-2009069-game.txt",
+                           "c.doc",
+                           "sub/d.zsm",
+                           "sub/超媒_d.zsm",
+                           "sub/超媒合并_sub.zsm",
+                           "sub/超媒合并_root.zsm",
+                           "sub/deeper/e.txt"};
+    for (const char* n : names)
+        ASSERT_TRUE(text::writeTextAtomic(root + u'/' + QString::fromUtf8(n), QStringLiteral("x\r\n"))) << n;
+    QStringList got = ListConvertSources(root);
+    for (QString& f : got) f = QDir(root).relativeFilePath(f);
+    got.sort();
+    // A prefixed name without its source beside it is the user's own file and is converted;
+    // a merged file counts as one only in the folder it is named after.
+    QStringList want = {QStringLiteral("a.txt"), QStringLiteral("转换_b.txt"), QStringLiteral("x.mt.txt"),
+                        QStringLiteral("sub/d.zsm"), QStringLiteral("sub/超媒合并_root.zsm")};
+    want.sort();
+    EXPECT_EQ(got, want);
+}
