@@ -304,15 +304,21 @@ TEST_F(TableWindowTest, ClassListAndSettingsKeptBetweenOpenings) {
 TEST_F(TableWindowTest, RunHoldsTheWindowAndRefusesASecondStart) {
     for (int i = 0; i < 30; ++i) add(media("C", QStringLiteral("A%1").arg(i)));
     auto w = open();
+    auto w9 = open(TableKind::Any9);
     w->show();
     edit(*w, "txtDb")->setText(path());
-    // Both arrive while the run hands the message loop a turn.
+    edit(*w9, "txtDb")->setText(path());
+    check(*w9, "chkOnly9")->setChecked(false);
+    // These arrive while the run hands the message loop a turn: a second start, a close, and
+    // the other window's run and delete on the same file.
     bool fired = false;
     QTimer::singleShot(0, w.get(), [&] {
         fired = true;
         EXPECT_TRUE(w->busy());
         w->cmdOK();
         w->close();
+        w9->cmdOK();
+        w9->cmdClear();
     });
     w->cmdOK();
     EXPECT_TRUE(fired);
@@ -320,5 +326,10 @@ TEST_F(TableWindowTest, RunHoldsTheWindowAndRefusesASecondStart) {
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(w->busy());
     EXPECT_EQ(column(path(), "SELECT COUNT(*) FROM media14"), QStringList({"30"}));
+    EXPECT_EQ(column(path(), "SELECT COUNT(*) FROM media9"), QStringList({"0"}));
     EXPECT_EQ(rec.calls.filter(QStringLiteral("StartProgress")).size(), 1);
+    EXPECT_TRUE(dlg.messages.isEmpty());
+    // Once the run is over the other window writes.
+    w9->cmdOK();
+    EXPECT_EQ(rec.panelText, QStringLiteral("添加媒体数据：30条。"));
 }

@@ -27,6 +27,11 @@ mediadb::ProgressFn RunProgress(MainServices* services) {
     };
 }
 
+bool& MediaDbWriteBusy() {
+    static bool busy = false;
+    return busy;
+}
+
 bool DbFileExists(const QString& path) {
     const QString p = path.trimmed();
     return !p.isEmpty() && QFileInfo(p).isFile();

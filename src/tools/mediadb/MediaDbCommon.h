@@ -21,6 +21,11 @@ std::vector<mediadb::MediaDbItem> CollectMedia(const MediaWorkingSet& ws);
 // turn at media 1, 11, 21 ...
 mediadb::ProgressFn RunProgress(MainServices* services);
 
+// Set while any of the media-database windows writes or deletes: the runs hand the message
+// loop turns inside their transaction, so a second write from another window meanwhile is
+// refused instead of waiting on the database lock.
+bool& MediaDbWriteBusy();
+
 // The trimmed path names an existing file.
 bool DbFileExists(const QString& path);
 

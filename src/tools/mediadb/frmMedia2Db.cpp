@@ -253,7 +253,8 @@ void frmMedia2Db::cmdCancel(int shift) {
 
 void frmMedia2Db::maintenance(int what) {
     ui::BusyGuard busy(m_Busy);
-    if (!busy) return;
+    ui::BusyGuard writing(MediaDbWriteBusy());
+    if (!busy || !writing) return;
     const QString path = txtDb_->text().trimmed();
     const QString issue = main_ ? main_->IssueBoxText() : QString();
     QString question, done, failed;
@@ -314,6 +315,8 @@ int32_t Media2OutsideDb(MediaWorkingSet* ws, MainServices* services, QWidget* ow
     }
     const Media2DbValues v = Media2DbHandover();
     if (v.Media2DbName.isEmpty() || n == 0 || !usablePath(v.Media2DbName)) return 0;
+    ui::BusyGuard writing(MediaDbWriteBusy());
+    if (!writing) return 0;
 
     // The working set as it stands when the dialog has closed.
     const std::vector<mediadb::MediaDbItem> media = CollectMedia(*ws);

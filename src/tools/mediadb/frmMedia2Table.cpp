@@ -255,7 +255,8 @@ void frmMedia2Table::cmdBrowse() {
 
 void frmMedia2Table::cmdOK() {
     ui::BusyGuard busy(m_Busy);
-    if (!busy) return;
+    ui::BusyGuard writing(MediaDbWriteBusy());
+    if (!busy || !writing) return;
     MediaWorkingSet* ws = workingSet_ ? workingSet_() : nullptr;
     if (!ws || ws->Count() == 0) {
         say(QStringLiteral("尚未导入媒体数据。"));
@@ -298,7 +299,8 @@ void frmMedia2Table::cmdOK() {
 
 void frmMedia2Table::deleteRows(bool allIssues) {
     ui::BusyGuard busy(m_Busy);
-    if (!busy) return;
+    ui::BusyGuard writing(MediaDbWriteBusy());
+    if (!busy || !writing) return;
     const QString path = txtDb_->text().trimmed();
     if (!DbFileExists(path)) {
         say(QStringLiteral("尚未指定库文件，或指定的库文件不存在。"));
