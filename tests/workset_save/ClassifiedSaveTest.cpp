@@ -31,7 +31,8 @@ TEST(ClassifiedSave, KeysOfClasses) {
     EXPECT_EQ(wssave::ClassifiedKey(all, wssave::By310, 1, none), QStringLiteral("胜平负-10_2_2"));
     EXPECT_EQ(wssave::ClassifiedKey(all, wssave::ByHits, 1, none), QStringLiteral("命中-未知"));
     EXPECT_EQ(wssave::ClassifiedKey(all, wssave::ByGames, 1, none), QStringLiteral("14场"));
-    EXPECT_EQ(wssave::ClassifiedKey(nine, wssave::ByGames, 1, none), QStringLiteral("09场-01_02_03_05_06_08_10_12_14"));
+    EXPECT_EQ(wssave::ClassifiedKey(nine, wssave::ByGames, 1, none),
+              QStringLiteral("09场-01_02_03_05_06_08_10_12_14"));
     EXPECT_EQ(wssave::ClassifiedKey(all, wssave::ByOddEven, 3, none), QStringLiteral("奇数"));
     EXPECT_EQ(wssave::ClassifiedKey(all, wssave::ByOddEven, 4, none), QStringLiteral("偶数"));
     EXPECT_EQ(wssave::ClassifiedMenuKey(11), QStringLiteral("AutoSaveBy310"));
@@ -49,8 +50,9 @@ TEST(ClassifiedSave, WritesClassesRenamesWithCountsAndSkipsKilled) {
     ws.Item(4).setKilled(true);
     ASSERT_TRUE(ws.MediaListDirty());
     const QStringList out = wssave::SaveMediaClassified(ws, wssave::By310, tmp.path(), 2009069, {});
-    EXPECT_EQ(filesIn(tmp.path()), QStringList({QStringLiteral("足彩-媒体数据-2009069-胜平负-0_0_14(1).txt"),
-                                                QStringLiteral("足彩-媒体数据-2009069-胜平负-10_2_2(2).txt")}));
+    EXPECT_EQ(filesIn(tmp.path()),
+              QStringList({QStringLiteral("足彩-媒体数据-2009069-胜平负-0_0_14(1).txt"),
+                           QStringLiteral("足彩-媒体数据-2009069-胜平负-10_2_2(2).txt")}));
     ASSERT_EQ(out.size(), 2);
     EXPECT_TRUE(out[0].endsWith(QStringLiteral("10_2_2(2).txt")));  // order of first occurrence
     const QStringList lines = text::readLines(out[0]);

@@ -38,8 +38,7 @@ TEST(NameTemplate, TokenTable) {
         {"a<b", "a<b"},
         {"x>y<", "x>y<"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(conv(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+    for (const Case& c : cases) EXPECT_EQ(conv(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
 
 TEST(NameTemplate, NegativeNumbersAndLiteralValues) {
