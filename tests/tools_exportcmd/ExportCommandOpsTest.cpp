@@ -364,10 +364,23 @@ TEST_F(ExportCommandTest, CoverSetExportsAskAndRemember) {
     EXPECT_EQ(ExportStakesClassified(4, levels, nullptr, &svc, 100, sources), 4);
     for (const char* name : {"2009069_005_26(3).txt", "2009069_002_65(1).txt", "2009069_009_14(0).txt"})
         EXPECT_TRUE(QFile::exists(dir.filePath(QString::fromUtf8(name)))) << name;
+    // A file that cannot be written ends the run there and says so; the files before it stay.
+    QTemporaryDir other;
+    QDir().mkpath(other.filePath(QStringLiteral("2009069_002_65(1).txt")));  // a folder in the way
+    files.queueFolder(other.path() + u'/');
+    bool ok = true;
+    EXPECT_EQ(ExportStakesClassified(4, levels, nullptr, &svc, 100, sources, &ok), 3);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(QFile::exists(other.filePath(QStringLiteral("2009069_005_26(3).txt"))));
+    EXPECT_FALSE(QFile::exists(other.filePath(QStringLiteral("2009069_009_14(0).txt"))));
+    files.queueSave(dir.filePath(QStringLiteral("gone/s.txt")));
+    EXPECT_EQ(ExportStakesToFile(4, levels, nullptr, &svc, sources, &ok), 0);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(svc.calls.last(), QStringLiteral("StopProgress"));
     // No folder chosen: nothing.
     EXPECT_EQ(ExportStakesClassified(4, levels, nullptr, &svc, 100, sources), 0);
     EXPECT_EQ(ExportStakesClassified(4, levels, nullptr, &svc, 100, sources), 0);
-    ASSERT_EQ(files.folderTitles.size(), 3);
+    ASSERT_EQ(files.folderTitles.size(), 4);
     EXPECT_EQ(files.folderTitles[0], QStringLiteral("请选择媒体覆盖集合存放文件夹："));
 }
 

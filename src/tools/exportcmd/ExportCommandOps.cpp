@@ -59,6 +59,22 @@ QString withSlash(QString folder) {
     return folder;
 }
 
+// Starts a progress run and stops it when it goes out of scope, also when a step throws.
+class ProgressRun {
+public:
+    ProgressRun(MainServices* services, int64_t max, const QString& caption) : services_(services) {
+        if (services_) services_->StartProgress(int32_t(std::min<int64_t>(max, INT32_MAX)), true, caption);
+    }
+    ~ProgressRun() {
+        if (services_) services_->StopProgress();
+    }
+    ProgressRun(const ProgressRun&) = delete;
+    ProgressRun& operator=(const ProgressRun&) = delete;
+
+private:
+    MainServices* services_;
+};
+
 // Remembered while the program runs.
 struct StakeExportMemory {
     QString file;
@@ -146,15 +162,17 @@ int32_t ConvertMediaFolder(QWidget* owner, MainServices* services, const ExportD
     ctx.TemplatePrefix = h.ExportPrefix;
     // The dialog has stored the tolerance settings when it closed.
     const wsexport::ToleranceOptions tolerance = wsexport::ReadToleranceOptions();
-    if (services) services->StartProgress(int32_t(sources0.size()), true, QStringLiteral("媒体格式转换"));
     wsexport::FolderConvertHooks hooks;
     hooks.progress = [services](int32_t done, int32_t) {
         if (services) services->SetProgress(done);
     };
     hooks.yield = [&sources] { turn(sources); };
-    const wsexport::FolderConvertResult r = wsexport::ConvertMediaFolderFiles(
-        h.ConvertFolder, engineOptions(h.ExportOptions), ctx, tolerance, hooks);
-    if (services) services->StopProgress();
+    wsexport::FolderConvertResult r;
+    {
+        const ProgressRun progress(services, sources0.size(), QStringLiteral("媒体格式转换"));
+        r = wsexport::ConvertMediaFolderFiles(h.ConvertFolder, engineOptions(h.ExportOptions), ctx, tolerance,
+                                              hooks);
+    }
     if (r.failed > 0 || !r.mergedOk) {
         // Files that could not be written are said, not passed over as converted.
         say(services, QStringLiteral("媒体转换完毕。无法写入的文件：") +
@@ -179,17 +197,16 @@ int64_t ConvertMediaFolderPevrel(QWidget* owner, MainServices* services, const E
         return 0;
     }
     say(services, QStringLiteral("定制格式转换 ..."));
-    if (services)
-        services->StartProgress(int32_t(std::min<int64_t>(total, INT32_MAX)), true,
-                                QStringLiteral("定制格式转换"));
     wsexport::FolderConvertHooks hooks;
     hooks.progress = [services](int32_t done, int32_t) {
         if (services) services->SetProgress(done);
     };
     hooks.yield = [&sources] { turn(sources); };
-    const wsexport::PevrelResult r =
-        wsexport::ConvertMediaFolderPevrel(h.PevrelFolder, h.PevrelPrefix, h.PevrelNumbering == 1, hooks);
-    if (services) services->StopProgress();
+    wsexport::PevrelResult r;
+    {
+        const ProgressRun progress(services, total, QStringLiteral("定制格式转换"));
+        r = wsexport::ConvertMediaFolderPevrel(h.PevrelFolder, h.PevrelPrefix, h.PevrelNumbering == 1, hooks);
+    }
     if (!r.ok) return r.written;  // the run ended at a file it could not read or write
     say(services, QStringLiteral("媒体转换完毕。总计转换文件：") + QString::number(r.files) +
                       QStringLiteral("个，媒体：") + QString::number(r.written) + QStringLiteral("条。"));
@@ -265,7 +282,8 @@ bool CopyDistribution(MainServices* services, const ExportSources& sources) {
 void ResetStakeExportMemory() { stakeMemory() = {}; }
 
 int64_t ExportStakesToFile(int64_t stakeCount, const std::vector<int32_t>& levels, QWidget* owner,
-                           MainServices* services, const ExportSources& sources) {
+                           MainServices* services, const ExportSources& sources, bool* ok) {
+    if (ok) *ok = true;
     if (levels.empty() || stakeCount <= 0) return 0;
     StakeExportMemory& mem = stakeMemory();
     ui::FileDialogRequest req;
@@ -282,11 +300,13 @@ int64_t ExportStakesToFile(int64_t stakeCount, const std::vector<int32_t>& level
     mem.file = r.files.first();
     mem.filterIndex = r.filterIndex;
     const auto sets = coverSets(levels, sources);
-    return wsexport::ExportStakesToFile(mem.file, stakeCount, sets, services);
+    return wsexport::ExportStakesToFile(mem.file, stakeCount, sets, services, ok);
 }
 
 int64_t ExportStakesClassified(int64_t stakeCount, const std::vector<int32_t>& levels, QWidget* owner,
-                               MainServices* services, double mediaStakes, const ExportSources& sources) {
+                               MainServices* services, double mediaStakes, const ExportSources& sources,
+                               bool* ok) {
+    if (ok) *ok = true;
     if (levels.empty() || stakeCount <= 0) return 0;
     StakeExportMemory& mem = stakeMemory();
     const QString folder = util::TrimNull(
@@ -296,7 +316,7 @@ int64_t ExportStakesClassified(int64_t stakeCount, const std::vector<int32_t>& l
     const QString issueText = services ? services->IssueBoxText() : QString::number(model::CurrentIssue());
     const auto sets = coverSets(levels, sources);
     return wsexport::ExportStakesClassified(folder, issueText, mediaStakes, stakeCount, levels, sets,
-                                            services);
+                                            services, ok);
 }
 
 std::vector<workset::WorksetOperation> ExportCommandOperations(const workset::WorksetContext& context,

@@ -79,11 +79,14 @@ bool CopyDistribution(MainServices* services, const ExportSources& sources);
 // The cover-set exports of the navigation tree's pop-up menu: all chosen levels into one file
 // (save dialog), or one file per level into a chosen folder. Both return the bets written;
 // 0 at once for no level, a count of 0 or a cancelled dialog. The last file, its filter entry
-// and the last folder are remembered while the program runs.
+// and the last folder are remembered while the program runs. `ok` (when given) is false when a
+// file could not be written: the single file then keeps its old contents and 0 is returned;
+// the classified export stops at that file and returns the bets of the files written before.
 int64_t ExportStakesToFile(int64_t stakeCount, const std::vector<int32_t>& levels, QWidget* owner,
-                           MainServices* services, const ExportSources& sources);
+                           MainServices* services, const ExportSources& sources, bool* ok = nullptr);
 int64_t ExportStakesClassified(int64_t stakeCount, const std::vector<int32_t>& levels, QWidget* owner,
-                               MainServices* services, double mediaStakes, const ExportSources& sources);
+                               MainServices* services, double mediaStakes, const ExportSources& sources,
+                               bool* ok = nullptr);
 // Forgets the remembered file, filter entry and folder (a new program run).
 void ResetStakeExportMemory();
 
