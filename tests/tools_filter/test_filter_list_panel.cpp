@@ -506,3 +506,27 @@ TEST(FilterAListPanel, SortBoxRemembersATypedText) {
     EXPECT_TRUE(text::readText(app::AppFolder() + QStringLiteral("QuarnelbyCenter.Sort.txt"))
                     .endsWith(QStringLiteral("[首次末]=\r\n[胜][1-3]=\r\n")));
 }
+
+TEST(FilterAListPanel, SelectNumbersTakeDigitsOnly) {
+    resetFilterWindowState();
+    frmFilterA w(nullptr);
+    ASSERT_FALSE(w.changed());
+    auto type = [](QLineEdit* e, int key, const QString& text) {
+        QKeyEvent down(QEvent::KeyPress, key, {}, text);
+        QApplication::sendEvent(e, &down);
+    };
+    for (QLineEdit* e : {w.txtFrom, w.txtSize}) {
+        const QString before = e->text();
+        type(e, Qt::Key_Minus, QStringLiteral("-"));
+        type(e, Qt::Key_Period, QStringLiteral("."));
+        type(e, Qt::Key_A, QStringLiteral("a"));
+        type(e, Qt::Key_Comma, QStringLiteral("，"));
+        EXPECT_EQ(e->text(), before);
+        if (e == w.txtFrom) EXPECT_FALSE(w.changed());  // refused keys change nothing
+        type(e, Qt::Key_7, QStringLiteral("7"));
+        EXPECT_EQ(e->text(), before + QStringLiteral("7"));
+        EXPECT_TRUE(w.changed());
+        type(e, Qt::Key_Backspace, QString());
+        EXPECT_EQ(e->text(), before);
+    }
+}

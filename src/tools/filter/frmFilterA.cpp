@@ -54,6 +54,7 @@ frmFilterA::frmFilterA(MainServices* services, QWidget* owner)
     buildControls();
     restore();
     loading_ = false;
+    m_cTitleBar.Attach(this);
 }
 
 frmFilterA::~frmFilterA() = default;
@@ -335,6 +336,7 @@ void frmFilterA::closeEvent(QCloseEvent* e) {
     m_Changed = false;
     m_CurrentFile.clear();
     saveAll();
+    m_cTitleBar.Detach();
     e->accept();
 }
 

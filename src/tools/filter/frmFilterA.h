@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "tools/filter/FilterAEngine.h"
+#include "uikit/cActiveTitleBar.h"
 
 class QAction;
 class QCheckBox;
@@ -124,6 +125,7 @@ private:
     MainServices* services_;
     QMenu* mnuQuickFilter = nullptr;
     QString m_OpenPath;
+    cActiveTitleBar m_cTitleBar;
     QLabel *panel1_ = nullptr, *panel2_ = nullptr;
     QTreeWidgetItem* m_SelectedRow = nullptr;
     int32_t m_CheckedCount = 0;
