@@ -7,11 +7,13 @@
 #include <memory>
 
 #include "formats/IssueFiles.h"
+#include "model/GlobalTables.h"
 #include "model/IssueTable.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/DialogService.h"
+#include "platform/vb/VbError.h"
 #include "support/TestSupport.h"
 #include "uikit/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
@@ -101,7 +103,7 @@ TEST_F(ImportCommandsTest, FileCommandCountsFilesLinesAndMediaAndRemembersThePic
     ASSERT_EQ(req.filters.size(), 6);
     EXPECT_EQ(req.filters[4].patterns, QStringLiteral("*.htm;*.html"));
 
-    EXPECT_EQ(rec.panelText, QStringLiteral("导入文件：2个，7行；媒体：5条，14注。"));
+    EXPECT_EQ(rec.panelText, QStringLiteral("导入文件：2个，9行；媒体：5条，14注。"));
     EXPECT_EQ(rec.mediaText, QStringLiteral("媒体：5条；14注"));
     EXPECT_TRUE(rec.calls.contains(QStringLiteral("StartProgress:2:1:预处理")));
     EXPECT_EQ(ws.MediaCount(), 5);
@@ -161,7 +163,7 @@ TEST_F(ImportCommandsTest, FolderCommandTakesOnlyTheFolderOwnMediaFiles) {
         QString message;
     };
     const Case cases[] = {
-        {dir, 5, QStringLiteral("导入文件：2个，7行；媒体：5条，14注。")},
+        {dir, 5, QStringLiteral("导入文件：2个，9行；媒体：5条，14注。")},
         {onlyWord, 0, QStringLiteral("指定的文件夹下没有有效的媒体文件。")},
         {QString(), 0, QStringLiteral("unchanged")},                 // cancelled
         {root().path() + "/gone/", 0, QStringLiteral("unchanged")},  // not a folder
@@ -179,48 +181,63 @@ TEST_F(ImportCommandsTest, FolderCommandTakesOnlyTheFolderOwnMediaFiles) {
     EXPECT_EQ(LastImportedFile(), dir + "a.txt");
 }
 
-TEST_F(ImportCommandsTest, StopRequestEndsTheAddingPassKeepingWhatCameBefore) {
+// Esc pressed once the run has asked `after` times.
+class StoppingServices : public RecordingMainServices {
+public:
+    mutable int asked = 0;
+    int after = 1 << 30;
+    bool StopRequested() const override { return ++asked > after || stopRequested; }
+};
+
+TEST_F(ImportCommandsTest, StopRequestEndsTheRunKeepingWhatCameBefore) {
     QString lines;
     for (int i = 0; i < 250; ++i) lines += QStringLiteral("m%1\ta\t3-3-3-3-3-3-3-3-3-3-3-3-3-31\r\n").arg(i);
     const QString big = root().path() + "/big.txt";
     ASSERT_TRUE(text::writeTextAtomic(big, lines));
-    ws.Yield = [this] { rec.stopRequested = true; };  // Esc pressed during the first turn
+    StoppingServices stopping;
+    stopping.after = 100;
+    context.services = [&]() -> MainServices* { return &stopping; };
     const ImportResult r = ImportFilesToWorkingSet({big, fx("media_a.txt")}, context, hooks);
-    EXPECT_EQ(r.Lines, 100);
-    EXPECT_EQ(r.Media, 100);
-    EXPECT_EQ(r.Files, 1);
-    EXPECT_EQ(ws.MediaCount(), 100);
-    EXPECT_FLOAT_EQ(ws.MediaStakes(), 200);
-    EXPECT_FALSE(rec.progressRunning);
+    EXPECT_EQ(r.Files, 1);  // the second file is never reached
+    EXPECT_GT(r.Lines, 50);
+    EXPECT_LT(r.Lines, 250);
+    EXPECT_EQ(r.Media, r.Lines);
+    EXPECT_EQ(ws.MediaCount(), r.Media);
+    EXPECT_FLOAT_EQ(ws.MediaStakes(), 2.0f * float(r.Media));
+    EXPECT_TRUE(stopping.calls.contains(QStringLiteral("StartProgress:2:1:预处理")));
+    EXPECT_FALSE(stopping.progressRunning);
 }
 
-TEST_F(ImportCommandsTest, SavedPagesAndThePageReader) {
-    const QString page = root().path() + "/p.htm";
-    ASSERT_TRUE(
-        text::writeTextAtomic(page, "<html><table><tr><td>a</td></tr><tr><td>b</td></tr></table></html>"));
+TEST_F(ImportCommandsTest, SavedPagesReadByTheTaskThatRecognisesThem) {
+    const std::vector<model::TaskDef> saved = model::TaskDefs;
+    model::TaskDef board;
+    board.Code = 550;
+    board.pRecognize = QStringLiteral("媒体擂台");
+    board.pIssue = QStringLiteral("第(\\d{5})期");
+    model::TaskDefs = {board};
+    auto page = [&](const QString& issue) {
+        const QString path = root().path() + "/p" + issue + ".htm";
+        EXPECT_TRUE(text::writeTextAtomic(
+            path, "<html><body>媒体擂台 第" + issue +
+                      "期<table><tr><td>a</td></tr><tr><td>b</td></tr></table></body></html>"));
+        return path;
+    };
     int collected = 0;
     hooks.collectPageData = [&](const QString&) { return ++collected; };
-    // Without a page reader the rows count and no media come.
-    ImportResult r = ImportFilesToWorkingSet({page}, context, hooks);
-    EXPECT_EQ(r.Lines, 2);
-    EXPECT_EQ(r.Media, 0);
-    EXPECT_TRUE(rec.panelHistory.contains(QStringLiteral("采集成功，数据已存放到系统剪贴板上。")));
-    // The saved-page check is for a single file only.
-    ImportFilesToWorkingSet({page, page}, context, hooks);
-    EXPECT_EQ(collected, 1);
 
-    hooks.pageImport = [](const PreparedDocument& d, ImportResult& res) {
-        model::cQuarnelby m;
-        m.Init(QStringLiteral("页"), QStringLiteral("作者"), QStringLiteral("3-3-3-3-3-3-3-3-3-3-3-3-3-310"));
-        ++res.Media;
-        res.Stakes += float(m.Amount());
-        res.media.push_back(m);
-        return d.rows;
-    };
-    r = ImportFilesToWorkingSet({page}, context, hooks);
-    EXPECT_EQ(r.Media, 1);
-    EXPECT_EQ(ws.MediaCount(), 1);
-    EXPECT_EQ(ws.Item(1).Amount(), 3);
+    // A page of another issue adds nothing and names its issue; one of the current issue has
+    // its rows read.
+    ImportResult other = ImportFilesToWorkingSet({page("09070")}, context, hooks);
+    EXPECT_EQ(other.Files, 1);
+    EXPECT_EQ(other.Lines, 0);
+    EXPECT_EQ(other.Media, 0);
+    EXPECT_EQ(other.Message, QStringLiteral("页面中的媒体不是本期数据，请切换到2009070期再采集。"));
+    EXPECT_TRUE(rec.panelHistory.contains(QStringLiteral("采集成功，数据已存放到系统剪贴板上。")));
+    const ImportResult same = ImportFilesToWorkingSet({page("09069"), page("09069")}, context, hooks);
+    EXPECT_EQ(same.Lines, 4);
+    EXPECT_EQ(same.Message, QString());
+    EXPECT_EQ(collected, 1);  // a saved data page is looked for only when one file comes alone
+    model::TaskDefs = saved;
 }
 
 TEST_F(ImportCommandsTest, OddsFileOfFiveRowsKeptOrSaved) {
@@ -338,6 +355,12 @@ TEST_F(ImportCommandsTest, PastedOddsAndVotesGoToTheIssueSelectedInTheMainWindow
     EXPECT_EQ(rec.panelText, QStringLiteral("投注人气比例数据采集完毕。"));
     EXPECT_FLOAT_EQ(current().Votes(0, 0), 0.25f);
     EXPECT_EQ(basicShown, 1);
+
+    // An error in a step ends the import and says so; the forecast taken before it stays.
+    hooks.popularity = [](const QString&) -> model::SingleTable { vb::raise(9); };
+    ImportClipboardText(text("forecast_post.txt"), context, hooks);
+    EXPECT_EQ(ws.MediaCount(), 1);
+    EXPECT_EQ(rec.panelText, QStringLiteral("导入失败。"));
 }
 
 TEST_F(ImportCommandsTest, SheetTextsAreSavedAsSheetFiles) {
@@ -414,8 +437,8 @@ TEST_F(ImportCommandsTest, ToolWindowLoadsAndTheIssueMediaFolder) {
         int32_t added;
         QString message;
     };
-    const Case cases[] = {{false, 3, QStringLiteral("导入文件：1个，5行；媒体：3条，11注。")},
-                          {true, 2, QStringLiteral("导入文件：1个，2行；媒体：2条，3注。")}};
+    const Case cases[] = {{false, 3, QStringLiteral("导入文件：1个，6行；媒体：3条，11注。")},
+                          {true, 2, QStringLiteral("导入文件：1个，3行；媒体：2条，3注。")}};
     for (const Case& c : cases) {
         ws.MediaClearAll();
         AutoLoadMediaFiles(media, c.anyNine, context, hooks);

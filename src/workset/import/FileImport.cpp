@@ -24,64 +24,31 @@ bool looksLikeHtml(const QString& t) {
 
 }  // namespace
 
-PreparedDocument PrepareDocument(const QString& path) {
-    PreparedDocument d;
-    d.path = path;
-    bool ok = false;
-    const QString t = QFileInfo(path).isFile() ? text::readText(path, &ok) : QString();
-    if (!ok || t.isEmpty()) return d;
-    if (looksLikeHtml(t)) {
-        d.FileType = 1;
-        d.text = t;
-        d.rows = int32_t(t.count(QStringLiteral("<tr"), Qt::CaseInsensitive));
-        return d;
-    }
-    d.FileType = 0;
-    d.lines = t.split(QLatin1Char('\n'));
-    if (!d.lines.isEmpty() && d.lines.last().isEmpty()) d.lines.removeLast();
-    for (QString& line : d.lines)
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-    return d;
-}
-
-ImportResult ImportDocuments(const std::vector<PreparedDocument>& documents,
-                             const DocumentImportHooks& hooks) {
+ImportResult ImportFiles(const QStringList& files) {
     ImportResult r;
-    for (const PreparedDocument& d : documents) {
-        if (hooks.stopRequested && hooks.stopRequested()) break;
+    for (const QString& path : files) {
         ++r.Files;
-        if (d.FileType == 1) {
-            r.Lines += hooks.pageImport ? hooks.pageImport(d, r) : d.rows;
+        bool ok = false;
+        const QString t = QFileInfo::exists(path) ? text::readText(path, &ok) : QString();
+        if (!ok || t.isEmpty()) continue;
+        if (looksLikeHtml(t)) {
+            r.Lines += int32_t(t.count(QStringLiteral("<tr"), Qt::CaseInsensitive));
             continue;
         }
-        bool stopped = false;
-        for (const QString& line : d.lines) {
-            if (hooks.stopRequested && hooks.stopRequested()) {
-                stopped = true;
-                break;
-            }
+        QStringList lines = t.split(QLatin1Char('\n'));
+        if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+        for (QString line : lines) {
+            if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
             ++r.Lines;
             model::cQuarnelby m = formats::ParseMediaText(line);
             if (m.Length() > 1 && m.Amount() >= 0) {
                 ++r.Media;
                 r.Stakes += float(m.Amount());
-                if (hooks.sink)
-                    hooks.sink(std::move(m));
-                else
-                    r.media.push_back(std::move(m));
+                r.media.push_back(std::move(m));
             }
-            if (hooks.yield && r.Lines % 100 == 0) hooks.yield();
         }
-        if (stopped) break;
     }
     return r;
-}
-
-ImportResult ImportFiles(const QStringList& files) {
-    std::vector<PreparedDocument> docs;
-    docs.reserve(size_t(files.size()));
-    for (const QString& path : files) docs.push_back(PrepareDocument(path));
-    return ImportDocuments(docs);
 }
 
 bool IsWordRoute(const QString& firstPath) {
@@ -91,10 +58,9 @@ bool IsWordRoute(const QString& firstPath) {
 }
 
 QString ImportMessage(const ImportResult& r) {
-    return QStringLiteral("导入文件：") + QString::number(r.Files) + QStringLiteral("个，") +
-           QString::number(r.Lines) + QStringLiteral("行；媒体：") + QString::number(r.Media) +
-           QStringLiteral("条，") + QLocale::system().toString(qint64(r.Stakes + 0.5f)) +
-           QStringLiteral("注。");
+    return QStringLiteral("导入文件：") + QString::number(r.Files) + QStringLiteral("个，") + QString::number(r.Lines) +
+           QStringLiteral("行；媒体：") + QString::number(r.Media) + QStringLiteral("条，") +
+           QLocale::system().toString(qint64(r.Stakes + 0.5f)) + QStringLiteral("注。");
 }
 
 FileImportOutcome ImportMediaPaths(const QStringList& paths) {
@@ -116,8 +82,8 @@ FileImportOutcome ImportMediaPaths(const QStringList& paths) {
             if (w.failed && firstError.isEmpty()) firstError = w.error.isEmpty() ? p : w.error;
         }
         o.result.Media = int32_t(o.result.media.size());
-        o.message = QStringLiteral("导入文件：") + QString::number(paths.size()) +
-                    QStringLiteral("个，媒体：") + QString::number(o.result.Media) + QStringLiteral("条。");
+        o.message = QStringLiteral("导入文件：") + QString::number(paths.size()) + QStringLiteral("个，媒体：") +
+                    QString::number(o.result.Media) + QStringLiteral("条。");
         if (!firstError.isEmpty()) {
             // The media read before the fault are handed back all the same; the failure is said.
             o.failed = o.result.failed = true;
@@ -202,8 +168,7 @@ QStringList ListTreeFiles(const QString& folder, const QString& pattern) {
     if (!f.endsWith(QLatin1Char('/'))) f += QLatin1Char('/');
     if (!QFileInfo(f).isDir()) return out;
     QStringList folders{f};
-    for (const QString& sub :
-         QDir(f).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
+    for (const QString& sub : QDir(f).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
         folders << f + sub + QLatin1Char('/');
     for (const QString& d : folders)
         for (const QString& name : QDir(d).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))

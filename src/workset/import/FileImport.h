@@ -15,46 +15,20 @@
 namespace wsimport {
 
 struct ImportResult {
-    int32_t Files = 0;  // documents processed
-    int32_t Lines = 0;  // text lines and table rows read
-    int32_t Media = 0;  // media taken
-    float Stakes = 0;   // their bet counts added up
+    int32_t Files = 0;   // documents processed
+    int32_t Lines = 0;   // text lines and table rows read
+    int32_t Media = 0;   // media taken
+    float Stakes = 0;    // their bet counts added up
     int32_t Count5 = 0, Count6 = 0, Count7 = 0, Count8 = 0, Count9 = 0;
     QString Message;
     std::vector<model::cQuarnelby> media;  // the media, in file and line order
     bool failed = false;                   // the import stopped on an error
 };
 
-// One file read and split for the import: a plain text keeps its lines, a page (HTML-like
-// text) its text and its table-row count; a missing or empty file is an empty document.
-struct PreparedDocument {
-    QString path;
-    int32_t FileType = -1;  // -1 empty, 0 plain text, 1 page
-    QStringList lines;      // plain text, without line ends
-    QString text;           // a page's whole text
-    int32_t rows = 0;       // a page's table rows
-};
-PreparedDocument PrepareDocument(const QString& path);
-
-// What the adding pass asks of its caller. Every member may be left empty.
-struct DocumentImportHooks {
-    std::function<bool()> stopRequested;  // polled before every line; true ends the pass
-    std::function<void()> yield;          // a message-loop turn every 100 lines
-    // The media of a page: appends them to `result.media` (with Media and Stakes) and returns
-    // the rows it read. Without it a page counts its rows and gives no media.
-    std::function<int32_t(const PreparedDocument& page, ImportResult& result)> pageImport;
-    // Takes each media of a plain text as it is read (it is then not kept in `media`); an
-    // error later in the pass leaves what it took where it put it.
-    std::function<void(model::cQuarnelby&&)> sink;
-};
-// The adding pass: every document counts in Files, every line or row read in Lines; each
-// line of a plain text goes through the media text parser (with the user's pretreatment)
-// and gives a media when its Length is above 1 and its Amount 0 or more. A stop request
-// ends the pass; what was read before it stays in the result.
-ImportResult ImportDocuments(const std::vector<PreparedDocument>& documents,
-                             const DocumentImportHooks& hooks = {});
-
-// Both passes at once, without a caller: PrepareDocument for each file, then ImportDocuments.
+// Reads each file (GBK text; a missing file is an empty document that still counts) and turns
+// its lines into media with the media line parser. A line gives a media when its Length is
+// above 1 and its Amount 0 or more. HTML pages count their table rows; their rows become
+// media only through the download side's page readers, which are not part of this step.
 ImportResult ImportFiles(const QStringList& files);
 
 // True when the extension (from the first dot of the file name) begins with ".doc".

@@ -12,9 +12,12 @@
 #include "uikit/cCommonDialog.h"
 #include "util/FolderWalk.h"
 #include "util/TextHelpers.h"
+#include "web/PopularityText.h"
+#include "web/cDocument.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/import/DocxReader.h"
 #include "workset/import/ImportHandOver.h"
+#include "workset/webdoc/DocumentMedia.h"
 
 namespace wsimport {
 namespace {
@@ -92,7 +95,9 @@ PathsOutcome importPaths(const QStringList& paths, const workset::WorksetContext
     }
     const ImportResult r = ImportFilesToWorkingSet(paths, c, h);
     o.media = r.Media;
-    o.message = ImportMessage(r);
+    o.failed = r.failed;
+    // A run that broke off says so; the media it added stay.
+    o.message = r.failed ? kImportFailed + ImportMessage(r) : ImportMessage(r);
     return o;
 }
 
@@ -108,57 +113,47 @@ ImportResult ImportFilesToWorkingSet(const QStringList& files, const workset::Wo
     if (files.isEmpty()) return r;
     MainServices* s = servicesOf(c);
     MediaWorkingSet* ws = workingSetOf(c);
-    if (files.size() == 1 && h.collectPageData && h.collectPageData(files.first()) > 0)
-        panel(s, QStringLiteral("采集成功，数据已存放到系统剪贴板上。"));
+    if (files.size() == 1) {
+        const int32_t kind =
+            h.collectPageData ? h.collectPageData(files.first()) : webdoc::CollectPageData(files.first());
+        if (kind > 0) panel(s, QStringLiteral("采集成功，数据已存放到系统剪贴板上。"));
+    }
 
+    // Every file is read and split before any media is parsed.
     if (s) s->StartProgress(int32_t(files.size()), true, QStringLiteral("预处理"));
-    std::vector<PreparedDocument> docs;
-    docs.reserve(size_t(files.size()));
+    std::vector<web::cDocument> docs(size_t(files.size()));
     for (int i = 0; i < files.size(); ++i) {
-        docs.push_back(PrepareDocument(files[i]));
+        web::cDocument& d = docs[size_t(i)];
+        d.setFilename(files[i]);
+        const int32_t type = d.FileType();
+        // An imported file reads by the download task that recognises it: the table rows of a
+        // media page, or the fixed layouts of a plain-text media list.
+        const int32_t task = type >= 0 ? d.MediaType() : 0;
+        if (type == 1 || (type == 0 && task >= 600 && task <= 639)) d.setTaskCode(task);
+        if (type == 0) d.LineCount();
+        if (type == 1) d.RowsCount();
         if (s) s->SetProgress(i + 1);
     }
     if (s) s->StopProgress();
 
-    // Media reach the working set in batches between the message-loop turns, never during one.
-    std::vector<model::cQuarnelby> pending;
-    auto flush = [&] {
-        if (ws) AddImportedMedia(*ws, std::move(pending));
-        pending.clear();
-    };
-    DocumentImportHooks dh;
-    if (s) dh.stopRequested = [s] { return s->StopRequested(); };
-    dh.yield = [&] {
-        flush();
-        yieldTimes(ws, 1);
-    };
-    dh.pageImport = h.pageImport;
-    dh.sink = [&](model::cQuarnelby&& m) { pending.push_back(std::move(m)); };
-    try {
-        r = ImportDocuments(docs, dh);
-    } catch (...) {
-        flush();
-        if (s) s->StopProgress();
-        throw;
-    }
-    flush();
-    // Media a page reader handed back go in after the lines.
-    if (ws && !r.media.empty()) AddImportedMedia(*ws, std::move(r.media));
-    r.media.clear();
+    r = webdoc::ImportDocumentMedia(docs, ws, s, model::CurrentIssue(), true);
     if (s) s->StopProgress();
-    if (ws) writeMediaPanel(*ws, s);
     return r;
 }
 
 // ---------------------------------------------------------------- requests
 
-void RunImport(ImportRequest& request, const workset::WorksetContext& c, const ImportHooks& h) {
+namespace {
+
+void runImport(ImportRequest& request, const workset::WorksetContext& c, const ImportHooks& h) {
     MainServices* s = servicesOf(c);
     MediaWorkingSet* ws = workingSetOf(c);
     switch (request.ImportType) {
         case 0: {
             const ImportResult r = ImportFilesToWorkingSet(request.Files, c, h);
-            if (r.Media >= 1)
+            if (r.failed)
+                panel(s, kImportFailed);
+            else if (r.Media >= 1)
                 panel(s, QStringLiteral("添加媒体：") + QString::number(r.Media) + QStringLiteral("条，") +
                              vb::numberToString(double(r.Stakes), true) + QStringLiteral("注。"));
             return;
@@ -168,16 +163,19 @@ void RunImport(ImportRequest& request, const workset::WorksetContext& c, const I
             const int32_t position = selectedIssuePosition();
             model::IssueRecord scratch;
             model::IssueRecord* record = position >= 0 ? model::RecordAt(position) : nullptr;
-            const TextImportResult r =
-                RunTextChain(request.Text, record ? model::CurrentIssue() : 0, record ? *record : scratch,
-                             h.sheetFolder.isEmpty() ? SheetFolder() : h.sheetFolder, h.popularity);
-            if (r.media && ws) {
+            // The forecast media joins the working set before the later steps run.
+            auto addForecast = [&](const model::cQuarnelby& m, const QString& message) {
+                if (!ws) return;
                 ws->BeginBatch();
-                ws->AddMedia(*r.media);
+                ws->AddMedia(m);
                 ws->EndBatch();
                 writeMediaPanel(*ws, s);
-                panel(s, r.forecastMessage);
-            }
+                panel(s, message);
+            };
+            const TextImportResult r = RunTextChain(
+                request.Text, record ? model::CurrentIssue() : 0, record ? *record : scratch,
+                h.sheetFolder.isEmpty() ? SheetFolder() : h.sheetFolder,
+                h.popularity ? h.popularity : PopularityReader(web::ParsePopularityText), addForecast);
             if (r.data.stored) {
                 if (r.data.recalcArrays && position >= 0) model::CalcIssueArrays(position);
                 if (r.data.showIssueInfo && h.showIssueInfo) h.showIssueInfo();
@@ -193,6 +191,18 @@ void RunImport(ImportRequest& request, const workset::WorksetContext& c, const I
         }
         default:
             return;
+    }
+}
+
+}  // namespace
+
+void RunImport(ImportRequest& request, const workset::WorksetContext& c, const ImportHooks& h) {
+    // The sources are window and clipboard events: an error ends the import here (what the
+    // earlier steps did stays done) and is reported instead of reaching the event loop.
+    try {
+        runImport(request, c, h);
+    } catch (...) {
+        panel(servicesOf(c), request.ImportType == 0 ? kImportFailed : QStringLiteral("导入失败。"));
     }
 }
 

@@ -34,13 +34,12 @@ struct ImportHooks {
     std::function<void()> showBasicList;
     // Queues one collection job per link (started at once); the number queued.
     std::function<int32_t(const std::vector<LinkTask>& tasks)> addLinkJobs;
-    // Popularity data of a pasted text (a complete 3 x 14 table or the empty one).
+    // Popularity data of a pasted text (a complete 3 x 14 table or the empty one); empty for
+    // the pool operator's popularity reader.
     PopularityReader popularity;
     // A single picked file that is a saved data page: its table goes onto the clipboard;
-    // the page kind (above 0 when recognised).
+    // the page kind (above 0 when recognised). Empty for the reader of saved game pages.
     std::function<int32_t(const QString& path)> collectPageData;
-    // The media of a saved web page (see DocumentImportHooks::pageImport).
-    std::function<int32_t(const PreparedDocument& page, ImportResult& result)> pageImport;
     // The folder of the sheet files; empty for SheetFolder().
     QString sheetFolder;
 };
@@ -50,10 +49,10 @@ QString& LastImportedFile();
 
 // ---- the shared file step ----
 
-// Reads the files under the "预处理" progress bar, then adds their media to the working set
-// (Esc stops the adding pass) and rewrites the Media panel. No Main panel text of its own,
-// except the saved-page notice for a single file. Errors reach the caller; media added
-// before one stay.
+// Reads the files into documents under the "预处理" progress bar, then hands them to the
+// document import, which adds their media to the working set (Esc stops it; a saved media page
+// of another issue adds nothing and says so in Message) and rewrites the Media panel. No Main
+// panel text of its own, except the saved-page notice for a single file.
 ImportResult ImportFilesToWorkingSet(const QStringList& files, const workset::WorksetContext& context,
                                      const ImportHooks& hooks = {});
 

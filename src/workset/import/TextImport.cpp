@@ -285,7 +285,8 @@ PastedDataResult ImportOddsVoteText(const QString& text, int32_t currentIssue, m
 // ---------------------------------------------------------------- the chain
 
 TextImportResult RunTextChain(const QString& text, int32_t currentIssue, model::IssueRecord& record,
-                              const QString& sheetFolder, const PopularityReader& popularity) {
+                              const QString& sheetFolder, const PopularityReader& popularity,
+                              const ForecastSink& forecastTaken) {
     TextImportResult r;
     if (text.isEmpty()) return r;
 
@@ -297,6 +298,7 @@ TextImportResult RunTextChain(const QString& text, int32_t currentIssue, model::
         m.Init(QStringLiteral("买彩网"), kind, items);
         r.message = QStringLiteral("添加足彩Brisomar") + QString::number(m.Amount()) + QStringLiteral("注媒体1条。");
         r.forecastMessage = r.message;
+        if (forecastTaken) forecastTaken(m, r.message);
         r.media = std::move(m);
     }
 

@@ -70,8 +70,11 @@ struct TextImportResult {
 };
 
 // Runs forecast, three-method sheet, index sheet and pasted data in that order. An empty
-// text does nothing.
+// text does nothing. `forecastTaken`, when given, receives the forecast media as soon as it is
+// made, before the later steps run (so an error in them leaves it taken).
+using ForecastSink = std::function<void(const model::cQuarnelby& media, const QString& message)>;
 TextImportResult RunTextChain(const QString& text, int32_t currentIssue, model::IssueRecord& record,
-                              const QString& sheetFolder = SheetFolder(), const PopularityReader& popularity = {});
+                              const QString& sheetFolder = SheetFolder(), const PopularityReader& popularity = {},
+                              const ForecastSink& forecastTaken = {});
 
 }  // namespace wsimport
