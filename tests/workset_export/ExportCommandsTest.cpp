@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "model/IssueTable.h"
 #include "platform/text/TextFile.h"
@@ -123,4 +124,22 @@ TEST(ExportCommand, StakeExportsReportThroughTheServices) {
     EXPECT_EQ(ExportStakesClassified(dir.path(), QStringLiteral("2009069"), 10, 4, levels, sets, &svc), 4);
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("2009069_005_2(3).txt"))));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("2009069_002_6(1).txt"))));
+}
+
+TEST(ExportCommand, EscDuringTheStakeExportIsSeen) {
+    // Esc arrives as an event while the export runs; the export gives the message loop its
+    // turns, so the stop request is seen and the run ends early with what it wrote.
+    RecordingMainServices svc;
+    QTemporaryDir dir;
+    std::vector<model::StakeCode> all(100000);
+    for (size_t i = 0; i < all.size(); ++i) all[i] = model::StakeCode(i);
+    const std::span<const model::StakeCode> sets[] = {all};
+    QTimer::singleShot(0, [&svc] { svc.stopRequested = true; });
+    bool ok = false;
+    const int64_t n = ExportStakesToFile(dir.filePath(QStringLiteral("s.txt")), 100000, sets, &svc, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_GT(n, 0);
+    EXPECT_LT(n, 100000);
+    EXPECT_EQ(text::readLines(dir.filePath(QStringLiteral("s.txt"))).size(), n);
+    EXPECT_EQ(svc.calls.last(), QStringLiteral("StopProgress"));
 }

@@ -7,6 +7,7 @@
 
 #include "model/IssueTable.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/UiYield.h"
 #include "platform/vb/VbFormat.h"
 #include "uikit/ClipboardWatch.h"
 #include "uikit/MainServices.h"
@@ -117,7 +118,8 @@ std::optional<int32_t> ExportWorkingSet(MediaWorkingSet& set, const ExportReques
         hooks.progress = [services](int32_t p) { services->SetProgress(p); };
         hooks.stopRequested = [services] { return services->StopRequested(); };
     }
-    if (set.Yield) hooks.yield = set.Yield;
+    // The message loop gets its turns so that Esc can stop the run.
+    hooks.yield = set.Yield ? set.Yield : std::function<void()>([] { ui::yield(); });
     ExportResult r;
     try {
         r = ExportMediaToFile(request.Path, media, request.Options, ctx,
@@ -146,6 +148,7 @@ StakeRunHooks stakeHooks(MainServices* services, int64_t stakeCount) {
                             QStringLiteral("导出投注数据"));
     h.progress = [services](int64_t n) { services->SetProgress(static_cast<int32_t>(n)); };
     h.stopRequested = [services] { return services->StopRequested(); };
+    h.yield = [] { ui::yield(); };
     return h;
 }
 

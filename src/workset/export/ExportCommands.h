@@ -48,7 +48,8 @@ std::optional<int32_t> ExportWorkingSet(MediaWorkingSet& set, const ExportReques
                                         const std::vector<int32_t>& selectedRows, MainServices* services);
 
 // The cover-set exports after the file or folder has been chosen: progress "导出投注数据" through
-// the services (stopped by their stop request), the line options read afresh from the ini file.
+// the services, turns of the message loop while they run (so that Esc can set the services'
+// stop request, which ends them), the line options read afresh from the ini file.
 // Both return 0 at once for no sets or a stake count of 0. `ok` (when given) is false when a
 // file could not be written.
 int64_t ExportStakesToFile(const QString& path, int64_t stakeCount,
