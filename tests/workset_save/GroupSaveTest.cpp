@@ -46,7 +46,7 @@ TEST(GroupSavePlan, RowsBecomeProgressionsOfPositions) {
     fill(ws, 10);
     ws.Item(2).setKilled(true);  // killed media are written too
     RecordingMainServices svc;
-    const QString templ = tmp.path() + QStringLiteral("/sub/deeper/G<组号>-<步进>-<起始>-<条数>.<扩展名>");
+    const QString templ = tmp.path() + QStringLiteral("/sub\\deeper/G<组号>-<步进>-<起始>-<条数>.<扩展名>");
     // Rows: ordinary; start beyond N (no file, no number); step 0 (skipped, must end);
     // start below 1; negative step meeting N; negative step missing N.
     const std::vector<wssave::GroupTaskSpec> plan{{3, 2}, {1, 11}, {0, 4}, {4, -5}, {-2, 14}, {-3, 14}};

@@ -172,7 +172,9 @@ int32_t SaveGroupsByPlan(MediaWorkingSet& ws, const std::vector<GroupTaskSpec>& 
         }
         if (k > 0) {
             const int32_t number = written + 1;
-            const QString path = FileName2ConvertReg(templ, issue, number, row.Step, row.Start, k, ext);
+            // Either separator is read as one, so a template typed with "\" names folders too.
+            const QString path = text::normalizeSeparators(
+                FileName2ConvertReg(templ, issue, number, row.Step, row.Start, k, ext));
             const QFileInfo fi(path);
             if (!QDir().mkpath(fi.absolutePath()) || !text::writeTextAtomic(path, buffer)) break;
             written = number;
