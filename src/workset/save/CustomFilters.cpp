@@ -1,5 +1,6 @@
 #include "workset/save/CustomFilters.h"
 
+#include <QGuiApplication>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -113,8 +114,14 @@ int32_t FilterByExpectDiff(MediaWorkingSet& ws, int32_t kind, int32_t order, flo
     const int32_t n = ws.Count();
     if (n == 0) return 0;
     Progress p{ws.services()};
-    ws.SortRowsByColumn(MediaWorkingSet::ColExpect, order == 0);
-    if (ws.Yield) ws.Yield();
+    {
+        // The hourglass while the rows are reordered.
+        const bool gui = QGuiApplication::instance() != nullptr;
+        if (gui) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        ws.SortRowsByColumn(MediaWorkingSet::ColExpect, order == 0);
+        if (ws.Yield) ws.Yield();
+        if (gui) QGuiApplication::restoreOverrideCursor();
+    }
 
     std::vector<double> e(static_cast<size_t>(n));
     std::vector<uint8_t> dead(static_cast<size_t>(n));
