@@ -21,8 +21,10 @@ using web::ParsePopularityText;
 //   - plain text, task code below 600 (an imported file has 0): ParseMediaText per line;
 //   - plain text, task code 600..619 / 620..639: rows of 15 fields separated by "," / "@"
 //     (author, 14 picks) named after the document's MediaClass;
-//   - HTML-like text with a task code 500..699: its table rows with the table layout of the
-//     media-list task, when the page states no issue or the current one; a page of another
+//   - HTML-like text whose document TaskCode (set by the download job) is 500..699: its table
+//     rows with the table layout of the media-list task, when the page states no issue or the
+//     current one (other HTML, such as a page chosen in the import dialog, adds nothing, though
+//     its rows count in the progress total); a page of another
 //     issue adds nothing and its issue comes back in Message ("页面中的媒体不是本期数据，请切换到"
 //     + issue + "期再采集。").
 // A media is taken when its Length is 2 or more and its Amount 0 or more. With a working set
@@ -30,6 +32,8 @@ using web::ParsePopularityText;
 // come back in result.media. Progress ("添加数据") and the stop request (Esc) go through
 // `services` (the working set's services when null). The message loop gets a turn after every
 // 7th item while mayYield is true (a run started from a finished download passes false).
+// Files counts the documents handled, Lines the lines and rows read; an unexpected error ends
+// the run with failed set, keeping what was added until then.
 wsimport::ImportResult ImportDocumentMedia(std::vector<web::cDocument>& documents, MediaWorkingSet* set,
                                            MainServices* services, int32_t currentIssue,
                                            bool mayYield = true);
