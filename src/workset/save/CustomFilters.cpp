@@ -1,5 +1,6 @@
 #include "workset/save/CustomFilters.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <cmath>
 #include <limits>
