@@ -530,3 +530,46 @@ TEST(FilterAListPanel, SelectNumbersTakeDigitsOnly) {
         EXPECT_EQ(e->text(), before);
     }
 }
+
+TEST(FilterAListPanel, NameListDropsMissingFilesAndAsksForThePreviousFile) {
+    resetFilterWindowState();
+    const QString side = app::AppFolder() + QStringLiteral("QuarnelbyCenter.FilterA.txt");
+    ASSERT_TRUE(writeFilterFile(QStringLiteral("a甲"), QStringLiteral("{保留}[胜]=5,8\r\n")));
+    ASSERT_TRUE(
+        text::writeTextAtomic(side, QStringLiteral("消失\r\na甲\r\n\r\na甲\r\n/no/such/file.txt\r\n")));
+    ui::ScriptedDialogService dlg;
+    {
+        frmFilterA w(nullptr);
+        ASSERT_EQ(w.cboName->count(), 1);
+        EXPECT_EQ(w.currentFile(), QStringLiteral("a甲"));
+        w.cboNameLostFocus();  // an entry of the box adds nothing
+        EXPECT_EQ(w.cboName->count(), 1);
+
+        w.mnuQuickFilterUnselectAll();  // a change
+        w.cboName->setEditText(QStringLiteral("新名"));
+        dlg.queueAnswer(ui::kNo);
+        w.cboNameLostFocus();  // the switch asks first; no such file: the rows stay
+        w.cboNameLostFocus();
+        EXPECT_EQ(w.cboName->count(), 2);
+        EXPECT_EQ(w.rowCount(), 1);
+        ASSERT_EQ(dlg.messages.size(), 1);
+        dlg.queueAnswer(ui::kYes);
+        w.close();  // still offers the previous file
+        ASSERT_EQ(dlg.messages.size(), 2);
+        EXPECT_EQ(dlg.messages[0].text, QStringLiteral("过滤条件已更改，是否将更改保存到a甲中？"));
+        EXPECT_EQ(dlg.messages[1].text, dlg.messages[0].text);
+        EXPECT_EQ(dlg.messages[0].title, QStringLiteral("Quarnelby提示"));
+    }
+    EXPECT_EQ(text::readText(filterFile(QStringLiteral("a甲"))), QStringLiteral("{保留}[胜]=5,8\t0\r\n"));
+    EXPECT_EQ(text::readText(side), QStringLiteral("a甲\r\n新名\r\n"));
+
+    // No side file and no condition file: closing leaves no side file.
+    resetFilterWindowState();
+    ASSERT_TRUE(text::writeTextAtomic(side, QStringLiteral("消失\r\n")));
+    {
+        frmFilterA w(nullptr);
+        EXPECT_EQ(w.cboName->count(), 0);
+        w.close();
+    }
+    EXPECT_FALSE(QFile::exists(side));
+}
