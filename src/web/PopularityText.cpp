@@ -1,6 +1,5 @@
 #include "web/PopularityText.h"
 
-#include "platform/vb/VbError.h"
 #include "web/PageRegex.h"
 
 namespace web {
@@ -19,7 +18,8 @@ model::SingleTable ParsePopularityText(const QString& text) {
         if (!ok || match < 1 || match > 14) continue;
         for (int pair = 0; pair < 3; ++pair) {
             const int key = m.SubMatches[1 + 2 * pair].toInt(&ok);
-            if (!ok || key < 1 || key > 3) vb::raise(9);
+            // A key outside 1..3 makes the whole text unusable: nothing of it is stored.
+            if (!ok || key < 1 || key > 3) return model::SingleTable();
             const double share = m.SubMatches[2 + 2 * pair].toDouble();
             table(key - 1, match - 1) = static_cast<float>(share / 100.0);
         }

@@ -274,15 +274,10 @@ TEST(WebdocPopularity, FourteenEntriesMakeTheTable) {
     EXPECT_EQ(s(0, 13), 0.0f);
     EXPECT_FLOAT_EQ(s(0, 12), 0.53f);
 
-    // a key outside 1..3 is a subscript error
+    // a key outside 1..3 makes the text unusable (pasted text must not stop the program)
     QString badKey = text;
     badKey.replace(QStringLiteral("\"5\":{\"1\""), QStringLiteral("\"5\":{\"4\""));
-    try {
-        webdoc::ParsePopularityText(badKey);
-        FAIL() << "no error";
-    } catch (const vb::Error& e) {
-        EXPECT_EQ(e.number, 9);
-    }
+    EXPECT_EQ(webdoc::ParsePopularityText(badKey).UBound(), -1);
 }
 
 TEST(WebdocMax3, LargestOfThree) {
