@@ -573,3 +573,29 @@ TEST(FilterAListPanel, NameListDropsMissingFilesAndAsksForThePreviousFile) {
     }
     EXPECT_FALSE(QFile::exists(side));
 }
+
+TEST(FilterAListPanel, FilterNowButtonKillsTheMediaOutsideTheLine) {
+    resetFilterWindowState();
+    MediaSet set({"33111111111111", "11111111111111", "37111111111111", "31111111111111"});
+    frmFilterA w(&set.rec);
+    QPushButton* now = nullptr;
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("立即过滤")) now = b;
+    ASSERT_NE(now, nullptr);
+    w.cboFilter->setCurrentIndex(2);
+    w.cboFilterClick(2);
+    w.txtGames->clear();
+    w.txtRange->setText(QStringLiteral("1，3"));
+    keyClick(now, Qt::Key_Space);  // an ordinary click, so the keyboard works too
+    std::vector<bool> killed;
+    for (int i = 1; i <= set.ws.Count(); ++i) killed.push_back(set.ws.Item(i).Killed());
+    EXPECT_EQ(killed, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(w.panel1(), QStringLiteral("媒体过滤完毕，总计滤掉：2条。"));
+    EXPECT_EQ(set.ws.MediaCount(), 2);
+    EXPECT_FALSE(w.changed());
+    EXPECT_EQ(w.rowCount(), 0);
+    // The survivors pass: nothing more is killed.
+    keyClick(now, Qt::Key_Space);
+    EXPECT_EQ(w.panel1(), QStringLiteral("媒体过滤完毕，总计滤掉：0条。"));
+    EXPECT_EQ(set.ws.MediaCount(), 2);
+}
