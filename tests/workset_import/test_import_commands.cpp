@@ -121,6 +121,13 @@ TEST_F(ImportCommandsTest, FileCommandCountsFilesLinesAndMediaAndRemembersThePic
     EXPECT_EQ(ImportMediaFile(context, hooks), 0);
     EXPECT_EQ(ws.MediaCount(), 7);
     EXPECT_EQ(rec.panelText, QString());
+
+    // Once the working set is gone the command shows no dialog at all.
+    context.workingSet = [] { return static_cast<MediaWorkingSet*>(nullptr); };
+    EXPECT_EQ(ImportMediaFile(context, hooks), 0);
+    EXPECT_EQ(ImportMediaFolder(context, hooks), 0);
+    EXPECT_EQ(dialogs.openRequests.size(), 3);
+    EXPECT_TRUE(dialogs.folderTitles.isEmpty());
 }
 
 TEST_F(ImportCommandsTest, PickLedByAWordDocumentGoesToTheTableImport) {
@@ -132,6 +139,7 @@ TEST_F(ImportCommandsTest, PickLedByAWordDocumentGoesToTheTableImport) {
     dialogs.queueOpen(QStringList{ok, fx("media_b.txt")});
     EXPECT_EQ(ImportMediaFile(context, hooks), 3);  // the text file read as Word gives nothing
     EXPECT_EQ(rec.panelText, QStringLiteral("导入文件：2个，媒体：3条。"));
+    EXPECT_TRUE(rec.panelHistory.contains(QStringLiteral("读取 Word 文件，请稍候 ...")));
     EXPECT_EQ(ws.Item(3).Name(), QStringLiteral("足彩310"));
     EXPECT_EQ(ws.Item(3).Author(), QStringLiteral("丙"));
     EXPECT_EQ(rec.mediaText, QStringLiteral("媒体：3条；3注"));
@@ -426,6 +434,11 @@ TEST_F(ImportCommandsTest, RequestsFromCommandLineHandOffAndDrops) {
 TEST_F(ImportCommandsTest, ToolWindowLoadsAndTheIssueMediaFolder) {
     EXPECT_EQ(LoadMediaFiles({fx("media_a.txt"), fx("missing.txt")}, context, hooks), 3);
     EXPECT_EQ(ws.MediaCount(), 3);
+    // A tool window reaches the working set through the services alone.
+    rec.workingSet = &ws;
+    EXPECT_EQ(LoadMediaFiles({fx("media_b.txt")}, &rec), 2);
+    EXPECT_EQ(ws.MediaCount(), 5);
+    EXPECT_EQ(LoadMediaFiles({fx("media_b.txt")}, static_cast<MainServices*>(nullptr)), 0);
 
     const QString media = root().path() + "/lib/";
     const QString issueFolder = media + "toto-2009069/";
@@ -476,6 +489,11 @@ TEST_F(ImportCommandsTest, OperationsForTheCommandDispatch) {
     ASSERT_TRUE(writeDocx(doc, sheet + "</w:tbl>"));
     EXPECT_EQ(ops["ImportWordMedia"]({0, 0, doc}).n, 2);
     EXPECT_EQ(rec.panelText, QStringLiteral("媒体数据提取并转换完毕。保存媒体文件：2个。"));
+    EXPECT_EQ(rec.panelHistory.mid(rec.panelHistory.size() - 4),
+              (QStringList{QStringLiteral("从Word文件中提取媒体数据 ..."),
+                           QStringLiteral("从Word文件中提取媒体数据：1"),
+                           QStringLiteral("从Word文件中提取媒体数据：2"),
+                           QStringLiteral("媒体数据提取并转换完毕。保存媒体文件：2个。")}));
     EXPECT_TRUE(
         text::readText(SheetFilePath(hooks.sheetFolder, 2)).startsWith(QStringLiteral("网络媒体\t买网乙\t")));
     EXPECT_EQ(ops["ImportWordMedia"]({0, 0, root().path() + "/none.docx"}).n, 0);

@@ -1,12 +1,13 @@
 #include "workset/import/DocxReader.h"
 
+#include <zip.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
-#include <zip.h>
 
 #include "formats/MediaLineParser.h"
 #include "platform/regexp/VbRegExp.h"
@@ -96,13 +97,17 @@ QString stripTags(QString s) {
 // An HTML page saved under a .doc name: its <table>s, a cell with colspan above 1 being one
 // merged cell.
 void parseHtmlTables(const QString& html, std::vector<WordTable>& tables) {
-    static const QRegularExpression tbl(QStringLiteral("<table\\b.*?</table\\s*>"),
-                                        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression tr(QStringLiteral("<tr\\b.*?(?=<tr\\b|</table|$)"),
-                                       QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression td(QStringLiteral("<t[dh]\\b([^>]*)>(.*?)(?=<t[dh]\\b|</tr|$)"),
-                                       QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression span(QStringLiteral("colspan\\s*=\\s*\"?(\\d+)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tbl(
+        QStringLiteral("<table\\b.*?</table\\s*>"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tr(
+        QStringLiteral("<tr\\b.*?(?=<tr\\b|</table|$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression td(
+        QStringLiteral("<t[dh]\\b([^>]*)>(.*?)(?=<t[dh]\\b|</tr|$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression span(QStringLiteral("colspan\\s*=\\s*\"?(\\d+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
     for (auto t = tbl.globalMatch(html); t.hasNext();) {
         WordTable table;
         const QString body = t.next().captured(0);
@@ -115,7 +120,8 @@ void parseHtmlTables(const QString& html, std::vector<WordTable>& tables) {
                 width += sm.hasMatch() ? std::max(1, sm.captured(1).toInt()) : 1;
                 QString text = cm.captured(2);
                 text.remove(QRegularExpression(QStringLiteral("</t[dh]\\s*>.*$"),
-                                               QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption));
+                                               QRegularExpression::CaseInsensitiveOption |
+                                                   QRegularExpression::DotMatchesEverythingOption));
                 row << stripTags(text);
             }
             table.columns = std::max(table.columns, width);
@@ -154,7 +160,8 @@ void parseRtfTables(const QString& rtf, std::vector<WordTable>& tables) {
                 cell += QLatin1Char('\t');
             }
             i = j - 1;
-        } else if (ch == QLatin1Char('{') || ch == QLatin1Char('}') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
+        } else if (ch == QLatin1Char('{') || ch == QLatin1Char('}') || ch == QLatin1Char('\r') ||
+                   ch == QLatin1Char('\n')) {
             continue;
         } else {
             cell += ch;
@@ -305,7 +312,8 @@ int ParseWordMediaTable(const QString& text, QStringList& authors, QStringList& 
     return m;
 }
 
-WordExtractResult ExtractWordMedia(const QString& path, const QString& folder) {
+WordExtractResult ExtractWordMedia(const QString& path, const QString& folder,
+                                   const std::function<void(int32_t)>& written) {
     WordExtractResult r;
     if (path.isEmpty() || !QFileInfo(path).isFile()) return r;
     QString out = folder.isEmpty() ? SheetFolder() : folder;
@@ -327,16 +335,18 @@ WordExtractResult ExtractWordMedia(const QString& path, const QString& folder) {
         if (m.Amount() < 1) continue;
         const QString author = authors[j].isEmpty() ? QStringLiteral("佚名") : authors[j];
         const QString file = SheetFilePath(out, j + 1);
-        if (!text::writeTextAtomic(file, QStringLiteral("网络媒体\t") + author + QLatin1Char('\t') + m.Combo() +
-                                             QStringLiteral("\r\n"))) {
+        if (!text::writeTextAtomic(file, QStringLiteral("网络媒体\t") + author + QLatin1Char('\t') +
+                                             m.Combo() + QStringLiteral("\r\n"))) {
             r.failed = true;
             r.message = QStringLiteral("无法写入文件：") + file;
             return r;
         }
         ++r.written;
         r.files << file;
+        if (written) written(r.written);
     }
-    r.message = QStringLiteral("媒体数据提取并转换完毕。保存媒体文件：") + QString::number(r.written) + QStringLiteral("个。");
+    r.message = QStringLiteral("媒体数据提取并转换完毕。保存媒体文件：") + QString::number(r.written) +
+                QStringLiteral("个。");
     return r;
 }
 

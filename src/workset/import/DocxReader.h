@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "model/cQuarnelby.h"
@@ -39,14 +40,16 @@ WordImportResult ImportWordTables(const QString& path);
 int ParseWordMediaTable(const QString& text, QStringList& authors, QStringList& lines);
 
 struct WordExtractResult {
-    int32_t written = 0;    // media files written
+    int32_t written = 0;  // media files written
     QStringList files;
     bool failed = false;
-    QString message;        // the Main panel text at the end
+    QString message;  // the Main panel text at the end
 };
 // One media file per tipster column of the document's first table ("顺" + column number as two
 // digits + ".txt" in `folder`, the sheet folder when empty): "网络媒体", TAB, author ("佚名"
 // without a heading), TAB, the 14 masks. Columns without a pick are skipped.
-WordExtractResult ExtractWordMedia(const QString& path, const QString& folder = QString());
+// `written`, when given, hears the running count after each file.
+WordExtractResult ExtractWordMedia(const QString& path, const QString& folder = QString(),
+                                   const std::function<void(int32_t written)>& written = {});
 
 }  // namespace wsimport

@@ -86,6 +86,8 @@ PathsOutcome importPaths(const QStringList& paths, const workset::WorksetContext
     PathsOutcome o;
     MediaWorkingSet* ws = workingSetOf(c);
     if (IsWordRoute(paths.first())) {
+        panel(servicesOf(c), QStringLiteral("读取 Word 文件，请稍候 ..."));
+        yieldTimes(ws, 1);
         FileImportOutcome w = ImportMediaPaths(paths);
         o.media = ws ? AddImportedMedia(*ws, std::move(w.result.media)) : 0;
         if (ws && o.media > 0) writeMediaPanel(*ws, servicesOf(c));
@@ -110,9 +112,9 @@ QString& LastImportedFile() { return memory().lastImported; }
 ImportResult ImportFilesToWorkingSet(const QStringList& files, const workset::WorksetContext& c,
                                      const ImportHooks& h) {
     ImportResult r;
-    if (files.isEmpty()) return r;
-    MainServices* s = servicesOf(c);
     MediaWorkingSet* ws = workingSetOf(c);
+    if (files.isEmpty() || !ws) return r;  // no working set (the window is gone): nothing to do
+    MainServices* s = servicesOf(c);
     if (files.size() == 1) {
         const int32_t kind =
             h.collectPageData ? h.collectPageData(files.first()) : webdoc::CollectPageData(files.first());
@@ -232,6 +234,7 @@ void OleDropPick(const QString& oleStr, int32_t oleFormat, ImportRequest& pendin
 // ---------------------------------------------------------------- commands
 
 int32_t ImportMediaFile(const workset::WorksetContext& c, const ImportHooks& h) {
+    if (!workingSetOf(c)) return 0;
     MainServices* s = servicesOf(c);
     Memory& mem = memory();
     try {
@@ -262,6 +265,7 @@ int32_t ImportMediaFile(const workset::WorksetContext& c, const ImportHooks& h) 
 }
 
 int32_t ImportMediaFolder(const workset::WorksetContext& c, const ImportHooks& h) {
+    if (!workingSetOf(c)) return 0;
     MainServices* s = servicesOf(c);
     try {
         QString start = settings::GetSetting(kFolderKey);
@@ -333,13 +337,33 @@ int32_t ExtractWordMediaCommand(const QString& path, const workset::WorksetConte
     if (!isFile(path)) return 0;
     MainServices* s = servicesOf(c);
     panel(s, QStringLiteral("从Word文件中提取媒体数据 ..."));
-    const WordExtractResult r = ExtractWordMedia(path, h.sheetFolder);
+    const WordExtractResult r = ExtractWordMedia(path, h.sheetFolder, [&](int32_t n) {
+        panel(s, QStringLiteral("从Word文件中提取媒体数据：") + QString::number(n));
+        yieldTimes(workingSetOf(c), 1);
+    });
     if (!r.message.isEmpty()) panel(s, r.message);
     return r.written;
 }
 
 int32_t LoadMediaFiles(const QStringList& files, const workset::WorksetContext& c, const ImportHooks& h) {
     return ImportFilesToWorkingSet(files, c, h).Media;
+}
+
+namespace {
+workset::WorksetContext contextOf(MainServices* services) {
+    workset::WorksetContext c;
+    c.services = [services] { return services; };
+    c.workingSet = [services]() -> MediaWorkingSet* { return services ? services->WorkingSet() : nullptr; };
+    return c;
+}
+}  // namespace
+
+int32_t LoadMediaFiles(const QStringList& files, MainServices* services) {
+    return LoadMediaFiles(files, contextOf(services));
+}
+
+void AutoLoadMediaFiles(const QString& mediaRoot, bool anyNine, MainServices* services) {
+    AutoLoadMediaFiles(mediaRoot, anyNine, contextOf(services));
 }
 
 void AutoLoadMediaFiles(const QString& mediaRoot, bool anyNine, const workset::WorksetContext& c,

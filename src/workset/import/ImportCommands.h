@@ -25,6 +25,8 @@
 #include "workset/import/ImportRequest.h"
 #include "workset/import/TextImport.h"
 
+class MainServices;
+
 namespace wsimport {
 
 struct ImportHooks {
@@ -104,6 +106,9 @@ int32_t LoadMediaFiles(const QStringList& files, const workset::WorksetContext& 
 // `anyNine`), with the file import's panel text; nothing when there are none.
 void AutoLoadMediaFiles(const QString& mediaRoot, bool anyNine, const workset::WorksetContext& context,
                         const ImportHooks& hooks = {});
+// The same for a tool window that holds only the main window's services (their working set).
+int32_t LoadMediaFiles(const QStringList& files, MainServices* services);
+void AutoLoadMediaFiles(const QString& mediaRoot, bool anyNine, MainServices* services);
 
 // ---- the command dispatch's operations ----
 
