@@ -1,9 +1,12 @@
 #include "tools/batch/frmBatch.h"
 #include "tools/filter/frmFilterA.h"
 #include "tools/mediafilter/RegisterFilterWindows.h"
+#include "tools/mediadb/RegisterMediaDbWindows.h"
 #include "tools/options/RegisterOptionWindows.h"
 #include "uikit/frmIssueSelect.h"
 #include "workset/export/ExportCommands.h"
+#include "workset/save/CustomFilters.h"
+#include "workset/save/SaveCommands.h"
 #include "mainwin/frmMain.h"
 
 #include <QApplication>
@@ -112,18 +115,47 @@ void registerWorkingSetOperations(frmMain& w) {
     context.services = [p]() -> MainServices* { return p.data(); };
     context.owner = [p]() -> QWidget* { return p.data(); };
     context.selectedRows = [p] { return p ? workset::SelectedRows(p->MediaView()) : std::vector<int32_t>{}; };
-    for (const workset::WorksetOperation& op : workset::WorksetOperations(context))
-        mainwin::OperationRegistry::instance().add(op.name, [run = op.run](const mainwin::OpArgs& a) {
-            mainwin::OpResult r;
-            r.n = run(a.arg, a.arg2);
-            return r;
-        });
-    for (const workset::WorksetOperation& op : wsexport::ExportOperations(context))
-        mainwin::OperationRegistry::instance().add(op.name, [run = op.run](const mainwin::OpArgs& a) {
-            mainwin::OpResult r;
-            r.n = run(a.arg, a.arg2);
-            return r;
-        });
+    const auto addAll = [](const std::vector<workset::WorksetOperation>& ops) {
+        for (const workset::WorksetOperation& op : ops)
+            mainwin::OperationRegistry::instance().add(op.name, [run = op.run](const mainwin::OpArgs& a) {
+                mainwin::OpResult r;
+                r.n = run(a.arg, a.arg2);
+                return r;
+            });
+    };
+    addAll(workset::WorksetOperations(context));
+    addAll(wsexport::ExportOperations(context));
+    addAll(mediadb_ui::MediaDbOperations(context));
+    addAll(wssave::SaveOperations(context));
+    // Operations that hand back more than one number replace their integer-only forms.
+    auto& registry = mainwin::OperationRegistry::instance();
+    registry.add(QStringLiteral("SaveClassified"), [p](const mainwin::OpArgs& a) {
+        mainwin::OpResult r;
+        if (MediaWorkingSet* ws = p ? p->WorkingSet() : nullptr) {
+            const auto o = wssave::RunClassifiedSave(*ws, a.arg, a.text, p.data());
+            r.n = o.media;
+            r.stakes = o.stakes;
+            r.files = o.files;
+        }
+        return r;
+    });
+    registry.add(QStringLiteral("ExpectCompareFilter"), [p](const mainwin::OpArgs& a) {
+        mainwin::OpResult r;
+        if (MediaWorkingSet* ws = p ? p->WorkingSet() : nullptr)
+            r.n = wssave::FilterByExpectDiff(*ws, a.arg, a.arg2, float(a.min), float(a.max));
+        return r;
+    });
+    registry.add(QStringLiteral("LoadExpectFilterSettings"), [](const mainwin::OpArgs&) {
+        mainwin::OpResult r;
+        int32_t kind = -1, order = -1;
+        float lo = 0, hi = 0;
+        r.ok = wssave::ReadExpectFilterSettings(kind, order, lo, hi);
+        r.n = r.ok ? order : -1;
+        r.n2 = r.ok ? kind : -1;
+        r.min = lo;
+        r.max = hi;
+        return r;
+    });
     workset::RegisterWorksetWindows(context.workingSet, context.services);
     // The tool windows built so far.
     mediafilter::RegisterFilterWindows(w);
@@ -131,6 +163,7 @@ void registerWorkingSetOperations(frmMain& w) {
     batch::RegisterBatchWindow(context.services);
     filterwin::RegisterFilterWindows(context.services);
     issueselect::RegisterIssueSelect(context.services);
+    mediadb_ui::RegisterMediaDbWindows(context.workingSet, context.services);
 }
 
 }  // namespace
