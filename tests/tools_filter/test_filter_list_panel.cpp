@@ -599,3 +599,19 @@ TEST(FilterAListPanel, FilterNowButtonKillsTheMediaOutsideTheLine) {
     EXPECT_EQ(w.panel1(), QStringLiteral("媒体过滤完毕，总计滤掉：0条。"));
     EXPECT_EQ(set.ws.MediaCount(), 2);
 }
+
+TEST(FilterAListPanel, ReturnInABoxAddsATypedEntryOnce) {
+    resetFilterWindowState();
+    frmFilterA w(nullptr);
+    auto typeReturn = [](QComboBox* box, const QString& text) {
+        box->setEditText(text);
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Return, {}, QStringLiteral("\r"));
+        QApplication::sendEvent(box->lineEdit(), &down);
+    };
+    typeReturn(w.cboName, QStringLiteral("新条件"));
+    EXPECT_EQ(w.cboName->count(), 1);
+    typeReturn(w.cboSort, QStringLiteral("[胜][1-5]="));
+    EXPECT_EQ(w.cboSort->count(), 23);
+    typeReturn(w.cboFilter, QStringLiteral("无名"));
+    EXPECT_EQ(w.cboFilter->count(), 27);
+}

@@ -66,6 +66,7 @@ void frmFilterA::buildControls() {
     name->addWidget(new QLabel(QStringLiteral("名 称："), this));
     cboName = new QComboBox(this);
     cboName->setEditable(true);
+    cboName->setInsertPolicy(QComboBox::NoInsert);  // the window keeps its own lists
     cboName->setObjectName(QStringLiteral("cboName"));
     name->addWidget(cboName, 1);
     cmdBrowseButton = new ui::MouseUpButton(QStringLiteral("..."), this);
@@ -77,6 +78,7 @@ void frmFilterA::buildControls() {
     auto* editor = new QGridLayout;
     cboFilter = new QComboBox(this);
     cboFilter->setEditable(true);
+    cboFilter->setInsertPolicy(QComboBox::NoInsert);  // the window keeps its own lists
     cboFilter->setObjectName(QStringLiteral("cboFilter"));
     editor->addWidget(cboFilter, 0, 0, 1, 2);
     auto* style = new QHBoxLayout;
@@ -142,6 +144,7 @@ void frmFilterA::buildControls() {
     chkSort = new QCheckBox(QStringLiteral("排 序："), this);
     cboSort = new QComboBox(this);
     cboSort->setEditable(true);
+    cboSort->setInsertPolicy(QComboBox::NoInsert);  // the window keeps its own lists
     optSort[0] = new QRadioButton(QStringLiteral("升序"), this);
     optSort[1] = new QRadioButton(QStringLiteral("降序"), this);
     optSort[0]->setChecked(true);
