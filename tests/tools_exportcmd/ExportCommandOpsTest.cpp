@@ -136,6 +136,13 @@ TEST_F(ExportCommandTest, ExportMediaThroughTheDialog) {
     EXPECT_EQ(ExportMedia(set, {2, 5, 40}, nullptr, &svc, exportAnswer(selectedOnly), sources), 2);
     EXPECT_EQ(fileLines(target), (QStringList{kItems, kItems, QString()}));
 
+    // Without the main window's services no dialog is shown, and the file of the last export
+    // is not written again unasked.
+    QFile::remove(target);
+    ASSERT_EQ(options::Export.ExportFileName, target);
+    EXPECT_EQ(ExportMedia(set, {}, nullptr, nullptr, {}, sources), 0);
+    EXPECT_FALSE(QFile::exists(target));
+
     // An empty working set opens no dialog.
     MediaWorkingSet empty;
     bool shown = false;

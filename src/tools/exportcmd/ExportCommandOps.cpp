@@ -101,7 +101,13 @@ ExportDialogs ModalDialogs(const ExportDialogs& given) {
     ExportDialogs d = given;
     if (!d.showExport)
         d.showExport = [](QWidget* owner, MainServices* services) {
-            if (!services) return;
+            if (!services) {  // no dialog without the main window's services: as if cancelled
+                if (options::Export.ExportConvertMode)
+                    options::Export.ConvertFolder.clear();
+                else
+                    options::Export.ExportFileName.clear();
+                return;
+            }
             options::frmExport dlg(*services, owner);
             dlg.exec();
         };
@@ -146,6 +152,7 @@ int32_t ExportMedia(MediaWorkingSet& ws, const std::vector<int32_t>& selectedRow
 int32_t ConvertMediaFolder(QWidget* owner, MainServices* services, const ExportDialogs& dialogs,
                            const ExportSources& sources) {
     options::Export.ExportConvertMode = true;
+    options::Export.ConvertFolder.clear();
     const ExportDialogs d = ModalDialogs(dialogs);
     d.showExport(owner, services);
     options::Export.ExportConvertMode = false;
