@@ -186,6 +186,16 @@ TEST_F(ExportCommandTest, FolderConversionMergesAndReruns) {
     EXPECT_FALSE(QFile::exists(root + QStringLiteral("/超媒_超媒合并_媒体.zsm")));
     EXPECT_EQ(fileLines(merged).size(), 7 + 4);
 
+    // A converted file that cannot be written is said, not passed over.
+    const QString blocked = dir.filePath(QStringLiteral("blocked"));
+    QDir().mkpath(blocked + QStringLiteral("/超媒_a.zsm"));  // a folder where the output would go
+    writeMedia(blocked + QStringLiteral("/a.txt"), 2);
+    writeMedia(blocked + QStringLiteral("/b.txt"), 2);
+    files.queueFolder(blocked + u'/');
+    EXPECT_EQ(ConvertMediaFolder(nullptr, &svc, exportAnswer(superWithTolerance), sources), 1);
+    EXPECT_EQ(svc.panelText, QStringLiteral("媒体转换完毕。无法写入的文件：1个。"));
+    EXPECT_EQ(fileLines(blocked + QStringLiteral("/超媒合并_blocked.zsm")).size(), 2 + 4);
+
     // A folder without media files, and a cancelled dialog.
     const QString none = dir.filePath(QStringLiteral("none"));
     QDir().mkpath(none);
