@@ -26,6 +26,8 @@ inline void resetFilterWindowState() {
     QFile::remove(app::AppFolder() + QStringLiteral("QuarnelbyCenter.Sort.txt"));
     QDir f(app::FilterFolder());
     for (const QString& n : f.entryList(QDir::Files)) f.remove(n);
+    for (const QString& n : f.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        QDir(f.filePath(n)).removeRecursively();
 }
 
 inline QString filterFile(const QString& shortName) {

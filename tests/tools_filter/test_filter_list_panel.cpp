@@ -615,3 +615,40 @@ TEST(FilterAListPanel, ReturnInABoxAddsATypedEntryOnce) {
     typeReturn(w.cboFilter, QStringLiteral("无名"));
     EXPECT_EQ(w.cboFilter->count(), 27);
 }
+
+TEST(FilterAListPanel, FailedSaveAtSwitchKeepsTheListAndAtCloseIsShown) {
+    resetFilterWindowState();
+    ASSERT_TRUE(writeFilterFile(QStringLiteral("a甲"), QStringLiteral("{保留}[胜]=5,8\r\n")));
+    ASSERT_TRUE(writeFilterFile(QStringLiteral("b乙"), QStringLiteral("{保留}[平]=1,2\r\n")));
+    ui::ScriptedDialogService dlg;
+    {
+        frmFilterA w(nullptr);
+        ASSERT_EQ(w.currentFile(), QStringLiteral("a甲"));
+        ASSERT_TRUE(addLine(w, QStringLiteral("{保留}[负]=0,3")));
+        w.mnuQuickFilterSelectAll();
+        // The loaded file can no longer be replaced: a folder holding a file took its name.
+        ASSERT_TRUE(QFile::remove(filterFile(QStringLiteral("a甲"))));
+        ASSERT_TRUE(QDir().mkpath(filterFile(QStringLiteral("a甲"))));
+        ASSERT_TRUE(text::writeTextAtomic(filterFile(QStringLiteral("a甲")) + QStringLiteral("/keep"),
+                                          QStringLiteral("x")));
+
+        dlg.queueAnswer(ui::kYes);
+        w.cboName->setCurrentIndex(1);
+        w.cboNameClick(1);
+        EXPECT_TRUE(w.panel1().startsWith(QStringLiteral("保存过滤条件失败"))) << w.panel1().toStdString();
+        EXPECT_EQ(w.currentFile(), QStringLiteral("a甲"));
+        EXPECT_EQ(w.cboName->currentIndex(), 0);
+        EXPECT_EQ(w.rowCount(), 2);
+        EXPECT_TRUE(w.changed());
+
+        dlg.queueAnswer(ui::kYes);
+        w.close();
+        ASSERT_EQ(dlg.messages.size(), 3);
+        EXPECT_TRUE(dlg.messages[2].text.startsWith(QStringLiteral("保存过滤条件失败")));
+        EXPECT_EQ(dlg.messages[2].style, int(ui::kOkOnly | ui::kExclamation));
+    }
+    EXPECT_EQ(text::readText(filterFile(QStringLiteral("a甲")) + QStringLiteral("/keep")),
+              QStringLiteral("x"));
+    EXPECT_EQ(text::readText(filterFile(QStringLiteral("b乙"))), QStringLiteral("{保留}[平]=1,2\r\n"));
+    QDir(filterFile(QStringLiteral("a甲"))).removeRecursively();
+}

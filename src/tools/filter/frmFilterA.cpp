@@ -335,7 +335,9 @@ void frmFilterA::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
-    askSaveChanged();
+    if (!askSaveChanged())  // the window closes anyway: say so where it can be seen
+        ui::dialogs().messageBox(this, panel1(), ui::kOkOnly | ui::kExclamation,
+                                 QStringLiteral("Quarnelby提示"));
     m_Changed = false;
     m_CurrentFile.clear();
     saveAll();
@@ -608,18 +610,25 @@ QString frmFilterA::resolveName(const QString& text) const {
     return f;
 }
 
-void frmFilterA::askSaveChanged() {
-    if (m_CurrentFile.isEmpty() || !m_Changed) return;
+bool frmFilterA::askSaveChanged() {
+    if (m_CurrentFile.isEmpty() || !m_Changed) return true;
     const int a = ui::dialogs().messageBox(
         this, QStringLiteral("过滤条件已更改，是否将更改保存到") + m_CurrentFile + QStringLiteral("中？"),
         ui::kYesNo, QStringLiteral("Quarnelby提示"));
-    if (a == ui::kYes && SaveConditionFile(util::FilterFullPath(m_CurrentFile)) < 0)
-        setPanel1(QStringLiteral("保存过滤条件失败：") + m_CurrentFile);
+    if (a != ui::kYes) return true;
+    const QString path = util::FilterFullPath(m_CurrentFile);
+    if (SaveConditionFile(path) >= 0) return true;
+    setPanel1(QStringLiteral("保存过滤条件失败，原文件未改动：") + path);
+    return false;
 }
 
 void frmFilterA::cboNameClick(int i) {
     if (i < 0 || i >= cboName->count() || i == m_NameIndex) return;
-    askSaveChanged();
+    if (!askSaveChanged()) {
+        // The changes could not be saved: stay on the file in use rather than load over them.
+        if (m_NameIndex >= 0 && m_NameIndex < cboName->count()) cboName->setCurrentIndex(m_NameIndex);
+        return;
+    }
     m_NameIndex = i;
     const QString f = resolveName(cboName->itemText(i));
     if (!QFile::exists(f)) return;

@@ -112,7 +112,8 @@ private:
     filterwin::SortSelect sortSelect() const;
     void setPanel1(const QString& t);
     void showCount();
-    void askSaveChanged();
+    // Asks to save a changed list into the loaded file; false when that save failed.
+    bool askSaveChanged();
     void rememberRange();
     QString resolveName(const QString& text) const;
     void buildQuickFilterMenu();
