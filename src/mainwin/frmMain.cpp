@@ -1,4 +1,5 @@
 #include "tools/batch/frmBatch.h"
+#include "tools/exportcmd/ExportCommandOps.h"
 #include "tools/filter/frmFilterA.h"
 #include "tools/mediafilter/RegisterFilterWindows.h"
 #include "tools/mediadb/RegisterMediaDbWindows.h"
@@ -127,6 +128,7 @@ void registerWorkingSetOperations(frmMain& w) {
     addAll(wsexport::ExportOperations(context));
     addAll(mediadb_ui::MediaDbOperations(context));
     addAll(wssave::SaveOperations(context));
+    addAll(exportcmd::ExportCommandOperations(context));
     // Operations that hand back more than one number replace their integer-only forms.
     auto& registry = mainwin::OperationRegistry::instance();
     registry.add(QStringLiteral("SaveClassified"), [p](const mainwin::OpArgs& a) {
