@@ -19,6 +19,7 @@
 
 #include "filter/cFilterA.h"
 #include "platform/ui/DialogService.h"
+#include "script/cMediaScript.h"
 #include "support/TestSupport.h"
 #include "tools/filter/frmFilterA.h"
 #include "tools_filter/FilterWindowFixture.h"
@@ -651,4 +652,37 @@ TEST(FilterAListPanel, FailedSaveAtSwitchKeepsTheListAndAtCloseIsShown) {
               QStringLiteral("x"));
     EXPECT_EQ(text::readText(filterFile(QStringLiteral("b乙"))), QStringLiteral("{保留}[平]=1,2\r\n"));
     QDir(filterFile(QStringLiteral("a甲"))).removeRecursively();
+}
+
+TEST(FilterAListPanel, ListRunReportsWhatHappened) {
+    resetFilterWindowState();
+    {
+        MediaSet none({});
+        frmFilterA w(&none.rec);
+        mouseClick(w.cmdFilterButton, Qt::RightButton);
+        EXPECT_EQ(w.panel1(), QStringLiteral("尚未采集或导入媒体，无法过滤/选取。"));
+    }
+    MediaSet set({"33111111111111", "11111111111111", "37111111111111"});
+    frmFilterA w(&set.rec);
+    w.chkSelect->setChecked(false);
+    mouseClick(w.cmdFilterButton, Qt::LeftButton);
+    EXPECT_EQ(w.panel1(), QStringLiteral("过滤条件列表为空，或未设置选取条件。"));
+
+    // No condition but a sort text: the set is ordered (descending bet counts).
+    w.chkSort->setChecked(true);
+    w.cboSort->setEditText(QStringLiteral("[媒体注数]="));
+    w.optSort[1]->setChecked(true);
+    mouseClick(w.cmdFilterButton, Qt::MiddleButton);
+    EXPECT_EQ(w.panel1(), QStringLiteral("媒体过滤/选取完毕。"));
+    std::vector<double> amounts;
+    for (int i = 1; i <= set.ws.Count(); ++i) amounts.push_back(double(set.ws.Item(i).Amount()));
+    EXPECT_EQ(amounts, (std::vector<double>{6, 4, 1}));
+
+    // A condition that fails while it runs: the set stays and no completion is claimed.
+    w.chkSort->setChecked(false);
+    mediascript::ScriptEngine().bind(set.ws.Item(3));  // the line is tried on a single bet
+    ASSERT_TRUE(addLine(w, QStringLiteral("{保留}1 / (Amount - 4) < 0")));
+    mouseClick(w.cmdFilterButton, Qt::LeftButton);
+    EXPECT_EQ(w.panel1(), QStringLiteral("媒体过滤/选取未完成，媒体列表未改动。"));
+    EXPECT_EQ(set.ws.Count(), 3);
 }

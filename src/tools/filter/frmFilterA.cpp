@@ -670,8 +670,12 @@ void frmFilterA::cmdFilter() {
     if (list.Count() > 0 || !list.SortExpesss().isEmpty()) {
         ui::BusyGuard guard(busy_);
         if (!guard) return;
-        ws->MediaFilterA(list);
-        setPanel1(QStringLiteral("媒体过滤/选取完毕。"));
+        // A condition that fails to evaluate, or a set that is busy or changes meanwhile,
+        // leaves the working set as it was: no completion is reported then.
+        if (ws->MediaFilterA(list))
+            setPanel1(QStringLiteral("媒体过滤/选取完毕。"));
+        else
+            setPanel1(QStringLiteral("媒体过滤/选取未完成，媒体列表未改动。"));
     } else {
         setPanel1(QStringLiteral("过滤条件列表为空，或未设置选取条件。"));
     }
