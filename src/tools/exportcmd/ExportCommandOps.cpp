@@ -232,9 +232,10 @@ bool ExportZsmZcpFiles(MediaWorkingSet& ws, QWidget* owner, MainServices* servic
         if (!h.ZsmFile.isEmpty())
             ok = wssave::ExportSuperMedia(ws, h.ZsmFile, h.ZsmParams[0], h.ZsmParams[1], h.ZsmParams[2],
                                           h.ZsmParams[3]);
-        if (ok && !h.ZcpFile.isEmpty())
+        // The comparison plan is written even when the super-media file failed.
+        if (!h.ZcpFile.isEmpty())
             ok = wssave::ExportSuperCompare(ws, h.ZcpFile, h.ZcpParams[0], h.ZcpParams[1], h.ZcpParams[2],
-                                            services);
+                                            services) && ok;
         if (!ok) {
             say(services, QStringLiteral("导出媒体失败。"));
             return false;
