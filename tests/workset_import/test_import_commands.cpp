@@ -280,6 +280,19 @@ TEST_F(ImportCommandsTest, OddsFileOfFiveRowsKeptOrSaved) {
     ASSERT_EQ(rec14.Odds.Matches(), 14);
     EXPECT_FLOAT_EQ(rec14.Odds(0, 0), 2.10f);
 
+    // Saving for an issue without a folder fails quietly: the odds are taken all the same and
+    // stay until the next reload.
+    model::setCurrentIssue(2009068);
+    model::setCurrentIssueIndex(0);
+    dialogs.queueOpen(QStringList{fx("odds5.txt")});
+    EXPECT_TRUE(ImportOddsFileCommand(true, context, hooks));
+    EXPECT_EQ(model::IssueTable()[0].Odds.Matches(), 14);
+    EXPECT_FALSE(QFileInfo::exists(formats::IssueOddsFile(2009068)));
+    ReloadMatch(hooks);
+    EXPECT_TRUE(model::IssueTable()[0].Odds.isEmpty());
+    model::setCurrentIssue(kIssue);
+    model::setCurrentIssueIndex(1);
+
     // No odds row, or a cancelled dialog: false and the record unchanged.
     dialogs.queueOpen(QStringList{fx("odds_none.txt")});
     EXPECT_FALSE(ImportOddsFileCommand(false, context, hooks));
