@@ -6,6 +6,7 @@
 #include "tools/options/RegisterOptionWindows.h"
 #include "uikit/frmIssueSelect.h"
 #include "workset/export/ExportCommands.h"
+#include "workset/import/ImportCommands.h"
 #include "workset/save/CustomFilters.h"
 #include "workset/save/SaveCommands.h"
 #include "mainwin/frmMain.h"
@@ -52,7 +53,6 @@
 #include "uikit/cStatusHost.h"
 #include "workset/MediaListModel.h"
 #include "workset/WorksetCommands.h"
-#include "mainwin/ClipboardMonitor.h"
 #include "mainwin/ListColumnsView.h"
 #include "mainwin/NavTree.h"
 #include "mainwin/NavTreeView.h"
@@ -129,6 +129,33 @@ void registerWorkingSetOperations(frmMain& w) {
     addAll(mediadb_ui::MediaDbOperations(context));
     addAll(wssave::SaveOperations(context));
     addAll(exportcmd::ExportCommandOperations(context));
+
+    // Imports: the commands, and whatever arrives without one (command line, a later start's
+    // hand-off, the clipboard watch, drops on the mini window).
+    wsimport::ImportHooks importHooks;
+    importHooks.showBasicList = [p] {
+        if (p) p->ShowJobList(false);
+    };
+    importHooks.showIssueInfo = [p] {
+        if (p && model::CurrentIssueIndex() >= 0) p->ShowIssueInfo(model::CurrentIssueIndex());
+    };
+    for (const wsimport::ImportOperation& op : wsimport::ImportOperations(context, importHooks))
+        mainwin::OperationRegistry::instance().add(op.name, [run = op.run](const mainwin::OpArgs& a) {
+            const wsimport::ImportOpResult x = run({a.arg, a.arg2, a.text});
+            mainwin::OpResult r;
+            r.n = x.n;
+            r.ok = x.ok;
+            return r;
+        });
+    QObject::connect(&w, &frmMain::importRequested, &w, [context, importHooks](const mainwin::ImportRequest& m) {
+        wsimport::ImportRequest r;
+        r.Text = m.Text;
+        r.Files = m.Files;
+        r.ImportType = m.Kind;
+        r.Source = m.Source;
+        for (const auto& link : m.Links) r.Tasks.push_back({link.first, link.second});
+        wsimport::RunImport(r, context, importHooks);
+    });
     // Operations that hand back more than one number replace their integer-only forms.
     auto& registry = mainwin::OperationRegistry::instance();
     registry.add(QStringLiteral("SaveClassified"), [p](const mainwin::OpArgs& a) {
@@ -712,8 +739,9 @@ void frmMain::Clipboard2Monitor() {
 }
 
 void frmMain::clipboardText(const QString& text) {
-    // Only media and issue data go on; other texts are dropped without a trace.
-    if (!mainwin::ClipboardTextImportable(text)) return;
+    // Every new text goes to the text import, which tells media, forecasts, sheets and pasted
+    // odds or votes from anything else.
+    if (text.trimmed().isEmpty()) return;
     mainwin::ImportRequest r;
     r.Text = text;
     r.Kind = mainwin::kImportText;

@@ -105,6 +105,8 @@ public:
     void setIntTextFolder(const QString& folder) { intTextFolder_ = folder; }
     // Shows the job list instead of the basic-information list (or back).
     void ShowJobList(bool on);
+    // Shows the issue information (result box and basic list) of the issue at that position.
+    void ShowIssueInfo(int index) { LoadIssueInfo(index); }
 
     // ---- menus, toolbar and keyboard commands ----
     // The download-task lists the menu's collection sub-menu is built from (0 basic

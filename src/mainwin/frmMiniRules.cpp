@@ -1,5 +1,7 @@
 #include "mainwin/frmMiniRules.h"
 
+#include "workset/import/ImportRequest.h"
+
 namespace mainwin {
 
 QPoint MiniPlace(const QString& stored, const QRect& screen) {
@@ -28,21 +30,19 @@ std::optional<DropData> DropDataFor(const std::optional<QString>& text, const QS
 }
 
 std::optional<ImportRequest> DropImportRequest(const QString& data, int format) {
+    if (format != kDropText && format != kDropFiles) return std::nullopt;
+    // The import's own reading of a drop: a text holding a web address becomes one link.
+    wsimport::ImportRequest w;
+    if (!wsimport::RequestFromDrop(data, format, w)) return std::nullopt;
     ImportRequest r;
     r.Source = kSourceDropped;
-    if (format == kDropText) {
-        if (data.isEmpty()) return std::nullopt;
-        r.Kind = kImportText;
-        r.Text = data;
-        return r;
-    }
-    if (format == kDropFiles) {
-        for (const QString& f : data.split(QLatin1Char('|'), Qt::SkipEmptyParts)) r.Files << f;
-        if (r.Files.isEmpty()) return std::nullopt;
-        r.Kind = kImportFiles;
-        return r;
-    }
-    return std::nullopt;
+    r.Kind = w.ImportType;
+    r.Text = w.Text;
+    for (const QString& f : w.Files)
+        if (!f.isEmpty()) r.Files << f;
+    for (const wsimport::LinkTask& t : w.Tasks) r.Links.append({t.PageUrl, t.Extra});
+    if (r.Kind == kImportFiles && r.Files.isEmpty()) return std::nullopt;
+    return r;
 }
 
 }  // namespace mainwin

@@ -37,6 +37,12 @@ TEST(MiniRules, PlaceDropDataAndRequests) {
     ASSERT_TRUE(text);
     EXPECT_EQ(text->Kind, kImportText);
     EXPECT_EQ(text->Text, QStringLiteral("a|b"));
+    // A dropped text holding a web address is one link of the whole text.
+    const QString page = QStringLiteral("media at http://www.example.com/board.html");
+    const auto link = DropImportRequest(page, kDropText);
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->Kind, kImportLinks);
+    EXPECT_EQ(link->Links, (QList<QPair<QString, QString>>{{page, QString()}}));
     EXPECT_FALSE(DropImportRequest(QStringLiteral("||"), kDropFiles));
     EXPECT_FALSE(DropImportRequest(QStringLiteral("x"), 8));
 }

@@ -7,7 +7,6 @@
 #include <QStyle>
 
 #include "MainwinFixture.h"
-#include "mainwin/ClipboardMonitor.h"
 #include "mainwin/TrayIcon.h"
 #include "mainwin/TrayIconMenu.h"
 #include "mainwin/frmMain.h"
@@ -156,43 +155,32 @@ TEST_F(TrayWindowTest, MenuKeysWithANotificationArea) {
     ASSERT_TRUE(w.ExitProgram());
 }
 
-TEST(ClipboardGate, OnlyMediaAndIssueDataGoOn) {
-    struct Case {
-        const char* text;
-        bool importable;
-    };
-    const Case cases[] = {
-        {"", false},
-        {"   \r\n\r\n", false},
-        {"hello world", false},
-        {"my bank password is hunter2", false},
-        {"3-1-0-31-3-1-0-3-1-0-3-1-0-3", true},                    // a media's items
-        {"some words\r\n3-1-0-31-3-1-0-3-1-0-3-1-0-3\r\n", true},  // any line will do
-        {"2.10 3.20 3.50", true},                                  // odds
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ClipboardTextImportable(QString::fromUtf8(c.text)), c.importable) << c.text;
-}
-
-TEST_F(TrayWindowTest, ClipboardWatchImportsOnlyMediaText) {
+TEST_F(TrayWindowTest, ClipboardWatchHandsEveryNewTextToTheImport) {
     frmMain w;
     QList<ImportRequest> imports;
     QObject::connect(&w, &frmMain::importRequested, [&](const ImportRequest& r) { imports << r; });
     w.Load(QString());
     QCoreApplication::processEvents();
     imports.clear();
-    QGuiApplication::clipboard()->setText(QStringLiteral("just a note"));
+    // Blank texts are not offered; any other new text is (forecasts and pasted odds pages are
+    // plain prose until the import reads them).
+    QGuiApplication::clipboard()->setText(QStringLiteral("  \r\n"));
     QCoreApplication::processEvents();
     EXPECT_TRUE(imports.isEmpty());
+    QGuiApplication::clipboard()->setText(QStringLiteral("just a note"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(imports.size(), 1);
+    EXPECT_EQ(imports[0].Kind, kImportText);
+    EXPECT_EQ(imports[0].Source, kSourceClipboard);
     const QString media = QStringLiteral("3-1-0-31-3-1-0-3-1-0-3-1-0-3\r\n");
     QGuiApplication::clipboard()->setText(media);
     QCoreApplication::processEvents();
-    ASSERT_EQ(imports.size(), 1);
-    EXPECT_EQ(imports[0].Text, media);
+    ASSERT_EQ(imports.size(), 2);
+    EXPECT_EQ(imports[1].Text, media);
     // Switched off from the menu: nothing more arrives.
     w.SystemPopMenuClick(4, QStringLiteral("Clipboard"));
     QGuiApplication::clipboard()->setText(QStringLiteral("3-1-0-3-3-1-0-3-1-0-3-1-0-3"));
     QCoreApplication::processEvents();
-    EXPECT_EQ(imports.size(), 1);
+    EXPECT_EQ(imports.size(), 2);
     ASSERT_TRUE(w.ExitProgram());
 }
