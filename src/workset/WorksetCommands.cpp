@@ -14,13 +14,13 @@ WorksetChoosers DialogChoosers(QWidget* owner, MainServices* services) {
     c.chooseGames = [owner] {
         frmMediaSelect d(owner);
         d.exec();
-        return d.SelectGames;
+        return d.SelectedGames;
     };
     c.chooseExchange = [owner, services] {
         frmExchange d(owner);
         if (services) d.SetPanelText = [services](const QString& t) { services->SetPanelText(t); };
         d.exec();
-        return d.ExchangeMap;
+        return d.ExchangeScheme;
     };
     c.chooseReplace = [owner] {
         frmMediaReplace d(owner);

@@ -10,47 +10,84 @@
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
+class QLabel;
 class QRadioButton;
 class QSpinBox;
 
-// "媒体场次选择": 14 match boxes; the select button keeps the checked matches.
+// "媒体场次选择": 14 match boxes; the select button hands over the ticked matches. The ticks
+// are kept in the setting "Selected_Games" ("1"/"0" per match joined by "~"), read when the
+// dialog is made and written on every close.
 class frmMediaSelect : public QDialog {
     Q_OBJECT
 public:
     explicit frmMediaSelect(QWidget* parent = nullptr);
-    // The 0-based checked matches, ascending; empty after Cancel.
-    std::vector<int32_t> SelectGames;
+    // The 0-based ticked matches, ascending; empty after Cancel or the close box.
+    std::vector<int32_t> SelectedGames;
 
     QCheckBox* chkGame(int i) const { return chkGame_[i]; }
-    void cmdAll_Click(bool on);
-    // Checks the first nine matches of the current issue's odds order and clears the other
-    // five; with Shift the other way round.
-    void cmdX9_Click(int shift);
-    void cmdSelect_Click();
+    void cmdAll_Click();
+    void cmdClear_Click();
+    // Ticks the first nine matches of the current issue's odds order and unticks the other
+    // five; with Shift alone held the other way round. Nothing without an odds order.
+    void cmdX9_MouseUp(int shift);
+    // Hands over the ticked matches and closes; nothing when no match is ticked.
+    void cmdSelect_MouseUp();
     void cmdCancel_Click();
+
+protected:
+    void done(int r) override;
 
 private:
     QCheckBox* chkGame_[14] = {};
 };
 
-// Exchange scheme: for each match a box and the number of the match whose mask it takes.
+// "媒体场次置换": per match a tick and the number of the match whose choices it takes. The
+// rows live in the state file QuarnelbyCenter.Exchange (14 lines "tick TAB list index"),
+// written on every close, and can be exported to and imported from scheme files.
 class frmExchange : public QDialog {
     Q_OBJECT
 public:
     explicit frmExchange(QWidget* parent = nullptr);
-    // (target, source) pairs, 0-based; empty after Cancel.
-    std::vector<std::pair<int32_t, int32_t>> ExchangeMap;
-    // Where "尚未勾选/设置场次置换方案。" goes when OK finds no pair.
+    // (target, source) pairs, 0-based, one per usable ticked row in row order; empty after
+    // Cancel or the close box.
+    std::vector<std::pair<int32_t, int32_t>> ExchangeScheme;
+    // Where the dialog's status texts go.
     std::function<void(const QString&)> SetPanelText;
 
-    QCheckBox* chkGame(int i) const { return chkGame_[i]; }
-    QSpinBox* txtGame(int i) const { return txtGame_[i]; }
-    void cmdOK_Click();
+    QCheckBox* chkExchange(int i) const { return chkExchange_[i]; }
+    QComboBox* cboExchange(int i) const { return cboExchange_[i]; }
+
+    // The rows as scheme file text.
+    QString SchemeText() const;
+    // Applies scheme file text to the rows: the empty text ticks every row with its own
+    // number; a text of fewer than 14 lines changes nothing; malformed lines leave their row
+    // alone. False when a line's number cannot be read (the rows before it keep their change).
+    bool ApplySchemeText(const QString& text);
+    // The usable ticked rows as (target, source) pairs.
+    std::vector<std::pair<int32_t, int32_t>> BuildScheme() const;
+
+    void cmdOK_MouseUp();
     void cmdCancel_Click();
+    void cmdExport_MouseUp();
+    void cmdImport_MouseUp();
+    // A mouse release on header label 0 ("序号√"), 1 ("场次") or 2 ("置换到").
+    void lblExchange_MouseUp(int index, int shift);
+
+    // The state file beside the program.
+    static QString StateFile();
+
+protected:
+    void done(int r) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    QCheckBox* chkGame_[14] = {};
-    QSpinBox* txtGame_[14] = {};
+    void panel(const QString& text);
+    QString presetFile() const;
+    QCheckBox* chkExchange_[14] = {};
+    QComboBox* cboExchange_[14] = {};
+    QLabel* lblExchange_[3] = {};
+    bool closed_ = false;
 };
 
 // "媒体替换选项": the matches to replace and the mask to write.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -111,31 +112,34 @@ TEST(WorkingSetDialogs, ReplaceDialogSettingsAndAnswers) {
 }
 
 TEST(WorkingSetDialogs, MatchChoiceAndExchangeScheme) {
+    settings::DeleteSetting(QStringLiteral("Selected_Games"));
     frmMediaSelect s;
-    s.cmdSelect_Click();
-    EXPECT_TRUE(s.SelectGames.empty());
+    s.cmdSelect_MouseUp();  // nothing ticked: stays open, no hand-over
+    EXPECT_TRUE(s.SelectedGames.empty());
     model::SetIssueList({2009069});
     model::setCurrentIssueIndex(0);
     model::CurrentRecord()->ChoiceOrder = {13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
-    s.cmdX9_Click(0);
-    s.cmdSelect_Click();
-    EXPECT_EQ(s.SelectGames, (std::vector<int32_t>{5, 6, 7, 8, 9, 10, 11, 12, 13}));
-    s.cmdX9_Click(1);  // Shift: the other five
-    s.cmdSelect_Click();
-    EXPECT_EQ(s.SelectGames, (std::vector<int32_t>{0, 1, 2, 3, 4}));
+    s.cmdX9_MouseUp(0);
+    s.cmdSelect_MouseUp();
+    EXPECT_EQ(s.SelectedGames, (std::vector<int32_t>{5, 6, 7, 8, 9, 10, 11, 12, 13}));
+    s.cmdX9_MouseUp(1);  // Shift: the other five
+    s.cmdSelect_MouseUp();
+    EXPECT_EQ(s.SelectedGames, (std::vector<int32_t>{0, 1, 2, 3, 4}));
     model::ResetIssueTable();
 
+    QFile::remove(frmExchange::StateFile());
     frmExchange e;
     QString panel;
     e.SetPanelText = [&](const QString& t) { panel = t; };
-    e.cmdOK_Click();
+    for (int i = 0; i < 14; ++i) e.chkExchange(i)->setChecked(false);
+    e.cmdOK_MouseUp();
     EXPECT_EQ(panel, QStringLiteral("尚未勾选/设置场次置换方案。"));
-    e.chkGame(0)->setChecked(true);
-    e.txtGame(0)->setValue(3);
-    e.chkGame(5)->setChecked(true);
-    e.txtGame(5)->setValue(0);  // names no match
-    e.cmdOK_Click();
-    EXPECT_EQ(e.ExchangeMap, (std::vector<std::pair<int32_t, int32_t>>{{0, 2}}));
+    e.chkExchange(0)->setChecked(true);
+    e.cboExchange(0)->setCurrentIndex(2);
+    e.chkExchange(5)->setChecked(true);
+    e.cboExchange(5)->setCurrentIndex(-1);  // names no match
+    e.cmdOK_MouseUp();
+    EXPECT_EQ(e.ExchangeScheme, (std::vector<std::pair<int32_t, int32_t>>{{0, 2}}));
 }
 
 TEST(WorkingSetDialogs, SortWindowRunsAndRemembers) {

@@ -1,0 +1,63 @@
+#include "workset/grouptask/GroupTaskCommands.h"
+
+#include "platform/ui/ToolWindowRegistry.h"
+#include "platform/vb/VbError.h"
+#include "platform/vb/VbMath.h"
+#include "platform/vb/VbNumeric.h"
+#include "uikit/MainServices.h"
+#include "workset/MediaWorkingSet.h"
+#include "workset/grouptask/frmGroupCustom.h"
+#include "workset/grouptask/frmGroupPro.h"
+#include "workset/save/GroupSave.h"
+
+namespace grouptask {
+
+ShowGroupPro GroupProDialog() {
+    return [](QWidget* owner, MainServices* services) {
+        frmGroupPro d(services, owner);
+        d.exec();
+    };
+}
+
+int32_t OpenGroupSavePro(MediaWorkingSet& ws, MainServices* services, QWidget* owner,
+                         const ShowGroupPro& show) {
+    if (ws.isEmpty()) return 0;
+    (show ? show : GroupProDialog())(owner, services);
+    const wssave::GroupSaveSettings& s = wssave::GroupSaveState();
+    if (s.GroupSavePlan.empty() || s.GroupSaveTemplate.isEmpty()) return 0;
+    int32_t written = 0;
+    try {
+        const auto issue = vb::parseNumber(services ? services->IssueBoxText() : QString());
+        if (!issue) vb::raise(13);
+        written = wssave::SaveGroupsByPlan(ws, s.GroupSavePlan, s.GroupSaveFormat, s.GroupSaveTemplate,
+                                           vb::CLng(*issue), services);
+    } catch (const vb::Error&) {
+        written = 0;
+    }
+    if (services)
+        services->SetPanelText(QStringLiteral("媒体数据分组保存完毕。总计保存：%1组。").arg(written));
+    return written;
+}
+
+std::vector<workset::WorksetOperation> GroupTaskOperations(const workset::WorksetContext& context,
+                                                           ShowGroupPro show) {
+    std::vector<workset::WorksetOperation> ops;
+    ops.push_back({QStringLiteral("GroupSaveMediaPro"), [context, show](int32_t, int32_t) -> int32_t {
+                       MediaWorkingSet* ws = context.workingSet ? context.workingSet() : nullptr;
+                       if (!ws) return 0;
+                       return OpenGroupSavePro(*ws, context.services ? context.services() : nullptr,
+                                               context.owner ? context.owner() : nullptr, show);
+                   }});
+    return ops;
+}
+
+void RegisterGroupTaskWindows(std::function<MainServices*()> services) {
+    ui::ToolWindowRegistry::instance().add(
+        QStringLiteral("frmGroupCustom"), [services](QWidget* owner) -> QWidget* {
+            auto* w = new frmGroupCustom(services ? services() : nullptr, owner);
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            return w;
+        });
+}
+
+}  // namespace grouptask

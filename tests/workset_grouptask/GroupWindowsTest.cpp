@@ -1,0 +1,389 @@
+// The grouped-save windows offscreen: the task dialog's hand-over and what it keeps between
+// openings, the grouped save operation over the working set, and the custom grouping window
+// over a file list.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+#include "platform/settings/Settings.h"
+#include "platform/text/TextFile.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/KeyedListModel.h"
+#include "platform/ui/ToolWindowRegistry.h"
+#include "uikit/RecordingMainServices.h"
+#include "workset/MediaWorkingSet.h"
+#include "workset/grouptask/GroupTaskCommands.h"
+#include "workset/grouptask/GroupTaskFrame.h"
+#include "workset/grouptask/frmGroupCustom.h"
+#include "workset/grouptask/frmGroupPro.h"
+#include "workset/save/GroupSave.h"
+
+using grouptask::frmGroupCustom;
+using grouptask::frmGroupPro;
+
+namespace {
+
+void forgetProState() {
+    for (const char* k :
+         {"pro_txtStep", "pro_txtStart", "pro_Group_optFormat", "pro_Group_cboOutput", "pro_TaskFileName"})
+        settings::DeleteSetting(QString::fromLatin1(k));
+    QFile::remove(frmGroupPro::TaskFile());
+    QFile::remove(frmGroupPro::HistoryFile());
+    wssave::GroupSaveState() = wssave::GroupSaveSettings{};
+}
+
+void forgetCustomState() {
+    for (const char* k : {"Custom_txtStep", "Custom_txtStart", "Custom_Group_cboOutput",
+                          "Custom_Group_chkSort", "Custom_Group_chkLog", "Custom_TaskFileName",
+                          "Custom_ListFileName", "Custom_Group_AddFile", "Custom_Group_Folder"})
+        settings::DeleteSetting(QString::fromLatin1(k));
+    for (const QString& f :
+         {frmGroupCustom::TaskFile(), frmGroupCustom::HistoryFile(), frmGroupCustom::ListFile()})
+        QFile::remove(f);
+}
+
+// A user's tick on a row of the task list.
+void userTick(grouptask::GroupTaskFrame* f, int row, bool on) {
+    f->taskModel()->setData(f->taskModel()->index(row, 0), on ? Qt::Checked : Qt::Unchecked,
+                            Qt::CheckStateRole);
+}
+
+model::cQuarnelby media(int n) {
+    model::cQuarnelby m;
+    model::MaskItems items{};
+    items.fill(1);
+    m.setMasks(items);
+    m.setName(QString::number(n));
+    m.setAuthor(QStringLiteral("a"));
+    return m;
+}
+
+}  // namespace
+
+TEST(GroupProDialog, HandsOverTickedTasksFormatAndTemplateAndKeepsItsState) {
+    forgetProState();
+    RecordingMainServices rec;
+    {
+        frmGroupPro d(&rec);
+        ASSERT_EQ(d.cboOutput()->count(), 1);
+        EXPECT_EQ(d.cboOutput()->currentText(), grouptask::DefaultTemplate());
+        EXPECT_TRUE(d.optFormat(0)->isChecked());
+        EXPECT_EQ(d.taskFrame()->txtStart()->text(), QStringLiteral("1,2,3,4,5"));
+        EXPECT_EQ(d.taskFrame()->txtStep()->text(), QStringLiteral("5,10"));
+        d.taskFrame()->cmdAdd();
+        EXPECT_EQ(rec.panelText, QStringLiteral("添加分组任务：10个。"));
+        EXPECT_EQ(d.taskFrame()->lblTotal()->text(), QStringLiteral("10"));
+        EXPECT_EQ(d.taskFrame()->taskModel()->text(9, 0), QStringLiteral("10"));
+        userTick(d.taskFrame(), 1, false);
+        EXPECT_EQ(d.taskFrame()->lblTotal()->text(), QStringLiteral("9 Of 10"));
+        d.optFormat(2)->setChecked(true);
+        d.cboOutput()->setCurrentText(QStringLiteral("/g/<组号>.txt "));
+        d.history()->remember();
+        d.cmdOK();
+        EXPECT_FALSE(d.cancelled());
+    }
+    const wssave::GroupSaveSettings& s = wssave::GroupSaveState();
+    ASSERT_EQ(s.GroupSavePlan.size(), 9u);
+    EXPECT_EQ(s.GroupSavePlan[0].Step, 5);
+    EXPECT_EQ(s.GroupSavePlan[1].Start, 3);
+    EXPECT_EQ(s.GroupSavePlan[8].Step, 10);
+    EXPECT_EQ(s.GroupSaveFormat, 2);
+    EXPECT_EQ(s.GroupSaveTemplate, QStringLiteral("/g/<组号>.txt "));  // untrimmed
+    EXPECT_TRUE(
+        text::readText(frmGroupPro::TaskFile()).startsWith(QStringLiteral("5\t1\r\n5\t2\t0\r\n5\t3\r\n")));
+    EXPECT_EQ(text::readText(frmGroupPro::HistoryFile()),
+              grouptask::DefaultTemplate() + QStringLiteral("\r\n/g/<组号>.txt \r\n"));
+
+    {
+        frmGroupPro d(&rec);  // everything comes back
+        EXPECT_TRUE(d.optFormat(2)->isChecked());
+        EXPECT_EQ(d.cboOutput()->currentIndex(), 1);
+        EXPECT_EQ(d.taskFrame()->lblTotal()->text(), QStringLiteral("9 Of 10"));
+        d.taskFrame()->cmdClear();  // an empty list leaves the task file as it was
+        d.cmdCancel();
+    }
+    EXPECT_TRUE(s.GroupSavePlan.empty());  // a cancel empties the tasks only
+    EXPECT_EQ(s.GroupSaveFormat, 2);
+    EXPECT_EQ(s.GroupSaveTemplate, QStringLiteral("/g/<组号>.txt "));
+    {
+        frmGroupPro d(&rec);
+        EXPECT_EQ(d.taskFrame()->tasks().count(), 10);
+        d.taskFrame()->cmdClearAll();  // unticked rows are saved as such
+        EXPECT_EQ(d.taskFrame()->lblTotal()->text(), QStringLiteral("0 Of 10"));
+        d.cmdOK();
+        EXPECT_TRUE(s.GroupSavePlan.empty());
+    }
+    EXPECT_EQ(text::readText(frmGroupPro::TaskFile()).count(QStringLiteral("\t0\r\n")), 10);
+}
+
+TEST(GroupProDialog, StoredChoicesOutsideTheirRangeFallBack) {
+    struct Case {
+        const char* index;
+        const char* format;
+        int wantIndex;
+        int wantFormat;
+    } cases[] = {
+        {"-1", "3", 0, 0}, {"5", "1", 0, 1}, {"1.9", "x", 1, 0}, {"abc", "2", 0, 2}, {"1", "01", 1, 0},
+    };
+    for (const Case& c : cases) {
+        forgetProState();
+        ASSERT_TRUE(text::writeTextAtomic(frmGroupPro::HistoryFile(), QStringLiteral("a\r\nb\r\n")));
+        settings::SaveSetting(QStringLiteral("pro_Group_cboOutput"), QString::fromLatin1(c.index));
+        settings::SaveSetting(QStringLiteral("pro_Group_optFormat"), QString::fromLatin1(c.format));
+        frmGroupPro d(nullptr);
+        EXPECT_EQ(d.cboOutput()->currentIndex(), c.wantIndex) << c.index;
+        EXPECT_TRUE(d.optFormat(c.wantFormat)->isChecked()) << c.format;
+        d.cmdCancel();
+    }
+}
+
+TEST(GroupProDialog, TaskListExportAndImport) {
+    forgetProState();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("t.task"));
+    RecordingMainServices rec;
+    ui::ScriptedDialogService dialogs;
+    frmGroupPro d(&rec);
+    d.taskFrame()->cmdExportTask();  // empty list: no dialog
+    EXPECT_TRUE(dialogs.saveRequests.isEmpty());
+    d.taskFrame()->txtStart()->setText(QStringLiteral("1,2"));
+    d.taskFrame()->txtStep()->setText(QStringLiteral("3"));
+    d.taskFrame()->cmdAdd();
+    dialogs.queueSave(file);
+    d.taskFrame()->cmdExportTask();
+    ASSERT_EQ(dialogs.saveRequests.size(), 1);
+    EXPECT_EQ(dialogs.saveRequests[0].title, QStringLiteral("导出任务清单"));
+    EXPECT_EQ(dialogs.saveRequests[0].defaultExt, QStringLiteral("task"));
+    EXPECT_EQ(rec.panelText, QStringLiteral("任务清单保存完毕。"));
+    EXPECT_EQ(text::readBytes(file), QByteArray("3\t1\r\n3\t2\r\n"));
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("pro_TaskFileName")), file);
+
+    d.taskFrame()->cmdAdd();
+    dialogs.queueOpen(QStringList{file});
+    d.taskFrame()->cmdImportTask();
+    EXPECT_EQ(dialogs.openRequests[0].fileName, file);
+    EXPECT_EQ(dialogs.openRequests[0].title, QStringLiteral("导入任务清单"));
+    EXPECT_EQ(rec.panelText, QStringLiteral("导入分组任务：2条。"));
+    EXPECT_EQ(d.taskFrame()->tasks().count(), 2);
+    d.cmdCancel();
+}
+
+TEST(GroupProDialog, TheOperationWritesOneFilePerNonEmptyGroup) {
+    QTemporaryDir dir;
+    RecordingMainServices rec;
+    rec.issues = {QStringLiteral("2009069")};
+    rec.issueIndex = 0;
+    MediaWorkingSet ws;
+    ws.setServices(&rec);
+    ws.Yield = nullptr;
+    workset::WorksetContext c;
+    c.workingSet = [&ws]() { return &ws; };
+    c.services = [&rec]() -> MainServices* { return &rec; };
+    int shown = 0;
+    wssave::GroupSaveSettings answer;
+    auto ops = grouptask::GroupTaskOperations(c, [&](QWidget*, MainServices*) {
+        ++shown;
+        wssave::GroupSaveState() = answer;
+    });
+    ASSERT_EQ(ops.size(), 1u);
+    EXPECT_EQ(ops[0].name, QStringLiteral("GroupSaveMediaPro"));
+
+    EXPECT_EQ(ops[0].run(0, 0), 0);  // empty set: no dialog
+    EXPECT_EQ(shown, 0);
+    for (int i = 1; i <= 23; ++i) ws.AddMedia(media(i));
+    answer.GroupSavePlan = {{5, 1}, {5, 30}, {10, 5}};
+    answer.GroupSaveFormat = 2;
+    answer.GroupSaveTemplate = dir.filePath(QStringLiteral("<期号>-<组号>-<步进>-<起始>-<条数>.<扩展名>"));
+    EXPECT_EQ(ops[0].run(0, 0), 2);
+    EXPECT_EQ(rec.panelText, QStringLiteral("媒体数据分组保存完毕。总计保存：2组。"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList({"2009069-1-5-1-5.txt", "2009069-2-10-5-2.txt"}));
+    EXPECT_EQ(
+        text::readText(dir.filePath(QStringLiteral("2009069-2-10-5-2.txt"))).count(QStringLiteral("\r\n")),
+        2);
+
+    // No task handed over (a cancel, or nothing ticked): nothing written, nothing said.
+    rec.panelText.clear();
+    answer.GroupSavePlan.clear();
+    EXPECT_EQ(ops[0].run(0, 0), 0);
+    EXPECT_TRUE(rec.panelText.isEmpty());
+    answer.GroupSavePlan = {{1, 1}};
+    answer.GroupSaveTemplate.clear();
+    EXPECT_EQ(ops[0].run(0, 0), 0);
+    EXPECT_TRUE(rec.panelText.isEmpty());
+    EXPECT_EQ(shown, 3);
+}
+
+TEST(GroupCustomWindow, RunsOverTheListedFilesWithItsChecksAndMessages) {
+    forgetCustomState();
+    QTemporaryDir dir;
+    const QString root = dir.path() + QStringLiteral("/");
+    QDir().mkpath(root + QStringLiteral("a"));
+    QDir().mkpath(root + QStringLiteral("B"));
+    const QString lower = root + QStringLiteral("a/1.txt");
+    const QString upper = root + QStringLiteral("B/1.txt");
+    ASSERT_TRUE(text::writeBytesAtomic(lower, QByteArray("low\r\n")));
+    ASSERT_TRUE(text::writeBytesAtomic(upper, QByteArray("UP\r\n")));
+    RecordingMainServices rec;
+    rec.issues = {QStringLiteral("2009069")};
+    rec.issueIndex = 0;
+    QStringList opened;
+    frmGroupCustom::ShellOpen() = [&](const QString& p) { opened << p; };
+    ui::ScriptedDialogService dialogs;
+
+    auto* w = new frmGroupCustom(&rec);
+    w->clock = [] { return QDateTime(QDate(2009, 6, 14), QTime(8, 0, 1)); };
+    EXPECT_TRUE(w->chkLog()->isChecked());
+    EXPECT_TRUE(w->chkSort()->isChecked());
+    w->cboOutput()->setCurrentText(QStringLiteral("  "));
+    w->cmdOK();
+    EXPECT_EQ(rec.panelText, QStringLiteral("尚未设置输出文件，无法分组。"));
+    const QString templ = root + QStringLiteral("out/<组号>(条数).<扩展名>");
+    w->cboOutput()->setCurrentText(QStringLiteral(" ") + templ);
+    w->cmdOK();
+    EXPECT_EQ(rec.panelText, QStringLiteral("尚未添加媒体文件，无法分组。"));
+    w->addPaths({lower, upper}, false);
+    EXPECT_EQ(w->lblFiles()->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->lblLines()->text(), QStringLiteral("2"));
+    w->addPaths({lower}, true);  // a modifier held: counted 0
+    EXPECT_EQ(w->lblFiles()->text(), QStringLiteral("3"));
+    EXPECT_EQ(w->lblLines()->text(), QStringLiteral("2"));
+    w->cmdOK();
+    EXPECT_EQ(rec.panelText, QStringLiteral("尚未添加分组任务，无法分组。"));
+
+    w->taskFrame()->txtStart()->setText(QStringLiteral("1"));
+    w->taskFrame()->txtStep()->setText(QStringLiteral("1"));
+    w->taskFrame()->cmdAdd();
+    w->cmdOK();  // sorted by character codes: B before a
+    EXPECT_TRUE(rec.panelHistory.contains(QStringLiteral("媒体文件名排序 ...")));
+    EXPECT_EQ(rec.panelText, QStringLiteral("媒体分组完毕。总计分组：1个。"));
+    EXPECT_EQ(text::readBytes(root + QStringLiteral("out/1(3).txt")), QByteArray("UP\r\nlow\r\nlow\r\n"));
+    EXPECT_EQ(w->logFile(), root + QStringLiteral("out/log-2009-06-14 08：00：01.log"));
+    EXPECT_TRUE(QFile::exists(w->logFile()));
+
+    w->chkSort()->setChecked(false);  // the order on screen counts
+    w->cmdOK();
+    EXPECT_EQ(text::readBytes(root + QStringLiteral("out/1(3).txt")), QByteArray("low\r\nUP\r\nlow\r\n"));
+
+    w->cmdBrowse(2);  // Ctrl: the last log
+    w->cmdBrowse(1);  // Shift: the template's folder
+    w->cmdBrowse(3);  // Shift with Ctrl: the file chooser (cancelled here)
+    EXPECT_EQ(opened, QStringList({w->logFile(), root + QStringLiteral("out/")}));
+    ASSERT_EQ(dialogs.saveRequests.size(), 1);
+    EXPECT_EQ(dialogs.saveRequests[0].title, QStringLiteral("媒体分组文件保存为"));
+    EXPECT_TRUE(dialogs.saveRequests[0].fileName.isEmpty());  // the template names no existing file
+
+    w->chkLog()->setChecked(false);
+    w->cmdOK();
+    EXPECT_TRUE(w->logFile().isEmpty());
+    w->show();
+    w->close();  // deletes nothing here: no delete-on-close outside the registry
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("Custom_Group_chkSort")), QStringLiteral("0"));
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("Custom_Group_chkLog")), QStringLiteral("0"));
+    EXPECT_EQ(text::readText(frmGroupCustom::ListFile()), lower + QStringLiteral("\t1\r\n") + upper +
+                                                              QStringLiteral("\t1\r\n") + lower +
+                                                              QStringLiteral("\t0\r\n"));
+    EXPECT_EQ(text::readText(frmGroupCustom::TaskFile()), QStringLiteral("1\t1\r\n"));
+    delete w;
+    frmGroupCustom::ShellOpen() = {};
+}
+
+TEST(GroupCustomWindow, FileListComesBackSortsAndEmptiesItsFile) {
+    forgetCustomState();
+    ASSERT_TRUE(text::writeTextAtomic(frmGroupCustom::ListFile(),
+                                      QStringLiteral("/m/b.txt\t9\r\n/m/a.txt\t10\r\n/m/c.txt\t3\tx\r\n")));
+    frmGroupCustom w(nullptr);
+    EXPECT_EQ(w.fileModel()->count(), 0);
+    w.activate();
+    EXPECT_EQ(w.GetListFiles(), QStringList({"/m/b.txt", "/m/a.txt"}));
+    EXPECT_EQ(w.lblLines()->text(), QStringLiteral("19"));
+
+    w.columnClick(0);  // the remembered column is the path column: the first click sorts descending
+    EXPECT_EQ(w.GetListFiles(), QStringList({"/m/b.txt", "/m/a.txt"}));
+    w.columnClick(0);
+    EXPECT_EQ(w.GetListFiles(), QStringList({"/m/a.txt", "/m/b.txt"}));
+    w.columnClick(1);  // counts sort as text: "10" before "9"
+    EXPECT_EQ(w.GetListFiles(), QStringList({"/m/a.txt", "/m/b.txt"}));
+
+    w.cmdClearSelected();  // nothing selected: nothing changes
+    EXPECT_EQ(w.fileModel()->count(), 2);
+    w.lvwFile()->selectionModel()->select(w.fileModel()->index(0, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    w.cmdClearSelected();
+    EXPECT_EQ(w.GetListFiles(), QStringList({"/m/b.txt"}));
+    EXPECT_EQ(w.lblLines()->text(), QStringLiteral("9"));
+    EXPECT_TRUE(QFile::exists(frmGroupCustom::ListFile()));
+    w.lvwFile()->selectionModel()->select(w.fileModel()->index(0, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    w.cmdClearSelected();  // the last row: the list file goes
+    EXPECT_FALSE(QFile::exists(frmGroupCustom::ListFile()));
+    EXPECT_EQ(w.lblFiles()->text(), QStringLiteral("0"));
+
+    ui::ScriptedDialogService dialogs;
+    w.cmdExportList();  // empty list: no dialog
+    EXPECT_TRUE(dialogs.saveRequests.isEmpty());
+}
+
+TEST(GroupCustomWindow, FilesAndFoldersAreAddedThroughTheDialogs) {
+    forgetCustomState();
+    QTemporaryDir dir;
+    const QString root = dir.path() + QStringLiteral("/");
+    QDir().mkpath(root + QStringLiteral("sub"));
+    for (const char* name : {"x.txt", "y.doc", "sub/z.zsm"})
+        ASSERT_TRUE(text::writeBytesAtomic(root + QString::fromLatin1(name), QByteArray("1\r\n2\r\n")));
+    RecordingMainServices rec;
+    ui::ScriptedDialogService dialogs;
+    frmGroupCustom w(&rec);
+    dialogs.queueOpen({root + QStringLiteral("x.txt"), root + QStringLiteral("y.doc")}, 1);
+    w.cmdFiles(0);
+    EXPECT_EQ(dialogs.openRequests[0].title, QStringLiteral("选择媒体文件"));
+    EXPECT_TRUE(dialogs.openRequests[0].multiSelect);
+    EXPECT_EQ(w.lblLines()->text(), QStringLiteral("4"));
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("Custom_Group_AddFile")), root + QStringLiteral("x.txt"));
+    w.cmdFiles(0);  // cancelled; the filter entry of the last use is offered again
+    EXPECT_EQ(dialogs.openRequests[1].filterIndex, 1);
+    EXPECT_EQ(w.fileModel()->count(), 2);
+
+    dialogs.queueFolder(root);
+    w.cmdFolder(0);
+    EXPECT_EQ(dialogs.folderTitles.value(0), QStringLiteral("请选择媒体文件存放文件夹："));
+    EXPECT_EQ(w.GetListFiles().mid(2),
+              QStringList({root + QStringLiteral("x.txt"), root + QStringLiteral("sub/z.zsm")}));
+    EXPECT_EQ(w.lblLines()->text(), QStringLiteral("8"));
+    EXPECT_TRUE(rec.calls.contains(QStringLiteral("StartProgress:2:1:添加媒体文件")));
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("Custom_Group_Folder")), root);
+
+    const QString list = root + QStringLiteral("f.list");
+    dialogs.queueSave(list);
+    w.cmdExportList();
+    EXPECT_EQ(rec.panelText, QStringLiteral("文件清单保存完毕。"));
+    w.cmdClearList();
+    EXPECT_EQ(w.lblFiles()->text(), QStringLiteral("0"));
+    dialogs.queueOpen(QStringList{list});
+    w.cmdImportList();
+    EXPECT_EQ(rec.panelText, QStringLiteral("导入文件清单：4条。"));
+    EXPECT_EQ(w.lblLines()->text(), QStringLiteral("8"));
+}
+
+TEST(GroupCustomWindow, RegisteredWindowOpensAndCloses) {
+    forgetCustomState();
+    RecordingMainServices rec;
+    grouptask::RegisterGroupTaskWindows([&rec]() -> MainServices* { return &rec; });
+    ui::ToolWindowRegistry& reg = ui::ToolWindowRegistry::instance();
+    ASSERT_TRUE(reg.contains(QStringLiteral("frmGroupCustom")));
+    QWidget* w = reg.ensure(QStringLiteral("frmGroupCustom"), nullptr);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("媒体分组保存定制版"));
+    w->show();
+    EXPECT_TRUE(reg.close(QStringLiteral("frmGroupCustom")));
+    EXPECT_FALSE(reg.isOpen(QStringLiteral("frmGroupCustom")));
+}
