@@ -3,11 +3,13 @@
 // over a file list.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -144,6 +146,23 @@ TEST(GroupProDialog, StoredChoicesOutsideTheirRangeFallBack) {
         EXPECT_TRUE(d.optFormat(c.wantFormat)->isChecked()) << c.format;
         d.cmdCancel();
     }
+}
+
+TEST(GroupProDialog, TypingInTheBoxesKeepsDigitsBlanksAndCommas) {
+    forgetProState();
+    frmGroupPro d(nullptr);
+    QLineEdit* box = d.taskFrame()->txtStart();
+    box->clear();
+    for (QChar c : QStringLiteral("1a, 2.x，3")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &press);
+    }
+    EXPECT_EQ(box->text(), QStringLiteral("1, 23"));
+    box->setText(QStringLiteral("1，2"));  // pasted text is not filtered; adding splits it
+    d.taskFrame()->txtStep()->setText(QStringLiteral("4"));
+    d.taskFrame()->cmdAdd();
+    EXPECT_EQ(d.taskFrame()->tasks().count(), 2);
+    d.cmdCancel();
 }
 
 TEST(GroupProDialog, TaskListExportAndImport) {

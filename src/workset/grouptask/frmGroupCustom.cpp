@@ -412,6 +412,12 @@ void frmGroupCustom::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
+void frmGroupCustom::showEvent(QShowEvent* e) {
+    // A window hidden by Esc and shown again saves its state again at its next close.
+    unloaded_ = false;
+    QDialog::showEvent(e);
+}
+
 void frmGroupCustom::done(int r) {
     if (busy_) return;
     unload();

@@ -81,6 +81,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     void done(int r) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void showTotals();
