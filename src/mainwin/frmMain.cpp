@@ -6,6 +6,7 @@
 #include "tools/options/RegisterOptionWindows.h"
 #include "uikit/frmIssueSelect.h"
 #include "workset/export/ExportCommands.h"
+#include "workset/grouptask/GroupTaskCommands.h"
 #include "workset/import/ImportCommands.h"
 #include "workset/save/CustomFilters.h"
 #include "workset/save/SaveCommands.h"
@@ -129,6 +130,7 @@ void registerWorkingSetOperations(frmMain& w) {
     addAll(mediadb_ui::MediaDbOperations(context));
     addAll(wssave::SaveOperations(context));
     addAll(exportcmd::ExportCommandOperations(context));
+    addAll(grouptask::GroupTaskOperations(context));
 
     // Imports: the commands, and whatever arrives without one (command line, a later start's
     // hand-off, the clipboard watch, drops on the mini window).
@@ -193,6 +195,7 @@ void registerWorkingSetOperations(frmMain& w) {
     filterwin::RegisterFilterWindows(context.services);
     issueselect::RegisterIssueSelect(context.services);
     mediadb_ui::RegisterMediaDbWindows(context.workingSet, context.services);
+    grouptask::RegisterGroupTaskWindows(context.services);
 }
 
 }  // namespace
