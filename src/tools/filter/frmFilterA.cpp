@@ -648,7 +648,10 @@ void frmFilterA::cboNameLostFocus() {
 
 void frmFilterA::cmdSave() {
     if (rowCount() == 0) return;
-    const QString path = resolveName(cboName->currentText());
+    saveConditionsTo(resolveName(cboName->currentText()));
+}
+
+void frmFilterA::saveConditionsTo(const QString& path) {
     const int32_t n = SaveConditionFile(path);
     if (n < 0) {
         // The old file stays as it was; say so instead of reporting a save.

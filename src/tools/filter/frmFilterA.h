@@ -122,6 +122,10 @@ private:
     void fillEvalColumns(const model::cQuarnelby& media);
     void forgetSelectedRow();
     QString saveAsOffer() const;
+    // The save dialog of the condition files; the chosen path cut at a NUL, empty when cancelled.
+    QString askConditionFileName(bool overwritePrompt);
+    // Writes the list to the file and reports the count, or that the old file stayed as it was.
+    void saveConditionsTo(const QString& path);
 
     MainServices* services_;
     QMenu* mnuQuickFilter = nullptr;

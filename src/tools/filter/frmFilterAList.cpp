@@ -179,8 +179,7 @@ QString frmFilterA::saveAsOffer() const {
     return util::FilterFullPath(f);
 }
 
-void frmFilterA::mnuQuickFilterSaveAs() {
-    if (rowCount() == 0) return;
+QString frmFilterA::askConditionFileName(bool overwritePrompt) {
     ui::FileDialogRequest r;
     r.owner = this;
     r.title = QStringLiteral("媒体过滤条件保存为");
@@ -189,21 +188,18 @@ void frmFilterA::mnuQuickFilterSaveAs() {
                  {QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")}};
     r.filterIndex = 0;
     r.defaultExt = QStringLiteral("txt");
-    r.overwritePrompt = true;
+    r.overwritePrompt = overwritePrompt;
     const ui::FileDialogResult res = ui::dialogs().getSaveFileName(r);
-    if (!res.accepted || res.files.isEmpty()) return;
-    const QString path = cutAtNul(res.files.first());
+    if (!res.accepted || res.files.isEmpty()) return {};
+    return cutAtNul(res.files.first());
+}
+
+void frmFilterA::mnuQuickFilterSaveAs() {
+    if (rowCount() == 0) return;
+    const QString path = askConditionFileName(true);
     if (path.isEmpty()) return;
     cboName->setEditText(util::FilterShortName(path));
-    const int32_t n = SaveConditionFile(path);
-    if (n < 0) {
-        // Nothing was written and an old file stays as it was: say so instead of a count.
-        setPanel1(QStringLiteral("保存过滤条件失败，原文件未改动：") + path);
-        return;
-    }
-    m_Changed = false;
-    setPanel1(QStringLiteral("保存过滤条件：") + QString::number(n) + QStringLiteral("条。"));
-    cboNameLostFocus();
+    saveConditionsTo(path);
 }
 
 void frmFilterA::mnuQuickFilterSelectAll() {
@@ -326,18 +322,7 @@ void frmFilterA::cmdBrowseMouseUp(int shift) {
         showSummary(BuildFilterList());
         return;
     }
-    ui::FileDialogRequest r;
-    r.owner = this;
-    r.title = QStringLiteral("媒体过滤条件保存为");
-    r.fileName = saveAsOffer();
-    r.filters = {{kTextFilter, QStringLiteral("*.txt")},
-                 {QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")}};
-    r.filterIndex = 0;
-    r.defaultExt = QStringLiteral("txt");
-    r.overwritePrompt = false;
-    const ui::FileDialogResult res = ui::dialogs().getSaveFileName(r);
-    if (!res.accepted || res.files.isEmpty()) return;
-    const QString path = cutAtNul(res.files.first());
+    const QString path = askConditionFileName(false);
     if (path.isEmpty()) return;
     // Only the name is taken; the list is written by a later save.
     cboName->setEditText(util::FilterShortName(path));
