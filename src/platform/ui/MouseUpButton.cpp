@@ -1,5 +1,6 @@
 #include "platform/ui/MouseUpButton.h"
 
+#include <QBoxLayout>
 #include <QMouseEvent>
 
 #include "platform/ui/ModifierState.h"
@@ -45,6 +46,16 @@ void MouseUpButton::mouseReleaseEvent(QMouseEvent* e) {
         e->accept();
     if (ours && isEnabled())
         Q_EMIT mouseUp(buttonCode(e->button()), shiftMaskOf(e->modifiers()), e->position().toPoint());
+}
+
+MouseUpButton* addMouseUpButton(QBoxLayout* layout, QWidget* owner, const char* name, const QString& caption,
+                                std::function<void(int shift)> onRelease) {
+    auto* b = new MouseUpButton(caption, owner);
+    b->setObjectName(QString::fromLatin1(name));
+    QObject::connect(b, &MouseUpButton::mouseUp, owner,
+                     [f = std::move(onRelease)](int, int shift, QPoint) { f(shift); });
+    layout->addWidget(b);
+    return b;
 }
 
 }  // namespace ui

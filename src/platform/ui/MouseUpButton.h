@@ -5,6 +5,9 @@
 // coordinates. The release counts wherever it happens, as the button holds the mouse from
 // the press on.
 #include <QPushButton>
+#include <functional>
+
+class QBoxLayout;
 
 namespace ui {
 
@@ -26,5 +29,10 @@ protected:
 private:
     Qt::MouseButtons pressed_;
 };
+
+// A button named `name` at the end of `layout`, owned by `owner`; `onRelease` gets the
+// modifier mask at the release.
+MouseUpButton* addMouseUpButton(QBoxLayout* layout, QWidget* owner, const char* name, const QString& caption,
+                                std::function<void(int shift)> onRelease);
 
 }  // namespace ui

@@ -79,10 +79,7 @@ void frmBatch::build() {
     auto* root = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
     auto button = [&](const char* name, const char* caption, std::function<void(int)> f) {
-        auto* b = new ui::MouseUpButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        connect(b, &ui::MouseUpButton::mouseUp, this, [f](int, int shift, QPoint) { f(shift); });
-        bar->addWidget(b);
+        ui::addMouseUpButton(bar, this, name, QString::fromUtf8(caption), std::move(f));
     };
     button("cmdMix", "合 并", [this](int) { cmdMix(); });
     button("cmdFileMerge", "文件合并", [this](int) { cmdFileMerge(); });

@@ -110,10 +110,7 @@ void frmMedia2Db::build() {
 
     auto* bar = new QHBoxLayout;
     auto button = [&](const char* name, const char* caption, std::function<void(int)> f) {
-        auto* b = new ui::MouseUpButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        connect(b, &ui::MouseUpButton::mouseUp, this, [f](int, int shift, QPoint) { f(shift); });
-        bar->addWidget(b);
+        ui::addMouseUpButton(bar, this, name, QString::fromUtf8(caption), std::move(f));
     };
     button("cmdOK", "媒体→数据库", [this](int) { cmdOK(); });
     button("cmdDelete", "删除本期媒体", [this](int) { cmdDelete(); });

@@ -137,11 +137,7 @@ void frmMedia2Table::build() {
 
     auto* bar = new QHBoxLayout;
     auto button = [&](const char* name, const QString& caption, std::function<void()> f) {
-        auto* b = new ui::MouseUpButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        connect(b, &ui::MouseUpButton::mouseUp, this, [f](int, int, QPoint) { f(); });
-        bar->addWidget(b);
-        return b;
+        return ui::addMouseUpButton(bar, this, name, caption, [f = std::move(f)](int) { f(); });
     };
     button("cmdOK", u8(t.caption), [this] { cmdOK(); });
     button("cmdDelete", QStringLiteral("删除本期媒体"), [this] { cmdDelete(); });
