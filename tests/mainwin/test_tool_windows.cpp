@@ -1,0 +1,50 @@
+// Every tool window the main window registers opens over the example data and closes again,
+// with a working set that holds media and with an empty one.
+#include <QApplication>
+
+#include "MainwinFixture.h"
+#include "mainwin/frmMain.h"
+#include "model/cQuarnelby.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/ToolWindowRegistry.h"
+#include "workset/MediaWorkingSet.h"
+
+using namespace mainwin;
+
+class ToolWindowSmokeTest : public MainwinTest {};
+
+TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
+    ui::ScriptedDialogService dialogs;  // any question is answered as cancelled
+    frmMain w;
+    w.Load(QString());
+    auto& registry = ui::ToolWindowRegistry::instance();
+    const QStringList names = registry.names();
+    for (const char* expected : {"frmFilter", "frmFilterA", "frmBatch", "frmExport", "frmZsmZcp", "frmPevrel",
+                                 "frmIssueSelect", "frmMedia2Db14", "frmMedia2Db9", "frmGroupCustom"})
+        EXPECT_TRUE(names.contains(QString::fromLatin1(expected))) << expected;
+
+    for (const bool withMedia : {false, true}) {
+        MediaWorkingSet* ws = w.WorkingSet();
+        ASSERT_TRUE(ws);
+        if (withMedia) {
+            model::cQuarnelby q;
+            q.setName(QStringLiteral("m1"));
+            q.setAuthor(QStringLiteral("a1"));
+            q.setComboStd(QStringLiteral("3-1-0-31-3-1-0-3-1-0-3-1-0-3"));
+            ws->AddMedia(q);
+        }
+        for (const QString& name : names) {
+            QWidget* win = registry.showModeless(name, &w);
+            ASSERT_TRUE(win) << name.toStdString();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(registry.isOpen(name)) << name.toStdString();
+            EXPECT_TRUE(registry.close(name)) << name.toStdString();
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(registry.isOpen(name)) << name.toStdString();
+        }
+    }
+    // No window asked anything on its way in or out.
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.value(0).text.toStdString();
+    dialogs.queueAnswer(ui::kYes);  // "确实要退出吗？"
+    ASSERT_TRUE(w.ExitProgram());
+}
