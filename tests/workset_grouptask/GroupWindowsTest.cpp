@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -158,6 +159,13 @@ TEST(GroupProDialog, TypingInTheBoxesKeepsDigitsBlanksAndCommas) {
         QApplication::sendEvent(box, &press);
     }
     EXPECT_EQ(box->text(), QStringLiteral("1, 23"));
+    // Text committed by an input method is filtered the same way.
+    for (const QString& commit : {QStringLiteral("，4a"), QStringLiteral(" 5"), QStringLiteral("中")}) {
+        QInputMethodEvent ime;
+        ime.setCommitString(commit);
+        QApplication::sendEvent(box, &ime);
+    }
+    EXPECT_EQ(box->text(), QStringLiteral("1, 234 5"));
     box->setText(QStringLiteral("1，2"));  // pasted text is not filtered; adding splits it
     d.taskFrame()->txtStep()->setText(QStringLiteral("4"));
     d.taskFrame()->cmdAdd();

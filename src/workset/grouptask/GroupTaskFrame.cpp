@@ -1,11 +1,13 @@
 #include "workset/grouptask/GroupTaskFrame.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -203,6 +205,19 @@ bool GroupTaskFrame::eventFilter(QObject* o, QEvent* e) {
     if ((o == txtStart_ || o == txtStep_) && e->type() == QEvent::KeyPress) {
         const QString t = static_cast<QKeyEvent*>(e)->text();
         if (t.size() == 1 && !TaskKeyAllowed(t[0])) return true;
+    }
+    // Text committed by an input method is typed text too: it goes through the same filter.
+    if ((o == txtStart_ || o == txtStep_) && e->type() == QEvent::InputMethod) {
+        const auto* ime = static_cast<QInputMethodEvent*>(e);
+        QString kept;
+        for (QChar c : ime->commitString())
+            if (TaskKeyAllowed(c)) kept += c;
+        if (kept != ime->commitString()) {
+            QInputMethodEvent filtered(ime->preeditString(), ime->attributes());
+            filtered.setCommitString(kept, ime->replacementStart(), ime->replacementLength());
+            QCoreApplication::sendEvent(o, &filtered);
+            return true;
+        }
     }
     return QGroupBox::eventFilter(o, e);
 }
