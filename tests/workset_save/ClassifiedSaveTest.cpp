@@ -89,3 +89,35 @@ TEST(ClassifiedSave, NothingWithoutFolderOrMedia) {
     EXPECT_TRUE(wssave::SaveMediaClassified(ws, 0, QStringLiteral("/no/such/folder"), 1, {}).isEmpty());
     EXPECT_TRUE(ws.MediaListDirty());
 }
+
+TEST(ClassifiedSave, PaddedLinesKeepFourteenItemFieldsAndByteWidths) {
+    struct Case {
+        QString name, author;
+        const char* digits;
+        QString line;
+    };
+    const Case cases[] = {
+        // Unpicked matches are written as "?", not left empty.
+        {QStringLiteral("n"), QStringLiteral("a"), "11101101010101",
+         QStringLiteral("n") + QString(22, u' ') + u'\t' + QStringLiteral("a") + QString(30, u' ') + u'\t' +
+             QStringLiteral("3-3-3-?-3-3-?-3-?-3-?-3-?-3")},
+        // A Chinese character counts two bytes; a name as wide as the field gets no blanks.
+        {QStringLiteral("媒体"), QStringLiteral("彩友"), "72411111111111",
+         QStringLiteral("媒体") + QString(19, u' ') + u'\t' + QStringLiteral("彩友") + QString(27, u' ') + u'\t' +
+             QStringLiteral("310-1-0-3-3-3-3-3-3-3-3-3-3-3")},
+        {QString(23, u'x'), QString(40, u'y'), "11111111111111",
+         QString(23, u'x') + u'\t' + QString(40, u'y') + u'\t' + QStringLiteral("3-3-3-3-3-3-3-3-3-3-3-3-3-3")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wssave::PaddedMediaTextLine(mk(c.name, c.digits, c.author), c.author), c.line) << c.digits;
+
+    // The classified file of a nine-match media carries the same line.
+    QTemporaryDir tmp;
+    MediaWorkingSet ws;
+    ws.Yield = nullptr;
+    ws.AddMedia(mk(QStringLiteral("n"), "11101101010101", QStringLiteral("a")));
+    const QStringList out = wssave::SaveMediaClassified(ws, wssave::ByGames, tmp.path(), 2009069, {});
+    ASSERT_EQ(out.size(), 1);
+    EXPECT_TRUE(out[0].endsWith(QStringLiteral("足彩-媒体数据-2009069-09场-01_02_03_05_06_08_10_12_14(1).txt")));
+    EXPECT_EQ(text::readLines(out[0]), QStringList({cases[0].line}));
+}

@@ -11,7 +11,6 @@
 #include "uikit/MainServices.h"
 #include "util/TextHelpers.h"
 #include "workset/MediaWorkingSet.h"
-#include "workset/export/ExportFormats.h"
 
 namespace wssave {
 
@@ -89,8 +88,9 @@ QString ClassifiedKey(const model::cQuarnelby& m, int32_t cls, int32_t position,
 
 QString PaddedMediaTextLine(const model::cQuarnelby& m, const QString& author) {
     const QChar tab(u'\t');
-    return util::PadLeftB(m.Name(), 23) + tab + util::PadLeftB(author, 31) + tab +
-           wsexport::ExportCombo(m, QString());
+    // Combo writes an unpicked match with the plain text of mask 0 ("?"), so every line keeps
+    // its 14 fields.
+    return util::PadLeftB(m.Name(), 23) + tab + util::PadLeftB(author, 31) + tab + m.Combo();
 }
 
 QStringList SaveMediaClassified(MediaWorkingSet& ws, int32_t cls, const QString& folder, int32_t issue,
