@@ -273,3 +273,22 @@ TEST(ImportHandOver, FilesReachTheWorkingSetMarkedChanged) {
     EXPECT_TRUE(set.MediaListDirty());
     EXPECT_EQ(set.MediaCount(), 3);
 }
+
+TEST(ImportFiles, PanelTextGroupsTheWholeStakeSum) {
+    struct Case { int32_t files, lines, media; float stakes; const char* text; };
+    const Case cases[] = {
+        {2, 130, 41, 1296.0f, "导入文件：2个，130行；媒体：41条，1,296注。"},
+        {1, 1, 0, 0.0f, "导入文件：1个，1行；媒体：0条，0注。"},
+        // Sums past 2^23 are whole floats; the odd ones must not move to the next even number.
+        {3, 9, 3, 14348907.0f, "导入文件：3个，9行；媒体：3条，14,348,907注。"},
+        {9, 9, 9, 8388609.0f, "导入文件：9个，9行；媒体：9条，8,388,609注。"},
+    };
+    for (const Case& c : cases) {
+        ImportResult r;
+        r.Files = c.files;
+        r.Lines = c.lines;
+        r.Media = c.media;
+        r.Stakes = c.stakes;
+        EXPECT_EQ(ImportMessage(r), QString::fromUtf8(c.text));
+    }
+}

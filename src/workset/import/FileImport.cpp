@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <cmath>
 
 #include "formats/IssueFiles.h"
 #include "formats/MediaTextParser.h"
@@ -60,7 +61,8 @@ bool IsWordRoute(const QString& firstPath) {
 QString ImportMessage(const ImportResult& r) {
     return QStringLiteral("导入文件：") + QString::number(r.Files) + QStringLiteral("个，") + QString::number(r.Lines) +
            QStringLiteral("行；媒体：") + QString::number(r.Media) + QStringLiteral("条，") +
-           QLocale::system().toString(qint64(r.Stakes + 0.5f)) + QStringLiteral("注。");
+           // Rounded as a double: above 2^23 a float cannot hold the added half.
+           QLocale::system().toString(qint64(std::llround(double(r.Stakes)))) + QStringLiteral("注。");
 }
 
 FileImportOutcome ImportMediaPaths(const QStringList& paths) {
