@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "model/IssueTable.h"
+#include "model/MediaMeasures.h"
 #include "platform/text/TextFile.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/save/ClassifiedSave.h"
@@ -24,12 +26,20 @@ QStringList filesIn(const QString& dir) { return QDir(dir).entryList(QDir::Files
 }  // namespace
 
 TEST(ClassifiedSave, KeysOfClasses) {
+    model::ResetIssueTable();
     const auto all = mk(QStringLiteral("m"), "11111111112244");   // 10 x "3", 2 x "1", 2 x "0"
     const auto nine = mk(QStringLiteral("m"), "11101101010101");  // picks 1,2,3,5,6,8,10,12,14
     const std::vector<int32_t> none;
     EXPECT_EQ(wssave::ClassifiedKey(all, wssave::ByCount, 1, none), QStringLiteral("注数-1"));
     EXPECT_EQ(wssave::ClassifiedKey(all, wssave::By310, 1, none), QStringLiteral("胜平负-10_2_2"));
     EXPECT_EQ(wssave::ClassifiedKey(all, wssave::ByHits, 1, none), QStringLiteral("命中-未知"));
+    const std::vector<int32_t> homeWins(14, 0);  // "3" in every match
+    EXPECT_EQ(wssave::ClassifiedKey(all, wssave::ByHits, 1, homeWins), QStringLiteral("命中-10"));
+    EXPECT_EQ(wssave::ClassifiedKey(mk(QStringLiteral("名 x"), "11111111111111"), wssave::ByName, 1, none),
+              QStringLiteral("名 x"));
+    EXPECT_EQ(wssave::ClassifiedKey(all, wssave::ByT0, 1, none), QStringLiteral("负局-2"));
+    // Without an odds order the choices follow 3, 1, 0.
+    EXPECT_EQ(wssave::ClassifiedKey(all, wssave::ByABC, 1, none), QStringLiteral("首次末-10_2_2"));
     EXPECT_EQ(wssave::ClassifiedKey(all, wssave::ByGames, 1, none), QStringLiteral("14场"));
     EXPECT_EQ(wssave::ClassifiedKey(nine, wssave::ByGames, 1, none),
               QStringLiteral("09场-01_02_03_05_06_08_10_12_14"));
@@ -120,4 +130,42 @@ TEST(ClassifiedSave, PaddedLinesKeepFourteenItemFieldsAndByteWidths) {
     ASSERT_EQ(out.size(), 1);
     EXPECT_TRUE(out[0].endsWith(QStringLiteral("足彩-媒体数据-2009069-09场-01_02_03_05_06_08_10_12_14(1).txt")));
     EXPECT_EQ(text::readLines(out[0]), QStringList({cases[0].line}));
+}
+
+TEST(ClassifiedSave, TwoDecimalClassesShareFilesBelowTheSecondDecimal) {
+    // Media i picks "3" in match i, whose share is v[i], and all three results elsewhere:
+    // Expect = 13 + v[i] and Degree = Expect * 300 / 40.
+    const float v[] = {0.3708f, 0.3712f, 0.3760f};
+    const int32_t oldBasis = model::ExpectBasis;
+    const model::OutcomeShares oldTable = model::StakeDistribution;
+    model::OutcomeShares t(14);
+    for (int i = 0; i < 3; ++i) t(0, i) = v[i];
+    model::StakeDistribution = t;
+    model::ExpectBasis = 2;
+    MediaWorkingSet ws;
+    ws.Yield = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        char d[15] = "77777777777777";
+        d[i] = '1';
+        ws.AddMedia(mk(QStringLiteral("m%1").arg(i + 1), d));
+    }
+    struct Case {
+        wssave::ClassifiedKind cls;
+        QStringList files;
+    };
+    const Case cases[] = {
+        {wssave::ByExpect,
+         {QStringLiteral("足彩-媒体数据-2009069-期望-13.37(2).txt"),
+          QStringLiteral("足彩-媒体数据-2009069-期望-13.38(1).txt")}},
+        {wssave::ByDegree,
+         {QStringLiteral("足彩-媒体数据-2009069-冷热-100.28(2).txt"),
+          QStringLiteral("足彩-媒体数据-2009069-冷热-100.32(1).txt")}},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir tmp;
+        wssave::SaveMediaClassified(ws, c.cls, tmp.path(), 2009069, {});
+        EXPECT_EQ(filesIn(tmp.path()), c.files) << int(c.cls);
+    }
+    model::ExpectBasis = oldBasis;
+    model::StakeDistribution = oldTable;
 }
