@@ -18,6 +18,7 @@
 #include "model/IssueTable.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/MouseUpButton.h"
 #include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/WindowPosition.h"
 #include "uikit/MainServices.h"
@@ -62,6 +63,8 @@ QTreeWidget* makeList(QWidget* parent) {
                         QStringLiteral("概率序列")});
     const int twips[] = {1746, 2963, 1605, 797, 797, 797, 1605};
     for (int i = 0; i < 7; ++i) l->setColumnWidth(i, twips[i] / 15);
+    // A header click sorts by that column (sortColumn); the list never sorts by itself.
+    l->header()->setSectionsClickable(true);
     return l;
 }
 
@@ -128,7 +131,10 @@ frmIssueSelect::frmIssueSelect(MainServices* services, QWidget* owner) : QDialog
     button(QStringLiteral("选定↓"), QStringLiteral("添加选定期次"), &frmIssueSelect::cmdAddSelected);
     button(QStringLiteral("奖金↓"), QStringLiteral("添加指定奖金范围的期次"), &frmIssueSelect::cmdAddMoney);
     button(QStringLiteral("序列↓"), QStringLiteral("添加指定概率区间的期次"), &frmIssueSelect::cmdAddSequ);
-    button(QStringLiteral("刷 新"), QString(), &frmIssueSelect::cmdRefresh);
+    // 刷 新 runs on the release of any mouse button over it.
+    auto* refresh = new ui::MouseUpButton(QStringLiteral("刷 新"), this);
+    mid->addWidget(refresh);
+    connect(refresh, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cmdRefresh(); });
     button(QStringLiteral("确 定"), QString(), &QDialog::accept);
     root->addLayout(mid);
 

@@ -2,8 +2,12 @@
 // r.issue file written on close and read back on the next opening, export and import.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include "platform/settings/AppPaths.h"
@@ -111,4 +115,58 @@ TEST(IssueSelectDialog, ExportAndImport) {
         d.close();
     }
     ui::setDialogService(nullptr);
+}
+
+namespace {
+// A press and release of one mouse button at a point of a widget.
+void clickAt(QWidget* w, QPoint p, Qt::MouseButton b) {
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(p), w->mapToGlobal(QPointF(p)), b, b, {});
+    QApplication::sendEvent(w, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(p), w->mapToGlobal(QPointF(p)), b, Qt::NoButton, {});
+    QApplication::sendEvent(w, &up);
+}
+QPushButton* buttonNamed(QWidget* w, const QString& caption) {
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->text() == caption) return b;
+    return nullptr;
+}
+}  // namespace
+
+TEST(IssueSelectDialog, HeaderClicksSortTheList) {
+    QFile::remove(RightFile());
+    QFile::remove(LeftFile());
+    RecordingMainServices rec;
+    frmIssueSelect d(&rec);
+    d.resize(900, 600);
+    d.show();
+    d.setLeftRows(upper());
+    QHeaderView* h = d.lvwLeft->header();
+    auto clickHeader = [&](int column) {
+        const QPoint p(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2);
+        clickAt(h->viewport(), p, Qt::LeftButton);
+    };
+    // Prize column: the blanks in front make the text order the value order.
+    clickHeader(2);
+    EXPECT_EQ(issuesOf(d.leftRows()), (QStringList{QStringLiteral("2003050"), QStringLiteral("2010001"),
+                                                   QStringLiteral("2010003"), QStringLiteral("2010002")}));
+    clickHeader(2);  // the same column again: reversed
+    EXPECT_EQ(issuesOf(d.leftRows()), (QStringList{QStringLiteral("2010002"), QStringLiteral("2010003"),
+                                                   QStringLiteral("2010001"), QStringLiteral("2003050")}));
+    clickHeader(6);  // another column keeps the direction: descending sequence
+    EXPECT_EQ(issuesOf(d.leftRows()), (QStringList{QStringLiteral("2010002"), QStringLiteral("2010001"),
+                                                   QStringLiteral("2010003"), QStringLiteral("2003050")}));
+    d.close();
+}
+
+TEST(IssueSelectDialog, RefreshRunsOnAnyMouseButtonRelease) {
+    RecordingMainServices rec;
+    frmIssueSelect d(&rec);
+    QPushButton* refresh = buttonNamed(&d, QStringLiteral("刷 新"));
+    ASSERT_NE(refresh, nullptr);
+    for (Qt::MouseButton b : {Qt::RightButton, Qt::MiddleButton, Qt::LeftButton}) {
+        rec.calls.clear();
+        clickAt(refresh, QPoint(3, 3), b);
+        EXPECT_TRUE(rec.calls.contains(QStringLiteral("StartProgress:0:1:刷新并加载历史数据"))) << int(b);
+    }
+    d.close();
 }
