@@ -91,6 +91,16 @@ TEST(CustomGroup, RunJoinsTheFilesOfEachTaskAndLogsThem) {
     EXPECT_EQ(r2.groups, 1);
     EXPECT_TRUE(r2.logFile.isEmpty());
     EXPECT_EQ(QDir(dir.filePath(QStringLiteral("x"))).entryList(QDir::Files), QStringList{"1.txt"});
+
+    // A template written with backslashes: the group files and the log go into its folders.
+    const QString back = dir.path() + QStringLiteral("\\y\\z\\<组号>.txt");
+    const auto r3 =
+        grouptask::GroupFilesByTasks(files, tasks({{5, 1}}), back, true, QStringLiteral("2009069"), ctx);
+    EXPECT_EQ(r3.groups, 1);
+    EXPECT_EQ(r3.logFile, dir.filePath(QStringLiteral("y/z/log-2009-06-14 21：05：09.log")));
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("y/z"))).entryList(QDir::Files),
+              QStringList({"1.txt", "log-2009-06-14 21：05：09.log"}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
 }
 
 TEST(CustomGroup, GroupTextsAreJoinedAsTheyStand) {

@@ -305,6 +305,11 @@ TEST(GroupCustomWindow, RunsOverTheListedFilesWithItsChecksAndMessages) {
     w->cmdBrowse(1);  // Shift: the template's folder
     w->cmdBrowse(3);  // Shift with Ctrl: the file chooser (cancelled here)
     EXPECT_EQ(opened, QStringList({w->logFile(), root + QStringLiteral("out/")}));
+    const QString typed = w->cboOutput()->currentText();
+    w->cboOutput()->setCurrentText(dir.path() + QStringLiteral("\\out\\<组号>.txt"));
+    w->cmdBrowse(1);  // a folder written with backslashes opens as well
+    EXPECT_EQ(opened.value(2), root + QStringLiteral("out/"));
+    w->cboOutput()->setCurrentText(typed);
     ASSERT_EQ(dialogs.saveRequests.size(), 1);
     EXPECT_EQ(dialogs.saveRequests[0].title, QStringLiteral("媒体分组文件保存为"));
     EXPECT_TRUE(dialogs.saveRequests[0].fileName.isEmpty());  // the template names no existing file

@@ -95,8 +95,8 @@ bool LoadFileList(const QString& path, std::vector<FileRow>& rows, int64_t& tota
 }
 
 QString GroupLogPath(const QString& templ, const QDateTime& now) {
-    return folderOf(templ) + QStringLiteral("log-") + now.toString(QStringLiteral("yyyy-MM-dd HH：mm：ss")) +
-           QStringLiteral(".log");
+    return text::normalizeSeparators(folderOf(templ)) + QStringLiteral("log-") +
+           now.toString(QStringLiteral("yyyy-MM-dd HH：mm：ss")) + QStringLiteral(".log");
 }
 
 std::vector<int32_t> TaskIndexes(int32_t n, int32_t step, int32_t start) {
@@ -142,8 +142,10 @@ QString WriteGroupFile(const QStringList& group, const QString& templ, int32_t i
         if (context.yield) context.yield();
     }
     const int32_t count = countCrLf(body);
-    const QString path =
-        wssave::FileName2ConvertReg(templ, issue, groupNumber, step, start, count, ext, context.clock);
+    // Either separator is read as one, as in the working set's grouped save, so a template
+    // written with backslashes names folders rather than file names holding backslashes.
+    const QString path = text::normalizeSeparators(
+        wssave::FileName2ConvertReg(templ, issue, groupNumber, step, start, count, ext, context.clock));
     const QString folder = folderOf(path);
     if (!folder.isEmpty() && !QFileInfo(folder).isDir()) util::CreateFolderTree(folder);
     if (!text::writeBytesAtomic(path, body)) return QString();

@@ -21,6 +21,7 @@
 
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
+#include "platform/text/Paths.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyedListModel.h"
 #include "platform/ui/ModifierState.h"
@@ -344,6 +345,7 @@ void frmGroupCustom::cmdBrowse(int shift) {
     if (shift == ui::kShiftMask) {
         QString folder, base, ext;
         util::ParseFileName(cboOutput_->currentText().trimmed(), folder, base, ext);
+        folder = text::normalizeSeparators(folder);  // either separator, as the run reads it
         if (!folder.isEmpty() && QFileInfo(folder).isDir() && ShellOpen()) ShellOpen()(folder);
         return;
     }
