@@ -168,3 +168,21 @@ TEST(FilterWindowsRegistry, OpenAndClose) {
         EXPECT_TRUE(reg.close(QString::fromLatin1(name))) << name;
     }
 }
+
+TEST(FilterSettingWindow, PatternTypedOverPickedEntryIsNotReplacedOnReopen) {
+    clearFilterSettings();
+    RecordingMainServices rec;
+    ASSERT_TRUE(text::writeLinesAtomic(MediaHistoryPath(), {QStringLiteral("甲.*"), QStringLiteral("乙.*")}));
+    {
+        frmFilterSetting d(rec);
+        d.panel()->cboMedia->setCurrentIndex(1);
+        d.panel()->cboAuthor->setCurrentIndex(0);                        // picked and left as it is
+        d.panel()->cboMedia->lineEdit()->setText(QStringLiteral("丙"));  // typed over the pick
+        d.accept();
+    }
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("TotoFilterComboIndexMedia")), QStringLiteral("-1"));
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("TotoFilterComboIndexAuthor")), QStringLiteral("0"));
+    frmFilterSetting again(rec);
+    EXPECT_EQ(again.panel()->cboMedia->currentText(), QStringLiteral("丙"));
+    again.accept();
+}

@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -146,9 +148,16 @@ void FilterPanelWidget::restoreComboIndexes() {
     if (a >= 0) cboAuthor->setCurrentIndex(a);
 }
 
+// The selected position: -1 once the text in the box is no longer the entry last picked
+// (typing over a picked entry leaves the combo's index where it was).
+static int selectedPosition(const QComboBox* c) {
+    const int i = c->currentIndex();
+    return i >= 0 && c->itemText(i) == c->currentText() ? i : -1;
+}
+
 void FilterPanelWidget::saveComboIndexes() const {
-    settings::SaveSetting(kIndexMedia, QString::number(cboMedia->currentIndex()));
-    settings::SaveSetting(kIndexAuthor, QString::number(cboAuthor->currentIndex()));
+    settings::SaveSetting(kIndexMedia, QString::number(selectedPosition(cboMedia)));
+    settings::SaveSetting(kIndexAuthor, QString::number(selectedPosition(cboAuthor)));
 }
 
 void FilterPanelWidget::rememberText(QComboBox* combo, HistoryList& list) {
@@ -159,32 +168,49 @@ void FilterPanelWidget::rememberText(QComboBox* combo, HistoryList& list) {
     }
 }
 
+bool FilterPanelWidget::keyBoxOf(const QObject* watched, KeyBox& kind) const {
+    if (watched == txtStakes)
+        kind = KeyBox::Stakes;
+    else if (watched == txtHits)
+        kind = KeyBox::Hits;
+    else if (watched == txtDegree || watched == txtExpect)
+        kind = KeyBox::Real;
+    else if (watched == txtKai)
+        kind = KeyBox::Kai;
+    else if (std::find(txt310.begin(), txt310.end(), watched) != txt310.end())
+        kind = KeyBox::Range310;
+    else
+        return false;
+    return true;
+}
+
+namespace {
+// The signed code a typed character arrives with: double-byte characters come negative.
+int16_t typedCode(QChar c) { return c.unicode() > 127 ? int16_t(-1) : int16_t(c.unicode()); }
+}  // namespace
+
 bool FilterPanelWidget::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         if (watched == cboMedia) rememberText(cboMedia, mediaHistory_);
         if (watched == cboAuthor) rememberText(cboAuthor, authorHistory_);
     }
-    if (event->type() == QEvent::KeyPress) {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        const QString t = ke->text();
-        if (t.size() == 1) {
-            int16_t code = int16_t(t.at(0).unicode());
-            if (t.at(0).unicode() > 127) code = -1;  // double-byte characters arrive negative
-            KeyBox kind;
-            bool filtered = true;
-            if (watched == txtStakes)
-                kind = KeyBox::Stakes;
-            else if (watched == txtHits)
-                kind = KeyBox::Hits;
-            else if (watched == txtDegree || watched == txtExpect)
-                kind = KeyBox::Real;
-            else if (watched == txtKai)
-                kind = KeyBox::Kai;
-            else if (std::find(txt310.begin(), txt310.end(), watched) != txt310.end())
-                kind = KeyBox::Range310;
-            else
-                filtered = false;
-            if (filtered && FilterKey(kind, code) == 0) return true;
+    KeyBox kind;
+    if (event->type() == QEvent::KeyPress && keyBoxOf(watched, kind)) {
+        const QString t = static_cast<QKeyEvent*>(event)->text();
+        if (t.size() == 1 && FilterKey(kind, typedCode(t.at(0))) == 0) return true;
+    }
+    // Characters committed by an input method pass the same key rules as typed ones.
+    if (event->type() == QEvent::InputMethod && keyBoxOf(watched, kind)) {
+        auto* ime = static_cast<QInputMethodEvent*>(event);
+        const QString commit = ime->commitString();
+        QString kept;
+        for (QChar c : commit)
+            if (FilterKey(kind, typedCode(c)) != 0) kept += c;
+        if (kept != commit) {
+            QInputMethodEvent filtered(ime->preeditString(), ime->attributes());
+            filtered.setCommitString(kept, ime->replacementStart(), ime->replacementLength());
+            QCoreApplication::sendEvent(watched, &filtered);
+            return true;
         }
     }
     if (event->type() == QEvent::KeyRelease && watched == txtKai) {

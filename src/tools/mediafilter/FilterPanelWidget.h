@@ -40,6 +40,8 @@ protected:
 
 private:
     void rememberText(QComboBox* combo, HistoryList& list);
+    // The key rules of a watched text box; false for boxes without them.
+    bool keyBoxOf(const QObject* watched, KeyBox& kind) const;
     HistoryList mediaHistory_, authorHistory_;
 };
 
