@@ -8,12 +8,16 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "formats/IssueRefresh.h"
+#include "model/IssueTable.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/DialogService.h"
+#include "support/TestSupport.h"
 #include "uikit/RecordingMainServices.h"
 #include "uikit/frmIssueSelect.h"
 
@@ -169,4 +173,37 @@ TEST(IssueSelectDialog, RefreshRunsOnAnyMouseButtonRelease) {
         EXPECT_TRUE(rec.calls.contains(QStringLiteral("StartProgress:0:1:刷新并加载历史数据"))) << int(b);
     }
     d.close();
+}
+
+// The refresh over the bundled example issues: one row per issue with odds, results and
+// prizes (2026004 has no result yet), its sequence from the sequence file or "      0".
+TEST(IssueSelectDialog, RefreshListsTheDrawnIssues) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(testing_support::copyExamples(tmp.path()));
+    app::SetStoreRoot(tmp.path() + QStringLiteral("/Media/"));
+    model::ResetIssueTable();
+    model::SetIssueList(formats::ListIssueFolders());
+    ASSERT_TRUE(text::writeTextAtomic(SequenceFile(),
+                                      QStringLiteral("2026002\t 1234567\r\n2026003 x 88\r\n2026001 99")));
+    RecordingMainServices rec;
+    for (int32_t issue : model::IssueList()) rec.issues << QString::number(issue);
+    ASSERT_EQ(rec.issues.size(), 4);
+    {
+        frmIssueSelect d(&rec);
+        d.cmdRefresh();
+        QStringList rows;
+        for (const IssueRow& r : d.leftRows()) rows << r.join(QLatin1Char('|'));
+        // No first prize won reads 501; the sequence line without a line end is not read.
+        EXPECT_EQ(rows, (QStringList{QStringLiteral("2026001|东陆联赛第1轮|501.00| 3| 7| 4|      0"),
+                                     QStringLiteral("2026002|东陆联赛第2轮| 32.96| 7| 6| 0|1234567"),
+                                     QStringLiteral("2026003|东陆联赛第3轮|501.00| 6| 4| 4|     88")}));
+        EXPECT_EQ(d.leftCount(), QStringLiteral("3"));
+        EXPECT_TRUE(rec.calls.contains(QStringLiteral("StartProgress:4:1:刷新并加载历史数据")));
+        EXPECT_EQ(rec.calls.last(), QStringLiteral("StopProgress"));
+        EXPECT_EQ(rec.progressValue, 4);
+        d.close();
+    }
+    QFile::remove(SequenceFile());
+    model::ResetIssueTable();
+    app::SetStoreRoot(QString());
 }
