@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -213,4 +214,33 @@ TEST(GroupDialog, BrowseTakesOnlyAnExistingFolder) {
     dlg.cmdBrowse->click();
     EXPECT_EQ(dlg.txtPath->text(), tmp.path());
     EXPECT_EQ(dialogs.folderTitles.value(0), QStringLiteral("请选择媒体存放文件夹："));
+}
+
+TEST(GroupDialog, OkMakesOneMissingFolderLevelOnly) {
+    clearGroupSettings();
+    struct Case {
+        const char* rel;  // below a fresh temporary folder
+        bool accepted;
+        const char* made;  // the folder that must exist afterwards ("" for none)
+    };
+    const Case cases[] = {
+        {"", true, ""},           // the folder itself exists
+        {"/a", true, "/a"},       // one level is made
+        {"/a/", true, "/a"},      // a trailing "/" names the same folder
+        {"/a/b", false, ""},      // two levels missing
+        {"/a/b/", false, ""},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir tmp;
+        wssave::frmGroup dlg(50);
+        dlg.txtSize->setText(QStringLiteral("10"));
+        dlg.txtPath->setText(tmp.path() + QString::fromLatin1(c.rel));
+        dlg.show();
+        dlg.cmdOK_Click();
+        EXPECT_EQ(!dlg.isVisible(), c.accepted) << c.rel;
+        if (*c.made) EXPECT_TRUE(QFileInfo(tmp.path() + QString::fromLatin1(c.made)).isDir()) << c.rel;
+        if (!c.accepted) EXPECT_FALSE(QFileInfo::exists(tmp.path() + QStringLiteral("/a"))) << c.rel;
+        dlg.reject();
+    }
+    clearGroupSettings();
 }

@@ -151,9 +151,11 @@ void frmGroup::cmdOK_Click() {
     const QString folder = txtPath->text();
     if (folder.isEmpty()) return;
     if (!QFileInfo(folder).isDir()) {
-        // One level only: the parent must exist.
-        const QFileInfo fi(folder);
-        if (!QFileInfo(fi.absolutePath()).isDir() || !QDir().mkdir(folder)) return;
+        // One level only: the parent must exist. A trailing "/" names the same folder.
+        QString bare = folder;
+        while (bare.size() > 1 && bare.endsWith(u'/')) bare.chop(1);
+        const QFileInfo fi(bare);
+        if (!QFileInfo(fi.absolutePath()).isDir() || !QDir().mkdir(bare)) return;
     }
     accept();
 }
