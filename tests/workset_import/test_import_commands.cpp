@@ -444,6 +444,22 @@ TEST_F(ImportCommandsTest, RequestsFromCommandLineHandOffAndDrops) {
     EXPECT_EQ(rec.panelText, QStringLiteral("添加任务：0个。"));
 }
 
+TEST_F(ImportCommandsTest, FilesRequestStatesTheStakeSumAsASingle) {
+    // Totals of eight or more digits take the exponent form of seven significant digits.
+    const QString full = QStringLiteral("all\tx\t") + QStringList(14, QStringLiteral("310")).join('-') + "\r\n";
+    struct Case { int lines; QString text; };
+    const Case cases[] = {{1, QStringLiteral("添加媒体：1条，4782969注。")},
+                          {3, QStringLiteral("添加媒体：3条，1.434891E+07注。")}};
+    for (const Case& c : cases) {
+        const QString path = root().path() + QStringLiteral("/full%1.txt").arg(c.lines);
+        ASSERT_TRUE(text::writeTextAtomic(path, full.repeated(c.lines)));
+        ImportRequest request;
+        request.Files = {path};
+        RunImport(request, context, hooks);
+        EXPECT_EQ(rec.panelText, c.text);
+    }
+}
+
 TEST_F(ImportCommandsTest, ToolWindowLoadsAndTheIssueMediaFolder) {
     EXPECT_EQ(LoadMediaFiles({fx("media_a.txt"), fx("missing.txt")}, context, hooks), 3);
     EXPECT_EQ(ws.MediaCount(), 3);
