@@ -65,8 +65,10 @@ TEST(SaveCommands, ClassifiedSaveAsksForAFolderAndCounts) {
     wssave::ClassifiedSaveFolder().clear();
     // A cancelled choice writes nothing.
     EXPECT_EQ(op->run(wssave::ByName, 0), 0);
+    EXPECT_TRUE(wssave::ClassifiedSaveFolder().isEmpty());  // a cancelled choice is remembered as none
     dialogs.queueFolder(tmp.path());
     EXPECT_EQ(op->run(wssave::ByName, 0), 2);
+    EXPECT_EQ(wssave::ClassifiedSaveFolder(), tmp.path());  // the next browse starts there
     EXPECT_EQ(dialogs.folderTitles, QStringList({QStringLiteral("请选择媒体存放文件夹："),
                                                  QStringLiteral("请选择媒体存放文件夹：")}));
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files),

@@ -102,7 +102,7 @@ int32_t SelectCorvelTriples(MediaWorkingSet& ws) {
         if (flag[size_t(i - 1)])
             ++selected;
         else
-            ws.KillMedia(i);  // refuses a media already killed
+            ws.KillMedia(i);  // refuses a media already killed; a kill marks the set changed
         p.set(i);
     }
     p.stop();
