@@ -8,8 +8,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QItemSelectionModel>
+#include <QFocusEvent>
 #include <QInputMethodEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,6 +127,31 @@ TEST(GroupProDialog, HandsOverTickedTasksFormatAndTemplateAndKeepsItsState) {
         EXPECT_TRUE(s.GroupSavePlan.empty());
     }
     EXPECT_EQ(text::readText(frmGroupPro::TaskFile()).count(QStringLiteral("\t0\r\n")), 10);
+}
+
+TEST(GroupProDialog, ANewTemplateJoinsTheHistoryWhenTheFocusLeavesTheCombo) {
+    forgetProState();
+    frmGroupPro d(nullptr);
+    QComboBox* combo = d.cboOutput();
+    struct Case {
+        QString text;
+        Qt::FocusReason reason;
+        int items;  // afterwards
+    } cases[] = {
+        {QStringLiteral("/a/<组号>.txt"), Qt::PopupFocusReason, 1},  // its list opened: not yet
+        {QStringLiteral("/a/<组号>.txt"), Qt::TabFocusReason, 2},
+        {QStringLiteral("/a/<组号>.txt"), Qt::MouseFocusReason, 2},  // already known
+        {QStringLiteral("/A/<组号>.txt"), Qt::MouseFocusReason, 3},  // case counts
+    };
+    for (const Case& c : cases) {
+        combo->setCurrentText(c.text);
+        QFocusEvent out(QEvent::FocusOut, c.reason);
+        QApplication::sendEvent(combo, &out);
+        EXPECT_EQ(combo->count(), c.items) << c.text.toStdString() << " " << int(c.reason);
+        EXPECT_EQ(combo->currentText(), c.text);
+    }
+    EXPECT_EQ(combo->currentIndex(), 2);
+    d.cmdCancel();
 }
 
 TEST(GroupProDialog, StoredChoicesOutsideTheirRangeFallBack) {

@@ -262,7 +262,10 @@ int32_t TemplateHistory::storedIndex() const {
 }
 
 bool TemplateHistory::eventFilter(QObject* o, QEvent* e) {
-    if (o == combo_ && e->type() == QEvent::FocusOut) remember();
+    // Opening the combo's own list (or a context menu) is no loss of focus.
+    if (o == combo_ && e->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
+        remember();
     return QObject::eventFilter(o, e);
 }
 
