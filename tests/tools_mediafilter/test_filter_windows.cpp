@@ -1,10 +1,12 @@
 // The two filter dialogs offscreen: open, run, close, settings and files written, reopen.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -185,4 +187,40 @@ TEST(FilterSettingWindow, PatternTypedOverPickedEntryIsNotReplacedOnReopen) {
     frmFilterSetting again(rec);
     EXPECT_EQ(again.panel()->cboMedia->currentText(), QStringLiteral("丙"));
     again.accept();
+}
+
+TEST(FilterWindows, FramesAndButtonsCarryTheirCaptions) {
+    clearFilterSettings();
+    RecordingMainServices rec;
+    auto titles = [](const QWidget& w) {
+        QStringList out;
+        for (const QGroupBox* g : w.findChildren<QGroupBox*>()) out << g->title();
+        return out;
+    };
+    auto buttons = [](const QWidget& w) {
+        QStringList out;
+        for (const QAbstractButton* b : w.findChildren<QAbstractButton*>()) out << b->text();
+        return out;
+    };
+    frmFilter f(rec);
+    EXPECT_EQ(titles(f), (QStringList{QStringLiteral("媒体排序"), QStringLiteral(" 媒体过滤 ")}));
+    frmFilterSetting s(rec);
+    EXPECT_EQ(titles(s), QStringList{QStringLiteral(" 媒体过滤 ")});
+    const QStringList panelChecks = {QStringLiteral("媒体名称："), QStringLiteral("媒体作者："),
+                                     QStringLiteral("注数范围："), QStringLiteral("胜局："),
+                                     QStringLiteral("冷热指数："), QStringLiteral("期望命中："),
+                                     QStringLiteral("单注：")};
+    const QStringList own[] = {
+        {QStringLiteral("按媒体作者排序："), QStringLiteral("过 滤"), QStringLiteral("删 除"),
+         QStringLiteral("反 删"), QStringLiteral("恢 复"), QStringLiteral("取 消")},
+        {QStringLiteral("清空单注"), QStringLiteral("开奖号码→单注"), QStringLiteral("当期过滤"),
+         QStringLiteral("历史过滤"), QStringLiteral("导 出"), QStringLiteral("导 入"),
+         QStringLiteral("确 定")},
+    };
+    const QWidget* windows[] = {&f, &s};
+    for (int i = 0; i < 2; ++i) {
+        const QStringList texts = buttons(*windows[i]);
+        for (const QString& t : panelChecks + own[i])
+            EXPECT_TRUE(texts.contains(t)) << i << " " << t.toStdString();
+    }
 }

@@ -41,7 +41,7 @@ frmFilterSetting::frmFilterSetting(MainServices& services, QWidget* parent)
     setWindowTitle(QStringLiteral("媒体过滤条件设置"));
     setModal(true);
     auto* top = new QVBoxLayout(this);
-    auto* fra = new QGroupBox(this);
+    auto* fra = new QGroupBox(QStringLiteral(" 媒体过滤 "), this);
     auto* fraLay = new QVBoxLayout(fra);
     panel_ = new FilterPanelWidget(fra);
     fraLay->addWidget(panel_);
