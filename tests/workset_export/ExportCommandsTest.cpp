@@ -3,10 +3,12 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "model/IssueTable.h"
+#include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
 #include "uikit/ClipboardWatch.h"
 #include "uikit/RecordingMainServices.h"
@@ -69,6 +71,50 @@ TEST(ClipboardCopies, TableLayoutsOnTheClipboard) {
     EXPECT_FALSE(CopyBasicOdds(5, false, &svc));
     EXPECT_TRUE(svc.panelText.isEmpty());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), fourteen(QStringLiteral("50.0%\t25.0%\t25.0%\t8\r\n")));
+    model::ResetIssueTable();
+}
+
+TEST(ClipboardCopies, OddsCopyFollowsTheViewShownNow) {
+    // The stored view is written only when the main window closes; the copy follows the option
+    // button the window shows now, and the stored value only without such a button.
+    model::ResetIssueTable();
+    model::IssueTable().push_back(issueWithTables());
+    model::setCurrentIssueIndex(0);
+    RecordingMainServices svc;
+    QWidget window;
+    auto* oddsView = new QRadioButton(&window);
+    auto* rateView = new QRadioButton(&window);
+    oddsView->setObjectName(QStringLiteral("OptionOdds0"));
+    rateView->setObjectName(QStringLiteral("OptionOdds1"));
+    QWidget* owner = &window;
+    workset::WorksetContext ctx;
+    ctx.services = [&svc]() -> MainServices* { return &svc; };
+    ctx.owner = [&owner] { return owner; };
+    const auto copyOdds = [&ctx] {
+        for (const auto& op : ExportOperations(ctx))
+            if (op.name == QStringLiteral("CopyOddsToClipboard")) return op.run(0, 0);
+        return -1;
+    };
+    const QString odds = fourteen(QStringLiteral("1.50\t3.25\t12.00\r\n"));
+    const QString rates = fourteen(QStringLiteral("45.3%\t30.0%\t24.7%\r\n"));
+    struct Case {
+        const char* stored;
+        bool withButtons, rateChecked;
+        QString want;
+    } cases[] = {
+        {"0", true, true, rates},
+        {"1", true, false, odds},
+        {"1", false, false, rates},
+        {"0", false, false, odds},
+    };
+    for (const Case& c : cases) {
+        settings::SaveSetting(QStringLiteral("OptionOdds"), QString::fromLatin1(c.stored));
+        (c.rateChecked ? rateView : oddsView)->setChecked(true);
+        owner = c.withButtons ? &window : nullptr;
+        ASSERT_EQ(copyOdds(), 1);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.want) << c.stored << c.withButtons << c.rateChecked;
+    }
+    settings::DeleteSetting(QStringLiteral("OptionOdds"));
     model::ResetIssueTable();
 }
 

@@ -1,6 +1,7 @@
 // Clipboard copies of the current issue's tables and the export command of the working set.
 #include "workset/export/ExportCommands.h"
 
+#include <QAbstractButton>
 #include <QFileInfo>
 #include <QLocale>
 #include <climits>
@@ -30,6 +31,16 @@ QString twoDecimals(double v) {
 }
 
 const model::IssueRecord* issueAt(int32_t index) { return model::RecordAt(index); }
+
+// The view of the basic-information list as the main window shows it now: its option button
+// "OptionOdds1" (win rates) when the owner has one; the stored setting otherwise, which the
+// main window writes only when it closes.
+bool winRateView(QWidget* owner) {
+    if (owner)
+        if (const auto* b = owner->findChild<QAbstractButton*>(QStringLiteral("OptionOdds1")))
+            return b->isChecked();
+    return settings::GetSetting(QStringLiteral("OptionOdds")) == QStringLiteral("1");
+}
 
 bool copy(const std::optional<QString>& text, const QString& message, MainServices* services) {
     if (!text) return false;
@@ -184,10 +195,11 @@ int64_t ExportStakesClassified(const QString& folder, const QString& issueText, 
 
 std::vector<workset::WorksetOperation> ExportOperations(const workset::WorksetContext& context) {
     const auto services = context.services;
+    const auto owner = context.owner;
     return {
         {QStringLiteral("CopyOddsToClipboard"),
-         [services](int32_t issue, int32_t) {
-             const bool winRate = settings::GetSetting(QStringLiteral("OptionOdds")) == QStringLiteral("1");
+         [services, owner](int32_t issue, int32_t) {
+             const bool winRate = winRateView(owner ? owner() : nullptr);
              return CopyBasicOdds(issue, winRate, services ? services() : nullptr) ? 1 : 0;
          }},
         {QStringLiteral("CopyVotesToClipboard"),

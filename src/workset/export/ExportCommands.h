@@ -61,8 +61,9 @@ int64_t ExportStakesClassified(const QString& folder, const QString& issueText, 
                                MainServices* services, bool* ok = nullptr);
 
 // The copy commands for the main window's command dispatch, named as its tables name them:
-// "CopyOddsToClipboard" and "CopyVotesToClipboard" (arg: the issue index; the odds copy reads
-// the view choice from the setting "OptionOdds"). Each returns 1 when it copied, else 0.
+// "CopyOddsToClipboard" and "CopyVotesToClipboard" (arg: the issue index; the odds copy takes
+// the view choice from the owner's option button "OptionOdds1", or from the setting "OptionOdds"
+// when the owner has none). Each returns 1 when it copied, else 0.
 std::vector<workset::WorksetOperation> ExportOperations(const workset::WorksetContext& context);
 
 }  // namespace wsexport
