@@ -109,10 +109,13 @@ frmIssueSelect::frmIssueSelect(MainServices* services, QWidget* owner) : QDialog
     cboMoney->setEditable(true);
     cboMoney->setEditText(QStringLiteral("0-501"));
     cboMoney->lineEdit()->setValidator(rangeKeys);
+    // A range enters the drop-down list only through its add button, never by Return.
+    cboMoney->setInsertPolicy(QComboBox::NoInsert);
     cboSequ = new QComboBox(left);
     cboSequ->setEditable(true);
     cboSequ->setEditText(QStringLiteral("1-4782969"));
     cboSequ->lineEdit()->setValidator(rangeKeys);
+    cboSequ->setInsertPolicy(QComboBox::NoInsert);
     lrow->addWidget(new QLabel(QStringLiteral("奖金："), left));
     lrow->addWidget(cboMoney);
     lrow->addWidget(new QLabel(QStringLiteral("概率序列："), left));
@@ -157,6 +160,12 @@ frmIssueSelect::frmIssueSelect(MainServices* services, QWidget* owner) : QDialog
     rbutton(QStringLiteral("导 出"), &frmIssueSelect::cmdRightExport);
     rv->addLayout(rrow);
     root->addWidget(right, 1);
+
+    // No button is the dialog's default: Return in a range box presses nothing.
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
 
     connect(lvwLeft->header(), &QHeaderView::sectionClicked, this, [this](int c) { sortColumn(false, c); });
     connect(lvwRight->header(), &QHeaderView::sectionClicked, this, [this](int c) { sortColumn(true, c); });

@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -206,4 +208,30 @@ TEST(IssueSelectDialog, RefreshListsTheDrawnIssues) {
     QFile::remove(SequenceFile());
     model::ResetIssueTable();
     app::SetStoreRoot(QString());
+}
+
+// Return in a range box neither lists the typed text (only 奖金↓ and 序列↓ list a range)
+// nor presses a button of the dialog.
+TEST(IssueSelectDialog, ReturnInARangeBoxDoesNothing) {
+    QFile::remove(RightFile());
+    QFile::remove(MoneyHistoryFile());
+    QFile::remove(SequHistoryFile());
+    RecordingMainServices rec;
+    frmIssueSelect d(&rec);
+    d.show();
+    d.setLeftRows(upper());
+    for (QComboBox* box : {d.cboMoney, d.cboSequ}) {
+        box->setFocus();
+        box->setEditText(QStringLiteral("1-2-3"));
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Return, {}, QStringLiteral("\r"));
+        QApplication::sendEvent(box->lineEdit(), &down);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, {}, QStringLiteral("\r"));
+        QApplication::sendEvent(box->lineEdit(), &up);
+        EXPECT_EQ(box->count(), 0);
+        EXPECT_EQ(box->currentText(), QStringLiteral("1-2-3"));
+    }
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.rightCount(), QStringLiteral("0"));
+    EXPECT_TRUE(rec.calls.isEmpty());
+    d.close();
 }
