@@ -187,3 +187,31 @@ TEST(ImportTextChain, ForecastOfTheCurrentIssueGivesOneMedia) {
     EXPECT_FALSE(r.media.has_value());
     EXPECT_TRUE(RunTextChain(QString(), 2009069, rec).message.isEmpty());
 }
+
+TEST(ImportTextChain, LinesEndedByLineFeedAloneAreReadAsCrLf) {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/14/";
+    QString index = QStringLiteral("凯利指数\r\n");
+    QString table = QStringLiteral("[胜负彩]09069期表格\r\n");
+    for (int i = 1; i <= 14; ++i) {
+        index += QString("%1 主队 客队 31\r\n").arg(i);
+        table += QString("%1\t球队\t%2\t1.85\r\n").arg(i).arg(i % 2 ? "3" : "10");
+    }
+    struct Case { const char* label; QString crlf; QString message; int sheet; bool media; };
+    const Case cases[] = {
+        {"three-method sheet", threeMethodRows(14), QStringLiteral("买彩网·三原法保存完毕。"), 8, false},
+        {"index sheet", index, QStringLiteral("买彩网\t凯利指数保存完毕。"), 6, false},
+        {"forecast table", table, QStringLiteral("不是本期的数据，放弃采集。"), 0, true},
+        {"odds page", oddsPage(QStringLiteral("第09069期"), 42), QStringLiteral("澳客赔率数据采集完毕。"), 0, false},
+    };
+    for (const Case& c : cases) {
+        QDir(folder).removeRecursively();
+        QString lf = c.crlf;
+        lf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        model::IssueRecord rec;
+        const TextImportResult r = RunTextChain(lf, 2009069, rec, folder);
+        EXPECT_EQ(r.message, c.message) << c.label;
+        EXPECT_EQ(r.media.has_value(), c.media) << c.label;
+        if (c.sheet) EXPECT_TRUE(text::readText(SheetFilePath(folder, c.sheet)).endsWith("\r\n")) << c.label;
+    }
+}

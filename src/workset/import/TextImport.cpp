@@ -47,6 +47,17 @@ bool writeSheet(const QString& folder, int32_t number, const QString& name, cons
     return true;
 }
 
+QString crLfLines(const QString& t) {
+    if (!t.contains(QLatin1Char('\n'))) return t;
+    QString out;
+    out.reserve(t.size() + t.size() / 16);
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] == QLatin1Char('\n') && (i == 0 || t[i - 1] != QLatin1Char('\r'))) out += QLatin1Char('\r');
+        out += t[i];
+    }
+    return out;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- forecast posts
@@ -284,11 +295,14 @@ PastedDataResult ImportOddsVoteText(const QString& text, int32_t currentIssue, m
 
 // ---------------------------------------------------------------- the chain
 
-TextImportResult RunTextChain(const QString& text, int32_t currentIssue, model::IssueRecord& record,
+TextImportResult RunTextChain(const QString& pasted, int32_t currentIssue, model::IssueRecord& record,
                               const QString& sheetFolder, const PopularityReader& popularity,
                               const ForecastSink& forecastTaken) {
     TextImportResult r;
-    if (text.isEmpty()) return r;
+    if (pasted.isEmpty()) return r;
+    // The recognisers read rows ended by CR LF, as Windows programs copy them; text copied or
+    // dropped here usually ends its lines with LF alone, so a lone LF is read as CR LF.
+    const QString text = crLfLines(pasted);
 
     int32_t issue = 0;
     QString kind;
