@@ -100,6 +100,17 @@ TEST(BatchConvert, TargetsHeadersAndToleranceTrailers) {
 
     EXPECT_EQ(ConvertMediaFile(dir.filePath(QStringLiteral("gone.txt")), o, {}, tol, target).count, 0);
     EXPECT_TRUE(target.isEmpty());
+
+    // A target that cannot be written counts nothing as written, in the line formats and in
+    // the single-text format alike.
+    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("转换_a.txt"))));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("转换_a.txt"))));  // a folder in the output's place
+    for (int format : {int(FmtQuenlor), int(FmtHappySuper)}) {
+        o.FormatIndex = format;
+        r = ConvertMediaFile(src, o, ExportContext{}, tol, target);
+        EXPECT_FALSE(r.ok) << format;
+        EXPECT_EQ(r.count, 0) << format;
+    }
 }
 
 TEST(BatchConvert, MergeAndFolderRerun) {

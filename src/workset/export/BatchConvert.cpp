@@ -149,7 +149,10 @@ ConvertResult ConvertMediaFile(const QString& source, const ExportOptions& optio
             break;
     }
     r.count = fmt == FmtHappySuper ? n : w;
-    if (!text::writeBytesAtomic(target, text::toGbk(out))) r.ok = false;
+    if (!text::writeBytesAtomic(target, text::toGbk(out))) {
+        r.ok = false;
+        r.count = 0;  // the target was not written: no media went into it
+    }
     (void)readOk;
     return r;
 }

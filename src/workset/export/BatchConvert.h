@@ -36,7 +36,7 @@ QString ConvertTargetName(const QString& source, int32_t format);
 
 struct ConvertResult {
     int32_t count = 0;  // media lines written (format 5: media read)
-    bool ok = true;     // false when the target could not be written
+    bool ok = true;     // false when the target could not be written (count is then 0)
 };
 // Converts one media file. Target receives the output path (also when the source is missing:
 // then it is left empty and nothing is written).
