@@ -253,10 +253,17 @@ void frmIssueSelect::cmdAddAll() {
 }
 
 void frmIssueSelect::cmdAddSelected() {
-    QSet<QString> selected;
-    for (const QTreeWidgetItem* it : lvwLeft->selectedItems()) selected.insert(it->text(0));
-    message(issuesText(QStringLiteral("添加期次："),
-                       addRows([&](const QStringList& r) { return selected.contains(r[0]); })));
+    // The selected rows themselves: the upper list may hold an issue more than once.
+    int n = 0;
+    for (int i = 0; i < lvwLeft->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* it = lvwLeft->topLevelItem(i);
+        if (!it->isSelected()) continue;
+        IssueRow r;
+        for (int c = 0; c < 7; ++c) r << it->text(c);
+        n += addRight(r);
+    }
+    showCounts();
+    message(issuesText(QStringLiteral("添加期次："), n));
 }
 
 int frmIssueSelect::addRange(QComboBox* box, int cell, const QString& text) {

@@ -235,3 +235,26 @@ TEST(IssueSelectDialog, ReturnInARangeBoxDoesNothing) {
     EXPECT_TRUE(rec.calls.isEmpty());
     d.close();
 }
+
+// 选定↓ copies the selected rows as they stand, also when the upper list (read from
+// QuarnelbyCenter.l.issue without a repeat check) shows an issue twice.
+TEST(IssueSelectDialog, AddSelectedCopiesTheSelectedRows) {
+    QFile::remove(RightFile());
+    QList<IssueRow> rows = upper();
+    IssueRow again = rows[1];
+    again[1] = QStringLiteral("英超重排");
+    rows << again;
+    RecordingMainServices rec;
+    frmIssueSelect d(&rec);
+    d.setLeftRows(rows);
+    d.lvwLeft->topLevelItem(4)->setSelected(true);
+    d.lvwLeft->topLevelItem(3)->setSelected(true);
+    d.cmdAddSelected();
+    EXPECT_EQ(d.rightRows(), (QList<IssueRow>{rows[3], again}));
+    EXPECT_EQ(rec.panelText, QStringLiteral("添加期次：2期。"));
+    d.lvwLeft->topLevelItem(1)->setSelected(true);
+    d.cmdAddSelected();  // the same issue again: nothing added
+    EXPECT_EQ(rec.panelText, QStringLiteral("添加期次：0期。"));
+    EXPECT_EQ(d.rightCount(), QStringLiteral("2"));
+    d.close();
+}
