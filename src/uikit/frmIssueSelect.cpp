@@ -6,10 +6,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -103,18 +103,16 @@ frmIssueSelect::frmIssueSelect(MainServices* services, QWidget* owner) : QDialog
     lblIssueLeft = new QLabel(left);
     lrow->addWidget(new QLabel(QStringLiteral(" 期数："), left));
     lrow->addWidget(lblIssueLeft);
-    auto* rangeKeys =
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.\\-]*")), this);
     cboMoney = new QComboBox(left);
     cboMoney->setEditable(true);
     cboMoney->setEditText(QStringLiteral("0-501"));
-    cboMoney->lineEdit()->setValidator(rangeKeys);
+    cboMoney->lineEdit()->installEventFilter(this);
     // A range enters the drop-down list only through its add button, never by Return.
     cboMoney->setInsertPolicy(QComboBox::NoInsert);
     cboSequ = new QComboBox(left);
     cboSequ->setEditable(true);
     cboSequ->setEditText(QStringLiteral("1-4782969"));
-    cboSequ->lineEdit()->setValidator(rangeKeys);
+    cboSequ->lineEdit()->installEventFilter(this);
     cboSequ->setInsertPolicy(QComboBox::NoInsert);
     lrow->addWidget(new QLabel(QStringLiteral("奖金："), left));
     lrow->addWidget(cboMoney);
@@ -197,6 +195,22 @@ void frmIssueSelect::saveState() {
     WriteIssueFile(RightFile(), rowsOf(lvwRight));
     WriteHistory(MoneyHistoryFile(), boxItems(cboMoney));
     WriteHistory(SequHistoryFile(), boxItems(cboSequ));
+}
+
+bool frmIssueSelect::eventFilter(QObject* watched, QEvent* e) {
+    // The range boxes take editing keys (below 32), digits, ",", "." and "-"; every other
+    // typed character is dropped. The text already in the box is never judged as a whole.
+    if (e->type() == QEvent::KeyPress &&
+        (watched == cboMoney->lineEdit() || watched == cboSequ->lineEdit())) {
+        const QString t = static_cast<QKeyEvent*>(e)->text();
+        if (!t.isEmpty()) {
+            const QChar c = t[0];
+            const bool allowed = c.unicode() < 32 || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                                 c == QLatin1Char(',') || c == QLatin1Char('.') || c == QLatin1Char('-');
+            if (!allowed) return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 void frmIssueSelect::done(int r) {

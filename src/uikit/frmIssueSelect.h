@@ -42,6 +42,7 @@ public:
 protected:
     void done(int r) override;
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     // Adds the upper rows that pass `take` and are not chosen yet; the number added.

@@ -258,3 +258,31 @@ TEST(IssueSelectDialog, AddSelectedCopiesTheSelectedRows) {
     EXPECT_EQ(d.rightCount(), QStringLiteral("2"));
     d.close();
 }
+
+// Typing in a range box keeps digits, ",", ".", "-" and editing keys and drops every other
+// character, key by key: a text that came from the settings with "%" stays editable.
+TEST(IssueSelectDialog, RangeBoxesTakeRangeKeysOnly) {
+    settings::SaveSetting(QStringLiteral("IS_ComboMoney"), QStringLiteral("10%-20%"));
+    RecordingMainServices rec;
+    frmIssueSelect d(&rec);
+    settings::DeleteSetting(QStringLiteral("IS_ComboMoney"));
+    auto type = [](QComboBox* box, int key, const QString& text) {
+        QKeyEvent down(QEvent::KeyPress, key, {}, text);
+        QApplication::sendEvent(box->lineEdit(), &down);
+    };
+    ASSERT_EQ(d.cboMoney->currentText(), QStringLiteral("10%-20%"));
+    d.cboMoney->lineEdit()->end(false);
+    type(d.cboMoney, Qt::Key_5, QStringLiteral("5"));
+    type(d.cboMoney, Qt::Key_A, QStringLiteral("a"));
+    type(d.cboMoney, Qt::Key_Percent, QStringLiteral("%"));
+    type(d.cboMoney, Qt::Key_Space, QStringLiteral(" "));
+    EXPECT_EQ(d.cboMoney->currentText(), QStringLiteral("10%-20%5"));
+    type(d.cboMoney, Qt::Key_Backspace, QString());
+    EXPECT_EQ(d.cboMoney->currentText(), QStringLiteral("10%-20%"));
+
+    d.cboSequ->setEditText(QString());
+    for (const char* ch : {"1", ",", "2", ".", "5", "-", "x", "，", "9"})
+        type(d.cboSequ, 0, QString::fromUtf8(ch));
+    EXPECT_EQ(d.cboSequ->currentText(), QStringLiteral("1,2.5-9"));
+    d.close();
+}
