@@ -180,8 +180,11 @@ TEST(GroupProDialog, TypingInTheBoxesKeepsDigitsBlanksAndCommas) {
     frmGroupPro d(nullptr);
     QLineEdit* box = d.taskFrame()->txtStart();
     box->clear();
-    for (QChar c : QStringLiteral("1a, 2.x，3")) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    for (const QString& key :
+         {QStringLiteral("1"), QStringLiteral("a"), QStringLiteral(","), QStringLiteral(" "),
+          QStringLiteral("2"), QStringLiteral("."), QStringLiteral("x"), QStringLiteral("，"),
+          QStringLiteral("😀"), QStringLiteral("3")}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
         QApplication::sendEvent(box, &press);
     }
     EXPECT_EQ(box->text(), QStringLiteral("1, 23"));

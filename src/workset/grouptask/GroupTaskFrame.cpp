@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/settings/Settings.h"
@@ -204,7 +205,9 @@ void GroupTaskFrame::cmdImportTask() {
 bool GroupTaskFrame::eventFilter(QObject* o, QEvent* e) {
     if ((o == txtStart_ || o == txtStep_) && e->type() == QEvent::KeyPress) {
         const QString t = static_cast<QKeyEvent*>(e)->text();
-        if (t.size() == 1 && !TaskKeyAllowed(t[0])) return true;
+        // A key may type more than one unit (a character outside the basic plane, a compose
+        // sequence): any unit that may not be typed swallows the key.
+        if (std::any_of(t.begin(), t.end(), [](QChar c) { return !TaskKeyAllowed(c); })) return true;
     }
     // Text committed by an input method is typed text too: it goes through the same filter.
     if ((o == txtStart_ || o == txtStep_) && e->type() == QEvent::InputMethod) {
