@@ -6,6 +6,8 @@
 
 #include "platform/settings/AppPaths.h"
 #include "platform/text/TextFile.h"
+#include "platform/vb/VbError.h"
+#include "platform/vb/VbMath.h"
 #include "platform/vb/VbNumeric.h"
 #include "util/TextHelpers.h"
 
@@ -99,14 +101,20 @@ QHash<int32_t, int32_t> ReadSequenceFile(const QString& path) {
     // Only lines that end with CR LF: the piece after the last CR LF is not read.
     QStringList lines = text.split(kCrLf);
     lines.removeLast();
-    for (const QString& line : lines) {
-        const QStringList p = line.split(QLatin1Char(' '));
-        if (p.size() < 2) continue;
-        const auto a = vb::parseNumber(p.first());
-        const auto b = vb::parseNumber(p.last());
-        if (!a || !b) continue;
-        const int32_t issue = int32_t(*a);
-        if (!table.contains(issue)) table.insert(issue, int32_t(*b));
+    try {
+        for (const QString& line : lines) {
+            const QStringList p = line.split(QLatin1Char(' '));
+            if (p.size() < 2) continue;
+            const auto a = vb::parseNumber(p.first());
+            const auto b = vb::parseNumber(p.last());
+            if (!a || !b) continue;
+            // Whole numbers as VB rounds them; a number beyond the 32-bit range is an
+            // overflow that ends the reading with the lines read so far.
+            const int32_t issue = vb::CLng(*a);
+            const int32_t sequence = vb::CLng(*b);
+            if (!table.contains(issue)) table.insert(issue, sequence);
+        }
+    } catch (const vb::Error&) {
     }
     return table;
 }

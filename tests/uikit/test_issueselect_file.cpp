@@ -61,12 +61,18 @@ TEST(IssueSelectFile, SequenceFile) {
     const QString path = app::AppFolder() + QStringLiteral("s.txt");
     ASSERT_TRUE(text::writeTextAtomic(
         path, QStringLiteral("2010001 x 100\r\n2010001 200\r\n2010002\t\t300\r\n2010003 400 \r\n2010004\r\n"
+                             "2010006 60.5\r\n2010007 61.5\r\n2010008 99999999999\r\n2010009 9\r\n"
                              "2010005 500")));
     const auto t = ReadSequenceFile(path);
     EXPECT_EQ(t.value(2010001), 100);   // first line wins
     EXPECT_EQ(t.value(2010002), 300);   // TABs read as blanks
     EXPECT_FALSE(t.contains(2010003));  // trailing blank: last piece empty
     EXPECT_FALSE(t.contains(2010005));  // no line end
+    EXPECT_EQ(t.value(2010006), 60);    // halves to even
+    EXPECT_EQ(t.value(2010007), 62);
+    // A sequence beyond the 32-bit range ends the reading; the lines before it stay.
+    EXPECT_FALSE(t.contains(2010008));
+    EXPECT_FALSE(t.contains(2010009));
     EXPECT_TRUE(ReadSequenceFile(path + QStringLiteral("missing")).isEmpty());
 }
 
