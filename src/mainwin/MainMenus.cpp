@@ -98,8 +98,8 @@ QString MainCommandHost::chooseWordFile(const QString& preselected) {
     r.filterIndex = 0;
     r.mustExist = true;
     const ui::FileDialogResult res = ui::dialogs().getOpenFileName(r);
-    // A cancelled dialog keeps the file it started with.
-    if (!res.accepted || res.files.isEmpty()) return preselected;
+    // A cancelled dialog chooses nothing (it does not extract the last document again).
+    if (!res.accepted || res.files.isEmpty()) return {};
     return res.files.first();
 }
 QString MainCommandHost::wordFileSetting() { return settings::GetSetting(kWordFileKey); }

@@ -13,6 +13,7 @@
 #include "mainwin/MainMenus.h"
 #include "mainwin/frmMain.h"
 #include "model/cQuarnelby.h"
+#include "platform/ui/DialogService.h"
 #include "platform/ui/ModifierState.h"
 #include "platform/ui/ToolWindowRegistry.h"
 #include "workset/MediaWorkingSet.h"
@@ -208,4 +209,16 @@ TEST_F(MenusWindowTest, PopupMenusOpenOverTheirLists) {
     Q_EMIT w.lvwBasic()->customContextMenuRequested(QPoint(5, 5));
     EXPECT_TRUE(w.Menus().Popup(MenuId::Basic)->isVisible());
     w.Menus().Popup(MenuId::Basic)->hide();
+}
+
+TEST_F(MainwinTest, WordFileChooserCancelledChoosesNothing) {
+    ui::ScriptedDialogService dialogs;
+    frmMain w;
+    MainCommandHost host(w);
+    // Cancelled: no file, so the last document is not extracted again.
+    EXPECT_EQ(host.chooseWordFile(QStringLiteral("/docs/last.docx")), QString());
+    ASSERT_EQ(dialogs.openRequests.size(), 1);
+    EXPECT_EQ(dialogs.openRequests[0].fileName, QStringLiteral("/docs/last.docx"));
+    dialogs.queueOpen(QStringList{QStringLiteral("/docs/new.docx")});
+    EXPECT_EQ(host.chooseWordFile(QStringLiteral("/docs/last.docx")), QStringLiteral("/docs/new.docx"));
 }
