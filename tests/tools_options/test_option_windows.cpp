@@ -1,9 +1,12 @@
 // The three option dialogs offscreen: captions, handover and refusal.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -54,6 +57,73 @@ TEST(ExportWindow, RefusedWithoutStakeDistributionThenExports) {
     EXPECT_FLOAT_EQ(Export.ExportOptions.HitsMax, 1.4f);
     EXPECT_EQ(Export.UnpickedText, QStringLiteral("*"));
     EXPECT_EQ(settings::GetSetting(QStringLiteral("FormatIndex")), QStringLiteral("3"));
+}
+
+TEST(ExportWindow, EveryFormatSetsItsFramesSampleAndPrefixBox) {
+    settings::DeleteSetting(QStringLiteral("FormatIndex"));
+    settings::DeleteSetting(QStringLiteral("txtTempPrefix"));
+    model::StakeDistribution = model::OutcomeShares();
+    RecordingMainServices rec;
+    ui::ScriptedDialogService dlg;
+    Export.ExportConvertMode = false;
+    frmExport d(rec);
+    // Formats 1 and 7 enable the first-level frame only; 3, 5 and 6 both; the others neither.
+    // The prefix box shows for the template format alone; the save dialog takes the format's
+    // filter entry and extension.
+    struct Row {
+        bool hits, fault;
+        int filter;
+        const char* ext;
+    } rows[15] = {{false, false, 1, "txt"}, {true, false, 1, "txt"},  {false, false, 1, "txt"},
+                  {true, true, 2, "zsm"},   {false, false, 3, "mt"},  {true, true, 4, "txt"},
+                  {true, true, 1, "txt"},   {true, false, 1, "txt"},  {false, false, 1, "txt"},
+                  {false, false, 1, "txt"}, {false, false, 1, "txt"}, {false, false, 1, "txt"},
+                  {false, false, 1, "txt"}, {false, false, 1, "txt"}, {false, false, 5, "omm"}};
+    for (int f = 14; f >= 0; --f) {
+        d.cboFormat->setCurrentIndex(f);
+        QMetaObject::invokeMethod(d.cboFormat, "activated", Q_ARG(int, f));
+        EXPECT_EQ(d.FrameHits->isEnabled(), rows[f].hits) << f;
+        EXPECT_EQ(d.FrameFault->isEnabled(), rows[f].fault) << f;
+        EXPECT_EQ(d.txtPrefix->isHidden(), f != 14) << f;
+        EXPECT_EQ(d.lblSample->text(), ExportFormatList[size_t(f)].sample) << f;
+        d.cmdExport();  // the save dialog is cancelled: the window stays open
+        ASSERT_FALSE(dlg.saveRequests.isEmpty());
+        EXPECT_EQ(dlg.saveRequests.last().filterIndex + 1, rows[f].filter) << f;
+        EXPECT_EQ(dlg.saveRequests.last().defaultExt, QString::fromLatin1(rows[f].ext)) << f;
+        EXPECT_EQ(dlg.saveRequests.last().title, QStringLiteral("导出媒体数据")) << f;
+    }
+    // The value boxes take only signs, points and digits.
+    d.cboFormat->setCurrentIndex(3);
+    QMetaObject::invokeMethod(d.cboFormat, "activated", Q_ARG(int, 3));
+    for (const auto& [key, text, kept] :
+         std::initializer_list<std::tuple<int, const char*, bool>>{{Qt::Key_A, "a", false},
+                                                                   {Qt::Key_Percent, "%", false},
+                                                                   {Qt::Key_Plus, "+", true},
+                                                                   {Qt::Key_5, "5", true}}) {
+        d.txtHits[0]->setText(QString());
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+        QApplication::sendEvent(d.txtHits[0], &e);
+        EXPECT_EQ(d.txtHits[0]->text(), kept ? QString::fromLatin1(text) : QString()) << text;
+    }
+    d.txtFault1->setText(QString());
+    for (const char* t : {"1", "%", "+", ","}) {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromLatin1(t));
+        QApplication::sendEvent(d.txtFault1, &e);
+    }
+    EXPECT_EQ(d.txtFault1->text(), QStringLiteral("1%,"));
+    // The template prefix is handed over without its blanks and kept as typed.
+    d.cboFormat->setCurrentIndex(14);
+    QMetaObject::invokeMethod(d.cboFormat, "activated", Q_ARG(int, 14));
+    d.txtPrefix->setText(QStringLiteral("  y 1 "));
+    const QString target = testing_support::programFolder() + QStringLiteral("/tpl.omm");
+    dlg.queueSave(target);
+    d.cmdExport();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(Export.ExportPrefix, QStringLiteral("y 1"));
+    EXPECT_EQ(Export.ExportOptions.FormatCode, 14);
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("txtTempPrefix")), QStringLiteral("  y 1 "));
+    settings::DeleteSetting(QStringLiteral("txtTempPrefix"));
+    settings::DeleteSetting(QStringLiteral("FormatIndex"));
 }
 
 TEST(ExportWindow, ConversionModeAndCancel) {
