@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -14,6 +16,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/MouseUpButton.h"
 #include "platform/ui/ToolWindowRegistry.h"
 #include "support/TestSupport.h"
 #include "tools/mediafilter/FilterPanelWidget.h"
@@ -223,4 +226,35 @@ TEST(FilterWindows, FramesAndButtonsCarryTheirCaptions) {
         for (const QString& t : panelChecks + own[i])
             EXPECT_TRUE(texts.contains(t)) << i << " " << t.toStdString();
     }
+}
+
+TEST(MediaFilterWindow, ClickingAButtonLeavesThePatternBoxAndRecordsItsText) {
+    clearFilterSettings();
+    RecordingMainServices rec;
+    frmFilter w(rec);
+    w.show();
+    w.activateWindow();
+    QApplication::processEvents();
+    // A click gives the button the focus (the keyboard still does not press it) ...
+    for (ui::MouseUpButton* b : {w.btnFilter, w.btnDelete, w.btnDelRev, w.btnRestore, w.btnCancel})
+        EXPECT_TRUE(b->focusPolicy() & Qt::ClickFocus) << b->text().toStdString();
+    // ... so the pattern box loses it and records its text, the empty text included.
+    for (const QString& typed : {QStringLiteral("丁.*"), QString()}) {
+        w.panel()->cboMedia->setFocus();
+        QApplication::processEvents();
+        w.panel()->cboMedia->setEditText(typed);
+        w.btnFilter->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        EXPECT_GE(w.panel()->cboMedia->findText(typed), 1) << typed.toStdString();
+    }
+    EXPECT_EQ(w.panel()->cboMedia->count(), 3);
+    // Space and Return on the focused button do nothing.
+    for (int key : {int(Qt::Key_Space), int(Qt::Key_Return)}) {
+        const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(w.btnFilter, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(w.btnFilter, &up);
+    }
+    EXPECT_TRUE(rec.panelText.isEmpty());
 }

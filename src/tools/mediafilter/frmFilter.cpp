@@ -48,10 +48,9 @@ frmFilter::frmFilter(MainServices& services, QWidget* owner)
     btnDelRev = new ui::MouseUpButton(QStringLiteral("反 删"), this);
     btnRestore = new ui::MouseUpButton(QStringLiteral("恢 复"), this);
     btnCancel = new ui::MouseUpButton(QStringLiteral("取 消"), this);
-    for (auto* b : {btnFilter, btnDelete, btnDelRev, btnRestore, btnCancel}) {
-        b->setFocusPolicy(Qt::NoFocus);  // the keyboard does not press them
-        buttons->addWidget(b);
-    }
+    // They act on mouse release only, so the keyboard does not press them; a click takes the
+    // focus, so a pattern box being left records its text in the history first.
+    for (auto* b : {btnFilter, btnDelete, btnDelRev, btnRestore, btnCancel}) buttons->addWidget(b);
     top->addLayout(buttons);
     connect(btnFilter, &ui::MouseUpButton::mouseUp, this, [this] { cmdFilter(); });
     connect(btnDelete, &ui::MouseUpButton::mouseUp, this, [this] { cmdDelete(); });
