@@ -169,3 +169,25 @@ TEST(FilterAWindow, RegisteredByName) {
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(reg.close(QStringLiteral("frmFilterA")));
 }
+
+TEST(FilterAWindow, SideFilesWithLfEndsAreRead) {
+    clearFilterState();
+    ASSERT_TRUE(text::writeTextAtomic(app::FilterFolder() + QStringLiteral("a甲.txt"),
+                                      QStringLiteral("{保留}[胜]=5,8\r\n")));
+    ASSERT_TRUE(text::writeTextAtomic(app::FilterFolder() + QStringLiteral("b乙.txt"),
+                                      QStringLiteral("{保留}[平]=1,2\r\n")));
+    ASSERT_TRUE(text::writeTextAtomic(app::AppFolder() + QStringLiteral("QuarnelbyCenter.FilterA.txt"),
+                                      QStringLiteral("b乙\na甲\n\nb乙\n")));
+    ASSERT_TRUE(text::writeTextAtomic(app::AppFolder() + QStringLiteral("QuarnelbyCenter.Sort.txt"),
+                                      QStringLiteral("[胜]=\n[平]=\r\n[胜]=\n")));
+    frmFilterA w(nullptr);
+    ASSERT_EQ(w.cboName->count(), 2);
+    EXPECT_EQ(w.cboName->itemText(0), QStringLiteral("b乙"));
+    EXPECT_EQ(w.cboName->itemText(1), QStringLiteral("a甲"));
+    EXPECT_EQ(w.currentFile(), QStringLiteral("b乙"));
+    ASSERT_EQ(w.cboSort->count(), 2);
+    EXPECT_EQ(w.cboSort->itemText(1), QStringLiteral("[平]="));
+    w.close();
+    EXPECT_EQ(text::readText(app::AppFolder() + QStringLiteral("QuarnelbyCenter.Sort.txt")),
+              QStringLiteral("[胜]=\r\n[平]=\r\n"));
+}

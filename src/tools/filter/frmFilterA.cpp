@@ -259,12 +259,13 @@ void frmFilterA::restore() {
     // Name box: only entries whose file exists; sort box: every entry.
     const QString names = app::AppFolder() + QStringLiteral("QuarnelbyCenter.FilterA.txt");
     const QString sorts = app::AppFolder() + QStringLiteral("QuarnelbyCenter.Sort.txt");
-    for (const QString& l : text::readText(names).split(QStringLiteral("\r\n"))) {
+    // Lines end with CR LF or LF alone.
+    for (const QString& l : text::readLines(names)) {
         if (l.isEmpty() || m_NameSet.contains(l) || !QFile::exists(util::FilterFullPath(l))) continue;
         m_NameSet << l;
         cboName->addItem(l);
     }
-    for (const QString& l : text::readText(sorts).split(QStringLiteral("\r\n"))) {
+    for (const QString& l : text::readLines(sorts)) {
         if (l.isEmpty() || m_SortSet.contains(l)) continue;
         m_SortSet << l;
         cboSort->addItem(l);
