@@ -86,6 +86,38 @@ TEST(ExportFormats, MissTextAndHitBoundsKinds) {
     EXPECT_EQ(hi, 4);
 }
 
+TEST(ExportFormats, OddsKindTakesTheCurrentIssuesProbabilities) {
+    // Fourteen single picks whose probabilities sum to 6.6 expected hits.
+    model::ResetIssueTable();
+    model::IssueRecord rec;
+    rec.Issue = 2009069;
+    rec.Probs.dim(14);
+    for (int g = 0; g < 14; ++g) rec.Probs(0, g) = 6.6f / 14, rec.Probs(1, g) = 0.3f, rec.Probs(2, g) = 0.2f;
+    model::IssueTable().push_back(rec);
+    model::setCurrentIssueIndex(0);
+    const model::cQuarnelby m =
+        fixtureMedia(QStringLiteral("n"), QStringLiteral("a"), QStringLiteral("3-3-3-3-3-3-3-3-3-3-3-3-3-3"));
+    struct Case {
+        float low, high;
+        int32_t kind;
+        const char* tail;
+    } cases[] = {
+        {-2, 1.5f, 1, ",4,9"},     // 6.6 - 2 down to 4; 6.6 + 1.5 + 0.99 down to 9
+        {-8, 9, 1, ",0,14"},       // -2 and 16, limited to 0..14
+        {-2, 1.5f, 2, ",2,7"},     // mathematical: 14 / 3 = 4.67
+        {-1.5f, 2.5f, 0, ",0,2"},  // absolute: halves to the even neighbour
+    };
+    ExportOptions o;
+    o.FormatIndex = FmtKelvaraCondition;
+    for (const Case& c : cases) {
+        o.FirstLow = c.low, o.FirstHigh = c.high, o.FirstKind = c.kind;
+        EXPECT_EQ(ExportMediaLine(m, o, ExportContext{}, 1),
+                  QStringLiteral("3-3-3-3-3-3-3-3-3-3-3-3-3-3") + QString::fromLatin1(c.tail))
+            << c.low << " " << c.high << " kind " << c.kind;
+    }
+    model::ResetIssueTable();
+}
+
 class ExportFileTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
