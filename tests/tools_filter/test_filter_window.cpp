@@ -191,3 +191,15 @@ TEST(FilterAWindow, SideFilesWithLfEndsAreRead) {
     EXPECT_EQ(text::readText(app::AppFolder() + QStringLiteral("QuarnelbyCenter.Sort.txt")),
               QStringLiteral("[胜]=\r\n[平]=\r\n"));
 }
+
+TEST(FilterAWindow, EmptySortBoxGetsTheSortTextsInOrder) {
+    clearFilterState();
+    frmFilterA w(nullptr);
+    QStringList texts;
+    for (int i = 0; i < w.cboSort->count(); ++i) texts << w.cboSort->itemText(i);
+    EXPECT_EQ(texts.join(QLatin1Char(' ')),
+              QStringLiteral("[媒体注数]= [赔率冷热]= [投票冷热]= [赔率期望]= [投票期望]= [赔率期望积]= "
+                             "[投票期望积]= [胜]= [平]= [负]= [胜平]= [胜负]= [平负]= [胜平负]= [#]= [首]= "
+                             "[次]= [末]= [首次]= [首末]= [次末]= [首次末]="));
+    w.close();
+}
