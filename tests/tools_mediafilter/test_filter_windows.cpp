@@ -258,3 +258,35 @@ TEST(MediaFilterWindow, ClickingAButtonLeavesThePatternBoxAndRecordsItsText) {
     }
     EXPECT_TRUE(rec.panelText.isEmpty());
 }
+
+TEST(FilterSettingWindow, EnterInATextBoxPressesNoButton) {
+    clearFilterSettings();
+    RecordingMainServices rec;
+    rec.resultText = QStringLiteral("3-1-0-3-1-0-3-1-0-3-1-0-3-1");
+    frmFilterSetting d(rec);
+    d.show();
+    d.activateWindow();
+    QApplication::processEvents();
+    d.panel()->txtKai->setText(QStringLiteral("1-1-1-1-1-1-1-1-1-1-1-1-1-1"));
+    for (QLineEdit* box : {d.panel()->txtStakes, d.panel()->txtHits, d.panel()->txtKai}) {
+        box->setFocus();
+        QApplication::processEvents();
+        for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+            QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(box, &down);
+            QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(box, &up);
+        }
+    }
+    EXPECT_EQ(d.panel()->txtKai->text(), QStringLiteral("1-1-1-1-1-1-1-1-1-1-1-1-1-1"));
+    EXPECT_TRUE(d.isVisible());
+    // A focused click button answers the keyboard.
+    d.btnResult2Kai->setFocus();
+    QApplication::processEvents();
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(d.btnResult2Kai, &space);
+    QKeyEvent spaceUp(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(d.btnResult2Kai, &spaceUp);
+    EXPECT_EQ(d.panel()->txtKai->text(), rec.resultText);
+    d.accept();
+}

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -125,6 +126,16 @@ void frmFilterSetting::cmdImport() {
     if (!ImportConditionFile(g_importName, v)) return;
     panel_->setValues(v);
     services_.SetPanelText(QStringLiteral("媒体过滤条件导入完毕。"));
+}
+
+// Enter in a text box presses no button (a focused button still answers it itself); without
+// this the dialog would press its first click button, emptying the single bet.
+void frmFilterSetting::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void frmFilterSetting::done(int r) {

@@ -5,6 +5,7 @@
 
 class MainServices;
 class QCheckBox;
+class QKeyEvent;
 class QPushButton;
 
 namespace ui {
@@ -31,6 +32,7 @@ public:
 
 protected:
     void done(int r) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     MainServices& services_;
