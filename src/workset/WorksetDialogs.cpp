@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -113,6 +114,16 @@ void frmMediaSelect::cmdSelect_MouseUp() {
 }
 
 void frmMediaSelect::cmdCancel_Click() { reject(); }
+
+void frmMediaSelect::keyPressEvent(QKeyEvent* e) {
+    // A focused button takes Enter itself; anywhere else Enter would "click" the first button
+    // ("全选") as the dialog's default.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
 
 void frmMediaSelect::done(int r) {
     if (r != QDialog::Accepted) SelectedGames.clear();

@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QRadioButton;
 class QSpinBox;
@@ -37,6 +38,8 @@ public:
 
 protected:
     void done(int r) override;
+    // The dialog has no default button: Enter on a match box changes nothing.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QCheckBox* chkGame_[14] = {};

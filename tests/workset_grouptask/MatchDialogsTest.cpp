@@ -2,9 +2,11 @@
 // set through the named operations.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <map>
 
@@ -93,6 +95,22 @@ TEST(MatchSelectDialog, TicksHandOverAndPersistAcrossOpenings) {
         frmMediaSelect d;
         EXPECT_EQ(ticks(d), QStringLiteral("00000000000000")) << bad;
     }
+}
+
+TEST(MatchSelectDialog, EnterOnAMatchBoxChangesNoTicks) {
+    settings::DeleteSetting(QStringLiteral("Selected_Games"));
+    frmMediaSelect d;
+    d.show();
+    QApplication::setActiveWindow(&d);
+    d.chkGame(4)->setFocus();
+    d.chkGame(4)->setChecked(true);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(d.chkGame(4), &press);
+        EXPECT_EQ(ticks(d), QStringLiteral("00001000000000")) << key;
+        EXPECT_TRUE(d.isVisible());
+    }
+    d.cmdCancel_Click();
 }
 
 TEST(MatchSelectDialog, OddsOrderButtonTicksTheFirstNineShiftAloneReverses) {
