@@ -202,8 +202,10 @@ bool frmIssueSelect::eventFilter(QObject* watched, QEvent* e) {
     // typed character is dropped. The text already in the box is never judged as a whole.
     if (e->type() == QEvent::KeyPress &&
         (watched == cboMoney->lineEdit() || watched == cboSequ->lineEdit())) {
-        const QString t = static_cast<QKeyEvent*>(e)->text();
-        if (!t.isEmpty()) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const QString t = k->text();
+        // Ctrl combinations (copy, paste, select all) are editing keys whatever text they carry.
+        if (!t.isEmpty() && !(k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
             const QChar c = t[0];
             const bool allowed = c.unicode() < 32 || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
                                  c == QLatin1Char(',') || c == QLatin1Char('.') || c == QLatin1Char('-');

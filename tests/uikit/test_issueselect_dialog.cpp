@@ -284,5 +284,9 @@ TEST(IssueSelectDialog, RangeBoxesTakeRangeKeysOnly) {
     for (const char* ch : {"1", ",", "2", ".", "5", "-", "x", "，", "9"})
         type(d.cboSequ, 0, QString::fromUtf8(ch));
     EXPECT_EQ(d.cboSequ->currentText(), QStringLiteral("1,2.5-9"));
+    // Ctrl+A stays an editing key also where the platform gives it the text "a".
+    QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
+    QApplication::sendEvent(d.cboSequ->lineEdit(), &selectAll);
+    EXPECT_EQ(d.cboSequ->lineEdit()->selectedText(), QStringLiteral("1,2.5-9"));
     d.close();
 }
