@@ -109,6 +109,26 @@ TEST(MediaFilterRun, NothingSetLeavesSetAlone) {
     EXPECT_FALSE(f.rec.calls.join(' ').contains(QStringLiteral("StartProgress")));
 }
 
+TEST(MediaFilterRun, PatternThatDoesNotCompileKillsNothingAndSaysWhich) {
+    struct Case {
+        bool media;
+        const char* prefix;
+    };
+    for (const Case c : {Case{true, "媒体名称过滤条件有误，未过滤："}, Case{false, "作者过滤条件有误，未过滤："}}) {
+        RunFixture f;
+        f.ws.setMediaListDirty(false);
+        FilterPanelValues v;
+        (c.media ? v.chkMedia : v.chkAuthor) = true;
+        (c.media ? v.media : v.author) = QStringLiteral("m(1");
+        const FilterRunResult r = f.run(v);
+        EXPECT_FALSE(r.ran);
+        EXPECT_TRUE(f.killedNames().isEmpty());
+        EXPECT_FALSE(f.ws.MediaListDirty());
+        EXPECT_TRUE(f.rec.panelText.startsWith(QString::fromUtf8(c.prefix))) << f.rec.panelText.toStdString();
+        EXPECT_GT(f.rec.panelText.size(), QString::fromUtf8(c.prefix).size());  // the reason follows
+    }
+}
+
 TEST(MediaFilterRun, OrderingOnlyAndFilterWithOrdering) {
     RunFixture f;
     f.rec.mediaText.clear();

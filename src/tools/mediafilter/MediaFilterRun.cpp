@@ -44,6 +44,18 @@ FilterRunResult RunMediaFilter(FilterRunTarget& target, MainServices& services, 
         services.SetPanelText(QStringLiteral("未设置过滤条件，无法过滤。"));
         return r;
     }
+    if (filtering) {
+        // A name or author pattern that does not compile would kill every media: say which
+        // one is wrong and leave the set as it is.
+        QString why;
+        const int32_t bad = filter.BadPattern(&why);
+        if (bad != 0) {
+            services.SetPanelText((bad == 1 ? QStringLiteral("媒体名称过滤条件有误，未过滤：")
+                                            : QStringLiteral("作者过滤条件有误，未过滤：")) +
+                                  why);
+            return r;
+        }
+    }
     r.ran = true;
     if (filtering) {
         const int32_t n = target.Count();
