@@ -126,6 +126,34 @@ TEST(ExportWindow, EveryFormatSetsItsFramesSampleAndPrefixBox) {
     settings::DeleteSetting(QStringLiteral("FormatIndex"));
 }
 
+TEST(ExportWindow, EnterInATextBoxNeitherExportsNorCancels) {
+    RecordingMainServices rec;
+    ui::ScriptedDialogService dlg;
+    Export.ExportConvertMode = false;
+    const QString last = testing_support::programFolder() + QStringLiteral("/last.txt");
+    frmExport d(rec);
+    d.show();
+    QApplication::processEvents();
+    // The focus leaves the export button for a text box, as a click into the box does.
+    QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+    QApplication::sendEvent(d.btnExport, &out);
+    for (QLineEdit* box : {d.txtHits[0], d.txtFault[1], d.txtFault1, d.txtChar, d.txtPrefix}) {
+        Export.ExportFileName = last;
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+        QApplication::processEvents();
+        EXPECT_TRUE(d.isVisible()) << box->text().toStdString();
+        EXPECT_EQ(Export.ExportFileName, last);
+        EXPECT_TRUE(dlg.saveRequests.isEmpty());
+    }
+    // A focused button still answers Enter itself.
+    d.btnCancel->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(d.btnCancel, &enter);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(Export.ExportFileName.isEmpty());
+}
+
 TEST(ExportWindow, ConversionModeAndCancel) {
     RecordingMainServices rec;
     ui::ScriptedDialogService dlg;

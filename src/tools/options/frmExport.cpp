@@ -211,6 +211,16 @@ void frmExport::done(int r) {
     QDialog::done(r);
 }
 
+// Enter in a text box presses no button (a focused button still answers it itself); without
+// this the dialog would press its cancel button once the focus has left the export button.
+void frmExport::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
 bool frmExport::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const QString t = static_cast<QKeyEvent*>(event)->text();
