@@ -151,6 +151,17 @@ TEST(GroupProDialog, ANewTemplateJoinsTheHistoryWhenTheFocusLeavesTheCombo) {
         EXPECT_EQ(combo->currentText(), c.text);
     }
     EXPECT_EQ(combo->currentIndex(), 2);
+
+    // Typing a prefix of a known template keeps the typed text as it stands.
+    d.show();
+    QApplication::setActiveWindow(&d);
+    combo->setFocus();
+    combo->setEditText(QString());
+    for (QChar c : QStringLiteral("/a/<组")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(combo, &press);
+    }
+    EXPECT_EQ(combo->currentText(), QStringLiteral("/a/<组"));
     d.cmdCancel();
 }
 

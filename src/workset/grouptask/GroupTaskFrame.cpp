@@ -229,6 +229,8 @@ bool GroupTaskFrame::eventFilter(QObject* o, QEvent* e) {
 
 TemplateHistory::TemplateHistory(QComboBox* combo, const QString& historyFile)
     : QObject(combo), combo_(combo), file_(historyFile) {
+    // The template is what the user types: no history item is completed into it.
+    if (combo_->isEditable()) combo_->setCompleter(nullptr);
     combo_->installEventFilter(this);
 }
 
