@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "model/IssueTable.h"
+#include "platform/ui/DialogKeys.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
@@ -115,13 +116,13 @@ void frmMediaSelect::cmdSelect_MouseUp() {
 
 void frmMediaSelect::cmdCancel_Click() { reject(); }
 
+void frmMediaReplace::keyPressEvent(QKeyEvent* e) {
+    if (ui::swallowDialogEnter(e)) return;
+    QDialog::keyPressEvent(e);
+}
+
 void frmMediaSelect::keyPressEvent(QKeyEvent* e) {
-    // A focused button takes Enter itself; anywhere else Enter would "click" the first button
-    // ("全选") as the dialog's default.
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        e->accept();
-        return;
-    }
+    if (ui::swallowDialogEnter(e)) return;
     QDialog::keyPressEvent(e);
 }
 

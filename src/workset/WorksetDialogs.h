@@ -108,6 +108,8 @@ public:
 
 protected:
     void done(int r) override;
+    // The dialog has no default button: Enter on a match box changes nothing.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     int chosenOption() const;

@@ -2,7 +2,9 @@
 // commands around them.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QFile>
 #include <QComboBox>
 #include <QLineEdit>
@@ -109,6 +111,25 @@ TEST(WorkingSetDialogs, ReplaceDialogSettingsAndAnswers) {
         EXPECT_TRUE(d.ReplaceGames.empty());
         EXPECT_EQ(d.ReplaceMask, 255);
     }
+}
+
+TEST(WorkingSetDialogs, EnterOnAReplaceMatchBoxPressesNoButton) {
+    settings::DeleteSetting(QStringLiteral("Replace_Games"));
+    frmMediaReplace d;
+    d.show();
+    QApplication::setActiveWindow(&d);
+    d.chkGame(2)->setFocus();
+    d.chkGame(2)->setChecked(true);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(d.chkGame(2), &press);
+        int ticked = 0;
+        for (int i = 0; i < 14; ++i) ticked += d.chkGame(i)->isChecked() ? 1 : 0;
+        EXPECT_EQ(ticked, 1) << key;
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.ReplaceMask, 255);
+    }
+    d.cmdCancel_Click();
 }
 
 TEST(WorkingSetDialogs, MatchChoiceAndExchangeScheme) {

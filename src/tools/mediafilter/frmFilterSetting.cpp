@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/DialogKeys.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/DialogService.h"
@@ -131,10 +132,7 @@ void frmFilterSetting::cmdImport() {
 // Enter in a text box presses no button (a focused button still answers it itself); without
 // this the dialog would press its first click button, emptying the single bet.
 void frmFilterSetting::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        e->ignore();
-        return;
-    }
+    if (ui::swallowDialogEnter(e)) return;
     QDialog::keyPressEvent(e);
 }
 

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "platform/ui/DialogKeys.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
 #include "tools/options/ExportOptions.h"
@@ -214,10 +215,7 @@ void frmExport::done(int r) {
 // Enter in a text box presses no button (a focused button still answers it itself); without
 // this the dialog would press its cancel button once the focus has left the export button.
 void frmExport::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        e->ignore();
-        return;
-    }
+    if (ui::swallowDialogEnter(e)) return;
     QDialog::keyPressEvent(e);
 }
 
