@@ -7,8 +7,10 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <atomic>
+#include <optional>
 
 #include "model/cQuarnelby.h"
+#include "platform/vb/VbNumeric.h"
 
 namespace mediadb {
 namespace {
@@ -159,18 +161,18 @@ bool ParseCountRange(const QString& text, float& lower, float& upper) {
     const float kLow = -1000000000.0f, kHigh = 1000000000.0f;
     lower = kLow;
     upper = kHigh;
-    bool okA = false, okB = false;
+    // A part counts as a number the way VB reads one ("inf" and "nan" are none).
     if (parts.size() == 1) {
-        const double v = parts[0].toDouble(&okA);
-        if (!okA) return false;
-        lower = upper = static_cast<float>(v);
+        const std::optional<double> v = vb::parseNumber(parts[0]);
+        if (!v) return false;
+        lower = upper = static_cast<float>(*v);
         return true;
     }
     if (parts.size() != 2) return false;
-    const double a = parts[0].toDouble(&okA);
-    const double b = parts[1].toDouble(&okB);
-    if (okA) lower = static_cast<float>(a);
-    if (okB) upper = static_cast<float>(b);
+    const std::optional<double> a = vb::parseNumber(parts[0]);
+    const std::optional<double> b = vb::parseNumber(parts[1]);
+    if (a) lower = static_cast<float>(*a);
+    if (b) upper = static_cast<float>(*b);
     if (lower == kLow && upper == kHigh) return false;
     if (lower > upper) std::swap(lower, upper);
     return true;

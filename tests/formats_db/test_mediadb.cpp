@@ -177,7 +177,9 @@ TEST(MediaDbRange, ParseCountRangeCases) {
     const Case cases[] = {{"128,2048", true, 128, 2048}, {"128-2048", true, 128, 2048},
                           {"2048,128", true, 128, 2048}, {"500", true, 500, 500},
                           {",300", true, -1000000000.0f, 300}, {"abc", false, 0, 0},
-                          {"", false, 0, 0}, {"1,2,3", false, 0, 0}, {"12 %", true, 12, 12}};
+                          {"", false, 0, 0}, {"1,2,3", false, 0, 0}, {"12 %", true, 12, 12},
+                          {"nan", false, 0, 0}, {"inf,5", true, -1000000000.0f, 5},
+                          {"&H10", true, 16, 16}, {"1e3", true, 1000, 1000}};
     for (const Case& c : cases) {
         float lo = 0, hi = 0;
         EXPECT_EQ(ParseCountRange(c.text, lo, hi), c.ok) << c.text;

@@ -106,6 +106,8 @@ TEST_F(OutsideDialogTest, HandoverValuesOfTheDialog) {
         {"upper only", true, ",300", std::make_pair(-1000000000, 300)},
         {"halves to even", true, "2.5,3.5", std::make_pair(2, 4)},
         {"not a number", true, "abc", std::nullopt},
+        {"nan is no number", true, "nan", std::nullopt},
+        {"beyond a Long", true, "5,1e12", std::make_pair(5, 2147483647)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "formats/MediaDb.h"
@@ -226,8 +227,12 @@ void frmMedia2Db::cmdOK() {
     v.Media2DbRange.reset();
     float lo = 0, hi = 0;
     if (chkRange_->isChecked() && mediadb::ParseCountRange(txtRange_->text(), lo, hi)) {
-        // Whole numbers, halves to the even neighbour; the open ends stay within a Long.
-        auto whole = [](float f) { return static_cast<int32_t>(std::nearbyint(static_cast<double>(f))); };
+        // Whole numbers, halves to the even neighbour; the open ends stay within a Long. A bound
+        // beyond a Long is held at the Long's end instead of overflowing.
+        auto whole = [](float f) {
+            const double r = std::nearbyint(static_cast<double>(f));
+            return static_cast<int32_t>(std::clamp(r, -2147483648.0, 2147483647.0));
+        };
         v.Media2DbRange = std::make_pair(whole(lo), whole(hi));
     }
     v.Media2DbFull = chkFull_->isChecked();
