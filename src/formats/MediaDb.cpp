@@ -394,17 +394,18 @@ std::vector<std::pair<QString, QString>> GetClassList(const QString& path) {
 QStringList GetClassMembers(const QString& path, const QString& classCode) {
     QStringList out;
     if (classCode.size() != 3 || !QFileInfo(path).isFile()) return out;
-    for (QChar ch : classCode)
-        if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return out;
-    const int64_t c = classCode.toLongLong();
+    // Three characters that read as a number (" 13" counts as well as "013").
+    const std::optional<double> number = vb::parseNumber(classCode);
+    if (!number) return out;
+    const double c = *number;
     Connection conn(path);
     if (!conn.ok()) return out;
     QSqlQuery q(conn.db());
     if (!q.prepare(QStringLiteral("SELECT DISTINCT code, name FROM code WHERE CAST(code AS INTEGER) > ? "
                                   "AND CAST(code AS INTEGER) < ?")))
         return out;
-    q.addBindValue(static_cast<qlonglong>(c * 100000));
-    q.addBindValue(static_cast<qlonglong>((c + 1) * 100000));
+    q.addBindValue(c * 100000);
+    q.addBindValue((c + 1) * 100000);
     if (!q.exec()) return {};
     while (q.next()) out << q.value(1).toString();
     return out;

@@ -69,6 +69,9 @@ TEST_F(MediaDbTest, OutsideCodesStartAt001AndNamesNumberUpward) {
     EXPECT_EQ(classes[0].first, "001");
     EXPECT_EQ(GetClassMembers(path(), "001"), QStringList({"Author", "Other"}));
     EXPECT_TRUE(GetClassMembers(path(), "1").isEmpty());
+    EXPECT_EQ(GetClassMembers(path(), " 1 "), QStringList({"Author", "Other"}));  // a number in three places
+    EXPECT_TRUE(GetClassMembers(path(), "0a1").isEmpty());
+    EXPECT_EQ(GetClassMembers(path(), "002"), QStringList({"Author"}));
 
     // A later name takes the largest number of its class plus one, gaps below included.
     ASSERT_TRUE(column(path(), "UPDATE code SET code = '00100007' WHERE code = '00100002'").isEmpty());
