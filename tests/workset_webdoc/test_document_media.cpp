@@ -308,6 +308,12 @@ TEST(WebdocCollectPageData, PutsTheTableOnTheClipboard) {
     EXPECT_EQ(copied.count(QStringLiteral("\r\n")), 6);
     EXPECT_EQ(uikit::LastClipboardText(), copied);
 
+    // the name finds the file whatever its case
+    ASSERT_TRUE(text::writeTextAtomic(dir.path() + QStringLiteral("/Odds.HTM"), page));
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    EXPECT_EQ(webdoc::CollectPageData(dir.path() + QStringLiteral("/odds.htm")), 3);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), copied);
+
     // a missing file, a page of no known kind and an incomplete table leave the clipboard alone
     const QString unknown = dir.path() + QStringLiteral("/other.htm");
     ASSERT_TRUE(text::writeTextAtomic(unknown, QStringLiteral("<td>2.50 </td>")));

@@ -1,5 +1,7 @@
 #include "workset/webdoc/DocumentMedia.h"
 
+#include <QFileInfo>
+
 #include <exception>
 
 #include "formats/MediaTextParser.h"
@@ -149,8 +151,10 @@ wsimport::ImportResult ImportDocumentMedia(std::vector<web::cDocument>& document
 
 int32_t CollectPageData(const QString& path) {
     if (path.isEmpty() || !text::fileExistsCi(path)) return 0;
+    // The file as it is named on disk, whatever the case of the name given.
+    const QFileInfo given(text::normalizeSeparators(path));
     bool ok = false;
-    const QString page = text::readText(path, &ok);
+    const QString page = text::readText(text::resolveCi(given.path(), given.fileName()), &ok);
     if (!ok) return 0;
     const web::GamePageText t = web::GamePageTableText(page);
     if (t.kind == 0) return 0;
