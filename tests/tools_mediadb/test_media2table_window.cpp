@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -332,4 +333,19 @@ TEST_F(TableWindowTest, RunHoldsTheWindowAndRefusesASecondStart) {
     // Once the run is over the other window writes.
     w9->cmdOK();
     EXPECT_EQ(rec.panelText, QStringLiteral("添加媒体数据：30条。"));
+}
+
+TEST_F(TableWindowTest, EscapeDuringARunLeavesTheWindowOpen) {
+    for (int i = 0; i < 30; ++i) add(media("C", QStringLiteral("A%1").arg(i)));
+    QPointer<frmMedia2Table> w = new frmMedia2Table(TableKind::Full14, [this] { return &ws; }, &rec);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    edit(*w, "txtDb")->setText(path());
+    // Esc (the dialog's reject) arrives while the run hands the message loop a turn.
+    QTimer::singleShot(0, w.data(), [&] { w->reject(); });
+    w->cmdOK();
+    ASSERT_FALSE(w.isNull());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(rec.panelText, QStringLiteral("添加媒体数据：30条。"));
+    w->close();
 }

@@ -191,6 +191,13 @@ void frmMedia2Table::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
+// Esc closes the dialog without a close event; during a run it is refused like the close box,
+// so the window is not deleted under the run.
+void frmMedia2Table::reject() {
+    if (m_Busy) return;
+    QDialog::reject();
+}
+
 void frmMedia2Table::cmdCancel() {
     if (!m_Busy) close();
 }

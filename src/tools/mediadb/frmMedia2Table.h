@@ -40,6 +40,8 @@ public:
     void cmdClear();
     void cmdBrowse();
     void cmdCancel();
+    // Esc: refused while a run is under way.
+    void reject() override;
     // Rereads the class list when txtDb names an existing file (every change of txtDb).
     void RefreshClassList();
 
