@@ -337,7 +337,8 @@ TEST_F(TableWindowTest, RunHoldsTheWindowAndRefusesASecondStart) {
 
 TEST_F(TableWindowTest, EscapeDuringARunLeavesTheWindowOpen) {
     for (int i = 0; i < 30; ++i) add(media("C", QStringLiteral("A%1").arg(i)));
-    QPointer<frmMedia2Table> w = new frmMedia2Table(TableKind::Full14, [this] { return &ws; }, &rec);
+    QPointer<frmMedia2Table> w = new frmMedia2Table(
+        TableKind::Full14, [this] { return &ws; }, &rec);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->show();
     edit(*w, "txtDb")->setText(path());
