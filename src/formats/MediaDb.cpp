@@ -492,7 +492,9 @@ DbResult Media2Table(const QString& path, const QString& table, int32_t issue,
                      const ProgressFn& progress) {
     QString err;
     if (path.trimmed().isEmpty() || table.isEmpty()) return failure(QStringLiteral("库文件或表名称错误。"));
-    if (!EnsureOwnDb(path, &err)) return failure(err);
+    // A file that is not there yet is made with the two media tables; an existing file is the
+    // user's own and gets no table or index from a run.
+    if (!QFileInfo::exists(path) && !EnsureOwnDb(path, &err)) return failure(err);
     if (!GetTableNames(path).contains(table))
         return failure(QStringLiteral("指定的库文件中不存在名称为") + table + QStringLiteral("的表。"));
     Connection c(path);

@@ -80,6 +80,7 @@ QStringList GetTableNames(const QString& path);
 // Distinct class names of the table; empty on failure or when the file does not list the table.
 // `error` (when given) receives the failure text and stays empty when the read worked.
 QStringList GetClassNames(const QString& path, const QString& table, QString* error = nullptr);
+// A missing file is made first (EnsureOwnDb); an existing one must already hold the table.
 DbResult Media2Table(const QString& path, const QString& table, int32_t issue,
                      const std::vector<MediaDbItem>& media, const TableOptions& options,
                      const ProgressFn& progress = {});

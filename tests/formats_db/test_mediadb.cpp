@@ -107,6 +107,7 @@ TEST_F(MediaDbTest, QuotesAndSqlInNamesAreStoredVerbatim) {
     EXPECT_EQ(column(path(), "SELECT COUNT(*) FROM shuju"), QStringList({"1"}));
 
     TableOptions t;
+    ASSERT_TRUE(EnsureOwnDb(path()));
     r = Media2Table(path(), "media14", 2024001, {item(evil, evil)}, t);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(GetClassNames(path(), "media14"), QStringList({evil}));
@@ -201,4 +202,20 @@ TEST(MediaDbRange, ParseCountRangeCases) {
     EXPECT_FALSE(MediaQualifies(o, 500, 13));
     EXPECT_EQ(PlainPick(0), "?");
     EXPECT_EQ(PlainPick(6), "10");
+}
+
+TEST_F(MediaDbTest, OwnTableRunLeavesTheTablesOfAnExistingFileAlone) {
+    // The user's file: the target table, and a "media14" of another shape.
+    ASSERT_TRUE(column(path(), "CREATE TABLE mine (issue INTEGER, classname TEXT, medianame TEXT, "
+                               "vs1, vs2, vs3, vs4, vs5, vs6, vs7, vs8, vs9, vs10, vs11, vs12, vs13, vs14)")
+                    .isEmpty());
+    ASSERT_TRUE(column(path(), "CREATE TABLE media14 (x TEXT)").isEmpty());
+    const DbResult r = Media2Table(path(), "mine", 2024001, {item("C", "A")}, TableOptions{});
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(r.written, 1);
+    EXPECT_EQ(column(path(), "SELECT type || ':' || name FROM sqlite_master ORDER BY name"),
+              QStringList({"table:media14", "table:mine"}));
+    // A table the existing file lacks is refused, not made.
+    EXPECT_FALSE(Media2Table(path(), "media9", 2024001, {item("C", "A", 9)}, TableOptions{}).ok);
+    EXPECT_FALSE(GetTableNames(path()).contains("media9"));
 }
