@@ -141,6 +141,7 @@ void registerWorkingSetOperations(frmMain& w) {
     importHooks.showIssueInfo = [p] {
         if (p && model::CurrentIssueIndex() >= 0) p->ShowIssueInfo(model::CurrentIssueIndex());
     };
+    w.ReloadMatchHandler = [importHooks] { wsimport::ReloadMatch(importHooks); };
     for (const wsimport::ImportOperation& op : wsimport::ImportOperations(context, importHooks))
         mainwin::OperationRegistry::instance().add(op.name, [run = op.run](const mainwin::OpArgs& a) {
             const wsimport::ImportOpResult x = run({a.arg, a.arg2, a.text});

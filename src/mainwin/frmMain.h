@@ -107,6 +107,11 @@ public:
     void ShowJobList(bool on);
     // Shows the issue information (result box and basic list) of the issue at that position.
     void ShowIssueInfo(int index) { LoadIssueInfo(index); }
+    // Reloads the current issue from the issue files that changed and shows it again (tool
+    // windows call it after writing odds files).
+    void ReloadMatch() {
+        if (ReloadMatchHandler) ReloadMatchHandler();
+    }
 
     // ---- menus, toolbar and keyboard commands ----
     // The download-task lists the menu's collection sub-menu is built from (0 basic
@@ -134,6 +139,7 @@ public:
     std::function<void(const QPoint&global)> ShowBasicPopup, ShowJobPopup;
     std::function<int32_t()> MediaRestoreHandler;
     std::function<void(const model::cQuarnelby&)> AddMediaHandler;
+    std::function<void()> ReloadMatchHandler;
 
     // ---- navigation tree, notification icon, mini window and about box ----
     mainwin::NavTreeView* NavTree() const { return navTree_; }

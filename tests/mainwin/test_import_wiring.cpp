@@ -3,11 +3,13 @@
 // media file dropped on the mini window fills the working set.
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QFile>
 
 #include "MainwinFixture.h"
 #include "mainwin/frmMain.h"
 #include "mainwin/frmMini.h"
+#include "model/IssueTable.h"
 #include "mainwin/frmMiniRules.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/DialogService.h"
@@ -45,5 +47,29 @@ TEST_F(ImportWiringTest, CopiedAndDroppedMediaReachTheWorkingSet) {
 
     ws->setMediaListDirty(false);
     dialogs.queueAnswer(ui::kYes);  // "确实要退出吗？"
+    ASSERT_TRUE(w.ExitProgram());
+}
+
+TEST_F(ImportWiringTest, ReloadMatchShowsTheOddsFileOfTheCurrentIssue) {
+    ui::ScriptedDialogService dialogs;
+    frmMain w;
+    w.Load(QString());
+    const model::IssueRecord* r = model::CurrentRecord();
+    ASSERT_TRUE(r);
+    ASSERT_EQ(model::CurrentIssue(), 2026004);
+    EXPECT_FLOAT_EQ(r->Odds(0, 0), 1.36f);
+    // Another program writes new odds for match 1; the reload takes them and shows them.
+    const QString path = home + QStringLiteral("Media/toto-2026004/toto-2026004-odds.txt");
+    QStringList lines = text::readLines(path);
+    ASSERT_GE(lines.size(), 14);
+    lines[0] = QStringLiteral("2.50\t3.10\t2.80");
+    ASSERT_TRUE(text::writeLinesAtomic(path, lines));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+    f.close();
+    w.ReloadMatch();
+    EXPECT_FLOAT_EQ(model::CurrentRecord()->Odds(0, 0), 2.5f);
+    dialogs.queueAnswer(ui::kYes);
     ASSERT_TRUE(w.ExitProgram());
 }
