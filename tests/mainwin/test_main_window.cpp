@@ -445,7 +445,7 @@ TEST_F(MainWindowTest, TaskGroupsAndTreePopupThroughTheDispatch) {
         for (const int32_t t : groups[0]) expected << QStringLiteral("Job-") + model::TaskDefs[size_t(t)].Title;
         expected << QStringLiteral("mnuJobSeperator5");
         for (const int32_t t : groups[1])
-            expected << QStringLiteral("Job-Spec-") + model::TaskDefs[size_t(t)].Title;
+            expected << QStringLiteral("Job-Media-") + model::TaskDefs[size_t(t)].Title;
         expected << QStringLiteral("mnuJobSeperator4");
         EXPECT_EQ(keys, expected);
 
