@@ -2,7 +2,7 @@
 # Installs what QuarnelbyCenter needs to build, test and run. Safe to run again.
 set -euo pipefail
 pkgs=(
-  g++ cmake ninja-build ccache pkg-config
+  g++ cmake ninja-build ccache pkg-config mold
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6network6 libqt6opengl6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libzip-dev libxlsxwriter-dev antiword

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds QuarnelbyCenter with its tests and benchmarks and runs every test.
+# Builds QuarnelbyCenter with its tests into build-test/ (no debug information, so the
+# build stays quick) and runs every test. QC_WITH_BENCH=ON also builds the benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh -DQC_BUILD_TESTS=ON -DQC_BUILD_BENCH=ON
-cd build
+QC_BUILD_DIR=build-test bash scripts/build.sh -DQC_BUILD_TESTS=ON \
+  -DQC_BUILD_BENCH="${QC_WITH_BENCH:-OFF}" -DQC_DEBUG_INFO=OFF
+cd build-test
 QT_QPA_PLATFORM=offscreen ctest -j "$(nproc)" --output-on-failure --timeout 600

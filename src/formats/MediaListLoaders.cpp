@@ -20,7 +20,7 @@ namespace {
 
 enum class Issue { Current, FileIssue };
 
-int32_t issueOfPath(const QString& path) {
+int32_t listIssueOfPath(const QString& path) {
     QString folder, base, ext;
     return util::ParseFileName(path, folder, base, ext);
 }
@@ -38,7 +38,7 @@ std::vector<Rec> loadRecords(const QString& path, Issue issue, int pumpEvery, Fi
     if (!detail::readMediaText(file, text) || text.isEmpty()) return out;
     try {
         std::optional<IssueSwitchGuard> guard;
-        if (issue == Issue::FileIssue) guard.emplace(issueOfPath(path));
+        if (issue == Issue::FileIssue) guard.emplace(listIssueOfPath(path));
         const auto spans = detail::crLfLines(text);
         if (spans.empty()) return out;
         out.reserve(spans.size());

@@ -55,7 +55,6 @@ void pumpEvents() {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 constexpr int32_t kFirstIssue = 2004027;  // groups keep issues after this one
 constexpr int32_t kBatchGrowth = 1024;
 
@@ -65,7 +64,7 @@ int32_t issueOfPath(const QString& path) {
 }
 
 void fixLastLine(QString& text) {
-    if (!text.endsWith(kCrLf)) text += kCrLf;
+    if (!text.endsWith(text::kCrLf)) text += text::kCrLf;
 }
 
 int32_t spanCount(const std::vector<detail::LineSpan>& spans) { return static_cast<int32_t>(spans.size()); }

@@ -19,14 +19,6 @@ std::shared_ptr<MediaPretreatment>& pretreatmentSlot() {
     return p;
 }
 
-// VB's Trim: blanks (U+0020) only.
-QString trimBlanks(const QString& s) {
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ') ++b;
-    while (e > b && s[e - 1] == u' ') --e;
-    return (b == 0 && e == s.size()) ? s : s.mid(b, e - b);
-}
-
 // w[from], "-", ..., "-", w[to]
 QString joinWords(const QStringList& w, int from, int to) {
     QString out;
@@ -107,9 +99,9 @@ bool ParseDelimitedMedia(const QString& Body, MediaFields& out) {
         default:
             return false;
     }
-    const QString it = trimBlanks(f[items]);
+    const QString it = util::TrimBlanks(f[items]);
     if (!IsItemsText(it)) return false;
-    out = {trimBlanks(f[name]), trimBlanks(f[author]), it};
+    out = {util::TrimBlanks(f[name]), util::TrimBlanks(f[author]), it};
     return true;
 }
 
@@ -117,9 +109,9 @@ bool ParseCommentedItems(const QString& Body, const QString& Comment, MediaField
     if (!IsItemsText(Body) || Comment.isEmpty()) return false;
     const QStringList f = Comment.split(u'\t');
     if (f.size() == 2)
-        out = {trimBlanks(f[0]), f[1], trimBlanks(Body)};
+        out = {util::TrimBlanks(f[0]), f[1], util::TrimBlanks(Body)};
     else
-        out = {QStringLiteral("Kelvara2004媒体"), trimBlanks(f[0]), trimBlanks(Body)};
+        out = {QStringLiteral("Kelvara2004媒体"), util::TrimBlanks(f[0]), util::TrimBlanks(Body)};
     return true;
 }
 
@@ -127,7 +119,7 @@ bool ParseBareItems(const QString& Body, MediaFields& out) {
     QString s = Body;
     s.replace(u',', u'-');
     if (!IsItemsText(s)) return false;
-    out = {QStringLiteral("定制格式"), kNobody, trimBlanks(s)};
+    out = {QStringLiteral("定制格式"), kNobody, util::TrimBlanks(s)};
     return true;
 }
 
@@ -146,7 +138,7 @@ bool ParseWordLayout(const QString& Body, MediaFields& out) {
     s.replace(QStringLiteral("  "), QStringLiteral(" "));
     s.replace(QStringLiteral("  "), QStringLiteral(" "));
     s.replace(u',', u' ');
-    s = trimBlanks(s);
+    s = util::TrimBlanks(s);
     if (s.isEmpty()) return false;
     const QStringList w = s.split(u' ');
     QString name = kUnknown, author = kNobody, items;

@@ -13,14 +13,6 @@ namespace {
 using regexp::VbMatchSpan;
 using regexp::VbRegExp;
 
-// VB's Trim: blanks (U+0020) only.
-QString trimBlanks(const QString& s) {
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ') ++b;
-    while (e > b && s[e - 1] == u' ') --e;
-    return (b == 0 && e == s.size()) ? s : s.mid(b, e - b);
-}
-
 QString cellText(const QStringList& cells, int32_t oneBased) {
     if (oneBased < 1 || oneBased > cells.size()) return QString();
     return cells[oneBased - 1];
@@ -75,11 +67,11 @@ std::optional<model::cQuarnelby> ParseHtmlMediaTable(const QStringList& cells, c
     if (picks == kMatchNumbers) picks.clear();
 
     // author
-    QString author = trimBlanks(cellText(cells, task.AuthorCell));
+    QString author = util::TrimBlanks(cellText(cells, task.AuthorCell));
     author.remove(QStringLiteral("&nbsp;"));
     author.remove(QStringLiteral("..."));
     author.remove(QChar(0x2605));  // ★
-    author = trimBlanks(author);
+    author = util::TrimBlanks(author);
     author.remove(QStringLiteral("(保)"));
     author = util::FirstField(author, QStringLiteral("\t"));
 
@@ -90,7 +82,7 @@ std::optional<model::cQuarnelby> ParseHtmlMediaTable(const QStringList& cells, c
         picks = util::LastField(picks, author);
         author.remove(u'\r');
         author.remove(u'\n');
-        author = trimBlanks(author);
+        author = util::TrimBlanks(author);
     }
     if (task.MediaClass == QStringLiteral("澳客任9场合买复式") ||
         task.MediaClass == QStringLiteral("澳客合买复式")) {
@@ -98,7 +90,7 @@ std::optional<model::cQuarnelby> ParseHtmlMediaTable(const QStringList& cells, c
         author.remove(u'\n');
         author.remove(u'\r');
         author.remove(QStringLiteral(" -"));
-        author = trimBlanks(author);
+        author = util::TrimBlanks(author);
     }
     author.remove(QStringLiteral("(保底)"));
     author.remove(QStringLiteral("(保满)"));
@@ -110,7 +102,7 @@ std::optional<model::cQuarnelby> ParseHtmlMediaTable(const QStringList& cells, c
     else
         author = LastTableAuthor;
     if (!author.isEmpty()) {
-        author = trimBlanks(author);
+        author = util::TrimBlanks(author);
         author.replace(u'\t', u' ');
         author = util::FirstField(author, QStringLiteral(" "));
     }

@@ -25,7 +25,6 @@ CoverTuning& coverTuning() {
 
 namespace {
 
-const QString kSource = QStringLiteral("QuarnelbyCenter.cMediaGroupA");
 constexpr int kHalfMax = 2187;  // 3^7 codes of one half
 constexpr int32_t kLongMax = std::numeric_limits<int32_t>::max();
 constexpr int32_t kLongMin = std::numeric_limits<int32_t>::min();
@@ -55,11 +54,11 @@ struct Chosen {
 // Error 9 for a match outside 0..13 or more than 14 entries (a list that long repeats a match,
 // and its combinations would not fit a 32-bit index).
 Chosen chooseMatches(std::span<const int32_t> lGames) {
-    if (lGames.size() > static_cast<size_t>(model::kMatches)) vb::raise(9, kSource);
+    if (lGames.size() > static_cast<size_t>(model::kMatches)) vb::raise(9, kGroupASource);
     Chosen c;
     c.K = static_cast<int>(lGames.size());
     for (int p = 0; p < c.K; ++p) {
-        if (lGames[p] < 0 || lGames[p] >= model::kMatches) vb::raise(9, kSource);
+        if (lGames[p] < 0 || lGames[p] >= model::kMatches) vb::raise(9, kGroupASource);
         c.games[p] = lGames[p];
     }
     c.Khi = c.K / 2;
@@ -83,7 +82,7 @@ inline int32_t betsOrBad(const model::MaskItems& m, const Chosen& c) {
 // As betsOrBad, raising error 9 for the bad byte.
 inline int32_t recordBets(const model::MaskItems& m, const Chosen& c) {
     const int32_t bets = betsOrBad(m, c);
-    if (bets < 0) vb::raise(9, kSource);
+    if (bets < 0) vb::raise(9, kGroupASource);
     return bets;
 }
 
@@ -229,14 +228,14 @@ int64_t Pass::runPlain() {
         if (bets != 0) {
             total += bets;
             lists->build(m, c);
-            if (lists->last(c) >= static_cast<int64_t>(map.size())) vb::raise(9, kSource);
+            if (lists->last(c) >= static_cast<int64_t>(map.size())) vb::raise(9, kGroupASource);
             const int32_t before = mx;
             if (addProduct(map.data(), c.width, *lists, 1, 0, mx)) {
                 // The record that overflows is taken back whole: the map keeps the records
                 // before it.
                 subtractProduct(map.data(), c.width, *lists);
                 if (coverMax) *coverMax = before;
-                vb::raise(6, kSource);
+                vb::raise(6, kGroupASource);
             }
             if (coverMax) *coverMax = mx;
         }
@@ -436,7 +435,7 @@ int32_t cMediaGroupA::Cover(std::span<const int32_t> lGames, int32_t lMin, int32
         for (int32_t j = 1; j < c.combos; j += 100) util::detail::yieldToEvents();
         return 0;
     }
-    if (lMapper.size() < static_cast<size_t>(model::kStakeCount)) vb::raise(9, kSource);
+    if (lMapper.size() < static_cast<size_t>(model::kStakeCount)) vb::raise(9, kGroupASource);
 
     // Stake-code weight of each chosen position; a match listed twice takes the outcome of its
     // first position (the later ones are overwritten by it) and its weight counts once.
@@ -515,7 +514,7 @@ int32_t cMediaGroupA::Cover(std::span<const int32_t> lGames, int32_t lMin, int32
                 }
             }
         });
-        vb::raise(6, kSource);
+        vb::raise(6, kGroupASource);
     }
     return 0;
 }

@@ -20,10 +20,6 @@ namespace groups {
 
 namespace {
 
-const QString kSource = QStringLiteral("QuarnelbyCenter.cMediaGroupA");
-
-inline void yieldNow() { util::detail::yieldToEvents(); }
-
 // Lowest bit of each 4-bit field 0..13, and the multiplier that sums those bits into field 13.
 constexpr uint64_t kLow4 = 0x0011111111111111ULL;
 constexpr uint64_t kSum4 = 0x0011111111111111ULL;
@@ -93,7 +89,7 @@ inline void yieldCrossing(int64_t from, int64_t to, int64_t at) {
     if (to <= from) return;
     // Number of v <= x with v mod 243 = at.
     auto upTo = [at](int64_t x) { return x < at ? int64_t(0) : (x - at) / 243 + 1; };
-    if (upTo(to) > upTo(from)) yieldNow();
+    if (upTo(to) > upTo(from)) util::detail::yieldToEvents();
 }
 
 // The greedy pass over the records not marked in `skip`: each record that is still unmarked
@@ -164,7 +160,7 @@ std::vector<int32_t> unmarked(const std::vector<uint8_t>& skip) {
     keep.reserve(skip.size());
     for (size_t l = 0; l < skip.size(); ++l) {
         if (!skip[l]) keep.push_back(static_cast<int32_t>(l + 1));
-        if ((l + 1) % 243 == 242) yieldNow();
+        if ((l + 1) % 243 == 242) util::detail::yieldToEvents();
     }
     return keep;
 }
@@ -179,7 +175,7 @@ int32_t markAgainst(const std::vector<model::MaskItems>& rows, const model::Mask
         const bool near = differing<Narrow>(r, pack<Narrow>(rows[j])) < lDisp;
         skip[j] = near != reverse ? 1 : 0;
         marked += skip[j];
-        if ((j + 1) % 243 == 1) yieldNow();
+        if ((j + 1) % 243 == 1) util::detail::yieldToEvents();
     }
     return marked;
 }
@@ -208,7 +204,7 @@ std::vector<int32_t> farFromAll(const std::vector<model::MaskItems>& rows, const
             }
         if (!nearAny) keep.push_back(static_cast<int32_t>(i + 1));
         if (progress) progress->SetProgress(static_cast<int32_t>(i + 1));
-        if ((i + 1) % 243 == 1) yieldNow();
+        if ((i + 1) % 243 == 1) util::detail::yieldToEvents();
     }
     return keep;
 }
@@ -262,7 +258,7 @@ void cMediaGroupA::DisperseRefer(int32_t lDisp, bool blnReverse) {
             best = e;
             ref = static_cast<size_t>(i);
         }
-        if ((i + 1) % 100 == 99) yieldNow();
+        if ((i + 1) % 100 == 99) util::detail::yieldToEvents();
     }
     const model::MaskItems reference = items_[ref];
     std::vector<uint8_t> skip(items_.size());
@@ -282,7 +278,7 @@ void cMediaGroupA::DisperseComp(const model::MaskItems& bytItems, int32_t lDisp)
 
 void cMediaGroupA::DisperseComp(const std::vector<uint8_t>& bytItems, int32_t lDisp) {
     if (Count() < 1) return;
-    if (bytItems.size() < static_cast<size_t>(model::kMatches)) vb::raise(9, kSource);
+    if (bytItems.size() < static_cast<size_t>(model::kMatches)) vb::raise(9, kGroupASource);
     model::MaskItems m;
     std::copy(bytItems.begin(), bytItems.begin() + model::kMatches, m.begin());
     DisperseComp(m, lDisp);

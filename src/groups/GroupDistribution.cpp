@@ -19,7 +19,6 @@ float DistZFloor = 0.0f;
 
 namespace {
 
-const QString kSource = QStringLiteral("QuarnelbyCenter.cMediaGroupA");
 constexpr int kCounts = 19;   // hit counts 0..14, lowest, highest, sum, Count
 constexpr uint8_t kBad = 64;  // sentinel hit of a byte above 7 (14 hits stay below it)
 
@@ -27,7 +26,7 @@ constexpr uint8_t kBad = 64;  // sentinel hit of a byte above 7 (14 hits stay be
 using HitRow = std::array<uint8_t, 256>;
 
 HitRow hitRow(int32_t outcome) {
-    if (outcome < 0 || outcome > 4) vb::raise(9, kSource);
+    if (outcome < 0 || outcome > 4) vb::raise(9, kGroupASource);
     HitRow row;
     row.fill(kBad);
     for (int m = 0; m < 8; ++m) row[m] = static_cast<uint8_t>(model::MaskBitsB[outcome][m]);
@@ -36,7 +35,7 @@ HitRow hitRow(int32_t outcome) {
 
 // The outcome of lStake at match g; error 9 outside the match range or the array.
 int32_t stakeAt(std::span<const int32_t> lStake, int32_t g) {
-    if (g < 0 || g >= model::kMatches || static_cast<size_t>(g) >= lStake.size()) vb::raise(9, kSource);
+    if (g < 0 || g >= model::kMatches || static_cast<size_t>(g) >= lStake.size()) vb::raise(9, kGroupASource);
     return lStake[static_cast<size_t>(g)];
 }
 
@@ -48,7 +47,7 @@ struct HitRows {
     HitRows(std::span<const int32_t> lStake, const std::span<const int32_t>* lGames) {
         if (lGames) {
             // More than 14 entries repeat a match and could count more hits than a table holds.
-            if (lGames->size() > static_cast<size_t>(model::kMatches)) vb::raise(9, kSource);
+            if (lGames->size() > static_cast<size_t>(model::kMatches)) vb::raise(9, kGroupASource);
             games.assign(lGames->begin(), lGames->end());
         } else {
             for (int g = 0; g < model::kMatches; ++g) games.push_back(g);
@@ -59,7 +58,7 @@ struct HitRows {
     int hits(const model::MaskItems& m) const {
         int h = 0;
         for (size_t p = 0; p < games.size(); ++p) h += rows[p][m[static_cast<size_t>(games[p])]];
-        if (h >= kBad) vb::raise(9, kSource);
+        if (h >= kBad) vb::raise(9, kGroupASource);
         return h;
     }
 };
@@ -68,7 +67,7 @@ struct HitRows {
 inline void addCount(int32_t& count, int64_t v) {
     const int64_t s = int64_t(count) + v;
     if (s > std::numeric_limits<int32_t>::max() || s < std::numeric_limits<int32_t>::min())
-        vb::raise(6, kSource);
+        vb::raise(6, kGroupASource);
     count = static_cast<int32_t>(s);
 }
 
@@ -100,7 +99,7 @@ struct Cells {
             const int32_t amount = g.amountData()[i];
             for (int j = 0; j < model::kMatches; ++j) {
                 const uint8_t mask = m[j];
-                if (mask > 7) vb::raise(9, kSource);
+                if (mask > 7) vb::raise(9, kGroupASource);
                 const int32_t c = model::MaskCount[mask];
                 if (c == 0) continue;
                 const int32_t part = amount / c;
@@ -190,7 +189,7 @@ std::vector<int32_t> cMediaGroupA::Distribute2(std::span<const int32_t> lStake,
             hits += h;
             if (h == 0) missSize += c;
         }
-        if (seen > 7) vb::raise(9, kSource);
+        if (seen > 7) vb::raise(9, kGroupASource);
         if (product != 0) {
             addCount(d[2], product);
             if (hits == static_cast<int32_t>(K)) {

@@ -12,9 +12,7 @@ namespace groups {
 
 namespace {
 
-const QString kSource = QStringLiteral("QuarnelbyCenter.cMediaGroupA");
-
-[[noreturn]] void noOddsOrder() { vb::raise(9, kSource); }
+[[noreturn]] void noOddsOrder() { vb::raise(9, kGroupASource); }
 
 }  // namespace
 
@@ -105,7 +103,7 @@ std::vector<AmountClass> cMediaGroupA::Media2Classify(const std::vector<int32_t>
         const auto it = index.constFind(amounts_[s]);
         if (it == index.constEnd()) continue;
         QString& text = classes[it.value()].Text;
-        if (!AppendMediaLine(text, items_[s], names_[s], authors_[s], lFormat)) vb::raise(9, kSource);
+        if (!AppendMediaLine(text, items_[s], names_[s], authors_[s], lFormat)) vb::raise(9, kGroupASource);
         text.append(u"\r\n");
     }
     return classes;
@@ -117,7 +115,7 @@ QString cMediaGroupA::Media2Select(const std::vector<int32_t>& dictAmount, int32
     QSet<int32_t> chosen(dictAmount.begin(), dictAmount.end());
     for (size_t s = 0; s < items_.size(); ++s) {
         if (!chosen.contains(amounts_[s])) continue;
-        if (!AppendMediaLine(out, items_[s], names_[s], authors_[s], lFormat)) vb::raise(9, kSource);
+        if (!AppendMediaLine(out, items_[s], names_[s], authors_[s], lFormat)) vb::raise(9, kGroupASource);
         out.append(u"\r\n");
     }
     return out;

@@ -23,11 +23,7 @@ namespace groups {
 
 namespace {
 
-const QString kSource = QStringLiteral("QuarnelbyCenter.cMediaGroupA");
-
-[[noreturn]] void subscript() { vb::raise(9, kSource); }
-
-inline void yieldNow() { util::detail::yieldToEvents(); }
+[[noreturn]] void subscript() { vb::raise(9, kGroupASource); }
 
 // The key of one record's masks under lSort (1..11), read from a scratch media.
 float keyOf(model::cQuarnelby& scratch, const model::MaskItems& masks, int32_t lSort) {
@@ -105,7 +101,7 @@ void cMediaGroupA::Sort(int32_t lDirect) {
     for (int32_t i = 0; i < n; ++i) {
         int32_t a = amounts_[static_cast<size_t>(i)];
         if (lDirect != 0) {
-            if (a == std::numeric_limits<int32_t>::min()) vb::raise(6, kSource);
+            if (a == std::numeric_limits<int32_t>::min()) vb::raise(6, kGroupASource);
             a = -a;
         }
         list.Add(a);
@@ -127,12 +123,12 @@ void cMediaGroupA::MediaSort(int32_t lSort, int32_t lDirect) {
             if (lDirect != 0) key = -key;
         }
         list.Add(key);
-        if (i % 100 == 99) yieldNow();
+        if (i % 100 == 99) util::detail::yieldToEvents();
     }
     std::vector<int32_t> order(static_cast<size_t>(n));
     for (int32_t p = 1; p <= n; ++p) {
         order[static_cast<size_t>(p - 1)] = list.ItemIdx(p);
-        if (p % 243 == 242) yieldNow();
+        if (p % 243 == 242) util::detail::yieldToEvents();
     }
     KeepRecords(order);
 }
@@ -254,7 +250,7 @@ void cMediaGroupA::SortByExpect() {
     for (int32_t i = 0; i < n; ++i) {
         scratch.setMasks(items_[static_cast<size_t>(i)]);
         texts[static_cast<size_t>(i)] = ExpectSortText(scratch.Expect());
-        if ((i + 1) % 243 == 242) yieldNow();
+        if ((i + 1) % 243 == 242) util::detail::yieldToEvents();
     }
     std::vector<int32_t> order(static_cast<size_t>(n));
     std::iota(order.begin(), order.end(), 1);
@@ -275,7 +271,7 @@ void cMediaGroupA::Exclude() {
     keep.reserve(static_cast<size_t>(n));
     for (int32_t j = 1; j <= n; ++j) {
         if (seen.insert(MaskKey(items_[static_cast<size_t>(j - 1)])).second) keep.push_back(j);
-        if (j % 243 == 242) yieldNow();
+        if (j % 243 == 242) util::detail::yieldToEvents();
     }
     KeepRecords(keep);
 }
@@ -285,7 +281,7 @@ void cMediaGroupA::Rename(const QString& szName, const QString& szAuthor, int32_
     const int32_t n = Count();
     if (n == 0) return;
     // The last number must stay a 32-bit value (overflow error, group unchanged).
-    if (int64_t(lIndex) + n - 1 > std::numeric_limits<int32_t>::max()) vb::raise(6, kSource);
+    if (int64_t(lIndex) + n - 1 > std::numeric_limits<int32_t>::max()) vb::raise(6, kGroupASource);
     for (int32_t i = 0; i < n; ++i) {
         names_[static_cast<size_t>(i)] = szName;
         authors_[static_cast<size_t>(i)] = szAuthor + vb::Format(static_cast<double>(lIndex + i), szFormat);
@@ -321,7 +317,7 @@ void cMediaGroupA::ReplaceX(const std::vector<int32_t>& lGames, uint8_t bytItem,
         }
         for (int32_t i = 0; i < n; ++i) {
             items_[static_cast<size_t>(i)][static_cast<size_t>(match)] = mask;
-            if (++writes % 243 == 242) yieldNow();
+            if (++writes % 243 == 242) util::detail::yieldToEvents();
         }
     }
 }

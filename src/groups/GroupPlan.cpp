@@ -27,7 +27,6 @@ namespace groups {
 
 namespace {
 
-const QString kSource = QStringLiteral("QuarnelbyCenter.cMediaGroupA");
 // The credit text of the head.
 const QString kCredit = QStringLiteral("QuarnelbyCenter");
 const QString kTerminator = QStringLiteral(";\a");
@@ -90,10 +89,10 @@ bool planParts(const cMediaGroupA& g, int32_t afterCompare, const QString& szFir
     size_t next = 1;
     for (int32_t i = 0; i < g.Count(); ++i) {
         if (skipped[i]) continue;
-        if (next > static_cast<size_t>(n)) vb::raise(9, kSource);
+        if (next > static_cast<size_t>(n)) vb::raise(9, kGroupASource);
         QString row = g.Author(i + 1);
         row += u'|';
-        if (!AppendMediaLine(row, g.masks(i), QString(), QString(), 3)) vb::raise(9, kSource);
+        if (!AppendMediaLine(row, g.masks(i), QString(), QString(), 3)) vb::raise(9, kGroupASource);
         rows[next++] = row;
     }
     parts.head = head;

@@ -12,7 +12,6 @@ namespace groups {
 
 namespace {
 
-const QString kSource = QStringLiteral("QuarnelbyCenter.cMediaGroupA");
 constexpr int kYieldEvery = 729;
 
 // A mask text of at most five characters.
@@ -73,7 +72,7 @@ void replaceMissing(QString& line, const QString& szMiss) {
     line.replace(u'?', szMiss);
 }
 
-[[noreturn]] void unwritable() { vb::raise(9, kSource); }
+[[noreturn]] void unwritable() { vb::raise(9, kGroupASource); }
 
 }  // namespace
 
@@ -208,7 +207,7 @@ QString cMediaGroupA::MediaSelector(int32_t lFrom, int32_t lSize, int32_t lForma
     const int64_t sum = int64_t(lFrom) + lSize;
     const int64_t end = sum - 1;
     if (sum > std::numeric_limits<int32_t>::max() || end < std::numeric_limits<int32_t>::min())
-        vb::raise(6, kSource);
+        vb::raise(6, kGroupASource);
     const int32_t last = static_cast<int32_t>(std::min<int64_t>(end, Count()));
     if (last < lFrom) return out;
     if (lFrom < 1) unwritable();

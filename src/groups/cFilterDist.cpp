@@ -12,7 +12,7 @@ namespace groups {
 
 namespace {
 
-const QString kSource = QStringLiteral("QuarnelbyCenter.cFilterDist");
+const QString kFilterDistSource = QStringLiteral("QuarnelbyCenter.cFilterDist");
 
 const QString kRangePattern = QStringLiteral("=(\\-?\\d+(?:\\.\\d+)?)(?:,|\uFF0C)(\\-?\\d+(?:\\.\\d+)?)");
 const QString kDropPattern = QStringLiteral("(?:\\[|\\{)滤除(?:\\]|\\})");
@@ -84,9 +84,9 @@ int32_t measureCode(const QString& word) {
 float boundOf(const QString& text) {
     bool ok = false;
     const double d = text.toDouble(&ok);
-    if (!ok) vb::raise(13, kSource);
+    if (!ok) vb::raise(13, kFilterDistSource);
     const float f = static_cast<float>(d);
-    if (!std::isfinite(f)) vb::raise(6, kSource);
+    if (!std::isfinite(f)) vb::raise(6, kFilterDistSource);
     return f;
 }
 
@@ -257,7 +257,7 @@ bool cFilterDist::StatInit(const MediaGroupLoader& load) {
 float cFilterDist::DistValue(const std::vector<int32_t>& r, const std::vector<int32_t>& dist,
                              int32_t lType2) {
     const auto at = [&r](int32_t i) {
-        if (i < 0 || static_cast<size_t>(i) >= r.size()) vb::raise(9, kSource);
+        if (i < 0 || static_cast<size_t>(i) >= r.size()) vb::raise(9, kFilterDistSource);
         return r[size_t(i)];
     };
     switch (lType2) {

@@ -10,6 +10,7 @@
 #include "platform/regexp/VbRegExp.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/text/Paths.h"
+#include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbNumeric.h"
 
@@ -17,8 +18,7 @@ namespace groups {
 
 namespace {
 
-const QString kSource = QStringLiteral("QuarnelbyCenter.cMediaGroup");
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kOldGroupSource = QStringLiteral("QuarnelbyCenter.cMediaGroup");
 const QString kTab = QStringLiteral("\t");
 const QString kAnonymous = QStringLiteral("佚名");
 const QString kXTail = QStringLiteral("|0-14|0-14|保留");
@@ -31,7 +31,8 @@ std::vector<uint8_t>& distTable() {
 }
 
 [[noreturn]] void raiseNoTable() {
-    vb::raise(9, kSource, QStringLiteral("下标越界：分布表未载入（缺少文件 %1）。").arg(DistTableFile()));
+    vb::raise(9, kOldGroupSource,
+              QStringLiteral("下标越界：分布表未载入（缺少文件 %1）。").arg(DistTableFile()));
 }
 
 // ---- text forms of masks ----
@@ -87,14 +88,14 @@ uint8_t DistTableValue(int32_t measure, int32_t pattern, int32_t n) {
     if (!DistTableLoaded()) raiseNoTable();
     if (measure < 0 || measure >= kDistMeasures || pattern < 0 || pattern >= kDistPatterns || n < 1 ||
         n > model::kMatches)
-        vb::raise(9, kSource);
+        vb::raise(9, kOldGroupSource);
     return distTable()[static_cast<size_t>(measure) + 6u * (static_cast<size_t>(pattern) + 16384u * (n - 1))];
 }
 
 // ---- records ----
 
 size_t cMediaGroup::slot(int32_t Index) const {
-    if (Index < 1 || Index > Count()) vb::raise(9, kSource);
+    if (Index < 1 || Index > Count()) vb::raise(9, kOldGroupSource);
     return static_cast<size_t>(Index - 1);
 }
 
@@ -116,7 +117,7 @@ std::vector<uint8_t> cMediaGroup::MediaItems(int32_t Index, QString& szName, QSt
 void cMediaGroup::grow() {
     if (Count() < capacity_) return;
     // A step below 1 cannot make room: the append fails before anything changes.
-    if (allocationSize_ < 1) vb::raise(9, kSource);
+    if (allocationSize_ < 1) vb::raise(9, kOldGroupSource);
     capacity_ = static_cast<int32_t>(
         std::min<int64_t>(int64_t(capacity_) + allocationSize_, std::numeric_limits<int32_t>::max()));
     // Small growth steps still grow the storage geometrically, so a group filled one record
@@ -148,7 +149,7 @@ void cMediaGroup::account(const model::MaskItems& m) {
 }
 
 void cMediaGroup::AddMedia(const model::cQuarnelby& media) {
-    if (!media.hasItems()) vb::raise(9, kSource);
+    if (!media.hasItems()) vb::raise(9, kOldGroupSource);
     grow();
     const model::MaskItems& m = media.masks();
     items_.push_back(m);
@@ -158,10 +159,10 @@ void cMediaGroup::AddMedia(const model::cQuarnelby& media) {
 }
 
 void cMediaGroup::AddItems(std::span<const uint8_t> lItems) {
-    if (lItems.size() != static_cast<size_t>(model::kMatches)) vb::raise(9, kSource);
+    if (lItems.size() != static_cast<size_t>(model::kMatches)) vb::raise(9, kOldGroupSource);
     model::MaskItems m{};
     for (int j = 0; j < model::kMatches; ++j) {
-        if (lItems[size_t(j)] > 7) vb::raise(9, kSource);
+        if (lItems[size_t(j)] > 7) vb::raise(9, kOldGroupSource);
         m[size_t(j)] = lItems[size_t(j)];
     }
     grow();
@@ -236,9 +237,9 @@ std::vector<int32_t> cMediaGroup::Distribute(int32_t lType1, int32_t lType2, std
         lStake.size() != static_cast<size_t>(model::kMatches) || lGames.empty())
         return {};
     const size_t n = lGames.size();
-    if (n > static_cast<size_t>(model::kMatches)) vb::raise(9, kSource);
+    if (n > static_cast<size_t>(model::kMatches)) vb::raise(9, kOldGroupSource);
     for (const int32_t g : lGames)
-        if (g < 0 || g >= model::kMatches) vb::raise(9, kSource);
+        if (g < 0 || g >= model::kMatches) vb::raise(9, kOldGroupSource);
 
     std::vector<int32_t> r(DistResultSize, 0);
     int32_t sums = 0;
@@ -250,7 +251,7 @@ std::vector<int32_t> cMediaGroup::Distribute(int32_t lType1, int32_t lType2, std
         int32_t hits = 0;
         for (const int32_t g : lGames) {
             const int32_t s = lStake[size_t(g)];
-            if (s < 0) vb::raise(9, kSource);
+            if (s < 0) vb::raise(9, kOldGroupSource);
             if (s <= 2) hits += resultCounts_[size_t(s)][size_t(g)];
         }
         r[DistValueSum] = hits;
@@ -264,7 +265,7 @@ std::vector<int32_t> cMediaGroup::Distribute(int32_t lType1, int32_t lType2, std
     uint8_t at[model::kMatches];
     for (size_t k = 0; k < n; ++k) {
         const int32_t s = lStake[size_t(lGames[k])];
-        if (s < 0 || s > 4) vb::raise(9, kSource);
+        if (s < 0 || s > 4) vb::raise(9, kOldGroupSource);
         bit[k] = s <= 2 ? static_cast<uint8_t>(1u << s) : 0;
         at[k] = static_cast<uint8_t>(lGames[k]);
     }
@@ -275,7 +276,7 @@ std::vector<int32_t> cMediaGroup::Distribute(int32_t lType1, int32_t lType2, std
         uint32_t p = 0;
         for (size_t k = 0; k < n; ++k) p = (p << 1) | ((m[at[k]] & bit[k]) != 0);
         const int32_t v = plane[size_t(6) * p];
-        if (v > 14) vb::raise(9, kSource);  // no bin for it: a damaged table
+        if (v > 14) vb::raise(9, kOldGroupSource);  // no bin for it: a damaged table
         ++bins[v];
         lo = std::min(lo, v);
         hi = std::max(hi, v);
@@ -294,7 +295,7 @@ float cMediaGroup::Ave(std::span<const int32_t> lStake) const {
     int32_t hits = 0;
     for (int j = 0; j < model::kMatches; ++j) {
         const int32_t s = lStake[size_t(j)];
-        if (s < 0) vb::raise(9, kSource);
+        if (s < 0) vb::raise(9, kOldGroupSource);
         if (s <= 2) hits += resultCounts_[size_t(s)][size_t(j)];
     }
     return static_cast<float>(static_cast<double>(hits) / Count());
@@ -316,7 +317,7 @@ QString cMediaGroup::MediaText() const {
     for (size_t i = 0; i < items_.size(); ++i) {
         if (showsAuthor(names_[i], authors_[i])) out += names_[i] + kTab + authors_[i] + kTab;
         appendPlain(out, items_[i]);
-        out += kCrLf;
+        out += text::kCrLf;
     }
     return out;
 }
@@ -324,14 +325,14 @@ QString cMediaGroup::MediaText() const {
 QString cMediaGroup::MediaTextX(int32_t lFormat) const {
     if (items_.empty()) return {};
     const model::IssueRecord* rec = model::CurrentRecord();
-    if (!rec || rec->OddsChoices.Matches() < model::kMatches) vb::raise(9, kSource);
+    if (!rec || rec->OddsChoices.Matches() < model::kMatches) vb::raise(9, kOldGroupSource);
     // For each match and mask, the mask in odds-choice form (bit k = the k-th choice).
     uint8_t conv[model::kMatches][8];
     for (int j = 0; j < model::kMatches; ++j) {
         int32_t bitOf[3];
         for (int k = 0; k < 3; ++k) {
             const int32_t o = rec->OddsChoices(k, j);
-            if (o < 0 || o > 2) vb::raise(9, kSource);
+            if (o < 0 || o > 2) vb::raise(9, kOldGroupSource);
             bitOf[k] = 1 << o;
         }
         for (int m = 0; m < 8; ++m) {
@@ -366,7 +367,7 @@ QString cMediaGroup::MediaTextX(int32_t lFormat) const {
             default:
                 break;
         }
-        out += kCrLf;
+        out += text::kCrLf;
     }
     return out;
 }
@@ -376,22 +377,22 @@ QString cMediaGroup::MediaTextXX(std::span<const int32_t> S2N1, const model::Lon
                                  int32_t lFormat) const {
     if (items_.empty()) return {};
     const size_t pairs = S2N1.size();
-    if (S2N2.size() < pairs) vb::raise(9, kSource);
+    if (S2N2.size() < pairs) vb::raise(9, kOldGroupSource);
     std::vector<uint8_t> start;
     if (pairs != static_cast<size_t>(model::kMatches) && lItem != -1) {
-        if (lItem < 0 || lItem > 7) vb::raise(9, kSource);
+        if (lItem < 0 || lItem > 7) vb::raise(9, kOldGroupSource);
         start.assign(model::kMatches, static_cast<uint8_t>(lItem));
         for (const int32_t t : S2N1) {
-            if (t < 0 || t >= model::kMatches) vb::raise(9, kSource);
+            if (t < 0 || t >= model::kMatches) vb::raise(9, kOldGroupSource);
             start[size_t(t)] = 0;
         }
     } else {
         start.assign(pairs, 0);
         for (const int32_t t : S2N1)
-            if (t < 0 || static_cast<size_t>(t) >= pairs) vb::raise(9, kSource);
+            if (t < 0 || static_cast<size_t>(t) >= pairs) vb::raise(9, kOldGroupSource);
     }
     for (size_t j = 0; j < pairs; ++j)
-        if (S2N2[j] < 0 || S2N2[j] >= model::kMatches) vb::raise(9, kSource);
+        if (S2N2[j] < 0 || S2N2[j] >= model::kMatches) vb::raise(9, kOldGroupSource);
 
     QString out;
     std::vector<uint8_t> x;
@@ -404,7 +405,7 @@ QString cMediaGroup::MediaTextXX(std::span<const int32_t> S2N1, const model::Lon
                 const int32_t from = X2G2.at(k, s);
                 if (from < 0 || from > 7 || !(m[size_t(s)] & (1 << from))) continue;
                 const int32_t to = X2G1.at(k, t);
-                if (to < 0 || to > 2) vb::raise(9, kSource);  // no mask bit for it
+                if (to < 0 || to > 2) vb::raise(9, kOldGroupSource);  // no mask bit for it
                 x[size_t(t)] |= static_cast<uint8_t>(1u << to);
             }
         }
@@ -424,7 +425,7 @@ QString cMediaGroup::MediaTextXX(std::span<const int32_t> S2N1, const model::Lon
             default:
                 break;
         }
-        out += kCrLf;
+        out += text::kCrLf;
     }
     return out;
 }
@@ -433,11 +434,11 @@ QString cMediaGroup::MediaSummary() const {
     QString out;
     const size_t shown = std::min<size_t>(items_.size(), 10);
     for (size_t i = 0; i < shown; ++i) {
-        if (i) out += kCrLf;
+        if (i) out += text::kCrLf;
         if (showsAuthor(names_[i], authors_[i])) out += authors_[i] + u'|';
         appendPlain(out, items_[i]);
     }
-    if (items_.size() > 10) out += kCrLf + QStringLiteral("......");
+    if (items_.size() > 10) out += text::kCrLf + QStringLiteral("......");
     return out;
 }
 

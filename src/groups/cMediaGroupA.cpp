@@ -12,8 +12,6 @@ namespace groups {
 
 namespace {
 
-const QString kSource = QStringLiteral("QuarnelbyCenter.cMediaGroupA");
-
 // A record added from a media without masks: no byte is a mask.
 constexpr model::MaskItems kNoMasks = [] {
     model::MaskItems m{};
@@ -41,7 +39,8 @@ inline int differingMatches(const model::MaskItems& a, const model::MaskItems& b
 }  // namespace
 
 uint8_t ComboTable::at(int match, int32_t record) const {
-    if (match < 0 || match >= model::kMatches || record < 0 || record >= Records()) vb::raise(9, kSource);
+    if (match < 0 || match >= model::kMatches || record < 0 || record >= Records())
+        vb::raise(9, kGroupASource);
     return rows_[static_cast<size_t>(record)][match];
 }
 
@@ -66,7 +65,7 @@ bool cMediaGroupA::AllCellsSet(const model::OutcomeShares& table) {
 // ---- records ----
 
 size_t cMediaGroupA::slot(int32_t Index) const {
-    if (Index < 1 || Index > Count()) vb::raise(9, kSource);
+    if (Index < 1 || Index > Count()) vb::raise(9, kGroupASource);
     return static_cast<size_t>(Index - 1);
 }
 
@@ -82,7 +81,7 @@ std::vector<uint8_t> cMediaGroupA::Items(int32_t Index) const {
 
 void cMediaGroupA::setItems(int32_t Index, const std::vector<uint8_t>& bytItems) {
     const size_t s = slot(Index);
-    if (bytItems.size() != static_cast<size_t>(model::kMatches)) vb::raise(9, kSource);
+    if (bytItems.size() != static_cast<size_t>(model::kMatches)) vb::raise(9, kGroupASource);
     std::copy(bytItems.begin(), bytItems.end(), items_[s].begin());
 }
 
@@ -148,7 +147,7 @@ void cMediaGroupA::AddItems(const model::MaskItems& bytItems, int32_t lCount, co
 
 void cMediaGroupA::AddItems(const std::vector<uint8_t>& bytItems, int32_t lCount, const QString& szName,
                             const QString& szAuthor) {
-    if (bytItems.size() != static_cast<size_t>(model::kMatches)) vb::raise(9, kSource);
+    if (bytItems.size() != static_cast<size_t>(model::kMatches)) vb::raise(9, kGroupASource);
     model::MaskItems m;
     std::copy(bytItems.begin(), bytItems.end(), m.begin());
     append(m, lCount, szName, szAuthor, QString());
@@ -182,7 +181,7 @@ void cMediaGroupA::Clear() {
 
 void cMediaGroupA::KeepRecords(const std::vector<int32_t>& positions) {
     for (int32_t p : positions)
-        if (p < 1 || p > Count()) vb::raise(9, kSource);
+        if (p < 1 || p > Count()) vb::raise(9, kGroupASource);
     const size_t n = positions.size();
     std::vector<model::MaskItems> items(n);
     std::vector<int32_t> amounts(n);
@@ -245,7 +244,7 @@ std::vector<uint8_t> cMediaGroupA::GetStakes(int32_t lIndex) const {
     const size_t s = static_cast<size_t>(lIndex - 1);
     const int32_t n = amounts_[s];
     if (n < 1) return {};
-    if (int64_t(n) * 16 > std::numeric_limits<int32_t>::max()) vb::raise(7, kSource);
+    if (int64_t(n) * 16 > std::numeric_limits<int32_t>::max()) vb::raise(7, kGroupASource);
 
     // The admitted results of each match in the order "3", "1", "0"; a match without a pick
     // holds "*" in every line and takes no part in the counting.
@@ -254,7 +253,7 @@ std::vector<uint8_t> cMediaGroupA::GetStakes(int32_t lIndex) const {
     int count[model::kMatches];
     uint8_t line[16];
     for (int j = 0; j < model::kMatches; ++j) {
-        if (m[j] > 7) vb::raise(9, kSource);
+        if (m[j] > 7) vb::raise(9, kGroupASource);
         count[j] = 0;
         for (int k = 0; k < 3; ++k)
             if (m[j] & (1 << k)) choice[j][count[j]++] = static_cast<uint8_t>(model::OutcomeChar[k]);

@@ -26,6 +26,9 @@
 
 namespace groups {
 
+// Source of the errors this group raises.
+inline const QString kGroupASource = QStringLiteral("QuarnelbyCenter.cMediaGroupA");
+
 // The masks of every record as one table indexed (match 0..13, record 0..Records()-1):
 // element (k, d) is mask k of record d + 1. A group without records gives a table with no
 // record entries (UBound2() is -1). Stored record by record, so row(d) is 14 bytes.
@@ -293,7 +296,8 @@ public:
     // Counts the records covering each combination of the chosen matches and adds 1, in a map
     // of all 3^14 stake codes, at every single bet that agrees on the chosen matches with a
     // combination whose count lies in lMin..lMax. Always returns 0.
-    int32_t Cover(std::span<const int32_t> lGames, int32_t lMin, int32_t lMax, std::span<int32_t> lMapper) const;
+    int32_t Cover(std::span<const int32_t> lGames, int32_t lMin, int32_t lMax,
+                  std::span<int32_t> lMapper) const;
 
     // Hits (0..14) of every record against lStake over all 14 matches; empty for no records.
     std::vector<int32_t> HitsList(std::span<const int32_t> lStake) const;

@@ -2,13 +2,12 @@
 
 #include <array>
 
+#include "model/BetCodes.h"
 #include "model/IssueTable.h"
 #include "model/OddsConvert.h"
 
 namespace model {
 namespace {
-
-constexpr int kMatches = 14;
 
 // Exchange sort over positions 0..13: only a strictly greater key moves, so equal keys
 // come out in the order exactly this procedure gives.

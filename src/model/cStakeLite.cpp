@@ -14,7 +14,7 @@ namespace model {
 
 namespace {
 
-void checkFourteen(size_t n) {
+void checkFourteenLite(size_t n) {
     if (n < static_cast<size_t>(kMatches)) vb::raise(9);
 }
 
@@ -51,7 +51,7 @@ LiteStake& cStakeLite::grow() {
 }
 
 void cStakeLite::AddStake(std::span<const std::int32_t> lStake) {
-    checkFourteen(lStake.size());
+    checkFourteenLite(lStake.size());
     LiteStake s;
     for (int m = 0; m < kMatches; ++m) s[m] = toByte(lStake[m]);
     grow() = s;
@@ -131,7 +131,7 @@ std::int32_t cStakeLite::AddFile(const QString& szFileName, bool blnClear) {
 
 void cStakeLite::setStake(std::int32_t Index, std::span<const std::int32_t> lStake) {
     if (Index < 1 || Index > count_) return;
-    checkFourteen(lStake.size());
+    checkFourteenLite(lStake.size());
     LiteStake s;
     for (int m = 0; m < kMatches; ++m) s[m] = toByte(lStake[m]);
     recs_[static_cast<size_t>(Index) - 1] = s;
@@ -183,7 +183,7 @@ void cStakeLite::HitsStat(std::span<const std::int32_t> lStake) {
     if (count_ == 0) return;
     histogram_.fill(0);
     index_.clear();
-    checkFourteen(lStake.size());
+    checkFourteenLite(lStake.size());
     for (std::int32_t i = 1; i <= count_; ++i) {
         const LiteStake& s = recs_[static_cast<size_t>(i) - 1];
         int h = 0;
@@ -230,7 +230,7 @@ LiteStake cStakeLite::LongX2Stake(std::int32_t lNum, const LongTable& X2G) {
 
 QString cStakeLite::Stake2String(std::span<const std::uint8_t> Stake, const QString& szDelimiter,
                                  const QString& szDiscarded) {
-    checkFourteen(Stake.size());
+    checkFourteenLite(Stake.size());
     QString out;
     for (int m = 0; m < kMatches; ++m) {
         if (m > 0) out += szDelimiter;

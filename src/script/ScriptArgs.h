@@ -19,6 +19,12 @@ script::Value longArrayOrMarker(const std::vector<int32_t>& v);
 script::Value byteArrayOrMarker(const std::vector<uint8_t>& v);
 
 // ---- arguments ----
+// True for the whole-number subtypes Byte, Integer and Long.
+inline bool isWhole(const script::Value& v) {
+    const auto t = v.type();
+    return t == script::vtByte || t == script::vtInteger || t == script::vtLong;
+}
+
 // A value passed to a Byte parameter: CByte (error 6 outside 0..255, 13 for a non-number).
 uint8_t byteArg(const script::Value& v);
 

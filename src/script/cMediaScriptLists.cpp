@@ -7,6 +7,7 @@
 #include "model/IssueTable.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbNumeric.h"
+#include "script/ScriptArgs.h"
 #include "script/cMediaScript.h"
 
 namespace mediascript {
@@ -37,11 +38,6 @@ int32_t wholeOrOverflow(double v) {
     const double r = std::nearbyint(v);
     if (!(r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max())) vb::raise(6);
     return static_cast<int32_t>(r);
-}
-
-bool isWhole(const Value& v) {
-    const auto t = v.type();
-    return t == script::vtByte || t == script::vtInteger || t == script::vtLong;
 }
 
 bool isNumber(const Value& v) {

@@ -6,6 +6,7 @@
 #include "model/MediaMeasures.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbNumeric.h"
+#include "script/ScriptArgs.h"
 #include "script/cMediaScript.h"
 
 namespace mediascript {
@@ -39,11 +40,6 @@ MatchSet matchesOfText(const QString& text) {
         checkPiece(rest);
     }
     return model::MatchSetOfText(text);
-}
-
-bool isWhole(const Value& v) {
-    const auto t = v.type();
-    return t == script::vtByte || t == script::vtInteger || t == script::vtLong;
 }
 
 MatchSet matchesOfValue(const Value& v) {

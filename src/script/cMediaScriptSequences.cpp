@@ -34,7 +34,7 @@ float single(double v) {
     return static_cast<float>(v);
 }
 
-bool isNumber(const Value& v) {
+bool isSequenceNumber(const Value& v) {
     switch (v.type()) {
         case script::vtByte:
         case script::vtInteger:
@@ -97,13 +97,13 @@ int32_t InArray(CallArgs& a) {
         auto equalTo = [&](const Value& e) {
             if (e.isString() || sought.isString())
                 return e.isString() && sought.isString() && e.rawString() == sought.rawString();
-            if (!isNumber(e) || !isNumber(sought)) return false;
+            if (!isSequenceNumber(e) || !isSequenceNumber(sought)) return false;
             return e.toDouble() == sought.toDouble();
         };
         for (int i = 0; i < a.size() - 1; ++i) {
             if (!a.has(i)) continue;
             const Value& v = a[i];
-            if (isNumber(v)) {
+            if (isSequenceNumber(v)) {
                 ++pos;
                 if (equalTo(v)) return pos;
             } else if (v.isString()) {

@@ -10,6 +10,7 @@
 #include "platform/script/Operators.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbNumeric.h"
+#include "script/ScriptArgs.h"
 
 namespace mediascript::stats {
 
@@ -18,10 +19,6 @@ namespace {
 using script::CallArgs;
 using script::Value;
 
-bool isWhole(const Value& v) {
-    const auto t = v.type();
-    return t == script::vtByte || t == script::vtInteger || t == script::vtLong;
-}
 bool isFloat(const Value& v) { return v.type() == script::vtSingle || v.type() == script::vtDouble; }
 
 // The leading number of a text: blanks skipped, an optional sign, digits with a decimal point and

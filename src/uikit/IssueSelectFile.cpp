@@ -15,12 +15,10 @@ namespace issueselect {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-
 // The lines of a text split at CR LF or LF; the empty piece after the last end is dropped.
 QStringList splitLines(const QString& text) {
     QString t = text;
-    t.replace(kCrLf, QStringLiteral("\n"));
+    t.replace(text::kCrLf, QStringLiteral("\n"));
     QStringList lines = t.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     return lines;
@@ -69,7 +67,7 @@ QList<IssueRow> ReadIssueFile(const QString& path, const CountCells& counts) {
 bool WriteIssueFile(const QString& path, const QList<IssueRow>& rows) {
     if (rows.isEmpty()) return !QFile::exists(path) || QFile::remove(path);
     QString text;
-    for (const IssueRow& r : rows) text += r.join(QLatin1Char('\t')) + kCrLf;
+    for (const IssueRow& r : rows) text += r.join(QLatin1Char('\t')) + text::kCrLf;
     return text::writeTextAtomic(path, text);
 }
 
@@ -99,7 +97,7 @@ QHash<int32_t, int32_t> ReadSequenceFile(const QString& path) {
     if (!ok) return table;
     text.replace(QLatin1Char('\t'), QLatin1Char(' '));
     // Only lines that end with CR LF: the piece after the last CR LF is not read.
-    QStringList lines = text.split(kCrLf);
+    QStringList lines = text.split(text::kCrLf);
     lines.removeLast();
     try {
         for (const QString& line : lines) {

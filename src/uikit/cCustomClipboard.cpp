@@ -10,7 +10,7 @@
 #include "platform/vb/VbError.h"
 
 namespace {
-const QString kSource = QStringLiteral("QuarnelbyCenter.cCustomClipboard");
+const QString kClipboardSource = QStringLiteral("QuarnelbyCenter.cCustomClipboard");
 
 struct Registry {
     QHash<QString, int32_t> ids;
@@ -121,12 +121,12 @@ int32_t cCustomClipboard::GetCurrentFormats(QWidget* hWndOwner) {
 }
 
 int32_t cCustomClipboard::GetCurrentFormatID(int32_t i) const {
-    if (i < 1 || i > ids_.size()) vb::raise(9, kSource);
+    if (i < 1 || i > ids_.size()) vb::raise(9, kClipboardSource);
     return ids_[i - 1];
 }
 
 QString cCustomClipboard::GetCurrentFormatName(int32_t i) const {
-    if (i < 1 || i > names_.size()) vb::raise(9, kSource);
+    if (i < 1 || i > names_.size()) vb::raise(9, kClipboardSource);
     return names_[i - 1];
 }
 
@@ -156,7 +156,7 @@ bool cCustomClipboard::IsDataAvailableForFormat(int32_t id) const {
 
 void cCustomClipboard::checkOpen() const {
     if (!IsOpen())
-        throw vb::Error(kErrNotOpen, kSource,
+        throw vb::Error(kErrNotOpen, kClipboardSource,
                         QStringLiteral("Attempt to access the clipboard when clipboard not Open."));
 }
 

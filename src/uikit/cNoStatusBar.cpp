@@ -13,7 +13,7 @@
 #include "platform/vb/VbError.h"
 
 namespace {
-const QString kSource = QStringLiteral("QuarnelbyCenter.vbalStatusBar");
+const QString kStatusBarSource = QStringLiteral("QuarnelbyCenter.vbalStatusBar");
 const QString kCreateSource = QStringLiteral("QuarnelbyCenter.cNoStatusBar");
 constexpr int kTwipsPerPixel = 15;
 
@@ -57,7 +57,8 @@ void cNoStatusBar::needHost() const {
 }
 
 void cNoStatusBar::raiseIndex(const QVariant& vKey) const {
-    throw vb::Error(kErrInvalidPanel, kSource, QStringLiteral("Invalid Panel Index: ") + vKey.toString());
+    throw vb::Error(kErrInvalidPanel, kStatusBarSource,
+                    QStringLiteral("Invalid Panel Index: ") + vKey.toString());
 }
 
 int cNoStatusBar::lookup(const QVariant& vKey, bool* ok) const {
@@ -106,7 +107,7 @@ void cNoStatusBar::setSimpleText(const QString& text) {
 
 void cNoStatusBar::setAllowXPStyles(bool on) {
     if (on && !themesSupported_)
-        throw vb::Error(kErrNoXPStyles, kSource,
+        throw vb::Error(kErrNoXPStyles, kStatusBarSource,
                         QStringLiteral("XP Styles not supported on this Windows installation."));
     themesAllowed_ = on;
 }
@@ -120,7 +121,7 @@ void cNoStatusBar::AddPanel(int eStyle, const QString& sText, int iImgIndex, int
                             bool bFitContents, int lItemData, const QString& sKey,
                             const QVariant& vKeyBefore) {
     if (int(panels_.size()) >= kMaxPanels)
-        throw vb::Error(kErrTooManyPanels, kSource, QStringLiteral("Too many panels."));
+        throw vb::Error(kErrTooManyPanels, kStatusBarSource, QStringLiteral("Too many panels."));
     needHost();
     size_t pos = panels_.size();
     if (vKeyBefore.isValid() && !vKeyBefore.isNull()) pos = size_t(PanelIndex(vKeyBefore) - 1);

@@ -6,7 +6,7 @@
 #include "platform/vb/VbError.h"
 
 namespace {
-const QString kSource = QStringLiteral("QuarnelbyCenter.cSplitter");
+const QString kSplitterSource = QStringLiteral("QuarnelbyCenter.cSplitter");
 }
 
 cSplitter::cSplitter() = default;
@@ -31,7 +31,7 @@ float cSplitter::Proportion() {
 }
 
 void cSplitter::setProportion(float percent) {
-    if (!(percent >= 0.0f && percent <= 100.0f)) vb::raise(380, kSource);
+    if (!(percent >= 0.0f && percent <= 100.0f)) vb::raise(380, kSplitterSource);
     proportion_ = percent / 100.0f;
     Resize();
 }
@@ -46,27 +46,27 @@ void cSplitter::setPosition(int p) {
 
 void cSplitter::setSplitterSize(int s) {
     if (s == splitterSize_) return;
-    if (s < 0) vb::raise(380, kSource);
+    if (s < 0) vb::raise(380, kSplitterSource);
     splitterSize_ = s;
     Resize();
 }
 
 int cSplitter::MinimumSize(int panel) const {
-    if (panel != 1 && panel != 2) vb::raise(9, kSource);
+    if (panel != 1 && panel != 2) vb::raise(9, kSplitterSource);
     return minSize_[panel - 1];
 }
 void cSplitter::setMinimumSize(int panel, int v) {
-    if (panel != 1 && panel != 2) vb::raise(9, kSource);
+    if (panel != 1 && panel != 2) vb::raise(9, kSplitterSource);
     if (minSize_[panel - 1] == v) return;
     minSize_[panel - 1] = v;
     Resize();
 }
 int cSplitter::MaximumSize(int panel) const {
-    if (panel != 1 && panel != 2) vb::raise(9, kSource);
+    if (panel != 1 && panel != 2) vb::raise(9, kSplitterSource);
     return maxSize_[panel - 1];
 }
 void cSplitter::setMaximumSize(int panel, int v) {
-    if (panel != 1 && panel != 2) vb::raise(9, kSource);
+    if (panel != 1 && panel != 2) vb::raise(9, kSplitterSource);
     maxSize_[panel - 1] = v;
 }
 

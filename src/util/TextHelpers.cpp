@@ -239,6 +239,8 @@ QString UnescapeUnicode(const QString& text) {
     return out;
 }
 
+QString TrimBlanks(const QString& s) { return trimBlanks(s); }
+
 QString TrimNull(const QString& text) {
     QByteArray bytes = text::toGbk(text);
     const qsizetype nul = bytes.indexOf('\0');

@@ -67,6 +67,8 @@ QString Utf8ToText(const QByteArray& bytes);
 QString UnescapeUnicode(const QString& text);
 // The text up to its first NUL, passed through the GBK code page.
 QString TrimNull(const QString& text);
+// VB's Trim: leading and trailing blanks (U+0020) removed, TABs kept.
+QString TrimBlanks(const QString& s);
 // GBK bytes "A".."Z" and "a".."z" mirrored (A<->Z, a<->z); applying it twice restores the text.
 QString MirrorLetters(const QString& text);
 

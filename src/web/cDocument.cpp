@@ -15,15 +15,14 @@ namespace {
 
 using regexp::VbRegExp;
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kSuperMediaMarker = QStringLiteral("{超级媒体过滤}");
 
 // Every CR LF, lone CR and lone LF becomes CR LF.
 QString normaliseLineEnds(QString s) {
     if (!s.contains(QLatin1Char('\r')) && !s.contains(QLatin1Char('\n'))) return s;
-    s.replace(kCrLf, QStringLiteral("\n"));
+    s.replace(text::kCrLf, QStringLiteral("\n"));
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    s.replace(QStringLiteral("\n"), kCrLf);
+    s.replace(QStringLiteral("\n"), text::kCrLf);
     return s;
 }
 
@@ -70,7 +69,7 @@ void cDocument::setFilename(const QString& FileNameStr) {
     if (!ok) t.clear();
     if (t.size() > kSuperMediaMarker.size() && t.startsWith(kSuperMediaMarker)) {
         t = t.mid(kSuperMediaMarker.size());
-        t.replace(QLatin1Char(';'), kCrLf);
+        t.replace(QLatin1Char(';'), text::kCrLf);
     }
     // Files written on this platform may end their lines with LF alone; the lines are read at
     // CR LF, so every line end is made one.
@@ -158,7 +157,7 @@ QString cDocument::Title() {
 int32_t cDocument::LineCount() {
     if (source_.isEmpty()) return 0;
     if (lineCount_ < 0) {
-        lines_ = source_.split(kCrLf);
+        lines_ = source_.split(text::kCrLf);
         lineCount_ = static_cast<int32_t>(lines_.size());
     }
     return lineCount_;
@@ -179,7 +178,7 @@ int32_t cDocument::GetHyperRefs(const QString& SourceStr, std::vector<std::share
     static const VbRegExp anchorRe = detail::pageRegExp(QStringLiteral("<a[\\s\\S]+?</a>"));
     Refs.clear();
     QString flat = SourceStr;
-    flat.remove(kCrLf);
+    flat.remove(text::kCrLf);
     anchorRe.ForEachMatch(flat, [&](const regexp::VbMatchSpan& m) {
         Refs.push_back(GetRefObject(flat.mid(m.start, m.length)));
         return true;

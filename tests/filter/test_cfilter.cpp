@@ -10,6 +10,8 @@
 #include "model/cQuarnelby.h"
 #include "platform/regexp/VbRegExp.h"
 
+namespace test_cfilter {
+
 using filter::cFilter;
 using model::cQuarnelby;
 
@@ -432,3 +434,5 @@ TEST_F(FilterCondition, GroupRecordsAsMasksOrMedia) {
     EXPECT_FALSE(f.EvalBat(g.Media(1)));
     EXPECT_TRUE(f.FilterBat(g.masks(0)));
 }
+
+}  // namespace test_cfilter

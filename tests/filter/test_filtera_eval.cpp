@@ -8,6 +8,8 @@
 #include "platform/vb/VbError.h"
 #include "script/cMediaScript.h"
 
+namespace test_filtera_eval {
+
 using filter::cFilterA;
 using model::cQuarnelby;
 using script::Value;
@@ -340,3 +342,5 @@ TEST_F(FilterAEvalTest, ErrorsReachTheCaller) {
     EXPECT_THROW(valueOf(condition(QStringLiteral("[冷热]=0,1")), media(k14x3)), vb::Error);
     EXPECT_THROW(valueOf(condition(QStringLiteral("[投票期望]=0,1")), media(k14x3)), vb::Error);
 }
+
+}  // namespace test_filtera_eval

@@ -9,6 +9,8 @@
 #include "model/cQuarnelby.h"
 #include "script/cMediaScript.h"
 
+namespace test_filtera_parse {
+
 using filter::cFilterA;
 
 namespace {
@@ -251,3 +253,5 @@ TEST_F(FilterAParseTest, NamesTable) {
         EXPECT_EQ(f.FilterType(), type) << name;
     }
 }
+
+}  // namespace test_filtera_parse

@@ -9,6 +9,8 @@
 #include "platform/vb/VbError.h"
 #include "support/TestSupport.h"
 
+namespace test_filterfile {
+
 using filter::cFilter;
 using filter::LoadFilterFile;
 using filter::ParseLongRange;
@@ -199,3 +201,5 @@ TEST(FilterFileLoad, AnOverflowEndsTheReading) {
     EXPECT_EQ(f.t1_min, 0);  // after the bad line: not read
     EXPECT_EQ(f.t1_max, 14);
 }
+
+}  // namespace test_filterfile

@@ -15,6 +15,8 @@
 #include "script/cMediaScript.h"
 #include "support/TestSupport.h"
 
+namespace test_filterlist {
+
 using filter::cFilterA;
 using filter::cFilterList;
 using model::cQuarnelby;
@@ -393,3 +395,5 @@ TEST_F(FilterGroupTest, NothingPassesAndErrorsRestoreTheIssue) {
     // An empty group gives an empty result at once.
     EXPECT_EQ(filter::FilterMediaGroup(groups::cMediaGroupA(), list).Count(), 0);
 }
+
+}  // namespace test_filterlist

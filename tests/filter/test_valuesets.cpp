@@ -4,6 +4,8 @@
 #include "filter/ValueSets.h"
 #include "model/GlobalTables.h"
 
+namespace test_valuesets {
+
 using filter::BetCountSet;
 using filter::ComboMasks;
 using filter::MatchNumbersToIndices;
@@ -168,3 +170,5 @@ TEST_F(ValueSetsBetCounts, Table) {
     EXPECT_EQ(s.Item(4), 3);
     EXPECT_EQ(s.Item(6), -1);
 }
+
+}  // namespace test_valuesets

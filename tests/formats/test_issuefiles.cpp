@@ -12,6 +12,8 @@
 #include "platform/vb/VbDate.h"
 #include "support/TestSupport.h"
 
+namespace test_issuefiles {
+
 using namespace formats;
 using model::LongTable;
 using model::SingleTable;
@@ -370,3 +372,5 @@ TEST_F(IssueFilesTest, OddsTextFromTheUsersFile) {
     ASSERT_TRUE(text::writeTextAtomic(empty, QString()));
     EXPECT_EQ(LoadOddsText(empty).UBound(), -1);
 }
+
+}  // namespace test_issuefiles

@@ -14,6 +14,8 @@
 #include "platform/text/TextFile.h"
 #include "support/TestSupport.h"
 
+namespace test_issuefiles_refresh {
+
 using namespace formats;
 using model::IssueRecord;
 
@@ -205,3 +207,5 @@ TEST_F(IssueRefreshTest, SwitchGuardRestoresTheCurrentIssueOnEveryPath) {
     }
     EXPECT_EQ(model::CurrentIssueIndex(), -1);
 }
+
+}  // namespace test_issuefiles_refresh

@@ -11,6 +11,8 @@
 #include "platform/vb/VbDate.h"
 #include "support/TestSupport.h"
 
+namespace test_issuetext {
+
 using namespace formats;
 
 namespace {
@@ -298,3 +300,5 @@ TEST(IssueTextTest, EightValuePrizeLineReadsLikeTheResultFile) {
     ParseIssueText(QStringLiteral("29139765,13579911,3,329579,295,17909,1232,13437"), rec);
     EXPECT_EQ(rec.Prizes, filePrizes);
 }
+
+}  // namespace test_issuetext

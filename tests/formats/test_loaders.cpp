@@ -11,6 +11,8 @@
 #include "platform/regexp/VbRegExp.h"
 #include "support/TestSupport.h"
 
+namespace test_loaders {
+
 using namespace formats;
 
 namespace {
@@ -256,3 +258,5 @@ TEST(MediaLoaderFiles, BatchLoadersLetEventsRun) {
         EXPECT_TRUE(ran) << c.what;
     }
 }
+
+}  // namespace test_loaders

@@ -18,6 +18,8 @@
 #include "platform/vb/VbError.h"
 #include "support/TestSupport.h"
 
+namespace test_loaders_list {
+
 using namespace formats;
 
 namespace {
@@ -259,3 +261,5 @@ TEST_F(ListLoaderTest, OnlyTheBlockEditorsLoaderLetsEventsRun) {
     EXPECT_EQ(LoadMediaSummariesE(path).size(), 4u);
     EXPECT_TRUE(ran);
 }
+
+}  // namespace test_loaders_list

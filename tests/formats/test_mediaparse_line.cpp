@@ -4,6 +4,8 @@
 
 #include "formats/MediaLineParser.h"
 
+namespace test_mediaparse_line {
+
 using formats::ParseMediaTextLine;
 using model::cQuarnelby;
 
@@ -141,3 +143,5 @@ TEST(MediaLineOverlap, FiveTabbedFieldsGoToFormatOne) {
 }
 
 }  // namespace
+
+}  // namespace test_mediaparse_line

@@ -8,6 +8,8 @@
 #include "formats/MediaTextParser.h"
 #include "platform/vb/VbError.h"
 
+namespace test_mediaparse_text {
+
 using namespace formats;
 using model::cQuarnelby;
 
@@ -258,3 +260,5 @@ TEST(MediaTextSteps, ItemsTextAndSteps) {
 }
 
 }  // namespace
+
+}  // namespace test_mediaparse_text

@@ -3,6 +3,8 @@
 
 #include "formats/WebTableReader.h"
 
+namespace test_mediaparse_web {
+
 using namespace formats;
 using model::cQuarnelby;
 using model::TaskDef;
@@ -213,3 +215,5 @@ TEST(PastedMedia, HintsNeedFourteen) {
 }
 
 }  // namespace
+
+}  // namespace test_mediaparse_web

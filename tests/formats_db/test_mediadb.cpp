@@ -7,6 +7,8 @@
 
 #include "formats/MediaDb.h"
 
+namespace test_mediadb {
+
 using namespace mediadb;
 
 namespace {
@@ -59,8 +61,9 @@ TEST_F(MediaDbTest, OutsideCodesStartAt001AndNamesNumberUpward) {
     EXPECT_EQ(r.written, 3);
     EXPECT_EQ(r.newClasses, 2);
     EXPECT_EQ(r.newNames, 3);
-    EXPECT_EQ(column(path(), "SELECT code || '=' || name FROM code ORDER BY code"),
-              QStringList({"001=ClassA", "00100001=Author", "00100002=Other", "002=ClassB", "00200001=Author"}));
+    EXPECT_EQ(
+        column(path(), "SELECT code || '=' || name FROM code ORDER BY code"),
+        QStringList({"001=ClassA", "00100001=Author", "00100002=Other", "002=ClassB", "00200001=Author"}));
     EXPECT_EQ(column(path(), "SELECT code || ':' || count1 || ':' || vs1 || vs14 FROM shuju ORDER BY code"),
               QStringList({"00100001:1:33", "00100002:1:33", "00200001:1:33"}));
     EXPECT_EQ(column(path(), "SELECT averange1 FROM code WHERE code = '00100001'"), QStringList({"1"}));
@@ -161,14 +164,16 @@ TEST_F(MediaDbTest, OwnTablesWriteFilterDuplicatesAndDelete) {
 TEST_F(MediaDbTest, FailedRunLeavesTheDatabaseAsItWas) {
     ASSERT_TRUE(Media2Table(path(), "media14", 2024001, {item("C", "A")}, TableOptions{}).ok);
     // A user table lacking the pick columns: the run fails and writes nothing.
-    ASSERT_TRUE(column(path(), "CREATE TABLE broken (issue INTEGER, classname TEXT, medianame TEXT)").isEmpty());
+    ASSERT_TRUE(
+        column(path(), "CREATE TABLE broken (issue INTEGER, classname TEXT, medianame TEXT)").isEmpty());
     DbResult r = Media2Table(path(), "broken", 2024001, {item("C", "A")}, TableOptions{});
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.message.isEmpty());
     // Outside run failing halfway (a trigger refuses the second row) is rolled back whole.
     ASSERT_TRUE(EnsureOutsideDb(path()));
-    column(path(), "CREATE TRIGGER stop BEFORE INSERT ON shuju WHEN NEW.count1 = 2 "
-                   "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    column(path(),
+           "CREATE TRIGGER stop BEFORE INSERT ON shuju WHEN NEW.count1 = 2 "
+           "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     r = Media2OutsideDb(path(), 2024001, {item("C", "A"), item("D", "B", 14, 2)}, opts());
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.message.contains("refused"));
@@ -177,13 +182,24 @@ TEST_F(MediaDbTest, FailedRunLeavesTheDatabaseAsItWas) {
 }
 
 TEST(MediaDbRange, ParseCountRangeCases) {
-    struct Case { const char* text; bool ok; float lo, hi; };
-    const Case cases[] = {{"128,2048", true, 128, 2048}, {"128-2048", true, 128, 2048},
-                          {"2048,128", true, 128, 2048}, {"500", true, 500, 500},
-                          {",300", true, -1000000000.0f, 300}, {"abc", false, 0, 0},
-                          {"", false, 0, 0}, {"1,2,3", false, 0, 0}, {"12 %", true, 12, 12},
-                          {"nan", false, 0, 0}, {"inf,5", true, -1000000000.0f, 5},
-                          {"&H10", true, 16, 16}, {"1e3", true, 1000, 1000}};
+    struct Case {
+        const char* text;
+        bool ok;
+        float lo, hi;
+    };
+    const Case cases[] = {{"128,2048", true, 128, 2048},
+                          {"128-2048", true, 128, 2048},
+                          {"2048,128", true, 128, 2048},
+                          {"500", true, 500, 500},
+                          {",300", true, -1000000000.0f, 300},
+                          {"abc", false, 0, 0},
+                          {"", false, 0, 0},
+                          {"1,2,3", false, 0, 0},
+                          {"12 %", true, 12, 12},
+                          {"nan", false, 0, 0},
+                          {"inf,5", true, -1000000000.0f, 5},
+                          {"&H10", true, 16, 16},
+                          {"1e3", true, 1000, 1000}};
     for (const Case& c : cases) {
         float lo = 0, hi = 0;
         EXPECT_EQ(ParseCountRange(c.text, lo, hi), c.ok) << c.text;
@@ -206,8 +222,9 @@ TEST(MediaDbRange, ParseCountRangeCases) {
 
 TEST_F(MediaDbTest, OwnTableRunLeavesTheTablesOfAnExistingFileAlone) {
     // The user's file: the target table, and a "media14" of another shape.
-    ASSERT_TRUE(column(path(), "CREATE TABLE mine (issue INTEGER, classname TEXT, medianame TEXT, "
-                               "vs1, vs2, vs3, vs4, vs5, vs6, vs7, vs8, vs9, vs10, vs11, vs12, vs13, vs14)")
+    ASSERT_TRUE(column(path(),
+                       "CREATE TABLE mine (issue INTEGER, classname TEXT, medianame TEXT, "
+                       "vs1, vs2, vs3, vs4, vs5, vs6, vs7, vs8, vs9, vs10, vs11, vs12, vs13, vs14)")
                     .isEmpty());
     ASSERT_TRUE(column(path(), "CREATE TABLE media14 (x TEXT)").isEmpty());
     const DbResult r = Media2Table(path(), "mine", 2024001, {item("C", "A")}, TableOptions{});
@@ -219,3 +236,5 @@ TEST_F(MediaDbTest, OwnTableRunLeavesTheTablesOfAnExistingFileAlone) {
     EXPECT_FALSE(Media2Table(path(), "media9", 2024001, {item("C", "A", 9)}, TableOptions{}).ok);
     EXPECT_FALSE(GetTableNames(path()).contains("media9"));
 }
+
+}  // namespace test_mediadb

@@ -13,6 +13,8 @@
 #include "groups/cFilterDist.h"
 #include "test_mediagroup_old_table.h"
 
+namespace test_filterdist {
+
 using groups::cFilterDist;
 using groups::cMediaGroup;
 using mediagroup_old_test::errorOf;
@@ -375,3 +377,5 @@ TEST(FilterDistBinding, InitAndStatInit) {
         EXPECT_EQ(d.MediaCountA(), 1);
     }
 }
+
+}  // namespace test_filterdist

@@ -13,6 +13,8 @@
 #include "model/BetCodes.h"
 #include "test_mediagroupa_data.h"
 
+namespace test_groupcover {
+
 using groups::cMediaGroupA;
 using model::MaskItems;
 using model::Pow3;
@@ -413,3 +415,5 @@ TEST(GroupCover, CounterPastTheLongRangeRaisesOverflow) {
     EXPECT_EQ(stakes[model::kStakeCount - 1], kLongMax);
     EXPECT_EQ(std::count(stakes.begin(), stakes.end(), 0), model::kStakeCount - 1);
 }
+
+}  // namespace test_groupcover

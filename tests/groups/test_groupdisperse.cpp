@@ -11,6 +11,8 @@
 #include "model/MediaMeasures.h"
 #include "test_mediagroupa_data.h"
 
+namespace test_groupdisperse {
+
 using groups::cMediaGroupA;
 using model::MaskItems;
 using namespace mediagroupa_test;
@@ -355,3 +357,5 @@ TEST_F(GroupDisperseIssue, DisperseReferAgainstTheBestRecord) {
     EXPECT_EQ(one.Count(), 1);
     EXPECT_TRUE(one.Skipped(1));
 }
+
+}  // namespace test_groupdisperse

@@ -10,6 +10,8 @@
 #include "model/BetCodes.h"
 #include "test_mediagroupa_data.h"
 
+namespace test_groupdist {
+
 using groups::cMediaGroupA;
 using model::MaskItems;
 using namespace mediagroupa_test;
@@ -309,3 +311,5 @@ TEST(GroupDist, DistZFloorsSharesAndLetsTheLargestMakeUpTheRest) {
     const model::OutcomeShares z0 = g.DistZ(), d = g.Dist();
     for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(z0(k, 0), d(k, 0));
 }
+
+}  // namespace test_groupdist

@@ -9,6 +9,8 @@
 #include "model/MediaMeasures.h"
 #include "test_mediagroupa_data.h"
 
+namespace test_grouporder {
+
 using groups::cMediaGroupA;
 using model::MaskItems;
 using namespace mediagroupa_test;
@@ -413,3 +415,5 @@ TEST(GroupOrder, ReplaceXWithoutCurrentIssue) {
     // Nothing to do: no error even without an issue.
     EXPECT_EQ(errorOf([&] { g.ReplaceX({}, 2, true, true); }), 0);
 }
+
+}  // namespace test_grouporder

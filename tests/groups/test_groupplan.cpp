@@ -10,6 +10,8 @@
 #include "platform/text/TextFile.h"
 #include "test_mediagroupa_data.h"
 
+namespace test_groupplan {
+
 using groups::cMediaGroupA;
 using model::MaskItems;
 using namespace mediagroupa_test;
@@ -183,3 +185,5 @@ TEST(GroupPlan, FileFailuresLeaveNothingBehind) {
     EXPECT_EQ(text::readText(path), g.MediaZcpText(QStringLiteral("F"), QString(), QString(), QString()));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("plan.zcp")});
 }
+
+}  // namespace test_groupplan

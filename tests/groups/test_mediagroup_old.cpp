@@ -10,6 +10,8 @@
 #include "platform/settings/AppPaths.h"
 #include "test_mediagroup_old_table.h"
 
+namespace test_mediagroup_old {
+
 using groups::cMediaGroup;
 using mediagroup_old_test::errorOf;
 using mediagroup_old_test::measureOf;
@@ -402,3 +404,5 @@ TEST(MediaGroupOld, MappedText) {
     EXPECT_EQ(errorOf([&] { g.MediaTextXX(to, same, Ints{13}, same, -1, 0); }), 9);
     EXPECT_EQ(errorOf([&] { g.MediaTextXX(Ints{0}, same, Ints{14}, same, -1, 0); }), 9);
 }
+
+}  // namespace test_mediagroup_old

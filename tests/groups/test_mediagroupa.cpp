@@ -8,6 +8,8 @@
 #include "model/cQuarnelby.h"
 #include "test_mediagroupa_data.h"
 
+namespace test_mediagroupa {
+
 using groups::cMediaGroupA;
 using model::MaskItems;
 using namespace mediagroupa_test;
@@ -396,3 +398,5 @@ TEST(MediaGroupA, AllCellsSetAndTheTemplate) {
     EXPECT_EQ(errorOf([&] { cMediaGroupA::AllCellsSet(narrow); }), 9);
     EXPECT_EQ(cMediaGroupA::Template(), fill(7));
 }
+
+}  // namespace test_mediagroupa

@@ -8,6 +8,8 @@
 #include "model/IssueTable.h"
 #include "test_mediagroupa_data.h"
 
+namespace test_mediagroupa_map {
+
 using groups::cMediaGroupA;
 using model::MaskItems;
 using namespace mediagroupa_test;
@@ -220,3 +222,5 @@ TEST_F(MediaGroupAMap, BetCountClasses) {
     EXPECT_TRUE(cMediaGroupA().Media2Classify({128, 256}, 0).empty());
     EXPECT_TRUE(cMediaGroupA().Media2Select({128}, 0).isEmpty());
 }
+
+}  // namespace test_mediagroupa_map

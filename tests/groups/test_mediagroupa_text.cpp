@@ -7,6 +7,8 @@
 #include "model/cQuarnelby.h"
 #include "test_mediagroupa_data.h"
 
+namespace test_mediagroupa_text {
+
 using groups::cMediaGroupA;
 using model::MaskItems;
 using namespace mediagroupa_test;
@@ -240,3 +242,5 @@ TEST(MediaGroupAText, AppendMediaLineLeavesBadMasksAlone) {
     EXPECT_TRUE(groups::AppendMediaLine(out, bad, {}, {}, 7));  // unknown code: nothing to write
     EXPECT_EQ(out, QStringLiteral("x"));
 }
+
+}  // namespace test_mediagroupa_text

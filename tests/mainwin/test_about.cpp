@@ -11,6 +11,8 @@
 #include "platform/ui/ToolWindowRegistry.h"
 #include "platform/vb/VbDate.h"
 
+namespace test_about {
+
 using namespace mainwin;
 
 namespace {
@@ -91,3 +93,5 @@ TEST_F(AboutWindowTest, RegisteredAndClosedByOk) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(reg.isOpen(QStringLiteral("frmAbout")));
 }
+
+}  // namespace test_about

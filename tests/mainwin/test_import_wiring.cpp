@@ -9,11 +9,13 @@
 #include "MainwinFixture.h"
 #include "mainwin/frmMain.h"
 #include "mainwin/frmMini.h"
-#include "model/IssueTable.h"
 #include "mainwin/frmMiniRules.h"
+#include "model/IssueTable.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/DialogService.h"
 #include "workset/MediaWorkingSet.h"
+
+namespace test_import_wiring {
 
 using namespace mainwin;
 
@@ -43,7 +45,8 @@ TEST_F(ImportWiringTest, CopiedAndDroppedMediaReachTheWorkingSet) {
     ASSERT_EQ(ws->Count(), 2) << w.GetPanelText().toStdString();
     EXPECT_EQ(ws->Item(1).Amount(), 3);
     EXPECT_EQ(ws->Item(2).Amount(), 1);
-    EXPECT_TRUE(w.GetPanelText().startsWith(QStringLiteral("添加媒体：2条，"))) << w.GetPanelText().toStdString();
+    EXPECT_TRUE(w.GetPanelText().startsWith(QStringLiteral("添加媒体：2条，")))
+        << w.GetPanelText().toStdString();
 
     ws->setMediaListDirty(false);
     dialogs.queueAnswer(ui::kYes);  // "确实要退出吗？"
@@ -73,3 +76,5 @@ TEST_F(ImportWiringTest, ReloadMatchShowsTheOddsFileOfTheCurrentIssue) {
     dialogs.queueAnswer(ui::kYes);
     ASSERT_TRUE(w.ExitProgram());
 }
+
+}  // namespace test_import_wiring

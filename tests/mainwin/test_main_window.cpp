@@ -6,8 +6,8 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -22,16 +22,18 @@
 #include "mainwin/NavTree.h"
 #include "mainwin/NavTreeView.h"
 #include "mainwin/PaneBox.h"
-#include "mainwin/WebLinks.h"
-#include "model/GlobalTables.h"
-#include "platform/ui/ModifierState.h"
-#include "uikit/cTreeViewMultiSelect.h"
 #include "mainwin/SingleInstance.h"
+#include "mainwin/WebLinks.h"
 #include "mainwin/frmMain.h"
+#include "model/GlobalTables.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/ModifierState.h"
 #include "uikit/ClipboardWatch.h"
 #include "uikit/cStatusHost.h"
+#include "uikit/cTreeViewMultiSelect.h"
+
+namespace test_main_window {
 
 using namespace mainwin;
 
@@ -425,7 +427,8 @@ TEST_F(MainWindowTest, PretreatmentScriptIsInstalledAtStartAndReleasedAtExit) {
 TEST_F(MainWindowTest, TaskGroupsAndTreePopupThroughTheDispatch) {
     const QString stdFile = home + QStringLiteral("QuarnelbyCenter.std");
     QFile::remove(stdFile);
-    ASSERT_TRUE(QFile::copy(testing_support::fixture(QStringLiteral("globals/QuarnelbyCenter.std")), stdFile));
+    ASSERT_TRUE(
+        QFile::copy(testing_support::fixture(QStringLiteral("globals/QuarnelbyCenter.std")), stdFile));
     QStringList opened;
     setWebOpener([&](const QString& a) { opened << a; });
     {
@@ -442,7 +445,8 @@ TEST_F(MainWindowTest, TaskGroupsAndTreePopupThroughTheDispatch) {
         QStringList keys;
         for (const int32_t i : m.Children(m.IndexForKey(QStringLiteral("JobAdd")))) keys << m.Key(i);
         QStringList expected{QStringLiteral("Job-All"), QStringLiteral("mnuJobSeperator3")};
-        for (const int32_t t : groups[0]) expected << QStringLiteral("Job-") + model::TaskDefs[size_t(t)].Title;
+        for (const int32_t t : groups[0])
+            expected << QStringLiteral("Job-") + model::TaskDefs[size_t(t)].Title;
         expected << QStringLiteral("mnuJobSeperator5");
         for (const int32_t t : groups[1])
             expected << QStringLiteral("Job-Media-") + model::TaskDefs[size_t(t)].Title;
@@ -453,13 +457,15 @@ TEST_F(MainWindowTest, TaskGroupsAndTreePopupThroughTheDispatch) {
         NavTreeView& tree = *w.NavTree();
         QStringList items;
         for (QAction* a : tree.PopMenu()->actions())
-            items << (a->isSeparator() ? QStringLiteral("-") : a->text()) + QLatin1Char('|') + a->data().toString();
+            items << (a->isSeparator() ? QStringLiteral("-") : a->text()) + QLatin1Char('|') +
+                         a->data().toString();
         EXPECT_EQ(items, (QStringList{"立即采集(&D)|Download", "添加到任务队列(&A)|Add", "-|Seperator1",
                                       "访问网站首页(&H)|VisitHome", "-|Seperator2",
                                       "导出媒体覆盖集合(&E)|StakeExport", "-|Seperator3",
                                       "媒体覆盖集合对奖(&C)|HitsCheck"}));
         for (const char* k : {"Download", "Add", "VisitHome", "StakeExport", "HitsCheck"})
-            EXPECT_TRUE(OperationRegistry::instance().contains(QStringLiteral("PopTree.") + QLatin1String(k)));
+            EXPECT_TRUE(
+                OperationRegistry::instance().contains(QStringLiteral("PopTree.") + QLatin1String(k)));
 
         // Its choices reach the tree's own commands with the modifiers of the click.
         std::vector<std::pair<std::vector<int32_t>, bool>> calls;
@@ -502,3 +508,5 @@ TEST_F(MainWindowTest, TaskGroupsAndTreePopupThroughTheDispatch) {
     setWebOpener({});
     QFile::remove(stdFile);
 }
+
+}  // namespace test_main_window

@@ -9,6 +9,8 @@
 #include "mainwin/MenuTables.h"
 #include "test_menus_host.h"
 
+namespace test_menus_dispatch {
+
 using namespace mainwin;
 
 namespace {
@@ -1006,3 +1008,5 @@ TEST(MenuDispatch, OperationRegistry) {
     reg.remove(name);
     EXPECT_FALSE(reg.contains(name));
 }
+
+}  // namespace test_menus_dispatch

@@ -18,6 +18,8 @@
 #include "platform/ui/ToolWindowRegistry.h"
 #include "workset/MediaWorkingSet.h"
 
+namespace test_menus_window {
+
 using namespace mainwin;
 
 namespace {
@@ -222,3 +224,5 @@ TEST_F(MainwinTest, WordFileChooserCancelledChoosesNothing) {
     dialogs.queueOpen(QStringList{QStringLiteral("/docs/new.docx")});
     EXPECT_EQ(host.chooseWordFile(QStringLiteral("/docs/last.docx")), QStringLiteral("/docs/new.docx"));
 }
+
+}  // namespace test_menus_window

@@ -12,6 +12,8 @@
 #include "mainwin/frmMini.h"
 #include "mainwin/frmMiniRules.h"
 
+namespace test_miniwin {
+
 using namespace mainwin;
 
 TEST(MiniRules, PlaceDropDataAndRequests) {
@@ -138,3 +140,5 @@ TEST_F(MiniWindowTest, DropOnTheMiniWindowReachesTheImport) {
     EXPECT_TRUE(w.isMinimized() || !w.isVisible());
     ASSERT_TRUE(w.ExitProgram());
 }
+
+}  // namespace test_miniwin

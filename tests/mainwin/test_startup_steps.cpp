@@ -9,6 +9,8 @@
 #include "formats/IssueFiles.h"
 #include "platform/text/TextFile.h"
 
+namespace test_startup_steps {
+
 using namespace mainwin;
 
 TEST_F(MainwinTest, IssueListTakesTotoAndBareNumberFoldersInRange) {
@@ -239,3 +241,5 @@ TEST_F(MainwinTest, ResultBoxEditIsStoredAndWritten) {
     ASSERT_TRUE(StorePrizeText(QStringLiteral("1,2,3,4,5,6,7")));
     EXPECT_EQ(model::CurrentRecord()->Prizes, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7}));
 }
+
+}  // namespace test_startup_steps

@@ -9,6 +9,8 @@
 #include "platform/ui/ToolWindowRegistry.h"
 #include "workset/MediaWorkingSet.h"
 
+namespace test_tool_windows {
+
 using namespace mainwin;
 
 class ToolWindowSmokeTest : public MainwinTest {};
@@ -48,3 +50,5 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
     dialogs.queueAnswer(ui::kYes);  // "确实要退出吗？"
     ASSERT_TRUE(w.ExitProgram());
 }
+
+}  // namespace test_tool_windows

@@ -13,6 +13,8 @@
 #include "mainwin/frmMini.h"
 #include "uikit/ClipboardWatch.h"
 
+namespace test_tray {
+
 using namespace mainwin;
 
 namespace {
@@ -184,3 +186,5 @@ TEST_F(TrayWindowTest, ClipboardWatchHandsEveryNewTextToTheImport) {
     EXPECT_EQ(imports.size(), 2);
     ASSERT_TRUE(w.ExitProgram());
 }
+
+}  // namespace test_tray

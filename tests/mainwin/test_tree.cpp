@@ -13,6 +13,8 @@
 #include "platform/ui/ModifierState.h"
 #include "uikit/cTreeViewMultiSelect.h"
 
+namespace test_tree {
+
 using namespace mainwin;
 
 namespace {
@@ -401,3 +403,5 @@ TEST_F(MainTreeTest, MainWindowBuildsItsTreeAtLoad) {
               int(BuildTaskCategories(model::TaskDefs)[0].size()));
     ASSERT_TRUE(w.ExitProgram());
 }
+
+}  // namespace test_tree

@@ -6,6 +6,8 @@
 #include "model/BetCodes.h"
 #include "platform/vb/VbError.h"
 
+namespace test_betcodes {
+
 using namespace model;
 
 namespace {
@@ -336,3 +338,5 @@ TEST(BetCodesText, Stakes2TextOneLinePerRow) {
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(Str2Stake(lines[1]), stakeOf({0, 1, 2, 3, 3, 0, 0, 0, 0, 0, 0, 0, 0, 2}));
 }
+
+}  // namespace test_betcodes

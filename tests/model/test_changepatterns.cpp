@@ -11,6 +11,8 @@
 #include "platform/text/TextFile.h"
 #include "support/TestSupport.h"
 
+namespace test_changepatterns {
+
 using namespace model;
 
 namespace {
@@ -117,3 +119,5 @@ TEST_F(ChangePatternsTest, NeighbourStakesCoverEveryBetWithinNChanges) {
     EXPECT_EQ(cached.Rows, 29 + 364);
     EXPECT_TRUE(CachedNeighbourStakes(15).isEmpty());
 }
+
+}  // namespace test_changepatterns

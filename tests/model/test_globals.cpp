@@ -12,6 +12,8 @@
 #include "platform/text/TextFile.h"
 #include "support/TestSupport.h"
 
+namespace test_globals {
+
 using namespace model;
 
 namespace {
@@ -264,3 +266,5 @@ TEST_F(GlobalsTest, OptionValues) {
         EXPECT_EQ(TableWidth, c.widthValue) << c.width.toStdString();
     }
 }
+
+}  // namespace test_globals

@@ -9,6 +9,8 @@
 #include "model/OddsConvert.h"
 #include "platform/vb/VbError.h"
 
+namespace test_issue_arrays {
+
 using namespace model;
 
 namespace {
@@ -247,3 +249,5 @@ TEST(IssueTableList, CheckedTableAccessRaisesNine) {
     }
     EXPECT_THROW(SingleTable().at(0, 0), vb::Error);
 }
+
+}  // namespace test_issue_arrays

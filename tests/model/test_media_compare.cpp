@@ -8,6 +8,8 @@
 #include "model/cQuarnelby.h"
 #include "platform/vb/VbError.h"
 
+namespace test_media_compare {
+
 using model::cQuarnelby;
 
 namespace {
@@ -337,3 +339,5 @@ TEST_F(MediaClass, XClassCombinesBothRanges) {
     EXPECT_EQ(q.XClass(1), 20000);
     EXPECT_EQ(errorNumber([&] { q.XClass(5); }), 9);
 }
+
+}  // namespace test_media_compare

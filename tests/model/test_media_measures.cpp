@@ -8,6 +8,8 @@
 #include "model/cQuarnelby.h"
 #include "platform/vb/VbRnd.h"
 
+namespace test_media_measures {
+
 using model::cQuarnelby;
 using model::kAllMatches;
 using model::MatchSet;
@@ -339,3 +341,5 @@ TEST_F(MediaMeasures, IntelligenceWithoutAUsableTable) {
     d.Intelligence(10, 5, QString(), QString());
     EXPECT_FALSE(d.hasItems());
 }
+
+}  // namespace test_media_measures

@@ -5,6 +5,8 @@
 #include "model/cQuarnelby.h"
 #include "platform/vb/VbError.h"
 
+namespace test_media_record {
+
 using model::cQuarnelby;
 using model::MaskItems;
 
@@ -13,8 +15,6 @@ namespace {
 struct Counts {
     int32_t amount, length, games;
 };
-
-Counts counts(const cQuarnelby& q) { return {q.Amount(), q.Length(), q.Games()}; }
 
 void expectCounts(const cQuarnelby& q, Counts c) {
     EXPECT_EQ(q.Amount(), c.amount);
@@ -285,3 +285,5 @@ TEST(MediaRecord, GetLeftAndGetRight) {
     EXPECT_EQ(cQuarnelby::GetRight(QStringLiteral("aaa"), QStringLiteral("aa")), QStringLiteral("a"));
     EXPECT_EQ(cQuarnelby::GetLeft(QStringLiteral("x::y::z"), QStringLiteral("::")), QStringLiteral("x"));
 }
+
+}  // namespace test_media_record

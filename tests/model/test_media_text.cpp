@@ -10,6 +10,8 @@
 #include "model/MediaMeasures.h"
 #include "model/cQuarnelby.h"
 
+namespace test_media_text {
+
 using model::cQuarnelby;
 using model::MaskItems;
 
@@ -213,3 +215,5 @@ TEST_F(MediaTextIssue, GetOffsetTablesAndBadArrays) {
         EXPECT_EQ(bad, before);
     }
 }
+
+}  // namespace test_media_text

@@ -8,6 +8,8 @@
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
 
+namespace test_outcome_table {
+
 using namespace model;
 
 namespace {
@@ -290,3 +292,5 @@ TEST(OutcomeTable, CombinAndBase15) {
     EXPECT_EQ(UnpackBase15(3375 * 2 + 14), (std::array<int32_t, 7>{0, 0, 0, 2, 0, 0, 14}));
     EXPECT_EQ(PackBase15({1, 2, 3}), -1);
 }
+
+}  // namespace test_outcome_table

@@ -15,6 +15,8 @@
 #include "model/cTotoSequ.h"
 #include "platform/vb/VbError.h"
 
+namespace test_probseq {
+
 using namespace model;
 
 namespace {
@@ -421,3 +423,5 @@ TEST(TotoSequ, FourteenGamesAgreeWithTheIssueRanking) {
         EXPECT_EQ(ix5[st5[k]], k + 1) << k;
     }
 }
+
+}  // namespace test_probseq

@@ -13,6 +13,8 @@
 #include "platform/settings/AppPaths.h"
 #include "support/TestSupport.h"
 
+namespace test_probseq_arrays {
+
 using namespace model;
 
 namespace {
@@ -175,3 +177,5 @@ TEST_F(IssueArraysABTest, ConvertsWithoutMovingTheCurrentIssue) {
     EXPECT_EQ(RecordAt(p4)->Issue, 2026004);
     EXPECT_EQ(CurrentIssueIndex(), 0);
 }
+
+}  // namespace test_probseq_arrays

@@ -12,6 +12,8 @@
 #include "platform/vb/VbError.h"
 #include "support/TestSupport.h"
 
+namespace test_stakeset {
+
 using namespace model;
 
 namespace {
@@ -423,3 +425,5 @@ TEST(StakeFiles, LinesAcrossReadBlocks) {
         EXPECT_EQ(lite.Stake(first + 262141), codeVector(262141));
     }
 }
+
+}  // namespace test_stakeset

@@ -3,6 +3,8 @@
 
 #include "platform/regexp/VbRegExp.h"
 
+namespace test_regexp {
+
 using regexp::VbRegExp;
 
 namespace {
@@ -259,3 +261,5 @@ TEST(VbRegExpTest, LinesOfAWholeFileAndForEachMatchAgree) {
     EXPECT_EQ(n, expected);
     EXPECT_TRUE(same);
 }
+
+}  // namespace test_regexp

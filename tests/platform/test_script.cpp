@@ -5,6 +5,8 @@
 #include "platform/vb/VbRnd.h"
 #include "test_script_support.h"
 
+namespace test_script {
+
 using script::ScriptHost;
 using script::Value;
 
@@ -466,3 +468,5 @@ TEST(ScriptRun, DeclarationsShadowMembersAndBuiltins) {
     h.ExecuteStatement(QStringLiteral("Set M.Child = Nothing"));
     EXPECT_TRUE(h.Eval(QStringLiteral("Child Is Nothing")).toBool());
 }
+
+}  // namespace test_script

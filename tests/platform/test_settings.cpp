@@ -7,6 +7,8 @@
 #include "platform/settings/Settings.h"
 #include "support/TestSupport.h"
 
+namespace test_settings {
+
 namespace {
 QString iniFixture() { return testing_support::fixture(QStringLiteral("settings/QuarnelbyCenter.ini")); }
 }  // namespace
@@ -110,7 +112,9 @@ TEST(SettingsTest, PositionTextIsReadOnlyWhenItIsFourNumbers) {
     for (const P& p : cases) {
         const auto r = settings::ParsePosition(QString::fromLatin1(p.text));
         EXPECT_EQ(r.has_value(), p.ok) << p.text;
-        if (r && p.ok) EXPECT_EQ(*r, p.rect) << p.text;
+        if (r && p.ok) {
+            EXPECT_EQ(*r, p.rect) << p.text;
+        }
     }
     EXPECT_EQ(settings::FormatPosition(QRect(-8, 5, 1296, 1000)), QStringLiteral("-8~5~1296~1000"));
     settings::SavePosition(QStringLiteral("frmMainPos"), QRect(1, 2, 3, 4));
@@ -118,3 +122,5 @@ TEST(SettingsTest, PositionTextIsReadOnlyWhenItIsFourNumbers) {
     settings::SaveSetting(QStringLiteral("frmMainPos"), QStringLiteral("garbage"));
     EXPECT_FALSE(settings::GetPosition(QStringLiteral("frmMainPos")).has_value());
 }
+
+}  // namespace test_settings

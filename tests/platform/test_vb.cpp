@@ -8,6 +8,8 @@
 #include "platform/vb/VbNumeric.h"
 #include "platform/vb/VbRnd.h"
 
+namespace test_vb {
+
 namespace {
 
 long errorOf(auto&& fn) {
@@ -210,3 +212,5 @@ TEST(VbRnd, ReproducesVbSequence) {
     vb::globalRnd().setSeed(0x50000);
     EXPECT_FLOAT_EQ(vb::Rnd(), 0.7055475f);
 }
+
+}  // namespace test_vb

@@ -20,6 +20,8 @@
 #include "platform/ui/UiYield.h"
 #include "platform/ui/WindowPosition.h"
 
+namespace test_platform_ui {
+
 namespace {
 
 TEST(BusyGuard, RefusesASecondStartAndClearsOnExit) {
@@ -212,3 +214,5 @@ TEST(WindowPosition, SavedAndRestoredThroughTheSettingsStore) {
 }
 
 }  // namespace
+
+}  // namespace test_platform_ui

@@ -7,6 +7,8 @@
 #include "script/MediaDispatch.h"
 #include "script/cMediaScript.h"
 
+namespace test_mediascript {
+
 using mediascript::cMediaScript;
 using mediascript::MediaScriptEngine;
 using model::cQuarnelby;
@@ -411,3 +413,5 @@ TEST_F(MediaScriptTest, ChoiceFormsFollowTheFavouriteOrder) {
 }
 
 }  // namespace
+
+}  // namespace test_mediascript

@@ -5,6 +5,8 @@
 #include "platform/vb/VbError.h"
 #include "script/cMediaScript.h"
 
+namespace test_mediascript_lists {
+
 using mediascript::MediaScriptEngine;
 
 namespace {
@@ -93,3 +95,5 @@ TEST_F(MediaScriptLists, DistinctNumbersOfANumberList) {
 }
 
 }  // namespace
+
+}  // namespace test_mediascript_lists

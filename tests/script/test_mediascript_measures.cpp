@@ -8,6 +8,8 @@
 #include "platform/vb/VbRnd.h"
 #include "script/cMediaScript.h"
 
+namespace test_mediascript_measures {
+
 using mediascript::MediaScriptEngine;
 using script::Value;
 
@@ -142,3 +144,5 @@ TEST_F(MediaScriptMeasures, RangesKeepTheirValuesOnUnreadableTexts) {
 }
 
 }  // namespace
+
+}  // namespace test_mediascript_measures

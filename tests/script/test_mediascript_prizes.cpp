@@ -5,6 +5,8 @@
 #include "platform/vb/VbError.h"
 #include "script/cMediaScript.h"
 
+namespace test_mediascript_prizes {
+
 using mediascript::MediaScriptEngine;
 using script::Value;
 
@@ -131,3 +133,5 @@ TEST_F(MediaScriptPrizes, HitsAgainstAResultText) {
 }
 
 }  // namespace
+
+}  // namespace test_mediascript_prizes

@@ -4,6 +4,8 @@
 #include "platform/vb/VbError.h"
 #include "script/cMediaScript.h"
 
+namespace test_mediascript_sequences {
+
 using mediascript::MediaScriptEngine;
 using script::Value;
 
@@ -114,3 +116,5 @@ TEST_F(MediaScriptSequences, GeometricAndTrimmedMeans) {
 }
 
 }  // namespace
+
+}  // namespace test_mediascript_sequences

@@ -4,6 +4,8 @@
 #include "platform/vb/VbError.h"
 #include "script/cMediaScript.h"
 
+namespace test_mediascript_stats {
+
 using mediascript::MediaScriptEngine;
 using script::Value;
 
@@ -122,3 +124,5 @@ TEST_F(MediaScriptStats, ModeRunsAndDispersion) {
 }
 
 }  // namespace
+
+}  // namespace test_mediascript_stats

@@ -10,6 +10,8 @@
 #include "script/Pretreatment.h"
 #include "support/TestSupport.h"
 
+namespace test_pretreatment {
+
 using formats::ParseMediaText;
 using model::cQuarnelby;
 using namespace mediascript;
@@ -153,3 +155,5 @@ TEST(MediaDispatch, ScriptSeesTheRecordMembers) {
 }
 
 }  // namespace
+
+}  // namespace test_pretreatment

@@ -15,6 +15,8 @@
 #include "tools/batch/BatchSettings.h"
 #include "uikit/RecordingMainServices.h"
 
+namespace test_batch_engine {
+
 using namespace batch;
 
 namespace {
@@ -59,9 +61,10 @@ TEST(BatchParsers, Get3NumberTable) {
         const char* text;
         bool ok;
         int a, b, c;
-    } cases[] = {{"10,10,10", true, 10, 10, 10}, {"5-6-7", true, 5, 6, 7}, {"10，20，30", true, 10, 20, 30},
-                 {"10,,30", true, 10, 0, 30},    {"10,x,30", true, 10, 0, 30}, {"2.5,3.5,1", true, 2, 4, 1},
-                 {"10,20", false, -1, -1, -1},   {"1,2,3,4", false, -1, -1, -1}, {"", false, -1, -1, -1}};
+    } cases[] = {
+        {"10,10,10", true, 10, 10, 10}, {"5-6-7", true, 5, 6, 7},       {"10，20，30", true, 10, 20, 30},
+        {"10,,30", true, 10, 0, 30},    {"10,x,30", true, 10, 0, 30},   {"2.5,3.5,1", true, 2, 4, 1},
+        {"10,20", false, -1, -1, -1},   {"1,2,3,4", false, -1, -1, -1}, {"", false, -1, -1, -1}};
     for (const auto& c : cases) {
         int32_t a = -1, b = -1, d = -1;
         EXPECT_EQ(Get3Number(QString::fromUtf8(c.text), a, b, d), c.ok) << c.text;
@@ -76,7 +79,7 @@ TEST(BatchParsers, GetHitsRangeTable) {
         const char* text;
         bool ok;
         int lo, hi;
-    } cases[] = {{"3-5", true, 3, 5},  {"3,5", true, 3, 5},    {"5-3", true, 3, 5},     {"80%", true, 80, 80},
+    } cases[] = {{"3-5", true, 3, 5},  {"3,5", true, 3, 5},   {"5-3", true, 3, 5},      {"80%", true, 80, 80},
                  {"3--5", true, 3, 5}, {"-5", false, -1, -1}, {"1-2-3", false, -1, -1}, {"", false, -1, -1}};
     for (const auto& c : cases) {
         int32_t lo = -1, hi = -1;
@@ -87,14 +90,16 @@ TEST(BatchParsers, GetHitsRangeTable) {
 }
 
 TEST(BatchParsers, TemplateTokens) {
-    EXPECT_EQ(FileName2ConvertReg(QStringLiteral("<期号>_<未知>_<名称><扩展名>"), 2009069, "", "", "a", ".txt", ""),
-              QStringLiteral("2009069__a.txt"));
+    EXPECT_EQ(
+        FileName2ConvertReg(QStringLiteral("<期号>_<未知>_<名称><扩展名>"), 2009069, "", "", "a", ".txt", ""),
+        QStringLiteral("2009069__a.txt"));
     EXPECT_EQ(FileName2ConvertReg(QStringLiteral("/x/plain.txt"), 1, "p", "q", "n", ".e", "s"),
               QStringLiteral("/x/plain.txt"));
     const QString stamp = FileName2ConvertReg(QStringLiteral("<日期时间>"), 0, "", "", "", "", "");
     EXPECT_EQ(stamp.size(), 14);
     // The default template: media of issue 2009069 in folder .../m/x/ with size 100.
-    const QString t = FileName2ConvertReg(DefaultMergeTemplate(), 2009069, "/d/m/x/", "/d/m/", "x", ".txt", "1-100");
+    const QString t =
+        FileName2ConvertReg(DefaultMergeTemplate(), 2009069, "/d/m/x/", "/d/m/", "x", ".txt", "1-100");
     EXPECT_EQ(t, QDir::homePath() + QStringLiteral("/媒体分组合并/2009069-x/2009069-x_合并(1-100).txt"));
 }
 
@@ -117,8 +122,8 @@ TEST(BatchFileRoutines, CountsGroupingConcatAndListFile) {
     EXPECT_EQ(CountFileLines(dir + "empty.txt"), 0);
     EXPECT_EQ(CountFileLines(dir + "missing.txt"), 0);
 
-    const auto g = GroupFilesByFolder({"D:\\a\\1.txt", "D:\\b\\2.txt", "D:\\a\\3.txt", "", "bare.txt", "/A/x.txt",
-                                       "/a/y.txt"});
+    const auto g = GroupFilesByFolder(
+        {"D:\\a\\1.txt", "D:\\b\\2.txt", "D:\\a\\3.txt", "", "bare.txt", "/A/x.txt", "/a/y.txt"});
     ASSERT_EQ(g.size(), 4u);
     EXPECT_EQ(g[0].folder, QStringLiteral("D:\\a\\"));
     EXPECT_EQ(g[0].paths, (QStringList{"D:\\a\\1.txt", "D:\\a\\3.txt"}));
@@ -173,7 +178,8 @@ TEST(BatchReplace, OutputNamesAndAppendSemantics) {
     EXPECT_FALSE(QFileInfo::exists(dir + "out2"));
 
     BatchRun r;
-    auto rep = RunReplace({dir + "s1/abc.txt", dir + "s2/abc.txt"}, replaceFirstMatch(), false, 4, out, false, r.ctx);
+    auto rep = RunReplace({dir + "s1/abc.txt", dir + "s2/abc.txt"}, replaceFirstMatch(), false, 4, out, false,
+                          r.ctx);
     EXPECT_EQ(rep.processed, 2);
     // Two sources with one base name end in one file; a second run appends again.
     EXPECT_EQ(lines(out + "abc.txt").size(), 2);
@@ -192,11 +198,13 @@ TEST(BatchReplace, OutputNamesAndAppendSemantics) {
               QStringLiteral("/m/toto-2009069/abc_替换.txt"));
     SelectOptions s;
     s.size = 100;
-    EXPECT_EQ(SelectOutputPath("/m/toto-2009069/abc.txt", QString(), s), QStringLiteral("/m/toto-2009069/abc_选取100条.txt"));
+    EXPECT_EQ(SelectOutputPath("/m/toto-2009069/abc.txt", QString(), s),
+              QStringLiteral("/m/toto-2009069/abc_选取100条.txt"));
     s.segments = true;
     s.first = s.middle = s.last = 10;
     EXPECT_EQ(SelectOutputPath("/m/abc.txt", "/o/", s), QStringLiteral("/o/abc_选取10+10+10条.txt"));
-    EXPECT_EQ(ReplaceSelectOutputPath("/m/abc.txt", "", s, ".zsm"), QStringLiteral("/m/abc_替换并选取10+10+10条.zsm"));
+    EXPECT_EQ(ReplaceSelectOutputPath("/m/abc.txt", "", s, ".zsm"),
+              QStringLiteral("/m/abc_替换并选取10+10+10条.zsm"));
 }
 
 TEST(BatchReplace, DeletesOnlyWithShiftAloneAfterASuccessfulWrite) {
@@ -213,8 +221,8 @@ TEST(BatchReplace, DeletesOnlyWithShiftAloneAfterASuccessfulWrite) {
     put(dir + "bad.txt", {kA});
     QDir().mkpath(dir + "bad_替换.txt");
     BatchRun r;
-    auto rep = RunReplace({dir + "good.txt", dir + "junk.txt", dir + "bad.txt", dir + "gone.txt"}, replaceFirstMatch(),
-                          false, 0, QString(), true, r.ctx);
+    auto rep = RunReplace({dir + "good.txt", dir + "junk.txt", dir + "bad.txt", dir + "gone.txt"},
+                          replaceFirstMatch(), false, 0, QString(), true, r.ctx);
     EXPECT_FALSE(QFile::exists(dir + "good.txt"));
     EXPECT_TRUE(QFile::exists(dir + "good_替换.txt"));
     EXPECT_TRUE(QFile::exists(dir + "junk.txt"));  // nothing written from it
@@ -250,7 +258,8 @@ TEST(BatchSelect, WritesSourcesSwitchesIssueAndRestoresIt) {
     BatchRun r;
     std::vector<int32_t> seen;
     r.ctx.issueObserver = [&](int32_t i) { seen.push_back(i); };
-    auto rep = RunSelect({dir + "m-2009069.txt", dir + "n-2009070.txt", dir + "missing.txt"}, s, QString(), true, r.ctx);
+    auto rep = RunSelect({dir + "m-2009069.txt", dir + "n-2009070.txt", dir + "missing.txt"}, s, QString(),
+                         true, r.ctx);
     EXPECT_EQ(seen, (std::vector<int32_t>{1, 0}));  // listed issue, then the one of the start
     EXPECT_EQ(model::CurrentIssueIndex(), 0);
     EXPECT_EQ(rep.processed, 2);
@@ -375,12 +384,12 @@ TEST(BatchSettingsRules, ReadRules) {
 
     settings::SaveSetting("MediaBatch_chkDeleteSource", "True");  // not "0"/"1": stays on
     settings::SaveSetting("MediaBatch_chkIssue", "1");
-    settings::SaveSetting("MediaBatch_Replace", "6.6");            // rounds to 7
-    settings::SaveSetting("MediaBatch_optFormat", "3.0");          // not exactly "3"
-    settings::SaveSetting("MediaBatch_SortSize", "abc");           // not numeric
-    settings::SaveSetting("MediaBatch_SortSizeM", "5,6");          // any non-empty text
+    settings::SaveSetting("MediaBatch_Replace", "6.6");    // rounds to 7
+    settings::SaveSetting("MediaBatch_optFormat", "3.0");  // not exactly "3"
+    settings::SaveSetting("MediaBatch_SortSize", "abc");   // not numeric
+    settings::SaveSetting("MediaBatch_SortSizeM", "5,6");  // any non-empty text
     settings::SaveSetting("MediaBatch_SortType", "10");
-    settings::SaveSetting("MediaBatch_Disperse", "13");            // past the 13 items
+    settings::SaveSetting("MediaBatch_Disperse", "13");  // past the 13 items
     settings::SaveSetting("MediaBatch_frmPos8", "1~2~3");
     BatchSettings s = LoadBatchSettings(3);
     EXPECT_TRUE(s.deleteSource);
@@ -398,3 +407,5 @@ TEST(BatchSettingsRules, ReadRules) {
     EXPECT_EQ(settings::GetSetting("MediaBatch_txtOutput"), QStringLiteral("/tmp/x"));
     EXPECT_EQ(LoadBatchSettings(3).games[3], true);
 }
+
+}  // namespace test_batch_engine

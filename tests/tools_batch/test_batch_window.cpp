@@ -18,6 +18,8 @@
 #include "tools/batch/frmBatch.h"
 #include "uikit/RecordingMainServices.h"
 
+namespace test_batch_window {
+
 using namespace batch;
 
 namespace {
@@ -123,3 +125,5 @@ TEST(BatchWindow, RegistryOpensAndClosesTheWindow) {
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(reg.close("frmBatch"));
 }
+
+}  // namespace test_batch_window

@@ -26,6 +26,8 @@
 #include "uikit/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
 
+namespace ExportCommandOpsTest_unit {
+
 using namespace exportcmd;
 
 namespace {
@@ -422,3 +424,5 @@ TEST(ExportCommandOperations, NamesForTheDispatch) {
             EXPECT_EQ(op.run(0, 0), 0);
         }
 }
+
+}  // namespace ExportCommandOpsTest_unit

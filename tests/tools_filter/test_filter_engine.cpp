@@ -15,6 +15,8 @@
 #include "uikit/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
 
+namespace test_filter_engine {
+
 using namespace filterwin;
 
 namespace {
@@ -208,3 +210,5 @@ TEST(FilterANow, KillsMediaOutsideTheRange) {
     EXPECT_EQ(FilterNow(ws, c, &rec, busy, {}), -1);
     EXPECT_TRUE(busy);
 }
+
+}  // namespace test_filter_engine

@@ -24,6 +24,8 @@
 #include "tools/filter/frmFilterA.h"
 #include "tools_filter/FilterWindowFixture.h"
 
+namespace test_filter_list_panel {
+
 using namespace filterwin_test;
 
 namespace {
@@ -686,3 +688,5 @@ TEST(FilterAListPanel, ListRunReportsWhatHappened) {
     EXPECT_EQ(w.panel1(), QStringLiteral("媒体过滤/选取未完成，媒体列表未改动。"));
     EXPECT_EQ(set.ws.Count(), 3);
 }
+
+}  // namespace test_filter_list_panel

@@ -19,6 +19,8 @@
 #include "uikit/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
 
+namespace test_filter_window {
+
 namespace {
 
 void clearFilterState() {
@@ -203,3 +205,5 @@ TEST(FilterAWindow, EmptySortBoxGetsTheSortTextsInOrder) {
                              "[次]= [末]= [首次]= [首末]= [次末]= [首次末]="));
     w.close();
 }
+
+}  // namespace test_filter_window

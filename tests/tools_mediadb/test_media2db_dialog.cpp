@@ -15,6 +15,8 @@
 #include "tools/mediadb/frmMedia2Db.h"
 #include "tools/mediadb/frmMedia2Table.h"
 
+namespace test_media2db_dialog {
+
 using namespace mediadb_test;
 using mediadb_ui::frmMedia2Db;
 using mediadb_ui::Media2DbHandover;
@@ -328,3 +330,5 @@ TEST(MediaDbRegistry, WindowsOpenAndCloseAndTheOperationIsNamed) {
     EXPECT_EQ(ops[0].name, QStringLiteral("MediaToDatabase"));
     EXPECT_EQ(ops[0].run(0, 0), 0);  // no working set: nothing, and no dialog
 }
+
+}  // namespace test_media2db_dialog

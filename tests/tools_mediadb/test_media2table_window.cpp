@@ -15,6 +15,8 @@
 #include "platform/ui/DialogService.h"
 #include "tools/mediadb/frmMedia2Table.h"
 
+namespace test_media2table_window {
+
 using namespace mediadb_test;
 using mediadb_ui::frmMedia2Table;
 using mediadb_ui::TableKind;
@@ -350,3 +352,5 @@ TEST_F(TableWindowTest, EscapeDuringARunLeavesTheWindowOpen) {
     EXPECT_EQ(rec.panelText, QStringLiteral("添加媒体数据：30条。"));
     w->close();
 }
+
+}  // namespace test_media2table_window

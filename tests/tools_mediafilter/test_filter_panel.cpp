@@ -13,6 +13,8 @@
 #include "tools/mediafilter/FilterFiles.h"
 #include "tools/mediafilter/FilterPanel.h"
 
+namespace test_filter_panel {
+
 using namespace mediafilter;
 
 TEST(MediaFilterPanel, BuildFilterSetsOnlyTickedConditionsThatParse) {
@@ -270,3 +272,5 @@ TEST(MediaFilterFiles, TempFilesDeletesOnlyWhatItMade) {
     EXPECT_TRUE(QFileInfo::exists(other));
     QFile::remove(other);
 }
+
+}  // namespace test_filter_panel

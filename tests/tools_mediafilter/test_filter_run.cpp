@@ -9,6 +9,8 @@
 #include "uikit/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
 
+namespace test_filter_run {
+
 using namespace mediafilter;
 
 namespace {
@@ -114,7 +116,8 @@ TEST(MediaFilterRun, PatternThatDoesNotCompileKillsNothingAndSaysWhich) {
         bool media;
         const char* prefix;
     };
-    for (const Case c : {Case{true, "媒体名称过滤条件有误，未过滤："}, Case{false, "作者过滤条件有误，未过滤："}}) {
+    for (const Case c :
+         {Case{true, "媒体名称过滤条件有误，未过滤："}, Case{false, "作者过滤条件有误，未过滤："}}) {
         RunFixture f;
         f.ws.setMediaListDirty(false);
         FilterPanelValues v;
@@ -164,3 +167,5 @@ TEST(MediaFilterRun, BusyRunRefusesSecondStart) {
     f.run(stakesAtLeast2());
     EXPECT_FALSE(f.busy);
 }
+
+}  // namespace test_filter_run

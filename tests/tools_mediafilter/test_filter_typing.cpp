@@ -10,6 +10,8 @@
 
 #include "tools/mediafilter/FilterPanelWidget.h"
 
+namespace test_filter_typing {
+
 using namespace mediafilter;
 
 namespace {
@@ -69,3 +71,5 @@ TEST(MediaFilterPanelTyping, KeysAndInputMethodFollowEachBoxRules) {
         EXPECT_EQ(box->text(), c.expected) << c.name;
     }
 }
+
+}  // namespace test_filter_typing

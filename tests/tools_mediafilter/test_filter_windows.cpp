@@ -26,6 +26,8 @@
 #include "uikit/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
 
+namespace test_filter_windows {
+
 using namespace mediafilter;
 
 namespace {
@@ -290,3 +292,5 @@ TEST(FilterSettingWindow, EnterInATextBoxPressesNoButton) {
     EXPECT_EQ(d.panel()->txtKai->text(), rec.resultText);
     d.accept();
 }
+
+}  // namespace test_filter_windows

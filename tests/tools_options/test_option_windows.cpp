@@ -25,6 +25,8 @@
 #include "tools/options/frmZsmZcp.h"
 #include "uikit/RecordingMainServices.h"
 
+namespace test_option_windows {
+
 using namespace options;
 
 TEST(ExportWindow, RefusedWithoutStakeDistributionThenExports) {
@@ -216,3 +218,5 @@ TEST(OptionWindowsRegistry, OpenAndClose) {
     }
     ZsmZcp = ZsmZcpHandover();
 }
+
+}  // namespace test_option_windows

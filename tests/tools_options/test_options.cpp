@@ -13,6 +13,8 @@
 #include "tools/options/PevrelOptions.h"
 #include "tools/options/ZsmZcpOptions.h"
 
+namespace test_options {
+
 using namespace options;
 
 namespace {
@@ -238,3 +240,5 @@ TEST(ExportOptions, AcceptRefusedWithoutStakeDistribution) {
     EXPECT_EQ(ExportFormatList[14].ext, QStringLiteral("omm"));
     EXPECT_EQ(ExportSaveFilters().size(), 6);
 }
+
+}  // namespace test_options

@@ -16,6 +16,8 @@
 #include "uikit/cCommonDialog.h"
 #include "uikit/cCustomClipboard.h"
 
+namespace test_dialogs_clipboard {
+
 namespace {
 
 const QChar NUL(u'\0');
@@ -345,3 +347,5 @@ TEST(CommonDialog, ColorAndFontPickers) {
 }
 
 }  // namespace
+
+}  // namespace test_dialogs_clipboard

@@ -23,6 +23,8 @@
 #include "uikit/RecordingMainServices.h"
 #include "uikit/frmIssueSelect.h"
 
+namespace test_issueselect_dialog {
+
 using namespace issueselect;
 
 namespace {
@@ -290,3 +292,5 @@ TEST(IssueSelectDialog, RangeBoxesTakeRangeKeysOnly) {
     EXPECT_EQ(d.cboSequ->lineEdit()->selectedText(), QStringLiteral("1,2.5-9"));
     d.close();
 }
+
+}  // namespace test_issueselect_dialog

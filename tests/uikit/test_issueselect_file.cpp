@@ -8,6 +8,8 @@
 #include "platform/text/TextFile.h"
 #include "uikit/IssueSelectFile.h"
 
+namespace test_issueselect_file {
+
 using namespace issueselect;
 
 TEST(IssueSelectFile, ListLayoutsAndRoundTrip) {
@@ -105,3 +107,5 @@ TEST(IssueSelectFile, Ranges) {
     EXPECT_EQ(IsChoosableIssue(2099999), true);
     EXPECT_EQ(IsChoosableIssue(2100000), false);
 }
+
+}  // namespace test_issueselect_file

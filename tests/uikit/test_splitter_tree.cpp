@@ -13,6 +13,8 @@
 #include "uikit/cSplitter.h"
 #include "uikit/cTreeViewMultiSelect.h"
 
+namespace test_splitter_tree {
+
 namespace {
 
 long errorOf(const std::function<void()>& f) {
@@ -272,3 +274,5 @@ TEST_F(TreeFixture, RemovedNodesLeaveTheSelection) {
 }
 
 }  // namespace
+
+}  // namespace test_splitter_tree

@@ -14,6 +14,8 @@
 #include "uikit/cProgressBar.h"
 #include "uikit/cStatusHost.h"
 
+namespace test_statusbar {
+
 namespace {
 
 using R = cNoStatusBar::Rect;
@@ -467,3 +469,5 @@ TEST(StatusPainting, ProgressBarCoversItsFraction) {
 }
 
 }  // namespace
+
+}  // namespace test_statusbar

@@ -5,6 +5,8 @@
 #include "platform/vb/VbError.h"
 #include "util/Combinations.h"
 
+namespace test_combinations {
+
 using util::cCombo;
 using util::ComboTable;
 
@@ -89,3 +91,5 @@ TEST(Combinations, EmptyCasesAndTables) {
     // GetAllComb leaves the object at the end of its enumeration.
     EXPECT_THROW(g.GetCombo(), vb::Error);
 }
+
+}  // namespace test_combinations

@@ -7,6 +7,8 @@
 #include "platform/text/TextFile.h"
 #include "util/FileNames.h"
 
+namespace test_filenames {
+
 using namespace util;
 
 namespace {
@@ -183,3 +185,5 @@ TEST(FileNames, LineCountsAndConcatenation) {
         ConcatTextFiles({d + "open.txt", d + "missing.txt", d + "empty.txt", d + "two.txt"}, d + "all.txt"));
     EXPECT_EQ(text::readBytes(d + "all.txt"), QByteArray("a\r\nba\r\nb\r\n"));
 }
+
+}  // namespace test_filenames

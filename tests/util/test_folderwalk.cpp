@@ -10,6 +10,8 @@
 #include "platform/text/TextFile.h"
 #include "util/FolderWalk.h"
 
+namespace test_folderwalk {
+
 using namespace util;
 
 namespace {
@@ -221,3 +223,5 @@ TEST(FolderWalk, IssueFolderOfTheDataRoot) {
     EXPECT_EQ(issues, (std::vector<int32_t>{2009069, 2009069}));
     EXPECT_EQ(MediaFilesByIssue(folder, false).value(2009069).size(), 2);
 }
+
+}  // namespace test_folderwalk

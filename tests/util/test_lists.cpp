@@ -8,6 +8,8 @@
 #include "util/cIndexCollection.h"
 #include "util/cStringBuilder.h"
 
+namespace test_lists {
+
 using util::cArrayList;
 using util::cIndexCollection;
 using util::cStringBuilder;
@@ -311,3 +313,5 @@ TEST(StringBuilder, ChunkSizeLimits) {
     sb.setChunkSize((1 << 30) - 1);
     EXPECT_EQ(sb.ChunkSize(), (1 << 30) - 1);
 }
+
+}  // namespace test_lists

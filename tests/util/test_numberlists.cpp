@@ -8,6 +8,8 @@
 #include "platform/vb/VbError.h"
 #include "util/cArraySort.h"
 
+namespace test_numberlists {
+
 namespace {
 
 template <typename L, typename T>
@@ -279,3 +281,5 @@ TEST(NumberStats, EmptyListAndReversedRange) {
     EXPECT_DOUBLE_EQ(l.Ave(2, 4), 3);
     EXPECT_EQ(l.Freq(0, 10, 2, 3), 2);
 }
+
+}  // namespace test_numberlists

@@ -14,6 +14,8 @@
 #include "util/SystemHelpers.h"
 #include "util/TextHelpers.h"
 
+namespace test_systemhelpers {
+
 using namespace util;
 
 namespace {
@@ -145,3 +147,5 @@ TEST(ListViewHelpersTest, AutoSizeColumnsAndSelectedCount) {
     sel->select(model.index(1, 1), QItemSelectionModel::Select);
     EXPECT_EQ(ui::LvwSelectedCount(&view), 3);
 }
+
+}  // namespace test_systemhelpers

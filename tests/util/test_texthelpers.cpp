@@ -6,6 +6,8 @@
 #include "support/TestSupport.h"
 #include "util/TextHelpers.h"
 
+namespace test_texthelpers {
+
 using namespace util;
 
 TEST(TextHelpersTest, PaddingCountsGbkBytes) {
@@ -20,14 +22,17 @@ TEST(TextHelpersTest, PaddingCountsGbkBytes) {
 
 TEST(TextHelpersTest, FitTeamNameTable) {
     const std::vector<std::pair<const char16_t*, const char16_t*>> cases = {
-        {u"曼联队", u"曼联队"},                          // 6 bytes: unchanged
-        {u"曼 联", u"曼  联"},                           // 5 bytes, 3 characters: the blank doubled
-        {u"abcde", u"abcde "},    {u"中a国", u"中a国"},  // 5 bytes, 3 characters, no blank: unchanged   // 5
-                                                         // bytes of another shape: padded
-        {u"曼联", u"曼  联"},                            // 4 bytes, 2 characters
-        {u"abcd", u"abcd  "},                            // 4 bytes of another shape: padded
-        {u"ab", u"ab    "},       {u"", u"      "},     {u"曼彻斯特", u"曼彻斯"},  // 8 bytes: cut to 6
-        {u"abc中国", u"abc中 "},  // 7 bytes: cut to 5, padded
+        {u"曼联队", u"曼联队"},  // 6 bytes: unchanged
+        {u"曼 联", u"曼  联"},   // 5 bytes, 3 characters: the blank doubled
+        {u"abcde", u"abcde "},
+        {u"中a国", u"中a国"},  // 5 bytes, 3 characters, no blank: unchanged   // 5
+                               // bytes of another shape: padded
+        {u"曼联", u"曼  联"},  // 4 bytes, 2 characters
+        {u"abcd", u"abcd  "},  // 4 bytes of another shape: padded
+        {u"ab", u"ab    "},
+        {u"", u"      "},
+        {u"曼彻斯特", u"曼彻斯"},  // 8 bytes: cut to 6
+        {u"abc中国", u"abc中 "},   // 7 bytes: cut to 5, padded
         {u"abcdefgh", u"abcdef"},
     };
     for (const auto& [in, out] : cases)
@@ -161,3 +166,5 @@ TEST(TextHelpersTest, Encodings) {
     const QString url = QStringLiteral("http://www.example.com/data/比赛.txt?x=1");
     EXPECT_EQ(MirrorLetters(MirrorLetters(url)), url);
 }
+
+}  // namespace test_texthelpers

@@ -9,6 +9,8 @@
 #include "platform/vb/VbError.h"
 #include "web/cDocument.h"
 
+namespace test_document {
+
 using web::cDocument;
 
 namespace {
@@ -288,3 +290,5 @@ TEST(WebDocument, TextAfterTheLastMatch) {
     EXPECT_TRUE(cDocument::GetRightRegExp(QStringLiteral("abc"), QStringLiteral("<TR.*?>")).isEmpty());
     EXPECT_TRUE(cDocument::GetRightRegExp(QStringLiteral("abc<tr>"), QStringLiteral("<TR.*?>")).isEmpty());
 }
+
+}  // namespace test_document

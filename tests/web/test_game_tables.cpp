@@ -2,6 +2,8 @@
 
 #include "web/GamePageTables.h"
 
+namespace test_game_tables {
+
 using namespace web;
 
 namespace {
@@ -147,3 +149,5 @@ TEST(WebGamePages, ProbabilitiesNeedAFullPlausibleTable) {
         EXPECT_EQ(r.columns, 4) << c.what;
     }
 }
+
+}  // namespace test_game_tables

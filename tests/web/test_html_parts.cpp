@@ -4,6 +4,8 @@
 #include "web/cHtmlTabCell.h"
 #include "web/cHtmlTabRow.h"
 
+namespace test_html_parts {
+
 using web::cHtmlRef;
 using web::cHtmlTabCell;
 using web::cHtmlTabRow;
@@ -139,3 +141,5 @@ TEST(WebHtmlTabCell, FontAttributes) {
         EXPECT_EQ(cell.Underline(), c.underline);
     }
 }
+
+}  // namespace test_html_parts

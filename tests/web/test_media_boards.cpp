@@ -2,6 +2,8 @@
 
 #include "web/MediaBoards.h"
 
+namespace test_media_boards {
+
 using namespace web;
 
 namespace {
@@ -57,3 +59,5 @@ TEST(WebMediaBoards, DiYiCaiKeepsDigitsAndCommasOfThePicks) {
                            QStringLiteral("第一彩PK赛\t李四\t310-3-1-0-3-1-0-3-1-0-3-1-0-3")}));
     EXPECT_TRUE(Html2DiYiCai(QStringLiteral("username=x>y<z")).isEmpty());
 }
+
+}  // namespace test_media_boards

@@ -8,6 +8,8 @@
 #include "uikit/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
 
+namespace test_working_set {
+
 namespace {
 
 // 14 masks from 14 digits 0..7 (1 admits "3", 2 "1", 4 "0").
@@ -450,3 +452,5 @@ TEST(WorkingSetDisperse, OtherChangesWaitWhileARunYields) {
     EXPECT_FALSE(f.ws.Item(41).Killed());  // came after the run's list
     f.expectCountersMatchMarks();
 }
+
+}  // namespace test_working_set

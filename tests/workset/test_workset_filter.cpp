@@ -10,6 +10,8 @@
 #include "uikit/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
 
+namespace test_workset_filter {
+
 namespace {
 
 struct FilterFixture {
@@ -127,3 +129,5 @@ TEST(WorkingSetFilter, ConditionsKilledMediaAndEmptyOutcomes) {
         EXPECT_EQ(f.rec.mediaText, QStringLiteral("媒体：0条，0注"));
     }
 }
+
+}  // namespace test_workset_filter

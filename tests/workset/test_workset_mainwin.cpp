@@ -10,6 +10,8 @@
 #include "platform/ui/ToolWindowRegistry.h"
 #include "workset/MediaWorkingSet.h"
 
+namespace test_workset_mainwin {
+
 TEST(WorkingSetInMainWindow, ServicesViewAndCommands) {
     model::ResetIssueTable();
     frmMain w;
@@ -31,3 +33,5 @@ TEST(WorkingSetInMainWindow, ServicesViewAndCommands) {
     EXPECT_EQ(w.MediaRestore(), 1);
     EXPECT_TRUE(ui::ToolWindowRegistry::instance().contains(QStringLiteral("frmSort")));
 }
+
+}  // namespace test_workset_mainwin

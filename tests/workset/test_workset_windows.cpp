@@ -4,9 +4,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QKeyEvent>
-#include <QFile>
 #include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -22,6 +22,8 @@
 #include "workset/WorksetCommands.h"
 #include "workset/WorksetDialogs.h"
 #include "workset/frmSort.h"
+
+namespace test_workset_windows {
 
 namespace {
 
@@ -269,3 +271,5 @@ TEST(WorkingSetCommands, NamedOperationsReachTheWorkingSetOfTheMoment) {
     ws.reset();
     EXPECT_EQ(ops["MediaRestore"](0, 0), 0);  // no working set: nothing
 }
+
+}  // namespace test_workset_windows

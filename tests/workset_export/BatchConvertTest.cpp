@@ -8,6 +8,8 @@
 #include "platform/text/TextFile.h"
 #include "workset/export/BatchConvert.h"
 
+namespace BatchConvertTest_unit {
+
 using namespace wsexport;
 
 namespace {
@@ -199,3 +201,5 @@ TEST(BatchConvert, SourcesLeaveOutOnlyEarlierOutputs) {
     want.sort();
     EXPECT_EQ(got, want);
 }
+
+}  // namespace BatchConvertTest_unit

@@ -15,6 +15,8 @@
 #include "workset/MediaWorkingSet.h"
 #include "workset/export/ExportCommands.h"
 
+namespace ExportCommandsTest_unit {
+
 using namespace wsexport;
 
 namespace {
@@ -189,3 +191,5 @@ TEST(ExportCommand, EscDuringTheStakeExportIsSeen) {
     EXPECT_EQ(text::readLines(dir.filePath(QStringLiteral("s.txt"))).size(), n);
     EXPECT_EQ(svc.calls.last(), QStringLiteral("StopProgress"));
 }
+
+}  // namespace ExportCommandsTest_unit

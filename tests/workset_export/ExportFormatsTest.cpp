@@ -8,6 +8,8 @@
 #include "platform/text/TextFile.h"
 #include "workset/export/ExportFormats.h"
 
+namespace ExportFormatsTest_unit {
+
 using namespace wsexport;
 
 namespace {
@@ -225,3 +227,5 @@ TEST_F(ExportFileTest, FailedWriteIsReportedAndEmptyListWritesNothing) {
     EXPECT_EQ(ExportMediaToFile(path(), list(), o, {}).count, 0);
     EXPECT_FALSE(QFile::exists(path()));
 }
+
+}  // namespace ExportFormatsTest_unit

@@ -10,6 +10,8 @@
 #include "platform/text/TextFile.h"
 #include "workset/export/StakeExport.h"
 
+namespace StakeExportTest_unit {
+
 using namespace wsexport;
 
 namespace {
@@ -185,3 +187,5 @@ TEST(StakeExportClassified, NamesNumberingAndStop) {
     EXPECT_EQ(s.written, 700);
     EXPECT_EQ(QDir(dir2.path()).entryList(QDir::Files).size(), 1);
 }
+
+}  // namespace StakeExportTest_unit

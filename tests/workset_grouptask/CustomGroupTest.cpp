@@ -10,6 +10,8 @@
 #include "uikit/RecordingMainServices.h"
 #include "workset/grouptask/CustomGroupEngine.h"
 
+namespace CustomGroupTest_unit {
+
 using grouptask::TaskIndexes;
 
 namespace {
@@ -229,3 +231,5 @@ TEST(CustomGroup, LogNameTakesTheTemplateFolder) {
     EXPECT_EQ(grouptask::GroupLogPath(QStringLiteral("x.txt"), fixedNow()),
               QStringLiteral("log-2009-06-14 21：05：09.log"));
 }
+
+}  // namespace CustomGroupTest_unit

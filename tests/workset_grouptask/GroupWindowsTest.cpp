@@ -31,6 +31,8 @@
 #include "workset/grouptask/frmGroupPro.h"
 #include "workset/save/GroupSave.h"
 
+namespace GroupWindowsTest_unit {
+
 using grouptask::frmGroupCustom;
 using grouptask::frmGroupPro;
 
@@ -459,3 +461,5 @@ TEST(GroupCustomWindow, RegisteredWindowOpensAndCloses) {
     EXPECT_TRUE(reg.close(QStringLiteral("frmGroupCustom")));
     EXPECT_FALSE(reg.isOpen(QStringLiteral("frmGroupCustom")));
 }
+
+}  // namespace GroupWindowsTest_unit

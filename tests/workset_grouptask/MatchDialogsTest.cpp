@@ -19,6 +19,8 @@
 #include "workset/WorksetCommands.h"
 #include "workset/WorksetDialogs.h"
 
+namespace MatchDialogsTest_unit {
+
 namespace {
 
 // Masks per match as digits (1 "3", 2 "1", 4 "0", 0 no pick).
@@ -318,3 +320,5 @@ TEST(MatchExchangeDialog, ExportAndImportThroughTheDialogService) {
     d.cmdImport_MouseUp();  // cancelled
     EXPECT_TRUE(panel.isEmpty());
 }
+
+}  // namespace MatchDialogsTest_unit

@@ -9,6 +9,8 @@
 #include "platform/text/TextFile.h"
 #include "workset/grouptask/GroupTaskList.h"
 
+namespace TaskListTest_unit {
+
 using grouptask::GroupTask;
 using grouptask::TaskList;
 
@@ -157,3 +159,5 @@ TEST(GroupTaskList, TemplateHistoryFallsBackToTheDefault) {
     EXPECT_TRUE(grouptask::SaveComboHistory({}, path));
     EXPECT_FALSE(QFile::exists(path));
 }
+
+}  // namespace TaskListTest_unit

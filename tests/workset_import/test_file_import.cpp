@@ -1,17 +1,20 @@
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <zip.h>
 
-#include "support/TestSupport.h"
-#include "workset_import/DocxFixture.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "platform/text/TextFile.h"
+#include "support/TestSupport.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/import/DocxReader.h"
-#include "workset/import/ImportHandOver.h"
 #include "workset/import/FileImport.h"
+#include "workset/import/ImportHandOver.h"
 #include "workset/import/TextImport.h"
+#include "workset_import/DocxFixture.h"
+
+namespace test_file_import {
 
 using namespace wsimport;
 using namespace docx_fixture;
@@ -27,8 +30,10 @@ QByteArray table(int rows, int mergedAt = 0) {
     t += row(cell(QStringLiteral("第09069期 专家推荐"), 3));
     t += row(cell(QStringLiteral("甲")) + cell(QStringLiteral("乙")) + cell(QString()));
     for (int r = 1; r <= rows; ++r) {
-        if (r == mergedAt) t += row(cell("3") + cell("31", 2));
-        else t += row(cell(r % 2 ? "3" : "1") + cell(r == 1 ? "310" : "0") + cell(QString()));
+        if (r == mergedAt)
+            t += row(cell("3") + cell("31", 2));
+        else
+            t += row(cell(r % 2 ? "3" : "1") + cell(r == 1 ? "310" : "0") + cell(QString()));
     }
     return t + "</w:tbl>";
 }
@@ -60,8 +65,11 @@ TEST(ImportFiles, CountsFilesLinesAndMedia) {
 }
 
 TEST(ImportFiles, RoutingByTheFirstExtension) {
-    struct Case { const char* path; bool word; };
-    const Case cases[] = {{"/x/a.doc", true}, {"/x/A.DOCX", true}, {"/x/a.b.doc", false},
+    struct Case {
+        const char* path;
+        bool word;
+    };
+    const Case cases[] = {{"/x/a.doc", true},  {"/x/A.DOCX", true},     {"/x/a.b.doc", false},
                           {"/x/a.txt", false}, {"/x/a.docs.txt", true}, {"/x/a.zsm", false}};
     for (const auto& c : cases) EXPECT_EQ(IsWordRoute(c.path), c.word) << c.path;
 
@@ -89,7 +97,8 @@ TEST(ImportFiles, FolderListsOnlyMediaFiles) {
     EXPECT_EQ(o.result.Media, 3);
     EXPECT_EQ(ImportMediaFolderPaths(dir.path() + "/sub/deeper/x").message, QString());
     QTemporaryDir empty;
-    EXPECT_EQ(ImportMediaFolderPaths(empty.path()).message, QStringLiteral("指定的文件夹下没有有效的媒体文件。"));
+    EXPECT_EQ(ImportMediaFolderPaths(empty.path()).message,
+              QStringLiteral("指定的文件夹下没有有效的媒体文件。"));
 
     const QStringList tree = ListTreeFiles(dir.path(), QString());
     EXPECT_EQ(tree.size(), 2);  // not the file two levels down
@@ -140,7 +149,8 @@ TEST(ImportWord, MergedRowInTheMiddleFailsAfterEarlierTables) {
 
 TEST(ImportWord, DocNamedFilesReadAsWhatTheyAre) {
     QTemporaryDir dir;
-    QString html = "<html><body><table><tr><td colspan=3>title</td></tr><tr><td>A</td><td>B</td><td>C</td></tr>";
+    QString html =
+        "<html><body><table><tr><td colspan=3>title</td></tr><tr><td>A</td><td>B</td><td>C</td></tr>";
     for (int i = 0; i < 14; ++i) html += "<tr><td>3</td><td>1</td><td>10</td></tr>";
     html += "</table></body></html>";
     ASSERT_TRUE(text::writeTextAtomic(dir.path() + "/h.doc", html));
@@ -187,15 +197,22 @@ TEST(ImportOdds, FileOfFiveRows) {
 }
 
 TEST(ImportNames, MediaNamesAndPercentRanges) {
-    EXPECT_EQ(FileName2MediaName(QStringLiteral("/m/足彩-媒体数据-2009069-新浪擂台(1).txt")), QStringLiteral("新浪擂台"));
+    EXPECT_EQ(FileName2MediaName(QStringLiteral("/m/足彩-媒体数据-2009069-新浪擂台(1).txt")),
+              QStringLiteral("新浪擂台"));
     EXPECT_EQ(FileName2MediaName(QStringLiteral("足彩-媒体数据-新浪.zsm")), QStringLiteral("新浪"));
     EXPECT_EQ(FileName2MediaName(QStringLiteral("C:\\m\\_abc.TXT")), QStringLiteral("abc"));
     EXPECT_EQ(FileName2MediaName(QStringLiteral("2009069.txt")), QString());
     EXPECT_EQ(FileName2MediaName(QString()), QString());
 
-    struct Case { const char* text; bool fromZero; bool pct; float min, max; };
-    const Case cases[] = {{"10-20%", false, true, 10, 20}, {"20-10", false, false, 10, 20}, {"15", false, false, 15, 15},
-                          {"15", true, false, 0, 15},      {"-5", false, false, -1, -1},   {"a-b", false, false, -1, -1},
+    struct Case {
+        const char* text;
+        bool fromZero;
+        bool pct;
+        float min, max;
+    };
+    const Case cases[] = {{"10-20%", false, true, 10, 20}, {"20-10", false, false, 10, 20},
+                          {"15", false, false, 15, 15},    {"15", true, false, 0, 15},
+                          {"-5", false, false, -1, -1},    {"a-b", false, false, -1, -1},
                           {"1,2,3", false, false, -1, -1}, {"％", false, true, -1, -1}};
     for (const auto& c : cases) {
         float lo = 0, hi = 0;
@@ -226,8 +243,8 @@ QByteArray sheetTable(int rows) {
     t += row(cell(QStringLiteral("场次")) + cell(QStringLiteral("主队")) + cell(QStringLiteral("客队")) +
              cell(QStringLiteral("01博网甲")) + cell(QStringLiteral("无名")) + cell(QStringLiteral("说明")));
     for (int r = 1; r <= rows; ++r)
-        t += row(cell(QString::number(r)) + cell("H") + cell("A") + cell(r == 1 ? "31" : "3") + cell(r == 2 ? "" : "1") +
-                 cell("0"));
+        t += row(cell(QString::number(r)) + cell("H") + cell("A") + cell(r == 1 ? "31" : "3") +
+                 cell(r == 2 ? "" : "1") + cell("0"));
     return t + "</w:tbl>";
 }
 }  // namespace
@@ -239,7 +256,8 @@ TEST(ImportWord, ExtractionWritesOneFilePerTipster) {
     const QString out = dir.path() + "/out";
     const auto r = ExtractWordMedia(docx, out);
     EXPECT_FALSE(r.failed) << r.message.toStdString();
-    EXPECT_EQ(r.message, QStringLiteral("媒体数据提取并转换完毕。保存媒体文件：") + QString::number(r.written) + QStringLiteral("个。"));
+    EXPECT_EQ(r.message, QStringLiteral("媒体数据提取并转换完毕。保存媒体文件：") +
+                             QString::number(r.written) + QStringLiteral("个。"));
     ASSERT_GE(r.written, 2);
     EXPECT_TRUE(text::readText(SheetFilePath(out, 1)).startsWith(QStringLiteral("网络媒体\t博网甲\t")));
     EXPECT_TRUE(text::readText(SheetFilePath(out, 3)).startsWith(QStringLiteral("网络媒体\t佚名\t")));
@@ -275,7 +293,11 @@ TEST(ImportHandOver, FilesReachTheWorkingSetMarkedChanged) {
 }
 
 TEST(ImportFiles, PanelTextGroupsTheWholeStakeSum) {
-    struct Case { int32_t files, lines, media; float stakes; const char* text; };
+    struct Case {
+        int32_t files, lines, media;
+        float stakes;
+        const char* text;
+    };
     const Case cases[] = {
         {2, 130, 41, 1296.0f, "导入文件：2个，130行；媒体：41条，1,296注。"},
         {1, 1, 0, 0.0f, "导入文件：1个，1行；媒体：0条，0注。"},
@@ -292,3 +314,5 @@ TEST(ImportFiles, PanelTextGroupsTheWholeStakeSum) {
         EXPECT_EQ(ImportMessage(r), QString::fromUtf8(c.text));
     }
 }
+
+}  // namespace test_file_import

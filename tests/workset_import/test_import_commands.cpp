@@ -20,6 +20,8 @@
 #include "workset/import/ImportCommands.h"
 #include "workset_import/DocxFixture.h"
 
+namespace test_import_commands {
+
 using namespace wsimport;
 using namespace docx_fixture;
 
@@ -446,8 +448,12 @@ TEST_F(ImportCommandsTest, RequestsFromCommandLineHandOffAndDrops) {
 
 TEST_F(ImportCommandsTest, FilesRequestStatesTheStakeSumAsASingle) {
     // Totals of eight or more digits take the exponent form of seven significant digits.
-    const QString full = QStringLiteral("all\tx\t") + QStringList(14, QStringLiteral("310")).join('-') + "\r\n";
-    struct Case { int lines; QString text; };
+    const QString full =
+        QStringLiteral("all\tx\t") + QStringList(14, QStringLiteral("310")).join('-') + "\r\n";
+    struct Case {
+        int lines;
+        QString text;
+    };
     const Case cases[] = {{1, QStringLiteral("添加媒体：1条，4782969注。")},
                           {3, QStringLiteral("添加媒体：3条，1.434891E+07注。")}};
     for (const Case& c : cases) {
@@ -527,3 +533,5 @@ TEST_F(ImportCommandsTest, OperationsForTheCommandDispatch) {
         text::readText(SheetFilePath(hooks.sheetFolder, 2)).startsWith(QStringLiteral("网络媒体\t买网乙\t")));
     EXPECT_EQ(ops["ImportWordMedia"]({0, 0, root().path() + "/none.docx"}).n, 0);
 }
+
+}  // namespace test_import_commands

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "support/TestSupport.h"
 #include "platform/regexp/VbRegExp.h"
+#include "support/TestSupport.h"
 #include "workset/import/ImportRequest.h"
+
+namespace test_import_request {
 
 using namespace wsimport;
 
@@ -44,3 +46,5 @@ TEST(ImportRequests, Drops) {
     EXPECT_EQ(r.ImportType, 0);
     EXPECT_EQ(r.Files, (QStringList{"/a/x.txt", "/a/y.txt"}));
 }
+
+}  // namespace test_import_request

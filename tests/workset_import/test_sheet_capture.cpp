@@ -7,6 +7,8 @@
 #include "platform/text/TextFile.h"
 #include "workset/import/TextImport.h"
 
+namespace test_sheet_capture {
+
 using namespace wsimport;
 
 namespace {
@@ -97,3 +99,5 @@ TEST(SheetCapture, ThreeMethodRowsWithMoreThanEightGroupsTakeTheLastEight) {
     ASSERT_EQ(ParseThreeMethodSheet(t, items), (std::vector<int32_t>{2, 8, 7}));
     EXPECT_EQ(items, (QStringList{repeated("0"), repeated("10"), repeated("1")}));
 }
+
+}  // namespace test_sheet_capture

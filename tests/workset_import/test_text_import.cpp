@@ -1,11 +1,14 @@
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "formats/IssueFiles.h"
 #include "platform/text/TextFile.h"
 #include "workset/import/TextImport.h"
+
+namespace test_text_import {
 
 using namespace wsimport;
 
@@ -41,7 +44,11 @@ QString oddsPage(const QString& issueWord, int count) {
 }  // namespace
 
 TEST(ImportForecast, HeaderExamples) {
-    struct Case { QString header; int32_t issue; QString kind; };
+    struct Case {
+        QString header;
+        int32_t issue;
+        QString kind;
+    };
     const Case cases[] = {
         {QStringLiteral("[胜负彩]09069期足彩Brisomar：精选"), 2009069, QStringLiteral("足彩Brisomar")},
         {QStringLiteral("[胜负彩]2009069期 足彩Brisomar:精选"), 2009069, QStringLiteral(" 足彩Brisomar")},
@@ -51,7 +58,8 @@ TEST(ImportForecast, HeaderExamples) {
     for (const auto& c : cases) {
         int32_t issue = -5;
         QString kind;
-        EXPECT_EQ(ParseForecastText(hintPost(c.header), issue, kind), mediaText(picksItems())) << c.header.toStdString();
+        EXPECT_EQ(ParseForecastText(hintPost(c.header), issue, kind), mediaText(picksItems()))
+            << c.header.toStdString();
         EXPECT_EQ(issue, c.issue);
         EXPECT_EQ(kind, c.kind);
     }
@@ -66,7 +74,11 @@ TEST(ImportForecast, TableColumnsTakeTheLargestRightmost) {
     // match number, team name, forecaster A, odds, forecaster B (more combinations), C = B
     QString t = QStringLiteral("[胜负彩]09069期表格\r\n");
     for (int i = 0; i < 14; ++i)
-        t += QString("%1\t球队\t%2\t1.85\t%3\t%4\r\n").arg(i + 1).arg(i % 2 ? "3" : "1").arg(i < 2 ? "3+1" : "0").arg(i < 2 ? "31" : "0");
+        t += QString("%1\t球队\t%2\t1.85\t%3\t%4\r\n")
+                 .arg(i + 1)
+                 .arg(i % 2 ? "3" : "1")
+                 .arg(i < 2 ? "3+1" : "0")
+                 .arg(i < 2 ? "31" : "0");
     int32_t issue = 0;
     QString kind;
     QStringList want{"31", "31"};
@@ -101,7 +113,8 @@ TEST(ImportSheets, ChainWritesSheetFiles) {
     EXPECT_EQ(r.message, QStringLiteral("买彩网·三原法保存完毕。"));
     ASSERT_EQ(r.sheetFiles.size(), 3);
     EXPECT_TRUE(r.sheetFiles[1].endsWith(QStringLiteral("顺08.txt")));
-    EXPECT_TRUE(text::readText(SheetFilePath(folder, 8)).startsWith(QStringLiteral("买彩网\t三原法·赛程形势\t31-31-")));
+    EXPECT_TRUE(text::readText(SheetFilePath(folder, 8))
+                    .startsWith(QStringLiteral("买彩网\t三原法·赛程形势\t31-31-")));
 
     // Thirteen rows go on past the sheet steps to the data step.
     r = RunTextChain(threeMethodRows(13), 2009069, rec, folder);
@@ -109,7 +122,8 @@ TEST(ImportSheets, ChainWritesSheetFiles) {
     EXPECT_EQ(r.message, QStringLiteral("不是本期的数据，放弃采集。"));
 
     // Index sheet: the longer key word wins, the last whole media line counts.
-    const QString idx = QStringLiteral("新版欧亚差异 与 欧亚差异\r\n3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n1-1-1-1-1-1-1-1-1-1-1-1-1-310\r\n");
+    const QString idx = QStringLiteral(
+        "新版欧亚差异 与 欧亚差异\r\n3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n1-1-1-1-1-1-1-1-1-1-1-1-1-310\r\n");
     QString items;
     EXPECT_EQ(ParseIndexSheet(idx, items), 9);
     EXPECT_EQ(items, QStringLiteral("1-1-1-1-1-1-1-1-1-1-1-1-1-310"));
@@ -197,12 +211,19 @@ TEST(ImportTextChain, LinesEndedByLineFeedAloneAreReadAsCrLf) {
         index += QString("%1 主队 客队 31\r\n").arg(i);
         table += QString("%1\t球队\t%2\t1.85\r\n").arg(i).arg(i % 2 ? "3" : "10");
     }
-    struct Case { const char* label; QString crlf; QString message; int sheet; bool media; };
+    struct Case {
+        const char* label;
+        QString crlf;
+        QString message;
+        int sheet;
+        bool media;
+    };
     const Case cases[] = {
         {"three-method sheet", threeMethodRows(14), QStringLiteral("买彩网·三原法保存完毕。"), 8, false},
         {"index sheet", index, QStringLiteral("买彩网\t凯利指数保存完毕。"), 6, false},
         {"forecast table", table, QStringLiteral("不是本期的数据，放弃采集。"), 0, true},
-        {"odds page", oddsPage(QStringLiteral("第09069期"), 42), QStringLiteral("澳客赔率数据采集完毕。"), 0, false},
+        {"odds page", oddsPage(QStringLiteral("第09069期"), 42), QStringLiteral("澳客赔率数据采集完毕。"), 0,
+         false},
     };
     for (const Case& c : cases) {
         QDir(folder).removeRecursively();
@@ -215,3 +236,5 @@ TEST(ImportTextChain, LinesEndedByLineFeedAloneAreReadAsCrLf) {
         if (c.sheet) EXPECT_TRUE(text::readText(SheetFilePath(folder, c.sheet)).endsWith("\r\n")) << c.label;
     }
 }
+
+}  // namespace test_text_import

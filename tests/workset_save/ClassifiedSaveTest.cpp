@@ -9,6 +9,8 @@
 #include "workset/MediaWorkingSet.h"
 #include "workset/save/ClassifiedSave.h"
 
+namespace ClassifiedSaveTest_unit {
+
 namespace {
 
 model::cQuarnelby mk(const QString& name, const char* digits, const QString& author = QStringLiteral("A")) {
@@ -113,10 +115,11 @@ TEST(ClassifiedSave, PaddedLinesKeepFourteenItemFieldsAndByteWidths) {
              QStringLiteral("3-3-3-?-3-3-?-3-?-3-?-3-?-3")},
         // A Chinese character counts two bytes; a name as wide as the field gets no blanks.
         {QStringLiteral("媒体"), QStringLiteral("彩友"), "72411111111111",
-         QStringLiteral("媒体") + QString(19, u' ') + u'\t' + QStringLiteral("彩友") + QString(27, u' ') + u'\t' +
-             QStringLiteral("310-1-0-3-3-3-3-3-3-3-3-3-3-3")},
+         QStringLiteral("媒体") + QString(19, u' ') + u'\t' + QStringLiteral("彩友") + QString(27, u' ') +
+             u'\t' + QStringLiteral("310-1-0-3-3-3-3-3-3-3-3-3-3-3")},
         {QString(23, u'x'), QString(40, u'y'), "11111111111111",
-         QString(23, u'x') + u'\t' + QString(40, u'y') + u'\t' + QStringLiteral("3-3-3-3-3-3-3-3-3-3-3-3-3-3")},
+         QString(23, u'x') + u'\t' + QString(40, u'y') + u'\t' +
+             QStringLiteral("3-3-3-3-3-3-3-3-3-3-3-3-3-3")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(wssave::PaddedMediaTextLine(mk(c.name, c.digits, c.author), c.author), c.line) << c.digits;
@@ -128,7 +131,8 @@ TEST(ClassifiedSave, PaddedLinesKeepFourteenItemFieldsAndByteWidths) {
     ws.AddMedia(mk(QStringLiteral("n"), "11101101010101", QStringLiteral("a")));
     const QStringList out = wssave::SaveMediaClassified(ws, wssave::ByGames, tmp.path(), 2009069, {});
     ASSERT_EQ(out.size(), 1);
-    EXPECT_TRUE(out[0].endsWith(QStringLiteral("足彩-媒体数据-2009069-09场-01_02_03_05_06_08_10_12_14(1).txt")));
+    EXPECT_TRUE(
+        out[0].endsWith(QStringLiteral("足彩-媒体数据-2009069-09场-01_02_03_05_06_08_10_12_14(1).txt")));
     EXPECT_EQ(text::readLines(out[0]), QStringList({cases[0].line}));
 }
 
@@ -169,3 +173,5 @@ TEST(ClassifiedSave, TwoDecimalClassesShareFilesBelowTheSecondDecimal) {
     model::ExpectBasis = oldBasis;
     model::StakeDistribution = oldTable;
 }
+
+}  // namespace ClassifiedSaveTest_unit

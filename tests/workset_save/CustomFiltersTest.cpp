@@ -7,6 +7,8 @@
 #include "workset/MediaWorkingSet.h"
 #include "workset/save/CustomFilters.h"
 
+namespace CustomFiltersTest_unit {
+
 namespace {
 
 model::MaskItems masks(const char* digits) {
@@ -236,3 +238,5 @@ TEST(CustomFilterExpect, CyclicComparesLiveMediaOnly) {
     EXPECT_EQ(wssave::FilterByExpectDiff(ws, 1, 0, 0.0f, 5.0f), 0);
     EXPECT_FALSE(ws.MediaListDirty());
 }
+
+}  // namespace CustomFiltersTest_unit

@@ -12,6 +12,8 @@
 #include "workset/MediaWorkingSet.h"
 #include "workset/save/GroupSave.h"
 
+namespace GroupSaveTest_unit {
+
 namespace {
 
 // Media "m1".."mN" by authors "au1".."auN", each picking "3" in every match; the lines of a
@@ -225,3 +227,5 @@ TEST(GroupSaveSplit, RandomDrawsDistinctPositionsRepeatablyBySeed) {
     probe.setSeed(12345);
     EXPECT_EQ(a[0][0], QStringLiteral("m%1").arg(probe.below(50) + 1));
 }
+
+}  // namespace GroupSaveTest_unit

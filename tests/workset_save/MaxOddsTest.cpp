@@ -5,6 +5,8 @@
 #include "model/IssueTable.h"
 #include "workset/save/MaxOdds.h"
 
+namespace MaxOddsTest_unit {
+
 namespace {
 
 // One listed issue whose match m (0-based) has the odds given by `odds(m)`.
@@ -46,3 +48,5 @@ TEST(MatchesByMaxOdds, UnusableInputGivesNothing) {
     EXPECT_TRUE(wssave::MatchesByMaxOdds(0).empty());  // odds not loaded
     model::ResetIssueTable();
 }
+
+}  // namespace MaxOddsTest_unit

@@ -2,6 +2,8 @@
 
 #include "workset/save/NameTemplate.h"
 
+namespace NameTemplateTest_unit {
+
 using wssave::FileName2ConvertReg;
 
 namespace {
@@ -57,3 +59,5 @@ TEST(NameTemplate, EngineWithOwnTokensReadsClockPerStep) {
     EXPECT_EQ(t.apply(QStringLiteral("<abc>-<日期>-<x>")), QStringLiteral("7-20090607-"));
     EXPECT_EQ(reads, 1);
 }
+
+}  // namespace NameTemplateTest_unit

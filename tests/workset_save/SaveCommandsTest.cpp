@@ -17,6 +17,8 @@
 #include "workset/save/SaveCommands.h"
 #include "workset/save/frmGroup.h"
 
+namespace SaveCommandsTest_unit {
+
 namespace {
 
 void fill(MediaWorkingSet& ws, int n) {
@@ -226,10 +228,10 @@ TEST(GroupDialog, OkMakesOneMissingFolderLevelOnly) {
         const char* made;  // the folder that must exist afterwards ("" for none)
     };
     const Case cases[] = {
-        {"", true, ""},           // the folder itself exists
-        {"/a", true, "/a"},       // one level is made
-        {"/a/", true, "/a"},      // a trailing "/" names the same folder
-        {"/a/b", false, ""},      // two levels missing
+        {"", true, ""},       // the folder itself exists
+        {"/a", true, "/a"},   // one level is made
+        {"/a/", true, "/a"},  // a trailing "/" names the same folder
+        {"/a/b", false, ""},  // two levels missing
         {"/a/b/", false, ""},
     };
     for (const Case& c : cases) {
@@ -246,3 +248,5 @@ TEST(GroupDialog, OkMakesOneMissingFolderLevelOnly) {
     }
     clearGroupSettings();
 }
+
+}  // namespace SaveCommandsTest_unit

@@ -9,6 +9,8 @@
 #include "workset/MediaWorkingSet.h"
 #include "workset/save/SuperMedia.h"
 
+namespace SuperMediaTest_unit {
+
 namespace {
 
 // Media by authors "a1".."aN", picking "3" everywhere but in match 1, where odd positions
@@ -148,3 +150,5 @@ TEST(ComparisonPlan, OneMediaHasNoPairsAndLargePlansSpanManyWrites) {
     EXPECT_TRUE(lines[1].endsWith(last));
     EXPECT_EQ(lines[4], QStringLiteral("总容错=N|0-0"));
 }
+
+}  // namespace SuperMediaTest_unit

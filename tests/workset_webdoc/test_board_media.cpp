@@ -4,6 +4,8 @@
 #include "workset/MediaWorkingSet.h"
 #include "workset/webdoc/BoardMedia.h"
 
+namespace test_board_media {
+
 using web::cDocument;
 
 namespace {
@@ -77,3 +79,5 @@ TEST(WebdocBoards, OnlyTheFirstDocumentIsRead) {
     EXPECT_EQ(r.media[0].Name(), QStringLiteral("第一彩PK赛"));
     EXPECT_EQ(r.media[0].Author(), QStringLiteral("甲"));
 }
+
+}  // namespace test_board_media

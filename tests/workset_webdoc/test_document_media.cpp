@@ -14,6 +14,8 @@
 #include "workset/MediaWorkingSet.h"
 #include "workset/webdoc/DocumentMedia.h"
 
+namespace test_document_media {
+
 using web::cDocument;
 
 namespace {
@@ -325,3 +327,5 @@ TEST(WebdocCollectPageData, PutsTheTableOnTheClipboard) {
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("untouched"));
     }
 }
+
+}  // namespace test_document_media

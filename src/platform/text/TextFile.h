@@ -8,6 +8,9 @@
 
 namespace text {
 
+// The line end of every text file the program writes.
+inline const QString kCrLf = QStringLiteral("\r\n");
+
 // GBK <-> Unicode. Characters GBK cannot hold become "?".
 QByteArray toGbk(const QString& s);
 QString fromGbk(const QByteArray& bytes);

@@ -48,10 +48,17 @@ void MouseUpButton::mouseReleaseEvent(QMouseEvent* e) {
         Q_EMIT mouseUp(buttonCode(e->button()), shiftMaskOf(e->modifiers()), e->position().toPoint());
 }
 
+MouseUpButton* makeMouseUpButton(QWidget* parent, const char* name, const QString& caption,
+                                 const QString& tip) {
+    auto* b = new MouseUpButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    if (!tip.isEmpty()) b->setToolTip(tip);
+    return b;
+}
+
 MouseUpButton* addMouseUpButton(QBoxLayout* layout, QWidget* owner, const char* name, const QString& caption,
                                 std::function<void(int shift)> onRelease) {
-    auto* b = new MouseUpButton(caption, owner);
-    b->setObjectName(QString::fromLatin1(name));
+    auto* b = makeMouseUpButton(owner, name, caption);
     QObject::connect(b, &MouseUpButton::mouseUp, owner,
                      [f = std::move(onRelease)](int, int shift, QPoint) { f(shift); });
     layout->addWidget(b);

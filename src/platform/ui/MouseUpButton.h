@@ -30,6 +30,10 @@ private:
     Qt::MouseButtons pressed_;
 };
 
+// A button named `name` owned by `parent`, with an optional tool tip.
+MouseUpButton* makeMouseUpButton(QWidget* parent, const char* name, const QString& caption,
+                                 const QString& tip = {});
+
 // A button named `name` at the end of `layout`, owned by `owner`; `onRelease` gets the
 // modifier mask at the release.
 MouseUpButton* addMouseUpButton(QBoxLayout* layout, QWidget* owner, const char* name, const QString& caption,

@@ -12,9 +12,7 @@
 
 namespace filterwin {
 
-namespace {
-const QString kCrLf = QStringLiteral("\r\n");
-}
+namespace {}
 
 const QStringList& ConditionNames() {
     static const QStringList names = {
@@ -220,18 +218,18 @@ QString ConditionFileText(const QList<ConditionRow>& rows, const SortSelect& s) 
     for (const ConditionRow& r : rows) {
         text += RowConditionText(r.style, r.main, r.range);
         if (!r.checked) text += QStringLiteral("\t0");
-        text += kCrLf;
+        text += text::kCrLf;
     }
     const bool sortOn = s.sortOn && !s.sortText.isEmpty();
     if (sortOn) {
-        text += kCrLf + QStringLiteral("排序：") + s.sortText;
+        text += text::kCrLf + QStringLiteral("排序：") + s.sortText;
         if (s.descending) text += QStringLiteral("\t降序");
-        text += kCrLf;
+        text += text::kCrLf;
     }
     static const QRegularExpression digits(QStringLiteral("^\\d+$"));
     if (s.selectOn && digits.match(s.from).hasMatch() && digits.match(s.size).hasMatch()) {
-        if (!sortOn) text += kCrLf;
-        text += QStringLiteral("选取：") + s.from + QLatin1Char(',') + s.size + kCrLf;
+        if (!sortOn) text += text::kCrLf;
+        text += QStringLiteral("选取：") + s.from + QLatin1Char(',') + s.size + text::kCrLf;
     }
     return text;
 }
@@ -249,7 +247,7 @@ bool ReadConditionFile(const QString& path, LoadedFile& out) {
     bool ok = false;
     const QString text = text::readText(path, &ok);
     if (!ok || text.isEmpty()) return false;
-    for (const QString& line : text.split(kCrLf)) {
+    for (const QString& line : text.split(text::kCrLf)) {
         QString sort;
         int32_t dir = 0, from = 0, size = 0;
         const int32_t kind = filter::ParseFilterDirective(line, sort, dir, from, size);

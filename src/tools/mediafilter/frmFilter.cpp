@@ -17,7 +17,7 @@
 namespace mediafilter {
 
 namespace {
-const QString kPos = QStringLiteral("TotoFilterPosTromsel10");
+const QString kFilterPosKey = QStringLiteral("TotoFilterPosTromsel10");
 const QString kChecks = QStringLiteral("TotoCheckFilter");
 const QString kTexts = QStringLiteral("TotoTextFilter");
 const QString kAuthor = QStringLiteral("TotoFilter_txtAuthor1");
@@ -60,7 +60,7 @@ frmFilter::frmFilter(MainServices& services, QWidget* owner)
 
     // Opening: each step by itself.
     TempFiles::EnsureFolder();
-    ui::RestoreWindowPosition(this, kPos);
+    ui::RestoreWindowPosition(this, kFilterPosKey);
     FilterPanelValues v;
     ApplyCheckStates(settings::GetSetting(kChecks), v);
     ApplyTextStates(settings::GetSetting(kTexts), v);
@@ -117,7 +117,7 @@ void frmFilter::closeEvent(QCloseEvent* e) {
     }
     panel_->saveHistories();
     const FilterPanelValues v = panel_->values();
-    ui::SaveWindowPosition(this, kPos);
+    ui::SaveWindowPosition(this, kFilterPosKey);
     settings::SaveSetting(kChecks, CheckStatesText(v));
     panel_->saveComboIndexes();
     settings::SaveSetting(kTexts, TextStatesText(v));

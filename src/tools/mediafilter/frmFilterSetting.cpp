@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/ui/DialogKeys.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
+#include "platform/ui/DialogKeys.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/WindowPosition.h"
@@ -21,7 +21,7 @@
 namespace mediafilter {
 
 namespace {
-const QString kPos = QStringLiteral("frmFilterSettingPos1");
+const QString kSettingPosKey = QStringLiteral("frmFilterSettingPos1");
 const QString kCurrent = QStringLiteral("TotoFilterSetting_chkCurrent");
 const QString kHistory = QStringLiteral("TotoFilterSetting_chkHistory");
 // Remembered for the life of the program.
@@ -77,7 +77,7 @@ frmFilterSetting::frmFilterSetting(MainServices& services, QWidget* parent)
     panel_->setValues(v);
     applySwitch(chkCurrent, kCurrent);
     applySwitch(chkHistory, kHistory);
-    ui::RestoreWindowPosition(this, kPos);
+    ui::RestoreWindowPosition(this, kSettingPosKey);
     panel_->loadHistories();
     panel_->restoreComboIndexes();
 }
@@ -140,7 +140,7 @@ void frmFilterSetting::done(int r) {
     if (!closed_) {  // every way of closing rewrites the condition file
         closed_ = true;
         panel_->saveHistories();
-        ui::SaveWindowPosition(this, kPos);
+        ui::SaveWindowPosition(this, kSettingPosKey);
         panel_->saveComboIndexes();
         settings::SaveSetting(kCurrent, chkCurrent->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
         settings::SaveSetting(kHistory, chkHistory->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));

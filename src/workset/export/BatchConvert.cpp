@@ -20,8 +20,6 @@ namespace wsexport {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-
 QString folderOf(const QString& path) {
     const int k = util::detail::lastSeparator(path);
     return k < 0 ? QString() : path.left(k + 1);
@@ -64,14 +62,14 @@ QString toleranceLines(const ToleranceOptions& t, int64_t n, bool withSecond, co
     if (!t.On) return out;
     const auto a = ToleranceValues(t.First, n);
     if (!a) return out;
-    out += kCrLf + head + QString::number(a->first) + sep + QString::number(a->second);
+    out += text::kCrLf + head + QString::number(a->first) + sep + QString::number(a->second);
     if (withSecond) {
         if (const auto b = ToleranceValues(t.Second, n)) {
-            out +=
-                kCrLf + QStringLiteral("S|") + QString::number(b->first) + sep + QString::number(b->second);
+            out += text::kCrLf + QStringLiteral("S|") + QString::number(b->first) + sep +
+                   QString::number(b->second);
         }
     }
-    if (endSecond) out += kCrLf;
+    if (endSecond) out += text::kCrLf;
     return out;
 }
 
@@ -127,7 +125,7 @@ ConvertResult ConvertMediaFile(const QString& source, const ExportOptions& optio
                 if (fmt == FmtHappySuper) {
                     out += text;
                 } else if (!text.isEmpty()) {
-                    out += text + kCrLf;
+                    out += text + text::kCrLf;
                     ++w;
                 }
             }
@@ -163,20 +161,20 @@ bool MergeMediaFiles(const QStringList& files, const QString& target, const Tole
     int64_t n = 0;
     for (const QString& f : files) {
         for (const formats::MediaListRecord& rec : formats::LoadMediaFileToList(f, false)) {
-            out += rec.Source + kCrLf;
+            out += rec.Source + text::kCrLf;
             ++n;
         }
         if (yield) yield();
     }
     if (tolerance.On) {
         if (const auto a = ToleranceValues(tolerance.First, n)) {
-            out += kCrLf + QStringLiteral("E|") + QString::number(a->first) + u'-' +
-                   QString::number(a->second) + kCrLf;
+            out += text::kCrLf + QStringLiteral("E|") + QString::number(a->first) + u'-' +
+                   QString::number(a->second) + text::kCrLf;
             if (const auto b = ToleranceValues(tolerance.Second, n))
                 out += QStringLiteral("S|") + QString::number(b->first) + u'-' + QString::number(b->second);
         }
     }
-    out += kCrLf;
+    out += text::kCrLf;
     return text::writeBytesAtomic(target, text::toGbk(out));
 }
 
@@ -275,12 +273,12 @@ PevrelResult ConvertMediaFolderPevrel(const QString& folder, const QString& pref
             r.ok = false;
             return r;
         }
-        const QStringList pieces = (kCrLf + whole).split(kCrLf);
+        const QStringList pieces = (text::kCrLf + whole).split(text::kCrLf);
         QString out;
         for (const QString& piece : pieces) {
             const model::cQuarnelby media = formats::ParseMediaText(piece);
             if (media.Amount() > 0) {
-                out += PevrelLine(media, prefix, number, width) + kCrLf;
+                out += PevrelLine(media, prefix, number, width) + text::kCrLf;
                 ++number;
                 ++r.written;
             }

@@ -8,6 +8,7 @@
 
 #include "model/IssueTable.h"
 #include "platform/settings/Settings.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbFormat.h"
 #include "uikit/ClipboardWatch.h"
@@ -18,8 +19,6 @@
 namespace wsexport {
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 bool runsTo14(const model::SingleTable& t) { return t.Matches() >= model::kMatches; }
 
@@ -61,7 +60,7 @@ std::optional<QString> BasicOddsText(const model::IssueRecord& issue, bool winRa
             out += winRateView ? vb::Format(issue.Probs(k, g), QStringLiteral("0.0%"))
                                : twoDecimals(issue.Odds(k, g));
         }
-        out += kCrLf;
+        out += text::kCrLf;
     }
     return out;
 }
@@ -74,7 +73,7 @@ std::optional<QString> BasicVotesText(const model::IssueRecord& issue) {
             if (k) out += u' ';
             out += vb::Format(static_cast<double>(issue.Votes(k, g)) * 100.0, QStringLiteral("00.0"));
         }
-        out += kCrLf;
+        out += text::kCrLf;
     }
     return out;
 }
@@ -85,7 +84,7 @@ std::optional<QString> BasicDistText(const model::OutcomeShares& distribution,
     QString out;
     for (int g = 0; g < model::kMatches; ++g) {
         for (int k = 0; k < 3; ++k) out += util::FormatPercent(distribution(k, g)) + u'\t';
-        out += QString::number(g < static_cast<int>(totals.size()) ? totals[g] : 0) + kCrLf;
+        out += QString::number(g < static_cast<int>(totals.size()) ? totals[g] : 0) + text::kCrLf;
     }
     return out;
 }

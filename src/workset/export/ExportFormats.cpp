@@ -12,7 +12,6 @@ namespace wsexport {
 namespace {
 
 const QString kTab = QStringLiteral("\t");
-const QString kCrLf = QStringLiteral("\r\n");
 
 QString plainMask(uint8_t m, const QString& missText) { return m == 0 ? missText : model::MaskTable(m).Text; }
 
@@ -155,7 +154,7 @@ QString ExportHeader(int32_t format, bool hasResult) {
     switch (format) {
         case FmtKelvaraMedia:
             return pad(QStringLiteral("媒体"), 23) + kTab + pad(QStringLiteral("作者"), 31) + kTab +
-                   QStringLiteral("复式") + kCrLf + kCrLf;
+                   QStringLiteral("复式") + text::kCrLf + text::kCrLf;
         case FmtHappySuper:
             return QStringLiteral("{超级媒体过滤}");
         case FmtFeihuoCondition:
@@ -166,7 +165,7 @@ QString ExportHeader(int32_t format, bool hasResult) {
             for (const char* w : {"注数", "胜局", "平局", "负局", "首选", "次选", "末选", "冷热", "期望"})
                 h += kTab + QString::fromUtf8(w);
             if (hasResult) h += kTab + QStringLiteral("实中");
-            return h + kCrLf + kCrLf;
+            return h + text::kCrLf + text::kCrLf;
         }
         default:
             return QString();
@@ -203,7 +202,7 @@ ExportResult ExportMediaToFile(const QString& path, std::span<const model::cQuar
                 ++r.count;
             } else if (!line.isEmpty()) {
                 text += line;
-                text += kCrLf;
+                text += text::kCrLf;
                 ++r.count;
             }
         }

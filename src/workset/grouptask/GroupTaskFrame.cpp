@@ -31,14 +31,6 @@ namespace {
 
 const char* const kTaskFilter = "任务清单(*.task)|*.task|文本文件(*.txt)|*.txt|所有文件 (*.*)|*.*";
 
-ui::MouseUpButton* button(QWidget* parent, const char* name, const QString& caption,
-                          const QString& tip = {}) {
-    auto* b = new ui::MouseUpButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    if (!tip.isEmpty()) b->setToolTip(tip);
-    return b;
-}
-
 }  // namespace
 
 GroupTaskFrame::GroupTaskFrame(MainServices* services, const QString& taskFileKey, QWidget* parent)
@@ -53,7 +45,7 @@ GroupTaskFrame::GroupTaskFrame(MainServices* services, const QString& taskFileKe
     txtStep_->setObjectName(QStringLiteral("txtStep"));
     txtStart_->installEventFilter(this);
     txtStep_->installEventFilter(this);
-    auto* add = button(this, "cmdAdd", QStringLiteral("▼ 添加"));
+    auto* add = ui::makeMouseUpButton(this, "cmdAdd", QStringLiteral("▼ 添加"));
     boxes->addWidget(new QLabel(QStringLiteral("起始位置："), this));
     boxes->addWidget(txtStart_, 1);
     boxes->addWidget(new QLabel(QStringLiteral("步进长度："), this));
@@ -84,13 +76,16 @@ GroupTaskFrame::GroupTaskFrame(MainServices* services, const QString& taskFileKe
     lblTotal_->setObjectName(QStringLiteral("lblTotal"));
     bar->addWidget(new QLabel(QStringLiteral("任务数："), this));
     bar->addWidget(lblTotal_, 1);
-    auto* all = button(this, "cmdSelectAll", QStringLiteral("√"));
-    auto* none = button(this, "cmdClearAll", QStringLiteral("×"));
-    auto* del = button(this, "cmdDelete", QStringLiteral("清除未选"), QStringLiteral("清除未勾选的任务"));
-    auto* clear =
-        button(this, "cmdClear", QStringLiteral("清空任务表"), QStringLiteral("清除列表中的全部任务"));
-    auto* imp = button(this, "cmdImportTask", QStringLiteral("导入任务"), QStringLiteral("导入任务清单"));
-    auto* exp = button(this, "cmdExportTask", QStringLiteral("导出任务"), QStringLiteral("导出任务清单"));
+    auto* all = ui::makeMouseUpButton(this, "cmdSelectAll", QStringLiteral("√"));
+    auto* none = ui::makeMouseUpButton(this, "cmdClearAll", QStringLiteral("×"));
+    auto* del = ui::makeMouseUpButton(this, "cmdDelete", QStringLiteral("清除未选"),
+                                      QStringLiteral("清除未勾选的任务"));
+    auto* clear = ui::makeMouseUpButton(this, "cmdClear", QStringLiteral("清空任务表"),
+                                        QStringLiteral("清除列表中的全部任务"));
+    auto* imp = ui::makeMouseUpButton(this, "cmdImportTask", QStringLiteral("导入任务"),
+                                      QStringLiteral("导入任务清单"));
+    auto* exp = ui::makeMouseUpButton(this, "cmdExportTask", QStringLiteral("导出任务"),
+                                      QStringLiteral("导出任务清单"));
     for (QWidget* w : {static_cast<QWidget*>(all), static_cast<QWidget*>(none), static_cast<QWidget*>(del),
                        static_cast<QWidget*>(clear), static_cast<QWidget*>(imp), static_cast<QWidget*>(exp)})
         bar->addWidget(w);

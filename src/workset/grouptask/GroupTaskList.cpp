@@ -9,18 +9,11 @@
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbMath.h"
 #include "platform/vb/VbNumeric.h"
+#include "util/TextHelpers.h"
 
 namespace grouptask {
 
 namespace {
-
-// VB's Trim: blanks only.
-QString trimBlanks(const QString& s) {
-    int a = 0, b = int(s.size());
-    while (a < b && s[a] == QLatin1Char(' ')) ++a;
-    while (b > a && s[b - 1] == QLatin1Char(' ')) --b;
-    return s.mid(a, b - a);
-}
 
 // The lines of a side file: CR LF ends, LF alone accepted.
 QStringList splitLines(const QString& text) {
@@ -36,8 +29,8 @@ QString TaskList::CounterText() const {
 }
 
 std::optional<int32_t> TaskList::AddTasks(const QString& startText, const QString& stepText) {
-    const QString starts = trimBlanks(startText);
-    const QString steps = trimBlanks(stepText);
+    const QString starts = util::TrimBlanks(startText);
+    const QString steps = util::TrimBlanks(stepText);
     if (starts.isEmpty() || steps.isEmpty()) return std::nullopt;
     const QStringList startPieces = SplitTaskPieces(starts);
     const QStringList stepPieces = SplitTaskPieces(steps);

@@ -45,12 +45,6 @@ int g_lastFilter = 0;
 int g_sortColumn = 0;
 Qt::SortOrder g_sortOrder = Qt::AscendingOrder;
 
-ui::MouseUpButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new ui::MouseUpButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
 int64_t wholePart(const QString& text) {
     const auto v = vb::parseNumber(text);
     return v ? int64_t(std::trunc(*v)) : 0;
@@ -87,12 +81,12 @@ frmGroupCustom::frmGroupCustom(MainServices* services, QWidget* parent)
     fraFile->setObjectName(QStringLiteral("fraFile"));
     auto* fv = new QVBoxLayout(fraFile);
     auto* fbar = new QHBoxLayout;
-    auto* exportList = button(fraFile, "cmdExportList", QStringLiteral("导出"));
-    auto* importList = button(fraFile, "cmdImportList", QStringLiteral("导入"));
-    auto* clearSelected = button(fraFile, "cmdClearSelected", QStringLiteral("移除"));
-    auto* clearList = button(fraFile, "cmdClearList", QStringLiteral("清空"));
-    auto* addFiles = button(fraFile, "cmdFiles", QStringLiteral("<= 文件"));
-    auto* addFolder = button(fraFile, "cmdFolder", QStringLiteral("<= 文件夹"));
+    auto* exportList = ui::makeMouseUpButton(fraFile, "cmdExportList", QStringLiteral("导出"));
+    auto* importList = ui::makeMouseUpButton(fraFile, "cmdImportList", QStringLiteral("导入"));
+    auto* clearSelected = ui::makeMouseUpButton(fraFile, "cmdClearSelected", QStringLiteral("移除"));
+    auto* clearList = ui::makeMouseUpButton(fraFile, "cmdClearList", QStringLiteral("清空"));
+    auto* addFiles = ui::makeMouseUpButton(fraFile, "cmdFiles", QStringLiteral("<= 文件"));
+    auto* addFolder = ui::makeMouseUpButton(fraFile, "cmdFolder", QStringLiteral("<= 文件夹"));
     lblFiles_ = new QLabel(QStringLiteral("0"), fraFile);
     lblFiles_->setObjectName(QStringLiteral("lblFiles"));
     lblLines_ = new QLabel(QStringLiteral("0"), fraFile);
@@ -145,7 +139,7 @@ frmGroupCustom::frmGroupCustom(MainServices* services, QWidget* parent)
     cboOutput_->setObjectName(QStringLiteral("cboOutput"));
     cboOutput_->setEditable(true);
     cboOutput_->setInsertPolicy(QComboBox::NoInsert);
-    auto* browse = button(frmPath, "cmdBrowse", QStringLiteral("..."));
+    auto* browse = ui::makeMouseUpButton(frmPath, "cmdBrowse", QStringLiteral("..."));
     browse->setToolTip(QStringLiteral("Shift：打开文件夹；Ctrl：打开日志文件。"));
     ph->addWidget(new QLabel(QStringLiteral("输出文件："), frmPath));
     ph->addWidget(cboOutput_, 1);
