@@ -150,13 +150,20 @@ void cTreeViewMultiSelect::SelectRange(QTreeWidgetItem* from, QTreeWidgetItem* t
 }
 
 bool cTreeViewMultiSelect::eventFilter(QObject* watched, QEvent* event) {
-    if (tvw_ && watched == tvw_->viewport() && event->type() == QEvent::MouseButtonPress) {
+    // Only mouse presses and releases and key presses concern the selection. The tree is
+    // asked nothing before the event is known to be one of them: while the tree is being
+    // destroyed it still sends other events through here, and by then it is no longer a tree.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    if (!tvw_) return QObject::eventFilter(watched, event);
+    if (type == QEvent::MouseButtonPress && watched == tvw_->viewport()) {
         lastPress_ = static_cast<QMouseEvent*>(event)->button();
-    } else if (tvw_ && watched == tvw_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    } else if (type == QEvent::MouseButtonRelease && watched == tvw_->viewport()) {
         auto* me = static_cast<QMouseEvent*>(event);
         const int button = me->button() == Qt::LeftButton ? 1 : me->button() == Qt::RightButton ? 2 : 4;
         MouseUp(button, ui::shiftMaskOf(me->modifiers()));
-    } else if (tvw_ && watched == tvw_ && event->type() == QEvent::KeyPress) {
+    } else if (type == QEvent::KeyPress && watched == tvw_) {
         if (KeyDown(static_cast<QKeyEvent*>(event)->key())) return true;
     }
     return QObject::eventFilter(watched, event);
