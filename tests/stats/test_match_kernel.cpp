@@ -142,7 +142,8 @@ TEST(MatchKernel, JoinItemRange) {
     EXPECT_EQ(stats::JoinItemRange(items, 0, 3, tab), QStringLiteral("a\t\tb"));
     EXPECT_EQ(stats::JoinItemRange(items, 1, 3, tab), QStringLiteral("a\t\tb"));
     EXPECT_EQ(stats::JoinItemRange(items, 2, 1, tab), QString());
-    EXPECT_EQ(stats::JoinItemRange(items, -2, 9, tab), QStringLiteral("a\t\tb"));
+    // Only an empty item at the start position itself is dropped.
+    EXPECT_EQ(stats::JoinItemRange(items, -2, 9, tab), QStringLiteral("\ta\t\tb"));
     EXPECT_EQ(stats::JoinItemRange(items, 2, 2, tab), QString());
     EXPECT_EQ(stats::JoinItemRange({QStringLiteral("x")}, 0, 0, tab), QStringLiteral("x"));
 }
