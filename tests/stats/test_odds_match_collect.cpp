@@ -2,6 +2,8 @@
 // "[匹配]" files, the extra pass, the odds kind and the restored current issue.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "model/IssueTable.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
@@ -150,6 +152,12 @@ TEST_F(OddsMatchCollect, EmptyRangeTouchesNothing) {
 }
 
 TEST_F(OddsMatchCollect, SecondOddsKindThenStandardOddsRestored) {
+    // Both odds files carry the same time, as files copied together do.
+    namespace fs = std::filesystem;
+    const QString folder = root_ + QStringLiteral("toto-2025001/");
+    fs::last_write_time(
+        (folder + QStringLiteral("toto-2025001-willhill.txt")).toStdString(),
+        fs::last_write_time((folder + QStringLiteral("toto-2025001-odds.txt")).toStdString()));
     select(0);
     ASSERT_FLOAT_EQ(model::RecordAt(0)->Odds(0, 0), 1.5f);
     OddsMatchTables t;
