@@ -115,6 +115,19 @@ TEST_F(OddsMatchCollect, LongLineKeepsItsText) {
               longLine + QStringLiteral("\t0\t14\t0\t0\t0\t0\t0\r\n"));
 }
 
+TEST_F(OddsMatchCollect, FileWithoutNewEntryGivesEmptyMatchFile) {
+    // e.zsm comes after a.zsm: its 甲 is not the first of the issue, its other line is no media.
+    put(2025003, QStringLiteral("e.zsm"), zsm(QStringLiteral("甲"), kAll1) + QStringLiteral("\r\n垃圾\r\n"));
+    const QString older = out_ + QStringLiteral("[匹配]2025003-e.txt");
+    ASSERT_TRUE(text::writeTextAtomic(older, QStringLiteral("old\r\n")));
+    select(2);
+    OddsMatchTables t;
+    EXPECT_EQ(stats::CollectOddsMatches(t, 2, 2, out_, false, 1), 2);
+    EXPECT_TRUE(t.MatchSources.contains(QStringLiteral("e")));
+    // Created or overwritten, and empty.
+    EXPECT_EQ(content(older), QString());
+}
+
 TEST_F(OddsMatchCollect, ExtraPassForCurrentIssueOutsideRange) {
     select(3);  // 2025004, outside 0..2
     OddsMatchTables t;
