@@ -294,7 +294,9 @@ void frmMain::picLogo_MouseUp(int shift) {
     };
     hooks.setProgress = [this](int32_t position) { SetProgress(position); };
     hooks.stopProgress = [this] { StopProgress(); };
-    hooks.yield = [] { ui::yield(); };
+    // While the run yields another issue is current: the user's clicks and keys wait until it
+    // returns, so no command (the issue box, the result box, a second run) acts on that issue.
+    hooks.yield = [] { ui::yieldWithoutInput(); };
     pastHitStatsText_ = stats::PastIssueHitStats(hooks);
     // The program's own copy: the clipboard watch does not import it back.
     QGuiApplication::clipboard()->clear();
