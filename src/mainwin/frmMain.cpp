@@ -1,15 +1,3 @@
-#include "tools/batch/frmBatch.h"
-#include "tools/exportcmd/ExportCommandOps.h"
-#include "tools/filter/frmFilterA.h"
-#include "tools/mediafilter/RegisterFilterWindows.h"
-#include "tools/mediadb/RegisterMediaDbWindows.h"
-#include "tools/options/RegisterOptionWindows.h"
-#include "uikit/frmIssueSelect.h"
-#include "workset/export/ExportCommands.h"
-#include "workset/grouptask/GroupTaskCommands.h"
-#include "workset/import/ImportCommands.h"
-#include "workset/save/CustomFilters.h"
-#include "workset/save/SaveCommands.h"
 #include "mainwin/frmMain.h"
 
 #include <QApplication>
@@ -24,6 +12,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
@@ -35,9 +25,18 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "mainwin/MainMenus.h"
 #include "mainwin/CommandDispatch.h"
+#include "mainwin/ListColumnsView.h"
+#include "mainwin/MainMenus.h"
+#include "mainwin/NavTree.h"
+#include "mainwin/NavTreeView.h"
 #include "mainwin/PaneBox.h"
+#include "mainwin/TrayIcon.h"
+#include "mainwin/TrayIconMenu.h"
+#include "mainwin/frmAbout.h"
+#include "mainwin/frmAboutText.h"
+#include "mainwin/frmMini.h"
+#include "mainwin/frmMiniRules.h"
 #include "model/GlobalTables.h"
 #include "model/IssueTable.h"
 #include "model/MediaMeasures.h"
@@ -50,18 +49,23 @@
 #include "platform/ui/WindowPosition.h"
 #include "platform/vb/VbRnd.h"
 #include "script/Pretreatment.h"
+#include "stats/PastIssueHitStats.h"
+#include "tools/batch/frmBatch.h"
+#include "tools/exportcmd/ExportCommandOps.h"
+#include "tools/filter/frmFilterA.h"
+#include "tools/mediadb/RegisterMediaDbWindows.h"
+#include "tools/mediafilter/RegisterFilterWindows.h"
+#include "tools/options/RegisterOptionWindows.h"
 #include "uikit/ClipboardWatch.h"
 #include "uikit/cStatusHost.h"
+#include "uikit/frmIssueSelect.h"
 #include "workset/MediaListModel.h"
 #include "workset/WorksetCommands.h"
-#include "mainwin/ListColumnsView.h"
-#include "mainwin/NavTree.h"
-#include "mainwin/NavTreeView.h"
-#include "mainwin/TrayIcon.h"
-#include "mainwin/TrayIconMenu.h"
-#include "mainwin/frmAbout.h"
-#include "mainwin/frmMini.h"
-#include "mainwin/frmMiniRules.h"
+#include "workset/export/ExportCommands.h"
+#include "workset/grouptask/GroupTaskCommands.h"
+#include "workset/import/ImportCommands.h"
+#include "workset/save/CustomFilters.h"
+#include "workset/save/SaveCommands.h"
 
 namespace {
 
@@ -150,15 +154,16 @@ void registerWorkingSetOperations(frmMain& w) {
             r.ok = x.ok;
             return r;
         });
-    QObject::connect(&w, &frmMain::importRequested, &w, [context, importHooks](const mainwin::ImportRequest& m) {
-        wsimport::ImportRequest r;
-        r.Text = m.Text;
-        r.Files = m.Files;
-        r.ImportType = m.Kind;
-        r.Source = m.Source;
-        for (const auto& link : m.Links) r.Tasks.push_back({link.first, link.second});
-        wsimport::RunImport(r, context, importHooks);
-    });
+    QObject::connect(&w, &frmMain::importRequested, &w,
+                     [context, importHooks](const mainwin::ImportRequest& m) {
+                         wsimport::ImportRequest r;
+                         r.Text = m.Text;
+                         r.Files = m.Files;
+                         r.ImportType = m.Kind;
+                         r.Source = m.Source;
+                         for (const auto& link : m.Links) r.Tasks.push_back({link.first, link.second});
+                         wsimport::RunImport(r, context, importHooks);
+                     });
     // Operations that hand back more than one number replace their integer-only forms.
     auto& registry = mainwin::OperationRegistry::instance();
     registry.add(QStringLiteral("SaveClassified"), [p](const mainwin::OpArgs& a) {
@@ -227,6 +232,76 @@ frmMain::~frmMain() {
 }
 
 // ---- frame ---------------------------------------------------------------------------------
+
+namespace frmMain_detail {
+
+// The logo picture: the program's name on a blue plate.
+QPixmap logoPicture(const QFont& base) {
+    QFont font = base;
+    font.setBold(true);
+    font.setItalic(true);
+    font.setPointSizeF(font.pointSizeF() * 1.3);
+    const QString name = QStringLiteral("Quarnelby");
+    const QFontMetrics fm(font);
+    const QSize size(fm.horizontalAdvance(name) + 24, std::max(fm.height() + 8, 26));
+    QPixmap pm(size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient plate(0, 0, 0, size.height());
+    plate.setColorAt(0, QColor(0x3c, 0x7d, 0xd9));
+    plate.setColorAt(1, QColor(0x1a, 0x4f, 0x9c));
+    p.setPen(Qt::NoPen);
+    p.setBrush(plate);
+    p.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 6, 6);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, name);
+    return pm;
+}
+
+}  // namespace frmMain_detail
+
+// The band "Logo": the logo picture at the right of the toolbar, in the toolbar's row.
+void frmMain::buildLogoBand() {
+    if (picLogo_) return;
+    auto* band = new QToolBar(QStringLiteral("Logo"), this);
+    band->setObjectName(QStringLiteral("Logo"));
+    band->setMovable(false);
+    band->setFloatable(false);
+    picLogo_ = new QLabel(band);
+    picLogo_->setObjectName(QStringLiteral("picLogo"));
+    picLogo_->setPixmap(frmMain_detail::logoPicture(font()));
+    picLogo_->setFixedSize(picLogo_->sizeHint());
+    picLogo_->installEventFilter(this);
+    band->addWidget(picLogo_);
+    // The issue row starts with a break after the toolbar: the band goes before that break.
+    auto* issueBar = findChild<QToolBar*>(QStringLiteral("IssueBar"), Qt::FindDirectChildrenOnly);
+    if (issueBar && toolBarBreak(issueBar)) {
+        removeToolBarBreak(issueBar);
+        insertToolBar(issueBar, band);
+        insertToolBarBreak(issueBar);
+    } else {
+        addToolBar(Qt::TopToolBarArea, band);
+    }
+}
+
+void frmMain::picLogo_MouseUp(int shift) {
+    if (shift != 2) return;  // Ctrl alone
+    stats::PastIssueHitHooks hooks;
+    hooks.startProgress = [this](int32_t max, bool showText, const QString& caption) {
+        StartProgress(max, showText, caption);
+    };
+    hooks.setProgress = [this](int32_t position) { SetProgress(position); };
+    hooks.stopProgress = [this] { StopProgress(); };
+    // While the run yields another issue is current: the user's clicks and keys wait until it
+    // returns, so no command (the issue box, the result box, a second run) acts on that issue.
+    hooks.yield = [] { ui::yieldWithoutInput(); };
+    pastHitStatsText_ = stats::PastIssueHitStats(hooks);
+    // The program's own copy: the clipboard watch does not import it back.
+    QGuiApplication::clipboard()->clear();
+    if (!pastHitStatsText_.isEmpty()) uikit::CopyTextToClipboard(pastHitStatsText_);
+}
 
 void frmMain::buildFrame() {
     auto* central = new QWidget(this);
@@ -478,6 +553,7 @@ void frmMain::BuildMainWindow() {
     QStringList taskTitles;
     for (const model::TaskDef& t : model::TaskDefs) taskTitles << t.Title;
     menus_->Build(TaskGroups, taskTitles);
+    buildLogoBand();  // after the toolbar, in its row
     setOddsView(mainwin::OddsViewSetting(settings::GetSetting(mainwin::keys::OptionOdds)));
 
     if (!ui::RestoreWindowPosition(this, mainwin::keys::MainPosition)) {
@@ -550,6 +626,8 @@ void frmMain::Load(const QString& commandLine) {
     ShowJobList(false);
     restoreSplitters();
     picStatus_->StatusBar().setPanelIcon(kMain, 10);
+    picLogo_->setToolTip(QStringLiteral("Quarnelby") + mainwin::kAboutVersion + QStringLiteral("  ") +
+                         QStringLiteral("配置文件创建时间: ") + mainwin::TaskStampText(model::TaskDefsStamp));
 }
 
 void frmMain::restoreSplitters() {
@@ -686,6 +764,10 @@ void frmMain::lvwBasicColumnClick(int column) {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == picLogo_ && e->type() == QEvent::MouseButtonRelease) {
+        picLogo_MouseUp(ui::shiftMaskOf(static_cast<QMouseEvent*>(e)->modifiers()));
+        return true;
+    }
     if (watched == lvwMedia_ && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         const Qt::KeyboardModifiers mods =

@@ -16,6 +16,7 @@
 
 class QButtonGroup;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QTreeView;
@@ -35,7 +36,7 @@ class TrayIcon;
 namespace mainwin {
 class MainMenus;
 class MainCommandHost;
-}
+}  // namespace mainwin
 
 class frmMain : public QMainWindow, public MainServices {
     Q_OBJECT
@@ -56,6 +57,12 @@ public:
     bool Unloaded() const { return unloaded_; }
     // Writes the main window's settings keys.
     void SaveMainSettings();
+    // A mouse button released over the logo (shift mask: Shift 1, Ctrl 2, Alt 4). Ctrl alone
+    // runs the hit statistics over past issues, keeps the text and puts it on the cleared
+    // clipboard.
+    void picLogo_MouseUp(int shift);
+    // The text of the last hit statistics over past issues.
+    const QString& PastHitStatsText() const { return pastHitStatsText_; }
 
     // ---- MainServices ----
     void SetPanelText(const QString& myStr) override;
@@ -78,6 +85,7 @@ public:
     QComboBox* cboIssue() const { return cboIssue_; }
     QLineEdit* TextKai() const { return textKai_; }
     QLineEdit* TextAward() const { return textAward_; }
+    QLabel* picLogo() const { return picLogo_; }  // built with the toolbar by Load
     QTreeWidget* tvwMain() const { return tvwMain_; }
     QTreeWidget* lvwBasic() const { return lvwBasic_; }
     QTreeWidget* lvwJob() const { return lvwJob_; }
@@ -170,6 +178,7 @@ protected:
 
 private:
     void buildFrame();
+    void buildLogoBand();
     void buildStatusBar();
     void buildListViews();
     void BuildMainWindow();
@@ -187,6 +196,7 @@ private:
     QComboBox* cboIssue_ = nullptr;
     QLineEdit* textKai_ = nullptr;
     QLineEdit* textAward_ = nullptr;
+    QLabel* picLogo_ = nullptr;
     QRadioButton* optionOdds_[2] = {};
     QRadioButton* optExp_[3] = {};
     QButtonGroup* oddsGroup_ = nullptr;
@@ -218,6 +228,7 @@ private:
     bool clipboardMonitorOn_ = true;
     bool miniFormOn_ = true;
     QString intTextFolder_;
+    QString pastHitStatsText_;
     bool mainLoaded_ = false;
     bool exiting_ = false;
     bool unloaded_ = false;

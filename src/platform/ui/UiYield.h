@@ -8,6 +8,11 @@ namespace ui {
 // Processes pending events once (the message-loop turn of a long run).
 void yield();
 
+// Processes pending events except the user's input (painting, timers, posted events stay):
+// the turn of a run during which no command of the user may start, because the run has
+// state switched that the commands rely on.
+void yieldWithoutInput();
+
 // Sets a busy flag for its lifetime. When the flag was already set the guard does not
 // acquire it (a second start is refused) and leaves the flag alone.
 //     BusyGuard busy(m_busy);
