@@ -43,8 +43,8 @@ TEST(PatternMatch, PresetsCountsAndKeys) {
     EXPECT_EQ(stats::PatternCountText(stats::PatternOfText(stats::PatternPresetText(6))), QStringLiteral("4782969注"));
     EXPECT_EQ(stats::PatternCountText(stats::PatternOfText(stats::PatternPresetText(0))), QStringLiteral("1注"));
     EXPECT_TRUE(stats::PatternCountText(stats::PatternOfText(QString())).isEmpty());
-    for (QChar c : QStringLiteral("310-*?#\b\r")) EXPECT_TRUE(stats::PatternKeyAccepted(c)) << c.unicode();
-    for (QChar c : QStringLiteral("2a, ")) EXPECT_FALSE(stats::PatternKeyAccepted(c)) << c.unicode();
+    for (QChar c : QStringLiteral("310-*?#\b\r")) EXPECT_TRUE(stats::PatternKeyAccepted(c)) << int(c.unicode());
+    for (QChar c : QStringLiteral("2a, ")) EXPECT_FALSE(stats::PatternKeyAccepted(c)) << int(c.unicode());
 }
 
 TEST(PatternExport, HeaderFieldsAndWideNames) {
