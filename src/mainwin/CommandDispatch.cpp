@@ -107,7 +107,9 @@ Action showMediaSort() { return media(ownedIfClosed("frmSort")); }
 Action showOddsMatchPro() { return then(modal("frmOddsMatchPro"), u"定制匹配专业版。"); }
 Action showOddsMatchAve() { return then(modal("frmOddsMatchAve"), u"足彩媒体平均匹配。"); }
 // Without a result of 14 codes the check says so instead of reporting itself done.
-Action hitsCheck() { return media(found(op("MediaHitsCheck"), u"媒体对奖完毕。", u"尚未更新或输入开奖号码。")); }
+Action hitsCheck() {
+    return media(found(op("MediaHitsCheck"), u"媒体对奖完毕。", u"尚未更新或输入开奖号码。"));
+}
 Action importOdds(int32_t save) {
     return found(op("ImportOdds", save), u"赔率数据导入完毕。", u"未检索到有效的赔率数据。");
 }

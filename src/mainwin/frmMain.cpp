@@ -660,7 +660,8 @@ void frmMain::ShowMatchDistribution(const model::OutcomeShares& table) {
     const int first = lvwBasic_->columnCount() - 4;
     lvwBasic_->setUpdatesEnabled(false);
     for (int m = 0; m < 14 && m < lvwBasic_->topLevelItemCount(); ++m)
-        for (int c = 0; c < 4; ++c) lvwBasic_->topLevelItem(m)->setText(first + c, cells[size_t(m)][size_t(c)]);
+        for (int c = 0; c < 4; ++c)
+            lvwBasic_->topLevelItem(m)->setText(first + c, cells[size_t(m)][size_t(c)]);
     lvwBasic_->setUpdatesEnabled(true);
 }
 

@@ -36,7 +36,7 @@ class TrayIcon;
 namespace mainwin {
 class MainMenus;
 class MainCommandHost;
-}
+}  // namespace mainwin
 
 class frmMain : public QMainWindow, public MainServices {
     Q_OBJECT

@@ -41,8 +41,8 @@ bool IsFullResult(const std::vector<int32_t>& result) {
     return true;
 }
 
-std::vector<int16_t> RunHitsCheck(const MediaRefs& media, const std::vector<int32_t>& result, float mediaStakes,
-                                  const RunProgress& run) {
+std::vector<int16_t> RunHitsCheck(const MediaRefs& media, const std::vector<int32_t>& result,
+                                  float mediaStakes, const RunProgress& run) {
     std::vector<int16_t> hits;
     if (!IsFullResult(result) || media.empty()) return hits;
     HitCheckStakes.dim(model::kMatches);
@@ -149,12 +149,13 @@ QString DistReportText(const DistTexts& texts) {
     const QChar tab(u'\t');
     QString s = QStringLiteral("注码分布：") + crlf + crlf;
     for (int i = 1; i <= model::kMatches; ++i)
-        s += QStringLiteral("第") + QString::number(i) + QStringLiteral("场") + tab + texts.odds[size_t(3 * i - 3)] +
-             tab + texts.odds[size_t(3 * i - 2)] + tab + texts.odds[size_t(3 * i - 1)] + crlf;
+        s += QStringLiteral("第") + QString::number(i) + QStringLiteral("场") + tab +
+             texts.odds[size_t(3 * i - 3)] + tab + texts.odds[size_t(3 * i - 2)] + tab +
+             texts.odds[size_t(3 * i - 1)] + crlf;
     s += crlf + QStringLiteral("命中分布：") + crlf + crlf;
     for (int k = 0; k < 15; ++k)
-        s += QStringLiteral("中") + QString::number(14 - k) + QStringLiteral("场") + tab + texts.list[size_t(k)] +
-             tab + texts.percent[size_t(k)] + crlf;
+        s += QStringLiteral("中") + QString::number(14 - k) + QStringLiteral("场") + tab +
+             texts.list[size_t(k)] + tab + texts.percent[size_t(k)] + crlf;
     s += crlf + QStringLiteral("平均：") + tab + texts.average;
     return s;
 }
@@ -166,9 +167,10 @@ std::optional<QString> DistSummaryLine(const QString& issueText, const std::arra
     const QChar tab(u'\t');
     const float nine = dist[5];
     const QString perNine =
-        nine > 0 ? QString::number(qlonglong(std::floor(double(stakeTotal) * 1.3 / double(nine)))) : QStringLiteral("/");
-    return issueText + tab + QString::number(DistMediaCount(dist)) + tab + texts.list[5] + tab + texts.percent[5] +
-           tab + perNine + tab + QString::number(prizes[size_t(model::PrizeAny9Amount)]);
+        nine > 0 ? QString::number(qlonglong(std::floor(double(stakeTotal) * 1.3 / double(nine))))
+                 : QStringLiteral("/");
+    return issueText + tab + QString::number(DistMediaCount(dist)) + tab + texts.list[5] + tab +
+           texts.percent[5] + tab + perNine + tab + QString::number(prizes[size_t(model::PrizeAny9Amount)]);
 }
 
 }  // namespace stats

@@ -51,8 +51,8 @@ bool IsFullResult(const std::vector<int32_t>& result);
 // nothing to the counts but its bets to the stakes). HitCheckStakeTotal becomes
 // mediaStakes rounded. Without a full result, or without media, nothing changes and the
 // result is empty.
-std::vector<int16_t> RunHitsCheck(const MediaRefs& media, const std::vector<int32_t>& result, float mediaStakes,
-                                  const RunProgress& run = {});
+std::vector<int16_t> RunHitsCheck(const MediaRefs& media, const std::vector<int32_t>& result,
+                                  float mediaStakes, const RunProgress& run = {});
 
 // ---- stake distribution ----
 

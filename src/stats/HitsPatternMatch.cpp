@@ -50,8 +50,8 @@ QString PatternCountText(const model::cQuarnelby& pattern) {
     return QString::number(pattern.Amount()) + QStringLiteral("注");
 }
 
-std::vector<int32_t> PatternMatchResults(const MediaRefs& media, const std::vector<uint8_t>& items, int32_t type,
-                                         bool ctn, const RunProgress& run) {
+std::vector<int32_t> PatternMatchResults(const MediaRefs& media, const std::vector<uint8_t>& items,
+                                         int32_t type, bool ctn, const RunProgress& run) {
     std::vector<int32_t> results(media.size(), -1);
     for (size_t i = 0; i < media.size(); ++i) {
         results[i] = media[i]->MediaMatch(items, type, ctn);
@@ -74,7 +74,8 @@ QString PatternExportText(const MediaRefs& media, const model::cQuarnelby& patte
         const int32_t r = m.MediaMatch(items, type, ctn);
         if (r >= 0)
             s += util::PadLeftB(m.Name(), 23) + tab + util::PadLeftB(m.Author(), 31) + tab +
-                 util::PadLeftB(m.Combo(), 55) + tab + QString::number(r) + tab + m.MediaMatchList(items, type) + crlf;
+                 util::PadLeftB(m.Combo(), 55) + tab + QString::number(r) + tab +
+                 m.MediaMatchList(items, type) + crlf;
         hitspattern_detail::stepPattern(run, int32_t(i + 1));
     }
     return s;

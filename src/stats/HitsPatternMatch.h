@@ -34,8 +34,8 @@ model::cQuarnelby PatternOfText(const QString& text);
 QString PatternCountText(const model::cQuarnelby& pattern);
 
 // The result of each media against the 14 pattern masks (-1 where a side lacks 14 masks).
-std::vector<int32_t> PatternMatchResults(const MediaRefs& media, const std::vector<uint8_t>& items, int32_t type,
-                                         bool ctn, const RunProgress& run = {});
+std::vector<int32_t> PatternMatchResults(const MediaRefs& media, const std::vector<uint8_t>& items,
+                                         int32_t type, bool ctn, const RunProgress& run = {});
 
 // The result file: "匹配复式：" and the pattern, "匹配模式：" mode "，" 连续/累加, an empty line,
 // then one line per media whose result is not negative: name (23 bytes), author (31 bytes),

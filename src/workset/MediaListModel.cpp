@@ -121,9 +121,10 @@ QTreeView* AttachMediaList(QWidget* host, MediaWorkingSet& ws) {
                                                      794,  794,  794,  1270, 952, 9737};
     for (int c = 0; c < MediaWorkingSet::ColumnCount; ++c) view->setColumnWidth(c, twips[c] / 15);
     // The "相同" column comes 45 wide when it is added.
-    QObject::connect(model, &QAbstractItemModel::columnsInserted, view, [view](const QModelIndex&, int first, int) {
-        if (first == MediaWorkingSet::ColSame) view->setColumnWidth(first, 45);
-    });
+    QObject::connect(model, &QAbstractItemModel::columnsInserted, view,
+                     [view](const QModelIndex&, int first, int) {
+                         if (first == MediaWorkingSet::ColSame) view->setColumnWidth(first, 45);
+                     });
     QObject::connect(view->header(), &QHeaderView::sectionClicked, view, [&ws](int column) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         ws.ColumnClick(column);

@@ -732,6 +732,13 @@ TEST(MenuDispatch, CountMessages) {
     EXPECT_EQ(host.calls.last(), "panel:过滤完毕。滤掉媒体：7条。");
     d.MenuClick(m, m.IndexForKey("HitsCheck"));
     EXPECT_EQ(host.calls.last(), "panel:媒体对奖完毕。");
+    // Without a result to check against, the menu does not report the check as done.
+    host.results["MediaHitsCheck"].ok = false;
+    d.MenuClick(m, m.IndexForKey("HitsCheck"));
+    EXPECT_EQ(host.calls.last(), "panel:尚未更新或输入开奖号码。");
+    d.PopupClick(Source::MediaPopup, "HitsCheck");
+    EXPECT_EQ(host.calls.last(), "panel:尚未更新或输入开奖号码。");
+    host.results["MediaHitsCheck"].ok = true;
     host.results["ImportOdds"].ok = false;
     d.PopupClick(Source::BasicPopup, "ImportSaveOdds");
     EXPECT_EQ(host.calls.last(), "panel:未检索到有效的赔率数据。");

@@ -40,10 +40,13 @@ TEST(PatternMatch, PresetsCountsAndKeys) {
               QStringLiteral("310-310-310-310-310-310-310-310-310-310-310-310-310-310"));
     EXPECT_EQ(stats::PatternPresetText(1), QStringLiteral("1-1-1-1-1-1-1-1-1-1-1-1-1-1"));
     EXPECT_TRUE(stats::PatternPresetText(7).isEmpty());
-    EXPECT_EQ(stats::PatternCountText(stats::PatternOfText(stats::PatternPresetText(6))), QStringLiteral("4782969注"));
-    EXPECT_EQ(stats::PatternCountText(stats::PatternOfText(stats::PatternPresetText(0))), QStringLiteral("1注"));
+    EXPECT_EQ(stats::PatternCountText(stats::PatternOfText(stats::PatternPresetText(6))),
+              QStringLiteral("4782969注"));
+    EXPECT_EQ(stats::PatternCountText(stats::PatternOfText(stats::PatternPresetText(0))),
+              QStringLiteral("1注"));
     EXPECT_TRUE(stats::PatternCountText(stats::PatternOfText(QString())).isEmpty());
-    for (QChar c : QStringLiteral("310-*?#\b\r")) EXPECT_TRUE(stats::PatternKeyAccepted(c)) << int(c.unicode());
+    for (QChar c : QStringLiteral("310-*?#\b\r"))
+        EXPECT_TRUE(stats::PatternKeyAccepted(c)) << int(c.unicode());
     for (QChar c : QStringLiteral("2a, ")) EXPECT_FALSE(stats::PatternKeyAccepted(c)) << int(c.unicode());
 }
 
@@ -67,8 +70,8 @@ TEST(PatternExport, HeaderFieldsAndWideNames) {
     EXPECT_EQ(f[0], QStringLiteral("短名") + QString(19, QLatin1Char(' ')));  // 4 bytes + 19 blanks
     EXPECT_EQ(f[1], QStringLiteral("作者") + QString(27, QLatin1Char(' ')));
     EXPECT_EQ(f[2], kFive3 + QString(55 - kFive3.size(), QLatin1Char(' ')));
-    EXPECT_EQ(f[3], QStringLiteral("5"));                  // the longest run under mode 2
-    EXPECT_EQ(f[4], QStringLiteral("1,2,3,4,5"));          // every agreeing match
+    EXPECT_EQ(f[3], QStringLiteral("5"));          // the longest run under mode 2
+    EXPECT_EQ(f[4], QStringLiteral("1,2,3,4,5"));  // every agreeing match
     const QStringList g = lines[4].split(QLatin1Char('\t'));
     EXPECT_EQ(g[0], QStringLiteral("一个非常非常长的媒体名称超过二十三"));  // wider than 23 bytes: whole
     EXPECT_EQ(stats::PatternModeName(0) + stats::PatternModeName(1) + stats::PatternModeName(3),

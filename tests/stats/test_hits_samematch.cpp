@@ -70,7 +70,8 @@ TEST(SimuHits, OpenResultIsSameWrongAndListsReadAscending) {
 }
 
 TEST(SimuHits, NothingFoundAndRefusals) {
-    std::vector<model::cQuarnelby> list = {mediaOf(kAll3), mediaOf(QStringLiteral("1-1-1-1-1-1-1-1-1-1-1-1-1-1")),
+    std::vector<model::cQuarnelby> list = {mediaOf(kAll3),
+                                           mediaOf(QStringLiteral("1-1-1-1-1-1-1-1-1-1-1-1-1-1")),
                                            mediaOf(QStringLiteral("0-0-0-0-0-0-0-0-0-0-0-0-0-0"))};
     EXPECT_EQ(stats::RunSimuHits(refsOf(list), {}, result("31031031031031")), 0);
     EXPECT_EQ(stats::RunSimuHits(refsOf({list[0]}), {}, result("33333333333333")), -1);

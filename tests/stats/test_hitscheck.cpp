@@ -25,7 +25,8 @@ const QString kSixBets = QStringLiteral("3-31-310-1-1-1-1-0-0-0-0-3-3-3");
 std::vector<int32_t> allResult(int32_t code) { return std::vector<int32_t>(14, code); }
 
 TEST(HitsCheck, OpenAndUndecidedResults) {
-    std::vector<model::cQuarnelby> list = {mediaOf(kAll3), mediaOf(QStringLiteral("0-0-0-0-0-0-0-0-0-0-0-0-0-0"))};
+    std::vector<model::cQuarnelby> list = {mediaOf(kAll3),
+                                           mediaOf(QStringLiteral("0-0-0-0-0-0-0-0-0-0-0-0-0-0"))};
     std::vector<int32_t> result = allResult(0);
     result[0] = 3;  // "*": a hit for every media
     result[1] = 4;  // "?": a miss for every media
@@ -80,14 +81,15 @@ TEST(HitsCheck, ProgressAndTurnsOfTheMessageLoop) {
 }
 
 TEST(MediaDistribute, SelectionChoosesTheMedia) {
-    std::vector<model::cQuarnelby> list = {mediaOf(kAll3), mediaOf(QStringLiteral("1-1-1-1-1-1-1-1-1-1-1-1-1-1")),
+    std::vector<model::cQuarnelby> list = {mediaOf(kAll3),
+                                           mediaOf(QStringLiteral("1-1-1-1-1-1-1-1-1-1-1-1-1-1")),
                                            mediaOf(QStringLiteral("0-0-0-0-0-0-0-0-0-0-0-0-0-0"))};
     struct Case {
         std::vector<int32_t> rows;
         float three, one, zero;
     };
     const Case cases[] = {
-        {{}, 1.0f / 3, 1.0f / 3, 1.0f / 3},  // no selection: all
+        {{}, 1.0f / 3, 1.0f / 3, 1.0f / 3},   // no selection: all
         {{2}, 1.0f / 3, 1.0f / 3, 1.0f / 3},  // one selected row counts as none
         {{2, 3}, 0.0f, 0.5f, 0.5f},           // two: only those
         {{3, 1, 9}, 0.5f, 0.0f, 0.5f},        // rows outside the list are not counted
@@ -148,7 +150,8 @@ TEST(DistDialogTexts, ReportByteForByte) {
     t.average = QStringLiteral("9.50");
     QString want = QStringLiteral("注码分布：\r\n\r\n");
     for (int i = 1; i <= 14; ++i)
-        want += QStringLiteral("第%1场\to%2\to%3\to%4\r\n").arg(i).arg(3 * i - 3).arg(3 * i - 2).arg(3 * i - 1);
+        want +=
+            QStringLiteral("第%1场\to%2\to%3\to%4\r\n").arg(i).arg(3 * i - 3).arg(3 * i - 2).arg(3 * i - 1);
     want += QStringLiteral("\r\n命中分布：\r\n\r\n");
     for (int k = 0; k < 15; ++k) want += QStringLiteral("中%1场\tl%2\tp%2\r\n").arg(14 - k).arg(k);
     want += QStringLiteral("\r\n平均：\t9.50");

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QClipboard>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -247,7 +247,8 @@ TEST(MediaMatchDialog, AcceptCancelSettingsAndKeys) {
         d.cmdMatch_Click();  // empty text: stays open
         EXPECT_TRUE(d.isVisible());
         // Keys outside the pattern alphabet are dropped.
-        for (const QString& key : {QStringLiteral("a"), QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("-")}) {
+        for (const QString& key :
+             {QStringLiteral("a"), QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("-")}) {
             QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
             QApplication::sendEvent(d.txtCombo, &press);
         }
@@ -299,7 +300,8 @@ TEST(MediaMatchRun, CellsAndExport) {
     EXPECT_EQ(f.rec.panelText, QStringLiteral("媒体匹配结果导出完毕。"));
     const QByteArray bytes = text::readBytes(target);
     const QString text = text::fromGbk(bytes);
-    EXPECT_TRUE(text.startsWith(QStringLiteral("匹配复式：3-3-3-3-3-3-3-3-3-3-3-3-3-3\r\n匹配模式：反向匹配，连续\r\n\r\n")));
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("匹配复式：3-3-3-3-3-3-3-3-3-3-3-3-3-3\r\n匹配模式：反向匹配，连续\r\n\r\n")));
     EXPECT_TRUE(bytes.contains(text::toGbk(QStringLiteral("一个非常非常长的媒体名称超过二十三\ta"))));
     // The next export proposes the file just written.
     dlg.queueSave(target);

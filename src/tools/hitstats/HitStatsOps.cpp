@@ -100,7 +100,8 @@ bool MediaHitsCheck(MediaWorkingSet& ws, MainServices* services, QWidget* owner,
     return true;
 }
 
-bool StoreMediaDistribution(MediaWorkingSet& ws, MainServices* services, const std::vector<int32_t>& selectedRows) {
+bool StoreMediaDistribution(MediaWorkingSet& ws, MainServices* services,
+                            const std::vector<int32_t>& selectedRows) {
     if (ws.isEmpty()) {
         model::StakeDistribution = model::OutcomeShares();
         return false;
@@ -108,7 +109,8 @@ bool StoreMediaDistribution(MediaWorkingSet& ws, MainServices* services, const s
     hitstatsops_detail::OuterRun guard(ws);
     if (!guard) return false;
     if (services) services->StartProgress(ws.Count(), true, QStringLiteral("注码分布统计"));
-    model::StakeDistribution = stats::MediaDistribute(ws.MediaRefs(), selectedRows, runProgress(ws, services));
+    model::StakeDistribution =
+        stats::MediaDistribute(ws.MediaRefs(), selectedRows, runProgress(ws, services));
     if (services) services->StopProgress();
     return !model::StakeDistribution.isEmpty();
 }
@@ -148,8 +150,9 @@ int32_t MediaSimuHits(MediaWorkingSet& ws, MainServices* services, QWidget* owne
         for (int32_t row : selectedRows)
             if (row >= 1 && row <= ws.Count()) ++sel;
         if (services) services->StartProgress(sel > 1 ? sel : ws.Count(), true, QStringLiteral("媒体对奖"));
-        found = stats::RunSimuHits(ws.MediaRefs(), selectedRows, std::vector<int32_t>(stake->begin(), stake->end()),
-                                   runProgress(ws, services));
+        found =
+            stats::RunSimuHits(ws.MediaRefs(), selectedRows,
+                               std::vector<int32_t>(stake->begin(), stake->end()), runProgress(ws, services));
         if (services) services->StopProgress();
     }
     if (found > 0) {
@@ -161,7 +164,8 @@ int32_t MediaSimuHits(MediaWorkingSet& ws, MainServices* services, QWidget* owne
     return found;
 }
 
-int32_t MediaPatternMatch(MediaWorkingSet& ws, MainServices* services, QWidget* owner, const HitStatsHooks& hooks) {
+int32_t MediaPatternMatch(MediaWorkingSet& ws, MainServices* services, QWidget* owner,
+                          const HitStatsHooks& hooks) {
     if (ws.isEmpty()) return 0;
     if (hooks.showMediaMatch) hooks.showMediaMatch(owner, ws.CurrentMediaCombo());
     if (!stats::HasUsablePattern()) return 0;
@@ -171,8 +175,9 @@ int32_t MediaPatternMatch(MediaWorkingSet& ws, MainServices* services, QWidget* 
         hitstatsops_detail::OuterRun guard(ws);
         if (!guard) return 0;
         if (services) services->StartProgress(ws.Count(), true, QStringLiteral("媒体匹配"));
-        const std::vector<int32_t> results = stats::PatternMatchResults(
-            ws.MediaRefs(), items, stats::MatchPatternType, stats::MatchPatternCtn, runProgress(ws, services));
+        const std::vector<int32_t> results =
+            stats::PatternMatchResults(ws.MediaRefs(), items, stats::MatchPatternType, stats::MatchPatternCtn,
+                                       runProgress(ws, services));
         ws.SetHitsCells(results);
         for (int32_t r : results)
             if (r >= 0) ++written;
@@ -249,10 +254,11 @@ std::vector<HitStatsOperation> HitStatsOperations(const workset::WorksetContext&
     add("ShowSameMatches", [hooks](MediaWorkingSet& ws, MainServices* s, QWidget*) -> Result {
         return {MediaSameMatches(ws, s, hooks), true};
     });
-    add("SameRightWrongStat", [hooks, selected](MediaWorkingSet& ws, MainServices* s, QWidget* owner) -> Result {
-        const int32_t n = MediaSimuHits(ws, s, owner, selected(), hooks);
-        return {std::max(n, 0), n >= 0};
-    });
+    add("SameRightWrongStat",
+        [hooks, selected](MediaWorkingSet& ws, MainServices* s, QWidget* owner) -> Result {
+            const int32_t n = MediaSimuHits(ws, s, owner, selected(), hooks);
+            return {std::max(n, 0), n >= 0};
+        });
     add("RunMediaMatch", [hooks](MediaWorkingSet& ws, MainServices* s, QWidget* owner) -> Result {
         return {MediaPatternMatch(ws, s, owner, hooks), true};
     });

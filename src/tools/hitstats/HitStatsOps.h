@@ -20,7 +20,7 @@ namespace hitstats {
 // How the dialogs are shown and what the runs reach outside the working set. Empty members
 // show the real dialogs modally or do nothing.
 struct HitStatsHooks {
-    std::function<void(QWidget* owner, MainServices* services)> showDist;           // frmDist
+    std::function<void(QWidget* owner, MainServices* services)> showDist;         // frmDist
     std::function<void(QWidget* owner, const QString& resultText)> showSimuHits;  // frmSimuHits
     // frmMediaMatch; `selectedCombo` is the "组合" text of the row last clicked.
     std::function<void(QWidget* owner, const QString& selectedCombo)> showMediaMatch;
@@ -38,7 +38,8 @@ HitStatsHooks ModalHitStatsDialogs(const HitStatsHooks& given = {});
 bool MediaHitsCheck(MediaWorkingSet& ws, MainServices* services, QWidget* owner, const HitStatsHooks& hooks);
 // The stake distribution of the set (or of its selected rows, 1-based) stored as
 // model::StakeDistribution; returns whether it holds shares.
-bool StoreMediaDistribution(MediaWorkingSet& ws, MainServices* services, const std::vector<int32_t>& selectedRows);
+bool StoreMediaDistribution(MediaWorkingSet& ws, MainServices* services,
+                            const std::vector<int32_t>& selectedRows);
 // The "相同" column; the number of rows written (0 for fewer than two media).
 int32_t MediaSameMatches(MediaWorkingSet& ws, MainServices* services, const HitStatsHooks& hooks);
 // The same-right / same-wrong statistics against the result box; the number of matches
@@ -46,7 +47,8 @@ int32_t MediaSameMatches(MediaWorkingSet& ws, MainServices* services, const HitS
 int32_t MediaSimuHits(MediaWorkingSet& ws, MainServices* services, QWidget* owner,
                       const std::vector<int32_t>& selectedRows, const HitStatsHooks& hooks);
 // The media match: the dialog, then the "实中" cells. The number of cells written.
-int32_t MediaPatternMatch(MediaWorkingSet& ws, MainServices* services, QWidget* owner, const HitStatsHooks& hooks);
+int32_t MediaPatternMatch(MediaWorkingSet& ws, MainServices* services, QWidget* owner,
+                          const HitStatsHooks& hooks);
 // The export of the last accepted media match to a file the user picks; the number of media
 // lines written, -1 when the file could not be written.
 int32_t MediaPatternExport(MediaWorkingSet& ws, MainServices* services, QWidget* owner);

@@ -53,7 +53,8 @@ frmDist::frmDist(MainServices* services, QWidget* parent) : QDialog(parent), ser
         og->addWidget(l, 1, r + 1);
     }
     for (int i = 0; i < 14; ++i) {
-        og->addWidget(new QLabel(QStringLiteral("№%1").arg(i + 1, 2, 10, QLatin1Char('0')), FrameOdds), i + 2, 0);
+        og->addWidget(new QLabel(QStringLiteral("№%1").arg(i + 1, 2, 10, QLatin1Char('0')), FrameOdds), i + 2,
+                      0);
         for (int r = 0; r < 3; ++r) {
             TextOdds[size_t(3 * i + r)] = readOnlyBox(FrameOdds, 72);
             og->addWidget(TextOdds[size_t(3 * i + r)], i + 2, r + 1);
@@ -67,7 +68,8 @@ frmDist::frmDist(MainServices* services, QWidget* parent) : QDialog(parent), ser
     for (int k = 0; k < 15; ++k) {
         TextOddsPercent[size_t(k)] = readOnlyBox(FrameHits, 64);
         TextOddsPercent[size_t(k)]->setAlignment(Qt::AlignCenter);
-        TextOddsPercent[size_t(k)]->setText(QStringLiteral("中") + QString::number(14 - k) + QStringLiteral("场"));
+        TextOddsPercent[size_t(k)]->setText(QStringLiteral("中") + QString::number(14 - k) +
+                                            QStringLiteral("场"));
         TextOddsList[size_t(k)] = readOnlyBox(FrameHits, 64);
         TextPercent[size_t(k)] = readOnlyBox(FrameHits, 80);
         hg->addWidget(TextOddsPercent[size_t(k)], k, 0);
@@ -91,7 +93,8 @@ frmDist::frmDist(MainServices* services, QWidget* parent) : QDialog(parent), ser
 
     connect(OptionOdds[0], &QRadioButton::clicked, this, [this] { OptionOdds_Click(); });
     connect(OptionOdds[1], &QRadioButton::clicked, this, [this] { OptionOdds_Click(); });
-    connect(cmdCopy, &ui::MouseUpButton::mouseUp, this, [this](int, int shift, QPoint) { cmdCopy_MouseUp(shift); });
+    connect(cmdCopy, &ui::MouseUpButton::mouseUp, this,
+            [this](int, int shift, QPoint) { cmdCopy_MouseUp(shift); });
     connect(cmdExit, &ui::MouseUpButton::mouseUp, this, [this] { accept(); });
 
     // Form_Load

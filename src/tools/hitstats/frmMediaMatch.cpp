@@ -135,8 +135,8 @@ void frmMediaMatch::saveSettings() {
     for (int i = 0; i < 4; ++i)
         if (optMatch[i]->isChecked()) type = i;
     settings::SaveSetting(QStringLiteral("Match_Type"), QString::number(type));
-    settings::SaveSetting(QStringLiteral("Match_Ctn"), optCtn[1]->isChecked() ? QStringLiteral("1")
-                                                                                : QStringLiteral("0"));
+    settings::SaveSetting(QStringLiteral("Match_Ctn"),
+                          optCtn[1]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void frmMediaMatch::done(int r) {

@@ -26,7 +26,8 @@ frmSimuHits::frmSimuHits(const QString& resultText, QWidget* parent) : QDialog(p
     lblHitsCount = new QLabel(fraSimuHits);
     lblMiss = new QLabel(fraSimuHits);
     lblMissCount = new QLabel(fraSimuHits);
-    for (QLabel* l : {lblCount, lblStake, lblHits, lblMiss}) l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    for (QLabel* l : {lblCount, lblStake, lblHits, lblMiss})
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     cmdCopyHits = new ui::MouseUpButton(QStringLiteral("复 制"), fraSimuHits);
     cmdCopyMiss = new ui::MouseUpButton(QStringLiteral("复 制"), fraSimuHits);
     g->addWidget(lblCount, 0, 1, 1, 3);
