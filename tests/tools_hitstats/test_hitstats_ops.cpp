@@ -68,7 +68,9 @@ void renderCheck(QWidget& w, const QString& name) {
     w.adjustSize();
     const QImage img = w.grab().toImage();
     ASSERT_FALSE(img.isNull());
-    img.save(QDir(testing_support::programFolder()).filePath(name + QStringLiteral(".png")));
+    // QC_SHOT_DIR keeps the pictures for a look by hand.
+    const QString dir = qEnvironmentVariable("QC_SHOT_DIR", testing_support::programFolder());
+    img.save(QDir(dir).filePath(name + QStringLiteral(".png")));
     EXPECT_GT(img.width(), 100);
 }
 
