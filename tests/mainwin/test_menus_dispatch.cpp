@@ -693,6 +693,8 @@ TEST(MenuDispatch, EmptyWorkingSetStopsTheMediaCommandsSilently) {
     host.media = 0;
     EXPECT_EQ(firstCall(Source::MainMenu, "MediaFilter", 1, host), "owned:frmTromselFilter");
     EXPECT_EQ(firstCall(Source::Toolbar, "7", 0, host), "");
+    // The hits button runs neither the check nor, with Shift or Ctrl, the same-right count.
+    for (const int mask : {0, 1, 2}) EXPECT_EQ(firstCall(Source::Toolbar, "12", mask, host), "") << mask;
 }
 
 TEST(MenuDispatch, DiffSameNeedsAnIssueAboveTheSecond) {

@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "model/IssueTable.h"
@@ -273,6 +275,59 @@ TEST(MediaMatchDialog, AcceptCancelSettingsAndKeys) {
         d.cmdCancel_Click();
     }
     EXPECT_FALSE(stats::HasUsablePattern());
+}
+
+// The click buttons answer the keyboard and their "&" keys as well as the mouse; Enter in the
+// text box presses none of them; the key filter lets Delete edit and drops typed-in text of
+// an input method that holds other characters.
+TEST(MediaMatchDialog, KeyboardAndInputMethod) {
+    settings::DeleteSetting(QStringLiteral("Match_Combo"));
+    settings::DeleteSetting(QStringLiteral("Match_Type"));
+    settings::DeleteSetting(QStringLiteral("Match_Ctn"));
+    stats::MatchPattern.reset();
+    hitstats::frmMediaMatch d([] { return QString(); });
+    d.show();
+    d.activateWindow();
+    d.txtCombo->setFocus();
+    d.txtCombo->setText(QStringLiteral("1-0"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(d.txtCombo, &enter);
+    EXPECT_EQ(d.txtCombo->text(), QStringLiteral("1-0"));
+    EXPECT_TRUE(d.isVisible());
+
+    d.txtCombo->setCursorPosition(0);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+    QApplication::sendEvent(d.txtCombo, &del);
+    EXPECT_EQ(d.txtCombo->text(), QStringLiteral("-0"));
+
+    d.txtCombo->setCursorPosition(0);
+    QInputMethodEvent wide(QString(), {});
+    wide.setCommitString(QStringLiteral("３"));
+    QApplication::sendEvent(d.txtCombo, &wide);
+    EXPECT_EQ(d.txtCombo->text(), QStringLiteral("-0"));
+    QInputMethodEvent three(QString(), {});
+    three.setCommitString(QStringLiteral("3"));
+    QApplication::sendEvent(d.txtCombo, &three);
+    EXPECT_EQ(d.txtCombo->text(), QStringLiteral("3-0"));
+
+    d.cmd310[1]->click();
+    EXPECT_EQ(d.txtCombo->text(), stats::PatternPresetText(1));
+    d.cmdMatch->click();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(stats::HasUsablePattern());
+}
+
+TEST(StatDialogs, OkButtonsAnswerTheKeyboard) {
+    hitstats::frmDist dist(nullptr);
+    dist.show();
+    dist.cmdExit->click();
+    EXPECT_FALSE(dist.isVisible());
+    stats::SameHitMediaCount = 2;
+    stats::SameHitCounts.fill(0);
+    hitstats::frmSimuHits simu{QString()};
+    simu.show();
+    simu.cmdOK->click();
+    EXPECT_FALSE(simu.isVisible());
 }
 
 TEST(MediaMatchRun, CellsAndExport) {

@@ -5,10 +5,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "model/IssueTable.h"
+#include "platform/ui/DialogKeys.h"
 #include "platform/ui/MouseUpButton.h"
 #include "uikit/ClipboardWatch.h"
 #include "uikit/MainServices.h"
@@ -86,7 +88,7 @@ frmDist::frmDist(MainServices* services, QWidget* parent) : QDialog(parent), ser
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     cmdCopy = new ui::MouseUpButton(QStringLiteral("复 制"), this);
-    cmdExit = new ui::MouseUpButton(QStringLiteral("确 定"), this);
+    cmdExit = new QPushButton(QStringLiteral("确 定"), this);
     buttons->addWidget(cmdCopy);
     buttons->addWidget(cmdExit);
     top->addLayout(buttons);
@@ -95,7 +97,7 @@ frmDist::frmDist(MainServices* services, QWidget* parent) : QDialog(parent), ser
     connect(OptionOdds[1], &QRadioButton::clicked, this, [this] { OptionOdds_Click(); });
     connect(cmdCopy, &ui::MouseUpButton::mouseUp, this,
             [this](int, int shift, QPoint) { cmdCopy_MouseUp(shift); });
-    connect(cmdExit, &ui::MouseUpButton::mouseUp, this, [this] { accept(); });
+    connect(cmdExit, &QPushButton::clicked, this, [this] { accept(); });
 
     // Form_Load
     ShowStakeDist(OptionOdds[1]->isChecked());
@@ -127,6 +129,12 @@ void frmDist::ShowHitDist() {
         TextPercent[k]->setText(t.percent[k]);
     }
     TextHitsAve->setText(t.average);
+}
+
+// Enter in a box presses no button (a focused button still answers it itself).
+void frmDist::keyPressEvent(QKeyEvent* e) {
+    if (ui::swallowDialogEnter(e)) return;
+    QDialog::keyPressEvent(e);
 }
 
 void frmDist::OptionOdds_Click() { ShowStakeDist(OptionOdds[1]->isChecked()); }

@@ -8,6 +8,7 @@
 #include "stats/HitsCheck.h"
 
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QLabel;
 class MainServices;
@@ -37,7 +38,10 @@ public:
     std::array<QLineEdit*, 15> TextPercent{};
     QLineEdit* TextHitsAve = nullptr;
     ui::MouseUpButton* cmdCopy = nullptr;
-    ui::MouseUpButton* cmdExit = nullptr;
+    QPushButton* cmdExit = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void ShowStakeDist(bool counts);

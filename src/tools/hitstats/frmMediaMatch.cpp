@@ -1,17 +1,20 @@
 #include "tools/hitstats/frmMediaMatch.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "platform/settings/Settings.h"
-#include "platform/ui/MouseUpButton.h"
+#include "platform/ui/DialogKeys.h"
 #include "stats/HitsPatternMatch.h"
 
 namespace hitstats {
@@ -35,10 +38,10 @@ frmMediaMatch::frmMediaMatch(std::function<QString()> selectedCombo, QWidget* pa
     fill->setSpacing(2);
     const char16_t* const captions[9] = {u"3", u"1", u"0", u"31", u"30", u"10", u"310", u"×", u"√"};
     for (int i = 0; i < 9; ++i) {
-        cmd310[i] = new ui::MouseUpButton(QString::fromUtf16(captions[i]), this);
+        cmd310[i] = new QPushButton(QString::fromUtf16(captions[i]), this);
         cmd310[i]->setMinimumWidth(36);
         fill->addWidget(cmd310[i]);
-        connect(cmd310[i], &ui::MouseUpButton::mouseUp, this, [this, i] { cmd310_Click(i); });
+        connect(cmd310[i], &QPushButton::clicked, this, [this, i] { cmd310_Click(i); });
     }
     cmd310[7]->setToolTip(QStringLiteral("清空文本框"));
     cmd310[8]->setToolTip(QStringLiteral("置为当前媒体"));
@@ -70,13 +73,14 @@ frmMediaMatch::frmMediaMatch(std::function<QString()> selectedCombo, QWidget* pa
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    cmdMatch = new ui::MouseUpButton(QStringLiteral("匹配(&M)"), this);
-    cmdCancel = new ui::MouseUpButton(QStringLiteral("取消(&C)"), this);
+    cmdMatch = new QPushButton(QStringLiteral("匹配(&M)"), this);
+    cmdCancel = new QPushButton(QStringLiteral("取消(&C)"), this);
     buttons->addWidget(cmdMatch);
     buttons->addWidget(cmdCancel);
     top->addLayout(buttons);
-    connect(cmdMatch, &ui::MouseUpButton::mouseUp, this, [this] { cmdMatch_Click(); });
-    connect(cmdCancel, &ui::MouseUpButton::mouseUp, this, [this] { cmdCancel_Click(); });
+    // Click buttons: the mouse, the keyboard and the "&M" / "&C" keys press them.
+    connect(cmdMatch, &QPushButton::clicked, this, [this] { cmdMatch_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(txtCombo, &QLineEdit::textChanged, this, [this] { txtCombo_Change(); });
     txtCombo->installEventFilter(this);
 
@@ -98,10 +102,30 @@ void frmMediaMatch::txtCombo_Change() {
 
 bool frmMediaMatch::eventFilter(QObject* watched, QEvent* e) {
     if (watched == txtCombo && e->type() == QEvent::KeyPress) {
-        const QString t = static_cast<QKeyEvent*>(e)->text();
-        if (!t.isEmpty() && !stats::PatternKeyAccepted(t.at(0))) return true;  // the key is dropped
+        const auto* k = static_cast<QKeyEvent*>(e);
+        // The Delete key carries the character 127 here; it edits like the control keys.
+        const QString t = k->text();
+        if (k->key() != Qt::Key_Delete && !t.isEmpty() && !stats::PatternKeyAccepted(t.at(0)))
+            return true;  // the key is dropped
+    }
+    // Text from an input method is typed too: a commit with any other character is dropped.
+    if (watched == txtCombo && e->type() == QEvent::InputMethod) {
+        auto* im = static_cast<QInputMethodEvent*>(e);
+        for (QChar c : im->commitString())
+            if (!stats::PatternKeyAccepted(c)) {
+                QInputMethodEvent rest(QString(), {});
+                QApplication::sendEvent(txtCombo, &rest);  // ends the composition without the text
+                return true;
+            }
     }
     return QDialog::eventFilter(watched, e);
+}
+
+// Enter in the text box presses no button (a focused button still answers it itself);
+// otherwise it would press the first fill button and overwrite the pattern.
+void frmMediaMatch::keyPressEvent(QKeyEvent* e) {
+    if (ui::swallowDialogEnter(e)) return;
+    QDialog::keyPressEvent(e);
 }
 
 void frmMediaMatch::cmd310_Click(int index) {

@@ -7,10 +7,8 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
-namespace ui {
-class MouseUpButton;
-}
 
 namespace hitstats {
 
@@ -25,15 +23,16 @@ public:
 
     QLineEdit* txtCombo = nullptr;
     QLabel* lblCount = nullptr;
-    ui::MouseUpButton* cmd310[9] = {};
+    QPushButton* cmd310[9] = {};
     QRadioButton* optMatch[4] = {};
     QRadioButton* optCtn[2] = {};
-    ui::MouseUpButton* cmdMatch = nullptr;
-    ui::MouseUpButton* cmdCancel = nullptr;
+    QPushButton* cmdMatch = nullptr;
+    QPushButton* cmdCancel = nullptr;
 
 protected:
     void done(int r) override;
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:

@@ -4,8 +4,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/DialogKeys.h"
 #include "platform/ui/MouseUpButton.h"
 #include "uikit/ClipboardWatch.h"
 
@@ -43,14 +45,14 @@ frmSimuHits::frmSimuHits(const QString& resultText, QWidget* parent) : QDialog(p
     top->addWidget(fraSimuHits);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    cmdOK = new ui::MouseUpButton(QStringLiteral("确 定"), this);
+    cmdOK = new QPushButton(QStringLiteral("确 定"), this);
     buttons->addWidget(cmdOK);
     top->addLayout(buttons);
     connect(cmdCopyHits, &ui::MouseUpButton::mouseUp, this,
             [this](int, int shift, QPoint) { cmdCopyHits_MouseUp(shift); });
     connect(cmdCopyMiss, &ui::MouseUpButton::mouseUp, this,
             [this](int, int shift, QPoint) { cmdCopyMiss_MouseUp(shift); });
-    connect(cmdOK, &ui::MouseUpButton::mouseUp, this, [this] { accept(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { accept(); });
 
     // Form_Load
     lblCount->setText(QString::number(stats::SameHitMediaCount));
@@ -62,6 +64,12 @@ frmSimuHits::frmSimuHits(const QString& resultText, QWidget* parent) : QDialog(p
     if (lists_.missCount > 0) lblMissCount->setText(QString::number(lists_.missCount));
     cmdCopyHits->setEnabled(lists_.hitsCount > 0);
     cmdCopyMiss->setEnabled(lists_.missCount > 0);
+}
+
+// Enter presses no button (a focused button still answers it itself).
+void frmSimuHits::keyPressEvent(QKeyEvent* e) {
+    if (ui::swallowDialogEnter(e)) return;
+    QDialog::keyPressEvent(e);
 }
 
 void frmSimuHits::cmdCopyHits_MouseUp(int shift) {

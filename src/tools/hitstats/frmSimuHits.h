@@ -7,6 +7,7 @@
 #include "stats/HitsSameMatch.h"
 
 class QLabel;
+class QPushButton;
 namespace ui {
 class MouseUpButton;
 }
@@ -22,7 +23,11 @@ public:
     void cmdCopyMiss_MouseUp(int shift);
 
     QLabel *lblCount, *lblStake, *lblHits, *lblHitsCount, *lblMiss, *lblMissCount;
-    ui::MouseUpButton *cmdCopyHits, *cmdCopyMiss, *cmdOK;
+    ui::MouseUpButton *cmdCopyHits, *cmdCopyMiss;
+    QPushButton* cmdOK;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     stats::SimuHitsLists lists_;
