@@ -58,7 +58,8 @@ frmDist::frmDist(MainServices* services, QWidget* parent) : QDialog(parent), ser
         og->addWidget(new QLabel(QStringLiteral("№%1").arg(i + 1, 2, 10, QLatin1Char('0')), FrameOdds), i + 2,
                       0);
         for (int r = 0; r < 3; ++r) {
-            TextOdds[size_t(3 * i + r)] = readOnlyBox(FrameOdds, 72);
+            // Wide enough for the ten digits of a large stake sum in the count view.
+            TextOdds[size_t(3 * i + r)] = readOnlyBox(FrameOdds, 88);
             og->addWidget(TextOdds[size_t(3 * i + r)], i + 2, r + 1);
         }
     }
