@@ -106,7 +106,10 @@ Action showGroupAve() { return owned("frmGroupAve"); }
 Action showMediaSort() { return media(ownedIfClosed("frmSort")); }
 Action showOddsMatchPro() { return then(modal("frmOddsMatchPro"), u"定制匹配专业版。"); }
 Action showOddsMatchAve() { return then(modal("frmOddsMatchAve"), u"足彩媒体平均匹配。"); }
-Action hitsCheck() { return media(then(op("MediaHitsCheck"), u"媒体对奖完毕。")); }
+// Without a result of 14 codes the check says so instead of reporting itself done.
+Action hitsCheck() {
+    return media(found(op("MediaHitsCheck"), u"媒体对奖完毕。", u"尚未更新或输入开奖号码。"));
+}
 Action importOdds(int32_t save) {
     return found(op("ImportOdds", save), u"赔率数据导入完毕。", u"未检索到有效的赔率数据。");
 }
@@ -346,7 +349,8 @@ std::vector<Command> toolbarCommands() {
         cmd("7", media(count(op("ExcludeDuplicates", 0), u"排除媒体：", u"条。"))),
         cmd("10", media(local("StatCover"))),
         cmd("11", media(local("StatDistribute"))),
-        cmd("12", {anyOf(kShift | kCtrl, op("SameRightWrongStat")), plain(media(op("MediaHitsCheck")))}),
+        cmd("12",
+            {anyOf(kShift | kCtrl, media(op("SameRightWrongStat"))), plain(media(op("MediaHitsCheck")))}),
         cmd("14",
             {allOf(kShift, op("StartMultiIssueCollection")), whileCollecting(kCtrl, local("StopCollection")),
              allOf(kAlt, op("AddAverageOddsJobs")), plain(local("AddMediaJobs"))}),

@@ -56,6 +56,8 @@
 #include "tools/mediadb/RegisterMediaDbWindows.h"
 #include "tools/mediafilter/RegisterFilterWindows.h"
 #include "tools/options/RegisterOptionWindows.h"
+#include "stats/HitsCheck.h"
+#include "tools/hitstats/HitStatsOps.h"
 #include "uikit/ClipboardWatch.h"
 #include "uikit/cStatusHost.h"
 #include "uikit/frmIssueSelect.h"
@@ -133,7 +135,11 @@ void registerWorkingSetOperations(frmMain& w) {
     addAll(wsexport::ExportOperations(context));
     addAll(mediadb_ui::MediaDbOperations(context));
     addAll(wssave::SaveOperations(context));
-    addAll(exportcmd::ExportCommandOperations(context));
+    exportcmd::ExportSources exportSources;
+    exportSources.stakeTotals = [] {
+        return std::vector<int32_t>(stats::MatchStakeTotals.begin(), stats::MatchStakeTotals.end());
+    };
+    addAll(exportcmd::ExportCommandOperations(context, {}, exportSources));
     addAll(grouptask::GroupTaskOperations(context));
 
     // Imports: the commands, and whatever arrives without one (command line, a later start's
@@ -166,6 +172,23 @@ void registerWorkingSetOperations(frmMain& w) {
                      });
     // Operations that hand back more than one number replace their integer-only forms.
     auto& registry = mainwin::OperationRegistry::instance();
+    // The working-set statistics (hits check, distributions, same matches, media match).
+    hitstats::HitStatsHooks statHooks;
+    statHooks.showBasicDistribution = [p] {
+        if (p) p->ShowMatchDistribution(model::StakeDistribution);
+    };
+    statHooks.autoSizeColumns = [p] {
+        if (p) workset::lvwMedia_AutoSize(p->MediaView());
+    };
+    for (const hitstats::HitStatsOperation& op :
+         hitstats::HitStatsOperations(context, hitstats::ModalHitStatsDialogs(statHooks)))
+        registry.add(op.name, [run = op.run](const mainwin::OpArgs& a) {
+            const auto [n, ok] = run(a.arg, a.arg2);
+            mainwin::OpResult r;
+            r.n = n;
+            r.ok = ok;
+            return r;
+        });
     registry.add(QStringLiteral("SaveClassified"), [p](const mainwin::OpArgs& a) {
         mainwin::OpResult r;
         if (MediaWorkingSet* ws = p ? p->WorkingSet() : nullptr) {
@@ -707,6 +730,16 @@ void frmMain::LoadIssueInfo(int index) {
         if (r->Votes.Matches() > m)
             for (int k = 0; k < 3; ++k) it->setText(8 + k, shareText(r->Votes(k, m)));
     }
+    lvwBasic_->setUpdatesEnabled(true);
+}
+
+void frmMain::ShowMatchDistribution(const model::OutcomeShares& table) {
+    const auto cells = stats::MatchDistributionTexts(table, stats::MatchStakeTotals);
+    const int first = lvwBasic_->columnCount() - 4;
+    lvwBasic_->setUpdatesEnabled(false);
+    for (int m = 0; m < 14 && m < lvwBasic_->topLevelItemCount(); ++m)
+        for (int c = 0; c < 4; ++c)
+            lvwBasic_->topLevelItem(m)->setText(first + c, cells[size_t(m)][size_t(c)]);
     lvwBasic_->setUpdatesEnabled(true);
 }
 

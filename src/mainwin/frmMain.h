@@ -10,6 +10,7 @@
 
 #include "mainwin/MainStartup.h"
 #include "mainwin/MenuTables.h"
+#include "model/IssueRecord.h"
 #include "uikit/MainServices.h"
 #include "uikit/StatusServices.h"
 #include "uikit/cSplitter.h"
@@ -115,6 +116,9 @@ public:
     void ShowJobList(bool on);
     // Shows the issue information (result box and basic list) of the issue at that position.
     void ShowIssueInfo(int index) { LoadIssueInfo(index); }
+    // Writes the three shares ("00.0%") and the stake total of each match into the last four
+    // columns of the issue list; empties them for the empty marker.
+    void ShowMatchDistribution(const model::OutcomeShares& table);
     // Reloads the current issue from the issue files that changed and shows it again (tool
     // windows call it after writing odds files).
     void ReloadMatch() {

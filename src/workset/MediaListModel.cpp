@@ -29,7 +29,8 @@ int MediaListModel::rowCount(const QModelIndex& parent) const {
 }
 
 int MediaListModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : MediaWorkingSet::ColumnCount;
+    if (parent.isValid()) return 0;
+    return ws_ ? ws_->VisibleColumnCount() : MediaWorkingSet::ColumnCount;
 }
 
 QVariant MediaListModel::data(const QModelIndex& index, int role) const {
@@ -59,8 +60,10 @@ void MediaListModel::resetDone() { endResetModel(); }
 void MediaListModel::aboutToAppend(int first0, int last0) { beginInsertRows({}, first0, last0); }
 void MediaListModel::appended() { endInsertRows(); }
 void MediaListModel::rowsChanged(int first0, int last0) {
-    Q_EMIT dataChanged(index(first0, 0), index(last0, MediaWorkingSet::ColumnCount - 1));
+    Q_EMIT dataChanged(index(first0, 0), index(last0, columnCount() - 1));
 }
+void MediaListModel::aboutToAddColumns(int first0, int last0) { beginInsertColumns({}, first0, last0); }
+void MediaListModel::columnsAdded() { endInsertColumns(); }
 
 namespace workset {
 
@@ -117,6 +120,11 @@ QTreeView* AttachMediaList(QWidget* host, MediaWorkingSet& ws) {
     const int twips[MediaWorkingSet::ColumnCount] = {3641, 2540, 1524, 1270, 794, 794, 794,
                                                      794,  794,  794,  1270, 952, 9737};
     for (int c = 0; c < MediaWorkingSet::ColumnCount; ++c) view->setColumnWidth(c, twips[c] / 15);
+    // The "相同" column comes 45 wide when it is added.
+    QObject::connect(model, &QAbstractItemModel::columnsInserted, view,
+                     [view](const QModelIndex&, int first, int) {
+                         if (first == MediaWorkingSet::ColSame) view->setColumnWidth(first, 45);
+                     });
     QObject::connect(view->header(), &QHeaderView::sectionClicked, view, [&ws](int column) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         ws.ColumnClick(column);

@@ -34,6 +34,8 @@ public:
     void appended() override;
     void rowsChanged(int first0, int last0) override;
     void workingSetGone() override;
+    void aboutToAddColumns(int first0, int last0) override;
+    void columnsAdded() override;
 
 private:
     MediaWorkingSet* ws_;

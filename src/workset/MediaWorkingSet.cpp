@@ -53,6 +53,7 @@ MediaWorkingSet::~MediaWorkingSet() {
 QString MediaWorkingSet::ColumnCaption(int column) {
     static const char* const captions[ColumnCount] = {"媒体", "作者", "注数", "冷热", "t3",   "t1",  "t0",
                                                       "sla",  "slb",  "slc",  "期望", "实中", "组合"};
+    if (column == ColSame) return QStringLiteral("相同");
     if (column < 0 || column >= ColumnCount) return QString();
     return QString::fromUtf8(captions[column]);
 }
@@ -108,6 +109,8 @@ QString MediaWorkingSet::CellText(const Entry& e, int column) {
             return c.hits < 0 ? QString() : smallNumber(c.hits);
         case ColCombo:
             return c.comboReversed ? e.media.Combo14to1() : e.media.Combo();
+        case ColSame:
+            return c.same < 0 ? QString() : smallNumber(c.same);
         default:
             return QString();
     }
@@ -128,8 +131,53 @@ void MediaWorkingSet::writeCells(Entry& e, bool keepOldHits) const {
     const std::vector<int32_t>* result = currentResult();
     const int32_t h = result ? m.hits(*result) : -1;
     if (h >= 0 || !keepOldHits) c.hits = int16_t(h);
+    if (!keepOldHits) c.same = -1;  // a new row has no "相同" text
     c.comboReversed = false;
 }
+
+// ---- statistics cells ----
+
+std::vector<const model::cQuarnelby*> MediaWorkingSet::MediaRefs() const {
+    std::vector<const model::cQuarnelby*> refs;
+    refs.reserve(list_.size());
+    for (const Entry& e : list_) refs.push_back(&e.media);
+    return refs;
+}
+
+bool MediaWorkingSet::SetHitsCells(const std::vector<int32_t>& hits) {
+    if (hits.size() != list_.size()) return false;
+    for (size_t i = 0; i < hits.size(); ++i)
+        if (hits[i] >= 0) list_[i].cells.hits = int16_t(hits[i]);
+    if (!list_.empty()) notifyChanged(0, int(list_.size()) - 1);
+    return true;
+}
+
+bool MediaWorkingSet::SetHitsCells(const std::vector<int16_t>& hits) {
+    return SetHitsCells(std::vector<int32_t>(hits.begin(), hits.end()));
+}
+
+void MediaWorkingSet::AddSameColumn() {
+    if (sameColumn_) return;
+    if (listener_) listener_->aboutToAddColumns(ColSame, ColSame);
+    sameColumn_ = true;
+    if (listener_) listener_->columnsAdded();
+}
+
+bool MediaWorkingSet::SetSameCells(const std::vector<int16_t>& same) {
+    if (same.size() != list_.size()) return false;
+    AddSameColumn();
+    for (size_t i = 0; i < same.size(); ++i) list_[i].cells.same = same[i];
+    if (!list_.empty()) notifyChanged(0, int(list_.size()) - 1);
+    return true;
+}
+
+bool MediaWorkingSet::BeginOuterRun() {
+    if (busy_) return false;
+    busy_ = true;
+    return true;
+}
+
+void MediaWorkingSet::EndOuterRun() { busy_ = false; }
 
 // ---- panel texts ----
 

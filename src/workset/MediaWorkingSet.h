@@ -32,6 +32,7 @@ struct MediaRowCells {
     float expect = 0;
     int16_t t3 = 0, t1 = 0, t0 = 0, sla = 0, slb = 0, slc = 0;
     int16_t hits = -1;           // -1: the "实中" cell is empty
+    int16_t same = -1;           // -1: the "相同" cell is empty
     bool comboReversed = false;  // the "组合" cell reads from match 14 back to match 1
 };
 
@@ -45,6 +46,12 @@ public:
     virtual void rowsChanged(int first0, int last0) = 0;
     // The working set is being destroyed; the listener must not reach it any more.
     virtual void workingSetGone() = 0;
+    // Columns first0..last0 are about to be added after the others, and were added.
+    virtual void aboutToAddColumns(int first0, int last0) {
+        (void)first0;
+        (void)last0;
+    }
+    virtual void columnsAdded() {}
 };
 
 class MediaWorkingSet {
@@ -66,7 +73,11 @@ public:
         ColCombo,
         ColumnCount
     };
+    // The "相同" column, added after the 13 standard ones on first use.
+    static constexpr int ColSame = ColumnCount;
     static QString ColumnCaption(int column);
+    // The columns the list shows now: the 13 standard ones, and "相同" once it was added.
+    int VisibleColumnCount() const { return sameColumn_ ? ColumnCount + 1 : ColumnCount; }
 
     struct Entry {
         model::cQuarnelby media;
@@ -165,6 +176,23 @@ public:
     // out at the end); else F .. F + L - 1 cut at S.
     static std::pair<int32_t, int32_t> FilterRun(int32_t S, int32_t F, int32_t L);
 
+    // ---- statistics cells ----
+    // The media in list order, for the statistics engines.
+    std::vector<const model::cQuarnelby*> MediaRefs() const;
+    // Writes the "实中" cells from one value per row (a negative value leaves its cell as it
+    // was); the list learns of it once. False when the counts do not match the rows.
+    bool SetHitsCells(const std::vector<int32_t>& hits);
+    bool SetHitsCells(const std::vector<int16_t>& hits);
+    // Adds the "相同" column when it is not there yet (it stays from then on).
+    void AddSameColumn();
+    bool HasSameColumn() const { return sameColumn_; }
+    // Writes the "相同" cells, one value per row (-1 an empty cell); adds the column first.
+    bool SetSameCells(const std::vector<int16_t>& same);
+    // A run of another part that hands the message loop turns marks the set busy, so no
+    // other change or run comes in between. False (nothing held) when a run is under way.
+    bool BeginOuterRun();
+    void EndOuterRun();
+
     // Kills the live media at 1-based position i: sets its mark, lowers the live count and
     // the bet total, marks the set changed and repaints the row. False when i is outside
     // the list or the media was already killed.
@@ -220,4 +248,5 @@ private:
     int resetDepth_ = 0;
     bool busy_ = false;
     int batchDepth_ = 0;
+    bool sameColumn_ = false;
 };

@@ -8,7 +8,7 @@
 #include "workset/MediaWorkingSet.h"
 
 void MediaWorkingSet::ColumnClick(int column) {
-    if (list_.empty() || busy_ || column < 0 || column >= ColumnCount) return;
+    if (list_.empty() || busy_ || column < 0 || column >= VisibleColumnCount()) return;
     const int32_t order = column == sortKey_ ? 1 - sortOrder_ : sortOrder_;
     sortKey_ = column;
     sortOrder_ = order;
@@ -16,7 +16,7 @@ void MediaWorkingSet::ColumnClick(int column) {
 }
 
 void MediaWorkingSet::SortRowsByColumn(int column, bool descending) {
-    if (list_.empty() || busy_ || column < 0 || column >= ColumnCount) return;
+    if (list_.empty() || busy_ || column < 0 || column >= VisibleColumnCount()) return;
     const size_t n = list_.size();
     // Cell texts as the list shows them; names, authors and combinations compare without
     // regard to letter case, the padded number cells as they stand.

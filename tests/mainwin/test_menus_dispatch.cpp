@@ -695,6 +695,8 @@ TEST(MenuDispatch, EmptyWorkingSetStopsTheMediaCommandsSilently) {
     host.media = 0;
     EXPECT_EQ(firstCall(Source::MainMenu, "MediaFilter", 1, host), "owned:frmTromselFilter");
     EXPECT_EQ(firstCall(Source::Toolbar, "7", 0, host), "");
+    // The hits button runs neither the check nor, with Shift or Ctrl, the same-right count.
+    for (const int mask : {0, 1, 2}) EXPECT_EQ(firstCall(Source::Toolbar, "12", mask, host), "") << mask;
 }
 
 TEST(MenuDispatch, DiffSameNeedsAnIssueAboveTheSecond) {
@@ -734,6 +736,13 @@ TEST(MenuDispatch, CountMessages) {
     EXPECT_EQ(host.calls.last(), "panel:过滤完毕。滤掉媒体：7条。");
     d.MenuClick(m, m.IndexForKey("HitsCheck"));
     EXPECT_EQ(host.calls.last(), "panel:媒体对奖完毕。");
+    // Without a result to check against, the menu does not report the check as done.
+    host.results["MediaHitsCheck"].ok = false;
+    d.MenuClick(m, m.IndexForKey("HitsCheck"));
+    EXPECT_EQ(host.calls.last(), "panel:尚未更新或输入开奖号码。");
+    d.PopupClick(Source::MediaPopup, "HitsCheck");
+    EXPECT_EQ(host.calls.last(), "panel:尚未更新或输入开奖号码。");
+    host.results["MediaHitsCheck"].ok = true;
     host.results["ImportOdds"].ok = false;
     d.PopupClick(Source::BasicPopup, "ImportSaveOdds");
     EXPECT_EQ(host.calls.last(), "panel:未检索到有效的赔率数据。");
