@@ -54,7 +54,7 @@ public:
         bar->addStretch();
         bar->addWidget(cmdCancel);
         root->addWidget(row);
-        own = new ui::OwnStatus(this, row);
+        own = new ui::OwnStatus(this, cmdRun);
         root->addWidget(own->statusLine());
         own->setText(QStringLiteral("足彩媒体集批量单注过滤/离散化。"));
         QObject::connect(cmdCancel, &QPushButton::clicked, this, [this] { cancel(); });
@@ -241,7 +241,10 @@ TEST(OwnStatus, TheBarCoversTheButtonRowWhileShown) {
     const QRect rowRect(w.row->mapTo(&w, QPoint(0, 0)), w.row->size());
     EXPECT_TRUE(during.contains(QRect(w.cmdRun->mapTo(&w, QPoint(0, 0)), w.cmdRun->size())));
     EXPECT_TRUE(during.contains(QRect(w.cmdCancel->mapTo(&w, QPoint(0, 0)), w.cmdCancel->size())));
-    EXPECT_EQ(during.top(), rowRect.top());
+    EXPECT_EQ(during.top(), w.cmdRun->mapTo(&w, QPoint(0, 0)).y());
+    EXPECT_EQ(during.height(), w.cmdRun->height());
+    EXPECT_LE(during.left(), rowRect.left());
+    EXPECT_GE(during.right(), rowRect.right());
     EXPECT_FALSE(w.own->progressShown());
     EXPECT_EQ(w.own->text(), QStringLiteral("运行完毕。"));
     EXPECT_TRUE(main.calls.isEmpty());  // nothing went to the main window

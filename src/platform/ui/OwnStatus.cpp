@@ -9,8 +9,8 @@
 
 namespace ui {
 
-OwnStatus::OwnStatus(QWidget* window, QWidget* buttonRow)
-    : QObject(window), window_(window), row_(buttonRow) {
+OwnStatus::OwnStatus(QWidget* window, QWidget* rowButton)
+    : QObject(window), window_(window), row_(rowButton) {
     line_ = new QLabel(window);
     line_->setObjectName(QStringLiteral("staBar"));
     line_->setFrameShape(QFrame::StyledPanel);
@@ -21,6 +21,7 @@ OwnStatus::OwnStatus(QWidget* window, QWidget* buttonRow)
     bar_ = new QProgressBar(window);
     bar_->setObjectName(QStringLiteral("pBar1"));
     bar_->setTextVisible(false);
+    bar_->setAutoFillBackground(true);
     bar_->hide();
     window->installEventFilter(this);
     if (row_) row_->installEventFilter(this);
@@ -48,13 +49,10 @@ bool OwnStatus::progressShown() const { return !bar_->isHidden(); }
 void OwnStatus::place() {
     if (!row_) return;
     const QRect r(row_->mapTo(window_, QPoint(0, 0)), row_->size());
-    const QMargins m = window_->contentsMargins();
-    int left = m.left(), width = window_->width() - m.left() - m.right();
-    if (window_->layout()) {
-        const QRect c = window_->layout()->contentsRect();
-        left = c.left();
-        width = c.width();
-    }
+    // The window's inner width: inside its own margins and those of its layout.
+    QMargins m = window_->contentsMargins();
+    if (window_->layout()) m += window_->layout()->contentsMargins();
+    const int left = m.left(), width = window_->width() - m.left() - m.right();
     bar_->setGeometry(left, r.top(), std::max(width, 1), std::max(r.height(), 1));
 }
 

@@ -2,8 +2,8 @@
 // The status line and progress bar of a window that reports on itself instead of through the
 // main window: one line of text at the bottom of the window (statusLine(), placed by the
 // window's layout) and a progress bar that, while shown, lies over the window's button row:
-// as wide as the window's inner width, as high as the row and at its height, so the row's
-// buttons cannot be reached during a run.
+// as wide as the window's inner width, with the top and height of the row's first button, so
+// the row's buttons can neither be seen nor reached during a run.
 #include <QObject>
 #include <QString>
 #include <cstdint>
@@ -17,8 +17,8 @@ namespace ui {
 class OwnStatus : public QObject {
     Q_OBJECT
 public:
-    // `window` owns the line and the bar; `buttonRow` is the widget the bar covers.
-    OwnStatus(QWidget* window, QWidget* buttonRow);
+    // `window` owns the line and the bar; the bar takes the top and height of `rowButton`.
+    OwnStatus(QWidget* window, QWidget* rowButton);
 
     QLabel* statusLine() const { return line_; }
     QProgressBar* progressBar() const { return bar_; }
