@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "model/IssueTable.h"
 #include "platform/ui/UiYield.h"
@@ -293,6 +294,46 @@ void MediaWorkingSet::EndBatch() {
     if (batchDepth_ <= 0) return;
     --batchDepth_;
     endReset();
+}
+
+// ---- lending the working set to a run ----
+
+MediaWorkingSet::Parked MediaWorkingSet::TakeAll() {
+    Parked p;
+    {
+        ResetScope r(*this);
+        p.list = std::move(list_);
+        list_.clear();
+    }
+    p.mediaCount = std::exchange(mediaCount_, 0);
+    p.mediaStakes = std::exchange(mediaStakes_, 0.0f);
+    p.dirty = std::exchange(dirty_, false);
+    p.currentIndex = std::exchange(currentIndex_, 0);
+    p.currentName = std::exchange(currentName_, QString());
+    p.currentAuthor = std::exchange(currentAuthor_, QString());
+    p.currentCombo = std::exchange(currentCombo_, QString());
+    p.toolTip = std::exchange(toolTip_, QString());
+    p.sortKey = sortKey_;
+    p.sortOrder = sortOrder_;
+    return p;
+}
+
+void MediaWorkingSet::PutBack(Parked&& p) {
+    {
+        ResetScope r(*this);
+        list_ = std::move(p.list);
+    }
+    mediaCount_ = p.mediaCount;
+    mediaStakes_ = p.mediaStakes;
+    dirty_ = p.dirty;
+    currentIndex_ = p.currentIndex;
+    currentName_ = std::move(p.currentName);
+    currentAuthor_ = std::move(p.currentAuthor);
+    currentCombo_ = std::move(p.currentCombo);
+    toolTip_ = std::move(p.toolTip);
+    sortKey_ = p.sortKey;
+    sortOrder_ = p.sortOrder;
+    WriteMediaPanel();
 }
 
 // ---- clearing and reviving ----

@@ -213,6 +213,23 @@ public:
     bool ReverseMediaList();
     bool ReverseMediaListFull();
 
+    // ---- lending the working set to a run ----
+    // The whole state of the set: its media with their kill marks and row cells, the two
+    // counters, the changed flag, the current media and the sort state.
+    struct Parked {
+        std::vector<Entry> list;
+        int32_t mediaCount = 0;
+        float mediaStakes = 0;
+        bool dirty = false;
+        int32_t currentIndex = 0;
+        QString currentName, currentAuthor, currentCombo, toolTip;
+        int32_t sortKey = 0, sortOrder = 0;
+    };
+    // Takes the whole state out and leaves the set empty (one reset, no panel text).
+    Parked TakeAll();
+    // Replaces the whole state by a parked one (one reset, the media panel rewritten).
+    void PutBack(Parked&& parked);
+
 private:
     struct ResetScope {
         explicit ResetScope(MediaWorkingSet& w) : ws(w) { ws.beginReset(); }

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
@@ -115,6 +116,39 @@ TEST(BatchWindow, SettingsRoundTripEscAndBusyClose) {
     }
     EXPECT_EQ(settings::GetSetting("MediaBatch_SortSize"), QStringLiteral("55"));
     EXPECT_TRUE(QFile::exists(app::SideFile("batch.cbo")));  // the default template was kept
+}
+
+TEST(BatchWindow, ACloseByCodeDuringARunStopsItAndClosesAfterIt) {
+    QTemporaryDir d;
+    const QString dir = d.path() + "/";
+    for (const char* n : {"a.txt", "b.txt", "c.txt"}) writeRaw(dir + n, "x\r\n");
+    RecordingMainServices main;
+    ui::ScriptedDialogService dlg;
+    dlg.queueFolder(dir + "out/");
+    frmBatch w(&main);
+    w.fileList()->addPaths({dir + "a.txt", dir + "b.txt", dir + "c.txt"}, false);
+    w.show();
+    // The main window closes the tool window while the run is on its first file (the
+    // progress label is shown then).
+    struct CloseOnShow : QObject {
+        frmBatch* w = nullptr;
+        int closes = 0;
+        bool closed = true;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Show && closes++ == 0) closed = w->close();
+            return false;
+        }
+    } closer;
+    closer.w = &w;
+    w.findChild<QLabel*>("lblProgress")->installEventFilter(&closer);
+    w.cmdClassifiedByGames();
+    EXPECT_EQ(closer.closes, 1);
+    EXPECT_FALSE(closer.closed);         // not under the run
+    EXPECT_EQ(main.progressMoves, 1);    // the run stopped after the file in hand
+    EXPECT_FALSE(main.progressRunning);  // and ended normally
+    EXPECT_TRUE(w.isVisible());
+    QApplication::processEvents();
+    EXPECT_FALSE(w.isVisible());  // then the window closed
 }
 
 TEST(BatchWindow, RegistryOpensAndClosesTheWindow) {

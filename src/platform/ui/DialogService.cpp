@@ -201,8 +201,9 @@ FileDialogResult ScriptedDialogService::getSaveFileName(const FileDialogRequest&
     return r;
 }
 
-QString ScriptedDialogService::getFolder(QWidget*, const QString& title, const QString&) {
+QString ScriptedDialogService::getFolder(QWidget*, const QString& title, const QString& startFolder) {
     folderTitles << title;
+    folderStarts << startFolder;
     if (folders_.empty()) return {};
     QString f = folders_.front();
     folders_.pop_front();

@@ -130,7 +130,7 @@ public:
     void queueFont(std::optional<QFont> f) { fonts_.push_back(f); }
 
     QList<FileDialogRequest> openRequests, saveRequests;
-    QStringList folderTitles;
+    QStringList folderTitles, folderStarts;
     QList<Message> messages;
     QList<Input> inputRequests;
     int colorRequests = 0, fontRequests = 0;

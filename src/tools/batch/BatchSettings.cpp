@@ -3,28 +3,22 @@
 #include <QStringList>
 #include <cmath>
 
+#include "platform/settings/SettingRules.h"
 #include "platform/settings/Settings.h"
 #include "platform/vb/VbNumeric.h"
 
 namespace batch {
 
 void ReadCheck(const QString& text, bool& value) {
-    if (text == QStringLiteral("0")) value = false;
-    if (text == QStringLiteral("1")) value = true;
+    if (const auto v = settings::ParseCheck(text)) value = *v;
 }
 
-int ReadComboPosition(const QString& text, int items) {
-    auto n = vb::parseNumber(text);
-    if (!n) return 0;
-    double w = std::trunc(*n);
-    if (w < 0 || w >= items) return 0;
-    return static_cast<int>(w);
-}
+int ReadComboPosition(const QString& text, int items) { return settings::ReadIndex(text, items, 0); }
 
 bool ReadGames(const QString& text, std::array<bool, 14>& games) {
-    const QStringList f = text.split(QLatin1Char('~'));
-    if (f.size() != 14) return false;
-    for (int i = 0; i < 14; ++i) games[i] = f[i] == QStringLiteral("1");
+    const auto f = settings::ParseFlags(text, 14);
+    if (!f) return false;
+    for (int i = 0; i < 14; ++i) games[size_t(i)] = (*f)[size_t(i)];
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include <QSet>
 
 #include "filter/ValueSets.h"
+#include "model/IssueTable.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/DialogService.h"
@@ -27,8 +28,8 @@
 #include "platform/vb/VbNumeric.h"
 #include "tools/batch/BatchEngine.h"
 #include "tools/batch/BatchFileList.h"
+#include "tools/kit/RunScope.h"
 #include "uikit/MainServices.h"
-#include "model/IssueTable.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
 
@@ -38,8 +39,17 @@ namespace {
 const QString kListSuffix = QStringLiteral("Batch.lst");
 const QString kHistorySuffix = QStringLiteral("batch.cbo");
 
-const char* kSortItems[] = {"注数", "胜局", "平局", "负局", "首选", "次选", "末选", "冷热指数",
-                            "期望命中", "胜局、平局、负局", "首选、次选、末选"};
+const char* kSortItems[] = {"注数",
+                            "胜局",
+                            "平局",
+                            "负局",
+                            "首选",
+                            "次选",
+                            "末选",
+                            "冷热指数",
+                            "期望命中",
+                            "胜局、平局、负局",
+                            "首选、次选、末选"};
 
 void fillSort(QComboBox* c) {
     for (const char* t : kSortItems) c->addItem(QString::fromUtf8(t));
@@ -58,7 +68,7 @@ void digitsOnly(QLineEdit* e, bool comma) {
 }
 }  // namespace
 
-frmBatch::frmBatch(MainServices* main, QWidget* parent) : QDialog(parent), main_(main) {
+frmBatch::frmBatch(MainServices* main, QWidget* parent) : ui::ToolWindow(parent), main_(main) {
     setObjectName(QStringLiteral("frmBatch"));
     setWindowTitle(QStringLiteral("足彩批量媒体处理"));
     build();
@@ -67,13 +77,9 @@ frmBatch::frmBatch(MainServices* main, QWidget* parent) : QDialog(parent), main_
     ui::rememberOnFocusOut(cboOutput_);
     applySettings(LoadBatchSettings(cboOutput_->count()));
     ui::RestoreWindowPosition(this, QStringLiteral("MediaBatch_frmPos8"));
-    qApp->installEventFilter(this);
 }
 
-frmBatch::~frmBatch() {
-    qApp->removeEventFilter(this);
-    unload();
-}
+frmBatch::~frmBatch() { unload(); }
 
 void frmBatch::build() {
     auto* root = new QVBoxLayout(this);
@@ -91,9 +97,7 @@ void frmBatch::build() {
     button("cmdSelectGroup", "分组选取", [this](int) { cmdSelect(1); });
     button("cmdReplaceGroup", "分组替换", [this](int) { cmdReplace(1); });
     button("cmdReplaceSelectGroup", "分组替换并选取", [this](int) { cmdReplaceSelect(1); });
-    button("cmdCancel", "取 消", [this](int) {
-        if (!m_Busy) close();
-    });
+    button("cmdCancel", "取 消", [this](int) { cancel(); });
     chkDeleteSource_ = new QCheckBox(QStringLiteral("处理后删除原文件"), this);
     chkDeleteSource_->setChecked(true);
     bar->addWidget(chkDeleteSource_);
@@ -148,7 +152,8 @@ void frmBatch::build() {
                       ui::FileDialogRequest q;
                       q.owner = this;
                       q.title = QStringLiteral("合并结果保存为");
-                      q.fileName = QFileInfo(txtOutputMix_->text()).isFile() ? txtOutputMix_->text() : QString();
+                      q.fileName =
+                          QFileInfo(txtOutputMix_->text()).isFile() ? txtOutputMix_->text() : QString();
                       q.filters = saveFilters;
                       q.overwritePrompt = true;
                       auto r = ui::dialogs().getSaveFileName(q);
@@ -265,7 +270,8 @@ void frmBatch::build() {
     gr->addWidget(chkGamesX_, 2, 12, 1, 2);
     gr->addWidget(new QLabel(QStringLiteral("场　次："), this), 4, 0);
     for (int i = 0; i < 14; ++i) {
-        gr->addWidget(new QLabel(QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')), this), 3, 1 + i % 12 + (i >= 12 ? 0 : 0));
+        gr->addWidget(new QLabel(QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')), this), 3,
+                      1 + i % 12 + (i >= 12 ? 0 : 0));
         chkGame_[i] = new QCheckBox(this);
         chkGame_[i]->setObjectName(QStringLiteral("chkGame%1").arg(i));
     }
@@ -380,7 +386,7 @@ void frmBatch::applySettings(const BatchSettings& s) {
 RunContext frmBatch::makeContext() {
     RunContext c;
     c.main = main_;
-    c.stop = &m_Stop;
+    c.stop = &stopFlag();
     c.label = [this](const QString& t) {
         lblProgress_->setText(t);
         lblProgress_->setVisible(!t.isEmpty());
@@ -405,8 +411,10 @@ SelectOptions frmBatch::selectOptions(bool replaceRun) const {
         }
         Get3Number(txtSize3_->text(), s.first, s.middle, s.last);
     }
-    if (s.segments) s.from = s.size = 0;
-    else s.first = s.middle = s.last = 0;
+    if (s.segments)
+        s.from = s.size = 0;
+    else
+        s.first = s.middle = s.last = 0;
     if (!replaceRun) {
         s.customDisperse = chkRefer_->isChecked();
         s.reverse = chkReverse_->isChecked();
@@ -445,7 +453,7 @@ void frmBatch::cmdReplace(int shift) {
     int fmt = 0;
     for (int i = 0; i < 4; ++i)
         if (optFormat_[i]->isChecked()) fmt = i;
-    ui::BusyGuard busy(m_Busy);
+    kit::RunScope busy(*this, kit::Reporter{});  // the engine reports itself
     if (!busy) return;
     RunContext c = makeContext();
     RunReplace(files_->GetListFiles(), r, chkExclude_->isChecked(), FormatCode(fmt), out,
@@ -455,7 +463,7 @@ void frmBatch::cmdReplace(int shift) {
 void frmBatch::cmdSelect(int shift) {
     const SelectOptions s = selectOptions(false);
     const QString out = ResolveOutputFolder(txtOutputSel_->text(), shift);
-    ui::BusyGuard busy(m_Busy);
+    kit::RunScope busy(*this, kit::Reporter{});  // the engine reports itself
     if (!busy) return;
     RunContext c = makeContext();
     RunSelect(files_->GetListFiles(), s, out, DeleteSourceWanted(chkDeleteSource_->isChecked(), shift), c);
@@ -475,7 +483,7 @@ void frmBatch::cmdReplaceSelect(int shift) {
     for (int i = 0; i < 4; ++i)
         if (optFormat_[i]->isChecked()) fmt = i;
     const SelectOptions s = selectOptions(true);
-    ui::BusyGuard busy(m_Busy);
+    kit::RunScope busy(*this, kit::Reporter{});  // the engine reports itself
     if (!busy) return;
     RunContext c = makeContext();
     RunReplaceSelect(files_->GetListFiles(), r, s, FormatCode(fmt), out,
@@ -484,7 +492,7 @@ void frmBatch::cmdReplaceSelect(int shift) {
 
 void frmBatch::cmdMix() {
     const MergeOptions m = mergeOptions();
-    ui::BusyGuard busy(m_Busy);
+    kit::RunScope busy(*this, kit::Reporter{});  // the engine reports itself
     if (!busy) return;
     RunContext c = makeContext();
     RunMix(files_->GetListFiles(), m, txtOutputMix_->text(), c);
@@ -493,7 +501,7 @@ void frmBatch::cmdMix() {
 void frmBatch::cmdMixGroup() {
     const MergeOptions m = mergeOptions();
     const int32_t boxIssue = main_ ? toLong(main_->IssueBoxText()) : 0;
-    ui::BusyGuard busy(m_Busy);
+    kit::RunScope busy(*this, kit::Reporter{});  // the engine reports itself
     if (!busy) return;
     RunContext c = makeContext();
     RunMixGroup(files_->GetListFiles(), m, boxIssue, c);
@@ -510,7 +518,7 @@ void frmBatch::cmdFileMerge() {
     const QString r = ui::dialogs().getFolder(this, QStringLiteral("请选择合并结果输出文件夹："), start);
     if (r.isEmpty() || !QFileInfo(r).isDir()) return;
     settings::SaveSetting(QStringLiteral("Batch_FileMergeFolder"), r);
-    ui::BusyGuard busy(m_Busy);
+    kit::RunScope busy(*this, kit::Reporter{});  // the engine reports itself
     if (!busy) return;
     RunContext c = makeContext();
     RunFileMerge(files, r, c);
@@ -530,38 +538,10 @@ void frmBatch::cmdClassifiedByGames() {
     if (!QFileInfo(r).isDir()) return;
     if (!r.endsWith(QLatin1Char('/'))) r += QLatin1Char('/');
     settings::SaveSetting(QStringLiteral("MediaBatch_ClassifiedByGames"), r);
-    ui::BusyGuard busy(m_Busy);
+    kit::RunScope busy(*this, kit::Reporter{});  // the engine reports itself
     if (!busy) return;
     RunContext c = makeContext();
     RunClassify(files, r, c);
-}
-
-bool frmBatch::eventFilter(QObject* o, QEvent* e) {
-    // The window sees every key before its controls: Esc requests a stop, busy or not.
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
-        if (auto* w = qobject_cast<QWidget*>(o); w && w->window() == this) {
-            m_Stop = true;
-            return true;
-        }
-    }
-    return QDialog::eventFilter(o, e);
-}
-
-void frmBatch::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        m_Stop = true;  // not a close
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
-
-void frmBatch::closeEvent(QCloseEvent* e) {
-    if (m_Busy && e->spontaneous()) {
-        e->ignore();
-        return;
-    }
-    unload();
-    QDialog::closeEvent(e);
 }
 
 void frmBatch::changeEvent(QEvent* e) {
@@ -570,7 +550,7 @@ void frmBatch::changeEvent(QEvent* e) {
         ui::yield();
         if (files_->rowCount() == 0) files_->LoadFileList(app::SideFile(kListSuffix));
     }
-    QDialog::changeEvent(e);
+    ui::ToolWindow::changeEvent(e);
 }
 
 void frmBatch::unload() {
@@ -583,11 +563,12 @@ void frmBatch::unload() {
 }
 
 void RegisterBatchWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(QStringLiteral("frmBatch"), [services](QWidget* owner) -> QWidget* {
-        auto* w = new frmBatch(services ? services() : nullptr, owner);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    });
+    ui::ToolWindowRegistry::instance().add(QStringLiteral("frmBatch"),
+                                           [services](QWidget* owner) -> QWidget* {
+                                               auto* w = new frmBatch(services ? services() : nullptr, owner);
+                                               w->setAttribute(Qt::WA_DeleteOnClose);
+                                               return w;
+                                           });
 }
 
 }  // namespace batch

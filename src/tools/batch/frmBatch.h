@@ -2,10 +2,10 @@
 // "足彩批量媒体处理": the batch media window. It reads its option controls into the option
 // structs of BatchEngine.h and starts the runs; the file list is a BatchFileList. Esc sets
 // the stop flag (the run stops after the file in hand); while a run is busy Cancel and the
-// close box are refused.
-#include <QDialog>
+// close box are refused, and a close by code stops the run and closes the window after it.
 #include <functional>
 
+#include "platform/ui/ToolWindow.h"
 #include "tools/batch/BatchEngine.h"
 #include "tools/batch/BatchSettings.h"
 
@@ -20,15 +20,13 @@ namespace batch {
 
 class BatchFileList;
 
-class frmBatch : public QDialog {
+class frmBatch : public ui::ToolWindow {
     Q_OBJECT
 public:
     explicit frmBatch(MainServices* main, QWidget* parent = nullptr);
     ~frmBatch() override;
 
     BatchFileList* fileList() const { return files_; }
-    bool busy() const { return m_Busy; }
-    bool stopRequested() const { return m_Stop; }
 
     // The operations (shift: the modifier mask of the click).
     void cmdReplace(int shift);
@@ -44,21 +42,16 @@ public:
     void applySettings(const BatchSettings& s);
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
+    void unload() override;
 
 private:
     void build();
-    void unload();
     SelectOptions selectOptions(bool replaceRun) const;
     MergeOptions mergeOptions() const;
     RunContext makeContext();
 
     MainServices* main_;
-    bool m_Busy = false;
-    bool m_Stop = false;
     bool unloaded_ = false;
 
     BatchFileList* files_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "filter/FilterFile.h"
 #include "model/BetCodes.h"
+#include "platform/ui/KeyFilter.h"
 #include "platform/vb/VbError.h"
 
 namespace mediafilter {
@@ -206,23 +207,23 @@ int32_t ReadFilterFile(const QString& text, FilterPanelValues& v) {
 }
 
 int16_t FilterKey(KeyBox box, int16_t code) {
-    const bool control = code >= 1 && code <= 31;
-    const bool digit = code >= '0' && code <= '9';
+    bool pass = false;
     switch (box) {
         case KeyBox::Range310:
         case KeyBox::Hits:
-            return (control || digit || code == ',') ? code : int16_t(0);
+            pass = ui::keyPasses(QStringLiteral("0123456789,"), code);
+            break;
         case KeyBox::Stakes:
-            return (code < 32 || digit || code == ',') ? code : int16_t(0);
+            pass = code < 32 || ui::keyPasses(QStringLiteral("0123456789,"), code);
+            break;
         case KeyBox::Real:
-            return (control || digit || code == ',' || code == '.') ? code : int16_t(0);
+            pass = ui::keyPasses(QStringLiteral("0123456789,."), code);
+            break;
         case KeyBox::Kai:
-            return (control || code == '0' || code == '1' || code == '3' || code == '-' || code == '*' ||
-                    code == '?')
-                       ? code
-                       : int16_t(0);
+            pass = ui::keyPasses(QStringLiteral("013-*?"), code);
+            break;
     }
-    return 0;
+    return pass ? code : int16_t(0);
 }
 
 QString FormatKaiText(const QString& text) {

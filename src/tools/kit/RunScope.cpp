@@ -1,0 +1,109 @@
+#include "tools/kit/RunScope.h"
+
+#include <QPointer>
+#include <exception>
+
+#include "platform/ui/OwnStatus.h"
+#include "platform/ui/ToolWindow.h"
+#include "platform/vb/VbError.h"
+#include "uikit/MainServices.h"
+
+namespace kit {
+
+Reporter Reporter::Main(MainServices* main) {
+    Reporter r;
+    if (!main) return r;
+    r.status = [main](const QString& t) { main->SetPanelText(t); };
+    r.start = [main](int32_t n, bool show, const QString& c) { main->StartProgress(n, show, c); };
+    r.progress = [main](int32_t v) { main->SetProgress(v); };
+    r.stop = [main] { main->StopProgress(); };
+    return r;
+}
+
+Reporter Reporter::Own(ui::OwnStatus* own) {
+    Reporter r;
+    if (!own) return r;
+    QPointer<ui::OwnStatus> o(own);
+    r.status = [o](const QString& t) {
+        if (o) o->setText(t);
+    };
+    r.start = [o](int32_t n, bool, const QString&) {
+        if (o) o->startProgress(n);
+    };
+    r.progress = [o](int32_t v) {
+        if (o) o->setProgress(v);
+    };
+    r.stop = [o] {
+        if (o) o->stopProgress();
+    };
+    return r;
+}
+
+RunScope::RunScope(ui::ToolWindow& window, Reporter reporter)
+    : RunScope(window.busyFlag(), window.stopFlag(), std::move(reporter),
+               [w = QPointer<ui::ToolWindow>(&window)] {
+                   if (w) w->runEnded();
+               }) {}
+
+RunScope::RunScope(bool& busy, bool& stop, Reporter reporter, std::function<void()> ended)
+    : reporter_(std::move(reporter)), ended_(std::move(ended)), uncaught_(std::uncaught_exceptions()) {
+    if (busy) return;  // a second start
+    busy_ = &busy;
+    stop_ = &stop;
+    busy = true;
+    stop = false;
+    started_ = true;
+}
+
+RunScope::~RunScope() {
+    if (!started_) return;
+    // Leaving through a failure that exec did not see: the success text is not shown.
+    if (std::uncaught_exceptions() > uncaught_ && failure_.isEmpty()) final_.clear();
+    try {
+        if (progress_ && reporter_.stop) reporter_.stop();
+    } catch (...) {
+    }
+    try {
+        if (!final_.isEmpty() && reporter_.status) reporter_.status(final_);
+    } catch (...) {
+    }
+    *busy_ = false;
+    try {
+        if (ended_) ended_();
+    } catch (...) {
+    }
+}
+
+void RunScope::startProgress(int32_t pLen, bool showText, const QString& caption) {
+    if (!started_) return;
+    progress_ = true;
+    if (reporter_.start) reporter_.start(pLen, showText, caption);
+}
+
+void RunScope::setProgress(int32_t value) {
+    if (progress_ && reporter_.progress) reporter_.progress(value);
+}
+
+void RunScope::showStatus(const QString& text) {
+    if (started_ && reporter_.status) reporter_.status(text);
+}
+
+bool RunScope::exec(const std::function<void()>& body) {
+    if (!started_) return false;
+    QString what;
+    try {
+        body();
+        return true;
+    } catch (const vb::Error& e) {
+        what = e.description;
+    } catch (const std::exception& e) {
+        what = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+    }
+    if (what.isEmpty()) what = QStringLiteral("未知错误。");
+    failure_ = what;
+    final_ = what;
+    return false;
+}
+
+}  // namespace kit

@@ -1,0 +1,84 @@
+#pragma once
+// The frame of a tool window's run. While a RunScope lives the window is busy (its close box
+// and Cancel are refused, a second start is refused); it clears the stop flag when the run
+// starts, drives the progress bar, and on every way out, exceptions included, stops the
+// progress, shows the final status and frees the window (a close asked for by code during
+// the run happens then).
+//
+//     kit::RunScope run(*this, kit::Reporter::Main(main_));
+//     if (!run) return;                       // a run is already going on
+//     run.exec([&] {
+//         run.startProgress(n, true, QStringLiteral("固定媒体筛选"));
+//         for (int i = 1; i <= n && !run.stopped(); ++i) { ...; run.setProgress(i); ui::yield(); }
+//         run.setStatus(QStringLiteral("固定媒体筛选并保存完毕。"));
+//     });
+//
+// exec() catches what the body throws: the final status becomes the failure's description
+// (vb::Error, std::exception), never the success text set before it.
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class MainServices;
+namespace ui {
+class OwnStatus;
+class ToolWindow;
+}  // namespace ui
+
+namespace kit {
+
+// Where a run reports: the main window's status and progress services, or the window's own
+// status line and progress bar. Empty functions report nothing.
+struct Reporter {
+    std::function<void(const QString&)> status;
+    std::function<void(int32_t pLen, bool showText, const QString& caption)> start;
+    std::function<void(int32_t value)> progress;
+    std::function<void()> stop;
+
+    static Reporter Main(MainServices* main);
+    static Reporter Own(ui::OwnStatus* own);
+};
+
+class RunScope {
+public:
+    // A run of a tool window.
+    RunScope(ui::ToolWindow& window, Reporter reporter);
+    // A run of any other window, on its own flags; `ended` runs after the busy flag is cleared.
+    RunScope(bool& busy, bool& stop, Reporter reporter, std::function<void()> ended = {});
+    ~RunScope();
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+
+    // False when a run was already going on: nothing was touched and nothing is reported.
+    bool started() const { return started_; }
+    explicit operator bool() const { return started_; }
+    // The stop flag (Esc during the run).
+    bool stopped() const { return stop_ && *stop_; }
+
+    void startProgress(int32_t pLen, bool showText, const QString& caption);
+    void setProgress(int32_t value);
+    // Shows a text now.
+    void showStatus(const QString& text);
+    // The text shown when the run ends; empty: none.
+    void setStatus(const QString& text) { final_ = text; }
+    QString finalStatus() const { return final_; }
+
+    // Runs the body. A failure it throws ends it: the final status becomes the failure's
+    // description and the result is false.
+    bool exec(const std::function<void()>& body);
+    // The description of a failure caught by exec (empty when none).
+    QString failure() const { return failure_; }
+
+private:
+    bool* busy_ = nullptr;
+    bool* stop_ = nullptr;
+    Reporter reporter_;
+    std::function<void()> ended_;
+    bool started_ = false;
+    bool progress_ = false;
+    int uncaught_ = 0;
+    QString final_, failure_;
+};
+
+}  // namespace kit

@@ -1,0 +1,357 @@
+// The tool-window kit offscreen: the window base with its Esc and close rules, the run scope
+// with its status and progress, the own status line over the button row, the issue scope and
+// the working-set loan.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <functional>
+#include <stdexcept>
+
+#include "formats/IssueRefresh.h"
+#include "model/IssueTable.h"
+#include "model/MediaMeasures.h"
+#include "platform/settings/AppPaths.h"
+#include "platform/text/TextFile.h"
+#include "platform/ui/OwnStatus.h"
+#include "platform/ui/ToolWindow.h"
+#include "platform/ui/UiYield.h"
+#include "platform/vb/VbError.h"
+#include "support/TestSupport.h"
+#include "tools/kit/IssueScope.h"
+#include "tools/kit/RunScope.h"
+#include "tools/kit/WorkingSetLoan.h"
+#include "uikit/RecordingMainServices.h"
+#include "workset/MediaWorkingSet.h"
+
+namespace test_tool_window_kit {
+
+namespace {
+
+// A tool window with a text box, a button row and a run of `steps` steps that calls `onStep`
+// at each one and yields.
+class KitWindow : public ui::ToolWindow {
+public:
+    explicit KitWindow(MainServices* main) : main_(main) {
+        setWindowTitle(QStringLiteral("工具窗口"));
+        auto* root = new QVBoxLayout(this);
+        txt = new QLineEdit(this);
+        root->addWidget(txt);
+        row = new QWidget(this);
+        auto* bar = new QHBoxLayout(row);
+        bar->setContentsMargins(0, 0, 0, 0);
+        cmdRun = new QPushButton(QStringLiteral("过  滤"), row);
+        cmdCancel = new QPushButton(QStringLiteral("取  消"), row);
+        bar->addWidget(cmdRun);
+        bar->addStretch();
+        bar->addWidget(cmdCancel);
+        root->addWidget(row);
+        own = new ui::OwnStatus(this, cmdRun);
+        root->addWidget(own->statusLine());
+        own->setText(QStringLiteral("足彩媒体集批量单注过滤/离散化。"));
+        QObject::connect(cmdCancel, &QPushButton::clicked, this, [this] { cancel(); });
+    }
+
+    void run(bool ownStatus = false) {
+        kit::RunScope scope(*this, ownStatus ? kit::Reporter::Own(own) : kit::Reporter::Main(main_));
+        if (!scope) return;
+        ++runs;
+        scope.exec([&] {
+            scope.startProgress(steps, true, QStringLiteral("测试运行"));
+            scope.setStatus(QStringLiteral("运行完毕。"));  // replaced when a step fails
+            for (int i = 1; i <= steps; ++i) {
+                if (onStep) onStep(i);
+                done = i;
+                scope.setProgress(i);
+                ui::yield();
+                if (scope.stopped()) break;
+            }
+            events << QStringLiteral("run end");
+        });
+    }
+
+    bool userCloseNext = false;
+    MainServices* main_;
+    QLineEdit* txt;
+    QWidget* row;
+    QPushButton *cmdRun, *cmdCancel;
+    ui::OwnStatus* own;
+    int steps = 5, done = 0, runs = 0;
+    std::function<void(int)> onStep;
+    QStringList events;
+
+protected:
+    void unload() override { events << QStringLiteral("unload"); }
+    bool userClose(const QCloseEvent* e) const override { return userCloseNext || ToolWindow::userClose(e); }
+};
+
+void pressEsc(QWidget* w) {
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(w, &esc);
+}
+
+TEST(ToolWindow, EscStopsOnlyARunningRunAndNeverCloses) {
+    RecordingMainServices main;
+    KitWindow w(&main);
+    w.show();
+    pressEsc(w.txt);  // from a control, before the run
+    EXPECT_TRUE(w.stopRequested());
+    EXPECT_TRUE(w.isVisible());
+    w.run();
+    EXPECT_EQ(w.done, 5);  // the run cleared the flag when it started
+    EXPECT_EQ(main.panelText, QStringLiteral("运行完毕。"));
+    EXPECT_FALSE(main.progressRunning);
+
+    w.onStep = [&](int i) {
+        if (i == 2) pressEsc(w.txt);
+    };
+    w.run();
+    EXPECT_EQ(w.done, 2);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.busy());
+}
+
+TEST(ToolWindow, DuringARunUserClosesCancelAndASecondStartAreRefused) {
+    RecordingMainServices main;
+    KitWindow w(&main);
+    w.show();
+    w.onStep = [&](int i) {
+        if (i != 2) return;
+        EXPECT_TRUE(w.busy());
+        w.userCloseNext = true;  // the close box
+        EXPECT_FALSE(w.close());
+        w.userCloseNext = false;
+        w.cmdCancel->click();
+        const QStringList before = main.calls;
+        w.run();  // a second press
+        EXPECT_EQ(main.calls, before);
+        EXPECT_EQ(w.runs, 1);
+    };
+    w.run();
+    EXPECT_EQ(w.done, 5);  // the refused closes did not stop it
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.closePending());
+    EXPECT_EQ(w.events, QStringList{"run end"});
+
+    // Idle: Cancel closes and unloads once.
+    w.cmdCancel->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.events, (QStringList{"run end", "unload"}));
+}
+
+TEST(ToolWindow, ACloseByCodeEndsTheRunFirst) {
+    RecordingMainServices main;
+    KitWindow w(&main);
+    w.show();
+    w.onStep = [&](int i) {
+        if (i == 2) {
+            EXPECT_FALSE(w.close());  // refused for now, the run is told to stop
+        }
+    };
+    w.run();
+    EXPECT_EQ(w.done, 2);
+    EXPECT_EQ(main.panelText, QStringLiteral("运行完毕。"));
+    EXPECT_FALSE(main.progressRunning);
+    EXPECT_TRUE(w.closePending());
+    QApplication::processEvents();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.events, (QStringList{"run end", "unload"}));
+
+    // reject() by code likewise.
+    w.show();
+    w.events.clear();
+    w.onStep = [&](int i) {
+        if (i == 1) w.reject();
+    };
+    w.run();
+    EXPECT_TRUE(w.isVisible());
+    QApplication::processEvents();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.events, (QStringList{"run end", "unload"}));
+}
+
+TEST(RunScope, AFailureEndsTheRunWithItsTextAndRestoresTheIssue) {
+    RecordingMainServices main;
+    KitWindow w(&main);
+    model::ResetIssueTable();
+    model::SetIssueList({2026001, 2026002});
+    model::setCurrentIssueIndex(1);
+    w.onStep = [&](int i) {
+        if (i == 3) throw vb::Error(6, QStringLiteral("QuarnelbyCenter"), QStringLiteral("溢出"));
+    };
+    {
+        kit::RunScope scope(w, kit::Reporter::Main(&main));
+        ASSERT_TRUE(scope);
+        const bool ok = scope.exec([&] {
+            kit::IssueScope issues;
+            scope.startProgress(4, true, QStringLiteral("分期"));
+            scope.setStatus(QStringLiteral("分期媒体筛选并保存完毕。"));
+            issues.SetExpectBasis(3);
+            model::setCurrentIssueIndex(0);
+            w.onStep(3);
+        });
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(scope.failure(), QStringLiteral("溢出"));
+        EXPECT_EQ(model::CurrentIssueIndex(), 1);
+        EXPECT_EQ(model::ExpectBasis, 0);
+    }
+    EXPECT_FALSE(main.progressRunning);
+    EXPECT_EQ(main.panelText, QStringLiteral("溢出"));
+    EXPECT_FALSE(w.busy());
+
+    // A run that raises through its window's handler without exec shows no success text.
+    main.panelHistory.clear();
+    try {
+        kit::RunScope scope(w, kit::Reporter::Main(&main));
+        scope.startProgress(4, true, QStringLiteral("x"));
+        scope.setStatus(QStringLiteral("完毕。"));
+        throw std::runtime_error("write failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_TRUE(main.panelHistory.isEmpty());
+    EXPECT_FALSE(main.progressRunning);
+    EXPECT_FALSE(w.busy());
+    model::ResetIssueTable();
+}
+
+TEST(OwnStatus, TheBarCoversTheButtonRowWhileShown) {
+    RecordingMainServices main;
+    KitWindow w(&main);
+    w.resize(420, 160);
+    w.show();
+    QApplication::processEvents();
+    QRect during;
+    w.onStep = [&](int i) {
+        if (i == 2) {
+            during = w.own->progressBar()->geometry();
+            EXPECT_TRUE(w.own->progressShown());
+            EXPECT_EQ(w.own->progressBar()->value(), 1);
+            EXPECT_EQ(w.own->progressBar()->maximum(), 5);
+        }
+    };
+    w.run(true);
+    const QRect rowRect(w.row->mapTo(&w, QPoint(0, 0)), w.row->size());
+    EXPECT_TRUE(during.contains(QRect(w.cmdRun->mapTo(&w, QPoint(0, 0)), w.cmdRun->size())));
+    EXPECT_TRUE(during.contains(QRect(w.cmdCancel->mapTo(&w, QPoint(0, 0)), w.cmdCancel->size())));
+    EXPECT_EQ(during.top(), w.cmdRun->mapTo(&w, QPoint(0, 0)).y());
+    EXPECT_EQ(during.height(), w.cmdRun->height());
+    EXPECT_LE(during.left(), rowRect.left());
+    EXPECT_GE(during.right(), rowRect.right());
+    EXPECT_FALSE(w.own->progressShown());
+    EXPECT_EQ(w.own->text(), QStringLiteral("运行完毕。"));
+    EXPECT_TRUE(main.calls.isEmpty());  // nothing went to the main window
+
+    // Pictures of the window idle and during a run, for looking at by hand.
+    const QString dir = qEnvironmentVariable("QC_KIT_SHOTS");
+    if (!dir.isEmpty()) {
+        w.grab().save(dir + "/kit_idle.png");
+        w.onStep = [&](int i) {
+            if (i == 3) w.grab().save(dir + "/kit_running.png");
+        };
+        w.run(true);
+    }
+}
+
+TEST(IssueScope, SwitchesLoadOnceAndRestoreOnEveryExit) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(testing_support::copyExamples(tmp.path()));
+    app::SetStoreRoot(tmp.path() + "/Media/");
+    model::ResetIssueTable();
+    model::SetIssueList(formats::ListIssueFolders());
+    ASSERT_TRUE(formats::SelectIssue(3));
+    model::ExpectBasis = 1;
+    {
+        kit::IssueScope s;
+        EXPECT_FALSE(s.Switch(2099001));  // not listed
+        EXPECT_EQ(model::CurrentIssueIndex(), 3);
+        ASSERT_TRUE(s.Switch(2026001));
+        EXPECT_EQ(model::CurrentIssueIndex(), 0);
+        EXPECT_EQ(model::IssueTable()[0].Issue, 2026001);  // loaded and derived
+        EXPECT_EQ(model::IssueTable()[0].ChoiceOrder.size(), 14u);
+        EXPECT_EQ(model::IssueTable()[1].Issue, 0);  // untouched records stay unloaded
+        s.SetExpectBasis(0);
+        {
+            kit::ExpectBasisScope b(2);
+            EXPECT_EQ(model::ExpectBasis, 2);
+        }
+        EXPECT_EQ(model::ExpectBasis, 0);
+        ASSERT_TRUE(s.SwitchTo(2));
+        EXPECT_FALSE(s.SwitchTo(4));
+        EXPECT_EQ(model::CurrentIssueIndex(), 2);
+    }
+    EXPECT_EQ(model::CurrentIssueIndex(), 3);
+    EXPECT_EQ(model::ExpectBasis, 1);
+    model::ExpectBasis = 0;
+    model::ResetIssueTable();
+    app::SetStoreRoot(QString());
+}
+
+model::cQuarnelby mediaOf(const QString& name, const char* digits) {
+    model::cQuarnelby m;
+    m.setName(name);
+    model::MaskItems items{};
+    for (int i = 0; i < 14; ++i) items[size_t(i)] = uint8_t(digits[i] - '0');
+    m.setMasks(items);
+    return m;
+}
+
+TEST(WorkingSetLoan, TheUserSetComesBackWithItsKillMarksAlsoAfterAFailure) {
+    RecordingMainServices main;
+    MediaWorkingSet ws;
+    ws.setServices(&main);
+    ws.Yield = nullptr;
+    ws.AddMedia(mediaOf("甲", "11111111111111"));
+    ws.AddMedia(mediaOf("乙", "33111111111111"));
+    ws.AddMedia(mediaOf("丙", "77111111111111"));
+    ASSERT_TRUE(ws.KillMedia(2));
+    const int32_t count = ws.MediaCount();
+    const float stakes = ws.MediaStakes();
+
+    QTemporaryDir tmp;
+    const QString file = tmp.path() + "/in.txt";
+    ASSERT_TRUE(text::writeTextAtomic(
+        file,
+        QStringLiteral(
+            "A\t张\t3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n不是媒体\r\nB\t李\t31-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n")));
+    try {
+        kit::WorkingSetLoan loan(&ws);
+        ASSERT_TRUE(loan);
+        EXPECT_EQ(loan.ParkedCount(), 3);
+        EXPECT_EQ(ws.Count(), 0);
+        EXPECT_EQ(loan.Load(file), 2);
+        EXPECT_EQ(ws.Item(2).Amount(), 2);
+        EXPECT_EQ(loan.Load(tmp.path() + "/missing.txt"), 0);
+        EXPECT_EQ(ws.Count(), 0);
+        EXPECT_EQ(loan.Load(file), 2);
+        throw std::runtime_error("run failed");
+    } catch (const std::runtime_error&) {
+    }
+    ASSERT_EQ(ws.Count(), 3);
+    EXPECT_EQ(ws.Item(1).Name(), QStringLiteral("甲"));
+    EXPECT_TRUE(ws.Item(2).Killed());
+    EXPECT_FALSE(ws.Item(3).Killed());
+    EXPECT_EQ(ws.MediaCount(), count);
+    EXPECT_FLOAT_EQ(ws.MediaStakes(), stakes);
+
+    // An empty user set comes back empty.
+    MediaWorkingSet empty;
+    empty.Yield = nullptr;
+    {
+        kit::WorkingSetLoan loan(&empty);
+        EXPECT_EQ(loan.Load(file), 2);
+    }
+    EXPECT_EQ(empty.Count(), 0);
+    EXPECT_EQ(empty.MediaCount(), 0);
+}
+
+}  // namespace
+
+}  // namespace test_tool_window_kit
