@@ -1,15 +1,3 @@
-#include "tools/batch/frmBatch.h"
-#include "tools/exportcmd/ExportCommandOps.h"
-#include "tools/filter/frmFilterA.h"
-#include "tools/mediafilter/RegisterFilterWindows.h"
-#include "tools/mediadb/RegisterMediaDbWindows.h"
-#include "tools/options/RegisterOptionWindows.h"
-#include "uikit/frmIssueSelect.h"
-#include "workset/export/ExportCommands.h"
-#include "workset/grouptask/GroupTaskCommands.h"
-#include "workset/import/ImportCommands.h"
-#include "workset/save/CustomFilters.h"
-#include "workset/save/SaveCommands.h"
 #include "mainwin/frmMain.h"
 
 #include <QApplication>
@@ -35,9 +23,17 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "mainwin/MainMenus.h"
 #include "mainwin/CommandDispatch.h"
+#include "mainwin/ListColumnsView.h"
+#include "mainwin/MainMenus.h"
+#include "mainwin/NavTree.h"
+#include "mainwin/NavTreeView.h"
 #include "mainwin/PaneBox.h"
+#include "mainwin/TrayIcon.h"
+#include "mainwin/TrayIconMenu.h"
+#include "mainwin/frmAbout.h"
+#include "mainwin/frmMini.h"
+#include "mainwin/frmMiniRules.h"
 #include "model/GlobalTables.h"
 #include "model/IssueTable.h"
 #include "model/MediaMeasures.h"
@@ -50,18 +46,22 @@
 #include "platform/ui/WindowPosition.h"
 #include "platform/vb/VbRnd.h"
 #include "script/Pretreatment.h"
+#include "tools/batch/frmBatch.h"
+#include "tools/exportcmd/ExportCommandOps.h"
+#include "tools/filter/frmFilterA.h"
+#include "tools/mediadb/RegisterMediaDbWindows.h"
+#include "tools/mediafilter/RegisterFilterWindows.h"
+#include "tools/options/RegisterOptionWindows.h"
 #include "uikit/ClipboardWatch.h"
 #include "uikit/cStatusHost.h"
+#include "uikit/frmIssueSelect.h"
 #include "workset/MediaListModel.h"
 #include "workset/WorksetCommands.h"
-#include "mainwin/ListColumnsView.h"
-#include "mainwin/NavTree.h"
-#include "mainwin/NavTreeView.h"
-#include "mainwin/TrayIcon.h"
-#include "mainwin/TrayIconMenu.h"
-#include "mainwin/frmAbout.h"
-#include "mainwin/frmMini.h"
-#include "mainwin/frmMiniRules.h"
+#include "workset/export/ExportCommands.h"
+#include "workset/grouptask/GroupTaskCommands.h"
+#include "workset/import/ImportCommands.h"
+#include "workset/save/CustomFilters.h"
+#include "workset/save/SaveCommands.h"
 
 namespace {
 
@@ -150,15 +150,16 @@ void registerWorkingSetOperations(frmMain& w) {
             r.ok = x.ok;
             return r;
         });
-    QObject::connect(&w, &frmMain::importRequested, &w, [context, importHooks](const mainwin::ImportRequest& m) {
-        wsimport::ImportRequest r;
-        r.Text = m.Text;
-        r.Files = m.Files;
-        r.ImportType = m.Kind;
-        r.Source = m.Source;
-        for (const auto& link : m.Links) r.Tasks.push_back({link.first, link.second});
-        wsimport::RunImport(r, context, importHooks);
-    });
+    QObject::connect(&w, &frmMain::importRequested, &w,
+                     [context, importHooks](const mainwin::ImportRequest& m) {
+                         wsimport::ImportRequest r;
+                         r.Text = m.Text;
+                         r.Files = m.Files;
+                         r.ImportType = m.Kind;
+                         r.Source = m.Source;
+                         for (const auto& link : m.Links) r.Tasks.push_back({link.first, link.second});
+                         wsimport::RunImport(r, context, importHooks);
+                     });
     // Operations that hand back more than one number replace their integer-only forms.
     auto& registry = mainwin::OperationRegistry::instance();
     registry.add(QStringLiteral("SaveClassified"), [p](const mainwin::OpArgs& a) {
@@ -186,6 +187,13 @@ void registerWorkingSetOperations(frmMain& w) {
         r.n2 = r.ok ? kind : -1;
         r.min = lo;
         r.max = hi;
+        return r;
+    });
+    // The logo's Alt-click: the built-in download tasks, written as the task file.
+    registry.add(QStringLiteral("LoadTaskDefs"), [](const mainwin::OpArgs&) {
+        mainwin::OpResult r;
+        r.ok = model::LoadTaskDefs();
+        r.n = int32_t(model::TaskDefs.size());
         return r;
     });
     workset::RegisterWorksetWindows(context.workingSet, context.services);
