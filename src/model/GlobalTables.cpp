@@ -416,7 +416,7 @@ std::vector<TaskDef> BuiltInTaskDefs() {
         return t;
     };
     fill(0, 100, QStringLiteral("Ostrel综合数据"), DataServiceHost, QStringLiteral("/toto14/<issue>.txt"), -2)
-        .pRecognize = QStringLiteral("|||");
+        .pRecognize = QStringLiteral("\\|\\|\\|");  // the literal "|||" of the combined data
     fill(1, 105, QStringLiteral("欧洲平均赔率"), PortalHost,
          QStringLiteral("/static/public/sfc/daigou/xml/<isu>.xml"), -2);
     fill(3, 201, QStringLiteral("投注人气比例"), VotePortalHost,
