@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "mainwin/WebLinks.h"
+#include "web/UrlPlaceholders.h"
 
 namespace mainwin {
 
@@ -169,19 +170,6 @@ PopTreeState PopTreeEnabled(const TreeSelectionSummary& s, int32_t coverSetsUppe
     return p;
 }
 
-QString FillUrlPlaceholders(QString address, int32_t issue) {
-    const int64_t i = issue;
-    address.replace(QStringLiteral("<num>"), QString::number(i - 2005990));
-    address.replace(QStringLiteral("<idx>"), QStringLiteral("1"));
-    address.replace(QStringLiteral("<isu>"), QStringLiteral("%1").arg(i % 2000000, 5, 10, QLatin1Char('0')));
-    address.replace(QStringLiteral("<issue>"), QString::number(i));
-    address.replace(QStringLiteral("<issu>"), QString::number((i / 1000) * 100 + i % 1000));
-    address.replace(QStringLiteral("<iu>"), QStringLiteral("%1%2")
-                                                .arg((i / 1000) % 100, 2, 10, QLatin1Char('0'))
-                                                .arg(i % 100, 2, 10, QLatin1Char('0')));
-    return address;
-}
-
 std::optional<QString> VisitHomeAddress(bool modified, const TreeSelectionSummary& s,
                                         const std::vector<model::TaskDef>& defs, int32_t currentIssue,
                                         const QString& homeAddress) {
@@ -189,7 +177,8 @@ std::optional<QString> VisitHomeAddress(bool modified, const TreeSelectionSummar
         const int32_t t = s.SelectedTasks.front();
         if (t < 0 || t >= int32_t(defs.size())) return std::nullopt;
         const model::TaskDef& d = defs[size_t(t)];
-        return modified ? FillUrlPlaceholders(d.Url, currentIssue) : QStringLiteral("http://") + d.Host;
+        return modified ? web::FillUrlPlaceholders(d.Url, currentIssue, web::kBrowserUrlFills)
+                        : QStringLiteral("http://") + d.Host;
     }
     if (modified && !s.SelectedLink.isEmpty()) return s.SelectedLink;
     return homeAddress;

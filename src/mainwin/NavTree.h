@@ -109,11 +109,8 @@ struct PopTreeState {
 PopTreeState PopTreeEnabled(const TreeSelectionSummary& s, int32_t coverSetsUpperBound, bool canDownload,
                             bool canExport, bool canCheck);
 
-// Replaces, in this order and case-sensitively, "<num>", "<idx>", "<isu>", "<issue>",
-// "<issu>" and "<iu>" by the forms of the issue number.
-QString FillUrlPlaceholders(QString address, int32_t issue);
-
-// The address that "VisitHome" opens; nothing when the first selected task is outside the
+// The address that "VisitHome" opens (a task's page with every placeholder filled, the page
+// being 1, or its home page); nothing when the first selected task is outside the
 // task table.
 std::optional<QString> VisitHomeAddress(bool modified, const TreeSelectionSummary& s,
                                         const std::vector<model::TaskDef>& defs, int32_t currentIssue,

@@ -216,6 +216,13 @@ void registerWorkingSetOperations(frmMain& w) {
         r.max = hi;
         return r;
     });
+    // The logo's Alt-click: the built-in download tasks, written as the task file.
+    registry.add(QStringLiteral("LoadTaskDefs"), [](const mainwin::OpArgs&) {
+        mainwin::OpResult r;
+        r.ok = model::LoadTaskDefs();
+        r.n = int32_t(model::TaskDefs.size());
+        return r;
+    });
     workset::RegisterWorksetWindows(context.workingSet, context.services);
     // The tool windows built so far.
     mediafilter::RegisterFilterWindows(w);

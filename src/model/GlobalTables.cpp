@@ -4,15 +4,19 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
 #include "model/MediaMeasures.h"
 #include "model/OutcomeTable.h"
+#include "platform/regexp/VbRegExp.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Ini.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
+#include "platform/vb/VbDate.h"
+#include "platform/vb/VbError.h"
 #include "platform/vb/VbNumeric.h"
 #include "util/Combinations.h"
 #include "util/TextHelpers.h"
@@ -115,6 +119,39 @@ void putLe16(QByteArray& out, int16_t v) {
 void putLe32(QByteArray& out, int32_t v) {
     for (int i = 0; i < 4; ++i) out.append(char((uint32_t(v) >> (8 * i)) & 0xFF));
 }
+void putDouble(QByteArray& out, double v) {
+    char raw[8];
+    std::memcpy(raw, &v, 8);  // little-endian, as the file stores it
+    out.append(raw, 8);
+}
+// A 16-bit byte count and the GBK bytes (a text is cut at 65535 bytes).
+void putText(QByteArray& out, const QString& s) {
+    const QByteArray b = text::toGbk(s).left(0xFFFF);
+    putLe16(out, int16_t(uint16_t(b.size())));
+    out.append(b);
+}
+
+void writeTask(QByteArray& out, const TaskDef& t) {
+    putLe32(out, t.Code);
+    putText(out, t.MediaClass);
+    putText(out, t.Title);
+    putText(out, util::MirrorLetters(t.Url));
+    putText(out, t.Host);
+    putLe32(out, t.Method);
+    putText(out, t.Submit);
+    putLe32(out, t.DayOffset);
+    putText(out, t.pRecognize);
+    putText(out, t.pIssue);
+    putText(out, t.pHrefs);
+    putText(out, t.pPageMax);
+    putLe16(out, t.NextOnly);
+    putText(out, t.DefaultCookie);
+    putLe32(out, t.RowCells);
+    putLe32(out, t.AuthorCell);
+    putLe32(out, t.FirstPickCell);
+    putLe32(out, t.LastPickCell);
+    putText(out, t.Reserved);
+}
 
 bool readTask(Reader& r, TaskDef& t) {
     t.Code = r.number<int32_t>();
@@ -176,42 +213,72 @@ void loadDataFile(GlobalLoadReport& report) {
     report.dataFileOk = true;
 }
 
+// Records as the file stores them (Url still mirrored). `whole` when the check value
+// matched and all `count` records were read.
+struct TaskFileContent {
+    bool checkOk = false;
+    bool whole = false;
+    double stamp = 0;
+    int32_t count = 0;
+    qsizetype end = 0;  // bytes used
+    std::vector<TaskDef> defs;
+};
+
+TaskFileContent parseTaskFile(const QByteArray& bytes, int32_t maxCount) {
+    TaskFileContent c;
+    Reader r(bytes);
+    if (r.number<int16_t>() != kTaskFileCheck || !r.ok()) return c;
+    c.checkOk = true;
+    c.stamp = r.number<double>();
+    c.count = r.number<int32_t>();
+    if (!r.ok() || c.count > maxCount) return c;
+    for (int32_t i = 0; i < c.count; ++i) {
+        TaskDef t;
+        if (!readTask(r, t)) return c;
+        c.defs.push_back(std::move(t));
+    }
+    c.whole = true;
+    c.end = r.pos();
+    return c;
+}
+
 void loadTaskFile(GlobalLoadReport& report) {
     TaskDefs.clear();
     TaskDefsStamp = 0;
     TaskDefsStampBytes.fill(0);
+    const QString builtIn = QStringLiteral("，使用内置下载任务");
     const QString path = text::resolveCi(app::AppFolder(), kTaskFileName);
     if (!QFileInfo(path).isFile()) {
-        report.messages << QStringLiteral("找不到任务文件 %1，下载任务为空").arg(kTaskFileName);
+        report.messages << QStringLiteral("找不到任务文件 %1").arg(kTaskFileName) + builtIn;
+        TaskDefs = BuiltInTaskDefs();
         return;
     }
     bool ok = false;
     const QByteArray bytes = text::readBytes(path, &ok);
-    Reader r(bytes);
-    const int16_t check = ok ? r.number<int16_t>() : 0;
-    if (!ok || !r.ok() || check != kTaskFileCheck) {
-        report.messages << QStringLiteral("任务文件 %1 无效，下载任务为空").arg(kTaskFileName);
+    TaskFileContent c = ok ? parseTaskFile(bytes, INT32_MAX) : TaskFileContent{};
+    const QString tail = int32_t(c.defs.size()) < kMinTaskRecords ? builtIn : QString();
+    if (!c.checkOk) {
+        report.messages << QStringLiteral("任务文件 %1 无效").arg(kTaskFileName) + builtIn;
     } else {
-        TaskDefsStamp = r.number<double>();
-        const int32_t count = r.number<int32_t>();
-        bool whole = r.ok();
-        for (int32_t i = 0; whole && i < count; ++i) {
-            TaskDef t;
-            if (!readTask(r, t)) {
-                whole = false;
-                break;
-            }
-            TaskDefs.push_back(std::move(t));
-        }
-        if (whole) {
-            report.taskFileOk = true;
-        } else {
+        TaskDefsStamp = c.stamp;
+        if (!c.whole)
             report.messages << QStringLiteral("任务文件 %1 不完整，只读到 %2 个任务")
-                                   .arg(kTaskFileName)
-                                   .arg(TaskDefs.size());
-        }
+                                       .arg(kTaskFileName)
+                                       .arg(c.defs.size()) +
+                                   tail;
+        else if (!tail.isEmpty())
+            report.messages
+                << QStringLiteral("任务文件 %1 只有 %2 个任务").arg(kTaskFileName).arg(c.defs.size()) + tail;
+        else
+            report.taskFileOk = true;
     }
     if (bytes.size() >= 10) std::memcpy(TaskDefsStampBytes.data(), bytes.constData() + 2, 8);
+    if (int32_t(c.defs.size()) < kMinTaskRecords) {
+        TaskDefs = BuiltInTaskDefs();
+        return;
+    }
+    TaskDefs = std::move(c.defs);
+    for (TaskDef& t : TaskDefs) t.Url = util::MirrorLetters(t.Url);
 }
 
 void applyUrlReplacements() {
@@ -220,11 +287,21 @@ void applyUrlReplacements() {
     const QString update = settings::ReadIniString(ini, QStringLiteral("Url"), DataServiceHost).trimmed();
     const bool useUpdate = update == DataServiceAltHost;
     for (TaskDef& t : TaskDefs) {
-        t.Url = util::MirrorLetters(t.Url);
         if (!portal.isEmpty()) t.Url.replace(PortalHost, portal, Qt::CaseSensitive);
         if (useUpdate) t.Url.replace(DataServiceHost, update, Qt::CaseSensitive);
     }
     if (TaskDefs.size() > 6) TaskDefs[6].Url = TaskFileUrl;
+}
+
+// Whether a pattern of a task can be used: empty, or it compiles.
+bool taskPatternCompiles(const QString& pattern) {
+    if (pattern.isEmpty()) return true;
+    try {
+        regexp::VbRegExp(pattern, true, true).Test(QString());
+        return true;
+    } catch (const vb::Error&) {
+        return false;
+    }
 }
 
 std::optional<double> iniNumber(const QString& key) {
@@ -322,6 +399,142 @@ std::vector<int32_t> BetCountsUpTo(int32_t n) {
     for (const BetCountRecord& r : BetCountTable)
         if (r.Triples + r.Doubles <= n) counts.push_back(r.BetCount);
     return counts;
+}
+
+// ---- download tasks ----------------------------------------------------------------------------
+
+std::vector<TaskDef> BuiltInTaskDefs() {
+    std::vector<TaskDef> defs(15);
+    auto fill = [&defs](size_t index, int32_t code, const QString& name, const QString& host,
+                        const QString& path, int32_t day) -> TaskDef& {
+        TaskDef& t = defs[index];
+        t.Code = code;
+        t.MediaClass = t.Title = name;
+        t.Url = QStringLiteral("http://") + host + path;
+        t.Method = 1;
+        t.DayOffset = day;
+        return t;
+    };
+    fill(0, 100, QStringLiteral("Ostrel综合数据"), DataServiceHost, QStringLiteral("/toto14/<issue>.txt"), -2)
+        .pRecognize = QStringLiteral("\\|\\|\\|");  // the literal "|||" of the combined data
+    fill(1, 105, QStringLiteral("欧洲平均赔率"), PortalHost,
+         QStringLiteral("/static/public/sfc/daigou/xml/<isu>.xml"), -2);
+    fill(3, 201, QStringLiteral("投注人气比例"), VotePortalHost,
+         QStringLiteral("/ajax/?method=data.statistic.popularity&format=json&LotteryNo=<isu>&LotteryType=ToTo"
+                        "&Type=percent&Sort=2"),
+         -2);
+    fill(6, 120, QStringLiteral("网址配置信息"), DataServiceHost, QStringLiteral("/QuarnelbyCenter.std.asp"),
+         -2)
+        .Title.clear();
+    fill(8, 400, QStringLiteral("足彩开奖结果"), PortalResultsHost, QStringLiteral("/shtml/sfc/<isu>.shtml"),
+         2);
+    fill(10, 601, QStringLiteral("500彩票网足彩擂台"), PortalContestHost,
+         QStringLiteral("/leitai/inc/zcajax.php?act=projectlist&expect=<isu>&lottype=1&sorttype=0&page=<idx>"
+                        "&pagesize=100"),
+         -1);
+    fill(11, 602, QStringLiteral("500彩票网任9场擂台"), PortalContestHost,
+         QStringLiteral("/leitai/inc/zcajax.php?act=projectlist&expect=<isu>&lottype=2&sorttype=0&page=<idx>"
+                        "&pagesize=100"),
+         -1);
+    TaskDef& list = fill(
+        13, 604, QStringLiteral("第一彩PK赛"), OrderListHost,
+        QStringLiteral("/lotteryOrderSFC/lotteryAllOrderList.action?currentPage=<idx>&issue=ZC<isu>"), -1);
+    list.pRecognize = QStringLiteral("猜猜猜PK赛");
+    list.pPageMax = QStringLiteral(">(\\d+?)<\\/span>页");
+    list.RowCells = 6;
+    list.AuthorCell = 2;
+    list.FirstPickCell = 4;
+    list.LastPickCell = 4;
+    TaskDef& board = fill(14, 605, QStringLiteral("新浪媒体擂台"), SportsPagesHost,
+                          QStringLiteral("/l/zucaileitai/<isu>.html"), -1);
+    board.pRecognize = QStringLiteral("胜负彩媒体擂台\\d{5}期");
+    board.pIssue = QStringLiteral("胜负彩媒体擂台(\\d{5})期");
+    board.RowCells = 25;
+    board.AuthorCell = 2;
+    board.FirstPickCell = 3;
+    board.LastPickCell = 16;
+    // No browser cookie store here: DefaultCookie comes only from a task file.
+    for (TaskDef& t : defs) {
+        QString host, folder, path;
+        if (SplitUrl(t.Url, host, folder, path)) t.Host = host;
+    }
+    return defs;
+}
+
+QByteArray TaskFileBytes(const std::vector<TaskDef>& defs, double stamp) {
+    QByteArray out;
+    putLe16(out, kTaskFileCheck);
+    putDouble(out, stamp);
+    putLe32(out, int32_t(defs.size()));
+    for (const TaskDef& t : defs) writeTask(out, t);
+    return out;
+}
+
+bool LoadTaskDefs(QString* error) {
+    TaskDefs = BuiltInTaskDefs();
+    const double stamp = vb::Now();
+    const QByteArray bytes = TaskFileBytes(TaskDefs, stamp);
+    TaskDefsStamp = stamp;
+    std::memcpy(TaskDefsStampBytes.data(), bytes.constData() + 2, 8);
+    return text::writeBytesAtomic(text::resolveCi(app::AppFolder(), kTaskFileName), bytes, error);
+}
+
+bool SaveTaskFile(const QByteArray& bytes, QString* error) {
+    auto fail = [error](const QString& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (bytes.size() < 14) return fail(QStringLiteral("任务文件数据不足 14 字节"));
+    const TaskFileContent c = parseTaskFile(bytes, kMaxTaskRecords);
+    if (!c.checkOk) return fail(QStringLiteral("任务文件校验值不符"));
+    if (std::memcmp(bytes.constData() + 2, TaskDefsStampBytes.data(), 8) == 0)
+        return fail(QStringLiteral("任务文件与已载入的相同"));
+    if (c.count < kMinTaskRecords || c.count > kMaxTaskRecords)
+        return fail(QStringLiteral("任务文件的任务数 %1 不在 %2 到 %3 之间")
+                        .arg(c.count)
+                        .arg(kMinTaskRecords)
+                        .arg(kMaxTaskRecords));
+    if (!c.whole) return fail(QStringLiteral("任务文件不完整"));
+    if (c.end != bytes.size()) return fail(QStringLiteral("任务文件末尾有多余的数据"));
+    for (const TaskDef& t : c.defs)
+        for (const QString* p : {&t.pRecognize, &t.pIssue, &t.pHrefs, &t.pPageMax})
+            if (!taskPatternCompiles(*p)) return fail(QStringLiteral("任务文件中的正则表达式无效：") + *p);
+
+    const QString path = text::resolveCi(app::AppFolder(), kTaskFileName);
+    if (QFileInfo::exists(path)) {
+        bool ok = false;
+        const QByteArray old = text::readBytes(path, &ok);
+        if (!ok) return fail(QStringLiteral("无法读取任务文件 ") + path);
+        const QString bak = text::resolveCi(app::AppFolder(), kTaskFileName + QStringLiteral(".bak"));
+        if (!text::writeBytesAtomic(bak, old, error)) return false;
+    }
+    return text::writeBytesAtomic(path, bytes, error);
+}
+
+int32_t TaskIndexByCode(int32_t code) {
+    for (size_t i = 0; i < TaskDefs.size(); ++i)
+        if (TaskDefs[i].Code == code) return int32_t(i);
+    return -1;
+}
+
+bool SplitUrl(const QString& address, QString& host, QString& folder, QString& path) {
+    QString work;
+    if (address.size() > 6) {
+        work = address.left(7).compare(QStringLiteral("http://"), Qt::CaseInsensitive) == 0
+                   ? address.mid(7).trimmed()
+                   : address.trimmed();
+    }
+    const qsizetype first = work.indexOf(QLatin1Char('/'));
+    if (first < 0) {
+        host = work;
+        path.clear();
+        folder = work;
+    } else {
+        host = work.left(first);
+        path = work.mid(first);
+        folder = work.left(work.lastIndexOf(QLatin1Char('/')) + 1);
+    }
+    return host.contains(QLatin1Char('.'));
 }
 
 GlobalLoadReport LoadGlobalData() {

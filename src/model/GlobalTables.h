@@ -123,6 +123,42 @@ inline const QString DataServiceAltHost = QStringLiteral("data2.quarnelby.exampl
 // The URL-configuration task (entry 6) always fetches this address.
 inline const QString TaskFileUrl =
     QStringLiteral("http://") + DataServiceHost + QStringLiteral("/QuarnelbyCenter.std.asp");
+// The other hosts of the built-in table, by their role.
+inline const QString PortalResultsHost = QStringLiteral("kaijiang.zucai500.example");
+inline const QString PortalContestHost = QStringLiteral("leitai.zucai500.example");
+inline const QString VotePortalHost = QStringLiteral("www.okooo.example");
+inline const QString OrderListHost = QStringLiteral("www.diyicai.example");
+inline const QString SportsPagesHost = QStringLiteral("sports.sina.example");
+
+// Fewer records than this leave no URL-configuration entry: start-up then takes the
+// built-in table instead.
+inline constexpr int32_t kMinTaskRecords = 7;
+// The most records a downloaded task file may hold.
+inline constexpr int32_t kMaxTaskRecords = 1000;
+
+// The built-in table: 15 entries, nine of them filled (codes 100, 105, 201, 120, 400, 601,
+// 602, 604, 605 at 0, 1, 3, 6, 8, 10, 11, 13, 14), plain addresses, Host split from each
+// address, no cookies.
+std::vector<TaskDef> BuiltInTaskDefs();
+// The bytes of a task file: check value, stamp, record count and the records, each Url
+// stored with its letters mirrored.
+QByteArray TaskFileBytes(const std::vector<TaskDef>& defs, double stamp);
+// Fills TaskDefs with the built-in table and writes it as AppFolder()'s task file stamped
+// with the current time; TaskDefsStamp and TaskDefsStampBytes take that stamp. The table is
+// loaded either way; false (with a reason) when the file could not be written.
+bool LoadTaskDefs(QString* error = nullptr);
+// Replaces the task file by downloaded bytes, keeping the old file as QuarnelbyCenter.std.bak.
+// Only a whole task file is taken: check value 31496, a stamp other than the loaded one,
+// kMinTaskRecords..kMaxTaskRecords records, each complete, nothing after the last, and every
+// recognition, issue, link and page-count pattern compiling. Anything else, or a failed backup
+// or write, answers false and leaves the task file as it was. The loaded table is not changed.
+bool SaveTaskFile(const QByteArray& bytes, QString* error = nullptr);
+// Index of the first TaskDefs entry with this code; -1 when none.
+int32_t TaskIndexByCode(int32_t code);
+// Splits an address into host, folder (up to and including the last "/") and path (from
+// the first "/"); only a leading "http://" (any case) is removed. True when the host
+// holds a ".".
+bool SplitUrl(const QString& address, QString& host, QString& folder, QString& path);
 
 // ---- ini options ---------------------------------------------------------------------------
 
@@ -156,8 +192,10 @@ struct GlobalLoadReport {
 
 // Fills every table above from AppFolder()'s QuarnelbyCenter.dat and QuarnelbyCenter.std
 // and the ini sections [Option] and [Url] (also the data root, [Option] StoreRoot), and
-// empties StakeDistribution. Never raises: a missing or short file leaves its tables empty
-// (zero) and is reported in the result.
+// empties StakeDistribution. Never raises: a missing or short data file leaves its tables
+// empty (zero); a task file that is missing, unreadable or gives fewer than kMinTaskRecords
+// records is replaced in memory by the built-in table (the file is left alone). Each problem
+// is reported in the result.
 GlobalLoadReport LoadGlobalData();
 
 }  // namespace model

@@ -28,8 +28,8 @@ model::SingleTable ParsePopularityText(const QString& text) {
 }
 
 float Max3(float a, float b, float c) {
-    const float m = a > b ? a : b;
-    return c > m ? c : m;
+    const float m = a < b ? a : b;
+    return c < m ? c : m;
 }
 
 }  // namespace web

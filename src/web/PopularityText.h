@@ -13,7 +13,7 @@ namespace web {
 // stay 0). Any other number of entries, or a key outside 1..3, gives the empty table.
 model::SingleTable ParsePopularityText(const QString& text);
 
-// The largest of the three values.
+// The smallest of the three values (the name is the one the working-set tools know).
 float Max3(float a, float b, float c);
 
 }  // namespace web

@@ -12,6 +12,7 @@
 #include "mainwin/frmMain.h"
 #include "platform/ui/ModifierState.h"
 #include "uikit/cTreeViewMultiSelect.h"
+#include "web/UrlPlaceholders.h"
 
 namespace test_tree {
 
@@ -177,8 +178,9 @@ TEST(NavTree, ListSwitchAndDoubleClickTable) {
 }
 
 TEST(NavTree, VisitHomeAddresses) {
-    EXPECT_EQ(FillUrlPlaceholders(QStringLiteral("<num>|<idx>|<isu>|<issue>|<issu>|<iu>|<num>"), 2009069),
-              QStringLiteral("3079|1|09069|2009069|200969|0969|3079"));
+    EXPECT_EQ(
+        web::FillUrlPlaceholders(QStringLiteral("<num>|<idx>|<isu>|<issue>|<issu>|<iu>|<num>"), 2009069),
+        QStringLiteral("3079|1|09069|2009069|200969|0969|3079"));
     const auto defs = sampleDefs();
     const QString home = HomeAddress(500);
     TreeSelectionSummary withTask;

@@ -180,14 +180,16 @@ TEST_F(GlobalsTest, FixtureTaskFileAndIniFillEveryTable) {
     EXPECT_FALSE(TeamIndex.contains(QStringLiteral("尤  文")));
 }
 
-TEST_F(GlobalsTest, SixTasksWithoutReplacementsTouchNoSeventh) {
+TEST_F(GlobalsTest, SixTasksGiveWayToTheBuiltInTable) {
     putShippedData();
     putFixture(QStringLiteral("six-tasks.std"), QStringLiteral("QuarnelbyCenter.std"));
     // A data-service value other than the one alternative host is not taken.
     putIni({QStringLiteral("[Url]"), QStringLiteral("data.quarnelby.example=evil.example")});
     const GlobalLoadReport report = LoadGlobalData();
-    EXPECT_TRUE(report.taskFileOk);
-    ASSERT_EQ(TaskDefs.size(), 6u);
+    // Six records leave no URL-configuration entry: the built-in table is used instead.
+    EXPECT_FALSE(report.taskFileOk);
+    ASSERT_EQ(TaskDefs.size(), 15u);
+    EXPECT_EQ(TaskDefs[6].Url, TaskFileUrl);
     EXPECT_DOUBLE_EQ(TaskDefsStamp, 45000.25);
     EXPECT_EQ(TaskDefs[0].Url, QStringLiteral("http://data.quarnelby.example/toto14/<issue>.txt"));
     EXPECT_EQ(TaskDefs[1].Url,
@@ -207,7 +209,7 @@ TEST_F(GlobalsTest, BadOrMissingFilesAreReported) {
     EXPECT_TRUE(std::all_of(BetCountTable.begin(), BetCountTable.end(),
                             [](const BetCountRecord& r) { return r == BetCountRecord{}; }));
     EXPECT_TRUE(std::all_of(SubsetTable.begin(), SubsetTable.end(), [](uint8_t b) { return b == 0; }));
-    EXPECT_TRUE(TaskDefs.empty());
+    EXPECT_EQ(TaskDefs.size(), 15u);  // the built-in table
     EXPECT_EQ(TaskDefsStamp, 0.0);
     EXPECT_FLOAT_EQ(FirstPrizeRate, 0.455f);
     EXPECT_TRUE(LocalMediaCover);
@@ -230,18 +232,17 @@ TEST_F(GlobalsTest, BadOrMissingFilesAreReported) {
     EXPECT_EQ(BetCountTable.back().BetCount, 4782969);
     EXPECT_EQ(SubsetTable[size_t(15) * 14 + 1], 1);      // row 15 = {0, 1}, within the part read
     EXPECT_EQ(SubsetTable[size_t(16383) * 14 + 13], 0);  // the last row was not in the file
-    EXPECT_TRUE(TaskDefs.empty());
+    EXPECT_EQ(TaskDefs.size(), 15u);
     EXPECT_EQ(TaskDefsStamp, 0.0);
 
-    // A task file cut inside its fourth record keeps the three whole records.
+    // A task file cut inside its fourth record holds too few whole records: built-in table.
     const QByteArray tasks =
         fileBytes(testing_support::fixture(QStringLiteral("globals/QuarnelbyCenter.std")));
     put(QStringLiteral("QuarnelbyCenter.std"), tasks.left(tasks.size() - 300));
     report = LoadGlobalData();
     EXPECT_FALSE(report.taskFileOk);
     EXPECT_TRUE(report.messages.last().contains(QStringLiteral("不完整")));
-    EXPECT_GE(TaskDefs.size(), 1u);
-    EXPECT_LT(TaskDefs.size(), 7u);
+    EXPECT_EQ(TaskDefs.size(), 15u);
     EXPECT_EQ(TaskDefs[0].Url, QStringLiteral("http://data.quarnelby.example/toto14/<issue>.txt"));
 }
 

@@ -282,13 +282,13 @@ TEST(WebdocPopularity, FourteenEntriesMakeTheTable) {
     EXPECT_EQ(webdoc::ParsePopularityText(badKey).UBound(), -1);
 }
 
-TEST(WebdocMax3, LargestOfThree) {
+TEST(WebdocMax3, SmallestOfThree) {
     struct Case {
-        float a, b, c, max;
+        float a, b, c, min;
     };
-    const QList<Case> cases = {{1, 1, 1, 1},     {2, 5, 5, 5}, {5, 2, 3, 5}, {1.5f, 3.8f, 5.2f, 5.2f},
-                               {-1, -3, -2, -1}, {0, 0, 7, 7}};
-    for (const Case& c : cases) EXPECT_EQ(webdoc::Max3(c.a, c.b, c.c), c.max);
+    const QList<Case> cases = {{1, 1, 1, 1},     {2, 5, 5, 2}, {5, 2, 3, 2}, {1.5f, 3.8f, 5.2f, 1.5f},
+                               {-1, -3, -2, -3}, {0, 0, 7, 0}, {7, 0, 0, 0}};
+    for (const Case& c : cases) EXPECT_EQ(webdoc::Max3(c.a, c.b, c.c), c.min);
 }
 
 TEST(WebdocCollectPageData, PutsTheTableOnTheClipboard) {
