@@ -19,7 +19,8 @@ model::DrawTable oddsLikeTable() {
     return model::BuildOutcomeTable(s, false, false);
 }
 
-void uniqueDraws(benchmark::State& state, int32_t triples, int32_t doubles, int32_t games) {
+void uniqueDraws(benchmark::State& state, int32_t triples, int32_t doubles, int32_t games,
+                 int32_t tries = 100) {
     const model::DrawTable table = oddsLikeTable();
     constexpr int kMedia = 1'000'000;
     for (auto _ : state) {
@@ -29,7 +30,7 @@ void uniqueDraws(benchmark::State& state, int32_t triples, int32_t doubles, int3
         model::IntMasks m;
         int64_t made = 0;
         for (int i = 0; i < kMedia; ++i)
-            made += generate::GenUniqueBets(table, triples, doubles, games, 100, keys, m, rnd) ? 1 : 0;
+            made += generate::GenUniqueBets(table, triples, doubles, games, tries, keys, m, rnd) ? 1 : 0;
         benchmark::DoNotOptimize(made);
         state.counters["distinct"] = double(keys.size());
     }
@@ -38,8 +39,13 @@ void uniqueDraws(benchmark::State& state, int32_t triples, int32_t doubles, int3
 
 void BM_UniqueDraw_4_5_14(benchmark::State& state) { uniqueDraws(state, 4, 5, 14); }
 void BM_UniqueDraw_2_3_9(benchmark::State& state) { uniqueDraws(state, 2, 3, 9); }
+// One try per media: the kernel and the key set alone.
+void BM_OneTry_4_5_14(benchmark::State& state) { uniqueDraws(state, 4, 5, 14, 1); }
+void BM_OneTry_2_3_9(benchmark::State& state) { uniqueDraws(state, 2, 3, 9, 1); }
 
 BENCHMARK(BM_UniqueDraw_4_5_14)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_UniqueDraw_2_3_9)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OneTry_4_5_14)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OneTry_2_3_9)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

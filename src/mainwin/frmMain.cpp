@@ -1,6 +1,7 @@
 #include "tools/batch/frmBatch.h"
 #include "tools/exportcmd/ExportCommandOps.h"
 #include "tools/filter/frmFilterA.h"
+#include "tools/intmedia/IntMediaCommand.h"
 #include "tools/mediafilter/RegisterFilterWindows.h"
 #include "tools/mediadb/RegisterMediaDbWindows.h"
 #include "tools/options/RegisterOptionWindows.h"
@@ -197,6 +198,16 @@ void registerWorkingSetOperations(frmMain& w) {
     issueselect::RegisterIssueSelect(context.services);
     mediadb_ui::RegisterMediaDbWindows(context.workingSet, context.services);
     grouptask::RegisterGroupTaskWindows(context.services);
+    // Intelligent media generation: the options dialog, then the run it asks for.
+    intmedia::RegisterIntMediaWindows(w);
+    registry.add(QStringLiteral("GenerateIntMedia"), [p](const mainwin::OpArgs&) {
+        mainwin::OpResult r;
+        if (!p) return r;
+        const generate::IntRunResult x = intmedia::GenerateIntelligentMedia(*p, p->WorkingSet());
+        r.n = int32_t(x.made);
+        r.ok = x.ok;
+        return r;
+    });
 }
 
 }  // namespace
