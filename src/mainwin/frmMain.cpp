@@ -68,6 +68,7 @@
 #include "workset/import/ImportCommands.h"
 #include "workset/save/CustomFilters.h"
 #include "workset/save/SaveCommands.h"
+#include "tools/intmedia/IntMediaCommand.h"
 
 namespace {
 
@@ -232,6 +233,16 @@ void registerWorkingSetOperations(frmMain& w) {
     issueselect::RegisterIssueSelect(context.services);
     mediadb_ui::RegisterMediaDbWindows(context.workingSet, context.services);
     grouptask::RegisterGroupTaskWindows(context.services);
+    // Intelligent media generation: the options dialog, then the run it asks for.
+    intmedia::RegisterIntMediaWindows(w);
+    registry.add(QStringLiteral("GenerateIntMedia"), [p](const mainwin::OpArgs&) {
+        mainwin::OpResult r;
+        if (!p) return r;
+        const generate::IntRunResult x = intmedia::GenerateIntelligentMedia(*p, p->WorkingSet());
+        r.n = int32_t(x.made);
+        r.ok = x.ok;
+        return r;
+    });
 }
 
 }  // namespace

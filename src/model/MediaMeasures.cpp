@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "model/GenIntMedia.h"
 #include "model/IssueTable.h"
 #include "model/OutcomeTable.h"
 #include "platform/vb/VbMath.h"
@@ -242,73 +243,19 @@ float cQuarnelby::Degree(MatchSet Nums) const {
 
 // ---- intelligent fill ----------------------------------------------------------------------
 
-namespace {
-
-// Upper bound of the draws of one phase of Intelligence. Every phase first checks that the
-// draw table can satisfy it, so the bound is only a guard against a table that changes
-// under the run.
-constexpr int64_t kMaxDraws = 50'000'000;
-
-}  // namespace
-
 void cQuarnelby::Intelligence(int32_t lTri, int32_t lDbl, const QString& MediaName,
                               const QString& AuthorName) {
-    const DrawTable& table = OutcomeTable;
-    if (table.size() != static_cast<size_t>(kDrawTableSize)) {
-        clearItems();
-        return;
-    }
-    // Which results have entries in each match's block; a malformed entry spoils the table.
-    uint8_t present[kMatches] = {};
-    for (int m = 0; m < kMatches; ++m)
-        for (int k = 0; k < kDrawsPerMatch; ++k) {
-            const int e = table[static_cast<size_t>(m) * kDrawsPerMatch + k];
-            if (e < 0 || e / 16 != m || e % 16 > 2) {
-                clearItems();
-                return;
-            }
-            present[m] |= static_cast<uint8_t>(1u << (e % 16));
-        }
-
-    uint8_t pick[kMatches] = {};
-    vb::RndGenerator& rnd = vb::globalRnd();
-    // First picks: one result per match, drawn from the match's own block.
-    for (int m = 0; m < kMatches; ++m) {
-        const int k = static_cast<int>(rnd.next() * 1000.0f);
-        const int e = table[static_cast<size_t>(m) * kDrawsPerMatch + std::min(k, kDrawsPerMatch - 1)];
-        pick[m] |= static_cast<uint8_t>(1u << (e % 16));
-    }
-    // Further picks: draws over the whole table; a draw counts when its result is new at a match
-    // that holds `have` picks.
-    auto morePicks = [&](int32_t wanted, int have) -> bool {
-        if (wanted <= 0) return true;
-        int eligible = 0;
-        for (int m = 0; m < kMatches; ++m)
-            if (MaskCount[pick[m]] == have && (present[m] & ~pick[m]) != 0) ++eligible;
-        if (eligible < wanted) return false;
-        int32_t made = 0;
-        for (int64_t draws = 0; made < wanted; ++draws) {
-            if (draws >= kMaxDraws) return false;
-            const int k = std::min(static_cast<int>(rnd.next() * 14000.0f), kDrawTableSize - 1);
-            const int e = table[static_cast<size_t>(k)];
-            const int m = e / 16;
-            const uint8_t bit = static_cast<uint8_t>(1u << (e % 16));
-            if ((pick[m] & bit) == 0 && MaskCount[pick[m]] == have) {
-                pick[m] |= bit;
-                ++made;
-            }
-        }
-        return true;
-    };
-    if (!morePicks(lTri + lDbl, 1) || !morePicks(lTri, 2)) {
-        // The draw table cannot give the layout asked for.
+    // The draw of GenIntMediaB; its empty marker (a table not ready, or a layout the table
+    // cannot give) leaves the media without items and its bet count at -1.
+    IntMasks drawn;
+    if (!DrawIntMasks(OutcomeTable, kMatches, lTri, lDbl, 0, drawn, vb::globalRnd())) {
         clearItems();
         return;
     }
     name_ = MediaName.isEmpty() ? kUnknownName : MediaName;
     author_ = AuthorName.isEmpty() ? kUnknownAuthor : AuthorName;
     MaskItems m;
-    std::copy(pick, pick + kMatches, m.begin());
+    std::copy(drawn.begin(), drawn.end(), m.begin());
     setMasks(m);
 }
 

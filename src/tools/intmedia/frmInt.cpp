@@ -1,0 +1,526 @@
+#include "tools/intmedia/frmInt.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "generate/BetCountIndex.h"
+#include "generate/IntRuns.h"
+#include "model/GlobalTables.h"
+#include "model/OutcomeTable.h"
+#include "platform/settings/AppPaths.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/MouseUpButton.h"
+#include "platform/ui/UiYield.h"
+#include "platform/ui/WindowPosition.h"
+#include "platform/vb/VbNumeric.h"
+#include "uikit/MainServices.h"
+
+namespace intmedia {
+
+namespace frmInt_detail {
+
+// Lets through the allowed characters and every control character (below 32); drops the
+// other typed keys. Pasted text is not filtered.
+class TypedKeyFilter : public QObject {
+public:
+    TypedKeyFilter(QString allowed, QObject* parent) : QObject(parent), allowed_(std::move(allowed)) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            const QString t = static_cast<QKeyEvent*>(e)->text();
+            if (t.size() == 1 && t[0].unicode() >= 32 && !allowed_.contains(t[0])) return true;
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QString allowed_;
+};
+
+const QString kDigits = QStringLiteral("0123456789");
+
+// What lasts from one showing to the next while the program runs.
+struct Memory {
+    QString importFile;
+    int importFilter = 0;
+    bool activated = false;
+};
+Memory& memory() {
+    static Memory m;
+    return m;
+}
+
+QList<ui::FileFilter> taskFilters(bool textFirst) {
+    const ui::FileFilter tasks{QStringLiteral("任务清单(*.imt)"), QStringLiteral("*.imt")};
+    const ui::FileFilter texts{QStringLiteral("文本文件(*.txt)"), QStringLiteral("*.txt")};
+    const ui::FileFilter all{QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")};
+    return textFirst ? QList<ui::FileFilter>{texts, tasks, all} : QList<ui::FileFilter>{tasks, texts, all};
+}
+
+QString numberOr(const QString& key, const QString& fallback, bool needNumeric) {
+    const QString v = settings::GetSetting(key);
+    if (v.isEmpty()) return fallback;
+    if (needNumeric && !vb::IsNumeric(v)) return fallback;
+    return v;
+}
+
+QString mediaItemText(const model::BetCountRecord& r) {
+    return QStringLiteral("%1[%2,%3,%4]")
+        .arg(r.BetCount)
+        .arg(14 - r.Triples - r.Doubles)
+        .arg(r.Doubles)
+        .arg(r.Triples);
+}
+
+}  // namespace frmInt_detail
+
+using frmInt_detail::TypedKeyFilter;
+
+frmInt::frmInt(MainServices& services, QWidget* parent) : QDialog(parent), services_(services) {
+    setObjectName(QStringLiteral("frmInt"));
+    setWindowTitle(QStringLiteral("智能媒体生成选项"));
+    buildUi();
+    loadSettings();
+}
+
+frmInt::~frmInt() { unload(); }
+
+QString frmInt::TaskListFile() { return app::AppFolder() + QStringLiteral("QuarnelbyCenter.imt"); }
+
+void frmInt::buildUi() {
+    auto* root = new QVBoxLayout(this);
+
+    auto* fraBasic = new QGroupBox(this);
+    fraBasic->setObjectName(QStringLiteral("fraBasic"));
+    auto* grid = new QGridLayout(fraBasic);
+    grid->addWidget(new QLabel(QStringLiteral("媒体注数："), fraBasic), 0, 0);
+    cboMedia = new QComboBox(fraBasic);
+    cboMedia->setObjectName(QStringLiteral("cboMedia"));
+    cboMedia->setMinimumContentsLength(14);
+    grid->addWidget(cboMedia, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("媒体条数："), fraBasic), 0, 2);
+    txtCount = new QLineEdit(QStringLiteral("1000"), fraBasic);
+    txtCount->setObjectName(QStringLiteral("txtCount"));
+    txtCount->setMaxLength(9);
+    grid->addWidget(txtCount, 0, 3);
+    const char16_t* bases[3] = {u"依据赔率", u"依据投票", u"依据注码分布"};
+    auto* baseRow = new QHBoxLayout;
+    for (int i = 0; i < 3; ++i) {
+        optBaseOn[size_t(i)] = new QRadioButton(QString::fromUtf16(bases[i]), fraBasic);
+        optBaseOn[size_t(i)]->setObjectName(QStringLiteral("optBaseOn%1").arg(i));
+        baseRow->addWidget(optBaseOn[size_t(i)]);
+    }
+    optBaseOn[0]->setChecked(true);
+    baseRow->addStretch();
+    grid->addLayout(baseRow, 1, 0, 1, 4);
+    chkEnhanced = new QCheckBox(QStringLiteral("启用增强算法"), fraBasic);
+    chkEnhanced->setChecked(true);
+    chkReverse = new QCheckBox(QStringLiteral("从小到大"), fraBasic);
+    auto* optRow = new QHBoxLayout;
+    optRow->addWidget(chkEnhanced);
+    optRow->addWidget(chkReverse);
+    chkGroup = new QCheckBox(QStringLiteral("分组："), fraBasic);
+    txtGroup = new QLineEdit(QStringLiteral("100"), fraBasic);
+    txtGroup->setObjectName(QStringLiteral("txtGroup"));
+    txtGroup->setMaxLength(6);
+    txtGroup->setMaximumWidth(70);
+    optRow->addWidget(chkGroup);
+    optRow->addWidget(txtGroup);
+    optRow->addStretch();
+    grid->addLayout(optRow, 2, 0, 1, 4);
+    chkSame = new QCheckBox(QStringLiteral("若依据相同的数据，则每次生成同样的媒体"), fraBasic);
+    grid->addWidget(chkSame, 3, 0, 1, 4);
+    root->addWidget(fraBasic);
+
+    auto* fraTask = new QGroupBox(this);
+    fraTask->setObjectName(QStringLiteral("fraTask"));
+    auto* tv = new QVBoxLayout(fraTask);
+    auto* seqRow = new QHBoxLayout;
+    seqRow->addWidget(new QLabel(QStringLiteral("注数序列："), fraTask));
+    txtMedia = new QLineEdit(QStringLiteral("8,32,2048,6561,19683"), fraTask);
+    txtMedia->setObjectName(QStringLiteral("txtMedia"));
+    seqRow->addWidget(txtMedia, 1);
+    tv->addLayout(seqRow);
+    auto* repRow = new QHBoxLayout;
+    repRow->addWidget(new QLabel(QStringLiteral("重复次数："), fraTask));
+    txtRepeat = new QLineEdit(QStringLiteral("2"), fraTask);
+    txtRepeat->setObjectName(QStringLiteral("txtRepeat"));
+    txtRepeat->setMaxLength(9);
+    repRow->addWidget(txtRepeat);
+    repRow->addWidget(new QLabel(QStringLiteral("循环次数："), fraTask));
+    txtLoop = new QLineEdit(QStringLiteral("2"), fraTask);
+    txtLoop->setObjectName(QStringLiteral("txtLoop"));
+    txtLoop->setMaxLength(9);
+    repRow->addWidget(txtLoop);
+    cmdAdd = ui::addMouseUpButton(repRow, this, "cmdAdd", QStringLiteral("▼ 加入任务表"),
+                                  [this](int) { cmdAdd_Click(); });
+    tv->addLayout(repRow);
+
+    lvwTask = new QTreeWidget(fraTask);
+    lvwTask->setObjectName(QStringLiteral("lvwTask"));
+    lvwTask->setRootIsDecorated(false);
+    lvwTask->setUniformRowHeights(true);
+    lvwTask->setHeaderLabels({QStringLiteral("任务序号"), QStringLiteral("媒体注数"),
+                              QStringLiteral("媒体条数"), QStringLiteral("总计注数")});
+    lvwTask->setEditTriggers(QAbstractItemView::NoEditTriggers);  // no edits of a row's text
+    lvwTask->setMinimumHeight(160);
+    tv->addWidget(lvwTask, 1);
+    connect(lvwTask, &QTreeWidget::itemChanged, this, &frmInt::onItemChanged);
+
+    auto* taskRow = new QHBoxLayout;
+    taskRow->addWidget(new QLabel(QStringLiteral("注数合计："), fraTask));
+    lblTotal = new QLabel(QStringLiteral("0"), fraTask);
+    lblTotal->setObjectName(QStringLiteral("lblTotal"));
+    taskRow->addWidget(lblTotal, 1);
+    cmdTask = ui::addMouseUpButton(taskRow, this, "cmdTask", QStringLiteral("批量"),
+                                   [this](int) { cmdTask_Click(); });
+    cmdTask->setToolTip(QStringLiteral("批量智能媒体生成"));
+    cmdClear = ui::addMouseUpButton(taskRow, this, "cmdClear", QStringLiteral("清空"),
+                                    [this](int) { cmdClear_Click(); });
+    cmdClear->setToolTip(QStringLiteral("清除列表中的全部任务"));
+    cmdDelete = ui::addMouseUpButton(taskRow, this, "cmdDelete", QStringLiteral("删除"),
+                                     [this](int) { cmdDelete_Click(); });
+    cmdDelete->setToolTip(QStringLiteral("清除未勾选的任务"));
+    cmdExportTask = ui::addMouseUpButton(taskRow, this, "cmdExportTask", QStringLiteral("导出"),
+                                         [this](int) { cmdExportTask_Click(); });
+    cmdExportTask->setToolTip(QStringLiteral("导出任务清单"));
+    cmdImportTask = ui::addMouseUpButton(taskRow, this, "cmdImportTask", QStringLiteral("导入"),
+                                         [this](int) { cmdImportTask_Click(); });
+    cmdImportTask->setToolTip(QStringLiteral("导入任务清单"));
+    tv->addLayout(taskRow);
+    root->addWidget(fraTask, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    cmdGen = ui::addMouseUpButton(buttons, this, "cmdGen", QStringLiteral("生成(&G)"),
+                                  [this](int) { cmdGen_Click(); });
+    cmdExport = ui::addMouseUpButton(buttons, this, "cmdExport", QStringLiteral("导出(&E)"),
+                                     [this](int) { cmdExport_Click(); });
+    cmdCancel = ui::addMouseUpButton(buttons, this, "cmdCancel", QStringLiteral("取消(&C)"),
+                                     [this](int) { cmdCancel_Click(); });
+    root->addLayout(buttons);
+    // Only the mouse release runs a button: no default button, no access keys by keyboard.
+    for (ui::MouseUpButton* b :
+         {cmdAdd, cmdTask, cmdClear, cmdDelete, cmdExportTask, cmdImportTask, cmdGen, cmdExport, cmdCancel}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+
+    for (QLineEdit* e : {txtCount, txtGroup, txtRepeat, txtLoop})
+        e->installEventFilter(new TypedKeyFilter(frmInt_detail::kDigits, e));
+    txtMedia->installEventFilter(
+        new TypedKeyFilter(frmInt_detail::kDigits + QStringLiteral(", :"), txtMedia));
+    resize(560, 520);
+}
+
+void frmInt::loadSettings() {
+    using frmInt_detail::numberOr;
+    // 1, 2: the layouts, and the index of their bet counts.
+    for (const model::BetCountRecord& r : model::BetCountTable)
+        if (r.BetCount > 0) cboMedia->addItem(frmInt_detail::mediaItemText(r));
+    generate::BetCountIndex();
+    // 3: the stored choices.
+    if (cboMedia->count() > 0) cboMedia->setCurrentIndex(0);
+    const QString stake = settings::GetSetting(QStringLiteral("IntStakeCount"));
+    if (vb::IsNumeric(stake)) {
+        const double v = vb::parseNumber(stake).value_or(0);
+        if (v > 0 && v < cboMedia->count() && v == std::floor(v)) cboMedia->setCurrentIndex(int(v));
+    }
+    txtCount->setText(numberOr(QStringLiteral("IntLinesCount"), txtCount->text(), false));
+    const QString basedOn = settings::GetSetting(QStringLiteral("IntBasedOn"));
+    if (basedOn == QLatin1String("1") || basedOn == QLatin1String("2"))
+        optBaseOn[size_t(basedOn.toInt())]->setChecked(true);
+    chkEnhanced->setChecked(true);
+    const QString enhanced = settings::GetSetting(QStringLiteral("IntEnhanced"));
+    if (!enhanced.isEmpty() && enhanced != QLatin1String("1")) chkEnhanced->setChecked(false);
+    txtGroup->setText(numberOr(QStringLiteral("IntTextGroup"), txtGroup->text(), true));
+    chkGroup->setChecked(settings::GetSetting(QStringLiteral("IntCheckGroup")) == QLatin1String("1"));
+    txtMedia->setText(numberOr(QStringLiteral("IntTextMedia"), txtMedia->text(), false));
+    txtRepeat->setText(numberOr(QStringLiteral("IntTextRepeat"), txtRepeat->text(), false));
+    txtLoop->setText(numberOr(QStringLiteral("IntTextLoop"), txtLoop->text(), false));
+    // 4: the task list beside the program.
+    tasks_.Clear();
+    tasks_.LoadTaskList(TaskListFile());
+    showTasks();
+    // 6: the remaining choices and the window's place.
+    const QString reverse = settings::GetSetting(QStringLiteral("Int_chkReverse"));
+    if (reverse == QLatin1String("0") || reverse == QLatin1String("1"))
+        chkReverse->setChecked(reverse == QLatin1String("1"));
+    const QString same = settings::GetSetting(QStringLiteral("Int_chkSame"));
+    if (same == QLatin1String("0") || same == QLatin1String("1"))
+        chkSame->setChecked(same == QLatin1String("1"));
+    ui::RestoreWindowPosition(this, QStringLiteral("TotoInt_Position1"));
+}
+
+void frmInt::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    frmInt_detail::Memory& m = frmInt_detail::memory();
+    if (!m.activated) {
+        m.activated = true;
+        txtCount->setFocus();
+    }
+}
+
+void frmInt::keyPressEvent(QKeyEvent* e) {
+    // Enter does not act for the buttons (only the mouse does); Esc closes as the close box.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return;
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void frmInt::status(const QString& text) { services_.SetPanelText(text); }
+
+void frmInt::showTotal() { lblTotal->setText(QString::number(tasks_.TaskStakes())); }
+
+void frmInt::showTasks() {
+    filling_ = true;
+    lvwTask->setUpdatesEnabled(false);
+    lvwTask->clear();
+    QList<QTreeWidgetItem*> items;
+    const std::vector<generate::TaskRow>& rows = tasks_.Rows();
+    items.reserve(qsizetype(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        auto* it =
+            new QTreeWidgetItem({QString::number(i + 1), QString::number(rows[i].BetCount),
+                                 QString::number(rows[i].MediaCount), QString::number(rows[i].Product())});
+        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        it->setCheckState(0, rows[i].Checked ? Qt::Checked : Qt::Unchecked);
+        items << it;
+    }
+    lvwTask->addTopLevelItems(items);
+    lvwTask->setUpdatesEnabled(true);
+    filling_ = false;
+    showTotal();
+}
+
+void frmInt::onItemChanged(QTreeWidgetItem* item, int column) {
+    if (filling_ || column != 0) return;
+    const int row = lvwTask->indexOfTopLevelItem(item);
+    if (tasks_.SetChecked(row, item->checkState(0) == Qt::Checked)) showTotal();
+}
+
+void frmInt::clickCheck(int row, bool checked) {
+    if (QTreeWidgetItem* it = lvwTask->topLevelItem(row))
+        it->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+}
+
+void frmInt::cmdAdd_Click() {
+    const QString seq = txtMedia->text();
+    if (seq.isEmpty()) return;
+    const int32_t added = tasks_.AddSequence(seq, txtRepeat->text(), txtLoop->text());
+    if (added < 0) {
+        status(QStringLiteral("任务过多或媒体条数过大，无法添加智能媒体任务。"));
+        return;
+    }
+    // A sequence without any bet count does nothing.
+    QString s = seq;
+    s.replace(QLatin1Char(' '), QLatin1Char(',')).replace(QLatin1Char(':'), QLatin1Char(','));
+    bool anyKept = false;
+    for (const QString& piece : s.split(QLatin1Char(',')))
+        anyKept = anyKept || generate::BetCountRow(piece) >= 0;
+    if (!anyKept) return;
+    showTasks();
+    status(QStringLiteral("添加智能媒体任务：%1个。").arg(added));
+}
+
+void frmInt::cmdClear_Click() {
+    tasks_.Clear();
+    showTasks();
+}
+
+void frmInt::cmdDelete_Click() {
+    tasks_.RemoveUnchecked();
+    showTasks();
+}
+
+void frmInt::cmdExportTask_Click() {
+    if (tasks_.Count() == 0) return;
+    ui::FileDialogRequest q;
+    q.owner = this;
+    q.title = QStringLiteral("导出任务清单");
+    q.filters = frmInt_detail::taskFilters(true);
+    q.filterIndex = 1;
+    q.defaultExt = QStringLiteral("imt");
+    q.overwritePrompt = true;
+    const ui::FileDialogResult r = ui::dialogs().getSaveFileName(q);
+    if (!r.accepted || r.files.isEmpty() || r.files.first().isEmpty()) return;
+    QString why;
+    if (tasks_.SaveTaskList(r.files.first(), &why, [] { ui::yield(); }) == 0)
+        status(QStringLiteral("任务清单导出失败：") + why);
+}
+
+void frmInt::cmdImportTask_Click() {
+    frmInt_detail::Memory& m = frmInt_detail::memory();
+    if (!m.importFile.isEmpty() && !QFileInfo::exists(m.importFile)) m.importFile.clear();
+    ui::FileDialogRequest q;
+    q.owner = this;
+    q.title = QStringLiteral("导入任务清单");
+    q.fileName = m.importFile;
+    q.filters = frmInt_detail::taskFilters(false);
+    q.filterIndex = m.importFilter;
+    q.defaultExt = QStringLiteral("imt");
+    q.multiSelect = true;
+    q.mustExist = true;
+    const ui::FileDialogResult r = ui::dialogs().getOpenFileName(q);
+    if (!r.accepted || r.files.isEmpty()) return;
+    m.importFile = r.files.first();
+    m.importFilter = r.filterIndex;
+    ui::yield();
+    ui::yield();
+    for (const QString& path : r.files) tasks_.LoadTaskList(path);
+    showTasks();
+}
+
+bool frmInt::readRequest(bool readReverse) {
+    generate::IntRequest& req = generate::IntRequestValues();
+    const QString count = txtCount->text();
+    const std::optional<double> n = vb::parseNumber(count);
+    if (!n || *n < 0 || *n > 2147483647.0) {
+        status(QStringLiteral("尚未指定媒体条数。"));
+        return false;
+    }
+    req.IntMediaCount = int32_t(std::nearbyint(*n));
+    req.IntBetIndex = cboMedia->currentIndex();
+    model::IntEnhanced = chkEnhanced->isChecked();
+    req.IntSame = chkSame->isChecked();
+    if (readReverse) model::IntReverse = chkReverse->isChecked();
+    if (req.IntBetIndex == -1) {
+        status(QStringLiteral("指定的媒体注数无效。"));
+        return false;
+    }
+    req.IntBasedOn = optBaseOn[1]->isChecked() ? 1 : optBaseOn[2]->isChecked() ? 2 : 0;
+    QString why;
+    if (!generate::BasisUsable(req.IntBasedOn, &why)) {
+        status(why);
+        return false;
+    }
+    return true;
+}
+
+void frmInt::cmdGen_Click() {
+    generate::IntRequest& req = generate::IntRequestValues();
+    if (!readRequest(true)) return;
+    req.IntMode = 1;
+    req.IntTasks.clear();
+    req.IntTaskTotal = 0;
+    accept();
+}
+
+void frmInt::cmdExport_Click() {
+    generate::IntRequest& req = generate::IntRequestValues();
+    if (!readRequest(false)) return;
+    req.IntGroupCount = 0;
+    if (chkGroup->isChecked() && vb::IsNumeric(txtGroup->text()))
+        req.IntGroupCount =
+            int32_t(std::clamp(std::nearbyint(*vb::parseNumber(txtGroup->text())), 0.0, 2147483647.0));
+    if (req.IntGroupCount != 0) {
+        const QString folder =
+            ui::dialogs().getFolder(this, QStringLiteral("请选择媒体存放文件夹："), req.IntExportFolder);
+        if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
+        req.IntExportFolder = folder;
+        req.IntMode = 3;
+    } else {
+        if (!req.IntExportFile.isEmpty() && !QFileInfo::exists(req.IntExportFile)) req.IntExportFile.clear();
+        ui::FileDialogRequest q;
+        q.owner = this;
+        q.title = QStringLiteral("智能媒体保存为");
+        q.fileName = req.IntExportFile;
+        q.filters = {{QStringLiteral("文本文件(*.txt)"), QStringLiteral("*.txt")},
+                     {QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")}};
+        q.defaultExt = QStringLiteral("txt");
+        q.overwritePrompt = true;
+        const ui::FileDialogResult r = ui::dialogs().getSaveFileName(q);
+        if (!r.accepted || r.files.isEmpty() || r.files.first().isEmpty()) return;
+        req.IntExportFile = r.files.first();
+        req.IntMode = 2;
+    }
+    req.IntTasks.clear();
+    req.IntTaskTotal = 0;
+    accept();
+}
+
+void frmInt::cmdTask_Click() {
+    generate::IntRequest& req = generate::IntRequestValues();
+    int64_t total = 0;
+    std::vector<generate::IntTask> tasks = tasks_.CheckedTasks(&total);
+    if (tasks_.Count() > 0) req.IntTasks = tasks;
+    req.IntTaskTotal = total;
+    if (total == 0) {
+        status(QStringLiteral("尚未指定任务，无法生成媒体。"));
+        return;
+    }
+    if (!readRequest(true)) return;
+    req.IntMode = 4;
+    accept();
+}
+
+void frmInt::cmdCancel_Click() {
+    generate::IntRequest& req = generate::IntRequestValues();
+    req.IntBetIndex = -1;
+    req.IntMode = 0;
+    req.IntTasks.clear();
+    req.IntTaskTotal = 0;
+    reject();
+}
+
+void frmInt::closeEvent(QCloseEvent* e) {
+    generate::IntRequest& req = generate::IntRequestValues();
+    req.IntBetIndex = -1;
+    req.IntMode = 0;
+    req.IntTasks.clear();
+    QDialog::closeEvent(e);
+}
+
+void frmInt::done(int r) {
+    unload();
+    QDialog::done(r);
+}
+
+void frmInt::unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    auto save = [](const char* key, const QString& v) { settings::SaveSetting(QString::fromLatin1(key), v); };
+    auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    save("IntStakeCount", QString::number(cboMedia->currentIndex()));
+    save("IntLinesCount", txtCount->text());
+    save("IntBasedOn", QString::number(optBaseOn[1]->isChecked() ? 1 : optBaseOn[2]->isChecked() ? 2 : 0));
+    save("IntEnhanced", flag(chkEnhanced->isChecked()));
+    save("IntTextGroup", txtGroup->text());
+    save("IntCheckGroup", flag(chkGroup->isChecked()));
+    save("IntTextMedia", txtMedia->text());
+    save("IntTextRepeat", txtRepeat->text());
+    save("IntTextLoop", txtLoop->text());
+    save("Int_chkReverse", flag(chkReverse->isChecked()));
+    save("Int_chkSame", flag(chkSame->isChecked()));
+    ui::SaveWindowPosition(this, QStringLiteral("TotoInt_Position1"));
+    if (tasks_.Count() > 0) {
+        QString why;
+        if (tasks_.SaveTaskList(TaskListFile(), &why) == 0)
+            status(QStringLiteral("任务清单保存失败：") + why);
+    } else {
+        QFile::remove(TaskListFile());
+    }
+}
+
+}  // namespace intmedia
