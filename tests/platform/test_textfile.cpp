@@ -19,7 +19,8 @@ TEST(TextFile, GbkRoundTripIsByteExact) {
     EXPECT_EQ(raw, text::toGbk(body));
     EXPECT_EQ(raw.size(), text::gbkWidth(body));
     EXPECT_EQ(text::readText(path), body);
-    EXPECT_EQ(text::readLines(path), (QStringList{QStringLiteral("第一行 310"), QStringLiteral("佚名\t未知")}));
+    EXPECT_EQ(text::readLines(path),
+              (QStringList{QStringLiteral("第一行 310"), QStringLiteral("佚名\t未知")}));
 }
 
 TEST(TextFile, ReadersAcceptLfAndUtf8Bom) {
@@ -39,13 +40,15 @@ TEST(TextFile, FailedWriteKeepsOldFileAndReportsFailure) {
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     QString err;
     const bool wrote = text::writeTextAtomic(path, QStringLiteral("new"), &err);
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (!wrote) {  // root ignores folder permissions; the check holds for everyone else
         EXPECT_FALSE(err.isEmpty());
         EXPECT_EQ(text::readText(path), QStringLiteral("old"));
     }
     // A target whose folder is missing, or which is a folder, fails and is reported.
-    EXPECT_FALSE(text::writeTextAtomic(dir.filePath(QStringLiteral("no/such/folder.txt")), QStringLiteral("x")));
+    EXPECT_FALSE(
+        text::writeTextAtomic(dir.filePath(QStringLiteral("no/such/folder.txt")), QStringLiteral("x")));
     QDir(dir.path()).mkpath(QStringLiteral("adir/inner"));
     EXPECT_FALSE(text::writeTextAtomic(dir.filePath(QStringLiteral("adir")), QStringLiteral("x")));
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("adir/inner"))).isDir());
@@ -61,7 +64,8 @@ TEST(Paths, ResolveCiAndSortedListing) {
     QTemporaryDir dir;
     QDir d(dir.path());
     d.mkpath(QStringLiteral("toto-2009069"));
-    text::writeTextAtomic(dir.filePath(QStringLiteral("toto-2009069/toto-2009069-odds.txt")), QStringLiteral("x"));
+    text::writeTextAtomic(dir.filePath(QStringLiteral("toto-2009069/toto-2009069-odds.txt")),
+                          QStringLiteral("x"));
     text::writeTextAtomic(dir.filePath(QStringLiteral("b.txt")), QStringLiteral("x"));
     text::writeTextAtomic(dir.filePath(QStringLiteral("A.txt")), QStringLiteral("x"));
     text::writeTextAtomic(dir.filePath(QStringLiteral("c.txt")), QStringLiteral("x"));
@@ -76,7 +80,10 @@ TEST(Paths, ResolveCiAndSortedListing) {
 }
 
 TEST(Paths, SafeFileName) {
-    struct Case { const char* in; const char* out; } cases[] = {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
         {"名字", "名字"}, {"../etc/passwd", "__etc_passwd"}, {"a:b*c?", "a_b_c_"}, {"", "_"}, {"..", "_"},
     };
     for (const auto& c : cases)
