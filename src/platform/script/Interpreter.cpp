@@ -56,7 +56,10 @@ Interpreter::~Interpreter() {
 
 void Interpreter::reset() {
     // Objects still held somewhere stop working; those released now get no Class_Terminate.
-    alive_ = std::make_shared<int>(0);
+    if (!alive_ || objectsMade_) {
+        alive_ = std::make_shared<int>(0);
+        objectsMade_ = false;
+    }
     pendingTerminate_.clear();
     classes_.clear();
     programs_.clear();

@@ -114,6 +114,7 @@ private:
     QHash<QString, std::shared_ptr<ClassRuntime>> classes_;
     // Objects of script classes check it: gone or renewed means Reset ran.
     std::shared_ptr<int> alive_;
+    bool objectsMade_ = false;  // since alive_ was made
     std::vector<std::shared_ptr<ClassInstance>> pendingTerminate_;
     bool terminating_ = false;
     std::shared_ptr<ErrObject> err_;

@@ -12,6 +12,7 @@ Value Interpreter::newObject(const Expr& e) {
         raiseRuntime(kErrClassNotDefined);
     }
     const ClassDef& def = *(*it)->def;
+    objectsMade_ = true;
     auto obj = std::make_shared<ClassInstance>(*it, this, alive_);
     obj->fields.resize(def.fields.size());
     for (size_t i = 0; i < def.fields.size(); ++i) {
