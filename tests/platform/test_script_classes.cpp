@@ -232,6 +232,24 @@ TEST(ScriptClasses, ClassesStayInTheScriptsNamespace) {
     EXPECT_EQ(errorNumberOf(h, QStringLiteral("Set f = New FileSystemObject")), 506);
 }
 
+TEST(ScriptClasses, ArrayElementsGoByRefToMethods) {
+    ScriptHost h;
+    h.AddCode(
+        QStringLiteral("Class W\n"
+                       "  Public Sub Twice(x)\n    x = x * 2\n  End Sub\n"
+                       "  Public Function Bump(x)\n    x = x + 1\n    Bump = x\n  End Function\n"
+                       "  Public Sub Inner(arr)\n    Twice arr(0)\n  End Sub\n"
+                       "  Public Sub Keep(ByVal x)\n    x = 0\n  End Sub\n"
+                       "End Class\n"
+                       "Set w = New W\n"
+                       "Dim a(1)\na(0) = 3: a(1) = 10\n"
+                       "w.Twice a(1)\n"
+                       "r = w.Bump(a(0))\n"
+                       "w.Inner a\n"
+                       "w.Keep a(1)\n"));
+    EXPECT_EQ(h.Eval(QStringLiteral("r & \"|\" & a(0) & \",\" & a(1)")).toString(), QStringLiteral("4|8,20"));
+}
+
 TEST(ScriptClasses, DeclarationErrorsAreCompileErrors) {
     const struct {
         const char* code;

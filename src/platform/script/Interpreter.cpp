@@ -651,9 +651,10 @@ Value Interpreter::evalName(const Expr& e, const std::vector<Expr*>& args, bool 
             ClassInstance& me = *frame_->me;
             const ClassMember& m = me.runtime().def->members[static_cast<size_t>(e.classMember)];
             Args a;
-            evalArgs(args, a);
+            std::vector<ElementArg> elements;
+            evalArgs(args, a, m.get, m.get ? &elements : nullptr);
             CallArgs ca = a.call();
-            return classGet(me, m, ca, false);
+            return writingBack(elements, a, [&] { return classGet(me, m, ca, false); });
         }
     }
     resolve(e);
@@ -713,6 +714,18 @@ Value Interpreter::callObjectMember(Dispatchable& obj, const Expr& node, const s
         return indexOrDefault(invokeGet(obj, node.memberIndex, none), args, true);
     }
     Args a;
+    if (m.dynamic) {
+        // A method of a script object: array elements go to its ByRef parameters as well.
+        if (auto* so = dynamic_cast<ClassInstance*>(&obj)) {
+            const ClassRuntime& rt = so->runtime();
+            const ClassMember& cm =
+                rt.def->members[static_cast<size_t>(rt.tableToMember[static_cast<size_t>(node.memberIndex)])];
+            std::vector<ElementArg> elements;
+            evalArgs(args, a, cm.get, cm.get ? &elements : nullptr);
+            CallArgs ca = a.call();
+            return writingBack(elements, a, [&] { return invokeGet(obj, node.memberIndex, ca); });
+        }
+    }
     evalArgs(args, a);
     CallArgs ca = a.call();
     return invokeGet(obj, node.memberIndex, ca);
@@ -722,32 +735,38 @@ Value Interpreter::callProc(const ProcDef& pd, const std::vector<Expr*>& args) {
     Args a;
     std::vector<ElementArg> elements;
     evalArgs(args, a, &pd, &elements);
-    if (elements.empty()) return invokeProc(pd, a.data(), a.n);
-    // Array elements given to ByRef parameters went in as copies; they go back into their
-    // arrays after the call, also when it failed, unless the array no longer has the element.
-    auto writeBack = [&] {
-        for (const ElementArg& el : elements) {
-            Value* var = findVariable(*el.var, false);
-            if (!var || !var->isArray()) continue;
-            const ArrayData& now = *var->rawArray();
-            if (now.dims != el.n) continue;
-            bool inside = true;
-            for (int k = 0; k < el.n; ++k)
-                inside = inside && el.idx[k] >= now.lower[k] && el.idx[k] <= now.ubound(k);
-            if (!inside) continue;
-            ArrayData& arr = var->arrayForWrite();
-            arr.store(arr.at(el.idx, el.n), *a.data()[el.arg]);
-        }
-    };
+    return writingBack(elements, a, [&] { return invokeProc(pd, a.data(), a.n); });
+}
+
+template <typename F>
+Value Interpreter::writingBack(const std::vector<ElementArg>& elements, const Args& a, F&& call) {
+    if (elements.empty()) return call();
     Value result;
     try {
-        result = invokeProc(pd, a.data(), a.n);
+        result = call();
     } catch (...) {
-        writeBack();
+        writeBackElements(elements, a);
         throw;
     }
-    writeBack();
+    writeBackElements(elements, a);
     return result;
+}
+
+void Interpreter::writeBackElements(const std::vector<ElementArg>& elements, const Args& a) {
+    // Array elements given to ByRef parameters went in as copies; they go back into their
+    // arrays after the call, also when it failed, unless the array no longer has the element.
+    for (const ElementArg& el : elements) {
+        Value* var = findVariable(*el.var, false);
+        if (!var || !var->isArray()) continue;
+        const ArrayData& now = *var->rawArray();
+        if (now.dims != el.n) continue;
+        bool inside = true;
+        for (int k = 0; k < el.n; ++k)
+            inside = inside && el.idx[k] >= now.lower[k] && el.idx[k] <= now.ubound(k);
+        if (!inside) continue;
+        ArrayData& arr = var->arrayForWrite();
+        arr.store(arr.at(el.idx, el.n), *a.data()[el.arg]);
+    }
 }
 
 Value Interpreter::invokeProc(const ProcDef& pd, Value* const* refs, int n, ClassInstance* me) {

@@ -105,6 +105,10 @@ private:
     void evalArgs(const std::vector<Expr*>& exprs, Args& out, const ProcDef* pd = nullptr,
                   std::vector<ElementArg>* elements = nullptr);
     bool elementArg(const Expr& x, int arg, Value& out, std::vector<ElementArg>& elements);
+    // Runs `call`, then writes the noted array elements back (also when it fails).
+    template <typename F>
+    Value writingBack(const std::vector<ElementArg>& elements, const Args& a, F&& call);
+    void writeBackElements(const std::vector<ElementArg>& elements, const Args& a);
 
     std::vector<std::shared_ptr<Program>> programs_;
     std::deque<Value> globals_;
