@@ -133,6 +133,7 @@ Value getStakes(Dispatchable& s, CallArgs&) {
         arr->data.assign(model::kMatches, Value::lng(0));
         return Value::array(arr);
     }
+    script::checkHostArraySize(static_cast<int64_t>(bets) * model::kMatches);
     arr->lower[0] = 0;
     arr->count[0] = bets;
     arr->data.resize(static_cast<size_t>(bets) * model::kMatches);

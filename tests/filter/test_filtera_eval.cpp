@@ -303,6 +303,10 @@ TEST_F(FilterAEvalTest, ScriptSubtypeRules) {
         EXPECT_EQ(pass, c.pass);
         EXPECT_EQ(v.type(), c.valueType);
     }
+    // A Currency result is no usable expression: the line is no script condition.
+    EXPECT_EQ(condition(QStringLiteral("CCur(Amount)")).FilterType(), 0);
+    EXPECT_EQ(condition(QStringLiteral("CCur(Amount) * 2")).Variation(), 0);
+    EXPECT_EQ(condition(QStringLiteral("CLng(CCur(Amount))")).FilterType(), 100);
     // The expression sees the media under test: it was bound before the evaluation.
     const cFilterA amount = condition(QStringLiteral("[Amount]=0,100"));
     EXPECT_EQ(valueOf(amount, media(itemsWith({1, 2}, "310", "3"))).toLong(), 9);

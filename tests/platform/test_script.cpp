@@ -59,7 +59,7 @@ TEST(ScriptEval, ExpressionsGiveVbScriptSubtypes) {
         {"-7 Mod 3", "Integer", "-1"},
         {"7.5 Mod 2", "Long", "0"},
         {"2 ^ 10", "Double", "1024"},
-        {"-2 ^ 2", "Double", "-4"},
+        {"-2 ^ 2", "Double", "4"},
         {"2 + 3 * 4", "Integer", "14"},
         {"(2 + 3) * 4", "Integer", "20"},
         {"10 - 2 - 3", "Integer", "5"},
@@ -204,6 +204,19 @@ TEST(ScriptRun, StatementsAndProcedures) {
         {"Sub Inc(ByVal x)\n x = x + 1\nEnd Sub\nv = 1\nInc v\nr = v", "1"},
         {"Sub Inc(x)\n x = x + 1\nEnd Sub\nv = 1\nInc (v)\nr = v", "1"},
         {"Sub Inc(x)\n x = x + 1\nEnd Sub\nv = 1\nCall Inc(v)\nr = v", "2"},
+        // Array elements given to ByRef parameters are written back.
+        {"Sub Inc(x)\n x = x + 1\nEnd Sub\nDim a(2)\na(1) = 5\nInc a(1)\nCall Inc(a(1))\nr = a(1)", "7"},
+        {"Sub Inc(ByVal x)\n x = x + 1\nEnd Sub\nDim a(2)\na(1) = 5\nInc a(1)\nr = a(1)", "5"},
+        {"Sub Inc(x)\n x = x + 1\nEnd Sub\nDim a(2)\na(1) = 5\nInc (a(1))\nr = a(1)", "5"},
+        {"Function F(p, q)\n p = \"x\": q = \"y\": F = 1\nEnd Function\nDim m(1, 1)\nn = F(m(1, 0), m(0, "
+         "1))\nr = "
+         "m(1, 0) & m(0, 1) & IsEmpty(m(0, 0))",
+         "xyTrue"},
+        {"Sub Shrink(x)\n x = 1\n ReDim a(0)\nEnd Sub\nReDim a(3)\nShrink a(2)\nr = UBound(a) & "
+         "IsEmpty(a(0))",
+         "0True"},
+        {"Sub Bad(x)\n x = 3\n y = 1 / 0\nEnd Sub\nOn Error Resume Next\nDim a(1)\nBad a(0)\nr = a(0)", "3"},
+        {"Function Id(x)\n Id = x\nEnd Function\nb = Array(4, 5)\nr = Id(b(1)) + Id(Id(b(0)))", "9"},
         {"Function G()\n G = 1\n Exit Function\n G = 2\nEnd Function\nr = G()", "1"},
         {"r = 0\nSub S()\n Dim t\n t = 5\n r = t\nEnd Sub\nS", "5"},
         {"Sub S()\n r = 5\nEnd Sub\nS\nr = IsEmpty(r)", "True"},
@@ -467,6 +480,17 @@ TEST(ScriptRun, DeclarationsShadowMembersAndBuiltins) {
     EXPECT_EQ(errorOf(h, [&] { h.ExecuteStatement(QStringLiteral("Set M.Value = New RegExp")); }), 438);
     h.ExecuteStatement(QStringLiteral("Set M.Child = Nothing"));
     EXPECT_TRUE(h.Eval(QStringLiteral("Child Is Nothing")).toBool());
+}
+
+TEST(ScriptHostTest, HugeHostArraysAreRefusedBeforeAllocating) {
+    EXPECT_NO_THROW(script::checkHostArraySize(script::kMaxHostArrayElements));
+    EXPECT_EQ(script::makeByteArray(std::vector<uint8_t>(3, 1)).rawArray()->data.size(), 3u);
+    try {
+        script::makeByteArray(std::vector<uint8_t>(static_cast<size_t>(script::kMaxHostArrayElements) + 1));
+        ADD_FAILURE() << "no error";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.number, 7);
+    }
 }
 
 }  // namespace test_script

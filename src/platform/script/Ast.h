@@ -26,6 +26,7 @@ enum class EK : uint8_t {
     Paren,       // (expr): passes by value
     Missing,     // skipped argument
     Nothing,     // the Nothing literal
+    Me,          // the object whose method runs
 };
 
 enum class BinOp : uint8_t {
@@ -67,6 +68,10 @@ struct Expr {
     Expr* b = nullptr;  // right of Binary
     std::vector<Expr*> args;
     int localSlot = -1;  // set by the parser for names declared in the enclosing procedure
+    // Set by the parser for names in a class's methods that are not locals: a field of the
+    // object (classSlot) or one of its members (classMember, an index in ClassDef::members).
+    int classSlot = -1;
+    int classMember = -1;
 
     // Interpreter cache.
     mutable uint64_t cacheGen = 0;
@@ -158,10 +163,14 @@ struct Param {
     int slot = 0;
 };
 
+enum class ProcKind : uint8_t { Sub, Function, PropertyGet, PropertyLet, PropertySet };
+
 struct ProcDef {
     QString name;  // lower case
     QString display;
-    bool isFunction = false;
+    ProcKind kind = ProcKind::Sub;
+    bool isFunction = false;  // gives a value: Function or Property Get
+    bool isPublic = true;     // for a class's procedures: callable from outside the class
     std::vector<Param> params;
     QHash<QString, int> locals;  // name -> slot (slot 0 is the function's result)
     int slotCount = 1;
@@ -169,11 +178,45 @@ struct ProcDef {
     int line = 0;
 };
 
+// A variable of a script class; every object of the class has its own.
+struct ClassField {
+    QString name;  // lower case
+    QString display;
+    bool isArray = false;
+    std::vector<Expr*> bounds;  // upper bounds of a fixed array
+};
+
+// A member of a script class, by name: a public field or the procedures of that name.
+struct ClassMember {
+    QString name;  // lower case
+    QString display;
+    bool isPublic = true;          // any of its procedures (or the field) is public
+    int field = -1;                // index in ClassDef::fields for a public field
+    const ProcDef* get = nullptr;  // Sub, Function or Property Get
+    const ProcDef* let = nullptr;  // Property Let
+    const ProcDef* set = nullptr;  // Property Set
+};
+
+struct ClassDef {
+    QString name;  // lower case
+    QString display;
+    int line = 0;
+    std::vector<ClassField> fields;
+    std::vector<ClassMember> members;
+    QHash<QString, int> fieldIndex;
+    QHash<QString, int> memberIndex;
+    int defaultMember = -1;  // index in members
+    const ProcDef* initialize = nullptr;
+    const ProcDef* terminate = nullptr;
+};
+
 // One parsed unit: statements at the top, procedures, and the arena that owns the nodes.
 struct Program {
     std::deque<Expr> exprs;
     std::deque<Stmt> stmts;
     std::deque<ProcDef> procs;
+    std::deque<ProcDef> methods;  // procedures of the classes
+    std::deque<ClassDef> classes;
     std::vector<Stmt*> top;
     Expr* expression = nullptr;  // for a unit parsed as one expression
     bool optionExplicit = false;

@@ -421,8 +421,9 @@ Value callBuiltin(int id, CallArgs& a) {
         case bCSng:
             return convertTo(a[0], vtSingle);
         case bCDbl:
-        case bCCur:
             return convertTo(a[0], vtDouble);
+        case bCCur:
+            return convertTo(a[0], vtCurrency);
         case bCStr:
             return convertTo(a[0], vtString);
         case bCBool:
@@ -440,6 +441,13 @@ Value callBuiltin(int id, CallArgs& a) {
             if (v.isIntegral() || v.isEmpty())
                 return v.isBoolean() ? Value::integer(static_cast<int16_t>(v.rawInt()))
                                      : (v.isEmpty() ? Value::integer(0) : v);
+            if (v.type() == vtCurrency) {
+                // Whole units: Fix drops the fraction, Int goes down to the next whole number.
+                const int64_t c = v.rawCurrency();
+                int64_t w = c / kCurrencyScale;
+                if (id == bInt && c % kCurrencyScale < 0) --w;
+                return Value::currency(w * kCurrencyScale);
+            }
             const double d = id == bInt ? std::floor(v.toDouble()) : std::trunc(v.toDouble());
             if (v.type() == vtSingle) return Value::single(static_cast<float>(d));
             if (v.type() == vtDate) return Value::date(d);
@@ -450,6 +458,17 @@ Value callBuiltin(int id, CallArgs& a) {
             if (v.isNull()) return v;
             const int digits = a.has(1) ? lng(a[1]) : 0;
             if (v.isIntegral()) return v.isBoolean() ? Value::integer(static_cast<int16_t>(v.rawInt())) : v;
+            if (v.type() == vtCurrency) {
+                if (digits < 0) vb::raise(5);
+                if (digits >= 4) return v;
+                int64_t unit = 1;
+                for (int k = digits; k < 4; ++k) unit *= 10;
+                const int64_t c = v.rawCurrency();
+                int64_t q = c / unit;
+                const int64_t twice = (c % unit < 0 ? -(c % unit) : c % unit) * 2;
+                if (twice > unit || (twice == unit && (q & 1) != 0)) q += c < 0 ? -1 : 1;
+                return Value::currency(vb::checkedMul(q, unit));
+            }
             const double r = vb::Round(v.toDouble(), digits);
             if (v.type() == vtSingle) return Value::single(static_cast<float>(r));
             return Value::dbl(r);

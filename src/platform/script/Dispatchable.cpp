@@ -4,8 +4,9 @@
 
 namespace script {
 
-MemberDef& DispatchTable::entry(const char* name) {
-    const QString n = QString::fromUtf8(name);
+MemberDef& DispatchTable::entry(const char* name) { return entry(QString::fromUtf8(name)); }
+
+MemberDef& DispatchTable::entry(const QString& n) {
     const QString key = n.toLower();
     auto it = index_.constFind(key);
     if (it != index_.constEnd()) return members_[static_cast<size_t>(*it)];
@@ -41,11 +42,33 @@ DispatchTable& DispatchTable::defaultMember(const char* name) {
     return *this;
 }
 
+namespace {
+// Markers of what a dynamic member allows; never called.
+Value dispatchDynamicGet(Dispatchable&, CallArgs&) { vb::raise(438); }
+void dispatchDynamicLet(Dispatchable&, CallArgs&, const Value&) { vb::raise(438); }
+}  // namespace
+
+DispatchTable& DispatchTable::dynamicMember(const QString& name, int minArgs, int maxArgs, bool canGet,
+                                            bool canLet, bool canSet) {
+    MemberDef& m = entry(name);
+    m.minArgs = minArgs;
+    m.maxArgs = maxArgs;
+    m.get = canGet ? &dispatchDynamicGet : nullptr;
+    m.let = canLet ? &dispatchDynamicLet : nullptr;
+    m.set = canSet ? &dispatchDynamicLet : nullptr;
+    m.dynamic = true;
+    return *this;
+}
+
 int DispatchTable::find(const QString& name) const { return findLower(name.toLower()); }
 
 int DispatchTable::findLower(const QString& lowerName) const { return index_.value(lowerName, -1); }
 
 std::vector<Value> Dispatchable::enumerate() { vb::raise(438); }
+
+Value Dispatchable::callMember(int, CallArgs&) { vb::raise(438); }
+
+void Dispatchable::letMember(int, CallArgs&, const Value&, bool) { vb::raise(438); }
 
 namespace {
 void checkCount(const MemberDef& m, int n) {
@@ -60,6 +83,7 @@ Value invokeGet(Dispatchable& obj, int index, CallArgs& args) {
     checkCount(m, args.size());
     for (int i = 0; i < m.minArgs; ++i)
         if (args[i].isMissing()) vb::raise(450);
+    if (m.dynamic) return obj.callMember(index, args);
     return m.get(obj, args);
 }
 
@@ -68,6 +92,7 @@ void invokeLet(Dispatchable& obj, int index, CallArgs& args, const Value& value,
     LetFn fn = isSet ? (m.set ? m.set : nullptr) : (m.let ? m.let : m.set);
     if (!fn) vb::raise(438);
     checkCount(m, args.size());
+    if (m.dynamic) return obj.letMember(index, args, value, isSet);
     fn(obj, args, value);
 }
 

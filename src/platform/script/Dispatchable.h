@@ -50,6 +50,9 @@ struct MemberDef {
     GetFn get = nullptr;  // method call or property get
     LetFn let = nullptr;  // property let (plain values)
     LetFn set = nullptr;  // property set (objects)
+    // The member is answered by the object's callMember / letMember (script classes);
+    // get, let and set are then only markers of what the member allows.
+    bool dynamic = false;
 };
 
 class DispatchTable {
@@ -60,6 +63,9 @@ public:
     DispatchTable& propertySet(const char* name, LetFn set);
     // The member used when the object itself is read as a value or called with arguments.
     DispatchTable& defaultMember(const char* name);
+    // A member answered by Dispatchable::callMember / letMember, for tables built at run time.
+    DispatchTable& dynamicMember(const QString& name, int minArgs, int maxArgs, bool canGet, bool canLet,
+                                 bool canSet);
 
     // Index of a member by name (any case), -1 when there is none.
     int find(const QString& name) const;
@@ -71,6 +77,7 @@ public:
 
 private:
     MemberDef& entry(const char* name);
+    MemberDef& entry(const QString& name);
     std::vector<MemberDef> members_;
     QHash<QString, int> index_;
     int default_ = -1;
@@ -84,6 +91,9 @@ public:
     virtual QString typeName() const { return QStringLiteral("Object"); }
     // For Each support: the items in order; the default raises 438.
     virtual std::vector<Value> enumerate();
+    // Calls of the members that the table marks dynamic (member index, checked arguments).
+    virtual Value callMember(int index, CallArgs& args);
+    virtual void letMember(int index, CallArgs& args, const Value& value, bool isSet);
 };
 
 template <typename T>

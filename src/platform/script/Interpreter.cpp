@@ -25,6 +25,7 @@ void coerceToLiteral(const Value& literal, Value& other) {
 
 struct Interpreter::Frame {
     const ProcDef* proc = nullptr;
+    std::shared_ptr<ClassInstance> me;  // the object whose method runs
     std::vector<Value> storage;
     std::vector<Value*> vars;
     std::unique_ptr<QHash<QString, std::shared_ptr<Value>>> dyn;  // implicit locals of a procedure
@@ -48,9 +49,19 @@ Interpreter::Interpreter() : err_(std::make_shared<ErrObject>()), globalFrame_(s
     reset();
 }
 
-Interpreter::~Interpreter() = default;
+Interpreter::~Interpreter() {
+    alive_.reset();  // objects released from here on do not call back
+    pendingTerminate_.clear();
+}
 
 void Interpreter::reset() {
+    // Objects still held somewhere stop working; those released now get no Class_Terminate.
+    if (!alive_ || objectsMade_) {
+        alive_ = std::make_shared<int>(0);
+        objectsMade_ = false;
+    }
+    pendingTerminate_.clear();
+    classes_.clear();
     programs_.clear();
     globals_.clear();
     globalIndex_.clear();
@@ -91,6 +102,7 @@ void Interpreter::tick() {
 
 void Interpreter::addProgram(std::shared_ptr<Program> prog) {
     for (const ProcDef& pd : prog->procs) procs_.insert(pd.name, &pd);
+    for (const ClassDef& cd : prog->classes) classes_.insert(cd.name, ClassRuntime::make(cd, prog));
     optionExplicit_ = optionExplicit_ || prog->optionExplicit;
     ++generation_;
     programs_.push_back(prog);
@@ -98,11 +110,14 @@ void Interpreter::addProgram(std::shared_ptr<Program> prog) {
     globalFrame_->withStack.clear();
     frame_ = globalFrame_.get();
     execBlock(prog->top);
+    runTerminates();
 }
 
 Value Interpreter::evaluate(const Program& prog) {
     frame_ = globalFrame_.get();
-    return eval(*prog.expression);
+    Value v = eval(*prog.expression);
+    runTerminates();
+    return v;
 }
 
 bool Interpreter::hasProcedure(const QString& name) const { return procs_.contains(name.toLower()); }
@@ -112,7 +127,25 @@ Value Interpreter::run(const QString& name, std::vector<Value>& args) {
     if (!pd) raiseRuntime(35);
     std::vector<Value*> refs;
     for (Value& v : args) refs.push_back(&v);
-    return invokeProc(*pd, refs.data(), static_cast<int>(refs.size()));
+    Value v = invokeProc(*pd, refs.data(), static_cast<int>(refs.size()));
+    runTerminates();
+    return v;
+}
+
+std::shared_ptr<ArrayData> Interpreter::newArray(const std::vector<int32_t>& uppers) {
+    if (uppers.empty() || uppers.size() > 2) vb::raise(9);
+    auto a = std::make_shared<ArrayData>();
+    a->dims = static_cast<int>(uppers.size());
+    int64_t total = 1;
+    for (size_t k = 0; k < uppers.size(); ++k) {
+        if (uppers[k] < -1) vb::raise(9);
+        a->lower[k] = 0;
+        a->count[k] = uppers[k] + 1;
+        total *= a->count[k];
+    }
+    if (total > kMaxArrayElements) vb::raise(7);
+    a->data.resize(static_cast<size_t>(total));
+    return a;
 }
 
 // ---- statements ---------------------------------------------------------------
@@ -121,6 +154,7 @@ Interpreter::Flow Interpreter::execBlock(const std::vector<Stmt*>& body) {
     for (const Stmt* s : body) {
         Flow f;
         try {
+            if (!pendingTerminate_.empty()) runTerminates();
             f = exec(*s);
         } catch (vb::Error& e) {
             if (e.source == u"QuarnelbyCenter") e.source = QString::fromUtf8(kRuntimeSource);
@@ -243,24 +277,6 @@ Interpreter::Flow Interpreter::exec(const Stmt& s) {
     }
     return Flow::Normal;
 }
-
-namespace {
-std::shared_ptr<ArrayData> newArray(const std::vector<int32_t>& uppers) {
-    if (uppers.empty() || uppers.size() > 2) vb::raise(9);
-    auto a = std::make_shared<ArrayData>();
-    a->dims = static_cast<int>(uppers.size());
-    int64_t total = 1;
-    for (size_t k = 0; k < uppers.size(); ++k) {
-        if (uppers[k] < -1) vb::raise(9);
-        a->lower[k] = 0;
-        a->count[k] = uppers[k] + 1;
-        total *= a->count[k];
-    }
-    if (total > kMaxArrayElements) vb::raise(7);
-    a->data.resize(static_cast<size_t>(total));
-    return a;
-}
-}  // namespace
 
 void Interpreter::execDim(const Stmt& s) {
     for (const DimItem& d : s.dims) {
@@ -455,6 +471,7 @@ void Interpreter::resolve(const Expr& e) {
 Value* Interpreter::findVariable(const Expr& e, bool create) {
     if (e.kind != EK::Name) return nullptr;
     if (e.localSlot >= 0 && frame_->proc) return frame_->vars[static_cast<size_t>(e.localSlot)];
+    if (e.classSlot >= 0 && frame_->me) return &frame_->me->fields[static_cast<size_t>(e.classSlot)];
     if (frame_->proc && frame_->dyn) {
         auto it = frame_->dyn->constFind(e.name);
         if (it != frame_->dyn->constEnd()) return it->get();
@@ -494,6 +511,7 @@ Value* Interpreter::declareVariable(const Expr& e) {
 Value* Interpreter::variableRef(const Expr& e) {
     if (e.kind != EK::Name || e.hasParens) return nullptr;
     if (e.localSlot >= 0 && frame_->proc) return frame_->vars[static_cast<size_t>(e.localSlot)];
+    if (e.classSlot >= 0 && frame_->me) return &frame_->me->fields[static_cast<size_t>(e.classSlot)];
     if (frame_->proc && frame_->dyn) {
         auto it = frame_->dyn->constFind(e.name);
         if (it != frame_->dyn->constEnd()) return it->get();
@@ -511,7 +529,8 @@ Value Interpreter::withObject() {
 
 // ---- expressions ------------------------------------------------------------------
 
-void Interpreter::evalArgs(const std::vector<Expr*>& exprs, Args& out) {
+void Interpreter::evalArgs(const std::vector<Expr*>& exprs, Args& out, const ProcDef* pd,
+                           std::vector<ElementArg>* elements) {
     out.n = static_cast<int>(exprs.size());
     Value* vals = out.vals;
     Value** refs = out.refs;
@@ -528,11 +547,28 @@ void Interpreter::evalArgs(const std::vector<Expr*>& exprs, Args& out) {
             refs[i] = &vals[i];
         } else if (Value* r = variableRef(x)) {
             refs[i] = r;
+        } else if (elements && x.kind == EK::Name && x.hasParens && !x.args.empty() && x.args.size() <= 2 &&
+                   static_cast<size_t>(i) < pd->params.size() && pd->params[static_cast<size_t>(i)].byRef &&
+                   elementArg(x, i, vals[i], *elements)) {
+            refs[i] = &vals[i];
         } else {
             vals[i] = eval(x);
             refs[i] = &vals[i];
         }
     }
+}
+
+bool Interpreter::elementArg(const Expr& x, int arg, Value& out, std::vector<ElementArg>& elements) {
+    Value* var = findVariable(x, false);
+    if (!var || !var->isArray()) return false;
+    ElementArg el;
+    el.var = &x;
+    el.arg = arg;
+    el.n = static_cast<int>(x.args.size());
+    for (int k = 0; k < el.n; ++k) el.idx[k] = eval(*x.args[static_cast<size_t>(k)]).toLong();
+    out = var->rawArray()->at(el.idx, el.n);
+    elements.push_back(el);
+    return true;
 }
 
 Value Interpreter::eval(const Expr& e) {
@@ -563,8 +599,10 @@ Value Interpreter::eval(const Expr& e) {
         case EK::Paren:
             return eval(*e.a);
         case EK::New:
-            if (e.name == u"regexp") return Value::object(std::make_shared<RegExpObject>());
-            raiseRuntime(kErrClassNotDefined);
+            return newObject(e);
+        case EK::Me:
+            if (!frame_->me) vb::raise(424);
+            return Value::object(frame_->me);
         case EK::Missing:
             return Value::missing();
         case EK::Nothing:
@@ -605,6 +643,19 @@ Value Interpreter::evalName(const Expr& e, const std::vector<Expr*>& args, bool 
     if (frame_->proc && frame_->dyn) {
         auto it = frame_->dyn->constFind(e.name);
         if (it != frame_->dyn->constEnd()) return indexOrDefault(**it, args, hasArgs);
+    }
+    if (frame_->me) {
+        if (e.classSlot >= 0)
+            return indexOrDefault(frame_->me->fields[static_cast<size_t>(e.classSlot)], args, hasArgs);
+        if (e.classMember >= 0) {
+            ClassInstance& me = *frame_->me;
+            const ClassMember& m = me.runtime().def->members[static_cast<size_t>(e.classMember)];
+            Args a;
+            std::vector<ElementArg> elements;
+            evalArgs(args, a, m.get, m.get ? &elements : nullptr);
+            CallArgs ca = a.call();
+            return writingBack(elements, a, [&] { return classGet(me, m, ca, false); });
+        }
     }
     resolve(e);
     switch (e.bind) {
@@ -663,6 +714,18 @@ Value Interpreter::callObjectMember(Dispatchable& obj, const Expr& node, const s
         return indexOrDefault(invokeGet(obj, node.memberIndex, none), args, true);
     }
     Args a;
+    if (m.dynamic) {
+        // A method of a script object: array elements go to its ByRef parameters as well.
+        if (auto* so = dynamic_cast<ClassInstance*>(&obj)) {
+            const ClassRuntime& rt = so->runtime();
+            const ClassMember& cm =
+                rt.def->members[static_cast<size_t>(rt.tableToMember[static_cast<size_t>(node.memberIndex)])];
+            std::vector<ElementArg> elements;
+            evalArgs(args, a, cm.get, cm.get ? &elements : nullptr);
+            CallArgs ca = a.call();
+            return writingBack(elements, a, [&] { return invokeGet(obj, node.memberIndex, ca); });
+        }
+    }
     evalArgs(args, a);
     CallArgs ca = a.call();
     return invokeGet(obj, node.memberIndex, ca);
@@ -670,16 +733,49 @@ Value Interpreter::callObjectMember(Dispatchable& obj, const Expr& node, const s
 
 Value Interpreter::callProc(const ProcDef& pd, const std::vector<Expr*>& args) {
     Args a;
-    evalArgs(args, a);
-    return invokeProc(pd, a.data(), a.n);
+    std::vector<ElementArg> elements;
+    evalArgs(args, a, &pd, &elements);
+    return writingBack(elements, a, [&] { return invokeProc(pd, a.data(), a.n); });
 }
 
-Value Interpreter::invokeProc(const ProcDef& pd, Value* const* refs, int n) {
+template <typename F>
+Value Interpreter::writingBack(const std::vector<ElementArg>& elements, const Args& a, F&& call) {
+    if (elements.empty()) return call();
+    Value result;
+    try {
+        result = call();
+    } catch (...) {
+        writeBackElements(elements, a);
+        throw;
+    }
+    writeBackElements(elements, a);
+    return result;
+}
+
+void Interpreter::writeBackElements(const std::vector<ElementArg>& elements, const Args& a) {
+    // Array elements given to ByRef parameters went in as copies; they go back into their
+    // arrays after the call, also when it failed, unless the array no longer has the element.
+    for (const ElementArg& el : elements) {
+        Value* var = findVariable(*el.var, false);
+        if (!var || !var->isArray()) continue;
+        const ArrayData& now = *var->rawArray();
+        if (now.dims != el.n) continue;
+        bool inside = true;
+        for (int k = 0; k < el.n; ++k)
+            inside = inside && el.idx[k] >= now.lower[k] && el.idx[k] <= now.ubound(k);
+        if (!inside) continue;
+        ArrayData& arr = var->arrayForWrite();
+        arr.store(arr.at(el.idx, el.n), *a.data()[el.arg]);
+    }
+}
+
+Value Interpreter::invokeProc(const ProcDef& pd, Value* const* refs, int n, ClassInstance* me) {
     if (n != static_cast<int>(pd.params.size())) vb::raise(450);
     if (depth_ >= kMaxDepth) raiseRuntime(kErrOutOfStack);
     tick();
     Frame f;
     f.proc = &pd;
+    if (me) f.me = me->shared_from_this();
     f.storage.resize(static_cast<size_t>(pd.slotCount));
     f.vars.resize(static_cast<size_t>(pd.slotCount));
     for (int i = 0; i < pd.slotCount; ++i)
@@ -716,6 +812,13 @@ void Interpreter::assign(const Expr& target, const std::vector<Expr*>* extraArgs
                 *slot = std::move(value);
                 return;
             }
+            if (target.classMember >= 0 && frame_->me) {
+                CallArgs none(nullptr, 0);
+                ClassInstance& me = *frame_->me;
+                classLet(me, me.runtime().def->members[static_cast<size_t>(target.classMember)], none, value,
+                         isSet, false);
+                return;
+            }
             resolve(target);
             if (target.bind == Bind::HostMember) {
                 CallArgs none(nullptr, 0);
@@ -747,6 +850,15 @@ void Interpreter::assign(const Expr& target, const std::vector<Expr*>* extraArgs
                 return;
             }
             vb::raise(13);
+        }
+        if (target.classMember >= 0 && frame_->me) {
+            Args a;
+            evalArgs(args, a);
+            CallArgs ca = a.call();
+            ClassInstance& me = *frame_->me;
+            classLet(me, me.runtime().def->members[static_cast<size_t>(target.classMember)], ca, value, isSet,
+                     false);
+            return;
         }
         resolve(target);
         if (target.bind == Bind::HostMember || target.bind == Bind::NamedObject) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/script/Ast.h"
+#include "platform/script/ScriptClass.h"
 #include "platform/script/ScriptObjects.h"
 
 namespace script {
@@ -39,6 +40,16 @@ public:
     int errorLine() const { return posLine_; }
     int errorColumn() const { return posCol_; }
 
+    // Members of script objects: read or call (Sub, Function, Property Get, field), and assign
+    // (Property Let or Set, field). `outside`: the caller is not the object's own code, so
+    // private procedures are refused with 438.
+    Value classGet(ClassInstance& me, const ClassMember& m, CallArgs& args, bool outside);
+    void classLet(ClassInstance& me, const ClassMember& m, CallArgs& args, const Value& value, bool isSet,
+                  bool outside);
+    // Keeps the fields of a released object for its Class_Terminate, which runs before the
+    // next statement (or at the end of the host's call).
+    void queueTerminate(std::shared_ptr<const ClassRuntime> cls, std::vector<Value> fields);
+
 private:
     struct Frame;
     struct NamedObject {
@@ -65,7 +76,12 @@ private:
     Value callObjectMember(Dispatchable& obj, const Expr& cacheNode, const std::vector<Expr*>& args);
     Value indexOrDefault(const Value& v, const std::vector<Expr*>& args, bool hasArgs);
     Value callProc(const ProcDef& pd, const std::vector<Expr*>& args);
-    Value invokeProc(const ProcDef& pd, Value* const* refs, int n);
+    Value invokeProc(const ProcDef& pd, Value* const* refs, int n, ClassInstance* me = nullptr);
+    Value newObject(const Expr& e);
+    // A fresh array with lower bounds 0 (9 for bad bounds, 7 when too large).
+    static std::shared_ptr<ArrayData> newArray(const std::vector<int32_t>& uppers);
+    void runTerminates();
+    Value indexValue(const Value& v, CallArgs& args);
     void assign(const Expr& target, const std::vector<Expr*>* extraArgs, Value value, bool isSet);
     // The variable a plain name refers to (for ByRef), or nullptr.
     Value* variableRef(const Expr& e);
@@ -78,13 +94,33 @@ private:
 
     // argument packs
     struct Args;
-    void evalArgs(const std::vector<Expr*>& exprs, Args& out);
+    // An array element given to a ByRef parameter of a script procedure.
+    struct ElementArg {
+        const Expr* var = nullptr;  // the array variable with its indices
+        int arg = 0;
+        int n = 0;
+        int32_t idx[2] = {0, 0};
+    };
+    // With `pd` and `elements`: array elements for ByRef parameters are noted for write-back.
+    void evalArgs(const std::vector<Expr*>& exprs, Args& out, const ProcDef* pd = nullptr,
+                  std::vector<ElementArg>* elements = nullptr);
+    bool elementArg(const Expr& x, int arg, Value& out, std::vector<ElementArg>& elements);
+    // Runs `call`, then writes the noted array elements back (also when it fails).
+    template <typename F>
+    Value writingBack(const std::vector<ElementArg>& elements, const Args& a, F&& call);
+    void writeBackElements(const std::vector<ElementArg>& elements, const Args& a);
 
     std::vector<std::shared_ptr<Program>> programs_;
     std::deque<Value> globals_;
     QHash<QString, int> globalIndex_;
     QHash<QString, const ProcDef*> procs_;
     std::vector<NamedObject> objects_;
+    QHash<QString, std::shared_ptr<ClassRuntime>> classes_;
+    // Objects of script classes check it: gone or renewed means Reset ran.
+    std::shared_ptr<int> alive_;
+    bool objectsMade_ = false;  // since alive_ was made
+    std::vector<std::shared_ptr<ClassInstance>> pendingTerminate_;
+    bool terminating_ = false;
     std::shared_ptr<ErrObject> err_;
     bool optionExplicit_ = false;
     uint64_t generation_ = 1;

@@ -42,6 +42,34 @@ Value fitWhole(int64_t r, int rank) {
     return Value::dbl(static_cast<double>(r));
 }
 
+// Operand that keeps a Currency result: a Currency, a whole number, Boolean or Empty.
+bool currencyPartner(const Value& v) { return v.type() == vtCurrency || v.isIntegral() || v.isEmpty(); }
+
+int64_t scaledOf(const Value& v) {
+    if (v.type() == vtCurrency) return v.rawCurrency();
+    return v.isEmpty() ? 0 : static_cast<int64_t>(v.rawInt()) * kCurrencyScale;
+}
+
+// +, - and * of two Currency-kept operands; 6 when the result leaves the Currency range.
+Value currencyArith(BinOp op, const Value& a, const Value& b) {
+    const int64_t x = scaledOf(a), y = scaledOf(b);
+    int64_t r;
+    if (op == BinOp::Add) {
+        if (__builtin_add_overflow(x, y, &r)) vb::raise(6);
+    } else if (op == BinOp::Sub) {
+        if (__builtin_sub_overflow(x, y, &r)) vb::raise(6);
+    } else {
+        const __int128 p = static_cast<__int128>(x) * y;
+        __int128 q = p / kCurrencyScale;
+        const __int128 rest = p % kCurrencyScale;  // same sign as p
+        const __int128 twice = (rest < 0 ? -rest : rest) * 2;
+        if (twice > kCurrencyScale || (twice == kCurrencyScale && (q & 1) != 0)) q += p < 0 ? -1 : 1;
+        if (q > INT64_MAX || q < INT64_MIN) vb::raise(6);
+        r = static_cast<int64_t>(q);
+    }
+    return Value::currency(r);
+}
+
 Value arith(BinOp op, const Value& a0, const Value& b0) {
     const Value& a = a0.isObject() ? defaultValueOf(a0) : a0;
     const Value& b = b0.isObject() ? defaultValueOf(b0) : b0;
@@ -50,6 +78,8 @@ Value arith(BinOp op, const Value& a0, const Value& b0) {
         if (a.isString() && (b.isString() || b.isEmpty())) return Value::str(a.rawString() + b.rawString());
         if (b.isString() && a.isEmpty()) return b;
     }
+    if ((a.type() == vtCurrency || b.type() == vtCurrency) && currencyPartner(a) && currencyPartner(b))
+        return currencyArith(op, a, b);
     const int ra = rankOf(a), rb = rankOf(b);
     const int rank = std::max(ra, rb);
     if (rank <= 3) {
@@ -221,6 +251,10 @@ int compareValues(const Value& x, const Value& y, bool textCompare) {
     }
     if (x.isIntegral() && y.isIntegral())
         return x.rawInt() < y.rawInt() ? -1 : (x.rawInt() > y.rawInt() ? 1 : 0);
+    if ((x.type() == vtCurrency || y.type() == vtCurrency) && currencyPartner(x) && currencyPartner(y)) {
+        const int64_t p = scaledOf(x), q = scaledOf(y);
+        return p < q ? -1 : (p > q ? 1 : 0);
+    }
     const double p = x.toDouble(), q = y.toDouble();
     return p < q ? -1 : (p > q ? 1 : 0);
 }
@@ -278,6 +312,8 @@ Value negate(const Value& a0) {
             return Value::single(static_cast<float>(-a.rawDouble()));
         case vtDate:
             return Value::date(-a.rawDouble());
+        case vtCurrency:
+            return Value::currency(vb::checkedNeg(a.rawCurrency()));
         default:
             return Value::dbl(-a.toDouble());
     }

@@ -68,7 +68,8 @@ Stmt* Parser::statement() {
         p_.optionExplicit = true;
         return nullptr;
     }
-    if (w == u"sub" || w == u"function") fail(kErrSyntax);  // nested procedure
+    if (w == u"sub" || w == u"function" || w == u"class") fail(kErrSyntax);  // nested declaration
+    if (w == u"property") fail(proc_ ? kErrSyntax : kErrOnlyInClass);
     if (w == u"set") {
         Stmt* s = newStmt(SK::Set);
         next();
@@ -404,11 +405,33 @@ Stmt* Parser::withStmt() {
 
 void Parser::procedure() {
     if (isWord("public") || isWord("private")) next();
-    const bool isFunction = isWord("function");
-    next();
-    ProcDef& pd = p_.procs.emplace_back();
+    procedureBody(p_.procs.emplace_back());
+}
+
+void Parser::procedureBody(ProcDef& pd) {
+    const char* endWord = "sub";
+    long endErr = kErrExpectedSub;
+    if (acceptWord("sub")) {
+        pd.kind = ProcKind::Sub;
+    } else if (acceptWord("function")) {
+        pd.kind = ProcKind::Function;
+        endWord = "function";
+        endErr = kErrExpectedFunction;
+    } else {
+        expectWord("property", kErrSyntax);
+        if (acceptWord("get"))
+            pd.kind = ProcKind::PropertyGet;
+        else if (acceptWord("let"))
+            pd.kind = ProcKind::PropertyLet;
+        else if (acceptWord("set"))
+            pd.kind = ProcKind::PropertySet;
+        else
+            fail(kErrExpectedPropertyKind);
+        endWord = "property";
+        endErr = kErrExpectedProperty;
+    }
+    pd.isFunction = pd.kind == ProcKind::Function || pd.kind == ProcKind::PropertyGet;
     pd.line = cur().line;
-    pd.isFunction = isFunction;
     pd.name = name(&pd.display);
     pd.locals.insert(pd.name, 0);  // the result variable
     proc_ = &pd;
@@ -433,16 +456,154 @@ void Parser::procedure() {
             }
         }
     }
+    if ((pd.kind == ProcKind::PropertyLet || pd.kind == ProcKind::PropertySet) && pd.params.empty())
+        fail(kErrSyntax);
     endOfStatement();
     pd.body = block({"end"});
-    expectEnd(isFunction ? "function" : "sub", isFunction ? kErrExpectedFunction : kErrExpectedSub);
+    expectEnd(endWord, endErr);
     endOfStatement();
     for (Expr* e : procNames_) {
         auto it = pd.locals.constFind(e->name);
-        if (it != pd.locals.constEnd()) e->localSlot = *it;
+        if (it != pd.locals.constEnd())
+            e->localSlot = *it;
+        else if (cls_)
+            classNames_.push_back(e);
     }
     procNames_.clear();
     proc_ = nullptr;
+}
+
+void Parser::classDecl() {
+    next();  // Class
+    ClassDef& cd = p_.classes.emplace_back();
+    cd.line = cur().line;
+    cd.name = name(&cd.display);
+    for (const ClassDef& other : p_.classes)
+        if (&other != &cd && other.name == cd.name) fail(kErrNameRedefined);
+    endOfStatement();
+    cls_ = &cd;
+    classNames_.clear();
+    for (;;) {
+        if (skipNewlines()) continue;
+        if (at(Tok::End)) fail(kErrExpectedClass);
+        if (acceptWord("end")) {
+            expectWord("class", kErrExpectedClass);
+            endOfStatement();
+            break;
+        }
+        bool isPublic = true, isDefault = false, modifier = true;
+        if (acceptWord("public"))
+            isDefault = acceptWord("default");
+        else if (acceptWord("private"))
+            isPublic = false;
+        else if (!acceptWord("dim"))
+            modifier = false;
+        if (isWord("default")) fail(kErrDefaultNeedsPublic);  // Private Default
+        if (isWord("sub") || isWord("function") || isWord("property")) {
+            classMethod(cd, isPublic, isDefault);
+            continue;
+        }
+        if (!modifier || isDefault) fail(kErrExpectedStatement);
+        classFields(cd, isPublic);
+        endOfStatement();
+    }
+    // Names in the methods that are no locals: the object's fields and members come before
+    // anything global.
+    for (Expr* e : classNames_) {
+        if (auto f = cd.fieldIndex.constFind(e->name); f != cd.fieldIndex.constEnd())
+            e->classSlot = *f;
+        else if (auto m = cd.memberIndex.constFind(e->name); m != cd.memberIndex.constEnd())
+            e->classMember = *m;
+    }
+    classNames_.clear();
+    cls_ = nullptr;
+}
+
+void Parser::classMethod(ClassDef& cd, bool isPublic, bool isDefault) {
+    const Token start = cur();
+    ProcDef& pd = p_.methods.emplace_back();
+    pd.isPublic = isPublic;
+    procedureBody(pd);
+    if (cd.fieldIndex.contains(pd.name)) {
+        errLine = start.line;
+        errCol = start.col;
+        raiseCompile(kErrNameRedefined);
+    }
+    int index;
+    if (auto it = cd.memberIndex.constFind(pd.name); it != cd.memberIndex.constEnd()) {
+        index = *it;
+    } else {
+        index = static_cast<int>(cd.members.size());
+        cd.memberIndex.insert(pd.name, index);
+        ClassMember m;
+        m.name = pd.name;
+        m.display = pd.display;
+        m.isPublic = isPublic;
+        cd.members.push_back(m);
+    }
+    ClassMember& m = cd.members[static_cast<size_t>(index)];
+    m.isPublic = m.isPublic || isPublic;
+    const ProcDef** slot = pd.kind == ProcKind::PropertyLet   ? &m.let
+                           : pd.kind == ProcKind::PropertySet ? &m.set
+                                                              : &m.get;
+    auto failAt = [&](long number) {
+        errLine = start.line;
+        errCol = start.col;
+        raiseCompile(number);
+    };
+    if (*slot) failAt(kErrNameRedefined);
+    // Sub or Function share the name with nothing; the property procedures agree on their
+    // arguments (Let and Set take the value as one more).
+    const bool plain = pd.kind == ProcKind::Sub || pd.kind == ProcKind::Function;
+    if ((m.get || m.let || m.set) &&
+        (plain || (m.get && (m.get->kind == ProcKind::Sub || m.get->kind == ProcKind::Function))))
+        failAt(kErrNameRedefined);
+    auto indexArgs = [](const ProcDef* p) {
+        return static_cast<int>(p->params.size()) - (p->kind == ProcKind::PropertyGet ? 0 : 1);
+    };
+    for (const ProcDef* other : {m.get, m.let, m.set})
+        if (other && indexArgs(other) != indexArgs(&pd)) failAt(kErrPropertyArguments);
+    *slot = &pd;
+    if (isDefault) {
+        if (cd.defaultMember >= 0 && cd.defaultMember != index) failAt(kErrMultipleDefault);
+        cd.defaultMember = index;
+    }
+    if (pd.name == u"class_initialize" || pd.name == u"class_terminate") {
+        if (pd.kind != ProcKind::Sub) failAt(kErrSyntax);
+        if (!pd.params.empty()) failAt(kErrInitTermArguments);
+        (pd.name == u"class_initialize" ? cd.initialize : cd.terminate) = &pd;
+    }
+}
+
+void Parser::classFields(ClassDef& cd, bool isPublic) {
+    for (;;) {
+        ClassField f;
+        f.name = name(&f.display);
+        if (acceptOp("(")) {
+            f.isArray = true;
+            if (!acceptOp(")")) {
+                for (;;) {
+                    f.bounds.push_back(expr());
+                    if (acceptOp(",")) continue;
+                    expectOp(")", kErrExpectedRParen);
+                    break;
+                }
+            }
+        }
+        if (cd.fieldIndex.contains(f.name) || cd.memberIndex.contains(f.name)) fail(kErrNameRedefined);
+        const int slot = static_cast<int>(cd.fields.size());
+        cd.fieldIndex.insert(f.name, slot);
+        if (isPublic) {
+            ClassMember m;
+            m.name = f.name;
+            m.display = f.display;
+            m.field = slot;
+            cd.memberIndex.insert(f.name, static_cast<int>(cd.members.size()));
+            cd.members.push_back(m);
+        }
+        cd.fields.push_back(std::move(f));
+        if (!acceptOp(",")) break;
+    }
 }
 }  // namespace detail
 

@@ -141,53 +141,44 @@ Expr* Parser::intDivExpr() {
 }
 
 Expr* Parser::mulExpr() {
-    Expr* l = unaryExpr();
+    Expr* l = powExpr();
     while (isOp("*") || isOp("/")) {
         const Token t = cur();
         const BinOp op = isOp("*") ? BinOp::Mul : BinOp::Div;
         next();
-        l = binary(op, l, unaryExpr(), t);
+        l = binary(op, l, powExpr(), t);
     }
     return l;
 }
 
-Expr* Parser::unaryExpr() {
+// As the Windows engine has it, a sign binds tighter than "^": -3 ^ 2 is 9, 2 ^ -1 is 0.5;
+// both operands of "^" are signed operands.
+Expr* Parser::powExpr() {
+    Expr* l = signedOperand();
+    while (isOp("^")) {
+        const Token t = cur();
+        next();
+        l = binary(BinOp::Pow, l, signedOperand(), t);
+    }
+    return l;
+}
+
+Expr* Parser::signedOperand() {
     if (isOp("-")) {
         if (++nesting_ > kMaxNesting) fail(kErrSyntax);
         Expr* e = newExpr(EK::Unary);
         e->uop = '-';
         next();
-        e->a = unaryExpr();
+        e->a = signedOperand();
         --nesting_;
         return e;
     }
     if (acceptOp("+")) {
         while (acceptOp("+")) {
         }
-        return unaryExpr();
+        return signedOperand();
     }
-    return powExpr();
-}
-
-Expr* Parser::powExpr() {
-    Expr* l = postfix();
-    while (isOp("^")) {
-        const Token t = cur();
-        next();
-        Expr* r;
-        if (isOp("-") || isOp("+")) {
-            const bool neg = isOp("-");
-            Expr* u = newExpr(EK::Unary);
-            next();
-            u->uop = '-';
-            u->a = postfix();
-            r = neg ? u : u->a;
-        } else {
-            r = postfix();
-        }
-        l = binary(BinOp::Pow, l, r, t);
-    }
-    return l;
+    return postfix();
 }
 
 void Parser::argList(Expr* e) {
@@ -249,6 +240,11 @@ Expr* Parser::primary() {
         }
         if (w == u"nothing") {
             Expr* e = newExpr(EK::Nothing);
+            next();
+            return e;
+        }
+        if (w == u"me" && cls_ && proc_) {
+            Expr* e = newExpr(EK::Me);
             next();
             return e;
         }

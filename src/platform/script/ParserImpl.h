@@ -23,6 +23,13 @@ public:
                 procedure();
                 continue;
             }
+            if (isWord("class")) {
+                classDecl();
+                continue;
+            }
+            if (isWord("property") || ((isWord("public") || isWord("private")) &&
+                                       (isWordAt(1, "property") || isWordAt(1, "default"))))
+                fail(kErrOnlyInClass);
             if (Stmt* s = statement()) p_.top.push_back(s);
             endOfStatement();
         }
@@ -93,11 +100,11 @@ private:
     }
     static bool isReserved(const QString& w) {
         static const QSet<QString> r = {
-            "and",      "or",      "not",   "xor",   "eqv",    "imp",   "mod",   "is",    "if",    "then",
-            "else",     "elseif",  "end",   "for",   "next",   "to",    "step",  "each",  "in",    "do",
-            "loop",     "while",   "wend",  "until", "select", "case",  "dim",   "redim", "const", "sub",
-            "function", "call",    "set",   "let",   "exit",   "with",  "new",   "true",  "false", "empty",
-            "null",     "nothing", "byval", "byref", "on",     "error", "option"};
+            "and",      "or",      "not",   "xor",   "eqv",    "imp",   "mod",    "is",    "if",    "then",
+            "else",     "elseif",  "end",   "for",   "next",   "to",    "step",   "each",  "in",    "do",
+            "loop",     "while",   "wend",  "until", "select", "case",  "dim",    "redim", "const", "sub",
+            "function", "call",    "set",   "let",   "exit",   "with",  "new",    "true",  "false", "empty",
+            "null",     "nothing", "byval", "byref", "on",     "error", "option", "class"};
         return r.contains(w);
     }
 
@@ -152,8 +159,8 @@ private:
     Expr* modExpr();
     Expr* intDivExpr();
     Expr* mulExpr();
-    Expr* unaryExpr();
     Expr* powExpr();
+    Expr* signedOperand();
     void argList(Expr* e);
     Expr* primary();
     Expr* postfix();
@@ -180,11 +187,18 @@ private:
     Stmt* onError();
     Stmt* withStmt();
     void procedure();
+    // The procedure starting at Sub, Function or Property, into `pd`.
+    void procedureBody(ProcDef& pd);
+    void classDecl();
+    void classMethod(ClassDef& cd, bool isPublic, bool isDefault);
+    void classFields(ClassDef& cd, bool isPublic);
     std::vector<Token> t_;
     size_t pos_ = 0;
     Program& p_;
     ProcDef* proc_ = nullptr;
     std::vector<Expr*> procNames_;
+    ClassDef* cls_ = nullptr;
+    std::vector<Expr*> classNames_;  // names in the class's methods that are no locals
 
 public:
     int errLine = 0, errCol = 0;

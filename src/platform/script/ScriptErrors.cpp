@@ -63,8 +63,26 @@ QString compileDescription(long number) {
             return QStringLiteral("无效的 'for' 循环控制变量");
         case 1041:
             return QStringLiteral("名称重定义");
+        case 1037:
+            return QStringLiteral("无效使用 'Me' 关键字");
         case 1046:
             return QStringLiteral("缺少 'In'");
+        case 1047:
+            return QStringLiteral("缺少 'Class'");
+        case 1048:
+            return QStringLiteral("必须在类的内部定义");
+        case 1049:
+            return QStringLiteral("在属性声明中缺少 Let，Set 或 Get");
+        case 1050:
+            return QStringLiteral("缺少 'Property'");
+        case 1051:
+            return QStringLiteral("参数数目必须与属性说明一致");
+        case 1052:
+            return QStringLiteral("在类中不能有多个缺省的属性/方法");
+        case 1053:
+            return QStringLiteral("类初始化或终止不能带参数");
+        case 1057:
+            return QStringLiteral("'Default' 说明必须同时说明 'Public'");
         case 1054:
             return QStringLiteral("缺少 'With'");
         default:

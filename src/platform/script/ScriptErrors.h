@@ -33,6 +33,15 @@ constexpr long kErrInvalidExit = 1039;
 constexpr long kErrInvalidForVar = 1040;
 constexpr long kErrNameRedefined = 1041;
 constexpr long kErrExpectedIn = 1046;
+constexpr long kErrExpectedClass = 1047;
+constexpr long kErrOnlyInClass = 1048;
+constexpr long kErrExpectedPropertyKind = 1049;  // Let, Set or Get
+constexpr long kErrExpectedProperty = 1050;
+constexpr long kErrPropertyArguments = 1051;
+constexpr long kErrMultipleDefault = 1052;
+constexpr long kErrInitTermArguments = 1053;
+constexpr long kErrDefaultNeedsPublic = 1057;
+constexpr long kErrInvalidMe = 1037;
 constexpr long kErrExpectedWith = 1054;  // "End With" missing
 constexpr long kErrOverflowConst = 1031;
 

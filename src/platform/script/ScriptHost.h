@@ -10,7 +10,8 @@
 // evaluating the same expression again or adding the same code after Reset does not parse
 // again. Scripts get no file, process or network access and cannot create or fetch outside
 // objects or run code from strings (CreateObject, GetObject, Execute, ExecuteGlobal, Eval,
-// GetRef, MsgBox and InputBox raise error 70; New knows only RegExp).
+// GetRef, MsgBox and InputBox raise error 70; New makes only the script's own
+// classes and RegExp).
 //
 // A bare name resolves, in this order, to: a local of the running procedure, a script
 // global, a script procedure, an added object's name (and "Err"), a built-in function or

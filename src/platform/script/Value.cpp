@@ -36,8 +36,9 @@ double Value::toDouble() const {
         case vtSingle:
         case vtDouble:
         case vtDate:
-        case vtCurrency:
             return n_.d;
+        case vtCurrency:
+            return static_cast<double>(n_.c) / kCurrencyScale;
         case vtString: {
             if (auto v = vb::parseNumber(s_)) return *v;
             if (s_.compare(u"true", Qt::CaseInsensitive) == 0) return -1;
@@ -85,6 +86,8 @@ bool Value::toBool() const {
             return defaultValueOf(*this).toBool();
         case vtArray:
             vb::raise(13);
+        case vtCurrency:
+            return n_.c != 0;
         default:
             return n_.d != 0;
     }
@@ -111,8 +114,9 @@ QString Value::toString() const {
         case vtSingle:
             return vb::numberToString(n_.d, true);
         case vtDouble:
-        case vtCurrency:
             return vb::numberToString(n_.d);
+        case vtCurrency:
+            return currencyToString(n_.c);
         case vtDate:
             return dateToString(n_.d);
         case vtString:
@@ -178,6 +182,80 @@ int Value::varType() const {
     return t_;
 }
 
+int64_t currencyFromDouble(double d) {
+    if (!std::isfinite(d)) vb::raise(6);
+    const double r = std::nearbyint(d * static_cast<double>(kCurrencyScale));
+    // 2^63 is exact in a double; the range is [-2^63, 2^63).
+    if (r >= 9223372036854775808.0 || r < -9223372036854775808.0) vb::raise(6);
+    return static_cast<int64_t>(r);
+}
+
+int64_t currencyFromString(const QString& text) {
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    bool neg = false;
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) neg = t[i++] == u'-';
+    int64_t whole = 0;
+    int frac = 0, fracDigits = 0, digits = 0;
+    int beyond = 0;  // 0: nothing after the fourth decimal, 1: less than a half, 2: a half, 3: more
+    bool plain = true, point = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c == u'.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < u'0' || c > u'9') {
+            plain = false;
+            break;
+        }
+        const int d = c.unicode() - u'0';
+        ++digits;
+        if (!point) {
+            if (__builtin_mul_overflow(whole, int64_t{10}, &whole) ||
+                __builtin_add_overflow(whole, int64_t{d}, &whole))
+                vb::raise(6);
+        } else if (fracDigits < 4) {
+            frac = frac * 10 + d;
+            ++fracDigits;
+        } else if (fracDigits == 4) {
+            beyond = d > 5 ? 3 : d == 5 ? 2 : d > 0 ? 1 : 0;
+            ++fracDigits;
+        } else if (d != 0 && beyond != 3) {
+            beyond = beyond == 2 ? 3 : 1;
+        }
+    }
+    if (!plain || digits == 0) {
+        const Value v = Value::str(text);
+        return currencyFromDouble(v.toDouble());
+    }
+    for (int k = fracDigits; k < 4; ++k) frac *= 10;
+    int64_t scaled;
+    if (__builtin_mul_overflow(whole, kCurrencyScale, &scaled) ||
+        __builtin_add_overflow(scaled, int64_t{frac}, &scaled))
+        vb::raise(6);
+    if (beyond == 3 || (beyond == 2 && (scaled & 1) != 0))
+        if (__builtin_add_overflow(scaled, int64_t{1}, &scaled)) vb::raise(6);
+    return neg ? -scaled : scaled;
+}
+
+QString currencyToString(int64_t scaled) {
+    const bool neg = scaled < 0;
+    const uint64_t u = neg ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
+    QString out = neg ? QStringLiteral("-") : QString();
+    out += QString::number(u / kCurrencyScale);
+    uint64_t frac = u % kCurrencyScale;
+    if (frac != 0) {
+        int width = 4;
+        while (frac % 10 == 0) {
+            frac /= 10;
+            --width;
+        }
+        out += u'.' + QStringLiteral("%1").arg(frac, width, 10, QChar(u'0'));
+    }
+    return out;
+}
+
 Value convertTo(const Value& v, VarType t) {
     switch (t) {
         case vtInteger:
@@ -195,6 +273,11 @@ Value convertTo(const Value& v, VarType t) {
         }
         case vtDouble:
             return Value::dbl(v.toDouble());
+        case vtCurrency:
+            if (v.type() == vtCurrency) return v;
+            if (v.isIntegral()) return Value::currency(static_cast<int64_t>(v.rawInt()) * kCurrencyScale);
+            if (v.isString()) return Value::currency(currencyFromString(v.rawString()));
+            return Value::currency(currencyFromDouble(v.toDouble()));
         case vtString:
             return Value::str(v.toString());
         case vtBoolean:
@@ -235,9 +318,14 @@ void ArrayData::store(Value& slot, const Value& v) const {
     slot = elemType == vtVariant ? v : convertTo(v, elemType);
 }
 
+void checkHostArraySize(int64_t elements) {
+    if (elements < 0 || elements > kMaxHostArrayElements) vb::raise(7);
+}
+
 namespace {
 template <typename T, typename F>
 Value typedArray(const std::vector<T>& v, int32_t lower, VarType elem, F make) {
+    checkHostArraySize(static_cast<int64_t>(v.size()));
     auto a = std::make_shared<ArrayData>();
     a->elemType = elem;
     a->lower[0] = lower;

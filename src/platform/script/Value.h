@@ -1,7 +1,8 @@
 #pragma once
 // The script engine's Variant: a value that carries its VB subtype (Empty, Null,
-// Boolean, Byte, Integer, Long, Single, Double, Date, String, Object, arrays), with the
-// conversions VBScript applies between them.
+// Boolean, Byte, Integer, Long, Single, Double, Currency, Date, String, Object, arrays),
+// with the conversions VBScript applies between them. A Currency is a 64-bit whole
+// number of ten-thousandths.
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -66,6 +67,12 @@ public:
         v.n_.d = d;
         return v;
     }
+    // A Currency from its scaled value (units of 1/10000).
+    static Value currency(int64_t scaled) {
+        Value v(vtCurrency);
+        v.n_.c = scaled;
+        return v;
+    }
     static Value date(double d) {
         Value v(vtDate);
         v.n_.d = d;
@@ -107,6 +114,7 @@ public:
     // Raw payloads (valid for the matching type).
     int32_t rawInt() const { return n_.i; }
     double rawDouble() const { return n_.d; }
+    int64_t rawCurrency() const { return n_.c; }
     const QString& rawString() const { return s_; }
     const std::shared_ptr<Dispatchable>& rawObject() const { return o_; }
     const std::shared_ptr<ArrayData>& rawArray() const { return a_; }
@@ -130,6 +138,7 @@ private:
     union {
         int32_t i;
         double d;
+        int64_t c;  // Currency, scaled by 10000
     } n_{.d = 0};
     QString s_;
     std::shared_ptr<Dispatchable> o_;
@@ -155,12 +164,29 @@ struct ArrayData {
 
 // Name of a VarType for TypeName ("Integer", "Long", "String" ...).
 QString typeNameOf(VarType t);
-// Converts a value to a given scalar VarType (CInt, CLng, CSng, CDbl, CStr, CBool, CByte, CDate).
+// Converts a value to a given scalar VarType (CInt, CLng, CSng, CDbl, CCur, CStr, CBool, CByte, CDate).
 Value convertTo(const Value& v, VarType t);
+// Scale of a Currency: its raw value counts units of 1/kCurrencyScale.
+constexpr int64_t kCurrencyScale = 10000;
+// A Currency's scaled value from a number: rounded at the fourth decimal, halves to even;
+// 6 (overflow) outside the Currency range or for a number that is not finite.
+int64_t currencyFromDouble(double d);
+// CCur of a text: a plain decimal text is rounded exactly (halves to even), any other number
+// text as a Double; 13 when it is no number.
+int64_t currencyFromString(const QString& s);
+// CStr of a Currency: up to four decimals, without trailing zeros ("1.5", "-0.0001", "3").
+QString currencyToString(int64_t scaled);
 // Text of a VB date as CStr gives it: "yyyy/m/d h:nn:ss", date or time alone when the other is zero.
 QString dateToString(double d);
 
-// Helpers for host members: typed arrays in and out.
+// Most elements an array may have when a host member hands it to scripts: every element
+// takes a whole Variant, so a member refuses more with error 7 (out of memory) before
+// allocating anything (the single bets of a full media would need gigabytes).
+constexpr int64_t kMaxHostArrayElements = 8 * 1024 * 1024;
+// Raises 7 when `elements` is above kMaxHostArrayElements (or negative).
+void checkHostArraySize(int64_t elements);
+
+// Helpers for host members: typed arrays in and out (7 beyond kMaxHostArrayElements).
 Value makeLongArray(const std::vector<int32_t>& v, int32_t lower = 0);
 Value makeByteArray(const std::vector<uint8_t>& v, int32_t lower = 0);
 Value makeSingleArray(const std::vector<float>& v, int32_t lower = 0);
