@@ -62,23 +62,26 @@ std::vector<int16_t> RunHitsCheck(const MediaRefs& media, const std::vector<int3
     return hits;
 }
 
+RowSelection SelectRows(size_t mediaCount, const std::vector<int32_t>& selectedRows) {
+    RowSelection out;
+    out.chosen.assign(mediaCount, 0);
+    for (int32_t row : selectedRows)
+        if (row >= 1 && size_t(row) <= mediaCount && !out.chosen[size_t(row - 1)]) {
+            out.chosen[size_t(row - 1)] = 1;
+            ++out.count;
+        }
+    return out;
+}
+
 model::OutcomeShares MediaDistribute(const MediaRefs& media, const std::vector<int32_t>& selectedRows,
                                      const RunProgress& run) {
     model::OutcomeShares shares;
     if (media.empty()) return shares;
-    std::vector<char> selected(media.size(), 0);
-    int32_t sel = 0;
-    for (int32_t row : selectedRows)
-        if (row >= 1 && size_t(row) <= media.size() && !selected[size_t(row - 1)]) {
-            selected[size_t(row - 1)] = 1;
-            ++sel;
-        }
-    // One selected row counts as no selection.
-    const bool onlySelected = sel > 1;
+    const RowSelection selection = SelectRows(media.size(), selectedRows);
     model::OutcomeShares table(model::kMatches);
     int64_t total = 0;
     for (size_t i = 0; i < media.size(); ++i) {
-        if (!onlySelected || selected[i]) total += media[i]->Distribute(table);
+        if (selection.takes(i)) total += media[i]->Distribute(table);
         hitscheck_detail::stepRun(run, int32_t(i + 1), 16);
     }
     if (total == 0) return shares;

@@ -54,6 +54,19 @@ bool IsFullResult(const std::vector<int32_t>& result);
 std::vector<int16_t> RunHitsCheck(const MediaRefs& media, const std::vector<int32_t>& result,
                                   float mediaStakes, const RunProgress& run = {});
 
+// ---- selection ----
+
+// The rows a run works on: `chosen[i]` marks media i+1 when two or more distinct valid
+// positions (1-based, any order) are selected. One selected row counts as no selection:
+// then only() is false and every media is worked on.
+struct RowSelection {
+    std::vector<char> chosen;
+    int32_t count = 0;
+    bool only() const { return count > 1; }
+    bool takes(size_t i) const { return !only() || chosen[i]; }
+};
+RowSelection SelectRows(size_t mediaCount, const std::vector<int32_t>& selectedRows);
+
 // ---- stake distribution ----
 
 // The per-match shares of the results among the bets of the media: of the selected ones

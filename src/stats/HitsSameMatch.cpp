@@ -41,20 +41,13 @@ int32_t RunSimuHits(const MediaRefs& media, const std::vector<int32_t>& selected
     if (media.size() < 2 || result.size() != size_t(model::kMatches)) return -1;
     for (int32_t k : result)
         if (k < 0 || k > 4) return -1;
-    std::vector<char> selected(media.size(), 0);
-    int32_t sel = 0;
-    for (int32_t row : selectedRows)
-        if (row >= 1 && size_t(row) <= media.size() && !selected[size_t(row - 1)]) {
-            selected[size_t(row - 1)] = 1;
-            ++sel;
-        }
-    const bool onlySelected = sel > 1;
-    const int32_t considered = onlySelected ? sel : int32_t(media.size());
+    const RowSelection selection = SelectRows(media.size(), selectedRows);
+    const int32_t considered = selection.only() ? selection.count : int32_t(media.size());
     SameHitMediaCount = considered;
     SameHitCounts.fill(0);
     int32_t j = 0;
     for (size_t i = 0; i < media.size() && j < considered; ++i) {
-        if (!onlySelected || selected[i]) {
+        if (selection.takes(i)) {
             ++j;
             const model::MaskItems& masks = media[i]->masks();
             for (int m = 0; m < model::kMatches; ++m)

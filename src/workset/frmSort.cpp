@@ -56,6 +56,12 @@ int switchOf(const QString& s) {
 
 }  // namespace
 
+QStringList SortCriteriaNames() {
+    QStringList out;
+    for (const char* c : kCriteria) out << QString::fromUtf8(c);
+    return out;
+}
+
 frmSort::frmSort(MediaWorkingSet& ws, MainServices* services, QWidget* owner)
     : QWidget(owner, Qt::Window), ws_(ws), services_(services) {
     setObjectName(QStringLiteral("frmSort"));
@@ -67,7 +73,7 @@ frmSort::frmSort(MediaWorkingSet& ws, MainServices* services, QWidget* owner)
     chkSort_ = new QCheckBox(QStringLiteral("排序，按数值："), this);
     cboSort_ = new QComboBox(this);
     cboSort_->setEditable(false);
-    for (const char* c : kCriteria) cboSort_->addItem(QString::fromUtf8(c));
+    cboSort_->addItems(SortCriteriaNames());
     optSort_[0] = new QRadioButton(QStringLiteral("升序"), this);
     optSort_[1] = new QRadioButton(QStringLiteral("降序"), this);
     optSort_[0]->setChecked(true);

@@ -3,6 +3,7 @@
 // positions. Modeless, owned by the main window; "开 始" works on the working set of the
 // moment of the click and the dialog stays open. Its choices live in the settings SortType,
 // SortDirect, SortFrom, SortSize, SortCheck, SortRangeCheck and SortPosition.
+#include <QStringList>
 #include <QWidget>
 
 #include "uikit/cActiveTitleBar.h"
@@ -13,6 +14,9 @@ class QLineEdit;
 class QRadioButton;
 class MediaWorkingSet;
 class MainServices;
+
+// The sort criteria in the order of the sort list (the batch window offers the same list).
+QStringList SortCriteriaNames();
 
 class frmSort : public QWidget {
     Q_OBJECT

@@ -30,6 +30,7 @@
 #include "tools/batch/BatchFileList.h"
 #include "tools/kit/RunScope.h"
 #include "uikit/MainServices.h"
+#include "workset/frmSort.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
 
@@ -39,21 +40,7 @@ namespace {
 const QString kListSuffix = QStringLiteral("Batch.lst");
 const QString kHistorySuffix = QStringLiteral("batch.cbo");
 
-const char* kSortItems[] = {"注数",
-                            "胜局",
-                            "平局",
-                            "负局",
-                            "首选",
-                            "次选",
-                            "末选",
-                            "冷热指数",
-                            "期望命中",
-                            "胜局、平局、负局",
-                            "首选、次选、末选"};
-
-void fillSort(QComboBox* c) {
-    for (const char* t : kSortItems) c->addItem(QString::fromUtf8(t));
-}
+void fillSort(QComboBox* c) { c->addItems(SortCriteriaNames()); }
 void fillDisperse(QComboBox* c) {
     for (int i = 1; i <= 13; ++i) c->addItem(QStringLiteral("N-%1").arg(i));
 }
