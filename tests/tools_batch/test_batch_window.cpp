@@ -19,6 +19,8 @@
 #include "tools/batch/frmBatch.h"
 #include "uikit/RecordingMainServices.h"
 
+namespace test_batch_window {
+
 using namespace batch;
 
 namespace {
@@ -157,3 +159,5 @@ TEST(BatchWindow, RegistryOpensAndClosesTheWindow) {
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(reg.close("frmBatch"));
 }
+
+}  // namespace test_batch_window
