@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -206,6 +207,9 @@ TEST(DialogMemory, StartsWhereTheLastChoiceWasAndKeepsItInTheStore) {
     QTemporaryDir dir;
     const QString folder = QDir(dir.path()).filePath("out");
     ASSERT_TRUE(QDir().mkpath(folder));
+    QFile chosen(QDir(folder).filePath("a.txt"));
+    ASSERT_TRUE(chosen.open(QIODevice::WriteOnly));
+    chosen.close();
     ui::ScriptedDialogService dlg;
     {
         ui::DialogMemory mem("Kit_LastFile", "Kit_FilterIndex", "Kit_Folder");
@@ -231,6 +235,12 @@ TEST(DialogMemory, StartsWhereTheLastChoiceWasAndKeepsItInTheStore) {
     mem.save(r);
     EXPECT_EQ(dlg.saveRequests[1].filterIndex, 0);
     EXPECT_EQ(mem.lastFile(), QDir(folder).filePath("a.txt"));
+    // A last file that is gone is not offered: the dialog starts with no file.
+    ASSERT_TRUE(QFile::remove(QDir(folder).filePath("a.txt")));
+    mem.open(r);
+    ASSERT_EQ(dlg.openRequests.size(), 2);
+    EXPECT_TRUE(dlg.openRequests[1].fileName.isEmpty());
+    EXPECT_TRUE(dlg.openRequests[1].initialDir.isEmpty());
     // The browser starts at the remembered folder; one that is gone gives the fallback.
     dlg.queueFolder(folder);
     mem.folder(nullptr, "选择", "/fallback");
@@ -238,6 +248,11 @@ TEST(DialogMemory, StartsWhereTheLastChoiceWasAndKeepsItInTheStore) {
     EXPECT_TRUE(mem.folder(nullptr, "选择", "/fallback").isEmpty());  // cancelled
     EXPECT_EQ(dlg.folderStarts, (QStringList{"/fallback", folder, "/fallback"}));
     EXPECT_EQ(mem.lastFolder(), folder + "/gone");
+    // An answer that names no existing folder is given back but not remembered.
+    mem.setLastFolder(folder);
+    dlg.queueFolder(folder + "/missing");
+    EXPECT_EQ(mem.folder(nullptr, "选择"), folder + "/missing");
+    EXPECT_EQ(mem.lastFolder(), folder);
 }
 
 }  // namespace

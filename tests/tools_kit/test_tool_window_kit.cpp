@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -176,6 +177,21 @@ TEST(ToolWindow, ACloseByCodeEndsTheRunFirst) {
     QApplication::processEvents();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.events, (QStringList{"run end", "unload"}));
+}
+
+TEST(ToolWindow, AWindowThatDeletesItselfOnCloseIsDeletedAfterTheRun) {
+    RecordingMainServices main;
+    QPointer<KitWindow> w = new KitWindow(&main);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    w->onStep = [&](int i) {
+        if (i == 2) EXPECT_FALSE(w->close());
+    };
+    w->run();
+    ASSERT_TRUE(w);  // not under the run
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w);
 }
 
 TEST(RunScope, AFailureEndsTheRunWithItsTextAndRestoresTheIssue) {

@@ -31,10 +31,10 @@ void DialogMemory::setLastFolder(const QString& folder) {
 }
 
 void DialogMemory::prepare(FileDialogRequest& r) const {
-    if (r.fileName.isEmpty() && !file_.isEmpty()) {
+    // The last file is used only while it still exists; else the dialog starts with no file.
+    if (r.fileName.isEmpty() && !file_.isEmpty() && QFileInfo(file_).isFile()) {
         r.fileName = file_;
-        const QString dir = QFileInfo(file_).path();
-        if (r.initialDir.isEmpty() && QFileInfo(dir).isDir()) r.initialDir = dir;
+        if (r.initialDir.isEmpty()) r.initialDir = QFileInfo(file_).path();
     }
     if (filter_ >= 0 && filter_ < r.filters.size()) r.filterIndex = filter_;
 }
@@ -64,7 +64,7 @@ QString DialogMemory::folder(QWidget* owner, const QString& title, const QString
     QString r = dialogs().getFolder(owner, title, start);
     const int nul = int(r.indexOf(QChar(0)));
     if (nul >= 0) r.truncate(nul);
-    if (!r.isEmpty()) setLastFolder(r);
+    if (!r.isEmpty() && QFileInfo(r).isDir()) setLastFolder(r);
     return r;
 }
 

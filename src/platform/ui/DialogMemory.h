@@ -17,14 +17,15 @@ public:
     explicit DialogMemory(const QString& fileKey = QString(), const QString& filterKey = QString(),
                           const QString& folderKey = QString());
 
-    // The open and save dialogs: a request without a file name starts at the last file, and
-    // the last filter index is used when it lies within the request's filters. A confirmed
-    // choice is remembered (its first file and the filter index in use).
+    // The open and save dialogs: a request without a file name starts at the last file while
+    // that file exists (else with no file), and the last filter index is used when it lies
+    // within the request's filters. A confirmed choice is remembered (its first file and the
+    // filter index in use).
     FileDialogResult open(FileDialogRequest request);
     FileDialogResult save(FileDialogRequest request);
     // The folder browser starts at the last folder when it exists, else at `fallbackStart`
-    // (may be empty). The answer is cut at the first NUL character; a non-empty answer is
-    // remembered. Returns the answer (empty when cancelled).
+    // (may be empty). The answer is cut at the first NUL character; an answer that names an
+    // existing folder is remembered. Returns the answer (empty when cancelled).
     QString folder(QWidget* owner, const QString& title, const QString& fallbackStart = QString());
 
     QString lastFile() const { return file_; }

@@ -97,7 +97,7 @@ bool RunScope::exec(const std::function<void()>& body) {
     } catch (const vb::Error& e) {
         what = e.description;
     } catch (const std::exception& e) {
-        what = QString::fromLocal8Bit(e.what());
+        what = QString::fromUtf8(e.what());
     } catch (...) {
     }
     if (what.isEmpty()) what = QStringLiteral("未知错误。");
