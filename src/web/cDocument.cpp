@@ -15,19 +15,19 @@ namespace {
 
 using regexp::VbRegExp;
 
-const QString kCrLf = QStringLiteral("\r\n");
-const QString kSuperMediaMarker = QStringLiteral("{超级媒体过滤}");
+const QString kDocumentCrLf = QStringLiteral("\r\n");
+const QString kDocumentSuperMediaMarker = QStringLiteral("{超级媒体过滤}");
 
 // Every CR LF, lone CR and lone LF becomes CR LF.
-QString normaliseLineEnds(QString s) {
+QString normaliseDocumentLineEnds(QString s) {
     if (!s.contains(QLatin1Char('\r')) && !s.contains(QLatin1Char('\n'))) return s;
-    s.replace(kCrLf, QStringLiteral("\n"));
+    s.replace(kDocumentCrLf, QStringLiteral("\n"));
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    s.replace(QStringLiteral("\n"), kCrLf);
+    s.replace(QStringLiteral("\n"), kDocumentCrLf);
     return s;
 }
 
-const model::TaskDef* taskAt(int32_t index) {
+const model::TaskDef* documentTaskAt(int32_t index) {
     if (index < 0 || static_cast<size_t>(index) >= model::TaskDefs.size()) return nullptr;
     return &model::TaskDefs[static_cast<size_t>(index)];
 }
@@ -53,7 +53,7 @@ void cDocument::dropLists() {
 }
 
 void cDocument::setSource(const QString& DocStr) {
-    source_ = normaliseLineEnds(DocStr);
+    source_ = normaliseDocumentLineEnds(DocStr);
     dropLists();
 }
 
@@ -68,13 +68,13 @@ void cDocument::setFilename(const QString& FileNameStr) {
     bool ok = false;
     QString t = text::readText(onDisk, &ok);
     if (!ok) t.clear();
-    if (t.size() > kSuperMediaMarker.size() && t.startsWith(kSuperMediaMarker)) {
-        t = t.mid(kSuperMediaMarker.size());
-        t.replace(QLatin1Char(';'), kCrLf);
+    if (t.size() > kDocumentSuperMediaMarker.size() && t.startsWith(kDocumentSuperMediaMarker)) {
+        t = t.mid(kDocumentSuperMediaMarker.size());
+        t.replace(QLatin1Char(';'), kDocumentCrLf);
     }
     // Files written on this platform may end their lines with LF alone; the lines are read at
     // CR LF, so every line end is made one.
-    source_ = normaliseLineEnds(t);
+    source_ = normaliseDocumentLineEnds(t);
     dropLists();
 }
 
@@ -137,19 +137,19 @@ int32_t cDocument::Issue() {
 
 int32_t cDocument::MediaType() {
     recognise();
-    const model::TaskDef* t = taskAt(mediaIndex_);
+    const model::TaskDef* t = documentTaskAt(mediaIndex_);
     return t ? t->Code : 0;
 }
 
 QString cDocument::MediaName() {
     recognise();
-    const model::TaskDef* t = taskAt(mediaIndex_);
+    const model::TaskDef* t = documentTaskAt(mediaIndex_);
     return t ? t->MediaClass : QString();
 }
 
 QString cDocument::Title() {
     recognise();
-    const model::TaskDef* t = taskAt(mediaIndex_);
+    const model::TaskDef* t = documentTaskAt(mediaIndex_);
     return t ? t->Title : QString();
 }
 
@@ -158,7 +158,7 @@ QString cDocument::Title() {
 int32_t cDocument::LineCount() {
     if (source_.isEmpty()) return 0;
     if (lineCount_ < 0) {
-        lines_ = source_.split(kCrLf);
+        lines_ = source_.split(kDocumentCrLf);
         lineCount_ = static_cast<int32_t>(lines_.size());
     }
     return lineCount_;
@@ -179,7 +179,7 @@ int32_t cDocument::GetHyperRefs(const QString& SourceStr, std::vector<std::share
     static const VbRegExp anchorRe = detail::pageRegExp(QStringLiteral("<a[\\s\\S]+?</a>"));
     Refs.clear();
     QString flat = SourceStr;
-    flat.remove(kCrLf);
+    flat.remove(kDocumentCrLf);
     anchorRe.ForEachMatch(flat, [&](const regexp::VbMatchSpan& m) {
         Refs.push_back(GetRefObject(flat.mid(m.start, m.length)));
         return true;
