@@ -40,7 +40,8 @@ std::array<QStringList, 10> LeagueTeams;
 QHash<QString, int32_t> TeamIndex;
 util::cArrayList<cQuarnelby> MediaList;
 
-namespace {
+// The file's own helpers, in a namespace of their own so that batch builds keep them apart.
+namespace GlobalTables_detail {
 
 const char16_t* const kLeagueLists[10] = {
     u"亚特兰-博洛尼-佛罗伦-尤  文-拉齐奥-莱  切-AC米兰-帕尔玛-佩鲁贾-罗  马-乌迪内-维罗纳-布雷西-国  米-都  "
@@ -76,9 +77,9 @@ const QString kTaskFileName = QStringLiteral("QuarnelbyCenter.std");
 
 // ---- little-endian reading -----------------------------------------------------------------
 
-class Reader {
+class TableFileReader {
 public:
-    explicit Reader(const QByteArray& bytes) : b_(bytes) {}
+    explicit TableFileReader(const QByteArray& bytes) : b_(bytes) {}
     bool ok() const { return ok_; }
     qsizetype pos() const { return pos_; }
     template <typename T>
@@ -153,7 +154,7 @@ void writeTask(QByteArray& out, const TaskDef& t) {
     putText(out, t.Reserved);
 }
 
-bool readTask(Reader& r, TaskDef& t) {
+bool readTask(TableFileReader& r, TaskDef& t) {
     t.Code = r.number<int32_t>();
     t.MediaClass = r.text();
     t.Title = r.text();
@@ -192,7 +193,7 @@ void loadDataFile(GlobalLoadReport& report) {
         report.messages << QStringLiteral("无法读取数据文件 %1，注数表和子集表为空").arg(kDataFileName);
         return;
     }
-    Reader r(bytes);
+    TableFileReader r(bytes);
     for (BetCountRecord& rec : BetCountTable) {
         const int16_t t = r.number<int16_t>();
         const int16_t d = r.number<int16_t>();
@@ -226,7 +227,7 @@ struct TaskFileContent {
 
 TaskFileContent parseTaskFile(const QByteArray& bytes, int32_t maxCount) {
     TaskFileContent c;
-    Reader r(bytes);
+    TableFileReader r(bytes);
     if (r.number<int16_t>() != kTaskFileCheck || !r.ok()) return c;
     c.checkOk = true;
     c.stamp = r.number<double>();
@@ -257,7 +258,9 @@ void loadTaskFile(GlobalLoadReport& report) {
     const QByteArray bytes = text::readBytes(path, &ok);
     TaskFileContent c = ok ? parseTaskFile(bytes, INT32_MAX) : TaskFileContent{};
     const QString tail = int32_t(c.defs.size()) < kMinTaskRecords ? builtIn : QString();
-    if (!c.checkOk) {
+    if (!ok) {
+        report.messages << QStringLiteral("无法读取任务文件 %1").arg(kTaskFileName) + builtIn;
+    } else if (!c.checkOk) {
         report.messages << QStringLiteral("任务文件 %1 无效").arg(kTaskFileName) + builtIn;
     } else {
         TaskDefsStamp = c.stamp;
@@ -358,9 +361,10 @@ void buildLeagues() {
     if (!TeamIndex.contains(QStringLiteral("桑德菲"))) TeamIndex.insert(QStringLiteral("桑德菲"), 4014);
 }
 
-}  // namespace
+}  // namespace GlobalTables_detail
 
 QByteArray BuildGlobalDataBytes() {
+    using namespace GlobalTables_detail;
     std::vector<BetCountRecord> records;
     for (int t = 0; t <= 14; ++t) {
         int32_t count = 1;
@@ -462,6 +466,7 @@ std::vector<TaskDef> BuiltInTaskDefs() {
 }
 
 QByteArray TaskFileBytes(const std::vector<TaskDef>& defs, double stamp) {
+    using namespace GlobalTables_detail;
     QByteArray out;
     putLe16(out, kTaskFileCheck);
     putDouble(out, stamp);
@@ -471,6 +476,7 @@ QByteArray TaskFileBytes(const std::vector<TaskDef>& defs, double stamp) {
 }
 
 bool LoadTaskDefs(QString* error) {
+    using namespace GlobalTables_detail;
     TaskDefs = BuiltInTaskDefs();
     const double stamp = vb::Now();
     const QByteArray bytes = TaskFileBytes(TaskDefs, stamp);
@@ -480,6 +486,7 @@ bool LoadTaskDefs(QString* error) {
 }
 
 bool SaveTaskFile(const QByteArray& bytes, QString* error) {
+    using namespace GlobalTables_detail;
     auto fail = [error](const QString& why) {
         if (error) *error = why;
         return false;
@@ -496,9 +503,16 @@ bool SaveTaskFile(const QByteArray& bytes, QString* error) {
                         .arg(kMaxTaskRecords));
     if (!c.whole) return fail(QStringLiteral("任务文件不完整"));
     if (c.end != bytes.size()) return fail(QStringLiteral("任务文件末尾有多余的数据"));
-    for (const TaskDef& t : c.defs)
+    for (const TaskDef& t : c.defs) {
         for (const QString* p : {&t.pRecognize, &t.pIssue, &t.pHrefs, &t.pPageMax})
             if (!taskPatternCompiles(*p)) return fail(QStringLiteral("任务文件中的正则表达式无效：") + *p);
+        for (const int32_t cell : {t.RowCells, t.AuthorCell, t.FirstPickCell, t.LastPickCell})
+            if (cell < 0 || cell > kMaxTaskRowCells)
+                return fail(QStringLiteral("任务文件中任务 %1 的表格列号 %2 不在 0 到 %3 之间")
+                                .arg(t.Code)
+                                .arg(cell)
+                                .arg(kMaxTaskRowCells));
+    }
 
     const QString path = text::resolveCi(app::AppFolder(), kTaskFileName);
     if (QFileInfo::exists(path)) {
@@ -538,6 +552,7 @@ bool SplitUrl(const QString& address, QString& host, QString& folder, QString& p
 }
 
 GlobalLoadReport LoadGlobalData() {
+    using namespace GlobalTables_detail;
     GlobalLoadReport report;
     for (ChangePatternTable& t : NeighbourCache) t = ChangePatternTable{};
     for (int i = 0; i <= 14; ++i)

@@ -135,6 +135,9 @@ inline const QString SportsPagesHost = QStringLiteral("sports.sina.example");
 inline constexpr int32_t kMinTaskRecords = 7;
 // The most records a downloaded task file may hold.
 inline constexpr int32_t kMaxTaskRecords = 1000;
+// The largest row width and cell number a downloaded task's media-row layout may give (the
+// row reader walks the cells from the first to the last pick cell).
+inline constexpr int32_t kMaxTaskRowCells = 1000;
 
 // The built-in table: 15 entries, nine of them filled (codes 100, 105, 201, 120, 400, 601,
 // 602, 604, 605 at 0, 1, 3, 6, 8, 10, 11, 13, 14), plain addresses, Host split from each
@@ -149,8 +152,9 @@ QByteArray TaskFileBytes(const std::vector<TaskDef>& defs, double stamp);
 bool LoadTaskDefs(QString* error = nullptr);
 // Replaces the task file by downloaded bytes, keeping the old file as QuarnelbyCenter.std.bak.
 // Only a whole task file is taken: check value 31496, a stamp other than the loaded one,
-// kMinTaskRecords..kMaxTaskRecords records, each complete, nothing after the last, and every
-// recognition, issue, link and page-count pattern compiling. Anything else, or a failed backup
+// kMinTaskRecords..kMaxTaskRecords records, each complete, nothing after the last, every
+// recognition, issue, link and page-count pattern compiling, and the row width and cell
+// numbers of each media-row layout within 0..kMaxTaskRowCells. Anything else, or a failed backup
 // or write, answers false and leaves the task file as it was. The loaded table is not changed.
 bool SaveTaskFile(const QByteArray& bytes, QString* error = nullptr);
 // Index of the first TaskDefs entry with this code; -1 when none.

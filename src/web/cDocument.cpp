@@ -15,10 +15,10 @@ namespace {
 
 using regexp::VbRegExp;
 
-const QString kSuperMediaMarker = QStringLiteral("{超级媒体过滤}");
+const QString kDocumentSuperMediaMarker = QStringLiteral("{超级媒体过滤}");
 
 // Every CR LF, lone CR and lone LF becomes CR LF.
-QString normaliseLineEnds(QString s) {
+QString normaliseDocumentLineEnds(QString s) {
     if (!s.contains(QLatin1Char('\r')) && !s.contains(QLatin1Char('\n'))) return s;
     s.replace(text::kCrLf, QStringLiteral("\n"));
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -26,7 +26,7 @@ QString normaliseLineEnds(QString s) {
     return s;
 }
 
-const model::TaskDef* taskAt(int32_t index) {
+const model::TaskDef* documentTaskAt(int32_t index) {
     if (index < 0 || static_cast<size_t>(index) >= model::TaskDefs.size()) return nullptr;
     return &model::TaskDefs[static_cast<size_t>(index)];
 }
@@ -52,7 +52,7 @@ void cDocument::dropLists() {
 }
 
 void cDocument::setSource(const QString& DocStr) {
-    source_ = normaliseLineEnds(DocStr);
+    source_ = normaliseDocumentLineEnds(DocStr);
     dropLists();
 }
 
@@ -67,13 +67,13 @@ void cDocument::setFilename(const QString& FileNameStr) {
     bool ok = false;
     QString t = text::readText(onDisk, &ok);
     if (!ok) t.clear();
-    if (t.size() > kSuperMediaMarker.size() && t.startsWith(kSuperMediaMarker)) {
-        t = t.mid(kSuperMediaMarker.size());
+    if (t.size() > kDocumentSuperMediaMarker.size() && t.startsWith(kDocumentSuperMediaMarker)) {
+        t = t.mid(kDocumentSuperMediaMarker.size());
         t.replace(QLatin1Char(';'), text::kCrLf);
     }
     // Files written on this platform may end their lines with LF alone; the lines are read at
     // CR LF, so every line end is made one.
-    source_ = normaliseLineEnds(t);
+    source_ = normaliseDocumentLineEnds(t);
     dropLists();
 }
 
@@ -136,19 +136,19 @@ int32_t cDocument::Issue() {
 
 int32_t cDocument::MediaType() {
     recognise();
-    const model::TaskDef* t = taskAt(mediaIndex_);
+    const model::TaskDef* t = documentTaskAt(mediaIndex_);
     return t ? t->Code : 0;
 }
 
 QString cDocument::MediaName() {
     recognise();
-    const model::TaskDef* t = taskAt(mediaIndex_);
+    const model::TaskDef* t = documentTaskAt(mediaIndex_);
     return t ? t->MediaClass : QString();
 }
 
 QString cDocument::Title() {
     recognise();
-    const model::TaskDef* t = taskAt(mediaIndex_);
+    const model::TaskDef* t = documentTaskAt(mediaIndex_);
     return t ? t->Title : QString();
 }
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <climits>
 #include <cstring>
 
 #include "model/GlobalTables.h"
@@ -200,6 +201,10 @@ TEST_F(TaskFileTest, SaveTaskFileTakesOnlyAWholeNewFile) {
     badCheck[1] = char(0x7C);
     std::vector<TaskDef> badPattern = defs;
     badPattern[3].pHrefs = QStringLiteral("(unclosed");
+    std::vector<TaskDef> hugeSpan = defs;
+    hugeSpan[14].LastPickCell = INT32_MAX;  // the row reader would walk two thousand million cells
+    std::vector<TaskDef> negativeCell = defs;
+    negativeCell[13].FirstPickCell = -1;
     std::vector<TaskDef> six = defs;
     six.resize(6);
     QByteArray hugeCount = fresh;
@@ -218,6 +223,8 @@ TEST_F(TaskFileTest, SaveTaskFileTakesOnlyAWholeNewFile) {
         {"too few records", TaskFileBytes(six, 45001.5)},
         {"too many records", hugeCount},
         {"a pattern that does not compile", TaskFileBytes(badPattern, 45001.5)},
+        {"a pick cell far beyond any row", TaskFileBytes(hugeSpan, 45001.5)},
+        {"a negative cell number", TaskFileBytes(negativeCell, 45001.5)},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.what);
