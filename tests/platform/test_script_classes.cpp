@@ -269,6 +269,14 @@ TEST(ScriptClasses, DeclarationErrorsAreCompileErrors) {
         {"Class A\n  Property Get P\n  End Sub\nEnd Class", 1050, 3},
         {"Class A\n  x = 1\nEnd Class", 1024, 2},
         {"Sub S\n  Class B\n  End Class\nEnd Sub", 1002, 2},
+        {"Class A\n  Property Let P\n  End Property\nEnd Class", 1054, 2},
+        {"Class A\n  Property Set P()\n  End Property\nEnd Class", 1054, 2},
+        {"Class A\n  Public Default Property Let P(v)\n  End Property\nEnd Class", 1058, 2},
+        {"Class A\n  Property Put P(v)\n  End Property\nEnd Class", 1049, 2},
+        {"Class A\n  Sub S\n    Me = 1\n  End Sub\nEnd Class", 1037, 3},
+        {"Class A\n  Sub S\n    Set Me = Nothing\n  End Sub\nEnd Class", 1037, 3},
+        // "End With" missing keeps its own number, apart from the class errors
+        {"With x\n  y = 1\n", 1029, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
