@@ -134,6 +134,12 @@ TEST(ScriptClasses, InitializeAndTerminateOrder) {
                        "Set b = Nothing\n"));
     // The last release is taken care of at the end of the call.
     EXPECT_EQ(h.Eval(QStringLiteral("trail")).toString(), QStringLiteral("iit1|ist3|it2|t4"));
+    // A local object goes when its procedure returns, in the middle of the caller's statement.
+    h.AddCode(QStringLiteral(
+        "Function Local()\n  Dim t\n  Set t = New T\n  t.id = 5\n  Local = trail\nEnd Function\n"
+        "trail = \"\"\n"
+        "r = Local() & \"|\" & trail\n"));
+    EXPECT_EQ(h.Eval(QStringLiteral("r")).toString(), QStringLiteral("i|it5"));
     // An error in Class_Terminate goes nowhere; one in Class_Initialize reaches New.
     h.AddCode(
         QStringLiteral("Class Bad\n  Sub Class_Terminate\n    x = 1 / 0\n  End Sub\nEnd Class\n"
