@@ -70,6 +70,14 @@ void SetMediaPretreatment(std::shared_ptr<MediaPretreatment> pretreatment) {
 
 const std::shared_ptr<MediaPretreatment>& CurrentMediaPretreatment() { return pretreatmentSlot(); }
 
+ImportScope::ImportScope() : pretreatment_(pretreatmentSlot()) {
+    if (pretreatment_) pretreatment_->BeginImport();
+}
+
+ImportScope::~ImportScope() {
+    if (pretreatment_) pretreatment_->EndImport();
+}
+
 bool IsItemsText(const QString& S) {
     if (S.isEmpty() || S.contains(u' ')) return false;
     return S.count(u'-') == model::kMatches - 1;

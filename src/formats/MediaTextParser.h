@@ -27,6 +27,23 @@ public:
     // through the record's members. Returns false when the script failed on this line (the
     // implementation reports that itself); the caller then discards what the script set.
     virtual bool Pretreat(const std::shared_ptr<model::cQuarnelby>& media) = 0;
+    // One import of many lines starts or ends (ImportScope); a step may keep state for the
+    // length of one import, such as having switched itself off after a line ran out of time.
+    virtual void BeginImport() {}
+    virtual void EndImport() {}
+};
+
+// Marks the lines parsed while it lives as one import for the installed pretreatment step
+// (the one installed when the scope began).
+class ImportScope {
+public:
+    ImportScope();
+    ~ImportScope();
+    ImportScope(const ImportScope&) = delete;
+    ImportScope& operator=(const ImportScope&) = delete;
+
+private:
+    std::shared_ptr<MediaPretreatment> pretreatment_;
 };
 
 // Installs the pretreatment step (null: none, the start-up state).

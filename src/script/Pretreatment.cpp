@@ -1,5 +1,6 @@
 #include "script/Pretreatment.h"
 
+#include "platform/script/ScriptErrors.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
@@ -47,8 +48,16 @@ bool Pretreatment::Prepare() {
     }
 }
 
+void Pretreatment::BeginImport() {
+    if (importDepth_++ == 0) switchedOff_ = false;
+}
+
+void Pretreatment::EndImport() {
+    if (importDepth_ > 0 && --importDepth_ == 0) switchedOff_ = false;
+}
+
 bool Pretreatment::Pretreat(const std::shared_ptr<model::cQuarnelby>& media) {
-    if (proc_.isEmpty()) return true;
+    if (proc_.isEmpty() || switchedOff_) return true;
     try {
         host_->Reset();
         host_->AddObject(QStringLiteral("Media"), std::make_shared<MediaDispatch>(media), true);
@@ -56,6 +65,10 @@ bool Pretreatment::Pretreat(const std::shared_ptr<model::cQuarnelby>& media) {
         host_->Run(proc_);
         return true;
     } catch (const vb::Error& e) {
+        // Every further line would wait the whole time limit again.
+        if ((e.number == script::kErrTimeout || host_->Error().number == script::kErrTimeout) &&
+            importDepth_ > 0)
+            switchedOff_ = true;
         if (!runErrorReported_) {
             runErrorReported_ = true;
             script::ScriptError err = host_->Error();

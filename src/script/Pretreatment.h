@@ -42,6 +42,12 @@ public:
     bool Prepare();
 
     bool Pretreat(const std::shared_ptr<model::cQuarnelby>& media) override;
+    // A line that runs into the host's time limit during an import switches the script off
+    // for the rest of that import (its lines go straight to the built-in layouts); the next
+    // import starts with the script on again.
+    void BeginImport() override;
+    void EndImport() override;
+    bool SwitchedOff() const { return switchedOff_; }
 
 private:
     void report(const QString& what, const script::ScriptError& e);
@@ -51,6 +57,8 @@ private:
     std::shared_ptr<script::ScriptHost> host_;
     StatusSink status_;
     bool runErrorReported_ = false;
+    int importDepth_ = 0;
+    bool switchedOff_ = false;
 };
 
 // Start-up: reads QuarnelbyCenter.tms (any case of the name) from `programFolder`. When it

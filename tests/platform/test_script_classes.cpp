@@ -134,6 +134,12 @@ TEST(ScriptClasses, InitializeAndTerminateOrder) {
                        "Set b = Nothing\n"));
     // The last release is taken care of at the end of the call.
     EXPECT_EQ(h.Eval(QStringLiteral("trail")).toString(), QStringLiteral("iit1|ist3|it2|t4"));
+    // A local object goes when its procedure returns, in the middle of the caller's statement.
+    h.AddCode(QStringLiteral(
+        "Function Local()\n  Dim t\n  Set t = New T\n  t.id = 5\n  Local = trail\nEnd Function\n"
+        "trail = \"\"\n"
+        "r = Local() & \"|\" & trail\n"));
+    EXPECT_EQ(h.Eval(QStringLiteral("r")).toString(), QStringLiteral("i|it5"));
     // An error in Class_Terminate goes nowhere; one in Class_Initialize reaches New.
     h.AddCode(
         QStringLiteral("Class Bad\n  Sub Class_Terminate\n    x = 1 / 0\n  End Sub\nEnd Class\n"
@@ -269,6 +275,14 @@ TEST(ScriptClasses, DeclarationErrorsAreCompileErrors) {
         {"Class A\n  Property Get P\n  End Sub\nEnd Class", 1050, 3},
         {"Class A\n  x = 1\nEnd Class", 1024, 2},
         {"Sub S\n  Class B\n  End Class\nEnd Sub", 1002, 2},
+        {"Class A\n  Property Let P\n  End Property\nEnd Class", 1054, 2},
+        {"Class A\n  Property Set P()\n  End Property\nEnd Class", 1054, 2},
+        {"Class A\n  Public Default Property Let P(v)\n  End Property\nEnd Class", 1058, 2},
+        {"Class A\n  Property Put P(v)\n  End Property\nEnd Class", 1049, 2},
+        {"Class A\n  Sub S\n    Me = 1\n  End Sub\nEnd Class", 1037, 3},
+        {"Class A\n  Sub S\n    Set Me = Nothing\n  End Sub\nEnd Class", 1037, 3},
+        // "End With" missing keeps its own number, apart from the class errors
+        {"With x\n  y = 1\n", 1029, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);

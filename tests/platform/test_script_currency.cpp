@@ -54,6 +54,9 @@ TEST(ScriptCurrency, ConversionRoundsAtTheFourthDecimalHalvesToEven) {
         {"CCur(\"922337203685477.5807\")", "Currency", "922337203685477.5807"},
         {"CCur(\"-922337203685477.5807\")", "Currency", "-922337203685477.5807"},
         {"CCur(\"922337203685477.5808\")", "Error", "6"},
+        {"CCur(\"-922337203685477.5808\")", "Currency", "-922337203685477.5808"},
+        {"CCur(\"-922337203685477.58075\")", "Currency", "-922337203685477.5808"},
+        {"CCur(\"-922337203685477.5809\")", "Error", "6"},
         {"CCur(1E+15)", "Error", "6"},
         {"CCur(\"abc\")", "Error", "13"},
         {"CCur(Null)", "Error", "94"},
@@ -114,6 +117,8 @@ TEST(ScriptCurrency, ArithmeticFollowsTheResultTypeTables) {
         // overflow
         {"CCur(\"922337203685477.5807\") + 1", "Error", "6"},
         {"CCur(\"-922337203685477.5807\") - 1", "Error", "6"},
+        {"CCur(\"-922337203685477.5808\") - CCur(\"0.0001\")", "Error", "6"},
+        {"-CCur(\"-922337203685477.5808\")", "Error", "6"},
         {"CCur(922337203685477) * 10", "Error", "6"},
         {"CCur(\"922337203685477\") * CCur(\"922337203685477\")", "Error", "6"},
         {"CCur(1) / 0", "Error", "11"},

@@ -9,6 +9,7 @@
 #include "script/MediaDispatch.h"
 #include "script/Pretreatment.h"
 #include "support/TestSupport.h"
+#include "workset/import/FileImport.h"
 
 namespace test_pretreatment {
 
@@ -120,6 +121,52 @@ TEST_F(PretreatmentTest, ScriptThatBuildsEveryLineHidesTheWordLayouts) {
     const cQuarnelby m = ParseMediaText(QStringLiteral("1 老王 3-1-0-3-1-0-3-1-0-3-1-0-3-1 2 3"));
     EXPECT_EQ(m.Name(), QStringLiteral("all"));
     EXPECT_EQ(m.Author(), QStringLiteral("script"));
+}
+
+TEST_F(PretreatmentTest, TimeOutSwitchesTheScriptOffForTheRestOfTheImport) {
+    QFile f(folder_ + QStringLiteral("QuarnelbyCenter.tms"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        "If Media.Source = \"slow\" Then\r\n"
+        "    Do\r\n"
+        "    Loop\r\n"
+        "End If\r\n"
+        "If Media.Source = \"mine\" Then Media.Init \"m\", \"s\", \"3-3-3-3-3-3-3-3-3-3-3-3-3-3\"\r\n");
+    f.close();
+    auto host = std::make_shared<script::ScriptHost>();
+    host->setTimeout(50);
+    const auto p = InitPretreatment(
+        folder_, host, [this](const QString& s) { messages_ << s; }, QTime(14, 30, 5));
+    ASSERT_TRUE(p);
+    const QString mine = QStringLiteral("mine");
+    {
+        const formats::ImportScope import;
+        EXPECT_EQ(ParseMediaText(mine).Name(), QStringLiteral("m"));
+        EXPECT_EQ(ParseMediaText(QStringLiteral("slow")).Amount(), -1);
+        EXPECT_TRUE(p->SwitchedOff());
+        // the rest of this import goes straight to the built-in layouts
+        EXPECT_EQ(ParseMediaText(mine).Amount(), -1);
+        EXPECT_EQ(ParseMediaText(QStringLiteral("体育时报\t老李\t") + kHashItems).Name(),
+                  QStringLiteral("体育时报"));
+    }
+    ASSERT_EQ(messages_.size(), 1);
+    // the next import, and a line outside any import, run the script again
+    EXPECT_FALSE(p->SwitchedOff());
+    EXPECT_EQ(ParseMediaText(mine).Name(), QStringLiteral("m"));
+    {
+        const formats::ImportScope import;
+        EXPECT_EQ(ParseMediaText(mine).Name(), QStringLiteral("m"));
+    }
+    // a file import is one import
+    QFile lines(folder_ + QStringLiteral("lines.txt"));
+    ASSERT_TRUE(lines.open(QIODevice::WriteOnly));
+    lines.write("mine\r\nslow\r\nmine\r\n");
+    lines.close();
+    const wsimport::ImportResult r = wsimport::ImportFiles({folder_ + QStringLiteral("lines.txt")});
+    EXPECT_EQ(r.Lines, 3);
+    EXPECT_EQ(r.Media, 1);
+    EXPECT_FALSE(p->SwitchedOff());
+    EXPECT_EQ(messages_.size(), 1);
 }
 
 TEST(MediaDispatch, ScriptSeesTheRecordMembers) {

@@ -773,33 +773,40 @@ Value Interpreter::invokeProc(const ProcDef& pd, Value* const* refs, int n, Clas
     if (n != static_cast<int>(pd.params.size())) vb::raise(450);
     if (depth_ >= kMaxDepth) raiseRuntime(kErrOutOfStack);
     tick();
-    Frame f;
-    f.proc = &pd;
-    if (me) f.me = me->shared_from_this();
-    f.storage.resize(static_cast<size_t>(pd.slotCount));
-    f.vars.resize(static_cast<size_t>(pd.slotCount));
-    for (int i = 0; i < pd.slotCount; ++i)
-        f.vars[static_cast<size_t>(i)] = &f.storage[static_cast<size_t>(i)];
-    for (int i = 0; i < n; ++i) {
-        const Param& p = pd.params[static_cast<size_t>(i)];
-        if (refs[i]->isMissing()) vb::raise(450);
-        if (p.byRef)
-            f.vars[static_cast<size_t>(p.slot)] = refs[i];
-        else
-            f.storage[static_cast<size_t>(p.slot)] = *refs[i];
-    }
-    struct Guard {
-        Interpreter& in;
-        Frame* saved;
-        ~Guard() {
-            in.frame_ = saved;
-            --in.depth_;
+    Value result;
+    {
+        Frame f;
+        f.proc = &pd;
+        if (me) f.me = me->shared_from_this();
+        f.storage.resize(static_cast<size_t>(pd.slotCount));
+        f.vars.resize(static_cast<size_t>(pd.slotCount));
+        for (int i = 0; i < pd.slotCount; ++i)
+            f.vars[static_cast<size_t>(i)] = &f.storage[static_cast<size_t>(i)];
+        for (int i = 0; i < n; ++i) {
+            const Param& p = pd.params[static_cast<size_t>(i)];
+            if (refs[i]->isMissing()) vb::raise(450);
+            if (p.byRef)
+                f.vars[static_cast<size_t>(p.slot)] = refs[i];
+            else
+                f.storage[static_cast<size_t>(p.slot)] = *refs[i];
         }
-    } guard{*this, frame_};
-    frame_ = &f;
-    ++depth_;
-    execBlock(pd.body);
-    return pd.isFunction ? f.storage[0] : Value();
+        struct Guard {
+            Interpreter& in;
+            Frame* saved;
+            ~Guard() {
+                in.frame_ = saved;
+                --in.depth_;
+            }
+        } guard{*this, frame_};
+        frame_ = &f;
+        ++depth_;
+        execBlock(pd.body);
+        if (pd.isFunction) result = std::move(f.storage[0]);
+    }
+    // Objects whose last reference was a local of the procedure (or the object whose method
+    // ran) are gone now: their Class_Terminate runs on the way out, as the caller goes on.
+    if (!pendingTerminate_.empty()) runTerminates();
+    return result;
 }
 
 void Interpreter::assign(const Expr& target, const std::vector<Expr*>* extraArgs, Value value, bool isSet) {

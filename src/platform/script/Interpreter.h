@@ -47,7 +47,7 @@ public:
     void classLet(ClassInstance& me, const ClassMember& m, CallArgs& args, const Value& value, bool isSet,
                   bool outside);
     // Keeps the fields of a released object for its Class_Terminate, which runs before the
-    // next statement (or at the end of the host's call).
+    // next statement, when the running procedure returns, or at the end of the host's call.
     void queueTerminate(std::shared_ptr<const ClassRuntime> cls, std::vector<Value> fields);
 
 private:

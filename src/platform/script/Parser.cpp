@@ -74,6 +74,7 @@ Stmt* Parser::statement() {
         Stmt* s = newStmt(SK::Set);
         next();
         s->target = postfix();
+        if (s->target->kind == EK::Me) fail(kErrInvalidMe);
         expectOp("=", kErrExpectedEquals);
         s->value = expr();
         return s;
@@ -92,6 +93,7 @@ Stmt* Parser::statement() {
 Stmt* Parser::callOrAssign() {
     Stmt* s = newStmt(SK::Call);
     Expr* lhs = postfix();
+    if (lhs->kind == EK::Me && isOp("=")) fail(kErrInvalidMe);
     if (acceptOp("=")) {
         s->kind = SK::Assign;
         s->target = lhs;
@@ -457,7 +459,7 @@ void Parser::procedureBody(ProcDef& pd) {
         }
     }
     if ((pd.kind == ProcKind::PropertyLet || pd.kind == ProcKind::PropertySet) && pd.params.empty())
-        fail(kErrSyntax);
+        fail(kErrPropertyNeedsArgument);
     endOfStatement();
     pd.body = block({"end"});
     expectEnd(endWord, endErr);
@@ -565,6 +567,8 @@ void Parser::classMethod(ClassDef& cd, bool isPublic, bool isDefault) {
         if (other && indexArgs(other) != indexArgs(&pd)) failAt(kErrPropertyArguments);
     *slot = &pd;
     if (isDefault) {
+        if (pd.kind == ProcKind::PropertyLet || pd.kind == ProcKind::PropertySet)
+            failAt(kErrDefaultOnlyOnGet);
         if (cd.defaultMember >= 0 && cd.defaultMember != index) failAt(kErrMultipleDefault);
         cd.defaultMember = index;
     }

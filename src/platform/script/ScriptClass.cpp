@@ -36,7 +36,7 @@ ClassInstance::~ClassInstance() {
     if (terminated || !cls_->def->terminate || alive_.expired()) return;
     try {
         // The object is going: its Class_Terminate runs on a stand-in holding its fields,
-        // before the interpreter's next statement.
+        // before the interpreter's next statement or when the running procedure returns.
         interp_->queueTerminate(cls_, std::move(fields));
     } catch (...) {
     }

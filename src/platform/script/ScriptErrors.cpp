@@ -83,8 +83,12 @@ QString compileDescription(long number) {
             return QStringLiteral("类初始化或终止不能带参数");
         case 1057:
             return QStringLiteral("'Default' 说明必须同时说明 'Public'");
-        case 1054:
+        case 1029:
             return QStringLiteral("缺少 'With'");
+        case 1054:
+            return QStringLiteral("Property Set 或 Let 必须至少有一个参数");
+        case 1058:
+            return QStringLiteral("只能在 Property Get 中指定 'Default'");
         default:
             return QStringLiteral("语法错误");
     }

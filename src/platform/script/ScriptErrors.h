@@ -41,8 +41,10 @@ constexpr long kErrPropertyArguments = 1051;
 constexpr long kErrMultipleDefault = 1052;
 constexpr long kErrInitTermArguments = 1053;
 constexpr long kErrDefaultNeedsPublic = 1057;
+constexpr long kErrPropertyNeedsArgument = 1054;  // Property Let or Set without arguments
+constexpr long kErrDefaultOnlyOnGet = 1058;       // Default on Property Let or Set
 constexpr long kErrInvalidMe = 1037;
-constexpr long kErrExpectedWith = 1054;  // "End With" missing
+constexpr long kErrExpectedWith = 1029;  // "End With" missing
 constexpr long kErrOverflowConst = 1031;
 
 // Run-time errors of scripts.

@@ -195,7 +195,7 @@ int64_t currencyFromString(const QString& text) {
     qsizetype i = 0;
     bool neg = false;
     if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) neg = t[i++] == u'-';
-    int64_t whole = 0;
+    uint64_t whole = 0;  // the magnitude; the Currency minimum has no positive counterpart
     int frac = 0, fracDigits = 0, digits = 0;
     int beyond = 0;  // 0: nothing after the fourth decimal, 1: less than a half, 2: a half, 3: more
     bool plain = true, point = false;
@@ -212,8 +212,8 @@ int64_t currencyFromString(const QString& text) {
         const int d = c.unicode() - u'0';
         ++digits;
         if (!point) {
-            if (__builtin_mul_overflow(whole, int64_t{10}, &whole) ||
-                __builtin_add_overflow(whole, int64_t{d}, &whole))
+            if (__builtin_mul_overflow(whole, uint64_t{10}, &whole) ||
+                __builtin_add_overflow(whole, uint64_t(d), &whole))
                 vb::raise(6);
         } else if (fracDigits < 4) {
             frac = frac * 10 + d;
@@ -230,13 +230,15 @@ int64_t currencyFromString(const QString& text) {
         return currencyFromDouble(v.toDouble());
     }
     for (int k = fracDigits; k < 4; ++k) frac *= 10;
-    int64_t scaled;
-    if (__builtin_mul_overflow(whole, kCurrencyScale, &scaled) ||
-        __builtin_add_overflow(scaled, int64_t{frac}, &scaled))
+    uint64_t scaled;
+    if (__builtin_mul_overflow(whole, uint64_t{kCurrencyScale}, &scaled) ||
+        __builtin_add_overflow(scaled, uint64_t(frac), &scaled))
         vb::raise(6);
     if (beyond == 3 || (beyond == 2 && (scaled & 1) != 0))
-        if (__builtin_add_overflow(scaled, int64_t{1}, &scaled)) vb::raise(6);
-    return neg ? -scaled : scaled;
+        if (__builtin_add_overflow(scaled, uint64_t{1}, &scaled)) vb::raise(6);
+    const uint64_t limit = neg ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
+    if (scaled > limit) vb::raise(6);
+    return neg ? static_cast<int64_t>(0 - scaled) : static_cast<int64_t>(scaled);
 }
 
 QString currencyToString(int64_t scaled) {

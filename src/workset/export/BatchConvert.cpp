@@ -116,6 +116,7 @@ ConvertResult ConvertMediaFile(const QString& source, const ExportOptions& optio
     const QStringList lines = text::readLines(source, &readOk);
     QString out = ExportHeader(fmt, !ctx.Result.empty());
     int32_t n = 0, w = 0;
+    const formats::ImportScope importScope;
     for (const QString& line : lines) {
         const model::cQuarnelby media = formats::ParseMediaText(line);
         if (media.Amount() >= 0) {
@@ -262,6 +263,7 @@ PevrelResult ConvertMediaFolderPevrel(const QString& folder, const QString& pref
     int64_t number = 1;
     int32_t width = static_cast<int32_t>(QString::number(r.total).size());
     int64_t counter = 0;
+    const formats::ImportScope importScope;
     for (const LineCountEntry& e : list) {
         if (perFile) {
             number = 1;

@@ -27,6 +27,7 @@ bool looksLikeHtml(const QString& t) {
 
 ImportResult ImportFiles(const QStringList& files) {
     ImportResult r;
+    const formats::ImportScope importScope;
     for (const QString& path : files) {
         ++r.Files;
         bool ok = false;
@@ -59,8 +60,9 @@ bool IsWordRoute(const QString& firstPath) {
 }
 
 QString ImportMessage(const ImportResult& r) {
-    return QStringLiteral("导入文件：") + QString::number(r.Files) + QStringLiteral("个，") + QString::number(r.Lines) +
-           QStringLiteral("行；媒体：") + QString::number(r.Media) + QStringLiteral("条，") +
+    return QStringLiteral("导入文件：") + QString::number(r.Files) + QStringLiteral("个，") +
+           QString::number(r.Lines) + QStringLiteral("行；媒体：") + QString::number(r.Media) +
+           QStringLiteral("条，") +
            // Rounded as a double: above 2^23 a float cannot hold the added half.
            QLocale::system().toString(qint64(std::llround(double(r.Stakes)))) + QStringLiteral("注。");
 }
@@ -84,8 +86,8 @@ FileImportOutcome ImportMediaPaths(const QStringList& paths) {
             if (w.failed && firstError.isEmpty()) firstError = w.error.isEmpty() ? p : w.error;
         }
         o.result.Media = int32_t(o.result.media.size());
-        o.message = QStringLiteral("导入文件：") + QString::number(paths.size()) + QStringLiteral("个，媒体：") +
-                    QString::number(o.result.Media) + QStringLiteral("条。");
+        o.message = QStringLiteral("导入文件：") + QString::number(paths.size()) +
+                    QStringLiteral("个，媒体：") + QString::number(o.result.Media) + QStringLiteral("条。");
         if (!firstError.isEmpty()) {
             // The media read before the fault are handed back all the same; the failure is said.
             o.failed = o.result.failed = true;
@@ -170,7 +172,8 @@ QStringList ListTreeFiles(const QString& folder, const QString& pattern) {
     if (!f.endsWith(QLatin1Char('/'))) f += QLatin1Char('/');
     if (!QFileInfo(f).isDir()) return out;
     QStringList folders{f};
-    for (const QString& sub : QDir(f).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
+    for (const QString& sub :
+         QDir(f).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
         folders << f + sub + QLatin1Char('/');
     for (const QString& d : folders)
         for (const QString& name : QDir(d).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))

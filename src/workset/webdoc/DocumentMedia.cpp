@@ -1,7 +1,6 @@
 #include "workset/webdoc/DocumentMedia.h"
 
 #include <QFileInfo>
-
 #include <exception>
 
 #include "formats/MediaTextParser.h"
@@ -98,6 +97,7 @@ wsimport::ImportResult ImportDocumentMedia(std::vector<web::cDocument>& document
 
     Run run(set, sv, mayYield, r);
     if (set) set->BeginBatch();
+    const formats::ImportScope importScope;
     try {
         for (web::cDocument& d : documents) {
             const int32_t type = d.FileType();
