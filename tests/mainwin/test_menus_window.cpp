@@ -2,9 +2,15 @@
 // built, what is enabled, and that clicks and keys reach the registries.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -12,10 +18,13 @@
 #include "MainwinFixture.h"
 #include "mainwin/MainMenus.h"
 #include "mainwin/frmMain.h"
+#include "model/IssueTable.h"
+#include "model/MediaMeasures.h"
 #include "model/cQuarnelby.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/ModifierState.h"
 #include "platform/ui/ToolWindowRegistry.h"
+#include "tools/intmedia/frmInt.h"
 #include "workset/MediaWorkingSet.h"
 
 namespace test_menus_window {
@@ -223,6 +232,104 @@ TEST_F(MainwinTest, WordFileChooserCancelledChoosesNothing) {
     EXPECT_EQ(dialogs.openRequests[0].fileName, QStringLiteral("/docs/last.docx"));
     dialogs.queueOpen(QStringList{QStringLiteral("/docs/new.docx")});
     EXPECT_EQ(host.chooseWordFile(QStringLiteral("/docs/last.docx")), QStringLiteral("/docs/new.docx"));
+}
+
+// The menu's "智能媒体生成": the dialog is answered as a user would (a layout, a count, the
+// same media each time, the generate button released), and the media join the working set.
+TEST_F(MenusWindowTest, IntelligenceRunsTheDialogsRequestIntoTheWorkingSet) {
+    const QString taskFile = home + QStringLiteral("QuarnelbyCenter.imt");
+    QFile::remove(taskFile);
+    for (const char* k : {"IntStakeCount", "IntLinesCount", "IntBasedOn", "IntEnhanced", "IntCheckGroup",
+                          "Int_chkReverse", "Int_chkSame", "TotoInt_Position1"})
+        settings::DeleteSetting(QString::fromLatin1(k));
+    frmMain w;
+    w.Load(QString());
+    model::IssueRecord* rec = model::CurrentRecord();
+    ASSERT_NE(rec, nullptr);
+    model::OutcomeShares odds(14);
+    for (int m = 0; m < 14; ++m) {
+        odds(0, m) = 0.5f;
+        odds(1, m) = 0.3f;
+        odds(2, m) = 0.2f;
+    }
+    rec->Probs = odds;
+    MediaWorkingSet& ws = *w.WorkingSet();
+    QAction* item = actionByKey(w.Menus(), MenuId::Main, QStringLiteral("Intelligence"));
+    ASSERT_TRUE(item && item->isEnabled());
+
+    // Answers the dialog once it is up: `fill` sets its controls, then `button` is clicked.
+    auto answerWith = [](std::function<void(intmedia::frmInt&)> fill, const char* button) {
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [poll, fill, button] {
+            auto* d = dynamic_cast<intmedia::frmInt*>(QApplication::activeModalWidget());
+            if (!d || !d->isVisible()) return;
+            poll->stop();
+            poll->deleteLater();
+            fill(*d);
+            auto* b = d->findChild<QPushButton*>(QString::fromLatin1(button));
+            ASSERT_NE(b, nullptr);
+            const QPointF at(b->rect().center());
+            QMouseEvent press(QEvent::MouseButtonPress, at, b->mapToGlobal(at), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, b->mapToGlobal(at), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(b, &press);
+            QApplication::sendEvent(b, &release);
+        });
+        poll->start(10);
+    };
+    auto layout72 = [](intmedia::frmInt& d) {
+        d.cboMedia->setCurrentIndex(d.cboMedia->findText(QStringLiteral("72[9,3,2]")));
+        d.txtCount->setText(QStringLiteral("9"));
+        d.chkSame->setChecked(true);
+    };
+
+    // Cancelled: nothing joins.
+    answerWith(layout72, "cmdCancel");
+    item->trigger();
+    EXPECT_EQ(ws.MediaCount(), 0);
+
+    answerWith(layout72, "cmdGen");
+    item->trigger();
+    ASSERT_EQ(ws.MediaCount(), 9);
+    EXPECT_EQ(w.GetPanelText(), QStringLiteral("智能媒体生成完毕。"));
+    EXPECT_FLOAT_EQ(ws.MediaStakes(), 9 * 72.0f);
+    for (int32_t i = 0; i < 9; ++i) {
+        const model::cQuarnelby& q = ws.at0(size_t(i)).media;
+        EXPECT_EQ(q.Name(), QStringLiteral("智能媒体%1").arg(i + 1));
+        EXPECT_EQ(q.Author(), QStringLiteral("赔率虚拟[72]"));
+        EXPECT_EQ(q.Amount(), 72);
+    }
+
+    // The same request again (the dialog kept the choices) gives the same media.
+    answerWith([](intmedia::frmInt& d) { EXPECT_TRUE(d.chkSame->isChecked()); }, "cmdGen");
+    item->trigger();
+    ASSERT_EQ(ws.MediaCount(), 18);
+    for (size_t i = 0; i < 9; ++i)
+        EXPECT_EQ(ws.at0(i).media.GetString(0), ws.at0(i + 9).media.GetString(0)) << i;
+
+    // The task list: 2 x 8 and 2 x 32, named 智能媒体1..4 in task order.
+    answerWith(
+        [](intmedia::frmInt& d) {
+            d.cmdClear_Click();
+            d.txtMedia->setText(QStringLiteral("8,32"));
+            d.txtRepeat->setText(QStringLiteral("2"));
+            d.txtLoop->setText(QStringLiteral("1"));
+            d.cmdAdd_Click();
+        },
+        "cmdTask");
+    item->trigger();
+    ASSERT_EQ(ws.MediaCount(), 22);
+    const QStringList authors{"赔率虚拟[8]", "赔率虚拟[8]", "赔率虚拟[32]", "赔率虚拟[32]"};
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(ws.at0(size_t(18 + i)).media.Name(), QStringLiteral("智能媒体%1").arg(i + 1));
+        EXPECT_EQ(ws.at0(size_t(18 + i)).media.Author(), authors[i]);
+    }
+    EXPECT_TRUE(QFile::exists(taskFile));
+    ui::ScriptedDialogService dialogs;
+    dialogs.queueAnswer(ui::kYes);  // the new media are not saved
+    ASSERT_TRUE(w.ExitProgram());
+    QFile::remove(taskFile);
 }
 
 }  // namespace test_menus_window
