@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__linux__)
+#include <sys/mman.h>
 #endif
 
 namespace stats {
@@ -91,9 +96,8 @@ int64_t addMedia(const model::MaskItems& masks, uint8_t* a, uint8_t* b) {
     return int64_t(nHi) * nLo;
 }
 
-uint8_t tableMax(const std::vector<uint8_t>& t) {
-    const uint8_t* p = t.data();
-    const size_t n = t.size();
+uint8_t tableMax(const uint8_t* p) {
+    const size_t n = size_t(model::kStakeCount);
     size_t i = 0;
     uint8_t top = 0;
 #if defined(__SSE2__)
@@ -108,6 +112,31 @@ uint8_t tableMax(const std::vector<uint8_t>& t) {
     return top;
 }
 
+// Memory for a large table: whole 2 MB pages where the system offers them, so that filling
+// a fresh table does not take one page fault per 4 KB. Never null (std::bad_alloc).
+void* allocLarge(size_t bytes) {
+    constexpr size_t kPage = size_t(2) << 20;
+    const size_t rounded = (bytes + kPage - 1) / kPage * kPage;
+    void* p = std::aligned_alloc(kPage, rounded);
+    if (!p) throw std::bad_alloc();
+#if defined(__linux__)
+    madvise(p, rounded, MADV_HUGEPAGE);
+#endif
+    return p;
+}
+
+struct FreeBytes {
+    void operator()(uint8_t* p) const { std::free(p); }
+};
+using CounterTable = std::unique_ptr<uint8_t[], FreeBytes>;
+
+// A zeroed counter per single bet.
+CounterTable counterTable() {
+    CounterTable t(static_cast<uint8_t*>(allocLarge(size_t(model::kStakeCount))));
+    std::memset(t.get(), 0, size_t(model::kStakeCount));
+    return t;
+}
+
 // The step at which the main window's progress bar moves for a maximum.
 int32_t barStep(int32_t max) { return max > 99 ? max / 100 : 1; }
 
@@ -115,12 +144,25 @@ int32_t barStep(int32_t max) { return max > 99 ? max / 100 : 1; }
 
 std::span<const model::StakeCode> CoverSetTable::Set(int32_t n) const {
     if (n < 0 || n > UBound()) return {};
-    return sets_[size_t(n)];
+    const int64_t a = offsets_[size_t(n)], b = offsets_[size_t(n) + 1];
+    return {codes_.get() + a, size_t(b - a)};
 }
 
-int64_t CoverSetTable::Total() const {
-    int64_t t = 0;
-    for (const auto& s : sets_) t += int64_t(s.size());
+void CoverSetTable::FreeCodes::operator()(model::StakeCode* p) const { std::free(p); }
+
+void CoverSetTable::Allocate(std::span<const int64_t> sizes) {
+    offsets_.assign(sizes.size() + 1, 0);
+    for (size_t i = 0; i < sizes.size(); ++i) offsets_[i + 1] = offsets_[i] + sizes[i];
+    codes_.reset(static_cast<model::StakeCode*>(CoverStats_detail::allocLarge(
+        size_t(std::max<int64_t>(offsets_.back(), 1)) * sizeof(model::StakeCode))));
+}
+
+CoverSetTable CoverSetTable::FromLists(const std::vector<std::vector<model::StakeCode>>& lists) {
+    CoverSetTable t;
+    std::vector<int64_t> sizes;
+    for (const auto& l : lists) sizes.push_back(int64_t(l.size()));
+    t.Allocate(sizes);
+    for (size_t n = 0; n < lists.size(); ++n) std::copy(lists[n].begin(), lists[n].end(), t.Fill(int32_t(n)));
     return t;
 }
 
@@ -152,9 +194,8 @@ CoverStatResult MediaCoverStat(std::span<const CoverMediaItem> media, bool local
     // ALL takes every media up to the second selected row; once two rows are selected only
     // the selected media count, in SEL. With fewer than two selected rows SEL never exceeds
     // ALL, so only ALL is kept.
-    std::vector<uint8_t> all(size_t(model::kStakeCount), 0);
-    std::vector<uint8_t> sel;
-    if (useSel) sel.assign(size_t(model::kStakeCount), 0);
+    const CounterTable all = counterTable();
+    const CounterTable sel = useSel ? counterTable() : CounterTable();
 
     if (hooks.start) hooks.start(n, QStringLiteral("覆盖统计"));
     int32_t s = 0;
@@ -166,13 +207,13 @@ CoverStatResult MediaCoverStat(std::span<const CoverMediaItem> media, bool local
         model::MaskItems masks;
         if (CoverMasks(item, localMediaCover, masks)) {
             if (s < 2) {
-                uint8_t* second = (useSel && item.selected) ? sel.data() : nullptr;
-                const int64_t bets = addMedia(masks, all.data(), second);
+                uint8_t* second = (useSel && item.selected) ? sel.get() : nullptr;
+                const int64_t bets = addMedia(masks, all.get(), second);
                 betsAll += bets;
                 if (second) betsSel += bets;
                 allFed = true;
             } else if (item.selected) {
-                betsSel += addMedia(masks, sel.data(), nullptr);
+                betsSel += addMedia(masks, sel.get(), nullptr);
             }
         }
         if (hooks.progress) hooks.progress(d);
@@ -180,14 +221,14 @@ CoverStatResult MediaCoverStat(std::span<const CoverMediaItem> media, bool local
     }
     if (hooks.stop) hooks.stop();
 
-    const std::vector<uint8_t>& used = useSel ? sel : all;
+    const uint8_t* used = useSel ? sel.get() : all.get();
     r.CoverBetTotal = useSel ? betsSel : betsAll;
 
     // The counts of every counter value give the exact size of each set.
     std::array<int64_t, 256> hist{};
     {
-        const uint8_t* p = used.data();
-        const size_t total = used.size();
+        const uint8_t* p = used;
+        const size_t total = size_t(model::kStakeCount);
         size_t i = 0;
         for (; i + 8 <= total; i += 8) {
             uint64_t w;
@@ -204,17 +245,20 @@ CoverStatResult MediaCoverStat(std::span<const CoverMediaItem> media, bool local
             break;
         }
     // The highest counter met in the run: SEL's, or ALL's when ALL was fed too.
-    if (useSel && allFed) top = std::max<int32_t>(top, tableMax(all));
+    if (useSel && allFed) top = std::max<int32_t>(top, tableMax(all.get()));
 
-    auto& sets = r.CoverSets.Sets();
-    sets.assign(size_t(top) + 1, {});
-    for (int v = 1; v <= top; ++v) sets[size_t(v)].reserve(size_t(hist[size_t(v)]));
+    CoverSetTable& sets = r.CoverSets;
+    std::array<int64_t, 256> sizes = hist;
+    sizes[0] = 0;  // entry 0 is never filled
+    sets.Allocate(std::span<const int64_t>(sizes.data(), size_t(top) + 1));
+    std::array<model::StakeCode*, 256> out{};
+    for (int v = 1; v <= top; ++v) out[size_t(v)] = sets.Fill(v);
 
     const int32_t maxCode = model::kStakeCount - 1;
     if (hooks.start) hooks.start(maxCode, QStringLiteral("覆盖统计"));
     const int32_t step = barStep(maxCode);
     constexpr int32_t kBlock = 19683;  // 3^9 codes between turns of the message loop
-    const uint8_t* p = used.data();
+    const uint8_t* p = used;
     int32_t lastBar = 0;
     for (int32_t start = 0; start < model::kStakeCount; start += kBlock) {
         const int32_t end = std::min(start + kBlock, model::kStakeCount);
@@ -224,10 +268,10 @@ CoverStatResult MediaCoverStat(std::span<const CoverMediaItem> media, bool local
             std::memcpy(&w, p + code, 8);
             if (w == 0) continue;
             for (int k = 0; k < 8; ++k)
-                if (const uint8_t c = p[code + k]) sets[c].push_back(code + k);
+                if (const uint8_t c = p[code + k]) *out[c]++ = code + k;
         }
         for (; code < end; ++code)
-            if (const uint8_t c = p[code]) sets[c].push_back(code);
+            if (const uint8_t c = p[code]) *out[c]++ = code;
         if (hooks.progress) {
             const int32_t bar = std::min(end, maxCode) / step * step;
             if (bar > lastBar) {

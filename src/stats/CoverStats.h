@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -38,19 +39,31 @@ struct CoverRunHooks {
 // (upper bound -1).
 class CoverSetTable {
 public:
-    int32_t UBound() const { return int32_t(sets_.size()) - 1; }
-    bool Built() const { return !sets_.empty(); }
+    CoverSetTable() = default;
+    CoverSetTable(CoverSetTable&&) noexcept = default;
+    CoverSetTable& operator=(CoverSetTable&&) noexcept = default;
+
+    int32_t UBound() const { return offsets_.empty() ? -1 : int32_t(offsets_.size()) - 2; }
+    bool Built() const { return !offsets_.empty(); }
     // The bets of entry n; empty outside 0..UBound.
     std::span<const model::StakeCode> Set(int32_t n) const;
     int64_t Size(int32_t n) const { return int64_t(Set(n).size()); }
     // The summed sizes of all entries.
-    int64_t Total() const;
+    int64_t Total() const { return offsets_.empty() ? 0 : offsets_.back(); }
 
-    std::vector<std::vector<model::StakeCode>>& Sets() { return sets_; }
-    const std::vector<std::vector<model::StakeCode>>& Sets() const { return sets_; }
+    // A table of the given lists (entry n = lists[n]).
+    static CoverSetTable FromLists(const std::vector<std::vector<model::StakeCode>>& lists);
+    // Room for entries 0..sizes.size() - 1 of the given sizes, one flat array; the entries are
+    // then written through Fill.
+    void Allocate(std::span<const int64_t> sizes);
+    model::StakeCode* Fill(int32_t n) { return codes_.get() + offsets_[size_t(n)]; }
 
 private:
-    std::vector<std::vector<model::StakeCode>> sets_;
+    struct FreeCodes {
+        void operator()(model::StakeCode* p) const;
+    };
+    std::unique_ptr<model::StakeCode[], FreeCodes> codes_;
+    std::vector<int64_t> offsets_;  // entry n runs from offsets_[n] to offsets_[n + 1]
 };
 
 struct CoverStatResult {

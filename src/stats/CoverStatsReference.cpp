@@ -39,13 +39,13 @@ CoverStatResult MediaCoverStatReference(std::span<const CoverMediaItem> media, b
     const bool useSel = s >= 2;
     const std::vector<uint8_t>& used = useSel ? sel : all;
     r.CoverBetTotal = useSel ? betsSel : betsAll;
-    auto& sets = r.CoverSets.Sets();
-    sets.assign(size_t(top) + 1, {});
+    std::vector<std::vector<model::StakeCode>> sets(size_t(top) + 1);
     for (int32_t code = 0; code < model::kStakeCount; ++code)
         if (const uint8_t c = used[size_t(code)]) {
             sets[c].push_back(code);
             ++r.Covered;
         }
+    r.CoverSets = CoverSetTable::FromLists(sets);
     return r;
 }
 

@@ -257,9 +257,7 @@ TEST(CoverSetHitsTest, ReportLinesAndTheResultsOwnBet) {
     const MaskItems masks = *model::ResultText2Masks(kResult);
     model::Stake own{};
     for (int i = 0; i < 14; ++i) own[size_t(i)] = i % 3;
-    stats::CoverSetTable sets;
-    sets.Sets().resize(3);
-    sets.Sets()[2] = {0, model::Stake2Code(own)};
+    const auto sets = stats::CoverSetTable::FromLists({{}, {}, {0, model::Stake2Code(own)}});
     const QString text = stats::CoverSetHitsText(sets, masks, header());
     EXPECT_TRUE(text.startsWith(
         QStringLiteral("期号：2009069\t开奖：3-1-0-3-1-0-3-1-0-3-1-0-3-1\t媒体：2\t注数：12\t奖金：0"
@@ -280,10 +278,10 @@ TEST(CoverSetHitsTest, ReportLinesAndTheResultsOwnBet) {
 TEST(CoverSetHitsTest, EveryBetAgainstAFullCoverTable) {
     // Every bet in one of three sets; the counts of each row add up and a "*" result leaves
     // no bet with 0 hits.
-    stats::CoverSetTable sets;
-    sets.Sets().resize(256);
+    std::vector<std::vector<model::StakeCode>> lists(256);
     for (model::StakeCode c = 0; c < model::kStakeCount; ++c)
-        sets.Sets()[c % 3 == 0 ? 1 : (c % 3 == 1 ? 4 : 255)].push_back(c);
+        lists[c % 3 == 0 ? 1 : (c % 3 == 1 ? 4 : 255)].push_back(c);
+    const auto sets = stats::CoverSetTable::FromLists(lists);
     MaskItems masks = *model::ResultText2Masks(kResult);
     masks[4] = 7;
     const QStringList rows = reportRows(stats::CoverSetHitsText(sets, masks, header()));
@@ -331,9 +329,9 @@ TEST(CoverSetHitsTest, NineMatchesBlankTheFiveWeakestFavourites) {
     const MaskItems nine = stats::BlankOutsideNine(masks, issue);
     // Blanked: match 1 (odds 2.6) and matches 11..14 (2.1 .. 2.4).
     EXPECT_EQ(model::Masks2ResultText(nine), QStringLiteral("?-1-0-3-1-0-3-1-0-3-?-?-?-?"));
-    stats::CoverSetTable sets;
-    sets.Sets().resize(2);
-    for (model::StakeCode c = 0; c < model::kStakeCount; c += 7) sets.Sets()[1].push_back(c);
+    std::vector<std::vector<model::StakeCode>> lists(2);
+    for (model::StakeCode c = 0; c < model::kStakeCount; c += 7) lists[1].push_back(c);
+    const auto sets = stats::CoverSetTable::FromLists(lists);
     const QStringList rows = reportRows(stats::CoverSetHitsText(sets, nine, header()));
     ASSERT_EQ(rows.size(), 1);
     const QStringList f = rows[0].split(QLatin1Char('\t'));
@@ -351,9 +349,9 @@ TEST(CoverSetHitsTest, AnyNinePrizeForSevenAndEightEntries) {
 }
 
 TEST(CoverSetHitsTest, ProgressFollowsTheBetsAndTheBarSteps) {
-    stats::CoverSetTable sets;
-    sets.Sets().resize(3);
-    for (model::StakeCode c = 0; c < 5000; ++c) sets.Sets()[1 + c % 2].push_back(c);
+    std::vector<std::vector<model::StakeCode>> lists(3);
+    for (model::StakeCode c = 0; c < 5000; ++c) lists[1 + c % 2].push_back(c);
+    const auto sets = stats::CoverSetTable::FromLists(lists);
     std::vector<int32_t> values;
     int turns = 0, starts = 0, stops = 0;
     stats::CoverRunHooks hooks;
