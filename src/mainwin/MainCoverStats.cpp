@@ -68,26 +68,32 @@ int32_t MainCoverStats::MediaCoverStat() {
     if (links_.selectedRows)
         for (int32_t row : links_.selectedRows())
             if (row >= 1 && row <= int32_t(media.size())) media[size_t(row - 1)].selected = true;
-    // The working set must not change while the run hands the message loop its turns.
-    result_ = stats::MediaCoverStat(media, model::LocalMediaCover, hooks());
-    return result_.Covered;
+    // The run reads its own copy of the media, so a change of the working set during the turns
+    // of the message loop does not reach it.
+    result_ = std::make_shared<const stats::CoverStatResult>(
+        stats::MediaCoverStat(media, model::LocalMediaCover, hooks()));
+    return result_->Covered;
 }
 
 void MainCoverStats::BuildCoverTree() {
     if (!tree_) return;
     tree_->RemoveCoverBranch();
-    if (!result_.CoverSets.Built() || result_.CoverBetTotal == 0) return;
+    const uint64_t build = ++branchBuilds_;
+    const std::shared_ptr<const stats::CoverStatResult> r = result_;
+    if (!r->CoverSets.Built() || r->CoverBetTotal == 0) return;
     MainServices* s = services();
     const stats::CoverRunHooks h = hooks();
-    if (s) s->StartProgress(result_.CoverSets.UBound(), true, QStringLiteral("创建覆盖集合清单"));
+    if (s) s->StartProgress(r->CoverSets.UBound(), true, QStringLiteral("创建覆盖集合清单"));
     MainCoverStats_detail::ProgressEnd end{s};
     QTreeWidgetItem* root = tree_->AddCoverRoot();
     if (!root) return;
     for (const stats::CoverNode& node :
-         stats::CoverTreeNodes(result_.CoverSets, result_.CoverBetTotal, model::FirstPrizeRate)) {
+         stats::CoverTreeNodes(r->CoverSets, r->CoverBetTotal, model::FirstPrizeRate)) {
         tree_->AddCoverNode(node.key, node.text, node.level);
         if (s) s->SetProgress(node.level);
         h.yield();
+        // A run started during that turn has removed this branch and built its own.
+        if (branchBuilds_ != build) return;
     }
     root->setExpanded(true);
 }
@@ -96,7 +102,7 @@ void MainCoverStats::ShowCoverSet(int32_t n) {
     if (!lvwStake_) return;
     lvwStake_->clear();
     QList<QTreeWidgetItem*> items;
-    for (const QString& row : stats::CoverSetRows(result_.CoverSets.Set(n))) {
+    for (const QString& row : stats::CoverSetRows(result_->CoverSets.Set(n))) {
         auto* item = new QTreeWidgetItem;
         item->setText(0, row);
         items << item;
@@ -122,8 +128,9 @@ void MainCoverStats::CoverSetHits(bool onNine) {
     }
     header.prize = issue ? stats::AnyNinePrize(issue->Prizes) : 0;
     QString report;
+    const std::shared_ptr<const stats::CoverStatResult> r = result_;  // the sets checked
     try {
-        report = stats::CoverSetHitsText(result_.CoverSets, *masks, header, hooks());
+        report = stats::CoverSetHitsText(r->CoverSets, *masks, header, hooks());
     } catch (...) {
         // A failing run ends silently; the clipboard keeps what it held.
         if (s) s->StopProgress();
@@ -140,21 +147,25 @@ void MainCoverStats::CoverSetHits(bool onNine) {
 
 void MainCoverStats::ConnectTree() {
     if (!tree_) return;
-    tree_->CoverSetsUpperBound = [this] { return result_.CoverSets.UBound(); };
-    tree_->CoverSetSize = [this](int32_t level) { return result_.CoverSets.Size(level); };
+    tree_->CoverSetsUpperBound = [this] { return result_->CoverSets.UBound(); };
+    tree_->CoverSetSize = [this](int32_t level) { return result_->CoverSets.Size(level); };
     tree_->ShowCoverSetStakes = [this](int32_t level) { ShowCoverSet(level); };
     tree_->CoverSetHitsCheck = [this](bool modified) { CoverSetHits(modified); };
-    exportcmd::ExportSources sources;
-    sources.coverSet = [this](int32_t level) { return result_.CoverSets.Set(level); };
-    if (links_.yield) sources.yield = links_.yield;
+    // Each export reads the sets as they stand when it starts, whatever a run does meanwhile.
+    auto sources = [this] {
+        exportcmd::ExportSources src;
+        src.coverSet = [r = result_](int32_t level) { return r->CoverSets.Set(level); };
+        if (links_.yield) src.yield = links_.yield;
+        return src;
+    };
     tree_->ExportStakesToFile = [this, sources](int64_t stakeCount, const std::vector<int32_t>& levels) {
         return exportcmd::ExportStakesToFile(stakeCount, levels, links_.owner ? links_.owner() : nullptr,
-                                             services(), sources);
+                                             services(), sources());
     };
     tree_->ExportStakesClassified = [this, sources](int64_t stakeCount, const std::vector<int32_t>& levels) {
         const MediaWorkingSet* ws = links_.workingSet ? links_.workingSet() : nullptr;
         return exportcmd::ExportStakesClassified(stakeCount, levels, links_.owner ? links_.owner() : nullptr,
-                                                 services(), ws ? double(ws->MediaStakes()) : 0.0, sources);
+                                                 services(), ws ? double(ws->MediaStakes()) : 0.0, sources());
     };
 }
 

@@ -4,7 +4,9 @@
 // check against the result box, and the cover sets as the source of the tree's bet exports.
 // The cover sets and their bet total live here from one run to the next.
 #include <QString>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "stats/CoverStats.h"
@@ -44,8 +46,8 @@ public:
     // matches whose favourite has the highest odds.
     void CoverSetHits(bool onNine);
 
-    const stats::CoverSetTable& CoverSets() const { return result_.CoverSets; }
-    int64_t CoverBetTotal() const { return result_.CoverBetTotal; }
+    const stats::CoverSetTable& CoverSets() const { return result_->CoverSets; }
+    int64_t CoverBetTotal() const { return result_->CoverBetTotal; }
 
     // Sets the tree's cover hooks (set list, exports, check).
     void ConnectTree();
@@ -59,8 +61,11 @@ private:
     NavTreeView* tree_;
     QTreeWidget* lvwStake_;
     Links links_;
-    stats::CoverStatResult result_;
+    // Shared so that a check, a branch build or an export that hands the message loop its turns
+    // keeps reading the sets it started with when a new run replaces them meanwhile.
+    std::shared_ptr<const stats::CoverStatResult> result_ = std::make_shared<stats::CoverStatResult>();
     bool registered_ = false;
+    uint64_t branchBuilds_ = 0;  // counts the branch builds begun
 };
 
 }  // namespace mainwin

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <functional>
 
 #include "mainwin/CommandDispatch.h"
 #include "mainwin/MainCoverStats.h"
@@ -47,6 +48,7 @@ struct CoverRig {
     QStringList clipboard;
     QMap<QString, QString> panels;
     std::unique_ptr<mainwin::MainCoverStats> cover;
+    std::function<void()> onYield;  // a turn of the message loop
 
     CoverRig() {
         stake.hide();
@@ -61,7 +63,9 @@ struct CoverRig {
         l.selectedRows = [this] { return selected; };
         l.resultText = [this] { return result; };
         l.setClipboard = [this](const QString& t) { clipboard << t; };
-        l.yield = [] {};
+        l.yield = [this] {
+            if (onYield) onYield();
+        };
         cover = std::make_unique<mainwin::MainCoverStats>(&view, &stake, l);
         cover->ConnectTree();
         cover->RegisterOperations();
@@ -178,6 +182,57 @@ TEST(CoverBranchTest, CheckFromThePopupMenu) {
     // match 2), two with 12.
     EXPECT_EQ(lines[2], QStringLiteral("2\t7\t6\t1\t3\t2\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t12.83"));
     EXPECT_TRUE(rig.svc.calls.contains(QStringLiteral("StartProgress:6:1:媒体覆盖集合对奖")));
+}
+
+TEST(CoverBranchTest, ARunDuringATurnOfTheMessageLoopLeavesTheCheckAndTheBranchWhole) {
+    // No busy guard holds a second "Stat-Cover" off while a check or a branch build hands the
+    // message loop its turns; the check keeps reading the sets it started with, and the
+    // outer branch build stops once the inner run has built its own branch.
+    CoverRig rig;
+    rig.add(bets(12), 2);
+    rig.add(bets(6));
+    rig.run();
+    rig.view.PopTreeCommand(QStringLiteral("HitsCheck"), 0);
+    ASSERT_EQ(rig.clipboard.size(), 1);
+
+    bool once = true;
+    rig.onYield = [&] {
+        if (!once) return;
+        once = false;
+        rig.ws.MediaClearAll();
+        rig.add(allOf(7));  // every bet once: the old sets are replaced by a table of 4,782,969
+        rig.run();
+    };
+    rig.view.PopTreeCommand(QStringLiteral("HitsCheck"), 0);
+    ASSERT_FALSE(once);
+    ASSERT_EQ(rig.clipboard.size(), 2);
+    const QStringList first = rig.clipboard[0].split(QStringLiteral("\r\n"));
+    const QStringList second = rig.clipboard[1].split(QStringLiteral("\r\n"));
+    EXPECT_EQ(second.mid(1).join(u'|'), first.mid(1).join(u'|'));  // the header: the media of now
+    EXPECT_EQ(rig.cover->CoverSets().Size(1), model::kStakeCount);
+
+    // The branch: a run in the first node's turn.
+    rig.ws.MediaClearAll();
+    rig.add(bets(12), 2);
+    rig.add(bets(6));
+    once = false;
+    rig.run();
+    ASSERT_EQ(rig.node(QStringLiteral("Cover-Root"))->childCount(), 2);
+    once = true;
+    rig.onYield = [&] {
+        if (!once) return;
+        once = false;
+        rig.ws.MediaClearAll();
+        rig.add(bets(6));
+        rig.run();
+    };
+    rig.cover->BuildCoverTree();
+    ASSERT_FALSE(once);
+    QTreeWidgetItem* root = rig.node(QStringLiteral("Cover-Root"));
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->childCount(), 1);  // the inner run's branch alone
+    EXPECT_EQ(root->child(0)->text(0), QStringLiteral("覆盖1次(6；5)"));
+    EXPECT_TRUE(root->isExpanded());
 }
 
 TEST(CoverBranchTest, TheTreeExportsTheChosenSets) {
