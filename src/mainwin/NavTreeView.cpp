@@ -173,6 +173,46 @@ int NavTreeView::BuildNavigationTree(const TaskCategoryLists& categories,
     return added;
 }
 
+void NavTreeView::RemoveCoverBranch() {
+    if (!coverRoot_) return;
+    QTreeWidgetItem* root = coverRoot_;
+    coverRoot_ = nullptr;
+    rightClicked_ = nullptr;
+    summary_ = {};
+    delete root;  // takes its children along; the selection drops its nodes
+}
+
+QTreeWidgetItem* NavTreeView::AddCoverRoot() {
+    RemoveCoverBranch();
+    if (!tree_) return nullptr;
+    auto* root = new QTreeWidgetItem;
+    root->setText(0, QStringLiteral("覆盖集合"));
+    root->setData(0, cTreeViewMultiSelect::kNodeKeyRole, QStringLiteral("Cover-Root"));
+    root->setData(0, kNodeNumberRole, int32_t(kNavNone));
+    root->setData(0, kImageRole, 3);
+    root->setIcon(0, imageIcon(3));
+    // Beside "Link-Root" (under the tree's top node), directly before it.
+    if (QTreeWidgetItem* parent = linkRoot_ ? linkRoot_->parent() : nullptr)
+        parent->insertChild(parent->indexOfChild(linkRoot_), root);
+    else if (linkRoot_)
+        tree_->insertTopLevelItem(tree_->indexOfTopLevelItem(linkRoot_), root);
+    else
+        tree_->addTopLevelItem(root);
+    coverRoot_ = root;
+    return root;
+}
+
+QTreeWidgetItem* NavTreeView::AddCoverNode(const QString& key, const QString& text, int32_t level) {
+    if (!coverRoot_) return nullptr;
+    auto* item = new QTreeWidgetItem(coverRoot_);
+    item->setText(0, text);
+    item->setData(0, cTreeViewMultiSelect::kNodeKeyRole, key);
+    item->setData(0, kNodeNumberRole, int32_t(kNavCoverBase) + level);
+    item->setData(0, kImageRole, 31);
+    item->setIcon(0, imageIcon(31));
+    return item;
+}
+
 bool NavTreeView::eventFilter(QObject* watched, QEvent* event) {
     if (tree_ && watched == tree_->viewport()) {
         if (event->type() == QEvent::MouseButtonPress) {

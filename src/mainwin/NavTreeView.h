@@ -58,6 +58,17 @@ public:
     cTreeViewMultiSelect& Selection() { return *selection_; }
     QTreeWidgetItem* Node(const QString& key) const;
     QTreeWidgetItem* LinkRootNode() const { return linkRoot_; }
+
+    // ---- the cover-set branch ----
+    QTreeWidgetItem* CoverRootNode() const { return coverRoot_; }
+    // Removes the branch "Cover-Root" with its children (nothing when it is absent); the
+    // selection and the summary are dropped with it.
+    void RemoveCoverBranch();
+    // Adds the root "Cover-Root" / "覆盖集合" (picture 3) at the top level, directly before
+    // "Link-Root" (at the end when that node is missing), after removing an earlier branch.
+    QTreeWidgetItem* AddCoverRoot();
+    // Adds one cover node under the root (picture 31, node number 30000 + level).
+    QTreeWidgetItem* AddCoverNode(const QString& key, const QString& text, int32_t level);
     const TaskCategoryLists& Categories() const { return categories_; }
     const TreeSelectionSummary& Summary() const { return summary_; }
     QMenu* PopMenu() const { return popTree_; }
@@ -97,6 +108,7 @@ private:
     int32_t updatePort_ = 500;
     TreeSelectionSummary summary_;
     QTreeWidgetItem* linkRoot_ = nullptr;
+    QTreeWidgetItem* coverRoot_ = nullptr;
     QTreeWidgetItem* rightClicked_ = nullptr;
     int lastPressButton_ = 0;
 };

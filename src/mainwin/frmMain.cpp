@@ -69,6 +69,7 @@
 #include "workset/save/CustomFilters.h"
 #include "workset/save/SaveCommands.h"
 #include "tools/intmedia/IntMediaCommand.h"
+#include "mainwin/MainCoverStats.h"
 
 namespace {
 
@@ -576,6 +577,17 @@ void frmMain::buildListViews() {
     navTree_->PopupChoice = [this](const QString& key) {
         menus_->Dispatch().PopupClick(mainwin::Source::TreePopup, key);
     };
+    // The cover statistics: their commands' operations, the tree's cover branch, the stake
+    // list and the cover-set exports and check.
+    mainwin::MainCoverStats::Links coverLinks;
+    coverLinks.workingSet = [this] { return workingSet_.get(); };
+    coverLinks.services = [this]() -> MainServices* { return this; };
+    coverLinks.selectedRows = [this] { return workset::SelectedRows(mediaView_); };
+    coverLinks.resultText = [this] { return textKai_->text(); };
+    coverLinks.owner = [this]() -> QWidget* { return this; };
+    coverStats_ = std::make_unique<mainwin::MainCoverStats>(navTree_, lvwStake_, coverLinks);
+    coverStats_->ConnectTree();
+    coverStats_->RegisterOperations();
     mainwin::RegisterAboutBox();
 }
 

@@ -37,6 +37,7 @@ class TrayIcon;
 namespace mainwin {
 class MainMenus;
 class MainCommandHost;
+class MainCoverStats;
 }  // namespace mainwin
 
 class frmMain : public QMainWindow, public MainServices {
@@ -155,6 +156,8 @@ public:
 
     // ---- navigation tree, notification icon, mini window and about box ----
     mainwin::NavTreeView* NavTree() const { return navTree_; }
+    // The cover statistics and their sets (the tree's cover branch and the stake list).
+    mainwin::MainCoverStats& CoverStats() { return *coverStats_; }
     mainwin::TrayIcon* SysTray() const { return sysTray_; }
     frmMini* MiniForm() const { return miniForm_; }
     // Creates the notification icon once; where the desktop has none, the close box closes.
@@ -244,4 +247,5 @@ private:
     mainwin::NavTreeView* navTree_ = nullptr;  // owned by the window
     mainwin::TrayIcon* sysTray_ = nullptr;     // owned by the window
     frmMini* miniForm_ = nullptr;              // owned by the window
+    std::unique_ptr<mainwin::MainCoverStats> coverStats_;
 };
