@@ -1,0 +1,68 @@
+#pragma once
+// A scripted HTTP server on 127.0.0.1 for network tests: it listens on a free port, records
+// the raw bytes of every request and answers each connection with the next scripted answer
+// (the last one repeats when the script runs out). Nothing leaves the machine.
+#include <QByteArray>
+#include <QList>
+#include <functional>
+#include <memory>
+
+class QTcpServer;
+
+namespace testing_support {
+
+struct ScriptedAnswer {
+    // Sent in this order, dripMs apart (0: back to back).
+    QList<QByteArray> pieces;
+    int dripMs = 0;
+    // Close the connection after the last piece (else hold it open).
+    bool closeAfter = true;
+    // Send nothing and hold the connection open.
+    bool silent = false;
+
+    // "HTTP/1.1 <status> OK", Content-Length, the extra header lines (each ending in CR LF),
+    // the body.
+    static ScriptedAnswer Plain(const QByteArray& body, const QByteArray& extraHeaders = {},
+                                int status = 200);
+    // Transfer-Encoding: chunked, one chunk per entry (sizes in lower-case hex), the closing
+    // zero-size chunk; `finished` false leaves the closing chunk out.
+    static ScriptedAnswer Chunked(const QList<QByteArray>& chunks, bool finished = true);
+    // The body gzip-compressed, with Content-Encoding: gzip and its Content-Length.
+    static ScriptedAnswer Gzip(const QByteArray& body);
+    // These bytes exactly, then close.
+    static ScriptedAnswer Raw(const QByteArray& bytes);
+    // The bytes cut into pieces of `pieceSize`, dripMs apart.
+    static ScriptedAnswer Drip(const QByteArray& bytes, int pieceSize, int dripMs);
+    // Accepts, reads, never answers.
+    static ScriptedAnswer NoAnswer();
+};
+
+// gzip (RFC 1952) of the bytes.
+QByteArray gzipBytes(const QByteArray& bytes);
+
+class LocalHttpServer {
+public:
+    LocalHttpServer();
+    ~LocalHttpServer();
+    LocalHttpServer(const LocalHttpServer&) = delete;
+    LocalHttpServer& operator=(const LocalHttpServer&) = delete;
+
+    // Listening on 127.0.0.1 at a free port (started by the constructor).
+    bool isListening() const;
+    quint16 port() const;
+
+    void enqueue(const ScriptedAnswer& answer);
+    // The raw bytes each connection sent, in order of connection.
+    QList<QByteArray> requests() const;
+    int connectionCount() const;
+
+    // Runs the event loop until cond() holds or timeoutMs pass; the final cond().
+    static bool waitFor(const std::function<bool()>& cond, int timeoutMs = 5000);
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+    QTcpServer* server_ = nullptr;
+};
+
+}  // namespace testing_support
