@@ -211,6 +211,19 @@ std::optional<Stake> Str2WildStake(QStringView text) {
     return s;
 }
 
+ResultMask DigitsMask(QStringView text) {
+    ResultMask m = 0;
+    for (QChar c : text) {
+        if (c == u'3')
+            m |= 1;
+        else if (c == u'1')
+            m |= 2;
+        else if (c == u'0')
+            m |= 4;
+    }
+    return m;
+}
+
 std::optional<MaskItems> MediaItemsOfText(QStringView text) {
     if (text.isEmpty()) return std::nullopt;
     MaskItems masks{};

@@ -106,6 +106,8 @@ std::optional<Stake> DashStr2Stake(QStringView text);
 // 14 characters, or a longer text split at "-" into 14 items; items "3" "1" "0" "*" "?"
 // give 0..4.
 std::optional<Stake> Str2WildStake(QStringView text);
+// The mask of the digits "3", "1", "0" found in a text (other characters ignored).
+ResultMask DigitsMask(QStringView text);
 // Media item text ("3,1,(31),..." or "3-1-310-..."): 14 items, each a mask by the digits
 // it contains.
 std::optional<MaskItems> MediaItemsOfText(QStringView text);

@@ -8,16 +8,7 @@ namespace ResultMasks_detail {
 
 ResultMask itemMask(QStringView item) {
     if (item == u"*") return 7;
-    ResultMask m = 0;
-    for (QChar c : item) {
-        if (c == u'3')
-            m |= 1;
-        else if (c == u'1')
-            m |= 2;
-        else if (c == u'0')
-            m |= 4;
-    }
-    return m;
+    return DigitsMask(item);
 }
 
 }  // namespace ResultMasks_detail

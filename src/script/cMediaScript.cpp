@@ -11,18 +11,7 @@ namespace {
 using model::kMatches;
 
 // Group mask: bit 1 for a "3" anywhere in the group, bit 2 for "1", bit 4 for "0".
-uint8_t groupMask(QStringView g) {
-    uint8_t m = 0;
-    for (QChar c : g) {
-        if (c == u'3')
-            m |= 1;
-        else if (c == u'1')
-            m |= 2;
-        else if (c == u'0')
-            m |= 4;
-    }
-    return m;
-}
+uint8_t groupMask(QStringView g) { return model::DigitsMask(g); }
 
 const QString kAllThree = QStringLiteral("3-3-3-3-3-3-3-3-3-3-3-3-3-3");
 
