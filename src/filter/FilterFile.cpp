@@ -3,51 +3,17 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
-#include <cfloat>
-#include <cmath>
 #include <optional>
 
 #include "model/BetCodes.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
-#include "platform/vb/VbMath.h"
-#include "platform/vb/VbNumeric.h"
+#include "util/RangeTexts.h"
 
 namespace filter {
 
 namespace {
-
-// CSng: a value beyond the Single range overflows (error 6).
-float toSingle(double v) {
-    if (std::fabs(v) > static_cast<double>(FLT_MAX)) vb::raise(6);
-    return static_cast<float>(v);
-}
-
-// Reads min and max of the file's range texts; T is int32_t (Long) or float (Single).
-template <typename T>
-bool parseRange(const QString& text, T& min, T& max, T openLow, T openHigh, T (*convert)(double)) {
-    if (text.isEmpty()) return false;
-    min = openLow;
-    max = openHigh;
-    const QStringList items = text.split(u',');
-    if (items.size() == 1) {
-        const std::optional<double> v = vb::parseNumber(items[0]);
-        if (!v) return false;
-        min = max = convert(*v);
-        return true;
-    }
-    if (items.size() != 2) return false;
-    const std::optional<double> a = vb::parseNumber(items[0]);
-    const std::optional<double> b = vb::parseNumber(items[1]);
-    if (a) min = convert(*a);
-    if (b) max = convert(*b);
-    if (!a && !b) return false;
-    if (max < min) std::swap(min, max);
-    return true;
-}
-
-int32_t toLong(double v) { return vb::CLng(v); }
 
 // The keys of the file and the fields they fill.
 enum class Key { None, Name, Author, Stakes, Degree, Expect, T3, T1, T0, Sla, Slb, Slc, Hits };
@@ -75,13 +41,13 @@ void applyLine(cFilter& f, const QStringList& fields) {
     int32_t lo = 0, hi = 0;
     float slo = 0, shi = 0;
     const auto longRange = [&](int32_t& min, int32_t& max) {
-        if (ParseLongRange(value, lo, hi) && n == 2) {
+        if (util::GetIntRange(value, lo, hi) && n == 2) {
             min = lo;
             max = hi;
         }
     };
     const auto singleRange = [&](float& min, float& max) {
-        if (ParseSingleRange(value, slo, shi) && n == 2) {
+        if (util::ParseSingleRange(value, slo, shi) && n == 2) {
             min = slo;
             max = shi;
         }
@@ -94,7 +60,7 @@ void applyLine(cFilter& f, const QStringList& fields) {
             if (n == 2) f.AuthorPtrn = value;
             break;
         case Key::Stakes:
-            if (ParseLongRange(value, lo, hi) && n == 2) {
+            if (util::GetIntRange(value, lo, hi) && n == 2) {
                 f.Stakes_Min = static_cast<float>(lo);
                 f.Stakes_Max = static_cast<float>(hi);
             }
@@ -124,7 +90,7 @@ void applyLine(cFilter& f, const QStringList& fields) {
             longRange(f.slc_min, f.slc_max);
             break;
         case Key::Hits:
-            if (n == 3 && ParseLongRange(fields[2], lo, hi)) {
+            if (n == 3 && util::GetIntRange(fields[2], lo, hi)) {
                 f.setHits_Min(lo);
                 f.setHits_Max(hi);
                 const std::optional<model::Stake> s = model::Str2Stake(value);
@@ -137,14 +103,6 @@ void applyLine(cFilter& f, const QStringList& fields) {
 }
 
 }  // namespace
-
-bool ParseLongRange(const QString& text, int32_t& min, int32_t& max) {
-    return parseRange<int32_t>(text, min, max, -1000000000, 1000000000, &toLong);
-}
-
-bool ParseSingleRange(const QString& text, float& min, float& max) {
-    return parseRange<float>(text, min, max, -1e9f, 1e9f, &toSingle);
-}
 
 cFilter LoadFilterFile(const QString& path) {
     cFilter f;

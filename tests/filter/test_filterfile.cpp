@@ -1,4 +1,4 @@
-// The condition text file and its two range readers.
+// The condition text file and the two pair range readers it uses.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,13 +8,14 @@
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
 #include "support/TestSupport.h"
+#include "util/RangeTexts.h"
 
 namespace test_filterfile {
 
 using filter::cFilter;
 using filter::LoadFilterFile;
-using filter::ParseLongRange;
-using filter::ParseSingleRange;
+using util::GetIntRange;
+using util::ParseSingleRange;
 
 namespace {
 
@@ -56,16 +57,16 @@ TEST(FilterFileRanges, LongTable) {
     };
     for (const Case& c : cases) {
         int32_t lo = 77, hi = 88;
-        EXPECT_EQ(ParseLongRange(q(c.text), lo, hi), c.ok) << QString::fromUtf16(c.text).toStdString();
+        EXPECT_EQ(GetIntRange(q(c.text), lo, hi), c.ok) << QString::fromUtf16(c.text).toStdString();
         EXPECT_EQ(lo, c.min) << QString::fromUtf16(c.text).toStdString();
         EXPECT_EQ(hi, c.max) << QString::fromUtf16(c.text).toStdString();
     }
     int32_t lo = 77, hi = 88;
-    EXPECT_FALSE(ParseLongRange(QString(), lo, hi));
+    EXPECT_FALSE(GetIntRange(QString(), lo, hi));
     EXPECT_EQ(lo, 77);  // an empty text leaves them alone
     EXPECT_EQ(hi, 88);
     try {
-        ParseLongRange(q(u"1,3000000000"), lo, hi);
+        GetIntRange(q(u"1,3000000000"), lo, hi);
         ADD_FAILURE() << "no overflow";
     } catch (const vb::Error& e) {
         EXPECT_EQ(e.number, 6);

@@ -74,21 +74,6 @@ TEST(BatchParsers, Get3NumberTable) {
     }
 }
 
-TEST(BatchParsers, GetHitsRangeTable) {
-    struct Case {
-        const char* text;
-        bool ok;
-        int lo, hi;
-    } cases[] = {{"3-5", true, 3, 5},  {"3,5", true, 3, 5},   {"5-3", true, 3, 5},      {"80%", true, 80, 80},
-                 {"3--5", true, 3, 5}, {"-5", false, -1, -1}, {"1-2-3", false, -1, -1}, {"", false, -1, -1}};
-    for (const auto& c : cases) {
-        int32_t lo = -1, hi = -1;
-        EXPECT_EQ(GetHitsRange(QString::fromUtf8(c.text), lo, hi), c.ok) << c.text;
-        EXPECT_EQ(lo, c.lo) << c.text;
-        EXPECT_EQ(hi, c.hi) << c.text;
-    }
-}
-
 TEST(BatchParsers, TemplateTokens) {
     EXPECT_EQ(
         FileName2ConvertReg(QStringLiteral("<期号>_<未知>_<名称><扩展名>"), 2009069, "", "", "a", ".txt", ""),

@@ -21,8 +21,6 @@ namespace batch {
 // Three counts "10,10,10" (also "，" and "-" as separators); false (outputs untouched) unless
 // exactly three fields. A field that is not a number counts 0; halves round to even.
 bool Get3Number(const QString& szNum, int32_t& lNum1, int32_t& lNum2, int32_t& lNum3);
-// "3-5", "3,5", "80%", "3--5": min and max (in order); false (outputs untouched) otherwise.
-bool GetHitsRange(const QString& szRange, int32_t& lMin, int32_t& lMax);
 // The template with its tokens <期号> <路径2> <路径> <名称> <选取> <扩展名> <日期> <时间>
 // <日期时间> replaced step by step, then every other "<...>" removed.
 QString FileName2ConvertReg(const QString& szFileName, int32_t lIssue, const QString& szPath,

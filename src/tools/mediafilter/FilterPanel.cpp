@@ -4,6 +4,7 @@
 #include "model/BetCodes.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/vb/VbError.h"
+#include "util/RangeTexts.h"
 
 namespace mediafilter {
 
@@ -17,7 +18,7 @@ namespace {
 
 bool longRange(const QString& text, int32_t& lo, int32_t& hi) {
     try {
-        return filter::ParseLongRange(text, lo, hi);
+        return util::GetIntRange(text, lo, hi);
     } catch (const vb::Error&) {
         return false;
     }
@@ -25,7 +26,7 @@ bool longRange(const QString& text, int32_t& lo, int32_t& hi) {
 
 bool singleRange(const QString& text, float& lo, float& hi) {
     try {
-        return filter::ParseSingleRange(text, lo, hi);
+        return util::ParseSingleRange(text, lo, hi);
     } catch (const vb::Error&) {
         return false;
     }

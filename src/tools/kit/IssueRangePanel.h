@@ -1,0 +1,60 @@
+#pragma once
+// The frame " 期次设置 " of the tools that run over many issues: a typed range of issue
+// numbers ("指定范围：", txtIssue) or the issues picked in the issue selection dialog
+// ("高级选择：", "选择期次", lblProCount "n期"). A run asks GetIssueSet once, after its own
+// checks, and works on that copy; an empty set is reported with kit::NoIssueSetText().
+//
+//     panel = new kit::IssueRangePanel(this);
+//     panel->bind(binder_, QStringLiteral("Toto_IntBat9"));   // keys <prefix>_txtIssue/_optIssue
+//     ...
+//     const std::vector<int32_t> issues = panel->GetIssueSet();  // may raise vb::Error 6
+#include <QGroupBox>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace ui {
+class SettingsBinder;
+}
+
+namespace kit {
+
+class IssueRangePanel : public QGroupBox {
+public:
+    explicit IssueRangePanel(QWidget* parent = nullptr);
+
+    // Adds the keys <prefix>_txtIssue (the text, restored when not empty) and
+    // <prefix>_optIssue ("0" range, "1" dialog choice) to the window's binder.
+    void bind(ui::SettingsBinder& binder, const QString& prefix);
+
+    // "选择期次": shows the issue selection dialog modally, then takes the chosen issues from
+    // QuarnelbyCenter.r.issue (however the dialog was closed) and shows their count.
+    void cmdSelect_Click();
+    // What shows the dialog; by default the registered "frmIssueSelect" (tests replace it).
+    void setSelectDialog(std::function<void()> show) { showDialog_ = std::move(show); }
+
+    // The set for a run: with "高级选择：" the chosen issues as read (empty before the first
+    // "选择期次" of this window), else the listed issues of the range text in ascending order
+    // (empty when the text names no span). A bound beyond a Long raises vb::Error 6.
+    std::vector<int32_t> GetIssueSet() const;
+
+    bool dialogChoice() const;
+    const std::vector<int32_t>& chosenIssues() const { return chosen_; }
+
+    std::array<QRadioButton*, 2> optIssue{};
+    QLineEdit* txtIssue = nullptr;
+    QPushButton* cmdSelect = nullptr;
+    QLabel* lblProCount = nullptr;
+
+private:
+    std::vector<int32_t> chosen_;
+    std::function<void()> showDialog_;
+};
+
+}  // namespace kit
