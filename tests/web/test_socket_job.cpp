@@ -58,8 +58,15 @@ protected:
         web::CreateMediaSockets(0);
         web::JobOptions() = savedOptions_;
         web::RunningJobs = 0;
-        if (!savedProxy_.isNull()) qputenv("http_proxy", savedProxy_);
-        if (!savedProxyUpper_.isNull()) qputenv("HTTP_PROXY", savedProxyUpper_);
+        // A proxy set by a test must not stay for the tests that follow.
+        if (savedProxy_.isNull())
+            qunsetenv("http_proxy");
+        else
+            qputenv("http_proxy", savedProxy_);
+        if (savedProxyUpper_.isNull())
+            qunsetenv("HTTP_PROXY");
+        else
+            qputenv("HTTP_PROXY", savedProxyUpper_);
     }
 
     // A job on slot `slot` with a fresh row showing "队列".
@@ -99,16 +106,25 @@ private:
 // ---- the request bytes at the server ----------------------------------------------------------
 
 TEST_F(SocketJob, GetToASiteSendsTheNineLinesCookieOnlyWhenSet) {
-    for (const bool withCookie : {false, true}) {
-        SCOPED_TRACE(withCookie);
+    // Default cookie and the Cookie line sent; a cookie holding a line break (it comes from
+    // a downloaded task file) would add a header line and is not sent.
+    const std::vector<std::pair<QString, QByteArray>> cookies = {
+        {QString(), ""},
+        {QStringLiteral("sid=7"), "Cookie: sid=7\r\n"},
+        {QStringLiteral("sid=7\r\nX-Added: 1"), ""},
+        {QStringLiteral("sid=7\nX-Added: 1"), ""},
+        {QStringLiteral("sid=7\rX-Added: 1"), ""},
+    };
+    for (const auto& [cookie, cookieLine] : cookies) {
+        SCOPED_TRACE(cookie.toStdString());
         server_.enqueue(ScriptedAnswer::Plain("ok"));
         auto job = makeJob(QStringLiteral("http://www.site.example/c/d.asp?x=<idx>"));
-        if (withCookie) job->setDefaultCookie(QStringLiteral("sid=7"));
+        job->setDefaultCookie(cookie);
         ASSERT_TRUE(run(*job));
         const QByteArray expected =
             "GET /c/d.asp?x=1 HTTP/1.1\r\nHost: www.site.example\r\nAccept: */*\r\n"
             "Referer: http://www.site.example/c/d.asp?x=1\r\n" +
-            QByteArray(withCookie ? "Cookie: sid=7\r\n" : "") + "User-Agent: " + kAgent.toLatin1() +
+            cookieLine + "User-Agent: " + kAgent.toLatin1() +
             "\r\nPragma: no-cache\r\nCache-Control: no-cache\r\nConnection: close\r\n\r\n";
         EXPECT_EQ(server_.requests().last(), expected);
         EXPECT_EQ(job->Content(), QStringLiteral("ok"));
@@ -227,6 +243,12 @@ TEST_F(SocketJob, TheIdxPlaceholderBecomesOneAndTheAddressSplits) {
     // A later address that fails the split keeps the earlier one.
     job.setUrl(QStringLiteral("http://nodot/x"));
     EXPECT_EQ(job.Url(), QStringLiteral("http://www.h.example/c/d.asp?x=<idx>"));
+    // A later address with a line break changes nothing: no part of it reaches the request.
+    job.setUrl(QStringLiteral("http://www.h.example/c/d.asp?x=<idx>"));
+    job.setUrl(QStringLiteral("http://www.h.example/e.asp\r\nX-Added: 1"));
+    EXPECT_EQ(job.Url(), QStringLiteral("http://www.h.example/c/d.asp?x=<idx>"));
+    EXPECT_EQ(job.RealUrl(), QStringLiteral("http://www.h.example/c/d.asp?x=1"));
+    EXPECT_FALSE(job.BuildRequest().contains(QStringLiteral("X-Added")));
     // A method other than GET or POST gives no request and error 4.
     job.setMethod(2);
     EXPECT_TRUE(job.BuildRequest().isEmpty());
