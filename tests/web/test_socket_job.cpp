@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <QSettings>
 #include <QTcpServer>
 
 #include "model/GlobalTables.h"
@@ -202,6 +203,46 @@ TEST_F(SocketJob, ProxyAndAgentOfTheInternetSettings) {
     EXPECT_EQ(
         web::DefaultEndpoint(QStringLiteral("www.site.example"), QStringLiteral("p.example"), 3128).host,
         QStringLiteral("p.example"));
+}
+
+TEST_F(SocketJob, ProxyAndAgentValuesStoredInTheInternetSettings) {
+    // Values kept in the settings store take the place of the environment.
+    const QString group = QStringLiteral(
+        "registry/HKEY_CURRENT_USER/Software/Microsoft/Windows/CurrentVersion/Internet Settings/");
+    QSettings store(QStringLiteral("QuarnelbyCenter"), QStringLiteral("QuarnelbyCenter"));
+    struct Case {
+        const char* enable;
+        QString server;
+        bool proxy;
+        QString host;
+        int32_t port;
+    };
+    const std::vector<Case> cases = {
+        {"4:1", QStringLiteral("1: proxy.site.example :8080"), true, QStringLiteral("proxy.site.example"),
+         8080},
+        {"4:1", QStringLiteral("1:http=proxy.site.example:80;https=proxy.site.example:443"), false, {}, 0},
+        {"4:0", QStringLiteral("1:proxy.site.example:8080"), false, {}, 0},
+        {"4:1", QStringLiteral("1:proxy.site.example"), false, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.server.toStdString());
+        store.setValue(group + QStringLiteral("ProxyEnable"), QString::fromLatin1(c.enable));
+        store.setValue(group + QStringLiteral("ProxyServer"), c.server);
+        store.sync();
+        QString host = QStringLiteral("untouched");
+        int32_t port = -1;
+        EXPECT_EQ(cJob::GetIeProxy(host, port), c.proxy);
+        EXPECT_EQ(host, c.proxy ? c.host : QStringLiteral("untouched"));
+        EXPECT_EQ(port, c.proxy ? c.port : -1);
+    }
+    // The agent is cut at its first NUL.
+    store.setValue(group + QStringLiteral("User Agent"),
+                   QStringLiteral("1:Agent/1.0") + QChar(0) + QStringLiteral("rest"));
+    store.sync();
+    EXPECT_EQ(cJob::GetIeAgent(), QStringLiteral("Agent/1.0"));
+    store.remove(QStringLiteral("registry/HKEY_CURRENT_USER/Software/Microsoft"));
+    store.sync();
+    EXPECT_EQ(cJob::GetIeAgent(), kAgent);
 }
 
 // ---- addresses --------------------------------------------------------------------------------
