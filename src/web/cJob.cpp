@@ -158,7 +158,10 @@ bool cJob::Download() {
         errString_ = QStringLiteral("无效的地址。");
         return false;
     }
-    if (cookie_.isEmpty() && !defaultCookie_.isEmpty()) cookie_ = defaultCookie_;
+    // The default cookie comes from a task file: one holding a line break (or another control
+    // character) would add lines to the request, so it is not sent.
+    if (cookie_.isEmpty() && !defaultCookie_.isEmpty() && !cJob_detail::hasControlChars(defaultCookie_))
+        cookie_ = defaultCookie_;
     if (JobOptions().OptUseIeProxy) {
         if (!GetIeProxy(proxyHost_, proxyPort_)) {
             proxyHost_.clear();
@@ -350,11 +353,13 @@ int32_t cJob::ReceivingTime() const {
 // ---- request ----------------------------------------------------------------------------------
 
 void cJob::setUrl(const QString& UrlStr) {
+    // Control characters would let an address from a page add lines to the request: such an
+    // address is refused and changes nothing (an earlier address stays whole, Referer included).
+    if (cJob_detail::hasControlChars(UrlStr)) return;
     realUrl_ = UrlStr;
     realUrl_.replace(QStringLiteral("<idx>"), QStringLiteral("1"));
     QString host, folder, path;
-    // Control characters would let an address from a page add lines to the request.
-    if (!model::SplitUrl(realUrl_, host, folder, path) || cJob_detail::hasControlChars(realUrl_)) return;
+    if (!model::SplitUrl(realUrl_, host, folder, path)) return;
     host_ = host;
     path_ = folder;
     requestPath_ = path;

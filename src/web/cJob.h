@@ -112,7 +112,7 @@ public:
 
     // ---- request ----
     // Replaces "<idx>" by "1" and splits the address; the address is kept only when its host
-    // holds a "." and it has no control characters.
+    // holds a ".". An address with control characters is refused and changes nothing.
     void setUrl(const QString& UrlStr);
     const QString& Url() const { return url_; }
     const QString& Host() const { return host_; }
@@ -125,6 +125,7 @@ public:
     void setMethod(int32_t hMethod) { method_ = hMethod; }
     const QString& Submit() const { return submit_; }
     void setSubmit(const QString& szSubmit) { submit_ = szSubmit; }
+    // Sent when the job has no cookie of its own; one with control characters is not sent.
     const QString& DefaultCookie() const { return defaultCookie_; }
     void setDefaultCookie(const QString& Cookie) { defaultCookie_ = Cookie; }
     int32_t Code() const { return code_; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <QSettings>
 #include <QTcpServer>
 
 #include "model/GlobalTables.h"
@@ -58,8 +59,15 @@ protected:
         web::CreateMediaSockets(0);
         web::JobOptions() = savedOptions_;
         web::RunningJobs = 0;
-        if (!savedProxy_.isNull()) qputenv("http_proxy", savedProxy_);
-        if (!savedProxyUpper_.isNull()) qputenv("HTTP_PROXY", savedProxyUpper_);
+        // A proxy set by a test must not stay for the tests that follow.
+        if (savedProxy_.isNull())
+            qunsetenv("http_proxy");
+        else
+            qputenv("http_proxy", savedProxy_);
+        if (savedProxyUpper_.isNull())
+            qunsetenv("HTTP_PROXY");
+        else
+            qputenv("HTTP_PROXY", savedProxyUpper_);
     }
 
     // A job on slot `slot` with a fresh row showing "队列".
@@ -99,16 +107,25 @@ private:
 // ---- the request bytes at the server ----------------------------------------------------------
 
 TEST_F(SocketJob, GetToASiteSendsTheNineLinesCookieOnlyWhenSet) {
-    for (const bool withCookie : {false, true}) {
-        SCOPED_TRACE(withCookie);
+    // Default cookie and the Cookie line sent; a cookie holding a line break (it comes from
+    // a downloaded task file) would add a header line and is not sent.
+    const std::vector<std::pair<QString, QByteArray>> cookies = {
+        {QString(), ""},
+        {QStringLiteral("sid=7"), "Cookie: sid=7\r\n"},
+        {QStringLiteral("sid=7\r\nX-Added: 1"), ""},
+        {QStringLiteral("sid=7\nX-Added: 1"), ""},
+        {QStringLiteral("sid=7\rX-Added: 1"), ""},
+    };
+    for (const auto& [cookie, cookieLine] : cookies) {
+        SCOPED_TRACE(cookie.toStdString());
         server_.enqueue(ScriptedAnswer::Plain("ok"));
         auto job = makeJob(QStringLiteral("http://www.site.example/c/d.asp?x=<idx>"));
-        if (withCookie) job->setDefaultCookie(QStringLiteral("sid=7"));
+        job->setDefaultCookie(cookie);
         ASSERT_TRUE(run(*job));
         const QByteArray expected =
             "GET /c/d.asp?x=1 HTTP/1.1\r\nHost: www.site.example\r\nAccept: */*\r\n"
             "Referer: http://www.site.example/c/d.asp?x=1\r\n" +
-            QByteArray(withCookie ? "Cookie: sid=7\r\n" : "") + "User-Agent: " + kAgent.toLatin1() +
+            cookieLine + "User-Agent: " + kAgent.toLatin1() +
             "\r\nPragma: no-cache\r\nCache-Control: no-cache\r\nConnection: close\r\n\r\n";
         EXPECT_EQ(server_.requests().last(), expected);
         EXPECT_EQ(job->Content(), QStringLiteral("ok"));
@@ -188,6 +205,46 @@ TEST_F(SocketJob, ProxyAndAgentOfTheInternetSettings) {
         QStringLiteral("p.example"));
 }
 
+TEST_F(SocketJob, ProxyAndAgentValuesStoredInTheInternetSettings) {
+    // Values kept in the settings store take the place of the environment.
+    const QString group = QStringLiteral(
+        "registry/HKEY_CURRENT_USER/Software/Microsoft/Windows/CurrentVersion/Internet Settings/");
+    QSettings store(QStringLiteral("QuarnelbyCenter"), QStringLiteral("QuarnelbyCenter"));
+    struct Case {
+        const char* enable;
+        QString server;
+        bool proxy;
+        QString host;
+        int32_t port;
+    };
+    const std::vector<Case> cases = {
+        {"4:1", QStringLiteral("1: proxy.site.example :8080"), true, QStringLiteral("proxy.site.example"),
+         8080},
+        {"4:1", QStringLiteral("1:http=proxy.site.example:80;https=proxy.site.example:443"), false, {}, 0},
+        {"4:0", QStringLiteral("1:proxy.site.example:8080"), false, {}, 0},
+        {"4:1", QStringLiteral("1:proxy.site.example"), false, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.server.toStdString());
+        store.setValue(group + QStringLiteral("ProxyEnable"), QString::fromLatin1(c.enable));
+        store.setValue(group + QStringLiteral("ProxyServer"), c.server);
+        store.sync();
+        QString host = QStringLiteral("untouched");
+        int32_t port = -1;
+        EXPECT_EQ(cJob::GetIeProxy(host, port), c.proxy);
+        EXPECT_EQ(host, c.proxy ? c.host : QStringLiteral("untouched"));
+        EXPECT_EQ(port, c.proxy ? c.port : -1);
+    }
+    // The agent is cut at its first NUL.
+    store.setValue(group + QStringLiteral("User Agent"),
+                   QStringLiteral("1:Agent/1.0") + QChar(0) + QStringLiteral("rest"));
+    store.sync();
+    EXPECT_EQ(cJob::GetIeAgent(), QStringLiteral("Agent/1.0"));
+    store.remove(QStringLiteral("registry/HKEY_CURRENT_USER/Software/Microsoft"));
+    store.sync();
+    EXPECT_EQ(cJob::GetIeAgent(), kAgent);
+}
+
 // ---- addresses --------------------------------------------------------------------------------
 
 TEST_F(SocketJob, AddressesThatFailTheSplitGiveErrorThreeAndLeaveTheRow) {
@@ -227,6 +284,12 @@ TEST_F(SocketJob, TheIdxPlaceholderBecomesOneAndTheAddressSplits) {
     // A later address that fails the split keeps the earlier one.
     job.setUrl(QStringLiteral("http://nodot/x"));
     EXPECT_EQ(job.Url(), QStringLiteral("http://www.h.example/c/d.asp?x=<idx>"));
+    // A later address with a line break changes nothing: no part of it reaches the request.
+    job.setUrl(QStringLiteral("http://www.h.example/c/d.asp?x=<idx>"));
+    job.setUrl(QStringLiteral("http://www.h.example/e.asp\r\nX-Added: 1"));
+    EXPECT_EQ(job.Url(), QStringLiteral("http://www.h.example/c/d.asp?x=<idx>"));
+    EXPECT_EQ(job.RealUrl(), QStringLiteral("http://www.h.example/c/d.asp?x=1"));
+    EXPECT_FALSE(job.BuildRequest().contains(QStringLiteral("X-Added")));
     // A method other than GET or POST gives no request and error 4.
     job.setMethod(2);
     EXPECT_TRUE(job.BuildRequest().isEmpty());
