@@ -33,7 +33,9 @@ int32_t roundLong(double v) {
     return static_cast<int32_t>(r);
 }
 
-int lastSep(const QString& p) { return std::max(p.lastIndexOf(QLatin1Char('/')), p.lastIndexOf(QLatin1Char('\\'))); }
+int lastSep(const QString& p) {
+    return std::max(p.lastIndexOf(QLatin1Char('/')), p.lastIndexOf(QLatin1Char('\\')));
+}
 
 bool endsWithSep(const QString& p) { return p.endsWith(QLatin1Char('/')) || p.endsWith(QLatin1Char('\\')); }
 
@@ -112,8 +114,9 @@ bool Get3Number(const QString& szNum, int32_t& lNum1, int32_t& lNum2, int32_t& l
 
 bool GetHitsRange(const QString& szRange, int32_t& lMin, int32_t& lMax) {
     QString t = szRange;
-    t.remove(QLatin1Char('%')).replace(QStringLiteral("--"), QStringLiteral(",")).replace(QLatin1Char('-'),
-                                                                                           QLatin1Char(','));
+    t.remove(QLatin1Char('%'))
+        .replace(QStringLiteral("--"), QStringLiteral(","))
+        .replace(QLatin1Char('-'), QLatin1Char(','));
     if (t.isEmpty()) return false;
     const QStringList f = t.split(QLatin1Char(','));
     if (f.size() == 1) {
@@ -156,33 +159,11 @@ QString FileName2ConvertReg(const QString& szFileName, int32_t lIssue, const QSt
 }
 
 QString DefaultMergeTemplate() {
-    return QDir::homePath() + QStringLiteral("/媒体分组合并/<期号>-<名称>/<期号>-<名称>_合并(<选取>)<扩展名>");
+    return QDir::homePath() +
+           QStringLiteral("/媒体分组合并/<期号>-<名称>/<期号>-<名称>_合并(<选取>)<扩展名>");
 }
 
 // ---------------------------------------------------------------- file list routines
-
-int32_t CountFileLines(const QString& path) {
-    QFileInfo fi(path);
-    if (!fi.exists() || !fi.isFile() || fi.size() == 0) return 0;
-    return std::max(1, util::GetFileLineCount(path) - 1);
-}
-
-bool PathMatches(const QString& path, const QString& pattern) {
-    if (pattern.isEmpty() || pattern == QStringLiteral(".*")) return true;
-    QRegularExpression re(pattern, QRegularExpression::CaseInsensitiveOption);
-    return re.isValid() && re.match(path).hasMatch();
-}
-
-QStringList ListMediaFilesDeep(const QString& folder, const QString& pattern) {
-    QStringList out;
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return out;
-    for (const QString& dir : util::ListFolderTreeC(folder, QStringLiteral(".*"))) {
-        for (const QString& full : text::listFolder(dir)) {
-            if (PathMatches(full, pattern)) out << full;
-        }
-    }
-    return out;
-}
 
 std::vector<FolderGroup> GroupFilesByFolder(const QStringList& files) {
     std::vector<FolderGroup> groups;
@@ -220,42 +201,23 @@ bool ConcatMediaFiles(const QStringList& files, const QString& outputPath) {
     return text::writeTextAtomic(outputPath, all);
 }
 
-std::vector<FileListRow> ReadFileListRows(const QString& listFile, int32_t& total) {
-    std::vector<FileListRow> rows;
-    if (!QFileInfo(listFile).isFile()) return rows;
-    bool ok = false;
-    const QString t = text::readText(listFile, &ok);
-    if (!ok || t.isEmpty()) return rows;
-    for (const QString& line : t.split(QStringLiteral("\r\n"))) {
-        if (line.isEmpty()) continue;
-        const QStringList f = line.split(QLatin1Char('\t'));
-        if (f.size() != 2) continue;
-        auto n = vb::parseNumber(f[1]);
-        if (!n) continue;
-        rows.push_back({f[0], f[1]});
-        total += static_cast<int32_t>(std::floor(*n));
-    }
-    return rows;
-}
-
-bool WriteFileListRows(const QString& listFile, const std::vector<FileListRow>& rows) {
-    if (rows.empty()) return !QFile::exists(listFile) || QFile::remove(listFile);
-    QStringList lines;
-    for (const auto& r : rows) lines << r.path + QLatin1Char('\t') + r.lines;
-    return text::writeLinesAtomic(listFile, lines);
-}
-
 // ---------------------------------------------------------------- replacement / selection
 
 int32_t FormatCode(int32_t optFormat) {
     switch (optFormat) {
-        case 1: return 1;
-        case 2: return 4;
-        case 3: return 3;
-        default: return 0;
+        case 1:
+            return 1;
+        case 2:
+            return 4;
+        case 3:
+            return 3;
+        default:
+            return 0;
     }
 }
-QString FormatExtension(int32_t lFormat) { return lFormat == 1 ? QStringLiteral(".zsm") : QStringLiteral(".txt"); }
+QString FormatExtension(int32_t lFormat) {
+    return lFormat == 1 ? QStringLiteral(".zsm") : QStringLiteral(".txt");
+}
 
 QString ResolveOutputFolder(const QString& text, int shift) {
     QString t = text.trimmed();
@@ -279,7 +241,8 @@ PathParts parts(const QString& p) {
     return r;
 }
 QString segText(const SelectOptions& o) {
-    return o.segments ? QStringLiteral("%1+%2+%3").arg(o.first).arg(o.middle).arg(o.last) : QString::number(o.size);
+    return o.segments ? QStringLiteral("%1+%2+%3").arg(o.first).arg(o.middle).arg(o.last)
+                      : QString::number(o.size);
 }
 }  // namespace
 
@@ -408,8 +371,9 @@ RunReport RunReplaceSelect(const QStringList& files, const ReplaceOptions& r, co
     }
     SelectOptions s2 = s;
     s2.customDisperse = false;
-    return RunSelectLike(files, &r, s2, lFormat, outFolder, deleteSource, ctx, QStringLiteral("批量媒体替换并选取"),
-                         QStringLiteral("替换并选取："), QStringLiteral("批量媒体替换并选取完毕。"));
+    return RunSelectLike(files, &r, s2, lFormat, outFolder, deleteSource, ctx,
+                         QStringLiteral("批量媒体替换并选取"), QStringLiteral("替换并选取："),
+                         QStringLiteral("批量媒体替换并选取完毕。"));
 }
 
 RunReport RunReplace(const QStringList& files, const ReplaceOptions& r, bool unique, int32_t lFormat,
@@ -451,7 +415,8 @@ RunReport RunReplace(const QStringList& files, const ReplaceOptions& r, bool uni
                 const int32_t chunks = (g.Count() + 9999) / 10000;
                 if (chunks == 0) ok = text::appendText(out, QString(), &err);
                 for (int32_t k = 0; ok && k < chunks; ++k) {
-                    ok = text::appendText(out, g.MediaTextRange(lFormat, k * 10000 + 1, k * 10000 + 10000), &err);
+                    ok = text::appendText(out, g.MediaTextRange(lFormat, k * 10000 + 1, k * 10000 + 10000),
+                                          &err);
                     doYield(ctx);
                 }
             } catch (const std::exception& e) {
@@ -483,7 +448,9 @@ RunReport RunReplace(const QStringList& files, const ReplaceOptions& r, bool uni
 // ---------------------------------------------------------------- merges
 
 namespace {
-bool Qualifies(const model::cQuarnelby& m, bool abandon) { return m.Amount() > 0 && !(abandon && m.isFull()); }
+bool Qualifies(const model::cQuarnelby& m, bool abandon) {
+    return m.Amount() > 0 && !(abandon && m.isFull());
+}
 
 void Shape(groups::cMediaGroupA& g, const MergeOptions& m) {
     if (m.unique) g.Exclude();
@@ -492,7 +459,8 @@ void Shape(groups::cMediaGroupA& g, const MergeOptions& m) {
 }
 }  // namespace
 
-RunReport RunMix(const QStringList& files, const MergeOptions& m, const QString& outputPath, RunContext& ctx) {
+RunReport RunMix(const QStringList& files, const MergeOptions& m, const QString& outputPath,
+                 RunContext& ctx) {
     RunReport rep;
     if (files.isEmpty()) {
         status(ctx, QStringLiteral("尚未添加媒体文件。"));
@@ -526,7 +494,8 @@ RunReport RunMix(const QStringList& files, const MergeOptions& m, const QString&
         const int32_t code = pp.ext.endsWith(QStringLiteral(".zsm"), Qt::CaseInsensitive) ? 1 : 0;
         QString err;
         if (out.isEmpty() || !text::writeTextAtomic(out, G.MediaText(code, QString()), &err)) {
-            status(ctx, QStringLiteral("无法写入合并结果：") + out + (err.isEmpty() ? QString() : QStringLiteral("：") + err));
+            status(ctx, QStringLiteral("无法写入合并结果：") + out +
+                            (err.isEmpty() ? QString() : QStringLiteral("：") + err));
             rep.failed << out;
             return rep;
         }
@@ -648,8 +617,9 @@ RunReport RunFileMerge(const QStringList& files, const QString& outFolder, RunCo
         QString name, parent, pname, pparent;
         if (FolderNameParent(grp.folder, name, parent)) {
             FolderNameParent(parent, pname, pparent);
-            const QString out = base + QLatin1Char('/') + (pname.isEmpty() ? QString() : pname + QLatin1Char('/')) +
-                                name + parts(grp.paths[0]).ext;
+            const QString out = base + QLatin1Char('/') +
+                                (pname.isEmpty() ? QString() : pname + QLatin1Char('/')) + name +
+                                parts(grp.paths[0]).ext;
             if (grp.paths.contains(out, Qt::CaseInsensitive) || !ConcatMediaFiles(grp.paths, out))
                 rep.failed << out;
             else
