@@ -117,6 +117,13 @@ QStringList SearchFolderFiles(const QString& folder, const QString& pattern) {
     return out;
 }
 
+QStringList ListFolderFilesMatching(const QString& folder, const QString& pattern) {
+    QStringList out;
+    for (const QString& p : InputFiles_detail::filesIn(folder))
+        if (PathMatches(p, pattern)) out << p;
+    return out;
+}
+
 bool PathMatches(const QString& path, const QString& pattern) {
     if (pattern.isEmpty() || pattern == QLatin1String(".*")) return true;
     const regexp::VbRegExp re(pattern, false, true);

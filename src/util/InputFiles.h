@@ -36,6 +36,8 @@ QStringList GetFolderExtFiles(const QString& folder);
 QStringList GetFolderMediaOddsFiles(const QString& folder);
 // Files whose full path AcceptFileName accepts with the pattern (issue data files never).
 QStringList SearchFolderFiles(const QString& folder, const QString& pattern);
+// Files whose full path PathMatches accepts with the pattern (issue data files are not left out).
+QStringList ListFolderFilesMatching(const QString& folder, const QString& pattern);
 
 // ---- tree scans with a path pattern ----
 // True for an empty pattern or ".*"; else whether the pattern (a regular expression, case

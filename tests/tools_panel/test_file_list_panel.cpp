@@ -220,12 +220,65 @@ TEST(FileListPanel, FolderMemoryAndTreeScan) {
     EXPECT_EQ(settings::GetSetting("Zcp_Bat_AddFolder"), root);
     EXPECT_EQ(dlg.folderStarts.back(), root);
 
-    ProgramMemory("frmTromselFiles") = PanelMemory{};
-    FileListPanel t(Preset("frmTromselFiles"), nullptr);
-    t.addFolder(0);  // cancelled
-    t.addFolder(0);
-    EXPECT_EQ(dlg.folderStarts.back(), app::AppFolder());
-    EXPECT_EQ(t.rowCount(), 0);
+    for (const char* w : {"frmTromselFiles", "frmFilterBat", "frmCover"}) {
+        ProgramMemory(w) = PanelMemory{};
+        FileListPanel t(Preset(w), nullptr);
+        t.addFolder(0);  // cancelled
+        t.addFolder(0);
+        EXPECT_EQ(dlg.folderStarts.back(), app::AppFolder()) << w;
+        EXPECT_EQ(t.rowCount(), 0);
+    }
+    ProgramMemory("frmCorvelClassified") = PanelMemory{};
+    FileListPanel c(Preset("frmCorvelClassified"), nullptr);
+    c.addFolder(0);
+    EXPECT_EQ(dlg.folderStarts.back(), QString());  // no fallback
+}
+
+TEST(FileListPanel, ModifiersPickTheFolderPatternOrWalkTheTree) {
+    QTemporaryDir d;
+    const QString root = d.path() + "/f/";
+    for (const char* n : {"a.txt", "B.ZSM", "c.doc", "e.flt", "sub/d.txt", "sub/g.flt"})
+        putBytes(root + n, "1\r\n2\r\n");
+    auto names = [&root](const FileListPanel& p) {
+        QStringList out;
+        for (const QString& f : p.GetListFiles()) out << f.mid(root.size());
+        return out;
+    };
+    ui::ScriptedDialogService dlg;
+
+    PanelVariant pick = Preset("frmCorvel");
+    pick.folderModifier = FolderModifier::PicksPattern;
+    pick.modifierPattern = QStringLiteral("(\\.zsm$)|(\\.txt$)");
+    struct Case {
+        int shift;
+        QStringList files;
+        QString count;
+    };
+    for (const Case& k : {Case{0, {"a.txt", "B.ZSM"}, "2"}, Case{1, {"B.ZSM"}, "0"}, Case{2, {"a.txt"}, "0"},
+                          Case{4, {"a.txt", "B.ZSM"}, "0"}}) {
+        FileListPanel p(pick, nullptr);
+        dlg.queueFolder(root);
+        p.addFolder(k.shift);
+        EXPECT_EQ(names(p), k.files) << k.shift;
+        EXPECT_EQ(p.rowText(0, 1), k.count) << k.shift;
+    }
+
+    PanelVariant walk = Preset("frmCorvel");
+    walk.scan = FolderScan::Endings;
+    walk.scanEndings = {".txt", ".zsm", ".flt"};
+    walk.folderModifier = FolderModifier::WalksTree;
+    walk.modifierPattern = QStringLiteral("\\.flt|\\.zsm|\\.txt");
+    FileListPanel flat(walk, nullptr);
+    dlg.queueFolder(root);
+    flat.addFolder(0);
+    EXPECT_EQ(names(flat), QStringList({"a.txt", "B.ZSM", "e.flt"}));
+    FileListPanel deep(walk, nullptr);
+    dlg.queueFolder(root);
+    deep.addFolder(2);  // Ctrl: every subfolder too, and the files are still counted
+    QStringList got = names(deep);
+    got.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(got, QStringList({"a.txt", "B.ZSM", "e.flt", "sub/d.txt", "sub/g.flt"}));
+    EXPECT_EQ(deep.total(), 10);
 }
 
 TEST(FileListPanel, ListFileThroughActivationAndUnload) {
@@ -266,7 +319,10 @@ TEST(FileListPanel, ListFileThroughActivationAndUnload) {
 TEST(FileListPanel, ImportReplacesTheRowsAndExportWritesTheLayout) {
     QTemporaryDir d;
     ui::ScriptedDialogService dlg;
-    FileListPanel p(Preset("frmCover"), nullptr);
+    RecordingMainServices main;
+    settings::SaveSetting("Export_List_File", d.path() + "/gone.txt");
+    settings::SaveSetting("Import_List_File", QString());
+    FileListPanel p(Preset("frmCover"), &main);
     p.setListFilePath(QString());
     p.addPaths({"/nowhere/a.txt"}, false);
     putBytes(d.path() + "/in.lst", "文件名\t行数\t命中n场\r\n\r\n/m/x.txt\t5\t2\r\n/m/y.txt\t6\t\r\n");
@@ -275,14 +331,31 @@ TEST(FileListPanel, ImportReplacesTheRowsAndExportWritesTheLayout) {
     EXPECT_EQ(p.GetListFiles(), QStringList({"/m/x.txt", "/m/y.txt"}));
     EXPECT_EQ(label(p, "lblLines"), "11");
     EXPECT_EQ(p.rowText(0, 2), "2");
+    EXPECT_EQ(dlg.openRequests[0].title, "导入文件清单");
+    EXPECT_EQ(dlg.openRequests[0].filters[0].description, "清单文件(*.txt)");
+    EXPECT_EQ(dlg.openRequests[0].fileName, QString());
+    EXPECT_EQ(settings::GetSetting("Import_List_File"), d.path() + "/in.lst");
     dlg.queueSave(d.path() + "/out.lst");
     p.exportList();
     EXPECT_EQ(text::readText(d.path() + "/out.lst"),
               "文件名\t行数\t命中n场\r\n\r\n/m/x.txt\t5\t2\r\n/m/y.txt\t6\t\r\n");
+    EXPECT_EQ(dlg.saveRequests[0].title, "导出文件清单");
+    EXPECT_EQ(dlg.saveRequests[0].filters[0].description, "文本文件(*.txt)");
+    EXPECT_TRUE(dlg.saveRequests[0].overwritePrompt);
+    EXPECT_EQ(dlg.saveRequests[0].fileName, QString());  // the remembered file is gone
+    EXPECT_EQ(settings::GetSetting("Export_List_File"), d.path() + "/out.lst");
+    EXPECT_EQ(main.panelText, "文件清单导出完毕。");
+    p.exportList();  // cancelled: the key stays
+    EXPECT_EQ(dlg.saveRequests[1].fileName, d.path() + "/out.lst");
+    EXPECT_EQ(settings::GetSetting("Export_List_File"), d.path() + "/out.lst");
     putBytes(d.path() + "/pair.lst", "/m/x.txt\t5\r\n");
     dlg.queueOpen({d.path() + "/pair.lst"});
     p.importList();  // two fields: every line dropped
     EXPECT_EQ(p.rowCount(), 0);
+    EXPECT_EQ(dlg.openRequests[1].fileName, d.path() + "/in.lst");
+    main.panelText.clear();
+    p.exportList();  // an empty list exports nothing
+    EXPECT_EQ(dlg.saveRequests.size(), 2);
 }
 
 TEST(FileListPanel, EveryPresetBuilds) {

@@ -273,7 +273,18 @@ void FileListPanel::addFiles(int shift) {
     changed();
 }
 
-QStringList FileListPanel::scanFolder(const QString& folder) {
+QStringList FileListPanel::scanFolder(const QString& folder, int shift) {
+    if (v_.folderModifier == FolderModifier::PicksPattern) {
+        const QString pattern = shift == 1   ? QStringLiteral("\\.zsm$")
+                                : shift == 2 ? QStringLiteral("\\.txt$")
+                                             : v_.modifierPattern;
+        return util::ListFolderFilesMatching(folder, pattern);
+    }
+    if (v_.folderModifier == FolderModifier::WalksTree && shift != 0) {
+        QStringList out;
+        util::CollectFolderFiles(folder, v_.modifierPattern, out);
+        return out;
+    }
     switch (v_.scan) {
         case FolderScan::MediaFiles:
             return util::GetFolderMediaFiles(folder);
@@ -321,12 +332,13 @@ void FileListPanel::addFolder(int shift) {
     ui::yield();
 
     const bool patterned = v_.scan == FolderScan::PatternBox;
+    const bool skipCount = shift != 0 && v_.folderModifier != FolderModifier::WalksTree;
     if (patterned) status(QStringLiteral("读取媒体文件名称 ..."));
     qsizetype n = 0;
     bool started = false;
     list_->setUpdatesEnabled(false);
     try {
-        const QStringList paths = scanFolder(chosen);
+        const QStringList paths = scanFolder(chosen, shift);
         n = paths.size();
         if (n == 0) {
             list_->setUpdatesEnabled(true);
@@ -336,7 +348,7 @@ void FileListPanel::addFolder(int shift) {
         if (reporter_.start) reporter_.start(static_cast<int32_t>(n), true, v_.progressCaption);
         started = true;
         for (qsizetype i = 0; i < n; ++i) {
-            const int32_t c = shift != 0 ? 0 : v_.counter(paths[i]);
+            const int32_t c = skipCount ? 0 : v_.counter(paths[i]);
             appendRow(paths[i], {CountText(c, v_.padWidth, v_.padBlanksAfter)});
             total_ += c;
             if (reporter_.progress) reporter_.progress(static_cast<int32_t>(i + 1));
@@ -443,26 +455,37 @@ void FileListPanel::SaveFileList(const QString& path) const {
 
 void FileListPanel::exportList() {
     if (rowCount() == 0) return;
+    const QString key = QStringLiteral("Export_List_File");
+    const QString last = settings::GetSetting(key);
     ui::FileDialogRequest req;
     req.owner = this;
-    req.title = QStringLiteral("导出文件列表");
-    req.filters = {{QStringLiteral("文件列表(*.lst)"), QStringLiteral("*.lst")},
+    req.title = QStringLiteral("导出文件清单");
+    req.filters = {{QStringLiteral("文本文件(*.txt)"), QStringLiteral("*.txt")},
                    {QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")}};
-    req.defaultExt = QStringLiteral("lst");
+    if (!last.isEmpty() && QFileInfo(text::normalizeSeparators(last)).isFile()) req.fileName = last;
     req.overwritePrompt = true;
     const ui::FileDialogResult r = ui::dialogs().getSaveFileName(req);
-    if (r.accepted && !r.files.isEmpty()) SaveFileList(r.files.front());
+    if (!r.accepted || r.files.isEmpty() || r.files.front().isEmpty()) return;
+    settings::SaveSetting(key, r.files.front());
+    SaveFileList(r.files.front());
+    status(QStringLiteral("文件清单导出完毕。"));
 }
 
 void FileListPanel::importList() {
+    const QString key = QStringLiteral("Import_List_File");
+    const QString last = settings::GetSetting(key);
     ui::FileDialogRequest req;
     req.owner = this;
-    req.title = QStringLiteral("导入文件列表");
-    req.filters = {{QStringLiteral("文件列表(*.lst)"), QStringLiteral("*.lst")},
+    req.title = QStringLiteral("导入文件清单");
+    req.filters = {{QStringLiteral("清单文件(*.txt)"), QStringLiteral("*.txt")},
                    {QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")}};
+    if (!last.isEmpty() && QFileInfo(text::normalizeSeparators(last)).isFile()) req.fileName = last;
     req.mustExist = true;
     const ui::FileDialogResult r = ui::dialogs().getOpenFileName(req);
-    if (!r.accepted || r.files.isEmpty()) return;
+    if (!r.accepted || r.files.isEmpty() || r.files.front().isEmpty()) return;
+    ui::yield();
+    ui::yield();
+    settings::SaveSetting(key, r.files.front());
     LoadFileList(r.files.front());
     showTotals();
 }

@@ -66,7 +66,7 @@ private:
     void showTotals();
     void fitColumns();
     void changed();
-    QStringList scanFolder(const QString& folder);
+    QStringList scanFolder(const QString& folder, int shift);
     void status(const QString& text);
     void bind(QPushButton* b, Binding binding, void (FileListPanel::*slot)());
 

@@ -121,6 +121,10 @@ QList<PanelVariant> makePresets() {
     at("frmTromselFiles").folderMemory = FolderMemory::InMemoryAppFolder;
     at("frmTromselFiles").pumpAfterDialog = false;
     at("frmCorvel").folderMemory = FolderMemory::InMemoryAppFolder;
+    // The filter windows and the cover window start their own folder buttons at the program
+    // folder too.
+    for (const char* w : {"frmFilterBat", "frmFilterCorvel", "frmCover"})
+        at(w).folderMemory = FolderMemory::InMemoryAppFolder;
     {
         PanelVariant& z = at("frmZcpBat");
         z.folderMemory = FolderMemory::Key;

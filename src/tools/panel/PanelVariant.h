@@ -39,6 +39,14 @@ enum class FolderScan {
     PatternBox,      // CollectFolderFiles with the text of cboPattern
     Custom,          // customScan(folder)
 };
+// What Shift, Ctrl or Alt held at the release of the folder button does.
+enum class FolderModifier {
+    SkipsCount,    // any of them: the files are listed with the count 0, none is read
+    PicksPattern,  // files directly in the folder whose path matches modifierPattern; Shift
+                   // alone narrows it to "\.zsm$", Ctrl alone to "\.txt$"; any of them skips counting
+    WalksTree,     // any of them: CollectFolderFiles(folder, modifierPattern) through every
+                   // subfolder instead of the scan; the files are counted
+};
 enum class Reload { EveryActivation, FirstActivation };
 
 struct PanelVariant {
@@ -83,6 +91,8 @@ struct PanelVariant {
     QStringList scanEndings;
     QString scanPattern;
     std::function<QStringList(const QString& folder)> customScan;
+    FolderModifier folderModifier = FolderModifier::SkipsCount;
+    QString modifierPattern;
 
     // list file
     QString listFile;  // suffix after "QuarnelbyCenter." in the program folder; empty: none
