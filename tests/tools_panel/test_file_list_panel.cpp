@@ -220,7 +220,7 @@ TEST(FileListPanel, FolderMemoryAndTreeScan) {
     EXPECT_EQ(settings::GetSetting("Zcp_Bat_AddFolder"), root);
     EXPECT_EQ(dlg.folderStarts.back(), root);
 
-    for (const char* w : {"frmTromselFiles", "frmFilterBat", "frmCover"}) {
+    for (const char* w : {"frmTromselFiles", "frmFilterBat", "frmCoverTool", "frmCover"}) {
         ProgramMemory(w) = PanelMemory{};
         FileListPanel t(Preset(w), nullptr);
         t.addFolder(0);  // cancelled
@@ -228,6 +228,23 @@ TEST(FileListPanel, FolderMemoryAndTreeScan) {
         EXPECT_EQ(dlg.folderStarts.back(), app::AppFolder()) << w;
         EXPECT_EQ(t.rowCount(), 0);
     }
+    // In memory first, then the setting, then the program folder; a usable choice is saved.
+    ProgramMemory("frmIntTessup") = PanelMemory{};
+    settings::SaveSetting("IntTessup_Add_Folder", d.path() + "/gone");
+    FileListPanel it(Preset("frmIntTessup"), nullptr);
+    it.addFolder(0);
+    EXPECT_EQ(dlg.folderStarts.back(), app::AppFolder());
+    settings::SaveSetting("IntTessup_Add_Folder", root);
+    it.addFolder(0);
+    EXPECT_EQ(dlg.folderStarts.back(), root);
+    dlg.queueFolder(root + "sub");
+    it.addFolder(0);
+    EXPECT_EQ(settings::GetSetting("IntTessup_Add_Folder"), root + "sub");
+    EXPECT_EQ(it.rowCount(), 1);
+    settings::SaveSetting("IntTessup_Add_Folder", root);
+    it.addFolder(0);
+    EXPECT_EQ(dlg.folderStarts.back(), root + "sub");  // the memory comes before the setting
+
     ProgramMemory("frmCorvelClassified") = PanelMemory{};
     FileListPanel c(Preset("frmCorvelClassified"), nullptr);
     c.addFolder(0);

@@ -318,8 +318,14 @@ void FileListPanel::addFolder(int shift) {
         if (isFolder(s)) start = s;
     } else {
         if (!mem.folderSet) mem.folderSet = true;
-        if (!isFolder(mem.folder))
-            mem.folder = v_.folderMemory == FolderMemory::InMemoryAppFolder ? app::AppFolder() : QString();
+        if (!isFolder(mem.folder)) {
+            const QString saved =
+                v_.folderMemory == FolderMemory::InMemoryKey ? settings::GetSetting(v_.folderKey) : QString();
+            if (isFolder(saved))
+                mem.folder = saved;
+            else
+                mem.folder = v_.folderMemory == FolderMemory::InMemory ? QString() : app::AppFolder();
+        }
         start = mem.folder;
     }
     QString chosen = ui::dialogs().getFolder(this, v_.folderTitle, start);
@@ -327,7 +333,8 @@ void FileListPanel::addFolder(int shift) {
     if (nul >= 0) chosen.truncate(nul);
     if (v_.folderMemory != FolderMemory::Key) mem.folder = chosen;
     if (chosen.isEmpty() || !isFolder(chosen)) return;
-    if (v_.folderMemory == FolderMemory::Key) settings::SaveSetting(v_.folderKey, chosen);
+    if (v_.folderMemory == FolderMemory::Key || v_.folderMemory == FolderMemory::InMemoryKey)
+        settings::SaveSetting(v_.folderKey, chosen);
     ui::yield();
     ui::yield();
 

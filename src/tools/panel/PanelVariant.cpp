@@ -123,7 +123,7 @@ QList<PanelVariant> makePresets() {
     at("frmCorvel").folderMemory = FolderMemory::InMemoryAppFolder;
     // The filter windows and the cover window start their own folder buttons at the program
     // folder too.
-    for (const char* w : {"frmFilterBat", "frmFilterCorvel", "frmCover"})
+    for (const char* w : {"frmFilterBat", "frmFilterCorvel", "frmCoverTool", "frmCover"})
         at(w).folderMemory = FolderMemory::InMemoryAppFolder;
     {
         PanelVariant& z = at("frmZcpBat");
@@ -147,6 +147,10 @@ QList<PanelVariant> makePresets() {
         at(w).folderTitle = QStringLiteral("请选择存放媒体数据的文件夹：");
         at(w).scan = FolderScan::PatternBox;
     }
+    at("frmIntTessup").folderMemory = FolderMemory::InMemoryKey;
+    at("frmIntTessup").folderKey = QStringLiteral("IntTessup_Add_Folder");
+    at("frmDisperseBat").folderMemory = FolderMemory::InMemoryKey;
+    at("frmDisperseBat").folderKey = QStringLiteral("DisperseBat_szFolder");
     at("frmIntTessup").startFile = StartFile::KeyAlways;
     at("frmIntTessup").startKey = QStringLiteral("IntTessup_Add_Files");
     at("frmIntCorvel").scan = FolderScan::MediaOddsFiles;

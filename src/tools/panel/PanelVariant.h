@@ -28,6 +28,8 @@ enum class FolderMemory {
     InMemoryAppFolder,  // kept while the program runs; the program folder when it names none
     InMemory,           // the same, without a fallback
     Key,                // read from folderKey at each press, written after a usable choice
+    InMemoryKey,        // kept while the program runs; else folderKey; else the program
+                        // folder; a usable choice is also written to folderKey
 };
 enum class FolderScan {
     MediaFiles,      // .txt, .zsm directly in the folder
