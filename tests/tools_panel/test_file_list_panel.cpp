@@ -220,7 +220,7 @@ TEST(FileListPanel, FolderMemoryAndTreeScan) {
     EXPECT_EQ(settings::GetSetting("Zcp_Bat_AddFolder"), root);
     EXPECT_EQ(dlg.folderStarts.back(), root);
 
-    for (const char* w : {"frmTromselFiles", "frmFilterBat", "frmCoverTool", "frmCover"}) {
+    for (const char* w : {"frmTromselFiles", "frmFilterBat", "frmCoverTool", "frmCover", "frmIntCorvel"}) {
         ProgramMemory(w) = PanelMemory{};
         FileListPanel t(Preset(w), nullptr);
         t.addFolder(0);  // cancelled
@@ -244,6 +244,19 @@ TEST(FileListPanel, FolderMemoryAndTreeScan) {
     settings::SaveSetting("IntTessup_Add_Folder", root);
     it.addFolder(0);
     EXPECT_EQ(dlg.folderStarts.back(), root + "sub");  // the memory comes before the setting
+
+    const std::pair<const char*, const char*> titles[] = {
+        {"frmIntCorvel", "请选择存放媒体/赔率/投票文件的文件夹："},
+        {"frmCorvelMerge", "请选择存放单注集文件的文件夹："},
+        {"frmCorvelFilter", "请选择存放单注集文件的文件夹："},
+        {"frmScenery", "请选择存放媒体集文件的文件夹："},
+        {"frmCorvel", "请选择存放媒体文件的文件夹："}};
+    for (const auto& [w, title] : titles) {
+        FileListPanel t(Preset(w), nullptr);
+        t.addFolder(0);
+        EXPECT_EQ(dlg.folderTitles.back(), QString::fromUtf8(title)) << w;
+    }
+    EXPECT_EQ(Preset("frmCorvelMerge").progressCaption, "添加单注集文件");
 
     ProgramMemory("frmCorvelClassified") = PanelMemory{};
     FileListPanel c(Preset("frmCorvelClassified"), nullptr);

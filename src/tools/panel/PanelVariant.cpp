@@ -154,6 +154,10 @@ QList<PanelVariant> makePresets() {
     at("frmIntTessup").startFile = StartFile::KeyAlways;
     at("frmIntTessup").startKey = QStringLiteral("IntTessup_Add_Files");
     at("frmIntCorvel").scan = FolderScan::MediaOddsFiles;
+    at("frmIntCorvel").folderMemory = FolderMemory::InMemoryAppFolder;
+    at("frmIntCorvel").folderTitle = QStringLiteral("请选择存放媒体/赔率/投票文件的文件夹：");
+    at("frmCorvelMerge").folderTitle = QStringLiteral("请选择存放单注集文件的文件夹：");
+    at("frmCorvelMerge").progressCaption = QStringLiteral("添加单注集文件");
     at("frmDisperseBat").startFile = StartFile::LastFile;
     at("frmDisperseBat").startKey = QStringLiteral("DisperseBat_szLastName");
     at("frmWenlornClass").startFile = StartFile::LastFile;
