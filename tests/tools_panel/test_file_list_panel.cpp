@@ -245,6 +245,14 @@ TEST(FileListPanel, FolderMemoryAndTreeScan) {
     it.addFolder(0);
     EXPECT_EQ(dlg.folderStarts.back(), root + "sub");  // the memory comes before the setting
 
+    for (const char* w : {"frmDisperseBat", "frmWenlornClass"}) {
+        ProgramMemory(w) = PanelMemory{};
+        settings::SaveSetting(Preset(w).folderKey, root);
+        FileListPanel t(Preset(w), nullptr);
+        t.addFolder(0);
+        EXPECT_EQ(dlg.folderStarts.back(), root) << w;
+    }
+
     const std::pair<const char*, const char*> titles[] = {
         {"frmIntCorvel", "请选择存放媒体/赔率/投票文件的文件夹："},
         {"frmCorvelMerge", "请选择存放单注集文件的文件夹："},

@@ -151,6 +151,8 @@ QList<PanelVariant> makePresets() {
     at("frmIntTessup").folderKey = QStringLiteral("IntTessup_Add_Folder");
     at("frmDisperseBat").folderMemory = FolderMemory::InMemoryKey;
     at("frmDisperseBat").folderKey = QStringLiteral("DisperseBat_szFolder");
+    at("frmWenlornClass").folderMemory = FolderMemory::InMemoryKey;
+    at("frmWenlornClass").folderKey = QStringLiteral("WenlornClass_szFolder");
     at("frmIntTessup").startFile = StartFile::KeyAlways;
     at("frmIntTessup").startKey = QStringLiteral("IntTessup_Add_Files");
     at("frmIntCorvel").scan = FolderScan::MediaOddsFiles;
