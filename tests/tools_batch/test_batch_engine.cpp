@@ -13,6 +13,7 @@
 #include "platform/text/TextFile.h"
 #include "tools/batch/BatchEngine.h"
 #include "tools/batch/BatchSettings.h"
+#include "tools/panel/FileListFile.h"
 #include "uikit/RecordingMainServices.h"
 
 namespace test_batch_engine {
@@ -126,13 +127,14 @@ TEST(BatchFileRoutines, CountsGroupingConcatAndListFile) {
     lf.open(QIODevice::WriteOnly);
     lf.write("/p/a.txt\t12\r\n/p/b.txt\tx\r\n/p/c.txt\t1\t2\r\n\r\n/p/d.txt\t3.7\r\n");
     lf.close();
-    int32_t total = 0;
-    const auto rows = ReadFileListRows(lst, total);
+    int64_t total = 0;
+    std::vector<panel::ListRow> rows;
+    ASSERT_TRUE(panel::LoadFileList(lst, panel::ListReader{}, rows, total));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].path, QStringLiteral("/p/a.txt"));
-    EXPECT_EQ(rows[1].lines, QStringLiteral("3.7"));
+    EXPECT_EQ(rows[1].cells, QStringList{QStringLiteral("3.7")});
     EXPECT_EQ(total, 15);
-    EXPECT_TRUE(WriteFileListRows(lst, {}));
+    EXPECT_TRUE(panel::SaveFileList(lst, panel::ListLayout::Pair, {}, {}));
     EXPECT_FALSE(QFile::exists(lst));
 }
 

@@ -140,29 +140,6 @@ QString DefaultMergeTemplate() {
 
 // ---------------------------------------------------------------- file list routines
 
-int32_t CountFileLines(const QString& path) {
-    QFileInfo fi(path);
-    if (!fi.exists() || !fi.isFile() || fi.size() == 0) return 0;
-    return std::max(1, util::GetFileLineCount(path) - 1);
-}
-
-bool PathMatches(const QString& path, const QString& pattern) {
-    if (pattern.isEmpty() || pattern == QStringLiteral(".*")) return true;
-    QRegularExpression re(pattern, QRegularExpression::CaseInsensitiveOption);
-    return re.isValid() && re.match(path).hasMatch();
-}
-
-QStringList ListMediaFilesDeep(const QString& folder, const QString& pattern) {
-    QStringList out;
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return out;
-    for (const QString& dir : util::ListFolderTreeC(folder, QStringLiteral(".*"))) {
-        for (const QString& full : text::listFolder(dir)) {
-            if (PathMatches(full, pattern)) out << full;
-        }
-    }
-    return out;
-}
-
 std::vector<FolderGroup> GroupFilesByFolder(const QStringList& files) {
     std::vector<FolderGroup> groups;
     QHash<QString, size_t> index;
@@ -197,31 +174,6 @@ bool ConcatMediaFiles(const QStringList& files, const QString& outputPath) {
         formats::detail::pumpEvents();
     }
     return text::writeTextAtomic(outputPath, all);
-}
-
-std::vector<FileListRow> ReadFileListRows(const QString& listFile, int32_t& total) {
-    std::vector<FileListRow> rows;
-    if (!QFileInfo(listFile).isFile()) return rows;
-    bool ok = false;
-    const QString t = text::readText(listFile, &ok);
-    if (!ok || t.isEmpty()) return rows;
-    for (const QString& line : t.split(QStringLiteral("\r\n"))) {
-        if (line.isEmpty()) continue;
-        const QStringList f = line.split(QLatin1Char('\t'));
-        if (f.size() != 2) continue;
-        auto n = vb::parseNumber(f[1]);
-        if (!n) continue;
-        rows.push_back({f[0], f[1]});
-        total += static_cast<int32_t>(std::floor(*n));
-    }
-    return rows;
-}
-
-bool WriteFileListRows(const QString& listFile, const std::vector<FileListRow>& rows) {
-    if (rows.empty()) return !QFile::exists(listFile) || QFile::remove(listFile);
-    QStringList lines;
-    for (const auto& r : rows) lines << r.path + QLatin1Char('\t') + r.lines;
-    return text::writeLinesAtomic(listFile, lines);
 }
 
 // ---------------------------------------------------------------- replacement / selection

@@ -13,6 +13,8 @@
 #include <functional>
 #include <vector>
 
+#include "util/InputFiles.h"
+
 class MainServices;
 
 namespace batch {
@@ -30,13 +32,10 @@ QString FileName2ConvertReg(const QString& szFileName, int32_t lIssue, const QSt
 QString DefaultMergeTemplate();
 
 // ---- file list routines ----
-// 0 for a missing or empty file; else the line-end count, at least 1.
-int32_t CountFileLines(const QString& path);
-// True for an empty pattern or ".*", else whether the pattern occurs anywhere in the path
-// (case ignored).
-bool PathMatches(const QString& path, const QString& pattern);
-// The matching files of the folder and its subfolders down to three levels, folder by folder.
-QStringList ListMediaFilesDeep(const QString& folder, const QString& pattern);
+// The counter and the folder-tree scan of the list live with the other input-file routines.
+using util::CountFileLines;
+using util::ListMediaFilesDeep;
+using util::PathMatches;
 // Folder (with its final separator) -> its paths, folders in order of first appearance.
 struct FolderGroup {
     QString folder;
@@ -47,16 +46,7 @@ std::vector<FolderGroup> GroupFilesByFolder(const QStringList& files);
 // output (folders created). False when the output could not be written.
 bool ConcatMediaFiles(const QStringList& files, const QString& outputPath);
 
-// One row of the file list: path and its "行数" text.
-struct FileListRow {
-    QString path;
-    QString lines;
-};
-// Rows of the list file: lines "path TAB number"; other lines skipped. total gets the sum
-// of the counts (whole parts).
-std::vector<FileListRow> ReadFileListRows(const QString& listFile, int32_t& total);
-// Writes the rows (deletes the file when there are none). False on a write failure.
-bool WriteFileListRows(const QString& listFile, const std::vector<FileListRow>& rows);
+// The list file itself is the file-list panel's (tools/panel/FileListFile.h).
 
 // ---- runs ----
 // What a run needs from its window: the main window's status and progress, the stop flag

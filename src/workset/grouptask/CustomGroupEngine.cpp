@@ -40,27 +40,6 @@ int32_t countCrLf(const QByteArray& bytes) {
 
 }  // namespace
 
-int32_t CountFileLines(const QString& path) {
-    const QFileInfo fi(path);
-    if (!fi.isFile() || fi.size() == 0) return 0;
-    return std::max<int32_t>(1, util::GetFileLineCount(path) - 1);
-}
-
-bool PathMatches(const QString& path, const QString& pattern) {
-    if (pattern.isEmpty() || pattern == QLatin1String(".*")) return true;
-    const regexp::VbRegExp re(pattern, false, true);
-    return re.Test(path);
-}
-
-QStringList ListMediaFilesDeep(const QString& folder, const QString& pattern) {
-    QStringList out;
-    if (!QFileInfo(folder).isDir()) return out;
-    for (const QString& dir : util::ListFolderTreeC(folder, QStringLiteral(".*")))
-        for (const QString& file : text::listFolder(dir, text::ListKind::Files))
-            if (PathMatches(file, pattern)) out << file;
-    return out;
-}
-
 int32_t SaveFileList(const std::vector<FileRow>& rows, const QString& path) {
     if (rows.empty()) {
         if (QFile::exists(path)) QFile::remove(path);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "util/InputFiles.h"
 #include "workset/save/GroupSave.h"
 #include "workset/save/NameTemplate.h"
 
@@ -24,16 +25,10 @@ struct FileRow {
     QString Lines;
 };
 
-// 0 for a missing or empty file; else the number of line ends, at least 1 (the number of
-// lines of a file whose last line is ended).
-int32_t CountFileLines(const QString& path);
-
-// True for an empty pattern or ".*"; else whether the pattern (a regular expression, case
-// ignored) is found anywhere in the path.
-bool PathMatches(const QString& path, const QString& pattern);
-// The files of the folder and of its subfolders down to three levels (each level after the
-// one above, each folder sorted by name) whose full paths match the pattern.
-QStringList ListMediaFilesDeep(const QString& folder, const QString& pattern);
+// The counter and the folder-tree scan are the shared input-file routines.
+using util::CountFileLines;
+using util::ListMediaFilesDeep;
+using util::PathMatches;
 
 // Writes the rows (path TAB count) and returns their number; with no rows the file is
 // deleted and 0 returned. A failed write returns 0.

@@ -1,0 +1,500 @@
+#include "tools/panel/FileListPanel.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "platform/settings/AppPaths.h"
+#include "platform/settings/Settings.h"
+#include "platform/text/Paths.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/ListViewHelpers.h"
+#include "platform/ui/MouseUpButton.h"
+#include "platform/ui/UiYield.h"
+#include "platform/vb/VbError.h"
+#include "platform/vb/VbMath.h"
+#include "util/FolderWalk.h"
+#include "util/InputFiles.h"
+
+namespace panel {
+
+namespace FileListPanel_detail {
+
+// Cells compare as text (blanks before digits), never as numbers.
+class TextItem : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem& other) const override {
+        const int c = treeWidget() ? treeWidget()->sortColumn() : 0;
+        return text(c).compare(other.text(c), Qt::CaseInsensitive) < 0;
+    }
+};
+
+bool isFolder(const QString& f) { return !f.isEmpty() && QFileInfo(text::normalizeSeparators(f)).isDir(); }
+
+void deleteForced(const QString& path) {
+    if (path.isEmpty() || !QFileInfo::exists(path)) return;
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+    QFile::remove(path);
+}
+
+// Twips to pixels at the usual 15 twips a pixel.
+int twipsToPixels(int twips) { return twips / 15; }
+
+}  // namespace FileListPanel_detail
+
+PanelMemory& ProgramMemory(const QString& window) {
+    static QHash<QString, PanelMemory> all;
+    return all[window];
+}
+
+FileListPanel::FileListPanel(PanelVariant variant, MainServices* main, QWidget* parent)
+    : QWidget(parent), v_(std::move(variant)), main_(main), reporter_(kit::Reporter::Main(main)) {
+    if (!v_.counter) v_.counter = util::CountFileLines;
+    if (!v_.listFile.isEmpty()) listPath_ = app::SideFile(v_.listFile);
+
+    auto* files = new ui::MouseUpButton(v_.filesCaption, this);
+    auto* clear = new ui::MouseUpButton(v_.clearCaption, this);
+    auto* remove = new ui::MouseUpButton(v_.removeCaption, this);
+    files->setObjectName(QStringLiteral("cmdFiles"));
+    clear->setObjectName(QStringLiteral("cmdClear"));
+    remove->setObjectName(QStringLiteral("cmdClearSelected"));
+    lblFiles_ = new QLabel(QStringLiteral("0"), this);
+    lblLines_ = new QLabel(QStringLiteral("0"), this);
+    lblFiles_->setObjectName(QStringLiteral("lblFiles"));
+    lblLines_->setObjectName(QStringLiteral("lblLines"));
+    lblFiles_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000")));
+    lblLines_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+
+    list_ = new QTreeWidget(this);
+    list_->setObjectName(QStringLiteral("lvwFile"));
+    list_->setHeaderLabels(v_.titles());
+    list_->setRootIsDecorated(false);
+    list_->setUniformRowHeights(true);
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list_->setEditTriggers(v_.refusesEdits ? QAbstractItemView::NoEditTriggers
+                                           : QAbstractItemView::EditKeyPressed);
+    list_->header()->setStretchLastSection(false);
+    list_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    list_->header()->setSectionsClickable(v_.sorts);
+    if (v_.rightAligned) list_->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    if (v_.sorts) connect(list_->header(), &QHeaderView::sectionClicked, this, &FileListPanel::sortByColumn);
+
+    auto* bar = new QHBoxLayout;
+    if (v_.folderButton) {
+        auto* folder = new ui::MouseUpButton(v_.folderCaption, this);
+        folder->setObjectName(QStringLiteral("cmdFolder"));
+        bar->addWidget(folder);
+        connect(folder, &ui::MouseUpButton::mouseUp, this,
+                [this](int, int shift, QPoint) { addFolder(shift); });
+    }
+    bar->addWidget(files);
+    bar->addWidget(clear);
+    bar->addWidget(remove);
+    if (v_.exportImport) {
+        auto* exp = new ui::MouseUpButton(QStringLiteral("导 出"), this);
+        auto* imp = new ui::MouseUpButton(QStringLiteral("导 入"), this);
+        exp->setObjectName(QStringLiteral("cmdExportList"));
+        imp->setObjectName(QStringLiteral("cmdImportList"));
+        bar->addWidget(exp);
+        bar->addWidget(imp);
+        connect(exp, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { exportList(); });
+        connect(imp, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { importList(); });
+    }
+    auto* counts = new QHBoxLayout;
+    counts->addWidget(new QLabel(QStringLiteral("文件："), this));
+    counts->addWidget(lblFiles_);
+    counts->addSpacing(12);
+    counts->addWidget(new QLabel(v_.countTitle + QStringLiteral("："), this));
+    counts->addWidget(lblLines_);
+    counts->addStretch();
+
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addLayout(bar);
+    if (v_.scan == FolderScan::PatternBox) {
+        cboPattern_ = new QComboBox(this);
+        cboPattern_->setObjectName(QStringLiteral("cboPattern"));
+        cboPattern_->setEditable(true);
+        cboPattern_->setInsertPolicy(QComboBox::NoInsert);
+        auto* row = new QHBoxLayout;
+        row->addWidget(new QLabel(QStringLiteral("文件名匹配："), this));
+        row->addWidget(cboPattern_, 1);
+        lay->addLayout(row);
+    }
+    lay->addLayout(counts);
+    lay->addWidget(list_, 1);
+
+    connect(files, &ui::MouseUpButton::mouseUp, this, [this](int, int shift, QPoint) { addFiles(shift); });
+    bind(clear, v_.clearBinding, &FileListPanel::clearList);
+    bind(remove, v_.removeBinding, &FileListPanel::removeSelected);
+}
+
+void FileListPanel::bind(QPushButton* b, Binding binding, void (FileListPanel::*slot)()) {
+    if (binding == Binding::Click) {
+        connect(b, &QPushButton::clicked, this, [this, slot] { (this->*slot)(); });
+    } else {
+        connect(static_cast<ui::MouseUpButton*>(b), &ui::MouseUpButton::mouseUp, this,
+                [this, slot](int, int, QPoint) { (this->*slot)(); });
+    }
+}
+
+QPushButton* FileListPanel::button(const QString& objectName) const {
+    return findChild<QPushButton*>(objectName);
+}
+
+QStringList FileListPanel::GetListFiles() const {
+    QStringList out;
+    for (int i = 0; i < list_->topLevelItemCount(); ++i) out << list_->topLevelItem(i)->text(0);
+    return out;
+}
+
+int FileListPanel::rowCount() const { return list_->topLevelItemCount(); }
+
+QString FileListPanel::rowText(int row, int column) const {
+    const QTreeWidgetItem* it = list_->topLevelItem(row);
+    return it ? it->text(column) : QString();
+}
+
+std::vector<ListRow> FileListPanel::rows() const {
+    std::vector<ListRow> out;
+    out.reserve(rowCount());
+    for (int i = 0; i < rowCount(); ++i) {
+        const QTreeWidgetItem* it = list_->topLevelItem(i);
+        ListRow r{it->text(0), {}};
+        for (int c = 1; c < list_->columnCount(); ++c) r.cells << it->text(c);
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+void FileListPanel::appendRow(const QString& path, const QStringList& cells) {
+    auto* it = new FileListPanel_detail::TextItem(list_);
+    it->setText(0, path);
+    for (int k = 0; k < cells.size() && k + 1 < list_->columnCount(); ++k) it->setText(k + 1, cells[k]);
+    if (v_.rightAligned) it->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    if (!v_.refusesEdits) it->setFlags(it->flags() | Qt::ItemIsEditable);
+}
+
+void FileListPanel::showTotals() {
+    lblFiles_->setText(QString::number(rowCount()));
+    lblLines_->setText(QString::number(total_));
+}
+
+void FileListPanel::fitColumns() {
+    if (v_.autosizeCapColumn < 0) return;
+    ui::AutoSizeColumns(list_);
+    const int cap = FileListPanel_detail::twipsToPixels(v_.autosizeCapTwips);
+    if (list_->columnWidth(v_.autosizeCapColumn) > cap) list_->setColumnWidth(v_.autosizeCapColumn, cap);
+}
+
+void FileListPanel::changed() {
+    if (v_.signalsChanges) emit inputsChanged();
+}
+
+void FileListPanel::status(const QString& text) {
+    if (reporter_.status) reporter_.status(text);
+}
+
+int FileListPanel::addPaths(const QStringList& paths, bool noCount) {
+    list_->setUpdatesEnabled(false);
+    for (const QString& p : paths) {
+        const int32_t n = noCount ? 0 : v_.counter(p);
+        appendRow(p, {CountText(n, v_.padWidth, v_.padBlanksAfter)});
+        total_ += n;
+        if (v_.statusWhileAdding) ui::yield();
+    }
+    if (sorted_) list_->sortItems(ProgramMemory(v_.window).sortKey, list_->header()->sortIndicatorOrder());
+    list_->setUpdatesEnabled(true);
+    showTotals();
+    fitColumns();
+    return static_cast<int>(paths.size());
+}
+
+void FileListPanel::addFiles(int shift) {
+    PanelMemory& mem = ProgramMemory(v_.window);
+    QString propose;
+    switch (v_.startFile) {
+        case StartFile::None:
+            propose = dialogFile_;
+            break;
+        case StartFile::KeyWhileExists: {
+            const QString s = settings::GetSetting(v_.startKey);
+            if (!s.isEmpty() && QFileInfo(text::normalizeSeparators(s)).isFile()) propose = s;
+            break;
+        }
+        case StartFile::KeyAlways:
+            propose = settings::GetSetting(v_.startKey);
+            break;
+        case StartFile::LastFile:
+            if (mem.lastFile.isEmpty()) mem.lastFile = settings::GetSetting(v_.startKey);
+            propose = mem.lastFile;
+            break;
+    }
+    ui::FileDialogRequest req;
+    req.owner = this;
+    req.title = v_.filesTitle;
+    req.filters = v_.filters;
+    req.filterIndex = mem.filterIndex;
+    req.fileName = propose;
+    req.multiSelect = true;
+    req.mustExist = true;
+    const ui::FileDialogResult r = ui::dialogs().getOpenFileName(req);
+    if (!r.accepted) return;
+    mem.filterIndex = r.filterIndex;
+    if (r.files.isEmpty()) return;
+    if (v_.pumpAfterDialog) {
+        ui::yield();
+        ui::yield();
+    }
+    dialogFile_ = r.files.size() == 1 ? r.files.front() : QString();
+    switch (v_.startFile) {
+        case StartFile::KeyWhileExists:
+        case StartFile::KeyAlways:
+            settings::SaveSetting(v_.startKey, r.files.front());
+            break;
+        case StartFile::LastFile:
+            mem.lastFile = r.files.front();
+            settings::SaveSetting(v_.startKey, mem.lastFile);
+            break;
+        case StartFile::None:
+            break;
+    }
+    if (v_.statusWhileAdding) status(QStringLiteral("添加媒体文件... 请稍候。"));
+    addPaths(r.files, shift != 0);
+    if (v_.statusWhileAdding)
+        status(QStringLiteral("添加媒体文件：") + QString::number(r.files.size()) + QStringLiteral("个。"));
+    changed();
+}
+
+QStringList FileListPanel::scanFolder(const QString& folder, int shift) {
+    if (v_.folderModifier == FolderModifier::PicksPattern) {
+        const QString pattern = shift == 1   ? QStringLiteral("\\.zsm$")
+                                : shift == 2 ? QStringLiteral("\\.txt$")
+                                             : v_.modifierPattern;
+        return util::ListFolderFilesMatching(folder, pattern);
+    }
+    if (v_.folderModifier == FolderModifier::WalksTree && shift != 0) {
+        QStringList out;
+        util::CollectFolderFiles(folder, v_.modifierPattern, out);
+        return out;
+    }
+    switch (v_.scan) {
+        case FolderScan::MediaFiles:
+            return util::GetFolderMediaFiles(folder);
+        case FolderScan::ExtFiles:
+            return util::GetFolderExtFiles(folder);
+        case FolderScan::MediaOddsFiles:
+            return util::GetFolderMediaOddsFiles(folder);
+        case FolderScan::Endings:
+            return util::ListFilesByEndings(folder, v_.scanEndings);
+        case FolderScan::Tree:
+            return util::ListFolderTreeFiles(folder, v_.scanPattern);
+        case FolderScan::Deep:
+            return util::ListMediaFilesDeep(folder, v_.scanPattern);
+        case FolderScan::PatternBox: {
+            QStringList out;
+            util::CollectFolderFiles(folder, cboPattern_ ? cboPattern_->currentText() : QString(), out);
+            return out;
+        }
+        case FolderScan::Custom:
+            return v_.customScan ? v_.customScan(folder) : QStringList();
+    }
+    return {};
+}
+
+void FileListPanel::addFolder(int shift) {
+    using FileListPanel_detail::isFolder;
+    PanelMemory& mem = ProgramMemory(v_.window);
+    QString start;
+    if (v_.folderMemory == FolderMemory::Key) {
+        const QString s = settings::GetSetting(v_.folderKey);
+        if (isFolder(s)) start = s;
+    } else {
+        if (!mem.folderSet) mem.folderSet = true;
+        if (!isFolder(mem.folder)) {
+            const QString saved =
+                v_.folderMemory == FolderMemory::InMemoryKey ? settings::GetSetting(v_.folderKey) : QString();
+            if (isFolder(saved))
+                mem.folder = saved;
+            else
+                mem.folder = v_.folderMemory == FolderMemory::InMemory ? QString() : app::AppFolder();
+        }
+        start = mem.folder;
+    }
+    QString chosen = ui::dialogs().getFolder(this, v_.folderTitle, start);
+    const int nul = chosen.indexOf(QChar(0));
+    if (nul >= 0) chosen.truncate(nul);
+    if (v_.folderMemory != FolderMemory::Key) mem.folder = chosen;
+    if (chosen.isEmpty() || !isFolder(chosen)) return;
+    if (v_.folderMemory == FolderMemory::Key || v_.folderMemory == FolderMemory::InMemoryKey)
+        settings::SaveSetting(v_.folderKey, chosen);
+    ui::yield();
+    ui::yield();
+
+    const bool patterned = v_.scan == FolderScan::PatternBox;
+    const bool skipCount = shift != 0 && v_.folderModifier != FolderModifier::WalksTree;
+    if (patterned) status(QStringLiteral("读取媒体文件名称 ..."));
+    qsizetype n = 0;
+    bool started = false;
+    list_->setUpdatesEnabled(false);
+    try {
+        const QStringList paths = scanFolder(chosen, shift);
+        n = paths.size();
+        if (n == 0) {
+            list_->setUpdatesEnabled(true);
+            if (patterned) status(QStringLiteral("指定的文件夹下，没有有效的媒体文件。"));
+            return;
+        }
+        if (reporter_.start) reporter_.start(static_cast<int32_t>(n), true, v_.progressCaption);
+        started = true;
+        for (qsizetype i = 0; i < n; ++i) {
+            const int32_t c = skipCount ? 0 : v_.counter(paths[i]);
+            appendRow(paths[i], {CountText(c, v_.padWidth, v_.padBlanksAfter)});
+            total_ += c;
+            if (reporter_.progress) reporter_.progress(static_cast<int32_t>(i + 1));
+            if (!patterned || i % 64 == 1) ui::yield();
+        }
+        if (sorted_) list_->sortItems(mem.sortKey, list_->header()->sortIndicatorOrder());
+        list_->setUpdatesEnabled(true);
+        showTotals();
+        fitColumns();
+    } catch (const vb::Error&) {
+        // A pattern that does not compile, or a folder that cannot be read: the press ends.
+        list_->setUpdatesEnabled(true);
+        if (!started) n = 0;
+        if (reporter_.stop) reporter_.stop();
+        if (patterned) status(QStringLiteral("添加媒体文件：") + QString::number(n) + QStringLiteral("个。"));
+        return;
+    }
+    if (patterned && cboPattern_) {
+        const QString pattern = cboPattern_->currentText();
+        if (cboPattern_->findText(pattern, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
+            cboPattern_->addItem(pattern);
+    }
+    if (reporter_.stop) reporter_.stop();
+    if (patterned) status(QStringLiteral("添加媒体文件：") + QString::number(n) + QStringLiteral("个。"));
+    changed();
+}
+
+void FileListPanel::removeSelected() {
+    if (rowCount() == 0) return;
+    for (int i = rowCount() - 1; i >= 0; --i) {
+        QTreeWidgetItem* it = list_->topLevelItem(i);
+        if (!it->isSelected()) continue;
+        total_ =
+            static_cast<int64_t>(vb::roundHalfEven(static_cast<double>(total_) - CountValue(it->text(1))));
+        delete it;
+    }
+    showTotals();
+    if (rowCount() == 0) FileListPanel_detail::deleteForced(listPath_);
+    changed();
+}
+
+void FileListPanel::clearList() {
+    if (rowCount() == 0) return;
+    list_->clear();
+    total_ = 0;
+    showTotals();
+    FileListPanel_detail::deleteForced(listPath_);
+    changed();
+}
+
+void FileListPanel::sortByColumn(int column) {
+    if (rowCount() == 0) return;
+    PanelMemory& mem = ProgramMemory(v_.window);
+    const int order = column == mem.sortKey ? 1 - mem.sortOrder : mem.sortOrder;
+    const Qt::SortOrder q = order == 0 ? Qt::AscendingOrder : Qt::DescendingOrder;
+    list_->header()->setSortIndicator(column, q);
+    list_->header()->setSortIndicatorShown(true);
+    list_->sortItems(column, q);
+    sorted_ = true;
+    mem.sortKey = column;
+    mem.sortOrder = order;
+    if (v_.sortSignalsChange) emit inputsChanged();
+}
+
+void FileListPanel::selectRow(int row, bool selected) {
+    if (QTreeWidgetItem* it = list_->topLevelItem(row)) it->setSelected(selected);
+}
+
+void FileListPanel::activate() {
+    if (v_.reload == Reload::FirstActivation && activatedOnce_) return;
+    activatedOnce_ = true;
+    ui::yield();
+    ui::yield();
+    if (rowCount() == 0 && !listPath_.isEmpty()) {
+        LoadFileList(listPath_);
+        fitColumns();
+        if (v_.sortSignalsChange) emit inputsChanged();
+    }
+    showTotals();
+}
+
+void FileListPanel::unload() const {
+    if (!listPath_.isEmpty()) SaveFileList(listPath_);
+}
+
+void FileListPanel::LoadFileList(const QString& path) {
+    std::vector<ListRow> loaded;
+    int64_t total = 0;
+    if (!panel::LoadFileList(path, v_.reader, loaded, total)) return;
+    list_->setUpdatesEnabled(false);
+    list_->clear();
+    for (const ListRow& r : loaded) appendRow(r.path, r.cells);
+    total_ = total;
+    if (sorted_) list_->sortItems(ProgramMemory(v_.window).sortKey, list_->header()->sortIndicatorOrder());
+    list_->setUpdatesEnabled(true);
+    showTotals();
+}
+
+void FileListPanel::SaveFileList(const QString& path) const {
+    QStringList titles;
+    for (int c = 0; c < list_->columnCount(); ++c) titles << list_->headerItem()->text(c);
+    panel::SaveFileList(path, v_.layout, titles, rows());
+}
+
+void FileListPanel::exportList() {
+    if (rowCount() == 0) return;
+    const QString key = QStringLiteral("Export_List_File");
+    const QString last = settings::GetSetting(key);
+    ui::FileDialogRequest req;
+    req.owner = this;
+    req.title = QStringLiteral("导出文件清单");
+    req.filters = {{QStringLiteral("文本文件(*.txt)"), QStringLiteral("*.txt")},
+                   {QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")}};
+    if (!last.isEmpty() && QFileInfo(text::normalizeSeparators(last)).isFile()) req.fileName = last;
+    req.overwritePrompt = true;
+    const ui::FileDialogResult r = ui::dialogs().getSaveFileName(req);
+    if (!r.accepted || r.files.isEmpty() || r.files.front().isEmpty()) return;
+    settings::SaveSetting(key, r.files.front());
+    SaveFileList(r.files.front());
+    status(QStringLiteral("文件清单导出完毕。"));
+}
+
+void FileListPanel::importList() {
+    const QString key = QStringLiteral("Import_List_File");
+    const QString last = settings::GetSetting(key);
+    ui::FileDialogRequest req;
+    req.owner = this;
+    req.title = QStringLiteral("导入文件清单");
+    req.filters = {{QStringLiteral("清单文件(*.txt)"), QStringLiteral("*.txt")},
+                   {QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")}};
+    if (!last.isEmpty() && QFileInfo(text::normalizeSeparators(last)).isFile()) req.fileName = last;
+    req.mustExist = true;
+    const ui::FileDialogResult r = ui::dialogs().getOpenFileName(req);
+    if (!r.accepted || r.files.isEmpty() || r.files.front().isEmpty()) return;
+    ui::yield();
+    ui::yield();
+    settings::SaveSetting(key, r.files.front());
+    LoadFileList(r.files.front());
+    showTotals();
+}
+
+}  // namespace panel

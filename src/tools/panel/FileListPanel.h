@@ -1,0 +1,99 @@
+#pragma once
+// The file-list panel of the batch tool windows: a list of input files (path, count and any
+// columns the window's run fills) with the buttons to add files and folders, clear the list
+// and remove rows, the number of files and the count total, and the list file that keeps
+// the list from one opening of the window to the next. A PanelVariant sets it up for its
+// window. The window calls activate() when it becomes active and unload() when it closes;
+// its runs take GetListFiles() when they start.
+#include <QStringList>
+#include <QWidget>
+#include <cstdint>
+
+#include "tools/kit/RunScope.h"
+#include "tools/panel/PanelVariant.h"
+
+class MainServices;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+namespace panel {
+
+class FileListPanel : public QWidget {
+    Q_OBJECT
+public:
+    FileListPanel(PanelVariant variant, MainServices* main, QWidget* parent = nullptr);
+
+    const PanelVariant& variant() const { return v_; }
+    // Progress of the folder button: the main window's bar by default.
+    void setReporter(kit::Reporter reporter) { reporter_ = std::move(reporter); }
+
+    QStringList GetListFiles() const;
+    int rowCount() const;
+    int64_t total() const { return total_; }
+    QString rowText(int row, int column) const;
+    // The list-file path (program folder); empty when the window keeps none.
+    QString listFilePath() const { return listPath_; }
+    void setListFilePath(const QString& path) { listPath_ = path; }
+
+    // Appends rows counted by the variant's counter (0 when `noCount`); returns the number added.
+    int addPaths(const QStringList& paths, bool noCount);
+    void addFiles(int shift);
+    void addFolder(int shift);
+    void removeSelected();
+    void clearList();
+    void sortByColumn(int column);
+    void selectRow(int row, bool selected = true);
+    void activate();
+    void unload() const;
+    void LoadFileList(const QString& path);
+    void SaveFileList(const QString& path) const;
+    void exportList();
+    void importList();
+    // The rows as the list file sees them.
+    std::vector<ListRow> rows() const;
+
+    QTreeWidget* view() const { return list_; }
+    QComboBox* patternBox() const { return cboPattern_; }
+    QPushButton* button(const QString& objectName) const;
+
+signals:
+    void inputsChanged();
+
+private:
+    void appendRow(const QString& path, const QStringList& cells);
+    void showTotals();
+    void fitColumns();
+    void changed();
+    QStringList scanFolder(const QString& folder, int shift);
+    void status(const QString& text);
+    void bind(QPushButton* b, Binding binding, void (FileListPanel::*slot)());
+
+    PanelVariant v_;
+    MainServices* main_;
+    kit::Reporter reporter_;
+    QTreeWidget* list_ = nullptr;
+    QLabel* lblFiles_ = nullptr;
+    QLabel* lblLines_ = nullptr;
+    QComboBox* cboPattern_ = nullptr;
+    int64_t total_ = 0;
+    QString dialogFile_;  // the open dialog's last single file, while the window is open
+    bool activatedOnce_ = false;
+    bool sorted_ = false;
+    QString listPath_;
+};
+
+// What a window keeps for the program run, by window name: the dialog's filter index, the
+// sort key and direction, the last file and the remembered folder.
+struct PanelMemory {
+    int filterIndex = 0;
+    int sortKey = 0;
+    int sortOrder = 0;
+    QString lastFile;
+    QString folder;
+    bool folderSet = false;
+};
+PanelMemory& ProgramMemory(const QString& window);
+
+}  // namespace panel

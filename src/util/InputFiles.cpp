@@ -1,0 +1,149 @@
+#include "util/InputFiles.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <limits>
+
+#include "platform/regexp/VbRegExp.h"
+#include "platform/text/Paths.h"
+#include "platform/text/TextFile.h"
+#include "util/FileNames.h"
+#include "util/FolderWalk.h"
+
+namespace util {
+
+namespace InputFiles_detail {
+
+QFileInfo fileAt(const QString& path) {
+    if (path.isEmpty()) return QFileInfo();
+    return QFileInfo(text::normalizeSeparators(path));
+}
+
+bool isFolder(const QString& folder) {
+    return !folder.isEmpty() && QFileInfo(text::normalizeSeparators(folder)).isDir();
+}
+
+QStringList filesIn(const QString& folder) {
+    if (!isFolder(folder)) return {};
+    return text::listFolder(text::normalizeSeparators(folder), text::ListKind::Files);
+}
+
+QStringList foldersIn(const QStringList& parents) {
+    QStringList out;
+    for (const QString& p : parents) out << text::listFolder(p, text::ListKind::Folders);
+    return out;
+}
+
+// The folder, then each level below it down to `depth`, each level after the one above.
+QStringList treeLevels(const QString& folder, int depth) {
+    if (!isFolder(folder)) return {};
+    QStringList all{text::normalizeSeparators(folder)};
+    QStringList level = all;
+    for (int d = 0; d < depth; ++d) {
+        level = foldersIn(level);
+        all << level;
+        detail::yieldToEvents();
+    }
+    return all;
+}
+
+}  // namespace InputFiles_detail
+
+int32_t CountFileLines(const QString& path) {
+    const QFileInfo fi = InputFiles_detail::fileAt(path);
+    if (!fi.isFile() || fi.size() == 0) return 0;
+    return std::max<int32_t>(1, GetFileLineCount(fi.filePath()) - 1);
+}
+
+int32_t GetFileByteCount(const QString& path) {
+    const QFileInfo fi = InputFiles_detail::fileAt(path);
+    if (!fi.isFile() || fi.size() > std::numeric_limits<int32_t>::max()) return 0;
+    return static_cast<int32_t>(fi.size());
+}
+
+int32_t GetStakeFileCount(const QString& path) {
+    const int32_t s = GetFileByteCount(path);
+    if (s % 16 == 0) return s / 16;
+    if (s % 29 == 0) return s / 29;
+    return s / 16;
+}
+
+int32_t TxtFileLines(const QString& path) {
+    const QFileInfo fi = InputFiles_detail::fileAt(path);
+    if (!fi.isFile()) return 0;
+    bool ok = false;
+    const QByteArray bytes = text::readBytes(fi.filePath(), &ok);
+    if (!ok) return 0;
+    int64_t n = 0;
+    const char* p = bytes.constData();
+    for (qsizetype i = 0; i + 1 < bytes.size(); ++i)
+        if (p[i] == '\r' && p[i + 1] == '\n') {
+            ++n;
+            ++i;
+        }
+    return static_cast<int32_t>(std::min<int64_t>(n, std::numeric_limits<int32_t>::max()));
+}
+
+QStringList ListFilesByEndings(const QString& folder, const QStringList& endings) {
+    QStringList out;
+    for (const QString& p : InputFiles_detail::filesIn(folder)) {
+        for (const QString& e : endings) {
+            if (p.size() > e.size() && p.endsWith(e, Qt::CaseInsensitive)) {
+                out << p;
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+QStringList GetFolderMediaFiles(const QString& folder) {
+    return ListFilesByEndings(folder, {QStringLiteral(".txt"), QStringLiteral(".zsm")});
+}
+
+QStringList GetFolderExtFiles(const QString& folder) {
+    return ListFilesByEndings(folder, {QStringLiteral(".txt")});
+}
+
+QStringList GetFolderMediaOddsFiles(const QString& folder) {
+    return ListFilesByEndings(folder,
+                              {QStringLiteral(".txt"), QStringLiteral(".zsm"), QStringLiteral(".pl")});
+}
+
+QStringList SearchFolderFiles(const QString& folder, const QString& pattern) {
+    QStringList out;
+    for (const QString& p : InputFiles_detail::filesIn(folder))
+        if (AcceptFileName(p, pattern)) out << p;
+    return out;
+}
+
+QStringList ListFolderFilesMatching(const QString& folder, const QString& pattern) {
+    QStringList out;
+    for (const QString& p : InputFiles_detail::filesIn(folder))
+        if (PathMatches(p, pattern)) out << p;
+    return out;
+}
+
+bool PathMatches(const QString& path, const QString& pattern) {
+    if (pattern.isEmpty() || pattern == QLatin1String(".*")) return true;
+    const regexp::VbRegExp re(pattern, false, true);
+    return re.Test(path);
+}
+
+QStringList ListFolderTreeFiles(const QString& folder, const QString& pattern) {
+    QStringList out;
+    for (const QString& dir : InputFiles_detail::treeLevels(folder, 2))
+        for (const QString& p : text::listFolder(dir, text::ListKind::Files))
+            if (AcceptFileName(p, pattern)) out << p;
+    return out;
+}
+
+QStringList ListMediaFilesDeep(const QString& folder, const QString& pattern) {
+    QStringList out;
+    for (const QString& dir : InputFiles_detail::treeLevels(folder, 3))
+        for (const QString& p : text::listFolder(dir, text::ListKind::Files))
+            if (PathMatches(p, pattern)) out << p;
+    return out;
+}
+
+}  // namespace util

@@ -1,0 +1,417 @@
+// The file-list panel offscreen: adding, counting, removing, clearing, sorting, the start
+// file, the pattern box, the list file, and every window's configuration.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include "platform/settings/AppPaths.h"
+#include "platform/settings/Settings.h"
+#include "platform/text/TextFile.h"
+#include "platform/ui/DialogService.h"
+#include "tools/panel/FileListPanel.h"
+#include "uikit/RecordingMainServices.h"
+
+namespace test_file_list_panel {
+
+using namespace panel;
+
+namespace {
+
+void putBytes(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QString label(const FileListPanel& p, const char* name) { return p.findChild<QLabel*>(name)->text(); }
+
+QStringList column(const FileListPanel& p, int c) {
+    QStringList out;
+    for (int i = 0; i < p.rowCount(); ++i) out << p.rowText(i, c);
+    return out;
+}
+
+int32_t hugeCount(const QString&) { return 2147483647; }
+
+}  // namespace
+
+TEST(FileListPanel, AddsInChosenOrderTwiceAndWithoutCountingUnderAModifier) {
+    QTemporaryDir d;
+    const QString a = d.path() + "/a.txt", b = d.path() + "/b.txt";
+    putBytes(a, "1\r\n2\r\n3\r\n");
+    putBytes(b, "1\r\n");
+    ui::ScriptedDialogService dlg;
+    FileListPanel p(Preset("frmCorvelClassified"), nullptr);
+    dlg.queueOpen({b, a}, 1);
+    p.addFiles(0);
+    dlg.queueOpen({a});
+    p.addFiles(0);
+    EXPECT_EQ(column(p, 0), QStringList({b, a, a}));
+    EXPECT_EQ(column(p, 1), QStringList({"     1", "     3", "     3"}));
+    EXPECT_EQ(p.total(), 7);
+    EXPECT_EQ(dlg.openRequests[1].filterIndex, 1);  // the filter in use is kept
+    EXPECT_EQ(dlg.openRequests[0].title, "选择媒体文件");
+    dlg.queueOpen({b});
+    p.addFiles(2);  // Ctrl held: listed, not read
+    EXPECT_EQ(p.rowText(3, 1), "     0");
+    EXPECT_EQ(p.total(), 7);
+    EXPECT_EQ(label(p, "lblFiles"), "4");
+    EXPECT_EQ(label(p, "lblLines"), "7");
+    p.addFiles(0);  // cancelled: nothing changes
+    EXPECT_EQ(p.rowCount(), 4);
+    EXPECT_EQ(dlg.openRequests.back().fileName, b);  // the last single file is proposed
+}
+
+TEST(FileListPanel, TheCountTotalGoesPastTheLongRange) {
+    QTemporaryDir d;
+    const QString a = d.path() + "/a.txt";
+    putBytes(a, "x");
+    PanelVariant v = Preset("frmCorvel");
+    v.counter = hugeCount;
+    FileListPanel p(v, nullptr);
+    EXPECT_EQ(p.addPaths({a, a, a}, false), 3);
+    EXPECT_EQ(p.rowCount(), 3);
+    EXPECT_EQ(p.total(), 3LL * 2147483647);
+    EXPECT_EQ(label(p, "lblLines"), "6442450941");
+}
+
+TEST(FileListPanel, RemovingAndClearingKeepTheTotalAndDeleteTheListFile) {
+    QTemporaryDir d;
+    const QString a = d.path() + "/a.txt";
+    putBytes(a, QByteArray("x\r\n").repeated(123));
+    FileListPanel p(Preset("frmCorvelClassified"), nullptr);
+    p.setListFilePath(d.path() + "/list.txt");
+    p.addPaths({a, a, a}, false);
+    ASSERT_EQ(p.rowText(0, 1), "   123");
+    putBytes(p.listFilePath(), "x\t1\r\n");
+
+    p.removeSelected();  // nothing selected: labels set again, nothing deleted
+    EXPECT_EQ(p.rowCount(), 3);
+    p.selectRow(1);
+    p.removeSelected();
+    EXPECT_EQ(p.total(), 246);
+    EXPECT_TRUE(QFile::exists(p.listFilePath()));  // rows left: the file stays
+    p.selectRow(0);
+    p.selectRow(1);
+    p.removeSelected();
+    EXPECT_EQ(p.total(), 0);
+    EXPECT_FALSE(QFile::exists(p.listFilePath()));  // the last row went: so did the file
+
+    putBytes(p.listFilePath(), "x\t1\r\n");
+    p.clearList();  // an empty list: nothing happens
+    EXPECT_TRUE(QFile::exists(p.listFilePath()));
+    p.addPaths({a}, false);
+    QFile::setPermissions(p.listFilePath(), QFileDevice::ReadOwner);
+    p.clearList();
+    EXPECT_FALSE(QFile::exists(p.listFilePath()));
+    EXPECT_EQ(label(p, "lblFiles"), "0");
+    EXPECT_EQ(label(p, "lblLines"), "0");
+}
+
+TEST(FileListPanel, SortsCountsAsText) {
+    QTemporaryDir d;
+    struct Case {
+        const char* window;
+        QStringList ascending;
+    };
+    const Case cases[] = {
+        {"frmCorvelClassified", {"     7", "    99", "   100"}},
+        {"frmDisperseBat", {"100", "7", "99"}},
+    };
+    for (const Case& c : cases) {
+        ProgramMemory(c.window) = PanelMemory{};
+        FileListPanel p(Preset(c.window), nullptr);
+        p.sortByColumn(0);  // an empty list: nothing remembered
+        EXPECT_EQ(ProgramMemory(c.window).sortOrder, 0);
+        const QString files[] = {d.path() + "/x99.txt", d.path() + "/y100.txt", d.path() + "/z7.txt"};
+        putBytes(files[0], QByteArray("x\r\n").repeated(99));
+        putBytes(files[1], QByteArray("x\r\n").repeated(100));
+        putBytes(files[2], QByteArray("x\r\n").repeated(7));
+        p.addPaths({files[0], files[1], files[2]}, false);
+        p.sortByColumn(0);  // the first click on "文件名" sorts descending
+        EXPECT_EQ(p.GetListFiles(), QStringList({files[2], files[1], files[0]})) << c.window;
+        p.sortByColumn(0);
+        EXPECT_EQ(p.GetListFiles(), QStringList({files[0], files[1], files[2]})) << c.window;
+        p.sortByColumn(1);  // another column keeps the order in force: ascending
+        EXPECT_EQ(column(p, 1), c.ascending) << c.window;
+        p.sortByColumn(1);
+        EXPECT_EQ(column(p, 1).first(), c.ascending.last()) << c.window;
+    }
+}
+
+TEST(FileListPanel, StartFilesOfTheDialog) {
+    QTemporaryDir d;
+    const QString a = d.path() + "/a.txt", b = d.path() + "/b.txt";
+    putBytes(a, "1\r\n");
+    putBytes(b, "1\r\n");
+    ui::ScriptedDialogService dlg;
+    settings::SaveSetting("Zcp_Bat_AddFile", d.path() + "/deleted.txt");
+    FileListPanel z(Preset("frmZcpBat"), nullptr);
+    dlg.queueOpen({b, a});
+    z.addFiles(0);
+    EXPECT_TRUE(dlg.openRequests[0].fileName.isEmpty());  // the remembered file is gone
+    EXPECT_EQ(dlg.openRequests[0].title, "添加媒体文件");
+    EXPECT_EQ(settings::GetSetting("Zcp_Bat_AddFile"), b);  // the first file added
+    z.addFiles(0);
+    EXPECT_EQ(dlg.openRequests[1].fileName, b);
+
+    settings::SaveSetting("IntTessup_Add_Files", d.path() + "/gone.txt");
+    FileListPanel t(Preset("frmIntTessup"), nullptr);
+    t.addFiles(0);
+    EXPECT_EQ(dlg.openRequests[2].fileName, d.path() + "/gone.txt");  // proposed, existing or not
+}
+
+TEST(FileListPanel, PatternFolderButton) {
+    QTemporaryDir d;
+    const QString root = d.path() + "/m/";
+    putBytes(root + "09a.txt", "12345");
+    putBytes(root + "s/09b.zsm", "12");
+    putBytes(root + "x.txt", "1");
+    RecordingMainServices main;
+    ui::ScriptedDialogService dlg;
+    FileListPanel p(Preset("frmSelectFix"), &main);
+    ASSERT_TRUE(p.patternBox());
+    p.patternBox()->setEditText("(");
+    dlg.queueFolder(root);
+    p.addFolder(0);
+    EXPECT_EQ(p.rowCount(), 0);
+    EXPECT_EQ(main.panelText, "添加媒体文件：0个。");
+    EXPECT_EQ(dlg.folderTitles[0], "请选择存放媒体数据的文件夹：");
+
+    p.patternBox()->setEditText("^09");
+    dlg.queueFolder(root);
+    p.addFolder(0);
+    EXPECT_EQ(column(p, 1), QStringList({"     5", "     2"}));
+    EXPECT_EQ(main.panelText, "添加媒体文件：2个。");
+    EXPECT_EQ(main.progressCaption, "添加媒体文件");
+    EXPECT_EQ(p.patternBox()->count(), 1);
+    dlg.queueFolder(root);
+    p.addFolder(0);
+    EXPECT_EQ(p.patternBox()->count(), 1);  // a pattern is remembered once
+    EXPECT_EQ(p.total(), 14);
+
+    p.patternBox()->setEditText("^nothing");
+    dlg.queueFolder(root);
+    p.addFolder(0);
+    EXPECT_EQ(main.panelText, "指定的文件夹下，没有有效的媒体文件。");
+}
+
+TEST(FileListPanel, FolderMemoryAndTreeScan) {
+    QTemporaryDir d;
+    const QString root = d.path() + "/z/";
+    for (const char* n : {"a.txt", "B.ZSM", "c.doc", "x.txt.bak", "sub/d.txt"}) putBytes(root + n, "1\r\n");
+    ui::ScriptedDialogService dlg;
+    settings::SaveSetting("Zcp_Bat_AddFolder", QString());
+    FileListPanel z(Preset("frmZcpBat"), nullptr);
+    dlg.queueFolder(root);
+    z.addFolder(0);
+    QStringList names;
+    for (const QString& f : z.GetListFiles()) names << f.mid(root.size());
+    EXPECT_EQ(names, QStringList({"a.txt", "B.ZSM", "x.txt.bak", "sub/d.txt"}));
+    EXPECT_EQ(settings::GetSetting("Zcp_Bat_AddFolder"), root);
+    z.addFolder(0);  // cancelled: the setting stays, and is where the next press starts
+    EXPECT_EQ(settings::GetSetting("Zcp_Bat_AddFolder"), root);
+    EXPECT_EQ(dlg.folderStarts.back(), root);
+
+    for (const char* w : {"frmTromselFiles", "frmFilterBat", "frmCoverTool", "frmCover", "frmIntCorvel"}) {
+        ProgramMemory(w) = PanelMemory{};
+        FileListPanel t(Preset(w), nullptr);
+        t.addFolder(0);  // cancelled
+        t.addFolder(0);
+        EXPECT_EQ(dlg.folderStarts.back(), app::AppFolder()) << w;
+        EXPECT_EQ(t.rowCount(), 0);
+    }
+    // In memory first, then the setting, then the program folder; a usable choice is saved.
+    ProgramMemory("frmIntTessup") = PanelMemory{};
+    settings::SaveSetting("IntTessup_Add_Folder", d.path() + "/gone");
+    FileListPanel it(Preset("frmIntTessup"), nullptr);
+    it.addFolder(0);
+    EXPECT_EQ(dlg.folderStarts.back(), app::AppFolder());
+    settings::SaveSetting("IntTessup_Add_Folder", root);
+    it.addFolder(0);
+    EXPECT_EQ(dlg.folderStarts.back(), root);
+    dlg.queueFolder(root + "sub");
+    it.addFolder(0);
+    EXPECT_EQ(settings::GetSetting("IntTessup_Add_Folder"), root + "sub");
+    EXPECT_EQ(it.rowCount(), 1);
+    settings::SaveSetting("IntTessup_Add_Folder", root);
+    it.addFolder(0);
+    EXPECT_EQ(dlg.folderStarts.back(), root + "sub");  // the memory comes before the setting
+
+    for (const char* w : {"frmDisperseBat", "frmWenlornClass"}) {
+        ProgramMemory(w) = PanelMemory{};
+        settings::SaveSetting(Preset(w).folderKey, root);
+        FileListPanel t(Preset(w), nullptr);
+        t.addFolder(0);
+        EXPECT_EQ(dlg.folderStarts.back(), root) << w;
+    }
+
+    const std::pair<const char*, const char*> titles[] = {
+        {"frmIntCorvel", "请选择存放媒体/赔率/投票文件的文件夹："},
+        {"frmCorvelMerge", "请选择存放单注集文件的文件夹："},
+        {"frmCorvelFilter", "请选择存放单注集文件的文件夹："},
+        {"frmScenery", "请选择存放媒体集文件的文件夹："},
+        {"frmCorvel", "请选择存放媒体文件的文件夹："}};
+    for (const auto& [w, title] : titles) {
+        FileListPanel t(Preset(w), nullptr);
+        t.addFolder(0);
+        EXPECT_EQ(dlg.folderTitles.back(), QString::fromUtf8(title)) << w;
+    }
+    EXPECT_EQ(Preset("frmCorvelMerge").progressCaption, "添加单注集文件");
+
+    ProgramMemory("frmCorvelClassified") = PanelMemory{};
+    FileListPanel c(Preset("frmCorvelClassified"), nullptr);
+    c.addFolder(0);
+    EXPECT_EQ(dlg.folderStarts.back(), QString());  // no fallback
+}
+
+TEST(FileListPanel, ModifiersPickTheFolderPatternOrWalkTheTree) {
+    QTemporaryDir d;
+    const QString root = d.path() + "/f/";
+    for (const char* n : {"a.txt", "B.ZSM", "c.doc", "e.flt", "sub/d.txt", "sub/g.flt"})
+        putBytes(root + n, "1\r\n2\r\n");
+    auto names = [&root](const FileListPanel& p) {
+        QStringList out;
+        for (const QString& f : p.GetListFiles()) out << f.mid(root.size());
+        return out;
+    };
+    ui::ScriptedDialogService dlg;
+
+    PanelVariant pick = Preset("frmCorvel");
+    pick.folderModifier = FolderModifier::PicksPattern;
+    pick.modifierPattern = QStringLiteral("(\\.zsm$)|(\\.txt$)");
+    struct Case {
+        int shift;
+        QStringList files;
+        QString count;
+    };
+    for (const Case& k : {Case{0, {"a.txt", "B.ZSM"}, "2"}, Case{1, {"B.ZSM"}, "0"}, Case{2, {"a.txt"}, "0"},
+                          Case{4, {"a.txt", "B.ZSM"}, "0"}}) {
+        FileListPanel p(pick, nullptr);
+        dlg.queueFolder(root);
+        p.addFolder(k.shift);
+        EXPECT_EQ(names(p), k.files) << k.shift;
+        EXPECT_EQ(p.rowText(0, 1), k.count) << k.shift;
+    }
+
+    PanelVariant walk = Preset("frmCorvel");
+    walk.scan = FolderScan::Endings;
+    walk.scanEndings = {".txt", ".zsm", ".flt"};
+    walk.folderModifier = FolderModifier::WalksTree;
+    walk.modifierPattern = QStringLiteral("\\.flt|\\.zsm|\\.txt");
+    FileListPanel flat(walk, nullptr);
+    dlg.queueFolder(root);
+    flat.addFolder(0);
+    EXPECT_EQ(names(flat), QStringList({"a.txt", "B.ZSM", "e.flt"}));
+    FileListPanel deep(walk, nullptr);
+    dlg.queueFolder(root);
+    deep.addFolder(2);  // Ctrl: every subfolder too, and the files are still counted
+    QStringList got = names(deep);
+    got.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(got, QStringList({"a.txt", "B.ZSM", "e.flt", "sub/d.txt", "sub/g.flt"}));
+    EXPECT_EQ(deep.total(), 10);
+}
+
+TEST(FileListPanel, ListFileThroughActivationAndUnload) {
+    QTemporaryDir d;
+    FileListPanel p(Preset("frmCorvel"), nullptr);
+    p.setListFilePath(d.path() + "/corvel.lst");
+    putBytes(p.listFilePath(), "/m/a.txt\t3\n/m/b.txt\t4\n");  // LF ends
+    p.activate();
+    EXPECT_EQ(p.rowCount(), 2);
+    EXPECT_EQ(label(p, "lblLines"), "7");
+    p.unload();
+    EXPECT_EQ(text::readText(p.listFilePath()), "/m/a.txt\t3\r\n/m/b.txt\t4\r\n");
+
+    // Titled: the header is written and never read back as a row.
+    FileListPanel s(Preset("frmScenery"), nullptr);
+    s.setListFilePath(d.path() + "/scenery.txt");
+    putBytes(d.path() + "/a", "a\r\nb\r\n");
+    s.addPaths({d.path() + "/a"}, false);
+    EXPECT_EQ(s.rowText(0, 1), "     3");
+    s.unload();
+    EXPECT_TRUE(text::readText(s.listFilePath()).startsWith("文件名\t行数\r\n\r\n"));
+    FileListPanel s2(Preset("frmScenery"), nullptr);
+    s2.setListFilePath(s.listFilePath());
+    s2.activate();
+    EXPECT_EQ(s2.rowCount(), 1);
+    EXPECT_EQ(s2.total(), 3);
+
+    // Reload at the first activation only.
+    FileListPanel c(Preset("frmCoverTool"), nullptr);
+    c.setListFilePath(p.listFilePath());
+    c.activate();
+    c.clearList();
+    putBytes(p.listFilePath(), "/m/a.txt\t3\r\n");
+    c.activate();
+    EXPECT_EQ(c.rowCount(), 0);
+}
+
+TEST(FileListPanel, ImportReplacesTheRowsAndExportWritesTheLayout) {
+    QTemporaryDir d;
+    ui::ScriptedDialogService dlg;
+    RecordingMainServices main;
+    settings::SaveSetting("Export_List_File", d.path() + "/gone.txt");
+    settings::SaveSetting("Import_List_File", QString());
+    FileListPanel p(Preset("frmCover"), &main);
+    p.setListFilePath(QString());
+    p.addPaths({"/nowhere/a.txt"}, false);
+    putBytes(d.path() + "/in.lst", "文件名\t行数\t命中n场\r\n\r\n/m/x.txt\t5\t2\r\n/m/y.txt\t6\t\r\n");
+    dlg.queueOpen({d.path() + "/in.lst"});
+    p.importList();
+    EXPECT_EQ(p.GetListFiles(), QStringList({"/m/x.txt", "/m/y.txt"}));
+    EXPECT_EQ(label(p, "lblLines"), "11");
+    EXPECT_EQ(p.rowText(0, 2), "2");
+    EXPECT_EQ(dlg.openRequests[0].title, "导入文件清单");
+    EXPECT_EQ(dlg.openRequests[0].filters[0].description, "清单文件(*.txt)");
+    EXPECT_EQ(dlg.openRequests[0].fileName, QString());
+    EXPECT_EQ(settings::GetSetting("Import_List_File"), d.path() + "/in.lst");
+    dlg.queueSave(d.path() + "/out.lst");
+    p.exportList();
+    EXPECT_EQ(text::readText(d.path() + "/out.lst"),
+              "文件名\t行数\t命中n场\r\n\r\n/m/x.txt\t5\t2\r\n/m/y.txt\t6\t\r\n");
+    EXPECT_EQ(dlg.saveRequests[0].title, "导出文件清单");
+    EXPECT_EQ(dlg.saveRequests[0].filters[0].description, "文本文件(*.txt)");
+    EXPECT_TRUE(dlg.saveRequests[0].overwritePrompt);
+    EXPECT_EQ(dlg.saveRequests[0].fileName, QString());  // the remembered file is gone
+    EXPECT_EQ(settings::GetSetting("Export_List_File"), d.path() + "/out.lst");
+    EXPECT_EQ(main.panelText, "文件清单导出完毕。");
+    p.exportList();  // cancelled: the key stays
+    EXPECT_EQ(dlg.saveRequests[1].fileName, d.path() + "/out.lst");
+    EXPECT_EQ(settings::GetSetting("Export_List_File"), d.path() + "/out.lst");
+    putBytes(d.path() + "/pair.lst", "/m/x.txt\t5\r\n");
+    dlg.queueOpen({d.path() + "/pair.lst"});
+    p.importList();  // two fields: every line dropped
+    EXPECT_EQ(p.rowCount(), 0);
+    EXPECT_EQ(dlg.openRequests[1].fileName, d.path() + "/in.lst");
+    main.panelText.clear();
+    p.exportList();  // an empty list exports nothing
+    EXPECT_EQ(dlg.saveRequests.size(), 2);
+}
+
+TEST(FileListPanel, EveryPresetBuilds) {
+    const QString shots = qEnvironmentVariable("QC_PANEL_SHOTS");
+    ASSERT_EQ(Presets().size(), 21);
+    for (const PanelVariant& v : Presets()) {
+        FileListPanel p(v, nullptr);
+        p.setListFilePath(QString());
+        p.addPaths({"/媒体/toto-2009069/一个很长的媒体文件名称.txt", "/m/b.txt"}, true);
+        p.resize(520, 240);
+        EXPECT_EQ(p.view()->columnCount(), 2 + v.extraColumns.size()) << v.window.toStdString();
+        EXPECT_EQ(p.view()->headerItem()->text(1), v.countTitle);
+        EXPECT_NE(p.button("cmdFiles"), nullptr);
+        EXPECT_EQ(p.patternBox() != nullptr, v.scan == FolderScan::PatternBox);
+        const QImage img = p.grab().toImage();
+        EXPECT_FALSE(img.isNull());
+        if (!shots.isEmpty()) img.save(shots + "/" + v.window + ".png");
+    }
+}
+
+}  // namespace test_file_list_panel
