@@ -18,6 +18,15 @@
 
 namespace util {
 
+// What may be typed into the range boxes (besides the control keys, codes 1 to 31); anything
+// else is dropped as it is typed (ui::filterKeys). Pasted and restored texts are not
+// filtered, so every reader takes any text.
+inline const QString kCountKeys = QStringLiteral("0123456789");          // a plain number box
+inline const QString kPairRangeKeys = QStringLiteral("0123456789,");     // whole-number pairs
+inline const QString kDecimalPairKeys = QStringLiteral("0123456789,.");  // Single pairs
+inline const QString kHitRangeKeys = QStringLiteral("0123456789-,");     // hit ranges
+inline const QString kIssueRangeKeys = QStringLiteral("0123456789-,");   // issue ranges
+
 // The open bounds of the pair syntaxes: an end that is left out reaches to them.
 constexpr int32_t kRangeOpenLow = -1000000000;
 constexpr int32_t kRangeOpenHigh = 1000000000;

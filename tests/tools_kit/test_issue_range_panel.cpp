@@ -194,6 +194,8 @@ TEST(IssueRangePanel, RestoresOptionAndText) {
         {"", "1", "2008001-2008086", true},    // an empty text keeps the design text
         {"2008050-", "2", "2008050-", false},  // an index beyond the options: as designed
         {"abc", "0", "abc", false},            // any text is restored, none is filtered
+        {"2008060", " 1", "2008060", false},   // only "0" and "1" choose an option
+        {"2008061", "1.0", "2008061", false},
     };
     for (const auto& c : cases) {
         settings::SaveSetting(keyText, QString::fromUtf8(c.text));

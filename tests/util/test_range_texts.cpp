@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "platform/ui/KeyFilter.h"
 #include "platform/vb/VbError.h"
 #include "util/RangeTexts.h"
 
@@ -131,6 +132,31 @@ TEST(RangeTexts, HitsRangeEdges) {
     EXPECT_THROW(util::GetHitsRange(QStringLiteral("3-99999999999"), lo, hi), vb::Error);
     EXPECT_EQ(lo, 1);
     EXPECT_EQ(hi, 2);
+}
+
+TEST(RangeTexts, TypedKeysOfTheRangeBoxes) {
+    // Each set against typed codes: the admitted characters pass, control keys (Backspace,
+    // Enter, Ctrl+V) always pass, every other character is dropped, a Chinese one included.
+    const struct {
+        const char* name;
+        const QString& keys;
+        const char16_t* passes;
+    } sets[] = {
+        {"count", util::kCountKeys, u"0123456789"},
+        {"pair", util::kPairRangeKeys, u"0123456789,"},
+        {"decimal pair", util::kDecimalPairKeys, u"0123456789,."},
+        {"hits", util::kHitRangeKeys, u"0123456789-,"},
+        {"issues", util::kIssueRangeKeys, u"0123456789-,"},
+    };
+    const QString probe = QStringLiteral("0123456789,.-%a E+汉，");
+    for (const auto& set : sets) {
+        const QString passes = QString::fromUtf16(set.passes);
+        for (const QChar c : probe)
+            EXPECT_EQ(ui::keyPasses(set.keys, c.unicode()), passes.contains(c))
+                << set.name << " '" << QString(c).toStdString() << "'";
+        for (const int control : {8, 13, 22, 3, 24})
+            EXPECT_TRUE(ui::keyPasses(set.keys, control)) << set.name << " " << control;
+    }
 }
 
 TEST(RangeTexts, CountOrShareSize) {

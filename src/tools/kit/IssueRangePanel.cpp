@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -11,6 +12,7 @@
 #include "platform/ui/SettingsBinder.h"
 #include "platform/ui/ToolWindowRegistry.h"
 #include "tools/kit/IssueChoice.h"
+#include "util/RangeTexts.h"
 
 namespace kit {
 
@@ -19,7 +21,7 @@ IssueRangePanel::IssueRangePanel(QWidget* parent) : QGroupBox(QStringLiteral(" �
     optIssue[1] = new QRadioButton(QStringLiteral("高级选择："), this);
     optIssue[0]->setChecked(true);
     txtIssue = new QLineEdit(QStringLiteral("2008001-2008086"), this);
-    ui::filterKeys(txtIssue, ui::kDigitKeys + QStringLiteral("-,"));
+    ui::filterKeys(txtIssue, util::kIssueRangeKeys);
     cmdSelect = new QPushButton(QStringLiteral("选择期次"), this);
     lblProCount = new QLabel(QStringLiteral("0期"), this);
 
@@ -40,7 +42,15 @@ IssueRangePanel::IssueRangePanel(QWidget* parent) : QGroupBox(QStringLiteral(" �
 
 void IssueRangePanel::bind(ui::SettingsBinder& binder, const QString& prefix) {
     binder.text(txtIssue, prefix + QStringLiteral("_txtIssue"));
-    binder.options({optIssue[0], optIssue[1]}, prefix + QStringLiteral("_optIssue"));
+    // Only the two stored forms choose an option; any other value leaves the design choice.
+    QPointer<IssueRangePanel> self(this);
+    binder.custom(
+        prefix + QStringLiteral("_optIssue"),
+        [self](const QString& v) {
+            if (self && (v == QLatin1String("0") || v == QLatin1String("1")))
+                self->optIssue[v == QLatin1String("1") ? 1 : 0]->setChecked(true);
+        },
+        [self] { return self && self->dialogChoice() ? QStringLiteral("1") : QStringLiteral("0"); });
 }
 
 void IssueRangePanel::cmdSelect_Click() {
