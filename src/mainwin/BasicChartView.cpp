@@ -7,6 +7,7 @@
 #include <QChart>
 #include <QCursor>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QGraphicsSimpleTextItem>
 #include <QLegend>
 #include <QLegendMarker>
@@ -56,6 +57,20 @@ BasicChartView::BasicChartView(QWidget* host) : QChartView(host), host_(host) {
 
 void BasicChartView::setChartMode(bool on) {
     chartMode_ = on;
+    // The host's scroll bars would stand over the chart.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(host_)) {
+        if (on && !barsSaved_) {
+            savedBars_[0] = area->horizontalScrollBarPolicy();
+            savedBars_[1] = area->verticalScrollBarPolicy();
+            barsSaved_ = true;
+            area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        } else if (!on && barsSaved_) {
+            area->setHorizontalScrollBarPolicy(savedBars_[0]);
+            area->setVerticalScrollBarPolicy(savedBars_[1]);
+            barsSaved_ = false;
+        }
+    }
     setVisible(on);
     if (on) {
         fit();
@@ -66,6 +81,35 @@ void BasicChartView::setChartMode(bool on) {
 bool BasicChartView::eventFilter(QObject* watched, QEvent* e) {
     if (watched == host_ && (e->type() == QEvent::Resize || e->type() == QEvent::Show)) fit();
     return QChartView::eventFilter(watched, e);
+}
+
+void BasicChartView::resizeEvent(QResizeEvent* e) {
+    QChartView::resizeEvent(e);
+    fitLabels();
+}
+
+void BasicChartView::fitLabels() {
+    if (!axisX_) return;
+    // The widest team name against the room of one match (the axis draws each label as a
+    // small text document with its own margins): the labels shrink to 6 points, and when they
+    // still do not fit they stand upright (the tooltips always give the whole fixture).
+    const QRectF plot = chart()->plotArea();
+    const double room = (plot.width() > 0 ? plot.width() : width() - 90.0) / 14.0 - 14.0;
+    QFont f = font();
+    double size = std::max(f.pointSizeF() - 1.0, 7.0);
+    double widest = 0;
+    for (;; size -= 0.5) {
+        f.setPointSizeF(size);
+        const QFontMetricsF fm(f);
+        widest = 0;
+        for (const QString& c : data_.categories)
+            for (const QString& line : c.split(QLatin1Char('\n')))
+                widest = std::max(widest, fm.horizontalAdvance(line));
+        if (widest <= room || size <= 6.0) break;
+    }
+    const int angle = widest <= room ? 0 : -90;
+    if (axisX_->labelsFont() != f) axisX_->setLabelsFont(f);
+    if (axisX_->labelsAngle() != angle) axisX_->setLabelsAngle(angle);
 }
 
 void BasicChartView::fit() { setGeometry(0, 0, host_->width(), host_->height()); }
@@ -81,6 +125,7 @@ void BasicChartView::Draw(const BasicChartData& data) {
     QToolTip::hideText();
     c->removeAllSeries();  // deletes the old series and their sets
     series_ = nullptr;
+    axisX_ = nullptr;
     for (QAbstractAxis* a : c->axes()) {
         c->removeAxis(a);
         delete a;
@@ -113,12 +158,15 @@ void BasicChartView::Draw(const BasicChartData& data) {
     c->addSeries(series);
     series_ = series;
 
+    // The axis draws its labels as rich text: home above away.
+    QStringList labels;
+    for (const QString& c : data_.categories)
+        labels << c.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     auto* x = new QBarCategoryAxis;
-    x->append(data_.categories);
+    x->append(labels);
     x->setTitleText(QStringLiteral("场次（主队 / 客队），金色为彩果"));
     QFont small = f;
     small.setPointSizeF(std::max(f.pointSizeF() - 1.0, 7.0));
-    x->setLabelsFont(small);
     x->setTitleFont(f);
     auto* y = new QValueAxis;
     y->setRange(0, 100);
@@ -132,6 +180,8 @@ void BasicChartView::Draw(const BasicChartData& data) {
     series->attachAxis(x);
     series->attachAxis(y);
     c->legend()->show();
+    axisX_ = x;
+    fitLabels();
     connect(series, &QBarSeries::hovered, this,
             [this](bool on, int index, QBarSet* set) { showTip(on, index, set); });
 }

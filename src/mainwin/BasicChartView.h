@@ -7,6 +7,7 @@
 
 #include "mainwin/BasicChartData.h"
 
+class QBarCategoryAxis;
 class QBarSeries;
 class QBarSet;
 
@@ -36,16 +37,21 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void fit();
+    void fitLabels();  // the label size that lets the team names fit
     void showTip(bool on, int match, QBarSet* set);
     size_t sourceCount() const { return data_.sources.empty() ? 1 : data_.sources.size(); }
 
     QWidget* host_;
     bool chartMode_ = false;
+    bool barsSaved_ = false;
+    Qt::ScrollBarPolicy savedBars_[2] = {Qt::ScrollBarAsNeeded, Qt::ScrollBarAsNeeded};
     BasicChartData data_;
     QBarSeries* series_ = nullptr;
+    QBarCategoryAxis* axisX_ = nullptr;
 };
 
 }  // namespace mainwin

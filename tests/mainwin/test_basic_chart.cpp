@@ -175,7 +175,7 @@ TEST_F(BasicChartWindowTest, CurrentIssueWithOddsAndVotes) {
     const QStringList cats = categories(v);
     ASSERT_EQ(cats.size(), 14);
     for (int m = 0; m < 14; ++m)
-        EXPECT_EQ(cats[m], w.lvwBasic()->topLevelItem(m)->text(1) + QLatin1Char('\n') +
+        EXPECT_EQ(cats[m], w.lvwBasic()->topLevelItem(m)->text(1) + QStringLiteral("<br>") +
                                w.lvwBasic()->topLevelItem(m)->text(2));
     EXPECT_EQ(setNames(v), QStringList({QStringLiteral("3 赔率胜率"), QStringLiteral("3 投票"),
                                         QStringLiteral("1 赔率胜率"), QStringLiteral("1 投票"),
@@ -200,7 +200,7 @@ TEST_F(BasicChartWindowTest, SwitchingIssueRedrawsAndMarksTheResult) {
     const mainwin::BasicChartView& v = *w.BasicChart();
     EXPECT_EQ(v.Data().issue, 2026003);
     ASSERT_EQ(categories(v).size(), 14);
-    EXPECT_EQ(categories(v)[0], w.lvwBasic()->topLevelItem(0)->text(1) + QLatin1Char('\n') +
+    EXPECT_EQ(categories(v)[0], w.lvwBasic()->topLevelItem(0)->text(1) + QStringLiteral("<br>") +
                                     w.lvwBasic()->topLevelItem(0)->text(2));
     const QList<QBarSet*> sets = v.BarSets();
     ASSERT_EQ(sets.size(), 6);
@@ -282,6 +282,12 @@ TEST_F(BasicChartWindowTest, ChartModeCoversTheListAndIsKept) {
         EXPECT_TRUE(w.BasicChartMode());
         EXPECT_TRUE(v->isVisible());
         EXPECT_EQ(v->geometry(), w.lvwBasic()->rect());
+        // The list's scroll bars would stand over the chart; they come back with the list.
+        EXPECT_EQ(w.lvwBasic()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        w.setBasicChartMode(false);
+        EXPECT_FALSE(v->isVisible());
+        EXPECT_EQ(w.lvwBasic()->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+        w.setBasicChartMode(true);
         // The job list in the pane hides the chart with the basic list.
         w.ShowJobList(true);
         EXPECT_FALSE(v->isVisible());
