@@ -119,6 +119,7 @@ inline const QString ClipboardMonitor = QStringLiteral("ClipboardMonitor");
 inline const QString MiniFormShow = QStringLiteral("MiniFormShow");
 inline const QString OptionOdds = QStringLiteral("OptionOdds");
 inline const QString OptionExp = QStringLiteral("OptionExp");
+inline const QString BasicChart = QStringLiteral("BasicChart");  // "1" chart, else the list
 inline const QString IntTextFolder = QStringLiteral("IntTextFolder");
 inline const QString AppPath = QStringLiteral("App_Path");
 inline const QString gAppPath = QStringLiteral("gAppPath");

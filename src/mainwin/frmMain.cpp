@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -25,6 +26,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "mainwin/BasicChartView.h"
 #include "mainwin/CommandDispatch.h"
 #include "mainwin/ListColumnsView.h"
 #include "mainwin/MainMenus.h"
@@ -49,15 +51,16 @@
 #include "platform/ui/WindowPosition.h"
 #include "platform/vb/VbRnd.h"
 #include "script/Pretreatment.h"
+#include "stats/HitsCheck.h"
 #include "stats/PastIssueHitStats.h"
 #include "tools/batch/frmBatch.h"
 #include "tools/exportcmd/ExportCommandOps.h"
 #include "tools/filter/frmFilterA.h"
+#include "tools/hitstats/HitStatsOps.h"
+#include "tools/intmedia/IntMediaCommand.h"
 #include "tools/mediadb/RegisterMediaDbWindows.h"
 #include "tools/mediafilter/RegisterFilterWindows.h"
 #include "tools/options/RegisterOptionWindows.h"
-#include "stats/HitsCheck.h"
-#include "tools/hitstats/HitStatsOps.h"
 #include "uikit/ClipboardWatch.h"
 #include "uikit/cStatusHost.h"
 #include "uikit/frmIssueSelect.h"
@@ -68,7 +71,6 @@
 #include "workset/import/ImportCommands.h"
 #include "workset/save/CustomFilters.h"
 #include "workset/save/SaveCommands.h"
-#include "tools/intmedia/IntMediaCommand.h"
 #include "mainwin/MainCoverStats.h"
 
 namespace {
@@ -388,6 +390,10 @@ void frmMain::buildFrame() {
         band(QString(), optionOdds_[i], 54);
     }
     optionOdds_[0]->setChecked(true);
+    chkBasicChart_ = new QCheckBox(QStringLiteral("图表"));
+    chkBasicChart_->setObjectName(QStringLiteral("chkBasicChart"));
+    chkBasicChart_->setToolTip(QStringLiteral("以图表显示本期基本信息"));
+    band(QString(), chkBasicChart_, 0);
     auto* picBackOpt2 = new QWidget;
     picBackOpt2->setObjectName(QStringLiteral("picBackOpt2"));
     auto* eh = new QHBoxLayout(picBackOpt2);
@@ -433,6 +439,7 @@ void frmMain::buildFrame() {
     lvwJob_->setObjectName(QStringLiteral("lvwJob"));
     lvwBasic_ = makeList(picRightTop_);
     lvwBasic_->setObjectName(QStringLiteral("lvwBasic"));
+    basicChart_ = new mainwin::BasicChartView(lvwBasic_);
     lvwMedia_ = makeList(picRightBottom_);
     lvwMedia_->setObjectName(QStringLiteral("lvwMedia"));
     lvwMedia_->setHeaderHidden(true);  // the working set's view covers it
@@ -483,6 +490,7 @@ void frmMain::buildFrame() {
         const QRect r(0, 1, std::max(picRightTop_->width() - 4, 0), std::max(picRightTop_->height() - 4, 0));
         lvwJob_->setGeometry(r);
         lvwBasic_->setGeometry(r);
+        DrawBasicChart();
     };
     picRightBottom_->onResize = [this] {
         const QRect r(0, 0, std::max(picRightBottom_->width() - 4, 0),
@@ -499,7 +507,9 @@ void frmMain::buildFrame() {
     connect(expGroup_, &QButtonGroup::idClicked, this, [this](int id) {
         setExpectBasis(id);
         workingSet_->MediaRefresh();  // expectation and degree follow the basis
+        DrawBasicChart();
     });
+    connect(chkBasicChart_, &QCheckBox::toggled, this, [this](bool on) { setBasicChartMode(on); });
     connect(textKai_, &QLineEdit::textEdited, this, [this] { textKaiEdited_ = true; });
     connect(textKai_, &QLineEdit::editingFinished, this, &frmMain::textKaiEdited);
     connect(textAward_, &QLineEdit::textEdited, this, [this] { textAwardEdited_ = true; });
@@ -608,6 +618,7 @@ void frmMain::BuildMainWindow() {
     menus_->Build(TaskGroups, taskTitles);
     buildLogoBand();  // after the toolbar, in its row
     setOddsView(mainwin::OddsViewSetting(settings::GetSetting(mainwin::keys::OptionOdds)));
+    setBasicChartMode(settings::GetSetting(mainwin::keys::BasicChart) == QStringLiteral("1"));
 
     if (!ui::RestoreWindowPosition(this, mainwin::keys::MainPosition)) {
         const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -727,6 +738,7 @@ void frmMain::cboIssue_Click() {
 }
 
 void frmMain::LoadIssueInfo(int index) {
+    DrawBasicChart();
     const model::IssueRecord* r = model::RecordAt(index);
     if (!r) return;
     textKai_->setText(mainwin::ResultBoxText(r->Results));
@@ -771,7 +783,23 @@ void frmMain::ShowMatchDistribution(const model::OutcomeShares& table) {
         for (int c = 0; c < 4; ++c)
             lvwBasic_->topLevelItem(m)->setText(first + c, cells[size_t(m)][size_t(c)]);
     lvwBasic_->setUpdatesEnabled(true);
+    DrawBasicChart();
 }
+
+void frmMain::DrawBasicChart() {
+    if (basicChart_)
+        basicChart_->Draw(mainwin::BuildBasicChartData(model::CurrentRecord(), model::StakeDistribution));
+}
+
+void frmMain::setBasicChartMode(bool on) {
+    if (chkBasicChart_->isChecked() != on) {
+        const QSignalBlocker block(chkBasicChart_);
+        chkBasicChart_->setChecked(on);
+    }
+    basicChart_->setChartMode(on);
+}
+
+bool frmMain::BasicChartMode() const { return basicChart_->ChartMode(); }
 
 void frmMain::textKaiEdited() {
     if (!textKaiEdited_) return;
@@ -1087,6 +1115,7 @@ void frmMain::SaveMainSettings() {
                           clipboardMonitorOn_ ? QStringLiteral("1") : QStringLiteral("0"));
     settings::SaveSetting(keys::MiniFormShow, miniFormOn_ ? QStringLiteral("1") : QStringLiteral("0"));
     settings::SaveSetting(keys::OptionOdds, QString::number(optionOdds_[1]->isChecked() ? 1 : 0));
+    settings::SaveSetting(keys::BasicChart, BasicChartMode() ? QStringLiteral("1") : QStringLiteral("0"));
     const int exp = ExpectBasisButton();
     settings::SaveSetting(keys::OptionExp, QString::number(exp == 1 || exp == 2 ? exp : 0));
     if (!intTextFolder_.isEmpty() && QFileInfo(intTextFolder_).isDir())

@@ -16,6 +16,7 @@
 #include "uikit/cSplitter.h"
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -31,6 +32,7 @@ namespace mediascript {
 class Pretreatment;
 }
 namespace mainwin {
+class BasicChartView;
 class NavTreeView;
 class TrayIcon;
 }  // namespace mainwin
@@ -118,8 +120,16 @@ public:
     // Shows the issue information (result box and basic list) of the issue at that position.
     void ShowIssueInfo(int index) { LoadIssueInfo(index); }
     // Writes the three shares ("00.0%") and the stake total of each match into the last four
-    // columns of the issue list; empties them for the empty marker.
+    // columns of the issue list; empties them for the empty marker. The chart follows.
     void ShowMatchDistribution(const model::OutcomeShares& table);
+    // Redraws the basic-information chart from the current issue's record and the stake
+    // distribution in memory (an empty chart with a short text when no issue is current).
+    void DrawBasicChart();
+    // The chart over the basic-information list, and whether it is shown in place of the
+    // list (the "图表" box of the issue row, kept as the setting "BasicChart").
+    mainwin::BasicChartView* BasicChart() const { return basicChart_; }
+    void setBasicChartMode(bool on);
+    bool BasicChartMode() const;
     // Reloads the current issue from the issue files that changed and shows it again (tool
     // windows call it after writing odds files).
     void ReloadMatch() {
@@ -206,6 +216,7 @@ private:
     QLabel* picLogo_ = nullptr;
     QRadioButton* optionOdds_[2] = {};
     QRadioButton* optExp_[3] = {};
+    QCheckBox* chkBasicChart_ = nullptr;
     QButtonGroup* oddsGroup_ = nullptr;
     QButtonGroup* expGroup_ = nullptr;
     PaneBox* picSplitMain_ = nullptr;
@@ -216,6 +227,7 @@ private:
     QTreeWidget* tvwMain_ = nullptr;
     QTreeWidget* lvwJob_ = nullptr;
     QTreeWidget* lvwBasic_ = nullptr;
+    mainwin::BasicChartView* basicChart_ = nullptr;  // a child of lvwBasic
     QTreeWidget* lvwMedia_ = nullptr;
     QTreeView* mediaView_ = nullptr;
     QTreeWidget* lvwStake_ = nullptr;

@@ -29,7 +29,7 @@ protected:
         using namespace mainwin::keys;
         for (const QString& k :
              {MainPosition, FormState, LeftPosition, RightPosition, CurrentIssue, ClipboardMonitor,
-              MiniFormShow, OptionOdds, OptionExp, IntTextFolder, gAppPath})
+              MiniFormShow, OptionOdds, OptionExp, BasicChart, IntTextFolder, gAppPath})
             settings::DeleteSetting(k);
     }
     void TearDown() override {
