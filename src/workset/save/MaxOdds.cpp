@@ -13,7 +13,7 @@ std::vector<int32_t> MatchesByMaxOdds(int32_t issueIndex) {
     const model::SingleTable& o = rec->Odds;
     cArraySort sorter;
     for (int g = 0; g < model::kMatches; ++g) sorter.Add(web::Max3(o(0, g), o(1, g), o(2, g)));
-    std::vector<int32_t> out(size_t(model::kMatches));
+    std::vector<int32_t> out(static_cast<size_t>(model::kMatches));
     for (int j = 0; j < model::kMatches; ++j) out[size_t(j)] = sorter.ItemIdx(j + 1);
     return out;
 }
