@@ -44,10 +44,19 @@ void valueSets(const QString& t) {
     checkDistinct(bc.Keys, "bet-count set repeats a count");
     for (int32_t k : bc.Keys) fuzzing::check(bc.Exists(k), "bet-count set misses its own key");
 
+    // The condition file's range readers raise error 6 for a number beyond their type.
     int32_t lo = -5, hi = -5;
-    if (filter::ParseLongRange(t, lo, hi)) fuzzing::check(lo <= hi, "ParseLongRange min > max");
+    try {
+        if (filter::ParseLongRange(t, lo, hi)) fuzzing::check(lo <= hi, "ParseLongRange min > max");
+    } catch (const vb::Error& e) {
+        fuzzing::check(e.number == 6, "ParseLongRange raised another error than overflow");
+    }
     float flo = -5, fhi = -5;
-    (void)filter::ParseSingleRange(t, flo, fhi);
+    try {
+        if (filter::ParseSingleRange(t, flo, fhi)) fuzzing::check(flo <= fhi, "ParseSingleRange min > max");
+    } catch (const vb::Error& e) {
+        fuzzing::check(e.number == 6, "ParseSingleRange raised another error than overflow");
+    }
     if (formats::ParseRange(t, lo, hi)) fuzzing::check(lo <= hi, "ParseRange min > max");
     QString sortExpr;
     int32_t direct = 0, from = 0, sz = 0;
