@@ -15,6 +15,7 @@
 #include "model/cQuarnelby.h"
 #include "platform/vb/VbError.h"
 #include "script/cMediaScript.h"
+#include "tools/filter/FilterAEngine.h"
 
 namespace {
 
@@ -60,7 +61,11 @@ void valueSets(const QString& t) {
     if (formats::ParseRange(t, lo, hi)) fuzzing::check(lo <= hi, "ParseRange min > max");
     QString sortExpr;
     int32_t direct = 0, from = 0, sz = 0;
-    (void)filter::ParseFilterDirective(t, sortExpr, direct, from, sz);
+    try {
+        (void)filter::ParseFilterDirective(t, sortExpr, direct, from, sz);
+    } catch (const vb::Error& e) {
+        fuzzing::check(e.number == 6, "a directive raised another error than overflow");
+    }
 }
 
 }  // namespace
@@ -103,6 +108,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)list.Filter(media);
     } catch (const vb::Error&) {
     }
+    // The condition window's reader of the same file never raises.
+    filterwin::LoadedFile loaded;
+    (void)filterwin::ReadConditionFile(path, loaded);
+    for (const auto& [c, checked] : loaded.conditions)
+        fuzzing::check(c && c->Style() != 0, "the condition window read an unusable line");
     const filter::cFilter f = filter::LoadFilterFile(path);
     (void)f.FilterOK();
     QString why;
