@@ -8,6 +8,7 @@ pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libzip-dev libxlsxwriter-dev antiword
   xvfb xauth fonts-wqy-microhei
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${pkgs[@]}"; do

@@ -28,7 +28,7 @@ cFilterList LoadFilterList(const QString& path);
 
 // 1 for a sort directive (sets szSort and lDirect: 1 when the text after the last TAB is "1"
 // or "降序", else 0), 2 for a select directive (sets lFrom and lSize), 0 for any other line
-// (outputs untouched).
+// (outputs untouched). A select directive with a number beyond a Long raises vb::Error 6.
 int32_t ParseFilterDirective(const QString& line, QString& szSort, int32_t& lDirect, int32_t& lFrom,
                              int32_t& lSize);
 

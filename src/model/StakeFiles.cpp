@@ -73,8 +73,9 @@ cStakeSet load(const QString& path, Reader reader, StakeLoadReport* report) {
 
     // The file is read in large blocks into one buffer; a line cut by the block end is
     // carried to the front of the buffer and completed by the next block.
+    // A small file gets a buffer of its own size, not a whole block.
     constexpr qsizetype kBlock = 1 << 22;
-    std::vector<char> buffer(static_cast<size_t>(kBlock));
+    std::vector<char> buffer(static_cast<size_t>(std::clamp<qint64>(f.size() + 1, 64, kBlock)));
     qsizetype filled = 0;
     bool failed = false;
     std::int32_t stake[kMatches];

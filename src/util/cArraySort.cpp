@@ -179,8 +179,28 @@ std::vector<E> ArraySortT<E, M>::SortDown(int32_t Lb, int32_t Ub) {
     return out;
 }
 
-template class ArraySortT<float, float>;
-template class ArraySortT<double, double>;
-template class ArraySortT<int32_t, float>;
+// The members of this file, one by one: the statistics (NumberStats.cpp) instantiate theirs,
+// and a whole-class instantiation here would instantiate those a second time when both files
+// are compiled as one unit.
+#define QC_ARRAY_SORT_INSTANTIATE(E, M)                                    \
+    template E ArraySortT<E, M>::Item(int32_t) const;                      \
+    template void ArraySortT<E, M>::setItem(int32_t, E);                   \
+    template int32_t ArraySortT<E, M>::ItemIdx(int32_t);                   \
+    template std::vector<E> ArraySortT<E, M>::Items() const;               \
+    template void ArraySortT<E, M>::Add(E, int32_t);                       \
+    template void ArraySortT<E, M>::Remove(int32_t);                       \
+    template void ArraySortT<E, M>::HeapMinimize();                        \
+    template void ArraySortT<E, M>::Clear();                               \
+    template void ArraySortT<E, M>::sortRange(int32_t, int32_t, int32_t*); \
+    template void ArraySortT<E, M>::Sort(int32_t, int32_t);                \
+    template void ArraySortT<E, M>::SortIdx(int32_t, int32_t);             \
+    template std::vector<E> ArraySortT<E, M>::SortUp(int32_t, int32_t);    \
+    template std::vector<E> ArraySortT<E, M>::SortDown(int32_t, int32_t);
+
+QC_ARRAY_SORT_INSTANTIATE(float, float)
+QC_ARRAY_SORT_INSTANTIATE(double, double)
+QC_ARRAY_SORT_INSTANTIATE(int32_t, float)
+
+#undef QC_ARRAY_SORT_INSTANTIATE
 
 }  // namespace util

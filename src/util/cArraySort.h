@@ -96,9 +96,8 @@ private:
     bool indexed_ = false;
 };
 
-extern template class ArraySortT<float, float>;
-extern template class ArraySortT<double, double>;
-extern template class ArraySortT<int32_t, float>;
+// The members defined out of the class are instantiated for the three lists below in
+// cArraySort.cpp and NumberStats.cpp.
 
 }  // namespace util
 

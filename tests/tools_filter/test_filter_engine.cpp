@@ -161,6 +161,31 @@ TEST(FilterAConditionFile, WrittenAndReadBackByteExact) {
     EXPECT_FALSE(QFile::exists(path2));
 }
 
+// A select line whose numbers do not fit a Long (found by fuzzing: it ended the program) is
+// skipped; the conditions and the sort line around it are read.
+TEST(FilterAConditionFile, OversizedSelectLineIsSkipped) {
+    const QString path = app::FilterFolder() + QStringLiteral("选取溢出.txt");
+    ASSERT_TRUE(text::writeTextAtomic(
+        path, QStringLiteral("{保留}[胜]=5,8\r\n选取：99999999999,1\r\n排序：[赔率期望]=\t降序\r\n"
+                             "{滤除}[媒体注数]=1,3\r\n选取：2,2147483648\r\n")));
+    LoadedFile f;
+    ASSERT_TRUE(ReadConditionFile(path, f));
+    EXPECT_EQ(f.conditions.size(), 2);
+    EXPECT_TRUE(f.sortSeen);
+    EXPECT_EQ(f.direction, 1);
+    EXPECT_FALSE(f.selectSeen);
+
+    // A select line that fits is still read after a skipped one.
+    ASSERT_TRUE(text::writeTextAtomic(
+        path, QStringLiteral("选取：99999999999,1\r\n选取：2147483647,5\r\n{保留}[胜]=5,8\r\n")));
+    LoadedFile g;
+    ASSERT_TRUE(ReadConditionFile(path, g));
+    EXPECT_TRUE(g.selectSeen);
+    EXPECT_EQ(g.from, 2147483647);
+    EXPECT_EQ(g.size, 5);
+    EXPECT_EQ(g.conditions.size(), 1);
+}
+
 TEST(FilterAConditionFile, FailedSaveReportsFailure) {
     const QList<ConditionRow> one = {
         {QStringLiteral("保留"), QStringLiteral("[平]"), QStringLiteral("3,4"), true}};

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
@@ -271,6 +272,69 @@ TEST_F(TreeFixture, RemovedNodesLeaveTheSelection) {
     delete n["R4"];
     n.remove("R4");
     EXPECT_EQ(sel.SelectionCount(), 0);
+}
+
+// A window holding a tree with a selector attached, closed and destroyed the usual way: the
+// tree goes first (it was made first), while the selector still watches it. The tree's
+// destruction sends events through the selector's filter; the filter must not treat the
+// half-destroyed object as a tree (the sanitizer build reports such a downcast).
+TEST(TreeSelectorWindow, ClosingAndDestroyingTheWindowLeavesTheSelectorQuiet) {
+    auto* window = new QWidget;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    auto* tree = new QTreeWidget(window);
+    auto* sel = new cTreeViewMultiSelect(window);
+    for (const QString key : {QStringLiteral("R1"), QStringLiteral("R2")}) {
+        auto* it = new QTreeWidgetItem(tree);
+        it->setText(0, key);
+        it->setData(0, cTreeViewMultiSelect::kNodeKeyRole, key);
+    }
+    sel->Attach(tree);
+    window->resize(240, 200);
+    tree->resize(240, 200);
+    window->show();
+    QApplication::processEvents();
+    {
+        ui::ScopedModifierState m(0);
+        tree->setCurrentItem(tree->topLevelItem(1));
+        sel->NodeClick(tree->topLevelItem(1));
+        sel->MouseUp(1, 0);
+    }
+    ASSERT_EQ(sel->SelectionCount(), 1);
+    tree->setFocus();
+    QPointer<QWidget> alive(window);
+    QPointer<cTreeViewMultiSelect> selAlive(sel);
+    EXPECT_TRUE(window->close());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_TRUE(selAlive.isNull());
+}
+
+// The selector outliving its tree: events reaching it afterwards and a later Detach are
+// harmless, and it can be attached to a new tree.
+TEST(TreeSelectorWindow, SelectorOutlivesItsTree) {
+    cTreeViewMultiSelect sel;
+    {
+        QWidget window;
+        auto* tree = new QTreeWidget(&window);
+        new QTreeWidgetItem(tree, QStringList{QStringLiteral("R1")});
+        sel.Attach(tree);
+        window.show();
+        QApplication::processEvents();
+        window.close();
+    }
+    EXPECT_NO_THROW(sel.Detach());
+    QTreeWidget other;
+    auto* it = new QTreeWidgetItem(&other, QStringList{QStringLiteral("S1")});
+    it->setData(0, cTreeViewMultiSelect::kNodeKeyRole, QStringLiteral("S1"));
+    sel.Attach(&other);
+    {
+        ui::ScopedModifierState m(0);
+        other.setCurrentItem(it);
+        sel.NodeClick(it);
+        sel.MouseUp(1, 0);
+    }
+    EXPECT_EQ(sel.SelectionCount(), 1);
 }
 
 }  // namespace

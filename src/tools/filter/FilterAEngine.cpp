@@ -250,7 +250,12 @@ bool ReadConditionFile(const QString& path, LoadedFile& out) {
     for (const QString& line : text.split(text::kCrLf)) {
         QString sort;
         int32_t dir = 0, from = 0, size = 0;
-        const int32_t kind = filter::ParseFilterDirective(line, sort, dir, from, size);
+        int32_t kind = 0;
+        try {
+            kind = filter::ParseFilterDirective(line, sort, dir, from, size);
+        } catch (const vb::Error&) {
+            continue;  // a select line whose numbers do not fit a Long: that line is not read
+        }
         if (kind == 1) {
             out.sortSeen = true;
             out.sortText = sort;

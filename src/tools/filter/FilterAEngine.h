@@ -101,7 +101,8 @@ struct LoadedFile {
     bool selectSeen = false;
     int32_t from = 0, size = 0;
 };
-// False when the file is missing or empty.
+// False when the file is missing or empty. A line that cannot be read (a select line whose
+// numbers do not fit a Long) is skipped; the rest of the file is read.
 bool ReadConditionFile(const QString& path, LoadedFile& out);
 
 // The immediate filter run: kills every live media of the working set that `cond` does not

@@ -15,7 +15,7 @@ std::vector<int32_t> MatchesByMaxOdds(int32_t issueIndex) {
     cArraySort sorter;
     // Each match by its largest odds.
     for (int g = 0; g < model::kMatches; ++g) sorter.Add(std::max({o(0, g), o(1, g), o(2, g)}));
-    std::vector<int32_t> out(size_t(model::kMatches));
+    std::vector<int32_t> out(static_cast<size_t>(model::kMatches));
     for (int j = 0; j < model::kMatches; ++j) out[size_t(j)] = sorter.ItemIdx(j + 1);
     return out;
 }
