@@ -105,8 +105,8 @@ int32_t CombinedMatchFile(const QString& path, const MatchRunTables& tables,
     using namespace CombinedMatch_detail;
     int32_t failed = 0;
     std::vector<model::cQuarnelby> media;
-    if (!readMedia(path, media, failed)) return failed;
     if (tables.First.Count() == 0 || tables.Second.Count() == 0) return failed;
+    if (!readMedia(path, media, failed)) return failed;
     const QString fileName = util::FileNameOfPath(path);
     const int32_t tableCount = tables.StakeTables.TableCount();
     for (const model::cQuarnelby& q : media) {
@@ -130,8 +130,8 @@ int32_t AveMatchFile(const QString& path, const MatchRunTables& tables, const QS
     using namespace CombinedMatch_detail;
     int32_t failed = 0;
     std::vector<model::cQuarnelby> media;
-    if (!readMedia(path, media, failed)) return failed;
     if (tables.First.Count() == 0 || tables.Second.Count() == 0) return failed;
+    if (!readMedia(path, media, failed)) return failed;
     const QString fileName = util::FileNameOfPath(path);
     const int32_t tableCount = tables.StakeTables.TableCount();
     const size_t first = out.size();
