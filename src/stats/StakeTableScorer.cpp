@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <limits>
 #include <thread>
 
@@ -185,7 +186,11 @@ std::vector<AverageScore> StakeTableScorer::MatchAveBatch(std::span<const Averag
     auto scoreOne = [&](size_t i) {
         const AverageJob& job = jobs[i];
         if (!masksValid(job.Masks)) return;
-        out[i] = MatchAve(job.Masks, job.Group ? *job.Group : none);
+        try {
+            out[i] = MatchAve(job.Masks, job.Group ? *job.Group : none);
+        } catch (const std::exception&) {
+            out[i] = AverageScore{};  // no exception may leave a worker thread
+        }
     };
     unsigned n = threads > 0 ? unsigned(threads) : std::max(1u, std::thread::hardware_concurrency());
     n = static_cast<unsigned>(std::min<size_t>(n, jobs.size()));

@@ -72,7 +72,7 @@ public:
     };
     // MatchAve of every job, on up to `threads` worker threads (0: one per core); the result
     // is the same as scoring the jobs one after another. A job whose masks are bad (fewer
-    // than 14, a mask above 7) gets an empty score.
+    // than 14, a mask above 7) or whose scoring fails gets an empty score.
     std::vector<AverageScore> MatchAveBatch(std::span<const AverageJob> jobs, int threads = 0) const;
 
 private:

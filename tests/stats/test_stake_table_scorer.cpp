@@ -136,8 +136,10 @@ TEST(StakeTableScorer, RepeatedBetsAreKeptOnceAndOpenMatchesNeverHit) {
 
 TEST(StakeTableScorer, ZeroAverageCountsAsTheLowEnd) {
     // Two bets with 14 hits: one the group never admits (average 0), one it always does.
+    // The zero-average bet comes first among the kept bets, so a rule that took a 0 low end
+    // for "no bet yet" would end with 14.
     groups::cMediaGroup group;
-    group.AddItems(std::vector<uint8_t>(14, 1));  // "3" everywhere
+    group.AddItems(std::vector<uint8_t>(14, 2));  // "1" everywhere
     cStakeSet t;
     model::Stake ones{};
     ones.fill(1);
