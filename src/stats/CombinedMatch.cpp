@@ -1,0 +1,176 @@
+#include "stats/CombinedMatch.h"
+
+#include <exception>
+
+#include "formats/MediaLineParser.h"
+#include "formats/MediaLoaders.h"
+#include "model/IssueRecord.h"
+#include "model/cQuarnelby.h"
+#include "platform/text/TextFile.h"
+#include "stats/StakeTableScorer.h"
+#include "util/FileNames.h"
+
+namespace stats {
+
+namespace CombinedMatch_detail {
+
+// Runs one guarded step; a step that throws is counted and skipped.
+template <typename F>
+void guardedStep(int32_t& failed, F step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+        ++failed;
+    }
+}
+
+// Matches of the media admitting the first, second and third choice by odds of the issue;
+// without an odds order the results 3, 1 and 0 stand for the three choices.
+std::array<int32_t, 3> choiceCounts(const std::vector<uint8_t>& masks, const model::IssueRecord& issue) {
+    const bool present = issue.OddsChoices.UBound() == model::kMatches - 1;
+    std::array<int32_t, 3> counts{};
+    for (int r = 0; r < 3; ++r)
+        for (int m = 0; m < model::kMatches; ++m) {
+            const int32_t o = present ? issue.OddsChoices(r, m) : r;
+            if (o >= 0 && o <= 2 && (masks[size_t(m)] >> o) & 1) ++counts[size_t(r)];
+        }
+    return counts;
+}
+
+// The media of a file in line order; false when the file is missing or empty.
+bool readMedia(const QString& path, std::vector<model::cQuarnelby>& media, int32_t& failed) {
+    bool ok = false;
+    const QStringList lines = text::readLines(path, &ok);
+    if (!ok || lines.isEmpty()) return false;
+    for (const QString& line : lines) {
+        guardedStep(failed, [&] {
+            model::cQuarnelby q = formats::ParseMediaTextLine(line);
+            if (q.Amount() >= 0 && q.hasItems()) media.push_back(std::move(q));
+        });
+    }
+    return true;
+}
+
+// Appends the record of one media with the fields both engines fill alike.
+MatchRecord& appendRecord(std::vector<MatchRecord>& out, const model::cQuarnelby& q, const QString& fileName,
+                          const MatchRunTables& t, const model::IssueRecord& issue, int32_t& failed) {
+    out.emplace_back();
+    MatchRecord& r = out.back();
+    r.Index = static_cast<int32_t>(out.size());
+    r.FileName = fileName;
+    guardedStep(failed, [&] {
+        r.Author = q.Author();
+        r.ItemsText = q.GetString(1);
+    });
+    guardedStep(failed, [&] { r.Hits = q.hits(issue.Results); });
+    guardedStep(failed, [&] {
+        const auto c = choiceCounts(q.Items(), issue);
+        r.FirstChoiceCount = c[0];
+        r.SecondChoiceCount = c[1];
+        r.ThirdChoiceCount = c[2];
+    });
+    guardedStep(failed, [&] { ParseNumberAB(fileName, r.FileNumber, r.FileLetter); });
+    guardedStep(failed, [&] {
+        for (int32_t j = 0; j < t.FirstMark; ++j)
+            r.ConditionCounts.push_back(MatchConditionValue(q, t.First, j));
+    });
+    const MatchConditionTable* tabs[2] = {&t.First, &t.Second};
+    const int32_t marks[2] = {t.FirstMark, t.SecondMark};
+    for (int g = 0; g < 2; ++g) {
+        guardedStep(failed, [&] {
+            int32_t lo = 14, hi = 0;
+            for (int32_t j = std::max(marks[g], 0); j < tabs[g]->Count(); ++j) {
+                const int32_t v = MatchConditionValue(q, *tabs[g], j);
+                if (v < 0) continue;
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
+            r.RangeCounts[0][size_t(g)] = lo;
+            r.RangeCounts[1][size_t(g)] = hi;
+        });
+    }
+    return r;
+}
+
+QStringList emptyTexts(int32_t tables) {
+    QStringList texts;
+    for (int32_t i = 0; i < tables / 5; ++i) texts << QString();
+    return texts;
+}
+
+}  // namespace CombinedMatch_detail
+
+int32_t CombinedMatchFile(const QString& path, const MatchRunTables& tables,
+                          const model::IssueRecord& current, std::vector<MatchRecord>& out) {
+    using namespace CombinedMatch_detail;
+    int32_t failed = 0;
+    std::vector<model::cQuarnelby> media;
+    if (tables.First.Count() == 0 || tables.Second.Count() == 0) return failed;
+    if (!readMedia(path, media, failed)) return failed;
+    const QString fileName = util::FileNameOfPath(path);
+    const int32_t tableCount = tables.StakeTables.TableCount();
+    for (const model::cQuarnelby& q : media) {
+        MatchRecord& r = appendRecord(out, q, fileName, tables, current, failed);
+        if (tableCount <= 4) continue;
+        guardedStep(failed, [&] {
+            const std::vector<uint8_t> masks = q.Items();
+            for (int32_t j = 0; j < tableCount; ++j) {
+                const int32_t range = tables.StakeTables.MatchRange(j, masks);
+                r.StakeHitRanges[0].push_back(range / 16);
+                r.StakeHitRanges[1].push_back(range % 16);
+            }
+            r.StakeGroupTexts = emptyTexts(tableCount);
+        });
+    }
+    return failed;
+}
+
+int32_t AveMatchFile(const QString& path, const MatchRunTables& tables, const QString& libraryFolder,
+                     const model::IssueRecord& current, std::vector<MatchRecord>& out) {
+    using namespace CombinedMatch_detail;
+    int32_t failed = 0;
+    std::vector<model::cQuarnelby> media;
+    if (tables.First.Count() == 0 || tables.Second.Count() == 0) return failed;
+    if (!readMedia(path, media, failed)) return failed;
+    const QString fileName = util::FileNameOfPath(path);
+    const int32_t tableCount = tables.StakeTables.TableCount();
+    const size_t first = out.size();
+    for (const model::cQuarnelby& q : media) appendRecord(out, q, fileName, tables, current, failed);
+    if (tableCount <= 4) return failed;
+
+    // The library groups are read one after another; the media are then scored on workers.
+    std::vector<std::vector<uint8_t>> masks(media.size());
+    std::vector<GroupAdmitCounts> groupsOf(media.size());
+    std::vector<StakeTableScorer::AverageJob> jobs(media.size());
+    for (size_t i = 0; i < media.size(); ++i) {
+        masks[i] = media[i].Items();
+        const int32_t n = out[first + i].Index;
+        guardedStep(failed, [&] {
+            groupsOf[i] = AdmitCountsOf(
+                formats::LoadMediaGroup(libraryFolder + QString::number(n) + QStringLiteral(".zsm")));
+        });
+        jobs[i] = {masks[i], &groupsOf[i]};
+    }
+    std::vector<AverageScore> scores;
+    guardedStep(failed, [&] { scores = tables.StakeTables.MatchAveBatch(jobs); });
+    for (size_t i = 0; i < scores.size(); ++i) {
+        MatchRecord& r = out[first + i];
+        const AverageScore& s = scores[i];
+        if (s.HitRange.size() != size_t(tableCount)) {
+            ++failed;
+            continue;
+        }
+        for (int32_t t = 0; t < tableCount; ++t) {
+            r.StakeHitRanges[0].push_back(s.HitRange[size_t(t)][0]);
+            r.StakeHitRanges[1].push_back(s.HitRange[size_t(t)][1]);
+            for (int k = 0; k < 4; ++k)
+                r.StakeAveRanges[size_t(k)].push_back(s.AveRange[size_t(t)][size_t(k)]);
+        }
+        r.HitAveRanges = s.HitAve;
+        r.StakeGroupTexts = emptyTexts(tableCount);
+        r.StakeGroupAveTexts = emptyTexts(tableCount);
+    }
+    return failed;
+}
+
+}  // namespace stats
