@@ -53,16 +53,19 @@ BasicChartData BuildBasicChartData(const model::IssueRecord* record, const model
     ChartSourceShares odds;
     odds.source = ChartSource::Odds;
     odds.name = QStringLiteral("赔率胜率");
+    odds.legendName = QStringLiteral("赔率");
     if (fillShares(odds, record->Probs)) d.sources.push_back(odds);
     ChartSourceShares votes;
     votes.source = ChartSource::Votes;
     votes.name = QStringLiteral("投票");
+    votes.legendName = QStringLiteral("投票");
     if (fillShares(votes, record->Votes)) d.sources.push_back(votes);
     // The stake distribution exists only once it covers all 14 matches.
     if (stakes.Matches() >= kChartMatches) {
         ChartSourceShares dist;
         dist.source = ChartSource::Stakes;
         dist.name = QStringLiteral("注码分布");
+        dist.legendName = QStringLiteral("注码");
         if (fillShares(dist, stakes)) d.sources.push_back(dist);
     }
     if (d.sources.empty()) d.emptyText = QStringLiteral("本期没有赔率和投票数据。");
@@ -70,8 +73,9 @@ BasicChartData BuildBasicChartData(const model::IssueRecord* record, const model
 }
 
 QString BasicChartSetName(const ChartSourceShares& source, int outcome) {
-    if (outcome < 0 || outcome > 2) return source.name;
-    return QString(QChar(BasicChartData_detail::kOutcomeCodes[outcome])) + QLatin1Char(' ') + source.name;
+    if (outcome < 0 || outcome > 2) return source.legendName;
+    return QString(QChar(BasicChartData_detail::kOutcomeCodes[outcome])) + QLatin1Char(' ') +
+           source.legendName;
 }
 
 QString BasicChartTip(const BasicChartData& data, size_t sourceIndex, int outcome, int match) {

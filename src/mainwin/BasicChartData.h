@@ -18,7 +18,8 @@ enum class ChartSource { Odds = 0, Votes = 1, Stakes = 2 };
 // matches have data (a match without data shows no bars).
 struct ChartSourceShares {
     ChartSource source = ChartSource::Odds;
-    QString name;  // legend text
+    QString name;        // tooltip text
+    QString legendName;  // the short name of the legend, which has one row for up to 9 sets
     std::array<std::array<double, 3>, 14> percent{};
     std::array<bool, 14> present{};
 };
@@ -40,7 +41,7 @@ BasicChartData BuildBasicChartData(const model::IssueRecord* record, const model
 // empty when the match has no data from that source.
 QString BasicChartTip(const BasicChartData& data, size_t sourceIndex, int outcome, int match);
 
-// The legend text of a source and result ("3 赔率胜率").
+// The legend text of a source and result ("3 赔率").
 QString BasicChartSetName(const ChartSourceShares& source, int outcome);
 
 }  // namespace mainwin

@@ -110,6 +110,21 @@ void BasicChartView::fitLabels() {
     const int angle = widest <= room ? 0 : -90;
     if (axisX_->labelsFont() != f) axisX_->setLabelsFont(f);
     if (axisX_->labelsAngle() != angle) axisX_->setLabelsAngle(angle);
+
+    // The legend is one row that gives every set the same width and elides what does not fit:
+    // its font shrinks the same way (marker, gaps and text per set).
+    const QList<QBarSet*> sets = BarSets();
+    if (sets.isEmpty()) return;
+    const double cell = (width() - 40.0) / double(sets.size());
+    QFont lf = font();
+    for (double ls = std::max(lf.pointSizeF(), 7.0);; ls -= 0.5) {
+        lf.setPointSizeF(ls);
+        const QFontMetricsF fm(lf);
+        double need = 0;
+        for (const QBarSet* set : sets) need = std::max(need, fm.horizontalAdvance(set->label()));
+        if (need + fm.height() + 16.0 <= cell || ls <= 6.0) break;
+    }
+    if (chart()->legend()->font() != lf) chart()->legend()->setFont(lf);
 }
 
 void BasicChartView::fit() { setGeometry(0, 0, host_->width(), host_->height()); }

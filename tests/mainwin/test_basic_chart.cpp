@@ -6,7 +6,9 @@
 #include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
+#include <QLegend>
 #include <QTreeWidget>
 
 #include "MainwinFixture.h"
@@ -177,9 +179,9 @@ TEST_F(BasicChartWindowTest, CurrentIssueWithOddsAndVotes) {
     for (int m = 0; m < 14; ++m)
         EXPECT_EQ(cats[m], w.lvwBasic()->topLevelItem(m)->text(1) + QStringLiteral("<br>") +
                                w.lvwBasic()->topLevelItem(m)->text(2));
-    EXPECT_EQ(setNames(v), QStringList({QStringLiteral("3 赔率胜率"), QStringLiteral("3 投票"),
-                                        QStringLiteral("1 赔率胜率"), QStringLiteral("1 投票"),
-                                        QStringLiteral("0 赔率胜率"), QStringLiteral("0 投票")}));
+    EXPECT_EQ(setNames(v),
+              QStringList({QStringLiteral("3 赔率"), QStringLiteral("3 投票"), QStringLiteral("1 赔率"),
+                           QStringLiteral("1 投票"), QStringLiteral("0 赔率"), QStringLiteral("0 投票")}));
     EXPECT_TRUE(v.EmptyText().isEmpty());
     // No result is known for this issue: no bar is marked.
     for (const QBarSet* s : v.BarSets()) EXPECT_TRUE(s->selectedBars().isEmpty()) << s->label().toStdString();
@@ -232,8 +234,8 @@ TEST_F(BasicChartWindowTest, IssueWithoutVotesHasOnlyTheOddsSeries) {
     ASSERT_EQ(model::CurrentIssue(), 2026004);
     const mainwin::BasicChartView& v = *w.BasicChart();
     EXPECT_EQ(categories(v).size(), 14);
-    EXPECT_EQ(setNames(v), QStringList({QStringLiteral("3 赔率胜率"), QStringLiteral("1 赔率胜率"),
-                                        QStringLiteral("0 赔率胜率")}));
+    EXPECT_EQ(setNames(v),
+              QStringList({QStringLiteral("3 赔率"), QStringLiteral("1 赔率"), QStringLiteral("0 赔率")}));
     ASSERT_TRUE(w.ExitProgram());
 }
 
@@ -266,8 +268,19 @@ TEST_F(BasicChartWindowTest, StakeDistributionAddsItsSeries) {
     model::StakeDistribution = dist;
     w.ShowMatchDistribution(model::StakeDistribution);
     EXPECT_EQ(w.BasicChart()->BarSets().size(), 9);
-    EXPECT_EQ(w.BasicChart()->BarSets()[2]->label(), QStringLiteral("3 注码分布"));
+    EXPECT_EQ(w.BasicChart()->BarSets()[2]->label(), QStringLiteral("3 注码"));
     expectBarsMatchList(w, ChartSource::Stakes, 12, true);
+    // Nine sets in the legend's one row: its font gets smaller in a narrow window, so that no
+    // name is elided, and comes back to full size in a wide one.
+    w.setBasicChartMode(true);
+    w.show();
+    w.resize(800, 745);
+    QCoreApplication::processEvents();
+    const double full = w.BasicChart()->font().pointSizeF();
+    EXPECT_LT(w.BasicChart()->chart()->legend()->font().pointSizeF(), full);
+    w.resize(1400, 745);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.BasicChart()->chart()->legend()->font().pointSizeF(), full);
     ASSERT_TRUE(w.ExitProgram());
 }
 
