@@ -4,6 +4,7 @@
 #include <atomic>
 #include <exception>
 #include <limits>
+#include <system_error>
 #include <thread>
 
 #include "groups/cMediaGroup.h"
@@ -199,12 +200,19 @@ std::vector<AverageScore> StakeTableScorer::MatchAveBatch(std::span<const Averag
         return out;
     }
     std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < jobs.size(); i = next++) scoreOne(i);
+    };
+    // The calling thread works too. A worker that cannot be started (no room for its stack,
+    // too many threads) is simply not there: the threads already running and this one share
+    // the jobs, and every started thread is joined before returning.
     std::vector<std::thread> workers;
-    workers.reserve(n);
-    for (unsigned w = 0; w < n; ++w)
-        workers.emplace_back([&] {
-            for (size_t i = next++; i < jobs.size(); i = next++) scoreOne(i);
-        });
+    workers.reserve(n - 1);
+    try {
+        for (unsigned w = 1; w < n; ++w) workers.emplace_back(work);
+    } catch (const std::system_error&) {
+    }
+    work();
     for (std::thread& th : workers) th.join();
     return out;
 }

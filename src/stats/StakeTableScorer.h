@@ -70,7 +70,8 @@ public:
         std::span<const uint8_t> Masks;
         const GroupAdmitCounts* Group = nullptr;
     };
-    // MatchAve of every job, on up to `threads` worker threads (0: one per core); the result
+    // MatchAve of every job, on up to `threads` threads, the calling one included (0: one per
+    // core; fewer when a thread cannot be started); the result
     // is the same as scoring the jobs one after another. A job whose masks are bad (fewer
     // than 14, a mask above 7) or whose scoring fails gets an empty score.
     std::vector<AverageScore> MatchAveBatch(std::span<const AverageJob> jobs, int threads = 0) const;

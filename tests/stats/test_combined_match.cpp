@@ -233,8 +233,9 @@ TEST_F(AveMatchTest, WorkedExampleAndMissingLibraryFile) {
     const stats::MatchRunTables t{one, 0, one, 0, scorer};
     QDir(dir.path()).mkdir(QStringLiteral("lib"));
     const QString lib = dir.path() + QStringLiteral("/lib/");
-    // Library file of media 3 only; media 1 and 2 have none.
+    // Library file of media 3; media 1 has none, media 2 an empty one.
     write(QStringLiteral("lib/3.zsm"), group);
+    ASSERT_TRUE(text::writeTextAtomic(lib + QStringLiteral("2.zsm"), QString()));
     const QString a =
         write(QStringLiteral("a.zsm"), {mediaLine(QStringLiteral("甲"), allThree()), QString(),
                                         QStringLiteral("垃圾"), mediaLine(QStringLiteral("乙"), allThree())});

@@ -1,7 +1,11 @@
 // The prepared single-bet table scorer against a brute-force reference: hits by 14
 // comparisons, the library average by cMediaGroup::Ave, on random small tables and media.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <random>
 
 #include "groups/cMediaGroup.h"
@@ -184,6 +188,47 @@ TEST(StakeTableScorer, BatchOnWorkersEqualsOneByOneAndBadMasksGiveEmptyScores) {
         EXPECT_EQ(batch[i].AveRange, one.AveRange);
         EXPECT_EQ(batch[i].HitAve, one.HitAve);
     }
+}
+
+// Leaves the process about 1 MB of address space beyond what it uses now: no room for the
+// stack of a new thread.
+void leaveNoRoomForThreads() {
+    std::ifstream statm("/proc/self/statm");
+    unsigned long pages = 0;
+    statm >> pages;
+    const rlim_t used = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+    rlimit r{};
+    getrlimit(RLIMIT_AS, &r);
+    r.rlim_cur = used + (1u << 20);
+    setrlimit(RLIMIT_AS, &r);
+}
+
+TEST(StakeTableScorer, BatchGoesOnWhenWorkersCannotStart) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process without cached thread stacks
+    std::mt19937 rng(11);
+    std::vector<cStakeSet> tables;
+    for (int k = 0; k < 5; ++k) tables.push_back(randomTable(rng, 60, true));
+    const StakeTableScorer scorer(tables);
+    std::vector<std::vector<uint8_t>> masks;
+    for (int i = 0; i < 12; ++i) masks.push_back(randomMasks(rng, true));
+    const stats::GroupAdmitCounts none;
+    std::vector<StakeTableScorer::AverageJob> jobs;
+    std::vector<stats::AverageScore> want;
+    for (const auto& m : masks) {
+        jobs.push_back({m, &none});
+        want.push_back(scorer.MatchAve(m, none));
+    }
+    EXPECT_EXIT(
+        {
+            leaveNoRoomForThreads();
+            const std::vector<stats::AverageScore> got = scorer.MatchAveBatch(jobs, 4);
+            bool same = got.size() == want.size();
+            for (size_t i = 0; same && i < got.size(); ++i)
+                same = got[i].HitRange == want[i].HitRange && got[i].AveRange == want[i].AveRange &&
+                       got[i].HitAve == want[i].HitAve;
+            std::_Exit(same ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace test_stake_table_scorer
