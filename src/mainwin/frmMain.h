@@ -38,6 +38,7 @@ namespace mainwin {
 class MainMenus;
 class MainCommandHost;
 class MainCoverStats;
+class JobListView;
 }  // namespace mainwin
 
 class frmMain : public QMainWindow, public MainServices {
@@ -91,6 +92,7 @@ public:
     QTreeWidget* tvwMain() const { return tvwMain_; }
     QTreeWidget* lvwBasic() const { return lvwBasic_; }
     QTreeWidget* lvwJob() const { return lvwJob_; }
+    mainwin::JobListView* Jobs() const { return jobs_; }
     QTreeWidget* lvwMedia() const { return lvwMedia_; }
     // The working set's list, laid over lvwMedia and shown and hidden with it.
     QTreeView* MediaView() const { return mediaView_; }
@@ -215,6 +217,7 @@ private:
     PaneBox* picRightBottom_ = nullptr;
     QTreeWidget* tvwMain_ = nullptr;
     QTreeWidget* lvwJob_ = nullptr;
+    mainwin::JobListView* jobs_ = nullptr;
     QTreeWidget* lvwBasic_ = nullptr;
     QTreeWidget* lvwMedia_ = nullptr;
     QTreeView* mediaView_ = nullptr;
