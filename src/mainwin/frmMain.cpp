@@ -283,6 +283,10 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     jobs_->RegisterOperations();
     RunningJobs = [this] { return int(jobs_->RunningJobs()); };
     JobCount = [this] { return int(jobs_->JobCount()); };
+    navTree_->AddTaskJobs = [this](const std::vector<int32_t>& tasks, bool startNow) -> int32_t {
+        web::DownloadQueue* q = jobs_->Queue();
+        return q ? q->CreateJobs(tasks, startNow) : 0;
+    };
     // The media menu opens over the media list (the working set's view passes its requests on).
     lvwMedia_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lvwMedia_, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
