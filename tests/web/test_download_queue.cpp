@@ -211,6 +211,20 @@ TEST_F(DownloadQueueTest, DispatchServesTheQueueInTurnAndForgetsTheCursorWhenIdl
     EXPECT_EQ(q.QueueCursor, 0);
 }
 
+TEST_F(DownloadQueueTest, FreeSlotsAreSearchedFromAfterTheLastOneGiven) {
+    DownloadQueue& q = makeQueue(3);
+    EXPECT_EQ(q.NextFreeSock(), 0);
+    EXPECT_EQ(q.NextFreeSock(), 1);
+    cJob holder;
+    web::JobSlots[2] = &holder;
+    EXPECT_EQ(q.NextFreeSock(), 0);  // 2 is busy: round to 0
+    EXPECT_EQ(q.SlotCursor, 1);
+    web::JobSlots[0] = web::JobSlots[1] = &holder;
+    EXPECT_EQ(q.NextFreeSock(), -1);
+    EXPECT_EQ(q.SlotCursor, 1);  // unchanged when every slot is busy
+    web::JobSlots.assign(3, nullptr);
+}
+
 TEST_F(DownloadQueueTest, TheFourthBetbrainJobWaitsMoreThanFiveAndAHalfSeconds) {
     DownloadQueue& q = makeQueue(4);
     for (int i = 0; i < 4; ++i) server_.enqueue(ScriptedAnswer::NoAnswer());
