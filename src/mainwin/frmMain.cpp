@@ -28,7 +28,9 @@
 
 #include "mainwin/BasicChartView.h"
 #include "mainwin/CommandDispatch.h"
+#include "mainwin/JobListView.h"
 #include "mainwin/ListColumnsView.h"
+#include "mainwin/MainCoverStats.h"
 #include "mainwin/MainMenus.h"
 #include "mainwin/NavTree.h"
 #include "mainwin/NavTreeView.h"
@@ -152,6 +154,13 @@ void registerWorkingSetOperations(frmMain& w) {
     importHooks.showBasicList = [p] {
         if (p) p->ShowJobList(false);
     };
+    importHooks.addLinkJobs = [p](const std::vector<wsimport::LinkTask>& tasks) -> int32_t {
+        web::DownloadQueue* q = p && p->Jobs() ? p->Jobs()->Queue() : nullptr;
+        if (!q) return 0;
+        std::vector<QString> addresses;
+        for (const wsimport::LinkTask& t : tasks) addresses.push_back(t.PageUrl);
+        return q->CreateLinkJobs(addresses, true);
+    };
     importHooks.showIssueInfo = [p] {
         if (p && model::CurrentIssueIndex() >= 0) p->ShowIssueInfo(model::CurrentIssueIndex());
     };
@@ -264,6 +273,23 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     menus_ = new mainwin::MainMenus(*this, *commandHost_);
     ShowBasicPopup = [this](const QPoint& p) { menus_->ShowPopup(mainwin::MenuId::Basic, p); };
     ShowJobPopup = [this](const QPoint& p) { menus_->ShowPopup(mainwin::MenuId::Job, p); };
+    // The download queue and its job list; the queue itself starts with the options at load.
+    jobs_ = new mainwin::JobListView(
+        lvwJob_,
+        [this](const QString& key, const QString& text) {
+            if (key == kMain)
+                SetPanelText(text);
+            else
+                picStatus_->StatusBar().setPanelText(key, text);
+        },
+        [this](bool on) { ShowJobList(on); }, this);
+    jobs_->RegisterOperations();
+    RunningJobs = [this] { return int(jobs_->RunningJobs()); };
+    JobCount = [this] { return int(jobs_->JobCount()); };
+    navTree_->AddTaskJobs = [this](const std::vector<int32_t>& tasks, bool startNow) -> int32_t {
+        web::DownloadQueue* q = jobs_->Queue();
+        return q ? q->CreateJobs(tasks, startNow) : 0;
+    };
     // The media menu opens over the media list (the working set's view passes its requests on).
     lvwMedia_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lvwMedia_, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
@@ -653,6 +679,7 @@ void frmMain::Load(const QString& commandLine) {
     TaskGroups = mainwin::BuildTaskCategories(model::TaskDefs);
     BuildMainWindow();
     mainwin::LoadIniOptions();
+    jobs_->Start(mainwin::Options(), [this] { return textKai_->text(); });
     navTree_->BuildNavigationTree(mainwin::BuildTaskCategories(model::TaskDefs), model::TaskDefs,
                                   mainwin::Options().UpdatePort);
     // The user's pretreatment script (QuarnelbyCenter.tms), when there is one that compiles.

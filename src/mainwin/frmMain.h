@@ -40,6 +40,7 @@ namespace mainwin {
 class MainMenus;
 class MainCommandHost;
 class MainCoverStats;
+class JobListView;
 }  // namespace mainwin
 
 class frmMain : public QMainWindow, public MainServices {
@@ -93,6 +94,7 @@ public:
     QTreeWidget* tvwMain() const { return tvwMain_; }
     QTreeWidget* lvwBasic() const { return lvwBasic_; }
     QTreeWidget* lvwJob() const { return lvwJob_; }
+    mainwin::JobListView* Jobs() const { return jobs_; }
     QTreeWidget* lvwMedia() const { return lvwMedia_; }
     // The working set's list, laid over lvwMedia and shown and hidden with it.
     QTreeView* MediaView() const { return mediaView_; }
@@ -226,6 +228,7 @@ private:
     PaneBox* picRightBottom_ = nullptr;
     QTreeWidget* tvwMain_ = nullptr;
     QTreeWidget* lvwJob_ = nullptr;
+    mainwin::JobListView* jobs_ = nullptr;
     QTreeWidget* lvwBasic_ = nullptr;
     mainwin::BasicChartView* basicChart_ = nullptr;  // a child of lvwBasic
     QTreeWidget* lvwMedia_ = nullptr;

@@ -310,6 +310,15 @@ void cJob::Failed() {
     }
 }
 
+void cJob::FailStart() {
+    status_ = kJobFailed;
+    if (row_) {
+        setRowText(QStringLiteral("失败"), kJobIconFailed);
+        row_->Cells[kJobCellComments] = errString_;
+        touchRow();
+    }
+}
+
 void cJob::StopIt() {
     status_ = kJobStopped;
     if (row_) {

@@ -100,6 +100,9 @@ public:
     // close is a transfer error (SockError, retried by the scheduler) and the answer false.
     bool PageClosed();
     void Failed();
+    // Download stopped before connecting (errors 1 to 4): the job fails with that error's
+    // text (Status 8, "失败", the text in "注释"); the socket stays for the caller to free.
+    void FailStart();
     void StopIt();
     void Finish(int32_t MediaCount, int32_t StakeCount, int32_t NewJobCount, const QString& szMsg);
 

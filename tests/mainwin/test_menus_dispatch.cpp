@@ -257,6 +257,7 @@ QMap<QString, QString> expectedJobPopup() {
         {"JobStopAll", "op:StopJobs(1,0)"},
         {"JobDeleteSelected", "op:DeleteSelectedJobs(0,0)"},
         {"JobDeleteAll", "op:DeleteAllJobs(0,0)"},
+        {"JobVisit", "op:VisitJobPage(0,0)"},
     };
 }
 
@@ -386,7 +387,7 @@ TEST(MenuTables, PopupMenus) {
 
     const KeyedMenu job = popup(Source::JobPopup);
     EXPECT_EQ(childKeys(job, {}), (QStringList{"JobStart", "JobStop", "", "JobStartAll", "JobStopAll", "",
-                                               "JobDeleteSelected", "JobDeleteAll"}));
+                                               "JobDeleteSelected", "JobDeleteAll", "", "JobVisit"}));
     const KeyedMenu basic = popup(Source::BasicPopup);
     EXPECT_EQ(childKeys(basic, {}),
               (QStringList{"ImportOdds", "ImportSaveOdds", "", "BasicOddsCopy", "BasicVoteCopy",

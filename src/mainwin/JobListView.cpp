@@ -1,0 +1,179 @@
+#include "mainwin/JobListView.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QStyle>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "mainwin/CommandDispatch.h"
+#include "mainwin/MainStartup.h"
+#include "mainwin/WebLinks.h"
+#include "model/IssueRecord.h"
+#include "model/IssueTable.h"
+#include "web/cJob.h"
+
+namespace mainwin {
+
+namespace JobListView_detail {
+
+// Row changes wait this long to be shown together.
+constexpr int kRowFlushMs = 100;
+
+// The picture of a row, by what the row says.
+QIcon jobRowIcon(const QString& text) {
+    QStyle* st = QApplication::style();
+    if (text == QStringLiteral("队列")) return st->standardIcon(QStyle::SP_FileDialogDetailedView);
+    if (text == QStringLiteral("停止")) return st->standardIcon(QStyle::SP_MediaStop);
+    if (text == QStringLiteral("连接")) return st->standardIcon(QStyle::SP_BrowserReload);
+    if (text == QStringLiteral("接收")) return st->standardIcon(QStyle::SP_ArrowDown);
+    if (text == QStringLiteral("完成")) return st->standardIcon(QStyle::SP_DialogApplyButton);
+    if (text == QStringLiteral("失败")) return st->standardIcon(QStyle::SP_MessageBoxCritical);
+    if (text == QStringLiteral("错误")) return st->standardIcon(QStyle::SP_MessageBoxWarning);
+    return {};
+}
+
+}  // namespace JobListView_detail
+
+JobListView::JobListView(QTreeWidget* lvwJob, std::function<void(const QString&, const QString&)> setPanel,
+                         std::function<void(bool)> showJobList, QObject* parent)
+    : QObject(parent), lvwJob_(lvwJob), setPanel_(std::move(setPanel)), showJobList_(std::move(showJobList)) {
+    timer1_ = new QTimer(this);
+    timer1_->setInterval(200);
+    connect(timer1_, &QTimer::timeout, this, [this] {
+        if (queue_) queue_->Timer1_Timer();
+    });
+    flush_ = new QTimer(this);
+    flush_->setSingleShot(true);
+    flush_->setInterval(JobListView_detail::kRowFlushMs);
+    connect(flush_, &QTimer::timeout, this, &JobListView::FlushRows);
+}
+
+JobListView::~JobListView() {
+    timer1_->stop();
+    queue_.reset();
+}
+
+void JobListView::Start(const ProgramOptions& options, std::function<QString()> resultText) {
+    web::QueueOptions o;
+    o.OptSimulTask = options.OptSimulTask;
+    o.OptConnTimeOut = options.OptConnTimeOut;
+    o.OptRecvTimeOut = options.OptRecvTimeOut;
+    o.OptRetryTimes = options.OptRetryTimes;
+    o.OptUseIeProxy = options.OptUseIeProxy;
+    o.UpdateHost = options.UpdateHost;
+    o.UpdatePort = options.UpdatePort;
+    web::DownloadHooks h;
+    h.ResultText = std::move(resultText);
+    h.IssuePrizes = [] {
+        const model::IssueRecord* r = model::CurrentRecord();
+        return r ? r->Prizes : std::vector<int32_t>{};
+    };
+    h.SetTimerEnabled = [this](bool on) {
+        if (on && !timer1_->isActive()) timer1_->start();
+        if (!on) timer1_->stop();
+    };
+    h.SetMainPanel = [this](const QString& t) {
+        if (setPanel_) setPanel_(QStringLiteral("Main"), t);
+    };
+    h.SetTaskPanel = [this](const QString& t) {
+        if (setPanel_) setPanel_(QStringLiteral("Task"), t);
+    };
+    h.ShowJobList = [this] {
+        if (showJobList_) showJobList_(true);
+    };
+    h.RowSelected = [this](int32_t k) {
+        QTreeWidgetItem* item = lvwJob_->topLevelItem(k - 1);
+        return item && item->isSelected();
+    };
+    h.RowAdded = [this](const std::shared_ptr<web::JobRow>& row) { rowAdded(row); };
+    h.RowRemoved = [this](int32_t k) { rowRemoved(k); };
+    h.RowsCleared = [this] { rowsCleared(); };
+    rowsCleared();
+    queue_.reset();
+    queue_ = std::make_unique<web::DownloadQueue>(o, std::move(h));
+    timer1_->setInterval(o.StepIntervalMs);
+}
+
+void JobListView::showRow(const web::JobRow& row, QTreeWidgetItem& item) const {
+    item.setText(0, row.Text);
+    for (int c = web::kJobCellTask; c <= web::kJobCellComments; ++c) item.setText(c, row.Cells[size_t(c)]);
+    item.setIcon(0, JobListView_detail::jobRowIcon(row.Text));
+}
+
+void JobListView::rowAdded(const std::shared_ptr<web::JobRow>& row) {
+    web::JobRow* raw = row.get();
+    auto* item = new QTreeWidgetItem(lvwJob_);
+    showRow(*raw, *item);
+    rows_.push_back(raw);
+    raw->Changed = [this, raw] {
+        dirty_.insert(raw);
+        if (!flush_->isActive()) flush_->start();
+    };
+}
+
+void JobListView::rowRemoved(int32_t position) {
+    if (position < 1 || position > static_cast<int32_t>(rows_.size())) return;
+    dirty_.remove(rows_[size_t(position - 1)]);
+    rows_.erase(rows_.begin() + (position - 1));
+    delete lvwJob_->takeTopLevelItem(position - 1);
+}
+
+void JobListView::rowsCleared() {
+    dirty_.clear();
+    rows_.clear();
+    lvwJob_->clear();
+}
+
+void JobListView::FlushRows() {
+    if (dirty_.isEmpty()) return;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if (!dirty_.contains(rows_[i])) continue;
+        if (QTreeWidgetItem* item = lvwJob_->topLevelItem(int(i))) showRow(*rows_[i], *item);
+    }
+    dirty_.clear();
+}
+
+QString JobListView::SelectedJobAddress() const {
+    if (!queue_) return {};
+    for (int32_t k = 1; k <= queue_->Count(); ++k) {
+        QTreeWidgetItem* item = lvwJob_->topLevelItem(k - 1);
+        if (item && item->isSelected()) return queue_->Item(k)->RealUrl();
+    }
+    return {};
+}
+
+void JobListView::RegisterOperations() {
+    const QPointer<JobListView> p(this);
+    auto& registry = OperationRegistry::instance();
+    registry.add(QStringLiteral("AddTaskJobs"), [p](const OpArgs& a) {
+        OpResult r;
+        if (p && p->queue_) r.n = p->queue_->CreateJobs(a.list, a.arg != 0);
+        return r;
+    });
+    registry.add(QStringLiteral("StartJobs"), [p](const OpArgs& a) {
+        if (p && p->queue_) p->queue_->StartJobs(a.arg != 0);
+        return OpResult{};
+    });
+    registry.add(QStringLiteral("StopJobs"), [p](const OpArgs& a) {
+        if (p && p->queue_) p->queue_->StopJobs(a.arg != 0);
+        return OpResult{};
+    });
+    registry.add(QStringLiteral("DeleteSelectedJobs"), [p](const OpArgs&) {
+        OpResult r;
+        if (p && p->queue_) r.n = p->queue_->DeleteSelectedJobs();
+        return r;
+    });
+    registry.add(QStringLiteral("DeleteAllJobs"), [p](const OpArgs&) {
+        if (p && p->queue_) p->queue_->DeleteAllJobs();
+        return OpResult{};
+    });
+    registry.add(QStringLiteral("VisitJobPage"), [p](const OpArgs&) {
+        OpResult r;
+        const QString address = p ? p->SelectedJobAddress() : QString();
+        r.ok = !address.isEmpty() && OpenWebAddress(address);
+        return r;
+    });
+}
+
+}  // namespace mainwin

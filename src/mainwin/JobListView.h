@@ -1,0 +1,64 @@
+#pragma once
+// The job list of the main window: the download queue, the timer that steps its scheduler,
+// and the rows of lvwJob. Row changes of the jobs are gathered and shown together a moment
+// later, so a page arriving in many pieces does not repaint the list for each one.
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "web/DownloadQueue.h"
+
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace mainwin {
+
+struct ProgramOptions;
+
+class JobListView : public QObject {
+public:
+    // setPanel(key, text) writes a status-bar panel ("Main", "Task"); showJobList(true)
+    // shows the job list in place of the basic-information list.
+    JobListView(QTreeWidget* lvwJob, std::function<void(const QString& key, const QString& text)> setPanel,
+                std::function<void(bool on)> showJobList, QObject* parent = nullptr);
+    ~JobListView() override;
+
+    // Creates the queue with the options read at start-up (the socket slots, the timer's
+    // interval); the result box's text for results tasks comes from resultText.
+    void Start(const ProgramOptions& options, std::function<QString()> resultText);
+    bool Started() const { return bool(queue_); }
+    web::DownloadQueue* Queue() { return queue_.get(); }
+    QTimer* Timer1() const { return timer1_; }
+
+    int32_t JobCount() const { return queue_ ? queue_->JobCount() : 0; }
+    int32_t RunningJobs() const { return queue_ ? queue_->RunningJobs() : 0; }
+    // The address of the first selected row's job ("JobVisit"); empty when none.
+    QString SelectedJobAddress() const;
+
+    // "AddTaskJobs", "StartJobs", "StopJobs", "DeleteSelectedJobs", "DeleteAllJobs",
+    // "VisitJobPage" in the operation registry.
+    void RegisterOperations();
+    // Writes the gathered row changes to the list now.
+    void FlushRows();
+
+private:
+    void rowAdded(const std::shared_ptr<web::JobRow>& row);
+    void rowRemoved(int32_t position);
+    void rowsCleared();
+    void showRow(const web::JobRow& row, QTreeWidgetItem& item) const;
+
+    QTreeWidget* lvwJob_;
+    std::function<void(const QString&, const QString&)> setPanel_;
+    std::function<void(bool)> showJobList_;
+    std::unique_ptr<web::DownloadQueue> queue_;
+    QTimer* timer1_ = nullptr;
+    QTimer* flush_ = nullptr;
+    std::vector<web::JobRow*> rows_;  // in list order
+    QSet<web::JobRow*> dirty_;
+};
+
+}  // namespace mainwin

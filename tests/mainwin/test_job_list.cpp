@@ -1,0 +1,112 @@
+// The job list of the main window: pasted links queue jobs that are fetched from a local
+// server, the rows follow them, and the job commands reach the queue.
+#include <QCoreApplication>
+#include <QTreeWidget>
+
+#include "MainwinFixture.h"
+#include "mainwin/CommandDispatch.h"
+#include "mainwin/JobListView.h"
+#include "mainwin/WebLinks.h"
+#include "mainwin/frmMain.h"
+#include "platform/ui/DialogService.h"
+#include "support/LocalHttpServer.h"
+#include "uikit/cStatusHost.h"
+#include "web/JobSockets.h"
+
+namespace test_job_list {
+
+using namespace mainwin;
+using testing_support::LocalHttpServer;
+using testing_support::ScriptedAnswer;
+
+class JobListTest : public MainwinTest {
+protected:
+    void SetUp() override {
+        MainwinTest::SetUp();
+        savedProxy_ = qgetenv("http_proxy");
+        qunsetenv("http_proxy");
+        const quint16 port = server_.port();
+        oldResolver_ = web::SetEndpointResolver([port](const QString&, const QString&, int32_t) {
+            return web::Endpoint{QStringLiteral("127.0.0.1"), port};
+        });
+    }
+    void TearDown() override {
+        web::SetEndpointResolver(std::move(oldResolver_));
+        if (!savedProxy_.isNull()) qputenv("http_proxy", savedProxy_);
+        MainwinTest::TearDown();
+    }
+    LocalHttpServer server_;
+
+private:
+    web::EndpointResolver oldResolver_;
+    QByteArray savedProxy_;
+};
+
+TEST_F(JobListTest, PastedLinksAreFetchedAndTheListFollows) {
+    ui::ScriptedDialogService dialogs;
+    frmMain w;
+    w.Load(QString());
+    server_.enqueue(ScriptedAnswer::Plain("<html>a</html>"));
+    server_.enqueue(ScriptedAnswer::Plain("<html>b</html>"));
+
+    ImportRequest links;
+    links.Kind = kImportLinks;
+    links.Links = {{QStringLiteral("http://board.example/1"), QString()},
+                   {QStringLiteral("http://board.example/2"), QString()}};
+    Q_EMIT w.importRequested(links);
+    EXPECT_EQ(w.GetPanelText(), QStringLiteral("添加任务：2个。"));
+    EXPECT_EQ(w.JobCount(), 2);
+    EXPECT_EQ(w.picStatus()->StatusBar().PanelText(QStringLiteral("Task")), QStringLiteral("任务：2个"));
+    ASSERT_EQ(w.lvwJob()->topLevelItemCount(), 2);
+    EXPECT_EQ(w.lvwJob()->topLevelItem(1)->text(1), QStringLiteral("指定链接中的媒体"));
+    EXPECT_EQ(w.lvwJob()->topLevelItem(1)->text(2), QStringLiteral("2"));
+    EXPECT_TRUE(w.lvwJob()->isVisibleTo(&w));
+    EXPECT_TRUE(w.Jobs()->Timer1()->isActive());
+
+    // The window's timer steps the queue; the rows show the end once the changes are flushed.
+    ASSERT_TRUE(LocalHttpServer::waitFor([&] {
+        return w.lvwJob()->topLevelItem(0)->text(0) == QStringLiteral("完成") &&
+               w.lvwJob()->topLevelItem(1)->text(0) == QStringLiteral("完成");
+    }));
+    EXPECT_EQ(w.lvwJob()->topLevelItem(0)->text(9), QStringLiteral("下载完毕。"));
+    EXPECT_EQ(w.RunningJobs(), 0);
+
+    // The job commands: visit the selected job's address, delete it, delete the rest.
+    QStringList opened;
+    setWebOpener([&](const QString& a) { opened << a; });
+    w.lvwJob()->topLevelItem(1)->setSelected(true);
+    EXPECT_TRUE(OperationRegistry::instance().run(QStringLiteral("VisitJobPage"), {}).ok);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("http://board.example/2")});
+    setWebOpener({});
+    EXPECT_EQ(OperationRegistry::instance().run(QStringLiteral("DeleteSelectedJobs"), {}).n, 1);
+    EXPECT_EQ(w.lvwJob()->topLevelItemCount(), 1);
+    EXPECT_EQ(w.GetPanelText(), QStringLiteral("删除任务：1个。"));
+    OperationRegistry::instance().run(QStringLiteral("DeleteAllJobs"), {});
+    EXPECT_EQ(w.lvwJob()->topLevelItemCount(), 0);
+    EXPECT_EQ(w.JobCount(), 0);
+    EXPECT_EQ(w.GetPanelText(), QStringLiteral("全部任务已删除。"));
+    EXPECT_EQ(w.picStatus()->StatusBar().PanelText(QStringLiteral("Task")), QStringLiteral("任务：0个"));
+    ASSERT_TRUE(w.ExitProgram());
+}
+
+TEST_F(JobListTest, RowChangesAreShownTogether) {
+    ui::ScriptedDialogService dialogs;
+    frmMain w;
+    w.Load(QString());
+    web::DownloadQueue* q = w.Jobs()->Queue();
+    ASSERT_TRUE(q);
+    q->CreateLinkJobs({QStringLiteral("http://board.example/1")}, false);
+    ASSERT_EQ(w.lvwJob()->topLevelItemCount(), 1);
+    EXPECT_EQ(w.lvwJob()->topLevelItem(0)->text(0), QStringLiteral("停止"));
+    w.lvwJob()->topLevelItem(0)->setSelected(true);
+    q->StartJobs(false);
+    q->Item(1)->StopIt();
+    // Written to the row, not yet to the list.
+    EXPECT_EQ(w.lvwJob()->topLevelItem(0)->text(9), QString());
+    w.Jobs()->FlushRows();
+    EXPECT_EQ(w.lvwJob()->topLevelItem(0)->text(0), QStringLiteral("停止"));
+    EXPECT_EQ(w.lvwJob()->topLevelItem(0)->text(9), QStringLiteral("停止下载。"));
+    ASSERT_TRUE(w.ExitProgram());
+}
+
+}  // namespace test_job_list
