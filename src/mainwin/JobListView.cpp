@@ -170,7 +170,10 @@ void JobListView::RegisterOperations() {
     });
     registry.add(QStringLiteral("VisitJobPage"), [p](const OpArgs&) {
         OpResult r;
-        const QString address = p ? p->SelectedJobAddress() : QString();
+        QString address = p ? p->SelectedJobAddress() : QString();
+        // A pasted link may come without its scheme; the job fetched it over http.
+        if (!address.isEmpty() && !address.contains(QStringLiteral("://")))
+            address = QStringLiteral("http://") + address.trimmed();
         r.ok = !address.isEmpty() && OpenWebAddress(address);
         return r;
     });

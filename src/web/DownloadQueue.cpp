@@ -332,6 +332,9 @@ void DownloadQueue::StartJobs(bool All) {
         cJob& job = *Item(k);
         const int32_t s = job.Status();
         if (s != kJobStopped && s != kJobSockError && s != kJobFailed) continue;
+        // A broken job still holds its slot; queued again it would be handed a second one
+        // while the first still names it.
+        job.DetachSock();
         job.setStatus(kJobQueued);
         job.setRetryTimes(0);
         if (const auto& row = job.Row()) {

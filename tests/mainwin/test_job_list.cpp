@@ -106,6 +106,16 @@ TEST_F(JobListTest, RowChangesAreShownTogether) {
     w.Jobs()->FlushRows();
     EXPECT_EQ(w.lvwJob()->topLevelItem(0)->text(0), QStringLiteral("停止"));
     EXPECT_EQ(w.lvwJob()->topLevelItem(0)->text(9), QStringLiteral("停止下载。"));
+
+    // A link pasted without its scheme is visited over http, as it was fetched.
+    q->CreateLinkJobs({QStringLiteral("www.board.example/7")}, false);
+    w.lvwJob()->topLevelItem(0)->setSelected(false);
+    w.lvwJob()->topLevelItem(1)->setSelected(true);
+    QStringList opened;
+    setWebOpener([&](const QString& a) { opened << a; });
+    EXPECT_TRUE(OperationRegistry::instance().run(QStringLiteral("VisitJobPage"), {}).ok);
+    setWebOpener({});
+    EXPECT_EQ(opened, QStringList{QStringLiteral("http://www.board.example/7")});
     ASSERT_TRUE(w.ExitProgram());
 }
 

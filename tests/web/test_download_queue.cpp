@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 
 #include "model/GlobalTables.h"
 #include "platform/net/SocketSlot.h"
@@ -334,6 +335,29 @@ TEST_F(DownloadQueueTest, StartAndStopTouchOnlyTheirStates) {
                                               .arg(expected)});
         queue_.reset();
     }
+}
+
+TEST_F(DownloadQueueTest, ABrokenJobStartedAgainGivesUpItsOldSlot) {
+    DownloadQueue& q = makeQueue(2);
+    server_.enqueue(ScriptedAnswer::NoAnswer());
+    server_.enqueue(ScriptedAnswer::NoAnswer());
+    q.CreateLinkJobs({QStringLiteral("http://broken.example/")}, true);
+    cJob* job = q.Item(1);
+    ASSERT_EQ(web::JobSlots[0], job);
+    ASSERT_TRUE(LocalHttpServer::waitFor([&] { return job->Status() == web::kJobReceiving; }));
+    job->setStatus(web::kJobSockError);
+    q.StartJobs(true);
+    EXPECT_EQ(job->Status(), web::kJobQueued);
+    EXPECT_EQ(web::JobSlots[0], nullptr);
+    EXPECT_EQ(web::RunningJobs, 0);
+    // Handed out again, it holds exactly one slot, and deleting it leaves no slot naming it.
+    q.Timer1_Timer();
+    EXPECT_EQ(std::count(web::JobSlots.begin(), web::JobSlots.end(), job), 1);
+    EXPECT_EQ(web::RunningJobs, 1);
+    selected_ = {1};
+    EXPECT_EQ(q.DeleteSelectedJobs(), 1);
+    EXPECT_EQ(std::count(web::JobSlots.begin(), web::JobSlots.end(), nullptr), 2);
+    EXPECT_EQ(web::RunningJobs, 0);
 }
 
 TEST_F(DownloadQueueTest, OnlySelectedRowsAreStarted) {
