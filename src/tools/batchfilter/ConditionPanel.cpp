@@ -45,7 +45,7 @@ ConditionPanel::ConditionPanel(const ConditionSchema& schema, MainServices* main
     auto* grid = new QGridLayout(this);
     int gridRow = 0, gridCol = 0;
     auto place = [&](QWidget* a, QWidget* b, int span) {
-        if (gridCol + 2 * span > 6) gridRow++, gridCol = 0;
+        if (gridCol + 2 * span > 8) gridRow++, gridCol = 0;
         grid->addWidget(a, gridRow, gridCol);
         grid->addWidget(b, gridRow, gridCol + 1, 1, 2 * span - 1);
         gridCol += 2 * span;
@@ -63,6 +63,7 @@ ConditionPanel::ConditionPanel(const ConditionSchema& schema, MainServices* main
             valueBox = c;
         } else {
             auto* e = new QLineEdit(this);
+            e->setMinimumWidth(84);
             e->installEventFilter(this);
             keySets_.insert(e, r.keys);
             valueBox = e;
@@ -81,11 +82,12 @@ ConditionPanel::ConditionPanel(const ConditionSchema& schema, MainServices* main
             lbl->setObjectName(QStringLiteral("lblFilter"));
             place(lbl, txtHits_, 1);
         } else {
-            if (r.kind == ValueKind::IntRange && r.field == FilterField::T3 && gridCol)
-                gridRow++, gridCol = 0;
-            if (r.kind == ValueKind::FloatRange && r.field == FilterField::Degree && gridCol)
-                gridRow++, gridCol = 0;
-            place(chk, valueBox, r.kind == ValueKind::Pattern ? 1 : 1);
+            // Rows: the patterns and the bet count; the decimal measures; the three result
+            // counts; the three choice counts; the single bet.
+            const bool startsRow =
+                r.field == FilterField::Degree || r.field == FilterField::T3 || r.field == FilterField::Sla;
+            if (startsRow && gridCol) gridRow++, gridCol = 0;
+            place(chk, valueBox, 1);
         }
     }
     auto* buttons = new QHBoxLayout;
@@ -114,7 +116,8 @@ ConditionPanel::ConditionPanel(const ConditionSchema& schema, MainServices* main
         connect(none, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { checkAll(false); });
     }
     buttons->addStretch();
-    grid->addLayout(buttons, gridRow + 1, 0, 1, 6);
+    grid->addLayout(buttons, gridRow + 1, 0, 1, 8);
+    for (int c = 1; c < 8; c += 2) grid->setColumnStretch(c, 1);
     setValues(DefaultValues(schema_));
 }
 
