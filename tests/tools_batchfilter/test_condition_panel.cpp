@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -72,6 +73,10 @@ TEST(ConditionPanel, TypingFiltersKeysAndRewritesTheSingleBet) {
     degree->clear();
     type(degree, "1.5x");
     EXPECT_EQ(degree->text(), "1.5");
+    QInputMethodEvent ime;
+    ime.setCommitString("7中");
+    QCoreApplication::sendEvent(wins, &ime);
+    EXPECT_EQ(wins->text(), "15,7");  // an input method's characters follow the same rule
     QLineEdit* vote = p.box("投票冷热");
     vote->clear();
     type(vote, "x");
@@ -159,10 +164,13 @@ TEST(ConditionPanel, HistoriesGrowOnLeavingAndRoundTrip) {
         p.rememberPattern(media);
         EXPECT_EQ(media->count(), 3);
         media->setCurrentIndex(1);
+        p.combo("媒体作者")->setCurrentIndex(0);
+        p.combo("媒体作者")->setEditText("typed over");  // no longer the picked row
         p.saveHistories(m, a, "T_IndexMedia", "T_IndexAuthor");
     }
     EXPECT_EQ(text::readText(m), "abc\r\nx.*\r\nABC\r\n");
     EXPECT_EQ(settings::GetSetting("T_IndexMedia"), "1");
+    EXPECT_EQ(settings::GetSetting("T_IndexAuthor"), "-1");
     ConditionPanel q(FilterBat14Schema(), nullptr, true);
     q.loadHistories(m, a, "T_IndexMedia", "T_IndexAuthor");
     EXPECT_EQ(q.combo("媒体名称")->currentText(), "x.*");

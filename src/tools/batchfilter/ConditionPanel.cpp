@@ -2,10 +2,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +36,12 @@ QString joinHistory(const QStringList& entries) {
     QString out;
     for (const QString& e : entries) out += e + text::kCrLf;
     return out;
+}
+
+// The selected row to store: -1 once the text no longer is the row last picked.
+int selectedPosition(const QComboBox* c) {
+    const int i = c->currentIndex();
+    return i >= 0 && c->itemText(i) == c->currentText() ? i : -1;
 }
 
 }  // namespace ConditionPanel_detail
@@ -245,8 +253,9 @@ void ConditionPanel::saveHistories(const QString& mediaPath, const QString& auth
     const QComboBox* author = combo(QStringLiteral("媒体作者"));
     if (media) mediafilter::SaveHistoryList(mediaHistory_.entries, mediaPath);
     if (author) mediafilter::SaveHistoryList(authorHistory_.entries, authorPath);
-    if (media) settings::SaveSetting(mediaKey, QString::number(media->currentIndex()));
-    if (author) settings::SaveSetting(authorKey, QString::number(author->currentIndex()));
+    using ConditionPanel_detail::selectedPosition;
+    if (media) settings::SaveSetting(mediaKey, QString::number(selectedPosition(media)));
+    if (author) settings::SaveSetting(authorKey, QString::number(selectedPosition(author)));
 }
 
 void ConditionPanel::rememberPattern(QComboBox* c) {
@@ -267,6 +276,20 @@ bool ConditionPanel::eventFilter(QObject* watched, QEvent* event) {
         if (it != keySets_.constEnd() && !k->text().isEmpty()) {
             for (QChar c : k->text())
                 if (!ConditionKeyPasses(*it, ConditionPanel_detail::typedCode(c))) return true;
+        }
+    } else if (event->type() == QEvent::InputMethod && keySets_.contains(watched)) {
+        // Characters committed by an input method pass the same rules as typed ones.
+        const KeySet set = keySets_.value(watched);
+        auto* ime = static_cast<QInputMethodEvent*>(event);
+        const QString commit = ime->commitString();
+        QString kept;
+        for (QChar c : commit)
+            if (ConditionKeyPasses(set, ConditionPanel_detail::typedCode(c))) kept += c;
+        if (kept != commit) {
+            QInputMethodEvent filtered(ime->preeditString(), ime->attributes());
+            filtered.setCommitString(kept, ime->replacementStart(), ime->replacementLength());
+            QCoreApplication::sendEvent(watched, &filtered);
+            return true;
         }
     } else if (event->type() == QEvent::KeyRelease && watched == txtKai_) {
         const QString dashed = DashKaiText(txtKai_->text());
