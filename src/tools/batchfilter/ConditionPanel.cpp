@@ -48,9 +48,9 @@ int selectedPosition(const QComboBox* c) {
 
 ConditionPanel::ConditionPanel(const ConditionSchema& schema, MainServices* main, bool checkButtons,
                                QWidget* parent)
-    : QGroupBox(QStringLiteral(" 媒体过滤 "), parent), schema_(schema), main_(main) {
-    setObjectName(QStringLiteral("fraFilter"));
+    : QWidget(parent), schema_(schema), main_(main) {
     auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
     int gridRow = 0, gridCol = 0;
     auto place = [&](QWidget* a, QWidget* b, int span) {
         if (gridCol + 2 * span > 8) gridRow++, gridCol = 0;
@@ -295,7 +295,7 @@ bool ConditionPanel::eventFilter(QObject* watched, QEvent* event) {
         const QString dashed = DashKaiText(txtKai_->text());
         if (dashed != txtKai_->text()) txtKai_->setText(dashed);
     }
-    return QGroupBox::eventFilter(watched, event);
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace batchfilter

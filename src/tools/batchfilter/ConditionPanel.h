@@ -3,10 +3,11 @@
 // switch and value box per row (the single bet with its hit range), the history combos of
 // the two patterns, the key filters, the single-bet rewrite on key release, the buttons
 // 开奖号码→单注 / 清空单注 (and √ / × where the window has them), and the export and import
-// of the condition text that the three windows share.
-#include <QGroupBox>
+// of the condition text that the three windows share. The window puts it in its frame
+// (" 媒体过滤 " in frmFilterBat).
 #include <QHash>
 #include <QList>
+#include <QWidget>
 
 #include "tools/batchfilter/ConditionSchema.h"
 #include "tools/mediafilter/FilterFiles.h"
@@ -18,7 +19,7 @@ class QLineEdit;
 
 namespace batchfilter {
 
-class ConditionPanel : public QGroupBox {
+class ConditionPanel : public QWidget {
     Q_OBJECT
 public:
     // `checkButtons`: the √ / × buttons (frmFilterBat).
@@ -55,6 +56,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+protected:
+    mediafilter::HistoryList mediaHistory_, authorHistory_;
+
 private:
     const ConditionSchema& schema_;
     MainServices* main_;
@@ -63,7 +67,6 @@ private:
     QLineEdit* txtHits_ = nullptr;
     QHash<QObject*, KeySet> keySets_;
     QLineEdit* txtKai_ = nullptr;
-    mediafilter::HistoryList mediaHistory_, authorHistory_;
     QString exportFile_, importFile_;
 };
 

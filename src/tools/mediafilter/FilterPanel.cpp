@@ -37,7 +37,7 @@ std::array<QString*, 11> texts(FilterPanelValues& v) {
 namespace FilterPanel_detail {
 
 // The panel's values as rows of the filter-select schema (file order) and back.
-batchfilter::ConditionValues toRows(const FilterPanelValues& v) {
+batchfilter::ConditionValues ToRowsOf(const FilterPanelValues& v) {
     batchfilter::ConditionValues r = {{v.chkMedia, v.media, {}},
                                       {v.chkAuthor, v.author, {}},
                                       {v.chkStakes, v.stakes, {}},
@@ -48,7 +48,7 @@ batchfilter::ConditionValues toRows(const FilterPanelValues& v) {
     return r;
 }
 
-void fromRows(const batchfilter::ConditionValues& r, FilterPanelValues& v) {
+void FromRowsOf(const batchfilter::ConditionValues& r, FilterPanelValues& v) {
     v.chkMedia = r[0].on, v.media = r[0].text;
     v.chkAuthor = r[1].on, v.author = r[1].text;
     v.chkStakes = r[2].on, v.stakes = r[2].text;
@@ -60,8 +60,16 @@ void fromRows(const batchfilter::ConditionValues& r, FilterPanelValues& v) {
 
 }  // namespace FilterPanel_detail
 
+std::vector<batchfilter::ConditionState> ToConditionRows(const FilterPanelValues& v) {
+    return FilterPanel_detail::ToRowsOf(v);
+}
+
+void FromConditionRows(const std::vector<batchfilter::ConditionState>& rows, FilterPanelValues& v) {
+    if (rows.size() >= 12) FilterPanel_detail::FromRowsOf(rows, v);
+}
+
 filter::cFilter BuildFilter(const FilterPanelValues& v) {
-    return batchfilter::BuildConditions(batchfilter::Select12Schema(), FilterPanel_detail::toRows(v));
+    return batchfilter::BuildConditions(batchfilter::Select12Schema(), ToConditionRows(v));
 }
 
 QHash<QString, int32_t> BuildAuthorOrder(bool chkSort, const QString& txtAuthor) {
@@ -124,13 +132,13 @@ QString AuthorTextFromSetting(const QString& stored) {
 }
 
 QString WriteFilterFile(const FilterPanelValues& v) {
-    return batchfilter::WriteConditions(batchfilter::Select12Schema(), FilterPanel_detail::toRows(v));
+    return batchfilter::WriteConditions(batchfilter::Select12Schema(), ToConditionRows(v));
 }
 
 int32_t ReadFilterFile(const QString& text, FilterPanelValues& v) {
-    batchfilter::ConditionValues rows = FilterPanel_detail::toRows(v);
+    batchfilter::ConditionValues rows = ToConditionRows(v);
     const int n = batchfilter::ReadConditions(batchfilter::Select12Schema(), text, rows);
-    FilterPanel_detail::fromRows(rows, v);
+    FromConditionRows(rows, v);
     return n;
 }
 
