@@ -190,6 +190,15 @@ TEST(FilterFrame, ListFileIsSharedAndEmptiedListsDeleteIt) {
     EXPECT_EQ(column(*bat.fileList(), 0), QStringList({"/m/c.txt"}));
     EXPECT_EQ(bat.fileList()->total(), 12);
 
+    // frmFilterCorvel keeps five fields a line; a two-field line is not its own.
+    putBytes(app::SideFile(QStringLiteral("FilterCorvel.lst")),
+             "/m/a.txt\t5\t1.5\t2.5\t-1\r\n/m/b.txt\t7\r\n");
+    FilterFrame corvel(QStringLiteral("frmFilterCorvel"), nullptr);
+    corvel.fileList()->activate();
+    ASSERT_EQ(corvel.fileList()->rowCount(), 1);
+    EXPECT_EQ(corvel.fileList()->rowText(0, 4), "-1");
+    EXPECT_EQ(corvel.fileList()->total(), 5);
+
     // 清空列表 on an empty list deletes nothing, not even a file without a usable line.
     putBytes(app::SideFile(QStringLiteral("FilterB.lst")), "junk\r\n");
     FilterFrame b(QStringLiteral("frmFilterB"), nullptr);

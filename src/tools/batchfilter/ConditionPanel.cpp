@@ -47,7 +47,7 @@ int selectedPosition(const QComboBox* c) {
 }  // namespace ConditionPanel_detail
 
 ConditionPanel::ConditionPanel(const ConditionSchema& schema, MainServices* main, bool checkButtons,
-                               QWidget* parent)
+                               QWidget* parent, bool kaiButtons)
     : QWidget(parent), schema_(schema), main_(main) {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -99,15 +99,17 @@ ConditionPanel::ConditionPanel(const ConditionSchema& schema, MainServices* main
         }
     }
     auto* buttons = new QHBoxLayout;
-    auto* toKai = new QPushButton(QStringLiteral("开奖号码→单注"), this);
-    toKai->setObjectName(QStringLiteral("cmdResult2Kai"));
-    auto* clear = new QPushButton(QStringLiteral("清空单注"), this);
-    clear->setObjectName(QStringLiteral("cmdClearKai"));
-    for (QPushButton* b : {toKai, clear}) b->setAutoDefault(false);
-    connect(toKai, &QPushButton::clicked, this, [this] { resultToKai(); });
-    connect(clear, &QPushButton::clicked, this, [this] { clearKai(); });
-    buttons->addWidget(toKai);
-    buttons->addWidget(clear);
+    if (kaiButtons) {
+        auto* toKai = new QPushButton(QStringLiteral("开奖号码→单注"), this);
+        toKai->setObjectName(QStringLiteral("cmdResult2Kai"));
+        auto* clear = new QPushButton(QStringLiteral("清空单注"), this);
+        clear->setObjectName(QStringLiteral("cmdClearKai"));
+        for (QPushButton* b : {toKai, clear}) b->setAutoDefault(false);
+        connect(toKai, &QPushButton::clicked, this, [this] { resultToKai(); });
+        connect(clear, &QPushButton::clicked, this, [this] { clearKai(); });
+        buttons->addWidget(toKai);
+        buttons->addWidget(clear);
+    }
     if (checkButtons) {
         auto* all = new ui::MouseUpButton(QStringLiteral("√"), this);
         all->setObjectName(QStringLiteral("cmdCheckAll"));

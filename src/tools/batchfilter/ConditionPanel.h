@@ -22,9 +22,10 @@ namespace batchfilter {
 class ConditionPanel : public QWidget {
     Q_OBJECT
 public:
-    // `checkButtons`: the √ / × buttons (frmFilterBat).
+    // `checkButtons`: the √ / × buttons (frmFilterBat); `kaiButtons`: 开奖号码→单注 and 清空单注
+    // (the filter dialogs carry their own).
     ConditionPanel(const ConditionSchema& schema, MainServices* main, bool checkButtons,
-                   QWidget* parent = nullptr);
+                   QWidget* parent = nullptr, bool kaiButtons = true);
 
     const ConditionSchema& schema() const { return schema_; }
     ConditionValues values() const;

@@ -19,10 +19,7 @@ const QString kIndexAuthor = QStringLiteral("TotoFilterComboIndexAuthor");
 }  // namespace FilterPanelWidget_detail
 
 FilterPanelWidget::FilterPanelWidget(QWidget* parent)
-    : batchfilter::ConditionPanel(batchfilter::Select12Schema(), nullptr, false, parent) {
-    // The dialogs have no single-bet buttons.
-    for (const char* name : {"cmdResult2Kai", "cmdClearKai"})
-        if (auto* b = findChild<QWidget*>(QLatin1String(name))) b->hide();
+    : batchfilter::ConditionPanel(batchfilter::Select12Schema(), nullptr, false, parent, false) {
     chkMedia = check(QStringLiteral("媒体名称"));
     chkAuthor = check(QStringLiteral("媒体作者"));
     chkStakes = check(QStringLiteral("注数范围"));
