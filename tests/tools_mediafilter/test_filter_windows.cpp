@@ -211,6 +211,13 @@ TEST(FilterWindows, FramesAndButtonsCarryTheirCaptions) {
     EXPECT_EQ(titles(f), (QStringList{QStringLiteral("媒体排序"), QStringLiteral(" 媒体过滤 ")}));
     frmFilterSetting s(rec);
     EXPECT_EQ(titles(s), QStringList{QStringLiteral(" 媒体过滤 ")});
+    // QC_FILTER_SHOTS=<folder>: pictures of the two dialogs to look at.
+    if (const QString shots = qEnvironmentVariable("QC_FILTER_SHOTS"); !shots.isEmpty()) {
+        f.adjustSize();
+        s.adjustSize();
+        f.grab().save(shots + "/frmFilter.png");
+        s.grab().save(shots + "/frmFilterSetting.png");
+    }
     const QStringList panelChecks = {QStringLiteral("媒体名称："), QStringLiteral("媒体作者："),
                                      QStringLiteral("注数范围："), QStringLiteral("胜局："),
                                      QStringLiteral("冷热指数："), QStringLiteral("期望命中："),

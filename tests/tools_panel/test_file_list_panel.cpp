@@ -188,7 +188,7 @@ TEST(FileListPanel, PatternFolderButton) {
     p.patternBox()->setEditText("^09");
     dlg.queueFolder(root);
     p.addFolder(0);
-    EXPECT_EQ(column(p, 1), QStringList({"     5", "     2"}));
+    EXPECT_EQ(column(p, 1), QStringList({"5     ", "2     "}));
     EXPECT_EQ(main.panelText, "添加媒体文件：2个。");
     EXPECT_EQ(main.progressCaption, "添加媒体文件");
     EXPECT_EQ(p.patternBox()->count(), 1);

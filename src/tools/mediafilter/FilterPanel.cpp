@@ -1,10 +1,7 @@
 #include "tools/mediafilter/FilterPanel.h"
 
-#include "filter/FilterFile.h"
-#include "model/BetCodes.h"
 #include "platform/ui/KeyFilter.h"
-#include "platform/vb/VbError.h"
-#include "util/RangeTexts.h"
+#include "tools/batchfilter/ConditionSchema.h"
 
 namespace mediafilter {
 
@@ -15,22 +12,6 @@ const std::array<QString, 6> k310Captions = {QStringLiteral("胜局："), QStrin
 QString DefaultAuthorText() { return QStringLiteral("多个作者之间，以空格、逗号或换行来分隔。\r\n"); }
 
 namespace {
-
-bool longRange(const QString& text, int32_t& lo, int32_t& hi) {
-    try {
-        return util::GetIntRange(text, lo, hi);
-    } catch (const vb::Error&) {
-        return false;
-    }
-}
-
-bool singleRange(const QString& text, float& lo, float& hi) {
-    try {
-        return util::ParseSingleRange(text, lo, hi);
-    } catch (const vb::Error&) {
-        return false;
-    }
-}
 
 // Splits like VB's Split: an empty text has no parts.
 QStringList splitParts(const QString& text, const QString& sep) {
@@ -53,43 +34,42 @@ std::array<QString*, 11> texts(FilterPanelValues& v) {
 
 }  // namespace
 
+namespace FilterPanel_detail {
+
+// The panel's values as rows of the filter-select schema (file order) and back.
+batchfilter::ConditionValues ToRowsOf(const FilterPanelValues& v) {
+    batchfilter::ConditionValues r = {{v.chkMedia, v.media, {}},
+                                      {v.chkAuthor, v.author, {}},
+                                      {v.chkStakes, v.stakes, {}},
+                                      {v.chkDegree, v.degree, {}},
+                                      {v.chkExpect, v.expect, {}}};
+    for (size_t i = 0; i < 6; ++i) r.push_back({v.chk310[i], v.t310[i], {}});
+    r.push_back({v.chkHits, v.kai, v.hits});
+    return r;
+}
+
+void FromRowsOf(const batchfilter::ConditionValues& r, FilterPanelValues& v) {
+    v.chkMedia = r[0].on, v.media = r[0].text;
+    v.chkAuthor = r[1].on, v.author = r[1].text;
+    v.chkStakes = r[2].on, v.stakes = r[2].text;
+    v.chkDegree = r[3].on, v.degree = r[3].text;
+    v.chkExpect = r[4].on, v.expect = r[4].text;
+    for (size_t i = 0; i < 6; ++i) v.chk310[i] = r[5 + i].on, v.t310[i] = r[5 + i].text;
+    v.chkHits = r[11].on, v.kai = r[11].text, v.hits = r[11].text2;
+}
+
+}  // namespace FilterPanel_detail
+
+std::vector<batchfilter::ConditionState> ToConditionRows(const FilterPanelValues& v) {
+    return FilterPanel_detail::ToRowsOf(v);
+}
+
+void FromConditionRows(const std::vector<batchfilter::ConditionState>& rows, FilterPanelValues& v) {
+    if (rows.size() >= 12) FilterPanel_detail::FromRowsOf(rows, v);
+}
+
 filter::cFilter BuildFilter(const FilterPanelValues& v) {
-    filter::cFilter f;
-    if (v.chkMedia && !v.media.isEmpty()) f.MediaPtrn = v.media;
-    if (v.chkAuthor && !v.author.isEmpty()) f.AuthorPtrn = v.author;
-    int32_t lo = 0, hi = 0;
-    if (longRange(v.stakes, lo, hi) && v.chkStakes) {
-        f.Stakes_Min = float(lo);
-        f.Stakes_Max = float(hi);
-    }
-    int32_t* mins[6] = {&f.t3_min, &f.t1_min, &f.t0_min, &f.sla_min, &f.slb_min, &f.slc_min};
-    int32_t* maxs[6] = {&f.t3_max, &f.t1_max, &f.t0_max, &f.sla_max, &f.slb_max, &f.slc_max};
-    for (int i = 0; i < 6; ++i) {
-        if (longRange(v.t310[size_t(i)], lo, hi) && v.chk310[size_t(i)]) {
-            *mins[i] = lo;
-            *maxs[i] = hi;
-        }
-    }
-    float flo = 0, fhi = 0;
-    if (singleRange(v.degree, flo, fhi) && v.chkDegree) {
-        f.Degree_Min = flo;
-        f.Degree_Max = fhi;
-    }
-    if (singleRange(v.expect, flo, fhi) && v.chkExpect) {
-        f.Expect_Min = flo;
-        f.Expect_Max = fhi;
-    }
-    if (longRange(v.hits, lo, hi) && v.chkHits) {
-        QString kai = v.kai;
-        kai.remove(QChar('\r'));
-        kai.remove(QChar('\n'));
-        if (const auto stake = model::Str2WildStake(kai)) {
-            f.setStake(std::vector<int32_t>(stake->begin(), stake->end()));
-            f.setHits_Min(lo);
-            f.setHits_Max(hi);
-        }
-    }
-    return f;
+    return batchfilter::BuildConditions(batchfilter::Select12Schema(), ToConditionRows(v));
 }
 
 QHash<QString, int32_t> BuildAuthorOrder(bool chkSort, const QString& txtAuthor) {
@@ -152,59 +132,14 @@ QString AuthorTextFromSetting(const QString& stored) {
 }
 
 QString WriteFilterFile(const FilterPanelValues& v) {
-    const QChar tab('\t');
-    QStringList lines;
-    auto line = [&](const QString& key, const QString& value, bool on) {
-        QString l = key + tab + value;
-        if (!on) l += tab + QStringLiteral("0");
-        lines << l;
-    };
-    line(QStringLiteral("媒体名称"), v.media, v.chkMedia);
-    line(QStringLiteral("媒体作者"), v.author, v.chkAuthor);
-    line(QStringLiteral("注数范围"), v.stakes, v.chkStakes);
-    line(QStringLiteral("冷热指数"), v.degree, v.chkDegree);
-    line(QStringLiteral("期望命中"), v.expect, v.chkExpect);
-    for (size_t i = 0; i < 6; ++i) line(k310Captions[i].left(2), v.t310[i], v.chk310[i]);
-    line(QStringLiteral("单注命中"), v.kai + tab + v.hits, v.chkHits);
-    return lines.join(QStringLiteral("\r\n"));
+    return batchfilter::WriteConditions(batchfilter::Select12Schema(), ToConditionRows(v));
 }
 
 int32_t ReadFilterFile(const QString& text, FilterPanelValues& v) {
-    int32_t recognised = 0;
-    const QStringList lines = text.split(QStringLiteral("\r\n"));
-    for (const QString& line : lines) {
-        if (line.isEmpty()) continue;
-        const QStringList f = line.split(QChar('\t'));
-        if (f.size() < 2) continue;
-        const QString& key = f[0];
-        QString* box = nullptr;
-        bool* chk = nullptr;
-        if (key == QStringLiteral("媒体名称")) {
-            box = &v.media, chk = &v.chkMedia;
-        } else if (key == QStringLiteral("媒体作者")) {
-            box = &v.author, chk = &v.chkAuthor;
-        } else if (key == QStringLiteral("注数范围")) {
-            box = &v.stakes, chk = &v.chkStakes;
-        } else if (key == QStringLiteral("冷热指数")) {
-            box = &v.degree, chk = &v.chkDegree;
-        } else if (key == QStringLiteral("期望命中")) {
-            box = &v.expect, chk = &v.chkExpect;
-        } else if (key == QStringLiteral("单注命中")) {
-            v.kai = f[1];
-            if (f.size() > 2) v.hits = f[2];
-            v.chkHits = f.size() == 3;
-            ++recognised;
-            continue;
-        } else {
-            for (size_t i = 0; i < 6; ++i)
-                if (key == k310Captions[i].left(2)) box = &v.t310[i], chk = &v.chk310[i];
-        }
-        if (!box) continue;
-        *box = f[1];
-        *chk = f.size() == 2;
-        ++recognised;
-    }
-    return recognised;
+    batchfilter::ConditionValues rows = ToConditionRows(v);
+    const int n = batchfilter::ReadConditions(batchfilter::Select12Schema(), text, rows);
+    FromConditionRows(rows, v);
+    return n;
 }
 
 int16_t FilterKey(KeyBox box, int16_t code) {

@@ -8,8 +8,13 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "filter/cFilter.h"
+
+namespace batchfilter {
+struct ConditionState;
+}
 
 namespace mediafilter {
 
@@ -39,6 +44,11 @@ struct FilterPanelValues {
 // A new cFilter with the ticked conditions whose texts parse. A range that does not parse,
 // and a hits condition whose single bet does not give 14 codes, set nothing.
 filter::cFilter BuildFilter(const FilterPanelValues& v);
+
+// The panel's values as the rows of the filter-select schema (batchfilter::Select12Schema)
+// and back.
+std::vector<batchfilter::ConditionState> ToConditionRows(const FilterPanelValues& v);
+void FromConditionRows(const std::vector<batchfilter::ConditionState>& rows, FilterPanelValues& v);
 
 // The author order of the sort box: authors separated by blanks, "," or line ends, in the
 // order given, without repeats, numbered from 0. Empty when `chkSort` is off or the text is

@@ -1,9 +1,10 @@
 #pragma once
-// The condition panel of the two filter dialogs: check boxes, pattern combos with their
-// history lists, range boxes with their key rules and the single-bet box.
-#include <QWidget>
+// The condition panel of the two filter dialogs: the filter-select rows of the schema-driven
+// condition panel (check boxes, pattern combos with their history lists, range boxes with
+// their key rules, the single-bet box), under the names the dialogs use.
 #include <array>
 
+#include "tools/batchfilter/ConditionPanel.h"
 #include "tools/mediafilter/FilterFiles.h"
 #include "tools/mediafilter/FilterPanel.h"
 
@@ -14,7 +15,7 @@ class QLabel;
 
 namespace mediafilter {
 
-class FilterPanelWidget : public QWidget {
+class FilterPanelWidget : public batchfilter::ConditionPanel {
 public:
     explicit FilterPanelWidget(QWidget* parent = nullptr);
 
@@ -34,15 +35,6 @@ public:
     QLineEdit *txtStakes, *txtDegree, *txtExpect, *txtKai, *txtHits;
     std::array<QLineEdit*, 6> txt310;
     QLabel* lblFilter;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void rememberText(QComboBox* combo, HistoryList& list);
-    // The key rules of a watched text box; false for boxes without them.
-    bool keyBoxOf(const QObject* watched, KeyBox& kind) const;
-    HistoryList mediaHistory_, authorHistory_;
 };
 
 }  // namespace mediafilter

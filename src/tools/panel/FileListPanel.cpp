@@ -280,6 +280,12 @@ QStringList FileListPanel::scanFolder(const QString& folder, int shift) {
                                              : v_.modifierPattern;
         return util::ListFolderFilesMatching(folder, pattern);
     }
+    if (v_.folderModifier == FolderModifier::TopFolder) {
+        if (shift != 0) return util::GetFolderMediaFiles(folder);
+        QStringList out;
+        util::CollectFolderFiles(folder, v_.modifierPattern, out);
+        return out;
+    }
     if (v_.folderModifier == FolderModifier::WalksTree && shift != 0) {
         QStringList out;
         util::CollectFolderFiles(folder, v_.modifierPattern, out);

@@ -143,6 +143,12 @@ QList<PanelVariant> makePresets() {
     }
     at("frmScenery").folderTitle = QStringLiteral("请选择存放媒体集文件的文件夹：");
     at("frmScenery").progressCaption = QStringLiteral("添加媒体集文件");
+    // The screening windows' byte column shows the number first and the blanks after, so that
+    // its text sort puts "10" before "9".
+    for (const char* w : {"frmSelectFix", "frmSelectIsu"}) {
+        at(w).padBlanksAfter = true;
+        at(w).rightAligned = false;
+    }
     for (const char* w : {"frmSelectFix", "frmSelectIsu", "frmCombo2Stakes"}) {
         at(w).folderTitle = QStringLiteral("请选择存放媒体数据的文件夹：");
         at(w).scan = FolderScan::PatternBox;

@@ -48,6 +48,8 @@ enum class FolderModifier {
                    // alone narrows it to "\.zsm$", Ctrl alone to "\.txt$"; any of them skips counting
     WalksTree,     // any of them: CollectFolderFiles(folder, modifierPattern) through every
                    // subfolder instead of the scan; the files are counted
+    TopFolder,     // none of them: CollectFolderFiles(folder, modifierPattern) through every
+                   // subfolder; any of them: the .txt/.zsm files directly in the folder, not read
 };
 enum class Reload { EveryActivation, FirstActivation };
 

@@ -1,0 +1,303 @@
+#include "tools/batchfilter/ConditionPanel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/settings/Settings.h"
+#include "platform/text/TextFile.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/MouseUpButton.h"
+#include "uikit/MainServices.h"
+
+namespace batchfilter {
+
+namespace ConditionPanel_detail {
+
+QList<ui::FileFilter> conditionFilters() {
+    return {{QStringLiteral("文本文件(*.txt)"), QStringLiteral("*.txt")},
+            {QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")}};
+}
+
+// The code of a typed character as the key rules see it: double-byte characters arrive
+// negative.
+int typedCode(QChar c) { return c.unicode() > 127 ? -int(c.unicode()) : int(c.unicode()); }
+
+QString joinHistory(const QStringList& entries) {
+    QString out;
+    for (const QString& e : entries) out += e + text::kCrLf;
+    return out;
+}
+
+// The selected row to store: -1 once the text no longer is the row last picked.
+int selectedPosition(const QComboBox* c) {
+    const int i = c->currentIndex();
+    return i >= 0 && c->itemText(i) == c->currentText() ? i : -1;
+}
+
+}  // namespace ConditionPanel_detail
+
+ConditionPanel::ConditionPanel(const ConditionSchema& schema, MainServices* main, bool checkButtons,
+                               QWidget* parent, bool kaiButtons)
+    : QWidget(parent), schema_(schema), main_(main) {
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    int gridRow = 0, gridCol = 0;
+    auto place = [&](QWidget* a, QWidget* b, int span) {
+        if (gridCol + 2 * span > 8) gridRow++, gridCol = 0;
+        grid->addWidget(a, gridRow, gridCol);
+        grid->addWidget(b, gridRow, gridCol + 1, 1, 2 * span - 1);
+        gridCol += 2 * span;
+    };
+    for (const ConditionRow& r : schema_.rows) {
+        auto* chk = new QCheckBox(r.caption, this);
+        chk->setObjectName(r.check);
+        checks_ << chk;
+        QWidget* valueBox = nullptr;
+        if (r.kind == ValueKind::Pattern) {
+            auto* c = new QComboBox(this);
+            c->setEditable(true);
+            c->setInsertPolicy(QComboBox::NoInsert);
+            c->installEventFilter(this);
+            valueBox = c;
+        } else {
+            auto* e = new QLineEdit(this);
+            e->setMinimumWidth(84);
+            e->installEventFilter(this);
+            keySets_.insert(e, r.keys);
+            valueBox = e;
+        }
+        valueBox->setObjectName(r.box);
+        boxes_ << valueBox;
+        if (r.kind == ValueKind::SingleBet) {
+            txtKai_ = static_cast<QLineEdit*>(valueBox);
+            if (gridCol) gridRow++, gridCol = 0;
+            place(chk, valueBox, 2);
+            txtHits_ = new QLineEdit(this);
+            txtHits_->setObjectName(r.box2);
+            txtHits_->installEventFilter(this);
+            keySets_.insert(txtHits_, KeySet::Count);
+            auto* lbl = new QLabel(QStringLiteral("命中范围："), this);
+            lbl->setObjectName(QStringLiteral("lblFilter"));
+            place(lbl, txtHits_, 1);
+        } else {
+            // Rows: the patterns and the bet count; the decimal measures; the three result
+            // counts; the three choice counts; the single bet.
+            const bool startsRow =
+                r.field == FilterField::Degree || r.field == FilterField::T3 || r.field == FilterField::Sla;
+            if (startsRow && gridCol) gridRow++, gridCol = 0;
+            place(chk, valueBox, 1);
+        }
+    }
+    auto* buttons = new QHBoxLayout;
+    if (kaiButtons) {
+        auto* toKai = new QPushButton(QStringLiteral("开奖号码→单注"), this);
+        toKai->setObjectName(QStringLiteral("cmdResult2Kai"));
+        auto* clear = new QPushButton(QStringLiteral("清空单注"), this);
+        clear->setObjectName(QStringLiteral("cmdClearKai"));
+        for (QPushButton* b : {toKai, clear}) b->setAutoDefault(false);
+        connect(toKai, &QPushButton::clicked, this, [this] { resultToKai(); });
+        connect(clear, &QPushButton::clicked, this, [this] { clearKai(); });
+        buttons->addWidget(toKai);
+        buttons->addWidget(clear);
+    }
+    if (checkButtons) {
+        auto* all = new ui::MouseUpButton(QStringLiteral("√"), this);
+        all->setObjectName(QStringLiteral("cmdCheckAll"));
+        all->setToolTip(QStringLiteral("全部勾选"));
+        auto* none = new ui::MouseUpButton(QStringLiteral("×"), this);
+        none->setObjectName(QStringLiteral("cmdUnCheckAll"));
+        none->setToolTip(QStringLiteral("全部不勾选"));
+        for (QPushButton* b : {static_cast<QPushButton*>(all), static_cast<QPushButton*>(none)}) {
+            b->setAutoDefault(false);
+            b->setFixedWidth(32);
+            buttons->addWidget(b);
+        }
+        connect(all, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { checkAll(true); });
+        connect(none, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { checkAll(false); });
+    }
+    buttons->addStretch();
+    grid->addLayout(buttons, gridRow + 1, 0, 1, 8);
+    for (int c = 1; c < 8; c += 2) grid->setColumnStretch(c, 1);
+    setValues(DefaultValues(schema_));
+}
+
+ConditionValues ConditionPanel::values() const {
+    ConditionValues v;
+    for (int i = 0; i < checks_.size(); ++i) {
+        ConditionState s;
+        s.on = checks_[i]->isChecked();
+        if (auto* c = qobject_cast<QComboBox*>(boxes_[i]))
+            s.text = c->currentText();
+        else
+            s.text = static_cast<QLineEdit*>(boxes_[i])->text();
+        if (schema_.rows[size_t(i)].kind == ValueKind::SingleBet) s.text2 = txtHits_->text();
+        v.push_back(s);
+    }
+    return v;
+}
+
+void ConditionPanel::setValues(const ConditionValues& v) {
+    for (int i = 0; i < checks_.size() && i < int(v.size()); ++i) {
+        checks_[i]->setChecked(v[size_t(i)].on);
+        if (auto* c = qobject_cast<QComboBox*>(boxes_[i]))
+            c->setEditText(v[size_t(i)].text);
+        else
+            static_cast<QLineEdit*>(boxes_[i])->setText(v[size_t(i)].text);
+        if (schema_.rows[size_t(i)].kind == ValueKind::SingleBet) txtHits_->setText(v[size_t(i)].text2);
+    }
+}
+
+int ConditionPanel::applyConditionText(const QString& text) {
+    ConditionValues v = values();
+    const int n = ReadConditions(schema_, text, v);
+    setValues(v);
+    return n;
+}
+
+QCheckBox* ConditionPanel::check(const QString& key) const {
+    const int i = schema_.indexOf(key);
+    return i < 0 ? nullptr : checks_[i];
+}
+
+QLineEdit* ConditionPanel::box(const QString& key) const {
+    const int i = schema_.indexOf(key);
+    return i < 0 ? nullptr : qobject_cast<QLineEdit*>(boxes_[i]);
+}
+
+QComboBox* ConditionPanel::combo(const QString& key) const {
+    const int i = schema_.indexOf(key);
+    return i < 0 ? nullptr : qobject_cast<QComboBox*>(boxes_[i]);
+}
+
+void ConditionPanel::checkAll(bool on) {
+    for (QCheckBox* c : checks_) c->setChecked(on);
+}
+
+void ConditionPanel::resultToKai() {
+    if (main_ && txtKai_) txtKai_->setText(main_->ResultBoxText());
+}
+
+void ConditionPanel::clearKai() {
+    if (txtKai_) txtKai_->clear();
+}
+
+void ConditionPanel::exportConditions() {
+    ui::FileDialogRequest req;
+    req.owner = this;
+    req.title = QStringLiteral("导出媒体过滤条件");
+    req.fileName = exportFile_;
+    req.filters = ConditionPanel_detail::conditionFilters();
+    req.defaultExt = QStringLiteral("txt");
+    req.overwritePrompt = true;
+    const ui::FileDialogResult r = ui::dialogs().getSaveFileName(req);
+    exportFile_ = r.accepted && !r.files.isEmpty() ? r.files.front() : QString();
+    if (exportFile_.isEmpty()) return;
+    const bool ok = text::writeBytesAtomic(exportFile_, text::toGbk(conditionText()));
+    if (main_)
+        main_->SetPanelText(ok ? QStringLiteral("媒体过滤条件保存完毕。")
+                               : QStringLiteral("媒体过滤条件保存失败：") + exportFile_);
+}
+
+void ConditionPanel::importConditions() {
+    if (!QFile::exists(importFile_)) importFile_.clear();
+    ui::FileDialogRequest req;
+    req.owner = this;
+    req.title = QStringLiteral("打开媒体过滤条件");
+    req.fileName = importFile_;
+    req.filters = ConditionPanel_detail::conditionFilters();
+    req.defaultExt = QStringLiteral("txt");
+    req.mustExist = true;
+    const ui::FileDialogResult r = ui::dialogs().getOpenFileName(req);
+    importFile_ = r.accepted && !r.files.isEmpty() ? r.files.front() : QString();
+    if (importFile_.isEmpty() || !QFile::exists(importFile_)) return;
+    bool ok = false;
+    const QString content = text::readText(importFile_, &ok);
+    if (!ok || content.isEmpty()) return;  // a read failure ends the import quietly
+    applyConditionText(content);
+    if (main_) main_->SetPanelText(QStringLiteral("媒体过滤条件导入完毕。"));
+}
+
+void ConditionPanel::loadHistories(const QString& mediaPath, const QString& authorPath,
+                                   const QString& mediaKey, const QString& authorKey) {
+    struct One {
+        QComboBox* box;
+        mediafilter::HistoryList* list;
+        const QString& path;
+        const QString& key;
+    };
+    for (const One& o : {One{combo(QStringLiteral("媒体名称")), &mediaHistory_, mediaPath, mediaKey},
+                         One{combo(QStringLiteral("媒体作者")), &authorHistory_, authorPath, authorKey}}) {
+        if (!o.box) continue;
+        const QString text = o.box->currentText();
+        const int before = int(o.list->entries.size());
+        mediafilter::LoadHistoryList(*o.list, o.path);
+        o.box->addItems(o.list->entries.mid(before));
+        o.box->setEditText(text);
+        const QString stored = settings::GetSetting(o.key);
+        const int index = stored.isNull() ? 0 : mediafilter::ComboIndexFromSetting(stored, o.box->count());
+        if (index >= 0 && index < o.box->count()) o.box->setCurrentIndex(index);
+    }
+}
+
+void ConditionPanel::saveHistories(const QString& mediaPath, const QString& authorPath,
+                                   const QString& mediaKey, const QString& authorKey) const {
+    const QComboBox* media = combo(QStringLiteral("媒体名称"));
+    const QComboBox* author = combo(QStringLiteral("媒体作者"));
+    if (media) mediafilter::SaveHistoryList(mediaHistory_.entries, mediaPath);
+    if (author) mediafilter::SaveHistoryList(authorHistory_.entries, authorPath);
+    using ConditionPanel_detail::selectedPosition;
+    if (media) settings::SaveSetting(mediaKey, QString::number(selectedPosition(media)));
+    if (author) settings::SaveSetting(authorKey, QString::number(selectedPosition(author)));
+}
+
+void ConditionPanel::rememberPattern(QComboBox* c) {
+    mediafilter::HistoryList& list = c == combo(QStringLiteral("媒体名称")) ? mediaHistory_ : authorHistory_;
+    const QString text = c->currentText();
+    if (list.remember(text)) {
+        c->addItem(text);
+        c->setEditText(text);
+    }
+}
+
+bool ConditionPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        if (auto* c = qobject_cast<QComboBox*>(watched)) rememberPattern(c);
+    } else if (event->type() == QEvent::KeyPress) {
+        const auto it = keySets_.constFind(watched);
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (it != keySets_.constEnd() && !k->text().isEmpty()) {
+            for (QChar c : k->text())
+                if (!ConditionKeyPasses(*it, ConditionPanel_detail::typedCode(c))) return true;
+        }
+    } else if (event->type() == QEvent::InputMethod && keySets_.contains(watched)) {
+        // Characters committed by an input method pass the same rules as typed ones.
+        const KeySet set = keySets_.value(watched);
+        auto* ime = static_cast<QInputMethodEvent*>(event);
+        const QString commit = ime->commitString();
+        QString kept;
+        for (QChar c : commit)
+            if (ConditionKeyPasses(set, ConditionPanel_detail::typedCode(c))) kept += c;
+        if (kept != commit) {
+            QInputMethodEvent filtered(ime->preeditString(), ime->attributes());
+            filtered.setCommitString(kept, ime->replacementStart(), ime->replacementLength());
+            QCoreApplication::sendEvent(watched, &filtered);
+            return true;
+        }
+    } else if (event->type() == QEvent::KeyRelease && watched == txtKai_) {
+        const QString dashed = DashKaiText(txtKai_->text());
+        if (dashed != txtKai_->text()) txtKai_->setText(dashed);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace batchfilter

@@ -1,0 +1,74 @@
+#pragma once
+// The condition panel of the batch filter windows, laid out from a ConditionSchema: one
+// switch and value box per row (the single bet with its hit range), the history combos of
+// the two patterns, the key filters, the single-bet rewrite on key release, the buttons
+// 开奖号码→单注 / 清空单注 (and √ / × where the window has them), and the export and import
+// of the condition text that the three windows share. The window puts it in its frame
+// (" 媒体过滤 " in frmFilterBat).
+#include <QHash>
+#include <QList>
+#include <QWidget>
+
+#include "tools/batchfilter/ConditionSchema.h"
+#include "tools/mediafilter/FilterFiles.h"
+
+class MainServices;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+namespace batchfilter {
+
+class ConditionPanel : public QWidget {
+    Q_OBJECT
+public:
+    // `checkButtons`: the √ / × buttons (frmFilterBat); `kaiButtons`: 开奖号码→单注 and 清空单注
+    // (the filter dialogs carry their own).
+    ConditionPanel(const ConditionSchema& schema, MainServices* main, bool checkButtons,
+                   QWidget* parent = nullptr, bool kaiButtons = true);
+
+    const ConditionSchema& schema() const { return schema_; }
+    ConditionValues values() const;
+    void setValues(const ConditionValues& v);
+    filter::cFilter buildFilter() const { return BuildConditions(schema_, values()); }
+    QString conditionText() const { return WriteConditions(schema_, values()); }
+    int applyConditionText(const QString& text);
+
+    QCheckBox* check(const QString& key) const;
+    QLineEdit* box(const QString& key) const;  // the line edit of a range or the single bet
+    QComboBox* combo(const QString& key) const;
+    QLineEdit* hitsBox() const { return txtHits_; }
+
+    void checkAll(bool on);
+    void resultToKai();
+    void clearKai();
+    // Export / import of the condition text; the status goes to the main window.
+    void exportConditions();
+    void importConditions();
+
+    // The history combos: lists from their files, positions from their settings keys.
+    void loadHistories(const QString& mediaPath, const QString& authorPath, const QString& mediaKey,
+                       const QString& authorKey);
+    void saveHistories(const QString& mediaPath, const QString& authorPath, const QString& mediaKey,
+                       const QString& authorKey) const;
+    // Adds a pattern combo's text to its history (on leaving the combo).
+    void rememberPattern(QComboBox* box);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+protected:
+    mediafilter::HistoryList mediaHistory_, authorHistory_;
+
+private:
+    const ConditionSchema& schema_;
+    MainServices* main_;
+    QList<QCheckBox*> checks_;
+    QList<QWidget*> boxes_;
+    QLineEdit* txtHits_ = nullptr;
+    QHash<QObject*, KeySet> keySets_;
+    QLineEdit* txtKai_ = nullptr;
+    QString exportFile_, importFile_;
+};
+
+}  // namespace batchfilter

@@ -1,0 +1,107 @@
+#pragma once
+// Condition panels described by a schema: each row is a switch with its caption, the value
+// box (or two, for the single bet and its hit range), the design default, how the text is
+// read and which cFilter fields it sets. The condition text file, the builder of the run's
+// filter and the panel widget all walk the same rows.
+//   Select12Schema():   the twelve rows of the filter-select windows (frmFilterCorvel,
+//                       frmFilterHarnel, the filter settings dialog).
+//   FilterBat14Schema(): the fourteen rows of frmFilterBat (odds and vote measures apart).
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "filter/cFilter.h"
+
+namespace batchfilter {
+
+enum class ValueKind { Pattern, IntRange, FloatRange, SingleBet };
+
+// The cFilter fields a row sets.
+enum class FilterField {
+    MediaPtrn,
+    AuthorPtrn,
+    Stakes,
+    T3,
+    T1,
+    T0,
+    Sla,
+    Slb,
+    Slc,
+    Degree,
+    Expect,
+    DegreeVote,
+    ExpectVote,
+    Hits,
+};
+
+// The typed-key set of a value box.
+enum class KeySet { None, Count, Stakes, Real, Kai };
+
+struct ConditionRow {
+    QString key;      // the key of its line in the condition file
+    QString check;    // object name of the switch (chkMedia, chk310_0, ...)
+    QString caption;  // the switch's caption
+    QString box;      // object name of the value box
+    ValueKind kind;
+    QString defaultText;
+    FilterField field;
+    KeySet keys = KeySet::None;
+    QString box2;  // SingleBet: the hit-range box
+    QString defaultText2;
+};
+
+struct ConditionSchema {
+    QString name;
+    std::vector<ConditionRow> rows;  // in the order of the condition file
+    // The batch readers: decimal pairs by GetFloatRange ("a,b" is the open range) and a whole
+    // number beyond a Long raises. Otherwise the filter-select readers: decimal pairs by
+    // ParseSingleRange and an overflowing range simply not accepted.
+    bool batchReaders = false;
+    int indexOf(const QString& key) const;
+};
+
+const ConditionSchema& Select12Schema();
+const ConditionSchema& FilterBat14Schema();
+
+// The panel as values: one entry per schema row.
+struct ConditionState {
+    bool on = false;
+    QString text;
+    QString text2;  // SingleBet only: the hit range
+    bool operator==(const ConditionState&) const = default;
+};
+using ConditionValues = std::vector<ConditionState>;
+
+// Every switch off, every box at its design text.
+ConditionValues DefaultValues(const ConditionSchema& schema);
+
+// A new cFilter from the ticked rows whose texts are accepted. Every range text is read,
+// ticked or not: with the batch readers a whole number beyond a Long raises vb::Error 6. A
+// single bet that does not give 14 codes leaves its row out.
+filter::cFilter BuildConditions(const ConditionSchema& schema, const ConditionValues& values);
+
+// The condition text: one line per row, key TAB value(s), TAB "0" when switched off, CR LF
+// between lines and none after the last. A value never breaks its line: CR and LF are left
+// out, a TAB is written as a blank.
+QString WriteConditions(const ConditionSchema& schema, const ConditionValues& values);
+// Applies a condition text; lines of unknown keys are skipped. The number of lines applied.
+int ReadConditions(const ConditionSchema& schema, const QString& text, ConditionValues& values);
+
+// frmFilterBat's names for its panel.
+inline filter::cFilter BuildBatFilter(const ConditionValues& v) {
+    return BuildConditions(FilterBat14Schema(), v);
+}
+inline QString WriteBatConditions(const ConditionValues& v) {
+    return WriteConditions(FilterBat14Schema(), v);
+}
+inline int ReadBatConditions(const QString& text, ConditionValues& v) {
+    return ReadConditions(FilterBat14Schema(), text, v);
+}
+
+// The characters a value box of this set admits besides the control codes; txtStakes also
+// lets every code below 32 through (the negative codes of double-byte characters).
+bool ConditionKeyPasses(KeySet set, int code);
+// 14 bare result characters ("3", "1", "0", "*", "?") written with "-" between them.
+QString DashKaiText(const QString& text);
+
+}  // namespace batchfilter

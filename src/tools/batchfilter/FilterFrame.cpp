@@ -1,0 +1,208 @@
+#include "tools/batchfilter/FilterFrame.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/ui/DialogService.h"
+#include "platform/ui/MouseUpButton.h"
+#include "tools/panel/FileListPanel.h"
+
+namespace batchfilter {
+
+namespace FilterFrame_detail {
+
+QList<FrameSpec> makeSpecs() {
+    QList<FrameSpec> out;
+    FrameSpec bat;
+    bat.window = QStringLiteral("frmFilterBat");
+    bat.caption = QStringLiteral("批量足彩媒体过滤器");
+    bat.outputKey = QStringLiteral("FilterBat_txtOutput");
+    out << bat;
+
+    FrameSpec corvel = bat;
+    corvel.window = QStringLiteral("frmFilterCorvel");
+    corvel.caption = QStringLiteral("批量媒体过滤选取");
+    corvel.outputKey = QStringLiteral("FilterCorvel_txtOutput");
+    out << corvel;
+
+    FrameSpec harnel = bat;
+    harnel.window = QStringLiteral("frmFilterHarnel");
+    harnel.caption = QStringLiteral("批量足彩媒体过滤(Harnel)");
+    harnel.outputKey = QStringLiteral("FilterHarnel_txtOutput");
+    out << harnel;
+
+    FrameSpec b = bat;
+    b.window = QStringLiteral("frmFilterB");
+    b.caption = QStringLiteral("足彩媒体集批量单注过滤/离散化");
+    b.groupCaption = QStringLiteral(" 离散化媒体集 ");
+    b.browseName = QStringLiteral("cmdOutput");
+    b.browseOnMouseUp = false;
+    b.browsePrompt = QStringLiteral("请选择过滤结果输出文件夹：");
+    b.outputKey = QStringLiteral("FilterB_txtOutput");
+    b.cancelOnMouseUp = false;
+    b.hasBusyFlag = false;
+    out << b;
+
+    FrameSpec fix;
+    fix.window = QStringLiteral("frmSelectFix");
+    fix.caption = QStringLiteral("足彩固定媒体筛选");
+    fix.groupName = QStringLiteral("fraFiles");
+    fix.hitStrip = false;
+    fix.screening = true;
+    fix.browseOnMouseUp = false;
+    fix.browsePrompt = QStringLiteral("请选择媒体筛选结果存放目录：");
+    fix.outputKey = QStringLiteral("Toto_SelectFix_txtOutput");
+    fix.cancelName = QStringLiteral("cmdExit");
+    fix.cancelCaption = QStringLiteral("取 消");
+    out << fix;
+
+    FrameSpec isu = fix;
+    isu.window = QStringLiteral("frmSelectIsu");
+    isu.caption = QStringLiteral("足彩分期媒体筛选");
+    isu.outputKey = QStringLiteral("Toto_SelectIsu_txtOutput");
+    out << isu;
+    return out;
+}
+
+bool isFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
+
+}  // namespace FilterFrame_detail
+
+const QList<FrameSpec>& FrameSpecs() {
+    static const QList<FrameSpec> all = FilterFrame_detail::makeSpecs();
+    return all;
+}
+
+FrameSpec FrameSpecOf(const QString& window) {
+    for (const FrameSpec& s : FrameSpecs())
+        if (s.window == window) return s;
+    return {};
+}
+
+panel::PanelVariant FramePanel(const QString& window) {
+    if (window == QLatin1String("frmFilterHarnel")) {
+        // The same list file as frmFilterBat; its folder button walks every subfolder, and
+        // only the top folder with Shift, Ctrl or Alt.
+        panel::PanelVariant v = panel::Preset(QStringLiteral("frmFilterBat"));
+        v.window = window;
+        v.folderModifier = panel::FolderModifier::TopFolder;
+        v.modifierPattern = QStringLiteral("\\.txt|\\.zsm");
+        return v;
+    }
+    if (window == QLatin1String("frmFilterB")) {
+        panel::PanelVariant v = panel::Preset(QStringLiteral("frmFilterBat"));
+        v.window = window;
+        v.listFile = QStringLiteral("FilterB.lst");
+        v.startFile = panel::StartFile::LastFile;
+        v.startKey = QStringLiteral("FilterB_szLastName");
+        v.folderMemory = panel::FolderMemory::InMemoryKey;
+        v.folderKey = QStringLiteral("FilterB_szFolder");
+        return v;
+    }
+    return panel::Preset(window);
+}
+
+FilterFrame::FilterFrame(const QString& window, MainServices* main, QWidget* parent)
+    : ui::ToolWindow(parent), spec_(FrameSpecOf(window)), main_(main) {
+    setObjectName(window);
+    setWindowTitle(spec_.caption);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+
+    group_ = new QGroupBox(spec_.groupCaption, this);
+    group_->setObjectName(spec_.groupName);
+    list_ = new panel::FileListPanel(FramePanel(window), main, group_);
+    auto* groupLay = new QVBoxLayout(group_);
+    groupLay->addWidget(list_);
+    if (spec_.hitStrip) {
+        static const char* const captions[] = {"总计中14：", "中13：", "中12：",
+                                               "中11：",     "中10：", "全错："};
+        auto* strip = new QHBoxLayout;
+        for (int i = 0; i < 6; ++i) {
+            auto* cap = new QLabel(QString::fromUtf8(captions[i]), group_);
+            cap->setObjectName(QStringLiteral("lblXie_%1").arg(i));
+            auto* value = new QLabel(group_);
+            value->setObjectName(QStringLiteral("lblHits_%1").arg(i));
+            value->setMinimumWidth(36);
+            strip->addWidget(cap);
+            strip->addWidget(value);
+            lblHits_ << value;
+        }
+        strip->addStretch();
+        groupLay->addLayout(strip);
+    }
+
+    body_ = new QWidget(this);
+    body_->setObjectName(QStringLiteral("body"));
+
+    txtOutput_ = new QLineEdit(this);
+    txtOutput_->setObjectName(QStringLiteral("txtOutput"));
+    QPushButton* browse = spec_.browseOnMouseUp ? new ui::MouseUpButton(QStringLiteral("..."), this)
+                                                : new QPushButton(QStringLiteral("..."), this);
+    browse->setObjectName(spec_.browseName);
+    browse->setFixedWidth(32);
+    QPushButton* cancelButton = spec_.cancelOnMouseUp ? new ui::MouseUpButton(spec_.cancelCaption, this)
+                                                      : new QPushButton(spec_.cancelCaption, this);
+    cancelButton->setObjectName(spec_.cancelName);
+    cancelButton->setAutoDefault(false);
+    browse->setAutoDefault(false);
+    if (auto* m = qobject_cast<ui::MouseUpButton*>(browse))
+        connect(m, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { browseOutput(); });
+    else
+        connect(browse, &QPushButton::clicked, this, [this] { browseOutput(); });
+    if (auto* m = qobject_cast<ui::MouseUpButton*>(cancelButton))
+        connect(m, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cancel(); });
+    else
+        connect(cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
+
+    auto* outRow = new QHBoxLayout;
+    outRow->addWidget(new QLabel(QStringLiteral("输出文件夹："), this));
+    outRow->addWidget(txtOutput_, 1);
+    outRow->addWidget(browse);
+    outRow->addSpacing(12);
+    outRow->addWidget(cancelButton);
+
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(group_, 1);
+    lay->addWidget(body_);
+    lay->addLayout(outRow);
+    group_->setMinimumSize(560, 260);
+
+    if (!spec_.outputKey.isEmpty()) binder_.text(txtOutput_, spec_.outputKey);
+}
+
+void FilterFrame::browseOutput() {
+    const QString current = txtOutput_->text();
+    const QString start = FilterFrame_detail::isFolder(current) ? current : QString();
+    QString chosen = ui::dialogs().getFolder(this, spec_.browsePrompt, start);
+    const int nul = chosen.indexOf(QChar(0));
+    if (nul >= 0) chosen.truncate(nul);
+    if (!FilterFrame_detail::isFolder(chosen)) return;
+    if (spec_.screening) {
+        if (!chosen.endsWith(QLatin1Char('/'))) chosen += QLatin1Char('/');
+    } else {
+        // The filter windows take the folder without a closing separator (a root keeps it).
+        while (chosen.size() > 1 && chosen.endsWith(QLatin1Char('/'))) chosen.chop(1);
+    }
+    txtOutput_->setText(chosen);
+}
+
+void FilterFrame::unload() {
+    list_->unload();
+    binder_.save();
+}
+
+void FilterFrame::changeEvent(QEvent* e) {
+    ui::ToolWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) list_->activate();
+}
+
+}  // namespace batchfilter

@@ -1,0 +1,84 @@
+#pragma once
+// The frame shared by the six batch filter windows: the input file list (a FileListPanel in
+// the group fraFile / fraFiles), the output folder box txtOutput with its "..." browse
+// button, the Cancel button, the empty strip of hit totals of the four filter windows, and
+// the Esc / busy rules of ui::ToolWindow. A window builds on it, puts its own controls into
+// body() and binds its own settings through binder().
+#include <QList>
+#include <QString>
+
+#include "platform/ui/SettingsBinder.h"
+#include "platform/ui/ToolWindow.h"
+#include "tools/panel/PanelVariant.h"
+
+class MainServices;
+class QAbstractButton;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+namespace panel {
+class FileListPanel;
+}
+
+namespace batchfilter {
+
+// How one of the six windows departs from the common frame.
+struct FrameSpec {
+    QString window;
+    QString caption;
+    QString groupName = QStringLiteral("fraFile");
+    QString groupCaption = QStringLiteral(" 媒体文件 ");
+    bool hitStrip = true;    // lblXie / lblHits (their values stay empty)
+    bool screening = false;  // sorts its list, appends "/" to a browsed output folder
+    QString browseName = QStringLiteral("cmdBrowse");
+    bool browseOnMouseUp = true;
+    QString browsePrompt = QStringLiteral("请选择输出文件夹：");
+    QString outputKey;  // the setting of txtOutput
+    QString cancelName = QStringLiteral("cmdCancel");
+    QString cancelCaption = QStringLiteral("取  消");
+    bool cancelOnMouseUp = true;
+    bool hasBusyFlag = true;  // frmFilterB runs without one: Cancel and the close box always close
+};
+
+// frmFilterBat, frmFilterCorvel, frmFilterHarnel, frmFilterB, frmSelectFix, frmSelectIsu.
+const QList<FrameSpec>& FrameSpecs();
+FrameSpec FrameSpecOf(const QString& window);
+// The file-list configuration of each of the six windows (frmFilterBat and frmFilterHarnel
+// share one list file).
+panel::PanelVariant FramePanel(const QString& window);
+
+class FilterFrame : public ui::ToolWindow {
+    Q_OBJECT
+public:
+    FilterFrame(const QString& window, MainServices* main, QWidget* parent = nullptr);
+
+    const FrameSpec& spec() const { return spec_; }
+    panel::FileListPanel* fileList() const { return list_; }
+    QLineEdit* output() const { return txtOutput_; }
+    QWidget* body() const { return body_; }
+    ui::SettingsBinder& binder() { return binder_; }
+    // Applies the stored settings of every bound control (the window binds its own first).
+    void loadSettings() const { binder_.load(); }
+    QList<QLabel*> hitLabels() const { return lblHits_; }
+
+    // The "..." button: a folder browser starting at txtOutput when it names a folder.
+    void browseOutput();
+
+protected:
+    void unload() override;
+    void changeEvent(QEvent* e) override;
+    MainServices* main() const { return main_; }
+
+private:
+    FrameSpec spec_;
+    MainServices* main_;
+    ui::SettingsBinder binder_;
+    panel::FileListPanel* list_ = nullptr;
+    QGroupBox* group_ = nullptr;
+    QLineEdit* txtOutput_ = nullptr;
+    QWidget* body_ = nullptr;
+    QList<QLabel*> lblHits_;
+};
+
+}  // namespace batchfilter
