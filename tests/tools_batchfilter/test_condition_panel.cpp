@@ -177,6 +177,26 @@ TEST(ConditionPanel, HistoriesGrowOnLeavingAndRoundTrip) {
     EXPECT_EQ(q.combo("媒体名称")->currentText(), "x.*");
 }
 
+TEST(ConditionPanel, DecimalRowShowsOddsAndVoteSideBySide) {
+    ConditionPanel panel(FilterBat14Schema(), nullptr, true);
+    panel.resize(panel.sizeHint());
+    panel.show();
+    QCoreApplication::processEvents();
+    QList<QWidget*> boxes;
+    for (const char* name : {"txtDegree", "txtDegreeVote", "txtExpect", "txtExpectVote"})
+        boxes << panel.findChild<QWidget*>(name);
+    for (int i = 0; i < boxes.size(); ++i) {
+        ASSERT_NE(boxes[i], nullptr);
+        EXPECT_EQ(boxes[i]->y(), boxes[0]->y());
+        if (i > 0) EXPECT_GT(boxes[i]->x(), boxes[i - 1]->x());
+    }
+    // The boxes keep their places in the condition text.
+    const QStringList lines = panel.conditionText().split("\r\n");
+    ASSERT_GE(lines.size(), 7);
+    EXPECT_TRUE(lines[4].startsWith(QStringLiteral("赔率期望\t")));
+    EXPECT_TRUE(lines[5].startsWith(QStringLiteral("投票冷热\t")));
+}
+
 TEST(ConditionPanel, RendersInTheFrame) {
     const QString shots = qEnvironmentVariable("QC_FRAME_SHOTS");
     for (const char* w : {"frmFilterBat", "frmFilterCorvel"}) {

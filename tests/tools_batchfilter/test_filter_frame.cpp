@@ -134,6 +134,35 @@ TEST(FilterFrame, TheTableOfWindows) {
     }
 }
 
+TEST(FilterFrame, OutputBoxSitsInItsGroupBehindItsCaption) {
+    struct OutRow {
+        const char* window;
+        const char* group;
+        const char* groupCaption;
+        const char* label;
+        const char* caption;
+    };
+    const OutRow rows[] = {
+        {"frmFilterBat", "fraSetting", " 输出选项 ", "lblCorvel", "文件夹："},
+        {"frmFilterCorvel", "fraSetting", " 输出选项 ", "lblCorvel", "输出文件夹："},
+        {"frmFilterHarnel", "fraSetting", " 输出选项 ", "lblCorvel", "文件夹："},
+        {"frmFilterB", "fraOutput", " 输出设置 ", "lblFilter", "文件夹："},
+        {"frmSelectFix", "fraOutput", " 输出设置 ", "lblSelectFix", "输出目录："},
+        {"frmSelectIsu", "fraOutput", " 输出设置 ", "lblSelectFix", "输出目录："},
+    };
+    for (const OutRow& r : rows) {
+        SCOPED_TRACE(r.window);
+        FilterFrame w(QString::fromLatin1(r.window), nullptr);
+        auto* group = w.findChild<QGroupBox*>(r.group);
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->title(), QString::fromUtf8(r.groupCaption));
+        auto* label = group->findChild<QLabel*>(r.label);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QString::fromUtf8(r.caption));
+        EXPECT_EQ(w.output()->parentWidget(), group);
+    }
+}
+
 TEST(FilterFrame, CountsLinesOrBytesTwiceAndNotUnderAModifier) {
     removeListFiles();
     QTemporaryDir d;

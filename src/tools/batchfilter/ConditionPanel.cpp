@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
+#include <vector>
 
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
@@ -58,10 +60,21 @@ ConditionPanel::ConditionPanel(const ConditionSchema& schema, MainServices* main
         grid->addWidget(b, gridRow, gridCol + 1, 1, 2 * span - 1);
         gridCol += 2 * span;
     };
-    for (const ConditionRow& r : schema_.rows) {
+    // Rows are placed in display order; checks_ and boxes_ keep the schema's order. The
+    // decimal row shows the odds and vote measures side by side: 赔率冷热, 投票冷热, 赔率期望,
+    // 投票期望.
+    std::vector<int> order;
+    for (int i = 0; i < int(schema_.rows.size()); ++i) order.push_back(i);
+    const int expectAt = schema_.indexOf(QStringLiteral("赔率期望"));
+    const int degreeVoteAt = schema_.indexOf(QStringLiteral("投票冷热"));
+    if (expectAt >= 0 && degreeVoteAt >= 0) std::swap(order[size_t(expectAt)], order[size_t(degreeVoteAt)]);
+    checks_.fill(nullptr, qsizetype(schema_.rows.size()));
+    boxes_.fill(nullptr, qsizetype(schema_.rows.size()));
+    for (const int at : order) {
+        const ConditionRow& r = schema_.rows[size_t(at)];
         auto* chk = new QCheckBox(r.caption, this);
         chk->setObjectName(r.check);
-        checks_ << chk;
+        checks_[at] = chk;
         QWidget* valueBox = nullptr;
         if (r.kind == ValueKind::Pattern) {
             auto* c = new QComboBox(this);
@@ -77,7 +90,7 @@ ConditionPanel::ConditionPanel(const ConditionSchema& schema, MainServices* main
             valueBox = e;
         }
         valueBox->setObjectName(r.box);
-        boxes_ << valueBox;
+        boxes_[at] = valueBox;
         if (r.kind == ValueKind::SingleBet) {
             txtKai_ = static_cast<QLineEdit*>(valueBox);
             if (gridCol) gridRow++, gridCol = 0;

@@ -31,6 +31,7 @@ QList<FrameSpec> makeSpecs() {
     corvel.window = QStringLiteral("frmFilterCorvel");
     corvel.caption = QStringLiteral("批量媒体过滤选取");
     corvel.outputKey = QStringLiteral("FilterCorvel_txtOutput");
+    corvel.outputLabelCaption = QStringLiteral("输出文件夹：");
     out << corvel;
 
     FrameSpec harnel = bat;
@@ -47,6 +48,9 @@ QList<FrameSpec> makeSpecs() {
     b.browseOnMouseUp = false;
     b.browsePrompt = QStringLiteral("请选择过滤结果输出文件夹：");
     b.outputKey = QStringLiteral("FilterB_txtOutput");
+    b.outputGroupName = QStringLiteral("fraOutput");
+    b.outputGroupCaption = QStringLiteral(" 输出设置 ");
+    b.outputLabelName = QStringLiteral("lblFilter");
     b.cancelOnMouseUp = false;
     b.hasBusyFlag = false;
     out << b;
@@ -60,6 +64,10 @@ QList<FrameSpec> makeSpecs() {
     fix.browseOnMouseUp = false;
     fix.browsePrompt = QStringLiteral("请选择媒体筛选结果存放目录：");
     fix.outputKey = QStringLiteral("Toto_SelectFix_txtOutput");
+    fix.outputGroupName = QStringLiteral("fraOutput");
+    fix.outputGroupCaption = QStringLiteral(" 输出设置 ");
+    fix.outputLabelName = QStringLiteral("lblSelectFix");
+    fix.outputLabelCaption = QStringLiteral("输出目录：");
     fix.cancelName = QStringLiteral("cmdExit");
     fix.cancelCaption = QStringLiteral("取 消");
     out << fix;
@@ -163,12 +171,20 @@ FilterFrame::FilterFrame(const QString& window, MainServices* main, QWidget* par
     else
         connect(cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
 
+    auto* outGroup = new QGroupBox(spec_.outputGroupCaption, this);
+    outGroup->setObjectName(spec_.outputGroupName);
+    auto* outLabel = new QLabel(spec_.outputLabelCaption, outGroup);
+    outLabel->setObjectName(spec_.outputLabelName);
+    txtOutput_->setParent(outGroup);
+    browse->setParent(outGroup);
+    auto* outGroupLay = new QHBoxLayout(outGroup);
+    outGroupLay->addWidget(outLabel);
+    outGroupLay->addWidget(txtOutput_, 1);
+    outGroupLay->addWidget(browse);
     auto* outRow = new QHBoxLayout;
-    outRow->addWidget(new QLabel(QStringLiteral("输出文件夹："), this));
-    outRow->addWidget(txtOutput_, 1);
-    outRow->addWidget(browse);
+    outRow->addWidget(outGroup, 1);
     outRow->addSpacing(12);
-    outRow->addWidget(cancelButton);
+    outRow->addWidget(cancelButton, 0, Qt::AlignBottom);
 
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(group_, 1);

@@ -35,6 +35,11 @@ struct FrameSpec {
     bool browseOnMouseUp = true;
     QString browsePrompt = QStringLiteral("请选择输出文件夹：");
     QString outputKey;  // the setting of txtOutput
+    // The group holding txtOutput and the caption label in front of it.
+    QString outputGroupName = QStringLiteral("fraSetting");
+    QString outputGroupCaption = QStringLiteral(" 输出选项 ");
+    QString outputLabelName = QStringLiteral("lblCorvel");
+    QString outputLabelCaption = QStringLiteral("文件夹：");
     QString cancelName = QStringLiteral("cmdCancel");
     QString cancelCaption = QStringLiteral("取  消");
     bool cancelOnMouseUp = true;
