@@ -56,8 +56,9 @@ QIcon imageIcon(int image) {
     }
 }
 
-const QString kPopTreeKeys[] = {QStringLiteral("Download"), QStringLiteral("Add"), QStringLiteral("VisitHome"),
-                                 QStringLiteral("StakeExport"), QStringLiteral("HitsCheck")};
+const QString kPopTreeKeys[] = {QStringLiteral("Download"), QStringLiteral("Add"),
+                                QStringLiteral("VisitHome"), QStringLiteral("StakeExport"),
+                                QStringLiteral("HitsCheck")};
 
 // The view whose commands the "PopTree.<key>" operations run.
 NavTreeView* popOperationsOwner = nullptr;
@@ -108,7 +109,8 @@ void NavTreeView::buildPopMenu() {
     for (int32_t i = 1; i <= items.Count(); ++i) {
         const MenuItem& it = items.Item(i);
         const bool separator = items.IsSeparator(i);
-        QAction* a = separator ? popTree_->addSeparator() : popTree_->addAction(imageIcon(it.picture), it.caption);
+        QAction* a =
+            separator ? popTree_->addSeparator() : popTree_->addAction(imageIcon(it.picture), it.caption);
         const QString key = it.key;
         a->setData(key);
         if (!separator)
@@ -214,12 +216,18 @@ QTreeWidgetItem* NavTreeView::AddCoverNode(const QString& key, const QString& te
 }
 
 bool NavTreeView::eventFilter(QObject* watched, QEvent* event) {
+    // Only mouse presses and releases concern the tree. The tree is asked nothing before the
+    // event is known to be one of them: while the tree is being destroyed its viewport still
+    // sends other events through here, and by then the tree is no longer a tree.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+        return QObject::eventFilter(watched, event);
     if (tree_ && watched == tree_->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress) {
+        if (type == QEvent::MouseButtonPress) {
             auto* me = static_cast<QMouseEvent*>(event);
             if (me->button() == Qt::RightButton)
                 if (QTreeWidgetItem* n = tree_->itemAt(me->position().toPoint())) NodeRightClick(n);
-        } else if (event->type() == QEvent::MouseButtonRelease) {
+        } else {
             auto* me = static_cast<QMouseEvent*>(event);
             const int button = me->button() == Qt::LeftButton ? 1 : me->button() == Qt::RightButton ? 2 : 4;
             TreeMouseUp(button);

@@ -1,7 +1,9 @@
 // The navigation tree: task categories, node layout, selection summary, list switching,
 // the pop-up menu's commands and the three lists' columns.
+#include <QApplication>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPointer>
 #include <QTreeWidget>
 
 #include "MainwinFixture.h"
@@ -350,6 +352,33 @@ TEST(NavTreeView, VisitHomeExportAndHitsCheck) {
     EXPECT_EQ(shown, 5);
     EXPECT_FALSE(r.stake.isHidden());
     EXPECT_TRUE(r.media.isHidden());
+}
+
+// A window holding the navigation tree is closed and destroyed: the tree (made first) goes
+// before the view that watches its viewport, and the viewport's destruction passes through the
+// view's filter. The filter must not treat the half-destroyed tree as a tree (the sanitizer
+// build reports such a downcast).
+TEST(NavTreeView, ClosingTheWindowThatHoldsTheTree) {
+    auto* window = new QWidget;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    auto* tree = new QTreeWidget(window);
+    auto* view = new NavTreeView(tree, {}, window);
+    const auto defs = sampleDefs();
+    ASSERT_GT(view->BuildNavigationTree(BuildTaskCategories(defs), defs, 500), 0);
+    window->resize(240, 200);
+    tree->resize(240, 200);
+    window->show();
+    QApplication::processEvents();
+    view->Selection().setNodeSelected(view->Node(QStringLiteral("Basic-Root")), true);
+    ASSERT_EQ(view->Selection().SelectionCount(), 1);
+    tree->setFocus();
+    QPointer<QWidget> alive(window);
+    QPointer<NavTreeView> viewAlive(view);
+    EXPECT_TRUE(window->close());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_TRUE(viewAlive.isNull());
 }
 
 TEST(ListColumns, WidthsAtBothScalesRowsAndVisibility) {
