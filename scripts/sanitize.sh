@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/
-# and runs them all. Any memory error or undefined behaviour fails its test.
+# and runs them all. Any memory error or undefined behaviour fails its test. QC_JOBS sets
+# how many builds and tests run at once (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -9,9 +10,10 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQC_BUILD_TESTS=ON -DQC_
   -DQC_DEBUG_INFO=OFF \
   -DCMAKE_CXX_FLAGS="-O1 -g1 -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-cmake --build "$dir" -j "$(nproc)"
+jobs="${QC_JOBS:-$(nproc)}"
+cmake --build "$dir" -j "$jobs"
 cd "$dir"
 # Qt keeps some allocations until exit on purpose; leaks are not what this run looks for.
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-QT_QPA_PLATFORM=offscreen ctest -j "$(nproc)" --output-on-failure --timeout 1200
+QT_QPA_PLATFORM=offscreen ctest -j "$jobs" --output-on-failure --timeout 1200
