@@ -12,6 +12,7 @@
 #include "model/cQuarnelby.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbRnd.h"
+#include "util/FileNames.h"
 
 namespace generate {
 
@@ -126,17 +127,14 @@ void RestartRandomFixed() {
 void ReseedRandom() { vb::Randomize(); }
 
 QString IntMediaName(int64_t i, int64_t total) {
-    const int width = int(QString::number(std::max<int64_t>(total, 0)).size());
-    return QStringLiteral("智能媒体") + QString::number(i).rightJustified(width, QLatin1Char('0'));
+    return QStringLiteral("智能媒体") + util::PadToTotal(i, total);
 }
 
 QString IntGroupFileName(const QString& folder, int32_t issue, int32_t g, int32_t groups) {
     QString dir = folder;
     if (!dir.isEmpty() && !dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
     const QString number = QString::number(issue);
-    const int width = int(QString::number(groups).size());
-    return dir + number.right(5) + QStringLiteral(".mt=") +
-           QString::number(g).rightJustified(width, QLatin1Char('0'));
+    return dir + number.right(5) + QStringLiteral(".mt=") + util::PadToTotal(g, groups);
 }
 
 IntRunResult GenerateIntelligentSingle(const IntRequest& r, bool toFile, const IntRunHooks& h) {
