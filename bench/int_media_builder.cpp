@@ -23,11 +23,11 @@ model::DrawTable oddsLikeTable() {
 void BM_FilteredMedia_2048(benchmark::State& state) {
     const model::DrawTable table = oddsLikeTable();
     filter::cFilter f;
-    f.t3_min = 5;
+    f.t3_min = 11;
     f.t3_max = 13;
-    f.t1_min = 4;
+    f.t1_min = 8;
     f.t1_max = 12;
-    f.t0_min = 3;
+    f.t0_min = 6;
     f.t0_max = 11;
     constexpr int kMedia = 10'000;
     for (auto _ : state) {

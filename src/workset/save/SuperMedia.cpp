@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "groups/PlanTexts.h"
 #include "platform/text/TextFile.h"
 #include "uikit/MainServices.h"
 #include "workset/MediaWorkingSet.h"
@@ -33,12 +34,10 @@ bool writeWhole(const QString& path, const QByteArray& bytes) {
 
 }  // namespace
 
-QString ComparisonTerminator() { return QStringLiteral(";\a"); }
+QString ComparisonTerminator() { return QString::fromUtf16(groups::kComparisonTerminator); }
 
 QString SuperMediaTextLine(const model::cQuarnelby& m, const QString& rangeA, const QString& rangeB) {
-    const QChar bar(u'|');
-    return QStringLiteral("Y|") + m.Author() + bar + m.GetString(1) + bar + rangeA + bar + rangeB +
-           QStringLiteral("|保留");
+    return groups::SuperMediaLine(m.Author(), m.GetString(1), rangeA + u'|' + rangeB);
 }
 
 bool ExportSuperMedia(const MediaWorkingSet& ws, const QString& path, const QString& rangeA,
