@@ -1,9 +1,11 @@
 #include "groups/PlanTexts.h"
 
 #include <QSaveFile>
+#include <algorithm>
 
 #include "groups/GroupText.h"
 #include "platform/text/TextFile.h"
+#include "platform/vb/VbNumeric.h"
 #include "util/FileNames.h"
 
 namespace groups {
@@ -187,6 +189,21 @@ QString AverageHitPlanText(const QString& lower, const QString& upper, const QSt
     for (const QString& c : compactItems) out += c + t;
     out += PlanTexts_detail::kEnd;
     return out;
+}
+
+std::pair<QString, QString> AverageHitBounds(const std::vector<float>& expectations, float lower, float upper,
+                                             bool offset, int decimals) {
+    if (!offset) return {vb::numberToString(lower, true), vb::numberToString(upper, true)};
+    float lowest = 14, highest = 0;
+    for (float e : expectations) {
+        if (e > highest) highest = e;
+        if (!(e >= lowest)) lowest = e;
+    }
+    float lo = lowest + lower, hi = highest + upper;
+    if (!(lo >= 0)) lo = 0;
+    if (hi > 14) hi = 14;
+    const int d = std::max(decimals, 0);
+    return {QString::number(double(lo), 'f', d), QString::number(double(hi), 'f', d)};
 }
 
 }  // namespace groups

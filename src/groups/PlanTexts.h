@@ -21,6 +21,7 @@
 #include <QStringView>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "model/BetCodes.h"
@@ -104,5 +105,11 @@ QString SuperMediaFileText(const QString& headE, const QString& headS, const QSt
 // The average-hit plan: "平均命中过滤=" lower "~" upper ";" BEL, one compact-items ";" BEL
 // per media, then the tolerance lines. The bounds as the caller wrote them.
 QString AverageHitPlanText(const QString& lower, const QString& upper, const QStringList& compactItems);
+// The bounds of an average-hit plan over the media's expected hits. Offset mode: the lowest
+// expectation (starting from 14) + lower and the highest (starting from 0) + upper, cut to
+// 0..14, each with `decimals` decimals; otherwise lower and upper themselves as the
+// shortest text of their single-precision values.
+std::pair<QString, QString> AverageHitBounds(const std::vector<float>& expectations, float lower, float upper,
+                                             bool offset, int decimals = 2);
 
 }  // namespace groups

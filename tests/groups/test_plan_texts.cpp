@@ -87,6 +87,15 @@ TEST(PlanTexts, SuperMediaAndAverageHitPlans) {
               QStringLiteral("[过滤]\r\n平均命中过滤=5.39~12.36;\a3(31);\a0;\a\r\n[容错]\r\n高级过滤=\r\n总容错=N|0-0\r\n"));
 }
 
+TEST(PlanTexts, AverageHitBounds) {
+    using groups::AverageHitBounds;
+    EXPECT_EQ(AverageHitBounds({7.5f, 9.25f}, -2.11f, 3.11f, true), std::make_pair(QString("5.39"), QString("12.36")));
+    EXPECT_EQ(AverageHitBounds({7.5f, 9.25f}, 8, 11, false), std::make_pair(QString("8"), QString("11")));
+    EXPECT_EQ(AverageHitBounds({7.5f}, 10.5f, 8, false), std::make_pair(QString("10.5"), QString("8")));
+    // Offset bounds are cut to 0..14.
+    EXPECT_EQ(AverageHitBounds({1.5f, 9.25f}, -2, 11, true, 1), std::make_pair(QString("0.0"), QString("14.0")));
+}
+
 TEST(PlanTexts, StreamedFileIsGbkAndAtomic) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
