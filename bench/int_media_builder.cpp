@@ -38,7 +38,8 @@ void BM_FilteredMedia_2048(benchmark::State& state) {
         model::IntMasks m{};
         int64_t made = 0;
         for (int i = 0; i < kMedia; ++i)
-            made += generate::HasMedia(generate::BuildIntMedia(table, 0, 11, 14, {}, 100, run, m, rnd)) ? 1 : 0;
+            made +=
+                generate::HasMedia(generate::BuildIntMedia(table, 0, 11, 14, {}, 100, run, m, rnd)) ? 1 : 0;
         benchmark::DoNotOptimize(made);
         state.counters["draws"] = double(run.draws);
         state.counters["distinct"] = double(run.keys.size());

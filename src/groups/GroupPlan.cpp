@@ -51,7 +51,7 @@ bool planRows(const cMediaGroupA& g, int32_t afterCompare, const QString& szFirs
 }
 
 bool writeRows(const ZcpPlanBuilder::Sink& sink, const QStringList& rows, const QString& szRange,
-          const QString& szBasic, const QString& szSuper) {
+               const QString& szBasic, const QString& szSuper) {
     ZcpPlanBuilder b(sink, ZcpHead{szBasic, szSuper, kCredit}, util::detail::yieldToEvents);
     b.pairs(rows, ZcpPairing::All, szRange);
     return b.finish();
@@ -89,7 +89,9 @@ bool cMediaGroupA::SaveZcpFile(const QString& path, const QString& szFirst, cons
     }
     return WritePlanFile(
         path,
-        [&](const ZcpPlanBuilder::Sink& sink) { return GroupPlan_detail::writeRows(sink, rows, szRange, szBasic, szSuper); },
+        [&](const ZcpPlanBuilder::Sink& sink) {
+            return GroupPlan_detail::writeRows(sink, rows, szRange, szBasic, szSuper);
+        },
         error);
 }
 

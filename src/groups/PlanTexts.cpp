@@ -138,7 +138,8 @@ QString BuildMergedZcpText(const std::vector<QStringList>& lists, const QString&
     return text;
 }
 
-QString BuildCrossZcpText(const QStringList& a, const QStringList& b, const QString& range, const ZcpHead& head) {
+QString BuildCrossZcpText(const QStringList& a, const QStringList& b, const QString& range,
+                          const ZcpHead& head) {
     if (a.isEmpty() || b.isEmpty()) return QString();
     QString text;
     ZcpPlanBuilder p(PlanTexts_detail::into(text), head, util::detail::yieldToEvents);

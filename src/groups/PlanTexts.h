@@ -87,7 +87,8 @@ std::vector<QString> BuildGroupedZcpTexts(const QStringList& keys, int32_t group
 QString BuildMergedZcpText(const std::vector<QStringList>& lists, const QString& range, const ZcpHead& head,
                            int64_t* pairCount = nullptr);
 // A x B: every key of a with every key of b. The empty text when either list is empty.
-QString BuildCrossZcpText(const QStringList& a, const QStringList& b, const QString& range, const ZcpHead& head);
+QString BuildCrossZcpText(const QStringList& a, const QStringList& b, const QString& range,
+                          const ZcpHead& head);
 
 // Streams a plan (or any text made in pieces) into `path` as GBK through a temporary file
 // that replaces the target only when complete. False (target untouched, `error` set) when

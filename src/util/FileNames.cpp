@@ -1,10 +1,9 @@
 #include "util/FileNames.h"
 
-#include <algorithm>
-
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <limits>
 
 #include "platform/regexp/VbRegExp.h"

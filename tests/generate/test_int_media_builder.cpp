@@ -220,7 +220,8 @@ TEST(IntMediaBuilder, GroupFinisherSortsNamesAndWritesOnce) {
     groups::cMediaGroupA h;
     h.AddItems(small, 1, QString(), QString());
     QString err;
-    EXPECT_FALSE(generate::FinishIntGroup(h, how, running, dir.filePath(QStringLiteral("no/such/02.txt")), &err));
+    EXPECT_FALSE(
+        generate::FinishIntGroup(h, how, running, dir.filePath(QStringLiteral("no/such/02.txt")), &err));
     EXPECT_EQ(running, 6);
     EXPECT_FALSE(err.isEmpty());
 }

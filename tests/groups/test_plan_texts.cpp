@@ -39,11 +39,13 @@ TEST(PlanTexts, KeysAreAuthorAndCompactItems) {
 
 TEST(PlanTexts, PairingRulesByteExact) {
     const QStringList k = fourKeys();
-    EXPECT_EQ(groups::BuildZcpText(k, ZcpPairing::All, kR, kH),
-              kHead + pair(kA, kB) + pair(kA, kC) + pair(kA, kD) + pair(kB, kC) + pair(kB, kD) + pair(kC, kD) + kTail);
+    EXPECT_EQ(groups::BuildZcpText(k, ZcpPairing::All, kR, kH), kHead + pair(kA, kB) + pair(kA, kC) +
+                                                                    pair(kA, kD) + pair(kB, kC) +
+                                                                    pair(kB, kD) + pair(kC, kD) + kTail);
     EXPECT_EQ(groups::BuildZcpText(k, ZcpPairing::Consecutive, kR, kH),
               kHead + pair(kA, kB) + pair(kB, kC) + pair(kC, kD) + kTail);
-    EXPECT_EQ(groups::BuildZcpText(k, ZcpPairing::Disjoint, kR, kH), kHead + pair(kA, kB) + pair(kC, kD) + kTail);
+    EXPECT_EQ(groups::BuildZcpText(k, ZcpPairing::Disjoint, kR, kH),
+              kHead + pair(kA, kB) + pair(kC, kD) + kTail);
     // Three media in the disjoint mode: the third stays unpaired; one media: the prefix alone.
     EXPECT_EQ(groups::BuildZcpText(k.mid(0, 3), ZcpPairing::Disjoint, kR, kH), kHead + pair(kA, kB) + kTail);
     EXPECT_EQ(groups::BuildZcpText(k.mid(0, 1), ZcpPairing::All, kR, kH), kHead + kTail);
@@ -81,19 +83,24 @@ TEST(PlanTexts, SuperMediaAndAverageHitPlans) {
                                          {groups::SuperMediaLine(QStringLiteral("A"), QStringLiteral("3(31)"),
                                                                  QStringLiteral("8-10|7-10"))}),
               QStringLiteral("E|0-33\r\nS|0-14\r\nY|A|3(31)|8-10|7-10|保留\r\n"));
-    EXPECT_EQ(groups::SuperMediaFileText(QString(), QString(), {QStringLiteral("Y|x")}), QStringLiteral("Y|x\r\n"));
-    EXPECT_EQ(groups::AverageHitPlanText(QStringLiteral("5.39"), QStringLiteral("12.36"),
-                                         {QStringLiteral("3(31)"), QStringLiteral("0")}),
-              QStringLiteral("[过滤]\r\n平均命中过滤=5.39~12.36;\a3(31);\a0;\a\r\n[容错]\r\n高级过滤=\r\n总容错=N|0-0\r\n"));
+    EXPECT_EQ(groups::SuperMediaFileText(QString(), QString(), {QStringLiteral("Y|x")}),
+              QStringLiteral("Y|x\r\n"));
+    EXPECT_EQ(
+        groups::AverageHitPlanText(QStringLiteral("5.39"), QStringLiteral("12.36"),
+                                   {QStringLiteral("3(31)"), QStringLiteral("0")}),
+        QStringLiteral(
+            "[过滤]\r\n平均命中过滤=5.39~12.36;\a3(31);\a0;\a\r\n[容错]\r\n高级过滤=\r\n总容错=N|0-0\r\n"));
 }
 
 TEST(PlanTexts, AverageHitBounds) {
     using groups::AverageHitBounds;
-    EXPECT_EQ(AverageHitBounds({7.5f, 9.25f}, -2.11f, 3.11f, true), std::make_pair(QString("5.39"), QString("12.36")));
+    EXPECT_EQ(AverageHitBounds({7.5f, 9.25f}, -2.11f, 3.11f, true),
+              std::make_pair(QString("5.39"), QString("12.36")));
     EXPECT_EQ(AverageHitBounds({7.5f, 9.25f}, 8, 11, false), std::make_pair(QString("8"), QString("11")));
     EXPECT_EQ(AverageHitBounds({7.5f}, 10.5f, 8, false), std::make_pair(QString("10.5"), QString("8")));
     // Offset bounds are cut to 0..14.
-    EXPECT_EQ(AverageHitBounds({1.5f, 9.25f}, -2, 11, true, 1), std::make_pair(QString("0.0"), QString("14.0")));
+    EXPECT_EQ(AverageHitBounds({1.5f, 9.25f}, -2, 11, true, 1),
+              std::make_pair(QString("0.0"), QString("14.0")));
 }
 
 TEST(PlanTexts, StreamedFileIsGbkAndAtomic) {
@@ -106,12 +113,13 @@ TEST(PlanTexts, StreamedFileIsGbkAndAtomic) {
         b.pairs(k, ZcpPairing::Consecutive, kR);
         return b.finish();
     }));
-    EXPECT_EQ(text::readBytes(path),
-              text::toGbk(kHead + pair(kA, kB) + pair(kB, kC) + pair(kC, kD) + kTail));
+    EXPECT_EQ(text::readBytes(path), text::toGbk(kHead + pair(kA, kB) + pair(kB, kC) + pair(kC, kD) + kTail));
     // A sink that refuses leaves the old file as it was.
     QString err;
-    EXPECT_FALSE(groups::WritePlanFile(path, [](const groups::ZcpPlanBuilder::Sink&) { return false; }, &err));
-    EXPECT_EQ(text::readBytes(path).size(), text::toGbk(kHead + pair(kA, kB) + pair(kB, kC) + pair(kC, kD) + kTail).size());
+    EXPECT_FALSE(groups::WritePlanFile(
+        path, [](const groups::ZcpPlanBuilder::Sink&) { return false; }, &err));
+    EXPECT_EQ(text::readBytes(path).size(),
+              text::toGbk(kHead + pair(kA, kB) + pair(kB, kC) + pair(kC, kD) + kTail).size());
 }
 
 }  // namespace test_plan_texts

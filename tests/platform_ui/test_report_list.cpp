@@ -15,7 +15,8 @@ using ui::KeyedListModel;
 // Three files with a count and an average; the keys are the paths.
 void fill(KeyedListModel& m) {
     m.setHeaders({QStringLiteral("文件名"), QStringLiteral("条数"), QStringLiteral("平均")});
-    m.addRow(QStringLiteral("a.txt"), {QStringLiteral("a.txt"), QStringLiteral("12"), QStringLiteral("7.50")});
+    m.addRow(QStringLiteral("a.txt"),
+             {QStringLiteral("a.txt"), QStringLiteral("12"), QStringLiteral("7.50")});
     m.addRow(QStringLiteral("b.txt"), {QStringLiteral("b.txt"), QStringLiteral("9"), QStringLiteral("8.25")});
     m.addRow(QStringLiteral("c.txt"), {QStringLiteral("c.txt"), QStringLiteral("100"), QStringLiteral("6")});
 }
@@ -84,12 +85,14 @@ TEST(ReportList, SummaryRowsHoldHandValues) {
 TEST(ReportList, TabExportAndGbkPadding) {
     KeyedListModel m;
     fill(m);
-    EXPECT_EQ(m.tabText(), QStringLiteral("文件名\t条数\t平均\r\na.txt\t12\t7.50\r\nb.txt\t9\t8.25\r\nc.txt\t100\t6\r\n"));
+    EXPECT_EQ(m.tabText(),
+              QStringLiteral("文件名\t条数\t平均\r\na.txt\t12\t7.50\r\nb.txt\t9\t8.25\r\nc.txt\t100\t6\r\n"));
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("list.txt"));
     ASSERT_TRUE(m.saveTabFile(path, false));
-    EXPECT_EQ(text::readBytes(path), text::toGbk(QStringLiteral("a.txt\t12\t7.50\r\nb.txt\t9\t8.25\r\nc.txt\t100\t6\r\n")));
+    EXPECT_EQ(text::readBytes(path),
+              text::toGbk(QStringLiteral("a.txt\t12\t7.50\r\nb.txt\t9\t8.25\r\nc.txt\t100\t6\r\n")));
     EXPECT_FALSE(m.saveTabFile(dir.filePath(QStringLiteral("no/list.txt"))));
 
     EXPECT_EQ(KeyedListModel::padCell(QStringLiteral("中文"), 6), QStringLiteral("  中文"));
@@ -101,7 +104,8 @@ TEST(ReportList, TabExportAndGbkPadding) {
 TEST(ReportList, WidthCapAndRedrawLock) {
     KeyedListModel m;
     fill(m);
-    m.addRow(QStringLiteral("long"), {QString(300, QLatin1Char('x')), QStringLiteral("1"), QStringLiteral("1")});
+    m.addRow(QStringLiteral("long"),
+             {QString(300, QLatin1Char('x')), QStringLiteral("1"), QStringLiteral("1")});
     QTreeView view;
     view.setModel(&m);
     ui::AutoSizeColumnsCapped(&view, 0, 120);

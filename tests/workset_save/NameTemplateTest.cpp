@@ -62,8 +62,8 @@ TEST(NameTemplate, EngineWithOwnTokensReadsClockPerStep) {
 
 TEST(NameTemplate, GenerationTemplateKeepsUnknownTokens) {
     auto conv2 = [](const char* t, const char* group = "03", int32_t count = 100) {
-        return wssave::FileName2Convert(QString::fromUtf8(t), QStringLiteral("赔率"), 2009069, QStringLiteral("2048"),
-                                        count, QString::fromUtf8(group), fixedClock);
+        return wssave::FileName2Convert(QString::fromUtf8(t), QStringLiteral("赔率"), 2009069,
+                                        QStringLiteral("2048"), count, QString::fromUtf8(group), fixedClock);
     };
     EXPECT_EQ(conv2("D:\\我的媒体\\<期号>_<依据>_<注数>_<条数>_<组号>.txt"),
               QStringLiteral("D:\\我的媒体\\2009069_赔率_2048_100_03.txt"));

@@ -16,13 +16,19 @@ TEST(OutputFormats, ButtonsGiveCodeExtensionAndHeading) {
         const char* first;
     };
     const Case cases[] = {
-        {"frmIntBatX", 0, 0, ".txt", ""},    {"frmIntBatX", 1, 1, ".zsm", ""},
-        {"frmIntBatX", 2, 4, ".txt", ""},    {"frmIntBatX", 3, 3, ".zsm", ""},
-        {"frmSortBat", 2, 2, ".zsm", ""},    {"frmSortBat", 3, 3, ".zsm", ""},
-        {"frmIntHarnel", 2, 4, ".txt", ""},  {"frmIntHarnel", 3, 3, ".txt", ""},
+        {"frmIntBatX", 0, 0, ".txt", ""},
+        {"frmIntBatX", 1, 1, ".zsm", ""},
+        {"frmIntBatX", 2, 4, ".txt", ""},
+        {"frmIntBatX", 3, 3, ".zsm", ""},
+        {"frmSortBat", 2, 2, ".zsm", ""},
+        {"frmSortBat", 3, 3, ".zsm", ""},
+        {"frmIntHarnel", 2, 4, ".txt", ""},
+        {"frmIntHarnel", 3, 3, ".txt", ""},
         {"frmSelectFix", 2, 2, ".mt.txt", "[媒体投注]"},
-        {"frmSelectIsu", 3, 3, ".zsm", ""},  {"frmIntBat", 2, 2, ".mt.txt", ""},
-        {"frmBatch", 2, 4, ".txt", ""},      {"frmCorvelGen", 1, 1, ".zsm", ""},
+        {"frmSelectIsu", 3, 3, ".zsm", ""},
+        {"frmIntBat", 2, 2, ".mt.txt", ""},
+        {"frmBatch", 2, 4, ".txt", ""},
+        {"frmCorvelGen", 1, 1, ".zsm", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.window) + " " + std::to_string(c.button));
@@ -37,19 +43,23 @@ TEST(OutputFormats, ButtonsGiveCodeExtensionAndHeading) {
     EXPECT_FALSE(OutputFormatOf(QStringLiteral("frmNone"), 0));
     EXPECT_FALSE(OutputFormatOf(QStringLiteral("frmIntBatX"), 4));
     EXPECT_FALSE(OutputFormatOf(QStringLiteral("frmIntBatX"), -1));
-    EXPECT_EQ(wssave::FindFormatWindow(QStringLiteral("frmIntBatX"))->captions.at(2), QStringLiteral("简约格式"));
+    EXPECT_EQ(wssave::FindFormatWindow(QStringLiteral("frmIntBatX"))->captions.at(2),
+              QStringLiteral("简约格式"));
     EXPECT_EQ(wssave::FindFormatWindow(QStringLiteral("frmIntBat9"))->captions.at(2), QString());
 }
 
 TEST(OutputFormats, NamesFromWindowButtonAndCount) {
     const OutputFormat happy = *OutputFormatOf(QStringLiteral("frmSelectFix"), 2);
-    EXPECT_EQ(wssave::CountedOutputName(QStringLiteral("2009069_a"), 12, happy), QStringLiteral("2009069_a(12).mt.txt"));
-    EXPECT_EQ(wssave::WithFirstLine(happy, QStringLiteral("a=3-1\r\n")), QStringLiteral("[媒体投注]\r\na=3-1\r\n"));
+    EXPECT_EQ(wssave::CountedOutputName(QStringLiteral("2009069_a"), 12, happy),
+              QStringLiteral("2009069_a(12).mt.txt"));
+    EXPECT_EQ(wssave::WithFirstLine(happy, QStringLiteral("a=3-1\r\n")),
+              QStringLiteral("[媒体投注]\r\na=3-1\r\n"));
 
     const OutputFormat plain = *OutputFormatOf(QStringLiteral("frmIntBatX"), 0);
     QStringList names;
     for (int g = 1; g <= 10; ++g) names << wssave::GroupOutputName(g, 10, plain);
-    EXPECT_EQ(names.join(u','), QStringLiteral("01.txt,02.txt,03.txt,04.txt,05.txt,06.txt,07.txt,08.txt,09.txt,10.txt"));
+    EXPECT_EQ(names.join(u','),
+              QStringLiteral("01.txt,02.txt,03.txt,04.txt,05.txt,06.txt,07.txt,08.txt,09.txt,10.txt"));
     EXPECT_EQ(wssave::GroupOutputName(3, 3, plain), QStringLiteral("3.txt"));
     EXPECT_EQ(wssave::GroupOutputName(7, 1200, *OutputFormatOf(QStringLiteral("frmIntBatX"), 3)),
               QStringLiteral("0007.zsm"));

@@ -180,12 +180,14 @@ bool ConcatMediaFiles(const QStringList& files, const QString& outputPath) {
 // ---------------------------------------------------------------- replacement / selection
 
 int32_t FormatCode(int32_t optFormat) {
-    const std::optional<wssave::OutputFormat> f = wssave::OutputFormatOf(QStringLiteral("frmBatch"), optFormat);
+    const std::optional<wssave::OutputFormat> f =
+        wssave::OutputFormatOf(QStringLiteral("frmBatch"), optFormat);
     return f ? f->code : 0;
 }
 QString FormatExtension(int32_t lFormat) {
     // frmBatch's rule: code 1 writes ".zsm", every other code ".txt".
-    for (const std::optional<wssave::OutputFormat>& f : wssave::FindFormatWindow(QStringLiteral("frmBatch"))->buttons)
+    for (const std::optional<wssave::OutputFormat>& f :
+         wssave::FindFormatWindow(QStringLiteral("frmBatch"))->buttons)
         if (f && f->code == lFormat) return f->extension;
     return QStringLiteral(".txt");
 }

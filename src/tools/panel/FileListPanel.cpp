@@ -189,7 +189,8 @@ void FileListPanel::showTotals() {
 
 void FileListPanel::fitColumns() {
     if (v_.autosizeCapColumn < 0) return;
-    ui::AutoSizeColumnsCapped(list_, v_.autosizeCapColumn, FileListPanel_detail::twipsToPixels(v_.autosizeCapTwips));
+    ui::AutoSizeColumnsCapped(list_, v_.autosizeCapColumn,
+                              FileListPanel_detail::twipsToPixels(v_.autosizeCapTwips));
 }
 
 void FileListPanel::changed() {

@@ -1,11 +1,10 @@
 // Single-bet line options and the cover-set writers.
 #include "workset/export/StakeExport.h"
 
-#include <algorithm>
-
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -252,8 +251,7 @@ void AppendBetRecord(QByteArray& out, model::StakeCode code, const BetRecordLayo
     if (layout.matches.empty()) {
         for (int k = 13; k >= 0; --k, code /= 3) rec[k] = kDigit[code % 3];
     } else {
-        for (size_t p = layout.matches.size(); p-- > 0; code /= 3)
-            rec[layout.matches[p]] = kDigit[code % 3];
+        for (size_t p = layout.matches.size(); p-- > 0; code /= 3) rec[layout.matches[p]] = kDigit[code % 3];
     }
     out.append(rec, kBetRecordBytes);
 }
@@ -261,8 +259,8 @@ void AppendBetRecord(QByteArray& out, model::StakeCode code, const BetRecordLayo
 StakeExportResult WriteBetRecords(const QString& path, std::span<const model::StakeCode> codes,
                                   const BetRecordLayout& layout, const StakeRunHooks& hooks) {
     StakeExportResult r;
-    if (layout.matches.size() > 14 ||
-        std::any_of(layout.matches.begin(), layout.matches.end(), [](int32_t m) { return m < 0 || m > 13; })) {
+    if (layout.matches.size() > 14 || std::any_of(layout.matches.begin(), layout.matches.end(),
+                                                  [](int32_t m) { return m < 0 || m > 13; })) {
         r.ok = false;
         return r;
     }

@@ -33,7 +33,8 @@ QDateTime NameTemplate::now() const { return clock_ ? clock_() : QDateTime::curr
 namespace {
 
 // One pass over the text: at each position the first spelling that fits is replaced.
-QString replaceForms(const QString& text, const QStringList& forms, const QString& value, Qt::CaseSensitivity cs) {
+QString replaceForms(const QString& text, const QStringList& forms, const QString& value,
+                     Qt::CaseSensitivity cs) {
     QString out;
     bool any = false;
     const QStringView view(text);

@@ -24,10 +24,10 @@ QStringList setE() {
 }
 
 using Ext = QString (*)(int32_t code);
-QString extZsmMt(int32_t c) { return c == 1 ? kZsm : c == 2 ? kMt : kTxt; }           // 1 zsm, 2 mt.txt
+QString extZsmMt(int32_t c) { return c == 1 ? kZsm : c == 2 ? kMt : kTxt; }             // 1 zsm, 2 mt.txt
 QString extSelect(int32_t c) { return c == 1 || c == 3 ? kZsm : c == 2 ? kMt : kTxt; }  // 3 zsm too
-QString extZsmOnly(int32_t c) { return c == 1 ? kZsm : kTxt; }                         // 1 zsm, else txt
-QString extTxt04(int32_t c) { return c == 0 || c == 4 ? kTxt : kZsm; }                 // 0, 4 txt
+QString extZsmOnly(int32_t c) { return c == 1 ? kZsm : kTxt; }                          // 1 zsm, else txt
+QString extTxt04(int32_t c) { return c == 0 || c == 4 ? kTxt : kZsm; }                  // 0, 4 txt
 
 // One window: captions, which buttons it shows, the remap of button 2 and the extension rule.
 FormatWindow make(const QString& window, const QString& key, QStringList captions, std::vector<int> hidden,
@@ -55,33 +55,35 @@ FormatWindow make(const QString& window, const QString& key, QStringList caption
 std::vector<FormatWindow> build() {
     const QString heading = QStringLiteral("[媒体投注]");
     std::vector<FormatWindow> t;
-    t.push_back(make(QStringLiteral("frmIntBat9"), QStringLiteral("Toto_IntBat9_optFormat"), setA(), {2}, false,
-                     extZsmMt));
+    t.push_back(make(QStringLiteral("frmIntBat9"), QStringLiteral("Toto_IntBat9_optFormat"), setA(), {2},
+                     false, extZsmMt));
     t.push_back(make(QStringLiteral("frmIntBat"), QStringLiteral("Toto_IntBat_optFormat"), setA(), {}, false,
                      extZsmMt));
-    t.push_back(make(QStringLiteral("frmIntBatD"), QStringLiteral("Toto_IntBatD_optFormat"), setA(), {2}, false,
-                     extZsmMt));
-    t.push_back(make(QStringLiteral("frmIntCorvel"), QStringLiteral("Int_Corvel_optFormat"), setA(), {2}, false,
-                     extZsmMt));
-    t.push_back(make(QStringLiteral("frmSelectFix"), QStringLiteral("Toto_SelectFix_optFormat"), setA(), {}, false,
-                     extSelect, heading));
-    t.push_back(make(QStringLiteral("frmSelectIsu"), QStringLiteral("Toto_SelectIsu_optFormat"), setA(), {}, false,
-                     extSelect, heading));
+    t.push_back(make(QStringLiteral("frmIntBatD"), QStringLiteral("Toto_IntBatD_optFormat"), setA(), {2},
+                     false, extZsmMt));
+    t.push_back(make(QStringLiteral("frmIntCorvel"), QStringLiteral("Int_Corvel_optFormat"), setA(), {2},
+                     false, extZsmMt));
+    t.push_back(make(QStringLiteral("frmSelectFix"), QStringLiteral("Toto_SelectFix_optFormat"), setA(), {},
+                     false, extSelect, heading));
+    t.push_back(make(QStringLiteral("frmSelectIsu"), QStringLiteral("Toto_SelectIsu_optFormat"), setA(), {},
+                     false, extSelect, heading));
     t.push_back(make(QStringLiteral("frmIntHarnel"), QString(), setB(), {}, true, extZsmOnly));
-    t.push_back(make(QStringLiteral("frmIntBatX"), QStringLiteral("IntBatX_optFormat"), setB(), {}, true, extTxt04));
-    t.push_back(make(QStringLiteral("frmIntBatZ"), QStringLiteral("IntBatZZ_optFormat"), setB(), {}, true, extTxt04));
+    t.push_back(
+        make(QStringLiteral("frmIntBatX"), QStringLiteral("IntBatX_optFormat"), setB(), {}, true, extTxt04));
+    t.push_back(
+        make(QStringLiteral("frmIntBatZ"), QStringLiteral("IntBatZZ_optFormat"), setB(), {}, true, extTxt04));
     t.push_back(make(QStringLiteral("frmIntGorsk"), QStringLiteral("IntGorsk_optFormat"), setB(), {}, true,
                      extZsmOnly));
-    t.push_back(make(QStringLiteral("frmReplaceBat"), QStringLiteral("MediaReplaceBat_optFormat"), setB(), {}, true,
-                     extTxt04));
+    t.push_back(make(QStringLiteral("frmReplaceBat"), QStringLiteral("MediaReplaceBat_optFormat"), setB(), {},
+                     true, extTxt04));
     t.push_back(make(QStringLiteral("frmFlt"), QStringLiteral("Flt_optFormat"), setB(), {}, true, extTxt04));
     // The batch sort-and-select window writes "简约格式" as code 2 (author "=" items).
     t.push_back(make(QStringLiteral("frmSortBat"), QStringLiteral("HarnelSort_optFormat"), setB(), {}, false,
                      extTxt04));
     t.push_back(make(QStringLiteral("frmBatch"), QStringLiteral("MediaBatch_optFormat"), setB(), {}, true,
                      extZsmOnly));
-    t.push_back(make(QStringLiteral("frmDist2Excel"), QStringLiteral("Dist2Excel_optFormat"), setB(), {}, true,
-                     extZsmOnly));
+    t.push_back(make(QStringLiteral("frmDist2Excel"), QStringLiteral("Dist2Excel_optFormat"), setB(), {},
+                     true, extZsmOnly));
     t.push_back(make(QStringLiteral("frmCorvelGen"), QStringLiteral("CorvelGen_optFormat"), setE(), {}, false,
                      extZsmOnly));
     return t;

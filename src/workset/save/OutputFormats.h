@@ -16,9 +16,9 @@
 namespace wssave {
 
 struct OutputFormat {
-    int32_t code = 0;    // MediaTextCode handed to the group's text output
-    QString extension;   // ".txt", ".zsm" or ".mt.txt"
-    QString firstLine;   // written before the media lines when not empty
+    int32_t code = 0;   // MediaTextCode handed to the group's text output
+    QString extension;  // ".txt", ".zsm" or ".mt.txt"
+    QString firstLine;  // written before the media lines when not empty
     bool operator==(const OutputFormat&) const = default;
 };
 
