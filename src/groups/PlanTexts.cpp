@@ -61,33 +61,52 @@ bool ZcpPlanBuilder::flush() {
     return !failed_;
 }
 
-bool ZcpPlanBuilder::item(const QString& first, const QString& second, const QString& tail) {
-    buf_ += first;
-    buf_ += u'-';
-    buf_ += second;
-    buf_ += tail;
+bool ZcpPlanBuilder::item(const QString& firstDash, const QString& secondTail) {
+    buf_ += firstDash;
+    buf_ += secondTail;
     if (++items_ % 256 == 1 && yield_) yield_();
     if (buf_.size() >= PlanTexts_detail::kPiece) return flush();
     return true;
 }
 
+namespace PlanTexts_detail {
+
+// Each key as the first of a pair (key "-") and as the second (key ":" range terminator),
+// made once so that an item is two appends.
+struct PairParts {
+    QStringList first, second;
+    PairParts(const QStringList& keys, const QString& range, bool asFirst, bool asSecond) {
+        const QString tail = u':' + range + terminator();
+        if (asFirst) {
+            first.reserve(keys.size());
+            for (const QString& k : keys) first.append(k + u'-');
+        }
+        if (asSecond) {
+            second.reserve(keys.size());
+            for (const QString& k : keys) second.append(k + tail);
+        }
+    }
+};
+
+}  // namespace PlanTexts_detail
+
 bool ZcpPlanBuilder::pairs(const QStringList& keys, ZcpPairing rule, const QString& range) {
     if (!open()) return false;
-    const QString tail = u':' + range + PlanTexts_detail::terminator();
+    const PlanTexts_detail::PairParts p(keys, range, true, true);
     const qsizetype n = keys.size();
     switch (rule) {
         case ZcpPairing::All:
             for (qsizetype i = 0; i + 1 < n; ++i)
                 for (qsizetype j = i + 1; j < n; ++j)
-                    if (!item(keys[i], keys[j], tail)) return false;
+                    if (!item(p.first[i], p.second[j])) return false;
             break;
         case ZcpPairing::Consecutive:
             for (qsizetype i = 0; i + 1 < n; ++i)
-                if (!item(keys[i], keys[i + 1], tail)) return false;
+                if (!item(p.first[i], p.second[i + 1])) return false;
             break;
         case ZcpPairing::Disjoint:
             for (qsizetype i = 0; 2 * i + 1 < n; ++i)
-                if (!item(keys[2 * i], keys[2 * i + 1], tail)) return false;
+                if (!item(p.first[2 * i], p.second[2 * i + 1])) return false;
             break;
     }
     return !failed_;
@@ -95,10 +114,11 @@ bool ZcpPlanBuilder::pairs(const QStringList& keys, ZcpPairing rule, const QStri
 
 bool ZcpPlanBuilder::cross(const QStringList& a, const QStringList& b, const QString& range) {
     if (!open()) return false;
-    const QString tail = u':' + range + PlanTexts_detail::terminator();
-    for (const QString& x : a)
-        for (const QString& y : b)
-            if (!item(x, y, tail)) return false;
+    const PlanTexts_detail::PairParts pa(a, range, true, false);
+    const PlanTexts_detail::PairParts pb(b, range, false, true);
+    for (const QString& x : pa.first)
+        for (const QString& y : pb.second)
+            if (!item(x, y)) return false;
     return !failed_;
 }
 

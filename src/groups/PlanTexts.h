@@ -65,7 +65,7 @@ public:
 
 private:
     bool open();
-    bool item(const QString& first, const QString& second, const QString& tail);
+    bool item(const QString& firstDash, const QString& secondTail);
     bool flush();
     Sink sink_;
     ZcpHead head_;
