@@ -237,4 +237,26 @@ TEST(BetRecords, BuffersAndFailures) {
     EXPECT_EQ(QFileInfo(path).size(), 16);
 }
 
+TEST(BetRecords, RepeatedBetsStillYield) {
+    // Each bet written three times: the run still turns the message loop and can be stopped.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("rep.txt"));
+    std::vector<model::StakeCode> codes(1000, 0);
+    BetRecordLayout three;
+    three.repeat = 3;
+    int yields = 0;
+    std::vector<int64_t> progress;
+    StakeRunHooks h;
+    h.yield = [&] { ++yields; };
+    h.progress = [&](int64_t n) { progress.push_back(n); };
+    const StakeExportResult r = WriteBetRecords(path, codes, three, h);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.written, 3000);
+    EXPECT_GE(yields, 4);
+    ASSERT_GE(progress.size(), 2u);
+    EXPECT_EQ(progress.front(), 3);
+    EXPECT_EQ(progress.back(), 3000);
+}
+
 }  // namespace StakeExportTest_unit

@@ -38,14 +38,41 @@ TEST(OutputFormats, ButtonsGiveCodeExtensionAndHeading) {
         EXPECT_EQ(f->extension, QString::fromUtf8(c.ext));
         EXPECT_EQ(f->firstLine, QString::fromUtf8(c.first));
     }
-    // Hidden buttons, unknown windows and indexes outside the row give nothing.
-    EXPECT_FALSE(OutputFormatOf(QStringLiteral("frmIntBat9"), 2));
+    // Unknown windows and indexes outside the row give nothing.
     EXPECT_FALSE(OutputFormatOf(QStringLiteral("frmNone"), 0));
     EXPECT_FALSE(OutputFormatOf(QStringLiteral("frmIntBatX"), 4));
     EXPECT_FALSE(OutputFormatOf(QStringLiteral("frmIntBatX"), -1));
     EXPECT_EQ(wssave::FindFormatWindow(QStringLiteral("frmIntBatX"))->captions.at(2),
               QStringLiteral("简约格式"));
-    EXPECT_EQ(wssave::FindFormatWindow(QStringLiteral("frmIntBat9"))->captions.at(2), QString());
+}
+
+TEST(OutputFormats, HiddenButtonsStillWriteAndDesignChoices) {
+    // A set-A window that hides button 2 still writes code 2 as ".mt.txt" for a stored 2.
+    for (const char* w : {"frmIntBat9", "frmIntBatD", "frmIntCorvel"}) {
+        SCOPED_TRACE(w);
+        const std::optional<OutputFormat> f = OutputFormatOf(QString::fromUtf8(w), 2);
+        ASSERT_TRUE(f.has_value());
+        EXPECT_EQ(f->code, 2);
+        EXPECT_EQ(f->extension, QStringLiteral(".mt.txt"));
+        EXPECT_FALSE(f->shown);
+        EXPECT_TRUE(OutputFormatOf(QString::fromUtf8(w), 1)->shown);
+    }
+    EXPECT_EQ(wssave::FindFormatWindow(QStringLiteral("frmIntBat9"))->captions.at(2), QStringLiteral("欢乐足彩"));
+    // Sets C, C' and D have three buttons; C' chooses its third at design.
+    const wssave::FormatWindow* m = wssave::FindFormatWindow(QStringLiteral("frmIntBatM"));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->captions.size(), 3);
+    EXPECT_EQ(m->defaultButton, 2);
+    EXPECT_EQ(OutputFormatOf(QStringLiteral("frmIntBatM"), 2)->code, 2);
+    EXPECT_EQ(wssave::FindFormatWindow(QStringLiteral("frmGroup"))->defaultButton, 0);
+    EXPECT_EQ(wssave::FindFormatWindow(QStringLiteral("frmMediaMapX"))->captions.at(0), QStringLiteral("Quarnelby"));
+    EXPECT_FALSE(OutputFormatOf(QStringLiteral("frmGroupPro"), 3));
+    // Windows of set B that remap button 2.
+    for (const char* w : {"frmCorvelReverse", "frmDisperseCompare", "frmIntBatY"}) {
+        SCOPED_TRACE(w);
+        EXPECT_EQ(OutputFormatOf(QString::fromUtf8(w), 2)->code, 4);
+    }
+    EXPECT_FALSE(OutputFormatOf(QStringLiteral("frmIntBatY"), 0)->shown);
 }
 
 TEST(OutputFormats, NamesFromWindowButtonAndCount) {

@@ -186,9 +186,8 @@ int32_t FormatCode(int32_t optFormat) {
 }
 QString FormatExtension(int32_t lFormat) {
     // frmBatch's rule: code 1 writes ".zsm", every other code ".txt".
-    for (const std::optional<wssave::OutputFormat>& f :
-         wssave::FindFormatWindow(QStringLiteral("frmBatch"))->buttons)
-        if (f && f->code == lFormat) return f->extension;
+    for (const wssave::OutputFormat& f : wssave::FindFormatWindow(QStringLiteral("frmBatch"))->buttons)
+        if (f.code == lFormat) return f.extension;
     return QStringLiteral(".txt");
 }
 

@@ -279,6 +279,7 @@ StakeExportResult WriteBetRecords(const QString& path, std::span<const model::St
         return wrote;
     };
     int64_t n = 0;
+    int64_t bets = 0;
     bool ok = true;
     for (const model::StakeCode code : codes) {
         for (int32_t t = 0; t < repeat && ok; ++t) {
@@ -287,7 +288,8 @@ StakeExportResult WriteBetRecords(const QString& path, std::span<const model::St
             if (buf.size() >= qsizetype(kBetRecordsPerWrite) * kBetRecordBytes) ok = flushBuf();
         }
         if (!ok) break;
-        if (n % 243 == 1) {
+        // Counted in bets, so that repeats of any count still reach the yield.
+        if (++bets % 243 == 1) {
             if (hooks.progress) hooks.progress(n);
             if (hooks.yield) hooks.yield();
         }

@@ -1,5 +1,7 @@
 #include "workset/save/OutputFormats.h"
 
+#include <algorithm>
+
 #include "util/FileNames.h"
 
 namespace wssave {
@@ -18,6 +20,12 @@ QStringList setB() {
     return {QStringLiteral("Quarnelby/Kelvara"), QStringLiteral("大赢家超级媒体"), QStringLiteral("简约格式"),
             QStringLiteral("大赢家标准媒体")};
 }
+QStringList setC() {
+    return {QStringLiteral("Quarnelby/Kelvara"), QStringLiteral("大赢家超级媒体"), QStringLiteral("大赢家标准媒体")};
+}
+QStringList setD() {
+    return {QStringLiteral("Quarnelby"), QStringLiteral("大赢家超级媒体"), QStringLiteral("大赢家标准媒体")};
+}
 QStringList setE() {
     return {QStringLiteral("Quarnelby"), QStringLiteral("大赢家超媒"), QStringLiteral("简约"),
             QStringLiteral("大赢家标准")};
@@ -28,27 +36,26 @@ QString extZsmMt(int32_t c) { return c == 1 ? kZsm : c == 2 ? kMt : kTxt; }     
 QString extSelect(int32_t c) { return c == 1 || c == 3 ? kZsm : c == 2 ? kMt : kTxt; }  // 3 zsm too
 QString extZsmOnly(int32_t c) { return c == 1 ? kZsm : kTxt; }                          // 1 zsm, else txt
 QString extTxt04(int32_t c) { return c == 0 || c == 4 ? kTxt : kZsm; }                  // 0, 4 txt
+QString extOwn(int32_t) { return QString(); }                                           // the window's own
 
-// One window: captions, which buttons it shows, the remap of button 2 and the extension rule.
-FormatWindow make(const QString& window, const QString& key, QStringList captions, std::vector<int> hidden,
-                  bool twoIsFour, Ext ext, const QString& codeTwoHeading = QString()) {
+// One window: captions, the buttons it does not show, the remap of button 2 and the extension
+// rule.
+FormatWindow make(const QString& window, const QString& key, const QStringList& captions,
+                  const std::vector<int>& hidden, bool twoIsFour, Ext ext,
+                  const QString& codeTwoHeading = QString(), int32_t defaultButton = 0) {
     FormatWindow w;
     w.window = window;
     w.settingsKey = key;
+    w.captions = captions;
+    w.defaultButton = defaultButton;
     for (int i = 0; i < captions.size(); ++i) {
-        const bool shown = std::find(hidden.begin(), hidden.end(), i) == hidden.end();
-        if (!shown) {
-            captions[i].clear();
-            w.buttons.push_back(std::nullopt);
-            continue;
-        }
         OutputFormat f;
         f.code = (twoIsFour && i == 2) ? 4 : i;
         f.extension = ext(f.code);
         if (f.code == 2) f.firstLine = codeTwoHeading;
+        f.shown = std::find(hidden.begin(), hidden.end(), i) == hidden.end();
         w.buttons.push_back(f);
     }
-    w.captions = captions;
     return w;
 }
 
@@ -80,12 +87,30 @@ std::vector<FormatWindow> build() {
     // The batch sort-and-select window writes "简约格式" as code 2 (author "=" items).
     t.push_back(make(QStringLiteral("frmSortBat"), QStringLiteral("HarnelSort_optFormat"), setB(), {}, false,
                      extTxt04));
+    // Files named after the output name given; names made from the input name + "_反转" take
+    // ".txt" for codes 0 and 4 and ".zsm" for the others.
+    t.push_back(make(QStringLiteral("frmCorvelReverse"), QStringLiteral("CorvelRev_optFormat"), setB(), {},
+                     true, extZsmOnly));
     t.push_back(make(QStringLiteral("frmBatch"), QStringLiteral("MediaBatch_optFormat"), setB(), {}, true,
                      extZsmOnly));
     t.push_back(make(QStringLiteral("frmDist2Excel"), QStringLiteral("Dist2Excel_optFormat"), setB(), {},
                      true, extZsmOnly));
+    // The output file comes from a save dialog whose filter offers ".zsm" for code 1, ".txt" else.
+    t.push_back(make(QStringLiteral("frmDisperseCompare"), QStringLiteral("DisperseCompare_optFormat"),
+                     setB(), {}, true, extZsmOnly));
+    // No button shown: the choice is only stored and restored.
+    t.push_back(make(QStringLiteral("frmIntBatY"), QStringLiteral("IntBatY_optFormat"), setB(), {0, 1, 2, 3},
+                     true, extOwn));
     t.push_back(make(QStringLiteral("frmCorvelGen"), QStringLiteral("CorvelGen_optFormat"), setE(), {}, false,
                      extZsmOnly));
+    t.push_back(make(QStringLiteral("frmIntBatM"), QStringLiteral("Toto_IntBatM_optFormat"), setC(), {}, false,
+                     extOwn, QString(), 2));
+    t.push_back(make(QStringLiteral("frmMediaMapX"), QStringLiteral("MediaMapX_optFormat"), setD(), {}, false,
+                     extOwn));
+    t.push_back(
+        make(QStringLiteral("frmGroup"), QStringLiteral("Group_optFormat"), setC(), {}, false, extOwn));
+    t.push_back(
+        make(QStringLiteral("frmGroupPro"), QStringLiteral("pro_Group_optFormat"), setC(), {}, false, extOwn));
     return t;
 }
 

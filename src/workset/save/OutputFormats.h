@@ -5,8 +5,8 @@
 //
 // Button sets: A "Quarnelby/Kelvara", "大赢家超级媒体", "欢乐足彩", "大赢家标准媒体";
 // B the same with "简约格式" as button 2 (most B windows write it as code 4); C and D three
-// buttons; E the short captions of the distribution tools. A button the window does not
-// show has no entry.
+// buttons (C' chooses its third at design); E the short captions of the distribution tools.
+// A button a window does not show keeps its format: a stored choice of it still writes.
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -17,23 +17,26 @@ namespace wssave {
 
 struct OutputFormat {
     int32_t code = 0;   // MediaTextCode handed to the group's text output
-    QString extension;  // ".txt", ".zsm" or ".mt.txt"
+    QString extension;  // ".txt", ".zsm" or ".mt.txt"; empty where the window names its files itself
     QString firstLine;  // written before the media lines when not empty
+    bool shown = true;  // the button is visible in the window
     bool operator==(const OutputFormat&) const = default;
 };
 
 struct FormatWindow {
     QString window;        // frmIntBatX ...
     QString settingsKey;   // where the window keeps its choice (empty: its condition file)
-    QStringList captions;  // by button index; an empty caption is a button not shown
-    std::vector<std::optional<OutputFormat>> buttons;
+    QStringList captions;  // by button index
+    std::vector<OutputFormat> buttons;
+    int32_t defaultButton = 0;  // the button chosen at design
 };
 
 // Every window with format buttons.
 const std::vector<FormatWindow>& OutputFormatTable();
 // The window's row; nullptr for a window without format buttons.
 const FormatWindow* FindFormatWindow(const QString& window);
-// The format of one button; nothing for an unknown window or a button it does not show.
+// The format of one button (also of a button the window does not show); nothing for an
+// unknown window or an index outside its row.
 std::optional<OutputFormat> OutputFormatOf(const QString& window, int32_t button);
 
 // A file named by its content count: base + "(" + count + ")" + the extension.
