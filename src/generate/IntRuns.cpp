@@ -206,7 +206,6 @@ IntRunResult ExportIntelligentGroups(const IntRequest& r, const QString& folder,
     if (!startRun(r, out, h)) return out;
 
     const int32_t count = std::max(r.IntMediaCount, 0);
-    const int width = int(QString::number(count).size());
     int32_t issue = model::CurrentIssue();
     if (issue == 0 && model::CurrentRecord()) issue = model::CurrentRecord()->Issue;
     {
@@ -219,7 +218,7 @@ IntRunResult ExportIntelligentGroups(const IntRequest& r, const QString& folder,
                 model::cQuarnelby q;
                 q.Intelligence(row->Triples, row->Doubles, QStringLiteral("智能媒体"), author);
                 if (q.Amount() >= 0) {
-                    text += word + QString::number(m).rightJustified(width, QLatin1Char('0')) +
+                    text += word + util::PadToTotal(m, count) +
                             QLatin1Char('=') + q.GetString(0) + QStringLiteral("\r\n");
                     ++out.made;
                 }

@@ -106,10 +106,8 @@ void frmFilterA::forgetSelectedRow() {
 }
 
 void frmFilterA::fitColumns() {
-    ui::AutoSizeColumns(lvwFilter);
     // The verdict column holds one mark: no wider than 580 twips.
-    const int cap = (580 * logicalDpiX() + 720) / 1440;
-    if (lvwFilter->columnWidth(5) > cap) lvwFilter->setColumnWidth(5, cap);
+    ui::AutoSizeColumnsCapped(lvwFilter, 5, (580 * logicalDpiX() + 720) / 1440);
 }
 
 void frmFilterA::fillEvalColumns(const model::cQuarnelby& media) {

@@ -5,6 +5,7 @@
 
 #include "model/IssueTable.h"
 #include "platform/text/TextFile.h"
+#include "util/FileNames.h"
 #include "util/TextHelpers.h"
 
 namespace wsexport {
@@ -140,9 +141,8 @@ QString ExportMediaLine(const model::cQuarnelby& media, const ExportOptions& o, 
         case FmtTemplate: {
             if (!HitBounds(media, -1.0f, 1.5f, 2, lo1, hi1) || !HitBounds(media, -2.0f, 2.5f, 2, lo2, hi2))
                 return QString();
-            const int width = static_cast<int>(QString::number(ctx.SetSize).size());
             return QStringLiteral("Y|") + ctx.TemplatePrefix + u'-' +
-                   QStringLiteral("%1").arg(position, width, 10, QChar(u'0')) + u'|' + media.ComboABC() +
+                   util::PadToTotal(position, ctx.SetSize) + u'|' + media.ComboABC() +
                    u'|' + bounds() + QStringLiteral("|保留");
         }
         default:

@@ -8,6 +8,7 @@
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbRnd.h"
 #include "uikit/MainServices.h"
+#include "util/FileNames.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/save/ClassifiedSave.h"
 #include "workset/save/NameTemplate.h"
@@ -86,7 +87,6 @@ int32_t saveSplit(Split mode, MediaWorkingSet& ws, int32_t size, int32_t wanted,
     int32_t groups = n / size;
     if (wanted > 0 && wanted < groups) groups = wanted;
     if (groups < 1) return 0;
-    const int digits = int(QString::number(groups).size());
     const QString ext = format == 1 ? QStringLiteral(".zsm") : QStringLiteral(".txt");
     if (services) services->StartProgress(n, true, QString::fromUtf16(captions[m]));
 
@@ -115,7 +115,7 @@ int32_t saveSplit(Split mode, MediaWorkingSet& ws, int32_t size, int32_t wanted,
             if (services) services->SetProgress(written);
             if (written % 32 == 1 && ws.Yield) ws.Yield();
         }
-        const QString path = dir + prefix + QStringLiteral("%1").arg(g, digits, 10, QChar(u'0')) + ext;
+        const QString path = dir + prefix + util::PadToTotal(g, groups) + ext;
         if (!text::writeTextAtomic(path, buffer)) {
             if (services) services->StopProgress();
             return 0;
