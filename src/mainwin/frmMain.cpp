@@ -60,6 +60,7 @@
 #include "tools/filter/frmFilterA.h"
 #include "tools/hitstats/HitStatsOps.h"
 #include "tools/intmedia/IntMediaCommand.h"
+#include "tools/intmedia/frmIntBat.h"
 #include "tools/mediadb/RegisterMediaDbWindows.h"
 #include "tools/mediafilter/RegisterFilterWindows.h"
 #include "tools/options/RegisterOptionWindows.h"
@@ -247,6 +248,7 @@ void registerWorkingSetOperations(frmMain& w) {
     grouptask::RegisterGroupTaskWindows(context.services);
     // Intelligent media generation: the options dialog, then the run it asks for.
     intmedia::RegisterIntMediaWindows(w);
+    intmedia::RegisterIntBatWindow(context.services);
     registry.add(QStringLiteral("GenerateIntMedia"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         if (!p) return r;
