@@ -285,6 +285,23 @@ TEST_F(FrmIntBatTest, SettingsRoundTripAndUnusableValues) {
     EXPECT_TRUE(f.optBase[0]->isChecked());
 }
 
+TEST_F(FrmIntBatTest, BrowseTakesAnExistingFolder) {
+    frmIntBat f(&services_);
+    f.txtOutput->setText(QStringLiteral("kept"));
+    dialogs_.queueFolder(QString());  // cancelled
+    f.cmdBrowse_Click();
+    EXPECT_EQ(f.txtOutput->text(), QStringLiteral("kept"));
+    dialogs_.queueFolder(out_.path() + QStringLiteral("/missing"));
+    f.cmdBrowse_Click();
+    EXPECT_EQ(f.txtOutput->text(), QStringLiteral("kept"));
+    dialogs_.queueFolder(out_.path() + QChar(0) + QStringLiteral("junk"));
+    f.cmdBrowse_Click();
+    EXPECT_EQ(f.txtOutput->text(), out_.path() + QLatin1Char('/'));
+    ASSERT_FALSE(dialogs_.folderTitles.isEmpty());
+    EXPECT_EQ(dialogs_.folderTitles.last(), QStringLiteral("请选择媒体筛选结果存放目录："));
+    EXPECT_TRUE(dialogs_.folderStarts.first().isEmpty());  // "kept" is no folder
+}
+
 TEST_F(FrmIntBatTest, RegisteredUnderItsName) {
     intmedia::RegisterIntBatWindow([this]() -> MainServices* { return &services_; });
     auto& reg = ui::ToolWindowRegistry::instance();
