@@ -39,7 +39,11 @@ int32_t BetCountRow(const QString& betCountText) { return BetCountIndex().value(
 QString BetCountItemText(int32_t row) {
     if (row < 0 || row >= int32_t(model::BetCountTable.size())) return QString();
     const model::BetCountRecord& r = model::BetCountTable[size_t(row)];
-    return QStringLiteral("%1[%2,%3,%4]").arg(r.BetCount).arg(14 - r.Triples - r.Doubles).arg(r.Doubles).arg(r.Triples);
+    return QStringLiteral("%1[%2,%3,%4]")
+        .arg(r.BetCount)
+        .arg(14 - r.Triples - r.Doubles)
+        .arg(r.Doubles)
+        .arg(r.Triples);
 }
 
 void ReleaseBetCountIndex() {

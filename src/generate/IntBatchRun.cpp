@@ -91,13 +91,15 @@ QString CheckIntBatInput(const IntBatInput& input, IntBatRequest& request) {
     QString folder = input.outputText.trimmed();
     if (!folder.isEmpty()) {
         util::CreateFolderTree(folder);
-        if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) folder += QLatin1Char('/');
+        if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+            folder += QLatin1Char('/');
     }
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) return IntBatBadFolderText();
     // 3. The issues.
     if (input.issues.empty()) return IntBatNoIssueText();
     // 4. The layout.
-    if (input.layoutRow < 0 || input.layoutRow >= int32_t(model::BetCountTable.size())) return IntBatBadLayoutText();
+    if (input.layoutRow < 0 || input.layoutRow >= int32_t(model::BetCountTable.size()))
+        return IntBatBadLayoutText();
     const model::BetCountRecord& row = model::BetCountTable[size_t(input.layoutRow)];
     // 5. Groups and media per group.
     const std::optional<int32_t> groups = wholeNumber(input.groupText);
@@ -145,14 +147,14 @@ IntBatResult RunIntBatch(const IntBatRequest& r, const IntBatHooks& hooks, vb::R
     const ProgressScale scale(int64_t(r.issues.size()) * perIssue);
     try {
         CurrentIssueKeeper keeper;
-        if (hooks.startProgress) hooks.startProgress(scale.of(int64_t(r.issues.size()) * perIssue), IntBatCaption());
+        if (hooks.startProgress)
+            hooks.startProgress(scale.of(int64_t(r.issues.size()) * perIssue), IntBatCaption());
         const auto progress = [&](int64_t j) {
             if (hooks.setProgress) hooks.setProgress(scale.of(j));
         };
         DrawnKeySet keys;  // every media of the run, all issues and groups
-        const QString authorHead =
-            (r.votes ? QStringLiteral("投票虚拟[") : QStringLiteral("赔率虚拟[")) + QString::number(r.betCount) +
-            QStringLiteral("]_");
+        const QString authorHead = (r.votes ? QStringLiteral("投票虚拟[") : QStringLiteral("赔率虚拟[")) +
+                                   QString::number(r.betCount) + QStringLiteral("]_");
         const QString name = QStringLiteral("智能媒体");
         int64_t j = 0;
         for (const int32_t issue : r.issues) {
@@ -176,17 +178,18 @@ IntBatResult RunIntBatch(const IntBatRequest& r, const IntBatHooks& hooks, vb::R
                         ++j;
                         const int64_t number = n++;
                         progress(j);
-                        if (drawable &&
-                            GenUniqueBets(model::OutcomeTable, r.triples, r.doubles, kUniqueTries, keys, masks, rnd))
+                        if (drawable && GenUniqueBets(model::OutcomeTable, r.triples, r.doubles, kUniqueTries,
+                                                      keys, masks, rnd))
                             group.AddItems(masks, r.betCount, name, authorHead + QString::number(number));
                         if (j % 1024 == 1) yield();
                         if (stopped()) break;
                     }
                     if (group.Count() > 0) {
-                        const QString dir = r.folder + QStringLiteral("toto-") + QString::number(issue) +
-                                            QLatin1Char('/');
+                        const QString dir =
+                            r.folder + QStringLiteral("toto-") + QString::number(issue) + QLatin1Char('/');
                         util::CreateFolderTree(dir);
-                        const QString body = r.mapped ? group.MediaTextX(r.formatCode) : group.MediaText(r.formatCode);
+                        const QString body =
+                            r.mapped ? group.MediaTextX(r.formatCode) : group.MediaText(r.formatCode);
                         QString error;
                         if (!text::writeTextAtomic(dir + IntBatFileName(r, g), body, &error))
                             throw vb::Error(75, QStringLiteral("QuarnelbyCenter.frmIntBat"), error);

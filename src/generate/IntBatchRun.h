@@ -72,14 +72,14 @@ struct IntBatHooks {
 };
 
 struct IntBatResult {
-    int64_t media = 0;                // media written
-    int32_t files = 0;                // files written
-    std::vector<int32_t> notListed;   // issues that IssueIndex does not hold: skipped
-    std::vector<int32_t> noData;      // issues without the basis's shares: nothing written
+    int64_t media = 0;               // media written
+    int32_t files = 0;               // files written
+    std::vector<int32_t> notListed;  // issues that IssueIndex does not hold: skipped
+    std::vector<int32_t> noData;     // issues without the basis's shares: nothing written
     bool stopped = false;
     bool failed = false;
-    QString failure;                  // the failure's description
-    QString status;                   // the final status text
+    QString failure;  // the failure's description
+    QString status;   // the final status text
 };
 
 // Runs the checked request. Media are drawn from `rnd` (the program's source by default).

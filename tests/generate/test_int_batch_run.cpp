@@ -48,11 +48,13 @@ protected:
             const QString issue = QString::number(2008001 + i);
             const QString dir = data + QStringLiteral("toto-") + issue + QLatin1Char('/');
             ASSERT_TRUE(QDir().mkpath(dir));
-            ASSERT_TRUE(text::writeTextAtomic(dir + QStringLiteral("toto-") + issue + QStringLiteral("-odds.txt"),
-                                              QString::fromLatin1(kOdds[i])));
+            ASSERT_TRUE(
+                text::writeTextAtomic(dir + QStringLiteral("toto-") + issue + QStringLiteral("-odds.txt"),
+                                      QString::fromLatin1(kOdds[i])));
             if (i < 2)
-                ASSERT_TRUE(text::writeTextAtomic(
-                    dir + QStringLiteral("toto-") + issue + QStringLiteral("-vote.txt"), QString::fromLatin1(kVote)));
+                ASSERT_TRUE(
+                    text::writeTextAtomic(dir + QStringLiteral("toto-") + issue + QStringLiteral("-vote.txt"),
+                                          QString::fromLatin1(kVote)));
         }
         savedRoot_ = app::StoreRoot();
         app::SetStoreRoot(data);
@@ -129,7 +131,8 @@ TEST_F(IntBatchRunTest, ChecksInTheirOrderWithTheirTexts) {
         in.groupText = c.groups;
         in.countText = c.count;
         IntBatRequest r;
-        EXPECT_EQ(generate::CheckIntBatInput(in, r), c.message) << c.groups.toStdString() << "/" << c.count.toStdString();
+        EXPECT_EQ(generate::CheckIntBatInput(in, r), c.message)
+            << c.groups.toStdString() << "/" << c.count.toStdString();
     }
     // The missing folders were made along the way; the last request is filled.
     EXPECT_TRUE(QFileInfo(out).isDir());
@@ -188,7 +191,8 @@ TEST_F(IntBatchRunTest, TenGroupsOverThreeIssues) {
         ASSERT_EQ(files.size(), 10);
         int32_t n = 0;
         for (int g = 1; g <= 10; ++g) {
-            const QString name = QStringLiteral("智能媒体_票面_赔率1024_%1(1000).txt").arg(g, 2, 10, QLatin1Char('0'));
+            const QString name =
+                QStringLiteral("智能媒体_票面_赔率1024_%1(1000).txt").arg(g, 2, 10, QLatin1Char('0'));
             EXPECT_EQ(files[g - 1], name);
             const QStringList rows = lines(issueDir(issue) + name);
             ASSERT_EQ(rows.size(), 1000);
@@ -279,7 +283,8 @@ TEST_F(IntBatchRunTest, AFixedSeedGivesIdenticalFiles) {
     ASSERT_EQ(runInto(b.path()).files, 6);
     for (int32_t issue : {2008001, 2008003})
         for (int g = 1; g <= 3; ++g) {
-            const QString rel = QStringLiteral("/toto-%1/智能媒体_票面_赔率1024_%2(200).txt").arg(issue).arg(g);
+            const QString rel =
+                QStringLiteral("/toto-%1/智能媒体_票面_赔率1024_%2(200).txt").arg(issue).arg(g);
             EXPECT_EQ(text::readBytes(a.path() + rel), text::readBytes(b.path() + rel)) << rel.toStdString();
         }
 }
@@ -293,7 +298,8 @@ TEST_F(IntBatchRunTest, UnlistedIssueIsSkippedAndNamed) {
     h.setProgress = [&](int32_t v) { last = v; };
     const IntBatResult res = generate::RunIntBatch(r, h);
     EXPECT_EQ(res.notListed, std::vector<int32_t>({2008009}));
-    EXPECT_EQ(res.status, generate::IntBatDoneText() + QStringLiteral("以下期次不在期次列表中，已跳过：2008009。"));
+    EXPECT_EQ(res.status,
+              generate::IntBatDoneText() + QStringLiteral("以下期次不在期次列表中，已跳过：2008009。"));
     EXPECT_FALSE(QFileInfo::exists(issueDir(2008009)));
     EXPECT_EQ(lines(issueDir(2008001) + QStringLiteral("智能媒体_票面_赔率1024_1(10).txt")).size(), 10);
     EXPECT_EQ(maximum, 20);

@@ -167,8 +167,9 @@ TEST_F(FrmIntBatTest, RangeTextsAndTheChosenIssueFile) {
     // The dialog's file: a line without TAB and one of 2004027 are not read; a stale issue
     // stays in the list.
     f.fraIssue->setSelectDialog([] {
-        text::writeTextAtomic(issueselect::RightFile(), QStringLiteral("2008002\r\n2008003\tx\r\n2004027\ty\r\n"
-                                                                       "2008999\tz\r\n2008003\tagain\r\n"));
+        text::writeTextAtomic(issueselect::RightFile(),
+                              QStringLiteral("2008002\r\n2008003\tx\r\n2004027\ty\r\n"
+                                             "2008999\tz\r\n2008003\tagain\r\n"));
     });
     f.fraIssue->cmdSelect_Click();
     EXPECT_EQ(f.fraIssue->lblProCount->text(), QStringLiteral("2期"));
@@ -234,7 +235,8 @@ TEST_F(FrmIntBatTest, FormatsGiveTheirExtensions) {
         f.optType[1]->setChecked(i == 3);  // the mapped form once
         f.cmdGen_MouseUp();
         EXPECT_EQ(services_.panelText, QStringLiteral("批量智能媒体生成完毕。"));
-        const QString name = QStringLiteral("智能媒体_%1_赔率1024_1(20)").arg(i == 3 ? "映射" : "票面") + ext[i];
+        const QString name =
+            QStringLiteral("智能媒体_%1_赔率1024_1(20)").arg(i == 3 ? "映射" : "票面") + ext[i];
         EXPECT_EQ(lineCount(file(2008002, name)), 20) << name.toStdString();
         EXPECT_EQ(model::CurrentIssueIndex(), 4);
     }
@@ -257,7 +259,8 @@ TEST_F(FrmIntBatTest, SettingsRoundTripAndUnusableValues) {
     }
     EXPECT_EQ(settings::GetSetting(QStringLiteral("Toto_IntBat_optFormat")), QStringLiteral("2"));
     EXPECT_EQ(settings::GetSetting(QStringLiteral("Toto_IntBat_IntEnhanced")), QStringLiteral("0"));
-    EXPECT_EQ(settings::GetSetting(QStringLiteral("Toto_IntBat_IntPosition3")).split(QLatin1Char('~')).size(), 4);
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("Toto_IntBat_IntPosition3")).split(QLatin1Char('~')).size(),
+              4);
     {
         frmIntBat f(&services_);
         EXPECT_EQ(f.cboMedia->currentIndex(), 7);

@@ -96,7 +96,8 @@ void frmIntBat::buildUi() {
     cboMedia->setObjectName(QStringLiteral("cboMedia"));
     cboMedia->setMinimumContentsLength(16);
     cboMedia->setMaxVisibleItems(20);
-    for (int32_t i = 0; i < int32_t(model::BetCountTable.size()); ++i) cboMedia->addItem(generate::BetCountItemText(i));
+    for (int32_t i = 0; i < int32_t(model::BetCountTable.size()); ++i)
+        cboMedia->addItem(generate::BetCountItemText(i));
     if (cboMedia->count() > 0) cboMedia->setCurrentIndex(0);
     txtGroup = new QLineEdit(QStringLiteral("10"), fraMedia);
     txtGroup->setObjectName(QStringLiteral("txtGroup"));
@@ -211,7 +212,8 @@ void frmIntBat::cmdGen_MouseUp() {
     in.outputText = txtOutput->text();
     in.votes = optBase[1]->isChecked();
     in.mapped = optType[1]->isChecked();
-    const std::optional<wssave::OutputFormat> format = wssave::OutputFormatOf(frmIntBat_detail::kWindow, FormatIndex());
+    const std::optional<wssave::OutputFormat> format =
+        wssave::OutputFormatOf(frmIntBat_detail::kWindow, FormatIndex());
     in.formatCode = format ? format->code : 0;
     in.extension = format ? format->extension : QStringLiteral(".txt");
     in.issues = GetIssueSet();
@@ -230,7 +232,9 @@ void frmIntBat::cmdGen_MouseUp() {
     if (!run) return;
     run.exec([&] {
         generate::IntBatHooks hooks;
-        hooks.startProgress = [&run](int32_t len, const QString& caption) { run.startProgress(len, true, caption); };
+        hooks.startProgress = [&run](int32_t len, const QString& caption) {
+            run.startProgress(len, true, caption);
+        };
         hooks.setProgress = [&run](int32_t v) { run.setProgress(v); };
         hooks.yield = [this] {
             ui::yield();
