@@ -308,7 +308,7 @@ TEST_F(IntBatchRunTest, UnlistedIssueIsSkippedAndNamed) {
 
 TEST_F(IntBatchRunTest, AWriteFailureIsReportedAndTheIssueRestored) {
     // A file where the issue folder should be: the group cannot be written.
-    QFile blocker(out_.path() + QStringLiteral("/toto-2008002"));
+    QFile blocker(out_.path() + QStringLiteral("/toto-2008001"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     const IntBatRequest r = request(2, 10);
@@ -316,8 +316,9 @@ TEST_F(IntBatchRunTest, AWriteFailureIsReportedAndTheIssueRestored) {
     EXPECT_TRUE(res.failed);
     EXPECT_TRUE(res.status.startsWith(QStringLiteral("批量智能媒体生成失败：")));
     EXPECT_NE(res.status, generate::IntBatDoneText());
-    // What was written before stays; nothing after the failure.
-    EXPECT_EQ(QDir(issueDir(2008001)).entryList(QDir::Files).size(), 2);
+    // The run ends there: nothing of the later issues.
+    EXPECT_EQ(res.files, 0);
+    EXPECT_FALSE(QFileInfo::exists(issueDir(2008002)));
     EXPECT_FALSE(QFileInfo::exists(issueDir(2008003)));
     EXPECT_EQ(model::CurrentIssueIndex(), 1);
 }
