@@ -601,7 +601,7 @@ void CommandDispatch::say(const Action& a, const OpResult& r) {
             host_.setPanelText(a.text1);
             break;
         case Say::Found:
-            host_.setPanelText(r.ok ? a.text1 : a.text2);
+            host_.setPanelText(!r.message.isEmpty() ? r.message : r.ok ? a.text1 : a.text2);
             break;
         case Say::Saved:
             if (r.n > 0)

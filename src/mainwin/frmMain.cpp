@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -171,6 +172,7 @@ void registerWorkingSetOperations(frmMain& w) {
             mainwin::OpResult r;
             r.n = x.n;
             r.ok = x.ok;
+            r.message = x.message;
             return r;
         });
     QObject::connect(&w, &frmMain::importRequested, &w,
@@ -747,12 +749,45 @@ bool frmMain::LinkExecute(const QString& message) {
             activateWindow();
             break;
         case mainwin::HandOffAction::Import:
-            Q_EMIT importRequested(c.request);
+            if (QWidget* modal = QApplication::activeModalWidget(); modal || !pendingHandOffs_.empty()) {
+                // Behind an open dialog the import would land unseen; it waits for the dialog.
+                pendingHandOffs_.push_back(c.request);
+                if (modal) waitForModalToClose(modal);
+                else QTimer::singleShot(0, this, [this] { runPendingHandOffs(); });
+            } else {
+                Q_EMIT importRequested(c.request);
+            }
             break;
         case mainwin::HandOffAction::Ignored:
             break;
     }
     return true;
+}
+
+void frmMain::waitForModalToClose(QWidget* modal) {
+    if (handOffModal_ == modal) return;
+    if (handOffModal_) handOffModal_->removeEventFilter(this);
+    handOffModal_ = modal;
+    modal->installEventFilter(this);
+    connect(modal, &QObject::destroyed, this,
+            [this] { QTimer::singleShot(0, this, [this] { runPendingHandOffs(); }); });
+}
+
+void frmMain::runPendingHandOffs() {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        // Another dialog (or the one under a closed dialog) is still open.
+        waitForModalToClose(modal);
+        return;
+    }
+    if (handOffModal_) handOffModal_->removeEventFilter(this);
+    handOffModal_ = nullptr;
+    if (unloaded_) {
+        pendingHandOffs_.clear();
+        return;
+    }
+    std::vector<mainwin::ImportRequest> queued;
+    queued.swap(pendingHandOffs_);
+    for (const mainwin::ImportRequest& r : queued) Q_EMIT importRequested(r);
 }
 
 // ---- issue switching ---------------------------------------------------------------------------
@@ -882,6 +917,11 @@ void frmMain::lvwBasicColumnClick(int column) {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == handOffModal_ && e->type() == QEvent::Hide) {
+        // Run after the dialog's own event loop has let go.
+        QTimer::singleShot(0, this, [this] { runPendingHandOffs(); });
+        return QMainWindow::eventFilter(watched, e);
+    }
     if (watched == picLogo_ && e->type() == QEvent::MouseButtonRelease) {
         picLogo_MouseUp(ui::shiftMaskOf(static_cast<QMouseEvent*>(e)->modifiers()));
         return true;

@@ -750,6 +750,11 @@ TEST(MenuDispatch, CountMessages) {
     host.results["ImportOdds"].ok = true;
     d.MenuClick(m, m.IndexForKey("ImportOdds"));
     EXPECT_EQ(host.calls.last(), "panel:赔率数据导入完毕。");
+    // A failure met on the way is shown instead of the completion text.
+    host.results["ImportOdds"].message = QStringLiteral("赔率数据已导入，但赔率文件保存失败。");
+    d.MenuClick(m, m.IndexForKey("ImportSaveOdds"));
+    EXPECT_EQ(host.calls.last(), "panel:赔率数据已导入，但赔率文件保存失败。");
+    host.results["ImportOdds"].message.clear();
     d.KeyUp('O', 2);
     EXPECT_EQ(host.calls.last(), "panel:定制匹配专业版。");
 }

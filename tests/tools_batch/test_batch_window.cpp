@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -116,6 +117,33 @@ TEST(BatchWindow, SettingsRoundTripEscAndBusyClose) {
     }
     EXPECT_EQ(settings::GetSetting("MediaBatch_SortSize"), QStringLiteral("55"));
     EXPECT_TRUE(QFile::exists(app::SideFile("batch.cbo")));  // the default template was kept
+}
+
+TEST(BatchWindow, EachMatchNumberStandsAloneOverItsBox) {
+    RecordingMainServices main;
+    frmBatch w(&main);
+    w.show();
+    QApplication::processEvents();
+    if (!qEnvironmentVariableIsEmpty("QC_BATCH_PNG")) w.grab().save(qEnvironmentVariable("QC_BATCH_PNG"));
+    QList<QRect> labels, boxes;
+    for (int i = 0; i < 14; ++i) {
+        auto* l = w.findChild<QLabel*>(QStringLiteral("lblGame%1").arg(i));
+        auto* c = w.findChild<QCheckBox*>(QStringLiteral("chkGame%1").arg(i));
+        ASSERT_TRUE(l && c) << i;
+        EXPECT_EQ(l->text(), QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')));
+        ASSERT_TRUE(l->isVisible() && c->isVisible()) << i;
+        labels << QRect(l->mapTo(&w, QPoint(0, 0)), l->size());
+        boxes << QRect(c->mapTo(&w, QPoint(0, 0)), c->size());
+    }
+    for (int i = 0; i < 14; ++i) {
+        for (int j = i + 1; j < 14; ++j)
+            EXPECT_FALSE(labels[i].intersects(labels[j])) << "labels " << i + 1 << " and " << j + 1;
+        // Over its own box: above it, and its middle within the box's width.
+        EXPECT_LE(labels[i].bottom(), boxes[i].top()) << i + 1;
+        EXPECT_GE(labels[i].center().x(), boxes[i].left()) << i + 1;
+        EXPECT_LE(labels[i].center().x(), boxes[i].right()) << i + 1;
+        if (i > 0) EXPECT_GT(labels[i].left(), labels[i - 1].left()) << i + 1;
+    }
 }
 
 TEST(BatchWindow, ACloseByCodeDuringARunStopsItAndClosesAfterIt) {

@@ -511,8 +511,33 @@ TEST_F(ImportCommandsTest, OperationsForTheCommandDispatch) {
     EXPECT_EQ(ops["ImportMediaFiles"]({}).n, 2);
     EXPECT_FALSE(ops["ImportOdds"]({1, 0, {}}).ok);  // cancelled
     dialogs.queueOpen(QStringList{fx("odds5.txt")});
-    EXPECT_TRUE(ops["ImportOdds"]({1, 0, {}}).ok);
+    const ImportOpResult saved = ops["ImportOdds"]({1, 0, {}});
+    EXPECT_TRUE(saved.ok);
+    EXPECT_EQ(saved.message, QString());
     EXPECT_TRUE(QFileInfo::exists(formats::IssueOddsFile(kIssue)));
+
+    // An odds file that cannot be written: taken, but the failure is what the panel shows.
+    const QString oddsFile = formats::IssueOddsFile(kIssue);
+    ASSERT_TRUE(QFile::remove(oddsFile));
+    ASSERT_TRUE(QDir().mkpath(oddsFile));  // a folder in the file's place makes the write fail
+    dialogs.queueOpen(QStringList{fx("odds5.txt")});
+    const ImportOpResult unwritten = ops["ImportOdds"]({1, 0, {}});
+    EXPECT_TRUE(unwritten.ok);
+    EXPECT_EQ(unwritten.message, QStringLiteral("赔率数据已导入，但赔率文件保存失败。"));
+    EXPECT_EQ(model::IssueTable()[1].Odds.Matches(), 14);
+    EXPECT_TRUE(QFileInfo(oddsFile).isDir());
+    ASSERT_TRUE(QDir(oddsFile).removeRecursively());
+    // Without saving there is nothing to fail.
+    dialogs.queueOpen(QStringList{fx("odds5.txt")});
+    EXPECT_EQ(ops["ImportOdds"]({0, 0, {}}).message, QString());
+    // An issue without a folder says so.
+    model::setCurrentIssue(2009068);
+    model::setCurrentIssueIndex(0);
+    dialogs.queueOpen(QStringList{fx("odds5.txt")});
+    EXPECT_EQ(ops["ImportOdds"]({1, 0, {}}).message,
+              QStringLiteral("赔率数据已导入，但本期数据文件夹不存在，赔率文件未保存。"));
+    model::setCurrentIssue(kIssue);
+    model::setCurrentIssueIndex(1);
 
     // Ctrl+W: one sheet file per tipster column with a pick, in the sheet folder.
     QByteArray sheet = "<w:tbl><w:tblGrid>" + QByteArray("<w:gridCol/>").repeated(6) + "</w:tblGrid>";

@@ -1,16 +1,24 @@
 #include "platform/ui/DialogService.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
+
+#include "platform/settings/AppPaths.h"
 
 namespace ui {
 namespace {
 DialogService* g_installed = nullptr;
+QString g_lastDialogFolder;
+
+bool isFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
 QtDialogService& qtService() {
     static QtDialogService s;
@@ -50,16 +58,44 @@ FileDialogResult runFileDialog(const FileDialogRequest& r, bool save) {
         if (dir.isEmpty()) dir = QFileInfo(name).absolutePath();
         name = QFileInfo(name).fileName();
     }
-    if (!dir.isEmpty()) dlg.setDirectory(dir);
+    dlg.setDirectory(DialogStartFolder(dir));
     if (!name.isEmpty()) dlg.selectFile(name);
     FileDialogResult res;
     if (dlg.exec() != QDialog::Accepted) return res;
     res.files = dlg.selectedFiles();
     res.accepted = !res.files.isEmpty();
+    if (res.accepted) RememberDialogFolder(res.files.front());
     res.filterIndex = std::max<qsizetype>(0, filters.indexOf(dlg.selectedNameFilter()));
     return res;
 }
 }  // namespace
+
+bool InstallQtTranslations() {
+    static QTranslator* installed = nullptr;
+    if (installed) return true;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(t)) {
+        delete t;
+        return false;
+    }
+    installed = t;
+    return true;
+}
+
+QString DialogStartFolder(const QString& requested) {
+    if (isFolder(requested)) return QFileInfo(requested).absoluteFilePath();
+    if (isFolder(g_lastDialogFolder)) return g_lastDialogFolder;
+    return app::AppFolder();
+}
+
+void RememberDialogFolder(const QString& chosen) {
+    if (chosen.isEmpty()) return;
+    const QFileInfo fi(chosen);
+    if (!fi.isAbsolute()) return;
+    const QString folder = fi.isDir() ? fi.absoluteFilePath() : fi.absolutePath();
+    if (isFolder(folder)) g_lastDialogFolder = folder;
+}
 
 int messageBoxCloseAnswer(int style) {
     switch (style & 7) {
@@ -87,8 +123,9 @@ FileDialogResult QtDialogService::getSaveFileName(const FileDialogRequest& r) {
 }
 
 QString QtDialogService::getFolder(QWidget* owner, const QString& title, const QString& start) {
-    QString f = QFileDialog::getExistingDirectory(owner, title, start);
+    QString f = QFileDialog::getExistingDirectory(owner, title, DialogStartFolder(start));
     if (f.isEmpty()) return f;
+    RememberDialogFolder(f);
     f = QDir::fromNativeSeparators(f);
     if (!f.endsWith(QLatin1Char('/'))) f += QLatin1Char('/');
     return f;

@@ -15,6 +15,18 @@ class QWidget;
 
 namespace ui {
 
+// Loads Qt's own Chinese texts (the buttons, captions and labels of the file, colour, font,
+// input and message dialogs) from Qt's translations folder, so the dialogs speak the
+// program's language. False when they are not installed (the dialogs then stay English).
+bool InstallQtTranslations();
+
+// The folder a file or folder dialog opens in: `requested` when it names an existing folder,
+// else the folder of the last choice made in one of the program's dialogs, else the program
+// folder; never the process's current folder.
+QString DialogStartFolder(const QString& requested);
+// Records a confirmed choice of a dialog (a file or a folder) as the folder last used.
+void RememberDialogFolder(const QString& chosen);
+
 // One entry of a file-type list: "媒体文件(*.txt;*.zsm)" and "*.txt;*.zsm".
 struct FileFilter {
     QString description;

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "formats/IssueFiles.h"
 #include "formats/IssueRefresh.h"
 #include "model/IssueArrays.h"
 #include "model/IssueTable.h"
@@ -292,7 +293,14 @@ int32_t ImportMediaFolder(const workset::WorksetContext& c, const ImportHooks& h
     }
 }
 
-bool ImportOddsFileCommand(bool save, const workset::WorksetContext& c, const ImportHooks& h) {
+QString OddsSaveFailedText(int32_t saveCode) {
+    if (saveCode == formats::IssueFolderMissing)
+        return QStringLiteral("赔率数据已导入，但本期数据文件夹不存在，赔率文件未保存。");
+    return QStringLiteral("赔率数据已导入，但赔率文件保存失败。");
+}
+
+bool ImportOddsFileCommand(bool save, const workset::WorksetContext& c, const ImportHooks& h,
+                           int32_t* saveCode) {
     Memory& mem = memory();
     try {
         QString start = mem.oddsFile;
@@ -315,7 +323,9 @@ bool ImportOddsFileCommand(bool save, const workset::WorksetContext& c, const Im
         const int32_t position = selectedIssuePosition();
         model::IssueRecord* record = model::RecordAt(position);
         if (!record) return false;
-        if (!ImportOddsFile(path, save, model::CurrentIssue(), *record)) return false;
+        int32_t code = 0;
+        if (!ImportOddsFile(path, save, model::CurrentIssue(), *record, &code)) return false;
+        if (saveCode) *saveCode = code;
         model::CalcIssueArrays(position);
         if (h.showIssueInfo) h.showIssueInfo();
         return true;
@@ -393,8 +403,10 @@ std::vector<ImportOperation> ImportOperations(const workset::WorksetContext& con
         {QStringLiteral("ImportOdds"),
          [=](const ImportOpArgs& a) {
              ImportOpResult r;
-             r.ok = ImportOddsFileCommand(a.arg != 0, context, hooks);
+             int32_t code = 0;
+             r.ok = ImportOddsFileCommand(a.arg != 0, context, hooks, &code);
              r.n = r.ok ? 1 : 0;
+             if (r.ok && code != 0) r.message = OddsSaveFailedText(code);
              return r;
          }},
         {QStringLiteral("ReloadMatch"),
