@@ -718,6 +718,10 @@ void frmMain::Load(const QString& commandLine) {
 
     ShowJobList(false);
     restoreSplitters();
+    // The media list's columns as the user left them.
+    if (const auto widths = mainwin::ColumnWidthsFromText(
+            settings::GetSetting(mainwin::keys::MediaColumnWidths), MediaWorkingSet::ColumnCount))
+        for (int c = 0; c < MediaWorkingSet::ColumnCount; ++c) mediaView_->setColumnWidth(c, (*widths)[size_t(c)]);
     picStatus_->StatusBar().setPanelIcon(kMain, 10);
     picLogo_->setToolTip(QStringLiteral("Quarnelby") + mainwin::kAboutVersion + QStringLiteral("  ") +
                          QStringLiteral("配置文件创建时间: ") + mainwin::TaskStampText(model::TaskDefsStamp));
@@ -1187,4 +1191,9 @@ void frmMain::SaveMainSettings() {
     settings::SaveSetting(keys::OptionExp, QString::number(exp == 1 || exp == 2 ? exp : 0));
     if (!intTextFolder_.isEmpty() && QFileInfo(intTextFolder_).isDir())
         settings::SaveSetting(keys::IntTextFolder, intTextFolder_);
+    if (mediaView_) {
+        std::vector<int32_t> widths;
+        for (int c = 0; c < MediaWorkingSet::ColumnCount; ++c) widths.push_back(mediaView_->columnWidth(c));
+        settings::SaveSetting(keys::MediaColumnWidths, ColumnWidthsText(widths));
+    }
 }

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <atomic>
 #include <thread>
@@ -163,6 +164,36 @@ TEST_F(MainWindowTest, SavedStateRoundTrip) {
         ASSERT_TRUE(w.ExitProgram());
     }
     EXPECT_FALSE(settings::HasSetting(keys::IntTextFolder));
+}
+
+TEST_F(MainWindowTest, MediaListColumnWidthsAreKeptAcrossRestarts) {
+    std::vector<int> defaults;
+    {
+        frmMain w;
+        w.Load(QString());
+        for (int c = 0; c < 13; ++c) defaults.push_back(w.MediaView()->columnWidth(c));
+        w.MediaView()->setColumnWidth(0, 321);
+        w.MediaView()->setColumnWidth(12, 77);
+        ASSERT_TRUE(w.ExitProgram());
+    }
+    {
+        frmMain w;
+        w.Load(QString());
+        EXPECT_EQ(w.MediaView()->columnWidth(0), 321);
+        EXPECT_EQ(w.MediaView()->columnWidth(12), 77);
+        EXPECT_EQ(w.MediaView()->columnWidth(1), defaults[1]);
+        ASSERT_TRUE(w.ExitProgram());
+    }
+    // A stored text of the wrong length or with bad numbers leaves the first-start widths.
+    for (const QString& bad : {QStringLiteral("1~2~3"), QStringLiteral("0~1~1~1~1~1~1~1~1~1~1~1~1"),
+                               QStringLiteral("a~1~1~1~1~1~1~1~1~1~1~1~1")}) {
+        settings::SaveSetting(keys::MediaColumnWidths, bad);
+        frmMain w;
+        w.Load(QString());
+        EXPECT_EQ(w.MediaView()->columnWidth(0), defaults[0]) << bad.toStdString();
+        w.MediaView()->setColumnWidth(0, defaults[0]);
+        ASSERT_TRUE(w.ExitProgram());
+    }
 }
 
 TEST_F(MainWindowTest, HandOffFromASecondCopy) {

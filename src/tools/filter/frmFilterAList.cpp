@@ -110,6 +110,13 @@ void frmFilterA::fitColumns() {
     // The verdict column holds one mark: no wider than 580 twips.
     const int cap = (580 * logicalDpiX() + 720) / 1440;
     if (lvwFilter->columnWidth(5) > cap) lvwFilter->setColumnWidth(5, cap);
+    // The expression column takes the room the others leave, so the columns never shrink to a
+    // strip at the left of an empty list.
+    int others = 0;
+    for (int c = 0; c < lvwFilter->columnCount(); ++c)
+        if (c != 2) others += lvwFilter->columnWidth(c);
+    const int room = lvwFilter->viewport()->width() - others;
+    if (room > lvwFilter->columnWidth(2)) lvwFilter->setColumnWidth(2, room);
 }
 
 void frmFilterA::fillEvalColumns(const model::cQuarnelby& media) {
