@@ -1006,6 +1006,41 @@ TEST(MenuDispatch, ItemsOfMissingWindowsAndOperationsAreDisabled) {
     EXPECT_TRUE(d.Enabled(*FindCommand(Source::MainMenu, "Stat-Cover")));
 }
 
+TEST(MenuDispatch, PopupItemsFollowTheMenuBarWhateverTheirLevel) {
+    RecordingCommandHost host;
+    CommandDispatch d(host);
+    const KeyedMenu bar = mainMenu();
+    // Nothing there: no command of a pop-up menu is enabled, at its top level or below.
+    host.limitTo({}, {});
+    for (const Source s : {Source::MediaPopup, Source::JobPopup, Source::BasicPopup}) {
+        const KeyedMenu m = popup(s);
+        for (int32_t i = 1; i <= m.Count(); ++i)
+            if (!m.IsSeparator(i) && !m.HasChildren(i))
+                EXPECT_FALSE(d.ItemEnabled(s, m, i)) << int(s) << " " << m.Key(i).toStdString();
+    }
+    // With some windows and operations there, an item present in the menu bar and in a pop-up
+    // menu is enabled in both or in neither.
+    for (const QStringList& tools : {QStringList{}, QStringList{"frmMediaMapX", "frmDiffSame"}}) {
+        host.tools = QSet<QString>(tools.begin(), tools.end());
+        host.ops = {"ImportMediaFiles", "ExportMedia", "ReplaceMedia", "RunMediaMatch"};
+        for (const Source s : {Source::MediaPopup, Source::JobPopup, Source::BasicPopup}) {
+            const KeyedMenu m = popup(s);
+            for (int32_t i = 1; i <= m.Count(); ++i) {
+                if (m.IsSeparator(i) || m.HasChildren(i)) continue;
+                const int32_t j = bar.IndexForKey(m.Key(i));
+                if (j == 0 || !FindCommand(Source::MainMenu, m.Key(i))) continue;
+                EXPECT_EQ(d.ItemEnabled(s, m, i), d.ItemEnabled(Source::MainMenu, bar, j))
+                    << int(s) << " " << m.Key(i).toStdString();
+            }
+        }
+    }
+    const KeyedMenu media = popup(Source::MediaPopup);
+    host.tools = {};
+    EXPECT_FALSE(d.ItemEnabled(Source::MediaPopup, media, media.IndexForKey("MediaMapX")));
+    host.tools = {"frmMediaMapX"};
+    EXPECT_TRUE(d.ItemEnabled(Source::MediaPopup, media, media.IndexForKey("MediaMapX")));
+}
+
 TEST(MenuDispatch, OperationRegistry) {
     auto& reg = OperationRegistry::instance();
     const QString name = "TestOnly.Echo";
