@@ -74,7 +74,6 @@
 #include "workset/import/ImportCommands.h"
 #include "workset/save/CustomFilters.h"
 #include "workset/save/SaveCommands.h"
-#include "mainwin/MainCoverStats.h"
 
 namespace {
 
@@ -721,7 +720,8 @@ void frmMain::Load(const QString& commandLine) {
     // The media list's columns as the user left them.
     if (const auto widths = mainwin::ColumnWidthsFromText(
             settings::GetSetting(mainwin::keys::MediaColumnWidths), MediaWorkingSet::ColumnCount))
-        for (int c = 0; c < MediaWorkingSet::ColumnCount; ++c) mediaView_->setColumnWidth(c, (*widths)[size_t(c)]);
+        for (int c = 0; c < MediaWorkingSet::ColumnCount; ++c)
+            mediaView_->setColumnWidth(c, (*widths)[size_t(c)]);
     picStatus_->StatusBar().setPanelIcon(kMain, 10);
     picLogo_->setToolTip(QStringLiteral("Quarnelby") + mainwin::kAboutVersion + QStringLiteral("  ") +
                          QStringLiteral("配置文件创建时间: ") + mainwin::TaskStampText(model::TaskDefsStamp));
@@ -756,8 +756,10 @@ bool frmMain::LinkExecute(const QString& message) {
             if (QWidget* modal = QApplication::activeModalWidget(); modal || !pendingHandOffs_.empty()) {
                 // Behind an open dialog the import would land unseen; it waits for the dialog.
                 pendingHandOffs_.push_back(c.request);
-                if (modal) waitForModalToClose(modal);
-                else QTimer::singleShot(0, this, [this] { runPendingHandOffs(); });
+                if (modal)
+                    waitForModalToClose(modal);
+                else
+                    QTimer::singleShot(0, this, [this] { runPendingHandOffs(); });
             } else {
                 Q_EMIT importRequested(c.request);
             }

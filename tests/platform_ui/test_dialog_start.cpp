@@ -74,7 +74,8 @@ TEST(DialogStart, ProgramFolderThenLastUsedNeverTheCurrentFolder) {
 }
 
 TEST(DialogStart, QtDialogTextsAreChinese) {
-    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_zh_CN.qm")))
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                       QStringLiteral("/qtbase_zh_CN.qm")))
         GTEST_SKIP() << "Qt's translations are not installed (scripts/setup.sh installs them)";
     ASSERT_TRUE(ui::InstallQtTranslations());
     EXPECT_TRUE(ui::InstallQtTranslations());  // a second call adds nothing

@@ -88,7 +88,8 @@ TEST(SampleMedia, EveryLineImportsAndTheFirstStepsGiveWhatTheReadmeSays) {
     ASSERT_EQ(lines.size(), 7);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("媒体"))) << lines[0].toStdString();
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("星湖体育"))) << lines[2].toStdString();
-    EXPECT_TRUE(lines[6].endsWith(QStringLiteral("3-31-0-3-10-3-1-0-3-310-1-0-3-1"))) << lines[6].toStdString();
+    EXPECT_TRUE(lines[6].endsWith(QStringLiteral("3-31-0-3-10-3-1-0-3-310-1-0-3-1")))
+        << lines[6].toStdString();
     model::ResetIssueTable();
 }
 
