@@ -5,14 +5,15 @@
 
 #include "model/IssueRecord.h"
 #include "model/cQuarnelby.h"
+#include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
 #include "util/TextHelpers.h"
 
 namespace stats {
 
 QString MatchFolderWithSlash(const QString& folder) {
-    if (folder.endsWith(u'/') || folder.endsWith(u'\\')) return folder;
-    return folder + u'/';
+    const QString f = text::normalizeSeparators(folder);
+    return f.isEmpty() || f.endsWith(u'/') ? f : f + u'/';
 }
 
 QString MatchNameAsTxt(const QString& fileName) {
@@ -68,7 +69,8 @@ QString MatchHitsCell(const model::cQuarnelby& media, const model::IssueRecord& 
     return h >= 0 ? QString::number(h) : QString();
 }
 
-QStringList MatchHeadColumns(const model::cQuarnelby& media, const model::IssueRecord& issue, int32_t& failed) {
+QStringList MatchHeadColumns(const model::cQuarnelby& media, const model::IssueRecord& issue,
+                             int32_t& failed) {
     QStringList cols(5);
     GuardedMatchStep(failed, [&] { cols[0] = MatchAuthorCell(media); });
     GuardedMatchStep(failed, [&] { cols[1] = MatchHitsCell(media, issue); });

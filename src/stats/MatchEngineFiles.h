@@ -28,7 +28,8 @@ void GuardedMatchStep(int32_t& failed, F step) {
     }
 }
 
-// The folder text with a final separator ("/" added when it ends in neither "/" nor "\").
+// The folder text with "/" for every separator ("\\" read as one) and a final "/"; an
+// empty text stays empty (the current folder), never the root.
 QString MatchFolderWithSlash(const QString& folder);
 // The file name with every ".ZSM" and then every ".zsm" made ".txt" (exact case, so an
 // extension in other letter cases stays as it is).
@@ -56,6 +57,7 @@ QString MatchHitsCell(const model::cQuarnelby& media, const model::IssueRecord& 
 // The five head columns of a result row: padded author, hits, and the matches admitting
 // the first, second and third choice by odds. A column that cannot be computed stays empty
 // (one failed step).
-QStringList MatchHeadColumns(const model::cQuarnelby& media, const model::IssueRecord& issue, int32_t& failed);
+QStringList MatchHeadColumns(const model::cQuarnelby& media, const model::IssueRecord& issue,
+                             int32_t& failed);
 
 }  // namespace stats

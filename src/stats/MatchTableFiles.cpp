@@ -99,7 +99,8 @@ int32_t AnyMatchFile(const QString& path, const QString& outFolder, const MatchC
 }
 
 int32_t ExtMatchFile(const QString& path, const QString& outFolder, const MatchConditionTable& table,
-                     int32_t markedIndex, int32_t anyMinus, int32_t modifiers, const model::IssueRecord& current) {
+                     int32_t markedIndex, int32_t anyMinus, int32_t modifiers,
+                     const model::IssueRecord& current) {
     using namespace MatchTableFiles_detail;
     int32_t failed = 0;
     QStringList lines;
@@ -193,7 +194,8 @@ int32_t SingleMatchFile(const QString& path, const QString& outFolder, const Sta
     });
     if (!folderOk) return failed;
     WriteMatchRows(place.folder + place.name, rowsFirst, failed);
-    const QString pairedName = QStringLiteral("[新格式]") + place.name.mid(QStringLiteral("[单注匹配]").size());
+    const QString pairedName =
+        QStringLiteral("[新格式]") + place.name.mid(QStringLiteral("[单注匹配]").size());
     WriteMatchRows(place.folder + pairedName, rowsPaired, failed);
 
     QString superName = QStringLiteral("[超级媒体]") + place.name;
@@ -204,7 +206,7 @@ int32_t SingleMatchFile(const QString& path, const QString& outFolder, const Sta
             continue;
         }
         const QString folder = place.folder + QStringLiteral("超级媒体_") +
-                             (labels[s].isEmpty() ? labels[s] : text::safeFileName(labels[s])) + u'/';
+                               (labels[s].isEmpty() ? labels[s] : text::safeFileName(labels[s])) + u'/';
         if (!EnsureMatchFolder(folder, failed)) continue;
         WriteMatchRows(folder + superName, superLines[size_t(s)], failed);
     }

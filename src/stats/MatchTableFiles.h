@@ -45,7 +45,8 @@ int32_t AnyMatchFile(const QString& path, const QString& outFolder, const MatchC
 // modifiers: the keys held on the button (Shift 1, Ctrl 2, Alt 4), non-zero asks for the
 // split files.
 int32_t ExtMatchFile(const QString& path, const QString& outFolder, const MatchConditionTable& table,
-                     int32_t markedIndex, int32_t anyMinus, int32_t modifiers, const model::IssueRecord& current);
+                     int32_t markedIndex, int32_t anyMinus, int32_t modifiers,
+                     const model::IssueRecord& current);
 // The path of split file n (1 or 2) of an extended result file: in its name every ".txt"
 // and then every ".zsm" gets "_n" before it; a name with neither gets "_n" before its last
 // "." (or at its end), so a split file never takes the main file's place.

@@ -65,18 +65,20 @@ protected:
 TEST_F(FixedBankerTest, RankValuesOfListedAndOtherPairs) {
     struct Case {
         int c1, c2, value;
-    } cases[] = {{8, 8, 1}, {8, 7, 2}, {7, 8, 3}, {6, 6, 11}, {8, 4, 12},  // listed pairs
+    } cases[] = {{8, 8, 1},    {8, 7, 2},    {7, 8, 3},    {6, 6, 11},    {8, 4, 12},  // listed pairs
                  {9, 9, 9451}, {5, 3, 9755}, {3, 5, 9757}, {0, 0, 10000}, {14, 14, 9146}};
-    for (const Case& c : cases) EXPECT_EQ(stats::BankerRankValue(state, c.c1, c.c2), c.value) << c.c1 << "/" << c.c2;
+    for (const Case& c : cases)
+        EXPECT_EQ(stats::BankerRankValue(state, c.c1, c.c2), c.value) << c.c1 << "/" << c.c2;
     // A state never reset ranks every pair by the formula.
     EXPECT_EQ(stats::BankerRankValue(BankerMatchState{}, 8, 8), 10000 - 30 * 16 - 8);
 }
 
 TEST_F(FixedBankerTest, SortedOutputFollowsThePairRanks) {
-    const QString path = write(QStringLiteral("m.zsm"), {zsm(QStringLiteral("B"), QStringLiteral("33333333300000")),
-                                                         zsm(QStringLiteral("C"), QStringLiteral("33333330000001")),
-                                                         QStringLiteral("垃圾"),
-                                                         zsm(QStringLiteral("A"), QStringLiteral("33333333000000"))});
+    const QString path =
+        write(QStringLiteral("m.zsm"),
+              {zsm(QStringLiteral("B"), QStringLiteral("33333333300000")),
+               zsm(QStringLiteral("C"), QStringLiteral("33333330000001")), QStringLiteral("垃圾"),
+               zsm(QStringLiteral("A"), QStringLiteral("33333333000000"))});
     EXPECT_EQ(stats::FixedBankerMatch4(path, out, MatchConditionTable::FromText(kTable2), issue, state), 0);
     const auto r = rows(QStringLiteral("4定4胆_统计_2025007/[4定4胆][排序]m.txt"));
     ASSERT_EQ(r.size(), 3u);
@@ -91,22 +93,24 @@ TEST_F(FixedBankerTest, SortedOutputFollowsThePairRanks) {
     EXPECT_EQ(media, QStringList({zsm(QStringLiteral("A"), QStringLiteral("33333333000000")),
                                   zsm(QStringLiteral("C"), QStringLiteral("33333330000001")),
                                   zsm(QStringLiteral("B"), QStringLiteral("33333333300000"))}));
-    EXPECT_EQ(state.Order.value(stats::BankerOrderKey(path, QStringLiteral("B"), QStringLiteral(
-                                                                                    "3-3-3-3-3-3-3-3-3-0-0-0-0-0"))),
+    EXPECT_EQ(state.Order.value(stats::BankerOrderKey(path, QStringLiteral("B"),
+                                                      QStringLiteral("3-3-3-3-3-3-3-3-3-0-0-0-0-0"))),
               3);
 }
 
 TEST_F(FixedBankerTest, ThreeTableFollowsTheFourTableOrderUnknownKeysLast) {
-    const QString path = write(QStringLiteral("m.zsm"), {zsm(QStringLiteral("B"), QStringLiteral("33333333300000")),
-                                                         zsm(QStringLiteral("X"), QStringLiteral("11111111111111")),
-                                                         zsm(QStringLiteral("C"), QStringLiteral("33333330000001")),
-                                                         zsm(QStringLiteral("A"), QStringLiteral("33333333000000"))});
+    const QString path =
+        write(QStringLiteral("m.zsm"), {zsm(QStringLiteral("B"), QStringLiteral("33333333300000")),
+                                        zsm(QStringLiteral("X"), QStringLiteral("11111111111111")),
+                                        zsm(QStringLiteral("C"), QStringLiteral("33333330000001")),
+                                        zsm(QStringLiteral("A"), QStringLiteral("33333333000000"))});
     const auto table = MatchConditionTable::FromText(kTable2);
     EXPECT_EQ(stats::FixedBankerMatch4(path, out, table, issue, state), 0);
     EXPECT_EQ(authors(QStringLiteral("4定4胆_统计_2025007/[4定4胆][排序]m.txt")),
               QStringList({"A", "C", "B", "X"}));
     // A media the 4定4胆 run did not record goes after all others.
-    state.Order.remove(stats::BankerOrderKey(path, QStringLiteral("A"), QStringLiteral("3-3-3-3-3-3-3-3-0-0-0-0-0-0")));
+    state.Order.remove(
+        stats::BankerOrderKey(path, QStringLiteral("A"), QStringLiteral("3-3-3-3-3-3-3-3-0-0-0-0-0-0")));
     EXPECT_EQ(stats::FixedBankerMatch3(path, out, table, issue, state, currentAuthors), 0);
     const QString three = QStringLiteral("3定3胆_统计_2025007/[3定3胆][排序]m.txt");
     EXPECT_EQ(authors(three), QStringList({"C", "B", "X", "A"}));
@@ -122,13 +126,15 @@ TEST_F(FixedBankerTest, RepeatedLineKeepsTheFirstPositionForBoth) {
     const QString path = write(QStringLiteral("m.zsm"), lines);
     const auto table = MatchConditionTable::FromText(kTable2);
     stats::FixedBankerMatch4(path, out, table, issue, state);
-    EXPECT_EQ(authors(QStringLiteral("4定4胆_统计_2025007/[4定4胆][排序]m.txt")), QStringList({"甲", "乙", "甲"}));
+    EXPECT_EQ(authors(QStringLiteral("4定4胆_统计_2025007/[4定4胆][排序]m.txt")),
+              QStringList({"甲", "乙", "甲"}));
     EXPECT_EQ(state.Order.size(), 2);
-    EXPECT_EQ(state.Order.value(stats::BankerOrderKey(path, QStringLiteral(" 甲 "), QStringLiteral(
-                                                                                       "3-3-3-3-3-3-3-3-0-0-0-0-0-0"))),
+    EXPECT_EQ(state.Order.value(stats::BankerOrderKey(path, QStringLiteral(" 甲 "),
+                                                      QStringLiteral("3-3-3-3-3-3-3-3-0-0-0-0-0-0"))),
               1);
     stats::FixedBankerMatch3(path, out, table, issue, state, currentAuthors);
-    EXPECT_EQ(authors(QStringLiteral("3定3胆_统计_2025007/[3定3胆][排序]m.txt")), QStringList({"甲", "甲", "乙"}));
+    EXPECT_EQ(authors(QStringLiteral("3定3胆_统计_2025007/[3定3胆][排序]m.txt")),
+              QStringList({"甲", "甲", "乙"}));
 }
 
 TEST_F(FixedBankerTest, SortingOffKeepsFileOrderUnderStatisticsNames) {
@@ -149,10 +155,10 @@ TEST_F(FixedBankerTest, SortingOffKeepsFileOrderUnderStatisticsNames) {
 TEST_F(FixedBankerTest, ShortFourTableLeavesTheSecondGroupEmptyAndZero) {
     // Ten lines: line 6 counts 10 on an all-"3" media, lines 7..10 count 3, 4, 5 and 6.
     QStringList t;
-    for (int k : {14, 14, 14, 14, 14, 10, 3, 4, 5, 6})
-        t << QString(k, u'3') + QString(14 - k, u'1');
+    for (int k : {14, 14, 14, 14, 14, 10, 3, 4, 5, 6}) t << QString(k, u'3') + QString(14 - k, u'1');
     const QString path = write(QStringLiteral("m.zsm"), {zsm(QStringLiteral("甲"), QString(14, u'3'))});
-    stats::FixedBankerMatch4(path, out, MatchConditionTable::FromText(t.join(QStringLiteral("\r\n"))), issue, state);
+    stats::FixedBankerMatch4(path, out, MatchConditionTable::FromText(t.join(QStringLiteral("\r\n"))), issue,
+                             state);
     const auto r = rows(QStringLiteral("4定4胆_统计_2025007/[4定4胆][排序]m.txt"));
     ASSERT_EQ(r.size(), 1u);
     ASSERT_EQ(r[0].size(), 28);
@@ -171,9 +177,10 @@ TEST_F(FixedBankerTest, NamesKeepAnExtensionInOtherCases) {
         stats::FixedBankerMatch4(p, out, table, issue, state);
         stats::FixedBankerMatch3(p, out, table, issue, state, currentAuthors);
     }
-    for (const char* rel : {"4定4胆_统计_2025007/[4定4胆][统计]x.Zsm", "N定N胆_排序_2025007/x.Zsm",
-                            "3定3胆_统计_2025007/[3定3胆][统计]x.Zsm", "4定4胆_统计_2025007/[4定4胆][统计]y.txt",
-                            "N定N胆_排序_2025007/y.ZSM", "3定3胆_统计_2025007/[3定3胆][统计]y.txt"})
+    for (const char* rel :
+         {"4定4胆_统计_2025007/[4定4胆][统计]x.Zsm", "N定N胆_排序_2025007/x.Zsm",
+          "3定3胆_统计_2025007/[3定3胆][统计]x.Zsm", "4定4胆_统计_2025007/[4定4胆][统计]y.txt",
+          "N定N胆_排序_2025007/y.ZSM", "3定3胆_统计_2025007/[3定3胆][统计]y.txt"})
         EXPECT_TRUE(exists(QString::fromUtf8(rel))) << rel;
 }
 
@@ -181,10 +188,10 @@ TEST_F(FixedBankerTest, AuthorRangesComeFromTheCurrentAuthors) {
     currentAuthors[QStringLiteral("甲")] = model::PackBase15({3, 9, 5, 7, 0, 0, 0});
     currentAuthors[QStringLiteral("乙")] = model::PackBase15({14, 0, 4, 4, 0, 0, 0});  // no first-equal issue
     currentAuthors[QStringLiteral("丁")] = model::PackBase15({2, 2, 14, 0, 0, 0, 0});
-    const QString path = write(QStringLiteral("m.zsm"), {zsm(QStringLiteral("甲"), QString(14, u'3')),
-                                                         zsm(QStringLiteral("乙"), QString(14, u'3')),
-                                                         zsm(QStringLiteral("丁"), QString(14, u'3')),
-                                                         zsm(QStringLiteral("丙"), QString(14, u'3'))});
+    const QString path =
+        write(QStringLiteral("m.zsm"),
+              {zsm(QStringLiteral("甲"), QString(14, u'3')), zsm(QStringLiteral("乙"), QString(14, u'3')),
+               zsm(QStringLiteral("丁"), QString(14, u'3')), zsm(QStringLiteral("丙"), QString(14, u'3'))});
     state.SortFlag = false;
     stats::FixedBankerMatch3(path, out, MatchConditionTable::FromText(kTable2), issue, state, currentAuthors);
     const auto r = rows(QStringLiteral("3定3胆_统计_2025007/[3定3胆][统计]m.txt"));
@@ -202,7 +209,8 @@ TEST_F(FixedBankerTest, NothingWrittenWithoutMediaOrTable) {
     const QString empty = tmp.path() + QStringLiteral("/empty.zsm");
     ASSERT_TRUE(text::writeTextAtomic(empty, QString()));
     const auto table = MatchConditionTable::FromText(kTable2);
-    EXPECT_EQ(stats::FixedBankerMatch4(tmp.path() + QStringLiteral("/none.zsm"), out, table, issue, state), 0);
+    EXPECT_EQ(stats::FixedBankerMatch4(tmp.path() + QStringLiteral("/none.zsm"), out, table, issue, state),
+              0);
     EXPECT_EQ(stats::FixedBankerMatch4(empty, out, table, issue, state), 0);
     EXPECT_EQ(stats::FixedBankerMatch4(path, out, MatchConditionTable(), issue, state), 0);
     EXPECT_EQ(stats::FixedBankerMatch3(path, out, MatchConditionTable(), issue, state, currentAuthors), 0);

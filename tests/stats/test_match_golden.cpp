@@ -61,14 +61,18 @@ TEST(MatchGolden, EveryResultFileOfTheFixtureIssue) {
     stats::InsertionOrderedMap<QString, int32_t> authors;
     authors[QStringLiteral("甲")] = model::PackBase15({3, 9, 5, 7, 0, 0, 0});
     authors[QStringLiteral("乙")] = model::PackBase15({14, 0, 4, 4, 0, 0, 0});
-    const auto table4 = stats::MatchConditionTable::FromText(text::readText(fixture(QStringLiteral("input/table4.txt"))));
-    const auto table3 = stats::MatchConditionTable::FromText(text::readText(fixture(QStringLiteral("input/table3.txt"))));
+    const auto table4 =
+        stats::MatchConditionTable::FromText(text::readText(fixture(QStringLiteral("input/table4.txt"))));
+    const auto table3 =
+        stats::MatchConditionTable::FromText(text::readText(fixture(QStringLiteral("input/table3.txt"))));
     EXPECT_EQ(stats::FixedBankerMatch4(media, out, table4, issue, banker), 0);
     EXPECT_EQ(stats::FixedBankerMatch3(media, out, table3, issue, banker, authors), 0);
 
-    const auto any = stats::MatchConditionTable::FromText(text::readText(fixture(QStringLiteral("input/any.txt"))));
+    const auto any =
+        stats::MatchConditionTable::FromText(text::readText(fixture(QStringLiteral("input/any.txt"))));
     EXPECT_EQ(stats::AnyMatchFile(media, out, any, issue), 0);
-    const auto ext = stats::MatchConditionTable::FromText(text::readText(fixture(QStringLiteral("input/ext.txt"))));
+    const auto ext =
+        stats::MatchConditionTable::FromText(text::readText(fixture(QStringLiteral("input/ext.txt"))));
     ASSERT_EQ(ext.MarkedIndex(), 2);
     EXPECT_EQ(stats::ExtMatchFile(media, out, ext, ext.MarkedIndex(), 4, 1, issue), 0);
 
@@ -76,9 +80,10 @@ TEST(MatchGolden, EveryResultFileOfTheFixtureIssue) {
     for (const char* name : {"input/stake1.txt", "input/stake2.txt", "input/stake3.txt"})
         sets.push_back(model::LoadStakeSet(fixture(QString::fromLatin1(name))));
     const stats::StakeTableScorer scorer(sets);
-    EXPECT_EQ(stats::SingleMatchFile(media, out, scorer, {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")},
-                                     issue),
-              0);
+    EXPECT_EQ(
+        stats::SingleMatchFile(media, out, scorer,
+                               {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")}, issue),
+        0);
 
     const auto got = treeOf(out);
     if (const QByteArray keep = qgetenv("QC_GOLDEN_KEEP"); !keep.isEmpty()) {

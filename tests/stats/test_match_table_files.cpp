@@ -64,14 +64,15 @@ protected:
 };
 
 TEST_F(MatchTableFilesTest, FileWithoutMediaStillGetsItsFolderAndEmptyFiles) {
-    const QString path = write(QStringLiteral("h.zsm"), {QStringLiteral("E|10-14"), QString(), QStringLiteral("S|3-5"),
-                                                         QStringLiteral("   ")});
+    const QString path = write(QStringLiteral("h.zsm"), {QStringLiteral("E|10-14"), QString(),
+                                                         QStringLiteral("S|3-5"), QStringLiteral("   ")});
     const auto table = MatchConditionTable::FromText(QStringLiteral("33333333333333\r\n-11111111111111"));
     const std::vector<model::cStakeSet> sets{stakes({"33333333333333"}), stakes({"11111111111111"})};
     const stats::StakeTableScorer scorer(sets);
     EXPECT_EQ(stats::AnyMatchFile(path, out, table, issue), 0);
     EXPECT_EQ(stats::ExtMatchFile(path, out, table, 1, 4, 2, issue), 0);
-    EXPECT_EQ(stats::SingleMatchFile(path, out, scorer, {QStringLiteral("a"), QStringLiteral("b")}, issue), 0);
+    EXPECT_EQ(stats::SingleMatchFile(path, out, scorer, {QStringLiteral("a"), QStringLiteral("b")}, issue),
+              0);
     for (const char* rel : {"任意匹配_2025009/[任意匹配]h.txt", "扩展匹配_2025009/[扩展匹配]h.txt",
                             "扩展匹配_2025009/[扩展匹配]h_1.txt", "扩展匹配_2025009/[扩展匹配]h_2.txt",
                             "单注匹配_2025009/[单注匹配]h.txt", "单注匹配_2025009/[新格式]h.txt",
@@ -138,7 +139,8 @@ TEST_F(MatchTableFilesTest, RangeColumns) {
         {2, 9, 4, {"2-9", "0-6", "0-7", "1-8", "0-5"}},
         {3, 3, 0, {"3-3", "0-0", "1-1", "2-2", "3-3"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(stats::ExtRangeColumns(c.lo, c.hi, c.minus), c.want) << c.lo << "-" << c.hi;
+    for (const Case& c : cases)
+        EXPECT_EQ(stats::ExtRangeColumns(c.lo, c.hi, c.minus), c.want) << c.lo << "-" << c.hi;
 }
 
 TEST_F(MatchTableFilesTest, ExtendedRowsAroundTheMark) {
@@ -150,12 +152,16 @@ TEST_F(MatchTableFilesTest, ExtendedRowsAroundTheMark) {
         QStringList tail;  // the columns after the head
     } cases[] = {
         {"no mark: ranges first, then every count",
-         QStringLiteral("33111111111111\r\n33333333311111\r\n33333111111111"), 0,
+         QStringLiteral("33111111111111\r\n33333333311111\r\n33333111111111"),
+         0,
          {"2-9", "0-6", "0-7", "1-8", "0-5", "2", "9", "5"}},
         {"marked line 2: one fixed count, ranges over the rest",
-         QStringLiteral("33111111111111\r\n-33333333311111\r\n33333111111111"), 1,
+         QStringLiteral("33111111111111\r\n-33333333311111\r\n33333111111111"),
+         1,
          {"2", "5-9", "2-6", "3-7", "4-8", "1-5", "9", "5"}},
-        {"no numeric count from the mark on", QStringLiteral("33111111111111\r\n-x\r\ny"), 1,
+        {"no numeric count from the mark on",
+         QStringLiteral("33111111111111\r\n-x\r\ny"),
+         1,
          {"2", "14-0", "11-0", "12-0", "13-0", "10-0", "", ""}},
     };
     for (const Case& c : cases) {
@@ -170,12 +176,12 @@ TEST_F(MatchTableFilesTest, ExtendedRowsAroundTheMark) {
 }
 
 TEST_F(MatchTableFilesTest, ModifierWritesTheSplitFilesLineForLine) {
-    const QString path = write(QStringLiteral("m.zsm"), {zsm(QStringLiteral("甲"), QString(14, u'3')),
-                                                         QStringLiteral("垃圾"),
-                                                         zsm(QStringLiteral("乙"), QString(14, u'1'))});
+    const QString path =
+        write(QStringLiteral("m.zsm"), {zsm(QStringLiteral("甲"), QString(14, u'3')), QStringLiteral("垃圾"),
+                                        zsm(QStringLiteral("乙"), QString(14, u'1'))});
     // Line 3 marked; line 4 has no pattern, so on split row 2 the first count may be empty.
-    const auto table =
-        MatchConditionTable::FromText(QStringLiteral("33111111111111\r\n11333333333333\r\n-x\r\n33333111111111"));
+    const auto table = MatchConditionTable::FromText(
+        QStringLiteral("33111111111111\r\n11333333333333\r\n-x\r\n33333111111111"));
     EXPECT_EQ(stats::ExtMatchFile(path, out, table, table.MarkedIndex(), 4, 0, issue), 0);
     EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("扩展匹配_2025009/[扩展匹配]m_1.txt"))));
     for (int mod : {1, 2, 4, 7}) {
@@ -194,26 +200,37 @@ TEST_F(MatchTableFilesTest, ModifierWritesTheSplitFilesLineForLine) {
 }
 
 TEST_F(MatchTableFilesTest, SplitFilesNeverTakeTheMainFilesPlace) {
-    EXPECT_EQ(stats::ExtSplitPath(QStringLiteral("/o/[扩展匹配]a.txt"), 1), QStringLiteral("/o/[扩展匹配]a_1.txt"));
-    EXPECT_EQ(stats::ExtSplitPath(QStringLiteral("/o.txt/[扩展匹配]a.txt"), 2), QStringLiteral("/o.txt/[扩展匹配]a_2.txt"));
-    EXPECT_EQ(stats::ExtSplitPath(QStringLiteral("/o/[扩展匹配]B.Zsm"), 1), QStringLiteral("/o/[扩展匹配]B_1.Zsm"));
-    EXPECT_EQ(stats::ExtSplitPath(QStringLiteral("/o/[扩展匹配]noext"), 2), QStringLiteral("/o/[扩展匹配]noext_2"));
+    EXPECT_EQ(stats::ExtSplitPath(QStringLiteral("/o/[扩展匹配]a.txt"), 1),
+              QStringLiteral("/o/[扩展匹配]a_1.txt"));
+    EXPECT_EQ(stats::ExtSplitPath(QStringLiteral("/o.txt/[扩展匹配]a.txt"), 2),
+              QStringLiteral("/o.txt/[扩展匹配]a_2.txt"));
+    EXPECT_EQ(stats::ExtSplitPath(QStringLiteral("/o/[扩展匹配]B.Zsm"), 1),
+              QStringLiteral("/o/[扩展匹配]B_1.Zsm"));
+    EXPECT_EQ(stats::ExtSplitPath(QStringLiteral("/o/[扩展匹配]noext"), 2),
+              QStringLiteral("/o/[扩展匹配]noext_2"));
 
     // A media file whose extension keeps its mixed case: three files, the main one intact.
     const QString path = write(QStringLiteral("B.Zsm"), {zsm(QStringLiteral("甲"), QString(14, u'3'))});
     const auto table = MatchConditionTable::FromText(QStringLiteral("33111111111111\r\n-33333111111111"));
     EXPECT_EQ(stats::ExtMatchFile(path, out, table, table.MarkedIndex(), 4, 1, issue), 0);
-    EXPECT_EQ(rows(QStringLiteral("扩展匹配_2025009/[扩展匹配]B.Zsm"))[0].size(), 12);
-    EXPECT_EQ(rows(QStringLiteral("扩展匹配_2025009/[扩展匹配]B_1.Zsm"))[0].size(), 11);
-    EXPECT_EQ(rows(QStringLiteral("扩展匹配_2025009/[扩展匹配]B_2.Zsm"))[0], QStringList({"5"}));
+    const auto main = rows(QStringLiteral("扩展匹配_2025009/[扩展匹配]B.Zsm"));
+    const auto one = rows(QStringLiteral("扩展匹配_2025009/[扩展匹配]B_1.Zsm"));
+    const auto two = rows(QStringLiteral("扩展匹配_2025009/[扩展匹配]B_2.Zsm"));
+    ASSERT_EQ(main.size(), 1u);
+    ASSERT_EQ(one.size(), 1u);
+    ASSERT_EQ(two.size(), 1u);
+    EXPECT_EQ(main[0].size(), 12);
+    EXPECT_EQ(one[0].size(), 11);
+    EXPECT_EQ(two[0], QStringList({"5"}));
     stats::AnyMatchFile(path, out, table, issue);
     EXPECT_TRUE(QFileInfo::exists(file(QStringLiteral("任意匹配_2025009/[任意匹配]B.Zsm"))));
 }
 
 TEST_F(MatchTableFilesTest, SingleStakeLayoutsByTableCount) {
     const QString path = write(QStringLiteral("m.zsm"), {zsm(QStringLiteral("甲"), QString(14, u'3'))});
-    const std::vector<model::cStakeSet> all{stakes({"33333333333333", "11111111111111"}), stakes({"33311111111111"}),
-                                            stakes({"33333111111111", "33333333111111"}), stakes({"11111111111113"})};
+    const std::vector<model::cStakeSet> all{
+        stakes({"33333333333333", "11111111111111"}), stakes({"33311111111111"}),
+        stakes({"33333111111111", "33333333111111"}), stakes({"11111111111113"})};
     struct Case {
         int tables;
         QStringList first, paired;  // the columns after the head
@@ -239,14 +256,16 @@ TEST_F(MatchTableFilesTest, SingleStakeLayoutsByTableCount) {
 }
 
 TEST_F(MatchTableFilesTest, EverySuperMediaLineCarriesItsOwnMediasRange) {
-    const QString path = write(QStringLiteral("m.zsm"), {QStringLiteral("E|10-14"), QStringLiteral("S|3-5"),
-                                                         zsm(QStringLiteral("甲"), QString(14, u'3')),
-                                                         zsm(QStringLiteral("乙"), QStringLiteral("(31)(31)111111111111")),
-                                                         zsm(QStringLiteral("丙"), QString(14, u'0'))});
+    const QString path =
+        write(QStringLiteral("m.zsm"), {QStringLiteral("E|10-14"), QStringLiteral("S|3-5"),
+                                        zsm(QStringLiteral("甲"), QString(14, u'3')),
+                                        zsm(QStringLiteral("乙"), QStringLiteral("(31)(31)111111111111")),
+                                        zsm(QStringLiteral("丙"), QString(14, u'0'))});
     const std::vector<model::cStakeSet> sets{stakes({"33333333333333", "33111111111111"}),
                                              stakes({"00000000000000"})};
     const stats::StakeTableScorer scorer(sets);
-    EXPECT_EQ(stats::SingleMatchFile(path, out, scorer, {QStringLiteral("x"), QStringLiteral("y")}, issue), 0);
+    EXPECT_EQ(stats::SingleMatchFile(path, out, scorer, {QStringLiteral("x"), QStringLiteral("y")}, issue),
+              0);
     EXPECT_EQ(text::readLines(file(QStringLiteral("单注匹配_2025009/超级媒体_x/[超级媒体][单注匹配]m.zsm"))),
               QStringList({QStringLiteral("Y|甲|33333333333333|2-14|0-0|保留"),
                            QStringLiteral("Y|乙|(31)(31)111111111111|2-14|0-0|保留"),
@@ -283,7 +302,8 @@ TEST_F(MatchTableFilesTest, FailedStepsAreCounted) {
 
     // One super-media folder blocked, one table without a label: both counted, the rest written.
     ASSERT_TRUE(QDir().mkpath(file(QStringLiteral("单注匹配_2025009"))));
-    ASSERT_TRUE(text::writeTextAtomic(file(QStringLiteral("单注匹配_2025009/超级媒体_a")), QStringLiteral("x")));
+    ASSERT_TRUE(
+        text::writeTextAtomic(file(QStringLiteral("单注匹配_2025009/超级媒体_a")), QStringLiteral("x")));
     EXPECT_EQ(stats::SingleMatchFile(path, out, scorer, {"a"}, issue), 2);
     EXPECT_EQ(rows(QStringLiteral("单注匹配_2025009/[单注匹配]m.txt")).size(), 1u);
     EXPECT_EQ(rows(QStringLiteral("单注匹配_2025009/[新格式]m.txt")).size(), 1u);
