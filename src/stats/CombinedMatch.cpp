@@ -4,7 +4,6 @@
 #include "formats/MediaLoaders.h"
 #include "model/IssueRecord.h"
 #include "model/cQuarnelby.h"
-#include "platform/text/TextFile.h"
 #include "stats/MatchEngineFiles.h"
 #include "stats/StakeTableScorer.h"
 #include "util/FileNames.h"
@@ -13,18 +12,14 @@ namespace stats {
 
 namespace CombinedMatch_detail {
 
-// The media of a file in line order; false when the file is missing or empty.
-bool readMedia(const QString& path, std::vector<model::cQuarnelby>& media, int32_t& failed) {
-    bool ok = false;
-    const QStringList lines = text::readLines(path, &ok);
-    if (!ok || lines.isEmpty()) return false;
+// The media of the file's lines in line order.
+void mediaOfLines(const QStringList& lines, std::vector<model::cQuarnelby>& media, int32_t& failed) {
     for (const QString& line : lines) {
         GuardedMatchStep(failed, [&] {
             model::cQuarnelby q = formats::ParseMediaTextLine(line);
             if (q.Amount() >= 0 && q.hasItems()) media.push_back(std::move(q));
         });
     }
-    return true;
 }
 
 // Appends the record of one media with the fields both engines fill alike.
@@ -80,9 +75,12 @@ int32_t CombinedMatchFile(const QString& path, const MatchRunTables& tables,
                           const model::IssueRecord& current, std::vector<MatchRecord>& out) {
     using namespace CombinedMatch_detail;
     int32_t failed = 0;
-    std::vector<model::cQuarnelby> media;
+    // The file is read first: one that exists but cannot be read counts even when a table is empty.
+    QStringList lines;
+    if (!ReadMatchMediaLines(path, lines, failed)) return failed;
     if (tables.First.Count() == 0 || tables.Second.Count() == 0) return failed;
-    if (!readMedia(path, media, failed)) return failed;
+    std::vector<model::cQuarnelby> media;
+    mediaOfLines(lines, media, failed);
     const QString fileName = util::FileNameOfPath(path);
     const int32_t tableCount = tables.StakeTables.TableCount();
     for (const model::cQuarnelby& q : media) {
@@ -105,9 +103,12 @@ int32_t AveMatchFile(const QString& path, const MatchRunTables& tables, const QS
                      const model::IssueRecord& current, std::vector<MatchRecord>& out) {
     using namespace CombinedMatch_detail;
     int32_t failed = 0;
-    std::vector<model::cQuarnelby> media;
+    // The file is read first: one that exists but cannot be read counts even when a table is empty.
+    QStringList lines;
+    if (!ReadMatchMediaLines(path, lines, failed)) return failed;
     if (tables.First.Count() == 0 || tables.Second.Count() == 0) return failed;
-    if (!readMedia(path, media, failed)) return failed;
+    std::vector<model::cQuarnelby> media;
+    mediaOfLines(lines, media, failed);
     const QString fileName = util::FileNameOfPath(path);
     const int32_t tableCount = tables.StakeTables.TableCount();
     const size_t first = out.size();

@@ -205,8 +205,9 @@ int32_t SingleMatchFile(const QString& path, const QString& outFolder, const Sta
             ++failed;  // a table without a label has no folder to go to
             continue;
         }
-        const QString folder = place.folder + QStringLiteral("超级媒体_") +
-                               (labels[s].isEmpty() ? labels[s] : text::safeFileName(labels[s])) + u'/';
+        // The label stands as it is (blanks and all, empty too); only what a folder name
+        // cannot hold is made safe.
+        const QString folder = place.folder + text::safeFileName(QStringLiteral("超级媒体_") + labels[s]) + u'/';
         if (!EnsureMatchFolder(folder, failed)) continue;
         WriteMatchRows(folder + superName, superLines[size_t(s)], failed);
     }
