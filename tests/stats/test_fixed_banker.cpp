@@ -168,6 +168,24 @@ TEST_F(FixedBankerTest, ShortFourTableLeavesTheSecondGroupEmptyAndZero) {
     EXPECT_EQ(r[0][1], QString());  // no result: no hits
 }
 
+TEST_F(FixedBankerTest, LinesWithoutAPatternCountZeroForTheRank) {
+    // Line 1 holds no pattern: cell 2 shows 0 (not empty) and the pair (0, c2) ranks by the
+    // formula (甲 0/13 before 乙 0/1); the 3定3胆 row leaves the count of such a line empty.
+    const QString path = write(QStringLiteral("m.zsm"), {zsm(QStringLiteral("乙"), QString(14, u'1')),
+                                                         zsm(QStringLiteral("甲"), QString(14, u'3'))});
+    const auto table = MatchConditionTable::FromText(QStringLiteral("\r\n33333333333331\r\n33333333333333"));
+    ASSERT_EQ(table.Count(), 3);
+    stats::FixedBankerMatch4(path, out, table, issue, state);
+    const auto r = rows(QStringLiteral("4定4胆_统计_2025007/[4定4胆][排序]m.txt"));
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ((QStringList{r[0][0].trimmed(), r[0][2], r[0][3], r[0][4]}), QStringList({"甲", "0", "13", "14"}));
+    EXPECT_EQ((QStringList{r[1][0].trimmed(), r[1][2], r[1][3], r[1][4]}), QStringList({"乙", "0", "1", "0"}));
+    stats::FixedBankerMatch3(path, out, table, issue, state, currentAuthors);
+    const auto three = rows(QStringLiteral("3定3胆_统计_2025007/[3定3胆][排序]m.txt"));
+    ASSERT_EQ(three.size(), 2u);
+    EXPECT_EQ(three[0].mid(5, 4), QStringList({"", "13", "14", ""}));  // 甲, in the 4定4胆 order
+}
+
 TEST_F(FixedBankerTest, NamesKeepAnExtensionInOtherCases) {
     const auto table = MatchConditionTable::FromText(kTable2);
     const QString mixed = write(QStringLiteral("x.Zsm"), {zsm(QStringLiteral("甲"), QString(14, u'3'))});
