@@ -207,7 +207,8 @@ int32_t SingleMatchFile(const QString& path, const QString& outFolder, const Sta
         }
         // The label stands as it is (blanks and all, empty too); only what a folder name
         // cannot hold is made safe.
-        const QString folder = place.folder + text::safeFileName(QStringLiteral("超级媒体_") + labels[s]) + u'/';
+        const QString folder =
+            place.folder + text::safeFileName(QStringLiteral("超级媒体_") + labels[s]) + u'/';
         if (!EnsureMatchFolder(folder, failed)) continue;
         WriteMatchRows(folder + superName, superLines[size_t(s)], failed);
     }

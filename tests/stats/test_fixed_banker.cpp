@@ -178,8 +178,10 @@ TEST_F(FixedBankerTest, LinesWithoutAPatternCountZeroForTheRank) {
     stats::FixedBankerMatch4(path, out, table, issue, state);
     const auto r = rows(QStringLiteral("4定4胆_统计_2025007/[4定4胆][排序]m.txt"));
     ASSERT_EQ(r.size(), 2u);
-    EXPECT_EQ((QStringList{r[0][0].trimmed(), r[0][2], r[0][3], r[0][4]}), QStringList({"甲", "0", "13", "14"}));
-    EXPECT_EQ((QStringList{r[1][0].trimmed(), r[1][2], r[1][3], r[1][4]}), QStringList({"乙", "0", "1", "0"}));
+    EXPECT_EQ((QStringList{r[0][0].trimmed(), r[0][2], r[0][3], r[0][4]}),
+              QStringList({"甲", "0", "13", "14"}));
+    EXPECT_EQ((QStringList{r[1][0].trimmed(), r[1][2], r[1][3], r[1][4]}),
+              QStringList({"乙", "0", "1", "0"}));
     stats::FixedBankerMatch3(path, out, table, issue, state, currentAuthors);
     const auto three = rows(QStringLiteral("3定3胆_统计_2025007/[3定3胆][排序]m.txt"));
     ASSERT_EQ(three.size(), 2u);

@@ -283,14 +283,16 @@ TEST_F(MatchTableFilesTest, SuperMediaFolderTakesTheLabelAsItStands) {
     const std::vector<model::cStakeSet> sets{stakes({"33333333333333"}), stakes({"11111111111111"}),
                                              stakes({"00000000000000"})};
     const stats::StakeTableScorer scorer(sets);
-    EXPECT_EQ(stats::SingleMatchFile(path, out, scorer, {QStringLiteral(" 乙"), QString(), QStringLiteral("../x")},
-                                     issue),
+    EXPECT_EQ(stats::SingleMatchFile(path, out, scorer,
+                                     {QStringLiteral(" 乙"), QString(), QStringLiteral("../x")}, issue),
               0);
     for (const char* rel : {"单注匹配_2025009/超级媒体_ 乙/[超级媒体][单注匹配]m.zsm",
                             "单注匹配_2025009/超级媒体_/[超级媒体][单注匹配]m.zsm",
                             "单注匹配_2025009/超级媒体___x/[超级媒体][单注匹配]m.zsm"})
         EXPECT_TRUE(QFileInfo(file(QString::fromUtf8(rel))).isFile()) << rel;
-    EXPECT_EQ(QDir(file(QStringLiteral("单注匹配_2025009"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 3);
+    EXPECT_EQ(
+        QDir(file(QStringLiteral("单注匹配_2025009"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(),
+        3);
 }
 
 TEST_F(MatchTableFilesTest, FailedStepsAreCounted) {
