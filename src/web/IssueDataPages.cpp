@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "formats/IssueFiles.h"
+#include "formats/IssueRefresh.h"
 #include "model/IssueArrays.h"
 #include "model/IssueTable.h"
 #include "platform/script/Lexer.h"
@@ -42,6 +43,17 @@ bool tryStep(F&& step) {
     } catch (...) {
         return false;
     }
+}
+
+// The record of a listed issue, ready to take new data: a record other than the current
+// one may not have been read from its files yet, and is read now, so that what the new data
+// leaves alone (a title, a close date, fixtures) is what the issue's files hold. nullptr for
+// an issue that is not listed.
+model::IssueRecord* recordToUpdate(int32_t issue) {
+    const int32_t position = model::IssuePosition(issue);
+    if (position < 0) return nullptr;
+    if (position != model::CurrentIssueIndex()) tryStep([&] { formats::EnsureIssueLoaded(position); });
+    return model::RecordAt(position);
 }
 
 }  // namespace IssueDataPages_detail
@@ -116,7 +128,7 @@ void ShowPublishedIssue(int32_t issue, const QString& doneMessage, const QString
 bool PublishIssueTable(int32_t issue, IssueTableField field, const model::SingleTable& table,
                        const QString& doneMessage, MainServices* services) {
     if (table.UBound() != kIssueMatches - 1 || issue <= 0) return false;
-    if (model::IssueRecord* record = model::RecordAt(model::IssuePosition(issue)))
+    if (model::IssueRecord* record = recordToUpdate(issue))
         (field == IssueTableField::Odds ? record->Odds : record->Votes) = table;
     int32_t code = formats::IssueFileWriteFailed;
     tryStep([&] {
@@ -179,10 +191,14 @@ bool ApplyFixtureOddsXml(const QString& text, int32_t issue, MainServices* servi
     }
     issue = DownloadIssue(issue);
     if (issue <= 0) return false;  // no issue the data could belong to
-    // An issue missing from the list still gets its files; its record is a scratch one.
+    // An issue missing from the list still gets its files; its record is a scratch one, read
+    // from the files the issue already has.
     model::IssueRecord scratch;
-    model::IssueRecord* record = model::RecordAt(model::IssuePosition(issue));
-    if (!record) record = &scratch;
+    model::IssueRecord* record = recordToUpdate(issue);
+    if (!record) {
+        tryStep([&] { formats::RefreshIssueRecord(issue, scratch, 0); });
+        record = &scratch;
+    }
     const bool haveFixtures = x.fixtures.UBound() == kIssueMatches - 1;
     if (haveFixtures) record->Teams = x.fixtures;
     if (!x.title.isEmpty()) record->Title = x.title;
@@ -196,7 +212,10 @@ bool ApplyFixtureOddsXml(const QString& text, int32_t issue, MainServices* servi
             code = formats::SaveGameFile(issue, record->Teams, record->Title,
                                          record->CloseDate < 0 ? 0 : record->CloseDate);
         });
-        if (code != formats::IssueFileOk) failed << formats::IssueGameFile(issue);
+        // Without 14 fixtures (none read, none on file) there is no fixture file to write:
+        // that is not a failed write.
+        if (code != formats::IssueFileOk && code != formats::IssueFileShort)
+            failed << formats::IssueGameFile(issue);
     }
     if (x.odds.UBound() == kIssueMatches - 1) {
         record->Odds = x.odds;

@@ -8,6 +8,7 @@
 #include "formats/IssueFiles.h"
 #include "platform/vb/VbDate.h"
 #include "platform/vb/VbNumeric.h"
+#include "util/TextHelpers.h"
 #include "web/DownloadQueue.h"
 #include "web/IssueDataPages.h"
 #include "web/PageRegex.h"
@@ -93,7 +94,8 @@ int32_t QueueLinkedPages(DownloadQueue& queue, cJob& job, cDocument& document) {
                 QString address = ref->Link();
                 if (!address.contains(QStringLiteral("http")))
                     address = QStringLiteral("http://") + (sina ? job.Host() : job.Path()) + address;
-                const QString text = ref->Text().trimmed();
+                // Only blanks are cut off the text; TABs, line ends and wide blanks stay.
+                const QString text = util::TrimBlanks(ref->Text());
                 if (!re.Test(text + QLatin1Char(' ') + address)) continue;
                 if (seen.contains(address)) continue;
                 auto next = followUpJob(job);

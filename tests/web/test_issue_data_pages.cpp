@@ -308,4 +308,45 @@ TEST_F(IssueDataPagesTest, FixtureXmlKeepsOldOddsWhenTheyAreIncomplete) {
     EXPECT_EQ(sv_.panelText, QStringLiteral("本期对阵/赔率数据尚未更新，请您稍后采集。"));
 }
 
+TEST_F(IssueDataPagesTest, FixtureXmlKeepsWhatTheFixtureFileHoldsAndThePageLacks) {
+    // the other issue's fixture file has a title and a close date; its record was never read
+    model::TeamNameTable teams(14);
+    for (int m = 0; m < 14; ++m) {
+        teams(0, m) = QStringLiteral("甲队");
+        teams(1, m) = QStringLiteral("乙队");
+    }
+    const double close = vb::DateSerial(2009, 6, 20);
+    ASSERT_EQ(formats::SaveGameFile(kOther, teams, QStringLiteral("旧标题"), close), 0);
+    constexpr int32_t kUnlisted = 2009070;  // a folder that is not in the issue list
+    ASSERT_EQ(formats::SaveGameFile(kUnlisted, teams, QStringLiteral("旧标题"), close), 0);
+    ASSERT_EQ(record(0).Issue, 0);
+
+    // the usual answer: fixtures, leagues and odds, a close date per match (so none taken)
+    std::vector<XmlMatch> ms(14);
+    for (XmlMatch& m : ms) m.withClose = true;
+    for (const int32_t issue : {kOther, kUnlisted}) {
+        ASSERT_TRUE(ApplyFixtureOddsXml(xmlOf(ms), issue, &sv_));
+        const QStringList game = fileLines(formats::IssueGameFile(issue));
+        EXPECT_TRUE(game.contains(QStringLiteral("截止：2009-06-20"))) << game.join('|').toStdString();
+        EXPECT_TRUE(game.contains(QStringLiteral("竞猜：英超")));
+        EXPECT_TRUE(game.contains(QStringLiteral("主  队-客  队")));
+        EXPECT_EQ(sv_.panelText, QStringLiteral("对阵/赔率数据采集完毕。"));
+    }
+    EXPECT_EQ(record(0).CloseDate, close);
+    EXPECT_EQ(record(1).Title, QString());  // the current record is not touched
+}
+
+TEST_F(IssueDataPagesTest, FixtureXmlWithOddsButNoFixturesIsNoWriteFailure) {
+    // odds and leagues, no fixtures, and no fixture file to take fixtures from
+    QString xml = QStringLiteral("<matches>");
+    for (int m = 0; m < 14; ++m)
+        xml += QStringLiteral("<m plurl=\"o=2.10,3.20,3.40\" simplegbname=\"英超\"/>");
+    xml += QStringLiteral("</matches>");
+    ASSERT_TRUE(ApplyFixtureOddsXml(xml, kCurrent, &sv_));
+    EXPECT_EQ(sv_.panelText, QStringLiteral("对阵/赔率数据采集完毕。"));
+    EXPECT_EQ(fileLines(formats::IssueOddsFile(kCurrent)).value(0), QStringLiteral("2.10\t3.20\t3.40"));
+    EXPECT_FALSE(QFileInfo::exists(formats::IssueGameFile(kCurrent)));
+    EXPECT_EQ(record(1).Title, QStringLiteral("英超"));
+}
+
 }  // namespace test_issue_data_pages

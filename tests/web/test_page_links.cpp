@@ -154,6 +154,17 @@ TEST_F(PageLinksTest, FurtherPagesComeFromTheCountText) {
     EXPECT_EQ(queue_->Count(), 0);
 }
 
+TEST_F(PageLinksTest, OnlyBlanksAreCutFromTheLinkText) {
+    // the pattern sees the text as the page has it, less its leading and trailing blanks
+    auto job = indexJob(QStringLiteral("http://www.board.example/list/index.htm"),
+                        QStringLiteral("^专家推荐 http"));
+    cDocument d = pageOf(QStringLiteral("<a href=\"/board/1.htm\">  专家推荐  </a>"
+                                        "<a href=\"/board/2.htm\">\t专家推荐</a>"
+                                        "<a href=\"/board/3.htm\">\u3000专家推荐</a>"));
+    EXPECT_EQ(QueueLinkedPages(*queue_, *job, d), 1);
+    EXPECT_EQ(urls(), std::vector<QString>{QStringLiteral("http://www.board.example/list//board/1.htm")});
+}
+
 // ---- match lists --------------------------------------------------------------------------
 
 class MatchListTest : public ::testing::Test {
