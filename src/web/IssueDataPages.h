@@ -66,7 +66,10 @@ bool ApplyOkoooVotePage(cDocument& document, MainServices* services);
 // Vote-share page (task 201): ExtractFontPercents on the job's body; an incomplete table shows
 // nothing.
 bool ApplyVoteSharePage(cJob& job, MainServices* services);
-// The fixture/odds XML of `issue` (the odds channel's answer).
+// The fixture/odds XML of `issue` (the odds channel's answer). The fixture file is written
+// from the issue's record with what the XML brought; a record not yet read from its files
+// (another issue than the current one, or one not listed) is read first, so a title or close
+// date the XML lacks stays as the file has it.
 bool ApplyFixtureOddsXml(const QString& text, int32_t issue, MainServices* services);
 
 }  // namespace web

@@ -199,6 +199,9 @@ TEST_F(IssueDataPagesTest, OddsPageIsPublishedForTheCurrentIssue) {
     EXPECT_EQ(sv_.calls.filter(QStringLiteral("LoadBasicInfo:1")).size(), 1);
     EXPECT_TRUE(sv_.calls.contains(QStringLiteral("ShowBasicList")));
     EXPECT_EQ(sv_.panelText, QStringLiteral("澳客赔率数据采集完毕。"));
+    // shown, then the basic list in front, then the message
+    EXPECT_EQ(sv_.calls, QStringList({QStringLiteral("LoadBasicInfo:1"), QStringLiteral("ShowBasicList"),
+                                      QStringLiteral("SetPanelText:澳客赔率数据采集完毕。")}));
 }
 
 TEST_F(IssueDataPagesTest, DataGoesToTheIssueTheJobWasMadeFor) {

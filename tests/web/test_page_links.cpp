@@ -211,10 +211,18 @@ TEST_F(MatchListTest, AnUnreadablePageGivesPlaceholdersOnlyWhereNoFixturesExiste
     EXPECT_TRUE(ApplyMatchListPage(broken));
     EXPECT_EQ(text::readText(formats::IssueGameFile(kListed)), written);
 
+    // a page with odds but no fixtures has no fixture table to write, and no placeholders
+    constexpr int32_t kFresh = 2009072;
+    QString oddsOnly;
+    for (int m = 0; m < 14; ++m) oddsOnly += QStringLiteral("<m plurl=\"o=2.10,3.20,3.40\"/>");
+    cDocument odds = pageOf(oddsOnly, kFresh);
+    EXPECT_TRUE(ApplyMatchListPage(odds));
+    EXPECT_FALSE(QFileInfo::exists(formats::IssueGameFile(kFresh)));
+
     // a job without an issue writes nothing
     cDocument none = pageOf(xml, 0);
     EXPECT_TRUE(ApplyMatchListPage(none));
-    EXPECT_EQ(QDir(root_.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
+    EXPECT_EQ(QDir(root_.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 3);
 }
 
 }  // namespace test_page_links
