@@ -90,6 +90,8 @@ public:
     int IssueBoxIndex() const override;
     QString IssueBoxText() const override;
     QString ResultBoxText() const override;
+    void LoadBasicInfo(int32_t issueIndex) override { LoadIssueInfo(issueIndex); }
+    void ShowBasicList() override { ShowJobList(false); }
     MediaWorkingSet* WorkingSet() override { return workingSet_.get(); }
 
     // ---- controls and state the later parts of the window use ----

@@ -233,7 +233,7 @@ TEST_F(ImportCommandsTest, SavedPagesReadByTheTaskThatRecognisesThem) {
         return path;
     };
     int collected = 0;
-    hooks.collectPageData = [&](const QString&) { return ++collected; };
+    hooks.copyGamePageTable = [&](const QString&) { return ++collected; };
 
     // A page of another issue adds nothing and names its issue; one of the current issue has
     // its rows read.

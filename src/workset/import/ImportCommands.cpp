@@ -13,7 +13,7 @@
 #include "uikit/cCommonDialog.h"
 #include "util/FolderWalk.h"
 #include "util/TextHelpers.h"
-#include "web/PopularityText.h"
+#include "web/VoteJson.h"
 #include "web/cDocument.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/import/DocxReader.h"
@@ -117,8 +117,8 @@ ImportResult ImportFilesToWorkingSet(const QStringList& files, const workset::Wo
     if (files.isEmpty() || !ws) return r;  // no working set (the window is gone): nothing to do
     MainServices* s = servicesOf(c);
     if (files.size() == 1) {
-        const int32_t kind =
-            h.collectPageData ? h.collectPageData(files.first()) : webdoc::CollectPageData(files.first());
+        const int32_t kind = h.copyGamePageTable ? h.copyGamePageTable(files.first())
+                                                 : webdoc::CopyGamePageTable(files.first());
         if (kind > 0) panel(s, QStringLiteral("采集成功，数据已存放到系统剪贴板上。"));
     }
 
@@ -175,10 +175,10 @@ void runImport(ImportRequest& request, const workset::WorksetContext& c, const I
                 writeMediaPanel(*ws, s);
                 panel(s, message);
             };
-            const TextImportResult r = RunTextChain(
-                request.Text, record ? model::CurrentIssue() : 0, record ? *record : scratch,
-                h.sheetFolder.isEmpty() ? SheetFolder() : h.sheetFolder,
-                h.popularity ? h.popularity : PopularityReader(web::ParsePopularityText), addForecast);
+            const TextImportResult r =
+                RunTextChain(request.Text, record ? model::CurrentIssue() : 0, record ? *record : scratch,
+                             h.sheetFolder.isEmpty() ? SheetFolder() : h.sheetFolder,
+                             h.popularity ? h.popularity : PopularityReader(web::ParseVoteJson), addForecast);
             if (r.data.stored) {
                 if (r.data.recalcArrays && position >= 0) model::CalcIssueArrays(position);
                 if (r.data.showIssueInfo && h.showIssueInfo) h.showIssueInfo();

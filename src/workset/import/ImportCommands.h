@@ -41,7 +41,7 @@ struct ImportHooks {
     PopularityReader popularity;
     // A single picked file that is a saved data page: its table goes onto the clipboard;
     // the page kind (above 0 when recognised). Empty for the reader of saved game pages.
-    std::function<int32_t(const QString& path)> collectPageData;
+    std::function<int32_t(const QString& path)> copyGamePageTable;
     // The folder of the sheet files; empty for SheetFolder().
     QString sheetFolder;
 };
