@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <exception>
 
 #include "generate/BetCountIndex.h"
@@ -205,25 +206,42 @@ int32_t ColdHotMediaExport(const std::vector<ColdHotRecord>& records, const QStr
         const QByteArray head = text::toGbk(QStringLiteral("Y|") + ColdHotClassName(classType) +
                                             QStringLiteral(":%1-%2-%3:").arg(s).arg(d).arg(t));
         const QByteArray tail = text::toGbk(QStringLiteral("|0-14|0-14|保留\r\n"));
-        std::array<QByteArray, 8> letters, compacts;
-        for (int m = 1; m < 8; ++m) {
-            letters[size_t(m)] = text::toGbk(model::MaskTable(m).LetterSet);
-            compacts[size_t(m)] = text::toGbk(model::MaskTable(m).Compact);
+        // The texts of the eight mask values (0 never comes from ColdHotClasses; it would be
+        // written as the empty mask), each at most 5 bytes.
+        struct Piece {
+            std::array<char, 8> bytes{};
+            int size = 0;
+        };
+        std::array<Piece, 8> letters, compacts;
+        auto piece = [](const QString& s) {
+            Piece p;
+            const QByteArray b = text::toGbk(s);
+            p.size = int(std::min<qsizetype>(b.size(), qsizetype(p.bytes.size())));
+            std::copy_n(b.constData(), p.size, p.bytes.data());
+            return p;
+        };
+        for (int m = 0; m < 8; ++m) {
+            letters[size_t(m)] = piece(model::MaskTable(m).LetterSet);
+            compacts[size_t(m)] = piece(model::MaskTable(m).Compact);
         }
-        // A value outside 1..7 never comes from ColdHotClasses; it is written as the empty mask.
-        letters[0] = text::toGbk(model::MaskTable(0).LetterSet);
-        compacts[0] = text::toGbk(model::MaskTable(0).Compact);
-
+        // One line is put together in a local buffer and handed to the writer at once.
+        std::vector<char> line(size_t(head.size() + tail.size()) + 14 * 9 + 16);
         text::BufferedFileWriter out(file);
         for (const ColdHotRecord& r : records) {
-            out.append(head);
+            char* w = line.data();
+            w = std::copy_n(head.constData(), head.size(), w);
             for (int p = 0; p < kMatchCount; ++p) {
-                if (p > 0) out.append('-');
-                out.append(letters[r.RankPattern[size_t(p)] & 7]);
+                if (p > 0) *w++ = '-';
+                const Piece& l = letters[r.RankPattern[size_t(p)] & 7];
+                w = std::copy_n(l.bytes.data(), l.size, w);
             }
-            out.append('|');
-            for (int m = 0; m < kMatchCount; ++m) out.append(compacts[r.Items[size_t(m)] & 7]);
-            out.append(tail);
+            *w++ = '|';
+            for (int m = 0; m < kMatchCount; ++m) {
+                const Piece& c = compacts[r.Items[size_t(m)] & 7];
+                w = std::copy_n(c.bytes.data(), c.size, w);
+            }
+            w = std::copy_n(tail.constData(), tail.size(), w);
+            out.append(QByteArrayView(line.data(), qsizetype(w - line.data())));
             if (!out.ok()) break;
         }
         return out.commit() ? n : 0;
