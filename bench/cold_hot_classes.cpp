@@ -63,7 +63,8 @@ void BM_ColdHotClassesOnly_4_5_5(benchmark::State& state) {
 void BM_ColdHotExportOnly_4_5_5(benchmark::State& state) {
     ColdHotBenchSetup& s = setup();
     const std::vector<generate::ColdHotRecord> recs = generate::ColdHotClasses(0, 0, 4, 5);
-    for (auto _ : state) benchmark::DoNotOptimize(generate::ColdHotMediaExport(recs, s.out, 2009069, 0, 7776, true));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(generate::ColdHotMediaExport(recs, s.out, 2009069, 0, 7776, true));
 }
 
 BENCHMARK(BM_ColdHotClassFile_4_5_5)->Unit(benchmark::kMillisecond);

@@ -52,7 +52,8 @@ util::CombTable subsets(int32_t n, int32_t k) {
 }
 
 QString withSeparator(const QString& folder) {
-    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) return folder;
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
+        return folder;
     return folder + QLatin1Char('/');
 }
 
@@ -60,8 +61,9 @@ QString withSeparator(const QString& folder) {
 
 const std::vector<QString>& ColdHotClassNames() {
     static const std::vector<QString> names = {
-        QStringLiteral("冷1"), QStringLiteral("冷2"), QStringLiteral("冷3"), QStringLiteral("温1"), QStringLiteral("温2"),
-        QStringLiteral("温3"), QStringLiteral("热1"), QStringLiteral("热2"), QStringLiteral("热3")};
+        QStringLiteral("冷1"), QStringLiteral("冷2"), QStringLiteral("冷3"),
+        QStringLiteral("温1"), QStringLiteral("温2"), QStringLiteral("温3"),
+        QStringLiteral("热1"), QStringLiteral("热2"), QStringLiteral("热3")};
     return names;
 }
 
@@ -124,8 +126,8 @@ std::vector<ColdHotRecord> ColdHotClasses(int32_t classType, const model::IssueR
         for (int m = 0; m < kMatchCount; ++m) {
             place[size_t(m)] = uint8_t(issue.ChoiceOrderPos[size_t(m)]);
             singleMask[size_t(m)] = uint8_t(1 << issue.OddsChoices(ranks.single, m));
-            doubleMask[size_t(m)] =
-                uint8_t((1 << issue.OddsChoices(ranks.pairLow, m)) | (1 << issue.OddsChoices(ranks.pairHigh, m)));
+            doubleMask[size_t(m)] = uint8_t((1 << issue.OddsChoices(ranks.pairLow, m)) |
+                                            (1 << issue.OddsChoices(ranks.pairHigh, m)));
         }
 
         const util::CombTable a = subsets(kMatchCount, singles);
@@ -186,8 +188,8 @@ QString ColdHotExportFile(const QString& folder, int32_t issue, int32_t classTyp
            QStringLiteral("-%1-%2-%3(%4).zsm").arg(s).arg(d).arg(t).arg(records);
 }
 
-int32_t ColdHotMediaExport(const std::vector<ColdHotRecord>& records, const QString& rootFolder, int32_t issue,
-                           int32_t classType, int32_t betCount, bool byClass) {
+int32_t ColdHotMediaExport(const std::vector<ColdHotRecord>& records, const QString& rootFolder,
+                           int32_t issue, int32_t classType, int32_t betCount, bool byClass) {
     using namespace ColdHotClasses_detail;
     try {
         if (records.empty() || classType < 0 || classType >= kColdHotClassCount) return 0;

@@ -79,7 +79,7 @@ QString ColdHotExportFile(const QString& folder, int32_t issue, int32_t classTyp
 // Returns the lines written: 0 for an empty list, a class outside 0..8, a bet count that
 // BetCountIndex does not know, a folder that cannot be made, or a failed write (the file is
 // replaced only when written whole, so a failure leaves an earlier file as it was).
-int32_t ColdHotMediaExport(const std::vector<ColdHotRecord>& records, const QString& rootFolder, int32_t issue,
-                           int32_t classType, int32_t betCount, bool byClass);
+int32_t ColdHotMediaExport(const std::vector<ColdHotRecord>& records, const QString& rootFolder,
+                           int32_t issue, int32_t classType, int32_t betCount, bool byClass);
 
 }  // namespace generate

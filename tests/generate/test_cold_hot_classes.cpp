@@ -119,8 +119,8 @@ TEST_F(ColdHotClassesTest, AllSinglesAndAllTriples) {
     EXPECT_EQ(generate::ColdHotMediaExport(cold, root_, 2009069, 0, 1, false), 1);
     const QString file = root_ + QStringLiteral("toto-2009069/2009069-冷1-14-0-0(1).zsm");
     ASSERT_TRUE(QFileInfo(file).isFile());
-    EXPECT_EQ(lines(file),
-              QStringList{QStringLiteral("Y|冷1:14-0-0:c-c-c-c-c-c-c-c-c-c-c-c-c-c|03103103103103|0-14|0-14|保留")});
+    EXPECT_EQ(lines(file), QStringList{QStringLiteral(
+                               "Y|冷1:14-0-0:c-c-c-c-c-c-c-c-c-c-c-c-c-c|03103103103103|0-14|0-14|保留")});
 
     // s = d = 0: one record of triples.
     const std::vector<ColdHotRecord> all = generate::ColdHotClasses(7, 0, 0, 0);
@@ -165,8 +165,8 @@ TEST_F(ColdHotClassesTest, TwelveSinglesTwoDoubles) {
 }
 
 TEST_F(ColdHotClassesTest, EveryRecordOfALayoutOnce) {
-    // 4 singles, 5 doubles: 1001 x 252 records (the largest layout), each of the layout, no two alike; singles
-    // take the class's single rank, doubles its pair.
+    // 4 singles, 5 doubles: 1001 x 252 records (the largest layout), each of the layout, no two alike;
+    // singles take the class's single rank, doubles its pair.
     const std::vector<ColdHotRecord> recs = generate::ColdHotClasses(4, 0, 4, 5);  // 温2: 1 / 0+2
     ASSERT_EQ(recs.size(), 252252u);
     const model::IssueRecord& issue = model::IssueTable()[0];
@@ -207,8 +207,8 @@ TEST_F(ColdHotClassesTest, WithoutDoublesTheFamilyAgrees) {
         QStringList texts;
         for (int k = 0; k < 3; ++k) {
             const int cls = first + k;
-            ASSERT_EQ(generate::ColdHotMediaExport(generate::ColdHotClasses(cls, 0, 5, 0), root_, 2009069, cls,
-                                                   19683, false),
+            ASSERT_EQ(generate::ColdHotMediaExport(generate::ColdHotClasses(cls, 0, 5, 0), root_, 2009069,
+                                                   cls, 19683, false),
                       2002);
             const QString name = generate::ColdHotClassName(cls);
             QString t = text::readText(root_ + QStringLiteral("toto-2009069/2009069-") + name +
@@ -224,8 +224,10 @@ TEST_F(ColdHotClassesTest, FoldersNothingWrittenAndFailures) {
     const std::vector<ColdHotRecord> recs = generate::ColdHotClasses(0, 0, 4, 8);
     ASSERT_EQ(recs.size(), 45045u);
     // By issue and by class: the same name in two folders, the same bytes.
-    EXPECT_EQ(generate::ColdHotMediaExport(recs, root_ + QStringLiteral("a/b"), 2009069, 0, 2304, false), 45045);
-    EXPECT_EQ(generate::ColdHotMediaExport(recs, root_ + QStringLiteral("a/b/"), 2009069, 0, 2304, true), 45045);
+    EXPECT_EQ(generate::ColdHotMediaExport(recs, root_ + QStringLiteral("a/b"), 2009069, 0, 2304, false),
+              45045);
+    EXPECT_EQ(generate::ColdHotMediaExport(recs, root_ + QStringLiteral("a/b/"), 2009069, 0, 2304, true),
+              45045);
     const QString name = QStringLiteral("2009069-冷1-4-8-2(45045).zsm");
     const QString byIssue = root_ + QStringLiteral("a/b/toto-2009069/") + name;
     const QString byClass = root_ + QStringLiteral("a/b/冷1-2304/") + name;
@@ -247,7 +249,8 @@ TEST_F(ColdHotClassesTest, FoldersNothingWrittenAndFailures) {
     // A folder that cannot be made (a file stands in its way), and a target that cannot be
     // replaced (a folder stands under its name): 0.
     ASSERT_TRUE(text::writeTextAtomic(root_ + QStringLiteral("blocked"), QStringLiteral("x")));
-    EXPECT_EQ(generate::ColdHotMediaExport(recs, root_ + QStringLiteral("blocked/"), 2009069, 0, 2304, false), 0);
+    EXPECT_EQ(generate::ColdHotMediaExport(recs, root_ + QStringLiteral("blocked/"), 2009069, 0, 2304, false),
+              0);
     ASSERT_TRUE(QDir().mkpath(root_ + QStringLiteral("c/toto-2009069/") + name));
     EXPECT_EQ(generate::ColdHotMediaExport(recs, root_ + QStringLiteral("c/"), 2009069, 0, 2304, false), 0);
 }

@@ -35,7 +35,8 @@ TEST(ColdHotRoot, FolderChecks) {
     EXPECT_TRUE(coldhot::PrepareRoot(dir.path() + QStringLiteral("/y/z"), &msg).isEmpty());
     EXPECT_EQ(msg, QStringLiteral("指定的媒体输出文件夹不存在。"));
     EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/y")));
-    EXPECT_EQ(coldhot::PrepareRoot(dir.path() + QStringLiteral("/x/"), &msg), dir.path() + QStringLiteral("/x/"));
+    EXPECT_EQ(coldhot::PrepareRoot(dir.path() + QStringLiteral("/x/"), &msg),
+              dir.path() + QStringLiteral("/x/"));
 }
 
 TEST_F(ColdHotDataTest, FilesPerIssueFolderOrPerClassFolder) {
@@ -146,14 +147,16 @@ TEST_F(ColdHotNoOddsTest, AnIssueWithoutOddsIsSkippedAndNamed) {
     EXPECT_EQ(r.issuesDone, 2);
     EXPECT_FALSE(QFileInfo::exists(root_ + QStringLiteral("toto-2009002")));
     EXPECT_EQ(filesIn(root_ + QStringLiteral("toto-2009003")).size(), 2);
-    EXPECT_EQ(coldhot::FinishText(r), QStringLiteral("冷热温媒体生成完毕。以下期次没有赔率，已跳过：2009002。"));
+    EXPECT_EQ(coldhot::FinishText(r),
+              QStringLiteral("冷热温媒体生成完毕。以下期次没有赔率，已跳过：2009002。"));
 
     coldhot::ColdHotRunResult many;
     for (int i = 1; i <= 12; ++i) many.noOdds.push_back(2009000 + i);
     many.filesFailed = 2;
     EXPECT_EQ(coldhot::FinishText(many),
-              QStringLiteral("冷热温媒体生成完毕。以下期次没有赔率，已跳过：2009001、2009002、2009003、2009004、"
-                             "2009005、2009006、2009007、2009008、2009009、2009010等12期。有2个媒体文件未能写入。"));
+              QStringLiteral(
+                  "冷热温媒体生成完毕。以下期次没有赔率，已跳过：2009001、2009002、2009003、2009004、"
+                  "2009005、2009006、2009007、2009008、2009009、2009010等12期。有2个媒体文件未能写入。"));
 }
 
 TEST_F(ColdHotDataTest, AFileThatCannotBeWrittenIsCounted) {

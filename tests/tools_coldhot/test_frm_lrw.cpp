@@ -15,6 +15,7 @@
 #include "platform/text/TextFile.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/ModifierState.h"
+#include "platform/vb/VbError.h"
 #include "tools/coldhot/frmLRW.h"
 #include "tools/kit/IssueRangePanel.h"
 #include "uikit/IssueSelectFile.h"
@@ -25,7 +26,7 @@ namespace test_frm_lrw {
 using coldhot::frmLRW;
 using coldhot_fixture::ColdHotDataTest;
 
-const char* const kKeys[] = {"LRW_StakeCount", "LRW_Type", "frmLRW_Position2", "LRW_txtFolder",
+const char* const kKeys[] = {"LRW_StakeCount", "LRW_Type",     "frmLRW_Position2", "LRW_txtFolder",
                              "LRW_txtIssue",   "LRW_optIssue", "LRW_optSave"};
 
 class FrmLrwTest : public ColdHotDataTest {
@@ -49,7 +50,8 @@ protected:
     }
     static int rowOf(const frmLRW& f, const QString& cls, const QString& bet) {
         for (int i = 0; i < f.lvwTask->topLevelItemCount(); ++i)
-            if (f.lvwTask->topLevelItem(i)->text(1) == cls && f.lvwTask->topLevelItem(i)->text(5) == bet) return i;
+            if (f.lvwTask->topLevelItem(i)->text(1) == cls && f.lvwTask->topLevelItem(i)->text(5) == bet)
+                return i;
         return -1;
     }
     RecordingMainServices main_;
@@ -88,7 +90,8 @@ TEST_F(FrmLrwTest, ControlsAndStoredSettings) {
     EXPECT_EQ(settings::GetSetting(QStringLiteral("LRW_optSave")), QStringLiteral("1"));
     EXPECT_EQ(settings::GetSetting(QStringLiteral("LRW_optIssue")), QStringLiteral("1"));
     EXPECT_EQ(settings::GetSetting(QStringLiteral("LRW_txtIssue")), QStringLiteral("2009001-2009003"));
-    EXPECT_EQ(settings::ParsePosition(settings::GetSetting(QStringLiteral("frmLRW_Position2"))).has_value(), true);
+    EXPECT_EQ(settings::ParsePosition(settings::GetSetting(QStringLiteral("frmLRW_Position2"))).has_value(),
+              true);
     {
         frmLRW f(&main_);
         EXPECT_EQ(f.cboType->currentIndex(), 8);
@@ -211,7 +214,8 @@ TEST_F(FrmLrwTest, SideFileExportAndImport) {
 
         // Several chosen files: each is read. The last line without a line end is not.
         const QString a = root_ + QStringLiteral("a.lst"), b = root_ + QStringLiteral("b.txt");
-        ASSERT_TRUE(text::writeTextAtomic(a, QStringLiteral("温1\t2304\r\n坏\t8\r\n温2\tx\r\n温3\r\n温1\t7\r\n")));
+        ASSERT_TRUE(
+            text::writeTextAtomic(a, QStringLiteral("温1\t2304\r\n坏\t8\r\n温2\tx\r\n温3\r\n温1\t7\r\n")));
         ASSERT_TRUE(text::writeTextAtomic(b, QStringLiteral("热3\t8\t1\n\r\n热2\t8\t0\r\n热1\t8")));
         dialogs_.queueOpen(QStringList{a, b});
         f.cmdImportTask_MouseUp();
@@ -242,7 +246,8 @@ TEST_F(FrmLrwTest, SideFileExportAndImport) {
 }
 
 TEST_F(FrmLrwTest, ChosenIssuesAtFirstActivation) {
-    ASSERT_TRUE(text::writeTextAtomic(issueselect::RightFile(), QStringLiteral("2009001\ta\r\n2009003\tb\r\n")));
+    ASSERT_TRUE(
+        text::writeTextAtomic(issueselect::RightFile(), QStringLiteral("2009001\ta\r\n2009003\tb\r\n")));
     frmLRW f(&main_);
     EXPECT_EQ(f.fraIssue->lblProCount->text(), QStringLiteral("0期"));
     f.Form_Activate();
@@ -296,7 +301,8 @@ public:
     void SetProgress(int32_t v) override {
         RecordingMainServices::SetProgress(v);
         if (v == 2 && target)
-            QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            QCoreApplication::postEvent(target,
+                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     }
 };
 
@@ -315,6 +321,31 @@ TEST_F(FrmLrwTest, EscStopsAfterTheIssueInHand) {
     EXPECT_FALSE(QFileInfo::exists(root_ + QStringLiteral("toto-2009003")));
     EXPECT_EQ(model::CurrentIssueIndex(), 2);
     EXPECT_FALSE(f.busy());
+}
+
+// A failure during the run: it ends with a message saying so and the current issue back.
+class FailAtSecondIssue : public RecordingMainServices {
+public:
+    void SetProgress(int32_t v) override {
+        RecordingMainServices::SetProgress(v);
+        if (v == 2) throw vb::Error(7, QStringLiteral("test"), QStringLiteral("内存不足"));
+    }
+};
+
+TEST_F(FrmLrwTest, AFailureEndsTheRunWithAMessage) {
+    FailAtSecondIssue main;
+    frmLRW f(&main);
+    f.Form_Activate();
+    f.AddTask(QStringLiteral("热1"), 4, true);
+    f.txtFolder->setText(root_);
+    f.fraIssue->txtIssue->setText(QStringLiteral("2009001-2009003"));
+    f.cmdLRW_MouseUp();
+    EXPECT_EQ(main.panelText, QStringLiteral("冷热温媒体生成失败：内存不足"));
+    EXPECT_TRUE(main.calls.contains(QStringLiteral("StopProgress")));
+    EXPECT_FALSE(f.busy());
+    EXPECT_EQ(model::CurrentIssueIndex(), 2);
+    EXPECT_EQ(QDir(root_ + QStringLiteral("toto-2009001")).entryList(QDir::Files).size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(root_ + QStringLiteral("toto-2009002")));
 }
 
 }  // namespace test_frm_lrw

@@ -96,7 +96,8 @@ ColdHotRunResult RunColdHotTasks(const QString& root, bool byClass, const std::v
                         const std::vector<generate::ColdHotRecord> records =
                             generate::ColdHotClasses(t.ClassType, pos, t.Singles, t.Doubles);
                         made = records.size();
-                        lines = generate::ColdHotMediaExport(records, root, issue, t.ClassType, betCount, byClass);
+                        lines = generate::ColdHotMediaExport(records, root, issue, t.ClassType, betCount,
+                                                             byClass);
                     }  // the list is released before the next task
                     if (lines > 0) {
                         ++result.filesWritten;

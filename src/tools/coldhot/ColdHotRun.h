@@ -28,18 +28,18 @@ QString RunCaption();         // "冷热温媒体生成" (progress bar)
 QString PrepareRoot(const QString& folderText, QString* message);
 
 struct ColdHotRunHooks {
-    std::function<bool()> stopped;            // polled after each issue
-    std::function<void(int32_t)> progress;    // k = 1, 2, ... before each issue
-    std::function<void()> yield;              // after each task of each issue
+    std::function<bool()> stopped;          // polled after each issue
+    std::function<void(int32_t)> progress;  // k = 1, 2, ... before each issue
+    std::function<void()> yield;            // after each task of each issue
 };
 
 struct ColdHotRunResult {
-    int32_t issuesDone = 0;           // listed issues whose tasks were all run
+    int32_t issuesDone = 0;  // listed issues whose tasks were all run
     int32_t filesWritten = 0;
     int64_t linesWritten = 0;
-    int32_t filesFailed = 0;          // tasks with media whose file could not be written
-    std::vector<int32_t> noOdds;      // listed issues skipped for want of odds
-    std::vector<int32_t> notListed;   // issues that the issue list does not hold
+    int32_t filesFailed = 0;         // tasks with media whose file could not be written
+    std::vector<int32_t> noOdds;     // listed issues skipped for want of odds
+    std::vector<int32_t> notListed;  // issues that the issue list does not hold
     bool stopped = false;
 };
 

@@ -21,7 +21,11 @@ QString ColdHotTaskRow::Key() const {
 QString LayoutItemText(int32_t betCountRow) {
     if (betCountRow < 0 || betCountRow >= int32_t(model::BetCountTable.size())) return {};
     const model::BetCountRecord& r = model::BetCountTable[size_t(betCountRow)];
-    return QStringLiteral("%1[%2,%3,%4]").arg(r.BetCount).arg(14 - r.Triples - r.Doubles).arg(r.Doubles).arg(r.Triples);
+    return QStringLiteral("%1[%2,%3,%4]")
+        .arg(r.BetCount)
+        .arg(14 - r.Triples - r.Doubles)
+        .arg(r.Doubles)
+        .arg(r.Triples);
 }
 
 bool ColdHotTaskList::AddTask(const QString& className, int32_t betCount, bool checked) {

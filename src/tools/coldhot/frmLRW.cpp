@@ -125,10 +125,14 @@ void frmLRW::buildUi() {
     sums->addWidget(caption(QStringLiteral("总条数："), fraTask));
     lblLines = valueLabel("lblLines", fraTask, 80);
     sums->addWidget(lblLines, 1);
-    cmdImportTask = ui::makeMouseUpButton(fraTask, "cmdImportTask", QStringLiteral("导入"), QStringLiteral("导入任务清单"));
-    cmdExportTask = ui::makeMouseUpButton(fraTask, "cmdExportTask", QStringLiteral("导出"), QStringLiteral("导出任务清单"));
-    cmdDelete = ui::makeMouseUpButton(fraTask, "cmdDelete", QStringLiteral("删除"), QStringLiteral("清除未勾选的任务"));
-    cmdClear = ui::makeMouseUpButton(fraTask, "cmdClear", QStringLiteral("清空"), QStringLiteral("清除列表中的全部任务"));
+    cmdImportTask = ui::makeMouseUpButton(fraTask, "cmdImportTask", QStringLiteral("导入"),
+                                          QStringLiteral("导入任务清单"));
+    cmdExportTask = ui::makeMouseUpButton(fraTask, "cmdExportTask", QStringLiteral("导出"),
+                                          QStringLiteral("导出任务清单"));
+    cmdDelete = ui::makeMouseUpButton(fraTask, "cmdDelete", QStringLiteral("删除"),
+                                      QStringLiteral("清除未勾选的任务"));
+    cmdClear = ui::makeMouseUpButton(fraTask, "cmdClear", QStringLiteral("清空"),
+                                     QStringLiteral("清除列表中的全部任务"));
     for (QPushButton* b : {static_cast<QPushButton*>(cmdImportTask), static_cast<QPushButton*>(cmdExportTask),
                            static_cast<QPushButton*>(cmdDelete), static_cast<QPushButton*>(cmdClear)})
         sums->addWidget(b);
@@ -179,9 +183,12 @@ void frmLRW::buildUi() {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
-    connect(cmdAdd, &ui::MouseUpButton::mouseUp, this, [this](int, int shift, QPoint) { cmdAdd_MouseUp(shift); });
-    connect(cmdImportTask, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cmdImportTask_MouseUp(); });
-    connect(cmdExportTask, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cmdExportTask_MouseUp(); });
+    connect(cmdAdd, &ui::MouseUpButton::mouseUp, this,
+            [this](int, int shift, QPoint) { cmdAdd_MouseUp(shift); });
+    connect(cmdImportTask, &ui::MouseUpButton::mouseUp, this,
+            [this](int, int, QPoint) { cmdImportTask_MouseUp(); });
+    connect(cmdExportTask, &ui::MouseUpButton::mouseUp, this,
+            [this](int, int, QPoint) { cmdExportTask_MouseUp(); });
     connect(cmdDelete, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cmdDelete_MouseUp(); });
     connect(cmdClear, &QPushButton::clicked, this, [this] { cmdClear_Click(); });
     connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
@@ -281,7 +288,8 @@ void frmLRW::onItemChanged(QTreeWidgetItem* item, int column) {
 }
 
 void frmLRW::clickCheck(int row, bool checked) {
-    if (QTreeWidgetItem* it = lvwTask->topLevelItem(row)) it->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+    if (QTreeWidgetItem* it = lvwTask->topLevelItem(row))
+        it->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
 }
 
 bool frmLRW::AddTask(const QString& className, int32_t betCount, bool checked) {
