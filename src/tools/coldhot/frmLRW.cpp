@@ -63,6 +63,7 @@ frmLRW::frmLRW(MainServices* main, QWidget* parent) : ui::ToolWindow(parent), ma
     bindSettings();
     binder_.load();
     cboMedia_Click();
+    titleBar_.Attach(this);
 }
 
 frmLRW::~frmLRW() { unload(); }
@@ -437,6 +438,7 @@ void frmLRW::unload() {
         binder_.save();
     } catch (...) {
     }
+    titleBar_.Detach();
 }
 
 void RegisterColdHotWindow(std::function<MainServices*()> services) {

@@ -11,6 +11,7 @@
 #include "platform/ui/SettingsBinder.h"
 #include "platform/ui/ToolWindow.h"
 #include "tools/coldhot/ColdHotTaskList.h"
+#include "uikit/cActiveTitleBar.h"
 
 class MainServices;
 class QComboBox;
@@ -86,6 +87,7 @@ private:
     MainServices* main_;
     ColdHotTaskList tasks_;
     ui::SettingsBinder binder_;
+    cActiveTitleBar titleBar_;
     QString lastImport_;
     bool firstActivation_ = true;
     bool filling_ = false;
