@@ -10,7 +10,6 @@
 #include "model/GlobalTables.h"
 #include "model/IssueTable.h"
 #include "model/OutcomeTable.h"
-#include "platform/text/BufferedFileWriter.h"
 #include "platform/text/TextFile.h"
 #include "util/Combinations.h"
 #include "util/FolderWalk.h"
@@ -228,7 +227,7 @@ int32_t ColdHotMediaExport(const std::vector<ColdHotRecord>& records, const QStr
         }
         // One line is put together in a local buffer and handed to the writer at once.
         std::vector<char> line(size_t(head.size() + tail.size()) + 14 * 9 + 16);
-        text::BufferedFileWriter out(file);
+        text::AtomicFileWriter out(file);
         for (const ColdHotRecord& r : records) {
             char* w = line.data();
             w = std::copy_n(head.constData(), head.size(), w);
