@@ -57,6 +57,7 @@
 #include "stats/HitsCheck.h"
 #include "stats/PastIssueHitStats.h"
 #include "tools/batch/frmBatch.h"
+#include "tools/coldhot/frmLRW.h"
 #include "tools/exportcmd/ExportCommandOps.h"
 #include "tools/filter/frmFilterA.h"
 #include "tools/hitstats/HitStatsOps.h"
@@ -246,6 +247,7 @@ void registerWorkingSetOperations(frmMain& w) {
     issueselect::RegisterIssueSelect(context.services);
     mediadb_ui::RegisterMediaDbWindows(context.workingSet, context.services);
     grouptask::RegisterGroupTaskWindows(context.services);
+    coldhot::RegisterColdHotWindow(context.services);
     // Intelligent media generation: the options dialog, then the run it asks for.
     intmedia::RegisterIntMediaWindows(w);
     registry.add(QStringLiteral("GenerateIntMedia"), [p](const mainwin::OpArgs&) {

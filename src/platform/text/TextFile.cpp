@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <iconv.h>
 
+#include <algorithm>
+
 #include <cerrno>
 
 namespace text {
@@ -127,18 +129,10 @@ bool writeBytesAtomic(const QString& path, const QByteArray& bytes, QString* err
         if (error) *error = QStringLiteral("文件夹不存在：") + fi.absolutePath();
         return false;
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error) *error = f.errorString();
-        return false;
-    }
-    if (f.write(bytes) != bytes.size()) {
-        if (error) *error = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        if (error) *error = f.errorString();
+    AtomicFileWriter out(path);
+    out.append(QByteArrayView(bytes));
+    if (!out.commit()) {
+        if (error) *error = out.errorString();
         return false;
     }
     return true;
@@ -169,6 +163,74 @@ bool appendText(const QString& path, const QString& text, QString* error) {
         return false;
     }
     return true;
+}
+
+AtomicFileWriter::AtomicFileWriter(const QString& path, qsizetype bufferBytes)
+    : file_(std::make_unique<QSaveFile>(path)), limit_(bufferBytes > 0 ? bufferBytes : 1) {
+    ok_ = file_->open(QIODevice::WriteOnly);
+    if (ok_)
+        buffer_.reserve(std::min<qsizetype>(limit_, qsizetype(1) << 20) + 4096);
+    else
+        error_ = file_->errorString();
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    if (!done_) cancel();
+}
+
+void AtomicFileWriter::appendText(const QString& s) { append(QByteArrayView(toGbk(s))); }
+
+void AtomicFileWriter::fail(const QString& why) {
+    ok_ = false;
+    error_ = why.isEmpty() ? QStringLiteral("写入文件失败。") : why;
+}
+
+void AtomicFileWriter::writeOut(QByteArrayView bytes) {
+    if (!ok_ || bytes.isEmpty()) return;
+    if (failNext_) {
+        failNext_ = false;
+        fail(QString());
+        return;
+    }
+    if (file_->write(bytes.data(), bytes.size()) != bytes.size()) fail(file_->errorString());
+}
+
+void AtomicFileWriter::flush() {
+    writeOut(QByteArrayView(buffer_));
+    buffer_.clear();
+}
+
+void AtomicFileWriter::appendLarge(QByteArrayView bytes) {
+    flush();
+    if (bytes.size() >= limit_)
+        writeOut(bytes);
+    else if (ok_)
+        buffer_.append(bytes);
+}
+
+bool AtomicFileWriter::commit() {
+    if (done_) return false;
+    flush();
+    done_ = true;
+    if (!ok_) {
+        file_->cancelWriting();
+        return false;
+    }
+    if (!file_->commit()) {
+        fail(file_->errorString());
+        return false;
+    }
+    return true;
+}
+
+void AtomicFileWriter::cancel() {
+    if (done_) return;
+    done_ = true;
+    ok_ = false;
+    buffer_.clear();
+    file_->cancelWriting();
+    // QSaveFile removes its temporary when it is destroyed uncommitted.
+    file_.reset();
 }
 
 }  // namespace text
