@@ -829,7 +829,7 @@ void frmMain::LoadIssueInfo(int index) {
         it->setText(0, mainwin::BasicRowText(m + 1));
         it->setData(0, mainwin::kRowKeyRole, mainwin::BasicRowKey(m + 1));
         for (int c = 0; c < lvwBasic_->columnCount(); ++c)
-            it->setTextAlignment(c, lvwBasic_->headerItem()->textAlignment(c));
+            it->setTextAlignment(c, Qt::Alignment(lvwBasic_->headerItem()->textAlignment(c)));
         if (r->Teams.Matches() > m) {
             it->setText(1, r->Teams(0, m).trimmed());
             it->setText(2, r->Teams(1, m).trimmed());
