@@ -7,7 +7,7 @@
 #include "formats/MediaDb.h"
 #include "model/cQuarnelby.h"
 #include "tools/mediadb/MediaDbCommon.h"
-#include "uikit/RecordingMainServices.h"
+#include "support/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
 
 namespace {

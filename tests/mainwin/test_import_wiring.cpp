@@ -12,7 +12,7 @@
 #include "mainwin/frmMiniRules.h"
 #include "model/IssueTable.h"
 #include "platform/text/TextFile.h"
-#include "platform/ui/DialogService.h"
+#include "support/ScriptedDialogService.h"
 #include "workset/MediaWorkingSet.h"
 
 namespace test_import_wiring {

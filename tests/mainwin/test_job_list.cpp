@@ -8,7 +8,7 @@
 #include "mainwin/JobListView.h"
 #include "mainwin/WebLinks.h"
 #include "mainwin/frmMain.h"
-#include "platform/ui/DialogService.h"
+#include "support/ScriptedDialogService.h"
 #include "support/LocalHttpServer.h"
 #include "uikit/cStatusHost.h"
 #include "web/JobSockets.h"

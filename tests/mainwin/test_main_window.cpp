@@ -27,7 +27,7 @@
 #include "mainwin/frmMain.h"
 #include "model/GlobalTables.h"
 #include "platform/text/TextFile.h"
-#include "platform/ui/DialogService.h"
+#include "support/ScriptedDialogService.h"
 #include "platform/ui/ModifierState.h"
 #include "uikit/ClipboardWatch.h"
 #include "uikit/cStatusHost.h"

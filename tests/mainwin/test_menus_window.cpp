@@ -21,7 +21,7 @@
 #include "model/IssueTable.h"
 #include "model/MediaMeasures.h"
 #include "model/cQuarnelby.h"
-#include "platform/ui/DialogService.h"
+#include "support/ScriptedDialogService.h"
 #include "platform/ui/ModifierState.h"
 #include "platform/ui/ToolWindowRegistry.h"
 #include "tools/intmedia/frmInt.h"

@@ -5,7 +5,7 @@
 #include "MainwinFixture.h"
 #include "mainwin/frmMain.h"
 #include "model/cQuarnelby.h"
-#include "platform/ui/DialogService.h"
+#include "support/ScriptedDialogService.h"
 #include "platform/ui/ToolWindowRegistry.h"
 #include "workset/MediaWorkingSet.h"
 

@@ -19,7 +19,7 @@
 #include "platform/settings/SettingRules.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/DialogMemory.h"
-#include "platform/ui/DialogService.h"
+#include "support/ScriptedDialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/SettingsBinder.h"
 

@@ -14,7 +14,7 @@
 #include "tools/batch/BatchEngine.h"
 #include "tools/batch/BatchSettings.h"
 #include "tools/panel/FileListFile.h"
-#include "uikit/RecordingMainServices.h"
+#include "support/RecordingMainServices.h"
 
 namespace test_batch_engine {
 

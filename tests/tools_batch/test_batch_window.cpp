@@ -13,11 +13,11 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
-#include "platform/ui/DialogService.h"
+#include "support/ScriptedDialogService.h"
 #include "platform/ui/ToolWindowRegistry.h"
 #include "tools/batch/BatchFileList.h"
 #include "tools/batch/frmBatch.h"
-#include "uikit/RecordingMainServices.h"
+#include "support/RecordingMainServices.h"
 
 namespace test_batch_window {
 

@@ -17,12 +17,12 @@
 
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
-#include "platform/ui/DialogService.h"
+#include "support/ScriptedDialogService.h"
 #include "tools/batchfilter/ConditionPanel.h"
 #include "tools/batchfilter/FilterFrame.h"
 #include "tools/mediafilter/FilterPanel.h"
 #include "tools/panel/FileListPanel.h"
-#include "uikit/RecordingMainServices.h"
+#include "support/RecordingMainServices.h"
 
 namespace test_condition_panel {
 

@@ -12,7 +12,7 @@
 #include "platform/text/TextFile.h"
 #include "support/TestSupport.h"
 #include "tools/filter/FilterAEngine.h"
-#include "uikit/RecordingMainServices.h"
+#include "support/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
 
 namespace test_filter_engine {

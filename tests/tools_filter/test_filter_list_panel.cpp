@@ -18,7 +18,7 @@
 #include <QTreeWidget>
 
 #include "filter/cFilterA.h"
-#include "platform/ui/DialogService.h"
+#include "support/ScriptedDialogService.h"
 #include "script/cMediaScript.h"
 #include "support/TestSupport.h"
 #include "tools/filter/frmFilterA.h"

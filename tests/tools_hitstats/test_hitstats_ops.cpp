@@ -16,7 +16,7 @@
 #include "model/MediaMeasures.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
-#include "platform/ui/DialogService.h"
+#include "support/ScriptedDialogService.h"
 #include "platform/ui/MouseUpButton.h"
 #include "stats/HitsCheck.h"
 #include "stats/HitsPatternMatch.h"
@@ -26,7 +26,7 @@
 #include "tools/hitstats/frmDist.h"
 #include "tools/hitstats/frmMediaMatch.h"
 #include "tools/hitstats/frmSimuHits.h"
-#include "uikit/RecordingMainServices.h"
+#include "support/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
 
 namespace test_hitstats_ops {

@@ -30,7 +30,7 @@
 #include "tools/kit/IssueScope.h"
 #include "tools/kit/RunScope.h"
 #include "tools/kit/WorkingSetLoan.h"
-#include "uikit/RecordingMainServices.h"
+#include "support/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
 
 namespace test_tool_window_kit {

@@ -9,7 +9,7 @@
 
 #include "MediaDbTestSupport.h"
 #include "formats/MediaDb.h"
-#include "platform/ui/DialogService.h"
+#include "support/ScriptedDialogService.h"
 #include "platform/ui/ToolWindowRegistry.h"
 #include "tools/mediadb/RegisterMediaDbWindows.h"
 #include "tools/mediadb/frmMedia2Db.h"

@@ -6,7 +6,7 @@
 
 #include "tools/mediafilter/FilterPanel.h"
 #include "tools/mediafilter/MediaFilterRun.h"
-#include "uikit/RecordingMainServices.h"
+#include "support/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
 
 namespace test_filter_run {

@@ -15,7 +15,7 @@
 
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
-#include "platform/ui/DialogService.h"
+#include "support/ScriptedDialogService.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/ToolWindowRegistry.h"
 #include "support/TestSupport.h"
@@ -23,7 +23,7 @@
 #include "tools/mediafilter/RegisterFilterWindows.h"
 #include "tools/mediafilter/frmFilter.h"
 #include "tools/mediafilter/frmFilterSetting.h"
-#include "uikit/RecordingMainServices.h"
+#include "support/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
 
 namespace test_filter_windows {

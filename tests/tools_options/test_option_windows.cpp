@@ -12,7 +12,7 @@
 
 #include "model/MediaMeasures.h"
 #include "platform/settings/Settings.h"
-#include "platform/ui/DialogService.h"
+#include "support/ScriptedDialogService.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/ToolWindowRegistry.h"
 #include "support/TestSupport.h"
@@ -23,7 +23,7 @@
 #include "tools/options/frmExport.h"
 #include "tools/options/frmPevrel.h"
 #include "tools/options/frmZsmZcp.h"
-#include "uikit/RecordingMainServices.h"
+#include "support/RecordingMainServices.h"
 
 namespace test_option_windows {
 

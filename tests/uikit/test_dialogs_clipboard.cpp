@@ -9,7 +9,7 @@
 #include <QMouseEvent>
 #include <QUrl>
 
-#include "platform/ui/DialogService.h"
+#include "support/ScriptedDialogService.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/vb/VbError.h"
 #include "uikit/ClipboardWatch.h"

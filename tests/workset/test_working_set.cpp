@@ -5,7 +5,7 @@
 #include <QLocale>
 
 #include "model/IssueTable.h"
-#include "uikit/RecordingMainServices.h"
+#include "support/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
 
 namespace test_working_set {

@@ -11,7 +11,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
 #include "uikit/ClipboardWatch.h"
-#include "uikit/RecordingMainServices.h"
+#include "support/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/export/ExportCommands.h"
 

@@ -8,7 +8,7 @@
 
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbRnd.h"
-#include "uikit/RecordingMainServices.h"
+#include "support/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/save/GroupSave.h"
 

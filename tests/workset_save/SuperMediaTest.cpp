@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 
 #include "platform/text/TextFile.h"
-#include "uikit/RecordingMainServices.h"
+#include "support/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/save/SuperMedia.h"
 

@@ -9,7 +9,7 @@
 #include "platform/vb/VbError.h"
 #include "support/TestSupport.h"
 #include "uikit/ClipboardWatch.h"
-#include "uikit/RecordingMainServices.h"
+#include "support/RecordingMainServices.h"
 #include "web/GamePageTables.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/webdoc/DocumentMedia.h"

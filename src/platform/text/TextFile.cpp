@@ -1,5 +1,7 @@
 #include "platform/text/TextFile.h"
 
+#include "platform/text/WriteFaults.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -121,27 +123,78 @@ QStringList readLines(const QString& path, bool* ok) {
     return lines;
 }
 
-bool writeBytesAtomic(const QString& path, const QByteArray& bytes, QString* error) {
-    QFileInfo fi(path);
-    if (!fi.absoluteDir().exists()) {
-        if (error) *error = QStringLiteral("文件夹不存在：") + fi.absolutePath();
-        return false;
+namespace {
+WriteFaultHook g_writeFault;
+
+bool faultAt(WriteStage stage, const QString& path) { return g_writeFault && g_writeFault(stage, path); }
+
+const QString kInjectedFault = QStringLiteral("写入中断。");
+}  // namespace
+
+void setWriteFaultHook(WriteFaultHook hook) { g_writeFault = std::move(hook); }
+
+AtomicFile::AtomicFile(const QString& path) : path_(path), file_(std::make_unique<QSaveFile>(path)) {}
+
+// QSaveFile removes an uncommitted temporary when it is destroyed.
+AtomicFile::~AtomicFile() = default;
+
+bool AtomicFile::fail(const QString& reason) {
+    if (!failed_) error_ = reason;
+    failed_ = true;
+    // A failed QSaveFile removes its temporary at once when asked to commit.
+    if (file_->isOpen()) {
+        file_->cancelWriting();
+        file_->commit();
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error) *error = f.errorString();
-        return false;
+    return false;
+}
+
+bool AtomicFile::open() {
+    const QFileInfo fi(path_);
+    if (!fi.absoluteDir().exists()) return fail(QStringLiteral("文件夹不存在：") + fi.absolutePath());
+    if (!file_->open(QIODevice::WriteOnly)) return fail(file_->errorString());
+    if (faultAt(WriteStage::BeforeData, path_)) return fail(kInjectedFault);
+    return true;
+}
+
+bool AtomicFile::write(const char* data, qint64 size) {
+    if (failed_ || !file_->isOpen()) return false;
+    if (!faultChecked_) {
+        faultChecked_ = true;
+        if (faultAt(WriteStage::HalfData, path_)) {
+            file_->write(data, size / 2);
+            file_->flush();
+            return fail(kInjectedFault);
+        }
     }
-    if (f.write(bytes) != bytes.size()) {
-        if (error) *error = f.errorString();
-        f.cancelWriting();
-        return false;
+    if (file_->write(data, size) != size) return fail(file_->errorString());
+    return true;
+}
+
+bool AtomicFile::commit() {
+    if (failed_ || !file_->isOpen()) return fail(error_.isEmpty() ? QStringLiteral("文件未打开。") : error_);
+    if (!faultChecked_) {
+        // Nothing was written: the empty text passes the data step too.
+        faultChecked_ = true;
+        if (faultAt(WriteStage::HalfData, path_)) return fail(kInjectedFault);
     }
-    if (!f.commit()) {
-        if (error) *error = f.errorString();
+    if (!file_->flush()) return fail(file_->errorString());
+    if (faultAt(WriteStage::AtRename, path_)) return fail(kInjectedFault);
+    if (!file_->commit()) {
+        failed_ = true;
+        error_ = file_->errorString();
         return false;
     }
     return true;
+}
+
+void AtomicFile::cancel() { fail(QStringLiteral("写入已取消。")); }
+
+bool writeBytesAtomic(const QString& path, const QByteArray& bytes, QString* error) {
+    AtomicFile f(path);
+    if (f.open() && f.write(bytes) && f.commit()) return true;
+    if (error) *error = f.errorString();
+    return false;
 }
 
 bool writeTextAtomic(const QString& path, const QString& text, QString* error) {

@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+class QSaveFile;
 
 namespace text {
 
@@ -34,6 +37,40 @@ bool writeBytesAtomic(const QString& path, const QByteArray& bytes, QString* err
 bool writeTextAtomic(const QString& path, const QString& text, QString* error = nullptr);
 // Lines joined with CRLF, each line ended by CRLF.
 bool writeLinesAtomic(const QString& path, const QStringList& lines, QString* error = nullptr);
+// A file written in pieces and replaced atomically, for texts too large to build first:
+// the pieces go to a temporary file in the target's folder, which commit() renames over the
+// target. Until then (and after any failure) the old file is untouched; an uncommitted
+// file's temporary is removed when the AtomicFile ends.
+class AtomicFile {
+public:
+    explicit AtomicFile(const QString& path);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Creates the temporary file; false when it cannot.
+    bool open();
+    // Appends bytes; false when they could not all be written (the file is then failed).
+    bool write(const char* data, qint64 size);
+    bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
+    // Replaces the target; false (and the target untouched) when the file failed or the
+    // replacing fails.
+    bool commit();
+    // Drops what was written; the target stays as it was.
+    void cancel();
+    // A readable reason for the last failure.
+    QString errorString() const { return error_; }
+
+private:
+    bool fail(const QString& reason);
+
+    QString path_;
+    std::unique_ptr<QSaveFile> file_;
+    QString error_;
+    bool failed_ = false;
+    bool faultChecked_ = false;
+};
+
 // Appends GBK text at the end of the file (creating it).
 bool appendText(const QString& path, const QString& text, QString* error = nullptr);
 
