@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "support/WriteFaults.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
@@ -65,7 +66,21 @@ TEST(SideFiles, ListsAreGbkCrlfAndDeletedWhenEmpty) {
 
     ASSERT_TRUE(ui::writeSideRows("FilterBat.lst", {{"/m/a.txt", "12"}, {"/m/b.txt", "3"}}));
     EXPECT_EQ(ui::readSideRows("FilterBat.lst"), (QList<QStringList>{{"/m/a.txt", "12"}, {"/m/b.txt", "3"}}));
-    ui::writeSideRows("FilterBat.lst", {});
+    EXPECT_TRUE(ui::writeSideRows("FilterBat.lst", {}));
+    EXPECT_FALSE(QFile::exists(app::SideFile("FilterBat.lst")));
+}
+
+TEST(SideFiles, FailedWriteKeepsTheOldList) {
+    testing_support::expectFailedWritesKeepTarget(
+        app::SideFile("mlst"), [] { ASSERT_TRUE(ui::writeSideList("mlst", {"旧", "A"})); },
+        [] { return ui::writeSideList("mlst", {"新的一行", "B", "C"}); });
+    testing_support::expectFailedWritesKeepTarget(
+        app::SideFile("FilterBat.lst"),
+        [] { ASSERT_TRUE(ui::writeSideRows("FilterBat.lst", {{"/m/a.txt", "12"}})); },
+        [] { return ui::writeSideRows("FilterBat.lst", {{"/m/b.txt", "3"}, {"/m/c.txt", "4"}}); });
+    EXPECT_EQ(ui::readSideList("mlst"), (QStringList{"旧", "A"}));
+    ASSERT_TRUE(ui::writeSideList("mlst", {}));
+    ASSERT_TRUE(ui::writeSideRows("FilterBat.lst", {}));
 }
 
 TEST(SideFiles, ComboHistoryWithoutRepeats) {
