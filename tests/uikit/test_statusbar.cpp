@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/vb/VbError.h"
+#include "support/RecordingMainServices.h"
 #include "uikit/StatusServices.h"
 #include "uikit/VbColor.h"
 #include "uikit/cNoStatusBar.h"
@@ -359,6 +360,25 @@ TEST_F(ServicesFixture, ProgressMovesOnlyAtSteps) {
     EXPECT_EQ(pb.Value(), 5000);
     EXPECT_FALSE(host.ProgressVisible());
     EXPECT_EQ(timer, (QList<bool>{false, true}));
+}
+
+// The recording stand-in of the tests moves its bar by the same rule as the real services.
+TEST_F(ServicesFixture, TheTestsRecordingServicesMoveLikeTheRealOnes) {
+    auto& pb = host.ProgressBar();
+    for (int len : {50, 250, 5000, 12345}) {
+        RecordingMainServices rec;
+        s->StartProgress(len, true, "x");
+        rec.StartProgress(len, true, "x");
+        int moves = 0, last = pb.DrawCount();
+        for (int i = 1; i <= len; ++i) {
+            s->SetProgress(i);
+            rec.SetProgress(i);
+            if (pb.DrawCount() != last) ++moves, last = pb.DrawCount();
+            if (i % 97 == 0) EXPECT_EQ(rec.progressValue, pb.Value()) << len << " " << i;
+        }
+        EXPECT_EQ(rec.progressMoves, moves) << len;
+        s->StopProgress();
+    }
 }
 
 TEST_F(ServicesFixture, ShortRunMovesEveryValueAndTextCanBeOff) {
