@@ -165,8 +165,8 @@ bool cMediaGroupA::SaveZcpFile(const QString& path, const QString& szFirst, cons
         if (error) *error = file.errorString();
         return false;
     }
-    const bool written = emitPlan(
-        asGbk(parts), [&file](const QByteArray& piece) { return file.write(piece); });
+    const bool written =
+        emitPlan(asGbk(parts), [&file](const QByteArray& piece) { return file.write(piece); });
     if (!written) {
         if (error) *error = file.errorString();
         file.cancel();

@@ -8,8 +8,8 @@
 
 #include "groups/cMediaGroupA.h"
 #include "platform/text/TextFile.h"
-#include "test_mediagroupa_data.h"
 #include "support/WriteFaults.h"
+#include "test_mediagroupa_data.h"
 
 namespace test_groupplan {
 
@@ -191,8 +191,8 @@ TEST(GroupPlan, FileFailuresLeaveNothingBehind) {
         path, [] {},
         [&] {
             error.clear();
-            const bool ok = g.SaveZcpFile(path, QStringLiteral("G"), QStringLiteral("-1~1"), QString(), QString(),
-                                          &error);
+            const bool ok = g.SaveZcpFile(path, QStringLiteral("G"), QStringLiteral("-1~1"), QString(),
+                                          QString(), &error);
             EXPECT_FALSE(error.isEmpty());
             return ok;
         });

@@ -13,8 +13,8 @@
 #include "mainwin/NavTreeView.h"
 #include "model/GlobalTables.h"
 #include "model/IssueTable.h"
-#include "support/ScriptedDialogService.h"
 #include "support/RecordingMainServices.h"
+#include "support/ScriptedDialogService.h"
 #include "uikit/cTreeViewMultiSelect.h"
 #include "workset/MediaWorkingSet.h"
 

@@ -2,20 +2,18 @@
 // recording host: every key, variant and hotkey runs the action its table names.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QMap>
+#include <QToolButton>
 #include <stdexcept>
 
-#include "mainwin/CommandDispatch.h"
-#include "mainwin/MenuTables.h"
-#include "test_menus_host.h"
-
-#include <QAction>
-#include <QToolButton>
-
 #include "MainwinFixture.h"
+#include "mainwin/CommandDispatch.h"
 #include "mainwin/MainMenus.h"
+#include "mainwin/MenuTables.h"
 #include "mainwin/frmMain.h"
 #include "platform/ui/ToolWindowRegistry.h"
+#include "test_menus_host.h"
 
 namespace test_menus_dispatch {
 
@@ -131,10 +129,12 @@ void expectKeyResolves(Source source, const QString& key, bool shownEnabled, int
     bool any = false;
     for (const Variant& v : c->variants) {
         if (v.action.act != Act::Nothing) EXPECT_FALSE(v.action.target.isEmpty());
-        if (v.action.act == Act::Local) EXPECT_TRUE(isLocalStep(v.action.target)) << v.action.target.toStdString();
+        if (v.action.act == Act::Local)
+            EXPECT_TRUE(isLocalStep(v.action.target)) << v.action.target.toStdString();
         any = any || registered(v.action);
     }
-    EXPECT_EQ(shownEnabled, any) << (any ? "usable but shown disabled" : "nothing behind it but shown enabled");
+    EXPECT_EQ(shownEnabled, any) << (any ? "usable but shown disabled"
+                                         : "nothing behind it but shown enabled");
     ++(any ? usable : disabled);
 }
 
@@ -328,8 +328,8 @@ TEST_F(MenuKeysInTheProgram, EveryKeyResolvesToARegisteredOperationOrADisabledIt
     const KeyedMenu tree = popup(Source::TreePopup);
     for (const QString& key : popupKeys(tree)) {
         expectKeyResolves(Source::TreePopup, key,
-                          menus.Dispatch().ItemEnabled(Source::TreePopup, tree, tree.IndexForKey(key)), usable,
-                          disabled);
+                          menus.Dispatch().ItemEnabled(Source::TreePopup, tree, tree.IndexForKey(key)),
+                          usable, disabled);
         ++items;
     }
     // Toolbar buttons; a drop-down button stays usable for its arrow.
@@ -389,7 +389,8 @@ TEST(MenuDispatch, KeysWithTheirOwnBehaviour) {
     for (int i = 0; i < 15; ++i)
         for (const Source s : {Source::MainMenu, Source::MediaPopup}) {
             RecordingCommandHost host;
-            EXPECT_EQ(firstCall(s, kSaves[i], 0, host), QStringLiteral("op:SaveClassified(%1,0)").arg(i)) << kSaves[i];
+            EXPECT_EQ(firstCall(s, kSaves[i], 0, host), QStringLiteral("op:SaveClassified(%1,0)").arg(i))
+                << kSaves[i];
         }
     for (int n = 1; n <= 13; ++n) {
         RecordingCommandHost host;

@@ -8,9 +8,9 @@
 #include <QUrl>
 
 #include "MainwinFixture.h"
+#include "mainwin/TrayIcon.h"
 #include "mainwin/frmMain.h"
 #include "mainwin/frmMini.h"
-#include "mainwin/TrayIcon.h"
 #include "mainwin/frmMiniRules.h"
 
 namespace test_miniwin {

@@ -2,9 +2,9 @@
 // notification area) and the clipboard monitor's switch and gate.
 #include <QAction>
 #include <QApplication>
-#include <QPixmap>
 #include <QClipboard>
 #include <QMenu>
+#include <QPixmap>
 #include <QStyle>
 
 #include "MainwinFixture.h"

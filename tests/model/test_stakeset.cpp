@@ -366,7 +366,8 @@ TEST(StakeLite, TextsFilesAndHitStatistics) {
     // A failed save over the file keeps it as it was.
     cStakeLite other;
     other.AddStake(stakeOf("11111111111111"));
-    testing_support::expectFailedWritesKeepTarget(out, [] {}, [&] { return other.StakeSet2TextFile(out); });
+    testing_support::expectFailedWritesKeepTarget(
+        out, [] {}, [&] { return other.StakeSet2TextFile(out); });
     EXPECT_EQ(text::readLines(out).size(), 4);
 
     const std::vector<int32_t> ref(b.begin(), b.end());

@@ -52,14 +52,15 @@ TEST(TextFile, FailedWriteKeepsOldFileAndReportsFailure) {
     });
     testing_support::expectFailedWritesKeepTarget(path, putOld,
                                                   [&] { return text::writeTextAtomic(path, fresh); });
-    testing_support::expectFailedWritesKeepTarget(
-        path, putOld, [&] { return text::writeLinesAtomic(path, {fresh, QStringLiteral("x")}); });
+    testing_support::expectFailedWritesKeepTarget(path, putOld, [&] {
+        return text::writeLinesAtomic(path, {fresh, QStringLiteral("x")});
+    });
     // An empty text fails the same way, and a first write leaves no file at all.
     testing_support::expectFailedWritesKeepTarget(path, putOld,
                                                   [&] { return text::writeBytesAtomic(path, {}); });
     const QString fresh2 = dir.filePath(QStringLiteral("new.txt"));
-    testing_support::expectFailedWritesKeepTarget(fresh2, [] {},
-                                                  [&] { return text::writeTextAtomic(fresh2, fresh); });
+    testing_support::expectFailedWritesKeepTarget(
+        fresh2, [] {}, [&] { return text::writeTextAtomic(fresh2, fresh); });
     // Without a fault the same write goes through.
     ASSERT_TRUE(text::writeTextAtomic(path, fresh));
     EXPECT_EQ(text::readText(path), fresh);

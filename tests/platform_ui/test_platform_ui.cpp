@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "support/WriteFaults.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "platform/ui/WindowPosition.h"
+#include "support/WriteFaults.h"
 
 namespace test_platform_ui {
 
@@ -72,12 +72,21 @@ TEST(SideFiles, ListsAreGbkCrlfAndDeletedWhenEmpty) {
 
 TEST(SideFiles, FailedWriteKeepsTheOldList) {
     testing_support::expectFailedWritesKeepTarget(
-        app::SideFile("mlst"), [] { ASSERT_TRUE(ui::writeSideList("mlst", {"旧", "A"})); },
-        [] { return ui::writeSideList("mlst", {"新的一行", "B", "C"}); });
+        app::SideFile("mlst"),
+        [] {
+            ASSERT_TRUE(ui::writeSideList("mlst", {"旧", "A"}));
+        },
+        [] {
+            return ui::writeSideList("mlst", {"新的一行", "B", "C"});
+        });
     testing_support::expectFailedWritesKeepTarget(
         app::SideFile("FilterBat.lst"),
-        [] { ASSERT_TRUE(ui::writeSideRows("FilterBat.lst", {{"/m/a.txt", "12"}})); },
-        [] { return ui::writeSideRows("FilterBat.lst", {{"/m/b.txt", "3"}, {"/m/c.txt", "4"}}); });
+        [] {
+            ASSERT_TRUE(ui::writeSideRows("FilterBat.lst", {{"/m/a.txt", "12"}}));
+        },
+        [] {
+            return ui::writeSideRows("FilterBat.lst", {{"/m/b.txt", "3"}, {"/m/c.txt", "4"}});
+        });
     EXPECT_EQ(ui::readSideList("mlst"), (QStringList{"旧", "A"}));
     ASSERT_TRUE(ui::writeSideList("mlst", {}));
     ASSERT_TRUE(ui::writeSideRows("FilterBat.lst", {}));

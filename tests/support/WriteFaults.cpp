@@ -1,9 +1,10 @@
 #include "support/WriteFaults.h"
 
+#include <gtest/gtest.h>
+
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <gtest/gtest.h>
 
 #include "platform/text/TextFile.h"
 
@@ -21,9 +22,12 @@ WriteFaultScope::~WriteFaultScope() { text::setWriteFaultHook({}); }
 
 const char* stageName(text::WriteStage stage) {
     switch (stage) {
-        case text::WriteStage::BeforeData: return "before the data";
-        case text::WriteStage::HalfData: return "half-way through the data";
-        case text::WriteStage::AtRename: return "at the rename";
+        case text::WriteStage::BeforeData:
+            return "before the data";
+        case text::WriteStage::HalfData:
+            return "half-way through the data";
+        case text::WriteStage::AtRename:
+            return "at the rename";
     }
     return "?";
 }

@@ -11,10 +11,10 @@
 #include "model/IssueTable.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
+#include "support/RecordingMainServices.h"
 #include "tools/batch/BatchEngine.h"
 #include "tools/batch/BatchSettings.h"
 #include "tools/panel/FileListFile.h"
-#include "support/RecordingMainServices.h"
 
 namespace test_batch_engine {
 

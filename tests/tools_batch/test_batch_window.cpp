@@ -16,12 +16,12 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
-#include "support/ScriptedDialogService.h"
 #include "platform/ui/ToolWindowRegistry.h"
+#include "support/RecordingMainServices.h"
+#include "support/ScriptedDialogService.h"
+#include "support/WriteFaults.h"
 #include "tools/batch/BatchFileList.h"
 #include "tools/batch/frmBatch.h"
-#include "support/RecordingMainServices.h"
-#include "support/WriteFaults.h"
 
 namespace test_batch_window {
 
@@ -195,9 +195,11 @@ TEST(BatchWindow, DuringAYieldingRunTheUsersCloseAndCancelAreRefusedAndEscStopsT
         at.visibleAfterClose = w.isVisible();
         QWidget* cancel = w.findChild<QPushButton*>("cmdCancel");
         const QPointF p(3, 3);
-        QMouseEvent down(QEvent::MouseButtonPress, p, cancel->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, {});
+        QMouseEvent down(QEvent::MouseButtonPress, p, cancel->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                         {});
         QApplication::sendEvent(cancel, &down);
-        QMouseEvent up(QEvent::MouseButtonRelease, p, cancel->mapToGlobal(p), Qt::LeftButton, Qt::NoButton, {});
+        QMouseEvent up(QEvent::MouseButtonRelease, p, cancel->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                       {});
         QApplication::sendEvent(cancel, &up);
         at.visibleAfterCancel = w.isVisible();
         at.stopAfterCancel = w.stopRequested();
@@ -211,20 +213,21 @@ TEST(BatchWindow, DuringAYieldingRunTheUsersCloseAndCancelAreRefusedAndEscStopsT
     ASSERT_TRUE(at.ran);
     EXPECT_TRUE(at.busy);
     EXPECT_EQ(at.movesThen, 1);
-    EXPECT_FALSE(at.closeAccepted);     // the close box is refused
-    EXPECT_FALSE(at.stopAfterClose);    // and does not stop the run
+    EXPECT_FALSE(at.closeAccepted);   // the close box is refused
+    EXPECT_FALSE(at.stopAfterClose);  // and does not stop the run
     EXPECT_TRUE(at.visibleAfterClose);
     EXPECT_TRUE(at.visibleAfterCancel);  // so is Cancel
     EXPECT_FALSE(at.stopAfterCancel);
     EXPECT_TRUE(at.stopAfterEsc);
-    EXPECT_EQ(main.progressMoves, 2);    // Esc stopped the run after the file in hand
+    EXPECT_EQ(main.progressMoves, 2);  // Esc stopped the run after the file in hand
     EXPECT_FALSE(main.progressRunning);
     EXPECT_FALSE(w.busy());
     QApplication::processEvents();
     EXPECT_TRUE(w.isVisible());  // nothing closes the window afterwards
     // The two files done are in the class folder, the others are not.
-    EXPECT_EQ(testing_support::folderListing(dir + "out/"),
-              (QStringList{"a-9场-01_02_03_04_05_06_07_08_09(1).txt", "b-9场-01_02_03_04_05_06_07_08_09(1).txt"}));
+    EXPECT_EQ(
+        testing_support::folderListing(dir + "out/"),
+        (QStringList{"a-9场-01_02_03_04_05_06_07_08_09(1).txt", "b-9场-01_02_03_04_05_06_07_08_09(1).txt"}));
 }
 
 TEST(BatchWindow, RegistryOpensAndClosesTheWindow) {

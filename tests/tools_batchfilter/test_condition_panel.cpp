@@ -17,13 +17,13 @@
 
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
+#include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
+#include "support/WriteFaults.h"
 #include "tools/batchfilter/ConditionPanel.h"
 #include "tools/batchfilter/FilterFrame.h"
 #include "tools/mediafilter/FilterPanel.h"
 #include "tools/panel/FileListPanel.h"
-#include "support/RecordingMainServices.h"
-#include "support/WriteFaults.h"
 
 namespace test_condition_panel {
 

@@ -16,6 +16,7 @@
 #include "model/MediaMeasures.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
+#include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
 #include "tools/exportcmd/ExportCommandOps.h"
 #include "tools/options/ExportOptions.h"
@@ -23,7 +24,6 @@
 #include "tools/options/frmPevrel.h"
 #include "tools/options/frmZsmZcp.h"
 #include "uikit/ClipboardWatch.h"
-#include "support/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
 
 namespace ExportCommandOpsTest_unit {

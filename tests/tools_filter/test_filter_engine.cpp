@@ -10,10 +10,10 @@
 #include "model/cQuarnelby.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/text/TextFile.h"
-#include "support/TestSupport.h"
-#include "tools/filter/FilterAEngine.h"
 #include "support/RecordingMainServices.h"
+#include "support/TestSupport.h"
 #include "support/WriteFaults.h"
+#include "tools/filter/FilterAEngine.h"
 #include "workset/MediaWorkingSet.h"
 
 namespace test_filter_engine {
@@ -202,8 +202,8 @@ TEST(FilterAConditionFile, FailedSaveReportsFailure) {
 
     // A failed save over an existing condition file keeps it whole.
     const QString path = app::FilterFolder() + QStringLiteral("条件.txt");
-    const QList<ConditionRow> two = {one.front(), {QStringLiteral("删除"), QStringLiteral("[胜]"),
-                                                   QStringLiteral("0-2"), true}};
+    const QList<ConditionRow> two = {
+        one.front(), {QStringLiteral("删除"), QStringLiteral("[胜]"), QStringLiteral("0-2"), true}};
     testing_support::expectFailedWritesKeepTarget(
         path, [&] { ASSERT_EQ(SaveConditionFile(path, one, SortSelect{}), 1); },
         [&] {

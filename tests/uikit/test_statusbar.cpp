@@ -415,7 +415,9 @@ QRect changedArea(const QImage& a, const QImage& b) {
     return r;
 }
 
-QRect asQRect(const cNoStatusBar::Rect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
+QRect asQRect(const cNoStatusBar::Rect& r) {
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
 
 // Every painting path (classic and themed bars, icons, owner-drawn, simple mode, size grip,
 // overflow, the progress bar's kinds over its panel) shows what it should where it should:
@@ -461,9 +463,9 @@ TEST(StatusPainting, AllPathsPaint) {
             for (bool simple : {false, true})
                 for (bool segments : {false, true})
                     for (int appearance : {0, 1, 2}) {
-                        SCOPED_TRACE(testing::Message() << "themes " << themes << " grip " << grip << " simple "
-                                                        << simple << " segments " << segments << " appearance "
-                                                        << appearance);
+                        SCOPED_TRACE(testing::Message()
+                                     << "themes " << themes << " grip " << grip << " simple " << simple
+                                     << " segments " << segments << " appearance " << appearance);
                         bar.setAllowXPStyles(themes);
                         bar.setSizeGrip(grip);
                         bar.setSimpleMode(simple);

@@ -5,8 +5,8 @@
 #include <QElapsedTimer>
 #include <QFont>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QHeaderView>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTimer>

@@ -410,7 +410,7 @@ TEST(WorkingSetSweep, ReverseTwiceAndThePickedReverse) {
     f.ws.ReverseMediaList();
     f.ws.ReverseMediaList();
     EXPECT_EQ(f.ws.Item(1).masks(), masksOf("12345601234560"));  // the 310 matches stay empty
-    EXPECT_EQ(f.ws.Item(2).masks(), b);  // no 310 match: back as it was
+    EXPECT_EQ(f.ws.Item(2).masks(), b);                          // no 310 match: back as it was
 
     Fixture g;
     g.add(QStringLiteral("full"), "77777777777777");

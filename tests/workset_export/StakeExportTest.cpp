@@ -140,8 +140,8 @@ TEST(StakeExportFile, StopKeepsWhatWasWrittenAndFailureLeavesTarget) {
             ASSERT_TRUE(text::writeBytesAtomic(second, "old\r\n"));
         },
         [&] {
-            const StakeExportResult r =
-                WriteStakesClassified(dir.path(), QStringLiteral("26050"), 100.0, levels, two, StakeLineFormat{});
+            const StakeExportResult r = WriteStakesClassified(dir.path(), QStringLiteral("26050"), 100.0,
+                                                              levels, two, StakeLineFormat{});
             EXPECT_EQ(r.files, 1);
             return r.ok;
         });

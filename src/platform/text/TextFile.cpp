@@ -1,14 +1,14 @@
 #include "platform/text/TextFile.h"
 
-#include "platform/text/WriteFaults.h"
+#include <iconv.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <iconv.h>
-
 #include <cerrno>
+
+#include "platform/text/WriteFaults.h"
 
 namespace text {
 namespace {

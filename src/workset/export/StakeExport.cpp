@@ -208,7 +208,7 @@ StakeExportResult WriteStakesClassified(const QString& folder, const QString& is
     for (size_t s = 0; s < count; ++s) {
         const auto& set = sets[s];
         text::AtomicFile file(ClassifiedStakeFileName(folder, issueText, levels[s], mediaStakes,
-                                               static_cast<int64_t>(set.size())));
+                                                      static_cast<int64_t>(set.size())));
         if (!file.open()) {
             r.ok = false;
             break;
