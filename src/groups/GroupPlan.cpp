@@ -15,7 +15,6 @@
 // The number of pair items grows with the square of the rows, so the text is produced in
 // pieces of about a megabyte and handed on as it grows: to a sink, to a file (encoded to GBK
 // once per row, not once per item) or, for small plans, into one string.
-#include <QSaveFile>
 
 #include "groups/GroupText.h"
 #include "groups/cMediaGroupA.h"
@@ -161,16 +160,16 @@ bool cMediaGroupA::SaveZcpFile(const QString& path, const QString& szFirst, cons
         if (error) *error = QStringLiteral("没有可写的媒体。");
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    text::AtomicFileWriter file(path);
+    if (!file.open()) {
         if (error) *error = file.errorString();
         return false;
     }
-    const bool written = emitPlan(
-        asGbk(parts), [&file](const QByteArray& piece) { return file.write(piece) == piece.size(); });
+    const bool written =
+        emitPlan(asGbk(parts), [&file](const QByteArray& piece) { return file.write(piece); });
     if (!written) {
         if (error) *error = file.errorString();
-        file.cancelWriting();
+        file.cancel();
         return false;
     }
     if (!file.commit()) {

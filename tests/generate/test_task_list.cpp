@@ -9,6 +9,7 @@
 #include "model/GlobalTables.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/text/TextFile.h"
+#include "support/WriteFaults.h"
 
 namespace test_task_list {
 
@@ -166,6 +167,19 @@ TEST_F(TaskListTest, WriteAndReadBackRoundTrip) {
     QString why;
     EXPECT_EQ(t.SaveTaskList(path(QStringLiteral("r.imt/inside.imt")), &why), 0);
     EXPECT_FALSE(why.isEmpty());
+
+    // A failed save over the list keeps the old one whole.
+    TaskList small;
+    small.AddRow(8, 1, true);
+    testing_support::expectFailedWritesKeepTarget(
+        path(QStringLiteral("r.imt")), [] {},
+        [&] {
+            why.clear();
+            const int32_t n = small.SaveTaskList(path(QStringLiteral("r.imt")), &why);
+            EXPECT_FALSE(why.isEmpty());
+            return n != 0;
+        });
+    EXPECT_EQ(back.LoadTaskList(path(QStringLiteral("r.imt"))), 10);
 }
 
 TEST_F(TaskListTest, CheckedAndValidTasks) {

@@ -8,6 +8,7 @@
 
 #include "groups/cMediaGroupA.h"
 #include "platform/text/TextFile.h"
+#include "support/WriteFaults.h"
 #include "test_mediagroupa_data.h"
 
 namespace test_groupplan {
@@ -184,6 +185,18 @@ TEST(GroupPlan, FileFailuresLeaveNothingBehind) {
     EXPECT_TRUE(g.SaveZcpFile(path, QStringLiteral("F"), QString(), QString(), QString()));
     EXPECT_EQ(text::readText(path), g.MediaZcpText(QStringLiteral("F"), QString(), QString(), QString()));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("plan.zcp")});
+
+    // A write failing at any step keeps that file whole and says why.
+    testing_support::expectFailedWritesKeepTarget(
+        path, [] {},
+        [&] {
+            error.clear();
+            const bool ok = g.SaveZcpFile(path, QStringLiteral("G"), QStringLiteral("-1~1"), QString(),
+                                          QString(), &error);
+            EXPECT_FALSE(error.isEmpty());
+            return ok;
+        });
+    EXPECT_EQ(text::readText(path), g.MediaZcpText(QStringLiteral("F"), QString(), QString(), QString()));
 }
 
 }  // namespace test_groupplan

@@ -5,8 +5,8 @@
 #include "MainwinFixture.h"
 #include "mainwin/frmMain.h"
 #include "model/cQuarnelby.h"
-#include "platform/ui/DialogService.h"
 #include "platform/ui/ToolWindowRegistry.h"
+#include "support/ScriptedDialogService.h"
 #include "workset/MediaWorkingSet.h"
 
 namespace test_tool_windows {

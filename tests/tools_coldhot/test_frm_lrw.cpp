@@ -19,7 +19,8 @@
 #include "tools/coldhot/frmLRW.h"
 #include "tools/kit/IssueRangePanel.h"
 #include "uikit/IssueSelectFile.h"
-#include "uikit/RecordingMainServices.h"
+#include "support/RecordingMainServices.h"
+#include "support/ScriptedDialogService.h"
 
 namespace test_frm_lrw {
 

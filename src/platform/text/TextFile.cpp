@@ -10,6 +10,8 @@
 
 #include <cerrno>
 
+#include "platform/text/WriteFaults.h"
+
 namespace text {
 namespace {
 
@@ -124,11 +126,6 @@ QStringList readLines(const QString& path, bool* ok) {
 }
 
 bool writeBytesAtomic(const QString& path, const QByteArray& bytes, QString* error) {
-    QFileInfo fi(path);
-    if (!fi.absoluteDir().exists()) {
-        if (error) *error = QStringLiteral("文件夹不存在：") + fi.absolutePath();
-        return false;
-    }
     AtomicFileWriter out(path);
     out.append(QByteArrayView(bytes));
     if (!out.commit()) {
@@ -165,13 +162,33 @@ bool appendText(const QString& path, const QString& text, QString* error) {
     return true;
 }
 
+namespace {
+WriteFaultHook g_writeFault;
+
+bool faultAt(WriteStage stage, const QString& path) { return g_writeFault && g_writeFault(stage, path); }
+
+const QString kInjectedFault = QStringLiteral("写入中断。");
+}  // namespace
+
+void setWriteFaultHook(WriteFaultHook hook) { g_writeFault = std::move(hook); }
+
 AtomicFileWriter::AtomicFileWriter(const QString& path, qsizetype bufferBytes)
-    : file_(std::make_unique<QSaveFile>(path)), limit_(bufferBytes > 0 ? bufferBytes : 1) {
+    : file_(std::make_unique<QSaveFile>(path)), limit_(bufferBytes > 0 ? bufferBytes : 1), path_(path) {
+    const QFileInfo fi(path);
+    if (!fi.absoluteDir().exists()) {
+        fail(QStringLiteral("文件夹不存在：") + fi.absolutePath());
+        return;
+    }
     ok_ = file_->open(QIODevice::WriteOnly);
-    if (ok_)
-        buffer_.reserve(std::min<qsizetype>(limit_, qsizetype(1) << 20) + 4096);
-    else
+    if (!ok_) {
         error_ = file_->errorString();
+        return;
+    }
+    if (faultAt(WriteStage::BeforeData, path_)) {
+        fail(kInjectedFault);
+        return;
+    }
+    buffer_.reserve(std::min<qsizetype>(limit_, qsizetype(1) << 20) + 4096);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -191,6 +208,15 @@ void AtomicFileWriter::writeOut(QByteArrayView bytes) {
         failNext_ = false;
         fail(QString());
         return;
+    }
+    if (!firstOutChecked_) {
+        firstOutChecked_ = true;
+        if (faultAt(WriteStage::HalfData, path_)) {
+            file_->write(bytes.data(), bytes.size() / 2);
+            file_->flush();
+            fail(kInjectedFault);
+            return;
+        }
     }
     if (file_->write(bytes.data(), bytes.size()) != bytes.size()) fail(file_->errorString());
 }
@@ -212,8 +238,17 @@ bool AtomicFileWriter::commit() {
     if (done_) return false;
     flush();
     done_ = true;
+    if (ok_ && !firstOutChecked_) {
+        // Nothing was written: the empty text passes the data step too.
+        firstOutChecked_ = true;
+        if (faultAt(WriteStage::HalfData, path_)) fail(kInjectedFault);
+    }
+    if (ok_ && !file_->flush()) fail(file_->errorString());
+    if (ok_ && faultAt(WriteStage::AtRename, path_)) fail(kInjectedFault);
     if (!ok_) {
+        // The temporary goes at once, not only when the writer ends.
         file_->cancelWriting();
+        file_.reset();
         return false;
     }
     if (!file_->commit()) {

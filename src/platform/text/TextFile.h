@@ -80,6 +80,15 @@ public:
     // Text as GBK.
     void appendText(const QString& s);
 
+    // For writers that produce their own pieces: open() tells whether the temporary file
+    // exists, write() appends and tells whether the file is still good.
+    bool open() const { return ok_; }
+    bool write(const char* data, qint64 size) {
+        append(QByteArrayView(data, size));
+        return ok_;
+    }
+    bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
+
     // Writes what is left and replaces the target. True only when every byte reached the
     // target; false leaves any old file untouched. A second call returns false.
     bool commit();
@@ -102,6 +111,8 @@ private:
     bool ok_ = false;
     bool done_ = false;
     bool failNext_ = false;
+    bool firstOutChecked_ = false;
+    QString path_;
 };
 
 }  // namespace text
