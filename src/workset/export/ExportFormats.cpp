@@ -3,6 +3,7 @@
 
 #include <QSaveFile>
 
+#include "groups/PlanTexts.h"
 #include "model/IssueTable.h"
 #include "platform/text/TextFile.h"
 #include "util/FileNames.h"
@@ -97,8 +98,7 @@ QString ExportMediaLine(const model::cQuarnelby& media, const ExportOptions& o, 
             return media.GetString(1);
         case FmtDyjSuper:
             if (!both()) return QString();
-            return QStringLiteral("Y|") + author + u'|' + media.GetString(1) + u'|' + bounds() +
-                   QStringLiteral("|保留");
+            return groups::SuperMediaLine(author, media.GetString(1), bounds());
         case FmtHappyMedia:
             return author + u'=' + spacedItems(media, ctx.MissText);
         case FmtHappySuper:

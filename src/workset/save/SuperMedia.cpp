@@ -86,10 +86,7 @@ bool ExportSuperCompare(const MediaWorkingSet& ws, const QString& path, const QS
     const int64_t scale = pairs / std::numeric_limits<int32_t>::max() + 1;
     if (services) services->StartProgress(int32_t(pairs / scale), true, QStringLiteral("输出超级对比文件"));
 
-    QString head;
-    if (!eRange.isEmpty()) head += QStringLiteral("E|") + eRange + terminator;
-    if (!sRange.isEmpty()) head += QStringLiteral("S|") + sRange + terminator;
-    if (!head.isEmpty()) head += QStringLiteral("|本功能由Ostrel足彩开发;");
+    const QString head = groups::ZcpTolerancePrefix({eRange, sRange, QStringLiteral("本功能由Ostrel足彩开发")});
 
     // The plan grows with the square of the set: it is written in pieces to a temporary file
     // that replaces the target only when complete, so memory stays bounded and a failure
