@@ -47,13 +47,13 @@ ZcpPlanBuilder::ZcpPlanBuilder(Sink sink, ZcpHead head, std::function<void()> yi
     : sink_(std::move(sink)),
       head_(std::move(head)),
       yield_(std::move(yield)),
-      yieldEvery_(std::max(yieldEvery, 1)) {}
+      yieldEvery_(std::max(yieldEvery, 0)) {}
 
 ZcpPlanBuilder::ZcpPlanBuilder(ByteSink sink, ZcpHead head, std::function<void()> yield, int32_t yieldEvery)
     : bytes_(std::move(sink)),
       head_(std::move(head)),
       yield_(std::move(yield)),
-      yieldEvery_(std::max(yieldEvery, 1)) {}
+      yieldEvery_(std::max(yieldEvery, 0)) {}
 
 void ZcpPlanBuilder::append(const QString& text) {
     if (bytes_)
@@ -92,7 +92,7 @@ bool ZcpPlanBuilder::item(S& buf, const S& firstDash, const S& secondTail) {
     buf += secondTail;
     ++items_;
     // A countdown instead of a division per item.
-    if (--untilYield_ == 0) {
+    if (yieldEvery_ > 0 && --untilYield_ == 0) {
         untilYield_ = yieldEvery_;
         if (yield_) yield_();
     }
@@ -125,6 +125,10 @@ struct PairParts {
 
 }  // namespace PlanTexts_detail
 
+void ZcpPlanBuilder::recordDone() {
+    if (yieldEvery_ == 0 && yield_) yield_();
+}
+
 template <typename S>
 bool ZcpPlanBuilder::emitPairs(S& buf, const QStringList& keys, ZcpPairing rule, const QString& range) {
     const PlanTexts_detail::PairParts<S> p(keys, range, true, true);
@@ -135,15 +139,20 @@ bool ZcpPlanBuilder::emitPairs(S& buf, const QStringList& keys, ZcpPairing rule,
                 const S& first = p.first[i];
                 for (size_t j = i + 1; j < n; ++j)
                     if (!item(buf, first, p.second[j])) return false;
+                recordDone();
             }
             break;
         case ZcpPairing::Consecutive:
-            for (size_t i = 0; i + 1 < n; ++i)
+            for (size_t i = 0; i + 1 < n; ++i) {
                 if (!item(buf, p.first[i], p.second[i + 1])) return false;
+                recordDone();
+            }
             break;
         case ZcpPairing::Disjoint:
-            for (size_t i = 0; 2 * i + 1 < n; ++i)
+            for (size_t i = 0; 2 * i + 1 < n; ++i) {
                 if (!item(buf, p.first[2 * i], p.second[2 * i + 1])) return false;
+                recordDone();
+            }
             break;
     }
     return !failed_;
@@ -153,9 +162,11 @@ template <typename S>
 bool ZcpPlanBuilder::emitCross(S& buf, const QStringList& a, const QStringList& b, const QString& range) {
     const PlanTexts_detail::PairParts<S> pa(a, range, true, false);
     const PlanTexts_detail::PairParts<S> pb(b, range, false, true);
-    for (const S& x : pa.first)
+    for (const S& x : pa.first) {
         for (const S& y : pb.second)
             if (!item(buf, x, y)) return false;
+        recordDone();
+    }
     return !failed_;
 }
 
@@ -198,7 +209,7 @@ QString BuildMergedZcpText(const std::vector<QStringList>& lists, const QString&
     if (pairCount) *pairCount = 0;
     if (lists.empty()) return QString();
     QString text;
-    ZcpPlanBuilder b(PlanTexts_detail::into(text), head, util::detail::yieldToEvents);
+    ZcpPlanBuilder b(PlanTexts_detail::into(text), head, util::detail::yieldToEvents, 0);
     for (const QStringList& keys : lists) b.pairs(keys, ZcpPairing::All, range);
     b.finish();
     if (pairCount) *pairCount = b.items();

@@ -56,7 +56,8 @@ public:
     // The plan as GBK bytes (files): each key is encoded once, not each item.
     using ByteSink = std::function<bool(QByteArrayView piece)>;
     // `yield` runs after pair items 1, 1 + yieldEvery, 1 + 2 yieldEvery, ... of the plan
-    // (1, 257, 513, ... by default).
+    // (1, 257, 513, ... by default); with yieldEvery 0 instead after the items of each first
+    // media (each outer record of a pairing).
     ZcpPlanBuilder(Sink sink, ZcpHead head, std::function<void()> yield = {}, int32_t yieldEvery = 256);
     ZcpPlanBuilder(ByteSink sink, ZcpHead head, std::function<void()> yield = {}, int32_t yieldEvery = 256);
 
@@ -79,6 +80,7 @@ private:
     bool emitCross(S& buf, const QStringList& a, const QStringList& b, const QString& range);
     template <typename S>
     bool item(S& buf, const S& firstDash, const S& secondTail);
+    void recordDone();
     Sink sink_;
     ByteSink bytes_;
     ZcpHead head_;
@@ -98,8 +100,9 @@ QString BuildZcpText(const QStringList& keys, ZcpPairing rule, const QString& ra
 // in no group), one all-pairs plan per group. No plan for a size below 1.
 std::vector<QString> BuildGroupedZcpTexts(const QStringList& keys, int32_t groupSize, const QString& range,
                                           const ZcpHead& head);
-// Merged pairwise: one plan, each list pairing only its own keys (all pairs), the prefix once.
-// The empty text for no lists; `pairCount` receives the number of pair items.
+// Merged pairwise: one plan, each list pairing only its own keys (all pairs), the prefix once;
+// it yields after the items of each first media. The empty text for no lists; `pairCount`
+// receives the number of pair items.
 QString BuildMergedZcpText(const std::vector<QStringList>& lists, const QString& range, const ZcpHead& head,
                            int64_t* pairCount = nullptr);
 // A x B: every key of a with every key of b. The empty text when either list is empty.

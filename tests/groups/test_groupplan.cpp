@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "groups/PlanTexts.h"
 #include "groups/cMediaGroupA.h"
 #include "platform/text/TextFile.h"
 #include "test_mediagroupa_data.h"
@@ -79,6 +80,17 @@ TEST(GroupPlan, MessageLoopRunsAfterItemsOneAndEveryFiveHundredTwelfth) {
     const QString t = g.MediaZcpText(QStringLiteral("F"), QStringLiteral("r"), QString(), QString());
     EXPECT_EQ(t.count(QStringLiteral(";\a")), 595);
     EXPECT_EQ(loop.turns, 2);
+}
+
+TEST(GroupPlan, MergedPlanYieldsAfterEachFirstMedia) {
+    // Two lists of three keys: the items of keys 0 and 1 of each list, four turns in all.
+    const QStringList a{QStringLiteral("a|3"), QStringLiteral("b|3"), QStringLiteral("c|3")};
+    const QStringList b{QStringLiteral("d|1"), QStringLiteral("e|1"), QStringLiteral("f|1")};
+    LoopTurns loop;
+    int64_t pairs = 0;
+    const QString t = groups::BuildMergedZcpText({a, b}, QStringLiteral("r"), {}, &pairs);
+    EXPECT_EQ(pairs, 6);
+    EXPECT_EQ(loop.turns, 4);
 }
 
 TEST(GroupPlan, HeadVariantsAndEmptyTexts) {
