@@ -142,8 +142,8 @@ QString ExportMediaLine(const model::cQuarnelby& media, const ExportOptions& o, 
             if (!HitBounds(media, -1.0f, 1.5f, 2, lo1, hi1) || !HitBounds(media, -2.0f, 2.5f, 2, lo2, hi2))
                 return QString();
             return QStringLiteral("Y|") + ctx.TemplatePrefix + u'-' +
-                   util::PadToTotal(position, ctx.SetSize) + u'|' + media.ComboABC() +
-                   u'|' + bounds() + QStringLiteral("|保留");
+                   util::PadToTotal(position, ctx.SetSize) + u'|' + media.ComboABC() + u'|' + bounds() +
+                   QStringLiteral("|保留");
         }
         default:
             return QString();

@@ -86,7 +86,8 @@ bool ExportSuperCompare(const MediaWorkingSet& ws, const QString& path, const QS
     const int64_t scale = pairs / std::numeric_limits<int32_t>::max() + 1;
     if (services) services->StartProgress(int32_t(pairs / scale), true, QStringLiteral("输出超级对比文件"));
 
-    const QString head = groups::ZcpTolerancePrefix({eRange, sRange, QStringLiteral("本功能由Ostrel足彩开发")});
+    const QString head =
+        groups::ZcpTolerancePrefix({eRange, sRange, QStringLiteral("本功能由Ostrel足彩开发")});
 
     // The plan grows with the square of the set: it is written in pieces to a temporary file
     // that replaces the target only when complete, so memory stays bounded and a failure
