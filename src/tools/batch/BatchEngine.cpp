@@ -21,6 +21,7 @@
 #include "uikit/MainServices.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
+#include "workset/save/OutputFormats.h"
 
 namespace batch {
 
@@ -180,19 +181,15 @@ bool ConcatMediaFiles(const QStringList& files, const QString& outputPath) {
 // ---------------------------------------------------------------- replacement / selection
 
 int32_t FormatCode(int32_t optFormat) {
-    switch (optFormat) {
-        case 1:
-            return 1;
-        case 2:
-            return 4;
-        case 3:
-            return 3;
-        default:
-            return 0;
-    }
+    const std::optional<wssave::OutputFormat> f =
+        wssave::OutputFormatOf(QStringLiteral("frmBatch"), optFormat);
+    return f ? f->code : 0;
 }
 QString FormatExtension(int32_t lFormat) {
-    return lFormat == 1 ? QStringLiteral(".zsm") : QStringLiteral(".txt");
+    // frmBatch's rule: code 1 writes ".zsm", every other code ".txt".
+    for (const wssave::OutputFormat& f : wssave::FindFormatWindow(QStringLiteral("frmBatch"))->buttons)
+        if (f.code == lFormat) return f.extension;
+    return QStringLiteral(".txt");
 }
 
 QString ResolveOutputFolder(const QString& text, int shift) {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "groups/PlanTexts.h"
 #include "platform/text/TextFile.h"
 #include "uikit/MainServices.h"
 #include "workset/MediaWorkingSet.h"
@@ -20,12 +21,10 @@ void yieldOf(const MediaWorkingSet& ws) {
 
 }  // namespace
 
-QString ComparisonTerminator() { return QStringLiteral(";\a"); }
+QString ComparisonTerminator() { return QString::fromUtf16(groups::kComparisonTerminator); }
 
 QString SuperMediaTextLine(const model::cQuarnelby& m, const QString& rangeA, const QString& rangeB) {
-    const QChar bar(u'|');
-    return QStringLiteral("Y|") + m.Author() + bar + m.GetString(1) + bar + rangeA + bar + rangeB +
-           QStringLiteral("|保留");
+    return groups::SuperMediaLine(m.Author(), m.GetString(1), rangeA + u'|' + rangeB);
 }
 
 bool ExportSuperMedia(const MediaWorkingSet& ws, const QString& path, const QString& rangeA,
@@ -74,10 +73,8 @@ bool ExportSuperCompare(const MediaWorkingSet& ws, const QString& path, const QS
     const int64_t scale = pairs / std::numeric_limits<int32_t>::max() + 1;
     if (services) services->StartProgress(int32_t(pairs / scale), true, QStringLiteral("输出超级对比文件"));
 
-    QString head;
-    if (!eRange.isEmpty()) head += QStringLiteral("E|") + eRange + terminator;
-    if (!sRange.isEmpty()) head += QStringLiteral("S|") + sRange + terminator;
-    if (!head.isEmpty()) head += QStringLiteral("|本功能由Ostrel足彩开发;");
+    const QString head =
+        groups::ZcpTolerancePrefix({eRange, sRange, QStringLiteral("本功能由Ostrel足彩开发")});
 
     // The plan grows with the square of the set: it is written in pieces to a temporary file
     // that replaces the target only when complete, so memory stays bounded and a failure
