@@ -45,16 +45,21 @@ int32_t TaskList::AddSequence(const QString& sequence, const QString& repeat, co
     const int32_t r = TaskList_detail::wholeOf(repeat, &tooBig).value_or(1);
     const int32_t l = TaskList_detail::wholeOf(loop, &tooBig).value_or(1);
     if (tooBig) return -1;
-    QString s = sequence;
-    s.replace(QLatin1Char(' '), QLatin1Char(',')).replace(QLatin1Char(':'), QLatin1Char(','));
-    std::vector<int32_t> kept;
-    for (const QString& piece : s.split(QLatin1Char(',')))
-        if (BetCountRow(piece) >= 0) kept.push_back(piece.toInt());
+    const std::vector<int32_t> kept = SequenceBetCounts(sequence);
     if (kept.empty() || l <= 0) return 0;
     if (int64_t(l) * int64_t(kept.size()) + Count() > kMaxRows) return -1;
     for (int32_t i = 0; i < l; ++i)
         for (int32_t b : kept) AddRow(b, r, true);
     return int32_t(int64_t(l) * int64_t(kept.size()));
+}
+
+std::vector<int32_t> TaskList::SequenceBetCounts(const QString& sequence) {
+    QString s = sequence;
+    s.replace(QLatin1Char(' '), QLatin1Char(',')).replace(QLatin1Char(':'), QLatin1Char(','));
+    std::vector<int32_t> kept;
+    for (const QString& piece : s.split(QLatin1Char(',')))
+        if (BetCountRow(piece) >= 0) kept.push_back(piece.toInt());
+    return kept;
 }
 
 bool TaskList::SetChecked(int32_t row, bool checked) {

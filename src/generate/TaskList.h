@@ -46,6 +46,8 @@ public:
     // kept pieces), or -1, adding nothing, when repeat or loop is beyond a 32-bit count or
     // the rows would pass kMaxRows.
     int32_t AddSequence(const QString& sequence, const QString& repeat, const QString& loop);
+    // The bet counts the add button keeps of `sequence`, in order (blanks and ":" as ",").
+    static std::vector<int32_t> SequenceBetCounts(const QString& sequence);
     static constexpr int32_t kMaxRows = 1'000'000;
 
     // The user's click on a check box (0-based row): the totals follow. False for a row
