@@ -28,13 +28,13 @@ namespace test_frm_int_bat9 {
 using intbat9::frmIntBat9;
 
 const char* const kKeys[] = {
-    "Toto_IntBat9_cboDisperse",  "Toto_IntBat9_IntGamesCount", "Toto_IntBat9_Games",
-    "Toto_IntBat9_IntStakeCount", "IntBat9_IntTextMedia",      "IntBat9_IntTextRepeat",
-    "IntBat9_IntTextLoop",       "Toto_IntBat9_cboClass",      "Toto_IntBat9_IntEnhanced",
-    "Toto_IntBat9_IntTextCount", "Toto_IntBat9_IntTextGroup",  "Toto_IntBat9_txtTimes",
-    "Toto_IntBat9_txtIssue",     "Toto_IntBat9_optIssue",      "Toto_IntBat9_txtOutputXX",
-    "Toto_IntBat9_optFormat",    "Toto_IntBat9_optBase",       "Toto_IntBat9_optGames",
-    "Toto_IntBat9_chkDisperse",  "Toto_IntBat9_Pos2",          "Toto_IntBat9_IntReverse"};
+    "Toto_IntBat9_cboDisperse",   "Toto_IntBat9_IntGamesCount", "Toto_IntBat9_Games",
+    "Toto_IntBat9_IntStakeCount", "IntBat9_IntTextMedia",       "IntBat9_IntTextRepeat",
+    "IntBat9_IntTextLoop",        "Toto_IntBat9_cboClass",      "Toto_IntBat9_IntEnhanced",
+    "Toto_IntBat9_IntTextCount",  "Toto_IntBat9_IntTextGroup",  "Toto_IntBat9_txtTimes",
+    "Toto_IntBat9_txtIssue",      "Toto_IntBat9_optIssue",      "Toto_IntBat9_txtOutputXX",
+    "Toto_IntBat9_optFormat",     "Toto_IntBat9_optBase",       "Toto_IntBat9_optGames",
+    "Toto_IntBat9_chkDisperse",   "Toto_IntBat9_Pos2",          "Toto_IntBat9_IntReverse"};
 
 class FrmIntBat9Test : public ::testing::Test {
 protected:
@@ -58,7 +58,8 @@ protected:
     }
     static QStringList rowTexts(const frmIntBat9& f, int column) {
         QStringList out;
-        for (int i = 0; i < f.lvwTask->topLevelItemCount(); ++i) out << f.lvwTask->topLevelItem(i)->text(column);
+        for (int i = 0; i < f.lvwTask->topLevelItemCount(); ++i)
+            out << f.lvwTask->topLevelItem(i)->text(column);
         return out;
     }
     static QStringList comboItems(const QComboBox* c) {
@@ -132,7 +133,8 @@ TEST_F(FrmIntBat9Test, StoredSettingsAreReadBackByTheirRules) {
     EXPECT_EQ(settings::GetSetting(QStringLiteral("Toto_IntBat9_IntStakeCount")), QString::number(nine));
     EXPECT_EQ(settings::GetSetting(QStringLiteral("Toto_IntBat9_Games")),
               QStringLiteral("1~0~0~0~0~0~0~0~0~0~0~0~0~0"));
-    EXPECT_EQ(settings::GetSetting(QStringLiteral("Toto_IntBat9_txtOutputXX")), intbat9::DefaultOutputTemplate());
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("Toto_IntBat9_txtOutputXX")),
+              intbat9::DefaultOutputTemplate());
 
     // The same index with the stored N 9 is beyond its list: the first item stays.
     set("Toto_IntBat9_IntGamesCount", QStringLiteral("5"));

@@ -47,7 +47,8 @@ QList<ui::FileFilter> taskFilters(bool textFirst) {
 // An option array stored as the index of its chosen button: only the exact texts "0" ..
 // "n-1" choose one; a store with no button chosen writes "0".
 template <size_t N>
-void bindExactOptions(ui::SettingsBinder& b, const std::array<QRadioButton*, N>& buttons, const QString& key) {
+void bindExactOptions(ui::SettingsBinder& b, const std::array<QRadioButton*, N>& buttons,
+                      const QString& key) {
     QList<QPointer<QRadioButton>> bs;
     for (QRadioButton* r : buttons) bs << QPointer<QRadioButton>(r);
     b.custom(
@@ -69,7 +70,8 @@ QLabel* label(const QString& text, QWidget* parent) { return new QLabel(text, pa
 
 namespace d = frmIntBat9_detail;
 
-frmIntBat9::frmIntBat9(MainServices* services, QWidget* parent) : ui::ToolWindow(parent), services_(services) {
+frmIntBat9::frmIntBat9(MainServices* services, QWidget* parent)
+    : ui::ToolWindow(parent), services_(services) {
     setObjectName(QStringLiteral("frmIntBat9"));
     setWindowTitle(QStringLiteral("批量任选N场智能媒体生成"));
     buildUi();
@@ -87,6 +89,7 @@ frmIntBat9::frmIntBat9(MainServices* services, QWidget* parent) : ui::ToolWindow
     cboGames_Click();
     bindSettings();
     binder_.load();
+    titleBar_.Attach(this);
 }
 
 frmIntBat9::~frmIntBat9() = default;
@@ -164,13 +167,11 @@ void frmIntBat9::buildUi() {
     cmdGamesClear = ui::addMouseUpButton(countRow, this, "cmdGamesClear", QStringLiteral("×"),
                                          [this](int s) { cmdGamesClear_MouseUp(s); });
     for (ui::MouseUpButton* b : {cmdGamesAll, cmdGamesClear}) b->setMaximumWidth(32);
-    countRow->addWidget(label(QStringLiteral("已选："), fraIntGen));
     lblCount = label(QStringLiteral("0"), fraIntGen);
     lblCount->setObjectName(QStringLiteral("lblCount"));
     countRow->addWidget(lblCount);
     countRow->addWidget(label(QStringLiteral("场"), fraIntGen));
     countRow->addSpacing(16);
-    countRow->addWidget(label(QStringLiteral("任选："), fraIntGen));
     cboGames = new QComboBox(fraIntGen);
     cboGames->setObjectName(QStringLiteral("cboGames"));
     for (int n = 14; n >= 1; --n) cboGames->addItem(QString::number(n));
@@ -277,13 +278,15 @@ void frmIntBat9::buildUi() {
     auto* middle = new QHBoxLayout;
     fraIssue = new kit::IssueRangePanel(this);
     fraIssue->setObjectName(QStringLiteral("fraIssue"));
+    fraIssue->txtIssue->setMinimumWidth(
+        fraIssue->txtIssue->fontMetrics().horizontalAdvance(QStringLiteral("2008001-2008086")) + 16);
     middle->addWidget(fraIssue);
     auto* fraOutput = new QGroupBox(QStringLiteral(" 输出设置 "), this);
     fraOutput->setObjectName(QStringLiteral("fraOutput"));
     auto* ov = new QGridLayout(fraOutput);
     ov->addWidget(label(QStringLiteral("目录/文件："), fraOutput), 0, 0);
     txtOutput = lineEdit("txtOutput", DefaultOutputTemplate(), fraOutput, 0);
-    txtOutput->setMinimumWidth(360);
+    txtOutput->setMinimumWidth(txtOutput->fontMetrics().horizontalAdvance(txtOutput->text()) / 2);
     ov->addWidget(txtOutput, 0, 1);
     cmdBrowse = new ui::MouseUpButton(QStringLiteral("..."), fraOutput);
     cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
@@ -294,7 +297,8 @@ void frmIntBat9::buildUi() {
     ov->addWidget(cmdBrowse, 0, 2);
     ov->addWidget(label(QStringLiteral("输出格式："), fraOutput), 1, 0);
     auto* formats = new QHBoxLayout;
-    const char16_t* formatNames[4] = {u"Quarnelby/Kelvara", u"大赢家超级媒体", u"欢乐足彩", u"大赢家标准媒体"};
+    const char16_t* formatNames[4] = {u"Quarnelby/Kelvara", u"大赢家超级媒体", u"欢乐足彩",
+                                      u"大赢家标准媒体"};
     for (size_t i = 0; i < 4; ++i) {
         optFormat[i] = new QRadioButton(QString::fromUtf16(formatNames[i]), fraOutput);
         optFormat[i]->setObjectName(QStringLiteral("optFormat%1").arg(i));
@@ -329,10 +333,13 @@ void frmIntBat9::buildUi() {
     bottom->addStretch();
     // The four runs are filled in by the generation runs of this window.
     cmdGen = ui::addMouseUpButton(bottom, this, "cmdGen", QStringLiteral("批量生成"), [](int) {});
-    cmdOneGroup = ui::addMouseUpButton(bottom, this, "cmdOneGroup", QStringLiteral("每期生成1组"), [](int) {});
-    cmdOneByOne = ui::addMouseUpButton(bottom, this, "cmdOneByOne", QStringLiteral("按任务表逐项生成"), [](int) {});
+    cmdOneGroup =
+        ui::addMouseUpButton(bottom, this, "cmdOneGroup", QStringLiteral("每期生成1组"), [](int) {});
+    cmdOneByOne =
+        ui::addMouseUpButton(bottom, this, "cmdOneByOne", QStringLiteral("按任务表逐项生成"), [](int) {});
     cmdTask = ui::addMouseUpButton(bottom, this, "cmdTask", QStringLiteral("按任务表合并生成"), [](int) {});
-    cmdCancel = ui::addMouseUpButton(bottom, this, "cmdCancel", QStringLiteral("取 消"), [this](int) { cancel(); });
+    cmdCancel =
+        ui::addMouseUpButton(bottom, this, "cmdCancel", QStringLiteral("取 消"), [this](int) { cancel(); });
     root->addLayout(bottom);
 
     for (ui::MouseUpButton* b : {cmdGamesAll, cmdGamesClear, cmdAdd, cmdImportTask, cmdExportTask, cmdDelete,
@@ -387,6 +394,7 @@ void frmIntBat9::status(const QString& text) {
 
 void frmIntBat9::showEvent(QShowEvent* e) {
     ui::ToolWindow::showEvent(e);
+    titleBar_.Attach(this);
     Form_Activate();
 }
 
@@ -411,6 +419,7 @@ void frmIntBat9::unload() {
         QFile::remove(TaskListFile());
     }
     ui::saveHistoryCombo(cboClass, d::kClassSuffix);
+    titleBar_.Detach();
 }
 
 // ---- matches and layouts -----------------------------------------------------------------
@@ -488,7 +497,8 @@ void frmIntBat9::onItemChanged(QTreeWidgetItem* item, int column) {
 }
 
 void frmIntBat9::clickCheck(int row, bool checked) {
-    if (QTreeWidgetItem* it = lvwTask->topLevelItem(row)) it->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+    if (QTreeWidgetItem* it = lvwTask->topLevelItem(row))
+        it->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
 }
 
 int32_t frmIntBat9::LoadTaskList(const QString& path) {

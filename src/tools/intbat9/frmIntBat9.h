@@ -13,6 +13,7 @@
 #include "generate/TaskList.h"
 #include "platform/ui/SettingsBinder.h"
 #include "platform/ui/ToolWindow.h"
+#include "uikit/cActiveTitleBar.h"
 
 class MainServices;
 class QButtonGroup;
@@ -128,6 +129,7 @@ private:
     QString m_ImportFile;
     int m_ImportFilter = 0;
     std::array<QButtonGroup*, 3> groups_{};
+    cActiveTitleBar titleBar_;
 };
 
 // Makes "frmIntBat9" known to the tool-window registry.
