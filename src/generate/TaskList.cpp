@@ -31,12 +31,17 @@ std::optional<int32_t> wholeOf(const QString& text, bool* tooBig) {
 
 }  // namespace TaskList_detail
 
-void TaskList::AddRow(int32_t betCount, int32_t mediaCount, bool checked) {
-    rows_.push_back({betCount, mediaCount, checked});
+bool TaskList::AddRow(int32_t betCount, int32_t mediaCount, bool checked) {
+    const TaskRow row{betCount, mediaCount, checked};
+    const int64_t size = row.Product() < 0 ? -row.Product() : row.Product();
+    if (size > std::numeric_limits<int64_t>::max() - span_) return false;
+    rows_.push_back(row);
+    span_ += size;
     if (checked) {
         media_ += mediaCount;
-        stakes_ += rows_.back().Product();
+        stakes_ += row.Product();
     }
+    return true;
 }
 
 int32_t TaskList::AddSequence(const QString& sequence, const QString& repeat, const QString& loop) {
@@ -48,6 +53,10 @@ int32_t TaskList::AddSequence(const QString& sequence, const QString& repeat, co
     const std::vector<int32_t> kept = SequenceBetCounts(sequence);
     if (kept.empty() || l <= 0) return 0;
     if (int64_t(l) * int64_t(kept.size()) + Count() > kMaxRows) return -1;
+    // Every row fits 64 bits (bet count x 32-bit count); the sum of all of them must too.
+    __int128 span = span_;
+    for (int32_t b : kept) span += __int128(l) * (int64_t(b) * (r < 0 ? -int64_t(r) : int64_t(r)));
+    if (span > std::numeric_limits<int64_t>::max()) return -1;
     for (int32_t i = 0; i < l; ++i)
         for (int32_t b : kept) AddRow(b, r, true);
     return int32_t(int64_t(l) * int64_t(kept.size()));
@@ -74,7 +83,7 @@ bool TaskList::SetChecked(int32_t row, bool checked) {
 
 void TaskList::Clear() {
     rows_.clear();
-    media_ = stakes_ = 0;
+    media_ = stakes_ = span_ = 0;
 }
 
 void TaskList::RemoveUnchecked() {
@@ -84,10 +93,11 @@ void TaskList::RemoveUnchecked() {
 }
 
 void TaskList::RenumberTasks() {
-    media_ = stakes_ = 0;
+    media_ = stakes_ = span_ = 0;
     for (const TaskRow& t : rows_) {
         media_ += t.MediaCount;
         stakes_ += t.Product();
+        span_ += t.Product() < 0 ? -t.Product() : t.Product();
     }
 }
 
@@ -112,7 +122,7 @@ int32_t TaskList::LoadTaskList(const QString& path) {
         }
         if (f.size() >= 3) checked = f[2] != QLatin1String("0");
         if (int64_t(bets) * media < 1) continue;
-        AddRow(bets, media, checked);
+        if (!AddRow(bets, media, checked)) break;  // the totals would pass 64 bits
         ++added;
     }
     return added;

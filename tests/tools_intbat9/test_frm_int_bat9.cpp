@@ -147,6 +147,49 @@ TEST_F(FrmIntBat9Test, StoredSettingsAreReadBackByTheirRules) {
     }
 }
 
+TEST_F(FrmIntBat9Test, ListIndexesMustLieInTheListBeforeRounding) {
+    auto set = [](const char* k, const char* v) {
+        settings::SaveSetting(QString::fromLatin1(k), QString::fromLatin1(v));
+    };
+    struct Case {
+        const char* games;
+        const char* disperse;
+        const char* wantGames;
+        int wantDisperse;
+    };
+    const Case cases[] = {
+        {"-0.4", "-0.4", "9", 0},  // below 0: refused, though its whole number is 0
+        {"3.6", "1.6", "10", 2},   // whole numbers by rounding
+        {"13.6", "13.5", "9", 0},  // rounds to 14, past the list: refused
+        {" 2 ", "2.5", "12", 2},   // blanks allowed; halves to even
+    };
+    for (const Case& c : cases) {
+        set("Toto_IntBat9_IntGamesCount", c.games);
+        set("Toto_IntBat9_cboDisperse", c.disperse);
+        frmIntBat9 f(&services_);
+        EXPECT_EQ(f.cboGames->currentText(), QString::fromLatin1(c.wantGames)) << c.games;
+        EXPECT_EQ(f.cboDisperse->currentIndex(), c.wantDisperse) << c.disperse;
+    }
+}
+
+TEST_F(FrmIntBat9Test, TabOrderFollowsTheControlTables) {
+    frmIntBat9 f(&services_);
+    const QStringList want = {"optBase0",      "cboClass",      "optGames0", "chkGame0",    "chkGame13",
+                              "cmdGamesAll",   "cmdGamesClear", "cboGames",  "chkDisperse", "cboDisperse",
+                              "chkReverse",    "chkEnhanced",   "cboMedia",  "txtCount",    "txtGroup",
+                              "txtMedia",      "txtRepeat",     "txtLoop",   "cmdAdd",      "cmdImportTask",
+                              "cmdExportTask", "cmdDelete",     "cmdClear",  "lvwTask",     "txtOutput",
+                              "cmdBrowse",     "optFormat0",    "optFormat3"};
+    QStringList chain;
+    QWidget* w = &f;
+    for (int i = 0; i < 500; ++i) {
+        w = w->nextInFocusChain();
+        if (w == &f) break;
+        if (want.contains(w->objectName()) && !chain.contains(w->objectName())) chain << w->objectName();
+    }
+    EXPECT_EQ(chain, want);
+}
+
 TEST_F(FrmIntBat9Test, MatchCountAndMatchBoxes) {
     frmIntBat9 f(&services_);
     f.cboMedia->setCurrentIndex(3);
@@ -352,6 +395,10 @@ TEST_F(FrmIntBat9Test, KeysEscBusyAndBrowse) {
     f.cmdBrowse_Click();
     EXPECT_EQ(dialogs_.folderStarts.value(1), dir_.path() + QStringLiteral("/"));
     EXPECT_EQ(f.txtOutput->text(), dir_.path() + QStringLiteral("/"));
+    // "..." is a click: the keyboard or the left button.
+    dialogs_.queueFolder(QString());
+    f.cmdBrowse->click();
+    EXPECT_EQ(dialogs_.folderTitles.size(), 3);
     f.cancel();
     EXPECT_FALSE(f.isVisible());
 }

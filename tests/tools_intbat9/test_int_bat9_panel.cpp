@@ -69,4 +69,17 @@ TEST_F(IntBat9PanelTest, TextsAndTemplate) {
     EXPECT_FALSE(GamesOfText(QStringLiteral("9a")));
 }
 
+TEST_F(IntBat9PanelTest, StoredListIndexes) {
+    struct Case {
+        const char* text;
+        int count;
+        int want;  // -1: refused
+    };
+    const Case cases[] = {{"0", 14, 0},   {"13", 14, 13}, {"14", 14, -1},  {"-0.4", 14, -1}, {"-1", 14, -1},
+                          {"0.4", 14, 0}, {"3.6", 14, 4}, {"4.5", 14, 4},  {"13.6", 14, -1}, {" 5 ", 14, 5},
+                          {"+2", 14, 2},  {"", 14, -1},   {"abc", 14, -1}, {"0", 0, -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(StoredListIndex(QString::fromLatin1(c.text), c.count).value_or(-1), c.want) << c.text;
+}
+
 }  // namespace test_int_bat9_panel

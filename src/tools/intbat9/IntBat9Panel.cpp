@@ -53,6 +53,14 @@ std::optional<GameBoxes> GameBoxesAfterClick(const GameBoxes& boxes, bool all, i
     return out;
 }
 
+std::optional<int> StoredListIndex(const QString& text, int count) {
+    const std::optional<double> v = vb::parseNumber(text);
+    if (!v || !(*v >= 0.0) || !(*v < double(count))) return std::nullopt;
+    const double whole = std::nearbyint(*v);
+    if (whole >= double(count)) return std::nullopt;
+    return int(whole);
+}
+
 QString TaskTotalText(int64_t media, int64_t stakes) {
     return QStringLiteral("%1条，%2注。").arg(media).arg(stakes);
 }

@@ -31,6 +31,11 @@ using GameBoxes = std::array<bool, 14>;
 std::optional<GameBoxes> GameBoxesAfterClick(const GameBoxes& boxes, bool all, int shift,
                                              const QString& gamesText);
 
+// A list index read back from the settings store: the text must be numeric with a value
+// from 0 up to below `count`; the index is its whole number (halves to even), which must lie
+// in the list as well ("-0.4" and "13.6" of 14 items fail, "3.6" gives 4).
+std::optional<int> StoredListIndex(const QString& text, int count);
+
 // "<media>条，<stakes>注。"
 QString TaskTotalText(int64_t media, int64_t stakes);
 

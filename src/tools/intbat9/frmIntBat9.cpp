@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -62,6 +63,18 @@ void bindExactOptions(ui::SettingsBinder& b, const std::array<QRadioButton*, N>&
                 if (bs[i] && bs[i]->isChecked()) return QString::number(i);
             return QStringLiteral("0");
         });
+}
+
+// A list index: applied only when StoredListIndex takes the stored text.
+void bindListIndex(ui::SettingsBinder& b, QComboBox* box, const QString& key) {
+    QPointer<QComboBox> c(box);
+    b.custom(
+        key,
+        [c](const QString& t) {
+            if (!c) return;
+            if (const std::optional<int> i = StoredListIndex(t, c->count())) c->setCurrentIndex(*i);
+        },
+        [c] { return QString::number(c ? c->currentIndex() : -1); });
 }
 
 QLabel* label(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
@@ -288,12 +301,10 @@ void frmIntBat9::buildUi() {
     txtOutput = lineEdit("txtOutput", DefaultOutputTemplate(), fraOutput, 0);
     txtOutput->setMinimumWidth(txtOutput->fontMetrics().horizontalAdvance(txtOutput->text()) / 2);
     ov->addWidget(txtOutput, 0, 1);
-    cmdBrowse = new ui::MouseUpButton(QStringLiteral("..."), fraOutput);
+    cmdBrowse = new QPushButton(QStringLiteral("..."), fraOutput);
     cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
     cmdBrowse->setMaximumWidth(32);
-    connect(cmdBrowse, &ui::MouseUpButton::mouseUp, this, [this](int button, int, QPoint) {
-        if (button == 1) cmdBrowse_Click();
-    });
+    connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
     ov->addWidget(cmdBrowse, 0, 2);
     ov->addWidget(label(QStringLiteral("输出格式："), fraOutput), 1, 0);
     auto* formats = new QHBoxLayout;
@@ -342,8 +353,9 @@ void frmIntBat9::buildUi() {
         ui::addMouseUpButton(bottom, this, "cmdCancel", QStringLiteral("取 消"), [this](int) { cancel(); });
     root->addLayout(bottom);
 
-    for (ui::MouseUpButton* b : {cmdGamesAll, cmdGamesClear, cmdAdd, cmdImportTask, cmdExportTask, cmdDelete,
-                                 cmdClear, cmdBrowse, cmdGen, cmdOneGroup, cmdOneByOne, cmdTask, cmdCancel}) {
+    for (QPushButton* b : std::initializer_list<QPushButton*>{
+             cmdGamesAll, cmdGamesClear, cmdAdd, cmdImportTask, cmdExportTask, cmdDelete, cmdClear, cmdBrowse,
+             cmdGen, cmdOneGroup, cmdOneByOne, cmdTask, cmdCancel}) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
@@ -352,16 +364,19 @@ void frmIntBat9::buildUi() {
     for (QLineEdit* e : {txtCount, txtGroup, txtLoop, txtRepeat, txtTimes}) ui::filterKeys(e, ui::kDigitKeys);
     ui::filterKeys(txtMedia, ui::kDigitKeys + QStringLiteral(",: "));
 
+    // Tab order of the task frame: the buttons, then the list.
+    QWidget::setTabOrder(cmdClear, lvwTask);
+
     connect(cboGames, &QComboBox::currentIndexChanged, this, [this] { cboGames_Click(); });
     resize(980, 560);
 }
 
 void frmIntBat9::bindSettings() {
     ui::SettingsBinder& b = binder_;
-    b.list(cboDisperse, QStringLiteral("Toto_IntBat9_cboDisperse"));
-    b.list(cboGames, QStringLiteral("Toto_IntBat9_IntGamesCount"));
+    d::bindListIndex(b, cboDisperse, QStringLiteral("Toto_IntBat9_cboDisperse"));
+    d::bindListIndex(b, cboGames, QStringLiteral("Toto_IntBat9_IntGamesCount"));
     b.checks(QList<QCheckBox*>(chkGame.begin(), chkGame.end()), QStringLiteral("Toto_IntBat9_Games"));
-    b.list(cboMedia, QStringLiteral("Toto_IntBat9_IntStakeCount"));
+    d::bindListIndex(b, cboMedia, QStringLiteral("Toto_IntBat9_IntStakeCount"));
     b.text(txtMedia, QStringLiteral("IntBat9_IntTextMedia"));
     b.number(txtRepeat, QStringLiteral("IntBat9_IntTextRepeat"));
     b.number(txtLoop, QStringLiteral("IntBat9_IntTextLoop"));

@@ -21,6 +21,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -95,7 +96,7 @@ public:
     kit::IssueRangePanel* fraIssue = nullptr;
 
     QLineEdit* txtOutput = nullptr;
-    ui::MouseUpButton* cmdBrowse = nullptr;
+    QPushButton* cmdBrowse = nullptr;  // a click (left button or keyboard)
     std::array<QRadioButton*, 4> optFormat{};
 
     ui::MouseUpButton *cmdGen = nullptr, *cmdOneGroup = nullptr, *cmdOneByOne = nullptr, *cmdTask = nullptr,
