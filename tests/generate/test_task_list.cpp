@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <limits>
 
 #include "generate/BetCountIndex.h"
 #include "generate/TaskList.h"
@@ -141,6 +142,44 @@ TEST_F(TaskListTest, FileLinesFollowTheReadingRules) {
     TaskList u;
     EXPECT_EQ(u.LoadTaskList(path(QStringLiteral("b.imt"))), 1);
     EXPECT_EQ(u.Count(), 1);
+}
+
+TEST_F(TaskListTest, TotalsOfAllRowsStayWithin64Bits) {
+    // The largest row: 4782969 x 2147483647; 897 of them fit 64 bits, 898 do not.
+    const int64_t p = int64_t(4782969) * 2147483647;
+    const int64_t most = std::numeric_limits<int64_t>::max() / p;
+    ASSERT_EQ(most, 897);
+    QByteArray lines;
+    for (int i = 0; i < 1000; ++i)
+        lines += (i % 2 ? "4782969\t2147483647\t0\r\n" : "4782969\t2147483647\r\n");
+    write(QStringLiteral("big.imt"), lines);
+    TaskList t;
+    // The reading ends at the row that would pass the bound; the rows before it stay.
+    EXPECT_EQ(t.LoadTaskList(path(QStringLiteral("big.imt"))), most);
+    ASSERT_EQ(t.Count(), most);
+    EXPECT_EQ(t.TaskStakes(), ((most + 1) / 2) * p);
+    // Unchecked rows count too: ticking all of them keeps a true total.
+    for (int32_t i = 0; i < t.Count(); ++i) t.SetChecked(i, true);
+    EXPECT_EQ(t.TaskStakes(), most * p);
+    EXPECT_FALSE(t.AddRow(4782969, 2147483647, false));
+    EXPECT_EQ(t.Count(), most);
+    EXPECT_TRUE(t.AddRow(8, 2, true));  // what is left of the range still takes small rows
+    t.RemoveUnchecked();
+    t.Clear();
+
+    // The add button refuses the whole sequence when it would pass the bound.
+    EXPECT_EQ(t.AddSequence(QStringLiteral("4782969"), QStringLiteral("2147483647"), QStringLiteral("898")),
+              -1);
+    EXPECT_EQ(t.Count(), 0);
+    EXPECT_EQ(t.AddSequence(QStringLiteral("4782969"), QStringLiteral("2147483647"), QStringLiteral("897")),
+              897);
+    EXPECT_EQ(t.TaskStakes(), most * p);
+    const QString one = QStringLiteral("1");
+    EXPECT_EQ(t.AddSequence(QStringLiteral("4782969"), QStringLiteral("2147483647"), one), -1);
+    // Deleting rows makes room again.
+    t.SetChecked(0, false);
+    t.RemoveUnchecked();
+    EXPECT_EQ(t.AddSequence(QStringLiteral("4782969"), QStringLiteral("2147483647"), one), 1);
 }
 
 TEST_F(TaskListTest, WriteAndReadBackRoundTrip) {

@@ -23,7 +23,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
     const QStringList names = registry.names();
     for (const char* expected :
          {"frmFilter", "frmFilterA", "frmBatch", "frmExport", "frmZsmZcp", "frmPevrel", "frmIssueSelect",
-          "frmMedia2Db14", "frmMedia2Db9", "frmGroupCustom", "frmInt", "frmLRW"})
+          "frmMedia2Db14", "frmMedia2Db9", "frmGroupCustom", "frmInt", "frmLRW", "frmIntBat9"})
         EXPECT_TRUE(names.contains(QString::fromLatin1(expected))) << expected;
 
     for (const bool withMedia : {false, true}) {
