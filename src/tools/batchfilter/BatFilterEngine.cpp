@@ -240,9 +240,11 @@ QString MediaTemplateName(const QString& stakesText) {
 BatRunSummary FilterMediaFiles(const QStringList& paths, const filter::cFilter& condition,
                                const BatSelection& sel, const QString& outputFolder, int outputMode,
                                const std::function<bool(int32_t done)>& each,
-                               const std::function<void()>& yield) {
+                               const std::function<void()>& yield,
+                               const std::function<void(int32_t i)>& before) {
     BatRunSummary s;
     for (int32_t i = 0; i < int32_t(paths.size()); ++i) {
+        if (before) before(i + 1);
         const BatFileOutcome r = FilterMediaFile(paths[i], condition, sel, outputFolder, outputMode, yield);
         if (r.failed) s.failed << paths[i];
         s.files = i + 1;

@@ -96,8 +96,9 @@ private:
 // "媒体模板" followed by the first number of the bet-count box (every "-" read as ",").
 QString MediaTemplateName(const QString& stakesText);
 
-// The run over a list of files: each file filtered in list order; `each` runs after every
-// file (progress, yield) and returns false to leave the loop (the stop flag).
+// The run over a list of files: each file filtered in list order; `before` runs ahead of
+// file i (1-based), `each` after it (progress, yield) and returns false to leave the loop
+// (the stop flag).
 struct BatRunSummary {
     int32_t files = 0;  // files handled
     QStringList failed;
@@ -105,7 +106,8 @@ struct BatRunSummary {
 BatRunSummary FilterMediaFiles(const QStringList& paths, const filter::cFilter& condition,
                                const BatSelection& sel, const QString& outputFolder, int outputMode,
                                const std::function<bool(int32_t done)>& each,
-                               const std::function<void()>& yield = {});
+                               const std::function<void()>& yield = {},
+                               const std::function<void(int32_t i)>& before = {});
 // The final status of a run: "批量媒体过滤完毕", with the files that failed counted.
 QString BatRunStatus(const BatRunSummary& summary);
 
