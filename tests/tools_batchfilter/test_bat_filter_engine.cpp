@@ -61,8 +61,8 @@ TEST(BatFilterEngine, LinesAsTheFilterReadsThem) {
     };
     const Case cases[] = {
         {"a\r\nb\r\n", {"a", "b"}},
-        {"a\r\nb", {"a", "b"}},               // an unterminated last line is read
-        {"a\nb\nc", {"c"}},                   // LF-only: only the last line
+        {"a\r\nb", {"a", "b"}},              // an unterminated last line is read
+        {"a\nb\nc", {"c"}},                  // LF-only: only the last line
         {"a\r\n\r\n\r\nb\r\n", {"a", "b"}},  // empty lines skipped
         {"", {}},
     };
@@ -72,7 +72,8 @@ TEST(BatFilterEngine, LinesAsTheFilterReadsThem) {
 TEST(BatFilterEngine, WholeAndPerMediaNames) {
     QTemporaryDir dir;
     const QString in = dir.path() + "/in/", out = dir.path() + "/out/";
-    const QByteArray body = line("m1", kOne) + "\r\n" + line("m2", kTwo) + "\r\n" + line("m3", kFour) + "\r\n";
+    const QByteArray body =
+        line("m1", kOne) + "\r\n" + line("m2", kTwo) + "\r\n" + line("m3", kFour) + "\r\n";
     putBytes(in + "a.b.txt", body);
     putBytes(in + "list", body);
     QDir().mkpath(out);
@@ -102,7 +103,8 @@ TEST(BatFilterEngine, NumbersArePaddedToTheDigitsOfTheCount) {
     putBytes(dir.path() + "/toto-2009069.txt", body);
     const QString out = dir.path() + "/o/";
     QDir().mkpath(out);
-    ASSERT_EQ(FilterMediaFile(dir.path() + "/toto-2009069.txt", passAll(), {}, out, kBatOneByOne).written, 12);
+    ASSERT_EQ(FilterMediaFile(dir.path() + "/toto-2009069.txt", passAll(), {}, out, kBatOneByOne).written,
+              12);
     const QStringList names = filesIn(out + "toto-2009069");
     ASSERT_EQ(names.size(), 12);
     EXPECT_EQ(names.front(), "toto-2009069(12)_01.txt");
@@ -117,7 +119,8 @@ TEST(BatFilterEngine, UnreadableLinesAndFailuresOfTheConditionAreNeverWritten) {
     filter::cFilter cond;
     cond.MediaPtrn = QStringLiteral("^m");
     const BatSelected s = SelectMediaFile(f, cond, {});
-    EXPECT_EQ(s.lines, QStringList({QString::fromLatin1(line("m1", kOne)), QString::fromLatin1(line("m3", kFour))}));
+    EXPECT_EQ(s.lines,
+              QStringList({QString::fromLatin1(line("m1", kOne)), QString::fromLatin1(line("m3", kFour))}));
     // A missing file, an empty file, a file without a media: nothing and no failure.
     putBytes(dir.path() + "/empty.txt", "");
     putBytes(dir.path() + "/junk.txt", "junk\r\n");
@@ -132,17 +135,15 @@ TEST(BatFilterEngine, UnreadableLinesAndFailuresOfTheConditionAreNeverWritten) {
 TEST(BatFilterEngine, TheSlice) {
     QTemporaryDir dir;
     const QString f = dir.path() + "/s.txt";
-    putBytes(f, line("1", kOne) + "\r\n" + line("2", kOne) + "\r\n" + line("3", kOne) + "\r\n" + line("4", kOne) +
-                    "\r\n");
+    putBytes(f, line("1", kOne) + "\r\n" + line("2", kOne) + "\r\n" + line("3", kOne) + "\r\n" +
+                    line("4", kOne) + "\r\n");
     struct Case {
         int first, size;
         QStringList names;
     };
     const Case cases[] = {
-        {3, 5, {"3", "4"}},
-        {10, 5, {}},
-        {2, 2, {"2", "3"}},
-        {0, 5, {"1", "2", "3", "4"}},  // a zero leaves the slice out
+        {3, 5, {"3", "4"}},           {10, 5, {}},
+        {2, 2, {"2", "3"}},           {0, 5, {"1", "2", "3", "4"}},  // a zero leaves the slice out
         {1, 0, {"1", "2", "3", "4"}},
     };
     for (const Case& c : cases) {
@@ -192,8 +193,9 @@ TEST(BatFilterEngine, SortKeys) {
     q530.setComboStd(QStringLiteral("3-3-3-3-3-1-1-1------"));
     EXPECT_LT(BatSortValue(q527, 12), BatSortValue(q530, 12));
     const QString g = dir.path() + "/g.txt";
-    putBytes(g, line("608", "3-3-3-3-3-3-0-0-0-0-0-0-0-0") + "\r\n" + line("536", "3-3-3-3-3-1-1-1-0-0-0-0-0-0") +
-                    "\r\n" + line("527", "3-3-3-3-3-1-1-0-0-0-0-0-0-0") + "\r\n");
+    putBytes(g, line("608", "3-3-3-3-3-3-0-0-0-0-0-0-0-0") + "\r\n" +
+                    line("536", "3-3-3-3-3-1-1-1-0-0-0-0-0-0") + "\r\n" +
+                    line("527", "3-3-3-3-3-1-1-0-0-0-0-0-0-0") + "\r\n");
     BatSelection sel;
     sel.sortKey = 12;
     QStringList names;
@@ -278,8 +280,9 @@ TEST(MediaTemplates, TheTableCountsInFirstSeenOrder) {
     EXPECT_EQ(t.size(), 3);
     EXPECT_EQ(t.count(kOne), 2);
     EXPECT_EQ(t.count(kTwo), 2);
-    EXPECT_EQ(t.text(MediaTemplateName("32-256")),
-              QString("媒体模板32\t2\t%1\r\n媒体模板32\t2\t%2\r\n媒体模板32\t1\t%3\r\n").arg(kOne, kTwo, kFour));
+    EXPECT_EQ(
+        t.text(MediaTemplateName("32-256")),
+        QString("媒体模板32\t2\t%1\r\n媒体模板32\t2\t%2\r\n媒体模板32\t1\t%3\r\n").arg(kOne, kTwo, kFour));
     for (int i = 0; i < 8; ++i) t.add(kOne);
     EXPECT_EQ(t.largest(), 10);
     const QStringList lines = t.text(MediaTemplateName("")).split("\r\n");

@@ -55,8 +55,8 @@ void freshStart() {
     for (const char* k :
          {"FilterBat_txtOutput", "FilterBat_frmPos1", "FilterBat_SortType", "FilterBat_SortDirect",
           "FilterBat_SortFrom", "FilterBat_SortSize", "FilterBat_SortCheck", "FilterBat_SortRangeCheck",
-          "FilterBat_chkEntire", "FilterBat_chkOneByOne", "FilterBat_ExtractFile", "FilterBat_ComboIndexMedia",
-          "FilterBat_ComboIndexAuthor"})
+          "FilterBat_chkEntire", "FilterBat_chkOneByOne", "FilterBat_ExtractFile",
+          "FilterBat_ComboIndexMedia", "FilterBat_ComboIndexAuthor"})
         settings::DeleteSetting(QString::fromLatin1(k));
 }
 
@@ -240,8 +240,8 @@ TEST_F(FrmFilterBatTest, TheExtractedFileHoldsTheCountedTemplates) {
     const QString target = dir.path() + "/t.txt";
     dialogs.queueSave(target);
     w.cmdExtract();
-    const QString expected = QStringLiteral("媒体模板32\t3\t") + kOne + "\r\n" + QStringLiteral("媒体模板32\t1\t") +
-                             kTwo + "\r\n";
+    const QString expected =
+        QStringLiteral("媒体模板32\t3\t") + kOne + "\r\n" + QStringLiteral("媒体模板32\t1\t") + kTwo + "\r\n";
     bool ok = false;
     EXPECT_EQ(text::readText(target, &ok), expected);
 }

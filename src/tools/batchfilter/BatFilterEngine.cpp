@@ -51,7 +51,8 @@ QString withSeparator(QString folder) {
 
 [[noreturn]] void failWrite(const QString& path, const QString& why) {
     throw vb::Error(75, QStringLiteral("QuarnelbyCenter.FilterBat"),
-                    QStringLiteral("无法写入文件：") + path + (why.isEmpty() ? QString() : QStringLiteral("（") + why + QStringLiteral("）")));
+                    QStringLiteral("无法写入文件：") + path +
+                        (why.isEmpty() ? QString() : QStringLiteral("（") + why + QStringLiteral("）")));
 }
 
 void writeOrFail(const QString& path, const QString& text) {
@@ -64,29 +65,51 @@ void writeOrFail(const QString& path, const QString& text) {
 using namespace BatFilterEngine_detail;
 
 QStringList BatSortKeyNames() {
-    return {QStringLiteral("注数"),     QStringLiteral("胜局"),     QStringLiteral("平局"),
-            QStringLiteral("负局"),     QStringLiteral("首选"),     QStringLiteral("次选"),
-            QStringLiteral("末选"),     QStringLiteral("赔率冷热"), QStringLiteral("投票冷热"),
-            QStringLiteral("赔率期望"), QStringLiteral("投票期望"), QStringLiteral("胜局、平局、负局"),
+    return {QStringLiteral("注数"),
+            QStringLiteral("胜局"),
+            QStringLiteral("平局"),
+            QStringLiteral("负局"),
+            QStringLiteral("首选"),
+            QStringLiteral("次选"),
+            QStringLiteral("末选"),
+            QStringLiteral("赔率冷热"),
+            QStringLiteral("投票冷热"),
+            QStringLiteral("赔率期望"),
+            QStringLiteral("投票期望"),
+            QStringLiteral("胜局、平局、负局"),
             QStringLiteral("首选、次选、末选")};
 }
 
 float BatSortValue(const model::cQuarnelby& m, int sortKey) {
     switch (sortKey) {
-        case 1: return float(m.Amount());
-        case 2: return float(m.t3());
-        case 3: return float(m.t1());
-        case 4: return float(m.t0());
-        case 5: return float(m.sla());
-        case 6: return float(m.slb());
-        case 7: return float(m.slc());
-        case 8: return underBasis(0, [&] { return m.Degree(); });
-        case 9: return underBasis(1, [&] { return m.Degree(); });
-        case 10: return underBasis(0, [&] { return m.Expect(); });
-        case 11: return underBasis(1, [&] { return m.Expect(); });
-        case 12: return float(m.t3() * 225 + m.t1() * 15 + m.t0());
-        case 13: return float(m.sla() * 225 + m.slb() * 15 + m.slc());
-        default: return 0.0f;
+        case 1:
+            return float(m.Amount());
+        case 2:
+            return float(m.t3());
+        case 3:
+            return float(m.t1());
+        case 4:
+            return float(m.t0());
+        case 5:
+            return float(m.sla());
+        case 6:
+            return float(m.slb());
+        case 7:
+            return float(m.slc());
+        case 8:
+            return underBasis(0, [&] { return m.Degree(); });
+        case 9:
+            return underBasis(1, [&] { return m.Degree(); });
+        case 10:
+            return underBasis(0, [&] { return m.Expect(); });
+        case 11:
+            return underBasis(1, [&] { return m.Expect(); });
+        case 12:
+            return float(m.t3() * 225 + m.t1() * 15 + m.t0());
+        case 13:
+            return float(m.sla() * 225 + m.slb() * 15 + m.slc());
+        default:
+            return 0.0f;
     }
 }
 
@@ -114,7 +137,8 @@ BatSelected SelectMediaFile(const QString& path, const filter::cFilter& conditio
     if (path.isEmpty() || !info.isFile()) return out;
     bool ok = false;
     const QString content = text::readText(path, &ok);
-    if (!ok) vb::raise(70, QStringLiteral("QuarnelbyCenter.FilterBat"), QStringLiteral("无法读取文件：") + path);
+    if (!ok)
+        vb::raise(70, QStringLiteral("QuarnelbyCenter.FilterBat"), QStringLiteral("无法读取文件：") + path);
     out.read = true;
     if (content.isEmpty()) return out;
 
@@ -157,7 +181,8 @@ BatSelected SelectMediaFile(const QString& path, const filter::cFilter& conditio
 }
 
 BatFileOutcome FilterMediaFile(const QString& path, const filter::cFilter& condition, const BatSelection& sel,
-                               const QString& outputFolder, int outputMode, const std::function<void()>& yield) {
+                               const QString& outputFolder, int outputMode,
+                               const std::function<void()>& yield) {
     BatFileOutcome r;
     try {
         const BatSelected chosen = SelectMediaFile(path, condition, sel, yield);
@@ -171,13 +196,15 @@ BatFileOutcome FilterMediaFile(const QString& path, const filter::cFilter& condi
         util::cStringBuilder whole;
         if (outputMode & kBatOneByOne) {
             const QString sub = dest + base;
-            if (!QFileInfo(sub).isDir() && !QDir().mkdir(sub)) failWrite(sub, QStringLiteral("无法创建文件夹"));
+            if (!QFileInfo(sub).isDir() && !QDir().mkdir(sub))
+                failWrite(sub, QStringLiteral("无法创建文件夹"));
         }
         for (int32_t n = 1; n <= count; ++n) {
             const QString& line = chosen.lines[n - 1];
             if (outputMode & kBatOneByOne) {
-                writeOrFail(dest + base + QLatin1Char('/') + counted + QLatin1Char('_') + padded(n, width) + ext,
-                            line + text::kCrLf);
+                writeOrFail(
+                    dest + base + QLatin1Char('/') + counted + QLatin1Char('_') + padded(n, width) + ext,
+                    line + text::kCrLf);
                 ++r.written;
             }
             if (outputMode & kBatWhole) whole.Append(line + text::kCrLf);
@@ -196,8 +223,8 @@ BatFileOutcome FilterMediaFile(const QString& path, const filter::cFilter& condi
     return r;
 }
 
-QStringList ExtractMediaTemplates(const QString& path, const filter::cFilter& condition, const BatSelection& sel,
-                                  const std::function<void()>& yield) {
+QStringList ExtractMediaTemplates(const QString& path, const filter::cFilter& condition,
+                                  const BatSelection& sel, const std::function<void()>& yield) {
     try {
         return SelectMediaFile(path, condition, sel, yield).templates;
     } catch (const std::exception&) {

@@ -169,8 +169,10 @@ void frmFilterBat::build() {
         bar->addWidget(b);
     }
     body->addLayout(bar);
-    connect(cmdExport, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { panel_->exportConditions(); });
-    connect(cmdImport, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { panel_->importConditions(); });
+    connect(cmdExport, &ui::MouseUpButton::mouseUp, this,
+            [this](int, int, QPoint) { panel_->exportConditions(); });
+    connect(cmdImport, &ui::MouseUpButton::mouseUp, this,
+            [this](int, int, QPoint) { panel_->importConditions(); });
     connect(cmdFilterB, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cmdFilter(); });
     connect(cmdExtractB, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cmdExtract(); });
 
@@ -347,11 +349,12 @@ void frmFilterBat::unload() {
 }
 
 void RegisterBatchFilterWindows(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(QStringLiteral("frmFilterBat"), [services](QWidget* owner) -> QWidget* {
-        auto* w = new frmFilterBat(services ? services() : nullptr, owner);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    });
+    ui::ToolWindowRegistry::instance().add(
+        QStringLiteral("frmFilterBat"), [services](QWidget* owner) -> QWidget* {
+            auto* w = new frmFilterBat(services ? services() : nullptr, owner);
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            return w;
+        });
 }
 
 }  // namespace batchfilter
