@@ -100,7 +100,15 @@ TEST_F(FrmFilterBatTest, TheChecksOfTheRunInTheirOrder) {
     EXPECT_FALSE(main.calls.join("|").contains("StartProgress"));
     EXPECT_FALSE(QFileInfo::exists(out));  // nothing was made before the checks passed
 
+    // A bet-count text beyond a Long, its switch off: the run reports the overflow.
     child<QCheckBox>(w, "chkEntire")->setChecked(true);
+    w.conditions()->box(QStringLiteral("注数范围"))->setText("99999999999");
+    w.cmdFilter();
+    EXPECT_NE(main.panelText, QStringLiteral("批量媒体过滤完毕"));
+    EXPECT_FALSE(main.panelText.isEmpty());
+    EXPECT_FALSE(main.calls.join("|").contains("StartProgress"));
+    w.conditions()->box(QStringLiteral("注数范围"))->setText("128,2048");
+
     w.cmdFilter();
     EXPECT_EQ(main.panelText, QStringLiteral("批量媒体过滤完毕"));
     EXPECT_TRUE(main.calls.contains(QStringLiteral("StartProgress:1:1: 批量媒体过滤 ")));
@@ -219,6 +227,9 @@ TEST_F(FrmFilterBatTest, Extraction) {
     w.cmdExtract();
     EXPECT_EQ(dialogs.saveRequests.last().fileName, target);
     EXPECT_EQ(main.panelText, QStringLiteral("媒体数据提取完毕，提取媒体数据：2条。"));
+    bool ok = false;
+    EXPECT_EQ(text::readText(target, &ok), QStringLiteral("媒体模板32\t1\t") + kOne + "\r\n" +
+                                               QStringLiteral("媒体模板32\t1\t") + kTwo + "\r\n");
 
     // Nothing selected: no file, the message.
     w.conditions()->box(QStringLiteral("注数范围"))->setText("100,200");
