@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "model/IssueTable.h"
 #include "model/MediaMeasures.h"
 #include "model/cQuarnelby.h"
 #include "platform/text/TextFile.h"
@@ -201,6 +202,80 @@ TEST(BatFilterEngine, SortKeys) {
     QStringList names;
     for (const QString& l : SelectMediaFile(g, passAll(), sel).lines) names << l.section('\t', 0, 0);
     EXPECT_EQ(names, QStringList({"527", "536", "608"}));
+}
+
+// One current issue whose odds and votes disagree: by odds "3" 0.5, "1" 0.3, "0" 0.2, by
+// votes "3" 0.2, "1" 0.3, "0" 0.5; its odds order names "0" first, "3" second, "1" last.
+class BatSortKeyTable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        model::ResetIssueTable();
+        model::SetIssueList({2009069});
+        model::setCurrentIssueIndex(0);
+        model::IssueRecord& r = *model::CurrentRecord();
+        r.Probs.dim(14);
+        r.Votes.dim(14);
+        r.OddsChoices.dim(14);
+        for (int m = 0; m < 14; ++m) {
+            r.Probs(0, m) = 0.5f;
+            r.Probs(1, m) = 0.3f;
+            r.Probs(2, m) = 0.2f;
+            r.Votes(0, m) = 0.2f;
+            r.Votes(1, m) = 0.3f;
+            r.Votes(2, m) = 0.5f;
+            r.OddsChoices(0, m) = 2;
+            r.OddsChoices(1, m) = 0;
+            r.OddsChoices(2, m) = 1;
+        }
+        saved_ = model::ExpectBasis;
+        model::ExpectBasis = 2;
+    }
+    void TearDown() override {
+        model::ResetIssueTable();
+        model::ExpectBasis = saved_;
+    }
+    int32_t saved_ = 0;
+};
+
+TEST_F(BatSortKeyTable, EachKeyTakesItsMeasure) {
+    model::cQuarnelby all3, all1, all0;
+    all3.setComboStd(QStringLiteral("3-3-3-3-3-3-3-3-3-3-3-3-3-3"));
+    all1.setComboStd(QStringLiteral("1-1-1-1-1-1-1-1-1-1-1-1-1-1"));
+    all0.setComboStd(QStringLiteral("0-0-0-0-0-0-0-0-0-0-0-0-0-0"));
+    struct Case {
+        int key;
+        float v3, v1, v0;  // the values of the all-3, all-1 and all-0 media
+    };
+    const Case cases[] = {
+        {1, 1, 1, 1},          {2, 14, 0, 0},         {3, 0, 14, 0},         {4, 0, 0, 14},
+        {5, 0, 0, 14},         {6, 14, 0, 0},         {7, 0, 14, 0},         {8, 150, 90, 60},
+        {9, 60, 90, 150},      {10, 7, 4.2f, 2.8f},   {11, 2.8f, 4.2f, 7},   {12, 3150, 210, 14},
+        {13, 210, 14, 3150},
+    };
+    ASSERT_EQ(BatSortKeyNames().size(), kBatSortKeys);
+    for (const Case& c : cases) {
+        EXPECT_NEAR(BatSortValue(all3, c.key), c.v3, 1e-3) << c.key;
+        EXPECT_NEAR(BatSortValue(all1, c.key), c.v1, 1e-3) << c.key;
+        EXPECT_NEAR(BatSortValue(all0, c.key), c.v0, 1e-3) << c.key;
+        EXPECT_EQ(model::ExpectBasis, 2) << c.key;
+    }
+}
+
+TEST(BatFilterEngine, WinDrawLossKeyOnMediaWithUnpickedMatches) {
+    // A wildcard group leaves its match without a pick, so 5-3-0 is a readable media.
+    QTemporaryDir dir;
+    const QString g = dir.path() + "/w.txt";
+    putBytes(g, line("530", "3-3-3-3-3-1-1-1-*-*-*-*-*-*") + "\r\n" +
+                    line("527", "3-3-3-3-3-1-1-0-0-0-0-0-0-0") + "\r\n");
+    BatSelection sel;
+    sel.sortKey = 12;
+    QStringList names;
+    for (const QString& l : SelectMediaFile(g, passAll(), sel).lines) names << l.section('\t', 0, 0);
+    EXPECT_EQ(names, QStringList({"527", "530"}));
+    sel.descending = true;
+    names.clear();
+    for (const QString& l : SelectMediaFile(g, passAll(), sel).lines) names << l.section('\t', 0, 0);
+    EXPECT_EQ(names, QStringList({"530", "527"}));
 }
 
 TEST(BatFilterEngine, TheOddsAndVoteKeysPutExpectBasisBack) {

@@ -197,6 +197,38 @@ TEST_F(FrmFilterBatTest, StoredSortTypeOutOfRangeSelectsTheFirstKey) {
     EXPECT_EQ(w.selection().size, 0);
 }
 
+TEST_F(FrmFilterBatTest, StoredDirectionIsReadFromZeroOrOneOnly) {
+    struct Case {
+        const char* stored;
+        bool descending;
+    };
+    for (const Case& c : {Case{"1", true}, Case{"0", false}, Case{"1.0", false}, Case{" 1", false},
+                          Case{"2", false}}) {
+        settings::SaveSetting("FilterBat_SortDirect", c.stored);
+        frmFilterBat w(&main);
+        EXPECT_EQ(child<QRadioButton>(w, "optSort_1")->isChecked(), c.descending) << c.stored;
+        EXPECT_NE(child<QRadioButton>(w, "optSort_0")->isChecked(), c.descending) << c.stored;
+    }
+}
+
+TEST_F(FrmFilterBatTest, TheTemplateNameIsReadWhenTheLinesAreBuilt) {
+    frmFilterBat w(&main);
+    tickName(w);
+    QLineEdit* stakes = w.conditions()->box(QStringLiteral("注数范围"));
+    stakes->setText("32-256");
+    putBytes(dir.path() + "/1.txt", media("a", kOne) + media("b", kTwo));
+    putBytes(dir.path() + "/2.txt", media("c", kOne));
+    w.fileList()->addPaths({dir.path() + "/1.txt", dir.path() + "/2.txt"}, false);
+    const QString target = dir.path() + "/t.txt";
+    dialogs.queueSave(target);
+    // The box is edited while the command works on the files.
+    QTimer::singleShot(0, &w, [&] { stakes->setText("64,512"); });
+    w.cmdExtract();
+    bool ok = false;
+    EXPECT_EQ(text::readText(target, &ok), QStringLiteral("媒体模板64\t2\t") + kOne + "\r\n" +
+                                               QStringLiteral("媒体模板64\t1\t") + kTwo + "\r\n");
+}
+
 TEST_F(FrmFilterBatTest, Extraction) {
     frmFilterBat w(&main);
     tickName(w);

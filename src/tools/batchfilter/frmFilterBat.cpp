@@ -179,7 +179,14 @@ void frmFilterBat::build() {
     ui::SettingsBinder& b = binder();
     b.position(this, QStringLiteral("FilterBat_frmPos1"));
     b.list(cboSort_, QStringLiteral("FilterBat_SortType"), 0);
-    b.options({optSort0_, optSort1_}, QStringLiteral("FilterBat_SortDirect"));
+    // The direction is read back from "0" or "1" exactly; any other text leaves 升序.
+    b.custom(
+        QStringLiteral("FilterBat_SortDirect"),
+        [this](const QString& t) {
+            if (t == QLatin1String("0")) optSort0_->setChecked(true);
+            if (t == QLatin1String("1")) optSort1_->setChecked(true);
+        },
+        [this] { return optSort1_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); });
     b.number(txtFrom_, QStringLiteral("FilterBat_SortFrom"));
     b.number(txtSize_, QStringLiteral("FilterBat_SortSize"));
     b.check(chkSort_, QStringLiteral("FilterBat_SortCheck"));
@@ -301,8 +308,6 @@ void frmFilterBat::cmdExtract() {
         if (main()) main()->SetPanelText(e.description);
         return;
     }
-    const QString name = MediaTemplateName(panel_->box(QStringLiteral("注数范围"))->text());
-
     kit::RunScope run(*this, kit::Reporter::Main(main()));
     if (!run) return;
     const int32_t n = int32_t(files.size());
@@ -322,6 +327,8 @@ void frmFilterBat::cmdExtract() {
             run.setStatus(QStringLiteral("没有符合条件的媒体数据。"));
             return;
         }
+        // The lines take their name from the bet-count box as it reads now, at the end.
+        const QString name = MediaTemplateName(panel_->box(QStringLiteral("注数范围"))->text());
         QString why;
         if (!text::writeTextAtomic(target, table.text(name), &why))
             throw vb::Error(75, QStringLiteral("QuarnelbyCenter.FilterBat"),
