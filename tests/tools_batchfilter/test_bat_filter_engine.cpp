@@ -340,6 +340,11 @@ TEST(BatFilterEngine, OutputFolderFromTheBox) {
     EXPECT_TRUE(QFileInfo(deep).isDir());
     putBytes(dir.path() + "/file", "x");
     EXPECT_EQ(BatOutputFolder(dir.path() + "/file/sub"), QString());  // cannot be made
+    // Only blanks are cut: a full-width space or a TAB at the end belongs to the folder name.
+    const QString wide = dir.path() + QStringLiteral("/w\u3000");
+    EXPECT_EQ(BatOutputFolder("  " + wide + " "), wide + "/");
+    EXPECT_TRUE(QFileInfo(wide).isDir());
+    EXPECT_EQ(BatOutputFolder(dir.path() + "/t\t"), dir.path() + "/t\t/");
 }
 
 TEST(MediaTemplates, TheTableCountsInFirstSeenOrder) {

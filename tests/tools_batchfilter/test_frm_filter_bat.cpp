@@ -306,7 +306,7 @@ TEST_F(FrmFilterBatTest, WhatTheWindowKeeps) {
         child<QLineEdit>(w, "txtSize")->setText("7");
         child<QCheckBox>(w, "chkRange")->setChecked(false);
         child<QCheckBox>(w, "chkOneByOne")->setChecked(false);
-        w.output()->setText("  " + dir.path() + " ");
+        w.output()->setText("  " + dir.path() + QStringLiteral("\u3000 "));
         w.close();
     }
     bool ok = false;
@@ -317,7 +317,8 @@ TEST_F(FrmFilterBatTest, WhatTheWindowKeeps) {
     EXPECT_TRUE(QFile::exists(app::SideFile("mlst")));
     EXPECT_EQ(text::readText(app::SideFile("alst"), &ok), QStringLiteral(".*\r\nabc\r\n"));
     EXPECT_EQ(settings::GetSetting("FilterBat_ComboIndexAuthor"), "1");
-    EXPECT_EQ(settings::GetSetting("FilterBat_txtOutput"), dir.path());
+    // Blanks are cut, the full-width space stays.
+    EXPECT_EQ(settings::GetSetting("FilterBat_txtOutput"), dir.path() + QStringLiteral("\u3000"));
 
     frmFilterBat w(&main);
     EXPECT_TRUE(w.conditions()->check(QStringLiteral("媒体名称"))->isChecked());
@@ -331,7 +332,7 @@ TEST_F(FrmFilterBatTest, WhatTheWindowKeeps) {
     EXPECT_FALSE(child<QCheckBox>(w, "chkRange")->isChecked());
     EXPECT_TRUE(child<QCheckBox>(w, "chkEntire")->isChecked());
     EXPECT_FALSE(child<QCheckBox>(w, "chkOneByOne")->isChecked());
-    EXPECT_EQ(w.output()->text(), dir.path());
+    EXPECT_EQ(w.output()->text(), dir.path() + QStringLiteral("\u3000"));
 }
 
 TEST_F(FrmFilterBatTest, Renders) {

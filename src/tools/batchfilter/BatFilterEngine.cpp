@@ -287,7 +287,7 @@ QString BatRunStatus(const BatRunSummary& summary) {
 }
 
 QString BatOutputFolder(const QString& textIn) {
-    const QString t = textIn.trimmed();
+    const QString t = util::TrimBlanks(textIn);  // blanks only: a TAB or a full-width space stays
     if (t.isEmpty()) return {};
     util::CreateFolderTree(t);
     const QString folder = withSeparator(t);

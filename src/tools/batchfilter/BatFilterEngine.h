@@ -111,8 +111,9 @@ BatRunSummary FilterMediaFiles(const QStringList& paths, const filter::cFilter& 
 // The final status of a run: "批量媒体过滤完毕", with the files that failed counted.
 QString BatRunStatus(const BatRunSummary& summary);
 
-// The output folder of a run from the text of txtOutput: trimmed, every missing level
-// created, a separator added; empty when the text is empty or the folder does not exist.
+// The output folder of a run from the text of txtOutput: leading and trailing blanks
+// (U+0020) removed, every missing level created, a separator added; empty when the text is
+// empty or the folder does not exist.
 QString BatOutputFolder(const QString& text);
 
 }  // namespace batchfilter

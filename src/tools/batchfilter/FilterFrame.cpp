@@ -14,6 +14,7 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
 #include "tools/panel/FileListPanel.h"
+#include "util/TextHelpers.h"
 
 namespace batchfilter {
 
@@ -201,7 +202,7 @@ FilterFrame::FilterFrame(const QString& window, MainServices* main, QWidget* par
             [box = txtOutput_](const QString& v) {
                 if (!v.isEmpty()) box->setText(v);
             },
-            [box = txtOutput_] { return box->text().trimmed(); });
+            [box = txtOutput_] { return util::TrimBlanks(box->text()); });
     else
         binder_.text(txtOutput_, spec_.outputKey);
 }
