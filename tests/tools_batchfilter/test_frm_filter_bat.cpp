@@ -202,8 +202,8 @@ TEST_F(FrmFilterBatTest, StoredDirectionIsReadFromZeroOrOneOnly) {
         const char* stored;
         bool descending;
     };
-    for (const Case& c : {Case{"1", true}, Case{"0", false}, Case{"1.0", false}, Case{" 1", false},
-                          Case{"2", false}}) {
+    for (const Case& c :
+         {Case{"1", true}, Case{"0", false}, Case{"1.0", false}, Case{" 1", false}, Case{"2", false}}) {
         settings::SaveSetting("FilterBat_SortDirect", c.stored);
         frmFilterBat w(&main);
         EXPECT_EQ(child<QRadioButton>(w, "optSort_1")->isChecked(), c.descending) << c.stored;
