@@ -58,6 +58,7 @@
 #include "stats/PastIssueHitStats.h"
 #include "tools/batch/frmBatch.h"
 #include "tools/coldhot/frmLRW.h"
+#include "tools/batchfilter/frmFilterBat.h"
 #include "tools/exportcmd/ExportCommandOps.h"
 #include "tools/filter/frmFilterA.h"
 #include "tools/hitstats/HitStatsOps.h"
@@ -244,6 +245,7 @@ void registerWorkingSetOperations(frmMain& w) {
     mediafilter::RegisterFilterWindows(w);
     options::RegisterOptionWindows(w);
     batch::RegisterBatchWindow(context.services);
+    batchfilter::RegisterBatchFilterWindows(context.services);
     filterwin::RegisterFilterWindows(context.services);
     issueselect::RegisterIssueSelect(context.services);
     mediadb_ui::RegisterMediaDbWindows(context.workingSet, context.services);
