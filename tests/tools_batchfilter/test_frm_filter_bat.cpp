@@ -23,7 +23,8 @@
 #include "tools/batchfilter/ConditionPanel.h"
 #include "tools/batchfilter/frmFilterBat.h"
 #include "tools/panel/FileListPanel.h"
-#include "uikit/RecordingMainServices.h"
+#include "support/RecordingMainServices.h"
+#include "support/ScriptedDialogService.h"
 
 namespace test_frm_filter_bat {
 

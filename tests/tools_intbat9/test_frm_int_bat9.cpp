@@ -21,7 +21,8 @@
 #include "tools/intbat9/IntBat9Panel.h"
 #include "tools/intbat9/frmIntBat9.h"
 #include "tools/kit/IssueRangePanel.h"
-#include "uikit/RecordingMainServices.h"
+#include "support/RecordingMainServices.h"
+#include "support/ScriptedDialogService.h"
 
 namespace test_frm_int_bat9 {
 
