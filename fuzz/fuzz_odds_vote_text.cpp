@@ -1,5 +1,5 @@
 // The odds, vote and fixture texts read from the operator's and the portals' answers: the
-// popularity answer, the number tables of the two smaller games, the odds-comparison page's
+// vote-share answer, the number tables of the two smaller games, the odds-comparison page's
 // match names and 1x2 odds.
 #include <QStringList>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "FuzzSupport.h"
 #include "model/IssueRecord.h"
 #include "web/GamePageTables.h"
-#include "web/PopularityText.h"
+#include "web/VoteJson.h"
 #include "web/cDocument.h"
 
 namespace {
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::init();
     const QString text = fuzzing::text(fuzzing::bytes(data, size));
 
-    const model::SingleTable pop = web::ParsePopularityText(text);
+    const model::SingleTable pop = web::ParseVoteJson(text);
     fuzzing::check(pop.isEmpty() || pop.Matches() == 14, "popularity table without 14 matches");
 
     const int32_t kind = web::DetectGamePageKind(text);

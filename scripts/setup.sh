@@ -4,6 +4,7 @@ set -euo pipefail
 pkgs=(
   g++ cmake ninja-build ccache pkg-config mold
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6network6 libqt6opengl6-dev
+  qt6-translations-l10n
   qt6-charts-dev libqt6charts6
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libzip-dev libxlsxwriter-dev antiword

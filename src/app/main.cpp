@@ -6,12 +6,15 @@
 #include "mainwin/frmMain.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/DialogService.h"
 
 int main(int argc, char** argv) {
     QApplication a(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("QuarnelbyCenter"));
     QCoreApplication::setApplicationName(QStringLiteral("QuarnelbyCenter"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's own dialogs (files, folders, messages) in Chinese like the rest of the program.
+    ui::InstallQtTranslations();
 
     // Every start fixes the program folders and records where the program lives.
     app::InitAppFolders();

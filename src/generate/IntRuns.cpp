@@ -218,8 +218,8 @@ IntRunResult ExportIntelligentGroups(const IntRequest& r, const QString& folder,
                 model::cQuarnelby q;
                 q.Intelligence(row->Triples, row->Doubles, QStringLiteral("智能媒体"), author);
                 if (q.Amount() >= 0) {
-                    text += word + util::PadToTotal(m, count) +
-                            QLatin1Char('=') + q.GetString(0) + QStringLiteral("\r\n");
+                    text += word + util::PadToTotal(m, count) + QLatin1Char('=') + q.GetString(0) +
+                            QStringLiteral("\r\n");
                     ++out.made;
                 }
                 if (h.setProgress) h.setProgress(progressLength(++done));

@@ -39,7 +39,8 @@ std::vector<StakeEntry> ParseStakeSequence(const QString& text, int32_t games) {
     for (const QString& part : parts) {
         if (part.isEmpty()) continue;
         const QStringList pieces = part.split(QLatin1Char('*'));
-        const QString count = vb::IsNumeric(pieces[0]) ? pieces[0].trimmed() : QString();
+        // Blanks are separators, so the piece holds none: it must be the key exactly.
+        const QString count = vb::IsNumeric(pieces[0]) ? pieces[0] : QString();
         const int32_t repeat = pieces.size() > 1 ? StakeSequence_detail::repeatOf(pieces[1]) : 1;
         const auto it = index.constFind(count);
         if (it == index.constEnd()) continue;

@@ -50,9 +50,11 @@ bool planRows(const cMediaGroupA& g, int32_t afterCompare, const QString& szFirs
     return true;
 }
 
-bool writeRows(const ZcpPlanBuilder::Sink& sink, const QStringList& rows, const QString& szRange,
-               const QString& szBasic, const QString& szSuper) {
-    ZcpPlanBuilder b(sink, ZcpHead{szBasic, szSuper, kCredit}, util::detail::yieldToEvents);
+template <typename AnySink>
+bool writeRows(const AnySink& sink, const QStringList& rows, const QString& szRange, const QString& szBasic,
+               const QString& szSuper) {
+    // The group's plan lets the message loop run after pair items 1, 513, 1025, ...
+    ZcpPlanBuilder b(sink, ZcpHead{szBasic, szSuper, kCredit}, util::detail::yieldToEvents, 512);
     b.pairs(rows, ZcpPairing::All, szRange);
     return b.finish();
 }
@@ -64,12 +66,11 @@ QString cMediaGroupA::MediaZcpText(const QString& szFirst, const QString& szRang
     QStringList rows;
     if (!GroupPlan_detail::planRows(*this, afterCompare_, szFirst, rows)) return QString();
     QString text;
-    GroupPlan_detail::writeRows(
-        [&text](QStringView piece) {
-            text += piece;
-            return true;
-        },
-        rows, szRange, szBasic, szSuper);
+    GroupPlan_detail::writeRows(ZcpPlanBuilder::Sink([&text](QStringView piece) {
+                                    text += piece;
+                                    return true;
+                                }),
+                                rows, szRange, szBasic, szSuper);
     return text;
 }
 
@@ -89,7 +90,7 @@ bool cMediaGroupA::SaveZcpFile(const QString& path, const QString& szFirst, cons
     }
     return WritePlanFile(
         path,
-        [&](const ZcpPlanBuilder::Sink& sink) {
+        [&](const ZcpPlanBuilder::ByteSink& sink) {
             return GroupPlan_detail::writeRows(sink, rows, szRange, szBasic, szSuper);
         },
         error);

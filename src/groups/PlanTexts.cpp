@@ -1,7 +1,7 @@
 #include "groups/PlanTexts.h"
 
-#include <QSaveFile>
 #include <algorithm>
+#include <vector>
 
 #include "groups/GroupText.h"
 #include "platform/text/TextFile.h"
@@ -42,89 +42,146 @@ QString ZcpMediaKey(const QString& author, const model::MaskItems& masks) {
     return key;
 }
 
-ZcpPlanBuilder::ZcpPlanBuilder(Sink sink, ZcpHead head, std::function<void()> yield)
-    : sink_(std::move(sink)), head_(std::move(head)), yield_(std::move(yield)) {}
+ZcpPlanBuilder::ZcpPlanBuilder(Sink sink, ZcpHead head, std::function<void()> yield, int32_t yieldEvery)
+    : sink_(std::move(sink)),
+      head_(std::move(head)),
+      yield_(std::move(yield)),
+      yieldEvery_(std::max(yieldEvery, 0)) {}
+
+ZcpPlanBuilder::ZcpPlanBuilder(ByteSink sink, ZcpHead head, std::function<void()> yield, int32_t yieldEvery)
+    : bytes_(std::move(sink)),
+      head_(std::move(head)),
+      yield_(std::move(yield)),
+      yieldEvery_(std::max(yieldEvery, 0)) {}
+
+void ZcpPlanBuilder::append(const QString& text) {
+    if (bytes_)
+        gbk_ += text::toGbk(text);
+    else
+        buf_ += text;
+}
 
 bool ZcpPlanBuilder::open() {
     if (opened_) return !failed_;
     opened_ = true;
-    buf_.reserve(PlanTexts_detail::kPiece + 4096);
-    buf_ += PlanTexts_detail::kStart;
-    buf_ += ZcpTolerancePrefix(head_);
+    if (bytes_)
+        gbk_.reserve(PlanTexts_detail::kPiece + 4096);
+    else
+        buf_.reserve(PlanTexts_detail::kPiece + 4096);
+    append(PlanTexts_detail::kStart);
+    append(ZcpTolerancePrefix(head_));
     return true;
 }
 
 bool ZcpPlanBuilder::flush() {
     if (failed_) return false;
-    if (!buf_.isEmpty() && !sink_(QStringView(buf_))) failed_ = true;
-    buf_.clear();
+    if (bytes_) {
+        if (!gbk_.isEmpty() && !bytes_(QByteArrayView(gbk_))) failed_ = true;
+        gbk_.clear();
+    } else {
+        if (!buf_.isEmpty() && sink_ && !sink_(QStringView(buf_))) failed_ = true;
+        buf_.clear();
+    }
     return !failed_;
 }
 
-bool ZcpPlanBuilder::item(const QString& firstDash, const QString& secondTail) {
-    buf_ += firstDash;
-    buf_ += secondTail;
-    if (++items_ % 256 == 1 && yield_) yield_();
-    if (buf_.size() >= PlanTexts_detail::kPiece) return flush();
+template <typename S>
+bool ZcpPlanBuilder::item(S& buf, const S& firstDash, const S& secondTail) {
+    buf += firstDash;
+    buf += secondTail;
+    ++items_;
+    // A countdown instead of a division per item.
+    if (yieldEvery_ > 0 && --untilYield_ == 0) {
+        untilYield_ = yieldEvery_;
+        if (yield_) yield_();
+    }
+    if (buf.size() >= PlanTexts_detail::kPiece) return flush();
     return true;
 }
 
 namespace PlanTexts_detail {
 
+inline const QString& encoded(const QString& s, QString*) { return s; }
+inline QByteArray encoded(const QString& s, QByteArray*) { return text::toGbk(s); }
+
 // Each key as the first of a pair (key "-") and as the second (key ":" range terminator),
-// made once so that an item is two appends.
+// made (and for files encoded) once, so that an item is two appends.
+template <typename S>
 struct PairParts {
-    QStringList first, second;
+    std::vector<S> first, second;
     PairParts(const QStringList& keys, const QString& range, bool asFirst, bool asSecond) {
         const QString tail = u':' + range + terminator();
         if (asFirst) {
-            first.reserve(keys.size());
-            for (const QString& k : keys) first.append(k + u'-');
+            first.reserve(size_t(keys.size()));
+            for (const QString& k : keys) first.push_back(encoded(k + u'-', static_cast<S*>(nullptr)));
         }
         if (asSecond) {
-            second.reserve(keys.size());
-            for (const QString& k : keys) second.append(k + tail);
+            second.reserve(size_t(keys.size()));
+            for (const QString& k : keys) second.push_back(encoded(k + tail, static_cast<S*>(nullptr)));
         }
     }
 };
 
 }  // namespace PlanTexts_detail
 
-bool ZcpPlanBuilder::pairs(const QStringList& keys, ZcpPairing rule, const QString& range) {
-    if (!open()) return false;
-    const PlanTexts_detail::PairParts p(keys, range, true, true);
-    const qsizetype n = keys.size();
+void ZcpPlanBuilder::recordDone() {
+    if (yieldEvery_ == 0 && yield_) yield_();
+}
+
+template <typename S>
+bool ZcpPlanBuilder::emitPairs(S& buf, const QStringList& keys, ZcpPairing rule, const QString& range) {
+    const PlanTexts_detail::PairParts<S> p(keys, range, true, true);
+    const size_t n = size_t(keys.size());
     switch (rule) {
         case ZcpPairing::All:
-            for (qsizetype i = 0; i + 1 < n; ++i)
-                for (qsizetype j = i + 1; j < n; ++j)
-                    if (!item(p.first[i], p.second[j])) return false;
+            for (size_t i = 0; i + 1 < n; ++i) {
+                const S& first = p.first[i];
+                for (size_t j = i + 1; j < n; ++j)
+                    if (!item(buf, first, p.second[j])) return false;
+                recordDone();
+            }
             break;
         case ZcpPairing::Consecutive:
-            for (qsizetype i = 0; i + 1 < n; ++i)
-                if (!item(p.first[i], p.second[i + 1])) return false;
+            for (size_t i = 0; i + 1 < n; ++i) {
+                if (!item(buf, p.first[i], p.second[i + 1])) return false;
+                recordDone();
+            }
             break;
         case ZcpPairing::Disjoint:
-            for (qsizetype i = 0; 2 * i + 1 < n; ++i)
-                if (!item(p.first[2 * i], p.second[2 * i + 1])) return false;
+            for (size_t i = 0; 2 * i + 1 < n; ++i) {
+                if (!item(buf, p.first[2 * i], p.second[2 * i + 1])) return false;
+                recordDone();
+            }
             break;
     }
     return !failed_;
 }
 
+template <typename S>
+bool ZcpPlanBuilder::emitCross(S& buf, const QStringList& a, const QStringList& b, const QString& range) {
+    const PlanTexts_detail::PairParts<S> pa(a, range, true, false);
+    const PlanTexts_detail::PairParts<S> pb(b, range, false, true);
+    for (const S& x : pa.first) {
+        for (const S& y : pb.second)
+            if (!item(buf, x, y)) return false;
+        recordDone();
+    }
+    return !failed_;
+}
+
+bool ZcpPlanBuilder::pairs(const QStringList& keys, ZcpPairing rule, const QString& range) {
+    if (!open()) return false;
+    return bytes_ ? emitPairs(gbk_, keys, rule, range) : emitPairs(buf_, keys, rule, range);
+}
+
 bool ZcpPlanBuilder::cross(const QStringList& a, const QStringList& b, const QString& range) {
     if (!open()) return false;
-    const PlanTexts_detail::PairParts pa(a, range, true, false);
-    const PlanTexts_detail::PairParts pb(b, range, false, true);
-    for (const QString& x : pa.first)
-        for (const QString& y : pb.second)
-            if (!item(x, y)) return false;
-    return !failed_;
+    return bytes_ ? emitCross(gbk_, a, b, range) : emitCross(buf_, a, b, range);
 }
 
 bool ZcpPlanBuilder::finish() {
     if (!open()) return false;
-    buf_ += PlanTexts_detail::kEnd;
+    append(PlanTexts_detail::kEnd);
     return flush();
 }
 
@@ -151,7 +208,7 @@ QString BuildMergedZcpText(const std::vector<QStringList>& lists, const QString&
     if (pairCount) *pairCount = 0;
     if (lists.empty()) return QString();
     QString text;
-    ZcpPlanBuilder b(PlanTexts_detail::into(text), head, util::detail::yieldToEvents);
+    ZcpPlanBuilder b(PlanTexts_detail::into(text), head, util::detail::yieldToEvents, 0);
     for (const QStringList& keys : lists) b.pairs(keys, ZcpPairing::All, range);
     b.finish();
     if (pairCount) *pairCount = b.items();
@@ -168,20 +225,19 @@ QString BuildCrossZcpText(const QStringList& a, const QStringList& b, const QStr
     return text;
 }
 
-bool WritePlanFile(const QString& path, const std::function<bool(const ZcpPlanBuilder::Sink&)>& produce,
+bool WritePlanFile(const QString& path, const std::function<bool(const ZcpPlanBuilder::ByteSink&)>& produce,
                    QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    text::AtomicFileWriter file(path);
+    if (!file.open()) {
         if (error) *error = file.errorString();
         return false;
     }
-    const ZcpPlanBuilder::Sink sink = [&file](QStringView piece) {
-        const QByteArray bytes = text::toGbk(piece.toString());
-        return file.write(bytes) == bytes.size();
+    const ZcpPlanBuilder::ByteSink sink = [&file](QByteArrayView piece) {
+        return file.write(piece.data(), piece.size());
     };
     if (!produce(sink)) {
         if (error) *error = file.errorString().isEmpty() ? QStringLiteral("写入中止") : file.errorString();
-        file.cancelWriting();
+        file.cancel();
         return false;
     }
     if (!file.commit()) {
@@ -218,7 +274,7 @@ std::pair<QString, QString> AverageHitBounds(const std::vector<float>& expectati
     float lowest = 14, highest = 0;
     for (float e : expectations) {
         if (e > highest) highest = e;
-        if (!(e >= lowest)) lowest = e;
+        if (e < lowest) lowest = e;
     }
     float lo = lowest + lower, hi = highest + upper;
     if (!(lo >= 0)) lo = 0;

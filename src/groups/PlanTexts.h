@@ -16,6 +16,8 @@
 //
 // Plans grow with the square of the media, so the builder hands its text on in pieces of
 // about a megabyte to a sink (a string, or a GBK file written through a temporary file).
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -51,8 +53,13 @@ enum class ZcpPairing {
 class ZcpPlanBuilder {
 public:
     using Sink = std::function<bool(QStringView piece)>;
-    // `yield` runs after pair items 1, 257, 513, ... of the plan.
-    ZcpPlanBuilder(Sink sink, ZcpHead head, std::function<void()> yield = {});
+    // The plan as GBK bytes (files): each key is encoded once, not each item.
+    using ByteSink = std::function<bool(QByteArrayView piece)>;
+    // `yield` runs after pair items 1, 1 + yieldEvery, 1 + 2 yieldEvery, ... of the plan
+    // (1, 257, 513, ... by default); with yieldEvery 0 instead after the items of each first
+    // media (each outer record of a pairing).
+    ZcpPlanBuilder(Sink sink, ZcpHead head, std::function<void()> yield = {}, int32_t yieldEvery = 256);
+    ZcpPlanBuilder(ByteSink sink, ZcpHead head, std::function<void()> yield = {}, int32_t yieldEvery = 256);
 
     // The pair items of `keys` by the rule (the plan's first two lines are opened first).
     bool pairs(const QStringList& keys, ZcpPairing rule, const QString& range);
@@ -65,15 +72,26 @@ public:
 
 private:
     bool open();
-    bool item(const QString& firstDash, const QString& secondTail);
+    void append(const QString& text);
     bool flush();
+    template <typename S>
+    bool emitPairs(S& buf, const QStringList& keys, ZcpPairing rule, const QString& range);
+    template <typename S>
+    bool emitCross(S& buf, const QStringList& a, const QStringList& b, const QString& range);
+    template <typename S>
+    bool item(S& buf, const S& firstDash, const S& secondTail);
+    void recordDone();
     Sink sink_;
+    ByteSink bytes_;
     ZcpHead head_;
     std::function<void()> yield_;
     QString buf_;
+    QByteArray gbk_;
     bool opened_ = false;
     bool failed_ = false;
     int64_t items_ = 0;
+    int32_t yieldEvery_ = 256;
+    int32_t untilYield_ = 1;  // items to the next yield
 };
 
 // One plan of `keys` by the rule; the empty text for no keys.
@@ -82,18 +100,19 @@ QString BuildZcpText(const QStringList& keys, ZcpPairing rule, const QString& ra
 // in no group), one all-pairs plan per group. No plan for a size below 1.
 std::vector<QString> BuildGroupedZcpTexts(const QStringList& keys, int32_t groupSize, const QString& range,
                                           const ZcpHead& head);
-// Merged pairwise: one plan, each list pairing only its own keys (all pairs), the prefix once.
-// The empty text for no lists; `pairCount` receives the number of pair items.
+// Merged pairwise: one plan, each list pairing only its own keys (all pairs), the prefix once;
+// it yields after the items of each first media. The empty text for no lists; `pairCount`
+// receives the number of pair items.
 QString BuildMergedZcpText(const std::vector<QStringList>& lists, const QString& range, const ZcpHead& head,
                            int64_t* pairCount = nullptr);
 // A x B: every key of a with every key of b. The empty text when either list is empty.
 QString BuildCrossZcpText(const QStringList& a, const QStringList& b, const QString& range,
                           const ZcpHead& head);
 
-// Streams a plan (or any text made in pieces) into `path` as GBK through a temporary file
-// that replaces the target only when complete. False (target untouched, `error` set) when
-// the producer or a write fails.
-bool WritePlanFile(const QString& path, const std::function<bool(const ZcpPlanBuilder::Sink&)>& produce,
+// Streams a plan (GBK bytes made in pieces) into `path` through a temporary file that
+// replaces the target only when complete. False (target untouched, `error` set) when the
+// producer or a write fails.
+bool WritePlanFile(const QString& path, const std::function<bool(const ZcpPlanBuilder::ByteSink&)>& produce,
                    QString* error = nullptr);
 
 // "Y|" author "|" compact items "|" range text "|保留" (the range text holds both ranges,

@@ -569,8 +569,10 @@ bool CommandDispatch::Enabled(const Command& command) {
 
 bool CommandDispatch::ItemEnabled(Source source, const KeyedMenu& menu, int32_t index) {
     if (!menu.Valid(index)) return false;
-    // Separators, top-level menus and sub-menu openers stay enabled.
-    if (menu.IsSeparator(index) || menu.HasChildren(index) || menu.Parent(index) == 0) return true;
+    // Separators, the menu bar's top-level menus and sub-menu openers stay enabled; the top
+    // level of a pop-up menu holds commands like any other level.
+    if (menu.IsSeparator(index) || menu.HasChildren(index)) return true;
+    if (source == Source::MainMenu && menu.Parent(index) == 0) return true;
     if (source == Source::MainMenu && menu.ItemData(index) >= kTaskListData)
         return host_.hasOperation(QStringLiteral("AddTaskJobs"));
     const Command* c = FindCommand(source, menu.Key(index));
@@ -601,7 +603,7 @@ void CommandDispatch::say(const Action& a, const OpResult& r) {
             host_.setPanelText(a.text1);
             break;
         case Say::Found:
-            host_.setPanelText(r.ok ? a.text1 : a.text2);
+            host_.setPanelText(!r.message.isEmpty() ? r.message : r.ok ? a.text1 : a.text2);
             break;
         case Say::Saved:
             if (r.n > 0)

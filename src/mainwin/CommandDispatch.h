@@ -38,6 +38,7 @@ struct OpResult {
     int32_t files = 0;  // files written (classified saves)
     int32_t n2 = 0;     // a second number (a mode)
     double min = 0, max = 0;
+    QString message;  // a failure on the way, shown in place of the completion text
 };
 
 using Operation = std::function<OpResult(const OpArgs&)>;

@@ -189,6 +189,25 @@ int32_t NumericSetting(const QString& stored, int32_t fallback) {
 
 bool SwitchSetting(const QString& stored) { return stored != QStringLiteral("0"); }
 
+QString ColumnWidthsText(const std::vector<int32_t>& widths) {
+    QStringList parts;
+    for (const int32_t w : widths) parts << QString::number(w);
+    return parts.join(QLatin1Char('~'));
+}
+
+std::optional<std::vector<int32_t>> ColumnWidthsFromText(const QString& stored, int32_t count) {
+    const QStringList parts = stored.split(QLatin1Char('~'));
+    if (stored.isEmpty() || parts.size() != count) return std::nullopt;
+    std::vector<int32_t> out;
+    for (const QString& p : parts) {
+        bool ok = false;
+        const int v = p.trimmed().toInt(&ok);
+        if (!ok || v < 1 || v > 5000) return std::nullopt;
+        out.push_back(v);
+    }
+    return out;
+}
+
 int32_t SavedIssuePosition(const QString& stored, int32_t count) {
     if (count <= 0) return -1;
     const auto v = wholeNumber(stored);

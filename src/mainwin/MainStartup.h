@@ -121,6 +121,8 @@ inline const QString OptionOdds = QStringLiteral("OptionOdds");
 inline const QString OptionExp = QStringLiteral("OptionExp");
 inline const QString BasicChart = QStringLiteral("BasicChart");  // "1" chart, else the list
 inline const QString IntTextFolder = QStringLiteral("IntTextFolder");
+// The media list's column widths in pixels, "w0~w1~...".
+inline const QString MediaColumnWidths = QStringLiteral("MediaColumnWidths");
 inline const QString AppPath = QStringLiteral("App_Path");
 inline const QString gAppPath = QStringLiteral("gAppPath");
 }  // namespace keys
@@ -137,6 +139,10 @@ bool SwitchSetting(const QString& stored);
 int32_t SavedIssuePosition(const QString& stored, int32_t count);
 // "0", "1" or "2" give that expectation basis; anything else nothing.
 std::optional<int32_t> ExpectBasisSetting(const QString& stored);
+// Column widths as stored ("w0~w1~..."), and back: exactly `count` whole numbers of 1 to
+// 5000 pixels, else nothing.
+QString ColumnWidthsText(const std::vector<int32_t>& widths);
+std::optional<std::vector<int32_t>> ColumnWidthsFromText(const QString& stored, int32_t count);
 // 1 for a stored "1" (win rates), else 0 (odds).
 int32_t OddsViewSetting(const QString& stored);
 // The first-start frame of the main window on a screen area: the full width, 18 pixels down

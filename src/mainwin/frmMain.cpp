@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -56,9 +57,12 @@
 #include "stats/HitsCheck.h"
 #include "stats/PastIssueHitStats.h"
 #include "tools/batch/frmBatch.h"
+#include "tools/coldhot/frmLRW.h"
+#include "tools/batchfilter/frmFilterBat.h"
 #include "tools/exportcmd/ExportCommandOps.h"
 #include "tools/filter/frmFilterA.h"
 #include "tools/hitstats/HitStatsOps.h"
+#include "tools/intbat9/frmIntBat9.h"
 #include "tools/intmedia/IntMediaCommand.h"
 #include "tools/intmedia/frmIntBat.h"
 #include "tools/mediadb/RegisterMediaDbWindows.h"
@@ -74,7 +78,6 @@
 #include "workset/import/ImportCommands.h"
 #include "workset/save/CustomFilters.h"
 #include "workset/save/SaveCommands.h"
-#include "mainwin/MainCoverStats.h"
 
 namespace {
 
@@ -172,6 +175,7 @@ void registerWorkingSetOperations(frmMain& w) {
             mainwin::OpResult r;
             r.n = x.n;
             r.ok = x.ok;
+            r.message = x.message;
             return r;
         });
     QObject::connect(&w, &frmMain::importRequested, &w,
@@ -242,13 +246,16 @@ void registerWorkingSetOperations(frmMain& w) {
     mediafilter::RegisterFilterWindows(w);
     options::RegisterOptionWindows(w);
     batch::RegisterBatchWindow(context.services);
+    batchfilter::RegisterBatchFilterWindows(context.services);
     filterwin::RegisterFilterWindows(context.services);
     issueselect::RegisterIssueSelect(context.services);
     mediadb_ui::RegisterMediaDbWindows(context.workingSet, context.services);
     grouptask::RegisterGroupTaskWindows(context.services);
+    coldhot::RegisterColdHotWindow(context.services);
     // Intelligent media generation: the options dialog, then the run it asks for.
     intmedia::RegisterIntMediaWindows(w);
     intmedia::RegisterIntBatWindow(context.services);
+    intbat9::RegisterIntBat9Window(w);
     registry.add(QStringLiteral("GenerateIntMedia"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         if (!p) return r;
@@ -718,6 +725,11 @@ void frmMain::Load(const QString& commandLine) {
 
     ShowJobList(false);
     restoreSplitters();
+    // The media list's columns as the user left them.
+    if (const auto widths = mainwin::ColumnWidthsFromText(
+            settings::GetSetting(mainwin::keys::MediaColumnWidths), MediaWorkingSet::ColumnCount))
+        for (int c = 0; c < MediaWorkingSet::ColumnCount; ++c)
+            mediaView_->setColumnWidth(c, (*widths)[size_t(c)]);
     picStatus_->StatusBar().setPanelIcon(kMain, 10);
     picLogo_->setToolTip(QStringLiteral("Quarnelby") + mainwin::kAboutVersion + QStringLiteral("  ") +
                          QStringLiteral("配置文件创建时间: ") + mainwin::TaskStampText(model::TaskDefsStamp));
@@ -749,12 +761,47 @@ bool frmMain::LinkExecute(const QString& message) {
             activateWindow();
             break;
         case mainwin::HandOffAction::Import:
-            Q_EMIT importRequested(c.request);
+            if (QWidget* modal = QApplication::activeModalWidget(); modal || !pendingHandOffs_.empty()) {
+                // Behind an open dialog the import would land unseen; it waits for the dialog.
+                pendingHandOffs_.push_back(c.request);
+                if (modal)
+                    waitForModalToClose(modal);
+                else
+                    QTimer::singleShot(0, this, [this] { runPendingHandOffs(); });
+            } else {
+                Q_EMIT importRequested(c.request);
+            }
             break;
         case mainwin::HandOffAction::Ignored:
             break;
     }
     return true;
+}
+
+void frmMain::waitForModalToClose(QWidget* modal) {
+    if (handOffModal_ == modal) return;
+    if (handOffModal_) handOffModal_->removeEventFilter(this);
+    handOffModal_ = modal;
+    modal->installEventFilter(this);
+    connect(modal, &QObject::destroyed, this,
+            [this] { QTimer::singleShot(0, this, [this] { runPendingHandOffs(); }); });
+}
+
+void frmMain::runPendingHandOffs() {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        // Another dialog (or the one under a closed dialog) is still open.
+        waitForModalToClose(modal);
+        return;
+    }
+    if (handOffModal_) handOffModal_->removeEventFilter(this);
+    handOffModal_ = nullptr;
+    if (unloaded_) {
+        pendingHandOffs_.clear();
+        return;
+    }
+    std::vector<mainwin::ImportRequest> queued;
+    queued.swap(pendingHandOffs_);
+    for (const mainwin::ImportRequest& r : queued) Q_EMIT importRequested(r);
 }
 
 // ---- issue switching ---------------------------------------------------------------------------
@@ -788,7 +835,7 @@ void frmMain::LoadIssueInfo(int index) {
         it->setText(0, mainwin::BasicRowText(m + 1));
         it->setData(0, mainwin::kRowKeyRole, mainwin::BasicRowKey(m + 1));
         for (int c = 0; c < lvwBasic_->columnCount(); ++c)
-            it->setTextAlignment(c, lvwBasic_->headerItem()->textAlignment(c));
+            it->setTextAlignment(c, Qt::Alignment(lvwBasic_->headerItem()->textAlignment(c)));
         if (r->Teams.Matches() > m) {
             it->setText(1, r->Teams(0, m).trimmed());
             it->setText(2, r->Teams(1, m).trimmed());
@@ -884,6 +931,11 @@ void frmMain::lvwBasicColumnClick(int column) {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == handOffModal_ && e->type() == QEvent::Hide) {
+        // Run after the dialog's own event loop has let go.
+        QTimer::singleShot(0, this, [this] { runPendingHandOffs(); });
+        return QMainWindow::eventFilter(watched, e);
+    }
     if (watched == picLogo_ && e->type() == QEvent::MouseButtonRelease) {
         picLogo_MouseUp(ui::shiftMaskOf(static_cast<QMouseEvent*>(e)->modifiers()));
         return true;
@@ -1149,4 +1201,9 @@ void frmMain::SaveMainSettings() {
     settings::SaveSetting(keys::OptionExp, QString::number(exp == 1 || exp == 2 ? exp : 0));
     if (!intTextFolder_.isEmpty() && QFileInfo(intTextFolder_).isDir())
         settings::SaveSetting(keys::IntTextFolder, intTextFolder_);
+    if (mediaView_) {
+        std::vector<int32_t> widths;
+        for (int c = 0; c < MediaWorkingSet::ColumnCount; ++c) widths.push_back(mediaView_->columnWidth(c));
+        settings::SaveSetting(keys::MediaColumnWidths, ColumnWidthsText(widths));
+    }
 }

@@ -5,8 +5,10 @@
 // layout and options, the current issue, the clipboard watch, the hand-off of later starts
 // and the confirmed exit. Tools report through its MainServices.
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "mainwin/MainStartup.h"
 #include "mainwin/MenuTables.h"
@@ -54,7 +56,11 @@ public:
     // command line's import and the saved splitter positions.
     void Load(const QString& commandLine);
     // One hand-off message of a later start; false when it is refused (empty or malformed).
+    // An import that arrives while a modal dialog is open waits until no modal dialog is
+    // left open, then runs in the order the messages came.
     bool LinkExecute(const QString& message);
+    // Hand-off imports waiting for a modal dialog to close.
+    int PendingHandOffs() const { return int(pendingHandOffs_.size()); }
     // The exit command: asks "确实要退出吗？" when media are unsaved or downloads run, closes
     // the tool windows, saves the settings and releases what the window holds. False when
     // the exit did not happen (an answer other than Yes, or a tool window that stays open).
@@ -84,6 +90,8 @@ public:
     int IssueBoxIndex() const override;
     QString IssueBoxText() const override;
     QString ResultBoxText() const override;
+    void LoadBasicInfo(int32_t issueIndex) override { LoadIssueInfo(issueIndex); }
+    void ShowBasicList() override { ShowJobList(false); }
     MediaWorkingSet* WorkingSet() override { return workingSet_.get(); }
 
     // ---- controls and state the later parts of the window use ----
@@ -208,6 +216,8 @@ private:
     void textAwardEdited();
     void lvwBasicColumnClick(int column);
     void clipboardText(const QString& text);
+    void waitForModalToClose(QWidget* modal);
+    void runPendingHandOffs();
     bool Unload();
     void releaseShared();
 
@@ -263,4 +273,6 @@ private:
     mainwin::TrayIcon* sysTray_ = nullptr;     // owned by the window
     frmMini* miniForm_ = nullptr;              // owned by the window
     std::unique_ptr<mainwin::MainCoverStats> coverStats_;
+    std::vector<mainwin::ImportRequest> pendingHandOffs_;
+    QPointer<QWidget> handOffModal_;  // the modal dialog the queued hand-offs wait for
 };

@@ -1,12 +1,10 @@
 #include "stats/CombinedMatch.h"
 
-#include <exception>
-
 #include "formats/MediaLineParser.h"
 #include "formats/MediaLoaders.h"
 #include "model/IssueRecord.h"
 #include "model/cQuarnelby.h"
-#include "platform/text/TextFile.h"
+#include "stats/MatchEngineFiles.h"
 #include "stats/StakeTableScorer.h"
 #include "util/FileNames.h"
 
@@ -14,41 +12,14 @@ namespace stats {
 
 namespace CombinedMatch_detail {
 
-// Runs one guarded step; a step that throws is counted and skipped.
-template <typename F>
-void guardedStep(int32_t& failed, F step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-        ++failed;
-    }
-}
-
-// Matches of the media admitting the first, second and third choice by odds of the issue;
-// without an odds order the results 3, 1 and 0 stand for the three choices.
-std::array<int32_t, 3> choiceCounts(const std::vector<uint8_t>& masks, const model::IssueRecord& issue) {
-    const bool present = issue.OddsChoices.UBound() == model::kMatches - 1;
-    std::array<int32_t, 3> counts{};
-    for (int r = 0; r < 3; ++r)
-        for (int m = 0; m < model::kMatches; ++m) {
-            const int32_t o = present ? issue.OddsChoices(r, m) : r;
-            if (o >= 0 && o <= 2 && (masks[size_t(m)] >> o) & 1) ++counts[size_t(r)];
-        }
-    return counts;
-}
-
-// The media of a file in line order; false when the file is missing or empty.
-bool readMedia(const QString& path, std::vector<model::cQuarnelby>& media, int32_t& failed) {
-    bool ok = false;
-    const QStringList lines = text::readLines(path, &ok);
-    if (!ok || lines.isEmpty()) return false;
+// The media of the file's lines in line order.
+void mediaOfLines(const QStringList& lines, std::vector<model::cQuarnelby>& media, int32_t& failed) {
     for (const QString& line : lines) {
-        guardedStep(failed, [&] {
+        GuardedMatchStep(failed, [&] {
             model::cQuarnelby q = formats::ParseMediaTextLine(line);
             if (q.Amount() >= 0 && q.hasItems()) media.push_back(std::move(q));
         });
     }
-    return true;
 }
 
 // Appends the record of one media with the fields both engines fill alike.
@@ -58,26 +29,26 @@ MatchRecord& appendRecord(std::vector<MatchRecord>& out, const model::cQuarnelby
     MatchRecord& r = out.back();
     r.Index = static_cast<int32_t>(out.size());
     r.FileName = fileName;
-    guardedStep(failed, [&] {
+    GuardedMatchStep(failed, [&] {
         r.Author = q.Author();
         r.ItemsText = q.GetString(1);
     });
-    guardedStep(failed, [&] { r.Hits = q.hits(issue.Results); });
-    guardedStep(failed, [&] {
-        const auto c = choiceCounts(q.Items(), issue);
+    GuardedMatchStep(failed, [&] { r.Hits = q.hits(issue.Results); });
+    GuardedMatchStep(failed, [&] {
+        const auto c = MatchChoiceCounts(q.Items(), issue);
         r.FirstChoiceCount = c[0];
         r.SecondChoiceCount = c[1];
         r.ThirdChoiceCount = c[2];
     });
-    guardedStep(failed, [&] { ParseNumberAB(fileName, r.FileNumber, r.FileLetter); });
-    guardedStep(failed, [&] {
+    GuardedMatchStep(failed, [&] { ParseNumberAB(fileName, r.FileNumber, r.FileLetter); });
+    GuardedMatchStep(failed, [&] {
         for (int32_t j = 0; j < t.FirstMark; ++j)
             r.ConditionCounts.push_back(MatchConditionValue(q, t.First, j));
     });
     const MatchConditionTable* tabs[2] = {&t.First, &t.Second};
     const int32_t marks[2] = {t.FirstMark, t.SecondMark};
     for (int g = 0; g < 2; ++g) {
-        guardedStep(failed, [&] {
+        GuardedMatchStep(failed, [&] {
             int32_t lo = 14, hi = 0;
             for (int32_t j = std::max(marks[g], 0); j < tabs[g]->Count(); ++j) {
                 const int32_t v = MatchConditionValue(q, *tabs[g], j);
@@ -104,15 +75,18 @@ int32_t CombinedMatchFile(const QString& path, const MatchRunTables& tables,
                           const model::IssueRecord& current, std::vector<MatchRecord>& out) {
     using namespace CombinedMatch_detail;
     int32_t failed = 0;
-    std::vector<model::cQuarnelby> media;
+    // The file is read first: one that exists but cannot be read counts even when a table is empty.
+    QStringList lines;
+    if (!ReadMatchMediaLines(path, lines, failed)) return failed;
     if (tables.First.Count() == 0 || tables.Second.Count() == 0) return failed;
-    if (!readMedia(path, media, failed)) return failed;
+    std::vector<model::cQuarnelby> media;
+    mediaOfLines(lines, media, failed);
     const QString fileName = util::FileNameOfPath(path);
     const int32_t tableCount = tables.StakeTables.TableCount();
     for (const model::cQuarnelby& q : media) {
         MatchRecord& r = appendRecord(out, q, fileName, tables, current, failed);
         if (tableCount <= 4) continue;
-        guardedStep(failed, [&] {
+        GuardedMatchStep(failed, [&] {
             const std::vector<uint8_t> masks = q.Items();
             for (int32_t j = 0; j < tableCount; ++j) {
                 const int32_t range = tables.StakeTables.MatchRange(j, masks);
@@ -129,9 +103,12 @@ int32_t AveMatchFile(const QString& path, const MatchRunTables& tables, const QS
                      const model::IssueRecord& current, std::vector<MatchRecord>& out) {
     using namespace CombinedMatch_detail;
     int32_t failed = 0;
-    std::vector<model::cQuarnelby> media;
+    // The file is read first: one that exists but cannot be read counts even when a table is empty.
+    QStringList lines;
+    if (!ReadMatchMediaLines(path, lines, failed)) return failed;
     if (tables.First.Count() == 0 || tables.Second.Count() == 0) return failed;
-    if (!readMedia(path, media, failed)) return failed;
+    std::vector<model::cQuarnelby> media;
+    mediaOfLines(lines, media, failed);
     const QString fileName = util::FileNameOfPath(path);
     const int32_t tableCount = tables.StakeTables.TableCount();
     const size_t first = out.size();
@@ -145,14 +122,14 @@ int32_t AveMatchFile(const QString& path, const MatchRunTables& tables, const QS
     for (size_t i = 0; i < media.size(); ++i) {
         masks[i] = media[i].Items();
         const int32_t n = out[first + i].Index;
-        guardedStep(failed, [&] {
+        GuardedMatchStep(failed, [&] {
             groupsOf[i] = AdmitCountsOf(
                 formats::LoadMediaGroup(libraryFolder + QString::number(n) + QStringLiteral(".zsm")));
         });
         jobs[i] = {masks[i], &groupsOf[i]};
     }
     std::vector<AverageScore> scores;
-    guardedStep(failed, [&] { scores = tables.StakeTables.MatchAveBatch(jobs); });
+    GuardedMatchStep(failed, [&] { scores = tables.StakeTables.MatchAveBatch(jobs); });
     for (size_t i = 0; i < scores.size(); ++i) {
         MatchRecord& r = out[first + i];
         const AverageScore& s = scores[i];

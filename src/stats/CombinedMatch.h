@@ -9,7 +9,7 @@
 //
 // Every step of a media is guarded on its own: a step that fails is skipped, the record
 // keeps what it got, and the engine goes on. The engines return the number of steps that
-// failed, so the run can report them.
+// failed (a media file that exists but cannot be read is one), so the run can report them.
 #include <QString>
 #include <cstdint>
 #include <vector>

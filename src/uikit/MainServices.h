@@ -1,6 +1,6 @@
 #pragma once
 // What the tools, the working set and the statistics may ask of the main window. The main
-// window implements it; tests pass RecordingMainServices.
+// window implements it; tests pass a recording stand-in.
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -41,6 +41,12 @@ public:
 
     // The result box: the current issue's 14 results as typed or loaded.
     virtual QString ResultBoxText() const = 0;
+
+    // The issue information view: shows the record at that position of the issue table
+    // again (result box and basic list), and puts the basic list in place of the job list
+    // in their shared pane. No-ops where there is no such view.
+    virtual void LoadBasicInfo(int32_t issueIndex) { (void)issueIndex; }
+    virtual void ShowBasicList() {}
 
     // The working set (null where none is attached).
     virtual MediaWorkingSet* WorkingSet() { return nullptr; }

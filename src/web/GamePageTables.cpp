@@ -67,6 +67,17 @@ GameTable scan(const QString& page, const ScanRule& rule) {
 
 bool shareOk(float x) { return x / 100.0f > 0.0f && x / 100.0f <= 1.0f; }
 bool oddsOk(float x) { return x > 1.0f && x <= 100.0f; }
+bool percentOk(float x) { return x <= 100.0f; }
+
+// A 3 x 14 game table as the issue record's outcome-by-match table.
+model::SingleTable matchTable(const GameTable& t) {
+    model::SingleTable out;
+    if (t.isEmpty()) return out;
+    out.dim(static_cast<int>(t.rows.size()));
+    for (size_t m = 0; m < t.rows.size(); ++m)
+        for (int k = 0; k < 3; ++k) out(k, static_cast<int>(m)) = t.rows[m][static_cast<size_t>(k)];
+    return out;
+}
 
 const QString kVotePattern = QStringLiteral("[\\n|>](\\d+?\\.\\d+?)<");
 
@@ -92,6 +103,21 @@ int32_t DetectGamePageKind(const QString& page) {
     if (has(OddsPortalDomain()) && has(QStringLiteral("<B>6场半全场</B>"))) return 3;
     if (has(QStringLiteral("<B>4场进球</B>")) && has(OddsPortalDomain())) return 4;
     return 0;
+}
+
+model::SingleTable ExtractOddsCells(const QString& page) {
+    return matchTable(
+        scan(page, {false, QStringLiteral(">(\\d{1,2}\\.\\d{1,2})<"), false, oddsOk, false, 3, 14}));
+}
+
+model::SingleTable ExtractCommaPercents(const QString& page) {
+    return matchTable(
+        scan(page, {false, QStringLiteral(",(\\d{1,2}\\.\\d{1,2})%"), false, percentOk, true, 3, 14}));
+}
+
+model::SingleTable ExtractFontPercents(const QString& page) {
+    return matchTable(
+        scan(page, {false, QStringLiteral("[>|\\n]([\\d|\\.]+?)%<\\/font>"), false, percentOk, true, 3, 14}));
 }
 
 GameTable ExtractGoalsVotes(const QString& page) {

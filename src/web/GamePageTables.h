@@ -1,9 +1,12 @@
 #pragma once
-// Number tables of the two smaller pool games (the 4-match goals game and the 6-match
+// The number readers of odds and vote pages: the 14-match game's odds and vote-share tables,
+// and the tables of the two smaller pool games (the 4-match goals game and the 6-match
 // half-time/full-time game) read from saved survey and odds pages, as tab-separated text.
 #include <QString>
 #include <cstdint>
 #include <vector>
+
+#include "model/IssueRecord.h"
 
 namespace web {
 
@@ -22,6 +25,16 @@ int32_t DetectGamePageKind(const QString& page);
 
 // The number readers: the first accepted numbers fill the table row by row; fewer than a full
 // table gives the empty table.
+
+// 14-match tables (outcome 0..2 by match 0..13), the empty table unless all 42 cells were read.
+// Odds cells ">2.15<" (1 < x <= 100).
+model::SingleTable ExtractOddsCells(const QString& page);
+// Vote shares ",45.30%" (x <= 100), stored as fractions.
+model::SingleTable ExtractCommaPercents(const QString& page);
+// Vote shares ">45.3%</font>" (x <= 100), stored as fractions.
+model::SingleTable ExtractFontPercents(const QString& page);
+
+// Tables of the smaller games.
 GameTable ExtractGoalsVotes(const QString& page);     // 4 x 8 shares
 GameTable ExtractHalfFullVotes(const QString& page);  // 3 x 12 shares
 GameTable ExtractHalfFullOdds(const QString& page);   // 3 x 6 odds

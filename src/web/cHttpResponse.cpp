@@ -78,7 +78,11 @@ std::optional<double> cHttpResponse::ParseHttpDate(const QString& text) {
     if (month == 0 || year < 100 || !QDate::isValid(year, month, day) || hour > 23 || minute > 59 ||
         second > 59)
         return std::nullopt;
-    return vb::DateSerial(year, month, day) + vb::TimeSerial(hour, minute, second);
+    // Before the VB epoch the day counts back and the time still forward: the time moves
+    // the date away from zero.
+    const double date = vb::DateSerial(year, month, day);
+    const double time = vb::TimeSerial(hour, minute, second);
+    return date < 0 ? date - time : date + time;
 }
 
 void cHttpResponse::setResponse(const QString& szResponseHeaders) {
@@ -88,7 +92,7 @@ void cHttpResponse::setResponse(const QString& szResponseHeaders) {
     const SharedRegExpScope scope(re);
     const QString& h = response_;
 
-    if (const auto m = firstMatch(re, QStringLiteral("HTTP/\\d+\\.\\d+ (\\d{3}) .+\\b"), h)) {
+    if (const auto m = firstMatch(re, QStringLiteral("HTTP/\\d+\\.\\d+ ([1-9]\\d{2}) .+\\b"), h)) {
         statusCode_ = m->SubMatches[0].toInt();
         statusStr_ = m->Value;
     }

@@ -56,6 +56,9 @@ TEST_F(StakeSequenceTest, ReadsItemsSeparatorsAndRepeats) {
         {u"100", 14, {}, {}},
         {u"096", 14, {}, {}},
         {u"96.0", 14, {}, {}},
+        // Only blanks are trimmed: a tab or an ideographic space stays and makes no key.
+        {u"96\t", 14, {}, {}},
+        {u"96\u3000,128", 14, {{128, 1}}, {128}},
         {u"abc", 14, {}, {}},
         {u"*3", 14, {}, {}},
         {u"", 14, {}, {}},

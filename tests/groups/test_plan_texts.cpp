@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <cmath>
 
 #include "groups/PlanTexts.h"
 #include "platform/text/TextFile.h"
@@ -101,6 +102,44 @@ TEST(PlanTexts, AverageHitBounds) {
     // Offset bounds are cut to 0..14.
     EXPECT_EQ(AverageHitBounds({1.5f, 9.25f}, -2, 11, true, 1),
               std::make_pair(QString("0.0"), QString("14.0")));
+    // An expectation that is no number lowers nothing and raises nothing.
+    EXPECT_EQ(AverageHitBounds({7.5f, std::nanf(""), 9.25f}, -2.11f, 3.11f, true),
+              std::make_pair(QString("5.39"), QString("12.36")));
+}
+
+TEST(PlanTexts, YieldsAfterItemsOneTwoFiftySevenAndOn) {
+    // 34 keys give 561 all-pairs items: yields after items 1, 257 and 513, in text and in
+    // file form alike.
+    QStringList keys;
+    for (int i = 0; i < 34; ++i) keys << QStringLiteral("作者%1|3").arg(i);
+    for (bool bytes : {false, true}) {
+        SCOPED_TRACE(bytes ? "bytes" : "text");
+        std::vector<int64_t> at;
+        groups::ZcpPlanBuilder* self = nullptr;
+        auto yield = [&] { at.push_back(self->items()); };
+        QString text;
+        QByteArray gbk;
+        groups::ZcpPlanBuilder b =
+            bytes ? groups::ZcpPlanBuilder(groups::ZcpPlanBuilder::ByteSink([&](QByteArrayView p) {
+                                               gbk += p;
+                                               return true;
+                                           }),
+                                           kH, yield)
+                  : groups::ZcpPlanBuilder(groups::ZcpPlanBuilder::Sink([&](QStringView p) {
+                                               text += p;
+                                               return true;
+                                           }),
+                                           kH, yield);
+        self = &b;
+        ASSERT_TRUE(b.pairs(keys, ZcpPairing::All, kR));
+        ASSERT_TRUE(b.finish());
+        EXPECT_EQ(b.items(), 561);
+        EXPECT_EQ(at, (std::vector<int64_t>{1, 257, 513}));
+        if (bytes)
+            EXPECT_EQ(gbk, text::toGbk(groups::BuildZcpText(keys, ZcpPairing::All, kR, kH)));
+        else
+            EXPECT_EQ(text, groups::BuildZcpText(keys, ZcpPairing::All, kR, kH));
+    }
 }
 
 TEST(PlanTexts, StreamedFileIsGbkAndAtomic) {
@@ -108,16 +147,25 @@ TEST(PlanTexts, StreamedFileIsGbkAndAtomic) {
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("p.zcp"));
     const QStringList k = fourKeys();
-    ASSERT_TRUE(groups::WritePlanFile(path, [&](const groups::ZcpPlanBuilder::Sink& sink) {
+    ASSERT_TRUE(groups::WritePlanFile(path, [&](const groups::ZcpPlanBuilder::ByteSink& sink) {
         groups::ZcpPlanBuilder b(sink, kH);
         b.pairs(k, ZcpPairing::Consecutive, kR);
         return b.finish();
     }));
     EXPECT_EQ(text::readBytes(path), text::toGbk(kHead + pair(kA, kB) + pair(kB, kC) + pair(kC, kD) + kTail));
+    // Chinese authors and a cross plan, encoded key by key.
+    const QString path2 = dir.filePath(QStringLiteral("x.zcp"));
+    const QStringList a{QStringLiteral("甲|3"), QStringLiteral("乙|(31)")}, b{QStringLiteral("丙|0")};
+    ASSERT_TRUE(groups::WritePlanFile(path2, [&](const groups::ZcpPlanBuilder::ByteSink& sink) {
+        groups::ZcpPlanBuilder p(sink, kH);
+        p.cross(a, b, kR);
+        return p.finish();
+    }));
+    EXPECT_EQ(text::readBytes(path2), text::toGbk(groups::BuildCrossZcpText(a, b, kR, kH)));
     // A sink that refuses leaves the old file as it was.
     QString err;
     EXPECT_FALSE(groups::WritePlanFile(
-        path, [](const groups::ZcpPlanBuilder::Sink&) { return false; }, &err));
+        path, [](const groups::ZcpPlanBuilder::ByteSink&) { return false; }, &err));
     EXPECT_EQ(text::readBytes(path).size(),
               text::toGbk(kHead + pair(kA, kB) + pair(kB, kC) + pair(kC, kD) + kTail).size());
 }

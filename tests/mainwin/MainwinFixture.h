@@ -29,7 +29,7 @@ protected:
         using namespace mainwin::keys;
         for (const QString& k :
              {MainPosition, FormState, LeftPosition, RightPosition, CurrentIssue, ClipboardMonitor,
-              MiniFormShow, OptionOdds, OptionExp, BasicChart, IntTextFolder, gAppPath})
+              MiniFormShow, OptionOdds, OptionExp, BasicChart, IntTextFolder, gAppPath, MediaColumnWidths})
             settings::DeleteSetting(k);
     }
     void TearDown() override {

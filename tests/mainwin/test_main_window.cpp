@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <atomic>
 #include <thread>
@@ -27,8 +29,8 @@
 #include "mainwin/frmMain.h"
 #include "model/GlobalTables.h"
 #include "platform/text/TextFile.h"
-#include "platform/ui/DialogService.h"
 #include "platform/ui/ModifierState.h"
+#include "support/ScriptedDialogService.h"
 #include "uikit/ClipboardWatch.h"
 #include "uikit/cStatusHost.h"
 #include "uikit/cTreeViewMultiSelect.h"
@@ -164,6 +166,36 @@ TEST_F(MainWindowTest, SavedStateRoundTrip) {
     EXPECT_FALSE(settings::HasSetting(keys::IntTextFolder));
 }
 
+TEST_F(MainWindowTest, MediaListColumnWidthsAreKeptAcrossRestarts) {
+    std::vector<int> defaults;
+    {
+        frmMain w;
+        w.Load(QString());
+        for (int c = 0; c < 13; ++c) defaults.push_back(w.MediaView()->columnWidth(c));
+        w.MediaView()->setColumnWidth(0, 321);
+        w.MediaView()->setColumnWidth(12, 77);
+        ASSERT_TRUE(w.ExitProgram());
+    }
+    {
+        frmMain w;
+        w.Load(QString());
+        EXPECT_EQ(w.MediaView()->columnWidth(0), 321);
+        EXPECT_EQ(w.MediaView()->columnWidth(12), 77);
+        EXPECT_EQ(w.MediaView()->columnWidth(1), defaults[1]);
+        ASSERT_TRUE(w.ExitProgram());
+    }
+    // A stored text of the wrong length or with bad numbers leaves the first-start widths.
+    for (const QString& bad : {QStringLiteral("1~2~3"), QStringLiteral("0~1~1~1~1~1~1~1~1~1~1~1~1"),
+                               QStringLiteral("a~1~1~1~1~1~1~1~1~1~1~1~1")}) {
+        settings::SaveSetting(keys::MediaColumnWidths, bad);
+        frmMain w;
+        w.Load(QString());
+        EXPECT_EQ(w.MediaView()->columnWidth(0), defaults[0]) << bad.toStdString();
+        w.MediaView()->setColumnWidth(0, defaults[0]);
+        ASSERT_TRUE(w.ExitProgram());
+    }
+}
+
 TEST_F(MainWindowTest, HandOffFromASecondCopy) {
     frmMain w;
     w.Load(QString());
@@ -225,6 +257,64 @@ TEST_F(MainWindowTest, HandOffFromASecondCopy) {
     server.close();
     EXPECT_FALSE(IsInstanceRunning(name, 200));
     EXPECT_FALSE(SendToInstance(name, QStringLiteral("x"), 200));
+    ASSERT_TRUE(w.ExitProgram());
+}
+
+TEST_F(MainWindowTest, HandOffWhileAModalDialogIsOpenWaitsForTheDialog) {
+    frmMain w;
+    w.Load(QString());
+    QList<ImportRequest> imports;
+    QObject::connect(&w, &frmMain::importRequested, [&](const ImportRequest& r) { imports << r; });
+    const QString name = QStringLiteral("qc-modal-%1").arg(QCoreApplication::applicationPid());
+    InstanceServer server;
+    ASSERT_TRUE(server.listen(name));
+    server.handler = [&w](const QString& m) { return w.LinkExecute(m); };
+
+    QTemporaryDir dir;
+    const QString a = dir.path() + QStringLiteral("/a.txt");
+    const QString b = dir.path() + QStringLiteral("/b.txt");
+    text::writeTextAtomic(a, QStringLiteral("x"));
+    text::writeTextAtomic(b, QStringLiteral("y"));
+
+    // Two dialogs, one over the other: the files wait until both are closed.
+    QDialog outer(&w);
+    outer.setModal(true);
+    outer.show();
+    QDialog inner(&outer);
+    inner.setModal(true);
+    EXPECT_EQ(sendFromSecondCopy(name, [&] { return SendToInstance(name, a); }), true);
+    inner.show();
+    EXPECT_EQ(sendFromSecondCopy(name, [&] { return SendToInstance(name, b); }), true);
+    EXPECT_TRUE(imports.isEmpty());
+    EXPECT_EQ(w.PendingHandOffs(), 2);
+    inner.close();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(imports.isEmpty());
+    outer.close();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(imports.size(), 2);
+    EXPECT_EQ(imports[0].Files, QStringList{a});
+    EXPECT_EQ(imports[1].Files, QStringList{b});
+    EXPECT_EQ(imports[1].Source, kSourceHandOff);
+    EXPECT_EQ(w.PendingHandOffs(), 0);
+
+    // A dialog that is destroyed rather than closed lets the file through as well.
+    auto* gone = new QDialog(&w);
+    gone->setModal(true);
+    gone->show();
+    EXPECT_EQ(sendFromSecondCopy(name, [&] { return SendToInstance(name, a); }), true);
+    EXPECT_EQ(imports.size(), 2);
+    delete gone;
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(imports.size(), 3);
+
+    // With no dialog open a file goes straight in.
+    EXPECT_EQ(sendFromSecondCopy(name, [&] { return SendToInstance(name, b); }), true);
+    EXPECT_EQ(imports.size(), 4);
+    server.close();
     ASSERT_TRUE(w.ExitProgram());
 }
 

@@ -1,6 +1,7 @@
 // The combined and average matching engines on small media files written by the tests.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include "model/IssueRecord.h"
@@ -162,6 +163,28 @@ TEST_F(CombinedMatchTest, FilesNumberingNamesAndLinesWithoutMedia) {
     stats::CombinedMatchFile(empty, t, issue, out);
     stats::CombinedMatchFile(a, noSecond, issue, out);
     stats::AveMatchFile(a, noSecond, dir.path() + u'/', issue, out);
+    EXPECT_TRUE(out.empty());
+}
+
+TEST_F(CombinedMatchTest, MediaFileThatCannotBeReadIsAFailedStep) {
+    const auto one = MatchConditionTable::FromText(conditionOf(14));
+    const std::vector<model::cStakeSet> none;
+    const stats::StakeTableScorer scorer(none);
+    const stats::MatchRunTables t{one, 0, one, 0, scorer};
+    const MatchConditionTable blank;
+    const stats::MatchRunTables noSecond{one, 0, blank, 0, scorer};
+    // A folder stands where the media file should be: it exists but cannot be read. The
+    // file is read before the tables are looked at, so an empty table does not hide it.
+    const QString unreadable = dir.path() + QStringLiteral("/dir.zsm");
+    ASSERT_TRUE(QDir().mkpath(unreadable));
+    EXPECT_EQ(stats::CombinedMatchFile(unreadable, t, issue, out), 1);
+    EXPECT_EQ(stats::AveMatchFile(unreadable, t, dir.path() + u'/', issue, out), 1);
+    EXPECT_EQ(stats::CombinedMatchFile(unreadable, noSecond, issue, out), 1);
+    EXPECT_EQ(stats::AveMatchFile(unreadable, noSecond, dir.path() + u'/', issue, out), 1);
+    // A missing file is no failure.
+    const QString gone = dir.path() + QStringLiteral("/gone.zsm");
+    EXPECT_EQ(stats::CombinedMatchFile(gone, t, issue, out), 0);
+    EXPECT_EQ(stats::AveMatchFile(gone, t, dir.path() + u'/', issue, out), 0);
     EXPECT_TRUE(out.empty());
 }
 

@@ -10,6 +10,7 @@
 
 #include "groups/cMediaGroup.h"
 #include "model/cStakeSet.h"
+#include "platform/vb/VbError.h"
 #include "stats/StakeTableScorer.h"
 
 namespace test_stake_table_scorer {

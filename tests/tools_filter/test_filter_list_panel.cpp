@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,8 +19,8 @@
 #include <QTreeWidget>
 
 #include "filter/cFilterA.h"
-#include "platform/ui/DialogService.h"
 #include "script/cMediaScript.h"
+#include "support/ScriptedDialogService.h"
 #include "support/TestSupport.h"
 #include "tools/filter/frmFilterA.h"
 #include "tools_filter/FilterWindowFixture.h"
@@ -119,6 +120,31 @@ TEST(FilterAListPanel, PopupMenuStatesAndSaveCaption) {
     mouseRelease(w.lvwFilter->viewport(), Qt::RightButton);
     EXPECT_TRUE(m->isVisible());
     m->hide();
+}
+
+TEST(FilterAListPanel, AddedRowsKeepTheColumnsAcrossTheList) {
+    resetFilterWindowState();
+    frmFilterA w(nullptr);
+    w.resize(560, 420);
+    w.show();
+    QApplication::processEvents();
+    QHeaderView* h = w.lvwFilter->header();
+    for (int round = 1; round <= 2; ++round) {
+        w.txtExpress->setText(QStringLiteral("[胜]"));
+        w.txtRange->setText(QStringLiteral("%1,8").arg(round + 3));
+        w.cmdAdd2List();
+        QApplication::processEvents();
+        ASSERT_EQ(w.rowCount(), round);
+        int total = 0;
+        for (int c = 0; c < h->count(); ++c) {
+            EXPECT_GE(h->sectionSize(c), std::min(h->sectionSizeHint(c), c == 5 ? 38 : 1 << 20)) << c;
+            total += h->sectionSize(c);
+        }
+        // No strip of narrow columns with the rest of the list empty.
+        EXPECT_GE(total, w.lvwFilter->viewport()->width()) << round;
+        EXPECT_GT(h->sectionSize(2), h->sectionSize(1));
+    }
+    if (!qEnvironmentVariableIsEmpty("QC_FILTERA_PNG")) w.grab().save(qEnvironmentVariable("QC_FILTERA_PNG"));
 }
 
 TEST(FilterAListPanel, CheckMarksRemoveUncheckedAndRemoveAll) {

@@ -26,7 +26,8 @@
 #include "tools/intmedia/frmIntBat.h"
 #include "tools/kit/IssueRangePanel.h"
 #include "uikit/IssueSelectFile.h"
-#include "uikit/RecordingMainServices.h"
+#include "support/RecordingMainServices.h"
+#include "support/ScriptedDialogService.h"
 
 namespace test_frm_int_bat {
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "platform/regexp/VbRegExp.h"
 #include "platform/vb/VbDate.h"
 #include "web/cHttpResponse.h"
@@ -43,6 +45,11 @@ TEST(HttpResponse, EdgesOfThePatterns) {
     EXPECT_EQ(bare.StatusCode(), 0);
     EXPECT_TRUE(bare.StatusStr().isEmpty());
     EXPECT_EQ(bare.ContentLength(), 512);
+    // A code below 100 is no status: neither code nor line is read.
+    const cHttpResponse zero = parsed(QStringLiteral("HTTP/2.1 000 OK\r\nContent-Length: 5\r\n\r\n"));
+    EXPECT_EQ(zero.StatusCode(), 0);
+    EXPECT_TRUE(zero.StatusStr().isEmpty());
+    EXPECT_EQ(parsed(QStringLiteral("HTTP/1.0 099 Odd\r\n\r\n")).StatusCode(), 0);
 
     // Any letter case; the first line that holds the words wins ("X-Date:" before "Date:").
     const cHttpResponse mixed =
@@ -102,6 +109,26 @@ TEST(HttpResponse, DateTexts) {
             EXPECT_FALSE(d.has_value()) << c.text.toStdString();
         else
             EXPECT_DOUBLE_EQ(d.value_or(-1), c.date) << c.text.toStdString();
+    }
+    // Before 30 Dec 1899 a VB date counts its days back but its time forward: 06:00 on the day
+    // -10 is -10.25, not -10 + 0.25 (which is 18:00 on the day after).
+    struct Early {
+        QString text;
+        int year, month, day, hour, minute;
+        double date;
+    };
+    const QList<Early> early = {
+        {"20 Dec 1899 06:00", 1899, 12, 20, 6, 0, -10.25},
+        {"29-Dec-1899 18:00:00", 1899, 12, 29, 18, 0, -1.75},
+        {"1 Jan 1800 12:30", 1800, 1, 1, 12, 30, vb::DateSerial(1800, 1, 1) - vb::TimeSerial(12, 30, 0)},
+    };
+    for (const Early& c : early) {
+        const auto d = cHttpResponse::ParseHttpDate(c.text);
+        ASSERT_TRUE(d.has_value()) << c.text.toStdString();
+        EXPECT_DOUBLE_EQ(*d, c.date) << c.text.toStdString();
+        EXPECT_EQ((std::array{vb::Year(*d), vb::Month(*d), vb::Day(*d), vb::Hour(*d), vb::Minute(*d)}),
+                  (std::array{c.year, c.month, c.day, c.hour, c.minute}))
+            << c.text.toStdString();
     }
 }
 

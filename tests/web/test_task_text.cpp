@@ -2,7 +2,7 @@
 
 #include "model/GlobalTables.h"
 #include "web/MediaItemText.h"
-#include "web/PopularityText.h"
+#include "web/VoteJson.h"
 #include "web/UrlPlaceholders.h"
 #include "web/cDocument.h"
 

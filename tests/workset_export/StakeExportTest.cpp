@@ -9,6 +9,7 @@
 #include <numeric>
 
 #include "platform/text/TextFile.h"
+#include "support/WriteFaults.h"
 #include "workset/export/StakeExport.h"
 
 namespace StakeExportTest_unit {
@@ -113,6 +114,38 @@ TEST(StakeExportFile, StopKeepsWhatWasWrittenAndFailureLeavesTarget) {
         WriteStakesToFile(dir.filePath(QStringLiteral("x/y/s.txt")), sets, StakeLineFormat{});
     EXPECT_FALSE(bad.ok);
     EXPECT_EQ(bad.written, 0);
+
+    // A failed export over an existing file keeps it whole: the five lines stay.
+    const std::vector<model::StakeCode> many = range(0, 200000);  // more than one piece
+    const std::span<const model::StakeCode> big[] = {many};
+    const QByteArray five = text::readBytes(path);
+    testing_support::expectFailedWritesKeepTarget(
+        path, [&] { ASSERT_EQ(text::readBytes(path), five); },
+        [&] {
+            const StakeExportResult r = WriteStakesToFile(path, big, StakeLineFormat{});
+            EXPECT_EQ(r.written, 0);
+            EXPECT_EQ(r.files, 0);
+            return r.ok;
+        });
+    // The classified files: a failure at the second file keeps its old copy and stops there.
+    const std::vector<model::StakeCode> a = range(0, 10), b = range(10, 20);
+    const std::span<const model::StakeCode> two[] = {a, b};
+    const int32_t levels[] = {1, 2};
+    const QString second = ClassifiedStakeFileName(dir.path(), QStringLiteral("26050"), 2, 100.0, 20);
+    testing_support::expectFailedWritesKeepTarget(
+        second,
+        [&] {
+            ASSERT_TRUE(WriteStakesClassified(dir.path(), QStringLiteral("26050"), 100.0, levels, two,
+                                              StakeLineFormat{})
+                            .ok);
+            ASSERT_TRUE(text::writeBytesAtomic(second, "old\r\n"));
+        },
+        [&] {
+            const StakeExportResult r = WriteStakesClassified(dir.path(), QStringLiteral("26050"), 100.0,
+                                                              levels, two, StakeLineFormat{});
+            EXPECT_EQ(r.files, 1);
+            return r.ok;
+        });
 }
 
 TEST(StakeExportFile, FullMediaIsByteExact) {

@@ -12,10 +12,10 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
-#include "platform/ui/DialogService.h"
 #include "platform/vb/VbError.h"
+#include "support/RecordingMainServices.h"
+#include "support/ScriptedDialogService.h"
 #include "support/TestSupport.h"
-#include "uikit/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/import/ImportCommands.h"
 #include "workset_import/DocxFixture.h"
@@ -233,7 +233,7 @@ TEST_F(ImportCommandsTest, SavedPagesReadByTheTaskThatRecognisesThem) {
         return path;
     };
     int collected = 0;
-    hooks.collectPageData = [&](const QString&) { return ++collected; };
+    hooks.copyGamePageTable = [&](const QString&) { return ++collected; };
 
     // A page of another issue adds nothing and names its issue; one of the current issue has
     // its rows read.
@@ -511,8 +511,33 @@ TEST_F(ImportCommandsTest, OperationsForTheCommandDispatch) {
     EXPECT_EQ(ops["ImportMediaFiles"]({}).n, 2);
     EXPECT_FALSE(ops["ImportOdds"]({1, 0, {}}).ok);  // cancelled
     dialogs.queueOpen(QStringList{fx("odds5.txt")});
-    EXPECT_TRUE(ops["ImportOdds"]({1, 0, {}}).ok);
+    const ImportOpResult saved = ops["ImportOdds"]({1, 0, {}});
+    EXPECT_TRUE(saved.ok);
+    EXPECT_EQ(saved.message, QString());
     EXPECT_TRUE(QFileInfo::exists(formats::IssueOddsFile(kIssue)));
+
+    // An odds file that cannot be written: taken, but the failure is what the panel shows.
+    const QString oddsFile = formats::IssueOddsFile(kIssue);
+    ASSERT_TRUE(QFile::remove(oddsFile));
+    ASSERT_TRUE(QDir().mkpath(oddsFile));  // a folder in the file's place makes the write fail
+    dialogs.queueOpen(QStringList{fx("odds5.txt")});
+    const ImportOpResult unwritten = ops["ImportOdds"]({1, 0, {}});
+    EXPECT_TRUE(unwritten.ok);
+    EXPECT_EQ(unwritten.message, QStringLiteral("赔率数据已导入，但赔率文件保存失败。"));
+    EXPECT_EQ(model::IssueTable()[1].Odds.Matches(), 14);
+    EXPECT_TRUE(QFileInfo(oddsFile).isDir());
+    ASSERT_TRUE(QDir(oddsFile).removeRecursively());
+    // Without saving there is nothing to fail.
+    dialogs.queueOpen(QStringList{fx("odds5.txt")});
+    EXPECT_EQ(ops["ImportOdds"]({0, 0, {}}).message, QString());
+    // An issue without a folder says so.
+    model::setCurrentIssue(2009068);
+    model::setCurrentIssueIndex(0);
+    dialogs.queueOpen(QStringList{fx("odds5.txt")});
+    EXPECT_EQ(ops["ImportOdds"]({1, 0, {}}).message,
+              QStringLiteral("赔率数据已导入，但本期数据文件夹不存在，赔率文件未保存。"));
+    model::setCurrentIssue(kIssue);
+    model::setCurrentIssueIndex(1);
 
     // Ctrl+W: one sheet file per tipster column with a pick, in the sheet folder.
     QByteArray sheet = "<w:tbl><w:tblGrid>" + QByteArray("<w:gridCol/>").repeated(6) + "</w:tblGrid>";

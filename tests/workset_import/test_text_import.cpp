@@ -173,7 +173,7 @@ TEST(ImportPastedData, OddsAndVoteValueRules) {
     EXPECT_FLOAT_EQ(odds(0, 0), 2.0f);
     EXPECT_FLOAT_EQ(odds(2, 13), 2.41f);
 
-    // Each match takes the blank after it, so the values stand two blanks apart.
+    // Values two blanks apart.
     QString v = " 0%  100.5%  ";
     for (int i = 0; i < 41; ++i) v += "33.3%  ";
     const auto votes = ParsePastedVotes(v);
@@ -181,6 +181,24 @@ TEST(ImportPastedData, OddsAndVoteValueRules) {
     EXPECT_FLOAT_EQ(votes(0, 0), 0.0f);
     EXPECT_NEAR(votes(1, 0), 0.333f, 1e-6);
     EXPECT_TRUE(ParsePastedVotes(" 10%  20%  ").isEmpty());
+
+    // One blank, one LF or one TAB between values: every value is read, in order.
+    for (const QString& sep : {QStringLiteral(" "), QStringLiteral("\n"), QStringLiteral("\t")}) {
+        QString single = QStringLiteral("调查") + sep;
+        for (int i = 0; i < 42; ++i) single += QString::number(i + 1) + QStringLiteral("%") + sep;
+        const auto all = ParsePastedVotes(single);
+        ASSERT_EQ(all.Matches(), 14) << sep.toStdString();
+        EXPECT_NEAR(all(1, 0), 0.02f, 1e-6);
+        EXPECT_NEAR(all(2, 13), 0.42f, 1e-6);
+    }
+    for (const QString& end : {QStringLiteral("\n"), QStringLiteral("\r\n")}) {
+        QString lines = QStringLiteral("澳客") + end;
+        for (int i = 0; i < 42; ++i) lines += QString("%1").arg(1.5 + i * 0.01, 0, 'f', 2) + end;
+        const auto all = ParsePastedOdds(lines);
+        ASSERT_EQ(all.Matches(), 14) << end.size();
+        EXPECT_FLOAT_EQ(all(1, 0), 1.51f);
+        EXPECT_FLOAT_EQ(all(2, 13), 1.91f);
+    }
 
     int32_t issue = 0;
     EXPECT_EQ(PastedDataKind(QStringLiteral("足球胜负彩第09071期新浪网调查"), issue), 2);

@@ -57,7 +57,8 @@ TEST(OutputFormats, HiddenButtonsStillWriteAndDesignChoices) {
         EXPECT_FALSE(f->shown);
         EXPECT_TRUE(OutputFormatOf(QString::fromUtf8(w), 1)->shown);
     }
-    EXPECT_EQ(wssave::FindFormatWindow(QStringLiteral("frmIntBat9"))->captions.at(2), QStringLiteral("欢乐足彩"));
+    EXPECT_EQ(wssave::FindFormatWindow(QStringLiteral("frmIntBat9"))->captions.at(2),
+              QStringLiteral("欢乐足彩"));
     // Sets C, C' and D have three buttons; C' chooses its third at design.
     const wssave::FormatWindow* m = wssave::FindFormatWindow(QStringLiteral("frmIntBatM"));
     ASSERT_NE(m, nullptr);
@@ -65,7 +66,8 @@ TEST(OutputFormats, HiddenButtonsStillWriteAndDesignChoices) {
     EXPECT_EQ(m->defaultButton, 2);
     EXPECT_EQ(OutputFormatOf(QStringLiteral("frmIntBatM"), 2)->code, 2);
     EXPECT_EQ(wssave::FindFormatWindow(QStringLiteral("frmGroup"))->defaultButton, 0);
-    EXPECT_EQ(wssave::FindFormatWindow(QStringLiteral("frmMediaMapX"))->captions.at(0), QStringLiteral("Quarnelby"));
+    EXPECT_EQ(wssave::FindFormatWindow(QStringLiteral("frmMediaMapX"))->captions.at(0),
+              QStringLiteral("Quarnelby"));
     EXPECT_FALSE(OutputFormatOf(QStringLiteral("frmGroupPro"), 3));
     // Windows of set B that remap button 2.
     for (const char* w : {"frmCorvelReverse", "frmDisperseCompare", "frmIntBatY"}) {

@@ -7,9 +7,9 @@
 #include "model/GlobalTables.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
+#include "support/RecordingMainServices.h"
 #include "support/TestSupport.h"
 #include "uikit/ClipboardWatch.h"
-#include "uikit/RecordingMainServices.h"
 #include "web/GamePageTables.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/webdoc/DocumentMedia.h"
@@ -252,9 +252,9 @@ TEST(WebdocImport, WithoutAWorkingSetTheMediaComeBack) {
     EXPECT_TRUE(sv.calls.contains(QStringLiteral("StopProgress")));
 }
 
-TEST(WebdocPopularity, FourteenEntriesMakeTheTable) {
+TEST(WebVoteJson, FourteenEntriesMakeTheTable) {
     const QString text = text::readText(fx("popularity14.txt"));
-    const model::SingleTable t = webdoc::ParsePopularityText(text);
+    const model::SingleTable t = web::ParseVoteJson(text);
     ASSERT_EQ(t.UBound(), 13);
     EXPECT_FLOAT_EQ(t(0, 0), 0.41f);
     EXPECT_FLOAT_EQ(t(1, 0), 0.295f);
@@ -262,16 +262,16 @@ TEST(WebdocPopularity, FourteenEntriesMakeTheTable) {
     EXPECT_FLOAT_EQ(t(0, 13), 0.54f);
 
     // thirteen entries, or fifteen, give the empty table
-    EXPECT_EQ(webdoc::ParsePopularityText(text::readText(fx("popularity13.txt"))).UBound(), -1);
+    EXPECT_EQ(web::ParseVoteJson(text::readText(fx("popularity13.txt"))).UBound(), -1);
     QString fifteen = text;
     fifteen.replace(QStringLiteral("}}}"),
                     QStringLiteral("},\"15\":{\"1\":\"1.00\",\"2\":\"2.00\",\"3\":\"97.00\"}}}"));
-    EXPECT_EQ(webdoc::ParsePopularityText(fifteen).UBound(), -1);
+    EXPECT_EQ(web::ParseVoteJson(fifteen).UBound(), -1);
 
     // an entry numbered 15 is skipped: match 14 stays at 0
     QString renumbered = text;
     renumbered.replace(QStringLiteral("\"14\":{"), QStringLiteral("\"15\":{"));
-    const model::SingleTable s = webdoc::ParsePopularityText(renumbered);
+    const model::SingleTable s = web::ParseVoteJson(renumbered);
     ASSERT_EQ(s.UBound(), 13);
     EXPECT_EQ(s(0, 13), 0.0f);
     EXPECT_FLOAT_EQ(s(0, 12), 0.53f);
@@ -279,7 +279,7 @@ TEST(WebdocPopularity, FourteenEntriesMakeTheTable) {
     // a key outside 1..3 makes the text unusable (pasted text must not stop the program)
     QString badKey = text;
     badKey.replace(QStringLiteral("\"5\":{\"1\""), QStringLiteral("\"5\":{\"4\""));
-    EXPECT_EQ(webdoc::ParsePopularityText(badKey).UBound(), -1);
+    EXPECT_EQ(web::ParseVoteJson(badKey).UBound(), -1);
 }
 
 TEST(WebdocMax3, SmallestOfThree) {
@@ -291,7 +291,7 @@ TEST(WebdocMax3, SmallestOfThree) {
     for (const Case& c : cases) EXPECT_EQ(webdoc::Max3(c.a, c.b, c.c), c.min);
 }
 
-TEST(WebdocCollectPageData, PutsTheTableOnTheClipboard) {
+TEST(WebdocCopyGamePageTable, PutsTheTableOnTheClipboard) {
     QTemporaryDir dir;
     const auto oddsPage = [](int numbers) {
         QString page = web::OddsPortalDomain() + QStringLiteral("<B>6场半全场</B>");
@@ -303,7 +303,7 @@ TEST(WebdocCollectPageData, PutsTheTableOnTheClipboard) {
     ASSERT_TRUE(text::writeTextAtomic(path, page));
 
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    EXPECT_EQ(webdoc::CollectPageData(path), 3);
+    EXPECT_EQ(webdoc::CopyGamePageTable(path), 3);
     const QString copied = QGuiApplication::clipboard()->text();
     EXPECT_TRUE(copied.startsWith(QStringLiteral("2.50\t3.50\t4.50\r\n8.50\t9.50\t10.50\r\n")))
         << copied.toStdString();
@@ -313,7 +313,7 @@ TEST(WebdocCollectPageData, PutsTheTableOnTheClipboard) {
     // the name finds the file whatever its case
     ASSERT_TRUE(text::writeTextAtomic(dir.path() + QStringLiteral("/Odds.HTM"), page));
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    EXPECT_EQ(webdoc::CollectPageData(dir.path() + QStringLiteral("/odds.htm")), 3);
+    EXPECT_EQ(webdoc::CopyGamePageTable(dir.path() + QStringLiteral("/odds.htm")), 3);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), copied);
 
     // a missing file, a page of no known kind and an incomplete table leave the clipboard alone
@@ -323,9 +323,26 @@ TEST(WebdocCollectPageData, PutsTheTableOnTheClipboard) {
     ASSERT_TRUE(text::writeTextAtomic(incomplete, oddsPage(30)));
     for (const QString& p : {dir.path() + QStringLiteral("/missing.htm"), unknown, incomplete}) {
         QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
-        EXPECT_EQ(webdoc::CollectPageData(p), 0) << p.toStdString();
+        EXPECT_EQ(webdoc::CopyGamePageTable(p), 0) << p.toStdString();
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("untouched"));
     }
+}
+
+TEST(WebdocCopyGamePageTable, ASurveyPageGivesPercentagesWithOneDecimal) {
+    QTemporaryDir dir;
+    // a half-time/full-time survey page saved in the system code page, shares written "45.3%"
+    QString page = QStringLiteral("<title>6场半全场 新浪网调查</title>");
+    for (int i = 0; i < 36; ++i)
+        page += QStringLiteral("<td>%1%</td>").arg(i == 0 ? QStringLiteral("45.3") : QStringLiteral("2.5"));
+    const QString path = dir.path() + QStringLiteral("/survey.htm");
+    ASSERT_TRUE(text::writeTextAtomic(path, page));
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    EXPECT_EQ(webdoc::CopyGamePageTable(path), 2);
+    const QStringList lines = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 13);  // 12 rows, each ended by CR LF
+    EXPECT_EQ(lines[0], QStringLiteral("45.3\t2.5\t2.5"));
+    EXPECT_EQ(lines[11], QStringLiteral("2.5\t2.5\t2.5"));
+    EXPECT_TRUE(lines[12].isEmpty());
 }
 
 }  // namespace test_document_media

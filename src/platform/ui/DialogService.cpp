@@ -1,16 +1,24 @@
 #include "platform/ui/DialogService.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
+
+#include "platform/settings/AppPaths.h"
 
 namespace ui {
 namespace {
 DialogService* g_installed = nullptr;
+QString g_lastDialogFolder;
+
+bool isFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
 QtDialogService& qtService() {
     static QtDialogService s;
@@ -50,16 +58,44 @@ FileDialogResult runFileDialog(const FileDialogRequest& r, bool save) {
         if (dir.isEmpty()) dir = QFileInfo(name).absolutePath();
         name = QFileInfo(name).fileName();
     }
-    if (!dir.isEmpty()) dlg.setDirectory(dir);
+    dlg.setDirectory(DialogStartFolder(dir));
     if (!name.isEmpty()) dlg.selectFile(name);
     FileDialogResult res;
     if (dlg.exec() != QDialog::Accepted) return res;
     res.files = dlg.selectedFiles();
     res.accepted = !res.files.isEmpty();
+    if (res.accepted) RememberDialogFolder(res.files.front());
     res.filterIndex = std::max<qsizetype>(0, filters.indexOf(dlg.selectedNameFilter()));
     return res;
 }
 }  // namespace
+
+bool InstallQtTranslations() {
+    static QTranslator* installed = nullptr;
+    if (installed) return true;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(t)) {
+        delete t;
+        return false;
+    }
+    installed = t;
+    return true;
+}
+
+QString DialogStartFolder(const QString& requested) {
+    if (isFolder(requested)) return QFileInfo(requested).absoluteFilePath();
+    if (isFolder(g_lastDialogFolder)) return g_lastDialogFolder;
+    return app::AppFolder();
+}
+
+void RememberDialogFolder(const QString& chosen) {
+    if (chosen.isEmpty()) return;
+    const QFileInfo fi(chosen);
+    if (!fi.isAbsolute()) return;
+    const QString folder = fi.isDir() ? fi.absoluteFilePath() : fi.absolutePath();
+    if (isFolder(folder)) g_lastDialogFolder = folder;
+}
 
 int messageBoxCloseAnswer(int style) {
     switch (style & 7) {
@@ -77,7 +113,11 @@ int messageBoxCloseAnswer(int style) {
 }
 
 DialogService& dialogs() { return g_installed ? *g_installed : qtService(); }
-void setDialogService(DialogService* service) { g_installed = service; }
+DialogService* setDialogService(DialogService* service) {
+    DialogService* previous = g_installed;
+    g_installed = service;
+    return previous;
+}
 
 FileDialogResult QtDialogService::getOpenFileName(const FileDialogRequest& r) {
     return runFileDialog(r, false);
@@ -87,8 +127,9 @@ FileDialogResult QtDialogService::getSaveFileName(const FileDialogRequest& r) {
 }
 
 QString QtDialogService::getFolder(QWidget* owner, const QString& title, const QString& start) {
-    QString f = QFileDialog::getExistingDirectory(owner, title, start);
+    QString f = QFileDialog::getExistingDirectory(owner, title, DialogStartFolder(start));
     if (f.isEmpty()) return f;
+    RememberDialogFolder(f);
     f = QDir::fromNativeSeparators(f);
     if (!f.endsWith(QLatin1Char('/'))) f += QLatin1Char('/');
     return f;
@@ -175,75 +216,6 @@ std::optional<QFont> QtDialogService::chooseFont(QWidget* owner, const QFont& in
     bool ok = false;
     const QFont f = QFontDialog::getFont(&ok, initial, owner);
     if (!ok) return std::nullopt;
-    return f;
-}
-
-// ---- scripted answers -------------------------------------------------------------------
-
-ScriptedDialogService::ScriptedDialogService() : previous_(g_installed) { g_installed = this; }
-ScriptedDialogService::~ScriptedDialogService() {
-    if (g_installed == this) g_installed = previous_;
-}
-
-FileDialogResult ScriptedDialogService::getOpenFileName(const FileDialogRequest& request) {
-    openRequests << request;
-    if (opens_.empty()) return {};
-    FileDialogResult r = opens_.front();
-    opens_.pop_front();
-    return r;
-}
-
-FileDialogResult ScriptedDialogService::getSaveFileName(const FileDialogRequest& request) {
-    saveRequests << request;
-    if (saves_.empty()) return {};
-    FileDialogResult r = saves_.front();
-    saves_.pop_front();
-    return r;
-}
-
-QString ScriptedDialogService::getFolder(QWidget*, const QString& title, const QString& startFolder) {
-    folderTitles << title;
-    folderStarts << startFolder;
-    if (folders_.empty()) return {};
-    QString f = folders_.front();
-    folders_.pop_front();
-    return f;
-}
-
-int ScriptedDialogService::messageBox(QWidget*, const QString& text, int style, const QString& title) {
-    messages << Message{text, style, title};
-    if (answers_.empty()) return messageBoxCloseAnswer(style);
-    int a = answers_.front();
-    answers_.pop_front();
-    return a;
-}
-
-QString ScriptedDialogService::inputBox(QWidget*, const QString& prompt, const QString& title,
-                                        const QString& defaultText, bool* ok) {
-    inputRequests << Input{prompt, title, defaultText};
-    if (inputs_.empty()) {
-        if (ok) *ok = false;
-        return {};
-    }
-    auto [text, accepted] = inputs_.front();
-    inputs_.pop_front();
-    if (ok) *ok = accepted;
-    return accepted ? text : QString();
-}
-
-std::optional<QColor> ScriptedDialogService::chooseColor(QWidget*, const QColor&, QList<QColor>&) {
-    ++colorRequests;
-    if (colors_.empty()) return std::nullopt;
-    auto c = colors_.front();
-    colors_.pop_front();
-    return c;
-}
-
-std::optional<QFont> ScriptedDialogService::chooseFont(QWidget*, const QFont&) {
-    ++fontRequests;
-    if (fonts_.empty()) return std::nullopt;
-    auto f = fonts_.front();
-    fonts_.pop_front();
     return f;
 }
 

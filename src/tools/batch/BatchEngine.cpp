@@ -115,7 +115,8 @@ bool Get3Number(const QString& szNum, int32_t& lNum1, int32_t& lNum2, int32_t& l
 
 QString FileName2ConvertReg(const QString& szFileName, int32_t lIssue, const QString& szPath,
                             const QString& szPath2, const QString& szName, const QString& szExt,
-                            const QString& szSelect) {
+                            const QString& szSelect, const QDateTime& now) {
+    const QDateTime at = now.isValid() ? now : QDateTime::currentDateTime();
     QString s = szFileName;
     auto rep = [&s](std::initializer_list<const char*> toks, const QString& v) {
         for (const char* t : toks) s.replace(QString::fromUtf8(t), v, Qt::CaseInsensitive);
@@ -126,9 +127,9 @@ QString FileName2ConvertReg(const QString& szFileName, int32_t lIssue, const QSt
     rep({"<名称>"}, szName);
     rep({"<选取>"}, szSelect);
     rep({"<扩展名>"}, szExt);
-    rep({"<日期>"}, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd")));
-    rep({"<时间>"}, QDateTime::currentDateTime().toString(QStringLiteral("HHmmss")));
-    rep({"<日期时间>"}, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
+    rep({"<日期>"}, at.toString(QStringLiteral("yyyyMMdd")));
+    rep({"<时间>"}, at.toString(QStringLiteral("HHmmss")));
+    rep({"<日期时间>"}, at.toString(QStringLiteral("yyyyMMddHHmmss")));
     static const QRegularExpression rest(QStringLiteral("<.*?>"));
     s.remove(rest);
     return s;

@@ -256,14 +256,19 @@ void frmBatch::build() {
     gr->addWidget(chkExclude_, 2, 11);
     gr->addWidget(chkGamesX_, 2, 12, 1, 2);
     gr->addWidget(new QLabel(QStringLiteral("场　次："), this), 4, 0);
+    // Each match number stands over its own box.
+    auto* games = new QGridLayout;
+    games->setHorizontalSpacing(2);
+    games->setVerticalSpacing(0);
     for (int i = 0; i < 14; ++i) {
-        gr->addWidget(new QLabel(QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')), this), 3,
-                      1 + i % 12 + (i >= 12 ? 0 : 0));
+        auto* number = new QLabel(QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')), this);
+        number->setObjectName(QStringLiteral("lblGame%1").arg(i));
+        number->setAlignment(Qt::AlignCenter);
+        games->addWidget(number, 0, i, Qt::AlignHCenter);
         chkGame_[i] = new QCheckBox(this);
         chkGame_[i]->setObjectName(QStringLiteral("chkGame%1").arg(i));
+        games->addWidget(chkGame_[i], 1, i, Qt::AlignHCenter);
     }
-    auto* games = new QHBoxLayout;
-    for (int i = 0; i < 14; ++i) games->addWidget(chkGame_[i]);
     auto* all = new ui::MouseUpButton(QStringLiteral("√"), this);
     auto* none = new ui::MouseUpButton(QStringLiteral("×"), this);
     connect(all, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) {
@@ -272,9 +277,10 @@ void frmBatch::build() {
     connect(none, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) {
         for (auto* c : chkGame_) c->setChecked(false);
     });
-    games->addWidget(all);
-    games->addWidget(none);
-    gr->addLayout(games, 4, 1, 1, 13);
+    games->addWidget(all, 1, 14);
+    games->addWidget(none, 1, 15);
+    games->setColumnStretch(16, 1);
+    gr->addLayout(games, 3, 1, 2, 13);
     root->addWidget(fraReplace);
 
     // Media files.

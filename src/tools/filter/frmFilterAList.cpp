@@ -108,6 +108,13 @@ void frmFilterA::forgetSelectedRow() {
 void frmFilterA::fitColumns() {
     // The verdict column holds one mark: no wider than 580 twips.
     ui::AutoSizeColumnsCapped(lvwFilter, 5, (580 * logicalDpiX() + 720) / 1440);
+    // The expression column takes the room the others leave, so the columns never shrink to a
+    // strip at the left of an empty list.
+    int others = 0;
+    for (int c = 0; c < lvwFilter->columnCount(); ++c)
+        if (c != 2) others += lvwFilter->columnWidth(c);
+    const int room = lvwFilter->viewport()->width() - others;
+    if (room > lvwFilter->columnWidth(2)) lvwFilter->setColumnWidth(2, room);
 }
 
 void frmFilterA::fillEvalColumns(const model::cQuarnelby& media) {

@@ -3,7 +3,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -87,10 +86,10 @@ public:
         buf_[used_++] = '\r';
         buf_[used_++] = '\n';
     }
-    bool flushIfFull(QSaveFile& f) { return used_ < kChunk || flush(f); }
-    bool flush(QSaveFile& f) {
+    bool flushIfFull(text::AtomicFileWriter& f) { return used_ < kChunk || flush(f); }
+    bool flush(text::AtomicFileWriter& f) {
         if (used_ == 0) return true;
-        const bool ok = f.write(buf_.data(), static_cast<qint64>(used_)) == static_cast<qint64>(used_);
+        const bool ok = f.write(buf_.data(), static_cast<qint64>(used_));
         used_ = 0;
         return ok;
     }
@@ -153,8 +152,8 @@ StakeExportResult WriteStakesToFile(const QString& path,
                                     std::span<const std::span<const model::StakeCode>> sets,
                                     const StakeLineFormat& format, const StakeRunHooks& hooks) {
     StakeExportResult r;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    text::AtomicFileWriter file(path);
+    if (!file.open()) {
         r.ok = false;
         return r;
     }
@@ -181,7 +180,7 @@ StakeExportResult WriteStakesToFile(const QString& path,
     }
     ok = ok && w.flush(file);
     if (!ok || !file.commit()) {
-        file.cancelWriting();
+        file.cancel();
         r.ok = false;
         return r;
     }
@@ -209,9 +208,9 @@ StakeExportResult WriteStakesClassified(const QString& folder, const QString& is
     int64_t total = 0;
     for (size_t s = 0; s < count; ++s) {
         const auto& set = sets[s];
-        QSaveFile file(ClassifiedStakeFileName(folder, issueText, levels[s], mediaStakes,
-                                               static_cast<int64_t>(set.size())));
-        if (!file.open(QIODevice::WriteOnly)) {
+        text::AtomicFileWriter file(ClassifiedStakeFileName(folder, issueText, levels[s], mediaStakes,
+                                                      static_cast<int64_t>(set.size())));
+        if (!file.open()) {
             r.ok = false;
             break;
         }
@@ -229,7 +228,7 @@ StakeExportResult WriteStakesClassified(const QString& folder, const QString& is
         }
         ok = ok && w.flush(file);
         if (!ok || !file.commit()) {
-            file.cancelWriting();
+            file.cancel();
             r.ok = false;
             break;
         }
@@ -264,8 +263,8 @@ StakeExportResult WriteBetRecords(const QString& path, std::span<const model::St
         r.ok = false;
         return r;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    text::AtomicFileWriter file(path);
+    if (!file.open()) {
         r.ok = false;
         return r;
     }
@@ -274,7 +273,7 @@ StakeExportResult WriteBetRecords(const QString& path, std::span<const model::St
     buf.reserve(qsizetype(kBetRecordsPerWrite) * kBetRecordBytes);
     auto flushBuf = [&] {
         if (buf.isEmpty()) return true;
-        const bool wrote = file.write(buf) == buf.size();
+        const bool wrote = file.write(buf);
         buf.clear();
         return wrote;
     };
@@ -297,7 +296,7 @@ StakeExportResult WriteBetRecords(const QString& path, std::span<const model::St
     }
     ok = ok && flushBuf();
     if (!ok || !file.commit()) {
-        file.cancelWriting();
+        file.cancel();
         r.ok = false;
         return r;
     }

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "formats/IssueFiles.h"
 #include "formats/IssueRefresh.h"
 #include "model/IssueArrays.h"
 #include "model/IssueTable.h"
@@ -12,7 +13,7 @@
 #include "uikit/cCommonDialog.h"
 #include "util/FolderWalk.h"
 #include "util/TextHelpers.h"
-#include "web/PopularityText.h"
+#include "web/VoteJson.h"
 #include "web/cDocument.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/import/DocxReader.h"
@@ -116,8 +117,8 @@ ImportResult ImportFilesToWorkingSet(const QStringList& files, const workset::Wo
     if (files.isEmpty() || !ws) return r;  // no working set (the window is gone): nothing to do
     MainServices* s = servicesOf(c);
     if (files.size() == 1) {
-        const int32_t kind =
-            h.collectPageData ? h.collectPageData(files.first()) : webdoc::CollectPageData(files.first());
+        const int32_t kind = h.copyGamePageTable ? h.copyGamePageTable(files.first())
+                                                 : webdoc::CopyGamePageTable(files.first());
         if (kind > 0) panel(s, QStringLiteral("采集成功，数据已存放到系统剪贴板上。"));
     }
 
@@ -174,10 +175,10 @@ void runImport(ImportRequest& request, const workset::WorksetContext& c, const I
                 writeMediaPanel(*ws, s);
                 panel(s, message);
             };
-            const TextImportResult r = RunTextChain(
-                request.Text, record ? model::CurrentIssue() : 0, record ? *record : scratch,
-                h.sheetFolder.isEmpty() ? SheetFolder() : h.sheetFolder,
-                h.popularity ? h.popularity : PopularityReader(web::ParsePopularityText), addForecast);
+            const TextImportResult r =
+                RunTextChain(request.Text, record ? model::CurrentIssue() : 0, record ? *record : scratch,
+                             h.sheetFolder.isEmpty() ? SheetFolder() : h.sheetFolder,
+                             h.popularity ? h.popularity : PopularityReader(web::ParseVoteJson), addForecast);
             if (r.data.stored) {
                 if (r.data.recalcArrays && position >= 0) model::CalcIssueArrays(position);
                 if (r.data.showIssueInfo && h.showIssueInfo) h.showIssueInfo();
@@ -292,7 +293,14 @@ int32_t ImportMediaFolder(const workset::WorksetContext& c, const ImportHooks& h
     }
 }
 
-bool ImportOddsFileCommand(bool save, const workset::WorksetContext& c, const ImportHooks& h) {
+QString OddsSaveFailedText(int32_t saveCode) {
+    if (saveCode == formats::IssueFolderMissing)
+        return QStringLiteral("赔率数据已导入，但本期数据文件夹不存在，赔率文件未保存。");
+    return QStringLiteral("赔率数据已导入，但赔率文件保存失败。");
+}
+
+bool ImportOddsFileCommand(bool save, const workset::WorksetContext& c, const ImportHooks& h,
+                           int32_t* saveCode) {
     Memory& mem = memory();
     try {
         QString start = mem.oddsFile;
@@ -315,7 +323,9 @@ bool ImportOddsFileCommand(bool save, const workset::WorksetContext& c, const Im
         const int32_t position = selectedIssuePosition();
         model::IssueRecord* record = model::RecordAt(position);
         if (!record) return false;
-        if (!ImportOddsFile(path, save, model::CurrentIssue(), *record)) return false;
+        int32_t code = 0;
+        if (!ImportOddsFile(path, save, model::CurrentIssue(), *record, &code)) return false;
+        if (saveCode) *saveCode = code;
         model::CalcIssueArrays(position);
         if (h.showIssueInfo) h.showIssueInfo();
         return true;
@@ -393,8 +403,10 @@ std::vector<ImportOperation> ImportOperations(const workset::WorksetContext& con
         {QStringLiteral("ImportOdds"),
          [=](const ImportOpArgs& a) {
              ImportOpResult r;
-             r.ok = ImportOddsFileCommand(a.arg != 0, context, hooks);
+             int32_t code = 0;
+             r.ok = ImportOddsFileCommand(a.arg != 0, context, hooks, &code);
              r.n = r.ok ? 1 : 0;
+             if (r.ok && code != 0) r.message = OddsSaveFailedText(code);
              return r;
          }},
         {QStringLiteral("ReloadMatch"),

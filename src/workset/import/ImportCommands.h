@@ -41,7 +41,7 @@ struct ImportHooks {
     PopularityReader popularity;
     // A single picked file that is a saved data page: its table goes onto the clipboard;
     // the page kind (above 0 when recognised). Empty for the reader of saved game pages.
-    std::function<int32_t(const QString& path)> collectPageData;
+    std::function<int32_t(const QString& path)> copyGamePageTable;
     // The folder of the sheet files; empty for SheetFolder().
     QString sheetFolder;
 };
@@ -90,8 +90,12 @@ int32_t ImportMediaFile(const workset::WorksetContext& context, const ImportHook
 int32_t ImportMediaFolder(const workset::WorksetContext& context, const ImportHooks& hooks = {});
 // "导入赔率..." (save false) and "导入赔率并保存..." (save true): true when a 14-match table
 // became the current issue's odds. The caller says "赔率数据导入完毕。" or
-// "未检索到有效的赔率数据。".
-bool ImportOddsFileCommand(bool save, const workset::WorksetContext& context, const ImportHooks& hooks = {});
+// "未检索到有效的赔率数据。"; with save, `saveCode` receives the odds file's write status
+// (0 written, else the failure; untouched when no table was taken).
+bool ImportOddsFileCommand(bool save, const workset::WorksetContext& context, const ImportHooks& hooks = {},
+                           int32_t* saveCode = nullptr);
+// The panel text of an odds file that was taken but could not be saved.
+QString OddsSaveFailedText(int32_t saveCode);
 // Reloads the current issue's record from the files that changed, derives it and shows it.
 void ReloadMatch(const ImportHooks& hooks = {});
 // Ctrl+W after the document was chosen: one media file per tipster column of its first
@@ -120,6 +124,7 @@ struct ImportOpArgs {
 struct ImportOpResult {
     int32_t n = 0;
     bool ok = true;  // false: nothing found (the dispatch's "not found" text)
+    QString message;  // a failure on the way, shown in place of the completion text
 };
 struct ImportOperation {
     QString name;

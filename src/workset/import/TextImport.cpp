@@ -239,12 +239,15 @@ model::SingleTable collect(const QString& pattern, const QString& text, double l
 }
 }  // namespace
 
+// The white space around a value is looked at, not taken, so one blank or line end between
+// two values serves both (text copied on Linux ends its lines with LF alone).
 model::SingleTable ParsePastedOdds(const QString& text) {
-    return collect(QStringLiteral("\\n(\\d{1,2}\\.\\d{1,2})\\s"), text, 1.0, true, 100.0, 1.0, false);
+    return collect(QStringLiteral("(?<=\\n)(\\d{1,2}\\.\\d{1,2})(?=\\s)"), text, 1.0, true, 100.0, 1.0,
+                   false);
 }
 
 model::SingleTable ParsePastedVotes(const QString& text) {
-    return collect(QStringLiteral("\\s([\\d|\\.]+?)%\\s"), text, 0.0, false, 100.0, 100.0, true);
+    return collect(QStringLiteral("(?<=\\s)([\\d|\\.]+?)%(?=\\s)"), text, 0.0, false, 100.0, 100.0, true);
 }
 
 PastedDataResult ImportOddsVoteText(const QString& text, int32_t currentIssue, model::IssueRecord& record,

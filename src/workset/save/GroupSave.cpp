@@ -12,6 +12,7 @@
 #include "workset/MediaWorkingSet.h"
 #include "workset/save/ClassifiedSave.h"
 #include "workset/save/NameTemplate.h"
+#include "workset/save/SuperMedia.h"
 
 namespace wssave {
 
@@ -23,8 +24,7 @@ GroupSaveSettings& GroupSaveState() {
 QString GroupMediaLine(const model::cQuarnelby& m, int32_t format) {
     switch (format) {
         case 1:
-            return QStringLiteral("Y|") + m.Author() + u'|' + m.GetString(1) +
-                   QStringLiteral("|0-14|0-14|保留");
+            return SuperMediaTextLine(m, QStringLiteral("0-14"), QStringLiteral("0-14"));
         case 2:
             return m.GetString(1);
         default:

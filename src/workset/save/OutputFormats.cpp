@@ -21,7 +21,8 @@ QStringList setB() {
             QStringLiteral("大赢家标准媒体")};
 }
 QStringList setC() {
-    return {QStringLiteral("Quarnelby/Kelvara"), QStringLiteral("大赢家超级媒体"), QStringLiteral("大赢家标准媒体")};
+    return {QStringLiteral("Quarnelby/Kelvara"), QStringLiteral("大赢家超级媒体"),
+            QStringLiteral("大赢家标准媒体")};
 }
 QStringList setD() {
     return {QStringLiteral("Quarnelby"), QStringLiteral("大赢家超级媒体"), QStringLiteral("大赢家标准媒体")};
@@ -103,14 +104,14 @@ std::vector<FormatWindow> build() {
                      true, extOwn));
     t.push_back(make(QStringLiteral("frmCorvelGen"), QStringLiteral("CorvelGen_optFormat"), setE(), {}, false,
                      extZsmOnly));
-    t.push_back(make(QStringLiteral("frmIntBatM"), QStringLiteral("Toto_IntBatM_optFormat"), setC(), {}, false,
-                     extOwn, QString(), 2));
+    t.push_back(make(QStringLiteral("frmIntBatM"), QStringLiteral("Toto_IntBatM_optFormat"), setC(), {},
+                     false, extOwn, QString(), 2));
     t.push_back(make(QStringLiteral("frmMediaMapX"), QStringLiteral("MediaMapX_optFormat"), setD(), {}, false,
                      extOwn));
     t.push_back(
         make(QStringLiteral("frmGroup"), QStringLiteral("Group_optFormat"), setC(), {}, false, extOwn));
-    t.push_back(
-        make(QStringLiteral("frmGroupPro"), QStringLiteral("pro_Group_optFormat"), setC(), {}, false, extOwn));
+    t.push_back(make(QStringLiteral("frmGroupPro"), QStringLiteral("pro_Group_optFormat"), setC(), {}, false,
+                     extOwn));
     return t;
 }
 

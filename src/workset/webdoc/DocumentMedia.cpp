@@ -149,7 +149,7 @@ wsimport::ImportResult ImportDocumentMedia(std::vector<web::cDocument>& document
     return r;
 }
 
-int32_t CollectPageData(const QString& path) {
+int32_t CopyGamePageTable(const QString& path) {
     if (path.isEmpty() || !text::fileExistsCi(path)) return 0;
     // The file as it is named on disk, whatever the case of the name given.
     const QFileInfo given(text::normalizeSeparators(path));

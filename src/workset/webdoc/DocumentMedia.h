@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "web/PopularityText.h"
+#include "web/VoteJson.h"
 #include "web/cDocument.h"
 #include "workset/import/FileImport.h"
 
@@ -15,7 +15,6 @@ class MediaWorkingSet;
 namespace webdoc {
 
 using web::Max3;
-using web::ParsePopularityText;
 
 // Reads each document line by line (plain text) or table row by table row (HTML-like text):
 //   - plain text, task code below 600 (an imported file has 0): ParseMediaText per line;
@@ -41,6 +40,6 @@ wsimport::ImportResult ImportDocumentMedia(std::vector<web::cDocument>& document
 // Reads a saved page of the smaller pool games, recognises its kind and puts its number table
 // on the clipboard (stored in LastClipboardText first). Returns the kind (1..4), or 0 when the
 // file is missing, of no known kind or without a full table (the clipboard is left alone).
-int32_t CollectPageData(const QString& path);
+int32_t CopyGamePageTable(const QString& path);
 
 }  // namespace webdoc

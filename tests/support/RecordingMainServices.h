@@ -72,5 +72,9 @@ public:
     int IssueBoxIndex() const override { return issueIndex; }
     QString IssueBoxText() const override { return issues.value(issueIndex); }
     QString ResultBoxText() const override { return resultText; }
+    void LoadBasicInfo(int32_t issueIndex) override {
+        calls << QStringLiteral("LoadBasicInfo:%1").arg(issueIndex);
+    }
+    void ShowBasicList() override { calls << QStringLiteral("ShowBasicList"); }
     MediaWorkingSet* WorkingSet() override { return workingSet; }
 };

@@ -1,10 +1,10 @@
-#include "web/PopularityText.h"
+#include "web/VoteJson.h"
 
 #include "web/PageRegex.h"
 
 namespace web {
 
-model::SingleTable ParsePopularityText(const QString& text) {
+model::SingleTable ParseVoteJson(const QString& text) {
     static const regexp::VbRegExp entryRe = detail::pageRegExp(QStringLiteral(
         "\"(\\d+?)\"\\:\\{\"(\\d+?)\"\\:\"(\\d{1,3}\\.\\d{2})\",\"(\\d+?)\"\\:\"(\\d{1,3}\\.\\d{2})\","
         "\"(\\d+?)\"\\:\"(\\d{1,3}\\.\\d{2})\"\\}"));

@@ -1,5 +1,5 @@
 #pragma once
-// The vote popularity answer of the pool operator's site, and the small number helper of the
+// The vote-share answer (JSON) of the pool operator's site, and the small number helper of the
 // working-set tools.
 #include <QString>
 
@@ -11,7 +11,7 @@ namespace web {
 // form "n":{"1":"45.30","2":"30.20","3":"24.50"}: the value of key k for match n is stored
 // divided by 100 at (k - 1, n - 1); entries for other match numbers are skipped (their cells
 // stay 0). Any other number of entries, or a key outside 1..3, gives the empty table.
-model::SingleTable ParsePopularityText(const QString& text);
+model::SingleTable ParseVoteJson(const QString& text);
 
 // The smallest of the three values (the name is the one the working-set tools know).
 float Max3(float a, float b, float c);

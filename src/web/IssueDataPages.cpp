@@ -1,0 +1,230 @@
+#include "web/IssueDataPages.h"
+
+#include <QDir>
+
+#include "formats/IssueFiles.h"
+#include "formats/IssueRefresh.h"
+#include "model/IssueArrays.h"
+#include "model/IssueTable.h"
+#include "platform/script/Lexer.h"
+#include "uikit/MainServices.h"
+#include "web/GamePageTables.h"
+#include "web/PageRegex.h"
+#include "web/cDocument.h"
+#include "web/cJob.h"
+
+namespace web {
+
+namespace IssueDataPages_detail {
+
+constexpr int kIssueMatches = 14;
+
+void showMainText(MainServices* s, const QString& text) {
+    if (s) s->SetPanelText(text);
+}
+
+// A name fitted for the fixed-width fixture display: two characters get two blanks between
+// them, a three-character name has each blank doubled.
+QString fitTeamName(const QString& name) {
+    if (name.size() == 2) return name.left(1) + QStringLiteral("  ") + name.mid(1);
+    if (name.size() == 3) {
+        QString out = name;
+        return out.replace(QLatin1Char(' '), QStringLiteral("  "));
+    }
+    return name;
+}
+
+// Runs one step; an error inside it is passed over so the later steps still run.
+template <typename F>
+bool tryStep(F&& step) {
+    try {
+        step();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// The record of a listed issue, ready to take new data: a record other than the current
+// one may not have been read from its files yet, and is read now, so that what the new data
+// leaves alone (a title, a close date, fixtures) is what the issue's files hold. nullptr for
+// an issue that is not listed.
+model::IssueRecord* recordToUpdate(int32_t issue) {
+    const int32_t position = model::IssuePosition(issue);
+    if (position < 0) return nullptr;
+    if (position != model::CurrentIssueIndex()) tryStep([&] { formats::EnsureIssueLoaded(position); });
+    return model::RecordAt(position);
+}
+
+}  // namespace IssueDataPages_detail
+
+using namespace IssueDataPages_detail;
+
+bool ParseFixtureOddsXml(const QString& text, FixtureOddsXml& out) {
+    out = FixtureOddsXml();
+    QString xml = text;
+    xml = detail::pageRegExp(QStringLiteral("&amp;nbsp;&amp;nbsp;")).Replace(xml, QStringLiteral("  "));
+    xml = detail::pageRegExp(QStringLiteral("&amp;nbsp;")).Replace(xml, QStringLiteral(" "));
+    xml = detail::pageRegExp(QStringLiteral("&amp;nbsp")).Replace(xml, QStringLiteral(" "));
+
+    static const regexp::VbRegExp teamsRe =
+        detail::pageRegExp(QStringLiteral("hometeam=\"(.+?)\"\\s+guestteam=\"(.+?)\""));
+    const regexp::VbMatches teams = teamsRe.Execute(xml);
+    if (teams.Count() == kIssueMatches) {
+        out.fixtures.dim(kIssueMatches);
+        for (int m = 0; m < kIssueMatches; ++m) {
+            out.fixtures(0, m) = fitTeamName(teams[m].SubMatches.value(0));
+            out.fixtures(1, m) = fitTeamName(teams[m].SubMatches.value(1));
+        }
+    }
+
+    static const regexp::VbRegExp linkRe = detail::pageRegExp(QStringLiteral("plurl=\"(.*?)\""));
+    const QStringList links = detail::allGroups(linkRe, xml);
+    if (links.size() == kIssueMatches) {
+        static const regexp::VbRegExp tripleRe = detail::pageRegExp(
+            QStringLiteral("(\\d{1,2}\\.\\d{1,2}).*?(\\d{1,2}\\.\\d{1,2}).*?(\\d{1,2}\\.\\d{1,2})"));
+        out.odds.dim(kIssueMatches);
+        for (int m = 0; m < kIssueMatches; ++m) {
+            const regexp::VbMatches triple = tripleRe.Execute(links[m]);
+            for (int k = 0; k < 3; ++k)
+                out.odds(k, m) = triple.Count() == 1 ? triple[0].SubMatches.value(k).toFloat() : 2.7f;
+        }
+    }
+
+    static const regexp::VbRegExp closeRe = detail::pageRegExp(QStringLiteral("fsendtime=\"(.+?)\""));
+    const QStringList closes = detail::allGroups(closeRe, xml);
+    double close = 0;
+    if (closes.size() == 1 && script::parseDateText(closes.first().trimmed(), close)) out.closeDate = close;
+
+    static const regexp::VbRegExp leagueRe = detail::pageRegExp(QStringLiteral("simplegbname=\"(.+?)\""));
+    QStringList leagues;
+    for (const QString& league : detail::allGroups(leagueRe, xml))
+        if (!leagues.contains(league)) leagues << league;
+    out.title = leagues.join(QStringLiteral("、"));
+
+    return out.odds.UBound() == kIssueMatches - 1 || out.fixtures.UBound() == kIssueMatches - 1;
+}
+
+int32_t DownloadIssue(int32_t qihao) { return qihao > 0 ? qihao : model::CurrentIssue(); }
+
+QString IssueFileWriteFailedText(const QStringList& failedFiles) {
+    QStringList shown;
+    for (const QString& f : failedFiles) shown << QDir::toNativeSeparators(f);
+    return QStringLiteral("数据已采集，但写入文件失败：") + shown.join(QStringLiteral("、"));
+}
+
+void ShowPublishedIssue(int32_t issue, const QString& doneMessage, const QStringList& failedFiles,
+                        MainServices* services) {
+    const int32_t position = model::IssuePosition(issue);
+    if (position >= 0) tryStep([&] { model::CalcIssueArrays(position); });
+    // Only the issue on show is redrawn; data of another issue waits in its record.
+    if (position >= 0 && position == model::CurrentIssueIndex() && services) {
+        tryStep([&] { services->LoadBasicInfo(position); });
+        tryStep([&] { services->ShowBasicList(); });
+    }
+    showMainText(services, failedFiles.isEmpty() ? doneMessage : IssueFileWriteFailedText(failedFiles));
+}
+
+bool PublishIssueTable(int32_t issue, IssueTableField field, const model::SingleTable& table,
+                       const QString& doneMessage, MainServices* services) {
+    if (table.UBound() != kIssueMatches - 1 || issue <= 0) return false;
+    if (model::IssueRecord* record = recordToUpdate(issue))
+        (field == IssueTableField::Odds ? record->Odds : record->Votes) = table;
+    int32_t code = formats::IssueFileWriteFailed;
+    tryStep([&] {
+        code = field == IssueTableField::Odds ? formats::SaveOddsFile(issue, table)
+                                              : formats::SaveVoteFile(issue, table);
+    });
+    QStringList failed;
+    if (code != formats::IssueFileOk)
+        failed << (field == IssueTableField::Odds ? formats::IssueOddsFile(issue)
+                                                  : formats::IssueVoteFile(issue));
+    ShowPublishedIssue(issue, doneMessage, failed, services);
+    return code == formats::IssueFileOk;
+}
+
+// ---- page readers -------------------------------------------------------------------------
+
+bool ApplyOkoooOddsPage(cDocument& document, MainServices* services) {
+    model::SingleTable odds;
+    tryStep([&] { odds = ExtractOddsCells(document.Source()); });
+    if (odds.UBound() != kIssueMatches - 1) {
+        showMainText(services, QStringLiteral("本期澳客赔率数据尚未更新，请您稍后采集。"));
+        return false;
+    }
+    PublishIssueTable(DownloadIssue(document.Qihao()), IssueTableField::Odds, odds,
+                      QStringLiteral("澳客赔率数据采集完毕。"), services);
+    return true;
+}
+
+bool ApplyOkoooVotePage(cDocument& document, MainServices* services) {
+    model::SingleTable votes;
+    tryStep([&] { votes = ExtractCommaPercents(document.Source()); });
+    if (votes.UBound() != kIssueMatches - 1) {
+        showMainText(services, QStringLiteral("本期澳客投票数据尚未更新，请您稍后采集。"));
+        return false;
+    }
+    PublishIssueTable(DownloadIssue(document.Qihao()), IssueTableField::Votes, votes,
+                      QStringLiteral("澳客投票数据采集完毕。"), services);
+    return true;
+}
+
+bool ApplyVoteSharePage(cJob& job, MainServices* services) {
+    model::SingleTable votes;
+    tryStep([&] {
+        const QString body = job.Content();
+        if (!body.isEmpty()) votes = ExtractFontPercents(body);
+    });
+    if (votes.UBound() != kIssueMatches - 1) return false;
+    PublishIssueTable(DownloadIssue(job.Qihao()), IssueTableField::Votes, votes,
+                      QStringLiteral("投注人气比例采集完毕。"), services);
+    return true;
+}
+
+bool ApplyFixtureOddsXml(const QString& text, int32_t issue, MainServices* services) {
+    FixtureOddsXml x;
+    bool read = false;
+    tryStep([&] { read = ParseFixtureOddsXml(text, x); });
+    if (!read) {
+        showMainText(services, QStringLiteral("本期对阵/赔率数据尚未更新，请您稍后采集。"));
+        return false;
+    }
+    issue = DownloadIssue(issue);
+    if (issue <= 0) return false;  // no issue the data could belong to
+    // An issue missing from the list still gets its files; its record is a scratch one, read
+    // from the files the issue already has.
+    model::IssueRecord scratch;
+    model::IssueRecord* record = recordToUpdate(issue);
+    if (!record) {
+        tryStep([&] { formats::RefreshIssueRecord(issue, scratch, 0); });
+        record = &scratch;
+    }
+    const bool haveFixtures = x.fixtures.UBound() == kIssueMatches - 1;
+    if (haveFixtures) record->Teams = x.fixtures;
+    if (!x.title.isEmpty()) record->Title = x.title;
+    if (x.closeDate >= 0) record->CloseDate = x.closeDate;
+
+    QStringList failed;
+    if (haveFixtures || !x.title.isEmpty() || x.closeDate >= 0) {
+        int32_t code = formats::IssueFileWriteFailed;
+        // A record without a close date (negative) writes no close-date line.
+        tryStep([&] {
+            code = formats::SaveGameFile(issue, record->Teams, record->Title,
+                                         record->CloseDate < 0 ? 0 : record->CloseDate);
+        });
+        // Without 14 fixtures (none read, none on file) there is no fixture file to write:
+        // that is not a failed write.
+        if (code != formats::IssueFileOk && code != formats::IssueFileShort)
+            failed << formats::IssueGameFile(issue);
+    }
+    if (x.odds.UBound() == kIssueMatches - 1) {
+        record->Odds = x.odds;
+        int32_t code = formats::IssueFileWriteFailed;
+        tryStep([&] { code = formats::SaveOddsFile(issue, x.odds); });
+        if (code != formats::IssueFileOk) failed << formats::IssueOddsFile(issue);
+    }
+    ShowPublishedIssue(issue, QStringLiteral("对阵/赔率数据采集完毕。"), failed, services);
+    return true;
+}
+
+}  // namespace web
