@@ -21,6 +21,7 @@
 #include "platform/vb/VbRnd.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
+#include "util/RangeTexts.h"
 
 namespace generate {
 
@@ -80,7 +81,6 @@ struct ProgressScale {
 QString IntBatCaption() { return QStringLiteral("批量智能媒体生成"); }
 QString IntBatDoneText() { return QStringLiteral("批量智能媒体生成完毕。"); }
 QString IntBatBadFolderText() { return QStringLiteral("媒体输出文件夹设置错误。"); }
-QString IntBatNoIssueText() { return QStringLiteral("尚未设定期次，或设置的期次有误。"); }
 QString IntBatBadLayoutText() { return QStringLiteral("指定的媒体注数类型无效。"); }
 QString IntBatBadNumberText() { return QStringLiteral("生成组数/每组条数设置错误。"); }
 QString IntBatZeroText() { return QStringLiteral("每组条数/生成组数不能设置为零。"); }
@@ -96,7 +96,7 @@ QString CheckIntBatInput(const IntBatInput& input, IntBatRequest& request) {
     }
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) return IntBatBadFolderText();
     // 3. The issues.
-    if (input.issues.empty()) return IntBatNoIssueText();
+    if (input.issues.empty()) return util::NoIssueSetText();
     // 4. The layout.
     if (input.layoutRow < 0 || input.layoutRow >= int32_t(model::BetCountTable.size()))
         return IntBatBadLayoutText();

@@ -19,11 +19,10 @@ class RndGenerator;
 
 namespace generate {
 
-// The texts of the run.
+// The texts of the run (an empty issue list gives util::NoIssueSetText()).
 QString IntBatCaption();        // "批量智能媒体生成" (progress bar)
 QString IntBatDoneText();       // "批量智能媒体生成完毕。"
 QString IntBatBadFolderText();  // "媒体输出文件夹设置错误。"
-QString IntBatNoIssueText();    // "尚未设定期次，或设置的期次有误。"
 QString IntBatBadLayoutText();  // "指定的媒体注数类型无效。"
 QString IntBatBadNumberText();  // "生成组数/每组条数设置错误。"
 QString IntBatZeroText();       // "每组条数/生成组数不能设置为零。"

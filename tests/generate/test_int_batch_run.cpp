@@ -14,6 +14,7 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbRnd.h"
+#include "util/RangeTexts.h"
 
 namespace test_int_batch_run {
 
@@ -111,7 +112,7 @@ TEST_F(IntBatchRunTest, ChecksInTheirOrderWithTheirTexts) {
     const std::vector<Case> cases = {
         {"", {2008001}, row, "10", "1000", generate::IntBatBadFolderText()},
         {"   ", {2008001}, row, "10", "1000", generate::IntBatBadFolderText()},
-        {out, {}, -1, "", "", generate::IntBatNoIssueText()},
+        {out, {}, -1, "", "", util::NoIssueSetText()},
         {out, {2008001}, -1, "10", "1000", generate::IntBatBadLayoutText()},
         {out, {2008001}, 120, "10", "1000", generate::IntBatBadLayoutText()},
         {out, {2008001}, row, "", "1000", generate::IntBatBadNumberText()},

@@ -23,11 +23,11 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/ToolWindowRegistry.h"
+#include "support/RecordingMainServices.h"
+#include "support/ScriptedDialogService.h"
 #include "tools/intmedia/frmIntBat.h"
 #include "tools/kit/IssueRangePanel.h"
 #include "uikit/IssueSelectFile.h"
-#include "support/RecordingMainServices.h"
-#include "support/ScriptedDialogService.h"
 
 namespace test_frm_int_bat {
 
@@ -287,6 +287,39 @@ TEST_F(FrmIntBatTest, SettingsRoundTripAndUnusableValues) {
     EXPECT_EQ(f.txtCount->text(), QStringLiteral("1000"));
     EXPECT_TRUE(f.optFormat[0]->isChecked());
     EXPECT_TRUE(f.optBase[0]->isChecked());
+}
+
+TEST_F(FrmIntBatTest, OptionSettingsTakeOnlyTheExactIndexTexts) {
+    // Numbers that merely have an index as their whole part choose no button.
+    for (const char* stored : {"1.0", " 1", "1e0", "01", "1.7"}) {
+        settings::SaveSetting(QStringLiteral("Toto_IntBat_optFormat"), QString::fromLatin1(stored));
+        settings::SaveSetting(QStringLiteral("Toto_IntBat_optBase"), QString::fromLatin1(stored));
+        settings::SaveSetting(QStringLiteral("Toto_IntBat_optType"), QString::fromLatin1(stored));
+        frmIntBat f(&services_);
+        EXPECT_TRUE(f.optFormat[0]->isChecked()) << stored;
+        EXPECT_TRUE(f.optBase[0]->isChecked()) << stored;
+        EXPECT_TRUE(f.optType[0]->isChecked()) << stored;
+    }
+    settings::SaveSetting(QStringLiteral("Toto_IntBat_optFormat"), QStringLiteral("3"));
+    settings::SaveSetting(QStringLiteral("Toto_IntBat_optBase"), QStringLiteral("1"));
+    settings::SaveSetting(QStringLiteral("Toto_IntBat_optType"), QStringLiteral("1"));
+    frmIntBat f(&services_);
+    EXPECT_TRUE(f.optFormat[3]->isChecked());
+    EXPECT_TRUE(f.optBase[1]->isChecked());
+    EXPECT_TRUE(f.optType[1]->isChecked());
+}
+
+TEST_F(FrmIntBatTest, TheDialogChoiceStartsEmptyWhateverTheFileHolds) {
+    // A choice left by another window is not taken when this window opens.
+    ASSERT_TRUE(
+        text::writeTextAtomic(issueselect::RightFile(), QStringLiteral("2008001\tx\r\n2008002\ty\r\n")));
+    frmIntBat f(&services_);
+    prepare(f, QStringLiteral("2008001-2008003"), 1, 10);
+    f.fraIssue->optIssue[1]->setChecked(true);
+    EXPECT_EQ(f.fraIssue->lblProCount->text(), QStringLiteral("0期"));
+    f.cmdGen_MouseUp();
+    EXPECT_EQ(services_.panelText, QStringLiteral("尚未设定期次，或设置的期次有误。"));
+    EXPECT_FALSE(QFileInfo::exists(out_.path() + QStringLiteral("/toto-2008001")));
 }
 
 TEST_F(FrmIntBatTest, BrowseTakesAnExistingFolder) {

@@ -175,9 +175,9 @@ void frmIntBat::bindSettings() {
     binder_.number(txtGroup, QStringLiteral("Toto_IntBat_IntTextGroup"));
     fraIssue->bind(binder_, QStringLiteral("Toto_IntBat"));
     binder_.text(txtOutput, QStringLiteral("Toto_IntBat_txtOutput"));
-    binder_.options(buttonList(optFormat), QStringLiteral("Toto_IntBat_optFormat"));
-    binder_.options(buttonList(optBase), QStringLiteral("Toto_IntBat_optBase"));
-    binder_.options(buttonList(optType), QStringLiteral("Toto_IntBat_optType"));
+    binder_.exactOptions(buttonList(optFormat), QStringLiteral("Toto_IntBat_optFormat"));
+    binder_.exactOptions(buttonList(optBase), QStringLiteral("Toto_IntBat_optBase"));
+    binder_.exactOptions(buttonList(optType), QStringLiteral("Toto_IntBat_optType"));
     binder_.position(this, QStringLiteral("Toto_IntBat_IntPosition3"));
 }
 
