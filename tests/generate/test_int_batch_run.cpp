@@ -271,6 +271,28 @@ TEST_F(IntBatchRunTest, VoteBasisSkipsAnIssueWithoutVotesAndFormatsWriteTheirFor
     EXPECT_EQ(lines(issueDir(2008003) + QStringLiteral("智能媒体_映射_赔率1024_1(50).txt")).size(), 50);
 }
 
+TEST_F(IntBatchRunTest, TheTableTakesTheRequestsEnhancementAndTheReverseOptionAsItStands) {
+    for (const bool reverse : {false, true})
+        for (const bool enhanced : {false, true}) {
+            model::IntReverse = reverse;
+            model::IntEnhanced = !enhanced;
+            IntBatRequest r = request(1, 5, {2008003});
+            r.enhanced = enhanced;
+            ASSERT_FALSE(generate::RunIntBatch(r, {}).failed);
+            EXPECT_EQ(model::IntReverse, reverse);
+            EXPECT_EQ(model::IntEnhanced, enhanced);
+            const model::IssueRecord& rec = model::IssueTable()[2];
+            EXPECT_EQ(model::OutcomeTable, model::BuildOutcomeTable(rec.Probs, reverse, enhanced))
+                << reverse << enhanced;
+        }
+    // The four tables differ, so each flag reached the table.
+    const model::IssueRecord& rec = model::IssueTable()[2];
+    EXPECT_NE(model::BuildOutcomeTable(rec.Probs, true, false),
+              model::BuildOutcomeTable(rec.Probs, false, false));
+    EXPECT_NE(model::BuildOutcomeTable(rec.Probs, false, true),
+              model::BuildOutcomeTable(rec.Probs, false, false));
+}
+
 TEST_F(IntBatchRunTest, AFixedSeedGivesIdenticalFiles) {
     const auto runInto = [&](const QString& folder) {
         IntBatRequest r = request(3, 200, {2008001, 2008003});
