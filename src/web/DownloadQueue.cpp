@@ -203,7 +203,7 @@ int32_t DownloadQueue::CreateJobs(const std::vector<int32_t>& tasks, bool StartN
         if (hooks_.StartHttp500) hooks_.StartHttp500(resultsUrl, issue);
         if (hooks_.StartHttp14)
             hooks_.StartHttp14(QStringLiteral("https://") + model::VotePortalHost +
-                               QStringLiteral("/zucai/") + isuPlain + QStringLiteral("/"),
+                                   QStringLiteral("/zucai/") + isuPlain + QStringLiteral("/"),
                                issue);
     }
     if (!votesUrl.isEmpty() && hooks_.StartHttpVote) hooks_.StartHttpVote(votesUrl, issue);

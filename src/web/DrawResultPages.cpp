@@ -36,8 +36,9 @@ bool readResults(const regexp::VbRegExp& re, const QString& text, QString& pendi
     if (cells.size() != kDrawMatches) return false;
     QStringList items;
     for (const QString& c : cells)
-        items << (c == QLatin1String("3") || c == QLatin1String("1") || c == QLatin1String("0") ? c
-                                                                                                 : QStringLiteral("*"));
+        items << (c == QLatin1String("3") || c == QLatin1String("1") || c == QLatin1String("0")
+                      ? c
+                      : QStringLiteral("*"));
     pendingResult = items.join(QLatin1Char('-'));
     return true;
 }
@@ -64,12 +65,12 @@ using namespace DrawResultPages_detail;
 int32_t ParsePrizeResultPage(const QString& text, int32_t issue, QString& pendingResult,
                              std::vector<int32_t>& pendingPrizes) {
     static const regexp::VbRegExp issueRe = detail::pageRegExp(QStringLiteral("(\\d{5})期开奖"));
-    static const regexp::VbRegExp salesRe = detail::pageRegExp(
-        QStringLiteral("胜负彩销量[\\s\\S]*?>(.+?)<[\\s\\S]*?任九销量[\\s\\S]*?>(.+?)<"));
-    static const regexp::VbRegExp prizeRe = detail::pageRegExp(
-        QStringLiteral("<td>一等奖[\\s\\S]*?<td>(.+?)<[\\s\\S]*?<td>(.+?)<[\\s\\S]*?") +
-        QStringLiteral("二等奖[\\s\\S]*?<td>(.+?)<[\\s\\S]*?<td>(.+?)<[\\s\\S]*?") +
-        QStringLiteral("任九[\\s\\S]*?<td>(.+?)<[\\s\\S]*?<td>(.+?)<"));
+    static const regexp::VbRegExp salesRe =
+        detail::pageRegExp(QStringLiteral("胜负彩销量[\\s\\S]*?>(.+?)<[\\s\\S]*?任九销量[\\s\\S]*?>(.+?)<"));
+    static const regexp::VbRegExp prizeRe =
+        detail::pageRegExp(QStringLiteral("<td>一等奖[\\s\\S]*?<td>(.+?)<[\\s\\S]*?<td>(.+?)<[\\s\\S]*?") +
+                           QStringLiteral("二等奖[\\s\\S]*?<td>(.+?)<[\\s\\S]*?<td>(.+?)<[\\s\\S]*?") +
+                           QStringLiteral("任九[\\s\\S]*?<td>(.+?)<[\\s\\S]*?<td>(.+?)<"));
     static const regexp::VbRegExp resultRe = detail::pageRegExp(QStringLiteral("cfont5[\\s\\S]*?>(.+?)<"));
 
     ensureFigures(pendingPrizes);
@@ -83,7 +84,8 @@ int32_t ParsePrizeResultPage(const QString& text, int32_t issue, QString& pendin
         for (int g = 0; g < 2; ++g) {
             QString figure = sales[0].SubMatches.value(g);
             figure.remove(QLatin1Char(',')).remove(QStringLiteral("元"));
-            if (const std::optional<double> v = vb::parseNumber(figure)) pendingPrizes[size_t(g)] = vb::CLng(*v);
+            if (const std::optional<double> v = vb::parseNumber(figure))
+                pendingPrizes[size_t(g)] = vb::CLng(*v);
         }
         count = 1;
     }
@@ -103,7 +105,8 @@ int32_t ParsePrizeResultPage(const QString& text, int32_t issue, QString& pendin
 
 bool ParseResultInfoPage(const QString& text, int32_t issue, QString& pendingResult) {
     static const regexp::VbRegExp issueRe = detail::pageRegExp(QStringLiteral("(\\d{5})期开奖信息"));
-    static const regexp::VbRegExp resultRe = detail::pageRegExp(QStringLiteral("tdfx font_red td8[\\s\\S]*?>(.?)<"));
+    static const regexp::VbRegExp resultRe =
+        detail::pageRegExp(QStringLiteral("tdfx font_red td8[\\s\\S]*?>(.?)<"));
     bool read = false;
     if (pageIsFor(issueRe, text, issue)) read = readResults(resultRe, text, pendingResult);
     clearAllOpen(pendingResult);
@@ -151,7 +154,8 @@ void ApplyDrawResults(int32_t issue, const QString& pendingResult, const std::ve
         }
     }
     const int32_t position = model::IssuePosition(issue);
-    if (services && position >= 0 && position == model::CurrentIssueIndex()) services->LoadBasicInfo(position);
+    if (services && position >= 0 && position == model::CurrentIssueIndex())
+        services->LoadBasicInfo(position);
 }
 
 }  // namespace web

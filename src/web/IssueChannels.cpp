@@ -70,10 +70,18 @@ void IssueChannels::start(IssueChannel which, const QString& url, int32_t issue)
     channel->Download(url);
 }
 
-void IssueChannels::StartHttp500(const QString& url, int32_t issue) { start(IssueChannel::Http500, url, issue); }
-void IssueChannels::StartHttp14(const QString& url, int32_t issue) { start(IssueChannel::Http14, url, issue); }
-void IssueChannels::StartHttpVote(const QString& url, int32_t issue) { start(IssueChannel::HttpVote, url, issue); }
-void IssueChannels::StartHttpOdds(const QString& url, int32_t issue) { start(IssueChannel::HttpOdds, url, issue); }
+void IssueChannels::StartHttp500(const QString& url, int32_t issue) {
+    start(IssueChannel::Http500, url, issue);
+}
+void IssueChannels::StartHttp14(const QString& url, int32_t issue) {
+    start(IssueChannel::Http14, url, issue);
+}
+void IssueChannels::StartHttpVote(const QString& url, int32_t issue) {
+    start(IssueChannel::HttpVote, url, issue);
+}
+void IssueChannels::StartHttpOdds(const QString& url, int32_t issue) {
+    start(IssueChannel::HttpOdds, url, issue);
+}
 
 void IssueChannels::dataArrived(IssueChannel which, int32_t lStatus, const QByteArray& bytData) {
     const int32_t issue = issues_[size_t(which)];
@@ -140,8 +148,8 @@ void IssueChannels::m_HttpVote_DataArrived(int32_t issue, int32_t lStatus, const
     runHandler(services_, [&] {
         const model::SingleTable votes = ParseVoteJson(text::fromGbk(bytData));
         if (votes.UBound() == 13)
-            PublishIssueTable(issue, IssueTableField::Votes, votes, QStringLiteral("投注人气比例数据采集完毕。"),
-                              services_);
+            PublishIssueTable(issue, IssueTableField::Votes, votes,
+                              QStringLiteral("投注人气比例数据采集完毕。"), services_);
         else
             show(QStringLiteral("本期投注人气比例尚未更新。"));
     });

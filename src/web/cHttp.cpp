@@ -12,7 +12,8 @@ namespace web {
 
 namespace cHttp_detail {
 
-const QString kIeAgent = QStringLiteral("Mozilla/5.0 (Windows NT 6.1; WOW64; Trident/7.0; rv:11.0) like Gecko");
+const QString kIeAgent =
+    QStringLiteral("Mozilla/5.0 (Windows NT 6.1; WOW64; Trident/7.0; rv:11.0) like Gecko");
 
 }  // namespace cHttp_detail
 
@@ -82,7 +83,8 @@ cHttp::HeaderTable cHttp::OkoooHeaderTable() {
         {QStringLiteral("Accept-Encoding"), QStringLiteral("gzip, deflate")},
         {QStringLiteral("Accept-Language"), QStringLiteral("zh-CN")},
         {QStringLiteral("Host"), model::VotePortalHost},
-        {QStringLiteral("Referer"), QStringLiteral("https://") + model::VotePortalHost + QStringLiteral("/zucai/")},
+        {QStringLiteral("Referer"),
+         QStringLiteral("https://") + model::VotePortalHost + QStringLiteral("/zucai/")},
         {QStringLiteral("User-Agent"), cHttp_detail::kIeAgent},
     };
 }
@@ -90,8 +92,9 @@ cHttp::HeaderTable cHttp::OkoooHeaderTable() {
 cHttp::HeaderTable cHttp::PortalHeaderTable() {
     return {
         {QStringLiteral("Accept"),
-         QStringLiteral("text/html,application/xhtml+xml,application/xml;q=0.9,image/avif,image/webp,image/apng,*/*;"
-                        "q=0.8,application/signed-exchange;v=b3;q=0.7")},
+         QStringLiteral(
+             "text/html,application/xhtml+xml,application/xml;q=0.9,image/avif,image/webp,image/apng,*/*;"
+             "q=0.8,application/signed-exchange;v=b3;q=0.7")},
         {QStringLiteral("Accept-Encoding"), QStringLiteral("gzip,deflate")},
         {QStringLiteral("Accept-Language"), QStringLiteral("zh-CN,zh;q=0.9")},
         {QStringLiteral("Host"), model::PortalResultsHost},
@@ -147,7 +150,8 @@ void cHttp::Download(const QString& szUrl) {
     request.body = body_.toUtf8();
     if (HasEndpointResolver()) {
         const QUrl url(szUrl);
-        const int port = url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+        const int port =
+            url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
         const Endpoint ep = ResolveEndpoint(url.host(), QString(), 0);
         if (!ep.host.isEmpty() && (ep.host != url.host() || ep.port != port)) {
             request.connectHost = ep.host;
@@ -171,7 +175,8 @@ void cHttp::responseStart(const net::HttpResponseHead& head) {
 void cHttp::dataChunk(const QByteArray& chunk) {
     if (log_)
         log(QStringLiteral("mHttp_OnResponseDataAvailable：") + QString::number(data_.size()) +
-            QStringLiteral(" - ") + QString::number(data_.size() + chunk.size() - 1) + QStringLiteral("\r\n"));
+            QStringLiteral(" - ") + QString::number(data_.size() + chunk.size() - 1) +
+            QStringLiteral("\r\n"));
     data_ += chunk;
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <QFile>
 #include <QProcess>
@@ -9,7 +10,6 @@
 #include <QSslSocket>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <zlib.h>
 
 #include "model/GlobalTables.h"
 #include "platform/net/HttpTransfer.h"
@@ -89,7 +89,8 @@ QByteArray deflateBytes(const QByteArray& bytes, int windowBits) {
 QByteArray pageOf(qsizetype size) {
     QByteArray page;
     page.reserve(size + 64);
-    for (int i = 0; page.size() < size; ++i) page += "<tr><td>" + QByteArray::number(i * 7919 % 100003) + "</td></tr>\n";
+    for (int i = 0; page.size() < size; ++i)
+        page += "<tr><td>" + QByteArray::number(i * 7919 % 100003) + "</td></tr>\n";
     page.truncate(size);
     return page;
 }
@@ -127,7 +128,8 @@ TEST(HttpChannel, TheAddressPicksTheHeaderTable) {
          {"Referer: https://" + model::LiveScoreHost.toLatin1() + "/"}},
         // no site word: the default table with the live-score site's Host and Referer
         {QStringLiteral("/plain/page"),
-         {"Accept: application/json, text/javascript, */*; q=0.01", "Host: " + model::LiveScoreHost.toLatin1(),
+         {"Accept: application/json, text/javascript, */*; q=0.01",
+          "Host: " + model::LiveScoreHost.toLatin1(),
           "Referer: https://" + model::LiveScoreHost.toLatin1() + "/", "X-Requested-With: XMLHttpRequest",
           "User-Agent: Mozilla/5.0 (Windows NT 6.1; WOW64; Trident/7.0; rv:11.0) like Gecko"},
          {"Sec-Fetch-Mode: navigate"}},
@@ -139,12 +141,15 @@ TEST(HttpChannel, TheAddressPicksTheHeaderTable) {
         ASSERT_EQ(out.errors.size(), 0) << out.descriptions.join(' ').toStdString();
         const QList<QByteArray> lines = headerLines(server.requests().value(i));
         ASSERT_TRUE(server.requests().value(i).startsWith("GET " + c.path.toLatin1() + " HTTP/1.1"));
-        for (const QByteArray& e : c.expected) EXPECT_TRUE(lines.contains(e)) << c.path.toStdString() << ": " << e.toStdString();
-        for (const QByteArray& a : c.absent) EXPECT_FALSE(lines.contains(a)) << c.path.toStdString() << ": " << a.toStdString();
+        for (const QByteArray& e : c.expected)
+            EXPECT_TRUE(lines.contains(e)) << c.path.toStdString() << ": " << e.toStdString();
+        for (const QByteArray& a : c.absent)
+            EXPECT_FALSE(lines.contains(a)) << c.path.toStdString() << ": " << a.toStdString();
     }
 
     // a replaced default table; a name holding ":" is not sent
-    http.RequestHeader({{QStringLiteral("X-One"), QStringLiteral("1")}, {QStringLiteral("Bad:Name"), QStringLiteral("2")}});
+    http.RequestHeader(
+        {{QStringLiteral("X-One"), QStringLiteral("1")}, {QStringLiteral("Bad:Name"), QStringLiteral("2")}});
     http.Download(local(server, QStringLiteral("/again")));
     ASSERT_TRUE(LocalHttpServer::waitFor([&] { return out.events() == cases.size() + 1; }));
     const QList<QByteArray> lines = headerLines(server.requests().last());
@@ -173,7 +178,8 @@ TEST(HttpChannel, TheContentKindComesWithTheWholeBody) {
     };
     LocalHttpServer server;
     for (const Case& c : cases)
-        server.enqueue(ScriptedAnswer::Plain("body of " + c.type, "Content-Type: " + c.type + "\r\n" + kClose, c.status));
+        server.enqueue(ScriptedAnswer::Plain("body of " + c.type, "Content-Type: " + c.type + "\r\n" + kClose,
+                                             c.status));
     cHttp http;
     Outcome out;
     record(http, out);
@@ -189,7 +195,8 @@ TEST(HttpChannel, TheContentKindComesWithTheWholeBody) {
         EXPECT_EQ(out.bodies[i], "body of " + cases[i].type);
         EXPECT_EQ(http.Status(), cases[i].status);
         ASSERT_EQ(started.size(), i + 1);
-        EXPECT_TRUE(started[i].contains(QStringLiteral("Content-Type: ") + QString::fromLatin1(cases[i].type)));
+        EXPECT_TRUE(
+            started[i].contains(QStringLiteral("Content-Type: ") + QString::fromLatin1(cases[i].type)));
     }
 }
 
@@ -395,10 +402,11 @@ OwnCertificate makeCertificate(const QString& dir, const QString& host) {
     const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
     if (openssl.isEmpty()) return c;
     QProcess p;
-    p.start(openssl, {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-                      QStringLiteral("-nodes"), QStringLiteral("-keyout"), dir + QStringLiteral("/k.pem"),
-                      QStringLiteral("-out"), dir + QStringLiteral("/c.pem"), QStringLiteral("-days"), QStringLiteral("2"),
-                      QStringLiteral("-subj"), QStringLiteral("/CN=") + host, QStringLiteral("-addext"),
+    p.start(openssl, {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                      QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
+                      dir + QStringLiteral("/k.pem"), QStringLiteral("-out"), dir + QStringLiteral("/c.pem"),
+                      QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                      QStringLiteral("/CN=") + host, QStringLiteral("-addext"),
                       QStringLiteral("subjectAltName=DNS:") + host});
     if (!p.waitForFinished(30000) || p.exitCode() != 0) return c;
     QFile k(dir + QStringLiteral("/k.pem")), cf(dir + QStringLiteral("/c.pem"));
@@ -469,7 +477,8 @@ protected:
 };
 
 TEST_F(HttpChannelTls, AnUntrustedCertificateIsAnError) {
-    LocalHttpsServer server(own_, "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 2\r\n\r\nok");
+    LocalHttpsServer server(own_,
+                            "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 2\r\n\r\nok");
     MapHosts map(server.port());
     cHttp http;
     Outcome out;
@@ -483,7 +492,8 @@ TEST_F(HttpChannelTls, AnUntrustedCertificateIsAnError) {
 
 TEST_F(HttpChannelTls, ATrustedCertificateOfTheHostIsAccepted) {
     TrustCertificate trust(own_.certificate);
-    LocalHttpsServer server(own_, "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 2\r\n\r\nok");
+    LocalHttpsServer server(own_,
+                            "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 2\r\n\r\nok");
     MapHosts map(server.port());
     cHttp http;
     Outcome out;
@@ -495,7 +505,8 @@ TEST_F(HttpChannelTls, ATrustedCertificateOfTheHostIsAccepted) {
     EXPECT_EQ(out.bodies[0], "ok");
 
     // the same certificate does not do for another host name
-    http.Download(QStringLiteral("https://") + model::PortalResultsHost + QStringLiteral("/shtml/sfc/9069.shtml"));
+    http.Download(QStringLiteral("https://") + model::PortalResultsHost +
+                  QStringLiteral("/shtml/sfc/9069.shtml"));
     ASSERT_TRUE(LocalHttpServer::waitFor([&] { return out.events() == 2; }, 10000));
     EXPECT_EQ(out.errors.size(), 1);
 }

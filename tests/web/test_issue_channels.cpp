@@ -33,20 +33,23 @@ struct DrawPage {
     QString issue = QStringLiteral("09069");
     QString sales14 = QStringLiteral("12,345,678元");
     QString salesAny9 = QStringLiteral("5,000,000元");
-    QStringList prizes = {QStringLiteral("12"), QStringLiteral("1,234,567"), QStringLiteral("100"),
-                          QStringLiteral("12,345"), QStringLiteral("1000"), QStringLiteral("678")};
+    QStringList prizes = {QStringLiteral("12"),     QStringLiteral("1,234,567"), QStringLiteral("100"),
+                          QStringLiteral("12,345"), QStringLiteral("1000"),      QStringLiteral("678")};
     QStringList cells = QStringLiteral("3 1 0 3 1 0 3 1 0 3 1 0 3 1").split(' ');
     QString text() const {
         QString s = QStringLiteral("<html><h2>第") + issue + QStringLiteral("期开奖</h2>\n");
         if (!sales14.isEmpty())
-            s += QStringLiteral("<span>胜负彩销量：<em>") + sales14 + QStringLiteral("</em></span><span>任九销量：<em>") +
-                 salesAny9 + QStringLiteral("</em></span>\n");
+            s += QStringLiteral("<span>胜负彩销量：<em>") + sales14 +
+                 QStringLiteral("</em></span><span>任九销量：<em>") + salesAny9 +
+                 QStringLiteral("</em></span>\n");
         if (!prizes.isEmpty())
-            s += QStringLiteral("<table><tr><td>一等奖</td><td>%1</td><td>%2</td></tr>"
-                                "<tr><td>二等奖</td><td>%3</td><td>%4</td></tr>"
-                                "<tr><td>任九</td><td>%5</td><td>%6</td></tr></table>\n")
+            s += QStringLiteral(
+                     "<table><tr><td>一等奖</td><td>%1</td><td>%2</td></tr>"
+                     "<tr><td>二等奖</td><td>%3</td><td>%4</td></tr>"
+                     "<tr><td>任九</td><td>%5</td><td>%6</td></tr></table>\n")
                      .arg(prizes[0], prizes[1], prizes[2], prizes[3], prizes[4], prizes[5]);
-        for (const QString& c : cells) s += QStringLiteral("<span class=\"cfont5\">") + c + QStringLiteral("</span>");
+        for (const QString& c : cells)
+            s += QStringLiteral("<span class=\"cfont5\">") + c + QStringLiteral("</span>");
         return s + QStringLiteral("</html>");
     }
 };
@@ -54,7 +57,8 @@ struct DrawPage {
 // The odds portal's draw-information page.
 QString infoPage(const QString& issue, const QStringList& cells) {
     QString s = QStringLiteral("<div>") + issue + QStringLiteral("期开奖信息</div><table><tr>");
-    for (const QString& c : cells) s += QStringLiteral("<td class=\"tdfx font_red td8\">") + c + QStringLiteral("</td>");
+    for (const QString& c : cells)
+        s += QStringLiteral("<td class=\"tdfx font_red td8\">") + c + QStringLiteral("</td>");
     return s + QStringLiteral("</tr></table>");
 }
 
@@ -68,8 +72,9 @@ QString voteJson(int matches) {
 QString oddsXml() {
     QString s = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><matches>\n");
     for (int m = 0; m < 14; ++m)
-        s += QStringLiteral("<m hometeam=\"主队%1\" guestteam=\"客队%1\" simplegbname=\"英超\" "
-                            "plurl=\"odds.php?o=2.10,3.20,3.40\"/>\n")
+        s += QStringLiteral(
+                 "<m hometeam=\"主队%1\" guestteam=\"客队%1\" simplegbname=\"英超\" "
+                 "plurl=\"odds.php?o=2.10,3.20,3.40\"/>\n")
                  .arg(m);
     return s + QStringLiteral("</matches>");
 }
@@ -128,8 +133,9 @@ TEST_F(IssueChannelsTest, AFailedRequestIsReportedOnAllButTheSecondResultsChanne
     channels_.ChannelError(IssueChannel::Http14, 12002, QStringLiteral("超时"));
     channels_.ChannelError(IssueChannel::HttpVote, 6, QStringLiteral("证书错误"));
     channels_.ChannelError(IssueChannel::HttpOdds, 1, QStringLiteral("拒绝连接"));
-    EXPECT_EQ(sv_.panelHistory.mid(3), (QStringList{QStringLiteral("传输错误：超时"), QStringLiteral("传输错误：证书错误"),
-                                                    QStringLiteral("传输错误：拒绝连接")}));
+    EXPECT_EQ(sv_.panelHistory.mid(3),
+              (QStringList{QStringLiteral("传输错误：超时"), QStringLiteral("传输错误：证书错误"),
+                           QStringLiteral("传输错误：拒绝连接")}));
 }
 
 // ---- the portal's draw page (A) ----------------------------------------------------------------
@@ -140,7 +146,8 @@ TEST_F(IssueChannelsTest, TheDrawPageIsStoredAndCopied) {
     channels_.m_Http500_DataArrived(kCurrent, 1, testing_support::gzipBytes(gbk(page)), "gzip");
     ASSERT_EQ(clipboard_, QStringList{page});
     EXPECT_EQ(record(1).Results, (std::vector<int32_t>{0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1}));
-    EXPECT_EQ(record(1).Prizes, (std::vector<int32_t>{12345678, 12, 1234567, 100, 12345, 1000, 678, 5000000}));
+    EXPECT_EQ(record(1).Prizes,
+              (std::vector<int32_t>{12345678, 12, 1234567, 100, 12345, 1000, 678, 5000000}));
     const QStringList lines = fileLines(formats::IssueResultFile(kCurrent));
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines[0], QStringLiteral("3-1-0-3-1-0-3-1-0-3-1-0-3-1"));
@@ -195,7 +202,8 @@ TEST_F(IssueChannelsTest, TheSecondResultsChannelTakesOnlyGzipAndSaysNothing) {
     open[4] = QString();  // an empty cell: the match is still open
     channels_.m_Http14_DataArrived(kCurrent, 1, testing_support::gzipBytes(gbk(infoPage("09069", open))));
     EXPECT_EQ(record(1).Results, (std::vector<int32_t>{0, 1, 2, 0, 3, 2, 0, 1, 2, 0, 1, 2, 0, 1}));
-    EXPECT_EQ(fileLines(formats::IssueResultFile(kCurrent)).value(0), QStringLiteral("3-1-0-3-*-0-3-1-0-3-1-0-3-1"));
+    EXPECT_EQ(fileLines(formats::IssueResultFile(kCurrent)).value(0),
+              QStringLiteral("3-1-0-3-*-0-3-1-0-3-1-0-3-1"));
     EXPECT_TRUE(sv_.panelHistory.isEmpty());
 }
 
@@ -278,10 +286,12 @@ TEST_F(IssueChannelsTest, TheOddsFileIsDecodedAndRead) {
 TEST_F(IssueChannelsTest, TheStartersFetchAndHandTheAnswersOn) {
     LocalHttpServer server;
     server.enqueue(ScriptedAnswer::Plain(
-        testing_support::gzipBytes(gbk(infoPage("09069", QStringLiteral("3 1 0 3 1 0 3 1 0 3 1 0 3 1").split(' ')))),
+        testing_support::gzipBytes(
+            gbk(infoPage("09069", QStringLiteral("3 1 0 3 1 0 3 1 0 3 1 0 3 1").split(' ')))),
         "Content-Type: text/html; charset=gbk\r\nContent-Encoding: gzip\r\nConnection: close\r\n"));
     server.enqueue(ScriptedAnswer::NoAnswer());
-    server.enqueue(ScriptedAnswer::Plain(voteJson(14).toLatin1(), "Content-Type: application/json\r\nConnection: close\r\n"));
+    server.enqueue(ScriptedAnswer::Plain(voteJson(14).toLatin1(),
+                                         "Content-Type: application/json\r\nConnection: close\r\n"));
     const quint16 port = server.port();
     auto old = SetEndpointResolver([port](const QString&, const QString&, int32_t) {
         return Endpoint{QStringLiteral("127.0.0.1"), port};
@@ -290,12 +300,14 @@ TEST_F(IssueChannelsTest, TheStartersFetchAndHandTheAnswersOn) {
     EXPECT_EQ(channels_.Channel(IssueChannel::Http14), nullptr);
     channels_.StartHttp14(QString(), kCurrent);  // no address: nothing
     EXPECT_EQ(channels_.Channel(IssueChannel::Http14), nullptr);
-    channels_.StartHttp14(QStringLiteral("http://") + model::VotePortalHost + QStringLiteral("/zucai/9069/"), kCurrent);
+    channels_.StartHttp14(QStringLiteral("http://") + model::VotePortalHost + QStringLiteral("/zucai/9069/"),
+                          kCurrent);
     ASSERT_TRUE(LocalHttpServer::waitFor([&] { return record(1).Results.size() == 14; }));
     EXPECT_EQ(channels_.RequestedIssue(IssueChannel::Http14), kCurrent);
 
     // a vote request that hangs is aborted by the next one
-    const QString voteUrl = QStringLiteral("http://") + model::VotePortalHost + QStringLiteral("/ajax/?method=x");
+    const QString voteUrl =
+        QStringLiteral("http://") + model::VotePortalHost + QStringLiteral("/ajax/?method=x");
     channels_.StartHttpVote(voteUrl, kOther);
     ASSERT_TRUE(LocalHttpServer::waitFor([&] { return server.connectionCount() == 2; }));
     ASSERT_TRUE(channels_.Channel(IssueChannel::HttpVote)->Busy());
@@ -358,9 +370,11 @@ TEST(DrawResultPages, TypedValuesSurviveWhatThePageLacks) {
 
     // the information page: another issue gives false, its own 14 cells true
     QString info = QStringLiteral("*-*-*-*-*-*-*-*-*-*-*-*-*-*");
-    EXPECT_FALSE(ParseResultInfoPage(infoPage("09070", QStringList(14, QStringLiteral("3"))), kCurrent, info));
+    EXPECT_FALSE(
+        ParseResultInfoPage(infoPage("09070", QStringList(14, QStringLiteral("3"))), kCurrent, info));
     EXPECT_TRUE(info.isEmpty());  // the all-open text is cleared on every path
-    EXPECT_FALSE(ParseResultInfoPage(infoPage("09069", QStringList(13, QStringLiteral("3"))), kCurrent, info));
+    EXPECT_FALSE(
+        ParseResultInfoPage(infoPage("09069", QStringList(13, QStringLiteral("3"))), kCurrent, info));
     EXPECT_TRUE(ParseResultInfoPage(infoPage("09069", QStringList(14, QStringLiteral("1"))), kCurrent, info));
     EXPECT_EQ(info, QStringLiteral("1-1-1-1-1-1-1-1-1-1-1-1-1-1"));
 }
@@ -390,9 +404,11 @@ TEST_F(IssueChannelsTest, WhatIsWrittenDependsOnWhatWasFound) {
 
     // with 14 results the file is written; a write that fails is reported
     ASSERT_TRUE(QDir().mkpath(formats::IssueResultFile(kCurrent)));  // a folder in the file's place
-    ApplyDrawResults(kCurrent, QStringLiteral("3-1-0-3-1-0-3-1-0-3-1-0-3-1"), {10, 20, 0, 0, 0, 0, 0, 0}, &sv_);
+    ApplyDrawResults(kCurrent, QStringLiteral("3-1-0-3-1-0-3-1-0-3-1-0-3-1"), {10, 20, 0, 0, 0, 0, 0, 0},
+                     &sv_);
     EXPECT_EQ(record(1).Results.size(), 14u);
-    EXPECT_TRUE(sv_.panelText.startsWith(QStringLiteral("数据已采集，但写入文件失败："))) << sv_.panelText.toStdString();
+    EXPECT_TRUE(sv_.panelText.startsWith(QStringLiteral("数据已采集，但写入文件失败：")))
+        << sv_.panelText.toStdString();
 }
 
 }  // namespace test_issue_channels

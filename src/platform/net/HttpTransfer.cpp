@@ -22,8 +22,8 @@ HttpResponseHead headOf(QNetworkReply* reply) {
     h.contentType = QString::fromLatin1(reply->rawHeader("Content-Type"));
     for (const auto& pair : reply->rawHeaderPairs()) {
         h.fields << pair;
-        h.headers += QString::fromLatin1(pair.first) + QStringLiteral(": ") + QString::fromLatin1(pair.second) +
-                     QStringLiteral("\r\n");
+        h.headers += QString::fromLatin1(pair.first) + QStringLiteral(": ") +
+                     QString::fromLatin1(pair.second) + QStringLiteral("\r\n");
     }
     return h;
 }
@@ -56,7 +56,8 @@ bool HttpTransfer::Start(const HttpRequest& request, int32_t* errorNumber, QStri
     maxBody_ = request.maxBodyBytes;
     QUrl url(request.url, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
         if (errorNumber) *errorNumber = kHttpErrorBadUrl;
         if (error) *error = QStringLiteral("无效的地址：") + request.url;
         return false;
