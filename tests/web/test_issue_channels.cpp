@@ -10,7 +10,7 @@
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
 #include "support/LocalHttpServer.h"
-#include "uikit/RecordingMainServices.h"
+#include "support/RecordingMainServices.h"
 #include "web/DrawResultPages.h"
 #include "web/IssueChannels.h"
 #include "web/JobSockets.h"
