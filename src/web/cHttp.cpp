@@ -173,9 +173,9 @@ void cHttp::responseStart(const net::HttpResponseHead& head) {
 }
 
 void cHttp::dataChunk(const QByteArray& chunk) {
+    // Each chunk is its own array: its bounds are 0 and its length - 1.
     if (log_)
-        log(QStringLiteral("mHttp_OnResponseDataAvailable：") + QString::number(data_.size()) +
-            QStringLiteral(" - ") + QString::number(data_.size() + chunk.size() - 1) +
+        log(QStringLiteral("mHttp_OnResponseDataAvailable：0 - ") + QString::number(chunk.size() - 1) +
             QStringLiteral("\r\n"));
     data_ += chunk;
 }

@@ -145,6 +145,12 @@ TEST(HttpChannel, TheAddressPicksTheHeaderTable) {
             EXPECT_TRUE(lines.contains(e)) << c.path.toStdString() << ": " << e.toStdString();
         for (const QByteArray& a : c.absent)
             EXPECT_FALSE(lines.contains(a)) << c.path.toStdString() << ": " << a.toStdString();
+        // the picked table exactly, in its order; the transport adds only its Connection line
+        QList<QByteArray> sent = lines, table;
+        sent.removeAll("Connection: Keep-Alive");
+        for (const auto& [name, value] : http.HeaderTableFor(c.path))
+            if (name != QLatin1String("Connection")) table << (name + QStringLiteral(": ") + value).toLatin1();
+        EXPECT_EQ(sent, table) << c.path.toStdString();
     }
 
     // a replaced default table; a name holding ":" is not sent
@@ -174,6 +180,8 @@ TEST(HttpChannel, TheContentKindComesWithTheWholeBody) {
         {"application/octet-stream", 200, 3},
         {"image/png", 200, 0},
         {"text/html", 404, 0},
+        {"text/html", 400, 0},  // Qt files 400 and 418 apart from the other statuses
+        {"text/html", 418, 0},
         {"application/json", 500, 0},
     };
     LocalHttpServer server;
@@ -267,6 +275,26 @@ TEST(HttpChannel, FailuresComeThroughOnError) {
     http.Download(local(silent, QStringLiteral("/slow")));
     ASSERT_TRUE(LocalHttpServer::waitFor([&] { return out.errors.size() == 3; }, 5000));
     EXPECT_TRUE(out.kinds.isEmpty());
+}
+
+TEST(HttpChannel, TheLogBoxGetsTheBoundsOfEachChunk) {
+    LocalHttpServer server;
+    ScriptedAnswer answer;
+    answer.pieces = {"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 10\r\n" + kClose +
+                         "\r\n0123",
+                     "456789"};
+    answer.dripMs = 150;
+    server.enqueue(answer);
+    cHttp http;
+    Outcome out;
+    record(http, out);
+    QStringList log;
+    http.AttachTextBox([&log](const QString& line) { log << line; });
+    http.Download(local(server, QStringLiteral("/drip")));
+    ASSERT_TRUE(LocalHttpServer::waitFor([&] { return out.events() == 1; }));
+    ASSERT_EQ(out.bodies.value(0), "0123456789");
+    EXPECT_EQ(log, (QStringList{QStringLiteral("mHttp_OnResponseDataAvailable：0 - 3\r\n"),
+                                QStringLiteral("mHttp_OnResponseDataAvailable：0 - 5\r\n")}));
 }
 
 TEST(HttpChannel, RedirectsAreBounded) {

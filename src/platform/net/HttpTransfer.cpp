@@ -10,10 +10,14 @@ namespace net {
 
 namespace HttpTransfer_detail {
 
-// Errors that only report an HTTP status: the response itself arrived and is handed on.
-bool isStatusError(QNetworkReply::NetworkError e) {
+// Errors that only report an HTTP status of 400 or more: the response itself arrived and is
+// handed on. Qt files 400 and 418 under "invalid operation" and 407 under the proxy errors.
+bool isStatusError(QNetworkReply::NetworkError e, int status) {
+    if (status < 400) return false;
     const int n = int(e);
-    return (n >= 201 && n <= 299) || (n >= 401 && n <= 499);
+    return (n >= 201 && n <= 299) || (n >= 401 && n <= 499) ||
+           e == QNetworkReply::ProtocolInvalidOperationError ||
+           e == QNetworkReply::ProxyAuthenticationRequiredError;
 }
 
 HttpResponseHead headOf(QNetworkReply* reply) {
@@ -69,7 +73,8 @@ bool HttpTransfer::Start(const HttpRequest& request, int32_t* errorNumber, QStri
     }
     QNetworkRequest req(url);
     req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    // The manager has no cache; asking for "always network" would add Cache-Control and
+    // Pragma lines that the caller's header table does not hold.
     req.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     req.setMaximumRedirectsAllowed(kMaxRedirects);
     req.setTransferTimeout(std::max(1, request.timeoutMs));
@@ -132,7 +137,7 @@ void HttpTransfer::finished() {
     if (!r) return;
     const QNetworkReply::NetworkError e = r->error();
     const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (e != QNetworkReply::NoError && !(HttpTransfer_detail::isStatusError(e) && status != 0)) {
+    if (e != QNetworkReply::NoError && !HttpTransfer_detail::isStatusError(e, status)) {
         fail(int32_t(e), r->errorString());
         return;
     }
