@@ -2,6 +2,7 @@
 #include <zlib.h>
 
 #include <QFile>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -514,6 +515,8 @@ TEST_F(HttpChannelTls, AnUntrustedCertificateIsAnError) {
     http.Download(QStringLiteral("https://") + model::VotePortalHost + QStringLiteral("/zucai/9069/"));
     ASSERT_TRUE(LocalHttpServer::waitFor([&] { return out.events() == 1; }, 10000));
     ASSERT_EQ(out.errors.size(), 1);
+    EXPECT_EQ(out.errors[0], int32_t(QNetworkReply::SslHandshakeFailedError))
+        << out.descriptions.join(' ').toStdString();
     EXPECT_TRUE(out.kinds.isEmpty());
     EXPECT_FALSE(http.Busy());
 }
