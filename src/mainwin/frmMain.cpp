@@ -71,6 +71,7 @@
 #include "uikit/ClipboardWatch.h"
 #include "uikit/cStatusHost.h"
 #include "uikit/frmIssueSelect.h"
+#include "web/IssueChannels.h"
 #include "workset/MediaListModel.h"
 #include "workset/WorksetCommands.h"
 #include "workset/export/ExportCommands.h"
@@ -689,6 +690,16 @@ void frmMain::Load(const QString& commandLine) {
     BuildMainWindow();
     mainwin::LoadIniOptions();
     jobs_->Start(mainwin::Options(), [this] { return textKai_->text(); });
+    if (web::DownloadQueue* q = jobs_->Queue()) {
+        channels_ = std::make_unique<web::IssueChannels>(this);
+        channels_->SetClipboardWriter([](const QString& text) { uikit::CopyTextToClipboard(text); });
+        channels_->AttachPending(&q->PendingResultText, &q->PendingPrizes);
+        web::IssueChannels* c = channels_.get();
+        q->Hooks().StartHttp500 = [c](const QString& url, int32_t issue) { c->StartHttp500(url, issue); };
+        q->Hooks().StartHttp14 = [c](const QString& url, int32_t issue) { c->StartHttp14(url, issue); };
+        q->Hooks().StartHttpVote = [c](const QString& url, int32_t issue) { c->StartHttpVote(url, issue); };
+        q->Hooks().StartHttpOdds = [c](const QString& url, int32_t issue) { c->StartHttpOdds(url, issue); };
+    }
     navTree_->BuildNavigationTree(mainwin::BuildTaskCategories(model::TaskDefs), model::TaskDefs,
                                   mainwin::Options().UpdatePort);
     // The user's pretreatment script (QuarnelbyCenter.tms), when there is one that compiles.

@@ -33,6 +33,9 @@ class frmMini;
 namespace mediascript {
 class Pretreatment;
 }
+namespace web {
+class IssueChannels;
+}
 namespace mainwin {
 class BasicChartView;
 class NavTreeView;
@@ -239,6 +242,8 @@ private:
     QTreeWidget* tvwMain_ = nullptr;
     QTreeWidget* lvwJob_ = nullptr;
     mainwin::JobListView* jobs_ = nullptr;
+    // The issue-data channels the results, vote and odds tasks start (made with the queue).
+    std::unique_ptr<web::IssueChannels> channels_;
     QTreeWidget* lvwBasic_ = nullptr;
     mainwin::BasicChartView* basicChart_ = nullptr;  // a child of lvwBasic
     QTreeWidget* lvwMedia_ = nullptr;
