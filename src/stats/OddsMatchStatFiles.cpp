@@ -283,6 +283,12 @@ int32_t WriteOddsMatchFiles(OddsMatchTables& tables, int32_t fromIndex, int32_t 
             step();
         }
     }
+    // An author of the current issue without issues in the range (or without a tuple) gets no
+    // ranges; that is no failure.
+    auto hasRanges = [&](const QString& author) {
+        return tables.AuthorIssueCounts.contains(author) &&
+               tables.Tuple(model::CurrentIssueIndex(), author).has_value();
+    };
     QStringList current;
     for (const auto& [author, v] : tables.CurrentAuthors.entries()) {
         (void)v;
@@ -290,20 +296,24 @@ int32_t WriteOddsMatchFiles(OddsMatchTables& tables, int32_t fromIndex, int32_t 
     }
     if (outputs & (OddsOutFirstSame | OddsOutHistory | OddsOutSummary)) {
         for (const QString& author : current) {
-            if (!WriteFirstOddsSame(tables, fromIndex, toIndex, folder, author, outputs & OddsOutFirstSame))
+            if (!WriteFirstOddsSame(tables, fromIndex, toIndex, folder, author, outputs & OddsOutFirstSame) &&
+                hasRanges(author))
                 ++failed;
             step();
         }
     }
     if (outputs & (OddsOutAllSame | OddsOutHistory | OddsOutSummary)) {
         for (const QString& author : current) {
-            if (!WriteAllOddsSame(tables, fromIndex, toIndex, folder, author, outputs & OddsOutAllSame))
+            if (!WriteAllOddsSame(tables, fromIndex, toIndex, folder, author, outputs & OddsOutAllSame) &&
+                hasRanges(author))
                 ++failed;
             step();
         }
     }
-    if ((outputs & OddsOutHistory) && !WriteMatchHistory(tables, fromIndex, toIndex, folder)) ++failed;
-    if ((outputs & OddsOutSummary) && !WriteMatchSummary(tables, fromIndex, toIndex, folder)) ++failed;
+    if ((outputs & OddsOutHistory) && !WriteMatchHistory(tables, fromIndex, toIndex, folder) && !current.isEmpty())
+        ++failed;
+    if ((outputs & OddsOutSummary) && !WriteMatchSummary(tables, fromIndex, toIndex, folder) && !current.isEmpty())
+        ++failed;
     return failed;
 }
 
