@@ -14,7 +14,9 @@
 #include "platform/text/TextFile.h"
 #include "platform/ui/DialogService.h"
 #include "stats/MatchRuns.h"
+#include "tools/oddsmatch/OddsMatchCommand.h"
 #include "tools/oddsmatch/frmOddsMatch.h"
+#include "workset/MediaWorkingSet.h"
 #include "uikit/RecordingMainServices.h"
 
 namespace test_frm_odds_match {
@@ -208,6 +210,28 @@ TEST_F(FrmOddsMatchTest, CancelAndTheCloseBoxEmptyTheInputsAndTheControlsAreKept
     EXPECT_TRUE(again.optSort[10]->isChecked());
     EXPECT_FALSE(again.chkItem[0]->isChecked());
     EXPECT_TRUE(again.chkItem[1]->isChecked());
+}
+
+TEST_F(FrmOddsMatchTest, RunsHoldTheWorkingSetAndReportToTheMainWindow) {
+    MediaWorkingSet ws;
+    stats::MatchRunHooks h = oddsmatch::MainWindowHooks(services, &ws);
+    bool heldDuringRun = false;
+    h.yield = [&] { heldDuringRun = ws.Busy(); };
+    // A source media file that holds no media: the run goes through and gives the set back.
+    stats::ProMatchOptions() = {};
+    stats::ProMatchOptions().StakeFiles = {table};
+    QDir().mkpath(tmp.path() + QStringLiteral("/src"));
+    ASSERT_TRUE(text::writeTextAtomic(tmp.path() + QStringLiteral("/src/1.zsm"), QStringLiteral("x")));
+    stats::AveMatchOptions().SourceFolder = tmp.path() + QStringLiteral("/src/");
+    stats::AveMatchOptions().StakeFiles = {table};
+    EXPECT_EQ(stats::MediaMatchAve(h).End, stats::RunEnd::Done);
+    EXPECT_TRUE(heldDuringRun);
+    EXPECT_FALSE(ws.Busy());
+    EXPECT_EQ(services.panelHistory.back(), QStringLiteral("平均匹配统计完毕。"));
+    // A set busy with its own run refuses the matching run.
+    ASSERT_TRUE(ws.BeginOuterRun());
+    EXPECT_EQ(stats::MediaMatchAve(h).End, stats::RunEnd::Busy);
+    ws.EndOuterRun();
 }
 
 TEST_F(FrmOddsMatchTest, Picture) {
