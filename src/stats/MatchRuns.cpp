@@ -181,19 +181,21 @@ RunResult tableRun(MatchRunKind kind, const MatchRunHooks& hooks) {
             return r;
         }
         const model::IssueRecord current = currentRecord();
-        LoopScope loop(rep, int32_t(files.size()), any ? QStringLiteral("任意匹配统计") : QStringLiteral("扩展匹配统计"));
+        LoopScope loop(rep, int32_t(files.size()),
+                       any ? QStringLiteral("任意匹配统计") : QStringLiteral("扩展匹配统计"));
         for (int32_t i = 0; i < files.size(); ++i) {
             engineStep(r, [&] {
                 return any ? AnyMatchFile(files[i], o.MatchOutFolder, table, current)
-                           : ExtMatchFile(files[i], o.MatchOutFolder, table, table.MarkedIndex(), o.MatchAnyMinus,
-                                          o.MatchExtModifiers, current);
+                           : ExtMatchFile(files[i], o.MatchOutFolder, table, table.MarkedIndex(),
+                                          o.MatchAnyMinus, o.MatchExtModifiers, current);
             });
             rep.progress(i + 1);
             rep.yield();
         }
     }
-    rep.status(MatchEndStatus(any ? QStringLiteral("任意匹配统计完毕。") : QStringLiteral("扩展匹配统计完毕。"),
-                              r.FailedFiles, r.FailedSteps));
+    rep.status(
+        MatchEndStatus(any ? QStringLiteral("任意匹配统计完毕。") : QStringLiteral("扩展匹配统计完毕。"),
+                       r.FailedFiles, r.FailedSteps));
     return r;
 }
 
@@ -250,8 +252,9 @@ RunResult toolRun(bool pro, const MatchRunHooks& hooks) {
         for (const model::cStakeSet& s : sets) labels << SourceNamesOf(s.Filename());
         MatchState().StakeTableLabels = labels;
     }
-    rep.status(MatchEndStatus(pro ? QStringLiteral("综合匹配统计完毕。") : QStringLiteral("平均匹配统计完毕。"),
-                              r.FailedFiles, r.FailedSteps));
+    rep.status(
+        MatchEndStatus(pro ? QStringLiteral("综合匹配统计完毕。") : QStringLiteral("平均匹配统计完毕。"),
+                       r.FailedFiles, r.FailedSteps));
     return r;
 }
 
@@ -575,7 +578,8 @@ RunResult SingleMatchRun(const MatchRunHooks& hooks) {
         const model::IssueRecord current = currentRecord();
         LoopScope loop(rep, int32_t(files.size()), QStringLiteral("单注匹配统计"));
         for (int32_t i = 0; i < files.size(); ++i) {
-            engineStep(r, [&] { return SingleMatchFile(files[i], o.MatchOutFolder, scorer, labels, current); });
+            engineStep(r,
+                       [&] { return SingleMatchFile(files[i], o.MatchOutFolder, scorer, labels, current); });
             rep.progress(i + 1);
             rep.yield();
         }

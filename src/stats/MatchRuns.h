@@ -68,8 +68,8 @@ MatchToolOptions& AveMatchOptions();
 // ---- run state ---------------------------------------------------------------------------
 
 struct MatchRunState {
-    OddsMatchTables Tables;    // the collection pass's five tables
-    BankerMatchState Banker;   // BankerOrder, BankerPairRank and the sort flag
+    OddsMatchTables Tables;        // the collection pass's five tables
+    BankerMatchState Banker;       // BankerOrder, BankerPairRank and the sort flag
     QStringList StakeTableLabels;  // labels of the last single-stake, combined or average run
 };
 MatchRunState& MatchState();

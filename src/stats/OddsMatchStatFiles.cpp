@@ -310,9 +310,11 @@ int32_t WriteOddsMatchFiles(OddsMatchTables& tables, int32_t fromIndex, int32_t 
             step();
         }
     }
-    if ((outputs & OddsOutHistory) && !WriteMatchHistory(tables, fromIndex, toIndex, folder) && !current.isEmpty())
+    if ((outputs & OddsOutHistory) && !WriteMatchHistory(tables, fromIndex, toIndex, folder) &&
+        !current.isEmpty())
         ++failed;
-    if ((outputs & OddsOutSummary) && !WriteMatchSummary(tables, fromIndex, toIndex, folder) && !current.isEmpty())
+    if ((outputs & OddsOutSummary) && !WriteMatchSummary(tables, fromIndex, toIndex, folder) &&
+        !current.isEmpty())
         ++failed;
     return failed;
 }

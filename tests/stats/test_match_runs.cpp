@@ -98,7 +98,8 @@ TEST_F(MatchRunsTest, EachInputChoosesItsRun) {
              o.MatchTableFreeFile = table;
          },
          MatchRunKind::Single},
-        {"single folder without files", [&](auto& o) { o.MatchSingleFolder = single; }, MatchRunKind::Statistics},
+        {"single folder without files", [&](auto& o) { o.MatchSingleFolder = single; },
+         MatchRunKind::Statistics},
         {"cancelled", [](auto& o) { o.MatchOutFolder.clear(); }, MatchRunKind::None},
         {"missing out folder", [&](auto& o) { o.MatchOutFolder = tmp_.path() + QStringLiteral("/nope"); },
          MatchRunKind::None},
@@ -146,7 +147,8 @@ TEST_F(MatchRunsTest, SummaryAloneRunsBothRangePassesAndWritesOnlyTheSummary) {
     EXPECT_EQ(rec.last(), QStringLiteral("赔率匹配统计完毕。"));
     const QStringList files = outputs();
     ASSERT_EQ(files.size(), 1) << files.join(u',').toStdString();
-    EXPECT_TRUE(files[0].startsWith(QStringLiteral("[汇总][2025004][2025001-2025003]"))) << files[0].toStdString();
+    EXPECT_TRUE(files[0].startsWith(QStringLiteral("[汇总][2025004][2025001-2025003]")))
+        << files[0].toStdString();
     // Both passes left their ranges: 甲 hit 14 where its first-choice count matched.
     const stats::LimitRanges lr =
         stats::UnpackLimitRanges(stats::MatchState().Tables.CurrentAuthors.value(QStringLiteral("甲")));
@@ -178,15 +180,17 @@ TEST_F(MatchRunsTest, NoMediaInTheRangeIsSaid) {
 }
 
 TEST_F(MatchRunsTest, BankerRunWithOnlyThe3TableRunsThe4EngineFirst) {
-    stats::MatchOptions().MatchTable3File = file(QStringLiteral("t3.txt"), QStringLiteral("33333333333333\r\n"));
+    stats::MatchOptions().MatchTable3File =
+        file(QStringLiteral("t3.txt"), QStringLiteral("33333333333333\r\n"));
     Recorder rec;
     const auto r = stats::BankerMatchRun(rec.hooks());
     EXPECT_EQ(r.End, RunEnd::Done);
     EXPECT_EQ(r.Files, 1);
     EXPECT_EQ(rec.last(), QStringLiteral("N定N胆匹配统计完毕。"));
     // Two limit-range passes, then two steps per media file: 4定4胆, then 3定3胆.
-    EXPECT_EQ(rec.captions.mid(1), (QStringList{QStringLiteral("N定N胆匹配统计"), QStringLiteral("N定N胆匹配统计"),
-                                         QStringLiteral("N定N胆匹配统计")}));
+    EXPECT_EQ(rec.captions.mid(1),
+              (QStringList{QStringLiteral("N定N胆匹配统计"), QStringLiteral("N定N胆匹配统计"),
+                           QStringLiteral("N定N胆匹配统计")}));
     EXPECT_EQ(rec.progress, (std::vector<int32_t>{1, 2}));
     EXPECT_TRUE(QFileInfo::exists(out_ + QStringLiteral("3定3胆_统计_2025004")));
     EXPECT_FALSE(QFileInfo::exists(out_ + QStringLiteral("4定4胆_统计_2025004")));  // empty table
@@ -320,7 +324,8 @@ TEST_F(MatchRunsTest, ASecondRunIsRefusedWhileOneYields) {
 }
 
 TEST_F(MatchRunsTest, EndStatusCountsFailedFilesAndSteps) {
-    stats::MatchOptions().MatchTableFreeFile = file(QStringLiteral("t.txt"), QStringLiteral("33333333333333\r\n"));
+    stats::MatchOptions().MatchTableFreeFile =
+        file(QStringLiteral("t.txt"), QStringLiteral("33333333333333\r\n"));
     // A file where the result folder should be: the engine cannot write.
     ASSERT_TRUE(text::writeTextAtomic(out_ + QStringLiteral("任意匹配_2025004"), QStringLiteral("x")));
     Recorder rec;

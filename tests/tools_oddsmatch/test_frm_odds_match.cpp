@@ -16,8 +16,8 @@
 #include "stats/MatchRuns.h"
 #include "tools/oddsmatch/OddsMatchCommand.h"
 #include "tools/oddsmatch/frmOddsMatch.h"
-#include "workset/MediaWorkingSet.h"
 #include "uikit/RecordingMainServices.h"
+#include "workset/MediaWorkingSet.h"
 
 namespace test_frm_odds_match {
 
@@ -122,8 +122,9 @@ TEST_F(FrmOddsMatchTest, TableButtonsNeedAnExistingTable) {
     f.cmdExt_Click(0);
     f.txtMatchMinus->setText(QStringLiteral("3"));
     f.cmdExt_Click(0);
-    EXPECT_EQ(messages(), (QStringList{noTable, noTable, QStringLiteral("警告:“任意减”参数未设置或设置错误。"),
-                                       QStringLiteral("警告:“任意减”参数未设置或设置错误。"), noTable}));
+    EXPECT_EQ(messages(),
+              (QStringList{noTable, noTable, QStringLiteral("警告:“任意减”参数未设置或设置错误。"),
+                           QStringLiteral("警告:“任意减”参数未设置或设置错误。"), noTable}));
     EXPECT_NE(f.result(), QDialog::Accepted);
 
     // Only the 3定3胆 file exists: the 4定4胆 input stays empty.

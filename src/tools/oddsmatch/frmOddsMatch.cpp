@@ -111,9 +111,17 @@ void frmOddsMatch::buildUi() {
 
     auto* fraSort = new QGroupBox(QStringLiteral("排序"), this);
     auto* sortGrid = new QGridLayout(fraSort);
-    const char16_t* sorts[12] = {u"期号",   u"奖金",     u"实中",     u"首赔",
-                                 u"次赔",   u"末赔",     u"首次赔",   u"首末赔",
-                                 u"次末赔", u"开奖首赔、次赔、末赔", u"媒体首赔、次赔、末赔",
+    const char16_t* sorts[12] = {u"期号",
+                                 u"奖金",
+                                 u"实中",
+                                 u"首赔",
+                                 u"次赔",
+                                 u"末赔",
+                                 u"首次赔",
+                                 u"首末赔",
+                                 u"次末赔",
+                                 u"开奖首赔、次赔、末赔",
+                                 u"媒体首赔、次赔、末赔",
                                  u"开奖首次末赔、媒体首次末赔"};
     for (int i = 0; i < 12; ++i) {
         optSort[size_t(i)] = new QRadioButton(QString::fromUtf16(sorts[i]), fraSort);
@@ -215,7 +223,9 @@ void frmOddsMatch::saveSettings() {
     binder_->save();
 }
 
-bool frmOddsMatch::rangeChosen() const { return cboIssueFrom->currentIndex() >= 0 && cboIssueTo->currentIndex() >= 0; }
+bool frmOddsMatch::rangeChosen() const {
+    return cboIssueFrom->currentIndex() >= 0 && cboIssueTo->currentIndex() >= 0;
+}
 
 bool frmOddsMatch::outFolderReady() const {
     const QString path = txtPath->text().trimmed();
