@@ -1,9 +1,12 @@
 // Discretization and comparison plans of the compact media group at 10,000 media: the greedy
 // Disperse at several distances, the comparison marking DisperseComp, DisperseCompare against
 // a second group of 10,000, the exclusion of repeats, the index sort, and the plan text
-// streamed to a sink that only counts the characters.
+// streamed to a sink that only counts the characters or written as a file.
 #include <benchmark/benchmark.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <random>
 #include <vector>
@@ -113,5 +116,23 @@ void BM_ZcpStream(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * chars * 2);
 }
 BENCHMARK(BM_ZcpStream)->Arg(6)->Arg(5)->Unit(benchmark::kMillisecond);
+
+// The same plan written as a GBK file (through a temporary file).
+void BM_ZcpFile(benchmark::State& state) {
+    groups::cMediaGroupA g = source();
+    g.DisperseComp(g.masks(0), static_cast<int32_t>(state.range(0)));
+    const QString path = QDir::tempPath() + QStringLiteral("/bench_group_plan.zcp");
+    for (auto _ : state) {
+        if (!g.SaveZcpFile(path, QStringLiteral("参考|3333333333333(31)"), QStringLiteral("-2~2|-4~4"),
+                           QStringLiteral("0-22"), QStringLiteral("0-10")))
+            state.SkipWithError("writing failed");
+    }
+    const qint64 bytes = QFileInfo(path).size();
+    state.counters["rows"] = g.AfterCompare();
+    state.counters["file_MB"] = double(bytes) / (1 << 20);
+    state.SetBytesProcessed(state.iterations() * bytes);
+    QFile::remove(path);
+}
+BENCHMARK(BM_ZcpFile)->Arg(6)->Arg(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

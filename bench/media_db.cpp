@@ -6,8 +6,8 @@
 
 #include "formats/MediaDb.h"
 #include "model/cQuarnelby.h"
+#include "support/RecordingMainServices.h"
 #include "tools/mediadb/MediaDbCommon.h"
-#include "uikit/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "model/cQuarnelby.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbRnd.h"
+#include "util/FileNames.h"
 
 namespace generate {
 
@@ -126,17 +127,14 @@ void RestartRandomFixed() {
 void ReseedRandom() { vb::Randomize(); }
 
 QString IntMediaName(int64_t i, int64_t total) {
-    const int width = int(QString::number(std::max<int64_t>(total, 0)).size());
-    return QStringLiteral("智能媒体") + QString::number(i).rightJustified(width, QLatin1Char('0'));
+    return QStringLiteral("智能媒体") + util::PadToTotal(i, total);
 }
 
 QString IntGroupFileName(const QString& folder, int32_t issue, int32_t g, int32_t groups) {
     QString dir = folder;
     if (!dir.isEmpty() && !dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
     const QString number = QString::number(issue);
-    const int width = int(QString::number(groups).size());
-    return dir + number.right(5) + QStringLiteral(".mt=") +
-           QString::number(g).rightJustified(width, QLatin1Char('0'));
+    return dir + number.right(5) + QStringLiteral(".mt=") + util::PadToTotal(g, groups);
 }
 
 IntRunResult GenerateIntelligentSingle(const IntRequest& r, bool toFile, const IntRunHooks& h) {
@@ -208,7 +206,6 @@ IntRunResult ExportIntelligentGroups(const IntRequest& r, const QString& folder,
     if (!startRun(r, out, h)) return out;
 
     const int32_t count = std::max(r.IntMediaCount, 0);
-    const int width = int(QString::number(count).size());
     int32_t issue = model::CurrentIssue();
     if (issue == 0 && model::CurrentRecord()) issue = model::CurrentRecord()->Issue;
     {
@@ -221,8 +218,8 @@ IntRunResult ExportIntelligentGroups(const IntRequest& r, const QString& folder,
                 model::cQuarnelby q;
                 q.Intelligence(row->Triples, row->Doubles, QStringLiteral("智能媒体"), author);
                 if (q.Amount() >= 0) {
-                    text += word + QString::number(m).rightJustified(width, QLatin1Char('0')) +
-                            QLatin1Char('=') + q.GetString(0) + QStringLiteral("\r\n");
+                    text += word + util::PadToTotal(m, count) + QLatin1Char('=') + q.GetString(0) +
+                            QStringLiteral("\r\n");
                     ++out.made;
                 }
                 if (h.setProgress) h.setProgress(progressLength(++done));

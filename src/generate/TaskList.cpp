@@ -31,12 +31,17 @@ std::optional<int32_t> wholeOf(const QString& text, bool* tooBig) {
 
 }  // namespace TaskList_detail
 
-void TaskList::AddRow(int32_t betCount, int32_t mediaCount, bool checked) {
-    rows_.push_back({betCount, mediaCount, checked});
+bool TaskList::AddRow(int32_t betCount, int32_t mediaCount, bool checked) {
+    const TaskRow row{betCount, mediaCount, checked};
+    const int64_t size = row.Product() < 0 ? -row.Product() : row.Product();
+    if (size > std::numeric_limits<int64_t>::max() - span_) return false;
+    rows_.push_back(row);
+    span_ += size;
     if (checked) {
         media_ += mediaCount;
-        stakes_ += rows_.back().Product();
+        stakes_ += row.Product();
     }
+    return true;
 }
 
 int32_t TaskList::AddSequence(const QString& sequence, const QString& repeat, const QString& loop) {
@@ -45,16 +50,25 @@ int32_t TaskList::AddSequence(const QString& sequence, const QString& repeat, co
     const int32_t r = TaskList_detail::wholeOf(repeat, &tooBig).value_or(1);
     const int32_t l = TaskList_detail::wholeOf(loop, &tooBig).value_or(1);
     if (tooBig) return -1;
+    const std::vector<int32_t> kept = SequenceBetCounts(sequence);
+    if (kept.empty() || l <= 0) return 0;
+    if (int64_t(l) * int64_t(kept.size()) + Count() > kMaxRows) return -1;
+    // Every row fits 64 bits (bet count x 32-bit count); the sum of all of them must too.
+    __int128 span = span_;
+    for (int32_t b : kept) span += __int128(l) * (int64_t(b) * (r < 0 ? -int64_t(r) : int64_t(r)));
+    if (span > std::numeric_limits<int64_t>::max()) return -1;
+    for (int32_t i = 0; i < l; ++i)
+        for (int32_t b : kept) AddRow(b, r, true);
+    return int32_t(int64_t(l) * int64_t(kept.size()));
+}
+
+std::vector<int32_t> TaskList::SequenceBetCounts(const QString& sequence) {
     QString s = sequence;
     s.replace(QLatin1Char(' '), QLatin1Char(',')).replace(QLatin1Char(':'), QLatin1Char(','));
     std::vector<int32_t> kept;
     for (const QString& piece : s.split(QLatin1Char(',')))
         if (BetCountRow(piece) >= 0) kept.push_back(piece.toInt());
-    if (kept.empty() || l <= 0) return 0;
-    if (int64_t(l) * int64_t(kept.size()) + Count() > kMaxRows) return -1;
-    for (int32_t i = 0; i < l; ++i)
-        for (int32_t b : kept) AddRow(b, r, true);
-    return int32_t(int64_t(l) * int64_t(kept.size()));
+    return kept;
 }
 
 bool TaskList::SetChecked(int32_t row, bool checked) {
@@ -69,7 +83,7 @@ bool TaskList::SetChecked(int32_t row, bool checked) {
 
 void TaskList::Clear() {
     rows_.clear();
-    media_ = stakes_ = 0;
+    media_ = stakes_ = span_ = 0;
 }
 
 void TaskList::RemoveUnchecked() {
@@ -79,10 +93,11 @@ void TaskList::RemoveUnchecked() {
 }
 
 void TaskList::RenumberTasks() {
-    media_ = stakes_ = 0;
+    media_ = stakes_ = span_ = 0;
     for (const TaskRow& t : rows_) {
         media_ += t.MediaCount;
         stakes_ += t.Product();
+        span_ += t.Product() < 0 ? -t.Product() : t.Product();
     }
 }
 
@@ -107,7 +122,7 @@ int32_t TaskList::LoadTaskList(const QString& path) {
         }
         if (f.size() >= 3) checked = f[2] != QLatin1String("0");
         if (int64_t(bets) * media < 1) continue;
-        AddRow(bets, media, checked);
+        if (!AddRow(bets, media, checked)) break;  // the totals would pass 64 bits
         ++added;
     }
     return added;

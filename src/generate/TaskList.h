@@ -7,7 +7,8 @@
 // of a bet count (BetCountIndex) and the second numeric, else the line counts as 0 x 0;
 // a third field other than "0" (or none) means checked; a line whose product is below 1 is
 // skipped. Products and totals are 64-bit, so every bet count times any 32-bit media count
-// fits.
+// fits; the sum of the products of all rows stays within 64 bits as well (a row that would
+// carry it further is not added), so no total over any rows can overflow.
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -38,14 +39,17 @@ public:
     int64_t TaskMedia() const { return media_; }
     int64_t TaskStakes() const { return stakes_; }
 
-    // Appends a row; a checked row adds to the totals (no toggle).
-    void AddRow(int32_t betCount, int32_t mediaCount, bool checked);
+    // Appends a row; a checked row adds to the totals (no toggle). False, adding nothing,
+    // when the row would carry the sum of all rows' products past 64 bits.
+    bool AddRow(int32_t betCount, int32_t mediaCount, bool checked);
     // The add button: `sequence` with blanks and ":" taken as ",", split at ",", its pieces
     // that are bet counts kept in order; `repeat` (media count) and `loop` (times the whole
     // sequence is appended) as numbers, 1 when not numeric. Returns the rows added (loop x
-    // kept pieces), or -1, adding nothing, when repeat or loop is beyond a 32-bit count or
-    // the rows would pass kMaxRows.
+    // kept pieces), or -1, adding nothing, when repeat or loop is beyond a 32-bit count, the
+    // rows would pass kMaxRows or their products would carry the sum past 64 bits.
     int32_t AddSequence(const QString& sequence, const QString& repeat, const QString& loop);
+    // The bet counts the add button keeps of `sequence`, in order (blanks and ":" as ",").
+    static std::vector<int32_t> SequenceBetCounts(const QString& sequence);
     static constexpr int32_t kMaxRows = 1'000'000;
 
     // The user's click on a check box (0-based row): the totals follow. False for a row
@@ -58,8 +62,8 @@ public:
     void RenumberTasks();
 
     // LoadTaskList / ReadTaskFile: appends the rows of a task list file; a missing file adds
-    // nothing. Returns the rows added. A media count that is no 32-bit number ends the
-    // reading at that line (the rows before it stay).
+    // nothing. Returns the rows added. A media count that is no 32-bit number, or a row that
+    // AddRow refuses, ends the reading at that line (the rows before it stay).
     int32_t LoadTaskList(const QString& path);
     // SaveTaskList / WriteTaskFile: every row, replacing the file at once; the number of
     // rows, 0 for an empty list (file untouched) or a failed write (`error` says why).
@@ -78,6 +82,7 @@ private:
     std::vector<TaskRow> rows_;
     int64_t media_ = 0;
     int64_t stakes_ = 0;
+    int64_t span_ = 0;  // the sum of |product| over all rows, checked or not
 };
 
 }  // namespace generate

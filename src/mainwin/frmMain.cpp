@@ -57,9 +57,12 @@
 #include "stats/HitsCheck.h"
 #include "stats/PastIssueHitStats.h"
 #include "tools/batch/frmBatch.h"
+#include "tools/coldhot/frmLRW.h"
+#include "tools/batchfilter/frmFilterBat.h"
 #include "tools/exportcmd/ExportCommandOps.h"
 #include "tools/filter/frmFilterA.h"
 #include "tools/hitstats/HitStatsOps.h"
+#include "tools/intbat9/frmIntBat9.h"
 #include "tools/intmedia/IntMediaCommand.h"
 #include "tools/mediadb/RegisterMediaDbWindows.h"
 #include "tools/mediafilter/RegisterFilterWindows.h"
@@ -243,10 +246,12 @@ void registerWorkingSetOperations(frmMain& w) {
     mediafilter::RegisterFilterWindows(w);
     options::RegisterOptionWindows(w);
     batch::RegisterBatchWindow(context.services);
+    batchfilter::RegisterBatchFilterWindows(context.services);
     filterwin::RegisterFilterWindows(context.services);
     issueselect::RegisterIssueSelect(context.services);
     mediadb_ui::RegisterMediaDbWindows(context.workingSet, context.services);
     grouptask::RegisterGroupTaskWindows(context.services);
+    coldhot::RegisterColdHotWindow(context.services);
     // Intelligent media generation: the options dialog, then the run it asks for.
     intmedia::RegisterIntMediaWindows(w);
     // The odds-matching command: its options dialog, then the matching run it chose.
@@ -262,6 +267,7 @@ void registerWorkingSetOperations(frmMain& w) {
         r.ok = x.End != stats::RunEnd::Busy;
         return r;
     });
+    intbat9::RegisterIntBat9Window(w);
     registry.add(QStringLiteral("GenerateIntMedia"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         if (!p) return r;
@@ -841,7 +847,7 @@ void frmMain::LoadIssueInfo(int index) {
         it->setText(0, mainwin::BasicRowText(m + 1));
         it->setData(0, mainwin::kRowKeyRole, mainwin::BasicRowKey(m + 1));
         for (int c = 0; c < lvwBasic_->columnCount(); ++c)
-            it->setTextAlignment(c, lvwBasic_->headerItem()->textAlignment(c));
+            it->setTextAlignment(c, Qt::Alignment(lvwBasic_->headerItem()->textAlignment(c)));
         if (r->Teams.Matches() > m) {
             it->setText(1, r->Teams(0, m).trimmed());
             it->setText(2, r->Teams(1, m).trimmed());

@@ -1,6 +1,6 @@
 #pragma once
 // What the tools, the working set and the statistics may ask of the main window. The main
-// window implements it; tests pass RecordingMainServices.
+// window implements it; tests pass a recording stand-in.
 #include <QString>
 #include <QStringList>
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <limits>
 
 #include "platform/regexp/VbRegExp.h"
@@ -101,6 +102,11 @@ QString firstSerial(int32_t count) {
 }
 
 }  // namespace
+
+QString PadToTotal(int64_t n, int64_t total) {
+    const qsizetype width = QString::number(std::max<int64_t>(total, 0)).size();
+    return QString::number(n).rightJustified(width, QLatin1Char('0'));
+}
 
 int32_t ParseFileName(const QString& path, QString& folder, QString& base, QString& extension) {
     folder.clear();

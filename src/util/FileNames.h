@@ -51,6 +51,8 @@ QString StartSerialFileName(const QString& path, int32_t count);
 // width. Comes back unchanged without a "." or a digit, and when the new value would fall
 // outside 0..2147483647.
 QString BumpFileNumber(const QString& path, int32_t step);
+// n padded with zeros to the number of digits of total (01 .. 10 for ten).
+QString PadToTotal(int64_t n, int64_t total);
 // Puts "(n)" before a media extension, or replaces the number in "(d).txt".
 QString NumberedFileName(const QString& path, int32_t n);
 

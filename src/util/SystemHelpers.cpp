@@ -180,6 +180,11 @@ void Wait(int32_t seconds) {
     if (seconds <= 0) return;
     int32_t ms = 0;
     if (__builtin_mul_overflow(seconds, int32_t(1000), &ms)) vb::raise(6);
+    WaitMilliseconds(ms);
+}
+
+void WaitMilliseconds(int32_t ms) {
+    if (ms <= 0) return;
     QElapsedTimer clock;
     clock.start();
     if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread()) {

@@ -63,5 +63,7 @@ bool GetComCtlVersion(int32_t& major, int32_t& minor, int32_t& build);
 // Waits `seconds` while the event loop keeps running; 0 or less returns at once without
 // processing events. seconds x 1000 beyond the 32-bit range raises vb::Error 6 first.
 void Wait(int32_t seconds);
+// The same wait counted in milliseconds.
+void WaitMilliseconds(int32_t ms);
 
 }  // namespace util

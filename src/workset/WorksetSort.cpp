@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <numeric>
 
+#include "platform/ui/ListViewHelpers.h"
 #include "platform/ui/UiYield.h"
 #include "util/cArraySort.h"
 #include "workset/MediaWorkingSet.h"
 
 void MediaWorkingSet::ColumnClick(int column) {
     if (list_.empty() || busy_ || column < 0 || column >= VisibleColumnCount()) return;
-    const int32_t order = column == sortKey_ ? 1 - sortOrder_ : sortOrder_;
+    const int32_t order = ui::NextSortOrder(sortKey_, sortOrder_, column);
     sortKey_ = column;
     sortOrder_ = order;
     SortRowsByColumn(column, order != 0);

@@ -11,6 +11,7 @@
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbDate.h"
 #include "support/TestSupport.h"
+#include "support/WriteFaults.h"
 
 namespace test_issuefiles {
 
@@ -292,15 +293,44 @@ TEST_F(IssueFilesTest, SecondOddsFileIsPreferredWhenAskedAndPresent) {
 
 TEST_F(IssueFilesTest, FailedWriteIsReportedAndKeepsNothingHalfWritten) {
     makeFolder();
-    // A folder standing where the file should be: no writer can replace it.
-    for (const char* name : {"toto-2026050-game.txt", "toto-2026050-odds.txt", "toto-2026050-vote.txt",
-                             "toto-2026050-result.txt"})
-        ASSERT_TRUE(QDir().mkpath(folder() + QString::fromLatin1(name)));
     TeamNameTable teams(14);
+    for (int i = 0; i < 14; ++i) {
+        teams(0, i) = QStringLiteral("主队%1").arg(i);
+        teams(1, i) = QStringLiteral("客队%1").arg(i);
+    }
+    SingleTable other = oddsTable();
+    other(0, 0) = 9.5f;
+    // Each file first written whole, then a second save of other values fails at each step.
+    testing_support::expectFailedWritesKeepTarget(
+        IssueGameFile(kIssue),
+        [&] { ASSERT_EQ(SaveGameFile(kIssue, teams, QStringLiteral("旧标题"), 0), IssueFileOk); },
+        [&] { return SaveGameFile(kIssue, teams, QStringLiteral("新标题"), 0) == IssueFileOk; });
+    testing_support::expectFailedWritesKeepTarget(
+        IssueOddsFile(kIssue), [&] { ASSERT_EQ(SaveOddsFile(kIssue, oddsTable()), IssueFileOk); },
+        [&] {
+            const int32_t r = SaveOddsFile(kIssue, other);
+            EXPECT_EQ(r, IssueFileWriteFailed);
+            return r == IssueFileOk;
+        });
+    testing_support::expectFailedWritesKeepTarget(
+        IssueVoteFile(kIssue), [&] { ASSERT_EQ(SaveVoteFile(kIssue, oddsTable()), IssueFileOk); },
+        [&] { return SaveVoteFile(kIssue, other) == IssueFileOk; });
+    testing_support::expectFailedWritesKeepTarget(
+        IssueResultFile(kIssue),
+        [&] { ASSERT_EQ(SaveResultFile(kIssue, std::vector<int32_t>(14, 0), {}), IssueFileOk); },
+        [&] { return SaveResultFile(kIssue, std::vector<int32_t>(14, 1), {}) == IssueFileOk; });
+    // The old values still load.
+    SingleTable odds;
+    ASSERT_EQ(LoadOddsFile(kIssue, odds, false), IssueFileOk);
+    EXPECT_FLOAT_EQ(odds(0, 0), oddsTable()(0, 0));
+
+    // A folder standing where the file should be: no writer can replace it.
+    for (const QString& path : {IssueGameFile(kIssue), IssueOddsFile(kIssue)}) {
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QDir().mkpath(path));
+    }
     EXPECT_EQ(SaveGameFile(kIssue, teams, QStringLiteral("t"), 0), IssueFileWriteFailed);
     EXPECT_EQ(SaveOddsFile(kIssue, oddsTable()), IssueFileWriteFailed);
-    EXPECT_EQ(SaveVoteFile(kIssue, oddsTable()), IssueFileWriteFailed);
-    EXPECT_EQ(SaveResultFile(kIssue, std::vector<int32_t>(14, 0), {}), IssueFileWriteFailed);
 }
 
 TEST_F(IssueFilesTest, TeamIdsFromTheTeamLookup) {

@@ -3,12 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <limits>
 
 #include "generate/BetCountIndex.h"
 #include "generate/TaskList.h"
 #include "model/GlobalTables.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/text/TextFile.h"
+#include "support/WriteFaults.h"
 
 namespace test_task_list {
 
@@ -142,6 +144,44 @@ TEST_F(TaskListTest, FileLinesFollowTheReadingRules) {
     EXPECT_EQ(u.Count(), 1);
 }
 
+TEST_F(TaskListTest, TotalsOfAllRowsStayWithin64Bits) {
+    // The largest row: 4782969 x 2147483647; 897 of them fit 64 bits, 898 do not.
+    const int64_t p = int64_t(4782969) * 2147483647;
+    const int64_t most = std::numeric_limits<int64_t>::max() / p;
+    ASSERT_EQ(most, 897);
+    QByteArray lines;
+    for (int i = 0; i < 1000; ++i)
+        lines += (i % 2 ? "4782969\t2147483647\t0\r\n" : "4782969\t2147483647\r\n");
+    write(QStringLiteral("big.imt"), lines);
+    TaskList t;
+    // The reading ends at the row that would pass the bound; the rows before it stay.
+    EXPECT_EQ(t.LoadTaskList(path(QStringLiteral("big.imt"))), most);
+    ASSERT_EQ(t.Count(), most);
+    EXPECT_EQ(t.TaskStakes(), ((most + 1) / 2) * p);
+    // Unchecked rows count too: ticking all of them keeps a true total.
+    for (int32_t i = 0; i < t.Count(); ++i) t.SetChecked(i, true);
+    EXPECT_EQ(t.TaskStakes(), most * p);
+    EXPECT_FALSE(t.AddRow(4782969, 2147483647, false));
+    EXPECT_EQ(t.Count(), most);
+    EXPECT_TRUE(t.AddRow(8, 2, true));  // what is left of the range still takes small rows
+    t.RemoveUnchecked();
+    t.Clear();
+
+    // The add button refuses the whole sequence when it would pass the bound.
+    EXPECT_EQ(t.AddSequence(QStringLiteral("4782969"), QStringLiteral("2147483647"), QStringLiteral("898")),
+              -1);
+    EXPECT_EQ(t.Count(), 0);
+    EXPECT_EQ(t.AddSequence(QStringLiteral("4782969"), QStringLiteral("2147483647"), QStringLiteral("897")),
+              897);
+    EXPECT_EQ(t.TaskStakes(), most * p);
+    const QString one = QStringLiteral("1");
+    EXPECT_EQ(t.AddSequence(QStringLiteral("4782969"), QStringLiteral("2147483647"), one), -1);
+    // Deleting rows makes room again.
+    t.SetChecked(0, false);
+    t.RemoveUnchecked();
+    EXPECT_EQ(t.AddSequence(QStringLiteral("4782969"), QStringLiteral("2147483647"), one), 1);
+}
+
 TEST_F(TaskListTest, WriteAndReadBackRoundTrip) {
     TaskList t;
     t.AddSequence(QStringLiteral("8,32,2048,6561,19683"), QStringLiteral("2"), QStringLiteral("2"));
@@ -166,6 +206,19 @@ TEST_F(TaskListTest, WriteAndReadBackRoundTrip) {
     QString why;
     EXPECT_EQ(t.SaveTaskList(path(QStringLiteral("r.imt/inside.imt")), &why), 0);
     EXPECT_FALSE(why.isEmpty());
+
+    // A failed save over the list keeps the old one whole.
+    TaskList small;
+    small.AddRow(8, 1, true);
+    testing_support::expectFailedWritesKeepTarget(
+        path(QStringLiteral("r.imt")), [] {},
+        [&] {
+            why.clear();
+            const int32_t n = small.SaveTaskList(path(QStringLiteral("r.imt")), &why);
+            EXPECT_FALSE(why.isEmpty());
+            return n != 0;
+        });
+    EXPECT_EQ(back.LoadTaskList(path(QStringLiteral("r.imt"))), 10);
 }
 
 TEST_F(TaskListTest, CheckedAndValidTasks) {

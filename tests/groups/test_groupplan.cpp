@@ -2,12 +2,16 @@
 // comparison discretization, in one string, in pieces and as a GBK file.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "groups/PlanTexts.h"
 #include "groups/cMediaGroupA.h"
 #include "platform/text/TextFile.h"
+#include "support/WriteFaults.h"
 #include "test_mediagroupa_data.h"
 
 namespace test_groupplan {
@@ -52,6 +56,42 @@ TEST(GroupPlan, WorkedExample) {
     EXPECT_TRUE(want.contains(QStringLiteral(
         "超级媒体对比过滤=E|0-22;\x07S|0-10;\x07|QuarnelbyCenter;F-Desk|3(310)0(31)1(10)(30)3(31)0(10)"
         "1(310)(30):-2~2|-4~4;\x07")));
+}
+
+// Counts the turns of the message loop: each turn delivers the one event posted before it,
+// which posts the next.
+class LoopTurns : public QObject {
+public:
+    int turns = 0;
+    LoopTurns() { QCoreApplication::postEvent(this, new QEvent(QEvent::User)); }
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::User) return QObject::event(e);
+        ++turns;
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        return true;
+    }
+};
+
+TEST(GroupPlan, MessageLoopRunsAfterItemsOneAndEveryFiveHundredTwelfth) {
+    // Rows 0..34 give 595 pair items: the loop runs after items 1 and 513 only.
+    cMediaGroupA g;
+    for (int i = 0; i < 34; ++i) g.AddItems(fill(1), 1, QStringLiteral("m"), QStringLiteral("a%1").arg(i));
+    g.setAfterCompare(34);
+    LoopTurns loop;
+    const QString t = g.MediaZcpText(QStringLiteral("F"), QStringLiteral("r"), QString(), QString());
+    EXPECT_EQ(t.count(QStringLiteral(";\a")), 595);
+    EXPECT_EQ(loop.turns, 2);
+}
+
+TEST(GroupPlan, MergedPlanYieldsAfterEachFirstMedia) {
+    // Two lists of three keys: the items of keys 0 and 1 of each list, four turns in all.
+    const QStringList a{QStringLiteral("a|3"), QStringLiteral("b|3"), QStringLiteral("c|3")};
+    const QStringList b{QStringLiteral("d|1"), QStringLiteral("e|1"), QStringLiteral("f|1")};
+    LoopTurns loop;
+    int64_t pairs = 0;
+    const QString t = groups::BuildMergedZcpText({a, b}, QStringLiteral("r"), {}, &pairs);
+    EXPECT_EQ(pairs, 6);
+    EXPECT_EQ(loop.turns, 4);
 }
 
 TEST(GroupPlan, HeadVariantsAndEmptyTexts) {
@@ -184,6 +224,18 @@ TEST(GroupPlan, FileFailuresLeaveNothingBehind) {
     EXPECT_TRUE(g.SaveZcpFile(path, QStringLiteral("F"), QString(), QString(), QString()));
     EXPECT_EQ(text::readText(path), g.MediaZcpText(QStringLiteral("F"), QString(), QString(), QString()));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("plan.zcp")});
+
+    // A write failing at any step keeps that file whole and says why.
+    testing_support::expectFailedWritesKeepTarget(
+        path, [] {},
+        [&] {
+            error.clear();
+            const bool ok = g.SaveZcpFile(path, QStringLiteral("G"), QStringLiteral("-1~1"), QString(),
+                                          QString(), &error);
+            EXPECT_FALSE(error.isEmpty());
+            return ok;
+        });
+    EXPECT_EQ(text::readText(path), g.MediaZcpText(QStringLiteral("F"), QString(), QString(), QString()));
 }
 
 }  // namespace test_groupplan

@@ -13,8 +13,8 @@
 #include "mainwin/NavTreeView.h"
 #include "model/GlobalTables.h"
 #include "model/IssueTable.h"
-#include "platform/ui/DialogService.h"
-#include "uikit/RecordingMainServices.h"
+#include "support/RecordingMainServices.h"
+#include "support/ScriptedDialogService.h"
 #include "uikit/cTreeViewMultiSelect.h"
 #include "workset/MediaWorkingSet.h"
 

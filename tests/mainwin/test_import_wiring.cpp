@@ -12,7 +12,7 @@
 #include "mainwin/frmMiniRules.h"
 #include "model/IssueTable.h"
 #include "platform/text/TextFile.h"
-#include "platform/ui/DialogService.h"
+#include "support/ScriptedDialogService.h"
 #include "workset/MediaWorkingSet.h"
 
 namespace test_import_wiring {
@@ -69,7 +69,7 @@ TEST_F(ImportWiringTest, ReloadMatchShowsTheOddsFileOfTheCurrentIssue) {
     ASSERT_TRUE(text::writeLinesAtomic(path, lines));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
     f.close();
     w.ReloadMatch();
     EXPECT_FLOAT_EQ(model::CurrentRecord()->Odds(0, 0), 2.5f);

@@ -8,8 +8,8 @@
 #include "mainwin/JobListView.h"
 #include "mainwin/WebLinks.h"
 #include "mainwin/frmMain.h"
-#include "platform/ui/DialogService.h"
 #include "support/LocalHttpServer.h"
+#include "support/ScriptedDialogService.h"
 #include "uikit/cStatusHost.h"
 #include "web/JobSockets.h"
 

@@ -2,11 +2,17 @@
 // recording host: every key, variant and hotkey runs the action its table names.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QMap>
+#include <QToolButton>
 #include <stdexcept>
 
+#include "MainwinFixture.h"
 #include "mainwin/CommandDispatch.h"
+#include "mainwin/MainMenus.h"
 #include "mainwin/MenuTables.h"
+#include "mainwin/frmMain.h"
+#include "platform/ui/ToolWindowRegistry.h"
 #include "test_menus_host.h"
 
 namespace test_menus_dispatch {
@@ -82,201 +88,54 @@ const char* const kSaves[15] = {"AutoSaveByName", "AutoSaveByCount", "AutoSaveBy
                                 "AutoSaveByT1",   "AutoSaveByT0",    "AutoSaveByHits",   "AutoSaveBy310",
                                 "AutoSaveByABC",  "AutoSaveByGames", "AutoSaveByOddEven"};
 
-QMap<QString, QString> expectedMainMenu() {
-    QMap<QString, QString> e = {
-        {"Import", "op:ImportMediaFiles(0,0)"},
-        {"ImportFolder", "op:ImportMediaFolder(0,0)"},
-        {"Export", "op:ExportMedia(0,0)"},
-        {"ExportZsmZcp", "op:ExportZsmZcp(0,0)"},
-        {"Diff_Same", "modal:frmDiffSame"},
-        {"ImportOdds", "op:ImportOdds(0,0)"},
-        {"ImportSaveOdds", "op:ImportOdds(1,0)"},
-        {"MediaGroup", "op:GroupSaveMedia(0,0)"},
-        {"MediaGroupPro", "op:GroupSaveMediaPro(0,0)"},
-        {"Exit", "exit"},
-        {"HitsCheck", "op:MediaHitsCheck(0,0)"},
-        {"SimuHits", "op:SameRightWrongStat(0,0)"},
-        {"Stat-Cover", "op:CoverStatistics(0,0)"},
-        {"Stat-Distribute", "op:MediaDistribute(0,0)"},
-        {"MediaFilter", "owned:frmFilter"},
-        {"MediaRange", "owned:frmSort"},
-        {"MediaReverseCorvel", "op:ReverseMediaCorvel(0,0)"},
-        {"MediaFilterB", "modal:frmFilterB"},
-        {"Restore", "op:MediaRestore(0,0)"},
-        {"ClearKilled", "op:MediaClearKilled(0,0)"},
-        {"ClearSelected", "op:DeleteSelectedMedia(0,0)"},
-        {"ClearAll", "op:ClearAllMedia(0,0)"},
-        {"JobStart", "op:StartJobs(0,0)"},
-        {"JobStop", "op:StopJobs(0,0)"},
-        {"JobStartAll", "op:StartJobs(1,0)"},
-        {"JobStopAll", "op:StopJobs(1,0)"},
-        {"JobDeleteSelected", "op:DeleteSelectedJobs(0,0)"},
-        {"JobDeleteAll", "op:DeleteAllJobs(0,0)"},
-        {"BasicOddsCopy", "op:CopyOddsToClipboard(3,0)"},
-        {"BasicVoteCopy", "op:CopyVotesToClipboard(3,0)"},
-        {"BasicDistCopy", "op:CopyDistributionToClipboard(0,0)"},
-        {"BasicFactory", "op:SaveKelvaraMatchFile(0,0)"},
-        {"OddsImportBat", "modal:frmOddsImport"},
-        {"OddsExportBat", "modal:frmOddsExport"},
-        {"Intelligence", "op:GenerateIntMedia(0,0)"},
-        {"MediaMapX", "owned:frmMediaMapX"},
-        {"LRW", "owned:frmLRW"},
-        {"ZcpBat", "owned:frmZcpBat"},
-        {"Dist2Excel", "owned:frmDist2Excel"},
-        {"MediaMatch", "op:RunMediaMatch(0,0)"},
-        {"MediaReplace", "op:ReplaceMedia(0,0)"},
-        {"MediaReverse", "op:ReverseMedia(0,0)"},
-        {"MediaConvert", "op:ConvertMedia(0,0)"},
-        {"Nandrik_Cover", "modal:frmCover"},
-        {"IntBat9", "modal:frmIntBat9"},
-        {"Prob2IntMedia", "modal:frmIntCorvel"},
-        {"CorvelExtend", "modal:frmCorvelExtend"},
-        {"FilterBat", "modal:frmFilterBat"},
-        {"MediaSortSelect", "modal:frmSortSelect"},
-        {"Tamberl_Combo2Stakes", "owned:frmCoverEx"},
-        {"Word2Media", "wordDialog:"},
-        {"Oskett_Filter", "owned:frmFilterA"},
-        {"Oskett_IntBat", "owned:frmIntBat"},
-        {"Oskett_LrwBat", "owned:frmLRW"},
-        {"Oskett_SelectFix", "owned:frmSelectFix"},
-        {"Oskett_SelectIsu", "owned:frmSelectIsu"},
-        {"Oskett_Combo2Stakes", "owned:frmCombo2Stakes"},
-        {"Oskett_IntRx", "owned:frmIntBatX"},
-        {"Oskett_Prob2Int", "modal:frmIntCorvel"},
-        {"MediaBatch", "modal:frmBatch"},
-        {"MediaGroupCustom", "modal:frmGroupCustom"},
-        {"CorvelFilterCtn", "modal:frmCorvelFilterCtn"},
-        {"FilterCorvel", "modal:frmFilterCorvel"},
-        {"StatCorvel", "modal:frmCorvelStat"},
-        {"CorvelMerge", "owned:frmCorvelMerge"},
-        {"CorvelReplace", "owned:frmReplaceBat"},
-        {"CorvelConvert", "owned:frmFlt"},
-        {"CorvelReverse", "owned:frmCorvelReverse"},
-        {"CorvelSecond", "owned:frmCorvelSecond"},
-        {"CorvelIssueMatch", "owned:frmIssueMatch"},
-        {"CorvelDecompose", "owned:frmCorvelGen"},
-        {"Corvel925", "owned:frmCorvel925"},
-        {"Corvel925N", "owned:frmCorvel925N"},
-        {"CorvelExpectFilter", "modal:frmCorvelFilterExp"},
-        {"CorvelSelect", "op:CorvelSelectMedia(0,0)"},
-        {"AwardHarnel", "modal:frmAward"},
-        {"IntHarnel", "modal:frmIntHarnel"},
-        {"FilterHarnel", "modal:frmFilterHarnel"},
-        {"OmbrastCover", "modal:frmCoverTool"},
-        {"OmbrastMapX", "modal:frmMapX"},
-        {"IntQuibrel", "modal:frmIntBatY"},
-        {"IntGorsk", "modal:frmIntGorsk"},
-        {"IntDornhal", "modal:frmIntBatZ"},
-        {"IntTessup", "modal:frmIntTessup"},
-        {"IntQuessa", "modal:frmIntBatM"},
-        {"Wenlorn", "owned:frmWenlorn"},
-        {"WenlornClass", "owned:frmWenlornClass"},
-        {"DisperseBat", "modal:frmDisperseBat"},
-        {"IntBatX", "owned:frmIntBatX"},
-        {"Nandrik_Disperse", "modal:frmDisperseCompare"},
-        {"IntBatD", "owned:frmIntBatD"},
-        {"Velsprin", "modal:frmSortStat"},
-        {"MediaConvertPevrel", "op:ConvertMediaPevrel(0,0)"},
-        {"MediaPrelund", "modal:frmPrelund2020"},
-        {"MediaExchange", "op:ExchangeMedia(0,0)"},
-        {"Stake2MediaX", "modal:frmOmbrast1"},
-        {"HelpChm", "open:/p/QuarnelbyCenter.chm"},
-        {"HelpHomePage", "open:http://home:500"},
-        {"HelpAbout", "modal:frmAbout"},
-    };
-    for (int i = 0; i < 15; ++i) e.insert(kSaves[i], QStringLiteral("op:SaveClassified(%1,0)").arg(i));
-    return e;
-}
-
-QMap<QString, QString> expectedMediaPopup() {
-    QMap<QString, QString> e = {
-        {"Import", "op:ImportMediaFiles(0,0)"},
-        {"ImportFolder", "op:ImportMediaFolder(0,0)"},
-        {"Export", "op:ExportMedia(0,0)"},
-        {"ExportZsmZcp", "op:ExportZsmZcp(0,0)"},
-        {"MediaGroup", "op:GroupSaveMedia(0,0)"},
-        {"MediaGroupPro", "op:GroupSaveMediaPro(0,0)"},
-        {"Intelligence", "op:GenerateIntMedia(0,0)"},
-        {"MediaMapX", "owned:frmMediaMapX"},
-        {"MediaMatch", "op:RunMediaMatch(0,0)"},
-        {"MediaReplace", "op:ReplaceMedia(0,0)"},
-        {"MediaConvert", "op:ConvertMedia(0,0)"},
-        {"MediaComboCopy", "op:CopyCurrentMedia(0,0)"},
-        {"Refresh", "op:RefreshMediaDisplay(0,0)"},
-        {"HitsCheck", "op:MediaHitsCheck(0,0)"},
-        {"Stat-Cover", "op:CoverStatistics(0,0)"},
-        {"Stat-Distribute", "op:MediaDistribute(0,0)"},
-        {"ExcludeMedia", "op:ExcludeDuplicates(0,0)"},
-        {"ExcludeCombo", "op:ExcludeDuplicates(1,0)"},
-        {"MediaFilter", "owned:frmFilter"},
-        {"MediaRange", "owned:frmSort"},
-        {"MediaReverseCorvel", "op:ReverseMediaCorvel(0,0)"},
-        {"MediaReverse", "op:ReverseMedia(0,0)"},
-        {"SimuHits", "op:SameRightWrongStat(0,0)"},
-        {"Diff_Same", "modal:frmDiffSame"},
-        {"CorvelClassified", "modal:frmCorvel"},
-        {"LRW", "owned:frmLRW"},
-        {"MediaTromselFilter", "owned:frmTromselFilter"},
-        {"MediaTromselNew", "owned:frmDaskeln"},
-        {"MediaOmbrast", "owned:frmOmbrast"},
-        {"MediaFilterB", "modal:frmFilterB"},
-        {"MediaOnly14", "op:KeepMediaOfMatchCount(14,0)"},
-        {"MediaOnly9", "op:KeepMediaOfMatchCount(9,0)"},
-        {"MediaOnlyX", "op:SelectMediaByMatches(0,0)"},
-        {"Restore", "op:MediaRestore(0,0)"},
-        {"ClearKilled", "op:MediaClearKilled(0,0)"},
-        {"ClearSelected", "op:DeleteSelectedMedia(0,0)"},
-        {"ClearAll", "op:ClearAllMedia(0,0)"},
-    };
-    for (int i = 0; i < 15; ++i) e.insert(kSaves[i], QStringLiteral("op:SaveClassified(%1,0)").arg(i));
-    for (int n = 1; n <= 13; ++n)
-        e.insert(QStringLiteral("Disperse-%1").arg(n), QStringLiteral("op:DisperseMedia(%1,0)").arg(n));
-    return e;
-}
-
-QMap<QString, QString> expectedBasicPopup() {
-    return {
-        {"ImportOdds", "op:ImportOdds(0,0)"},
-        {"ImportSaveOdds", "op:ImportOdds(1,0)"},
-        {"BasicOddsCopy", "op:CopyOddsToClipboard(3,0)"},
-        {"BasicVoteCopy", "op:CopyVotesToClipboard(3,0)"},
-        {"BasicDistCopy", "op:CopyDistributionToClipboard(0,0)"},
-        {"BasicFactory", "op:SaveKelvaraMatchFile(0,0)"},
-        {"Intelligence", "op:GenerateIntMedia(0,0)"},
-        {"MediaMatch", "op:RunMediaMatch(0,0)"},
-        {"MediaReplace", "op:ReplaceMedia(0,0)"},
-        {"MediaConvert", "op:ConvertMedia(0,0)"},
-    };
-}
-
-QMap<QString, QString> expectedJobPopup() {
-    return {
-        {"JobStart", "op:StartJobs(0,0)"},
-        {"JobStop", "op:StopJobs(0,0)"},
-        {"JobStartAll", "op:StartJobs(1,0)"},
-        {"JobStopAll", "op:StopJobs(1,0)"},
-        {"JobDeleteSelected", "op:DeleteSelectedJobs(0,0)"},
-        {"JobDeleteAll", "op:DeleteAllJobs(0,0)"},
-        {"JobVisit", "op:VisitJobPage(0,0)"},
-    };
-}
-
-QMap<QString, QString> expectedTreePopup() {
-    return {
-        {"Download", "op:PopTree.Download(0,0)"},   {"Add", "op:PopTree.Add(0,0)"},
-        {"VisitHome", "op:PopTree.VisitHome(0,0)"}, {"StakeExport", "op:PopTree.StakeExport(0,0)"},
-        {"HitsCheck", "op:PopTree.HitsCheck(0,0)"},
-    };
-}
-
-void expectEveryKeyDispatches(Source s, const KeyedMenu& m, const QMap<QString, QString>& expected) {
-    const QStringList keys = s == Source::MainMenu ? commandKeys(m) : popupKeys(m);
-    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), expected.size());
-    for (const QString& k : keys) {
-        ASSERT_TRUE(expected.contains(k)) << k.toStdString();
-        RecordingCommandHost host;
-        EXPECT_EQ(firstCall(s, k, 0, host), expected[k]) << k.toStdString();
+// Whether the running program has what an action needs, read from the registries.
+bool registered(const Action& a) {
+    switch (a.act) {
+        case Act::Nothing:
+            return false;
+        case Act::Modal:
+        case Act::Owned:
+        case Act::OwnedIfClosed:
+            return ui::ToolWindowRegistry::instance().contains(a.target);
+        case Act::Op:
+            return OperationRegistry::instance().contains(a.target);
+        case Act::Local:
+            for (const LocalStep& step : LocalSteps()) {
+                if (step.name != a.target) continue;
+                for (const QString& o : step.needsOps)
+                    if (!OperationRegistry::instance().contains(o)) return false;
+                for (const QString& t : step.needsTools)
+                    if (!ui::ToolWindowRegistry::instance().contains(t)) return false;
+                return true;
+            }
+            return false;
     }
+    return false;
+}
+
+bool isLocalStep(const QString& name) {
+    for (const LocalStep& step : LocalSteps())
+        if (step.name == name) return true;
+    return false;
+}
+
+// The key's row exists, every action names something, and the item is usable exactly when
+// one of its variants has what it needs. Counts the usable and disabled items.
+void expectKeyResolves(Source source, const QString& key, bool shownEnabled, int& usable, int& disabled) {
+    SCOPED_TRACE(key.toStdString());
+    const Command* c = FindCommand(source, key);
+    ASSERT_NE(c, nullptr) << "an item without a row does nothing";
+    ASSERT_FALSE(c->variants.empty());
+    bool any = false;
+    for (const Variant& v : c->variants) {
+        if (v.action.act != Act::Nothing) EXPECT_FALSE(v.action.target.isEmpty());
+        if (v.action.act == Act::Local)
+            EXPECT_TRUE(isLocalStep(v.action.target)) << v.action.target.toStdString();
+        any = any || registered(v.action);
+    }
+    EXPECT_EQ(shownEnabled, any) << (any ? "usable but shown disabled"
+                                         : "nothing behind it but shown enabled");
+    ++(any ? usable : disabled);
 }
 
 }  // namespace
@@ -438,15 +297,106 @@ TEST(MenuTables, ToolbarPositionsAndDropDownLevels) {
 
 // ---- every key dispatches to its table's action --------------------------------------------------
 
-TEST(MenuDispatch, EveryMainMenuKeyRunsItsCommand) {
-    expectEveryKeyDispatches(Source::MainMenu, mainMenu(), expectedMainMenu());
+class MenuKeysInTheProgram : public MainwinTest {};
+
+// Every item of the menu bar, the pop-up menus and the toolbar of the main window as the
+// program builds it: its key has a row, and the item is enabled exactly when a registered
+// window, operation or step is behind it (else it is shown disabled).
+TEST_F(MenuKeysInTheProgram, EveryKeyResolvesToARegisteredOperationOrADisabledItem) {
+    frmMain w;
+    w.Load(QString());
+    MainMenus& menus = w.Menus();
+    ASSERT_TRUE(menus.Built());
+    menus.RefreshEnabled();
+    int usable = 0, disabled = 0, items = 0;
+    const std::pair<MenuId, Source> lists[] = {{MenuId::Main, Source::MainMenu},
+                                               {MenuId::Media, Source::MediaPopup},
+                                               {MenuId::Job, Source::JobPopup},
+                                               {MenuId::Basic, Source::BasicPopup}};
+    for (const auto& [id, source] : lists) {
+        const KeyedMenu& m = menus.Menu(id);
+        const QStringList keys = source == Source::MainMenu ? commandKeys(m) : popupKeys(m);
+        for (const QString& key : keys) {
+            const int32_t i = m.IndexForKey(key);
+            QAction* a = menus.Action(id, i);
+            ASSERT_NE(a, nullptr) << key.toStdString();
+            expectKeyResolves(source, key, a->isEnabled(), usable, disabled);
+            ++items;
+        }
+    }
+    // The navigation tree's pop-up menu is enabled through the same dispatch.
+    const KeyedMenu tree = popup(Source::TreePopup);
+    for (const QString& key : popupKeys(tree)) {
+        expectKeyResolves(Source::TreePopup, key,
+                          menus.Dispatch().ItemEnabled(Source::TreePopup, tree, tree.IndexForKey(key)),
+                          usable, disabled);
+        ++items;
+    }
+    // Toolbar buttons; a drop-down button stays usable for its arrow.
+    for (const ToolbarPosition& p : ToolbarPositions()) {
+        if (p.style == ToolStyle::Separator) continue;
+        QToolButton* b = menus.ToolButton(p.index);
+        ASSERT_NE(b, nullptr) << p.index;
+        if (p.style == ToolStyle::DropDown) {
+            EXPECT_TRUE(b->isEnabled()) << p.index;
+            if (!FindCommand(Source::Toolbar, QString::number(p.index))) continue;
+        }
+        int u = 0, d = 0;
+        expectKeyResolves(Source::Toolbar, QString::number(p.index),
+                          p.style == ToolStyle::DropDown ? true : b->isEnabled(), u, d);
+        if (p.style == ToolStyle::DropDown && d == 1) continue;  // only the arrow is there
+        usable += u;
+        disabled += d;
+        ++items;
+    }
+    EXPECT_EQ(usable + disabled, items);
+    EXPECT_GT(usable, 0);
 }
 
-TEST(MenuDispatch, EveryPopupKeyRunsItsCommand) {
-    expectEveryKeyDispatches(Source::MediaPopup, popup(Source::MediaPopup), expectedMediaPopup());
-    expectEveryKeyDispatches(Source::BasicPopup, popup(Source::BasicPopup), expectedBasicPopup());
-    expectEveryKeyDispatches(Source::JobPopup, popup(Source::JobPopup), expectedJobPopup());
-    expectEveryKeyDispatches(Source::TreePopup, popup(Source::TreePopup), expectedTreePopup());
+// ---- keys with their own behaviour ---------------------------------------------------------------
+
+// The keys whose action carries an argument or is one of the window's own steps, with what
+// they do; the others open the window or run the operation their row names.
+TEST(MenuDispatch, KeysWithTheirOwnBehaviour) {
+    struct Case {
+        Source source;
+        const char* key;
+        const char* call;
+    };
+    const Case cases[] = {
+        {Source::MainMenu, "Exit", "exit"},
+        {Source::MainMenu, "Word2Media", "wordDialog:"},
+        {Source::MainMenu, "HelpChm", "open:/p/QuarnelbyCenter.chm"},
+        {Source::MainMenu, "HelpHomePage", "open:http://home:500"},
+        {Source::MainMenu, "ImportSaveOdds", "op:ImportOdds(1,0)"},
+        {Source::MainMenu, "JobStartAll", "op:StartJobs(1,0)"},
+        {Source::MainMenu, "JobStopAll", "op:StopJobs(1,0)"},
+        {Source::MainMenu, "BasicOddsCopy", "op:CopyOddsToClipboard(3,0)"},
+        {Source::MainMenu, "Diff_Same", "modal:frmDiffSame"},
+        {Source::BasicPopup, "ImportSaveOdds", "op:ImportOdds(1,0)"},
+        {Source::BasicPopup, "BasicVoteCopy", "op:CopyVotesToClipboard(3,0)"},
+        {Source::MediaPopup, "ExcludeCombo", "op:ExcludeDuplicates(1,0)"},
+        {Source::MediaPopup, "MediaOnly14", "op:KeepMediaOfMatchCount(14,0)"},
+        {Source::MediaPopup, "MediaOnly9", "op:KeepMediaOfMatchCount(9,0)"},
+        {Source::JobPopup, "JobVisit", "op:VisitJobPage(0,0)"},
+        {Source::TreePopup, "StakeExport", "op:PopTree.StakeExport(0,0)"},
+    };
+    for (const Case& c : cases) {
+        RecordingCommandHost host;
+        EXPECT_EQ(firstCall(c.source, c.key, 0, host), c.call) << c.key;
+    }
+    // The classified saves carry their sort in menu order; the disperse items their match count.
+    for (int i = 0; i < 15; ++i)
+        for (const Source s : {Source::MainMenu, Source::MediaPopup}) {
+            RecordingCommandHost host;
+            EXPECT_EQ(firstCall(s, kSaves[i], 0, host), QStringLiteral("op:SaveClassified(%1,0)").arg(i))
+                << kSaves[i];
+        }
+    for (int n = 1; n <= 13; ++n) {
+        RecordingCommandHost host;
+        EXPECT_EQ(firstCall(Source::MediaPopup, QStringLiteral("Disperse-%1").arg(n), 0, host),
+                  QStringLiteral("op:DisperseMedia(%1,0)").arg(n));
+    }
 }
 
 TEST(MenuDispatch, ModifierVariantsOfMenuItems) {

@@ -21,9 +21,9 @@
 #include "model/IssueTable.h"
 #include "model/MediaMeasures.h"
 #include "model/cQuarnelby.h"
-#include "platform/ui/DialogService.h"
 #include "platform/ui/ModifierState.h"
 #include "platform/ui/ToolWindowRegistry.h"
+#include "support/ScriptedDialogService.h"
 #include "tools/intmedia/frmInt.h"
 #include "workset/MediaWorkingSet.h"
 
@@ -86,7 +86,7 @@ TEST_F(MenusWindowTest, MenuBarPopupsAndToolbarAreBuilt) {
 
     EXPECT_EQ(m.Popup(MenuId::Basic)->actions().size(), 16);
     EXPECT_EQ(m.Popup(MenuId::Job)->actions().size(), 10);  // with the visit of a job's page
-    EXPECT_EQ(m.Popup(MenuId::Tree), nullptr);  // the tree view has its own
+    EXPECT_EQ(m.Popup(MenuId::Tree), nullptr);              // the tree view has its own
     EXPECT_EQ(m.Popup(MenuId::Media)->actions().size(), 44);
 
     QToolBar* bar = m.Toolbar();

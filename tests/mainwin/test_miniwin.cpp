@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "MainwinFixture.h"
+#include "mainwin/TrayIcon.h"
 #include "mainwin/frmMain.h"
 #include "mainwin/frmMini.h"
 #include "mainwin/frmMiniRules.h"
@@ -135,9 +136,17 @@ TEST_F(MiniWindowTest, DropOnTheMiniWindowReachesTheImport) {
     Q_EMIT w.MiniForm()->OleDropPick(QStringLiteral("a|b"), kDropText);
     ASSERT_EQ(imports.size(), 2);
     EXPECT_EQ(imports[1].Text, QStringLiteral("a|b"));
-    // A double click on the mini window reaches the main window's menu keys.
+    // A double click on the mini window reaches the main window's menu keys: without a
+    // notification icon the window goes to the task bar (minimised), and comes back.
+    ASSERT_FALSE(w.SysTray() && w.SysTray()->Available());
+    ASSERT_TRUE(w.isVisible());
+    ASSERT_FALSE(w.isMinimized());
     w.MiniForm()->MenuClick(1, QStringLiteral("ShowHide"));
-    EXPECT_TRUE(w.isMinimized() || !w.isVisible());
+    EXPECT_TRUE(w.isMinimized());
+    EXPECT_TRUE(w.isVisible());
+    w.MiniForm()->MenuClick(1, QStringLiteral("ShowHide"));
+    EXPECT_FALSE(w.isMinimized());
+    EXPECT_TRUE(w.isVisible());
     ASSERT_TRUE(w.ExitProgram());
 }
 

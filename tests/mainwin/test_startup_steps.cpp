@@ -219,8 +219,14 @@ TEST_F(MainwinTest, SwitchingLoadsDerivesAndReloadsOnlyChangedFiles) {
     std::vector<int32_t> results(14, 1);
     std::vector<int32_t> prizes;
     ASSERT_EQ(formats::SaveResultFile(2026001, results, prizes), formats::IssueFileOk);
-    QFile(formats::IssueResultFile(2026001))
-        .setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+    const QDateTime later = QDateTime::currentDateTime().addSecs(60);
+    {
+        QFile f(formats::IssueResultFile(2026001));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(later, QFileDevice::FileModificationTime));
+    }
+    ASSERT_EQ(QFileInfo(formats::IssueResultFile(2026001)).lastModified().toSecsSinceEpoch(),
+              later.toSecsSinceEpoch());
     ASSERT_TRUE(SwitchCurrentIssue(0));
     EXPECT_EQ(model::RecordAt(0)->Results, results);
 }

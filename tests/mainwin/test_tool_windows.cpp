@@ -5,8 +5,8 @@
 #include "MainwinFixture.h"
 #include "mainwin/frmMain.h"
 #include "model/cQuarnelby.h"
-#include "platform/ui/DialogService.h"
 #include "platform/ui/ToolWindowRegistry.h"
+#include "support/ScriptedDialogService.h"
 #include "workset/MediaWorkingSet.h"
 
 namespace test_tool_windows {
@@ -22,8 +22,9 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
     auto& registry = ui::ToolWindowRegistry::instance();
     const QStringList names = registry.names();
     for (const char* expected :
-         {"frmFilter", "frmFilterA", "frmBatch", "frmExport", "frmZsmZcp", "frmPevrel", "frmIssueSelect",
-          "frmMedia2Db14", "frmMedia2Db9", "frmGroupCustom", "frmInt"})
+         {"frmFilter", "frmFilterA", "frmBatch", "frmFilterBat", "frmExport", "frmZsmZcp", "frmPevrel",
+          "frmIssueSelect", "frmMedia2Db14", "frmMedia2Db9", "frmGroupCustom", "frmInt", "frmLRW",
+          "frmIntBat9"})
         EXPECT_TRUE(names.contains(QString::fromLatin1(expected))) << expected;
 
     for (const bool withMedia : {false, true}) {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QPixmap>
 #include <QStyle>
 
 #include "MainwinFixture.h"
@@ -64,13 +65,18 @@ TEST(TrayIcon, CheckMarksFollowTheStatesWithAndWithoutATray) {
 
         icon.setToolTip(QString(200, QLatin1Char('t')));
         EXPECT_EQ(icon.ToolTip().size(), 127);
-        const int changes = icon.IconChanges();
-        const QIcon same = QApplication::style()->standardIcon(QStyle::SP_ComputerIcon);
-        icon.setIconHandle(same);
-        const int after = icon.IconChanges();
-        icon.setIconHandle(same);
-        EXPECT_EQ(icon.IconChanges(), after);  // the icon already shown: nothing sent
-        EXPECT_GE(after, changes);
+        const int before = icon.IconChanges();
+        QPixmap px(16, 16);
+        px.fill(Qt::red);
+        const QIcon red(px);
+        icon.setIconHandle(red);
+        EXPECT_EQ(icon.IconChanges(), before + 1);  // a new icon is sent
+        icon.setIconHandle(red);
+        icon.setIconHandle(QIcon(red));
+        EXPECT_EQ(icon.IconChanges(), before + 1);  // the icon already shown: nothing sent
+        px.fill(Qt::green);
+        icon.setIconHandle(QIcon(px));
+        EXPECT_EQ(icon.IconChanges(), before + 2);
     }
 }
 

@@ -248,16 +248,23 @@ TEST_F(MediaMeasures, DegreeOfFirstAndLastChoices) {
     // Shares differ per match; the first choice is the likeliest result.
     issue().Probs.dim(14);
     std::vector<uint8_t> first(14), last(14);
+    double sumFirst = 0, sumLast = 0;
     for (int m = 0; m < 14; ++m) {
         const float p[3] = {0.2f + 0.02f * m, 0.3f, 0.5f - 0.02f * m};
         for (int k = 0; k < 3; ++k) issue().Probs(k, m) = p[k];
         const int hi = p[0] >= p[2] ? 0 : 2;
         first[m] = static_cast<uint8_t>(1 << hi);
         last[m] = static_cast<uint8_t>(1 << (2 - hi));
+        sumFirst += p[hi];
+        sumLast += p[2 - hi];
     }
     model::ExpectBasis = 0;
-    EXPECT_GE(mediaOf(first).Degree(), 100);
-    EXPECT_LE(mediaOf(last).Degree(), 100);
+    // The share of the likeliest (least likely) result per match, against an even third:
+    // sum x 300 / 14 choices. Here 126.43 and 83.57 (together 210: p0 + p2 = 0.7 in every match).
+    EXPECT_NEAR(mediaOf(first).Degree(), sumFirst * 300.0 / 14.0, 1e-3);
+    EXPECT_NEAR(mediaOf(last).Degree(), sumLast * 300.0 / 14.0, 1e-3);
+    EXPECT_NEAR(mediaOf(first).Degree(), 126.4286, 1e-3);
+    EXPECT_NEAR(mediaOf(first).Degree() + mediaOf(last).Degree(), 210.0, 1e-3);
 }
 
 TEST_F(MediaMeasures, IntelligenceLayouts) {

@@ -11,6 +11,7 @@
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
 #include "support/TestSupport.h"
+#include "support/WriteFaults.h"
 
 namespace test_stakeset {
 
@@ -362,6 +363,12 @@ TEST(StakeLite, TextsFilesAndHitStatistics) {
     EXPECT_TRUE(s.StakeSet2TextFile(out));
     EXPECT_EQ(text::readBytes(out),
               QByteArray("31031031031031\r\n31031031031031\r\n3*0*3103103103\r\n00000000000000\r\n"));
+    // A failed save over the file keeps it as it was.
+    cStakeLite other;
+    other.AddStake(stakeOf("11111111111111"));
+    testing_support::expectFailedWritesKeepTarget(
+        out, [] {}, [&] { return other.StakeSet2TextFile(out); });
+    EXPECT_EQ(text::readLines(out).size(), 4);
 
     const std::vector<int32_t> ref(b.begin(), b.end());
     s.HitsStat(ref);

@@ -7,6 +7,7 @@
 
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
+#include "support/WriteFaults.h"
 
 namespace test_textfile {
 
@@ -38,22 +39,67 @@ TEST(TextFile, ReadersAcceptLfAndUtf8Bom) {
 TEST(TextFile, FailedWriteKeepsOldFileAndReportsFailure) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("keep.txt"));
-    ASSERT_TRUE(text::writeTextAtomic(path, QStringLiteral("old")));
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QByteArray old = text::toGbk(QStringLiteral("旧的内容\r\n310\r\n"));
+    const auto putOld = [&] { ASSERT_TRUE(text::writeBytesAtomic(path, old)); };
+    // A new text long enough that half of it is a real piece of data.
+    const QString fresh = QStringLiteral("新的内容 3101\r\n").repeated(200);
     QString err;
-    const bool wrote = text::writeTextAtomic(path, QStringLiteral("new"), &err);
-    QFile::setPermissions(dir.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (!wrote) {  // root ignores folder permissions; the check holds for everyone else
+    testing_support::expectFailedWritesKeepTarget(path, putOld, [&] {
+        err.clear();
+        const bool ok = text::writeBytesAtomic(path, text::toGbk(fresh), &err);
         EXPECT_FALSE(err.isEmpty());
-        EXPECT_EQ(text::readText(path), QStringLiteral("old"));
-    }
+        return ok;
+    });
+    testing_support::expectFailedWritesKeepTarget(path, putOld,
+                                                  [&] { return text::writeTextAtomic(path, fresh); });
+    testing_support::expectFailedWritesKeepTarget(path, putOld, [&] {
+        return text::writeLinesAtomic(path, {fresh, QStringLiteral("x")});
+    });
+    // An empty text fails the same way, and a first write leaves no file at all.
+    testing_support::expectFailedWritesKeepTarget(path, putOld,
+                                                  [&] { return text::writeBytesAtomic(path, {}); });
+    const QString fresh2 = dir.filePath(QStringLiteral("new.txt"));
+    testing_support::expectFailedWritesKeepTarget(
+        fresh2, [] {}, [&] { return text::writeTextAtomic(fresh2, fresh); });
+    // Without a fault the same write goes through.
+    ASSERT_TRUE(text::writeTextAtomic(path, fresh));
+    EXPECT_EQ(text::readText(path), fresh);
+
     // A target whose folder is missing, or which is a folder, fails and is reported.
     EXPECT_FALSE(
         text::writeTextAtomic(dir.filePath(QStringLiteral("no/such/folder.txt")), QStringLiteral("x")));
     QDir(dir.path()).mkpath(QStringLiteral("adir/inner"));
     EXPECT_FALSE(text::writeTextAtomic(dir.filePath(QStringLiteral("adir")), QStringLiteral("x")));
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("adir/inner"))).isDir());
+}
+
+TEST(TextFile, AtomicFileInPiecesReplacesOnlyWhenCommitted) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.txt"));
+    const QByteArray old("old\r\n");
+    const auto putOld = [&] { ASSERT_TRUE(text::writeBytesAtomic(path, old)); };
+    const auto writeInPieces = [&] {
+        text::AtomicFileWriter f(path);
+        if (!f.open()) return false;
+        for (int i = 0; i < 10; ++i)
+            if (!f.write(QByteArray(1000, char('0' + i)))) return false;
+        return f.commit();
+    };
+    testing_support::expectFailedWritesKeepTarget(path, putOld, writeInPieces);
+    // A file dropped part-way leaves the old one and no temporary.
+    putOld();
+    {
+        text::AtomicFileWriter f(path);
+        ASSERT_TRUE(f.open());
+        ASSERT_TRUE(f.write(QByteArray(5000, 'x')));
+        f.cancel();
+        EXPECT_FALSE(f.commit());
+    }
+    EXPECT_EQ(text::readBytes(path), old);
+    EXPECT_EQ(testing_support::folderListing(dir.path()), QStringList{QStringLiteral("big.txt")});
+    ASSERT_TRUE(writeInPieces());
+    EXPECT_EQ(text::readBytes(path).size(), 10000);
+    EXPECT_EQ(text::readBytes(path).right(3), QByteArray("999"));
 }
 
 TEST(TextFile, MissingFileReadsEmptyWithStatus) {

@@ -19,6 +19,7 @@
 #include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "platform/ui/WindowPosition.h"
+#include "support/WriteFaults.h"
 
 namespace test_platform_ui {
 
@@ -65,7 +66,30 @@ TEST(SideFiles, ListsAreGbkCrlfAndDeletedWhenEmpty) {
 
     ASSERT_TRUE(ui::writeSideRows("FilterBat.lst", {{"/m/a.txt", "12"}, {"/m/b.txt", "3"}}));
     EXPECT_EQ(ui::readSideRows("FilterBat.lst"), (QList<QStringList>{{"/m/a.txt", "12"}, {"/m/b.txt", "3"}}));
-    ui::writeSideRows("FilterBat.lst", {});
+    EXPECT_TRUE(ui::writeSideRows("FilterBat.lst", {}));
+    EXPECT_FALSE(QFile::exists(app::SideFile("FilterBat.lst")));
+}
+
+TEST(SideFiles, FailedWriteKeepsTheOldList) {
+    testing_support::expectFailedWritesKeepTarget(
+        app::SideFile("mlst"),
+        [] {
+            ASSERT_TRUE(ui::writeSideList("mlst", {"旧", "A"}));
+        },
+        [] {
+            return ui::writeSideList("mlst", {"新的一行", "B", "C"});
+        });
+    testing_support::expectFailedWritesKeepTarget(
+        app::SideFile("FilterBat.lst"),
+        [] {
+            ASSERT_TRUE(ui::writeSideRows("FilterBat.lst", {{"/m/a.txt", "12"}}));
+        },
+        [] {
+            return ui::writeSideRows("FilterBat.lst", {{"/m/b.txt", "3"}, {"/m/c.txt", "4"}});
+        });
+    EXPECT_EQ(ui::readSideList("mlst"), (QStringList{"旧", "A"}));
+    ASSERT_TRUE(ui::writeSideList("mlst", {}));
+    ASSERT_TRUE(ui::writeSideRows("FilterBat.lst", {}));
 }
 
 TEST(SideFiles, ComboHistoryWithoutRepeats) {

@@ -19,9 +19,9 @@
 #include "platform/settings/SettingRules.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/DialogMemory.h"
-#include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/SettingsBinder.h"
+#include "support/ScriptedDialogService.h"
 
 namespace test_settings_binder {
 

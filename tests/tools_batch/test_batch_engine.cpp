@@ -11,10 +11,10 @@
 #include "model/IssueTable.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
+#include "support/RecordingMainServices.h"
 #include "tools/batch/BatchEngine.h"
 #include "tools/batch/BatchSettings.h"
 #include "tools/panel/FileListFile.h"
-#include "uikit/RecordingMainServices.h"
 
 namespace test_batch_engine {
 
@@ -81,8 +81,15 @@ TEST(BatchParsers, TemplateTokens) {
         QStringLiteral("2009069__a.txt"));
     EXPECT_EQ(FileName2ConvertReg(QStringLiteral("/x/plain.txt"), 1, "p", "q", "n", ".e", "s"),
               QStringLiteral("/x/plain.txt"));
+    const QDateTime at(QDate(2009, 6, 7), QTime(8, 5, 3));
+    EXPECT_EQ(FileName2ConvertReg(QStringLiteral("<日期时间>|<日期>|<时间>"), 0, "", "", "", "", "", at),
+              QStringLiteral("20090607080503|20090607|080503"));
+    // Without a time given, the clock's: between the readings before and after.
+    const QString before = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
     const QString stamp = FileName2ConvertReg(QStringLiteral("<日期时间>"), 0, "", "", "", "", "");
-    EXPECT_EQ(stamp.size(), 14);
+    const QString after = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    EXPECT_GE(stamp, before);
+    EXPECT_LE(stamp, after);
     // The default template: media of issue 2009069 in folder .../m/x/ with size 100.
     const QString t =
         FileName2ConvertReg(DefaultMergeTemplate(), 2009069, "/d/m/x/", "/d/m/", "x", ".txt", "1-100");

@@ -8,17 +8,21 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
-#include "platform/ui/DialogService.h"
 #include "platform/ui/ToolWindowRegistry.h"
+#include "support/RecordingMainServices.h"
+#include "support/ScriptedDialogService.h"
+#include "support/WriteFaults.h"
 #include "tools/batch/BatchFileList.h"
 #include "tools/batch/frmBatch.h"
-#include "uikit/RecordingMainServices.h"
 
 namespace test_batch_window {
 
@@ -83,9 +87,9 @@ TEST(BatchFileListWidget, FolderTreeAddsMatchingFilesWithProgress) {
     list.addFolder(0);
     EXPECT_EQ(list.rowCount(), 2);
     EXPECT_EQ(list.totalLines(), 3);
-    EXPECT_EQ(main.progressCaption.contains(QStringLiteral("添加媒体文件")) ||
-                  main.calls.filter(QStringLiteral("添加媒体文件")).size() == 1,
-              true);
+    EXPECT_EQ(main.calls, (QStringList{QStringLiteral("StartProgress:2:1:添加媒体文件"),
+                                       QStringLiteral("StopProgress")}));
+    EXPECT_EQ(main.progressMoves, 2);
     list.addFolder(0);  // cancelled: nothing added, the next start is the program folder
     EXPECT_EQ(list.rowCount(), 2);
     EXPECT_TRUE(LastMediaFolder().isEmpty());
@@ -106,10 +110,13 @@ TEST(BatchWindow, SettingsRoundTripEscAndBusyClose) {
         s.sortSize = "55";
         w.applySettings(s);
 
+        // Esc while idle only sets the stop flag: the window stays open.
+        w.show();
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(&w, &esc);
         EXPECT_TRUE(w.stopRequested());
-        EXPECT_TRUE(w.isVisible() || !w.isVisible());  // Esc does not close the window
+        QApplication::processEvents();
+        EXPECT_TRUE(w.isVisible());
 
         // No list: the runs only report.
         w.cmdSelect(0);
@@ -177,6 +184,78 @@ TEST(BatchWindow, ACloseByCodeDuringARunStopsItAndClosesAfterIt) {
     EXPECT_TRUE(w.isVisible());
     QApplication::processEvents();
     EXPECT_FALSE(w.isVisible());  // then the window closed
+}
+
+// The batch window whose next close can be made the user's (the close box of the window
+// system).
+struct UserClosedBatch : frmBatch {
+    using frmBatch::frmBatch;
+    bool closeBox = false;
+    bool userClose(const QCloseEvent* e) const override { return closeBox || frmBatch::userClose(e); }
+};
+
+TEST(BatchWindow, DuringAYieldingRunTheUsersCloseAndCancelAreRefusedAndEscStopsTheRun) {
+    QTemporaryDir d;
+    const QString dir = d.path() + "/";
+    const QStringList files = {dir + "a.txt", dir + "b.txt", dir + "c.txt", dir + "d.txt"};
+    for (const QString& f : files) writeRaw(f, "3-1-0-3-1-0-3-1-0-#-#-#-#-#\r\n");
+    RecordingMainServices main;
+    ui::ScriptedDialogService dlg;
+    dlg.queueFolder(dir + "out/");
+    UserClosedBatch w(&main);
+    w.fileList()->addPaths(files, false);
+    w.show();
+    // Runs at the run's first yield (after the first file): the close box, Cancel, then Esc
+    // pressed in a text box.
+    struct During {
+        bool ran = false, busy = false, closeAccepted = true, visibleAfterClose = false,
+             visibleAfterCancel = false, stopAfterClose = true, stopAfterCancel = true, stopAfterEsc = false;
+        int movesThen = -1;
+    } at;
+    QTimer::singleShot(0, &w, [&] {
+        at.ran = true;
+        at.busy = w.busy();
+        at.movesThen = main.progressMoves;
+        w.closeBox = true;
+        at.closeAccepted = w.close();
+        w.closeBox = false;
+        at.stopAfterClose = w.stopRequested();
+        at.visibleAfterClose = w.isVisible();
+        QWidget* cancel = w.findChild<QPushButton*>("cmdCancel");
+        const QPointF p(3, 3);
+        QMouseEvent down(QEvent::MouseButtonPress, p, cancel->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                         {});
+        QApplication::sendEvent(cancel, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, p, cancel->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                       {});
+        QApplication::sendEvent(cancel, &up);
+        at.visibleAfterCancel = w.isVisible();
+        at.stopAfterCancel = w.stopRequested();
+        QLineEdit* box = w.findChild<QLineEdit*>();
+        ASSERT_NE(box, nullptr);
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(box, &esc);
+        at.stopAfterEsc = w.stopRequested();
+    });
+    w.cmdClassifiedByGames();
+    ASSERT_TRUE(at.ran);
+    EXPECT_TRUE(at.busy);
+    EXPECT_EQ(at.movesThen, 1);
+    EXPECT_FALSE(at.closeAccepted);   // the close box is refused
+    EXPECT_FALSE(at.stopAfterClose);  // and does not stop the run
+    EXPECT_TRUE(at.visibleAfterClose);
+    EXPECT_TRUE(at.visibleAfterCancel);  // so is Cancel
+    EXPECT_FALSE(at.stopAfterCancel);
+    EXPECT_TRUE(at.stopAfterEsc);
+    EXPECT_EQ(main.progressMoves, 2);  // Esc stopped the run after the file in hand
+    EXPECT_FALSE(main.progressRunning);
+    EXPECT_FALSE(w.busy());
+    QApplication::processEvents();
+    EXPECT_TRUE(w.isVisible());  // nothing closes the window afterwards
+    // The two files done are in the class folder, the others are not.
+    EXPECT_EQ(
+        testing_support::folderListing(dir + "out/"),
+        (QStringList{"a-9场-01_02_03_04_05_06_07_08_09(1).txt", "b-9场-01_02_03_04_05_06_07_08_09(1).txt"}));
 }
 
 TEST(BatchWindow, RegistryOpensAndClosesTheWindow) {

@@ -17,12 +17,13 @@
 
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
-#include "platform/ui/DialogService.h"
+#include "support/RecordingMainServices.h"
+#include "support/ScriptedDialogService.h"
+#include "support/WriteFaults.h"
 #include "tools/batchfilter/ConditionPanel.h"
 #include "tools/batchfilter/FilterFrame.h"
 #include "tools/mediafilter/FilterPanel.h"
 #include "tools/panel/FileListPanel.h"
-#include "uikit/RecordingMainServices.h"
 
 namespace test_condition_panel {
 
@@ -142,7 +143,17 @@ TEST(ConditionPanel, ExportThenImportAndAFailedExportSaysSo) {
     main.panelText.clear();
     dlg.queueSave(d.path() + "/no/such/folder/c.txt");
     p.exportConditions();
-    EXPECT_TRUE(main.panelText.startsWith("媒体过滤条件保存失败")) << main.panelText.toStdString();
+    EXPECT_EQ(main.panelText, "媒体过滤条件保存失败：" + d.path() + "/no/such/folder/c.txt");
+    // A write failing over the earlier file keeps it and says so.
+    p.setValues(v);
+    testing_support::expectFailedWritesKeepTarget(
+        file, [&] { ASSERT_EQ(text::readText(file), mediafilter::WriteFilterFile(corvel)); },
+        [&] {
+            main.panelText.clear();
+            dlg.queueSave(file);
+            p.exportConditions();
+            return main.panelText != "媒体过滤条件保存失败：" + file;
+        });
     // A cancelled export does nothing and forgets the file.
     main.panelText.clear();
     p.exportConditions();

@@ -31,12 +31,12 @@ TEST(ConditionSchema, DesignStateSetsNothingAndPatternAloneCounts) {
 
 TEST(ConditionSchema, RangeTextsOfTheEdgeCases) {
     ConditionValues v = DefaultValues(FilterBat14Schema());
-    at(v, "注数范围") = {true, "2048,128"};
-    at(v, "胜局") = {true, ",5"};
-    at(v, "平局") = {true, "1,2,3"};  // three items: ignored
-    at(v, "负局") = {true, "0,14"};   // sets the open range: filters nothing
-    at(v, "投票冷热") = {true, "abc,def"};
-    at(v, "赔率期望") = {true, "8.5,"};
+    at(v, "注数范围") = {true, "2048,128", {}};
+    at(v, "胜局") = {true, ",5", {}};
+    at(v, "平局") = {true, "1,2,3", {}};  // three items: ignored
+    at(v, "负局") = {true, "0,14", {}};   // sets the open range: filters nothing
+    at(v, "投票冷热") = {true, "abc,def", {}};
+    at(v, "赔率期望") = {true, "8.5,", {}};
     filter::cFilter f = BuildBatFilter(v);
     EXPECT_EQ(f.Stakes_Min, 128.f);
     EXPECT_EQ(f.Stakes_Max, 2048.f);
@@ -51,12 +51,12 @@ TEST(ConditionSchema, RangeTextsOfTheEdgeCases) {
     EXPECT_EQ(f.Expect_Min, 8.5f);
 
     ConditionValues only = DefaultValues(FilterBat14Schema());
-    at(only, "负局") = {true, "0,14"};
-    at(only, "投票冷热") = {true, "abc,def"};
+    at(only, "负局") = {true, "0,14", {}};
+    at(only, "投票冷热") = {true, "abc,def", {}};
     EXPECT_FALSE(BuildBatFilter(only).FilterOK());
 
     // Unticked, an overflowing count still fails the build.
-    at(only, "注数范围") = {false, "99999999999"};
+    at(only, "注数范围") = {false, "99999999999", {}};
     EXPECT_THROW(BuildBatFilter(only), vb::Error);
 }
 
@@ -102,7 +102,7 @@ TEST(ConditionSchema, ExportThenImportRestoresEveryBoxAndSwitch) {
 
 TEST(ConditionSchema, PastedLineBreaksAndTabsDoNotBreakTheLine) {
     ConditionValues v = DefaultValues(FilterBat14Schema());
-    at(v, "媒体名称") = {true, "ab\r\ncd\tef"};
+    at(v, "媒体名称") = {true, "ab\r\ncd\tef", {}};
     at(v, "单注命中") = {false, "3-1-0\r\n-3", "6\t,12"};
     const QString text = WriteBatConditions(v);
     EXPECT_EQ(text.count("\r\n"), 13);
@@ -147,7 +147,7 @@ TEST(ConditionSchema, TheSelectSchemaMatchesThePanelOfTheFilterSelectWindows) {
     EXPECT_EQ(a.AuthorPtrn, b.AuthorPtrn);
     EXPECT_EQ(a.Stake(), b.Stake());
     // The filter-select readers do not raise: an overflowing range is simply left out.
-    v[size_t(Select12Schema().indexOf("注数范围"))] = {true, "99999999999"};
+    v[size_t(Select12Schema().indexOf("注数范围"))] = {true, "99999999999", {}};
     EXPECT_NO_THROW(BuildConditions(Select12Schema(), v));
 }
 

@@ -12,7 +12,7 @@
 #include <QTreeWidget>
 
 #include "platform/settings/AppPaths.h"
-#include "platform/ui/DialogService.h"
+#include "support/ScriptedDialogService.h"
 #include "tools/batchfilter/FilterFrame.h"
 #include "tools/kit/RunScope.h"
 #include "tools/panel/FileListPanel.h"

@@ -16,14 +16,14 @@
 #include "model/MediaMeasures.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
-#include "platform/ui/DialogService.h"
+#include "support/RecordingMainServices.h"
+#include "support/ScriptedDialogService.h"
 #include "tools/exportcmd/ExportCommandOps.h"
 #include "tools/options/ExportOptions.h"
 #include "tools/options/frmExport.h"
 #include "tools/options/frmPevrel.h"
 #include "tools/options/frmZsmZcp.h"
 #include "uikit/ClipboardWatch.h"
-#include "uikit/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
 
 namespace ExportCommandOpsTest_unit {

@@ -10,7 +10,7 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
-#include "uikit/RecordingMainServices.h"
+#include "support/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
 
 namespace filterwin_test {

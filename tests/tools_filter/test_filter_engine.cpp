@@ -10,9 +10,10 @@
 #include "model/cQuarnelby.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/text/TextFile.h"
+#include "support/RecordingMainServices.h"
 #include "support/TestSupport.h"
+#include "support/WriteFaults.h"
 #include "tools/filter/FilterAEngine.h"
-#include "uikit/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
 
 namespace test_filter_engine {
@@ -198,6 +199,18 @@ TEST(FilterAConditionFile, FailedSaveReportsFailure) {
     ASSERT_TRUE(text::writeTextAtomic(blocked + QStringLiteral("/keep"), QStringLiteral("x")));
     EXPECT_EQ(SaveConditionFile(blocked, one, SortSelect{}), -1);
     EXPECT_EQ(text::readText(blocked + QStringLiteral("/keep")), QStringLiteral("x"));
+
+    // A failed save over an existing condition file keeps it whole.
+    const QString path = app::FilterFolder() + QStringLiteral("条件.txt");
+    const QList<ConditionRow> two = {
+        one.front(), {QStringLiteral("删除"), QStringLiteral("[胜]"), QStringLiteral("0-2"), true}};
+    testing_support::expectFailedWritesKeepTarget(
+        path, [&] { ASSERT_EQ(SaveConditionFile(path, one, SortSelect{}), 1); },
+        [&] {
+            const int32_t r = SaveConditionFile(path, two, SortSelect{});
+            EXPECT_EQ(r, -1);
+            return r >= 0;
+        });
 }
 
 TEST(FilterANow, KillsMediaOutsideTheRange) {

@@ -19,8 +19,8 @@
 #include <QTreeWidget>
 
 #include "filter/cFilterA.h"
-#include "platform/ui/DialogService.h"
 #include "script/cMediaScript.h"
+#include "support/ScriptedDialogService.h"
 #include "support/TestSupport.h"
 #include "tools/filter/frmFilterA.h"
 #include "tools_filter/FilterWindowFixture.h"

@@ -13,10 +13,10 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
-#include "platform/ui/DialogService.h"
 #include "platform/ui/ToolWindowRegistry.h"
+#include "support/RecordingMainServices.h"
+#include "support/ScriptedDialogService.h"
 #include "tools/filter/frmFilterA.h"
-#include "uikit/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
 
 namespace test_filter_window {

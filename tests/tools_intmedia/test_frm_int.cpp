@@ -16,9 +16,9 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
-#include "platform/ui/DialogService.h"
+#include "support/RecordingMainServices.h"
+#include "support/ScriptedDialogService.h"
 #include "tools/intmedia/frmInt.h"
-#include "uikit/RecordingMainServices.h"
 
 namespace test_frm_int {
 

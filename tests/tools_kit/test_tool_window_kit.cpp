@@ -26,11 +26,11 @@
 #include "platform/ui/ToolWindow.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbError.h"
+#include "support/RecordingMainServices.h"
 #include "support/TestSupport.h"
 #include "tools/kit/IssueScope.h"
 #include "tools/kit/RunScope.h"
 #include "tools/kit/WorkingSetLoan.h"
-#include "uikit/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
 
 namespace test_tool_window_kit {

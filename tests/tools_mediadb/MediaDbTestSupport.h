@@ -13,7 +13,7 @@
 #include "model/IssueTable.h"
 #include "model/cQuarnelby.h"
 #include "platform/settings/Settings.h"
-#include "uikit/RecordingMainServices.h"
+#include "support/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
 
 namespace mediadb_test {

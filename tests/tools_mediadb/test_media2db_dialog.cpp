@@ -9,8 +9,8 @@
 
 #include "MediaDbTestSupport.h"
 #include "formats/MediaDb.h"
-#include "platform/ui/DialogService.h"
 #include "platform/ui/ToolWindowRegistry.h"
+#include "support/ScriptedDialogService.h"
 #include "tools/mediadb/RegisterMediaDbWindows.h"
 #include "tools/mediadb/frmMedia2Db.h"
 #include "tools/mediadb/frmMedia2Table.h"

@@ -12,7 +12,7 @@
 
 #include "MediaDbTestSupport.h"
 #include "formats/MediaDb.h"
-#include "platform/ui/DialogService.h"
+#include "support/ScriptedDialogService.h"
 #include "tools/mediadb/frmMedia2Table.h"
 
 namespace test_media2table_window {

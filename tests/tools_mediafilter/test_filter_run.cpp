@@ -4,9 +4,9 @@
 
 #include <QLocale>
 
+#include "support/RecordingMainServices.h"
 #include "tools/mediafilter/FilterPanel.h"
 #include "tools/mediafilter/MediaFilterRun.h"
-#include "uikit/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
 
 namespace test_filter_run {

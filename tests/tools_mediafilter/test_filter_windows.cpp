@@ -15,15 +15,15 @@
 
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
-#include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/ToolWindowRegistry.h"
+#include "support/RecordingMainServices.h"
+#include "support/ScriptedDialogService.h"
 #include "support/TestSupport.h"
 #include "tools/mediafilter/FilterPanelWidget.h"
 #include "tools/mediafilter/RegisterFilterWindows.h"
 #include "tools/mediafilter/frmFilter.h"
 #include "tools/mediafilter/frmFilterSetting.h"
-#include "uikit/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
 
 namespace test_filter_windows {

@@ -16,8 +16,9 @@
 #include "stats/MatchRuns.h"
 #include "tools/oddsmatch/OddsMatchCommand.h"
 #include "tools/oddsmatch/frmOddsMatch.h"
-#include "uikit/RecordingMainServices.h"
+#include "support/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
+#include "support/ScriptedDialogService.h"
 
 namespace test_frm_odds_match {
 

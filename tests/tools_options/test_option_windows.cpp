@@ -12,9 +12,10 @@
 
 #include "model/MediaMeasures.h"
 #include "platform/settings/Settings.h"
-#include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/ToolWindowRegistry.h"
+#include "support/RecordingMainServices.h"
+#include "support/ScriptedDialogService.h"
 #include "support/TestSupport.h"
 #include "tools/options/ExportOptions.h"
 #include "tools/options/PevrelOptions.h"
@@ -23,7 +24,6 @@
 #include "tools/options/frmExport.h"
 #include "tools/options/frmPevrel.h"
 #include "tools/options/frmZsmZcp.h"
-#include "uikit/RecordingMainServices.h"
 
 namespace test_option_windows {
 

@@ -13,9 +13,9 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
-#include "platform/ui/DialogService.h"
+#include "support/RecordingMainServices.h"
+#include "support/ScriptedDialogService.h"
 #include "tools/panel/FileListPanel.h"
-#include "uikit/RecordingMainServices.h"
 
 namespace test_file_list_panel {
 

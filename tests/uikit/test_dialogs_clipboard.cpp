@@ -9,9 +9,9 @@
 #include <QMouseEvent>
 #include <QUrl>
 
-#include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/vb/VbError.h"
+#include "support/ScriptedDialogService.h"
 #include "uikit/ClipboardWatch.h"
 #include "uikit/cCommonDialog.h"
 #include "uikit/cCustomClipboard.h"

@@ -18,9 +18,9 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
-#include "platform/ui/DialogService.h"
+#include "support/RecordingMainServices.h"
+#include "support/ScriptedDialogService.h"
 #include "support/TestSupport.h"
-#include "uikit/RecordingMainServices.h"
 #include "uikit/frmIssueSelect.h"
 
 namespace test_issueselect_dialog {

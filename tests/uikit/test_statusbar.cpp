@@ -6,8 +6,10 @@
 #include <QLocale>
 #include <QPainter>
 #include <QWidget>
+#include <functional>
 
 #include "platform/vb/VbError.h"
+#include "support/RecordingMainServices.h"
 #include "uikit/StatusServices.h"
 #include "uikit/VbColor.h"
 #include "uikit/cNoStatusBar.h"
@@ -360,6 +362,25 @@ TEST_F(ServicesFixture, ProgressMovesOnlyAtSteps) {
     EXPECT_EQ(timer, (QList<bool>{false, true}));
 }
 
+// The recording stand-in of the tests moves its bar by the same rule as the real services.
+TEST_F(ServicesFixture, TheTestsRecordingServicesMoveLikeTheRealOnes) {
+    auto& pb = host.ProgressBar();
+    for (int len : {50, 250, 5000, 12345}) {
+        RecordingMainServices rec;
+        s->StartProgress(len, true, "x");
+        rec.StartProgress(len, true, "x");
+        int moves = 0, last = pb.DrawCount();
+        for (int i = 1; i <= len; ++i) {
+            s->SetProgress(i);
+            rec.SetProgress(i);
+            if (pb.DrawCount() != last) ++moves, last = pb.DrawCount();
+            if (i % 97 == 0) EXPECT_EQ(rec.progressValue, pb.Value()) << len << " " << i;
+        }
+        EXPECT_EQ(rec.progressMoves, moves) << len;
+        s->StopProgress();
+    }
+}
+
 TEST_F(ServicesFixture, ShortRunMovesEveryValueAndTextCanBeOff) {
     auto& pb = host.ProgressBar();
     s->StartProgress(199, false, "x");
@@ -385,8 +406,23 @@ TEST_F(ServicesFixture, PanelTexts) {
 
 namespace {
 
-// Every painting path runs without a fault: classic and themed bars, icons, owner-drawn,
-// simple mode, size grip, overflow, and the progress bar's kinds over its panel.
+// The bounding box of the pixels where two pictures differ (null when they are the same).
+QRect changedArea(const QImage& a, const QImage& b) {
+    QRect r;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+QRect asQRect(const cNoStatusBar::Rect& r) {
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
+
+// Every painting path (classic and themed bars, icons, owner-drawn, simple mode, size grip,
+// overflow, the progress bar's kinds over its panel) shows what it should where it should:
+// the bar fills its fraction of the Main panel, the progress text lies in that panel, a
+// panel's text in its own panel, and simple mode shows its one text and no panel texts.
 TEST(StatusPainting, AllPathsPaint) {
     cStatusHost host;
     host.resize(300, 24);
@@ -401,16 +437,35 @@ TEST(StatusPainting, AllPathsPaint) {
     auto& pb = host.ProgressBar();
     pb.StatusPanel(&bar, "Main");
     pb.setMax(200);
-    pb.setValue(70);
     pb.setShowText(true);
-    pb.setText("扫描数据：35.0%");
     pb.setBackColor(uikit::kSysButtonFace);
     pb.setBarColor(uikit::kSysHighlight);
+    const auto render = [&] {
+        QImage img(300, 24, QImage::Format_ARGB32);
+        img.fill(Qt::magenta);
+        host.render(&img);
+        return img;
+    };
+    // The picture with one setting changed, against the picture without it.
+    const auto changedBy = [&](const std::function<void(bool on)>& set) {
+        set(false);
+        const QImage off = render();
+        set(true);
+        return changedArea(render(), off);
+    };
+    const auto value = [&](bool on) { pb.setValue(on ? 70 : 140); };
+    const auto progressText = [&](bool on) { pb.setText(on ? "扫描数据：35.0%" : ""); };
+    const auto mediaText = [&](bool on) { bar.setPanelText("Media", on ? "左\t中\t右" : ""); };
+    const auto simpleText = [&](bool on) { bar.setSimpleText(on ? "简单" : ""); };
+    int cases = 0;
     for (bool themes : {true, false})
         for (bool grip : {false, true})
             for (bool simple : {false, true})
                 for (bool segments : {false, true})
                     for (int appearance : {0, 1, 2}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << "themes " << themes << " grip " << grip << " simple " << simple
+                                     << " segments " << segments << " appearance " << appearance);
                         bar.setAllowXPStyles(themes);
                         bar.setSizeGrip(grip);
                         bar.setSimpleMode(simple);
@@ -418,19 +473,59 @@ TEST(StatusPainting, AllPathsPaint) {
                         pb.setSegments(segments);
                         pb.setAppearance(appearance);
                         pb.setXpStyle(themes && appearance == 0);
-                        QImage img(300, 24, QImage::Format_ARGB32);
-                        host.render(&img);
+                        pb.setText("");
+                        render();  // lays the panels out
+                        const QRect main = asQRect(bar.PanelRect("Main"));
+                        const QRect media = asQRect(bar.PanelRect("Media"));
+                        ++cases;
+                        if (simple) {
+                            pb.setValue(0);
+                            const QRect s = changedBy(simpleText);
+                            EXPECT_FALSE(s.isNull());
+                            EXPECT_TRUE(changedBy(mediaText).isNull());
+                            continue;
+                        }
+                        const QRect filled = changedBy(value);
+                        ASSERT_FALSE(filled.isNull());
+                        EXPECT_TRUE(main.contains(filled));
+                        // 70 and 140 of 200 end the bar at 35% and 70% of the panel.
+                        // (segments end on a whole block, so up to one block short).
+                        const int w = main.width();
+                        EXPECT_GE(filled.left(), main.left() + w * 35 / 100 - 8);
+                        EXPECT_LE(filled.left(), main.left() + w * 35 / 100 + 2);
+                        EXPECT_GE(filled.right(), main.left() + w * 70 / 100 - 8);
+                        EXPECT_LE(filled.right(), main.left() + w * 70 / 100 + 2);
+                        const QRect t = changedBy(progressText);
+                        ASSERT_FALSE(t.isNull());
+                        EXPECT_TRUE(main.contains(t));
+                        const QRect m = changedBy(mediaText);
+                        ASSERT_FALSE(m.isNull());
+                        EXPECT_TRUE(media.contains(m));
                     }
+    EXPECT_EQ(cases, 48);
+
+    // A vertical bar fills its fraction of the height.
     QWidget tall;
     tall.resize(20, 100);
     cProgressBar vertical;
     vertical.setDrawObject(&tall);
     vertical.setSegments(true);
-    vertical.setValue(55);
-    QImage img(20, 100, QImage::Format_ARGB32);
-    QPainter p(&img);
-    vertical.Paint(p);
-    SUCCEED();
+    vertical.setBackColor(0x0000FF);
+    vertical.setBarColor(0xFF0000);
+    const auto paintVertical = [&](int v) {
+        vertical.setValue(v);
+        QImage img(20, 100, QImage::Format_ARGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        vertical.Paint(p);
+        return img;
+    };
+    const QRect v = changedArea(paintVertical(55), paintVertical(0));
+    ASSERT_FALSE(v.isNull());
+    // From the bottom up, 55% of the height less at most one block.
+    EXPECT_GE(v.bottom(), 96);
+    EXPECT_GE(v.height(), 55 - 8);
+    EXPECT_LE(v.height(), 55 + 2);
 }
 
 }  // namespace

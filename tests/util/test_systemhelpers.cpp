@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFont>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTimer>
@@ -89,24 +92,46 @@ TEST(SystemHelpersTest, ProxySettingsComeFromTheEnvironment) {
 }
 
 TEST(SystemHelpersTest, DisplayAndLibraryVersion) {
-    EXPECT_GT(GetColorDepth(), 0);
+    EXPECT_EQ(GetColorDepth(), QGuiApplication::primaryScreen()->depth());
+    EXPECT_EQ(GetColorDepth(), 32);  // the offscreen screen
     int32_t major = -1, minor = -1, build = -1;
     EXPECT_TRUE(GetComCtlVersion(major, minor, build));
-    EXPECT_EQ(major, 6);
-    EXPECT_GE(minor, 0);
-    (void)IsSmallFonts();  // a font metric of the offscreen platform; only that it answers
+    EXPECT_EQ(major, QT_VERSION_MAJOR);
+    EXPECT_EQ(minor, QT_VERSION_MINOR);
+    EXPECT_EQ(QString::number(major) + u'.' + QString::number(minor) + u'.' + QString::number(build),
+              QString::fromLatin1(qVersion()));
+    // Small fonts: an application font at most 16 pixels high.
+    const QFont saved = QGuiApplication::font();
+    QFont f = saved;
+    f.setPixelSize(10);
+    QGuiApplication::setFont(f);
+    EXPECT_TRUE(IsSmallFonts());
+    f.setPixelSize(40);
+    QGuiApplication::setFont(f);
+    EXPECT_FALSE(IsSmallFonts());
+    QGuiApplication::setFont(saved);
 }
 
 TEST(SystemHelpersTest, WaitKeepsTheEventLoopRunning) {
+    QObject owner;  // ends the timers with the test
     bool fired = false;
-    QTimer::singleShot(0, [&] { fired = true; });
+    QTimer::singleShot(0, &owner, [&] { fired = true; });
     Wait(0);
+    WaitMilliseconds(0);
     EXPECT_FALSE(fired);  // a wait of 0 processes nothing
+    // Timers due during the wait fire; one due after it does not; the wait lasts its time.
+    bool during = false, after = false;
+    QTimer::singleShot(10, &owner, [&] { during = true; });
+    QTimer::singleShot(2000, &owner, [&] { after = true; });
     QElapsedTimer clock;
     clock.start();
-    Wait(1);
+    WaitMilliseconds(60);
+    const qint64 waited = clock.elapsed();
     EXPECT_TRUE(fired);
-    EXPECT_GE(clock.elapsed(), 1000);
+    EXPECT_TRUE(during);
+    EXPECT_FALSE(after);
+    EXPECT_GE(waited, 60);
+    EXPECT_LT(waited, 1000);
     try {
         Wait(3000000);
         ADD_FAILURE() << "no overflow";

@@ -9,7 +9,7 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbDate.h"
-#include "uikit/RecordingMainServices.h"
+#include "support/RecordingMainServices.h"
 #include "web/GamePageTables.h"
 #include "web/IssueDataPages.h"
 #include "web/cDocument.h"

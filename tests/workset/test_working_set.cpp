@@ -5,7 +5,7 @@
 #include <QLocale>
 
 #include "model/IssueTable.h"
-#include "uikit/RecordingMainServices.h"
+#include "support/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
 
 namespace test_working_set {
@@ -398,6 +398,8 @@ TEST(WorkingSetSweep, ReverseTwiceAndThePickedReverse) {
     f.ws.Item(2).setKilled(true);
     const auto a = f.ws.Item(1).masks(), b = f.ws.Item(2).masks();
     f.ws.ReverseMediaListFull();
+    EXPECT_EQ(f.ws.Item(1).masks(), masksOf("65432106543210"));  // each match's other choices
+    EXPECT_EQ(f.ws.Item(2).masks(), masksOf("65432165432165"));
     EXPECT_TRUE(f.ws.Item(2).Killed());  // killed media change and stay killed
     f.ws.ReverseMediaListFull();
     EXPECT_EQ(f.ws.Item(1).masks(), a);
@@ -407,8 +409,8 @@ TEST(WorkingSetSweep, ReverseTwiceAndThePickedReverse) {
 
     f.ws.ReverseMediaList();
     f.ws.ReverseMediaList();
-    EXPECT_NE(f.ws.Item(1).masks(), a);  // the 310 matches stay empty
-    EXPECT_EQ(f.ws.Item(2).masks(), b);  // no 310 match: back as it was
+    EXPECT_EQ(f.ws.Item(1).masks(), masksOf("12345601234560"));  // the 310 matches stay empty
+    EXPECT_EQ(f.ws.Item(2).masks(), b);                          // no 310 match: back as it was
 
     Fixture g;
     g.add(QStringLiteral("full"), "77777777777777");

@@ -7,7 +7,7 @@
 
 #include "filter/cFilterA.h"
 #include "filter/cFilterList.h"
-#include "uikit/RecordingMainServices.h"
+#include "support/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
 
 namespace test_workset_filter {

@@ -16,7 +16,7 @@
 
 #include "model/IssueTable.h"
 #include "platform/settings/Settings.h"
-#include "uikit/RecordingMainServices.h"
+#include "support/RecordingMainServices.h"
 #include "workset/MediaListModel.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/WorksetCommands.h"

@@ -10,8 +10,8 @@
 #include "model/IssueTable.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
+#include "support/RecordingMainServices.h"
 #include "uikit/ClipboardWatch.h"
-#include "uikit/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/export/ExportCommands.h"
 

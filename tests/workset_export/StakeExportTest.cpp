@@ -4,10 +4,12 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <numeric>
 
 #include "platform/text/TextFile.h"
+#include "support/WriteFaults.h"
 #include "workset/export/StakeExport.h"
 
 namespace StakeExportTest_unit {
@@ -112,6 +114,38 @@ TEST(StakeExportFile, StopKeepsWhatWasWrittenAndFailureLeavesTarget) {
         WriteStakesToFile(dir.filePath(QStringLiteral("x/y/s.txt")), sets, StakeLineFormat{});
     EXPECT_FALSE(bad.ok);
     EXPECT_EQ(bad.written, 0);
+
+    // A failed export over an existing file keeps it whole: the five lines stay.
+    const std::vector<model::StakeCode> many = range(0, 200000);  // more than one piece
+    const std::span<const model::StakeCode> big[] = {many};
+    const QByteArray five = text::readBytes(path);
+    testing_support::expectFailedWritesKeepTarget(
+        path, [&] { ASSERT_EQ(text::readBytes(path), five); },
+        [&] {
+            const StakeExportResult r = WriteStakesToFile(path, big, StakeLineFormat{});
+            EXPECT_EQ(r.written, 0);
+            EXPECT_EQ(r.files, 0);
+            return r.ok;
+        });
+    // The classified files: a failure at the second file keeps its old copy and stops there.
+    const std::vector<model::StakeCode> a = range(0, 10), b = range(10, 20);
+    const std::span<const model::StakeCode> two[] = {a, b};
+    const int32_t levels[] = {1, 2};
+    const QString second = ClassifiedStakeFileName(dir.path(), QStringLiteral("26050"), 2, 100.0, 20);
+    testing_support::expectFailedWritesKeepTarget(
+        second,
+        [&] {
+            ASSERT_TRUE(WriteStakesClassified(dir.path(), QStringLiteral("26050"), 100.0, levels, two,
+                                              StakeLineFormat{})
+                            .ok);
+            ASSERT_TRUE(text::writeBytesAtomic(second, "old\r\n"));
+        },
+        [&] {
+            const StakeExportResult r = WriteStakesClassified(dir.path(), QStringLiteral("26050"), 100.0,
+                                                              levels, two, StakeLineFormat{});
+            EXPECT_EQ(r.files, 1);
+            return r.ok;
+        });
 }
 
 TEST(StakeExportFile, FullMediaIsByteExact) {
@@ -186,6 +220,76 @@ TEST(StakeExportClassified, NamesNumberingAndStop) {
     EXPECT_EQ(s.files, 1);
     EXPECT_EQ(s.written, 700);
     EXPECT_EQ(QDir(dir2.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST(BetRecords, ThreeBetFileByteExact) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("bets.txt"));
+    // 0 is all "3"; 4782968 all "0"; 1 ends in "1".
+    const std::vector<model::StakeCode> codes = {0, 4782968, 1};
+    const StakeExportResult r = WriteBetRecords(path, codes, BetRecordLayout{});
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.written, 3);
+    EXPECT_EQ(text::readBytes(path), QByteArray("33333333333333\r\n00000000000000\r\n33333333333331\r\n"));
+
+    // Codes over chosen matches: the first chosen match is the most significant digit, the
+    // open matches take the open character; repeats fill consecutive records.
+    BetRecordLayout nine;
+    nine.matches = {0, 2, 4, 6, 8, 10, 12, 13, 1};
+    nine.open = '#';
+    nine.repeat = 2;
+    const std::vector<model::StakeCode> sub = {0, 5};  // 5 = ...0012 in base 3
+    ASSERT_TRUE(WriteBetRecords(path, sub, nine).ok);
+    EXPECT_EQ(text::readBytes(path), QByteArray("333#3#3#3#3#33\r\n"
+                                                "333#3#3#3#3#33\r\n"
+                                                "303#3#3#3#3#31\r\n"
+                                                "303#3#3#3#3#31\r\n"));
+}
+
+TEST(BetRecords, BuffersAndFailures) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("many.txt"));
+    text::writeTextAtomic(path, QString(700000, QLatin1Char('x')));
+    std::vector<model::StakeCode> codes(40001);
+    std::iota(codes.begin(), codes.end(), 0);
+    const StakeExportResult r = WriteBetRecords(path, codes, BetRecordLayout{});
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(QFileInfo(path).size(), 640016);  // nothing of the longer old file is left
+
+    // A stop request keeps what was written; a bad layout or folder writes nothing.
+    StakeRunHooks stop;
+    stop.stopRequested = [] { return true; };
+    EXPECT_EQ(WriteBetRecords(path, codes, BetRecordLayout{}, stop).written, 1);
+    EXPECT_EQ(QFileInfo(path).size(), 16);
+    BetRecordLayout bad;
+    bad.matches = {14};
+    EXPECT_FALSE(WriteBetRecords(path, codes, bad).ok);
+    EXPECT_FALSE(WriteBetRecords(dir.filePath(QStringLiteral("no/x.txt")), codes, BetRecordLayout{}).ok);
+    EXPECT_EQ(QFileInfo(path).size(), 16);
+}
+
+TEST(BetRecords, RepeatedBetsStillYield) {
+    // Each bet written three times: the run still turns the message loop and can be stopped.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("rep.txt"));
+    std::vector<model::StakeCode> codes(1000, 0);
+    BetRecordLayout three;
+    three.repeat = 3;
+    int yields = 0;
+    std::vector<int64_t> progress;
+    StakeRunHooks h;
+    h.yield = [&] { ++yields; };
+    h.progress = [&](int64_t n) { progress.push_back(n); };
+    const StakeExportResult r = WriteBetRecords(path, codes, three, h);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.written, 3000);
+    EXPECT_GE(yields, 4);
+    ASSERT_GE(progress.size(), 2u);
+    EXPECT_EQ(progress.front(), 3);
+    EXPECT_EQ(progress.back(), 3000);
 }
 
 }  // namespace StakeExportTest_unit

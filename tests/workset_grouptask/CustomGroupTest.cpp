@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "platform/text/TextFile.h"
-#include "uikit/RecordingMainServices.h"
+#include "support/RecordingMainServices.h"
 #include "workset/grouptask/CustomGroupEngine.h"
 
 namespace CustomGroupTest_unit {

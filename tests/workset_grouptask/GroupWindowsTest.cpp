@@ -20,10 +20,10 @@
 
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
-#include "platform/ui/DialogService.h"
 #include "platform/ui/KeyedListModel.h"
 #include "platform/ui/ToolWindowRegistry.h"
-#include "uikit/RecordingMainServices.h"
+#include "support/RecordingMainServices.h"
+#include "support/ScriptedDialogService.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/grouptask/GroupTaskCommands.h"
 #include "workset/grouptask/GroupTaskFrame.h"

@@ -15,7 +15,8 @@
 #include "tools/mediafilter/frmFilter.h"
 #include "tools/options/ExportOptions.h"
 #include "tools/options/frmExport.h"
-#include "uikit/RecordingMainServices.h"
+#include "support/RecordingMainServices.h"
+#include "support/ScriptedDialogService.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/import/ImportCommands.h"
 

@@ -3,7 +3,7 @@
 #include "model/IssueTable.h"
 #include "model/MediaMeasures.h"
 #include "platform/settings/Settings.h"
-#include "uikit/RecordingMainServices.h"
+#include "support/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/save/CustomFilters.h"
 

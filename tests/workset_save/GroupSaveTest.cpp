@@ -8,7 +8,8 @@
 
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbRnd.h"
-#include "uikit/RecordingMainServices.h"
+#include "support/RecordingMainServices.h"
+#include "support/WriteFaults.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/save/GroupSave.h"
 
@@ -226,6 +227,42 @@ TEST(GroupSaveSplit, RandomDrawsDistinctPositionsRepeatablyBySeed) {
     vb::RndGenerator probe;
     probe.setSeed(12345);
     EXPECT_EQ(a[0][0], QStringLiteral("m%1").arg(probe.below(50) + 1));
+}
+
+TEST(GroupSaveFailure, AFailedGroupFileKeepsItsOldCopyAndTheRunReportsIt) {
+    QTemporaryDir tmp;
+    MediaWorkingSet ws;
+    fill(ws, 9);
+    RecordingMainServices svc;
+    const QString second = tmp.path() + QStringLiteral("/顺序分组_20090607080503_2.txt");
+    testing_support::expectFailedWritesKeepTarget(
+        second,
+        [&] {
+            ASSERT_EQ(wssave::SaveGroupsSequential(ws, 3, -1, tmp.path(), 0, nullptr, kClock), 3);
+            ASSERT_TRUE(text::writeTextAtomic(second, QStringLiteral("旧的分组\r\n")));
+        },
+        [&] {
+            const int32_t n = wssave::SaveGroupsSequential(ws, 3, -1, tmp.path(), 0, &svc, kClock);
+            EXPECT_EQ(n, 0);
+            EXPECT_FALSE(svc.progressRunning);
+            return n != 0;
+        });
+
+    // By plan: the files before the failed one count, the failed one keeps its old text.
+    const QString templ = tmp.path() + QStringLiteral("/P<组号>.<扩展名>");
+    const std::vector<wssave::GroupTaskSpec> plan{{3, 1}, {3, 2}, {3, 3}};
+    const QString p2 = tmp.path() + QStringLiteral("/P2.txt");
+    testing_support::expectFailedWritesKeepTarget(
+        p2,
+        [&] {
+            ASSERT_EQ(wssave::SaveGroupsByPlan(ws, plan, 0, templ, 2009069, nullptr), 3);
+            ASSERT_TRUE(text::writeTextAtomic(p2, QStringLiteral("旧\r\n")));
+        },
+        [&] {
+            const int32_t n = wssave::SaveGroupsByPlan(ws, plan, 0, templ, 2009069, &svc);
+            EXPECT_EQ(n, 1);
+            return n == 3;
+        });
 }
 
 }  // namespace GroupSaveTest_unit

@@ -60,4 +60,21 @@ TEST(NameTemplate, EngineWithOwnTokensReadsClockPerStep) {
     EXPECT_EQ(reads, 1);
 }
 
+TEST(NameTemplate, GenerationTemplateKeepsUnknownTokens) {
+    auto conv2 = [](const char* t, const char* group = "03", int32_t count = 100) {
+        return wssave::FileName2Convert(QString::fromUtf8(t), QStringLiteral("赔率"), 2009069,
+                                        QStringLiteral("2048"), count, QString::fromUtf8(group), fixedClock);
+    };
+    EXPECT_EQ(conv2("D:\\我的媒体\\<期号>_<依据>_<注数>_<条数>_<组号>.txt"),
+              QStringLiteral("D:\\我的媒体\\2009069_赔率_2048_100_03.txt"));
+    EXPECT_EQ(conv2("<期>-<组号>(条数)"), QStringLiteral("9069-03(100)"));
+    // Unknown tokens stay; the comparison is exact, so another case is unknown too.
+    EXPECT_EQ(conv2("<作者>_<期号>_<基于>_<媒体注数>_<媒体条数>_<期号X>"),
+              QStringLiteral("<作者>_2009069_赔率_2048_100_<期号X>"));
+    EXPECT_EQ(conv2("<日期>_<时间>_<日期时间>"), QStringLiteral("20090607_080509_20090607080509"));
+    EXPECT_EQ(conv2("a_<组号>.txt", ""), QStringLiteral("a_.txt"));
+    // The grouped-save template still drops what it does not know.
+    EXPECT_EQ(conv(QStringLiteral("<作者>_<期号>")), QStringLiteral("_2009069"));
+}
+
 }  // namespace NameTemplateTest_unit

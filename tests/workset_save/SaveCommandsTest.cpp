@@ -9,8 +9,8 @@
 
 #include "model/IssueTable.h"
 #include "platform/settings/Settings.h"
-#include "platform/ui/DialogService.h"
-#include "uikit/RecordingMainServices.h"
+#include "support/RecordingMainServices.h"
+#include "support/ScriptedDialogService.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/save/ClassifiedSave.h"
 #include "workset/save/GroupSave.h"

@@ -5,7 +5,8 @@
 #include <QTemporaryDir>
 
 #include "platform/text/TextFile.h"
-#include "uikit/RecordingMainServices.h"
+#include "support/RecordingMainServices.h"
+#include "support/WriteFaults.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/save/SuperMedia.h"
 
@@ -87,6 +88,26 @@ TEST(SuperMediaFile, EmptySetWritesNothingAndUnwritablePathFails) {
     EXPECT_FALSE(wssave::ExportSuperCompare(ws, missing, {}, {}, {}, &svc));
     EXPECT_FALSE(svc.progressRunning);
     EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+TEST(SuperMediaFile, FailedExportsKeepTheOldFile) {
+    QTemporaryDir tmp;
+    MediaWorkingSet ws;
+    fill(ws, 40);
+    RecordingMainServices svc;
+    ws.setServices(&svc);
+    const QString path = tmp.path() + QStringLiteral("/x.zsm");
+    const auto putOld = [&] { ASSERT_TRUE(text::writeTextAtomic(path, QStringLiteral("旧\r\n"))); };
+    testing_support::expectFailedWritesKeepTarget(path, putOld, [&] {
+        const bool ok = wssave::ExportSuperMedia(ws, path, QStringLiteral("8-10"), {}, {}, {});
+        EXPECT_FALSE(svc.progressRunning);
+        return ok;
+    });
+    testing_support::expectFailedWritesKeepTarget(path, putOld, [&] {
+        const bool ok = wssave::ExportSuperCompare(ws, path, QStringLiteral("-2~2"), {}, {}, &svc);
+        EXPECT_FALSE(svc.progressRunning);
+        return ok;
+    });
 }
 
 TEST(ComparisonPlan, PairOrderConditionAndTerminators) {

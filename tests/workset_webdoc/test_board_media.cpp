@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "uikit/RecordingMainServices.h"
+#include "support/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/webdoc/BoardMedia.h"
 

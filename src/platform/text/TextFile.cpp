@@ -6,7 +6,11 @@
 #include <QSaveFile>
 #include <iconv.h>
 
+#include <algorithm>
+
 #include <cerrno>
+
+#include "platform/text/WriteFaults.h"
 
 namespace text {
 namespace {
@@ -122,23 +126,10 @@ QStringList readLines(const QString& path, bool* ok) {
 }
 
 bool writeBytesAtomic(const QString& path, const QByteArray& bytes, QString* error) {
-    QFileInfo fi(path);
-    if (!fi.absoluteDir().exists()) {
-        if (error) *error = QStringLiteral("文件夹不存在：") + fi.absolutePath();
-        return false;
-    }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error) *error = f.errorString();
-        return false;
-    }
-    if (f.write(bytes) != bytes.size()) {
-        if (error) *error = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        if (error) *error = f.errorString();
+    AtomicFileWriter out(path);
+    out.append(QByteArrayView(bytes));
+    if (!out.commit()) {
+        if (error) *error = out.errorString();
         return false;
     }
     return true;
@@ -169,6 +160,112 @@ bool appendText(const QString& path, const QString& text, QString* error) {
         return false;
     }
     return true;
+}
+
+namespace {
+WriteFaultHook g_writeFault;
+
+bool faultAt(WriteStage stage, const QString& path) { return g_writeFault && g_writeFault(stage, path); }
+
+const QString kInjectedFault = QStringLiteral("写入中断。");
+}  // namespace
+
+void setWriteFaultHook(WriteFaultHook hook) { g_writeFault = std::move(hook); }
+
+AtomicFileWriter::AtomicFileWriter(const QString& path, qsizetype bufferBytes)
+    : file_(std::make_unique<QSaveFile>(path)), limit_(bufferBytes > 0 ? bufferBytes : 1), path_(path) {
+    const QFileInfo fi(path);
+    if (!fi.absoluteDir().exists()) {
+        fail(QStringLiteral("文件夹不存在：") + fi.absolutePath());
+        return;
+    }
+    ok_ = file_->open(QIODevice::WriteOnly);
+    if (!ok_) {
+        error_ = file_->errorString();
+        return;
+    }
+    if (faultAt(WriteStage::BeforeData, path_)) {
+        fail(kInjectedFault);
+        return;
+    }
+    buffer_.reserve(std::min<qsizetype>(limit_, qsizetype(1) << 20) + 4096);
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    if (!done_) cancel();
+}
+
+void AtomicFileWriter::appendText(const QString& s) { append(QByteArrayView(toGbk(s))); }
+
+void AtomicFileWriter::fail(const QString& why) {
+    ok_ = false;
+    error_ = why.isEmpty() ? QStringLiteral("写入文件失败。") : why;
+}
+
+void AtomicFileWriter::writeOut(QByteArrayView bytes) {
+    if (!ok_ || bytes.isEmpty()) return;
+    if (failNext_) {
+        failNext_ = false;
+        fail(QString());
+        return;
+    }
+    if (!firstOutChecked_) {
+        firstOutChecked_ = true;
+        if (faultAt(WriteStage::HalfData, path_)) {
+            file_->write(bytes.data(), bytes.size() / 2);
+            file_->flush();
+            fail(kInjectedFault);
+            return;
+        }
+    }
+    if (file_->write(bytes.data(), bytes.size()) != bytes.size()) fail(file_->errorString());
+}
+
+void AtomicFileWriter::flush() {
+    writeOut(QByteArrayView(buffer_));
+    buffer_.clear();
+}
+
+void AtomicFileWriter::appendLarge(QByteArrayView bytes) {
+    flush();
+    if (bytes.size() >= limit_)
+        writeOut(bytes);
+    else if (ok_)
+        buffer_.append(bytes);
+}
+
+bool AtomicFileWriter::commit() {
+    if (done_) return false;
+    flush();
+    done_ = true;
+    if (ok_ && !firstOutChecked_) {
+        // Nothing was written: the empty text passes the data step too.
+        firstOutChecked_ = true;
+        if (faultAt(WriteStage::HalfData, path_)) fail(kInjectedFault);
+    }
+    if (ok_ && !file_->flush()) fail(file_->errorString());
+    if (ok_ && faultAt(WriteStage::AtRename, path_)) fail(kInjectedFault);
+    if (!ok_) {
+        // The temporary goes at once, not only when the writer ends.
+        file_->cancelWriting();
+        file_.reset();
+        return false;
+    }
+    if (!file_->commit()) {
+        fail(file_->errorString());
+        return false;
+    }
+    return true;
+}
+
+void AtomicFileWriter::cancel() {
+    if (done_) return;
+    done_ = true;
+    ok_ = false;
+    buffer_.clear();
+    file_->cancelWriting();
+    // QSaveFile removes its temporary when it is destroyed uncommitted.
+    file_.reset();
 }
 
 }  // namespace text

@@ -3,8 +3,12 @@
 // Readers also accept LF-only files and a UTF-8 byte-order mark.
 // Writers build the whole text first and replace the target atomically.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+class QSaveFile;
 
 namespace text {
 
@@ -28,13 +32,87 @@ QString readText(const QString& path, bool* ok = nullptr);
 QStringList readLines(const QString& path, bool* ok = nullptr);
 
 // Replaces the file with the given bytes or GBK text: written to a temporary file in
-// the same folder, then renamed over the target. Returns false (and leaves any old
-// file untouched) when anything fails. `error` receives a readable reason.
+// the same folder, then renamed over the target (through AtomicFileWriter below).
+// Returns false (and leaves any old file untouched) when anything fails. `error`
+// receives a readable reason.
 bool writeBytesAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 bool writeTextAtomic(const QString& path, const QString& text, QString* error = nullptr);
 // Lines joined with CRLF, each line ended by CRLF.
 bool writeLinesAtomic(const QString& path, const QStringList& lines, QString* error = nullptr);
 // Appends GBK text at the end of the file (creating it).
 bool appendText(const QString& path, const QString& text, QString* error = nullptr);
+
+// The atomic replacement of a file, fed piece by piece: the bytes collect in a buffer that
+// goes to a temporary file beside the target whenever it fills (a piece larger than the
+// buffer goes straight through), and commit() renames the temporary over the target. Until
+// then an existing file stays as it was; a writer that is destroyed without commit() (or
+// whose write failed) leaves no trace. Callers that repeat the same texts encode them once
+// (toGbk) and append the bytes. writeBytesAtomic is this writer fed once.
+//
+//     text::AtomicFileWriter out(path);
+//     for (...) { out.append(prefix); out.append(line); out.append(crlf); }
+//     if (!out.commit()) report(out.errorString());   // nothing was written
+class AtomicFileWriter {
+public:
+    // Opens the temporary file; ok() tells whether that worked.
+    explicit AtomicFileWriter(const QString& path, qsizetype bufferBytes = qsizetype(1) << 20);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // False once opening or a write has failed; appending then does nothing.
+    bool ok() const { return ok_; }
+    // Why opening, a write or the commit failed (empty while nothing failed).
+    QString errorString() const { return error_; }
+
+    void append(QByteArrayView bytes) {
+        if (!ok_) return;
+        if (buffer_.size() + bytes.size() < limit_)
+            buffer_.append(bytes);
+        else
+            appendLarge(bytes);
+    }
+    void append(char c) {
+        if (!ok_) return;
+        buffer_.append(c);
+        if (buffer_.size() >= limit_) flush();
+    }
+    // Text as GBK.
+    void appendText(const QString& s);
+
+    // For writers that produce their own pieces: open() tells whether the temporary file
+    // exists, write() appends and tells whether the file is still good.
+    bool open() const { return ok_; }
+    bool write(const char* data, qint64 size) {
+        append(QByteArrayView(data, size));
+        return ok_;
+    }
+    bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
+
+    // Writes what is left and replaces the target. True only when every byte reached the
+    // target; false leaves any old file untouched. A second call returns false.
+    bool commit();
+    // Drops everything written so far.
+    void cancel();
+
+    // Test hook: makes the next write to the temporary file fail, as a full disk would.
+    void failNextWrite() { failNext_ = true; }
+
+private:
+    void appendLarge(QByteArrayView bytes);
+    void flush();
+    void writeOut(QByteArrayView bytes);
+    void fail(const QString& why);
+
+    std::unique_ptr<QSaveFile> file_;
+    QByteArray buffer_;
+    qsizetype limit_;
+    QString error_;
+    bool ok_ = false;
+    bool done_ = false;
+    bool failNext_ = false;
+    bool firstOutChecked_ = false;
+    QString path_;
+};
 
 }  // namespace text

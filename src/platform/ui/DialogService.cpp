@@ -113,7 +113,11 @@ int messageBoxCloseAnswer(int style) {
 }
 
 DialogService& dialogs() { return g_installed ? *g_installed : qtService(); }
-void setDialogService(DialogService* service) { g_installed = service; }
+DialogService* setDialogService(DialogService* service) {
+    DialogService* previous = g_installed;
+    g_installed = service;
+    return previous;
+}
 
 FileDialogResult QtDialogService::getOpenFileName(const FileDialogRequest& r) {
     return runFileDialog(r, false);
@@ -212,75 +216,6 @@ std::optional<QFont> QtDialogService::chooseFont(QWidget* owner, const QFont& in
     bool ok = false;
     const QFont f = QFontDialog::getFont(&ok, initial, owner);
     if (!ok) return std::nullopt;
-    return f;
-}
-
-// ---- scripted answers -------------------------------------------------------------------
-
-ScriptedDialogService::ScriptedDialogService() : previous_(g_installed) { g_installed = this; }
-ScriptedDialogService::~ScriptedDialogService() {
-    if (g_installed == this) g_installed = previous_;
-}
-
-FileDialogResult ScriptedDialogService::getOpenFileName(const FileDialogRequest& request) {
-    openRequests << request;
-    if (opens_.empty()) return {};
-    FileDialogResult r = opens_.front();
-    opens_.pop_front();
-    return r;
-}
-
-FileDialogResult ScriptedDialogService::getSaveFileName(const FileDialogRequest& request) {
-    saveRequests << request;
-    if (saves_.empty()) return {};
-    FileDialogResult r = saves_.front();
-    saves_.pop_front();
-    return r;
-}
-
-QString ScriptedDialogService::getFolder(QWidget*, const QString& title, const QString& startFolder) {
-    folderTitles << title;
-    folderStarts << startFolder;
-    if (folders_.empty()) return {};
-    QString f = folders_.front();
-    folders_.pop_front();
-    return f;
-}
-
-int ScriptedDialogService::messageBox(QWidget*, const QString& text, int style, const QString& title) {
-    messages << Message{text, style, title};
-    if (answers_.empty()) return messageBoxCloseAnswer(style);
-    int a = answers_.front();
-    answers_.pop_front();
-    return a;
-}
-
-QString ScriptedDialogService::inputBox(QWidget*, const QString& prompt, const QString& title,
-                                        const QString& defaultText, bool* ok) {
-    inputRequests << Input{prompt, title, defaultText};
-    if (inputs_.empty()) {
-        if (ok) *ok = false;
-        return {};
-    }
-    auto [text, accepted] = inputs_.front();
-    inputs_.pop_front();
-    if (ok) *ok = accepted;
-    return accepted ? text : QString();
-}
-
-std::optional<QColor> ScriptedDialogService::chooseColor(QWidget*, const QColor&, QList<QColor>&) {
-    ++colorRequests;
-    if (colors_.empty()) return std::nullopt;
-    auto c = colors_.front();
-    colors_.pop_front();
-    return c;
-}
-
-std::optional<QFont> ScriptedDialogService::chooseFont(QWidget*, const QFont&) {
-    ++fontRequests;
-    if (fonts_.empty()) return std::nullopt;
-    auto f = fonts_.front();
-    fonts_.pop_front();
     return f;
 }
 

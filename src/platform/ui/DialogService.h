@@ -1,14 +1,12 @@
 #pragma once
 // Every open, save, folder, message and input dialog of the program goes through the
-// DialogService in use. The program uses the Qt dialogs; tests install a
-// ScriptedDialogService whose answers are queued in advance, so no test ever waits on a
-// dialog.
+// DialogService in use. The program uses the Qt dialogs; tests install a service whose
+// answers are queued in advance, so no test ever waits on a dialog.
 #include <QColor>
 #include <QFont>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <deque>
 #include <optional>
 
 class QWidget;
@@ -97,8 +95,9 @@ public:
 
 // The service in use (the Qt dialogs unless another was installed).
 DialogService& dialogs();
-// Installs a service (not owned); nullptr goes back to the Qt dialogs.
-void setDialogService(DialogService* service);
+// Installs a service (not owned); nullptr goes back to the Qt dialogs. Returns the service
+// installed before (nullptr: the Qt dialogs).
+DialogService* setDialogService(DialogService* service);
 
 // The Qt dialogs.
 class QtDialogService : public DialogService {
@@ -112,59 +111,6 @@ public:
     std::optional<QColor> chooseColor(QWidget* owner, const QColor& initial,
                                       QList<QColor>& customColors) override;
     std::optional<QFont> chooseFont(QWidget* owner, const QFont& initial) override;
-};
-
-// Answers from queues filled in advance, and a record of every request. An empty queue
-// answers as a cancelled dialog (so does a queued FileDialogResult{}). Installs itself
-// while it lives.
-class ScriptedDialogService : public DialogService {
-public:
-    struct Message {
-        QString text;
-        int style = 0;
-        QString title;
-    };
-    struct Input {
-        QString prompt, title, defaultText;
-    };
-
-    ScriptedDialogService();
-    ~ScriptedDialogService() override;
-
-    void queueOpen(FileDialogResult r) { opens_.push_back(std::move(r)); }
-    void queueOpen(const QStringList& files, int filterIndex = 0) { queueOpen({true, files, filterIndex}); }
-    void queueSave(FileDialogResult r) { saves_.push_back(std::move(r)); }
-    void queueSave(const QString& file, int filterIndex = 0) { queueSave({true, {file}, filterIndex}); }
-    void queueFolder(const QString& folder) { folders_.push_back(folder); }
-    void queueAnswer(int answer) { answers_.push_back(answer); }
-    void queueInput(const QString& text, bool ok = true) { inputs_.push_back({text, ok}); }
-    void queueColor(std::optional<QColor> c) { colors_.push_back(c); }
-    void queueFont(std::optional<QFont> f) { fonts_.push_back(f); }
-
-    QList<FileDialogRequest> openRequests, saveRequests;
-    QStringList folderTitles, folderStarts;
-    QList<Message> messages;
-    QList<Input> inputRequests;
-    int colorRequests = 0, fontRequests = 0;
-
-    FileDialogResult getOpenFileName(const FileDialogRequest& request) override;
-    FileDialogResult getSaveFileName(const FileDialogRequest& request) override;
-    QString getFolder(QWidget* owner, const QString& title, const QString& startFolder) override;
-    int messageBox(QWidget* owner, const QString& text, int style, const QString& title) override;
-    QString inputBox(QWidget* owner, const QString& prompt, const QString& title, const QString& defaultText,
-                     bool* ok = nullptr) override;
-    std::optional<QColor> chooseColor(QWidget* owner, const QColor& initial,
-                                      QList<QColor>& customColors) override;
-    std::optional<QFont> chooseFont(QWidget* owner, const QFont& initial) override;
-
-private:
-    std::deque<FileDialogResult> opens_, saves_;
-    std::deque<QString> folders_;
-    std::deque<int> answers_;
-    std::deque<std::pair<QString, bool>> inputs_;
-    std::deque<std::optional<QColor>> colors_;
-    std::deque<std::optional<QFont>> fonts_;
-    DialogService* previous_ = nullptr;
 };
 
 }  // namespace ui

@@ -56,6 +56,39 @@ public:
     // Sorts the rows by the texts of a column.
     void sortByText(int column, Qt::SortOrder order);
 
+    // ---- report lists ----
+    // How a column compares when sorted: as text (without regard to case) or as numbers
+    // (cells that are no number sort before every number, among themselves as text).
+    enum class SortKind { Text, Numeric };
+    void setSortKind(int column, SortKind kind);
+    SortKind sortKind(int column) const;
+    // Sorts by a column by its kind; rows keep their order among equals.
+    void sortBy(int column, Qt::SortOrder order);
+    // A click on a column header: NextSortOrder against the remembered column and order
+    // (remembered from column 0, ascending), then sortBy. Nothing happens on an empty list.
+    // Returns the order used.
+    Qt::SortOrder clickSort(int column);
+    int sortColumn() const { return sortKey_; }
+    int sortOrderIndex() const { return sortOrder_; }
+
+    // The summary block: an empty row, then "最小值", "最大值" and "平均值", each holding the
+    // smallest, the largest and the mean of the numeric cells of the listed columns over the
+    // rows above (min and max as plain numbers, the mean with `decimals` decimals); a column
+    // without numbers stays empty. An existing block is replaced. No block without rows.
+    void appendSummary(const std::vector<int>& columns, int decimals = 2);
+    // Removes the block when the list ends with one; true when it did.
+    bool removeSummary();
+    bool hasSummary() const;
+
+    // The list as text: the headers (when asked) and every row, cells joined by TAB, each
+    // line ended by CR LF.
+    QString tabText(bool withHeaders = true) const;
+    // tabText written as a GBK file in one atomic write.
+    bool saveTabFile(const QString& path, bool withHeaders = true, QString* error = nullptr) const;
+
+    // Cells padded to a width in GBK bytes: blanks before the text (right-aligned) or after it.
+    static QString padCell(const QString& text, int widthBytes, bool blanksAfter = false);
+
     // QAbstractTableModel
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -76,6 +109,9 @@ private:
     mutable bool indexDirty_ = false;
     int batchDepth_ = 0;
     int batchStart_ = 0;
+    QHash<int, SortKind> sortKinds_;
+    int sortKey_ = 0;
+    int sortOrder_ = 0;
 };
 
 }  // namespace ui

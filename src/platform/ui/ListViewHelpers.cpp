@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QTableView>
 #include <QTreeView>
+#include <QWidget>
 
 namespace ui {
 
@@ -30,6 +31,31 @@ void AutoSizeColumns(QAbstractItemView* view) {
         const int width = std::max(content, caption);
         if (width > 0) header->resizeSection(c, width);
     }
+}
+
+void AutoSizeColumnsCapped(QAbstractItemView* view, int column, int capPixels) {
+    AutoSizeColumns(view);
+    QHeaderView* header = view ? horizontalHeaderOf(view) : nullptr;
+    if (!header || column < 0 || column >= header->count()) return;
+    if (header->sectionSize(column) > capPixels) header->resizeSection(column, capPixels);
+}
+
+int NextSortOrder(int rememberedKey, int rememberedOrder, int column) {
+    return column == rememberedKey ? 1 - rememberedOrder : rememberedOrder;
+}
+
+Qt::SortOrder ColumnSortMemory::click(int column) {
+    order = NextSortOrder(key, order, column);
+    key = column;
+    return order == 0 ? Qt::AscendingOrder : Qt::DescendingOrder;
+}
+
+RedrawLock::RedrawLock(QWidget* w) : w_(w), was_(w && w->updatesEnabled()) {
+    if (w_) w_->setUpdatesEnabled(false);
+}
+
+RedrawLock::~RedrawLock() {
+    if (w_ && was_) w_->setUpdatesEnabled(true);
 }
 
 int LvwSelectedCount(const QAbstractItemView* view) {

@@ -21,6 +21,7 @@
 #include "uikit/MainServices.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
+#include "workset/save/OutputFormats.h"
 
 namespace batch {
 
@@ -114,7 +115,8 @@ bool Get3Number(const QString& szNum, int32_t& lNum1, int32_t& lNum2, int32_t& l
 
 QString FileName2ConvertReg(const QString& szFileName, int32_t lIssue, const QString& szPath,
                             const QString& szPath2, const QString& szName, const QString& szExt,
-                            const QString& szSelect) {
+                            const QString& szSelect, const QDateTime& now) {
+    const QDateTime at = now.isValid() ? now : QDateTime::currentDateTime();
     QString s = szFileName;
     auto rep = [&s](std::initializer_list<const char*> toks, const QString& v) {
         for (const char* t : toks) s.replace(QString::fromUtf8(t), v, Qt::CaseInsensitive);
@@ -125,9 +127,9 @@ QString FileName2ConvertReg(const QString& szFileName, int32_t lIssue, const QSt
     rep({"<名称>"}, szName);
     rep({"<选取>"}, szSelect);
     rep({"<扩展名>"}, szExt);
-    rep({"<日期>"}, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd")));
-    rep({"<时间>"}, QDateTime::currentDateTime().toString(QStringLiteral("HHmmss")));
-    rep({"<日期时间>"}, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
+    rep({"<日期>"}, at.toString(QStringLiteral("yyyyMMdd")));
+    rep({"<时间>"}, at.toString(QStringLiteral("HHmmss")));
+    rep({"<日期时间>"}, at.toString(QStringLiteral("yyyyMMddHHmmss")));
     static const QRegularExpression rest(QStringLiteral("<.*?>"));
     s.remove(rest);
     return s;
@@ -179,19 +181,15 @@ bool ConcatMediaFiles(const QStringList& files, const QString& outputPath) {
 // ---------------------------------------------------------------- replacement / selection
 
 int32_t FormatCode(int32_t optFormat) {
-    switch (optFormat) {
-        case 1:
-            return 1;
-        case 2:
-            return 4;
-        case 3:
-            return 3;
-        default:
-            return 0;
-    }
+    const std::optional<wssave::OutputFormat> f =
+        wssave::OutputFormatOf(QStringLiteral("frmBatch"), optFormat);
+    return f ? f->code : 0;
 }
 QString FormatExtension(int32_t lFormat) {
-    return lFormat == 1 ? QStringLiteral(".zsm") : QStringLiteral(".txt");
+    // frmBatch's rule: code 1 writes ".zsm", every other code ".txt".
+    for (const wssave::OutputFormat& f : wssave::FindFormatWindow(QStringLiteral("frmBatch"))->buttons)
+        if (f.code == lFormat) return f.extension;
+    return QStringLiteral(".txt");
 }
 
 QString ResolveOutputFolder(const QString& text, int shift) {

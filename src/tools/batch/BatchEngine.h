@@ -6,6 +6,7 @@
 // controls into the option structs below and hands them with a RunContext to a run.
 //
 // Paths may use "/" or "\"; folders produced here end with "/" unless they came in with "\".
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -24,10 +25,11 @@ namespace batch {
 // exactly three fields. A field that is not a number counts 0; halves round to even.
 bool Get3Number(const QString& szNum, int32_t& lNum1, int32_t& lNum2, int32_t& lNum3);
 // The template with its tokens <期号> <路径2> <路径> <名称> <选取> <扩展名> <日期> <时间>
-// <日期时间> replaced step by step, then every other "<...>" removed.
+// <日期时间> replaced step by step, then every other "<...>" removed. The date and time are
+// those of `now` (the clock read once when not given).
 QString FileName2ConvertReg(const QString& szFileName, int32_t lIssue, const QString& szPath,
                             const QString& szPath2, const QString& szName, const QString& szExt,
-                            const QString& szSelect);
+                            const QString& szSelect, const QDateTime& now = QDateTime());
 // The built-in group-merge template (a folder under the user's home).
 QString DefaultMergeTemplate();
 

@@ -14,6 +14,7 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
 #include "tools/panel/FileListPanel.h"
+#include "util/TextHelpers.h"
 
 namespace batchfilter {
 
@@ -25,6 +26,7 @@ QList<FrameSpec> makeSpecs() {
     bat.window = QStringLiteral("frmFilterBat");
     bat.caption = QStringLiteral("批量足彩媒体过滤器");
     bat.outputKey = QStringLiteral("FilterBat_txtOutput");
+    bat.outputTrimmed = true;
     out << bat;
 
     FrameSpec corvel = bat;
@@ -48,6 +50,7 @@ QList<FrameSpec> makeSpecs() {
     b.browseOnMouseUp = false;
     b.browsePrompt = QStringLiteral("请选择过滤结果输出文件夹：");
     b.outputKey = QStringLiteral("FilterB_txtOutput");
+    b.outputTrimmed = false;
     b.outputGroupName = QStringLiteral("fraOutput");
     b.outputGroupCaption = QStringLiteral(" 输出设置 ");
     b.outputLabelName = QStringLiteral("lblFilter");
@@ -192,7 +195,16 @@ FilterFrame::FilterFrame(const QString& window, MainServices* main, QWidget* par
     lay->addLayout(outRow);
     group_->setMinimumSize(560, 260);
 
-    if (!spec_.outputKey.isEmpty()) binder_.text(txtOutput_, spec_.outputKey);
+    if (spec_.outputKey.isEmpty()) return;
+    if (spec_.outputTrimmed)
+        binder_.custom(
+            spec_.outputKey,
+            [box = txtOutput_](const QString& v) {
+                if (!v.isEmpty()) box->setText(v);
+            },
+            [box = txtOutput_] { return util::TrimBlanks(box->text()); });
+    else
+        binder_.text(txtOutput_, spec_.outputKey);
 }
 
 void FilterFrame::browseOutput() {

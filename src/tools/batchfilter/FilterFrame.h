@@ -34,7 +34,8 @@ struct FrameSpec {
     QString browseName = QStringLiteral("cmdBrowse");
     bool browseOnMouseUp = true;
     QString browsePrompt = QStringLiteral("请选择输出文件夹：");
-    QString outputKey;  // the setting of txtOutput
+    QString outputKey;           // the setting of txtOutput
+    bool outputTrimmed = false;  // the setting is written without leading and trailing blanks
     // The group holding txtOutput and the caption label in front of it.
     QString outputGroupName = QStringLiteral("fraSetting");
     QString outputGroupCaption = QStringLiteral(" 输出选项 ");

@@ -106,10 +106,8 @@ void frmFilterA::forgetSelectedRow() {
 }
 
 void frmFilterA::fitColumns() {
-    ui::AutoSizeColumns(lvwFilter);
     // The verdict column holds one mark: no wider than 580 twips.
-    const int cap = (580 * logicalDpiX() + 720) / 1440;
-    if (lvwFilter->columnWidth(5) > cap) lvwFilter->setColumnWidth(5, cap);
+    ui::AutoSizeColumnsCapped(lvwFilter, 5, (580 * logicalDpiX() + 720) / 1440);
     // The expression column takes the room the others leave, so the columns never shrink to a
     // strip at the left of an empty list.
     int others = 0;

@@ -334,12 +334,7 @@ void frmInt::cmdAdd_Click() {
         return;
     }
     // A sequence without any bet count does nothing.
-    QString s = seq;
-    s.replace(QLatin1Char(' '), QLatin1Char(',')).replace(QLatin1Char(':'), QLatin1Char(','));
-    bool anyKept = false;
-    for (const QString& piece : s.split(QLatin1Char(',')))
-        anyKept = anyKept || generate::BetCountRow(piece) >= 0;
-    if (!anyKept) return;
+    if (generate::TaskList::SequenceBetCounts(seq).empty()) return;
     showTasks();
     status(QStringLiteral("添加智能媒体任务：%1个。").arg(added));
 }

@@ -55,6 +55,10 @@ void IssueRangePanel::bind(ui::SettingsBinder& binder, const QString& prefix) {
 
 void IssueRangePanel::cmdSelect_Click() {
     if (showDialog_) showDialog_();
+    LoadChosenIssues();
+}
+
+void IssueRangePanel::LoadChosenIssues() {
     chosen_ = ReadChosenIssueFile();
     lblProCount->setText(QString::number(chosen_.size()) + QStringLiteral("期"));
 }

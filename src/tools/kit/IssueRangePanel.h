@@ -36,6 +36,9 @@ public:
     // "选择期次": shows the issue selection dialog modally, then takes the chosen issues from
     // QuarnelbyCenter.r.issue (however the dialog was closed) and shows their count.
     void cmdSelect_Click();
+    // Takes the chosen issues from QuarnelbyCenter.r.issue, without the dialog, and shows
+    // their count (a window's first activation).
+    void LoadChosenIssues();
     // What shows the dialog; by default the registered "frmIssueSelect" (tests replace it).
     void setSelectDialog(std::function<void()> show) { showDialog_ = std::move(show); }
 

@@ -189,9 +189,8 @@ void FileListPanel::showTotals() {
 
 void FileListPanel::fitColumns() {
     if (v_.autosizeCapColumn < 0) return;
-    ui::AutoSizeColumns(list_);
-    const int cap = FileListPanel_detail::twipsToPixels(v_.autosizeCapTwips);
-    if (list_->columnWidth(v_.autosizeCapColumn) > cap) list_->setColumnWidth(v_.autosizeCapColumn, cap);
+    ui::AutoSizeColumnsCapped(list_, v_.autosizeCapColumn,
+                              FileListPanel_detail::twipsToPixels(v_.autosizeCapTwips));
 }
 
 void FileListPanel::changed() {
@@ -415,7 +414,7 @@ void FileListPanel::clearList() {
 void FileListPanel::sortByColumn(int column) {
     if (rowCount() == 0) return;
     PanelMemory& mem = ProgramMemory(v_.window);
-    const int order = column == mem.sortKey ? 1 - mem.sortOrder : mem.sortOrder;
+    const int order = ui::NextSortOrder(mem.sortKey, mem.sortOrder, column);
     const Qt::SortOrder q = order == 0 ? Qt::AscendingOrder : Qt::DescendingOrder;
     list_->header()->setSortIndicator(column, q);
     list_->header()->setSortIndicatorShown(true);

@@ -1,10 +1,11 @@
 // The media export formats and the writer of a media list.
 #include "workset/export/ExportFormats.h"
 
-#include <QSaveFile>
 
+#include "groups/PlanTexts.h"
 #include "model/IssueTable.h"
 #include "platform/text/TextFile.h"
+#include "util/FileNames.h"
 #include "util/TextHelpers.h"
 
 namespace wsexport {
@@ -96,8 +97,7 @@ QString ExportMediaLine(const model::cQuarnelby& media, const ExportOptions& o, 
             return media.GetString(1);
         case FmtDyjSuper:
             if (!both()) return QString();
-            return QStringLiteral("Y|") + author + u'|' + media.GetString(1) + u'|' + bounds() +
-                   QStringLiteral("|保留");
+            return groups::SuperMediaLine(author, media.GetString(1), bounds());
         case FmtHappyMedia:
             return author + u'=' + spacedItems(media, ctx.MissText);
         case FmtHappySuper:
@@ -140,10 +140,9 @@ QString ExportMediaLine(const model::cQuarnelby& media, const ExportOptions& o, 
         case FmtTemplate: {
             if (!HitBounds(media, -1.0f, 1.5f, 2, lo1, hi1) || !HitBounds(media, -2.0f, 2.5f, 2, lo2, hi2))
                 return QString();
-            const int width = static_cast<int>(QString::number(ctx.SetSize).size());
             return QStringLiteral("Y|") + ctx.TemplatePrefix + u'-' +
-                   QStringLiteral("%1").arg(position, width, 10, QChar(u'0')) + u'|' + media.ComboABC() +
-                   u'|' + bounds() + QStringLiteral("|保留");
+                   util::PadToTotal(position, ctx.SetSize) + u'|' + media.ComboABC() + u'|' + bounds() +
+                   QStringLiteral("|保留");
         }
         default:
             return QString();

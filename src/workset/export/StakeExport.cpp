@@ -3,7 +3,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -86,10 +86,10 @@ public:
         buf_[used_++] = '\r';
         buf_[used_++] = '\n';
     }
-    bool flushIfFull(QSaveFile& f) { return used_ < kChunk || flush(f); }
-    bool flush(QSaveFile& f) {
+    bool flushIfFull(text::AtomicFileWriter& f) { return used_ < kChunk || flush(f); }
+    bool flush(text::AtomicFileWriter& f) {
         if (used_ == 0) return true;
-        const bool ok = f.write(buf_.data(), static_cast<qint64>(used_)) == static_cast<qint64>(used_);
+        const bool ok = f.write(buf_.data(), static_cast<qint64>(used_));
         used_ = 0;
         return ok;
     }
@@ -152,8 +152,8 @@ StakeExportResult WriteStakesToFile(const QString& path,
                                     std::span<const std::span<const model::StakeCode>> sets,
                                     const StakeLineFormat& format, const StakeRunHooks& hooks) {
     StakeExportResult r;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    text::AtomicFileWriter file(path);
+    if (!file.open()) {
         r.ok = false;
         return r;
     }
@@ -180,7 +180,7 @@ StakeExportResult WriteStakesToFile(const QString& path,
     }
     ok = ok && w.flush(file);
     if (!ok || !file.commit()) {
-        file.cancelWriting();
+        file.cancel();
         r.ok = false;
         return r;
     }
@@ -208,9 +208,9 @@ StakeExportResult WriteStakesClassified(const QString& folder, const QString& is
     int64_t total = 0;
     for (size_t s = 0; s < count; ++s) {
         const auto& set = sets[s];
-        QSaveFile file(ClassifiedStakeFileName(folder, issueText, levels[s], mediaStakes,
-                                               static_cast<int64_t>(set.size())));
-        if (!file.open(QIODevice::WriteOnly)) {
+        text::AtomicFileWriter file(ClassifiedStakeFileName(folder, issueText, levels[s], mediaStakes,
+                                                      static_cast<int64_t>(set.size())));
+        if (!file.open()) {
             r.ok = false;
             break;
         }
@@ -228,7 +228,7 @@ StakeExportResult WriteStakesClassified(const QString& folder, const QString& is
         }
         ok = ok && w.flush(file);
         if (!ok || !file.commit()) {
-            file.cancelWriting();
+            file.cancel();
             r.ok = false;
             break;
         }
@@ -238,6 +238,71 @@ StakeExportResult WriteStakesClassified(const QString& folder, const QString& is
     }
     if (hooks.progress) hooks.progress(total);
     r.written = total;
+    return r;
+}
+
+void AppendBetRecord(QByteArray& out, model::StakeCode code, const BetRecordLayout& layout) {
+    static constexpr char kDigit[3] = {'3', '1', '0'};
+    char rec[kBetRecordBytes];
+    std::fill(rec, rec + 14, layout.open);
+    rec[14] = '\r';
+    rec[15] = '\n';
+    if (layout.matches.empty()) {
+        for (int k = 13; k >= 0; --k, code /= 3) rec[k] = kDigit[code % 3];
+    } else {
+        for (size_t p = layout.matches.size(); p-- > 0; code /= 3) rec[layout.matches[p]] = kDigit[code % 3];
+    }
+    out.append(rec, kBetRecordBytes);
+}
+
+StakeExportResult WriteBetRecords(const QString& path, std::span<const model::StakeCode> codes,
+                                  const BetRecordLayout& layout, const StakeRunHooks& hooks) {
+    StakeExportResult r;
+    if (layout.matches.size() > 14 || std::any_of(layout.matches.begin(), layout.matches.end(),
+                                                  [](int32_t m) { return m < 0 || m > 13; })) {
+        r.ok = false;
+        return r;
+    }
+    text::AtomicFileWriter file(path);
+    if (!file.open()) {
+        r.ok = false;
+        return r;
+    }
+    const int32_t repeat = std::max(layout.repeat, 1);
+    QByteArray buf;
+    buf.reserve(qsizetype(kBetRecordsPerWrite) * kBetRecordBytes);
+    auto flushBuf = [&] {
+        if (buf.isEmpty()) return true;
+        const bool wrote = file.write(buf);
+        buf.clear();
+        return wrote;
+    };
+    int64_t n = 0;
+    int64_t bets = 0;
+    bool ok = true;
+    for (const model::StakeCode code : codes) {
+        for (int32_t t = 0; t < repeat && ok; ++t) {
+            AppendBetRecord(buf, code, layout);
+            ++n;
+            if (buf.size() >= qsizetype(kBetRecordsPerWrite) * kBetRecordBytes) ok = flushBuf();
+        }
+        if (!ok) break;
+        // Counted in bets, so that repeats of any count still reach the yield.
+        if (++bets % 243 == 1) {
+            if (hooks.progress) hooks.progress(n);
+            if (hooks.yield) hooks.yield();
+        }
+        if (stopNow(hooks)) break;
+    }
+    ok = ok && flushBuf();
+    if (!ok || !file.commit()) {
+        file.cancel();
+        r.ok = false;
+        return r;
+    }
+    if (hooks.progress) hooks.progress(n);
+    r.written = n;
+    r.files = 1;
     return r;
 }
 

@@ -67,4 +67,29 @@ StakeExportResult WriteStakesClassified(const QString& folder, const QString& is
                                         std::span<const std::span<const model::StakeCode>> sets,
                                         const StakeLineFormat& format, const StakeRunHooks& hooks = {});
 
+// ---- 16-byte single-bet records ----
+// One bet a record: 14 characters for matches 1 to 14, "3", "1" or "0" for a match the code
+// fixes and the open character ("*" or "#") for every other match, then CR LF.
+struct BetRecordLayout {
+    // The matches (0..13) the codes fix, the first one the code's most significant base-3
+    // digit. Empty: all 14 matches in order (a whole StakeCode).
+    std::vector<int32_t> matches;
+    char open = '*';
+    // Times each bet is written, on consecutive records (below 1 counts as 1).
+    int32_t repeat = 1;
+};
+inline constexpr int32_t kBetRecordBytes = 16;
+inline constexpr int32_t kBetRecordsPerWrite = 40000;
+
+// Appends the record of one code (digit 0 "3", 1 "1", 2 "0").
+void AppendBetRecord(QByteArray& out, model::StakeCode code, const BetRecordLayout& layout);
+
+// Streams the records of `codes` into `path` in buffers of kBetRecordsPerWrite records,
+// through a temporary file that replaces the target at the end. A stop request ends the run
+// after the current bet and keeps what was written. A failed write keeps the old target and
+// returns ok = false with written = 0; a layout naming a match outside 0..13 or more than 14
+// matches writes nothing and fails too.
+StakeExportResult WriteBetRecords(const QString& path, std::span<const model::StakeCode> codes,
+                                  const BetRecordLayout& layout, const StakeRunHooks& hooks = {});
+
 }  // namespace wsexport

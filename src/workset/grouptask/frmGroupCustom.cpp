@@ -24,6 +24,7 @@
 #include "platform/text/Paths.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyedListModel.h"
+#include "platform/ui/ListViewHelpers.h"
 #include "platform/ui/ModifierState.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/UiYield.h"
@@ -327,9 +328,10 @@ void frmGroupCustom::cmdImportList() {
 
 void frmGroupCustom::columnClick(int column) {
     if (files_->count() == 0) return;
-    Qt::SortOrder order = g_sortOrder;
-    if (column == g_sortColumn)
-        order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    const Qt::SortOrder order =
+        ui::NextSortOrder(g_sortColumn, g_sortOrder == Qt::AscendingOrder ? 0 : 1, column) == 0
+            ? Qt::AscendingOrder
+            : Qt::DescendingOrder;
     files_->sortByText(column, order);
     g_sortColumn = column;
     g_sortOrder = order;

@@ -8,9 +8,11 @@
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbRnd.h"
 #include "uikit/MainServices.h"
+#include "util/FileNames.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/save/ClassifiedSave.h"
 #include "workset/save/NameTemplate.h"
+#include "workset/save/SuperMedia.h"
 
 namespace wssave {
 
@@ -22,8 +24,7 @@ GroupSaveSettings& GroupSaveState() {
 QString GroupMediaLine(const model::cQuarnelby& m, int32_t format) {
     switch (format) {
         case 1:
-            return QStringLiteral("Y|") + m.Author() + u'|' + m.GetString(1) +
-                   QStringLiteral("|0-14|0-14|保留");
+            return SuperMediaTextLine(m, QStringLiteral("0-14"), QStringLiteral("0-14"));
         case 2:
             return m.GetString(1);
         default:
@@ -86,7 +87,6 @@ int32_t saveSplit(Split mode, MediaWorkingSet& ws, int32_t size, int32_t wanted,
     int32_t groups = n / size;
     if (wanted > 0 && wanted < groups) groups = wanted;
     if (groups < 1) return 0;
-    const int digits = int(QString::number(groups).size());
     const QString ext = format == 1 ? QStringLiteral(".zsm") : QStringLiteral(".txt");
     if (services) services->StartProgress(n, true, QString::fromUtf16(captions[m]));
 
@@ -115,7 +115,7 @@ int32_t saveSplit(Split mode, MediaWorkingSet& ws, int32_t size, int32_t wanted,
             if (services) services->SetProgress(written);
             if (written % 32 == 1 && ws.Yield) ws.Yield();
         }
-        const QString path = dir + prefix + QStringLiteral("%1").arg(g, digits, 10, QChar(u'0')) + ext;
+        const QString path = dir + prefix + util::PadToTotal(g, groups) + ext;
         if (!text::writeTextAtomic(path, buffer)) {
             if (services) services->StopProgress();
             return 0;

@@ -18,12 +18,23 @@ NameTemplate& NameTemplate::clockToken(const QStringList& forms, const QString& 
     return *this;
 }
 
+NameTemplate& NameTemplate::keepUnknownTokens(bool keep) {
+    keepUnknown_ = keep;
+    return *this;
+}
+
+NameTemplate& NameTemplate::exactCase(bool exact) {
+    case_ = exact ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    return *this;
+}
+
 QDateTime NameTemplate::now() const { return clock_ ? clock_() : QDateTime::currentDateTime(); }
 
 namespace {
 
 // One pass over the text: at each position the first spelling that fits is replaced.
-QString replaceForms(const QString& text, const QStringList& forms, const QString& value) {
+QString replaceForms(const QString& text, const QStringList& forms, const QString& value,
+                     Qt::CaseSensitivity cs) {
     QString out;
     bool any = false;
     const QStringView view(text);
@@ -32,7 +43,7 @@ QString replaceForms(const QString& text, const QStringList& forms, const QStrin
     while (i < n) {
         bool hit = false;
         for (const QString& f : forms) {
-            if (!f.isEmpty() && view.sliced(i).startsWith(f, Qt::CaseInsensitive)) {
+            if (!f.isEmpty() && view.sliced(i).startsWith(f, cs)) {
                 if (!any) {
                     out.reserve(n + value.size());
                     out.append(view.first(i));
@@ -80,13 +91,13 @@ QString NameTemplate::apply(const QString& tmpl) const {
         // A clock step reads the clock only when one of its spellings is there.
         if (!r.clockFormat.isEmpty()) {
             bool present = false;
-            for (const QString& f : r.forms) present = present || s.contains(f, Qt::CaseInsensitive);
-            if (present) s = replaceForms(s, r.forms, now().toString(r.clockFormat));
+            for (const QString& f : r.forms) present = present || s.contains(f, case_);
+            if (present) s = replaceForms(s, r.forms, now().toString(r.clockFormat), case_);
         } else {
-            s = replaceForms(s, r.forms, r.value);
+            s = replaceForms(s, r.forms, r.value, case_);
         }
     }
-    return stripTokens(s);
+    return keepUnknown_ ? s : stripTokens(s);
 }
 
 QString FileName2ConvertReg(const QString& szFileName, int32_t lIssue, int32_t lIndex, int32_t lStep,
@@ -105,6 +116,28 @@ QString FileName2ConvertReg(const QString& szFileName, int32_t lIssue, int32_t l
         .token({QStringLiteral("<媒体条数>")}, count)
         .token({QStringLiteral("(条数)")}, QStringLiteral("(") + count + QStringLiteral(")"))
         .token({QStringLiteral("<条数>")}, count);
+    return t.apply(szFileName);
+}
+
+QString FileName2Convert(const QString& szFileName, const QString& szBase, int32_t lIssue,
+                         const QString& szStakeCount, int32_t lMediaCount, const QString& szGroup,
+                         const Clock& clock) {
+    const QString count = QString::number(lMediaCount);
+    NameTemplate t(clock);
+    t.keepUnknownTokens().exactCase();
+    t.token({QStringLiteral("<基于>")}, szBase)
+        .token({QStringLiteral("<依据>")}, szBase)
+        .token({QStringLiteral("<期号>")}, lIssue)
+        .token({QStringLiteral("<期>")}, lIssue % 100000)
+        .token({QStringLiteral("<注数>")}, szStakeCount)
+        .token({QStringLiteral("<媒体注数>")}, szStakeCount)
+        .token({QStringLiteral("<条数>")}, count)
+        .token({QStringLiteral("<媒体条数>")}, count)
+        .token({QStringLiteral("<组号>")}, szGroup)
+        .clockToken({QStringLiteral("<日期>")}, QStringLiteral("yyyyMMdd"))
+        .clockToken({QStringLiteral("<时间>")}, QStringLiteral("HHmmss"))
+        .clockToken({QStringLiteral("<日期时间>")}, QStringLiteral("yyyyMMddHHmmss"))
+        .token({QStringLiteral("(条数)")}, QStringLiteral("(") + count + QStringLiteral(")"));
     return t.apply(szFileName);
 }
 

@@ -30,7 +30,14 @@ public:
     // A token with the clock's date/time in a Qt date format ("yyyyMMdd", "HHmmss").
     NameTemplate& clockToken(const QStringList& forms, const QString& qtFormat);
 
-    // The template with every listed token replaced and every other token removed.
+    // Keep-unknown mode: tokens that no step replaces stay in the result (the plain template
+    // functions); by default they are removed.
+    NameTemplate& keepUnknownTokens(bool keep = true);
+    // Spellings compared exactly (case-sensitive) instead of without regard to case.
+    NameTemplate& exactCase(bool exact = true);
+
+    // The template with every listed token replaced and every other token removed (or kept
+    // in keep-unknown mode).
     QString apply(const QString& tmpl) const;
 
     // Removes every stretch from a "<" to the nearest ">" after it (not across a line break).
@@ -45,6 +52,8 @@ private:
     QDateTime now() const;
     Clock clock_;
     std::vector<Rule> rules_;
+    bool keepUnknown_ = false;
+    Qt::CaseSensitivity case_ = Qt::CaseInsensitive;
 };
 
 // The main window's template of grouped saves: issue, index (<组号>/<序号>), step
@@ -53,5 +62,14 @@ private:
 // other token goes. Does not look at the disk.
 QString FileName2ConvertReg(const QString& szFileName, int32_t lIssue, int32_t lIndex, int32_t lStep,
                             int32_t lStart, int32_t lCount, const QString& szExt, const Clock& clock = {});
+
+// The generation windows' plain template: "<基于>" and "<依据>" the basis word, "<期号>" the
+// issue, "<期>" the issue modulo 100000, "<注数>" and "<媒体注数>" the stake-count text,
+// "<条数>" and "<媒体条数>" the media count, "<组号>" the group text, "<日期>", "<时间>",
+// "<日期时间>", "(条数)" as "(" count ")"; replaced in that order, exact comparison. Every
+// other token stays in the result.
+QString FileName2Convert(const QString& szFileName, const QString& szBase, int32_t lIssue,
+                         const QString& szStakeCount, int32_t lMediaCount, const QString& szGroup,
+                         const Clock& clock = {});
 
 }  // namespace wssave

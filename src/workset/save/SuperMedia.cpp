@@ -1,10 +1,10 @@
 #include "workset/save/SuperMedia.h"
 
 #include <QByteArray>
-#include <QSaveFile>
 #include <limits>
 #include <vector>
 
+#include "groups/PlanTexts.h"
 #include "platform/text/TextFile.h"
 #include "uikit/MainServices.h"
 #include "workset/MediaWorkingSet.h"
@@ -19,26 +19,12 @@ void yieldOf(const MediaWorkingSet& ws) {
     if (ws.Yield) ws.Yield();
 }
 
-// The whole text written to `path` through a temporary file that replaces the target only
-// when complete.
-bool writeWhole(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
 }  // namespace
 
-QString ComparisonTerminator() { return QStringLiteral(";\a"); }
+QString ComparisonTerminator() { return QString::fromUtf16(groups::kComparisonTerminator); }
 
 QString SuperMediaTextLine(const model::cQuarnelby& m, const QString& rangeA, const QString& rangeB) {
-    const QChar bar(u'|');
-    return QStringLiteral("Y|") + m.Author() + bar + m.GetString(1) + bar + rangeA + bar + rangeB +
-           QStringLiteral("|保留");
+    return groups::SuperMediaLine(m.Author(), m.GetString(1), rangeA + u'|' + rangeB);
 }
 
 bool ExportSuperMedia(const MediaWorkingSet& ws, const QString& path, const QString& rangeA,
@@ -57,7 +43,7 @@ bool ExportSuperMedia(const MediaWorkingSet& ws, const QString& path, const QStr
         if (services) services->SetProgress(j);
         if (j % 100 != 0) yieldOf(ws);
     }
-    const bool ok = writeWhole(path, text::toGbk(textOut));
+    const bool ok = text::writeBytesAtomic(path, text::toGbk(textOut));
     if (services) services->StopProgress();
     return ok;
 }
@@ -87,20 +73,18 @@ bool ExportSuperCompare(const MediaWorkingSet& ws, const QString& path, const QS
     const int64_t scale = pairs / std::numeric_limits<int32_t>::max() + 1;
     if (services) services->StartProgress(int32_t(pairs / scale), true, QStringLiteral("输出超级对比文件"));
 
-    QString head;
-    if (!eRange.isEmpty()) head += QStringLiteral("E|") + eRange + terminator;
-    if (!sRange.isEmpty()) head += QStringLiteral("S|") + sRange + terminator;
-    if (!head.isEmpty()) head += QStringLiteral("|本功能由Ostrel足彩开发;");
+    const QString head =
+        groups::ZcpTolerancePrefix({eRange, sRange, QStringLiteral("本功能由Ostrel足彩开发")});
 
     // The plan grows with the square of the set: it is written in pieces to a temporary file
     // that replaces the target only when complete, so memory stays bounded and a failure
     // leaves any old file as it was.
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
+    text::AtomicFileWriter file(path);
+    bool ok = file.open();
     QByteArray out;
     out.reserve(kPiece + 4096);
     auto flush = [&] {
-        if (ok && file.write(out) != out.size()) ok = false;
+        if (ok && !file.write(out)) ok = false;
         out.clear();
     };
     if (ok) {
@@ -127,7 +111,7 @@ bool ExportSuperCompare(const MediaWorkingSet& ws, const QString& path, const QS
     if (ok) {
         ok = file.commit();
     } else {
-        file.cancelWriting();
+        file.cancel();
     }
     if (services) services->StopProgress();
     return ok;

@@ -1,0 +1,70 @@
+#include "generate/StakeSequence.h"
+
+#include <QStringList>
+#include <cmath>
+#include <limits>
+
+#include "generate/BetCountIndex.h"
+#include "model/GlobalTables.h"
+#include "platform/vb/VbMath.h"
+#include "platform/vb/VbNumeric.h"
+
+namespace generate {
+
+namespace StakeSequence_detail {
+
+// The repeat piece as a whole number (halves to even); 1 when it is no number. Values
+// beyond the 32-bit range are held at its ends.
+int32_t repeatOf(const QString& piece) {
+    const std::optional<double> v = vb::parseNumber(piece);
+    if (!v || !std::isfinite(*v)) return 1;
+    const double r = vb::roundHalfEven(*v);
+    if (r >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+    if (r <= double(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+    return int32_t(r);
+}
+
+}  // namespace StakeSequence_detail
+
+std::vector<StakeEntry> ParseStakeSequence(const QString& text, int32_t games) {
+    std::vector<StakeEntry> out;
+    if (text.isEmpty() || games < 1 || games > 14) return out;
+    QString t = text;
+    for (const QChar c : {QChar(u' '), QChar(u','), QChar(u'，'), QChar(u';'), QChar(u'；')})
+        t.replace(c, QLatin1Char('|'));
+    for (const QChar c : {QChar(u'x'), QChar(u'X'), QChar(u'×')}) t.replace(c, QLatin1Char('*'));
+    const QStringList parts = t.split(QLatin1Char('|'));
+    out.reserve(size_t(parts.size()));
+    const QHash<QString, int32_t>& index = BetCountIndex();
+    for (const QString& part : parts) {
+        if (part.isEmpty()) continue;
+        const QStringList pieces = part.split(QLatin1Char('*'));
+        // Blanks are separators, so the piece holds none: it must be the key exactly.
+        const QString count = vb::IsNumeric(pieces[0]) ? pieces[0] : QString();
+        const int32_t repeat = pieces.size() > 1 ? StakeSequence_detail::repeatOf(pieces[1]) : 1;
+        const auto it = index.constFind(count);
+        if (it == index.constEnd()) continue;
+        const model::BetCountRecord& row = model::BetCountTable[size_t(*it)];
+        if (row.Triples + row.Doubles > games) continue;
+        out.push_back({row.BetCount, repeat});
+    }
+    return out;
+}
+
+std::vector<int32_t> ExpandStakeSequence(const std::vector<StakeEntry>& entries) {
+    int64_t total = 0;
+    for (const StakeEntry& e : entries)
+        if (e.Repeat > 0) total += e.Repeat;
+    if (total <= 0 || total > kMaxStakeSlots) return {};
+    std::vector<int32_t> list;
+    list.reserve(size_t(total));
+    for (const StakeEntry& e : entries) {
+        if (e.Repeat < 1) continue;
+        const int32_t row = BetCountRow(QString::number(e.StakeCount));
+        if (row < 0) continue;
+        list.insert(list.end(), size_t(e.Repeat), row);
+    }
+    return list;
+}
+
+}  // namespace generate

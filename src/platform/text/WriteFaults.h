@@ -1,0 +1,21 @@
+#pragma once
+// A hook that makes the atomic writers of TextFile.h fail on purpose, so tests can show what
+// a failed write leaves behind. The program never sets it; unset it costs one test per step.
+#include <QString>
+#include <functional>
+
+namespace text {
+
+// The steps of an atomic write where a failure can be made to happen.
+enum class WriteStage {
+    BeforeData,  // the temporary file exists, nothing written yet
+    HalfData,    // the first piece of data: half of it reaches the temporary file
+    AtRename,    // everything written and flushed; the temporary is not renamed over the target
+};
+
+// Called at each step of every atomic write with the target's path; returning true makes the
+// write fail at that step. An empty hook (the default) never fails a write.
+using WriteFaultHook = std::function<bool(WriteStage stage, const QString& path)>;
+void setWriteFaultHook(WriteFaultHook hook);
+
+}  // namespace text

@@ -1,0 +1,297 @@
+#include "tools/batchfilter/BatFilterEngine.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <exception>
+
+#include "formats/MediaLineParser.h"
+#include "model/MediaMeasures.h"
+#include "model/cQuarnelby.h"
+#include "platform/text/TextFile.h"
+#include "platform/vb/VbError.h"
+#include "util/FileNames.h"
+#include "util/FolderWalk.h"
+#include "util/TextHelpers.h"
+#include "util/cArraySort.h"
+#include "util/cStringBuilder.h"
+
+namespace batchfilter {
+
+namespace BatFilterEngine_detail {
+
+// Puts ExpectBasis back on every way out.
+class BasisKeeper {
+public:
+    BasisKeeper() : saved_(model::ExpectBasis) {}
+    ~BasisKeeper() { model::ExpectBasis = saved_; }
+    BasisKeeper(const BasisKeeper&) = delete;
+    BasisKeeper& operator=(const BasisKeeper&) = delete;
+
+private:
+    int32_t saved_;
+};
+
+template <typename F>
+float underBasis(int32_t basis, F measure) {
+    BasisKeeper keep;
+    model::ExpectBasis = basis;
+    return measure();
+}
+
+// The digits of a count ("100" has 3); zero-padded numbers take this width.
+int digitsOf(int32_t n) { return int(QString::number(n).size()); }
+
+QString padded(int32_t n, int width) { return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')); }
+
+QString withSeparator(QString folder) {
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+[[noreturn]] void failWrite(const QString& path, const QString& why) {
+    throw vb::Error(75, QStringLiteral("QuarnelbyCenter.FilterBat"),
+                    QStringLiteral("无法写入文件：") + path +
+                        (why.isEmpty() ? QString() : QStringLiteral("（") + why + QStringLiteral("）")));
+}
+
+void writeOrFail(const QString& path, const QString& text) {
+    QString why;
+    if (!text::writeTextAtomic(path, text, &why)) failWrite(path, why);
+}
+
+}  // namespace BatFilterEngine_detail
+
+using namespace BatFilterEngine_detail;
+
+QStringList BatSortKeyNames() {
+    return {QStringLiteral("注数"),
+            QStringLiteral("胜局"),
+            QStringLiteral("平局"),
+            QStringLiteral("负局"),
+            QStringLiteral("首选"),
+            QStringLiteral("次选"),
+            QStringLiteral("末选"),
+            QStringLiteral("赔率冷热"),
+            QStringLiteral("投票冷热"),
+            QStringLiteral("赔率期望"),
+            QStringLiteral("投票期望"),
+            QStringLiteral("胜局、平局、负局"),
+            QStringLiteral("首选、次选、末选")};
+}
+
+float BatSortValue(const model::cQuarnelby& m, int sortKey) {
+    switch (sortKey) {
+        case 1:
+            return float(m.Amount());
+        case 2:
+            return float(m.t3());
+        case 3:
+            return float(m.t1());
+        case 4:
+            return float(m.t0());
+        case 5:
+            return float(m.sla());
+        case 6:
+            return float(m.slb());
+        case 7:
+            return float(m.slc());
+        case 8:
+            return underBasis(0, [&] { return m.Degree(); });
+        case 9:
+            return underBasis(1, [&] { return m.Degree(); });
+        case 10:
+            return underBasis(0, [&] { return m.Expect(); });
+        case 11:
+            return underBasis(1, [&] { return m.Expect(); });
+        case 12:
+            return float(m.t3() * 225 + m.t1() * 15 + m.t0());
+        case 13:
+            return float(m.sla() * 225 + m.slb() * 15 + m.slc());
+        default:
+            return 0.0f;
+    }
+}
+
+QStringList BatMediaLines(const QString& textIn) {
+    // The lines are the non-empty runs ended by CR LF; a run cannot hold an LF, so the text
+    // is cut at every LF and a piece counts when it ends in CR and holds more than that CR.
+    QString text = textIn;
+    if (!text.endsWith(text::kCrLf)) text += text::kCrLf;
+    QStringList out;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text.at(i) != QLatin1Char('\n')) continue;
+        const qsizetype len = i - start;  // the piece before this LF
+        if (len >= 2 && text.at(i - 1) == QLatin1Char('\r')) out << text.mid(start, len - 1);
+        start = i + 1;
+    }
+    return out;
+}
+
+BatSelected SelectMediaFile(const QString& path, const filter::cFilter& condition, const BatSelection& sel,
+                            const std::function<void()>& yield) {
+    BatSelected out;
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile()) return out;
+    bool ok = false;
+    const QString content = text::readText(path, &ok);
+    if (!ok)
+        vb::raise(70, QStringLiteral("QuarnelbyCenter.FilterBat"), QStringLiteral("无法读取文件：") + path);
+    out.read = true;
+    if (content.isEmpty()) return out;
+
+    const QStringList lines = BatMediaLines(content);
+    QStringList survivors, templates;
+    cArraySort keys;
+    {
+        BasisKeeper keep;  // the key measures and EvalBat switch it; it is back after the last line
+        for (int32_t v = 0; v < int32_t(lines.size()); ++v) {
+            const QString& line = lines[v];
+            const model::cQuarnelby media = formats::ParseMediaTextLine(line);
+            if (media.Amount() >= 1 && condition.EvalBat(media)) {
+                survivors << line;
+                templates << media.Combo();
+                if (sel.sortKey == 0) {
+                    keys.Add(float(v));
+                } else {
+                    const float value = BatSortValue(media, sel.sortKey);
+                    keys.Add(sel.descending ? -value : value);
+                }
+            }
+            if (v % 32 == 1 && yield) yield();
+        }
+    }
+    const int32_t k = int32_t(survivors.size());
+    if (k == 0) return out;
+    int32_t first = 1, last = k;
+    if (sel.first != 0 && sel.size != 0) {
+        first = sel.first;
+        // first + size - 1 in 64 bits, so a huge size cannot wrap.
+        last = int32_t(std::min<int64_t>(int64_t(sel.first) + sel.size - 1, k));
+    }
+    if (last < first) return out;
+    for (int32_t p = first; p <= last; ++p) {
+        const int32_t at = keys.ItemIdx(p) - 1;
+        out.lines << survivors[at];
+        out.templates << templates[at];
+    }
+    return out;
+}
+
+BatFileOutcome FilterMediaFile(const QString& path, const filter::cFilter& condition, const BatSelection& sel,
+                               const QString& outputFolder, int outputMode,
+                               const std::function<void()>& yield) {
+    BatFileOutcome r;
+    try {
+        const BatSelected chosen = SelectMediaFile(path, condition, sel, yield);
+        if (chosen.lines.isEmpty()) return r;
+        QString folder, base, ext;
+        util::ParseFileName(path, folder, base, ext);
+        const QString dest = outputFolder.isEmpty() ? withSeparator(folder) : withSeparator(outputFolder);
+        const int32_t count = int32_t(chosen.lines.size());
+        const QString counted = base + QLatin1Char('(') + QString::number(count) + QLatin1Char(')');
+        const int width = digitsOf(count);
+        util::cStringBuilder whole;
+        if (outputMode & kBatOneByOne) {
+            const QString sub = dest + base;
+            if (!QFileInfo(sub).isDir() && !QDir().mkdir(sub))
+                failWrite(sub, QStringLiteral("无法创建文件夹"));
+        }
+        for (int32_t n = 1; n <= count; ++n) {
+            const QString& line = chosen.lines[n - 1];
+            if (outputMode & kBatOneByOne) {
+                writeOrFail(
+                    dest + base + QLatin1Char('/') + counted + QLatin1Char('_') + padded(n, width) + ext,
+                    line + text::kCrLf);
+                ++r.written;
+            }
+            if (outputMode & kBatWhole) whole.Append(line + text::kCrLf);
+        }
+        if (outputMode & kBatWhole) {
+            writeOrFail(dest + QStringLiteral("过滤_") + counted + ext, whole.ToString());
+            r.written = count;
+        }
+    } catch (const vb::Error& e) {
+        r.failed = true;
+        r.error = e.description;
+    } catch (const std::exception& e) {
+        r.failed = true;
+        r.error = QString::fromLocal8Bit(e.what());
+    }
+    return r;
+}
+
+QStringList ExtractMediaTemplates(const QString& path, const filter::cFilter& condition,
+                                  const BatSelection& sel, const std::function<void()>& yield) {
+    try {
+        return SelectMediaFile(path, condition, sel, yield).templates;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+void MediaTemplateTable::add(const QString& templ) {
+    const auto it = at_.constFind(templ);
+    if (it == at_.constEnd()) {
+        at_.insert(templ, int(keys_.size()));
+        keys_.push_back(templ);
+        counts_.push_back(1);
+        return;
+    }
+    const int32_t c = ++counts_[size_t(*it)];
+    if (c > largest_) largest_ = c;
+}
+
+int32_t MediaTemplateTable::count(const QString& templ) const {
+    const auto it = at_.constFind(templ);
+    return it == at_.constEnd() ? 0 : counts_[size_t(*it)];
+}
+
+QString MediaTemplateTable::text(const QString& name) const {
+    const int width = digitsOf(largest_);
+    util::cStringBuilder sb;
+    for (size_t i = 0; i < keys_.size(); ++i)
+        sb.Append(name + QLatin1Char('\t') + padded(counts_[i], width) + QLatin1Char('\t') + keys_[i] +
+                  text::kCrLf);
+    return sb.ToString();
+}
+
+QString MediaTemplateName(const QString& stakesText) {
+    QString t = stakesText;
+    t.replace(QLatin1Char('-'), QLatin1Char(','));
+    return QStringLiteral("媒体模板") + util::FirstField(t, QStringLiteral(","));
+}
+
+BatRunSummary FilterMediaFiles(const QStringList& paths, const filter::cFilter& condition,
+                               const BatSelection& sel, const QString& outputFolder, int outputMode,
+                               const std::function<bool(int32_t done)>& each,
+                               const std::function<void()>& yield,
+                               const std::function<void(int32_t i)>& before) {
+    BatRunSummary s;
+    for (int32_t i = 0; i < int32_t(paths.size()); ++i) {
+        if (before) before(i + 1);
+        const BatFileOutcome r = FilterMediaFile(paths[i], condition, sel, outputFolder, outputMode, yield);
+        if (r.failed) s.failed << paths[i];
+        s.files = i + 1;
+        if (each && !each(i + 1)) break;
+    }
+    return s;
+}
+
+QString BatRunStatus(const BatRunSummary& summary) {
+    const QString done = QStringLiteral("批量媒体过滤完毕");
+    if (summary.failed.isEmpty()) return done;
+    return done + QStringLiteral("，%1 个文件处理失败。").arg(summary.failed.size());
+}
+
+QString BatOutputFolder(const QString& textIn) {
+    const QString t = util::TrimBlanks(textIn);  // blanks only: a TAB or a full-width space stays
+    if (t.isEmpty()) return {};
+    util::CreateFolderTree(t);
+    const QString folder = withSeparator(t);
+    return QFileInfo(folder).isDir() ? folder : QString();
+}
+
+}  // namespace batchfilter

@@ -1,0 +1,119 @@
+#pragma once
+// The engine of the batch media filter (frmFilterBat): one media file filtered by a cFilter,
+// its survivors sorted by one of thirteen keys and cut to a slice, then written whole
+// (过滤_<base>(<count>)<ext>) and / or one file per media (<base>/<base>(<count>)_<n><ext>);
+// the same selection reduced to templates for the template extraction (合并提取), and the
+// table that counts the templates of all files.
+//
+// A file is read whole; a CR LF is appended when the text does not end in one, and its
+// lines are the non-empty pieces ended by CR LF (an LF-only file thus gives its last line
+// only). A line that the media-line parser cannot read (bet count below 1) is dropped.
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "filter/cFilter.h"
+
+namespace model {
+class cQuarnelby;
+}
+
+namespace batchfilter {
+
+// The items of cboSort, in order; the sort key of item i is i + 1 (0: no sort).
+QStringList BatSortKeyNames();
+constexpr int kBatSortKeys = 13;
+
+// The value of a media under a sort key 1..13; the odds and vote measures (8..11) are taken
+// with ExpectBasis switched for the call and put back right after.
+float BatSortValue(const model::cQuarnelby& media, int sortKey);
+
+// Output mode bits.
+enum BatOutputMode : int { kBatWhole = 1, kBatOneByOne = 2 };
+
+struct BatSelection {
+    int sortKey = 0;  // 0 file order, else 1..13
+    bool descending = false;
+    int32_t first = 0, size = 0;  // the slice; both 0 (or either 0): all survivors
+};
+
+// The lines of a media file's text as the batch filter reads them.
+QStringList BatMediaLines(const QString& text);
+
+// The selection of one file: the chosen survivors in output order, each with its line as
+// read and its template (the 14 plain mask texts joined by "-").
+struct BatSelected {
+    bool read = false;  // the file exists and its text could be read
+    QStringList lines;
+    QStringList templates;
+};
+// `yield` runs after the lines with index mod 32 = 1. A file that cannot be read raises.
+BatSelected SelectMediaFile(const QString& path, const filter::cFilter& condition, const BatSelection& sel,
+                            const std::function<void()>& yield = {});
+
+struct BatFileOutcome {
+    int32_t written = 0;  // media written
+    bool failed = false;  // reading or writing failed; what was written before stays
+    QString error;
+};
+// Filters one media file and writes its outputs. `outputFolder` ends with a separator, or is
+// empty for the input file's own folder. Never raises: a failure ends this file and is
+// reported in the outcome.
+BatFileOutcome FilterMediaFile(const QString& path, const filter::cFilter& condition, const BatSelection& sel,
+                               const QString& outputFolder, int outputMode,
+                               const std::function<void()>& yield = {});
+
+// The templates the selection picks from one file, in output order; empty for a missing or
+// unreadable file (never raises).
+QStringList ExtractMediaTemplates(const QString& path, const filter::cFilter& condition,
+                                  const BatSelection& sel, const std::function<void()>& yield = {});
+
+// Templates with their counts in the order they were first met.
+class MediaTemplateTable {
+public:
+    void add(const QString& templ);
+    void add(const QStringList& templs) {
+        for (const QString& t : templs) add(t);
+    }
+    int size() const { return int(keys_.size()); }
+    bool empty() const { return keys_.empty(); }
+    int32_t largest() const { return largest_; }
+    int32_t count(const QString& templ) const;
+    // One line per template: name TAB count (zero-padded to the digits of the largest
+    // count) TAB template, each ended by CR LF.
+    QString text(const QString& name) const;
+
+private:
+    std::vector<QString> keys_;
+    std::vector<int32_t> counts_;
+    QHash<QString, int> at_;
+    int32_t largest_ = 1;
+};
+
+// "媒体模板" followed by the first number of the bet-count box (every "-" read as ",").
+QString MediaTemplateName(const QString& stakesText);
+
+// The run over a list of files: each file filtered in list order; `before` runs ahead of
+// file i (1-based), `each` after it (progress, yield) and returns false to leave the loop
+// (the stop flag).
+struct BatRunSummary {
+    int32_t files = 0;  // files handled
+    QStringList failed;
+};
+BatRunSummary FilterMediaFiles(const QStringList& paths, const filter::cFilter& condition,
+                               const BatSelection& sel, const QString& outputFolder, int outputMode,
+                               const std::function<bool(int32_t done)>& each,
+                               const std::function<void()>& yield = {},
+                               const std::function<void(int32_t i)>& before = {});
+// The final status of a run: "批量媒体过滤完毕", with the files that failed counted.
+QString BatRunStatus(const BatRunSummary& summary);
+
+// The output folder of a run from the text of txtOutput: leading and trailing blanks
+// (U+0020) removed, every missing level created, a separator added; empty when the text is
+// empty or the folder does not exist.
+QString BatOutputFolder(const QString& text);
+
+}  // namespace batchfilter

@@ -1,0 +1,606 @@
+#include "tools/intbat9/frmIntBat9.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "generate/BetCountIndex.h"
+#include "platform/settings/AppPaths.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/KeyFilter.h"
+#include "platform/ui/MouseUpButton.h"
+#include "platform/ui/SideFileList.h"
+#include "platform/ui/ToolWindowRegistry.h"
+#include "platform/ui/UiYield.h"
+#include "tools/intbat9/IntBat9Panel.h"
+#include "tools/kit/IssueRangePanel.h"
+#include "uikit/MainServices.h"
+
+namespace intbat9 {
+
+namespace frmIntBat9_detail {
+
+const QString kClassSuffix = QStringLiteral("IntClass");
+const QString kTaskSuffix = QStringLiteral("x.imt");
+
+QList<ui::FileFilter> taskFilters(bool textFirst) {
+    const ui::FileFilter tasks{QStringLiteral("任务清单(*.imt)"), QStringLiteral("*.imt")};
+    const ui::FileFilter texts{QStringLiteral("文本文件(*.txt)"), QStringLiteral("*.txt")};
+    const ui::FileFilter all{QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")};
+    return textFirst ? QList<ui::FileFilter>{texts, tasks, all} : QList<ui::FileFilter>{tasks, texts, all};
+}
+
+// An option array stored as the index of its chosen button: only the exact texts "0" ..
+// "n-1" choose one; a store with no button chosen writes "0".
+template <size_t N>
+void bindExactOptions(ui::SettingsBinder& b, const std::array<QRadioButton*, N>& buttons,
+                      const QString& key) {
+    QList<QPointer<QRadioButton>> bs;
+    for (QRadioButton* r : buttons) bs << QPointer<QRadioButton>(r);
+    b.custom(
+        key,
+        [bs](const QString& t) {
+            for (int i = 0; i < bs.size(); ++i)
+                if (t == QString::number(i) && bs[i]) bs[i]->setChecked(true);
+        },
+        [bs] {
+            for (int i = 1; i < bs.size(); ++i)
+                if (bs[i] && bs[i]->isChecked()) return QString::number(i);
+            return QStringLiteral("0");
+        });
+}
+
+// A list index: applied only when StoredListIndex takes the stored text.
+void bindListIndex(ui::SettingsBinder& b, QComboBox* box, const QString& key) {
+    QPointer<QComboBox> c(box);
+    b.custom(
+        key,
+        [c](const QString& t) {
+            if (!c) return;
+            if (const std::optional<int> i = StoredListIndex(t, c->count())) c->setCurrentIndex(*i);
+        },
+        [c] { return QString::number(c ? c->currentIndex() : -1); });
+}
+
+QLabel* label(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
+
+}  // namespace frmIntBat9_detail
+
+namespace d = frmIntBat9_detail;
+
+frmIntBat9::frmIntBat9(MainServices* services, QWidget* parent)
+    : ui::ToolWindow(parent), services_(services) {
+    setObjectName(QStringLiteral("frmIntBat9"));
+    setWindowTitle(QStringLiteral("批量任选N场智能媒体生成"));
+    buildUi();
+    // Load: the totals and flags start clear; the class patterns fill cboClass; the index of
+    // bet counts is made when no window made it yet; then the stored settings.
+    showTotal();
+    ui::loadHistoryCombo(cboClass, d::kClassSuffix, QStringLiteral(".*"));
+    cboClass->setEditText(QStringLiteral(".*"));
+    generate::BetCountIndex();
+    for (int i = 1; i <= 14; ++i) cboDisperse->addItem(QStringLiteral("N-%1").arg(i));
+    cboDisperse->setCurrentIndex(0);
+    // cboGames at its design item "9": the choice fills cboMedia, so a stored layout index
+    // applies to the list of the stored N.
+    cboGames->setCurrentIndex(5);
+    cboGames_Click();
+    bindSettings();
+    binder_.load();
+    titleBar_.Attach(this);
+}
+
+frmIntBat9::~frmIntBat9() = default;
+
+QString frmIntBat9::TaskListFile() { return app::SideFile(d::kTaskSuffix); }
+QString frmIntBat9::ClassListFile() { return app::SideFile(d::kClassSuffix); }
+
+void frmIntBat9::buildUi() {
+    using d::label;
+    auto* root = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    root->addLayout(top, 1);
+
+    auto makeGroup = [this](QList<QRadioButton*> buttons) {
+        auto* g = new QButtonGroup(this);
+        for (int i = 0; i < buttons.size(); ++i) g->addButton(buttons[i], i);
+        return g;
+    };
+    auto lineEdit = [](const char* name, const QString& text, QWidget* parent, int width) {
+        auto* e = new QLineEdit(text, parent);
+        e->setObjectName(QString::fromLatin1(name));
+        if (width > 0) e->setMaximumWidth(width);
+        return e;
+    };
+
+    // Media settings.
+    auto* fraIntGen = new QGroupBox(QStringLiteral(" 媒体设置"), this);
+    fraIntGen->setObjectName(QStringLiteral("fraIntGen"));
+    auto* gv = new QVBoxLayout(fraIntGen);
+    auto* baseRow = new QHBoxLayout;
+    baseRow->addWidget(label(QStringLiteral("依据数据："), fraIntGen));
+    const char16_t* bases[3] = {u"赔率", u"投票", u"注码分布"};
+    for (size_t i = 0; i < 3; ++i) {
+        optBase[i] = new QRadioButton(QString::fromUtf16(bases[i]), fraIntGen);
+        optBase[i]->setObjectName(QStringLiteral("optBase%1").arg(i));
+        baseRow->addWidget(optBase[i]);
+    }
+    baseRow->addStretch();
+    gv->addLayout(baseRow);
+    gv->addWidget(label(QStringLiteral("参与注码分布计算的媒体类别："), fraIntGen));
+    cboClass = new QComboBox(fraIntGen);
+    cboClass->setObjectName(QStringLiteral("cboClass"));
+    cboClass->setEditable(true);
+    cboClass->setInsertPolicy(QComboBox::NoInsert);  // a typed pattern joins the list on leaving
+    ui::rememberOnFocusOut(cboClass);
+    gv->addWidget(cboClass);
+
+    auto* orderRow = new QHBoxLayout;
+    const char16_t* orders[4] = {u"任意选择", u"首赔顺序", u"票面顺序", u"胜赔顺序"};
+    for (size_t i = 0; i < 4; ++i) {
+        optGames[i] = new QRadioButton(QString::fromUtf16(orders[i]), fraIntGen);
+        optGames[i]->setObjectName(QStringLiteral("optGames%1").arg(i));
+        orderRow->addWidget(optGames[i]);
+    }
+    orderRow->addStretch();
+    gv->addLayout(orderRow);
+
+    auto* games = new QGridLayout;
+    games->setHorizontalSpacing(2);
+    games->setVerticalSpacing(0);
+    for (int i = 0; i < 14; ++i) {
+        lblGame[size_t(i)] = label(QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')), fraIntGen);
+        lblGame[size_t(i)]->setAlignment(Qt::AlignCenter);
+        chkGame[size_t(i)] = new QCheckBox(fraIntGen);
+        chkGame[size_t(i)]->setObjectName(QStringLiteral("chkGame%1").arg(i));
+        games->addWidget(lblGame[size_t(i)], 0, i, Qt::AlignHCenter);
+        games->addWidget(chkGame[size_t(i)], 1, i, Qt::AlignHCenter);
+        connect(chkGame[size_t(i)], &QCheckBox::toggled, this, [this] { chkGame_Click(); });
+    }
+    gv->addLayout(games);
+
+    auto* countRow = new QHBoxLayout;
+    cmdGamesAll = ui::addMouseUpButton(countRow, this, "cmdGamesAll", QStringLiteral("√"),
+                                       [this](int s) { cmdGamesAll_MouseUp(s); });
+    cmdGamesClear = ui::addMouseUpButton(countRow, this, "cmdGamesClear", QStringLiteral("×"),
+                                         [this](int s) { cmdGamesClear_MouseUp(s); });
+    for (ui::MouseUpButton* b : {cmdGamesAll, cmdGamesClear}) b->setMaximumWidth(32);
+    lblCount = label(QStringLiteral("0"), fraIntGen);
+    lblCount->setObjectName(QStringLiteral("lblCount"));
+    countRow->addWidget(lblCount);
+    countRow->addWidget(label(QStringLiteral("场"), fraIntGen));
+    countRow->addSpacing(16);
+    cboGames = new QComboBox(fraIntGen);
+    cboGames->setObjectName(QStringLiteral("cboGames"));
+    for (int n = 14; n >= 1; --n) cboGames->addItem(QString::number(n));
+    countRow->addWidget(cboGames);
+    countRow->addWidget(label(QStringLiteral("场"), fraIntGen));
+    countRow->addStretch();
+    gv->addLayout(countRow);
+
+    auto* drawRow = new QHBoxLayout;
+    chkDisperse = new QCheckBox(QStringLiteral("离散化："), fraIntGen);
+    chkDisperse->setObjectName(QStringLiteral("chkDisperse"));
+    chkDisperse->setChecked(true);
+    cboDisperse = new QComboBox(fraIntGen);
+    cboDisperse->setObjectName(QStringLiteral("cboDisperse"));
+    chkReverse = new QCheckBox(QStringLiteral("从小到大"), fraIntGen);
+    chkReverse->setObjectName(QStringLiteral("chkReverse"));
+    chkEnhanced = new QCheckBox(QStringLiteral("启用增强算法"), fraIntGen);
+    chkEnhanced->setObjectName(QStringLiteral("chkEnhanced"));
+    chkEnhanced->setChecked(true);
+    drawRow->addWidget(chkDisperse);
+    drawRow->addWidget(cboDisperse);
+    drawRow->addSpacing(12);
+    drawRow->addWidget(chkReverse);
+    drawRow->addWidget(chkEnhanced);
+    drawRow->addStretch();
+    gv->addLayout(drawRow);
+
+    auto* mediaRow = new QGridLayout;
+    mediaRow->addWidget(label(QStringLiteral("媒体注数："), fraIntGen), 0, 0);
+    cboMedia = new QComboBox(fraIntGen);
+    cboMedia->setObjectName(QStringLiteral("cboMedia"));
+    cboMedia->setMinimumContentsLength(15);
+    mediaRow->addWidget(cboMedia, 0, 1, 1, 3);
+    mediaRow->addWidget(label(QStringLiteral("每组条数："), fraIntGen), 1, 0);
+    txtCount = lineEdit("txtCount", QStringLiteral("1000"), fraIntGen, 90);
+    mediaRow->addWidget(txtCount, 1, 1);
+    mediaRow->addWidget(label(QStringLiteral("生成组数："), fraIntGen), 1, 2);
+    txtGroup = lineEdit("txtGroup", QStringLiteral("10"), fraIntGen, 90);
+    mediaRow->addWidget(txtGroup, 1, 3);
+    mediaRow->setColumnStretch(4, 1);
+    gv->addLayout(mediaRow);
+    gv->addStretch();
+    top->addWidget(fraIntGen);
+
+    // Task list.
+    auto* fraTask = new QGroupBox(QStringLiteral(" 任务列表 "), this);
+    fraTask->setObjectName(QStringLiteral("fraTask"));
+    auto* tv = new QVBoxLayout(fraTask);
+    auto* seqRow = new QHBoxLayout;
+    seqRow->addWidget(label(QStringLiteral("注数序列："), fraTask));
+    txtMedia = lineEdit("txtMedia", QStringLiteral("8,32,2048,6561,19683"), fraTask, 0);
+    seqRow->addWidget(txtMedia, 1);
+    tv->addLayout(seqRow);
+    auto* repRow = new QHBoxLayout;
+    repRow->addWidget(label(QStringLiteral("重复："), fraTask));
+    txtRepeat = lineEdit("txtRepeat", QStringLiteral("2"), fraTask, 60);
+    repRow->addWidget(txtRepeat);
+    repRow->addWidget(label(QStringLiteral("循环："), fraTask));
+    txtLoop = lineEdit("txtLoop", QStringLiteral("2"), fraTask, 60);
+    repRow->addWidget(txtLoop);
+    repRow->addStretch();
+    cmdAdd = ui::addMouseUpButton(repRow, this, "cmdAdd", QStringLiteral("▼     加入任务表"),
+                                  [this](int) { cmdAdd_MouseUp(); });
+    tv->addLayout(repRow);
+
+    lvwTask = new QTreeWidget(fraTask);
+    lvwTask->setObjectName(QStringLiteral("lvwTask"));
+    lvwTask->setRootIsDecorated(false);
+    lvwTask->setUniformRowHeights(true);
+    lvwTask->setHeaderLabels({QStringLiteral("任务序号"), QStringLiteral("媒体注数"),
+                              QStringLiteral("媒体条数"), QStringLiteral("总计注数")});
+    lvwTask->setEditTriggers(QAbstractItemView::NoEditTriggers);  // no row text is edited
+    lvwTask->setMinimumSize(330, 180);
+    lvwTask->header()->resizeSection(0, 72);
+    lvwTask->header()->resizeSection(1, 76);
+    lvwTask->header()->resizeSection(2, 70);
+    tv->addWidget(lvwTask, 1);
+    connect(lvwTask, &QTreeWidget::itemChanged, this, &frmIntBat9::onItemChanged);
+
+    auto* totalRow = new QHBoxLayout;
+    totalRow->addWidget(label(QStringLiteral("合计："), fraTask));
+    lblTotal = label(QString(), fraTask);
+    lblTotal->setObjectName(QStringLiteral("lblTotal"));
+    totalRow->addWidget(lblTotal, 1);
+    tv->addLayout(totalRow);
+    auto* taskButtons = new QHBoxLayout;
+    taskButtons->addStretch();
+    cmdImportTask = ui::addMouseUpButton(taskButtons, this, "cmdImportTask", QStringLiteral("导入"),
+                                         [this](int) { cmdImportTask_MouseUp(); });
+    cmdImportTask->setToolTip(QStringLiteral("导入任务清单"));
+    cmdExportTask = ui::addMouseUpButton(taskButtons, this, "cmdExportTask", QStringLiteral("导出"),
+                                         [this](int) { cmdExportTask_MouseUp(); });
+    cmdExportTask->setToolTip(QStringLiteral("导出任务清单"));
+    cmdDelete = ui::addMouseUpButton(taskButtons, this, "cmdDelete", QStringLiteral("删除"),
+                                     [this](int) { cmdDelete_MouseUp(); });
+    cmdDelete->setToolTip(QStringLiteral("清除未勾选的任务"));
+    cmdClear = ui::addMouseUpButton(taskButtons, this, "cmdClear", QStringLiteral("清空"),
+                                    [this](int) { cmdClear_MouseUp(); });
+    cmdClear->setToolTip(QStringLiteral("清除列表中的全部任务"));
+    tv->addLayout(taskButtons);
+    top->addWidget(fraTask, 1);
+
+    // Issues and output.
+    auto* middle = new QHBoxLayout;
+    fraIssue = new kit::IssueRangePanel(this);
+    fraIssue->setObjectName(QStringLiteral("fraIssue"));
+    fraIssue->txtIssue->setMinimumWidth(
+        fraIssue->txtIssue->fontMetrics().horizontalAdvance(QStringLiteral("2008001-2008086")) + 16);
+    middle->addWidget(fraIssue);
+    auto* fraOutput = new QGroupBox(QStringLiteral(" 输出设置 "), this);
+    fraOutput->setObjectName(QStringLiteral("fraOutput"));
+    auto* ov = new QGridLayout(fraOutput);
+    ov->addWidget(label(QStringLiteral("目录/文件："), fraOutput), 0, 0);
+    txtOutput = lineEdit("txtOutput", DefaultOutputTemplate(), fraOutput, 0);
+    txtOutput->setMinimumWidth(txtOutput->fontMetrics().horizontalAdvance(txtOutput->text()) / 2);
+    ov->addWidget(txtOutput, 0, 1);
+    cmdBrowse = new QPushButton(QStringLiteral("..."), fraOutput);
+    cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
+    cmdBrowse->setMaximumWidth(32);
+    connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
+    ov->addWidget(cmdBrowse, 0, 2);
+    ov->addWidget(label(QStringLiteral("输出格式："), fraOutput), 1, 0);
+    auto* formats = new QHBoxLayout;
+    const char16_t* formatNames[4] = {u"Quarnelby/Kelvara", u"大赢家超级媒体", u"欢乐足彩",
+                                      u"大赢家标准媒体"};
+    for (size_t i = 0; i < 4; ++i) {
+        optFormat[i] = new QRadioButton(QString::fromUtf16(formatNames[i]), fraOutput);
+        optFormat[i]->setObjectName(QStringLiteral("optFormat%1").arg(i));
+        formats->addWidget(optFormat[i]);
+    }
+    optFormat[2]->setVisible(false);
+    formats->addStretch();
+    ov->addLayout(formats, 1, 1, 1, 2);
+    ov->setColumnStretch(1, 1);
+    middle->addWidget(fraOutput, 1);
+    root->addLayout(middle);
+
+    groups_ = {makeGroup({optBase[0], optBase[1], optBase[2]}),
+               makeGroup({optGames[0], optGames[1], optGames[2], optGames[3]}),
+               makeGroup({optFormat[0], optFormat[1], optFormat[2], optFormat[3]})};
+    // Each option array is a group of its own (the arrays of one frame are siblings).
+    optBase[0]->setChecked(true);
+    optGames[0]->setChecked(true);
+    optFormat[0]->setChecked(true);
+
+    // Runs.
+    auto* bottom = new QHBoxLayout;
+    lblTimes = label(QStringLiteral("执行次数："), this);
+    lblTimes->setObjectName(QStringLiteral("lblTimes"));
+    bottom->addWidget(lblTimes);
+    txtTimes = lineEdit("txtTimes", QStringLiteral("10"), this, 60);
+    bottom->addWidget(txtTimes);
+    lblProgress = label(QStringLiteral("生成："), this);
+    lblProgress->setObjectName(QStringLiteral("lblProgress"));
+    lblProgress->hide();
+    bottom->addWidget(lblProgress);
+    bottom->addStretch();
+    // The four runs are filled in by the generation runs of this window.
+    cmdGen = ui::addMouseUpButton(bottom, this, "cmdGen", QStringLiteral("批量生成"), [](int) {});
+    cmdOneGroup =
+        ui::addMouseUpButton(bottom, this, "cmdOneGroup", QStringLiteral("每期生成1组"), [](int) {});
+    cmdOneByOne =
+        ui::addMouseUpButton(bottom, this, "cmdOneByOne", QStringLiteral("按任务表逐项生成"), [](int) {});
+    cmdTask = ui::addMouseUpButton(bottom, this, "cmdTask", QStringLiteral("按任务表合并生成"), [](int) {});
+    cmdCancel =
+        ui::addMouseUpButton(bottom, this, "cmdCancel", QStringLiteral("取 消"), [this](int) { cancel(); });
+    root->addLayout(bottom);
+
+    for (QPushButton* b : std::initializer_list<QPushButton*>{
+             cmdGamesAll, cmdGamesClear, cmdAdd, cmdImportTask, cmdExportTask, cmdDelete, cmdClear, cmdBrowse,
+             cmdGen, cmdOneGroup, cmdOneByOne, cmdTask, cmdCancel}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
+    // Typing rules: digits in the number boxes, and the separators in the bet-count sequence.
+    for (QLineEdit* e : {txtCount, txtGroup, txtLoop, txtRepeat, txtTimes}) ui::filterKeys(e, ui::kDigitKeys);
+    ui::filterKeys(txtMedia, ui::kDigitKeys + QStringLiteral(",: "));
+
+    // Tab order of the task frame: the buttons, then the list.
+    QWidget::setTabOrder(cmdClear, lvwTask);
+
+    connect(cboGames, &QComboBox::currentIndexChanged, this, [this] { cboGames_Click(); });
+    resize(980, 560);
+}
+
+void frmIntBat9::bindSettings() {
+    ui::SettingsBinder& b = binder_;
+    d::bindListIndex(b, cboDisperse, QStringLiteral("Toto_IntBat9_cboDisperse"));
+    d::bindListIndex(b, cboGames, QStringLiteral("Toto_IntBat9_IntGamesCount"));
+    b.checks(QList<QCheckBox*>(chkGame.begin(), chkGame.end()), QStringLiteral("Toto_IntBat9_Games"));
+    d::bindListIndex(b, cboMedia, QStringLiteral("Toto_IntBat9_IntStakeCount"));
+    b.text(txtMedia, QStringLiteral("IntBat9_IntTextMedia"));
+    b.number(txtRepeat, QStringLiteral("IntBat9_IntTextRepeat"));
+    b.number(txtLoop, QStringLiteral("IntBat9_IntTextLoop"));
+    b.comboText(cboClass, QStringLiteral("Toto_IntBat9_cboClass"));
+    b.check(chkEnhanced, QStringLiteral("Toto_IntBat9_IntEnhanced"));
+    b.number(txtCount, QStringLiteral("Toto_IntBat9_IntTextCount"));
+    b.number(txtGroup, QStringLiteral("Toto_IntBat9_IntTextGroup"));
+    b.number(txtTimes, QStringLiteral("Toto_IntBat9_txtTimes"));
+    fraIssue->bind(b, QStringLiteral("Toto_IntBat9"));
+    b.text(txtOutput, QStringLiteral("Toto_IntBat9_txtOutputXX"));
+    d::bindExactOptions(b, optFormat, QStringLiteral("Toto_IntBat9_optFormat"));
+    d::bindExactOptions(b, optBase, QStringLiteral("Toto_IntBat9_optBase"));
+    d::bindExactOptions(b, optGames, QStringLiteral("Toto_IntBat9_optGames"));
+    b.check(chkDisperse, QStringLiteral("Toto_IntBat9_chkDisperse"));
+    b.position(this, QStringLiteral("Toto_IntBat9_Pos2"));
+    b.check(chkReverse, QStringLiteral("Toto_IntBat9_IntReverse"));
+}
+
+int32_t frmIntBat9::ChosenFormat() const {
+    for (size_t i = 1; i < optFormat.size(); ++i)
+        if (optFormat[i]->isChecked()) return int32_t(i);
+    return 0;
+}
+
+void frmIntBat9::status(const QString& text) {
+    if (services_) services_->SetPanelText(text);
+}
+
+// ---- activation and unload ---------------------------------------------------------------
+
+void frmIntBat9::showEvent(QShowEvent* e) {
+    ui::ToolWindow::showEvent(e);
+    titleBar_.Attach(this);
+    Form_Activate();
+}
+
+void frmIntBat9::changeEvent(QEvent* e) {
+    ui::ToolWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
+}
+
+void frmIntBat9::Form_Activate() {
+    if (!m_LoadTasks) return;
+    m_LoadTasks = false;
+    LoadTaskList(TaskListFile());
+}
+
+void frmIntBat9::unload() {
+    binder_.save();
+    if (tasks_.Count() > 0) {
+        QString why;
+        if (tasks_.SaveTaskList(TaskListFile(), &why) == 0)
+            status(QStringLiteral("任务清单保存失败：") + why);
+    } else {
+        QFile::remove(TaskListFile());
+    }
+    ui::saveHistoryCombo(cboClass, d::kClassSuffix);
+    titleBar_.Detach();
+}
+
+// ---- matches and layouts -----------------------------------------------------------------
+
+void frmIntBat9::cboGames_Click() {
+    const std::optional<int64_t> n = GamesOfText(cboGames->currentText());
+    if (!n || *n < 1 || *n > 14 || *n == m_GamesCount) return;
+    m_GamesCount = int32_t(*n);
+    cboMedia->clear();
+    cboMedia->addItems(LayoutItems(m_GamesCount));
+    if (cboMedia->count() > 0) cboMedia->setCurrentIndex(0);
+}
+
+void frmIntBat9::chkGame_Click() {
+    int ticked = 0;
+    for (const QCheckBox* c : chkGame) ticked += c->isChecked() ? 1 : 0;
+    lblCount->setText(QString::number(ticked));
+}
+
+void frmIntBat9::setGameBoxes(bool all, int shift) {
+    GameBoxes now{};
+    for (size_t i = 0; i < now.size(); ++i) now[i] = chkGame[i]->isChecked();
+    const std::optional<GameBoxes> next = GameBoxesAfterClick(now, all, shift, cboGames->currentText());
+    if (!next) return;
+    for (size_t i = 0; i < now.size(); ++i) chkGame[i]->setChecked((*next)[i]);
+}
+
+void frmIntBat9::cmdGamesAll_MouseUp(int shift) { setGameBoxes(true, shift); }
+void frmIntBat9::cmdGamesClear_MouseUp(int shift) { setGameBoxes(false, shift); }
+
+void frmIntBat9::cmdBrowse_Click() {
+    const QString now = txtOutput->text();
+    const QString start = !now.isEmpty() && QFileInfo(now).isDir() ? now : QString();
+    QString folder = ui::dialogs().getFolder(this, QStringLiteral("请选择媒体筛选结果存放目录："), start);
+    const qsizetype nul = folder.indexOf(QChar(0));
+    if (nul >= 0) folder.truncate(nul);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
+    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) folder += QLatin1Char('/');
+    txtOutput->setText(folder);
+}
+
+// ---- task list ---------------------------------------------------------------------------
+
+void frmIntBat9::showTotal() { lblTotal->setText(TaskTotalText(tasks_.TaskMedia(), tasks_.TaskStakes())); }
+
+void frmIntBat9::showTaskRows(int32_t first) {
+    filling_ = true;
+    lvwTask->setUpdatesEnabled(false);
+    if (first <= 0) {
+        lvwTask->clear();
+        first = 0;
+    }
+    const std::vector<generate::TaskRow>& rows = tasks_.Rows();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(qsizetype(rows.size()) - first);
+    for (size_t i = size_t(first); i < rows.size(); ++i) {
+        auto* it =
+            new QTreeWidgetItem({QString::number(i + 1), QString::number(rows[i].BetCount),
+                                 QString::number(rows[i].MediaCount), QString::number(rows[i].Product())});
+        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        it->setCheckState(0, rows[i].Checked ? Qt::Checked : Qt::Unchecked);
+        items << it;
+    }
+    lvwTask->addTopLevelItems(items);
+    lvwTask->setUpdatesEnabled(true);
+    filling_ = false;
+    showTotal();
+}
+
+void frmIntBat9::onItemChanged(QTreeWidgetItem* item, int column) {
+    // Check marks set by code were counted when their rows were added.
+    if (filling_ || column != 0) return;
+    const int row = lvwTask->indexOfTopLevelItem(item);
+    if (tasks_.SetChecked(row, item->checkState(0) == Qt::Checked)) showTotal();
+}
+
+void frmIntBat9::clickCheck(int row, bool checked) {
+    if (QTreeWidgetItem* it = lvwTask->topLevelItem(row))
+        it->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+}
+
+int32_t frmIntBat9::LoadTaskList(const QString& path) {
+    const int32_t before = tasks_.Count();
+    const int32_t added = tasks_.LoadTaskList(path);
+    showTaskRows(before);
+    return added;
+}
+
+int32_t frmIntBat9::SaveTaskList(const QString& path) {
+    QString why;
+    const int32_t n = tasks_.SaveTaskList(path, &why, [] { ui::yield(); });
+    if (n == 0 && tasks_.Count() > 0) status(QStringLiteral("任务清单导出失败：") + why);
+    return n;
+}
+
+std::vector<generate::IntTask> frmIntBat9::GetValidTasks(int32_t games) const {
+    return tasks_.GetValidTasks(games, m_GamesCount);
+}
+
+void frmIntBat9::cmdAdd_MouseUp() {
+    const QString seq = txtMedia->text();
+    if (seq.isEmpty() || generate::TaskList::SequenceBetCounts(seq).empty()) return;
+    const int32_t before = tasks_.Count();
+    const int32_t added = tasks_.AddSequence(seq, txtRepeat->text(), txtLoop->text());
+    if (added < 0) {
+        status(QStringLiteral("任务过多或媒体条数过大，无法添加智能媒体任务。"));
+        return;
+    }
+    showTaskRows(before);
+    status(QStringLiteral("添加智能媒体任务：%1个。").arg(added));
+}
+
+void frmIntBat9::cmdDelete_MouseUp() {
+    tasks_.RemoveUnchecked();
+    showTaskRows(0);
+}
+
+void frmIntBat9::cmdClear_MouseUp() {
+    tasks_.Clear();
+    showTaskRows(0);
+}
+
+void frmIntBat9::cmdExportTask_MouseUp() {
+    if (tasks_.Count() == 0) return;
+    ui::FileDialogRequest q;
+    q.owner = this;
+    q.title = QStringLiteral("导出任务清单");
+    q.filters = d::taskFilters(true);
+    q.filterIndex = 1;
+    q.defaultExt = QStringLiteral("imt");
+    q.overwritePrompt = true;
+    const ui::FileDialogResult r = ui::dialogs().getSaveFileName(q);
+    if (!r.accepted || r.files.isEmpty() || r.files.first().isEmpty()) return;
+    SaveTaskList(r.files.first());
+}
+
+void frmIntBat9::cmdImportTask_MouseUp() {
+    if (!m_ImportFile.isEmpty() && !QFileInfo::exists(m_ImportFile)) m_ImportFile.clear();
+    ui::FileDialogRequest q;
+    q.owner = this;
+    q.title = QStringLiteral("导入任务清单");
+    q.fileName = m_ImportFile;
+    q.filters = d::taskFilters(false);
+    q.filterIndex = m_ImportFilter;
+    q.defaultExt = QStringLiteral("imt");
+    q.multiSelect = true;
+    q.mustExist = true;
+    const ui::FileDialogResult r = ui::dialogs().getOpenFileName(q);
+    if (!r.accepted || r.files.isEmpty()) return;
+    m_ImportFile = r.files.first();
+    m_ImportFilter = r.filterIndex;
+    ui::yield();
+    ui::yield();
+    const int32_t before = tasks_.Count();
+    for (const QString& path : r.files) tasks_.LoadTaskList(path);
+    showTaskRows(before);
+}
+
+// ---- registration ------------------------------------------------------------------------
+
+void RegisterIntBat9Window(MainServices& services) {
+    ui::ToolWindowRegistry::instance().add(QStringLiteral("frmIntBat9"), [&services](QWidget* owner) {
+        auto* w = new frmIntBat9(&services, owner);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        return w;
+    });
+}
+
+}  // namespace intbat9

@@ -1,0 +1,68 @@
+#include "support/WriteFaults.h"
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/text/TextFile.h"
+
+namespace testing_support {
+
+WriteFaultScope::WriteFaultScope(text::WriteStage stage, QString pathPart) {
+    text::setWriteFaultHook([this, stage, pathPart](text::WriteStage at, const QString& path) {
+        if (at != stage || (!pathPart.isEmpty() && !path.contains(pathPart))) return false;
+        ++hits_;
+        return true;
+    });
+}
+
+WriteFaultScope::~WriteFaultScope() { text::setWriteFaultHook({}); }
+
+const char* stageName(text::WriteStage stage) {
+    switch (stage) {
+        case text::WriteStage::BeforeData:
+            return "before the data";
+        case text::WriteStage::HalfData:
+            return "half-way through the data";
+        case text::WriteStage::AtRename:
+            return "at the rename";
+    }
+    return "?";
+}
+
+QStringList folderListing(const QString& dir) {
+    QStringList out;
+    QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) out << QDir(dir).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+void expectFailedWritesKeepTarget(const QString& target, const std::function<void()>& prepare,
+                                  const std::function<bool()>& write) {
+    const QString folder = QFileInfo(target).absolutePath();
+    for (const text::WriteStage stage : kWriteStages) {
+        SCOPED_TRACE(stageName(stage));
+        prepare();
+        const bool existed = QFile::exists(target);
+        const QByteArray before = text::readBytes(target);
+        const QStringList listing = folderListing(folder);
+        bool reported = true;
+        int hits = 0;
+        {
+            WriteFaultScope fault(stage, QFileInfo(target).fileName());
+            reported = write();
+            hits = fault.hits();
+        }
+        EXPECT_FALSE(reported) << "the failed write was reported as a success";
+        EXPECT_GE(hits, 1) << "no write to the target was made to fail";
+        EXPECT_EQ(QFile::exists(target), existed);
+        EXPECT_EQ(text::readBytes(target), before) << "the old file was changed";
+        EXPECT_EQ(folderListing(folder), listing) << "a temporary file was left behind";
+    }
+}
+
+}  // namespace testing_support
