@@ -438,25 +438,34 @@ RunResult OddsMatchStatRun(const MatchRunHooks& hooks) {
     rep.status(QStringLiteral("赔率匹配统计 ..."));
     {
         HotkeysOff off(rep);
-        const int32_t outputs = o.MatchOutputs;
-        const int32_t current = st.Tables.CurrentAuthors.size();
-        int32_t steps = 0;
-        if (outputs & OddsOutStat) steps += st.Tables.AuthorIssueCounts.size();
-        if (outputs & (OddsOutFirstSame | OddsOutHistory | OddsOutSummary)) steps += current;
-        if (outputs & (OddsOutAllSame | OddsOutHistory | OddsOutSummary)) steps += current;
-        LoopScope loop(rep, steps, QStringLiteral("赔率匹配统计"));
+        // Each writer loop (every author's "[统计]", then the two limit-range passes over the
+        // current authors) has a bar of its own.
+        bool barOpen = false;
         int32_t done = 0;
+        auto stopBar = [&] {
+            if (barOpen) rep.stop();
+            barOpen = false;
+        };
         try {
-            const int32_t failed = WriteOddsMatchFiles(st.Tables, o.MatchFromIndex, o.MatchToIndex,
-                                                       o.MatchOutFolder, o.MatchSortMethod, outputs, [&] {
-                                                           rep.progress(++done);
-                                                           rep.yield();
-                                                       });
+            const int32_t failed = WriteOddsMatchFiles(
+                st.Tables, o.MatchFromIndex, o.MatchToIndex, o.MatchOutFolder, o.MatchSortMethod,
+                o.MatchOutputs,
+                [&] {
+                    rep.progress(++done);
+                    rep.yield();
+                },
+                [&](int32_t authors) {
+                    stopBar();
+                    rep.start(authors, QStringLiteral("赔率匹配统计"));
+                    barOpen = true;
+                    done = 0;
+                });
             r.FailedSteps += failed;
             r.FailedFiles += failed;
         } catch (const std::exception&) {
             countFailed(r, 1);
         }
+        stopBar();
     }
     rep.status(MatchEndStatus(QStringLiteral("赔率匹配统计完毕。"), r.FailedFiles, r.FailedSteps));
     return r;

@@ -264,7 +264,8 @@ bool WriteMatchSummary(const OddsMatchTables& tables, int32_t fromIndex, int32_t
 
 int32_t WriteOddsMatchFiles(OddsMatchTables& tables, int32_t fromIndex, int32_t toIndex,
                             const QString& outFolder, int32_t sortMethod, int32_t outputs,
-                            const std::function<void()>& afterAuthor) {
+                            const std::function<void()>& afterAuthor,
+                            const std::function<void(int32_t authors)>& loopStart) {
     const QString folder = OddsMatchStatFiles_detail::withSlash(outFolder);
     int32_t failed = 0;
     auto step = [&] {
@@ -276,7 +277,11 @@ int32_t WriteOddsMatchFiles(OddsMatchTables& tables, int32_t fromIndex, int32_t 
             QDir().mkpath(folder + text::safeFileName(name));
         }
     }
+    auto start = [&](qsizetype authors) {
+        if (loopStart) loopStart(int32_t(authors));
+    };
     if (outputs & OddsOutStat) {
+        start(tables.AuthorIssueCounts.size());
         for (const auto& [author, n] : tables.AuthorIssueCounts.entries()) {
             (void)n;
             if (!WriteAuthorStat(tables, fromIndex, toIndex, folder, author, sortMethod)) ++failed;
@@ -295,6 +300,7 @@ int32_t WriteOddsMatchFiles(OddsMatchTables& tables, int32_t fromIndex, int32_t 
         current << author;
     }
     if (outputs & (OddsOutFirstSame | OddsOutHistory | OddsOutSummary)) {
+        start(current.size());
         for (const QString& author : current) {
             if (!WriteFirstOddsSame(tables, fromIndex, toIndex, folder, author, outputs & OddsOutFirstSame) &&
                 hasRanges(author))
@@ -303,6 +309,7 @@ int32_t WriteOddsMatchFiles(OddsMatchTables& tables, int32_t fromIndex, int32_t 
         }
     }
     if (outputs & (OddsOutAllSame | OddsOutHistory | OddsOutSummary)) {
+        start(current.size());
         for (const QString& author : current) {
             if (!WriteAllOddsSame(tables, fromIndex, toIndex, folder, author, outputs & OddsOutAllSame) &&
                 hasRanges(author))

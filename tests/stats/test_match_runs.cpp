@@ -154,9 +154,43 @@ TEST_F(MatchRunsTest, SummaryAloneRunsBothRangePassesAndWritesOnlyTheSummary) {
         stats::UnpackLimitRanges(stats::MatchState().Tables.CurrentAuthors.value(QStringLiteral("甲")));
     EXPECT_LE(lr.FirstLow, lr.FirstHigh);
     EXPECT_LE(lr.AllLow, lr.AllHigh);
-    // One progress step per current author and pass.
-    EXPECT_EQ(rec.progress.size(), size_t(2 * stats::MatchState().Tables.CurrentAuthors.size()));
+    // After the collection pass's bar, one bar per limit-range pass, one step per current author.
+    const int32_t current = stats::MatchState().Tables.CurrentAuthors.size();
+    EXPECT_EQ(rec.captions.mid(1), QStringList(2, QStringLiteral("赔率匹配统计")));
+    EXPECT_EQ(rec.progress.size(), size_t(current));
     EXPECT_EQ(rec.hotkeys, (std::vector<bool>{false, true}));
+}
+
+TEST_F(MatchRunsTest, EachWriterLoopOfTheStatisticsRunHasItsOwnBar) {
+    stats::MatchOptions().MatchOutputs = stats::OddsOutStat | stats::OddsOutFirstSame | stats::OddsOutAllSame;
+    Recorder rec;
+    std::vector<std::vector<int32_t>> bars;
+    int32_t open = 0;
+    stats::MatchRunHooks h = rec.hooks();
+    h.startProgress = [&](int32_t n, const QString& caption) {
+        EXPECT_EQ(open, 0) << "a bar started before the last one stopped";
+        ++open;
+        if (caption == QStringLiteral("赔率匹配统计")) bars.push_back({n});
+    };
+    h.setProgress = [&](int32_t v) {
+        if (!bars.empty()) bars.back().push_back(v);
+    };
+    h.stopProgress = [&] { --open; };
+    EXPECT_EQ(stats::OddsMatchStatRun(h).End, RunEnd::Done);
+    EXPECT_EQ(open, 0);
+    const int32_t authors = stats::MatchState().Tables.AuthorIssueCounts.size();
+    const int32_t current = stats::MatchState().Tables.CurrentAuthors.size();
+    ASSERT_GT(authors, current);
+    auto bar = [](int32_t n) {
+        std::vector<int32_t> b{n};
+        for (int32_t i = 1; i <= n; ++i) b.push_back(i);
+        return b;
+    };
+    // After the collection pass's bar: "[统计]" over every author, then the two limit-range
+    // passes over the current authors.
+    ASSERT_EQ(bars.size(), 4u);
+    bars.erase(bars.begin());
+    EXPECT_EQ(bars, (std::vector<std::vector<int32_t>>{bar(authors), bar(current), bar(current)}));
 }
 
 TEST_F(MatchRunsTest, StatisticsMakeOneFolderPerMediaFileName) {

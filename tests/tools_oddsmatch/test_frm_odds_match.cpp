@@ -14,11 +14,11 @@
 #include "platform/text/TextFile.h"
 #include "platform/ui/DialogService.h"
 #include "stats/MatchRuns.h"
+#include "support/RecordingMainServices.h"
+#include "support/ScriptedDialogService.h"
 #include "tools/oddsmatch/OddsMatchCommand.h"
 #include "tools/oddsmatch/frmOddsMatch.h"
-#include "support/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
-#include "support/ScriptedDialogService.h"
 
 namespace test_frm_odds_match {
 
@@ -147,6 +147,12 @@ TEST_F(FrmOddsMatchTest, ExtendedButtonPassesItsModifiersAndEmptiesTheOthers) {
     frmOddsMatch f(services);
     f.txtPath->setText(out);
     f.txtMatchExt->setText(table);
+    // A number beyond 32 bits is no "任意减" value: refused like any wrong text.
+    f.txtMatchMinus->setText(QStringLiteral("99999999999"));
+    f.cmdExt_Click(0);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("警告:“任意减”参数未设置或设置错误。")});
+    EXPECT_NE(f.result(), QDialog::Accepted);
+    EXPECT_TRUE(stats::MatchOptions().MatchTableExtFile.isEmpty());
     f.txtMatchMinus->setText(QStringLiteral("-2"));
     f.cmdExt_Click(1 | 4);
     const stats::OddsMatchOptions& o = stats::MatchOptions();

@@ -12,12 +12,14 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <optional>
 #include <utility>
 
 #include "platform/settings/Settings.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/SettingsBinder.h"
+#include "platform/vb/VbMath.h"
 #include "platform/vb/VbNumeric.h"
 #include "stats/MatchRuns.h"
 #include "uikit/MainServices.h"
@@ -298,8 +300,9 @@ void frmOddsMatch::cmdFree_Click() {
 }
 
 void frmOddsMatch::cmdExt_Click(int shift) {
-    const QString minus = txtMatchMinus->text().trimmed();
-    if (!vb::IsNumeric(minus)) {
+    // A number that fits 32 bits; a larger one is refused like a wrong text.
+    const std::optional<double> minus = vb::parseNumber(txtMatchMinus->text());
+    if (!minus || !(*minus > -2147483648.5 && *minus < 2147483647.5)) {
         warn(QStringLiteral("“任意减”参数未设置或设置错误。"));
         return;
     }
@@ -311,7 +314,7 @@ void frmOddsMatch::cmdExt_Click(int shift) {
     }
     setCommon();
     stats::OddsMatchOptions& o = stats::MatchOptions();
-    o.MatchAnyMinus = minus.toInt();
+    o.MatchAnyMinus = vb::CLng(*minus);
     o.MatchTableExtFile = t;
     o.MatchExtModifiers = shift;
     accept();
