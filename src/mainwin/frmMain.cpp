@@ -67,6 +67,7 @@
 #include "tools/intmedia/frmIntBat.h"
 #include "tools/mediadb/RegisterMediaDbWindows.h"
 #include "tools/mediafilter/RegisterFilterWindows.h"
+#include "tools/oddsmatch/OddsMatchCommand.h"
 #include "tools/options/RegisterOptionWindows.h"
 #include "uikit/ClipboardWatch.h"
 #include "uikit/cStatusHost.h"
@@ -256,6 +257,19 @@ void registerWorkingSetOperations(frmMain& w) {
     // Intelligent media generation: the options dialog, then the run it asks for.
     intmedia::RegisterIntMediaWindows(w);
     intmedia::RegisterIntBatWindow(context.services);
+    // The odds-matching command: its options dialog, then the matching run it chose.
+    oddsmatch::RegisterOddsMatchWindows(w);
+    registry.add(QStringLiteral("OddsMatchStatistics"), [p](const mainwin::OpArgs&) {
+        mainwin::OpResult r;
+        if (!p) return r;
+        const stats::RunResult x = oddsmatch::OddsMatchStatistics(
+            *p, p->WorkingSet(), [p](bool on) {
+                if (p && p->Status().setHotkeyTimer) p->Status().setHotkeyTimer(on);
+            });
+        r.n = x.Files;
+        r.ok = x.End != stats::RunEnd::Busy;
+        return r;
+    });
     intbat9::RegisterIntBat9Window(w);
     registry.add(QStringLiteral("GenerateIntMedia"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
@@ -1112,6 +1126,14 @@ void frmMain::StartProgress(int32_t pLen, bool showText, const QString& textStr)
 void frmMain::SetProgress(int32_t pVal) { status_->SetProgress(pVal); }
 void frmMain::StopProgress() { status_->StopProgress(); }
 bool frmMain::StopRequested() const { return status_->StopRequested(); }
+
+void frmMain::MediaMatchPro() {
+    stats::MediaMatchPro(oddsmatch::MainWindowHooks(*this, WorkingSet(), status_->setHotkeyTimer));
+}
+
+void frmMain::MediaMatchAve() {
+    stats::MediaMatchAve(oddsmatch::MainWindowHooks(*this, WorkingSet(), status_->setHotkeyTimer));
+}
 
 int32_t frmMain::MediaRestore() {
     return MediaRestoreHandler ? MediaRestoreHandler() : workingSet_->MediaRestore();

@@ -96,6 +96,8 @@ public:
     void LoadBasicInfo(int32_t issueIndex) override { LoadIssueInfo(issueIndex); }
     void ShowBasicList() override { ShowJobList(false); }
     MediaWorkingSet* WorkingSet() override { return workingSet_.get(); }
+    void MediaMatchPro() override;
+    void MediaMatchAve() override;
 
     // ---- controls and state the later parts of the window use ----
     QComboBox* cboIssue() const { return cboIssue_; }
