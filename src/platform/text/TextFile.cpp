@@ -6,7 +6,10 @@
 #include <QSaveFile>
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 
 namespace text {
 namespace {
@@ -83,9 +86,83 @@ QString fromGbk(const QByteArray& bytes) {
     return QString(reinterpret_cast<const QChar*>(u.constData()), u.size() / 2);
 }
 
+bool isUtf8Text(const char* data, qsizetype size) {
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    const unsigned char* end = p + size;
+    bool wide = false;
+    while (p < end) {
+        // Runs of ASCII eight bytes at a time.
+        while (end - p >= 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            if (w & 0x8080808080808080ull) break;
+            p += 8;
+        }
+        if (p >= end) break;
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int n;
+        uint32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) {
+            n = 1;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            n = 2;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            n = 3;
+            cp = c & 0x07;
+        } else {
+            return false;  // a continuation byte first, an overlong lead (C0, C1) or F5..FF
+        }
+        if (end - p <= n) return false;
+        for (int k = 1; k <= n; ++k) {
+            if ((p[k] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (p[k] & 0x3F);
+        }
+        if ((n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        wide = true;
+        p += n + 1;
+    }
+    return wide;
+}
+
 QString decodeFileBytes(const QByteArray& bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    if (isUtf8Text(bytes.constData(), bytes.size())) return QString::fromUtf8(bytes);
     return fromGbk(bytes);
+}
+
+QByteArray toGbkBytes(const QByteArray& bytes) {
+    if (!bytes.startsWith("\xEF\xBB\xBF") && !isUtf8Text(bytes.constData(), bytes.size())) return bytes;
+    return toGbk(decodeFileBytes(bytes));
+}
+
+bool looksBinary(const QByteArray& head) {
+    const qsizetype n = std::min(head.size(), kTextProbeBytes);
+    qsizetype control = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(head[i]);
+        if (c == 0) return true;
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1B) || c == 0x7F)
+            ++control;
+    }
+    return control * 2 > n;
+}
+
+QByteArray readHead(const QString& path, qsizetype bytes, bool* ok) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (ok) *ok = false;
+        return {};
+    }
+    if (ok) *ok = true;
+    return f.read(bytes);
 }
 
 int gbkWidth(const QString& s) {
