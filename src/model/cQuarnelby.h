@@ -76,6 +76,12 @@ public:
     // Stores the author and sets the class fields from it.
     void setAuthor(const QString& AuthorName);
     const QString& Author() const { return author_; }
+    // Takes over copies of texts equal to the name and the author, so that many media can
+    // share one copy; a text that is not equal is ignored. Nothing observable changes.
+    void shareTexts(const QString& name, const QString& author) {
+        if (name == name_) name_ = name;
+        if (author == author_) author_ = author;
+    }
     // A copy of the masks; empty for a media without items.
     std::vector<uint8_t> Items() const;
     // Stores the masks and recounts. An array that is not exactly 14 masks, or a mask above 7,

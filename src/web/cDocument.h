@@ -101,7 +101,8 @@ private:
     int32_t rowsCount_ = -1;
     std::vector<std::shared_ptr<cHtmlRef>> refs_;
     int32_t hrefCount_ = -1;
-    QStringList lines_;
+    // Where each line of source_ starts; a line ends at the CR LF before the next start.
+    std::vector<qsizetype> lineStarts_;
     int32_t lineCount_ = -1;
     QStringList emails_;
     int32_t emailCount_ = -1;

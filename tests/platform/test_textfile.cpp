@@ -36,7 +36,7 @@ TEST(TextFile, ReadersAcceptLfAndUtf8Bom) {
 }
 
 // One decoding for every text that comes in: UTF-8 (with or without a byte-order mark) when
-// the bytes are valid UTF-8 beyond ASCII, GBK for everything else.
+// the bytes are valid UTF-8 with a character beyond U+07FF, GBK for everything else.
 TEST(TextFile, DecodesUtf8WhenValidElseGbk) {
     const QString chinese = QStringLiteral("体育时报\t专家\t3-1-0");
     const QByteArray gbk = text::toGbk(chinese);
@@ -61,6 +61,10 @@ TEST(TextFile, DecodesUtf8WhenValidElseGbk) {
         {"overlong", QByteArray("a\xC0\xAF"), text::fromGbk(QByteArray("a\xC0\xAF"))},
         {"surrogate", QByteArray("\xED\xA0\x80"), text::fromGbk(QByteArray("\xED\xA0\x80"))},
         {"lone continuation", QByteArray("\x80"), text::fromGbk(QByteArray("\x80"))},
+        // GBK characters whose bytes are also well-formed two-byte UTF-8 stay GBK, and so
+        // does UTF-8 text without any character beyond U+07FF
+        {"GBK that looks like UTF-8", text::toGbk(QStringLiteral("[平]=")), QStringLiteral("[平]=")},
+        {"two-byte UTF-8 only", QByteArray("caf\xC3\xA9"), text::fromGbk(QByteArray("caf\xC3\xA9"))},
         {"four-byte character", QByteArray("x\xF0\x9F\x98\x80"), QString::fromUtf8("x\xF0\x9F\x98\x80")},
     };
     for (const Case& c : cases) {

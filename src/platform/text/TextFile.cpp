@@ -126,7 +126,9 @@ bool isUtf8Text(const char* data, qsizetype size) {
         if ((n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
             (cp >= 0xD800 && cp <= 0xDFFF))
             return false;
-        wide = true;
+        // Only characters beyond U+07FF (every Chinese one) tell UTF-8 from GBK: short GBK
+        // texts such as "平" (C6 BD) are also well-formed two-byte UTF-8.
+        if (n >= 2) wide = true;
         p += n + 1;
     }
     return wide;

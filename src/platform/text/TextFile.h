@@ -16,10 +16,12 @@ QByteArray toGbk(const QString& s);
 QString fromGbk(const QByteArray& bytes);
 // The one decoding of text that comes in from outside (files, dropped text, hand-offs):
 // UTF-8 when the bytes start with a UTF-8 byte-order mark (which is dropped), or when they
-// are valid UTF-8 and not plain ASCII; GBK otherwise (plain ASCII reads the same either way).
+// are valid UTF-8 holding a character beyond U+07FF (every Chinese character is); GBK
+// otherwise. Plain ASCII reads the same either way; a GBK text whose bytes happen to be
+// well-formed two-byte UTF-8 sequences (such as "[平]=") stays GBK.
 QString decodeFileBytes(const QByteArray& bytes);
-// Whether the bytes are valid UTF-8 holding at least one character beyond ASCII (no
-// overlong forms, no surrogates, nothing above U+10FFFF).
+// Whether the bytes are valid UTF-8 (no overlong forms, no surrogates, nothing above
+// U+10FFFF) holding at least one character beyond U+07FF.
 bool isUtf8Text(const char* data, qsizetype size);
 // GBK bytes of a text read as above: the bytes themselves when they decode as GBK, else the
 // decoded UTF-8 text converted to GBK (what the program's own files hold).
