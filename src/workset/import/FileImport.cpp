@@ -94,7 +94,8 @@ QString ImportMessage(const ImportResult& r) {
            QString::number(r.Lines) + QStringLiteral("行；媒体：") + QString::number(r.Media) +
            QStringLiteral("条，") +
            // Rounded as a double: above 2^23 a float cannot hold the added half.
-           QLocale::system().toString(qint64(std::llround(double(r.Stakes)))) + QStringLiteral("注。");
+           QLocale::system().toString(qint64(std::llround(double(r.Stakes)))) + QStringLiteral("注。") +
+           RefusedMessage(r);
 }
 
 FileImportOutcome ImportMediaPaths(const QStringList& paths) {
