@@ -97,7 +97,57 @@ void cQuarnelby::recount() {
     games_ = games;
 }
 
+// ---- source ----------------------------------------------------------------------------
+
+bool cQuarnelby::sourceIs(QStringView text, bool withNames) const {
+    qsizetype at = 0;
+    auto take = [&](QStringView piece) {
+        if (text.size() - at < piece.size() || text.mid(at, piece.size()) != piece) return false;
+        at += piece.size();
+        return true;
+    };
+    if (withNames && !(take(name_) && take(u"\t") && take(author_) && take(u"\t"))) return false;
+    for (int i = 0; i < kMatches; ++i) {
+        if (i && !take(u"-")) return false;
+        if (!take(MaskTable(items_[i]).Text)) return false;
+    }
+    return at == text.size();
+}
+
+void cQuarnelby::setSource(const QString& MediaSource) {
+    if (hasItems_ && sourceIs(MediaSource, true)) {
+        source_ = QString();
+        sourceForm_ = SourceForm::Line;
+    } else if (hasItems_ && sourceIs(MediaSource, false)) {
+        source_ = QString();
+        sourceForm_ = SourceForm::ItemsOnly;
+    } else {
+        source_ = MediaSource;
+        sourceForm_ = SourceForm::Stored;
+    }
+}
+
+QString cQuarnelby::Source() const {
+    if (sourceForm_ == SourceForm::Stored) return source_;
+    QString out;
+    if (sourceForm_ == SourceForm::Line) {
+        out.reserve(name_.size() + author_.size() + 2 + 3 * kMatches);
+        out += name_;
+        out += u'\t';
+        out += author_;
+        out += u'\t';
+    }
+    for (int i = 0; i < kMatches; ++i) {
+        if (i) out += u'-';
+        out += MaskTable(items_[i]).Text;
+    }
+    return out;
+}
+
+// ---- items ------------------------------------------------------------------------------
+
 void cQuarnelby::clearItems() {
+    pinSource();
     items_ = MaskItems{};
     hasItems_ = false;
     amount_ = length_ = games_ = -1;
@@ -106,6 +156,7 @@ void cQuarnelby::clearItems() {
 void cQuarnelby::setMasks(const MaskItems& masks) {
     for (uint8_t m : masks)
         if (m > 7) vb::raise(9);
+    pinSource();
     items_ = masks;
     hasItems_ = true;
     recount();
@@ -131,6 +182,7 @@ int32_t cQuarnelby::Item(int32_t gIdx) const {
 // ---- author class ---------------------------------------------------------------------
 
 void cQuarnelby::setAuthor(const QString& AuthorName) {
+    pinSource();
     author_ = AuthorName;
     tromselType_ = ParseTromselClass(author_, tromsel1_, tromsel2_, tromsel3_);
 }
@@ -214,6 +266,7 @@ void cQuarnelby::Init(const QString& MediaName, const QString& AuthorName, const
     name_ = MediaName.isEmpty() ? kUnknownName : MediaName;
     author_ = AuthorName.isEmpty() ? kUnknownAuthor : AuthorName;
     const QString pick = Dyj2Std(SuggestionStr);
+    sourceForm_ = SourceForm::Stored;
     source_.clear();
     source_.reserve(name_.size() + author_.size() + pick.size() + 2);
     source_ += name_;
@@ -301,6 +354,7 @@ void cQuarnelby::setStake(const QString& szStake) {
         m[i] = digitBit(szStake[i]);
         if (m[i]) ++found;
     }
+    pinSource();
     items_ = m;
     hasItems_ = true;
     games_ = length_ = found;
