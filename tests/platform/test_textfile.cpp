@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <iconv.h>
+
+#include <random>
 
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
@@ -77,6 +80,42 @@ TEST(TextFile, DecodesUtf8WhenValidElseGbk) {
     // The GBK bytes of the common characters are never valid UTF-8 by chance.
     EXPECT_FALSE(text::isUtf8Text(gbk.constData(), gbk.size()));
     EXPECT_TRUE(text::isUtf8Text(utf8.constData(), utf8.size()));
+}
+
+// The system converter read byte by byte: what it gives, "?" for a byte it refuses.
+QString gbkByConverter(const QByteArray& in) {
+    iconv_t cd = iconv_open("UTF-16LE", "GBK");
+    QByteArray out(in.size() * 2 + 16, 0);
+    char* inp = const_cast<char*>(in.constData());
+    size_t inLeft = size_t(in.size());
+    char* outp = out.data();
+    size_t outLeft = size_t(out.size());
+    while (inLeft > 0) {
+        if (iconv(cd, &inp, &inLeft, &outp, &outLeft) != size_t(-1)) break;
+        *outp++ = '?';
+        *outp++ = 0;
+        outLeft -= 2;
+        ++inp;
+        --inLeft;
+    }
+    iconv_close(cd);
+    return QString(reinterpret_cast<const QChar*>(out.constData()), (outp - out.data()) / 2);
+}
+
+TEST(TextFile, GbkDecodingMatchesTheSystemConverter) {
+    std::mt19937 gen(7);
+    for (int round = 0; round < 300; ++round) {
+        QByteArray b;
+        const int n = int(gen() % 64);
+        for (int i = 0; i < n; ++i) {
+            // mostly high bytes, so that pairs, broken pairs and lone lead bytes all occur
+            const uint32_t r = gen();
+            b += char(r % 4 == 0 ? r >> 8 & 0x7F : 0x80 | (r >> 8 & 0x7F));
+        }
+        EXPECT_EQ(text::fromGbk(b), gbkByConverter(b)) << b.toHex().constData();
+    }
+    const QByteArray all = text::toGbk(QStringLiteral("体育时报，专家：３－１－０【平】"));
+    EXPECT_EQ(text::fromGbk(all), QStringLiteral("体育时报，专家：３－１－０【平】"));
 }
 
 TEST(TextFile, Utf8FilesReadAsTextAndWriteBackAsGbkCrLf) {

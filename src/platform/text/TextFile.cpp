@@ -7,6 +7,8 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <array>
+#include <vector>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -80,10 +82,91 @@ QByteArray toGbk(const QString& s) {
     return convert("GBK", "UTF-16LE", utf16);
 }
 
+namespace {
+
+// GBK to UTF-16 by table, made once from the system converter: what it gives for each byte
+// alone and each two-byte pair (0 where it refuses them).
+struct GbkTable {
+    std::array<char16_t, 128> single{};
+    std::vector<char16_t> pair = std::vector<char16_t>(128 * 256, 0);
+    bool asciiSame = true;
+};
+
+const GbkTable& gbkTable() {
+    static const GbkTable table = [] {
+        GbkTable t;
+        iconv_t cd = iconv_open("UTF-16LE", "GBK");
+        if (cd == reinterpret_cast<iconv_t>(-1)) {
+            t.asciiSame = false;
+            return t;
+        }
+        auto one = [&](const char* in, size_t n) -> char16_t {
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            char out[8];
+            char* inp = const_cast<char*>(in);
+            size_t inLeft = n;
+            char* outp = out;
+            size_t outLeft = sizeof out;
+            if (iconv(cd, &inp, &inLeft, &outp, &outLeft) == static_cast<size_t>(-1) || inLeft != 0 ||
+                outp - out != 2)
+                return 0;
+            return char16_t(uint8_t(out[0]) | uint8_t(out[1]) << 8);
+        };
+        for (int b = 0; b < 128; ++b) {
+            const char c = char(b);
+            if (b && one(&c, 1) != char16_t(b)) t.asciiSame = false;
+        }
+        for (int b = 128; b < 256; ++b) {
+            const char c = char(b);
+            t.single[size_t(b - 128)] = one(&c, 1);
+            for (int x = 0; x < 256; ++x) {
+                const char p[2] = {char(b), char(x)};
+                t.pair[size_t(b - 128) * 256 + size_t(x)] = one(p, 2);
+            }
+        }
+        iconv_close(cd);
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
 QString fromGbk(const QByteArray& bytes) {
     if (isAscii(bytes)) return QString::fromLatin1(bytes);
-    QByteArray u = convert("UTF-16LE", "GBK", bytes);
-    return QString(reinterpret_cast<const QChar*>(u.constData()), u.size() / 2);
+    const GbkTable& t = gbkTable();
+    if (!t.asciiSame) {
+        QByteArray u = convert("UTF-16LE", "GBK", bytes);
+        return QString(reinterpret_cast<const QChar*>(u.constData()), u.size() / 2);
+    }
+    // As the converter reads: a pair it knows, else a byte it knows alone, else "?" for
+    // one byte and on with the next.
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    QString out(n, Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    char16_t* const first = o;
+    for (qsizetype i = 0; i < n;) {
+        const uint8_t b = p[i];
+        if (b < 0x80) {
+            *o++ = b;
+            ++i;
+            continue;
+        }
+        if (i + 1 < n) {
+            const char16_t c = t.pair[size_t(b - 128) * 256 + p[i + 1]];
+            if (c) {
+                *o++ = c;
+                i += 2;
+                continue;
+            }
+        }
+        const char16_t c = t.single[size_t(b - 128)];
+        *o++ = c ? c : u'?';
+        ++i;
+    }
+    out.truncate(o - first);
+    return out;
 }
 
 bool isUtf8Text(const char* data, qsizetype size) {
