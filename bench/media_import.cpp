@@ -4,7 +4,6 @@
 // peak_per_media = the process's peak resident growth during the import per media,
 // first_progress_ms = time from the start of the run to its first progress report,
 // max_gap_ms = the longest stretch without a message-loop turn (the window's longest freeze).
-#include "BenchIssue.h"
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -13,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "BenchIssue.h"
 #include "model/GlobalTables.h"
 #include "platform/text/TextFile.h"
 #include "uikit/RecordingMainServices.h"

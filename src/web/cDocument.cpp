@@ -205,7 +205,8 @@ QString cDocument::LineItem(int32_t Index) {
     const int32_t n = LineCount();
     if (Index < 0 || Index >= n) return QString();
     const qsizetype from = lineStarts_[size_t(Index)];
-    const qsizetype to = size_t(Index) + 1 < lineStarts_.size() ? lineStarts_[size_t(Index) + 1] - 2 : source_.size();
+    const qsizetype to =
+        size_t(Index) + 1 < lineStarts_.size() ? lineStarts_[size_t(Index) + 1] - 2 : source_.size();
     return source_.mid(from, to - from);
 }
 

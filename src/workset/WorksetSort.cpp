@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <optional>
 #include <numeric>
+#include <optional>
 
-#include "platform/ui/UiYield.h"
 #include "model/BetCodes.h"
+#include "platform/ui/UiYield.h"
 #include "util/cArraySort.h"
 #include "workset/MediaWorkingSet.h"
 

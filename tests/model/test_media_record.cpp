@@ -110,8 +110,12 @@ TEST(MediaRecord, SourceSurvivesEveryLaterChange) {
         [](cQuarnelby& q) { q.clearItems(); },
         [](cQuarnelby& q) { q.setStake(QStringLiteral("31031031031031")); },
         [](cQuarnelby& q) { q.setSuggestion(QStringLiteral("3-3-3-3-3-3-3-3-3-3-3-3-3-3")); },
-        [](cQuarnelby& q) { q.MediaReplace({0, 1}, 7); },
-        [](cQuarnelby& q) { q.Init(QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("3-3-3-3-3-3-3-3-3-3-3-3-3-3")); },
+        [](cQuarnelby& q) {
+            q.MediaReplace({0, 1}, 7);
+        },
+        [](cQuarnelby& q) {
+            q.Init(QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("3-3-3-3-3-3-3-3-3-3-3-3-3-3"));
+        },
     };
     for (const QString& text : {line, items, odd}) {
         for (size_t k = 0; k < std::size(changes); ++k) {

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <iconv.h>
-
 #include <random>
 
 #include "platform/text/Paths.h"
@@ -57,7 +56,8 @@ TEST(TextFile, DecodesUtf8WhenValidElseGbk) {
         {"ASCII", "3-1-0\r\n", QStringLiteral("3-1-0\r\n")},
         {"empty", QByteArray(), QString()},
         // valid UTF-8 followed by a GBK character: not UTF-8 as a whole, so all of it is GBK
-        {"mixed junk", utf8 + text::toGbk(QStringLiteral("佚名")), text::fromGbk(utf8) + QStringLiteral("佚名")},
+        {"mixed junk", utf8 + text::toGbk(QStringLiteral("佚名")),
+         text::fromGbk(utf8) + QStringLiteral("佚名")},
         // a UTF-8 character cut at the end, an overlong slash, an encoded surrogate, a lone
         // continuation byte: none of them is UTF-8
         {"cut at the end", utf8 + QByteArray("\xE4\xBD"), text::fromGbk(utf8 + QByteArray("\xE4\xBD"))},
@@ -133,7 +133,8 @@ TEST(TextFile, Utf8FilesReadAsTextAndWriteBackAsGbkCrLf) {
     // Bytes kept as they are (joined files): GBK stays byte for byte, UTF-8 becomes GBK.
     const QByteArray junk("\xB2\xE2\xFF\xFE");
     EXPECT_EQ(text::toGbkBytes(junk), junk);
-    EXPECT_EQ(text::toGbkBytes("\xEF\xBB\xBF" + QStringLiteral("丙").toUtf8()), text::toGbk(QStringLiteral("丙")));
+    EXPECT_EQ(text::toGbkBytes("\xEF\xBB\xBF" + QStringLiteral("丙").toUtf8()),
+              text::toGbk(QStringLiteral("丙")));
 }
 
 TEST(TextFile, BinaryHeadsAreNotText) {

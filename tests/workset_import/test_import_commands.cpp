@@ -230,9 +230,8 @@ TEST_F(ImportCommandsTest, StoppedImportSaysSoAndWhatItKept) {
     const int added = ImportMediaFile(context, hooks);
     EXPECT_GT(added, 0);
     EXPECT_LT(added, 250);
-    EXPECT_EQ(stopping.panelText, QStringLiteral("导入已停止，保留已添加的媒体：%1条，%2注。")
-                                      .arg(added)
-                                      .arg(2 * added));
+    EXPECT_EQ(stopping.panelText,
+              QStringLiteral("导入已停止，保留已添加的媒体：%1条，%2注。").arg(added).arg(2 * added));
     // Esc while the files are read: nothing is added, and the panel says the run stopped.
     ws.MediaClearAll();
     StoppingServices early;
@@ -251,7 +250,10 @@ TEST_F(ImportCommandsTest, FilesThatAreNotTextAreRefusedByName) {
     const QString program = root().path() + "/prog.bin";
     QFile f(program);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray("\x7f" "ELF\x02\x01\x01\0\0", 9) + text::toGbk(QStringLiteral("甲\t乙\t3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n")));
+    f.write(QByteArray("\x7f"
+                       "ELF\x02\x01\x01\0\0",
+                       9) +
+            text::toGbk(QStringLiteral("甲\t乙\t3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n")));
     f.close();
     const QString controls = root().path() + "/ctl.txt";
     QFile g(controls);
@@ -269,8 +271,9 @@ TEST_F(ImportCommandsTest, FilesThatAreNotTextAreRefusedByName) {
     ASSERT_TRUE(QFile::copy(fx("media_a.txt"), media));
     dialogs.queueOpen(QStringList{program, media, controls});
     EXPECT_EQ(ImportMediaFile(context, hooks), 3);
-    EXPECT_EQ(rec.panelText,
-              QStringLiteral("导入文件：3个，6行；媒体：3条，11注。不是文本文件，未导入：prog.bin、ctl.txt。"));
+    EXPECT_EQ(
+        rec.panelText,
+        QStringLiteral("导入文件：3个，6行；媒体：3条，11注。不是文本文件，未导入：prog.bin、ctl.txt。"));
 
     // Handed over by a second start or dropped: the same refusal.
     ws.MediaClearAll();
@@ -283,7 +286,8 @@ TEST_F(ImportCommandsTest, FilesThatAreNotTextAreRefusedByName) {
 // A media file written as UTF-8 (as editors on this platform write them), with or without a
 // byte-order mark, reads the same as its GBK copy.
 TEST_F(ImportCommandsTest, Utf8MediaFilesReadLikeGbkOnes) {
-    const QString body = QStringLiteral("体育时报\t专家甲\t3-1-0-3-1-0-3-1-0-3-1-0-3-31\n3-1-0-3-1-0-3-1-0-3-1-0-3-1\n");
+    const QString body =
+        QStringLiteral("体育时报\t专家甲\t3-1-0-3-1-0-3-1-0-3-1-0-3-31\n3-1-0-3-1-0-3-1-0-3-1-0-3-1\n");
     const QByteArray forms[] = {text::toGbk(body), body.toUtf8(), "\xEF\xBB\xBF" + body.toUtf8()};
     for (const QByteArray& bytes : forms) {
         ws.MediaClearAll();

@@ -1,17 +1,17 @@
 #include "platform/text/TextFile.h"
 
+#include <iconv.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <iconv.h>
-
 #include <algorithm>
 #include <array>
-#include <vector>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace text {
 namespace {

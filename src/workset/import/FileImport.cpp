@@ -75,8 +75,9 @@ bool IsWordRoute(const QString& firstPath) {
 
 QString StoppedMessage(const ImportResult& r) {
     if (!r.stopped) return QString();
-    return QStringLiteral("导入已停止，保留已添加的媒体：") + QString::number(r.Media) + QStringLiteral("条，") +
-           QLocale::system().toString(qint64(std::llround(double(r.Stakes)))) + QStringLiteral("注。");
+    return QStringLiteral("导入已停止，保留已添加的媒体：") + QString::number(r.Media) +
+           QStringLiteral("条，") + QLocale::system().toString(qint64(std::llround(double(r.Stakes)))) +
+           QStringLiteral("注。");
 }
 
 QString RefusedMessage(const ImportResult& r) {

@@ -15,10 +15,10 @@
 namespace wsimport {
 
 struct ImportResult {
-    int32_t Files = 0;   // documents processed
-    int32_t Lines = 0;   // text lines and table rows read
-    int32_t Media = 0;   // media taken
-    float Stakes = 0;    // their bet counts added up
+    int32_t Files = 0;  // documents processed
+    int32_t Lines = 0;  // text lines and table rows read
+    int32_t Media = 0;  // media taken
+    float Stakes = 0;   // their bet counts added up
     int32_t Count5 = 0, Count6 = 0, Count7 = 0, Count8 = 0, Count9 = 0;
     QString Message;
     std::vector<model::cQuarnelby> media;  // the media, in file and line order

@@ -71,9 +71,7 @@ private:
     // Media of one file mostly repeat a few names and authors: equal texts share one copy.
     // (The table stops growing at a bound, so a file of all different authors costs little.)
     static constexpr qsizetype kSharedTexts = 1 << 16;
-    void shareTexts(model::cQuarnelby& m) {
-        m.shareTexts(shared(m.Name()), shared(m.Author()));
-    }
+    void shareTexts(model::cQuarnelby& m) { m.shareTexts(shared(m.Name()), shared(m.Author())); }
     QString shared(const QString& s) {
         const auto it = texts_.constFind(s);
         if (it != texts_.constEnd()) return *it;
