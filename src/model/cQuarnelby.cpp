@@ -99,48 +99,43 @@ void cQuarnelby::recount() {
 
 // ---- source ----------------------------------------------------------------------------
 
-bool cQuarnelby::sourceIs(QStringView text, bool withNames) const {
-    qsizetype at = 0;
-    auto take = [&](QStringView piece) {
-        if (text.size() - at < piece.size() || text.mid(at, piece.size()) != piece) return false;
-        at += piece.size();
-        return true;
-    };
-    if (withNames && !(take(name_) && take(u"\t") && take(author_) && take(u"\t"))) return false;
-    for (int i = 0; i < kMatches; ++i) {
-        if (i && !take(u"-")) return false;
-        if (!take(MaskTable(items_[i]).Text)) return false;
+// A derived source: the items in one of the item layouts (GetString), after "name TAB
+// author TAB" or alone. The form byte holds the layout + 1, and kWithNames.
+namespace {
+constexpr uint8_t kWithNames = 0x10;
+}
+
+uint8_t cQuarnelby::sourceFormOf(QStringView text) const {
+    if (!hasItems_) return 0;
+    uint8_t form = 0;
+    QStringView rest = text;
+    const qsizetype head = name_.size() + author_.size() + 2;
+    if (text.size() > head && text.startsWith(name_) && text[name_.size()] == u'\t' &&
+        text.mid(name_.size() + 1, author_.size()) == author_ && text[head - 1] == u'\t') {
+        form = kWithNames;
+        rest = text.mid(head);
     }
-    return at == text.size();
+    for (int32_t layout = 0; layout <= 5; ++layout)
+        if (GetString(layout) == rest) return uint8_t(form | (layout + 1));
+    return 0;
 }
 
 void cQuarnelby::setSource(const QString& MediaSource) {
-    if (hasItems_ && sourceIs(MediaSource, true)) {
-        source_ = QString();
-        sourceForm_ = SourceForm::Line;
-    } else if (hasItems_ && sourceIs(MediaSource, false)) {
-        source_ = QString();
-        sourceForm_ = SourceForm::ItemsOnly;
-    } else {
-        source_ = MediaSource;
-        sourceForm_ = SourceForm::Stored;
-    }
+    sourceForm_ = sourceFormOf(MediaSource);
+    source_ = sourceForm_ ? QString() : MediaSource;
 }
 
 QString cQuarnelby::Source() const {
-    if (sourceForm_ == SourceForm::Stored) return source_;
+    if (!sourceForm_) return source_;
+    const QString items = GetString((sourceForm_ & 0x0F) - 1);
+    if (!(sourceForm_ & kWithNames)) return items;
     QString out;
-    if (sourceForm_ == SourceForm::Line) {
-        out.reserve(name_.size() + author_.size() + 2 + 3 * kMatches);
-        out += name_;
-        out += u'\t';
-        out += author_;
-        out += u'\t';
-    }
-    for (int i = 0; i < kMatches; ++i) {
-        if (i) out += u'-';
-        out += MaskTable(items_[i]).Text;
-    }
+    out.reserve(name_.size() + author_.size() + 2 + items.size());
+    out += name_;
+    out += u'\t';
+    out += author_;
+    out += u'\t';
+    out += items;
     return out;
 }
 
@@ -266,7 +261,7 @@ void cQuarnelby::Init(const QString& MediaName, const QString& AuthorName, const
     name_ = MediaName.isEmpty() ? kUnknownName : MediaName;
     author_ = AuthorName.isEmpty() ? kUnknownAuthor : AuthorName;
     const QString pick = Dyj2Std(SuggestionStr);
-    sourceForm_ = SourceForm::Stored;
+    sourceForm_ = 0;
     source_.clear();
     source_.reserve(name_.size() + author_.size() + pick.size() + 2);
     source_ += name_;

@@ -67,10 +67,10 @@ public:
     QString TromselNewKey(const std::vector<int32_t>& GamesList) const;
 
     // ---- simple properties ----
-    // The text the media was read from. A source that is the media's own line ("name TAB
-    // author TAB items", or the items alone, the items as the plain layout writes them) is
-    // not stored but made again when asked for; it is kept as text before the name, the
-    // author or the items change, so Source never changes with them.
+    // The text the media was read from. A source that is the media's own line (its items in
+    // one of the item layouts of GetString, alone or after "name TAB author TAB") is not
+    // stored but made again when asked for; it is kept as text before the name, the author
+    // or the items change, so Source never changes with them.
     void setSource(const QString& MediaSource);
     QString Source() const;
     void setKilled(bool KillIt) { killed_ = KillIt; }
@@ -181,16 +181,16 @@ public:
     static bool CompareMask(uint8_t a, uint8_t b, int32_t MatchType);
 
 private:
-    enum class SourceForm : uint8_t { Stored, Line, ItemsOnly };
     // Turns a source that is made on demand into stored text (before a change of the name,
     // the author or the items).
     void pinSource() {
-        if (sourceForm_ != SourceForm::Stored) {
+        if (sourceForm_) {
             source_ = Source();
-            sourceForm_ = SourceForm::Stored;
+            sourceForm_ = 0;
         }
     }
-    bool sourceIs(QStringView text, bool withNames) const;
+    // How the text can be made again from the media (0: it cannot).
+    uint8_t sourceFormOf(QStringView text) const;
     void recount();
     bool readPickText(const QString& text);  // true when 14 groups were read
     int32_t ParseTromselClass(const QString& author, int32_t& n1, int32_t& n2, int32_t& n3) const;
@@ -211,7 +211,7 @@ private:
     int32_t tromselType_ = 0;
     QString source_;
     bool killed_ = false;
-    SourceForm sourceForm_ = SourceForm::Stored;
+    uint8_t sourceForm_ = 0;  // 0: source_ holds the text; else how to make it
     int32_t min1_ = 0;
     int32_t max1_ = 14;
     int32_t min2_ = 0;

@@ -117,7 +117,8 @@ TEST(MediaRecord, SourceSurvivesEveryLaterChange) {
             q.Init(QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("3-3-3-3-3-3-3-3-3-3-3-3-3-3"));
         },
     };
-    for (const QString& text : {line, items, odd}) {
+    const QString compact = QStringLiteral("310(31)(30)(10)(310)310(31)(30)(10)(310)");
+    for (const QString& text : {line, items, odd, compact, QStringLiteral("体育时报\t专家\t") + compact}) {
         for (size_t k = 0; k < std::size(changes); ++k) {
             cQuarnelby q;
             q.Init(QStringLiteral("体育时报"), QStringLiteral("专家"), odd);
