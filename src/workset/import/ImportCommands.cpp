@@ -115,7 +115,8 @@ ImportResult ImportFilesToWorkingSet(const QStringList& files, const workset::Wo
     MediaWorkingSet* ws = workingSetOf(c);
     if (files.isEmpty() || !ws) return r;  // no working set (the window is gone): nothing to do
     MainServices* s = servicesOf(c);
-    if (files.size() == 1) {
+    // (A file that is not text is no saved page either.)
+    if (files.size() == 1 && !IsBinaryFile(files.first())) {
         const int32_t kind =
             h.collectPageData ? h.collectPageData(files.first()) : webdoc::CollectPageData(files.first());
         if (kind > 0) panel(s, QStringLiteral("采集成功，数据已存放到系统剪贴板上。"));
