@@ -71,6 +71,8 @@ void cDocument::dropLists() {
     lineStarts_.clear();
     lineStarts_.shrink_to_fit();
     lineCount_ = -1;
+    linesOnly_.clear();
+    keptLinesOnly_ = false;
     emails_.clear();
     emailCount_ = -1;
     totoMatches_.clear();
@@ -183,6 +185,7 @@ QString cDocument::Title() {
 // ---- lines ----
 
 int32_t cDocument::LineCount() {
+    if (keptLinesOnly_) return lineCount_;
     if (source_.isEmpty()) return 0;
     if (lineCount_ < 0) {
         // The pieces between CR LFs (the source's line ends are all CR LF), an empty piece
@@ -204,10 +207,35 @@ int32_t cDocument::LineCount() {
 QString cDocument::LineItem(int32_t Index) {
     const int32_t n = LineCount();
     if (Index < 0 || Index >= n) return QString();
+    if (keptLinesOnly_) {
+        const qsizetype from = lineStarts_[size_t(Index)];
+        const qsizetype to =
+            size_t(Index) + 1 < lineStarts_.size() ? lineStarts_[size_t(Index) + 1] - 2 : linesOnly_.size();
+        return QString::fromUtf8(linesOnly_.constData() + from, to - from);
+    }
     const qsizetype from = lineStarts_[size_t(Index)];
     const qsizetype to =
         size_t(Index) + 1 < lineStarts_.size() ? lineStarts_[size_t(Index) + 1] - 2 : source_.size();
     return source_.mid(from, to - from);
+}
+
+void cDocument::KeepLinesOnly() {
+    recognise();
+    if (keptLinesOnly_ || LineCount() == 0) return;
+    const int32_t lines = lineCount_;
+    linesOnly_ = source_.toUtf8();
+    source_ = QString();
+    // The same pieces, counted in bytes: every line end is CR LF, so each LF starts a line.
+    lineStarts_.clear();
+    lineStarts_.reserve(size_t(lines));
+    lineStarts_.push_back(0);
+    for (qsizetype from = 0;;) {
+        const qsizetype lf = linesOnly_.indexOf('\n', from);
+        if (lf < 0) break;
+        from = lf + 1;
+        lineStarts_.push_back(from);
+    }
+    keptLinesOnly_ = true;
 }
 
 // ---- links ----

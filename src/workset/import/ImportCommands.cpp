@@ -148,7 +148,8 @@ ImportResult ImportFilesToWorkingSet(const QStringList& files, const workset::Wo
         // media page, or the fixed layouts of a plain-text media list.
         const int32_t task = type >= 0 ? d.MediaType() : 0;
         if (type == 1 || (type == 0 && task >= 600 && task <= 639)) d.setTaskCode(task);
-        if (type == 0) d.LineCount();
+        // A plain text is only read line by line from here on: it keeps its lines alone.
+        if (type == 0) d.KeepLinesOnly();
         if (type == 1) d.RowsCount();
         if (s) s->SetProgress(i + 1);
         yieldTimes(ws, 1);
