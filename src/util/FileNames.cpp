@@ -345,7 +345,8 @@ bool ConcatTextFiles(const QStringList& sources, const QString& target) {
                 complete = false;
                 break;
             }
-            all += bytes;
+            // Every part is written as the program's files are: GBK.
+            all += text::toGbkBytes(bytes);
         }
         detail::yieldToEvents();
     }
