@@ -22,7 +22,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
     auto& registry = ui::ToolWindowRegistry::instance();
     const QStringList names = registry.names();
     for (const char* expected :
-         {"frmFilter", "frmFilterA", "frmBatch", "frmFilterBat", "frmExport", "frmZsmZcp", "frmPevrel",
+         {"frmFilter", "frmFilterA", "frmBatch", "frmFilterBat", "frmFilterHarnel", "frmExport", "frmZsmZcp", "frmPevrel",
           "frmIssueSelect", "frmMedia2Db14", "frmMedia2Db9", "frmGroupCustom", "frmInt", "frmLRW",
           "frmIntBat9"})
         EXPECT_TRUE(names.contains(QString::fromLatin1(expected))) << expected;
