@@ -270,10 +270,10 @@ TEST_F(HarnelIssueTest, AFileIsMeasuredUnderItsOwnIssue) {
     putBytes(folder + "plain.txt", body);         // no issue in the name
     const HarnelOptions o = opts(false, 0, 5, true, 1, 1);  // 首选, largest first, one line
     const BatRunSummary s = FilterMediaFilesEx(
-        {folder + "toto-2026004.txt", folder + "toto-2030001.txt", folder + "plain.txt"}, passAll(), o,
+        {folder + "toto-2030001.txt", folder + "plain.txt", folder + "toto-2026004.txt"}, passAll(), o,
         QString(), [&](int32_t done) {
             // Within the run the file's issue stays current.
-            EXPECT_EQ(model::CurrentIssueIndex(), done == 1 ? own : runPos) << done;
+            EXPECT_EQ(model::CurrentIssueIndex(), done == 3 ? own : runPos) << done;
             return true;
         });
     EXPECT_EQ(s.files, 3);
