@@ -21,10 +21,9 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
     w.Load(QString());
     auto& registry = ui::ToolWindowRegistry::instance();
     const QStringList names = registry.names();
-    for (const char* expected :
-         {"frmFilter", "frmFilterA", "frmBatch", "frmFilterBat", "frmFilterHarnel", "frmExport", "frmZsmZcp", "frmPevrel",
-          "frmIssueSelect", "frmMedia2Db14", "frmMedia2Db9", "frmGroupCustom", "frmInt", "frmLRW",
-          "frmIntBat9"})
+    for (const char* expected : {"frmFilter", "frmFilterA", "frmBatch", "frmFilterBat", "frmFilterHarnel",
+                                 "frmExport", "frmZsmZcp", "frmPevrel", "frmIssueSelect", "frmMedia2Db14",
+                                 "frmMedia2Db9", "frmGroupCustom", "frmInt", "frmLRW", "frmIntBat9"})
         EXPECT_TRUE(names.contains(QString::fromLatin1(expected))) << expected;
 
     for (const bool withMedia : {false, true}) {

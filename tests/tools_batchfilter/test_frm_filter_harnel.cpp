@@ -18,12 +18,12 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
+#include "support/RecordingMainServices.h"
+#include "support/ScriptedDialogService.h"
 #include "tools/batchfilter/ConditionPanel.h"
 #include "tools/batchfilter/frmFilterBat.h"
 #include "tools/batchfilter/frmFilterHarnel.h"
 #include "tools/panel/FileListPanel.h"
-#include "support/RecordingMainServices.h"
-#include "support/ScriptedDialogService.h"
 
 namespace test_frm_filter_harnel {
 
@@ -48,13 +48,12 @@ QByteArray media(const char* name, const char* items) { return QByteArray(name) 
 const char* const kOne = "3-1-0-3-1-0-3-1-0-3-1-0-3-1";
 const char* const kNear = "1-1-0-3-1-0-3-1-0-3-1-0-3-1";  // one match from kOne
 
-const char* const kKeys[] = {"FilterHarnel_txtOutput",      "FilterHarnel_ComboIndexMedia",
-                             "FilterHarnel_ComboIndexAuthor", "FilterHarnel_frmPos3",
-                             "FilterHarnel_Disperse",       "FilterHarnel_SortType",
-                             "FilterHarnel_SortDirect",     "FilterHarnel_SortFrom",
-                             "FilterHarnel_SortSize",       "FilterHarnel_SortCheck",
-                             "FilterHarnel_SortRangeCheck", "FilterHarnel_chkExclude",
-                             "FilterHarnel_chkDisperse",    "FilterBat_txtOutput"};
+const char* const kKeys[] = {
+    "FilterHarnel_txtOutput",   "FilterHarnel_ComboIndexMedia", "FilterHarnel_ComboIndexAuthor",
+    "FilterHarnel_frmPos3",     "FilterHarnel_Disperse",        "FilterHarnel_SortType",
+    "FilterHarnel_SortDirect",  "FilterHarnel_SortFrom",        "FilterHarnel_SortSize",
+    "FilterHarnel_SortCheck",   "FilterHarnel_SortRangeCheck",  "FilterHarnel_chkExclude",
+    "FilterHarnel_chkDisperse", "FilterBat_txtOutput"};
 
 void freshStart() {
     for (const char* f : {"FilterBat.lst", "FilterHarnel.txt", "HarnelMedia", "HarnelAuthor", "mlst", "alst"})
@@ -79,7 +78,8 @@ public:
     void SetProgress(int32_t v) override {
         RecordingMainServices::SetProgress(v);
         if (target && v == at)
-            QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            QCoreApplication::postEvent(target,
+                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     }
 };
 

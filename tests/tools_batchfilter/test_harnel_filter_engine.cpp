@@ -88,9 +88,10 @@ protected:
 
 TEST_F(HarnelEngineTest, ExclusionAndLevelOneKeepTheFirstOfEqualMasks) {
     // m3 repeats m1's masks under another name.
-    const QByteArray body = lines({line("m1", kOne), line("m2", kTwo), line("m3", kOne), line("m4", kFour),
-                                   line("m5", kEight)});
-    const QByteArray four = lines({line("m1", kOne), line("m2", kTwo), line("m4", kFour), line("m5", kEight)});
+    const QByteArray body =
+        lines({line("m1", kOne), line("m2", kTwo), line("m3", kOne), line("m4", kFour), line("m5", kEight)});
+    const QByteArray four =
+        lines({line("m1", kOne), line("m2", kTwo), line("m4", kFour), line("m5", kEight)});
     for (const HarnelOptions& o : {opts(true, 0), opts(false, 1)}) {
         const QString folder = runOne(body, o);
         EXPECT_EQ(filesIn(folder), QStringList({"m.txt", QStringLiteral("过滤_m(4).txt")}));
@@ -116,7 +117,8 @@ TEST_F(HarnelEngineTest, DiscretizationComparesWithTheKeptOnly) {
 }
 
 TEST_F(HarnelEngineTest, KeysAndDirection) {
-    const QByteArray body = lines({line("m2", kTwo), line("m8", kEight), line("m1", kOne), line("m4", kFour)});
+    const QByteArray body =
+        lines({line("m2", kTwo), line("m8", kEight), line("m1", kOne), line("m4", kFour)});
     struct Case {
         int key;
         bool desc;
@@ -133,9 +135,9 @@ TEST_F(HarnelEngineTest, KeysAndDirection) {
         EXPECT_EQ(fileBytes(folder + QStringLiteral("过滤_m(4).txt")), c.out) << c.key << c.desc;
     }
     // Key 10: first by the matches admitting 3, then 1, then 0.
-    const char* x = "3-3-3-1-1-1-1-1-1-1-1-1-1-1";   // 3-11-0
-    const char* y = "3-3-3-0-0-0-0-0-0-0-0-0-0-0";   // 3-0-11
-    const char* z = "3-3-1-1-1-1-1-1-1-1-1-1-1-1";   // 2-12-0
+    const char* x = "3-3-3-1-1-1-1-1-1-1-1-1-1-1";  // 3-11-0
+    const char* y = "3-3-3-0-0-0-0-0-0-0-0-0-0-0";  // 3-0-11
+    const char* z = "3-3-1-1-1-1-1-1-1-1-1-1-1-1";  // 2-12-0
     const QString folder = runOne(lines({line("x", x), line("y", y), line("z", z)}), opts(false, 0, 10));
     EXPECT_EQ(fileBytes(folder + QStringLiteral("过滤_m(3).txt")),
               lines({line("z", z), line("y", y), line("x", x)}));
@@ -148,8 +150,8 @@ TEST_F(HarnelEngineTest, KeysAndDirection) {
 }
 
 TEST_F(HarnelEngineTest, TheRunOfPositions) {
-    const QByteArray body = lines({line("a", kOne), line("b", kTwo), line("c", kFour), line("d", kEight),
-                                   line("e", kSixteen)});
+    const QByteArray body =
+        lines({line("a", kOne), line("b", kTwo), line("c", kFour), line("d", kEight), line("e", kSixteen)});
     QString folder = runOne(body, opts(true, 0, 0, false, 3, 10));
     EXPECT_EQ(fileBytes(folder + QStringLiteral("过滤_m(3).txt")),
               lines({line("c", kFour), line("d", kEight), line("e", kSixteen)}));
@@ -163,7 +165,8 @@ TEST_F(HarnelEngineTest, TheRunOfPositions) {
 TEST_F(HarnelEngineTest, OutputNamesAndBytes) {
     // Blanks, separators and a double-byte name are written exactly as read; an unreadable
     // line and an empty one are dropped; the last line needs no line end.
-    const QByteArray l1 = text::toGbk(QStringLiteral("名称 1\t作者\t")) + "  31 - 1-0-3-1-0-3-1-0-3-1-0-3-1  ";
+    const QByteArray l1 =
+        text::toGbk(QStringLiteral("名称 1\t作者\t")) + "  31 - 1-0-3-1-0-3-1-0-3-1-0-3-1  ";
     const QByteArray l2 = line("b", kFour);
     const QByteArray body = l1 + "\r\nnot a media\r\n\r\n" + l2;
     const QString in = dir.path() + "/m/";
@@ -204,10 +207,9 @@ TEST(HarnelEngine, ReductionChoice) {
         int wantLevel;
     };
     const Case cases[] = {
-        {true, true, 1, false, 2},    // discretization wins
-        {true, false, 1, true, 0},    // no discretization: level 0
-        {false, true, 12, false, 13},
-        {true, true, -1, true, 0},    // no level chosen: no discretization
+        {true, true, 1, false, 2},                                // discretization wins
+        {true, false, 1, true, 0},                                // no discretization: level 0
+        {false, true, 12, false, 13}, {true, true, -1, true, 0},  // no level chosen: no discretization
         {false, false, 4, false, 0},
     };
     for (const Case& c : cases) {
@@ -243,7 +245,8 @@ protected:
         const int32_t saved = model::CurrentIssueIndex();
         model::setCurrentIssueIndex(position);
         std::vector<int32_t> out;
-        for (const QByteArray& l : ls) out.push_back(formats::ParseMediaTextLine(QString::fromLatin1(l)).sla());
+        for (const QByteArray& l : ls)
+            out.push_back(formats::ParseMediaTextLine(QString::fromLatin1(l)).sla());
         model::setCurrentIssueIndex(saved);
         return out;
     }
@@ -266,16 +269,16 @@ TEST_F(HarnelIssueTest, AFileIsMeasuredUnderItsOwnIssue) {
     for (const QByteArray& l : ls) body += l + "\r\n";
     const QString folder = tmp.path() + "/files/";
     putBytes(folder + "toto-2026004.txt", body);
-    putBytes(folder + "toto-2030001.txt", body);  // not a listed issue
-    putBytes(folder + "plain.txt", body);         // no issue in the name
+    putBytes(folder + "toto-2030001.txt", body);            // not a listed issue
+    putBytes(folder + "plain.txt", body);                   // no issue in the name
     const HarnelOptions o = opts(false, 0, 5, true, 1, 1);  // 首选, largest first, one line
-    const BatRunSummary s = FilterMediaFilesEx(
-        {folder + "toto-2030001.txt", folder + "plain.txt", folder + "toto-2026004.txt"}, passAll(), o,
-        QString(), [&](int32_t done) {
-            // Within the run the file's issue stays current.
-            EXPECT_EQ(model::CurrentIssueIndex(), done == 3 ? own : runPos) << done;
-            return true;
-        });
+    const BatRunSummary s =
+        FilterMediaFilesEx({folder + "toto-2030001.txt", folder + "plain.txt", folder + "toto-2026004.txt"},
+                           passAll(), o, QString(), [&](int32_t done) {
+                               // Within the run the file's issue stays current.
+                               EXPECT_EQ(model::CurrentIssueIndex(), done == 3 ? own : runPos) << done;
+                               return true;
+                           });
     EXPECT_EQ(s.files, 3);
     EXPECT_TRUE(s.failed.isEmpty());
     EXPECT_EQ(fileBytes(folder + QStringLiteral("过滤_toto-2026004(1).txt")), ls[top(underOwn)] + "\r\n");
@@ -284,12 +287,13 @@ TEST_F(HarnelIssueTest, AFileIsMeasuredUnderItsOwnIssue) {
     EXPECT_EQ(model::CurrentIssueIndex(), runPos);  // the run's issue is current again
 
     // An exception in the middle of the run puts it back as well.
-    EXPECT_THROW(FilterMediaFilesEx({folder + "toto-2026004.txt", folder + "plain.txt"}, passAll(), o, QString(),
-                                    [&](int32_t) -> bool {
-                                        EXPECT_EQ(model::CurrentIssueIndex(), own);
-                                        throw std::runtime_error("stop");
-                                    }),
-                 std::runtime_error);
+    EXPECT_THROW(
+        FilterMediaFilesEx({folder + "toto-2026004.txt", folder + "plain.txt"}, passAll(), o, QString(),
+                           [&](int32_t) -> bool {
+                               EXPECT_EQ(model::CurrentIssueIndex(), own);
+                               throw std::runtime_error("stop");
+                           }),
+        std::runtime_error);
     EXPECT_EQ(model::CurrentIssueIndex(), runPos);
 }
 

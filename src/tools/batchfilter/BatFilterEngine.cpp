@@ -1,8 +1,8 @@
 #include "tools/batchfilter/BatFilterEngine.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QFileInfo>
+#include <algorithm>
 #include <exception>
 
 #include "formats/MediaLineParser.h"

@@ -79,8 +79,8 @@ void ResolveHarnelReduction(bool excludeChecked, bool disperseChecked, int level
     o.disperse = disperse ? level : 0;
 }
 
-BatFileOutcome FilterMediaFileEx(const QString& path, const filter::cFilter& condition, const HarnelOptions& opt,
-                                 const QString& outputFolder, int32_t runIssue,
+BatFileOutcome FilterMediaFileEx(const QString& path, const filter::cFilter& condition,
+                                 const HarnelOptions& opt, const QString& outputFolder, int32_t runIssue,
                                  const std::function<void()>& yield) {
     BatFileOutcome r;
     try {
@@ -148,7 +148,9 @@ BatRunSummary FilterMediaFilesEx(const QStringList& paths, const filter::cFilter
     const int32_t runIssue = scope.SavedIndex();
     return RunMediaFiles(
         paths,
-        [&](const QString& path) { return FilterMediaFileEx(path, condition, opt, outputFolder, runIssue, yield); },
+        [&](const QString& path) {
+            return FilterMediaFileEx(path, condition, opt, outputFolder, runIssue, yield);
+        },
         each, before);
 }
 

@@ -46,8 +46,8 @@ void ResolveHarnelReduction(bool excludeChecked, bool disperseChecked, int level
 // Filters one media file and writes its output. `runIssue` is the position made current
 // for a file whose name holds no listed issue. Leaves the file's issue current. Never
 // raises: a failure ends this file and is reported in the outcome (nothing is written).
-BatFileOutcome FilterMediaFileEx(const QString& path, const filter::cFilter& condition, const HarnelOptions& opt,
-                                 const QString& outputFolder, int32_t runIssue,
+BatFileOutcome FilterMediaFileEx(const QString& path, const filter::cFilter& condition,
+                                 const HarnelOptions& opt, const QString& outputFolder, int32_t runIssue,
                                  const std::function<void()>& yield = {});
 
 // The run over the list in list order. The issue current when it starts is its run issue,

@@ -191,7 +191,8 @@ HarnelOptions frmFilterHarnel::options() const {
             o.sel.size = vb::CLng(*size);
         }
     }
-    ResolveHarnelReduction(chkExclude_->isChecked(), chkDisperse_->isChecked(), cboDisperse_->currentIndex(), o);
+    ResolveHarnelReduction(chkExclude_->isChecked(), chkDisperse_->isChecked(), cboDisperse_->currentIndex(),
+                           o);
     return o;
 }
 
@@ -238,7 +239,9 @@ void frmFilterHarnel::cmdFilter() {
                 return true;
             },
             [] { ui::yield(); },
-            [&](int32_t i) { lblProgress_->setText(QStringLiteral("正在处理：%1 Of %2 ...").arg(i).arg(n)); });
+            [&](int32_t i) {
+                lblProgress_->setText(QStringLiteral("正在处理：%1 Of %2 ...").arg(i).arg(n));
+            });
         run.setStatus(BatRunStatus(summary));
     });
     lblProgress_->hide();
