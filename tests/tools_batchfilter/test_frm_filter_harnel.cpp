@@ -203,6 +203,24 @@ TEST_F(FrmFilterHarnelTest, WhatTheWindowKeeps) {
     EXPECT_EQ(bat.fileList()->GetListFiles(), QStringList{dir.path() + "/m.txt"});
 }
 
+TEST_F(FrmFilterHarnelTest, TheConditionFileIsRewrittenWithTheTwelveLinesOnly) {
+    // A file with a vote line of the batch filter and an unknown key: both are dropped.
+    ASSERT_TRUE(text::writeTextAtomic(app::SideFile("FilterHarnel.txt"),
+                                      QStringLiteral("投票期望\t1,2\r\n胜局\t3,4\r\nfoo\tbar")));
+    {
+        frmFilterHarnel w(&main);
+        EXPECT_EQ(w.conditions()->box(QStringLiteral("胜局"))->text(), "3,4");
+        EXPECT_TRUE(w.conditions()->check(QStringLiteral("胜局"))->isChecked());
+        w.close();
+    }
+    bool ok = false;
+    const QStringList rows = text::readText(app::SideFile("FilterHarnel.txt"), &ok).split("\r\n");
+    ASSERT_EQ(rows.size(), 12);
+    EXPECT_TRUE(rows.contains(QStringLiteral("胜局\t3,4")));
+    for (const QString& r : rows)
+        EXPECT_FALSE(r.startsWith("foo") || r.startsWith(QStringLiteral("投票"))) << r.toStdString();
+}
+
 TEST_F(FrmFilterHarnelTest, EscEndsTheRunAfterTheFileInHand) {
     EscAt esc;
     frmFilterHarnel w(&esc);
