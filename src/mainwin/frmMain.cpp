@@ -59,6 +59,7 @@
 #include "tools/batch/frmBatch.h"
 #include "tools/coldhot/frmLRW.h"
 #include "tools/batchfilter/frmFilterBat.h"
+#include "tools/batchfilter/frmFilterCorvel.h"
 #include "tools/exportcmd/ExportCommandOps.h"
 #include "tools/filter/frmFilterA.h"
 #include "tools/hitstats/HitStatsOps.h"
@@ -246,6 +247,7 @@ void registerWorkingSetOperations(frmMain& w) {
     options::RegisterOptionWindows(w);
     batch::RegisterBatchWindow(context.services);
     batchfilter::RegisterBatchFilterWindows(context.services);
+    batchfilter::RegisterFilterCorvelWindow(context.services);
     filterwin::RegisterFilterWindows(context.services);
     issueselect::RegisterIssueSelect(context.services);
     mediadb_ui::RegisterMediaDbWindows(context.workingSet, context.services);
