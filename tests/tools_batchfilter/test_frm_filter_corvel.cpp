@@ -5,9 +5,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -232,6 +234,25 @@ TEST_F(FrmFilterCorvelTest, AFileThatFailsIsCountedInTheFinalStatus) {
     QDir().mkpath(dir.path() + "/out/y_定制选取(1).txt");
     w.cmdSelect(0);
     EXPECT_EQ(main.panelText, QStringLiteral("批量媒体定制选取完毕，1 个文件处理失败。"));
+}
+
+TEST_F(FrmFilterCorvelTest, EscEndsTheRunAfterTheFileInHand) {
+    frmFilterCorvel w(&main);
+    tickName(w);
+    QStringList paths;
+    for (const char* n : {"/1.txt", "/2.txt", "/3.txt"}) {
+        putBytes(dir.path() + n, media("a", kHit14) + media("b", kHit13) + media("c", kHit10));
+        paths << dir.path() + n;
+    }
+    w.fileList()->addPaths(paths, false);
+    // Esc arrives while file 1 is read (the run lets messages in after its second line).
+    QCoreApplication::postEvent(&w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    w.cmdFilter();
+    EXPECT_TRUE(QFile::exists(dir.path() + "/M1.txt"));
+    EXPECT_FALSE(QFile::exists(dir.path() + "/M2.txt"));
+    EXPECT_FALSE(QFile::exists(dir.path() + "/M3.txt"));
+    EXPECT_EQ(main.panelText, QStringLiteral("批量媒体过滤选取完毕"));
+    EXPECT_FALSE(w.busy());
 }
 
 TEST_F(FrmFilterCorvelTest, WhatTheWindowKeeps) {
