@@ -60,6 +60,7 @@
 #include "tools/coldhot/frmLRW.h"
 #include "tools/batchfilter/frmFilterBat.h"
 #include "tools/batchfilter/frmFilterHarnel.h"
+#include "tools/batchfilter/frmFilterCorvel.h"
 #include "tools/exportcmd/ExportCommandOps.h"
 #include "tools/filter/frmFilterA.h"
 #include "tools/hitstats/HitStatsOps.h"
@@ -251,6 +252,7 @@ void registerWorkingSetOperations(frmMain& w) {
     batch::RegisterBatchWindow(context.services);
     batchfilter::RegisterBatchFilterWindows(context.services);
     batchfilter::RegisterFilterHarnelWindow(context.services);
+    batchfilter::RegisterFilterCorvelWindow(context.services);
     filterwin::RegisterFilterWindows(context.services);
     issueselect::RegisterIssueSelect(context.services);
     mediadb_ui::RegisterMediaDbWindows(context.workingSet, context.services);

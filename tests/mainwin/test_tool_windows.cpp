@@ -28,6 +28,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmFilter",
           "frmFilterA",
           "frmFilterBat",
+          "frmFilterCorvel",
           "frmFilterHarnel",
           "frmGroupCustom",
           "frmInt",

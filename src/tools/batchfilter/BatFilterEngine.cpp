@@ -312,8 +312,7 @@ BatRunSummary RunMediaFiles(const QStringList& paths,
     return s;
 }
 
-QString BatRunStatus(const BatRunSummary& summary) {
-    const QString done = QStringLiteral("批量媒体过滤完毕");
+QString BatRunStatus(const BatRunSummary& summary, const QString& done) {
     if (summary.failed.isEmpty()) return done;
     return done + QStringLiteral("，%1 个文件处理失败。").arg(summary.failed.size());
 }

@@ -130,8 +130,9 @@ BatRunSummary FilterMediaFiles(const QStringList& paths, const filter::cFilter& 
                                const std::function<bool(int32_t done)>& each,
                                const std::function<void()>& yield = {},
                                const std::function<void(int32_t i)>& before = {});
-// The final status of a run: "批量媒体过滤完毕", with the files that failed counted.
-QString BatRunStatus(const BatRunSummary& summary);
+// The final status of a run: `done` ("批量媒体过滤完毕" unless given), with the files that
+// failed counted.
+QString BatRunStatus(const BatRunSummary& summary, const QString& done = QStringLiteral("批量媒体过滤完毕"));
 
 // The output folder of a run from the text of txtOutput: leading and trailing blanks
 // (U+0020) removed, every missing level created, a separator added; empty when the text is

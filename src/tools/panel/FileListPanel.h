@@ -57,6 +57,9 @@ public:
     QTreeWidget* view() const { return list_; }
     QComboBox* patternBox() const { return cboPattern_; }
     QPushButton* button(const QString& objectName) const;
+    // Sizes every column to its content and header, the variant's capped column held to its
+    // cap (nothing for a variant without one).
+    void fitColumns();
 
 signals:
     void inputsChanged();
@@ -64,7 +67,6 @@ signals:
 private:
     void appendRow(const QString& path, const QStringList& cells);
     void showTotals();
-    void fitColumns();
     void changed();
     QStringList scanFolder(const QString& folder, int shift);
     void status(const QString& text);
