@@ -102,7 +102,8 @@ bool templateMode(const QString& tmpl) {
 }
 
 QString withSlash(const QString& folder) {
-    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) return folder;
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
+        return folder;
     return folder + QLatin1Char('/');
 }
 
@@ -179,7 +180,8 @@ QString checkRun(IntBat9Kind kind, const IntBat9Controls& c, Plan& p) {
     if (!tasks) {
         if (c.mediaText.isEmpty()) return QStringLiteral("指定的媒体注数类型无效。");
         const int32_t row = BetCountRow(util::FirstField(c.mediaText, QStringLiteral("[")).trimmed());
-        if (row < 0 || size_t(row) >= model::BetCountTable.size()) return QStringLiteral("指定的媒体注数类型无效。");
+        if (row < 0 || size_t(row) >= model::BetCountTable.size())
+            return QStringLiteral("指定的媒体注数类型无效。");
         const model::BetCountRecord& b = model::BetCountTable[size_t(row)];
         p.layouts.push_back({b.Triples, b.Doubles, b.BetCount, *items});
         p.perGroup = *items;
@@ -226,8 +228,7 @@ model::DrawTable issueTable(const IntBat9Controls& c, const Plan& p, std::vector
         table = model::BuildOutcomeTable(s);
     } else {
         QStringList files;
-        util::ListMediaFilesNoData(app::IssueFolder(rec->Issue),
-                                   files);
+        util::ListMediaFilesNoData(app::IssueFolder(rec->Issue), files);
         const QString pattern = c.classPattern.isEmpty() ? QStringLiteral(".*") : c.classPattern;
         const groups::cMediaGroupA group = formats::LoadMediaGroupABatch(files, pattern);
         table = model::BuildOutcomeTable(group.DistA());
@@ -259,8 +260,8 @@ QString IntBat9LayoutTooLargeText() {
 }
 QString IntBat9BadClassText() { return QStringLiteral("媒体名称类型（正则表达式）设置错误，无法生成。"); }
 
-QString IntBat9Path(IntBat9Kind kind, const IntBat9Controls& c, int32_t issue, int32_t runNo, const QString& stake,
-                    int32_t count, const QString& group) {
+QString IntBat9Path(IntBat9Kind kind, const IntBat9Controls& c, int32_t issue, int32_t runNo,
+                    const QString& stake, int32_t count, const QString& group) {
     using namespace IntBat9Run_detail;
     const QString tmpl = c.output.trimmed();
     QString ext = c.extension;
@@ -274,8 +275,8 @@ QString IntBat9Path(IntBat9Kind kind, const IntBat9Controls& c, int32_t issue, i
     }
     const QString root = withSlash(tmpl);
     if (kind == IntBat9Kind::OneGroup)
-        return root + QString::number(issue) + QLatin1Char('-') + stake + QLatin1Char('-') + QString::number(count) +
-               ext;
+        return root + QString::number(issue) + QLatin1Char('-') + stake + QLatin1Char('-') +
+               QString::number(count) + ext;
     const QString folder = root + QStringLiteral("toto-") + QString::number(issue) + QLatin1Char('/');
     QString name = QStringLiteral("智能媒体_") + basisText(c.basis);
     if (kind == IntBat9Kind::Batch)
@@ -331,7 +332,8 @@ IntBat9Result RunIntBat9(IntBat9Kind kind, const IntBat9Controls& c, int32_t run
         started = true;
         result.started = true;
         if (h.startProgress)
-            h.startProgress(scale.of(int64_t(p.issues.size()) * perIssue), QStringLiteral("批量智能媒体生成"));
+            h.startProgress(scale.of(int64_t(p.issues.size()) * perIssue),
+                            QStringLiteral("批量智能媒体生成"));
         const auto progress = [&](int64_t j) {
             if (h.setProgress) h.setProgress(scale.of(j));
         };
@@ -344,12 +346,13 @@ IntBat9Result RunIntBat9(IntBat9Kind kind, const IntBat9Controls& c, int32_t run
 
         // One item: draws until the group takes a new media, bounded; true when added.
         model::IntMasks masks{};
-        const auto drawItem = [&](const model::DrawTable& table, const std::vector<int32_t>& fixed, const Layout& l,
-                                  groups::cMediaGroupA& group, const QString& author) {
+        const auto drawItem = [&](const model::DrawTable& table, const std::vector<int32_t>& fixed,
+                                  const Layout& l, groups::cMediaGroupA& group, const QString& author) {
             for (int32_t attempt = 1;; ++attempt) {
                 const size_t before = keys.size();
-                if (!DrawUniqueMedia(table, l.triples, l.doubles, p.games, fixed, kUniqueTries, keys, masks, rnd))
-                    break;  // the kernel cannot complete this layout on this table
+                if (!DrawUniqueMedia(table, l.triples, l.doubles, p.games, fixed, kUniqueTries, keys, masks,
+                                     rnd))
+                    break;                         // the kernel cannot complete this layout on this table
                 if (keys.size() == before) break;  // the distinct media ran out
                 if (group.AddItemsDisp(masks, l.betCount, name, author, p.distance)) {
                     ++result.media;
@@ -371,12 +374,14 @@ IntBat9Result RunIntBat9(IntBat9Kind kind, const IntBat9Controls& c, int32_t run
             if (!folder.isEmpty() && !QFileInfo(folder).isDir()) util::CreateFolderTree(folder);
             QString error;
             if (!text::writeTextAtomic(path, group.MediaText(c.formatCode, QString()), &error))
-                throw Failure{QDir::toNativeSeparators(path) + (error.isEmpty() ? QString() : QStringLiteral("：") + error)};
+                throw Failure{QDir::toNativeSeparators(path) +
+                              (error.isEmpty() ? QString() : QStringLiteral("：") + error)};
             ++result.files;
         };
 
         for (const int32_t issue : p.issues) {
-            if (h.progressText) h.progressText(QStringLiteral("生成：") + QString::number(issue) + QStringLiteral(" ..."));
+            if (h.progressText)
+                h.progressText(QStringLiteral("生成：") + QString::number(issue) + QStringLiteral(" ..."));
             const int32_t pos = model::IssuePosition(issue);
             if (pos < 0 || !formats::EnsureIssueLoaded(pos)) {
                 result.notListed.push_back(issue);
@@ -409,7 +414,8 @@ IntBat9Result RunIntBat9(IntBat9Kind kind, const IntBat9Controls& c, int32_t run
                     }
                     const QString groupText =
                         kind == IntBat9Kind::OneGroup ? QString() : util::PadToTotal(g, p.groups);
-                    writeGroup(group, IntBat9Path(kind, c, issue, runNo, QString::number(l.betCount), l.count, groupText));
+                    writeGroup(group, IntBat9Path(kind, c, issue, runNo, QString::number(l.betCount), l.count,
+                                                  groupText));
                     yield();
                     if (stopped()) break;
                 }
@@ -426,8 +432,8 @@ IntBat9Result RunIntBat9(IntBat9Kind kind, const IntBat9Controls& c, int32_t run
                             if (drawable) drawItem(table, fixed, l, group, author);
                             if (stopped()) break;
                         }
-                        writeGroup(group, IntBat9Path(kind, c, issue, runNo, QString::number(l.betCount), l.count,
-                                                      util::PadToTotal(g, p.groups)));
+                        writeGroup(group, IntBat9Path(kind, c, issue, runNo, QString::number(l.betCount),
+                                                      l.count, util::PadToTotal(g, p.groups)));
                         progress(counter);
                         yield();
                         if (stopped()) break;
@@ -486,15 +492,17 @@ IntBat9Result RunIntBat9(IntBat9Kind kind, const IntBat9Controls& c, int32_t run
     }
     QString text = IntBat9DoneText();
     if (result.givenUp > 0)
-        text += QStringLiteral("有%1条媒体无法按要求抽出（离散度无法满足或不重复的媒体已用尽），已放弃。").arg(result.givenUp);
+        text += QStringLiteral("有%1条媒体无法按要求抽出（离散度无法满足或不重复的媒体已用尽），已放弃。")
+                    .arg(result.givenUp);
     if (!result.notListed.empty())
-        text += QStringLiteral("以下期次不在期次列表中，已跳过：") + joinIssues(result.notListed) + QStringLiteral("。");
+        text += QStringLiteral("以下期次不在期次列表中，已跳过：") + joinIssues(result.notListed) +
+                QStringLiteral("。");
     say(text);
     return result;
 }
 
-IntBat9Repeat RepeatIntBat9(IntBat9Kind kind, const std::function<IntBat9Controls()>& readControls, int32_t& runNo,
-                            const IntBat9Hooks& hooks) {
+IntBat9Repeat RepeatIntBat9(IntBat9Kind kind, const std::function<IntBat9Controls()>& readControls,
+                            int32_t& runNo, const IntBat9Hooks& hooks) {
     IntBat9Repeat out;
     const IntBat9Controls first = readControls();
     const QString timesText = first.timesText;

@@ -27,24 +27,24 @@ enum class IntBat9Kind { Batch, OneGroup, ByTask, Merged };
 
 // The window's controls as they stand when a run starts.
 struct IntBat9Controls {
-    QString output;                   // txtOutput
-    QString gamesText;                // cboGames
-    int32_t basis = 0;                // optBase: 0 odds, 1 votes, 2 stake distribution
-    QString classPattern;             // cboClass (empty: ".*")
-    int32_t gamesMode = 0;            // optGames: 0 any, 1 first-choice order, 2 match number, 3 home order
-    std::array<bool, 14> games{};     // chkGame(0..13)
-    int32_t formatCode = 0;           // MediaTextCode of the chosen optFormat button
+    QString output;                // txtOutput
+    QString gamesText;             // cboGames
+    int32_t basis = 0;             // optBase: 0 odds, 1 votes, 2 stake distribution
+    QString classPattern;          // cboClass (empty: ".*")
+    int32_t gamesMode = 0;         // optGames: 0 any, 1 first-choice order, 2 match number, 3 home order
+    std::array<bool, 14> games{};  // chkGame(0..13)
+    int32_t formatCode = 0;        // MediaTextCode of the chosen optFormat button
     QString extension = QStringLiteral(".txt");  // and its file extension
     // GetIssueSet of the issue frame; asked once, after the first checks (may raise vb::Error).
     std::function<std::vector<int32_t>()> issueSet;
-    QString groupText, countText;     // txtGroup, txtCount
-    QString mediaText;                // cboMedia's selected item ("96[1,5,1]"); empty: none selected
-    bool disperse = false;            // chkDisperse
-    int32_t disperseIndex = -1;       // cboDisperse's list index
+    QString groupText, countText;            // txtGroup, txtCount
+    QString mediaText;                       // cboMedia's selected item ("96[1,5,1]"); empty: none selected
+    bool disperse = false;                   // chkDisperse
+    int32_t disperseIndex = -1;              // cboDisperse's list index
     bool enhanced = false, reverse = false;  // chkEnhanced, chkReverse
-    QString timesText;                // txtTimes
-    TaskList tasks;                   // the task list (copied: a run never sees later edits)
-    int32_t gamesCount = 0;           // m_GamesCount, the N the task layouts are measured against
+    QString timesText;                       // txtTimes
+    TaskList tasks;                          // the task list (copied: a run never sees later edits)
+    int32_t gamesCount = 0;                  // m_GamesCount, the N the task layouts are measured against
     // The template function of the output names (FileName2Convert of the window).
     std::function<QString(const QString& tmpl, const QString& base, int32_t issue, const QString& stake,
                           int32_t count, const QString& group)>
@@ -52,32 +52,32 @@ struct IntBat9Controls {
 };
 
 struct IntBat9Hooks {
-    std::function<void(const QString&)> status;                        // SetPanelText
+    std::function<void(const QString&)> status;  // SetPanelText
     std::function<void(int32_t max, const QString& caption)> startProgress;
     std::function<void(int32_t)> setProgress;
     std::function<void()> stopProgress;
-    std::function<void(const QString&)> progressText;                  // lblProgress
-    std::function<void(bool running)> runningChanged;                  // lblProgress / lblTimes, txtTimes
-    std::function<void()> yield;                                       // a turn of the message loop
-    bool* stop = nullptr;  // the window's stop flag: cleared when the run starts, set by Esc
-    bool* busy = nullptr;  // the window's busy flag: a run refuses to start while it is set
+    std::function<void(const QString&)> progressText;  // lblProgress
+    std::function<void(bool running)> runningChanged;  // lblProgress / lblTimes, txtTimes
+    std::function<void()> yield;                       // a turn of the message loop
+    bool* stop = nullptr;             // the window's stop flag: cleared when the run starts, set by Esc
+    bool* busy = nullptr;             // the window's busy flag: a run refuses to start while it is set
     vb::RndGenerator* rnd = nullptr;  // the program's source when null
 };
 
 struct IntBat9Result {
-    bool refused = false;    // a check failed (or the window was busy): nothing started
-    bool started = false;    // the run reached its start
-    bool failed = false;     // the error exit
-    bool stopped = false;    // Esc ended it
+    bool refused = false;  // a check failed (or the window was busy): nothing started
+    bool started = false;  // the run reached its start
+    bool failed = false;   // the error exit
+    bool stopped = false;  // Esc ended it
     int32_t files = 0;
     int64_t media = 0;
-    int64_t givenUp = 0;     // items whose draws were given up
+    int64_t givenUp = 0;             // items whose draws were given up
     std::vector<int32_t> notListed;  // issues that IssueIndex does not hold: skipped
-    QString status;          // the text left in the status panel
+    QString status;                  // the text left in the status panel
 };
 
 // The texts of the runs.
-QString IntBat9DoneText();   // "批量智能媒体生成完毕。"
+QString IntBat9DoneText();  // "批量智能媒体生成完毕。"
 QString IntBat9LayoutTooLargeText();
 QString IntBat9BadClassText();
 

@@ -61,11 +61,13 @@ protected:
             const QString issue = QString::number(issues[i]);
             const QString dir = data + QStringLiteral("toto-") + issue + QLatin1Char('/');
             ASSERT_TRUE(QDir().mkpath(dir));
-            ASSERT_TRUE(text::writeTextAtomic(dir + QStringLiteral("toto-") + issue + QStringLiteral("-odds.txt"),
-                                              QString::fromLatin1(kOdds[i])));
+            ASSERT_TRUE(
+                text::writeTextAtomic(dir + QStringLiteral("toto-") + issue + QStringLiteral("-odds.txt"),
+                                      QString::fromLatin1(kOdds[i])));
             if (i == 0)
-                ASSERT_TRUE(text::writeTextAtomic(dir + QStringLiteral("toto-") + issue + QStringLiteral("-vote.txt"),
-                                                  QString::fromLatin1(kVote)));
+                ASSERT_TRUE(
+                    text::writeTextAtomic(dir + QStringLiteral("toto-") + issue + QStringLiteral("-vote.txt"),
+                                          QString::fromLatin1(kVote)));
         }
         savedRoot_ = app::StoreRoot();
         app::SetStoreRoot(data);
@@ -125,7 +127,8 @@ protected:
 };
 
 TEST_F(IntBat9RunTest, ChecksRefuseWithTheirTextsAndWriteNothing) {
-    const IntBat9Kind all[4] = {IntBat9Kind::Batch, IntBat9Kind::OneGroup, IntBat9Kind::ByTask, IntBat9Kind::Merged};
+    const IntBat9Kind all[4] = {IntBat9Kind::Batch, IntBat9Kind::OneGroup, IntBat9Kind::ByTask,
+                                IntBat9Kind::Merged};
     // The game count, in every kind and mode.
     for (const IntBat9Kind kind : all)
         for (int mode = 0; mode < 4; ++mode)
@@ -146,7 +149,8 @@ TEST_F(IntBat9RunTest, ChecksRefuseWithTheirTextsAndWriteNothing) {
     const std::vector<Case> cases = {
         {IntBat9Kind::Batch, [](IntBat9Controls& c) { c.gamesMode = 2; }, "尚未勾选场次，无法生成。"},
         {IntBat9Kind::Merged, [](IntBat9Controls& c) { c.gamesMode = 3; }, "尚未勾选场次，无法生成。"},
-        {IntBat9Kind::Batch, [](IntBat9Controls& c) { c.countText = "0"; }, "每组条数/生成组数不能设置为零。"},
+        {IntBat9Kind::Batch, [](IntBat9Controls& c) { c.countText = "0"; },
+         "每组条数/生成组数不能设置为零。"},
         {IntBat9Kind::OneGroup, [](IntBat9Controls& c) { c.countText = "0"; }, "每组条数不能设置为零。"},
         {IntBat9Kind::OneGroup, [](IntBat9Controls& c) { c.countText = "x"; }, "每组条数设置错误。"},
         {IntBat9Kind::Batch, [](IntBat9Controls& c) { c.groupText = "x"; }, "生成组数/每组条数设置错误。"},
@@ -179,10 +183,7 @@ TEST_F(IntBat9RunTest, ChecksRefuseWithTheirTextsAndWriteNothing) {
              c.countText = "x";
          },
          "生成组数/每组条数设置错误。"},
-        {IntBat9Kind::Merged,
-         [](IntBat9Controls& c) {
-             c.tasks.AddRow(96, 0, true);
-         },
+        {IntBat9Kind::Merged, [](IntBat9Controls& c) { c.tasks.AddRow(96, 0, true); },
          "每组条数/生成组数不能设置为零。"},
         // A layout of 6 matches on 3 ticked boxes, the stake kind or a task.
         {IntBat9Kind::Batch,
@@ -199,7 +200,8 @@ TEST_F(IntBat9RunTest, ChecksRefuseWithTheirTextsAndWriteNothing) {
          },
          generate::IntBat9LayoutTooLargeText()},
         // Mode 0 with a stake kind beyond cboGames.
-        {IntBat9Kind::Batch, [](IntBat9Controls& c) { c.gamesText = "5"; }, generate::IntBat9LayoutTooLargeText()},
+        {IntBat9Kind::Batch, [](IntBat9Controls& c) { c.gamesText = "5"; },
+         generate::IntBat9LayoutTooLargeText()},
         {IntBat9Kind::Batch,
          [](IntBat9Controls& c) {
              c.basis = 2;
@@ -239,7 +241,8 @@ TEST_F(IntBat9RunTest, MatchModesFillTheChosenMatches) {
     for (const QString& line : l2) {
         const std::vector<QString> m = itemsOf(line);
         ASSERT_EQ(m.size(), 14u);
-        for (int i = 0; i < 14; ++i) EXPECT_EQ(m[size_t(i)] == QStringLiteral("?"), i != 0 && i != 4 && i != 8) << line.toStdString();
+        for (int i = 0; i < 14; ++i)
+            EXPECT_EQ(m[size_t(i)] == QStringLiteral("?"), i != 0 && i != 4 && i != 8) << line.toStdString();
         EXPECT_EQ(line.split('\t')[0], QStringLiteral("任N场智能媒体"));
     }
     // Mode 1, the first box: the match with the lowest first-choice odds (match 11, 1.36).
@@ -251,7 +254,8 @@ TEST_F(IntBat9RunTest, MatchModesFillTheChosenMatches) {
     ASSERT_EQ(generate::RunIntBat9(IntBat9Kind::Batch, c, 0, hooks()).media, 2) << panel_.toStdString();
     for (const QString& line : lines(issueDir(kIssueA) + QStringLiteral("智能媒体_赔率1_1(2).txt"))) {
         const std::vector<QString> m = itemsOf(line);
-        for (int i = 0; i < 14; ++i) EXPECT_EQ(m[size_t(i)] != QStringLiteral("?"), i == 10) << line.toStdString();
+        for (int i = 0; i < 14; ++i)
+            EXPECT_EQ(m[size_t(i)] != QStringLiteral("?"), i == 10) << line.toStdString();
     }
     // Mode 0, N 9, T 2, D 3 (72): 2 triples, 3 doubles, 4 singles, 5 empty, positions varying.
     c = controls();
@@ -302,7 +306,8 @@ TEST_F(IntBat9RunTest, GroupsSerialsNamesUniquenessAndTheCurrentIssue) {
                 media.insert(line.split('\t')[2]);
             }
         QStringList expected;
-        for (int i = 1; i <= 10; ++i) expected << QStringLiteral("赔率虚拟[96]_%1").arg(i, 2, 10, QLatin1Char('0'));
+        for (int i = 1; i <= 10; ++i)
+            expected << QStringLiteral("赔率虚拟[96]_%1").arg(i, 2, 10, QLatin1Char('0'));
         EXPECT_EQ(authors, expected);
     }
     EXPECT_EQ(media.size(), 20);
@@ -375,7 +380,8 @@ TEST_F(IntBat9RunTest, RepetitionsNumberTheirFiles) {
     EXPECT_EQ(reads, 3);
     EXPECT_EQ(runNo, 3);
     EXPECT_EQ(panel_, QStringLiteral("批量智能媒体生成完毕，总计执行：3次。"));
-    EXPECT_EQ(filesIn(out_.path()), QStringList({"2009069_Q1_1.txt", "2009069_Q2_1.txt", "2009069_Q3_1.txt"}));
+    EXPECT_EQ(filesIn(out_.path()),
+              QStringList({"2009069_Q1_1.txt", "2009069_Q2_1.txt", "2009069_Q3_1.txt"}));
 
     // Zero runs nothing; an empty count runs once with the token kept.
     c.timesText = "0";
@@ -404,8 +410,9 @@ TEST_F(IntBat9RunTest, TaskRunsByTaskAndMerged) {
     c.tasks.AddRow(8, 3, true);
     const IntBat9Result byTask = generate::RunIntBat9(IntBat9Kind::ByTask, c, 0, hooks());
     EXPECT_EQ(byTask.files, 4);
-    EXPECT_EQ(filesIn(issueDir(kIssueA)), QStringList({"智能媒体_赔率_8_1(3).txt", "智能媒体_赔率_8_2(3).txt",
-                                                       "智能媒体_赔率_96_1(2).txt", "智能媒体_赔率_96_2(2).txt"}));
+    EXPECT_EQ(filesIn(issueDir(kIssueA)),
+              QStringList({"智能媒体_赔率_8_1(3).txt", "智能媒体_赔率_8_2(3).txt",
+                           "智能媒体_赔率_96_1(2).txt", "智能媒体_赔率_96_2(2).txt"}));
     const auto authors = [&](const QStringList& files) {
         QStringList a;
         for (const QString& f : files)
@@ -415,22 +422,25 @@ TEST_F(IntBat9RunTest, TaskRunsByTaskAndMerged) {
     EXPECT_EQ(authors({"智能媒体_赔率_96_1(2).txt", "智能媒体_赔率_96_2(2).txt"}),
               QStringList({"赔率虚拟[96]_1", "赔率虚拟[96]_2", "赔率虚拟[96]_3", "赔率虚拟[96]_4"}));
     EXPECT_EQ(authors({"智能媒体_赔率_8_1(3).txt", "智能媒体_赔率_8_2(3).txt"}),
-              QStringList({"赔率虚拟[8]_1", "赔率虚拟[8]_2", "赔率虚拟[8]_3", "赔率虚拟[8]_4", "赔率虚拟[8]_5",
-                           "赔率虚拟[8]_6"}));
+              QStringList({"赔率虚拟[8]_1", "赔率虚拟[8]_2", "赔率虚拟[8]_3", "赔率虚拟[8]_4",
+                           "赔率虚拟[8]_5", "赔率虚拟[8]_6"}));
 
     QDir(issueDir(kIssueA)).removeRecursively();
     const IntBat9Result merged = generate::RunIntBat9(IntBat9Kind::Merged, c, 0, hooks());
     EXPECT_EQ(merged.files, 2);
     EXPECT_EQ(filesIn(issueDir(kIssueA)), QStringList({"智能媒体_赔率_1(5).txt", "智能媒体_赔率_2(5).txt"}));
     EXPECT_EQ(authors({"智能媒体_赔率_1(5).txt"}),
-              QStringList({"赔率虚拟[96]_01", "赔率虚拟[96]_02", "赔率虚拟[8]_03", "赔率虚拟[8]_04", "赔率虚拟[8]_05"}));
+              QStringList({"赔率虚拟[96]_01", "赔率虚拟[96]_02", "赔率虚拟[8]_03", "赔率虚拟[8]_04",
+                           "赔率虚拟[8]_05"}));
     EXPECT_EQ(authors({"智能媒体_赔率_2(5).txt"}),
-              QStringList({"赔率虚拟[96]_06", "赔率虚拟[96]_07", "赔率虚拟[8]_08", "赔率虚拟[8]_09", "赔率虚拟[8]_10"}));
+              QStringList({"赔率虚拟[96]_06", "赔率虚拟[96]_07", "赔率虚拟[8]_08", "赔率虚拟[8]_09",
+                           "赔率虚拟[8]_10"}));
 
     // Merged names carry "任务表" for the stake count.
     c.output = out_.path() + QStringLiteral("/m/<期号>_<注数>_<组号>.txt");
     generate::RunIntBat9(IntBat9Kind::Merged, c, 0, hooks());
-    EXPECT_EQ(filesIn(out_.path() + QStringLiteral("/m")), QStringList({"2009069_任务表_1.txt", "2009069_任务表_2.txt"}));
+    EXPECT_EQ(filesIn(out_.path() + QStringLiteral("/m")),
+              QStringList({"2009069_任务表_1.txt", "2009069_任务表_2.txt"}));
 }
 
 TEST_F(IntBat9RunTest, EscWritesTheMediaDrawnAndNothingAfter) {

@@ -14,9 +14,9 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
+#include "support/RecordingMainServices.h"
 #include "tools/intbat9/frmIntBat9.h"
 #include "tools/kit/IssueRangePanel.h"
-#include "support/RecordingMainServices.h"
 
 namespace test_frm_int_bat9_runs {
 
