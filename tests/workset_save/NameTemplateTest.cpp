@@ -80,7 +80,8 @@ TEST(NameTemplate, GenerationTemplateKeepsUnknownTokens) {
 TEST(NameTemplate, AnyNBatchTemplateFillsTaskListAndDropsAnEmptyGroup) {
     auto conv9 = [](const char* t, const char* stake, const char* group) {
         return wssave::FileName2ConvertIntBat9(QString::fromUtf8(t), QStringLiteral("赔率"), 2009069,
-                                               QString::fromUtf8(stake), 1000, QString::fromUtf8(group), fixedClock);
+                                               QString::fromUtf8(stake), 1000, QString::fromUtf8(group),
+                                               fixedClock);
     };
     const char* def = "D:\\足彩媒体\\<期号>_<依据>_<注数>_Q<次序>_<条数>_<组号>.txt";
     EXPECT_EQ(conv9(def, "96", "03"), QStringLiteral("D:\\足彩媒体\\2009069_赔率_96_Q<次序>_1000_03.txt"));

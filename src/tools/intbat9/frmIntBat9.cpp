@@ -30,9 +30,9 @@
 #include "platform/ui/UiYield.h"
 #include "tools/intbat9/IntBat9Panel.h"
 #include "tools/kit/IssueRangePanel.h"
+#include "uikit/MainServices.h"
 #include "workset/save/NameTemplate.h"
 #include "workset/save/OutputFormats.h"
-#include "uikit/MainServices.h"
 
 namespace intbat9 {
 
@@ -345,8 +345,9 @@ void frmIntBat9::buildUi() {
     lblProgress->hide();
     bottom->addWidget(lblProgress);
     bottom->addStretch();
-    // The four runs are filled in by the generation runs of this window.
-    cmdGen = ui::addMouseUpButton(bottom, this, "cmdGen", QStringLiteral("批量生成"), [this](int) { cmdGen_MouseUp(); });
+    // The four runs (the engine in generate/IntBat9Run).
+    cmdGen = ui::addMouseUpButton(bottom, this, "cmdGen", QStringLiteral("批量生成"),
+                                  [this](int) { cmdGen_MouseUp(); });
     cmdOneGroup = ui::addMouseUpButton(bottom, this, "cmdOneGroup", QStringLiteral("每期生成1组"),
                                        [this](int) { cmdOneGroup_MouseUp(); });
     cmdOneByOne = ui::addMouseUpButton(bottom, this, "cmdOneByOne", QStringLiteral("按任务表逐项生成"),
@@ -439,9 +440,8 @@ generate::IntBat9Controls frmIntBat9::RunControls() const {
     c.timesText = txtTimes->text();
     c.tasks = tasks_;
     c.gamesCount = m_GamesCount;
-    c.fileName = [](const QString& t, const QString& b, int32_t i, const QString& s, int32_t n, const QString& g) {
-        return wssave::FileName2ConvertIntBat9(t, b, i, s, n, g);
-    };
+    c.fileName = [](const QString& t, const QString& b, int32_t i, const QString& s, int32_t n,
+                    const QString& g) { return wssave::FileName2ConvertIntBat9(t, b, i, s, n, g); };
     return c;
 }
 
@@ -485,7 +485,8 @@ void frmIntBat9::repeatRun(generate::IntBat9Kind kind) {
     bool runBusy = false;
     hooks.busy = &runBusy;
     busyFlag() = true;
-    generate::RepeatIntBat9(kind, [this] { return RunControls(); }, m_RunNo, hooks);
+    generate::RepeatIntBat9(
+        kind, [this] { return RunControls(); }, m_RunNo, hooks);
     busyFlag() = false;
     runEnded();
 }
