@@ -24,7 +24,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
     for (const char* expected :
          {"frmFilter", "frmFilterA", "frmBatch", "frmFilterBat", "frmExport", "frmZsmZcp", "frmPevrel",
           "frmIssueSelect", "frmMedia2Db14", "frmMedia2Db9", "frmGroupCustom", "frmInt", "frmLRW",
-          "frmIntBat9"})
+          "frmIntBat9", "frmIntBat"})
         EXPECT_TRUE(names.contains(QString::fromLatin1(expected))) << expected;
 
     for (const bool withMedia : {false, true}) {
