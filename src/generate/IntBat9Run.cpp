@@ -5,12 +5,12 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <exception>
-#include <limits>
 #include <optional>
 
 #include "formats/IssueRefresh.h"
 #include "formats/MediaLoaders.h"
 #include "generate/BetCountIndex.h"
+#include "generate/RunSupport.h"
 #include "generate/UniqueDraw.h"
 #include "groups/cMediaGroupA.h"
 #include "model/GenIntMedia.h"
@@ -37,43 +37,6 @@ constexpr int32_t kUniqueTries = 100;
 constexpr int32_t kItemDraws = 2000;
 // The stop flag is read (after a yield) every this many refused draws of an item.
 constexpr int32_t kItemYield = 256;
-constexpr size_t kNamedIssues = 10;
-
-// A whole number as VB reads a text box (IsNumeric, then CLng); nothing for a text that is
-// no number, a value beyond a Long or (when `nonNegative`) a negative value.
-std::optional<int32_t> wholeNumber(const QString& text, bool nonNegative = true) {
-    const std::optional<double> v = vb::parseNumber(text);
-    if (!v) return std::nullopt;
-    try {
-        const int32_t n = vb::CLng(*v);
-        if (nonNegative && n < 0) return std::nullopt;
-        return n;
-    } catch (const vb::Error&) {
-        return std::nullopt;
-    }
-}
-
-// Notes CurrentIssueIndex and puts it back when the run ends, by any way.
-class IssueKeeper {
-public:
-    IssueKeeper() : saved_(model::CurrentIssueIndex()) {}
-    ~IssueKeeper() { model::setCurrentIssueIndex(saved_); }
-    IssueKeeper(const IssueKeeper&) = delete;
-    IssueKeeper& operator=(const IssueKeeper&) = delete;
-
-private:
-    int32_t saved_;
-};
-
-// The progress bar takes a Long: a larger maximum is shown in steps.
-struct Scale {
-    int64_t step = 1;
-    explicit Scale(int64_t total) {
-        const int64_t top = std::numeric_limits<int32_t>::max();
-        if (total > top) step = (total + top - 1) / top;
-    }
-    int32_t of(int64_t j) const { return int32_t(j / step); }
-};
 
 QString basisText(int32_t basis) {
     if (basis == 1) return QStringLiteral("投票");
@@ -86,14 +49,6 @@ QString authorHead(int32_t basis, int32_t betCount) {
                          : basis == 2 ? QStringLiteral("注码虚拟[")
                                       : QStringLiteral("赔率虚拟[");
     return word + QString::number(betCount) + QStringLiteral("]_");
-}
-
-QString joinIssues(const std::vector<int32_t>& issues) {
-    QStringList named;
-    for (size_t i = 0; i < issues.size() && i < kNamedIssues; ++i) named << QString::number(issues[i]);
-    QString text = named.join(QStringLiteral("、"));
-    if (issues.size() > kNamedIssues) text += QStringLiteral("等%1期").arg(issues.size());
-    return text;
 }
 
 bool templateMode(const QString& tmpl) {
@@ -139,7 +94,7 @@ QString checkRun(IntBat9Kind kind, const IntBat9Controls& c, Plan& p) {
         p.tmpl = withSlash(p.tmpl);
         if (p.tmpl.isEmpty() || !QFileInfo(p.tmpl).isDir()) return QStringLiteral("媒体输出文件夹设置错误。");
     }
-    const std::optional<int32_t> n = wholeNumber(c.gamesText.trimmed(), false);
+    const std::optional<int32_t> n = RunWholeNumber(c.gamesText.trimmed(), false);
     if (!n || *n < 1 || *n > 14) return QStringLiteral("任选场次设置错误。");
     p.games = *n;
     if (c.gamesMode >= 1 && c.gamesMode <= 3) {
@@ -163,8 +118,8 @@ QString checkRun(IntBat9Kind kind, const IntBat9Controls& c, Plan& p) {
     // Step 9 (may raise: the error exit).
     p.issues = c.issueSet ? c.issueSet() : std::vector<int32_t>{};
     if (p.issues.empty()) return QStringLiteral("尚未设定期次，或设置的期次有误。");
-    const std::optional<int32_t> groups = wholeNumber(c.groupText);
-    const std::optional<int32_t> items = wholeNumber(c.countText);
+    const std::optional<int32_t> groups = RunWholeNumber(c.groupText);
+    const std::optional<int32_t> items = RunWholeNumber(c.countText);
     switch (kind) {
         case IntBat9Kind::Batch:
         case IntBat9Kind::Merged:
@@ -308,7 +263,7 @@ IntBat9Result RunIntBat9(IntBat9Kind kind, const IntBat9Controls& c, int32_t run
     Plan p;
     QString failure;
     bool started = false;
-    std::optional<IssueKeeper> keeper;
+    std::optional<RunIssueKeeper> keeper;
     try {
         const QString refusal = checkRun(kind, c, p);
         if (!refusal.isEmpty()) {
@@ -327,7 +282,7 @@ IntBat9Result RunIntBat9(IntBat9Kind kind, const IntBat9Controls& c, int32_t run
             perIssue = p.groups;
         else
             perIssue = int64_t(p.groups) * p.perGroup;
-        const Scale scale(int64_t(p.issues.size()) * perIssue);
+        const RunProgressScale scale(int64_t(p.issues.size()) * perIssue);
         keeper.emplace();
         started = true;
         result.started = true;
@@ -495,7 +450,7 @@ IntBat9Result RunIntBat9(IntBat9Kind kind, const IntBat9Controls& c, int32_t run
         text += QStringLiteral("有%1条媒体无法按要求抽出（离散度无法满足或不重复的媒体已用尽），已放弃。")
                     .arg(result.givenUp);
     if (!result.notListed.empty())
-        text += QStringLiteral("以下期次不在期次列表中，已跳过：") + joinIssues(result.notListed) +
+        text += QStringLiteral("以下期次不在期次列表中，已跳过：") + RunSkippedIssuesText(result.notListed) +
                 QStringLiteral("。");
     say(text);
     return result;
