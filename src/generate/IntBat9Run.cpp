@@ -18,6 +18,7 @@
 #include "model/IssueTable.h"
 #include "model/MediaMeasures.h"
 #include "model/OutcomeTable.h"
+#include "platform/regexp/VbRegExp.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
@@ -122,8 +123,11 @@ QString checkRun(IntBat9Kind kind, const IntBat9Controls& c, Plan& p) {
     const std::optional<int32_t> items = RunWholeNumber(c.countText);
     switch (kind) {
         case IntBat9Kind::Batch:
-        case IntBat9Kind::Merged:
             if (!groups || !items) return QStringLiteral("生成组数/每组条数设置错误。");
+            break;
+        case IntBat9Kind::Merged:
+            // The media count of the box is not used here: it only has to be a number.
+            if (!groups || !vb::IsNumeric(c.countText)) return QStringLiteral("生成组数/每组条数设置错误。");
             break;
         case IntBat9Kind::OneGroup:
             if (!items) return QStringLiteral("每组条数设置错误。");
@@ -164,9 +168,14 @@ QString checkRun(IntBat9Kind kind, const IntBat9Controls& c, Plan& p) {
     for (const Layout& l : p.layouts)
         if (l.triples + l.doubles > p.games) return IntBat9LayoutTooLargeText();
     // The name pattern of the stake distribution must be a valid expression.
+    // It is tested the way the media loader will use it (the shared object's dialect).
     if (c.basis == 2) {
         const QString pattern = c.classPattern.isEmpty() ? QStringLiteral(".*") : c.classPattern;
-        if (!QRegularExpression(pattern).isValid()) return IntBat9BadClassText();
+        try {
+            regexp::VbRegExp(pattern, false, true).Test(QString());
+        } catch (const vb::Error&) {
+            return IntBat9BadClassText();
+        }
     }
     return QString();
 }
@@ -418,7 +427,8 @@ IntBat9Result RunIntBat9(IntBat9Kind kind, const IntBat9Controls& c, int32_t run
                     if (stopped()) break;
                 }
             }
-            yield();
+            // Task by task yields after its groups only.
+            if (kind != IntBat9Kind::ByTask) yield();
             if (stopped()) break;
         }
         result.stopped = stopped();

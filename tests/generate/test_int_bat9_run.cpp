@@ -225,6 +225,13 @@ TEST_F(IntBat9RunTest, ChecksRefuseWithTheirTextsAndWriteNothing) {
     c.countText = "x";
     c.groupText = "1";
     EXPECT_FALSE(generate::RunIntBat9(IntBat9Kind::ByTask, c, 0, hooks()).refused);
+    // Merged asks only that txtCount be a number: a negative or a huge one goes ahead.
+    for (const char* count : {"-3", "99999999999"}) {
+        c.countText = QString::fromLatin1(count);
+        const IntBat9Result r = generate::RunIntBat9(IntBat9Kind::Merged, c, 0, hooks());
+        EXPECT_FALSE(r.refused) << count << " " << panel_.toStdString();
+        EXPECT_EQ(r.files, 1) << count;
+    }
 }
 
 TEST_F(IntBat9RunTest, MatchModesFillTheChosenMatches) {
@@ -425,6 +432,19 @@ TEST_F(IntBat9RunTest, TaskRunsByTaskAndMerged) {
               QStringList({"赔率虚拟[8]_1", "赔率虚拟[8]_2", "赔率虚拟[8]_3", "赔率虚拟[8]_4",
                            "赔率虚拟[8]_5", "赔率虚拟[8]_6"}));
 
+    // Task by task yields after each group only: two tasks of two groups, two issues.
+    {
+        QTemporaryDir other;
+        IntBat9Controls two = c;
+        two.output = other.path();
+        two.issueSet = [] { return std::vector<int32_t>{kIssueA, kIssueB}; };
+        IntBat9Hooks h = hooks();
+        int turns = 0;
+        h.yield = [&] { ++turns; };
+        EXPECT_EQ(generate::RunIntBat9(IntBat9Kind::ByTask, two, 0, h).files, 8);
+        EXPECT_EQ(turns, 8);
+    }
+
     QDir(issueDir(kIssueA)).removeRecursively();
     const IntBat9Result merged = generate::RunIntBat9(IntBat9Kind::Merged, c, 0, hooks());
     EXPECT_EQ(merged.files, 2);
@@ -535,6 +555,8 @@ TEST_F(IntBat9RunTest, StakeDistributionOfTheIssueMediaOfTheClass) {
     // 4/6 of the share on the class's result (one added to every sum, as one is empty).
     EXPECT_GT(share(QStringLiteral("甲"), QStringLiteral("3")), 0.55);
     EXPECT_GT(share(QStringLiteral("乙"), QStringLiteral("0")), 0.55);
+    // The pattern is read in the loader's dialect: "\u7532" is 甲 there.
+    EXPECT_GT(share(QStringLiteral("\\u7532"), QStringLiteral("3")), 0.55) << panel_.toStdString();
 }
 
 TEST_F(IntBat9RunTest, AFailedWriteIsReportedAsAFailure) {
