@@ -402,6 +402,25 @@ TEST_F(IntBat9RunTest, RepetitionsNumberTheirFiles) {
     EXPECT_EQ(runNo, 0);
     EXPECT_EQ(filesIn(out_.path() + QStringLiteral("/z")), QStringList({"2009069_Q<次序>.txt"}));
 
+    // Esc ends the repetition under way only: the next one starts afresh.
+    {
+        QTemporaryDir other;
+        IntBat9Controls e = controls();
+        e.output = other.path() + QStringLiteral("/<期号>_Q<次序>_<组号>.txt");
+        e.timesText = "2";
+        IntBat9Hooks h = hooks();
+        int turns = 0;
+        h.yield = [&] {
+            if (++turns == 1) stop_ = true;  // Esc at the first media of the first run
+        };
+        rep = generate::RepeatIntBat9(IntBat9Kind::Batch, [&] { return e; }, runNo, h);
+        EXPECT_EQ(rep.runs, 2);
+        EXPECT_EQ(filesIn(other.path()),
+                  QStringList({"2009069_Q1_1.txt", "2009069_Q2_1.txt", "2009069_Q2_2.txt"}));
+        EXPECT_EQ(lines(other.path() + QStringLiteral("/2009069_Q2_2.txt")).size(), 5);
+        stop_ = false;
+    }
+
     // Repetitions that fail are counted in the final text.
     c.timesText = "2";
     c.countText = "0";
