@@ -1,14 +1,13 @@
 #include "generate/IntBatchRun.h"
 
 #include <QFileInfo>
-#include <QStringList>
 #include <exception>
-#include <limits>
 #include <optional>
 
 #include "formats/IssueRefresh.h"
 #include "generate/IntMediaBuilder.h"
 #include "generate/IntRuns.h"
+#include "generate/RunSupport.h"
 #include "generate/UniqueDraw.h"
 #include "groups/cMediaGroupA.h"
 #include "model/GlobalTables.h"
@@ -16,8 +15,6 @@
 #include "model/OutcomeTable.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
-#include "platform/vb/VbMath.h"
-#include "platform/vb/VbNumeric.h"
 #include "platform/vb/VbRnd.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
@@ -29,52 +26,6 @@ namespace IntBatchRun_detail {
 
 // Tries of the unique draw for one media.
 constexpr int32_t kUniqueTries = 100;
-// At most this many skipped issues are named in the status; the rest are counted.
-constexpr size_t kNamedIssues = 10;
-
-// Notes CurrentIssueIndex and puts it back when the run ends, by any way.
-class CurrentIssueKeeper {
-public:
-    CurrentIssueKeeper() : saved_(model::CurrentIssueIndex()) {}
-    ~CurrentIssueKeeper() { model::setCurrentIssueIndex(saved_); }
-    CurrentIssueKeeper(const CurrentIssueKeeper&) = delete;
-    CurrentIssueKeeper& operator=(const CurrentIssueKeeper&) = delete;
-
-private:
-    int32_t saved_;
-};
-
-// A non-negative whole number as VB reads a text box (IsNumeric, then CLng); nothing for
-// a text that is not a number, a value beyond a Long or a negative value.
-std::optional<int32_t> wholeNumber(const QString& text) {
-    const std::optional<double> v = vb::parseNumber(text);
-    if (!v) return std::nullopt;
-    try {
-        const int32_t n = vb::CLng(*v);
-        if (n < 0) return std::nullopt;
-        return n;
-    } catch (const vb::Error&) {
-        return std::nullopt;
-    }
-}
-
-QString joinIssues(const std::vector<int32_t>& issues) {
-    QStringList named;
-    for (size_t i = 0; i < issues.size() && i < kNamedIssues; ++i) named << QString::number(issues[i]);
-    QString text = named.join(QStringLiteral("、"));
-    if (issues.size() > kNamedIssues) text += QStringLiteral("等%1期").arg(issues.size());
-    return text;
-}
-
-// The progress bar takes a Long: a larger maximum is shown in steps of `scale` media.
-struct ProgressScale {
-    int64_t scale = 1;
-    explicit ProgressScale(int64_t total) {
-        const int64_t top = std::numeric_limits<int32_t>::max();
-        if (total > top) scale = (total + top - 1) / top;
-    }
-    int32_t of(int64_t j) const { return int32_t(j / scale); }
-};
 
 }  // namespace IntBatchRun_detail
 
@@ -86,7 +37,6 @@ QString IntBatBadNumberText() { return QStringLiteral("生成组数/每组条数
 QString IntBatZeroText() { return QStringLiteral("每组条数/生成组数不能设置为零。"); }
 
 QString CheckIntBatInput(const IntBatInput& input, IntBatRequest& request) {
-    using IntBatchRun_detail::wholeNumber;
     // 1. The output folder, created when missing.
     QString folder = input.outputText.trimmed();
     if (!folder.isEmpty()) {
@@ -102,8 +52,8 @@ QString CheckIntBatInput(const IntBatInput& input, IntBatRequest& request) {
         return IntBatBadLayoutText();
     const model::BetCountRecord& row = model::BetCountTable[size_t(input.layoutRow)];
     // 5. Groups and media per group.
-    const std::optional<int32_t> groups = wholeNumber(input.groupText);
-    const std::optional<int32_t> count = wholeNumber(input.countText);
+    const std::optional<int32_t> groups = RunWholeNumber(input.groupText);
+    const std::optional<int32_t> count = RunWholeNumber(input.countText);
     if (!groups || !count) return IntBatBadNumberText();
     if (*groups == 0 || *count == 0) return IntBatZeroText();
 
@@ -144,9 +94,9 @@ IntBatResult RunIntBatch(const IntBatRequest& r, const IntBatHooks& hooks, vb::R
 
     model::IntEnhanced = r.enhanced;  // IntReverse is read as it stands
     const int64_t perIssue = int64_t(r.groups) * r.count;
-    const ProgressScale scale(int64_t(r.issues.size()) * perIssue);
+    const RunProgressScale scale(int64_t(r.issues.size()) * perIssue);
     try {
-        CurrentIssueKeeper keeper;
+        RunIssueKeeper keeper;
         if (hooks.startProgress)
             hooks.startProgress(scale.of(int64_t(r.issues.size()) * perIssue), IntBatCaption());
         const auto progress = [&](int64_t j) {
@@ -220,7 +170,7 @@ IntBatResult RunIntBatch(const IntBatRequest& r, const IntBatHooks& hooks, vb::R
     }
     result.status = IntBatDoneText();
     if (!result.notListed.empty())
-        result.status += QStringLiteral("以下期次不在期次列表中，已跳过：") + joinIssues(result.notListed) +
+        result.status += QStringLiteral("以下期次不在期次列表中，已跳过：") + RunSkippedIssuesText(result.notListed) +
                          QStringLiteral("。");
     return result;
 }

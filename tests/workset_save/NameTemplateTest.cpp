@@ -77,4 +77,18 @@ TEST(NameTemplate, GenerationTemplateKeepsUnknownTokens) {
     EXPECT_EQ(conv(QStringLiteral("<作者>_<期号>")), QStringLiteral("_2009069"));
 }
 
+TEST(NameTemplate, AnyNBatchTemplateFillsTaskListAndDropsAnEmptyGroup) {
+    auto conv9 = [](const char* t, const char* stake, const char* group) {
+        return wssave::FileName2ConvertIntBat9(QString::fromUtf8(t), QStringLiteral("赔率"), 2009069,
+                                               QString::fromUtf8(stake), 1000, QString::fromUtf8(group),
+                                               fixedClock);
+    };
+    const char* def = "D:\\足彩媒体\\<期号>_<依据>_<注数>_Q<次序>_<条数>_<组号>.txt";
+    EXPECT_EQ(conv9(def, "96", "03"), QStringLiteral("D:\\足彩媒体\\2009069_赔率_96_Q<次序>_1000_03.txt"));
+    EXPECT_EQ(conv9(def, "96", ""), QStringLiteral("D:\\足彩媒体\\2009069_赔率_96_Q<次序>_1000.txt"));
+    EXPECT_EQ(conv9("<期号>-<组号>.txt|<组号>x", "96", ""), QStringLiteral("2009069.txt|x"));
+    EXPECT_EQ(conv9("<注数>_<媒体注数>_<期>(条数)", "", "1"), QStringLiteral("任务表_任务表_9069(1000)"));
+    EXPECT_EQ(conv9("<基于><作者>_<日期>", "8", "1"), QStringLiteral("赔率<作者>_20090607"));
+}
+
 }  // namespace NameTemplateTest_unit

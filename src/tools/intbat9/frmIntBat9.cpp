@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "generate/BetCountIndex.h"
 #include "platform/settings/AppPaths.h"
@@ -30,6 +31,8 @@
 #include "tools/intbat9/IntBat9Panel.h"
 #include "tools/kit/IssueRangePanel.h"
 #include "uikit/MainServices.h"
+#include "workset/save/NameTemplate.h"
+#include "workset/save/OutputFormats.h"
 
 namespace intbat9 {
 
@@ -332,13 +335,15 @@ void frmIntBat9::buildUi() {
     lblProgress->hide();
     bottom->addWidget(lblProgress);
     bottom->addStretch();
-    // The four runs are filled in by the generation runs of this window.
-    cmdGen = ui::addMouseUpButton(bottom, this, "cmdGen", QStringLiteral("批量生成"), [](int) {});
-    cmdOneGroup =
-        ui::addMouseUpButton(bottom, this, "cmdOneGroup", QStringLiteral("每期生成1组"), [](int) {});
-    cmdOneByOne =
-        ui::addMouseUpButton(bottom, this, "cmdOneByOne", QStringLiteral("按任务表逐项生成"), [](int) {});
-    cmdTask = ui::addMouseUpButton(bottom, this, "cmdTask", QStringLiteral("按任务表合并生成"), [](int) {});
+    // The four runs (the engine in generate/IntBat9Run).
+    cmdGen = ui::addMouseUpButton(bottom, this, "cmdGen", QStringLiteral("批量生成"),
+                                  [this](int) { cmdGen_MouseUp(); });
+    cmdOneGroup = ui::addMouseUpButton(bottom, this, "cmdOneGroup", QStringLiteral("每期生成1组"),
+                                       [this](int) { cmdOneGroup_MouseUp(); });
+    cmdOneByOne = ui::addMouseUpButton(bottom, this, "cmdOneByOne", QStringLiteral("按任务表逐项生成"),
+                                       [this](int) { cmdOneByOne_MouseUp(); });
+    cmdTask = ui::addMouseUpButton(bottom, this, "cmdTask", QStringLiteral("按任务表合并生成"),
+                                   [this](int) { cmdTask_MouseUp(); });
     cmdCancel =
         ui::addMouseUpButton(bottom, this, "cmdCancel", QStringLiteral("取 消"), [this](int) { cancel(); });
     root->addLayout(bottom);
@@ -394,6 +399,99 @@ int32_t frmIntBat9::ChosenFormat() const {
 void frmIntBat9::status(const QString& text) {
     if (services_) services_->SetPanelText(text);
 }
+
+// ---- the runs ----------------------------------------------------------------------------
+
+generate::IntBat9Controls frmIntBat9::RunControls() const {
+    generate::IntBat9Controls c;
+    c.output = txtOutput->text();
+    c.gamesText = cboGames->currentText();
+    for (size_t i = 0; i < optBase.size(); ++i)
+        if (optBase[i]->isChecked()) c.basis = int32_t(i);
+    c.classPattern = cboClass->currentText();
+    for (size_t i = 0; i < optGames.size(); ++i)
+        if (optGames[i]->isChecked()) c.gamesMode = int32_t(i);
+    for (size_t i = 0; i < chkGame.size(); ++i) c.games[i] = chkGame[i]->isChecked();
+    const std::optional<wssave::OutputFormat> format =
+        wssave::OutputFormatOf(QStringLiteral("frmIntBat9"), ChosenFormat());
+    if (format) {
+        c.formatCode = format->code;
+        c.extension = format->extension;
+    }
+    kit::IssueRangePanel* issues = fraIssue;
+    c.issueSet = [issues] { return issues->GetIssueSet(); };
+    c.groupText = txtGroup->text();
+    c.countText = txtCount->text();
+    if (cboMedia->currentIndex() >= 0) c.mediaText = cboMedia->currentText();
+    c.disperse = chkDisperse->isChecked();
+    c.disperseIndex = cboDisperse->currentIndex();
+    c.enhanced = chkEnhanced->isChecked();
+    c.reverse = chkReverse->isChecked();
+    c.timesText = txtTimes->text();
+    c.tasks = tasks_;
+    c.gamesCount = m_GamesCount;
+    c.fileName = [](const QString& t, const QString& b, int32_t i, const QString& s, int32_t n,
+                    const QString& g) { return wssave::FileName2ConvertIntBat9(t, b, i, s, n, g); };
+    return c;
+}
+
+generate::IntBat9Hooks frmIntBat9::RunHooks() {
+    generate::IntBat9Hooks h;
+    MainServices* main = services_;
+    h.status = [main](const QString& t) {
+        if (main) main->SetPanelText(t);
+    };
+    h.startProgress = [main](int32_t max, const QString& caption) {
+        if (main) main->StartProgress(max, true, caption);
+    };
+    h.setProgress = [main](int32_t v) {
+        if (main) main->SetProgress(v);
+    };
+    h.stopProgress = [main] {
+        if (main) main->StopProgress();
+    };
+    QPointer<QLabel> progress = lblProgress;
+    QPointer<QLabel> times = lblTimes;
+    QPointer<QLineEdit> timesBox = txtTimes;
+    h.progressText = [progress](const QString& t) {
+        if (progress) progress->setText(t);
+    };
+    h.runningChanged = [progress, times, timesBox](bool running) {
+        if (progress) progress->setVisible(running);
+        if (times) times->setVisible(!running);
+        if (timesBox) timesBox->setVisible(!running);
+    };
+    h.yield = [] { ui::yield(); };
+    h.stop = &stopFlag();
+    h.busy = &busyFlag();
+    return h;
+}
+
+void frmIntBat9::repeatRun(generate::IntBat9Kind kind) {
+    if (busy()) return;
+    // The window stays busy from the first run to the last, also in the yield between two
+    // runs, so that it cannot be closed under the repetition.
+    generate::IntBat9Hooks hooks = RunHooks();
+    bool runBusy = false;
+    hooks.busy = &runBusy;
+    busyFlag() = true;
+    generate::RepeatIntBat9(
+        kind, [this] { return RunControls(); }, m_RunNo, hooks);
+    busyFlag() = false;
+    runEnded();
+}
+
+void frmIntBat9::cmdGen_MouseUp() { repeatRun(generate::IntBat9Kind::Batch); }
+
+void frmIntBat9::cmdOneGroup_MouseUp() {
+    if (busy()) return;
+    generate::RunIntBat9(generate::IntBat9Kind::OneGroup, RunControls(), m_RunNo, RunHooks());
+    runEnded();
+}
+
+void frmIntBat9::cmdOneByOne_MouseUp() { repeatRun(generate::IntBat9Kind::ByTask); }
+
+void frmIntBat9::cmdTask_MouseUp() { repeatRun(generate::IntBat9Kind::Merged); }
 
 // ---- activation and unload ---------------------------------------------------------------
 

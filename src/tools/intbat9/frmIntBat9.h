@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "generate/IntBat9Run.h"
 #include "generate/TaskList.h"
 #include "platform/ui/SettingsBinder.h"
 #include "platform/ui/ToolWindow.h"
@@ -58,6 +59,17 @@ public:
     void cmdClear_MouseUp();
     void cmdExportTask_MouseUp();
     void cmdImportTask_MouseUp();
+
+    // The four runs: one stake kind in groups (repeated by txtTimes), one group per issue, the
+    // task list task by task and merged (both repeated by txtTimes). Ignored during a run.
+    void cmdGen_MouseUp();
+    void cmdOneGroup_MouseUp();
+    void cmdOneByOne_MouseUp();
+    void cmdTask_MouseUp();
+    // The controls as a run reads them, and the hooks through which it reports.
+    generate::IntBat9Controls RunControls() const;
+    generate::IntBat9Hooks RunHooks();
+    int32_t RunNo() const { return m_RunNo; }
 
     // The task list: appends the rows of a task list file (the number added), writes the
     // whole list (the number written, 0 for none or a failed write).
@@ -120,6 +132,7 @@ private:
     void showTotal();
     void onItemChanged(QTreeWidgetItem* item, int column);
     void status(const QString& text);
+    void repeatRun(generate::IntBat9Kind kind);
 
     MainServices* services_ = nullptr;
     ui::SettingsBinder binder_;
@@ -127,6 +140,7 @@ private:
     bool filling_ = false;
     bool m_LoadTasks = true;
     int32_t m_GamesCount = 0;
+    int32_t m_RunNo = 0;
     QString m_ImportFile;
     int m_ImportFilter = 0;
     std::array<QButtonGroup*, 3> groups_{};

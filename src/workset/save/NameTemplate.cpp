@@ -141,4 +141,36 @@ QString FileName2Convert(const QString& szFileName, const QString& szBase, int32
     return t.apply(szFileName);
 }
 
+QString FileName2ConvertIntBat9(const QString& szFileName, const QString& szBase, int32_t lIssue,
+                                const QString& szStakeCount, int32_t lMediaCount, const QString& szGroup,
+                                const Clock& clock) {
+    const QString count = QString::number(lMediaCount);
+    const QString stake = szStakeCount.isEmpty() ? QStringLiteral("任务表") : szStakeCount;
+    NameTemplate head(clock);
+    head.keepUnknownTokens().exactCase();
+    head.token({QStringLiteral("<基于>")}, szBase)
+        .token({QStringLiteral("<依据>")}, szBase)
+        .token({QStringLiteral("<期号>")}, lIssue)
+        .token({QStringLiteral("<期>")}, lIssue % 100000)
+        .token({QStringLiteral("<注数>")}, stake)
+        .token({QStringLiteral("<媒体注数>")}, stake)
+        .token({QStringLiteral("<条数>")}, count)
+        .token({QStringLiteral("<媒体条数>")}, count);
+    QString path = head.apply(szFileName);
+    if (szGroup.isEmpty()) {
+        path.remove(QStringLiteral("_<组号>"));
+        path.remove(QStringLiteral("-<组号>"));
+        path.remove(QStringLiteral("<组号>"));
+    } else {
+        path.replace(QStringLiteral("<组号>"), szGroup);
+    }
+    NameTemplate tail(clock);
+    tail.keepUnknownTokens().exactCase();
+    tail.clockToken({QStringLiteral("<日期>")}, QStringLiteral("yyyyMMdd"))
+        .clockToken({QStringLiteral("<时间>")}, QStringLiteral("HHmmss"))
+        .clockToken({QStringLiteral("<日期时间>")}, QStringLiteral("yyyyMMddHHmmss"))
+        .token({QStringLiteral("(条数)")}, QStringLiteral("(") + count + QStringLiteral(")"));
+    return tail.apply(path);
+}
+
 }  // namespace wssave

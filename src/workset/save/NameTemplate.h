@@ -72,4 +72,11 @@ QString FileName2Convert(const QString& szFileName, const QString& szBase, int32
                          const QString& szStakeCount, int32_t lMediaCount, const QString& szGroup,
                          const Clock& clock = {});
 
+// The any-N batch generator's variant of the plain template: as FileName2Convert, except that
+// an empty stake-count text writes "任务表" for "<注数>" and "<媒体注数>", and an empty group
+// text removes every "_<组号>", then every "-<组号>", then every "<组号>".
+QString FileName2ConvertIntBat9(const QString& szFileName, const QString& szBase, int32_t lIssue,
+                                const QString& szStakeCount, int32_t lMediaCount, const QString& szGroup,
+                                const Clock& clock = {});
+
 }  // namespace wssave

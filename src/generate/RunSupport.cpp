@@ -1,0 +1,46 @@
+#include "generate/RunSupport.h"
+
+#include <QStringList>
+#include <limits>
+
+#include "model/IssueTable.h"
+#include "platform/vb/VbError.h"
+#include "platform/vb/VbMath.h"
+#include "platform/vb/VbNumeric.h"
+
+namespace generate {
+
+namespace {
+// At most this many skipped issues are named; the rest are counted.
+constexpr size_t kRunNamedIssues = 10;
+}  // namespace
+
+std::optional<int32_t> RunWholeNumber(const QString& text, bool nonNegative) {
+    const std::optional<double> v = vb::parseNumber(text);
+    if (!v) return std::nullopt;
+    try {
+        const int32_t n = vb::CLng(*v);
+        if (nonNegative && n < 0) return std::nullopt;
+        return n;
+    } catch (const vb::Error&) {
+        return std::nullopt;
+    }
+}
+
+RunIssueKeeper::RunIssueKeeper() : saved_(model::CurrentIssueIndex()) {}
+RunIssueKeeper::~RunIssueKeeper() { model::setCurrentIssueIndex(saved_); }
+
+RunProgressScale::RunProgressScale(int64_t total) {
+    const int64_t top = std::numeric_limits<int32_t>::max();
+    if (total > top) step = (total + top - 1) / top;
+}
+
+QString RunSkippedIssuesText(const std::vector<int32_t>& issues) {
+    QStringList named;
+    for (size_t i = 0; i < issues.size() && i < kRunNamedIssues; ++i) named << QString::number(issues[i]);
+    QString text = named.join(QStringLiteral("、"));
+    if (issues.size() > kRunNamedIssues) text += QStringLiteral("等%1期").arg(issues.size());
+    return text;
+}
+
+}  // namespace generate

@@ -1,0 +1,600 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include "generate/BetCountIndex.h"
+#include "generate/IntBat9Run.h"
+#include "groups/cMediaGroupA.h"
+#include "model/GlobalTables.h"
+#include "model/IssueTable.h"
+#include "model/OutcomeTable.h"
+#include "platform/settings/AppPaths.h"
+#include "platform/text/TextFile.h"
+#include "platform/vb/VbError.h"
+#include "platform/vb/VbRnd.h"
+#include "workset/save/NameTemplate.h"
+
+namespace test_int_bat9_run {
+
+using generate::IntBat9Controls;
+using generate::IntBat9Hooks;
+using generate::IntBat9Kind;
+using generate::IntBat9Result;
+
+// Odds of two issues; the first has a vote file too.
+const char* const kOdds[2] = {
+    "2.73\t1.82\t4.77\r\n3.56\t1.63\t4.35\r\n1.55\t3.06\t6.69\r\n1.99\t2.74\t3.91\r\n2.43\t2.56\t3.11\r\n"
+    "2.00\t2.83\t3.71\r\n2.05\t2.35\t4.76\r\n2.70\t2.12\t3.56\r\n2.63\t2.36\t3.13\r\n1.54\t2.98\t7.15\r\n"
+    "1.36\t3.91\t7.42\r\n2.22\t2.21\t4.54\r\n1.83\t2.45\t5.89\r\n1.38\t3.76\t7.42\r\n",
+    "1.80\t3.40\t4.20\r\n2.10\t3.10\t3.30\r\n2.50\t3.00\t2.80\r\n1.45\t4.00\t6.50\r\n3.10\t3.20\t2.20\r\n"
+    "2.00\t3.20\t3.60\r\n1.70\t3.50\t4.80\r\n2.60\t3.10\t2.70\r\n2.30\t3.00\t3.10\r\n1.95\t3.30\t3.80\r\n"
+    "1.60\t3.70\t5.40\r\n2.80\t3.10\t2.50\r\n2.15\t3.05\t3.35\r\n1.50\t3.90\t6.00\r\n",
+};
+const char* const kVote =
+    "45\t30\t25\r\n40\t30\t30\r\n50\t28\t22\r\n38\t32\t30\r\n35\t30\t35\r\n42\t31\t27\r\n47\t29\t24\r\n"
+    "36\t33\t31\r\n39\t31\t30\r\n52\t27\t21\r\n55\t26\t19\r\n33\t32\t35\r\n44\t30\t26\r\n58\t25\t17\r\n";
+constexpr int32_t kIssueA = 2009069;
+constexpr int32_t kIssueB = 2009070;
+
+// Masks of one media line written in the plain form: matches joined by "-", "?" for none.
+std::vector<QString> itemsOf(const QString& line) {
+    const QStringList f = line.split(QLatin1Char('\t'));
+    std::vector<QString> out;
+    for (const QString& m : f.last().split(QLatin1Char('-'))) out.push_back(m);
+    return out;
+}
+
+class IntBat9RunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(model::WriteGlobalDataFile(app::AppFolder() + QStringLiteral("QuarnelbyCenter.dat")));
+        model::LoadGlobalData();
+        ASSERT_TRUE(root_.isValid());
+        ASSERT_TRUE(out_.isValid());
+        const QString data = root_.path() + QStringLiteral("/Media/");
+        const int32_t issues[2] = {kIssueA, kIssueB};
+        for (int i = 0; i < 2; ++i) {
+            const QString issue = QString::number(issues[i]);
+            const QString dir = data + QStringLiteral("toto-") + issue + QLatin1Char('/');
+            ASSERT_TRUE(QDir().mkpath(dir));
+            ASSERT_TRUE(
+                text::writeTextAtomic(dir + QStringLiteral("toto-") + issue + QStringLiteral("-odds.txt"),
+                                      QString::fromLatin1(kOdds[i])));
+            if (i == 0)
+                ASSERT_TRUE(
+                    text::writeTextAtomic(dir + QStringLiteral("toto-") + issue + QStringLiteral("-vote.txt"),
+                                          QString::fromLatin1(kVote)));
+        }
+        savedRoot_ = app::StoreRoot();
+        app::SetStoreRoot(data);
+        model::ResetIssueTable();
+        model::SetIssueList({kIssueA, kIssueB});
+        model::setCurrentIssueIndex(1);
+        model::IntReverse = false;
+        model::IntEnhanced = false;
+        vb::globalRnd().setSeed(12345);
+    }
+    void TearDown() override {
+        model::ResetIssueTable();
+        app::SetStoreRoot(savedRoot_);
+        model::IntReverse = false;
+        model::IntEnhanced = false;
+    }
+
+    // Folder mode, odds, any 7 matches, layout 96[1,5,1], 2 groups of 5, issue A.
+    IntBat9Controls controls(std::vector<int32_t> issues = {kIssueA}) {
+        IntBat9Controls c;
+        c.output = out_.path();
+        c.gamesText = QStringLiteral("7");
+        c.issueSet = [issues] { return issues; };
+        c.groupText = QStringLiteral("2");
+        c.countText = QStringLiteral("5");
+        c.mediaText = QStringLiteral("96[1,5,1]");
+        c.gamesCount = 7;
+        c.fileName = [](const QString& t, const QString& b, int32_t i, const QString& s, int32_t n,
+                        const QString& g) { return wssave::FileName2ConvertIntBat9(t, b, i, s, n, g); };
+        return c;
+    }
+    IntBat9Hooks hooks() {
+        IntBat9Hooks h;
+        h.status = [this](const QString& t) { panel_ = t; };
+        h.stop = &stop_;
+        h.busy = &busy_;
+        return h;
+    }
+    QStringList lines(const QString& path) const {
+        bool ok = false;
+        const QString t = text::readText(path, &ok);
+        EXPECT_TRUE(ok) << path.toStdString();
+        return t.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+    QString issueDir(int32_t issue) const {
+        return out_.path() + QStringLiteral("/toto-") + QString::number(issue) + QLatin1Char('/');
+    }
+    QStringList filesIn(const QString& dir) const {
+        QStringList l = QDir(dir).entryList(QDir::Files, QDir::Name);
+        return l;
+    }
+
+    QTemporaryDir root_, out_;
+    QString savedRoot_;
+    QString panel_;
+    bool stop_ = false, busy_ = false;
+};
+
+TEST_F(IntBat9RunTest, ChecksRefuseWithTheirTextsAndWriteNothing) {
+    const IntBat9Kind all[4] = {IntBat9Kind::Batch, IntBat9Kind::OneGroup, IntBat9Kind::ByTask,
+                                IntBat9Kind::Merged};
+    // The game count, in every kind and mode.
+    for (const IntBat9Kind kind : all)
+        for (int mode = 0; mode < 4; ++mode)
+            for (const char* games : {"0", "15", "", "ab"}) {
+                IntBat9Controls c = controls();
+                c.gamesMode = mode;
+                c.games[0] = true;
+                c.gamesText = QString::fromLatin1(games);
+                const IntBat9Result r = generate::RunIntBat9(kind, c, 0, hooks());
+                EXPECT_TRUE(r.refused);
+                EXPECT_EQ(panel_, QStringLiteral("任选场次设置错误。")) << int(kind) << mode << games;
+            }
+    struct Case {
+        IntBat9Kind kind;
+        std::function<void(IntBat9Controls&)> set;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {IntBat9Kind::Batch, [](IntBat9Controls& c) { c.gamesMode = 2; }, "尚未勾选场次，无法生成。"},
+        {IntBat9Kind::Merged, [](IntBat9Controls& c) { c.gamesMode = 3; }, "尚未勾选场次，无法生成。"},
+        {IntBat9Kind::Batch, [](IntBat9Controls& c) { c.countText = "0"; },
+         "每组条数/生成组数不能设置为零。"},
+        {IntBat9Kind::OneGroup, [](IntBat9Controls& c) { c.countText = "0"; }, "每组条数不能设置为零。"},
+        {IntBat9Kind::OneGroup, [](IntBat9Controls& c) { c.countText = "x"; }, "每组条数设置错误。"},
+        {IntBat9Kind::Batch, [](IntBat9Controls& c) { c.groupText = "x"; }, "生成组数/每组条数设置错误。"},
+        {IntBat9Kind::Batch, [](IntBat9Controls& c) { c.mediaText.clear(); }, "指定的媒体注数类型无效。"},
+        {IntBat9Kind::Batch, [](IntBat9Controls& c) { c.issueSet = {}; }, "尚未设定期次，或设置的期次有误。"},
+        {IntBat9Kind::Batch, [](IntBat9Controls& c) { c.output = ""; }, "媒体输出文件夹设置错误。"},
+        {IntBat9Kind::Batch,
+         [](IntBat9Controls& c) {
+             c.disperse = true;
+             c.disperseIndex = -1;
+         },
+         "离散化类型设置错误。"},
+        {IntBat9Kind::ByTask, [](IntBat9Controls&) {}, "任务列表为空，或没有有效的任务，无法生成媒体。"},
+        {IntBat9Kind::Merged, [](IntBat9Controls&) {}, "任务列表为空，或没有有效的任务，无法生成媒体。"},
+        {IntBat9Kind::ByTask,
+         [](IntBat9Controls& c) {
+             c.tasks.AddRow(96, 2, true);
+             c.groupText = "0";
+         },
+         "媒体生成组数不能设置为零。"},
+        {IntBat9Kind::ByTask,
+         [](IntBat9Controls& c) {
+             c.tasks.AddRow(96, 2, true);
+             c.groupText = "x";
+         },
+         "生成组数设置错误。"},
+        {IntBat9Kind::Merged,
+         [](IntBat9Controls& c) {
+             c.tasks.AddRow(96, 2, true);
+             c.countText = "x";
+         },
+         "生成组数/每组条数设置错误。"},
+        {IntBat9Kind::Merged, [](IntBat9Controls& c) { c.tasks.AddRow(96, 0, true); },
+         "每组条数/生成组数不能设置为零。"},
+        // A layout of 6 matches on 3 ticked boxes, the stake kind or a task.
+        {IntBat9Kind::Batch,
+         [](IntBat9Controls& c) {
+             c.gamesMode = 2;
+             c.games[0] = c.games[4] = c.games[8] = true;
+         },
+         generate::IntBat9LayoutTooLargeText()},
+        {IntBat9Kind::Merged,
+         [](IntBat9Controls& c) {
+             c.tasks.AddRow(96, 2, true);
+             c.gamesMode = 1;
+             c.games[0] = c.games[1] = c.games[2] = true;
+         },
+         generate::IntBat9LayoutTooLargeText()},
+        // Mode 0 with a stake kind beyond cboGames.
+        {IntBat9Kind::Batch, [](IntBat9Controls& c) { c.gamesText = "5"; },
+         generate::IntBat9LayoutTooLargeText()},
+        {IntBat9Kind::Batch,
+         [](IntBat9Controls& c) {
+             c.basis = 2;
+             c.classPattern = "([";
+         },
+         generate::IntBat9BadClassText()},
+    };
+    for (const Case& k : cases) {
+        IntBat9Controls c = controls();
+        k.set(c);
+        panel_.clear();
+        const IntBat9Result r = generate::RunIntBat9(k.kind, c, 0, hooks());
+        EXPECT_TRUE(r.refused) << k.message.toStdString();
+        EXPECT_EQ(panel_, k.message);
+        EXPECT_FALSE(busy_);
+    }
+    EXPECT_TRUE(QDir(out_.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    // Merged ignores txtCount only as a number; task by task goes ahead without one.
+    IntBat9Controls c = controls();
+    c.tasks.AddRow(8, 1, true);
+    c.countText = "x";
+    c.groupText = "1";
+    EXPECT_FALSE(generate::RunIntBat9(IntBat9Kind::ByTask, c, 0, hooks()).refused);
+    // Merged asks only that txtCount be a number: a negative or a huge one goes ahead.
+    for (const char* count : {"-3", "99999999999"}) {
+        c.countText = QString::fromLatin1(count);
+        const IntBat9Result r = generate::RunIntBat9(IntBat9Kind::Merged, c, 0, hooks());
+        EXPECT_FALSE(r.refused) << count << " " << panel_.toStdString();
+        EXPECT_EQ(r.files, 1) << count;
+    }
+}
+
+TEST_F(IntBat9RunTest, MatchModesFillTheChosenMatches) {
+    // Mode 2, boxes 1, 5, 9, layout 2[0,1,2... ] one double on three matches.
+    IntBat9Controls c = controls();
+    c.gamesMode = 2;
+    c.games[0] = c.games[4] = c.games[8] = true;
+    c.mediaText = QStringLiteral("2[2,1,0]");
+    c.groupText = "1";
+    c.countText = "20";
+    ASSERT_EQ(generate::RunIntBat9(IntBat9Kind::Batch, c, 0, hooks()).media, 20) << panel_.toStdString();
+    const QStringList l2 = lines(issueDir(kIssueA) + QStringLiteral("智能媒体_赔率2_1(20).txt"));
+    ASSERT_EQ(l2.size(), 20);
+    for (const QString& line : l2) {
+        const std::vector<QString> m = itemsOf(line);
+        ASSERT_EQ(m.size(), 14u);
+        for (int i = 0; i < 14; ++i)
+            EXPECT_EQ(m[size_t(i)] == QStringLiteral("?"), i != 0 && i != 4 && i != 8) << line.toStdString();
+        EXPECT_EQ(line.split('\t')[0], QStringLiteral("任N场智能媒体"));
+    }
+    // Mode 1, the first box: the match with the lowest first-choice odds (match 11, 1.36).
+    c.gamesMode = 1;
+    c.games = {};
+    c.games[0] = true;
+    c.mediaText = QStringLiteral("1[1,0,0]");
+    c.countText = "2";
+    ASSERT_EQ(generate::RunIntBat9(IntBat9Kind::Batch, c, 0, hooks()).media, 2) << panel_.toStdString();
+    for (const QString& line : lines(issueDir(kIssueA) + QStringLiteral("智能媒体_赔率1_1(2).txt"))) {
+        const std::vector<QString> m = itemsOf(line);
+        for (int i = 0; i < 14; ++i)
+            EXPECT_EQ(m[size_t(i)] != QStringLiteral("?"), i == 10) << line.toStdString();
+    }
+    // Mode 0, N 9, T 2, D 3 (72): 2 triples, 3 doubles, 4 singles, 5 empty, positions varying.
+    c = controls();
+    c.gamesText = "9";
+    c.mediaText = QStringLiteral("72[4,3,2]");
+    c.groupText = "1";
+    c.countText = "30";
+    ASSERT_EQ(generate::RunIntBat9(IntBat9Kind::Batch, c, 0, hooks()).media, 30) << panel_.toStdString();
+    QSet<QString> emptyPatterns;
+    for (const QString& line : lines(issueDir(kIssueA) + QStringLiteral("智能媒体_赔率72_1(30).txt"))) {
+        int len[4] = {0, 0, 0, 0};
+        QString pattern;
+        for (const QString& m : itemsOf(line)) {
+            ++len[m == QStringLiteral("?") ? 0 : m.size()];
+            pattern += m == QStringLiteral("?") ? '0' : '1';
+        }
+        EXPECT_EQ(len[3], 2);
+        EXPECT_EQ(len[2], 3);
+        EXPECT_EQ(len[1], 4);
+        EXPECT_EQ(len[0], 5);
+        emptyPatterns.insert(pattern);
+    }
+    EXPECT_GT(emptyPatterns.size(), 1);
+}
+
+TEST_F(IntBat9RunTest, GroupsSerialsNamesUniquenessAndTheCurrentIssue) {
+    model::setCurrentIssueIndex(1);
+    IntBat9Controls c = controls({kIssueA, 2001001, kIssueB});
+    IntBat9Hooks h = hooks();
+    QStringList progressTexts;
+    h.progressText = [&](const QString& t) { progressTexts << t; };
+    const IntBat9Result r = generate::RunIntBat9(IntBat9Kind::Batch, c, 0, h);
+    EXPECT_EQ(r.files, 4);
+    EXPECT_EQ(r.media, 20);
+    EXPECT_EQ(model::CurrentIssueIndex(), 1);
+    EXPECT_FALSE(busy_);
+    EXPECT_EQ(panel_, QStringLiteral("批量智能媒体生成完毕。以下期次不在期次列表中，已跳过：2001001。"));
+    EXPECT_EQ(progressTexts.last(), QStringLiteral("生成完毕。"));
+    EXPECT_FALSE(QDir(out_.path() + QStringLiteral("/toto-2001001")).exists());
+    QSet<QString> media;
+    for (const int32_t issue : {kIssueA, kIssueB}) {
+        EXPECT_EQ(filesIn(issueDir(issue)),
+                  QStringList({"智能媒体_赔率96_1(5).txt", "智能媒体_赔率96_2(5).txt"}));
+        QStringList authors;
+        for (const QString& f : filesIn(issueDir(issue)))
+            for (const QString& line : lines(issueDir(issue) + f)) {
+                authors << line.split('\t')[1];
+                media.insert(line.split('\t')[2]);
+            }
+        QStringList expected;
+        for (int i = 1; i <= 10; ++i)
+            expected << QStringLiteral("赔率虚拟[96]_%1").arg(i, 2, 10, QLatin1Char('0'));
+        EXPECT_EQ(authors, expected);
+    }
+    EXPECT_EQ(media.size(), 20);
+
+    // A fixed seed gives identical files.
+    QTemporaryDir again;
+    c.output = again.path();
+    vb::globalRnd().setSeed(12345);
+    generate::RunIntBat9(IntBat9Kind::Batch, c, 0, hooks());
+    for (const int32_t issue : {kIssueA, kIssueB})
+        for (const QString& f : filesIn(issueDir(issue))) {
+            const QString other = again.path() + QStringLiteral("/toto-") + QString::number(issue) + '/' + f;
+            EXPECT_EQ(lines(other), lines(issueDir(issue) + f)) << f.toStdString();
+        }
+}
+
+TEST_F(IntBat9RunTest, OutputNamesOfTemplateAndFolderModes) {
+    IntBat9Controls c = controls();
+    c.extension = QStringLiteral(".zsm");
+    c.output = QStringLiteral("/out/<期号>_<依据>_<注数>_<条数>_<组号>.txt");
+    EXPECT_EQ(generate::IntBat9Path(IntBat9Kind::Batch, c, kIssueA, 0, "96", 1000, "01"),
+              QStringLiteral("/out/2009069_赔率_96_1000_01.zsm"));
+    EXPECT_EQ(generate::IntBat9Path(IntBat9Kind::OneGroup, c, kIssueA, 0, "96", 1000, ""),
+              QStringLiteral("/out/2009069_赔率_96_1000.zsm"));
+    c.output = QStringLiteral("/out/<期号>-<注数>-Q<次序>-<组号>.txt");
+    EXPECT_EQ(generate::IntBat9Path(IntBat9Kind::Merged, c, kIssueA, 2, "", 5, "1"),
+              QStringLiteral("/out/2009069-任务表-Q2-1.zsm"));
+    EXPECT_EQ(generate::IntBat9Path(IntBat9Kind::ByTask, c, kIssueA, 0, "8", 3, "1"),
+              QStringLiteral("/out/2009069-8-Q<次序>-1.zsm"));
+    c.extension = QStringLiteral(".txt");
+    c.output = QStringLiteral("/足彩媒体/");
+    EXPECT_EQ(generate::IntBat9Path(IntBat9Kind::Batch, c, kIssueA, 0, "96", 1000, "01"),
+              QStringLiteral("/足彩媒体/toto-2009069/智能媒体_赔率96_01(1000).txt"));
+    EXPECT_EQ(generate::IntBat9Path(IntBat9Kind::OneGroup, c, kIssueA, 0, "96", 1000, ""),
+              QStringLiteral("/足彩媒体/2009069-96-1000.txt"));
+    c.output = QStringLiteral("/out");
+    EXPECT_EQ(generate::IntBat9Path(IntBat9Kind::ByTask, c, kIssueA, 0, "96", 2, "01"),
+              QStringLiteral("/out/toto-2009069/智能媒体_赔率_96_01(2).txt"));
+    EXPECT_EQ(generate::IntBat9Path(IntBat9Kind::Merged, c, kIssueA, 0, "", 20, "01"),
+              QStringLiteral("/out/toto-2009069/智能媒体_赔率_01(20).txt"));
+
+    // One group per issue writes in the output folder itself; a template loses "_<组号>".
+    c = controls({kIssueA, kIssueB});
+    EXPECT_EQ(generate::RunIntBat9(IntBat9Kind::OneGroup, c, 0, hooks()).files, 2);
+    EXPECT_TRUE(QFileInfo::exists(out_.path() + QStringLiteral("/2009069-96-5.txt")));
+    EXPECT_TRUE(QFileInfo::exists(out_.path() + QStringLiteral("/2009070-96-5.txt")));
+    c.output = out_.path() + QStringLiteral("/t/<期号>_<条数>_<组号>.txt");
+    c.basis = 1;
+    generate::RunIntBat9(IntBat9Kind::OneGroup, c, 0, hooks());
+    EXPECT_EQ(filesIn(out_.path() + QStringLiteral("/t")), QStringList({"2009069_5.txt"}));  // B has no votes
+    const QStringList l = lines(out_.path() + QStringLiteral("/t/2009069_5.txt"));
+    ASSERT_EQ(l.size(), 5);
+    EXPECT_EQ(l[0].split('\t')[1], QStringLiteral("投票虚拟[96]_1"));
+}
+
+TEST_F(IntBat9RunTest, RepetitionsNumberTheirFiles) {
+    int32_t runNo = 0;
+    IntBat9Controls c = controls();
+    c.output = out_.path() + QStringLiteral("/<期号>_Q<次序>_<组号>.txt");
+    c.groupText = "1";
+    c.countText = "2";
+    c.timesText = "3";
+    int reads = 0;
+    const auto read = [&] {
+        ++reads;
+        return c;
+    };
+    generate::IntBat9Repeat rep = generate::RepeatIntBat9(IntBat9Kind::Batch, read, runNo, hooks());
+    EXPECT_EQ(rep.runs, 3);
+    EXPECT_EQ(reads, 3);
+    EXPECT_EQ(runNo, 3);
+    EXPECT_EQ(panel_, QStringLiteral("批量智能媒体生成完毕，总计执行：3次。"));
+    EXPECT_EQ(filesIn(out_.path()),
+              QStringList({"2009069_Q1_1.txt", "2009069_Q2_1.txt", "2009069_Q3_1.txt"}));
+
+    // Zero runs nothing; an empty count runs once with the token kept.
+    c.timesText = "0";
+    c.output = out_.path() + QStringLiteral("/z/<期号>_Q<次序>.txt");
+    rep = generate::RepeatIntBat9(IntBat9Kind::Batch, read, runNo, hooks());
+    EXPECT_EQ(rep.runs, 0);
+    EXPECT_EQ(panel_, QStringLiteral("批量智能媒体生成完毕，总计执行：0次。"));
+    EXPECT_FALSE(QDir(out_.path() + QStringLiteral("/z")).exists());
+    c.timesText = "";
+    rep = generate::RepeatIntBat9(IntBat9Kind::Batch, read, runNo, hooks());
+    EXPECT_EQ(runNo, 0);
+    EXPECT_EQ(filesIn(out_.path() + QStringLiteral("/z")), QStringList({"2009069_Q<次序>.txt"}));
+
+    // Esc ends the repetition under way only: the next one starts afresh.
+    {
+        QTemporaryDir other;
+        IntBat9Controls e = controls();
+        e.output = other.path() + QStringLiteral("/<期号>_Q<次序>_<组号>.txt");
+        e.timesText = "2";
+        IntBat9Hooks h = hooks();
+        int turns = 0;
+        h.yield = [&] {
+            if (++turns == 1) stop_ = true;  // Esc at the first media of the first run
+        };
+        rep = generate::RepeatIntBat9(IntBat9Kind::Batch, [&] { return e; }, runNo, h);
+        EXPECT_EQ(rep.runs, 2);
+        EXPECT_EQ(filesIn(other.path()),
+                  QStringList({"2009069_Q1_1.txt", "2009069_Q2_1.txt", "2009069_Q2_2.txt"}));
+        EXPECT_EQ(lines(other.path() + QStringLiteral("/2009069_Q2_2.txt")).size(), 5);
+        stop_ = false;
+    }
+
+    // Repetitions that fail are counted in the final text.
+    c.timesText = "2";
+    c.countText = "0";
+    rep = generate::RepeatIntBat9(IntBat9Kind::Batch, read, runNo, hooks());
+    EXPECT_EQ(rep.failedRuns, 2);
+    EXPECT_EQ(panel_, QStringLiteral("批量智能媒体生成完毕，总计执行：2次。其中2次未能完成。"));
+}
+
+TEST_F(IntBat9RunTest, TaskRunsByTaskAndMerged) {
+    IntBat9Controls c = controls();
+    c.tasks.AddRow(96, 2, true);
+    c.tasks.AddRow(4, 9, false);
+    c.tasks.AddRow(8, 3, true);
+    const IntBat9Result byTask = generate::RunIntBat9(IntBat9Kind::ByTask, c, 0, hooks());
+    EXPECT_EQ(byTask.files, 4);
+    EXPECT_EQ(filesIn(issueDir(kIssueA)),
+              QStringList({"智能媒体_赔率_8_1(3).txt", "智能媒体_赔率_8_2(3).txt",
+                           "智能媒体_赔率_96_1(2).txt", "智能媒体_赔率_96_2(2).txt"}));
+    const auto authors = [&](const QStringList& files) {
+        QStringList a;
+        for (const QString& f : files)
+            for (const QString& line : lines(issueDir(kIssueA) + f)) a << line.split('\t')[1];
+        return a;
+    };
+    EXPECT_EQ(authors({"智能媒体_赔率_96_1(2).txt", "智能媒体_赔率_96_2(2).txt"}),
+              QStringList({"赔率虚拟[96]_1", "赔率虚拟[96]_2", "赔率虚拟[96]_3", "赔率虚拟[96]_4"}));
+    EXPECT_EQ(authors({"智能媒体_赔率_8_1(3).txt", "智能媒体_赔率_8_2(3).txt"}),
+              QStringList({"赔率虚拟[8]_1", "赔率虚拟[8]_2", "赔率虚拟[8]_3", "赔率虚拟[8]_4",
+                           "赔率虚拟[8]_5", "赔率虚拟[8]_6"}));
+
+    // Task by task yields after each group only: two tasks of two groups, two issues.
+    {
+        QTemporaryDir other;
+        IntBat9Controls two = c;
+        two.output = other.path();
+        two.issueSet = [] { return std::vector<int32_t>{kIssueA, kIssueB}; };
+        IntBat9Hooks h = hooks();
+        int turns = 0;
+        h.yield = [&] { ++turns; };
+        EXPECT_EQ(generate::RunIntBat9(IntBat9Kind::ByTask, two, 0, h).files, 8);
+        EXPECT_EQ(turns, 8);
+    }
+
+    QDir(issueDir(kIssueA)).removeRecursively();
+    const IntBat9Result merged = generate::RunIntBat9(IntBat9Kind::Merged, c, 0, hooks());
+    EXPECT_EQ(merged.files, 2);
+    EXPECT_EQ(filesIn(issueDir(kIssueA)), QStringList({"智能媒体_赔率_1(5).txt", "智能媒体_赔率_2(5).txt"}));
+    EXPECT_EQ(authors({"智能媒体_赔率_1(5).txt"}),
+              QStringList({"赔率虚拟[96]_01", "赔率虚拟[96]_02", "赔率虚拟[8]_03", "赔率虚拟[8]_04",
+                           "赔率虚拟[8]_05"}));
+    EXPECT_EQ(authors({"智能媒体_赔率_2(5).txt"}),
+              QStringList({"赔率虚拟[96]_06", "赔率虚拟[96]_07", "赔率虚拟[8]_08", "赔率虚拟[8]_09",
+                           "赔率虚拟[8]_10"}));
+
+    // Merged names carry "任务表" for the stake count.
+    c.output = out_.path() + QStringLiteral("/m/<期号>_<注数>_<组号>.txt");
+    generate::RunIntBat9(IntBat9Kind::Merged, c, 0, hooks());
+    EXPECT_EQ(filesIn(out_.path() + QStringLiteral("/m")),
+              QStringList({"2009069_任务表_1.txt", "2009069_任务表_2.txt"}));
+}
+
+TEST_F(IntBat9RunTest, EscWritesTheMediaDrawnAndNothingAfter) {
+    IntBat9Controls c = controls({kIssueA, kIssueB});
+    c.groupText = "3";
+    c.countText = "2000";
+    IntBat9Hooks h = hooks();
+    int turns = 0;
+    // Yields come at the 1st and 1025th media: Esc at the second.
+    h.yield = [&] {
+        if (++turns == 2) stop_ = true;
+    };
+    const IntBat9Result r = generate::RunIntBat9(IntBat9Kind::Batch, c, 0, h);
+    EXPECT_TRUE(r.stopped);
+    EXPECT_EQ(r.files, 1);
+    EXPECT_EQ(filesIn(issueDir(kIssueA)), QStringList({"智能媒体_赔率96_1(2000).txt"}));
+    EXPECT_EQ(lines(issueDir(kIssueA) + QStringLiteral("智能媒体_赔率96_1(2000).txt")).size(), 1025);
+    EXPECT_FALSE(QDir(issueDir(kIssueB)).exists());
+    EXPECT_EQ(panel_, QStringLiteral("批量智能媒体生成完毕。"));
+
+    // Merged: the stop after the first task writes that task's media.
+    QDir(issueDir(kIssueA)).removeRecursively();
+    stop_ = false;
+    c.tasks.AddRow(96, 2, true);
+    c.tasks.AddRow(8, 3, true);
+    turns = 0;
+    h.yield = [&] {
+        if (++turns == 1) stop_ = true;
+    };
+    generate::RunIntBat9(IntBat9Kind::Merged, c, 0, h);
+    EXPECT_EQ(filesIn(issueDir(kIssueA)), QStringList({"智能媒体_赔率_1(5).txt"}));
+    EXPECT_EQ(lines(issueDir(kIssueA) + QStringLiteral("智能媒体_赔率_1(5).txt")).size(), 2);
+}
+
+TEST_F(IntBat9RunTest, HopelessDrawsAreGivenUpAndCounted) {
+    // Distance 5 on three chosen matches can be met by the first media only.
+    IntBat9Controls c = controls();
+    c.gamesMode = 2;
+    c.games[0] = c.games[1] = c.games[2] = true;
+    c.mediaText = QStringLiteral("1[3,0,0]");
+    c.groupText = "1";
+    c.countText = "4";
+    c.disperse = true;
+    c.disperseIndex = 4;
+    const IntBat9Result r = generate::RunIntBat9(IntBat9Kind::Batch, c, 0, hooks());
+    EXPECT_EQ(r.media, 1);
+    EXPECT_EQ(r.givenUp, 3);
+    EXPECT_TRUE(panel_.startsWith(QStringLiteral("批量智能媒体生成完毕。有3条媒体"))) << panel_.toStdString();
+    // 27 distinct media of three single results: what cannot be drawn anew is given up.
+    c.disperse = false;
+    c.countText = "40";
+    QDir(issueDir(kIssueA)).removeRecursively();
+    const IntBat9Result all = generate::RunIntBat9(IntBat9Kind::Batch, c, 0, hooks());
+    EXPECT_LE(all.media, 27);
+    EXPECT_EQ(all.media + all.givenUp, 40);
+    QSet<QString> seen;
+    for (const QString& line : lines(issueDir(kIssueA) + QStringLiteral("智能媒体_赔率1_1(40).txt")))
+        seen.insert(line.split('\t')[2]);
+    EXPECT_EQ(seen.size(), all.media);
+}
+
+TEST_F(IntBat9RunTest, StakeDistributionOfTheIssueMediaOfTheClass) {
+    // Three media of class "甲" on "3" everywhere, three of "乙" on "0".
+    groups::cMediaGroupA g;
+    model::MaskItems three{}, zero{};
+    three.fill(1);
+    zero.fill(4);
+    for (int i = 0; i < 3; ++i) g.AddItems(three, 1, QStringLiteral("甲"), QStringLiteral("a"));
+    for (int i = 0; i < 3; ++i) g.AddItems(zero, 1, QStringLiteral("乙"), QStringLiteral("b"));
+    const QString dir = app::IssueFolder(kIssueA);
+    ASSERT_TRUE(text::writeTextAtomic(dir + QStringLiteral("m.txt"), g.MediaText(0)));
+    const auto share = [&](const QString& pattern, const QString& result) {
+        QDir(issueDir(kIssueA)).removeRecursively();
+        IntBat9Controls c = controls();
+        c.basis = 2;
+        c.classPattern = pattern;
+        c.gamesText = "14";
+        c.mediaText = QStringLiteral("1[14,0,0]");
+        c.groupText = "1";
+        c.countText = "60";
+        generate::RunIntBat9(IntBat9Kind::Batch, c, 0, hooks());
+        const QStringList l = lines(issueDir(kIssueA) + QStringLiteral("智能媒体_注码1_1(60).txt"));
+        EXPECT_EQ(l.value(0).split('\t').value(1), QStringLiteral("注码虚拟[1]_01"));
+        int hits = 0, all = 0;
+        for (const QString& line : l)
+            for (const QString& m : itemsOf(line)) {
+                ++all;
+                hits += m == result;
+            }
+        return all ? double(hits) / all : 0.0;
+    };
+    // 4/6 of the share on the class's result (one added to every sum, as one is empty).
+    EXPECT_GT(share(QStringLiteral("甲"), QStringLiteral("3")), 0.55);
+    EXPECT_GT(share(QStringLiteral("乙"), QStringLiteral("0")), 0.55);
+    // The pattern is read in the loader's dialect: "\u7532" is 甲 there.
+    EXPECT_GT(share(QStringLiteral("\\u7532"), QStringLiteral("3")), 0.55) << panel_.toStdString();
+}
+
+TEST_F(IntBat9RunTest, AFailedWriteIsReportedAsAFailure) {
+    model::setCurrentIssueIndex(1);
+    IntBat9Controls c = controls({kIssueA, kIssueB});
+    QFile blocker(out_.path() + QStringLiteral("/toto-2009069"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const IntBat9Result r = generate::RunIntBat9(IntBat9Kind::Batch, c, 0, hooks());
+    EXPECT_TRUE(r.failed);
+    EXPECT_TRUE(panel_.startsWith(QStringLiteral("批量智能媒体生成失败："))) << panel_.toStdString();
+    EXPECT_EQ(model::CurrentIssueIndex(), 1);
+    EXPECT_FALSE(busy_);
+    EXPECT_FALSE(QDir(issueDir(kIssueB)).exists());
+    // A run refuses to start while another is under way.
+    busy_ = true;
+    panel_.clear();
+    EXPECT_TRUE(generate::RunIntBat9(IntBat9Kind::Batch, controls(), 0, hooks()).refused);
+    EXPECT_TRUE(panel_.isEmpty());
+}
+
+}  // namespace test_int_bat9_run
