@@ -264,6 +264,18 @@ TEST_F(FrmFilterHarnelTest, TheChecksOfTheRunInTheirOrder) {
     w.cmdFilter();
     EXPECT_EQ(main.panelText, QStringLiteral("尚未添加媒体文件。"));
     EXPECT_FALSE(main.calls.join("|").contains("StartProgress"));
+
+    // A run length beyond a 32-bit number (pasted) ends the run with the error, before any file.
+    putBytes(dir.path() + "/m.txt", media("a", kOne));
+    w.fileList()->addPaths({dir.path() + "/m.txt"}, false);
+    child<QLineEdit>(w, "txtSize")->setText("99999999999");
+    w.cmdFilter();
+    EXPECT_FALSE(main.panelText.isEmpty());
+    EXPECT_NE(main.panelText, QStringLiteral("批量媒体过滤完毕"));
+    EXPECT_NE(main.panelText, QStringLiteral("尚未添加媒体文件。"));
+    EXPECT_FALSE(main.calls.join("|").contains("StartProgress"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"m.txt"});
+    EXPECT_FALSE(w.busy());
 }
 
 TEST_F(FrmFilterHarnelTest, Renders) {
