@@ -203,6 +203,29 @@ TEST_F(FrmFilterHarnelTest, WhatTheWindowKeeps) {
     EXPECT_EQ(bat.fileList()->GetListFiles(), QStringList{dir.path() + "/m.txt"});
 }
 
+TEST_F(FrmFilterHarnelTest, TheRememberedRowDecidesOverThePatternOfTheConditionFile) {
+    {
+        frmFilterHarnel w(&main);
+        QComboBox* name = w.conditions()->combo(QStringLiteral("媒体名称"));
+        name->setEditText("keep");
+        w.conditions()->rememberPattern(name);
+        name->setEditText("xyz");  // not a row: -1 is remembered, the text goes to the condition file
+        w.close();
+    }
+    EXPECT_EQ(settings::GetSetting("FilterHarnel_ComboIndexMedia"), "-1");
+    {
+        frmFilterHarnel w(&main);
+        EXPECT_EQ(w.conditions()->combo(QStringLiteral("媒体名称"))->currentText(), "xyz");
+    }
+    // Without a remembered row the first row of the history replaces the file's pattern.
+    settings::DeleteSetting("FilterHarnel_ComboIndexMedia");
+    frmFilterHarnel w(&main);
+    QComboBox* name = w.conditions()->combo(QStringLiteral("媒体名称"));
+    ASSERT_GE(name->count(), 1);
+    EXPECT_EQ(name->currentText(), name->itemText(0));
+    EXPECT_NE(name->currentText(), "xyz");
+}
+
 TEST_F(FrmFilterHarnelTest, TheConditionFileIsRewrittenWithTheTwelveLinesOnly) {
     // A file with a vote line of the batch filter and an unknown key: both are dropped.
     ASSERT_TRUE(text::writeTextAtomic(app::SideFile("FilterHarnel.txt"),
