@@ -316,14 +316,15 @@ TEST_F(HarnelIssueTest, TheFileIssueIsReloadedWhenItsOddsFileChanged) {
     {
         QFile f(odds);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(
+            f.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
     }
     QByteArray body;
     for (const QByteArray& l : ls) body += l + "\r\n";
     const QString folder = tmp.path() + "/reload/";
     putBytes(folder + "toto-2026004.txt", body);
-    const BatRunSummary s =
-        FilterMediaFilesEx({folder + "toto-2026004.txt"}, passAll(), opts(false, 0, 5, true, 1, 1), QString(), {});
+    const BatRunSummary s = FilterMediaFilesEx({folder + "toto-2026004.txt"}, passAll(),
+                                               opts(false, 0, 5, true, 1, 1), QString(), {});
     EXPECT_TRUE(s.failed.isEmpty());
     // The record now measures with the new odds, and the file was measured with them.
     const int after = top(slaUnder(own, ls));
