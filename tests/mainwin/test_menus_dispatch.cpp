@@ -1018,9 +1018,9 @@ TEST(MenuDispatch, SubMenuOpenersFollowTheirItems) {
     const KeyedMenu bar = mainMenu({{0}, {1}}, {"对阵信息", "某媒体"});
     const KeyedMenu media = popup(Source::MediaPopup);
     const std::pair<Source, const KeyedMenu*> menus[] = {{Source::MainMenu, &bar},
-                                                        {Source::MediaPopup, &media},
-                                                        {Source::JobPopup, nullptr},
-                                                        {Source::BasicPopup, nullptr}};
+                                                         {Source::MediaPopup, &media},
+                                                         {Source::JobPopup, nullptr},
+                                                         {Source::BasicPopup, nullptr}};
     int openers = 0;
     for (const QStringList& tools : {QStringList{}, QStringList{"frmFilterA", "frmDisperseBat"}}) {
         host.limitTo({}, {});

@@ -101,8 +101,7 @@ TEST_F(ReadmeFirstSteps, ImportFilterAndExportTheSampleFile) {
     press(run);
     QCoreApplication::processEvents();
     EXPECT_EQ(w.GetPanelText(), QStringLiteral("媒体过滤完毕。滤掉媒体：5条。"));
-    for (int i = 1; i <= ws->Count(); ++i)
-        EXPECT_EQ(ws->Item(i).Killed(), ws->Item(i).Amount() > 12) << i;
+    for (int i = 1; i <= ws->Count(); ++i) EXPECT_EQ(ws->Item(i).Killed(), ws->Item(i).Amount() > 12) << i;
     press(remove);
     QCoreApplication::processEvents();
     ASSERT_EQ(ws->Count(), 5);

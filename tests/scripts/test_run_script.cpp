@@ -30,9 +30,10 @@ struct Layout {
                QFile::copy(script, repo() + QStringLiteral("/scripts/run.sh")) &&
                writeFile(repo() + QStringLiteral("/scripts/build.sh"), "exit 0\n") &&
                writeFile(repo() + QStringLiteral("/examples/sample.txt"), "x\n") &&
-               writeFile(repo() + QStringLiteral("/build/QuarnelbyCenter"),
-                         "#!/usr/bin/env bash\necho \"$QUARNELBY_HOME\"\nfor a in \"$@\"; do echo \"$a\"; done\n",
-                         true);
+               writeFile(
+                   repo() + QStringLiteral("/build/QuarnelbyCenter"),
+                   "#!/usr/bin/env bash\necho \"$QUARNELBY_HOME\"\nfor a in \"$@\"; do echo \"$a\"; done\n",
+                   true);
     }
     // Runs the script from `folder` with QUARNELBY_HOME set to `home` (unset when null).
     QStringList run(const QString& folder, const char* home, const QStringList& args) {
