@@ -2,7 +2,13 @@
 # Builds QuarnelbyCenter and starts it. The program folder is $QUARNELBY_HOME when it is set
 # (a folder of one's own, made when missing; a relative name is taken from the current folder), else
 # build/home, a copy of examples/ made on the first run, so the repository stays clean.
+# A file named on the command line may be given relative to the current folder.
 set -euo pipefail
+args=()
+for a in "$@"; do
+  if [ -e "$a" ] && [ "${a#/}" = "$a" ]; then a="$PWD/$a"; fi
+  args+=("$a")
+done
 if [ -n "${QUARNELBY_HOME:-}" ]; then
   mkdir -p "$QUARNELBY_HOME"
   home="$(cd "$QUARNELBY_HOME" && pwd)"
@@ -16,4 +22,4 @@ if [ -z "${home:-}" ]; then
     cp -r examples/. "$home/"
   fi
 fi
-QUARNELBY_HOME="$home" exec ./build/QuarnelbyCenter "$@"
+QUARNELBY_HOME="$home" exec ./build/QuarnelbyCenter ${args[@]+"${args[@]}"}

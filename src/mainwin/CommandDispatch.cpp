@@ -569,10 +569,16 @@ bool CommandDispatch::Enabled(const Command& command) {
 
 bool CommandDispatch::ItemEnabled(Source source, const KeyedMenu& menu, int32_t index) {
     if (!menu.Valid(index)) return false;
-    // Separators, the menu bar's top-level menus and sub-menu openers stay enabled; the top
-    // level of a pop-up menu holds commands like any other level.
-    if (menu.IsSeparator(index) || menu.HasChildren(index)) return true;
+    // Separators and the menu bar's top-level menus stay enabled; the top level of a pop-up
+    // menu holds commands like any other level.
+    if (menu.IsSeparator(index)) return true;
     if (source == Source::MainMenu && menu.Parent(index) == 0) return true;
+    // A sub-menu opener is enabled while one item of its sub-menu is.
+    if (menu.HasChildren(index)) {
+        for (const int32_t child : menu.Children(index))
+            if (!menu.IsSeparator(child) && ItemEnabled(source, menu, child)) return true;
+        return false;
+    }
     if (source == Source::MainMenu && menu.ItemData(index) >= kTaskListData)
         return host_.hasOperation(QStringLiteral("AddTaskJobs"));
     const Command* c = FindCommand(source, menu.Key(index));

@@ -324,6 +324,22 @@ TEST_F(MenuKeysInTheProgram, EveryKeyResolvesToARegisteredOperationOrADisabledIt
             ++items;
         }
     }
+    // A sub-menu opener (below the menu bar's top level) is shown enabled exactly while one
+    // of the items of its sub-menu is.
+    int openers = 0;
+    for (const auto& [id, source] : lists) {
+        const KeyedMenu& m = menus.Menu(id);
+        for (int32_t i = 1; i <= m.Count(); ++i) {
+            if (!m.HasChildren(i) || (source == Source::MainMenu && m.Parent(i) == 0)) continue;
+            bool any = false;
+            for (const int32_t c : m.Children(i))
+                if (!m.IsSeparator(c) && menus.Action(id, c)) any = any || menus.Action(id, c)->isEnabled();
+            ASSERT_NE(menus.Action(id, i), nullptr) << m.Key(i).toStdString();
+            EXPECT_EQ(menus.Action(id, i)->isEnabled(), any) << m.Key(i).toStdString();
+            ++openers;
+        }
+    }
+    EXPECT_GT(openers, 0);
     // The navigation tree's pop-up menu is enabled through the same dispatch.
     const KeyedMenu tree = popup(Source::TreePopup);
     for (const QString& key : popupKeys(tree)) {
@@ -926,8 +942,10 @@ TEST(MenuDispatch, ItemsOfMissingWindowsAndOperationsAreDisabled) {
             m.Parent(i) != 0)
             enabled << m.Key(i);
     EXPECT_EQ(enabled, (QStringList{"Exit", "HelpChm", "HelpHomePage"}));
-    EXPECT_TRUE(d.ItemEnabled(Source::MainMenu, m, m.IndexForKey("JobAdd")));
+    // The menu bar's top-level menus stay enabled; a sub-menu opener whose items are all
+    // disabled is disabled too.
     EXPECT_TRUE(d.ItemEnabled(Source::MainMenu, m, m.IndexForKey("mnuToolsTOP")));
+    EXPECT_FALSE(d.ItemEnabled(Source::MainMenu, m, m.IndexForKey("JobAdd")));
     EXPECT_FALSE(d.ItemEnabled(Source::MainMenu, m, m.IndexForKey("Job-对阵信息")));
 
     // A disabled command does nothing when it is reached anyway.
@@ -940,6 +958,7 @@ TEST(MenuDispatch, ItemsOfMissingWindowsAndOperationsAreDisabled) {
     host.ops = {"AddTaskJobs", "ClearAllMedia"};
     EXPECT_TRUE(d.ItemEnabled(Source::MainMenu, m, m.IndexForKey("Nandrik_Cover")));
     EXPECT_TRUE(d.ItemEnabled(Source::MainMenu, m, m.IndexForKey("Job-对阵信息")));
+    EXPECT_TRUE(d.ItemEnabled(Source::MainMenu, m, m.IndexForKey("JobAdd")));
     EXPECT_TRUE(d.ItemEnabled(Source::MainMenu, m, m.IndexForKey("ClearAll")));
     // One available variant is enough; the variant that is missing does nothing.
     EXPECT_TRUE(d.ItemEnabled(Source::MainMenu, m, m.IndexForKey("MediaFilter")));
@@ -989,6 +1008,51 @@ TEST(MenuDispatch, PopupItemsFollowTheMenuBarWhateverTheirLevel) {
     EXPECT_FALSE(d.ItemEnabled(Source::MediaPopup, media, media.IndexForKey("MediaMapX")));
     host.tools = {"frmMediaMapX"};
     EXPECT_TRUE(d.ItemEnabled(Source::MediaPopup, media, media.IndexForKey("MediaMapX")));
+}
+
+// A sub-menu opener is enabled exactly while one item of its sub-menu (at any depth) is, in
+// the menu bar and in the pop-up menus alike.
+TEST(MenuDispatch, SubMenuOpenersFollowTheirItems) {
+    RecordingCommandHost host;
+    CommandDispatch d(host);
+    const KeyedMenu bar = mainMenu({{0}, {1}}, {"对阵信息", "某媒体"});
+    const KeyedMenu media = popup(Source::MediaPopup);
+    const std::pair<Source, const KeyedMenu*> menus[] = {{Source::MainMenu, &bar},
+                                                         {Source::MediaPopup, &media},
+                                                         {Source::JobPopup, nullptr},
+                                                         {Source::BasicPopup, nullptr}};
+    int openers = 0;
+    for (const QStringList& tools : {QStringList{}, QStringList{"frmFilterA", "frmDisperseBat"}}) {
+        host.limitTo({}, {});
+        host.tools = QSet<QString>(tools.begin(), tools.end());
+        host.ops = {"DisperseMedia"};
+        for (const auto& [s, given] : menus) {
+            const KeyedMenu m = given ? *given : popup(s);
+            for (int32_t i = 1; i <= m.Count(); ++i) {
+                if (!m.HasChildren(i) || (s == Source::MainMenu && m.Parent(i) == 0)) continue;
+                bool any = false;
+                std::vector<int32_t> todo = m.Children(i);
+                while (!todo.empty()) {
+                    const int32_t c = todo.back();
+                    todo.pop_back();
+                    if (m.IsSeparator(c)) continue;
+                    if (m.HasChildren(c)) {
+                        for (const int32_t g : m.Children(c)) todo.push_back(g);
+                        continue;
+                    }
+                    any = any || d.ItemEnabled(s, m, c);
+                }
+                EXPECT_EQ(d.ItemEnabled(s, m, i), any) << int(s) << " " << m.Key(i).toStdString();
+                ++openers;
+            }
+        }
+    }
+    EXPECT_GT(openers, 0);
+    // Nothing there: 内测媒体工具 is disabled; one of its windows there enables it.
+    host.limitTo({}, {});
+    EXPECT_FALSE(d.ItemEnabled(Source::MainMenu, bar, bar.IndexForKey("Oskett2688")));
+    host.tools = {"frmFilterA"};
+    EXPECT_TRUE(d.ItemEnabled(Source::MainMenu, bar, bar.IndexForKey("Oskett2688")));
 }
 
 TEST(MenuDispatch, OperationRegistry) {
