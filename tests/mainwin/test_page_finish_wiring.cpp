@@ -1,0 +1,123 @@
+// Finished download pages in the main window: a page at an address the user gave brings its
+// media into the working set, and the issue box is refilled from the issue folders.
+#include <QComboBox>
+#include <QDir>
+#include <QTreeWidget>
+
+#include "MainwinFixture.h"
+#include "mainwin/IssueBox.h"
+#include "mainwin/JobListView.h"
+#include "mainwin/WebLinks.h"
+#include "mainwin/frmMain.h"
+#include "support/LocalHttpServer.h"
+#include "support/ScriptedDialogService.h"
+#include "web/JobSockets.h"
+#include "workset/MediaWorkingSet.h"
+
+namespace test_page_finish_wiring {
+
+using namespace mainwin;
+using testing_support::LocalHttpServer;
+using testing_support::ScriptedAnswer;
+
+class PageFinishWiringTest : public MainwinTest {
+protected:
+    void SetUp() override {
+        MainwinTest::SetUp();
+        savedProxy_ = qgetenv("http_proxy");
+        qunsetenv("http_proxy");
+        const quint16 port = server_.port();
+        oldResolver_ = web::SetEndpointResolver([port](const QString&, const QString&, int32_t) {
+            return web::Endpoint{QStringLiteral("127.0.0.1"), port};
+        });
+    }
+    void TearDown() override {
+        web::SetEndpointResolver(std::move(oldResolver_));
+        if (!savedProxy_.isNull()) qputenv("http_proxy", savedProxy_);
+        MainwinTest::TearDown();
+    }
+    void addIssueFolders(int32_t first, int32_t last) {
+        for (int32_t issue = first; issue <= last; ++issue)
+            QDir().mkpath(home + QStringLiteral("Media/toto-%1").arg(issue));
+    }
+    LocalHttpServer server_;
+
+private:
+    web::EndpointResolver oldResolver_;
+    QByteArray savedProxy_;
+};
+
+TEST_F(PageFinishWiringTest, PageOfAGivenAddressBringsItsMediaIn) {
+    ui::ScriptedDialogService dialogs;
+    frmMain w;
+    w.Load(QString());
+    const int32_t before = w.WorkingSet()->Count();
+    server_.enqueue(ScriptedAnswer::Plain(
+        "news\tauthor\t3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n"
+        "news\tauthor\t31-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n"));
+
+    ImportRequest links;
+    links.Kind = kImportLinks;
+    links.Links = {{QStringLiteral("http://board.example/list.txt"), QString()}};
+    Q_EMIT w.importRequested(links);
+    ASSERT_TRUE(LocalHttpServer::waitFor(
+        [&] { return w.lvwJob()->topLevelItem(0)->text(0) == QStringLiteral("完成"); }));
+    QTreeWidgetItem* row = w.lvwJob()->topLevelItem(0);
+    EXPECT_EQ(row->text(7), QStringLiteral("2"));
+    EXPECT_EQ(row->text(8), QStringLiteral("3"));
+    EXPECT_EQ(w.WorkingSet()->Count(), before + 2);
+    EXPECT_EQ(w.GetPanelText(), QStringLiteral("添加媒体：2条，3注。"));
+    EXPECT_EQ(w.RunningJobs(), 0);
+}
+
+TEST_F(PageFinishWiringTest, IssueBoxRefilledKeepingItsPosition) {
+    QComboBox box;
+    const std::vector<int32_t> first = RefillIssueBox(&box);
+    ASSERT_EQ(box.count(), int(first.size()));
+    ASSERT_GE(box.count(), 2);
+    EXPECT_EQ(box.currentIndex(), -1);
+    box.setCurrentIndex(1);
+    const QString shown = box.currentText();
+
+    addIssueFolders(2027001, 2027010);
+    int changed = 0;
+    QObject::connect(&box, &QComboBox::currentIndexChanged, &box, [&changed] { ++changed; });
+    const std::vector<int32_t> issues = RefillIssueBox(&box);
+    EXPECT_EQ(box.count(), int(first.size()) + 10);
+    EXPECT_EQ(box.currentIndex(), 1);
+    EXPECT_EQ(box.currentText(), shown);
+    EXPECT_EQ(changed, 1);  // the kept position is chosen again, once
+    EXPECT_EQ(box.itemData(box.count() - 1).toInt(), 2027010);
+    // The issue index and table know the new issues.
+    EXPECT_EQ(model::IssuePosition(2027010), box.count() - 1);
+    EXPECT_EQ(int(model::IssueTable().size()), box.count());
+}
+
+TEST_F(PageFinishWiringTest, LastFixtureJobRefillsTheWindowsIssueBox) {
+    ui::ScriptedDialogService dialogs;
+    frmMain w;
+    w.Load(QString());
+    w.cboIssue()->setCurrentIndex(0);
+    const int32_t count = w.cboIssue()->count();
+    addIssueFolders(2027001, 2027010);
+
+    web::FixtureBatchCount& batch = w.Jobs()->FixtureBatch();
+    batch.MatchExpected = 10;
+    batch.MatchDone = 9;
+    // The tenth fixture-list page arrives on slot 0.
+    web::cJob job;
+    job.setCode(131);
+    job.setQihao(2027010);
+    job.SaveData("HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\n<xml/>");
+    web::JobSlots.assign(std::max<size_t>(web::JobSlots.size(), 1), nullptr);
+    web::JobSlots[0] = &job;
+    w.Jobs()->FinishPage(0);
+    EXPECT_EQ(web::JobSlots[0], nullptr);
+    EXPECT_EQ(job.Status(), web::kJobFinished);
+    EXPECT_EQ(w.cboIssue()->count(), count + 10);
+    EXPECT_EQ(w.cboIssue()->currentIndex(), 0);
+    EXPECT_EQ(model::CurrentIssueIndex(), 0);
+    EXPECT_EQ(w.GetPanelText(), QStringLiteral("足彩对阵信息(共10期)采集完毕。"));
+}
+
+}  // namespace test_page_finish_wiring
