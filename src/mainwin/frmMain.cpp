@@ -49,10 +49,6 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/DialogService.h"
-#include "web/IssueDataPages.h"
-#include "web/PageLinks.h"
-#include "workset/webdoc/BoardMedia.h"
-#include "workset/webdoc/DocumentMedia.h"
 #include "platform/ui/ModifierState.h"
 #include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
@@ -62,8 +58,8 @@
 #include "stats/HitsCheck.h"
 #include "stats/PastIssueHitStats.h"
 #include "tools/batch/frmBatch.h"
-#include "tools/coldhot/frmLRW.h"
 #include "tools/batchfilter/frmFilterBat.h"
+#include "tools/coldhot/frmLRW.h"
 #include "tools/exportcmd/ExportCommandOps.h"
 #include "tools/filter/frmFilterA.h"
 #include "tools/hitstats/HitStatsOps.h"
@@ -75,6 +71,8 @@
 #include "uikit/ClipboardWatch.h"
 #include "uikit/cStatusHost.h"
 #include "uikit/frmIssueSelect.h"
+#include "web/IssueDataPages.h"
+#include "web/PageLinks.h"
 #include "workset/MediaListModel.h"
 #include "workset/WorksetCommands.h"
 #include "workset/export/ExportCommands.h"
@@ -82,6 +80,8 @@
 #include "workset/import/ImportCommands.h"
 #include "workset/save/CustomFilters.h"
 #include "workset/save/SaveCommands.h"
+#include "workset/webdoc/BoardMedia.h"
+#include "workset/webdoc/DocumentMedia.h"
 
 namespace {
 
@@ -420,7 +420,8 @@ web::PageFinishHooks frmMain::PageReaders() {
     };
     // The page's own job still holds its socket: the run does not yield.
     h.Documents2Media = [this](std::vector<web::cDocument>& docs) {
-        return pageMedia(webdoc::ImportDocumentMedia(docs, workingSet_.get(), this, model::CurrentIssue(), false));
+        return pageMedia(
+            webdoc::ImportDocumentMedia(docs, workingSet_.get(), this, model::CurrentIssue(), false));
     };
     h.SaveTaskFile = [](const QByteArray& bytes) { return model::SaveTaskFile(bytes); };
     h.MessageBox = box;

@@ -267,16 +267,21 @@ std::vector<int32_t> ApplyMakerDataFile(cDocument& document, MainServices* servi
             if (!wanted) return;
             int32_t code = formats::IssueFileWriteFailed;
             tryStep([&] { code = write(); });
-            if (code != formats::IssueFileOk && !(shortIsFine && code == formats::IssueFileShort)) failed << path;
+            if (code != formats::IssueFileOk && !(shortIsFine && code == formats::IssueFileShort))
+                failed << path;
         };
         // A game file needs 14 fixtures (the file's or the record's); without them there is
         // nothing to write, which is no failure.
-        save(game, formats::IssueGameFile(issue), [&] {
-            return formats::SaveGameFile(issue, record->Teams, record->Title,
-                                         record->CloseDate < 0 ? 0 : record->CloseDate);
-        }, true);
+        save(
+            game, formats::IssueGameFile(issue),
+            [&] {
+                return formats::SaveGameFile(issue, record->Teams, record->Title,
+                                             record->CloseDate < 0 ? 0 : record->CloseDate);
+            },
+            true);
         save(odds, formats::IssueOddsFile(issue), [&] { return formats::SaveOddsFile(issue, record->Odds); });
-        save(votes, formats::IssueVoteFile(issue), [&] { return formats::SaveVoteFile(issue, record->Votes); });
+        save(votes, formats::IssueVoteFile(issue),
+             [&] { return formats::SaveVoteFile(issue, record->Votes); });
         save(result, formats::IssueResultFile(issue),
              [&] { return formats::SaveResultFile(issue, record->Results, record->Prizes); });
     }

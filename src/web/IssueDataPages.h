@@ -82,8 +82,8 @@ bool ApplyFixtureOddsXml(const QString& text, int32_t issue, MainServices* servi
 // "足彩基本信息更新完毕。" (or names the files that could not be written). A notice in the file
 // goes to showBox with the title "系统通知", once per file. Returns the line counts per kind
 // (formats::kIssueLineKinds entries; empty for an empty text).
-std::vector<int32_t> ApplyMakerDataFile(cDocument& document, MainServices* services,
-                                        const std::function<void(const QString& text, const QString& title)>&
-                                            showBox = {});
+std::vector<int32_t> ApplyMakerDataFile(
+    cDocument& document, MainServices* services,
+    const std::function<void(const QString& text, const QString& title)>& showBox = {});
 
 }  // namespace web

@@ -23,7 +23,8 @@ void say(const std::function<void(const QString&)>& panel, const QString& text) 
 // The bet sum as the row's whole number (halves to even), kept within the row's range.
 int32_t wholeBets(float bets) {
     if (!(bets >= 0)) return 0;
-    if (double(bets) >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+    if (double(bets) >= double(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
     return vb::CLng(double(bets));
 }
 

@@ -2,6 +2,7 @@
 // media into the working set, and the issue box is refilled from the issue folders.
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QTreeWidget>
 
 #include "MainwinFixture.h"
@@ -9,9 +10,12 @@
 #include "mainwin/JobListView.h"
 #include "mainwin/WebLinks.h"
 #include "mainwin/frmMain.h"
+#include "model/GlobalTables.h"
+#include "platform/text/TextFile.h"
 #include "support/LocalHttpServer.h"
 #include "support/ScriptedDialogService.h"
 #include "web/JobSockets.h"
+#include "web/cJob.h"
 #include "workset/MediaWorkingSet.h"
 
 namespace test_page_finish_wiring {
@@ -52,9 +56,9 @@ TEST_F(PageFinishWiringTest, PageOfAGivenAddressBringsItsMediaIn) {
     frmMain w;
     w.Load(QString());
     const int32_t before = w.WorkingSet()->Count();
-    server_.enqueue(ScriptedAnswer::Plain(
-        "news\tauthor\t3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n"
-        "news\tauthor\t31-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n"));
+    server_.enqueue(
+        ScriptedAnswer::Plain("news\tauthor\t3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n"
+                              "news\tauthor\t31-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n"));
 
     ImportRequest links;
     links.Kind = kImportLinks;
@@ -118,6 +122,84 @@ TEST_F(PageFinishWiringTest, LastFixtureJobRefillsTheWindowsIssueBox) {
     EXPECT_EQ(w.cboIssue()->currentIndex(), 0);
     EXPECT_EQ(model::CurrentIssueIndex(), 0);
     EXPECT_EQ(w.GetPanelText(), QStringLiteral("足彩对阵信息(共10期)采集完毕。"));
+}
+
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A whole page of the given body on slot 0, finished by the window's readers.
+void finishOnSlot0(frmMain& w, web::cJob& job, const QByteArray& body) {
+    job.SaveData("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    web::JobSlots.assign(std::max<size_t>(web::JobSlots.size(), 1), nullptr);
+    web::JobSlots[0] = &job;
+    w.Jobs()->FinishPage(0);
+}
+
+}  // namespace
+
+TEST_F(PageFinishWiringTest, TaskFilePageReplacesOnlyANewFile) {
+    const QString std = home + QStringLiteral("QuarnelbyCenter.std");
+    const QString bak = std + QStringLiteral(".bak");
+    QFile::remove(bak);
+    const QByteArray loaded = model::TaskFileBytes(model::BuiltInTaskDefs(), 45000.5);
+    {
+        QFile f(std);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(loaded);
+    }
+    ui::ScriptedDialogService dialogs;
+    frmMain w;
+    w.Load(QString());
+
+    web::cJob same;
+    same.setCode(120);
+    finishOnSlot0(w, same, loaded);
+    EXPECT_EQ(same.Status(), web::kJobFinished);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(fileBytes(std), loaded);
+    EXPECT_FALSE(QFile::exists(bak));
+
+    const QByteArray fresh = model::TaskFileBytes(model::BuiltInTaskDefs(), 45001.5);
+    web::cJob newer;
+    newer.setCode(120);
+    finishOnSlot0(w, newer, fresh);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("系统提示"));
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith(QStringLiteral("网址配置信息已更新，")));
+    EXPECT_EQ(fileBytes(std), fresh);
+    EXPECT_EQ(fileBytes(bak), loaded);
+    QFile::remove(std);
+    QFile::remove(bak);
+}
+
+TEST_F(PageFinishWiringTest, DataServiceFileFillsTheCurrentIssueAndShowsItsNoticeOnce) {
+    ui::ScriptedDialogService dialogs;
+    frmMain w;
+    w.Load(QString());
+    w.cboIssue()->setCurrentIndex(0);
+    w.ShowJobList(true);
+    const int32_t issue = model::IssueNumberAt(0);
+    QString text = QStringLiteral("竞猜：东陆联赛第9轮\r\n");
+    for (int m = 0; m < 14; ++m) text += QStringLiteral("甲队%1-乙队%1\r\n").arg(m);
+    text += QStringLiteral("通知：请更新软件\r\n");
+
+    web::cJob job;
+    job.setCode(100);
+    job.setQihao(issue);
+    finishOnSlot0(w, job, text::toGbk(text));
+    EXPECT_EQ(job.Status(), web::kJobFinished);
+    EXPECT_EQ(model::RecordAt(0)->Title, QStringLiteral("东陆联赛第9轮"));
+    EXPECT_EQ(model::RecordAt(0)->Teams(0, 13), QStringLiteral("甲队13"));
+    EXPECT_TRUE(w.lvwBasic()->isVisibleTo(&w));
+    EXPECT_FALSE(w.lvwJob()->isVisibleTo(&w));
+    EXPECT_EQ(w.GetPanelText(), QStringLiteral("足彩基本信息更新完毕。"));
+    ASSERT_EQ(dialogs.messages.size(), 1);  // one box for the one notice
+    EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("系统通知"));
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("请更新软件"));
 }
 
 }  // namespace test_page_finish_wiring

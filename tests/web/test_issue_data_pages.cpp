@@ -445,4 +445,3 @@ TEST_F(IssueDataPagesTest, DataServiceFileKeepsWhatItLacks) {
 }
 
 }  // namespace test_issue_data_pages
-

@@ -46,7 +46,9 @@ struct Recorder {
         h.ApplyOkoooOddsPage = [seen](cDocument& d) { return seen(QStringLiteral("odds"), d), true; };
         h.ApplyOkoooVotePage = [seen](cDocument& d) { return seen(QStringLiteral("votes"), d), true; };
         h.ApplyVoteSharePage = [this](cJob&) { return calls << QStringLiteral("shares"), true; };
-        h.ApplyMatchListPage = [this, seen](cDocument& d) { return seen(QStringLiteral("matches"), d), matchDone; };
+        h.ApplyMatchListPage = [this, seen](cDocument& d) {
+            return seen(QStringLiteral("matches"), d), matchDone;
+        };
         h.QueueLinkedPages = [this](cJob&, cDocument&) {
             calls << QStringLiteral("links");
             jobCount += linked;
@@ -98,7 +100,8 @@ protected:
         job_->setMediaClass(QStringLiteral("某媒体"));
         row_ = std::make_shared<JobRow>();
         job_->AttachItem(row_);
-        job_->SaveData("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        job_->SaveData("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" +
+                       body);
         JobSlots[size_t(slot)] = job_.get();
         return *job_;
     }
@@ -152,7 +155,10 @@ TEST_F(PageFinishTest, BoardCodesGoToTheirReaders) {
         int32_t code;
         const char* reader;
         bool utf8;
-    } cases[] = {{601, "500:1", false}, {602, "500:2", false}, {603, "diyicai", true}, {605, "sina", true},
+    } cases[] = {{601, "500:1", false},
+                 {602, "500:2", false},
+                 {603, "diyicai", true},
+                 {605, "sina", true},
                  {604, "documents", true}};
     for (const auto& c : cases) {
         rec_.calls.clear();
@@ -183,8 +189,8 @@ TEST_F(PageFinishTest, EmptyAndUnscheduledPages) {
         int32_t code;
         QByteArray body;
         const char* comment;
-    } cases[] = {{400, "", "采集完毕。"},     {201, "", "采集完毕。"},     {605, "", "尚未更新。"},
-                 {100, "", "尚未更新。"},     {400, "data", "下载完毕。"}, {401, "data", "下载完毕。"},
+    } cases[] = {{400, "", "采集完毕。"},    {201, "", "采集完毕。"},     {605, "", "尚未更新。"},
+                 {100, "", "尚未更新。"},    {400, "data", "下载完毕。"}, {401, "data", "下载完毕。"},
                  {105, "data", "下载完毕。"}};
     for (const auto& c : cases) {
         rec_.calls.clear();
@@ -259,8 +265,8 @@ TEST_F(PageFinishTest, TaskFilePageAsksOnlyWhenTheFileChanged) {
     rec_.taskFileChanged = true;
     job(120, "STD-BYTES");
     close();
-    EXPECT_EQ(rec_.boxes,
-              QStringList{QStringLiteral("系统提示|网址配置信息已更新，建议您从菜单退出软件并重新运行Quarnelby。")});
+    EXPECT_EQ(rec_.boxes, QStringList{QStringLiteral(
+                              "系统提示|网址配置信息已更新，建议您从菜单退出软件并重新运行Quarnelby。")});
 }
 
 TEST_F(PageFinishTest, LastOfTheFixtureBatchRebuildsTheBoxOnce) {
