@@ -404,7 +404,9 @@ web::PageFinishHooks frmMain::PageReaders() {
     auto box = [this](const QString& text, const QString& title) {
         ui::dialogs().messageBox(this, text, ui::kOkOnly, title);
     };
-    h.ApplyMakerDataFile = [this, box](web::cDocument& d) { return web::ApplyMakerDataFile(d, this, box); };
+    h.ApplyMakerDataFile = [this](web::cDocument& d, const web::PageFinishHooks::BoxFunction& showBox) {
+        return web::ApplyMakerDataFile(d, this, showBox);
+    };
     h.ApplyOkoooOddsPage = [this](web::cDocument& d) { return web::ApplyOkoooOddsPage(d, this); };
     h.ApplyOkoooVotePage = [this](web::cDocument& d) { return web::ApplyOkoooVotePage(d, this); };
     h.ApplyVoteSharePage = [this](web::cJob& job) { return web::ApplyVoteSharePage(job, this); };

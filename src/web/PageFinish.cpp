@@ -100,7 +100,7 @@ void FinishJobPage(cJob& job, const PageFinishHooks& h, FixtureBatchCount& batch
     switch (code) {
         case 100: {
             std::vector<int32_t> counts;
-            if (h.ApplyMakerDataFile) counts = h.ApplyMakerDataFile(document);
+            if (h.ApplyMakerDataFile) counts = h.ApplyMakerDataFile(document, h.MessageBox);
             job.Finish(-1, -1, 0, QString());
             if (countAt(counts, kMakerOtherIssueLines) > 0 && h.RebuildIssueBox) h.RebuildIssueBox();
             int32_t basic = 0;
@@ -188,8 +188,12 @@ void MediaSock_Close(int32_t index, const PageFinishHooks& hooks, FixtureBatchCo
     if (index < 0 || index >= static_cast<int32_t>(JobSlots.size())) return;
     cJob* job = JobSlots[size_t(index)];
     if (!job) return;
+    // Boxes wait until the job is finished and its slot free: a box runs the message loop.
+    std::vector<std::pair<QString, QString>> boxes;
+    PageFinishHooks h = hooks;
+    h.MessageBox = [&boxes](const QString& text, const QString& title) { boxes.emplace_back(text, title); };
     try {
-        FinishJobPage(*job, hooks, batch);
+        FinishJobPage(*job, h, batch);
     } catch (...) {
         // A reader that failed unexpectedly still leaves a finished row and a free slot.
         if (job->Status() != kJobFinished) job->Finish(-1, -1, 0, QString());
@@ -197,6 +201,8 @@ void MediaSock_Close(int32_t index, const PageFinishHooks& hooks, FixtureBatchCo
     job->DetachSock();
     if (index < static_cast<int32_t>(JobSlots.size()) && JobSlots[size_t(index)] == job)
         JobSlots[size_t(index)] = nullptr;
+    if (hooks.MessageBox)
+        for (const auto& [text, title] : boxes) hooks.MessageBox(text, title);
 }
 
 }  // namespace web

@@ -29,8 +29,11 @@ struct FixtureBatchCount {
 };
 
 struct PageFinishHooks {
-    // Issue-data readers. The data-service file answers its line counts per kind.
-    std::function<std::vector<int32_t>(cDocument&)> ApplyMakerDataFile;
+    // A message box with an OK button (text, title).
+    using BoxFunction = std::function<void(const QString& text, const QString& title)>;
+    // Issue-data readers. The data-service file answers its line counts per kind and shows
+    // its notice through the box it is given.
+    std::function<std::vector<int32_t>(cDocument&, const BoxFunction& showBox)> ApplyMakerDataFile;
     std::function<bool(cDocument&)> ApplyOkoooOddsPage;
     std::function<bool(cDocument&)> ApplyOkoooVotePage;
     std::function<bool(cJob&)> ApplyVoteSharePage;
@@ -44,8 +47,9 @@ struct PageFinishHooks {
     std::function<PageMediaResult(std::vector<cDocument>&)> Documents2Media;
     // The downloaded task file; true when it replaced the one on disk.
     std::function<bool(const QByteArray&)> SaveTaskFile;
-    // A message box with an OK button.
-    std::function<void(const QString& text, const QString& title)> MessageBox;
+    // A message box with an OK button. MediaSock_Close shows its boxes only after the slot
+    // was given back, so nothing that runs while a box is open meets a half-finished job.
+    BoxFunction MessageBox;
     // The issue box filled again from the issue folders, its position kept.
     std::function<void()> RebuildIssueBox;
     // The basic-information list in place of the job list.

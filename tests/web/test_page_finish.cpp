@@ -25,6 +25,7 @@ struct Recorder {
     bool matchDone = true;
     bool taskFileChanged = false;
     std::vector<int32_t> makerCounts;
+    QString makerNotice;
     QString lastSource;
     int32_t lastTaskCode = -1;
     int32_t lastQihao = -1;
@@ -39,8 +40,9 @@ struct Recorder {
             lastQihao = d.Qihao();
             lastClass = d.MediaClass();
         };
-        h.ApplyMakerDataFile = [this, seen](cDocument& d) {
+        h.ApplyMakerDataFile = [this, seen](cDocument& d, const PageFinishHooks::BoxFunction& box) {
             seen(QStringLiteral("maker"), d);
+            if (!makerNotice.isEmpty() && box) box(makerNotice, QStringLiteral("系统通知"));
             return makerCounts;
         };
         h.ApplyOkoooOddsPage = [seen](cDocument& d) { return seen(QStringLiteral("odds"), d), true; };
@@ -71,7 +73,10 @@ struct Recorder {
             calls << QStringLiteral("taskfile:") + QString::fromLatin1(b);
             return taskFileChanged;
         };
-        h.MessageBox = [this](const QString& text, const QString& title) { boxes << title + "|" + text; };
+        h.MessageBox = [this](const QString& text, const QString& title) {
+            // A box opens only once the job is finished and its slot free.
+            boxes << title + "|" + text + (JobSlots[0] == nullptr ? "" : "|slot still held");
+        };
         h.RebuildIssueBox = [this] { calls << QStringLiteral("rebuild"); };
         h.ShowBasicList = [this] { calls << QStringLiteral("basic"); };
         h.SetMainPanel = [this](const QString& t) { mainPanel << t; };
@@ -267,6 +272,15 @@ TEST_F(PageFinishTest, TaskFilePageAsksOnlyWhenTheFileChanged) {
     close();
     EXPECT_EQ(rec_.boxes, QStringList{QStringLiteral(
                               "系统提示|网址配置信息已更新，建议您从菜单退出软件并重新运行Quarnelby。")});
+}
+
+TEST_F(PageFinishTest, DataServiceNoticeWaitsForTheFreeSlot) {
+    rec_.makerCounts.assign(21, 0);
+    rec_.makerNotice = QStringLiteral("请更新");
+    job(100, "x");
+    close();
+    EXPECT_EQ(rec_.boxes, QStringList{QStringLiteral("系统通知|请更新")});
+    EXPECT_EQ(row_->Text, QStringLiteral("完成"));
 }
 
 TEST_F(PageFinishTest, LastOfTheFixtureBatchRebuildsTheBoxOnce) {
