@@ -36,6 +36,16 @@ const QHash<QString, int32_t>& BetCountIndex() {
 
 int32_t BetCountRow(const QString& betCountText) { return BetCountIndex().value(betCountText, -1); }
 
+QString BetCountItemText(int32_t row) {
+    if (row < 0 || row >= int32_t(model::BetCountTable.size())) return QString();
+    const model::BetCountRecord& r = model::BetCountTable[size_t(row)];
+    return QStringLiteral("%1[%2,%3,%4]")
+        .arg(r.BetCount)
+        .arg(14 - r.Triples - r.Doubles)
+        .arg(r.Doubles)
+        .arg(r.Triples);
+}
+
 void ReleaseBetCountIndex() {
     BetCountIndex_detail::Held& h = BetCountIndex_detail::held();
     h.index.clear();

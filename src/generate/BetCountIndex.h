@@ -11,6 +11,9 @@ namespace generate {
 const QHash<QString, int32_t>& BetCountIndex();
 // The row of the exact decimal text of a bet count, -1 when the text is none.
 int32_t BetCountRow(const QString& betCountText);
+// The layout list item of a row: the bet count, then "[" singles "," doubles "," triples "]",
+// such as 1024[4,10,0]; empty for a row outside the table.
+QString BetCountItemText(int32_t row);
 // Drops the index (the main window's unload); the next use builds it again.
 void ReleaseBetCountIndex();
 

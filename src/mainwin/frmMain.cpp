@@ -59,18 +59,22 @@
 #include "stats/PastIssueHitStats.h"
 #include "tools/batch/frmBatch.h"
 #include "tools/batchfilter/frmFilterBat.h"
+#include "tools/batchfilter/frmFilterHarnel.h"
 #include "tools/coldhot/frmLRW.h"
 #include "tools/exportcmd/ExportCommandOps.h"
 #include "tools/filter/frmFilterA.h"
 #include "tools/hitstats/HitStatsOps.h"
 #include "tools/intbat9/frmIntBat9.h"
 #include "tools/intmedia/IntMediaCommand.h"
+#include "tools/intmedia/frmIntBat.h"
 #include "tools/mediadb/RegisterMediaDbWindows.h"
 #include "tools/mediafilter/RegisterFilterWindows.h"
+#include "tools/oddsmatch/OddsMatchCommand.h"
 #include "tools/options/RegisterOptionWindows.h"
 #include "uikit/ClipboardWatch.h"
 #include "uikit/cStatusHost.h"
 #include "uikit/frmIssueSelect.h"
+#include "web/IssueChannels.h"
 #include "web/IssueDataPages.h"
 #include "web/PageLinks.h"
 #include "workset/MediaListModel.h"
@@ -251,6 +255,7 @@ void registerWorkingSetOperations(frmMain& w) {
     options::RegisterOptionWindows(w);
     batch::RegisterBatchWindow(context.services);
     batchfilter::RegisterBatchFilterWindows(context.services);
+    batchfilter::RegisterFilterHarnelWindow(context.services);
     filterwin::RegisterFilterWindows(context.services);
     issueselect::RegisterIssueSelect(context.services);
     mediadb_ui::RegisterMediaDbWindows(context.workingSet, context.services);
@@ -258,6 +263,20 @@ void registerWorkingSetOperations(frmMain& w) {
     coldhot::RegisterColdHotWindow(context.services);
     // Intelligent media generation: the options dialog, then the run it asks for.
     intmedia::RegisterIntMediaWindows(w);
+    intmedia::RegisterIntBatWindow(context.services);
+    // The odds-matching command: its options dialog, then the matching run it chose.
+    oddsmatch::RegisterOddsMatchWindows(w);
+    registry.add(QStringLiteral("OddsMatchStatistics"), [p](const mainwin::OpArgs&) {
+        mainwin::OpResult r;
+        if (!p) return r;
+        const stats::RunResult x = oddsmatch::OddsMatchStatistics(
+            *p, p->WorkingSet(), [p](bool on) {
+                if (p && p->Status().setHotkeyTimer) p->Status().setHotkeyTimer(on);
+            });
+        r.n = x.Files;
+        r.ok = x.End != stats::RunEnd::Busy;
+        return r;
+    });
     intbat9::RegisterIntBat9Window(w);
     registry.add(QStringLiteral("GenerateIntMedia"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
@@ -733,6 +752,16 @@ void frmMain::Load(const QString& commandLine) {
     BuildMainWindow();
     mainwin::LoadIniOptions();
     jobs_->Start(mainwin::Options(), [this] { return textKai_->text(); });
+    if (web::DownloadQueue* q = jobs_->Queue()) {
+        channels_ = std::make_unique<web::IssueChannels>(this);
+        channels_->SetClipboardWriter([](const QString& text) { uikit::CopyTextToClipboard(text); });
+        channels_->AttachPending(&q->PendingResultText, &q->PendingPrizes);
+        web::IssueChannels* c = channels_.get();
+        q->Hooks().StartHttp500 = [c](const QString& url, int32_t issue) { c->StartHttp500(url, issue); };
+        q->Hooks().StartHttp14 = [c](const QString& url, int32_t issue) { c->StartHttp14(url, issue); };
+        q->Hooks().StartHttpVote = [c](const QString& url, int32_t issue) { c->StartHttpVote(url, issue); };
+        q->Hooks().StartHttpOdds = [c](const QString& url, int32_t issue) { c->StartHttpOdds(url, issue); };
+    }
     navTree_->BuildNavigationTree(mainwin::BuildTaskCategories(model::TaskDefs), model::TaskDefs,
                                   mainwin::Options().UpdatePort);
     // The user's pretreatment script (QuarnelbyCenter.tms), when there is one that compiles.
@@ -1145,6 +1174,14 @@ void frmMain::StartProgress(int32_t pLen, bool showText, const QString& textStr)
 void frmMain::SetProgress(int32_t pVal) { status_->SetProgress(pVal); }
 void frmMain::StopProgress() { status_->StopProgress(); }
 bool frmMain::StopRequested() const { return status_->StopRequested(); }
+
+void frmMain::MediaMatchPro() {
+    stats::MediaMatchPro(oddsmatch::MainWindowHooks(*this, WorkingSet(), status_->setHotkeyTimer));
+}
+
+void frmMain::MediaMatchAve() {
+    stats::MediaMatchAve(oddsmatch::MainWindowHooks(*this, WorkingSet(), status_->setHotkeyTimer));
+}
 
 int32_t frmMain::MediaRestore() {
     return MediaRestoreHandler ? MediaRestoreHandler() : workingSet_->MediaRestore();

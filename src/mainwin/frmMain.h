@@ -34,6 +34,9 @@ class frmMini;
 namespace mediascript {
 class Pretreatment;
 }
+namespace web {
+class IssueChannels;
+}
 namespace mainwin {
 class BasicChartView;
 class NavTreeView;
@@ -94,6 +97,8 @@ public:
     void LoadBasicInfo(int32_t issueIndex) override { LoadIssueInfo(issueIndex); }
     void ShowBasicList() override { ShowJobList(false); }
     MediaWorkingSet* WorkingSet() override { return workingSet_.get(); }
+    void MediaMatchPro() override;
+    void MediaMatchAve() override;
 
     // ---- controls and state the later parts of the window use ----
     QComboBox* cboIssue() const { return cboIssue_; }
@@ -242,6 +247,8 @@ private:
     QTreeWidget* tvwMain_ = nullptr;
     QTreeWidget* lvwJob_ = nullptr;
     mainwin::JobListView* jobs_ = nullptr;
+    // The issue-data channels the results, vote and odds tasks start (made with the queue).
+    std::unique_ptr<web::IssueChannels> channels_;
     QTreeWidget* lvwBasic_ = nullptr;
     mainwin::BasicChartView* basicChart_ = nullptr;  // a child of lvwBasic
     QTreeWidget* lvwMedia_ = nullptr;

@@ -123,8 +123,7 @@ bool frmMini::DropMime(const QMimeData* mime) {
             files << u.toLocalFile();
         }
     }
-    std::optional<QString> text;
-    if (mime->hasText()) text = mime->text();
+    const std::optional<QString> text = mainwin::DropText(mime);
     const auto d = mainwin::DropDataFor(text, files);
     if (!d) return false;
     Q_EMIT OleDropPick(d->data, d->format);

@@ -1,5 +1,8 @@
 #include "mainwin/frmMiniRules.h"
 
+#include <QMimeData>
+
+#include "platform/text/TextFile.h"
 #include "workset/import/ImportRequest.h"
 
 namespace mainwin {
@@ -27,6 +30,17 @@ std::optional<DropData> DropDataFor(const std::optional<QString>& text, const QS
     if (!localFiles.isEmpty()) return DropData{localFiles.join(QLatin1Char('|')), kDropFiles};
     if (text) return DropData{*text, kDropText};
     return std::nullopt;
+}
+
+std::optional<QString> DropText(const QMimeData* mime) {
+    if (!mime || !mime->hasText()) return std::nullopt;
+    // A drag that says only "text/plain" does not say how its bytes are written.
+    if (mime->formats().contains(QStringLiteral("text/plain")) &&
+        !mime->formats().contains(QStringLiteral("text/plain;charset=utf-8"))) {
+        const QByteArray bytes = mime->data(QStringLiteral("text/plain"));
+        if (!bytes.isEmpty()) return text::decodeFileBytes(bytes);
+    }
+    return mime->text();
 }
 
 std::optional<ImportRequest> DropImportRequest(const QString& data, int format) {

@@ -9,6 +9,8 @@
 
 #include "mainwin/MainStartup.h"
 
+class QMimeData;
+
 namespace mainwin {
 
 inline const QString kMiniPositionKey = QStringLiteral("MiniPosition");
@@ -35,6 +37,12 @@ struct DropData {
     bool operator==(const DropData&) const = default;
 };
 std::optional<DropData> DropDataFor(const std::optional<QString>& text, const QStringList& localFiles);
+
+// The text of a drop: the plain-text bytes as the drag offers them, read like a text file
+// (UTF-8 when they are valid UTF-8, else GBK), when the drag gives "text/plain" without a
+// character set; else the text as Qt decodes it from its declared character set; nothing
+// when the drag holds no text.
+std::optional<QString> DropText(const QMimeData* mime);
 
 // The import request of a drop: a text request, or a files request from "f1|f2|...".
 std::optional<ImportRequest> DropImportRequest(const QString& data, int format);

@@ -129,6 +129,13 @@ inline const QString PortalContestHost = QStringLiteral("leitai.zucai500.example
 inline const QString VotePortalHost = QStringLiteral("www.okooo.example");
 inline const QString OrderListHost = QStringLiteral("www.diyicai.example");
 inline const QString SportsPagesHost = QStringLiteral("sports.sina.example");
+// The HTTP channels' sites: the portal's domain (it picks the portal's request headers), the
+// live-score site of the default headers and the push service with the word that picks its
+// headers.
+inline const QString PortalDomain = QStringLiteral("zucai500.example");
+inline const QString LiveScoreHost = QStringLiteral("live.bifen.example");
+inline const QString PushServiceHost = QStringLiteral("push.tuisong.example");
+inline const QString PushServiceWord = QStringLiteral("tuisong");
 
 // Fewer records than this leave no URL-configuration entry: start-up then takes the
 // built-in table instead.

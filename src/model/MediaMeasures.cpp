@@ -252,6 +252,7 @@ void cQuarnelby::Intelligence(int32_t lTri, int32_t lDbl, const QString& MediaNa
         clearItems();
         return;
     }
+    pinSource();
     name_ = MediaName.isEmpty() ? kUnknownName : MediaName;
     author_ = AuthorName.isEmpty() ? kUnknownAuthor : AuthorName;
     MaskItems m;

@@ -97,7 +97,52 @@ void cQuarnelby::recount() {
     games_ = games;
 }
 
+// ---- source ----------------------------------------------------------------------------
+
+// A derived source: the items in one of the item layouts (GetString), after "name TAB
+// author TAB" or alone. The form byte holds the layout + 1, and kWithNames.
+namespace {
+constexpr uint8_t kWithNames = 0x10;
+}
+
+uint8_t cQuarnelby::sourceFormOf(QStringView text) const {
+    if (!hasItems_) return 0;
+    uint8_t form = 0;
+    QStringView rest = text;
+    const qsizetype head = name_.size() + author_.size() + 2;
+    if (text.size() > head && text.startsWith(name_) && text[name_.size()] == u'\t' &&
+        text.mid(name_.size() + 1, author_.size()) == author_ && text[head - 1] == u'\t') {
+        form = kWithNames;
+        rest = text.mid(head);
+    }
+    for (int32_t layout = 0; layout <= 5; ++layout)
+        if (GetString(layout) == rest) return uint8_t(form | (layout + 1));
+    return 0;
+}
+
+void cQuarnelby::setSource(const QString& MediaSource) {
+    sourceForm_ = sourceFormOf(MediaSource);
+    source_ = sourceForm_ ? QString() : MediaSource;
+}
+
+QString cQuarnelby::Source() const {
+    if (!sourceForm_) return source_;
+    const QString items = GetString((sourceForm_ & 0x0F) - 1);
+    if (!(sourceForm_ & kWithNames)) return items;
+    QString out;
+    out.reserve(name_.size() + author_.size() + 2 + items.size());
+    out += name_;
+    out += u'\t';
+    out += author_;
+    out += u'\t';
+    out += items;
+    return out;
+}
+
+// ---- items ------------------------------------------------------------------------------
+
 void cQuarnelby::clearItems() {
+    pinSource();
     items_ = MaskItems{};
     hasItems_ = false;
     amount_ = length_ = games_ = -1;
@@ -106,6 +151,7 @@ void cQuarnelby::clearItems() {
 void cQuarnelby::setMasks(const MaskItems& masks) {
     for (uint8_t m : masks)
         if (m > 7) vb::raise(9);
+    pinSource();
     items_ = masks;
     hasItems_ = true;
     recount();
@@ -131,6 +177,7 @@ int32_t cQuarnelby::Item(int32_t gIdx) const {
 // ---- author class ---------------------------------------------------------------------
 
 void cQuarnelby::setAuthor(const QString& AuthorName) {
+    pinSource();
     author_ = AuthorName;
     tromselType_ = ParseTromselClass(author_, tromsel1_, tromsel2_, tromsel3_);
 }
@@ -214,6 +261,7 @@ void cQuarnelby::Init(const QString& MediaName, const QString& AuthorName, const
     name_ = MediaName.isEmpty() ? kUnknownName : MediaName;
     author_ = AuthorName.isEmpty() ? kUnknownAuthor : AuthorName;
     const QString pick = Dyj2Std(SuggestionStr);
+    sourceForm_ = 0;
     source_.clear();
     source_.reserve(name_.size() + author_.size() + pick.size() + 2);
     source_ += name_;
@@ -301,6 +349,7 @@ void cQuarnelby::setStake(const QString& szStake) {
         m[i] = digitBit(szStake[i]);
         if (m[i]) ++found;
     }
+    pinSource();
     items_ = m;
     hasItems_ = true;
     games_ = length_ = found;

@@ -67,15 +67,28 @@ public:
     QString TromselNewKey(const std::vector<int32_t>& GamesList) const;
 
     // ---- simple properties ----
-    void setSource(const QString& MediaSource) { source_ = MediaSource; }
-    const QString& Source() const { return source_; }
+    // The text the media was read from. A source that is the media's own line (its items in
+    // one of the item layouts of GetString, alone or after "name TAB author TAB") is not
+    // stored but made again when asked for; it is kept as text before the name, the author
+    // or the items change, so Source never changes with them.
+    void setSource(const QString& MediaSource);
+    QString Source() const;
     void setKilled(bool KillIt) { killed_ = KillIt; }
     bool Killed() const { return killed_; }
-    void setName(const QString& MediaName) { name_ = MediaName; }
+    void setName(const QString& MediaName) {
+        pinSource();
+        name_ = MediaName;
+    }
     const QString& Name() const { return name_; }
     // Stores the author and sets the class fields from it.
     void setAuthor(const QString& AuthorName);
     const QString& Author() const { return author_; }
+    // Takes over copies of texts equal to the name and the author, so that many media can
+    // share one copy; a text that is not equal is ignored. Nothing observable changes.
+    void shareTexts(const QString& name, const QString& author) {
+        if (name == name_) name_ = name;
+        if (author == author_) author_ = author;
+    }
     // A copy of the masks; empty for a media without items.
     std::vector<uint8_t> Items() const;
     // Stores the masks and recounts. An array that is not exactly 14 masks, or a mask above 7,
@@ -168,6 +181,16 @@ public:
     static bool CompareMask(uint8_t a, uint8_t b, int32_t MatchType);
 
 private:
+    // Turns a source that is made on demand into stored text (before a change of the name,
+    // the author or the items).
+    void pinSource() {
+        if (sourceForm_) {
+            source_ = Source();
+            sourceForm_ = 0;
+        }
+    }
+    // How the text can be made again from the media (0: it cannot).
+    uint8_t sourceFormOf(QStringView text) const;
     void recount();
     bool readPickText(const QString& text);  // true when 14 groups were read
     int32_t ParseTromselClass(const QString& author, int32_t& n1, int32_t& n2, int32_t& n3) const;
@@ -188,6 +211,7 @@ private:
     int32_t tromselType_ = 0;
     QString source_;
     bool killed_ = false;
+    uint8_t sourceForm_ = 0;  // 0: source_ holds the text; else how to make it
     int32_t min1_ = 0;
     int32_t max1_ = 14;
     int32_t min2_ = 0;

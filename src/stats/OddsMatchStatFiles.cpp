@@ -264,7 +264,8 @@ bool WriteMatchSummary(const OddsMatchTables& tables, int32_t fromIndex, int32_t
 
 int32_t WriteOddsMatchFiles(OddsMatchTables& tables, int32_t fromIndex, int32_t toIndex,
                             const QString& outFolder, int32_t sortMethod, int32_t outputs,
-                            const std::function<void()>& afterAuthor) {
+                            const std::function<void()>& afterAuthor,
+                            const std::function<void(int32_t authors)>& loopStart) {
     const QString folder = OddsMatchStatFiles_detail::withSlash(outFolder);
     int32_t failed = 0;
     auto step = [&] {
@@ -276,34 +277,52 @@ int32_t WriteOddsMatchFiles(OddsMatchTables& tables, int32_t fromIndex, int32_t 
             QDir().mkpath(folder + text::safeFileName(name));
         }
     }
+    auto start = [&](qsizetype authors) {
+        if (loopStart) loopStart(int32_t(authors));
+    };
     if (outputs & OddsOutStat) {
+        start(tables.AuthorIssueCounts.size());
         for (const auto& [author, n] : tables.AuthorIssueCounts.entries()) {
             (void)n;
             if (!WriteAuthorStat(tables, fromIndex, toIndex, folder, author, sortMethod)) ++failed;
             step();
         }
     }
+    // An author of the current issue without issues in the range (or without a tuple) gets no
+    // ranges; that is no failure.
+    auto hasRanges = [&](const QString& author) {
+        return tables.AuthorIssueCounts.contains(author) &&
+               tables.Tuple(model::CurrentIssueIndex(), author).has_value();
+    };
     QStringList current;
     for (const auto& [author, v] : tables.CurrentAuthors.entries()) {
         (void)v;
         current << author;
     }
     if (outputs & (OddsOutFirstSame | OddsOutHistory | OddsOutSummary)) {
+        start(current.size());
         for (const QString& author : current) {
-            if (!WriteFirstOddsSame(tables, fromIndex, toIndex, folder, author, outputs & OddsOutFirstSame))
+            if (!WriteFirstOddsSame(tables, fromIndex, toIndex, folder, author, outputs & OddsOutFirstSame) &&
+                hasRanges(author))
                 ++failed;
             step();
         }
     }
     if (outputs & (OddsOutAllSame | OddsOutHistory | OddsOutSummary)) {
+        start(current.size());
         for (const QString& author : current) {
-            if (!WriteAllOddsSame(tables, fromIndex, toIndex, folder, author, outputs & OddsOutAllSame))
+            if (!WriteAllOddsSame(tables, fromIndex, toIndex, folder, author, outputs & OddsOutAllSame) &&
+                hasRanges(author))
                 ++failed;
             step();
         }
     }
-    if ((outputs & OddsOutHistory) && !WriteMatchHistory(tables, fromIndex, toIndex, folder)) ++failed;
-    if ((outputs & OddsOutSummary) && !WriteMatchSummary(tables, fromIndex, toIndex, folder)) ++failed;
+    if ((outputs & OddsOutHistory) && !WriteMatchHistory(tables, fromIndex, toIndex, folder) &&
+        !current.isEmpty())
+        ++failed;
+    if ((outputs & OddsOutSummary) && !WriteMatchSummary(tables, fromIndex, toIndex, folder) &&
+        !current.isEmpty())
+        ++failed;
     return failed;
 }
 

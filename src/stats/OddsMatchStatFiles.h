@@ -75,10 +75,14 @@ bool WriteMatchSummary(const OddsMatchTables& tables, int32_t fromIndex, int32_t
 // The writers in the run's order after the collection pass, as `outputs` asks: the
 // subfolders of the media files (2, 4 or 8), "[统计]" per author (2), the first-odds-equal
 // ranges (4, 16 or 32; file with 4), the fully-equal ranges (8, 16 or 32; file with 8),
-// "[历史]" (16), "[汇总]" (32). afterAuthor (may be empty) runs after each author of the
-// per-author writers. Returns the number of writers that failed.
+// "[历史]" (16), "[汇总]" (32). loopStart (may be empty) runs before each per-author loop
+// with the number of its authors, afterAuthor (may be empty) after each author of it.
+// Returns the number of writers that failed; an author of the current
+// issue that gets no ranges (no tuple there, no issue in the range) is no failure, nor are
+// "[历史]" and "[汇总]" without a current author.
 int32_t WriteOddsMatchFiles(OddsMatchTables& tables, int32_t fromIndex, int32_t toIndex,
                             const QString& outFolder, int32_t sortMethod, int32_t outputs,
-                            const std::function<void()>& afterAuthor = {});
+                            const std::function<void()>& afterAuthor = {},
+                            const std::function<void(int32_t authors)>& loopStart = {});
 
 }  // namespace stats

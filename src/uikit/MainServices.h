@@ -48,6 +48,12 @@ public:
     virtual void LoadBasicInfo(int32_t issueIndex) { (void)issueIndex; }
     virtual void ShowBasicList() {}
 
+    // The runs of the combined and the average matching tools: they read the tools' matching
+    // options and fill ProMatchTable / AveMatchTable (stats/MatchRuns.h). No-ops where there
+    // is no main window.
+    virtual void MediaMatchPro() {}
+    virtual void MediaMatchAve() {}
+
     // The working set (null where none is attached).
     virtual MediaWorkingSet* WorkingSet() { return nullptr; }
 };

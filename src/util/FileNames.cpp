@@ -167,6 +167,21 @@ int32_t ParseMediaFileName(const QString& path, QString& base, QString& clean) {
     return 0;
 }
 
+void DescribeSourceFile(const QString& path, QString& name, int32_t& kind, int32_t& issue) {
+    name.clear();
+    issue = 0;
+    kind = rx(QStringLiteral("单注|投注|大底|概率")).Test(path) ? 1 : 2;
+    const QString issuePattern = QStringLiteral("20\\d{5}");
+    QString stripped = replaceAll(QStringLiteral("\\.txt|\\.zsm"), FileNameOfPath(path));
+    stripped = replaceAll(QStringLiteral("足彩-媒体数据-"), stripped);
+    stripped = replaceAll(QStringLiteral("\\([^)]*\\)|\\[[^\\]]*\\]"), stripped);
+    QString digits;
+    if (firstMatch(issuePattern, stripped, &digits) || firstMatch(issuePattern, path, &digits))
+        issue = toInt(digits);
+    name = replaceAll(issuePattern, stripped);
+    if (name.startsWith(QLatin1Char('-')) || name.startsWith(QLatin1Char('_'))) name.remove(0, 1);
+}
+
 QString FileNameOfPath(const QString& path) { return path.mid(lastSeparator(path) + 1); }
 
 QString MediaFileName(const QString& path) {
@@ -330,7 +345,8 @@ bool ConcatTextFiles(const QStringList& sources, const QString& target) {
                 complete = false;
                 break;
             }
-            all += bytes;
+            // Every part is written as the program's files are: GBK.
+            all += text::toGbkBytes(bytes);
         }
         detail::yieldToEvents();
     }

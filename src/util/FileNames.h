@@ -24,6 +24,13 @@ int32_t ParseFileNameB(const QString& path, QString& folder, QString& base, QStr
 // without issue numbers, bracketed parts and the "足彩-媒体数据" prefix.
 int32_t ParseMediaFileName(const QString& path, QString& base, QString& clean);
 
+// Display data of a media or bet file path: kind 1 for a path holding "单注", "投注",
+// "大底" or "概率", else 2; the name is the file name without ".txt" / ".zsm" (any case),
+// "足彩-媒体数据-", bracketed groups and issue numbers, and then without one leading "-" or
+// "_"; the issue is the first issue number of the cleaned name (issue numbers still in), else
+// of the whole path, else 0.
+void DescribeSourceFile(const QString& path, QString& name, int32_t& kind, int32_t& issue);
+
 // The part after the last separator ("" for an empty path or one ending in a separator).
 QString FileNameOfPath(const QString& path);
 // The file name with every ".txt" and ".zsm" removed.

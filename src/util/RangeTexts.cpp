@@ -12,6 +12,8 @@
 
 namespace util {
 
+QString NoIssueSetText() { return QStringLiteral("尚未设定期次，或设置的期次有误。"); }
+
 namespace RangeTexts_detail {
 
 // CSng: a value beyond the Single range overflows (error 6).

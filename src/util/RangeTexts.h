@@ -27,6 +27,10 @@ inline const QString kDecimalPairKeys = QStringLiteral("0123456789,.");  // Sing
 inline const QString kHitRangeKeys = QStringLiteral("0123456789-,");     // hit ranges
 inline const QString kIssueRangeKeys = QStringLiteral("0123456789-,");   // issue ranges
 
+// What a run over many issues reports when its issue set is empty (the range text names no
+// listed issue, or no issue was chosen).
+QString NoIssueSetText();  // "尚未设定期次，或设置的期次有误。"
+
 // The open bounds of the pair syntaxes: an end that is left out reaches to them.
 constexpr int32_t kRangeOpenLow = -1000000000;
 constexpr int32_t kRangeOpenHigh = 1000000000;

@@ -200,13 +200,14 @@ int32_t DownloadQueue::CreateJobs(const std::vector<int32_t>& tasks, bool StartN
 
     showTaskCount();
     if (!resultsUrl.isEmpty()) {
-        if (hooks_.StartHttp500) hooks_.StartHttp500(resultsUrl);
+        if (hooks_.StartHttp500) hooks_.StartHttp500(resultsUrl, issue);
         if (hooks_.StartHttp14)
             hooks_.StartHttp14(QStringLiteral("https://") + model::VotePortalHost +
-                               QStringLiteral("/zucai/") + isuPlain + QStringLiteral("/"));
+                                   QStringLiteral("/zucai/") + isuPlain + QStringLiteral("/"),
+                               issue);
     }
-    if (!votesUrl.isEmpty() && hooks_.StartHttpVote) hooks_.StartHttpVote(votesUrl);
-    if (!oddsUrl.isEmpty() && hooks_.StartHttpOdds) hooks_.StartHttpOdds(oddsUrl);
+    if (!votesUrl.isEmpty() && hooks_.StartHttpVote) hooks_.StartHttpVote(votesUrl, issue);
+    if (!oddsUrl.isEmpty() && hooks_.StartHttpOdds) hooks_.StartHttpOdds(oddsUrl, issue);
     setTimer(true);
     return total;
 }

@@ -32,11 +32,12 @@ struct DownloadHooks {
     std::function<int32_t()> CurrentIssue;
     std::function<QString()> ResultText;
     std::function<std::vector<int32_t>()> IssuePrizes;
-    // The issue-data channels (results, the results page's matches, votes, odds).
-    std::function<void(const QString& url)> StartHttp500;
-    std::function<void(const QString& url)> StartHttp14;
-    std::function<void(const QString& url)> StartHttpVote;
-    std::function<void(const QString& url)> StartHttpOdds;
+    // The issue-data channels (results, the results page's matches, votes, odds), each
+    // given the address and the issue the jobs were made for.
+    std::function<void(const QString& url, int32_t issue)> StartHttp500;
+    std::function<void(const QString& url, int32_t issue)> StartHttp14;
+    std::function<void(const QString& url, int32_t issue)> StartHttpVote;
+    std::function<void(const QString& url, int32_t issue)> StartHttpOdds;
     // A page on slot `index` is whole. Empty: the job is finished without counts and gives
     // its socket back.
     std::function<void(int32_t index)> FinishPage;

@@ -46,20 +46,16 @@ bool tryStep(F&& step) {
     }
 }
 
-// The record of a listed issue, ready to take new data: a record other than the current
-// one may not have been read from its files yet, and is read now, so that what the new data
-// leaves alone (a title, a close date, fixtures) is what the issue's files hold. nullptr for
-// an issue that is not listed.
-model::IssueRecord* recordToUpdate(int32_t issue) {
+}  // namespace IssueDataPages_detail
+
+using namespace IssueDataPages_detail;
+
+model::IssueRecord* IssueRecordToUpdate(int32_t issue) {
     const int32_t position = model::IssuePosition(issue);
     if (position < 0) return nullptr;
     if (position != model::CurrentIssueIndex()) tryStep([&] { formats::EnsureIssueLoaded(position); });
     return model::RecordAt(position);
 }
-
-}  // namespace IssueDataPages_detail
-
-using namespace IssueDataPages_detail;
 
 bool ParseFixtureOddsXml(const QString& text, FixtureOddsXml& out) {
     out = FixtureOddsXml();
@@ -129,7 +125,7 @@ void ShowPublishedIssue(int32_t issue, const QString& doneMessage, const QString
 bool PublishIssueTable(int32_t issue, IssueTableField field, const model::SingleTable& table,
                        const QString& doneMessage, MainServices* services) {
     if (table.UBound() != kIssueMatches - 1 || issue <= 0) return false;
-    if (model::IssueRecord* record = recordToUpdate(issue))
+    if (model::IssueRecord* record = IssueRecordToUpdate(issue))
         (field == IssueTableField::Odds ? record->Odds : record->Votes) = table;
     int32_t code = formats::IssueFileWriteFailed;
     tryStep([&] {
@@ -195,7 +191,7 @@ bool ApplyFixtureOddsXml(const QString& text, int32_t issue, MainServices* servi
     // An issue missing from the list still gets its files; its record is a scratch one, read
     // from the files the issue already has.
     model::IssueRecord scratch;
-    model::IssueRecord* record = recordToUpdate(issue);
+    model::IssueRecord* record = IssueRecordToUpdate(issue);
     if (!record) {
         tryStep([&] { formats::RefreshIssueRecord(issue, scratch, 0); });
         record = &scratch;
@@ -232,7 +228,7 @@ std::vector<int32_t> ApplyMakerDataFile(cDocument& document, MainServices* servi
                                         const std::function<void(const QString&, const QString&)>& showBox) {
     const int32_t issue = DownloadIssue(document.Qihao());
     model::IssueRecord scratch;
-    model::IssueRecord* record = issue > 0 ? recordToUpdate(issue) : nullptr;
+    model::IssueRecord* record = issue > 0 ? IssueRecordToUpdate(issue) : nullptr;
     if (!record) {
         if (issue > 0) tryStep([&] { formats::RefreshIssueRecord(issue, scratch, 0); });
         record = &scratch;

@@ -57,6 +57,11 @@ void ShowPublishedIssue(int32_t issue, const QString& doneMessage, const QString
 // The Main panel text for issue files that could not be written.
 QString IssueFileWriteFailedText(const QStringList& failedFiles);
 
+// The record of a listed issue, ready to take new data: a record other than the current one
+// may not have been read from its files yet, and is read now, so that what the new data leave
+// alone is what the issue's files hold. nullptr for an issue that is not listed.
+model::IssueRecord* IssueRecordToUpdate(int32_t issue);
+
 // The issue a download was made for: `qihao` when it is one, else the current issue.
 int32_t DownloadIssue(int32_t qihao);
 

@@ -107,6 +107,8 @@ Endpoint ResolveEndpoint(const QString& host, const QString& proxyHost, int32_t 
     return DefaultEndpoint(host, proxyHost, proxyPort);
 }
 
+bool HasEndpointResolver() { return bool(JobSockets_detail::resolver()); }
+
 EndpointResolver SetEndpointResolver(EndpointResolver resolver) {
     EndpointResolver old = std::move(JobSockets_detail::resolver());
     JobSockets_detail::resolver() = std::move(resolver);

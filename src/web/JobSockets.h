@@ -53,6 +53,8 @@ Endpoint DefaultEndpoint(const QString& host, const QString& proxyHost, int32_t 
 Endpoint ResolveEndpoint(const QString& host, const QString& proxyHost, int32_t proxyPort);
 // Replaces the choice (an empty function restores DefaultEndpoint); returns the old one.
 EndpointResolver SetEndpointResolver(EndpointResolver resolver);
+// True while a replacement is set (the HTTP channels then connect where it says).
+bool HasEndpointResolver();
 
 // ---- socket slots ----
 // Creates `count` socket slots (dropping the old ones) and sizes JobSlots to match, every

@@ -1,5 +1,7 @@
 #include "web/cDocument.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "model/GlobalTables.h"
@@ -17,13 +19,38 @@ using regexp::VbRegExp;
 
 const QString kDocumentSuperMediaMarker = QStringLiteral("{超级媒体过滤}");
 
-// Every CR LF, lone CR and lone LF becomes CR LF.
+// Every CR LF, lone CR and lone LF becomes CR LF, in one pass (a text that already ends
+// every line with CR LF is kept as it is).
 QString normaliseDocumentLineEnds(QString s) {
-    if (!s.contains(QLatin1Char('\r')) && !s.contains(QLatin1Char('\n'))) return s;
-    s.replace(text::kCrLf, QStringLiteral("\n"));
-    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    s.replace(QStringLiteral("\n"), text::kCrLf);
-    return s;
+    const QStringView v(s);
+    const qsizetype n = v.size();
+    qsizetype extra = 0;
+    bool clean = true;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = v[i].unicode();
+        if (c == u'\r') {
+            if (i + 1 < n && v[i + 1] == u'\n')
+                ++i;
+            else
+                ++extra, clean = false;
+        } else if (c == u'\n') {
+            ++extra, clean = false;
+        }
+    }
+    if (clean) return s;
+    QString out(n + extra, Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = v[i].unicode();
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < n && v[i + 1] == u'\n') ++i;
+            *o++ = u'\r';
+            *o++ = u'\n';
+        } else {
+            *o++ = c;
+        }
+    }
+    return out;
 }
 
 const model::TaskDef* documentTaskAt(int32_t index) {
@@ -41,8 +68,11 @@ void cDocument::dropLists() {
     rowsCount_ = -1;
     refs_.clear();
     hrefCount_ = -1;
-    lines_.clear();
+    lineStarts_.clear();
+    lineStarts_.shrink_to_fit();
     lineCount_ = -1;
+    linesOnly_.clear();
+    keptLinesOnly_ = false;
     emails_.clear();
     emailCount_ = -1;
     totoMatches_.clear();
@@ -155,17 +185,57 @@ QString cDocument::Title() {
 // ---- lines ----
 
 int32_t cDocument::LineCount() {
+    if (keptLinesOnly_) return lineCount_;
     if (source_.isEmpty()) return 0;
     if (lineCount_ < 0) {
-        lines_ = source_.split(text::kCrLf);
-        lineCount_ = static_cast<int32_t>(lines_.size());
+        // The pieces between CR LFs (the source's line ends are all CR LF), an empty piece
+        // after a final CR LF included.
+        const QStringView v(source_);
+        lineStarts_.clear();
+        lineStarts_.push_back(0);
+        for (qsizetype from = 0;;) {
+            const qsizetype lf = v.indexOf(u'\n', from);
+            if (lf < 0) break;
+            from = lf + 1;
+            lineStarts_.push_back(from);
+        }
+        lineCount_ = static_cast<int32_t>(std::min<size_t>(lineStarts_.size(), INT32_MAX));
     }
     return lineCount_;
 }
 
 QString cDocument::LineItem(int32_t Index) {
     const int32_t n = LineCount();
-    return (Index >= 0 && Index < n) ? lines_[Index] : QString();
+    if (Index < 0 || Index >= n) return QString();
+    if (keptLinesOnly_) {
+        const qsizetype from = lineStarts_[size_t(Index)];
+        const qsizetype to =
+            size_t(Index) + 1 < lineStarts_.size() ? lineStarts_[size_t(Index) + 1] - 2 : linesOnly_.size();
+        return QString::fromUtf8(linesOnly_.constData() + from, to - from);
+    }
+    const qsizetype from = lineStarts_[size_t(Index)];
+    const qsizetype to =
+        size_t(Index) + 1 < lineStarts_.size() ? lineStarts_[size_t(Index) + 1] - 2 : source_.size();
+    return source_.mid(from, to - from);
+}
+
+void cDocument::KeepLinesOnly() {
+    recognise();
+    if (keptLinesOnly_ || LineCount() == 0) return;
+    const int32_t lines = lineCount_;
+    linesOnly_ = source_.toUtf8();
+    source_ = QString();
+    // The same pieces, counted in bytes: every line end is CR LF, so each LF starts a line.
+    lineStarts_.clear();
+    lineStarts_.reserve(size_t(lines));
+    lineStarts_.push_back(0);
+    for (qsizetype from = 0;;) {
+        const qsizetype lf = linesOnly_.indexOf('\n', from);
+        if (lf < 0) break;
+        from = lf + 1;
+        lineStarts_.push_back(from);
+    }
+    keptLinesOnly_ = true;
 }
 
 // ---- links ----

@@ -59,6 +59,10 @@ public:
 
     int32_t LineCount();
     QString LineItem(int32_t Index);
+    // For a plain text about to be read line by line (a media import): keeps only its lines,
+    // stored as UTF-8 in about half the room. Afterwards LineCount and LineItem answer as
+    // before, the recognition keeps its answer, and everything else sees an empty text.
+    void KeepLinesOnly();
     int32_t HrefCount();
     std::shared_ptr<cHtmlRef> HrefItem(int32_t Index);
     int32_t RowsCount();
@@ -101,7 +105,10 @@ private:
     int32_t rowsCount_ = -1;
     std::vector<std::shared_ptr<cHtmlRef>> refs_;
     int32_t hrefCount_ = -1;
-    QStringList lines_;
+    // Where each line of source_ starts; a line ends at the CR LF before the next start.
+    std::vector<qsizetype> lineStarts_;
+    QByteArray linesOnly_;  // KeepLinesOnly: the text as UTF-8; lineStarts_ count its bytes
+    bool keptLinesOnly_ = false;
     int32_t lineCount_ = -1;
     QStringList emails_;
     int32_t emailCount_ = -1;

@@ -285,6 +285,15 @@ bool MediaWorkingSet::AddMedia(model::cQuarnelby media) {
     return true;
 }
 
+void MediaWorkingSet::ReserveMore(size_t more) {
+    const size_t need = list_.size() + more;
+    if (need > list_.capacity()) list_.reserve(std::max(need, list_.capacity() + list_.capacity() / 2));
+}
+
+void MediaWorkingSet::TrimSpare() {
+    if (list_.capacity() - list_.size() > std::max<size_t>(list_.size(), 4096)) list_.shrink_to_fit();
+}
+
 void MediaWorkingSet::BeginBatch() {
     ++batchDepth_;
     beginReset();

@@ -139,6 +139,10 @@ public:
     // The full adding rule: appends a media whose Amount is 0 or more, writes its row,
     // counts it and sets the changed flag. False (nothing added) for Amount below 0.
     bool AddMedia(model::cQuarnelby media);
+    // Makes room for `more` media beyond those held (a long import reserves once).
+    void ReserveMore(size_t more);
+    // Gives back room that a reservation left unused when it is more than the media held.
+    void TrimSpare();
     // Many adds reach the list in one reset; nests.
     void BeginBatch();
     void EndBatch();

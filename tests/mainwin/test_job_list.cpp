@@ -10,6 +10,7 @@
 #include "mainwin/frmMain.h"
 #include "support/LocalHttpServer.h"
 #include "support/ScriptedDialogService.h"
+#include "uikit/ClipboardWatch.h"
 #include "uikit/cStatusHost.h"
 #include "web/JobSockets.h"
 
@@ -116,6 +117,31 @@ TEST_F(JobListTest, RowChangesAreShownTogether) {
     EXPECT_TRUE(OperationRegistry::instance().run(QStringLiteral("VisitJobPage"), {}).ok);
     setWebOpener({});
     EXPECT_EQ(opened, QStringList{QStringLiteral("http://www.board.example/7")});
+    ASSERT_TRUE(w.ExitProgram());
+}
+
+TEST_F(JobListTest, TheIssueDataChannelsAnswerThroughTheWindow) {
+    ui::ScriptedDialogService dialogs;
+    frmMain w;
+    w.Load(QString());
+    web::DownloadQueue* q = w.Jobs()->Queue();
+    ASSERT_TRUE(q);
+    ASSERT_TRUE(q->Hooks().StartHttp500 && q->Hooks().StartHttp14 && q->Hooks().StartHttpVote &&
+                q->Hooks().StartHttpOdds);
+    // The draw page goes to the clipboard as the program's own text, so the clipboard watch
+    // does not read it back as media.
+    const QByteArray page = "<html><p>\xc3\xbb\xd3\xd0\xbf\xaa\xbd\xb1</p></html>";  // GBK "没有开奖"
+    server_.enqueue(ScriptedAnswer::Plain(page, "Content-Type: text/html\r\nConnection: close\r\n"));
+    q->Hooks().StartHttp500(QStringLiteral("http://kaijiang.zucai500.example/shtml/sfc/9069.shtml"), 2009069);
+    ASSERT_TRUE(LocalHttpServer::waitFor(
+        [&] { return w.GetPanelText() == QStringLiteral("本期开奖数据尚未更新。"); }));
+    EXPECT_EQ(uikit::LastClipboardText(), QStringLiteral("<html><p>没有开奖</p></html>"));
+
+    // A transfer error of the vote channel is shown with its reason.
+    server_.enqueue(ScriptedAnswer::Raw("garbage that is no HTTP answer"));
+    q->Hooks().StartHttpVote(QStringLiteral("http://www.okooo.example/ajax/?x=1"), 2009069);
+    ASSERT_TRUE(
+        LocalHttpServer::waitFor([&] { return w.GetPanelText().startsWith(QStringLiteral("传输错误：")); }));
     ASSERT_TRUE(w.ExitProgram());
 }
 

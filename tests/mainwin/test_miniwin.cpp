@@ -12,6 +12,7 @@
 #include "mainwin/frmMain.h"
 #include "mainwin/frmMini.h"
 #include "mainwin/frmMiniRules.h"
+#include "platform/text/TextFile.h"
 
 namespace test_miniwin {
 
@@ -30,6 +31,20 @@ TEST(MiniRules, PlaceDropDataAndRequests) {
                            {QStringLiteral("/t/a.txt"), QStringLiteral("/t/b.txt")}),
               (DropData{QStringLiteral("/t/a.txt|/t/b.txt"), kDropFiles}));
     EXPECT_FALSE(DropDataFor(std::nullopt, {}));
+
+    // Dropped text: bytes without a character set read like a file (UTF-8 or GBK), declared
+    // UTF-8 as Qt decodes it.
+    const QString chinese = QStringLiteral("体育时报\t专家\t3-1-0");
+    for (const QByteArray& bytes : {text::toGbk(chinese), chinese.toUtf8()}) {
+        QMimeData plain;
+        plain.setData(QStringLiteral("text/plain"), bytes);
+        EXPECT_EQ(DropText(&plain), chinese);
+    }
+    QMimeData declared;
+    declared.setText(chinese);
+    EXPECT_EQ(DropText(&declared), chinese);
+    QMimeData none;
+    EXPECT_FALSE(DropText(&none));
 
     const auto files = DropImportRequest(QStringLiteral("a|b"), kDropFiles);
     ASSERT_TRUE(files);

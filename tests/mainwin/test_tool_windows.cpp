@@ -21,10 +21,26 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
     w.Load(QString());
     auto& registry = ui::ToolWindowRegistry::instance();
     const QStringList names = registry.names();
-    for (const char* expected :
-         {"frmFilter", "frmFilterA", "frmBatch", "frmFilterBat", "frmExport", "frmZsmZcp", "frmPevrel",
-          "frmIssueSelect", "frmMedia2Db14", "frmMedia2Db9", "frmGroupCustom", "frmInt", "frmLRW",
-          "frmIntBat9"})
+    // One name per line, in alphabetical order.
+    for (const char* expected : {
+          "frmBatch",
+          "frmExport",
+          "frmFilter",
+          "frmFilterA",
+          "frmFilterBat",
+          "frmFilterHarnel",
+          "frmGroupCustom",
+          "frmInt",
+          "frmIntBat",
+          "frmIntBat9",
+          "frmIssueSelect",
+          "frmLRW",
+          "frmMedia2Db14",
+          "frmMedia2Db9",
+          "frmOddsMatch",
+          "frmPevrel",
+          "frmZsmZcp",
+         })
         EXPECT_TRUE(names.contains(QString::fromLatin1(expected))) << expected;
 
     for (const bool withMedia : {false, true}) {

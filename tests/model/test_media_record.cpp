@@ -2,6 +2,9 @@
 // hit ranges and the small text helpers.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+
 #include "model/cQuarnelby.h"
 #include "platform/vb/VbError.h"
 
@@ -91,6 +94,45 @@ TEST(MediaRecord, InitReadsPickTexts) {
         EXPECT_EQ(q.Items(), c.items);
         expectCounts(q, c.c);
         EXPECT_EQ(q.Source(), QStringLiteral("未知\t佚名\t") + QString::fromUtf16(c.stdText));
+    }
+}
+
+// A source that is the media's own line is made again when asked for; whatever changes the
+// media afterwards, Source gives the text it was read from.
+TEST(MediaRecord, SourceSurvivesEveryLaterChange) {
+    const QString items = QStringLiteral("3-1-0-31-30-10-310-3-1-0-31-30-10-310");
+    const QString line = QStringLiteral("体育时报\t专家\t") + items;
+    const QString odd = QStringLiteral("体育时报\t专家\t3-1-0-13-30-10-310-3-1-0-31-30-10-310");
+    const std::function<void(cQuarnelby&)> changes[] = {
+        [](cQuarnelby& q) { q.setName(QStringLiteral("别的")); },
+        [](cQuarnelby& q) { q.setAuthor(QStringLiteral("某人")); },
+        [](cQuarnelby& q) { q.Reverse(); },
+        [](cQuarnelby& q) { q.clearItems(); },
+        [](cQuarnelby& q) { q.setStake(QStringLiteral("31031031031031")); },
+        [](cQuarnelby& q) { q.setSuggestion(QStringLiteral("3-3-3-3-3-3-3-3-3-3-3-3-3-3")); },
+        [](cQuarnelby& q) {
+            q.MediaReplace({0, 1}, 7);
+        },
+        [](cQuarnelby& q) {
+            q.Init(QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("3-3-3-3-3-3-3-3-3-3-3-3-3-3"));
+        },
+    };
+    const QString compact = QStringLiteral("310(31)(30)(10)(310)310(31)(30)(10)(310)");
+    for (const QString& text : {line, items, odd, compact, QStringLiteral("体育时报\t专家\t") + compact}) {
+        for (size_t k = 0; k < std::size(changes); ++k) {
+            cQuarnelby q;
+            q.Init(QStringLiteral("体育时报"), QStringLiteral("专家"), odd);
+            q.setComboStd(items);
+            q.setSource(text);
+            EXPECT_EQ(q.Source(), text);
+            const cQuarnelby copy = q;
+            changes[k](q);
+            if (k == std::size(changes) - 1)
+                EXPECT_EQ(q.Source(), QStringLiteral("甲\t乙\t3-3-3-3-3-3-3-3-3-3-3-3-3-3"));
+            else
+                EXPECT_EQ(q.Source(), text) << k;
+            EXPECT_EQ(copy.Source(), text);
+        }
     }
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <random>
 
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
@@ -34,6 +36,129 @@ TEST(TextFile, ReadersAcceptLfAndUtf8Bom) {
     f.write("\xEF\xBB\xBF" + QStringLiteral("甲\n乙").toUtf8());
     f.close();
     EXPECT_EQ(text::readLines(path), (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
+}
+
+// One decoding for every text that comes in: UTF-8 (with or without a byte-order mark) when
+// the bytes are valid UTF-8 with a character beyond U+07FF, GBK for everything else.
+TEST(TextFile, DecodesUtf8WhenValidElseGbk) {
+    const QString chinese = QStringLiteral("体育时报\t专家\t3-1-0");
+    const QByteArray gbk = text::toGbk(chinese);
+    const QByteArray utf8 = chinese.toUtf8();
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"GBK", gbk, chinese},
+        {"UTF-8 without mark", utf8, chinese},
+        {"UTF-8 with mark", "\xEF\xBB\xBF" + utf8, chinese},
+        {"mark alone", "\xEF\xBB\xBF", QString()},
+        {"ASCII", "3-1-0\r\n", QStringLiteral("3-1-0\r\n")},
+        {"empty", QByteArray(), QString()},
+        // valid UTF-8 followed by a GBK character: not UTF-8 as a whole, so all of it is GBK
+        {"mixed junk", utf8 + text::toGbk(QStringLiteral("佚名")),
+         text::fromGbk(utf8) + QStringLiteral("佚名")},
+        // a UTF-8 character cut at the end, an overlong slash, an encoded surrogate, a lone
+        // continuation byte: none of them is UTF-8
+        {"cut at the end", utf8 + QByteArray("\xE4\xBD"), text::fromGbk(utf8 + QByteArray("\xE4\xBD"))},
+        {"overlong", QByteArray("a\xC0\xAF"), text::fromGbk(QByteArray("a\xC0\xAF"))},
+        {"surrogate", QByteArray("\xED\xA0\x80"), text::fromGbk(QByteArray("\xED\xA0\x80"))},
+        {"lone continuation", QByteArray("\x80"), text::fromGbk(QByteArray("\x80"))},
+        // GBK characters whose bytes are also well-formed two-byte UTF-8 stay GBK, and so
+        // does UTF-8 text without any character beyond U+07FF
+        {"GBK that looks like UTF-8", text::toGbk(QStringLiteral("[平]=")), QStringLiteral("[平]=")},
+        {"two-byte UTF-8 only", QByteArray("caf\xC3\xA9"), text::fromGbk(QByteArray("caf\xC3\xA9"))},
+        {"four-byte character", QByteArray("x\xF0\x9F\x98\x80"), QString::fromUtf8("x\xF0\x9F\x98\x80")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(text::decodeFileBytes(c.bytes), c.expected) << c.what;
+        // Long runs of ASCII before the first wide character go through the fast scan.
+        const QByteArray padded = QByteArray(37, 'a') + c.bytes;
+        if (!c.bytes.startsWith("\xEF\xBB\xBF"))
+            EXPECT_EQ(text::decodeFileBytes(padded), QString(37, u'a') + c.expected) << c.what;
+    }
+    // The GBK bytes of the common characters are never valid UTF-8 by chance.
+    EXPECT_FALSE(text::isUtf8Text(gbk.constData(), gbk.size()));
+    EXPECT_TRUE(text::isUtf8Text(utf8.constData(), utf8.size()));
+}
+
+// The system converter read byte by byte: what it gives, "?" for a byte it refuses.
+QString gbkByConverter(const QByteArray& in) {
+    iconv_t cd = iconv_open("UTF-16LE", "GBK");
+    QByteArray out(in.size() * 2 + 16, 0);
+    char* inp = const_cast<char*>(in.constData());
+    size_t inLeft = size_t(in.size());
+    char* outp = out.data();
+    size_t outLeft = size_t(out.size());
+    while (inLeft > 0) {
+        if (iconv(cd, &inp, &inLeft, &outp, &outLeft) != size_t(-1)) break;
+        *outp++ = '?';
+        *outp++ = 0;
+        outLeft -= 2;
+        ++inp;
+        --inLeft;
+    }
+    iconv_close(cd);
+    return QString(reinterpret_cast<const QChar*>(out.constData()), (outp - out.data()) / 2);
+}
+
+TEST(TextFile, GbkDecodingMatchesTheSystemConverter) {
+    std::mt19937 gen(7);
+    for (int round = 0; round < 300; ++round) {
+        QByteArray b;
+        const int n = int(gen() % 64);
+        for (int i = 0; i < n; ++i) {
+            // mostly high bytes, so that pairs, broken pairs and lone lead bytes all occur
+            const uint32_t r = gen();
+            b += char(r % 4 == 0 ? r >> 8 & 0x7F : 0x80 | (r >> 8 & 0x7F));
+        }
+        EXPECT_EQ(text::fromGbk(b), gbkByConverter(b)) << b.toHex().constData();
+    }
+    const QByteArray all = text::toGbk(QStringLiteral("体育时报，专家：３－１－０【平】"));
+    EXPECT_EQ(text::fromGbk(all), QStringLiteral("体育时报，专家：３－１－０【平】"));
+}
+
+TEST(TextFile, Utf8FilesReadAsTextAndWriteBackAsGbkCrLf) {
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("utf8.txt"));
+    QFile f(in);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("甲\t乙\n丙\n").toUtf8());
+    f.close();
+    const QStringList lines = text::readLines(in);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("甲\t乙"), QStringLiteral("丙")}));
+    const QString out = dir.filePath(QStringLiteral("out.txt"));
+    ASSERT_TRUE(text::writeLinesAtomic(out, lines));
+    EXPECT_EQ(text::readBytes(out), text::toGbk(QStringLiteral("甲\t乙\r\n丙\r\n")));
+    // Bytes kept as they are (joined files): GBK stays byte for byte, UTF-8 becomes GBK.
+    const QByteArray junk("\xB2\xE2\xFF\xFE");
+    EXPECT_EQ(text::toGbkBytes(junk), junk);
+    EXPECT_EQ(text::toGbkBytes("\xEF\xBB\xBF" + QStringLiteral("丙").toUtf8()),
+              text::toGbk(QStringLiteral("丙")));
+}
+
+TEST(TextFile, BinaryHeadsAreNotText) {
+    struct Case {
+        const char* what;
+        QByteArray head;
+        bool binary;
+    };
+    QByteArray controls(100, '\x01');
+    controls += QByteArray(90, 'a');
+    QByteArray fewControls(40, '\x02');
+    fewControls += QByteArray(200, 'a');
+    const Case cases[] = {
+        {"text", text::toGbk(QStringLiteral("体育时报\t专家\t3-1-0\r\n\f\x1b")), false},
+        {"empty", QByteArray(), false},
+        {"a NUL", QByteArray("ELF\x7f\0\x01", 6), true},
+        {"UTF-16", QByteArray("a\0b\0", 4), true},
+        {"mostly controls", controls, true},
+        {"some controls", fewControls, false},
+        // a NUL after the first 64 KB is not looked at
+        {"late NUL", QByteArray(text::kTextProbeBytes, 'a') + QByteArray(1, '\0'), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(text::looksBinary(c.head), c.binary) << c.what;
 }
 
 TEST(TextFile, FailedWriteKeepsOldFileAndReportsFailure) {

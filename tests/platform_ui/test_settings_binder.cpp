@@ -42,6 +42,12 @@ TEST(SettingRules, OnlyValuesOfTheExpectedFormApply) {
     for (const auto& c : idx)
         EXPECT_EQ(settings::ParseIndex(c.text, c.count).value_or(-1), c.expected) << c.text;
     EXPECT_EQ(settings::ReadIndex("3", 3, 1), 1);  // a fixed fallback index
+    // Exact option texts: only "0" .. "count-1" as written.
+    for (const auto& c : idx) {
+        const bool exact = QString::fromLatin1(c.text) == QString::number(c.expected);
+        EXPECT_EQ(settings::ParseExactIndex(c.text, c.count).value_or(-1), exact ? c.expected : -1) << c.text;
+    }
+    for (const char* t : {" 1", "1.0", "01", "+1", "1e0"}) EXPECT_FALSE(settings::ParseExactIndex(t, 3)) << t;
 
     EXPECT_FALSE(settings::ParseNumberText("abc"));
     EXPECT_FALSE(settings::ParseNumberText(""));

@@ -118,7 +118,7 @@ TEST_F(OddsMatchStats, RunWritesEveryFile) {
 
 TEST_F(OddsMatchStats, AuthorsWithoutRangesAndAnEmptyLimitFile) {
     collect(3);  // current 2025004 outside the range: 甲, 戊, 乙 from the extra pass
-    EXPECT_EQ(stats::WriteOddsMatchFiles(tables_, 0, 2, out_, 0, 4 | 8 | 16 | 32), 2);  // 戊 twice
+    EXPECT_EQ(stats::WriteOddsMatchFiles(tables_, 0, 2, out_, 0, 4 | 8 | 16 | 32), 0);  // 戊 gets no ranges: no failure
 
     // 乙 (sla 14 now) matches no issue of the range: no lines, no range line, count 0.
     EXPECT_EQ(content(out_ + QStringLiteral("cur/[首赔相同]乙[14](0).txt")), QString());

@@ -50,15 +50,26 @@ TEST(WebDocument, LinesSplitAtNormalisedLineEnds) {
         {QStringLiteral("x\r\ny\r\n"), QStringLiteral("x\r\ny\r\n"), {"x", "y", ""}},
         {QStringLiteral("\n\n"), QStringLiteral("\r\n\r\n"), {"", "", ""}},
         {QStringLiteral("one"), QStringLiteral("one"), {"one"}},
+        {QStringLiteral("甲\t乙\r\n\r\n𝄞丙"),
+         QStringLiteral("甲\t乙\r\n\r\n𝄞丙"),
+         {QStringLiteral("甲\t乙"), "", QStringLiteral("𝄞丙")}},
     };
     for (const Case& c : cases) {
         cDocument d;
         d.setSource(c.text);
         EXPECT_EQ(d.Source(), c.stored);
-        ASSERT_EQ(d.LineCount(), c.lines.size()) << c.text.toStdString();
-        for (int i = 0; i < c.lines.size(); ++i) EXPECT_EQ(d.LineItem(i), c.lines[i]);
-        EXPECT_TRUE(d.LineItem(-1).isEmpty());
-        EXPECT_TRUE(d.LineItem(d.LineCount()).isEmpty());
+        // The lines alone (a media import) answer the same, and the recognition stays.
+        cDocument kept;
+        kept.setSource(c.text);
+        const int32_t type = kept.FileType();
+        kept.KeepLinesOnly();
+        EXPECT_EQ(kept.FileType(), type);
+        for (cDocument* doc : {&d, &kept}) {
+            ASSERT_EQ(doc->LineCount(), c.lines.size()) << c.text.toStdString();
+            for (int i = 0; i < c.lines.size(); ++i) EXPECT_EQ(doc->LineItem(i), c.lines[i]);
+            EXPECT_TRUE(doc->LineItem(-1).isEmpty());
+            EXPECT_TRUE(doc->LineItem(doc->LineCount()).isEmpty());
+        }
     }
 }
 

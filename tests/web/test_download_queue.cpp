@@ -58,10 +58,10 @@ protected:
         h.CurrentIssue = [] { return kIssue; };
         h.ResultText = [] { return QStringLiteral("  3-1-0-3-1-0-3-1-0-3-1-0-3-1 "); };
         h.IssuePrizes = [] { return std::vector<int32_t>{10, 11, 12, 13, 14, 15, 16, 17}; };
-        h.StartHttp500 = [this](const QString& u) { channels_ << QStringLiteral("500 ") + u; };
-        h.StartHttp14 = [this](const QString& u) { channels_ << QStringLiteral("14 ") + u; };
-        h.StartHttpVote = [this](const QString& u) { channels_ << QStringLiteral("vote ") + u; };
-        h.StartHttpOdds = [this](const QString& u) { channels_ << QStringLiteral("odds ") + u; };
+        h.StartHttp500 = [this](const QString& u, int32_t) { channels_ << QStringLiteral("500 ") + u; };
+        h.StartHttp14 = [this](const QString& u, int32_t) { channels_ << QStringLiteral("14 ") + u; };
+        h.StartHttpVote = [this](const QString& u, int32_t) { channels_ << QStringLiteral("vote ") + u; };
+        h.StartHttpOdds = [this](const QString& u, int32_t) { channels_ << QStringLiteral("odds ") + u; };
         h.SetMainPanel = [this](const QString& t) { mainPanel_ << t; };
         h.SetTaskPanel = [this](const QString& t) { taskPanel_ << t; };
         h.ShowJobList = [this] { ++shown_; };

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <algorithm>
+#include <numeric>
+#include <random>
 
 #include "model/IssueTable.h"
 #include "support/RecordingMainServices.h"
@@ -186,6 +189,56 @@ TEST(WorkingSetSort, HeaderClicksFlipAndKeepDirections) {
     g.add(QStringLiteral("y"), "11111111111111");
     g.ws.ColumnClick(2);  // the first click on another column sorts ascending
     EXPECT_EQ(g.names(), (QStringList{"y", "x"}));
+}
+
+// Every column, both directions: the rows end in the order of a stable sort by their cell
+// texts (names and authors case-folded), including masks with no pick, reversed combinations,
+// empty hit cells and names that differ only in case.
+TEST(WorkingSetSort, HeaderSortsFollowTheCellTexts) {
+    Fixture f;
+    f.ws.AddSameColumn();
+    std::mt19937 gen(11);
+    const char* names[] = {"b", "B", "a", "体育", "Ab", "ab", ""};
+    for (int i = 0; i < 400; ++i) {
+        char digits[15] = {};
+        for (int k = 0; k < 14; ++k) digits[k] = char('0' + gen() % 8);
+        f.add(QString::fromUtf8(names[gen() % 7]) + QString::number(i % 3), digits,
+              QString::fromUtf8(names[gen() % 7]));
+    }
+    std::vector<int16_t> same(400), hits(400);
+    for (int i = 0; i < 400; ++i) {
+        same[size_t(i)] = int16_t(int(gen() % 16) - 1);
+        hits[size_t(i)] = int16_t(int(gen() % 16) - 1);
+    }
+    ASSERT_TRUE(f.ws.SetSameCells(same));
+    ASSERT_TRUE(f.ws.SetHitsCells(hits));
+    f.ws.MediaSortByCombo(0, true);  // every combination cell reads from match 14 back
+    // A row told by its cells (the sort key first).
+    auto row = [&](int i, int column) {
+        QString t = f.ws.CellText(i, column);
+        for (int c : {0, 1, 11, 12, 13}) t += u'|' + f.ws.CellText(i, c);
+        return t;
+    };
+    for (int column = 0; column < f.ws.VisibleColumnCount(); ++column) {
+        for (bool desc : {false, true}) {
+            // the expected order: a stable sort of the present rows by their texts
+            std::vector<int> idx(size_t(f.ws.Count()));
+            std::iota(idx.begin(), idx.end(), 1);
+            const bool folded = column <= MediaWorkingSet::ColAuthor;
+            auto key = [&](int i) {
+                const QString t = f.ws.CellText(i, column);
+                return folded ? t.toCaseFolded() : t;
+            };
+            std::stable_sort(idx.begin(), idx.end(),
+                             [&](int a, int b) { return desc ? key(b) < key(a) : key(a) < key(b); });
+            std::vector<QString> expected;
+            for (int i : idx) expected.push_back(row(i, column));
+            f.ws.SortRowsByColumn(column, desc);
+            for (int i = 1; i <= f.ws.Count(); ++i)
+                ASSERT_EQ(row(i, column), expected[size_t(i - 1)])
+                    << "column " << column << (desc ? " descending" : " ascending") << " row " << i;
+        }
+    }
 }
 
 TEST(WorkingSetSort, CriterionTenOrdersByWinsThenDraws) {

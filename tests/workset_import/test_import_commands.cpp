@@ -218,6 +218,92 @@ TEST_F(ImportCommandsTest, StopRequestEndsTheRunKeepingWhatCameBefore) {
     EXPECT_FALSE(stopping.progressRunning);
 }
 
+TEST_F(ImportCommandsTest, StoppedImportSaysSoAndWhatItKept) {
+    QString lines;
+    for (int i = 0; i < 250; ++i) lines += QStringLiteral("m%1\ta\t3-3-3-3-3-3-3-3-3-3-3-3-3-31\r\n").arg(i);
+    const QString big = root().path() + "/big.txt";
+    ASSERT_TRUE(text::writeTextAtomic(big, lines));
+    StoppingServices stopping;
+    stopping.after = 100;
+    context.services = [&]() -> MainServices* { return &stopping; };
+    dialogs.queueOpen(QStringList{big});
+    const int added = ImportMediaFile(context, hooks);
+    EXPECT_GT(added, 0);
+    EXPECT_LT(added, 250);
+    EXPECT_EQ(stopping.panelText,
+              QStringLiteral("导入已停止，保留已添加的媒体：%1条，%2注。").arg(added).arg(2 * added));
+    // Esc while the files are read: nothing is added, and the panel says the run stopped.
+    ws.MediaClearAll();
+    StoppingServices early;
+    early.after = 0;
+    context.services = [&]() -> MainServices* { return &early; };
+    ImportRequest handed;
+    EXPECT_TRUE(ImportCommandText(big, 0, handed, context, hooks));
+    EXPECT_EQ(ws.Count(), 0);
+    EXPECT_EQ(early.panelText, QStringLiteral("导入已停止，保留已添加的媒体：0条，0注。"));
+    EXPECT_FALSE(early.progressRunning);
+}
+
+// A file that is not text (a NUL byte, or mostly control bytes, in its first 64 KB) adds
+// nothing and is named; text files beside it import as usual.
+TEST_F(ImportCommandsTest, FilesThatAreNotTextAreRefusedByName) {
+    const QString program = root().path() + "/prog.bin";
+    QFile f(program);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("\x7f"
+                       "ELF\x02\x01\x01\0\0",
+                       9) +
+            text::toGbk(QStringLiteral("甲\t乙\t3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n")));
+    f.close();
+    const QString controls = root().path() + "/ctl.txt";
+    QFile g(controls);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write(QByteArray(300, '\x01') + "sina\tzhang\t3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n");
+    g.close();
+
+    dialogs.queueOpen(QStringList{program});
+    EXPECT_EQ(ImportMediaFile(context, hooks), 0);
+    EXPECT_EQ(ws.Count(), 0);
+    EXPECT_EQ(rec.panelText, QStringLiteral("不是文本文件，未导入：prog.bin。"));
+
+    // (A pick of several files comes from one folder.)
+    const QString media = root().path() + "/media_a.txt";
+    ASSERT_TRUE(QFile::copy(fx("media_a.txt"), media));
+    dialogs.queueOpen(QStringList{program, media, controls});
+    EXPECT_EQ(ImportMediaFile(context, hooks), 3);
+    EXPECT_EQ(
+        rec.panelText,
+        QStringLiteral("导入文件：3个，6行；媒体：3条，11注。不是文本文件，未导入：prog.bin、ctl.txt。"));
+
+    // Handed over by a second start or dropped: the same refusal.
+    ws.MediaClearAll();
+    ImportRequest handed;
+    EXPECT_TRUE(ImportCommandText(program, 0, handed, context, hooks));
+    EXPECT_EQ(ws.Count(), 0);
+    EXPECT_EQ(rec.panelText, QStringLiteral("不是文本文件，未导入：prog.bin。"));
+}
+
+// A media file written as UTF-8 (as editors on this platform write them), with or without a
+// byte-order mark, reads the same as its GBK copy.
+TEST_F(ImportCommandsTest, Utf8MediaFilesReadLikeGbkOnes) {
+    const QString body =
+        QStringLiteral("体育时报\t专家甲\t3-1-0-3-1-0-3-1-0-3-1-0-3-31\n3-1-0-3-1-0-3-1-0-3-1-0-3-1\n");
+    const QByteArray forms[] = {text::toGbk(body), body.toUtf8(), "\xEF\xBB\xBF" + body.toUtf8()};
+    for (const QByteArray& bytes : forms) {
+        ws.MediaClearAll();
+        const QString path = root().path() + "/m.txt";
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        const ImportResult r = ImportFilesToWorkingSet({path}, context, hooks);
+        ASSERT_EQ(r.Media, 2);
+        EXPECT_EQ(ws.Item(1).Name(), QStringLiteral("体育时报"));
+        EXPECT_EQ(ws.Item(1).Author(), QStringLiteral("专家甲"));
+        EXPECT_EQ(ws.Item(1).Amount(), 2);
+    }
+}
+
 TEST_F(ImportCommandsTest, SavedPagesReadByTheTaskThatRecognisesThem) {
     const std::vector<model::TaskDef> saved = model::TaskDefs;
     model::TaskDef board;

@@ -20,6 +20,12 @@ std::optional<int> ParseIndex(const QString& text, int count) {
     return static_cast<int>(w);
 }
 
+std::optional<int> ParseExactIndex(const QString& text, int count) {
+    for (int i = 0; i < count; ++i)
+        if (text == QString::number(i)) return i;
+    return std::nullopt;
+}
+
 std::optional<QString> ParseNumberText(const QString& text) {
     if (!vb::IsNumeric(text)) return std::nullopt;
     return text;

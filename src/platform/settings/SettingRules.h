@@ -17,6 +17,9 @@ inline QString FormatCheck(bool on) { return on ? QStringLiteral("1") : QStringL
 
 // A list or option index: a number whose whole part lies in 0 .. count-1, else nothing.
 std::optional<int> ParseIndex(const QString& text, int count);
+// An option index stored as its exact decimal text: "0" .. "count-1" and nothing else (no
+// blanks, signs, leading zeros or fractions).
+std::optional<int> ParseExactIndex(const QString& text, int count);
 // The same with the window's fallback (its first item, 0, or a fixed index) for a text that
 // does not fit.
 inline int ReadIndex(const QString& text, int count, int fallback) {

@@ -1,14 +1,17 @@
 #include "platform/text/TextFile.h"
 
+#include <iconv.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <iconv.h>
-
 #include <algorithm>
-
+#include <array>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "platform/text/WriteFaults.h"
 
@@ -81,15 +84,172 @@ QByteArray toGbk(const QString& s) {
     return convert("GBK", "UTF-16LE", utf16);
 }
 
+namespace {
+
+// GBK to UTF-16 by table, made once from the system converter: what it gives for each byte
+// alone and each two-byte pair (0 where it refuses them).
+struct GbkTable {
+    std::array<char16_t, 128> single{};
+    std::vector<char16_t> pair = std::vector<char16_t>(128 * 256, 0);
+    bool asciiSame = true;
+};
+
+const GbkTable& gbkTable() {
+    static const GbkTable table = [] {
+        GbkTable t;
+        iconv_t cd = iconv_open("UTF-16LE", "GBK");
+        if (cd == reinterpret_cast<iconv_t>(-1)) {
+            t.asciiSame = false;
+            return t;
+        }
+        auto one = [&](const char* in, size_t n) -> char16_t {
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            char out[8];
+            char* inp = const_cast<char*>(in);
+            size_t inLeft = n;
+            char* outp = out;
+            size_t outLeft = sizeof out;
+            if (iconv(cd, &inp, &inLeft, &outp, &outLeft) == static_cast<size_t>(-1) || inLeft != 0 ||
+                outp - out != 2)
+                return 0;
+            return char16_t(uint8_t(out[0]) | uint8_t(out[1]) << 8);
+        };
+        for (int b = 0; b < 128; ++b) {
+            const char c = char(b);
+            if (b && one(&c, 1) != char16_t(b)) t.asciiSame = false;
+        }
+        for (int b = 128; b < 256; ++b) {
+            const char c = char(b);
+            t.single[size_t(b - 128)] = one(&c, 1);
+            for (int x = 0; x < 256; ++x) {
+                const char p[2] = {char(b), char(x)};
+                t.pair[size_t(b - 128) * 256 + size_t(x)] = one(p, 2);
+            }
+        }
+        iconv_close(cd);
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
 QString fromGbk(const QByteArray& bytes) {
     if (isAscii(bytes)) return QString::fromLatin1(bytes);
-    QByteArray u = convert("UTF-16LE", "GBK", bytes);
-    return QString(reinterpret_cast<const QChar*>(u.constData()), u.size() / 2);
+    const GbkTable& t = gbkTable();
+    if (!t.asciiSame) {
+        QByteArray u = convert("UTF-16LE", "GBK", bytes);
+        return QString(reinterpret_cast<const QChar*>(u.constData()), u.size() / 2);
+    }
+    // As the converter reads: a pair it knows, else a byte it knows alone, else "?" for
+    // one byte and on with the next.
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    QString out(n, Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    char16_t* const first = o;
+    for (qsizetype i = 0; i < n;) {
+        const uint8_t b = p[i];
+        if (b < 0x80) {
+            *o++ = b;
+            ++i;
+            continue;
+        }
+        if (i + 1 < n) {
+            const char16_t c = t.pair[size_t(b - 128) * 256 + p[i + 1]];
+            if (c) {
+                *o++ = c;
+                i += 2;
+                continue;
+            }
+        }
+        const char16_t c = t.single[size_t(b - 128)];
+        *o++ = c ? c : u'?';
+        ++i;
+    }
+    out.truncate(o - first);
+    return out;
+}
+
+bool isUtf8Text(const char* data, qsizetype size) {
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    const unsigned char* end = p + size;
+    bool wide = false;
+    while (p < end) {
+        // Runs of ASCII eight bytes at a time.
+        while (end - p >= 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            if (w & 0x8080808080808080ull) break;
+            p += 8;
+        }
+        if (p >= end) break;
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int n;
+        uint32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) {
+            n = 1;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            n = 2;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            n = 3;
+            cp = c & 0x07;
+        } else {
+            return false;  // a continuation byte first, an overlong lead (C0, C1) or F5..FF
+        }
+        if (end - p <= n) return false;
+        for (int k = 1; k <= n; ++k) {
+            if ((p[k] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (p[k] & 0x3F);
+        }
+        if ((n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        // Only characters beyond U+07FF (every Chinese one) tell UTF-8 from GBK: short GBK
+        // texts such as "平" (C6 BD) are also well-formed two-byte UTF-8.
+        if (n >= 2) wide = true;
+        p += n + 1;
+    }
+    return wide;
 }
 
 QString decodeFileBytes(const QByteArray& bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    if (isUtf8Text(bytes.constData(), bytes.size())) return QString::fromUtf8(bytes);
     return fromGbk(bytes);
+}
+
+QByteArray toGbkBytes(const QByteArray& bytes) {
+    if (!bytes.startsWith("\xEF\xBB\xBF") && !isUtf8Text(bytes.constData(), bytes.size())) return bytes;
+    return toGbk(decodeFileBytes(bytes));
+}
+
+bool looksBinary(const QByteArray& head) {
+    const qsizetype n = std::min(head.size(), kTextProbeBytes);
+    qsizetype control = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(head[i]);
+        if (c == 0) return true;
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1B) || c == 0x7F)
+            ++control;
+    }
+    return control * 2 > n;
+}
+
+QByteArray readHead(const QString& path, qsizetype bytes, bool* ok) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (ok) *ok = false;
+        return {};
+    }
+    if (ok) *ok = true;
+    return f.read(bytes);
 }
 
 int gbkWidth(const QString& s) {

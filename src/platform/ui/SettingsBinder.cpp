@@ -77,6 +77,22 @@ void SettingsBinder::options(const QList<QAbstractButton*>& buttons, const QStri
         });
 }
 
+void SettingsBinder::exactOptions(const QList<QAbstractButton*>& buttons, const QString& key) {
+    QList<QPointer<QAbstractButton>> bs;
+    for (QAbstractButton* c : buttons) bs << QPointer<QAbstractButton>(c);
+    custom(
+        key,
+        [bs](const QString& t) {
+            const std::optional<int> i = settings::ParseExactIndex(t, int(bs.size()));
+            if (i && bs[*i]) bs[*i]->setChecked(true);
+        },
+        [bs] {
+            for (int i = 0; i < bs.size(); ++i)
+                if (bs[i] && bs[i]->isChecked()) return QString::number(i);
+            return QString::number(0);
+        });
+}
+
 void SettingsBinder::text(QLineEdit* box, const QString& key) {
     QPointer<QLineEdit> b(box);
     custom(

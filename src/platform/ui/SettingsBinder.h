@@ -36,6 +36,8 @@ public:
     // An option group stored by the index of its chosen button; else `fallback` (-1: as
     // designed).
     void options(const QList<QAbstractButton*>& buttons, const QString& key, int fallback = -1);
+    // The same, applied only when the stored text is exactly "0" .. "n-1".
+    void exactOptions(const QList<QAbstractButton*>& buttons, const QString& key);
     // A text box: any text that is not empty.
     void text(QLineEdit* box, const QString& key);
     // A number box: only a numeric text.

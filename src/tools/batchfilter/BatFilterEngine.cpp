@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <exception>
 
 #include "formats/MediaLineParser.h"
@@ -130,15 +131,43 @@ QStringList BatMediaLines(const QString& textIn) {
     return out;
 }
 
+bool ReadMediaFileText(const QString& path, QString& content) {
+    if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
+    bool ok = false;
+    content = text::readText(path, &ok);
+    if (!ok)
+        vb::raise(70, QStringLiteral("QuarnelbyCenter.FilterBat"), QStringLiteral("无法读取文件：") + path);
+    return true;
+}
+
+std::vector<int32_t> BatChosenOrder(cArraySort& keys, const BatSelection& sel) {
+    std::vector<int32_t> out;
+    const int32_t k = keys.Count();
+    int32_t first = 1, last = k;
+    if (sel.first != 0 && sel.size != 0) {
+        first = sel.first;
+        // first + size - 1 in 64 bits, so a huge size cannot wrap.
+        last = int32_t(std::min<int64_t>(int64_t(sel.first) + sel.size - 1, k));
+    }
+    if (k == 0 || last < first) return out;
+    out.reserve(size_t(last - first + 1));
+    for (int32_t p = first; p <= last; ++p) out.push_back(keys.ItemIdx(p) - 1);
+    return out;
+}
+
+QString BatCountedName(const QString& base, int32_t count, const QString& ext) {
+    return base + QLatin1Char('(') + QString::number(count) + QLatin1Char(')') + ext;
+}
+
+QString BatWithSeparator(const QString& folder) { return withSeparator(folder); }
+
+void BatWriteFile(const QString& path, const QString& text) { writeOrFail(path, text); }
+
 BatSelected SelectMediaFile(const QString& path, const filter::cFilter& condition, const BatSelection& sel,
                             const std::function<void()>& yield) {
     BatSelected out;
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile()) return out;
-    bool ok = false;
-    const QString content = text::readText(path, &ok);
-    if (!ok)
-        vb::raise(70, QStringLiteral("QuarnelbyCenter.FilterBat"), QStringLiteral("无法读取文件：") + path);
+    QString content;
+    if (!ReadMediaFileText(path, content)) return out;
     out.read = true;
     if (content.isEmpty()) return out;
 
@@ -163,17 +192,8 @@ BatSelected SelectMediaFile(const QString& path, const filter::cFilter& conditio
             if (v % 32 == 1 && yield) yield();
         }
     }
-    const int32_t k = int32_t(survivors.size());
-    if (k == 0) return out;
-    int32_t first = 1, last = k;
-    if (sel.first != 0 && sel.size != 0) {
-        first = sel.first;
-        // first + size - 1 in 64 bits, so a huge size cannot wrap.
-        last = int32_t(std::min<int64_t>(int64_t(sel.first) + sel.size - 1, k));
-    }
-    if (last < first) return out;
-    for (int32_t p = first; p <= last; ++p) {
-        const int32_t at = keys.ItemIdx(p) - 1;
+    if (survivors.isEmpty()) return out;
+    for (const int32_t at : BatChosenOrder(keys, sel)) {
         out.lines << survivors[at];
         out.templates << templates[at];
     }
@@ -191,7 +211,7 @@ BatFileOutcome FilterMediaFile(const QString& path, const filter::cFilter& condi
         util::ParseFileName(path, folder, base, ext);
         const QString dest = outputFolder.isEmpty() ? withSeparator(folder) : withSeparator(outputFolder);
         const int32_t count = int32_t(chosen.lines.size());
-        const QString counted = base + QLatin1Char('(') + QString::number(count) + QLatin1Char(')');
+        const QString counted = BatCountedName(base, count, QString());
         const int width = digitsOf(count);
         util::cStringBuilder whole;
         if (outputMode & kBatOneByOne) {
@@ -269,10 +289,22 @@ BatRunSummary FilterMediaFiles(const QStringList& paths, const filter::cFilter& 
                                const std::function<bool(int32_t done)>& each,
                                const std::function<void()>& yield,
                                const std::function<void(int32_t i)>& before) {
+    return RunMediaFiles(
+        paths,
+        [&](const QString& path) {
+            return FilterMediaFile(path, condition, sel, outputFolder, outputMode, yield);
+        },
+        each, before);
+}
+
+BatRunSummary RunMediaFiles(const QStringList& paths,
+                            const std::function<BatFileOutcome(const QString& path)>& one,
+                            const std::function<bool(int32_t done)>& each,
+                            const std::function<void(int32_t i)>& before) {
     BatRunSummary s;
     for (int32_t i = 0; i < int32_t(paths.size()); ++i) {
         if (before) before(i + 1);
-        const BatFileOutcome r = FilterMediaFile(paths[i], condition, sel, outputFolder, outputMode, yield);
+        const BatFileOutcome r = one(paths[i]);
         if (r.failed) s.failed << paths[i];
         s.files = i + 1;
         if (each && !each(i + 1)) break;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "filter/cFilter.h"
+#include "util/cArraySort.h"
 
 namespace model {
 class cQuarnelby;
@@ -42,6 +43,22 @@ struct BatSelection {
 
 // The lines of a media file's text as the batch filter reads them.
 QStringList BatMediaLines(const QString& text);
+
+// ---- pieces shared with the filter with exclusion and discretization ----
+
+// Reads a media file whole: false when the path names no file; raises (70) when the file
+// cannot be read.
+bool ReadMediaFileText(const QString& path, QString& text);
+// The kept places (0-based) in output order: the slice of `sel` taken from the ascending
+// order of the keys, one key per kept line appended in line order. Empty when the slice
+// starts behind the last line.
+std::vector<int32_t> BatChosenOrder(cArraySort& keys, const BatSelection& sel);
+// base + "(" + count + ")" + ext.
+QString BatCountedName(const QString& base, int32_t count, const QString& ext);
+// The folder with a final separator (an empty text stays empty).
+QString BatWithSeparator(const QString& folder);
+// Replaces the file with the text in one piece; raises (75) when it cannot be written.
+void BatWriteFile(const QString& path, const QString& text);
 
 // The selection of one file: the chosen survivors in output order, each with its line as
 // read and its template (the 14 plain mask texts joined by "-").
@@ -103,6 +120,11 @@ struct BatRunSummary {
     int32_t files = 0;  // files handled
     QStringList failed;
 };
+// The loop of a run: `one` handles file i (its outcome's failure is counted), in list order.
+BatRunSummary RunMediaFiles(const QStringList& paths,
+                            const std::function<BatFileOutcome(const QString& path)>& one,
+                            const std::function<bool(int32_t done)>& each,
+                            const std::function<void(int32_t i)>& before = {});
 BatRunSummary FilterMediaFiles(const QStringList& paths, const filter::cFilter& condition,
                                const BatSelection& sel, const QString& outputFolder, int outputMode,
                                const std::function<bool(int32_t done)>& each,

@@ -31,6 +31,7 @@
 #include "tools/kit/IssueRangePanel.h"
 #include "tools/kit/RunScope.h"
 #include "uikit/MainServices.h"
+#include "util/RangeTexts.h"
 
 namespace coldhot {
 
@@ -398,7 +399,7 @@ void frmLRW::cmdLRW_MouseUp() {
         issues.clear();  // a bound beyond a Long names no issues
     }
     if (issues.empty()) {
-        status(kit::NoIssueSetText());
+        status(util::NoIssueSetText());
         return;
     }
     const std::vector<ColdHotTask> tasks = tasks_.CheckedTasks();

@@ -45,24 +45,14 @@ QList<ui::FileFilter> taskFilters(bool textFirst) {
     return textFirst ? QList<ui::FileFilter>{texts, tasks, all} : QList<ui::FileFilter>{tasks, texts, all};
 }
 
-// An option array stored as the index of its chosen button: only the exact texts "0" ..
-// "n-1" choose one; a store with no button chosen writes "0".
+// An option array stored as the index of its chosen button (only the exact texts "0" ..
+// "n-1" choose one).
 template <size_t N>
 void bindExactOptions(ui::SettingsBinder& b, const std::array<QRadioButton*, N>& buttons,
                       const QString& key) {
-    QList<QPointer<QRadioButton>> bs;
-    for (QRadioButton* r : buttons) bs << QPointer<QRadioButton>(r);
-    b.custom(
-        key,
-        [bs](const QString& t) {
-            for (int i = 0; i < bs.size(); ++i)
-                if (t == QString::number(i) && bs[i]) bs[i]->setChecked(true);
-        },
-        [bs] {
-            for (int i = 1; i < bs.size(); ++i)
-                if (bs[i] && bs[i]->isChecked()) return QString::number(i);
-            return QStringLiteral("0");
-        });
+    QList<QAbstractButton*> bs;
+    for (QRadioButton* r : buttons) bs << r;
+    b.exactOptions(bs, key);
 }
 
 // A list index: applied only when StoredListIndex takes the stored text.

@@ -81,14 +81,6 @@ QString numberOr(const QString& key, const QString& fallback, bool needNumeric) 
     return v;
 }
 
-QString mediaItemText(const model::BetCountRecord& r) {
-    return QStringLiteral("%1[%2,%3,%4]")
-        .arg(r.BetCount)
-        .arg(14 - r.Triples - r.Doubles)
-        .arg(r.Doubles)
-        .arg(r.Triples);
-}
-
 }  // namespace frmInt_detail
 
 using frmInt_detail::TypedKeyFilter;
@@ -234,8 +226,8 @@ void frmInt::buildUi() {
 void frmInt::loadSettings() {
     using frmInt_detail::numberOr;
     // 1, 2: the layouts, and the index of their bet counts.
-    for (const model::BetCountRecord& r : model::BetCountTable)
-        if (r.BetCount > 0) cboMedia->addItem(frmInt_detail::mediaItemText(r));
+    for (int32_t i = 0; i < int32_t(model::BetCountTable.size()); ++i)
+        if (model::BetCountTable[size_t(i)].BetCount > 0) cboMedia->addItem(generate::BetCountItemText(i));
     generate::BetCountIndex();
     // 3: the stored choices.
     if (cboMedia->count() > 0) cboMedia->setCurrentIndex(0);

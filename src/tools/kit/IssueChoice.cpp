@@ -14,8 +14,6 @@
 
 namespace kit {
 
-QString NoIssueSetText() { return QStringLiteral("尚未设定期次，或设置的期次有误。"); }
-
 std::vector<int32_t> ReadIssueFile(const QString& path) {
     std::vector<int32_t> issues;
     bool ok = false;

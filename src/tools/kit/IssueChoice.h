@@ -12,9 +12,6 @@ namespace kit {
 constexpr int32_t kFirstToolIssue = 2004028;
 constexpr int32_t kLastToolIssue = 2099999;
 
-// What a run shows when its issue set is empty.
-QString NoIssueSetText();  // "尚未设定期次，或设置的期次有误。"
-
 // The chosen issues of an issue list file in file order, each once (its first line wins). A
 // line counts when it has two or more TAB fields and a numeric first field whose whole number
 // (halves to even) lies in kFirstToolIssue..kLastToolIssue; fields after the first are not

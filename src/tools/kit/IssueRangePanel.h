@@ -2,7 +2,7 @@
 // The frame " 期次设置 " of the tools that run over many issues: a typed range of issue
 // numbers ("指定范围：", txtIssue) or the issues picked in the issue selection dialog
 // ("高级选择：", "选择期次", lblProCount "n期"). A run asks GetIssueSet once, after its own
-// checks, and works on that copy; an empty set is reported with kit::NoIssueSetText().
+// checks, and works on that copy; an empty set is reported with util::NoIssueSetText().
 //
 //     panel = new kit::IssueRangePanel(this);
 //     panel->bind(binder_, QStringLiteral("Toto_IntBat9"));   // keys <prefix>_txtIssue/_optIssue

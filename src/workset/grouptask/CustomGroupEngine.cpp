@@ -107,7 +107,7 @@ QString WriteGroupFile(const QStringList& group, const QString& templ, int32_t i
     for (const QString& file : group) {
         if (QFileInfo(file).isFile()) {
             bool ok = false;
-            body += text::readBytes(file, &ok);
+            body += text::toGbkBytes(text::readBytes(file, &ok));
             inputs += QStringLiteral("    ") + file + QStringLiteral("\r\n");
             if (!extFound) {
                 QString folder, base, e;

@@ -8,6 +8,7 @@
 #include "formats/IssueFiles.h"
 #include "formats/MediaTextParser.h"
 #include "platform/regexp/VbRegExp.h"
+#include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbNumeric.h"
 #include "util/FileNames.h"
@@ -25,11 +26,24 @@ bool looksLikeHtml(const QString& t) {
 
 }  // namespace
 
+bool IsBinaryFile(const QString& path) {
+    const QFileInfo fi(text::normalizeSeparators(path));
+    const QString found = fi.isFile() ? fi.filePath() : text::resolveCi(fi.path(), fi.fileName());
+    if (!QFileInfo(found).isFile()) return false;
+    bool ok = false;
+    const QByteArray head = text::readHead(found, text::kTextProbeBytes, &ok);
+    return ok && text::looksBinary(head);
+}
+
 ImportResult ImportFiles(const QStringList& files) {
     ImportResult r;
     const formats::ImportScope importScope;
     for (const QString& path : files) {
         ++r.Files;
+        if (IsBinaryFile(path)) {
+            r.refused << path;
+            continue;
+        }
         bool ok = false;
         const QString t = QFileInfo::exists(path) ? text::readText(path, &ok) : QString();
         if (!ok || t.isEmpty()) continue;
@@ -59,12 +73,30 @@ bool IsWordRoute(const QString& firstPath) {
     return ext.startsWith(QStringLiteral(".doc"), Qt::CaseInsensitive);
 }
 
+QString StoppedMessage(const ImportResult& r) {
+    if (!r.stopped) return QString();
+    return QStringLiteral("导入已停止，保留已添加的媒体：") + QString::number(r.Media) +
+           QStringLiteral("条，") + QLocale::system().toString(qint64(std::llround(double(r.Stakes)))) +
+           QStringLiteral("注。");
+}
+
+QString RefusedMessage(const ImportResult& r) {
+    if (r.refused.isEmpty()) return QString();
+    QStringList names;
+    for (const QString& p : r.refused) names << QFileInfo(p).fileName();
+    return QStringLiteral("不是文本文件，未导入：") + names.join(QStringLiteral("、")) + QStringLiteral("。");
+}
+
 QString ImportMessage(const ImportResult& r) {
+    // Nothing but refused files: only the refusal.
+    if (!r.refused.isEmpty() && r.Files == r.refused.size() && !r.stopped) return RefusedMessage(r);
+    if (r.stopped) return StoppedMessage(r) + RefusedMessage(r);
     return QStringLiteral("导入文件：") + QString::number(r.Files) + QStringLiteral("个，") +
            QString::number(r.Lines) + QStringLiteral("行；媒体：") + QString::number(r.Media) +
            QStringLiteral("条，") +
            // Rounded as a double: above 2^23 a float cannot hold the added half.
-           QLocale::system().toString(qint64(std::llround(double(r.Stakes)))) + QStringLiteral("注。");
+           QLocale::system().toString(qint64(std::llround(double(r.Stakes)))) + QStringLiteral("注。") +
+           RefusedMessage(r);
 }
 
 FileImportOutcome ImportMediaPaths(const QStringList& paths) {

@@ -15,15 +15,21 @@
 namespace wsimport {
 
 struct ImportResult {
-    int32_t Files = 0;   // documents processed
-    int32_t Lines = 0;   // text lines and table rows read
-    int32_t Media = 0;   // media taken
-    float Stakes = 0;    // their bet counts added up
+    int32_t Files = 0;  // documents processed
+    int32_t Lines = 0;  // text lines and table rows read
+    int32_t Media = 0;  // media taken
+    float Stakes = 0;   // their bet counts added up
     int32_t Count5 = 0, Count6 = 0, Count7 = 0, Count8 = 0, Count9 = 0;
     QString Message;
     std::vector<model::cQuarnelby> media;  // the media, in file and line order
     bool failed = false;                   // the import stopped on an error
+    bool stopped = false;                  // Esc stopped the import; what it added stays
+    QStringList refused;                   // files left out because they are not text
 };
+
+// Whether the file at path (found without regard to the case of its name) is not text: its
+// first 64 KB hold a NUL byte or are mostly control bytes. Such a file adds nothing.
+bool IsBinaryFile(const QString& path);
 
 // Reads each file (GBK text; a missing file is an empty document that still counts) and turns
 // its lines into media with the media line parser. A line gives a media when its Length is
@@ -46,8 +52,12 @@ FileImportOutcome ImportMediaPaths(const QStringList& paths);
 // The folder import: the folder's own media files (issue data files left out).
 FileImportOutcome ImportMediaFolderPaths(const QString& folder);
 
-// Panel text of a finished import: "导入文件：2个，130行；媒体：41条，1,296注。".
+// Panel text of a finished import: "导入文件：2个，130行；媒体：41条，1,296注。". A run that
+// Esc stopped says so and what it kept; files refused as not text are named.
 QString ImportMessage(const ImportResult& r);
+// The parts of the panel text about a stopped run and refused files (empty when neither).
+QString StoppedMessage(const ImportResult& r);
+QString RefusedMessage(const ImportResult& r);
 
 // The odds file import: reads the table with the odds text reader; unless it has 14 matches
 // nothing changes and the result is false. With save the table is written as the issue's odds

@@ -116,30 +116,49 @@ ImportResult ImportFilesToWorkingSet(const QStringList& files, const workset::Wo
     MediaWorkingSet* ws = workingSetOf(c);
     if (files.isEmpty() || !ws) return r;  // no working set (the window is gone): nothing to do
     MainServices* s = servicesOf(c);
-    if (files.size() == 1) {
+    // (A file that is not text is no saved page either.)
+    if (files.size() == 1 && !IsBinaryFile(files.first())) {
         const int32_t kind = h.copyGamePageTable ? h.copyGamePageTable(files.first())
                                                  : webdoc::CopyGamePageTable(files.first());
         if (kind > 0) panel(s, QStringLiteral("采集成功，数据已存放到系统剪贴板上。"));
     }
 
-    // Every file is read and split before any media is parsed.
+    // Every file is read and split before any media is parsed. A file that is not text is
+    // left out (its document stays empty) and named in the panel text at the end.
     if (s) s->StartProgress(int32_t(files.size()), true, QStringLiteral("预处理"));
+    yieldTimes(ws, 1);
     std::vector<web::cDocument> docs(size_t(files.size()));
+    QStringList refused;
     for (int i = 0; i < files.size(); ++i) {
+        // Esc here ends the run before anything is added (the adding pass would clear it).
+        if (s && s->StopRequested()) {
+            r.stopped = true;
+            r.refused = refused;
+            s->StopProgress();
+            return r;
+        }
         web::cDocument& d = docs[size_t(i)];
+        if (IsBinaryFile(files[i])) {
+            refused << files[i];
+            if (s) s->SetProgress(i + 1);
+            continue;
+        }
         d.setFilename(files[i]);
         const int32_t type = d.FileType();
         // An imported file reads by the download task that recognises it: the table rows of a
         // media page, or the fixed layouts of a plain-text media list.
         const int32_t task = type >= 0 ? d.MediaType() : 0;
         if (type == 1 || (type == 0 && task >= 600 && task <= 639)) d.setTaskCode(task);
-        if (type == 0) d.LineCount();
+        // A plain text is only read line by line from here on: it keeps its lines alone.
+        if (type == 0) d.KeepLinesOnly();
         if (type == 1) d.RowsCount();
         if (s) s->SetProgress(i + 1);
+        yieldTimes(ws, 1);
     }
     if (s) s->StopProgress();
 
     r = webdoc::ImportDocumentMedia(docs, ws, s, model::CurrentIssue(), true);
+    r.refused = refused;
     if (s) s->StopProgress();
     return r;
 }
@@ -156,9 +175,14 @@ void runImport(ImportRequest& request, const workset::WorksetContext& c, const I
             const ImportResult r = ImportFilesToWorkingSet(request.Files, c, h);
             if (r.failed)
                 panel(s, kImportFailed);
+            else if (r.stopped)
+                panel(s, StoppedMessage(r) + RefusedMessage(r));
             else if (r.Media >= 1)
                 panel(s, QStringLiteral("添加媒体：") + QString::number(r.Media) + QStringLiteral("条，") +
-                             vb::numberToString(double(r.Stakes), true) + QStringLiteral("注。"));
+                             vb::numberToString(double(r.Stakes), true) + QStringLiteral("注。") +
+                             RefusedMessage(r));
+            else if (!r.refused.isEmpty())
+                panel(s, RefusedMessage(r));
             return;
         }
         case 1: {

@@ -1,6 +1,7 @@
 #include "workset/webdoc/DocumentMedia.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <exception>
 
 #include "formats/MediaTextParser.h"
@@ -41,6 +42,7 @@ public:
         : set_(set), services_(services), mayYield_(mayYield), r_(r) {}
 
     void add(model::cQuarnelby&& m) {
+        shareTexts(m);
         ++r_.Media;
         r_.Stakes += float(m.Amount());
         if (set_)
@@ -66,6 +68,18 @@ public:
     bool stopRequested() const { return services_ && services_->StopRequested(); }
 
 private:
+    // Media of one file mostly repeat a few names and authors: equal texts share one copy.
+    // (The table stops growing at a bound, so a file of all different authors costs little.)
+    static constexpr qsizetype kSharedTexts = 1 << 16;
+    void shareTexts(model::cQuarnelby& m) { m.shareTexts(shared(m.Name()), shared(m.Author())); }
+    QString shared(const QString& s) {
+        const auto it = texts_.constFind(s);
+        if (it != texts_.constEnd()) return *it;
+        if (texts_.size() < kSharedTexts) texts_.insert(s, s);
+        return s;
+    }
+
+    QHash<QString, QString> texts_;
     MediaWorkingSet* set_;
     MainServices* services_;
     bool mayYield_;
@@ -90,6 +104,8 @@ wsimport::ImportResult ImportDocumentMedia(std::vector<web::cDocument>& document
         }
         if (sv)
             sv->StartProgress(int32_t(std::min<int64_t>(total, INT32_MAX)), true, QStringLiteral("添加数据"));
+        // Room for every line at once: no list copies while the media come in.
+        if (set) set->ReserveMore(size_t(total));
     } catch (const std::exception&) {
         r.failed = true;
         return r;
@@ -132,13 +148,17 @@ wsimport::ImportResult ImportDocumentMedia(std::vector<web::cDocument>& document
                 }
             }
             ++r.Files;
-            if (run.stopRequested()) break;
+            if (run.stopRequested()) {
+                r.stopped = true;
+                break;
+            }
         }
     } catch (const std::exception&) {
         // The run ends; what was counted until now stays in the result.
         r.failed = true;
     }
     if (set) {
+        set->TrimSpare();
         set->EndBatch();
         set->WriteMediaPanel();
     }

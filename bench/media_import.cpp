@@ -1,0 +1,203 @@
+// A media file of one million lines imported into the working set the way the menu does it
+// (read, split, parse, add under a list model), and a header sort of the million media.
+// Counters: bytes_per_media = heap the working set keeps per media after the import,
+// peak_per_media = the process's peak resident growth during the import per media,
+// first_progress_ms = time from the start of the run to its first progress report,
+// max_gap_ms = the longest stretch without a message-loop turn (the window's longest freeze).
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "BenchIssue.h"
+#include "model/GlobalTables.h"
+#include "platform/text/TextFile.h"
+#include "support/RecordingMainServices.h"
+#include "workset/MediaListModel.h"
+#include "workset/MediaWorkingSet.h"
+#include "workset/WorksetCommands.h"
+#include "workset/import/ImportCommands.h"
+
+namespace {
+
+constexpr int kLines = 1000000;
+
+QApplication& app() {
+    if (model::TaskDefs.empty()) model::TaskDefs = model::BuiltInTaskDefs();
+    static int argc = 1;
+    static char name[] = "bench_media_import";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication a(argc, argv);
+    return a;
+}
+
+QString dashItems(uint32_t seed) {
+    static const char* groups[] = {"3", "1", "0", "31", "30", "10", "310"};
+    QString s;
+    for (int i = 0; i < 14; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        if (i) s += u'-';
+        s += QLatin1String(groups[(seed >> 16) % 7]);
+    }
+    return s;
+}
+
+QString compactItems(uint32_t seed) {
+    QString d = dashItems(seed), out;
+    for (const QString& g : d.split(u'-')) out += g.size() == 1 ? g : QStringLiteral("(") + g + u')';
+    return out;
+}
+
+// A large media file as the program writes and users collect them: mostly its own tabbed
+// lines (a few hundred sources and authors), with bare items, compact items and
+// author=items lines between them. GBK with CR LF, about 50 MB.
+const QString& mediaFile() {
+    static QTemporaryDir dir;
+    static QString path;
+    if (!path.isEmpty()) return path;
+    path = dir.path() + QStringLiteral("/media.txt");
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    QString chunk;
+    for (int i = 0; i < kLines; ++i) {
+        const uint32_t s = static_cast<uint32_t>(i) * 2654435761u;
+        switch (i % 8) {
+            case 5:
+                chunk += dashItems(s);
+                break;
+            case 6:
+                chunk += compactItems(s);
+                break;
+            case 7:
+                chunk += QStringLiteral("某报%1=").arg(i % 50) + dashItems(s).replace(u'-', u' ');
+                break;
+            default:
+                chunk += QStringLiteral("体育时报%1\t专家%2\t").arg(i % 40).arg(i % 997) + dashItems(s);
+                break;
+        }
+        chunk += QStringLiteral("\r\n");
+        if (i % 10000 == 9999) {
+            f.write(text::toGbk(chunk));
+            chunk.clear();
+        }
+    }
+    f.write(text::toGbk(chunk));
+    return path;
+}
+
+size_t heapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+long statusKb(const char* key) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith(key)) return l.mid(qstrlen(key)).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+void resetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+// Notes the time of the first progress report of the run.
+class TimedServices : public RecordingMainServices {
+public:
+    QElapsedTimer clock;
+    qint64 firstProgress = -1;
+    void StartProgress(int32_t pLen, bool showText, const QString& textStr) override {
+        note();
+        RecordingMainServices::StartProgress(pLen, showText, textStr);
+    }
+    void SetProgress(int32_t v) override {
+        note();
+        RecordingMainServices::SetProgress(v);
+    }
+    void note() {
+        if (firstProgress < 0) firstProgress = clock.elapsed();
+    }
+    qint64 lastTurn = 0, maxGap = 0;
+    void turn() {
+        const qint64 t = clock.elapsed();
+        maxGap = std::max(maxGap, t - lastTurn);
+        lastTurn = t;
+    }
+};
+
+void BM_ImportMillionLines(benchmark::State& state) {
+    app();
+    bench::SetUpBenchIssue().Results.assign(14, 0);
+    const QString path = mediaFile();
+    for (auto _ : state) {
+        state.PauseTiming();
+        malloc_trim(0);
+        TimedServices s;
+        auto ws = std::make_unique<MediaWorkingSet>();
+        ws->Yield = [&s] { s.turn(); };
+        auto model = std::make_unique<MediaListModel>(*ws);
+        s.workingSet = ws.get();
+        workset::WorksetContext c;
+        c.services = [&] { return static_cast<MainServices*>(&s); };
+        c.workingSet = [&] { return ws.get(); };
+        const size_t heapBefore = heapInUse();
+        const long rssBefore = statusKb("VmRSS:");
+        resetPeak();
+        s.clock.start();
+        state.ResumeTiming();
+
+        const wsimport::ImportResult r = wsimport::ImportFilesToWorkingSet({path}, c, {});
+
+        state.PauseTiming();
+        s.turn();
+        malloc_trim(0);
+        const double n = std::max(1, r.Media);
+        state.counters["media"] = r.Media;
+        state.counters["bytes_per_media"] = double(heapInUse() - heapBefore) / n;
+        state.counters["peak_per_media"] = double(statusKb("VmHWM:") - rssBefore) * 1024.0 / n;
+        state.counters["first_progress_ms"] = double(s.firstProgress);
+        state.counters["max_gap_ms"] = double(s.maxGap);
+        model.reset();
+        ws.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ImportMillionLines)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Header clicks on the million media imported above: name, author, bet count, combination.
+void BM_HeaderSortMillion(benchmark::State& state) {
+    app();
+    bench::SetUpBenchIssue().Results.assign(14, 0);
+    static std::unique_ptr<MediaWorkingSet> ws;
+    static std::unique_ptr<MediaListModel> model;
+    if (!ws) {
+        ws = std::make_unique<MediaWorkingSet>();
+        ws->Yield = nullptr;
+        model = std::make_unique<MediaListModel>(*ws);
+        workset::WorksetContext c;
+        c.workingSet = [] { return ws.get(); };
+        wsimport::ImportFilesToWorkingSet({mediaFile()}, c, {});
+    }
+    const int column = int(state.range(0));
+    bool desc = false;
+    for (auto _ : state) {
+        ws->SortRowsByColumn(column, desc);
+        desc = !desc;
+    }
+    state.counters["media"] = ws->Count();
+}
+BENCHMARK(BM_HeaderSortMillion)
+    ->Arg(MediaWorkingSet::ColName)
+    ->Arg(MediaWorkingSet::ColAuthor)
+    ->Arg(MediaWorkingSet::ColAmount)
+    ->Arg(MediaWorkingSet::ColCombo)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+}  // namespace

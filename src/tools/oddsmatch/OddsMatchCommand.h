@@ -1,0 +1,26 @@
+#pragma once
+// The main window's odds-matching command ("赔率匹配统计"): the options dialog, then the run
+// it chose; and the runs of the combined and average matching tools. All report through
+// MainServices and hold the working set while they run.
+#include <functional>
+
+#include "stats/MatchRuns.h"
+
+class MainServices;
+class MediaWorkingSet;
+
+namespace oddsmatch {
+
+// The runs' hooks on the main window's services and working set; hotkeyTimer (may be empty)
+// switches the main window's hotkey timer.
+stats::MatchRunHooks MainWindowHooks(MainServices& services, MediaWorkingSet* workingSet,
+                                     std::function<void(bool)> hotkeyTimer = {});
+
+// OddsMatchRun: shows frmOddsMatch modally, then runs what it chose.
+stats::RunResult OddsMatchStatistics(MainServices& services, MediaWorkingSet* workingSet,
+                                     std::function<void(bool)> hotkeyTimer = {});
+
+// Makes frmOddsMatch known to the tool-window registry.
+void RegisterOddsMatchWindows(MainServices& services);
+
+}  // namespace oddsmatch
