@@ -14,6 +14,7 @@
 #include "platform/text/TextFile.h"
 #include "support/LocalHttpServer.h"
 #include "support/ScriptedDialogService.h"
+#include "web/DownloadQueue.h"
 #include "web/JobSockets.h"
 #include "web/cJob.h"
 #include "workset/MediaWorkingSet.h"
@@ -141,6 +142,47 @@ void finishOnSlot0(frmMain& w, web::cJob& job, const QByteArray& body) {
 
 }  // namespace
 
+TEST_F(PageFinishWiringTest, IndexPageThatOnlyFollowsLinksQueuesItsFiveFollowUps) {
+    ui::ScriptedDialogService dialogs;
+    frmMain w;
+    w.Load(QString());
+    web::DownloadQueue* q = w.Jobs()->Queue();
+    ASSERT_TRUE(q);
+    const int32_t media = w.WorkingSet()->Count();
+
+    auto owned = std::make_unique<web::cJob>();
+    web::cJob& index = *owned;
+    index.setCode(604);
+    index.setTitle(QStringLiteral("媒体列表"));
+    index.setUrl(QStringLiteral("http://board.example/list/index.html"));
+    index.setpHrefs(QStringLiteral("第\\d页"));
+    index.setNextOnly(true);
+    q->AddJobRow(index, true);
+    q->JobQueue.push_back(std::move(owned));
+    const int32_t before = w.Jobs()->JobCount();
+
+    QString page = QStringLiteral("<html><body><table><tr><td>甲</td><td>3</td></tr></table>");
+    for (int k = 1; k <= 5; ++k)
+        page += QStringLiteral("<a href=\"http://board.example/list/p%1.html\">第%1页</a>").arg(k);
+    page += QStringLiteral("</body></html>");
+    const QByteArray body = page.toUtf8();
+    index.SaveData("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    web::JobSlots.assign(std::max<size_t>(web::JobSlots.size(), 1), nullptr);
+    web::JobSlots[0] = &index;
+    w.Jobs()->FinishPage(0);
+
+    EXPECT_EQ(web::JobSlots[0], nullptr);
+    EXPECT_EQ(index.Status(), web::kJobFinished);
+    EXPECT_EQ(w.Jobs()->JobCount(), before + 5);
+    EXPECT_EQ(w.WorkingSet()->Count(), media);  // the page itself is not read for media
+    EXPECT_EQ(w.picStatus()->StatusBar().PanelText(QStringLiteral("Task")),
+              QStringLiteral("任务：%1个").arg(before + 5));
+    w.Jobs()->FlushRows();
+    EXPECT_EQ(w.lvwJob()->topLevelItem(before - 1)->text(0), QStringLiteral("完成"));
+    EXPECT_EQ(w.lvwJob()->topLevelItem(before - 1)->text(web::kJobCellComments),
+              QStringLiteral("本页下载完毕，启动5个子任务。"));
+}
+
 TEST_F(PageFinishWiringTest, TaskFilePageReplacesOnlyANewFile) {
     const QString std = home + QStringLiteral("QuarnelbyCenter.std");
     const QString bak = std + QStringLiteral(".bak");
@@ -171,6 +213,14 @@ TEST_F(PageFinishWiringTest, TaskFilePageReplacesOnlyANewFile) {
     EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("系统提示"));
     EXPECT_TRUE(dialogs.messages[0].text.startsWith(QStringLiteral("网址配置信息已更新，")));
     EXPECT_EQ(fileBytes(std), fresh);
+    EXPECT_EQ(fileBytes(bak), loaded);
+
+    // The same new file once more: no second box, and the backup still holds the loaded file.
+    web::cJob again;
+    again.setCode(120);
+    finishOnSlot0(w, again, fresh);
+    EXPECT_EQ(again.Status(), web::kJobFinished);
+    EXPECT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(fileBytes(bak), loaded);
     QFile::remove(std);
     QFile::remove(bak);
