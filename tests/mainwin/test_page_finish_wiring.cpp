@@ -125,6 +125,30 @@ TEST_F(PageFinishWiringTest, LastFixtureJobRefillsTheWindowsIssueBox) {
     EXPECT_EQ(w.GetPanelText(), QStringLiteral("足彩对阵信息(共10期)采集完毕。"));
 }
 
+TEST_F(PageFinishWiringTest, IssuesBeforeTheCurrentOneKeepTheBoxPositionAndTheCurrentIssueInStep) {
+    ui::ScriptedDialogService dialogs;
+    frmMain w;
+    w.Load(QString());
+    w.cboIssue()->setCurrentIndex(1);
+    addIssueFolders(2025001, 2025003);
+    web::FixtureBatchCount& batch = w.Jobs()->FixtureBatch();
+    batch.MatchExpected = 3;
+    batch.MatchDone = 2;
+    web::cJob job;
+    job.setCode(131);
+    job.setQihao(2025003);
+    job.SaveData("HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\n<xml/>");
+    web::JobSlots.assign(std::max<size_t>(web::JobSlots.size(), 1), nullptr);
+    web::JobSlots[0] = &job;
+    w.Jobs()->FinishPage(0);
+    // The list position stays; the issue now standing there is the current one.
+    EXPECT_EQ(w.cboIssue()->currentIndex(), 1);
+    EXPECT_EQ(model::CurrentIssueIndex(), 1);
+    EXPECT_EQ(model::CurrentIssue(), 2025002);
+    EXPECT_EQ(w.cboIssue()->currentData().toInt(), 2025002);
+    EXPECT_EQ(w.GetPanelText(), QStringLiteral("足彩对阵信息(共3期)采集完毕。"));
+}
+
 namespace {
 
 QByteArray fileBytes(const QString& path) {
