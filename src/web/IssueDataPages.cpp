@@ -281,7 +281,8 @@ std::vector<int32_t> ApplyMakerDataFile(cDocument& document, MainServices* servi
         save(result, formats::IssueResultFile(issue),
              [&] { return formats::SaveResultFile(issue, record->Results, record->Prizes); });
     }
-    ShowPublishedIssue(issue, QStringLiteral("足彩基本信息更新完毕。"), failed, services);
+    // Without an issue nothing was stored: no word of an update.
+    if (issue > 0) ShowPublishedIssue(issue, QStringLiteral("足彩基本信息更新完毕。"), failed, services);
     if (notice && showBox) tryStep([&] { showBox(parsed.Notice, QStringLiteral("系统通知")); });
     return counts;
 }

@@ -84,7 +84,8 @@ bool ApplyFixtureOddsXml(const QString& text, int32_t issue, MainServices* servi
 // whole (title, close date, 14 fixtures, 14 odds rows, 14 vote rows, result, prizes, notice,
 // other issues' lines) replaces the record's, and the issue files of those parts are written
 // again; the record is derived again, shown when current, and the Main panel says
-// "足彩基本信息更新完毕。" (or names the files that could not be written). A notice in the file
+// "足彩基本信息更新完毕。" (or names the files that could not be written); with no issue on the
+// job and none current nothing is stored and no update is reported. A notice in the file
 // goes to showBox with the title "系统通知", once per file. Returns the line counts per kind
 // (formats::kIssueLineKinds entries; empty for an empty text).
 std::vector<int32_t> ApplyMakerDataFile(

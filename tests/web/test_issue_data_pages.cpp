@@ -437,6 +437,19 @@ TEST_F(IssueDataPagesTest, DataServiceFileKeepsWhatItLacks) {
     EXPECT_FALSE(QFileInfo::exists(formats::IssueGameFile(kCurrent)));
     EXPECT_TRUE(sv_.calls.contains(QStringLiteral("LoadBasicInfo:1")));
 
+    // With no issue on the job and none current there is nowhere to store the data: no
+    // update is reported, the notice is still shown.
+    sv_.panelText.clear();
+    model::setCurrentIssueIndex(-1);
+    model::setCurrentIssue(0);
+    QStringList boxes;
+    cDocument orphan = page(text + QStringLiteral("通知：今晚维护\r\n"), 0);
+    EXPECT_EQ(ApplyMakerDataFile(orphan, &sv_, [&](const QString& t, const QString&) { boxes << t; })[5], 14);
+    EXPECT_TRUE(sv_.panelText.isEmpty());
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("今晚维护")});
+    model::setCurrentIssueIndex(1);
+    model::setCurrentIssue(kCurrent);
+
     // An empty file changes nothing and says nothing.
     sv_.calls.clear();
     cDocument empty = page(QString(), kCurrent);
