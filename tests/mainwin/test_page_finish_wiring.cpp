@@ -190,7 +190,8 @@ TEST_F(PageFinishWiringTest, IndexPageThatOnlyFollowsLinksQueuesItsFiveFollowUps
         page += QStringLiteral("<a href=\"http://board.example/list/p%1.html\">第%1页</a>").arg(k);
     page += QStringLiteral("</body></html>");
     const QByteArray body = page.toUtf8();
-    index.SaveData("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    index.SaveData("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" +
+                   body);
     web::JobSlots.assign(std::max<size_t>(web::JobSlots.size(), 1), nullptr);
     web::JobSlots[0] = &index;
     w.Jobs()->FinishPage(0);
