@@ -130,6 +130,9 @@ void frmSelectScreen::build() {
     lay->addWidget(fraFilter, 3);
     if (fix) {
         issuePanel_ = new kit::IssueRangePanel(body());
+        // The whole default range stays readable.
+        QLineEdit* range = issuePanel_->txtIssue;
+        range->setMinimumWidth(range->fontMetrics().horizontalAdvance(QStringLiteral("2008001-2008086")) + 24);
         lay->addWidget(issuePanel_, 2);
     }
     lay->addWidget(cmdFilterB, 0, Qt::AlignBottom);
