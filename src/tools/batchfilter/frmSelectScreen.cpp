@@ -53,8 +53,6 @@ frmSelectScreen::frmSelectScreen(const QString& window, MainServices* main, QWid
     : FilterFrame(window, main, parent) {
     showEditor_ = [] { ui::ToolWindowRegistry::instance().showModal(QStringLiteral("frmFilterA")); };
     build();
-    fileList()->setListFilePath(app::AppFolder() + (perIssue() ? QStringLiteral("QuarnelbyCenter.SelIsu.txt")
-                                                               : QStringLiteral("QuarnelbyCenter.SelFix.txt")));
     // Opening, each step on its own: the pattern history, the list names, the settings,
     // the lists of the filter folder when the name file gave none, the stored list.
     QComboBox* pattern = fileList()->patternBox();
