@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -53,6 +55,18 @@ void freshStart() {
     for (const char* f : {"scrA.txt", "scrB.txt", "scrSel.txt"}) QFile::remove(app::FilterFolder() + f);
     for (const char* k : kKeys) settings::DeleteSetting(QString::fromLatin1(k));
 }
+
+// Posts an Esc when the bar reaches a value.
+class EscAt : public RecordingMainServices {
+public:
+    QWidget* target = nullptr;
+    int32_t at = 0;
+    void SetProgress(int32_t v) override {
+        RecordingMainServices::SetProgress(v);
+        if (target && v == at)
+            QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    }
+};
 
 }  // namespace
 
@@ -230,6 +244,48 @@ TEST_F(FrmSelectScreenTest, PatternBoxAndItsHistory) {
     frmSelectScreen w(QStringLiteral("frmSelectFix"), &main);
     EXPECT_EQ(w.fileList()->patternBox()->count(), 1);  // Ptrn.txt again
     EXPECT_EQ(w.fileList()->patternBox()->itemText(0), QStringLiteral("Q1"));
+}
+
+TEST_F(FrmSelectScreenTest, EscStopsAfterTheCurrentPair) {
+    for (const char* f : {"a.txt", "b.txt"}) putBytes(dir.path() + "/in/" + f, mediaLines(3));
+    EscAt esc;
+    frmSelectScreen w(QStringLiteral("frmSelectFix"), &esc);
+    esc.target = &w;
+    esc.at = 2;
+    choose(w, "scrSel");
+    w.fileList()->addPaths({dir.path() + "/in/a.txt", dir.path() + "/in/b.txt"}, false);
+    w.output()->setText(dir.path() + "/out");
+    w.issuePanel()->txtIssue->setText(QStringLiteral("2008001-2008002"));
+    w.cmdFilter();
+    EXPECT_EQ(w.lastSummary().steps, 2);
+    EXPECT_TRUE(w.lastSummary().stopped);
+    EXPECT_EQ(esc.panelText, QStringLiteral("固定媒体筛选并保存完毕。"));
+    EXPECT_FALSE(w.busy());
+    EXPECT_FALSE(QFile::exists(dir.path() + "/out/toto-2008001/2008001_b(3).txt"));
+}
+
+TEST_F(FrmSelectScreenTest, SettingsAreReadAndWritten) {
+    settings::SaveSetting(QStringLiteral("Toto_SelectFix_txtIssue"), QStringLiteral("2008001-2008002"));
+    settings::SaveSetting(QStringLiteral("Toto_SelectFix_optIssue"), QStringLiteral("1"));
+    settings::SaveSetting(QStringLiteral("Toto_SelectFix_optFormat"), QStringLiteral("3"));
+    settings::SaveSetting(QStringLiteral("Toto_SelectFix_Position2"), QStringLiteral("10~20~900"));  // 3 parts
+    settings::SaveSetting(QStringLiteral("Toto_SelectIsu_optFormat"), QStringLiteral("4"));  // out of range
+    {
+        frmSelectScreen w(QStringLiteral("frmSelectFix"), &main);
+        EXPECT_EQ(w.issuePanel()->txtIssue->text(), QStringLiteral("2008001-2008002"));
+        EXPECT_TRUE(w.issuePanel()->optIssue[1]->isChecked());
+        EXPECT_EQ(w.formatCode(), 3);
+        EXPECT_NE(w.width(), 900);
+        w.optFormat()[1]->setChecked(true);
+        w.output()->setText(QStringLiteral("/x/out/"));
+        w.close();
+    }
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("Toto_SelectFix_optFormat")), QStringLiteral("1"));
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("Toto_SelectFix_txtOutput")), QStringLiteral("/x/out/"));
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("Toto_SelectFix_cboName")), QStringLiteral("0"));
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("Toto_SelectFix_Position2")).split(QLatin1Char('~')).size(), 4);
+    frmSelectScreen isu(QStringLiteral("frmSelectIsu"), &main);
+    EXPECT_EQ(isu.formatCode(), 0);
 }
 
 }  // namespace test_frm_select_screen
