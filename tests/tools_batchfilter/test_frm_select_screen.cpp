@@ -246,6 +246,27 @@ TEST_F(FrmSelectScreenTest, PatternBoxAndItsHistory) {
     EXPECT_EQ(w.fileList()->patternBox()->itemText(0), QStringLiteral("Q1"));
 }
 
+TEST_F(FrmSelectScreenTest, PatternBoxOpensOnTheStoredOrFirstEntry) {
+    {
+        frmSelectScreen w(QStringLiteral("frmSelectFix"), &main);
+        EXPECT_EQ(w.fileList()->patternBox()->currentText(), QStringLiteral(".*"));  // no history
+    }
+    putBytes(app::AppFolder() + "QuarnelbyCenter.PtrnSelFix.txt", "P1\r\nP2\r\n");
+    struct Case {
+        const char* stored;  // nullptr: no setting
+        const char* shown;
+    } cases[] = {{nullptr, "P1"}, {"0", "P1"}, {"1", "P2"}, {"9", "P1"}, {"x", "P1"}};
+    for (const Case& c : cases) {
+        if (c.stored)
+            settings::SaveSetting(QStringLiteral("Toto_SelectIsu_cboPattern"), QString::fromLatin1(c.stored));
+        else
+            settings::DeleteSetting(QStringLiteral("Toto_SelectIsu_cboPattern"));
+        frmSelectScreen w(QStringLiteral("frmSelectIsu"), &main);
+        EXPECT_EQ(w.fileList()->patternBox()->currentText(), QString::fromLatin1(c.shown))
+            << (c.stored ? c.stored : "(none)");
+    }
+}
+
 TEST_F(FrmSelectScreenTest, EscStopsAfterTheCurrentPair) {
     for (const char* f : {"a.txt", "b.txt"}) putBytes(dir.path() + "/in/" + f, mediaLines(3));
     EscAt esc;

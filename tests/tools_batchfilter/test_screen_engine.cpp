@@ -102,6 +102,8 @@ TEST(ScreenResultNameTest, ExtensionsCountsAndPrefix) {
         {"/x/2009069_a.txt", 0, true, "2009069_a(12).txt"},
         {"/x/toto-2009069/a.txt", 0, true, "2009069_a(12).txt"},
         {"/x/2009069_a.txt", 0, false, "2009069_2009069_a(12).txt"},
+        // The issue was only in the brackets the count replaces: the written name lacks it.
+        {"/x/a(2009069).txt", 0, true, "2009069_a(12).txt"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ScreenResultName(QString::fromUtf8(c.input), 2009069, 12, formatOf(c.code), c.perIssue),
@@ -151,13 +153,16 @@ TEST_F(ScreenEngineTest, AnIssueTheListDoesNotHoldIsSkippedAndCounted) {
     putBytes(dir.path() + "/in/a.txt", mediaLines(4));
     putBytes(dir.path() + "/in/b.txt", mediaLines(4));
     int steps = 0;
-    const ScreenSummary s = ScreenFixedMedia(job({"a.txt", "b.txt"}, "[注数]=1,2\r\n"), {2008001, 2030001},
-                                             [&](int32_t) { return ++steps, true; });
-    EXPECT_EQ(steps, 4);  // the progress still runs over every pair
+    const ScreenSummary s = ScreenFixedMedia(job({"a.txt", "b.txt"}, "[注数]=1,2\r\n"),
+                                             {2030002, 2008001, 2030001}, [&](int32_t) { return ++steps, true; });
+    EXPECT_EQ(steps, 6);  // the progress still runs over every pair
     EXPECT_EQ(s.written, 2);
-    EXPECT_EQ(s.unmatched, 1);
+    EXPECT_EQ(s.unmatched, 2);
     EXPECT_FALSE(QDir(out + "toto-2030001").exists());
-    EXPECT_EQ(FixedScreenStatus(s), QStringLiteral("固定媒体筛选并保存完毕。共有1个期次不在期次列表中，未作筛选。"));
+    EXPECT_FALSE(QDir(out + "toto-2030002").exists());
+    // Named in the order of the issue set, as the other runs over issue sets name them.
+    EXPECT_EQ(FixedScreenStatus(s),
+              QStringLiteral("固定媒体筛选并保存完毕。以下期次不在期次列表中，已跳过：2030002、2030001。"));
 }
 
 TEST_F(ScreenEngineTest, StopEndsAfterTheCurrentPair) {

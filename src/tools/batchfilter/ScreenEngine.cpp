@@ -5,6 +5,7 @@
 
 #include "filter/FilterList.h"
 #include "formats/MediaLoaders.h"
+#include "generate/RunSupport.h"
 #include "groups/cMediaGroupA.h"
 #include "model/IssueTable.h"
 #include "platform/settings/AppPaths.h"
@@ -87,7 +88,9 @@ QString ScreenResultName(const QString& inputPath, int32_t issue, int32_t count,
     }
     name = util::NumberedFileName(name, count);
     const QString digits = QString::number(issue);
-    if (perIssue && input.contains(digits)) return name;
+    // The name as it will be written decides: a bracketed number that held the issue is
+    // replaced by the count above.
+    if (perIssue && name.contains(digits)) return name;
     return digits + QLatin1Char('_') + name;
 }
 
@@ -100,7 +103,9 @@ QString WriteMediaGroupFile(const groups::cMediaGroupA& group, const QString& ou
     util::CreateFolderTree(folder);
     QString error;
     if (!text::writeTextAtomic(path, wssave::WithFirstLine(format, group.MediaText(format.code)), &error))
-        throw vb::Error(75, QStringLiteral("WriteMediaGroupFile"), QStringLiteral("无法写入文件：") + path);
+        throw vb::Error(75, QStringLiteral("WriteMediaGroupFile"),
+                        QStringLiteral("无法写入文件：") + path +
+                            (error.isEmpty() ? QString() : QStringLiteral("（") + error + QStringLiteral("）")));
     return path;
 }
 
@@ -121,7 +126,10 @@ ScreenSummary ScreenFixedMedia(const ScreenJob& job, const std::vector<int32_t>&
     std::vector<char> listed(issues.size());
     for (size_t k = 0; k < issues.size(); ++k) {
         listed[k] = model::IssuePosition(issues[k]) >= 0;
-        if (!listed[k]) ++s.unmatched;
+        if (!listed[k]) {
+            ++s.unmatched;
+            s.skipped.push_back(issues[k]);
+        }
     }
     kit::IssueScope scope;  // the noted issue is current again on every way out
     for (const QString& file : job.files) {
@@ -165,8 +173,10 @@ ScreenSummary ScreenIssueMedia(const ScreenJob& job, const ScreenStep& step) {
 
 QString FixedScreenStatus(const ScreenSummary& s) {
     QString t = QStringLiteral("固定媒体筛选并保存完毕。");
-    if (s.unmatched != 0)
-        t += QStringLiteral("共有") + QString::number(s.unmatched) + QStringLiteral("个期次不在期次列表中，未作筛选。");
+    // Worded as the other runs over issue sets name the issues they skipped.
+    if (!s.skipped.empty())
+        t += QStringLiteral("以下期次不在期次列表中，已跳过：") + generate::RunSkippedIssuesText(s.skipped) +
+             QStringLiteral("。");
     return t;
 }
 

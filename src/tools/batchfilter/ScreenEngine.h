@@ -65,13 +65,14 @@ struct ScreenSummary {
     int32_t steps = 0;        // file-and-issue pairs (fixed) or files (per-issue) done
     int32_t written = 0;      // result files written
     int32_t unmatched = 0;    // fixed: run issues not in the issue list; per-issue: files
+    std::vector<int32_t> skipped;  // fixed: those issues, in the order of the issue set
     bool stopped = false;
 };
 // Called after each step with the running step number; false stops the run.
 using ScreenStep = std::function<bool(int32_t done)>;
 
 // Every file is read once and screened under each issue of `issues` in turn; an issue that
-// the issue list does not hold is skipped (counted once per run in `unmatched`). Progress
+// the issue list does not hold is skipped (counted once per run and named in `skipped`). Progress
 // runs from 1 to files × issues. The current issue is put back on every way out. A failing
 // condition or write raises vb::Error.
 ScreenSummary ScreenFixedMedia(const ScreenJob& job, const std::vector<int32_t>& issues, const ScreenStep& step);

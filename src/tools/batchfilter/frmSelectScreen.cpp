@@ -13,6 +13,7 @@
 
 #include "filter/FilterList.h"
 #include "platform/settings/AppPaths.h"
+#include "platform/settings/SettingRules.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/MouseUpButton.h"
@@ -31,12 +32,8 @@ namespace batchfilter {
 
 namespace frmSelectScreen_detail {
 
-// A stored list index when it is a whole number inside the box, else -1.
-int storedListIndex(const QString& stored, int count) {
-    bool ok = false;
-    const int i = stored.trimmed().toInt(&ok);
-    return ok && i >= 0 && i < count ? i : -1;
-}
+// A stored list index when it is a number inside the box, else -1.
+int storedListIndex(const QString& stored, int count) { return settings::ParseIndex(stored, count).value_or(-1); }
 
 QLabel* valueLabel(const char* name, const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
@@ -69,6 +66,16 @@ frmSelectScreen::frmSelectScreen(const QString& window, MainServices* main, QWid
     }
     try {
         loadSettings();
+    } catch (...) {
+    }
+    try {
+        // A history entry is always chosen when there is one: the stored one, else the first;
+        // ".*" stays only over an empty history.
+        if (pattern && pattern->count() > 0) {
+            const int i = storedListIndex(storedPattern_, pattern->count());
+            pattern->setCurrentIndex(i >= 0 ? i : 0);
+            pattern->setEditText(pattern->currentText());
+        }
     } catch (...) {
     }
     try {
@@ -168,7 +175,10 @@ void frmSelectScreen::build() {
     // Settings, "status": the pattern entry, the issue choice, the format, the window's
     // place and the list entry (the output folder is the frame's).
     ui::SettingsBinder& b = binder();
-    if (QComboBox* pattern = fileList()->patternBox()) b.list(pattern, key("cboPattern"), 0);
+    if (QComboBox* pattern = fileList()->patternBox())
+        b.custom(
+            key("cboPattern"), [this](const QString& v) { storedPattern_ = v; },
+            [pattern] { return QString::number(pattern->currentIndex()); });
     if (issuePanel_) issuePanel_->bind(b, QStringLiteral("Toto_SelectFix"));
     if (optFormat_[0])
         b.exactOptions({optFormat_[0], optFormat_[1], optFormat_[2], optFormat_[3]}, key("optFormat"));

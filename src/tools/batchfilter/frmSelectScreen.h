@@ -70,6 +70,7 @@ private:
     kit::IssueRangePanel* issuePanel_ = nullptr;
     int lastShown_ = -1;
     QString storedName_;
+    QString storedPattern_;
     std::function<void()> showEditor_;
     ScreenSummary summary_;
 };
