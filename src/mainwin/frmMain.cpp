@@ -60,6 +60,7 @@
 #include "tools/batch/frmBatch.h"
 #include "tools/batchfilter/frmFilterBat.h"
 #include "tools/batchfilter/frmFilterHarnel.h"
+#include "tools/batchfilter/frmSelectScreen.h"
 #include "tools/batchfilter/frmFilterCorvel.h"
 #include "tools/coldhot/frmLRW.h"
 #include "tools/exportcmd/ExportCommandOps.h"
@@ -258,6 +259,7 @@ void registerWorkingSetOperations(frmMain& w) {
     batchfilter::RegisterBatchFilterWindows(context.services);
     batchfilter::RegisterFilterHarnelWindow(context.services);
     batchfilter::RegisterFilterCorvelWindow(context.services);
+    batchfilter::RegisterSelectScreenWindows(context.services);
     filterwin::RegisterFilterWindows(context.services);
     issueselect::RegisterIssueSelect(context.services);
     mediadb_ui::RegisterMediaDbWindows(context.workingSet, context.services);
