@@ -58,6 +58,7 @@
 #include "stats/PastIssueHitStats.h"
 #include "tools/batch/frmBatch.h"
 #include "tools/coldhot/frmLRW.h"
+#include "tools/batchfilter/frmFilterB.h"
 #include "tools/batchfilter/frmFilterBat.h"
 #include "tools/batchfilter/frmFilterHarnel.h"
 #include "tools/batchfilter/frmFilterCorvel.h"
@@ -253,6 +254,7 @@ void registerWorkingSetOperations(frmMain& w) {
     batchfilter::RegisterBatchFilterWindows(context.services);
     batchfilter::RegisterFilterHarnelWindow(context.services);
     batchfilter::RegisterFilterCorvelWindow(context.services);
+    batchfilter::RegisterFilterBWindow(context.services);
     filterwin::RegisterFilterWindows(context.services);
     issueselect::RegisterIssueSelect(context.services);
     mediadb_ui::RegisterMediaDbWindows(context.workingSet, context.services);
