@@ -270,10 +270,10 @@ TEST_F(SingleBetEngineTest, AFailedWriteRaisesAndKeepsEarlierFiles) {
 TEST_F(SingleBetEngineTest, DispersionLevels) {
     const char* const a = "3-1-0-3-1-0-3-1-0-3-1-0-3-1";
     const char* const aWide = "31-1-0-3-1-0-3-1-0-3-1-0-3-1";  // "31" against "3" at match 1
-    const char* const b2 = "1-0-0-3-1-0-3-1-0-3-1-0-3-1";    // two matches from a
-    const char* const c5 = "1-0-3-1-0-0-3-1-0-3-1-0-3-1";    // five from a, three from b2
+    const char* const x4 = "1-0-3-1-1-0-3-1-0-3-1-0-3-1";  // four matches from a
+    const char* const e5 = "1-0-3-1-0-0-3-1-0-3-1-0-3-1";  // five from a, one from x4
     putBytes(path("in/s.mt.txt"), line("A", a) + "\r\n" + line("A2", a) + "\r\n" + line("W", aWide) + "\r\n" +
-                                      line("B", b2) + "\r\n" + line("C", c5));
+                                      line("X", x4) + "\r\n" + line("E", e5));
     putBytes(path("in/one.txt"), line("A", a));
     std::array<bool, 13> levels{};
     levels[0] = levels[1] = levels[4] = true;  // N-1, N-2, N-5
@@ -286,10 +286,11 @@ TEST_F(SingleBetEngineTest, DispersionLevels) {
             if (!l.isEmpty()) names << l.left(l.indexOf('\t'));
         return names.join(',');
     };
-    EXPECT_EQ(lines("s_N-1.mt.txt"), "A,W,B,C");  // only the exact repeat goes
-    EXPECT_EQ(lines("s_N-2.mt.txt"), "A,B,C");    // W is one match from A
-    EXPECT_EQ(lines("s_N-5.mt.txt"), "A,C");      // from all media again, not from N-2's
-    EXPECT_TRUE(fileBytes(path("out/s_N-5.mt.txt")).endsWith(line("C", c5) + "\r\n"));
+    EXPECT_EQ(lines("s_N-1.mt.txt"), "A,W,X,E");  // only the exact repeat goes
+    EXPECT_EQ(lines("s_N-2.mt.txt"), "A,X");      // W is one match from A, E one from X
+    // From all media again: X goes, so E (five from A) stays; built on N-2 it would not.
+    EXPECT_EQ(lines("s_N-5.mt.txt"), "A,E");
+    EXPECT_TRUE(fileBytes(path("out/s_N-5.mt.txt")).endsWith(line("E", e5) + "\r\n"));
     for (int k : {1, 2, 5}) EXPECT_EQ(lines(QStringLiteral("one_N-%1.txt").arg(k).toUtf8().constData()), "A") << k;
     EXPECT_FALSE(QFileInfo::exists(path("out/one_N-3.txt")));
     EXPECT_EQ(QDir(path("out")).entryList(QDir::Files).size(), 6);
