@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -120,6 +121,18 @@ TEST_F(FrmFilterBTest, WhatTheWindowKeeps) {
     EXPECT_FALSE(w.levels()[1]);
     EXPECT_FALSE(w.levels()[12]);
     EXPECT_TRUE(w.levels()[0]);
+}
+
+TEST_F(FrmFilterBTest, HitRangeBoxTakesDigitsAndCommaOnly) {
+    frmFilterB w(&main);
+    QLineEdit* box = child<QLineEdit>(w, "txtHits");
+    box->clear();
+    box->setFocus();
+    for (QChar c : QStringLiteral("6a-,1x2")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(box, &press);
+    }
+    EXPECT_EQ(box->text(), "6,12");
 }
 
 TEST_F(FrmFilterBTest, CancelDuringARunStopsItAndCloses) {
