@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtTest/qtestspontaneevent.h>
 
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
@@ -160,6 +161,32 @@ TEST_F(FrmFilterBTest, CancelDuringARunStopsItAndCloses) {
     v.show();
     child<QPushButton>(v, "cmdCancel")->click();
     EXPECT_FALSE(v.isVisible());
+}
+
+TEST_F(FrmFilterBTest, CloseBoxDuringARunIsNotRefused) {
+    putBytes(path("set.txt"), mediaLines(300));
+    QByteArray bets;
+    for (int i = 0; i < 50; ++i) bets += "33333333333333\r\n";
+    putBytes(path("bets.txt"), bets);
+    frmFilterB w(&main);
+    w.show();
+    child<QLineEdit>(w, "txtMedia")->setText(path("set.txt"));
+    child<QLineEdit>(w, "txtStake")->setText(path("bets.txt"));
+    child<QLineEdit>(w, "txtHits")->setText("0,14");
+    w.output()->setText(path("out"));
+    // The close box (a close from the window system) while the bets are being filtered.
+    bool sent = false;
+    QTimer::singleShot(0, &w, [&] {
+        QCloseEvent e;
+        QSpontaneKeyEvent::setSpontaneous(&e);  // sendEvent would clear the mark
+        static_cast<QObject&>(w).event(&e);
+        sent = true;
+    });
+    w.cmdFilter();
+    ASSERT_TRUE(sent);
+    EXPECT_FALSE(QFileInfo::exists(path("out/set_2.txt")));  // the run stopped after bet 1
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(FrmFilterBTest, Picture) {
