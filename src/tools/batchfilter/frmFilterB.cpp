@@ -48,6 +48,22 @@ bool takeFromLayout(QLayout* lay, QWidget* w) {
     return false;
 }
 
+// Removes the fixed spaces of the layout below `lay` that holds `w` (the gap left beside the
+// output group once Cancel has moved to the command row).
+bool dropSpacersBeside(QLayout* lay, QWidget* w) {
+    if (!lay) return false;
+    bool holds = false;
+    for (int i = 0; i < lay->count() && !holds; ++i) holds = lay->itemAt(i)->widget() == w;
+    if (holds) {
+        for (int i = lay->count() - 1; i >= 0; --i)
+            if (lay->itemAt(i)->spacerItem()) delete lay->takeAt(i);
+        return true;
+    }
+    for (int i = 0; i < lay->count(); ++i)
+        if (dropSpacersBeside(lay->itemAt(i)->layout(), w)) return true;
+    return false;
+}
+
 // "文件(*.txt)|*.txt|..." as the dialog's filter list.
 QList<ui::FileFilter> filtersOf(const QString& text) {
     const QStringList parts = text.split(QLatin1Char('|'));
@@ -131,6 +147,7 @@ void frmFilterB::build() {
     // The command row at the bottom, Cancel moved into it; the progress bar lies over it.
     auto* cancel = findChild<QPushButton*>(spec().cancelName);
     takeFromLayout(layout(), cancel);
+    dropSpacersBeside(layout(), findChild<QWidget*>(spec().outputGroupName));
     cmdFilter_ = named(new ui::MouseUpButton(QStringLiteral("过  滤"), this), QStringLiteral("cmdFilter"));
     auto* cmdDisperseB = named(new ui::MouseUpButton(QStringLiteral("离散化"), this), QStringLiteral("cmdDisperse"));
     auto* row = new QHBoxLayout;
