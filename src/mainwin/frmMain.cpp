@@ -58,6 +58,7 @@
 #include "stats/HitsCheck.h"
 #include "stats/PastIssueHitStats.h"
 #include "tools/batch/frmBatch.h"
+#include "tools/batchfilter/frmFilterB.h"
 #include "tools/batchfilter/frmFilterBat.h"
 #include "tools/batchfilter/frmFilterHarnel.h"
 #include "tools/batchfilter/frmSelectScreen.h"
@@ -260,6 +261,7 @@ void registerWorkingSetOperations(frmMain& w) {
     batchfilter::RegisterFilterHarnelWindow(context.services);
     batchfilter::RegisterFilterCorvelWindow(context.services);
     batchfilter::RegisterSelectScreenWindows(context.services);
+    batchfilter::RegisterFilterBWindow(context.services);
     filterwin::RegisterFilterWindows(context.services);
     issueselect::RegisterIssueSelect(context.services);
     mediadb_ui::RegisterMediaDbWindows(context.workingSet, context.services);

@@ -27,6 +27,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmExport",
           "frmFilter",
           "frmFilterA",
+          "frmFilterB",
           "frmFilterBat",
           "frmFilterCorvel",
           "frmFilterHarnel",
