@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -91,11 +90,15 @@ Packed pack(const model::MaskItems& m) {
     return p;
 }
 
-// The number of unequal bytes of two words.
-inline int unequalBytes(uint64_t x) {
+// 1 in each byte of the word that is not 0, 0 elsewhere.
+inline uint64_t nonZeroBytes(uint64_t x) {
     constexpr uint64_t low7 = 0x7f7f7f7f7f7f7f7fULL;
-    const uint64_t t = (((x & low7) + low7) | x) & ~low7;
-    return std::popcount(t);
+    return ((((x & low7) + low7) | x) & ~low7) >> 7;
+}
+
+// The number of unequal bytes of two pairs of words (the byte sums stay below 256).
+inline int unequalBytes(uint64_t xlo, uint64_t xhi) {
+    return int(((nonZeroBytes(xlo) + nonZeroBytes(xhi)) * 0x0101010101010101ULL) >> 56);
 }
 
 }  // namespace DisperseBatEngine_detail
@@ -153,20 +156,24 @@ std::vector<int32_t> RankByText(const QStringList& keys, bool descending) {
 
 std::vector<bool> DisperseKeep(const std::vector<model::MaskItems>& ranked, int k) {
     const size_t m = ranked.size();
-    std::vector<Packed> packed(m);
-    for (size_t i = 0; i < m; ++i) packed[i] = pack(ranked[i]);
+    // Flat arrays of the two packed words and the marks, so the inner loop runs without a
+    // branch: comparing a media already dropped again only marks it dropped again.
+    std::vector<uint64_t> lo(m), hi(m);
+    for (size_t i = 0; i < m; ++i) {
+        const Packed p = pack(ranked[i]);
+        lo[i] = p.lo;
+        hi[i] = p.hi;
+    }
     std::vector<uint8_t> dropped(m, 0);
     for (size_t i = 0; i + 1 < m; ++i) {
         if (dropped[i]) continue;
-        const Packed a = packed[i];
-        for (size_t j = i + 1; j < m; ++j) {
-            if (dropped[j]) continue;
-            const Packed& b = packed[j];
-            // The count of unequal matches; a pair k or more apart is never near, so the
-            // count needs no early stop.
-            const int d = unequalBytes(a.lo ^ b.lo) + unequalBytes(a.hi ^ b.hi);
-            if (d < k) dropped[j] = 1;
-        }
+        const uint64_t a = lo[i], b = hi[i];
+        const uint64_t* plo = lo.data();
+        const uint64_t* phi = hi.data();
+        uint8_t* pd = dropped.data();
+        // A pair k or more apart is never near, so the count needs no early stop.
+        for (size_t j = i + 1; j < m; ++j)
+            pd[j] |= uint8_t(unequalBytes(a ^ plo[j], b ^ phi[j]) < k);
     }
     std::vector<bool> keep(m);
     for (size_t i = 0; i < m; ++i) keep[i] = !dropped[i];
