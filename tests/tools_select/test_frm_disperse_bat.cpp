@@ -211,6 +211,8 @@ TEST_F(FrmDisperseBatTest, SettingsAndTheListAreKept) {
     }
     EXPECT_EQ(settings::GetSetting("DisperseBat_txtOutputDisperse"), QStringLiteral("/tmp/x"));
     EXPECT_EQ(settings::GetSetting("DisperseBat_SortDirectDisperse"), QStringLiteral("1"));
+    // A listed file that is gone stays on the list.
+    QFile::remove(files[1]);
     frmDisperseBat w(&main);
     w.fileList()->activate();
     EXPECT_EQ(w.fileList()->GetListFiles(), files);

@@ -154,7 +154,8 @@ std::vector<int32_t> RankByText(const QStringList& keys, bool descending) {
     return order;
 }
 
-std::vector<bool> DisperseKeep(const std::vector<model::MaskItems>& ranked, int k) {
+std::vector<bool> DisperseKeep(const std::vector<model::MaskItems>& ranked, int k,
+                               const std::function<void()>& yield) {
     const size_t m = ranked.size();
     // Flat arrays of the two packed words and the marks, so the inner loop runs without a
     // branch: comparing a media already dropped again only marks it dropped again.
@@ -166,6 +167,7 @@ std::vector<bool> DisperseKeep(const std::vector<model::MaskItems>& ranked, int 
     }
     std::vector<uint8_t> dropped(m, 0);
     for (size_t i = 0; i + 1 < m; ++i) {
+        if (yield && i % 64 == 63) yield();
         if (dropped[i]) continue;
         const uint64_t a = lo[i], b = hi[i];
         const uint64_t* plo = lo.data();
@@ -208,8 +210,7 @@ BatFileOutcome DisperseMediaFile(const QString& path, const DisperseJob& job, in
         std::vector<model::MaskItems> ranked;
         ranked.reserve(order.size());
         for (const int32_t at : order) ranked.push_back(masks[size_t(at)]);
-        const std::vector<bool> keep = DisperseKeep(ranked, job.k);
-        if (yield) yield();
+        const std::vector<bool> keep = DisperseKeep(ranked, job.k, yield);
         util::cStringBuilder sb;
         for (size_t i = 0; i < order.size(); ++i) {
             if (!keep[i]) continue;
