@@ -191,6 +191,15 @@ TEST_F(FrmDisperseBatTest, AFileThatFailsIsCountedInTheFinalStatus) {
     EXPECT_TRUE(QFile::exists(out + "/离散1.txt"));
     EXPECT_FALSE(QFile::exists(out + "/离散2.txt"));
     EXPECT_TRUE(QFile::exists(out + "/离散3.txt"));
+
+    const QString sel = dir.path() + "/sel";
+    child<QLineEdit>(w, "txtOutput")->setText(sel);
+    {
+        testing_support::WriteFaultScope fault(text::WriteStage::BeforeData, QStringLiteral("提取后/3"));
+        w.cmdSort();
+    }
+    EXPECT_EQ(main.panelText, QStringLiteral("批量媒体批量排序选取完毕，1 个文件处理失败。"));
+    EXPECT_TRUE(QFile::exists(sel + "/提取后/2.txt"));
 }
 
 TEST_F(FrmDisperseBatTest, SettingsAndTheListAreKept) {

@@ -230,7 +230,10 @@ void frmDisperseBat::runFiles(
                 position = i;
                 showProgressLine(i, n);
             });
-        run.setStatus(batchfilter::BatRunStatus(summary, done));
+        // The count of failed files follows the success text without its full stop.
+        QString head = done;
+        if (!summary.failed.isEmpty() && head.endsWith(QChar(0x3002))) head.chop(1);
+        run.setStatus(summary.failed.isEmpty() ? done : batchfilter::BatRunStatus(summary, head));
     });
     lblProgress_->hide();
 }
