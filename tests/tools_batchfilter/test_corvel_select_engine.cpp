@@ -311,6 +311,25 @@ TEST_F(CorvelEngine, TheRunCountsTheFilesThatFailed) {
               1);
 }
 
+TEST_F(CorvelEngine, CombinedCountsOrderByWinsThenDrawsThenLosses) {
+    // 胜局、平局、负局: t3 * 225 + t1 * 15 + t0 gives C 14, B 210, A 3150, D 3166.
+    putBytes(in + "c.txt", line("A", "3-3-3-3-3-3-3-3-3-3-3-3-3-3") + line("B", "1-1-1-1-1-1-1-1-1-1-1-1-1-1") +
+                               line("D", "310-3-3-3-3-3-3-3-3-3-3-3-3-3") +
+                               line("C", "0-0-0-0-0-0-0-0-0-0-0-0-0-0"));
+    CorvelSelection sel;
+    sel.merge = false;
+    sel.front = 4;
+    sel.back = 1;
+    sel.orderCode = 10;
+    FilterSelectMediaFile(in + "c.txt", passAll(), sel, 1, kKai, CorvelOutput::to(out));
+    EXPECT_EQ(namesIn(out + "S1.txt"), QStringList({"C", "B", "A", "D"}));
+    EXPECT_EQ(namesIn(out + "J1.txt"), QStringList({"D"}));
+    const QStringList keys = CorvelSortKeyNames();
+    ASSERT_EQ(keys.size(), kCorvelSortKeys);
+    EXPECT_EQ(keys[9], QStringLiteral("胜局、平局、负局"));
+    EXPECT_EQ(keys[10], QStringLiteral("首选、次选、末选"));
+}
+
 // ---- custom selection ----------------------------------------------------------------
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -25,6 +27,7 @@
 #include "tools/batchfilter/ConditionPanel.h"
 #include "tools/batchfilter/frmFilterCorvel.h"
 #include "tools/panel/FileListPanel.h"
+#include "platform/ui/MouseUpButton.h"
 
 namespace test_frm_filter_corvel {
 
@@ -77,6 +80,15 @@ QStringList rowCells(const frmFilterCorvel& w, int row) {
     const QTreeWidgetItem* it = w.fileList()->view()->topLevelItem(row);
     for (int c = 2; c <= 5; ++c) out << it->text(c);
     return out;
+}
+
+// A press and a release of the left button over `w` with the given modifiers held.
+void clickWith(QWidget* w, Qt::KeyboardModifiers mods) {
+    const QPointF p(3, 3);
+    QMouseEvent down(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, mods);
+    QApplication::sendEvent(w, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton, Qt::NoButton, mods);
+    QApplication::sendEvent(w, &up);
 }
 
 }  // namespace
@@ -288,6 +300,46 @@ TEST_F(FrmFilterCorvelTest, WhatTheWindowKeeps) {
     EXPECT_TRUE(w.conditions()->check(QStringLiteral("媒体名称"))->isChecked());
     child<QCheckBox>(w, "chkSort")->setChecked(false);
     EXPECT_EQ(w.orderCode(), 0);
+}
+
+TEST_F(FrmFilterCorvelTest, ButtonReleasesCarryTheModifiersAndASecondPressIsIgnored) {
+    frmFilterCorvel w(&main);
+    QByteArray body;
+    for (const char* n : {"e0", "e1", "e2", "e3", "e4"}) body += media(n, "31-1-0-3-1-0-3-1-0-3-1-0-3-1");
+    putBytes(dir.path() + "/in/toto-2009069.txt", body);
+    w.fileList()->addPaths({dir.path() + "/in/toto-2009069.txt"}, false);
+    clickWith(child<QWidget>(w, "cmdSelect"), Qt::ControlModifier);
+    EXPECT_TRUE(QFile::exists(dir.path() + "/in/toto-2009069_定制选取_反向(3).txt"));
+    EXPECT_FALSE(QFile::exists(dir.path() + "/in/toto-2009069_定制选取(2).txt"));
+    clickWith(child<QWidget>(w, "cmdSelect"), Qt::NoModifier);
+    EXPECT_TRUE(QFile::exists(dir.path() + "/in/toto-2009069_定制选取(2).txt"));
+
+    // While 批量选取 runs, the three commands are pressed again with another condition and
+    // another list: the running selection keeps its own, and nothing else starts.
+    tickName(w);
+    w.fileList()->clearList();
+    w.fileList()->addPaths({dir.path() + "/in/h.txt"}, false);
+    main.calls.clear();
+    bool pressed = false;
+    QMetaObject::invokeMethod(
+        &w,
+        [&] {
+            pressed = true;
+            w.conditions()->check(QStringLiteral("媒体名称"))->setChecked(false);
+            w.fileList()->clearList();
+            w.fileList()->addPaths({dir.path() + "/in/toto-2009069.txt"}, false);
+            clickWith(child<QWidget>(w, "cmdFilter"), Qt::NoModifier);
+            clickWith(child<QWidget>(w, "cmdStat"), Qt::NoModifier);
+            clickWith(child<QWidget>(w, "cmdSelect"), Qt::NoModifier);
+        },
+        Qt::QueuedConnection);
+    clickWith(child<QWidget>(w, "cmdFilter"), Qt::NoModifier);
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(main.panelText, QStringLiteral("批量媒体过滤选取完毕"));
+    EXPECT_EQ(main.calls.filter(QStringLiteral("StartProgress")).size(), 1);
+    EXPECT_TRUE(w.lastCondition().FilterOK());
+    EXPECT_EQ(w.lastFiles(), QStringList({dir.path() + "/in/h.txt"}));
+    EXPECT_TRUE(QFile::exists(dir.path() + "/in/M1.txt"));
 }
 
 TEST_F(FrmFilterCorvelTest, Renders) {

@@ -203,6 +203,29 @@ TEST_F(FrmFilterHarnelTest, WhatTheWindowKeeps) {
     EXPECT_EQ(bat.fileList()->GetListFiles(), QStringList{dir.path() + "/m.txt"});
 }
 
+TEST_F(FrmFilterHarnelTest, TheRememberedRowDecidesOverThePatternOfTheConditionFile) {
+    {
+        frmFilterHarnel w(&main);
+        QComboBox* name = w.conditions()->combo(QStringLiteral("媒体名称"));
+        name->setEditText("keep");
+        w.conditions()->rememberPattern(name);
+        name->setEditText("xyz");  // not a row: -1 is remembered, the text goes to the condition file
+        w.close();
+    }
+    EXPECT_EQ(settings::GetSetting("FilterHarnel_ComboIndexMedia"), "-1");
+    {
+        frmFilterHarnel w(&main);
+        EXPECT_EQ(w.conditions()->combo(QStringLiteral("媒体名称"))->currentText(), "xyz");
+    }
+    // Without a remembered row the first row of the history replaces the file's pattern.
+    settings::DeleteSetting("FilterHarnel_ComboIndexMedia");
+    frmFilterHarnel w(&main);
+    QComboBox* name = w.conditions()->combo(QStringLiteral("媒体名称"));
+    ASSERT_GE(name->count(), 1);
+    EXPECT_EQ(name->currentText(), name->itemText(0));
+    EXPECT_NE(name->currentText(), "xyz");
+}
+
 TEST_F(FrmFilterHarnelTest, TheConditionFileIsRewrittenWithTheTwelveLinesOnly) {
     // A file with a vote line of the batch filter and an unknown key: both are dropped.
     ASSERT_TRUE(text::writeTextAtomic(app::SideFile("FilterHarnel.txt"),
@@ -264,6 +287,18 @@ TEST_F(FrmFilterHarnelTest, TheChecksOfTheRunInTheirOrder) {
     w.cmdFilter();
     EXPECT_EQ(main.panelText, QStringLiteral("尚未添加媒体文件。"));
     EXPECT_FALSE(main.calls.join("|").contains("StartProgress"));
+
+    // A run length beyond a 32-bit number (pasted) ends the run with the error, before any file.
+    putBytes(dir.path() + "/m.txt", media("a", kOne));
+    w.fileList()->addPaths({dir.path() + "/m.txt"}, false);
+    child<QLineEdit>(w, "txtSize")->setText("99999999999");
+    w.cmdFilter();
+    EXPECT_FALSE(main.panelText.isEmpty());
+    EXPECT_NE(main.panelText, QStringLiteral("批量媒体过滤完毕"));
+    EXPECT_NE(main.panelText, QStringLiteral("尚未添加媒体文件。"));
+    EXPECT_FALSE(main.calls.join("|").contains("StartProgress"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"m.txt"});
+    EXPECT_FALSE(w.busy());
 }
 
 TEST_F(FrmFilterHarnelTest, Renders) {

@@ -3,12 +3,14 @@
 // written as read, the file's own issue and the run's issue put back.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <stdexcept>
 
+#include "formats/IssueFiles.h"
 #include "formats/IssueRefresh.h"
 #include "formats/MediaLineParser.h"
 #include "model/IssueTable.h"
@@ -294,6 +296,40 @@ TEST_F(HarnelIssueTest, AFileIsMeasuredUnderItsOwnIssue) {
                                throw std::runtime_error("stop");
                            }),
         std::runtime_error);
+    EXPECT_EQ(model::CurrentIssueIndex(), runPos);
+}
+
+TEST_F(HarnelIssueTest, TheFileIssueIsReloadedWhenItsOddsFileChanged) {
+    const QList<QByteArray> ls = {line("h", "3-3-3-3-3-3-3-3-3-3-3-3-3-3"),
+                                  line("d", "1-1-1-1-1-1-1-1-1-1-1-1-1-1"),
+                                  line("a", "0-0-0-0-0-0-0-0-0-0-0-0-0-0")};
+    const int32_t own = model::IssuePosition(2026004);
+    const auto top = [&](const std::vector<int32_t>& v) {
+        return int(std::max_element(v.begin(), v.end()) - v.begin());
+    };
+    const int before = top(slaUnder(own, ls));
+    // New odds on disk after the record was loaded: the away side is the favourite everywhere.
+    const QString odds = formats::IssueOddsFile(2026004);
+    QByteArray rows;
+    for (int i = 0; i < 14; ++i) rows += "9.00\t6.00\t1.20\r\n";
+    putBytes(odds, rows);
+    {
+        QFile f(odds);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            f.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+    }
+    QByteArray body;
+    for (const QByteArray& l : ls) body += l + "\r\n";
+    const QString folder = tmp.path() + "/reload/";
+    putBytes(folder + "toto-2026004.txt", body);
+    const BatRunSummary s = FilterMediaFilesEx({folder + "toto-2026004.txt"}, passAll(),
+                                               opts(false, 0, 5, true, 1, 1), QString(), {});
+    EXPECT_TRUE(s.failed.isEmpty());
+    // The record now measures with the new odds, and the file was measured with them.
+    const int after = top(slaUnder(own, ls));
+    ASSERT_NE(after, before);
+    EXPECT_EQ(fileBytes(folder + QStringLiteral("过滤_toto-2026004(1).txt")), ls[after] + "\r\n");
     EXPECT_EQ(model::CurrentIssueIndex(), runPos);
 }
 
