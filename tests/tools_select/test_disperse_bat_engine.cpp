@@ -7,10 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <random>
 
 #include "formats/MediaLineParser.h"
 #include "model/cQuarnelby.h"
 #include "platform/text/TextFile.h"
+#include "platform/vb/VbError.h"
 #include "tools/select/DisperseBatEngine.h"
 #include "support/WriteFaults.h"
 
@@ -70,6 +72,41 @@ TEST(DisperseKeepTest, NearMediaAreDroppedAndOnlyByKeptOnes) {
         std::vector<model::MaskItems> ranked;
         for (int d : c.distances) ranked.push_back(masksOf(apart(d)));
         EXPECT_EQ(DisperseKeep(ranked, c.k), c.keep) << c.what;
+    }
+}
+
+TEST(DisperseKeepTest, MatchesTheMatchByMatchPassOnRandomMasks) {
+    // The pass as written out plainly: compare match by match, stop at k differences.
+    auto plain = [](const std::vector<model::MaskItems>& r, int k) {
+        std::vector<bool> dropped(r.size(), false);
+        for (size_t i = 0; i + 1 < r.size(); ++i) {
+            if (dropped[i]) continue;
+            for (size_t j = i + 1; j < r.size(); ++j) {
+                if (dropped[j]) continue;
+                int d = 0;
+                for (int t = 0; t < 14 && d < k; ++t) d += r[i][size_t(t)] != r[j][size_t(t)];
+                if (d < k) dropped[j] = true;
+            }
+        }
+        std::vector<bool> keep(r.size());
+        for (size_t i = 0; i < r.size(); ++i) keep[i] = !dropped[i];
+        return keep;
+    };
+    std::mt19937 gen(20261217);
+    // Few byte values so that near pairs are common; the high bit and 0 among them.
+    const uint8_t values[] = {0, 1, 2, 4, 7, 0x80, 0xff};
+    std::uniform_int_distribution<int> pickValue(0, 6), pickBase(0, 9), pickPos(0, 13), pickChanges(0, 6);
+    for (int round = 0; round < 40; ++round) {
+        std::vector<model::MaskItems> bases(10);
+        for (auto& b : bases)
+            for (auto& m : b) m = values[pickValue(gen)];
+        std::vector<model::MaskItems> ranked;
+        for (int n = 0; n < 150; ++n) {
+            model::MaskItems m = bases[size_t(pickBase(gen))];
+            for (int c = pickChanges(gen); c > 0; --c) m[size_t(pickPos(gen))] = values[pickValue(gen)];
+            ranked.push_back(m);
+        }
+        for (int k = 1; k <= 14; ++k) ASSERT_EQ(DisperseKeep(ranked, k), plain(ranked, k)) << round << " k " << k;
     }
 }
 
@@ -199,6 +236,8 @@ TEST(SelectRangeTest, TheRangeOfRankedPlaces) {
         {"1", "150%", 7, 1, 7},     // and beyond 100% too
         {"2", "100％", 7, 2, 7},    // the full-width sign
         {" 3 ", " 2 ", 7, 3, 4},    // blanks trimmed
+        {"1", "10%", 25, 1, 3},     // a Single share: 0.1f x 25 is just above 2.5
+        {"1", "2,000", 9, 1, 2},    // the size is the number at the start of its text
     };
     for (const Case& c : cases) {
         SelectRange r;
@@ -221,6 +260,9 @@ TEST(SelectRangeTest, TextsThatAreNotNumbersAreRefused) {
     for (const auto& [from, size] : std::vector<std::pair<const char*, const char*>>{
              {"", "50%"}, {"1", ""}, {"1", "%"}, {"x", "3"}, {"1", "5a"}})
         EXPECT_FALSE(ParseSelectRange(QString::fromUtf8(from), QString::fromUtf8(size), r)) << from << size;
+    // Numeric texts beyond a Long or a Single raise the overflow.
+    EXPECT_THROW(ParseSelectRange("1", "1e39", r), vb::Error);
+    EXPECT_THROW(ParseSelectRange("3000000000", "5", r), vb::Error);
 }
 
 class SortSelectFileTest : public ::testing::Test {

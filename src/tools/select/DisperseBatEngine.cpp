@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 #include <numeric>
+#include <optional>
 
 #include "formats/MediaLineParser.h"
 #include "model/cQuarnelby.h"
@@ -16,6 +17,7 @@
 #include "platform/vb/VbMath.h"
 #include "platform/vb/VbNumeric.h"
 #include "util/FileNames.h"
+#include "util/RangeTexts.h"
 #include "util/TextHelpers.h"
 #include "util/cArraySort.h"
 #include "util/cStringBuilder.h"
@@ -261,17 +263,15 @@ float SortSelectValue(const model::cQuarnelby& m, int sortKey) {
 
 bool ParseSelectRange(const QString& fromText, const QString& sizeText, SelectRange& range) {
     range = {};
-    const QString from = util::TrimBlanks(fromText);
-    QString size = util::TrimBlanks(sizeText);
-    range.share = size.contains(QLatin1Char('%')) || size.contains(QChar(0xFF05));
-    size.remove(QLatin1Char('%'));
-    size.remove(QChar(0xFF05));
-    const auto f = vb::parseNumber(from);
-    const auto s = vb::parseNumber(size);
-    if (!f || !s) return false;
+    const auto f = vb::parseNumber(util::TrimBlanks(fromText));
+    if (!f) return false;
+    // The size is read from the start of its text and held as a Single, a share already
+    // divided by 100 in Single ("10%" is 0.1f, so 10% of 25 media is 2.5000000373 and takes 3).
+    const std::optional<float> s = util::ParseSelectSize(sizeText);
+    if (!s) return false;
+    range.share = sizeText.contains(QLatin1Char('%')) || sizeText.contains(QChar(0xFF05));
     range.first = vb::CLng(*f);
-    range.size = double(float(*s));
-    if (range.share) range.size /= 100.0;
+    range.size = double(*s);
     return true;
 }
 

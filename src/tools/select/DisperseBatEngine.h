@@ -74,8 +74,9 @@ struct SelectRange {
 };
 
 // Reads txtFrom and txtSize (the range check box ticked): false when either text, trimmed
-// and with "%" / "％" removed from the size, is not numeric. May raise (6) for a first
-// place beyond a Long.
+// and with "%" / "％" removed from the size, is not numeric. The size is the number at the
+// start of its text ("1,000" gives 1), a share divided by 100 as a Single. May raise (6) for
+// a first place beyond a Long or a size beyond a Single.
 bool ParseSelectRange(const QString& fromText, const QString& sizeText, SelectRange& range);
 
 // The 1-based places u..v the range takes of m media; false when it takes none (v < u).
