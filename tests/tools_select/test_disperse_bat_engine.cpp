@@ -93,10 +93,13 @@ TEST(DisperseKeepTest, MatchesTheMatchByMatchPassOnRandomMasks) {
         return keep;
     };
     std::mt19937 gen(20261217);
-    // Few byte values so that near pairs are common; the high bit and 0 among them.
-    const uint8_t values[] = {0, 1, 2, 4, 7, 0x80, 0xff};
+    // Few byte values so that near pairs are common: masks alone, then bytes with the high
+    // bit set as well.
+    const uint8_t maskValues[] = {0, 1, 2, 4, 7, 3, 6};
+    const uint8_t byteValues[] = {0, 1, 2, 4, 7, 0x80, 0xff};
     std::uniform_int_distribution<int> pickValue(0, 6), pickBase(0, 9), pickPos(0, 13), pickChanges(0, 6);
     for (int round = 0; round < 40; ++round) {
+        const uint8_t* values = round % 2 ? byteValues : maskValues;
         std::vector<model::MaskItems> bases(10);
         for (auto& b : bases)
             for (auto& m : b) m = values[pickValue(gen)];

@@ -4,12 +4,12 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <exception>
 #include <numeric>
 #include <optional>
 
 #include "formats/MediaLineParser.h"
+#include "groups/cMediaGroupA.h"
 #include "model/cQuarnelby.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
@@ -80,29 +80,6 @@ QString decimalText(float value, int shorterThan) {
     return t.size() < shorterThan ? QLatin1Char(' ') + t : t;
 }
 
-// The 14 masks packed in two words, one byte each (8 + 6).
-struct Packed {
-    uint64_t lo = 0, hi = 0;
-};
-
-Packed pack(const model::MaskItems& m) {
-    Packed p;
-    std::memcpy(&p.lo, m.data(), 8);
-    std::memcpy(&p.hi, m.data() + 8, 6);
-    return p;
-}
-
-// 1 in each byte of the word that is not 0, 0 elsewhere.
-inline uint64_t nonZeroBytes(uint64_t x) {
-    constexpr uint64_t low7 = 0x7f7f7f7f7f7f7f7fULL;
-    return ((((x & low7) + low7) | x) & ~low7) >> 7;
-}
-
-// The number of unequal bytes of two pairs of words (the byte sums stay below 256).
-inline int unequalBytes(uint64_t xlo, uint64_t xhi) {
-    return int(((nonZeroBytes(xlo) + nonZeroBytes(xhi)) * 0x0101010101010101ULL) >> 56);
-}
-
 }  // namespace DisperseBatEngine_detail
 
 using namespace DisperseBatEngine_detail;
@@ -156,31 +133,11 @@ std::vector<int32_t> RankByText(const QStringList& keys, bool descending) {
     return order;
 }
 
-std::vector<bool> DisperseKeep(const std::vector<model::MaskItems>& ranked, int k,
-                               const std::function<void()>& yield) {
-    const size_t m = ranked.size();
-    // Flat arrays of the two packed words and the marks, so the inner loop runs without a
-    // branch: comparing a media already dropped again only marks it dropped again.
-    std::vector<uint64_t> lo(m), hi(m);
-    for (size_t i = 0; i < m; ++i) {
-        const Packed p = pack(ranked[i]);
-        lo[i] = p.lo;
-        hi[i] = p.hi;
-    }
-    std::vector<uint8_t> dropped(m, 0);
-    for (size_t i = 0; i + 1 < m; ++i) {
-        if (yield && i % 64 == 63) yield();
-        if (dropped[i]) continue;
-        const uint64_t a = lo[i], b = hi[i];
-        const uint64_t* plo = lo.data();
-        const uint64_t* phi = hi.data();
-        uint8_t* pd = dropped.data();
-        // A pair k or more apart is never near, so the count needs no early stop.
-        for (size_t j = i + 1; j < m; ++j)
-            pd[j] |= uint8_t(unequalBytes(a ^ plo[j], b ^ phi[j]) < k);
-    }
-    std::vector<bool> keep(m);
-    for (size_t i = 0; i < m; ++i) keep[i] = !dropped[i];
+std::vector<bool> DisperseKeep(const std::vector<model::MaskItems>& ranked, int k) {
+    std::vector<uint8_t> dropped(ranked.size(), 0);
+    groups::DisperseMarks(ranked, dropped, k);
+    std::vector<bool> keep(ranked.size());
+    for (size_t i = 0; i < ranked.size(); ++i) keep[i] = !dropped[i];
     return keep;
 }
 
@@ -212,7 +169,7 @@ BatFileOutcome DisperseMediaFile(const QString& path, const DisperseJob& job, in
         std::vector<model::MaskItems> ranked;
         ranked.reserve(order.size());
         for (const int32_t at : order) ranked.push_back(masks[size_t(at)]);
-        const std::vector<bool> keep = DisperseKeep(ranked, job.k, yield);
+        const std::vector<bool> keep = DisperseKeep(ranked, job.k);
         util::cStringBuilder sb;
         for (size_t i = 0; i < order.size(); ++i) {
             if (!keep[i]) continue;

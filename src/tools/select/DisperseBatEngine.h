@@ -36,10 +36,9 @@ QString DisperseKeyText(const model::cQuarnelby& media, int sortKey);
 std::vector<int32_t> RankByText(const QStringList& keys, bool descending);
 
 // The pass over ranked masks: true at each place whose media stays. A media is dropped when
-// it differs in fewer than k matches from a media kept before it. `yield` runs every 64
-// media of the outer loop.
-std::vector<bool> DisperseKeep(const std::vector<model::MaskItems>& ranked, int k,
-                               const std::function<void()>& yield = {});
+// it differs in fewer than k matches from a media kept before it (the media group's pass,
+// which yields to the message loop as it goes).
+std::vector<bool> DisperseKeep(const std::vector<model::MaskItems>& ranked, int k);
 
 // The output name of the file at 1-based `position` in a run of `fileCount` files:
 // `prefix` + position zero-padded to the digits of the count + extension.
