@@ -142,8 +142,7 @@ std::vector<bool> DisperseKeep(const std::vector<model::MaskItems>& ranked, int 
 }
 
 QString RunPositionName(const QString& prefix, int32_t position, int32_t fileCount, const QString& ext) {
-    const int width = int(QString::number(std::max(fileCount, 1)).size());
-    return prefix + QStringLiteral("%1").arg(position, width, 10, QLatin1Char('0')) + ext;
+    return prefix + util::PadToTotal(position, fileCount) + ext;
 }
 
 BatFileOutcome DisperseMediaFile(const QString& path, const DisperseJob& job, int32_t position,
