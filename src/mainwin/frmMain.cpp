@@ -73,6 +73,7 @@
 #include "tools/mediadb/RegisterMediaDbWindows.h"
 #include "tools/mediafilter/RegisterFilterWindows.h"
 #include "tools/oddsmatch/OddsMatchCommand.h"
+#include "tools/select/frmDisperseBat.h"
 #include "tools/options/RegisterOptionWindows.h"
 #include "uikit/ClipboardWatch.h"
 #include "uikit/cStatusHost.h"
@@ -267,6 +268,7 @@ void registerWorkingSetOperations(frmMain& w) {
     mediadb_ui::RegisterMediaDbWindows(context.workingSet, context.services);
     grouptask::RegisterGroupTaskWindows(context.services);
     coldhot::RegisterColdHotWindow(context.services);
+    selecttool::RegisterDisperseBatWindow(context.services);
     // Intelligent media generation: the options dialog, then the run it asks for.
     intmedia::RegisterIntMediaWindows(w);
     intmedia::RegisterIntBatWindow(context.services);
