@@ -107,6 +107,20 @@ private:
 
 bool stopNow(const StakeRunHooks& h) { return h.stopRequested && h.stopRequested(); }
 
+// Reports the count so far and lets the caller's loop breathe.
+void reportAndYield(const StakeRunHooks& h, int64_t n) {
+    if (h.progress) h.progress(n);
+    if (h.yield) h.yield();
+}
+
+// Puts the written file in place when all went well (`ok`), else drops it; true when it
+// stands.
+bool commitOrCancel(text::AtomicFileWriter& file, bool ok) {
+    if (ok && file.commit()) return true;
+    file.cancel();
+    return false;
+}
+
 }  // namespace
 
 StakeLineFormat ReadStakeFormatFrom(const QString& iniFile, int32_t TotalCount) {
@@ -167,10 +181,7 @@ StakeExportResult WriteStakesToFile(const QString& path,
             w.line(code, n);
             if (format.Blank > 0 && n % format.Blank == 0) w.emptyLine();
             if (!(ok = w.flushIfFull(file))) break;
-            if (n % 243 == 1) {
-                if (hooks.progress) hooks.progress(n);
-                if (hooks.yield) hooks.yield();
-            }
+            if (n % 243 == 1) reportAndYield(hooks, n);
             if (stopNow(hooks)) {
                 stop = true;
                 break;
@@ -178,9 +189,7 @@ StakeExportResult WriteStakesToFile(const QString& path,
         }
         if (stop || !ok) break;
     }
-    ok = ok && w.flush(file);
-    if (!ok || !file.commit()) {
-        file.cancel();
+    if (!commitOrCancel(file, ok && w.flush(file))) {
         r.ok = false;
         return r;
     }
@@ -221,14 +230,9 @@ StakeExportResult WriteStakesClassified(const QString& folder, const QString& is
             ++i;
             w.line(code, i);
             if (!(ok = w.flushIfFull(file))) break;
-            if ((total + i) % 234 == 1) {
-                if (hooks.progress) hooks.progress(total + i);
-                if (hooks.yield) hooks.yield();
-            }
+            if ((total + i) % 234 == 1) reportAndYield(hooks, total + i);
         }
-        ok = ok && w.flush(file);
-        if (!ok || !file.commit()) {
-            file.cancel();
+        if (!commitOrCancel(file, ok && w.flush(file))) {
             r.ok = false;
             break;
         }
@@ -288,15 +292,10 @@ StakeExportResult WriteBetRecords(const QString& path, std::span<const model::St
         }
         if (!ok) break;
         // Counted in bets, so that repeats of any count still reach the yield.
-        if (++bets % 243 == 1) {
-            if (hooks.progress) hooks.progress(n);
-            if (hooks.yield) hooks.yield();
-        }
+        if (++bets % 243 == 1) reportAndYield(hooks, n);
         if (stopNow(hooks)) break;
     }
-    ok = ok && flushBuf();
-    if (!ok || !file.commit()) {
-        file.cancel();
+    if (!commitOrCancel(file, ok && flushBuf())) {
         r.ok = false;
         return r;
     }
