@@ -1,5 +1,6 @@
 #pragma once
 // Helpers shared by all test programs.
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -14,5 +15,10 @@ QString fixture(const QString& relative);
 bool copyExamples(const QString& dest);
 // Copies a folder tree.
 bool copyTree(const QString& from, const QString& to);
+// Writes `bytes` to `path`, making its folders first; a file that cannot be written fails
+// the running test.
+void putBytes(const QString& path, const QByteArray& bytes);
+// The bytes of a file; "<missing>" when it cannot be read.
+QByteArray fileBytes(const QString& path);
 
 }  // namespace testing_support

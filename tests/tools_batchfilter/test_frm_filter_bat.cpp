@@ -20,6 +20,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/DialogService.h"
+#include "support/TestSupport.h"
 #include "tools/batchfilter/ConditionPanel.h"
 #include "tools/batchfilter/frmFilterBat.h"
 #include "tools/panel/FileListPanel.h"
@@ -28,21 +29,12 @@
 
 namespace test_frm_filter_bat {
 
+using testing_support::putBytes;
+using testing_support::fileBytes;
+
 using batchfilter::frmFilterBat;
 
 namespace {
-
-void putBytes(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 const char* const kOne = "3-1-0-3-1-0-3-1-0-3-1-0-3-1";
 const char* const kTwo = "31-1-0-3-1-0-3-1-0-3-1-0-3-1";
