@@ -121,6 +121,24 @@ bool commitOrCancel(text::AtomicFileWriter& file, bool ok) {
     return false;
 }
 
+StakeExportResult failedExport() {
+    StakeExportResult r;
+    r.ok = false;
+    return r;
+}
+
+// The result of a writer of one file: the file put in place (or dropped when `ok` is false
+// or the commit fails) and, when it stands, the last progress report and the count.
+StakeExportResult finishSingleFile(text::AtomicFileWriter& file, bool ok, int64_t written,
+                                   const StakeRunHooks& hooks) {
+    if (!commitOrCancel(file, ok)) return failedExport();
+    StakeExportResult r;
+    if (hooks.progress) hooks.progress(written);
+    r.written = written;
+    r.files = 1;
+    return r;
+}
+
 }  // namespace
 
 StakeLineFormat ReadStakeFormatFrom(const QString& iniFile, int32_t TotalCount) {
@@ -165,12 +183,8 @@ QString FormatStakeLine(std::span<const model::OutcomeIndex> Outcomes, const Sta
 StakeExportResult WriteStakesToFile(const QString& path,
                                     std::span<const std::span<const model::StakeCode>> sets,
                                     const StakeLineFormat& format, const StakeRunHooks& hooks) {
-    StakeExportResult r;
     text::AtomicFileWriter file(path);
-    if (!file.open()) {
-        r.ok = false;
-        return r;
-    }
+    if (!file.open()) return failedExport();
     LineWriter w(format, 0);
     int64_t n = 0;
     bool ok = true;
@@ -189,14 +203,7 @@ StakeExportResult WriteStakesToFile(const QString& path,
         }
         if (stop || !ok) break;
     }
-    if (!commitOrCancel(file, ok && w.flush(file))) {
-        r.ok = false;
-        return r;
-    }
-    if (hooks.progress) hooks.progress(n);
-    r.written = n;
-    r.files = 1;
-    return r;
+    return finishSingleFile(file, ok && w.flush(file), n, hooks);
 }
 
 QString ClassifiedStakeFileName(const QString& folder, const QString& issueText, int32_t level,
@@ -261,17 +268,11 @@ void AppendBetRecord(QByteArray& out, model::StakeCode code, const BetRecordLayo
 
 StakeExportResult WriteBetRecords(const QString& path, std::span<const model::StakeCode> codes,
                                   const BetRecordLayout& layout, const StakeRunHooks& hooks) {
-    StakeExportResult r;
     if (layout.matches.size() > 14 || std::any_of(layout.matches.begin(), layout.matches.end(),
-                                                  [](int32_t m) { return m < 0 || m > 13; })) {
-        r.ok = false;
-        return r;
-    }
+                                                  [](int32_t m) { return m < 0 || m > 13; }))
+        return failedExport();
     text::AtomicFileWriter file(path);
-    if (!file.open()) {
-        r.ok = false;
-        return r;
-    }
+    if (!file.open()) return failedExport();
     const int32_t repeat = std::max(layout.repeat, 1);
     QByteArray buf;
     buf.reserve(qsizetype(kBetRecordsPerWrite) * kBetRecordBytes);
@@ -295,14 +296,7 @@ StakeExportResult WriteBetRecords(const QString& path, std::span<const model::St
         if (++bets % 243 == 1) reportAndYield(hooks, n);
         if (stopNow(hooks)) break;
     }
-    if (!commitOrCancel(file, ok && flushBuf())) {
-        r.ok = false;
-        return r;
-    }
-    if (hooks.progress) hooks.progress(n);
-    r.written = n;
-    r.files = 1;
-    return r;
+    return finishSingleFile(file, ok && flushBuf(), n, hooks);
 }
 
 }  // namespace wsexport
