@@ -22,8 +22,8 @@
 #include "workset/WorksetCommands.h"
 #include "workset/import/ImportCommands.h"
 
-using bench::dashItems;
 using bench::compactItems;
+using bench::dashItems;
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "platform/text/TextFile.h"
 #include "script/Pretreatment.h"
 
-using bench::dashItems;
 using bench::compactItems;
+using bench::dashItems;
 
 namespace {
 

@@ -1,10 +1,11 @@
 #include "TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <gtest/gtest.h>
 
 #include "platform/text/TextFile.h"
 
@@ -46,8 +47,10 @@ bool writeIssueData(const QString& storeRoot, int32_t issue, const char* odds, c
     const QString name = QStringLiteral("toto-") + QString::number(issue);
     const QString dir = storeRoot + name + QLatin1Char('/');
     if (!QDir().mkpath(dir)) return false;
-    if (!text::writeTextAtomic(dir + name + QStringLiteral("-odds.txt"), QString::fromLatin1(odds))) return false;
-    return !votes || text::writeTextAtomic(dir + name + QStringLiteral("-vote.txt"), QString::fromLatin1(votes));
+    if (!text::writeTextAtomic(dir + name + QStringLiteral("-odds.txt"), QString::fromLatin1(odds)))
+        return false;
+    return !votes ||
+           text::writeTextAtomic(dir + name + QStringLiteral("-vote.txt"), QString::fromLatin1(votes));
 }
 
 bool copyTree(const QString& from, const QString& to) {

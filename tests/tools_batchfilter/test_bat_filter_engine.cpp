@@ -17,8 +17,8 @@
 
 namespace test_bat_filter_engine {
 
-using testing_support::putBytes;
 using testing_support::fileBytes;
+using testing_support::putBytes;
 
 using namespace batchfilter;
 

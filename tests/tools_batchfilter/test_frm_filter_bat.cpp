@@ -29,8 +29,8 @@
 
 namespace test_frm_filter_bat {
 
-using testing_support::putBytes;
 using testing_support::fileBytes;
+using testing_support::putBytes;
 
 using batchfilter::frmFilterBat;
 

@@ -70,7 +70,8 @@ protected:
     // A file of 250 two-bet media; empty when it cannot be written.
     QString bigMediaFile() {
         QString lines;
-        for (int i = 0; i < 250; ++i) lines += QStringLiteral("m%1\ta\t3-3-3-3-3-3-3-3-3-3-3-3-3-31\r\n").arg(i);
+        for (int i = 0; i < 250; ++i)
+            lines += QStringLiteral("m%1\ta\t3-3-3-3-3-3-3-3-3-3-3-3-3-31\r\n").arg(i);
         const QString big = root().path() + "/big.txt";
         return text::writeTextAtomic(big, lines) ? big : QString();
     }

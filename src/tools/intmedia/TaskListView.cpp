@@ -22,11 +22,11 @@ TaskListView::TaskListView(generate::TaskList& tasks, QWidget* parent, std::func
     view_->setObjectName(QStringLiteral("lvwTask"));
     view_->setRootIsDecorated(false);
     view_->setUniformRowHeights(true);
-    view_->setHeaderLabels({QStringLiteral("任务序号"), QStringLiteral("媒体注数"), QStringLiteral("媒体条数"),
-                            QStringLiteral("总计注数")});
+    view_->setHeaderLabels({QStringLiteral("任务序号"), QStringLiteral("媒体注数"),
+                            QStringLiteral("媒体条数"), QStringLiteral("总计注数")});
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     changed_ = QObject::connect(view_, &QTreeWidget::itemChanged, view_,
-                     [this](QTreeWidgetItem* item, int column) { onItemChanged(item, column); });
+                                [this](QTreeWidgetItem* item, int column) { onItemChanged(item, column); });
 }
 
 TaskListView::~TaskListView() { QObject::disconnect(changed_); }
@@ -62,7 +62,8 @@ void TaskListView::onItemChanged(QTreeWidgetItem* item, int column) {
 }
 
 void TaskListView::clickCheck(int row, bool checked) {
-    if (QTreeWidgetItem* it = view_->topLevelItem(row)) it->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+    if (QTreeWidgetItem* it = view_->topLevelItem(row))
+        it->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
 }
 
 QString AskTaskListExportFile(QWidget* owner) {

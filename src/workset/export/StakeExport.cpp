@@ -268,8 +268,8 @@ void AppendBetRecord(QByteArray& out, model::StakeCode code, const BetRecordLayo
 
 StakeExportResult WriteBetRecords(const QString& path, std::span<const model::StakeCode> codes,
                                   const BetRecordLayout& layout, const StakeRunHooks& hooks) {
-    if (layout.matches.size() > 14 || std::any_of(layout.matches.begin(), layout.matches.end(),
-                                                  [](int32_t m) { return m < 0 || m > 13; }))
+    if (layout.matches.size() > 14 ||
+        std::any_of(layout.matches.begin(), layout.matches.end(), [](int32_t m) { return m < 0 || m > 13; }))
         return failedExport();
     text::AtomicFileWriter file(path);
     if (!file.open()) return failedExport();
