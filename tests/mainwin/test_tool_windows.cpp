@@ -24,6 +24,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
     // One name per line, in alphabetical order.
     for (const char* expected : {
           "frmBatch",
+          "frmCorvelFilterExp",
           "frmExport",
           "frmFilter",
           "frmFilterA",
@@ -40,6 +41,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmMedia2Db9",
           "frmOddsMatch",
           "frmPevrel",
+          "frmSortSelect",
           "frmZsmZcp",
          })
         EXPECT_TRUE(names.contains(QString::fromLatin1(expected))) << expected;
