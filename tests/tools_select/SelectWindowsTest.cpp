@@ -34,7 +34,8 @@ T* child(QWidget& w, const char* name) {
 }
 
 void grabTo(QWidget& w, const QString& name) {
-    if (qEnvironmentVariableIsSet("QC_GRAB")) w.grab().save(QStringLiteral("/tmp/") + name + QStringLiteral(".png"));
+    if (qEnvironmentVariableIsSet("QC_GRAB"))
+        w.grab().save(QStringLiteral("/tmp/") + name + QStringLiteral(".png"));
 }
 
 }  // namespace
@@ -105,9 +106,9 @@ TEST(ExpectFilterDialog, RangeTexts) {
         bool ok;
         float lo, hi;
     } cases[] = {
-        {"0,0.1", true, 0, 0.1f},   {"0.1,0", true, 0, 0.1f},   {"0.1-0", true, 0, 0.1f},
-        {"-0.5", false, 0, 0},      {"-0.5,0.5", true, -0.5f, 0.5f}, {"+0.2", true, 0.2f, 0.2f},
-        {"0.5", true, 0.5f, 0.5f},  {"1,2,3", false, 0, 0},     {"", false, 0, 0},
+        {"0,0.1", true, 0, 0.1f},  {"0.1,0", true, 0, 0.1f},        {"0.1-0", true, 0, 0.1f},
+        {"-0.5", false, 0, 0},     {"-0.5,0.5", true, -0.5f, 0.5f}, {"+0.2", true, 0.2f, 0.2f},
+        {"0.5", true, 0.5f, 0.5f}, {"1,2,3", false, 0, 0},          {"", false, 0, 0},
         {"a,1", false, 0, 0},
     };
     for (const Case& c : cases) {

@@ -21,7 +21,8 @@ QString mediaLine(int i) {
 }
 
 // A media set of n kept lines L0001..Ln, with `junk` lines that are no media in between.
-QString writeSet(const QString& dir, int n, const QString& name = QStringLiteral("set.txt"), bool junk = false) {
+QString writeSet(const QString& dir, int n, const QString& name = QStringLiteral("set.txt"),
+                 bool junk = false) {
     QString text;
     for (int i = 1; i <= n; ++i) {
         text += mediaLine(i) + QStringLiteral("\r\n");

@@ -30,16 +30,26 @@ bool hasPercent(const QString& s) { return s.contains(QLatin1Char('%')) || s.con
 
 float sortKeyOf(const model::cQuarnelby& q, int32_t key) {
     switch (key) {
-        case kByAmount: return float(q.Amount());
-        case kByT3: return float(q.t3());
-        case kByT1: return float(q.t1());
-        case kByT0: return float(q.t0());
-        case kBySla: return float(q.sla());
-        case kBySlb: return float(q.slb());
-        case kBySlc: return float(q.slc());
-        case kByDegree: return q.Degree();
-        case kByExpect: return q.Expect();
-        default: return 0;
+        case kByAmount:
+            return float(q.Amount());
+        case kByT3:
+            return float(q.t3());
+        case kByT1:
+            return float(q.t1());
+        case kByT0:
+            return float(q.t0());
+        case kBySla:
+            return float(q.sla());
+        case kBySlb:
+            return float(q.slb());
+        case kBySlc:
+            return float(q.slc());
+        case kByDegree:
+            return q.Degree();
+        case kByExpect:
+            return q.Expect();
+        default:
+            return 0;
     }
 }
 
@@ -160,7 +170,8 @@ QString SliceFileName(const QString& outFolder, const QString& inputPath, const 
            extension;
 }
 
-QString RunSortSelect(const SortSelectJob& job, const kit::Reporter& rep, const std::function<void()>& yield) {
+QString RunSortSelect(const SortSelectJob& job, const kit::Reporter& rep,
+                      const std::function<void()>& yield) {
     auto status = [&](const QString& t) {
         if (rep.status) rep.status(t);
     };

@@ -73,8 +73,7 @@ struct SortSelectJob {
     std::vector<grouptask::GroupTask> rows;  // the task list (Step = start text, Start = count)
 };
 
-inline const QString kNoInput =
-    QStringLiteral("尚未指定媒体集文件，或指定的文件中没有有效的数据。");
+inline const QString kNoInput = QStringLiteral("尚未指定媒体集文件，或指定的文件中没有有效的数据。");
 inline const QString kNoTask = QStringLiteral("尚未添加或勾选排序选取任务。");
 inline const QString kNoData = QStringLiteral("指定的媒体集文件中没有有效的数据。");
 inline const QString kDone = QStringLiteral("足彩媒体集排序并选取完毕。");

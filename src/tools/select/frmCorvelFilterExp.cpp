@@ -66,7 +66,8 @@ frmCorvelFilterExp::frmCorvelFilterExp(QWidget* parent) : ui::ToolWindow(parent)
 
 void frmCorvelFilterExp::acceptWith(int32_t type) {
     if (!AcceptChoice(txtRange_->text(), optX_[1]->isChecked() ? 1 : 0, type)) {
-        ui::dialogs().messageBox(this, QStringLiteral("差值范围设置错误！"), ui::kOkOnly, QStringLiteral("错误提示"));
+        ui::dialogs().messageBox(this, QStringLiteral("差值范围设置错误！"), ui::kOkOnly,
+                                 QStringLiteral("错误提示"));
         return;
     }
     close();
@@ -85,11 +86,12 @@ void frmCorvelFilterExp::unload() {
 }
 
 void RegisterExpectFilterDialog() {
-    ui::ToolWindowRegistry::instance().add(QStringLiteral("frmCorvelFilterExp"), [](QWidget* owner) -> QWidget* {
-        auto* w = new frmCorvelFilterExp(owner);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    });
+    ui::ToolWindowRegistry::instance().add(QStringLiteral("frmCorvelFilterExp"),
+                                           [](QWidget* owner) -> QWidget* {
+                                               auto* w = new frmCorvelFilterExp(owner);
+                                               w->setAttribute(Qt::WA_DeleteOnClose);
+                                               return w;
+                                           });
 }
 
 }  // namespace expectfilter

@@ -140,11 +140,14 @@ frmSortSelect::frmSortSelect(QWidget* parent) : ui::ToolWindow(parent) {
     auto* listRow = new QHBoxLayout;
     lblTotal_ = new QLabel(QStringLiteral("0"), sel);
     lblTotal_->setObjectName(QStringLiteral("lblTotal"));
-    auto* imp = ui::makeMouseUpButton(sel, "cmdImportTask", QStringLiteral("导入清单"), QStringLiteral("导入任务清单"));
-    auto* exp = ui::makeMouseUpButton(sel, "cmdExportTask", QStringLiteral("导出清单"), QStringLiteral("导出任务清单"));
-    auto* del = ui::makeMouseUpButton(sel, "cmdDelete", QStringLiteral("清除未选"), QStringLiteral("清除未勾选的任务"));
-    auto* clr =
-        ui::makeMouseUpButton(sel, "cmdClear", QStringLiteral("清空列表"), QStringLiteral("清除列表中的全部任务"));
+    auto* imp = ui::makeMouseUpButton(sel, "cmdImportTask", QStringLiteral("导入清单"),
+                                      QStringLiteral("导入任务清单"));
+    auto* exp = ui::makeMouseUpButton(sel, "cmdExportTask", QStringLiteral("导出清单"),
+                                      QStringLiteral("导出任务清单"));
+    auto* del = ui::makeMouseUpButton(sel, "cmdDelete", QStringLiteral("清除未选"),
+                                      QStringLiteral("清除未勾选的任务"));
+    auto* clr = ui::makeMouseUpButton(sel, "cmdClear", QStringLiteral("清空列表"),
+                                      QStringLiteral("清除列表中的全部任务"));
     listRow->addWidget(new QLabel(QStringLiteral("任务数："), sel));
     listRow->addWidget(lblTotal_, 1);
     for (QWidget* w : {static_cast<QWidget*>(imp), static_cast<QWidget*>(exp), static_cast<QWidget*>(del),
@@ -187,9 +190,9 @@ frmSortSelect::frmSortSelect(QWidget* parent) : ui::ToolWindow(parent) {
 
     // Opening.
     own_->setText(QStringLiteral("媒体排序选取专业版。"));
-    cboSort_->addItems({QStringLiteral("注数"), QStringLiteral("胜局"), QStringLiteral("平局"), QStringLiteral("负局"),
-                        QStringLiteral("首选"), QStringLiteral("次选"), QStringLiteral("末选"),
-                        QStringLiteral("冷热指数"), QStringLiteral("期望命中")});
+    cboSort_->addItems({QStringLiteral("注数"), QStringLiteral("胜局"), QStringLiteral("平局"),
+                        QStringLiteral("负局"), QStringLiteral("首选"), QStringLiteral("次选"),
+                        QStringLiteral("末选"), QStringLiteral("冷热指数"), QStringLiteral("期望命中")});
     binder_.list(cboSort_, QStringLiteral("Sort_Select_SortType"), 0);
     binder_.check(chkSort_, QStringLiteral("Sort_Select_chkSort"));
     binder_.exactOptions({optSort_[0], optSort_[1]}, QStringLiteral("Sort_Select_optSort"));
@@ -197,7 +200,9 @@ frmSortSelect::frmSortSelect(QWidget* parent) : ui::ToolWindow(parent) {
     binder_.text(txtOutput_, QStringLiteral("Sort_Select_txtFolder"));
     binder_.custom(
         QStringLiteral("Sort_Select_txtFrom"),
-        [this](const QString& s) { txtFrom_->setText(vb::IsNumeric(stripPercent(s)) ? s : QStringLiteral("1")); },
+        [this](const QString& s) {
+            txtFrom_->setText(vb::IsNumeric(stripPercent(s)) ? s : QStringLiteral("1"));
+        },
         [this] { return txtFrom_->text(); });
     binder_.number(txtSize_, QStringLiteral("Sort_Select_txtSize"));
     binder_.number(txtGroupSize_, QStringLiteral("Sort_Select_txtGroupSize"));
@@ -316,8 +321,8 @@ void frmSortSelect::cmdBrowse() {
     r.owner = this;
     r.title = QStringLiteral("打开媒体集文件");
     r.fileName = txtFileName_->text().trimmed();
-    r.filters = cCommonDialog::ParseFilter(
-        QStringLiteral("媒体集文件(*.txt;*.zsm)|*.txt;*.zsm|所有文件 (*.*)|*.*"));
+    r.filters =
+        cCommonDialog::ParseFilter(QStringLiteral("媒体集文件(*.txt;*.zsm)|*.txt;*.zsm|所有文件 (*.*)|*.*"));
     r.mustExist = true;
     const ui::FileDialogResult res = ui::dialogs().getOpenFileName(r);
     if (!res.accepted || res.files.isEmpty() || res.files.first().isEmpty()) return;
@@ -325,8 +330,8 @@ void frmSortSelect::cmdBrowse() {
 }
 
 void frmSortSelect::cmdBrowseFolder() {
-    const QString start = QDir(txtOutput_->text()).exists() && !txtOutput_->text().isEmpty() ? txtOutput_->text()
-                                                                                               : QString();
+    const QString start =
+        QDir(txtOutput_->text()).exists() && !txtOutput_->text().isEmpty() ? txtOutput_->text() : QString();
     QString chosen = ui::dialogs().getFolder(this, QStringLiteral("请选择排序选取结果输出文件夹："), start);
     const int nul = chosen.indexOf(QChar(0));
     if (nul >= 0) chosen.truncate(nul);
@@ -337,7 +342,8 @@ void frmSortSelect::cmdSplit() {
     SortSelectJob job;
     job.input = txtFileName_->text().trimmed();
     job.output = txtOutput_->text().trimmed();
-    job.sortKey = chkSort_->isChecked() && cboSort_->currentIndex() >= 0 ? cboSort_->currentIndex() : kByPosition;
+    job.sortKey =
+        chkSort_->isChecked() && cboSort_->currentIndex() >= 0 ? cboSort_->currentIndex() : kByPosition;
     job.descending = optSort_[1]->isChecked();
     job.rows = tasks_.rows();
     if (tasks_.CheckCount() == 0) job.rows.clear();
