@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
@@ -98,6 +99,70 @@ TEST(SortSelectWindow, ListCommandsRunAndSideFile) {
     w.cmdSplit();
     EXPECT_EQ(w.ownStatus()->text(), sortselect::kNoInput);
     w.close();
+}
+
+TEST(SortSelectWindow, PositionTaskFileStartAndCancelDuringRun) {
+    ui::ScriptedDialogService dialogs;
+    QFile::remove(sortselect::SliceTaskSideFile());
+    QTemporaryDir tmp;
+    const QString key = QStringLiteral("Sort_Select_frmPos2");
+    // A left edge below 0 is neither applied nor saved.
+    settings::SaveSetting(key, QStringLiteral("-40~30~600~500"));
+    {
+        sortselect::frmSortSelect w;
+        EXPECT_NE(w.x(), -40);
+        w.move(-25, 40);
+        w.close();
+    }
+    EXPECT_EQ(settings::GetSetting(key), QStringLiteral("-40~30~600~500"));
+    settings::SaveSetting(key, QStringLiteral("20~30~600~500"));
+    {
+        sortselect::frmSortSelect w;
+        EXPECT_EQ(w.pos(), QPoint(20, 30));
+        w.move(35, 45);
+        w.close();
+    }
+    EXPECT_TRUE(settings::GetSetting(key).startsWith(QStringLiteral("35~45~")));
+
+    // The export dialog starts at the last task file even when it is gone; the import dialog
+    // only when it exists.
+    const QString gone = tmp.path() + QStringLiteral("/gone.lst");
+    settings::SaveSetting(QStringLiteral("TaskList_File"), gone);
+    {
+        sortselect::frmSortSelect w;
+        w.cmdAdd();
+        w.cmdExportTask();
+        ASSERT_EQ(dialogs.saveRequests.size(), 1);
+        EXPECT_EQ(dialogs.saveRequests[0].fileName, gone);
+        w.cmdImportTask();
+        ASSERT_EQ(dialogs.openRequests.size(), 1);
+        EXPECT_TRUE(dialogs.openRequests[0].fileName.isEmpty());
+        w.cmdClear();
+        w.close();
+    }
+
+    // Cancel during a run is not refused: the run ends, then the window closes.
+    QString text;
+    for (int i = 1; i <= 300; ++i) text += QStringLiteral("m%1\ta\t3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n").arg(i);
+    const QString set = tmp.path() + QStringLiteral("/run.txt");
+    ASSERT_TRUE(text::writeTextAtomic(set, text));
+    sortselect::frmSortSelect w;
+    w.show();
+    child<QLineEdit>(w, "txtFileName")->setText(set);
+    child<QLineEdit>(w, "txtFrom")->setText(QStringLiteral("1"));
+    child<QLineEdit>(w, "txtSize")->setText(QStringLiteral("100"));
+    w.cmdAdd();
+    bool clicked = false;
+    QTimer::singleShot(0, &w, [&] {
+        clicked = w.busy();
+        child<QPushButton>(w, "cmdCancel")->click();
+    });
+    w.cmdSplit();
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(w.ownStatus()->text(), sortselect::kDone);
+    EXPECT_TRUE(QFile::exists(tmp.path() + QStringLiteral("/run_1_100.txt")));
+    for (int i = 0; i < 5 && w.isVisible(); ++i) QCoreApplication::processEvents();
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST(ExpectFilterDialog, RangeTexts) {

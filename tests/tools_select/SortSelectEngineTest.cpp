@@ -99,6 +99,32 @@ TEST(SortSelectEngine, ShortSetSameTaskTwiceAndOutputFolder) {
     EXPECT_EQ(QDir(o).entryList(QDir::Files).size(), 2);  // the two equal tasks wrote one file
 }
 
+TEST(SortSelectEngine, OutputNamesFollowTheInputPath) {
+    struct Case {
+        const char* out;
+        const char* input;
+        const char* start;
+        const char* count;
+        const char* name;
+    } cases[] = {
+        {"/o/", "/d/set.txt", "10%", "200", "/o/set_10%_200.txt"},
+        {"", "/d/set.txt", "1", "100", "/d/set_1_100.txt"},
+        {"", "/d/a.b.txt", "5", "-20", "/d/a_5_-20.b.txt"},
+        {"", "/d/plain", "2.5", "1", "/d/plain_2.5_1"},
+        // Either separator; a dot with nothing after it is no extension.
+        {"/o/", "C:\\data\\set.txt", "1", "100", "/o/set_1_100.txt"},
+        {"", "C:\\data\\set.txt", "1", "100", "C:\\data\\set_1_100.txt"},
+        {"/o/", "/d/set.", "1", "100", "/o/set._1_100"},
+    };
+    for (const Case& c : cases) {
+        const auto t = ReadSliceTask(QString::fromLatin1(c.start), QString::fromLatin1(c.count));
+        ASSERT_TRUE(t) << c.start;
+        EXPECT_EQ(SliceFileName(QString::fromLatin1(c.out), QString::fromLatin1(c.input), *t),
+                  QString::fromLatin1(c.name))
+            << c.input;
+    }
+}
+
 TEST(SortSelectEngine, DescendingByBetCountAndFileOrderWhenUnsorted) {
     QTemporaryDir tmp;
     const QString p = tmp.path() + QStringLiteral("/s.txt");

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <cmath>
 #include <cstdlib>
 
@@ -101,22 +100,10 @@ std::vector<grouptask::GroupTask> EqualSplitTasks(int32_t n, int32_t g, int32_t 
 }
 
 int32_t ReadSliceTasks(grouptask::TaskList& list, const QString& path) {
-    if (!QFile::exists(path)) return 0;
-    bool ok = false;
-    const QStringList lines = text::readLines(path, &ok);
-    if (!ok) return 0;
-    int32_t added = 0;
-    for (const QString& line : lines) {
-        if (line.isEmpty()) continue;
-        const QStringList f = line.split(QLatin1Char('\t'));
-        if (f.size() < 2) continue;
-        if (!vb::IsNumeric(withoutPercent(f[0]))) continue;
-        QString count = f[1];
-        if (!vb::IsNumeric(count.remove(QLatin1Char('-')))) continue;
-        list.Append({f[0], f[1], !(f.size() >= 3 && f[2] == QLatin1String("0"))});
-        ++added;
-    }
-    return added;
+    // The start may carry percent signs, the count a minus.
+    return list.AppendTaskFile(path, [](const QString& start, QString count) {
+        return vb::IsNumeric(withoutPercent(start)) && vb::IsNumeric(count.remove(QLatin1Char('-')));
+    });
 }
 
 int32_t WriteSliceTasks(const grouptask::TaskList& list, const QString& path) {
@@ -159,15 +146,10 @@ SliceSpan SliceRange(const SliceTask& task, int32_t n) {
 
 QString SliceFileName(const QString& outFolder, const QString& inputPath, const SliceTask& task) {
     QString folder, base, ext;
-    util::ParseFileName(inputPath, folder, base, ext);
     // The stem runs to the first "."; the extension holds the rest, dot included.
-    const QString name = QFileInfo(inputPath).fileName();
-    const int dot = name.indexOf(QLatin1Char('.'));
-    const QString stem = dot < 0 ? name : name.left(dot);
-    const QString extension = dot < 0 ? QString() : name.mid(dot);
+    util::ParseFileName(inputPath, folder, base, ext);
     const QString dir = outFolder.isEmpty() ? folder : outFolder;
-    return dir + stem + QLatin1Char('_') + task.StartLabel() + QLatin1Char('_') + task.CountLabel() +
-           extension;
+    return dir + base + QLatin1Char('_') + task.StartLabel() + QLatin1Char('_') + task.CountLabel() + ext;
 }
 
 QString RunSortSelect(const SortSelectJob& job, const kit::Reporter& rep,

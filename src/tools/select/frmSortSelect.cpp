@@ -25,6 +25,7 @@
 #include "platform/ui/OwnStatus.h"
 #include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
+#include "platform/ui/WindowPosition.h"
 #include "platform/vb/VbNumeric.h"
 #include "tools/kit/RunScope.h"
 #include "tools/select/SortSelectEngine.h"
@@ -36,6 +37,7 @@ namespace {
 
 const char* const kSliceTaskFilter = "任务表(*.lst)|*.lst|文本文件(*.txt)|*.txt|所有文件 (*.*)|*.*";
 const QString kTaskFileKey = QStringLiteral("TaskList_File");
+const QString kPositionKey = QStringLiteral("Sort_Select_frmPos2");
 
 QString stripPercent(QString s) {
     s.remove(QLatin1Char('%'));
@@ -181,7 +183,8 @@ frmSortSelect::frmSortSelect(QWidget* parent) : ui::ToolWindow(parent) {
     on(split, &frmSortSelect::cmdSplit);
     connect(browse, &QPushButton::clicked, this, &frmSortSelect::cmdBrowse);
     connect(browseFolder, &QPushButton::clicked, this, &frmSortSelect::cmdBrowseFolder);
-    connect(cancelButton, &QPushButton::clicked, this, &frmSortSelect::cancel);
+    // Cancel closes also during a run: the window goes once the run has ended.
+    connect(cancelButton, &QPushButton::clicked, this, &QWidget::close);
     connect(txtFileName_, &QLineEdit::textChanged, this, &frmSortSelect::fileChanged);
     connect(txtGroupSize_, &QLineEdit::textChanged, this, &frmSortSelect::groupSizeChanged);
     ui::filterKeys(txtFrom_, QStringLiteral("0123456789.%"));
@@ -206,11 +209,13 @@ frmSortSelect::frmSortSelect(QWidget* parent) : ui::ToolWindow(parent) {
         [this] { return txtFrom_->text(); });
     binder_.number(txtSize_, QStringLiteral("Sort_Select_txtSize"));
     binder_.number(txtGroupSize_, QStringLiteral("Sort_Select_txtGroupSize"));
-    binder_.position(this, QStringLiteral("Sort_Select_frmPos2"));
     binder_.load();
     fileChanged();
     ReadSliceTasks(tasks_, SliceTaskSideFile());
     refresh();
+    // A position left of the screen's edge is neither applied nor kept.
+    if (const auto pos = settings::GetPosition(kPositionKey); pos && pos->left() >= 0)
+        ui::RestoreWindowPosition(this, kPositionKey);
 }
 
 void frmSortSelect::unload() {
@@ -223,6 +228,10 @@ void frmSortSelect::unload() {
             WriteSliceTasks(tasks_, SliceTaskSideFile());
         else
             QFile::remove(SliceTaskSideFile());
+    } catch (...) {
+    }
+    try {
+        if (x() >= 0) ui::SaveWindowPosition(this, kPositionKey);
     } catch (...) {
     }
 }
@@ -297,7 +306,7 @@ void frmSortSelect::cmdExportTask() {
     ui::FileDialogRequest r;
     r.owner = this;
     r.title = QStringLiteral("文件分割任务表保存为");
-    r.fileName = startingTaskFile();
+    r.fileName = settings::GetSetting(kTaskFileKey);
     r.filters = cCommonDialog::ParseFilter(QString::fromUtf8(kSliceTaskFilter));
     r.overwritePrompt = true;
     const ui::FileDialogResult res = ui::dialogs().getSaveFileName(r);
