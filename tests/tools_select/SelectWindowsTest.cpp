@@ -155,6 +155,7 @@ TEST(SortSelectWindow, PositionTaskFileStartAndCancelDuringRun) {
     bool clicked = false;
     QTimer::singleShot(0, &w, [&] {
         clicked = w.busy();
+        grabTo(w, QStringLiteral("frmSortSelectRunning"));
         child<QPushButton>(w, "cmdCancel")->click();
     });
     w.cmdSplit();
