@@ -75,6 +75,9 @@
 #include "tools/oddsmatch/OddsMatchCommand.h"
 #include "tools/select/frmDisperseBat.h"
 #include "tools/options/RegisterOptionWindows.h"
+#include "tools/select/ExpectFilterChoice.h"
+#include "tools/select/frmCorvelFilterExp.h"
+#include "tools/select/frmSortSelect.h"
 #include "uikit/ClipboardWatch.h"
 #include "uikit/cStatusHost.h"
 #include "uikit/frmIssueSelect.h"
@@ -235,6 +238,16 @@ void registerWorkingSetOperations(frmMain& w) {
             r.n = wssave::FilterByExpectDiff(*ws, a.arg, a.arg2, float(a.min), float(a.max));
         return r;
     });
+    // What the expectation comparison dialog left behind: n the order, n2 the type.
+    registry.add(QStringLiteral("ExpFilterChoice"), [](const mainwin::OpArgs&) {
+        mainwin::OpResult r;
+        r.ok = true;
+        r.n = expectfilter::ExpectFilterOrder;
+        r.n2 = expectfilter::ExpectFilterType;
+        r.min = expectfilter::ExpectFilterMin;
+        r.max = expectfilter::ExpectFilterMax;
+        return r;
+    });
     registry.add(QStringLiteral("LoadExpectFilterSettings"), [](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         int32_t kind = -1, order = -1;
@@ -269,6 +282,8 @@ void registerWorkingSetOperations(frmMain& w) {
     grouptask::RegisterGroupTaskWindows(context.services);
     coldhot::RegisterColdHotWindow(context.services);
     selecttool::RegisterDisperseBatWindow(context.services);
+    sortselect::RegisterSortSelectWindow();
+    expectfilter::RegisterExpectFilterDialog();
     // Intelligent media generation: the options dialog, then the run it asks for.
     intmedia::RegisterIntMediaWindows(w);
     intmedia::RegisterIntBatWindow(context.services);

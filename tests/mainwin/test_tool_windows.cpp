@@ -24,6 +24,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
     // One name per line, in alphabetical order.
     for (const char* expected : {
           "frmBatch",
+          "frmCorvelFilterExp",
           "frmDisperseBat",
           "frmExport",
           "frmFilter",
@@ -44,6 +45,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmPevrel",
           "frmSelectFix",
           "frmSelectIsu",
+          "frmSortSelect",
           "frmZsmZcp",
          })
         EXPECT_TRUE(names.contains(QString::fromLatin1(expected))) << expected;
