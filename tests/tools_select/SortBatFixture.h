@@ -90,9 +90,7 @@ protected:
     static groups::cMediaGroupA Read(const QString& path) {
         return formats::LoadMediaGroupABatch({path}, QStringLiteral(".*"));
     }
-    QStringList OutputFiles() const {
-        return QDir(outDir_).entryList(QDir::Files, QDir::Name);
-    }
+    QStringList OutputFiles() const { return QDir(outDir_).entryList(QDir::Files, QDir::Name); }
 
     QTemporaryDir data_, out_;
     QString outDir_, savedRoot_;

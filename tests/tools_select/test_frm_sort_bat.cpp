@@ -13,20 +13,21 @@
 
 #include "SortBatFixture.h"
 #include "platform/settings/Settings.h"
+#include "support/RecordingMainServices.h"
 #include "tools/kit/IssueRangePanel.h"
 #include "tools/select/frmSortBat.h"
-#include "support/RecordingMainServices.h"
 
 namespace test_frm_sort_bat {
 
 using sortbat::frmSortBat;
 
-const char* const kKeys[] = {
-    "HarnelSort_txtOutput", "HarnelSort_ComboIndexMedia", "HarnelSort_optFormat", "HarnelSort_optSort",
-    "HarnelSort_chkSort",   "HarnelSort_cboSort",         "HarnelSort_txtIssue",  "HarnelSort_optIssue",
-    "HarnelSort_chkFront",  "HarnelSort_txtFront",        "HarnelSort_chkBehind", "HarnelSort_txtBehind",
-    "HarnelSort_txtSelect", "HarnelSort_txtAuthor",       "HarnelSort_chkExclude1", "HarnelSort_chkExclude2",
-    "HarnelSort_chkDisperse", "HarnelSort_Disperse",      "HarnelSort_chkCurrent", "HarnelSort_frmPos2"};
+const char* const kKeys[] = {"HarnelSort_txtOutput",   "HarnelSort_ComboIndexMedia", "HarnelSort_optFormat",
+                             "HarnelSort_optSort",     "HarnelSort_chkSort",         "HarnelSort_cboSort",
+                             "HarnelSort_txtIssue",    "HarnelSort_optIssue",        "HarnelSort_chkFront",
+                             "HarnelSort_txtFront",    "HarnelSort_chkBehind",       "HarnelSort_txtBehind",
+                             "HarnelSort_txtSelect",   "HarnelSort_txtAuthor",       "HarnelSort_chkExclude1",
+                             "HarnelSort_chkExclude2", "HarnelSort_chkDisperse",     "HarnelSort_Disperse",
+                             "HarnelSort_chkCurrent",  "HarnelSort_frmPos2"};
 
 class FrmSortBatTest : public sortbat_fixture::SortBatDataTest {
 protected:
@@ -99,6 +100,14 @@ TEST_F(FrmSortBatTest, IssueSetAndMessages) {
     EXPECT_EQ(main_.panelText, QStringLiteral("媒体选取方式设置有误。"));
     f.cmdAuthor_MouseUp();
     EXPECT_EQ(main_.panelText, QStringLiteral("尚未设置媒体作者。"));
+    // A number beyond a Long stops the command before it starts, with a text of its own.
+    f.chkFront->setChecked(true);
+    f.txtFront->setText(QStringLiteral("99999999999"));
+    main_.calls.clear();
+    f.cmdStart_MouseUp();
+    EXPECT_FALSE(main_.panelText.isEmpty());
+    EXPECT_NE(main_.panelText, QStringLiteral("批量媒体排序选取完毕。"));
+    EXPECT_FALSE(main_.calls.join(QLatin1Char('|')).contains(QStringLiteral("StartProgress")));
     f.close();
 }
 

@@ -136,13 +136,12 @@ TEST_F(SortBatEngineTest, IssueSetOfRangeAndCurrentIssue) {
     // The current issue inside the range is processed twice, the issue current before the
     // run is current after it.
     ASSERT_TRUE(formats::SelectIssue(1));
-    const std::vector<int32_t> set = WithCurrentIssue(kit::IssueSetOfRange(QStringLiteral("2004028,2013017")), true);
+    const std::vector<int32_t> set =
+        WithCurrentIssue(kit::IssueSetOfRange(QStringLiteral("2004028,2013017")), true);
     WriteMedia(2009069, QStringLiteral("m.txt"), Numbered(5, k2048));
     std::vector<int32_t> seen;
     SortBatHooks hooks;
-    hooks.issueStarted = [&](int32_t issue) {
-        seen.push_back(issue);
-    };
+    hooks.issueStarted = [&](int32_t issue) { seen.push_back(issue); };
     const SortBatResult res = RunSorting(Sorting(set), hooks);
     EXPECT_EQ(seen, (std::vector<int32_t>{2004028, 2009069, 2013017, 2009069}));
     EXPECT_EQ(res.status, QStringLiteral("批量媒体排序选取完毕。"));
@@ -177,8 +176,10 @@ TEST_F(SortBatEngineTest, FrontAndBackBySortKey) {
     std::vector<int> allWins;
     for (int i = 0; i < 500; ++i) allWins.push_back(WinsOf(MasksOf(i)));
     std::sort(allWins.rbegin(), allWins.rend());
-    EXPECT_EQ(std::vector<int>(wins.begin(), wins.begin() + 300), std::vector<int>(allWins.begin(), allWins.begin() + 300));
-    EXPECT_EQ(std::vector<int>(wins.begin() + 300, wins.end()), std::vector<int>(allWins.end() - 100, allWins.end()));
+    EXPECT_EQ(std::vector<int>(wins.begin(), wins.begin() + 300),
+              std::vector<int>(allWins.begin(), allWins.begin() + 300));
+    EXPECT_EQ(std::vector<int>(wins.begin() + 300, wins.end()),
+              std::vector<int>(allWins.end() - 100, allWins.end()));
 
     // Sorting off: the first 300 and the last 100 in load order, whichever direction.
     for (const bool desc : {true, false}) {
@@ -281,7 +282,8 @@ TEST_F(SortBatEngineTest, SelectionByAuthors) {
 }
 
 TEST_F(SortBatEngineTest, EscFinishesTheIssueInHand) {
-    for (const int32_t issue : {2004028, 2009069, 2013017}) WriteMedia(issue, QStringLiteral("m.txt"), Numbered(3, k2048));
+    for (const int32_t issue : {2004028, 2009069, 2013017})
+        WriteMedia(issue, QStringLiteral("m.txt"), Numbered(3, k2048));
     const int32_t before = model::CurrentIssueIndex();
     bool stop = false;
     std::vector<int32_t> progress;
@@ -304,7 +306,8 @@ TEST_F(SortBatEngineTest, KindsWithSlashAndFailures) {
     in.kindText = QStringLiteral("a/b");
     SortBatResult res = RunSorting(in);
     EXPECT_FALSE(res.failed);
-    EXPECT_EQ(OutputFiles(), (QStringList{QStringLiteral("2009069-a_b(3).txt"), QStringLiteral("2013017-a_b(3).txt")}));
+    EXPECT_EQ(OutputFiles(),
+              (QStringList{QStringLiteral("2009069-a_b(3).txt"), QStringLiteral("2013017-a_b(3).txt")}));
 
     // A write that fails ends the run with its own text; earlier files stay, the current
     // issue comes back.
@@ -344,7 +347,8 @@ TEST_F(SortBatEngineTest, KindsWithSlashAndFailures) {
 TEST_F(SortBatEngineTest, KindListSideFile) {
     const QString path = outDir_ + QStringLiteral("kinds.lst");
     EXPECT_EQ(LoadMediaKinds(path), DefaultMediaKinds());
-    ASSERT_TRUE(text::writeLinesAtomic(path, {QStringLiteral("x"), QString(), QStringLiteral("X"), QStringLiteral("x")}));
+    ASSERT_TRUE(text::writeLinesAtomic(
+        path, {QStringLiteral("x"), QString(), QStringLiteral("X"), QStringLiteral("x")}));
     EXPECT_EQ(LoadMediaKinds(path), (QStringList{QStringLiteral("x"), QStringLiteral("X")}));
     ASSERT_TRUE(SaveMediaKinds({QStringLiteral("k1"), QStringLiteral("k2")}, path));
     EXPECT_EQ(LoadMediaKinds(path), (QStringList{QStringLiteral("k1"), QStringLiteral("k2")}));

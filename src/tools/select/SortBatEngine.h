@@ -101,8 +101,8 @@ QString CheckAuthorSelect(const AuthorSelectInput& in, SortBatRequest& out);
 struct SortBatHooks {
     std::function<void(int32_t issue)> issueStarted;  // "正在处理：..." is shown
     std::function<void(int32_t done)> progress;
-    std::function<void()> yield;                       // after each issue
-    const bool* stop = nullptr;                        // tested after each issue
+    std::function<void()> yield;  // after each issue
+    const bool* stop = nullptr;   // tested after each issue
 };
 
 struct SortBatResult {

@@ -40,10 +40,23 @@ QList<QAbstractButton*> sortBatButtons(const std::array<QRadioButton*, N>& a) {
 }
 
 QStringList sortKeyCaptions() {
-    return {QStringLiteral("胜局"),     QStringLiteral("平局"),     QStringLiteral("负局"),
-            QStringLiteral("首选"),     QStringLiteral("次选"),     QStringLiteral("末选"),
-            QStringLiteral("冷热指数"), QStringLiteral("期望命中"), QStringLiteral("胜局、平局、负局"),
+    return {QStringLiteral("胜局"),
+            QStringLiteral("平局"),
+            QStringLiteral("负局"),
+            QStringLiteral("首选"),
+            QStringLiteral("次选"),
+            QStringLiteral("末选"),
+            QStringLiteral("冷热指数"),
+            QStringLiteral("期望命中"),
+            QStringLiteral("胜局、平局、负局"),
             QStringLiteral("首选、次选、末选")};
+}
+
+// The text of a failure met while reading the boxes; never empty, so that a failed check
+// cannot pass for a passed one.
+QString sortBatErrorText(const vb::Error& e) {
+    QString t = e.description.isEmpty() ? vb::standardDescription(e.number) : e.description;
+    return t.isEmpty() ? QStringLiteral("运行时错误 %1").arg(e.number) : t;
 }
 
 }  // namespace frmSortBat_detail
@@ -324,7 +337,7 @@ void frmSortBat::cmdStart_MouseUp() {
     try {
         refused = CheckSortSelect(in, request);
     } catch (const vb::Error& e) {
-        refused = e.description;  // a count beyond a Long
+        refused = sortBatErrorText(e);  // a count beyond a Long
     }
     if (!refused.isEmpty()) {
         status(refused);
@@ -348,7 +361,7 @@ void frmSortBat::cmdAuthor_MouseUp() {
     try {
         refused = CheckAuthorSelect(in, request);
     } catch (const vb::Error& e) {
-        refused = e.description;
+        refused = sortBatErrorText(e);  // a count beyond a Long
     }
     if (!refused.isEmpty()) {
         status(refused);
@@ -365,7 +378,8 @@ void frmSortBat::run(const SortBatRequest& request, const QString& caption) {
         lblProgress->setVisible(true);
         SortBatHooks hooks;
         hooks.issueStarted = [this](int32_t issue) {
-            lblProgress->setText(QStringLiteral("正在处理：") + QString::number(issue) + QStringLiteral(" ..."));
+            lblProgress->setText(QStringLiteral("正在处理：") + QString::number(issue) +
+                                 QStringLiteral(" ..."));
         };
         hooks.progress = [&scope](int32_t done) { scope.setProgress(done); };
         hooks.yield = [this] {
