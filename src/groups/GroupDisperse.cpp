@@ -229,6 +229,11 @@ void cMediaGroupA::DisperseCompare(const ComboTable& bytItems, int32_t lDisp, Pr
     if (progress) progress->StopProgress();
 }
 
+int32_t DisperseMarks(const std::vector<model::MaskItems>& rows, std::vector<uint8_t>& skip, int32_t lDisp) {
+    if (skip.size() != rows.size()) skip.resize(rows.size(), 0);
+    return greedy(rows, skip, lDisp, false, true);
+}
+
 void cMediaGroupA::Disperse(int32_t lDisp) {
     if (Count() < 1) return;
     std::vector<uint8_t> skip = skipped_;

@@ -352,4 +352,10 @@ private:
     ProgressHandler progress_;
 };
 
+// The greedy pass of Disperse on bare rows: every row not marked in `skip` (one flag a row)
+// that is near (fewer than lDisp unequal positions) an earlier row left unmarked gets marked;
+// rows marked on entry take no part. Returns the number it marked. Yields to the message
+// loop as Disperse does.
+int32_t DisperseMarks(const std::vector<model::MaskItems>& rows, std::vector<uint8_t>& skip, int32_t lDisp);
+
 }  // namespace groups

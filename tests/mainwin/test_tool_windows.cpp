@@ -24,9 +24,11 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
     // One name per line, in alphabetical order.
     for (const char* expected : {
           "frmBatch",
+          "frmDisperseBat",
           "frmExport",
           "frmFilter",
           "frmFilterA",
+          "frmFilterB",
           "frmFilterBat",
           "frmFilterCorvel",
           "frmFilterHarnel",
@@ -40,6 +42,8 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmMedia2Db9",
           "frmOddsMatch",
           "frmPevrel",
+          "frmSelectFix",
+          "frmSelectIsu",
           "frmSortBat",
           "frmZsmZcp",
          })
