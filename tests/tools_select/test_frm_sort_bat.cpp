@@ -160,4 +160,74 @@ TEST_F(FrmSortBatTest, RunWritesStopsAndKeepsTheIssue) {
     f.close();
 }
 
+// A combo box typed over no longer names its item: the sort key becomes the bet count and
+// discretization is off; the stored index is -1, which opens on the design item.
+TEST_F(FrmSortBatTest, TypedCombosLoseTheirIndex) {
+    const QString kind = QStringLiteral("500wan2048比拼");
+    std::vector<uint8_t> allWins(14, 1);                                  // 14 wins, 1 bet
+    std::vector<uint8_t> twoDoubles(14, 4);                               // 2 wins, 4 bets
+    twoDoubles[0] = twoDoubles[1] = 3;
+    std::vector<uint8_t> oneTriple(14, 2);                                // 1 win, 3 bets
+    oneTriple[0] = 7;
+    WriteMedia(2009069, QStringLiteral("m.txt"),
+               {{allWins, kind, QStringLiteral("wins")},
+                {twoDoubles, kind, QStringLiteral("bets")},
+                {oneTriple, kind, QStringLiteral("triple")},
+                {oneTriple, kind, QStringLiteral("again")}});
+    {
+        frmSortBat f(&main_);
+        f.txtOutput->setText(outDir_);
+        f.chkCurrent->setChecked(false);
+        f.fraIssue->txtIssue->setText(QStringLiteral("2009069"));
+        f.cboSort->setCurrentIndex(0);  // "胜局"
+        f.cboSort->setEditText(QStringLiteral("注数"));
+        f.chkBehind->setChecked(false);
+        f.txtFront->setText(QStringLiteral("1"));
+        f.cmdStart_MouseUp();
+        ASSERT_EQ(OutputFiles(), QStringList{QStringLiteral("2009069-500wan2048比拼(1).txt")});
+        EXPECT_EQ(Read(outDir_ + OutputFiles()[0]).Author(1), QStringLiteral("bets"));
+        QFile::remove(outDir_ + OutputFiles()[0]);
+
+        // Discretization typed over: off, and with 复式唯一化 clear nothing is thinned.
+        f.txtFront->setText(QStringLiteral("300"));
+        f.chkExclude1->setChecked(false);
+        f.cboDisperse->setEditText(QStringLiteral("N-x"));
+        f.cmdStart_MouseUp();
+        EXPECT_EQ(OutputFiles(), QStringList{QStringLiteral("2009069-500wan2048比拼(4).txt")});
+        f.close();
+    }
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("HarnelSort_cboSort")), QStringLiteral("-1"));
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("HarnelSort_Disperse")), QStringLiteral("-1"));
+    frmSortBat g(&main_);
+    EXPECT_EQ(g.cboSort->currentText(), QStringLiteral("冷热指数"));
+    EXPECT_EQ(g.cboDisperse->currentText(), QStringLiteral("N-1"));
+    g.close();
+}
+
+// A range bound beyond a Long processes no issue, not even the current one, and the command
+// ends with the failure's own text; the output folder check still comes first.
+TEST_F(FrmSortBatTest, RangeBeyondALongRunsNothing) {
+    WriteMedia(2013017, QStringLiteral("m.txt"), Numbered(4, QStringLiteral("500wan2048比拼")));
+    frmSortBat f(&main_);
+    f.txtOutput->setText(QString());
+    f.fraIssue->txtIssue->setText(QStringLiteral("99999999999"));
+    ASSERT_TRUE(f.chkCurrent->isChecked());
+    f.cmdStart_MouseUp();
+    EXPECT_EQ(main_.panelText, QStringLiteral("排序选取结果输出目录设置错误。"));
+    f.txtOutput->setText(QStringLiteral("  ") + outDir_ + QStringLiteral(" "));
+    f.txtAuthor->setPlainText(QStringLiteral("a0"));
+    f.txtSelect->setText(QStringLiteral("1"));
+    for (const bool byAuthor : {false, true}) {
+        main_.panelText.clear();
+        byAuthor ? f.cmdAuthor_MouseUp() : f.cmdStart_MouseUp();
+        EXPECT_TRUE(OutputFiles().isEmpty()) << byAuthor;
+        EXPECT_FALSE(main_.panelText.isEmpty()) << byAuthor;
+        EXPECT_NE(main_.panelText, QStringLiteral("尚未设定期次，或设置的期次有误。")) << byAuthor;
+        EXPECT_NE(main_.panelText, QStringLiteral("批量媒体排序选取完毕。")) << byAuthor;
+        EXPECT_NE(main_.panelText, QStringLiteral("批量按作者选取媒体完毕。")) << byAuthor;
+    }
+    f.close();
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("HarnelSort_txtOutput")), outDir_);  // stored trimmed
+}
+
 }  // namespace test_frm_sort_bat

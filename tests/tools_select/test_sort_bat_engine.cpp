@@ -55,6 +55,9 @@ TEST(SortBatTexts, KeyCodesKindsAuthorsAndNames) {
     EXPECT_EQ(SplitAuthors(QStringLiteral("A B\r\nC,D")), (QStringList{"A", "B", "C", "D"}));
     EXPECT_EQ(SplitAuthors(QStringLiteral("A,,B")), (QStringList{"A", "", "B"}));
     EXPECT_EQ(SplitAuthors(QStringLiteral("甲，乙")), (QStringList{QStringLiteral("甲，乙")}));
+    // Blanks at the ends go, a trailing line break stays and adds the empty name.
+    EXPECT_EQ(SplitAuthors(QStringLiteral("  A B\n")), (QStringList{"A", "B", ""}));
+    EXPECT_EQ(SplitAuthors(QStringLiteral("A\tB")), (QStringList{QStringLiteral("A\tB")}));
 
     struct Case {
         QString kind;
@@ -118,8 +121,19 @@ TEST_F(SortBatEngineTest, ChecksInTheirOrder) {
         EXPECT_EQ(CheckAuthorSelect(a, r), QStringLiteral("媒体选取条数设置错误。")) << bad;
     }
     a.countText = QStringLiteral("10");
-    a.authorText = QStringLiteral(" \r\n ");
+    a.authorText = QStringLiteral("   ");
     EXPECT_EQ(CheckAuthorSelect(a, r), QStringLiteral("尚未设置媒体作者。"));
+    // Only blanks are trimmed: a line break alone names empty authors and passes.
+    a.authorText = QStringLiteral(" \r\n ");
+    EXPECT_EQ(CheckAuthorSelect(a, r), QStringLiteral("尚未设定期次，或设置的期次有误。"));
+    EXPECT_EQ(r.authors, (QStringList{QString(), QString()}));
+    // An issue set that failed is reported at its place, after the count and author checks.
+    a.issuesError = vb::Error(6, QString(), QStringLiteral("溢出"));
+    a.countText = QStringLiteral("0");
+    EXPECT_EQ(CheckAuthorSelect(a, r), QStringLiteral("媒体选取条数设置错误。"));
+    a.countText = QStringLiteral("10");
+    EXPECT_THROW(CheckAuthorSelect(a, r), vb::Error);
+    a.issuesError.reset();
     a.authorText = QStringLiteral("A");
     EXPECT_EQ(CheckAuthorSelect(a, r), QStringLiteral("尚未设定期次，或设置的期次有误。"));
     a.issues = {2009069};
@@ -273,6 +287,36 @@ TEST_F(SortBatEngineTest, SelectionByAuthors) {
     EXPECT_EQ(SelectGroup(group, r), 14);
     r.authors = SplitAuthors(QStringLiteral("D,E"));
     EXPECT_EQ(SelectGroup(group, r), 0);
+
+    // The same through a media file: an "@" line whose author is only 《》 reads with the empty
+    // author, and ",," collects it.
+    {
+        QString t;
+        for (int i = 0; i < 3; ++i) {
+            const groups::cMediaGroupA one = [&] {
+                groups::cMediaGroupA g1;
+                g1.AddItems(MasksOf(500 + i), 1, k2048, QStringLiteral("x"));
+                return g1;
+            }();
+            t += QStringLiteral("《》@") + one.MediaString(1, 4) + QStringLiteral("\r\n");
+        }
+        ASSERT_TRUE(text::writeTextAtomic(app::IssueFolder(2004028) + QStringLiteral("e.txt"), t));
+        const groups::cMediaGroupA loaded =
+            formats::LoadMediaGroupABatch({app::IssueFolder(2004028) + QStringLiteral("e.txt")}, QStringLiteral(".*"));
+        ASSERT_EQ(loaded.Count(), 3);
+        EXPECT_EQ(loaded.Author(1), QString());
+        for (const QString& f : OutputFiles()) QFile::remove(outDir_ + f);
+        AuthorSelectInput in;
+        in.outputText = outDir_;
+        in.issues = {2004028};
+        in.kindText = QStringLiteral(".*");
+        in.authorText = QStringLiteral("D,,E");
+        in.countText = QStringLiteral("3");
+        SortBatRequest er;
+        ASSERT_EQ(CheckAuthorSelect(in, er), QString());
+        RunSortBat(er, {});
+        EXPECT_EQ(OutputFiles(), QStringList{QStringLiteral("2004028(3).txt")});
+    }
 
     // C 7 then B 5: C's first, none of the others.
     for (const QString& f : OutputFiles()) QFile::remove(outDir_ + f);

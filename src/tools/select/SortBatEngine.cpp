@@ -18,6 +18,7 @@
 #include "tools/kit/IssueScope.h"
 #include "util/FolderWalk.h"
 #include "util/RangeTexts.h"
+#include "util/TextHelpers.h"
 #include "workset/save/OutputFormats.h"
 
 namespace sortbat {
@@ -89,7 +90,7 @@ QString KindOf(const QString& comboText) {
 }
 
 QStringList SplitAuthors(const QString& text) {
-    QString t = text.trimmed();
+    QString t = util::TrimBlanks(text);
     t.replace(QStringLiteral("\r\n"), QStringLiteral(","));
     t.replace(QLatin1Char('\r'), QLatin1Char(','));
     t.replace(QLatin1Char('\n'), QLatin1Char(','));
@@ -111,9 +112,9 @@ QString ResultFileName(int32_t issue, const QString& kind, int32_t count, int32_
     const std::optional<wssave::OutputFormat> f = wssave::OutputFormatOf(kWindow, formatButton);
     QString name = QString::number(issue);
     if (kind != QStringLiteral(".*")) name += QLatin1Char('-') + text::safeFileName(kind);
-    name += QLatin1Char('(') + QString::number(count) + QLatin1Char(')');
-    name += f ? f->extension : QStringLiteral(".txt");
-    return name;
+    wssave::OutputFormat plain;
+    plain.extension = QStringLiteral(".txt");
+    return wssave::CountedOutputName(name, count, f ? *f : plain);
 }
 
 QString CheckSortSelect(const SortSelectInput& in, SortBatRequest& out) {
@@ -122,6 +123,7 @@ QString CheckSortSelect(const SortSelectInput& in, SortBatRequest& out) {
     if (out.folder.isEmpty()) return QStringLiteral("排序选取结果输出目录设置错误。");
     out.direction = in.descending ? 1 : 0;
     out.keyCode = SortKeyCode(in.sortOn, in.sortIndex);
+    if (in.issuesError) throw *in.issuesError;
     out.issues = in.issues;
     if (out.issues.empty()) return util::NoIssueSetText();
     out.kind = KindOf(in.kindText);
@@ -147,8 +149,9 @@ QString CheckAuthorSelect(const AuthorSelectInput& in, SortBatRequest& out) {
     if (!v) return QStringLiteral("媒体选取条数设置错误。");
     out.count = vb::CLng(*v);
     if (out.count <= 0) return QStringLiteral("媒体选取条数设置错误。");
-    if (in.authorText.trimmed().isEmpty()) return QStringLiteral("尚未设置媒体作者。");
+    if (util::TrimBlanks(in.authorText).isEmpty()) return QStringLiteral("尚未设置媒体作者。");
     out.authors = SplitAuthors(in.authorText);
+    if (in.issuesError) throw *in.issuesError;
     out.issues = in.issues;
     if (out.issues.empty()) return util::NoIssueSetText();
     out.formatButton = in.formatButton;

@@ -9,7 +9,10 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
+
+#include "platform/vb/VbError.h"
 
 namespace groups {
 class cMediaGroupA;
@@ -36,8 +39,9 @@ bool SaveMediaKinds(const QStringList& kinds, const QString& path);
 int32_t SortKeyCode(bool sortOn, int index);
 // The kind from the combo text: trimmed, ".*" when empty.
 QString KindOf(const QString& comboText);
-// Author names from the author box: CR LF, LF and blanks become "," and the text is split at
-// ","; every piece, an empty one included, is a name.
+// Author names from the author box: blanks at both ends dropped (line breaks and TABs stay),
+// then CR LF, LF and blanks become "," and the text is split at ","; every piece, an empty
+// one included, is a name (a trailing line break thus adds the empty name).
 QStringList SplitAuthors(const QString& text);
 // The issue set of the run: the issues as the issue frame gives them, then the current
 // issue appended when `withCurrent` (also when it is there already).
@@ -52,6 +56,9 @@ int32_t FormatCodeOf(int32_t formatButton);
 struct SortSelectInput {
     QString outputText;
     std::vector<int32_t> issues;  // the issue set, current issue included
+    // Set when the issue frame could not give its set (a bound beyond a Long); raised at the
+    // issue-set check, after the output folder check.
+    std::optional<vb::Error> issuesError;
     QString kindText;
     bool sortOn = true;
     int sortIndex = 6;
@@ -67,6 +74,7 @@ struct SortSelectInput {
 struct AuthorSelectInput {
     QString outputText;
     std::vector<int32_t> issues;
+    std::optional<vb::Error> issuesError;  // as in SortSelectInput
     QString kindText;
     QString authorText;
     QString countText = QStringLiteral("10");
@@ -94,7 +102,8 @@ struct SortBatRequest {
 
 // The checks of each command in their order; the message of the first that fails, else an
 // empty text with the request filled. The output folder is created here. A number too large
-// for a Long in a count box raises vb::Error 6 (after the folder check).
+// for a Long in a count box, or an issue set that failed, raises its vb::Error (after the
+// folder check).
 QString CheckSortSelect(const SortSelectInput& in, SortBatRequest& out);
 QString CheckAuthorSelect(const AuthorSelectInput& in, SortBatRequest& out);
 

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/settings/SettingRules.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
@@ -50,6 +51,13 @@ QStringList sortKeyCaptions() {
             QStringLiteral("期望命中"),
             QStringLiteral("胜局、平局、负局"),
             QStringLiteral("首选、次选、末选")};
+}
+
+// The list index of an editable combo box: -1 once its text was typed over so that it no
+// longer names the chosen item.
+int sortBatListIndex(const QComboBox* box) {
+    const int i = box->currentIndex();
+    return i >= 0 && box->currentText() == box->itemText(i) ? i : -1;
 }
 
 // The text of a failure met while reading the boxes; never empty, so that a failed check
@@ -236,8 +244,23 @@ void frmSortBat::buildUi() {
 
 void frmSortBat::bindSettings() {
     const QString p = QStringLiteral("HarnelSort_");
-    binder_.text(txtOutput, p + QStringLiteral("txtOutput"));
-    binder_.list(cboMedia, p + QStringLiteral("ComboIndexMedia"), 0);
+    // A combo box is stored by its list index, -1 when its text was typed over; a stored
+    // index outside the list chooses `fallback`.
+    const auto listIndex = [this](QComboBox* box, const QString& key, int fallback) {
+        binder_.custom(
+            key,
+            [box, fallback](const QString& v) {
+                box->setCurrentIndex(settings::ParseIndex(v, box->count()).value_or(fallback));
+            },
+            [box] { return QString::number(sortBatListIndex(box)); });
+    };
+    binder_.custom(
+        p + QStringLiteral("txtOutput"),
+        [this](const QString& v) {
+            if (const auto t = settings::ParseNonEmptyText(v)) txtOutput->setText(*t);
+        },
+        [this] { return txtOutput->text().trimmed(); });
+    listIndex(cboMedia, p + QStringLiteral("ComboIndexMedia"), 0);
     binder_.exactOptions(sortBatButtons(optFormat), p + QStringLiteral("optFormat"));
     binder_.exactOptions(sortBatButtons(optSort), p + QStringLiteral("optSort"));
     binder_.check(chkSort, p + QStringLiteral("chkSort"));
@@ -264,8 +287,8 @@ void frmSortBat::bindSettings() {
     binder_.check(chkExclude2, p + QStringLiteral("chkExclude2"));
     binder_.check(chkDisperse, p + QStringLiteral("chkDisperse"));
     binder_.check(chkCurrent, p + QStringLiteral("chkCurrent"));
-    binder_.list(cboDisperse, p + QStringLiteral("Disperse"), 0);
-    binder_.list(cboSort, p + QStringLiteral("cboSort"), 6);
+    listIndex(cboDisperse, p + QStringLiteral("Disperse"), 0);
+    listIndex(cboSort, p + QStringLiteral("cboSort"), 6);
     binder_.position(this, p + QStringLiteral("frmPos2"));
 }
 
@@ -273,12 +296,15 @@ void frmSortBat::status(const QString& text) {
     if (main_) main_->SetPanelText(text);
 }
 
-std::vector<int32_t> frmSortBat::GetIssueSet() const {
+std::vector<int32_t> frmSortBat::GetIssueSet(std::optional<vb::Error>* failure) const {
     std::vector<int32_t> set;
     try {
         set = fraIssue->GetIssueSet();
-    } catch (const vb::Error&) {
-        set.clear();  // a bound beyond a Long: the text names no span
+    } catch (const vb::Error& e) {
+        // A bound beyond a Long: no issue at all, not even the current one; the command
+        // reports the failure at its issue-set check.
+        if (failure) *failure = e;
+        return {};
     }
     return WithCurrentIssue(std::move(set), chkCurrent->isChecked());
 }
@@ -320,9 +346,9 @@ void frmSortBat::cmdStart_MouseUp() {
     SortSelectInput in;
     in.outputText = txtOutput->text();
     in.sortOn = chkSort->isChecked();
-    in.sortIndex = cboSort->currentIndex();
+    in.sortIndex = sortBatListIndex(cboSort);
     in.descending = optSort[1]->isChecked();
-    in.issues = GetIssueSet();
+    in.issues = GetIssueSet(&in.issuesError);
     in.kindText = cboMedia->currentText();
     in.frontOn = chkFront->isChecked();
     in.frontText = txtFront->text();
@@ -331,13 +357,13 @@ void frmSortBat::cmdStart_MouseUp() {
     in.formatButton = FormatIndex();
     in.unique = chkExclude1->isChecked();
     in.disperseOn = chkDisperse->isChecked();
-    in.disperseIndex = cboDisperse->currentIndex();
+    in.disperseIndex = sortBatListIndex(cboDisperse);
     SortBatRequest request;
     QString refused;
     try {
         refused = CheckSortSelect(in, request);
     } catch (const vb::Error& e) {
-        refused = sortBatErrorText(e);  // a count beyond a Long
+        refused = sortBatErrorText(e);  // a count or an issue bound beyond a Long
     }
     if (!refused.isEmpty()) {
         status(refused);
@@ -352,7 +378,7 @@ void frmSortBat::cmdAuthor_MouseUp() {
     in.outputText = txtOutput->text();
     in.countText = txtSelect->text();
     in.authorText = txtAuthor->toPlainText();
-    in.issues = GetIssueSet();
+    in.issues = GetIssueSet(&in.issuesError);
     in.formatButton = FormatIndex();
     in.kindText = cboMedia->currentText();
     in.unique = chkExclude2->isChecked();
@@ -361,7 +387,7 @@ void frmSortBat::cmdAuthor_MouseUp() {
     try {
         refused = CheckAuthorSelect(in, request);
     } catch (const vb::Error& e) {
-        refused = sortBatErrorText(e);  // a count beyond a Long
+        refused = sortBatErrorText(e);  // a count or an issue bound beyond a Long
     }
     if (!refused.isEmpty()) {
         status(refused);

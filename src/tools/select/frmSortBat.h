@@ -43,9 +43,9 @@ public:
     // The kind box lost the focus: its text joins the kind list when new.
     void cboMedia_LostFocus();
 
-    // The run's issue set: the issue frame's set (empty for a bound beyond a Long), then the
-    // current issue when "同时处理当期数据" is checked.
-    std::vector<int32_t> GetIssueSet() const;
+    // The run's issue set: the issue frame's set, then the current issue when "同时处理当期数据"
+    // is checked. A range bound beyond a Long gives no issue at all and its error in `failure`.
+    std::vector<int32_t> GetIssueSet(std::optional<vb::Error>* failure = nullptr) const;
     int32_t FormatIndex() const;
 
     // Called at each turn of a run's message loop (tests press Esc here).
