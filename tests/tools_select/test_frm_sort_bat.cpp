@@ -164,10 +164,10 @@ TEST_F(FrmSortBatTest, RunWritesStopsAndKeepsTheIssue) {
 // discretization is off; the stored index is -1, which opens on the design item.
 TEST_F(FrmSortBatTest, TypedCombosLoseTheirIndex) {
     const QString kind = QStringLiteral("500wan2048比拼");
-    std::vector<uint8_t> allWins(14, 1);                                  // 14 wins, 1 bet
-    std::vector<uint8_t> twoDoubles(14, 4);                               // 2 wins, 4 bets
+    std::vector<uint8_t> allWins(14, 1);     // 14 wins, 1 bet
+    std::vector<uint8_t> twoDoubles(14, 4);  // 2 wins, 4 bets
     twoDoubles[0] = twoDoubles[1] = 3;
-    std::vector<uint8_t> oneTriple(14, 2);                                // 1 win, 3 bets
+    std::vector<uint8_t> oneTriple(14, 2);  // 1 win, 3 bets
     oneTriple[0] = 7;
     WriteMedia(2009069, QStringLiteral("m.txt"),
                {{allWins, kind, QStringLiteral("wins")},

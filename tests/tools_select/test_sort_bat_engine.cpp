@@ -301,8 +301,8 @@ TEST_F(SortBatEngineTest, SelectionByAuthors) {
             t += QStringLiteral("《》@") + one.MediaString(1, 4) + QStringLiteral("\r\n");
         }
         ASSERT_TRUE(text::writeTextAtomic(app::IssueFolder(2004028) + QStringLiteral("e.txt"), t));
-        const groups::cMediaGroupA loaded =
-            formats::LoadMediaGroupABatch({app::IssueFolder(2004028) + QStringLiteral("e.txt")}, QStringLiteral(".*"));
+        const groups::cMediaGroupA loaded = formats::LoadMediaGroupABatch(
+            {app::IssueFolder(2004028) + QStringLiteral("e.txt")}, QStringLiteral(".*"));
         ASSERT_EQ(loaded.Count(), 3);
         EXPECT_EQ(loaded.Author(1), QString());
         for (const QString& f : OutputFiles()) QFile::remove(outDir_ + f);
