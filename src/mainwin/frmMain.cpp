@@ -78,6 +78,7 @@
 #include "tools/select/ExpectFilterChoice.h"
 #include "tools/select/frmCorvelFilterExp.h"
 #include "tools/select/frmSortSelect.h"
+#include "tools/select/frmSortBat.h"
 #include "uikit/ClipboardWatch.h"
 #include "uikit/cStatusHost.h"
 #include "uikit/frmIssueSelect.h"
@@ -287,6 +288,7 @@ void registerWorkingSetOperations(frmMain& w) {
     // Intelligent media generation: the options dialog, then the run it asks for.
     intmedia::RegisterIntMediaWindows(w);
     intmedia::RegisterIntBatWindow(context.services);
+    sortbat::RegisterSortBatWindow(context.services);
     // The odds-matching command: its options dialog, then the matching run it chose.
     oddsmatch::RegisterOddsMatchWindows(w);
     registry.add(QStringLiteral("OddsMatchStatistics"), [p](const mainwin::OpArgs&) {

@@ -45,6 +45,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmPevrel",
           "frmSelectFix",
           "frmSelectIsu",
+          "frmSortBat",
           "frmSortSelect",
           "frmZsmZcp",
          })
