@@ -71,6 +71,7 @@
 #include "tools/mediafilter/RegisterFilterWindows.h"
 #include "tools/oddsmatch/OddsMatchCommand.h"
 #include "tools/options/RegisterOptionWindows.h"
+#include "tools/select/frmDisperseCompare.h"
 #include "uikit/ClipboardWatch.h"
 #include "uikit/cStatusHost.h"
 #include "uikit/frmIssueSelect.h"
@@ -258,6 +259,7 @@ void registerWorkingSetOperations(frmMain& w) {
     mediadb_ui::RegisterMediaDbWindows(context.workingSet, context.services);
     grouptask::RegisterGroupTaskWindows(context.services);
     coldhot::RegisterColdHotWindow(context.services);
+    selecttools::RegisterDisperseCompareWindow(context.services);
     // Intelligent media generation: the options dialog, then the run it asks for.
     intmedia::RegisterIntMediaWindows(w);
     intmedia::RegisterIntBatWindow(context.services);

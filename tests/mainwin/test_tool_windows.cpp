@@ -24,6 +24,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
     // One name per line, in alphabetical order.
     for (const char* expected : {
           "frmBatch",
+          "frmDisperseCompare",
           "frmExport",
           "frmFilter",
           "frmFilterA",

@@ -81,7 +81,6 @@ int32_t DisperseComparePerMedia(groups::cMediaGroupA& kept, const groups::cMedia
     using namespace DisperseCompareRun_detail;
     const int32_t n = compared.Count();
     if (hooks.startProgress) hooks.startProgress(n, kCaption);
-    if (hooks.busy) hooks.busy(true);
     int32_t files = 0;
     for (int32_t i = 1; i <= n; ++i) {
         kept.DisperseComp(compared.masks(i - 1), r.k);
@@ -134,7 +133,6 @@ QString RunDisperseCompare(const DisperseCompareRequest& r, bool wholeSet, const
         const int32_t files = DisperseComparePerMedia(kept, compared, r, hooks);
         return QStringLiteral("对比离散化完毕，保存离散化媒体：") + QString::number(files) + QStringLiteral("组。");
     }
-    if (hooks.busy) hooks.busy(true);
     const int32_t left = DisperseCompareWhole(kept, compared, r, progress);
     if (left > 0) return QStringLiteral("对比离散化完毕，保存离散化媒体：") + QString::number(left) + QStringLiteral("条。");
     return r.keepB ? QStringLiteral("离散化之后，媒体集B中没有符合条件的媒体数据。")

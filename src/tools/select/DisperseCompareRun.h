@@ -61,8 +61,6 @@ struct DisperseCompareHooks {
     std::function<void(int32_t max, const QString& caption)> startProgress;
     std::function<void(int32_t value)> setProgress;
     std::function<void()> yield;
-    // Set once the run has really started (from the progress start on); the window's busy flag.
-    std::function<void(bool)> busy;
 };
 
 // Name of file i of n: folder + base + "_" + i padded to the digits of n + extension, the
