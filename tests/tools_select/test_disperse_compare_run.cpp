@@ -45,9 +45,7 @@ protected:
         r.code = 0;
         return r;
     }
-    QStringList files() const {
-        return QDir(dir.path()).entryList(QDir::Files, QDir::Name);
-    }
+    QStringList files() const { return QDir(dir.path()).entryList(QDir::Files, QDir::Name); }
 };
 
 TEST_F(DisperseCompareRunTest, ExampleKeepsFarMediaAndWritesTwoRowPlan) {
@@ -67,7 +65,8 @@ TEST_F(DisperseCompareRunTest, ExampleKeepsFarMediaAndWritesTwoRowPlan) {
               line("nc", "c", kC) + "\r\n" + line("n1", "m1", kM1) + "\r\n");
     // Two rows: one pair item, the compared media first.
     const QString plan = text::readText(path("res_1.zcp"));
-    EXPECT_TRUE(plan.contains(QStringLiteral("c|") + kC + "-m1|" + kM1 + ":-2~2|-4~4;\a")) << plan.toStdString();
+    EXPECT_TRUE(plan.contains(QStringLiteral("c|") + kC + "-m1|" + kM1 + ":-2~2|-4~4;\a"))
+        << plan.toStdString();
     EXPECT_EQ(plan.count(QStringLiteral(";\a")), 3);  // E|, S| and the one pair item
     EXPECT_TRUE(plan.startsWith(QStringLiteral("[过滤]\r\n超级媒体对比过滤=E|0-22;\aS|0-10;\a")));
 
@@ -111,8 +110,11 @@ TEST_F(DisperseCompareRunTest, PlanSettings) {
         bool use;
         const char* text;
         int32_t lo, hi;
-    } cases[] = {{false, "3,23", 0, 999999999}, {true, "3,23", 3, 23}, {true, "abc", 0, 999999999},
-                 {true, "", 0, 999999999}, {true, "9-4", 4, 9}};
+    } cases[] = {{false, "3,23", 0, 999999999},
+                 {true, "3,23", 3, 23},
+                 {true, "abc", 0, 999999999},
+                 {true, "", 0, 999999999},
+                 {true, "9-4", 4, 9}};
     for (const Case& c : cases) {
         in.countRange = c.use;
         in.countRangeText = QString::fromLatin1(c.text);
@@ -206,7 +208,8 @@ TEST_F(DisperseCompareRunTest, WholeSetRun) {
     const QString b = write("b.txt", {line("nc", "c", kC)});
     // Set A kept: m3 is near c at k = 3, m1 and m2 are far.
     DisperseCompareRequest r = request(a, b, 3, path("whole.txt"));
-    EXPECT_EQ(RunDisperseCompare(r, true, {}, nullptr), QStringLiteral("对比离散化完毕，保存离散化媒体：2条。"));
+    EXPECT_EQ(RunDisperseCompare(r, true, {}, nullptr),
+              QStringLiteral("对比离散化完毕，保存离散化媒体：2条。"));
     EXPECT_EQ(text::readText(path("whole.txt")),
               line("n1", "m1", kM1) + "\r\n" + line("n2", "m2", kM2) + "\r\n");
     QFile::remove(path("whole.txt"));

@@ -23,9 +23,9 @@ namespace test_frm_disperse_compare {
 
 using selecttools::frmDisperseCompare;
 
-const QStringList kKeys = {"txtMediaA", "txtMediaB", "txtOutput",     "cboDisperse", "optFormat",
-                           "chkZcp",    "chkCountRange", "txtCountRange", "txtRange",  "txtBasic",
-                           "txtSuper",  "frmPosition2"};
+const QStringList kKeys = {"txtMediaA", "txtMediaB", "txtOutput",     "cboDisperse",
+                           "optFormat", "chkZcp",    "chkCountRange", "txtCountRange",
+                           "txtRange",  "txtBasic",  "txtSuper",      "frmPosition2"};
 
 QString key(const QString& k) { return QStringLiteral("DisperseCompare_") + k; }
 
@@ -63,7 +63,8 @@ TEST_F(FrmDisperseCompareTest, StoredValuesApplyOnlyWhenTheyFit) {
         EXPECT_EQ(w.cboDisperse->count(), 14);
     }
     // The window's format row: "简约格式" is button 2 and writes code 4, as the run does.
-    const std::optional<wssave::OutputFormat> plain = wssave::OutputFormatOf(QStringLiteral("frmDisperseCompare"), 2);
+    const std::optional<wssave::OutputFormat> plain =
+        wssave::OutputFormatOf(QStringLiteral("frmDisperseCompare"), 2);
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->code, selecttools::DisperseCompareCode(2));
     frmDisperseCompare w(&main);

@@ -23,7 +23,8 @@ void writeOrRaise(const QString& path, const QString& text) {
 }
 
 QString emptySetMessage(bool setB) {
-    return setB ? QStringLiteral("媒体集B文件中没有有效的媒体数据。") : QStringLiteral("媒体集A文件中没有有效的媒体数据。");
+    return setB ? QStringLiteral("媒体集B文件中没有有效的媒体数据。")
+                : QStringLiteral("媒体集A文件中没有有效的媒体数据。");
 }
 
 }  // namespace DisperseCompareRun_detail
@@ -100,7 +101,8 @@ int32_t DisperseComparePerMedia(groups::cMediaGroupA& kept, const groups::cMedia
                     const QString first = compared.Author(i) + QLatin1Char('|') + compared.MediaString(i, 3);
                     QString error;
                     if (!kept.SaveZcpFile(plan, first, r.range, r.basic, r.super, &error))
-                        vb::raise(75, kSource, error.isEmpty() ? QStringLiteral("文件写入失败：") + plan : error);
+                        vb::raise(75, kSource,
+                                  error.isEmpty() ? QStringLiteral("文件写入失败：") + plan : error);
                 }
             }
         }
@@ -111,7 +113,8 @@ int32_t DisperseComparePerMedia(groups::cMediaGroupA& kept, const groups::cMedia
 }
 
 int32_t DisperseCompareWhole(groups::cMediaGroupA& kept, const groups::cMediaGroupA& compared,
-                             const DisperseCompareRequest& r, groups::cMediaGroupA::ProgressDisplay* progress) {
+                             const DisperseCompareRequest& r,
+                             groups::cMediaGroupA::ProgressDisplay* progress) {
     using namespace DisperseCompareRun_detail;
     kept.DisperseCompare(compared.Combo(), r.k, progress);
     if (kept.Count() > 0) writeOrRaise(r.output, kept.MediaText(r.code));
@@ -131,10 +134,13 @@ QString RunDisperseCompare(const DisperseCompareRequest& r, bool wholeSet, const
     if (compared.Count() < 1) return emptySetMessage(!r.keepB);
     if (!wholeSet) {
         const int32_t files = DisperseComparePerMedia(kept, compared, r, hooks);
-        return QStringLiteral("对比离散化完毕，保存离散化媒体：") + QString::number(files) + QStringLiteral("组。");
+        return QStringLiteral("对比离散化完毕，保存离散化媒体：") + QString::number(files) +
+               QStringLiteral("组。");
     }
     const int32_t left = DisperseCompareWhole(kept, compared, r, progress);
-    if (left > 0) return QStringLiteral("对比离散化完毕，保存离散化媒体：") + QString::number(left) + QStringLiteral("条。");
+    if (left > 0)
+        return QStringLiteral("对比离散化完毕，保存离散化媒体：") + QString::number(left) +
+               QStringLiteral("条。");
     return r.keepB ? QStringLiteral("离散化之后，媒体集B中没有符合条件的媒体数据。")
                    : QStringLiteral("离散化之后，媒体集A中没有符合条件的媒体数据。");
 }

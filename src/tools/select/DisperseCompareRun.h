@@ -73,7 +73,8 @@ int32_t DisperseComparePerMedia(groups::cMediaGroupA& kept, const groups::cMedia
                                 const DisperseCompareRequest& r, const DisperseCompareHooks& hooks);
 // The whole-set run over two loaded sets; returns the number of media left (and written).
 int32_t DisperseCompareWhole(groups::cMediaGroupA& kept, const groups::cMediaGroupA& compared,
-                             const DisperseCompareRequest& r, groups::cMediaGroupA::ProgressDisplay* progress);
+                             const DisperseCompareRequest& r,
+                             groups::cMediaGroupA::ProgressDisplay* progress);
 
 // A whole run from the files: reads the kept set, then the compared set, runs and returns
 // the final status text. Errors inside raise as above.

@@ -91,10 +91,10 @@ void frmDisperseCompare::buildUi() {
         h->addWidget(count);
         root->addWidget(frame);
     };
-    mediaFrame(QStringLiteral("fraMediaA"), QStringLiteral(" 媒体集A "), txtMediaA, QStringLiteral("txtMediaA"),
-               cmdBrowseA, "cmdBrowseA", lblCountA, QStringLiteral("lblCountA"));
-    mediaFrame(QStringLiteral("fraMediaB"), QStringLiteral(" 媒体集B "), txtMediaB, QStringLiteral("txtMediaB"),
-               cmdBrowseB, "cmdBrowseB", lblCountB, QStringLiteral("lblCountB"));
+    mediaFrame(QStringLiteral("fraMediaA"), QStringLiteral(" 媒体集A "), txtMediaA,
+               QStringLiteral("txtMediaA"), cmdBrowseA, "cmdBrowseA", lblCountA, QStringLiteral("lblCountA"));
+    mediaFrame(QStringLiteral("fraMediaB"), QStringLiteral(" 媒体集B "), txtMediaB,
+               QStringLiteral("txtMediaB"), cmdBrowseB, "cmdBrowseB", lblCountB, QStringLiteral("lblCountB"));
 
     // Discretization and output.
     auto* fraOutput = new QGroupBox(QStringLiteral(" 离散设置 "), this);
@@ -305,7 +305,9 @@ void frmDisperseCompare::runDisperse(bool keepB, int shift) {
     run.exec([&] {
         frmDisperseCompare_detail::RunProgress progress(run);
         DisperseCompareHooks hooks;
-        hooks.startProgress = [&run](int32_t max, const QString& caption) { run.startProgress(max, true, caption); };
+        hooks.startProgress = [&run](int32_t max, const QString& caption) {
+            run.startProgress(max, true, caption);
+        };
         hooks.setProgress = [&run](int32_t v) { run.setProgress(v); };
         hooks.yield = [this] {
             ui::yield();
@@ -339,12 +341,12 @@ void frmDisperseCompare::unload() {
 }
 
 void RegisterDisperseCompareWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(frmDisperseCompare_detail::kWindow,
-                                           [services](QWidget* owner) -> QWidget* {
-                                               auto* w = new frmDisperseCompare(services ? services() : nullptr, owner);
-                                               w->setAttribute(Qt::WA_DeleteOnClose);
-                                               return w;
-                                           });
+    ui::ToolWindowRegistry::instance().add(
+        frmDisperseCompare_detail::kWindow, [services](QWidget* owner) -> QWidget* {
+            auto* w = new frmDisperseCompare(services ? services() : nullptr, owner);
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            return w;
+        });
 }
 
 }  // namespace selecttools
