@@ -11,6 +11,7 @@
 #include "mainwin/WebLinks.h"
 #include "model/IssueRecord.h"
 #include "model/IssueTable.h"
+#include "web/PageLinks.h"
 #include "web/cJob.h"
 
 namespace mainwin {
@@ -89,10 +90,26 @@ void JobListView::Start(const ProgramOptions& options, std::function<QString()> 
     h.RowAdded = [this](const std::shared_ptr<web::JobRow>& row) { rowAdded(row); };
     h.RowRemoved = [this](int32_t k) { rowRemoved(k); };
     h.RowsCleared = [this] { rowsCleared(); };
+    h.FinishPage = [this](int32_t index) { FinishPage(index); };
     rowsCleared();
     queue_.reset();
     queue_ = std::make_unique<web::DownloadQueue>(o, std::move(h));
     timer1_->setInterval(o.StepIntervalMs);
+}
+
+void JobListView::FinishPage(int32_t index) {
+    web::PageFinishHooks h = readers_;
+    h.SetMainPanel = [this](const QString& t) {
+        if (setPanel_) setPanel_(QStringLiteral("Main"), t);
+    };
+    h.SetTaskPanel = [this](const QString& t) {
+        if (setPanel_) setPanel_(QStringLiteral("Task"), t);
+    };
+    h.JobCount = [this] { return JobCount(); };
+    h.QueueLinkedPages = [this](web::cJob& job, web::cDocument& document) {
+        return queue_ ? web::QueueLinkedPages(*queue_, job, document) : 0;
+    };
+    web::MediaSock_Close(index, h, batch_);
 }
 
 void JobListView::showRow(const web::JobRow& row, QTreeWidgetItem& item) const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "web/DownloadQueue.h"
+#include "web/PageFinish.h"
 
 class QTimer;
 class QTreeWidget;
@@ -31,6 +32,13 @@ public:
     // interval); the result box's text for results tasks comes from resultText.
     void Start(const ProgramOptions& options, std::function<QString()> resultText);
     bool Started() const { return bool(queue_); }
+    // The readers of finished pages (set before or after Start). The panels, the job count
+    // and the follow-up jobs of index pages are this list's own.
+    void SetPageReaders(web::PageFinishHooks readers) { readers_ = std::move(readers); }
+    // The fixture-list batch counters of the page finisher.
+    web::FixtureBatchCount& FixtureBatch() { return batch_; }
+    // A finished page on socket slot `index`, read by its task code.
+    void FinishPage(int32_t index);
     web::DownloadQueue* Queue() { return queue_.get(); }
     QTimer* Timer1() const { return timer1_; }
 
@@ -55,6 +63,8 @@ private:
     std::function<void(const QString&, const QString&)> setPanel_;
     std::function<void(bool)> showJobList_;
     std::unique_ptr<web::DownloadQueue> queue_;
+    web::PageFinishHooks readers_;
+    web::FixtureBatchCount batch_;
     QTimer* timer1_ = nullptr;
     QTimer* flush_ = nullptr;
     std::vector<web::JobRow*> rows_;  // in list order

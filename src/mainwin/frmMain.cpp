@@ -29,6 +29,7 @@
 
 #include "mainwin/BasicChartView.h"
 #include "mainwin/CommandDispatch.h"
+#include "mainwin/IssueBox.h"
 #include "mainwin/JobListView.h"
 #include "mainwin/ListColumnsView.h"
 #include "mainwin/MainCoverStats.h"
@@ -57,10 +58,12 @@
 #include "stats/HitsCheck.h"
 #include "stats/PastIssueHitStats.h"
 #include "tools/batch/frmBatch.h"
-#include "tools/coldhot/frmLRW.h"
+#include "tools/batchfilter/frmFilterB.h"
 #include "tools/batchfilter/frmFilterBat.h"
 #include "tools/batchfilter/frmFilterHarnel.h"
+#include "tools/batchfilter/frmSelectScreen.h"
 #include "tools/batchfilter/frmFilterCorvel.h"
+#include "tools/coldhot/frmLRW.h"
 #include "tools/exportcmd/ExportCommandOps.h"
 #include "tools/filter/frmFilterA.h"
 #include "tools/hitstats/HitStatsOps.h"
@@ -76,6 +79,8 @@
 #include "uikit/cStatusHost.h"
 #include "uikit/frmIssueSelect.h"
 #include "web/IssueChannels.h"
+#include "web/IssueDataPages.h"
+#include "web/PageLinks.h"
 #include "workset/MediaListModel.h"
 #include "workset/WorksetCommands.h"
 #include "workset/export/ExportCommands.h"
@@ -83,6 +88,8 @@
 #include "workset/import/ImportCommands.h"
 #include "workset/save/CustomFilters.h"
 #include "workset/save/SaveCommands.h"
+#include "workset/webdoc/BoardMedia.h"
+#include "workset/webdoc/DocumentMedia.h"
 
 namespace {
 
@@ -254,6 +261,8 @@ void registerWorkingSetOperations(frmMain& w) {
     batchfilter::RegisterBatchFilterWindows(context.services);
     batchfilter::RegisterFilterHarnelWindow(context.services);
     batchfilter::RegisterFilterCorvelWindow(context.services);
+    batchfilter::RegisterSelectScreenWindows(context.services);
+    batchfilter::RegisterFilterBWindow(context.services);
     filterwin::RegisterFilterWindows(context.services);
     issueselect::RegisterIssueSelect(context.services);
     mediadb_ui::RegisterMediaDbWindows(context.workingSet, context.services);
@@ -314,6 +323,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
         },
         [this](bool on) { ShowJobList(on); }, this);
     jobs_->RegisterOperations();
+    jobs_->SetPageReaders(PageReaders());
     RunningJobs = [this] { return int(jobs_->RunningJobs()); };
     JobCount = [this] { return int(jobs_->JobCount()); };
     navTree_->AddTaskJobs = [this](const std::vector<int32_t>& tasks, bool startNow) -> int32_t {
@@ -401,6 +411,52 @@ void frmMain::picLogo_MouseUp(int shift) {
     // The program's own copy: the clipboard watch does not import it back.
     QGuiApplication::clipboard()->clear();
     if (!pastHitStatsText_.isEmpty()) uikit::CopyTextToClipboard(pastHitStatsText_);
+}
+
+namespace frmMain_detail {
+
+web::PageMediaResult pageMedia(const wsimport::ImportResult& r) {
+    web::PageMediaResult out;
+    out.added = r.Media;
+    out.bets = r.Stakes;
+    out.message = r.Message;
+    return out;
+}
+
+}  // namespace frmMain_detail
+
+web::PageFinishHooks frmMain::PageReaders() {
+    using frmMain_detail::pageMedia;
+    web::PageFinishHooks h;
+    auto box = [this](const QString& text, const QString& title) {
+        ui::dialogs().messageBox(this, text, ui::kOkOnly, title);
+    };
+    h.ApplyMakerDataFile = [this](web::cDocument& d, const web::PageFinishHooks::BoxFunction& showBox) {
+        return web::ApplyMakerDataFile(d, this, showBox);
+    };
+    h.ApplyOkoooOddsPage = [this](web::cDocument& d) { return web::ApplyOkoooOddsPage(d, this); };
+    h.ApplyOkoooVotePage = [this](web::cDocument& d) { return web::ApplyOkoooVotePage(d, this); };
+    h.ApplyVoteSharePage = [this](web::cJob& job) { return web::ApplyVoteSharePage(job, this); };
+    h.ApplyMatchListPage = [](web::cDocument& d) { return web::ApplyMatchListPage(d); };
+    h.Media500Page2Media = [this](std::vector<web::cDocument>& docs, int32_t type) {
+        return pageMedia(webdoc::Media500Page2Media(docs, type, workingSet_.get()));
+    };
+    h.DiYiCaiPage2Media = [this](std::vector<web::cDocument>& docs) {
+        return pageMedia(webdoc::DiYiCaiPage2Media(docs, workingSet_.get()));
+    };
+    h.SinaPage2Media = [this](std::vector<web::cDocument>& docs) {
+        return pageMedia(webdoc::SinaPage2Media(docs, workingSet_.get()));
+    };
+    // The page's own job still holds its socket: the run does not yield.
+    h.Documents2Media = [this](std::vector<web::cDocument>& docs) {
+        return pageMedia(
+            webdoc::ImportDocumentMedia(docs, workingSet_.get(), this, model::CurrentIssue(), false));
+    };
+    h.SaveTaskFile = [](const QByteArray& bytes) { return model::SaveTaskFile(bytes); };
+    h.MessageBox = box;
+    h.RebuildIssueBox = [this] { mainwin::RefillIssueBox(cboIssue_); };
+    h.ShowBasicList = [this] { ShowJobList(false); };
+    return h;
 }
 
 void frmMain::buildFrame() {
@@ -696,13 +752,7 @@ void frmMain::Load(const QString& commandLine) {
     mainLoaded_ = true;
 
     // The issue list: one entry per issue folder, item text and data the issue number.
-    const std::vector<int32_t> issues = mainwin::BuildIssueList();
-    if (!issues.empty()) {
-        const QSignalBlocker block(cboIssue_);
-        cboIssue_->clear();
-        for (const int32_t issue : issues) cboIssue_->addItem(QString::number(issue), issue);
-        cboIssue_->setCurrentIndex(-1);
-    }
+    mainwin::RefillIssueBox(cboIssue_);
 
     model::LoadGlobalData();
     // The task groups of the collection sub-menu, before the menus are built.

@@ -16,6 +16,7 @@
 #include "uikit/MainServices.h"
 #include "uikit/StatusServices.h"
 #include "uikit/cSplitter.h"
+#include "web/PageFinish.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -216,6 +217,8 @@ private:
     void BuildMainWindow();
     void restoreSplitters();
     void cboIssue_Click();
+    // The readers of finished download pages, on this window's working set and issue box.
+    web::PageFinishHooks PageReaders();
     void LoadIssueInfo(int index);
     void textKaiEdited();
     void textAwardEdited();

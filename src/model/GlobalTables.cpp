@@ -519,6 +519,9 @@ bool SaveTaskFile(const QByteArray& bytes, QString* error) {
         bool ok = false;
         const QByteArray old = text::readBytes(path, &ok);
         if (!ok) return fail(QStringLiteral("无法读取任务文件 ") + path);
+        // The same new file downloaded again this session: nothing to replace, and the backup
+        // of the loaded file must not become a copy of the new one.
+        if (old == bytes) return fail(QStringLiteral("任务文件已是这份新文件"));
         const QString bak = text::resolveCi(app::AppFolder(), kTaskFileName + QStringLiteral(".bak"));
         if (!text::writeBytesAtomic(bak, old, error)) return false;
     }

@@ -161,8 +161,9 @@ bool LoadTaskDefs(QString* error = nullptr);
 // Only a whole task file is taken: check value 31496, a stamp other than the loaded one,
 // kMinTaskRecords..kMaxTaskRecords records, each complete, nothing after the last, every
 // recognition, issue, link and page-count pattern compiling, and the row width and cell
-// numbers of each media-row layout within 0..kMaxTaskRowCells. Anything else, or a failed backup
-// or write, answers false and leaves the task file as it was. The loaded table is not changed.
+// numbers of each media-row layout within 0..kMaxTaskRowCells; bytes the task file already
+// holds (the same new file downloaded twice) are not taken again. Anything else, or a failed
+// backup or write, answers false and leaves the task file as it was. The loaded table is not changed.
 bool SaveTaskFile(const QByteArray& bytes, QString* error = nullptr);
 // Index of the first TaskDefs entry with this code; -1 when none.
 int32_t TaskIndexByCode(int32_t code);

@@ -4,6 +4,7 @@
 
 #include "formats/IssueFiles.h"
 #include "formats/IssueRefresh.h"
+#include "formats/IssueText.h"
 #include "model/IssueArrays.h"
 #include "model/IssueTable.h"
 #include "platform/script/Lexer.h"
@@ -221,6 +222,69 @@ bool ApplyFixtureOddsXml(const QString& text, int32_t issue, MainServices* servi
     }
     ShowPublishedIssue(issue, QStringLiteral("对阵/赔率数据采集完毕。"), failed, services);
     return true;
+}
+
+std::vector<int32_t> ApplyMakerDataFile(cDocument& document, MainServices* services,
+                                        const std::function<void(const QString&, const QString&)>& showBox) {
+    const int32_t issue = DownloadIssue(document.Qihao());
+    model::IssueRecord scratch;
+    model::IssueRecord* record = issue > 0 ? IssueRecordToUpdate(issue) : nullptr;
+    if (!record) {
+        if (issue > 0) tryStep([&] { formats::RefreshIssueRecord(issue, scratch, 0); });
+        record = &scratch;
+    }
+    // Read into a copy: parts the file lacks stay as the record has them.
+    model::IssueRecord parsed = *record;
+    parsed.OtherIssues.clear();  // the file's list replaces the last one, it does not pile up
+    std::vector<int32_t> counts;
+    tryStep([&] { counts = formats::ParseIssueText(document.Source(), parsed); });
+    if (counts.empty()) return counts;
+    auto found = [&](int32_t kind, int32_t atLeast = 1) { return counts[size_t(kind)] >= atLeast; };
+
+    const bool game = found(formats::IssueLineTitle) || found(formats::IssueLineClose) ||
+                      found(formats::IssueLineFixture, kIssueMatches);
+    if (found(formats::IssueLineTitle)) record->Title = parsed.Title;
+    if (found(formats::IssueLineClose)) record->CloseDate = parsed.CloseDate;
+    if (found(formats::IssueLineFixture, kIssueMatches)) record->Teams = parsed.Teams;
+    const bool odds = found(formats::IssueLineOdds, kIssueMatches);
+    if (odds) record->Odds = parsed.Odds;
+    const bool votes = found(formats::IssueLineVotes, kIssueMatches);
+    if (votes) record->Votes = parsed.Votes;
+    const bool result = found(formats::IssueLineResult) || found(formats::IssueLinePrizes);
+    if (found(formats::IssueLineResult)) record->Results = parsed.Results;
+    if (found(formats::IssueLinePrizes)) record->Prizes = parsed.Prizes;
+    const bool notice = found(formats::IssueLineNotice) && !parsed.Notice.isEmpty();
+    if (found(formats::IssueLineNotice)) record->Notice = parsed.Notice;
+    if (found(formats::IssueLineOtherIssue)) record->OtherIssues = parsed.OtherIssues;
+
+    QStringList failed;
+    if (issue > 0) {
+        auto save = [&](bool wanted, const QString& path, auto&& write, bool shortIsFine = false) {
+            if (!wanted) return;
+            int32_t code = formats::IssueFileWriteFailed;
+            tryStep([&] { code = write(); });
+            if (code != formats::IssueFileOk && !(shortIsFine && code == formats::IssueFileShort))
+                failed << path;
+        };
+        // A game file needs 14 fixtures (the file's or the record's); without them there is
+        // nothing to write, which is no failure.
+        save(
+            game, formats::IssueGameFile(issue),
+            [&] {
+                return formats::SaveGameFile(issue, record->Teams, record->Title,
+                                             record->CloseDate < 0 ? 0 : record->CloseDate);
+            },
+            true);
+        save(odds, formats::IssueOddsFile(issue), [&] { return formats::SaveOddsFile(issue, record->Odds); });
+        save(votes, formats::IssueVoteFile(issue),
+             [&] { return formats::SaveVoteFile(issue, record->Votes); });
+        save(result, formats::IssueResultFile(issue),
+             [&] { return formats::SaveResultFile(issue, record->Results, record->Prizes); });
+    }
+    // Without an issue nothing was stored: no word of an update.
+    if (issue > 0) ShowPublishedIssue(issue, QStringLiteral("足彩基本信息更新完毕。"), failed, services);
+    if (notice && showBox) tryStep([&] { showBox(parsed.Notice, QStringLiteral("系统通知")); });
+    return counts;
 }
 
 }  // namespace web

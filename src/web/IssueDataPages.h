@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "model/IssueRecord.h"
 
@@ -76,5 +78,18 @@ bool ApplyVoteSharePage(cJob& job, MainServices* services);
 // (another issue than the current one, or one not listed) is read first, so a title or close
 // date the XML lacks stays as the file has it.
 bool ApplyFixtureOddsXml(const QString& text, int32_t issue, MainServices* services);
+
+// The data service's combined data file (task 100), read with formats::ParseIssueText into the
+// record of the document's issue (Qihao, else the current issue): each part the file holds
+// whole (title, close date, 14 fixtures, 14 odds rows, 14 vote rows, result, prizes, notice,
+// other issues' lines) replaces the record's, and the issue files of those parts are written
+// again; the record is derived again, shown when current, and the Main panel says
+// "足彩基本信息更新完毕。" (or names the files that could not be written); with no issue on the
+// job and none current nothing is stored and no update is reported. A notice in the file
+// goes to showBox with the title "系统通知", once per file. Returns the line counts per kind
+// (formats::kIssueLineKinds entries; empty for an empty text).
+std::vector<int32_t> ApplyMakerDataFile(
+    cDocument& document, MainServices* services,
+    const std::function<void(const QString& text, const QString& title)>& showBox = {});
 
 }  // namespace web

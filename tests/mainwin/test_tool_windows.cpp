@@ -28,6 +28,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmExport",
           "frmFilter",
           "frmFilterA",
+          "frmFilterB",
           "frmFilterBat",
           "frmFilterCorvel",
           "frmFilterHarnel",
@@ -41,6 +42,8 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmMedia2Db9",
           "frmOddsMatch",
           "frmPevrel",
+          "frmSelectFix",
+          "frmSelectIsu",
           "frmZsmZcp",
          })
         EXPECT_TRUE(names.contains(QString::fromLatin1(expected))) << expected;

@@ -241,6 +241,11 @@ TEST_F(TaskFileTest, SaveTaskFileTakesOnlyAWholeNewFile) {
     EXPECT_EQ(TaskDefs.size(), 15u);  // the loaded table stays until the next start
     EXPECT_EQ(std::memcmp(loaded.constData() + 2, TaskDefsStampBytes.data(), 8), 0);
 
+    // The same new file again: nothing is replaced, the backup keeps the loaded file.
+    EXPECT_FALSE(SaveTaskFile(fresh));
+    EXPECT_EQ(readAll(stdPath()), fresh);
+    EXPECT_EQ(readAll(bakPath()), loaded);
+
     // A second new file replaces the older backup.
     const QByteArray newer = TaskFileBytes(defs, 45002.5);
     EXPECT_TRUE(SaveTaskFile(newer));

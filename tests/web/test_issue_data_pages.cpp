@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -350,6 +351,110 @@ TEST_F(IssueDataPagesTest, FixtureXmlWithOddsButNoFixturesIsNoWriteFailure) {
     EXPECT_EQ(fileLines(formats::IssueOddsFile(kCurrent)).value(0), QStringLiteral("2.10\t3.20\t3.40"));
     EXPECT_FALSE(QFileInfo::exists(formats::IssueGameFile(kCurrent)));
     EXPECT_EQ(record(1).Title, QStringLiteral("英超"));
+}
+
+// ---- the data service's combined file ---------------------------------------------------------
+
+namespace {
+
+QString makerFile(bool withNotice) {
+    QString text = QStringLiteral("竞猜：东陆联赛第2轮\r\n截止：2026-01-10\r\n");
+    for (int m = 0; m < 14; ++m) text += QStringLiteral("主队%1-客队%1\r\n").arg(m);
+    for (int m = 0; m < 14; ++m) text += QStringLiteral("1.%1 3.40 4.20\r\n").arg(10 + m);
+    for (int m = 0; m < 14; ++m) text += QStringLiteral("45.5 30.0 24.5\r\n");
+    text += QStringLiteral("3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n");
+    text += QStringLiteral("29139765,13579911,3,329579,295,17909,1232,13437\r\n");
+    if (withNotice) text += QStringLiteral("通知：今晚维护\r\n");
+    text += QStringLiteral("2009070 竞猜 东陆联赛第3轮\r\n");
+    return text;
+}
+
+}  // namespace
+
+TEST_F(IssueDataPagesTest, DataServiceFileFillsTheJobsIssueRecordAndFiles) {
+    QStringList boxes;
+    auto box = [&](const QString& text, const QString& title) { boxes << title + "|" + text; };
+    cDocument d = page(makerFile(true), kOther);
+    const std::vector<int32_t> counts = ApplyMakerDataFile(d, &sv_, box);
+    ASSERT_EQ(counts.size(), 21u);
+    EXPECT_EQ(counts[4], 14);
+    EXPECT_EQ(counts[10], 1);
+
+    const model::IssueRecord& r = record(0);  // the job's issue, not the current one
+    EXPECT_EQ(r.Title, QStringLiteral("东陆联赛第2轮"));
+    ASSERT_EQ(r.Teams.UBound(), 13);
+    EXPECT_EQ(r.Teams(1, 13), QStringLiteral("客队13"));
+    EXPECT_FLOAT_EQ(r.Odds(0, 13), 1.23f);
+    EXPECT_FLOAT_EQ(r.Votes(0, 0), 0.455f);
+    EXPECT_EQ(r.Results.size(), 14u);
+    EXPECT_EQ(r.Notice, QStringLiteral("今晚维护"));
+    EXPECT_EQ(r.OtherIssues, QStringLiteral("2009070 竞猜 东陆联赛第3轮\r\n"));
+    EXPECT_EQ(record(1).Odds.UBound(), -1);
+
+    model::SingleTable odds, votes;
+    EXPECT_EQ(formats::LoadOddsFile(kOther, odds, false), formats::IssueFileOk);
+    EXPECT_FLOAT_EQ(odds(0, 13), 1.23f);
+    EXPECT_EQ(formats::LoadVoteFile(kOther, votes), formats::IssueFileOk);
+    std::vector<int32_t> results, prizes;
+    EXPECT_NE(formats::LoadResultFile(kOther, results, prizes), 0);
+    EXPECT_EQ(results, r.Results);
+    model::LongTable ids;
+    model::TeamNameTable teams;
+    QString title;
+    double close = 0;
+    EXPECT_EQ(formats::LoadGameFile(kOther, ids, teams, title, close), formats::IssueFileOk);
+    EXPECT_EQ(title, QStringLiteral("东陆联赛第2轮"));
+
+    EXPECT_EQ(sv_.panelText, QStringLiteral("足彩基本信息更新完毕。"));
+    EXPECT_FALSE(sv_.calls.contains(QStringLiteral("ShowBasicList")));  // not the issue on show
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("系统通知|今晚维护")});
+
+    // The same file again: the other issues' lines do not pile up; a file without a notice
+    // shows no box, though the record keeps the last notice.
+    ApplyMakerDataFile(d, &sv_, box);
+    EXPECT_EQ(record(0).OtherIssues, QStringLiteral("2009070 竞猜 东陆联赛第3轮\r\n"));
+    EXPECT_EQ(boxes.size(), 2);
+    cDocument quiet = page(makerFile(false), kOther);
+    ApplyMakerDataFile(quiet, &sv_, box);
+    EXPECT_EQ(boxes.size(), 2);
+    EXPECT_EQ(record(0).Notice, QStringLiteral("今晚维护"));
+}
+
+TEST_F(IssueDataPagesTest, DataServiceFileKeepsWhatItLacks) {
+    record(1).Title = QStringLiteral("原标题");
+    record(1).Votes.dim(14);
+    record(1).Votes(0, 0) = 0.5f;
+    QString text;
+    for (int m = 0; m < 14; ++m) text += QStringLiteral("2.%1 3.10 3.30\r\n").arg(10 + m);
+    cDocument d = page(text, 0);  // no issue on the job: the current one
+    const std::vector<int32_t> counts = ApplyMakerDataFile(d, &sv_);
+    EXPECT_EQ(counts[5], 14);
+    EXPECT_FLOAT_EQ(record(1).Odds(0, 0), 2.10f);
+    EXPECT_EQ(record(1).Title, QStringLiteral("原标题"));
+    EXPECT_FLOAT_EQ(record(1).Votes(0, 0), 0.5f);
+    EXPECT_TRUE(QFileInfo::exists(formats::IssueOddsFile(kCurrent)));
+    EXPECT_FALSE(QFileInfo::exists(formats::IssueVoteFile(kCurrent)));
+    EXPECT_FALSE(QFileInfo::exists(formats::IssueGameFile(kCurrent)));
+    EXPECT_TRUE(sv_.calls.contains(QStringLiteral("LoadBasicInfo:1")));
+
+    // With no issue on the job and none current there is nowhere to store the data: no
+    // update is reported, the notice is still shown.
+    sv_.panelText.clear();
+    model::setCurrentIssueIndex(-1);
+    model::setCurrentIssue(0);
+    QStringList boxes;
+    cDocument orphan = page(text + QStringLiteral("通知：今晚维护\r\n"), 0);
+    EXPECT_EQ(ApplyMakerDataFile(orphan, &sv_, [&](const QString& t, const QString&) { boxes << t; })[5], 14);
+    EXPECT_TRUE(sv_.panelText.isEmpty());
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("今晚维护")});
+    model::setCurrentIssueIndex(1);
+    model::setCurrentIssue(kCurrent);
+
+    // An empty file changes nothing and says nothing.
+    sv_.calls.clear();
+    cDocument empty = page(QString(), kCurrent);
+    EXPECT_TRUE(ApplyMakerDataFile(empty, &sv_).empty());
+    EXPECT_TRUE(sv_.calls.isEmpty());
 }
 
 }  // namespace test_issue_data_pages

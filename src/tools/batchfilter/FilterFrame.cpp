@@ -172,7 +172,13 @@ FilterFrame::FilterFrame(const QString& window, MainServices* main, QWidget* par
     if (auto* m = qobject_cast<ui::MouseUpButton*>(cancelButton))
         connect(m, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cancel(); });
     else
-        connect(cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
+        connect(cancelButton, &QPushButton::clicked, this, [this] {
+            // Without a busy flag Cancel always closes; a run going on is stopped first.
+            if (spec_.hasBusyFlag)
+                cancel();
+            else
+                close();
+        });
 
     auto* outGroup = new QGroupBox(spec_.outputGroupCaption, this);
     outGroup->setObjectName(spec_.outputGroupName);
@@ -226,6 +232,12 @@ void FilterFrame::browseOutput() {
 void FilterFrame::unload() {
     list_->unload();
     binder_.save();
+}
+
+bool FilterFrame::userClose(const QCloseEvent* e) const {
+    // A window without a busy flag lets the user close it during a run: the close then waits
+    // for the run to see its stop flag.
+    return spec_.hasBusyFlag && ui::ToolWindow::userClose(e);
 }
 
 void FilterFrame::changeEvent(QEvent* e) {

@@ -74,6 +74,7 @@ public:
 protected:
     void unload() override;
     void changeEvent(QEvent* e) override;
+    bool userClose(const QCloseEvent* e) const override;
     MainServices* main() const { return main_; }
 
 private:
