@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -139,6 +140,59 @@ TEST_F(FrmDisperseCompareTest, RunsByButtonAndShift) {
     // ... which the whole-set run does not look at.
     w.cmdDisperseBA_MouseUp(4);
     EXPECT_EQ(main.panelText, QStringLiteral("对比离散化完毕，保存离散化媒体：1条。"));
+}
+
+// A press and a release of one mouse button over a widget with the given modifiers held.
+void clickWith(QWidget* w, Qt::MouseButton b, Qt::KeyboardModifiers mods) {
+    const QPointF p(3, 3);
+    QMouseEvent down(QEvent::MouseButtonPress, p, w->mapToGlobal(p), b, b, mods);
+    QApplication::sendEvent(w, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), b, Qt::NoButton, mods);
+    QApplication::sendEvent(w, &up);
+}
+
+TEST_F(FrmDisperseCompareTest, ReleasesPickTheRunAndABusyRunRefusesButtonsAndCancel) {
+    const QString a = dir.filePath("a.txt");
+    const QString b = dir.filePath("b.txt");
+    ASSERT_TRUE(text::writeLinesAtomic(a, {line("m1", "11133333333333"), line("m3", "13333333333333")}));
+    ASSERT_TRUE(text::writeLinesAtomic(b, {line("c1", "33333333333333"), line("c2", "00000000000000")}));
+    frmDisperseCompare w(&main);
+    w.show();
+    w.txtMediaA->setText(a);
+    w.txtMediaB->setText(b);
+    w.txtOutput->setText(dir.filePath("res.txt"));
+    w.cboDisperse->setCurrentIndex(13);  // N-14: only media differing in every match are far
+
+    // Any held modifier, any mouse button: the whole-set run over the file itself.
+    for (const Qt::KeyboardModifier mod : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
+        QFile::remove(dir.filePath("res.txt"));
+        clickWith(w.cmdDisperseAB, Qt::RightButton, mod);
+        EXPECT_EQ(main.panelText, QStringLiteral("离散化之后，媒体集A中没有符合条件的媒体数据。")) << mod;
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("res.txt")));
+
+    // A plain release runs per compared media; while it works, a second release and Cancel
+    // do nothing (not even a check message), and an edited output name waits for the next run.
+    int yields = 0;
+    w.onRunYield = [&] {
+        ++yields;
+        EXPECT_TRUE(w.busy());
+        w.txtOutput->clear();
+        clickWith(w.cmdDisperseBA, Qt::LeftButton, {});
+        clickWith(w.cmdDisperseAB, Qt::LeftButton, Qt::ShiftModifier);
+        w.cmdExit_MouseUp();
+    };
+    main.calls.clear();
+    clickWith(w.cmdDisperseAB, Qt::LeftButton, {});
+    w.onRunYield = nullptr;
+    EXPECT_EQ(yields, 2);
+    EXPECT_EQ(main.calls.filter(QStringLiteral("StartProgress")).size(), 1);
+    EXPECT_TRUE(main.calls.filter(QStringLiteral("尚未设置")).isEmpty());
+    EXPECT_EQ(main.panelText, QStringLiteral("对比离散化完毕，保存离散化媒体：1组。"));
+    EXPECT_TRUE(QFile::exists(dir.filePath("res_2.txt")));
+    EXPECT_FALSE(w.busy());
+    QApplication::processEvents();
+    EXPECT_TRUE(w.isVisible());
 }
 
 TEST_F(FrmDisperseCompareTest, AFailingWholeSetRunStopsTheProgressAndShowsWhy) {
