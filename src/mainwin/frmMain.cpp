@@ -79,6 +79,7 @@
 #include "tools/select/frmCorvelFilterExp.h"
 #include "tools/select/frmSortSelect.h"
 #include "tools/select/frmSortBat.h"
+#include "tools/select/frmDisperseCompare.h"
 #include "uikit/ClipboardWatch.h"
 #include "uikit/cStatusHost.h"
 #include "uikit/frmIssueSelect.h"
@@ -285,6 +286,7 @@ void registerWorkingSetOperations(frmMain& w) {
     selecttool::RegisterDisperseBatWindow(context.services);
     sortselect::RegisterSortSelectWindow();
     expectfilter::RegisterExpectFilterDialog();
+    selecttools::RegisterDisperseCompareWindow(context.services);
     // Intelligent media generation: the options dialog, then the run it asks for.
     intmedia::RegisterIntMediaWindows(w);
     intmedia::RegisterIntBatWindow(context.services);

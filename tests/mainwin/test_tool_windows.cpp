@@ -26,6 +26,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmBatch",
           "frmCorvelFilterExp",
           "frmDisperseBat",
+          "frmDisperseCompare",
           "frmExport",
           "frmFilter",
           "frmFilterA",
