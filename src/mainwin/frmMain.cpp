@@ -286,7 +286,7 @@ void registerWorkingSetOperations(frmMain& w) {
     selecttool::RegisterDisperseBatWindow(context.services);
     sortselect::RegisterSortSelectWindow();
     expectfilter::RegisterExpectFilterDialog();
-    selecttools::RegisterDisperseCompareWindow(context.services);
+    selecttool::RegisterDisperseCompareWindow(context.services);
     // Intelligent media generation: the options dialog, then the run it asks for.
     intmedia::RegisterIntMediaWindows(w);
     intmedia::RegisterIntBatWindow(context.services);

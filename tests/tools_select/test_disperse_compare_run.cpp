@@ -13,7 +13,7 @@
 
 namespace test_disperse_compare_run {
 
-using namespace selecttools;
+using namespace selecttool;
 
 // A media line in code 0 from 14 results ("3", "1", "0").
 QString line(const QString& name, const QString& author, const QString& results) {

@@ -22,7 +22,7 @@
 
 namespace test_frm_disperse_compare {
 
-using selecttools::frmDisperseCompare;
+using selecttool::frmDisperseCompare;
 
 const QStringList kKeys = {"txtMediaA", "txtMediaB", "txtOutput",     "cboDisperse",
                            "optFormat", "chkZcp",    "chkCountRange", "txtCountRange",
@@ -67,7 +67,7 @@ TEST_F(FrmDisperseCompareTest, StoredValuesApplyOnlyWhenTheyFit) {
     const std::optional<wssave::OutputFormat> plain =
         wssave::OutputFormatOf(QStringLiteral("frmDisperseCompare"), 2);
     ASSERT_TRUE(plain);
-    EXPECT_EQ(plain->code, selecttools::DisperseCompareCode(2));
+    EXPECT_EQ(plain->code, selecttool::DisperseCompareCode(2));
     frmDisperseCompare w(&main);
     EXPECT_EQ(w.optFormat[2]->text(), QStringLiteral("简约格式"));
 }

@@ -7,7 +7,7 @@
 #include "platform/vb/VbError.h"
 #include "util/FileNames.h"
 
-namespace selecttools {
+namespace selecttool {
 
 namespace DisperseCompareRun_detail {
 
@@ -145,4 +145,4 @@ QString RunDisperseCompare(const DisperseCompareRequest& r, bool wholeSet, const
                    : QStringLiteral("离散化之后，媒体集A中没有符合条件的媒体数据。");
 }
 
-}  // namespace selecttools
+}  // namespace selecttool

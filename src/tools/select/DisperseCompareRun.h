@@ -20,7 +20,7 @@
 
 #include "groups/cMediaGroupA.h"
 
-namespace selecttools {
+namespace selecttool {
 
 // The inputs of both runs as the window holds them.
 struct DisperseCompareInput {
@@ -82,4 +82,4 @@ QString RunDisperseCompare(const DisperseCompareRequest& r, bool wholeSet, const
                            groups::cMediaGroupA::ProgressDisplay* progress,
                            const std::function<void(const QString&)>& showStatus = {});
 
-}  // namespace selecttools
+}  // namespace selecttool

@@ -25,7 +25,7 @@
 #include "util/FileNames.h"
 #include "workset/save/OutputFormats.h"
 
-namespace selecttools {
+namespace selecttool {
 
 namespace frmDisperseCompare_detail {
 
@@ -349,4 +349,4 @@ void RegisterDisperseCompareWindow(std::function<MainServices*()> services) {
         });
 }
 
-}  // namespace selecttools
+}  // namespace selecttool

@@ -21,7 +21,7 @@ namespace ui {
 class MouseUpButton;
 }
 
-namespace selecttools {
+namespace selecttool {
 
 class frmDisperseCompare : public ui::ToolWindow {
     Q_OBJECT
@@ -71,4 +71,4 @@ private:
 // Makes "frmDisperseCompare" known to the tool-window registry.
 void RegisterDisperseCompareWindow(std::function<MainServices*()> services);
 
-}  // namespace selecttools
+}  // namespace selecttool
