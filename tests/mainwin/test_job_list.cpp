@@ -145,4 +145,27 @@ TEST_F(JobListTest, TheIssueDataChannelsAnswerThroughTheWindow) {
     ASSERT_TRUE(w.ExitProgram());
 }
 
+TEST_F(JobListTest, BatchCommandsReachTheWindow) {
+    ui::ScriptedDialogService dialogs;
+    frmMain w;
+    w.Load(QString());
+    auto& ops = OperationRegistry::instance();
+    const int32_t before = w.JobCount();
+
+    // The batch fixture command queues one job per issue and keeps the batch counters.
+    dialogs.queueInput(QStringLiteral("2009061，2009063"));
+    EXPECT_EQ(ops.run(QStringLiteral("AddAverageOddsJobs"), {}).n, 3);
+    EXPECT_EQ(w.JobCount(), before + 3);
+    EXPECT_EQ(w.Jobs()->FixtureBatch().MatchExpected, 3);
+    EXPECT_EQ(w.lvwJob()->topLevelItem(before)->text(1), QStringLiteral("2009061期对阵"));
+    EXPECT_TRUE(w.lvwJob()->isVisibleTo(&w));
+
+    // The collection needs tasks chosen in the tree; without them it does not start.
+    EXPECT_EQ(ops.run(QStringLiteral("MultiIssueCollectionRunning"), {}).n, 0);
+    EXPECT_FALSE(ops.run(QStringLiteral("StartMultiIssueCollection"), {}).ok);
+    EXPECT_EQ(w.GetPanelText(), QStringLiteral("请首先在左侧的树状视图中选择任务，再启动多期批量采集。"));
+    EXPECT_EQ(ops.run(QStringLiteral("MultiIssueCollectionRunning"), {}).n, 0);
+    EXPECT_EQ(ops.run(QStringLiteral("StopMultiIssueCollection"), {}).n, -1);
+}
+
 }  // namespace test_job_list
