@@ -86,7 +86,14 @@ bool MultiIssueCollection::StartMultiIssueCollection() {
 }
 
 void MultiIssueCollection::Timer3_Timer() {
-    if (!running_ || CollectTasks.empty()) return;
+    // A tick that arrives while a step waits on a modal question (the classified save asking
+    // for a folder) is dropped: the step in progress finishes first.
+    if (!running_ || CollectTasks.empty() || inStep_) return;
+    struct StepScope {
+        bool& flag;
+        explicit StepScope(bool& f) : flag(f) { flag = true; }
+        ~StepScope() { flag = false; }
+    } scope(inStep_);
     const int64_t now = JobTick();
     switch (phase_) {
         case Phase::Collect: {

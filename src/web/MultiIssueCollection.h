@@ -87,6 +87,7 @@ private:
 
     CollectionHooks h_;
     bool running_ = false;
+    bool inStep_ = false;
     Phase phase_ = Phase::Collect;
     int64_t until_ = 0;
 };

@@ -6,8 +6,10 @@
 #include "MainwinFixture.h"
 #include "mainwin/CommandDispatch.h"
 #include "mainwin/JobListView.h"
+#include "mainwin/NavTreeView.h"
 #include "mainwin/WebLinks.h"
 #include "mainwin/frmMain.h"
+#include "model/IssueTable.h"
 #include "support/LocalHttpServer.h"
 #include "support/ScriptedDialogService.h"
 #include "uikit/ClipboardWatch.h"
@@ -166,6 +168,35 @@ TEST_F(JobListTest, BatchCommandsReachTheWindow) {
     EXPECT_EQ(w.GetPanelText(), QStringLiteral("请首先在左侧的树状视图中选择任务，再启动多期批量采集。"));
     EXPECT_EQ(ops.run(QStringLiteral("MultiIssueCollectionRunning"), {}).n, 0);
     EXPECT_EQ(ops.run(QStringLiteral("StopMultiIssueCollection"), {}).n, -1);
+}
+
+TEST_F(JobListTest, CollectionStartsOnTheFirstIssueAndStopAnswersTheKeptOne) {
+    ui::ScriptedDialogService dialogs;
+    frmMain w;
+    w.Load(QString());
+    auto& ops = OperationRegistry::instance();
+    ASSERT_GE(w.cboIssue()->count(), 3);
+    const int last = w.cboIssue()->count() - 1;
+    w.cboIssue()->setCurrentIndex(last);
+
+    // Tasks chosen in the tree, then a range of one issue: from it up to the current one.
+    NavTreeView* tree = w.NavTree();
+    ASSERT_TRUE(tree->Node(QStringLiteral("Media-Root")));
+    tree->Selection().setNodeSelected(tree->Node(QStringLiteral("Media-Root")), true);
+    tree->TreeMouseUp(1, false);
+    ASSERT_FALSE(tree->Summary().SelectedTasks.empty());
+    dialogs.queueInput(w.cboIssue()->itemText(last - 2));
+    EXPECT_TRUE(ops.run(QStringLiteral("StartMultiIssueCollection"), {}).ok);
+    EXPECT_EQ(dialogs.inputRequests.last().title, QStringLiteral("期号范围输入"));
+    EXPECT_EQ(w.cboIssue()->currentIndex(), last - 2);
+    EXPECT_EQ(model::CurrentIssueIndex(), last - 2);
+    EXPECT_TRUE(w.lvwJob()->isVisibleTo(&w));
+    EXPECT_EQ(ops.run(QStringLiteral("MultiIssueCollectionRunning"), {}).n, 1);
+
+    // Stopping answers the position that was current at the start.
+    EXPECT_EQ(ops.run(QStringLiteral("StopMultiIssueCollection"), {}).n, last);
+    EXPECT_EQ(ops.run(QStringLiteral("MultiIssueCollectionRunning"), {}).n, 0);
+    ASSERT_TRUE(w.ExitProgram());
 }
 
 }  // namespace test_job_list

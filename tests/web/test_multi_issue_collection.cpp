@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "model/GlobalTables.h"
 #include "support/LocalHttpServer.h"
@@ -134,10 +136,13 @@ protected:
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(QByteArray::number(media_));
             saved_ << folder;
+            if (auto during = std::exchange(duringSave_, nullptr)) during();
         };
         h.CreateJobs = [this](const std::vector<int32_t>& tasks) {
             jobsBefore_ << queue_->Count();
-            return queue_->CreateJobs(tasks, true);
+            const int32_t made = queue_->CreateJobs(tasks, true);
+            if (auto during = std::exchange(duringCreate_, nullptr)) during();
+            return made;
         };
         h.DeleteAllJobs = [this] { queue_->DeleteAllJobs(); };
         h.RunningJobs = [] { return web::RunningJobs; };
@@ -196,6 +201,8 @@ protected:
     bool timer3_ = false;
     QList<int32_t> boxMoves_, jobsBefore_;
     QStringList saved_, mainPanel_, mediaPanel_;
+    // Run once inside the next save / job creation, as a modal question's event loop would.
+    std::function<void()> duringSave_, duringCreate_;
 
 private:
     std::vector<model::TaskDef> savedTasks_;
@@ -309,6 +316,29 @@ TEST_F(MultiIssueLoopTest, PausesWaitForTheClockNotForEachOther) {
     coll_->Timer3_Timer();
     EXPECT_FALSE(coll_->Running());
     EXPECT_EQ(mainPanel_.last(), QStringLiteral("多期批量采集完毕。采集期数：1"));
+}
+
+TEST_F(MultiIssueLoopTest, ATickInsideAStepIsDropped) {
+    selected_ = {boardTask_};
+    dialogs_.queueInput("2005004");  // the issue before the current one and the current one
+    ASSERT_TRUE(coll_->StartMultiIssueCollection());
+    // The timer keeps firing while the classified save asks for a folder (or while a job
+    // creation waits): those ticks must neither save again nor create the jobs again.
+    auto tickTwice = [this] {
+        now_ += 2 * MultiIssueCollection::kStepMs;
+        coll_->Timer3_Timer();
+        now_ += 2 * MultiIssueCollection::kStepMs;
+        coll_->Timer3_Timer();
+    };
+    duringCreate_ = tickTwice;
+    duringSave_ = tickTwice;
+    runLoop();
+    EXPECT_FALSE(coll_->Running());
+    EXPECT_EQ(jobsBefore_.size(), 2);
+    EXPECT_EQ(server_.requests().size(), 2);
+    EXPECT_EQ(saved_, (QStringList{dir_.path() + "/toto-2005004/", dir_.path() + "/toto-2005005/"}));
+    EXPECT_EQ(mainPanel_.last(), QStringLiteral("多期批量采集完毕。采集期数：2"));
+    EXPECT_EQ(box_, 4);
 }
 
 TEST_F(MultiIssueLoopTest, AJobFailingAtOnceDoesNotHoldTheLoop) {
