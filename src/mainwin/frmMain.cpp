@@ -46,6 +46,7 @@
 #include "model/GlobalTables.h"
 #include "model/IssueTable.h"
 #include "model/MediaMeasures.h"
+#include "web/MultiIssueCollection.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/DialogService.h"
@@ -343,6 +344,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
         [this](bool on) { ShowJobList(on); }, this);
     jobs_->RegisterOperations();
     jobs_->SetPageReaders(PageReaders());
+    buildCollection();
     RunningJobs = [this] { return int(jobs_->RunningJobs()); };
     JobCount = [this] { return int(jobs_->JobCount()); };
     navTree_->AddTaskJobs = [this](const std::vector<int32_t>& tasks, bool startNow) -> int32_t {
@@ -356,7 +358,82 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     });
 }
 
+void frmMain::buildCollection() {
+    timer3_ = new QTimer(this);
+    timer3_->setInterval(web::MultiIssueCollection::kStepMs);
+    web::CollectionHooks h;
+    h.SelectedTasks = [this] {
+        return navTree_ ? navTree_->Summary().SelectedTasks : std::vector<int32_t>{};
+    };
+    h.IssueItems = [this] {
+        QStringList items;
+        for (int i = 0; i < cboIssue_->count(); ++i) items << cboIssue_->itemText(i);
+        return items;
+    };
+    h.BoxIndex = [this] { return int32_t(cboIssue_->currentIndex()); };
+    h.SetBoxIndex = [this](int32_t p) {
+        if (p >= 0 && p < cboIssue_->count()) cboIssue_->setCurrentIndex(p);
+    };
+    h.CurrentIssue = [] { return model::CurrentIssue(); };
+    h.MediaCount = [this] { return workingSet_ ? workingSet_->Count() : 0; };
+    h.MediaUnsaved = [this] { return workingSet_ && workingSet_->MediaListDirty(); };
+    h.ClearMedia = [this] {
+        if (workingSet_) workingSet_->MediaClearAll();
+    };
+    h.SaveMedia = [this](const QString& folder) {
+        if (workingSet_) wssave::RunClassifiedSave(*workingSet_, 0, folder, this);
+    };
+    h.IssueFolder = [](int32_t issue) { return app::IssueFolder(issue); };
+    h.CreateJobs = [this](const std::vector<int32_t>& tasks) {
+        web::DownloadQueue* q = jobs_->Queue();
+        return q ? q->CreateJobs(tasks, true) : 0;
+    };
+    h.DeleteAllJobs = [this] {
+        if (web::DownloadQueue* q = jobs_->Queue()) q->DeleteAllJobs();
+    };
+    h.RunningJobs = [this] { return jobs_->RunningJobs(); };
+    h.WaitingJobs = [this] {
+        int32_t n = 0;
+        if (web::DownloadQueue* q = jobs_->Queue())
+            for (const auto& job : q->JobQueue) n += job->Status() == web::kJobQueued;
+        return n;
+    };
+    h.SetMainPanel = [this](const QString& t) { SetPanelText(t); };
+    h.SetMediaPanel = [this](const QString& t) { SetMediaText(t); };
+    h.ShowJobList = [this] { ShowJobList(true); };
+    h.SetTimerEnabled = [this](bool on) {
+        if (on && !timer3_->isActive()) timer3_->start();
+        if (!on) timer3_->stop();
+    };
+    collection_ = std::make_unique<web::MultiIssueCollection>(std::move(h));
+    connect(timer3_, &QTimer::timeout, this, [this] { collection_->Timer3_Timer(); });
+
+    const QPointer<frmMain> p(this);
+    auto& registry = mainwin::OperationRegistry::instance();
+    registry.add(QStringLiteral("StartMultiIssueCollection"), [p](const mainwin::OpArgs&) {
+        mainwin::OpResult r;
+        r.ok = p && p->collection_->StartMultiIssueCollection();
+        return r;
+    });
+    registry.add(QStringLiteral("StopMultiIssueCollection"), [p](const mainwin::OpArgs&) {
+        mainwin::OpResult r;
+        r.n = p ? p->collection_->Stop() : -1;
+        return r;
+    });
+    registry.add(QStringLiteral("MultiIssueCollectionRunning"), [p](const mainwin::OpArgs&) {
+        mainwin::OpResult r;
+        r.n = p && p->collection_->Running() ? 1 : 0;
+        return r;
+    });
+    registry.add(QStringLiteral("AddAverageOddsJobs"), [p](const mainwin::OpArgs&) {
+        mainwin::OpResult r;
+        if (p && p->jobs_->Queue()) r.n = web::CreateMatchListJobs(*p->jobs_->Queue(), p->jobs_->FixtureBatch());
+        return r;
+    });
+}
+
 frmMain::~frmMain() {
+    if (timer3_) timer3_->stop();
     if (busyCursor_) QApplication::restoreOverrideCursor();
 }
 

@@ -35,6 +35,7 @@ namespace mediascript {
 class Pretreatment;
 }
 namespace web {
+class MultiIssueCollection;
 class IssueChannels;
 }
 namespace mainwin {
@@ -247,6 +248,10 @@ private:
     QTreeWidget* tvwMain_ = nullptr;
     QTreeWidget* lvwJob_ = nullptr;
     mainwin::JobListView* jobs_ = nullptr;
+    // The multi-issue collection and its 500 ms loop timer (Timer3).
+    std::unique_ptr<web::MultiIssueCollection> collection_;
+    QTimer* timer3_ = nullptr;
+    void buildCollection();
     // The issue-data channels the results, vote and odds tasks start (made with the queue).
     std::unique_ptr<web::IssueChannels> channels_;
     QTreeWidget* lvwBasic_ = nullptr;

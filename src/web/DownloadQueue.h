@@ -76,6 +76,11 @@ public:
     // Appends the job's row ("队列" icon 53 or "停止" icon 54) and attaches it to the job.
     void AddJobRow(cJob& job, bool Queued);
 
+    // Appends a job made elsewhere (row, queue, one scheduler step).
+    void AddJob(std::unique_ptr<cJob> job, bool Queued) { enqueue(std::move(job), Queued); }
+    // Switches the scheduler's timer.
+    void SetTimerEnabled(bool on) { setTimer(on); }
+
     // One scheduler step: check one slot, start at most one job.
     void Timer1_Timer();
     void JobsStatus();

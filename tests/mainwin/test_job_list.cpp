@@ -6,8 +6,10 @@
 #include "MainwinFixture.h"
 #include "mainwin/CommandDispatch.h"
 #include "mainwin/JobListView.h"
+#include "mainwin/NavTreeView.h"
 #include "mainwin/WebLinks.h"
 #include "mainwin/frmMain.h"
+#include "model/IssueTable.h"
 #include "support/LocalHttpServer.h"
 #include "support/ScriptedDialogService.h"
 #include "uikit/ClipboardWatch.h"
@@ -142,6 +144,58 @@ TEST_F(JobListTest, TheIssueDataChannelsAnswerThroughTheWindow) {
     q->Hooks().StartHttpVote(QStringLiteral("http://www.okooo.example/ajax/?x=1"), 2009069);
     ASSERT_TRUE(
         LocalHttpServer::waitFor([&] { return w.GetPanelText().startsWith(QStringLiteral("传输错误：")); }));
+    ASSERT_TRUE(w.ExitProgram());
+}
+
+TEST_F(JobListTest, BatchCommandsReachTheWindow) {
+    ui::ScriptedDialogService dialogs;
+    frmMain w;
+    w.Load(QString());
+    auto& ops = OperationRegistry::instance();
+    const int32_t before = w.JobCount();
+
+    // The batch fixture command queues one job per issue and keeps the batch counters.
+    dialogs.queueInput(QStringLiteral("2009061，2009063"));
+    EXPECT_EQ(ops.run(QStringLiteral("AddAverageOddsJobs"), {}).n, 3);
+    EXPECT_EQ(w.JobCount(), before + 3);
+    EXPECT_EQ(w.Jobs()->FixtureBatch().MatchExpected, 3);
+    EXPECT_EQ(w.lvwJob()->topLevelItem(before)->text(1), QStringLiteral("2009061期对阵"));
+    EXPECT_TRUE(w.lvwJob()->isVisibleTo(&w));
+
+    // The collection needs tasks chosen in the tree; without them it does not start.
+    EXPECT_EQ(ops.run(QStringLiteral("MultiIssueCollectionRunning"), {}).n, 0);
+    EXPECT_FALSE(ops.run(QStringLiteral("StartMultiIssueCollection"), {}).ok);
+    EXPECT_EQ(w.GetPanelText(), QStringLiteral("请首先在左侧的树状视图中选择任务，再启动多期批量采集。"));
+    EXPECT_EQ(ops.run(QStringLiteral("MultiIssueCollectionRunning"), {}).n, 0);
+    EXPECT_EQ(ops.run(QStringLiteral("StopMultiIssueCollection"), {}).n, -1);
+}
+
+TEST_F(JobListTest, CollectionStartsOnTheFirstIssueAndStopAnswersTheKeptOne) {
+    ui::ScriptedDialogService dialogs;
+    frmMain w;
+    w.Load(QString());
+    auto& ops = OperationRegistry::instance();
+    ASSERT_GE(w.cboIssue()->count(), 3);
+    const int last = w.cboIssue()->count() - 1;
+    w.cboIssue()->setCurrentIndex(last);
+
+    // Tasks chosen in the tree, then a range of one issue: from it up to the current one.
+    NavTreeView* tree = w.NavTree();
+    ASSERT_TRUE(tree->Node(QStringLiteral("Media-Root")));
+    tree->Selection().setNodeSelected(tree->Node(QStringLiteral("Media-Root")), true);
+    tree->TreeMouseUp(1, false);
+    ASSERT_FALSE(tree->Summary().SelectedTasks.empty());
+    dialogs.queueInput(w.cboIssue()->itemText(last - 2));
+    EXPECT_TRUE(ops.run(QStringLiteral("StartMultiIssueCollection"), {}).ok);
+    EXPECT_EQ(dialogs.inputRequests.last().title, QStringLiteral("期号范围输入"));
+    EXPECT_EQ(w.cboIssue()->currentIndex(), last - 2);
+    EXPECT_EQ(model::CurrentIssueIndex(), last - 2);
+    EXPECT_TRUE(w.lvwJob()->isVisibleTo(&w));
+    EXPECT_EQ(ops.run(QStringLiteral("MultiIssueCollectionRunning"), {}).n, 1);
+
+    // Stopping answers the position that was current at the start.
+    EXPECT_EQ(ops.run(QStringLiteral("StopMultiIssueCollection"), {}).n, last);
+    EXPECT_EQ(ops.run(QStringLiteral("MultiIssueCollectionRunning"), {}).n, 0);
     ASSERT_TRUE(w.ExitProgram());
 }
 
