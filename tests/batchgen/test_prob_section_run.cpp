@@ -141,6 +141,17 @@ TEST_F(ProbSectionRunTest, SeparateRunWritesDistinctBetsOfEachSectionInPlaceOrde
     }
 }
 
+TEST_F(ProbSectionRunTest, AGroupLargeEnoughToDrawRepeatsStillHoldsDistinctBets) {
+    // 5,000 bets of one section: the draws repeat bets many times over.
+    const ProbSectionResult r = RunProbSections(false, controls({1}, "1", "5000"), hooks());
+    EXPECT_FALSE(r.failed) << r.status.toStdString();
+    ASSERT_EQ(files(), QStringList({"区间01第1组(5000).txt"}));
+    const std::vector<int32_t> pos = positions(dir_.path() + "/out/区间01第1组(5000).txt");
+    ASSERT_EQ(pos.size(), 5000u);
+    for (size_t i = 1; i < pos.size(); ++i) EXPECT_LT(pos[i - 1], pos[i]);
+    EXPECT_LT(pos.back(), kProbSectionPlaces);
+}
+
 TEST_F(ProbSectionRunTest, UnionRunPutsTheLowerSectionFirst) {
     const ProbSectionResult r = RunProbSections(true, controls({1, 3}, "10", "100"), hooks());
     EXPECT_EQ(r.files, 10);
