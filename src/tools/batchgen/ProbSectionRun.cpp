@@ -62,7 +62,6 @@ int32_t writeCodes(const std::vector<model::StakeCode>& codes, int32_t size, con
 
 }  // namespace ProbSectionRun_detail
 
-namespace d = ProbSectionRun_detail;
 
 int32_t ProbSectionBets(int32_t section) {
     if (section < 0 || section >= kProbSections) return 0;
@@ -94,8 +93,8 @@ int32_t WriteSectionGroup(const std::vector<uint8_t>& marks, int32_t section, in
     if (model::ProbSequence().size() != size_t(kProbOrderSize)) return 0;
     std::vector<model::StakeCode> codes;
     codes.reserve(size_t(size));
-    d::collectSection(marks, section, size_t(size), choiceOutcome, codes, yield);
-    return d::writeCodes(codes, size, path, error);
+    ProbSectionRun_detail::collectSection(marks, section, size_t(size), choiceOutcome, codes, yield);
+    return ProbSectionRun_detail::writeCodes(codes, size, path, error);
 }
 
 int32_t WriteUnionGroup(const std::vector<uint8_t>& marks, const std::array<bool, kProbSections>& checked,
@@ -107,8 +106,8 @@ int32_t WriteUnionGroup(const std::vector<uint8_t>& marks, const std::array<bool
     std::vector<model::StakeCode> codes;
     codes.reserve(size_t(size));
     for (int32_t s = 0; s < kProbSections && int32_t(codes.size()) < size; ++s)
-        if (checked[size_t(s)]) d::collectSection(marks, s, size_t(size), choiceOutcome, codes, yield);
-    return d::writeCodes(codes, size, path, error);
+        if (checked[size_t(s)]) ProbSectionRun_detail::collectSection(marks, s, size_t(size), choiceOutcome, codes, yield);
+    return ProbSectionRun_detail::writeCodes(codes, size, path, error);
 }
 
 ProbSectionResult RunProbSections(bool unionRun, const ProbSectionControls& c, const ProbSectionHooks& hooks) {
@@ -190,7 +189,7 @@ ProbSectionResult RunProbSections(bool unionRun, const ProbSectionControls& c, c
     // 9. The probability order, built once per issue.
     const int32_t issue = model::CurrentIssueIndex();
     std::vector<model::IssueRecord>& table = model::IssueTable();
-    if (issue < 0 || issue >= int32_t(table.size()) || !d::hasChoiceTables(table[size_t(issue)])) {
+    if (issue < 0 || issue >= int32_t(table.size()) || !ProbSectionRun_detail::hasChoiceTables(table[size_t(issue)])) {
         res.failed = true;
         return finish(ProbSectionNoOddsText());
     }
