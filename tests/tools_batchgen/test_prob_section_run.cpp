@@ -36,7 +36,7 @@ model::IssueRecord oddsRecord(int32_t issue) {
     return r;
 }
 
-// Issue 0 has odds; issue 1 has only votes.
+// Issue 0 has odds; issue 1 has only votes; issue 2 has votes and odds that miss a match.
 class ProbSectionRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -53,7 +53,16 @@ protected:
             votes.Votes(1, m) = 0.3f;
             votes.Votes(2, m) = 0.2f;
         }
+        // As the main window leaves a record it switched to: the derived tables are sized even
+        // without odds.
+        model::CalcIssueArrays(votes);
         t.push_back(votes);
+        // Issue 2: votes, and odds with one unreadable match.
+        model::IssueRecord partial = oddsRecord(2026003);
+        partial.Odds(0, 6) = partial.Odds(1, 6) = partial.Odds(2, 6) = 0.0f;
+        partial.Votes = votes.Votes;
+        model::CalcIssueArrays(partial);
+        t.push_back(partial);
         model::setCurrentIssueIndex(0);
         ASSERT_TRUE(dir_.isValid());
     }
@@ -263,16 +272,25 @@ TEST_F(ProbSectionRunTest, EscInTheThirdGroupLeavesTwoFiles) {
 }
 
 TEST_F(ProbSectionRunTest, MissingOddsAndAnUnwritableFileAreReportedAsFailures) {
-    model::setCurrentIssueIndex(1);
-    ProbSectionControls c = controls({1}, "1", "10");
-    c.basis = 1;
-    ProbSectionResult r = RunProbSections(false, c, hooks());
-    EXPECT_TRUE(r.started);
-    EXPECT_TRUE(r.failed);
-    EXPECT_EQ(r.status, ProbSectionNoOddsText());
-    EXPECT_NE(r.status, ProbSectionDoneText());
-    EXPECT_TRUE(files().isEmpty());
-    EXPECT_FALSE(busy_);
+    ProbSectionResult r;
+    for (int32_t issue : {1, 2}) {
+        model::setCurrentIssueIndex(issue);
+        ProbSectionControls c = controls({1}, "1", "10");
+        c.basis = 1;
+        // Should the run start drawing, Esc ends it after a while.
+        ProbSectionHooks h = hooks();
+        int yields = 0;
+        h.yield = [&] {
+            if (++yields == 2000) stop_ = true;
+        };
+        r = RunProbSections(false, c, h);
+        EXPECT_TRUE(r.started) << issue;
+        EXPECT_TRUE(r.failed) << issue;
+        EXPECT_EQ(r.status, ProbSectionNoOddsText()) << issue;
+        EXPECT_NE(r.status, ProbSectionDoneText()) << issue;
+        EXPECT_TRUE(files().isEmpty()) << issue;
+        EXPECT_FALSE(busy_) << issue;
+    }
 
     // A folder in the way of the first group's file.
     model::setCurrentIssueIndex(0);

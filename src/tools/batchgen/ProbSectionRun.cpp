@@ -20,8 +20,24 @@ namespace ProbSectionRun_detail {
 
 constexpr int32_t kYieldPlaces = 10000;
 
-bool hasChoiceTables(const model::IssueRecord& r) {
-    return r.OddsRanks.UBound() == 13 && r.OddsChoices.UBound() == 13;
+// Whether the record's odds can order its bets: probabilities and choice ranks for all 14
+// matches, every match with some probability and its three results on three distinct ranks.
+// The derived tables are sized to 14 matches even when the issue has no odds at all, so
+// their size alone says nothing.
+bool hasOrderOdds(const model::IssueRecord& r) {
+    if (r.Probs.UBound() != 13 || r.OddsRanks.UBound() != 13 || r.OddsChoices.UBound() != 13) return false;
+    for (int m = 0; m < 14; ++m) {
+        int seen = 0;
+        float sum = 0.0f;
+        for (int k = 0; k < 3; ++k) {
+            const int32_t rank = r.OddsRanks(k, m), outcome = r.OddsChoices(k, m);
+            if (rank < 0 || rank > 2 || outcome < 0 || outcome > 2 || r.OddsRanks(outcome, m) != k) return false;
+            seen |= 1 << rank;
+            sum += r.Probs(k, m);
+        }
+        if (seen != 7 || !(sum > 0.0f)) return false;
+    }
+    return true;
 }
 
 // Collects the marked bets of one section from place 0 upward into `codes` (as stake codes,
@@ -189,7 +205,7 @@ ProbSectionResult RunProbSections(bool unionRun, const ProbSectionControls& c, c
     // 9. The probability order, built once per issue.
     const int32_t issue = model::CurrentIssueIndex();
     std::vector<model::IssueRecord>& table = model::IssueTable();
-    if (issue < 0 || issue >= int32_t(table.size()) || !ProbSectionRun_detail::hasChoiceTables(table[size_t(issue)])) {
+    if (issue < 0 || issue >= int32_t(table.size()) || !ProbSectionRun_detail::hasOrderOdds(table[size_t(issue)])) {
         res.failed = true;
         return finish(ProbSectionNoOddsText());
     }
