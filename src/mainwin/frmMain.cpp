@@ -64,6 +64,7 @@
 #include "tools/batchfilter/frmFilterHarnel.h"
 #include "tools/batchfilter/frmSelectScreen.h"
 #include "tools/batchfilter/frmFilterCorvel.h"
+#include "tools/batchgen/frmIntBatY.h"
 #include "tools/coldhot/frmLRW.h"
 #include "tools/exportcmd/ExportCommandOps.h"
 #include "tools/filter/frmFilterA.h"
@@ -306,6 +307,7 @@ void registerWorkingSetOperations(frmMain& w) {
         return r;
     });
     intbat9::RegisterIntBat9Window(w);
+    batchgen::RegisterIntBatYWindow(w);
     registry.add(QStringLiteral("GenerateIntMedia"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         if (!p) return r;

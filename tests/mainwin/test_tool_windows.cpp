@@ -38,6 +38,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmInt",
           "frmIntBat",
           "frmIntBat9",
+          "frmIntBatY",
           "frmIssueSelect",
           "frmLRW",
           "frmMedia2Db14",
