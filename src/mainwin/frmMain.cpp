@@ -73,6 +73,8 @@
 #include "tools/mediadb/RegisterMediaDbWindows.h"
 #include "tools/mediafilter/RegisterFilterWindows.h"
 #include "tools/oddsmatch/OddsMatchCommand.h"
+#include "tools/select/frmCorvelFilter.h"
+#include "tools/select/frmCorvelFilterCtn.h"
 #include "tools/select/frmDisperseBat.h"
 #include "tools/options/RegisterOptionWindows.h"
 #include "uikit/ClipboardWatch.h"
@@ -269,6 +271,8 @@ void registerWorkingSetOperations(frmMain& w) {
     grouptask::RegisterGroupTaskWindows(context.services);
     coldhot::RegisterColdHotWindow(context.services);
     selecttool::RegisterDisperseBatWindow(context.services);
+    selecttool::RegisterCorvelFilterWindow(context.services);
+    selecttool::RegisterCorvelFilterCtnWindow(context.services);
     // Intelligent media generation: the options dialog, then the run it asks for.
     intmedia::RegisterIntMediaWindows(w);
     intmedia::RegisterIntBatWindow(context.services);
