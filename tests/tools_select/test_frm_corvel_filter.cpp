@@ -16,6 +16,7 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "support/RecordingMainServices.h"
+#include "support/WriteFaults.h"
 #include "tools/panel/FileListPanel.h"
 #include "tools/select/frmCorvelFilter.h"
 #include "tools/select/frmCorvelFilterCtn.h"
@@ -83,6 +84,15 @@ TEST(FrmCorvelFilter, RunsTheListAndKeepsItsSettings) {
         w.cmdFilter();
         EXPECT_EQ(main.panelText, QStringLiteral("单注集批量过滤完毕。"));
         EXPECT_EQ(fileBytes(tmp.path() + QStringLiteral("/s(2\u21921).txt")), QByteArray("11111111111111\r\n"));
+        EXPECT_FALSE(main.progressRunning);
+        {
+            // A failed write ends the run with its own text, never the completion text.
+            testing_support::WriteFaultScope faults(text::WriteStage::AtRename);
+            w.cmdFilter();
+            EXPECT_GE(faults.hits(), 1);
+        }
+        EXPECT_NE(main.panelText, QStringLiteral("单注集批量过滤完毕。"));
+        EXPECT_FALSE(main.panelText.isEmpty());
         EXPECT_FALSE(main.progressRunning);
         snap(&w, "frmCorvelFilter.png");
         w.close();
