@@ -30,8 +30,8 @@ void BM_CorvelFilterAllBets(benchmark::State& state) {
         f.write(bytes);
     }
     selecttool::CorvelCondition cond;
-    selecttool::GetFilterCondition(QStringLiteral("310-310-31-3-3-3-3-3-3-3-3-3-3-3"), QStringLiteral("8,11"), false,
-                                   cond);
+    selecttool::GetFilterCondition(QStringLiteral("310-310-31-3-3-3-3-3-3-3-3-3-3-3"), QStringLiteral("8,11"),
+                                   false, cond);
     const QString out = dir.path() + "/out/";
     QDir().mkpath(out);
     for (auto _ : state) {

@@ -71,7 +71,8 @@ struct Fixture {
 TEST(CorvelCtnRun, HorizontalRangeAndNames) {
     EXPECT_EQ(ContinuousHits(media("a", {1, 2, 3, 7}).packed, PackBetMasks(model::Stake{})), 3);
     Fixture f;
-    const std::vector<MediaTextEntry> set{media("a", {1, 2, 3, 7}), media("all", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}),
+    const std::vector<MediaTextEntry> set{media("a", {1, 2, 3, 7}),
+                                          media("all", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}),
                                           media("one", {5})};
     EXPECT_EQ(RunCtnFilter(f.req, set, {}), QStringLiteral("媒体连续命中过滤完毕。"));
     EXPECT_EQ(fileBytes(f.at(QStringLiteral("media_33333333333333(1).x.txt"))), QByteArray("a\r\n"));
@@ -120,9 +121,11 @@ TEST(CorvelCtnRun, VerticalRuns) {
         f.req.vertical = true;
         f.req.remove = c.remove;
         std::vector<MediaTextEntry> set;
-        for (size_t i = 0; i < c.hits.size(); ++i) set.push_back(hitting(QStringLiteral("m%1").arg(i + 1), c.hits[i]));
+        for (size_t i = 0; i < c.hits.size(); ++i)
+            set.push_back(hitting(QStringLiteral("m%1").arg(i + 1), c.hits[i]));
         EXPECT_EQ(RunCtnFilter(f.req, set, {}), QStringLiteral("媒体纵向连续命中过滤完毕。"));
-        EXPECT_EQ(fileBytes(f.at(QStringLiteral("media_纵向_33333333333333(%1).x.txt").arg(c.n))), c.expected);
+        EXPECT_EQ(fileBytes(f.at(QStringLiteral("media_纵向_33333333333333(%1).x.txt").arg(c.n))),
+                  c.expected);
         EXPECT_TRUE(QFileInfo::exists(f.at(QStringLiteral("media_纵向_合并(%1).x.txt").arg(c.n))));
     }
 }

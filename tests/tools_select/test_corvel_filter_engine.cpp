@@ -57,22 +57,25 @@ TEST(CorvelFilterCondition, LinesThatReadAndLinesThatDoNot) {
         {kAll, QStringLiteral("0,20"), true, 0, 14},
         {kAll, QStringLiteral("11,8"), true, 11, 8},
         {kAll, QStringLiteral("8"), false, 0, 0},
-        {QStringLiteral("310-310-310-310-310-310-310-310-310-310-310-310-310-#"), QStringLiteral("8,11"), false, 0, 0},
-        {QStringLiteral("310,310-310-310-310-310-310-310-310-310-310-310-310-310"), QStringLiteral("8,11"), false, 0, 0},
+        {QStringLiteral("310-310-310-310-310-310-310-310-310-310-310-310-310-#"), QStringLiteral("8,11"),
+         false, 0, 0},
+        {QStringLiteral("310,310-310-310-310-310-310-310-310-310-310-310-310-310"), QStringLiteral("8,11"),
+         false, 0, 0},
         {QStringLiteral("3-3-3-3-3-3-3-3-3-3-3-3-3"), QStringLiteral("8,11"), false, 0, 0},
         {QStringLiteral("3-3-3-3-3-3-3-3-3-3-3-3-3-3-3"), QStringLiteral("8,11"), false, 0, 0},
     };
     for (const Case& c : cases) {
         CorvelCondition cond;
-        EXPECT_EQ(GetFilterCondition(c.combo, c.range, false, cond), c.ok) << c.combo.toStdString() << " "
-                                                                            << c.range.toStdString();
+        EXPECT_EQ(GetFilterCondition(c.combo, c.range, false, cond), c.ok)
+            << c.combo.toStdString() << " " << c.range.toStdString();
         if (c.ok) {
             EXPECT_EQ(cond.min, c.min);
             EXPECT_EQ(cond.max, c.max);
         }
     }
     CorvelCondition cond;
-    ASSERT_TRUE(GetFilterCondition(QStringLiteral("31-*-?*-0-3-3-3-3-3-3-3-3-3-3"), QStringLiteral("1,1"), true, cond));
+    ASSERT_TRUE(GetFilterCondition(QStringLiteral("31-*-?*-0-3-3-3-3-3-3-3-3-3-3"), QStringLiteral("1,1"),
+                                   true, cond));
     EXPECT_EQ(cond.pattern[0], 3);
     EXPECT_EQ(cond.pattern[1], 0);
     EXPECT_EQ(cond.pattern[2], 0);
@@ -103,7 +106,8 @@ TEST(CorvelFilterRun, SurvivorsNamesAndOrder) {
         {QStringLiteral("3-31-3-3-3-3-3-3-3-3-3-3-3-3"), QStringLiteral("14,14"), false,
          "33333333333333\r\n31333333333333\r\n", 2},
         // thirteen "*" groups and 1,1: only match 1 counts.
-        {QStringLiteral("0-*-*-*-*-*-*-*-*-*-*-*-*-*"), QStringLiteral("1,1"), false, "0333333333333*\r\n", 1},
+        {QStringLiteral("0-*-*-*-*-*-*-*-*-*-*-*-*-*"), QStringLiteral("1,1"), false, "0333333333333*\r\n",
+         1},
         // the open match 14 never hits: the bet hits 12 of the single bet.
         {single, QStringLiteral("12-12"), false, "0333333333333*\r\n", 1},
         {kAll, QStringLiteral("0,20"), false,
@@ -114,8 +118,8 @@ TEST(CorvelFilterRun, SurvivorsNamesAndOrder) {
          "33333333333333\r\n31333333333333\r\n11111111111111\r\n0333333333333*\r\n", 4},
     };
     for (const Case& c : cases) {
-        const QString out = tmp.path() + QStringLiteral("/a(4") + kArrow + QString::number(c.kept) +
-                            QStringLiteral(").txt");
+        const QString out =
+            tmp.path() + QStringLiteral("/a(4") + kArrow + QString::number(c.kept) + QStringLiteral(").txt");
         QFile::remove(out);
         EXPECT_EQ(run({in}, c.combo, c.range, c.remove), QStringLiteral("单注集批量过滤完毕。"));
         EXPECT_EQ(fileBytes(out), c.expected) << c.combo.toStdString() << " " << c.range.toStdString();
@@ -138,7 +142,8 @@ TEST(CorvelFilterRun, MissingAndEmptyFilesAreSkippedAndOutputFolder) {
               QStringList{QStringLiteral("g(1") + kArrow + QStringLiteral("1).txt")});
     // An output folder whose parent is missing: results go beside the input.
     run({good}, kAll, QStringLiteral("14,14"), true, tmp.path() + QStringLiteral("/no/such"));
-    EXPECT_TRUE(QFileInfo::exists(tmp.path() + QStringLiteral("/in/g(1") + kArrow + QStringLiteral("0).txt")));
+    EXPECT_TRUE(
+        QFileInfo::exists(tmp.path() + QStringLiteral("/in/g(1") + kArrow + QStringLiteral("0).txt")));
     EXPECT_FALSE(QFileInfo::exists(tmp.path() + QStringLiteral("/no")));
 }
 

@@ -42,12 +42,11 @@ QByteArray fileBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-const char* const kKeys[] = {"Corvel_Filter_txtCombo",         "Corvel_Filter_txtRange",
-                             "Corvel_Filter_txtOutput",        "Corvel_Filter_optType",
-                             "Corvel_Filter_Position1",        "Corvel_FilterCtn_txtRange",
-                             "Corvel_FilterCtn_txtRangeV",     "Corvel_FilterCtn_txtOutput",
-                             "Corvel_FilterCtn_optType",       "Corvel_FilterCtn_txtBaseFile",
-                             "Corvel_FilterCtn_Pos1"};
+const char* const kKeys[] = {
+    "Corvel_Filter_txtCombo",       "Corvel_Filter_txtRange",     "Corvel_Filter_txtOutput",
+    "Corvel_Filter_optType",        "Corvel_Filter_Position1",    "Corvel_FilterCtn_txtRange",
+    "Corvel_FilterCtn_txtRangeV",   "Corvel_FilterCtn_txtOutput", "Corvel_FilterCtn_optType",
+    "Corvel_FilterCtn_txtBaseFile", "Corvel_FilterCtn_Pos1"};
 
 void freshStart() {
     QFile::remove(app::SideFile(QStringLiteral("CorvelSieve.txt")));
@@ -83,7 +82,8 @@ TEST(FrmCorvelFilter, RunsTheListAndKeepsItsSettings) {
         child<QRadioButton>(&w, "optType_1")->setChecked(true);
         w.cmdFilter();
         EXPECT_EQ(main.panelText, QStringLiteral("单注集批量过滤完毕。"));
-        EXPECT_EQ(fileBytes(tmp.path() + QStringLiteral("/s(2\u21921).txt")), QByteArray("11111111111111\r\n"));
+        EXPECT_EQ(fileBytes(tmp.path() + QStringLiteral("/s(2\u21921).txt")),
+                  QByteArray("11111111111111\r\n"));
         EXPECT_FALSE(main.progressRunning);
         {
             // A failed write ends the run with its own text, never the completion text.

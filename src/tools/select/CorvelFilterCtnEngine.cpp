@@ -139,8 +139,9 @@ int32_t MergeResultFiles(const QStringList& files, QString merged, int32_t least
         if (!QFileInfo(f).isFile()) continue;
         bool ok = true;
         const QString all = text::readText(f, &ok);
-        if (!ok) throw vb::Error{75, QStringLiteral("QuarnelbyCenter.frmCorvelFilterCtn"),
-                                 QStringLiteral("无法读取过滤结果文件：") + f};
+        if (!ok)
+            throw vb::Error{75, QStringLiteral("QuarnelbyCenter.frmCorvelFilterCtn"),
+                            QStringLiteral("无法读取过滤结果文件：") + f};
         // A line counts once for each file it stands in.
         QSet<QString> inFile;
         for (QStringView piece : QStringView(all).split(QLatin1Char('\n'))) {
@@ -181,7 +182,8 @@ QString RunCtnFilter(const CtnRequest& request, const std::vector<batchfilter::M
     if (media.empty()) return QStringLiteral("尚未在主窗口导入媒体数据。");
     const QString outFolder = batchfilter::BatOutputFolder(request.outputText);
     const QString baseFile = util::TrimBlanks(request.baseFile);
-    if (baseFile.isEmpty() || !QFileInfo(baseFile).isFile()) return QStringLiteral("尚未指定基准单注文件，无法过滤。");
+    if (baseFile.isEmpty() || !QFileInfo(baseFile).isFile())
+        return QStringLiteral("尚未指定基准单注文件，无法过滤。");
     int32_t min = 0, max = 14;
     bool ok = request.vertical ? formats::ParseRange(request.rangeVText, min, max)
                                : GetCtnRange(request.rangeText, min, max);
@@ -195,14 +197,16 @@ QString RunCtnFilter(const CtnRequest& request, const std::vector<batchfilter::M
 
     model::StakeLoadReport report;
     const model::cStakeSet bets = model::LoadStakeSet(baseFile, &report);
-    if (!report.found) throw vb::Error{75, QStringLiteral("QuarnelbyCenter.frmCorvelFilterCtn"),
-                                       QStringLiteral("无法读取基准单注文件：") + baseFile};
+    if (!report.found)
+        throw vb::Error{75, QStringLiteral("QuarnelbyCenter.frmCorvelFilterCtn"),
+                        QStringLiteral("无法读取基准单注文件：") + baseFile};
     const int32_t n = bets.TotalCount();
     if (n <= 0) return QStringLiteral("指定的基准单注文件中，没有有效的单注数据。");
 
     const QString kind = request.vertical ? QStringLiteral("_纵向_") : QStringLiteral("_");
     if (hooks.start)
-        hooks.start(n, request.vertical ? QStringLiteral("媒体纵向连续命中过滤") : QStringLiteral("媒体连续命中过滤"));
+        hooks.start(n, request.vertical ? QStringLiteral("媒体纵向连续命中过滤")
+                                        : QStringLiteral("媒体连续命中过滤"));
     QStringList results;
     QString firstFailure;
     for (int32_t i = 1; i <= n; ++i) {
@@ -229,7 +233,8 @@ QString RunCtnFilter(const CtnRequest& request, const std::vector<batchfilter::M
         if (firstFailure.isEmpty()) firstFailure = e.description;
     }
     if (!firstFailure.isEmpty()) return firstFailure;
-    return request.vertical ? QStringLiteral("媒体纵向连续命中过滤完毕。") : QStringLiteral("媒体连续命中过滤完毕。");
+    return request.vertical ? QStringLiteral("媒体纵向连续命中过滤完毕。")
+                            : QStringLiteral("媒体连续命中过滤完毕。");
 }
 
 }  // namespace selecttool

@@ -31,12 +31,12 @@ QString CtnBetText(const model::Stake& bet);
 
 struct CtnRequest {
     bool vertical = false;
-    QString baseFile;       // txtBaseFile
-    QString rangeText;      // txtRange
-    QString rangeVText;     // txtRangeV
-    bool remove = false;    // 滤除
-    QString outputText;     // txtOutput
-    QString importedPath;   // the first file of the main window's last import
+    QString baseFile;      // txtBaseFile
+    QString rangeText;     // txtRange
+    QString rangeVText;    // txtRangeV
+    bool remove = false;   // 滤除
+    QString outputText;    // txtOutput
+    QString importedPath;  // the first file of the main window's last import
 };
 
 struct CtnRunHooks {

@@ -27,7 +27,8 @@ using namespace CorvelFilterEngine_detail;
 
 bool GetFilterCondition(const QString& combo, const QString& range, bool remove, CorvelCondition& out) {
     // The range's "-" reads as ","; the pattern keeps its own "-" separators.
-    const QString line = trimBlanks(combo) + QLatin1Char(',') + trimBlanks(range).replace(QLatin1Char('-'), QLatin1Char(','));
+    const QString line =
+        trimBlanks(combo) + QLatin1Char(',') + trimBlanks(range).replace(QLatin1Char('-'), QLatin1Char(','));
     regexp::VbRegExp& re = regexp::SharedRegExp();
     re.setPattern(QStringLiteral("^([310\\*\\?]{1,3}(?:-[310\\*\\?]{1,3}){13}),(\\d{1,2}),(\\d{1,2})"));
     re.setGlobal(false);
@@ -117,7 +118,8 @@ QString RunCorvelFilter(const QStringList& files, const QString& combo, const QS
                         const QString& outputText, const CorvelRunHooks& hooks) {
     const QString outFolder = CorvelOutputFolder(outputText);
     CorvelCondition cond;
-    if (!GetFilterCondition(combo, range, remove, cond)) return QStringLiteral("过滤条件设置错误，无法过滤。");
+    if (!GetFilterCondition(combo, range, remove, cond))
+        return QStringLiteral("过滤条件设置错误，无法过滤。");
     if (files.isEmpty()) return QStringLiteral("单注集合列表为空，无法过滤。");
     const int32_t n = int32_t(files.size());
     if (hooks.start) hooks.start(n);

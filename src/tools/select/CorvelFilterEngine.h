@@ -25,9 +25,9 @@ struct CorvelCondition {
 bool GetFilterCondition(const QString& combo, const QString& range, bool remove, CorvelCondition& out);
 
 struct CorvelFileResult {
-    int32_t read = 0;   // bets read; 0: the file was skipped
+    int32_t read = 0;  // bets read; 0: the file was skipped
     int32_t kept = 0;
-    QString outPath;    // the final name (empty when skipped or stopped)
+    QString outPath;  // the final name (empty when skipped or stopped)
 };
 
 // Filters one file into outFolder (ending in "/"; empty: beside the input). A missing file or

@@ -52,8 +52,9 @@ frmCorvelFilter::frmCorvelFilter(MainServices* main, QWidget* parent) : ui::Tool
     fraFiles->setMinimumSize(560, 240);
 
     auto* fraFilter = cfNamed(new QGroupBox(QStringLiteral(" 过滤设置 "), this), "fraFilter");
-    txtCombo_ = cfNamed(new QLineEdit(QStringLiteral("310-310-310-310-310-310-310-310-310-310-310-310-310-310"), fraFilter),
-                      "txtCombo");
+    txtCombo_ = cfNamed(
+        new QLineEdit(QStringLiteral("310-310-310-310-310-310-310-310-310-310-310-310-310-310"), fraFilter),
+        "txtCombo");
     txtRange_ = cfNamed(new QLineEdit(QStringLiteral("8,11"), fraFilter), "txtRange");
     txtRange_->setFixedWidth(90);
     ui::filterKeys(txtCombo_, QStringLiteral("130#,-?*"));
@@ -130,7 +131,8 @@ void frmCorvelFilter::cmdFilter() {
 void frmCorvelFilter::cmdBrowse() {
     const QString current = txtOutput_->text();
     const QString start = !current.isEmpty() && QFileInfo(current).isDir() ? current : QString();
-    QString chosen = util::TrimNull(ui::dialogs().getFolder(this, QStringLiteral("请选择媒体分类结果存放目录："), start));
+    QString chosen =
+        util::TrimNull(ui::dialogs().getFolder(this, QStringLiteral("请选择媒体分类结果存放目录："), start));
     if (chosen.isEmpty() || !QFileInfo(chosen).isDir()) return;
     if (!chosen.endsWith(QLatin1Char('/'))) chosen += QLatin1Char('/');
     txtOutput_->setText(chosen);
@@ -150,11 +152,12 @@ void frmCorvelFilter::changeEvent(QEvent* e) {
 }
 
 void RegisterCorvelFilterWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(QStringLiteral("frmCorvelFilter"), [services](QWidget* owner) -> QWidget* {
-        auto* w = new frmCorvelFilter(services ? services() : nullptr, owner);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    });
+    ui::ToolWindowRegistry::instance().add(
+        QStringLiteral("frmCorvelFilter"), [services](QWidget* owner) -> QWidget* {
+            auto* w = new frmCorvelFilter(services ? services() : nullptr, owner);
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            return w;
+        });
 }
 
 }  // namespace selecttool

@@ -43,7 +43,8 @@ ui::MouseUpButton* ctnButton(const QString& caption, const char* name, QWidget* 
 
 using namespace frmCorvelFilterCtn_detail;
 
-frmCorvelFilterCtn::frmCorvelFilterCtn(MainServices* main, QWidget* parent) : ui::ToolWindow(parent), main_(main) {
+frmCorvelFilterCtn::frmCorvelFilterCtn(MainServices* main, QWidget* parent)
+    : ui::ToolWindow(parent), main_(main) {
     setObjectName(QStringLiteral("frmCorvelFilterCtn"));
     setWindowTitle(QStringLiteral("媒体批量连续命中过滤(Corvel定制)"));
 
@@ -118,8 +119,8 @@ frmCorvelFilterCtn::frmCorvelFilterCtn(MainServices* main, QWidget* parent) : ui
 
     ui::SettingsBinder& b = binder_;
     b.custom(
-        QStringLiteral("Corvel_FilterCtn_txtBaseFile"), [this](const QString& v) { txtBaseFile_->setText(v); },
-        [this] { return txtBaseFile_->text(); });
+        QStringLiteral("Corvel_FilterCtn_txtBaseFile"),
+        [this](const QString& v) { txtBaseFile_->setText(v); }, [this] { return txtBaseFile_->text(); });
     b.text(txtRange_, QStringLiteral("Corvel_FilterCtn_txtRange"));
     b.text(txtRangeV_, QStringLiteral("Corvel_FilterCtn_txtRangeV"));
     b.exactOptions({optType0_, optType1_}, QStringLiteral("Corvel_FilterCtn_optType"));
@@ -180,13 +181,15 @@ void frmCorvelFilterCtn::cmdBase() {
     const QString current = util::TrimBlanks(txtBaseFile_->text());
     if (!current.isEmpty() && QFileInfo(current).isFile()) r.fileName = current;
     const ui::FileDialogResult res = ui::dialogs().getOpenFileName(r);
-    if (res.accepted && !res.files.isEmpty() && !res.files.first().isEmpty()) txtBaseFile_->setText(res.files.first());
+    if (res.accepted && !res.files.isEmpty() && !res.files.first().isEmpty())
+        txtBaseFile_->setText(res.files.first());
 }
 
 void frmCorvelFilterCtn::cmdBrowse() {
     const QString current = txtOutput_->text();
     const QString start = !current.isEmpty() && QFileInfo(current).isDir() ? current : QString();
-    QString chosen = util::TrimNull(ui::dialogs().getFolder(this, QStringLiteral("请选择媒体分类结果存放目录："), start));
+    QString chosen =
+        util::TrimNull(ui::dialogs().getFolder(this, QStringLiteral("请选择媒体分类结果存放目录："), start));
     if (chosen.isEmpty() || !QFileInfo(chosen).isDir()) return;
     if (!chosen.endsWith(QLatin1Char('/'))) chosen += QLatin1Char('/');
     txtOutput_->setText(chosen);
@@ -195,11 +198,12 @@ void frmCorvelFilterCtn::cmdBrowse() {
 void frmCorvelFilterCtn::unload() { binder_.save(); }
 
 void RegisterCorvelFilterCtnWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(QStringLiteral("frmCorvelFilterCtn"), [services](QWidget* owner) -> QWidget* {
-        auto* w = new frmCorvelFilterCtn(services ? services() : nullptr, owner);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    });
+    ui::ToolWindowRegistry::instance().add(
+        QStringLiteral("frmCorvelFilterCtn"), [services](QWidget* owner) -> QWidget* {
+            auto* w = new frmCorvelFilterCtn(services ? services() : nullptr, owner);
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            return w;
+        });
 }
 
 }  // namespace selecttool
