@@ -26,7 +26,9 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmBatch",
           "frmCorvelFilter",
           "frmCorvelFilterCtn",
+          "frmCorvelFilterExp",
           "frmDisperseBat",
+          "frmDisperseCompare",
           "frmExport",
           "frmFilter",
           "frmFilterA",
@@ -46,6 +48,8 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmPevrel",
           "frmSelectFix",
           "frmSelectIsu",
+          "frmSortBat",
+          "frmSortSelect",
           "frmZsmZcp",
          })
         EXPECT_TRUE(names.contains(QString::fromLatin1(expected))) << expected;

@@ -15,9 +15,9 @@ namespace selecttool {
 
 namespace CorvelFilterEngine_detail {
 
-const QString kSource = QStringLiteral("QuarnelbyCenter.frmCorvelFilter");
+const QString kCorvelFilterSource = QStringLiteral("QuarnelbyCenter.frmCorvelFilter");
 
-[[noreturn]] void fail(const QString& text) { throw vb::Error{5, kSource, text}; }
+[[noreturn]] void fail(const QString& text) { throw vb::Error{5, kCorvelFilterSource, text}; }
 
 QString trimBlanks(const QString& s) { return util::TrimBlanks(s); }
 
