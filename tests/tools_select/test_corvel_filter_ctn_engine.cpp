@@ -102,6 +102,12 @@ TEST(CorvelCtnRun, Refusals) {
     r = f.req;
     putBytes(r.baseFile, "bad\r\n");
     EXPECT_EQ(RunCtnFilter(r, set, {}), QStringLiteral("指定的基准单注文件中，没有有效的单注数据。"));
+    // A base file that opens but cannot be read ends the run with a failure, not with the
+    // message for a file without bets.
+    if (QFileInfo(QStringLiteral("/proc/self/mem")).isFile()) {
+        r.baseFile = QStringLiteral("/proc/self/mem");
+        EXPECT_THROW(RunCtnFilter(r, set, {}), vb::Error);
+    }
 }
 
 TEST(CorvelCtnRun, VerticalRuns) {

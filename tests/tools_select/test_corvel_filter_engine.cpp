@@ -169,4 +169,22 @@ TEST(CorvelFilterRun, FailedWriteRaisesAndKeepsTheOldResult) {
     EXPECT_EQ(fileBytes(out), QByteArray("33333333333333\r\n11111111111111\r\n"));
 }
 
+TEST(CorvelFilterRun, AFileThatOpensButCannotBeReadEndsTheRun) {
+    // The process's memory file opens, but reading it from its start fails: the run must stop
+    // with a failure rather than skip the file and report completion.
+    const QString unreadable = QStringLiteral("/proc/self/mem");
+    if (!QFileInfo(unreadable).isFile()) GTEST_SKIP() << "no /proc";
+    QTemporaryDir tmp;
+    const QString good = tmp.path() + QStringLiteral("/g.txt");
+    putBytes(good, betLines({"33333333333333"}));
+    try {
+        run({unreadable, good}, kAll, QStringLiteral("0,14"), false, tmp.path() + QStringLiteral("/out"));
+        ADD_FAILURE() << "an unreadable file was skipped";
+    } catch (const vb::Error& e) {
+        EXPECT_TRUE(e.description.contains(unreadable)) << e.description.toStdString();
+    }
+    // The run ended there: the next file was not filtered.
+    EXPECT_TRUE(QDir(tmp.path() + QStringLiteral("/out")).entryList(QDir::Files).isEmpty());
+}
+
 }  // namespace test_corvel_filter_engine

@@ -197,7 +197,7 @@ QString RunCtnFilter(const CtnRequest& request, const std::vector<batchfilter::M
 
     model::StakeLoadReport report;
     const model::cStakeSet bets = model::LoadStakeSet(baseFile, &report);
-    if (!report.found)
+    if (!report.found || bets.Filename().isEmpty())  // not opened, or a read cut short
         throw vb::Error{75, QStringLiteral("QuarnelbyCenter.frmCorvelFilterCtn"),
                         QStringLiteral("无法读取基准单注文件：") + baseFile};
     const int32_t n = bets.TotalCount();

@@ -65,7 +65,8 @@ CorvelFileResult FilterStakeFile(const QString& path, const CorvelCondition& con
     if (path.isEmpty() || !info.isFile()) return r;
     model::StakeLoadReport report;
     const model::cStakeSet set = model::LoadStakeSet(path, &report);
-    if (!report.found) fail(QStringLiteral("无法读取单注集文件：") + path);
+    // A set without its file name was cut short by a read failure: its bets are not the file's.
+    if (!report.found || set.Filename().isEmpty()) fail(QStringLiteral("无法读取单注集文件：") + path);
     const int32_t c = set.TotalCount();
     if (c <= 0) return r;
 
