@@ -75,6 +75,8 @@
 #include "tools/mediadb/RegisterMediaDbWindows.h"
 #include "tools/mediafilter/RegisterFilterWindows.h"
 #include "tools/oddsmatch/OddsMatchCommand.h"
+#include "tools/select/frmCorvelFilter.h"
+#include "tools/select/frmCorvelFilterCtn.h"
 #include "tools/select/frmDisperseBat.h"
 #include "tools/options/RegisterOptionWindows.h"
 #include "tools/select/ExpectFilterChoice.h"
@@ -286,6 +288,8 @@ void registerWorkingSetOperations(frmMain& w) {
     grouptask::RegisterGroupTaskWindows(context.services);
     coldhot::RegisterColdHotWindow(context.services);
     selecttool::RegisterDisperseBatWindow(context.services);
+    selecttool::RegisterCorvelFilterWindow(context.services);
+    selecttool::RegisterCorvelFilterCtnWindow(context.services);
     sortselect::RegisterSortSelectWindow();
     expectfilter::RegisterExpectFilterDialog();
     selecttool::RegisterDisperseCompareWindow(context.services);

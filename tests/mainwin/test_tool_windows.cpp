@@ -24,6 +24,8 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
     // One name per line, in alphabetical order.
     for (const char* expected : {
           "frmBatch",
+          "frmCorvelFilter",
+          "frmCorvelFilterCtn",
           "frmCorvelFilterExp",
           "frmDisperseBat",
           "frmDisperseCompare",

@@ -1,0 +1,136 @@
+#include "tools/select/CorvelFilterEngine.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "model/StakeFiles.h"
+#include "platform/regexp/VbRegExp.h"
+#include "platform/text/TextFile.h"
+#include "platform/vb/VbError.h"
+#include "tools/batchfilter/SingleBetFilterEngine.h"
+#include "util/FileNames.h"
+#include "util/TextHelpers.h"
+
+namespace selecttool {
+
+namespace CorvelFilterEngine_detail {
+
+const QString kCorvelFilterSource = QStringLiteral("QuarnelbyCenter.frmCorvelFilter");
+
+[[noreturn]] void fail(const QString& text) { throw vb::Error{5, kCorvelFilterSource, text}; }
+
+QString trimBlanks(const QString& s) { return util::TrimBlanks(s); }
+
+}  // namespace CorvelFilterEngine_detail
+
+using namespace CorvelFilterEngine_detail;
+
+bool GetFilterCondition(const QString& combo, const QString& range, bool remove, CorvelCondition& out) {
+    // The range's "-" reads as ","; the pattern keeps its own "-" separators.
+    const QString line =
+        trimBlanks(combo) + QLatin1Char(',') + trimBlanks(range).replace(QLatin1Char('-'), QLatin1Char(','));
+    regexp::VbRegExp& re = regexp::SharedRegExp();
+    re.setPattern(QStringLiteral("^([310\\*\\?]{1,3}(?:-[310\\*\\?]{1,3}){13}),(\\d{1,2}),(\\d{1,2})"));
+    re.setGlobal(false);
+    re.setIgnoreCase(false);
+    re.setMultiLine(false);
+    const regexp::VbMatches m = re.Execute(line);
+    if (m.isEmpty()) return false;
+    CorvelCondition c;
+    c.min = m[0].SubMatches[1].toInt();
+    c.max = m[0].SubMatches[2].toInt();
+    if (c.min < 0) c.min = 0;
+    if (c.max > 14) c.max = 14;
+    // Each group admits the results whose digits occur in it; "*" and "?" admit none.
+    const QStringList groups = m[0].SubMatches[0].split(QLatin1Char('-'));
+    if (groups.size() != model::kMatches) return false;
+    for (int k = 0; k < model::kMatches; ++k) {
+        uint8_t mask = 0;
+        for (QChar ch : groups[k]) {
+            if (ch == QLatin1Char('3')) mask |= 1;
+            if (ch == QLatin1Char('1')) mask |= 2;
+            if (ch == QLatin1Char('0')) mask |= 4;
+        }
+        c.pattern[size_t(k)] = mask;
+    }
+    c.type = remove ? 1 : 0;
+    out = c;
+    return true;
+}
+
+CorvelFileResult FilterStakeFile(const QString& path, const CorvelCondition& cond, const QString& outFolder,
+                                 const std::function<void()>& yield, const std::function<bool()>& stopped) {
+    CorvelFileResult r;
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile()) return r;
+    model::StakeLoadReport report;
+    const model::cStakeSet set = model::LoadStakeSet(path, &report);
+    // A set without its file name was cut short by a read failure: its bets are not the file's.
+    if (!report.found || set.Filename().isEmpty()) fail(QStringLiteral("无法读取单注集文件：") + path);
+    const int32_t c = set.TotalCount();
+    if (c <= 0) return r;
+
+    QString folder, base, ext;
+    util::ParseFileName(path, folder, base, ext);
+    const QString dir = outFolder.isEmpty() ? folder : outFolder;
+    static const char kDigit[4] = {'3', '1', '0', '*'};
+    const bool outside = cond.type == 1;
+    auto survives = [&](const model::Stake& bet) {
+        const int32_t hits = batchfilter::SingleBetHits(cond.pattern, bet);
+        return (hits >= cond.min && hits <= cond.max) != outside;
+    };
+    // The survivors are counted first, so the result is written once under its final name.
+    int32_t kept = 0;
+    for (int32_t k = 1; k <= c; ++k)
+        if (survives(model::cStakeSet::unpack(set.record(k)))) ++kept;
+    r.outPath = dir + base + QStringLiteral("(%1\u2192%2).txt").arg(c).arg(kept);
+    text::AtomicFileWriter out(r.outPath);
+    char line[16];
+    line[14] = '\r';
+    line[15] = '\n';
+    for (int32_t k = 1; k <= c; ++k) {
+        const model::Stake bet = model::cStakeSet::unpack(set.record(k));
+        if (survives(bet)) {
+            for (int m = 0; m < model::kMatches; ++m) line[m] = kDigit[bet[size_t(m)] & 3];
+            out.append(QByteArrayView(line, 16));
+        }
+        if (k % 1024 == 1) {
+            if (!out.ok()) break;
+            if (yield) yield();
+            if (stopped && stopped()) return CorvelFileResult{};  // the writer drops its temporary
+        }
+    }
+    if (!out.commit()) fail(out.errorString());
+    r.read = c;
+    r.kept = kept;
+    return r;
+}
+
+QString CorvelOutputFolder(const QString& text) {
+    QString folder = trimBlanks(text);
+    if (folder.isEmpty()) return folder;
+    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) folder += QLatin1Char('/');
+    if (!QFileInfo(folder).isDir()) QDir().mkdir(folder);  // one level only
+    if (!QFileInfo(folder).isDir()) return QString();
+    return folder;
+}
+
+QString RunCorvelFilter(const QStringList& files, const QString& combo, const QString& range, bool remove,
+                        const QString& outputText, const CorvelRunHooks& hooks) {
+    const QString outFolder = CorvelOutputFolder(outputText);
+    CorvelCondition cond;
+    if (!GetFilterCondition(combo, range, remove, cond))
+        return QStringLiteral("过滤条件设置错误，无法过滤。");
+    if (files.isEmpty()) return QStringLiteral("单注集合列表为空，无法过滤。");
+    const int32_t n = int32_t(files.size());
+    if (hooks.start) hooks.start(n);
+    for (int32_t i = 1; i <= n; ++i) {
+        if (hooks.progress) hooks.progress(i);
+        FilterStakeFile(files[i - 1], cond, outFolder, hooks.yield, hooks.stopped);
+        if (hooks.yield) hooks.yield();
+        if (hooks.stopped && hooks.stopped()) break;
+    }
+    return QStringLiteral("单注集批量过滤完毕。");
+}
+
+}  // namespace selecttool
