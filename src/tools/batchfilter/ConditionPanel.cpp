@@ -102,6 +102,22 @@ ConditionPanel::ConditionPanel(const ConditionSchema& schema, MainServices* main
             auto* lbl = new QLabel(QStringLiteral("命中范围："), this);
             lbl->setObjectName(QStringLiteral("lblFilter"));
             place(lbl, txtHits_, 1);
+        } else if (r.kind == ValueKind::Match) {
+            if (gridCol) gridRow++, gridCol = 0;
+            place(chk, valueBox, 2);
+            cboMatch_ = new QComboBox(this);
+            cboMatch_->setObjectName(r.box2);
+            cboMatch_->setEditable(true);
+            cboMatch_->setInsertPolicy(QComboBox::NoInsert);
+            cboMatch_->addItems({QStringLiteral("精确匹配"), QStringLiteral("模糊匹配"), QStringLiteral("反向匹配"),
+                                 QStringLiteral("相似匹配")});
+            grid->addWidget(cboMatch_, gridRow, gridCol);
+            txtRange_ = new QLineEdit(this);
+            txtRange_->setObjectName(r.box3);
+            auto* lbl = new QLabel(QStringLiteral("命中范围："), this);
+            lbl->setObjectName(QStringLiteral("lblRange"));
+            gridRow++, gridCol = 4;
+            place(lbl, txtRange_, 1);
         } else {
             // Rows: the patterns and the bet count; the decimal measures; the three result
             // counts; the three choice counts; the single bet.
@@ -154,6 +170,10 @@ ConditionValues ConditionPanel::values() const {
         else
             s.text = static_cast<QLineEdit*>(boxes_[i])->text();
         if (schema_.rows[size_t(i)].kind == ValueKind::SingleBet) s.text2 = txtHits_->text();
+        if (schema_.rows[size_t(i)].kind == ValueKind::Match) {
+            s.text2 = cboMatch_->currentText();
+            s.text3 = txtRange_->text();
+        }
         v.push_back(s);
     }
     return v;
@@ -167,6 +187,10 @@ void ConditionPanel::setValues(const ConditionValues& v) {
         else
             static_cast<QLineEdit*>(boxes_[i])->setText(v[size_t(i)].text);
         if (schema_.rows[size_t(i)].kind == ValueKind::SingleBet) txtHits_->setText(v[size_t(i)].text2);
+        if (schema_.rows[size_t(i)].kind == ValueKind::Match) {
+            cboMatch_->setEditText(v[size_t(i)].text2);
+            txtRange_->setText(v[size_t(i)].text3);
+        }
     }
 }
 
@@ -174,6 +198,10 @@ int ConditionPanel::applyConditionText(const QString& text) {
     ConditionValues v = values();
     const int n = ReadConditions(schema_, text, v);
     setValues(v);
+    if (sequenceRead) {
+        const QString seq = ConditionLineField(text, QStringLiteral("注数序列"));
+        if (!seq.isNull()) sequenceRead(seq);
+    }
     return n;
 }
 
@@ -215,7 +243,7 @@ void ConditionPanel::exportConditions() {
     const ui::FileDialogResult r = ui::dialogs().getSaveFileName(req);
     exportFile_ = r.accepted && !r.files.isEmpty() ? r.files.front() : QString();
     if (exportFile_.isEmpty()) return;
-    const bool ok = text::writeBytesAtomic(exportFile_, text::toGbk(conditionText()));
+    const bool ok = text::writeBytesAtomic(exportFile_, text::toGbk(conditionText() + (exportTail ? exportTail() : QString())));
     if (main_)
         main_->SetPanelText(ok ? QStringLiteral("媒体过滤条件保存完毕。")
                                : QStringLiteral("媒体过滤条件保存失败：") + exportFile_);

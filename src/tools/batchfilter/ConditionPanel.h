@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QWidget>
+#include <functional>
 
 #include "tools/batchfilter/ConditionSchema.h"
 #include "tools/mediafilter/FilterFiles.h"
@@ -38,6 +39,13 @@ public:
     QLineEdit* box(const QString& key) const;  // the line edit of a range or the single bet
     QComboBox* combo(const QString& key) const;
     QLineEdit* hitsBox() const { return txtHits_; }
+    QComboBox* matchModeBox() const { return cboMatch_; }
+    QLineEdit* matchRangeBox() const { return txtRange_; }
+
+    // A window's own lines: the text appended to an export, and the receiver of the second
+    // field of the last "注数序列" line of a condition text read by applyConditionText.
+    std::function<QString()> exportTail;
+    std::function<void(const QString&)> sequenceRead;
 
     void checkAll(bool on);
     void resultToKai();
@@ -66,6 +74,8 @@ private:
     QList<QCheckBox*> checks_;
     QList<QWidget*> boxes_;
     QLineEdit* txtHits_ = nullptr;
+    QComboBox* cboMatch_ = nullptr;
+    QLineEdit* txtRange_ = nullptr;
     QHash<QObject*, KeySet> keySets_;
     QLineEdit* txtKai_ = nullptr;
     QString exportFile_, importFile_;
