@@ -82,7 +82,7 @@ struct ConditionState {
     bool on = false;
     QString text;
     QString text2;  // SingleBet: the hit range; Match: the mode text
-    QString text3;  // Match: the hit range
+    QString text3 = QString();  // Match: the hit range
     bool operator==(const ConditionState&) const = default;
 };
 using ConditionValues = std::vector<ConditionState>;
