@@ -103,21 +103,25 @@ ConditionPanel::ConditionPanel(const ConditionSchema& schema, MainServices* main
             lbl->setObjectName(QStringLiteral("lblFilter"));
             place(lbl, txtHits_, 1);
         } else if (r.kind == ValueKind::Match) {
+            // The multiple spans the row up to its mode; the hit range goes below the mode.
             if (gridCol) gridRow++, gridCol = 0;
-            place(chk, valueBox, 2);
+            grid->addWidget(chk, gridRow, 0);
+            grid->addWidget(valueBox, gridRow, 1, 1, 4);
             cboMatch_ = new QComboBox(this);
             cboMatch_->setObjectName(r.box2);
             cboMatch_->setEditable(true);
             cboMatch_->setInsertPolicy(QComboBox::NoInsert);
             cboMatch_->addItems({QStringLiteral("精确匹配"), QStringLiteral("模糊匹配"), QStringLiteral("反向匹配"),
                                  QStringLiteral("相似匹配")});
-            grid->addWidget(cboMatch_, gridRow, gridCol);
+            grid->addWidget(cboMatch_, gridRow, 5);
             txtRange_ = new QLineEdit(this);
             txtRange_->setObjectName(r.box3);
             auto* lbl = new QLabel(QStringLiteral("命中范围："), this);
             lbl->setObjectName(QStringLiteral("lblRange"));
-            gridRow++, gridCol = 4;
-            place(lbl, txtRange_, 1);
+            gridRow++;
+            grid->addWidget(lbl, gridRow, 4);
+            grid->addWidget(txtRange_, gridRow, 5);
+            gridCol = 8;
         } else {
             // Rows: the patterns and the bet count; the decimal measures; the three result
             // counts; the three choice counts; the single bet.
@@ -184,8 +188,11 @@ void ConditionPanel::setValues(const ConditionValues& v) {
         checks_[i]->setChecked(v[size_t(i)].on);
         if (auto* c = qobject_cast<QComboBox*>(boxes_[i]))
             c->setEditText(v[size_t(i)].text);
-        else
-            static_cast<QLineEdit*>(boxes_[i])->setText(v[size_t(i)].text);
+        else {
+            auto* e = static_cast<QLineEdit*>(boxes_[i]);
+            e->setText(v[size_t(i)].text);
+            e->setCursorPosition(0);  // a long text shows its start
+        }
         if (schema_.rows[size_t(i)].kind == ValueKind::SingleBet) txtHits_->setText(v[size_t(i)].text2);
         if (schema_.rows[size_t(i)].kind == ValueKind::Match) {
             cboMatch_->setEditText(v[size_t(i)].text2);
