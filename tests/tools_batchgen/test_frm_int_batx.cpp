@@ -101,6 +101,46 @@ TEST_F(FrmIntBatXTest, ConditionsGoToTheSideFileAndExportAddsTheSequence) {
     EXPECT_EQ(main_.panelHistory.last(), QStringLiteral("媒体过滤条件导入完毕。"));
 }
 
+TEST_F(FrmIntBatXTest, WithoutAStoredPositionThePatternOfTheConditionFileStays) {
+    ASSERT_TRUE(text::writeTextAtomic(frmIntBatX::ConditionFile(),
+                                      QStringLiteral("媒体名称\tabc\r\n媒体作者\txyz\t0\r\n")));
+    {
+        frmIntBatX f(&main_);
+        EXPECT_EQ(f.panel->combo(QStringLiteral("媒体名称"))->currentText(), QStringLiteral("abc"));
+        EXPECT_EQ(f.panel->combo(QStringLiteral("媒体作者"))->currentText(), QStringLiteral("xyz"));
+    }
+    // A stored position in the list replaces it.
+    settings::SaveSetting(QStringLiteral("IntBatX_ComboIndexMedia"), QStringLiteral("0"));
+    frmIntBatX g(&main_);
+    const QComboBox* media = g.panel->combo(QStringLiteral("媒体名称"));
+    EXPECT_EQ(media->currentText(), media->itemText(0));
+}
+
+TEST_F(FrmIntBatXTest, ExportAndImportShareOneRememberedPath) {
+    ui::ScriptedDialogService dialogs;
+    const QString path = dir_.filePath(QStringLiteral("cond.txt"));
+    frmIntBatX f(&main_);
+    dialogs.queueSave(path);
+    f.panel->exportConditions();
+    // The import starts at the file just exported; a cancelled dialog keeps the path.
+    f.panel->importConditions();
+    ASSERT_EQ(dialogs.openRequests.size(), 1);
+    EXPECT_EQ(dialogs.openRequests[0].fileName, path);
+    f.panel->exportConditions();
+    ASSERT_EQ(dialogs.saveRequests.size(), 2);
+    EXPECT_EQ(dialogs.saveRequests[1].fileName, path);
+    // An empty file applies nothing and the import still reports.
+    const QString empty = dir_.filePath(QStringLiteral("empty.txt"));
+    ASSERT_TRUE(text::writeTextAtomic(empty, QString()));
+    main_.panelHistory.clear();
+    dialogs.queueOpen(QStringList{empty});
+    f.panel->importConditions();
+    ASSERT_FALSE(main_.panelHistory.isEmpty());
+    EXPECT_EQ(main_.panelHistory.last(), QStringLiteral("媒体过滤条件导入完毕。"));
+    f.panel->exportConditions();
+    EXPECT_EQ(dialogs.saveRequests.last().fileName, empty);
+}
+
 TEST_F(FrmIntBatXTest, EachOpeningRestartsTheRandomSource) {
     {
         frmIntBatX f(&main_);

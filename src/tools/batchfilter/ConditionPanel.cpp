@@ -240,43 +240,47 @@ void ConditionPanel::clearKai() {
 }
 
 void ConditionPanel::exportConditions() {
+    QString& remembered = exportFile_;
     ui::FileDialogRequest req;
     req.owner = this;
     req.title = QStringLiteral("导出媒体过滤条件");
-    req.fileName = exportFile_;
+    req.fileName = remembered;
     req.filters = ConditionPanel_detail::conditionFilters();
     req.defaultExt = QStringLiteral("txt");
     req.overwritePrompt = true;
     const ui::FileDialogResult r = ui::dialogs().getSaveFileName(req);
-    exportFile_ = r.accepted && !r.files.isEmpty() ? r.files.front() : QString();
-    if (exportFile_.isEmpty()) return;
-    const bool ok = text::writeBytesAtomic(exportFile_, text::toGbk(conditionText() + (exportTail ? exportTail() : QString())));
+    const QString chosen = r.accepted && !r.files.isEmpty() ? r.files.front() : QString();
+    if (!sharedConditionPath || !chosen.isEmpty()) remembered = chosen;
+    if (chosen.isEmpty()) return;
+    const bool ok = text::writeBytesAtomic(chosen, text::toGbk(conditionText() + (exportTail ? exportTail() : QString())));
     if (main_)
         main_->SetPanelText(ok ? QStringLiteral("媒体过滤条件保存完毕。")
-                               : QStringLiteral("媒体过滤条件保存失败：") + exportFile_);
+                               : QStringLiteral("媒体过滤条件保存失败：") + chosen);
 }
 
 void ConditionPanel::importConditions() {
-    if (!QFile::exists(importFile_)) importFile_.clear();
+    QString& remembered = sharedConditionPath ? exportFile_ : importFile_;
+    if (!QFile::exists(remembered)) remembered.clear();
     ui::FileDialogRequest req;
     req.owner = this;
     req.title = QStringLiteral("打开媒体过滤条件");
-    req.fileName = importFile_;
+    req.fileName = remembered;
     req.filters = ConditionPanel_detail::conditionFilters();
     req.defaultExt = QStringLiteral("txt");
     req.mustExist = true;
     const ui::FileDialogResult r = ui::dialogs().getOpenFileName(req);
-    importFile_ = r.accepted && !r.files.isEmpty() ? r.files.front() : QString();
-    if (importFile_.isEmpty() || !QFile::exists(importFile_)) return;
+    const QString chosen = r.accepted && !r.files.isEmpty() ? r.files.front() : QString();
+    if (!sharedConditionPath || !chosen.isEmpty()) remembered = chosen;
+    if (chosen.isEmpty() || !QFile::exists(chosen)) return;
     bool ok = false;
-    const QString content = text::readText(importFile_, &ok);
-    if (!ok || content.isEmpty()) return;  // a read failure ends the import quietly
+    const QString content = text::readText(chosen, &ok);
+    if (!ok) return;  // a read failure ends the import quietly; an empty file applies nothing
     applyConditionText(content);
     if (main_) main_->SetPanelText(QStringLiteral("媒体过滤条件导入完毕。"));
 }
 
 void ConditionPanel::loadHistories(const QString& mediaPath, const QString& authorPath,
-                                   const QString& mediaKey, const QString& authorKey) {
+                                   const QString& mediaKey, const QString& authorKey, bool missingSelectsFirst) {
     struct One {
         QComboBox* box;
         mediafilter::HistoryList* list;
@@ -292,7 +296,8 @@ void ConditionPanel::loadHistories(const QString& mediaPath, const QString& auth
         o.box->addItems(o.list->entries.mid(before));
         o.box->setEditText(text);
         const QString stored = settings::GetSetting(o.key);
-        const int index = stored.isNull() ? 0 : mediafilter::ComboIndexFromSetting(stored, o.box->count());
+        const int index = stored.isNull() ? (missingSelectsFirst ? 0 : -1)
+                                          : mediafilter::ComboIndexFromSetting(stored, o.box->count());
         if (index >= 0 && index < o.box->count()) o.box->setCurrentIndex(index);
     }
 }

@@ -46,6 +46,9 @@ public:
     // field of the last "注数序列" line of a condition text read by applyConditionText.
     std::function<QString()> exportTail;
     std::function<void(const QString&)> sequenceRead;
+    // One remembered path for both export and import, kept when a dialog is cancelled (the
+    // batch generation window). Otherwise each command keeps its own and a cancel forgets it.
+    bool sharedConditionPath = false;
 
     void checkAll(bool on);
     void resultToKai();
@@ -54,9 +57,11 @@ public:
     void exportConditions();
     void importConditions();
 
-    // The history combos: lists from their files, positions from their settings keys.
+    // The history combos: lists from their files, positions from their settings keys. A key
+    // not stored yet selects the first entry, unless `missingSelectsFirst` is off (the text
+    // the condition file put there then stays).
     void loadHistories(const QString& mediaPath, const QString& authorPath, const QString& mediaKey,
-                       const QString& authorKey);
+                       const QString& authorKey, bool missingSelectsFirst = true);
     void saveHistories(const QString& mediaPath, const QString& authorPath, const QString& mediaKey,
                        const QString& authorKey) const;
     // Adds a pattern combo's text to its history (on leaving the combo).

@@ -73,7 +73,8 @@ frmIntBatX::frmIntBatX(MainServices* services, QWidget* parent) : ui::ToolWindow
     } catch (...) {
     }
     try {
-        panel->loadHistories(d::mediaHistoryFile(), d::authorHistoryFile(), d::kMediaKey, d::kAuthorKey);
+        // A position not stored yet leaves the pattern the condition file set.
+        panel->loadHistories(d::mediaHistoryFile(), d::authorHistoryFile(), d::kMediaKey, d::kAuthorKey, false);
     } catch (...) {
     }
     bindSettings();
@@ -172,6 +173,7 @@ void frmIntBatX::buildUi() {
     auto* fraFilter = new QGroupBox(QStringLiteral(" 媒体过滤 "), this);
     auto* fl = new QVBoxLayout(fraFilter);
     panel = new batchfilter::ConditionPanel(batchfilter::Gen13Schema(), services_, false, fraFilter);
+    panel->sharedConditionPath = true;
     fl->addWidget(panel);
     top->addWidget(fraFilter, 1);
     QPointer<QLineEdit> task = txtTask;
