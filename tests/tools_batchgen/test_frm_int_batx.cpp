@@ -64,6 +64,7 @@ TEST_F(FrmIntBatXTest, CancelWithAModifierTogglesTheAttemptsBox) {
     f.show();
     f.cmdCancel_MouseUp(2);
     EXPECT_TRUE(f.txtRepeat->isVisible());
+    if (qEnvironmentVariableIsSet("QC_GRAB")) f.grab().save(QStringLiteral("/tmp/frmIntBatX_repeat.png"));
     f.cmdCancel_MouseUp(1);
     EXPECT_FALSE(f.txtRepeat->isVisible());
     EXPECT_TRUE(f.isVisible());
