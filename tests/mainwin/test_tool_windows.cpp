@@ -40,6 +40,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmInt",
           "frmIntBat",
           "frmIntBat9",
+          "frmIntBatX",
           "frmIntBatY",
           "frmIssueSelect",
           "frmLRW",

@@ -108,8 +108,8 @@ TEST(ConditionSchema, PastedLineBreaksAndTabsDoNotBreakTheLine) {
     EXPECT_EQ(text.count("\r\n"), 13);
     ConditionValues back = DefaultValues(FilterBat14Schema());
     ReadBatConditions(text, back);
-    EXPECT_EQ(at(back, "媒体名称"), (ConditionState{true, "abcd ef", ""}));
-    EXPECT_EQ(at(back, "单注命中"), (ConditionState{false, "3-1-0-3", "6 ,12"}));
+    EXPECT_EQ(at(back, "媒体名称"), (ConditionState{true, "abcd ef", "", ""}));
+    EXPECT_EQ(at(back, "单注命中"), (ConditionState{false, "3-1-0-3", "6 ,12", ""}));
 }
 
 TEST(ConditionSchema, ForeignLinesAndFieldCounts) {
@@ -121,12 +121,12 @@ TEST(ConditionSchema, ForeignLinesAndFieldCounts) {
     sel.stakes = "5,6";
     ConditionValues v = DefaultValues(FilterBat14Schema());
     EXPECT_EQ(ReadBatConditions(mediafilter::WriteFilterFile(sel), v), 10);
-    EXPECT_EQ(at(v, "赔率冷热"), (ConditionState{false, "100.1,110.8", ""}));
-    EXPECT_EQ(at(v, "注数范围"), (ConditionState{true, "5,6", ""}));
+    EXPECT_EQ(at(v, "赔率冷热"), (ConditionState{false, "100.1,110.8", "", ""}));
+    EXPECT_EQ(at(v, "注数范围"), (ConditionState{true, "5,6", "", ""}));
 
     at(v, "注数范围").on = true;
     EXPECT_EQ(ReadBatConditions("注数范围\t100,200\t0\tx\r\nbad\r\n\r\nunknown\t1", v), 1);
-    EXPECT_EQ(at(v, "注数范围"), (ConditionState{false, "100,200", ""}));
+    EXPECT_EQ(at(v, "注数范围"), (ConditionState{false, "100,200", "", ""}));
 }
 
 TEST(ConditionSchema, TheSelectSchemaMatchesThePanelOfTheFilterSelectWindows) {

@@ -102,6 +102,26 @@ ConditionPanel::ConditionPanel(const ConditionSchema& schema, MainServices* main
             auto* lbl = new QLabel(QStringLiteral("命中范围："), this);
             lbl->setObjectName(QStringLiteral("lblFilter"));
             place(lbl, txtHits_, 1);
+        } else if (r.kind == ValueKind::Match) {
+            // The multiple spans the row up to its mode; the hit range goes below the mode.
+            if (gridCol) gridRow++, gridCol = 0;
+            grid->addWidget(chk, gridRow, 0);
+            grid->addWidget(valueBox, gridRow, 1, 1, 4);
+            cboMatch_ = new QComboBox(this);
+            cboMatch_->setObjectName(r.box2);
+            cboMatch_->setEditable(true);
+            cboMatch_->setInsertPolicy(QComboBox::NoInsert);
+            cboMatch_->addItems({QStringLiteral("精确匹配"), QStringLiteral("模糊匹配"), QStringLiteral("反向匹配"),
+                                 QStringLiteral("相似匹配")});
+            grid->addWidget(cboMatch_, gridRow, 5);
+            txtRange_ = new QLineEdit(this);
+            txtRange_->setObjectName(r.box3);
+            auto* lbl = new QLabel(QStringLiteral("命中范围："), this);
+            lbl->setObjectName(QStringLiteral("lblRange"));
+            gridRow++;
+            grid->addWidget(lbl, gridRow, 4);
+            grid->addWidget(txtRange_, gridRow, 5);
+            gridCol = 8;
         } else {
             // Rows: the patterns and the bet count; the decimal measures; the three result
             // counts; the three choice counts; the single bet.
@@ -154,6 +174,10 @@ ConditionValues ConditionPanel::values() const {
         else
             s.text = static_cast<QLineEdit*>(boxes_[i])->text();
         if (schema_.rows[size_t(i)].kind == ValueKind::SingleBet) s.text2 = txtHits_->text();
+        if (schema_.rows[size_t(i)].kind == ValueKind::Match) {
+            s.text2 = cboMatch_->currentText();
+            s.text3 = txtRange_->text();
+        }
         v.push_back(s);
     }
     return v;
@@ -164,9 +188,16 @@ void ConditionPanel::setValues(const ConditionValues& v) {
         checks_[i]->setChecked(v[size_t(i)].on);
         if (auto* c = qobject_cast<QComboBox*>(boxes_[i]))
             c->setEditText(v[size_t(i)].text);
-        else
-            static_cast<QLineEdit*>(boxes_[i])->setText(v[size_t(i)].text);
+        else {
+            auto* e = static_cast<QLineEdit*>(boxes_[i]);
+            e->setText(v[size_t(i)].text);
+            e->setCursorPosition(0);  // a long text shows its start
+        }
         if (schema_.rows[size_t(i)].kind == ValueKind::SingleBet) txtHits_->setText(v[size_t(i)].text2);
+        if (schema_.rows[size_t(i)].kind == ValueKind::Match) {
+            cboMatch_->setEditText(v[size_t(i)].text2);
+            txtRange_->setText(v[size_t(i)].text3);
+        }
     }
 }
 
@@ -174,6 +205,10 @@ int ConditionPanel::applyConditionText(const QString& text) {
     ConditionValues v = values();
     const int n = ReadConditions(schema_, text, v);
     setValues(v);
+    if (sequenceRead) {
+        const QString seq = ConditionLineField(text, QStringLiteral("注数序列"));
+        if (!seq.isNull()) sequenceRead(seq);
+    }
     return n;
 }
 
@@ -205,43 +240,47 @@ void ConditionPanel::clearKai() {
 }
 
 void ConditionPanel::exportConditions() {
+    QString& remembered = exportFile_;
     ui::FileDialogRequest req;
     req.owner = this;
     req.title = QStringLiteral("导出媒体过滤条件");
-    req.fileName = exportFile_;
+    req.fileName = remembered;
     req.filters = ConditionPanel_detail::conditionFilters();
     req.defaultExt = QStringLiteral("txt");
     req.overwritePrompt = true;
     const ui::FileDialogResult r = ui::dialogs().getSaveFileName(req);
-    exportFile_ = r.accepted && !r.files.isEmpty() ? r.files.front() : QString();
-    if (exportFile_.isEmpty()) return;
-    const bool ok = text::writeBytesAtomic(exportFile_, text::toGbk(conditionText()));
+    const QString chosen = r.accepted && !r.files.isEmpty() ? r.files.front() : QString();
+    if (!sharedConditionPath || !chosen.isEmpty()) remembered = chosen;
+    if (chosen.isEmpty()) return;
+    const bool ok = text::writeBytesAtomic(chosen, text::toGbk(conditionText() + (exportTail ? exportTail() : QString())));
     if (main_)
         main_->SetPanelText(ok ? QStringLiteral("媒体过滤条件保存完毕。")
-                               : QStringLiteral("媒体过滤条件保存失败：") + exportFile_);
+                               : QStringLiteral("媒体过滤条件保存失败：") + chosen);
 }
 
 void ConditionPanel::importConditions() {
-    if (!QFile::exists(importFile_)) importFile_.clear();
+    QString& remembered = sharedConditionPath ? exportFile_ : importFile_;
+    if (!QFile::exists(remembered)) remembered.clear();
     ui::FileDialogRequest req;
     req.owner = this;
     req.title = QStringLiteral("打开媒体过滤条件");
-    req.fileName = importFile_;
+    req.fileName = remembered;
     req.filters = ConditionPanel_detail::conditionFilters();
     req.defaultExt = QStringLiteral("txt");
     req.mustExist = true;
     const ui::FileDialogResult r = ui::dialogs().getOpenFileName(req);
-    importFile_ = r.accepted && !r.files.isEmpty() ? r.files.front() : QString();
-    if (importFile_.isEmpty() || !QFile::exists(importFile_)) return;
+    const QString chosen = r.accepted && !r.files.isEmpty() ? r.files.front() : QString();
+    if (!sharedConditionPath || !chosen.isEmpty()) remembered = chosen;
+    if (chosen.isEmpty() || !QFile::exists(chosen)) return;
     bool ok = false;
-    const QString content = text::readText(importFile_, &ok);
-    if (!ok || content.isEmpty()) return;  // a read failure ends the import quietly
+    const QString content = text::readText(chosen, &ok);
+    if (!ok) return;  // a read failure ends the import quietly; an empty file applies nothing
     applyConditionText(content);
     if (main_) main_->SetPanelText(QStringLiteral("媒体过滤条件导入完毕。"));
 }
 
 void ConditionPanel::loadHistories(const QString& mediaPath, const QString& authorPath,
-                                   const QString& mediaKey, const QString& authorKey) {
+                                   const QString& mediaKey, const QString& authorKey, bool missingSelectsFirst) {
     struct One {
         QComboBox* box;
         mediafilter::HistoryList* list;
@@ -257,7 +296,8 @@ void ConditionPanel::loadHistories(const QString& mediaPath, const QString& auth
         o.box->addItems(o.list->entries.mid(before));
         o.box->setEditText(text);
         const QString stored = settings::GetSetting(o.key);
-        const int index = stored.isNull() ? 0 : mediafilter::ComboIndexFromSetting(stored, o.box->count());
+        const int index = stored.isNull() ? (missingSelectsFirst ? 0 : -1)
+                                          : mediafilter::ComboIndexFromSetting(stored, o.box->count());
         if (index >= 0 && index < o.box->count()) o.box->setCurrentIndex(index);
     }
 }

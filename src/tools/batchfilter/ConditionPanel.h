@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QWidget>
+#include <functional>
 
 #include "tools/batchfilter/ConditionSchema.h"
 #include "tools/mediafilter/FilterFiles.h"
@@ -38,6 +39,16 @@ public:
     QLineEdit* box(const QString& key) const;  // the line edit of a range or the single bet
     QComboBox* combo(const QString& key) const;
     QLineEdit* hitsBox() const { return txtHits_; }
+    QComboBox* matchModeBox() const { return cboMatch_; }
+    QLineEdit* matchRangeBox() const { return txtRange_; }
+
+    // A window's own lines: the text appended to an export, and the receiver of the second
+    // field of the last "注数序列" line of a condition text read by applyConditionText.
+    std::function<QString()> exportTail;
+    std::function<void(const QString&)> sequenceRead;
+    // One remembered path for both export and import, kept when a dialog is cancelled (the
+    // batch generation window). Otherwise each command keeps its own and a cancel forgets it.
+    bool sharedConditionPath = false;
 
     void checkAll(bool on);
     void resultToKai();
@@ -46,9 +57,11 @@ public:
     void exportConditions();
     void importConditions();
 
-    // The history combos: lists from their files, positions from their settings keys.
+    // The history combos: lists from their files, positions from their settings keys. A key
+    // not stored yet selects the first entry, unless `missingSelectsFirst` is off (the text
+    // the condition file put there then stays).
     void loadHistories(const QString& mediaPath, const QString& authorPath, const QString& mediaKey,
-                       const QString& authorKey);
+                       const QString& authorKey, bool missingSelectsFirst = true);
     void saveHistories(const QString& mediaPath, const QString& authorPath, const QString& mediaKey,
                        const QString& authorKey) const;
     // Adds a pattern combo's text to its history (on leaving the combo).
@@ -66,6 +79,8 @@ private:
     QList<QCheckBox*> checks_;
     QList<QWidget*> boxes_;
     QLineEdit* txtHits_ = nullptr;
+    QComboBox* cboMatch_ = nullptr;
+    QLineEdit* txtRange_ = nullptr;
     QHash<QObject*, KeySet> keySets_;
     QLineEdit* txtKai_ = nullptr;
     QString exportFile_, importFile_;

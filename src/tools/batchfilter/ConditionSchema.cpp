@@ -1,5 +1,6 @@
 #include "tools/batchfilter/ConditionSchema.h"
 
+#include "formats/MediaLineParser.h"
 #include "model/BetCodes.h"
 #include "platform/vb/VbError.h"
 #include "tools/mediafilter/FilterPanel.h"
@@ -89,6 +90,28 @@ ConditionSchema makeFilterBat14() {
     };
     addCounts(s.rows);
     s.rows.push_back(hitsRow());
+    return s;
+}
+
+ConditionSchema makeGen13() {
+    ConditionSchema s = makeSelect12();
+    s.name = QStringLiteral("Gen-13");
+    s.patternsInFilesOnly = true;
+    s.lineEnds = true;
+    for (ConditionRow& r : s.rows) {
+        if (r.field == FilterField::Stakes) r.keys = KeySet::Count;
+        if (r.kind == ValueKind::SingleBet) {
+            r.caption = QStringLiteral("单注命中：");
+            r.box = QStringLiteral("txtSingle");
+        }
+    }
+    ConditionRow m = row("复式匹配", "chkMatch", "复式匹配：", "txtMatch", ValueKind::Match,
+                         "31-31-31-31-31-31-31-31-31-31-31-31-31-31", FilterField::Match, KeySet::None);
+    m.box2 = QStringLiteral("cboMatch");
+    m.defaultText2 = QStringLiteral("模糊匹配");
+    m.box3 = QStringLiteral("txtRange");
+    m.defaultText3 = QStringLiteral("3,9");
+    s.rows.push_back(m);
     return s;
 }
 
@@ -183,9 +206,22 @@ const ConditionSchema& FilterBat14Schema() {
     return s;
 }
 
+const ConditionSchema& Gen13Schema() {
+    static const ConditionSchema s = ConditionSchema_detail::makeGen13();
+    return s;
+}
+
+int32_t MatchTypeOf(const QString& modeText) {
+    const QString t = modeText.trimmed();
+    if (t == QStringLiteral("精确匹配")) return 0;
+    if (t == QStringLiteral("反向匹配")) return 2;
+    if (t == QStringLiteral("相似匹配")) return 3;
+    return 1;
+}
+
 ConditionValues DefaultValues(const ConditionSchema& schema) {
     ConditionValues v;
-    for (const ConditionRow& r : schema.rows) v.push_back({false, r.defaultText, r.defaultText2});
+    for (const ConditionRow& r : schema.rows) v.push_back({false, r.defaultText, r.defaultText2, r.defaultText3});
     return v;
 }
 
@@ -197,6 +233,7 @@ filter::cFilter BuildConditions(const ConditionSchema& schema, const ConditionVa
         const ConditionState& v = values[i];
         switch (r.kind) {
             case ValueKind::Pattern:
+                if (schema.patternsInFilesOnly) break;
                 if (v.on && !v.text.isEmpty())
                     (r.field == FilterField::MediaPtrn ? f.MediaPtrn : f.AuthorPtrn) = v.text;
                 break;
@@ -223,6 +260,17 @@ filter::cFilter BuildConditions(const ConditionSchema& schema, const ConditionVa
                 }
                 break;
             }
+            case ValueKind::Match: {
+                int32_t lo = 0, hi = 0;
+                if (!intRange(schema, v.text3, lo, hi) || !v.on) break;
+                const model::cQuarnelby m = formats::ParseMediaTextLine(v.text);
+                if (m.Amount() <= 0) break;
+                f.setItems(m.Items());
+                f.setMatch_Min(lo);
+                f.setMatch_Max(hi);
+                f.setMatch_Type(MatchTypeOf(v.text2));
+                break;
+            }
         }
     }
     return f;
@@ -237,10 +285,13 @@ QString WriteConditions(const ConditionSchema& schema, const ConditionValues& va
         const ConditionState& v = values[i];
         QString line = r.key + tab + lineValue(v.text);
         if (r.kind == ValueKind::SingleBet) line += tab + lineValue(v.text2);
+        if (r.kind == ValueKind::Match) line += tab + lineValue(v.text2) + tab + lineValue(v.text3);
         if (!v.on) line += tab + QStringLiteral("0");
         lines << line;
     }
-    return lines.join(QStringLiteral("\r\n"));
+    QString out = lines.join(QStringLiteral("\r\n"));
+    if (schema.lineEnds && !lines.isEmpty()) out += QStringLiteral("\r\n");
+    return out;
 }
 
 int ReadConditions(const ConditionSchema& schema, const QString& text, ConditionValues& values) {
@@ -257,12 +308,25 @@ int ReadConditions(const ConditionSchema& schema, const QString& text, Condition
         if (schema.rows[size_t(i)].kind == ValueKind::SingleBet) {
             if (f.size() > 2) v.text2 = f[2];
             v.on = f.size() == 3;
+        } else if (schema.rows[size_t(i)].kind == ValueKind::Match) {
+            if (f.size() > 2) v.text2 = f[2];
+            if (f.size() > 3) v.text3 = f[3];
+            v.on = f.size() == 4;
         } else {
             v.on = f.size() == 2;
         }
         ++applied;
     }
     return applied;
+}
+
+QString ConditionLineField(const QString& text, const QString& key) {
+    QString out;
+    for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+        const QStringList f = line.split(QChar('\t'));
+        if (f.size() >= 2 && f[0] == key) out = f[1];
+    }
+    return out;
 }
 
 bool ConditionKeyPasses(KeySet set, int code) {

@@ -6,6 +6,9 @@
 //   Select12Schema():   the twelve rows of the filter-select windows (frmFilterCorvel,
 //                       frmFilterHarnel, the filter settings dialog).
 //   FilterBat14Schema(): the fourteen rows of frmFilterBat (odds and vote measures apart).
+//   Gen13Schema():      the rows of the batch generation windows: the twelve of the select
+//                       windows plus 复式匹配 (a multiple, its match mode and hit range); the
+//                       name and author rows are kept in the files only.
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -14,7 +17,7 @@
 
 namespace batchfilter {
 
-enum class ValueKind { Pattern, IntRange, FloatRange, SingleBet };
+enum class ValueKind { Pattern, IntRange, FloatRange, SingleBet, Match };
 
 // The cFilter fields a row sets.
 enum class FilterField {
@@ -32,6 +35,7 @@ enum class FilterField {
     DegreeVote,
     ExpectVote,
     Hits,
+    Match,
 };
 
 // The typed-key set of a value box.
@@ -46,8 +50,10 @@ struct ConditionRow {
     QString defaultText;
     FilterField field;
     KeySet keys = KeySet::None;
-    QString box2;  // SingleBet: the hit-range box
+    QString box2;  // SingleBet: the hit-range box; Match: the mode combo
     QString defaultText2;
+    QString box3;  // Match: the hit-range box
+    QString defaultText3;
 };
 
 struct ConditionSchema {
@@ -57,17 +63,26 @@ struct ConditionSchema {
     // number beyond a Long raises. Otherwise the filter-select readers: decimal pairs by
     // ParseSingleRange and an overflowing range simply not accepted.
     bool batchReaders = false;
+    // The name and author patterns are written and read but set no filter condition.
+    bool patternsInFilesOnly = false;
+    // Every line of the condition text ends in CR LF (else CR LF only between lines).
+    bool lineEnds = false;
     int indexOf(const QString& key) const;
 };
 
 const ConditionSchema& Select12Schema();
 const ConditionSchema& FilterBat14Schema();
+const ConditionSchema& Gen13Schema();
+
+// The match mode of a 复式匹配 mode text (trimmed): 精确匹配 0, 反向匹配 2, 相似匹配 3, any other 1.
+int32_t MatchTypeOf(const QString& modeText);
 
 // The panel as values: one entry per schema row.
 struct ConditionState {
     bool on = false;
     QString text;
-    QString text2;  // SingleBet only: the hit range
+    QString text2;  // SingleBet: the hit range; Match: the mode text
+    QString text3 = QString();  // Match: the hit range
     bool operator==(const ConditionState&) const = default;
 };
 using ConditionValues = std::vector<ConditionState>;
@@ -86,6 +101,9 @@ filter::cFilter BuildConditions(const ConditionSchema& schema, const ConditionVa
 QString WriteConditions(const ConditionSchema& schema, const ConditionValues& values);
 // Applies a condition text; lines of unknown keys are skipped. The number of lines applied.
 int ReadConditions(const ConditionSchema& schema, const QString& text, ConditionValues& values);
+
+// The second field of the last line keyed `key` (at least two fields); null when none.
+QString ConditionLineField(const QString& text, const QString& key);
 
 // frmFilterBat's names for its panel.
 inline filter::cFilter BuildBatFilter(const ConditionValues& v) {

@@ -38,13 +38,13 @@ namespace FilterPanel_detail {
 
 // The panel's values as rows of the filter-select schema (file order) and back.
 batchfilter::ConditionValues ToRowsOf(const FilterPanelValues& v) {
-    batchfilter::ConditionValues r = {{v.chkMedia, v.media, {}},
-                                      {v.chkAuthor, v.author, {}},
-                                      {v.chkStakes, v.stakes, {}},
-                                      {v.chkDegree, v.degree, {}},
-                                      {v.chkExpect, v.expect, {}}};
-    for (size_t i = 0; i < 6; ++i) r.push_back({v.chk310[i], v.t310[i], {}});
-    r.push_back({v.chkHits, v.kai, v.hits});
+    batchfilter::ConditionValues r = {{v.chkMedia, v.media, {}, {}},
+                                      {v.chkAuthor, v.author, {}, {}},
+                                      {v.chkStakes, v.stakes, {}, {}},
+                                      {v.chkDegree, v.degree, {}, {}},
+                                      {v.chkExpect, v.expect, {}, {}}};
+    for (size_t i = 0; i < 6; ++i) r.push_back({v.chk310[i], v.t310[i], {}, {}});
+    r.push_back({v.chkHits, v.kai, v.hits, {}});
     return r;
 }
 

@@ -1,0 +1,151 @@
+#include "generate/IntBatXRun.h"
+
+#include <QFileInfo>
+#include <exception>
+#include <optional>
+
+#include "generate/IntMediaBuilder.h"
+#include "generate/RunSupport.h"
+#include "generate/StakeSequence.h"
+#include "groups/cMediaGroupA.h"
+#include "model/GlobalTables.h"
+#include "model/OutcomeTable.h"
+#include "platform/vb/VbError.h"
+#include "platform/vb/VbRnd.h"
+#include "util/FileNames.h"
+#include "util/FolderWalk.h"
+
+namespace generate {
+
+QString IntBatXDoneText() { return QStringLiteral("批量智能媒体生成完毕。"); }
+
+namespace IntBatXRun_detail {
+
+// The input checks in their order; an empty text when they pass.
+QString checkInput(const IntBatXInput& in, QString& folder, int32_t& games, int32_t& groups, int32_t& size,
+                   std::vector<int32_t>& slotRows) {
+    folder = in.outputText.trimmed();
+    if (!folder.isEmpty()) {
+        if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) folder += QLatin1Char('/');
+        util::CreateFolderTree(folder);
+    }
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return QStringLiteral("智能媒体输出目录设置错误。");
+    const std::optional<int32_t> g = RunWholeNumber(in.gamesText, false);
+    if (!g || *g < 1 || *g > 14) return QStringLiteral("任选场次设置错误。");
+    games = *g;
+    const std::optional<int32_t> n = RunWholeNumber(in.groupText);
+    const std::optional<int32_t> m = RunWholeNumber(in.sizeText);
+    if (!n || !m) return QStringLiteral("生成组数/每组条数设置错误。");
+    if (*n == 0 || *m == 0) return QStringLiteral("每组条数/生成组数不能设置为零。");
+    groups = *n;
+    size = *m;
+    slotRows = ExpandStakeSequence(ParseStakeSequence(in.taskText, games));
+    if (slotRows.empty()) return QStringLiteral("媒体注数序列设置错误。");
+    return QString();
+}
+
+}  // namespace IntBatXRun_detail
+
+IntBatXResult RunIntBatX(const IntBatXInput& in, const filter::cFilter& runFilter, const IntBatXHooks& h) {
+    IntBatXResult result;
+    QString folder;
+    int32_t games = 14, groups = 0, size = 0;
+    std::vector<int32_t> slotRows;
+    result.status = IntBatXRun_detail::checkInput(in, folder, games, groups, size, slotRows);
+    if (!result.status.isEmpty()) {
+        result.refused = true;
+        return result;
+    }
+    model::IntEnhanced = in.enhanced;
+    model::IntReverse = false;
+    const std::optional<int32_t> repeat = RunWholeNumber(in.repeatText, false);
+    const int32_t attempts = std::max<int32_t>(1, repeat ? *repeat : 10);
+    vb::RndGenerator& rnd = h.rnd ? *h.rnd : vb::globalRnd();
+    const auto yield = [&h] {
+        if (h.yield) h.yield();
+    };
+    const auto stopped = [&h] { return h.stop && *h.stop; };
+
+    const int64_t total = int64_t(groups) * size;
+    const RunProgressScale scale(total);
+    if (h.startProgress) h.startProgress(scale.of(total), QStringLiteral("批量智能媒体生成"));
+    if (h.stop) *h.stop = false;
+    if (h.busy) *h.busy = true;
+    IntBuildRun run;
+    run.filter = &runFilter;
+    run.stop = h.stop;
+    run.yield = h.yield;
+    const auto finish = [&] {
+        run.keys.clear();
+        if (h.busy) *h.busy = false;
+        if (h.stopProgress) h.stopProgress();
+    };
+    QString message;
+    if (!BuildRunOutcomeTable(in.basis, &message)) {
+        result.failed = true;
+        result.status = message;
+        finish();
+        return result;
+    }
+    try {
+        int32_t running = 1;
+        int64_t counter = 0;
+        GroupFinish how;
+        how.exclude = in.exclude;
+        how.total = total;
+        how.formatCode = in.formatCode;
+        model::IntMasks masks{};
+        for (int32_t g = 1; g <= groups; ++g) {
+            if (h.groupStarted) h.groupStarted(g, groups);
+            groups::cMediaGroupA group;
+            for (int32_t i = 1; i <= size; ++i) {
+                ++counter;
+                if (h.setProgress) h.setProgress(scale.of(counter));
+                size_t at = size_t(double(rnd.next()) * double(slotRows.size()));
+                if (at >= slotRows.size()) at = slotRows.size() - 1;
+                const model::BetCountRecord& row = model::BetCountTable[size_t(slotRows[at])];
+                const IntBuildResult got = BuildIntMedia(model::OutcomeTable, row.Triples, row.Doubles, games, {},
+                                                         attempts, run, masks, rnd);
+                if (!HasMedia(got)) {
+                    // Stopped: the draw in hand failed the filter and is not written.
+                    if (got == IntBuildResult::NoDraw && !stopped())
+                        throw vb::Error(5, QStringLiteral("QuarnelbyCenter.frmIntBatX"),
+                                        QStringLiteral("无法生成注数为%1的媒体。").arg(row.BetCount));
+                    break;
+                }
+                group.AddItems(masks, row.BetCount, QString(), QString());
+                if (counter % 256 == 1) yield();
+                if (stopped()) break;
+            }
+            if (group.Count() > 0) {
+                const QString path = folder + util::PadToTotal(g, groups) + in.extension;
+                QString error;
+                if (!FinishIntGroup(group, how, running, path, &error))
+                    throw vb::Error(75, QStringLiteral("QuarnelbyCenter.frmIntBatX"), error);
+                ++result.files;
+                result.media += group.Count();
+            }
+            yield();
+            if (stopped()) {
+                result.stopped = true;
+                break;
+            }
+        }
+    } catch (const vb::Error& e) {
+        result.failed = true;
+        message = e.description.isEmpty() ? vb::standardDescription(e.number) : e.description;
+    } catch (const std::exception& e) {
+        result.failed = true;
+        message = QString::fromLocal8Bit(e.what());
+    }
+    finish();
+    if (result.failed) {
+        if (message.isEmpty()) message = QStringLiteral("未知错误。");
+        result.status = QStringLiteral("批量智能媒体生成失败：") + message;
+    } else {
+        result.status = IntBatXDoneText();
+    }
+    return result;
+}
+
+}  // namespace generate

@@ -1,0 +1,348 @@
+#include "tools/batchgen/frmIntBatX.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "generate/BetCountIndex.h"
+#include "generate/IntMediaBuilder.h"
+#include "platform/settings/AppPaths.h"
+#include "platform/text/TextFile.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/KeyFilter.h"
+#include "platform/ui/MouseUpButton.h"
+#include "platform/ui/ToolWindowRegistry.h"
+#include "platform/ui/UiYield.h"
+#include "tools/batchfilter/ConditionPanel.h"
+#include "uikit/MainServices.h"
+#include "workset/save/OutputFormats.h"
+
+namespace batchgen {
+
+namespace frmIntBatX_detail {
+
+const QString kWindow = QStringLiteral("frmIntBatX");
+QString mediaHistoryFile() { return app::SideFile(QStringLiteral("mlst")); }
+QString authorHistoryFile() { return app::SideFile(QStringLiteral("alst")); }
+const QString kMediaKey = QStringLiteral("IntBatX_ComboIndexMedia");
+const QString kAuthorKey = QStringLiteral("IntBatX_ComboIndexAuthor");
+
+template <size_t N>
+QList<QAbstractButton*> buttonsOf(const std::array<QRadioButton*, N>& a) {
+    QList<QAbstractButton*> out;
+    for (QRadioButton* r : a) out << r;
+    return out;
+}
+
+template <size_t N>
+int chosen(const std::array<QRadioButton*, N>& a) {
+    for (size_t i = 0; i < N; ++i)
+        if (a[i]->isChecked()) return int(i);
+    return 0;
+}
+
+}  // namespace frmIntBatX_detail
+
+namespace d = frmIntBatX_detail;
+
+frmIntBatX::frmIntBatX(MainServices* services, QWidget* parent) : ui::ToolWindow(parent), services_(services) {
+    setObjectName(d::kWindow);
+    setWindowTitle(QStringLiteral("批量智能媒体生成"));
+    buildUi();
+    // Loading, each step on its own: the random source back at its fixed start (the first
+    // run after opening repeats its files), the index of bet counts, the condition file, the
+    // histories with their rows, then the stored settings, the position last.
+    generate::ResetRunRandom(true);
+    generate::BetCountIndex();
+    try {
+        if (QFile::exists(ConditionFile())) {
+            bool ok = false;
+            const QString text = text::readText(ConditionFile(), &ok);
+            if (ok) panel->applyConditionText(text);
+        }
+    } catch (...) {
+    }
+    try {
+        // A position not stored yet leaves the pattern the condition file set.
+        panel->loadHistories(d::mediaHistoryFile(), d::authorHistoryFile(), d::kMediaKey, d::kAuthorKey, false);
+    } catch (...) {
+    }
+    bindSettings();
+    binder_.load();
+}
+
+frmIntBatX::~frmIntBatX() = default;
+
+QString frmIntBatX::ConditionFile() { return app::SideFile(QStringLiteral("FilterBatX.txt")); }
+
+void frmIntBatX::buildUi() {
+    auto* root = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    root->addLayout(top, 1);
+    auto* left = new QVBoxLayout;
+    top->addLayout(left);
+
+    auto* fraMedia = new QGroupBox(QStringLiteral(" 媒体设置"), this);
+    auto* mg = new QGridLayout(fraMedia);
+    txtTask = new QLineEdit(QStringLiteral("512x10 2048x100"), fraMedia);
+    txtTask->setObjectName(QStringLiteral("txtTask"));
+    mg->addWidget(new QLabel(QStringLiteral("注数序列："), fraMedia), 0, 0);
+    mg->addWidget(txtTask, 0, 1, 1, 3);
+    txtGroup = new QLineEdit(QStringLiteral("10"), fraMedia);
+    txtGroup->setObjectName(QStringLiteral("txtGroup"));
+    txtSize = new QLineEdit(QStringLiteral("100"), fraMedia);
+    txtSize->setObjectName(QStringLiteral("txtSize"));
+    mg->addWidget(new QLabel(QStringLiteral("组数："), fraMedia), 1, 0);
+    mg->addWidget(txtGroup, 1, 1);
+    mg->addWidget(new QLabel(QStringLiteral("每组条数："), fraMedia), 1, 2);
+    mg->addWidget(txtSize, 1, 3);
+    cboGames = new QComboBox(fraMedia);
+    cboGames->setObjectName(QStringLiteral("cboGames"));
+    for (int n = 14; n >= 1; --n) cboGames->addItem(QString::number(n));
+    cboGames->setCurrentIndex(0);
+    mg->addWidget(new QLabel(QStringLiteral("任选场次："), fraMedia), 2, 0);
+    mg->addWidget(cboGames, 2, 1);
+    txtRepeat = new QLineEdit(QStringLiteral("100"), fraMedia);
+    txtRepeat->setObjectName(QStringLiteral("txtRepeat"));
+    txtRepeat->setVisible(false);
+    mg->addWidget(txtRepeat, 2, 3);
+    auto* bases = new QHBoxLayout;
+    const char16_t* baseNames[3] = {u"依据赔率", u"依据投票", u"依据注码分布"};
+    auto* baseGroup = new QButtonGroup(this);
+    for (size_t i = 0; i < 3; ++i) {
+        optBase[i] = new QRadioButton(QString::fromUtf16(baseNames[i]), fraMedia);
+        optBase[i]->setObjectName(QStringLiteral("optBase%1").arg(i));
+        baseGroup->addButton(optBase[i]);
+        bases->addWidget(optBase[i]);
+    }
+    optBase[0]->setChecked(true);
+    bases->addStretch();
+    mg->addLayout(bases, 3, 0, 1, 4);
+    chkEnhanced = new QCheckBox(QStringLiteral("启用增强算法"), fraMedia);
+    chkEnhanced->setObjectName(QStringLiteral("chkEnhanced"));
+    chkEnhanced->setChecked(true);
+    chkExclude = new QCheckBox(QStringLiteral("唯一化"), fraMedia);
+    chkExclude->setObjectName(QStringLiteral("chkExclude"));
+    chkExclude->setChecked(true);
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(chkEnhanced);
+    checks->addWidget(chkExclude);
+    checks->addStretch();
+    mg->addLayout(checks, 4, 0, 1, 4);
+    mg->setColumnStretch(1, 1);
+    mg->setColumnStretch(3, 1);
+    left->addWidget(fraMedia);
+
+    auto* fraOutput = new QGroupBox(QStringLiteral(" 输出设置 "), this);
+    auto* og = new QGridLayout(fraOutput);
+    txtOutput = new QLineEdit(fraOutput);
+    txtOutput->setObjectName(QStringLiteral("txtOutput"));
+    cmdBrowse = new ui::MouseUpButton(QStringLiteral("..."), fraOutput);
+    cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
+    cmdBrowse->setFixedWidth(32);
+    og->addWidget(new QLabel(QStringLiteral("输出目录："), fraOutput), 0, 0);
+    og->addWidget(txtOutput, 0, 1);
+    og->addWidget(cmdBrowse, 0, 2);
+    og->addWidget(new QLabel(QStringLiteral("输出格式："), fraOutput), 1, 0);
+    auto* formats = new QGridLayout;
+    const wssave::FormatWindow* fw = wssave::FindFormatWindow(d::kWindow);
+    auto* formatGroup = new QButtonGroup(this);
+    for (size_t i = 0; i < 4; ++i) {
+        const QString caption = fw && int(i) < fw->captions.size() ? fw->captions[int(i)] : QString();
+        optFormat[i] = new QRadioButton(caption, fraOutput);
+        optFormat[i]->setObjectName(QStringLiteral("optFormat%1").arg(i));
+        formatGroup->addButton(optFormat[i]);
+        formats->addWidget(optFormat[i], int(i) / 2, int(i) % 2);
+    }
+    optFormat[0]->setChecked(true);
+    og->addLayout(formats, 1, 1, 1, 2);
+    og->setColumnStretch(1, 1);
+    left->addWidget(fraOutput);
+    left->addStretch();
+
+    auto* fraFilter = new QGroupBox(QStringLiteral(" 媒体过滤 "), this);
+    auto* fl = new QVBoxLayout(fraFilter);
+    panel = new batchfilter::ConditionPanel(batchfilter::Gen13Schema(), services_, false, fraFilter);
+    panel->sharedConditionPath = true;
+    fl->addWidget(panel);
+    top->addWidget(fraFilter, 1);
+    QPointer<QLineEdit> task = txtTask;
+    panel->exportTail = [task] {
+        return QStringLiteral("注数序列\t") + (task ? task->text().trimmed() : QString()) + QStringLiteral("\r\n");
+    };
+    panel->sequenceRead = [task](const QString& s) {
+        if (task) task->setText(s);
+    };
+
+    auto* buttons = new QHBoxLayout;
+    lblProgress = new QLabel(this);
+    lblProgress->setObjectName(QStringLiteral("lblProgress"));
+    lblProgress->setVisible(false);
+    buttons->addWidget(lblProgress);
+    buttons->addStretch(1);
+    cmdExport = new ui::MouseUpButton(QStringLiteral("导出条件"), this);
+    cmdImport = new ui::MouseUpButton(QStringLiteral("导入条件"), this);
+    cmdInt = new ui::MouseUpButton(QStringLiteral("批量生成"), this);
+    cmdCancel = new ui::MouseUpButton(QStringLiteral("取  消"), this);
+    cmdExport->setObjectName(QStringLiteral("cmdExport"));
+    cmdImport->setObjectName(QStringLiteral("cmdImport"));
+    cmdInt->setObjectName(QStringLiteral("cmdInt"));
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    for (ui::MouseUpButton* b : {cmdExport, cmdImport, cmdInt, cmdCancel}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    root->addLayout(buttons);
+
+    ui::filterKeys(txtGroup, ui::kDigitKeys);
+    ui::filterKeys(txtSize, ui::kDigitKeys);
+    ui::filterKeys(txtRepeat, ui::kDigitKeys);
+    connect(cmdInt, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cmdInt_MouseUp(); });
+    connect(cmdCancel, &ui::MouseUpButton::mouseUp, this,
+            [this](int, int shift, QPoint) { cmdCancel_MouseUp(shift); });
+    connect(cmdBrowse, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cmdBrowse_MouseUp(); });
+    connect(cmdExport, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) {
+        if (!busy()) panel->exportConditions();
+    });
+    connect(cmdImport, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) {
+        if (!busy()) panel->importConditions();
+    });
+    resize(980, 440);
+}
+
+void frmIntBatX::bindSettings() {
+    ui::SettingsBinder& b = binder_;
+    QPointer<QLineEdit> out = txtOutput;
+    b.custom(
+        QStringLiteral("IntBatX_txtOutput"),
+        [out](const QString& t) {
+            if (out && !t.trimmed().isEmpty()) out->setText(t);
+        },
+        [out] { return out ? out->text().trimmed() : QString(); });
+    b.list(cboGames, QStringLiteral("IntBatX_cboGames"), 0);
+    b.exactOptions(d::buttonsOf(optFormat), QStringLiteral("IntBatX_optFormat"));
+    b.exactOptions(d::buttonsOf(optBase), QStringLiteral("IntBatX_optBase"));
+    b.check(chkEnhanced, QStringLiteral("IntBatX_chkEnhanced"));
+    QPointer<QLineEdit> task = txtTask;
+    b.custom(
+        QStringLiteral("IntBatX_txtTask"),
+        [task](const QString& t) {
+            if (task && !t.trimmed().isEmpty()) task->setText(t.trimmed());
+        },
+        [task] { return task ? task->text() : QString(); });
+    b.number(txtGroup, QStringLiteral("IntBatX_txtGroup"));
+    b.number(txtSize, QStringLiteral("IntBatX_txtSize"));
+    b.number(txtRepeat, QStringLiteral("IntBatX_txtRepeat"));
+    b.check(chkExclude, QStringLiteral("IntBatX_chkExclude"));
+    b.position(this, QStringLiteral("IntBatX_frmPosition1"));
+}
+
+int frmIntBatX::ChosenFormat() const { return d::chosen(optFormat); }
+int frmIntBatX::ChosenBase() const { return d::chosen(optBase); }
+
+generate::IntBatXInput frmIntBatX::RunInput() const {
+    generate::IntBatXInput in;
+    in.outputText = txtOutput->text();
+    in.gamesText = cboGames->currentText();
+    in.groupText = txtGroup->text();
+    in.sizeText = txtSize->text();
+    in.taskText = txtTask->text();
+    in.repeatText = txtRepeat->text();
+    in.basis = ChosenBase();
+    in.enhanced = chkEnhanced->isChecked();
+    in.exclude = chkExclude->isChecked();
+    if (const auto f = wssave::OutputFormatOf(d::kWindow, ChosenFormat())) {
+        in.formatCode = f->code;
+        in.extension = f->extension;
+    }
+    return in;
+}
+
+void frmIntBatX::status(const QString& text) {
+    if (services_) services_->SetPanelText(text);
+}
+
+void frmIntBatX::cmdInt_MouseUp() {
+    if (busy()) return;
+    const filter::cFilter runFilter = panel->buildFilter();
+    generate::IntBatXHooks h;
+    MainServices* main = services_;
+    h.startProgress = [main](int32_t max, const QString& caption) {
+        if (main) main->StartProgress(max, true, caption);
+    };
+    h.setProgress = [main](int32_t v) {
+        if (main) main->SetProgress(v);
+    };
+    h.stopProgress = [main] {
+        if (main) main->StopProgress();
+    };
+    h.yield = [] { ui::yield(); };
+    QPointer<QLabel> progress = lblProgress;
+    h.groupStarted = [progress](int32_t g, int32_t n) {
+        if (!progress) return;
+        progress->setText(QStringLiteral("正在生成：%1 Of %2").arg(g).arg(n));
+        progress->setVisible(true);
+    };
+    h.stop = &stopFlag();
+    h.busy = &busyFlag();
+    const generate::IntBatXResult r = generate::RunIntBatX(RunInput(), runFilter, h);
+    lblProgress->setVisible(false);
+    status(r.status);
+    runEnded();
+}
+
+void frmIntBatX::cmdCancel_MouseUp(int shift) {
+    if (shift & 7) {
+        txtRepeat->setVisible(!txtRepeat->isVisible());
+        return;
+    }
+    cancel();
+}
+
+void frmIntBatX::cmdBrowse_MouseUp() {
+    const QString now = txtOutput->text();
+    const QString start = !now.isEmpty() && QFileInfo(now).isDir() ? now : QString();
+    QString folder = ui::dialogs().getFolder(this, QStringLiteral("请选择智能媒体存放目录："), start);
+    const qsizetype nul = folder.indexOf(QChar(0));
+    if (nul >= 0) folder.truncate(nul);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
+    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) folder += QLatin1Char('/');
+    txtOutput->setText(folder);
+}
+
+void frmIntBatX::unload() {
+    // Closing, each step on its own: the histories and their rows, the settings, then the
+    // condition file (without the sequence, which lives in the settings).
+    try {
+        panel->saveHistories(d::mediaHistoryFile(), d::authorHistoryFile(), d::kMediaKey, d::kAuthorKey);
+    } catch (...) {
+    }
+    try {
+        binder_.save();
+    } catch (...) {
+    }
+    try {
+        text::writeTextAtomic(ConditionFile(), panel->conditionText());
+    } catch (...) {
+    }
+}
+
+void RegisterIntBatXWindow(MainServices& services) {
+    ui::ToolWindowRegistry::instance().add(QStringLiteral("frmIntBatX"), [&services](QWidget* owner) {
+        auto* w = new frmIntBatX(&services, owner);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        return w;
+    });
+}
+
+}  // namespace batchgen
