@@ -13,6 +13,7 @@
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbMath.h"
 #include "platform/vb/VbNumeric.h"
+#include "tools/batchfilter/HarnelFilterEngine.h"
 #include "util/FileNames.h"
 #include "util/cArraySort.h"
 #include "util/cStringBuilder.h"
@@ -64,18 +65,7 @@ struct Survivor {
 using namespace CorvelSelectEngine_detail;
 
 QStringList CorvelSortKeyNames() {
-    return {QStringLiteral("注数"),
-            QStringLiteral("胜局"),
-            QStringLiteral("平局"),
-            QStringLiteral("负局"),
-            QStringLiteral("首选"),
-            QStringLiteral("次选"),
-            QStringLiteral("末选"),
-            QStringLiteral("冷热指数"),
-            QStringLiteral("期望命中"),
-            QStringLiteral("胜局、平局、负局"),
-            QStringLiteral("首选、次选、末选"),
-            QStringLiteral("复式组合")};
+    return HarnelSortKeyNames() << QStringLiteral("复式组合");
 }
 
 float CorvelSortValue(const model::cQuarnelby& m, int orderCode) {
