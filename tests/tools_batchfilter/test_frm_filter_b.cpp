@@ -24,6 +24,7 @@
 #include "support/RecordingMainServices.h"
 #include "tools/batchfilter/frmFilterB.h"
 #include "tools/panel/FileListPanel.h"
+#include "support/TestSupport.h"
 
 namespace test_frm_filter_b {
 
@@ -31,12 +32,7 @@ using batchfilter::frmFilterB;
 
 namespace {
 
-void putBytes(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using testing_support::putBytes;
 
 const char* const kKeys[] = {"FilterB_txtMedia", "FilterB_txtStake",  "FilterB_txtOutput",  "FilterB_txtHits",
                              "FilterB_optStyle", "FilterB_Pos2",      "FilterB_chkDisp",    "FilterB_szLastName",

@@ -28,6 +28,7 @@
 #include "tools/batchfilter/frmFilterCorvel.h"
 #include "tools/panel/FileListPanel.h"
 #include "platform/ui/MouseUpButton.h"
+#include "support/TestSupport.h"
 
 namespace test_frm_filter_corvel {
 
@@ -35,17 +36,8 @@ using batchfilter::frmFilterCorvel;
 
 namespace {
 
-void putBytes(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using testing_support::putBytes;
+using testing_support::fileBytes;
 
 QByteArray media(const char* name, const char* items) { return QByteArray(name) + "\ta\t" + items + "\r\n"; }
 

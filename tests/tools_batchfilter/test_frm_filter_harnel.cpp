@@ -24,6 +24,7 @@
 #include "tools/batchfilter/frmFilterBat.h"
 #include "tools/batchfilter/frmFilterHarnel.h"
 #include "tools/panel/FileListPanel.h"
+#include "support/TestSupport.h"
 
 namespace test_frm_filter_harnel {
 
@@ -31,17 +32,8 @@ using batchfilter::frmFilterHarnel;
 
 namespace {
 
-void putBytes(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using testing_support::putBytes;
+using testing_support::fileBytes;
 
 QByteArray media(const char* name, const char* items) { return QByteArray(name) + "\ta\t" + items + "\r\n"; }
 
