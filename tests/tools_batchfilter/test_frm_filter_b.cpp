@@ -25,6 +25,7 @@
 #include "tools/batchfilter/frmFilterB.h"
 #include "tools/panel/FileListPanel.h"
 #include "support/TestSupport.h"
+#include "support/NamedChild.h"
 
 namespace test_frm_filter_b {
 
@@ -43,12 +44,7 @@ void freshStart() {
     for (const char* k : kKeys) settings::DeleteSetting(QString::fromLatin1(k));
 }
 
-template <typename T>
-T* child(const QWidget& w, const char* name) {
-    T* c = w.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_TRUE(c) << name;
-    return c;
-}
+using testing_support::child;
 
 QByteArray mediaLines(int n) {
     QByteArray out;

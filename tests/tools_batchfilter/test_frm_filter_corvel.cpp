@@ -29,6 +29,7 @@
 #include "tools/panel/FileListPanel.h"
 #include "platform/ui/MouseUpButton.h"
 #include "support/TestSupport.h"
+#include "support/NamedChild.h"
 
 namespace test_frm_filter_corvel {
 
@@ -60,12 +61,7 @@ void freshStart() {
 
 void tickName(frmFilterCorvel& w) { w.conditions()->check(QStringLiteral("媒体名称"))->setChecked(true); }
 
-template <typename T>
-T* child(const QWidget& w, const char* name) {
-    T* c = w.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_TRUE(c) << name;
-    return c;
-}
+using testing_support::child;
 
 QStringList rowCells(const frmFilterCorvel& w, int row) {
     QStringList out;

@@ -25,6 +25,7 @@
 #include "tools/batchfilter/frmFilterHarnel.h"
 #include "tools/panel/FileListPanel.h"
 #include "support/TestSupport.h"
+#include "support/NamedChild.h"
 
 namespace test_frm_filter_harnel {
 
@@ -55,12 +56,7 @@ void freshStart() {
 
 void tickName(frmFilterHarnel& w) { w.conditions()->check(QStringLiteral("媒体名称"))->setChecked(true); }
 
-template <typename T>
-T* child(const QWidget& w, const char* name) {
-    T* c = w.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_TRUE(c) << name;
-    return c;
-}
+using testing_support::child;
 
 // Posts an Esc when the bar reaches a value.
 class EscAt : public RecordingMainServices {

@@ -23,17 +23,13 @@
 #include "tools/select/frmCorvelFilterExp.h"
 #include "tools/select/frmSortSelect.h"
 #include "workset/save/CustomFilters.h"
+#include "support/NamedChild.h"
 
 namespace SelectWindowsTest {
 
 namespace {
 
-template <typename T>
-T* child(QWidget& w, const char* name) {
-    T* c = w.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_TRUE(c) << name;
-    return c;
-}
+using testing_support::child;
 
 void grabTo(QWidget& w, const QString& name) {
     if (qEnvironmentVariableIsSet("QC_GRAB"))

@@ -23,6 +23,7 @@
 #include "support/RecordingMainServices.h"
 #include "support/WriteFaults.h"
 #include "support/TestSupport.h"
+#include "support/NamedChild.h"
 
 namespace test_frm_disperse_bat {
 
@@ -50,12 +51,7 @@ void freshStart() {
     for (const char* k : kKeys) settings::DeleteSetting(QString::fromLatin1(k));
 }
 
-template <typename T>
-T* child(const QWidget& w, const char* name) {
-    T* c = w.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_TRUE(c) << name;
-    return c;
-}
+using testing_support::child;
 
 // Posts Esc to the window when the bar reaches `at`: the run takes it at its next turn.
 class EscAtProgress : public RecordingMainServices {
