@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QTreeWidget>
 
-#include "MainwinFixture.h"
+#include "MainwinServerFixture.h"
 #include "mainwin/CommandDispatch.h"
 #include "mainwin/JobListView.h"
 #include "mainwin/NavTreeView.h"
@@ -22,28 +22,7 @@ using namespace mainwin;
 using testing_support::LocalHttpServer;
 using testing_support::ScriptedAnswer;
 
-class JobListTest : public MainwinTest {
-protected:
-    void SetUp() override {
-        MainwinTest::SetUp();
-        savedProxy_ = qgetenv("http_proxy");
-        qunsetenv("http_proxy");
-        const quint16 port = server_.port();
-        oldResolver_ = web::SetEndpointResolver([port](const QString&, const QString&, int32_t) {
-            return web::Endpoint{QStringLiteral("127.0.0.1"), port};
-        });
-    }
-    void TearDown() override {
-        web::SetEndpointResolver(std::move(oldResolver_));
-        if (!savedProxy_.isNull()) qputenv("http_proxy", savedProxy_);
-        MainwinTest::TearDown();
-    }
-    LocalHttpServer server_;
-
-private:
-    web::EndpointResolver oldResolver_;
-    QByteArray savedProxy_;
-};
+class JobListTest : public MainwinServerTest {};
 
 TEST_F(JobListTest, PastedLinksAreFetchedAndTheListFollows) {
     ui::ScriptedDialogService dialogs;

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QTreeWidget>
 
-#include "MainwinFixture.h"
+#include "MainwinServerFixture.h"
 #include "mainwin/IssueBox.h"
 #include "mainwin/JobListView.h"
 #include "mainwin/WebLinks.h"
@@ -25,31 +25,12 @@ using namespace mainwin;
 using testing_support::LocalHttpServer;
 using testing_support::ScriptedAnswer;
 
-class PageFinishWiringTest : public MainwinTest {
+class PageFinishWiringTest : public MainwinServerTest {
 protected:
-    void SetUp() override {
-        MainwinTest::SetUp();
-        savedProxy_ = qgetenv("http_proxy");
-        qunsetenv("http_proxy");
-        const quint16 port = server_.port();
-        oldResolver_ = web::SetEndpointResolver([port](const QString&, const QString&, int32_t) {
-            return web::Endpoint{QStringLiteral("127.0.0.1"), port};
-        });
-    }
-    void TearDown() override {
-        web::SetEndpointResolver(std::move(oldResolver_));
-        if (!savedProxy_.isNull()) qputenv("http_proxy", savedProxy_);
-        MainwinTest::TearDown();
-    }
     void addIssueFolders(int32_t first, int32_t last) {
         for (int32_t issue = first; issue <= last; ++issue)
             QDir().mkpath(home + QStringLiteral("Media/toto-%1").arg(issue));
     }
-    LocalHttpServer server_;
-
-private:
-    web::EndpointResolver oldResolver_;
-    QByteArray savedProxy_;
 };
 
 TEST_F(PageFinishWiringTest, PageOfAGivenAddressBringsItsMediaIn) {

@@ -14,6 +14,7 @@
 #include "model/MediaMeasures.h"
 #include "model/cQuarnelby.h"
 #include "tools/batchfilter/CorvelSelectEngine.h"
+#include "support/TestSupport.h"
 
 namespace test_corvel_select_engine {
 
@@ -21,17 +22,8 @@ using namespace batchfilter;
 
 namespace {
 
-void putBytes(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using testing_support::putBytes;
+using testing_support::fileBytes;
 
 QByteArray line(const char* name, const char* items) { return QByteArray(name) + "\ta\t" + items + "\r\n"; }
 

@@ -24,6 +24,8 @@
 #include "support/RecordingMainServices.h"
 #include "tools/batchfilter/frmFilterB.h"
 #include "tools/panel/FileListPanel.h"
+#include "support/TestSupport.h"
+#include "support/NamedChild.h"
 
 namespace test_frm_filter_b {
 
@@ -31,12 +33,7 @@ using batchfilter::frmFilterB;
 
 namespace {
 
-void putBytes(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using testing_support::putBytes;
 
 const char* const kKeys[] = {"FilterB_txtMedia", "FilterB_txtStake",  "FilterB_txtOutput",  "FilterB_txtHits",
                              "FilterB_optStyle", "FilterB_Pos2",      "FilterB_chkDisp",    "FilterB_szLastName",
@@ -47,12 +44,7 @@ void freshStart() {
     for (const char* k : kKeys) settings::DeleteSetting(QString::fromLatin1(k));
 }
 
-template <typename T>
-T* child(const QWidget& w, const char* name) {
-    T* c = w.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_TRUE(c) << name;
-    return c;
-}
+using testing_support::child;
 
 QByteArray mediaLines(int n) {
     QByteArray out;

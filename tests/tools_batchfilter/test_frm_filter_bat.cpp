@@ -26,6 +26,7 @@
 #include "tools/panel/FileListPanel.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
+#include "support/NamedChild.h"
 
 namespace test_frm_filter_bat {
 
@@ -56,12 +57,7 @@ void freshStart() {
 // Ticks 媒体名称 with ".*": a condition that lets every media through.
 void tickName(frmFilterBat& w) { w.conditions()->check(QStringLiteral("媒体名称"))->setChecked(true); }
 
-template <typename T>
-T* child(const QWidget& w, const char* name) {
-    T* c = w.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_TRUE(c) << name;
-    return c;
-}
+using testing_support::child;
 
 }  // namespace
 

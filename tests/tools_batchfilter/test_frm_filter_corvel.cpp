@@ -28,6 +28,8 @@
 #include "tools/batchfilter/frmFilterCorvel.h"
 #include "tools/panel/FileListPanel.h"
 #include "platform/ui/MouseUpButton.h"
+#include "support/TestSupport.h"
+#include "support/NamedChild.h"
 
 namespace test_frm_filter_corvel {
 
@@ -35,17 +37,8 @@ using batchfilter::frmFilterCorvel;
 
 namespace {
 
-void putBytes(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using testing_support::putBytes;
+using testing_support::fileBytes;
 
 QByteArray media(const char* name, const char* items) { return QByteArray(name) + "\ta\t" + items + "\r\n"; }
 
@@ -68,12 +61,7 @@ void freshStart() {
 
 void tickName(frmFilterCorvel& w) { w.conditions()->check(QStringLiteral("媒体名称"))->setChecked(true); }
 
-template <typename T>
-T* child(const QWidget& w, const char* name) {
-    T* c = w.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_TRUE(c) << name;
-    return c;
-}
+using testing_support::child;
 
 QStringList rowCells(const frmFilterCorvel& w, int row) {
     QStringList out;

@@ -24,6 +24,8 @@
 #include "tools/batchfilter/frmFilterBat.h"
 #include "tools/batchfilter/frmFilterHarnel.h"
 #include "tools/panel/FileListPanel.h"
+#include "support/TestSupport.h"
+#include "support/NamedChild.h"
 
 namespace test_frm_filter_harnel {
 
@@ -31,17 +33,8 @@ using batchfilter::frmFilterHarnel;
 
 namespace {
 
-void putBytes(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using testing_support::putBytes;
+using testing_support::fileBytes;
 
 QByteArray media(const char* name, const char* items) { return QByteArray(name) + "\ta\t" + items + "\r\n"; }
 
@@ -63,12 +56,7 @@ void freshStart() {
 
 void tickName(frmFilterHarnel& w) { w.conditions()->check(QStringLiteral("媒体名称"))->setChecked(true); }
 
-template <typename T>
-T* child(const QWidget& w, const char* name) {
-    T* c = w.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_TRUE(c) << name;
-    return c;
-}
+using testing_support::child;
 
 // Posts an Esc when the bar reaches a value.
 class EscAt : public RecordingMainServices {

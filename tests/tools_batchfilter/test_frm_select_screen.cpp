@@ -23,6 +23,7 @@
 #include "tools/batchfilter/frmSelectScreen.h"
 #include "tools/kit/IssueRangePanel.h"
 #include "tools/panel/FileListPanel.h"
+#include "support/TestSupport.h"
 
 namespace test_frm_select_screen {
 
@@ -30,12 +31,7 @@ using namespace batchfilter;
 
 namespace {
 
-void putBytes(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using testing_support::putBytes;
 
 QByteArray mediaLines(int n) {
     QByteArray out;

@@ -14,6 +14,7 @@
 #include "platform/vb/VbError.h"
 #include "support/WriteFaults.h"
 #include "tools/batchfilter/ScreenEngine.h"
+#include "support/TestSupport.h"
 
 namespace test_screen_engine {
 
@@ -21,17 +22,8 @@ using namespace batchfilter;
 
 namespace {
 
-void putBytes(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using testing_support::putBytes;
+using testing_support::fileBytes;
 
 // Media m1 .. mN with 1, 2, 1, 2 ... bets.
 QByteArray mediaLines(int n) {

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
@@ -22,17 +23,13 @@
 #include "tools/select/frmCorvelFilterExp.h"
 #include "tools/select/frmSortSelect.h"
 #include "workset/save/CustomFilters.h"
+#include "support/NamedChild.h"
 
 namespace SelectWindowsTest {
 
 namespace {
 
-template <typename T>
-T* child(QWidget& w, const char* name) {
-    T* c = w.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_TRUE(c) << name;
-    return c;
-}
+using testing_support::child;
 
 void grabTo(QWidget& w, const QString& name) {
     if (qEnvironmentVariableIsSet("QC_GRAB"))
@@ -40,6 +37,30 @@ void grabTo(QWidget& w, const QString& name) {
 }
 
 }  // namespace
+
+TEST(SortSelectWindow, TickInTheListReachesTheTasksAndTheCounter) {
+    ui::ScriptedDialogService dialogs;
+    QFile::remove(sortselect::SliceTaskSideFile());
+    sortselect::frmSortSelect w;
+    w.cmdAdd();
+    w.cmdAdd();
+    auto* view = child<QTreeView>(w, "lvwTask");
+    ASSERT_TRUE(view);
+    QAbstractItemModel* model = view->model();
+    ASSERT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(model->index(1, 0).data().toString(), QStringLiteral("2"));
+    // The counter is the plain number of ticked tasks, also when not all are ticked.
+    model->setData(model->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
+    EXPECT_FALSE(w.tasks().rows()[0].Ticked);
+    EXPECT_EQ(w.tasks().CheckCount(), 1);
+    EXPECT_EQ(child<QLabel>(w, "lblTotal")->text(), QStringLiteral("1"));
+    // Showing the list again is no tick of the user's.
+    w.refresh();
+    EXPECT_EQ(w.tasks().CheckCount(), 1);
+    EXPECT_EQ(model->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    w.cmdClear();
+    w.close();
+}
 
 TEST(SortSelectWindow, ListCommandsRunAndSideFile) {
     ui::ScriptedDialogService dialogs;

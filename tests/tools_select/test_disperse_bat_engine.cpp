@@ -15,6 +15,7 @@
 #include "platform/vb/VbError.h"
 #include "tools/select/DisperseBatEngine.h"
 #include "support/WriteFaults.h"
+#include "support/TestSupport.h"
 
 namespace test_disperse_bat_engine {
 
@@ -22,17 +23,8 @@ using namespace selecttool;
 
 namespace {
 
-void putBytes(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using testing_support::putBytes;
+using testing_support::fileBytes;
 
 // A media line: name TAB author TAB the 14 items joined by "-".
 QByteArray line(const char* name, const QByteArray& items) { return QByteArray(name) + "\ta\t" + items; }

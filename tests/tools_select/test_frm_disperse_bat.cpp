@@ -22,6 +22,8 @@
 #include "tools/select/frmDisperseBat.h"
 #include "support/RecordingMainServices.h"
 #include "support/WriteFaults.h"
+#include "support/TestSupport.h"
+#include "support/NamedChild.h"
 
 namespace test_frm_disperse_bat {
 
@@ -29,17 +31,8 @@ using selecttool::frmDisperseBat;
 
 namespace {
 
-void putBytes(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using testing_support::putBytes;
+using testing_support::fileBytes;
 
 const QByteArray kA = "a\tx\t3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n";
 const QByteArray kB = "b\tx\t31-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n";
@@ -58,12 +51,7 @@ void freshStart() {
     for (const char* k : kKeys) settings::DeleteSetting(QString::fromLatin1(k));
 }
 
-template <typename T>
-T* child(const QWidget& w, const char* name) {
-    T* c = w.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_TRUE(c) << name;
-    return c;
-}
+using testing_support::child;
 
 // Posts Esc to the window when the bar reaches `at`: the run takes it at its next turn.
 class EscAtProgress : public RecordingMainServices {

@@ -7,11 +7,13 @@
 #include "formats/MatchLines.h"
 #include "formats/MediaLineParser.h"
 #include "model/BetCodes.h"
+#include "model/MediaMeasures.h"
 #include "model/cQuarnelby.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbMath.h"
 #include "platform/vb/VbNumeric.h"
+#include "tools/batchfilter/HarnelFilterEngine.h"
 #include "util/FileNames.h"
 #include "util/cArraySort.h"
 #include "util/cStringBuilder.h"
@@ -63,47 +65,11 @@ struct Survivor {
 using namespace CorvelSelectEngine_detail;
 
 QStringList CorvelSortKeyNames() {
-    return {QStringLiteral("注数"),
-            QStringLiteral("胜局"),
-            QStringLiteral("平局"),
-            QStringLiteral("负局"),
-            QStringLiteral("首选"),
-            QStringLiteral("次选"),
-            QStringLiteral("末选"),
-            QStringLiteral("冷热指数"),
-            QStringLiteral("期望命中"),
-            QStringLiteral("胜局、平局、负局"),
-            QStringLiteral("首选、次选、末选"),
-            QStringLiteral("复式组合")};
+    return HarnelSortKeyNames() << QStringLiteral("复式组合");
 }
 
 float CorvelSortValue(const model::cQuarnelby& m, int orderCode) {
-    switch (orderCode) {
-        case 1:
-            return float(m.Amount());
-        case 2:
-            return float(m.t3());
-        case 3:
-            return float(m.t1());
-        case 4:
-            return float(m.t0());
-        case 5:
-            return float(m.sla());
-        case 6:
-            return float(m.slb());
-        case 7:
-            return float(m.slc());
-        case 8:
-            return m.Degree();
-        case 9:
-            return m.Expect();
-        case 10:
-            return float(m.t3() * 225 + m.t1() * 15 + m.t0());
-        case 11:
-            return float(m.sla() * 225 + m.slb() * 15 + m.slc());
-        default:
-            return 0.0f;
-    }
+    return model::MediaSortKey(m, orderCode);
 }
 
 CorvelOutput CorvelOutputFolder(const QString& text) {

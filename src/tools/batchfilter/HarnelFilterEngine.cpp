@@ -7,6 +7,7 @@
 #include "groups/cMediaGroupA.h"
 #include "model/IssueArrays.h"
 #include "model/IssueTable.h"
+#include "model/MediaMeasures.h"
 #include "model/cQuarnelby.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
@@ -52,18 +53,7 @@ QStringList HarnelSortKeyNames() {
 }
 
 float HarnelSortValue(const model::cQuarnelby& m, int sortKey) {
-    switch (sortKey) {
-        case 8:
-            return m.Degree();
-        case 9:
-            return m.Expect();
-        case 10:
-            return BatSortValue(m, 12);
-        case 11:
-            return BatSortValue(m, 13);
-        default:  // 1..7 are the batch filter's first seven keys
-            return sortKey >= 1 && sortKey <= 7 ? BatSortValue(m, sortKey) : 0.0f;
-    }
+    return model::MediaSortKey(m, sortKey);
 }
 
 QStringList HarnelDisperseNames() {

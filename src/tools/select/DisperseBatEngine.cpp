@@ -10,6 +10,7 @@
 
 #include "formats/MediaLineParser.h"
 #include "groups/cMediaGroupA.h"
+#include "model/MediaMeasures.h"
 #include "model/cQuarnelby.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
@@ -189,32 +190,7 @@ QStringList SortSelectKeyNames() {
 }
 
 float SortSelectValue(const model::cQuarnelby& m, int sortKey) {
-    switch (sortKey) {
-        case 1:
-            return float(m.Amount());
-        case 2:
-            return float(m.t3());
-        case 3:
-            return float(m.t1());
-        case 4:
-            return float(m.t0());
-        case 5:
-            return float(m.sla());
-        case 6:
-            return float(m.slb());
-        case 7:
-            return float(m.slc());
-        case 8:
-            return m.Degree();
-        case 9:
-            return m.Expect();
-        case 10:
-            return float(m.t3() * 225 + m.t1() * 15 + m.t0());
-        case 11:
-            return float(m.sla() * 225 + m.slb() * 15 + m.slc());
-        default:
-            return 0.0f;
-    }
+    return model::MediaSortKey(m, sortKey);
 }
 
 bool ParseSelectRange(const QString& fromText, const QString& sizeText, SelectRange& range) {

@@ -30,6 +30,7 @@
 #include "tools/kit/RunScope.h"
 #include "tools/select/SortSelectEngine.h"
 #include "uikit/cCommonDialog.h"
+#include "workset/grouptask/GroupTaskFrame.h"
 
 namespace sortselect {
 
@@ -108,24 +109,10 @@ frmSortSelect::frmSortSelect(QWidget* parent) : ui::ToolWindow(parent) {
     addRow->addWidget(txtSize_, 1);
     addRow->addWidget(add);
     sv->addLayout(addRow);
-    model_ = new ui::KeyedListModel(this);
-    model_->setHeaders({QStringLiteral("序号"), QStringLiteral("起始位置"), QStringLiteral("选取条数")});
-    model_->setCheckable(true);
-    lvwTask_ = new QTreeView(sel);
-    lvwTask_->setObjectName(QStringLiteral("lvwTask"));
-    lvwTask_->setRootIsDecorated(false);
-    lvwTask_->setUniformRowHeights(true);
-    lvwTask_->setAllColumnsShowFocus(true);
-    lvwTask_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvwTask_->setModel(model_);
-    lvwTask_->setMinimumHeight(160);
-    sv->addWidget(lvwTask_, 1);
-    connect(model_, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& a, const QModelIndex&, const QList<int>& roles) {
-                if (refreshing_ || !roles.contains(Qt::CheckStateRole)) return;
-                tasks_.UserTick(a.row(), model_->isChecked(a.row()));
-                lblTotal_->setText(QString::number(tasks_.CheckCount()));
-            });
+    taskView_ = new grouptask::TaskListView(
+        tasks_, {QStringLiteral("序号"), QStringLiteral("起始位置"), QStringLiteral("选取条数")}, sel);
+    taskView_->view()->setMinimumHeight(160);
+    sv->addWidget(taskView_->view(), 1);
     auto* groupRow = new QHBoxLayout;
     txtGroupSize_ = new QLineEdit(QStringLiteral("100"), sel);
     txtGroupSize_->setObjectName(QStringLiteral("txtGroupSize"));
@@ -142,6 +129,7 @@ frmSortSelect::frmSortSelect(QWidget* parent) : ui::ToolWindow(parent) {
     auto* listRow = new QHBoxLayout;
     lblTotal_ = new QLabel(QStringLiteral("0"), sel);
     lblTotal_->setObjectName(QStringLiteral("lblTotal"));
+    taskView_->setCounter(lblTotal_, [this] { return QString::number(tasks_.CheckCount()); });
     auto* imp = ui::makeMouseUpButton(sel, "cmdImportTask", QStringLiteral("导入清单"),
                                       QStringLiteral("导入任务清单"));
     auto* exp = ui::makeMouseUpButton(sel, "cmdExportTask", QStringLiteral("导出清单"),
@@ -236,21 +224,7 @@ void frmSortSelect::unload() {
     }
 }
 
-void frmSortSelect::refresh() {
-    refreshing_ = true;
-    model_->clear();
-    model_->beginBatch();
-    int i = 0;
-    for (const grouptask::GroupTask& t : tasks_.rows()) {
-        ui::KeyedListModel::Row row;
-        row.texts = {QString::number(++i), t.Step, t.Start};
-        row.check = t.Ticked ? Qt::Checked : Qt::Unchecked;
-        model_->addRow(std::move(row));
-    }
-    model_->endBatch();
-    refreshing_ = false;
-    lblTotal_->setText(QString::number(tasks_.CheckCount()));
-}
+void frmSortSelect::refresh() { taskView_->fill(); }
 
 void frmSortSelect::fileChanged() {
     lblLines_->setText(QString::number(GetTextFileLines(txtFileName_->text())) + QStringLiteral("行"));
@@ -281,16 +255,11 @@ void frmSortSelect::cmdGroup() {
     refresh();
 }
 
-QString frmSortSelect::startingTaskFile() const {
-    const QString last = settings::GetSetting(kTaskFileKey);
-    return !last.isEmpty() && QFileInfo(last).isFile() ? last : QString();
-}
-
 void frmSortSelect::cmdImportTask() {
     ui::FileDialogRequest r;
     r.owner = this;
     r.title = QStringLiteral("请选择文件分割任务表文件");
-    r.fileName = startingTaskFile();
+    r.fileName = grouptask::LastTaskFile(kTaskFileKey);
     r.filters = cCommonDialog::ParseFilter(QString::fromUtf8(kSliceTaskFilter));
     r.multiSelect = true;
     r.mustExist = true;

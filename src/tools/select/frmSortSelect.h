@@ -10,12 +10,14 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
-class QTreeView;
 
 namespace ui {
-class KeyedListModel;
 class OwnStatus;
 }  // namespace ui
+
+namespace grouptask {
+class TaskListView;
+}
 
 namespace sortselect {
 
@@ -46,13 +48,11 @@ protected:
 private:
     void fileChanged();
     void groupSizeChanged();
-    QString startingTaskFile() const;
 
     grouptask::TaskList tasks_;
     ui::SettingsBinder binder_;
     ui::OwnStatus* own_ = nullptr;
-    ui::KeyedListModel* model_ = nullptr;
-    bool refreshing_ = false;
+    grouptask::TaskListView* taskView_ = nullptr;
     QLineEdit* txtFileName_ = nullptr;
     QLabel* lblLines_ = nullptr;
     QLineEdit* txtOutput_ = nullptr;
@@ -61,7 +61,6 @@ private:
     QRadioButton* optSort_[2] = {};
     QLineEdit* txtFrom_ = nullptr;
     QLineEdit* txtSize_ = nullptr;
-    QTreeView* lvwTask_ = nullptr;
     QLineEdit* txtGroupSize_ = nullptr;
     QLabel* lblGroupCount_ = nullptr;
     QLabel* lblTotal_ = nullptr;

@@ -33,6 +33,60 @@ const char* const kTaskFilter = "任务清单(*.task)|*.task|文本文件(*.txt)
 
 }  // namespace
 
+// ---- task list view ----
+
+TaskListView::TaskListView(TaskList& list, const QStringList& headers, QWidget* parent)
+    : QObject(parent), list_(list) {
+    model_ = new ui::KeyedListModel(parent);
+    model_->setHeaders(headers);
+    model_->setCheckable(true);
+    view_ = new QTreeView(parent);
+    view_->setObjectName(QStringLiteral("lvwTask"));
+    view_->setRootIsDecorated(false);
+    view_->setUniformRowHeights(true);
+    view_->setAllColumnsShowFocus(true);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setModel(model_);
+    connect(model_, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& a, const QModelIndex&, const QList<int>& roles) {
+                if (refreshing_ || !roles.contains(Qt::CheckStateRole)) return;
+                list_.UserTick(a.row(), model_->isChecked(a.row()));
+                showCounter();
+            });
+}
+
+void TaskListView::setCounter(QLabel* label, std::function<QString()> counterText) {
+    counter_ = label;
+    counterText_ = std::move(counterText);
+}
+
+void TaskListView::showCounter() {
+    if (counter_ && counterText_) counter_->setText(counterText_());
+}
+
+void TaskListView::fill() {
+    refreshing_ = true;
+    model_->clear();
+    model_->beginBatch();
+    int i = 0;
+    for (const GroupTask& t : list_.rows()) {
+        ui::KeyedListModel::Row row;
+        row.texts = {QString::number(++i), t.Step, t.Start};
+        row.check = t.Ticked ? Qt::Checked : Qt::Unchecked;
+        model_->addRow(std::move(row));
+    }
+    model_->endBatch();
+    refreshing_ = false;
+    showCounter();
+}
+
+QString LastTaskFile(const QString& key) {
+    const QString last = settings::GetSetting(key);
+    return !last.isEmpty() && QFileInfo(last).isFile() ? last : QString();
+}
+
+// ---- task frame ----
+
 GroupTaskFrame::GroupTaskFrame(MainServices* services, const QString& taskFileKey, QWidget* parent)
     : QGroupBox(QStringLiteral(" 分组任务 "), parent), services_(services), taskFileKey_(taskFileKey) {
     setObjectName(QStringLiteral("fraTask"));
@@ -53,27 +107,14 @@ GroupTaskFrame::GroupTaskFrame(MainServices* services, const QString& taskFileKe
     boxes->addWidget(add);
     v->addLayout(boxes);
 
-    model_ = new ui::KeyedListModel(this);
-    model_->setHeaders({QStringLiteral("任务序号"), QStringLiteral("步进长度"), QStringLiteral("起始位置")});
-    model_->setCheckable(true);
-    lvwTask_ = new QTreeView(this);
-    lvwTask_->setObjectName(QStringLiteral("lvwTask"));
-    lvwTask_->setRootIsDecorated(false);
-    lvwTask_->setUniformRowHeights(true);
-    lvwTask_->setAllColumnsShowFocus(true);
-    lvwTask_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvwTask_->setModel(model_);
-    v->addWidget(lvwTask_, 1);
-    connect(model_, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& a, const QModelIndex&, const QList<int>& roles) {
-                if (refreshing_ || !roles.contains(Qt::CheckStateRole)) return;
-                list_.UserTick(a.row(), model_->isChecked(a.row()));
-                lblTotal_->setText(list_.CounterText());
-            });
+    taskView_ = new TaskListView(list_, {QStringLiteral("任务序号"), QStringLiteral("步进长度"), QStringLiteral("起始位置")},
+                                 this);
+    v->addWidget(taskView_->view(), 1);
 
     auto* bar = new QHBoxLayout;
     lblTotal_ = new QLabel(QStringLiteral("0"), this);
     lblTotal_->setObjectName(QStringLiteral("lblTotal"));
+    taskView_->setCounter(lblTotal_, [this] { return list_.CounterText(); });
     bar->addWidget(new QLabel(QStringLiteral("任务数："), this));
     bar->addWidget(lblTotal_, 1);
     auto* all = ui::makeMouseUpButton(this, "cmdSelectAll", QStringLiteral("√"));
@@ -109,21 +150,7 @@ void GroupTaskFrame::report(const QString& text) {
     if (services_) services_->SetPanelText(text);
 }
 
-void GroupTaskFrame::refresh() {
-    refreshing_ = true;
-    model_->clear();
-    model_->beginBatch();
-    int i = 0;
-    for (const GroupTask& t : list_.rows()) {
-        ui::KeyedListModel::Row row;
-        row.texts = {QString::number(++i), t.Step, t.Start};
-        row.check = t.Ticked ? Qt::Checked : Qt::Unchecked;
-        model_->addRow(std::move(row));
-    }
-    model_->endBatch();
-    refreshing_ = false;
-    lblTotal_->setText(list_.CounterText());
-}
+void GroupTaskFrame::refresh() { taskView_->fill(); }
 
 void GroupTaskFrame::cmdAdd() {
     const auto added = list_.AddTasks(txtStart_->text(), txtStep_->text());
@@ -158,17 +185,12 @@ int32_t GroupTaskFrame::loadTasks(const QString& path) {
     return n;
 }
 
-QString GroupTaskFrame::startingTaskFile() const {
-    const QString last = settings::GetSetting(taskFileKey_);
-    return !last.isEmpty() && QFileInfo(last).isFile() ? last : QString();
-}
-
 void GroupTaskFrame::cmdExportTask() {
     if (list_.count() == 0) return;
     ui::FileDialogRequest r;
     r.owner = window();
     r.title = QStringLiteral("导出任务清单");
-    r.fileName = startingTaskFile();
+    r.fileName = LastTaskFile(taskFileKey_);
     r.filters = cCommonDialog::ParseFilter(QString::fromUtf8(kTaskFilter));
     r.defaultExt = QStringLiteral("task");
     r.overwritePrompt = true;
@@ -183,7 +205,7 @@ void GroupTaskFrame::cmdImportTask() {
     ui::FileDialogRequest r;
     r.owner = window();
     r.title = QStringLiteral("导入任务清单");
-    r.fileName = startingTaskFile();
+    r.fileName = LastTaskFile(taskFileKey_);
     r.filters = cCommonDialog::ParseFilter(QString::fromUtf8(kTaskFilter));
     r.defaultExt = QStringLiteral("task");
     r.mustExist = true;

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 #include "workset/grouptask/GroupTaskList.h"
 
@@ -24,6 +26,33 @@ class KeyedListModel;
 
 namespace grouptask {
 
+// The checkable task list of a task window: a flat, read-only QTreeView "lvwTask" over a
+// checkable list model, rows numbered from 1 with the step and the start. A tick by the user
+// goes into the TaskList; after a tick and after fill() the counter label shows `counterText`.
+class TaskListView : public QObject {
+public:
+    TaskListView(TaskList& list, const QStringList& headers, QWidget* parent);
+
+    QTreeView* view() const { return view_; }
+    ui::KeyedListModel* model() const { return model_; }
+    void setCounter(QLabel* label, std::function<QString()> counterText);
+    // Shows the list's rows and the counter again.
+    void fill();
+
+private:
+    void showCounter();
+
+    TaskList& list_;
+    bool refreshing_ = false;
+    QTreeView* view_ = nullptr;
+    ui::KeyedListModel* model_ = nullptr;
+    QLabel* counter_ = nullptr;
+    std::function<QString()> counterText_;
+};
+
+// The task file last used under the setting `key` when it still exists, else empty.
+QString LastTaskFile(const QString& key);
+
 class GroupTaskFrame : public QGroupBox {
     Q_OBJECT
 public:
@@ -35,8 +64,8 @@ public:
     QLineEdit* txtStart() const { return txtStart_; }
     QLineEdit* txtStep() const { return txtStep_; }
     QLabel* lblTotal() const { return lblTotal_; }
-    QTreeView* lvwTask() const { return lvwTask_; }
-    ui::KeyedListModel* taskModel() const { return model_; }
+    QTreeView* lvwTask() const { return taskView_->view(); }
+    ui::KeyedListModel* taskModel() const { return taskView_->model(); }
     // A row under the list for a window's own controls.
     QHBoxLayout* extraRow() const { return extra_; }
 
@@ -59,17 +88,14 @@ protected:
 
 private:
     void report(const QString& text);
-    QString startingTaskFile() const;
 
     MainServices* services_;
     QString taskFileKey_;
     TaskList list_;
-    bool refreshing_ = false;
     QLineEdit* txtStart_ = nullptr;
     QLineEdit* txtStep_ = nullptr;
     QLabel* lblTotal_ = nullptr;
-    QTreeView* lvwTask_ = nullptr;
-    ui::KeyedListModel* model_ = nullptr;
+    TaskListView* taskView_ = nullptr;
     QHBoxLayout* extra_ = nullptr;
 };
 
