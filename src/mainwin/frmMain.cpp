@@ -67,6 +67,7 @@
 #include "tools/exportcmd/ExportCommandOps.h"
 #include "tools/filter/frmFilterA.h"
 #include "tools/hitstats/HitStatsOps.h"
+#include "tools/batchgen/frmIntBatD.h"
 #include "tools/intbat9/frmIntBat9.h"
 #include "tools/intmedia/IntMediaCommand.h"
 #include "tools/intmedia/frmIntBat.h"
@@ -286,6 +287,7 @@ void registerWorkingSetOperations(frmMain& w) {
         return r;
     });
     intbat9::RegisterIntBat9Window(w);
+    batchgen::RegisterIntBatDWindow(w);
     registry.add(QStringLiteral("GenerateIntMedia"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         if (!p) return r;

@@ -36,6 +36,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmInt",
           "frmIntBat",
           "frmIntBat9",
+          "frmIntBatD",
           "frmIssueSelect",
           "frmLRW",
           "frmMedia2Db14",
