@@ -323,4 +323,20 @@ TEST_F(IntBatDRunTest, RepeatsAcrossGroupsAreAvoidedInTheRun) {
     EXPECT_EQ(all.size(), 20);
 }
 
+TEST_F(IntBatDRunTest, MappedTypeWritesTheMappedText) {
+    IntBatDControls c = controls();
+    c.groupText = QStringLiteral("1");
+    vb::globalRnd().setSeed(99);
+    generate::RunIntBatD(c, hooks());
+    const QString path = dirOf(kIssueA) + QStringLiteral("智能媒体_赔率72_1(5).txt");
+    const QStringList plain = lines(path);
+    c.mapped = true;
+    vb::globalRnd().setSeed(99);
+    const IntBatDResult r = generate::RunIntBatD(c, hooks());
+    ASSERT_FALSE(r.failed) << panel_.toStdString();
+    const QStringList mapped = lines(path);
+    ASSERT_EQ(mapped.size(), 5);
+    EXPECT_NE(mapped, plain);
+}
+
 }  // namespace test_int_bat_d_run
