@@ -2,22 +2,14 @@
 // GenIntMedia(2, 3, 9) on an odds-like draw table, every media keyed into the run's set.
 #include <benchmark/benchmark.h>
 
+#include "BenchData.h"
 #include "generate/UniqueDraw.h"
 #include "model/OutcomeTable.h"
 #include "platform/vb/VbRnd.h"
 
-namespace {
+using bench::oddsLikeTable;
 
-model::DrawTable oddsLikeTable() {
-    model::OutcomeShares s(14);
-    for (int m = 0; m < 14; ++m) {
-        const float fav = 0.40f + 0.03f * float(m % 6);
-        s(0, m) = fav;
-        s(1, m) = (1.0f - fav) * 0.55f;
-        s(2, m) = 1.0f - fav - s(1, m);
-    }
-    return model::BuildOutcomeTable(s, false, false);
-}
+namespace {
 
 void uniqueDraws(benchmark::State& state, int32_t triples, int32_t doubles, int32_t games,
                  int32_t tries = 100) {

@@ -2,23 +2,15 @@
 // each media drawn again until it passes, then kept only when new to the run.
 #include <benchmark/benchmark.h>
 
+#include "BenchData.h"
 #include "filter/cFilter.h"
 #include "generate/IntMediaBuilder.h"
 #include "model/OutcomeTable.h"
 #include "platform/vb/VbRnd.h"
 
-namespace {
+using bench::oddsLikeTable;
 
-model::DrawTable oddsLikeTable() {
-    model::OutcomeShares s(14);
-    for (int m = 0; m < 14; ++m) {
-        const float fav = 0.40f + 0.03f * float(m % 6);
-        s(0, m) = fav;
-        s(1, m) = (1.0f - fav) * 0.55f;
-        s(2, m) = 1.0f - fav - s(1, m);
-    }
-    return model::BuildOutcomeTable(s, false, false);
-}
+namespace {
 
 void BM_FilteredMedia_2048(benchmark::State& state) {
     const model::DrawTable table = oddsLikeTable();

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "BenchData.h"
 #include "BenchIssue.h"
 #include "model/GlobalTables.h"
 #include "platform/text/TextFile.h"
@@ -20,6 +21,9 @@
 #include "workset/MediaWorkingSet.h"
 #include "workset/WorksetCommands.h"
 #include "workset/import/ImportCommands.h"
+
+using bench::compactItems;
+using bench::dashItems;
 
 namespace {
 
@@ -33,23 +37,6 @@ QApplication& app() {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication a(argc, argv);
     return a;
-}
-
-QString dashItems(uint32_t seed) {
-    static const char* groups[] = {"3", "1", "0", "31", "30", "10", "310"};
-    QString s;
-    for (int i = 0; i < 14; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        if (i) s += u'-';
-        s += QLatin1String(groups[(seed >> 16) % 7]);
-    }
-    return s;
-}
-
-QString compactItems(uint32_t seed) {
-    QString d = dashItems(seed), out;
-    for (const QString& g : d.split(u'-')) out += g.size() == 1 ? g : QStringLiteral("(") + g + u')';
-    return out;
 }
 
 // A large media file as the program writes and users collect them: mostly its own tabbed

@@ -7,31 +7,18 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "BenchData.h"
 #include "formats/MediaLineParser.h"
 #include "formats/MediaTextParser.h"
 #include "platform/text/TextFile.h"
 #include "script/Pretreatment.h"
 
+using bench::compactItems;
+using bench::dashItems;
+
 namespace {
 
 constexpr int kLines = 100000;
-
-QString dashItems(uint32_t seed) {
-    static const char* groups[] = {"3", "1", "0", "31", "30", "10", "310"};
-    QString s;
-    for (int i = 0; i < 14; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        if (i) s += u'-';
-        s += QLatin1String(groups[(seed >> 16) % 7]);
-    }
-    return s;
-}
-
-QString compactItems(uint32_t seed) {
-    QString d = dashItems(seed), out;
-    for (const QString& g : d.split(u'-')) out += g.size() == 1 ? g : QStringLiteral("(") + g + u')';
-    return out;
-}
 
 // A typical media file: the program's own tabbed lines, bare items, super-media lines,
 // compact items, single bets and author=items lines.

@@ -76,6 +76,11 @@
 #include "tools/oddsmatch/OddsMatchCommand.h"
 #include "tools/select/frmDisperseBat.h"
 #include "tools/options/RegisterOptionWindows.h"
+#include "tools/select/ExpectFilterChoice.h"
+#include "tools/select/frmCorvelFilterExp.h"
+#include "tools/select/frmSortSelect.h"
+#include "tools/select/frmSortBat.h"
+#include "tools/select/frmDisperseCompare.h"
 #include "uikit/ClipboardWatch.h"
 #include "uikit/cStatusHost.h"
 #include "uikit/frmIssueSelect.h"
@@ -236,6 +241,16 @@ void registerWorkingSetOperations(frmMain& w) {
             r.n = wssave::FilterByExpectDiff(*ws, a.arg, a.arg2, float(a.min), float(a.max));
         return r;
     });
+    // What the expectation comparison dialog left behind: n the order, n2 the type.
+    registry.add(QStringLiteral("ExpFilterChoice"), [](const mainwin::OpArgs&) {
+        mainwin::OpResult r;
+        r.ok = true;
+        r.n = expectfilter::ExpectFilterOrder;
+        r.n2 = expectfilter::ExpectFilterType;
+        r.min = expectfilter::ExpectFilterMin;
+        r.max = expectfilter::ExpectFilterMax;
+        return r;
+    });
     registry.add(QStringLiteral("LoadExpectFilterSettings"), [](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         int32_t kind = -1, order = -1;
@@ -270,9 +285,13 @@ void registerWorkingSetOperations(frmMain& w) {
     grouptask::RegisterGroupTaskWindows(context.services);
     coldhot::RegisterColdHotWindow(context.services);
     selecttool::RegisterDisperseBatWindow(context.services);
+    sortselect::RegisterSortSelectWindow();
+    expectfilter::RegisterExpectFilterDialog();
+    selecttool::RegisterDisperseCompareWindow(context.services);
     // Intelligent media generation: the options dialog, then the run it asks for.
     intmedia::RegisterIntMediaWindows(w);
     intmedia::RegisterIntBatWindow(context.services);
+    sortbat::RegisterSortBatWindow(context.services);
     // The odds-matching command: its options dialog, then the matching run it chose.
     oddsmatch::RegisterOddsMatchWindows(w);
     registry.add(QStringLiteral("OddsMatchStatistics"), [p](const mainwin::OpArgs&) {

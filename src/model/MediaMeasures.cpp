@@ -260,4 +260,33 @@ void cQuarnelby::Intelligence(int32_t lTri, int32_t lDbl, const QString& MediaNa
     setMasks(m);
 }
 
+float MediaSortKey(const cQuarnelby& m, int32_t key) {
+    switch (key) {
+        case 1:
+            return float(m.Amount());
+        case 2:
+            return float(m.t3());
+        case 3:
+            return float(m.t1());
+        case 4:
+            return float(m.t0());
+        case 5:
+            return float(m.sla());
+        case 6:
+            return float(m.slb());
+        case 7:
+            return float(m.slc());
+        case 8:
+            return m.Degree();
+        case 9:
+            return m.Expect();
+        case 10:
+            return float(m.t3() * 225 + m.t1() * 15 + m.t0());
+        case 11:
+            return float(m.sla() * 225 + m.slb() * 15 + m.slc());
+        default:
+            return 0;
+    }
+}
+
 }  // namespace model

@@ -44,4 +44,10 @@ float expectedHits(const MaskItems& masks, const OutcomeShares& table, MatchSet 
 // precision.
 float mathExpectation(const MaskItems& masks, MatchSet chosen = kAllMatches);
 
+// The sort keys of a media line, numbered as the working set's sort choices: 1 Amount, 2 to 4
+// t3 t1 t0, 5 to 7 sla slb slc, 8 Degree and 9 Expect (under ExpectBasis), 10 the win/draw/
+// loss counts as one number (t3*225 + t1*15 + t0), 11 the first/second/last counts likewise;
+// any other key 0.
+float MediaSortKey(const cQuarnelby& m, int32_t key);
+
 }  // namespace model

@@ -122,6 +122,25 @@ void engineStep(RunResult& r, F call) {
     countFailed(r, failed);
 }
 
+// The engine called for each of `n` files (callFor(i) gives the failed-step count of file i)
+// under a progress bar of its own.
+template <typename F>
+void engineLoop(RunResult& r, const Report& rep, int32_t n, const QString& caption, F callFor) {
+    LoopScope loop(rep, n, caption);
+    for (int32_t i = 0; i < n; ++i) {
+        engineStep(r, [&] { return callFor(i); });
+        rep.progress(i + 1);
+        rep.yield();
+    }
+}
+
+// Ends a run at one of its checks: the message in the status bar, nothing done.
+RunResult endChecked(RunResult& r, const Report& rep, const QString& text) {
+    rep.status(text);
+    r.End = RunEnd::Checked;
+    return r;
+}
+
 int32_t currentIssueNumber() {
     const int32_t n = model::CurrentIssue();
     return n != 0 ? n : model::IssueNumberAt(model::CurrentIssueIndex());
@@ -175,23 +194,14 @@ RunResult tableRun(MatchRunKind kind, const MatchRunHooks& hooks) {
         HotkeysOff off(rep);
         const MatchConditionTable table = ReadMatchTable(any ? o.MatchTableFreeFile : o.MatchTableExtFile);
         const QStringList files = CurrentIssueMediaFiles();
-        if (files.isEmpty()) {
-            rep.status(kNoCurrentMedia);
-            r.End = RunEnd::Checked;
-            return r;
-        }
+        if (files.isEmpty()) return endChecked(r, rep, kNoCurrentMedia);
         const model::IssueRecord current = currentRecord();
-        LoopScope loop(rep, int32_t(files.size()),
-                       any ? QStringLiteral("任意匹配统计") : QStringLiteral("扩展匹配统计"));
-        for (int32_t i = 0; i < files.size(); ++i) {
-            engineStep(r, [&] {
-                return any ? AnyMatchFile(files[i], o.MatchOutFolder, table, current)
-                           : ExtMatchFile(files[i], o.MatchOutFolder, table, table.MarkedIndex(),
-                                          o.MatchAnyMinus, o.MatchExtModifiers, current);
-            });
-            rep.progress(i + 1);
-            rep.yield();
-        }
+        engineLoop(r, rep, int32_t(files.size()),
+                   any ? QStringLiteral("任意匹配统计") : QStringLiteral("扩展匹配统计"), [&](int32_t i) {
+                       return any ? AnyMatchFile(files[i], o.MatchOutFolder, table, current)
+                                  : ExtMatchFile(files[i], o.MatchOutFolder, table, table.MarkedIndex(),
+                                                 o.MatchAnyMinus, o.MatchExtModifiers, current);
+                   });
     }
     rep.status(
         MatchEndStatus(any ? QStringLiteral("任意匹配统计完毕。") : QStringLiteral("扩展匹配统计完毕。"),
@@ -214,11 +224,9 @@ RunResult toolRun(bool pro, const MatchRunHooks& hooks) {
     out.clear();
     QStringList files =
         pro ? CurrentIssueMediaFiles() : util::ListFilesByExt(o.SourceFolder, QStringLiteral("zsm"));
-    if (files.isEmpty()) {
-        rep.status(pro ? kNoCurrentMedia : QStringLiteral("指定的原始媒体目录下，没有可供匹配的媒体数据。"));
-        r.End = RunEnd::Checked;
-        return r;
-    }
+    if (files.isEmpty())
+        return endChecked(
+            r, rep, pro ? kNoCurrentMedia : QStringLiteral("指定的原始媒体目录下，没有可供匹配的媒体数据。"));
     rep.status(pro ? QStringLiteral("综合匹配统计 ...") : QStringLiteral("平均匹配统计 ..."));
     util::SortNamesByNumberAB(files, 1);
     {
@@ -228,26 +236,16 @@ RunResult toolRun(bool pro, const MatchRunHooks& hooks) {
         const MatchConditionTable tableA = WithSimilarFrom(readA, readA.MarkedIndex());
         const MatchConditionTable tableB = WithSimilarFrom(readB, 0);
         const std::vector<model::cStakeSet> sets = LoadStakeTables(o.StakeFiles, hooks);
-        if (sets.empty()) {
-            rep.status(QStringLiteral("在指定的文件夹下没有搜索到有效的单注数据。"));
-            r.End = RunEnd::Checked;
-            return r;
-        }
+        if (sets.empty())
+            return endChecked(r, rep, QStringLiteral("在指定的文件夹下没有搜索到有效的单注数据。"));
         const StakeTableScorer scorer{std::span<const model::cStakeSet>(sets)};
         const MatchRunTables tables{tableA, tableA.MarkedIndex(), tableB, tableB.MarkedIndex(), scorer};
         const model::IssueRecord current = currentRecord();
-        {
-            LoopScope loop(rep, int32_t(files.size()),
-                           pro ? QStringLiteral("综合匹配统计") : QStringLiteral("平均匹配统计"));
-            for (int32_t i = 0; i < files.size(); ++i) {
-                engineStep(r, [&] {
-                    return pro ? CombinedMatchFile(files[i], tables, current, out)
-                               : AveMatchFile(files[i], tables, o.LibraryFolder, current, out);
-                });
-                rep.progress(i + 1);
-                rep.yield();
-            }
-        }
+        engineLoop(r, rep, int32_t(files.size()),
+                   pro ? QStringLiteral("综合匹配统计") : QStringLiteral("平均匹配统计"), [&](int32_t i) {
+                       return pro ? CombinedMatchFile(files[i], tables, current, out)
+                                  : AveMatchFile(files[i], tables, o.LibraryFolder, current, out);
+                   });
         QStringList labels;
         for (const model::cStakeSet& s : sets) labels << SourceNamesOf(s.Filename());
         MatchState().StakeTableLabels = labels;
@@ -430,11 +428,7 @@ RunResult OddsMatchStatRun(const MatchRunHooks& hooks) {
     const OddsMatchOptions o = MatchOptions();
     MatchRunState& st = MatchState();
     const int32_t total = collect(st, o, hooks, r);
-    if (st.Tables.AuthorIssueCounts.isEmpty() || total == 0) {
-        rep.status(kNoCollected);
-        r.End = RunEnd::Checked;
-        return r;
-    }
+    if (st.Tables.AuthorIssueCounts.isEmpty() || total == 0) return endChecked(r, rep, kNoCollected);
     rep.status(QStringLiteral("赔率匹配统计 ..."));
     {
         HotkeysOff off(rep);
@@ -485,9 +479,7 @@ RunResult BankerMatchRun(const MatchRunHooks& hooks) {
     MatchRunState& st = MatchState();
     const int32_t total = collect(st, o, hooks, r);
     if (st.Tables.AuthorIssueCounts.isEmpty() || total == 0) {
-        rep.status(kNoCollected);
-        r.End = RunEnd::Checked;
-        return r;
+        return endChecked(r, rep, kNoCollected);
     }
     rep.status(QStringLiteral("赔率匹配统计 ..."));
     {
@@ -515,11 +507,7 @@ RunResult BankerMatchRun(const MatchRunHooks& hooks) {
         const MatchConditionTable table3 = ReadMatchTable(o.MatchTable3File);
         const MatchConditionTable table4 = ReadMatchTable(o.MatchTable4File);
         const QStringList files = CurrentIssueMediaFiles();
-        if (files.isEmpty()) {
-            rep.status(kNoCurrentMedia);
-            r.End = RunEnd::Checked;
-            return r;
-        }
+        if (files.isEmpty()) return endChecked(r, rep, kNoCurrentMedia);
         st.Banker.Reset();
         st.Banker.SortFlag = o.BankerSortFlag;
         const model::IssueRecord cur = currentRecord();
@@ -565,33 +553,22 @@ RunResult SingleMatchRun(const MatchRunHooks& hooks) {
     const OddsMatchOptions o = MatchOptions();
     rep.status(QStringLiteral("单注匹配统计 ..."));
     const QStringList files = CurrentIssueMediaFiles();
-    if (files.isEmpty() || o.MatchSingleFiles.isEmpty()) {
-        rep.status(kNoCurrentMedia);
-        r.End = RunEnd::Checked;
-        return r;
-    }
+    if (files.isEmpty() || o.MatchSingleFiles.isEmpty()) return endChecked(r, rep, kNoCurrentMedia);
     {
         HotkeysOff off(rep);
         QStringList stakeFiles = o.MatchSingleFiles;
         formats::SortStrings(stakeFiles, 1);
         const std::vector<model::cStakeSet> sets = LoadStakeTables(stakeFiles, hooks);
-        if (sets.empty()) {
-            rep.status(QStringLiteral("在指定的文件夹下没有搜索到有效的投注数据。"));
-            r.End = RunEnd::Checked;
-            return r;
-        }
+        if (sets.empty())
+            return endChecked(r, rep, QStringLiteral("在指定的文件夹下没有搜索到有效的投注数据。"));
         QStringList labels;
         for (const model::cStakeSet& s : sets) labels << SourceNamesOf(s.Filename());
         MatchState().StakeTableLabels = labels;
         const StakeTableScorer scorer{std::span<const model::cStakeSet>(sets)};
         const model::IssueRecord current = currentRecord();
-        LoopScope loop(rep, int32_t(files.size()), QStringLiteral("单注匹配统计"));
-        for (int32_t i = 0; i < files.size(); ++i) {
-            engineStep(r,
-                       [&] { return SingleMatchFile(files[i], o.MatchOutFolder, scorer, labels, current); });
-            rep.progress(i + 1);
-            rep.yield();
-        }
+        engineLoop(r, rep, int32_t(files.size()), QStringLiteral("单注匹配统计"), [&](int32_t i) {
+            return SingleMatchFile(files[i], o.MatchOutFolder, scorer, labels, current);
+        });
         const QString folder = MatchFolderWithSlash(o.MatchOutFolder) + QStringLiteral("单注匹配_") +
                                QString::number(current.Issue) + QLatin1Char('/');
         int32_t failed = 0;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "model/BetCodes.h"
+#include "model/MediaMeasures.h"
 #include "platform/ui/ListViewHelpers.h"
 #include "platform/ui/UiYield.h"
 #include "util/cArraySort.h"
@@ -208,32 +209,7 @@ void MediaWorkingSet::MediaSortByCombo(int32_t direction, bool keepReversed) {
 }
 
 float MediaWorkingSet::SortKeyOf(const model::cQuarnelby& m, int32_t criterion) {
-    switch (criterion) {
-        case 1:
-            return float(m.Amount());
-        case 2:
-            return float(m.t3());
-        case 3:
-            return float(m.t1());
-        case 4:
-            return float(m.t0());
-        case 5:
-            return float(m.sla());
-        case 6:
-            return float(m.slb());
-        case 7:
-            return float(m.slc());
-        case 8:
-            return m.Degree();
-        case 9:
-            return m.Expect();
-        case 10:
-            return float(m.t3() * 225 + m.t1() * 15 + m.t0());
-        case 11:
-            return float(m.sla() * 225 + m.slb() * 15 + m.slc());
-        default:
-            return 0;
-    }
+    return model::MediaSortKey(m, criterion);
 }
 
 void MediaWorkingSet::MediaRange(int32_t lSort, int32_t lUpDown, int32_t lFrom, int32_t lSize) {

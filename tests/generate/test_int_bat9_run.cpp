@@ -16,6 +16,7 @@
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbRnd.h"
+#include "support/TestSupport.h"
 #include "workset/save/NameTemplate.h"
 
 namespace test_int_bat9_run {
@@ -25,18 +26,6 @@ using generate::IntBat9Hooks;
 using generate::IntBat9Kind;
 using generate::IntBat9Result;
 
-// Odds of two issues; the first has a vote file too.
-const char* const kOdds[2] = {
-    "2.73\t1.82\t4.77\r\n3.56\t1.63\t4.35\r\n1.55\t3.06\t6.69\r\n1.99\t2.74\t3.91\r\n2.43\t2.56\t3.11\r\n"
-    "2.00\t2.83\t3.71\r\n2.05\t2.35\t4.76\r\n2.70\t2.12\t3.56\r\n2.63\t2.36\t3.13\r\n1.54\t2.98\t7.15\r\n"
-    "1.36\t3.91\t7.42\r\n2.22\t2.21\t4.54\r\n1.83\t2.45\t5.89\r\n1.38\t3.76\t7.42\r\n",
-    "1.80\t3.40\t4.20\r\n2.10\t3.10\t3.30\r\n2.50\t3.00\t2.80\r\n1.45\t4.00\t6.50\r\n3.10\t3.20\t2.20\r\n"
-    "2.00\t3.20\t3.60\r\n1.70\t3.50\t4.80\r\n2.60\t3.10\t2.70\r\n2.30\t3.00\t3.10\r\n1.95\t3.30\t3.80\r\n"
-    "1.60\t3.70\t5.40\r\n2.80\t3.10\t2.50\r\n2.15\t3.05\t3.35\r\n1.50\t3.90\t6.00\r\n",
-};
-const char* const kVote =
-    "45\t30\t25\r\n40\t30\t30\r\n50\t28\t22\r\n38\t32\t30\r\n35\t30\t35\r\n42\t31\t27\r\n47\t29\t24\r\n"
-    "36\t33\t31\r\n39\t31\t30\r\n52\t27\t21\r\n55\t26\t19\r\n33\t32\t35\r\n44\t30\t26\r\n58\t25\t17\r\n";
 constexpr int32_t kIssueA = 2009069;
 constexpr int32_t kIssueB = 2009070;
 
@@ -57,18 +46,10 @@ protected:
         ASSERT_TRUE(out_.isValid());
         const QString data = root_.path() + QStringLiteral("/Media/");
         const int32_t issues[2] = {kIssueA, kIssueB};
-        for (int i = 0; i < 2; ++i) {
-            const QString issue = QString::number(issues[i]);
-            const QString dir = data + QStringLiteral("toto-") + issue + QLatin1Char('/');
-            ASSERT_TRUE(QDir().mkpath(dir));
-            ASSERT_TRUE(
-                text::writeTextAtomic(dir + QStringLiteral("toto-") + issue + QStringLiteral("-odds.txt"),
-                                      QString::fromLatin1(kOdds[i])));
-            if (i == 0)
-                ASSERT_TRUE(
-                    text::writeTextAtomic(dir + QStringLiteral("toto-") + issue + QStringLiteral("-vote.txt"),
-                                          QString::fromLatin1(kVote)));
-        }
+        // Odds of two issues; the first has a vote file too.
+        for (int i = 0; i < 2; ++i)
+            ASSERT_TRUE(testing_support::writeIssueData(data, issues[i], testing_support::kIssueOdds[i],
+                                                        i == 0 ? testing_support::kIssueVotes : nullptr));
         savedRoot_ = app::StoreRoot();
         app::SetStoreRoot(data);
         model::ResetIssueTable();

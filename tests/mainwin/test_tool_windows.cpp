@@ -24,7 +24,9 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
     // One name per line, in alphabetical order.
     for (const char* expected : {
           "frmBatch",
+          "frmCorvelFilterExp",
           "frmDisperseBat",
+          "frmDisperseCompare",
           "frmExport",
           "frmFilter",
           "frmFilterA",
@@ -45,6 +47,8 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmPevrel",
           "frmSelectFix",
           "frmSelectIsu",
+          "frmSortBat",
+          "frmSortSelect",
           "frmZsmZcp",
          })
         EXPECT_TRUE(names.contains(QString::fromLatin1(expected))) << expected;

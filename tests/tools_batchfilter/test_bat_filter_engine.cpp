@@ -12,25 +12,17 @@
 #include "model/MediaMeasures.h"
 #include "model/cQuarnelby.h"
 #include "platform/text/TextFile.h"
+#include "support/TestSupport.h"
 #include "tools/batchfilter/BatFilterEngine.h"
 
 namespace test_bat_filter_engine {
 
+using testing_support::fileBytes;
+using testing_support::putBytes;
+
 using namespace batchfilter;
 
 namespace {
-
-void putBytes(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 // A media line: name TAB author TAB 14 groups.
 QByteArray line(const char* name, const char* items, const char* author = "a") {

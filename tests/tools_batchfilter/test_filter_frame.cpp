@@ -13,22 +13,18 @@
 
 #include "platform/settings/AppPaths.h"
 #include "support/ScriptedDialogService.h"
+#include "support/TestSupport.h"
 #include "tools/batchfilter/FilterFrame.h"
 #include "tools/kit/RunScope.h"
 #include "tools/panel/FileListPanel.h"
 
 namespace test_filter_frame {
 
+using testing_support::putBytes;
+
 using batchfilter::FilterFrame;
 
 namespace {
-
-void putBytes(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 QStringList column(const panel::FileListPanel& p, int c) {
     QStringList out;

@@ -20,6 +20,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/DialogService.h"
+#include "support/TestSupport.h"
 #include "tools/batchfilter/ConditionPanel.h"
 #include "tools/batchfilter/frmFilterBat.h"
 #include "tools/panel/FileListPanel.h"
@@ -28,21 +29,12 @@
 
 namespace test_frm_filter_bat {
 
+using testing_support::fileBytes;
+using testing_support::putBytes;
+
 using batchfilter::frmFilterBat;
 
 namespace {
-
-void putBytes(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 const char* const kOne = "3-1-0-3-1-0-3-1-0-3-1-0-3-1";
 const char* const kTwo = "31-1-0-3-1-0-3-1-0-3-1-0-3-1";
@@ -77,6 +69,15 @@ class FrmFilterBatTest : public ::testing::Test {
 protected:
     void SetUp() override { freshStart(); }
     void TearDown() override { freshStart(); }
+    // The name condition, bet counts 32-256, and two listed files: a 1-bet and a 2-bet media,
+    // then two 1-bet media.
+    void setUpExtraction(frmFilterBat& w) {
+        tickName(w);
+        w.conditions()->box(QStringLiteral("注数范围"))->setText("32-256");
+        putBytes(dir.path() + "/1.txt", media("a", kOne) + media("b", kTwo));
+        putBytes(dir.path() + "/2.txt", media("c", kOne) + media("d", kOne));
+        w.fileList()->addPaths({dir.path() + "/1.txt", dir.path() + "/2.txt"}, false);
+    }
     RecordingMainServices main;
     ui::ScriptedDialogService dialogs;
     QTemporaryDir dir;
@@ -232,11 +233,7 @@ TEST_F(FrmFilterBatTest, TheTemplateNameIsReadWhenTheLinesAreBuilt) {
 
 TEST_F(FrmFilterBatTest, Extraction) {
     frmFilterBat w(&main);
-    tickName(w);
-    w.conditions()->box(QStringLiteral("注数范围"))->setText("32-256");
-    putBytes(dir.path() + "/1.txt", media("a", kOne) + media("b", kTwo));
-    putBytes(dir.path() + "/2.txt", media("c", kOne) + media("d", kOne));
-    w.fileList()->addPaths({dir.path() + "/1.txt", dir.path() + "/2.txt"}, false);
+    setUpExtraction(w);
 
     // A cancelled dialog: nothing read, nothing written, no message.
     main.calls.clear();
@@ -276,11 +273,7 @@ TEST_F(FrmFilterBatTest, Extraction) {
 
 TEST_F(FrmFilterBatTest, TheExtractedFileHoldsTheCountedTemplates) {
     frmFilterBat w(&main);
-    tickName(w);
-    w.conditions()->box(QStringLiteral("注数范围"))->setText("32-256");
-    putBytes(dir.path() + "/1.txt", media("a", kOne) + media("b", kTwo));
-    putBytes(dir.path() + "/2.txt", media("c", kOne) + media("d", kOne));
-    w.fileList()->addPaths({dir.path() + "/1.txt", dir.path() + "/2.txt"}, false);
+    setUpExtraction(w);
     const QString target = dir.path() + "/t.txt";
     dialogs.queueSave(target);
     w.cmdExtract();

@@ -15,17 +15,13 @@
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
 #include "support/RecordingMainServices.h"
+#include "support/TestSupport.h"
 #include "tools/intbat9/frmIntBat9.h"
 #include "tools/kit/IssueRangePanel.h"
 
 namespace test_frm_int_bat9_runs {
 
 using intbat9::frmIntBat9;
-
-const char* const kOdds =
-    "2.73\t1.82\t4.77\r\n3.56\t1.63\t4.35\r\n1.55\t3.06\t6.69\r\n1.99\t2.74\t3.91\r\n2.43\t2.56\t3.11\r\n"
-    "2.00\t2.83\t3.71\r\n2.05\t2.35\t4.76\r\n2.70\t2.12\t3.56\r\n2.63\t2.36\t3.13\r\n1.54\t2.98\t7.15\r\n"
-    "1.36\t3.91\t7.42\r\n2.22\t2.21\t4.54\r\n1.83\t2.45\t5.89\r\n1.38\t3.76\t7.42\r\n";
 
 class FrmIntBat9RunsTest : public ::testing::Test {
 protected:
@@ -36,12 +32,8 @@ protected:
         ASSERT_TRUE(root_.isValid());
         ASSERT_TRUE(out_.isValid());
         const QString data = root_.path() + QStringLiteral("/Media/");
-        for (const int issue : {2009069, 2009070}) {
-            const QString dir = data + QStringLiteral("toto-%1/").arg(issue);
-            ASSERT_TRUE(QDir().mkpath(dir));
-            ASSERT_TRUE(text::writeTextAtomic(dir + QStringLiteral("toto-%1-odds.txt").arg(issue),
-                                              QString::fromLatin1(kOdds)));
-        }
+        for (const int issue : {2009069, 2009070})
+            ASSERT_TRUE(testing_support::writeIssueData(data, issue, testing_support::kIssueOdds[0]));
         savedRoot_ = app::StoreRoot();
         app::SetStoreRoot(data);
         model::ResetIssueTable();

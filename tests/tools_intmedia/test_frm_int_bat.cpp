@@ -25,6 +25,7 @@
 #include "platform/ui/ToolWindowRegistry.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
+#include "support/TestSupport.h"
 #include "tools/intmedia/frmIntBat.h"
 #include "tools/kit/IssueRangePanel.h"
 #include "uikit/IssueSelectFile.h"
@@ -32,11 +33,6 @@
 namespace test_frm_int_bat {
 
 using intmedia::frmIntBat;
-
-const char* const kOddsRows =
-    "2.73\t1.82\t4.77\r\n3.56\t1.63\t4.35\r\n1.55\t3.06\t6.69\r\n1.99\t2.74\t3.91\r\n2.43\t2.56\t3.11\r\n"
-    "2.00\t2.83\t3.71\r\n2.05\t2.35\t4.76\r\n2.70\t2.12\t3.56\r\n2.63\t2.36\t3.13\r\n1.54\t2.98\t7.15\r\n"
-    "1.36\t3.91\t7.42\r\n2.22\t2.21\t4.54\r\n1.83\t2.45\t5.89\r\n1.38\t3.76\t7.42\r\n";
 
 const QStringList kKeys = {"Toto_IntBat_IntStakeCount", "Toto_IntBat_IntEnhanced", "Toto_IntBat_IntTextCount",
                            "Toto_IntBat_IntTextGroup",  "Toto_IntBat_txtIssue",    "Toto_IntBat_optIssue",
@@ -59,12 +55,8 @@ protected:
         QFile::remove(issueselect::RightFile());
         // A data root of three issues with odds; a longer issue list around them.
         const QString data = root_.path() + QStringLiteral("/Media/");
-        for (int32_t issue : {2008001, 2008002, 2008003}) {
-            const QString dir = data + QStringLiteral("toto-%1/").arg(issue);
-            ASSERT_TRUE(QDir().mkpath(dir));
-            ASSERT_TRUE(text::writeTextAtomic(dir + QStringLiteral("toto-%1-odds.txt").arg(issue),
-                                              QString::fromLatin1(kOddsRows)));
-        }
+        for (int32_t issue : {2008001, 2008002, 2008003})
+            ASSERT_TRUE(testing_support::writeIssueData(data, issue, testing_support::kIssueOdds[0]));
         savedRoot_ = app::StoreRoot();
         app::SetStoreRoot(data);
         model::ResetIssueTable();

@@ -6,19 +6,14 @@
 #include <QTemporaryDir>
 
 #include "platform/text/TextFile.h"
+#include "support/TestSupport.h"
 #include "tools/panel/FileListFile.h"
 
 namespace test_file_list_file {
 
-using namespace panel;
+using testing_support::putBytes;
 
-namespace {
-void putBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-}  // namespace
+using namespace panel;
 
 TEST(FileListFile, EachLayoutRoundTrips) {
     QTemporaryDir d;

@@ -15,20 +15,16 @@
 #include "platform/text/TextFile.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
+#include "support/TestSupport.h"
 #include "tools/panel/FileListPanel.h"
 
 namespace test_file_list_panel {
 
+using testing_support::putBytes;
+
 using namespace panel;
 
 namespace {
-
-void putBytes(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 QString label(const FileListPanel& p, const char* name) { return p.findChild<QLabel*>(name)->text(); }
 

@@ -283,7 +283,7 @@ TEST(TreeSelectorWindow, ClosingAndDestroyingTheWindowLeavesTheSelectorQuiet) {
     window->setAttribute(Qt::WA_DeleteOnClose);
     auto* tree = new QTreeWidget(window);
     auto* sel = new cTreeViewMultiSelect(window);
-    for (const QString key : {QStringLiteral("R1"), QStringLiteral("R2")}) {
+    for (const QString& key : {QStringLiteral("R1"), QStringLiteral("R2")}) {
         auto* it = new QTreeWidgetItem(tree);
         it->setText(0, key);
         it->setData(0, cTreeViewMultiSelect::kNodeKeyRole, key);

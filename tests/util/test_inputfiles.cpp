@@ -8,20 +8,16 @@
 
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
+#include "support/TestSupport.h"
 #include "util/InputFiles.h"
 
 namespace test_inputfiles {
 
+using testing_support::putBytes;
+
 using namespace util;
 
 namespace {
-
-void putBytes(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // Relative names of the listed paths under root.
 QStringList relative(const QString& root, const QStringList& paths) {

@@ -67,6 +67,14 @@ protected:
     QString text(const QString& fixtureName) { return text::readText(own(fixtureName)); }
 
     QTemporaryDir& root() { return *rootDir; }
+    // A file of 250 two-bet media; empty when it cannot be written.
+    QString bigMediaFile() {
+        QString lines;
+        for (int i = 0; i < 250; ++i)
+            lines += QStringLiteral("m%1\ta\t3-3-3-3-3-3-3-3-3-3-3-3-3-31\r\n").arg(i);
+        const QString big = root().path() + "/big.txt";
+        return text::writeTextAtomic(big, lines) ? big : QString();
+    }
     std::unique_ptr<QTemporaryDir> rootDir;
     RecordingMainServices rec;
     MediaWorkingSet ws;
@@ -200,10 +208,8 @@ public:
 };
 
 TEST_F(ImportCommandsTest, StopRequestEndsTheRunKeepingWhatCameBefore) {
-    QString lines;
-    for (int i = 0; i < 250; ++i) lines += QStringLiteral("m%1\ta\t3-3-3-3-3-3-3-3-3-3-3-3-3-31\r\n").arg(i);
-    const QString big = root().path() + "/big.txt";
-    ASSERT_TRUE(text::writeTextAtomic(big, lines));
+    const QString big = bigMediaFile();
+    ASSERT_FALSE(big.isEmpty());
     StoppingServices stopping;
     stopping.after = 100;
     context.services = [&]() -> MainServices* { return &stopping; };
@@ -219,10 +225,8 @@ TEST_F(ImportCommandsTest, StopRequestEndsTheRunKeepingWhatCameBefore) {
 }
 
 TEST_F(ImportCommandsTest, StoppedImportSaysSoAndWhatItKept) {
-    QString lines;
-    for (int i = 0; i < 250; ++i) lines += QStringLiteral("m%1\ta\t3-3-3-3-3-3-3-3-3-3-3-3-3-31\r\n").arg(i);
-    const QString big = root().path() + "/big.txt";
-    ASSERT_TRUE(text::writeTextAtomic(big, lines));
+    const QString big = bigMediaFile();
+    ASSERT_FALSE(big.isEmpty());
     StoppingServices stopping;
     stopping.after = 100;
     context.services = [&]() -> MainServices* { return &stopping; };

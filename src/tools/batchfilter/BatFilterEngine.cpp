@@ -82,21 +82,8 @@ QStringList BatSortKeyNames() {
 }
 
 float BatSortValue(const model::cQuarnelby& m, int sortKey) {
+    // The working set's keys, but hot/cold and expectation each under a fixed basis.
     switch (sortKey) {
-        case 1:
-            return float(m.Amount());
-        case 2:
-            return float(m.t3());
-        case 3:
-            return float(m.t1());
-        case 4:
-            return float(m.t0());
-        case 5:
-            return float(m.sla());
-        case 6:
-            return float(m.slb());
-        case 7:
-            return float(m.slc());
         case 8:
             return underBasis(0, [&] { return m.Degree(); });
         case 9:
@@ -106,11 +93,11 @@ float BatSortValue(const model::cQuarnelby& m, int sortKey) {
         case 11:
             return underBasis(1, [&] { return m.Expect(); });
         case 12:
-            return float(m.t3() * 225 + m.t1() * 15 + m.t0());
+            return model::MediaSortKey(m, 10);
         case 13:
-            return float(m.sla() * 225 + m.slb() * 15 + m.slc());
+            return model::MediaSortKey(m, 11);
         default:
-            return 0.0f;
+            return model::MediaSortKey(m, sortKey);
     }
 }
 

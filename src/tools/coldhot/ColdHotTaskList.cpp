@@ -18,16 +18,6 @@ QString ColdHotTaskRow::Key() const {
     return generate::ColdHotClassName(ClassType) + QLatin1Char('_') + QString::number(BetCount);
 }
 
-QString LayoutItemText(int32_t betCountRow) {
-    if (betCountRow < 0 || betCountRow >= int32_t(model::BetCountTable.size())) return {};
-    const model::BetCountRecord& r = model::BetCountTable[size_t(betCountRow)];
-    return QStringLiteral("%1[%2,%3,%4]")
-        .arg(r.BetCount)
-        .arg(14 - r.Triples - r.Doubles)
-        .arg(r.Doubles)
-        .arg(r.Triples);
-}
-
 bool ColdHotTaskList::AddTask(const QString& className, int32_t betCount, bool checked) {
     const int32_t cls = generate::ColdHotClassOf(className);
     if (cls < 0) return false;

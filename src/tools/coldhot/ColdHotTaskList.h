@@ -78,8 +78,4 @@ private:
     int64_t lines_ = 0;
 };
 
-// The text of a BetCountTable layout in the layout box: bet count "[" s "," d "," t "]",
-// for example 2304[4,8,2].
-QString LayoutItemText(int32_t betCountRow);
-
 }  // namespace coldhot

@@ -93,7 +93,8 @@ void frmLRW::buildUi() {
     cboMedia->setObjectName(QStringLiteral("cboMedia"));
     cboMedia->setMinimumContentsLength(16);
     cboMedia->setMaxVisibleItems(20);
-    for (int i = 0; i < int(model::BetCountTable.size()); ++i) cboMedia->addItem(LayoutItemText(i));
+    for (int i = 0; i < int(model::BetCountTable.size()); ++i)
+        cboMedia->addItem(generate::BetCountItemText(i));
     if (cboMedia->count() > 0) cboMedia->setCurrentIndex(0);
     pick->addWidget(cboMedia);
     pick->addSpacing(8);

@@ -29,6 +29,7 @@
 #include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "tools/intbat9/IntBat9Panel.h"
+#include "tools/intmedia/TaskListView.h"
 #include "tools/kit/IssueRangePanel.h"
 #include "uikit/MainServices.h"
 #include "workset/save/NameTemplate.h"
@@ -40,13 +41,6 @@ namespace frmIntBat9_detail {
 
 const QString kClassSuffix = QStringLiteral("IntClass");
 const QString kTaskSuffix = QStringLiteral("x.imt");
-
-QList<ui::FileFilter> taskFilters(bool textFirst) {
-    const ui::FileFilter tasks{QStringLiteral("任务清单(*.imt)"), QStringLiteral("*.imt")};
-    const ui::FileFilter texts{QStringLiteral("文本文件(*.txt)"), QStringLiteral("*.txt")};
-    const ui::FileFilter all{QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")};
-    return textFirst ? QList<ui::FileFilter>{texts, tasks, all} : QList<ui::FileFilter>{tasks, texts, all};
-}
 
 // An option array stored as the index of its chosen button (only the exact texts "0" ..
 // "n-1" choose one).
@@ -243,19 +237,13 @@ void frmIntBat9::buildUi() {
                                   [this](int) { cmdAdd_MouseUp(); });
     tv->addLayout(repRow);
 
-    lvwTask = new QTreeWidget(fraTask);
-    lvwTask->setObjectName(QStringLiteral("lvwTask"));
-    lvwTask->setRootIsDecorated(false);
-    lvwTask->setUniformRowHeights(true);
-    lvwTask->setHeaderLabels({QStringLiteral("任务序号"), QStringLiteral("媒体注数"),
-                              QStringLiteral("媒体条数"), QStringLiteral("总计注数")});
-    lvwTask->setEditTriggers(QAbstractItemView::NoEditTriggers);  // no row text is edited
+    taskView_ = std::make_unique<intmedia::TaskListView>(tasks_, fraTask, [this] { showTotal(); });
+    lvwTask = taskView_->view();
     lvwTask->setMinimumSize(330, 180);
     lvwTask->header()->resizeSection(0, 72);
     lvwTask->header()->resizeSection(1, 76);
     lvwTask->header()->resizeSection(2, 70);
     tv->addWidget(lvwTask, 1);
-    connect(lvwTask, &QTreeWidget::itemChanged, this, &frmIntBat9::onItemChanged);
 
     auto* totalRow = new QHBoxLayout;
     totalRow->addWidget(label(QStringLiteral("合计："), fraTask));
@@ -514,13 +502,8 @@ void frmIntBat9::Form_Activate() {
 
 void frmIntBat9::unload() {
     binder_.save();
-    if (tasks_.Count() > 0) {
-        QString why;
-        if (tasks_.SaveTaskList(TaskListFile(), &why) == 0)
-            status(QStringLiteral("任务清单保存失败：") + why);
-    } else {
-        QFile::remove(TaskListFile());
-    }
+    const QString failed = intmedia::KeepTaskListFile(tasks_, TaskListFile());
+    if (!failed.isEmpty()) status(failed);
     ui::saveHistoryCombo(cboClass, d::kClassSuffix);
     titleBar_.Detach();
 }
@@ -569,40 +552,11 @@ void frmIntBat9::cmdBrowse_Click() {
 void frmIntBat9::showTotal() { lblTotal->setText(TaskTotalText(tasks_.TaskMedia(), tasks_.TaskStakes())); }
 
 void frmIntBat9::showTaskRows(int32_t first) {
-    filling_ = true;
-    lvwTask->setUpdatesEnabled(false);
-    if (first <= 0) {
-        lvwTask->clear();
-        first = 0;
-    }
-    const std::vector<generate::TaskRow>& rows = tasks_.Rows();
-    QList<QTreeWidgetItem*> items;
-    items.reserve(qsizetype(rows.size()) - first);
-    for (size_t i = size_t(first); i < rows.size(); ++i) {
-        auto* it =
-            new QTreeWidgetItem({QString::number(i + 1), QString::number(rows[i].BetCount),
-                                 QString::number(rows[i].MediaCount), QString::number(rows[i].Product())});
-        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        it->setCheckState(0, rows[i].Checked ? Qt::Checked : Qt::Unchecked);
-        items << it;
-    }
-    lvwTask->addTopLevelItems(items);
-    lvwTask->setUpdatesEnabled(true);
-    filling_ = false;
+    taskView_->showRows(first);
     showTotal();
 }
 
-void frmIntBat9::onItemChanged(QTreeWidgetItem* item, int column) {
-    // Check marks set by code were counted when their rows were added.
-    if (filling_ || column != 0) return;
-    const int row = lvwTask->indexOfTopLevelItem(item);
-    if (tasks_.SetChecked(row, item->checkState(0) == Qt::Checked)) showTotal();
-}
-
-void frmIntBat9::clickCheck(int row, bool checked) {
-    if (QTreeWidgetItem* it = lvwTask->topLevelItem(row))
-        it->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
-}
+void frmIntBat9::clickCheck(int row, bool checked) { taskView_->clickCheck(row, checked); }
 
 int32_t frmIntBat9::LoadTaskList(const QString& path) {
     const int32_t before = tasks_.Count();
@@ -647,37 +601,16 @@ void frmIntBat9::cmdClear_MouseUp() {
 
 void frmIntBat9::cmdExportTask_MouseUp() {
     if (tasks_.Count() == 0) return;
-    ui::FileDialogRequest q;
-    q.owner = this;
-    q.title = QStringLiteral("导出任务清单");
-    q.filters = d::taskFilters(true);
-    q.filterIndex = 1;
-    q.defaultExt = QStringLiteral("imt");
-    q.overwritePrompt = true;
-    const ui::FileDialogResult r = ui::dialogs().getSaveFileName(q);
-    if (!r.accepted || r.files.isEmpty() || r.files.first().isEmpty()) return;
-    SaveTaskList(r.files.first());
+    const QString file = intmedia::AskTaskListExportFile(this);
+    if (file.isEmpty()) return;
+    SaveTaskList(file);
 }
 
 void frmIntBat9::cmdImportTask_MouseUp() {
-    if (!m_ImportFile.isEmpty() && !QFileInfo::exists(m_ImportFile)) m_ImportFile.clear();
-    ui::FileDialogRequest q;
-    q.owner = this;
-    q.title = QStringLiteral("导入任务清单");
-    q.fileName = m_ImportFile;
-    q.filters = d::taskFilters(false);
-    q.filterIndex = m_ImportFilter;
-    q.defaultExt = QStringLiteral("imt");
-    q.multiSelect = true;
-    q.mustExist = true;
-    const ui::FileDialogResult r = ui::dialogs().getOpenFileName(q);
-    if (!r.accepted || r.files.isEmpty()) return;
-    m_ImportFile = r.files.first();
-    m_ImportFilter = r.filterIndex;
-    ui::yield();
-    ui::yield();
+    const QStringList files = intmedia::AskTaskListImportFiles(this, m_ImportFile, m_ImportFilter);
+    if (files.isEmpty()) return;
     const int32_t before = tasks_.Count();
-    for (const QString& path : r.files) tasks_.LoadTaskList(path);
+    for (const QString& path : files) tasks_.LoadTaskList(path);
     showTaskRows(before);
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "generate/IntBat9Run.h"
@@ -25,8 +26,10 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTreeWidget;
-class QTreeWidgetItem;
 
+namespace intmedia {
+class TaskListView;
+}
 namespace kit {
 class IssueRangePanel;
 }
@@ -130,14 +133,13 @@ private:
     // Appends list rows for the task rows from `first` on; rebuilds the list when first is 0.
     void showTaskRows(int32_t first);
     void showTotal();
-    void onItemChanged(QTreeWidgetItem* item, int column);
     void status(const QString& text);
     void repeatRun(generate::IntBat9Kind kind);
 
     MainServices* services_ = nullptr;
     ui::SettingsBinder binder_;
     generate::TaskList tasks_;
-    bool filling_ = false;
+    std::unique_ptr<intmedia::TaskListView> taskView_;
     bool m_LoadTasks = true;
     int32_t m_GamesCount = 0;
     int32_t m_RunNo = 0;

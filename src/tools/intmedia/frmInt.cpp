@@ -27,34 +27,17 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/UiYield.h"
 #include "platform/ui/WindowPosition.h"
 #include "platform/vb/VbNumeric.h"
+#include "tools/intmedia/TaskListView.h"
 #include "uikit/MainServices.h"
 
 namespace intmedia {
 
 namespace frmInt_detail {
-
-// Lets through the allowed characters and every control character (below 32); drops the
-// other typed keys. Pasted text is not filtered.
-class TypedKeyFilter : public QObject {
-public:
-    TypedKeyFilter(QString allowed, QObject* parent) : QObject(parent), allowed_(std::move(allowed)) {}
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress) {
-            const QString t = static_cast<QKeyEvent*>(e)->text();
-            if (t.size() == 1 && t[0].unicode() >= 32 && !allowed_.contains(t[0])) return true;
-        }
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    QString allowed_;
-};
-
-const QString kDigits = QStringLiteral("0123456789");
 
 // What lasts from one showing to the next while the program runs.
 struct Memory {
@@ -67,13 +50,6 @@ Memory& memory() {
     return m;
 }
 
-QList<ui::FileFilter> taskFilters(bool textFirst) {
-    const ui::FileFilter tasks{QStringLiteral("任务清单(*.imt)"), QStringLiteral("*.imt")};
-    const ui::FileFilter texts{QStringLiteral("文本文件(*.txt)"), QStringLiteral("*.txt")};
-    const ui::FileFilter all{QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")};
-    return textFirst ? QList<ui::FileFilter>{texts, tasks, all} : QList<ui::FileFilter>{tasks, texts, all};
-}
-
 QString numberOr(const QString& key, const QString& fallback, bool needNumeric) {
     const QString v = settings::GetSetting(key);
     if (v.isEmpty()) return fallback;
@@ -82,8 +58,6 @@ QString numberOr(const QString& key, const QString& fallback, bool needNumeric) 
 }
 
 }  // namespace frmInt_detail
-
-using frmInt_detail::TypedKeyFilter;
 
 frmInt::frmInt(MainServices& services, QWidget* parent) : QDialog(parent), services_(services) {
     setObjectName(QStringLiteral("frmInt"));
@@ -165,16 +139,10 @@ void frmInt::buildUi() {
                                   [this](int) { cmdAdd_Click(); });
     tv->addLayout(repRow);
 
-    lvwTask = new QTreeWidget(fraTask);
-    lvwTask->setObjectName(QStringLiteral("lvwTask"));
-    lvwTask->setRootIsDecorated(false);
-    lvwTask->setUniformRowHeights(true);
-    lvwTask->setHeaderLabels({QStringLiteral("任务序号"), QStringLiteral("媒体注数"),
-                              QStringLiteral("媒体条数"), QStringLiteral("总计注数")});
-    lvwTask->setEditTriggers(QAbstractItemView::NoEditTriggers);  // no edits of a row's text
+    taskView_ = std::make_unique<TaskListView>(tasks_, fraTask, [this] { showTotal(); });
+    lvwTask = taskView_->view();
     lvwTask->setMinimumHeight(160);
     tv->addWidget(lvwTask, 1);
-    connect(lvwTask, &QTreeWidget::itemChanged, this, &frmInt::onItemChanged);
 
     auto* taskRow = new QHBoxLayout;
     taskRow->addWidget(new QLabel(QStringLiteral("注数合计："), fraTask));
@@ -216,10 +184,8 @@ void frmInt::buildUi() {
         b->setFocusPolicy(Qt::NoFocus);
     }
 
-    for (QLineEdit* e : {txtCount, txtGroup, txtRepeat, txtLoop})
-        e->installEventFilter(new TypedKeyFilter(frmInt_detail::kDigits, e));
-    txtMedia->installEventFilter(
-        new TypedKeyFilter(frmInt_detail::kDigits + QStringLiteral(", :"), txtMedia));
+    for (QLineEdit* e : {txtCount, txtGroup, txtRepeat, txtLoop}) ui::filterKeys(e, ui::kDigitKeys);
+    ui::filterKeys(txtMedia, ui::kDigitKeys + QStringLiteral(", :"));
     resize(560, 520);
 }
 
@@ -286,36 +252,11 @@ void frmInt::status(const QString& text) { services_.SetPanelText(text); }
 void frmInt::showTotal() { lblTotal->setText(QString::number(tasks_.TaskStakes())); }
 
 void frmInt::showTasks() {
-    filling_ = true;
-    lvwTask->setUpdatesEnabled(false);
-    lvwTask->clear();
-    QList<QTreeWidgetItem*> items;
-    const std::vector<generate::TaskRow>& rows = tasks_.Rows();
-    items.reserve(qsizetype(rows.size()));
-    for (size_t i = 0; i < rows.size(); ++i) {
-        auto* it =
-            new QTreeWidgetItem({QString::number(i + 1), QString::number(rows[i].BetCount),
-                                 QString::number(rows[i].MediaCount), QString::number(rows[i].Product())});
-        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        it->setCheckState(0, rows[i].Checked ? Qt::Checked : Qt::Unchecked);
-        items << it;
-    }
-    lvwTask->addTopLevelItems(items);
-    lvwTask->setUpdatesEnabled(true);
-    filling_ = false;
+    taskView_->showRows(0);
     showTotal();
 }
 
-void frmInt::onItemChanged(QTreeWidgetItem* item, int column) {
-    if (filling_ || column != 0) return;
-    const int row = lvwTask->indexOfTopLevelItem(item);
-    if (tasks_.SetChecked(row, item->checkState(0) == Qt::Checked)) showTotal();
-}
-
-void frmInt::clickCheck(int row, bool checked) {
-    if (QTreeWidgetItem* it = lvwTask->topLevelItem(row))
-        it->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
-}
+void frmInt::clickCheck(int row, bool checked) { taskView_->clickCheck(row, checked); }
 
 void frmInt::cmdAdd_Click() {
     const QString seq = txtMedia->text();
@@ -343,39 +284,18 @@ void frmInt::cmdDelete_Click() {
 
 void frmInt::cmdExportTask_Click() {
     if (tasks_.Count() == 0) return;
-    ui::FileDialogRequest q;
-    q.owner = this;
-    q.title = QStringLiteral("导出任务清单");
-    q.filters = frmInt_detail::taskFilters(true);
-    q.filterIndex = 1;
-    q.defaultExt = QStringLiteral("imt");
-    q.overwritePrompt = true;
-    const ui::FileDialogResult r = ui::dialogs().getSaveFileName(q);
-    if (!r.accepted || r.files.isEmpty() || r.files.first().isEmpty()) return;
+    const QString file = AskTaskListExportFile(this);
+    if (file.isEmpty()) return;
     QString why;
-    if (tasks_.SaveTaskList(r.files.first(), &why, [] { ui::yield(); }) == 0)
+    if (tasks_.SaveTaskList(file, &why, [] { ui::yield(); }) == 0)
         status(QStringLiteral("任务清单导出失败：") + why);
 }
 
 void frmInt::cmdImportTask_Click() {
     frmInt_detail::Memory& m = frmInt_detail::memory();
-    if (!m.importFile.isEmpty() && !QFileInfo::exists(m.importFile)) m.importFile.clear();
-    ui::FileDialogRequest q;
-    q.owner = this;
-    q.title = QStringLiteral("导入任务清单");
-    q.fileName = m.importFile;
-    q.filters = frmInt_detail::taskFilters(false);
-    q.filterIndex = m.importFilter;
-    q.defaultExt = QStringLiteral("imt");
-    q.multiSelect = true;
-    q.mustExist = true;
-    const ui::FileDialogResult r = ui::dialogs().getOpenFileName(q);
-    if (!r.accepted || r.files.isEmpty()) return;
-    m.importFile = r.files.first();
-    m.importFilter = r.filterIndex;
-    ui::yield();
-    ui::yield();
-    for (const QString& path : r.files) tasks_.LoadTaskList(path);
+    const QStringList files = AskTaskListImportFiles(this, m.importFile, m.importFilter);
+    if (files.isEmpty()) return;
+    for (const QString& path : files) tasks_.LoadTaskList(path);
     showTasks();
 }
 
@@ -501,13 +421,8 @@ void frmInt::unload() {
     save("Int_chkReverse", flag(chkReverse->isChecked()));
     save("Int_chkSame", flag(chkSame->isChecked()));
     ui::SaveWindowPosition(this, QStringLiteral("TotoInt_Position1"));
-    if (tasks_.Count() > 0) {
-        QString why;
-        if (tasks_.SaveTaskList(TaskListFile(), &why) == 0)
-            status(QStringLiteral("任务清单保存失败：") + why);
-    } else {
-        QFile::remove(TaskListFile());
-    }
+    const QString failed = KeepTaskListFile(tasks_, TaskListFile());
+    if (!failed.isEmpty()) status(failed);
 }
 
 }  // namespace intmedia

@@ -4,6 +4,7 @@
 // which lives on in QuarnelbyCenter.imt beside the program.
 #include <QDialog>
 #include <array>
+#include <memory>
 
 #include "generate/TaskList.h"
 
@@ -14,12 +15,13 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QTreeWidget;
-class QTreeWidgetItem;
 namespace ui {
 class MouseUpButton;
 }
 
 namespace intmedia {
+
+class TaskListView;
 
 class frmInt : public QDialog {
 public:
@@ -68,11 +70,10 @@ private:
     // Steps 2 to 6 of the request buttons; false (status text set) at the first failure.
     bool readRequest(bool readReverse);
     void status(const QString& text);
-    void onItemChanged(QTreeWidgetItem* item, int column);
 
     MainServices& services_;
     generate::TaskList tasks_;
-    bool filling_ = false;
+    std::unique_ptr<TaskListView> taskView_;
     bool unloaded_ = false;
 };
 

@@ -107,6 +107,38 @@ private:
 
 bool stopNow(const StakeRunHooks& h) { return h.stopRequested && h.stopRequested(); }
 
+// Reports the count so far and lets the caller's loop breathe.
+void reportAndYield(const StakeRunHooks& h, int64_t n) {
+    if (h.progress) h.progress(n);
+    if (h.yield) h.yield();
+}
+
+// Puts the written file in place when all went well (`ok`), else drops it; true when it
+// stands.
+bool commitOrCancel(text::AtomicFileWriter& file, bool ok) {
+    if (ok && file.commit()) return true;
+    file.cancel();
+    return false;
+}
+
+StakeExportResult failedExport() {
+    StakeExportResult r;
+    r.ok = false;
+    return r;
+}
+
+// The result of a writer of one file: the file put in place (or dropped when `ok` is false
+// or the commit fails) and, when it stands, the last progress report and the count.
+StakeExportResult finishSingleFile(text::AtomicFileWriter& file, bool ok, int64_t written,
+                                   const StakeRunHooks& hooks) {
+    if (!commitOrCancel(file, ok)) return failedExport();
+    StakeExportResult r;
+    if (hooks.progress) hooks.progress(written);
+    r.written = written;
+    r.files = 1;
+    return r;
+}
+
 }  // namespace
 
 StakeLineFormat ReadStakeFormatFrom(const QString& iniFile, int32_t TotalCount) {
@@ -151,12 +183,8 @@ QString FormatStakeLine(std::span<const model::OutcomeIndex> Outcomes, const Sta
 StakeExportResult WriteStakesToFile(const QString& path,
                                     std::span<const std::span<const model::StakeCode>> sets,
                                     const StakeLineFormat& format, const StakeRunHooks& hooks) {
-    StakeExportResult r;
     text::AtomicFileWriter file(path);
-    if (!file.open()) {
-        r.ok = false;
-        return r;
-    }
+    if (!file.open()) return failedExport();
     LineWriter w(format, 0);
     int64_t n = 0;
     bool ok = true;
@@ -167,10 +195,7 @@ StakeExportResult WriteStakesToFile(const QString& path,
             w.line(code, n);
             if (format.Blank > 0 && n % format.Blank == 0) w.emptyLine();
             if (!(ok = w.flushIfFull(file))) break;
-            if (n % 243 == 1) {
-                if (hooks.progress) hooks.progress(n);
-                if (hooks.yield) hooks.yield();
-            }
+            if (n % 243 == 1) reportAndYield(hooks, n);
             if (stopNow(hooks)) {
                 stop = true;
                 break;
@@ -178,16 +203,7 @@ StakeExportResult WriteStakesToFile(const QString& path,
         }
         if (stop || !ok) break;
     }
-    ok = ok && w.flush(file);
-    if (!ok || !file.commit()) {
-        file.cancel();
-        r.ok = false;
-        return r;
-    }
-    if (hooks.progress) hooks.progress(n);
-    r.written = n;
-    r.files = 1;
-    return r;
+    return finishSingleFile(file, ok && w.flush(file), n, hooks);
 }
 
 QString ClassifiedStakeFileName(const QString& folder, const QString& issueText, int32_t level,
@@ -221,14 +237,9 @@ StakeExportResult WriteStakesClassified(const QString& folder, const QString& is
             ++i;
             w.line(code, i);
             if (!(ok = w.flushIfFull(file))) break;
-            if ((total + i) % 234 == 1) {
-                if (hooks.progress) hooks.progress(total + i);
-                if (hooks.yield) hooks.yield();
-            }
+            if ((total + i) % 234 == 1) reportAndYield(hooks, total + i);
         }
-        ok = ok && w.flush(file);
-        if (!ok || !file.commit()) {
-            file.cancel();
+        if (!commitOrCancel(file, ok && w.flush(file))) {
             r.ok = false;
             break;
         }
@@ -257,17 +268,11 @@ void AppendBetRecord(QByteArray& out, model::StakeCode code, const BetRecordLayo
 
 StakeExportResult WriteBetRecords(const QString& path, std::span<const model::StakeCode> codes,
                                   const BetRecordLayout& layout, const StakeRunHooks& hooks) {
-    StakeExportResult r;
-    if (layout.matches.size() > 14 || std::any_of(layout.matches.begin(), layout.matches.end(),
-                                                  [](int32_t m) { return m < 0 || m > 13; })) {
-        r.ok = false;
-        return r;
-    }
+    if (layout.matches.size() > 14 ||
+        std::any_of(layout.matches.begin(), layout.matches.end(), [](int32_t m) { return m < 0 || m > 13; }))
+        return failedExport();
     text::AtomicFileWriter file(path);
-    if (!file.open()) {
-        r.ok = false;
-        return r;
-    }
+    if (!file.open()) return failedExport();
     const int32_t repeat = std::max(layout.repeat, 1);
     QByteArray buf;
     buf.reserve(qsizetype(kBetRecordsPerWrite) * kBetRecordBytes);
@@ -288,22 +293,10 @@ StakeExportResult WriteBetRecords(const QString& path, std::span<const model::St
         }
         if (!ok) break;
         // Counted in bets, so that repeats of any count still reach the yield.
-        if (++bets % 243 == 1) {
-            if (hooks.progress) hooks.progress(n);
-            if (hooks.yield) hooks.yield();
-        }
+        if (++bets % 243 == 1) reportAndYield(hooks, n);
         if (stopNow(hooks)) break;
     }
-    ok = ok && flushBuf();
-    if (!ok || !file.commit()) {
-        file.cancel();
-        r.ok = false;
-        return r;
-    }
-    if (hooks.progress) hooks.progress(n);
-    r.written = n;
-    r.files = 1;
-    return r;
+    return finishSingleFile(file, ok && flushBuf(), n, hooks);
 }
 
 }  // namespace wsexport

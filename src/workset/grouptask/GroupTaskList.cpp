@@ -106,16 +106,31 @@ int32_t TaskList::LoadTaskList(const QString& path) {
     if (!ok || all.isEmpty()) return 0;
     rows_.clear();
     m_CheckCount = 0;
-    int32_t n = 0;
-    for (const QString& line : splitLines(all)) {
+    appendTaskLines(all, [](const QString& step, const QString& start) {
+        return vb::IsNumeric(step) && vb::IsNumeric(start);
+    });
+    return count();
+}
+
+int32_t TaskList::AppendTaskFile(const QString& path, const TaskFieldCheck& accept) {
+    if (!QFile::exists(path)) return 0;
+    bool ok = false;
+    const QString all = text::readText(path, &ok);
+    if (!ok) return 0;
+    return appendTaskLines(all, accept);
+}
+
+int32_t TaskList::appendTaskLines(const QString& text, const TaskFieldCheck& accept) {
+    int32_t n = 0, added = 0;
+    for (const QString& line : splitLines(text)) {
         if (++n % 64 == 0) yieldNow();
         if (line.isEmpty()) continue;
         const QStringList f = line.split(QLatin1Char('\t'));
-        if (f.size() < 2) continue;
-        if (!vb::IsNumeric(f[0]) || !vb::IsNumeric(f[1])) continue;
+        if (f.size() < 2 || !accept(f[0], f[1])) continue;
         Append({f[0], f[1], !(f.size() >= 3 && f[2] == QLatin1String("0"))});
+        ++added;
     }
-    return count();
+    return added;
 }
 
 std::vector<wssave::GroupTaskSpec> TaskList::GetCheckedTasks() const {

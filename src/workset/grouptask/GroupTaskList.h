@@ -57,6 +57,12 @@ public:
     // Replaces the rows with the tasks of a task file; a missing, unreadable or empty file
     // leaves the list alone and gives 0. Lines that do not hold two numbers are skipped.
     int32_t LoadTaskList(const QString& path);
+    // Appends the tasks of a task file after the rows already there and returns the number
+    // added; a missing or unreadable file adds nothing. A line is taken when it has at least
+    // two fields and `accept` takes its first two; a third field "0" marks an unticked row,
+    // further fields are ignored.
+    using TaskFieldCheck = std::function<bool(const QString& first, const QString& second)>;
+    int32_t AppendTaskFile(const QString& path, const TaskFieldCheck& accept);
 
     // The ticked rows as numbers, in list order (halves round to even). Empty when no row is
     // ticked or a value does not fit a 32-bit integer.
@@ -66,6 +72,7 @@ private:
     void yieldNow() const {
         if (Yield) Yield();
     }
+    int32_t appendTaskLines(const QString& text, const TaskFieldCheck& accept);
     std::vector<GroupTask> rows_;
     int32_t m_CheckCount = 0;
 };

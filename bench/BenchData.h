@@ -1,0 +1,42 @@
+#pragma once
+// Made-up inputs shared by the benchmarks: seeded media items and an odds-like draw table.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+#include "model/OutcomeTable.h"
+
+namespace bench {
+
+// The 14 groups of a media line, joined by "-", drawn from a seed.
+inline QString dashItems(uint32_t seed) {
+    static const char* groups[] = {"3", "1", "0", "31", "30", "10", "310"};
+    QString s;
+    for (int i = 0; i < 14; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        if (i) s += u'-';
+        s += QLatin1String(groups[(seed >> 16) % 7]);
+    }
+    return s;
+}
+
+// The same groups written compact: single results as they are, doubles in parentheses.
+inline QString compactItems(uint32_t seed) {
+    QString d = dashItems(seed), out;
+    for (const QString& g : d.split(u'-')) out += g.size() == 1 ? g : QStringLiteral("(") + g + u')';
+    return out;
+}
+
+// A draw table with a clear favourite at every match, as odds give.
+inline model::DrawTable oddsLikeTable() {
+    model::OutcomeShares s(14);
+    for (int m = 0; m < 14; ++m) {
+        const float fav = 0.40f + 0.03f * float(m % 6);
+        s(0, m) = fav;
+        s(1, m) = (1.0f - fav) * 0.55f;
+        s(2, m) = 1.0f - fav - s(1, m);
+    }
+    return model::BuildOutcomeTable(s, false, false);
+}
+
+}  // namespace bench

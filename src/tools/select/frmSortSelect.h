@@ -1,0 +1,75 @@
+#pragma once
+// "媒体排序选取专业版": cuts one media set file into slices, one output file per checked task
+// of its task list. Reports in its own status line and progress bar; a run cannot be stopped.
+#include "platform/ui/SettingsBinder.h"
+#include "platform/ui/ToolWindow.h"
+#include "workset/grouptask/GroupTaskList.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QTreeView;
+
+namespace ui {
+class KeyedListModel;
+class OwnStatus;
+}  // namespace ui
+
+namespace sortselect {
+
+class frmSortSelect : public ui::ToolWindow {
+    Q_OBJECT
+public:
+    explicit frmSortSelect(QWidget* parent = nullptr);
+
+    grouptask::TaskList& tasks() { return tasks_; }
+    ui::OwnStatus* ownStatus() const { return own_; }
+
+    // The commands.
+    void cmdAdd();
+    void cmdGroup();
+    void cmdImportTask();
+    void cmdExportTask();
+    void cmdDelete();
+    void cmdClear();
+    void cmdSplit();
+    void cmdBrowse();
+    void cmdBrowseFolder();
+    // Shows the list and the checked-task count again.
+    void refresh();
+
+protected:
+    void unload() override;
+
+private:
+    void fileChanged();
+    void groupSizeChanged();
+    QString startingTaskFile() const;
+
+    grouptask::TaskList tasks_;
+    ui::SettingsBinder binder_;
+    ui::OwnStatus* own_ = nullptr;
+    ui::KeyedListModel* model_ = nullptr;
+    bool refreshing_ = false;
+    QLineEdit* txtFileName_ = nullptr;
+    QLabel* lblLines_ = nullptr;
+    QLineEdit* txtOutput_ = nullptr;
+    QCheckBox* chkSort_ = nullptr;
+    QComboBox* cboSort_ = nullptr;
+    QRadioButton* optSort_[2] = {};
+    QLineEdit* txtFrom_ = nullptr;
+    QLineEdit* txtSize_ = nullptr;
+    QTreeView* lvwTask_ = nullptr;
+    QLineEdit* txtGroupSize_ = nullptr;
+    QLabel* lblGroupCount_ = nullptr;
+    QLabel* lblTotal_ = nullptr;
+};
+
+// The side file of the task list in the program folder.
+QString SliceTaskSideFile();
+
+void RegisterSortSelectWindow();
+
+}  // namespace sortselect

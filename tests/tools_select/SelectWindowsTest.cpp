@@ -1,0 +1,237 @@
+// The sort-and-select window and the expectation comparison dialog offscreen: the task list
+// commands, a run through the window, what the window keeps between openings, the dialog's
+// range reading, its cancel and its saved choice.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "platform/settings/Settings.h"
+#include "platform/text/TextFile.h"
+#include "platform/ui/MouseUpButton.h"
+#include "platform/ui/OwnStatus.h"
+#include "support/ScriptedDialogService.h"
+#include "tools/select/ExpectFilterChoice.h"
+#include "tools/select/SortSelectEngine.h"
+#include "tools/select/frmCorvelFilterExp.h"
+#include "tools/select/frmSortSelect.h"
+#include "workset/save/CustomFilters.h"
+
+namespace SelectWindowsTest {
+
+namespace {
+
+template <typename T>
+T* child(QWidget& w, const char* name) {
+    T* c = w.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_TRUE(c) << name;
+    return c;
+}
+
+void grabTo(QWidget& w, const QString& name) {
+    if (qEnvironmentVariableIsSet("QC_GRAB"))
+        w.grab().save(QStringLiteral("/tmp/") + name + QStringLiteral(".png"));
+}
+
+}  // namespace
+
+TEST(SortSelectWindow, ListCommandsRunAndSideFile) {
+    ui::ScriptedDialogService dialogs;
+    QFile::remove(sortselect::SliceTaskSideFile());
+    QTemporaryDir tmp;
+    QString text;
+    for (int i = 1; i <= 250; ++i) text += QStringLiteral("m%1\ta\t3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n").arg(i);
+    const QString set = tmp.path() + QStringLiteral("/set.txt");
+    ASSERT_TRUE(text::writeTextAtomic(set, text));
+    {
+        sortselect::frmSortSelect w;
+        w.show();
+        child<QLineEdit>(w, "txtFileName")->setText(set);
+        EXPECT_EQ(child<QLabel>(w, "lblLines")->text(), QStringLiteral("250行"));
+        EXPECT_EQ(child<QLabel>(w, "lblGroupCount")->text(), QStringLiteral("3"));
+        child<QLineEdit>(w, "txtGroupSize")->setText(QStringLiteral("0"));
+        EXPECT_EQ(child<QLabel>(w, "lblGroupCount")->text(), QStringLiteral("3"));  // unchanged
+        child<QLineEdit>(w, "txtGroupSize")->setText(QStringLiteral("100"));
+        w.cmdGroup();
+        ASSERT_EQ(w.tasks().count(), 3);
+        EXPECT_EQ(w.tasks().rows()[2].Step, QStringLiteral("201"));
+        EXPECT_EQ(w.tasks().rows()[2].Start, QStringLiteral("50"));
+        child<QLineEdit>(w, "txtFrom")->setText(QStringLiteral("10%"));
+        child<QLineEdit>(w, "txtSize")->setText(QStringLiteral("-20"));
+        w.cmdAdd();
+        w.tasks().UserTick(0, false);
+        w.refresh();
+        EXPECT_EQ(child<QLabel>(w, "lblTotal")->text(), QStringLiteral("3"));
+        w.cmdSplit();
+        EXPECT_EQ(w.ownStatus()->text(), sortselect::kDone);
+        EXPECT_FALSE(w.ownStatus()->progressShown());
+        EXPECT_FALSE(QFile::exists(tmp.path() + QStringLiteral("/set_1_100.txt")));  // unticked
+        EXPECT_TRUE(QFile::exists(tmp.path() + QStringLiteral("/set_101_100.txt")));
+        EXPECT_TRUE(QFile::exists(tmp.path() + QStringLiteral("/set_10%_-20.txt")));
+        grabTo(w, QStringLiteral("frmSortSelect"));
+        w.close();
+    }
+    {
+        // The list, its ticks and the texts come back.
+        sortselect::frmSortSelect w;
+        ASSERT_EQ(w.tasks().count(), 4);
+        EXPECT_FALSE(w.tasks().rows()[0].Ticked);
+        EXPECT_EQ(w.tasks().CheckCount(), 3);
+        EXPECT_EQ(child<QLineEdit>(w, "txtFrom")->text(), QStringLiteral("10%"));
+        EXPECT_EQ(child<QLabel>(w, "lblLines")->text(), QStringLiteral("250行"));
+        w.cmdDelete();
+        EXPECT_EQ(w.tasks().count(), 3);
+        w.cmdClear();
+        w.close();
+    }
+    EXPECT_FALSE(QFile::exists(sortselect::SliceTaskSideFile()));
+    settings::SaveSetting(QStringLiteral("Sort_Select_txtFrom"), QStringLiteral("abc"));
+    sortselect::frmSortSelect w;
+    EXPECT_EQ(child<QLineEdit>(w, "txtFrom")->text(), QStringLiteral("1"));
+    // Without a file the run stops at once.
+    child<QLineEdit>(w, "txtFileName")->clear();
+    w.cmdSplit();
+    EXPECT_EQ(w.ownStatus()->text(), sortselect::kNoInput);
+    w.close();
+}
+
+TEST(SortSelectWindow, PositionTaskFileStartAndCancelDuringRun) {
+    ui::ScriptedDialogService dialogs;
+    QFile::remove(sortselect::SliceTaskSideFile());
+    QTemporaryDir tmp;
+    const QString key = QStringLiteral("Sort_Select_frmPos2");
+    // A left edge below 0 is neither applied nor saved.
+    settings::SaveSetting(key, QStringLiteral("-40~30~600~500"));
+    {
+        sortselect::frmSortSelect w;
+        EXPECT_NE(w.x(), -40);
+        w.move(-25, 40);
+        w.close();
+    }
+    EXPECT_EQ(settings::GetSetting(key), QStringLiteral("-40~30~600~500"));
+    settings::SaveSetting(key, QStringLiteral("20~30~600~500"));
+    {
+        sortselect::frmSortSelect w;
+        EXPECT_EQ(w.pos(), QPoint(20, 30));
+        w.move(35, 45);
+        w.close();
+    }
+    EXPECT_TRUE(settings::GetSetting(key).startsWith(QStringLiteral("35~45~")));
+
+    // The export dialog starts at the last task file even when it is gone; the import dialog
+    // only when it exists.
+    const QString gone = tmp.path() + QStringLiteral("/gone.lst");
+    settings::SaveSetting(QStringLiteral("TaskList_File"), gone);
+    {
+        sortselect::frmSortSelect w;
+        w.cmdAdd();
+        w.cmdExportTask();
+        ASSERT_EQ(dialogs.saveRequests.size(), 1);
+        EXPECT_EQ(dialogs.saveRequests[0].fileName, gone);
+        w.cmdImportTask();
+        ASSERT_EQ(dialogs.openRequests.size(), 1);
+        EXPECT_TRUE(dialogs.openRequests[0].fileName.isEmpty());
+        w.cmdClear();
+        w.close();
+    }
+
+    // Cancel during a run is not refused: the run ends, then the window closes.
+    QString text;
+    for (int i = 1; i <= 300; ++i) text += QStringLiteral("m%1\ta\t3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n").arg(i);
+    const QString set = tmp.path() + QStringLiteral("/run.txt");
+    ASSERT_TRUE(text::writeTextAtomic(set, text));
+    sortselect::frmSortSelect w;
+    w.show();
+    child<QLineEdit>(w, "txtFileName")->setText(set);
+    child<QLineEdit>(w, "txtFrom")->setText(QStringLiteral("1"));
+    child<QLineEdit>(w, "txtSize")->setText(QStringLiteral("100"));
+    w.cmdAdd();
+    bool clicked = false;
+    QTimer::singleShot(0, &w, [&] {
+        clicked = w.busy();
+        grabTo(w, QStringLiteral("frmSortSelectRunning"));
+        child<QPushButton>(w, "cmdCancel")->click();
+    });
+    w.cmdSplit();
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(w.ownStatus()->text(), sortselect::kDone);
+    EXPECT_TRUE(QFile::exists(tmp.path() + QStringLiteral("/run_1_100.txt")));
+    for (int i = 0; i < 5 && w.isVisible(); ++i) QCoreApplication::processEvents();
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST(ExpectFilterDialog, RangeTexts) {
+    struct Case {
+        const char* text;
+        bool ok;
+        float lo, hi;
+    } cases[] = {
+        {"0,0.1", true, 0, 0.1f},  {"0.1,0", true, 0, 0.1f},        {"0.1-0", true, 0, 0.1f},
+        {"-0.5", false, 0, 0},     {"-0.5,0.5", true, -0.5f, 0.5f}, {"+0.2", true, 0.2f, 0.2f},
+        {"0.5", true, 0.5f, 0.5f}, {"1,2,3", false, 0, 0},          {"", false, 0, 0},
+        {"a,1", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        float lo = 99, hi = 99;
+        EXPECT_EQ(wssave::GetRange(QString::fromLatin1(c.text), lo, hi), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_FLOAT_EQ(lo, c.lo) << c.text;
+            EXPECT_FLOAT_EQ(hi, c.hi) << c.text;
+        }
+    }
+}
+
+TEST(ExpectFilterDialog, CancelAcceptAndSavedChoice) {
+    ui::ScriptedDialogService dialogs;
+    for (const char* k : {"Corvel_FilterExp_optX", "Corvel_FilterExp_Type", "Corvel_FilterExp_txtRange"})
+        settings::SaveSetting(QString::fromLatin1(k), QString());
+    int32_t kind = 0, order = 0;
+    float lo = 0, hi = 0;
+    {
+        expectfilter::frmCorvelFilterExp d;
+        d.show();
+        EXPECT_EQ(expectfilter::ExpectFilterType, -1);
+        EXPECT_EQ(child<QLineEdit>(d, "txtRange")->text(), QStringLiteral("0,0.1"));
+        grabTo(d, QStringLiteral("frmCorvelFilterExp"));
+        child<QLineEdit>(d, "txtRange")->setText(QStringLiteral("0.2,0.3"));
+        child<QRadioButton>(d, "optX1")->setChecked(true);
+        d.cmdCancel();
+    }
+    // Cancelled: no choice, but the texts are kept; with no saved type Ctrl+6 would ask.
+    EXPECT_EQ(expectfilter::ExpectFilterType, -1);
+    EXPECT_EQ(expectfilter::ExpectFilterOrder, -1);
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("Corvel_FilterExp_txtRange")), QStringLiteral("0.2,0.3"));
+    EXPECT_FALSE(wssave::ReadExpectFilterSettings(kind, order, lo, hi));
+    {
+        expectfilter::frmCorvelFilterExp d;
+        d.show();
+        EXPECT_TRUE(child<QRadioButton>(d, "optX1")->isChecked());
+        child<QLineEdit>(d, "txtRange")->setText(QStringLiteral("-0.5"));
+        child<QPushButton>(d, "cmdFilter")->click();
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("差值范围设置错误！"));
+        EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("错误提示"));
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(expectfilter::ExpectFilterType, -1);
+        child<QLineEdit>(d, "txtRange")->setText(QStringLiteral("0.3-0.1"));
+        d.acceptWith(1);
+        EXPECT_FALSE(d.isVisible());
+    }
+    EXPECT_EQ(expectfilter::ExpectFilterType, 1);
+    EXPECT_EQ(expectfilter::ExpectFilterOrder, 1);
+    EXPECT_FLOAT_EQ(expectfilter::ExpectFilterMin, 0.1f);
+    EXPECT_FLOAT_EQ(expectfilter::ExpectFilterMax, 0.3f);
+    // The saved choice now lets Ctrl+6 filter without the dialog.
+    ASSERT_TRUE(wssave::ReadExpectFilterSettings(kind, order, lo, hi));
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(order, 1);
+    EXPECT_FLOAT_EQ(lo, 0.1f);
+}
+
+}  // namespace SelectWindowsTest
