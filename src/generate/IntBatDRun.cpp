@@ -78,21 +78,15 @@ QString checkD(const IntBatDControls& c, PlanD& p) {
 
 }  // namespace IntBatDRun_detail
 
-QString IntBatDExtension(int32_t formatCode) {
-    if (formatCode == 1) return QStringLiteral(".zsm");
-    if (formatCode == 2) return QStringLiteral(".mt.txt");
-    return QStringLiteral(".txt");
-}
-
 QString IntBatDPath(const QString& root, int32_t issue, int32_t basis, int32_t betCount, int32_t group,
-                    int32_t groups, int32_t count, int32_t formatCode) {
+                    int32_t groups, int32_t count, const QString& extension) {
     QString folder = root;
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
         folder += QLatin1Char('/');
     folder += QStringLiteral("toto-") + QString::number(issue) + QLatin1Char('/');
     return folder + QStringLiteral("智能媒体_") + (basis == 1 ? QStringLiteral("投票") : QStringLiteral("赔率")) +
            QString::number(betCount) + QLatin1Char('_') + util::PadToTotal(group, groups) + QLatin1Char('(') +
-           QString::number(count) + QLatin1Char(')') + IntBatDExtension(formatCode);
+           QString::number(count) + QLatin1Char(')') + extension;
 }
 
 IntBatDResult RunIntBatD(const IntBatDControls& c, const IntBatDHooks& h) {
@@ -195,7 +189,7 @@ IntBatDResult RunIntBatD(const IntBatDControls& c, const IntBatDHooks& h) {
                 }
                 if (group.Count() > 0) {
                     const QString path =
-                        IntBatDPath(p.root, issue, c.basis, p.betCount, g, p.groups, p.count, c.formatCode);
+                        IntBatDPath(p.root, issue, c.basis, p.betCount, g, p.groups, p.count, c.extension);
                     const QString folder = QFileInfo(path).path();
                     if (!QFileInfo(folder).isDir()) util::CreateFolderTree(folder);
                     const QString body =

@@ -22,7 +22,8 @@ struct IntBatDControls {
     QString gamesText;     // cboGames
     int32_t basis = 0;     // optBase: 0 odds, 1 votes
     bool mapped = false;   // optType(1): the mapped text
-    int32_t formatCode = 0;  // index of the chosen optFormat button
+    int32_t formatCode = 0;                      // MediaTextCode of the chosen optFormat button
+    QString extension = QStringLiteral(".txt");  // and its file extension
     // GetIssueSet of the issue frame; asked once, after the first checks (may raise vb::Error).
     std::function<std::vector<int32_t>()> issueSet;
     QString groupText, countText;  // txtGroup, txtCount
@@ -35,12 +36,9 @@ struct IntBatDControls {
 using IntBatDHooks = IntBat9Hooks;
 using IntBatDResult = IntBat9Result;
 
-// The file extension of a format code: 1 ".zsm", 2 ".mt.txt", any other ".txt".
-QString IntBatDExtension(int32_t formatCode);
-
-// The file of group `group` (1-based): <root>toto-<issue>/智能媒体_<basis><bet>_<gg>(<count>)<ext>.
+// The file of group `group` (1-based): <root>toto-<issue>/智能媒体_<basis><bet>_<gg>(<count>)<extension>.
 QString IntBatDPath(const QString& root, int32_t issue, int32_t basis, int32_t betCount, int32_t group,
-                    int32_t groups, int32_t count, int32_t formatCode);
+                    int32_t groups, int32_t count, const QString& extension);
 
 // Redraws a media may take at one place of a group before the spacing is taken as not
 // attainable and the group ends.

@@ -151,6 +151,7 @@ TEST_F(IntBatDRunTest, EmptyMatchesAndFormatsByCode) {
         c.mediaText = QStringLiteral("1[9,0,0]");
         c.groupText = QStringLiteral("1");
         c.formatCode = k.code;
+        c.extension = QString::fromLatin1(k.ext);
         const IntBatDResult r = generate::RunIntBatD(c, hooks());
         ASSERT_FALSE(r.failed) << panel_.toStdString();
         const QString path = dirOf(kIssueA) + QStringLiteral("智能媒体_赔率1_1(5)") + QString::fromLatin1(k.ext);

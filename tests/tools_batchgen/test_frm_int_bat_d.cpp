@@ -94,13 +94,32 @@ TEST_F(FrmIntBatDTest, StoredKeysReachTheHiddenButtons) {
         const generate::IntBatDControls c = f.RunControls();
         EXPECT_EQ(c.formatCode, 2);
         EXPECT_TRUE(c.mapped);
-        EXPECT_EQ(generate::IntBatDExtension(c.formatCode), QStringLiteral(".mt.txt"));
+        EXPECT_EQ(c.extension, QStringLiteral(".mt.txt"));
         f.chkDisperse->setChecked(false);
+        // A typed N that is no item of the list is kept as position -1.
+        f.cboGames->setEditText(QStringLiteral("x"));
         f.show();
         f.close();
     }
     EXPECT_EQ(settings::GetSetting(QStringLiteral("Toto_IntBatD_chkDisperse")), QStringLiteral("0"));
     EXPECT_EQ(settings::GetSetting(QStringLiteral("Toto_IntBatD_optFormat")), QStringLiteral("2"));
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("Toto_IntBatD_IntGamesCount")), QStringLiteral("-1"));
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("Toto_IntBatD_IntStakeCount")), QStringLiteral("2"));
+}
+
+TEST_F(FrmIntBatDTest, EachFormatButtonGivesItsCodeAndExtension) {
+    struct Case {
+        const char* stored;
+        int32_t code;
+        const char* ext;
+    };
+    for (const Case k : {Case{"0", 0, ".txt"}, Case{"1", 1, ".zsm"}, Case{"2", 2, ".mt.txt"}, Case{"3", 3, ".txt"}}) {
+        settings::SaveSetting(QStringLiteral("Toto_IntBatD_optFormat"), QString::fromLatin1(k.stored));
+        frmIntBatD f(&services_);
+        const generate::IntBatDControls c = f.RunControls();
+        EXPECT_EQ(c.formatCode, k.code) << k.stored;
+        EXPECT_EQ(c.extension, QString::fromLatin1(k.ext)) << k.stored;
+    }
 }
 
 TEST_F(FrmIntBatDTest, RunRefusalsFromTheWindow) {

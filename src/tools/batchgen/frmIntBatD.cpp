@@ -24,10 +24,19 @@
 #include "tools/intbat9/IntBat9Panel.h"
 #include "tools/kit/IssueRangePanel.h"
 #include "uikit/MainServices.h"
+#include "workset/save/OutputFormats.h"
 
 namespace batchgen {
 
 namespace frmIntBatD_detail {
+
+// The list's position as the run and the settings see it: -1 when the text of an editable
+// list is no item of it (the list keeps its last chosen row under a typed text).
+int listIndexD(const QComboBox* box) {
+    const int i = box->currentIndex();
+    if (i < 0 || !box->isEditable()) return i;
+    return box->itemText(i) == box->currentText() ? i : -1;
+}
 
 template <size_t N>
 void bindOptionsD(ui::SettingsBinder& b, const std::array<QRadioButton*, N>& buttons, const QString& key) {
@@ -36,7 +45,8 @@ void bindOptionsD(ui::SettingsBinder& b, const std::array<QRadioButton*, N>& but
     b.exactOptions(bs, key);
 }
 
-// A list index, applied only when the stored text names an item of the list.
+// A list index, applied only when the stored text names an item of the list; written as -1
+// when an editable list holds a typed text that is no item of it.
 void bindListIndexD(ui::SettingsBinder& b, QComboBox* box, const QString& key) {
     QPointer<QComboBox> c(box);
     b.custom(
@@ -45,7 +55,7 @@ void bindListIndexD(ui::SettingsBinder& b, QComboBox* box, const QString& key) {
             if (!c) return;
             if (const std::optional<int> i = intbat9::StoredListIndex(t, c->count())) c->setCurrentIndex(*i);
         },
-        [c] { return QString::number(c ? c->currentIndex() : -1); });
+        [c] { return QString::number(c ? listIndexD(c) : -1); });
 }
 
 }  // namespace frmIntBatD_detail
@@ -241,14 +251,18 @@ generate::IntBatDControls frmIntBatD::RunControls() const {
     c.gamesText = cboGames->currentText();
     c.basis = optBase[1]->isChecked() ? 1 : 0;
     c.mapped = optType[1]->isChecked();
-    c.formatCode = ChosenFormat();
+    const std::optional<wssave::OutputFormat> format =
+        wssave::OutputFormatOf(QStringLiteral("frmIntBatD"), ChosenFormat());
+    if (format) {
+        c.formatCode = format->code;
+        c.extension = format->extension;
+    }
     kit::IssueRangePanel* issues = fraIssue;
     c.issueSet = [issues] { return issues->GetIssueSet(); };
     c.groupText = txtGroup->text();
     c.countText = txtCount->text();
     // A typed text that is no item of the list is no choice.
-    const int found = cboMedia->findText(cboMedia->currentText());
-    if (cboMedia->currentIndex() >= 0 && found == cboMedia->currentIndex()) c.mediaText = cboMedia->currentText();
+    if (dd::listIndexD(cboMedia) >= 0) c.mediaText = cboMedia->currentText();
     c.disperse = chkDisperse->isChecked();
     c.disperseIndex = cboDisperse->currentIndex();
     c.enhanced = chkEnhanced->isChecked();
