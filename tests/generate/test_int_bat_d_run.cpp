@@ -125,6 +125,32 @@ TEST_F(IntBatDRunTest, ChecksRefuseInOrderAndStartNothing) {
         {"unknown layout", [](IntBatDControls& c) { c.mediaText = QStringLiteral("73[1]"); }, "指定的媒体注数类型无效。"},
         {"zero", [](IntBatDControls& c) { c.countText = QStringLiteral("0"); }, "每组条数/生成组数不能设置为零。"},
         {"spacing", [](IntBatDControls& c) { c.disperse = true; c.disperseIndex = -1; }, "离散化类型设置错误。"},
+        // Two faults at once: the earlier check speaks.
+        {"games before issues",
+         [](IntBatDControls& c) {
+             c.gamesText = QStringLiteral("x");
+             c.issueSet = [] { return std::vector<int32_t>{}; };
+         },
+         "任选场次设置错误。"},
+        {"numbers before layout",
+         [](IntBatDControls& c) {
+             c.groupText = QStringLiteral("a");
+             c.mediaText.clear();
+         },
+         "生成组数/每组条数设置错误。"},
+        {"layout before zero",
+         [](IntBatDControls& c) {
+             c.mediaText.clear();
+             c.countText = QStringLiteral("0");
+         },
+         "指定的媒体注数类型无效。"},
+        {"spacing before typed games",
+         [](IntBatDControls& c) {
+             c.gamesText = QStringLiteral("4");
+             c.disperse = true;
+             c.disperseIndex = -1;
+         },
+         "离散化类型设置错误。"},
     };
     for (const Case& k : cases) {
         IntBatDControls c = controls();
@@ -307,6 +333,28 @@ TEST_F(IntBatDRunTest, UnknownIssueSkippedMissingFolderMadeWriteFailureReported)
     EXPECT_TRUE(f.failed);
     EXPECT_TRUE(panel_.startsWith(QStringLiteral("批量智能媒体生成失败："))) << panel_.toStdString();
     EXPECT_FALSE(busy_);
+}
+
+TEST_F(IntBatDRunTest, VotesBasisAndAnIssueWithoutShares) {
+    // Issue B has vote shares, issue A none: A makes no media and no folder, but its slots are
+    // counted; B's files and authors name the votes.
+    QString votes;
+    for (int m = 0; m < 14; ++m) votes += QStringLiteral("30.0\t45.0\t25.0\r\n");
+    const QString dirB = root_.path() + QStringLiteral("/Media/toto-2009070/");
+    ASSERT_TRUE(text::writeTextAtomic(dirB + QStringLiteral("toto-2009070-vote.txt"), votes));
+    IntBatDControls c = controls({kIssueA, kIssueB});
+    c.basis = 1;
+    const IntBatDResult r = generate::RunIntBatD(c, hooks());
+    ASSERT_FALSE(r.failed) << panel_.toStdString();
+    EXPECT_EQ(panel_, QStringLiteral("批量智能媒体生成完毕。"));
+    EXPECT_EQ(r.files, 2);
+    EXPECT_FALSE(QFileInfo::exists(dirOf(kIssueA)));
+    const QStringList l = lines(dirOf(kIssueB) + QStringLiteral("智能媒体_投票72_1(5).txt"));
+    ASSERT_EQ(l.size(), 5);
+    EXPECT_TRUE(l[0].startsWith(QStringLiteral("R9智能媒体\t投票虚拟[72]_01\t"))) << l[0].toStdString();
+    EXPECT_EQ(lines(dirOf(kIssueB) + QStringLiteral("智能媒体_投票72_2(5).txt")).size(), 5);
+    ASSERT_EQ(progress_.size(), 20u);
+    EXPECT_EQ(progress_.back(), 20);
 }
 
 TEST_F(IntBatDRunTest, RepeatsAcrossGroupsAreAvoidedInTheRun) {
