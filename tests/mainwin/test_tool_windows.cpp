@@ -40,6 +40,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmInt",
           "frmIntBat",
           "frmIntBat9",
+          "frmIntBatD",
           "frmIntBatX",
           "frmIntBatY",
           "frmIssueSelect",
