@@ -16,21 +16,24 @@ struct LocalHttpServer::State {
     QList<ScriptedAnswer> script;
     int nextAnswer = 0;
     QList<QByteArray> requests;
+    int completeRequests = 0;
 };
 
 namespace LocalHttpServer_detail {
 
-// True once the request's header and the body its Content-Length announces have arrived.
-bool requestComplete(const QByteArray& bytes) {
-    const qsizetype end = bytes.indexOf("\r\n\r\n");
-    if (end < 0) return false;
+// The length of the request that starts at `from` once its header and the body its
+// Content-Length announces have arrived; 0 while it is incomplete.
+qsizetype completeRequestLength(const QByteArray& bytes, qsizetype from) {
+    const qsizetype end = bytes.indexOf("\r\n\r\n", from);
+    if (end < 0) return 0;
     qsizetype length = 0;
-    for (const QByteArray& line : bytes.left(end).split('\n')) {
+    for (const QByteArray& line : bytes.mid(from, end - from).split('\n')) {
         const qsizetype colon = line.indexOf(':');
         if (colon > 0 && line.left(colon).trimmed().toLower() == "content-length")
             length = line.mid(colon + 1).trimmed().toLongLong();
     }
-    return bytes.size() >= end + 4 + length;
+    const qsizetype total = end + 4 + length - from;
+    return bytes.size() - from >= total ? total : 0;
 }
 
 void sendPieces(QPointer<QTcpSocket> socket, ScriptedAnswer answer, int index) {
@@ -112,24 +115,35 @@ LocalHttpServer::LocalHttpServer() : state_(std::make_shared<State>()), server_(
             socket->setParent(server);
             const int slot = int(st->requests.size());
             st->requests << QByteArray();
-            ScriptedAnswer answer;
-            if (!st->script.isEmpty()) {
-                answer = st->script.at(std::min<int>(st->nextAnswer, int(st->script.size()) - 1));
-                ++st->nextAnswer;
-            } else {
-                answer = ScriptedAnswer::Plain("no answer scripted", {}, 404);
-            }
-            auto answered = std::make_shared<bool>(false);
+            // The script answers requests, not connections: a client may open a connection
+            // for one request and, when that request is dropped before it is sent, carry the
+            // next one over it. So the answer is taken when a whole request has arrived, and
+            // a kept-open connection answers each request it carries.
+            struct Conn {
+                qsizetype answeredUpTo = 0;  // bytes of the requests already answered
+                bool held = false;           // a silent or open-ended answer holds the line
+            };
+            auto conn = std::make_shared<Conn>();
             QPointer<QTcpSocket> guard(socket);
-            QObject::connect(socket, &QTcpSocket::readyRead, socket,
-                             [st, slot, socket, guard, answer, answered] {
-                                 st->requests[slot] += socket->readAll();
-                                 if (*answered || answer.silent ||
-                                     !LocalHttpServer_detail::requestComplete(st->requests[slot]))
-                                     return;
-                                 *answered = true;
-                                 LocalHttpServer_detail::sendPieces(guard, answer, 0);
-                             });
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [st, slot, socket, guard, conn] {
+                st->requests[slot] += socket->readAll();
+                while (!conn->held && guard) {
+                    const qsizetype length =
+                        LocalHttpServer_detail::completeRequestLength(st->requests[slot], conn->answeredUpTo);
+                    if (length == 0) return;
+                    conn->answeredUpTo += length;
+                    ++st->completeRequests;
+                    ScriptedAnswer answer;
+                    if (!st->script.isEmpty()) {
+                        answer = st->script.at(std::min<int>(st->nextAnswer, int(st->script.size()) - 1));
+                        ++st->nextAnswer;
+                    } else {
+                        answer = ScriptedAnswer::Plain("no answer scripted", {}, 404);
+                    }
+                    if (answer.silent || answer.closeAfter || answer.dripMs > 0) conn->held = true;
+                    if (!answer.silent) LocalHttpServer_detail::sendPieces(guard, answer, 0);
+                }
+            });
             QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         }
     });
@@ -145,6 +159,7 @@ quint16 LocalHttpServer::port() const { return server_->serverPort(); }
 void LocalHttpServer::enqueue(const ScriptedAnswer& answer) { state_->script << answer; }
 QList<QByteArray> LocalHttpServer::requests() const { return state_->requests; }
 int LocalHttpServer::connectionCount() const { return int(state_->requests.size()); }
+int LocalHttpServer::requestCount() const { return state_->completeRequests; }
 
 bool LocalHttpServer::waitFor(const std::function<bool()>& cond, int timeoutMs) {
     QElapsedTimer clock;

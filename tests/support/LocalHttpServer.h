@@ -1,7 +1,8 @@
 #pragma once
 // A scripted HTTP server on 127.0.0.1 for network tests: it listens on a free port, records
-// the raw bytes of every request and answers each connection with the next scripted answer
-// (the last one repeats when the script runs out). Nothing leaves the machine.
+// the raw bytes of every connection and answers each whole request with the next scripted
+// answer (the last one repeats when the script runs out). Answers go to requests in the
+// order they arrive, whatever connection carries them. Nothing leaves the machine.
 #include <QByteArray>
 #include <QList>
 #include <functional>
@@ -55,6 +56,9 @@ public:
     // The raw bytes each connection sent, in order of connection.
     QList<QByteArray> requests() const;
     int connectionCount() const;
+    // Whole requests received so far. A connection may be open before its request is sent, so
+    // a test that needs the server to hold a request waits on this, not on connectionCount.
+    int requestCount() const;
 
     // Runs the event loop until cond() holds or timeoutMs pass; the final cond().
     static bool waitFor(const std::function<bool()>& cond, int timeoutMs = 5000);

@@ -10,6 +10,7 @@
 #include <QSslServer>
 #include <QSslSocket>
 #include <QStandardPaths>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include "model/GlobalTables.h"
@@ -232,12 +233,15 @@ TEST(HttpChannel, ABusyChannelIsAbortedBeforeTheNextRequest) {
     Outcome out;
     record(http, out);
     http.Download(local(server, QStringLiteral("/first")));
-    ASSERT_TRUE(LocalHttpServer::waitFor([&] { return server.connectionCount() == 1; }));
+    // the first request must have reached the server: an open connection alone does not say
+    // so, and a request dropped before it is sent leaves that connection to the next one
+    ASSERT_TRUE(LocalHttpServer::waitFor([&] { return server.requestCount() == 1; }));
     ASSERT_TRUE(http.Busy());
     http.Abort();
     EXPECT_FALSE(http.Busy());
     http.Download(local(server, QStringLiteral("/second")));
-    ASSERT_TRUE(LocalHttpServer::waitFor([&] { return out.events() >= 1; }));
+    ASSERT_TRUE(LocalHttpServer::waitFor([&] { return out.events() >= 1; }))
+        << server.requests().join("|").toStdString();
     LocalHttpServer::waitFor([] { return false; }, 200);  // no late event of the first request
     EXPECT_EQ(out.events(), 1);
     EXPECT_EQ(out.bodies.value(0), "second");
@@ -556,6 +560,37 @@ TEST_F(HttpChannelTls, ARedirectToPlainHttpIsRefused) {
     ASSERT_TRUE(LocalHttpServer::waitFor([&] { return out.events() == 1; }, 10000));
     EXPECT_EQ(out.errors.size(), 1);
     EXPECT_EQ(plain.connectionCount(), 0);
+}
+
+TEST(LocalHttpServerScript, AnswersGoToRequestsInTheOrderTheyArrive) {
+    // An HTTP client may open a connection for a request, drop that request before sending it
+    // and carry the next one over the same connection; the script follows the requests.
+    LocalHttpServer server;
+    for (const QByteArray body : {"one", "two"}) {
+        ScriptedAnswer kept = ScriptedAnswer::Plain(body, "Connection: keep-alive\r\n");
+        kept.closeAfter = false;
+        server.enqueue(kept);
+    }
+    server.enqueue(ScriptedAnswer::Plain("three"));
+    QTcpSocket idle, busy;
+    idle.connectToHost(QHostAddress::LocalHost, server.port());
+    busy.connectToHost(QHostAddress::LocalHost, server.port());
+    ASSERT_TRUE(LocalHttpServer::waitFor([&] { return server.connectionCount() == 2; }));
+    EXPECT_EQ(server.requestCount(), 0);
+    QByteArray onBusy, onIdle;
+    auto ends = [](const QByteArray& got, const QByteArray& body) { return got.endsWith("\r\n\r\n" + body); };
+    // the connection opened last carries the first request
+    busy.write("GET /a HTTP/1.1\r\nHost: x\r\n\r\n");
+    ASSERT_TRUE(LocalHttpServer::waitFor([&] { return ends(onBusy += busy.readAll(), "one"); })) << onBusy.data();
+    // the idle one's first request gets the next answer
+    idle.write("GET /b HTTP/1.1\r\nHost: x\r\n\r\n");
+    ASSERT_TRUE(LocalHttpServer::waitFor([&] { return ends(onIdle += idle.readAll(), "two"); })) << onIdle.data();
+    // a kept-open connection answers its next request too
+    onBusy.clear();
+    busy.write("GET /c HTTP/1.1\r\nHost: x\r\n\r\n");
+    ASSERT_TRUE(LocalHttpServer::waitFor([&] { return ends(onBusy += busy.readAll(), "three"); })) << onBusy.data();
+    EXPECT_EQ(server.requestCount(), 3);
+    EXPECT_EQ(server.connectionCount(), 2);
 }
 
 }  // namespace test_http_channel

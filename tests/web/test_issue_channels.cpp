@@ -293,9 +293,14 @@ TEST_F(IssueChannelsTest, TheStartersFetchAndHandTheAnswersOn) {
     server.enqueue(ScriptedAnswer::Plain(voteJson(14).toLatin1(),
                                          "Content-Type: application/json\r\nConnection: close\r\n"));
     const quint16 port = server.port();
-    auto old = SetEndpointResolver([port](const QString&, const QString&, int32_t) {
+    // Put back even when an assertion below ends the test early: a resolver left pointing at
+    // this closed server would send every later test's requests there.
+    struct RestoreResolver {
+        web::EndpointResolver old;
+        ~RestoreResolver() { SetEndpointResolver(std::move(old)); }
+    } restore{SetEndpointResolver([port](const QString&, const QString&, int32_t) {
         return Endpoint{QStringLiteral("127.0.0.1"), port};
-    });
+    })};
     prime(QString());
     EXPECT_EQ(channels_.Channel(IssueChannel::Http14), nullptr);
     channels_.StartHttp14(QString(), kCurrent);  // no address: nothing
@@ -309,13 +314,12 @@ TEST_F(IssueChannelsTest, TheStartersFetchAndHandTheAnswersOn) {
     const QString voteUrl =
         QStringLiteral("http://") + model::VotePortalHost + QStringLiteral("/ajax/?method=x");
     channels_.StartHttpVote(voteUrl, kOther);
-    ASSERT_TRUE(LocalHttpServer::waitFor([&] { return server.connectionCount() == 2; }));
+    ASSERT_TRUE(LocalHttpServer::waitFor([&] { return server.requestCount() == 2; }));
     ASSERT_TRUE(channels_.Channel(IssueChannel::HttpVote)->Busy());
     channels_.StartHttpVote(voteUrl, kCurrent);
     ASSERT_TRUE(LocalHttpServer::waitFor([&] { return record(1).Votes.UBound() == 13; }));
     EXPECT_EQ(record(0).Votes.UBound(), -1);
     EXPECT_EQ(sv_.panelHistory, QStringList{QStringLiteral("投注人气比例数据采集完毕。")});
-    SetEndpointResolver(std::move(old));
 }
 
 // ---- the page readers --------------------------------------------------------------------------
