@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
+#include <utility>
 
 #include "platform/text/TextFile.h"
 #include "platform/text/WriteFaults.h"
@@ -159,6 +160,29 @@ TEST_F(HarnelConditionsTest, WrittenFileReadsBackAndBasisTwoBecomesZero) {
     EXPECT_EQ(off[27], QStringLiteral("高级期次\t"));
 }
 
+TEST_F(HarnelConditionsTest, InitialValuesWriteTheTwentyEightKeysInOrder) {
+    const QStringList lines = batchgen::WriteGenConditionsEx(HarnelGenValues(), issueFile()).split(CRLF);
+    ASSERT_EQ(lines.size(), 29);
+    const char* keys[] = {"媒体名称", "媒体作者", "注数范围", "冷热指数", "期望命中", "胜局", "平局",
+                          "负局",     "首选",     "次选",     "末选",     "单注命中", "复式匹配", "注数序列",
+                          "",         "依据数据", "增强算法", "离散化",   "相同媒体", "每组条数", "生成组数",
+                          "排序方式", "排序依据", "输出目录", "输出格式", "期次类型", "指定期次", "高级期次"};
+    for (int i = 0; i < 28; ++i) EXPECT_EQ(lines[i].section(QChar('\t'), 0, 0), QString::fromUtf8(keys[i])) << i + 1;
+    EXPECT_TRUE(lines[14].isEmpty());
+    // The initial filter rows: every switch off.
+    EXPECT_EQ(lines[0], QStringLiteral("媒体名称\t.*\t0"));
+    EXPECT_EQ(lines[1], QStringLiteral("媒体作者\t.*\t0"));
+    EXPECT_EQ(lines[2], QStringLiteral("注数范围\t128,2048\t0"));
+    EXPECT_EQ(lines[11], QStringLiteral("单注命中\t3-3-3-3-3-3-3-3-3-3-3-3-3-3\t6,12\t0"));
+    EXPECT_EQ(lines[12], QStringLiteral("复式匹配\t31-31-31-31-31-31-31-31-31-31-31-31-31-31\t模糊匹配\t3,9\t0"));
+    // Nothing selected in either list, sort off.
+    EXPECT_EQ(lines[17], QStringLiteral("离散化\t-1\t0"));
+    EXPECT_EQ(lines[21], QStringLiteral("排序方式\t-1"));
+    EXPECT_EQ(lines[22], QStringLiteral("排序依据\t-1"));
+    EXPECT_EQ(lines[26], QStringLiteral("指定期次\t2008001-2008086"));
+    EXPECT_EQ(lines[23], QStringLiteral("输出目录\t") + batchgen::DefaultHarnelOutputTemplate());
+}
+
 TEST_F(HarnelConditionsTest, EmptyIssueLineEmptiesTheHandOverFile) {
     ASSERT_TRUE(text::writeTextAtomic(issueFile(), QStringLiteral("2009001\ta") + CRLF));
     HarnelGenValues v;
@@ -286,8 +310,15 @@ TEST_F(HarnelConditionsTest, FileNameTestAndFolderListing) {
                                             QString::fromUtf8(c.exclude)),
                   c.pass)
             << c.name << " " << c.pattern << " " << c.exclude;
-    EXPECT_THROW(batchgen::FileName2TestEx(QStringLiteral("a"), QStringLiteral("(["), QString()), vb::Error);
-    EXPECT_THROW(batchgen::FileName2TestEx(QStringLiteral("a"), QString(), QStringLiteral("([")), vb::Error);
+    for (const auto& [pattern, exclude] : {std::pair{QStringLiteral("(["), QString()}, std::pair{QString(), QStringLiteral("([")}}) {
+        long number = 0;
+        try {
+            batchgen::FileName2TestEx(QStringLiteral("a"), pattern, exclude);
+        } catch (const vb::Error& e) {
+            number = e.number;
+        }
+        EXPECT_EQ(number, 5017) << pattern.toStdString() << " " << exclude.toStdString();
+    }
 
     const QString folder = path("toto-2009069");
     ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/sub.txt")));

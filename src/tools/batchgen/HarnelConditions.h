@@ -19,6 +19,10 @@ class MainServices;
 
 namespace batchgen {
 
+// txtOutput's design text: the media folder under the user's home with the issue, basis,
+// stake-count, media-count and group tokens.
+QString DefaultHarnelOutputTemplate();
+
 // frmIntHarnel's controls as values. List indexes are -1 when nothing is selected; the window
 // sets the list sizes (cboDisperse, cboSort) before a read.
 struct HarnelGenValues {
@@ -36,7 +40,7 @@ struct HarnelGenValues {
     int32_t sortOrder = 0;        // optSort: 0 升序排列, 1 降序排列
     int32_t sortBy = -1;          // cboSort list index
     int32_t sortCount = 0;        // entries of cboSort
-    QString output;               // txtOutput
+    QString output = DefaultHarnelOutputTemplate();  // txtOutput
     int32_t format = 0;           // optFormat 0..3
     int32_t issueType = 0;        // optIssue: 0 指定范围, 1 高级选择
     QString issueText = QStringLiteral("2008001-2008086");  // txtIssue
@@ -100,9 +104,5 @@ bool FileName2TestEx(const QString& szFileName, const QString& szPattern, const 
 // The .txt and .zsm files directly in a folder whose names pass FileName2TestEx with the
 // pattern; the empty list for a missing folder.
 QStringList GetFolderMediaFilesEx(const QString& folder, const QString& pattern);
-
-// txtOutput's design text: the media folder under the user's home with the issue, basis,
-// stake-count, media-count and group tokens.
-QString DefaultHarnelOutputTemplate();
 
 }  // namespace batchgen
