@@ -207,6 +207,24 @@ TEST_F(IntBatZRunTest, FailedRepetitionsAreReportedAndNotCounted) {
     EXPECT_EQ(run().status, QStringLiteral("批量智能媒体生成完毕。"));
 }
 
+TEST_F(IntBatZRunTest, EscEndsTheLoopAndTheStoppedRepetitionCounts) {
+    in_.taskText = QStringLiteral("4");
+    bool stop = false;
+    generate::IntBatXHooks h;
+    h.stop = &stop;
+    h.yield = [&stop] { stop = true; };
+    generate::IntBatZPress p;
+    p.readInput = [this] { return in_; };
+    p.loopText = QStringLiteral("3");
+    const generate::IntBatZResult r = generate::RunIntBatZ(p, h);
+    EXPECT_TRUE(r.stopped);
+    EXPECT_EQ(r.status, QStringLiteral("批量智能媒体生成完毕。总计生成：1次。"));
+    const auto written = media(path(QStringLiteral("o1/1.txt")));
+    EXPECT_EQ(written.size(), 1u);  // the media in hand still joins the group
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("o1/2.txt"))));
+    EXPECT_FALSE(QDir(path(QStringLiteral("o2"))).exists());
+}
+
 TEST_F(IntBatZRunTest, SimpleFormatWritesCodeFourText) {
     in_.taskText = QStringLiteral("4");
     in_.formatCode = 4;
