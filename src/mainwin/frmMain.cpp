@@ -70,6 +70,7 @@
 #include "tools/filter/frmFilterA.h"
 #include "tools/hitstats/HitStatsOps.h"
 #include "tools/batchgen/frmIntBatX.h"
+#include "tools/batchgen/frmIntBatZ.h"
 #include "tools/batchgen/frmIntBatD.h"
 #include "tools/intbat9/frmIntBat9.h"
 #include "tools/intmedia/IntMediaCommand.h"
@@ -315,6 +316,7 @@ void registerWorkingSetOperations(frmMain& w) {
     intbat9::RegisterIntBat9Window(w);
     batchgen::RegisterIntBatYWindow(w);
     batchgen::RegisterIntBatXWindow(w);
+    batchgen::RegisterIntBatZWindow(w);
     batchgen::RegisterIntBatDWindow(w);
     registry.add(QStringLiteral("GenerateIntMedia"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
