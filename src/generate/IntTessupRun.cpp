@@ -77,7 +77,7 @@ QString rowFolder(const QString& out, const IntPlanRow& row) {
 
 // Generates one source file; false with `message` when the file could not be completed
 // (no draw table or a layout its table cannot fill); a write failure raises the run's error.
-bool generateFile(RunState& st, const QString& path, QString& message, bool& writeFailed) {
+bool generateFile(RunState& st, const QString& path, QString& message, bool& writeFailed) {  // writeFailed: the run's error path
     groups::cMediaGroupA group = formats::LoadMediaGroupA(path);
     if (group.Count() == 0) return true;
     QString folder, base, ext;
@@ -90,6 +90,12 @@ bool generateFile(RunState& st, const QString& path, QString& message, bool& wri
     const model::DrawTable plain = model::BuildOutcomeTable(shares, model::IntReverse, false, &why);
     model::IntEnhanced = true;
     const model::DrawTable enhanced = model::BuildOutcomeTable(shares, model::IntReverse, true, &why);
+    if (plain.empty() || enhanced.empty()) {
+        // shares that give no draw table end the run on its error path
+        message = why.isEmpty() ? QStringLiteral("注码分布数据错误。") : why;
+        writeFailed = true;
+        return false;
+    }
     ++st.result.files;
     vb::RndGenerator& rnd = vb::globalRnd();
     for (size_t r = 0; r < st.plan.size(); ++r) {
@@ -104,8 +110,7 @@ bool generateFile(RunState& st, const QString& path, QString& message, bool& wri
             const bool useEnhanced = st.options.mode == 1 || (st.options.mode == 2 && k >= first);
             model::OutcomeTable = useEnhanced ? enhanced : plain;
             model::IntMasks masks{};
-            if (model::OutcomeTable.empty() ||
-                !GenUniqueBets(model::OutcomeTable, lay.Triples, lay.Doubles, 100, st.keys, masks, rnd)) {
+            if (!GenUniqueBets(model::OutcomeTable, lay.Triples, lay.Doubles, 100, st.keys, masks, rnd)) {
                 message = QStringLiteral("%1：注码分布无法生成%2注的媒体。").arg(path).arg(lay.BetCount);
                 return false;
             }
