@@ -80,10 +80,9 @@ QString rowFolder(const QString& out, const IntPlanRow& row) {
 bool generateFile(RunState& st, const QString& path, QString& message, bool& writeFailed) {  // writeFailed: the run's error path
     groups::cMediaGroupA group = formats::LoadMediaGroupA(path);
     if (group.Count() == 0) return true;
-    QString folder, base, ext;
-    util::ParseFileName(path, folder, base, ext);
-    base = QFileInfo(path).fileName();
-    base = base.left(base.indexOf(QLatin1Char('.')) < 0 ? base.size() : base.indexOf(QLatin1Char('.')));
+    // the base: the file name up to its first "."
+    QString base = QFileInfo(path).fileName();
+    if (base.indexOf(QLatin1Char('.')) >= 0) base = base.left(base.indexOf(QLatin1Char('.')));
     const model::OutcomeShares shares = group.DistZ();
     QString why;
     model::IntEnhanced = false;
@@ -145,8 +144,6 @@ IntTessupResult runFiles(const QStringList& files, const QString& out, const QSt
         st.result.status = s;
         if (hooks.status) hooks.status(s);
     };
-    QString folder, base, ext;
-    util::ParseFileName(files.first(), folder, base, ext);
     QString firstFolder = QFileInfo(files.first()).absolutePath();
     QString srcName = util::LastField(firstFolder, QStringLiteral("/"));
     if (srcName.isEmpty()) srcName = firstFolder;
