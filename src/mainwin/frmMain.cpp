@@ -70,6 +70,7 @@
 #include "tools/filter/frmFilterA.h"
 #include "tools/hitstats/HitStatsOps.h"
 #include "tools/batchgen/frmIntBatX.h"
+#include "tools/batchgen/frmIntCorvel.h"
 #include "tools/batchgen/frmIntBatD.h"
 #include "tools/intbat9/frmIntBat9.h"
 #include "tools/intmedia/IntMediaCommand.h"
@@ -316,6 +317,7 @@ void registerWorkingSetOperations(frmMain& w) {
     batchgen::RegisterIntBatYWindow(w);
     batchgen::RegisterIntBatXWindow(w);
     batchgen::RegisterIntBatDWindow(w);
+    batchgen::RegisterIntCorvelWindow(w);
     registry.add(QStringLiteral("GenerateIntMedia"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         if (!p) return r;
