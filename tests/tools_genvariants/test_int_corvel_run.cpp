@@ -292,6 +292,18 @@ TEST_F(IntCorvelRunTest, FormatsAndOutputFolder) {
         QDir(root_ + QStringLiteral("out/deep")).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(names, (QStringList{"a_2_1(5).mt.txt", "a_2_1(5).txt", "a_2_1(5).zsm"}));
     EXPECT_TRUE(readAll(root_ + QStringLiteral("out/deep/a_2_1(5).mt.txt")).contains('='));
+
+    // An output folder that cannot be made (a file stands in its way).
+    c.output = a + QStringLiteral("/sub");
+    EXPECT_EQ(run(c).status, QStringLiteral("指定的输出文件夹不存在，且无法被创建。"));
+
+    // The mapped text without a current issue ends on the error path; the flags are reset.
+    c.output.clear();
+    c.mapped = true;
+    const IntCorvelResult r = run(c);
+    EXPECT_TRUE(r.failed);
+    EXPECT_FALSE(busy_);
+    EXPECT_NE(r.status, QStringLiteral("批量智能媒体生成完毕。"));
 }
 
 }  // namespace test_int_corvel_run
