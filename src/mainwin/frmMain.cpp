@@ -71,6 +71,7 @@
 #include "tools/hitstats/HitStatsOps.h"
 #include "tools/batchgen/frmIntBatX.h"
 #include "tools/batchgen/frmIntBatZ.h"
+#include "tools/batchgen/frmIntCorvel.h"
 #include "tools/batchgen/frmIntBatD.h"
 #include "tools/intbat9/frmIntBat9.h"
 #include "tools/intmedia/IntMediaCommand.h"
@@ -318,6 +319,7 @@ void registerWorkingSetOperations(frmMain& w) {
     batchgen::RegisterIntBatXWindow(w);
     batchgen::RegisterIntBatZWindow(w);
     batchgen::RegisterIntBatDWindow(w);
+    batchgen::RegisterIntCorvelWindow(w);
     registry.add(QStringLiteral("GenerateIntMedia"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         if (!p) return r;

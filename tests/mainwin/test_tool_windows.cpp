@@ -44,6 +44,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmIntBatX",
           "frmIntBatY",
           "frmIntBatZ",
+          "frmIntCorvel",
           "frmIssueSelect",
           "frmLRW",
           "frmMedia2Db14",

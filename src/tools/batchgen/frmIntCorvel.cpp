@@ -1,0 +1,319 @@
+#include "tools/batchgen/frmIntCorvel.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <optional>
+
+#include "generate/BetCountIndex.h"
+#include "platform/settings/AppPaths.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/KeyFilter.h"
+#include "platform/ui/MouseUpButton.h"
+#include "platform/ui/ToolWindowRegistry.h"
+#include "platform/ui/UiYield.h"
+#include "tools/intbat9/IntBat9Panel.h"
+#include "tools/panel/FileListPanel.h"
+#include "uikit/MainServices.h"
+
+namespace batchgen {
+
+namespace frmIntCorvel_detail {
+
+// The list's position as the run and the settings see it: -1 when the typed text of the box
+// is no item of it (the list keeps its last chosen row under a typed text).
+int corvelListIndex(const QComboBox* box) {
+    const int i = box->currentIndex();
+    if (i < 0 || !box->isEditable()) return i;
+    return box->itemText(i) == box->currentText() ? i : -1;
+}
+
+void bindCorvelListIndex(ui::SettingsBinder& b, QComboBox* box, const QString& key, int fallback) {
+    QPointer<QComboBox> c(box);
+    b.custom(
+        key,
+        [c, fallback](const QString& t) {
+            if (!c) return;
+            const std::optional<int> i = intbat9::StoredListIndex(t, c->count());
+            c->setCurrentIndex(i ? *i : fallback);
+        },
+        [c] { return QString::number(c ? corvelListIndex(c) : -1); });
+}
+
+template <size_t N>
+void bindCorvelOptions(ui::SettingsBinder& b, const std::array<QRadioButton*, N>& buttons, const QString& key) {
+    QList<QAbstractButton*> bs;
+    for (QRadioButton* r : buttons) bs << r;
+    b.exactOptions(bs, key);
+}
+
+}  // namespace frmIntCorvel_detail
+
+namespace cd = frmIntCorvel_detail;
+
+QString frmIntCorvel::ListFile() { return app::AppFolder() + QStringLiteral("QuarnelbyCenter.Corvel_int.lst"); }
+
+frmIntCorvel::frmIntCorvel(MainServices* services, QWidget* parent) : ui::ToolWindow(parent), services_(services) {
+    setObjectName(QStringLiteral("frmIntCorvel"));
+    setWindowTitle(QStringLiteral("批量注码分布→智能媒体"));
+    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    generate::BetCountIndex();
+    buildUi();
+    m_GamesCount = 0;
+    cboGames->setCurrentIndex(5);  // "9"
+    cboGames_Click();
+    bindSettings();
+    binder_.load();
+}
+
+frmIntCorvel::~frmIntCorvel() = default;
+
+void frmIntCorvel::buildUi() {
+    auto* root = new QVBoxLayout(this);
+    auto label = [](const QString& text, QWidget* parent) { return new QLabel(text, parent); };
+    auto lineEdit = [](const char* name, const QString& text, QWidget* parent, int width) {
+        auto* e = new QLineEdit(text, parent);
+        e->setObjectName(QString::fromLatin1(name));
+        if (width > 0) e->setMaximumWidth(width);
+        return e;
+    };
+    auto makeGroup = [this](QList<QRadioButton*> buttons) {
+        auto* g = new QButtonGroup(this);
+        for (int i = 0; i < buttons.size(); ++i) g->addButton(buttons[i], i);
+        return g;
+    };
+
+    auto* fraFile = new QGroupBox(QStringLiteral(" 媒体/赔率/投票 "), this);
+    fraFile->setObjectName(QStringLiteral("fraFile"));
+    lvwFile = new panel::FileListPanel(panel::Preset(QStringLiteral("frmIntCorvel")), services_, fraFile);
+    lvwFile->setObjectName(QStringLiteral("lvwFile"));
+    lvwFile->setListFilePath(ListFile());
+    auto* fileLay = new QVBoxLayout(fraFile);
+    fileLay->addWidget(lvwFile);
+    fraFile->setMinimumHeight(240);
+    root->addWidget(fraFile, 1);
+
+    auto* fraIntGen = new QGroupBox(QStringLiteral(" 媒体设置"), this);
+    fraIntGen->setObjectName(QStringLiteral("fraIntGen"));
+    auto* mg = new QGridLayout(fraIntGen);
+    mg->addWidget(label(QStringLiteral("任选场次："), fraIntGen), 0, 0);
+    cboGames = new QComboBox(fraIntGen);
+    cboGames->setObjectName(QStringLiteral("cboGames"));
+    cboGames->setEditable(true);
+    cboGames->setInsertPolicy(QComboBox::NoInsert);
+    for (int n = 14; n >= 1; --n) cboGames->addItem(QString::number(n));
+    cboGames->setMinimumContentsLength(3);
+    mg->addWidget(cboGames, 0, 1);
+    mg->addWidget(label(QStringLiteral("媒体注数："), fraIntGen), 0, 2);
+    cboMedia = new QComboBox(fraIntGen);
+    cboMedia->setObjectName(QStringLiteral("cboMedia"));
+    cboMedia->setEditable(true);
+    cboMedia->setInsertPolicy(QComboBox::NoInsert);
+    cboMedia->setMinimumContentsLength(16);
+    mg->addWidget(cboMedia, 0, 3);
+    mg->addWidget(label(QStringLiteral("生成组数："), fraIntGen), 0, 4);
+    txtGroup = lineEdit("txtGroup", QStringLiteral("10"), fraIntGen, 70);
+    mg->addWidget(txtGroup, 0, 5);
+    mg->addWidget(label(QStringLiteral("每组条数："), fraIntGen), 0, 6);
+    txtCount = lineEdit("txtCount", QStringLiteral("1000"), fraIntGen, 70);
+    mg->addWidget(txtCount, 0, 7);
+
+    chkEnhanced = new QCheckBox(QStringLiteral("启用增强算法"), fraIntGen);
+    chkEnhanced->setObjectName(QStringLiteral("chkEnhanced"));
+    chkEnhanced->setChecked(true);
+    chkReverse = new QCheckBox(QStringLiteral("从小到大"), fraIntGen);
+    chkReverse->setObjectName(QStringLiteral("chkReverse"));
+    mg->addWidget(chkEnhanced, 1, 0, 1, 2);
+    mg->addWidget(chkReverse, 1, 2, 1, 2);
+    lblType = label(QStringLiteral("媒体类型："), fraIntGen);
+    lblType->setObjectName(QStringLiteral("lblType"));
+    optType[0] = new QRadioButton(QStringLiteral("票面(gString)"), fraIntGen);
+    optType[1] = new QRadioButton(QStringLiteral("映射(sxString)"), fraIntGen);
+    auto* types = new QHBoxLayout;
+    types->addWidget(lblType);
+    for (size_t i = 0; i < 2; ++i) {
+        optType[i]->setObjectName(QStringLiteral("optType%1").arg(i));
+        types->addWidget(optType[i]);
+    }
+    mg->addLayout(types, 1, 4, 1, 4);
+    lblType->setVisible(false);
+    for (QRadioButton* r : optType) r->setVisible(false);
+
+    chkSame = new QCheckBox(QStringLiteral("若注码分布比例相同，则每次生成同样的媒体"), fraIntGen);
+    chkSame->setObjectName(QStringLiteral("chkSame"));
+    chkSame->setChecked(true);
+    mg->addWidget(chkSame, 2, 0, 1, 8);
+    mg->setColumnStretch(3, 1);
+    root->addWidget(fraIntGen);
+
+    auto* fraOutput = new QGroupBox(QStringLiteral(" 输出设置 "), this);
+    fraOutput->setObjectName(QStringLiteral("fraOutput"));
+    auto* og = new QGridLayout(fraOutput);
+    og->addWidget(label(QStringLiteral("输出目录："), fraOutput), 0, 0);
+    txtOutput = lineEdit("txtOutput", QString(), fraOutput, 0);
+    og->addWidget(txtOutput, 0, 1);
+    cmdBrowse = new ui::MouseUpButton(QStringLiteral("..."), fraOutput);
+    cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
+    cmdBrowse->setMaximumWidth(32);
+    connect(cmdBrowse, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cmdBrowse_MouseUp(); });
+    og->addWidget(cmdBrowse, 0, 2);
+    og->addWidget(label(QStringLiteral("输出格式："), fraOutput), 1, 0);
+    auto* formats = new QHBoxLayout;
+    const char16_t* names[4] = {u"Quarnelby/Kelvara", u"大赢家超级媒体", u"欢乐足彩", u"大赢家标准媒体"};
+    for (size_t i = 0; i < 4; ++i) {
+        optFormat[i] = new QRadioButton(QString::fromUtf16(names[i]), fraOutput);
+        optFormat[i]->setObjectName(QStringLiteral("optFormat%1").arg(i));
+    }
+    // Shown in the order (0), (1), (3); (2) is never shown.
+    for (size_t i : {0u, 1u, 3u, 2u}) formats->addWidget(optFormat[i]);
+    optFormat[2]->setVisible(false);
+    formats->addStretch();
+    og->addLayout(formats, 1, 1, 1, 2);
+    og->setColumnStretch(1, 1);
+    root->addWidget(fraOutput);
+
+    makeGroup({optFormat[0], optFormat[1], optFormat[2], optFormat[3]});
+    makeGroup({optType[0], optType[1]});
+    optFormat[0]->setChecked(true);
+    optType[0]->setChecked(true);
+
+    auto* bottom = new QHBoxLayout;
+    lblProgress = label(QStringLiteral("正在处理：1 Of 1 ..."), this);
+    lblProgress->setObjectName(QStringLiteral("lblProgress"));
+    lblProgress->setVisible(false);
+    bottom->addWidget(lblProgress);
+    bottom->addStretch();
+    cmdIntCorvel = ui::addMouseUpButton(bottom, this, "cmdIntCorvel", QStringLiteral("批量生成"),
+                                        [this](int) { cmdIntCorvel_MouseUp(); });
+    cmdCancel = ui::addMouseUpButton(bottom, this, "cmdCancel", QStringLiteral("取  消"), [this](int) { cancel(); });
+    root->addLayout(bottom);
+    for (QPushButton* b : std::initializer_list<QPushButton*>{cmdBrowse, cmdIntCorvel, cmdCancel}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    for (QLineEdit* e : {txtCount, txtGroup}) ui::filterKeys(e, ui::kDigitKeys);
+    // A chosen item rebuilds the layouts (only when the count changes); a typed count does not.
+    connect(cboGames, &QComboBox::currentIndexChanged, this, [this] { cboGames_Click(); });
+    resize(720, 560);
+}
+
+void frmIntCorvel::bindSettings() {
+    ui::SettingsBinder& b = binder_;
+    b.text(txtOutput, QStringLiteral("Int_Corvel_Output"));
+    b.check(chkEnhanced, QStringLiteral("Int_Corvel_chkEnhanced"));
+    b.check(chkSame, QStringLiteral("Int_Corvel_chkSame"));
+    cd::bindCorvelListIndex(b, cboGames, QStringLiteral("Int_Corvel_IntGamesCount"), 5);
+    cd::bindCorvelListIndex(b, cboMedia, QStringLiteral("Int_Corvel_IntStakeCount"), 0);
+    b.number(txtCount, QStringLiteral("Int_Corvel_IntTextCount"));
+    b.number(txtGroup, QStringLiteral("Int_Corvel_IntTextGroup"));
+    cd::bindCorvelOptions(b, optFormat, QStringLiteral("Int_Corvel_optFormat"));
+    cd::bindCorvelOptions(b, optType, QStringLiteral("Int_Corvel_optType"));
+    b.check(chkReverse, QStringLiteral("Int_Corvel_IntReverse"));
+    b.position(this, QStringLiteral("Int_Corvel_Position2"));
+}
+
+int32_t frmIntCorvel::ChosenFormat() const {
+    for (size_t i = 1; i < optFormat.size(); ++i)
+        if (optFormat[i]->isChecked()) return int32_t(i);
+    return 0;
+}
+
+void frmIntCorvel::cboGames_Click() {
+    const std::optional<int64_t> n = intbat9::GamesOfText(cboGames->currentText());
+    if (!n || *n < 1 || *n > 14 || *n == m_GamesCount) return;
+    m_GamesCount = int32_t(*n);
+    cboMedia->clear();
+    cboMedia->addItems(intbat9::LayoutItems(m_GamesCount));
+    if (cboMedia->count() > 0) cboMedia->setCurrentIndex(0);
+}
+
+void frmIntCorvel::cmdBrowse_MouseUp() {
+    const QString now = txtOutput->text();
+    const QString start = !now.isEmpty() && QFileInfo(now).isDir() ? now : QString();
+    QString folder = ui::dialogs().getFolder(this, QStringLiteral("请选择输出文件夹："), start);
+    const qsizetype nul = folder.indexOf(QChar(0));
+    if (nul >= 0) folder.truncate(nul);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
+    txtOutput->setText(folder);
+}
+
+genvariants::IntCorvelControls frmIntCorvel::RunControls() const {
+    genvariants::IntCorvelControls c;
+    c.output = txtOutput->text();
+    c.files = lvwFile->GetListFiles();
+    c.gamesText = cboGames->currentText();
+    c.mapped = optType[1]->isChecked();
+    c.format = ChosenFormat();
+    c.groupText = txtGroup->text();
+    c.countText = txtCount->text();
+    // A typed text that is no item of the list is no choice.
+    if (cd::corvelListIndex(cboMedia) >= 0) c.mediaText = cboMedia->currentText();
+    c.enhanced = chkEnhanced->isChecked();
+    c.reverse = chkReverse->isChecked();
+    c.same = chkSame->isChecked();
+    return c;
+}
+
+genvariants::IntCorvelHooks frmIntCorvel::RunHooks() {
+    genvariants::IntCorvelHooks h;
+    MainServices* main = services_;
+    h.status = [main](const QString& t) {
+        if (main) main->SetPanelText(t);
+    };
+    h.startProgress = [main](int32_t max, const QString& caption) {
+        if (main) main->StartProgress(max, true, caption);
+    };
+    h.setProgress = [main](int32_t v) {
+        if (main) main->SetProgress(v);
+    };
+    h.stopProgress = [main] {
+        if (main) main->StopProgress();
+    };
+    QPointer<QLabel> progress(lblProgress);
+    h.progressText = [progress](const QString& t) {
+        if (progress) progress->setText(t);
+    };
+    h.runningChanged = [progress](bool running) {
+        if (progress) progress->setVisible(running);
+    };
+    h.yield = [] { ui::yield(); };
+    h.stop = &stopFlag();
+    h.busy = &busyFlag();
+    return h;
+}
+
+void frmIntCorvel::cmdIntCorvel_MouseUp() {
+    if (busy()) return;
+    genvariants::RunIntCorvel(RunControls(), RunHooks());
+    runEnded();
+}
+
+void frmIntCorvel::changeEvent(QEvent* e) {
+    ui::ToolWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) lvwFile->activate();
+}
+
+void frmIntCorvel::unload() {
+    lvwFile->unload();
+    binder_.save();
+}
+
+void RegisterIntCorvelWindow(MainServices& services) {
+    ui::ToolWindowRegistry::instance().add(QStringLiteral("frmIntCorvel"), [&services](QWidget* owner) {
+        auto* w = new frmIntCorvel(&services, owner);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        return w;
+    });
+}
+
+}  // namespace batchgen
