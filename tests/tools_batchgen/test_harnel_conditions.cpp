@@ -99,6 +99,18 @@ TEST_F(HarnelConditionsTest, ReadingStopsAtAValueItCannotApply) {
         EXPECT_EQ(v.size, QStringLiteral("50")) << c.line;
         EXPECT_TRUE(v.group.isEmpty()) << c.line;
     }
+    {  // in a whole written file the line number counts the empty line 15
+        HarnelGenValues w;
+        w.size = QStringLiteral("66");
+        QString t = batchgen::WriteGenConditionsEx(w, issueFile());
+        t.replace(QStringLiteral("输出格式\t0"), QStringLiteral("输出格式\t9"));
+        HarnelGenValues v;
+        const batchgen::GenReadOutcome r = read(t, v);
+        EXPECT_EQ(r.stoppedLine, 25);
+        EXPECT_EQ(r.stoppedText, QStringLiteral("输出格式\t9"));
+        EXPECT_EQ(v.size, QStringLiteral("66"));
+        EXPECT_FALSE(r.issueFileWritten);
+    }
     HarnelGenValues v;
     const batchgen::GenReadOutcome r =
         read(QStringLiteral("依据数据\t2") + CRLF + QStringLiteral("输出格式\t3") + CRLF + QStringLiteral("增强算法\t2"), v);
