@@ -114,6 +114,18 @@ TEST_F(FrmIntBatZTest, MatchButtonsFollowTheModifiers) {
     EXPECT_EQ(f.RunInput().gamesMode, 2);
 }
 
+TEST_F(FrmIntBatZTest, ATypedGameCountDoesNotJoinTheList) {
+    frmIntBatZ f(&main_);
+    QLineEdit* edit = f.cboGames->lineEdit();
+    ASSERT_NE(edit, nullptr);
+    edit->setText(QStringLiteral("20"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
+    EXPECT_EQ(f.cboGames->count(), 14);
+    EXPECT_EQ(f.cboGames->currentText(), QStringLiteral("20"));
+    EXPECT_EQ(f.cboGames->currentIndex(), 0);
+}
+
 TEST_F(FrmIntBatZTest, SingleBetRefusesTheDigitTwo) {
     frmIntBatZ f(&main_);
     f.show();

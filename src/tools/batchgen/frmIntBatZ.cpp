@@ -107,6 +107,7 @@ void frmIntBatZ::buildUi() {
     cboGames = new QComboBox(fraMedia);
     cboGames->setObjectName(QStringLiteral("cboGames"));
     cboGames->setEditable(true);
+    cboGames->setInsertPolicy(QComboBox::NoInsert);  // a typed count never joins the list
     for (int n = 14; n >= 1; --n) cboGames->addItem(QString::number(n));
     cboGames->setCurrentIndex(0);
     cboGames->setFixedWidth(56);
