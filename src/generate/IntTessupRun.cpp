@@ -15,11 +15,13 @@
 #include "model/GenIntMedia.h"
 #include "model/GlobalTables.h"
 #include "model/OutcomeTable.h"
+#include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbNumeric.h"
 #include "platform/vb/VbRnd.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
+#include "util/InputFiles.h"
 #include "util/TextHelpers.h"
 
 namespace generate {
@@ -31,19 +33,6 @@ QString withSlash(QString p) {
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (!p.endsWith(QLatin1Char('/'))) p += QLatin1Char('/');
     return p;
-}
-
-// Files directly in `folder` whose full path matches `pattern` (case ignored), by name.
-QStringList matchingFiles(const QString& folder, const QString& pattern) {
-    QRegularExpression re(pattern, QRegularExpression::CaseInsensitiveOption);
-    QStringList out;
-    const QFileInfoList infos =
-        QDir(folder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& fi : infos) {
-        const QString p = withSlash(folder) + fi.fileName();
-        if (re.match(p).hasMatch()) out << p;
-    }
-    return out;
 }
 
 QString rowTag(int32_t layout) {
@@ -183,15 +172,16 @@ IntTessupResult runFiles(const QStringList& files, const QString& out, const QSt
             break;
         }
     }
-    if (!failed) {
-        for (size_t r = 0; r < plan.size(); ++r) {
-            QString err;
-            if (!text::writeTextAtomic(collectPaths[r], st.collected[r], &err) ||
-                (options.zsm && !text::writeTextAtomic(zsmOf(collectPaths[r]), st.collected[r], &err))) {
-                failed = true;
-                failText = err;
-                break;
-            }
+    // The collection files were emptied when the run began and took every file's rows as
+    // they were made, so the error path leaves them as far as the run got.
+    for (size_t r = 0; r < plan.size(); ++r) {
+        QString err;
+        bool ok = text::writeTextAtomic(collectPaths[r], st.collected[r], &err);
+        if (ok && options.zsm) ok = text::writeTextAtomic(zsmOf(collectPaths[r]), st.collected[r], &err);
+        if (!ok && !failed) {
+            failed = true;
+            failText = err;
+            break;
         }
     }
     if (withProgress && hooks.progressText) hooks.progressText(QString());
@@ -259,9 +249,8 @@ float IntTessupFloor(const QString& limitText) {
 void MergeIntSummary(const QString& outFolder, const std::function<void()>& yield) {
     const QString out = withSlash(outFolder);
     QStringList folders;
-    const QFileInfoList infos = QDir(out).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& fi : infos)
-        if (fi.fileName().endsWith(QStringLiteral("-1"))) folders << out + fi.fileName();
+    for (const QString& folder : text::listFolder(out, text::ListKind::Folders))
+        if (util::PathMatches(folder, QStringLiteral("\\-1$"))) folders << folder;
     if (folders.isEmpty()) return;
     util::CreateFolderTree(out + QStringLiteral("媒体集汇总"));
     for (const QString& folder : folders) {
@@ -274,9 +263,9 @@ void MergeIntSummary(const QString& outFolder, const std::function<void()>& yiel
         else
             tag = QString(name).remove(QStringLiteral("-1"));
         const QString target = out + QStringLiteral("媒体集汇总/") + tag;
-        QStringList f = matchingFiles(folder, QStringLiteral("\\-1\\.txt$"));
+        QStringList f = util::ListFolderFilesMatching(folder, QStringLiteral("\\-1\\.txt$"));
         if (!f.isEmpty()) util::ConcatTextFiles(f, target + QStringLiteral(".txt"));
-        f = matchingFiles(folder, QStringLiteral("\\-1\\.zsm$"));
+        f = util::ListFolderFilesMatching(folder, QStringLiteral("\\-1\\.zsm$"));
         if (!f.isEmpty()) util::ConcatTextFiles(f, target + QStringLiteral(".zsm"));
         if (yield) yield();
     }
@@ -299,7 +288,7 @@ void GroupIntOutputs(const QString& outFolder, const QString& digits, const std:
             const QString pattern = QRegularExpression::escape(QLatin1String(k.folder) + QLatin1Char('/')) +
                                     QString::number(d) + QStringLiteral("(.*?)") + QLatin1String(k.tail) +
                                     QStringLiteral("\\.txt");
-            const QStringList files = matchingFiles(src, pattern);
+            const QStringList files = util::ListFolderFilesMatching(src, pattern);
             if (!files.isEmpty())
                 util::ConcatTextFiles(files, out + group + QLatin1Char('/') + group + QLatin1Char('_') +
                                                  QString::number(d) + QStringLiteral(".txt"));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
@@ -185,12 +186,17 @@ TEST_F(IntTessupTest, LimitTexts) {
     EXPECT_NEAR(s(2, 0), 0.4f, 1e-6);
 
     // 50: no draw table, the run ends on its error path
+    // (a first run leaves a full collection, which the failing run empties as it begins)
     const QString f = addSource(QStringLiteral("e.txt"), sourceText());
+    ASSERT_FALSE(run({f}, QStringLiteral("6 20\r\n"), {}, QStringLiteral("1.4")).failed);
+    ASSERT_EQ(linesOf(src_ + QStringLiteral("6-20/src e.txt")).size(), 20);
+    QFile::remove(src_ + QStringLiteral("6-20/e-6-20.txt"));
     const auto r = run({f}, QStringLiteral("6 20\r\n"), {}, QStringLiteral("50"));
     EXPECT_TRUE(r.failed);
     EXPECT_FALSE(busy_);
     EXPECT_NE(statuses_.last(), QStringLiteral("批量智能媒体生成完毕。"));
     EXPECT_FALSE(QFileInfo::exists(src_ + QStringLiteral("6-20/e-6-20.txt")));
+    EXPECT_TRUE(linesOf(src_ + QStringLiteral("6-20/src e.txt")).isEmpty());
 }
 
 // A floor below 0.05 leaves outcomes without draw entries: a layout that needs them ends
