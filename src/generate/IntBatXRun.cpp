@@ -9,6 +9,7 @@
 #include "generate/StakeSequence.h"
 #include "groups/cMediaGroupA.h"
 #include "model/GlobalTables.h"
+#include "model/IssueTable.h"
 #include "model/OutcomeTable.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbRnd.h"
@@ -30,9 +31,37 @@ QString checkInput(const IntBatXInput& in, QString& folder, int32_t& games, int3
         util::CreateFolderTree(folder);
     }
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) return QStringLiteral("智能媒体输出目录设置错误。");
-    const std::optional<int32_t> g = RunWholeNumber(in.gamesText, false);
-    if (!g || *g < 1 || *g > 14) return QStringLiteral("任选场次设置错误。");
-    games = *g;
+    return IntBatXCheckFields(in, games, groups, size, slotRows);
+}
+
+// The fixed matches of a run in games mode 1 or 2, in box order; empty when the issue has
+// no odds order for a checked box.
+std::vector<int32_t> fixedMatches(const IntBatXInput& in) {
+    std::vector<int32_t> fixed;
+    const model::IssueRecord* rec = in.gamesMode == 1 ? model::CurrentRecord() : nullptr;
+    for (const int32_t box : in.checkedBoxes) {
+        if (in.gamesMode != 1) {
+            fixed.push_back(box);
+            continue;
+        }
+        if (!rec || box < 0 || size_t(box) >= rec->ChoiceOrder.size()) return {};
+        fixed.push_back(rec->ChoiceOrder[size_t(box)]);
+    }
+    return fixed;
+}
+
+}  // namespace IntBatXRun_detail
+
+QString IntBatXCheckFields(const IntBatXInput& in, int32_t& games, int32_t& groups, int32_t& size,
+                           std::vector<int32_t>& slotRows) {
+    if (in.gamesMode == 1 || in.gamesMode == 2) {
+        games = int32_t(in.checkedBoxes.size());
+        if (games == 0) return QStringLiteral("尚未勾选场次，无法生成。");
+    } else {
+        const std::optional<int32_t> g = RunWholeNumber(in.gamesText, false);
+        if (!g || *g < 1 || *g > 14) return QStringLiteral("任选场次设置错误。");
+        games = *g;
+    }
     const std::optional<int32_t> n = RunWholeNumber(in.groupText);
     const std::optional<int32_t> m = RunWholeNumber(in.sizeText);
     if (!n || !m) return QStringLiteral("生成组数/每组条数设置错误。");
@@ -43,8 +72,6 @@ QString checkInput(const IntBatXInput& in, QString& folder, int32_t& games, int3
     if (slotRows.empty()) return QStringLiteral("媒体注数序列设置错误。");
     return QString();
 }
-
-}  // namespace IntBatXRun_detail
 
 IntBatXResult RunIntBatX(const IntBatXInput& in, const filter::cFilter& runFilter, const IntBatXHooks& h) {
     IntBatXResult result;
@@ -87,6 +114,16 @@ IntBatXResult RunIntBatX(const IntBatXInput& in, const filter::cFilter& runFilte
         finish();
         return result;
     }
+    std::vector<int32_t> fixed;
+    if (in.gamesMode == 1 || in.gamesMode == 2) {
+        fixed = IntBatXRun_detail::fixedMatches(in);
+        if (fixed.empty() || !model::SelectMatchDraws(model::OutcomeTable, fixed)) {
+            result.failed = true;
+            result.status = QStringLiteral("赔率/投票/注码分布数据错误。");
+            finish();
+            return result;
+        }
+    }
     try {
         int32_t running = 1;
         int64_t counter = 0;
@@ -104,7 +141,7 @@ IntBatXResult RunIntBatX(const IntBatXInput& in, const filter::cFilter& runFilte
                 size_t at = size_t(double(rnd.next()) * double(slotRows.size()));
                 if (at >= slotRows.size()) at = slotRows.size() - 1;
                 const model::BetCountRecord& row = model::BetCountTable[size_t(slotRows[at])];
-                const IntBuildResult got = BuildIntMedia(model::OutcomeTable, row.Triples, row.Doubles, games, {},
+                const IntBuildResult got = BuildIntMedia(model::OutcomeTable, row.Triples, row.Doubles, games, fixed,
                                                          attempts, run, masks, rnd);
                 if (!HasMedia(got)) {
                     // Stopped: the draw in hand failed the filter and is not written.

@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "filter/cFilter.h"
 
@@ -31,7 +32,18 @@ struct IntBatXInput {
     bool exclude = true;          // chkExclude
     int32_t formatCode = 0;       // MediaTextCode of the chosen format
     QString extension = ".txt";   // and its file extension
+    // How the n matches of a media are chosen: 0 anew for every media (n from gamesText),
+    // 1 the checked boxes counted in the odds order (box i = ChoiceOrder[i]),
+    // 2 the checked boxes as ticket positions (box i = match i + 1). In 1 and 2 n is the
+    // number of checked boxes and OutcomeTable stays narrowed to them after the run.
+    int32_t gamesMode = 0;
+    std::vector<int32_t> checkedBoxes;  // ascending box indices 0..13
 };
+
+// The checks of a run's inputs that need no folder, in their order: the games (or the
+// checked boxes), groups and size, the stake sequence. An empty text when they pass.
+QString IntBatXCheckFields(const IntBatXInput& in, int32_t& games, int32_t& groups, int32_t& size,
+                           std::vector<int32_t>& slotRows);
 
 struct IntBatXHooks {
     std::function<void(int32_t len, const QString& caption)> startProgress;

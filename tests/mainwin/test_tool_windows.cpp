@@ -43,6 +43,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmIntBatD",
           "frmIntBatX",
           "frmIntBatY",
+          "frmIntBatZ",
           "frmIntCorvel",
           "frmIssueSelect",
           "frmLRW",
