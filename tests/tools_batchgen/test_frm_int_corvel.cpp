@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -19,6 +20,7 @@
 #include "tools/batchgen/frmIntCorvel.h"
 #include "tools/intbat9/IntBat9Panel.h"
 #include "tools/panel/FileListPanel.h"
+#include "platform/ui/MouseUpButton.h"
 
 namespace test_frm_int_corvel {
 
@@ -152,6 +154,37 @@ TEST_F(FrmIntCorvelTest, FolderAddTakesMediaAndOddsFiles) {
     for (const QString& p : f.lvwFile->GetListFiles()) names << QFileInfo(p).fileName();
     names.sort();
     EXPECT_EQ(names, (QStringList{"a.pl", "b.TXT", "c.Zsm"}));
+}
+
+// Keys typed one by one into the edit field of a combo box.
+void typeIntoCorvelCombo(QComboBox* box, const QString& text) {
+    box->lineEdit()->setFocus();
+    box->lineEdit()->selectAll();
+    for (const QChar ch : text) {
+        const int key = ch.isDigit() ? Qt::Key_0 + ch.digitValue() : 0;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(box->lineEdit(), &press);
+    }
+}
+
+TEST_F(FrmIntCorvelTest, CaptionsAndTypedCountsStayAsTyped) {
+    frmIntCorvel f(&services_);
+    EXPECT_EQ(f.cmdCancel->text(), QStringLiteral("取 消"));
+    EXPECT_EQ(f.cmdIntCorvel->text(), QStringLiteral("批量生成"));
+    EXPECT_EQ(f.lblProgress->text(), QStringLiteral("正在处理：100 Of 100"));
+    f.show();
+    f.activateWindow();
+    QApplication::processEvents();
+    // "1" is a game count of its own, not the start of "14"; the layouts stay those of 9.
+    typeIntoCorvelCombo(f.cboGames, QStringLiteral("1"));
+    EXPECT_EQ(f.cboGames->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(f.RunControls().gamesText, QStringLiteral("1"));
+    EXPECT_EQ(f.GamesCount(), 9);
+    // A typed "2" is no layout of the list.
+    typeIntoCorvelCombo(f.cboMedia, QStringLiteral("2"));
+    EXPECT_EQ(f.cboMedia->currentText(), QStringLiteral("2"));
+    EXPECT_TRUE(f.RunControls().mediaText.isEmpty());
+    f.close();
 }
 
 }  // namespace test_frm_int_corvel

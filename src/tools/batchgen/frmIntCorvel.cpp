@@ -113,6 +113,7 @@ void frmIntCorvel::buildUi() {
     cboGames->setInsertPolicy(QComboBox::NoInsert);
     for (int n = 14; n >= 1; --n) cboGames->addItem(QString::number(n));
     cboGames->setMinimumContentsLength(3);
+    cboGames->setCompleter(nullptr);  // a typed count stays as typed
     mg->addWidget(cboGames, 0, 1);
     mg->addWidget(label(QStringLiteral("媒体注数："), fraIntGen), 0, 2);
     cboMedia = new QComboBox(fraIntGen);
@@ -120,6 +121,7 @@ void frmIntCorvel::buildUi() {
     cboMedia->setEditable(true);
     cboMedia->setInsertPolicy(QComboBox::NoInsert);
     cboMedia->setMinimumContentsLength(16);
+    cboMedia->setCompleter(nullptr);
     mg->addWidget(cboMedia, 0, 3);
     mg->addWidget(label(QStringLiteral("生成组数："), fraIntGen), 0, 4);
     txtGroup = lineEdit("txtGroup", QStringLiteral("10"), fraIntGen, 70);
@@ -188,14 +190,15 @@ void frmIntCorvel::buildUi() {
     optType[0]->setChecked(true);
 
     auto* bottom = new QHBoxLayout;
-    lblProgress = label(QStringLiteral("正在处理：1 Of 1 ..."), this);
+    lblProgress = label(QStringLiteral("正在处理：100 Of 100"), this);
     lblProgress->setObjectName(QStringLiteral("lblProgress"));
+    lblProgress->setStyleSheet(QStringLiteral("color: blue;"));
     lblProgress->setVisible(false);
     bottom->addWidget(lblProgress);
     bottom->addStretch();
     cmdIntCorvel = ui::addMouseUpButton(bottom, this, "cmdIntCorvel", QStringLiteral("批量生成"),
                                         [this](int) { cmdIntCorvel_MouseUp(); });
-    cmdCancel = ui::addMouseUpButton(bottom, this, "cmdCancel", QStringLiteral("取  消"), [this](int) { cancel(); });
+    cmdCancel = ui::addMouseUpButton(bottom, this, "cmdCancel", QStringLiteral("取 消"), [this](int) { cancel(); });
     root->addLayout(bottom);
     for (QPushButton* b : std::initializer_list<QPushButton*>{cmdBrowse, cmdIntCorvel, cmdCancel}) {
         b->setAutoDefault(false);
