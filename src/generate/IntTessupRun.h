@@ -48,6 +48,9 @@ struct IntTessupHooks {
     std::function<void()> yield;
     bool* stop = nullptr;
     bool* busy = nullptr;
+    // Within a multi-group run the group leaves the stop flag as it finds it, so an Esc
+    // between two groups ends the run.
+    bool keepStop = false;
 };
 
 struct IntTessupResult {
@@ -71,5 +74,30 @@ IntTessupResult IntTessupFile(const QStringList& files, const QString& outFolder
 void MergeIntSummary(const QString& outFolder, const std::function<void()>& yield = {});
 // The single-bet and double groups of the output folder.
 void GroupIntOutputs(const QString& outFolder, const QString& digits, const std::function<void()>& yield = {});
+
+// The group key of a path by the last `depth` (1..3) folder names joined by "/"; empty when
+// the path has fewer folders or its holding folder has no name (the file-system root).
+QString FileName2IssueStr(const QString& path, int depth);
+// Every file lying directly in a folder exactly `depth` (1..3) levels below the root whose
+// full path util::AcceptFileName accepts with the pattern; folders and files in the order
+// the file system lists them.
+QStringList GetSubFolderFiles(const QString& root, const QString& pattern, int depth,
+                              const std::function<void()>& yield = {});
+// The bets of a single-bet file judged from its size: 16 bytes a bet, 29 when the size is a
+// multiple of 29 but not of 16; 0 for a missing file.
+int32_t GetStakeFileCount(const QString& path);
+
+struct IntTessupGroupsResult {
+    int32_t groups = 0;
+    int32_t failedGroups = 0;
+    bool stopped = false;
+    QString status;
+};
+// The multi-group run (多期生成, 高级多期, 超级多期 for depth 1, 2, 3): the files are grouped
+// by FileName2IssueStr in first-appearance order and each group is generated with
+// IntTessupFile into the output root + key + "/". The busy flag is held from start to end.
+IntTessupGroupsResult RunIntTessupGroups(const QStringList& files, int depth, const QString& limitText,
+                                         const QString& planPath, bool toNewFolder, const QString& outputText,
+                                         const IntTessupOptions& options, const IntTessupHooks& hooks);
 
 }  // namespace generate
