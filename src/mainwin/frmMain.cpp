@@ -72,6 +72,7 @@
 #include "tools/batchgen/frmIntBatX.h"
 #include "tools/batchgen/frmIntBatZ.h"
 #include "tools/batchgen/frmIntCorvel.h"
+#include "tools/batchgen/frmIntTessup.h"
 #include "tools/batchgen/frmIntBatD.h"
 #include "tools/intbat9/frmIntBat9.h"
 #include "tools/intmedia/IntMediaCommand.h"
@@ -320,6 +321,7 @@ void registerWorkingSetOperations(frmMain& w) {
     batchgen::RegisterIntBatZWindow(w);
     batchgen::RegisterIntBatDWindow(w);
     batchgen::RegisterIntCorvelWindow(w);
+    batchgen::RegisterIntTessupWindow(w);
     registry.add(QStringLiteral("GenerateIntMedia"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         if (!p) return r;

@@ -45,6 +45,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmIntBatY",
           "frmIntBatZ",
           "frmIntCorvel",
+          "frmIntTessup",
           "frmIssueSelect",
           "frmLRW",
           "frmMedia2Db14",

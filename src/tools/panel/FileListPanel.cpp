@@ -314,18 +314,23 @@ QStringList FileListPanel::scanFolder(const QString& folder, int shift) {
     return {};
 }
 
-void FileListPanel::addFolder(int shift) {
+void FileListPanel::addFolder(int shift) { addFolderFrom(shift, FolderSource{}); }
+
+void FileListPanel::addFolderFrom(int shift, const FolderSource& source) {
     using FileListPanel_detail::isFolder;
-    PanelMemory& mem = ProgramMemory(v_.window);
+    const bool own = !source.scan;
+    PanelMemory& mem = ProgramMemory(own ? v_.window : v_.window + QLatin1Char('/') + source.key);
+    const QString folderKey = own ? v_.folderKey : source.key;
+    const Counter counter = own || !source.counter ? v_.counter : source.counter;
     QString start;
     if (v_.folderMemory == FolderMemory::Key) {
-        const QString s = settings::GetSetting(v_.folderKey);
+        const QString s = settings::GetSetting(folderKey);
         if (isFolder(s)) start = s;
     } else {
         if (!mem.folderSet) mem.folderSet = true;
         if (!isFolder(mem.folder)) {
             const QString saved =
-                v_.folderMemory == FolderMemory::InMemoryKey ? settings::GetSetting(v_.folderKey) : QString();
+                v_.folderMemory == FolderMemory::InMemoryKey ? settings::GetSetting(folderKey) : QString();
             if (isFolder(saved))
                 mem.folder = saved;
             else
@@ -333,24 +338,24 @@ void FileListPanel::addFolder(int shift) {
         }
         start = mem.folder;
     }
-    QString chosen = ui::dialogs().getFolder(this, v_.folderTitle, start);
+    QString chosen = ui::dialogs().getFolder(this, own ? v_.folderTitle : source.title, start);
     const int nul = chosen.indexOf(QChar(0));
     if (nul >= 0) chosen.truncate(nul);
     if (v_.folderMemory != FolderMemory::Key) mem.folder = chosen;
     if (chosen.isEmpty() || !isFolder(chosen)) return;
     if (v_.folderMemory == FolderMemory::Key || v_.folderMemory == FolderMemory::InMemoryKey)
-        settings::SaveSetting(v_.folderKey, chosen);
+        settings::SaveSetting(folderKey, chosen);
     ui::yield();
     ui::yield();
 
-    const bool patterned = v_.scan == FolderScan::PatternBox;
-    const bool skipCount = shift != 0 && v_.folderModifier != FolderModifier::WalksTree;
+    const bool patterned = own && v_.scan == FolderScan::PatternBox;
+    const bool skipCount = shift != 0 && (!own || v_.folderModifier != FolderModifier::WalksTree);
     if (patterned) status(QStringLiteral("读取媒体文件名称 ..."));
     qsizetype n = 0;
     bool started = false;
     list_->setUpdatesEnabled(false);
     try {
-        const QStringList paths = scanFolder(chosen, shift);
+        const QStringList paths = own ? scanFolder(chosen, shift) : source.scan(chosen);
         n = paths.size();
         if (n == 0) {
             list_->setUpdatesEnabled(true);
@@ -360,7 +365,7 @@ void FileListPanel::addFolder(int shift) {
         if (reporter_.start) reporter_.start(static_cast<int32_t>(n), true, v_.progressCaption);
         started = true;
         for (qsizetype i = 0; i < n; ++i) {
-            const int32_t c = skipCount ? 0 : v_.counter(paths[i]);
+            const int32_t c = skipCount ? 0 : counter(paths[i]);
             appendRow(paths[i], {CountText(c, v_.padWidth, v_.padBlanksAfter)});
             total_ += c;
             if (reporter_.progress) reporter_.progress(static_cast<int32_t>(i + 1));

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 
 #include "tools/kit/RunScope.h"
 #include "tools/panel/PanelVariant.h"
@@ -41,6 +42,16 @@ public:
     int addPaths(const QStringList& paths, bool noCount);
     void addFiles(int shift);
     void addFolder(int shift);
+    // A folder button of the window's own: its remembered folder and settings key, its pick
+    // title, the files it takes from the chosen folder and their counter (the variant's when
+    // none). Otherwise as addFolder.
+    struct FolderSource {
+        QString key;
+        QString title;
+        std::function<QStringList(const QString& folder)> scan;
+        Counter counter = nullptr;
+    };
+    void addFolderFrom(int shift, const FolderSource& source);
     void removeSelected();
     void clearList();
     void sortByColumn(int column);
