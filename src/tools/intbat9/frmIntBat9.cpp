@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,7 +21,6 @@
 
 #include "generate/BetCountIndex.h"
 #include "platform/settings/AppPaths.h"
-#include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/SideFileList.h"
@@ -30,6 +28,7 @@
 #include "platform/ui/UiYield.h"
 #include "tools/intbat9/IntBat9Panel.h"
 #include "tools/intmedia/TaskListView.h"
+#include "tools/kit/GenWindowKit.h"
 #include "tools/kit/IssueRangePanel.h"
 #include "uikit/MainServices.h"
 #include "workset/save/NameTemplate.h"
@@ -41,28 +40,8 @@ namespace frmIntBat9_detail {
 
 const QString kClassSuffix = QStringLiteral("IntClass");
 const QString kTaskSuffix = QStringLiteral("x.imt");
-
-// An option array stored as the index of its chosen button (only the exact texts "0" ..
-// "n-1" choose one).
-template <size_t N>
-void bindExactOptions(ui::SettingsBinder& b, const std::array<QRadioButton*, N>& buttons,
-                      const QString& key) {
-    QList<QAbstractButton*> bs;
-    for (QRadioButton* r : buttons) bs << r;
-    b.exactOptions(bs, key);
-}
-
-// A list index: applied only when StoredListIndex takes the stored text.
-void bindListIndex(ui::SettingsBinder& b, QComboBox* box, const QString& key) {
-    QPointer<QComboBox> c(box);
-    b.custom(
-        key,
-        [c](const QString& t) {
-            if (!c) return;
-            if (const std::optional<int> i = StoredListIndex(t, c->count())) c->setCurrentIndex(*i);
-        },
-        [c] { return QString::number(c ? c->currentIndex() : -1); });
-}
+// The lists store and hand over their current index as it stands.
+constexpr bool kIntBat9TypedIsNone = false;
 
 QLabel* label(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
 
@@ -356,10 +335,10 @@ void frmIntBat9::buildUi() {
 
 void frmIntBat9::bindSettings() {
     ui::SettingsBinder& b = binder_;
-    d::bindListIndex(b, cboDisperse, QStringLiteral("Toto_IntBat9_cboDisperse"));
-    d::bindListIndex(b, cboGames, QStringLiteral("Toto_IntBat9_IntGamesCount"));
+    kit::BindGenListIndex(b, cboDisperse, QStringLiteral("Toto_IntBat9_cboDisperse"), d::kIntBat9TypedIsNone);
+    kit::BindGenListIndex(b, cboGames, QStringLiteral("Toto_IntBat9_IntGamesCount"), d::kIntBat9TypedIsNone);
     b.checks(QList<QCheckBox*>(chkGame.begin(), chkGame.end()), QStringLiteral("Toto_IntBat9_Games"));
-    d::bindListIndex(b, cboMedia, QStringLiteral("Toto_IntBat9_IntStakeCount"));
+    kit::BindGenListIndex(b, cboMedia, QStringLiteral("Toto_IntBat9_IntStakeCount"), d::kIntBat9TypedIsNone);
     b.text(txtMedia, QStringLiteral("IntBat9_IntTextMedia"));
     b.number(txtRepeat, QStringLiteral("IntBat9_IntTextRepeat"));
     b.number(txtLoop, QStringLiteral("IntBat9_IntTextLoop"));
@@ -370,19 +349,15 @@ void frmIntBat9::bindSettings() {
     b.number(txtTimes, QStringLiteral("Toto_IntBat9_txtTimes"));
     fraIssue->bind(b, QStringLiteral("Toto_IntBat9"));
     b.text(txtOutput, QStringLiteral("Toto_IntBat9_txtOutputXX"));
-    d::bindExactOptions(b, optFormat, QStringLiteral("Toto_IntBat9_optFormat"));
-    d::bindExactOptions(b, optBase, QStringLiteral("Toto_IntBat9_optBase"));
-    d::bindExactOptions(b, optGames, QStringLiteral("Toto_IntBat9_optGames"));
+    kit::BindGenOptions(b, optFormat, QStringLiteral("Toto_IntBat9_optFormat"));
+    kit::BindGenOptions(b, optBase, QStringLiteral("Toto_IntBat9_optBase"));
+    kit::BindGenOptions(b, optGames, QStringLiteral("Toto_IntBat9_optGames"));
     b.check(chkDisperse, QStringLiteral("Toto_IntBat9_chkDisperse"));
     b.position(this, QStringLiteral("Toto_IntBat9_Pos2"));
     b.check(chkReverse, QStringLiteral("Toto_IntBat9_IntReverse"));
 }
 
-int32_t frmIntBat9::ChosenFormat() const {
-    for (size_t i = 1; i < optFormat.size(); ++i)
-        if (optFormat[i]->isChecked()) return int32_t(i);
-    return 0;
-}
+int32_t frmIntBat9::ChosenFormat() const { return kit::GenChosenOption(optFormat); }
 
 void frmIntBat9::status(const QString& text) {
     if (services_) services_->SetPanelText(text);
@@ -410,7 +385,7 @@ generate::IntBat9Controls frmIntBat9::RunControls() const {
     c.issueSet = [issues] { return issues->GetIssueSet(); };
     c.groupText = txtGroup->text();
     c.countText = txtCount->text();
-    if (cboMedia->currentIndex() >= 0) c.mediaText = cboMedia->currentText();
+    if (kit::GenListIndex(cboMedia, d::kIntBat9TypedIsNone) >= 0) c.mediaText = cboMedia->currentText();
     c.disperse = chkDisperse->isChecked();
     c.disperseIndex = cboDisperse->currentIndex();
     c.enhanced = chkEnhanced->isChecked();
@@ -425,19 +400,7 @@ generate::IntBat9Controls frmIntBat9::RunControls() const {
 
 generate::IntBat9Hooks frmIntBat9::RunHooks() {
     generate::IntBat9Hooks h;
-    MainServices* main = services_;
-    h.status = [main](const QString& t) {
-        if (main) main->SetPanelText(t);
-    };
-    h.startProgress = [main](int32_t max, const QString& caption) {
-        if (main) main->StartProgress(max, true, caption);
-    };
-    h.setProgress = [main](int32_t v) {
-        if (main) main->SetProgress(v);
-    };
-    h.stopProgress = [main] {
-        if (main) main->StopProgress();
-    };
+    kit::FillGenRunHooks(h, services_, *this);
     QPointer<QLabel> progress = lblProgress;
     QPointer<QLabel> times = lblTimes;
     QPointer<QLineEdit> timesBox = txtTimes;
@@ -449,9 +412,6 @@ generate::IntBat9Hooks frmIntBat9::RunHooks() {
         if (times) times->setVisible(!running);
         if (timesBox) timesBox->setVisible(!running);
     };
-    h.yield = [] { ui::yield(); };
-    h.stop = &stopFlag();
-    h.busy = &busyFlag();
     return h;
 }
 
@@ -510,14 +470,7 @@ void frmIntBat9::unload() {
 
 // ---- matches and layouts -----------------------------------------------------------------
 
-void frmIntBat9::cboGames_Click() {
-    const std::optional<int64_t> n = GamesOfText(cboGames->currentText());
-    if (!n || *n < 1 || *n > 14 || *n == m_GamesCount) return;
-    m_GamesCount = int32_t(*n);
-    cboMedia->clear();
-    cboMedia->addItems(LayoutItems(m_GamesCount));
-    if (cboMedia->count() > 0) cboMedia->setCurrentIndex(0);
-}
+void frmIntBat9::cboGames_Click() { kit::RefillGenLayouts(cboGames, cboMedia, m_GamesCount); }
 
 void frmIntBat9::chkGame_Click() {
     int ticked = 0;
@@ -537,14 +490,7 @@ void frmIntBat9::cmdGamesAll_MouseUp(int shift) { setGameBoxes(true, shift); }
 void frmIntBat9::cmdGamesClear_MouseUp(int shift) { setGameBoxes(false, shift); }
 
 void frmIntBat9::cmdBrowse_Click() {
-    const QString now = txtOutput->text();
-    const QString start = !now.isEmpty() && QFileInfo(now).isDir() ? now : QString();
-    QString folder = ui::dialogs().getFolder(this, QStringLiteral("请选择媒体筛选结果存放目录："), start);
-    const qsizetype nul = folder.indexOf(QChar(0));
-    if (nul >= 0) folder.truncate(nul);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
-    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) folder += QLatin1Char('/');
-    txtOutput->setText(folder);
+    kit::BrowseGenOutputFolder(this, txtOutput, QStringLiteral("请选择媒体筛选结果存放目录："));
 }
 
 // ---- task list ---------------------------------------------------------------------------
