@@ -46,22 +46,9 @@ frmIntBatD::~frmIntBatD() = default;
 void frmIntBatD::buildUi() {
     auto* root = new QVBoxLayout(this);
     auto label = [](const QString& text, QWidget* parent) { return new QLabel(text, parent); };
-    auto lineEdit = [](const char* name, const QString& text, QWidget* parent, int width) {
-        auto* e = new QLineEdit(text, parent);
-        e->setObjectName(QString::fromLatin1(name));
-        if (width > 0) e->setMaximumWidth(width);
-        return e;
-    };
-    auto makeGroup = [this](QList<QRadioButton*> buttons) {
-        auto* g = new QButtonGroup(this);
-        for (int i = 0; i < buttons.size(); ++i) g->addButton(buttons[i], i);
-        return g;
-    };
+    const auto lineEdit = kit::NewGenLineEdit;
 
-    fraIssue = new kit::IssueRangePanel(this);
-    fraIssue->setObjectName(QStringLiteral("fraIssue"));
-    fraIssue->txtIssue->setMinimumWidth(
-        fraIssue->txtIssue->fontMetrics().horizontalAdvance(QStringLiteral("2008001-2008086")) + 16);
+    fraIssue = kit::NewGenIssuePanel(this);
     root->addWidget(fraIssue);
 
     auto* fraMedia = new QGroupBox(QStringLiteral(" 媒体设置"), this);
@@ -125,15 +112,7 @@ void frmIntBatD::buildUi() {
     connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
     og->addWidget(cmdBrowse, 0, 2);
     og->addWidget(label(QStringLiteral("输出格式："), fraOutput), 1, 0);
-    auto* formats = new QHBoxLayout;
-    const char16_t* names[4] = {u"Quarnelby/Kelvara", u"大赢家超级媒体", u"欢乐足彩", u"大赢家标准媒体"};
-    for (size_t i = 0; i < 4; ++i) {
-        optFormat[i] = new QRadioButton(QString::fromUtf16(names[i]), fraOutput);
-        optFormat[i]->setObjectName(QStringLiteral("optFormat%1").arg(i));
-        formats->addWidget(optFormat[i]);
-    }
-    optFormat[2]->setVisible(false);
-    formats->addStretch();
+    QHBoxLayout* formats = kit::NewGenFormatRow(optFormat, fraOutput);
     og->addLayout(formats, 1, 1, 1, 2);
     optType[0] = new QRadioButton(QStringLiteral("票面"), fraOutput);
     optType[1] = new QRadioButton(QStringLiteral("映射(sxString)"), fraOutput);
@@ -144,9 +123,7 @@ void frmIntBatD::buildUi() {
     og->setColumnStretch(1, 1);
     root->addWidget(fraOutput);
 
-    groups_ = {makeGroup({optBase[0], optBase[1]}),
-               makeGroup({optFormat[0], optFormat[1], optFormat[2], optFormat[3]}),
-               makeGroup({optType[0], optType[1]})};
+    groups_ = {kit::NewGenGroup(this, optBase), kit::NewGenGroup(this, optFormat), kit::NewGenGroup(this, optType)};
     optBase[0]->setChecked(true);
     optFormat[0]->setChecked(true);
     optType[0]->setChecked(true);
@@ -198,14 +175,7 @@ generate::IntBatDControls frmIntBatD::RunControls() const {
     c.gamesText = cboGames->currentText();
     c.basis = optBase[1]->isChecked() ? 1 : 0;
     c.mapped = optType[1]->isChecked();
-    const std::optional<wssave::OutputFormat> format =
-        wssave::OutputFormatOf(QStringLiteral("frmIntBatD"), ChosenFormat());
-    if (format) {
-        c.formatCode = format->code;
-        c.extension = format->extension;
-    }
-    kit::IssueRangePanel* issues = fraIssue;
-    c.issueSet = [issues] { return issues->GetIssueSet(); };
+    kit::FillGenFormatAndIssues(c, QStringLiteral("frmIntBatD"), ChosenFormat(), fraIssue);
     c.groupText = txtGroup->text();
     c.countText = txtCount->text();
     // A typed text that is no item of the list is no choice.

@@ -82,17 +82,7 @@ void frmIntBat9::buildUi() {
     auto* top = new QHBoxLayout;
     root->addLayout(top, 1);
 
-    auto makeGroup = [this](QList<QRadioButton*> buttons) {
-        auto* g = new QButtonGroup(this);
-        for (int i = 0; i < buttons.size(); ++i) g->addButton(buttons[i], i);
-        return g;
-    };
-    auto lineEdit = [](const char* name, const QString& text, QWidget* parent, int width) {
-        auto* e = new QLineEdit(text, parent);
-        e->setObjectName(QString::fromLatin1(name));
-        if (width > 0) e->setMaximumWidth(width);
-        return e;
-    };
+    const auto lineEdit = kit::NewGenLineEdit;
 
     // Media settings.
     auto* fraIntGen = new QGroupBox(QStringLiteral(" 媒体设置"), this);
@@ -249,10 +239,7 @@ void frmIntBat9::buildUi() {
 
     // Issues and output.
     auto* middle = new QHBoxLayout;
-    fraIssue = new kit::IssueRangePanel(this);
-    fraIssue->setObjectName(QStringLiteral("fraIssue"));
-    fraIssue->txtIssue->setMinimumWidth(
-        fraIssue->txtIssue->fontMetrics().horizontalAdvance(QStringLiteral("2008001-2008086")) + 16);
+    fraIssue = kit::NewGenIssuePanel(this);
     middle->addWidget(fraIssue);
     auto* fraOutput = new QGroupBox(QStringLiteral(" 输出设置 "), this);
     fraOutput->setObjectName(QStringLiteral("fraOutput"));
@@ -267,24 +254,13 @@ void frmIntBat9::buildUi() {
     connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
     ov->addWidget(cmdBrowse, 0, 2);
     ov->addWidget(label(QStringLiteral("输出格式："), fraOutput), 1, 0);
-    auto* formats = new QHBoxLayout;
-    const char16_t* formatNames[4] = {u"Quarnelby/Kelvara", u"大赢家超级媒体", u"欢乐足彩",
-                                      u"大赢家标准媒体"};
-    for (size_t i = 0; i < 4; ++i) {
-        optFormat[i] = new QRadioButton(QString::fromUtf16(formatNames[i]), fraOutput);
-        optFormat[i]->setObjectName(QStringLiteral("optFormat%1").arg(i));
-        formats->addWidget(optFormat[i]);
-    }
-    optFormat[2]->setVisible(false);
-    formats->addStretch();
+    QHBoxLayout* formats = kit::NewGenFormatRow(optFormat, fraOutput);
     ov->addLayout(formats, 1, 1, 1, 2);
     ov->setColumnStretch(1, 1);
     middle->addWidget(fraOutput, 1);
     root->addLayout(middle);
 
-    groups_ = {makeGroup({optBase[0], optBase[1], optBase[2]}),
-               makeGroup({optGames[0], optGames[1], optGames[2], optGames[3]}),
-               makeGroup({optFormat[0], optFormat[1], optFormat[2], optFormat[3]})};
+    groups_ = {kit::NewGenGroup(this, optBase), kit::NewGenGroup(this, optGames), kit::NewGenGroup(this, optFormat)};
     // Each option array is a group of its own (the arrays of one frame are siblings).
     optBase[0]->setChecked(true);
     optGames[0]->setChecked(true);
@@ -375,14 +351,7 @@ generate::IntBat9Controls frmIntBat9::RunControls() const {
     for (size_t i = 0; i < optGames.size(); ++i)
         if (optGames[i]->isChecked()) c.gamesMode = int32_t(i);
     for (size_t i = 0; i < chkGame.size(); ++i) c.games[i] = chkGame[i]->isChecked();
-    const std::optional<wssave::OutputFormat> format =
-        wssave::OutputFormatOf(QStringLiteral("frmIntBat9"), ChosenFormat());
-    if (format) {
-        c.formatCode = format->code;
-        c.extension = format->extension;
-    }
-    kit::IssueRangePanel* issues = fraIssue;
-    c.issueSet = [issues] { return issues->GetIssueSet(); };
+    kit::FillGenFormatAndIssues(c, QStringLiteral("frmIntBat9"), ChosenFormat(), fraIssue);
     c.groupText = txtGroup->text();
     c.countText = txtCount->text();
     if (kit::GenListIndex(cboMedia, d::kIntBat9TypedIsNone) >= 0) c.mediaText = cboMedia->currentText();

@@ -1,6 +1,8 @@
 #include "tools/kit/GenWindowKit.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
@@ -10,6 +12,40 @@
 #include "tools/intbat9/IntBat9Panel.h"
 
 namespace kit {
+
+IssueRangePanel* NewGenIssuePanel(QWidget* parent) {
+    auto* panel = new IssueRangePanel(parent);
+    panel->setObjectName(QStringLiteral("fraIssue"));
+    panel->txtIssue->setMinimumWidth(
+        panel->txtIssue->fontMetrics().horizontalAdvance(QStringLiteral("2008001-2008086")) + 16);
+    return panel;
+}
+
+QLineEdit* NewGenLineEdit(const char* name, const QString& text, QWidget* parent, int width) {
+    auto* e = new QLineEdit(text, parent);
+    e->setObjectName(QString::fromLatin1(name));
+    if (width > 0) e->setMaximumWidth(width);
+    return e;
+}
+
+QHBoxLayout* NewGenFormatRow(std::array<QRadioButton*, 4>& buttons, QWidget* parent) {
+    auto* row = new QHBoxLayout;
+    const char16_t* names[4] = {u"Quarnelby/Kelvara", u"大赢家超级媒体", u"欢乐足彩", u"大赢家标准媒体"};
+    for (size_t i = 0; i < 4; ++i) {
+        buttons[i] = new QRadioButton(QString::fromUtf16(names[i]), parent);
+        buttons[i]->setObjectName(QStringLiteral("optFormat%1").arg(i));
+        row->addWidget(buttons[i]);
+    }
+    buttons[2]->setVisible(false);
+    row->addStretch();
+    return row;
+}
+
+QButtonGroup* NewGenGroup(QObject* owner, const QList<QRadioButton*>& buttons) {
+    auto* g = new QButtonGroup(owner);
+    for (int i = 0; i < buttons.size(); ++i) g->addButton(buttons[i], i);
+    return g;
+}
 
 int GenListIndex(const QComboBox* box, bool typedIsNone) {
     const int i = box->currentIndex();

@@ -9,13 +9,18 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "platform/ui/SettingsBinder.h"
 #include "platform/ui/ToolWindow.h"
 #include "platform/ui/UiYield.h"
+#include "tools/kit/IssueRangePanel.h"
 #include "uikit/MainServices.h"
+#include "workset/save/OutputFormats.h"
 
+class QButtonGroup;
 class QComboBox;
+class QHBoxLayout;
 class QLineEdit;
 class QWidget;
 
@@ -24,6 +29,34 @@ namespace kit {
 // The list's position: its current index, or -1 when `typedIsNone` and the text of an
 // editable list is no item of it (the list keeps its last chosen row under a typed text).
 int GenListIndex(const QComboBox* box, bool typedIsNone);
+
+// The issue frame "fraIssue", its issue box wide enough for a range of two issues.
+IssueRangePanel* NewGenIssuePanel(QWidget* parent);
+
+// A text box named `name` holding `text`, at most `width` wide when `width` is above 0.
+QLineEdit* NewGenLineEdit(const char* name, const QString& text, QWidget* parent, int width);
+
+// The four output-format buttons optFormat0..3 in a row (the third is never shown).
+QHBoxLayout* NewGenFormatRow(std::array<QRadioButton*, 4>& buttons, QWidget* parent);
+
+// The buttons of an option array as one exclusive group, each with its index as id.
+QButtonGroup* NewGenGroup(QObject* owner, const QList<QRadioButton*>& buttons);
+template <size_t N>
+QButtonGroup* NewGenGroup(QObject* owner, const std::array<QRadioButton*, N>& buttons) {
+    return NewGenGroup(owner, QList<QRadioButton*>(buttons.begin(), buttons.end()));
+}
+
+// The output format of the window `windowName`'s format button `chosen` and the issue set of
+// `issues` (asked when the run wants it), into a run's controls.
+template <class Controls>
+void FillGenFormatAndIssues(Controls& c, const QString& windowName, int32_t chosen, IssueRangePanel* issues) {
+    const std::optional<wssave::OutputFormat> format = wssave::OutputFormatOf(windowName, chosen);
+    if (format) {
+        c.formatCode = format->code;
+        c.extension = format->extension;
+    }
+    c.issueSet = [issues] { return issues->GetIssueSet(); };
+}
 
 // A list index in the settings: applied only when StoredListIndex takes the stored text;
 // written as GenListIndex(box, typedIsNone).
