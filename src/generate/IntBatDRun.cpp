@@ -75,10 +75,7 @@ QString checkD(const IntBatDControls& c, PlanD& p) {
 
 QString IntBatDPath(const QString& root, int32_t issue, int32_t basis, int32_t betCount, int32_t group,
                     int32_t groups, int32_t count, const QString& extension) {
-    QString folder = root;
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
-        folder += QLatin1Char('/');
-    folder += QStringLiteral("toto-") + QString::number(issue) + QLatin1Char('/');
+    const QString folder = RunWithSlash(root) + QStringLiteral("toto-") + QString::number(issue) + QLatin1Char('/');
     return folder + QStringLiteral("智能媒体_") + (basis == 1 ? QStringLiteral("投票") : QStringLiteral("赔率")) +
            QString::number(betCount) + QLatin1Char('_') + util::PadToTotal(group, groups) + QLatin1Char('(') +
            QString::number(count) + QLatin1Char(')') + extension;
