@@ -57,12 +57,6 @@ bool templateMode(const QString& tmpl) {
     return token.match(tmpl).hasMatch();
 }
 
-QString withSlash(const QString& folder) {
-    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
-        return folder;
-    return folder + QLatin1Char('/');
-}
-
 // A layout of the run: T, D and the bet count, with the media count of a task.
 struct Layout {
     int32_t triples = 0, doubles = 0, betCount = 0, count = 0;
@@ -91,9 +85,8 @@ QString checkRun(IntBat9Kind kind, const IntBat9Controls& c, Plan& p) {
     p.tmpl = c.output.trimmed();
     p.templ = templateMode(p.tmpl);
     if (!p.templ) {
-        util::CreateFolderTree(p.tmpl);
-        p.tmpl = withSlash(p.tmpl);
-        if (p.tmpl.isEmpty() || !QFileInfo(p.tmpl).isDir()) return QStringLiteral("媒体输出文件夹设置错误。");
+        p.tmpl = RunOutputFolder(p.tmpl);
+        if (p.tmpl.isEmpty()) return QStringLiteral("媒体输出文件夹设置错误。");
     }
     const std::optional<int32_t> n = RunWholeNumber(c.gamesText.trimmed(), false);
     if (!n || *n < 1 || *n > 14) return QStringLiteral("任选场次设置错误。");
@@ -137,12 +130,9 @@ QString checkRun(IntBat9Kind kind, const IntBat9Controls& c, Plan& p) {
             break;
     }
     if (!tasks) {
-        if (c.mediaText.isEmpty()) return QStringLiteral("指定的媒体注数类型无效。");
-        const int32_t row = BetCountRow(util::FirstField(c.mediaText, QStringLiteral("[")).trimmed());
-        if (row < 0 || size_t(row) >= model::BetCountTable.size())
-            return QStringLiteral("指定的媒体注数类型无效。");
-        const model::BetCountRecord& b = model::BetCountTable[size_t(row)];
-        p.layouts.push_back({b.Triples, b.Doubles, b.BetCount, *items});
+        const model::BetCountRecord* b = RunLayoutRecord(c.mediaText);
+        if (!b) return QStringLiteral("指定的媒体注数类型无效。");
+        p.layouts.push_back({b->Triples, b->Doubles, b->BetCount, *items});
         p.perGroup = *items;
     }
     p.groups = kind == IntBat9Kind::OneGroup ? 1 : *groups;
@@ -237,7 +227,7 @@ QString IntBat9Path(IntBat9Kind kind, const IntBat9Controls& c, int32_t issue, i
         util::ParseFileName(path, folder, base, extension);
         return folder + base + ext;
     }
-    const QString root = withSlash(tmpl);
+    const QString root = RunWithSlash(tmpl);
     if (kind == IntBat9Kind::OneGroup)
         return root + QString::number(issue) + QLatin1Char('-') + stake + QLatin1Char('-') +
                QString::number(count) + ext;
@@ -301,9 +291,7 @@ IntBat9Result RunIntBat9(IntBat9Kind kind, const IntBat9Controls& c, int32_t run
         const auto progress = [&](int64_t j) {
             if (h.setProgress) h.setProgress(scale.of(j));
         };
-        if (h.stop) *h.stop = false;
-        if (h.busy) *h.busy = true;
-        if (h.runningChanged) h.runningChanged(true);
+        RunHooksStarted(h);
         DrawnKeySet keys;
         int64_t counter = 0;  // media (Batch, OneGroup) or groups (task runs) begun
         const QString name = QStringLiteral("任N场智能媒体");
@@ -436,20 +424,13 @@ IntBat9Result RunIntBat9(IntBat9Kind kind, const IntBat9Controls& c, int32_t run
     } catch (const Failure& f) {
         result.failed = true;
         failure = QStringLiteral("无法写入文件 ") + f.text;
-    } catch (const vb::Error& e) {
+    } catch (...) {
         result.failed = true;
-        failure = e.description.isEmpty() ? vb::standardDescription(e.number) : e.description;
-    } catch (const std::exception& e) {
-        result.failed = true;
-        failure = QString::fromLocal8Bit(e.what());
+        failure = RunFailureText(std::current_exception());
     }
     // Step 24.
     keeper.reset();
-    if (started) {
-        if (h.busy) *h.busy = false;
-        if (h.stopProgress) h.stopProgress();
-        if (h.runningChanged) h.runningChanged(false);
-    }
+    if (started) RunHooksEnded(h);
     if (result.failed) {
         if (failure.isEmpty()) failure = QStringLiteral("未知错误。");
         say(QStringLiteral("批量智能媒体生成失败：") + failure);

@@ -44,11 +44,8 @@ struct PlanD {
 };
 
 QString checkD(const IntBatDControls& c, PlanD& p) {
-    p.root = c.output.trimmed();
-    if (!p.root.isEmpty()) util::CreateFolderTree(p.root);
-    if (!p.root.isEmpty() && !p.root.endsWith(QLatin1Char('/')) && !p.root.endsWith(QLatin1Char('\\')))
-        p.root += QLatin1Char('/');
-    if (p.root.isEmpty() || !QFileInfo(p.root).isDir()) return QStringLiteral("媒体输出文件夹设置错误。");
+    p.root = RunOutputFolder(c.output);
+    if (p.root.isEmpty()) return QStringLiteral("媒体输出文件夹设置错误。");
     const std::optional<int32_t> n = RunWholeNumber(c.gamesText.trimmed(), false);
     if (!n || *n < 1 || *n > 14) return QStringLiteral("任选场次设置错误。");
     p.games = *n;
@@ -57,13 +54,11 @@ QString checkD(const IntBatDControls& c, PlanD& p) {
     const std::optional<int32_t> groups = RunWholeNumber(c.groupText);
     const std::optional<int32_t> count = RunWholeNumber(c.countText);
     if (!groups || !count) return QStringLiteral("生成组数/每组条数设置错误。");
-    if (c.mediaText.isEmpty()) return QStringLiteral("指定的媒体注数类型无效。");
-    const int32_t row = BetCountRow(util::FirstField(c.mediaText, QStringLiteral("[")).trimmed());
-    if (row < 0 || size_t(row) >= model::BetCountTable.size()) return QStringLiteral("指定的媒体注数类型无效。");
-    const model::BetCountRecord& b = model::BetCountTable[size_t(row)];
-    p.triples = b.Triples;
-    p.doubles = b.Doubles;
-    p.betCount = b.BetCount;
+    const model::BetCountRecord* b = RunLayoutRecord(c.mediaText);
+    if (!b) return QStringLiteral("指定的媒体注数类型无效。");
+    p.triples = b->Triples;
+    p.doubles = b->Doubles;
+    p.betCount = b->BetCount;
     p.groups = *groups;
     p.count = *count;
     if (int64_t(p.groups) * p.count == 0) return QStringLiteral("每组条数/生成组数不能设置为零。");
@@ -80,10 +75,7 @@ QString checkD(const IntBatDControls& c, PlanD& p) {
 
 QString IntBatDPath(const QString& root, int32_t issue, int32_t basis, int32_t betCount, int32_t group,
                     int32_t groups, int32_t count, const QString& extension) {
-    QString folder = root;
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
-        folder += QLatin1Char('/');
-    folder += QStringLiteral("toto-") + QString::number(issue) + QLatin1Char('/');
+    const QString folder = RunWithSlash(root) + QStringLiteral("toto-") + QString::number(issue) + QLatin1Char('/');
     return folder + QStringLiteral("智能媒体_") + (basis == 1 ? QStringLiteral("投票") : QStringLiteral("赔率")) +
            QString::number(betCount) + QLatin1Char('_') + util::PadToTotal(group, groups) + QLatin1Char('(') +
            QString::number(count) + QLatin1Char(')') + extension;
@@ -128,9 +120,7 @@ IntBatDResult RunIntBatD(const IntBatDControls& c, const IntBatDHooks& h) {
         started = true;
         result.started = true;
         if (h.startProgress) h.startProgress(scale.of(total), QStringLiteral("批量智能媒体生成"));
-        if (h.stop) *h.stop = false;
-        if (h.busy) *h.busy = true;
-        if (h.runningChanged) h.runningChanged(true);
+        RunHooksStarted(h);
         DrawnKeySet keys;  // the patterns of the whole run
         int64_t j = 0;
         const QString name = QStringLiteral("R9智能媒体");
@@ -210,20 +200,13 @@ IntBatDResult RunIntBatD(const IntBatDControls& c, const IntBatDHooks& h) {
     } catch (const WriteFailure& f) {
         result.failed = true;
         failure = f.text;
-    } catch (const vb::Error& e) {
+    } catch (...) {
         result.failed = true;
-        failure = e.description.isEmpty() ? vb::standardDescription(e.number) : e.description;
-    } catch (const std::exception& e) {
-        result.failed = true;
-        failure = QString::fromLocal8Bit(e.what());
+        failure = RunFailureText(std::current_exception());
     }
     keeper.reset();
     result.givenUp = unmet;
-    if (started) {
-        if (h.busy) *h.busy = false;
-        if (h.stopProgress) h.stopProgress();
-        if (h.runningChanged) h.runningChanged(false);
-    }
+    if (started) RunHooksEnded(h);
     if (result.failed) {
         if (failure.isEmpty()) failure = QStringLiteral("未知错误。");
         say(QStringLiteral("批量智能媒体生成失败：") + failure);

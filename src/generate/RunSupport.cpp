@@ -1,12 +1,17 @@
 #include "generate/RunSupport.h"
 
+#include <QFileInfo>
 #include <QStringList>
 #include <limits>
 
+#include "generate/BetCountIndex.h"
+#include "model/GlobalTables.h"
 #include "model/IssueTable.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbMath.h"
 #include "platform/vb/VbNumeric.h"
+#include "util/FolderWalk.h"
+#include "util/TextHelpers.h"
 
 namespace generate {
 
@@ -24,6 +29,37 @@ std::optional<int32_t> RunWholeNumber(const QString& text, bool nonNegative) {
         return n;
     } catch (const vb::Error&) {
         return std::nullopt;
+    }
+}
+
+QString RunWithSlash(const QString& folder) {
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
+        return folder;
+    return folder + QLatin1Char('/');
+}
+
+QString RunOutputFolder(const QString& text) {
+    const QString trimmed = text.trimmed();
+    util::CreateFolderTree(trimmed);
+    const QString folder = RunWithSlash(trimmed);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return QString();
+    return folder;
+}
+
+const model::BetCountRecord* RunLayoutRecord(const QString& mediaText) {
+    if (mediaText.isEmpty()) return nullptr;
+    const int32_t row = BetCountRow(util::FirstField(mediaText, QStringLiteral("[")).trimmed());
+    if (row < 0 || size_t(row) >= model::BetCountTable.size()) return nullptr;
+    return &model::BetCountTable[size_t(row)];
+}
+
+QString RunFailureText(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const vb::Error& e) {
+        return e.description.isEmpty() ? vb::standardDescription(e.number) : e.description;
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
     }
 }
 

@@ -1,11 +1,17 @@
 #pragma once
 // Small pieces shared by the batch generation runs: reading a number from a text box the
-// way the program always has, keeping the current issue across a run, scaling the progress
-// bar, and naming the issues a run skipped.
+// way the program always has, the output folder and the chosen layout, keeping the current
+// issue across a run, scaling the progress bar, the window flags at the start and end of a
+// run, the text of a failure, and naming the issues a run skipped.
 #include <QString>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <vector>
+
+namespace model {
+struct BetCountRecord;
+}
 
 namespace generate {
 
@@ -13,6 +19,17 @@ namespace generate {
 // nothing for a text that is no number, a value beyond a Long or (when `nonNegative`) a
 // negative value.
 std::optional<int32_t> RunWholeNumber(const QString& text, bool nonNegative = true);
+
+// A folder text with a separator at its end (an empty text stays empty).
+QString RunWithSlash(const QString& folder);
+
+// The output folder of a run: the trimmed text, made when missing, ending in a separator;
+// empty when the text is empty or names no folder.
+QString RunOutputFolder(const QString& text);
+
+// The bet-count record of a layout item ("96[1,5,1]": its head is the bet count); null for an
+// empty text or a head that names no bet count.
+const model::BetCountRecord* RunLayoutRecord(const QString& mediaText);
 
 // Notes CurrentIssueIndex and puts it back when it goes out of scope, by any way.
 class RunIssueKeeper {
@@ -32,6 +49,26 @@ struct RunProgressScale {
     explicit RunProgressScale(int64_t total);
     int32_t of(int64_t j) const { return int32_t(j / step); }
 };
+
+// The window flags and texts of a run that has started: the stop flag cleared, the busy flag
+// set, the running look on; and at its end the busy flag cleared, the progress stopped and the
+// running look off. `Hooks` is a run's hooks (stop, busy, stopProgress, runningChanged).
+template <class Hooks>
+void RunHooksStarted(const Hooks& h) {
+    if (h.stop) *h.stop = false;
+    if (h.busy) *h.busy = true;
+    if (h.runningChanged) h.runningChanged(true);
+}
+template <class Hooks>
+void RunHooksEnded(const Hooks& h) {
+    if (h.busy) *h.busy = false;
+    if (h.stopProgress) h.stopProgress();
+    if (h.runningChanged) h.runningChanged(false);
+}
+
+// The description of a run's failure: a vb::Error's (its standard text when it has none) or
+// a std::exception's. Any other exception is thrown on.
+QString RunFailureText(std::exception_ptr failure);
 
 // The issues a run skipped, for its status: the first ten joined by "、", then "等n期".
 QString RunSkippedIssuesText(const std::vector<int32_t>& issues);

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include "IssueRunFixture.h"
 #include "generate/BetCountIndex.h"
 #include "generate/IntBat9Run.h"
 #include "groups/cMediaGroupA.h"
@@ -26,8 +27,8 @@ using generate::IntBat9Hooks;
 using generate::IntBat9Kind;
 using generate::IntBat9Result;
 
-constexpr int32_t kIssueA = 2009069;
-constexpr int32_t kIssueB = 2009070;
+constexpr int32_t kIssueA = issue_run_fixture::kRunIssueA;
+constexpr int32_t kIssueB = issue_run_fixture::kRunIssueB;
 
 // Masks of one media line written in the plain form: matches joined by "-", "?" for none.
 std::vector<QString> itemsOf(const QString& line) {
@@ -37,34 +38,10 @@ std::vector<QString> itemsOf(const QString& line) {
     return out;
 }
 
-class IntBat9RunTest : public ::testing::Test {
+class IntBat9RunTest : public issue_run_fixture::IssueRunFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(model::WriteGlobalDataFile(app::AppFolder() + QStringLiteral("QuarnelbyCenter.dat")));
-        model::LoadGlobalData();
-        ASSERT_TRUE(root_.isValid());
-        ASSERT_TRUE(out_.isValid());
-        const QString data = root_.path() + QStringLiteral("/Media/");
-        const int32_t issues[2] = {kIssueA, kIssueB};
-        // Odds of two issues; the first has a vote file too.
-        for (int i = 0; i < 2; ++i)
-            ASSERT_TRUE(testing_support::writeIssueData(data, issues[i], testing_support::kIssueOdds[i],
-                                                        i == 0 ? testing_support::kIssueVotes : nullptr));
-        savedRoot_ = app::StoreRoot();
-        app::SetStoreRoot(data);
-        model::ResetIssueTable();
-        model::SetIssueList({kIssueA, kIssueB});
-        model::setCurrentIssueIndex(1);
-        model::IntReverse = false;
-        model::IntEnhanced = false;
-        vb::globalRnd().setSeed(12345);
-    }
-    void TearDown() override {
-        model::ResetIssueTable();
-        app::SetStoreRoot(savedRoot_);
-        model::IntReverse = false;
-        model::IntEnhanced = false;
-    }
+    // Odds of two issues; the first has a vote file too.
+    void SetUp() override { SetUpIssues(testing_support::kIssueOdds, testing_support::kIssueVotes, 12345); }
 
     // Folder mode, odds, any 7 matches, layout 96[1,5,1], 2 groups of 5, issue A.
     IntBat9Controls controls(std::vector<int32_t> issues = {kIssueA}) {
@@ -87,24 +64,10 @@ protected:
         h.busy = &busy_;
         return h;
     }
-    QStringList lines(const QString& path) const {
-        bool ok = false;
-        const QString t = text::readText(path, &ok);
-        EXPECT_TRUE(ok) << path.toStdString();
-        return t.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    }
-    QString issueDir(int32_t issue) const {
-        return out_.path() + QStringLiteral("/toto-") + QString::number(issue) + QLatin1Char('/');
-    }
     QStringList filesIn(const QString& dir) const {
         QStringList l = QDir(dir).entryList(QDir::Files, QDir::Name);
         return l;
     }
-
-    QTemporaryDir root_, out_;
-    QString savedRoot_;
-    QString panel_;
-    bool stop_ = false, busy_ = false;
 };
 
 TEST_F(IntBat9RunTest, ChecksRefuseWithTheirTextsAndWriteNothing) {

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include "IssueRunFixture.h"
 #include "generate/IntBatDRun.h"
 #include "model/GlobalTables.h"
 #include "model/IssueTable.h"
@@ -28,8 +29,8 @@ const char* const kOddsD[2] = {
     "2.00\t3.20\t3.60\r\n1.70\t3.50\t4.80\r\n2.60\t3.10\t2.70\r\n2.30\t3.00\t3.10\r\n1.95\t3.30\t3.80\r\n"
     "1.60\t3.70\t5.40\r\n2.80\t3.10\t2.50\r\n2.15\t3.05\t3.35\r\n1.50\t3.90\t6.00\r\n",
 };
-constexpr int32_t kIssueA = 2009069;
-constexpr int32_t kIssueB = 2009070;
+constexpr int32_t kIssueA = issue_run_fixture::kRunIssueA;
+constexpr int32_t kIssueB = issue_run_fixture::kRunIssueB;
 
 // The 14 item texts of a plain line (name TAB author TAB items).
 QStringList itemsOfLine(const QString& line) { return line.split(QLatin1Char('\t')).last().split(QLatin1Char('-')); }
@@ -40,35 +41,10 @@ int distanceOf(const QStringList& a, const QStringList& b) {
     return d;
 }
 
-class IntBatDRunTest : public ::testing::Test {
+class IntBatDRunTest : public issue_run_fixture::IssueRunFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(model::WriteGlobalDataFile(app::AppFolder() + QStringLiteral("QuarnelbyCenter.dat")));
-        model::LoadGlobalData();
-        ASSERT_TRUE(root_.isValid());
-        ASSERT_TRUE(out_.isValid());
-        const QString data = root_.path() + QStringLiteral("/Media/");
-        const int32_t issues[2] = {kIssueA, kIssueB};
-        for (int i = 0; i < 2; ++i) {
-            const QString issue = QString::number(issues[i]);
-            const QString dir = data + QStringLiteral("toto-") + issue + QLatin1Char('/');
-            ASSERT_TRUE(QDir().mkpath(dir));
-            ASSERT_TRUE(text::writeTextAtomic(dir + QStringLiteral("toto-") + issue + QStringLiteral("-odds.txt"),
-                                              QString::fromLatin1(kOddsD[i])));
-        }
-        savedRoot_ = app::StoreRoot();
-        app::SetStoreRoot(data);
-        model::ResetIssueTable();
-        model::SetIssueList({kIssueA, kIssueB});
-        model::setCurrentIssueIndex(1);
-        vb::globalRnd().setSeed(777);
-    }
-    void TearDown() override {
-        model::ResetIssueTable();
-        app::SetStoreRoot(savedRoot_);
-        model::IntReverse = false;
-        model::IntEnhanced = false;
-    }
+    void SetUp() override { SetUpIssues(kOddsD, nullptr, 777); }
+
     // Odds, any 9, layout 72 (two triples, three doubles), 2 groups of 5, issue A, no spacing.
     IntBatDControls controls(std::vector<int32_t> issues = {kIssueA}) {
         IntBatDControls c;
@@ -88,20 +64,8 @@ protected:
         h.busy = &busy_;
         return h;
     }
-    QStringList lines(const QString& path) const {
-        bool ok = false;
-        const QString t = text::readText(path, &ok);
-        EXPECT_TRUE(ok) << path.toStdString();
-        return t.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    }
-    QString dirOf(int32_t issue) const {
-        return out_.path() + QStringLiteral("/toto-") + QString::number(issue) + QLatin1Char('/');
-    }
 
-    QTemporaryDir root_, out_;
-    QString savedRoot_, panel_;
     std::vector<int32_t> progress_;
-    bool stop_ = false, busy_ = false;
 };
 
 TEST_F(IntBatDRunTest, ChecksRefuseInOrderAndStartNothing) {
@@ -160,7 +124,7 @@ TEST_F(IntBatDRunTest, ChecksRefuseInOrderAndStartNothing) {
         EXPECT_TRUE(r.refused) << k.what;
         EXPECT_FALSE(r.started) << k.what;
         EXPECT_EQ(panel_, QString::fromUtf8(k.text)) << k.what;
-        EXPECT_FALSE(QFileInfo::exists(dirOf(kIssueA))) << k.what;
+        EXPECT_FALSE(QFileInfo::exists(issueDir(kIssueA))) << k.what;
     }
 }
 
@@ -180,7 +144,7 @@ TEST_F(IntBatDRunTest, EmptyMatchesAndFormatsByCode) {
         c.extension = QString::fromLatin1(k.ext);
         const IntBatDResult r = generate::RunIntBatD(c, hooks());
         ASSERT_FALSE(r.failed) << panel_.toStdString();
-        const QString path = dirOf(kIssueA) + QStringLiteral("智能媒体_赔率1_1(5)") + QString::fromLatin1(k.ext);
+        const QString path = issueDir(kIssueA) + QStringLiteral("智能媒体_赔率1_1(5)") + QString::fromLatin1(k.ext);
         const QStringList l = lines(path);
         ASSERT_EQ(l.size(), 5) << k.code;
         for (const QString& line : l) EXPECT_EQ(line.count(k.empty), 5) << k.code << line.toStdString();
@@ -201,7 +165,7 @@ TEST_F(IntBatDRunTest, EmptyMatchesAndFormatsByCode) {
     IntBatDControls c = controls();
     c.gamesText = QStringLiteral("14");
     generate::RunIntBatD(c, hooks());
-    for (const QString& line : lines(dirOf(kIssueA) + QStringLiteral("智能媒体_赔率72_1(5).txt")))
+    for (const QString& line : lines(issueDir(kIssueA) + QStringLiteral("智能媒体_赔率72_1(5).txt")))
         EXPECT_FALSE(line.contains(QLatin1Char('?'))) << line.toStdString();
 }
 
@@ -216,7 +180,7 @@ TEST_F(IntBatDRunTest, SerialsRestartPerIssueAndProgressRunsOn) {
         QStringList authors;
         for (const char* g : {"1", "2"})
             for (const QString& line :
-                 lines(dirOf(issue) + QStringLiteral("智能媒体_赔率72_%1(6).txt").arg(QString::fromLatin1(g))))
+                 lines(issueDir(issue) + QStringLiteral("智能媒体_赔率72_%1(6).txt").arg(QString::fromLatin1(g))))
                 authors << line.split(QLatin1Char('\t'))[1];
         ASSERT_EQ(authors.size(), 12);
         EXPECT_EQ(authors.first(), QStringLiteral("赔率虚拟[72]_01"));
@@ -237,7 +201,7 @@ TEST_F(IntBatDRunTest, SpacingKeepsGroupsApartAndEndsAGroupItCannotFill) {
     c.disperse = true;
     c.disperseIndex = 2;
     generate::RunIntBatD(c, hooks());
-    const QStringList l = lines(dirOf(kIssueA) + QStringLiteral("智能媒体_赔率72_1(200).txt"));
+    const QStringList l = lines(issueDir(kIssueA) + QStringLiteral("智能媒体_赔率72_1(200).txt"));
     ASSERT_EQ(l.size(), 200);
     for (int a = 0; a < l.size(); ++a)
         for (int b = a + 1; b < l.size(); ++b) ASSERT_GE(distanceOf(itemsOfLine(l[a]), itemsOfLine(l[b])), 3);
@@ -249,7 +213,7 @@ TEST_F(IntBatDRunTest, SpacingKeepsGroupsApartAndEndsAGroupItCannotFill) {
     c.countText = QStringLiteral("60");
     c.disperse = false;
     generate::RunIntBatD(c, hooks());
-    const QStringList free = lines(dirOf(kIssueA) + QStringLiteral("智能媒体_赔率1_1(60).txt"));
+    const QStringList free = lines(issueDir(kIssueA) + QStringLiteral("智能媒体_赔率1_1(60).txt"));
     ASSERT_EQ(free.size(), 60);
     QSet<QString> distinct;
     bool oneApart = false;
@@ -272,7 +236,7 @@ TEST_F(IntBatDRunTest, SpacingKeepsGroupsApartAndEndsAGroupItCannotFill) {
     const IntBatDResult r = generate::RunIntBatD(c, h);
     EXPECT_FALSE(r.failed);
     EXPECT_EQ(r.givenUp, 1);
-    EXPECT_EQ(lines(dirOf(kIssueA) + QStringLiteral("智能媒体_赔率1_1(20).txt")).size(), 14);
+    EXPECT_EQ(lines(issueDir(kIssueA) + QStringLiteral("智能媒体_赔率1_1(20).txt")).size(), 14);
     EXPECT_TRUE(panel_.contains(QStringLiteral("无法满足离散化要求"))) << panel_.toStdString();
     EXPECT_GT(yields, generate::kIntBatDRefusals / 256 - 1);
 }
@@ -294,7 +258,7 @@ TEST_F(IntBatDRunTest, EscWhileASpacingCannotBeMetStopsTheRun) {
     const IntBatDResult r = generate::RunIntBatD(c, h);
     EXPECT_TRUE(r.stopped);
     EXPECT_EQ(r.givenUp, 0);
-    EXPECT_EQ(lines(dirOf(kIssueA) + QStringLiteral("智能媒体_赔率1_1(20).txt")).size(), 1);
+    EXPECT_EQ(lines(issueDir(kIssueA) + QStringLiteral("智能媒体_赔率1_1(20).txt")).size(), 1);
 }
 
 TEST_F(IntBatDRunTest, EscMidGroupWritesTheShortGroup) {
@@ -309,8 +273,8 @@ TEST_F(IntBatDRunTest, EscMidGroupWritesTheShortGroup) {
     const IntBatDResult r = generate::RunIntBatD(c, h);
     EXPECT_TRUE(r.stopped);
     EXPECT_EQ(panel_, QStringLiteral("批量智能媒体生成完毕。"));
-    EXPECT_EQ(lines(dirOf(kIssueA) + QStringLiteral("智能媒体_赔率72_1(1000).txt")).size(), 1000);
-    EXPECT_EQ(lines(dirOf(kIssueA) + QStringLiteral("智能媒体_赔率72_2(1000).txt")).size(), 25);
+    EXPECT_EQ(lines(issueDir(kIssueA) + QStringLiteral("智能媒体_赔率72_1(1000).txt")).size(), 1000);
+    EXPECT_EQ(lines(issueDir(kIssueA) + QStringLiteral("智能媒体_赔率72_2(1000).txt")).size(), 25);
     EXPECT_FALSE(busy_);
 }
 
@@ -348,11 +312,11 @@ TEST_F(IntBatDRunTest, VotesBasisAndAnIssueWithoutShares) {
     ASSERT_FALSE(r.failed) << panel_.toStdString();
     EXPECT_EQ(panel_, QStringLiteral("批量智能媒体生成完毕。"));
     EXPECT_EQ(r.files, 2);
-    EXPECT_FALSE(QFileInfo::exists(dirOf(kIssueA)));
-    const QStringList l = lines(dirOf(kIssueB) + QStringLiteral("智能媒体_投票72_1(5).txt"));
+    EXPECT_FALSE(QFileInfo::exists(issueDir(kIssueA)));
+    const QStringList l = lines(issueDir(kIssueB) + QStringLiteral("智能媒体_投票72_1(5).txt"));
     ASSERT_EQ(l.size(), 5);
     EXPECT_TRUE(l[0].startsWith(QStringLiteral("R9智能媒体\t投票虚拟[72]_01\t"))) << l[0].toStdString();
-    EXPECT_EQ(lines(dirOf(kIssueB) + QStringLiteral("智能媒体_投票72_2(5).txt")).size(), 5);
+    EXPECT_EQ(lines(issueDir(kIssueB) + QStringLiteral("智能媒体_投票72_2(5).txt")).size(), 5);
     ASSERT_EQ(progress_.size(), 20u);
     EXPECT_EQ(progress_.back(), 20);
 }
@@ -367,7 +331,7 @@ TEST_F(IntBatDRunTest, RepeatsAcrossGroupsAreAvoidedInTheRun) {
     generate::RunIntBatD(c, hooks());
     QSet<QString> all;
     for (int g = 1; g <= 2; ++g)
-        for (const QString& line : lines(dirOf(kIssueA) + QStringLiteral("智能媒体_赔率1_%1(10).txt").arg(g)))
+        for (const QString& line : lines(issueDir(kIssueA) + QStringLiteral("智能媒体_赔率1_%1(10).txt").arg(g)))
             all.insert(line.split(QLatin1Char('\t')).last());
     EXPECT_EQ(all.size(), 20);
 }
@@ -377,7 +341,7 @@ TEST_F(IntBatDRunTest, MappedTypeWritesTheMappedText) {
     c.groupText = QStringLiteral("1");
     vb::globalRnd().setSeed(99);
     generate::RunIntBatD(c, hooks());
-    const QString path = dirOf(kIssueA) + QStringLiteral("智能媒体_赔率72_1(5).txt");
+    const QString path = issueDir(kIssueA) + QStringLiteral("智能媒体_赔率72_1(5).txt");
     const QStringList plain = lines(path);
     c.mapped = true;
     vb::globalRnd().setSeed(99);

@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,12 +13,12 @@
 #include <QVBoxLayout>
 
 #include "generate/IntMediaBuilder.h"
-#include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbNumeric.h"
+#include "tools/kit/GenWindowKit.h"
 #include "uikit/MainServices.h"
 
 namespace batchgen {
@@ -221,14 +220,7 @@ void frmIntBatY::cmdSectionNot_Click() {
 }
 
 void frmIntBatY::cmdBrowse_MouseUp() {
-    const QString now = txtOutput->text();
-    const QString start = !now.isEmpty() && QFileInfo(now).isDir() ? now : QString();
-    QString folder = ui::dialogs().getFolder(this, QStringLiteral("请选择智能媒体存放目录："), start);
-    const qsizetype nul = folder.indexOf(QChar(0));
-    if (nul >= 0) folder.truncate(nul);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
-    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) folder += QLatin1Char('/');
-    txtOutput->setText(folder);
+    kit::BrowseGenOutputFolder(this, txtOutput, QStringLiteral("请选择智能媒体存放目录："));
 }
 
 void frmIntBatY::cmdCancel_MouseUp(int shift) {
@@ -254,19 +246,7 @@ ProbSectionControls frmIntBatY::RunControls() const {
 
 ProbSectionHooks frmIntBatY::RunHooks() {
     ProbSectionHooks h;
-    MainServices* main = services_;
-    h.status = [main](const QString& t) {
-        if (main) main->SetPanelText(t);
-    };
-    h.startProgress = [main](int32_t max, const QString& caption) {
-        if (main) main->StartProgress(max, true, caption);
-    };
-    h.setProgress = [main](int32_t v) {
-        if (main) main->SetProgress(v);
-    };
-    h.stopProgress = [main] {
-        if (main) main->StopProgress();
-    };
+    kit::FillGenRunHooks(h, services_, *this);
     QPointer<QLabel> progress = lblProgress;
     h.progressText = [progress](const QString& t) {
         if (progress) progress->setText(t);
@@ -274,9 +254,6 @@ ProbSectionHooks frmIntBatY::RunHooks() {
     h.runningChanged = [progress](bool running) {
         if (progress) progress->setVisible(running);
     };
-    h.yield = [] { ui::yield(); };
-    h.stop = &stopFlag();
-    h.busy = &busyFlag();
     return h;
 }
 

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,7 +21,6 @@
 
 #include "generate/BetCountIndex.h"
 #include "platform/settings/AppPaths.h"
-#include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/SideFileList.h"
@@ -30,6 +28,7 @@
 #include "platform/ui/UiYield.h"
 #include "tools/intbat9/IntBat9Panel.h"
 #include "tools/intmedia/TaskListView.h"
+#include "tools/kit/GenWindowKit.h"
 #include "tools/kit/IssueRangePanel.h"
 #include "uikit/MainServices.h"
 #include "workset/save/NameTemplate.h"
@@ -41,28 +40,8 @@ namespace frmIntBat9_detail {
 
 const QString kClassSuffix = QStringLiteral("IntClass");
 const QString kTaskSuffix = QStringLiteral("x.imt");
-
-// An option array stored as the index of its chosen button (only the exact texts "0" ..
-// "n-1" choose one).
-template <size_t N>
-void bindExactOptions(ui::SettingsBinder& b, const std::array<QRadioButton*, N>& buttons,
-                      const QString& key) {
-    QList<QAbstractButton*> bs;
-    for (QRadioButton* r : buttons) bs << r;
-    b.exactOptions(bs, key);
-}
-
-// A list index: applied only when StoredListIndex takes the stored text.
-void bindListIndex(ui::SettingsBinder& b, QComboBox* box, const QString& key) {
-    QPointer<QComboBox> c(box);
-    b.custom(
-        key,
-        [c](const QString& t) {
-            if (!c) return;
-            if (const std::optional<int> i = StoredListIndex(t, c->count())) c->setCurrentIndex(*i);
-        },
-        [c] { return QString::number(c ? c->currentIndex() : -1); });
-}
+// The lists store and hand over their current index as it stands.
+constexpr bool kIntBat9TypedIsNone = false;
 
 QLabel* label(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
 
@@ -103,17 +82,7 @@ void frmIntBat9::buildUi() {
     auto* top = new QHBoxLayout;
     root->addLayout(top, 1);
 
-    auto makeGroup = [this](QList<QRadioButton*> buttons) {
-        auto* g = new QButtonGroup(this);
-        for (int i = 0; i < buttons.size(); ++i) g->addButton(buttons[i], i);
-        return g;
-    };
-    auto lineEdit = [](const char* name, const QString& text, QWidget* parent, int width) {
-        auto* e = new QLineEdit(text, parent);
-        e->setObjectName(QString::fromLatin1(name));
-        if (width > 0) e->setMaximumWidth(width);
-        return e;
-    };
+    const auto lineEdit = kit::NewGenLineEdit;
 
     // Media settings.
     auto* fraIntGen = new QGroupBox(QStringLiteral(" 媒体设置"), this);
@@ -270,10 +239,7 @@ void frmIntBat9::buildUi() {
 
     // Issues and output.
     auto* middle = new QHBoxLayout;
-    fraIssue = new kit::IssueRangePanel(this);
-    fraIssue->setObjectName(QStringLiteral("fraIssue"));
-    fraIssue->txtIssue->setMinimumWidth(
-        fraIssue->txtIssue->fontMetrics().horizontalAdvance(QStringLiteral("2008001-2008086")) + 16);
+    fraIssue = kit::NewGenIssuePanel(this);
     middle->addWidget(fraIssue);
     auto* fraOutput = new QGroupBox(QStringLiteral(" 输出设置 "), this);
     fraOutput->setObjectName(QStringLiteral("fraOutput"));
@@ -288,24 +254,13 @@ void frmIntBat9::buildUi() {
     connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
     ov->addWidget(cmdBrowse, 0, 2);
     ov->addWidget(label(QStringLiteral("输出格式："), fraOutput), 1, 0);
-    auto* formats = new QHBoxLayout;
-    const char16_t* formatNames[4] = {u"Quarnelby/Kelvara", u"大赢家超级媒体", u"欢乐足彩",
-                                      u"大赢家标准媒体"};
-    for (size_t i = 0; i < 4; ++i) {
-        optFormat[i] = new QRadioButton(QString::fromUtf16(formatNames[i]), fraOutput);
-        optFormat[i]->setObjectName(QStringLiteral("optFormat%1").arg(i));
-        formats->addWidget(optFormat[i]);
-    }
-    optFormat[2]->setVisible(false);
-    formats->addStretch();
+    QHBoxLayout* formats = kit::NewGenFormatRow(optFormat, fraOutput);
     ov->addLayout(formats, 1, 1, 1, 2);
     ov->setColumnStretch(1, 1);
     middle->addWidget(fraOutput, 1);
     root->addLayout(middle);
 
-    groups_ = {makeGroup({optBase[0], optBase[1], optBase[2]}),
-               makeGroup({optGames[0], optGames[1], optGames[2], optGames[3]}),
-               makeGroup({optFormat[0], optFormat[1], optFormat[2], optFormat[3]})};
+    groups_ = {kit::NewGenGroup(this, optBase), kit::NewGenGroup(this, optGames), kit::NewGenGroup(this, optFormat)};
     // Each option array is a group of its own (the arrays of one frame are siblings).
     optBase[0]->setChecked(true);
     optGames[0]->setChecked(true);
@@ -356,10 +311,10 @@ void frmIntBat9::buildUi() {
 
 void frmIntBat9::bindSettings() {
     ui::SettingsBinder& b = binder_;
-    d::bindListIndex(b, cboDisperse, QStringLiteral("Toto_IntBat9_cboDisperse"));
-    d::bindListIndex(b, cboGames, QStringLiteral("Toto_IntBat9_IntGamesCount"));
+    kit::BindGenListIndex(b, cboDisperse, QStringLiteral("Toto_IntBat9_cboDisperse"), d::kIntBat9TypedIsNone);
+    kit::BindGenListIndex(b, cboGames, QStringLiteral("Toto_IntBat9_IntGamesCount"), d::kIntBat9TypedIsNone);
     b.checks(QList<QCheckBox*>(chkGame.begin(), chkGame.end()), QStringLiteral("Toto_IntBat9_Games"));
-    d::bindListIndex(b, cboMedia, QStringLiteral("Toto_IntBat9_IntStakeCount"));
+    kit::BindGenListIndex(b, cboMedia, QStringLiteral("Toto_IntBat9_IntStakeCount"), d::kIntBat9TypedIsNone);
     b.text(txtMedia, QStringLiteral("IntBat9_IntTextMedia"));
     b.number(txtRepeat, QStringLiteral("IntBat9_IntTextRepeat"));
     b.number(txtLoop, QStringLiteral("IntBat9_IntTextLoop"));
@@ -370,19 +325,15 @@ void frmIntBat9::bindSettings() {
     b.number(txtTimes, QStringLiteral("Toto_IntBat9_txtTimes"));
     fraIssue->bind(b, QStringLiteral("Toto_IntBat9"));
     b.text(txtOutput, QStringLiteral("Toto_IntBat9_txtOutputXX"));
-    d::bindExactOptions(b, optFormat, QStringLiteral("Toto_IntBat9_optFormat"));
-    d::bindExactOptions(b, optBase, QStringLiteral("Toto_IntBat9_optBase"));
-    d::bindExactOptions(b, optGames, QStringLiteral("Toto_IntBat9_optGames"));
+    kit::BindGenOptions(b, optFormat, QStringLiteral("Toto_IntBat9_optFormat"));
+    kit::BindGenOptions(b, optBase, QStringLiteral("Toto_IntBat9_optBase"));
+    kit::BindGenOptions(b, optGames, QStringLiteral("Toto_IntBat9_optGames"));
     b.check(chkDisperse, QStringLiteral("Toto_IntBat9_chkDisperse"));
     b.position(this, QStringLiteral("Toto_IntBat9_Pos2"));
     b.check(chkReverse, QStringLiteral("Toto_IntBat9_IntReverse"));
 }
 
-int32_t frmIntBat9::ChosenFormat() const {
-    for (size_t i = 1; i < optFormat.size(); ++i)
-        if (optFormat[i]->isChecked()) return int32_t(i);
-    return 0;
-}
+int32_t frmIntBat9::ChosenFormat() const { return kit::GenChosenOption(optFormat); }
 
 void frmIntBat9::status(const QString& text) {
     if (services_) services_->SetPanelText(text);
@@ -400,17 +351,10 @@ generate::IntBat9Controls frmIntBat9::RunControls() const {
     for (size_t i = 0; i < optGames.size(); ++i)
         if (optGames[i]->isChecked()) c.gamesMode = int32_t(i);
     for (size_t i = 0; i < chkGame.size(); ++i) c.games[i] = chkGame[i]->isChecked();
-    const std::optional<wssave::OutputFormat> format =
-        wssave::OutputFormatOf(QStringLiteral("frmIntBat9"), ChosenFormat());
-    if (format) {
-        c.formatCode = format->code;
-        c.extension = format->extension;
-    }
-    kit::IssueRangePanel* issues = fraIssue;
-    c.issueSet = [issues] { return issues->GetIssueSet(); };
+    kit::FillGenFormatAndIssues(c, QStringLiteral("frmIntBat9"), ChosenFormat(), fraIssue);
     c.groupText = txtGroup->text();
     c.countText = txtCount->text();
-    if (cboMedia->currentIndex() >= 0) c.mediaText = cboMedia->currentText();
+    if (kit::GenListIndex(cboMedia, d::kIntBat9TypedIsNone) >= 0) c.mediaText = cboMedia->currentText();
     c.disperse = chkDisperse->isChecked();
     c.disperseIndex = cboDisperse->currentIndex();
     c.enhanced = chkEnhanced->isChecked();
@@ -425,19 +369,7 @@ generate::IntBat9Controls frmIntBat9::RunControls() const {
 
 generate::IntBat9Hooks frmIntBat9::RunHooks() {
     generate::IntBat9Hooks h;
-    MainServices* main = services_;
-    h.status = [main](const QString& t) {
-        if (main) main->SetPanelText(t);
-    };
-    h.startProgress = [main](int32_t max, const QString& caption) {
-        if (main) main->StartProgress(max, true, caption);
-    };
-    h.setProgress = [main](int32_t v) {
-        if (main) main->SetProgress(v);
-    };
-    h.stopProgress = [main] {
-        if (main) main->StopProgress();
-    };
+    kit::FillGenRunHooks(h, services_, *this);
     QPointer<QLabel> progress = lblProgress;
     QPointer<QLabel> times = lblTimes;
     QPointer<QLineEdit> timesBox = txtTimes;
@@ -449,9 +381,6 @@ generate::IntBat9Hooks frmIntBat9::RunHooks() {
         if (times) times->setVisible(!running);
         if (timesBox) timesBox->setVisible(!running);
     };
-    h.yield = [] { ui::yield(); };
-    h.stop = &stopFlag();
-    h.busy = &busyFlag();
     return h;
 }
 
@@ -510,14 +439,7 @@ void frmIntBat9::unload() {
 
 // ---- matches and layouts -----------------------------------------------------------------
 
-void frmIntBat9::cboGames_Click() {
-    const std::optional<int64_t> n = GamesOfText(cboGames->currentText());
-    if (!n || *n < 1 || *n > 14 || *n == m_GamesCount) return;
-    m_GamesCount = int32_t(*n);
-    cboMedia->clear();
-    cboMedia->addItems(LayoutItems(m_GamesCount));
-    if (cboMedia->count() > 0) cboMedia->setCurrentIndex(0);
-}
+void frmIntBat9::cboGames_Click() { kit::RefillGenLayouts(cboGames, cboMedia, m_GamesCount); }
 
 void frmIntBat9::chkGame_Click() {
     int ticked = 0;
@@ -537,14 +459,7 @@ void frmIntBat9::cmdGamesAll_MouseUp(int shift) { setGameBoxes(true, shift); }
 void frmIntBat9::cmdGamesClear_MouseUp(int shift) { setGameBoxes(false, shift); }
 
 void frmIntBat9::cmdBrowse_Click() {
-    const QString now = txtOutput->text();
-    const QString start = !now.isEmpty() && QFileInfo(now).isDir() ? now : QString();
-    QString folder = ui::dialogs().getFolder(this, QStringLiteral("请选择媒体筛选结果存放目录："), start);
-    const qsizetype nul = folder.indexOf(QChar(0));
-    if (nul >= 0) folder.truncate(nul);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
-    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) folder += QLatin1Char('/');
-    txtOutput->setText(folder);
+    kit::BrowseGenOutputFolder(this, txtOutput, QStringLiteral("请选择媒体筛选结果存放目录："));
 }
 
 // ---- task list ---------------------------------------------------------------------------
