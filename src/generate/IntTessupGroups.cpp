@@ -152,6 +152,11 @@ IntTessupGroupsResult RunIntTessupGroups(const QStringList& files, int depth, co
             break;
         }
         if (hooks.yield) hooks.yield();
+        // An Esc that arrived while yielding between two groups starts no further group.
+        if (hooks.stop && *hooks.stop) {
+            result.stopped = true;
+            break;
+        }
     }
     if (hooks.stopProgress) hooks.stopProgress();
     if (hooks.progressText) hooks.progressText(QString());

@@ -129,6 +129,25 @@ TEST_F(IntTessupGroupsTest, BusyHeldStopKeptAndFailuresCounted) {
     EXPECT_EQ(r.groups, 2);
 }
 
+TEST_F(IntTessupGroupsTest, EscWhileYieldingBetweenGroupsStartsNoFurtherGroup) {
+    const QString a = file(QStringLiteral("m/X/a.txt"));
+    const QString b = file(QStringLiteral("m/Y/b.txt"));
+    // Esc arrives during the yield that follows the first group's end.
+    bool groupEnded = false;
+    hooks_.status = [&](const QString& s) {
+        statuses_ << s;
+        if (s == QStringLiteral("批量智能媒体生成完毕。")) groupEnded = true;
+    };
+    hooks_.yield = [&] {
+        if (groupEnded) stop_ = true;
+    };
+    const auto r = run({a, b}, 1);
+    EXPECT_TRUE(r.stopped);
+    EXPECT_EQ(r.groups, 1);
+    EXPECT_TRUE(QDir(base_ + QStringLiteral("m/Y")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_EQ(statuses_.last(), QStringLiteral("多期批量生成完毕。"));
+}
+
 TEST_F(IntTessupGroupsTest, WalksAndCounts) {
     file(QStringLiteral("r/top.txt"));
     EXPECT_TRUE(generate::GetSubFolderFiles(base_ + QStringLiteral("r"), QStringLiteral("\\.txt|\\.zsm"), 1).isEmpty());
