@@ -148,6 +148,30 @@ TEST_F(IntTessupGroupsTest, EscWhileYieldingBetweenGroupsStartsNoFurtherGroup) {
     EXPECT_EQ(statuses_.last(), QStringLiteral("多期批量生成完毕。"));
 }
 
+TEST_F(IntTessupGroupsTest, OutputRoots) {
+    const QString a = file(QStringLiteral("m/X/a.txt"));
+    const QString b = file(QStringLiteral("t/Q/b.txt"));
+    auto madeIn = [&](const QString& rel) {
+        return !QDir(base_ + rel).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty();
+    };
+    // Another tree's group lands below the first file's root.
+    EXPECT_EQ(run({a, b}, 1).groups, 2);
+    EXPECT_TRUE(madeIn(QStringLiteral("m/Q")));
+    EXPECT_FALSE(madeIn(QStringLiteral("t/Q")));
+    // A new folder is made and takes every group by its key.
+    const auto r = generate::RunIntTessupGroups({a, b}, 2, QStringLiteral("1.4"), plan_, true,
+                                                QStringLiteral("  ") + base_ + QStringLiteral("out/new  "), options_,
+                                                hooks_);
+    EXPECT_EQ(r.groups, 2);
+    EXPECT_TRUE(madeIn(QStringLiteral("out/new/m/X")));
+    EXPECT_TRUE(madeIn(QStringLiteral("out/new/t/Q")));
+    // A new folder that cannot be made.
+    file(QStringLiteral("blk"));
+    generate::RunIntTessupGroups({a}, 1, QStringLiteral("1.4"), plan_, true, base_ + QStringLiteral("blk/o"), options_,
+                                 hooks_);
+    EXPECT_EQ(statuses_.last(), QStringLiteral("指定的输出文件夹不存在，且无法被创建。"));
+}
+
 TEST_F(IntTessupGroupsTest, WalksAndCounts) {
     file(QStringLiteral("r/top.txt"));
     EXPECT_TRUE(generate::GetSubFolderFiles(base_ + QStringLiteral("r"), QStringLiteral("\\.txt|\\.zsm"), 1).isEmpty());
