@@ -24,6 +24,7 @@
 #include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "tools/batchfilter/ConditionPanel.h"
+#include "tools/kit/GenWindowKit.h"
 #include "uikit/MainServices.h"
 #include "workset/save/OutputFormats.h"
 
@@ -276,25 +277,13 @@ void frmIntBatX::cmdInt_MouseUp() {
     if (busy()) return;
     const filter::cFilter runFilter = panel->buildFilter();
     generate::IntBatXHooks h;
-    MainServices* main = services_;
-    h.startProgress = [main](int32_t max, const QString& caption) {
-        if (main) main->StartProgress(max, true, caption);
-    };
-    h.setProgress = [main](int32_t v) {
-        if (main) main->SetProgress(v);
-    };
-    h.stopProgress = [main] {
-        if (main) main->StopProgress();
-    };
-    h.yield = [] { ui::yield(); };
+    kit::FillGenProgressHooks(h, services_, *this);
     QPointer<QLabel> progress = lblProgress;
     h.groupStarted = [progress](int32_t g, int32_t n) {
         if (!progress) return;
         progress->setText(QStringLiteral("正在生成：%1 Of %2").arg(g).arg(n));
         progress->setVisible(true);
     };
-    h.stop = &stopFlag();
-    h.busy = &busyFlag();
     const generate::IntBatXResult r = generate::RunIntBatX(RunInput(), runFilter, h);
     lblProgress->setVisible(false);
     status(r.status);
@@ -310,14 +299,7 @@ void frmIntBatX::cmdCancel_MouseUp(int shift) {
 }
 
 void frmIntBatX::cmdBrowse_MouseUp() {
-    const QString now = txtOutput->text();
-    const QString start = !now.isEmpty() && QFileInfo(now).isDir() ? now : QString();
-    QString folder = ui::dialogs().getFolder(this, QStringLiteral("请选择智能媒体存放目录："), start);
-    const qsizetype nul = folder.indexOf(QChar(0));
-    if (nul >= 0) folder.truncate(nul);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
-    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) folder += QLatin1Char('/');
-    txtOutput->setText(folder);
+    kit::BrowseGenOutputFolder(this, txtOutput, QStringLiteral("请选择智能媒体存放目录："));
 }
 
 void frmIntBatX::unload() {

@@ -28,6 +28,7 @@
 #include "platform/ui/UiYield.h"
 #include "tools/batchfilter/ConditionPanel.h"
 #include "tools/batchgen/frmIntBatX.h"
+#include "tools/kit/GenWindowKit.h"
 #include "uikit/MainServices.h"
 #include "workset/save/OutputFormats.h"
 
@@ -356,19 +357,7 @@ void frmIntBatZ::status(const QString& text) {
 void frmIntBatZ::cmdInt_MouseUp() {
     if (busy()) return;
     generate::IntBatXHooks h;
-    MainServices* main = services_;
-    h.startProgress = [main](int32_t max, const QString& caption) {
-        if (main) main->StartProgress(max, true, caption);
-    };
-    h.setProgress = [main](int32_t v) {
-        if (main) main->SetProgress(v);
-    };
-    h.stopProgress = [main] {
-        if (main) main->StopProgress();
-    };
-    h.yield = [] { ui::yield(); };
-    h.stop = &stopFlag();
-    h.busy = &busyFlag();
+    kit::FillGenProgressHooks(h, services_, *this);
     generate::IntBatZPress p;
     QPointer<frmIntBatZ> self = this;
     p.readInput = [self] { return self ? self->RunInput() : generate::IntBatXInput(); };
@@ -400,14 +389,7 @@ void frmIntBatZ::cmdCancel_MouseUp(int shift) {
 }
 
 void frmIntBatZ::cmdBrowse_MouseUp() {
-    const QString now = txtOutput->text();
-    const QString start = !now.isEmpty() && QFileInfo(now).isDir() ? now : QString();
-    QString folder = ui::dialogs().getFolder(this, QStringLiteral("请选择智能媒体存放目录："), start);
-    const qsizetype nul = folder.indexOf(QChar(0));
-    if (nul >= 0) folder.truncate(nul);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
-    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) folder += QLatin1Char('/');
-    txtOutput->setText(folder);
+    kit::BrowseGenOutputFolder(this, txtOutput, QStringLiteral("请选择智能媒体存放目录："));
 }
 
 void frmIntBatZ::unload() {
