@@ -1,10 +1,7 @@
 #include "tools/batchgen/frmIntBatX.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,12 +14,9 @@
 #include "generate/BetCountIndex.h"
 #include "generate/IntMediaBuilder.h"
 #include "platform/settings/AppPaths.h"
-#include "platform/text/TextFile.h"
-#include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/ToolWindowRegistry.h"
-#include "platform/ui/UiYield.h"
 #include "tools/batchfilter/ConditionPanel.h"
 #include "tools/batchgen/IntBatWindowParts.h"
 #include "tools/kit/GenWindowKit.h"

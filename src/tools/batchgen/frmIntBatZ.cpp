@@ -6,8 +6,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,12 +18,9 @@
 #include "generate/BetCountIndex.h"
 #include "generate/RunSupport.h"
 #include "platform/settings/AppPaths.h"
-#include "platform/text/TextFile.h"
-#include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/ToolWindowRegistry.h"
-#include "platform/ui/UiYield.h"
 #include "tools/batchfilter/ConditionPanel.h"
 #include "tools/batchgen/IntBatWindowParts.h"
 #include "tools/batchgen/frmIntBatX.h"
