@@ -14,6 +14,7 @@
 #include "model/OutcomeTable.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/text/TextFile.h"
+#include "OneIssueRunFixture.h"
 
 namespace test_int_batx_run {
 
@@ -25,31 +26,10 @@ const char* const kVoteZero =
     "45\t30\t25\r\n40\t30\t30\r\n50\t28\t22\r\n38\t32\t30\r\n35\t30\t35\r\n42\t31\t27\r\n47\t29\t24\r\n"
     "36\t33\t31\r\n39\t31\t30\r\n52\t27\t21\r\n55\t26\t19\r\n33\t32\t35\r\n44\t30\t26\r\n58\t0\t42\r\n";
 
-class IntBatXRunTest : public ::testing::Test {
+class IntBatXRunTest : public one_issue_run_fixture::OneIssueRunFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(model::WriteGlobalDataFile(app::AppFolder() + QStringLiteral("QuarnelbyCenter.dat")));
-        model::LoadGlobalData();
-        ASSERT_TRUE(root_.isValid() && out_.isValid());
-        const QString data = root_.path() + QStringLiteral("/Media/");
-        const QString dir = data + QStringLiteral("toto-2008001/");
-        ASSERT_TRUE(QDir().mkpath(dir));
-        ASSERT_TRUE(text::writeTextAtomic(dir + QStringLiteral("toto-2008001-odds.txt"), QString::fromLatin1(kOdds)));
-        ASSERT_TRUE(
-            text::writeTextAtomic(dir + QStringLiteral("toto-2008001-vote.txt"), QString::fromLatin1(kVoteZero)));
-        savedRoot_ = app::StoreRoot();
-        app::SetStoreRoot(data);
-        model::ResetIssueTable();
-        model::SetIssueList({2008001});
-        const int32_t pos = model::IssuePosition(2008001);
-        ASSERT_TRUE(formats::EnsureIssueLoaded(pos));
-        model::setCurrentIssueIndex(pos);
-        generate::BetCountIndex();
-    }
-    void TearDown() override {
-        model::ResetIssueTable();
-        app::SetStoreRoot(savedRoot_);
-        model::IntEnhanced = false;
+        SetUpIssue(kOdds, kVoteZero);
     }
     generate::IntBatXInput input(int groups, int size) const {
         generate::IntBatXInput in;
@@ -59,19 +39,8 @@ protected:
         in.taskText = QStringLiteral("512x10 2048x100");
         return in;
     }
-    static std::vector<model::cQuarnelby> media(const QString& path) {
-        bool ok = false;
-        const QString t = text::readText(path, &ok);
-        EXPECT_TRUE(ok) << path.toStdString();
-        std::vector<model::cQuarnelby> out;
-        for (const QString& l : t.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-            out.push_back(formats::ParseMediaTextLine(l));
-        return out;
-    }
     QString file(const QString& name) const { return out_.path() + QLatin1Char('/') + name; }
 
-    QTemporaryDir root_, out_;
-    QString savedRoot_;
     filter::cFilter open_;
 };
 

@@ -16,6 +16,7 @@
 #include "model/OutcomeTable.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/text/TextFile.h"
+#include "OneIssueRunFixture.h"
 
 namespace test_int_batz_run {
 
@@ -25,34 +26,15 @@ const char* const kOdds =
     "2.00\t2.83\t3.71\r\n2.05\t2.35\t4.76\r\n2.70\t2.12\t3.56\r\n2.63\t2.36\t3.13\r\n1.54\t2.98\t7.15\r\n"
     "1.36\t3.91\t7.42\r\n2.22\t2.21\t4.54\r\n1.83\t2.45\t5.89\r\n1.38\t3.76\t7.42\r\n";
 
-class IntBatZRunTest : public ::testing::Test {
+class IntBatZRunTest : public one_issue_run_fixture::OneIssueRunFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(model::WriteGlobalDataFile(app::AppFolder() + QStringLiteral("QuarnelbyCenter.dat")));
-        model::LoadGlobalData();
-        ASSERT_TRUE(root_.isValid() && out_.isValid());
-        const QString data = root_.path() + QStringLiteral("/Media/");
-        const QString dir = data + QStringLiteral("toto-2008001/");
-        ASSERT_TRUE(QDir().mkpath(dir));
-        ASSERT_TRUE(text::writeTextAtomic(dir + QStringLiteral("toto-2008001-odds.txt"), QString::fromLatin1(kOdds)));
-        savedRoot_ = app::StoreRoot();
-        app::SetStoreRoot(data);
-        model::ResetIssueTable();
-        model::SetIssueList({2008001});
-        const int32_t pos = model::IssuePosition(2008001);
-        ASSERT_TRUE(formats::EnsureIssueLoaded(pos));
-        model::setCurrentIssueIndex(pos);
-        generate::BetCountIndex();
+        SetUpIssue(kOdds, nullptr);
         in_.outputText = out_.path() + QStringLiteral("/o");
         in_.groupText = QStringLiteral("2");
         in_.sizeText = QStringLiteral("20");
         in_.taskText = QStringLiteral("2048");
         in_.gamesText = QStringLiteral("14");
-    }
-    void TearDown() override {
-        model::ResetIssueTable();
-        app::SetStoreRoot(savedRoot_);
-        model::IntEnhanced = false;
     }
     generate::IntBatZResult run(const QString& loops = QStringLiteral("1"), bool same = true) {
         generate::IntBatZPress p;
@@ -62,15 +44,6 @@ protected:
         p.same = same;
         return generate::RunIntBatZ(p, {});
     }
-    static std::vector<model::cQuarnelby> media(const QString& path) {
-        bool ok = false;
-        const QString t = text::readText(path, &ok);
-        EXPECT_TRUE(ok) << path.toStdString();
-        std::vector<model::cQuarnelby> out;
-        for (const QString& l : t.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-            out.push_back(formats::ParseMediaTextLine(l));
-        return out;
-    }
     QString path(const QString& rel) const { return out_.path() + QLatin1Char('/') + rel; }
     static std::set<int> filledMatches(const model::cQuarnelby& m) {
         std::set<int> s;
@@ -79,8 +52,6 @@ protected:
         return s;
     }
 
-    QTemporaryDir root_, out_;
-    QString savedRoot_;
     generate::IntBatXInput in_;
 };
 

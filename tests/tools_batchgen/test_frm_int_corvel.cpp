@@ -187,4 +187,20 @@ TEST_F(FrmIntCorvelTest, CaptionsAndTypedCountsStayAsTyped) {
     f.close();
 }
 
+TEST_F(FrmIntCorvelTest, BrowseTakesTheFolderAsItComes) {
+    frmIntCorvel f(&services_);
+    ui::ScriptedDialogService dlg;
+    const QString folder = dir_.path();  // no separator at its end
+    f.txtOutput->setText(folder);
+    dlg.queueFolder(folder + QStringLiteral("/sub"));  // no such folder: nothing changes
+    f.cmdBrowse_MouseUp();
+    EXPECT_EQ(f.txtOutput->text(), folder);
+    dlg.queueFolder(folder);
+    f.cmdBrowse_MouseUp();
+    EXPECT_EQ(f.txtOutput->text(), folder);  // this window adds no separator
+    ASSERT_EQ(dlg.folderTitles.size(), 2);
+    EXPECT_EQ(dlg.folderTitles[0], QStringLiteral("请选择输出文件夹："));
+    EXPECT_EQ(dlg.folderStarts[0], folder);
+}
+
 }  // namespace test_frm_int_corvel

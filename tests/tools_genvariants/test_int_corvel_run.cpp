@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -82,8 +84,10 @@ protected:
         h.busy = &busy_;
         h.stop = &stop_;
         h.yield = [this] {
+            busyInYield_ = busyInYield_ && busy_;
             if (stopAfterYields_ > 0 && --stopAfterYields_ == 0) stop_ = true;
         };
+        h.runningChanged = [this](bool on) { running_.push_back(on); };
         return RunIntCorvel(c, h);
     }
     QStringList outputs() const {
@@ -93,8 +97,39 @@ protected:
     QTemporaryDir dir_;
     QString root_;
     bool busy_ = false, stop_ = false;
+    bool busyInYield_ = true;     // the busy flag stood at every turn of the loop
+    std::vector<bool> running_;  // the running look, as switched
     int stopAfterYields_ = 0;
 };
+
+TEST_F(IntCorvelRunTest, FlagsAndRunningLookAroundARun) {
+    const QString a = writeOdds(QStringLiteral("a.txt"));
+    IntCorvelControls c = controls({a});
+    c.groupText = QStringLiteral("1");
+    stop_ = true;  // an Esc left from before is cleared when the run starts
+    const IntCorvelResult done = run(c);
+    ASSERT_FALSE(done.failed) << done.status.toStdString();
+    EXPECT_FALSE(done.stopped);
+    EXPECT_TRUE(busyInYield_);
+    EXPECT_FALSE(busy_);
+    EXPECT_EQ(running_, (std::vector<bool>{true, false}));
+
+    // A failing run clears the busy flag but keeps the running look (the label names the file).
+    running_.clear();
+    c.mapped = true;  // no current issue: the mapped text fails
+    const IntCorvelResult failed = run(c);
+    EXPECT_TRUE(failed.failed);
+    EXPECT_FALSE(busy_);
+    EXPECT_EQ(running_, (std::vector<bool>{true}));
+
+    // A refused run touches neither the flags nor the look.
+    running_.clear();
+    c.groupText = QStringLiteral("0");
+    stop_ = true;
+    EXPECT_TRUE(run(c).refused);
+    EXPECT_TRUE(stop_);
+    EXPECT_TRUE(running_.empty());
+}
 
 TEST_F(IntCorvelRunTest, LayoutListFollowsTheGameCount) {
     const QStringList nine = intbat9::LayoutItems(9);

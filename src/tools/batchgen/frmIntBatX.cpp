@@ -1,10 +1,7 @@
 #include "tools/batchgen/frmIntBatX.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,13 +14,12 @@
 #include "generate/BetCountIndex.h"
 #include "generate/IntMediaBuilder.h"
 #include "platform/settings/AppPaths.h"
-#include "platform/text/TextFile.h"
-#include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/ToolWindowRegistry.h"
-#include "platform/ui/UiYield.h"
 #include "tools/batchfilter/ConditionPanel.h"
+#include "tools/batchgen/IntBatWindowParts.h"
+#include "tools/kit/GenWindowKit.h"
 #include "uikit/MainServices.h"
 #include "workset/save/OutputFormats.h"
 
@@ -32,28 +28,13 @@ namespace batchgen {
 namespace frmIntBatX_detail {
 
 const QString kWindow = QStringLiteral("frmIntBatX");
-QString mediaHistoryFile() { return app::SideFile(QStringLiteral("mlst")); }
-QString authorHistoryFile() { return app::SideFile(QStringLiteral("alst")); }
 const QString kMediaKey = QStringLiteral("IntBatX_ComboIndexMedia");
 const QString kAuthorKey = QStringLiteral("IntBatX_ComboIndexAuthor");
-
-template <size_t N>
-QList<QAbstractButton*> buttonsOf(const std::array<QRadioButton*, N>& a) {
-    QList<QAbstractButton*> out;
-    for (QRadioButton* r : a) out << r;
-    return out;
-}
-
-template <size_t N>
-int chosen(const std::array<QRadioButton*, N>& a) {
-    for (size_t i = 0; i < N; ++i)
-        if (a[i]->isChecked()) return int(i);
-    return 0;
-}
 
 }  // namespace frmIntBatX_detail
 
 namespace d = frmIntBatX_detail;
+namespace ip = intbat_parts;
 
 frmIntBatX::frmIntBatX(MainServices* services, QWidget* parent) : ui::ToolWindow(parent), services_(services) {
     setObjectName(d::kWindow);
@@ -64,17 +45,10 @@ frmIntBatX::frmIntBatX(MainServices* services, QWidget* parent) : ui::ToolWindow
     // histories with their rows, then the stored settings, the position last.
     generate::ResetRunRandom(true);
     generate::BetCountIndex();
-    try {
-        if (QFile::exists(ConditionFile())) {
-            bool ok = false;
-            const QString text = text::readText(ConditionFile(), &ok);
-            if (ok) panel->applyConditionText(text);
-        }
-    } catch (...) {
-    }
+    ip::LoadIntBatConditions(panel, ConditionFile());
     try {
         // A position not stored yet leaves the pattern the condition file set.
-        panel->loadHistories(d::mediaHistoryFile(), d::authorHistoryFile(), d::kMediaKey, d::kAuthorKey, false);
+        panel->loadHistories(ip::MediaHistoryFile(), ip::AuthorHistoryFile(), d::kMediaKey, d::kAuthorKey, false);
     } catch (...) {
     }
     bindSettings();
@@ -117,15 +91,7 @@ void frmIntBatX::buildUi() {
     txtRepeat->setVisible(false);
     mg->addWidget(txtRepeat, 2, 3);
     auto* bases = new QHBoxLayout;
-    const char16_t* baseNames[3] = {u"依据赔率", u"依据投票", u"依据注码分布"};
-    auto* baseGroup = new QButtonGroup(this);
-    for (size_t i = 0; i < 3; ++i) {
-        optBase[i] = new QRadioButton(QString::fromUtf16(baseNames[i]), fraMedia);
-        optBase[i]->setObjectName(QStringLiteral("optBase%1").arg(i));
-        baseGroup->addButton(optBase[i]);
-        bases->addWidget(optBase[i]);
-    }
-    optBase[0]->setChecked(true);
+    ip::AddIntBatBaseButtons(bases, fraMedia, this, optBase);
     bases->addStretch();
     mg->addLayout(bases, 3, 0, 1, 4);
     chkEnhanced = new QCheckBox(QStringLiteral("启用增强算法"), fraMedia);
@@ -143,46 +109,16 @@ void frmIntBatX::buildUi() {
     mg->setColumnStretch(3, 1);
     left->addWidget(fraMedia);
 
-    auto* fraOutput = new QGroupBox(QStringLiteral(" 输出设置 "), this);
-    auto* og = new QGridLayout(fraOutput);
-    txtOutput = new QLineEdit(fraOutput);
-    txtOutput->setObjectName(QStringLiteral("txtOutput"));
-    cmdBrowse = new ui::MouseUpButton(QStringLiteral("..."), fraOutput);
-    cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
-    cmdBrowse->setFixedWidth(32);
-    og->addWidget(new QLabel(QStringLiteral("输出目录："), fraOutput), 0, 0);
-    og->addWidget(txtOutput, 0, 1);
-    og->addWidget(cmdBrowse, 0, 2);
-    og->addWidget(new QLabel(QStringLiteral("输出格式："), fraOutput), 1, 0);
-    auto* formats = new QGridLayout;
-    const wssave::FormatWindow* fw = wssave::FindFormatWindow(d::kWindow);
-    auto* formatGroup = new QButtonGroup(this);
-    for (size_t i = 0; i < 4; ++i) {
-        const QString caption = fw && int(i) < fw->captions.size() ? fw->captions[int(i)] : QString();
-        optFormat[i] = new QRadioButton(caption, fraOutput);
-        optFormat[i]->setObjectName(QStringLiteral("optFormat%1").arg(i));
-        formatGroup->addButton(optFormat[i]);
-        formats->addWidget(optFormat[i], int(i) / 2, int(i) % 2);
-    }
-    optFormat[0]->setChecked(true);
-    og->addLayout(formats, 1, 1, 1, 2);
-    og->setColumnStretch(1, 1);
+    QGroupBox* fraOutput = ip::NewIntBatOutputFrame(this, d::kWindow, ip::FormatPlacement::Grid, txtOutput,
+                                                     cmdBrowse, optFormat);
     left->addWidget(fraOutput);
     left->addStretch();
 
     auto* fraFilter = new QGroupBox(QStringLiteral(" 媒体过滤 "), this);
     auto* fl = new QVBoxLayout(fraFilter);
-    panel = new batchfilter::ConditionPanel(batchfilter::Gen13Schema(), services_, false, fraFilter);
-    panel->sharedConditionPath = true;
+    panel = ip::NewIntBatConditionPanel(services_, fraFilter, txtTask);
     fl->addWidget(panel);
     top->addWidget(fraFilter, 1);
-    QPointer<QLineEdit> task = txtTask;
-    panel->exportTail = [task] {
-        return QStringLiteral("注数序列\t") + (task ? task->text().trimmed() : QString()) + QStringLiteral("\r\n");
-    };
-    panel->sequenceRead = [task](const QString& s) {
-        if (task) task->setText(s);
-    };
 
     auto* buttons = new QHBoxLayout;
     lblProgress = new QLabel(this);
@@ -222,16 +158,10 @@ void frmIntBatX::buildUi() {
 
 void frmIntBatX::bindSettings() {
     ui::SettingsBinder& b = binder_;
-    QPointer<QLineEdit> out = txtOutput;
-    b.custom(
-        QStringLiteral("IntBatX_txtOutput"),
-        [out](const QString& t) {
-            if (out && !t.trimmed().isEmpty()) out->setText(t);
-        },
-        [out] { return out ? out->text().trimmed() : QString(); });
+    ip::BindIntBatOutput(b, txtOutput, QStringLiteral("IntBatX_txtOutput"));
     b.list(cboGames, QStringLiteral("IntBatX_cboGames"), 0);
-    b.exactOptions(d::buttonsOf(optFormat), QStringLiteral("IntBatX_optFormat"));
-    b.exactOptions(d::buttonsOf(optBase), QStringLiteral("IntBatX_optBase"));
+    kit::BindGenOptions(b, optFormat, QStringLiteral("IntBatX_optFormat"));
+    kit::BindGenOptions(b, optBase, QStringLiteral("IntBatX_optBase"));
     b.check(chkEnhanced, QStringLiteral("IntBatX_chkEnhanced"));
     QPointer<QLineEdit> task = txtTask;
     b.custom(
@@ -247,8 +177,8 @@ void frmIntBatX::bindSettings() {
     b.position(this, QStringLiteral("IntBatX_frmPosition1"));
 }
 
-int frmIntBatX::ChosenFormat() const { return d::chosen(optFormat); }
-int frmIntBatX::ChosenBase() const { return d::chosen(optBase); }
+int frmIntBatX::ChosenFormat() const { return kit::GenChosenOption(optFormat); }
+int frmIntBatX::ChosenBase() const { return kit::GenChosenOption(optBase); }
 
 generate::IntBatXInput frmIntBatX::RunInput() const {
     generate::IntBatXInput in;
@@ -276,25 +206,13 @@ void frmIntBatX::cmdInt_MouseUp() {
     if (busy()) return;
     const filter::cFilter runFilter = panel->buildFilter();
     generate::IntBatXHooks h;
-    MainServices* main = services_;
-    h.startProgress = [main](int32_t max, const QString& caption) {
-        if (main) main->StartProgress(max, true, caption);
-    };
-    h.setProgress = [main](int32_t v) {
-        if (main) main->SetProgress(v);
-    };
-    h.stopProgress = [main] {
-        if (main) main->StopProgress();
-    };
-    h.yield = [] { ui::yield(); };
+    kit::FillGenProgressHooks(h, services_, *this);
     QPointer<QLabel> progress = lblProgress;
     h.groupStarted = [progress](int32_t g, int32_t n) {
         if (!progress) return;
         progress->setText(QStringLiteral("正在生成：%1 Of %2").arg(g).arg(n));
         progress->setVisible(true);
     };
-    h.stop = &stopFlag();
-    h.busy = &busyFlag();
     const generate::IntBatXResult r = generate::RunIntBatX(RunInput(), runFilter, h);
     lblProgress->setVisible(false);
     status(r.status);
@@ -302,39 +220,17 @@ void frmIntBatX::cmdInt_MouseUp() {
 }
 
 void frmIntBatX::cmdCancel_MouseUp(int shift) {
-    if (shift & 7) {
-        txtRepeat->setVisible(!txtRepeat->isVisible());
-        return;
-    }
-    cancel();
+    ip::IntBatCancelPress(shift, txtRepeat, [this] { cancel(); });
 }
 
 void frmIntBatX::cmdBrowse_MouseUp() {
-    const QString now = txtOutput->text();
-    const QString start = !now.isEmpty() && QFileInfo(now).isDir() ? now : QString();
-    QString folder = ui::dialogs().getFolder(this, QStringLiteral("请选择智能媒体存放目录："), start);
-    const qsizetype nul = folder.indexOf(QChar(0));
-    if (nul >= 0) folder.truncate(nul);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
-    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) folder += QLatin1Char('/');
-    txtOutput->setText(folder);
+    kit::BrowseGenOutputFolder(this, txtOutput, QStringLiteral("请选择智能媒体存放目录："));
 }
 
 void frmIntBatX::unload() {
     // Closing, each step on its own: the histories and their rows, the settings, then the
     // condition file (without the sequence, which lives in the settings).
-    try {
-        panel->saveHistories(d::mediaHistoryFile(), d::authorHistoryFile(), d::kMediaKey, d::kAuthorKey);
-    } catch (...) {
-    }
-    try {
-        binder_.save();
-    } catch (...) {
-    }
-    try {
-        text::writeTextAtomic(ConditionFile(), panel->conditionText());
-    } catch (...) {
-    }
+    ip::SaveIntBatWindow(panel, binder_, d::kMediaKey, d::kAuthorKey, ConditionFile());
 }
 
 void RegisterIntBatXWindow(MainServices& services) {

@@ -6,8 +6,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,14 +18,13 @@
 #include "generate/BetCountIndex.h"
 #include "generate/RunSupport.h"
 #include "platform/settings/AppPaths.h"
-#include "platform/text/TextFile.h"
-#include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/ToolWindowRegistry.h"
-#include "platform/ui/UiYield.h"
 #include "tools/batchfilter/ConditionPanel.h"
+#include "tools/batchgen/IntBatWindowParts.h"
 #include "tools/batchgen/frmIntBatX.h"
+#include "tools/kit/GenWindowKit.h"
 #include "uikit/MainServices.h"
 #include "workset/save/OutputFormats.h"
 
@@ -36,28 +33,13 @@ namespace batchgen {
 namespace frmIntBatZ_detail {
 
 const QString kWindow = QStringLiteral("frmIntBatZ");
-QString mediaHistoryFile() { return app::SideFile(QStringLiteral("mlst")); }
-QString authorHistoryFile() { return app::SideFile(QStringLiteral("alst")); }
 const QString kMediaKey = QStringLiteral("IntBatZZ_ComboIndexMedia");
 const QString kAuthorKey = QStringLiteral("IntBatZZ_ComboIndexAuthor");
-
-template <size_t N>
-QList<QAbstractButton*> buttonsOfZ(const std::array<QRadioButton*, N>& a) {
-    QList<QAbstractButton*> out;
-    for (QRadioButton* r : a) out << r;
-    return out;
-}
-
-template <size_t N>
-int chosenOfZ(const std::array<QRadioButton*, N>& a) {
-    for (size_t i = 0; i < N; ++i)
-        if (a[i]->isChecked()) return int(i);
-    return 0;
-}
 
 }  // namespace frmIntBatZ_detail
 
 namespace dz = frmIntBatZ_detail;
+namespace ip = intbat_parts;
 
 frmIntBatZ::frmIntBatZ(MainServices* services, QWidget* parent) : ui::ToolWindow(parent), services_(services) {
     setObjectName(dz::kWindow);
@@ -69,16 +51,9 @@ frmIntBatZ::frmIntBatZ(MainServices* services, QWidget* parent) : ui::ToolWindow
         generate::BetCountIndex();
     } catch (...) {
     }
+    ip::LoadIntBatConditions(panel, frmIntBatX::ConditionFile());
     try {
-        if (QFile::exists(frmIntBatX::ConditionFile())) {
-            bool ok = false;
-            const QString text = text::readText(frmIntBatX::ConditionFile(), &ok);
-            if (ok) panel->applyConditionText(text);
-        }
-    } catch (...) {
-    }
-    try {
-        panel->loadHistories(dz::mediaHistoryFile(), dz::authorHistoryFile(), dz::kMediaKey, dz::kAuthorKey, false);
+        panel->loadHistories(ip::MediaHistoryFile(), ip::AuthorHistoryFile(), dz::kMediaKey, dz::kAuthorKey, false);
     } catch (...) {
     }
     bindSettings();
@@ -158,15 +133,7 @@ void frmIntBatZ::buildUi() {
     mg->setColumnStretch(17, 1);
 
     auto* row4 = new QHBoxLayout;
-    const char16_t* baseNames[3] = {u"依据赔率", u"依据投票", u"依据注码分布"};
-    auto* baseGroup = new QButtonGroup(this);
-    for (size_t i = 0; i < 3; ++i) {
-        optBase[i] = new QRadioButton(QString::fromUtf16(baseNames[i]), fraMedia);
-        optBase[i]->setObjectName(QStringLiteral("optBase%1").arg(i));
-        baseGroup->addButton(optBase[i]);
-        row4->addWidget(optBase[i]);
-    }
-    optBase[0]->setChecked(true);
+    ip::AddIntBatBaseButtons(row4, fraMedia, this, optBase);
     row4->addSpacing(16);
     chkEnhanced = new QCheckBox(QStringLiteral("启用增强算法"), fraMedia);
     chkEnhanced->setObjectName(QStringLiteral("chkEnhanced"));
@@ -181,43 +148,12 @@ void frmIntBatZ::buildUi() {
 
     auto* fraFilter = new QGroupBox(QStringLiteral(" 媒体过滤 "), this);
     auto* fl = new QVBoxLayout(fraFilter);
-    panel = new batchfilter::ConditionPanel(batchfilter::Gen13Schema(), services_, false, fraFilter);
-    panel->sharedConditionPath = true;
+    panel = ip::NewIntBatConditionPanel(services_, fraFilter, txtTask);
     fl->addWidget(panel);
     root->addWidget(fraFilter, 1);
-    QPointer<QLineEdit> task = txtTask;
-    panel->exportTail = [task] {
-        return QStringLiteral("注数序列\t") + (task ? task->text().trimmed() : QString()) + QStringLiteral("\r\n");
-    };
-    panel->sequenceRead = [task](const QString& s) {
-        if (task) task->setText(s);
-    };
 
-    auto* fraOutput = new QGroupBox(QStringLiteral(" 输出设置 "), this);
-    auto* og = new QGridLayout(fraOutput);
-    txtOutput = new QLineEdit(fraOutput);
-    txtOutput->setObjectName(QStringLiteral("txtOutput"));
-    cmdBrowse = new ui::MouseUpButton(QStringLiteral("..."), fraOutput);
-    cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
-    cmdBrowse->setFixedWidth(32);
-    og->addWidget(new QLabel(QStringLiteral("输出目录："), fraOutput), 0, 0);
-    og->addWidget(txtOutput, 0, 1);
-    og->addWidget(cmdBrowse, 0, 2);
-    og->addWidget(new QLabel(QStringLiteral("输出格式："), fraOutput), 1, 0);
-    auto* formats = new QHBoxLayout;
-    const wssave::FormatWindow* fw = wssave::FindFormatWindow(dz::kWindow);
-    auto* formatGroup = new QButtonGroup(this);
-    for (size_t i = 0; i < 4; ++i) {
-        const QString caption = fw && int(i) < fw->captions.size() ? fw->captions[int(i)] : QString();
-        optFormat[i] = new QRadioButton(caption, fraOutput);
-        optFormat[i]->setObjectName(QStringLiteral("optFormat%1").arg(i));
-        formatGroup->addButton(optFormat[i]);
-    }
-    for (size_t i : {size_t(0), size_t(1), size_t(3), size_t(2)}) formats->addWidget(optFormat[i]);
-    formats->addStretch();
-    optFormat[0]->setChecked(true);
-    og->addLayout(formats, 1, 1, 1, 2);
-    og->setColumnStretch(1, 1);
+    QGroupBox* fraOutput = ip::NewIntBatOutputFrame(this, dz::kWindow, ip::FormatPlacement::Row, txtOutput,
+                                                     cmdBrowse, optFormat);
     root->addWidget(fraOutput);
 
     auto* buttons = new QHBoxLayout;
@@ -261,13 +197,7 @@ void frmIntBatZ::buildUi() {
 
 void frmIntBatZ::bindSettings() {
     ui::SettingsBinder& b = binder_;
-    QPointer<QLineEdit> out = txtOutput;
-    b.custom(
-        QStringLiteral("IntBatZZ_txtOutput"),
-        [out](const QString& t) {
-            if (out && !t.trimmed().isEmpty()) out->setText(t);
-        },
-        [out] { return out ? out->text().trimmed() : QString(); });
+    ip::BindIntBatOutput(b, txtOutput, QStringLiteral("IntBatZZ_txtOutput"));
     b.list(cboGames, QStringLiteral("IntBatZZ_cboGames"), 0);
     QPointer<frmIntBatZ> self = this;
     b.custom(
@@ -283,9 +213,9 @@ void frmIntBatZ::bindSettings() {
                 for (QCheckBox* c : self->chkGame) parts << (c->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
             return parts.join(QLatin1Char('~'));
         });
-    b.exactOptions(dz::buttonsOfZ(optFormat), QStringLiteral("IntBatZZ_optFormat"));
-    b.exactOptions(dz::buttonsOfZ(optGames), QStringLiteral("IntBatZZ_optGames"));
-    b.exactOptions(dz::buttonsOfZ(optBase), QStringLiteral("IntBatZZ_optBase"));
+    kit::BindGenOptions(b, optFormat, QStringLiteral("IntBatZZ_optFormat"));
+    kit::BindGenOptions(b, optGames, QStringLiteral("IntBatZZ_optGames"));
+    kit::BindGenOptions(b, optBase, QStringLiteral("IntBatZZ_optBase"));
     b.check(chkEnhanced, QStringLiteral("IntBatZZ_chkEnhanced"));
     QPointer<QLineEdit> task = txtTask;
     b.custom(
@@ -302,9 +232,9 @@ void frmIntBatZ::bindSettings() {
     b.position(this, QStringLiteral("IntBatZZ_frmPosition2"));
 }
 
-int frmIntBatZ::ChosenFormat() const { return dz::chosenOfZ(optFormat); }
-int frmIntBatZ::ChosenGames() const { return dz::chosenOfZ(optGames); }
-int frmIntBatZ::ChosenBase() const { return dz::chosenOfZ(optBase); }
+int frmIntBatZ::ChosenFormat() const { return kit::GenChosenOption(optFormat); }
+int frmIntBatZ::ChosenGames() const { return kit::GenChosenOption(optGames); }
+int frmIntBatZ::ChosenBase() const { return kit::GenChosenOption(optBase); }
 
 void frmIntBatZ::updateCount() {
     int n = 0;
@@ -356,19 +286,7 @@ void frmIntBatZ::status(const QString& text) {
 void frmIntBatZ::cmdInt_MouseUp() {
     if (busy()) return;
     generate::IntBatXHooks h;
-    MainServices* main = services_;
-    h.startProgress = [main](int32_t max, const QString& caption) {
-        if (main) main->StartProgress(max, true, caption);
-    };
-    h.setProgress = [main](int32_t v) {
-        if (main) main->SetProgress(v);
-    };
-    h.stopProgress = [main] {
-        if (main) main->StopProgress();
-    };
-    h.yield = [] { ui::yield(); };
-    h.stop = &stopFlag();
-    h.busy = &busyFlag();
+    kit::FillGenProgressHooks(h, services_, *this);
     generate::IntBatZPress p;
     QPointer<frmIntBatZ> self = this;
     p.readInput = [self] { return self ? self->RunInput() : generate::IntBatXInput(); };
@@ -392,37 +310,15 @@ void frmIntBatZ::cmdInt_MouseUp() {
 }
 
 void frmIntBatZ::cmdCancel_MouseUp(int shift) {
-    if (shift & 7) {
-        txtRepeat->setVisible(!txtRepeat->isVisible());
-        return;
-    }
-    cancel();
+    ip::IntBatCancelPress(shift, txtRepeat, [this] { cancel(); });
 }
 
 void frmIntBatZ::cmdBrowse_MouseUp() {
-    const QString now = txtOutput->text();
-    const QString start = !now.isEmpty() && QFileInfo(now).isDir() ? now : QString();
-    QString folder = ui::dialogs().getFolder(this, QStringLiteral("请选择智能媒体存放目录："), start);
-    const qsizetype nul = folder.indexOf(QChar(0));
-    if (nul >= 0) folder.truncate(nul);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
-    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) folder += QLatin1Char('/');
-    txtOutput->setText(folder);
+    kit::BrowseGenOutputFolder(this, txtOutput, QStringLiteral("请选择智能媒体存放目录："));
 }
 
 void frmIntBatZ::unload() {
-    try {
-        panel->saveHistories(dz::mediaHistoryFile(), dz::authorHistoryFile(), dz::kMediaKey, dz::kAuthorKey);
-    } catch (...) {
-    }
-    try {
-        binder_.save();
-    } catch (...) {
-    }
-    try {
-        text::writeTextAtomic(frmIntBatX::ConditionFile(), panel->conditionText());
-    } catch (...) {
-    }
+    ip::SaveIntBatWindow(panel, binder_, dz::kMediaKey, dz::kAuthorKey, frmIntBatX::ConditionFile());
 }
 
 void RegisterIntBatZWindow(MainServices& services) {

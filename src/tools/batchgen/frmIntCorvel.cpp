@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,49 +16,19 @@
 
 #include "generate/BetCountIndex.h"
 #include "platform/settings/AppPaths.h"
-#include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/ToolWindowRegistry.h"
-#include "platform/ui/UiYield.h"
-#include "tools/intbat9/IntBat9Panel.h"
+#include "tools/kit/GenWindowKit.h"
 #include "tools/panel/FileListPanel.h"
 #include "uikit/MainServices.h"
 
 namespace batchgen {
 
-namespace frmIntCorvel_detail {
-
-// The list's position as the run and the settings see it: -1 when the typed text of the box
-// is no item of it (the list keeps its last chosen row under a typed text).
-int corvelListIndex(const QComboBox* box) {
-    const int i = box->currentIndex();
-    if (i < 0 || !box->isEditable()) return i;
-    return box->itemText(i) == box->currentText() ? i : -1;
-}
-
-void bindCorvelListIndex(ui::SettingsBinder& b, QComboBox* box, const QString& key, int fallback) {
-    QPointer<QComboBox> c(box);
-    b.custom(
-        key,
-        [c, fallback](const QString& t) {
-            if (!c) return;
-            const std::optional<int> i = intbat9::StoredListIndex(t, c->count());
-            c->setCurrentIndex(i ? *i : fallback);
-        },
-        [c] { return QString::number(c ? corvelListIndex(c) : -1); });
-}
-
-template <size_t N>
-void bindCorvelOptions(ui::SettingsBinder& b, const std::array<QRadioButton*, N>& buttons, const QString& key) {
-    QList<QAbstractButton*> bs;
-    for (QRadioButton* r : buttons) bs << r;
-    b.exactOptions(bs, key);
-}
-
-}  // namespace frmIntCorvel_detail
-
-namespace cd = frmIntCorvel_detail;
+namespace {
+// A typed text that is no item of the list is no choice (stored and handed over as -1).
+constexpr bool kIntCorvelTypedIsNone = true;
+}  // namespace
 
 QString frmIntCorvel::ListFile() { return app::AppFolder() + QStringLiteral("QuarnelbyCenter.Corvel_int.lst"); }
 
@@ -81,17 +50,7 @@ frmIntCorvel::~frmIntCorvel() = default;
 void frmIntCorvel::buildUi() {
     auto* root = new QVBoxLayout(this);
     auto label = [](const QString& text, QWidget* parent) { return new QLabel(text, parent); };
-    auto lineEdit = [](const char* name, const QString& text, QWidget* parent, int width) {
-        auto* e = new QLineEdit(text, parent);
-        e->setObjectName(QString::fromLatin1(name));
-        if (width > 0) e->setMaximumWidth(width);
-        return e;
-    };
-    auto makeGroup = [this](QList<QRadioButton*> buttons) {
-        auto* g = new QButtonGroup(this);
-        for (int i = 0; i < buttons.size(); ++i) g->addButton(buttons[i], i);
-        return g;
-    };
+    auto lineEdit = kit::NewGenLineEdit;
 
     auto* fraFile = new QGroupBox(QStringLiteral(" 媒体/赔率/投票 "), this);
     fraFile->setObjectName(QStringLiteral("fraFile"));
@@ -184,8 +143,8 @@ void frmIntCorvel::buildUi() {
     og->setColumnStretch(1, 1);
     root->addWidget(fraOutput);
 
-    makeGroup({optFormat[0], optFormat[1], optFormat[2], optFormat[3]});
-    makeGroup({optType[0], optType[1]});
+    kit::NewGenGroup(this, optFormat);
+    kit::NewGenGroup(this, optType);
     optFormat[0]->setChecked(true);
     optType[0]->setChecked(true);
 
@@ -215,39 +174,23 @@ void frmIntCorvel::bindSettings() {
     b.text(txtOutput, QStringLiteral("Int_Corvel_Output"));
     b.check(chkEnhanced, QStringLiteral("Int_Corvel_chkEnhanced"));
     b.check(chkSame, QStringLiteral("Int_Corvel_chkSame"));
-    cd::bindCorvelListIndex(b, cboGames, QStringLiteral("Int_Corvel_IntGamesCount"), 5);
-    cd::bindCorvelListIndex(b, cboMedia, QStringLiteral("Int_Corvel_IntStakeCount"), 0);
+    kit::BindGenListIndex(b, cboGames, QStringLiteral("Int_Corvel_IntGamesCount"), kIntCorvelTypedIsNone, 5);
+    kit::BindGenListIndex(b, cboMedia, QStringLiteral("Int_Corvel_IntStakeCount"), kIntCorvelTypedIsNone, 0);
     b.number(txtCount, QStringLiteral("Int_Corvel_IntTextCount"));
     b.number(txtGroup, QStringLiteral("Int_Corvel_IntTextGroup"));
-    cd::bindCorvelOptions(b, optFormat, QStringLiteral("Int_Corvel_optFormat"));
-    cd::bindCorvelOptions(b, optType, QStringLiteral("Int_Corvel_optType"));
+    kit::BindGenOptions(b, optFormat, QStringLiteral("Int_Corvel_optFormat"));
+    kit::BindGenOptions(b, optType, QStringLiteral("Int_Corvel_optType"));
     b.check(chkReverse, QStringLiteral("Int_Corvel_IntReverse"));
     b.position(this, QStringLiteral("Int_Corvel_Position2"));
 }
 
-int32_t frmIntCorvel::ChosenFormat() const {
-    for (size_t i = 1; i < optFormat.size(); ++i)
-        if (optFormat[i]->isChecked()) return int32_t(i);
-    return 0;
-}
+int32_t frmIntCorvel::ChosenFormat() const { return kit::GenChosenOption(optFormat); }
 
-void frmIntCorvel::cboGames_Click() {
-    const std::optional<int64_t> n = intbat9::GamesOfText(cboGames->currentText());
-    if (!n || *n < 1 || *n > 14 || *n == m_GamesCount) return;
-    m_GamesCount = int32_t(*n);
-    cboMedia->clear();
-    cboMedia->addItems(intbat9::LayoutItems(m_GamesCount));
-    if (cboMedia->count() > 0) cboMedia->setCurrentIndex(0);
-}
+void frmIntCorvel::cboGames_Click() { kit::RefillGenLayouts(cboGames, cboMedia, m_GamesCount); }
 
 void frmIntCorvel::cmdBrowse_MouseUp() {
-    const QString now = txtOutput->text();
-    const QString start = !now.isEmpty() && QFileInfo(now).isDir() ? now : QString();
-    QString folder = ui::dialogs().getFolder(this, QStringLiteral("请选择输出文件夹："), start);
-    const qsizetype nul = folder.indexOf(QChar(0));
-    if (nul >= 0) folder.truncate(nul);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
-    txtOutput->setText(folder);
+    // This window takes the chosen folder as it comes, with no separator added.
+    kit::BrowseGenOutputFolder(this, txtOutput, QStringLiteral("请选择输出文件夹："), false);
 }
 
 genvariants::IntCorvelControls frmIntCorvel::RunControls() const {
@@ -260,7 +203,7 @@ genvariants::IntCorvelControls frmIntCorvel::RunControls() const {
     c.groupText = txtGroup->text();
     c.countText = txtCount->text();
     // A typed text that is no item of the list is no choice.
-    if (cd::corvelListIndex(cboMedia) >= 0) c.mediaText = cboMedia->currentText();
+    if (kit::GenListIndex(cboMedia, kIntCorvelTypedIsNone) >= 0) c.mediaText = cboMedia->currentText();
     c.enhanced = chkEnhanced->isChecked();
     c.reverse = chkReverse->isChecked();
     c.same = chkSame->isChecked();
@@ -269,19 +212,7 @@ genvariants::IntCorvelControls frmIntCorvel::RunControls() const {
 
 genvariants::IntCorvelHooks frmIntCorvel::RunHooks() {
     genvariants::IntCorvelHooks h;
-    MainServices* main = services_;
-    h.status = [main](const QString& t) {
-        if (main) main->SetPanelText(t);
-    };
-    h.startProgress = [main](int32_t max, const QString& caption) {
-        if (main) main->StartProgress(max, true, caption);
-    };
-    h.setProgress = [main](int32_t v) {
-        if (main) main->SetProgress(v);
-    };
-    h.stopProgress = [main] {
-        if (main) main->StopProgress();
-    };
+    kit::FillGenRunHooks(h, services_, *this);
     QPointer<QLabel> progress(lblProgress);
     h.progressText = [progress](const QString& t) {
         if (progress) progress->setText(t);
@@ -289,9 +220,6 @@ genvariants::IntCorvelHooks frmIntCorvel::RunHooks() {
     h.runningChanged = [progress](bool running) {
         if (progress) progress->setVisible(running);
     };
-    h.yield = [] { ui::yield(); };
-    h.stop = &stopFlag();
-    h.busy = &busyFlag();
     return h;
 }
 

@@ -39,14 +39,11 @@ struct CorvelPlan {
     wssave::OutputFormat format;
 };
 
-bool endsInSeparator(const QString& s) { return s.endsWith(QLatin1Char('/')) || s.endsWith(QLatin1Char('\\')); }
-
 QString checkCorvel(const IntCorvelControls& c, CorvelPlan& p) {
-    p.root = c.output.trimmed();
-    if (!p.root.isEmpty()) {
-        util::CreateFolderTree(p.root);
-        if (!QFileInfo(p.root).isDir()) return QStringLiteral("指定的输出文件夹不存在，且无法被创建。");
-        if (!endsInSeparator(p.root)) p.root += QLatin1Char('/');
+    // An empty output text writes beside each listed file.
+    if (!c.output.trimmed().isEmpty()) {
+        p.root = generate::RunOutputFolder(c.output);
+        if (p.root.isEmpty()) return QStringLiteral("指定的输出文件夹不存在，且无法被创建。");
     }
     if (c.files.isEmpty()) return QStringLiteral("尚未添加媒体/赔率/投票文件。");
     const std::optional<int32_t> n = generate::RunWholeNumber(c.gamesText.trimmed(), false);
@@ -65,13 +62,11 @@ QString checkCorvel(const IntCorvelControls& c, CorvelPlan& p) {
     const int64_t total = int64_t(p.groups) * p.count;
     if (total > INT32_MAX) return QStringLiteral("生成组数/每组条数设置错误。");
     if (total == 0) return QStringLiteral("每组条数/生成组数不能设置为零。");
-    const int32_t row =
-        c.mediaText.isEmpty() ? -1 : generate::BetCountRow(util::FirstField(c.mediaText, QStringLiteral("[")).trimmed());
-    if (row < 0 || size_t(row) >= model::BetCountTable.size()) return QStringLiteral("指定的媒体注数类型无效。");
-    const model::BetCountRecord& b = model::BetCountTable[size_t(row)];
-    p.triples = b.Triples;
-    p.doubles = b.Doubles;
-    p.betCount = b.BetCount;
+    const model::BetCountRecord* b = generate::RunLayoutRecord(c.mediaText);
+    if (!b) return QStringLiteral("指定的媒体注数类型无效。");
+    p.triples = b->Triples;
+    p.doubles = b->Doubles;
+    p.betCount = b->BetCount;
     // A typed game count too small for the layout could never give a media.
     if (p.triples + p.doubles > p.games) return QStringLiteral("任选场次设置错误。");
     return QString();
@@ -118,11 +113,9 @@ IntCorvelResult RunIntCorvel(const IntCorvelControls& c, const IntCorvelHooks& h
     model::IntReverse = c.reverse;
     vb::RndGenerator& rnd = vb::globalRnd();  // the reset and reseed act on it
 
-    if (h.busy) *h.busy = true;
-    if (h.stop) *h.stop = false;
+    generate::RunHooksStarted(h);
     const int32_t m = int32_t(c.files.size());
     if (h.startProgress) h.startProgress(m, QStringLiteral(" 注码分布→智能媒体 "));
-    if (h.runningChanged) h.runningChanged(true);
 
     QString failure;
     try {
@@ -139,7 +132,7 @@ IntCorvelResult RunIntCorvel(const IntCorvelControls& c, const IntCorvelHooks& h
             QString folder, base, ext;
             util::ParseFileName(file, folder, base, ext);
             if (folder.isEmpty()) folder = QFileInfo(file).absolutePath() + QLatin1Char('/');
-            if (!endsInSeparator(folder)) folder += QLatin1Char('/');
+            folder = generate::RunWithSlash(folder);
             if (h.progressText)
                 h.progressText(QStringLiteral("正在处理：%1 Of %2 ...").arg(i).arg(m));
             keys.clear();
@@ -185,22 +178,19 @@ IntCorvelResult RunIntCorvel(const IntCorvelControls& c, const IntCorvelHooks& h
     } catch (const CorvelWriteFailure& f) {
         result.failed = true;
         failure = f.text;
-    } catch (const vb::Error& e) {
+    } catch (...) {
+        failure = generate::RunFailureText(std::current_exception());  // any other exception goes on
         result.failed = true;
-        failure = e.description.isEmpty() ? vb::standardDescription(e.number) : e.description;
-    } catch (const std::exception& e) {
-        result.failed = true;
-        failure = QString::fromLocal8Bit(e.what());
     }
-    if (h.busy) *h.busy = false;
-    if (h.stopProgress) h.stopProgress();
-    if (result.failed) {
-        // The progress label stays as it was: it names the file being worked on.
-        say(failure.isEmpty() ? QStringLiteral("未知错误。") : failure);
+    if (!result.failed) {
+        generate::RunHooksEnded(h);
+        say(IntCorvelDoneText());
         return result;
     }
-    if (h.runningChanged) h.runningChanged(false);
-    say(IntCorvelDoneText());
+    // The progress label stays as it was after a failure: it names the file being worked on.
+    if (h.busy) *h.busy = false;
+    if (h.stopProgress) h.stopProgress();
+    say(failure.isEmpty() ? QStringLiteral("未知错误。") : failure);
     return result;
 }
 

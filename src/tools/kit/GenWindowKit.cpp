@@ -53,13 +53,17 @@ int GenListIndex(const QComboBox* box, bool typedIsNone) {
     return box->itemText(i) == box->currentText() ? i : -1;
 }
 
-void BindGenListIndex(ui::SettingsBinder& b, QComboBox* box, const QString& key, bool typedIsNone) {
+void BindGenListIndex(ui::SettingsBinder& b, QComboBox* box, const QString& key, bool typedIsNone,
+                      std::optional<int> fallback) {
     QPointer<QComboBox> c(box);
     b.custom(
         key,
-        [c](const QString& t) {
+        [c, fallback](const QString& t) {
             if (!c) return;
-            if (const std::optional<int> i = intbat9::StoredListIndex(t, c->count())) c->setCurrentIndex(*i);
+            if (const std::optional<int> i = intbat9::StoredListIndex(t, c->count()))
+                c->setCurrentIndex(*i);
+            else if (fallback)
+                c->setCurrentIndex(*fallback);
         },
         [c, typedIsNone] { return QString::number(c ? GenListIndex(c, typedIsNone) : -1); });
 }
@@ -73,14 +77,15 @@ void RefillGenLayouts(const QComboBox* games, QComboBox* media, int32_t& gamesCo
     if (media->count() > 0) media->setCurrentIndex(0);
 }
 
-void BrowseGenOutputFolder(QWidget* owner, QLineEdit* box, const QString& prompt) {
+void BrowseGenOutputFolder(QWidget* owner, QLineEdit* box, const QString& prompt, bool addSeparator) {
     const QString now = box->text();
     const QString start = !now.isEmpty() && QFileInfo(now).isDir() ? now : QString();
     QString folder = ui::dialogs().getFolder(owner, prompt, start);
     const qsizetype nul = folder.indexOf(QChar(0));
     if (nul >= 0) folder.truncate(nul);
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
-    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) folder += QLatin1Char('/');
+    if (addSeparator && !folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+        folder += QLatin1Char('/');
     box->setText(folder);
 }
 

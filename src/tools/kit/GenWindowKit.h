@@ -58,9 +58,11 @@ void FillGenFormatAndIssues(Controls& c, const QString& windowName, int32_t chos
     c.issueSet = [issues] { return issues->GetIssueSet(); };
 }
 
-// A list index in the settings: applied only when StoredListIndex takes the stored text;
-// written as GenListIndex(box, typedIsNone).
-void BindGenListIndex(ui::SettingsBinder& b, QComboBox* box, const QString& key, bool typedIsNone);
+// A list index in the settings: applied when StoredListIndex takes the stored text, otherwise
+// the list goes to `fallback` when one is given and is left as it is when none is; written as
+// GenListIndex(box, typedIsNone).
+void BindGenListIndex(ui::SettingsBinder& b, QComboBox* box, const QString& key, bool typedIsNone,
+                      std::optional<int> fallback = std::nullopt);
 
 // An option array stored as the index of its chosen button (only the exact texts "0" ..
 // "n-1" choose one).
@@ -83,17 +85,14 @@ int32_t GenChosenOption(const std::array<QRadioButton*, N>& buttons) {
 void RefillGenLayouts(const QComboBox* games, QComboBox* media, int32_t& gamesCount);
 
 // "...": asks for a folder (starting at the box's folder when it is one) and puts the chosen
-// folder, ending in a separator, into the box; a cancelled or unusable choice changes nothing.
-void BrowseGenOutputFolder(QWidget* owner, QLineEdit* box, const QString& prompt);
+// folder into the box, ending in a separator when `addSeparator`; a cancelled or unusable
+// choice changes nothing.
+void BrowseGenOutputFolder(QWidget* owner, QLineEdit* box, const QString& prompt, bool addSeparator = true);
 
-// The hooks every generation run takes from its window: status and progress through the
-// main window's services (nothing without them), a turn of the message loop, and the
-// window's stop and busy flags.
+// The progress hooks of a generation run: progress through the main window's services
+// (nothing without them), a turn of the message loop, and the window's stop and busy flags.
 template <class Hooks>
-void FillGenRunHooks(Hooks& h, MainServices* main, ui::ToolWindow& window) {
-    h.status = [main](const QString& t) {
-        if (main) main->SetPanelText(t);
-    };
+void FillGenProgressHooks(Hooks& h, MainServices* main, ui::ToolWindow& window) {
     h.startProgress = [main](int32_t max, const QString& caption) {
         if (main) main->StartProgress(max, true, caption);
     };
@@ -106,6 +105,16 @@ void FillGenRunHooks(Hooks& h, MainServices* main, ui::ToolWindow& window) {
     h.yield = [] { ui::yield(); };
     h.stop = &window.stopFlag();
     h.busy = &window.busyFlag();
+}
+
+// The hooks every generation run that reports its status takes from its window: the status
+// through the main window's services, and the progress hooks above.
+template <class Hooks>
+void FillGenRunHooks(Hooks& h, MainServices* main, ui::ToolWindow& window) {
+    h.status = [main](const QString& t) {
+        if (main) main->SetPanelText(t);
+    };
+    FillGenProgressHooks(h, main, window);
 }
 
 }  // namespace kit
