@@ -45,6 +45,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmIntBatY",
           "frmIntBatZ",
           "frmIntCorvel",
+          "frmIntHarnel",
           "frmIssueSelect",
           "frmLRW",
           "frmMedia2Db14",
