@@ -195,6 +195,7 @@ void frmIntHarnel::buildUi() {
     og->addLayout(formats, 0, 1, 1, 2);
     og->addWidget(new QLabel(QStringLiteral("目录/文件："), fraOutput), 1, 0);
     txtOutput = new QLineEdit(DefaultHarnelOutputTemplate(), fraOutput);
+    txtOutput->setCursorPosition(0);
     txtOutput->setObjectName(QStringLiteral("txtOutput"));
     cmdBrowse = new ui::MouseUpButton(QStringLiteral("..."), fraOutput);
     cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
@@ -284,6 +285,7 @@ void frmIntHarnel::setValues(const HarnelGenValues& v) {
     optSort[v.sortOrder == 1 ? 1 : 0]->setChecked(true);
     cboSort->setCurrentIndex(v.sortBy);
     txtOutput->setText(v.output);
+    txtOutput->setCursorPosition(0);
     if (v.format >= 0 && v.format < 4) optFormat[size_t(v.format)]->setChecked(true);
     issues->optIssue[v.issueType == 1 ? 1 : 0]->setChecked(true);
     issues->txtIssue->setText(v.issueText);
