@@ -364,6 +364,10 @@ QString cMediaGroup::MediaTextX(int32_t lFormat) const {
             case 3:
                 appendCompact(out, x);
                 break;
+            case 4:
+                // The short layout: the 14 mapped items joined by "-", nothing else.
+                appendPlain(out, x);
+                break;
             default:
                 break;
         }

@@ -144,7 +144,7 @@ public:
     // One line per record in the odds-choice form of the current issue ("3" the first choice
     // by odds, "1" the second, "0" the third): 0 name TAB author TAB plain texts joined by
     // "-"; 1 "Y|" author "|" compact texts "|0-14|0-14|保留"; 2 author "=" plain texts joined
-    // by "-"; 3 compact texts; other an empty line. Error 9 when the group holds records and
+    // by "-"; 3 compact texts; 4 plain texts joined by "-"; other an empty line. Error 9 when the group holds records and
     // the current issue has no choice table.
     QString MediaTextX(int32_t lFormat) const;
     // One line per record mapped onto other matches: pair j carries source match S2N2[j]

@@ -70,6 +70,7 @@
 #include "tools/filter/frmFilterA.h"
 #include "tools/hitstats/HitStatsOps.h"
 #include "tools/batchgen/frmIntBatX.h"
+#include "tools/batchgen/frmIntHarnel.h"
 #include "tools/batchgen/frmIntBatZ.h"
 #include "tools/batchgen/frmIntCorvel.h"
 #include "tools/batchgen/frmIntTessup.h"
@@ -318,6 +319,7 @@ void registerWorkingSetOperations(frmMain& w) {
     intbat9::RegisterIntBat9Window(w);
     batchgen::RegisterIntBatYWindow(w);
     batchgen::RegisterIntBatXWindow(w);
+    batchgen::RegisterIntHarnelWindow(w);
     batchgen::RegisterIntBatZWindow(w);
     batchgen::RegisterIntBatDWindow(w);
     batchgen::RegisterIntCorvelWindow(w);

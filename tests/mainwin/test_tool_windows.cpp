@@ -45,6 +45,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmIntBatY",
           "frmIntBatZ",
           "frmIntCorvel",
+          "frmIntHarnel",
           "frmIntTessup",
           "frmIssueSelect",
           "frmLRW",

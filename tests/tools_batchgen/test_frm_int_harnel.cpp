@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include "model/GlobalTables.h"
+#include "model/IssueTable.h"
+#include "platform/settings/AppPaths.h"
+#include "platform/settings/Settings.h"
+#include "platform/text/TextFile.h"
+#include "support/RecordingMainServices.h"
+#include "support/ScriptedDialogService.h"
+#include "tools/batchgen/frmIntHarnel.h"
+#include "tools/kit/IssueRangePanel.h"
+
+namespace test_frm_int_harnel {
+
+using batchgen::frmIntHarnel;
+
+class FrmIntHarnelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(model::WriteGlobalDataFile(app::AppFolder() + QStringLiteral("QuarnelbyCenter.dat")));
+        model::LoadGlobalData();
+        for (const char* k : {"IntHarnel_frmPosition2", "IntHarnel_FilterFile", "G2X_Pattern"})
+            settings::DeleteSetting(QString::fromLatin1(k));
+        QFile::remove(frmIntHarnel::ConditionFile());
+        ASSERT_TRUE(dir_.isValid());
+        model::ResetIssueTable();
+        model::SetIssueList({2008001, 2008002, 2008003});
+        model::setCurrentIssue(2008002);
+    }
+    void TearDown() override {
+        QFile::remove(frmIntHarnel::ConditionFile());
+        model::ResetIssueTable();
+        model::setCurrentIssue(0);
+    }
+    QString lastPanel() const {
+        for (qsizetype i = main_.calls.size() - 1; i >= 0; --i)
+            if (main_.calls[i].startsWith(QStringLiteral("SetPanelText:"))) return main_.calls[i].mid(13);
+        return QString();
+    }
+    QTemporaryDir dir_;
+    RecordingMainServices main_;
+    ui::ScriptedDialogService dialogs_;
+};
+
+TEST_F(FrmIntHarnelTest, RendersWithItsDefaultsAndPicksIssuesByModifier) {
+    frmIntHarnel f(&main_);
+    f.show();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("批量智能媒体生成(Harnel)"));
+    EXPECT_EQ(f.txtTask->text(), QStringLiteral("2048"));
+    EXPECT_EQ(f.cboDisperse->currentIndex(), 0);  // no side file: first items
+    EXPECT_EQ(f.cboSort->currentIndex(), 0);
+    EXPECT_EQ(f.cboSort->count(), 10);
+    EXPECT_FALSE(f.optBase[2]->isVisible());
+    EXPECT_FALSE(f.txtRepeat->isVisible());
+    if (qEnvironmentVariableIsSet("QC_GRAB")) f.grab().save(QStringLiteral("/tmp/frmIntHarnel.png"));
+    f.issues->txtIssue->setText(QStringLiteral("2008001-2008003"));
+    EXPECT_EQ(f.RunInput(false).issues, std::vector<int32_t>({2008002}));
+    EXPECT_EQ(f.RunInput(true).issues, std::vector<int32_t>({2008001, 2008002, 2008003}));
+    f.optFormat[2]->setChecked(true);
+    EXPECT_EQ(batchgen::HarnelFormatCode(f.RunInput(false).format), 4);
+}
+
+TEST_F(FrmIntHarnelTest, SideFileWithoutListsStopsADiscretizedRun) {
+    ASSERT_TRUE(text::writeTextAtomic(frmIntHarnel::ConditionFile(),
+                                      QStringLiteral("生成组数\t2\r\n输出目录\t%1\r\n").arg(dir_.path())));
+    frmIntHarnel f(&main_);
+    f.show();
+    EXPECT_EQ(f.cboDisperse->currentIndex(), -1);
+    EXPECT_EQ(f.cboSort->currentIndex(), -1);
+    f.chkDisperse->setChecked(true);
+    f.cmdInt_MouseUp(0);
+    EXPECT_EQ(lastPanel(), QStringLiteral("离散化类型设置错误。"));
+}
+
+TEST_F(FrmIntHarnelTest, ConversionRefusesATemplateAndKeepsThePatternOnCancel) {
+    frmIntHarnel f(&main_);
+    f.show();
+    f.issues->txtIssue->setText(QStringLiteral("2008001-2008001"));
+    f.cmdG2X_MouseUp();  // the default template is no folder
+    EXPECT_EQ(lastPanel(), QStringLiteral("媒体输出目录设置错误。"));
+    settings::SaveSetting(QStringLiteral("G2X_Pattern"), QStringLiteral("媒体"));
+    f.txtOutput->setText(dir_.path());
+    dialogs_.queueInput(QString(), false);
+    f.cmdG2X_MouseUp();
+    EXPECT_EQ(lastPanel(), QStringLiteral("批量媒体数据转换完毕。"));
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("G2X_Pattern")), QStringLiteral("媒体"));
+    dialogs_.queueInput(QStringLiteral("2008.*"));
+    f.cmdG2X_MouseUp();
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("G2X_Pattern")), QStringLiteral("2008.*"));
+}
+
+TEST_F(FrmIntHarnelTest, UnloadWritesTheConditionFile) {
+    {
+        frmIntHarnel f(&main_);
+        f.show();
+        f.txtGroup->setText(QStringLiteral("7"));
+        f.cmdCancel_MouseUp(0);
+    }
+    bool ok = false;
+    EXPECT_TRUE(text::readText(frmIntHarnel::ConditionFile(), &ok).contains(QStringLiteral("生成组数\t7")));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("IntHarnel_frmPosition2")).split(QLatin1Char('~')).size(), 4);
+}
+
+}  // namespace test_frm_int_harnel
