@@ -208,6 +208,37 @@ TEST_F(HarnelRunTest, ChecksAndFailures) {
     EXPECT_EQ(model::CurrentIssueIndex(), model::IssuePosition(2008002));  // put back
 }
 
+TEST_F(HarnelRunTest, SpacingWithinAGroupAndTheKeptTable) {
+    // N-10: every two media of a group differ in at least ten matches.
+    batchgen::HarnelInput in = input(2, 15);
+    in.disperse = 9;
+    ASSERT_EQ(batchgen::RunHarnel(in, open_, {}).files, 2);
+    for (int g : {1, 2}) {
+        std::vector<model::MaskItems> masks;
+        for (const QString& l : lines(out(QStringLiteral("2008001期2048媒体15条_%1.txt").arg(g)))) {
+            const model::cQuarnelby m = formats::ParseMediaTextLine(l);
+            masks.push_back(m.masks());
+        }
+        ASSERT_EQ(masks.size(), 15u);
+        for (size_t a = 0; a < masks.size(); ++a)
+            for (size_t b = a + 1; b < masks.size(); ++b) {
+                int differ = 0;
+                for (int j = 0; j < 14; ++j) differ += masks[a][size_t(j)] != masks[b][size_t(j)];
+                EXPECT_GE(differ, 10) << g << ":" << a << "," << b;
+            }
+    }
+    // The hidden third basis keeps the program's table: empty, the issue writes nothing.
+    batchgen::HarnelInput kept = input(1, 3);
+    kept.basis = 2;
+    kept.issues = {2008003};
+    model::OutcomeTable.clear();
+    EXPECT_EQ(batchgen::RunHarnel(kept, open_, {}).files, 0);
+    ASSERT_EQ(batchgen::RunHarnel(input(1, 1), open_, {}).files, 1);  // leaves the odds table of 2008001
+    const auto table = model::OutcomeTable;
+    EXPECT_EQ(batchgen::RunHarnel(kept, open_, {}).files, 1);
+    EXPECT_TRUE(model::OutcomeTable == table);
+}
+
 TEST_F(HarnelRunTest, ConversionPicksByKeywordAndRenamesTargets) {
     const QString dir = data_ + QStringLiteral("toto-2008001/");
     const QString media = QStringLiteral("a\tb\t3-1-0-31-3-1-0-3-1-0-3-1-0-310\r\n");
