@@ -57,7 +57,13 @@ frmFilterA::frmFilterA(MainServices* services, QWidget* owner)
     m_cTitleBar.Attach(this);
 }
 
-frmFilterA::~frmFilterA() = default;
+frmFilterA::~frmFilterA() {
+    // A window destroyed while still shown loses its focus inside QWidget's destructor, when
+    // this part of it is gone: the boxes' editing-finished answers must not reach it then.
+    for (QObject* box : {static_cast<QObject*>(txtRange), static_cast<QObject*>(cboName->lineEdit()),
+                         static_cast<QObject*>(cboSort->lineEdit())})
+        if (box) disconnect(box, nullptr, this, nullptr);
+}
 
 void frmFilterA::buildControls() {
     auto* root = new QVBoxLayout(this);
