@@ -110,7 +110,7 @@ TEST(FilterFrame, TheTableOfWindows) {
          false,
          "SelIsu.txt"},
     };
-    ASSERT_EQ(batchfilter::FrameSpecs().size(), 6);
+    ASSERT_EQ(batchfilter::FrameSetups().size(), 6);
     for (const Row& r : rows) {
         SCOPED_TRACE(r.window);
         FilterFrame w(QString::fromLatin1(r.window), nullptr);
@@ -331,7 +331,7 @@ TEST(FilterFrame, ScreeningSortAsText) {
 
 TEST(FilterFrame, EveryWindowRenders) {
     const QString shots = qEnvironmentVariable("QC_FRAME_SHOTS");
-    for (const batchfilter::FrameSpec& s : batchfilter::FrameSpecs()) {
+    for (const batchfilter::FrameSetup& s : batchfilter::FrameSetups()) {
         FilterFrame w(s.window, nullptr);
         w.fileList()->setListFilePath(QString());
         w.fileList()->addPaths({"/媒体/toto-2009069/一个很长的媒体文件名称.txt", "/m/b.txt"}, true);

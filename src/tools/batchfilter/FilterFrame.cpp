@@ -20,29 +20,29 @@ namespace batchfilter {
 
 namespace FilterFrame_detail {
 
-QList<FrameSpec> makeSpecs() {
-    QList<FrameSpec> out;
-    FrameSpec bat;
+QList<FrameSetup> makeSetups() {
+    QList<FrameSetup> out;
+    FrameSetup bat;
     bat.window = QStringLiteral("frmFilterBat");
     bat.caption = QStringLiteral("批量足彩媒体过滤器");
     bat.outputKey = QStringLiteral("FilterBat_txtOutput");
     bat.outputTrimmed = true;
     out << bat;
 
-    FrameSpec corvel = bat;
+    FrameSetup corvel = bat;
     corvel.window = QStringLiteral("frmFilterCorvel");
     corvel.caption = QStringLiteral("批量媒体过滤选取");
     corvel.outputKey = QStringLiteral("FilterCorvel_txtOutput");
     corvel.outputLabelCaption = QStringLiteral("输出文件夹：");
     out << corvel;
 
-    FrameSpec harnel = bat;
+    FrameSetup harnel = bat;
     harnel.window = QStringLiteral("frmFilterHarnel");
     harnel.caption = QStringLiteral("批量足彩媒体过滤(Harnel)");
     harnel.outputKey = QStringLiteral("FilterHarnel_txtOutput");
     out << harnel;
 
-    FrameSpec b = bat;
+    FrameSetup b = bat;
     b.window = QStringLiteral("frmFilterB");
     b.caption = QStringLiteral("足彩媒体集批量单注过滤/离散化");
     b.groupCaption = QStringLiteral(" 离散化媒体集 ");
@@ -58,7 +58,7 @@ QList<FrameSpec> makeSpecs() {
     b.hasBusyFlag = false;
     out << b;
 
-    FrameSpec fix;
+    FrameSetup fix;
     fix.window = QStringLiteral("frmSelectFix");
     fix.caption = QStringLiteral("足彩固定媒体筛选");
     fix.groupName = QStringLiteral("fraFiles");
@@ -75,7 +75,7 @@ QList<FrameSpec> makeSpecs() {
     fix.cancelCaption = QStringLiteral("取 消");
     out << fix;
 
-    FrameSpec isu = fix;
+    FrameSetup isu = fix;
     isu.window = QStringLiteral("frmSelectIsu");
     isu.caption = QStringLiteral("足彩分期媒体筛选");
     isu.outputKey = QStringLiteral("Toto_SelectIsu_txtOutput");
@@ -87,13 +87,13 @@ bool isFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).i
 
 }  // namespace FilterFrame_detail
 
-const QList<FrameSpec>& FrameSpecs() {
-    static const QList<FrameSpec> all = FilterFrame_detail::makeSpecs();
+const QList<FrameSetup>& FrameSetups() {
+    static const QList<FrameSetup> all = FilterFrame_detail::makeSetups();
     return all;
 }
 
-FrameSpec FrameSpecOf(const QString& window) {
-    for (const FrameSpec& s : FrameSpecs())
+FrameSetup FrameSetupOf(const QString& window) {
+    for (const FrameSetup& s : FrameSetups())
         if (s.window == window) return s;
     return {};
 }
@@ -122,18 +122,18 @@ panel::PanelVariant FramePanel(const QString& window) {
 }
 
 FilterFrame::FilterFrame(const QString& window, MainServices* main, QWidget* parent)
-    : ui::ToolWindow(parent), spec_(FrameSpecOf(window)), main_(main) {
+    : ui::ToolWindow(parent), setup_(FrameSetupOf(window)), main_(main) {
     setObjectName(window);
-    setWindowTitle(spec_.caption);
+    setWindowTitle(setup_.caption);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
 
-    group_ = new QGroupBox(spec_.groupCaption, this);
-    group_->setObjectName(spec_.groupName);
+    group_ = new QGroupBox(setup_.groupCaption, this);
+    group_->setObjectName(setup_.groupName);
     list_ = new panel::FileListPanel(FramePanel(window), main, group_);
     auto* groupLay = new QVBoxLayout(group_);
     groupLay->addWidget(list_);
-    if (spec_.hitStrip) {
+    if (setup_.hitStrip) {
         static const char* const captions[] = {"总计中14：", "中13：", "中12：",
                                                "中11：",     "中10：", "全错："};
         auto* strip = new QHBoxLayout;
@@ -156,13 +156,13 @@ FilterFrame::FilterFrame(const QString& window, MainServices* main, QWidget* par
 
     txtOutput_ = new QLineEdit(this);
     txtOutput_->setObjectName(QStringLiteral("txtOutput"));
-    QPushButton* browse = spec_.browseOnMouseUp ? new ui::MouseUpButton(QStringLiteral("..."), this)
+    QPushButton* browse = setup_.browseOnMouseUp ? new ui::MouseUpButton(QStringLiteral("..."), this)
                                                 : new QPushButton(QStringLiteral("..."), this);
-    browse->setObjectName(spec_.browseName);
+    browse->setObjectName(setup_.browseName);
     browse->setFixedWidth(32);
-    QPushButton* cancelButton = spec_.cancelOnMouseUp ? new ui::MouseUpButton(spec_.cancelCaption, this)
-                                                      : new QPushButton(spec_.cancelCaption, this);
-    cancelButton->setObjectName(spec_.cancelName);
+    QPushButton* cancelButton = setup_.cancelOnMouseUp ? new ui::MouseUpButton(setup_.cancelCaption, this)
+                                                      : new QPushButton(setup_.cancelCaption, this);
+    cancelButton->setObjectName(setup_.cancelName);
     cancelButton->setAutoDefault(false);
     browse->setAutoDefault(false);
     if (auto* m = qobject_cast<ui::MouseUpButton*>(browse))
@@ -174,16 +174,16 @@ FilterFrame::FilterFrame(const QString& window, MainServices* main, QWidget* par
     else
         connect(cancelButton, &QPushButton::clicked, this, [this] {
             // Without a busy flag Cancel always closes; a run going on is stopped first.
-            if (spec_.hasBusyFlag)
+            if (setup_.hasBusyFlag)
                 cancel();
             else
                 close();
         });
 
-    auto* outGroup = new QGroupBox(spec_.outputGroupCaption, this);
-    outGroup->setObjectName(spec_.outputGroupName);
-    auto* outLabel = new QLabel(spec_.outputLabelCaption, outGroup);
-    outLabel->setObjectName(spec_.outputLabelName);
+    auto* outGroup = new QGroupBox(setup_.outputGroupCaption, this);
+    outGroup->setObjectName(setup_.outputGroupName);
+    auto* outLabel = new QLabel(setup_.outputLabelCaption, outGroup);
+    outLabel->setObjectName(setup_.outputLabelName);
     txtOutput_->setParent(outGroup);
     browse->setParent(outGroup);
     auto* outGroupLay = new QHBoxLayout(outGroup);
@@ -201,26 +201,26 @@ FilterFrame::FilterFrame(const QString& window, MainServices* main, QWidget* par
     lay->addLayout(outRow);
     group_->setMinimumSize(560, 260);
 
-    if (spec_.outputKey.isEmpty()) return;
-    if (spec_.outputTrimmed)
+    if (setup_.outputKey.isEmpty()) return;
+    if (setup_.outputTrimmed)
         binder_.custom(
-            spec_.outputKey,
+            setup_.outputKey,
             [box = txtOutput_](const QString& v) {
                 if (!v.isEmpty()) box->setText(v);
             },
             [box = txtOutput_] { return util::TrimBlanks(box->text()); });
     else
-        binder_.text(txtOutput_, spec_.outputKey);
+        binder_.text(txtOutput_, setup_.outputKey);
 }
 
 void FilterFrame::browseOutput() {
     const QString current = txtOutput_->text();
     const QString start = FilterFrame_detail::isFolder(current) ? current : QString();
-    QString chosen = ui::dialogs().getFolder(this, spec_.browsePrompt, start);
+    QString chosen = ui::dialogs().getFolder(this, setup_.browsePrompt, start);
     const int nul = chosen.indexOf(QChar(0));
     if (nul >= 0) chosen.truncate(nul);
     if (!FilterFrame_detail::isFolder(chosen)) return;
-    if (spec_.screening) {
+    if (setup_.screening) {
         if (!chosen.endsWith(QLatin1Char('/'))) chosen += QLatin1Char('/');
     } else {
         // The filter windows take the folder without a closing separator (a root keeps it).
@@ -237,7 +237,7 @@ void FilterFrame::unload() {
 bool FilterFrame::userClose(const QCloseEvent* e) const {
     // A window without a busy flag lets the user close it during a run: the close then waits
     // for the run to see its stop flag.
-    return spec_.hasBusyFlag && ui::ToolWindow::userClose(e);
+    return setup_.hasBusyFlag && ui::ToolWindow::userClose(e);
 }
 
 void FilterFrame::changeEvent(QEvent* e) {

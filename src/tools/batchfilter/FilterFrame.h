@@ -24,7 +24,7 @@ class FileListPanel;
 namespace batchfilter {
 
 // How one of the six windows departs from the common frame.
-struct FrameSpec {
+struct FrameSetup {
     QString window;
     QString caption;
     QString groupName = QStringLiteral("fraFile");
@@ -48,8 +48,8 @@ struct FrameSpec {
 };
 
 // frmFilterBat, frmFilterCorvel, frmFilterHarnel, frmFilterB, frmSelectFix, frmSelectIsu.
-const QList<FrameSpec>& FrameSpecs();
-FrameSpec FrameSpecOf(const QString& window);
+const QList<FrameSetup>& FrameSetups();
+FrameSetup FrameSetupOf(const QString& window);
 // The file-list configuration of each of the six windows (frmFilterBat and frmFilterHarnel
 // share one list file).
 panel::PanelVariant FramePanel(const QString& window);
@@ -59,7 +59,7 @@ class FilterFrame : public ui::ToolWindow {
 public:
     FilterFrame(const QString& window, MainServices* main, QWidget* parent = nullptr);
 
-    const FrameSpec& spec() const { return spec_; }
+    const FrameSetup& frameSetup() const { return setup_; }
     panel::FileListPanel* fileList() const { return list_; }
     QLineEdit* output() const { return txtOutput_; }
     QWidget* body() const { return body_; }
@@ -78,7 +78,7 @@ protected:
     MainServices* main() const { return main_; }
 
 private:
-    FrameSpec spec_;
+    FrameSetup setup_;
     MainServices* main_;
     ui::SettingsBinder binder_;
     panel::FileListPanel* list_ = nullptr;

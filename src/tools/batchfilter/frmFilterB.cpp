@@ -145,9 +145,9 @@ void frmFilterB::build() {
     body->addWidget(fraDisperse);
 
     // The command row at the bottom, Cancel moved into it; the progress bar lies over it.
-    auto* cancel = findChild<QPushButton*>(spec().cancelName);
+    auto* cancel = findChild<QPushButton*>(frameSetup().cancelName);
     takeFromLayout(layout(), cancel);
-    dropSpacersBeside(layout(), findChild<QWidget*>(spec().outputGroupName));
+    dropSpacersBeside(layout(), findChild<QWidget*>(frameSetup().outputGroupName));
     cmdFilter_ = named(new ui::MouseUpButton(QStringLiteral("过  滤"), this), QStringLiteral("cmdFilter"));
     auto* cmdDisperseB = named(new ui::MouseUpButton(QStringLiteral("离散化"), this), QStringLiteral("cmdDisperse"));
     auto* row = new QHBoxLayout;
