@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 QC_BUILD_DIR=build-test bash scripts/build.sh -DQC_BUILD_TESTS=ON \
   -DQC_BUILD_BENCH="${QC_WITH_BENCH:-OFF}" -DQC_DEBUG_INFO=OFF
 cd build-test
-QT_QPA_PLATFORM=offscreen ctest -j "$(nproc)" --output-on-failure --timeout 600
+QT_QPA_PLATFORM=offscreen ctest -j "${QC_JOBS:-$(nproc)}" --output-on-failure --timeout 600

@@ -247,6 +247,18 @@ QString BumpFileNumber(const QString& path, int32_t step) {
     return stem.left(begin) + grown + stem.mid(end + 1) + path.mid(dot);
 }
 
+QString NextFreeFileName(const QString& path, int32_t maxSteps) {
+    if (!QFileInfo::exists(path)) return path;
+    QString name = path;
+    for (int32_t i = 0; i < maxSteps; ++i) {
+        const QString next = BumpFileNumber(name, 1);
+        if (next == name) break;
+        name = next;
+        if (!QFileInfo::exists(name)) break;
+    }
+    return name;
+}
+
 QString NumberedFileName(const QString& path, int32_t n) {
     const QString tag = QLatin1Char('(') + QString::number(n) + QLatin1Char(')');
     QString group;

@@ -51,6 +51,11 @@ QString StartSerialFileName(const QString& path, int32_t count);
 // width. Comes back unchanged without a "." or a digit, and when the new value would fall
 // outside 0..2147483647.
 QString BumpFileNumber(const QString& path, int32_t step);
+// A name for a new output: the path unchanged when no such file exists; else its trailing
+// number raised by one (BumpFileNumber, keeping the zero-padded width) while a file of the
+// new name exists, stopping when the name no longer changes (nothing to raise) or after
+// maxSteps raises. Returns the last name tried.
+QString NextFreeFileName(const QString& path, int32_t maxSteps = 50000);
 // n padded with zeros to the number of digits of total (01 .. 10 for ten).
 QString PadToTotal(int64_t n, int64_t total);
 // Puts "(n)" before a media extension, or replaces the number in "(d).txt".

@@ -62,26 +62,6 @@ TEST(PevrelOptions, FirstUseClearedPrefixAndHandover) {
     EXPECT_EQ(out.PevrelNumbering, 1);
 }
 
-TEST(ZsmZcpOptions, NextFreeFileNameKeepsWidth) {
-    const QString a99 = workFile(QStringLiteral("a_0099.zsm"));
-    const QString a100 = workFile(QStringLiteral("a_0100.zsm"));
-    const QString a7 = workFile(QStringLiteral("a_0007.zsm"));
-    const QString a8 = workFile(QStringLiteral("a_0008.zsm"));
-    QFile::remove(a100);
-    QFile::remove(a7);
-    QFile::remove(a8);
-    touch(a99);
-    EXPECT_EQ(NextFreeFileName(a99), a100);
-    EXPECT_EQ(NextFreeFileName(a7), a7);
-    touch(a7);
-    EXPECT_EQ(NextFreeFileName(a7), a8);
-    touch(a8);
-    EXPECT_EQ(NextFreeFileName(a7), workFile(QStringLiteral("a_0009.zsm")));
-    const QString plain = workFile(QStringLiteral("plan.zsm"));
-    touch(plain);
-    EXPECT_EQ(NextFreeFileName(plain), plain);  // nothing to raise
-}
-
 TEST(ZsmZcpOptions, FirstUseStoredPathsAndParameterGroups) {
     clearKeys({"ZsmZcp_chkZsm", "ZsmZcp_txtZsm", "ZsmZcp_chkZcp", "ZsmZcp_txtZcp", "ZsmZcp_chkAutoNameZsm",
                "ZsmZcp_chkAutoNameZcp", "ZsmZcp_txtZsmPara", "ZsmZcp_txtZcpPara"});

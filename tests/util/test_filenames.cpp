@@ -186,4 +186,23 @@ TEST(FileNames, LineCountsAndConcatenation) {
     EXPECT_EQ(text::readBytes(d + "all.txt"), QByteArray("a\r\nba\r\nb\r\n"));
 }
 
+TEST(FileNames, NextFreeFileNameKeepsWidthAndStopsAtItsLimit) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto at = [&](const char* name) { return dir.filePath(QString::fromUtf8(name)); };
+    auto touch = [](const QString& path) { ASSERT_TRUE(text::writeTextAtomic(path, QStringLiteral("x"))); };
+    touch(at("a_0099.zsm"));
+    EXPECT_EQ(NextFreeFileName(at("a_0099.zsm")), at("a_0100.zsm"));
+    EXPECT_EQ(NextFreeFileName(at("a_0007.zsm")), at("a_0007.zsm"));  // free as given
+    touch(at("a_0007.zsm"));
+    touch(at("a_0008.zsm"));
+    EXPECT_EQ(NextFreeFileName(at("a_0007.zsm")), at("a_0009.zsm"));
+    // The step limit: with a_0007 .. a_0009 taken, one step stops at a_0008 (taken or not).
+    touch(at("a_0009.zsm"));
+    EXPECT_EQ(NextFreeFileName(at("a_0007.zsm"), 1), at("a_0008.zsm"));
+    EXPECT_EQ(NextFreeFileName(at("a_0007.zsm"), 10000), at("a_0010.zsm"));
+    touch(at("plan.zsm"));
+    EXPECT_EQ(NextFreeFileName(at("plan.zsm")), at("plan.zsm"));  // nothing to raise
+}
+
 }  // namespace test_filenames

@@ -22,7 +22,7 @@ QString checkText(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0
 
 QString proposedPath(const QString& key, bool autoName) {
     QString path = settings::GetSetting(key);
-    if (!path.isEmpty() && autoName) path = NextFreeFileName(util::StartSerialFileName(path, 1000));
+    if (!path.isEmpty() && autoName) path = util::NextFreeFileName(util::StartSerialFileName(path, 1000), 50000);
     return path;
 }
 
@@ -43,18 +43,6 @@ QString joinParams(const std::array<QString, N>& boxes) {
 }
 
 }  // namespace
-
-QString NextFreeFileName(const QString& path) {
-    if (!QFileInfo::exists(path)) return path;
-    QString name = path;
-    for (int i = 0; i < 50000; ++i) {
-        const QString next = util::BumpFileNumber(name, 1);
-        if (next == name) break;
-        name = next;
-        if (!QFileInfo::exists(name)) break;
-    }
-    return name;
-}
 
 ZsmZcpState LoadZsmZcpState() {
     ZsmZcpState s;

@@ -26,11 +26,6 @@ struct ZsmZcpHandover {
 
 extern ZsmZcpHandover ZsmZcp;
 
-// The path unchanged when no such file exists; else its trailing number raised by one
-// (keeping the zero-padded width) while a file of the new name exists, stopping when the
-// name no longer changes or after 50000 raises.
-QString NextFreeFileName(const QString& path);
-
 // The stored state, remembered paths numbered (and advanced past existing files) when the
 // numbering box is ticked.
 ZsmZcpState LoadZsmZcpState();
