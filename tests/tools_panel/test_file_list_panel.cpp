@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <stdexcept>
 
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
@@ -35,6 +36,13 @@ QStringList column(const FileListPanel& p, int c) {
 }
 
 int32_t hugeCount(const QString&) { return 2147483647; }
+
+// Counts 3 for every file but "bad.txt", which fails the way a file system fault or a lack
+// of memory would.
+int32_t countOrThrow(const QString& path) {
+    if (path.endsWith(QStringLiteral("bad.txt"))) throw std::runtime_error("disk fault");
+    return 3;
+}
 
 }  // namespace
 
@@ -197,6 +205,24 @@ TEST(FileListPanel, PatternFolderButton) {
     dlg.queueFolder(root);
     p.addFolder(0);
     EXPECT_EQ(main.panelText, "指定的文件夹下，没有有效的媒体文件。");
+}
+
+TEST(FileListPanel, AFailureWhileAddingAFolderEndsTheBarAndSaysSo) {
+    QTemporaryDir d;
+    RecordingMainServices main;
+    ui::ScriptedDialogService dlg;
+    FileListPanel p(Preset("frmSelectFix"), &main);
+    FileListPanel::FolderSource source;
+    source.key = QStringLiteral("test");
+    source.title = QStringLiteral("t");
+    source.scan = [&](const QString&) { return QStringList{d.path() + "/a.txt", d.path() + "/bad.txt"}; };
+    source.counter = countOrThrow;
+    dlg.queueFolder(d.path());
+    p.addFolderFrom(0, source);
+    EXPECT_FALSE(main.progressRunning);
+    EXPECT_EQ(main.panelText, "添加文件夹失败：disk fault。");
+    EXPECT_EQ(column(p, 0), QStringList{d.path() + "/a.txt"});  // the row added before stays
+    EXPECT_EQ(p.total(), 3);
 }
 
 TEST(FileListPanel, FolderMemoryAndTreeScan) {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <exception>
 
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
@@ -85,6 +86,15 @@ FileListPanel::FileListPanel(PanelVariant variant, MainServices* main, QWidget* 
     list_->header()->setSectionsClickable(v_.sorts);
     if (v_.rightAligned) list_->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     if (v_.sorts) connect(list_->header(), &QHeaderView::sectionClicked, this, &FileListPanel::sortByColumn);
+    if (v_.sortedFromLoad) {
+        // Rows loaded or added later take their place in path order.
+        PanelMemory& mem = ProgramMemory(v_.window);
+        mem.sortKey = 0;
+        mem.sortOrder = 0;
+        list_->header()->setSortIndicator(0, Qt::AscendingOrder);
+        list_->header()->setSortIndicatorShown(true);
+        sorted_ = true;
+    }
 
     auto* bar = new QHBoxLayout;
     if (v_.folderButton) {
@@ -381,6 +391,23 @@ void FileListPanel::addFolderFrom(int shift, const FolderSource& source) {
         if (!started) n = 0;
         if (reporter_.stop) reporter_.stop();
         if (patterned) status(QStringLiteral("添加媒体文件：") + QString::number(n) + QStringLiteral("个。"));
+        return;
+    } catch (...) {
+        // Anything else (memory, a file system fault): the bar ends and the failure is shown;
+        // the rows added before it stay.
+        QString why;
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            why = QString::fromLocal8Bit(e.what());
+        } catch (...) {
+        }
+        list_->setUpdatesEnabled(true);
+        showTotals();
+        if (reporter_.stop) reporter_.stop();
+        status(QStringLiteral("添加文件夹失败") + (why.isEmpty() ? QString() : QStringLiteral("：") + why) +
+               QStringLiteral("。"));
+        changed();
         return;
     }
     if (patterned && cboPattern_) {

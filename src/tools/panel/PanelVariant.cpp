@@ -155,6 +155,7 @@ QList<PanelVariant> makePresets() {
     }
     at("frmIntTessup").folderMemory = FolderMemory::InMemoryKey;
     at("frmIntTessup").folderKey = QStringLiteral("IntTessup_Add_Folder");
+    at("frmDisperseBat").sortedFromLoad = true;
     at("frmDisperseBat").folderMemory = FolderMemory::InMemoryKey;
     at("frmDisperseBat").folderKey = QStringLiteral("DisperseBat_szFolder");
     at("frmWenlornClass").folderMemory = FolderMemory::InMemoryKey;

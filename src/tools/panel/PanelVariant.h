@@ -72,6 +72,7 @@ struct PanelVariant {
     bool rightAligned = false;
     bool refusesEdits = true;
     bool sorts = false;
+    bool sortedFromLoad = false;  // sorted by the first column ascending from the start
     Binding clearBinding = Binding::MouseUp;
     Binding removeBinding = Binding::MouseUp;
     bool signalsChanges = false;     // inputsChanged() on add, remove, clear
