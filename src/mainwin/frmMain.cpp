@@ -75,6 +75,7 @@
 #include "tools/batchgen/frmIntCorvel.h"
 #include "tools/batchgen/frmIntTessup.h"
 #include "tools/batchgen/frmIntBatD.h"
+#include "tools/customgen/frmSkelvane.h"
 #include "tools/genvariants/frmDiffSame.h"
 #include "tools/intbat9/frmIntBat9.h"
 #include "tools/intmedia/IntMediaCommand.h"
@@ -326,6 +327,7 @@ void registerWorkingSetOperations(frmMain& w) {
     batchgen::RegisterIntCorvelWindow(w);
     batchgen::RegisterIntTessupWindow(w);
     genvariants::RegisterDiffSameWindow(w);
+    customgen::RegisterSkelvaneWindow(w);
     registry.add(QStringLiteral("GenerateIntMedia"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         if (!p) return r;
