@@ -77,6 +77,7 @@
 #include "tools/batchgen/frmIntBatD.h"
 #include "tools/customgen/frmSkelvane.h"
 #include "tools/genvariants/frmDiffSame.h"
+#include "tools/genvariants/frmIntBatM.h"
 #include "tools/intbat9/frmIntBat9.h"
 #include "tools/intmedia/IntMediaCommand.h"
 #include "tools/intmedia/frmIntBat.h"
@@ -328,6 +329,7 @@ void registerWorkingSetOperations(frmMain& w) {
     batchgen::RegisterIntTessupWindow(w);
     genvariants::RegisterDiffSameWindow(w);
     customgen::RegisterSkelvaneWindow(w);
+    genvariants::RegisterIntBatMWindow(w);
     registry.add(QStringLiteral("GenerateIntMedia"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         if (!p) return r;
