@@ -120,6 +120,7 @@ TEST_F(FrmIntBatMTest, StoredListPositionsAndOtherValues) {
     EXPECT_TRUE(f.optSort[1]->isChecked());
     EXPECT_EQ(f.txtCount->text(), QStringLiteral("100"));
     EXPECT_EQ(f.txtRepeat->text(), QStringLiteral("77"));
+    EXPECT_NE(f.width(), 300);  // three parts: the window keeps its size
 }
 
 TEST_F(FrmIntBatMTest, UnloadWritesTheSettingsAndTheyComeBack) {

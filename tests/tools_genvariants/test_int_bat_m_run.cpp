@@ -217,6 +217,12 @@ TEST_F(IntBatMTest, PairsAreWrittenNumberedAndScreened) {
         for (int k = 0; k < 14; ++k) differ += x[k] != y[k] ? 1 : 0;
         EXPECT_EQ(differ, 13);
     }
+    // A second run while one is going on is refused and touches nothing.
+    busy_ = true;
+    const IntBatMResult second = run(controls(QStringLiteral("second.txt")));
+    EXPECT_FALSE(second.started);
+    EXPECT_FALSE(QFileInfo::exists(root_ + QStringLiteral("second.txt")));
+    busy_ = false;
     // A fixed start gives the same file again.
     const QByteArray first = text::readBytes(root_ + QStringLiteral("out.txt"));
     ASSERT_FALSE(run(c).refused);
