@@ -1320,6 +1320,7 @@ void frmMain::AddMedia2ListView(const model::cQuarnelby& myMedia) {
     else if (workingSet_->AddMedia(myMedia))
         workingSet_->WriteMediaPanel();
 }
+void frmMain::lvwMedia_AutoSize() { workset::lvwMedia_AutoSize(mediaView_); }
 
 int frmMain::IssueBoxCount() const { return cboIssue_->count(); }
 QString frmMain::IssueBoxItem(int index) const { return cboIssue_->itemText(index); }

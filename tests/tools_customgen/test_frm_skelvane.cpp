@@ -74,7 +74,6 @@ TEST_F(FrmSkelvaneTest, DesignValuesAndFallbacks) {
     EXPECT_FALSE(f.chkExclude->isChecked());
     f.show();
     QApplication::processEvents();
-    f.grab().save(QStringLiteral("/tmp/frmSkelvane.png"));
     f.close();
 }
 

@@ -138,6 +138,39 @@ TEST_F(SkelvaneRunTest, SeededRunsRepeatAndEveryBetIsWrittenInKeyOrder) {
     for (int i = 1; i < highest.size(); ++i) EXPECT_GE(expectOf(highest[i - 1]), expectOf(highest[i]));
 }
 
+TEST_F(SkelvaneRunTest, TheExpectationBasisRanksTheBetsButDoesNotDrawThem) {
+    // Vote shares that favour the outcome the odds make least likely.
+    model::IssueRecord& rec = model::IssueTable()[0];
+    rec.Votes.dim(14);
+    for (int m = 0; m < 14; ++m)
+        for (int o = 0; o < 3; ++o) rec.Votes(o, m) = 1.0f - rec.Probs(o, m) - 0.5f * float(o == 1);
+    SkelvaneControls c = controls(root_ + QStringLiteral("odds"));
+    c.sizeText = QStringLiteral("40");
+    c.loopText = QStringLiteral("1");
+    const QString name = QStringLiteral("/智能单注_20090613080509(40)_1.txt");
+    vb::globalRnd().setSeed(99);
+    ASSERT_FALSE(run(c).refused);
+    model::ExpectBasis = 1;
+    c.folderText = root_ + QStringLiteral("votes");
+    vb::globalRnd().setSeed(99);
+    ASSERT_FALSE(run(c).refused);
+    const QStringList byOdds = lines(root_ + QStringLiteral("odds") + name);
+    const QStringList byVotes = lines(root_ + QStringLiteral("votes") + name);
+    ASSERT_EQ(byOdds.size(), 40);
+    EXPECT_NE(byVotes, byOdds);
+    QStringList a = byOdds, b = byVotes;
+    a.sort();
+    b.sort();
+    EXPECT_EQ(a, b);  // the same draws
+    auto voteExpect = [&rec](const QString& line) {
+        float e = 0;
+        for (int m = 0; m < 14; ++m) e += rec.Votes(line[m] == u'3' ? 0 : line[m] == u'1' ? 1 : 2, m);
+        return e;
+    };
+    for (int i = 1; i < byVotes.size(); ++i)
+        EXPECT_LE(voteExpect(byVotes[i - 1]), voteExpect(byVotes[i])) << i;
+}
+
 TEST_F(SkelvaneRunTest, EscAfterARepetitionKeepsTheFilesSoFar) {
     SkelvaneControls c = controls(root_ + QStringLiteral("esc"));
     c.countText = QStringLiteral("250");

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,6 +41,7 @@ public:
         media.push_back(m);
         ws.AddMedia(m);
     }
+    void lvwMedia_AutoSize() override { calls << QStringLiteral("lvwMedia_AutoSize"); }
 };
 
 class FrmDiffSameTest : public diff_same_fixture::DiffSameIssuesTest {
@@ -79,7 +81,6 @@ TEST_F(FrmDiffSameTest, OpensWithTheTwoIssuesBeforeTheCurrentOne) {
     EXPECT_TRUE(f.Ready());
     f.chkDiffSame[1]->setChecked(true);
     EXPECT_EQ(f.lblHits[1]->text(), QStringLiteral("11"));
-    f.grab().save(QStringLiteral("/tmp/frmDiffSame.png"));
     f.close();
 }
 
@@ -144,6 +145,14 @@ TEST_F(FrmDiffSameTest, ResultBoxesRefuseTypingAndRewriteOnKeyUp) {
     f.txtStakeA->setFocus();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"));
     QApplication::sendEvent(f.txtStakeA, &press);
+    EXPECT_EQ(f.txtStakeA->text(), QStringLiteral("3-1-0-3-1-0-3-1-0-3-1-0-3-1"));
+    // Control characters are typed characters too: Backspace and Ctrl+V change nothing.
+    f.txtStakeA->end(false);
+    QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    QApplication::sendEvent(f.txtStakeA, &back);
+    QApplication::clipboard()->setText(QStringLiteral("x"));
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QString(QChar(22)));
+    QApplication::sendEvent(f.txtStakeA, &paste);
     EXPECT_EQ(f.txtStakeA->text(), QStringLiteral("3-1-0-3-1-0-3-1-0-3-1-0-3-1"));
     f.txtStakeA->setText(QStringLiteral("31*?0310310310"));  // as pasted
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier);
@@ -234,6 +243,11 @@ TEST_F(FrmDiffSameTest, AddExportAndTheirFailures) {
     ASSERT_EQ(services_.media.size(), 2u);
     EXPECT_EQ(services_.media[1].Author(), QStringLiteral("赔率胜平负-相同"));
     EXPECT_EQ(services_.mediaText, MediaWorkingSet::RecountText(2, services_.ws.MediaStakes()));
+    // The list's columns are fitted once the media are in, before the media panel is set.
+    EXPECT_EQ(services_.calls.mid(0, 4),
+              (QStringList{QStringLiteral("AddMedia2ListView"), QStringLiteral("AddMedia2ListView"),
+                           QStringLiteral("lvwMedia_AutoSize"),
+                           QStringLiteral("SetMediaText:") + services_.mediaText}));
     EXPECT_TRUE(services_.panelHistory.isEmpty());
     ASSERT_EQ(dlg.saveRequests.size(), 1);
     EXPECT_EQ(dlg.saveRequests[0].title, QStringLiteral("超媒文件保存为"));

@@ -82,7 +82,6 @@ TEST_F(FrmIntBatMTest, DesignValuesWithoutStoredSettings) {
     EXPECT_TRUE(f.txtOutput->text().isEmpty());
     f.show();
     QApplication::processEvents();
-    f.grab().save(QStringLiteral("/tmp/frmIntBatM.png"));
     f.close();
 }
 

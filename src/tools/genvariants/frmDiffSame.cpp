@@ -134,7 +134,7 @@ void frmDiffSame::buildUi() {
         bg->addWidget(lblDiffSame[size_t(15 + b)], b, 4);
         bg->addWidget(stake, b, 5);
         ui::filterKeys(issue, ui::kDigitKeys);
-        ui::filterKeys(stake, QString());  // typing is refused; control keys pass
+        ui::filterKeys(stake, QString());  // characters of an input method; typed keys: eventFilter
         connect(issue, &QLineEdit::textChanged, this, [this, b] { issueChanged(b != 0); });
         connect(up, &ui::MouseUpButton::mouseUp, this,
                 [this, b](int, int, QPoint) { cmdUp_MouseUp(b != 0); });
@@ -342,6 +342,7 @@ DiffSameMedia frmDiffSame::makeMedia(bool addToList) {
     DiffSameMedia out = BuildDiffSameMedia(table_, Inputs(), addToList);
     if (out.text.isEmpty() || !addToList || !services_) return out;
     for (const model::cQuarnelby& m : out.media) services_->AddMedia2ListView(m);
+    services_->lvwMedia_AutoSize();
     if (MediaWorkingSet* ws = services_->WorkingSet())
         services_->SetMediaText(MediaWorkingSet::RecountText(ws->MediaCount(), ws->MediaStakes()));
     return out;
@@ -443,8 +444,18 @@ void frmDiffSame::changeEvent(QEvent* e) {
 }
 
 bool frmDiffSame::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyRelease && (o == txtStakeA || o == txtStakeB))
-        stakeKeyUp(static_cast<QLineEdit*>(o));
+    if (o == txtStakeA || o == txtStakeB) {
+        if (e->type() == QEvent::KeyRelease) {
+            stakeKeyUp(static_cast<QLineEdit*>(o));
+        } else if (e->type() == QEvent::KeyPress) {
+            // A result box drops every typed character, control characters (Backspace,
+            // Ctrl+V ...) included; Delete and keys without a character pass, Esc goes on to
+            // the window.
+            const auto* k = static_cast<QKeyEvent*>(e);
+            const QString t = k->text();
+            if (k->key() != Qt::Key_Escape && !t.isEmpty() && t != QString(QChar(127))) return true;
+        }
+    }
     return ui::ToolWindow::eventFilter(o, e);
 }
 
