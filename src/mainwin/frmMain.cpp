@@ -75,6 +75,9 @@
 #include "tools/batchgen/frmIntCorvel.h"
 #include "tools/batchgen/frmIntTessup.h"
 #include "tools/batchgen/frmIntBatD.h"
+#include "tools/customgen/frmSkelvane.h"
+#include "tools/genvariants/frmDiffSame.h"
+#include "tools/genvariants/frmIntBatM.h"
 #include "tools/intbat9/frmIntBat9.h"
 #include "tools/intmedia/IntMediaCommand.h"
 #include "tools/intmedia/frmIntBat.h"
@@ -324,6 +327,9 @@ void registerWorkingSetOperations(frmMain& w) {
     batchgen::RegisterIntBatDWindow(w);
     batchgen::RegisterIntCorvelWindow(w);
     batchgen::RegisterIntTessupWindow(w);
+    genvariants::RegisterDiffSameWindow(w);
+    customgen::RegisterSkelvaneWindow(w);
+    genvariants::RegisterIntBatMWindow(w);
     registry.add(QStringLiteral("GenerateIntMedia"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         if (!p) return r;
@@ -1314,6 +1320,7 @@ void frmMain::AddMedia2ListView(const model::cQuarnelby& myMedia) {
     else if (workingSet_->AddMedia(myMedia))
         workingSet_->WriteMediaPanel();
 }
+void frmMain::lvwMedia_AutoSize() { workset::lvwMedia_AutoSize(mediaView_); }
 
 int frmMain::IssueBoxCount() const { return cboIssue_->count(); }
 QString frmMain::IssueBoxItem(int index) const { return cboIssue_->itemText(index); }
