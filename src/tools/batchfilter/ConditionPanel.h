@@ -49,6 +49,8 @@ public:
     // One remembered path for both export and import, kept when a dialog is cancelled (the
     // batch generation window). Otherwise each command keeps its own and a cancel forgets it.
     bool sharedConditionPath = false;
+    // An import of an empty file ends quietly (no message), as a file that cannot be read.
+    bool quietEmptyImport = false;
 
     void checkAll(bool on);
     void resultToKai();
@@ -64,6 +66,8 @@ public:
                        const QString& authorKey, bool missingSelectsFirst = true);
     void saveHistories(const QString& mediaPath, const QString& authorPath, const QString& mediaKey,
                        const QString& authorKey) const;
+    // Only the selected positions of the two combos (-1 when the text is no list entry).
+    void saveHistoryPositions(const QString& mediaKey, const QString& authorKey) const;
     // Adds a pattern combo's text to its history (on leaving the combo).
     void rememberPattern(QComboBox* box);
 

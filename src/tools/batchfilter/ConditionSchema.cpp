@@ -115,6 +115,14 @@ ConditionSchema makeGen13() {
     return s;
 }
 
+ConditionSchema makeGenGorsk() {
+    ConditionSchema s = makeGen13();
+    s.name = QStringLiteral("Gen-Gorsk");
+    for (ConditionRow& r : s.rows)
+        if (r.field == FilterField::Stakes) r.keys = KeySet::Stakes;
+    return s;
+}
+
 bool intRange(const ConditionSchema& s, const QString& text, int32_t& lo, int32_t& hi) {
     if (s.batchReaders) return util::GetIntRange(text, lo, hi);  // overflow goes to the caller
     try {
@@ -211,6 +219,11 @@ const ConditionSchema& Gen13Schema() {
     return s;
 }
 
+const ConditionSchema& GenGorskSchema() {
+    static const ConditionSchema s = ConditionSchema_detail::makeGenGorsk();
+    return s;
+}
+
 int32_t MatchTypeOf(const QString& modeText) {
     const QString t = modeText.trimmed();
     if (t == QStringLiteral("精确匹配")) return 0;
@@ -221,7 +234,8 @@ int32_t MatchTypeOf(const QString& modeText) {
 
 ConditionValues DefaultValues(const ConditionSchema& schema) {
     ConditionValues v;
-    for (const ConditionRow& r : schema.rows) v.push_back({false, r.defaultText, r.defaultText2, r.defaultText3});
+    for (const ConditionRow& r : schema.rows)
+        v.push_back({false, r.defaultText, r.defaultText2, r.defaultText3});
     return v;
 }
 
