@@ -172,6 +172,16 @@ TEST_F(FrmCorvelIntTest, StatisticsFillTheRowsInTheirOrderAndExport) {
     frmCorvelInt f(&main_);
     f.lvwFile->addPaths({a, b}, false);
     f.lvwFile->sortByColumn(0);
+    // A refused run leaves the sort on: a row that sorts between the two goes between them.
+    main_.resultText = QStringLiteral("3-1-0");
+    f.cmdStat_MouseUp();
+    EXPECT_EQ(main_.panelText, QStringLiteral("主窗口没有有效的开奖号码，无法统计。"));
+    const QString between0 = dir_.filePath(QStringLiteral("aa.txt"));
+    f.lvwFile->addPaths({between0}, true);
+    EXPECT_EQ(f.lvwFile->rowText(1, 0), between0);
+    f.lvwFile->selectRow(1);
+    f.lvwFile->removeSelected();
+    main_.resultText = kResult;
     f.cmdStat_MouseUp();
     EXPECT_EQ(main_.panelText, QStringLiteral("媒体分布命中统计完毕。"));
     const int ra = f.lvwFile->rowText(0, 0) == a ? 0 : 1;

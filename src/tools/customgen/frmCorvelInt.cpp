@@ -311,30 +311,29 @@ void frmCorvelInt::cmdStat_MouseUp() {
     if (!run) return;
     const QStringList files = lvwFile->GetListFiles();
     const QString result = services_ ? services_->ResultBoxText() : QString();
-    QTreeWidget* list = lvwFile->view();
+    QPointer<QTreeWidget> view = lvwFile->view();
     run.exec([&] {
         CorvelStatHooks h;
-        h.startProgress = [&run](int32_t n, const QString& caption) { run.startProgress(n, true, caption); };
+        // Once the checks have passed: the rows keep their present order (the column sort
+        // goes off) and the list is frozen until the end.
+        h.startProgress = [&run, this, view](int32_t n, const QString& caption) {
+            lvwFile->stopSorting();
+            if (view) view->setUpdatesEnabled(false);
+            run.startProgress(n, true, caption);
+        };
         h.setProgress = [&run](int32_t v) { run.setProgress(v); };
         h.yield = [] { ui::yield(); };
-        QPointer<QTreeWidget> view = list;
         h.setRow = [view](int32_t row, const QStringList& cells) {
             QTreeWidgetItem* it = view ? view->topLevelItem(row) : nullptr;
             if (!it) return;
             for (int c = 0; c < cells.size() && c + 1 < view->columnCount(); ++c)
                 it->setText(c + 1, cells[c]);
         };
-        // The rows keep their present order; the list is redrawn at the end.
-        if (!files.isEmpty()) {
-            lvwFile->stopSorting();
-            list->setUpdatesEnabled(false);
-        }
         const CorvelStatResult r = RunCorvelStat(result, files, h);
-        if (view) view->setUpdatesEnabled(true);
-        lvwFile->fitColumns();
         run.setStatus(r.status);
     });
-    if (list) list->setUpdatesEnabled(true);
+    if (view) view->setUpdatesEnabled(true);
+    lvwFile->fitColumns();
 }
 
 void frmCorvelInt::cmdExport_MouseUp() {
