@@ -70,6 +70,8 @@
 #include "tools/filter/frmFilterA.h"
 #include "tools/hitstats/HitStatsOps.h"
 #include "tools/batchgen/frmIntBatX.h"
+#include "tools/customgen/frmCorvelInt.h"
+#include "tools/customgen/frmIntGorsk.h"
 #include "tools/batchgen/frmIntHarnel.h"
 #include "tools/batchgen/frmIntBatZ.h"
 #include "tools/batchgen/frmIntCorvel.h"
@@ -330,6 +332,8 @@ void registerWorkingSetOperations(frmMain& w) {
     genvariants::RegisterDiffSameWindow(w);
     customgen::RegisterSkelvaneWindow(w);
     genvariants::RegisterIntBatMWindow(w);
+    customgen::RegisterCorvelIntWindow(w);
+    customgen::RegisterIntGorskWindow(w);
     registry.add(QStringLiteral("GenerateIntMedia"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         if (!p) return r;

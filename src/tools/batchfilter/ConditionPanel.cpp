@@ -315,9 +315,15 @@ void ConditionPanel::saveHistories(const QString& mediaPath, const QString& auth
     const QComboBox* author = combo(QStringLiteral("媒体作者"));
     if (media) mediafilter::SaveHistoryList(mediaHistory_.entries, mediaPath);
     if (author) mediafilter::SaveHistoryList(authorHistory_.entries, authorPath);
+    saveHistoryPositions(mediaKey, authorKey);
+}
+
+void ConditionPanel::saveHistoryPositions(const QString& mediaKey, const QString& authorKey) const {
     using ConditionPanel_detail::selectedPosition;
-    if (media) settings::SaveSetting(mediaKey, QString::number(selectedPosition(media)));
-    if (author) settings::SaveSetting(authorKey, QString::number(selectedPosition(author)));
+    if (const QComboBox* media = combo(QStringLiteral("媒体名称")))
+        settings::SaveSetting(mediaKey, QString::number(selectedPosition(media)));
+    if (const QComboBox* author = combo(QStringLiteral("媒体作者")))
+        settings::SaveSetting(authorKey, QString::number(selectedPosition(author)));
 }
 
 void ConditionPanel::rememberPattern(QComboBox* c) {

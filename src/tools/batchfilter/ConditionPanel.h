@@ -52,8 +52,8 @@ public:
     // One remembered path for both export and import, kept when a dialog is cancelled (the
     // batch generation window). Otherwise each command keeps its own and a cancel forgets it.
     bool sharedConditionPath = false;
-    // An empty file chosen for import says that nothing was imported (the batch filter
-    // windows) instead of the completion text.
+    // An empty file chosen for import says that nothing was imported (the batch filter and
+    // generation windows) instead of the completion text.
     bool emptyImportSaysEmpty = false;
 
     void checkAll(bool on);
@@ -70,6 +70,8 @@ public:
                        const QString& authorKey, bool missingSelectsFirst = true);
     void saveHistories(const QString& mediaPath, const QString& authorPath, const QString& mediaKey,
                        const QString& authorKey) const;
+    // Only the selected positions of the two combos (-1 when the text is no list entry).
+    void saveHistoryPositions(const QString& mediaKey, const QString& authorKey) const;
     // Adds a pattern combo's text to its history (on leaving the combo).
     void rememberPattern(QComboBox* box);
 

@@ -115,6 +115,14 @@ ConditionSchema makeGen13() {
     return s;
 }
 
+ConditionSchema makeGenGorsk() {
+    ConditionSchema s = makeGen13();
+    s.name = QStringLiteral("Gen-Gorsk");
+    for (ConditionRow& r : s.rows)
+        if (r.field == FilterField::Stakes) r.keys = KeySet::Stakes;
+    return s;
+}
+
 bool intRange(const ConditionSchema& s, const QString& text, int32_t& lo, int32_t& hi, bool raise) {
     if (s.batchReaders || raise) return util::GetIntRange(text, lo, hi);  // overflow goes to the caller
     try {
@@ -208,6 +216,11 @@ const ConditionSchema& FilterBat14Schema() {
 
 const ConditionSchema& Gen13Schema() {
     static const ConditionSchema s = ConditionSchema_detail::makeGen13();
+    return s;
+}
+
+const ConditionSchema& GenGorskSchema() {
+    static const ConditionSchema s = ConditionSchema_detail::makeGenGorsk();
     return s;
 }
 

@@ -9,6 +9,8 @@
 //   Gen13Schema():      the rows of the batch generation windows: the twelve of the select
 //                       windows plus 复式匹配 (a multiple, its match mode and hit range); the
 //                       name and author rows are kept in the files only.
+//   GenGorskSchema():   Gen13Schema() with the bet-count box of the random batch window,
+//                       which lets every key code below 32 through (KeySet::Stakes).
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -73,6 +75,7 @@ struct ConditionSchema {
 const ConditionSchema& Select12Schema();
 const ConditionSchema& FilterBat14Schema();
 const ConditionSchema& Gen13Schema();
+const ConditionSchema& GenGorskSchema();
 
 // The match mode of a 复式匹配 mode text (trimmed): 精确匹配 0, 反向匹配 2, 相似匹配 3, any other 1.
 int32_t MatchTypeOf(const QString& modeText);

@@ -199,6 +199,10 @@ void FileListPanel::showTotals() {
 
 void FileListPanel::fitColumns() {
     if (v_.autosizeCapColumn < 0) return;
+    if (v_.autosizeCapTwips <= 0) {
+        ui::AutoSizeColumns(list_);
+        return;
+    }
     ui::AutoSizeColumnsCapped(list_, v_.autosizeCapColumn,
                               FileListPanel_detail::twipsToPixels(v_.autosizeCapTwips));
 }
@@ -348,6 +352,10 @@ void FileListPanel::addFolderFrom(int shift, const FolderSource& source) {
         }
         start = mem.folder;
     }
+    if (!isFolder(start) && folderStart_) {
+        const QString own = folderStart_();
+        if (isFolder(own)) start = own;
+    }
     QString chosen = ui::dialogs().getFolder(this, own ? v_.folderTitle : source.title, start);
     const int nul = chosen.indexOf(QChar(0));
     if (nul >= 0) chosen.truncate(nul);
@@ -457,6 +465,11 @@ void FileListPanel::sortByColumn(int column) {
     if (v_.sortSignalsChange) emit inputsChanged();
 }
 
+void FileListPanel::stopSorting() {
+    sorted_ = false;
+    list_->header()->setSortIndicatorShown(false);
+}
+
 void FileListPanel::selectRow(int row, bool selected) {
     if (QTreeWidgetItem* it = list_->topLevelItem(row)) it->setSelected(selected);
 }
@@ -491,10 +504,10 @@ void FileListPanel::LoadFileList(const QString& path) {
     showTotals();
 }
 
-void FileListPanel::SaveFileList(const QString& path) const {
+bool FileListPanel::SaveFileList(const QString& path) const {
     QStringList titles;
     for (int c = 0; c < list_->columnCount(); ++c) titles << list_->headerItem()->text(c);
-    panel::SaveFileList(path, v_.layout, titles, rows());
+    return panel::SaveFileList(path, v_.layout, titles, rows());
 }
 
 void FileListPanel::exportList() {

@@ -108,6 +108,8 @@ QList<PanelVariant> makePresets() {
          L::Pair, 2},
         {"frmCover", "选择媒体文件", 'A', "行数", lines, 0, true, false, false, false, false,
          "MediaCover.lst", L::Titled3, 3},
+        {"frmCorvelInt", "选择媒体文件", 'A', "行数", lines, 6, true, false, false, true, true,
+         "CorvelFiles.txt", L::Titled, 35},
     };
     QList<PanelVariant> out;
     for (const Row& r : rows) out << build(r);
@@ -188,6 +190,19 @@ QList<PanelVariant> makePresets() {
         s.statusWhileAdding = true;
         s.signalsChanges = true;
         s.sortSignalsChange = true;
+    }
+    {
+        // The statistics window: its 33 statistic columns, the modifier keys of the folder
+        // button pick .zsm or .txt files, and the folder starts at the window's own folder
+        // box when none was chosen (FileListPanel::setFolderStart).
+        PanelVariant& c = at("frmCorvelInt");
+        for (int j = 14; j >= 0; --j) c.extraColumns << QStringLiteral("中%1").arg(j);
+        for (const char* word : {"命中", "段数", "连中", "连错", "中间隔", "错间隔"})
+            for (const char* what : {"平均", "最低", "最高"})
+                c.extraColumns << QString::fromUtf8(what) + QString::fromUtf8(word);
+        c.autosizeCapColumn = 0;  // every column fits its content, none capped
+        c.folderModifier = FolderModifier::PicksPattern;
+        c.modifierPattern = QStringLiteral("(\\.zsm$)|(\\.txt$)");
     }
     at("frmCover").extraColumns = {QStringLiteral("命中n场")};
     at("frmCover").exportImport = true;

@@ -65,7 +65,7 @@ struct PanelVariant {
     QString countTitle = QStringLiteral("行数");
     QStringList extraColumns;    // filled by the window's own run
     int autosizeCapColumn = -1;  // >= 0: fit columns after an add and a reload, this one capped
-    int autosizeCapTwips = 0;
+    int autosizeCapTwips = 0;    // 0: no cap
     Counter counter = nullptr;
     int padWidth = 0;             // 0: plain digits
     bool padBlanksAfter = false;  // PadLeftB instead of PadRightB
