@@ -27,6 +27,8 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmCorvelFilter",
           "frmCorvelFilterCtn",
           "frmCorvelFilterExp",
+          "frmCorvelGen",
+          "frmCorvelSecond",
           "frmDisperseBat",
           "frmDisperseCompare",
           "frmExport",
