@@ -68,6 +68,7 @@
 #include "tools/coldhot/frmLRW.h"
 #include "tools/convert/frmCorvelGen.h"
 #include "tools/convert/frmCorvelSecond.h"
+#include "tools/convert/frmFlt.h"
 #include "tools/exportcmd/ExportCommandOps.h"
 #include "tools/filter/frmFilterA.h"
 #include "tools/hitstats/HitStatsOps.h"
@@ -307,6 +308,7 @@ void registerWorkingSetOperations(frmMain& w) {
     sortbat::RegisterSortBatWindow(context.services);
     convert::RegisterCorvelGenWindow(context.services);
     convert::RegisterCorvelSecondWindow(context.services);
+    convert::RegisterFltWindow(context.services);
     // The odds-matching command: its options dialog, then the matching run it chose.
     oddsmatch::RegisterOddsMatchWindows(w);
     registry.add(QStringLiteral("OddsMatchStatistics"), [p](const mainwin::OpArgs&) {

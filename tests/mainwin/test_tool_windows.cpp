@@ -38,6 +38,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmFilterBat",
           "frmFilterCorvel",
           "frmFilterHarnel",
+          "frmFlt",
           "frmGroupCustom",
           "frmInt",
           "frmIntBat",

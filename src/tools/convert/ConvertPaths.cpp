@@ -1,5 +1,6 @@
 #include "tools/convert/ConvertPaths.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "platform/text/Paths.h"
@@ -26,11 +27,7 @@ QString UsableOutputFolder(const QString& text) {
 }
 
 bool SamePathCi(const QString& a, const QString& b) {
-    auto norm = [](const QString& p) {
-        QString s = text::normalizeSeparators(p);
-        while (s.size() > 1 && s.endsWith(QLatin1Char('/'))) s.chop(1);
-        return s;
-    };
+    auto norm = [](const QString& p) { return QDir::cleanPath(text::normalizeSeparators(p)); };
     return norm(a).compare(norm(b), Qt::CaseInsensitive) == 0;
 }
 
@@ -39,7 +36,8 @@ QString AvoidInput(const QString& target, const QString& input, bool* renamed) {
     if (!SamePathCi(target, input)) return target;
     if (renamed) *renamed = true;
     // The input exists, so at least one copy number is tried: never the input itself.
-    return util::NextFreeFileName(text::normalizeSeparators(target), 10000, util::FreeName::CopyNumber);
+    return util::NextFreeFileName(QDir::cleanPath(text::normalizeSeparators(target)), 10000,
+                                  util::FreeName::CopyNumber);
 }
 
 void WriteOutputOrFail(const QString& path, const QString& text, const QString& source, const QString& what) {
