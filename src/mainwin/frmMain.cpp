@@ -69,6 +69,7 @@
 #include "tools/convert/frmCorvelGen.h"
 #include "tools/convert/frmCorvelSecond.h"
 #include "tools/convert/frmFlt.h"
+#include "tools/convert/frmReplaceBat.h"
 #include "tools/exportcmd/ExportCommandOps.h"
 #include "tools/filter/frmFilterA.h"
 #include "tools/hitstats/HitStatsOps.h"
@@ -309,6 +310,7 @@ void registerWorkingSetOperations(frmMain& w) {
     convert::RegisterCorvelGenWindow(context.services);
     convert::RegisterCorvelSecondWindow(context.services);
     convert::RegisterFltWindow(context.services);
+    convert::RegisterReplaceBatWindow(context.services);
     // The odds-matching command: its options dialog, then the matching run it chose.
     oddsmatch::RegisterOddsMatchWindows(w);
     registry.add(QStringLiteral("OddsMatchStatistics"), [p](const mainwin::OpArgs&) {

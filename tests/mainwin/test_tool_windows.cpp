@@ -56,6 +56,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmMedia2Db9",
           "frmOddsMatch",
           "frmPevrel",
+          "frmReplaceBat",
           "frmSelectFix",
           "frmSelectIsu",
           "frmSortBat",
