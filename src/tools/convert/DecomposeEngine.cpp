@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "formats/MediaLoaders.h"
@@ -42,21 +43,41 @@ QByteArray lineHead(const QString& name, const QString& author, int32_t layout) 
     }
 }
 
-// Appends one line (without its end): head, the 14 items, the tail of code 1.
+// The item texts of one layout by mask, with their lengths.
+struct ItemTexts {
+    std::array<const char*, 8> text;
+    std::array<uint8_t, 8> size;
+};
+constexpr ItemTexts kPlainItems = {kPlain, {1, 1, 1, 2, 1, 2, 2, 3}};
+constexpr ItemTexts kCompactItems = {kCompact, {1, 1, 1, 4, 1, 4, 4, 5}};
+// Bytes of lines handed to the file writer at a time.
+constexpr qsizetype kChunkBytes = qsizetype(1) << 20;
+// The longest item part of a line: 14 items of 5 bytes and 13 separators.
+constexpr qsizetype kItemsBytes = 14 * 5 + 13;
+
+// Appends one line (without its end): head, the 14 items, the tail of code 1. The line is
+// written straight into the array's storage (this runs once per line of the output).
 void appendLine(QByteArray& out, const QByteArray& head, const QByteArray& tail, const uint8_t* masks,
                 int32_t layout) {
-    out.append(head);
     const int32_t code = layoutCode(layout);
     const bool plain = code == 0 || code == 2;
+    const ItemTexts& items = plain ? kPlainItems : kCompactItems;
+    const qsizetype at = out.size();
+    out.resize(at + head.size() + kItemsBytes + (code == 1 ? tail.size() : 0));
+    char* p = out.data() + at;
+    std::memcpy(p, head.constData(), size_t(head.size()));
+    p += head.size();
     for (int m = 0; m < model::kMatches; ++m) {
-        if (plain) {
-            if (m > 0) out.append('-');
-            out.append(kPlain[masks[m] & 7]);
-        } else {
-            out.append(kCompact[masks[m] & 7]);
-        }
+        if (plain && m > 0) *p++ = '-';
+        const int v = masks[m] & 7;
+        std::memcpy(p, items.text[size_t(v)], items.size[size_t(v)]);
+        p += items.size[size_t(v)];
     }
-    if (code == 1) out.append(tail);
+    if (code == 1) {
+        std::memcpy(p, tail.constData(), size_t(tail.size()));
+        p += tail.size();
+    }
+    out.truncate(p - out.constData());
 }
 
 QByteArray superTail() { return text::toGbk(QStringLiteral("|0-14|0-14|保留")); }
@@ -65,8 +86,12 @@ QByteArray superTail() { return text::toGbk(QStringLiteral("|0-14|0-14|保留"))
 // addressing table that doubles at half load.
 class MaskKeySet {
 public:
-    void reset() {
-        slots_.assign(1024, 0);
+    // Empties the set, sized for about `expected` keys (at most 2^22 slots to begin with).
+    void reset(int64_t expected = 0) {
+        int bits = kFirstBits;
+        while (bits < 22 && (int64_t(1) << bits) < 2 * expected) ++bits;
+        slots_.assign(size_t(1) << bits, 0);
+        bits_ = bits;
         count_ = 0;
     }
     // True when the key was not there yet.
@@ -74,33 +99,35 @@ public:
         if (slots_.empty()) reset();
         if ((count_ + 1) * 2 > slots_.size()) grow();
         const uint64_t stored = key + 1;
-        size_t i = slotOf(stored);
-        for (;;) {
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = slotOf(stored);; i = (i + 1) & mask) {
             if (slots_[i] == 0) {
                 slots_[i] = stored;
                 ++count_;
                 return true;
             }
             if (slots_[i] == stored) return false;
-            i = (i + 1) & (slots_.size() - 1);
         }
     }
 
 private:
-    size_t slotOf(uint64_t stored) const {
-        return size_t((stored * 0x9E3779B97F4A7C15ull) >> 20) & (slots_.size() - 1);
-    }
+    static constexpr int kFirstBits = 10;
+    // Fibonacci hashing: the top bits of the product.
+    size_t slotOf(uint64_t stored) const { return size_t((stored * 0x9E3779B97F4A7C15ull) >> (64 - bits_)); }
     void grow() {
         std::vector<uint64_t> old(slots_.size() * 2, 0);
         old.swap(slots_);
+        ++bits_;
+        const size_t mask = slots_.size() - 1;
         for (uint64_t s : old) {
             if (s == 0) continue;
             size_t i = slotOf(s);
-            while (slots_[i] != 0) i = (i + 1) & (slots_.size() - 1);
+            while (slots_[i] != 0) i = (i + 1) & mask;
             slots_[i] = s;
         }
     }
     std::vector<uint64_t> slots_;
+    int bits_ = kFirstBits;
     size_t count_ = 0;
 };
 
@@ -222,7 +249,9 @@ DecomposeResult DecomposeFile(const QString& pathIn, const QString& outputText,
             if (masks[size_t(m)] & 7) admitted[size_t(i)] |= uint16_t(1u << m);
     }
     MaskKeySet keys;
-    QByteArray line;
+    // The lines collect in a chunk that goes to the writer whole.
+    QByteArray chunk;
+    chunk.reserve(kChunkBytes + 4096);
 
     for (int32_t box = 0; box < kDecomposeBoxes; ++box) {
         if (!chosen(box)) {
@@ -230,7 +259,7 @@ DecomposeResult DecomposeFile(const QString& pathIn, const QString& outputText,
             continue;
         }
         const int32_t k = box + 2;
-        keys.reset();
+        if (unique) keys.reset(int64_t(n) * kWeights[size_t(box)]);
         status(batch ? QStringLiteral("批量分解：") + base + QStringLiteral(" 14选") + QString::number(k) +
                            QStringLiteral(" ...")
                      : QStringLiteral("正在分解：14选") + QString::number(k) + QStringLiteral(" ..."));
@@ -262,11 +291,13 @@ DecomposeResult DecomposeFile(const QString& pathIn, const QString& outputText,
                     key |= uint64_t(sub[m]) << (3 * m);
                 }
                 if (unique && !keys.insert(key)) continue;
-                line.clear();
-                appendLine(line, heads[size_t(i)], tail, sub, layout);
-                line.append(crlf);
-                out.append(QByteArrayView(line));
+                appendLine(chunk, heads[size_t(i)], tail, sub, layout);
+                chunk.append(crlf);
                 ++written;
+                if (chunk.size() >= kChunkBytes) {
+                    out.append(QByteArrayView(chunk));
+                    chunk.truncate(0);
+                }
             }
             if (i % 27 == 26) yield();
             if (hooks.stop && hooks.stop()) {
@@ -274,6 +305,8 @@ DecomposeResult DecomposeFile(const QString& pathIn, const QString& outputText,
                 break;
             }
         }
+        if (!chunk.isEmpty()) out.append(QByteArrayView(chunk));
+        chunk.truncate(0);
         if (stopped) {
             out.cancel();
             res.end = DecomposeEnd::Stopped;
