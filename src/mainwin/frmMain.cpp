@@ -66,6 +66,10 @@
 #include "tools/batchfilter/frmFilterCorvel.h"
 #include "tools/batchgen/frmIntBatY.h"
 #include "tools/coldhot/frmLRW.h"
+#include "tools/convert/frmCorvelGen.h"
+#include "tools/convert/frmCorvelSecond.h"
+#include "tools/convert/frmFlt.h"
+#include "tools/convert/frmReplaceBat.h"
 #include "tools/exportcmd/ExportCommandOps.h"
 #include "tools/filter/frmFilterA.h"
 #include "tools/hitstats/HitStatsOps.h"
@@ -308,6 +312,10 @@ void registerWorkingSetOperations(frmMain& w) {
     intmedia::RegisterIntMediaWindows(w);
     intmedia::RegisterIntBatWindow(context.services);
     sortbat::RegisterSortBatWindow(context.services);
+    convert::RegisterCorvelGenWindow(context.services);
+    convert::RegisterCorvelSecondWindow(context.services);
+    convert::RegisterFltWindow(context.services);
+    convert::RegisterReplaceBatWindow(context.services);
     // The odds-matching command: its options dialog, then the matching run it chose.
     oddsmatch::RegisterOddsMatchWindows(w);
     registry.add(QStringLiteral("OddsMatchStatistics"), [p](const mainwin::OpArgs&) {

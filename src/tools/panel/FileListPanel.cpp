@@ -337,9 +337,13 @@ void FileListPanel::addFolderFrom(int shift, const FolderSource& source) {
     const QString folderKey = own ? v_.folderKey : source.key;
     const Counter counter = own || !source.counter ? v_.counter : source.counter;
     QString start;
-    if (v_.folderMemory == FolderMemory::Key) {
+    const bool keyed = v_.folderMemory == FolderMemory::Key || v_.folderMemory == FolderMemory::KeyAppFolder;
+    if (keyed) {
         const QString s = settings::GetSetting(folderKey);
-        if (isFolder(s)) start = s;
+        if (isFolder(s))
+            start = s;
+        else if (v_.folderMemory == FolderMemory::KeyAppFolder)
+            start = app::AppFolder();
     } else {
         if (!mem.folderSet) mem.folderSet = true;
         if (!isFolder(mem.folder)) {
@@ -359,10 +363,9 @@ void FileListPanel::addFolderFrom(int shift, const FolderSource& source) {
     QString chosen = ui::dialogs().getFolder(this, own ? v_.folderTitle : source.title, start);
     const int nul = chosen.indexOf(QChar(0));
     if (nul >= 0) chosen.truncate(nul);
-    if (v_.folderMemory != FolderMemory::Key) mem.folder = chosen;
+    if (!keyed) mem.folder = chosen;
     if (chosen.isEmpty() || !isFolder(chosen)) return;
-    if (v_.folderMemory == FolderMemory::Key || v_.folderMemory == FolderMemory::InMemoryKey)
-        settings::SaveSetting(folderKey, chosen);
+    if (keyed || v_.folderMemory == FolderMemory::InMemoryKey) settings::SaveSetting(folderKey, chosen);
     ui::yield();
     ui::yield();
 

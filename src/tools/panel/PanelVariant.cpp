@@ -110,6 +110,8 @@ QList<PanelVariant> makePresets() {
          "MediaCover.lst", L::Titled3, 3},
         {"frmCorvelInt", "选择媒体文件", 'A', "行数", lines, 6, true, false, false, true, true,
          "CorvelFiles.txt", L::Titled, 35},
+        {"frmCorvelSecond", "选择单注集文件", 'A', "注数", util::GetStakeFileCount, 6, false, false, false,
+         true, true, "second.txt", L::Titled, 2},
     };
     QList<PanelVariant> out;
     for (const Row& r : rows) out << build(r);
@@ -206,10 +208,53 @@ QList<PanelVariant> makePresets() {
     }
     at("frmCover").extraColumns = {QStringLiteral("命中n场")};
     at("frmCover").exportImport = true;
+    {
+        // The bet count first, the blanks after it.
+        PanelVariant& s = at("frmCorvelSecond");
+        s.padBlanksAfter = true;
+        s.folderMemory = FolderMemory::InMemoryAppFolder;
+        s.folderTitle = QStringLiteral("请选择存放单注集文件的文件夹：");
+        s.progressCaption = QStringLiteral("添加单注集文件");
+    }
+    // The windows that read hit-match plans.
+    out << FltVariant(QStringLiteral("frmCorvelGen"), QStringLiteral("CorvelGen"), QStringLiteral("gen.lst"),
+                      FltFiles::MediaAndFlt);
+    out << FltVariant(QStringLiteral("frmFlt"), QStringLiteral("Flt"), QStringLiteral("Flt.lst"),
+                      FltFiles::FltOnly);
     return out;
 }
 
 }  // namespace PanelVariant_detail
+
+PanelVariant FltVariant(const QString& window, const QString& keyPrefix, const QString& listFile,
+                        FltFiles files) {
+    PanelVariant v;
+    v.window = window;
+    v.filesTitle = QStringLiteral("选择媒体文件");
+    v.counter = util::CountFileLines;
+    v.listFile = listFile;
+    v.layout = ListLayout::Pair;
+    v.startFile = StartFile::KeyAlways;
+    v.startKey = keyPrefix + QStringLiteral("_File");
+    v.folderMemory = FolderMemory::KeyAppFolder;
+    v.folderKey = keyPrefix + QStringLiteral("_Folder");
+    v.folderTitle = QStringLiteral("请选择存放媒体文件的文件夹：");
+    v.progressCaption = QStringLiteral("添加媒体文件");
+    v.scan = FolderScan::Endings;
+    v.folderModifier = FolderModifier::WalksTree;
+    const ui::FileFilter all{QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")};
+    if (files == FltFiles::FltOnly) {
+        v.filters = {{QStringLiteral("flt文件(*.flt)"), QStringLiteral("*.flt")}, all};
+        v.scanEndings = {QStringLiteral(".flt")};
+        v.modifierPattern = QStringLiteral("\\.flt");
+    } else {
+        v.filters = {{QStringLiteral("媒体文件(*.txt;*.zsm;*.flt)"), QStringLiteral("*.txt;*.zsm;*.flt")},
+                     all};
+        v.scanEndings = {QStringLiteral(".txt"), QStringLiteral(".zsm"), QStringLiteral(".flt")};
+        v.modifierPattern = QStringLiteral("\\.flt|\\.zsm|\\.txt");
+    }
+    return v;
+}
 
 const QList<PanelVariant>& Presets() {
     static const QList<PanelVariant> all = PanelVariant_detail::makePresets();

@@ -30,6 +30,8 @@ enum class FolderMemory {
     Key,                // read from folderKey at each press, written after a usable choice
     InMemoryKey,        // kept while the program runs; else folderKey; else the program
                         // folder; a usable choice is also written to folderKey
+    KeyAppFolder,       // read from folderKey at each press, the program folder when that names
+                        // no folder; written after a usable choice
 };
 enum class FolderScan {
     MediaFiles,      // .txt, .zsm directly in the folder
@@ -112,6 +114,19 @@ struct PanelVariant {
 // Open-dialog filters: "文本文件(*.txt;*.zsm)" A, "媒体文件(*.txt;*.zsm)" B, "文本文件(*.txt)" C,
 // "文本文件(*.txt;*.zsm;*.pl)" D, "单注/媒体文件(*.txt;*.zsm)" E, each with "所有文件 (*.*)".
 QList<ui::FileFilter> FilterSet(char which);
+
+// The panel of the windows that read hit-match plans (.flt): the open dialog's filter, the
+// folder scan (the listed endings, case ignored, directly in the folder) and, with Shift, Ctrl
+// or Alt held, the walk through every subfolder for the same endings; the dialog starts at
+// the file kept under `<keyPrefix>_File` (the first file of each choice is written there) and
+// the folder button at the folder kept under `<keyPrefix>_Folder` (the program folder when
+// that is gone). Counts are line counts; the list file `listFile` holds path TAB count.
+enum class FltFiles {
+    FltOnly,      // "flt文件(*.flt)"
+    MediaAndFlt,  // "媒体文件(*.txt;*.zsm;*.flt)"
+};
+PanelVariant FltVariant(const QString& window, const QString& keyPrefix, const QString& listFile,
+                        FltFiles files);
 
 // The windows that carry the panel, in the order of their table; and one by name.
 const QList<PanelVariant>& Presets();

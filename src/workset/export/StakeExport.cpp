@@ -258,7 +258,9 @@ void AppendBetRecord(QByteArray& out, model::StakeCode code, const BetRecordLayo
     std::fill(rec, rec + 14, layout.open);
     rec[14] = '\r';
     rec[15] = '\n';
-    if (layout.matches.empty()) {
+    if (layout.fixesNone) {
+        // every match open
+    } else if (layout.matches.empty()) {
         for (int k = 13; k >= 0; --k, code /= 3) rec[k] = kDigit[code % 3];
     } else {
         for (size_t p = layout.matches.size(); p-- > 0; code /= 3) rec[layout.matches[p]] = kDigit[code % 3];

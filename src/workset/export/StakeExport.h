@@ -72,11 +72,13 @@ StakeExportResult WriteStakesClassified(const QString& folder, const QString& is
 // fixes and the open character ("*" or "#") for every other match, then CR LF.
 struct BetRecordLayout {
     // The matches (0..13) the codes fix, the first one the code's most significant base-3
-    // digit. Empty: all 14 matches in order (a whole StakeCode).
+    // digit. Empty: all 14 matches in order (a whole StakeCode), unless `fixesNone`.
     std::vector<int32_t> matches;
     char open = '*';
     // Times each bet is written, on consecutive records (below 1 counts as 1).
     int32_t repeat = 1;
+    // The codes fix no match: every record is 14 open characters (`matches` is not read).
+    bool fixesNone = false;
 };
 inline constexpr int32_t kBetRecordBytes = 16;
 inline constexpr int32_t kBetRecordsPerWrite = 40000;
