@@ -24,9 +24,11 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
     // One name per line, in alphabetical order.
     for (const char* expected : {
           "frmBatch",
+          "frmCorvelExtend",
           "frmCorvelFilter",
           "frmCorvelFilterCtn",
           "frmCorvelFilterExp",
+          "frmCorvelMerge",
           "frmDisperseBat",
           "frmDisperseCompare",
           "frmExport",
@@ -48,15 +50,19 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmIntHarnel",
           "frmIntTessup",
           "frmIssueSelect",
+          "frmJoint",
           "frmLRW",
+          "frmMapX",
           "frmMedia2Db14",
           "frmMedia2Db9",
           "frmOddsMatch",
+          "frmOmbrast1",
           "frmPevrel",
           "frmSelectFix",
           "frmSelectIsu",
           "frmSortBat",
           "frmSortSelect",
+          "frmZsmMerge",
           "frmZsmZcp",
          })
         EXPECT_TRUE(names.contains(QString::fromLatin1(expected))) << expected;
