@@ -3,9 +3,13 @@
 // odds or outside the table, the checks in order, the stop, and the current issue put back.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include "formats/IssueFiles.h"
@@ -13,11 +17,16 @@
 #include "model/GlobalTables.h"
 #include "model/IssueTable.h"
 #include "platform/settings/AppPaths.h"
+#include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
+#include "support/RecordingMainServices.h"
 #include "support/TestSupport.h"
 #include "support/WriteFaults.h"
 #include "tools/convert/MapXEngine.h"
+#include "tools/convert/frmMapX.h"
 #include "tools/kit/IssueChoice.h"
+#include "tools/kit/IssueRangePanel.h"
+#include "tools/panel/FileListPanel.h"
 #include "util/RangeTexts.h"
 
 namespace test_mapx_engine {
@@ -153,6 +162,55 @@ TEST_F(MapXTest, ChecksInOrderStopAndFailures) {
         EXPECT_EQ(RunMediaMapX({in_}, {2008050, 2008090}, out_, true),
                   QStringLiteral("媒体批量映射完毕。无法写入的文件：2个。"));
     }
+}
+
+TEST_F(MapXTest, WindowRunAndSharedSettings) {
+    const char* keys[] = {"MediaMapX_txtOutput", "MediaMapX_txtIssue", "MediaMapX_optIssue",
+                          "MediaMapX_chkExclude", "MediaMapX_frmPosition1"};
+    for (const char* k : keys) settings::DeleteSetting(QString::fromLatin1(k));
+    QFile::remove(app::SideFile(QStringLiteral("MapX.lst")));
+    QFile::remove(app::SideFile(QStringLiteral("r.issue")));
+    putBytes(in_, "m\ta\t3-3-3-3-3-3-3-3-3-3-3-3-3-3\r\n");
+    RecordingMainServices main;
+    {
+        convert::frmMapX w(&main);
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("批量媒体映射"));
+        auto* output = w.findChild<QLineEdit*>(QStringLiteral("txtOutput"));
+        EXPECT_TRUE(w.findChild<QCheckBox*>(QStringLiteral("chkExclude"))->isChecked());
+        EXPECT_EQ(w.issuePanel()->txtIssue->text(), QStringLiteral("2008001-2008086"));
+        w.cmdMapX();
+        EXPECT_EQ(main.panelText, QStringLiteral("媒体输出文件夹设置错误。"));
+        output->setText("  " + out_ + "  ");
+        // "高级选择：" before any choice: no issues.
+        w.issuePanel()->optIssue[1]->setChecked(true);
+        w.cmdMapX();
+        EXPECT_EQ(main.panelText, util::NoIssueSetText());
+        w.issuePanel()->optIssue[0]->setChecked(true);
+        w.cmdMapX();
+        EXPECT_EQ(main.panelText, QStringLiteral("尚未添加媒体集文件。"));
+        w.fileList()->addPaths({in_}, false);
+        w.cmdMapX();
+        EXPECT_EQ(main.panelText, QStringLiteral("媒体批量映射完毕。没有赔率数据的期次：1期。"));
+        EXPECT_TRUE(main.calls.contains(QStringLiteral("StartProgress:3:1:批量映射")));
+        EXPECT_TRUE(QFileInfo::exists(outFile(2008050)));
+        EXPECT_EQ(model::CurrentIssueIndex(), 0);
+        w.findChild<QCheckBox*>(QStringLiteral("chkExclude"))->setChecked(false);
+        w.issuePanel()->txtIssue->setText(QStringLiteral("2008050-"));
+        w.adjustSize();
+        w.grab().save(QDir::tempPath() + QStringLiteral("/frmMapX.png"));
+        w.close();
+    }
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("MediaMapX_txtOutput")), out_);  // written trimmed
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("MediaMapX_optIssue")), QStringLiteral("0"));
+    convert::frmMapX again(&main);
+    EXPECT_EQ(again.issuePanel()->txtIssue->text(), QStringLiteral("2008050-"));
+    EXPECT_FALSE(again.findChild<QCheckBox*>(QStringLiteral("chkExclude"))->isChecked());
+    EXPECT_EQ(again.findChild<QLineEdit*>(QStringLiteral("txtOutput"))->text(), out_);
+    again.fileList()->activate();
+    EXPECT_EQ(again.fileList()->GetListFiles(), QStringList{in_});
+    again.fileList()->clearList();
+    again.close();
+    for (const char* k : keys) settings::DeleteSetting(QString::fromLatin1(k));
 }
 
 TEST(MapXIssueRanges, RangeTextsAsTheWindowReadsThem) {

@@ -3,15 +3,23 @@
 // carried from run to run, and the groups that get no free name or cannot be read or written.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPixmap>
 #include <QTemporaryDir>
 
+#include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
+#include "support/RecordingMainServices.h"
+#include "support/ScriptedDialogService.h"
 #include "support/TestSupport.h"
 #include "support/WriteFaults.h"
 #include "tools/convert/ZsmMergeEngine.h"
+#include "tools/convert/frmZsmMerge.h"
 
 namespace test_zsm_merge_engine {
 
@@ -41,11 +49,17 @@ TEST(ZsmMergeEngine, NumbersOfFileNames) {
         const char* path;
         int32_t number;  // -1: none
     } cases[] = {
-        {"/m/12.zsm", 12},          {"/m/2009069-01.zsm", 1}, {"/m/12.zsm.bak", 12},   {"/m/b12.txt", 12},
-        {"/m/a.zsm", -1},           {"/m/第12期.zsm", -1},    {"/m7.x/第12期.zsm", 7},  // the name has no
-                                                                                        // number: the whole
-                                                                                        // path is searched
-        {"/m/99999999999.zsm", -1}, {"/m/007.ZSM", 7},
+        {"/m/12.zsm", 12},
+        {"/m/2009069-01.zsm", 1},
+        {"/m/12.zsm.bak", 12},
+        {"/m/b12.txt", 12},
+        {"/m/a.zsm", -1},
+        {"/m/第12期.zsm", -1},
+        {"/m7.x/第12期.zsm", 7},  // the name has no
+                                  // number: the whole
+                                  // path is searched
+        {"/m/99999999999.zsm", -1},
+        {"/m/007.ZSM", 7},
     };
     for (const auto& c : cases) {
         const std::optional<int32_t> n = ZsmFileNumber(QString::fromUtf8(c.path));
@@ -153,6 +167,58 @@ TEST(ZsmMergeEngine, NoFreeNameAndFailedGroupsAreReported) {
     const QString target = d.path() + "/w1.zsm";
     testing_support::expectFailedWritesKeepTarget(
         target, [] {}, [&] { return RunZsmMerge(m, target, "3", "", "").written == 1; });
+}
+
+TEST(FrmZsmMerge, SettingsKeysAndRun) {
+    const char* keys[] = {"Tromsel_Merge_Input", "Tromsel_Merge_Output", "Tromsel_Merge_Size",
+                          "Tromsel_Merge_FT", "Tromsel_Merge_Super"};
+    QTemporaryDir d;
+    const QString m = d.path() + "/src";
+    for (int i = 1; i <= 3; ++i)
+        putBytes(m + QStringLiteral("/%1.zsm").arg(i), line16(char('a' + i)) + "\r\n");
+    settings::SaveSetting(QStringLiteral("Tromsel_Merge_Input"), m);
+    settings::SaveSetting(QStringLiteral("Tromsel_Merge_Output"), QString());
+    settings::SaveSetting(QStringLiteral("Tromsel_Merge_Size"), QStringLiteral("abc"));  // not numeric
+    settings::SaveSetting(QStringLiteral("Tromsel_Merge_FT"), QString());  // empty: design stays
+    settings::SaveSetting(QStringLiteral("Tromsel_Merge_Super"), QStringLiteral("S|1-2"));
+    RecordingMainServices main;
+    ui::ScriptedDialogService dlg;
+    {
+        convert::frmZsmMerge w(&main);
+        auto box = [&w](const char* name) { return w.findChild<QLineEdit*>(QString::fromLatin1(name)); };
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("超级媒体合并"));
+        EXPECT_EQ(box("txtZsmInput")->text(), m);
+        EXPECT_EQ(box("txtGroupSize")->text(), QStringLiteral("46"));
+        EXPECT_EQ(box("txtZsmFT")->text(), QStringLiteral("E|0-29"));
+        EXPECT_EQ(box("txtZsmSuper")->text(), QStringLiteral("S|1-2"));
+        // Only digits and control keys reach the group size.
+        box("txtGroupSize")->clear();
+        for (QChar c : QStringLiteral("1a-2")) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box("txtGroupSize"), &press);
+        }
+        EXPECT_EQ(box("txtGroupSize")->text(), QStringLiteral("12"));
+
+        w.cmdMerge();
+        EXPECT_EQ(main.panelText, QStringLiteral("尚未指定输出文件名。"));
+        dlg.queueSave(d.path() + "/超媒01.zsm");
+        w.cmdBrowseOutput();
+        EXPECT_EQ(dlg.saveRequests.last().title, QStringLiteral("ZSM文件保存为"));
+        box("txtGroupSize")->setText(QStringLiteral("1"));
+        w.cmdMerge();
+        EXPECT_EQ(main.panelText, QStringLiteral("超媒分组合并完毕。总计保存文件：3个。"));
+        EXPECT_TRUE(main.calls.contains(QStringLiteral("StartProgress:3:1:超媒分组合并")));
+        EXPECT_EQ(box("txtZsmOutput")->text(), d.path() + "/超媒03.zsm");
+        EXPECT_EQ(fileBytes(d.path() + "/超媒02.zsm"), "E|0-29\r\nS|1-2\r\n" + line16('c') + "\r\n");
+        w.cmdMerge();  // the next run goes on from the last name
+        EXPECT_EQ(box("txtZsmOutput")->text(), d.path() + "/超媒06.zsm");
+        w.adjustSize();
+        w.grab().save(QDir::tempPath() + QStringLiteral("/frmZsmMerge.png"));
+        w.close();
+    }
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("Tromsel_Merge_Output")), d.path() + "/超媒06.zsm");
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("Tromsel_Merge_Size")), QStringLiteral("1"));
+    for (const char* k : keys) settings::DeleteSetting(QString::fromLatin1(k));
 }
 
 }  // namespace test_zsm_merge_engine

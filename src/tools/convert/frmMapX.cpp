@@ -64,6 +64,7 @@ frmMapX::frmMapX(MainServices* main, QWidget* parent) : ui::ToolWindow(parent), 
 
     auto* fraSetting = mxNamed(new QGroupBox(QStringLiteral(" 输出选项 "), this), "fraSetting");
     txtOutput_ = mxNamed(new QLineEdit(fraSetting), "txtOutput");
+    txtOutput_->setMinimumWidth(260);
     auto* cmdBrowseB = mxButton(QStringLiteral("..."), "cmdBrowse", fraSetting);
     cmdBrowseB->setFixedWidth(32);
     {
