@@ -110,6 +110,13 @@ TEST_F(MapXTest, PatternsLaidOntoOtherIssues) {
                                    "m2\tc-c-c-c-c-c-c-c-c-c-c-c-c-c\t1-1-1-1-1-1-1-1-1-1-1-1-1-1\r\n")));
     EXPECT_EQ(model::CurrentIssueIndex(), 0);
 
+    // Every file is read under the issue current at the start, also after a file mapped
+    // onto another issue.
+    const QString second = tmp_.path() + "/second.mt.txt";
+    QFile::copy(in_, second);
+    RunMediaMapX({in_, second}, {2008050}, out_, true, {}, &s);
+    EXPECT_EQ(fileBytes(out_ + "/toto-2008050/second.mt.txt"), fileBytes(outFile(2008050)));
+
     // Without uniqueness the duplicate stays.
     RunMediaMapX({in_}, {2008090}, out_, false, {}, &s);
     EXPECT_EQ(fileBytes(outFile(2008090)).count('\n'), 3);
