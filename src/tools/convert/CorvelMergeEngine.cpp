@@ -17,10 +17,6 @@ namespace convert {
 
 namespace CorvelMergeEngine_detail {
 
-// The compact texts by mask, as bytes.
-constexpr const char* kCompactText[8] = {"#", "3", "1", "(31)", "0", "(30)", "(10)", "(310)"};
-constexpr int kCompactLength[8] = {1, 1, 1, 4, 1, 4, 4, 5};
-
 QString mergeExistingFile(const QString& listed) {
     if (listed.isEmpty()) return {};
     const QString p = text::normalizeSeparators(listed);
@@ -59,7 +55,7 @@ bool mergeBareBet(QStringView line, model::LiteStake& out, bool& picked) {
     return true;
 }
 
-// "Y|佚名|" and "|0-14|0-14|保留" CR LF as bytes, taken from the super-media line itself.
+// "Y|佚名|" and "|0-14|0-14|保留" as bytes, taken from the super-media line itself.
 struct SuperLineParts {
     QByteArray prefix, suffix;
 };
@@ -69,7 +65,7 @@ const SuperLineParts& superLineParts() {
         const QString line =
             groups::SuperMediaLine(QStringLiteral("佚名"), mark, QStringLiteral("0-14|0-14"));
         const qsizetype at = line.indexOf(mark);
-        return SuperLineParts{text::toGbk(line.left(at)), text::toGbk(line.mid(at + 1) + text::kCrLf)};
+        return SuperLineParts{text::toGbk(line.left(at)), text::toGbk(line.mid(at + 1))};
     }();
     return parts;
 }
@@ -99,22 +95,23 @@ MergeFileResult writeMergeFile(const QString& path, const QString& folder, const
         r.path = mergeOutputPath(path, folder, tag, lines);
         text::AtomicFileWriter out(r.path);
         const SuperLineParts& parts = superLineParts();
-        QByteArray line;
         int64_t done = 0;
-        auto write = [&](const model::MaskItems& masks) {
-            line.clear();
-            line.append(parts.prefix);
-            AppendCompactMasks(line, masks);
-            line.append(parts.suffix);
-            out.append(QByteArrayView(line));
-            ++done;
-            if (yield && (sequential ? done % 729 == 728 : done % 1024 == 0)) yield();
-            return out.ok();
-        };
-        if (sequential)
-            set.ForEachMergedSequPair(write);
-        else
-            set.ForEachMergedPair(write);
+        {
+            CompactLineWriter lines(out);
+            auto write = [&](const model::MaskItems& masks) {
+                lines.putBytes(parts.prefix);
+                lines.putMasks(masks);
+                lines.putBytes(parts.suffix);
+                lines.endLine();
+                ++done;
+                if (yield && (sequential ? done % 729 == 728 : done % 1024 == 0)) yield();
+                return out.ok();
+            };
+            if (sequential)
+                set.ForEachMergedSequPair(write);
+            else
+                set.ForEachMergedPair(write);
+        }
         if (!out.commit()) {
             r.end = MergeFileResult::End::Failed;
             r.error = out.errorString();
@@ -165,14 +162,11 @@ model::cStakeLite LoadLiteSet(const QString& path, const std::function<void()>& 
     return set;
 }
 
-void AppendCompactMasks(QByteArray& out, const model::MaskItems& masks) {
-    for (const model::ResultMask m : masks) out.append(kCompactText[m & 7], kCompactLength[m & 7]);
-}
-
 QString CombinePairText(const model::LiteStake& a, const model::LiteStake& b) {
-    QByteArray bytes;
-    AppendCompactMasks(bytes, model::cStakeLite::MergeStakes(a, b));
-    return QString::fromLatin1(bytes);
+    static const char* const texts[8] = {"#", "3", "1", "(31)", "0", "(30)", "(10)", "(310)"};
+    QString out;
+    for (const model::ResultMask m : model::cStakeLite::MergeStakes(a, b)) out += QLatin1String(texts[m & 7]);
+    return out;
 }
 
 QString CombinePairText(const std::vector<int32_t>& a, const std::vector<int32_t>& b) {
@@ -246,16 +240,16 @@ CombineResult CombineSetFiles(const QString& first, const QString& second, const
     const int64_t n = int64_t(a.StakeCount()) * int64_t(b.StakeCount());
     if (n == 0) return r;
     text::AtomicFileWriter out(text::normalizeSeparators(outPath));
-    QByteArray line;
-    for (int32_t i = 1; i <= a.StakeCount() && out.ok(); ++i) {
-        const model::LiteStake& x = a.at(i);
-        for (int32_t j = 1; j <= b.StakeCount(); ++j) {
-            line.clear();
-            AppendCompactMasks(line, model::cStakeLite::MergeStakes(x, b.at(j)));
-            line.append("\r\n", 2);
-            out.append(QByteArrayView(line));
+    {
+        CompactLineWriter lines(out);
+        for (int32_t i = 1; i <= a.StakeCount() && out.ok(); ++i) {
+            const model::LiteStake& x = a.at(i);
+            for (int32_t j = 1; j <= b.StakeCount(); ++j) {
+                lines.putMasks(model::cStakeLite::MergeStakes(x, b.at(j)));
+                lines.endLine();
+            }
+            if (yield) yield();
         }
-        if (yield) yield();
     }
     if (!out.commit()) {
         r.ok = false;

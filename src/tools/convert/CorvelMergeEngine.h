@@ -7,12 +7,16 @@
 // MergeStakes). The merges stream their lines from the set's pair visitor into an atomic
 // writer: nothing but the set is held, the pair count is 64-bit, and a failed write leaves
 // any older file of that name as it was.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <vector>
 
 #include "model/cStakeLite.h"
+#include "platform/text/TextFile.h"
 
 namespace convert {
 
@@ -29,8 +33,53 @@ model::cStakeLite LoadLiteSet(const QString& path, const std::function<void()>& 
 QString CombinePairText(const model::LiteStake& a, const model::LiteStake& b);
 // The same for two value arrays (0..13).
 QString CombinePairText(const std::vector<int32_t>& a, const std::vector<int32_t>& b);
-// Appends the compact texts of 14 masks as bytes (ASCII).
-void AppendCompactMasks(QByteArray& out, const model::MaskItems& masks);
+
+// Lines of compact mask texts gathered in a fixed buffer and handed to an atomic writer in
+// large blocks: the merge, combine and combined-media writers put tens of millions of lines
+// through it. Each mask text is one 8-byte copy from a padded table.
+class CompactLineWriter {
+public:
+    explicit CompactLineWriter(text::AtomicFileWriter& out) : out_(out), buffer_(size_t(kBlock + kSlack)) {
+        at_ = buffer_.data();
+    }
+    ~CompactLineWriter() { flush(); }
+    CompactLineWriter(const CompactLineWriter&) = delete;
+    CompactLineWriter& operator=(const CompactLineWriter&) = delete;
+
+    // A short piece (a line's fixed head or tail, at most 1,024 bytes).
+    void putBytes(const QByteArray& bytes) {
+        std::memcpy(at_, bytes.constData(), size_t(bytes.size()));
+        at_ += bytes.size();
+    }
+    // The 14 compact texts: "#", "3", "1", "(31)", "0", "(30)", "(10)", "(310)" by mask.
+    void putMasks(const model::MaskItems& masks) {
+        for (const model::ResultMask m : masks) {
+            std::memcpy(at_, kText[m & 7], 8);
+            at_ += kLength[m & 7];
+        }
+    }
+    // CR LF; false once the writer has failed.
+    bool endLine() {
+        at_[0] = '\r';
+        at_[1] = '\n';
+        at_ += 2;
+        if (at_ - buffer_.data() >= kBlock) flush();
+        return out_.ok();
+    }
+    void flush() {
+        if (at_ != buffer_.data()) out_.append(QByteArrayView(buffer_.data(), at_ - buffer_.data()));
+        at_ = buffer_.data();
+    }
+
+private:
+    static constexpr qsizetype kBlock = qsizetype(1) << 20;
+    static constexpr qsizetype kSlack = 4096;  // room for one line past the block
+    static constexpr char kText[8][8] = {"#", "3", "1", "(31)", "0", "(30)", "(10)", "(310)"};
+    static constexpr int kLength[8] = {1, 1, 1, 4, 1, 4, 4, 5};
+    text::AtomicFileWriter& out_;
+    std::vector<char> buffer_;
+    char* at_ = nullptr;
+};
 
 // One file's merge.
 struct MergeFileResult {

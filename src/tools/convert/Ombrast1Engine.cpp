@@ -65,26 +65,29 @@ QString RunStakeToMedia(const QString& stakeText, const QString& mediaText, cons
     const int64_t scale = pairs / std::numeric_limits<int32_t>::max() + 1;
     const int64_t step = pairs >= 100 ? pairs / 100 : 1;
     if (hooks.start) hooks.start(int32_t(pairs / scale));
-    QByteArray block;
-    int32_t inBlock = 0;
+    CompactLineWriter lines(out);
+    // Count-downs instead of divisions in the loop: progress every `step` pairs, a yield
+    // when the pair count mod 2,187 is 2,186.
+    int64_t toProgress = step, toYield = 2186;
     set.ForEachMergedPair([&](const model::MaskItems& masks) {
-        AppendCompactMasks(block, masks);
-        block.append("\r\n", 2);
-        if (++inBlock == 1000) {
-            out.append(QByteArrayView(block));
-            block.clear();
-            inBlock = 0;
-        }
+        lines.putMasks(masks);
+        const bool good = lines.endLine();
         const int64_t j = ++s.pairs;
-        if (hooks.progress && j % step == 0) hooks.progress(int32_t(j / scale));
+        if (--toProgress == 0) {
+            toProgress = step;
+            if (hooks.progress) hooks.progress(int32_t(j / scale));
+        }
         if (hooks.stopped && hooks.stopped()) {
             s.stopped = true;
             return false;
         }
-        if (hooks.yield && j % 2187 == 2186) hooks.yield();
-        return out.ok();
+        if (--toYield == 0) {
+            toYield = 2187;
+            if (hooks.yield) hooks.yield();
+        }
+        return good;
     });
-    out.append(QByteArrayView(block));
+    lines.flush();
     if (!out.commit()) return out.errorString();
     s.written = true;
     return QStringLiteral("足彩单注集组合媒体生成完毕。");
