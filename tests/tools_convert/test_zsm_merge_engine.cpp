@@ -210,6 +210,13 @@ TEST(FrmZsmMerge, SettingsKeysAndRun) {
         EXPECT_TRUE(main.calls.contains(QStringLiteral("StartProgress:3:1:超媒分组合并")));
         EXPECT_EQ(box("txtZsmOutput")->text(), d.path() + "/超媒03.zsm");
         EXPECT_EQ(fileBytes(d.path() + "/超媒02.zsm"), "E|0-29\r\nS|1-2\r\n" + line16('c') + "\r\n");
+        // A second merge while one runs is refused: nothing is touched.
+        w.busyFlag() = true;
+        main.panelText.clear();
+        w.cmdMerge();
+        EXPECT_TRUE(main.panelText.isEmpty());
+        EXPECT_EQ(box("txtZsmOutput")->text(), d.path() + "/超媒03.zsm");
+        w.busyFlag() = false;
         w.cmdMerge();  // the next run goes on from the last name
         EXPECT_EQ(box("txtZsmOutput")->text(), d.path() + "/超媒06.zsm");
         w.adjustSize();
