@@ -70,6 +70,12 @@
 #include "tools/convert/frmCorvelSecond.h"
 #include "tools/convert/frmFlt.h"
 #include "tools/convert/frmReplaceBat.h"
+#include "tools/convert/frmCorvelMerge.h"
+#include "tools/convert/frmCorvelExtend.h"
+#include "tools/convert/frmJoint.h"
+#include "tools/convert/frmMapX.h"
+#include "tools/convert/frmOmbrast1.h"
+#include "tools/convert/frmZsmMerge.h"
 #include "tools/exportcmd/ExportCommandOps.h"
 #include "tools/filter/frmFilterA.h"
 #include "tools/hitstats/HitStatsOps.h"
@@ -342,6 +348,12 @@ void registerWorkingSetOperations(frmMain& w) {
     genvariants::RegisterIntBatMWindow(w);
     customgen::RegisterCorvelIntWindow(w);
     customgen::RegisterIntGorskWindow(w);
+    convert::RegisterCorvelMergeWindow(context.services);
+    convert::RegisterJointWindow(context.services);
+    convert::RegisterCorvelExtendWindow(context.services);
+    convert::RegisterOmbrast1Window(context.services);
+    convert::RegisterMapXWindow(context.services);
+    convert::RegisterZsmMergeWindow(context.services);
     registry.add(QStringLiteral("GenerateIntMedia"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         if (!p) return r;

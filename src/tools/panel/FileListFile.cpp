@@ -71,6 +71,12 @@ std::vector<ListRow> ParseFileList(const QString& text, const ListReader& reader
         if (line.isEmpty()) continue;
         const QStringList f = line.split(QLatin1Char('\t'));
         if (reader.atLeast ? f.size() < reader.width : f.size() != reader.width) continue;
+        if (reader.keepTotalRow && f[0] == QStringLiteral("合计")) {
+            QStringList cells;
+            for (int k = 1; k < reader.width; ++k) cells << QString();
+            rows.push_back({f[0], cells});
+            continue;
+        }
         const std::optional<double> n = vb::parseNumber(f[1]);
         if (!n) continue;
         if (reader.dropVanished && !QFileInfo(text::normalizeSeparators(f[0])).isFile()) continue;

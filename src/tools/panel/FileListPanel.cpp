@@ -283,6 +283,8 @@ void FileListPanel::addFiles(int shift) {
     addPaths(r.files, shift != 0);
     if (v_.statusWhileAdding)
         status(QStringLiteral("添加媒体文件：") + QString::number(r.files.size()) + QStringLiteral("个。"));
+    if (!v_.addedStatus.isEmpty())
+        status(v_.addedStatus + QString::number(r.files.size()) + QStringLiteral("个。"));
     changed();
 }
 
@@ -428,6 +430,7 @@ void FileListPanel::addFolderFrom(int shift, const FolderSource& source) {
     }
     if (reporter_.stop) reporter_.stop();
     if (patterned) status(QStringLiteral("添加媒体文件：") + QString::number(n) + QStringLiteral("个。"));
+    if (!v_.addedStatus.isEmpty()) status(v_.addedStatus + QString::number(n) + QStringLiteral("个。"));
     changed();
 }
 

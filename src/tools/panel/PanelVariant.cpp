@@ -1,6 +1,7 @@
 #include "tools/panel/PanelVariant.h"
 
 #include "util/FileNames.h"
+#include "util/FolderWalk.h"
 #include "util/InputFiles.h"
 
 namespace panel {
@@ -112,6 +113,8 @@ QList<PanelVariant> makePresets() {
          "CorvelFiles.txt", L::Titled, 35},
         {"frmCorvelSecond", "选择单注集文件", 'A', "注数", util::GetStakeFileCount, 6, false, false, false,
          true, true, "second.txt", L::Titled, 2},
+        {"frmJoint", "添加单注集文件", 'C', "注数", util::EstimateStakeCount, 0, false, false, false, true,
+         false, "joint.lst", L::Pair, 2},
     };
     QList<PanelVariant> out;
     for (const Row& r : rows) out << build(r);
@@ -205,6 +208,22 @@ QList<PanelVariant> makePresets() {
         c.autosizeCapColumn = 0;  // every column fits its content, none capped
         c.folderModifier = FolderModifier::PicksPattern;
         c.modifierPattern = QStringLiteral("(\\.zsm$)|(\\.txt$)");
+    }
+    {
+        // The splicing tool: every file directly in the folder, whatever its extension; list
+        // lines with further fields are read, vanished files and nothing of the settings kept.
+        PanelVariant& j = at("frmJoint");
+        j.removeCaption = QStringLiteral("清除文件");
+        j.folderTitle = QStringLiteral("请选择投注数据所在目录：");
+        j.progressCaption = QString();
+        j.scan = FolderScan::Custom;
+        j.customScan = [](const QString& folder) { return util::ListFilesByExt(folder, QString()); };
+        j.addedStatus = QStringLiteral("添加文件：");
+        j.reader.atLeast = true;
+        j.reader.dropVanished = true;
+        j.reader.keepTotalRow = true;
+        j.reload = Reload::FirstActivation;
+        j.pumpAfterDialog = false;
     }
     at("frmCover").extraColumns = {QStringLiteral("命中n场")};
     at("frmCover").exportImport = true;

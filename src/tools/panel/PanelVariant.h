@@ -87,6 +87,8 @@ struct PanelVariant {
     QString startKey;
     bool pumpAfterDialog = true;
     bool statusWhileAdding = false;  // "添加媒体文件... 请稍候。" and the closing count
+    QString addedStatus;             // when set: this text, the number of files added and "个。"
+                                     // after every add of files or of a folder
 
     // add folder
     bool folderButton = true;
