@@ -66,6 +66,8 @@
 #include "tools/batchfilter/frmFilterCorvel.h"
 #include "tools/batchgen/frmIntBatY.h"
 #include "tools/coldhot/frmLRW.h"
+#include "tools/cover/frmCorvel925.h"
+#include "tools/cover/frmCorvel925N.h"
 #include "tools/exportcmd/ExportCommandOps.h"
 #include "tools/filter/frmFilterA.h"
 #include "tools/hitstats/HitStatsOps.h"
@@ -324,6 +326,8 @@ void registerWorkingSetOperations(frmMain& w) {
     batchgen::RegisterIntBatDWindow(w);
     batchgen::RegisterIntCorvelWindow(w);
     batchgen::RegisterIntTessupWindow(w);
+    cover::RegisterCorvel925NWindow(context.services);
+    cover::RegisterCorvel925Window(context.services);
     registry.add(QStringLiteral("GenerateIntMedia"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         if (!p) return r;
