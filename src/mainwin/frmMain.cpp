@@ -67,6 +67,9 @@
 #include "tools/batchgen/frmIntBatY.h"
 #include "tools/coldhot/frmLRW.h"
 #include "tools/cover/frmCorvel925.h"
+#include "tools/cover/frmCover.h"
+#include "tools/cover/frmCoverEx.h"
+#include "tools/cover/frmCoverTool.h"
 #include "tools/cover/frmCorvel925N.h"
 #include "tools/exportcmd/ExportCommandOps.h"
 #include "tools/filter/frmFilterA.h"
@@ -328,6 +331,9 @@ void registerWorkingSetOperations(frmMain& w) {
     batchgen::RegisterIntTessupWindow(w);
     cover::RegisterCorvel925NWindow(context.services);
     cover::RegisterCorvel925Window(context.services);
+    cover::RegisterCoverWindow(context.services);
+    cover::RegisterCoverExWindow(context.services);
+    cover::RegisterCoverToolWindow(context.services);
     registry.add(QStringLiteral("GenerateIntMedia"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         if (!p) return r;

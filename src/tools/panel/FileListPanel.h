@@ -59,7 +59,8 @@ public:
     void activate();
     void unload() const;
     void LoadFileList(const QString& path);
-    void SaveFileList(const QString& path) const;
+    // False when the file could not be written (or deleted, for an empty list).
+    bool SaveFileList(const QString& path) const;
     void exportList();
     void importList();
     // The rows as the list file sees them.
