@@ -42,6 +42,7 @@ CoverList::CoverList(QWidget* parent) : QWidget(parent) {
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(view_);
     model_->toggled = [this](int row, bool on) { userToggled(row, on, ui::shiftHeld()); };
+    ui::AutoSizeColumns(view_);
 }
 
 CoverList::~CoverList() { model_->toggled = nullptr; }

@@ -164,10 +164,11 @@ CoverPanel::CoverPanel(CoverPanelKind kind, ui::ToolWindow& host, MainServices* 
         exports->addWidget(cmdExportB);
         side->addLayout(exports, 5, 0, 1, 3);
         side->setRowStretch(6, 1);
-        side->setColumnStretch(1, 1);
         auto* h = new QHBoxLayout(fraCover0);
         h->addWidget(list_, 1);
         h->addLayout(side);
+        list_->setMinimumWidth(
+            list_->fontMetrics().horizontalAdvance(QStringLiteral("覆盖次数 注数注数注 理论奖金(元)")) + 48);
     }
     txtMoney_->setMinimumWidth(
         txtMoney_->fontMetrics().horizontalAdvance(QStringLiteral("10000000-50000000")));
@@ -186,8 +187,8 @@ CoverPanel::CoverPanel(CoverPanelKind kind, ui::ToolWindow& host, MainServices* 
     grid->addWidget(fraFile_, 1, 0);
     grid->addWidget(fraCover0, 1, 1);
     grid->addLayout(bottom, 2, 0, 1, 2);
-    grid->setColumnStretch(0, 3);
-    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
     grid->setRowStretch(1, 1);
 
     connect(cmdCoverB, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cmdCover(); });
