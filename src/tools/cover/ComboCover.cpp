@@ -30,6 +30,37 @@ bool comboRange(const QString& text, int32_t& lo, int32_t& hi) {
     }
 }
 
+// Adds the records of a step's file to the map (each record a media of one sub-bet); false,
+// with the map untouched, when the file is not wholly such records.
+bool countRecordFile(const QString& path, const std::vector<int32_t>& games, std::vector<int32_t>& map,
+                     int32_t& maxCount, float& total) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = f.readAll();
+    if (bytes.size() % 16 != 0) return false;
+    const qsizetype n = bytes.size() / 16;
+    const char* p = bytes.constData();
+    std::vector<int32_t> codes(static_cast<size_t>(n));
+    for (qsizetype r = 0; r < n; ++r, p += 16) {
+        if (p[14] != '\r' || p[15] != '\n') return false;
+        for (int k = 0; k < 14; ++k)
+            if (p[k] != '3' && p[k] != '1' && p[k] != '0' && p[k] != '*') return false;
+        int32_t code = 0;
+        for (const int32_t m : games) {
+            const char c = p[m];
+            if (c == '*') return false;
+            code = code * 3 + (c == '3' ? 0 : c == '1' ? 1 : 2);
+        }
+        codes[size_t(r)] = code;
+    }
+    for (const int32_t c : codes) {
+        const int32_t v = ++map[size_t(c)];
+        if (v > maxCount) maxCount = v;
+    }
+    total += float(n);
+    return true;
+}
+
 }  // namespace ComboCover_detail
 
 namespace ccd = ComboCover_detail;
@@ -49,7 +80,7 @@ bool InCoverRange(int32_t coverCount, int32_t gameCount, float total, int mode, 
 
 StepResult CoverAndSelect(CoverState& s, const QStringList& paths, const std::vector<int32_t>& games,
                           int mode, int32_t rangeMin, int32_t rangeMax, const QString& outputPath,
-                          const CoverHooks& h) {
+                          const CoverHooks& h, bool recordFiles) {
     StepResult r;
     if (paths.isEmpty()) return r;
     const int32_t g = int32_t(games.size());
@@ -61,8 +92,10 @@ StepResult CoverAndSelect(CoverState& s, const QStringList& paths, const std::ve
     s.CoverTotalBets = 0;
     int32_t maxCount = 0;
     for (const QString& p : paths) {
-        const groups::cMediaGroupA group = formats::LoadMediaGroupA(p);
-        s.CoverTotalBets += group.MediaCover1(games, s.CoverMap, maxCount);
+        if (!recordFiles || !ccd::countRecordFile(p, games, s.CoverMap, maxCount, s.CoverTotalBets)) {
+            const groups::cMediaGroupA group = formats::LoadMediaGroupA(p);
+            s.CoverTotalBets += group.MediaCover1(games, s.CoverMap, maxCount);
+        }
         ccd::comboYield(h);
         if (ccd::comboStopped(h)) return r;
     }
@@ -171,7 +204,7 @@ ComboResult RunComboCover(CoverState& s, const ComboRequest& q, const CoverHooks
     if (!r.stopped) {
         // Only what this run wrote: a file of the same name left by an earlier run is not
         // counted.
-        const StepResult last = CoverAndSelect(s, r.intermediate, q.games, q.mode2, min2, max2, out, h);
+        const StepResult last = CoverAndSelect(s, r.intermediate, q.games, q.mode2, min2, max2, out, h, true);
         r.written = last.written;
         if (!last.ok && failure.isEmpty()) failure = out + QStringLiteral("：") + last.error;
         if (ccd::comboStopped(h)) r.stopped = true;

@@ -31,10 +31,13 @@ struct StepResult {
     QString error;
 };
 // One cover-and-select step. No paths, a stop request during the files, or no sub-bet at all:
-// no file is written and an existing one stays.
+// no file is written and an existing one stays. With `recordFiles` the paths are single-bet
+// files as the steps write them: each one's records over the chosen matches are counted
+// straight from its bytes, as loading it as media (each line a media of one bet) would count
+// them; a file of any other form is loaded as media.
 StepResult CoverAndSelect(CoverState& s, const QStringList& paths, const std::vector<int32_t>& games,
                           int mode, int32_t rangeMin, int32_t rangeMax, const QString& outputPath,
-                          const CoverHooks& h = {});
+                          const CoverHooks& h = {}, bool recordFiles = false);
 
 // The intermediate file of one combination: folder + base + "_" + the 1-based list positions
 // of its files (0-based `positions` + 1), each padded with zeros to the digits of n, joined by

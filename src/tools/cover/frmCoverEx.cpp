@@ -151,6 +151,12 @@ frmCoverEx::frmCoverEx(MainServices* main, QWidget* parent) : ui::ToolWindow(par
     cmdResolveB->setMinimumWidth(84);
     cmdComboB->setMinimumWidth(84);
 
+    const int rangeWidth =
+        txtMoneyCombo_->fontMetrics().horizontalAdvance(QStringLiteral("10000000-50000000"));
+    for (QLineEdit* e : {txtRangeCombo_, txtMoneyCombo_, txtRangeFinal_, txtMoneyFinal_})
+        e->setMinimumWidth(rangeWidth);
+    txtOutput_->setMinimumWidth(rangeWidth);
+    txtFileCombo_->setMinimumWidth(rangeWidth);
     auto* side = new QVBoxLayout;
     side->addWidget(fraOutput);
     side->addWidget(fraCombo);
@@ -208,13 +214,14 @@ void frmCoverEx::rebuildModes() {
     if (n == shownFiles_) return;
     shownFiles_ = n;
     int remembered = cboX_->currentIndex();
-    if (remembered < 0 && !storedIndexRead_) {
-        storedIndexRead_ = true;
+    // The stored index stands in for a missing choice until it has served once.
+    const bool useStored = remembered < 0 && !storedIndexRead_;
+    if (useStored)
         if (const std::optional<double> v = vb::parseNumber(settings::GetSetting(fxd::kIndexKey)))
             remembered = int(std::clamp(*v, -1.0, 1e6));
-    }
     cboX_->clear();
     if (n <= 2) return;
+    if (useStored) storedIndexRead_ = true;
     cboX_->addItems(ComboModes(n));
     cboX_->setCurrentIndex(remembered >= 0 && remembered < cboX_->count() ? remembered : 0);
 }

@@ -252,9 +252,10 @@ StakeExportResult WriteStakesClassified(const QString& folder, const QString& is
     return r;
 }
 
-void AppendBetRecord(QByteArray& out, model::StakeCode code, const BetRecordLayout& layout) {
+namespace {
+// The 16 bytes of one record at rec.
+inline void fillBetRecord(char* rec, model::StakeCode code, const BetRecordLayout& layout) {
     static constexpr char kDigit[3] = {'3', '1', '0'};
-    char rec[kBetRecordBytes];
     std::fill(rec, rec + 14, layout.open);
     rec[14] = '\r';
     rec[15] = '\n';
@@ -263,6 +264,12 @@ void AppendBetRecord(QByteArray& out, model::StakeCode code, const BetRecordLayo
     } else {
         for (size_t p = layout.matches.size(); p-- > 0; code /= 3) rec[layout.matches[p]] = kDigit[code % 3];
     }
+}
+}  // namespace
+
+void AppendBetRecord(QByteArray& out, model::StakeCode code, const BetRecordLayout& layout) {
+    char rec[kBetRecordBytes];
+    fillBetRecord(rec, code, layout);
     out.append(rec, kBetRecordBytes);
 }
 
@@ -277,7 +284,7 @@ BetRecordWriter::BetRecordWriter(const QString& path, BetRecordLayout layout)
     : file_(std::make_unique<text::AtomicFileWriter>(path, qsizetype(kBetRecordsPerWrite) * kBetRecordBytes)),
       layout_(std::move(layout)),
       layoutOk_(betLayoutValid(layout_)) {
-    buf_.reserve(qsizetype(kBetRecordsPerWrite) * kBetRecordBytes);
+    buf_.resize(size_t(kBetRecordsPerWrite) * kBetRecordBytes);
 }
 
 BetRecordWriter::~BetRecordWriter() = default;
@@ -295,19 +302,25 @@ void BetRecordWriter::setLayout(BetRecordLayout layout) {
 }
 
 bool BetRecordWriter::flush() {
-    if (buf_.isEmpty()) return file_->ok();
+    if (used_ == 0) return file_->ok();
     ++writes_;
-    const bool wrote = file_->write(buf_);
-    buf_.clear();
+    const bool wrote = file_->write(buf_.data(), qint64(used_));
+    used_ = 0;
     return wrote;
 }
 
 void BetRecordWriter::add(model::StakeCode code, int32_t times) {
-    if (!ok()) return;
+    if (times < 1 || !ok()) return;
+    // The record is made once in place and copied for its repeats.
+    char* first = buf_.data() + used_;
+    fillBetRecord(first, code, layout_);
+    char rec[kBetRecordBytes];
+    std::memcpy(rec, first, kBetRecordBytes);
     for (int32_t t = 0; t < times; ++t) {
-        AppendBetRecord(buf_, code, layout_);
+        if (t > 0) std::memcpy(buf_.data() + used_, rec, kBetRecordBytes);
+        used_ += kBetRecordBytes;
         ++records_;
-        if (buf_.size() >= qsizetype(kBetRecordsPerWrite) * kBetRecordBytes && !flush()) return;
+        if (used_ >= buf_.size() && !flush()) return;
     }
 }
 

@@ -121,7 +121,8 @@ private:
     bool flush();
     std::unique_ptr<text::AtomicFileWriter> file_;
     BetRecordLayout layout_;
-    QByteArray buf_;
+    std::vector<char> buf_;  // kBetRecordsPerWrite records
+    size_t used_ = 0;
     int64_t records_ = 0;
     int64_t writes_ = 0;
     bool layoutOk_ = true;
