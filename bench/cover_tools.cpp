@@ -6,6 +6,8 @@
 //   BM_MergedExport                             all 4,782,969 codes written (76,527,504 bytes)
 //   BM_BatchSplit                               one all-triples media split (4,782,969 lines)
 //   BM_ComboCover                               6 选 3 combination cover over 14 matches
+//   BM_GamesCoverRun                            100 combinations of 5 to 9 matches over 2,000 media
+//   BM_GamesOutput                              the output pass writing all 4,782,969 lines
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -16,6 +18,7 @@
 #include "BenchData.h"
 #include "tools/cover/ComboCover.h"
 #include "tools/cover/CoverEngine.h"
+#include "tools/cover/GamesCover.h"
 #include "tools/cover/StakeSplit.h"
 
 namespace {
@@ -107,5 +110,50 @@ void BM_ComboCover(benchmark::State& state) {
     state.counters["peak_MB"] = peakMb();
 }
 BENCHMARK(BM_ComboCover)->Unit(benchmark::kMillisecond);
+
+// 100 checked combinations of 5 to 9 matches, from a fixed walk.
+std::vector<cover::GamesRow> gamesRows() {
+    std::vector<cover::GamesRow> rows;
+    uint32_t x = 5;
+    for (int i = 0; i < 100; ++i) {
+        cover::GamesRow r;
+        r.marks.fill(3);
+        const int want = 5 + i % 5;
+        int have = 0;
+        while (have < want) {
+            x = x * 1103515245u + 12345u;
+            const int m = int((x >> 16) % 14);
+            if (r.marks[size_t(m)] != 3) continue;
+            r.marks[size_t(m)] = int32_t((x >> 8) % 3);
+            ++have;
+        }
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+void BM_GamesCoverRun(benchmark::State& state) {
+    cover::GamesCoverRequest q;
+    q.files = {mediaFile(2000, 7)};
+    q.rows = gamesRows();
+    cover::GamesCoverState s;
+    for (auto _ : state) benchmark::DoNotOptimize(cover::GamesCoverRun(s, q));
+    state.counters["combinations"] = double(s.combinations);
+    state.counters["peak_MB"] = peakMb();
+}
+BENCHMARK(BM_GamesCoverRun)->Unit(benchmark::kMillisecond);
+
+void BM_GamesOutput(benchmark::State& state) {
+    cover::GamesCoverState s;
+    s.counts.assign(size_t(model::kStakeCount), 1);
+    s.combinations = 1;
+    s.stale = false;
+    const QString out = scratch().path() + QStringLiteral("/games.txt");
+    int64_t written = 0;
+    for (auto _ : state) written = cover::WriteGamesOutput(s, 1, 1, out).written;
+    state.counters["lines"] = double(written);
+    state.counters["peak_MB"] = peakMb();
+}
+BENCHMARK(BM_GamesOutput)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -24,9 +24,14 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
     // One name per line, in alphabetical order.
     for (const char* expected : {
           "frmBatch",
+          "frmCorvel925",
+          "frmCorvel925N",
           "frmCorvelFilter",
           "frmCorvelFilterCtn",
           "frmCorvelFilterExp",
+          "frmCover",
+          "frmCoverEx",
+          "frmCoverTool",
           "frmDisperseBat",
           "frmDisperseCompare",
           "frmExport",
