@@ -76,6 +76,11 @@
 #include "tools/convert/frmMapX.h"
 #include "tools/convert/frmOmbrast1.h"
 #include "tools/convert/frmZsmMerge.h"
+#include "tools/cover/frmCorvel925.h"
+#include "tools/cover/frmCover.h"
+#include "tools/cover/frmCoverEx.h"
+#include "tools/cover/frmCoverTool.h"
+#include "tools/cover/frmCorvel925N.h"
 #include "tools/exportcmd/ExportCommandOps.h"
 #include "tools/filter/frmFilterA.h"
 #include "tools/hitstats/HitStatsOps.h"
@@ -354,6 +359,11 @@ void registerWorkingSetOperations(frmMain& w) {
     convert::RegisterOmbrast1Window(context.services);
     convert::RegisterMapXWindow(context.services);
     convert::RegisterZsmMergeWindow(context.services);
+    cover::RegisterCorvel925NWindow(context.services);
+    cover::RegisterCorvel925Window(context.services);
+    cover::RegisterCoverWindow(context.services);
+    cover::RegisterCoverExWindow(context.services);
+    cover::RegisterCoverToolWindow(context.services);
     registry.add(QStringLiteral("GenerateIntMedia"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         if (!p) return r;

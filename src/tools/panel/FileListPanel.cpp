@@ -108,8 +108,8 @@ FileListPanel::FileListPanel(PanelVariant variant, MainServices* main, QWidget* 
     bar->addWidget(clear);
     bar->addWidget(remove);
     if (v_.exportImport) {
-        auto* exp = new ui::MouseUpButton(QStringLiteral("导 出"), this);
-        auto* imp = new ui::MouseUpButton(QStringLiteral("导 入"), this);
+        auto* exp = new ui::MouseUpButton(v_.exportCaption, this);
+        auto* imp = new ui::MouseUpButton(v_.importCaption, this);
         exp->setObjectName(QStringLiteral("cmdExportList"));
         imp->setObjectName(QStringLiteral("cmdImportList"));
         bar->addWidget(exp);
@@ -530,8 +530,9 @@ void FileListPanel::exportList() {
     const ui::FileDialogResult r = ui::dialogs().getSaveFileName(req);
     if (!r.accepted || r.files.isEmpty() || r.files.front().isEmpty()) return;
     settings::SaveSetting(key, r.files.front());
-    SaveFileList(r.files.front());
-    status(QStringLiteral("文件清单导出完毕。"));
+    // A list that could not be written is not reported as exported.
+    status(SaveFileList(r.files.front()) ? QStringLiteral("文件清单导出完毕。")
+                                         : QStringLiteral("文件清单导出失败。"));
 }
 
 void FileListPanel::importList() {
@@ -551,6 +552,7 @@ void FileListPanel::importList() {
     settings::SaveSetting(key, r.files.front());
     LoadFileList(r.files.front());
     showTotals();
+    changed();
 }
 
 }  // namespace panel

@@ -108,7 +108,9 @@ struct PanelVariant {
     ListLayout layout = ListLayout::Pair;
     ListReader reader;
     Reload reload = Reload::EveryActivation;
-    bool exportImport = false;  // "导 出" / "导 入"
+    bool exportImport = false;  // the list's export and import buttons
+    QString exportCaption = QStringLiteral("导 出");
+    QString importCaption = QStringLiteral("导 入");
 
     QStringList titles() const;
 };
