@@ -65,6 +65,7 @@
 #include "tools/batchfilter/frmSelectScreen.h"
 #include "tools/batchfilter/frmFilterCorvel.h"
 #include "tools/batchgen/frmIntBatY.h"
+#include "tools/classify/frmCorvel.h"
 #include "tools/coldhot/frmLRW.h"
 #include "tools/exportcmd/ExportCommandOps.h"
 #include "tools/filter/frmFilterA.h"
@@ -324,6 +325,7 @@ void registerWorkingSetOperations(frmMain& w) {
     batchgen::RegisterIntBatDWindow(w);
     batchgen::RegisterIntCorvelWindow(w);
     batchgen::RegisterIntTessupWindow(w);
+    classify::RegisterCorvelWindow(context.services);
     registry.add(QStringLiteral("GenerateIntMedia"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         if (!p) return r;
