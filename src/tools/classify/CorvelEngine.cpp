@@ -12,6 +12,7 @@
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbMath.h"
 #include "platform/vb/VbNumeric.h"
+#include "tools/classify/ClassifyCommon.h"
 #include "tools/kit/WorkingSetLoan.h"
 #include "util/FileNames.h"
 #include "util/TextHelpers.h"
@@ -22,18 +23,11 @@ namespace classify {
 
 namespace CorvelEngine_detail {
 
-QString withSeparator(const QString& folder) {
-    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
-        return folder;
-    return folder + QLatin1Char('/');
-}
+QString withSeparator(const QString& folder) { return WithSeparator(folder); }
 
 // Writes a text (GBK, replaced atomically); raises when it cannot.
 void writeOrRaise(const QString& path, const QString& text) {
-    QString error;
-    if (!text::writeTextAtomic(path, text, &error))
-        vb::raise(75, QStringLiteral("QuarnelbyCenter.frmCorvel"),
-                  error.isEmpty() ? QStringLiteral("文件写入失败：") + path : error);
+    WriteTextOrRaise(path, text, QStringLiteral("QuarnelbyCenter.frmCorvel"));
 }
 
 QString twoDigits(int32_t n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); }

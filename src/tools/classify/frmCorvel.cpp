@@ -28,7 +28,7 @@ namespace classify {
 namespace frmCorvel_detail {
 
 template <typename T>
-T* named(T* w, const QString& name) {
+T* cvNamed(T* w, const QString& name) {
     w->setObjectName(name);
     return w;
 }
@@ -47,7 +47,7 @@ frmCorvel::frmCorvel(MainServices* main, QWidget* parent) : ui::ToolWindow(paren
 
 void frmCorvel::build() {
     // ---- 文 件
-    auto* fraFile = named(new QGroupBox(QStringLiteral(" 文 件 "), this), QStringLiteral("fraFile"));
+    auto* fraFile = cvNamed(new QGroupBox(QStringLiteral(" 文 件 "), this), QStringLiteral("fraFile"));
     list_ = new panel::FileListPanel(panel::Preset(QStringLiteral("frmCorvel")), main_, fraFile);
     {
         auto* l = new QVBoxLayout(fraFile);
@@ -56,18 +56,18 @@ void frmCorvel::build() {
     fraFile->setMinimumSize(560, 240);
 
     // ---- settings
-    auto* fraSetting = named(new QGroupBox(this), QStringLiteral("fraSetting"));
+    auto* fraSetting = cvNamed(new QGroupBox(this), QStringLiteral("fraSetting"));
     auto* g = new QGridLayout(fraSetting);
     int row = 0;
     {
         auto* lbl =
-            named(new QLabel(QStringLiteral("排序方式："), fraSetting), QStringLiteral("lblCorvel_0"));
+            cvNamed(new QLabel(QStringLiteral("排序方式："), fraSetting), QStringLiteral("lblCorvel_0"));
         auto* h = new QHBoxLayout;
         auto* group = new QButtonGroup(this);
         const char* const captions[] = {"期望值降序", "期望值升序", "冷热值降序", "冷热值升序"};
         for (int i = 0; i < 4; ++i) {
-            optSort_[size_t(i)] = named(new QRadioButton(QString::fromUtf8(captions[i]), fraSetting),
-                                        QStringLiteral("optSort_%1").arg(i));
+            optSort_[size_t(i)] = cvNamed(new QRadioButton(QString::fromUtf8(captions[i]), fraSetting),
+                                          QStringLiteral("optSort_%1").arg(i));
             group->addButton(optSort_[size_t(i)], i);
             h->addWidget(optSort_[size_t(i)]);
         }
@@ -79,9 +79,9 @@ void frmCorvel::build() {
     }
     {
         auto limit = [&](const char* name, const char* label, int col, int labelIndex) {
-            auto* lbl = named(new QLabel(QString::fromUtf8(label), fraSetting),
-                              QStringLiteral("lblCorvel_%1").arg(labelIndex));
-            auto* box = named(new QLineEdit(QStringLiteral("5"), fraSetting), QString::fromLatin1(name));
+            auto* lbl = cvNamed(new QLabel(QString::fromUtf8(label), fraSetting),
+                                QStringLiteral("lblCorvel_%1").arg(labelIndex));
+            auto* box = cvNamed(new QLineEdit(QStringLiteral("5"), fraSetting), QString::fromLatin1(name));
             box->setFixedWidth(48);
             ui::filterKeys(box, ui::kDigitKeys);
             g->addWidget(lbl, row, col);
@@ -95,9 +95,9 @@ void frmCorvel::build() {
     }
     {
         chkSlaSlb_ =
-            named(new QCheckBox(QStringLiteral("首选大于次选"), fraSetting), QStringLiteral("chkSlaSlb"));
+            cvNamed(new QCheckBox(QStringLiteral("首选大于次选"), fraSetting), QStringLiteral("chkSlaSlb"));
         chkSlbSlc_ =
-            named(new QCheckBox(QStringLiteral("次选大于末选"), fraSetting), QStringLiteral("chkSlbSlc"));
+            cvNamed(new QCheckBox(QStringLiteral("次选大于末选"), fraSetting), QStringLiteral("chkSlbSlc"));
         g->addWidget(chkSlaSlb_, row, 0, 1, 2);
         g->addWidget(chkSlbSlc_, row, 2, 1, 2);
         ++row;
@@ -106,14 +106,14 @@ void frmCorvel::build() {
     auto paraRow = [&](QCheckBox*& chk, const char* chkName, const char* chkCaption,
                        std::array<QLineEdit*, 3>& boxes, const char* boxName, const char* const texts[3],
                        const QString& rangeKeys, int labelBase) {
-        chk = named(new QCheckBox(QString::fromUtf8(chkCaption), fraSetting), QString::fromLatin1(chkName));
+        chk = cvNamed(new QCheckBox(QString::fromUtf8(chkCaption), fraSetting), QString::fromLatin1(chkName));
         chk->setChecked(true);
         auto* h = new QHBoxLayout;
         for (int i = 0; i < 3; ++i) {
-            auto* lbl = named(new QLabel(QString::fromUtf8(paraLabels[i]), fraSetting),
-                              QStringLiteral("lblCorvel_%1").arg(labelBase + i));
-            auto* box = named(new QLineEdit(QString::fromUtf8(texts[i]), fraSetting),
-                              QStringLiteral("%1_%2").arg(QString::fromLatin1(boxName)).arg(i));
+            auto* lbl = cvNamed(new QLabel(QString::fromUtf8(paraLabels[i]), fraSetting),
+                                QStringLiteral("lblCorvel_%1").arg(labelBase + i));
+            auto* box = cvNamed(new QLineEdit(QString::fromUtf8(texts[i]), fraSetting),
+                                QStringLiteral("%1_%2").arg(QString::fromLatin1(boxName)).arg(i));
             box->setMinimumWidth(i == 0 ? 100 : 64);
             ui::filterKeys(box, i == 0 ? rangeKeys : ui::kDigitKeys + QLatin1Char('-'));
             boxes[size_t(i)] = box;
@@ -132,10 +132,10 @@ void frmCorvel::build() {
             ui::kDigitKeys + QStringLiteral("|-~"), 7);
     {
         auto* lbl =
-            named(new QLabel(QStringLiteral("输出文件夹："), fraSetting), QStringLiteral("lblCorvel_10"));
-        txtOutput_ = named(new QLineEdit(fraSetting), QStringLiteral("txtOutput"));
+            cvNamed(new QLabel(QStringLiteral("输出文件夹："), fraSetting), QStringLiteral("lblCorvel_10"));
+        txtOutput_ = cvNamed(new QLineEdit(fraSetting), QStringLiteral("txtOutput"));
         auto* browse =
-            named(new ui::MouseUpButton(QStringLiteral("..."), fraSetting), QStringLiteral("cmdBrowse"));
+            cvNamed(new ui::MouseUpButton(QStringLiteral("..."), fraSetting), QStringLiteral("cmdBrowse"));
         browse->setAutoDefault(false);
         browse->setFixedWidth(32);
         g->addWidget(lbl, row, 0);
@@ -148,13 +148,13 @@ void frmCorvel::build() {
 
     // ---- buttons
     lblProgress_ =
-        named(new QLabel(QStringLiteral("正在处理：100 Of 100"), this), QStringLiteral("lblProgress"));
+        cvNamed(new QLabel(QStringLiteral("正在处理：100 Of 100"), this), QStringLiteral("lblProgress"));
     lblProgress_->hide();
     auto* corvel =
-        named(new ui::MouseUpButton(QStringLiteral("Corvel分类"), this), QStringLiteral("cmdCorvel"));
+        cvNamed(new ui::MouseUpButton(QStringLiteral("Corvel分类"), this), QStringLiteral("cmdCorvel"));
     auto* classify =
-        named(new ui::MouseUpButton(QStringLiteral("分 类"), this), QStringLiteral("cmdClassify"));
-    auto* cancel = named(new QPushButton(QStringLiteral("取 消"), this), QStringLiteral("cmdCancel"));
+        cvNamed(new ui::MouseUpButton(QStringLiteral("分 类"), this), QStringLiteral("cmdClassify"));
+    auto* cancel = cvNamed(new QPushButton(QStringLiteral("取 消"), this), QStringLiteral("cmdCancel"));
     for (QPushButton* b : {static_cast<QPushButton*>(corvel), static_cast<QPushButton*>(classify), cancel}) {
         b->setAutoDefault(false);
         b->setMinimumWidth(96);
