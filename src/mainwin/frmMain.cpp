@@ -67,6 +67,7 @@
 #include "tools/batchgen/frmIntBatY.h"
 #include "tools/classify/frmCorvel.h"
 #include "tools/classify/frmCorvelClassified.h"
+#include "tools/classify/frmWenlornClass.h"
 #include "tools/coldhot/frmLRW.h"
 #include "tools/exportcmd/ExportCommandOps.h"
 #include "tools/filter/frmFilterA.h"
@@ -328,6 +329,7 @@ void registerWorkingSetOperations(frmMain& w) {
     batchgen::RegisterIntTessupWindow(w);
     classify::RegisterCorvelWindow(context.services);
     classify::RegisterCorvelClassifiedWindow(context.services);
+    classify::RegisterWenlornClassWindow(context.services);
     registry.add(QStringLiteral("GenerateIntMedia"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         if (!p) return r;
