@@ -67,6 +67,7 @@
 #include "tools/batchgen/frmIntBatY.h"
 #include "tools/classify/frmCorvel.h"
 #include "tools/classify/frmCorvelClassified.h"
+#include "tools/classify/frmCorvelStat.h"
 #include "tools/classify/frmWenlornClass.h"
 #include "tools/coldhot/frmLRW.h"
 #include "tools/exportcmd/ExportCommandOps.h"
@@ -330,6 +331,7 @@ void registerWorkingSetOperations(frmMain& w) {
     classify::RegisterCorvelWindow(context.services);
     classify::RegisterCorvelClassifiedWindow(context.services);
     classify::RegisterWenlornClassWindow(context.services);
+    classify::RegisterCorvelStatWindow(context.services);
     registry.add(QStringLiteral("GenerateIntMedia"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         if (!p) return r;
