@@ -68,6 +68,8 @@
 #include "tools/classify/frmCorvel.h"
 #include "tools/classify/frmCorvelClassified.h"
 #include "tools/classify/frmCorvelStat.h"
+#include "tools/classify/frmPrelund.h"
+#include "tools/classify/frmPrelund2020.h"
 #include "tools/classify/frmWenlornClass.h"
 #include "tools/coldhot/frmLRW.h"
 #include "tools/exportcmd/ExportCommandOps.h"
@@ -332,6 +334,8 @@ void registerWorkingSetOperations(frmMain& w) {
     classify::RegisterCorvelClassifiedWindow(context.services);
     classify::RegisterWenlornClassWindow(context.services);
     classify::RegisterCorvelStatWindow(context.services);
+    classify::RegisterPrelundWindow(context.services);
+    classify::RegisterPrelund2020Window(context.services);
     registry.add(QStringLiteral("GenerateIntMedia"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         if (!p) return r;

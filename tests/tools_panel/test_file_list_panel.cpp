@@ -394,7 +394,7 @@ TEST(FileListPanel, ImportReplacesTheRowsAndExportWritesTheLayout) {
 
 TEST(FileListPanel, EveryPresetBuilds) {
     const QString shots = qEnvironmentVariable("QC_PANEL_SHOTS");
-    ASSERT_EQ(Presets().size(), 21);
+    ASSERT_EQ(Presets().size(), 22);
     for (const PanelVariant& v : Presets()) {
         FileListPanel p(v, nullptr);
         p.setListFilePath(QString());

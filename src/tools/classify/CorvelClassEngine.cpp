@@ -19,7 +19,7 @@ namespace classify {
 
 namespace CorvelClassEngine_detail {
 
-const QString kSource = QStringLiteral("QuarnelbyCenter.frmCorvelClassified");
+const QString kCorvelClassSource = QStringLiteral("QuarnelbyCenter.frmCorvelClassified");
 
 struct FileParts {
     QString folder, base, ext;
@@ -78,7 +78,7 @@ ClassFileOutcome ClassifyMediaFile(const QString& path, const QString& outputFol
                                  QString::number(v).rightJustified(2, QLatin1Char('0')) + QLatin1Char('(') +
                                  QString::number(size) + QLatin1Char(')') + parts.ext;
             try {
-                WriteTextOrRaise(name, sb.ToString(), kSource);
+                WriteTextOrRaise(name, sb.ToString(), kCorvelClassSource);
             } catch (...) {
                 r.failed = true;
                 return r;
@@ -116,7 +116,7 @@ ClassFileOutcome ClassifyByMatches(const QString& path, const QString& outputFol
         const QString name = parts.folder + parts.base + QLatin1Char('-') + key + QLatin1Char('(') +
                              QString::number(members.size()) + QLatin1Char(')') + parts.ext;
         try {
-            WriteTextOrRaise(name, sb.ToString(), kSource);
+            WriteTextOrRaise(name, sb.ToString(), kCorvelClassSource);
         } catch (...) {
             r.failed = true;
             return r;

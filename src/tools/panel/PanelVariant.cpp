@@ -108,6 +108,8 @@ QList<PanelVariant> makePresets() {
          L::Pair, 2},
         {"frmCover", "选择媒体文件", 'A', "行数", lines, 0, true, false, false, false, false,
          "MediaCover.lst", L::Titled3, 3},
+        {"frmPrelund2020", "选择单注集文件", 'A', "注数", util::GetStakeFileCount, 6, true, false, false,
+         true, true, "Prelund.txt", L::Titled, 2},
     };
     QList<PanelVariant> out;
     for (const Row& r : rows) out << build(r);
@@ -188,6 +190,8 @@ QList<PanelVariant> makePresets() {
         s.signalsChanges = true;
         s.sortSignalsChange = true;
     }
+    at("frmPrelund2020").folderTitle = QStringLiteral("请选择存放单注集文件的文件夹：");
+    at("frmPrelund2020").progressCaption = QStringLiteral("添加单注集文件");
     at("frmCover").extraColumns = {QStringLiteral("命中n场")};
     at("frmCover").exportImport = true;
     return out;
