@@ -65,6 +65,12 @@
 #include "tools/batchfilter/frmSelectScreen.h"
 #include "tools/batchfilter/frmFilterCorvel.h"
 #include "tools/batchgen/frmIntBatY.h"
+#include "tools/classify/frmCorvel.h"
+#include "tools/classify/frmCorvelClassified.h"
+#include "tools/classify/frmCorvelStat.h"
+#include "tools/classify/frmPrelund.h"
+#include "tools/classify/frmPrelund2020.h"
+#include "tools/classify/frmWenlornClass.h"
 #include "tools/coldhot/frmLRW.h"
 #include "tools/convert/frmCorvelGen.h"
 #include "tools/convert/frmCorvelSecond.h"
@@ -364,6 +370,12 @@ void registerWorkingSetOperations(frmMain& w) {
     cover::RegisterCoverWindow(context.services);
     cover::RegisterCoverExWindow(context.services);
     cover::RegisterCoverToolWindow(context.services);
+    classify::RegisterCorvelWindow(context.services);
+    classify::RegisterCorvelClassifiedWindow(context.services);
+    classify::RegisterWenlornClassWindow(context.services);
+    classify::RegisterCorvelStatWindow(context.services);
+    classify::RegisterPrelundWindow(context.services);
+    classify::RegisterPrelund2020Window(context.services);
     registry.add(QStringLiteral("GenerateIntMedia"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         if (!p) return r;

@@ -514,7 +514,7 @@ TEST(FileListPanel, ImportReplacesTheRowsAndExportWritesTheLayout) {
 
 TEST(FileListPanel, EveryPresetBuilds) {
     const QString shots = qEnvironmentVariable("QC_PANEL_SHOTS");
-    ASSERT_EQ(Presets().size(), 26);
+    ASSERT_EQ(Presets().size(), 27);
     for (const PanelVariant& v : Presets()) {
         FileListPanel p(v, nullptr);
         p.setListFilePath(QString());

@@ -36,6 +36,10 @@ QString FileListText(ListLayout layout, const QStringList& titles, const std::ve
             out += titles.join(QLatin1Char('\t')) + crlf + crlf;
             cells = std::max<int>(1, static_cast<int>(titles.size()) - 1);
             break;
+        case ListLayout::TitleOnly:
+            out += titles.join(QLatin1Char('\t')) + crlf;
+            cells = std::max<int>(1, static_cast<int>(titles.size()) - 1);
+            break;
         case ListLayout::Titled3:
             out += titles.mid(0, 3).join(QLatin1Char('\t')) + crlf + crlf;
             cells = 2;

@@ -19,11 +19,12 @@ struct ListRow {
 };
 
 enum class ListLayout {
-    Pair,     // path TAB count
-    Titled,   // titles of all columns, an empty line, then every column of each row
-    Titled3,  // titles of columns 1 to 3, an empty line, then path TAB cell 1 TAB cell 2
-    Five,     // path and cells 1 to 4
-    Three,    // path and cells 1 and 2
+    Pair,       // path TAB count
+    Titled,     // titles of all columns, an empty line, then every column of each row
+    TitleOnly,  // titles of all columns, then every column of each row (no empty line)
+    Titled3,    // titles of columns 1 to 3, an empty line, then path TAB cell 1 TAB cell 2
+    Five,       // path and cells 1 to 4
+    Three,      // path and cells 1 and 2
 };
 
 // The list file's text for the rows (empty for no rows). `titles` are the column titles

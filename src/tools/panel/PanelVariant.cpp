@@ -72,7 +72,7 @@ QList<PanelVariant> makePresets() {
         {"frmCorvel", "选择媒体文件", 'A', "行数", lines, 0, false, true, true, false, false, "Corvel",
          L::Pair, 2},
         {"frmCorvelClassified", "选择媒体文件", 'A', "行数", lines, 6, true, false, false, true, true,
-         "CorvelClass.txt", L::Titled, 2},
+         "CorvelClass.txt", L::TitleOnly, 2},
         {"frmZcpBat", "添加媒体文件", 'A', "行数", lines, 6, true, false, false, true, true, "WenlornZcp.txt",
          L::Titled, 2},
         {"frmCorvelFilter", "选择单注集文件", 'C', "注数", util::GetStakeFileCount, 6, true, false, false,
@@ -115,6 +115,8 @@ QList<PanelVariant> makePresets() {
          true, true, "second.txt", L::Titled, 2},
         {"frmJoint", "添加单注集文件", 'C', "注数", util::EstimateStakeCount, 0, false, false, false, true,
          false, "joint.lst", L::Pair, 2},
+        {"frmPrelund2020", "选择单注集文件", 'A', "注数", util::GetStakeFileCount, 6, true, false, false,
+         true, true, "Prelund.txt", L::Titled, 2},
     };
     QList<PanelVariant> out;
     for (const Row& r : rows) out << build(r);
@@ -225,6 +227,8 @@ QList<PanelVariant> makePresets() {
         j.reload = Reload::FirstActivation;
         j.pumpAfterDialog = false;
     }
+    at("frmPrelund2020").folderTitle = QStringLiteral("请选择存放单注集文件的文件夹：");
+    at("frmPrelund2020").progressCaption = QStringLiteral("添加单注集文件");
     at("frmCover").extraColumns = {QStringLiteral("命中n场")};
     at("frmCover").exportImport = true;
     {
