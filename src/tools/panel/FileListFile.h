@@ -38,9 +38,11 @@ struct ListReader {
     int width = 2;              // fields a row line must have
     bool atLeast = false;       // true: `width` or more fields, only the first `width` are kept
     bool dropVanished = false;  // rows whose file no longer exists are left out
+    QStringList skipLabels;     // lines whose first field is one of these are left out
 };
-// Rows of the text: a non-empty line that has the reader's number of fields and whose
-// second field is a number; every row gets `width - 1` cells. `total` gets the sum of the
+// Rows of the text: a non-empty line that has the reader's number of fields, whose second
+// field is a number and whose first field is none of the reader's skip labels; every row
+// gets `width - 1` cells. `total` gets the sum of the
 // greatest integers not above the second fields.
 std::vector<ListRow> ParseFileList(const QString& text, const ListReader& reader, int64_t& total);
 // Reads path: false (rows and total untouched) when it does not exist, cannot be read or is
