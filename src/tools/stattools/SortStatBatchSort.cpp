@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <array>
 
 #include "model/IssueTable.h"
 #include "platform/text/Paths.h"
@@ -25,39 +26,32 @@ bool endsWithSeparator(const QString& s) {
     return s.endsWith(QLatin1Char('/')) || s.endsWith(QLatin1Char('\\'));
 }
 
-// The key value of one entry under the current issue's record.
-float sortKeyValue(const formats::MediaListRecord& e, int32_t kind, const model::IssueRecord& rec) {
-    switch (kind) {
-        case 0:
-            return float(e.Count3);
-        case 1:
-            return float(e.Count1);
-        case 2:
-            return float(e.Count0);
-        case 3:
-        case 4:
-        case 5: {
-            const int rank = kind - 3;
-            int n = 0;
-            for (int m = 0; m < model::kMatches; ++m)
-                n += (e.Items[size_t(m)] >> rec.OddsChoices.at(rank, m)) & 1;
-            return float(n);
-        }
-        default: {
+// What each mask adds to the key at each match under the current issue's record: kinds 0..2
+// count the masks admitting "3", "1", "0"; kinds 3..5 those admitting the match's first,
+// second or last odds choice; kind 6 adds 1 for the mask admitting all three results, else the
+// probabilities of the results it admits. Error 9 when the record lacks the table the kind
+// reads.
+using SortKeyWeights = std::array<std::array<float, 8>, model::kMatches>;
+SortKeyWeights sortKeyWeights(int32_t kind, const model::IssueRecord& rec) {
+    SortKeyWeights w{};
+    for (int m = 0; m < model::kMatches; ++m) {
+        for (int mask = 0; mask < 8; ++mask) {
             float v = 0;
-            for (int m = 0; m < model::kMatches; ++m) {
-                const model::ResultMask mask = e.Items[size_t(m)];
-                if (mask == 7) {
-                    v += 1.0f;
-                    continue;
-                }
+            if (kind <= 2) {
+                v = float((mask >> kind) & 1);
+            } else if (kind <= 5) {
+                v = float((mask >> rec.OddsChoices.at(kind - 3, m)) & 1);
+            } else if (mask == 7) {
+                v = 1.0f;
+            } else {
                 if (mask & 1) v += rec.Probs.at(0, m);
                 if (mask & 2) v += rec.Probs.at(1, m);
                 if (mask & 4) v += rec.Probs.at(2, m);
             }
-            return v;
+            w[size_t(m)][size_t(mask)] = v;
         }
     }
+    return w;
 }
 
 const model::IssueRecord& currentRecord() {
@@ -66,9 +60,9 @@ const model::IssueRecord& currentRecord() {
     return rec ? *rec : none;
 }
 
-bool writeOutput(const QString& path, const QString& text) {
+bool writeOutput(const QString& path, const QByteArray& bytes) {
     QString error;
-    if (text::writeTextAtomic(text::normalizeSeparators(path), text, &error)) return true;
+    if (text::writeBytesAtomic(text::normalizeSeparators(path), bytes, &error)) return true;
     throw vb::Error(75, QStringLiteral("QuarnelbyCenter.frmSortStat"),
                     QStringLiteral("无法写入文件：") + path +
                         (error.isEmpty() ? QString() : QStringLiteral("（") + error + QStringLiteral("）")));
@@ -101,11 +95,12 @@ std::vector<int32_t> SortSelectMedia(const std::vector<formats::MediaListRecord>
                                      int32_t direction, int32_t from, int32_t take) {
     const int32_t count = int32_t(entries.size());
     if (take <= 0 || count == 0 || from > count || from < 1) return {};
-    const model::IssueRecord& rec = currentRecord();
+    const SortKeyWeights w = sortKeyWeights(kind, currentRecord());
     cArraySort sorter;
     sorter.setAllocationSize(count);
     for (const formats::MediaListRecord& e : entries) {
-        const float v = sortKeyValue(e, kind, rec);
+        float v = 0;
+        for (int m = 0; m < model::kMatches; ++m) v += w[size_t(m)][e.Items[size_t(m)] & 7];
         sorter.Add(direction == 1 ? -v : v);
     }
     const int32_t n = std::min(take, count - from + 1);
@@ -187,20 +182,43 @@ void SortMediaFile(const QString& path, const SortStatSortJob& job, const QStrin
     QString folder, name, ext;
     util::ParseFileName(path, folder, name, ext);
     const QString base = job.outFolder + folderName + QLatin1Char('/');
+    // Each line as written, encoded once; the slices of the counts of 3, 1 and 0 do not depend
+    // on the issue and are ranked once.
+    std::vector<QByteArray> lines;
+    lines.reserve(entries.size());
+    for (const formats::MediaListRecord& e : entries) lines.push_back(text::toGbk(e.Source) + "\r\n");
+    std::array<std::optional<std::vector<int32_t>>, 14> issueFree;
+    const auto slice = [&](int j) -> std::vector<int32_t> {
+        if (j % 7 > 2) return SortSelectMedia(entries, j % 7, j / 7, job.from, take);
+        if (!issueFree[size_t(j)])
+            issueFree[size_t(j)] = SortSelectMedia(entries, j % 7, j / 7, job.from, take);
+        return *issueFree[size_t(j)];
+    };
+    // The lines of the slices one after another, the buffer sized once.
+    const auto joined = [&lines](const std::vector<std::vector<int32_t>>& slices) {
+        qsizetype size = 0;
+        for (const auto& positions : slices)
+            for (const int32_t p : positions) size += lines[size_t(p)].size();
+        QByteArray out;
+        out.reserve(size);
+        for (const auto& positions : slices)
+            for (const int32_t p : positions) out += lines[size_t(p)];
+        return out;
+    };
     kit::IssueScope scope;
     for (const int32_t issue : job.issues) {
         if (!scope.Switch(issue)) continue;
         const QString number = QString::number(issue);
         if (!job.byKey) {
             util::CreateFolderTree(base);
-            QString text;
+            std::vector<std::vector<int32_t>> slices;
             for (int j = 0; j < 14; ++j) {
                 if (!(job.keyMask & (1u << j))) continue;
-                text += MediaEntriesText(entries, SortSelectMedia(entries, j % 7, j / 7, job.from, take));
+                slices.push_back(slice(j));
                 if (yield) yield();
             }
             const QString target = base + number + QLatin1Char('_') + name + ext;
-            writeOutput(target, text);
+            writeOutput(target, joined(slices));
             if (written) written->emplace_back(issue, target);
         } else {
             for (int j = 0; j < 14; ++j) {
@@ -208,9 +226,8 @@ void SortMediaFile(const QString& path, const SortStatSortJob& job, const QStrin
                 const QString caption = SortKeyCaption(j % 7, j / 7);
                 const QString keyFolder = base + caption + QLatin1Char('/');
                 util::CreateFolderTree(keyFolder);
-                writeOutput(
-                    keyFolder + number + QLatin1Char('_') + name + QLatin1Char('_') + caption + ext,
-                    MediaEntriesText(entries, SortSelectMedia(entries, j % 7, j / 7, job.from, take)));
+                writeOutput(keyFolder + number + QLatin1Char('_') + name + QLatin1Char('_') + caption + ext,
+                            joined({slice(j)}));
                 if (yield) yield();
             }
         }
