@@ -85,6 +85,7 @@
 #include "tools/select/frmCorvelFilterCtn.h"
 #include "tools/select/frmDisperseBat.h"
 #include "tools/options/RegisterOptionWindows.h"
+#include "tools/stattools/frmAveStat.h"
 #include "tools/stattools/frmSortStat.h"
 #include "tools/select/ExpectFilterChoice.h"
 #include "tools/select/frmCorvelFilterExp.h"
@@ -305,6 +306,7 @@ void registerWorkingSetOperations(frmMain& w) {
     intmedia::RegisterIntBatWindow(context.services);
     sortbat::RegisterSortBatWindow(context.services);
     stattools::RegisterSortStatWindow(context.services);
+    stattools::RegisterAveStatWindow(context.services);
     // The odds-matching command: its options dialog, then the matching run it chose.
     oddsmatch::RegisterOddsMatchWindows(w);
     registry.add(QStringLiteral("OddsMatchStatistics"), [p](const mainwin::OpArgs&) {

@@ -23,6 +23,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
     const QStringList names = registry.names();
     // One name per line, in alphabetical order.
     for (const char* expected : {
+          "frmAveStat",
           "frmBatch",
           "frmCorvelFilter",
           "frmCorvelFilterCtn",
