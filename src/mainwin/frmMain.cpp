@@ -111,6 +111,8 @@
 #include "tools/select/frmCorvelFilterCtn.h"
 #include "tools/select/frmDisperseBat.h"
 #include "tools/options/RegisterOptionWindows.h"
+#include "tools/stattools/frmAveStat.h"
+#include "tools/stattools/frmSortStat.h"
 #include "tools/select/ExpectFilterChoice.h"
 #include "tools/select/frmCorvelFilterExp.h"
 #include "tools/select/frmSortSelect.h"
@@ -333,6 +335,8 @@ void registerWorkingSetOperations(frmMain& w) {
     convert::RegisterCorvelSecondWindow(context.services);
     convert::RegisterFltWindow(context.services);
     convert::RegisterReplaceBatWindow(context.services);
+    stattools::RegisterSortStatWindow(context.services);
+    stattools::RegisterAveStatWindow(context.services);
     // The odds-matching command: its options dialog, then the matching run it chose.
     oddsmatch::RegisterOddsMatchWindows(w);
     registry.add(QStringLiteral("OddsMatchStatistics"), [p](const mainwin::OpArgs&) {

@@ -23,6 +23,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
     const QStringList names = registry.names();
     // One name per line, in alphabetical order.
     for (const char* expected : {
+          "frmAveStat",
           "frmBatch",
           "frmCorvelExtend",
           "frmCorvelFilter",
@@ -77,6 +78,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmSortBat",
           "frmSortSelect",
           "frmZsmMerge",
+          "frmSortStat",
           "frmZsmZcp",
          })
         EXPECT_TRUE(names.contains(QString::fromLatin1(expected))) << expected;

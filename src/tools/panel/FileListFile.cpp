@@ -83,6 +83,7 @@ std::vector<ListRow> ParseFileList(const QString& text, const ListReader& reader
         }
         const std::optional<double> n = vb::parseNumber(f[1]);
         if (!n) continue;
+        if (reader.skipLabels.contains(f[0])) continue;
         if (reader.dropVanished && !QFileInfo(text::normalizeSeparators(f[0])).isFile()) continue;
         rows.push_back({f[0], f.mid(1, reader.width - 1)});
         total += static_cast<int64_t>(std::floor(*n));

@@ -41,10 +41,12 @@ struct ListReader {
     bool dropVanished = false;  // rows whose file no longer exists are left out
     bool keepTotalRow = false;  // a line whose first field is "合计" gives the row "合计" with
                                 // empty cells, whatever its second field
+    QStringList skipLabels;     // lines whose first field is one of these are left out
 };
-// Rows of the text: a non-empty line that has the reader's number of fields and whose
-// second field is a number; every row gets `width - 1` cells. `total` gets the sum of the
-// greatest integers not above the second fields (a "合计" row adds nothing).
+// Rows of the text: a non-empty line that has the reader's number of fields, whose second
+// field is a number and whose first field is none of the reader's skip labels; every row
+// gets `width - 1` cells. `total` gets the sum of the greatest integers not above the
+// second fields (a "合计" row adds nothing).
 std::vector<ListRow> ParseFileList(const QString& text, const ListReader& reader, int64_t& total);
 // Reads path: false (rows and total untouched) when it does not exist, cannot be read or is
 // empty; else rows and total are replaced by what it holds.

@@ -82,7 +82,7 @@ FileListPanel::FileListPanel(PanelVariant variant, MainServices* main, QWidget* 
     list_->setEditTriggers(v_.refusesEdits ? QAbstractItemView::NoEditTriggers
                                            : QAbstractItemView::EditKeyPressed);
     list_->header()->setStretchLastSection(false);
-    list_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    list_->header()->setSectionResizeMode(0, v_.autosize ? QHeaderView::Interactive : QHeaderView::Stretch);
     list_->header()->setSectionsClickable(v_.sorts);
     if (v_.rightAligned) list_->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     if (v_.sorts) connect(list_->header(), &QHeaderView::sectionClicked, this, &FileListPanel::sortByColumn);
@@ -102,7 +102,7 @@ FileListPanel::FileListPanel(PanelVariant variant, MainServices* main, QWidget* 
         folder->setObjectName(QStringLiteral("cmdFolder"));
         bar->addWidget(folder);
         connect(folder, &ui::MouseUpButton::mouseUp, this,
-                [this](int, int shift, QPoint) { addFolder(shift); });
+                [this](int, int shift, QPoint) { addFolder(v_.ignoresModifiers ? 0 : shift); });
     }
     bar->addWidget(files);
     bar->addWidget(clear);
@@ -141,7 +141,8 @@ FileListPanel::FileListPanel(PanelVariant variant, MainServices* main, QWidget* 
     lay->addLayout(counts);
     lay->addWidget(list_, 1);
 
-    connect(files, &ui::MouseUpButton::mouseUp, this, [this](int, int shift, QPoint) { addFiles(shift); });
+    connect(files, &ui::MouseUpButton::mouseUp, this,
+            [this](int, int shift, QPoint) { addFiles(v_.ignoresModifiers ? 0 : shift); });
     bind(clear, v_.clearBinding, &FileListPanel::clearList);
     bind(remove, v_.removeBinding, &FileListPanel::removeSelected);
 }
@@ -198,7 +199,10 @@ void FileListPanel::showTotals() {
 }
 
 void FileListPanel::fitColumns() {
-    if (v_.autosizeCapColumn < 0) return;
+    if (v_.autosizeCapColumn < 0) {
+        if (v_.autosize) ui::AutoSizeColumns(list_);
+        return;
+    }
     if (v_.autosizeCapTwips <= 0) {
         ui::AutoSizeColumns(list_);
         return;
@@ -262,6 +266,7 @@ void FileListPanel::addFiles(int shift) {
     if (!r.accepted) return;
     mem.filterIndex = r.filterIndex;
     if (r.files.isEmpty()) return;
+    emit filesChosen(r.files);
     if (v_.pumpAfterDialog) {
         ui::yield();
         ui::yield();
@@ -279,6 +284,7 @@ void FileListPanel::addFiles(int shift) {
         case StartFile::None:
             break;
     }
+    if (beforeRowsChange_) beforeRowsChange_();
     if (v_.statusWhileAdding) status(QStringLiteral("添加媒体文件... 请稍候。"));
     addPaths(r.files, shift != 0);
     if (v_.statusWhileAdding)
@@ -367,6 +373,7 @@ void FileListPanel::addFolderFrom(int shift, const FolderSource& source) {
     if (nul >= 0) chosen.truncate(nul);
     if (!keyed) mem.folder = chosen;
     if (chosen.isEmpty() || !isFolder(chosen)) return;
+    if (beforeRowsChange_) beforeRowsChange_();
     if (keyed || v_.folderMemory == FolderMemory::InMemoryKey) settings::SaveSetting(folderKey, chosen);
     ui::yield();
     ui::yield();
@@ -435,6 +442,7 @@ void FileListPanel::addFolderFrom(int shift, const FolderSource& source) {
 }
 
 void FileListPanel::removeSelected() {
+    if (beforeRowsChange_) beforeRowsChange_();
     if (rowCount() == 0) return;
     for (int i = rowCount() - 1; i >= 0; --i) {
         QTreeWidgetItem* it = list_->topLevelItem(i);
@@ -459,6 +467,7 @@ void FileListPanel::clearList() {
 
 void FileListPanel::sortByColumn(int column) {
     if (rowCount() == 0) return;
+    if (sortGuard_ && !sortGuard_()) return;
     PanelMemory& mem = ProgramMemory(v_.window);
     const int order = ui::NextSortOrder(mem.sortKey, mem.sortOrder, column);
     const Qt::SortOrder q = order == 0 ? Qt::AscendingOrder : Qt::DescendingOrder;

@@ -71,6 +71,14 @@ public:
     // The rows as the list file sees them.
     std::vector<ListRow> rows() const;
 
+    // Runs before rows are added (once files or an existing folder were chosen) and first
+    // thing when selected rows are removed, so that a window can take rows of its own away.
+    void setBeforeRowsChange(std::function<void()> hook) { beforeRowsChange_ = std::move(hook); }
+    // A column sort happens only while the guard answers true.
+    void setSortGuard(std::function<bool()> guard) { sortGuard_ = std::move(guard); }
+    // Ends the list's own sorting: rows added afterwards stay where they are put.
+    void stopSorting() { sorted_ = false; }
+
     QTreeWidget* view() const { return list_; }
     QComboBox* patternBox() const { return cboPattern_; }
     QPushButton* button(const QString& objectName) const;
@@ -80,6 +88,8 @@ public:
 
 signals:
     void inputsChanged();
+    // The add-files dialog was confirmed with these files.
+    void filesChosen(const QStringList& files);
 
 private:
     void appendRow(const QString& path, const QStringList& cells);
@@ -102,6 +112,8 @@ private:
     bool sorted_ = false;
     QString listPath_;
     std::function<QString()> folderStart_;
+    std::function<void()> beforeRowsChange_;
+    std::function<bool()> sortGuard_;
 };
 
 // What a window keeps for the program run, by window name: the dialog's filter index, the

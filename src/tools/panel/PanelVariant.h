@@ -68,6 +68,7 @@ struct PanelVariant {
     QStringList extraColumns;    // filled by the window's own run
     int autosizeCapColumn = -1;  // >= 0: fit columns after an add and a reload, this one capped
     int autosizeCapTwips = 0;    // 0: no cap
+    bool autosize = false;  // fit every column after an add and a reload (no cap, no stretch)
     Counter counter = nullptr;
     int padWidth = 0;             // 0: plain digits
     bool padBlanksAfter = false;  // PadLeftB instead of PadRightB
@@ -77,6 +78,7 @@ struct PanelVariant {
     bool sortedFromLoad = false;  // sorted by the first column ascending from the start
     Binding clearBinding = Binding::MouseUp;
     Binding removeBinding = Binding::MouseUp;
+    bool ignoresModifiers = false;   // Shift, Ctrl and Alt change nothing on the add buttons
     bool signalsChanges = false;     // inputsChanged() on add, remove, clear
     bool sortSignalsChange = false;  // ... and on a column sort and a reload
 
