@@ -499,7 +499,7 @@ void frmOddsMatchPro::ClearRawDiffValues() {
 // ---- the list and the grid ------------------------------------------------------------------
 
 void frmOddsMatchPro::lvwMedia_ItemClick(int row) {
-    if (row < 0 || size_t(row) >= rows_.size()) return;
+    if (row < 0 || size_t(row) >= rows_.size() || !commandsFree()) return;
     if (display_->SelectedRow >= 1 && size_t(display_->SelectedRow) <= rows_.size())
         display_->GridToMatchRow(display_->SelectedRow - 1);
     display_->SelectedRow = row + 1;
@@ -507,7 +507,7 @@ void frmOddsMatchPro::lvwMedia_ItemClick(int row) {
 }
 
 void frmOddsMatchPro::lvwMedia_DblClick() {
-    if (!rows_.empty()) buildRows(false);
+    if (!rows_.empty() && commandsFree()) buildRows(false);
 }
 
 void frmOddsMatchPro::lvwMedia_LostFocus() { display_->GridToMatchRow(display_->SelectedRow - 1); }
