@@ -107,6 +107,7 @@
 #include "tools/mediadb/RegisterMediaDbWindows.h"
 #include "tools/mediafilter/RegisterFilterWindows.h"
 #include "tools/oddsmatch/OddsMatchCommand.h"
+#include "tools/oddsmatch/frmOddsMatchPro.h"
 #include "tools/select/frmCorvelFilter.h"
 #include "tools/select/frmCorvelFilterCtn.h"
 #include "tools/select/frmDisperseBat.h"
@@ -339,6 +340,7 @@ void registerWorkingSetOperations(frmMain& w) {
     stattools::RegisterAveStatWindow(context.services);
     // The odds-matching command: its options dialog, then the matching run it chose.
     oddsmatch::RegisterOddsMatchWindows(w);
+    oddsmatch::RegisterOddsMatchProWindow(w);
     registry.add(QStringLiteral("OddsMatchStatistics"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         if (!p) return r;

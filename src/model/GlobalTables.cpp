@@ -36,6 +36,11 @@ float TableFontSize = 9;
 int32_t TableWidth = 4200;
 int32_t GroupSize = 36;
 int32_t MatchPrecision = 2;
+QString BettingDllFile = DefaultBettingDllFile();
+
+QString DefaultBettingDllFile() {
+    return QStringLiteral("C:\\Program Files\\智能投注师钻石版\\com\\ZZMTPJ.dll");
+}
 std::array<QStringList, 10> LeagueTeams;
 QHash<QString, int32_t> TeamIndex;
 util::cArrayList<cQuarnelby> MediaList;
@@ -369,6 +374,10 @@ void readOptions() {
     TableWidth = iniLong(QStringLiteral("总表宽度"), defaultTableWidth());
     GroupSize = iniLong(QStringLiteral("每组条数"), 36);
     MatchPrecision = iniLong(QStringLiteral("平均匹配精度"), 2);
+    const QString dll =
+        settings::ReadIniString(app::IniFile(), QStringLiteral("Option"), QStringLiteral("BettingDll"))
+            .trimmed();
+    BettingDllFile = dll.isEmpty() ? DefaultBettingDllFile() : dll;
 
     const QString root =
         settings::ReadIniString(app::IniFile(), QStringLiteral("Option"), QStringLiteral("StoreRoot"));

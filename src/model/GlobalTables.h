@@ -190,6 +190,10 @@ extern float TableFontSize;     // 表格字号, 9
 extern int32_t TableWidth;      // 总表宽度, 3300 at 120 dpi, else 4200
 extern int32_t GroupSize;       // 每组条数, 36
 extern int32_t MatchPrecision;  // 平均匹配精度, 2
+// BettingDll: the path of the outside betting program's library (智能投注师), written into
+// the operation records of the matching windows; the library itself is never loaded.
+extern QString BettingDllFile;
+QString DefaultBettingDllFile();  // "C:\Program Files\智能投注师钻石版\com\ZZMTPJ.dll"
 
 // ---- working lists ---------------------------------------------------------------------------
 

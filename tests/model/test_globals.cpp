@@ -309,4 +309,17 @@ TEST_F(GlobalsTest, OptionValues) {
     }
 }
 
+TEST_F(GlobalsTest, BettingProgramLibraryPath) {
+    // The matching windows write this path into their operation records; it is never loaded.
+    putIni({QStringLiteral("[Option]")});
+    LoadGlobalData();
+    EXPECT_EQ(BettingDllFile, QStringLiteral("C:\\Program Files\\智能投注师钻石版\\com\\ZZMTPJ.dll"));
+    putIni({QStringLiteral("[Option]"), QStringLiteral("BettingDll=D:\\智能投注师\\ZZMTPJ.dll // 钻石版")});
+    LoadGlobalData();
+    EXPECT_EQ(BettingDllFile, QStringLiteral("D:\\智能投注师\\ZZMTPJ.dll"));
+    putIni({QStringLiteral("[Option]")});
+    LoadGlobalData();
+    EXPECT_EQ(BettingDllFile, DefaultBettingDllFile());
+}
+
 }  // namespace test_globals
