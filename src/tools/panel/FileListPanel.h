@@ -76,8 +76,6 @@ public:
     void setBeforeRowsChange(std::function<void()> hook) { beforeRowsChange_ = std::move(hook); }
     // A column sort happens only while the guard answers true.
     void setSortGuard(std::function<bool()> guard) { sortGuard_ = std::move(guard); }
-    // Ends the list's own sorting: rows added afterwards stay where they are put.
-    void stopSorting() { sorted_ = false; }
 
     QTreeWidget* view() const { return list_; }
     QComboBox* patternBox() const { return cboPattern_; }
