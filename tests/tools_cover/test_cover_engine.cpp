@@ -57,8 +57,6 @@ bool admits(const model::MaskItems& m, const std::vector<int32_t>& games, int32_
     return true;
 }
 
-int32_t pow3(size_t n) { return model::Pow3[n]; }
-
 // A state by hand: all 14 matches, `selected` codes of count 1 from code 0 on, the rest 0.
 CoverState handState(int32_t selected) {
     CoverState s;

@@ -110,25 +110,34 @@ TEST(NineToFiveTables, DecodeToTheListedRowsAndCoverEveryPattern) {
     EXPECT_EQ(fours.size(), 9);
     for (const QSet<int>& fifth : fours) EXPECT_EQ(fifth, (QSet<int>{0, 1, 2}));
 
-    // An item that is no number is the row of five "3".
-    const std::vector<TableRow> odd = ParseBase3Rows(QStringLiteral("x,242,5"));
-    ASSERT_EQ(odd.size(), 3u);
+    // An item that is no number is the row of five "3"; a number past 242 still gives its five
+    // lowest base-3 digits (300 = 81·3 + 27·2 + 9·0 + 3·1 + 0: digits 0 2 0 1 0).
+    const std::vector<TableRow> odd = ParseBase3Rows(QStringLiteral("x,242,5,300"));
+    ASSERT_EQ(odd.size(), 4u);
     EXPECT_EQ(RowText(odd[0]), QStringLiteral("33333"));
     EXPECT_EQ(RowText(odd[1]), QStringLiteral("00000"));
     EXPECT_EQ(RowText(odd[2]), QStringLiteral("33310"));
+    EXPECT_EQ(RowText(odd[3]), QStringLiteral("30313"));
 }
 
 TEST(TableFiles, FiveMatchesGiveOneFileOfTheExampleBytes) {
     QTemporaryDir tmp;
     const QString folder = tmp.path() + QLatin1Char('/');
-    for (int k = 2; k <= 4; ++k) {
-        const ReductionTable& t = ReductionTableOf(k);
-        TableFilesJob job{{1, 4, 6, 10, 13}, folder, t.prefix, t.rows};
-        const TableFilesResult r = WriteTableFiles(job);
+    QStringList said;
+    TableFilesHooks hooks;
+    hooks.status = [&said](const QString& t) { said << t; };
+    // Fewer than five matches: no file and no status text.
+    EXPECT_EQ(Convert5to2({1, 4, 6, 10}, folder, hooks).groups, 0);
+    EXPECT_TRUE(said.isEmpty());
+    for (const auto convert : {&Convert5to2, &Convert5to3, &Convert5to4}) {
+        const TableFilesResult r = convert({1, 4, 6, 10, 13}, folder, hooks);
         EXPECT_EQ(r.groups, 1);
         EXPECT_EQ(r.written, 1);
         EXPECT_EQ(r.failed, 0);
     }
+    EXPECT_EQ(said,
+              (QStringList{QStringLiteral("5场转换为2场并N-1 ..."), QStringLiteral("5场转换为3场并N-1 ..."),
+                           QStringLiteral("5场转换为4场并N-1 ...")}));
     EXPECT_EQ(namesIn(tmp.path()), (QStringList{QStringLiteral("5转2_02-05-07-11-14(6).txt"),
                                                 QStringLiteral("5转3_02-05-07-11-14(22).txt"),
                                                 QStringLiteral("5转4_02-05-07-11-14(39).txt")}));
@@ -151,7 +160,10 @@ TEST(TableFiles, FourteenMatchesGive2002FilesAndReplaceLongerOldFiles) {
     const ReductionTable& t = ReductionTableOf(2);
     TableFilesJob job{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, folder, t.prefix, t.rows};
     int32_t started = 0, last = 0, yields = 0;
-    TableFilesHooks hooks{[&](int32_t n) { started = n; }, [&](int32_t c) { last = c; }, [&] { ++yields; }};
+    TableFilesHooks hooks;
+    hooks.start = [&](int32_t n) { started = n; };
+    hooks.progress = [&](int32_t c) { last = c; };
+    hooks.yield = [&] { ++yields; };
     const TableFilesResult r = WriteTableFiles(job, hooks);
     EXPECT_EQ(r.groups, 2002);
     EXPECT_EQ(r.written, 2002);

@@ -43,12 +43,6 @@ void tick(uikit::MatchChoice* c, std::initializer_list<int> matches) {
 
 int filesIn(const QString& dir) { return int(QDir(dir).entryList(QDir::Files).size()); }
 
-// A picture of the window for a look (not compared).
-void snap(QWidget* w, const char* file) {
-    w->adjustSize();
-    w->grab().save(QDir::tempPath() + QLatin1Char('/') + QString::fromLatin1(file));
-}
-
 }  // namespace
 
 TEST(FrmCorvel925N, ChecksBeforeARunInTheirOrder) {
@@ -162,7 +156,6 @@ TEST(FrmCorvel925N, TeamLabelsAndOddsPicksOfTheCurrentIssue) {
     RecordingMainServices main;
     frmCorvel925N w(&main);
     EXPECT_EQ(w.games()->teamText(4), QStringLiteral("东4 - 西4"));
-    snap(&w, "frmCorvel925N.png");
     w.games()->tickOddsRange(0, 8);  // no odds order: the ticks stay and the status says so
     EXPECT_EQ(w.games()->count(), 14);
     EXPECT_EQ(main.panelText, uikit::NoOddsOrderText());
@@ -210,7 +203,6 @@ TEST(FrmCorvel925, RunsNineMatchesWithEitherTable) {
         frmCorvel925 w(&main);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("9→5"));
         EXPECT_EQ(w.games()->countLabel()->text(), QStringLiteral("14"));
-        snap(&w, "frmCorvel925.png");
         w.txtOutput()->setText(tmp.path() + QStringLiteral("/n/m"));
         w.cmdStart();
         EXPECT_EQ(main.panelText, QStringLiteral("您选择的场次数不是9场。"));

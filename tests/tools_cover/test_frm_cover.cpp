@@ -59,10 +59,6 @@ QStringList counts(const CoverList* l) {
     return out;
 }
 
-void snap(QWidget* w, const char* file) {
-    w->grab().save(QDir::tempPath() + QLatin1Char('/') + QString::fromLatin1(file));
-}
-
 }  // namespace
 
 TEST(FrmCover, SplitListsTheCountsAndTheSelectionsFollowTheRanges) {
@@ -291,7 +287,6 @@ TEST(FrmCover, MediaCheckFillsTheHitColumn) {
     EXPECT_EQ(v->headerItem()->text(2), QStringLiteral("命中2场"));
     EXPECT_EQ(v->topLevelItem(0)->text(2), QStringLiteral("2"));
     EXPECT_EQ(v->topLevelItem(1)->text(2), QString());
-    snap(&w, "frmCover.png");
     w.close();
     // The list file keeps the title line and the hit cells; the settings keep the header.
     const QByteArray list = testing_support::fileBytes(app::SideFile(QStringLiteral("MediaCover.lst")));

@@ -189,7 +189,6 @@ TEST(FrmCoverEx, BatchSplitBesideEachFileOrIntoOneFolder) {
     frmCoverEx again(&main);
     EXPECT_TRUE(again.optOutput(1)->isChecked());
     EXPECT_EQ(again.txtOutput()->text(), QStringLiteral(" ") + tmp.path() + QStringLiteral("/new/place "));
-    again.grab().save(QDir::tempPath() + QStringLiteral("/frmCoverEx.png"));
     again.close();
     freshStart();
 }

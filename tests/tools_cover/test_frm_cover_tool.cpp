@@ -207,7 +207,6 @@ TEST(FrmCoverTool, EscStopsTheRunAndOddsOrderNeedsOdds) {
     EXPECT_EQ(again.files()->GetListFiles(), QStringList{media});
     EXPECT_TRUE(again.optGames(1)->isChecked());
     EXPECT_EQ(again.txtFileName()->text(), out);
-    again.grab().save(QDir::tempPath() + QStringLiteral("/frmCoverTool.png"));
     again.close();
     freshStart();
 }

@@ -82,7 +82,7 @@ void CoverList::userToggled(int row, bool on, bool shift) {
     rows_[size_t(row)].checked = on;
     if (model_->isChecked(row) != on) model_->setChecked(row, on);
     if (shift && last_ >= 0 && last_ != row) {
-        checkRange(last_, row, on);
+        CheckCoverRange(last_, row, on);
         last_ = -1;
     } else {
         last_ = row;
@@ -90,7 +90,7 @@ void CoverList::userToggled(int row, bool on, bool shift) {
     showTotal();
 }
 
-void CoverList::checkRange(int a, int b, bool on) {
+void CoverList::CheckCoverRange(int a, int b, bool on) {
     ui::RedrawLock lock(view_);
     for (int r = std::max(0, std::min(a, b)); r <= std::max(a, b) && r < rowCount(); ++r) setCheck(r, on);
     showTotal();

@@ -39,8 +39,8 @@ public:
     // remembered row other than this one, the rows between take this row's state and the
     // memory is cleared; otherwise this row is remembered.
     void userToggled(int row, bool on, bool shift);
-    // CheckCoverRange: rows a..b (either order, both included) take the state.
-    void checkRange(int a, int b, bool on);
+    // Rows a..b (either order, both included) take the state.
+    void CheckCoverRange(int a, int b, bool on);
     // Rows whose cover count (prize) lies in min..max checked, the others cleared.
     void selectCountRange(int32_t min, int32_t max);
     void selectPrizeRange(int32_t min, int32_t max);

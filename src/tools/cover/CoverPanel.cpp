@@ -280,9 +280,13 @@ void CoverPanel::cmdCover() {
             run.setStatus(QStringLiteral("未检索到有效的投注数据，或覆盖校验被终止。"));
             return;
         }
-        list_->setRows(CoverRows(s, false, h));
+        ShowCoverList(false, h);
         run.setStatus(QStringLiteral("媒体覆盖分析完毕。"));
     });
+}
+
+void CoverPanel::ShowCoverList(bool checkUncovered, const CoverHooks& h) {
+    list_->setRows(CoverRows(SharedCoverState(), checkUncovered, h));
 }
 
 void CoverPanel::cmdRange0() {

@@ -30,6 +30,7 @@ class MatchChoice;
 namespace cover {
 
 class CoverList;
+struct CoverHooks;
 struct CoverState;
 
 enum class CoverPanelKind {
@@ -80,6 +81,9 @@ public:
     void status(const QString& text) const;
 
 private:
+    // The cover list filled from the program-wide analysis: a row per cover count with bets,
+    // those of count 1 or more checked, the row of count 0 as `checkUncovered` says.
+    void ShowCoverList(bool checkUncovered, const CoverHooks& h);
     void exportBets(bool merged);
 
     CoverPanelKind kind_;

@@ -106,9 +106,10 @@ std::vector<TableRow> ParseBase3Rows(const QString& text) {
     for (const QString& item : items) {
         TableRow row{};
         const std::optional<double> v = vb::parseNumber(item);
-        // Only the values of five digits 0..2; anything else is the row of five "3".
-        if (v && *v > -0.5 && *v < 242.5) {
-            int32_t x = static_cast<int32_t>(std::nearbyint(*v));
+        // A number gives its five lowest base-3 digits (d4 first); a negative number or one past
+        // a Long has no digits to give and stays the row of five "3", as a text that is no number.
+        if (v && *v > -0.5 && *v < 2147483647.5) {
+            int64_t x = static_cast<int64_t>(std::nearbyint(*v));
             for (int k = kGroupSize - 1; k >= 0; --k) {
                 row[size_t(k)] = static_cast<int8_t>(x % 3);
                 x /= 3;

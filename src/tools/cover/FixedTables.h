@@ -33,8 +33,8 @@ std::vector<TableRow> ParseCellRows(const std::vector<const char*>& rows);
 // The two nine-to-five tables as the program stores them: one whole number 0..242 per row.
 QString NineToFiveText(int rows);  // 27 or 61; empty for any other count
 // Each item v of the comma-separated text as the digits d0..d4 of v = 81·d0 + 27·d1 + 9·d2 +
-// 3·d3 + d4 (cell A = d0), in list order; an item that is not a number gives the row 0 0 0 0
-// 0.
+// 3·d3 + d4 (cell A = d0), taken from d4 upwards as v mod 3, then v div 3, in list order; an
+// item that is not a number gives the row 0 0 0 0 0.
 std::vector<TableRow> ParseBase3Rows(const QString& text);
 
 // The five cells of a row as text ("33013", "#0##0"), for messages and tests.

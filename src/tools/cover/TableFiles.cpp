@@ -73,6 +73,38 @@ TableFilesResult WriteTableFiles(const TableFilesJob& job, const TableFilesHooks
     return r;
 }
 
+namespace TableFiles_detail {
+
+TableFilesResult convert(int k, const std::vector<int32_t>& matches, const QString& folder,
+                         const TableFilesHooks& hooks) {
+    if (matches.size() < size_t(kGroupSize)) return {};
+    const ReductionTable& table = ReductionTableOf(k);
+    if (hooks.status) hooks.status(table.status);
+    TableFilesJob job;
+    job.matches = matches;
+    job.folder = folder;
+    job.prefix = table.prefix;
+    job.rows = table.rows;
+    return WriteTableFiles(job, hooks);
+}
+
+}  // namespace TableFiles_detail
+
+TableFilesResult Convert5to2(const std::vector<int32_t>& matches, const QString& folder,
+                             const TableFilesHooks& hooks) {
+    return tfd::convert(2, matches, folder, hooks);
+}
+
+TableFilesResult Convert5to3(const std::vector<int32_t>& matches, const QString& folder,
+                             const TableFilesHooks& hooks) {
+    return tfd::convert(3, matches, folder, hooks);
+}
+
+TableFilesResult Convert5to4(const std::vector<int32_t>& matches, const QString& folder,
+                             const TableFilesHooks& hooks) {
+    return tfd::convert(4, matches, folder, hooks);
+}
+
 QString TableFailureText(const TableFilesResult& r) {
     return QString::number(r.failed) + QStringLiteral("个单注文件无法写入，首个：") + r.firstFailed;
 }

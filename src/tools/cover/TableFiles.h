@@ -38,6 +38,7 @@ struct TableFilesHooks {
     std::function<void(int32_t groups)> start;   // before the first file: the number of files
     std::function<void(int32_t done)> progress;  // after each file: files done so far
     std::function<void()> yield;                 // after each file
+    std::function<void(const QString&)> status;  // the conversion's status text (Convert5toK)
 };
 
 struct TableFilesResult {
@@ -50,6 +51,18 @@ struct TableFilesResult {
 // Fewer than five matches: nothing (groups 0). Otherwise every group in the order of
 // util::ComboTable(n, 5), one file each.
 TableFilesResult WriteTableFiles(const TableFilesJob& job, const TableFilesHooks& hooks = {});
+
+// The N-to-5 conversions: the reduction table of k = 2, 3 or 4 (ReductionTableOf) on every five
+// of `matches` (0-based, ascending) into `folder` (ends with a separator and exists). Fewer
+// than five matches: nothing, not even the status text. Otherwise the conversion's status text
+// ("5场转换为k场并N-1 ..."), then one file per group; a file that cannot be written is counted
+// and the conversion goes on with the next group.
+TableFilesResult Convert5to2(const std::vector<int32_t>& matches, const QString& folder,
+                             const TableFilesHooks& hooks = {});
+TableFilesResult Convert5to3(const std::vector<int32_t>& matches, const QString& folder,
+                             const TableFilesHooks& hooks = {});
+TableFilesResult Convert5to4(const std::vector<int32_t>& matches, const QString& folder,
+                             const TableFilesHooks& hooks = {});
 
 // The message of a run whose files could not all be written: "…个单注文件无法写入，首个：<path>".
 QString TableFailureText(const TableFilesResult& r);

@@ -12,7 +12,6 @@
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
-#include "tools/cover/FixedTables.h"
 #include "tools/cover/TableFiles.h"
 #include "tools/cover/TableWindowParts.h"
 #include "tools/kit/RunScope.h"
@@ -111,22 +110,19 @@ void frmCorvel925N::cmdStart() {
             run.setStatus(QStringLiteral("尚未勾选转换项目。"));
             return;
         }
+        using Conversion =
+            TableFilesResult (*)(const std::vector<int32_t>&, const QString&, const TableFilesHooks&);
+        const Conversion conversions[3] = {&Convert5to2, &Convert5to3, &Convert5to4};
+        TableFilesHooks hooks;
+        hooks.status = [&run](const QString& t) { run.showStatus(t); };
+        hooks.start = [&run](int32_t n) { run.startProgress(n, false, QString()); };
+        hooks.progress = [&run](int32_t c) { run.setProgress(c); };
+        hooks.yield = [] { ui::yield(); };
         TableFilesResult failures;
         for (int k = 2; k <= 4; ++k) {
             if (!chk_[k - 2]->isChecked()) continue;
             if (conversionStarted) conversionStarted(k);
-            const ReductionTable& table = ReductionTableOf(k);
-            run.showStatus(table.status);
-            TableFilesJob job;
-            job.matches = matches;
-            job.folder = folder;
-            job.prefix = table.prefix;
-            job.rows = table.rows;
-            TableFilesHooks hooks;
-            hooks.start = [&run](int32_t n) { run.startProgress(n, false, QString()); };
-            hooks.progress = [&run](int32_t c) { run.setProgress(c); };
-            hooks.yield = [] { ui::yield(); };
-            const TableFilesResult r = WriteTableFiles(job, hooks);
+            const TableFilesResult r = conversions[k - 2](matches, folder, hooks);
             if (r.failed > 0 && failures.failed == 0) failures.firstFailed = r.firstFailed;
             failures.failed += r.failed;
         }

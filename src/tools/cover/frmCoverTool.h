@@ -60,7 +60,7 @@ public:
     int LoadGamesFile(const QString& path);
     // Writes the list as a game-combination file (an empty list deletes it); rows written.
     int SaveGamesFile(const QString& path) const;
-    // Called after each cover run with whether it ran (tests).
+    // Called when a press starts a cover run (tests).
     std::function<void()> coverRunStarted;
 
 protected:
