@@ -155,6 +155,8 @@ TEST(CorvelStatTexts, DifferenceListDecimalsAndCells) {
     EXPECT_EQ(DecimalPlaces("x"), 2);
     EXPECT_EQ(DecimalPlaces("0"), 0);
     EXPECT_EQ(DecimalPlaces("99"), 15);
+    EXPECT_EQ(DecimalPlaces("2.5"), 2);
+    EXPECT_EQ(DecimalPlaces("3.5"), 4);
     EXPECT_EQ(PadCell("100%", 0), " 100%");
     EXPECT_EQ(PadCell("50.00%", 2), " 50.00%");
     EXPECT_EQ(PadCell("-100.00%", 2), "-100.00%");
