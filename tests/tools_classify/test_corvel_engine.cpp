@@ -305,6 +305,42 @@ TEST_F(CorvelEngineTest, ChoiceCountClassesOfFiveOrMore) {
     EXPECT_TRUE(gbkOf(out + "/2026001_0001(6).zsm").startsWith("E|0-33\r\nS|0-14\r\nY|b|11111111111111|"));
 }
 
+TEST_F(CorvelEngineTest, KilledMediaTakeNoPartInAClass) {
+    // A file loads unkilled; media get their mark from whatever runs while the classification
+    // yields (here: the first yield, after media 1, kills media 2 and 3).
+    const QString A = line("a", "3-3-3-3-3-3-3-3-3-3-3-3-3-3");
+    QString t;
+    for (int i = 0; i < 7; ++i) t += A + "\r\n";
+    const QString f = file("k.txt", t);
+    kit::WorkingSetLoan loan(&ws);
+    CorvelSettings s;
+    s.outputFolder = out;
+    s.issueText = "2026001";
+    s.zsmRange = "0-14|0-14";
+    s.zcp = false;
+    bool killed = false;
+    CorvelClassifier c(ws, loan, s, [&] {
+        if (killed) return;
+        killed = true;
+        ASSERT_TRUE(ws.KillMedia(2));
+        ASSERT_TRUE(ws.KillMedia(3));
+    });
+    EXPECT_TRUE(c.ClassifyByChoiceCounts(f, 5));
+    EXPECT_TRUE(killed);
+    EXPECT_EQ(namesIn(out), QStringList{"2026001_0001(5).zsm"});
+    // With a third one killed the class of 4 is not written and takes no number.
+    killed = false;
+    ASSERT_TRUE(QFile::remove(out + "/2026001_0001(5).zsm"));
+    CorvelClassifier d(ws, loan, s, [&] {
+        if (killed) return;
+        killed = true;
+        for (int32_t i : {2, 4, 6}) ASSERT_TRUE(ws.KillMedia(i));
+    });
+    EXPECT_TRUE(d.ClassifyByChoiceCounts(f, 5));
+    EXPECT_TRUE(namesIn(out).isEmpty());
+    EXPECT_EQ(d.groupCounter, 1);
+}
+
 TEST_F(CorvelEngineTest, TheUserSetComesBackAlsoWhenAFileFails) {
     ws.AddMedia(formats::ParseMediaTextLine(line("甲", items(0, 14))));
     ws.AddMedia(formats::ParseMediaTextLine(line("乙", items(0, 3))));

@@ -155,6 +155,8 @@ TEST(CorvelStatTexts, DifferenceListDecimalsAndCells) {
     EXPECT_EQ(DecimalPlaces("x"), 2);
     EXPECT_EQ(DecimalPlaces("0"), 0);
     EXPECT_EQ(DecimalPlaces("99"), 15);
+    EXPECT_EQ(DecimalPlaces("2.5"), 2);
+    EXPECT_EQ(DecimalPlaces("3.5"), 4);
     EXPECT_EQ(PadCell("100%", 0), " 100%");
     EXPECT_EQ(PadCell("50.00%", 2), " 50.00%");
     EXPECT_EQ(PadCell("-100.00%", 2), "-100.00%");
@@ -272,6 +274,16 @@ TEST_F(CorvelStatBatchTest, RowsMinimumMaximumAndTheFile) {
               "期号\t0,1\r\n\r\n2011001\t2\r\n2011002\t1\r\n\r\n最小值\t1\r\n最大值\t2\r\n");
     s.kind = 0;
     EXPECT_TRUE(BatchCompareText(listed, s).contains("2011001\t50.00%\r\n"));
+    // A path without an issue number is read for every issue; a .fltC01 name without its
+    // issue's file gives no row.
+    const QString plain = dir.path() + "/plain.txt";
+    putBytes(plain, fileOfHits({14, 13, 13, 10}));
+    EXPECT_EQ(
+        BatchCompareText(plain, spec({kA, kB})),
+        "期号\t0,1\r\n\r\n2011001\t50.00%\r\n2011002\t50.00%\r\n\r\n最小值\t50.00%\r\n最大值\t50.00%\r\n");
+    putBytes(folder(kA) + "x-2011001.fltC01", fileOfHits({14, 13, 13, 10}));
+    EXPECT_EQ(BatchCompareText(folder(kA) + "x-2011001.fltC01", spec({kA, kB})),
+              "期号\t0,1\r\n\r\n2011001\t50.00%\r\n\r\n最小值\t50.00%\r\n最大值\t50.00%\r\n");
 
     // One issue without a result: the frame alone, byte for byte; overwritten; named by base,
     // kind and values.

@@ -94,6 +94,8 @@ protected:
 TEST_F(FrmCorvelStatTest, SettingsBoxesAndIssueChoice) {
     settings::SaveSetting("CorvelStat_chkGames", "1~0~1");
     settings::SaveSetting("CorvelStat_optStat", "3");
+    // A list file without a usable line: the list stays empty and closing deletes the file.
+    putBytes(app::SideFile("CorvelStat.lst"), "x\r\n");
     {
         frmCorvelStat w(&main);
         for (bool b : w.boxes()) EXPECT_FALSE(b);
@@ -125,7 +127,7 @@ TEST_F(FrmCorvelStatTest, SettingsBoxesAndIssueChoice) {
     EXPECT_EQ(settings::GetSetting("CorvelStat_chkGames"), "0~0~1~0~0~0~0~0~0~0~0~0~0~0~0");
     EXPECT_EQ(settings::GetSetting("CorvelStat_optStat"), "2");
     EXPECT_EQ(settings::GetSetting("CorvelStat_optIssue"), "1");
-    // The list was empty: no list file.
+    // The list was empty: the list file is gone.
     EXPECT_FALSE(QFile::exists(app::SideFile("CorvelStat.lst")));
     frmCorvelStat again(&main);
     EXPECT_TRUE(again.boxes()[2]);
@@ -160,6 +162,7 @@ TEST_F(FrmCorvelStatTest, SingleComparisonsAndRefusals) {
     EXPECT_EQ(cell(w, 0), " 50.00%");
     EXPECT_EQ(cell(w, 1), "");
     EXPECT_EQ(cell(w, 2), "-100.00%");
+    EXPECT_EQ(child<QLabel>(w, "lblProgress")->text(), "3 Of 3");
     EXPECT_FALSE(main.panelEnabledDuringRun);
     EXPECT_TRUE(w.fileList()->isEnabled());
 
@@ -190,6 +193,7 @@ TEST_F(FrmCorvelStatTest, BatchHitStatisticsReadsFilesOnlyWhenTheListChanged) {
     w.cmdStat();
     EXPECT_EQ(main.panelText, "批量媒体统计完毕");
     EXPECT_EQ(readPasses(), 1);
+    EXPECT_EQ(child<QLabel>(w, "lblProgress")->text(), "3 Of 3 ...");
     EXPECT_TRUE(main.calls.contains("StartProgress:3:1: 显示统计结果 "));
     EXPECT_EQ(cell(w, 0), " 25.00%");
     EXPECT_EQ(cell(w, 1), "100.00%");
@@ -272,6 +276,7 @@ TEST_F(FrmCorvelStatTest, BatchComparisonOverIssues) {
     w.cmdDistBat();
     EXPECT_EQ(main.panelText, "批量对比分布统计完毕。");
     EXPECT_TRUE(main.calls.contains("StartProgress:2:1:对比分布统计"));
+    EXPECT_EQ(child<QLabel>(w, "lblProgress")->text(), "2 Of 2");
     EXPECT_EQ(
         text::fromGbk(testing_support::fileBytes(out + "/专家A-2011001(3)_两两对比_0,1.txt")),
         "期号\t0,1\r\n\r\n2011001\t50.00%\r\n2011002\t100.00%\r\n\r\n最小值\t50.00%\r\n最大值\t100.00%\r\n");

@@ -108,8 +108,8 @@ std::vector<int32_t> DifferenceList(const QString& txtDiff) {
 int32_t DecimalPlaces(const QString& txtAfter) {
     const std::optional<double> v = vb::parseNumber(txtAfter);
     if (!v) return 2;
-    const double d = std::clamp(*v, 0.0, 15.0);
-    return int32_t(std::lround(d));
+    // Whole places as the box's number converts (halves to even), held to 0..15.
+    return vb::CLng(std::clamp(*v, 0.0, 15.0));
 }
 
 QString CompareValueText(float value, int32_t kind, bool signedFamily, int32_t decimals) {

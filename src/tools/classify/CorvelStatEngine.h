@@ -39,7 +39,8 @@ std::vector<int32_t> Array2Dist1(const std::vector<int32_t>& lArray);
 // Both on the trimmed text.
 std::vector<int32_t> DifferenceList(const QString& txtDiff);
 
-// The decimal places of txtAfter: its number when numeric (held to 0..15), else 2.
+// The decimal places of txtAfter: its number when numeric (rounded halves to even, held to
+// 0..15), else 2.
 int32_t DecimalPlaces(const QString& txtAfter);
 // The value text of a kernel result: kind 0 a percentage with `decimals` decimals (the
 // absolute share as is, the signed percent points divided by 100), kinds 1 and 2 the plain

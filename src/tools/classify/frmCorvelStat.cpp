@@ -235,8 +235,10 @@ void frmCorvelStat::setCell(int row, const QString& text) {
     if (QTreeWidgetItem* item = list_->view()->topLevelItem(row)) item->setText(2, text);
 }
 
-void frmCorvelStat::showFile(int32_t k, int32_t n) {
-    lblProgress_->setText(QStringLiteral("%1 Of %2 ...").arg(k).arg(n));
+void frmCorvelStat::showFile(int32_t k, int32_t n, bool trailingDots) {
+    QString text = QStringLiteral("%1 Of %2").arg(k).arg(n);
+    if (trailingDots) text += QStringLiteral(" ...");
+    lblProgress_->setText(text);
     lblProgress_->show();
 }
 
@@ -269,7 +271,7 @@ void frmCorvelStat::compare(bool signedFamily) {
                                        : QStringLiteral(" 对比分布统计(绝对值) "));
         for (int32_t k = 1; k <= n; ++k) {
             run.setProgress(k);
-            showFile(k, n);
+            showFile(k, n, false);
             setCell(k - 1, CompareFileCell(files[k - 1], *result, spec,
                                            spec.kind == 0 ? [] { ui::yield(); } : std::function<void()>{}));
             ui::yield();
@@ -304,7 +306,7 @@ void frmCorvelStat::cmdStat() {
         if (listChanged_) {
             run.startProgress(n, true, QStringLiteral(" 批量媒体统计 "));
             StatPassHooks h;
-            h.showFile = [this](int32_t k, int32_t all) { showFile(k, all); };
+            h.showFile = [this](int32_t k, int32_t all) { showFile(k, all, true); };
             h.setProgress = [&run](int32_t k) { run.setProgress(k); };
             h.stopped = [&run] { return run.stopped(); };
             h.yield = [] { ui::yield(); };
@@ -381,7 +383,7 @@ void frmCorvelStat::batchCompare(bool signedFamily) {
         int32_t failed = 0;
         for (int32_t k = 1; k <= n; ++k) {
             run.setProgress(k);
-            showFile(k, n);
+            showFile(k, n, false);
             if (!DistBatchFile(files[k - 1], spec, [] { ui::yield(); })) ++failed;
             ui::yield();
         }

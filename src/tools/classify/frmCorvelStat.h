@@ -65,7 +65,8 @@ private:
     void compare(bool signedFamily);
     void batchCompare(bool signedFamily);
     void setCell(int row, const QString& text);
-    void showFile(int32_t k, int32_t n);
+    // "k Of n" (the comparisons) or "k Of n ..." (the per-file pass of the hit statistics).
+    void showFile(int32_t k, int32_t n, bool trailingDots);
 
     MainServices* main_;
     ui::SettingsBinder binder_;
