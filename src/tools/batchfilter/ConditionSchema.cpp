@@ -115,6 +115,37 @@ ConditionSchema makeGen13() {
     return s;
 }
 
+ConditionSchema makeTromsel() {
+    ConditionSchema s = makeSelect12();
+    s.name = QStringLiteral("Tromsel-12");
+    s.openDecimalPairs = true;
+    for (ConditionRow& r : s.rows) {
+        switch (r.field) {
+            case FilterField::MediaPtrn:
+                r.caption = QStringLiteral("名称：");
+                break;
+            case FilterField::AuthorPtrn:
+                r.caption = QStringLiteral("作者：");
+                break;
+            case FilterField::Stakes:
+                r.caption = QStringLiteral("注数：");
+                break;
+            case FilterField::Degree:
+                r.caption = QStringLiteral("冷热：");
+                break;
+            case FilterField::Expect:
+                r.caption = QStringLiteral("期望：");
+                break;
+            case FilterField::Hits:
+                r.caption = QStringLiteral("单注：");
+                break;
+            default:
+                break;
+        }
+    }
+    return s;
+}
+
 bool intRange(const ConditionSchema& s, const QString& text, int32_t& lo, int32_t& hi) {
     if (s.batchReaders) return util::GetIntRange(text, lo, hi);  // overflow goes to the caller
     try {
@@ -126,7 +157,8 @@ bool intRange(const ConditionSchema& s, const QString& text, int32_t& lo, int32_
 
 bool floatRange(const ConditionSchema& s, const QString& text, float& lo, float& hi) {
     try {
-        return s.batchReaders ? util::GetFloatRange(text, lo, hi) : util::ParseSingleRange(text, lo, hi);
+        return s.batchReaders || s.openDecimalPairs ? util::GetFloatRange(text, lo, hi)
+                                                    : util::ParseSingleRange(text, lo, hi);
     } catch (const vb::Error&) {
         if (s.batchReaders) throw;
         return false;
@@ -208,6 +240,11 @@ const ConditionSchema& FilterBat14Schema() {
 
 const ConditionSchema& Gen13Schema() {
     static const ConditionSchema s = ConditionSchema_detail::makeGen13();
+    return s;
+}
+
+const ConditionSchema& TromselSchema() {
+    static const ConditionSchema s = ConditionSchema_detail::makeTromsel();
     return s;
 }
 

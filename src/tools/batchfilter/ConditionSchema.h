@@ -9,6 +9,8 @@
 //   Gen13Schema():      the rows of the batch generation windows: the twelve of the select
 //                       windows plus 复式匹配 (a multiple, its match mode and hit range); the
 //                       name and author rows are kept in the files only.
+//   TromselSchema():    the twelve rows of the select windows under the captions of the
+//                       Tromsel window's 媒体过滤 page, with open decimal pairs.
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -63,6 +65,9 @@ struct ConditionSchema {
     // number beyond a Long raises. Otherwise the filter-select readers: decimal pairs by
     // ParseSingleRange and an overflowing range simply not accepted.
     bool batchReaders = false;
+    // Decimal pairs by GetFloatRange as with the batch readers ("a,b" is the open range), but
+    // a number beyond its type is simply not accepted, as with the filter-select readers.
+    bool openDecimalPairs = false;
     // The name and author patterns are written and read but set no filter condition.
     bool patternsInFilesOnly = false;
     // Every line of the condition text ends in CR LF (else CR LF only between lines).
@@ -73,6 +78,7 @@ struct ConditionSchema {
 const ConditionSchema& Select12Schema();
 const ConditionSchema& FilterBat14Schema();
 const ConditionSchema& Gen13Schema();
+const ConditionSchema& TromselSchema();
 
 // The match mode of a 复式匹配 mode text (trimmed): 精确匹配 0, 反向匹配 2, 相似匹配 3, any other 1.
 int32_t MatchTypeOf(const QString& modeText);
