@@ -85,6 +85,7 @@
 #include "tools/select/frmCorvelFilterCtn.h"
 #include "tools/select/frmDisperseBat.h"
 #include "tools/options/RegisterOptionWindows.h"
+#include "tools/tromsel/RegisterTromselWindows.h"
 #include "tools/select/ExpectFilterChoice.h"
 #include "tools/select/frmCorvelFilterExp.h"
 #include "tools/select/frmSortSelect.h"
@@ -324,6 +325,7 @@ void registerWorkingSetOperations(frmMain& w) {
     batchgen::RegisterIntBatDWindow(w);
     batchgen::RegisterIntCorvelWindow(w);
     batchgen::RegisterIntTessupWindow(w);
+    tromsel::RegisterTromselWindows(w);
     registry.add(QStringLiteral("GenerateIntMedia"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         if (!p) return r;

@@ -1,0 +1,8 @@
+#pragma once
+// Registers the windows of the Tromsel tools with the tool-window registry: "frmTromselFilter"
+// (modeless, owned by the main window).
+class MainServices;
+
+namespace tromsel {
+void RegisterTromselWindows(MainServices& services);
+}
