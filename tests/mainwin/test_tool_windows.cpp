@@ -57,6 +57,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmSelectIsu",
           "frmSortBat",
           "frmSortSelect",
+          "frmTromselFiles",
           "frmTromselFilter",
           "frmZsmZcp",
          })

@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 
 #include "groups/SortAndTake.h"
+#include "platform/settings/AppPaths.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
@@ -24,6 +26,7 @@
 #include "tools/batchfilter/ConditionSchema.h"
 #include "tools/kit/RunScope.h"
 #include "tools/mediafilter/MediaFilterRun.h"
+#include "tools/tromsel/TromselBatch.h"
 #include "tools/tromsel/TromselKeys.h"
 #include "uikit/MainServices.h"
 #include "util/ToolOptions.h"
@@ -348,9 +351,8 @@ void frmTromselFilter::buildCommands(QBoxLayout* row) {
     // The super-media merge window belongs to another tool family; without it the button
     // has nothing to open.
     cmdMerge->setEnabled(ui::ToolWindowRegistry::instance().contains(QStringLiteral("frmZsmMerge")));
-    // The batch run and its settings window come with the batch tools.
-    cmdBatch->setEnabled(false);
-    cmdBatPro->setEnabled(false);
+    connect(cmdBatch, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cmdBatch_MouseUp(); });
+    connect(cmdBatPro, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cmdBatPro_MouseUp(); });
 }
 
 // ---- the type presets page ----
@@ -461,12 +463,19 @@ void frmTromselFilter::cmdTromsel_MouseUp() {
             services_.SetPanelText(QStringLiteral("尚未导入媒体数据。"));
             return;
         }
-        const TromselRunResult r = RunTromselPipeline(services_, *ws, s);
+        TromselRunHooks hooks;
+        hooks.yield = [this] { runYield(); };
+        const TromselRunResult r = RunTromselPipeline(services_, *ws, s, hooks);
         txtTromselFileZsm->setText(r.zsmPath);
         txtTromselFileZcp->setText(r.zcpPath);
         txtTromselFileAve->setText(r.avePath);
         if (r.finished) cmdTromsel->setToolTip(r.toolTip);
     });
+}
+
+void frmTromselFilter::runYield() {
+    if (onRunYield) onRunYield();
+    ui::yield();
 }
 
 void frmTromselFilter::cmdMerge_Click() {
@@ -475,8 +484,44 @@ void frmTromselFilter::cmdMerge_Click() {
 }
 
 void frmTromselFilter::cmdCancel_MouseUp(int shift) {
-    (void)shift;
+    if (shift == 1) {
+        // The presets as the file holds them; the rows shown stay as they are.
+        QString error;
+        types_ = ParseTromselTypeTable(ReadTromselTypeText(TromselTypeFilePath()), &error);
+        if (!error.isEmpty()) services_.SetPanelText(error);
+        return;
+    }
+    if (shift == 2) {
+        const QString path = app::SideFile(QStringLiteral("Tromsel1.txt"));
+        if (!text::writeTextAtomic(path, FormatTromselTypeTable(types_)))
+            services_.SetPanelText(QStringLiteral("无法写入文件：") + path);
+        return;
+    }
     cancel();
+}
+
+void frmTromselFilter::cmdBatPro_MouseUp() {
+    if (busy()) return;  // the run reads the hand-over values file by file
+    ui::ToolWindowRegistry::instance().showModal(QStringLiteral("frmTromselFiles"));
+}
+
+void frmTromselFilter::cmdBatch_MouseUp() {
+    kit::RunScope run(*this, kit::Reporter::Main(&services_));
+    if (!run) return;
+    TromselBatchRequest request;
+    request.folderMode = chkBatFolder->isChecked();
+    request.folder = txtMediaFolder->text();
+    TromselBatchHooks hooks;
+    hooks.settings = [this] { return runSettings(); };
+    hooks.fileStarted = [this](int32_t k, int32_t n) {
+        lblProgress->setText(BatchProgressText(k, n));
+        lblProgress->show();
+    };
+    hooks.finished = [this] { lblProgress->hide(); };
+    hooks.yield = [this] { runYield(); };
+    const bool ok = run.exec([&] { RunTromselBatch(services_, services_.WorkingSet(), request, hooks); });
+    lblProgress->hide();
+    if (!ok) services_.StopProgress();
 }
 
 void frmTromselFilter::pickSaveFile(QLineEdit* box, const QString& title, const QString& kind) {

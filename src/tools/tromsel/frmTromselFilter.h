@@ -14,6 +14,7 @@
 // user's close are refused.
 #include <QString>
 #include <array>
+#include <functional>
 
 #include "platform/ui/SettingsBinder.h"
 #include "platform/ui/ToolWindow.h"
@@ -52,6 +53,11 @@ public:
     void cmdRestore_MouseUp();
     void cmdTromsel_MouseUp();
     void cmdMerge_Click();
+    // The batch run over the folder or the batch list, and its settings window.
+    void cmdBatch_MouseUp();
+    void cmdBatPro_MouseUp();
+    // Shift alone reloads the type presets from their file, Ctrl alone writes them to
+    // QuarnelbyCenter.Tromsel1.txt; otherwise the window closes.
     void cmdCancel_MouseUp(int shift);
     // The three "..." save-as pickers of the output paths and the batch folder picker.
     void cmdTromselZsm_MouseUp();
@@ -60,6 +66,9 @@ public:
     void cmdMediaFolder_MouseUp();
     // The first activation selects the stored type and sort entries; later ones do nothing.
     void Form_Activate();
+
+    // Called at each turn of a run's message loop (tests look at the window here).
+    std::function<void()> onRunYield;
 
     // ---- what the runs read ----
     // The controls as the pipeline's settings (the shown type stored into the table first).
@@ -116,6 +125,7 @@ private:
     void bindSettings();
     void openSteps();
     void typeClicked(int n);
+    void runYield();
     void pickSaveFile(QLineEdit* box, const QString& title, const QString& kind);
 
     MainServices& services_;
