@@ -13,7 +13,10 @@ void RegisterTromselWindows(MainServices& services) {
         w->setAttribute(Qt::WA_DeleteOnClose);
         return w;
     });
-    reg.add(QStringLiteral("frmTromselFiles"), [&services](QWidget* owner) {
+}
+
+void RegisterTromselFilesWindow(MainServices& services) {
+    ui::ToolWindowRegistry::instance().add(QStringLiteral("frmTromselFiles"), [&services](QWidget* owner) {
         auto* w = new frmTromselFiles(&services, owner);
         w->setAttribute(Qt::WA_DeleteOnClose);
         return w;

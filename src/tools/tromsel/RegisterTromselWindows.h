@@ -5,4 +5,5 @@ class MainServices;
 
 namespace tromsel {
 void RegisterTromselWindows(MainServices& services);
-}
+void RegisterTromselFilesWindow(MainServices& services);
+}  // namespace tromsel
