@@ -86,6 +86,7 @@
 #include "tools/select/frmDisperseBat.h"
 #include "tools/options/RegisterOptionWindows.h"
 #include "tools/tromsel/RegisterTromselWindows.h"
+#include "tools/tromsel/scenery/RegisterSceneryWindow.h"
 #include "tools/select/ExpectFilterChoice.h"
 #include "tools/select/frmCorvelFilterExp.h"
 #include "tools/select/frmSortSelect.h"
@@ -326,6 +327,8 @@ void registerWorkingSetOperations(frmMain& w) {
     batchgen::RegisterIntCorvelWindow(w);
     batchgen::RegisterIntTessupWindow(w);
     tromsel::RegisterTromselWindows(w);
+    tromsel::RegisterTromselFilesWindow(w);
+    scenery::RegisterSceneryWindow(w);
     registry.add(QStringLiteral("GenerateIntMedia"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         if (!p) return r;

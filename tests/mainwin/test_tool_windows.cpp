@@ -53,6 +53,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmMedia2Db9",
           "frmOddsMatch",
           "frmPevrel",
+          "frmScenery",
           "frmSelectFix",
           "frmSelectIsu",
           "frmSortBat",
