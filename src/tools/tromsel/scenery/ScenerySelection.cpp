@@ -143,13 +143,29 @@ void SortByComboText(SummaryList& list) {
     std::vector<QCollatorSortKey> keys;
     keys.reserve(n);
     for (const formats::MediaSummaryD& r : list) keys.push_back(collator.sortKey(r.Combination));
-    // The exchange sort on positions: equal texts are never exchanged, and the order it leaves
-    // among them is kept.
+    // Each text's rank in the collation order, made once (equal texts share a rank), so the
+    // quadratic sort compares whole numbers.
     std::vector<size_t> at(n);
     for (size_t i = 0; i < n; ++i) at[i] = i;
-    for (size_t i = 0; i + 1 < n; ++i)
+    std::sort(at.begin(), at.end(), [&keys](size_t a, size_t b) { return keys[a].compare(keys[b]) < 0; });
+    std::vector<int32_t> rank(n);
+    int32_t r = 0;
+    for (size_t k = 0; k < n; ++k) {
+        if (k > 0 && keys[at[k - 1]].compare(keys[at[k]]) != 0) ++r;
+        rank[at[k]] = r;
+    }
+    // The exchange sort on positions: equal texts are never exchanged, and the order it leaves
+    // among them is kept.
+    for (size_t i = 0; i < n; ++i) at[i] = i;
+    for (size_t i = 0; i + 1 < n; ++i) {
+        int32_t head = rank[i];
         for (size_t j = i + 1; j < n; ++j)
-            if (keys[at[i]].compare(keys[at[j]]) > 0) std::swap(at[i], at[j]);
+            if (head > rank[j]) {  // rank[] follows the records as they move
+                std::swap(at[i], at[j]);
+                std::swap(rank[i], rank[j]);
+                head = rank[i];
+            }
+    }
     SummaryList out;
     out.reserve(n);
     for (size_t i : at) out.push_back(std::move(list[i]));

@@ -436,11 +436,8 @@ void frmScenery::cmdPick_MouseUp(int output) {
 
 void frmScenery::changeEvent(QEvent* e) {
     ui::ToolWindow::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
-        ui::yield();
-        ui::yield();
-        fileList->activate();
-    }
+    // An activation refills an empty list from its side file and shows the counts.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) fileList->activate();
 }
 
 void frmScenery::unload() {
