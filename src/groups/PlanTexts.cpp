@@ -32,7 +32,7 @@ QString ZcpTolerancePrefix(const ZcpHead& head) {
     QString p;
     if (!head.level.isEmpty()) p += QStringLiteral("E|") + head.level + t;
     if (!head.super.isEmpty()) p += QStringLiteral("S|") + head.super + t;
-    if (!p.isEmpty()) p += u'|' + head.credit + u';';
+    if (!p.isEmpty() && head.withCredit) p += u'|' + head.credit + u';';
     return p;
 }
 

@@ -11,8 +11,8 @@
 //   总容错=N|0-0
 // The prefix is "E|" level ";" BEL when a level tolerance is given, "S|" super ";" BEL when a
 // super tolerance is given, and then the writer's own credit item "|" credit ";" when either
-// was written. A pair item is key "-" key ":" range ";" BEL; a key is author "|" compact
-// items. Nothing is escaped.
+// was written (unless the head has no credit item). A pair item is key "-" key ":" range ";" BEL; a key is
+// author "|" compact items. Nothing is escaped.
 //
 // Plans grow with the square of the media, so the builder hands its text on in pieces of
 // about a megabyte to a sink (a string, or a GBK file written through a temporary file).
@@ -37,6 +37,8 @@ struct ZcpHead {
     QString level;   // the "E|" item, left out when empty
     QString super;   // the "S|" item, left out when empty
     QString credit;  // the writer's credit item text (between "|" and ";")
+    // Writers whose plans carry no credit item (the Tromsel and Scenery plans) turn it off.
+    bool withCredit = true;
 };
 
 // The items that open the comparison line; empty when both tolerances are empty.

@@ -13,6 +13,7 @@
 #include "platform/text/Paths.h"
 #include "platform/vb/VbDate.h"
 #include "platform/vb/VbNumeric.h"
+#include "util/ToolOptions.h"
 
 namespace mainwin {
 namespace {
@@ -171,6 +172,8 @@ const ProgramOptions& LoadIniOptions() {
     o.OptUseIeProxy = read(opt, QStringLiteral("UseIeProxy")) != QStringLiteral("0");
     o.OptTromselMin = wholeNumber(read(opt, QStringLiteral("TromselMin"))).value_or(4);
     o.OptTromselAfterDot = wholeNumber(read(opt, QStringLiteral("TromselAfterDot"))).value_or(2);
+    util::ToolOptionValues().TromselMin = o.OptTromselMin;
+    util::ToolOptionValues().TromselAfterDot = o.OptTromselAfterDot;
 
     const QString upd = QStringLiteral("数据更新");
     const QString host = read(upd, QStringLiteral("地址"));

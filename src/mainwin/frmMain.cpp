@@ -112,8 +112,13 @@
 #include "tools/select/frmCorvelFilterCtn.h"
 #include "tools/select/frmDisperseBat.h"
 #include "tools/options/RegisterOptionWindows.h"
+<<<<<<< HEAD
 #include "tools/stattools/frmAveStat.h"
 #include "tools/stattools/frmSortStat.h"
+=======
+#include "tools/tromsel/RegisterTromselWindows.h"
+#include "tools/tromsel/scenery/RegisterSceneryWindow.h"
+>>>>>>> tromsel
 #include "tools/select/ExpectFilterChoice.h"
 #include "tools/select/frmCorvelFilterExp.h"
 #include "tools/select/frmSortSelect.h"
@@ -360,6 +365,7 @@ void registerWorkingSetOperations(frmMain& w) {
     batchgen::RegisterIntBatDWindow(w);
     batchgen::RegisterIntCorvelWindow(w);
     batchgen::RegisterIntTessupWindow(w);
+<<<<<<< HEAD
     genvariants::RegisterDiffSameWindow(w);
     customgen::RegisterSkelvaneWindow(w);
     genvariants::RegisterIntBatMWindow(w);
@@ -382,6 +388,11 @@ void registerWorkingSetOperations(frmMain& w) {
     classify::RegisterCorvelStatWindow(context.services);
     classify::RegisterPrelundWindow(context.services);
     classify::RegisterPrelund2020Window(context.services);
+=======
+    tromsel::RegisterTromselWindows(w);
+    tromsel::RegisterTromselFilesWindow(w);
+    scenery::RegisterSceneryWindow(w);
+>>>>>>> tromsel
     registry.add(QStringLiteral("GenerateIntMedia"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         if (!p) return r;

@@ -8,6 +8,7 @@
 #include "MainwinFixture.h"
 #include "formats/IssueFiles.h"
 #include "platform/text/TextFile.h"
+#include "util/ToolOptions.h"
 
 namespace test_startup_steps {
 
@@ -69,6 +70,15 @@ TEST_F(MainwinTest, IniOptionsKeepTheirRangesAndDefaults) {
         EXPECT_EQ(o.UpdatePort, c.port);
         EXPECT_EQ(o.DataRoot, home + QStringLiteral("Media/"));
     }
+}
+
+TEST_F(MainwinTest, IniTromselDigitsReachTheTools) {
+    text::writeTextAtomic(app::IniFile(), QStringLiteral("[Option]\r\nTromselAfterDot=3 // digits\r\n"));
+    EXPECT_EQ(LoadIniOptions().OptTromselAfterDot, 3);
+    EXPECT_EQ(util::ToolOptionValues().TromselAfterDot, 3);
+    text::writeTextAtomic(app::IniFile(), QString());
+    LoadIniOptions();
+    EXPECT_EQ(util::ToolOptionValues().TromselAfterDot, 2);
 }
 
 TEST_F(MainwinTest, IniDataRootIsTrimmedGetsItsSlashAndIsCreatedOneLevel) {

@@ -73,12 +73,15 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmOmbrast1",
           "frmPevrel",
           "frmReplaceBat",
+          "frmScenery",
           "frmSelectFix",
           "frmSelectIsu",
           "frmSortBat",
           "frmSortSelect",
           "frmZsmMerge",
           "frmSortStat",
+          "frmTromselFiles",
+          "frmTromselFilter",
           "frmZsmZcp",
          })
         EXPECT_TRUE(names.contains(QString::fromLatin1(expected))) << expected;

@@ -115,6 +115,7 @@ ConditionSchema makeGen13() {
     return s;
 }
 
+<<<<<<< HEAD
 ConditionSchema makeGenGorsk() {
     ConditionSchema s = makeGen13();
     s.name = QStringLiteral("Gen-Gorsk");
@@ -125,6 +126,41 @@ ConditionSchema makeGenGorsk() {
 
 bool intRange(const ConditionSchema& s, const QString& text, int32_t& lo, int32_t& hi, bool raise) {
     if (s.batchReaders || raise) return util::GetIntRange(text, lo, hi);  // overflow goes to the caller
+=======
+ConditionSchema makeTromsel() {
+    ConditionSchema s = makeSelect12();
+    s.name = QStringLiteral("Tromsel-12");
+    s.openDecimalPairs = true;
+    for (ConditionRow& r : s.rows) {
+        switch (r.field) {
+            case FilterField::MediaPtrn:
+                r.caption = QStringLiteral("名称：");
+                break;
+            case FilterField::AuthorPtrn:
+                r.caption = QStringLiteral("作者：");
+                break;
+            case FilterField::Stakes:
+                r.caption = QStringLiteral("注数：");
+                break;
+            case FilterField::Degree:
+                r.caption = QStringLiteral("冷热：");
+                break;
+            case FilterField::Expect:
+                r.caption = QStringLiteral("期望：");
+                break;
+            case FilterField::Hits:
+                r.caption = QStringLiteral("单注：");
+                break;
+            default:
+                break;
+        }
+    }
+    return s;
+}
+
+bool intRange(const ConditionSchema& s, const QString& text, int32_t& lo, int32_t& hi) {
+    if (s.batchReaders) return util::GetIntRange(text, lo, hi);  // overflow goes to the caller
+>>>>>>> tromsel
     try {
         return util::GetIntRange(text, lo, hi);
     } catch (const vb::Error&) {
@@ -134,7 +170,8 @@ bool intRange(const ConditionSchema& s, const QString& text, int32_t& lo, int32_
 
 bool floatRange(const ConditionSchema& s, const QString& text, float& lo, float& hi, bool raise) {
     try {
-        return s.batchReaders ? util::GetFloatRange(text, lo, hi) : util::ParseSingleRange(text, lo, hi);
+        return s.batchReaders || s.openDecimalPairs ? util::GetFloatRange(text, lo, hi)
+                                                    : util::ParseSingleRange(text, lo, hi);
     } catch (const vb::Error&) {
         if (s.batchReaders || raise) throw;
         return false;
@@ -219,8 +256,13 @@ const ConditionSchema& Gen13Schema() {
     return s;
 }
 
+<<<<<<< HEAD
 const ConditionSchema& GenGorskSchema() {
     static const ConditionSchema s = ConditionSchema_detail::makeGenGorsk();
+=======
+const ConditionSchema& TromselSchema() {
+    static const ConditionSchema s = ConditionSchema_detail::makeTromsel();
+>>>>>>> tromsel
     return s;
 }
 

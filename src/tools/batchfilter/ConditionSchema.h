@@ -11,6 +11,8 @@
 //                       name and author rows are kept in the files only.
 //   GenGorskSchema():   Gen13Schema() with the bet-count box of the random batch window,
 //                       which lets every key code below 32 through (KeySet::Stakes).
+//   TromselSchema():    the twelve rows of the select windows under the captions of the
+//                       Tromsel window's 媒体过滤 page, with open decimal pairs.
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -65,6 +67,9 @@ struct ConditionSchema {
     // number beyond a Long raises. Otherwise the filter-select readers: decimal pairs by
     // ParseSingleRange and an overflowing range simply not accepted.
     bool batchReaders = false;
+    // Decimal pairs by GetFloatRange as with the batch readers ("a,b" is the open range), but
+    // a number beyond its type is simply not accepted, as with the filter-select readers.
+    bool openDecimalPairs = false;
     // The name and author patterns are written and read but set no filter condition.
     bool patternsInFilesOnly = false;
     // Every line of the condition text ends in CR LF (else CR LF only between lines).
@@ -76,6 +81,7 @@ const ConditionSchema& Select12Schema();
 const ConditionSchema& FilterBat14Schema();
 const ConditionSchema& Gen13Schema();
 const ConditionSchema& GenGorskSchema();
+const ConditionSchema& TromselSchema();
 
 // The match mode of a 复式匹配 mode text (trimmed): 精确匹配 0, 反向匹配 2, 相似匹配 3, any other 1.
 int32_t MatchTypeOf(const QString& modeText);

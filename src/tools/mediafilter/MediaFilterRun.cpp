@@ -31,7 +31,7 @@ QString FilterMediaText(int32_t count, float stakes) {
 
 FilterRunResult RunMediaFilter(FilterRunTarget& target, MainServices& services, const filter::cFilter& filter,
                                const QHash<QString, int32_t>& authorOrder, bool& busy,
-                               const std::function<void()>& yield) {
+                               const std::function<void()>& yield, const QString& donePrefix) {
     FilterRunResult r;
     ui::BusyGuard guard(busy);
     if (!guard) {
@@ -87,7 +87,7 @@ FilterRunResult RunMediaFilter(FilterRunTarget& target, MainServices& services, 
         else
             services.SetPanelText(QStringLiteral("媒体排序完毕。"));
     } else {
-        services.SetPanelText(QStringLiteral("媒体过滤完毕。滤掉媒体：") + QString::number(r.killed) +
+        services.SetPanelText(donePrefix + QStringLiteral("滤掉媒体：") + QString::number(r.killed) +
                               QStringLiteral("条。"));
     }
     return r;

@@ -64,9 +64,12 @@ struct FilterRunResult {
 QString FilterMediaText(int32_t count, float stakes);
 
 // One run. `busy` is the dialog's busy flag: a run started while it is set is refused.
-// `yield` is called at media 1, 33, 65 ... (ui::yield when empty).
+// `yield` is called at media 1, 33, 65 ... (ui::yield when empty). A run without an author
+// order closes with `donePrefix` + "滤掉媒体：k条。" (the media filter dialog's prefix is
+// "媒体过滤完毕。").
 FilterRunResult RunMediaFilter(FilterRunTarget& target, MainServices& services, const filter::cFilter& filter,
                                const QHash<QString, int32_t>& authorOrder, bool& busy,
-                               const std::function<void()>& yield = {});
+                               const std::function<void()>& yield = {},
+                               const QString& donePrefix = QStringLiteral("媒体过滤完毕。"));
 
 }  // namespace mediafilter

@@ -1,0 +1,26 @@
+#include "tools/tromsel/RegisterTromselWindows.h"
+
+#include "platform/ui/ToolWindowRegistry.h"
+#include "tools/tromsel/frmTromselFiles.h"
+#include "tools/tromsel/frmTromselFilter.h"
+
+namespace tromsel {
+
+void RegisterTromselWindows(MainServices& services) {
+    auto& reg = ui::ToolWindowRegistry::instance();
+    reg.add(QStringLiteral("frmTromselFilter"), [&services](QWidget* owner) {
+        auto* w = new frmTromselFilter(services, owner);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        return w;
+    });
+}
+
+void RegisterTromselFilesWindow(MainServices& services) {
+    ui::ToolWindowRegistry::instance().add(QStringLiteral("frmTromselFiles"), [&services](QWidget* owner) {
+        auto* w = new frmTromselFiles(&services, owner);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        return w;
+    });
+}
+
+}  // namespace tromsel

@@ -1,0 +1,204 @@
+#include "tools/tromsel/TromselBatch.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+#include "platform/settings/AppPaths.h"
+#include "platform/settings/Settings.h"
+#include "platform/text/Paths.h"
+#include "platform/text/TextFile.h"
+#include "platform/ui/UiYield.h"
+#include "tools/kit/WorkingSetLoan.h"
+#include "uikit/MainServices.h"
+#include "util/FileNames.h"
+#include "workset/MediaWorkingSet.h"
+
+namespace tromsel {
+
+namespace TromselBatch_detail {
+
+// The path's folder part (up to and including its last separator) and its file name.
+std::pair<QString, QString> splitPath(const QString& path) {
+    const int at = util::detail::lastSeparator(path);
+    return {path.left(at + 1), path.mid(at + 1)};
+}
+
+// The same file for the run's purpose: the absolute paths compared without regard to case.
+QString fileKey(const QString& path) { return QFileInfo(path).absoluteFilePath().toLower(); }
+
+// The outputs of one file: the writes of the file's outputs, guarded against the inputs.
+struct OutputWriter {
+    const QSet<QString>& inputs;
+    QStringList& failed;
+    bool guard(const QString& path) {
+        if (!inputs.contains(fileKey(path))) return true;
+        failed << path;  // never written over an input of the run
+        return false;
+    }
+    void note(const groups::PlanWrite& w, const QString& path) {
+        if (w.failed()) failed << path;
+    }
+};
+
+}  // namespace TromselBatch_detail
+
+TromselBatchHandOver& BatchHandOver() {
+    static TromselBatchHandOver values;
+    return values;
+}
+
+QString TromselListFilePath() { return app::SideFile(QStringLiteral("Tromselst")); }
+
+QStringList GetZsmFiles(const QString& folder) {
+    QStringList out;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return out;
+    QString dir = folder;
+    if (!dir.endsWith(QChar('/')) && !dir.endsWith(QChar('\\'))) dir += QChar('/');
+    for (const QString& path : text::listFolder(dir)) {
+        const QString lower = TromselBatch_detail::splitPath(path).second.toLower();
+        if (lower.contains(QStringLiteral(".zsm")) && !lower.contains(QStringLiteral("_超媒.zsm"))) out << path;
+    }
+    return out;
+}
+
+QStringList ReadListFilePaths(const QString& listFile) {
+    QStringList out;
+    bool ok = false;
+    const QString text = text::readText(listFile, &ok);
+    if (!ok || text.isEmpty()) return out;
+    static const QRegularExpression kTromselListLineEnd(QStringLiteral("\r\n|\n"));
+    for (const QString& line : text.split(kTromselListLineEnd)) {
+        if (line.isEmpty()) continue;
+        const QStringList f = line.split(QChar('\t'));
+        if (f.size() == 2 && QFileInfo(f[0]).isFile()) out << f[0];
+    }
+    return out;
+}
+
+void RestoreBatchOutputNames(TromselBatchHandOver& h) {
+    if (!h.zsmName.isEmpty() || !h.zcpName.isEmpty()) return;
+    if (settings::GetSetting(batchkeys::CheckZcp) == QStringLiteral("1"))
+        h.zcpName = settings::GetSetting(batchkeys::ZcpFile);
+    if (settings::GetSetting(batchkeys::CheckZsm) == QStringLiteral("1"))
+        h.zsmName = settings::GetSetting(batchkeys::ZsmFile);
+}
+
+FolderOutputs FolderOutputNames(const QString& input) {
+    const auto [folder, name] = TromselBatch_detail::splitPath(input);
+    static const QRegularExpression kZsmPart(QStringLiteral("(\\.zsm)"), QRegularExpression::CaseInsensitiveOption);
+    QString zsm = name, zcp = name, ave = name;
+    zsm.replace(kZsmPart, QStringLiteral("_超媒\\1"));
+    zcp.replace(kZsmPart, QStringLiteral("_对比.zcp"));
+    ave.replace(kZsmPart, QStringLiteral("_平均.zcp"));
+    return {folder + zsm, folder + zcp, folder + ave};
+}
+
+QString BatchProgressText(int32_t k, int32_t n) {
+    return QStringLiteral("批量处理：") + QString::number(k) + QStringLiteral(" Of ") + QString::number(n) +
+           QStringLiteral(" ...");
+}
+
+TromselBatchResult RunTromselBatch(MainServices& services, MediaWorkingSet* ws, const TromselBatchRequest& request,
+                                   const TromselBatchHooks& hooks) {
+    using namespace TromselBatch_detail;
+    TromselBatchResult r;
+    const std::function<void()> yield = hooks.yield ? hooks.yield : std::function<void()>([] { ui::yield(); });
+    TromselBatchHandOver& handOver = BatchHandOver();
+
+    // 1 to 3: the inputs and, in list mode, the output names.
+    QStringList inputs;
+    if (request.folderMode) {
+        inputs = GetZsmFiles(request.folder);
+    } else {
+        inputs = !handOver.files.isEmpty() ? handOver.files : ReadListFilePaths(TromselListFilePath());
+        RestoreBatchOutputNames(handOver);
+    }
+    if (inputs.isEmpty()) {
+        services.SetPanelText(QStringLiteral("尚未指定要进行批量处理的媒体文件。"));
+        return r;
+    }
+    if (!request.folderMode && handOver.zsmName.isEmpty() && handOver.zcpName.isEmpty() &&
+        handOver.aveName.isEmpty()) {
+        services.SetPanelText(QStringLiteral("尚未指定输出文件(Zsm/Zcp)名称。"));
+        return r;
+    }
+    if (!ws) {
+        services.SetPanelText(QStringLiteral("尚未导入媒体数据。"));
+        return r;
+    }
+    kit::WorkingSetLoan loan(ws);
+    if (!loan) {
+        services.SetPanelText(QStringLiteral("媒体列表正在处理中，请稍后再试。"));
+        return r;
+    }
+    QSet<QString> inputKeys;
+    for (const QString& p : inputs) inputKeys.insert(fileKey(p));
+
+    // 4 to 6: one file after another.
+    r.ran = true;
+    const int32_t n = int32_t(inputs.size());
+    services.StartProgress(n, true, QStringLiteral(" Tromsel批量处理 "));
+    OutputWriter out{inputKeys, r.failedOutputs};
+    const StepContext stepCtx{&services, yield};
+    for (int32_t k = 1; k <= n; ++k) {
+        if (hooks.fileStarted) hooks.fileStarted(k, n);
+        yield();
+        const QString& input = inputs[k - 1];
+        r.files = k;
+        bool valid = false;
+        if (loan.Load(input) > 0) {
+            const TromselRunSettings s = hooks.settings ? hooks.settings() : TromselRunSettings();
+            LargestGroup record;
+            const StepsOutcome steps = RunTromselSteps(*ws, s, record, StepContext{}, stepCtx);
+            if (steps.end == StepsEnd::Kept) {
+                valid = true;
+                const TromselCandidates& c = steps.candidates;
+                const groups::AveRange range = groups::ParseAveRange(s.avePara, s.aveOffset);
+                const QString tol = s.zcpTolerance.trimmed(), base = s.basic.trimmed(), super = s.super.trimmed();
+                if (request.folderMode) {
+                    const FolderOutputs names = FolderOutputNames(input);
+                    if (s.zsm && out.guard(names.zsm)) out.note(WriteTromselZsm(*ws, c, names.zsm, false, s.zsmParams), names.zsm);
+                    if (s.zcp && out.guard(names.zcp))
+                        out.note(WriteTromselZcp(*ws, c, tol, base, super, names.zcp, yield), names.zcp);
+                    if (s.ave && range.usable && out.guard(names.ave))
+                        out.note(WriteAveZcp(*ws, c, range, s.afterDot, names.ave, yield), names.ave);
+                } else {
+                    if (!handOver.zsmName.isEmpty()) {
+                        handOver.zsmName = util::NextFreeFileName(handOver.zsmName, 10000);
+                        const QString path = handOver.zsmName;
+                        if (out.guard(path)) out.note(WriteTromselZsm(*ws, c, path, false, s.zsmParams), path);
+                        settings::SaveSetting(batchkeys::ZsmFile, path);
+                    }
+                    if (!handOver.zcpName.isEmpty()) {
+                        handOver.zcpName = util::NextFreeFileName(handOver.zcpName, 10000);
+                        const QString path = handOver.zcpName;
+                        if (out.guard(path)) out.note(WriteTromselZcp(*ws, c, tol, base, super, path, yield), path);
+                        settings::SaveSetting(batchkeys::ZcpFile, path);
+                    }
+                    if (!handOver.aveName.isEmpty() && range.usable) {
+                        handOver.aveName = util::NextFreeFileName(handOver.aveName, 10000);
+                        const QString path = handOver.aveName;
+                        if (out.guard(path)) out.note(WriteAveZcp(*ws, c, range, s.afterDot, path, yield), path);
+                        settings::SaveSetting(batchkeys::AveFile, path);
+                    }
+                }
+            }
+        }
+        if (valid) ++r.valid;
+        services.SetProgress(k);
+    }
+
+    // 7 and 8: the user's set comes back with the loan; the report.
+    if (hooks.finished) hooks.finished();
+    QString text = QStringLiteral("Tromsel媒体批量处理完毕。处理有效文件：") + QString::number(r.valid) +
+                   QStringLiteral("个。");
+    if (!r.failedOutputs.isEmpty())
+        text += QStringLiteral("有%1个输出文件未能写入。").arg(r.failedOutputs.size());
+    services.SetPanelText(text);
+    services.StopProgress();
+    return r;
+}
+
+}  // namespace tromsel

@@ -1,0 +1,10 @@
+#include "util/ToolOptions.h"
+
+namespace util {
+
+ToolOptions& ToolOptionValues() {
+    static ToolOptions values;
+    return values;
+}
+
+}  // namespace util

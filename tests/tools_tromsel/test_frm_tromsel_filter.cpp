@@ -1,0 +1,353 @@
+// frmTromselFilter offscreen: the first opening, the restore rules of its keys, the first
+// activation's list choices, what closing writes (settings, presets, histories, the work
+// folder), the single bet from the result box, and the commands' wiring to the engines.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "platform/settings/AppPaths.h"
+#include "platform/settings/Settings.h"
+#include "platform/text/TextFile.h"
+#include "platform/ui/MouseUpButton.h"
+#include "support/ScriptedDialogService.h"
+#include "support/TestSupport.h"
+#include "tools/batchfilter/ConditionPanel.h"
+#include "tools/mediafilter/FilterFiles.h"
+#include "tools/tromsel/frmTromselFilter.h"
+#include "tools_tromsel/TromselTestMedia.h"
+
+namespace test_frm_tromsel_filter {
+
+using tromsel::frmTromselFilter;
+using tromsel::TromselTypeTab;
+
+namespace {
+
+const char* const kKeys[] = {"Tromsel_AvePara",
+                             "TromselSortFrom",
+                             "TromselSortSize",
+                             "TromselSortRangeCheck",
+                             "TromselCheckGame",
+                             "TromselCheckSpecialGame",
+                             "Tromsel_ZsmPara",
+                             "FilterPositionTromsel_2",
+                             "TromselCheckIncreaseZcp",
+                             "TromselCheckIncreaseZsm",
+                             "TromselCheckIncreaseAve",
+                             "TromselCheckAveOffset",
+                             "TromselCheckFilterNormal",
+                             "TromselCheckFilterTromsel",
+                             "TromselCheckDisp",
+                             "TromselCheckSave",
+                             "TromselCheckZsm",
+                             "TromselCheckAve",
+                             "TromselSortTromsel",
+                             "TromselSortDirect",
+                             "TromselProcessTromsel",
+                             "TromselSpecialTromsel",
+                             "Tromsel_CheckZsmPara",
+                             "Tromsel_CheckkBatFolder",
+                             "TromselTextPath",
+                             "TromselTextZcpPara",
+                             "TromselTextFileZsm",
+                             "TromselTextFileAve",
+                             "TromselTextBasic",
+                             "TromselTextSuper",
+                             "TromselTextMin",
+                             "TromselTextMax",
+                             "Tromsel_SpecialSame",
+                             "Tromsel_SpecialMin",
+                             "Tromsel_SpecialMax",
+                             "Tromsel_TextMediaFolder",
+                             "TromselTabIndex",
+                             "CheckFilter",
+                             "TextFilter",
+                             "FilterComboIndexMedia",
+                             "FilterComboIndexAuthor",
+                             "TromselCboType",
+                             "TromselCboSort"};
+
+void freshStart() {
+    for (const char* f : {"Tromsel.txt", "mlst", "alst"})
+        QFile::remove(app::SideFile(QString::fromLatin1(f)));
+    for (const char* k : kKeys) settings::DeleteSetting(QString::fromLatin1(k));
+}
+
+void put(const char* key, const QString& value) { settings::SaveSetting(QString::fromLatin1(key), value); }
+
+QString presetFile() { return app::SideFile(QStringLiteral("Tromsel.txt")); }
+
+// A preset file of `blocks` blocks whose every line is `line`.
+QString presetText(const QString& line, int blocks = 9) {
+    QStringList b;
+    for (int t = 0; t < blocks; ++t) {
+        QString s;
+        for (int k = 0; k < 6; ++k) s += line + QStringLiteral("\r\n");
+        b << s;
+    }
+    return b.join(QStringLiteral("\r\n"));
+}
+
+struct Opened {
+    tromsel_test_media::WorkingSetFixture f;
+    frmTromselFilter* w = nullptr;
+    explicit Opened(bool activate = true, const QString& result = QString()) {
+        f.rec.resultText = result;
+        w = new frmTromselFilter(f.rec);
+        if (activate) w->Form_Activate();
+    }
+    ~Opened() {
+        if (w) close();
+    }
+    void close() {
+        w->close();
+        delete w;
+        w = nullptr;
+    }
+};
+
+}  // namespace
+
+TEST(FrmTromselFilter, FirstOpeningShowsTheDesignValues) {
+    freshStart();
+    Opened o;
+    frmTromselFilter& w = *o.w;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tromsel媒体处理"));
+    EXPECT_EQ(w.tabFilter->currentIndex(), 0);
+    EXPECT_EQ(w.tabFilter->tabText(1), QStringLiteral("Tromsel过滤"));
+    EXPECT_EQ(w.filterValues(), tromsel::CommonFilterValues());
+    for (const char* name : {"媒体名称", "媒体作者"}) {
+        QComboBox* c = w.panel->combo(QString::fromUtf8(name));
+        ASSERT_TRUE(c);
+        EXPECT_EQ(c->count(), 1);
+        EXPECT_EQ(c->currentIndex(), 0);
+        EXPECT_EQ(c->currentText(), QStringLiteral(".*"));
+    }
+    EXPECT_EQ(w.cboTromselType->currentText(), QStringLiteral("冷1"));
+    EXPECT_EQ(w.cboTromselSort->currentText(), QStringLiteral("注数"));
+    EXPECT_EQ(w.typeTab(), TromselTypeTab());  // six unchecked, empty rows
+    EXPECT_EQ(w.txtAvePara->text(), QStringLiteral("-2.11,+3.11"));
+    EXPECT_EQ(w.txtTromselZcp->text(), QStringLiteral("-2~2|-4~4"));
+    EXPECT_TRUE(w.chkGame[4]->isChecked());
+    EXPECT_FALSE(w.chkGame[5]->isChecked());
+    EXPECT_TRUE(w.chkSpecialGame[2]->isChecked());
+    EXPECT_FALSE(w.chkSpecialGame[3]->isChecked());
+    EXPECT_TRUE(w.optSort[0]->isChecked());
+    EXPECT_FALSE(w.chkTromselDisp->isChecked());
+    EXPECT_TRUE(w.chkBatFolder->isChecked());
+    EXPECT_TRUE(w.lblProgress->isHidden());
+    EXPECT_TRUE(QDir(app::AppFolder() + QStringLiteral("_temp")).exists());
+    EXPECT_EQ(w.panel->box(QStringLiteral("单注命中"))->text(),
+              QStringLiteral("3-3-3-3-3-3-3-3-3-3-3-3-3-3"));
+}
+
+TEST(FrmTromselFilter, EachKeyKeepsItsRule) {
+    freshStart();
+    put("TromselSortRangeCheck", QStringLiteral("2"));
+    put("TromselCheckFilterNormal", QStringLiteral("true"));
+    put("TromselCheckDisp", QStringLiteral("1"));
+    put("TromselSortFrom", QStringLiteral("abc"));
+    put("TromselSortSize", QStringLiteral("50"));
+    put("TromselCheckGame", QStringLiteral("1~1~1~1~1~1~1~1~1~1~1~1~1"));  // 13 parts
+    put("TromselCheckSpecialGame", QStringLiteral("0~0~x~1~0~0~0~0~0~0~0~0~0~1"));
+    put("TextFilter", QStringLiteral("1,9~$~1,2~$~1,3~$~1,4~$~1,5~$~1,6~$~1,7~$~1,8~$~2,9~$~~$~3,4"));
+    put("CheckFilter", QStringLiteral("1~0~1~0~0~0~0~0~0~0~0~1"));
+    put("TromselTabIndex", QStringLiteral("3"));
+    put("Tromsel_ZsmPara", QStringLiteral("1~2~3"));
+    put("TromselSortDirect", QStringLiteral("1"));
+    put("Tromsel_TextMediaFolder", QStringLiteral("/m/"));
+    put("TromselTextMin", QString());
+    Opened o;
+    frmTromselFilter& w = *o.w;
+    EXPECT_TRUE(w.chkRange->isChecked());
+    EXPECT_TRUE(w.chkFilterNormal->isChecked());
+    EXPECT_TRUE(w.chkTromselDisp->isChecked());
+    EXPECT_EQ(w.txtFrom->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.txtSize->text(), QStringLiteral("50"));
+    EXPECT_TRUE(w.chkGame[0]->isChecked());
+    EXPECT_FALSE(w.chkGame[5]->isChecked());
+    EXPECT_TRUE(w.chkSpecialGame[2]->isChecked());  // "x": kept
+    EXPECT_FALSE(w.chkSpecialGame[0]->isChecked());
+    EXPECT_TRUE(w.chkSpecialGame[3]->isChecked());
+    EXPECT_TRUE(w.chkSpecialGame[13]->isChecked());
+    const tromsel::CommonFilterValues v = w.filterValues();
+    EXPECT_EQ(v.stakes, QStringLiteral("1,9"));
+    EXPECT_EQ(v.kai, QString());  // the stored empty single bet; the result box has none
+    EXPECT_EQ(v.hits, QStringLiteral("3,4"));
+    EXPECT_TRUE(v.chkMedia && v.chkStakes && v.chkHits && !v.chkAuthor);
+    EXPECT_EQ(w.tabFilter->currentIndex(), 0);
+    EXPECT_EQ(w.txtZsmPara[0]->text(), QStringLiteral("8-10"));
+    EXPECT_TRUE(w.optSort[1]->isChecked());
+    EXPECT_EQ(w.txtMediaFolder->text(), QStringLiteral("/m/"));
+    EXPECT_EQ(w.txtMin->text(), QStringLiteral("2"));
+    o.close();
+
+    put("TextFilter", QStringLiteral("a~b~c~d~e~f~g~h~i~j~k"));                // joined by "~": not applied
+    put("TromselCheckGame", QStringLiteral("0~0~0~0~0~0~0~0~0~0~0~0~0~0~1"));  // 15 parts
+    put("TromselTabIndex", QStringLiteral("-1"));
+    put("Tromsel_ZsmPara", QStringLiteral("a~~c~d"));
+    Opened again;
+    EXPECT_EQ(again.w->filterValues().stakes, QStringLiteral("128,2048"));  // the design text
+    EXPECT_TRUE(again.w->chkGame[0]->isChecked());
+    EXPECT_EQ(again.w->tabFilter->currentIndex(), 0);
+    EXPECT_EQ(again.w->txtZsmPara[1]->text(), QString());
+    EXPECT_EQ(again.w->txtZsmPara[3]->text(), QStringLiteral("d"));
+    again.close();
+
+    put("TromselTabIndex", QStringLiteral("1.7"));
+    Opened third;
+    EXPECT_EQ(third.w->tabFilter->currentIndex(), 1);
+}
+
+TEST(FrmTromselFilter, FirstActivationSelectsTypeAndSort) {
+    struct Case {
+        const char* type;
+        const char* sort;  // null: no key
+        int wantType, wantSort;
+    };
+    const Case cases[] = {{"12", nullptr, 0, 0}, {"3", nullptr, 3, 3}, {"4", "9", 4, 9},
+                          {"-1", "11", 0, 0},    {"x", "2.4", 0, 2},   {"8", "abc", 8, 8}};
+    for (const Case& c : cases) {
+        freshStart();
+        put("TromselCboType", QString::fromLatin1(c.type));
+        if (c.sort) put("TromselCboSort", QString::fromLatin1(c.sort));
+        Opened o(false);
+        EXPECT_EQ(o.w->cboTromselType->currentIndex(), -1);
+        EXPECT_EQ(o.w->shownType(), -1);
+        o.w->Form_Activate();
+        EXPECT_EQ(o.w->cboTromselType->currentIndex(), c.wantType) << c.type;
+        EXPECT_EQ(o.w->shownType(), c.wantType);
+        EXPECT_EQ(o.w->cboTromselSort->currentIndex(), c.wantSort) << c.type;
+        o.w->cboTromselSort->setCurrentIndex(1);
+        o.w->Form_Activate();  // later activations change nothing
+        EXPECT_EQ(o.w->cboTromselSort->currentIndex(), 1);
+    }
+}
+
+TEST(FrmTromselFilter, ClosingWritesTheEditedTypeAndKeepsTheOthers) {
+    freshStart();
+    const QString line = QStringLiteral("1|1,2;3,4;5,6");
+    ASSERT_TRUE(text::writeTextAtomic(presetFile(), presetText(line)));
+    {
+        Opened o;
+        frmTromselFilter& w = *o.w;
+        EXPECT_TRUE(w.chkTromsel[0]->isChecked());
+        EXPECT_EQ(w.txtTromsel[2]->text(), QStringLiteral("5,6"));
+        w.cboTromselType->setCurrentIndex(4);  // 热2
+        w.chkTromsel[1]->setChecked(false);
+        w.txtTromsel[3]->setText(QStringLiteral("10-14"));
+    }
+    const QStringList blocks = text::readText(presetFile()).split(QStringLiteral("\r\n\r\n"));
+    ASSERT_EQ(blocks.size(), 9);
+    const QString plain = presetText(line, 1);
+    for (int t = 0; t < 9; ++t) {
+        if (t == 4) continue;
+        EXPECT_EQ(blocks[t] + (t < 8 ? QStringLiteral("\r\n") : QString()), plain) << t;
+    }
+    EXPECT_TRUE(
+        blocks[4].startsWith(QStringLiteral("1|1,2;3,4;5,6\r\n0|10,14;3,4;5,6\r\n1|1,2;3,4;5,6\r\n")));
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("TromselCboType")), QStringLiteral("4"));
+
+    // An eight-block file: every type at its defaults, rewritten with nine blocks.
+    ASSERT_TRUE(text::writeTextAtomic(presetFile(), presetText(line, 8)));
+    {
+        Opened o;
+        EXPECT_EQ(o.w->typeTab(), TromselTypeTab());
+    }
+    EXPECT_EQ(text::readText(presetFile()).split(QStringLiteral("\r\n\r\n")).size(), 9);
+    EXPECT_TRUE(text::readText(presetFile()).startsWith(QStringLiteral("0|;;\r\n")));
+}
+
+TEST(FrmTromselFilter, HistoriesAndTheWorkFolder) {
+    freshStart();
+    ASSERT_TRUE(text::writeTextAtomic(mediafilter::MediaHistoryPath(), QStringLiteral("\r\n\r\n\r\n")));
+    QDir().mkpath(mediafilter::TempFolder());
+    const QString other = mediafilter::TempFolder() + QStringLiteral("other.txt");
+    testing_support::putBytes(other, "kept");
+    {
+        Opened o;
+        QComboBox* c = o.w->panel->combo(QStringLiteral("媒体名称"));
+        EXPECT_EQ(c->count(), 1);
+        EXPECT_EQ(c->itemText(0), QStringLiteral(".*"));
+    }
+    EXPECT_EQ(text::readText(mediafilter::MediaHistoryPath()), QStringLiteral(".*\r\n"));
+    EXPECT_TRUE(QFile::exists(other));
+}
+
+TEST(FrmTromselFilter, EmptySingleBetTakesTheResultBox) {
+    freshStart();
+    put("TextFilter", QStringLiteral("1,9~$~1,2~$~1,3~$~1,4~$~1,5~$~1,6~$~1,7~$~1,8~$~2,9~$~~$~3,4"));
+    const QString result = QStringLiteral("3-1-0-3-1-0-3-1-0-3-1-0-3-1");
+    {
+        Opened o(true, result);
+        EXPECT_EQ(o.w->filterValues().kai, result);
+    }
+    put("TextFilter", QStringLiteral("1,9~$~1,2~$~1,3~$~1,4~$~1,5~$~1,6~$~1,7~$~1,8~$~2,9~$~~$~3,4"));
+    Opened shortResult(true, QStringLiteral("3-1-0"));
+    EXPECT_EQ(shortResult.w->filterValues().kai, QString());
+}
+
+TEST(FrmTromselFilter, CommandsReachTheEngines) {
+    freshStart();
+    ui::ScriptedDialogService dialogs;
+    Opened o;
+    frmTromselFilter& w = *o.w;
+    for (int i = 0; i < 4; ++i) o.f.add(i < 2 ? "11111111111111" : "22222222222222");
+    for (int i = 1; i <= 4; ++i) {
+        model::cQuarnelby& m = o.f.ws.Item(i);
+        m.setSource(m.Name() + QChar('\t') + m.Author() + QChar('\t') + m.GetString(0));
+    }
+
+    // 过 滤 with 胜局 5..14: the two media without a "3" are killed.
+    w.panel->check(QStringLiteral("胜局"))->setChecked(true);
+    w.panel->box(QStringLiteral("胜局"))->setText(QStringLiteral("5,14"));
+    w.cmdFilter_MouseUp();
+    EXPECT_EQ(o.f.rec.panelText, QStringLiteral("滤掉媒体：2条。"));
+    w.cmdRestore_MouseUp();
+    EXPECT_TRUE(o.f.rec.calls.contains(QStringLiteral("MediaRestore")));
+    w.cmdDelete_MouseUp();
+    EXPECT_EQ(o.f.ws.Count(), 2);
+
+    // The pipeline: a numbered super-media file, its name back in the box.
+    const QString folder = testing_support::programFolder() + QStringLiteral("frm/");
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    testing_support::putBytes(folder + QStringLiteral("a-0001.zsm"), "x");
+    w.chkFilterNormal->setChecked(false);
+    w.chkSpecialTromsel->setChecked(false);
+    w.chkTromselZcp->setChecked(false);
+    w.chkTromselAve->setChecked(false);
+    w.txtMin->setText(QStringLiteral("1"));
+    w.txtTromselFileZsm->setText(folder + QStringLiteral("a-0001.zsm"));
+    w.cmdTromsel_MouseUp();
+    EXPECT_EQ(o.f.rec.panelText, QStringLiteral("过滤完毕。符合条件媒体：2条，生成对比条件：0对。"));
+    EXPECT_EQ(w.txtTromselFileZsm->text(), folder + QStringLiteral("a-0002.zsm"));
+    EXPECT_EQ(w.cmdTromsel->toolTip(), QStringLiteral("2：3-3-3-3-3"));
+    EXPECT_FALSE(w.busy());
+
+    // The pickers: a confirmed name goes into its box, a cancel changes nothing.
+    dialogs.queueSave(folder + QStringLiteral("plan.zcp"));
+    w.cmdTromselZcp_MouseUp();
+    EXPECT_EQ(w.txtTromselFileZcp->text(), folder + QStringLiteral("plan.zcp"));
+    ASSERT_EQ(dialogs.saveRequests.size(), 1);
+    EXPECT_EQ(dialogs.saveRequests[0].title, QStringLiteral("媒体对比ZCP文件保存为"));
+    EXPECT_EQ(dialogs.saveRequests[0].defaultExt, QStringLiteral("zcp"));
+    EXPECT_TRUE(dialogs.saveRequests[0].overwritePrompt);
+    w.cmdTromselAve_Click();
+    EXPECT_TRUE(w.txtTromselFileAve->text().isEmpty());
+    dialogs.queueFolder(folder);
+    w.cmdMediaFolder_MouseUp();
+    EXPECT_EQ(w.txtMediaFolder->text(), folder);
+    EXPECT_EQ(dialogs.folderTitles.value(0), QStringLiteral("请选择批量媒体存放文件夹："));
+
+    // Without the merge window the button has nothing to open.
+    EXPECT_FALSE(w.cmdMerge->isEnabled());
+}
+
+}  // namespace test_frm_tromsel_filter
