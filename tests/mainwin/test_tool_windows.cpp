@@ -57,6 +57,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmSelectIsu",
           "frmSortBat",
           "frmSortSelect",
+          "frmZcpBat",
           "frmZsmZcp",
          })
         EXPECT_TRUE(names.contains(QString::fromLatin1(expected))) << expected;
