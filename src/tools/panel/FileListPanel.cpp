@@ -430,6 +430,11 @@ void FileListPanel::sortByColumn(int column) {
     if (v_.sortSignalsChange) emit inputsChanged();
 }
 
+void FileListPanel::stopSorting() {
+    sorted_ = false;
+    list_->header()->setSortIndicatorShown(false);
+}
+
 void FileListPanel::selectRow(int row, bool selected) {
     if (QTreeWidgetItem* it = list_->topLevelItem(row)) it->setSelected(selected);
 }

@@ -55,6 +55,8 @@ public:
     void removeSelected();
     void clearList();
     void sortByColumn(int column);
+    // Rows added later stay where they are put (a header click sorts again).
+    void stopSorting();
     void selectRow(int row, bool selected = true);
     void activate();
     void unload() const;

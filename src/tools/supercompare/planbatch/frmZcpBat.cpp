@@ -2,13 +2,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -16,6 +20,7 @@
 #include "platform/text/Paths.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
+#include "platform/ui/ListViewHelpers.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/SideFileList.h"
 #include "platform/ui/ToolWindowRegistry.h"
@@ -23,6 +28,8 @@
 #include "platform/vb/VbNumeric.h"
 #include "tools/kit/RunScope.h"
 #include "tools/panel/FileListPanel.h"
+#include "tools/supercompare/planbatch/StatExport.h"
+#include "tools/supercompare/planbatch/ZcpPlanText.h"
 #include "uikit/MainServices.h"
 #include "util/TextHelpers.h"
 
@@ -141,10 +148,13 @@ frmZcpBat::frmZcpBat(MainServices* main, QWidget* parent) : ui::ToolWindow(paren
     ui::filterKeys(txtGroupSize_, ui::kDigitKeys);
 
     auto* cmdGenB = zbButton(QStringLiteral("批量生成"), "cmdGen", this);
+    auto* cmdStatLogicB = zbButton(QStringLiteral("容错统计"), "cmdStatLogic", this);
+    auto* cmdStatNumB = zbButton(QStringLiteral("数值统计"), "cmdStatNum", this);
+    auto* cmdExportListB = zbButton(QStringLiteral("导出统计结果"), "cmdExportList", this);
     auto* cmdCancel = zbButton(QStringLiteral("取 消"), "cmdCancel", this);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
-    for (QPushButton* b : {static_cast<QPushButton*>(cmdGenB), static_cast<QPushButton*>(cmdCancel)}) {
+    for (ui::MouseUpButton* b : {cmdGenB, cmdStatLogicB, cmdStatNumB, cmdExportListB, cmdCancel}) {
         b->setMinimumWidth(84);
         bottom->addWidget(b);
     }
@@ -156,6 +166,11 @@ frmZcpBat::frmZcpBat(MainServices* main, QWidget* parent) : ui::ToolWindow(paren
     connect(cmdGenB, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cmdGen(); });
     connect(cmdBrowseB, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cmdBrowse(); });
     connect(cmdCancel, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cancel(); });
+    connect(cmdStatNumB, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cmdStatNum(); });
+    connect(cmdStatLogicB, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cmdStatLogic(); });
+    connect(cmdExportListB, &ui::MouseUpButton::mouseUp, this,
+            [this](int, int shift, QPoint) { cmdExportList(shift); });
+    opener_ = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
 
     // The template history, with the default template when it is empty.
     ui::loadHistoryCombo(cboOutput_, kHistory,
@@ -258,6 +273,131 @@ void frmZcpBat::cmdBrowse() {
     if (!chosen.accepted || chosen.files.isEmpty()) return;
     const QString name = util::TrimNull(chosen.files.first());
     if (!name.isEmpty()) cboOutput_->setEditText(name);
+}
+
+void frmZcpBat::runStatistics(bool tolerance) {
+    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    if (!run) return;
+    run.exec([&] {
+        statSortChoice_ = sortChoice();
+        statModes_ = modeMask();
+        if (const std::optional<double> g = vb::parseNumber(txtGroupSize_->text().trimmed());
+            g && std::fabs(*g) < 2147483647.0)
+            statGroupSize_ = int32_t(std::nearbyint(*g));
+        if ((statModes_ & kModeGrouped) && statGroupSize_ == 0) {
+            run.setStatus(QStringLiteral("尚未设置“每组媒体条数”，无法统计。"));
+            return;
+        }
+        if (statModes_ == 0) {
+            run.setStatus(QStringLiteral("尚未勾选对比方式，无法统计。"));
+            return;
+        }
+        statMatchRange_ = ParseMatchRange(txtRange_->text());
+        if (tolerance && statMatchRange_.empty()) {
+            run.setStatus(QStringLiteral("匹配范围设置错误，无法统计。"));
+            return;
+        }
+        const int n = sortFileListByIssue();
+        if (n == 0) {
+            run.setStatus(QStringLiteral("尚未添加媒体文件，无法统计。"));
+            return;
+        }
+        limitTable_ = LimitTable();
+        LimitRunInputs in{statModes_, statGroupSize_, statSortChoice_, statMatchRange_, statFiles_};
+        LimitRunHooks hooks;
+        hooks.start = [&](int32_t files) { run.startProgress(files, true, QStringLiteral("数值统计")); };
+        hooks.progress = [&](int32_t k) { run.setProgress(k); };
+        hooks.status = [&](const QString& t) { run.showStatus(t); };
+        hooks.yield = [] { ui::yield(); };
+        limitTable_ = RunLimitStatistics(in, hooks);
+        if (limitTable_.rows() != n + 2 || list_->rowCount() < n) {
+            run.setStatus(QStringLiteral("期号或文件不完整，无法统计。"));
+            return;
+        }
+        showTable(tolerance);
+        run.setStatus(tolerance ? QStringLiteral("容错统计完毕。") : QStringLiteral("数值统计完毕。"));
+    });
+}
+
+int frmZcpBat::sortFileListByIssue() {
+    statFiles_.clear();
+    QTreeWidget* view = list_->view();
+    list_->stopSorting();
+    if (view->topLevelItemCount() == 0 || view->columnCount() == 0) return 0;
+    statFiles_ = OrderFilesByIssue(list_->GetListFiles(), main_ ? main_->IssueBoxText() : QString());
+    ui::RedrawLock lock(view);
+    std::vector<QTreeWidgetItem*> items;
+    while (view->topLevelItemCount() > 0) items.push_back(view->takeTopLevelItem(0));
+    for (const StatFile& f : statFiles_) {
+        view->addTopLevelItem(items[size_t(f.row)]);
+        items[size_t(f.row)] = nullptr;
+    }
+    for (QTreeWidgetItem* left : items) delete left;  // limit rows
+    return int(statFiles_.size());
+}
+
+void frmZcpBat::showTable(bool tolerance) {
+    QTreeWidget* view = list_->view();
+    ui::RedrawLock lock(view);
+    const int n = limitTable_.files();
+    const int last = view->topLevelItemCount() - 1;
+    if (last < 0 || view->topLevelItem(last)->text(0) != LimitRowText())
+        new QTreeWidgetItem(view, QStringList{LimitRowText()});
+    const QStringList titles = ModeColumnTitles(statModes_);
+    view->setColumnCount(2);
+    view->setColumnCount(2 + int(titles.size()));
+    for (int c = 0; c < titles.size(); ++c) {
+        view->headerItem()->setText(2 + c, titles[c]);
+        view->headerItem()->setTextAlignment(2 + c, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    for (int r = 0; r <= n && r < view->topLevelItemCount(); ++r) {
+        const QStringList cells = limitTable_.cells(r, tolerance);
+        for (int c = 0; c < cells.size(); ++c) view->topLevelItem(r)->setText(2 + c, cells[c]);
+    }
+    ui::AutoSizeColumns(view);
+}
+
+void frmZcpBat::cmdExportList(int shift) {
+    QTreeWidget* view = list_->view();
+    if (view->columnCount() <= 2 || view->topLevelItemCount() == 0) return;
+    const QString key = QStringLiteral("Zcp_Bat_StatTextFile");
+    QString path = settings::GetSetting(key);
+    const bool exists = !path.isEmpty() && QFileInfo(path).isFile();
+    if (shift != 0) {
+        if (exists && opener_) opener_(path);
+        return;
+    }
+    ui::FileDialogRequest r;
+    r.owner = this;
+    r.title = QStringLiteral("统计结果保存为");
+    r.filters = {{QStringLiteral("文本文件(*.txt)"), QStringLiteral("*.txt")},
+                 {QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")}};
+    r.overwritePrompt = true;
+    r.fileName = exists ? path : QString();
+    const ui::FileDialogResult chosen = ui::dialogs().getSaveFileName(r);
+    if (!chosen.accepted || chosen.files.isEmpty()) return;
+    const QString name = util::TrimNull(chosen.files.first());
+    if (name.isEmpty()) return;
+    settings::SaveSetting(key, name);
+    ui::yield();
+    StatList list;
+    for (int c = 0; c < view->columnCount(); ++c) list.headers << view->headerItem()->text(c);
+    for (int i = 0; i < view->topLevelItemCount(); ++i) {
+        QStringList texts;
+        for (int c = 0; c < view->columnCount(); ++c) texts << view->topLevelItem(i)->text(c);
+        list.rows << texts;
+    }
+    std::vector<int32_t> issues;
+    QStringList names;
+    for (const StatFile& f : statFiles_) {
+        issues.push_back(f.issue);
+        names << f.fileName;
+    }
+    QString error;
+    const bool ok = SaveStatText(name, list, issues, names, &error);
+    if (main_)
+        main_->SetPanelText(ok ? QStringLiteral("统计结果保存完毕。")
+                               : QStringLiteral("统计结果保存失败：") + (error.isEmpty() ? name : error));
 }
 
 void frmZcpBat::cboOutputLostFocus() { ui::rememberComboText(cboOutput_, true); }

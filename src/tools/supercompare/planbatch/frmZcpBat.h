@@ -6,6 +6,7 @@
 
 #include "platform/ui/SettingsBinder.h"
 #include "platform/ui/ToolWindow.h"
+#include "tools/supercompare/planbatch/LimitStatistics.h"
 #include "tools/supercompare/planbatch/ZcpBatchRun.h"
 
 class MainServices;
@@ -37,6 +38,17 @@ public:
     // The clock of the name tokens (tests fix it).
     void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
 
+    // The limit statistics: "数值统计" and "容错统计".
+    void cmdStatNum() { runStatistics(false); }
+    void cmdStatLogic() { runStatistics(true); }
+    // "导出统计结果": saves the list as a statistics text; with Shift, Ctrl or Alt (shift not
+    // 0) opens the last saved text instead.
+    void cmdExportList(int shift);
+    // What opens a saved text (its associated program by default; tests record it).
+    void setOpener(std::function<void(const QString&)> opener) { opener_ = std::move(opener); }
+    const LimitTable& limitTable() const { return limitTable_; }
+    const std::vector<StatFile>& statFiles() const { return statFiles_; }
+
 protected:
     void unload() override;
     void changeEvent(QEvent* e) override;
@@ -44,6 +56,10 @@ protected:
 private:
     int modeMask() const;
     int sortChoice() const;
+    void runStatistics(bool tolerance);
+    // Orders the list's rows by issue (the limit row dropped) and notes the run's files.
+    int sortFileListByIssue();
+    void showTable(bool tolerance);
 
     MainServices* main_;
     ui::SettingsBinder binder_;
@@ -57,6 +73,15 @@ private:
     QCheckBox* chkIssue_ = nullptr;
     QComboBox* cboOutput_ = nullptr;
     std::function<QDateTime()> clock_;
+    std::function<void(const QString&)> opener_;
+
+    // The last statistics run.
+    int statModes_ = 0;
+    int32_t statGroupSize_ = 0;
+    int statSortChoice_ = 0;
+    std::vector<int32_t> statMatchRange_;
+    std::vector<StatFile> statFiles_;
+    LimitTable limitTable_;
 };
 
 // Registers "frmZcpBat" with the tool-window registry.
