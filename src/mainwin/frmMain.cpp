@@ -80,6 +80,7 @@
 #include "tools/intmedia/frmIntBat.h"
 #include "tools/mediadb/RegisterMediaDbWindows.h"
 #include "tools/mediafilter/RegisterFilterWindows.h"
+#include "tools/supercompare/blockeditor/frmWenlorn.h"
 #include "tools/supercompare/planbatch/frmZcpBat.h"
 #include "tools/oddsmatch/OddsMatchCommand.h"
 #include "tools/select/frmCorvelFilter.h"
@@ -326,6 +327,7 @@ void registerWorkingSetOperations(frmMain& w) {
     batchgen::RegisterIntCorvelWindow(w);
     batchgen::RegisterIntTessupWindow(w);
     supercompare::RegisterZcpBatWindow(context.services);
+    supercompare::RegisterWenlornWindow(context.services);
     registry.add(QStringLiteral("GenerateIntMedia"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         if (!p) return r;

@@ -58,6 +58,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmSortBat",
           "frmSortSelect",
           "frmZcpBat",
+          "frmWenlorn",
           "frmZsmZcp",
          })
         EXPECT_TRUE(names.contains(QString::fromLatin1(expected))) << expected;

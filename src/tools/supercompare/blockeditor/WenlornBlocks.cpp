@@ -15,8 +15,8 @@ namespace WenlornBlocks_detail {
 QStringList headers(bool showSlc, bool right) {
     QStringList h = right ? QStringList{QStringLiteral("基准"), QStringLiteral("差异"), QStringLiteral("sla"),
                                         QStringLiteral("slb")}
-                          : QStringList{QStringLiteral("序号"), QStringLiteral("区块"), QStringLiteral("注数"),
-                                        QStringLiteral("sla"), QStringLiteral("slb")};
+                          : QStringList{QStringLiteral("序号"), QStringLiteral("区块"),
+                                        QStringLiteral("注数"), QStringLiteral("sla"), QStringLiteral("slb")};
     if (showSlc) h << QStringLiteral("slc");
     if (right) h << QStringLiteral("注数");
     for (int m = 1; m <= 14; ++m) h << QString::number(m);
@@ -39,7 +39,8 @@ std::optional<int32_t> WholeNumberOf(const QString& text) {
     const std::optional<double> v = vb::parseNumber(text);
     if (!v) return std::nullopt;
     const double r = std::nearbyint(*v);
-    if (!(r >= double(std::numeric_limits<int32_t>::min()) && r <= double(std::numeric_limits<int32_t>::max())))
+    if (!(r >= double(std::numeric_limits<int32_t>::min()) &&
+          r <= double(std::numeric_limits<int32_t>::max())))
         return std::nullopt;
     return int32_t(r);
 }
@@ -183,7 +184,8 @@ void WenlornBlocks::fillUnitList(int32_t basisPosition) {
     diffs_.assign(size_t(n), 0);
     for (int32_t p = 1; p <= n; ++p) {
         const int32_t i = items_.Item(p);
-        if (i >= 0 && i < int32_t(rows_.size())) diffs_[size_t(p - 1)] = MaskDifference(rows_[size_t(i)].Items, basis);
+        if (i >= 0 && i < int32_t(rows_.size()))
+            diffs_[size_t(p - 1)] = MaskDifference(rows_[size_t(i)].Items, basis);
         ticks_[size_t(p - 1)] = p == basisPosition;
     }
     basis_ = basisPosition;
@@ -205,7 +207,8 @@ bool WenlornBlocks::setTick(int position, bool on) {
     const model::MaskItems basis = rows_[size_t(b)].Items;
     for (int32_t p = 1; p <= n; ++p) {
         const int32_t i = items_.Item(p);
-        if (i >= 0 && i < int32_t(rows_.size())) diffs_[size_t(p - 1)] = MaskDifference(rows_[size_t(i)].Items, basis);
+        if (i >= 0 && i < int32_t(rows_.size()))
+            diffs_[size_t(p - 1)] = MaskDifference(rows_[size_t(i)].Items, basis);
     }
     return true;
 }
@@ -278,8 +281,7 @@ QStringList WenlornBlocks::rightRowTexts(int position, bool showSlc) const {
 
 DelDiffEntry DelDiffMenuEntry(const QString& diffText) {
     const QString t = diffText.trimmed();
-    if (vb::IsNumeric(t))
-        return {QStringLiteral("删除差异值大于") + t + QStringLiteral("的媒体"), true};
+    if (vb::IsNumeric(t)) return {QStringLiteral("删除差异值大于") + t + QStringLiteral("的媒体"), true};
     return {QStringLiteral("删除差异值过大的媒体"), false};
 }
 
@@ -296,8 +298,10 @@ WenlornKey WenlornKeyOf(WenlornControl control, int key, int shift, bool keypad)
             if (ctrl && key == Qt::Key_S) return {WenlornKeyAction::Save, false};
             break;
         case WenlornControl::UnitBox:
-            if (key == Qt::Key_Up || (key == Qt::Key_Minus && !keypad)) return {WenlornKeyAction::PrevUnit, true};
-            if (key == Qt::Key_Down || (key == Qt::Key_Equal && !keypad)) return {WenlornKeyAction::NextUnit, true};
+            if (key == Qt::Key_Up || (key == Qt::Key_Minus && !keypad))
+                return {WenlornKeyAction::PrevUnit, true};
+            if (key == Qt::Key_Down || (key == Qt::Key_Equal && !keypad))
+                return {WenlornKeyAction::NextUnit, true};
             if (ctrl && key == Qt::Key_S) return {WenlornKeyAction::Save, false};
             break;
         case WenlornControl::LeftList:

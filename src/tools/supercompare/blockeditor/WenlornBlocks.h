@@ -94,8 +94,8 @@ public:
     const util::cIndexCollection& unitItems() const { return items_; }
     int32_t unitBasis() const { return basis_; }
     int rightCount() const { return int(ticks_.size()); }
-    bool ticked(int position) const;           // 1-based
-    int32_t difference(int position) const;    // the "差异" shown
+    bool ticked(int position) const;         // 1-based
+    int32_t difference(int position) const;  // the "差异" shown
     // Rebuilds the operation list from the block's media with the basis at `basisPosition`
     // (1-based): each difference counted against the basis, only the basis ticked. Nothing
     // changes for no media or a basis position outside them.
@@ -137,7 +137,16 @@ DelDiffEntry DelDiffMenuEntry(const QString& diffText);
 
 // The keys of the window's lists and boxes.
 enum class WenlornControl { RightList, LeftList, UnitBox, FileNameBox };
-enum class WenlornKeyAction { None, PrevFile, NextFile, PrevUnit, NextUnit, DeleteSelected, KeepSelected, Save };
+enum class WenlornKeyAction {
+    None,
+    PrevFile,
+    NextFile,
+    PrevUnit,
+    NextUnit,
+    DeleteSelected,
+    KeepSelected,
+    Save
+};
 struct WenlornKey {
     WenlornKeyAction action = WenlornKeyAction::None;
     bool swallowed = false;  // the control does not act on the key as well

@@ -27,8 +27,8 @@ QString fileKey(const QString& path) {
 
 // Steps the name when asked, makes its folder (one level) and writes; a name that would
 // replace the open input file is refused.
-bool writeOutput(const QString& name, const QString& inputFile, const std::function<bool(const QString&, QString*)>& write,
-                 WenlornSaveResult& r) {
+bool writeOutput(const QString& name, const QString& inputFile,
+                 const std::function<bool(const QString&, QString*)>& write, WenlornSaveResult& r) {
     const QString path = text::normalizeSeparators(name);
     QString error;
     bool ok = false;
@@ -48,8 +48,20 @@ bool writeOutput(const QString& name, const QString& inputFile, const std::funct
 
 QString NextFreeNumberedName(const QString& path) { return util::NextFreeFileName(path, 10000); }
 
+QString NextExistingNumberedFile(const QString& fileName, int32_t step) {
+    if (fileName.isEmpty() || !text::fileExistsCi(fileName)) return fileName;
+    QString candidate = fileName;
+    for (int i = 0; i < 10000; ++i) {
+        candidate = util::BumpFileNumber(candidate, step);
+        if (candidate == fileName) return fileName;
+        if (text::fileExistsCi(candidate)) return candidate;
+    }
+    return fileName;
+}
+
 bool WriteUnitZsm(const WenlornRows& rows, const util::cIndexCollection& items, const QString& path,
-                  const QString& ranges, const QString& firstLine, const QString& secondLine, QString* error) {
+                  const QString& ranges, const QString& firstLine, const QString& secondLine,
+                  QString* error) {
     const std::vector<const WenlornRow*> block = WenlornWriters_detail::blockRows(rows, items);
     if (block.empty()) return true;
     QStringList lines;
@@ -78,8 +90,8 @@ bool WriteUnitZcp(const WenlornRows& rows, const util::cIndexCollection& items, 
         error);
 }
 
-WenlornSaveResult SaveUnit(const WenlornSaveInputs& in, const WenlornRows& rows, const util::cIndexCollection& items,
-                           const std::function<void()>& yield) {
+WenlornSaveResult SaveUnit(const WenlornSaveInputs& in, const WenlornRows& rows,
+                           const util::cIndexCollection& items, const std::function<void()>& yield) {
     using WenlornWriters_detail::writeOutput;
     WenlornSaveResult r;
     r.zsmFile = in.zsmFile;
@@ -88,20 +100,22 @@ WenlornSaveResult SaveUnit(const WenlornSaveInputs& in, const WenlornRows& rows,
     r.acted = true;
     if (in.zsm && !in.zsmFile.isEmpty() && !in.zsmRanges.isEmpty()) {
         if (in.increaseZsm) r.zsmFile = NextFreeNumberedName(r.zsmFile);
-        writeOutput(r.zsmFile, in.inputFile,
-                    [&](const QString& p, QString* e) {
-                        return WriteUnitZsm(rows, items, p, in.zsmRanges, in.zsmFirst, in.zsmSecond, e);
-                    },
-                    r);
+        writeOutput(
+            r.zsmFile, in.inputFile,
+            [&](const QString& p, QString* e) {
+                return WriteUnitZsm(rows, items, p, in.zsmRanges, in.zsmFirst, in.zsmSecond, e);
+            },
+            r);
     }
     const QString range = (in.secondRange ? in.zcpRange1 : in.zcpRange0).trimmed();
     if (in.zcp && !in.zcpFile.isEmpty() && !range.isEmpty()) {
         if (in.increaseZcp) r.zcpFile = NextFreeNumberedName(r.zcpFile);
-        writeOutput(r.zcpFile, in.inputFile,
-                    [&](const QString& p, QString* e) {
-                        return WriteUnitZcp(rows, items, range, in.zcpBasic, in.zcpSuper, p, yield, e);
-                    },
-                    r);
+        writeOutput(
+            r.zcpFile, in.inputFile,
+            [&](const QString& p, QString* e) {
+                return WriteUnitZcp(rows, items, range, in.zcpBasic, in.zcpSuper, p, yield, e);
+            },
+            r);
     }
     return r;
 }

@@ -16,6 +16,11 @@ namespace supercompare {
 // unchanged.
 QString NextFreeNumberedName(const QString& path);
 
+// The neighbouring existing file of the numbered series of `fileName` (step -1 the previous,
+// +1 the next): the last number of the name stepped until a file of that name exists, at most
+// 10000 times. The name itself when it names no file, has no number, or no neighbour exists.
+QString NextExistingNumberedFile(const QString& fileName, int32_t step);
+
 // The super-media file: `firstLine` and `secondLine` when not empty, then "Y|" author "|"
 // compact items "|" ranges "|保留" per media of `items`, in order; CR LF after every line; one
 // atomic write. Nothing is written for no media (true).
@@ -60,10 +65,11 @@ WenlornSaveResult SaveUnit(const WenlornSaveInputs& in, const WenlornRows& rows,
                            const util::cIndexCollection& items, const std::function<void()>& yield = {});
 
 // The save command. An empty block does nothing. With neither output ticked it refuses with
-// "未勾选任何输出项目，无法保存。". Otherwise SaveUnit; when everything asked for was written, `stepNext` moves to the next input file and the status is "过滤条件文本保存完毕。";
-// a failed write is reported instead and the window stays on the file.
+// "未勾选任何输出项目，无法保存。". Otherwise SaveUnit; when everything asked for was written, `stepNext`
+// moves to the next input file and the status is "过滤条件文本保存完毕。"; a failed write is reported instead
+// and the window stays on the file.
 WenlornSaveResult SaveUnitCommand(const WenlornSaveInputs& in, const WenlornRows& rows,
-                            const util::cIndexCollection& items, const std::function<void()>& stepNext,
-                            const std::function<void()>& yield = {});
+                                  const util::cIndexCollection& items, const std::function<void()>& stepNext,
+                                  const std::function<void()>& yield = {});
 
 }  // namespace supercompare
