@@ -284,6 +284,9 @@ TEST(FrmWenlorn, BlocksSlcRebuildKeysAndSave) {
     EXPECT_EQ(captions(w), QStringList({"期望", "冷热", "注数", "组合↑"}));
     // The display list: the marked rows selected, the block numbers shown.
     EXPECT_EQ(leftColumn(w, 1), QStringList({"1", "1", "", "2", "2", "", "3", "3", "", ""}));
+    w.show();
+    QApplication::processEvents();
+    w.grab().save(QDir::tempPath() + QStringLiteral("/frmWenlorn-block.png"));
     // Right arrow in the operation list: the next block, twice.
     key(w.rightList(), Qt::Key_Right);
     key(w.rightList(), Qt::Key_Right);

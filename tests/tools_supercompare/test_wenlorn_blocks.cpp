@@ -115,6 +115,10 @@ TEST(WenlornRows, ShareMarking) {
     EXPECT_EQ(up[499].Amount, 4782969);
     EXPECT_EQ(marked(up), 1);
     EXPECT_EQ(marked(SortAndMarkShare(big, 6, 0.5f)), 250);
+    // A small media among them still sorts first ascending and last descending.
+    big.push_back(row(QStringLiteral("small"), itemsWith(1, "31"), 2));
+    EXPECT_EQ(SortRows(big, 5).front().Author, QStringLiteral("small"));
+    EXPECT_EQ(SortAndMarkShare(big, 6, 0.5f).back().Author, QStringLiteral("small"));
 }
 
 TEST(WenlornRows, ComboOrderIsTheExchangeSorts) {
