@@ -343,6 +343,66 @@ TEST(FrmWenlorn, BlocksSlcRebuildKeysAndSave) {
     freshStart();
 }
 
+TEST(FrmWenlorn, PickersAndTheBlockBox) {
+    freshStart();
+    QTemporaryDir d;
+    const QString x1 = d.path() + QStringLiteral("/x-001.txt");
+    supercompare_fixture::writeMedia(x1, tenMedia());
+    RecordingMainServices main;
+    ui::ScriptedDialogService dialogs;
+    frmWenlorn w(&main);
+    countOrder(w);
+    QLineEdit* file = child<QLineEdit>(w, "txtFileName");
+    // Cancel and a chosen file that does not exist leave the box; a file that exists loads.
+    dialogs.queueOpen(ui::FileDialogResult{});
+    w.cmdFileBrowse();
+    dialogs.queueOpen(QStringList{d.path() + QStringLiteral("/none.txt")});
+    w.cmdFileBrowse();
+    EXPECT_TRUE(file->text().isEmpty());
+    dialogs.queueOpen(QStringList{x1});
+    w.cmdFileBrowse();
+    EXPECT_EQ(file->text(), x1);
+    EXPECT_EQ(w.leftModel()->count(), 10);
+    ASSERT_EQ(dialogs.openRequests.size(), 3);
+    EXPECT_EQ(dialogs.openRequests[0].title, QStringLiteral("打开足彩媒体文件"));
+    EXPECT_TRUE(dialogs.openRequests[0].mustExist);
+    // The output pickers: a name is taken, Cancel leaves the box.
+    dialogs.queueSave(d.path() + QStringLiteral("/a.zsm"));
+    w.cmdZsm();
+    EXPECT_EQ(child<QLineEdit>(w, "txtFileZsm")->text(), d.path() + QStringLiteral("/a.zsm"));
+    dialogs.queueSave(ui::FileDialogResult{});
+    w.cmdZcp();
+    EXPECT_EQ(child<QLineEdit>(w, "txtFileZcp")->text(),
+              QDir::homePath() + QStringLiteral("/Wenlorn-Zcp-00001.zcp"));
+    ASSERT_EQ(dialogs.saveRequests.size(), 2);
+    EXPECT_EQ(dialogs.saveRequests[0].title, QStringLiteral("ZSM文件保存为"));
+    EXPECT_EQ(dialogs.saveRequests[1].title, QStringLiteral("媒体对比ZCP文件保存为"));
+    EXPECT_TRUE(dialogs.saveRequests[1].overwritePrompt);
+    // The block box: Down and "=" step on, Up steps back, a typed number shows its block, a
+    // number beyond the blocks changes nothing but the text.
+    QLineEdit* unit = child<QLineEdit>(w, "txtUnit");
+    key(unit, Qt::Key_Down);
+    EXPECT_EQ(unit->text(), QStringLiteral("2"));
+    key(unit, Qt::Key_Equal);
+    EXPECT_EQ(unit->text(), QStringLiteral("3"));
+    key(unit, Qt::Key_Up);
+    EXPECT_EQ(unit->text(), QStringLiteral("2"));
+    EXPECT_EQ(w.blocks().unitItems().Item(1), 3);
+    unit->setText(QStringLiteral("5"));
+    key(unit, Qt::Key_5);
+    EXPECT_EQ(w.blocks().unitItems().Item(1), 3);
+    unit->setText(QStringLiteral("1"));
+    key(unit, Qt::Key_1);
+    EXPECT_EQ(w.blocks().unitItems().Item(1), 0);
+    // Delete by difference from the box, then showing the block again brings all back.
+    child<QLineEdit>(w, "txtDiff")->setText(QStringLiteral("0"));
+    w.cmdDelDiff();
+    EXPECT_EQ(w.rightModel()->count(), 1);
+    w.showUnit(0);
+    EXPECT_EQ(w.rightModel()->count(), 2);
+    freshStart();
+}
+
 TEST(FrmWenlorn, LayoutSharesTheWidthAndSurvivesShrinking) {
     freshStart();
     RecordingMainServices main;
