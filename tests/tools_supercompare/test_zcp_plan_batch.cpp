@@ -115,6 +115,12 @@ TEST(ZcpParameters, SortKeepsFileOrderAmongEqualsAscendingAndReversesItDescendin
     const std::vector<formats::MediaSummaryB> big = {rec("A", 1), rec("B", 4782969), rec("C", 2)};
     EXPECT_EQ(authors(SortMediaSummaries(big, kNoSort)), QStringList({"A", "B", "C"}));
     EXPECT_EQ(SortChoiceText(kAmountDown), QStringLiteral("注数降序"));
+    // Keys beyond the Long range: a small media among 500 of 3^14 bets still sorts first
+    // ascending and last descending.
+    std::vector<formats::MediaSummaryB> many(500, rec("L", 4782969));
+    many.push_back(rec("S", 2));
+    EXPECT_EQ(SortMediaSummaries(many, kAmountUp).front().Author, QStringLiteral("S"));
+    EXPECT_EQ(SortMediaSummaries(many, kAmountDown).back().Author, QStringLiteral("S"));
 }
 
 TEST(ZcpBatchRun, OneFileOfTenMediaGivesSixPlans) {
