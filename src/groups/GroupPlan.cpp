@@ -25,9 +25,6 @@ namespace groups {
 
 namespace GroupPlan_detail {
 
-// The credit item of the group's plans.
-const QString kCredit = QStringLiteral("QuarnelbyCenter");
-
 // Rows 0..n as plan keys: the caller's first text, then one row per unmarked record; false
 // when no plan is due (AfterCompare < 1). A record that would go past row n, or one without
 // masks, stops the plan before anything is written.
@@ -54,7 +51,7 @@ template <typename AnySink>
 bool writeRows(const AnySink& sink, const QStringList& rows, const QString& szRange, const QString& szBasic,
                const QString& szSuper) {
     // The group's plan lets the message loop run after pair items 1, 513, 1025, ...
-    ZcpPlanBuilder b(sink, ZcpHead{szBasic, szSuper, kCredit}, util::detail::yieldToEvents, 512);
+    ZcpPlanBuilder b(sink, ZcpHead{szBasic, szSuper, kZcpCredit}, util::detail::yieldToEvents, 512);
     b.pairs(rows, ZcpPairing::All, szRange);
     return b.finish();
 }

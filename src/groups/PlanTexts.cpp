@@ -10,6 +10,8 @@
 
 namespace groups {
 
+const QString kZcpCredit = QStringLiteral("QuarnelbyCenter");
+
 namespace PlanTexts_detail {
 
 constexpr qsizetype kPiece = 1 << 20;

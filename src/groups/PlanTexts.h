@@ -33,6 +33,9 @@ namespace groups {
 // ";" and the bell character.
 inline constexpr char16_t kComparisonTerminator[] = u";\a";
 
+// The credit item of the comparison plans of the media groups and the batch plan tools.
+extern const QString kZcpCredit;
+
 struct ZcpHead {
     QString level;   // the "E|" item, left out when empty
     QString super;   // the "S|" item, left out when empty

@@ -106,19 +106,18 @@
 #include "tools/intmedia/frmIntBat.h"
 #include "tools/mediadb/RegisterMediaDbWindows.h"
 #include "tools/mediafilter/RegisterFilterWindows.h"
+#include "tools/supercompare/blockeditor/frmWenlorn.h"
+#include "tools/supercompare/planbatch/frmZcpBat.h"
 #include "tools/oddsmatch/OddsMatchCommand.h"
 #include "tools/oddsmatch/frmOddsMatchPro.h"
 #include "tools/select/frmCorvelFilter.h"
 #include "tools/select/frmCorvelFilterCtn.h"
 #include "tools/select/frmDisperseBat.h"
 #include "tools/options/RegisterOptionWindows.h"
-<<<<<<< HEAD
 #include "tools/stattools/frmAveStat.h"
 #include "tools/stattools/frmSortStat.h"
-=======
 #include "tools/tromsel/RegisterTromselWindows.h"
 #include "tools/tromsel/scenery/RegisterSceneryWindow.h"
->>>>>>> tromsel
 #include "tools/select/ExpectFilterChoice.h"
 #include "tools/select/frmCorvelFilterExp.h"
 #include "tools/select/frmSortSelect.h"
@@ -365,7 +364,6 @@ void registerWorkingSetOperations(frmMain& w) {
     batchgen::RegisterIntBatDWindow(w);
     batchgen::RegisterIntCorvelWindow(w);
     batchgen::RegisterIntTessupWindow(w);
-<<<<<<< HEAD
     genvariants::RegisterDiffSameWindow(w);
     customgen::RegisterSkelvaneWindow(w);
     genvariants::RegisterIntBatMWindow(w);
@@ -388,11 +386,11 @@ void registerWorkingSetOperations(frmMain& w) {
     classify::RegisterCorvelStatWindow(context.services);
     classify::RegisterPrelundWindow(context.services);
     classify::RegisterPrelund2020Window(context.services);
-=======
     tromsel::RegisterTromselWindows(w);
     tromsel::RegisterTromselFilesWindow(w);
     scenery::RegisterSceneryWindow(w);
->>>>>>> tromsel
+    supercompare::RegisterZcpBatWindow(context.services);
+    supercompare::RegisterWenlornWindow(context.services);
     registry.add(QStringLiteral("GenerateIntMedia"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         if (!p) return r;

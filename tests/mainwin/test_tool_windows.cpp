@@ -82,6 +82,8 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmSortStat",
           "frmTromselFiles",
           "frmTromselFilter",
+          "frmZcpBat",
+          "frmWenlorn",
           "frmZsmZcp",
          })
         EXPECT_TRUE(names.contains(QString::fromLatin1(expected))) << expected;

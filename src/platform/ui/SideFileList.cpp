@@ -60,29 +60,32 @@ bool saveHistoryCombo(const QComboBox* combo, const QString& suffix) {
     return text::writeLinesAtomic(path, entries);
 }
 
-void rememberComboText(QComboBox* combo) {
+void rememberComboText(QComboBox* combo, bool selectAdded) {
     const QString t = combo->currentText();
     for (int i = 0; i < combo->count(); ++i)
         if (combo->itemText(i) == t) return;
     combo->addItem(t);
+    if (selectAdded) combo->setCurrentIndex(combo->count() - 1);
 }
 
 namespace {
 class FocusOutRemember : public QObject {
 public:
-    FocusOutRemember(QComboBox* combo) : QObject(combo), combo_(combo) {}
+    FocusOutRemember(QComboBox* combo, bool selectAdded)
+        : QObject(combo), combo_(combo), select_(selectAdded) {}
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::FocusOut) rememberComboText(combo_);
+        if (e->type() == QEvent::FocusOut) rememberComboText(combo_, select_);
         return QObject::eventFilter(o, e);
     }
 
 private:
     QComboBox* combo_;
+    bool select_;
 };
 }  // namespace
 
-void rememberOnFocusOut(QComboBox* combo) {
-    auto* f = new FocusOutRemember(combo);
+void rememberOnFocusOut(QComboBox* combo, bool selectAdded) {
+    auto* f = new FocusOutRemember(combo, selectAdded);
     combo->installEventFilter(f);
     if (combo->lineEdit()) combo->lineEdit()->installEventFilter(f);
 }

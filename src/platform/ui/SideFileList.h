@@ -28,9 +28,10 @@ void loadHistoryCombo(QComboBox* combo, const QString& suffix, const QString& wh
 // Writes the combo's list (deleting the file when the list is empty).
 bool saveHistoryCombo(const QComboBox* combo, const QString& suffix);
 // Adds the combo's present text as the last entry unless the list holds it already (the
-// focus-leave rule). The empty text counts as an entry like any other.
-void rememberComboText(QComboBox* combo);
+// focus-leave rule). The empty text counts as an entry like any other. With selectAdded the
+// added entry becomes the selected one.
+void rememberComboText(QComboBox* combo, bool selectAdded = false);
 // Applies rememberComboText whenever the combo loses the focus.
-void rememberOnFocusOut(QComboBox* combo);
+void rememberOnFocusOut(QComboBox* combo, bool selectAdded = false);
 
 }  // namespace ui

@@ -115,7 +115,6 @@ ConditionSchema makeGen13() {
     return s;
 }
 
-<<<<<<< HEAD
 ConditionSchema makeGenGorsk() {
     ConditionSchema s = makeGen13();
     s.name = QStringLiteral("Gen-Gorsk");
@@ -124,9 +123,6 @@ ConditionSchema makeGenGorsk() {
     return s;
 }
 
-bool intRange(const ConditionSchema& s, const QString& text, int32_t& lo, int32_t& hi, bool raise) {
-    if (s.batchReaders || raise) return util::GetIntRange(text, lo, hi);  // overflow goes to the caller
-=======
 ConditionSchema makeTromsel() {
     ConditionSchema s = makeSelect12();
     s.name = QStringLiteral("Tromsel-12");
@@ -158,9 +154,8 @@ ConditionSchema makeTromsel() {
     return s;
 }
 
-bool intRange(const ConditionSchema& s, const QString& text, int32_t& lo, int32_t& hi) {
-    if (s.batchReaders) return util::GetIntRange(text, lo, hi);  // overflow goes to the caller
->>>>>>> tromsel
+bool intRange(const ConditionSchema& s, const QString& text, int32_t& lo, int32_t& hi, bool raise) {
+    if (s.batchReaders || raise) return util::GetIntRange(text, lo, hi);  // overflow goes to the caller
     try {
         return util::GetIntRange(text, lo, hi);
     } catch (const vb::Error&) {
@@ -256,13 +251,13 @@ const ConditionSchema& Gen13Schema() {
     return s;
 }
 
-<<<<<<< HEAD
 const ConditionSchema& GenGorskSchema() {
     static const ConditionSchema s = ConditionSchema_detail::makeGenGorsk();
-=======
+    return s;
+}
+
 const ConditionSchema& TromselSchema() {
     static const ConditionSchema s = ConditionSchema_detail::makeTromsel();
->>>>>>> tromsel
     return s;
 }
 
