@@ -55,7 +55,8 @@ public:
     void removeSelected();
     void clearList();
     void sortByColumn(int column);
-    // Switches the column sort off: the rows keep their order, later rows are appended.
+    // Switches the column sort off (and its indicator): the rows keep their order, rows added
+    // afterwards stay where they are put.
     void stopSorting();
     void selectRow(int row, bool selected = true);
     void activate();
@@ -76,8 +77,6 @@ public:
     void setBeforeRowsChange(std::function<void()> hook) { beforeRowsChange_ = std::move(hook); }
     // A column sort happens only while the guard answers true.
     void setSortGuard(std::function<bool()> guard) { sortGuard_ = std::move(guard); }
-    // Ends the list's own sorting: rows added afterwards stay where they are put.
-    void stopSorting() { sorted_ = false; }
 
     QTreeWidget* view() const { return list_; }
     QComboBox* patternBox() const { return cboPattern_; }
