@@ -126,7 +126,8 @@ TEST_F(FrmReplaceBatTest, ChecksInTheirOrderAndARun) {
     EXPECT_TRUE(QFile::exists(dir.path() + "/out/a.zsm"));
 
     // √ and × set all fourteen, on release, whatever modifier is held; the numbers stand
-    // above their boxes.
+    // above their boxes, and no count of the ticked boxes stands beside them.
+    EXPECT_TRUE(w.games()->countLabel()->isHidden());
     for (int i = 0; i < 14; ++i)
         EXPECT_EQ(child<QLabel>(w, QStringLiteral("lblGame%1").arg(i).toLatin1())->text(),
                   QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')));
@@ -189,26 +190,3 @@ TEST_F(FrmReplaceBatTest, StoredSettingsAndTheirRules) {
 }
 
 }  // namespace test_frm_replace_bat
-// TEMP-RENDER-BEGIN
-#include "tools/convert/frmCorvelGen.h"
-#include "tools/convert/frmCorvelSecond.h"
-#include "tools/convert/frmFlt.h"
-namespace test_frm_replace_bat {
-TEST(TempRender, Windows) {
-    RecordingMainServices m;
-    auto shot = [](QWidget& w, const char* name) {
-        w.show();
-        QCoreApplication::processEvents();
-        w.grab().save(QStringLiteral("/tmp/render_%1.png").arg(QLatin1String(name)));
-        w.resize(w.minimumSizeHint());
-        QCoreApplication::processEvents();
-        w.grab().save(QStringLiteral("/tmp/render_%1_min.png").arg(QLatin1String(name)));
-        w.close();
-    };
-    { frmReplaceBat w(&m); shot(w, "replace"); }
-    { convert::frmCorvelGen w(&m); shot(w, "gen"); }
-    { convert::frmCorvelSecond w(&m); shot(w, "second"); }
-    { convert::frmFlt w(&m); shot(w, "flt"); }
-}
-}  // namespace test_frm_replace_bat
-// TEMP-RENDER-END

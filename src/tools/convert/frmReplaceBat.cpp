@@ -47,6 +47,8 @@ void frmReplaceBat::build() {
     choice.allClearButtons = true;
     choice.modifierRules = false;
     games_ = new uikit::MatchChoice(choice, frmGames);
+    // This frame shows no count of the ticked boxes.
+    games_->countLabel()->hide();
     chkGamesX_ = Named(new QCheckBox(QStringLiteral("场次映射"), frmGames), "chkGamesX");
     auto* gamesLay = new QVBoxLayout(frmGames);
     gamesLay->addWidget(games_);
