@@ -118,6 +118,17 @@ TEST_F(IntGorskRunTest, SliceSettings) {
     EXPECT_EQ(second.front().Author(), QStringLiteral("智能媒体11"));
     const auto sortedSecond = media(sorted(QStringLiteral("9069-2.txt")));
     EXPECT_EQ(second.front().GetString(1), sortedSecond[4].GetString(1));
+    // A slice that runs past the group keeps what is there, yet the numbers move on by the
+    // count asked for: 15..24 of 20 keeps six, and the second group's slice starts at 11.
+    QDir(out_.path()).removeRecursively();
+    in.fromText = QStringLiteral("15");
+    RunIntGorsk(in, hooks());
+    const auto shortFirst = media(slice(QStringLiteral("9069-1.txt")));
+    const auto shortSecond = media(slice(QStringLiteral("9069-2.txt")));
+    ASSERT_EQ(shortFirst.size(), 6u);
+    ASSERT_EQ(shortSecond.size(), 6u);
+    EXPECT_EQ(shortFirst.back().Author(), QStringLiteral("智能媒体06"));
+    EXPECT_EQ(shortSecond.front().Author(), QStringLiteral("智能媒体11"));
     // Without the slice nothing goes into 选取.
     QDir(out_.path()).removeRecursively();
     in.select = false;
