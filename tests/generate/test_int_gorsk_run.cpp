@@ -271,6 +271,13 @@ TEST_F(IntGorskRunTest, FormatsAndTheSequenceWeights) {
     EXPECT_TRUE(text::readText(sorted(QStringLiteral("9069-1.zsm"))).startsWith(QStringLiteral("Y|")));
 }
 
+TEST_F(IntGorskRunTest, TheTagKeepsTheLeadingZerosOfTheIssue) {
+    model::setCurrentIssue(2010005);
+    RunIntGorsk(input(1, 3), hooks());
+    EXPECT_EQ(media(sorted(QStringLiteral("0005-1.txt"))).size(), 3u);
+    EXPECT_TRUE(QFileInfo::exists(slice(QStringLiteral("0005-1.txt"))));
+}
+
 TEST_F(IntGorskRunTest, AFailedWriteEndsWithAFailureText) {
     testing_support::WriteFaultScope fault(text::WriteStage::HalfData, QStringLiteral("9069-2"));
     const IntGorskResult r = RunIntGorsk(input(3, 5), hooks());
