@@ -271,6 +271,18 @@ TEST_F(IntGorskRunTest, FormatsAndTheSequenceWeights) {
     EXPECT_TRUE(text::readText(sorted(QStringLiteral("9069-1.zsm"))).startsWith(QStringLiteral("Y|")));
 }
 
+TEST_F(IntGorskRunTest, TheChosenSortKeyInTheChosenDirection) {
+    // Key 4 "负局", descending: the count of "0" picks never rises through the file.
+    IntGorskInput in = input(1, 60);
+    in.sortKey = 4;
+    in.descending = true;
+    RunIntGorsk(in, hooks());
+    const auto ms = media(sorted(QStringLiteral("9069-1.txt")));
+    ASSERT_EQ(ms.size(), 60u);
+    for (size_t i = 1; i < ms.size(); ++i) EXPECT_GE(ms[i - 1].t0(), ms[i].t0()) << i;
+    EXPECT_GT(ms.front().t0(), ms.back().t0());
+}
+
 TEST_F(IntGorskRunTest, TheTagKeepsTheLeadingZerosOfTheIssue) {
     model::setCurrentIssue(2010005);
     RunIntGorsk(input(1, 3), hooks());
