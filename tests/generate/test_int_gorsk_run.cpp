@@ -118,6 +118,17 @@ TEST_F(IntGorskRunTest, SliceSettings) {
     EXPECT_EQ(second.front().Author(), QStringLiteral("智能媒体11"));
     const auto sortedSecond = media(sorted(QStringLiteral("9069-2.txt")));
     EXPECT_EQ(second.front().GetString(1), sortedSecond[4].GetString(1));
+    // A slice that runs past the group keeps what is there, yet the numbers move on by the
+    // count asked for: 15..24 of 20 keeps six, and the second group's slice starts at 11.
+    QDir(out_.path()).removeRecursively();
+    in.fromText = QStringLiteral("15");
+    RunIntGorsk(in, hooks());
+    const auto shortFirst = media(slice(QStringLiteral("9069-1.txt")));
+    const auto shortSecond = media(slice(QStringLiteral("9069-2.txt")));
+    ASSERT_EQ(shortFirst.size(), 6u);
+    ASSERT_EQ(shortSecond.size(), 6u);
+    EXPECT_EQ(shortFirst.back().Author(), QStringLiteral("智能媒体06"));
+    EXPECT_EQ(shortSecond.front().Author(), QStringLiteral("智能媒体11"));
     // Without the slice nothing goes into 选取.
     QDir(out_.path()).removeRecursively();
     in.select = false;
@@ -258,6 +269,25 @@ TEST_F(IntGorskRunTest, FormatsAndTheSequenceWeights) {
     EXPECT_LT(big, 250);
     EXPECT_TRUE(QFileInfo::exists(slice(QStringLiteral("9069-1.zsm"))));
     EXPECT_TRUE(text::readText(sorted(QStringLiteral("9069-1.zsm"))).startsWith(QStringLiteral("Y|")));
+}
+
+TEST_F(IntGorskRunTest, TheChosenSortKeyInTheChosenDirection) {
+    // Key 4 "负局", descending: the count of "0" picks never rises through the file.
+    IntGorskInput in = input(1, 60);
+    in.sortKey = 4;
+    in.descending = true;
+    RunIntGorsk(in, hooks());
+    const auto ms = media(sorted(QStringLiteral("9069-1.txt")));
+    ASSERT_EQ(ms.size(), 60u);
+    for (size_t i = 1; i < ms.size(); ++i) EXPECT_GE(ms[i - 1].t0(), ms[i].t0()) << i;
+    EXPECT_GT(ms.front().t0(), ms.back().t0());
+}
+
+TEST_F(IntGorskRunTest, TheTagKeepsTheLeadingZerosOfTheIssue) {
+    model::setCurrentIssue(2010005);
+    RunIntGorsk(input(1, 3), hooks());
+    EXPECT_EQ(media(sorted(QStringLiteral("0005-1.txt"))).size(), 3u);
+    EXPECT_TRUE(QFileInfo::exists(slice(QStringLiteral("0005-1.txt"))));
 }
 
 TEST_F(IntGorskRunTest, AFailedWriteEndsWithAFailureText) {

@@ -33,6 +33,29 @@ TEST(AtomicFileWriter, WritesWholeOnCommitAcrossManyFlushes) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.txt")});
 }
 
+TEST(AtomicFileWriter, KeepsItsBufferAcrossFlushes) {
+    // A writer fed line by line does not grow its buffer anew after every flush: the room
+    // reserved at the start stays, and the bytes arrive whole and in order.
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/lines.txt");
+    constexpr qsizetype kLimit = 256;
+    QByteArray want;
+    {
+        text::AtomicFileWriter out(path, kLimit);
+        ASSERT_TRUE(out.ok());
+        const qsizetype room = out.bufferCapacity();
+        ASSERT_GE(room, kLimit);
+        for (int i = 0; i < 400; ++i) {
+            const QByteArray line = QByteArray::number(i) + "\r\n";
+            out.append(QByteArrayView(line));
+            want += line;
+            EXPECT_EQ(out.bufferCapacity(), room) << i;
+        }
+        ASSERT_TRUE(out.commit());
+    }
+    EXPECT_EQ(text::readBytes(path), want);
+}
+
 TEST(AtomicFileWriter, FailureOrCancelKeepsTheOldFile) {
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/out.txt");

@@ -255,6 +255,27 @@ TEST(DecomposeEngine, BoxesAreReadAgainAsEachKComesUp) {
     EXPECT_TRUE(QFile::exists(d.path() + "/live_14选13(14).txt"));
 }
 
+TEST(DecomposeEngine, TheMessageLoopTurnsPerCombinationOnEvery27thCompound) {
+    // 14选13 alone (14 combinations): one turn after each of the twelve boxes, one after the
+    // progress step in the single run, and 14 for each compound at position 26, 53, ...
+    QTemporaryDir d;
+    const QString in = d.path() + "/turns.txt";
+    const std::pair<int, int> cases[] = {{25, 13}, {26, 27}, {52, 27}, {53, 41}};
+    for (const auto& [compounds, turns] : cases) {
+        QByteArray text;
+        for (int i = 0; i < compounds; ++i) text += kFull;
+        putBytes(in, text);
+        int yields = 0;
+        DecomposeHooks h;
+        h.yield = [&yields] { ++yields; };
+        ASSERT_EQ(DecomposeFile(in, QString(), only({13}), h).end, DecomposeEnd::Done);
+        EXPECT_EQ(yields, turns) << compounds;
+        yields = 0;
+        ASSERT_EQ(DecomposeCombos(in, QString(), only({13}), h).end, DecomposeEnd::Done);
+        EXPECT_EQ(yields, turns - 1) << compounds << " (batch: no turn after a progress step)";
+    }
+}
+
 TEST(DecomposeEngine, AResultThatCannotBeWrittenIsCountedNotHidden) {
     QTemporaryDir d;
     const QString in = d.path() + "/w.txt";

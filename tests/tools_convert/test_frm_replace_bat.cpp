@@ -3,11 +3,14 @@
 // stored settings with their rules.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -21,6 +24,7 @@
 #include "support/TestSupport.h"
 #include "tools/convert/frmReplaceBat.h"
 #include "tools/panel/FileListPanel.h"
+#include "uikit/MatchChoice.h"
 
 namespace test_frm_replace_bat {
 
@@ -42,7 +46,16 @@ void freshStart() {
 }
 
 QCheckBox* game(const frmReplaceBat& w, int i) {
-    return w.findChild<QCheckBox*>(QStringLiteral("chkGame_%1").arg(i));
+    return w.findChild<QCheckBox*>(QStringLiteral("chkGame%1").arg(i));
+}
+
+// A press and release of the left button on `b`, with the modifiers held.
+void release(QWidget* b, Qt::KeyboardModifiers mods = {}) {
+    const QPointF p(3, 3);
+    QMouseEvent down(QEvent::MouseButtonPress, p, b->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, mods);
+    QApplication::sendEvent(b, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, p, b->mapToGlobal(p), Qt::LeftButton, Qt::NoButton, mods);
+    QApplication::sendEvent(b, &up);
 }
 
 QRadioButton* replaceButton(const frmReplaceBat& w, int i) {
@@ -112,12 +125,21 @@ TEST_F(FrmReplaceBatTest, ChecksInTheirOrderAndARun) {
     w.cmdReplace();
     EXPECT_TRUE(QFile::exists(dir.path() + "/out/a.zsm"));
 
-    // √ and × set all fourteen.
-    child<QPushButton>(w, "cmdGamesAll");
+    // √ and × set all fourteen, on release, whatever modifier is held; the numbers stand
+    // above their boxes, and no count of the ticked boxes stands beside them.
+    EXPECT_TRUE(w.games()->countLabel()->isHidden());
+    for (int i = 0; i < 14; ++i)
+        EXPECT_EQ(child<QLabel>(w, QStringLiteral("lblGame%1").arg(i).toLatin1())->text(),
+                  QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')));
+    game(w, 3)->setChecked(false);
+    release(child<QPushButton>(w, "cmdGamesAll"), Qt::ShiftModifier);
+    for (int i = 0; i < 14; ++i) EXPECT_TRUE(game(w, i)->isChecked()) << i;
+    release(child<QPushButton>(w, "cmdGamesClear"), Qt::ControlModifier);
+    for (int i = 0; i < 14; ++i) EXPECT_FALSE(game(w, i)->isChecked()) << i;
     w.checkAllGames(true);
-    for (int i = 0; i < 14; ++i) EXPECT_TRUE(game(w, i)->isChecked());
+    EXPECT_EQ(w.games()->count(), 14);
     w.checkAllGames(false);
-    for (int i = 0; i < 14; ++i) EXPECT_FALSE(game(w, i)->isChecked());
+    EXPECT_EQ(w.games()->count(), 0);
     for (int i = 0; i < 6; ++i)
         EXPECT_TRUE(child<QLabel>(w, QStringLiteral("lblHits_%1").arg(i).toLatin1())->text().isEmpty());
 }

@@ -303,6 +303,12 @@ TEST_F(CorvelIntGenTest, AMissingFolderLevelIsCreated) {
     const CorvelGenResult r = RunCorvelIntGen(in, {});
     ASSERT_FALSE(r.refused) << r.status.toStdString();
     EXPECT_TRUE(QFileInfo::exists(file(QStringLiteral("new/2009069_1_1(2).zsm"))));
+    // One level only: a folder two levels below a missing one is not made.
+    in.folderText = file(QStringLiteral("gone/deeper"));
+    const CorvelGenResult deep = RunCorvelIntGen(in, {});
+    EXPECT_TRUE(deep.refused);
+    EXPECT_EQ(deep.status, QStringLiteral("尚未指定智能媒体存放目录。"));
+    EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("gone"))));
 }
 
 TEST_F(CorvelIntGenTest, ALayoutTheTableCannotCompleteIsRefusedBeforeTheFirstGroup) {

@@ -125,6 +125,32 @@ TEST_F(FrmCorvelIntTest, StoredArraysApplyOnlyInTheirForm) {
     EXPECT_EQ(settings::GetSetting(QStringLiteral("Corvel_Int_chkFilter")), QStringLiteral("1~0~1"));
     EXPECT_EQ(settings::GetSetting(QStringLiteral("Corvel_Int_txtRange")), QStringLiteral("3,9~3,9~3,9"));
     EXPECT_EQ(settings::GetSetting(QStringLiteral("Corvel_IntStakeCount")), QStringLiteral("5"));
+    // Only the text "True" chooses an option; other parts leave the design choice.
+    settings::SaveSetting(QStringLiteral("Corvel_Int_optFilter"), QStringLiteral("1~1~1~1~1~1"));
+    frmCorvelInt f(&main_);
+    for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(f.optFilter[2 * i]->isChecked()) << i;
+}
+
+TEST_F(FrmCorvelIntTest, TheRunReadsTheScreeningRowsFromTheirControls) {
+    frmCorvelInt f(&main_);
+    f.chkFilter[0]->setChecked(false);
+    f.optFilter[3]->setChecked(true);  // row 1: 滤除
+    f.cboMatch[1]->setCurrentIndex(3);
+    f.txtCombo[1]->setText(QStringLiteral("31-*-0-1-3-0-1-3-0-1-3-0-1-3"));
+    f.txtRange[2]->setText(QStringLiteral("5"));
+    const customgen::CorvelGenInput in = f.GenInput();
+    EXPECT_FALSE(in.screen[0].checked);
+    EXPECT_FALSE(in.screen[0].drop);
+    EXPECT_TRUE(in.screen[1].checked);
+    EXPECT_TRUE(in.screen[1].drop);
+    EXPECT_EQ(in.screen[1].matchType, 3);
+    EXPECT_EQ(in.screen[1].pattern, QStringLiteral("31-*-0-1-3-0-1-3-0-1-3-0-1-3"));
+    EXPECT_FALSE(in.screen[2].drop);
+    EXPECT_EQ(in.screen[2].matchType, 1);
+    EXPECT_EQ(in.screen[2].range, QStringLiteral("5"));
+    EXPECT_EQ(in.countText, QStringLiteral("1000"));
+    EXPECT_EQ(in.groupText, QStringLiteral("10"));
+    EXPECT_TRUE(in.media && in.singles && in.enhanced && !in.reverse);
 }
 
 TEST_F(FrmCorvelIntTest, TheListFileComesBackAndHandEditedLinesDrop) {

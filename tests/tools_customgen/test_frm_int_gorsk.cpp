@@ -79,6 +79,14 @@ TEST_F(FrmIntGorskTest, OpensWithItsDesignValues) {
     EXPECT_EQ(f.RunInput().formatCode, 4);
     f.optFormat[1]->setChecked(true);
     EXPECT_EQ(f.RunInput().extension, QStringLiteral(".zsm"));
+    // The sort key is the list position + 2, the direction the second option.
+    f.cboSort->setCurrentIndex(9);
+    EXPECT_EQ(f.RunInput().sortKey, 11);
+    f.cboSort->setCurrentIndex(0);
+    EXPECT_EQ(f.RunInput().sortKey, 2);
+    EXPECT_FALSE(f.RunInput().descending);
+    f.optSort[1]->setChecked(true);
+    EXPECT_TRUE(f.RunInput().descending);
     f.chkSort->setChecked(false);
     EXPECT_EQ(f.RunInput().sortKey, 0);
     if (qEnvironmentVariableIsSet("QC_GRAB")) f.grab().save(QStringLiteral("/tmp/frmIntGorsk.png"));

@@ -383,7 +383,9 @@ void AtomicFileWriter::writeOut(QByteArrayView bytes) {
 
 void AtomicFileWriter::flush() {
     writeOut(QByteArrayView(buffer_));
-    buffer_.clear();
+    // truncate keeps the capacity for the next pieces (clear would release it, and a writer
+    // fed line by line would grow the buffer anew after every flush).
+    buffer_.truncate(0);
 }
 
 void AtomicFileWriter::appendLarge(QByteArrayView bytes) {

@@ -113,6 +113,8 @@ public:
 
     // Test hook: makes the next write to the temporary file fail, as a full disk would.
     void failNextWrite() { failNext_ = true; }
+    // Test hook: the room the buffer holds without growing.
+    qsizetype bufferCapacity() const { return buffer_.capacity(); }
 
 private:
     void appendLarge(QByteArrayView bytes);

@@ -280,7 +280,11 @@ DecomposeResult DecomposeFile(const QString& pathIn, const QString& outputText,
         for (int32_t i = 0; i < n; ++i) {
             const model::MaskItems& masks = group.masks(i);
             const uint16_t have = admitted[size_t(i)];
+            // The message loop turns once per combination while the run is on the compounds
+            // at 1-based positions 26, 53, 80, ...
+            const bool turns = (i + 1) % 27 == 26;
             for (int32_t j = 0; j < c; ++j) {
+                if (turns) yield();
                 const uint16_t bits = combBits[size_t(j)];
                 if ((bits & have) != bits) continue;
                 uint8_t sub[model::kMatches] = {};
@@ -299,7 +303,6 @@ DecomposeResult DecomposeFile(const QString& pathIn, const QString& outputText,
                     chunk.truncate(0);
                 }
             }
-            if (i % 27 == 26) yield();
             if (hooks.stop && hooks.stop()) {
                 stopped = true;
                 break;

@@ -56,7 +56,9 @@ struct DecomposeHooks {
     std::function<void(int32_t max)> started;
     // Single run: a chosen k begins; the bar moves on by its weight.
     std::function<void(int32_t weight)> advanced;
-    // A turn of the message loop.
+    // A turn of the message loop: after each box, chosen or not; in the single run after the
+    // progress step of a chosen k; and once per combination while the run works on a
+    // compound at 1-based position 26, 53, 80, ...
     std::function<void()> yield;
     // Polled after every compound: true ends the run there (the k in hand writes no file).
     std::function<bool()> stop;

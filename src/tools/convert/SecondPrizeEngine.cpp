@@ -145,7 +145,7 @@ SecondPrizeFileResult ExpandSecondPrizeFile(const QString& path, const QString& 
             if (inChunk == 0) return;
             if (out) out->append(QByteArrayView(chunk));
             res.chunks.push_back(inChunk);
-            chunk.clear();
+            chunk.truncate(0);  // the chunk keeps its room for the next one
             inChunk = 0;
         };
         if (merge) chunk.reserve(qsizetype(kSecondPrizeChunk) * wsexport::kBetRecordBytes);

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,6 +23,7 @@
 #include "tools/kit/RunScope.h"
 #include "tools/panel/FileListPanel.h"
 #include "uikit/MainServices.h"
+#include "uikit/MatchChoice.h"
 #include "util/TextHelpers.h"
 #include "workset/save/OutputFormats.h"
 
@@ -37,40 +37,21 @@ frmReplaceBat::frmReplaceBat(MainServices* main, QWidget* parent) : ui::ToolWind
     binder_.load();
 }
 
-QWidget* frmReplaceBat::buildGames(QWidget* parent) {
-    // The numbers "01" .. "14" above their boxes, then √ and ×.
-    auto* box = new QWidget(parent);
-    auto* g = new QGridLayout(box);
-    g->setContentsMargins(0, 0, 0, 0);
-    g->setHorizontalSpacing(4);
-    for (int i = 0; i < 14; ++i) {
-        auto* number = Named(new QLabel(QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')), box),
-                             QStringLiteral("lblGame_%1").arg(i));
-        auto* c = Named(new QCheckBox(box), QStringLiteral("chkGame_%1").arg(i));
-        chkGame_ << c;
-        g->addWidget(number, 0, i, Qt::AlignHCenter);
-        g->addWidget(c, 1, i, Qt::AlignHCenter);
-    }
-    auto* all = Named(new ui::MouseUpButton(QStringLiteral("√"), box), "cmdGamesAll");
-    auto* none = Named(new ui::MouseUpButton(QStringLiteral("×"), box), "cmdGamesClear");
-    for (ui::MouseUpButton* b : {all, none}) {
-        b->setAutoDefault(false);
-        b->setFixedWidth(28);
-    }
-    g->addWidget(all, 1, 14);
-    g->addWidget(none, 1, 15);
-    g->setColumnStretch(16, 1);
-    connect(all, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { checkAllGames(true); });
-    connect(none, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { checkAllGames(false); });
-    return box;
-}
-
 void frmReplaceBat::build() {
     // ---- 替换场次
     auto* frmGames = Named(new QGroupBox(QStringLiteral(" 替换场次 "), this), "frmGames");
+    // The numbers "01" .. "14" above their boxes, then √ and × (a plain click each: they tick
+    // or clear all fourteen).
+    uikit::MatchChoice::Options choice;
+    choice.layout = uikit::MatchChoice::Layout::Row;
+    choice.allClearButtons = true;
+    choice.modifierRules = false;
+    games_ = new uikit::MatchChoice(choice, frmGames);
+    // This frame shows no count of the ticked boxes.
+    games_->countLabel()->hide();
     chkGamesX_ = Named(new QCheckBox(QStringLiteral("场次映射"), frmGames), "chkGamesX");
     auto* gamesLay = new QVBoxLayout(frmGames);
-    gamesLay->addWidget(buildGames(frmGames));
+    gamesLay->addWidget(games_);
     gamesLay->addWidget(chkGamesX_);
 
     // ---- 替换为
@@ -151,7 +132,7 @@ void frmReplaceBat::build() {
     connect(cmdCancel, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cancel(); });
 
     ui::SettingsBinder& b = binder_;
-    b.checks(chkGame_, QStringLiteral("MediaReplaceBat_Games"));
+    b.checks(games_->boxList(), QStringLiteral("MediaReplaceBat_Games"));
     // A number, rounded to a whole one (halves to even), chooses its button when 0 to 7.
     b.custom(
         QStringLiteral("MediaReplaceBat_Replace"),
@@ -176,14 +157,12 @@ void frmReplaceBat::build() {
     b.position(this, QStringLiteral("MediaReplaceBat_frmPos_1"));
 }
 
-void frmReplaceBat::checkAllGames(bool on) {
-    for (QCheckBox* c : chkGame_) c->setChecked(on);
-}
+void frmReplaceBat::checkAllGames(bool on) { games_->clickAllClear(on, 0); }
 
 ReplaceJob frmReplaceBat::job() const {
     ReplaceJob j;
-    for (int i = 0; i < chkGame_.size(); ++i)
-        if (chkGame_[i]->isChecked()) j.games.push_back(i);
+    // Box i is match i, or with 场次映射 position i of the odds order (the engine maps it).
+    j.games = games_->checkedBoxes();
     for (int i = 0; i < optReplace_.size(); ++i)
         if (optReplace_[i]->isChecked()) j.mask = uint8_t(i);
     j.gamesX = chkGamesX_->isChecked();

@@ -19,6 +19,9 @@ class QRadioButton;
 namespace panel {
 class FileListPanel;
 }
+namespace uikit {
+class MatchChoice;
+}
 
 namespace convert {
 
@@ -28,6 +31,7 @@ public:
     explicit frmReplaceBat(MainServices* main, QWidget* parent = nullptr);
 
     panel::FileListPanel* fileList() const { return list_; }
+    uikit::MatchChoice* games() const { return games_; }
 
     // 批量替换, the folder's "...", and √ / ×.
     void cmdReplace();
@@ -43,12 +47,11 @@ protected:
 
 private:
     void build();
-    QWidget* buildGames(QWidget* parent);
 
     MainServices* main_;
     ui::SettingsBinder binder_;
     panel::FileListPanel* list_ = nullptr;
-    QList<QCheckBox*> chkGame_;
+    uikit::MatchChoice* games_ = nullptr;
     QCheckBox* chkGamesX_ = nullptr;
     QList<QRadioButton*> optReplace_;
     QCheckBox* chk310X_ = nullptr;

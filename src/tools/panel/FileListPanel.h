@@ -55,7 +55,8 @@ public:
     void removeSelected();
     void clearList();
     void sortByColumn(int column);
-    // Switches the column sort off: the rows keep their order, later rows are appended.
+    // Switches the column sort off (and its indicator): the rows keep their order, rows added
+    // afterwards stay where they are put.
     void stopSorting();
     void selectRow(int row, bool selected = true);
     void activate();
