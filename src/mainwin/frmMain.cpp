@@ -81,6 +81,7 @@
 #include "tools/mediadb/RegisterMediaDbWindows.h"
 #include "tools/mediafilter/RegisterFilterWindows.h"
 #include "tools/oddsmatch/OddsMatchCommand.h"
+#include "tools/oddsmatch/frmOddsMatchAve.h"
 #include "tools/oddsmatch/frmOddsMatchPro.h"
 #include "tools/select/frmCorvelFilter.h"
 #include "tools/select/frmCorvelFilterCtn.h"
@@ -307,6 +308,7 @@ void registerWorkingSetOperations(frmMain& w) {
     // The odds-matching command: its options dialog, then the matching run it chose.
     oddsmatch::RegisterOddsMatchWindows(w);
     oddsmatch::RegisterOddsMatchProWindow(w);
+    oddsmatch::RegisterOddsMatchAveWindow(w);
     registry.add(QStringLiteral("OddsMatchStatistics"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         if (!p) return r;
