@@ -541,6 +541,8 @@ TEST_F(FrmOddsMatchAveTest, CommandsWaitForTheRun) {
         f.lvwMedia_ItemClick(1);
         f.cmdCheck_MouseUp();
         f.cmdClear_MouseUp(0);
+        f.cmd2Text_MouseUp(0);
+        f.cmd2zsm_MouseUp();
         during << services.panelText;
     };
     services.nextRows = MakeAveRows(2);
@@ -548,6 +550,7 @@ TEST_F(FrmOddsMatchAveTest, CommandsWaitForTheRun) {
     EXPECT_EQ(during, QStringList(2, QStringLiteral("平均匹配正在进行，请稍候。")));
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_TRUE(dialogs.folderTitles.isEmpty());
+    EXPECT_TRUE(dialogs.saveRequests.isEmpty());
     EXPECT_EQ(rows()[0].SuperRange(), QString());
 }
 

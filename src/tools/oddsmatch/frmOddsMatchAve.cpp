@@ -247,6 +247,12 @@ void frmOddsMatchAve::buildUi() {
     onUp(cmdCheck, [this](int) { cmdCheck_MouseUp(); });
     onUp(cmdResultImport, [this](int) { cmdResultImport_MouseUp(); });
     onUp(cmdResultExport, [this](int) { cmdResultExport_MouseUp(); });
+    onUp(cmd2Text, [this](int s) { cmd2Text_MouseUp(s); });
+    onUp(cmd2Group, [this](int s) { cmd2Group_MouseUp(s); });
+    onUp(cmd2Table, [this](int s) { cmd2Table_MouseUp(s); });
+    onUp(cmdHitData, [this](int s) { cmdHitData_MouseUp(s); });
+    onUp(cmdAveData, [this](int s) { cmdAveData_MouseUp(s); });
+    onUp(cmd2zsm, [this](int) { cmd2zsm_MouseUp(); });
     onUp(cmdClear, [this](int s) { cmdClear_MouseUp(s); });
     onUp(cmdCancel, [this](int) { cancel(); });
     onUp(cmdBrowseSource,

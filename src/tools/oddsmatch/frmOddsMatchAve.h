@@ -44,6 +44,7 @@ class FlexGrid;
 namespace oddsmatch {
 
 class AveMatchDisplay;
+struct ExportResult;
 
 // What the window keeps for the whole program run: the names of its .match dialogs.
 struct AveMatchSession {
@@ -72,6 +73,12 @@ public:
     void cmdCheck_MouseUp();
     void cmdResultImport_MouseUp();
     void cmdResultExport_MouseUp();
+    void cmd2Text_MouseUp(int shift);
+    void cmd2Group_MouseUp(int shift);
+    void cmd2Table_MouseUp(int shift);
+    void cmdHitData_MouseUp(int shift);
+    void cmdAveData_MouseUp(int shift);
+    void cmd2zsm_MouseUp();
     void cmdClear_MouseUp(int shift);
     void cmdBrowse_Click(QLineEdit* box, const QString& title);
     // The result list: a click on item `row` (0-based), a double-click, the loss of the focus.
@@ -106,6 +113,10 @@ public:
     QAction *mnu_HitsClear2End, *mnu_HitsSavePro, *mnu_HitsSaveProShift;
     QWidget* picBackButton;
 
+    // The export choosers' memory (in memory only) and the DLL path, while the window is open.
+    ui::DialogMemory TextFolder, GroupFolder, TableFolder, ZsmFileName, HitDataFileName, AveDataFileName;
+    QString BettingDllPath;
+
 protected:
     void unload() override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -126,6 +137,15 @@ private:
     // A save dialog with its remembered name (forgotten when cancelled); empty when none.
     QString chooseSaveFile(ui::DialogMemory& memory, const QString& filter, const QString& title,
                            const QString& ext);
+    // The output folder of a folder export: chosen (a remembered folder that is gone is
+    // forgotten first), made when missing (one level); empty when none.
+    QString chooseOutputFolder(ui::DialogMemory& memory, const QString& title);
+    // The media library of the .data exports, or empty with its status text.
+    QString mediaLibrary();
+    // Runs a writer on the rows in RowNo order (unless a modifier is held; the shown order
+    // comes back) or as shown, and reports `done` or the writer's failure.
+    void runExport(int shift, bool rowNoOrder, const QString& done,
+                   const std::function<ExportResult(const std::vector<stats::AveMatchRow>&)>& writer);
 
     MainServices* main_;
     std::vector<stats::AveMatchRow>& rows_;
