@@ -289,15 +289,44 @@ void loadTaskFile(GlobalLoadReport& report) {
     for (TaskDef& t : TaskDefs) t.Url = util::MirrorLetters(t.Url);
 }
 
+// The configurable hosts with their built-in values.
+struct HostSetting {
+    QString* host;
+    const QString* builtIn;
+};
+const HostSetting kHostSettings[] = {
+    {&PortalHost, &kBuiltInPortalHost},
+    {&PortalResultsHost, &kBuiltInPortalResultsHost},
+    {&PortalContestHost, &kBuiltInPortalContestHost},
+    {&VotePortalHost, &kBuiltInVotePortalHost},
+    {&OrderListHost, &kBuiltInOrderListHost},
+    {&SportsPagesHost, &kBuiltInSportsPagesHost},
+    {&LiveScoreHost, &kBuiltInLiveScoreHost},
+    {&PushServiceHost, &kBuiltInPushServiceHost},
+};
+
+void resetHosts() {
+    for (const HostSetting& h : kHostSettings) *h.host = *h.builtIn;
+}
+
+// A host name with an optional port: letters, digits, ".", "-" and one ":" before digits.
+bool plainHost(const QString& s) {
+    static const QRegularExpression host(
+        QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?(:[0-9]{1,5})?$"));
+    return host.match(s).hasMatch();
+}
+
 void applyUrlReplacements() {
     const QString ini = app::IniFile();
-    const QString portal = settings::ReadIniString(ini, QStringLiteral("Url"), PortalHost).trimmed();
-    const QString update = settings::ReadIniString(ini, QStringLiteral("Url"), DataServiceHost).trimmed();
-    const bool useUpdate = update == DataServiceAltHost;
-    for (TaskDef& t : TaskDefs) {
-        if (!portal.isEmpty()) t.Url.replace(PortalHost, portal, Qt::CaseSensitive);
-        if (useUpdate) t.Url.replace(DataServiceHost, update, Qt::CaseSensitive);
+    for (const HostSetting& h : kHostSettings) {
+        const QString value = settings::ReadIniString(ini, QStringLiteral("Url"), *h.builtIn).trimmed();
+        if (value.isEmpty() || !plainHost(value)) continue;
+        *h.host = value;
+        for (TaskDef& t : TaskDefs) t.Url.replace(*h.builtIn, value, Qt::CaseSensitive);
     }
+    const QString update = settings::ReadIniString(ini, QStringLiteral("Url"), DataServiceHost).trimmed();
+    if (update == DataServiceAltHost)
+        for (TaskDef& t : TaskDefs) t.Url.replace(DataServiceHost, update, Qt::CaseSensitive);
     if (TaskDefs.size() > 6) TaskDefs[6].Url = TaskFileUrl;
 }
 
@@ -574,6 +603,7 @@ GlobalLoadReport LoadGlobalData() {
     MediaList.setAllocationSize(300);
 
     loadDataFile(report);
+    resetHosts();  // the built-in table is made with the built-in hosts
     loadTaskFile(report);
     applyUrlReplacements();
     readOptions();
