@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -315,6 +316,32 @@ TEST_F(FrmOddsMatchAveTest, ListClicksKeepTheTypedRanges) {
     ASSERT_NE(limits, nullptr);
     ASSERT_EQ(limits->count(), 2);
     EXPECT_EQ(limits->clickSort(0), Qt::DescendingOrder);
+    EXPECT_EQ(limits->text(0, 0), QStringLiteral("9 "));
+}
+
+TEST_F(FrmOddsMatchAveTest, LimitListSortStateLastsForTheProgramRun) {
+    {
+        frmOddsMatchAve f(&services);
+        auto* limits = qobject_cast<ui::KeyedListModel*>(f.lvwAveLimit->model());
+        ASSERT_NE(limits, nullptr);
+        QHeaderView* header = f.lvwAveLimit->horizontalHeader();
+        Q_EMIT header->sectionClicked(0);  // an empty list: nothing sorted, nothing remembered
+        setFolders(f);
+        run(f, 3);
+        ASSERT_EQ(limits->count(), 2);
+        Q_EMIT header->sectionClicked(0);  // the first click on the first column: descending
+        EXPECT_EQ(limits->text(0, 0), QStringLiteral("9 "));
+        f.close();
+    }
+    // The next opening shows the rows again; a click on the same column reverses the
+    // direction the last window left.
+    frmOddsMatchAve f(&services);
+    auto* limits = qobject_cast<ui::KeyedListModel*>(f.lvwAveLimit->model());
+    ASSERT_EQ(limits->count(), 2);
+    QHeaderView* header = f.lvwAveLimit->horizontalHeader();
+    Q_EMIT header->sectionClicked(0);
+    EXPECT_EQ(limits->text(1, 0), QStringLiteral("9 "));
+    Q_EMIT header->sectionClicked(0);
     EXPECT_EQ(limits->text(0, 0), QStringLiteral("9 "));
 }
 

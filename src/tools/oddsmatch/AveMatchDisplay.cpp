@@ -104,8 +104,11 @@ AveMatchDisplay::AveMatchDisplay(std::vector<AveMatchRow>& rows, QWidget* parent
     for (int c = 0; c < 3; ++c) lvwAveLimit->setColumnWidth(c, widths[c]);
     lvwAveLimit->setFixedWidth(widths[0] + widths[1] + widths[2] + 2 * lvwAveLimit->frameWidth() +
                                lvwAveLimit->verticalScrollBar()->sizeHint().width() + 2);
-    connect(lvwAveLimit->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int column) { limitModel->clickSort(column); });
+    connect(lvwAveLimit->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        // A list with items only; the last column clicked reverses, another keeps
+        // the direction.
+        if (limitModel->count() > 0) limitModel->sortBy(column, LimitSort->click(column));
+    });
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

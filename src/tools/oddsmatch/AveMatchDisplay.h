@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/ui/ListViewHelpers.h"
 #include "stats/MatchKernel.h"
 
 class QTableView;
@@ -65,6 +66,9 @@ public:
 
     int32_t CurrentRow = 0;
     int32_t MaxFileNumber = -1;
+    // The column and direction of the limit list's last header click; the window points it
+    // at memory that outlives the window (the display's own by default).
+    ui::ColumnSortMemory* LimitSort = &ownLimitSort_;
     bool GridReady() const;
     void setGridReady(bool on);
 
@@ -72,6 +76,7 @@ private:
     std::vector<stats::AveMatchRow>& rows_;
     int32_t groups_ = 0;     // G of the layout
     int32_t headLines_ = 0;  // S of the layout
+    ui::ColumnSortMemory ownLimitSort_;
 };
 
 }  // namespace oddsmatch

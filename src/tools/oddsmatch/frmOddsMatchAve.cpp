@@ -87,6 +87,7 @@ frmOddsMatchAve::frmOddsMatchAve(MainServices* main, QWidget* parent)
     buildUi();
     display_->CurrentRow = 0;
     display_->setGridReady(false);
+    display_->LimitSort = &AveMatchSessionState().LimitSort;
     // The current issue's folder unless a source folder was stored.
     if (model::CurrentRecord())
         txtSource->setText(

@@ -9,8 +9,9 @@
 // Its input boxes live in the settings section "StatusA", apart from the same-named keys of
 // the comprehensive matching window. The rows come back at the next opening through the side
 // file QuarnelbyCenter.av.match, written when the window closes (deleted with no rows). The
-// remembered names of the .match dialogs last for the program run (AveMatchSession); those
-// of the export choosers and the betting program's DLL path last while the window is open.
+// remembered names of the .match dialogs and the limit list's sort state last for the program
+// run (AveMatchSession); those of the export choosers and the betting program's DLL path last while the
+// window is open.
 //
 // The buttons act on the release of any mouse button; the modifiers held then (Shift 1,
 // Ctrl 2, Alt 4) pick variants. While the matching run hands the message loop its turns,
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "platform/ui/DialogMemory.h"
+#include "platform/ui/ListViewHelpers.h"
 #include "platform/ui/SettingsBinder.h"
 #include "platform/ui/ToolWindow.h"
 #include "stats/MatchKernel.h"
@@ -46,12 +48,14 @@ namespace oddsmatch {
 class AveMatchDisplay;
 struct ExportResult;
 
-// What the window keeps for the whole program run: the names of its .match dialogs.
+// What the window keeps for the whole program run: the names of its .match dialogs and the
+// limit list's sort state.
 struct AveMatchSession {
-    ui::DialogMemory SaveMatch;   // 保 存
-    ui::DialogMemory OpenMatch;   // 打 开
-    ui::DialogMemory SuperSaved;  // menu: 保存“超媒”不为空的项目
-    ui::DialogMemory SuperEmpty;  // menu: 保存“超媒”为空的项目
+    ui::DialogMemory SaveMatch;      // 保 存
+    ui::DialogMemory OpenMatch;      // 打 开
+    ui::DialogMemory SuperSaved;     // menu: 保存“超媒”不为空的项目
+    ui::DialogMemory SuperEmpty;     // menu: 保存“超媒”为空的项目
+    ui::ColumnSortMemory LimitSort;  // the limit list's sort column and direction
 };
 AveMatchSession& AveMatchSessionState();
 
