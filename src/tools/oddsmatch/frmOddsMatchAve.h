@@ -10,8 +10,8 @@
 // the comprehensive matching window. The rows come back at the next opening through the side
 // file QuarnelbyCenter.av.match, written when the window closes (deleted with no rows). The
 // remembered names of the .match dialogs and the limit list's sort state last for the program
-// run (AveMatchSession); those of the export choosers and the betting program's DLL path last while the
-// window is open.
+// run (AveMatchSession); those of the export choosers and the betting program's DLL path last
+// while the window is open.
 //
 // The buttons act on the release of any mouse button; the modifiers held then (Shift 1,
 // Ctrl 2, Alt 4) pick variants. While the matching run hands the message loop its turns,
