@@ -109,6 +109,7 @@
 #include "tools/supercompare/blockeditor/frmWenlorn.h"
 #include "tools/supercompare/planbatch/frmZcpBat.h"
 #include "tools/oddsmatch/OddsMatchCommand.h"
+#include "tools/oddsmatch/frmOddsMatchAve.h"
 #include "tools/oddsmatch/frmOddsMatchPro.h"
 #include "tools/select/frmCorvelFilter.h"
 #include "tools/select/frmCorvelFilterCtn.h"
@@ -345,6 +346,7 @@ void registerWorkingSetOperations(frmMain& w) {
     // The odds-matching command: its options dialog, then the matching run it chose.
     oddsmatch::RegisterOddsMatchWindows(w);
     oddsmatch::RegisterOddsMatchProWindow(w);
+    oddsmatch::RegisterOddsMatchAveWindow(w);
     registry.add(QStringLiteral("OddsMatchStatistics"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         if (!p) return r;

@@ -76,7 +76,8 @@ QString JoinItemRange(const QStringList& items, int32_t start, int32_t end, cons
 // One media of a combined or average matching run: the matching windows' row record.
 //
 // The record is the one row type of both matching windows (their .match files keep its
-// fields in this order). The windows' own names for the fields:
+// fields in this order). The windows' own names for the fields (the average window's names
+// are also accessors of the record: r.GroupRange(), r.SetHits()[0][j], r.AveAdjRange()):
 //
 //   here                 combined window     average window
 //   Index                SerialNo            RowNo
@@ -126,9 +127,13 @@ struct MatchRecord {
     std::array<std::array<float, 15>, 2> HitAveRanges{};
     QStringList StakeGroupAveTexts;
     // The ranges the matching windows compute; 0 and 0 means not computed.
-    int32_t RawMin = 0, RawMax = 0;    // summed over the groups from the third on
-    int32_t DiffMin = 0, DiffMax = 0;  // over the tables of the first two groups
-    float AveMin = 0, AveMax = 0;      // average window only
+    // The combined window sums its raw range over the groups from the third on and takes its
+    // difference range over the tables of the first two groups; the average window sums the
+    // raw range (GroupMin/GroupMax) over all groups and takes the difference range
+    // (AllMin/AllMax) over all tables.
+    int32_t RawMin = 0, RawMax = 0;
+    int32_t DiffMin = 0, DiffMax = 0;
+    float AveMin = 0, AveMax = 0;  // average window only
     // The condition texts the windows compute or the user types.
     QString SuperCond;        // a hit range such as 5-9
     QString AveCond;          // an average range such as 3.5-7.2
@@ -139,7 +144,52 @@ struct MatchRecord {
     // field never sized has no dimensions there; a sized field without elements is the
     // empty marker (bounds -1 To -1). A field with elements counts as sized.
     uint8_t SizedArrays = 0;
+
+    // ---- the average window's names of the same fields ----
+    using ExtRangeArray = std::array<std::array<int32_t, 2>, 2>;
+    using SetHitsArray = std::array<std::vector<int32_t>, 2>;
+    using SetAveArray = std::array<std::vector<float>, 4>;
+    using HitAveArray = std::array<std::array<float, 15>, 2>;
+    int32_t& RowNo() { return Index; }
+    int32_t RowNo() const { return Index; }
+    int32_t& FirstChoices() { return FirstChoiceCount; }
+    int32_t FirstChoices() const { return FirstChoiceCount; }
+    int32_t& SecondChoices() { return SecondChoiceCount; }
+    int32_t SecondChoices() const { return SecondChoiceCount; }
+    int32_t& LastChoices() { return ThirdChoiceCount; }
+    int32_t LastChoices() const { return ThirdChoiceCount; }
+    ExtRangeArray& ExtRange() { return RangeCounts; }
+    const ExtRangeArray& ExtRange() const { return RangeCounts; }
+    std::vector<int32_t>& SingleMatch() { return ConditionCounts; }
+    const std::vector<int32_t>& SingleMatch() const { return ConditionCounts; }
+    SetHitsArray& SetHits() { return StakeHitRanges; }
+    const SetHitsArray& SetHits() const { return StakeHitRanges; }
+    QStringList& GroupRange() { return StakeGroupTexts; }
+    const QStringList& GroupRange() const { return StakeGroupTexts; }
+    SetAveArray& SetAve() { return StakeAveRanges; }
+    const SetAveArray& SetAve() const { return StakeAveRanges; }
+    HitAveArray& HitAve() { return HitAveRanges; }
+    const HitAveArray& HitAve() const { return HitAveRanges; }
+    QStringList& GroupSpare() { return StakeGroupAveTexts; }
+    const QStringList& GroupSpare() const { return StakeGroupAveTexts; }
+    int32_t& GroupMin() { return RawMin; }
+    int32_t GroupMin() const { return RawMin; }
+    int32_t& GroupMax() { return RawMax; }
+    int32_t GroupMax() const { return RawMax; }
+    int32_t& AllMin() { return DiffMin; }
+    int32_t AllMin() const { return DiffMin; }
+    int32_t& AllMax() { return DiffMax; }
+    int32_t AllMax() const { return DiffMax; }
+    QString& SuperRange() { return SuperCond; }
+    const QString& SuperRange() const { return SuperCond; }
+    QString& AveRange() { return AveCond; }
+    const QString& AveRange() const { return AveCond; }
+    QString& AveAdjRange() { return AveExtraCond; }
+    const QString& AveAdjRange() const { return AveExtraCond; }
 };
+
+// The average window's name of the row record.
+using AveMatchRow = MatchRecord;
 
 enum MatchArrayBit : uint8_t {
     kSizedConditionCounts = 1,

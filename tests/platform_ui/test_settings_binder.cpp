@@ -177,6 +177,52 @@ TEST(SettingsBinder, AFailingStepDoesNotStopTheOthers) {
     EXPECT_EQ(settings::GetSetting("Kit_b"), "y");
 }
 
+TEST(SettingsBinder, AnotherSectionKeepsItsValuesApart) {
+    const QString key = "Kit_sectionText", pos = "Kit_sectionPos";
+    settings::SaveSetting(key, "in status");
+    settings::SaveSetting("StatusA", key, "in StatusA");
+    settings::DeleteSetting("StatusA", pos);
+    settings::SaveSetting(pos, "30~40~300~200");
+    {
+        QWidget w;
+        w.setGeometry(10, 20, 250, 150);
+        QLineEdit* box = new QLineEdit("design", &w);
+        ui::SettingsBinder b("StatusA");
+        EXPECT_EQ(b.section(), "StatusA");
+        b.text(box, key);
+        b.position(&w, pos);
+        b.load();
+        EXPECT_EQ(box->text(), "in StatusA");
+        EXPECT_EQ(w.size(), QSize(250, 150));  // the position of "status" is not read
+        box->setText("typed");
+        w.setGeometry(60, 70, 320, 210);
+        b.save();
+    }
+    EXPECT_EQ(settings::GetSetting("StatusA", key, QString()), "typed");
+    EXPECT_EQ(settings::GetSetting(key), "in status");
+    EXPECT_EQ(settings::GetSetting(pos), "30~40~300~200");
+    EXPECT_TRUE(settings::HasSetting("StatusA", pos));
+    EXPECT_FALSE(settings::HasSetting("StatusA", "Kit_none"));
+    {
+        QWidget w;
+        ui::SettingsBinder b("StatusA");
+        b.position(&w, pos);
+        b.load();
+        EXPECT_EQ(w.size(), QSize(320, 210));
+    }
+    // The default binder keeps to "status".
+    QLineEdit plain("design");
+    ui::SettingsBinder d;
+    EXPECT_EQ(d.section(), "status");
+    d.text(&plain, key);
+    d.load();
+    EXPECT_EQ(plain.text(), "in status");
+    settings::DeleteSetting(key);
+    settings::DeleteSetting(pos);
+    settings::DeleteSetting("StatusA", key);
+    settings::DeleteSetting("StatusA", pos);
+}
+
 // Sends a typed character to the box as the keyboard would.
 void typeChar(QLineEdit* box, QChar c, Qt::Key key = Qt::Key_unknown) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));

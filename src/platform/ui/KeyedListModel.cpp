@@ -299,6 +299,10 @@ QVariant KeyedListModel::data(const QModelIndex& idx, int role) const {
             return {};
         case Qt::UserRole:
             return r.key;
+        case Qt::TextAlignmentRole:
+            if (const auto it = alignments_.constFind(idx.column()); it != alignments_.constEnd())
+                return QVariant::fromValue(*it);
+            return {};
         default:
             return {};
     }
@@ -313,6 +317,9 @@ bool KeyedListModel::setData(const QModelIndex& idx, const QVariant& value, int 
 
 QVariant KeyedListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) return headers_.value(section);
+    if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole)
+        if (const auto it = alignments_.constFind(section); it != alignments_.constEnd())
+            return QVariant::fromValue(*it | Qt::AlignVCenter);
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
-// Binds a window's input controls to keys of the settings store ("status" group). load()
+// Binds a window's input controls to keys of the settings store: the group "status", or the
+// group a window names to keep its values apart from same-named keys of another window
+// (SettingsBinder binder{"StatusA"}). load()
 // applies each stored value only when it has the form its control expects (the rules of
 // platform/settings/SettingRules.h), so a missing or unusable value leaves the control in its
 // design state; save() writes every control back. Both go step by step: a step that fails is
@@ -14,6 +16,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QAbstractButton;
@@ -27,6 +30,10 @@ namespace ui {
 
 class SettingsBinder {
 public:
+    // The binder of the group `section` ("status" unless named).
+    explicit SettingsBinder(QString section = QStringLiteral("status")) : section_(std::move(section)) {}
+    const QString& section() const { return section_; }
+
     // "0" / "1".
     void check(QCheckBox* box, const QString& key);
     // Several check boxes in one value: exactly boxes.size() parts joined by "~".
@@ -63,6 +70,7 @@ private:
         std::function<void(const QString&)> apply;
         std::function<QString()> store;
     };
+    QString section_;
     std::vector<Step> steps_;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
+#include "tools/oddsmatch/AveMatchEngine.h"
 #include "tools/oddsmatch/MatchRanges.h"
 #include "tools/oddsmatch/MatchRowText.h"
 #include "tools/oddsmatch/cMediaFilter.h"
@@ -151,12 +152,34 @@ std::vector<MatchRangeSet> ProRangeSets(const std::vector<MatchRecord>& rows, Ra
     return sets;
 }
 
+std::vector<MatchRangeSet> AveRangeSets(const std::vector<stats::AveMatchRow>& rows, bool averageRecords) {
+    std::vector<MatchRangeSet> sets;
+    if (rows.empty()) return sets;
+    const stats::AveMatchRow& f = rows.front();
+    for (int32_t g = 0; g < f.GroupRange().size(); ++g)
+        sets.push_back({RangeSetKind::Group, g, GroupLetter(g)});
+    if (int64_t(f.GroupMin()) + f.GroupMax() != 0)
+        sets.push_back({RangeSetKind::Raw, -1, QStringLiteral("原始")});
+    if (int64_t(f.AllMin()) + f.AllMax() != 0)
+        sets.push_back({RangeSetKind::Diff, -1, QStringLiteral("差值")});
+    if (!averageRecords) {
+        if (!f.SuperRange().isEmpty()) sets.push_back({RangeSetKind::Super, -1, QStringLiteral("超媒")});
+        return sets;
+    }
+    if (f.AveMin + f.AveMax != 0.0f) sets.push_back({RangeSetKind::AveDiff, -1, QStringLiteral("平均差值")});
+    sets.push_back({RangeSetKind::AveAdj, -1, QStringLiteral("平均加减")});
+    if (!f.AveRange().isEmpty()) sets.push_back({RangeSetKind::Average, -1, QStringLiteral("平均")});
+    return sets;
+}
+
 QString RangeSetText(const MatchRecord& r, const MatchRangeSet& s) {
     switch (s.Kind) {
         case RangeSetKind::Group:
             return r.StakeGroupTexts.value(s.Group);
         case RangeSetKind::Super:
             return r.SuperCond;
+        case RangeSetKind::AveAdj:
+            return r.AveExtraCond;
         case RangeSetKind::Average:
             return r.AveCond;
         default:
@@ -173,7 +196,7 @@ QString SetOutputPath(const QString& path, const QString& ext, const QString& na
 QString FindBettingDll() { return model::BettingDllFile; }
 
 ExportResult WriteMatchText(const std::vector<MatchRecord>& rows, const QString& folder,
-                            MainServices* services) {
+                            MainServices* services, const QString& prefix, const RowTextFn& rowText) {
     using namespace MatchExports_detail;
     if (rows.empty()) return {};
     return guarded([&] {
@@ -183,8 +206,8 @@ ExportResult WriteMatchText(const std::vector<MatchRecord>& rows, const QString&
             QString name = rows[i].FileName;
             name.replace(QStringLiteral(".zsm"), QStringLiteral(".txt"));
             name.replace(QStringLiteral(".ZSM"), QStringLiteral(".txt"));
-            out.add(withSlash(folder) + text::safeFileName(QStringLiteral("[综合匹配]") + name),
-                    GetMatchRowText(rows, int32_t(i), false));
+            out.add(withSlash(folder) + text::safeFileName(prefix + name),
+                    rowText ? rowText(rows, int32_t(i), false) : GetMatchRowText(rows, int32_t(i), false));
             progress.set(int32_t(i + 1));
         }
         out.write();
@@ -193,7 +216,7 @@ ExportResult WriteMatchText(const std::vector<MatchRecord>& rows, const QString&
 }
 
 ExportResult WriteGroupText(const std::vector<MatchRecord>& rows, const QString& folder, int32_t size,
-                            bool noAuthor, MainServices* services) {
+                            bool noAuthor, MainServices* services, const RowTextFn& rowText) {
     using namespace MatchExports_detail;
     const int32_t n = int32_t(rows.size());
     if (size < 1 || n / size < 1) return {};
@@ -208,7 +231,8 @@ ExportResult WriteGroupText(const std::vector<MatchRecord>& rows, const QString&
             text::AtomicFileWriter out(path);
             for (int32_t i = first - 1; i < last; ++i) {
                 out.appendText(QString::number(rows[size_t(i)].Index) + u'\t' +
-                               GetMatchRowText(rows, i, noAuthor) + kCrLf);
+                               (rowText ? rowText(rows, i, noAuthor) : GetMatchRowText(rows, i, noAuthor)) +
+                               kCrLf);
                 progress.set(i + 1);
             }
             if (!out.commit()) writeFailed(path, out.errorString());
@@ -338,16 +362,16 @@ ExportResult WriteHitDataFiles(const std::vector<MatchRecord>& rows, const QStri
 ExportResult WriteAveDataFiles(const std::vector<MatchRecord>& rows, const QString& library,
                                const QString& path, const std::vector<MatchRangeSet>& sets,
                                const QString& dllPath, MainServices* services,
-                               const std::function<void()>& yield) {
+                               const std::function<void()>& yield, const AveDataForm& form) {
     using namespace MatchExports_detail;
     if (rows.empty()) return {};
     return guarded([&] {
-        Progress progress(services, groupCount(sets) + 3, QStringLiteral(" 输出Data文本 "));
+        Progress progress(services, groupCount(sets) + form.FixedSteps, QStringLiteral(" 输出Data文本 "));
         const QString head = cMediaFilter().HeaderString();
         int32_t step = 0;
         for (const MatchRangeSet& s : sets) {
             QString text = head;
-            bool blocks = false;
+            bool blocks = false, found = false;
             for (int32_t i = 0; i < int32_t(rows.size()); ++i) {
                 const MatchRecord& r = rows[size_t(i)];
                 QString range;
@@ -355,6 +379,8 @@ ExportResult WriteAveDataFiles(const std::vector<MatchRecord>& rows, const QStri
                     int32_t lo, hi;
                     pairOf(r, s, lo, hi);
                     range = pairText(lo, hi, QStringLiteral("-"));
+                } else if (s.Kind == RangeSetKind::AveDiff) {
+                    range = AveText(r.AveMin, form.Precision) + u'-' + AveText(r.AveMax, form.Precision);
                 } else {
                     const QString cond = RangeSetText(r, s);
                     float lo = 0, hi = 0;
@@ -365,6 +391,7 @@ ExportResult WriteAveDataFiles(const std::vector<MatchRecord>& rows, const QStri
                 if (!range.isEmpty()) {
                     const QString file = libraryFile(library, i + 1);
                     if (!file.isEmpty()) {
+                        found = true;
                         cMediaFilter one;
                         one.AddFile(file, 0, 14);
                         const QString block = one.GetAveString(dllPath, file, range);
@@ -374,7 +401,7 @@ ExportResult WriteAveDataFiles(const std::vector<MatchRecord>& rows, const QStri
                 }
                 if (yield) yield();
             }
-            if (s.Kind != RangeSetKind::Group || blocks)
+            if (s.Kind != RangeSetKind::Group || (form.GroupFileOnLibrary ? found : blocks))
                 writeWhole(SetOutputPath(path, QStringLiteral(".data"), s.Name), text);
             progress.set(++step);
         }

@@ -11,6 +11,8 @@
 //   Raw      the range RawMin-RawMax ("原始")
 //   Diff     the range DiffMin-DiffMax ("差值")
 //   Super    the row's SuperCond ("超媒")
+//   AveDiff  the average window's range AveMin-AveMax ("平均差值"; average records only)
+//   AveAdj   the average window's AveExtraCond, its AveAdjRange ("平均加减")
 //   Average  the row's AveCond ("平均")
 // A text condition holding a "." is an average range (read by util::GetDecimalRange) and
 // goes to the average .data files; one without is a hit range (util::GetHitsRange) and goes
@@ -34,7 +36,7 @@ class MainServices;
 
 namespace oddsmatch {
 
-enum class RangeSetKind { Group, Raw, Diff, Super, Average };
+enum class RangeSetKind { Group, Raw, Diff, Super, AveDiff, AveAdj, Average };
 
 struct MatchRangeSet {
     RangeSetKind Kind = RangeSetKind::Group;
@@ -47,8 +49,15 @@ struct MatchRangeSet {
 // is not 0, then `last`: Super (超媒, only when its SuperCond is not empty) or Average (平均,
 // always). No rows: none.
 std::vector<MatchRangeSet> ProRangeSets(const std::vector<stats::MatchRecord>& rows, RangeSetKind last);
+// The sets of the average window's exports, taken from the first row: one per group
+// (GroupRange), 原始 when its GroupMin + GroupMax is not 0, 差值 when its AllMin + AllMax is not
+// 0; then for the text, table, super-media and hit-record exports 超媒 when its SuperRange is
+// not empty, or for the average records (averageRecords) 平均差值 when its AveMin + AveMax is
+// not 0, 平均加减 always and 平均 when its AveRange is not empty. No rows: none.
+std::vector<MatchRangeSet> AveRangeSets(const std::vector<stats::AveMatchRow>& rows, bool averageRecords);
 
-// The condition text of a text set (Group, Super, Average) for a row; empty for pair sets.
+// The condition text of a text set (Group, Super, AveAdj, Average) for a row; empty for the
+// number sets.
 QString RangeSetText(const stats::MatchRecord& r, const MatchRangeSet& s);
 
 struct ExportResult {
@@ -57,15 +66,19 @@ struct ExportResult {
     int32_t count = 0;  // what the writer counts (rows, groups, files, steps)
 };
 
-// Appends one line per row, GetMatchRowText with the author, to folder + "[综合匹配]" + the
-// row's file name with ".zsm" and ".ZSM" read as ".txt". count: the rows.
+// The line of a row in the text exports: (rows, position, noAuthor). Empty: GetMatchRowText.
+using RowTextFn = std::function<QString(const std::vector<stats::MatchRecord>&, int32_t, bool)>;
+
+// Appends one line per row, the row text with the author, to folder + `prefix` ("[综合匹配]",
+// "[平均匹配]") + the row's file name with ".zsm" and ".ZSM" read as ".txt". count: the rows.
 ExportResult WriteMatchText(const std::vector<stats::MatchRecord>& rows, const QString& folder,
-                            MainServices* services);
+                            MainServices* services, const QString& prefix = QStringLiteral("[综合匹配]"),
+                            const RowTextFn& rowText = {});
 // Whole groups of `size` rows, each in folder + "[分组文本]" first "-" last ".txt" (numbers
-// padded to the digits of the row count), lines SerialNo TAB GetMatchRowText. count: the
-// groups (0 when fewer rows than the size).
+// padded to the digits of the row count), lines SerialNo TAB the row text. count: the groups
+// (0 when fewer rows than the size).
 ExportResult WriteGroupText(const std::vector<stats::MatchRecord>& rows, const QString& folder, int32_t size,
-                            bool noAuthor, MainServices* services);
+                            bool noAuthor, MainServices* services, const RowTextFn& rowText = {});
 // Per set the folder folder + "媒体条件描述表_" + name (made when missing); per row with a
 // file number and letter above 0 one line p [TAB min--max] appended to "投注表" + number
 // (padded to the digits of maxFileNumber) + letter + ".txt". Nothing when maxFileNumber < 0.
@@ -86,14 +99,23 @@ ExportResult WriteConditionZsm(const std::vector<stats::MatchRecord>& rows, cons
 ExportResult WriteHitDataFiles(const std::vector<stats::MatchRecord>& rows, const QString& library,
                                const QString& path, const std::vector<MatchRangeSet>& sets,
                                MainServices* services, const std::function<void()>& yield = {});
+// How the average records of a window are written.
+struct AveDataForm {
+    int32_t FixedSteps = 3;           // the progress bar: the groups and this many steps
+    bool GroupFileOnLibrary = false;  // a group file once a library file was found for it
+                                      // (else once a record was added)
+    int32_t Precision = 2;            // decimals of the 平均差值 range
+};
+
 // Per set an average-matching file: the head, then per row whose condition is an average
-// range (Group: holding a "."; pair sets: every row) and whose library file exists a 400
-// record with the DLL path and the range. Group files are written only with a record, the
-// others always. count: the progress steps.
+// range (Group: holding a "."; AveAdj, Average: any decimal range; pair sets and 平均差值:
+// every row) and whose library file exists a 400 record with the DLL path and the range
+// (decimal ranges in their shortest form, 平均差值 with the form's decimals). Group files are
+// written only as the form says, the others always. count: the progress steps.
 ExportResult WriteAveDataFiles(const std::vector<stats::MatchRecord>& rows, const QString& library,
                                const QString& path, const std::vector<MatchRangeSet>& sets,
                                const QString& dllPath, MainServices* services,
-                               const std::function<void()>& yield = {});
+                               const std::function<void()>& yield = {}, const AveDataForm& form = {});
 
 // The path of the outside program's library: the [Option] value BettingDll, read at start-up
 // (model::BettingDllFile).

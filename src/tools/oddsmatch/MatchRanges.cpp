@@ -142,15 +142,38 @@ bool SortMatchRows(std::vector<MatchRecord>& rows, bool descending, int key,
                 break;
         }
     }
+    OrderMatchRows(
+        rows, [&keys](size_t a, size_t b) { return keys[a] < keys[b]; }, descending);
+    if (status) status(QStringLiteral("匹配结果排序完毕。"));
+    return true;
+}
+
+void OrderMatchRows(std::vector<MatchRecord>& rows, const std::function<bool(size_t, size_t)>& less,
+                    bool descending) {
     std::vector<size_t> order(rows.size());
     std::iota(order.begin(), order.end(), size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
+    std::stable_sort(order.begin(), order.end(), less);
     if (descending) std::reverse(order.begin(), order.end());
     std::vector<MatchRecord> sorted;
     sorted.reserve(rows.size());
     for (size_t i : order) sorted.push_back(std::move(rows[i]));
     rows = std::move(sorted);
-    if (status) status(QStringLiteral("匹配结果排序完毕。"));
+}
+
+bool CarryOverConditions(std::vector<MatchRecord>& now, const std::vector<MatchRecord>& kept,
+                         bool withAveExtra) {
+    if (now.empty() || now.size() != kept.size() ||
+        now.front().StakeGroupTexts.size() != kept.front().StakeGroupTexts.size())
+        return false;
+    for (size_t i = 0; i < now.size(); ++i) {
+        MatchRecord& r = now[i];
+        const MatchRecord& was = kept[i];
+        const qsizetype groups = std::min(r.StakeGroupTexts.size(), was.StakeGroupTexts.size());
+        for (qsizetype g = 0; g < groups; ++g) r.StakeGroupTexts[g] = was.StakeGroupTexts[g];
+        r.SuperCond = was.SuperCond;
+        r.AveCond = was.AveCond;
+        if (withAveExtra) r.AveExtraCond = was.AveExtraCond;
+    }
     return true;
 }
 

@@ -42,6 +42,20 @@ QString ShortDecimal(float v);
 void CalcConditionRanges(std::vector<stats::MatchRecord>& rows, const ConditionBoxes& boxes,
                          bool fromDifference);
 
+// Puts the rows in ascending order by `less` over their positions (rows keep their order
+// among equals), or, with descending, in the reverse of that ranking. The records move whole.
+void OrderMatchRows(std::vector<stats::MatchRecord>& rows, const std::function<bool(size_t, size_t)>& less,
+                    bool descending);
+
+// The conditions typed for the rows of the last table go over to a new run's rows of the
+// same shape: when both tables hold the same number of rows (at least one) and their first
+// rows the same number of group conditions, every row position takes from the old row at
+// that position each group condition present in both, SuperCond, AveCond and, with
+// withAveExtra (the average window), AveExtraCond. Otherwise nothing changes. Returns
+// whether the conditions went over.
+bool CarryOverConditions(std::vector<stats::MatchRecord>& now, const std::vector<stats::MatchRecord>& kept,
+                         bool withAveExtra);
+
 // The sort keys: 0 the composite odds-choice key (first, second, third choice counts, then
 // head-line values 0, 1, 2, 4, 5, 6, 8, 9, 10, weights 15^11 down to 1, held as a Single;
 // entries a row lacks count 0), 1 SerialNo, 2 width of the raw range, 3 width of the

@@ -9,7 +9,9 @@ namespace oddsmatch {
 using stats::MatchRecord;
 
 int32_t HeadLineCount(const MatchRecord& r) { return int32_t(r.ConditionCounts.size()); }
-int32_t TableCount(const MatchRecord& r) { return int32_t(r.StakeHitRanges[0].size()); }
+int32_t TableCount(const MatchRecord& r) {
+    return int32_t(std::min(r.StakeHitRanges[0].size(), r.StakeHitRanges[1].size()));
+}
 int32_t GroupCount(const MatchRecord& r) { return TableCount(r) / 5; }
 
 QString GroupLetter(int32_t g) {
@@ -24,8 +26,9 @@ QString GroupLetter(int32_t g) {
     return s;
 }
 
-QString GroupHeaderText(int32_t g) {
-    return QStringLiteral("    ") + GroupLetter(g) + QStringLiteral("    ");
+QString GroupHeaderText(int32_t g, int blanks) {
+    const QString pad(std::max(blanks, 0), u' ');
+    return pad + GroupLetter(g) + pad;
 }
 
 QString CountText(int32_t v) { return v >= 0 ? QString::number(v) : QString(); }
@@ -108,12 +111,13 @@ QStringList ExtGridHeaders(const MatchRecord& first) {
     return h;
 }
 
-QStringList ExtGridValues(const MatchRecord& r) {
-    const int32_t n = HeadLineCount(r);
+QStringList ExtGridValues(const MatchRecord& r, int32_t n) {
+    if (n < 0) n = HeadLineCount(r);
     QStringList v;
     v << CountText(r.Hits) << QString::number(r.FirstChoiceCount) << QString::number(r.SecondChoiceCount)
       << QString::number(r.ThirdChoiceCount);
-    for (int32_t i = 0; i < n; ++i) v << CountText(r.ConditionCounts[size_t(i)]);
+    for (int32_t i = 0; i < n; ++i)
+        v << (size_t(i) < r.ConditionCounts.size() ? CountText(r.ConditionCounts[size_t(i)]) : QString());
     v << ExtRangeText(r, 0) << ExtMinSumText(r) << ExtRangeText(r, 1);
     return v;
 }
@@ -128,9 +132,7 @@ ExtColour ExtColumnColour(int32_t n, int32_t c) {
     return ExtColour::Unchanged;
 }
 
-QString GetMatchRowText(const std::vector<MatchRecord>& rows, int32_t index, bool noAuthor) {
-    if (index < 0 || size_t(index) >= rows.size()) return {};
-    const MatchRecord& r = rows[size_t(index)];
+QString RowTextHead(const MatchRecord& r, bool noAuthor) {
     util::cStringBuilder sb;
     const QString tab = QStringLiteral("\t");
     if (!noAuthor) {
@@ -141,6 +143,15 @@ QString GetMatchRowText(const std::vector<MatchRecord>& rows, int32_t index, boo
               QString::number(r.SecondChoiceCount) + tab + QString::number(r.ThirdChoiceCount) + tab);
     for (int32_t v : r.ConditionCounts) sb.Append(CountText(v) + tab);
     sb.Append(ExtRangeText(r, 0) + tab + ExtMinSumText(r) + tab + ExtRangeText(r, 1) + tab + tab);
+    return sb.ToString();
+}
+
+QString GetMatchRowText(const std::vector<MatchRecord>& rows, int32_t index, bool noAuthor) {
+    if (index < 0 || size_t(index) >= rows.size()) return {};
+    const MatchRecord& r = rows[size_t(index)];
+    util::cStringBuilder sb;
+    const QString tab = QStringLiteral("\t");
+    sb.Append(RowTextHead(r, noAuthor));
     const int32_t G = GroupCount(r);
     for (int32_t g = 0; g < G; ++g) {
         if (g > 0) sb.Append(tab);

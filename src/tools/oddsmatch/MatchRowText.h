@@ -6,7 +6,8 @@
 //
 // Shape of a row (always taken from the row's own arrays):
 //   n  head lines of the first extended table: ConditionCounts.size()
-//   C  single-bet tables: StakeHitRanges[0].size() (0 after a run with four tables or fewer)
+//   C  single-bet tables: the length of StakeHitRanges[0] and [1] (the shorter when a foreign
+//      file gave them different lengths; 0 after a run with four tables or fewer)
 //   G  groups of five tables: C / 5; a remainder of fewer than five tables is not shown
 #include <QString>
 #include <QStringList>
@@ -25,8 +26,9 @@ int32_t GroupCount(const stats::MatchRecord& r);
 // are named, so every group has a name of letters alone and no two groups share one. Empty
 // for a negative g.
 QString GroupLetter(int32_t g);
-// The header cell of a group in the single-bet grid: four blanks, the letter, four blanks.
-QString GroupHeaderText(int32_t g);
+// The header cell of a group in the single-bet grid: `blanks` blanks, the letter, `blanks`
+// blanks (the combined window uses four, the average window seven).
+QString GroupHeaderText(int32_t g, int blanks = 4);
 
 // A hit count or match value as shown: the number, empty when negative.
 QString CountText(int32_t v);
@@ -51,12 +53,19 @@ QStringList MatchListHeaders();
 // whose header stays empty; the last three numbered lines have a leading blank), 1胆, 2胆,
 // 3胆, 差值1, 最小值, 差值2. n + 7 texts.
 QStringList ExtGridHeaders(const stats::MatchRecord& first);
-// Row 1 of the extended grid for a row: n + 7 texts.
-QStringList ExtGridValues(const stats::MatchRecord& r);
+// Row 1 of the extended grid for a row: n + 7 texts, n the row's head lines; with `n` given
+// (the layout's count, from the first row) n + 7 texts whatever the row holds, head-line
+// cells the row has no value for left empty.
+QStringList ExtGridValues(const stats::MatchRecord& r, int32_t n = -1);
 
 // The text colour rule of the extended grid (n head lines of the first row).
 enum class ExtColour { Unchanged, Red, Blue };
 ExtColour ExtColumnColour(int32_t n, int32_t column);
+
+// The head of a row's statistics line, shared by both matching windows: author TAB (unless
+// noAuthor), hits (empty when negative), the three choice counts, each head-line value
+// (empty when negative), 差值1, 最小值, 差值2, each followed by a TAB, and one more TAB.
+QString RowTextHead(const stats::MatchRecord& r, bool noAuthor);
 
 // The statistics of row `index` as one tab-separated line (no line end): author (unless
 // noAuthor), hits, the three choice counts, the head-line values, 差值1, 最小值, 差值2 and one

@@ -389,19 +389,7 @@ void frmOddsMatchPro::runMatch() {
         });
     }
     // The conditions go over by position when the shape stayed.
-    if (!rows_.empty() && rows_.size() == kept.size() &&
-        rows_.front().StakeGroupTexts.size() == kept.front().StakeGroupTexts.size()) {
-        const qsizetype groups = rows_.front().StakeGroupTexts.size();
-        for (size_t i = 0; i < rows_.size(); ++i) {
-            MatchRecord& now = rows_[i];
-            const MatchRecord& was = kept[i];
-            for (qsizetype j = 0; j < groups; ++j)
-                if (j < now.StakeGroupTexts.size() && j < was.StakeGroupTexts.size())
-                    now.StakeGroupTexts[j] = was.StakeGroupTexts[j];
-            now.SuperCond = was.SuperCond;
-            now.AveCond = was.AveCond;
-        }
-    }
+    CarryOverConditions(rows_, kept, false);
     display_->SelectedRow = 0;
     buildRows(false);
 }

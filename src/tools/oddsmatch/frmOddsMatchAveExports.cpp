@@ -1,0 +1,177 @@
+// The exports of the average matching window: row texts, grouped texts, description tables,
+// super-media files and the two kinds of operation records.
+#include <QDir>
+#include <QFileInfo>
+
+#include "model/GlobalTables.h"
+#include "platform/text/Paths.h"
+#include "platform/ui/DialogMemory.h"
+#include "platform/ui/UiYield.h"
+#include "tools/kit/RunScope.h"
+#include "tools/oddsmatch/AveMatchDisplay.h"
+#include "tools/oddsmatch/AveMatchEngine.h"
+#include "tools/oddsmatch/AveMatchRows.h"
+#include "tools/oddsmatch/MatchExports.h"
+#include "tools/oddsmatch/frmOddsMatchAve.h"
+#include "uikit/MainServices.h"
+
+namespace oddsmatch {
+
+using stats::AveMatchRow;
+
+namespace frmOddsMatchAveExports_detail {
+
+const QString kDataFilter = QStringLiteral("data文件(*.data)|*.data|所有文件 (*.*)|*.*");
+const QString kZsmFilter = QStringLiteral("超级媒体(*.zsm)|*.zsm|所有文件 (*.*)|*.*");
+
+QString slashed(const QString& f) { return f.endsWith(u'/') || f.endsWith(u'\\') ? f : f + u'/'; }
+
+// The average window's row line.
+RowTextFn aveRowText() {
+    const int32_t precision = model::MatchPrecision;
+    return [precision](const std::vector<stats::MatchRecord>& rows, int32_t i, bool noAuthor) {
+        return AveMatchRowText(rows, i, noAuthor, precision);
+    };
+}
+
+}  // namespace frmOddsMatchAveExports_detail
+
+QString frmOddsMatchAve::chooseOutputFolder(ui::DialogMemory& memory, const QString& title) {
+    if (!memory.lastFolder().isEmpty() && !QFileInfo(memory.lastFolder()).isDir())
+        memory.setLastFolder(QString());
+    QString folder = memory.folder(this, title);
+    if (folder.isEmpty()) return {};
+    if (!QFileInfo(folder).isDir()) {
+        QDir().mkdir(folder);  // one level
+        if (!QFileInfo(folder).isDir()) return {};
+    }
+    folder = frmOddsMatchAveExports_detail::slashed(folder);
+    memory.setLastFolder(folder);
+    return folder;
+}
+
+QString frmOddsMatchAve::mediaLibrary() {
+    const QString library = txtZsmFolder->text().trimmed();
+    if (library.isEmpty() || !QFileInfo(library).isDir()) {
+        status(QStringLiteral("媒体库文件夹不存在。"));
+        return {};
+    }
+    if (text::listFolder(library, text::ListKind::Files).isEmpty()) {
+        status(QStringLiteral("媒体库文件夹下没有文件。"));
+        return {};
+    }
+    return frmOddsMatchAveExports_detail::slashed(library);
+}
+
+void frmOddsMatchAve::runExport(int shift, bool rowNoOrder, const QString& done,
+                                const std::function<ExportResult(const std::vector<AveMatchRow>&)>& writer) {
+    kit::RunScope run(*this, kit::Reporter{});
+    if (!run) return;
+    ExportResult result;
+    run.exec([&] {
+        if (rowNoOrder && shift == 0) {
+            // A copy in RowNo order; the table keeps the order it is shown in.
+            std::vector<AveMatchRow> inOrder = rows_;
+            SortAveMatchTable(inOrder, false, 1, [this](const QString& t) { status(t); });
+            result = writer(inOrder);
+        } else {
+            result = writer(rows_);
+        }
+    });
+    if (!run.failure().isEmpty()) {
+        status(run.failure());
+        run.setStatus(QString());
+    } else {
+        status(result.ok ? done : result.error);
+    }
+}
+
+void frmOddsMatchAve::cmd2Text_MouseUp(int shift) {
+    if (!commandsFree() || rows_.empty()) return;
+    const QString folder = chooseOutputFolder(TextFolder, QStringLiteral("请选择文本文件输出文件夹："));
+    if (folder.isEmpty()) return;
+    storeShownRow();
+    runExport(shift, true, QStringLiteral("匹配统计文本保存完毕。"),
+              [&](const std::vector<AveMatchRow>& rows) {
+                  return WriteMatchText(rows, folder, main_, QStringLiteral("[平均匹配]"),
+                                        frmOddsMatchAveExports_detail::aveRowText());
+              });
+}
+
+void frmOddsMatchAve::cmd2Group_MouseUp(int shift) {
+    if (!commandsFree() || rows_.empty()) return;
+    const QString folder = chooseOutputFolder(GroupFolder, QStringLiteral("请选择分组输出文件夹："));
+    if (folder.isEmpty()) return;
+    storeShownRow();
+    runExport(shift, false, QStringLiteral("匹配统计文本分组保存完毕。"),
+              [&](const std::vector<AveMatchRow>& rows) {
+                  return WriteGroupText(rows, folder, model::GroupSize, shift != 0, main_,
+                                        frmOddsMatchAveExports_detail::aveRowText());
+              });
+}
+
+void frmOddsMatchAve::cmd2Table_MouseUp(int shift) {
+    if (!commandsFree() || rows_.empty()) return;
+    const QString folder = chooseOutputFolder(TableFolder, QStringLiteral("请选择描述表文件输出目录："));
+    if (folder.isEmpty()) return;
+    storeShownRow();
+    // The group folders are made here, also when no table is written.
+    for (const MatchRangeSet& s : AveRangeSets(rows_, false))
+        if (s.Kind == RangeSetKind::Group) QDir().mkdir(folder + QStringLiteral("媒体条件描述表_") + s.Name);
+    const int32_t maxFileNumber = display_->MaxFileNumber;
+    runExport(shift, true, QStringLiteral("媒体条件描述表输出完毕。"),
+              [&](const std::vector<AveMatchRow>& rows) {
+                  return WriteDescriptionTables(rows, folder, AveRangeSets(rows, false), maxFileNumber, main_,
+                                                [] { ui::yield(); });
+              });
+}
+
+void frmOddsMatchAve::cmd2zsm_MouseUp() {
+    if (!commandsFree() || rows_.empty()) return;
+    const QString file = chooseSaveFile(ZsmFileName, frmOddsMatchAveExports_detail::kZsmFilter,
+                                        QStringLiteral("输出为超媒文件"), QStringLiteral("zsm"));
+    if (file.isEmpty()) return;
+    // The stored ranges are written as they are; the grid's pending edits are not taken.
+    kit::RunScope run(*this, kit::Reporter{});
+    if (!run) return;
+    const ExportResult r = WriteConditionZsm(rows_, file, AveRangeSets(rows_, false), main_);
+    status(r.ok ? QStringLiteral("保存超级媒体文件：") + QString::number(r.count) + QStringLiteral("个。")
+                : r.error);
+}
+
+void frmOddsMatchAve::cmdHitData_MouseUp(int shift) {
+    if (!commandsFree() || rows_.empty()) return;
+    const QString library = mediaLibrary();
+    if (library.isEmpty()) return;
+    const QString file = chooseSaveFile(HitDataFileName, frmOddsMatchAveExports_detail::kDataFilter,
+                                        QStringLiteral("输出为超媒Data文件"), QStringLiteral("data"));
+    if (file.isEmpty()) return;
+    storeShownRow();
+    runExport(shift, true, QStringLiteral("超媒Data文件输出完毕。"),
+              [&](const std::vector<AveMatchRow>& rows) {
+                  return WriteHitDataFiles(rows, library, file, AveRangeSets(rows, false), main_,
+                                           [] { ui::yield(); });
+              });
+}
+
+void frmOddsMatchAve::cmdAveData_MouseUp(int shift) {
+    if (!commandsFree() || rows_.empty()) return;
+    const QString library = mediaLibrary();
+    if (library.isEmpty()) return;
+    const QString file = chooseSaveFile(AveDataFileName, frmOddsMatchAveExports_detail::kDataFilter,
+                                        QStringLiteral("输出为平均命中Data文件"), QStringLiteral("data"));
+    if (file.isEmpty()) return;
+    storeShownRow();
+    if (BettingDllPath.isEmpty()) BettingDllPath = FindBettingDll();
+    AveDataForm form;
+    form.FixedSteps = 5;
+    form.GroupFileOnLibrary = true;
+    form.Precision = model::MatchPrecision;
+    runExport(shift, true, QStringLiteral("媒体平均命中Data文件输出完毕。"),
+              [&](const std::vector<AveMatchRow>& rows) {
+                  return WriteAveDataFiles(rows, library, file, AveRangeSets(rows, true), BettingDllPath,
+                                           main_, {}, form);
+              });
+}
+
+}  // namespace oddsmatch
