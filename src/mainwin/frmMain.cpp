@@ -86,6 +86,7 @@
 #include "tools/select/frmDisperseBat.h"
 #include "tools/options/RegisterOptionWindows.h"
 #include "tools/stattools/frmAveStat.h"
+#include "tools/stattools/frmGroupAve.h"
 #include "tools/stattools/frmSortStat.h"
 #include "tools/select/ExpectFilterChoice.h"
 #include "tools/select/frmCorvelFilterExp.h"
@@ -307,6 +308,7 @@ void registerWorkingSetOperations(frmMain& w) {
     sortbat::RegisterSortBatWindow(context.services);
     stattools::RegisterSortStatWindow(context.services);
     stattools::RegisterAveStatWindow(context.services);
+    stattools::RegisterGroupAveWindow(context.services);
     // The odds-matching command: its options dialog, then the matching run it chose.
     oddsmatch::RegisterOddsMatchWindows(w);
     registry.add(QStringLiteral("OddsMatchStatistics"), [p](const mainwin::OpArgs&) {
