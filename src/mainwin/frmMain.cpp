@@ -86,6 +86,7 @@
 #include "tools/select/frmDisperseBat.h"
 #include "tools/options/RegisterOptionWindows.h"
 #include "tools/stattools/frmAveStat.h"
+#include "tools/stattools/frmDist2Excel.h"
 #include "tools/stattools/frmGroupAve.h"
 #include "tools/stattools/frmSortStat.h"
 #include "tools/select/ExpectFilterChoice.h"
@@ -309,6 +310,7 @@ void registerWorkingSetOperations(frmMain& w) {
     stattools::RegisterSortStatWindow(context.services);
     stattools::RegisterAveStatWindow(context.services);
     stattools::RegisterGroupAveWindow(context.services);
+    stattools::RegisterDist2ExcelWindow(context.services);
     // The odds-matching command: its options dialog, then the matching run it chose.
     oddsmatch::RegisterOddsMatchWindows(w);
     registry.add(QStringLiteral("OddsMatchStatistics"), [p](const mainwin::OpArgs&) {
