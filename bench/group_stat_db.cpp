@@ -11,8 +11,8 @@
 namespace {
 
 // A grouping run's result without computing it: n media of 20 classes in groups of `size`.
-stattools::GroupStatRun makeRun(int n, int size) {
-    stattools::GroupStatRun run;
+stattools::GroupStat makeRun(int n, int size) {
+    stattools::GroupStat run;
     run.size = size;
     run.direction = 0;
     run.withHits = true;
@@ -61,7 +61,7 @@ QString tables(const QString& path) {
 }
 
 void BM_GroupStat2Db(benchmark::State& state) {
-    const stattools::GroupStatRun run = makeRun(int(state.range(0)), 10);
+    const stattools::GroupStat run = makeRun(int(state.range(0)), 10);
     QTemporaryDir dir;
     int n = 0;
     for (auto _ : state) {

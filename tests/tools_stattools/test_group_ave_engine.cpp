@@ -54,7 +54,7 @@ float averageAmount(std::initializer_list<int> members) {
 
 TEST(GroupAveEngine, ForwardAndBackwardGroupsTakeTheirPositions) {
     const auto media = tenMedia();
-    const GroupStatRun fwd = ComputeGroupStat(refs(media), 3, std::nullopt, std::nullopt, false);
+    const GroupStat fwd = ComputeGroupStat(refs(media), 3, std::nullopt, std::nullopt, false);
     ASSERT_EQ(fwd.groups.size(), 3u);
     EXPECT_EQ(fwd.direction, 0);
     EXPECT_EQ(fwd.size, 3);
@@ -64,7 +64,7 @@ TEST(GroupAveEngine, ForwardAndBackwardGroupsTakeTheirPositions) {
         EXPECT_EQ(fwd.groups[j][gvLast], float(3 * j + 3));
         EXPECT_FLOAT_EQ(fwd.groups[j][gvAmount], averageAmount(forwardMembers[j])) << j;
     }
-    const GroupStatRun back = ComputeGroupStat(refs(media), 3, std::nullopt, std::nullopt, true);
+    const GroupStat back = ComputeGroupStat(refs(media), 3, std::nullopt, std::nullopt, true);
     ASSERT_EQ(back.groups.size(), 3u);
     EXPECT_EQ(back.direction, 1);
     const std::vector<std::initializer_list<int>> backwardMembers = {{8, 9, 10}, {5, 6, 7}, {2, 3, 4}};
@@ -99,7 +99,7 @@ TEST(GroupAveEngine, GroupCountLimit) {
 TEST(GroupAveEngine, HitValuesBreaksAndRuns) {
     const std::vector<model::cQuarnelby> media = {groupMedia(9), groupMedia(9), groupMedia(10),
                                                   groupMedia(9)};
-    const GroupStatRun run = ComputeGroupStat(refs(media), 4, std::nullopt, resultCodes(kResult), false);
+    const GroupStat run = ComputeGroupStat(refs(media), 4, std::nullopt, resultCodes(kResult), false);
     ASSERT_TRUE(run.withHits);
     const GroupStatValues& v = run.groups.at(0);
     EXPECT_EQ(v[gvBreaks], 2);
@@ -111,7 +111,7 @@ TEST(GroupAveEngine, HitValuesBreaksAndRuns) {
     EXPECT_FLOAT_EQ(v[gvHits], 9.25f);
     EXPECT_FLOAT_EQ(v[gvDeviation], 9.25f - v[gvExpect]);
     // A "*" hits everywhere, a "?" nowhere.
-    const GroupStatRun wild =
+    const GroupStat wild =
         ComputeGroupStat(refs(media), 4, std::nullopt, resultCodes("*-*-*-*-*-*-*-*-*-*-*-*-*-?"), false);
     EXPECT_EQ(wild.groups.at(0)[gvHitCount + 14 - 13], 4);
     EXPECT_EQ(wild.groups.at(0)[gvLongestRun + 14 - 13], 4);
@@ -121,7 +121,7 @@ TEST(GroupAveEngine, HitValuesBreaksAndRuns) {
 TEST(GroupAveEngine, WithoutResultTheHitValuesKeepTheirMarks) {
     const std::vector<model::cQuarnelby> media = {groupMedia(9), groupMedia(10), groupMedia(3)};
     for (const QString& text : {QString(), QStringLiteral("3103103103103"), QStringLiteral("3-1-0")}) {
-        const GroupStatRun run = ComputeGroupStat(refs(media), 3, std::nullopt, resultCodes(text), false);
+        const GroupStat run = ComputeGroupStat(refs(media), 3, std::nullopt, resultCodes(text), false);
         ASSERT_FALSE(run.withHits);
         const GroupStatValues& v = run.groups.at(0);
         EXPECT_EQ(v[gvHits], 0);

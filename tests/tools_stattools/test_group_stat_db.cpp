@@ -90,11 +90,11 @@ model::cQuarnelby named(const QString& name, int doubles = 0, bool blank = false
     return q;
 }
 
-GroupStatRun runOf(const std::vector<model::cQuarnelby>& media, int32_t size, bool backward,
-                   std::optional<int32_t> limit = std::nullopt) {
+GroupStat runOf(const std::vector<model::cQuarnelby>& media, int32_t size, bool backward,
+                std::optional<int32_t> limit = std::nullopt) {
     std::vector<const model::cQuarnelby*> refs;
     for (const auto& m : media) refs.push_back(&m);
-    GroupStatRun r = ComputeGroupStat(refs, size, limit, std::vector<int32_t>(14, 0), backward);
+    GroupStat r = ComputeGroupStat(refs, size, limit, std::vector<int32_t>(14, 0), backward);
     for (size_t i = 0; i < media.size(); ++i) r.selected.push_back(int32_t(i + 1));
     return r;
 }
@@ -171,7 +171,7 @@ TEST_F(GroupStatDbTest, ClassOfAGroupIsItsLastMedia) {
 
 TEST_F(GroupStatDbTest, SkippingAndIssues) {
     const std::vector<model::cQuarnelby> media = {named("A", 1), named("A", 2), named("A", 3), named("A", 4)};
-    const GroupStatRun run = runOf(media, 2, false);
+    const GroupStat run = runOf(media, 2, false);
     EXPECT_EQ(GroupStoreMessage(GroupStat2Db(run, opts())),
               "添加媒体4条，添加分类1个，添加分组统计信息2条。");
     EXPECT_EQ(GroupStoreMessage(GroupStat2Db(run, opts())),

@@ -45,7 +45,7 @@ QString outputFolder(bool on, const QString& typed) {
 }
 
 // A fresh private folder for the run's media files.
-QString makeTempFolder(ClassifyPlan& p) {
+QString MediaTempFolder(ClassifyPlan& p) {
     p.temp = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/qc_media_temp_XXXXXX"));
     if (!p.temp->isValid()) return {};
     return p.temp->path() + QLatin1Char('/');
@@ -66,7 +66,7 @@ QString prepare(const Dist2ExcelInputs& in, bool merge, ClassifyPlan& p) {
     const bool workbooks = merge || !p.excelFolder.isEmpty();
     if (p.mediaFolder.isEmpty()) {
         if (!workbooks) return QStringLiteral("“输出表格”与“输出媒体”，至少需要选择其中一项。");
-        p.mediaFolder = makeTempFolder(p);
+        p.mediaFolder = MediaTempFolder(p);
         if (p.mediaFolder.isEmpty()) return QStringLiteral("无法建立临时文件夹。");
     }
     const wssave::OutputFormat format =
@@ -85,12 +85,12 @@ QString prepare(const Dist2ExcelInputs& in, bool merge, ClassifyPlan& p) {
     return Dist2ExcelPatternFault(p.pattern, p.exclusion);
 }
 
-QString classFile(const ClassifyPlan& p, int32_t issue, int32_t amount) {
+QString ClassMediaFile(const ClassifyPlan& p, int32_t issue, int32_t amount) {
     return p.mediaFolder + QString::number(issue) + QLatin1Char('-') + p.label + QLatin1Char('-') +
            QString::number(amount) + p.extension;
 }
 
-QString mergedFile(const ClassifyPlan& p, int32_t issue) {
+QString MergedMediaFile(const ClassifyPlan& p, int32_t issue) {
     return p.mediaFolder + QString::number(issue) + QLatin1Char('-') + p.label + QLatin1Char('-') +
            text::safeFileName(p.sequence) + p.extension;
 }
@@ -136,14 +136,14 @@ QString writeMediaFiles(const ClassifyPlan& p, bool merge, const Dist2ExcelHooks
                 if (merge) {
                     const QString text = group.Media2Select(p.set.Keys, p.code);
                     if (!text.isEmpty()) {
-                        const QString failure = writeMediaFile(mergedFile(p, issue), text);
+                        const QString failure = writeMediaFile(MergedMediaFile(p, issue), text);
                         if (!failure.isEmpty()) return failure;
                         ++written;
                     }
                 } else {
                     for (const groups::AmountClass& c : group.Media2Classify(p.set.Keys, p.code)) {
                         if (c.Text.isEmpty()) continue;
-                        const QString failure = writeMediaFile(classFile(p, issue, c.Amount), c.Text);
+                        const QString failure = writeMediaFile(ClassMediaFile(p, issue, c.Amount), c.Text);
                         if (!failure.isEmpty()) return failure;
                         ++written;
                     }
@@ -205,7 +205,7 @@ QString RunClassifyByBetCount(const Dist2ExcelInputs& in, const Dist2ExcelHooks&
             if (h.progress) h.progress(w + 1);
             if (h.label) h.label(QStringLiteral("批量生成：%1注 ...").arg(n));
             const QString failure = saveWorkbook(
-                p, [&p, n](int32_t issue) { return classFile(p, issue, n); },
+                p, [&p, n](int32_t issue) { return ClassMediaFile(p, issue, n); },
                 p.excelFolder + p.label + QLatin1Char('-') + QString::number(n) + QStringLiteral(".xlsx"), h,
                 false);
             if (!failure.isEmpty()) return failure;
@@ -225,7 +225,7 @@ QString RunMergeByBetCount(const Dist2ExcelInputs& in, const Dist2ExcelHooks& h)
         const ClassifyPhase phase(h, int32_t(p.issues.size()),
                                   QStringLiteral("批量生成注码分布数据并输出到Excel表格"));
         const QString failure = saveWorkbook(
-            p, [&p](int32_t issue) { return mergedFile(p, issue); }, p.output, h, true);
+            p, [&p](int32_t issue) { return MergedMediaFile(p, issue); }, p.output, h, true);
         if (!failure.isEmpty()) return failure;
     }
     return QStringLiteral("注码分布比例数据生成并输出完毕。");

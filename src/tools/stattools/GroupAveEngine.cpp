@@ -104,10 +104,10 @@ int32_t Ctn(const std::vector<int32_t>& list, int32_t value) {
     return l.Ctn(float(value));
 }
 
-GroupStatRun ComputeGroupStat(const std::vector<const model::cQuarnelby*>& selected, int32_t size,
-                              std::optional<int32_t> limit, const std::optional<std::vector<int32_t>>& result,
-                              bool backward, const GroupRunHooks& hooks) {
-    GroupStatRun run;
+GroupStat ComputeGroupStat(const std::vector<const model::cQuarnelby*>& selected, int32_t size,
+                           std::optional<int32_t> limit, const std::optional<std::vector<int32_t>>& result,
+                           bool backward, const GroupRunHooks& hooks) {
+    GroupStat run;
     const int32_t b = int32_t(selected.size());
     run.size = size;
     run.direction = backward ? 1 : 0;

@@ -47,7 +47,7 @@ enum GroupValue : int {
 
 // The last grouping run: its groups, whether it had a result, its size and direction, and the
 // media it grouped (the selection, in working-set order) as the database stores them.
-struct GroupStatRun {
+struct GroupStat {
     std::vector<GroupStatValues> groups;
     bool withHits = false;
     int32_t size = 0;                         // media per group
@@ -96,9 +96,9 @@ int32_t GroupCountOf(int32_t count, int32_t size, std::optional<int32_t> limit);
 // The groups of `size` among the selected media (working-set order), forward or backward,
 // against a result of 14 codes (nothing: no hit values). `size` lies in 1 .. media count.
 // Fills groups, withHits, size and direction ("媒体分组统计" progress).
-GroupStatRun ComputeGroupStat(const std::vector<const model::cQuarnelby*>& selected, int32_t size,
-                              std::optional<int32_t> limit, const std::optional<std::vector<int32_t>>& result,
-                              bool backward, const GroupRunHooks& hooks = {});
+GroupStat ComputeGroupStat(const std::vector<const model::cQuarnelby*>& selected, int32_t size,
+                           std::optional<int32_t> limit, const std::optional<std::vector<int32_t>>& result,
+                           bool backward, const GroupRunHooks& hooks = {});
 
 // The length of the longest run of entries equal to `value`; 0 when none is.
 int32_t Ctn(const std::vector<int32_t>& list, int32_t value);

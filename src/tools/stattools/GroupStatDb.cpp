@@ -128,7 +128,7 @@ QString GroupStoreMessage(const GroupStoreResult& r) {
         .arg(r.stats);
 }
 
-GroupStoreResult GroupStat2Db(const GroupStatRun& run, const GroupStoreOptions& o,
+GroupStoreResult GroupStat2Db(const GroupStat& run, const GroupStoreOptions& o,
                               const GroupStoreHooks& hooks) {
     GroupStoreResult res;
     const int32_t count = int32_t(run.media.size());

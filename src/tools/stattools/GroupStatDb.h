@@ -53,7 +53,7 @@ QString GroupStoreMessage(const GroupStoreResult& r);
 // Stores the media (what & 1) and the statistics (what & 2) of the run: its selected media in
 // selection order, group k of media i = (i-1) div size + 1 forward, (count-i) div size + 1
 // backward, up to the run's number of groups.
-GroupStoreResult GroupStat2Db(const GroupStatRun& run, const GroupStoreOptions& options,
+GroupStoreResult GroupStat2Db(const GroupStat& run, const GroupStoreOptions& options,
                               const GroupStoreHooks& hooks = {});
 
 // The names of the table autocode, in row order; empty when the file is missing, is no

@@ -380,7 +380,7 @@ void frmGroupAve::groupClick(bool backward) {
             std::vector<const model::cQuarnelby*> selected;
             selected.reserve(selectedMedia_.size());
             for (const int32_t p : selectedMedia_) selected.push_back(&media[size_t(p - 1)]);
-            GroupStatRun table = ComputeGroupStat(selected, n, limit, result, backward, hooks);
+            GroupStat table = ComputeGroupStat(selected, n, limit, result, backward, hooks);
             table.selected = selectedMedia_;
             groupStat_ = std::move(table);
             ShowGroupStat(groupStat_.withHits);

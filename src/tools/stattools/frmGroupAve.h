@@ -63,7 +63,7 @@ public:
     // The filter block as typed.
     GroupFilterBlock filterBlock() const;
     // The statistics of the last grouping run that passed its checks.
-    const GroupStatRun& groupStat() const { return groupStat_; }
+    const GroupStat& groupStat() const { return groupStat_; }
     // The positions taken by the last grouping click (replaced also when it then stopped).
     const std::vector<int32_t>& selectedMedia() const { return selectedMedia_; }
     ui::KeyedListModel* model() const { return model_; }
@@ -105,7 +105,7 @@ private:
     ui::SettingsBinder binder_;
     cActiveTitleBar titleBar_;
     ui::KeyedListModel* model_ = nullptr;
-    GroupStatRun groupStat_;
+    GroupStat groupStat_;
     std::vector<int32_t> selectedMedia_;
     bool unloaded_ = false;
 };
