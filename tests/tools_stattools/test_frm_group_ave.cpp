@@ -299,9 +299,12 @@ TEST_F(FrmGroupAveTest, ARunRefusesOtherCommandsAndSurvivesAChangedWorkingSet) {
     f.show();
     f.txtSize->setText("10");
     main_.resultText = kResult;
+    f.cmdForward_MouseUp();
+    const std::vector<stattools::GroupStatValues> undisturbed = f.groupStat().groups;
+    ASSERT_EQ(undisturbed.size(), 7u);
     int turns = 0;
     f.onRunYield = [&] {
-        if (++turns != 2) return;
+        if (++turns != 1) return;
         EXPECT_TRUE(f.busy());
         EXPECT_FALSE(f.cmdForward->isEnabled());
         const QStringList before = main_.calls;
@@ -312,12 +315,15 @@ TEST_F(FrmGroupAveTest, ARunRefusesOtherCommandsAndSurvivesAChangedWorkingSet) {
         f.cmdCancel_MouseUp(0);
         EXPECT_EQ(main_.calls, before);
         EXPECT_FALSE(QFile::exists(outDir_ + "x.txt"));
-        // The working set empties under the run.
+        // The working set is replaced under the run by other media.
         ws_.MediaClearAll();
+        for (int i = 0; i < 70; ++i) ASSERT_TRUE(ws_.AddMedia(groupMedia(3, 5)));
     };
     f.cmdForward_MouseUp();
     EXPECT_GE(turns, 2);
     EXPECT_TRUE(f.isVisible());
+    // The run grouped the media as they were when it started.
+    EXPECT_EQ(f.groupStat().groups, undisturbed);
     EXPECT_EQ(f.model()->count(), 7);
     EXPECT_EQ(f.groupStat().media.size(), 70u);
     EXPECT_EQ(f.cmdDb->text(), "正向分组入库");
