@@ -69,11 +69,12 @@ void BM_GroupStat2Db(benchmark::State& state) {
         stattools::GroupStoreOptions o;
         o.path = tables(dir.filePath(QStringLiteral("g%1.mdb").arg(n++)));
         o.issue = 2024001;
+        o.skipExisting = state.range(1) != 0;
         state.ResumeTiming();
         const stattools::GroupStoreResult r = stattools::GroupStat2Db(run, o);
         if (!r.ok || r.media != int32_t(run.media.size())) state.SkipWithError("store failed");
     }
 }
-BENCHMARK(BM_GroupStat2Db)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupStat2Db)->Args({10000, 1})->Args({10000, 0})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -187,6 +187,13 @@ TEST_F(GroupStatDbTest, SkippingAndIssues) {
     model::setCurrentIssue(2009001);
     EXPECT_EQ(GroupStoreMessage(GroupStat2Db(run, opts(2))),
               "添加媒体0条，添加分类0个，添加分组统计信息2条。");
+    // A media repeated inside a group is stored once when existing rows are skipped, twice
+    // otherwise.
+    const std::vector<model::cQuarnelby> twice = {named("D", 1), named("D", 1)};
+    EXPECT_EQ(GroupStoreMessage(GroupStat2Db(runOf(twice, 2, false), opts())),
+              "添加媒体1条，添加分类1个，添加分组统计信息1条。");
+    EXPECT_EQ(GroupStoreMessage(GroupStat2Db(runOf(twice, 2, true), opts(1, false))),
+              "添加媒体2条，添加分类0个，添加分组统计信息0条。");
 }
 
 TEST_F(GroupStatDbTest, ValuesAndTheirForms) {

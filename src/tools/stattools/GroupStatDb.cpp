@@ -1,6 +1,7 @@
 #include "tools/stattools/GroupStatDb.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -87,17 +88,50 @@ QString vsColumns() {
     return l.join(QLatin1Char(','));
 }
 
-QString vsEquals() {
-    QString s;
-    for (int k = 1; k <= 14; ++k) s += QStringLiteral(" AND vs%1 = ?").arg(k);
-    return s;
-}
-
 QString placeholders(int n) {
     QStringList l;
     for (int i = 0; i < n; ++i) l << QStringLiteral("?");
     return l.join(QLatin1Char(','));
 }
+
+// The media rows of the store's issue already in auto_shuju, as the media check compares them
+// (group name, bet count, the 14 mask texts). Read once per store, so that checking a media is
+// a lookup rather than a query over the whole table; the rows the store adds join them. A read
+// that fails leaves the set empty, as a failing check query finds no row.
+class GroupMediaRows {
+public:
+    void load(QSqlDatabase& db, int32_t issue) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.prepare(QStringLiteral("SELECT groupname, count1, ") + vsColumns() +
+                       QStringLiteral(" FROM auto_shuju WHERE issue = ?")))
+            return;
+        q.addBindValue(issue);
+        if (!q.exec()) return;
+        while (q.next()) {
+            bool whole = false;
+            const qlonglong amount = q.value(1).toLongLong(&whole);
+            if (q.value(0).isNull() || !whole) continue;
+            QString k = q.value(0).toString() + QChar(0x1f) + QString::number(amount);
+            bool complete = true;
+            for (int n = 0; n < 14 && complete; ++n) {
+                complete = !q.value(2 + n).isNull();
+                k += QChar(0x1f) + q.value(2 + n).toString();
+            }
+            if (complete) keys_.insert(k);
+        }
+    }
+    static QString key(const QString& group, int32_t amount, const mediadb::MediaDbItem& m) {
+        QString k = group + QChar(0x1f) + QString::number(amount);
+        for (int n = 0; n < 14; ++n) k += QChar(0x1f) + mediadb::PlainPick(m.masks[size_t(n)]);
+        return k;
+    }
+    bool contains(const QString& k) const { return keys_.contains(k); }
+    void add(const QString& k) { keys_.insert(k); }
+
+private:
+    QSet<QString> keys_;
+};
 
 // The 39 stored values of a group, in the order of the statistics columns.
 constexpr int kStoredValues[39] = {9,  3,  5,  2,  4,  6,  7,  8,  10, 11, 12, 13, 14,
@@ -156,10 +190,8 @@ GroupStoreResult GroupStat2Db(const GroupStat& run, const GroupStoreOptions& o,
     std::vector<QString> groupClass(static_cast<size_t>(groups));
 
     {
-        GroupStatement mediaCheck(c.db(),
-                                  QStringLiteral("SELECT COUNT(*) AS MediaCount FROM auto_shuju WHERE "
-                                                 "issue = ? AND groupname = ? AND count1 = ?") +
-                                      vsEquals());
+        GroupMediaRows existing;
+        if (o.skipExisting && (o.what & 1)) existing.load(c.db(), o.issue);
         GroupStatement mediaInsert(
             c.db(), QStringLiteral("INSERT INTO auto_shuju (issue,classname,groupname,count1,") +
                         vsColumns() + QStringLiteral(") VALUES (") + placeholders(18) + QStringLiteral(")"));
@@ -177,13 +209,14 @@ GroupStoreResult GroupStat2Db(const GroupStat& run, const GroupStoreOptions& o,
                 groupClass[size_t(k - 1)] = cls;
                 const QString group = GroupDbName(cls, run.direction, k);
                 if (o.what & 1) {
-                    QVariantList where = {o.issue, group, m.Amount};
-                    for (int n = 0; n < 14; ++n) where << mediadb::PlainPick(m.masks[size_t(n)]);
-                    const bool present = o.skipExisting && mediaCheck.present(where);
-                    if (!present) {
+                    const QString key = GroupMediaRows::key(group, m.Amount, m);
+                    if (!o.skipExisting || !existing.contains(key)) {
                         QVariantList values = {o.issue, cls, group, m.Amount};
                         for (int n = 0; n < 14; ++n) values << mediadb::PlainPick(m.masks[size_t(n)]);
-                        if (mediaInsert.run(values)) ++res.media;
+                        if (mediaInsert.run(values)) {
+                            ++res.media;
+                            existing.add(key);
+                        }
                     }
                     if (cls != previousClass) {
                         if (!classCheck.present({cls}) && classInsert.run({cls})) ++res.classes;
