@@ -196,8 +196,23 @@ TEST_F(FrmDist2ExcelTest, IssueChoiceAndARunFromTheWindow) {
     }
     QFile::remove(issueselect::RightFile());
     frmDist2Excel g(&main_);
+    g.show();
     EXPECT_EQ(g.fraIssue->chosenIssues(), (std::vector<int32_t>{2009001, 2009003}));
+    int turns = 0;
+    g.onRunYield = [&] {
+        if (++turns != 1) return;
+        // The window stays open and refuses another run while one goes on.
+        EXPECT_TRUE(g.busy());
+        EXPECT_FALSE(g.cmdDist->isEnabled());
+        EXPECT_FALSE(g.cmdExit->isEnabled());
+        g.cmdExit_MouseUp(0);
+        g.cmdClass_MouseUp();
+        EXPECT_TRUE(g.isVisible());
+    };
     g.cmdDist_MouseUp();
+    EXPECT_EQ(turns, 2);
+    EXPECT_TRUE(g.isVisible());
+    EXPECT_TRUE(g.cmdDist->isEnabled());
     EXPECT_EQ(main_.panelText, "注码分布比例数据生成并输出完毕。");
     EXPECT_TRUE(main_.calls.contains("StartProgress:2:1:批量生成注码分布数据并输出到Excel表格"));
     EXPECT_TRUE(QFile::exists(outDir_ + "w.xlsx"));

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include "platform/settings/AppPaths.h"
@@ -374,6 +375,17 @@ void frmDist2Excel::runWith(
     kit::RunScope run(*this, kit::Reporter::Main(main_));
     if (!run) return;
     QPointer<QLabel> label(lblProgress);
+    // The run buttons and 取 消 wait for the run.
+    std::vector<QPointer<QWidget>> locked;
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdClass, cmdMerge, cmdDist, cmdExit})
+        if (w->isEnabled()) {
+            locked.emplace_back(w);
+            w->setEnabled(false);
+        }
+    const auto unlock = qScopeGuard([&locked] {
+        for (const QPointer<QWidget>& w : locked)
+            if (w) w->setEnabled(true);
+    });
     run.exec([&] {
         Dist2ExcelHooks h;
         h.startProgress = [&run](int32_t n, const QString& caption) { run.startProgress(n, true, caption); };
@@ -381,7 +393,10 @@ void frmDist2Excel::runWith(
         h.stopProgress = [this] {
             if (main_) main_->StopProgress();
         };
-        h.yield = [] { ui::yield(); };
+        h.yield = [this] {
+            ui::yield();
+            if (onRunYield) onRunYield();
+        };
         h.label = [label](const QString& t) {
             if (label) label->setText(t);
         };

@@ -64,6 +64,8 @@ public:
 
     // The inputs of a run as the window holds them now.
     Dist2ExcelInputs inputs() const;
+    // Called at each message-loop turn of a run (tests act here).
+    std::function<void()> onRunYield;
 
     QLineEdit *txtMediaRoot = nullptr, *txtExclude = nullptr, *txtOutput = nullptr, *txtAmount = nullptr,
               *txtExcel = nullptr, *txtMedia = nullptr;

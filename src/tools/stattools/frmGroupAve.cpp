@@ -290,7 +290,8 @@ void frmGroupAve::updateCommands() { cmdExport->setEnabled(model_->count() > 0);
 
 std::vector<QPointer<QWidget>> frmGroupAve::lockCommands() {
     std::vector<QPointer<QWidget>> locked;
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdForward, cmdBack, cmdExport, cmdDb, cmdBrowse})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cmdForward, cmdBack, cmdExport, cmdDb, cmdBrowse, cmdCancel})
         if (w->isEnabled()) {
             locked.emplace_back(w);
             w->setEnabled(false);
