@@ -73,7 +73,7 @@ QString prepare(const Dist2ExcelInputs& in, bool merge, ClassifyPlan& p) {
         wssave::OutputFormatOf(QStringLiteral("frmDist2Excel"), in.format)
             .value_or(*wssave::OutputFormatOf(QStringLiteral("frmDist2Excel"), 0));
     p.code = format.code;
-    p.extension = format.code == 1 ? QStringLiteral(".zsm") : QStringLiteral(".txt");
+    p.extension = format.extension;
     p.sequence = merge ? util::TrimBlanks(in.amount) : in.amount;
     p.set = filter::ParseBetCountSet(p.sequence);
     if (p.set.Count() == 0) return QStringLiteral("未设置媒体注数序列，或注数序列设置错误。");
