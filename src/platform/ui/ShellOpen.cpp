@@ -5,7 +5,7 @@
 
 namespace ui {
 
-std::function<void(const QString&)>& ShellOpen() {
+std::function<void(const QString& path)>& ShellOpen() {
     static std::function<void(const QString&)> open = [](const QString& path) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };
