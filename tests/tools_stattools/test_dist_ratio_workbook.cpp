@@ -129,7 +129,7 @@ TEST_F(DistRatioWorkbookTest, RatiosFormatFontAndSelection) {
     EXPECT_EQ(b.style("C16").numberFormat, "0.00_ ");
     EXPECT_EQ(b.style("E29").numberFormat, "0.00_ ");
     EXPECT_EQ(b.style("A16").numberFormat, "");
-    for (const QString& ref : {"A1", "G1", "A2", "B29", "C16", "F16"}) {
+    for (const QString ref : {"A1", "G1", "A2", "B29", "C16", "F16"}) {
         EXPECT_EQ(b.style(ref).font, "宋体") << ref.toStdString();
         EXPECT_EQ(b.style(ref).size, 9) << ref.toStdString();
     }
@@ -143,7 +143,7 @@ TEST_F(DistRatioWorkbookTest, RatiosFormatFontAndSelection) {
 
 TEST_F(DistRatioWorkbookTest, ChoiceOfFiles) {
     const QString folder = app::IssueFolder(2009001);
-    for (const QString& n : {"甲乙.txt", "甲.txt", "乙.zsm", "other.TXT", "toto-2009001-willhill.txt"})
+    for (const QString n : {"甲乙.txt", "甲.txt", "乙.zsm", "other.TXT", "toto-2009001-willhill.txt"})
         WriteLines(folder + n, {items("3")});
     const auto names = [](const QStringList& paths) {
         QStringList out;

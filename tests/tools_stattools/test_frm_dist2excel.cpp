@@ -79,6 +79,10 @@ TEST_F(FrmDist2ExcelTest, FirstStartDefaults) {
     EXPECT_FALSE(f.chkExclude->isChecked());
     EXPECT_TRUE(f.optFormat[0]->isChecked());
     EXPECT_EQ(f.fraIssue->lblProCount->text(), "0期");
+    if (qEnvironmentVariableIsSet("QC_GRAB_DIR")) {
+        f.show();
+        f.grab().save(qEnvironmentVariable("QC_GRAB_DIR") + QStringLiteral("/frmDist2Excel.png"));
+    }
     // Digits, "-" and "," only in the bet-count sequence.
     f.txtAmount->clear();
     for (const QChar c : QString("1a,2 -%9")) {

@@ -211,6 +211,10 @@ TEST_F(FrmGroupAveTest, ListWithAndWithoutResultAndPrecision) {
     EXPECT_EQ(f.model()->text(0, 16), "2");  // 中9
     EXPECT_EQ(f.model()->text(0, 26), "2");  // 断点
     EXPECT_EQ(f.model()->text(0, 41), "0");  // C0
+    if (qEnvironmentVariableIsSet("QC_GRAB_DIR")) {
+        f.show();
+        f.grab().save(qEnvironmentVariable("QC_GRAB_DIR") + QStringLiteral("/frmGroupAve.png"));
+    }
     main_.resultText = "3-1-0-3-1-0-3-1-0-3-1-0-3-1";
     f.cmdForward_MouseUp();
     EXPECT_EQ(column(f, 3), QStringList({"9.33", "9.67"}));

@@ -185,7 +185,7 @@ QWidget* frmGroupAve::buildFilterFrame() {
                           const QString& chkName, const QString& txtName, int row, int col) {
         chk = named(new QCheckBox(caption, fra), chkName);
         txt = named(new QLineEdit(text, fra), txtName);
-        txt->setMinimumWidth(72);
+        txt->setMinimumWidth(88);
         g->addWidget(chk, row, col * 2);
         g->addWidget(txt, row, col * 2 + 1);
     };
