@@ -116,6 +116,8 @@
 #include "tools/select/frmDisperseBat.h"
 #include "tools/options/RegisterOptionWindows.h"
 #include "tools/stattools/frmAveStat.h"
+#include "tools/stattools/frmDist2Excel.h"
+#include "tools/stattools/frmGroupAve.h"
 #include "tools/stattools/frmSortStat.h"
 #include "tools/tromsel/RegisterTromselWindows.h"
 #include "tools/tromsel/scenery/RegisterSceneryWindow.h"
@@ -343,6 +345,8 @@ void registerWorkingSetOperations(frmMain& w) {
     convert::RegisterReplaceBatWindow(context.services);
     stattools::RegisterSortStatWindow(context.services);
     stattools::RegisterAveStatWindow(context.services);
+    stattools::RegisterGroupAveWindow(context.services);
+    stattools::RegisterDist2ExcelWindow(context.services);
     // The odds-matching command: its options dialog, then the matching run it chose.
     oddsmatch::RegisterOddsMatchWindows(w);
     oddsmatch::RegisterOddsMatchProWindow(w);

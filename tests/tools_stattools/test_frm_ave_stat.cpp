@@ -176,6 +176,10 @@ TEST_F(FrmAveStatTest, DeleteRenewsTheSummary) {
     runOver(f, "2009001-2009003");
     ASSERT_EQ(f.model()->count(), 7);
     main_.panelText.clear();
+    if (qEnvironmentVariableIsSet("QC_GRAB_DIR")) {
+        f.show();
+        f.grab().save(qEnvironmentVariable("QC_GRAB_DIR") + QStringLiteral("/frmAveStat.png"));
+    }
     f.cmdDelete_MouseUp();  // nothing selected: nothing happens
     EXPECT_EQ(main_.panelText, QString());
     QItemSelectionModel* sel = f.lvwStat->selectionModel();

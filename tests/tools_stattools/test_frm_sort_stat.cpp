@@ -250,6 +250,10 @@ TEST_F(FrmSortStatTest, StatisticsRunSummaryAndExports) {
     EXPECT_EQ(column(s, 0).mid(4), QStringList({"", "最小值", "最大值", "平均值"}));
     EXPECT_EQ(s->rowText(7, 1), "2");  // media 2, 3, 1: 6 / 3
     EXPECT_TRUE(f.HasStatSummary());
+    if (qEnvironmentVariableIsSet("QC_GRAB_DIR")) {
+        f.show();
+        f.grab().save(qEnvironmentVariable("QC_GRAB_DIR") + QStringLiteral("/frmSortStat.png"));
+    }
 
     // A second run leaves one block; the header click is refused while it stands.
     f.cmdStat_MouseUp();

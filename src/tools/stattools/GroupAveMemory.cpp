@@ -1,0 +1,10 @@
+#include "tools/stattools/GroupAveMemory.h"
+
+namespace stattools {
+
+GroupAveMemory& groupAveMemory() {
+    static GroupAveMemory m;
+    return m;
+}
+
+}  // namespace stattools

@@ -1,0 +1,290 @@
+#include "tools/stattools/GroupStatDb.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <atomic>
+
+#include "platform/vb/VbNumeric.h"
+
+namespace stattools {
+
+namespace GroupStatDb_detail {
+
+// One connection for one operation, under a name no other open uses; removed when it ends.
+class GroupDbConnection {
+public:
+    explicit GroupDbConnection(const QString& path) {
+        static std::atomic<int> counter{0};
+        name_ = QStringLiteral("qc_groupstat_%1").arg(++counter);
+        db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        db_.setDatabaseName(path);
+        ok_ = db_.open();
+        if (ok_) {
+            // Opening does not read the file; a probe tells a database from any other file.
+            QSqlQuery probe(db_);
+            if (!probe.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"))) {
+                ok_ = false;
+                error_ = probe.lastError().text();
+            }
+        } else {
+            error_ = db_.lastError().text();
+        }
+    }
+    ~GroupDbConnection() {
+        if (db_.isOpen()) db_.close();
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+    }
+    GroupDbConnection(const GroupDbConnection&) = delete;
+    GroupDbConnection& operator=(const GroupDbConnection&) = delete;
+    bool ok() const { return ok_; }
+    const QString& error() const { return error_; }
+    QSqlDatabase& db() { return db_; }
+
+private:
+    QString name_;
+    QSqlDatabase db_;
+    bool ok_ = false;
+    QString error_;
+};
+
+// A table name between double quotes.
+QString groupTable(int32_t direction) {
+    return direction == 0 ? QStringLiteral("\"autogroup\"") : QStringLiteral("\"antiautogroup\"");
+}
+
+// A statement prepared once and run many times; one that cannot be prepared (a missing table
+// or column) fails every run.
+class GroupStatement {
+public:
+    GroupStatement(QSqlDatabase& db, const QString& sql) : q_(db) { ok_ = q_.prepare(sql); }
+    // Runs with the values; false when it failed.
+    bool run(const QVariantList& values) {
+        if (!ok_) return false;
+        for (int i = 0; i < values.size(); ++i) q_.bindValue(i, values[i]);
+        return q_.exec();
+    }
+    // A count query: true when it ran and gave a count other than 0 (a null count is no row).
+    bool present(const QVariantList& values) {
+        if (!run(values)) return false;
+        bool found = false;
+        if (q_.next() && !q_.value(0).isNull()) found = q_.value(0).toLongLong() != 0;
+        q_.finish();
+        return found;
+    }
+
+private:
+    QSqlQuery q_;
+    bool ok_ = false;
+};
+
+QString vsColumns() {
+    QStringList l;
+    for (int k = 1; k <= 14; ++k) l << QStringLiteral("vs%1").arg(k);
+    return l.join(QLatin1Char(','));
+}
+
+QString placeholders(int n) {
+    QStringList l;
+    for (int i = 0; i < n; ++i) l << QStringLiteral("?");
+    return l.join(QLatin1Char(','));
+}
+
+// The media rows of the store's issue already in auto_shuju, as the media check compares them
+// (group name, bet count, the 14 mask texts). Read once per store, so that checking a media is
+// a lookup rather than a query over the whole table; the rows the store adds join them. A read
+// that fails leaves the set empty, as a failing check query finds no row.
+class GroupMediaRows {
+public:
+    void load(QSqlDatabase& db, int32_t issue) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.prepare(QStringLiteral("SELECT groupname, count1, ") + vsColumns() +
+                       QStringLiteral(" FROM auto_shuju WHERE issue = ?")))
+            return;
+        q.addBindValue(issue);
+        if (!q.exec()) return;
+        while (q.next()) {
+            bool whole = false;
+            const qlonglong amount = q.value(1).toLongLong(&whole);
+            if (q.value(0).isNull() || !whole) continue;
+            QString k = q.value(0).toString() + QChar(0x1f) + QString::number(amount);
+            bool complete = true;
+            for (int n = 0; n < 14 && complete; ++n) {
+                complete = !q.value(2 + n).isNull();
+                k += QChar(0x1f) + q.value(2 + n).toString();
+            }
+            if (complete) keys_.insert(k);
+        }
+    }
+    static QString key(const QString& group, int32_t amount, const mediadb::MediaDbItem& m) {
+        QString k = group + QChar(0x1f) + QString::number(amount);
+        for (int n = 0; n < 14; ++n) k += QChar(0x1f) + mediadb::PlainPick(m.masks[size_t(n)]);
+        return k;
+    }
+    bool contains(const QString& k) const { return keys_.contains(k); }
+    void add(const QString& k) { keys_.insert(k); }
+
+private:
+    QSet<QString> keys_;
+};
+
+// The 39 stored values of a group, in the order of the statistics columns.
+constexpr int kStoredValues[39] = {9,  3,  5,  2,  4,  6,  7,  8,  10, 11, 12, 13, 14,
+                                   15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 26, 27, 28,
+                                   29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 25};
+
+}  // namespace GroupStatDb_detail
+
+using namespace GroupStatDb_detail;
+
+QString GroupDbName(const QString& className, int32_t direction, int32_t group) {
+    return className + (direction == 0 ? QStringLiteral("g") : QStringLiteral("f")) +
+           QStringLiteral("%1").arg(group, 4, 10, QLatin1Char('0'));
+}
+
+QVariant GroupDbNumber(float value) {
+    const QString t = vb::numberToString(value, true);
+    bool whole = false;
+    const qlonglong n = t.toLongLong(&whole);
+    if (whole) return QVariant(n);
+    return QVariant(t.toDouble());
+}
+
+QString GroupStoreMessage(const GroupStoreResult& r) {
+    return QStringLiteral("添加媒体%1条，添加分类%2个，添加分组统计信息%3条。")
+        .arg(r.media)
+        .arg(r.classes)
+        .arg(r.stats);
+}
+
+GroupStoreResult GroupStat2Db(const GroupStat& run, const GroupStoreOptions& o,
+                              const GroupStoreHooks& hooks) {
+    GroupStoreResult res;
+    const int32_t count = int32_t(run.media.size());
+    const int32_t size = run.size;
+    const int32_t groups = int32_t(run.groups.size());
+    if (o.path.isEmpty() || count == 0 || size < 1 || groups == 0) {
+        res.error = QStringLiteral("尚未进行分组统计，无法入库。");
+        return res;
+    }
+    if (!QFileInfo(o.path).isFile()) {
+        res.error = QStringLiteral("尚未指定库文件，无法入库。");
+        return res;
+    }
+    GroupDbConnection c(o.path);
+    if (!c.ok()) {
+        res.error = QStringLiteral("无法打开数据库文件：") + o.path + QStringLiteral("（") + c.error() +
+                    QStringLiteral("）");
+        return res;
+    }
+    if (!c.db().transaction()) {
+        res.error = QStringLiteral("数据库写入失败：") + c.db().lastError().text();
+        return res;
+    }
+    const QString letterTable = groupTable(run.direction);
+    std::vector<QString> groupClass(static_cast<size_t>(groups));
+
+    {
+        GroupMediaRows existing;
+        if (o.skipExisting && (o.what & 1)) existing.load(c.db(), o.issue);
+        GroupStatement mediaInsert(
+            c.db(), QStringLiteral("INSERT INTO auto_shuju (issue,classname,groupname,count1,") +
+                        vsColumns() + QStringLiteral(") VALUES (") + placeholders(18) + QStringLiteral(")"));
+        GroupStatement classCheck(
+            c.db(), QStringLiteral("SELECT COUNT(*) AS CodeCount FROM autocode WHERE name = ?"));
+        GroupStatement classInsert(c.db(), QStringLiteral("INSERT INTO autocode (name) VALUES (?)"));
+
+        if (hooks.startProgress) hooks.startProgress(count, QStringLiteral("分组媒体→数据库"));
+        QString previousClass;
+        for (int32_t i = 1; i <= count; ++i) {
+            const int32_t k = run.direction == 0 ? (i - 1) / size + 1 : (count - i) / size + 1;
+            if (k <= groups) {
+                const mediadb::MediaDbItem& m = run.media[size_t(i - 1)];
+                const QString cls = o.forcedClass.isEmpty() ? m.Name : o.forcedClass;
+                groupClass[size_t(k - 1)] = cls;
+                const QString group = GroupDbName(cls, run.direction, k);
+                if (o.what & 1) {
+                    const QString key = GroupMediaRows::key(group, m.Amount, m);
+                    if (!o.skipExisting || !existing.contains(key)) {
+                        QVariantList values = {o.issue, cls, group, m.Amount};
+                        for (int n = 0; n < 14; ++n) values << mediadb::PlainPick(m.masks[size_t(n)]);
+                        if (mediaInsert.run(values)) {
+                            ++res.media;
+                            existing.add(key);
+                        }
+                    }
+                    if (cls != previousClass) {
+                        if (!classCheck.present({cls}) && classInsert.run({cls})) ++res.classes;
+                        previousClass = cls;
+                    }
+                }
+            }
+            if (hooks.progress) hooks.progress(i);
+            if (i % 10 == 1 && hooks.yield) hooks.yield();
+        }
+    }
+
+    if (o.what & 2) {
+        if (hooks.startProgress) hooks.startProgress(groups, QStringLiteral("统计信息→数据库"));
+        QStringList columns = {
+            QStringLiteral("issue"),  QStringLiteral("groupname"), QStringLiteral("classname"),
+            QStringLiteral("VARNUM"), QStringLiteral("aveE"),      QStringLiteral("aveNM"),
+            QStringLiteral("aveHit"), QStringLiteral("AVEHOT"),    QStringLiteral("AVESP"),
+            QStringLiteral("AVECP"),  QStringLiteral("AVEMP")};
+        for (int h = 14; h >= 0; --h) columns << QStringLiteral("R%1").arg(h);
+        for (int h = 14; h >= 0; --h) columns << QStringLiteral("C%1").arg(h);
+        columns << QStringLiteral("DDS");
+        GroupStatement groupCheck(c.db(),
+                                  QStringLiteral("SELECT COUNT(*) AS GroupCount FROM ") + letterTable +
+                                      QStringLiteral(" WHERE issue = ? AND classname = ? AND groupname = ?"));
+        GroupStatement statInsert(c.db(), QStringLiteral("INSERT INTO ") + letterTable +
+                                              QStringLiteral(" (") + columns.join(QLatin1Char(',')) +
+                                              QStringLiteral(") VALUES (") +
+                                              placeholders(int(columns.size())) + QStringLiteral(")"));
+        for (int32_t g = 1; g <= groups; ++g) {
+            const QString& cls = groupClass[size_t(g - 1)];
+            const QString group = GroupDbName(cls, run.direction, g);
+            if (groupCheck.present({o.issue, cls, group})) continue;
+            const GroupStatValues& v = run.groups[size_t(g - 1)];
+            QVariantList values = {o.issue, group, cls};
+            for (const int idx : kStoredValues) values << GroupDbNumber(v[size_t(idx)]);
+            if (statInsert.run(values)) ++res.stats;
+        }
+    }
+
+    if (!c.db().commit()) {
+        const QString why = c.db().lastError().text();
+        c.db().rollback();
+        res = GroupStoreResult{};
+        res.error = QStringLiteral("数据库写入失败：") + why;
+        if (hooks.stopProgress) hooks.stopProgress();
+        return res;
+    }
+    if (hooks.stopProgress) hooks.stopProgress();
+    res.ok = true;
+    return res;
+}
+
+QStringList LoadClassNames(const QString& path) {
+    if (path.isEmpty() || !QFileInfo(path).isFile()) return {};
+    GroupDbConnection c(path);
+    if (!c.ok()) return {};
+    QSqlQuery q(c.db());
+    if (!q.exec(QStringLiteral("SELECT DISTINCT * FROM autocode"))) return {};
+    const int field = q.record().indexOf(QStringLiteral("Name"));
+    if (field < 0) return {};
+    QStringList names;
+    while (q.next()) {
+        const QVariant v = q.value(field);
+        if (v.isNull()) return {};
+        names << v.toString();
+    }
+    return names;
+}
+
+}  // namespace stattools

@@ -1,0 +1,63 @@
+#pragma once
+// The group statistics database of frmGroupAve, without widgets: the media of a grouping run
+// filed by group and class (table auto_shuju), the class names (autocode) and one statistics
+// row per group (autogroup after a forward run, antiautogroup after a backward one), in a
+// SQLite file whose tables are made outside the program (none is created here).
+//
+// A store is one connection and one transaction; every statement binds its values. A statement
+// that fails (a missing table, a missing column) is skipped and not counted, and a check query
+// that fails counts as finding no row. The transaction is committed at the end; a failed commit
+// rolls everything back and is reported.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <cstdint>
+#include <functional>
+
+#include "tools/stattools/GroupAveEngine.h"
+
+namespace stattools {
+
+struct GroupStoreOptions {
+    QString path;
+    int32_t issue = 0;    // the main window's current issue
+    QString forcedClass;  // not empty: every media is filed under it
+    int32_t what = 3;     // 1 media, 2 statistics, 3 both
+    bool skipExisting = true;
+};
+
+struct GroupStoreResult {
+    bool ok = false;  // the file was opened as a database and the transaction committed
+    QString error;    // the reason when !ok
+    int32_t media = 0, classes = 0, stats = 0;
+};
+
+struct GroupStoreHooks {
+    std::function<void(int32_t max, const QString& caption)> startProgress;
+    std::function<void(int32_t value)> progress;
+    std::function<void()> stopProgress;
+    std::function<void()> yield;  // after the 1st, 11th, 21st ... media
+};
+
+// The group name: the class, "g" (forward) or "f" (backward) and the group number with at least
+// four digits (Ag0001, Bf10000).
+QString GroupDbName(const QString& className, int32_t direction, int32_t group);
+
+// A statistics value as the table receives it: its seven-digit text form read back, a whole
+// number as an integer (7.333333, 12.5, -1).
+QVariant GroupDbNumber(float value);
+
+// The closing message: "添加媒体n条，添加分类n个，添加分组统计信息n条。".
+QString GroupStoreMessage(const GroupStoreResult& r);
+
+// Stores the media (what & 1) and the statistics (what & 2) of the run: its selected media in
+// selection order, group k of media i = (i-1) div size + 1 forward, (count-i) div size + 1
+// backward, up to the run's number of groups.
+GroupStoreResult GroupStat2Db(const GroupStat& run, const GroupStoreOptions& options,
+                              const GroupStoreHooks& hooks = {});
+
+// The names of the table autocode, in row order; empty when the file is missing, is no
+// database, has no such table or holds a null name.
+QStringList LoadClassNames(const QString& path);
+
+}  // namespace stattools
