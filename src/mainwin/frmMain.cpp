@@ -113,6 +113,7 @@
 #include "tools/select/frmDisperseBat.h"
 #include "tools/options/RegisterOptionWindows.h"
 #include "tools/stattools/frmAveStat.h"
+#include "tools/hithistory/vostrid/frmVostridDC.h"
 #include "tools/stattools/frmSortStat.h"
 #include "tools/select/ExpectFilterChoice.h"
 #include "tools/select/frmCorvelFilterExp.h"
@@ -338,6 +339,7 @@ void registerWorkingSetOperations(frmMain& w) {
     convert::RegisterReplaceBatWindow(context.services);
     stattools::RegisterSortStatWindow(context.services);
     stattools::RegisterAveStatWindow(context.services);
+    hithistory::RegisterVostridDCWindow(context.services);
     // The odds-matching command: its options dialog, then the matching run it chose.
     oddsmatch::RegisterOddsMatchWindows(w);
     oddsmatch::RegisterOddsMatchProWindow(w);

@@ -79,6 +79,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmSortSelect",
           "frmZsmMerge",
           "frmSortStat",
+          "frmVostridDC",
           "frmZsmZcp",
          })
         EXPECT_TRUE(names.contains(QString::fromLatin1(expected))) << expected;
