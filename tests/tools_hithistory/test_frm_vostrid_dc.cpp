@@ -185,6 +185,7 @@ TEST_F(FrmVostridTest, RunKeepsTheWindowOpenAndFillsTheDisplays) {
         vostridCloseBox(f);
         f.cmdExit->click();
         f.cmdDiff_MouseUp();  // nothing while busy
+        f.cmdStat_MouseUp();
         EXPECT_TRUE(f.isVisible());
     };
     run(f);
