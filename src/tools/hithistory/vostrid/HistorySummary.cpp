@@ -12,12 +12,12 @@ namespace hithistory {
 
 namespace HistorySummary_detail {
 
-QString plainSingle(float v) { return vb::numberToString(double(v), true); }
-QString decimals3(double v) { return vb::FormatNumber(v, 3, true, false, false); }
-QString decimals2(double v) { return vb::FormatNumber(v, 2, true, false, false); }
+QString summaryPlain(float v) { return vb::numberToString(double(v), true); }
+QString summaryDec3(double v) { return vb::FormatNumber(v, 3, true, false, false); }
+QString summaryDec2(double v) { return vb::FormatNumber(v, 2, true, false, false); }
 
 // The authors of the records in display order.
-std::vector<int32_t> shownAuthors(const HistoryState& s) {
+std::vector<int32_t> summaryShownAuthors(const HistoryState& s) {
     std::vector<int32_t> out;
     for (const QString& a : s.AuthorOrder) {
         const int32_t k = s.AuthorHits.indexOf(a);
@@ -54,7 +54,7 @@ AuthorSummary SummariseAuthors(const HistoryState& state, const QColor& infoBack
     const int32_t a = state.AuthorHits.size();
     out.authors = a;
     if (n < 0 || a < 1) return out;
-    const std::vector<int32_t> authors = shownAuthors(state);
+    const std::vector<int32_t> authors = summaryShownAuthors(state);
     const int cols = int(authors.size()) + 1;
     const int w = state.AuthorHits.width();
     if (w != n + 20) return out;  // records of another issue choice
@@ -147,16 +147,16 @@ MediaSummary SummariseMedia(const MediaFileTable& files, int32_t mediaMinimum) {
         row[1] = QString::number(m);
         if (counts) take(15, float(m));
         for (int h = 14; h >= 0; --h) {
-            row[16 - h] = plainSingle(r[size_t(h)]);
+            row[16 - h] = summaryPlain(r[size_t(h)]);
             if (counts) take(h, r[size_t(h)]);
         }
         if (m != 0) {
             const float avg = r[16] / r[15];
             const float dev = (r[16] - r[17]) / r[15];
             const float math = (r[16] - r[18]) / r[15];
-            row[17] = decimals3(avg);
-            row[18] = decimals3(dev);
-            row[19] = decimals3(math);
+            row[17] = summaryDec3(avg);
+            row[18] = summaryDec3(dev);
+            row[19] = summaryDec3(math);
             if (counts) {
                 take(16, avg);
                 take(17, dev);
@@ -174,11 +174,11 @@ MediaSummary SummariseMedia(const MediaFileTable& files, int32_t mediaMinimum) {
     mean[0] = QStringLiteral("平均值");
     const auto put = [&](int col, int s, bool three) {
         if (b.touched[size_t(s)]) {
-            lo[col] = three ? decimals3(b.v[0][size_t(s)]) : plainSingle(b.v[0][size_t(s)]);
-            hi[col] = three ? decimals3(b.v[1][size_t(s)]) : plainSingle(b.v[1][size_t(s)]);
+            lo[col] = three ? summaryDec3(b.v[0][size_t(s)]) : summaryPlain(b.v[0][size_t(s)]);
+            hi[col] = three ? summaryDec3(b.v[1][size_t(s)]) : summaryPlain(b.v[1][size_t(s)]);
         }
-        mean[col] = three ? decimals3(double(b.v[2][size_t(s)]) / rCount)
-                          : decimals2(double(b.v[2][size_t(s)]) / rCount);
+        mean[col] = three ? summaryDec3(double(b.v[2][size_t(s)]) / rCount)
+                          : summaryDec2(double(b.v[2][size_t(s)]) / rCount);
     };
     put(1, 15, false);
     for (int h = 14; h >= 0; --h) put(16 - h, h, false);

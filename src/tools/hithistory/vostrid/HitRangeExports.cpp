@@ -13,17 +13,17 @@ namespace hithistory {
 
 namespace HitRangeExports_detail {
 
-bool isWhite(const QColor& c) {
+bool hitRangeIsWhite(const QColor& c) {
     return !c.isValid() || (c.red() == 255 && c.green() == 255 && c.blue() == 255);
 }
 
-QString generalSingle(float v) { return vb::numberToString(double(v), true); }
+QString hitRangeGeneral(float v) { return vb::numberToString(double(v), true); }
 
 // The walk of both media writers: one line per media whose author has a range.
-int32_t writeRangeLines(const QString& path, const MediaWorkingSet& set,
-                        const QHash<QString, QString>& ranges, MainServices* main, const QString& caption,
-                        const std::function<QString(const model::cQuarnelby&, const QString&)>& line,
-                        QString* error) {
+int32_t hitRangeWriteLines(const QString& path, const MediaWorkingSet& set,
+                           const QHash<QString, QString>& ranges, MainServices* main, const QString& caption,
+                           const std::function<QString(const model::cQuarnelby&, const QString&)>& line,
+                           QString* error) {
     const int32_t n = set.Count();
     if (n == 0 || ranges.isEmpty()) return 0;
     if (main) main->StartProgress(n, true, caption);
@@ -50,7 +50,7 @@ using namespace HitRangeExports_detail;
 
 bool HitsGridFilled(const GridCells& grid) {
     if (grid.rows < 1 || grid.cols < 2) return false;
-    return !isWhite(grid.backColor(grid.rows - 1, 1));
+    return !hitRangeIsWhite(grid.backColor(grid.rows - 1, 1));
 }
 
 void CopyHitRangeToSetRange(GridCells& grid) {
@@ -71,7 +71,7 @@ QHash<QString, QString> RangeByAuthor(const GridCells& grid, bool hitRange) {
 
 int32_t WriteKelvaraHitConditions(const QString& path, const MediaWorkingSet& set,
                                   const QHash<QString, QString>& ranges, MainServices* main, QString* error) {
-    return writeRangeLines(
+    return hitRangeWriteLines(
         path, set, ranges, main, QStringLiteral("导出Kelvara媒体命中过滤条件"),
         [](const model::cQuarnelby& m, const QString& range) {
             QString r = range;
@@ -84,7 +84,7 @@ int32_t WriteKelvaraHitConditions(const QString& path, const MediaWorkingSet& se
 
 int32_t WriteYmtFile(const QString& path, const MediaWorkingSet& set, const QHash<QString, QString>& ranges,
                      MainServices* main, QString* error) {
-    return writeRangeLines(
+    return hitRangeWriteLines(
         path, set, ranges, main, QStringLiteral("导出500wan超媒"),
         [](const model::cQuarnelby& m, const QString& range) {
             return QStringLiteral("Y\t") + m.Author() + QLatin1Char('\t') + m.GetString(0) +
@@ -97,8 +97,8 @@ QString DistConditionsText(const MediaStatBounds& bounds) {
     if (!bounds.complete()) return {};
     QString out;
     const auto line = [&](const QString& label, int s) {
-        out += QLatin1Char('[') + label + QStringLiteral("]=") + generalSingle(bounds.v[0][size_t(s)]) +
-               QLatin1Char(',') + generalSingle(bounds.v[1][size_t(s)]) + QStringLiteral("\r\n");
+        out += QLatin1Char('[') + label + QStringLiteral("]=") + hitRangeGeneral(bounds.v[0][size_t(s)]) +
+               QLatin1Char(',') + hitRangeGeneral(bounds.v[1][size_t(s)]) + QStringLiteral("\r\n");
     };
     for (int h = 14; h >= 0; --h) line(QStringLiteral("中") + QString::number(h), h);
     line(QStringLiteral("平均命中"), 16);

@@ -55,14 +55,14 @@ QString vostridWithSlash(QString f) {
     return f;
 }
 
-QList<ui::FileFilter> mediaFileFilters() {
+QList<ui::FileFilter> vostridMediaFilters() {
     return {{QStringLiteral("媒体文件(*.txt;*.zsm)"), QStringLiteral("*.txt;*.zsm")},
             {QStringLiteral("文本文件(*.txt)"), QStringLiteral("*.txt")},
             {QStringLiteral("超级媒体(*.zsm)"), QStringLiteral("*.zsm")},
             {QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")}};
 }
 
-QList<ui::FileFilter> textFileFilters() {
+QList<ui::FileFilter> vostridTextFilters() {
     return {{QStringLiteral("文本文件(*.txt)"), QStringLiteral("*.txt")},
             {QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")}};
 }
@@ -478,7 +478,7 @@ void frmVostridDC::cmdAuthorImport_MouseUp() {
     ui::FileDialogRequest req;
     req.owner = this;
     req.title = QStringLiteral("打开媒体文件");
-    req.filters = mediaFileFilters();
+    req.filters = vostridMediaFilters();
     req.defaultExt = QStringLiteral("txt");
     req.multiSelect = true;
     req.mustExist = true;
@@ -495,7 +495,7 @@ void frmVostridDC::cmdAuthorExport_MouseUp() {
     ui::FileDialogRequest req;
     req.owner = this;
     req.title = QStringLiteral("导出媒体作者名称");
-    req.filters = textFileFilters();
+    req.filters = vostridTextFilters();
     req.defaultExt = QStringLiteral("txt");
     req.overwritePrompt = true;
     const ui::FileDialogResult r = authorExportMem_.save(req);

@@ -28,12 +28,12 @@ namespace hithistory {
 
 namespace frmVostridDCRuns_detail {
 
-QList<ui::FileFilter> tableFilters() {
+QList<ui::FileFilter> vostridTableFilters() {
     return {{QStringLiteral("文本文件(*.txt)"), QStringLiteral("*.txt")},
             {QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")}};
 }
 
-void twoTurns() {
+void vostridTwoTurns() {
     ui::yield();
     ui::yield();
 }
@@ -210,12 +210,12 @@ void frmVostridDC::cmdFactory_MouseUp(int shift) {
     ui::FileDialogRequest req;
     req.owner = this;
     req.title = QStringLiteral("导出Kelvara媒体命中过滤条件");
-    req.filters = tableFilters();
+    req.filters = vostridTableFilters();
     req.defaultExt = QStringLiteral("txt");
     req.overwritePrompt = true;
     const ui::FileDialogResult r = hitsFileMem_.save(req);
     if (!r.accepted || r.files.isEmpty() || r.files.front().isEmpty()) return;
-    twoTurns();
+    vostridTwoTurns();
     kit::RunScope run(*this, kit::Reporter::Main(main_));
     if (!run) return;
     run.exec([&] {
@@ -248,7 +248,7 @@ void frmVostridDC::cmdYmt_MouseUp(int shift) {
     req.overwritePrompt = true;
     const ui::FileDialogResult r = ymtMem_.save(req);
     if (!r.accepted || r.files.isEmpty() || r.files.front().isEmpty()) return;
-    twoTurns();
+    vostridTwoTurns();
     kit::RunScope run(*this, kit::Reporter::Main(main_));
     if (!run) return;
     run.exec([&] {
@@ -270,12 +270,12 @@ void frmVostridDC::cmdDistFilter_MouseUp() {
     ui::FileDialogRequest req;
     req.owner = this;
     req.title = QStringLiteral("导出Kelvara命中分布过滤条件");
-    req.filters = tableFilters();
+    req.filters = vostridTableFilters();
     req.defaultExt = QStringLiteral("txt");
     req.overwritePrompt = true;
     const ui::FileDialogResult r = distFilterMem_.save(req);
     if (!r.accepted || r.files.isEmpty() || r.files.front().isEmpty()) return;
-    twoTurns();
+    vostridTwoTurns();
     kit::RunScope run(*this, kit::Reporter::Main(main_));
     if (!run) return;
     run.exec([&] {
@@ -307,12 +307,12 @@ void frmVostridDC::exportGrid(int which) {
     ui::FileDialogRequest req;
     req.owner = this;
     req.title = titles[which];
-    req.filters = tableFilters();
+    req.filters = vostridTableFilters();
     req.defaultExt = QStringLiteral("txt");
     req.overwritePrompt = true;
     const ui::FileDialogResult r = gridMem_[size_t(which)].save(req);
     if (!r.accepted || r.files.isEmpty() || r.files.front().isEmpty()) return;
-    twoTurns();
+    vostridTwoTurns();
     kit::RunScope run(*this, kit::Reporter::Main(main_));
     if (!run) return;
     run.exec([&] {
@@ -329,14 +329,14 @@ void frmVostridDC::importGrid(int which) {
     ui::FileDialogRequest req;
     req.owner = this;
     req.title = QStringLiteral("打开表格文本");
-    req.filters = tableFilters();
+    req.filters = vostridTableFilters();
     req.defaultExt = QStringLiteral("txt");
     req.mustExist = true;
     const ui::FileDialogResult r = gridMem_[size_t(which)].open(req);
     if (!r.accepted || r.files.isEmpty()) return;
     const QString path = text::normalizeSeparators(r.files.front());
     if (!QFileInfo(path).isFile()) return;
-    twoTurns();
+    vostridTwoTurns();
     const std::optional<GridCells> cells = TextToGrid(text::readText(path), main_, [] { ui::yield(); });
     if (!cells) return;
     uikit::FlexGrid* grid = gridOf(which);
@@ -355,12 +355,12 @@ void frmVostridDC::cmdExportDist_MouseUp() {
     ui::FileDialogRequest req;
     req.owner = this;
     req.title = QStringLiteral("导出命中分布统计结果");
-    req.filters = tableFilters();
+    req.filters = vostridTableFilters();
     req.defaultExt = QStringLiteral("txt");
     req.overwritePrompt = true;
     const ui::FileDialogResult r = distFileMem_.save(req);
     if (!r.accepted || r.files.isEmpty() || r.files.front().isEmpty()) return;
-    twoTurns();
+    vostridTwoTurns();
     kit::RunScope run(*this, kit::Reporter::Main(main_));
     if (!run) return;
     run.exec([&] {
@@ -376,7 +376,7 @@ void frmVostridDC::cmdImportDist_MouseUp() {
     ui::FileDialogRequest req;
     req.owner = this;
     req.title = QStringLiteral("打开媒体命中分布统计结果文件");
-    req.filters = tableFilters();
+    req.filters = vostridTableFilters();
     req.defaultExt = QStringLiteral("txt");
     req.mustExist = true;
     const QString last = distFileMem_.lastFile();
@@ -385,7 +385,7 @@ void frmVostridDC::cmdImportDist_MouseUp() {
     if (!r.accepted || r.files.isEmpty()) return;
     const QString path = text::normalizeSeparators(r.files.front());
     if (!QFileInfo(path).isFile()) return;
-    twoTurns();
+    vostridTwoTurns();
     {
         const ui::RedrawLock redraw(lvwDist);
         LoadListViewFile(*distModel_, path, 10);
