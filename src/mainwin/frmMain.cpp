@@ -118,6 +118,7 @@
 #include "tools/stattools/frmAveStat.h"
 #include "tools/stattools/frmDist2Excel.h"
 #include "tools/stattools/frmGroupAve.h"
+#include "tools/hithistory/vostrid/frmVostridDC.h"
 #include "tools/stattools/frmSortStat.h"
 #include "tools/tromsel/RegisterTromselWindows.h"
 #include "tools/tromsel/scenery/RegisterSceneryWindow.h"
@@ -347,6 +348,7 @@ void registerWorkingSetOperations(frmMain& w) {
     stattools::RegisterAveStatWindow(context.services);
     stattools::RegisterGroupAveWindow(context.services);
     stattools::RegisterDist2ExcelWindow(context.services);
+    hithistory::RegisterVostridDCWindow(context.services);
     // The odds-matching command: its options dialog, then the matching run it chose.
     oddsmatch::RegisterOddsMatchWindows(w);
     oddsmatch::RegisterOddsMatchProWindow(w);

@@ -317,8 +317,8 @@ void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
         const int r = previous.row(), c = previous.column();
         Q_EMIT leaveCell(r, c);
         if (editOn_ && isEditable(r, c)) {
-            setCellBackColor(r, c, kPlainBack);
-            setCellForeColor(r, c, kPlainFore);
+            setCellBackColor(r, c, leaveBack_);
+            setCellForeColor(r, c, leaveFore_);
         }
     }
     if (current.isValid()) {

@@ -33,7 +33,7 @@
 //     that cell editable;
 //   - while editOn() is set, entering an editable cell loads its text into the editor (all
 //     of it selected, so the first key replaces it) and paints the cell kEditBack/kEditFore;
-//     leaving it paints it kPlainBack/kPlainFore again.
+//     leaving it paints it kPlainBack/kPlainFore again (or the colours of setEditLeaveColors).
 #include <QColor>
 #include <QString>
 #include <QTableView>
@@ -113,6 +113,12 @@ public:
     bool isEditable(int r, int c) const;
     // Whether entering and leaving cells loads the editor and paints the highlight.
     void setEditOn(bool on) { editOn_ = on; }
+    // The colours a cell gets back when the current cell leaves it (by default kPlainBack and
+    // kPlainFore).
+    void setEditLeaveColors(const QColor& back, const QColor& fore) {
+        leaveBack_ = back;
+        leaveFore_ = fore;
+    }
     bool editOn() const { return editOn_; }
     // The editor (null before setCellEditor).
     QLineEdit* editor() const { return editor_; }
@@ -145,6 +151,8 @@ private:
     std::function<bool(int, int)> editable_;
     QLineEdit* editor_ = nullptr;
     bool editOn_ = false;
+    QColor leaveBack_ = kPlainBack;
+    QColor leaveFore_ = kPlainFore;
 };
 
 }  // namespace uikit

@@ -84,6 +84,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmTromselFilter",
           "frmZcpBat",
           "frmWenlorn",
+          "frmVostridDC",
           "frmZsmZcp",
          })
         EXPECT_TRUE(names.contains(QString::fromLatin1(expected))) << expected;

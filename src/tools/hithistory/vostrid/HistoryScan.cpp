@@ -1,0 +1,299 @@
+#include "tools/hithistory/vostrid/HistoryScan.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
+
+#include "formats/IssueRefresh.h"
+#include "formats/MediaLineParser.h"
+#include "model/IssueArrays.h"
+#include "model/IssueTable.h"
+#include "model/cQuarnelby.h"
+#include "platform/text/Paths.h"
+#include "platform/text/TextFile.h"
+#include "platform/vb/VbError.h"
+#include "tools/hithistory/vostrid/AuthorList.h"
+#include "tools/kit/IssueChoice.h"
+#include "tools/kit/IssueScope.h"
+#include "tools/stattools/AveStatEngine.h"
+#include "uikit/MainServices.h"
+#include "util/TextHelpers.h"
+
+namespace hithistory {
+
+namespace HistoryScan_detail {
+
+// Brings the current issue's record up to date and derives it when it ends, after the issue
+// scope declared after it has put the current issue back.
+class HistoryRefreshCurrent {
+public:
+    HistoryRefreshCurrent() = default;
+    ~HistoryRefreshCurrent() {
+        try {
+            const int32_t position = model::CurrentIssueIndex();
+            if (model::IssueRecord* rec = model::RecordAt(position)) {
+                formats::RefreshIssueRecord(model::IssueNumberAt(position), *rec, 0);
+                model::CalcIssueArrays(position);
+            }
+        } catch (...) {
+        }
+    }
+    HistoryRefreshCurrent(const HistoryRefreshCurrent&) = delete;
+    HistoryRefreshCurrent& operator=(const HistoryRefreshCurrent&) = delete;
+};
+
+bool historyStopped(const ScanHooks& h) { return h.stop && *h.stop; }
+
+bool historyIsFolder(const QString& f) {
+    return !f.isEmpty() && QFileInfo(text::normalizeSeparators(f)).isDir();
+}
+
+// A path of the any-9 game holds "任9" or "R9" (any case).
+bool historyAnyNinePath(const QString& path) {
+    static const QRegularExpression re(QStringLiteral("任9|R9"), QRegularExpression::CaseInsensitiveOption);
+    return re.match(path).hasMatch();
+}
+
+}  // namespace HistoryScan_detail
+
+using namespace HistoryScan_detail;
+
+// ---- tables ------------------------------------------------------------------------------------
+
+std::span<const int32_t> AuthorHitTable::find(const QString& author) const {
+    const int32_t i = indexOf(author);
+    return i < 0 ? std::span<const int32_t>{} : record(i);
+}
+
+int32_t AuthorHitTable::add(const QString& author) {
+    const int32_t i = size();
+    keys_.push_back(author);
+    index_.insert(author, i);
+    const size_t w = size_t(width());
+    data_.resize(data_.size() + w, 0);
+    int32_t* r = data_.data() + size_t(i) * w;
+    std::fill(r, r + issues_, -1);
+    r[issues_ + 15] = 14;  // N + 16
+    return i;
+}
+
+void AuthorHitTable::keepOnly(const std::vector<bool>& keep) {
+    std::vector<QString> keys;
+    std::vector<int32_t> data;
+    const size_t w = size_t(width());
+    for (size_t i = 0; i < keys_.size(); ++i) {
+        if (i >= keep.size() || !keep[i]) continue;
+        keys.push_back(keys_[i]);
+        data.insert(data.end(), data_.begin() + ptrdiff_t(i * w), data_.begin() + ptrdiff_t((i + 1) * w));
+    }
+    keys_ = std::move(keys);
+    data_ = std::move(data);
+    index_.clear();
+    for (size_t i = 0; i < keys_.size(); ++i) index_.insert(keys_[i], int32_t(i));
+}
+
+void MediaFileTable::addIfNew(const QString& path, const MediaFileRecord& record) {
+    if (index.contains(path)) return;
+    index.insert(path, size());
+    paths << path;
+    records.push_back(record);
+}
+
+// ---- helpers -----------------------------------------------------------------------------------
+
+QString AuthorKey(const QString& author) {
+    QString a = author;
+    a.remove(QStringLiteral("(保满)"));
+    return a;
+}
+
+bool AuthorListed(const QStringList& selection, const QString& author) {
+    return selection.isEmpty() || selection.contains(author);
+}
+
+QStringList OrderAuthorKeys(const QStringList& selection, const AuthorHitTable& records) {
+    QStringList out;
+    QHash<QString, bool> taken;
+    for (const QString& a : selection)
+        if (records.contains(a) && !taken.contains(a)) {
+            taken.insert(a, true);
+            out << a;
+        }
+    for (int32_t i = 0; i < records.size(); ++i)
+        if (!taken.contains(records.keyAt(i))) out << records.keyAt(i);
+    return out;
+}
+
+std::vector<int32_t> IssueRangeSet(const QString& rangeText) {
+    try {
+        return kit::IssueSetOfRange(rangeText);
+    } catch (const vb::Error&) {
+        return {};  // a bound beyond a Long names no issue
+    }
+}
+
+// ---- the scan ----------------------------------------------------------------------------------
+
+AuthorHitTable ScanIssueMedia(const ScanSettings& s, const std::vector<int32_t>& issues,
+                              const QStringList& checkedAuthors, HistoryState& state,
+                              const ScanHooks& hooks) {
+    state.MediaFileStats = MediaFileTable{};
+    if (!historyIsFolder(s.mediaRoot) || s.games < 1 || s.games > 14 || issues.empty()) return {};
+    const int32_t n1 = int32_t(issues.size());  // N + 1
+    AuthorHitTable result(n1);
+    QHash<QString, bool> selection;
+    for (const QString& a : checkedAuthors) selection.insert(a, true);
+    const bool everyAuthor = selection.isEmpty();
+    const bool anyNine = s.games == 9;
+    MainServices* main = hooks.main;
+
+    {
+        const HistoryRefreshCurrent refreshBack;  // ends after the scope below
+        kit::IssueScope scope;
+        if (main) main->StartProgress(n1, true, QStringLiteral("媒体命中统计"));
+        for (int32_t i = 0; i < n1; ++i) {
+            if (main) main->SetProgress(i + 1);
+            const int32_t issue = issues[size_t(i)];
+            if (scope.Switch(issue)) {
+                const int32_t position = model::CurrentIssueIndex();
+                model::IssueRecord* rec = model::CurrentRecord();
+                formats::RefreshIssueRecord(issue, *rec, 0);
+                model::CalcIssueArrays(position);
+
+                QStringList files;
+                if (state.IssueMediaFiles.files.contains(issue)) {
+                    files = state.IssueMediaFiles.value(issue);
+                } else {
+                    util::ListMediaFiles(
+                        s.mediaRoot + QStringLiteral("toto-") + QString::number(issue) + QLatin1Char('/'),
+                        files, anyNine);
+                }
+                files.erase(
+                    std::remove_if(files.begin(), files.end(),
+                                   [anyNine](const QString& f) { return historyAnyNinePath(f) != anyNine; }),
+                    files.end());
+                const std::vector<int32_t> result14 = rec->Results;
+                if (result14.size() == size_t(model::kMatches) && !files.isEmpty()) {
+                    for (const QString& file : files) {
+                        MediaFileRecord fr{};
+                        bool ok = false;
+                        const QString text = text::readText(file, &ok);
+                        if (!ok)
+                            throw vb::Error(53, QStringLiteral("QuarnelbyCenter.frmVostridDC"),
+                                            QStringLiteral("无法读取媒体文件：") + file);
+                        if (!text.isEmpty()) {
+                            for (const QStringView line : QStringView(text).split(QStringLiteral("\r\n"))) {
+                                const model::cQuarnelby media = formats::ParseMediaTextLine(line.toString());
+                                if (s.filterOn && s.filter &&
+                                    !stattools::MediaPassesFilter(media, true, *s.filter, position))
+                                    continue;
+                                if (media.Games() != s.games) continue;
+                                const int32_t h = media.hits(result14);
+                                if (h < 0 || h > 14) continue;
+                                fr[size_t(h)] += 1;
+                                fr[15] += 1;
+                                fr[16] += float(h);
+                                fr[17] += media.Expect();
+                                fr[18] += media.MathExp();
+                                const QString author = AuthorKey(media.Author());
+                                if (!everyAuthor && !selection.contains(author)) continue;
+                                int32_t k = result.indexOf(author);
+                                if (k < 0) {
+                                    k = result.add(author);
+                                    result.record(k)[size_t(i)] = h;
+                                    continue;
+                                }
+                                int32_t& p = result.record(k)[size_t(i)];
+                                if (p == -1)
+                                    p = h;
+                                else if (s.method == kLowest) {
+                                    if (h < p) p = h;
+                                } else if (s.method == kHighest) {
+                                    if (h > p) p = h;
+                                } else {
+                                    p = -2;
+                                }
+                            }
+                        }
+                        state.MediaFileStats.addIfNew(file, fr);
+                        if (hooks.yield) hooks.yield();
+                        if (historyStopped(hooks)) break;
+                    }
+                }
+            }
+            if (historyStopped(hooks)) break;
+        }
+    }
+    if (main) main->StopProgress();
+    if (result.isEmpty()) return result;
+
+    // The author pass: the per-issue figures of every author, then the issue minimum.
+    const int32_t a = result.size();
+    if (main) main->StartProgress(a, true, QStringLiteral("媒体命中统计"));
+    state.AuthorOrder = OrderAuthorKeys(checkedAuthors, result);
+    std::vector<bool> keep(size_t(a), true);
+    for (int32_t j = 0; j < state.AuthorOrder.size(); ++j) {
+        const int32_t k = result.indexOf(state.AuthorOrder[j]);
+        std::span<int32_t> r = result.record(k);
+        const int32_t n = n1 - 1;
+        for (int32_t i = 0; i <= n; ++i) {
+            const int32_t h = r[size_t(i)];
+            if (h < 0) continue;
+            r[size_t(n + 1 + (14 - h))] += 1;
+            if (h < r[size_t(n + 16)]) r[size_t(n + 16)] = h;
+            if (h > r[size_t(n + 17)]) r[size_t(n + 17)] = h;
+            r[size_t(n + 18)] += h;
+            r[size_t(n + 19)] += 1;
+        }
+        if (r[size_t(n + 19)] < s.issueMinimum) keep[size_t(k)] = false;
+        if (main) main->SetProgress(j + 1);
+        if (j % 128 == 1 && hooks.yield) hooks.yield();
+    }
+    result.keepOnly(keep);
+    if (main) main->StopProgress();
+    return result;
+}
+
+// ---- the run -----------------------------------------------------------------------------------
+
+RunOutcome RunHistoryStat(const HistoryRunSettings& settings, HistoryState& state, AuthorList& authors,
+                          const ScanHooks& hooks) {
+    MainServices* main = hooks.main;
+    const auto status = [main](const QString& t) {
+        if (main) main->SetPanelText(t);
+    };
+    QString root = util::TrimBlanks(settings.mediaRootText);
+    if (!historyIsFolder(root)) {
+        status(QStringLiteral("尚未指定媒体文件夹，或指定的文件夹不存在。"));
+        return RunOutcome::NoMediaRoot;
+    }
+    root = text::normalizeSeparators(root);
+    if (!root.endsWith(QLatin1Char('/'))) root += QLatin1Char('/');
+    try {
+        state.ChosenIssues = settings.issues ? settings.issues() : std::vector<int32_t>{};
+    } catch (const vb::Error&) {
+        state.ChosenIssues.clear();  // a bound beyond a Long names no issue
+    }
+    if (state.ChosenIssues.empty()) {
+        status(QStringLiteral("尚未指定统计期次。"));
+        return RunOutcome::NoIssues;
+    }
+    const QString kept = main ? main->GetPanelText() : QString();
+    status(QStringLiteral("加载媒体文件 ..."));
+    state.IssueMediaFiles = util::MediaFilesByIssue(root, settings.games == 9);
+    status(kept);
+    state.CheckedAuthors = authors.CollectCheckedAuthors();
+
+    ScanSettings s;
+    s.mediaRoot = root;
+    s.games = settings.games;
+    s.issueMinimum = settings.issueMinimum;
+    s.filterOn = settings.filterOn;
+    s.filter = settings.filter;
+    s.method = settings.method;
+    state.AuthorHits = ScanIssueMedia(s, state.ChosenIssues, state.CheckedAuthors, state, hooks);
+    if (authors.count() == 0) authors.FillAuthorList(state.AuthorHits, false);
+    return RunOutcome::Scanned;
+}
+
+}  // namespace hithistory

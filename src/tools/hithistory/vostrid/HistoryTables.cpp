@@ -1,0 +1,100 @@
+#include "tools/hithistory/vostrid/HistoryTables.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/text/Paths.h"
+#include "platform/text/TextFile.h"
+#include "platform/ui/KeyedListModel.h"
+#include "platform/vb/VbNumeric.h"
+#include "uikit/MainServices.h"
+
+namespace hithistory {
+
+QString GridToText(const GridCells& grid, MainServices* main, const std::function<void()>& yield) {
+    if (main) main->StartProgress(grid.rows, true, QStringLiteral("导出表格"));
+    QString out;
+    for (int r = 0; r < grid.rows; ++r) {
+        for (int c = 0; c < grid.cols; ++c) {
+            if (c) out += QLatin1Char('\t');
+            out += grid.text(r, c);
+        }
+        out += QStringLiteral("\r\n");
+        if (main) main->SetProgress(r + 1);
+        if (yield) yield();
+    }
+    if (main) main->StopProgress();
+    return out;
+}
+
+std::optional<GridCells> TextToGrid(const QString& text, MainServices* main,
+                                    const std::function<void()>& yield) {
+    if (text.isEmpty()) return std::nullopt;
+    // The lines "(.+)\r\n": every piece before a CR LF, from its last LF on ("." takes no LF).
+    QStringList lines;
+    const QStringList pieces = text.split(QStringLiteral("\r\n"));
+    for (int i = 0; i + 1 < pieces.size(); ++i) {
+        QString line = pieces[i];
+        const int lf = line.lastIndexOf(QLatin1Char('\n'));
+        if (lf >= 0) line = line.mid(lf + 1);
+        if (!line.isEmpty()) lines << line;
+    }
+    if (lines.isEmpty()) return std::nullopt;
+    const int fields = int(lines.front().split(QLatin1Char('\t')).size());
+    if (main) main->StartProgress(int32_t(lines.size()), true, QStringLiteral("解析文本"));
+    std::vector<QStringList> kept;
+    for (int i = 0; i < lines.size(); ++i) {
+        QStringList f = lines[i].split(QLatin1Char('\t'));
+        if (f.size() == fields) kept.push_back(std::move(f));
+        if (main) main->SetProgress(i + 1);
+        if ((i + 1) % 10 == 1 && yield) yield();
+    }
+    if (main) main->StopProgress();
+    if (kept.empty()) return std::nullopt;
+    GridCells g;
+    g.resize(int(kept.size()), fields);
+    for (int r = 0; r < g.rows; ++r)
+        for (int c = 0; c < fields; ++c) g.setText(r, c, kept[size_t(r)][c]);
+    return g;
+}
+
+QString ListViewToText(const ui::KeyedListModel& list) {
+    if (list.headers().isEmpty() || list.count() == 0) return {};
+    return list.tabText(true);
+}
+
+int32_t SaveListViewFile(const ui::KeyedListModel& list, const QString& path, QString* error) {
+    if (list.count() == 0) {
+        const QString p = text::normalizeSeparators(path);
+        if (QFileInfo::exists(p)) QFile::remove(p);
+        return 0;
+    }
+    return text::writeTextAtomic(path, ListViewToText(list), error) ? list.count() : -1;
+}
+
+int32_t LoadListViewFile(ui::KeyedListModel& list, const QString& path, int icon) {
+    const QString p = text::normalizeSeparators(path);
+    if (!QFileInfo(p).isFile()) return 0;
+    const QStringList pieces = text::readText(p).split(QStringLiteral("\r\n"));
+    const int columns = int(list.headers().size());
+    list.clear();
+    list.beginBatch();
+    int32_t counted = 0;
+    for (const QString& piece : pieces) {
+        if (QString(piece).remove(QLatin1Char('\t')).isEmpty()) {
+            list.addRow(ui::KeyedListModel::Row{});
+            continue;
+        }
+        const QStringList f = piece.split(QLatin1Char('\t'));
+        if (f.size() != columns || !vb::IsNumeric(f.value(1))) continue;
+        ui::KeyedListModel::Row row;
+        row.texts = f;
+        row.icon = icon;
+        list.addRow(std::move(row));
+        ++counted;
+    }
+    list.endBatch();
+    return counted;
+}
+
+}  // namespace hithistory

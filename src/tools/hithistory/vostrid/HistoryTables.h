@@ -1,0 +1,39 @@
+#pragma once
+// The table files of the hit-history window: the grids as TAB tables (one line per row, each
+// ended by CR LF), and the per-file list with a header line. Widget-free: grids travel as
+// GridCells, the list is its ui::KeyedListModel.
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "tools/hithistory/vostrid/GridCells.h"
+
+class MainServices;
+namespace ui {
+class KeyedListModel;
+}
+
+namespace hithistory {
+
+// Every row, cells joined by TAB, each line ended by CR LF.
+QString GridToText(const GridCells& grid, MainServices* main = nullptr,
+                   const std::function<void()>& yield = {});
+// The cells of a grid text: only lines ended by CR LF and not empty are read; the first line's
+// field count fixes the columns and lines with another count are skipped. Nothing when no
+// line was kept.
+std::optional<GridCells> TextToGrid(const QString& text, MainServices* main = nullptr,
+                                    const std::function<void()>& yield = {});
+
+// The header line and every row of the list ("" when it has no column or no row).
+QString ListViewToText(const ui::KeyedListModel& list);
+// Writes ListViewToText in one atomic write, or deletes the file when the list has no row.
+// The row count; -1 when the write failed.
+int32_t SaveListViewFile(const ui::KeyedListModel& list, const QString& path, QString* error = nullptr);
+// Replaces the rows by those of a list file: a line that is empty once its TABs are gone
+// gives an empty row; a line with as many fields as the list has columns and a number in its
+// second field gives a row with `icon`; others (the header) are skipped. The rows counted
+// (empty rows not); 0 and the list unchanged when the file does not exist.
+int32_t LoadListViewFile(ui::KeyedListModel& list, const QString& path, int icon);
+
+}  // namespace hithistory

@@ -1,0 +1,397 @@
+// The runs of "媒体定制统计": the statistics run and its displays, the comparison, the set-range
+// reset, the condition exports and the table files of the four tabs.
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeView>
+
+#include "platform/text/Paths.h"
+#include "platform/text/TextFile.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/KeyedListModel.h"
+#include "platform/ui/ListViewHelpers.h"
+#include "platform/ui/UiYield.h"
+#include "tools/hithistory/vostrid/HistoryTables.h"
+#include "tools/hithistory/vostrid/HitRangeExports.h"
+#include "tools/hithistory/vostrid/frmVostridDC.h"
+#include "tools/kit/IssueRangePanel.h"
+#include "tools/kit/RunScope.h"
+#include "uikit/FlexGrid.h"
+#include "uikit/MainServices.h"
+#include "workset/MediaWorkingSet.h"
+
+namespace hithistory {
+
+namespace frmVostridDCRuns_detail {
+
+QList<ui::FileFilter> vostridTableFilters() {
+    return {{QStringLiteral("文本文件(*.txt)"), QStringLiteral("*.txt")},
+            {QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")}};
+}
+
+void vostridTwoTurns() {
+    ui::yield();
+    ui::yield();
+}
+
+}  // namespace frmVostridDCRuns_detail
+
+using namespace frmVostridDCRuns_detail;
+
+// ---- grids and plain cells -----------------------------------------------------------------
+
+GridCells frmVostridDC::CellsOf(const uikit::FlexGrid* grid) {
+    GridCells g;
+    g.resize(grid->rows(), grid->cols());
+    for (int r = 0; r < g.rows; ++r)
+        for (int c = 0; c < g.cols; ++c) {
+            g.setText(r, c, grid->text(r, c));
+            g.setFore(r, c, grid->cellForeColor(r, c));
+            g.setBack(r, c, grid->cellBackColor(r, c));
+        }
+    return g;
+}
+
+void frmVostridDC::ShowCells(uikit::FlexGrid* grid, const GridCells& cells) {
+    const ui::RedrawLock redraw(grid);
+    grid->clear();
+    grid->setRows(cells.rows);
+    grid->setCols(cells.cols);
+    for (int r = 0; r < cells.rows; ++r)
+        for (int c = 0; c < cells.cols; ++c) {
+            grid->setText(r, c, cells.text(r, c));
+            if (cells.foreColor(r, c).isValid()) grid->setCellForeColor(r, c, cells.foreColor(r, c));
+            if (cells.backColor(r, c).isValid()) grid->setCellBackColor(r, c, cells.backColor(r, c));
+        }
+    grid->AutoFitGridColumns(0);
+}
+
+uikit::FlexGrid* frmVostridDC::gridOf(int which) const {
+    return which == 0 ? grdHits : which == 1 ? grdDist : grdDiff;
+}
+
+// ---- the statistics run ----------------------------------------------------------------------
+
+void frmVostridDC::cmdStat_MouseUp() {
+    if (busy()) return;
+    HistoryRunSettings s;
+    s.mediaRootText = txtMediaRoot->text();
+    kit::IssueRangePanel* panel = fraIssue;
+    s.issues = [panel] { return panel->GetIssueSet(); };
+    s.games = opt14R9[1]->isChecked() ? 9 : 14;
+    s.method = optMethod[1]->isChecked() ? kLowest : optMethod[2]->isChecked() ? kHighest : kDiscard;
+    s.issueMinimum = issueMinimum();
+    s.filterOn = chkFilter->isChecked() && filter_.condition.FilterCount() > 0;
+    s.filter = &filter_;
+
+    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    if (!run) return;
+    run.exec([&] {
+        ScanHooks hooks;
+        hooks.main = main_;
+        hooks.stop = &stopFlag();
+        hooks.yield = [this] {
+            ui::yield();
+            if (onRunYield) onRunYield();
+        };
+        RunOutcome outcome;
+        {
+            const ui::RedrawLock redraw(lvwAuthor);
+            outcome = RunHistoryStat(s, state_, authors_, hooks);
+        }
+        if (outcome != RunOutcome::Scanned) return;
+        showAuthorCount();
+        showSummaries();
+        run.setStatus(QStringLiteral("媒体命中统计完毕。"));
+    });
+}
+
+void frmVostridDC::showSummaries() {
+    try {
+        const AuthorSummary a = SummariseAuthors(state_, InfoBackColor(), main_);
+        ShowCells(grdHits, a.hits);
+        ShowCells(grdDist, a.dist);
+        if (SSTab->currentIndex() == 2) SSTab->setCurrentIndex(0);
+        hitsGridReady_ = true;
+    } catch (...) {
+        // The author summary ends where it failed; the media summary still runs.
+    }
+    showMediaSummary();
+}
+
+void frmVostridDC::showMediaSummary() {
+    distModel_->clear();
+    if (state_.MediaFileStats.isEmpty()) return;
+    const MediaSummary m = SummariseMedia(state_.MediaFileStats, mediaMinimum());
+    bounds_ = m.bounds;
+    const ui::RedrawLock redraw(lvwDist);
+    distModel_->beginBatch();
+    for (size_t i = 0; i < m.rows.size(); ++i) {
+        ui::KeyedListModel::Row row;
+        row.texts = m.rows[i];
+        if (int(i) < m.files) row.icon = 10;
+        distModel_->addRow(std::move(row));
+    }
+    distModel_->endBatch();
+    fitDistColumns();
+}
+
+void frmVostridDC::fitDistColumns() {
+    ui::AutoSizeColumns(lvwDist);
+    QHeaderView* h = lvwDist->header();
+    const int n = h->count();
+    if (n >= 2 && h->sectionSize(n - 1) > h->sectionSize(n - 2))
+        h->resizeSection(n - 1, h->sectionSize(n - 2));
+}
+
+// ---- comparison ------------------------------------------------------------------------------
+
+void frmVostridDC::cmdDiff_MouseUp() {
+    if (busy()) return;
+    if (state_.AuthorHits.isEmpty() || state_.CheckedAuthors.isEmpty()) {
+        status(QStringLiteral("尚未进行媒体命中统计。"));
+        return;
+    }
+    if (comparedAuthor_.isEmpty()) {
+        status(QStringLiteral("请在媒体作者列表中点击媒体名称，以便与其他媒体进行命中对比统计。"));
+        return;
+    }
+    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    if (!run) return;
+    run.exec([&] {
+        const DiffTable t = CompareAuthorHits(state_.AuthorHits, state_.ChosenIssues, comparedAuthor_, main_);
+        if (t.isEmpty()) return;
+        if (main_) main_->StartProgress(int32_t(t.names.size()), true, QStringLiteral("对比统计，显示结果"));
+        ShowCells(grdDiff, DiffCells(t));
+        SSTab->setCurrentIndex(2);
+        SSTab->setTabText(2, QStringLiteral("各媒体命中-") + comparedAuthor_ + QStringLiteral("命中"));
+        if (main_) main_->StopProgress();
+        run.setStatus(QStringLiteral("媒体命中对比统计完毕。"));
+    });
+}
+
+// ---- set ranges and condition exports ----------------------------------------------------------
+
+void frmVostridDC::cmdHit2Set_MouseUp() {
+    if (busy()) return;
+    const ui::RedrawLock redraw(grdHits);
+    GridCells cells = CellsOf(grdHits);
+    if (!HitsGridFilled(cells)) {
+        status(QStringLiteral("尚未进行媒体命中统计。"));
+        return;
+    }
+    const int cols = grdHits->cols();
+    if (main_) main_->StartProgress(cols - 1, true, QStringLiteral("命中范围→设置范围"));
+    const int last = grdHits->rows() - 1;
+    for (int c = 1; c < cols; ++c) {
+        grdHits->setText(last, c, grdHits->text(last - 1, c));
+        if (main_) main_->SetProgress(c);
+    }
+    if (main_) main_->StopProgress();
+    status(QStringLiteral("媒体设置范围已重置为历史命中范围。"));
+}
+
+void frmVostridDC::cmdFactory_MouseUp(int shift) {
+    if (busy()) return;
+    MediaWorkingSet* set = main_ ? main_->WorkingSet() : nullptr;
+    if (!set || set->isEmpty()) {
+        status(QStringLiteral("请将当期媒体数据导入到主窗口的媒体列表。"));
+        return;
+    }
+    const GridCells cells = CellsOf(grdHits);
+    if (!HitsGridFilled(cells)) {
+        status(QStringLiteral("尚未进行媒体命中统计。"));
+        return;
+    }
+    ui::FileDialogRequest req;
+    req.owner = this;
+    req.title = QStringLiteral("导出Kelvara媒体命中过滤条件");
+    req.filters = vostridTableFilters();
+    req.defaultExt = QStringLiteral("txt");
+    req.overwritePrompt = true;
+    const ui::FileDialogResult r = hitsFileMem_.save(req);
+    if (!r.accepted || r.files.isEmpty() || r.files.front().isEmpty()) return;
+    vostridTwoTurns();
+    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    if (!run) return;
+    run.exec([&] {
+        QString error;
+        const int32_t n = WriteKelvaraHitConditions(r.files.front(), *set,
+                                                    RangeByAuthor(cells, (shift & 7) != 0), main_, &error);
+        run.setStatus(n >= 0 ? QStringLiteral("导出Kelvara媒体命中过滤条件：%1条。").arg(n)
+                             : QStringLiteral("导出Kelvara媒体命中过滤条件失败：") + error);
+    });
+}
+
+void frmVostridDC::cmdYmt_MouseUp(int shift) {
+    if (busy()) return;
+    MediaWorkingSet* set = main_ ? main_->WorkingSet() : nullptr;
+    if (!set || set->isEmpty()) {
+        status(QStringLiteral("请从主窗口媒体列表导入当期媒体数据。"));
+        return;
+    }
+    const GridCells cells = CellsOf(grdHits);
+    if (!HitsGridFilled(cells)) {
+        status(QStringLiteral("尚未进行媒体命中统计。"));
+        return;
+    }
+    ui::FileDialogRequest req;
+    req.owner = this;
+    req.title = QStringLiteral("导出500wan超媒过滤条件");
+    req.filters = {{QStringLiteral("500wan超媒(*.ymt)"), QStringLiteral("*.ymt")},
+                   {QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")}};
+    req.defaultExt = QStringLiteral("ymt");
+    req.overwritePrompt = true;
+    const ui::FileDialogResult r = ymtMem_.save(req);
+    if (!r.accepted || r.files.isEmpty() || r.files.front().isEmpty()) return;
+    vostridTwoTurns();
+    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    if (!run) return;
+    run.exec([&] {
+        QString error;
+        const int32_t n =
+            WriteYmtFile(r.files.front(), *set, RangeByAuthor(cells, (shift & 7) != 0), main_, &error);
+        run.setStatus(n >= 0 ? QStringLiteral("导出500wan超媒过滤条件：%1条。").arg(n)
+                             : QStringLiteral("导出500wan超媒过滤条件失败：") + error);
+    });
+}
+
+void frmVostridDC::cmdDistFilter_MouseUp() {
+    if (busy()) return;
+    if (distModel_->count() == 0) {
+        status(QStringLiteral("尚未进行命中分布统计。"));
+        return;
+    }
+    if (bounds_.isEmpty) return;
+    ui::FileDialogRequest req;
+    req.owner = this;
+    req.title = QStringLiteral("导出Kelvara命中分布过滤条件");
+    req.filters = vostridTableFilters();
+    req.defaultExt = QStringLiteral("txt");
+    req.overwritePrompt = true;
+    const ui::FileDialogResult r = distFilterMem_.save(req);
+    if (!r.accepted || r.files.isEmpty() || r.files.front().isEmpty()) return;
+    vostridTwoTurns();
+    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    if (!run) return;
+    run.exec([&] {
+        QString error;
+        const int32_t n = WriteDistConditions(r.files.front(), bounds_, &error);
+        run.setStatus(n >= 0 ? QStringLiteral("导出Kelvara命中分布过滤条件：%1条。").arg(n)
+                             : QStringLiteral("导出Kelvara命中分布过滤条件失败：") + error);
+    });
+}
+
+// ---- table files ------------------------------------------------------------------------------
+
+void frmVostridDC::exportGrid(int which) {
+    if (busy()) return;
+    uikit::FlexGrid* grid = gridOf(which);
+    if (which < 2 && state_.AuthorHits.isEmpty()) {
+        status(QStringLiteral("尚未进行媒体命中统计。"));
+        return;
+    }
+    if (which == 2 && grid->rows() != 18) {
+        status(QStringLiteral("尚未进行媒体命中分布对比统计。"));
+        return;
+    }
+    static const QString titles[3] = {QStringLiteral("导出历史命中表格"), QStringLiteral("导出分布比例表格"),
+                                      QStringLiteral("导出命中分布对比表格")};
+    static const QString done[3] = {QStringLiteral("媒体历史命中表格导出完毕。"),
+                                    QStringLiteral("媒体命中分布比例表格导出完毕。"),
+                                    QStringLiteral("媒体命中分布对比表格导出完毕。")};
+    ui::FileDialogRequest req;
+    req.owner = this;
+    req.title = titles[which];
+    req.filters = vostridTableFilters();
+    req.defaultExt = QStringLiteral("txt");
+    req.overwritePrompt = true;
+    const ui::FileDialogResult r = gridMem_[size_t(which)].save(req);
+    if (!r.accepted || r.files.isEmpty() || r.files.front().isEmpty()) return;
+    vostridTwoTurns();
+    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    if (!run) return;
+    run.exec([&] {
+        const QString t = GridToText(CellsOf(grid), main_, [] { ui::yield(); });
+        QString error;
+        run.setStatus(text::writeTextAtomic(r.files.front(), t, &error)
+                          ? done[which]
+                          : QStringLiteral("表格导出失败：") + error);
+    });
+}
+
+void frmVostridDC::importGrid(int which) {
+    if (busy()) return;
+    ui::FileDialogRequest req;
+    req.owner = this;
+    req.title = QStringLiteral("打开表格文本");
+    req.filters = vostridTableFilters();
+    req.defaultExt = QStringLiteral("txt");
+    req.mustExist = true;
+    const ui::FileDialogResult r = gridMem_[size_t(which)].open(req);
+    if (!r.accepted || r.files.isEmpty()) return;
+    const QString path = text::normalizeSeparators(r.files.front());
+    if (!QFileInfo(path).isFile()) return;
+    vostridTwoTurns();
+    const std::optional<GridCells> cells = TextToGrid(text::readText(path), main_, [] { ui::yield(); });
+    if (!cells) return;
+    uikit::FlexGrid* grid = gridOf(which);
+    ShowCells(grid, *cells);
+    if (which == 0)
+        for (int c = 1; c < grid->cols(); ++c) grid->setCellBackColor(grid->rows() - 1, c, InfoBackColor());
+    status(QStringLiteral("统计表格导入完毕。"));
+}
+
+void frmVostridDC::cmdExportDist_MouseUp() {
+    if (busy()) return;
+    if (distModel_->count() == 0) {
+        status(QStringLiteral("尚未进行媒体命中统计。"));
+        return;
+    }
+    ui::FileDialogRequest req;
+    req.owner = this;
+    req.title = QStringLiteral("导出命中分布统计结果");
+    req.filters = vostridTableFilters();
+    req.defaultExt = QStringLiteral("txt");
+    req.overwritePrompt = true;
+    const ui::FileDialogResult r = distFileMem_.save(req);
+    if (!r.accepted || r.files.isEmpty() || r.files.front().isEmpty()) return;
+    vostridTwoTurns();
+    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    if (!run) return;
+    run.exec([&] {
+        QString error;
+        run.setStatus(SaveListViewFile(*distModel_, r.files.front(), &error) >= 0
+                          ? QStringLiteral("媒体命中分布数据保存完毕。")
+                          : QStringLiteral("媒体命中分布数据保存失败：") + error);
+    });
+}
+
+void frmVostridDC::cmdImportDist_MouseUp() {
+    if (busy()) return;
+    ui::FileDialogRequest req;
+    req.owner = this;
+    req.title = QStringLiteral("打开媒体命中分布统计结果文件");
+    req.filters = vostridTableFilters();
+    req.defaultExt = QStringLiteral("txt");
+    req.mustExist = true;
+    const QString last = distFileMem_.lastFile();
+    if (!last.isEmpty() && QFileInfo::exists(text::normalizeSeparators(last))) req.fileName = last;
+    const ui::FileDialogResult r = ui::dialogs().getOpenFileName(req);  // reading leaves DC_DistFile alone
+    if (!r.accepted || r.files.isEmpty()) return;
+    const QString path = text::normalizeSeparators(r.files.front());
+    if (!QFileInfo(path).isFile()) return;
+    vostridTwoTurns();
+    {
+        const ui::RedrawLock redraw(lvwDist);
+        LoadListViewFile(*distModel_, path, 10);
+    }
+    fitDistColumns();
+    status(QStringLiteral("媒体命中分布统计结果导入完毕。"));
+}
+
+}  // namespace hithistory

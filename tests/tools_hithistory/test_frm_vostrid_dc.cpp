@@ -1,0 +1,337 @@
+// The hit-history window: first opening and settings, side files at the first activation, the
+// filter button, a run with the close box, 退 出 and Esc, the set-range editor, the exports
+// through scripted dialogs and the table files of the four tabs.
+#include <QtTest/qtestspontaneevent.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "VostridFixture.h"
+#include "formats/MediaLineParser.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/KeyedListModel.h"
+#include "platform/ui/ModifierState.h"
+#include "platform/ui/MouseUpButton.h"
+#include "support/RecordingMainServices.h"
+#include "support/ScriptedDialogService.h"
+#include "tools/hithistory/vostrid/frmVostridDC.h"
+#include "tools/kit/IssueRangePanel.h"
+#include "tools/mediafilter/FilterFiles.h"
+#include "uikit/FlexGrid.h"
+#include "uikit/IssueSelectFile.h"
+#include "workset/MediaWorkingSet.h"
+
+namespace test_frm_vostrid_dc {
+
+using hithistory::frmVostridDC;
+using vostrid_fixture::HitItems;
+using vostrid_fixture::MediaLine;
+
+const char* const kVostridKeys[] = {
+    "DC_txtMediaRoot",  "DC_txtIssue",       "DC_Position6",      "DC_opt14R9",       "DC_optIssue",
+    "DC_optMethod",     "DC_chkFilter",      "DC_chkIssueLimit",  "DC_txtIssueLimit", "DC_chkMediaLimit",
+    "DC_txtMediaLimit", "DC_FilterHitsFile", "DC_FilterDistFile", "DC_DistFile"};
+
+void vostridType(QWidget* w, const QString& chars) {
+    for (const QChar c : chars) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+void vostridKey(QWidget* w, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+}
+
+// The close box: a close event from the window system.
+void vostridCloseBox(QWidget& w) {
+    QCloseEvent e;
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    static_cast<QObject&>(w).event(&e);
+}
+
+class FrmVostridTest : public vostrid_fixture::VostridDataTest {
+protected:
+    void SetUp() override {
+        VostridDataTest::SetUp();
+        for (const char* k : kVostridKeys) settings::DeleteSetting(QString::fromLatin1(k));
+        QFile::remove(mediafilter::FilterSettingPath());
+        QFile::remove(issueselect::RightFile());
+        QFile::remove(authorFile());
+        Put(2009001, QStringLiteral("a.txt"),
+            {MediaLine(QStringLiteral("甲"), HitItems(kR1, 9)),
+             MediaLine(QStringLiteral("乙"), HitItems(kR1, 12))});
+        Put(2009002, QStringLiteral("a.txt"),
+            {MediaLine(QStringLiteral("甲"), HitItems(kR2, 11)),
+             MediaLine(QStringLiteral("乙"), HitItems(kR2, 5))});
+        Put(2009003, QStringLiteral("b.txt"), {MediaLine(QStringLiteral("甲"), HitItems(kR3, 10))});
+        main_.workingSet = &set_;
+    }
+    void TearDown() override {
+        QFile::remove(mediafilter::FilterSettingPath());
+        QFile::remove(authorFile());
+        VostridDataTest::TearDown();
+    }
+    static QString authorFile() { return app::SideFile(QStringLiteral("Author.txt")); }
+    void run(frmVostridDC& f, const QString& range = QStringLiteral("2009001-2009003")) {
+        f.fraIssue->txtIssue->setText(range);
+        f.cmdStat_MouseUp();
+    }
+    QString Out(const char* name) const { return root_ + QString::fromUtf8(name); }
+
+    ui::ScriptedDialogService dlg_;
+    RecordingMainServices main_;
+    MediaWorkingSet set_;
+};
+
+TEST_F(FrmVostridTest, FirstOpeningSettingsAndTheirForms) {
+    settings::SaveSetting(QStringLiteral("DC_Position6"), QStringLiteral("10~20~300"));
+    settings::SaveSetting(QStringLiteral("DC_optMethod"), QStringLiteral("3"));
+    {
+        frmVostridDC f(&main_);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("媒体定制统计"));
+        EXPECT_TRUE(f.opt14R9[0]->isChecked());
+        EXPECT_TRUE(f.optMethod[0]->isChecked());
+        EXPECT_FALSE(f.fraIssue->optIssue[0]->isChecked());
+        EXPECT_FALSE(f.fraIssue->optIssue[1]->isChecked());
+        EXPECT_FALSE(f.chkFilter->isChecked());
+        EXPECT_FALSE(f.chkIssueLimit->isChecked());
+        EXPECT_FALSE(f.chkMediaLimit->isChecked());
+        EXPECT_EQ(f.txtIssueLimit->text(), QStringLiteral("10"));
+        EXPECT_EQ(f.txtMediaLimit->text(), QStringLiteral("10"));
+        EXPECT_EQ(f.fraIssue->txtIssue->text(), QStringLiteral("2008001-2008086"));
+        EXPECT_EQ(f.fraIssue->cmdSelect->text(), QStringLiteral("期次选择"));
+        EXPECT_EQ(f.txtMediaRoot->text(), app::StoreRoot());
+        EXPECT_EQ(f.size(), QSize(1080, 640));  // three parts: the design size
+        EXPECT_EQ(f.lblAuthorCount->text(), QStringLiteral("0"));
+        // Key rules: digits only in the limits; digits, "-" and "," in the range.
+        f.txtMediaLimit->clear();
+        vostridType(f.txtMediaLimit, QStringLiteral("1a-2"));
+        EXPECT_EQ(f.txtMediaLimit->text(), QStringLiteral("12"));
+        f.fraIssue->txtIssue->clear();
+        vostridType(f.fraIssue->txtIssue, QStringLiteral("2009001-x2009003"));
+        EXPECT_EQ(f.fraIssue->txtIssue->text(), QStringLiteral("2009001-2009003"));
+        f.opt14R9[1]->setChecked(true);
+        f.optMethod[2]->setChecked(true);
+        f.chkIssueLimit->setChecked(true);
+        f.close();
+    }
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("DC_opt14R9")), QStringLiteral("1"));
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("DC_optIssue")), QStringLiteral("0"));
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("DC_optMethod")), QStringLiteral("2"));
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("DC_chkIssueLimit")), QStringLiteral("1"));
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("DC_chkFilter")), QStringLiteral("0"));
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("DC_txtMediaLimit")), QStringLiteral("12"));
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("DC_txtIssue")), QStringLiteral("2009001-2009003"));
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("DC_Position6")).split(QLatin1Char('~')).size(), 4);
+    frmVostridDC g(&main_);
+    EXPECT_TRUE(g.opt14R9[1]->isChecked());
+    EXPECT_TRUE(g.optMethod[2]->isChecked());
+    EXPECT_TRUE(g.fraIssue->optIssue[0]->isChecked());  // one option is restored from now on
+    g.close();
+}
+
+TEST_F(FrmVostridTest, FirstActivationReadsTheSideFilesOnce) {
+    ASSERT_TRUE(text::writeTextAtomic(authorFile(), QStringLiteral("甲\r\n乙\t0\r\n")));
+    ASSERT_TRUE(
+        text::writeTextAtomic(issueselect::RightFile(), QStringLiteral("2009002\tx\r\n2009003\ty\r\n")));
+    frmVostridDC f(&main_);
+    f.Form_Activate();
+    EXPECT_EQ(f.authors().count(), 2);
+    EXPECT_EQ(f.lblAuthorCount->text(), QStringLiteral("1"));
+    EXPECT_EQ(f.fraIssue->lblProCount->text(), QStringLiteral("2期"));
+    EXPECT_EQ(f.lblFilterCount->text(), QStringLiteral("0条"));
+    ASSERT_TRUE(text::writeTextAtomic(authorFile(), QStringLiteral("丙\r\n")));
+    f.Form_Activate();
+    EXPECT_EQ(f.authors().count(), 2);
+    // The filter dialog, also when cancelled, reloads the condition and its count.
+    f.setFilterDialog([] {
+        EXPECT_TRUE(
+            text::writeTextAtomic(mediafilter::FilterSettingPath(), QStringLiteral("单注命中\t\t10,14\r\n")));
+    });
+    f.cmdFilter_Click();
+    EXPECT_EQ(f.lblFilterCount->text(), QStringLiteral("1条"));
+    f.setFilterDialog([] {});
+    QFile::remove(mediafilter::FilterSettingPath());
+    f.cmdFilter_Click();
+    EXPECT_EQ(f.lblFilterCount->text(), QStringLiteral("0条"));
+    f.authors().Clear();
+    f.close();
+    EXPECT_FALSE(QFileInfo::exists(authorFile()));  // an empty list deletes the file
+}
+
+TEST_F(FrmVostridTest, RunKeepsTheWindowOpenAndFillsTheDisplays) {
+    frmVostridDC f(&main_);
+    f.show();
+    f.cmdDiff_MouseUp();
+    EXPECT_EQ(main_.panelText, QStringLiteral("尚未进行媒体命中统计。"));
+    f.cmdHit2Set_MouseUp();
+    EXPECT_EQ(main_.panelText, QStringLiteral("尚未进行媒体命中统计。"));
+    int turns = 0;
+    f.onRunYield = [&] {
+        ++turns;
+        EXPECT_TRUE(f.busy());
+        vostridCloseBox(f);
+        f.cmdExit->click();
+        f.cmdDiff_MouseUp();  // nothing while busy
+        f.cmdStat_MouseUp();
+        EXPECT_TRUE(f.isVisible());
+    };
+    run(f);
+    EXPECT_EQ(turns, 4);  // three media files and the author pass
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(f.busy());
+    EXPECT_EQ(main_.panelText, QStringLiteral("媒体命中统计完毕。"));
+    EXPECT_EQ(f.grdHits->rows(), 7);
+    EXPECT_EQ(f.grdHits->text(0, 1), QStringLiteral("甲"));
+    EXPECT_EQ(f.grdHits->text(5, 1), QStringLiteral("9-11"));
+    EXPECT_EQ(f.grdDist->rows(), 16);
+    EXPECT_EQ(f.distModel()->count(), 7);  // three files, the empty row, three summary rows
+    EXPECT_EQ(f.lblAuthorCount->text(), QStringLiteral("2"));
+    EXPECT_EQ(model::CurrentIssueIndex(), 3);
+
+    // Esc ends the next run after the file in hand.
+    f.onRunYield = [&] { vostridKey(f.cmdStat, Qt::Key_Escape); };
+    run(f);
+    EXPECT_EQ(main_.panelText, QStringLiteral("媒体命中统计完毕。"));
+    EXPECT_EQ(f.grdHits->text(2, 1), QStringLiteral("-"));  // 2009002 was not reached
+    EXPECT_EQ(f.distModel()->count(), 5);
+    f.onRunYield = nullptr;
+
+    // The comparison against the clicked author.
+    run(f);
+    f.lvwAuthor_ItemClick(1);
+    EXPECT_EQ(f.comparedAuthor(), QStringLiteral("乙"));
+    f.cmdDiff_MouseUp();
+    EXPECT_EQ(main_.panelText, QStringLiteral("媒体命中对比统计完毕。"));
+    f.close();
+}
+
+TEST_F(FrmVostridTest, ComparisonShowsTheReferenceInTheTab) {
+    frmVostridDC f(&main_);
+    f.authors().AddAuthorItem(QStringLiteral("乙"), true);
+    f.authors().AddAuthorItem(QStringLiteral("甲"), true);
+    run(f);
+    f.cmdDiff_MouseUp();
+    EXPECT_EQ(main_.panelText,
+              QStringLiteral("请在媒体作者列表中点击媒体名称，以便与其他媒体进行命中对比统计。"));
+    f.lvwAuthor_ItemClick(0);
+    f.cmdDiff_MouseUp();
+    EXPECT_EQ(main_.panelText, QStringLiteral("媒体命中对比统计完毕。"));
+    EXPECT_EQ(f.SSTab->currentIndex(), 2);
+    EXPECT_EQ(f.SSTab->tabText(2), QStringLiteral("各媒体命中-乙命中"));
+    ASSERT_EQ(f.grdDiff->rows(), 18);
+    EXPECT_EQ(f.grdDiff->text(0, 1), QStringLiteral("甲"));
+    // 甲 against 乙: 9 - 12 in 2009001, 11 - 5 in 2009002; 2009003 has no 乙.
+    EXPECT_EQ(f.grdDiff->text(-3 + 9, 1), QStringLiteral("50.0%"));
+    EXPECT_EQ(f.grdDiff->text(6 + 9, 1), QStringLiteral("50.0%"));
+    EXPECT_EQ(f.grdDiff->text(9, 1), QStringLiteral("-"));
+    f.close();
+}
+
+TEST_F(FrmVostridTest, SetRangeEditorAndTheExports) {
+    frmVostridDC f(&main_);
+    f.show();
+    run(f);
+    uikit::FlexGrid* g = f.grdHits;
+    QLineEdit* input = g->editor();
+    ASSERT_TRUE(input);
+    g->setCurrentCell(6, 0);  // column 0 does not edit
+    g->setCurrentCell(3, 1);  // nor another row
+    EXPECT_NE(g->cellBackColor(3, 1), uikit::FlexGrid::kEditBack);
+    g->setCurrentCell(6, 1);
+    EXPECT_EQ(g->cellBackColor(6, 1), uikit::FlexGrid::kEditBack);
+    EXPECT_EQ(g->cellForeColor(6, 1), uikit::FlexGrid::kEditFore);
+    vostridType(input, QStringLiteral("8x-a12"));
+    vostridKey(input, Qt::Key_Left);
+    vostridKey(input, Qt::Key_Down);
+    EXPECT_EQ(g->text(6, 1), QStringLiteral("8-12"));
+    EXPECT_EQ(g->row(), 6);
+    EXPECT_EQ(g->col(), 1);
+    g->setCurrentCell(6, 2);
+    EXPECT_EQ(g->cellBackColor(6, 1), frmVostridDC::InfoBackColor());
+
+    // Kelvara export of the set range; the working set must hold media.
+    f.cmdFactory_MouseUp(0);
+    EXPECT_EQ(main_.panelText, QStringLiteral("请将当期媒体数据导入到主窗口的媒体列表。"));
+    const QString items = HitItems(kR1, 14);
+    set_.AddMedia(formats::ParseMediaTextLine(MediaLine(QStringLiteral("甲"), items)));
+    set_.AddMedia(formats::ParseMediaTextLine(MediaLine(QStringLiteral("乙"), items)));
+    dlg_.queueSave(Out("k.txt"));
+    f.cmdFactory_MouseUp(0);
+    EXPECT_EQ(main_.panelText, QStringLiteral("导出Kelvara媒体命中过滤条件：1条。"));
+    EXPECT_EQ(text::readText(Out("k.txt")), items + QStringLiteral(",8,12  //甲\r\n"));
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("DC_FilterHitsFile")), Out("k.txt"));
+    dlg_.queueSave(Out("k2.txt"));
+    f.cmdFactory_MouseUp(ui::kCtrlMask);  // the "命中范围" row
+    EXPECT_EQ(main_.panelText, QStringLiteral("导出Kelvara媒体命中过滤条件：2条。"));
+    f.cmdHit2Set_MouseUp();
+    EXPECT_EQ(main_.panelText, QStringLiteral("媒体设置范围已重置为历史命中范围。"));
+    EXPECT_EQ(g->text(6, 2), g->text(5, 2));
+    dlg_.queueSave(Out("s.ymt"));
+    f.cmdYmt_MouseUp(0);
+    EXPECT_EQ(main_.panelText, QStringLiteral("导出500wan超媒过滤条件：2条。"));
+    dlg_.queueSave(Out("d.txt"));
+    f.cmdDistFilter_MouseUp();
+    EXPECT_EQ(main_.panelText, QStringLiteral("导出Kelvara命中分布过滤条件：18条。"));
+    EXPECT_TRUE(text::readText(Out("d.txt"))
+                    .split(QStringLiteral("\r\n"))[16]
+                    .startsWith(QStringLiteral("[赔率偏差]=")));
+    f.close();
+}
+
+TEST_F(FrmVostridTest, TableFilesOfTheFourTabs) {
+    frmVostridDC f(&main_);
+    f.cmdHitsExport_MouseUp();
+    EXPECT_EQ(main_.panelText, QStringLiteral("尚未进行媒体命中统计。"));
+    f.cmdExportDist_MouseUp();
+    EXPECT_EQ(main_.panelText, QStringLiteral("尚未进行媒体命中统计。"));
+    f.cmdDiffExport_MouseUp();
+    EXPECT_EQ(main_.panelText, QStringLiteral("尚未进行媒体命中分布对比统计。"));
+    EXPECT_TRUE(dlg_.saveRequests.isEmpty());
+
+    run(f);
+    const hithistory::GridCells before = frmVostridDC::CellsOf(f.grdHits);
+    dlg_.queueSave(Out("hits.txt"));
+    f.cmdHitsExport_MouseUp();
+    EXPECT_EQ(main_.panelText, QStringLiteral("媒体历史命中表格导出完毕。"));
+    f.grdHits->clear();
+    f.grdHits->setRows(1);
+    dlg_.queueOpen(QStringList{Out("hits.txt")});
+    f.cmdHitsImport_MouseUp();
+    EXPECT_EQ(main_.panelText, QStringLiteral("统计表格导入完毕。"));
+    const hithistory::GridCells after = frmVostridDC::CellsOf(f.grdHits);
+    EXPECT_EQ(after.rows, before.rows);
+    EXPECT_EQ(after.cols, before.cols);
+    EXPECT_EQ(after.texts, before.texts);
+    EXPECT_EQ(f.grdHits->cellBackColor(6, 2), frmVostridDC::InfoBackColor());
+    // The Kelvara export works on the imported table.
+    set_.AddMedia(formats::ParseMediaTextLine(MediaLine(QStringLiteral("乙"), HitItems(kR1, 3))));
+    dlg_.queueSave(Out("k.txt"));
+    f.cmdFactory_MouseUp(ui::kShiftMask);
+    EXPECT_EQ(main_.panelText, QStringLiteral("导出Kelvara媒体命中过滤条件：1条。"));
+
+    dlg_.queueSave(Out("dist.txt"));
+    f.cmdExportDist_MouseUp();
+    EXPECT_EQ(main_.panelText, QStringLiteral("媒体命中分布数据保存完毕。"));
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("DC_DistFile")), Out("dist.txt"));
+    dlg_.queueOpen(QStringList{Out("dist.txt")});
+    f.cmdImportDist_MouseUp();
+    EXPECT_EQ(main_.panelText, QStringLiteral("媒体命中分布统计结果导入完毕。"));
+    EXPECT_EQ(f.distModel()->count(), 8);  // one more empty row
+    EXPECT_EQ(dlg_.openRequests.back().fileName, Out("dist.txt"));
+    f.close();
+}
+
+}  // namespace test_frm_vostrid_dc

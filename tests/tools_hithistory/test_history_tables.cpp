@@ -1,0 +1,91 @@
+// The table files of the hit-history window: grid text round trip, field counts and line ends,
+// and the per-file list file with its header, summary rows and empty rows.
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "platform/text/TextFile.h"
+#include "platform/ui/KeyedListModel.h"
+#include "tools/hithistory/vostrid/HistorySummary.h"
+#include "tools/hithistory/vostrid/HistoryTables.h"
+
+namespace test_history_tables {
+
+using namespace hithistory;
+
+TEST(HistoryGridText, RoundTripKeepsTextsRowsAndColumns) {
+    GridCells g;
+    g.resize(3, 3);
+    g.setText(0, 1, QStringLiteral("甲"));
+    g.setText(1, 0, QStringLiteral("2009001"));
+    g.setText(1, 1, QStringLiteral("-"));
+    g.setText(2, 2, QStringLiteral("9-12"));
+    const QString t = GridToText(g);
+    EXPECT_EQ(t, QStringLiteral("\t甲\t\r\n2009001\t-\t\r\n\t\t9-12\r\n"));
+    const std::optional<GridCells> back = TextToGrid(t);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->rows, 3);
+    EXPECT_EQ(back->cols, 3);
+    EXPECT_EQ(back->texts, g.texts);
+}
+
+TEST(HistoryGridText, LinesOfAnotherFieldCountAndWithoutLineEndAreDropped) {
+    const std::optional<GridCells> g =
+        TextToGrid(QStringLiteral("a\tb\r\nc\r\n\r\nd\te\r\nx\ty\tz\r\nlast\tline"));
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->rows, 2);
+    EXPECT_EQ(g->text(1, 0), QStringLiteral("d"));
+    EXPECT_FALSE(TextToGrid(QStringLiteral("no line end")));
+    EXPECT_FALSE(TextToGrid(QString()));
+    EXPECT_FALSE(TextToGrid(QStringLiteral("\r\n\r\n")));
+}
+
+TEST(HistoryListFile, RoundTripKeepsSummaryAndEmptyRows) {
+    MediaFileTable t;
+    MediaFileRecord a{};
+    a[10] = 2, a[15] = 2, a[16] = 20, a[17] = 19, a[18] = 18;
+    t.addIfNew(QStringLiteral("/x/甲.txt"), a);
+    const MediaSummary m = SummariseMedia(t, 0);
+    ui::KeyedListModel list;
+    list.setHeaders(MediaSummaryHeaders());
+    for (const QStringList& r : m.rows) {
+        ui::KeyedListModel::Row row;
+        row.texts = r;
+        list.addRow(row);
+    }
+    QTemporaryDir dir;
+    const QString p = dir.path() + QStringLiteral("/dist.txt");
+    EXPECT_EQ(SaveListViewFile(list, p), 5);
+    const QStringList lines = text::readText(p).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines[0], MediaSummaryHeaders().join(QLatin1Char('\t')));
+    EXPECT_EQ(lines[2], QString(19, QLatin1Char('\t')));  // the empty row
+
+    ui::KeyedListModel back;
+    back.setHeaders(MediaSummaryHeaders());
+    back.addRow(QString(), {QStringLiteral("旧")});
+    EXPECT_EQ(LoadListViewFile(back, p, 10), 4);  // the file row and the three summary rows
+    ASSERT_EQ(back.count(), 6);                   // the separator and one more empty row
+    EXPECT_EQ(back.text(0, 0), QStringLiteral("甲"));
+    EXPECT_EQ(back.row(0).icon, 10);
+    EXPECT_EQ(back.text(1, 0), QString());
+    EXPECT_EQ(back.text(2, 0), QStringLiteral("最小值"));
+    EXPECT_EQ(back.text(4, 0), QStringLiteral("平均值"));
+    EXPECT_EQ(back.text(4, 17), list.text(4, 17));
+    EXPECT_EQ(back.text(5, 0), QString());
+    EXPECT_EQ(LoadListViewFile(back, dir.path() + QStringLiteral("/none.txt"), 10), 0);
+    EXPECT_EQ(back.count(), 6);  // unchanged
+}
+
+TEST(HistoryListFile, EmptyListDeletesTheFile) {
+    ui::KeyedListModel list;
+    list.setHeaders(MediaSummaryHeaders());
+    QTemporaryDir dir;
+    const QString p = dir.path() + QStringLiteral("/dist.txt");
+    ASSERT_TRUE(text::writeTextAtomic(p, QStringLiteral("x")));
+    EXPECT_EQ(SaveListViewFile(list, p), 0);
+    EXPECT_FALSE(QFileInfo::exists(p));
+    EXPECT_EQ(ListViewToText(list), QString());
+}
+
+}  // namespace test_history_tables
