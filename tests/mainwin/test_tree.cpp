@@ -60,7 +60,10 @@ struct TreeRig {
         job.hide();
         stake.hide();
         view.SetPanel = [this](const QString& k, const QString& t) { panels[k] = t; };
-        setWebOpener([this](const QString& a) { opened << a; });
+        setWebOpener([this](const QString& a) {
+            opened << a;
+            return true;
+        });
     }
     ~TreeRig() { setWebOpener({}); }
     void select(std::initializer_list<const char*> keys) {
@@ -272,6 +275,12 @@ TEST(NavTreeView, TreeEventsAndPopupCommands) {
     // A double-clicked link opens its address.
     r.view.NodeDoubleClick(r.view.Node(KelvaraAddress()));
     EXPECT_EQ(r.opened, QStringList{KelvaraAddress()});
+    EXPECT_TRUE(r.panels.isEmpty());
+    // A desktop without a browser: the status bar says so.
+    setWebOpener([](const QString&) { return false; });
+    r.view.NodeDoubleClick(r.view.Node(ContactAddress()));
+    EXPECT_EQ(r.panels.value(QStringLiteral("Main")), OpenFailedText(ContactAddress()));
+    EXPECT_TRUE(r.panels.value(QStringLiteral("Main")).contains(QStringLiteral("浏览器")));
 }
 
 TEST(NavTreeView, VisitHomeExportAndHitsCheck) {
