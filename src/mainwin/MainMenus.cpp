@@ -100,7 +100,8 @@ void MainCommandHost::openExternal(const QString& fileOrAddress) {
         w_.SetPanelText(QStringLiteral("找不到文件") + fileOrAddress + QStringLiteral("。"));
         return;
     }
-    const bool opened = web ? OpenWebAddress(fileOrAddress) : QDesktopServices::openUrl(QUrl::fromLocalFile(fileOrAddress));
+    const bool opened =
+        web ? OpenWebAddress(fileOrAddress) : QDesktopServices::openUrl(QUrl::fromLocalFile(fileOrAddress));
     if (!opened) w_.SetPanelText(OpenFailedText(fileOrAddress));
 }
 QString MainCommandHost::homePageAddress() {

@@ -423,6 +423,7 @@ void BuildMainMenu(KeyedMenu& menu, const TaskGroupLists& groups, const QStringL
         const std::vector<int32_t>& mediaTasks = groups.size() > 1 ? groups[1] : none;
         for (const int32_t t : basic) {
             const QString title = taskTitles.value(t);
+            if (title.trimmed().isEmpty()) continue;  // a task without a title is no item
             addItem(menu, title, kTaskItemData + t, idx, taskPicture(title), QStringLiteral("Job-") + title);
         }
         addItem(menu, kSep, 0, idx, -1, QStringLiteral("mnuJobSeperator5"));
@@ -430,6 +431,7 @@ void BuildMainMenu(KeyedMenu& menu, const TaskGroupLists& groups, const QStringL
         // same title keep apart keys; the commands go by the item data, not by the key.
         for (const int32_t t : mediaTasks) {
             const QString title = taskTitles.value(t);
+            if (title.trimmed().isEmpty()) continue;
             addItem(menu, title, kTaskItemData + t, idx, taskPicture(title),
                     QStringLiteral("Job-Media-") + title);
         }

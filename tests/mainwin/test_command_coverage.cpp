@@ -17,7 +17,7 @@ using namespace mainwin;
 
 namespace {
 
-const Source kSources[] = {Source::MainMenu, Source::TreePopup, Source::MediaPopup,
+const Source kSources[] = {Source::MainMenu, Source::TreePopup,  Source::MediaPopup,
                            Source::JobPopup, Source::BasicPopup, Source::Toolbar};
 
 bool opensWindow(const Action& a) {

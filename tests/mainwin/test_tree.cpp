@@ -8,6 +8,7 @@
 
 #include "MainwinFixture.h"
 #include "mainwin/ListColumnsView.h"
+#include "mainwin/MenuTables.h"
 #include "mainwin/NavTree.h"
 #include "mainwin/NavTreeView.h"
 #include "mainwin/WebLinks.h"
@@ -86,6 +87,22 @@ TEST(NavTree, CategoriesKeepTheFirstTaskOfEachTitlePerList) {
     EXPECT_EQ(c[5], (std::vector<int32_t>{0}));  // task 3 has the same title: only the first
     EXPECT_TRUE(c[6].empty());
     EXPECT_EQ(BuildTaskCategories({}), TaskCategoryLists(7));
+}
+
+TEST(NavTree, ATaskWithoutATitleIsNoEntry) {
+    std::vector<model::TaskDef> defs = {task(100, QStringLiteral("综合数据"), -2), task(120, QString(), -2),
+                                        task(150, QStringLiteral("对阵信息"), 1)};
+    TaskCategoryLists c(7);
+    c[0] = {0, 1, 2};
+    QStringList texts;
+    for (const NavNode& n : NavigationNodes(c, defs, DefaultNavLinks(500)))
+        if (n.parentKey == QStringLiteral("Basic-Root")) texts << n.text;
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("综合数据"), QStringLiteral("对阵信息")}));
+    KeyedMenu m;
+    BuildMainMenu(m, {{0, 1, 2}, {1}}, {QStringLiteral("综合数据"), QString(), QStringLiteral("对阵信息")});
+    for (int32_t i = 1; i <= m.Count(); ++i)
+        EXPECT_FALSE(m.Caption(i).trimmed().isEmpty() && !m.IsSeparator(i)) << "blank item " << i;
+    EXPECT_GT(m.IndexForKey(QStringLiteral("Job-对阵信息")), 0);
 }
 
 TEST(NavTree, NodeLayoutRootsTimeBranchesAndLinks) {
