@@ -408,6 +408,7 @@ std::vector<Hotkey> hotkeyTable() {
         {k('W'), kCtrl, local("WordImport")},
         {k('X'), kCtrl, owned("frmOmbrast")},
         {k('Y'), kCtrl, owned("frmCorvelClassified")},
+        {112, kAnyMask, local("HelpChm")},  // F1, shown beside "帮助文本"
         {113, kAnyMask, local("ClipboardRejoin")},
         {123, kAnyMask, local("ClipboardRejoin")},
     };
@@ -621,8 +622,19 @@ void CommandDispatch::say(const Action& a, const OpResult& r) {
     }
 }
 
+QString CommandDispatch::NoCommandText() { return QStringLiteral("这个按键组合没有对应的命令。"); }
+
+QString CommandDispatch::UnavailableText() { return QStringLiteral("本程序不含这项功能，命令不可用。"); }
+
 void CommandDispatch::RunAction(const Action& a, int32_t mask) {
-    if (a.act == Act::Nothing || !Available(a)) return;
+    if (a.act == Act::Nothing) {
+        host_.setPanelText(NoCommandText());
+        return;
+    }
+    if (!Available(a)) {
+        host_.setPanelText(UnavailableText());
+        return;
+    }
     if (a.guard == Guard::Media && host_.mediaCount() <= 0) return;
     if ((a.guard == Guard::Media || (a.act == Act::Local && a.target == QStringLiteral("ClearAll"))) &&
         host_.workingSetBusy()) {
@@ -670,6 +682,7 @@ void CommandDispatch::Run(const Command& command, int32_t mask) {
         RunAction(v.action, mask);
         return;
     }
+    host_.setPanelText(NoCommandText());
 }
 
 int32_t CommandDispatch::addTaskJobs(const std::vector<int32_t>& tasks, bool startNow) {

@@ -201,8 +201,12 @@ public:
     // A character typed in the main window (27 is Esc).
     void KeyPress(int32_t charCode);
 
-    // Runs one command with the modifier state given (the click's state).
+    // Runs one command with the modifier state given (the click's state). A variant that
+    // binds nothing, or whose window or operation the program does not have, says so in the
+    // status bar instead of doing nothing unseen.
     void Run(const Command& command, int32_t mask);
+    static QString NoCommandText();
+    static QString UnavailableText();
     // Runs one action.
     void RunAction(const Action& action, int32_t mask);
 

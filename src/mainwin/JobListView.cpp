@@ -115,6 +115,8 @@ void JobListView::FinishPage(int32_t index) {
 void JobListView::showRow(const web::JobRow& row, QTreeWidgetItem& item) const {
     item.setText(0, row.Text);
     for (int c = web::kJobCellTask; c <= web::kJobCellComments; ++c) item.setText(c, row.Cells[size_t(c)]);
+    // A long note ("超过重试次数，放弃下载。") is read whole from its tooltip.
+    item.setToolTip(web::kJobCellComments, row.Cells[size_t(web::kJobCellComments)]);
     item.setIcon(0, JobListView_detail::jobRowIcon(row.Text));
 }
 

@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include "mainwin/MainStartup.h"
+#include "mainwin/WebLinks.h"
 #include "mainwin/frmMain.h"
 #include "model/GlobalTables.h"
 #include "model/IssueTable.h"
@@ -93,10 +94,15 @@ void MainCommandHost::requestStop() { w_.Status().setStopRequested(true); }
 void MainCommandHost::clipboardRejoin() { w_.Clipboard2Monitor(); }
 void MainCommandHost::exitProgram() { w_.ExitProgram(); }
 void MainCommandHost::openExternal(const QString& fileOrAddress) {
-    // Nothing is reported when the file or address cannot be opened.
-    const QUrl url = fileOrAddress.contains(QStringLiteral("://")) ? QUrl(fileOrAddress)
-                                                                   : QUrl::fromLocalFile(fileOrAddress);
-    QDesktopServices::openUrl(url);
+    // A missing file or a desktop that cannot open it is said in the status bar.
+    const bool web = fileOrAddress.contains(QStringLiteral("://"));
+    if (!web && !QFileInfo::exists(fileOrAddress)) {
+        w_.SetPanelText(QStringLiteral("找不到文件") + fileOrAddress + QStringLiteral("。"));
+        return;
+    }
+    const bool opened =
+        web ? OpenWebAddress(fileOrAddress) : QDesktopServices::openUrl(QUrl::fromLocalFile(fileOrAddress));
+    if (!opened) w_.SetPanelText(OpenFailedText(fileOrAddress));
 }
 QString MainCommandHost::homePageAddress() {
     const QString host = Options().UpdateHost.isEmpty() ? model::DataServiceHost : Options().UpdateHost;

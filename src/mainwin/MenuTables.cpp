@@ -85,7 +85,7 @@ const QString kSep = QStringLiteral("-");
 // hotkey table says. Only texts that name a binding which runs the item's own command are
 // shown; "导入(&I)..." (Ctrl+I), "导出(&E)..." (Ctrl+E, which opens the comparison-condition
 // batch), "批量足彩复式分解(Corvel)" (Ctrl+5, which opens the batch sort), "媒体定制选取(Corvel)"
-// (Ctrl+7) and "帮助文本" (F1) name keys that do something else or nothing, so they show none.
+// (Ctrl+7) name keys that do something else or nothing, so they show none.
 constexpr const char16_t* kNoKey = nullptr;
 
 const Row kMainMenu[] = {
@@ -262,7 +262,7 @@ const Row kMainMenu[] = {
     {1, u"单注集组合媒体生成", "Stake2MediaX", kNoKey, 98},
 
     {0, u"帮助(&H)", "mnuHelpTOP", kNoKey, -1},
-    {1, u"帮助文本", "HelpChm", kNoKey, 62},
+    {1, u"帮助文本", "HelpChm", u"F1", 62},
     {1, u"-", "mnuHelpSeperator1", kNoKey, -1},
     {1, u"访问网站", "HelpHomePage", kNoKey, 23},
     {1, u"-", "mnuHelpSeperator3", kNoKey, -1},
@@ -423,6 +423,7 @@ void BuildMainMenu(KeyedMenu& menu, const TaskGroupLists& groups, const QStringL
         const std::vector<int32_t>& mediaTasks = groups.size() > 1 ? groups[1] : none;
         for (const int32_t t : basic) {
             const QString title = taskTitles.value(t);
+            if (title.trimmed().isEmpty()) continue;  // a task without a title is no item
             addItem(menu, title, kTaskItemData + t, idx, taskPicture(title), QStringLiteral("Job-") + title);
         }
         addItem(menu, kSep, 0, idx, -1, QStringLiteral("mnuJobSeperator5"));
@@ -430,6 +431,7 @@ void BuildMainMenu(KeyedMenu& menu, const TaskGroupLists& groups, const QStringL
         // same title keep apart keys; the commands go by the item data, not by the key.
         for (const int32_t t : mediaTasks) {
             const QString title = taskTitles.value(t);
+            if (title.trimmed().isEmpty()) continue;
             addItem(menu, title, kTaskItemData + t, idx, taskPicture(title),
                     QStringLiteral("Job-Media-") + title);
         }

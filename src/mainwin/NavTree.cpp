@@ -60,6 +60,7 @@ std::vector<NavNode> NavigationNodes(const TaskCategoryLists& categories,
         for (const int32_t t : categories[size_t(k)]) {
             if (!valid(t)) continue;
             const QString& title = defs[size_t(t)].Title;
+            if (title.trimmed().isEmpty()) continue;  // a task without a title is no entry
             QString key = prefix + title;
             if (keys.contains(key)) key += QLatin1Char('#') + QString::number(t);
             add({key, title, iconByTitle ? TaskIconIndex(title) : 64, kNavTaskBase + t, rootKey, uiFont,

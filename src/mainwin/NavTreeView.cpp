@@ -273,7 +273,8 @@ void NavTreeView::NodeDoubleClick(QTreeWidgetItem* node) {
     if (!node) return;
     const int32_t n = node->data(0, kNodeNumberRole).toInt();
     if (IsLinkNumber(n)) {
-        OpenWebAddress(cTreeViewMultiSelect::NodeKey(node));
+        const QString address = cTreeViewMultiSelect::NodeKey(node);
+        if (!OpenWebAddress(address)) panel(QStringLiteral("Main"), OpenFailedText(address));
         return;
     }
     const std::vector<int32_t> tasks = DoubleClickTasks(n, categories_);
@@ -321,7 +322,7 @@ void NavTreeView::PopTreeCommand(const QString& key, int32_t mask) {
     } else if (key == QStringLiteral("VisitHome")) {
         const int32_t issue = CurrentIssue ? CurrentIssue() : model::CurrentIssue();
         if (const auto address = VisitHomeAddress(modified, summary_, defs_, issue, HomeAddress(updatePort_)))
-            OpenWebAddress(*address);
+            if (!OpenWebAddress(*address)) panel(QStringLiteral("Main"), OpenFailedText(*address));
     } else if (key == QStringLiteral("StakeExport")) {
         if (summary_.SelectedCoverLevels.empty() || summary_.SelectedStakeCount <= 0) return;
         const int32_t levels = int32_t(summary_.SelectedCoverLevels.size());

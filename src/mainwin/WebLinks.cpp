@@ -6,8 +6,8 @@
 namespace mainwin {
 
 namespace {
-std::function<void(const QString&)>& opener() {
-    static std::function<void(const QString&)> f;
+std::function<bool(const QString&)>& opener() {
+    static std::function<bool(const QString&)> f;
     return f;
 }
 }  // namespace
@@ -30,13 +30,14 @@ bool IsWebAddress(const QString& address) {
 
 bool OpenWebAddress(const QString& address) {
     if (!IsWebAddress(address)) return false;
-    if (opener())
-        opener()(address.trimmed());
-    else
-        QDesktopServices::openUrl(QUrl(address.trimmed(), QUrl::StrictMode));
-    return true;
+    if (opener()) return opener()(address.trimmed());
+    return QDesktopServices::openUrl(QUrl(address.trimmed(), QUrl::StrictMode));
 }
 
-void setWebOpener(std::function<void(const QString&)> f) { opener() = std::move(f); }
+void setWebOpener(std::function<bool(const QString&)> f) { opener() = std::move(f); }
+
+QString OpenFailedText(const QString& what) {
+    return QStringLiteral("无法打开") + what + QStringLiteral("：系统中没有可以打开它的浏览器或程序。");
+}
 
 }  // namespace mainwin

@@ -21,11 +21,14 @@ QString KelvaraAddress();
 bool IsWebAddress(const QString& address);
 
 // Opens a web address in the desktop's browser; false (nothing opened) for anything that is
-// not an http or https address. The desktop's own result is not reported.
+// not an http or https address, and when the desktop has no browser to open it.
 bool OpenWebAddress(const QString& address);
 
-// Replaces what OpenWebAddress does with an accepted address (tests); an empty function
-// restores the desktop.
-void setWebOpener(std::function<void(const QString&)> opener);
+// Replaces what OpenWebAddress does with an accepted address (tests; its answer is the
+// desktop's); an empty function restores the desktop.
+void setWebOpener(std::function<bool(const QString&)> opener);
+
+// The status text when an address or file could not be opened.
+QString OpenFailedText(const QString& what);
 
 }  // namespace mainwin

@@ -21,9 +21,14 @@ void cTreeViewMultiSelect::Attach(QTreeWidget* tvw) {
     // The tree's own selection would fight ours; it keeps only its current node.
     tvw->setSelectionMode(QAbstractItemView::NoSelection);
     connect(tvw, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem* item, int) {
-        // Only the left button clicks a node: a right press (the pop-up menu) keeps the
-        // selection it is about to act on.
-        if (tvw_ && item && lastPress_ == Qt::LeftButton) NodeClick(item);
+        // The left button clicks a node. A right press (the pop-up menu) keeps the selection
+        // when the node under the mouse is part of it, so the menu acts on all of it; on any
+        // other node it selects that node alone, so the menu acts on what was clicked.
+        if (!tvw_ || !item) return;
+        if (lastPress_ == Qt::LeftButton)
+            NodeClick(item);
+        else if (lastPress_ == Qt::RightButton && !NodeSelected(item))
+            SelectAlone(item);
     });
     tvw->installEventFilter(this);
     tvw->viewport()->installEventFilter(this);
@@ -97,11 +102,16 @@ void cTreeViewMultiSelect::NodeClick(QTreeWidgetItem* node) {
     } else if (mods & ui::kShiftMask) {
         if (anchor_ && current_) SelectRange(anchor_, current_);
     } else {
-        for (QTreeWidgetItem* n : selection_) paint(n, false);
-        selection_.clear();
-        anchor_ = current_;
-        setNodeSelected(current_, true);
+        SelectAlone(current_);
     }
+}
+
+void cTreeViewMultiSelect::SelectAlone(QTreeWidgetItem* node) {
+    for (QTreeWidgetItem* n : selection_) paint(n, false);
+    selection_.clear();
+    current_ = node;
+    anchor_ = node;
+    setNodeSelected(node, true);
 }
 
 void cTreeViewMultiSelect::MouseUp(int, int shift) {

@@ -39,6 +39,7 @@ protected:
 
 private:
     void SelectRange(QTreeWidgetItem* from, QTreeWidgetItem* to);
+    void SelectAlone(QTreeWidgetItem* node);
     void paint(QTreeWidgetItem* node, bool selected) const;
     int indexOfKey(const QString& key) const;
 

@@ -1,5 +1,9 @@
 #include "util/SystemHelpers.h"
 
+#if defined(__linux__)
+#include <malloc.h>
+#endif
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -198,6 +202,12 @@ void WaitMilliseconds(int32_t ms) {
                            &QEventLoop::quit);
         loop.exec();
     }
+}
+
+void ReleaseFreeMemory() {
+#if defined(__linux__)
+    malloc_trim(0);
+#endif
 }
 
 }  // namespace util

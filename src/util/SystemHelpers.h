@@ -65,5 +65,7 @@ bool GetComCtlVersion(int32_t& major, int32_t& minor, int32_t& build);
 void Wait(int32_t seconds);
 // The same wait counted in milliseconds.
 void WaitMilliseconds(int32_t ms);
+// Hands memory the program has freed back to the system (after a large list was cleared).
+void ReleaseFreeMemory();
 
 }  // namespace util

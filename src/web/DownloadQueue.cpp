@@ -253,10 +253,35 @@ void DownloadQueue::Timer1_Timer() {
     if (slot < 0 || slot >= options_.OptSimulTask) return;
     const int32_t n = DispatchNextJob();
     cJob* job = Item(n);
-    if (!job) return;
+    if (!job) {
+        summarizeWhenDone();
+        return;
+    }
+    summaryDue_ = true;
     JobSlots[size_t(slot)] = job;
     job->AttachSock(slot);
     startDownload(*job);
+}
+
+QString DownloadQueue::SummaryText(int32_t finished, int32_t failed, const QString& firstFailure) {
+    return QStringLiteral("下载任务已结束：完成") + QString::number(finished) + QStringLiteral("个，失败") +
+           QString::number(failed) + QStringLiteral("个。首个失败：") + firstFailure;
+}
+
+void DownloadQueue::summarizeWhenDone() {
+    if (!summaryDue_) return;
+    for (const cJob* j : JobSlots)
+        if (j) return;
+    int32_t finished = 0, failed = 0;
+    QString first;
+    for (const auto& job : JobQueue) {
+        if (job->Status() == kJobQueued) return;
+        if (job->Status() == kJobFinished) ++finished;
+        if (job->Status() != kJobFailed) continue;
+        if (++failed == 1) first = job->Title() + QStringLiteral("：") + job->ErrString();
+    }
+    summaryDue_ = false;
+    if (failed > 0) showMain(SummaryText(finished, failed, first));
 }
 
 void DownloadQueue::JobsStatus() {

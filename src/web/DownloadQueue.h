@@ -99,6 +99,8 @@ public:
     int32_t JobCount() const { return Count(); }
     int32_t RunningJobs() const;
     bool TimerEnabled() const { return timerOn_; }
+    // The status text when the queue has run out with failed jobs.
+    static QString SummaryText(int32_t finished, int32_t failed, const QString& firstFailure);
 
     std::vector<std::unique_ptr<cJob>> JobQueue;
     int32_t QueueCursor = 0;
@@ -120,7 +122,11 @@ private:
     // Starts (or restarts) the job on its slot; a job that could not even start fails.
     void startDownload(cJob& job);
     void finishPage(int32_t index);
+    // Once the queue has run out (no job on a slot, none waiting) after jobs were handed out,
+    // and some of them failed: how many ended and failed, with the first failure's reason.
+    void summarizeWhenDone();
 
+    bool summaryDue_ = false;
     QueueOptions options_;
     bool timerOn_ = false;
     DownloadHooks hooks_;

@@ -14,6 +14,7 @@
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbFormat.h"
 #include "uikit/MainServices.h"
+#include "util/SystemHelpers.h"
 
 namespace {
 
@@ -377,8 +378,9 @@ void MediaWorkingSet::MediaClearAll() {
     if (list_.empty() || refuseBusy()) return;
     {
         ResetScope r(*this);
-        list_.clear();
+        std::vector<Entry>().swap(list_);  // a cleared million media gives its memory back
     }
+    util::ReleaseFreeMemory();
     mediaCount_ = 0;
     mediaStakes_ = 0;
     panel(QStringLiteral("全部媒体已清除。"));

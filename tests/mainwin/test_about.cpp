@@ -19,7 +19,10 @@ namespace {
 struct OpenLog {
     QStringList opened;
     OpenLog() {
-        setWebOpener([this](const QString& a) { opened << a; });
+        setWebOpener([this](const QString& a) {
+            opened << a;
+            return true;
+        });
     }
     ~OpenLog() { setWebOpener({}); }
 };

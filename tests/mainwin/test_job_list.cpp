@@ -55,7 +55,10 @@ TEST_F(JobListTest, PastedLinksAreFetchedAndTheListFollows) {
 
     // The job commands: visit the selected job's address, delete it, delete the rest.
     QStringList opened;
-    setWebOpener([&](const QString& a) { opened << a; });
+    setWebOpener([&](const QString& a) {
+        opened << a;
+        return true;
+    });
     w.lvwJob()->topLevelItem(1)->setSelected(true);
     EXPECT_TRUE(OperationRegistry::instance().run(QStringLiteral("VisitJobPage"), {}).ok);
     EXPECT_EQ(opened, QStringList{QStringLiteral("http://board.example/2")});
@@ -88,13 +91,17 @@ TEST_F(JobListTest, RowChangesAreShownTogether) {
     w.Jobs()->FlushRows();
     EXPECT_EQ(w.lvwJob()->topLevelItem(0)->text(0), QStringLiteral("停止"));
     EXPECT_EQ(w.lvwJob()->topLevelItem(0)->text(9), QStringLiteral("停止下载。"));
+    EXPECT_EQ(w.lvwJob()->topLevelItem(0)->toolTip(9), QStringLiteral("停止下载。"));  // read whole
 
     // A link pasted without its scheme is visited over http, as it was fetched.
     q->CreateLinkJobs({QStringLiteral("www.board.example/7")}, false);
     w.lvwJob()->topLevelItem(0)->setSelected(false);
     w.lvwJob()->topLevelItem(1)->setSelected(true);
     QStringList opened;
-    setWebOpener([&](const QString& a) { opened << a; });
+    setWebOpener([&](const QString& a) {
+        opened << a;
+        return true;
+    });
     EXPECT_TRUE(OperationRegistry::instance().run(QStringLiteral("VisitJobPage"), {}).ok);
     setWebOpener({});
     EXPECT_EQ(opened, QStringList{QStringLiteral("http://www.board.example/7")});

@@ -473,7 +473,7 @@ TEST(MenuDispatch, ToolbarVariantsInTheirOrder) {
         {5, 2, false, "owned:frmTromselFilter"},
         {5, 3, false, "modal:frmZsmMerge"},
         {6, 0, false, "owned:frmSort"},
-        {6, 1, false, ""},
+        {6, 1, false, "panel:这个按键组合没有对应的命令。"},
         {6, 2, false, "owned:frmSort"},
         {6, 3, false, "owned:frmSort"},
         {7, 0, false, "op:ExcludeDuplicates(0,0)"},
@@ -497,12 +497,12 @@ TEST(MenuDispatch, ToolbarVariantsInTheirOrder) {
         {15, 1, false, "modal:frmOddsMatchPro"},
         {15, 4, false, "modal:frmOddsMatchAve"},
         {16, 0, false, "op:StopJobs(0,0)"},
-        {18, 0, false, ""},
+        {18, 0, false, "panel:这个按键组合没有对应的命令。"},
         {18, 1, false, "op:MediaToDatabase(0,0)"},
         {18, 2, false, "owned:frmGroupAve"},
         {20, 0, false, "exit"},
-        {20, 1, false, ""},
-        {20, 2, false, ""},
+        {20, 1, false, "panel:这个按键组合没有对应的命令。"},
+        {20, 2, false, "panel:这个按键组合没有对应的命令。"},
         {20, 4, false, "exit"},
         {22, 0, false, "owned:frmMedia2Db14"},
         {24, 0, false, "owned:frmMedia2Db9"},
@@ -585,7 +585,9 @@ TEST(MenuDispatch, HotkeysMatchTheirExactMask) {
         {113, 0, "rejoin"},
         {113, 7, "rejoin"},
         {123, 2, "rejoin"},
-        {112, 0, ""},
+        {112, 0, "open:/p/QuarnelbyCenter.chm"},  // F1: the help text, as its menu item says
+        {112, 2, "open:/p/QuarnelbyCenter.chm"},
+        {114, 0, ""},
     };
     for (const Case& c : cases) {
         RecordingCommandHost host;
@@ -966,10 +968,11 @@ TEST(MenuDispatch, ItemsOfMissingWindowsAndOperationsAreDisabled) {
     EXPECT_FALSE(d.ItemEnabled(Source::MainMenu, m, m.IndexForKey("JobAdd")));
     EXPECT_FALSE(d.ItemEnabled(Source::MainMenu, m, m.IndexForKey("Job-对阵信息")));
 
-    // A disabled command does nothing when it is reached anyway.
+    // A disabled command reached anyway (a key) runs nothing and says why.
     d.MenuClick(m, m.IndexForKey("Nandrik_Cover"));
     d.KeyUp('5', 2);
-    EXPECT_TRUE(host.calls.isEmpty());
+    EXPECT_EQ(host.calls, QStringList(2, "panel:" + CommandDispatch::UnavailableText()));
+    host.calls.clear();
 
     // Registering a window or an operation enables the items that use it.
     host.tools = {"frmCover", "frmTromselFilter"};
@@ -978,10 +981,11 @@ TEST(MenuDispatch, ItemsOfMissingWindowsAndOperationsAreDisabled) {
     EXPECT_TRUE(d.ItemEnabled(Source::MainMenu, m, m.IndexForKey("Job-对阵信息")));
     EXPECT_TRUE(d.ItemEnabled(Source::MainMenu, m, m.IndexForKey("JobAdd")));
     EXPECT_TRUE(d.ItemEnabled(Source::MainMenu, m, m.IndexForKey("ClearAll")));
-    // One available variant is enough; the variant that is missing does nothing.
+    // One available variant is enough; the variant that is missing says it is not there.
     EXPECT_TRUE(d.ItemEnabled(Source::MainMenu, m, m.IndexForKey("MediaFilter")));
     d.MenuClick(m, m.IndexForKey("MediaFilter"));
-    EXPECT_TRUE(host.calls.isEmpty());
+    EXPECT_EQ(host.calls, QStringList{"panel:" + CommandDispatch::UnavailableText()});
+    host.calls.clear();
     host.mask = 2;
     d.MenuClick(m, m.IndexForKey("MediaFilter"));
     EXPECT_EQ(host.calls, QStringList{"owned:frmTromselFilter"});

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,6 +18,7 @@
 
 #include "MainwinFixture.h"
 #include "mainwin/MainMenus.h"
+#include "mainwin/WebLinks.h"
 #include "mainwin/frmMain.h"
 #include "model/IssueTable.h"
 #include "model/MediaMeasures.h"
@@ -232,6 +234,29 @@ TEST_F(MainwinTest, WordFileChooserCancelledChoosesNothing) {
     EXPECT_EQ(dialogs.openRequests[0].fileName, QStringLiteral("/docs/last.docx"));
     dialogs.queueOpen(QStringList{QStringLiteral("/docs/new.docx")});
     EXPECT_EQ(host.chooseWordFile(QStringLiteral("/docs/last.docx")), QStringLiteral("/docs/new.docx"));
+}
+
+// 帮助文本 and the home page say in the status bar when there is nothing to open them with.
+TEST_F(MainwinTest, HelpAndHomePageSayWhyTheyCannotOpen) {
+    frmMain w;
+    MainCommandHost host(w);
+    const QString help = host.helpFile();
+    ASSERT_FALSE(QFileInfo::exists(help));
+    host.openExternal(help);
+    EXPECT_EQ(w.GetPanelText(), QStringLiteral("找不到文件") + help + QStringLiteral("。"));
+    setWebOpener([](const QString&) { return false; });
+    host.openExternal(QStringLiteral("http://home.example:8080"));
+    EXPECT_EQ(w.GetPanelText(), OpenFailedText(QStringLiteral("http://home.example:8080")));
+    QStringList opened;
+    setWebOpener([&](const QString& a) {
+        opened << a;
+        return true;
+    });
+    w.SetPanelText(QString());
+    host.openExternal(QStringLiteral("http://home.example:8080"));
+    setWebOpener({});
+    EXPECT_EQ(opened, QStringList{QStringLiteral("http://home.example:8080")});
+    EXPECT_EQ(w.GetPanelText(), QString());
 }
 
 // The menu's "智能媒体生成": the dialog is answered as a user would (a layout, a count, the

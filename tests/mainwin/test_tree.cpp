@@ -8,6 +8,7 @@
 
 #include "MainwinFixture.h"
 #include "mainwin/ListColumnsView.h"
+#include "mainwin/MenuTables.h"
 #include "mainwin/NavTree.h"
 #include "mainwin/NavTreeView.h"
 #include "mainwin/WebLinks.h"
@@ -60,7 +61,10 @@ struct TreeRig {
         job.hide();
         stake.hide();
         view.SetPanel = [this](const QString& k, const QString& t) { panels[k] = t; };
-        setWebOpener([this](const QString& a) { opened << a; });
+        setWebOpener([this](const QString& a) {
+            opened << a;
+            return true;
+        });
     }
     ~TreeRig() { setWebOpener({}); }
     void select(std::initializer_list<const char*> keys) {
@@ -83,6 +87,22 @@ TEST(NavTree, CategoriesKeepTheFirstTaskOfEachTitlePerList) {
     EXPECT_EQ(c[5], (std::vector<int32_t>{0}));  // task 3 has the same title: only the first
     EXPECT_TRUE(c[6].empty());
     EXPECT_EQ(BuildTaskCategories({}), TaskCategoryLists(7));
+}
+
+TEST(NavTree, ATaskWithoutATitleIsNoEntry) {
+    std::vector<model::TaskDef> defs = {task(100, QStringLiteral("综合数据"), -2), task(120, QString(), -2),
+                                        task(150, QStringLiteral("对阵信息"), 1)};
+    TaskCategoryLists c(7);
+    c[0] = {0, 1, 2};
+    QStringList texts;
+    for (const NavNode& n : NavigationNodes(c, defs, DefaultNavLinks(500)))
+        if (n.parentKey == QStringLiteral("Basic-Root")) texts << n.text;
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("综合数据"), QStringLiteral("对阵信息")}));
+    KeyedMenu m;
+    BuildMainMenu(m, {{0, 1, 2}, {1}}, {QStringLiteral("综合数据"), QString(), QStringLiteral("对阵信息")});
+    for (int32_t i = 1; i <= m.Count(); ++i)
+        EXPECT_FALSE(m.Caption(i).trimmed().isEmpty() && !m.IsSeparator(i)) << "blank item " << i;
+    EXPECT_GT(m.IndexForKey(QStringLiteral("Job-对阵信息")), 0);
 }
 
 TEST(NavTree, NodeLayoutRootsTimeBranchesAndLinks) {
@@ -272,6 +292,12 @@ TEST(NavTreeView, TreeEventsAndPopupCommands) {
     // A double-clicked link opens its address.
     r.view.NodeDoubleClick(r.view.Node(KelvaraAddress()));
     EXPECT_EQ(r.opened, QStringList{KelvaraAddress()});
+    EXPECT_TRUE(r.panels.isEmpty());
+    // A desktop without a browser: the status bar says so.
+    setWebOpener([](const QString&) { return false; });
+    r.view.NodeDoubleClick(r.view.Node(ContactAddress()));
+    EXPECT_EQ(r.panels.value(QStringLiteral("Main")), OpenFailedText(ContactAddress()));
+    EXPECT_TRUE(r.panels.value(QStringLiteral("Main")).contains(QStringLiteral("浏览器")));
 }
 
 TEST(NavTreeView, VisitHomeExportAndHitsCheck) {

@@ -85,6 +85,46 @@ TEST(DialogStart, QtDialogTextsAreChinese) {
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("查找范围："));
 }
 
+TEST(DialogStart, FilterTextsShowTheirPatternsOnce) {
+    struct Case {
+        const char16_t* description;
+        const char16_t* patterns;
+        const char16_t* shown;
+    };
+    const Case cases[] = {
+        {u"文本文件(*.txt)", u"*.txt", u"文本文件(*.txt)"},
+        {u"媒体文件(*.txt;*.zsm)", u"*.txt;*.zsm", u"媒体文件(*.txt *.zsm)"},
+        {u"所有文件 (*.*)", u"*.*", u"所有文件 (*.*)"},
+        {u"单式文件", u"*.txt; *.lst", u"单式文件 (*.txt *.lst)"},
+        {u"", u"*.flt", u"*.flt"},
+    };
+    for (const Case& c : cases) {
+        const QStringList shown =
+            ui::QtNameFilters({{QString::fromUtf16(c.description), QString::fromUtf16(c.patterns)}});
+        EXPECT_EQ(shown, QStringList{QString::fromUtf16(c.shown)}) << shown.join('|').toStdString();
+    }
+
+    // The real dialog takes them as they are and reads the patterns from them.
+    ui::FileDialogRequest r;
+    r.filters = {{QStringLiteral("文本文件(*.txt)"), QStringLiteral("*.txt")},
+                 {QStringLiteral("媒体文件(*.txt;*.zsm)"), QStringLiteral("*.txt;*.zsm")}};
+    r.filterIndex = 1;
+    QStringList filtersShown;
+    QString selected;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dlg) return;
+        filtersShown = dlg->nameFilters();
+        selected = dlg->selectedNameFilter();
+        dlg->reject();
+    });
+    ui::QtDialogService qt;
+    qt.getOpenFileName(r);
+    EXPECT_EQ(filtersShown,
+              (QStringList{QStringLiteral("文本文件(*.txt)"), QStringLiteral("媒体文件(*.txt *.zsm)")}));
+    EXPECT_EQ(selected, QStringLiteral("媒体文件(*.txt *.zsm)"));
+}
+
 }  // namespace
 
 }  // namespace test_dialog_start

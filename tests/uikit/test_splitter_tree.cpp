@@ -252,8 +252,14 @@ TEST_F(TreeFixture, RealClicksAndKeysReachTheHandlers) {
     press("R2", Qt::NoModifier);
     press("R4", Qt::ControlModifier);
     EXPECT_EQ(selection(), (QStringList{"R2", "R4"}));
-    press("R3", Qt::NoModifier, Qt::RightButton);  // the pop-up menu's press keeps the selection
+    // The pop-up menu's press on a selected node keeps the whole selection; on another node
+    // it selects that node alone.
+    press("R4", Qt::NoModifier, Qt::RightButton);
     EXPECT_EQ(selection(), (QStringList{"R2", "R4"}));
+    press("R3", Qt::NoModifier, Qt::RightButton);
+    EXPECT_EQ(selection(), QStringList{"R3"});
+    press("R2", Qt::NoModifier);
+    press("R4", Qt::ControlModifier);
 
     tree.setCurrentItem(n["R3"]);
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));

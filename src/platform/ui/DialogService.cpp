@@ -6,10 +6,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTranslator>
+#include <QTreeView>
 
 #include "platform/settings/AppPaths.h"
 
@@ -25,16 +27,29 @@ QtDialogService& qtService() {
     return s;
 }
 
-// "desc (*.a *.b)": Qt reads the patterns from the last parentheses.
-QStringList qtFilters(const QList<FileFilter>& filters) {
+}  // namespace
+
+// Qt reads a filter's patterns from the text's last parentheses, separated by spaces. A
+// description that already ends with its patterns ("文本文件(*.txt;*.lst)") keeps its words and
+// shows the patterns once, in Qt's form; any other description gets them appended.
+QStringList QtNameFilters(const QList<FileFilter>& filters) {
     QStringList out;
     for (const auto& f : filters) {
         QStringList pats = f.patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts);
         for (auto& p : pats) p = p.trimmed();
-        out << f.description + QStringLiteral(" (") + pats.join(QLatin1Char(' ')) + QLatin1Char(')');
+        const QString list = pats.join(QLatin1Char(' '));
+        QString text = f.description.trimmed();
+        const qsizetype open = text.lastIndexOf(QLatin1Char('('));
+        if (text.endsWith(QLatin1Char(')')) && open >= 0) {
+            out << text.left(open) + QLatin1Char('(') + list + QLatin1Char(')');
+        } else {
+            out << (text.isEmpty() ? list : text + QStringLiteral(" (") + list + QLatin1Char(')'));
+        }
     }
     return out;
 }
+
+namespace {
 
 FileDialogResult runFileDialog(const FileDialogRequest& r, bool save) {
     QFileDialog dlg(r.owner, r.title);
@@ -45,7 +60,7 @@ FileDialogResult runFileDialog(const FileDialogRequest& r, bool save) {
         dlg.setFileMode(r.multiSelect ? QFileDialog::ExistingFiles
                                       : (r.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
     if (save && !r.overwritePrompt) dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
-    const QStringList filters = qtFilters(r.filters);
+    const QStringList filters = QtNameFilters(r.filters);
     if (!filters.isEmpty()) {
         dlg.setNameFilters(filters);
         if (r.filterIndex >= 0 && r.filterIndex < filters.size())
@@ -59,6 +74,12 @@ FileDialogResult runFileDialog(const FileDialogRequest& r, bool save) {
         name = QFileInfo(name).fileName();
     }
     dlg.setDirectory(DialogStartFolder(dir));
+    // The detail view's size, type and date columns fit their texts instead of cutting them.
+    if (auto* view = dlg.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        view->header()->setMinimumSectionSize(60);
+        for (int c = 1; c < view->header()->count(); ++c)
+            view->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    }
     if (!name.isEmpty()) dlg.selectFile(name);
     FileDialogResult res;
     if (dlg.exec() != QDialog::Accepted) return res;

@@ -32,6 +32,9 @@ struct FileFilter {
     bool operator==(const FileFilter&) const = default;
 };
 
+// The filter texts a Qt file dialog shows for `filters`: each entry once, its patterns once.
+QStringList QtNameFilters(const QList<FileFilter>& filters);
+
 struct FileDialogRequest {
     QWidget* owner = nullptr;
     QString title;       // empty: the dialog's own title

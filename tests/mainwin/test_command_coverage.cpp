@@ -1,0 +1,82 @@
+// No command is silent: every menu item, pop-up item, toolbar button and key, with every
+// modifier, either reaches a window, an operation or one of the main window's own steps, or
+// says in the status bar why it cannot; and the windows the tables name are all in the
+// program except the few it does not have, whose items are disabled.
+#include <QSet>
+
+#include "MainwinFixture.h"
+#include "mainwin/CommandDispatch.h"
+#include "mainwin/frmMain.h"
+#include "platform/ui/ToolWindowRegistry.h"
+#include "support/ScriptedDialogService.h"
+#include "test_menus_host.h"
+
+namespace test_command_coverage {
+
+using namespace mainwin;
+
+namespace {
+
+const Source kSources[] = {Source::MainMenu, Source::TreePopup,  Source::MediaPopup,
+                           Source::JobPopup, Source::BasicPopup, Source::Toolbar};
+
+bool opensWindow(const Action& a) {
+    return a.act == Act::Modal || a.act == Act::Owned || a.act == Act::OwnedIfClosed;
+}
+
+}  // namespace
+
+TEST(CommandCoverage, EveryCommandAndModifierActsOrSaysWhy) {
+    for (const Source source : kSources) {
+        for (const Command& c : Commands(source)) {
+            for (int32_t mask = 0; mask < 8; ++mask) {
+                RecordingCommandHost host;  // every window and operation there, five media
+                host.mask = mask;
+                CommandDispatch d(host);
+                d.Run(c, mask);
+                EXPECT_FALSE(host.calls.isEmpty())
+                    << "source " << int(source) << " key " << c.key.toStdString() << " mask " << mask;
+            }
+            // Without the windows and operations behind it a command still speaks.
+            RecordingCommandHost bare;
+            bare.limitTo({}, {});
+            CommandDispatch d(bare);
+            d.Run(c, 0);
+            EXPECT_FALSE(bare.calls.isEmpty()) << "key " << c.key.toStdString();
+        }
+    }
+    for (const Hotkey& h : Hotkeys()) {
+        RecordingCommandHost bare;
+        bare.limitTo({}, {});
+        CommandDispatch d(bare);
+        d.RunAction(h.action, h.mask < 0 ? 0 : h.mask);
+        EXPECT_FALSE(bare.calls.isEmpty()) << "key " << h.keyCode;
+    }
+}
+
+class CommandWindowsTest : public MainwinTest {};
+
+// The windows the command tables and keys name that the program does not have: their items
+// are disabled and a key that reaches one says so.
+TEST_F(CommandWindowsTest, OnlyTheFeaturesLeftOutHaveNoWindow) {
+    ui::ScriptedDialogService dialogs;
+    frmMain w;
+    w.Load(QString());
+    const QStringList registered = ui::ToolWindowRegistry::instance().names();
+    QSet<QString> missing;
+    auto check = [&](const Action& a) {
+        if (opensWindow(a) && !registered.contains(a.target)) missing.insert(a.target);
+    };
+    for (const Source source : kSources)
+        for (const Command& c : Commands(source))
+            for (const Variant& v : c.variants) check(v.action);
+    for (const Hotkey& h : Hotkeys()) check(h.action);
+    const QSet<QString> leftOut = {QStringLiteral("frmAward"),      QStringLiteral("frmIssueMatch"),
+                                   QStringLiteral("frmMediaMapX"),  QStringLiteral("frmOdds2Pl"),
+                                   QStringLiteral("frmOddsExport"), QStringLiteral("frmOddsImport")};
+    QStringList extra = (missing - leftOut).values();
+    extra.sort();
+    EXPECT_TRUE(extra.isEmpty()) << extra.join(QLatin1Char(' ')).toStdString();
+}
+
+}  // namespace test_command_coverage
