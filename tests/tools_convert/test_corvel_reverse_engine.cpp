@@ -174,14 +174,14 @@ TEST(CorvelDecompose, EachMediaBecomesItsSetFile) {
              "c\tx\t3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n"
              "d\ty\t31-3-3-3-3-3-3-3-3-3-3-3-3-10\r\n");
     std::vector<int64_t> steps;
-    DecomposeHooks h;
+    SetSplitHooks h;
     h.progress = [&](int64_t k) { steps.push_back(k); };
-    const DecomposeResult r = RunDecompose({in, tmp.path() + "/m/gone.txt"}, QString(), h);
+    const SetSplitResult r = RunSetSplit({in, tmp.path() + "/m/gone.txt"}, QString(), h);
     EXPECT_EQ(r.written, 4);  // equal picks: one file, counted twice
     EXPECT_EQ(r.media, 4);
     EXPECT_FALSE(r.stopped);
     EXPECT_EQ(steps, (std::vector<int64_t>{1, 2, 3, 4}));
-    EXPECT_EQ(DecomposeDoneText(r), "批量转换完毕，总计转换复式：4个。");
+    EXPECT_EQ(SetSplitDoneText(r), "批量转换完毕，总计转换复式：4个。");
     const QString dir = tmp.path() + "/m/";
     EXPECT_EQ(filesIn(dir),
               (QStringList{"3-#-1-0-3-1-0-3-1-0-3-1-0-30.txt", "3-1-0-3-1-0-3-1-0-3-1-0-3-1.txt",
@@ -200,22 +200,22 @@ TEST(CorvelDecompose, IntoAFolderStoppingAndFailing) {
     QDir().mkpath(out);
 
     // A stop request ends the run after the media in hand.
-    DecomposeHooks h;
+    SetSplitHooks h;
     h.stopped = [] { return true; };
-    DecomposeResult r = RunDecompose({in}, out, h);
+    SetSplitResult r = RunSetSplit({in}, out, h);
     EXPECT_TRUE(r.stopped);
     EXPECT_EQ(r.written, 1);
     EXPECT_EQ(filesIn(out), QStringList{"31-3-3-3-3-3-3-3-3-3-3-3-3-10.txt"});
 
     // An older, longer file of the same name keeps no byte of its own.
     putBytes(out + "/3-1-0-3-1-0-3-1-0-3-1-0-3-1.txt", QByteArray(100, 'x'));
-    r = RunDecompose({in}, out + "/");
+    r = RunSetSplit({in}, out + "/");
     EXPECT_EQ(fileBytes(out + "/3-1-0-3-1-0-3-1-0-3-1-0-3-1.txt"), "31031031031031\r\n");
 
     // A set file that cannot be written ends the run with the count reached.
     testing_support::WriteFaultScope faults(text::WriteStage::HalfData, "3-1-0-3-1-0");
     try {
-        RunDecompose({in}, out);
+        RunSetSplit({in}, out);
         ADD_FAILURE() << "no error";
     } catch (const vb::Error& e) {
         EXPECT_EQ(e.number, 75);
@@ -230,11 +230,11 @@ TEST(CorvelDecompose, ASetFileNeverReplacesAListedInput) {
     QTemporaryDir tmp;
     const QString in = tmp.path() + "/3-1-0-3-1-0-3-1-0-3-1-0-3-1.txt";
     putBytes(in, "3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n");
-    const DecomposeResult r = RunDecompose({in}, QString());
+    const SetSplitResult r = RunSetSplit({in}, QString());
     EXPECT_EQ(r.renamed, 1);
     EXPECT_EQ(fileBytes(in), "3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n");
     EXPECT_EQ(fileBytes(tmp.path() + "/3-1-0-3-1-0-3-1-0-3-1-0-3-1(2).txt"), "31031031031031\r\n");
-    EXPECT_EQ(DecomposeDoneText(r),
+    EXPECT_EQ(SetSplitDoneText(r),
               "批量转换完毕，总计转换复式：1个。1 个单注集文件与输入文件同名，另存为编号文件名。");
 }
 

@@ -66,9 +66,9 @@ QString SetFileName(const QString& folder, const QString& picks) {
     return folder + name + QStringLiteral(".txt");
 }
 
-DecomposeResult RunDecompose(const QStringList& files, const QString& outputFolder,
-                             const DecomposeHooks& hooks) {
-    DecomposeResult r;
+SetSplitResult RunSetSplit(const QStringList& files, const QString& outputFolder,
+                           const SetSplitHooks& hooks) {
+    SetSplitResult r;
     const RunInputs inputs(files);
     const QString out = WithSeparator(outputFolder);
     for (const QString& file : files) {
@@ -102,7 +102,7 @@ DecomposeResult RunDecompose(const QStringList& files, const QString& outputFold
     return r;
 }
 
-QString DecomposeDoneText(const DecomposeResult& r) {
+QString SetSplitDoneText(const SetSplitResult& r) {
     QString t = QStringLiteral("批量转换完毕，总计转换复式：%1个。").arg(r.written);
     if (r.renamed > 0)
         t += QStringLiteral("%1 个单注集文件与输入文件同名，另存为编号文件名。").arg(r.renamed);

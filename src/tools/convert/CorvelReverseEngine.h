@@ -46,12 +46,12 @@ QString ReverseDoneText(int32_t renamed);
 // The set file of one media: folder + picks with every "?" as "#" + ".txt".
 QString SetFileName(const QString& folder, const QString& picks);
 
-struct DecomposeHooks {
+struct SetSplitHooks {
     std::function<void(int64_t media)> progress;  // after each media, counted over the run
     std::function<void()> yield;                  // after each media
     std::function<bool()> stopped;                // polled after each media
 };
-struct DecomposeResult {
+struct SetSplitResult {
     int64_t written = 0;  // set files written (media with the same picks each count)
     int64_t media = 0;    // media handled
     int32_t renamed = 0;  // set files that took a numbered name
@@ -60,9 +60,9 @@ struct DecomposeResult {
 // Every media of every file in list order into its set file, in `outputFolder` (ending in a
 // separator) or, when that is empty, beside its input. A set file that cannot be written
 // raises error 75 whose description gives the count reached (the files written stay).
-DecomposeResult RunDecompose(const QStringList& files, const QString& outputFolder,
-                             const DecomposeHooks& hooks = {});
+SetSplitResult RunSetSplit(const QStringList& files, const QString& outputFolder,
+                           const SetSplitHooks& hooks = {});
 // "批量转换完毕，总计转换复式：" n "个。", with the count of numbered names.
-QString DecomposeDoneText(const DecomposeResult& r);
+QString SetSplitDoneText(const SetSplitResult& r);
 
 }  // namespace convert

@@ -171,11 +171,11 @@ void frmCorvelReverse::cmdDecompose() {
     run.exec([&] {
         run.startProgress(int32_t(std::min<int64_t>(total, INT32_MAX)), true,
                           QStringLiteral(" 批量复式→单注集 "));
-        DecomposeHooks h;
+        SetSplitHooks h;
         h.progress = [&run](int64_t k) { run.setProgress(int32_t(std::min<int64_t>(k, INT32_MAX))); };
         h.yield = [] { ui::yield(); };
         h.stopped = [&run] { return run.stopped(); };
-        run.setStatus(DecomposeDoneText(RunDecompose(files, folder, h)));
+        run.setStatus(SetSplitDoneText(RunSetSplit(files, folder, h)));
     });
 }
 
