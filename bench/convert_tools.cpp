@@ -1,6 +1,9 @@
 // The conversion tools on large inputs: 1,000 full compounds decomposed for all twelve k
-// (16,368,000 lines, with and without uniqueness) and the second-prize expansion of 100,000
-// full bets into one merged file (2,900,000 records). Each reports the process's peak
+// (16,368,000 lines, with and without uniqueness), the second-prize expansion of 100,000
+// full bets into one merged file (2,900,000 records), and one media of all three results at
+// every match (4,782,969 bets) split by each of the two windows that write a media's single
+// bets: its single-bet set file (batch reversal window) and its file in a folder per input
+// (batch split window). Each reports the process's peak
 // resident memory ("peak_MB"): run one benchmark at a time (--benchmark_filter) to read it
 // for that benchmark alone; it stays far below the size of the output.
 #include <benchmark/benchmark.h>
@@ -12,8 +15,10 @@
 #include <random>
 
 #include "platform/text/TextFile.h"
+#include "tools/convert/CorvelReverseEngine.h"
 #include "tools/convert/DecomposeEngine.h"
 #include "tools/convert/SecondPrizeEngine.h"
+#include "tools/cover/StakeSplit.h"
 
 namespace {
 
@@ -84,5 +89,41 @@ void BM_SecondPrize100kFullBets(benchmark::State& state) {
     state.counters["peak_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_SecondPrize100kFullBets)->Unit(benchmark::kMillisecond);
+
+const char kAllTriples[] = "m\ta\t310-310-310-310-310-310-310-310-310-310-310-310-310-310\r\n";
+
+void BM_SetSplitAllTriples(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString in = dir.path() + QStringLiteral("/triples.txt");
+    text::writeBytesAtomic(in, kAllTriples);
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        const convert::SetSplitResult r = convert::RunSetSplit({in}, QString());
+        benchmark::DoNotOptimize(r.written);
+        bytes =
+            QFile(dir.path() + QStringLiteral("/310-310-310-310-310-310-310-310-310-310-310-310-310-310.txt"))
+                .size();
+    }
+    state.SetItemsProcessed(state.iterations() * (bytes / 16));
+    state.counters["records"] = double(bytes / 16);
+    state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_SetSplitAllTriples)->Unit(benchmark::kMillisecond);
+
+void BM_Combo2StakesAllTriples(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString in = dir.path() + QStringLiteral("/triples.txt");
+    text::writeBytesAtomic(in, kAllTriples);
+    int64_t records = 0;
+    for (auto _ : state) {
+        const cover::BatchSplitResult r =
+            cover::RunBatchSplit({in}, QString(), {}, cover::SameBase::NumberedFolder);
+        records = r.records;
+    }
+    state.SetItemsProcessed(state.iterations() * records);
+    state.counters["records"] = double(records);
+    state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_Combo2StakesAllTriples)->Unit(benchmark::kMillisecond);
 
 }  // namespace

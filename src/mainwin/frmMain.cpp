@@ -82,6 +82,8 @@
 #include "tools/convert/frmMapX.h"
 #include "tools/convert/frmOmbrast1.h"
 #include "tools/convert/frmZsmMerge.h"
+#include "tools/convert/frmCorvelReverse.h"
+#include "tools/convert/frmCombo2Stakes.h"
 #include "tools/cover/frmCorvel925.h"
 #include "tools/cover/frmCover.h"
 #include "tools/cover/frmCoverEx.h"
@@ -383,6 +385,8 @@ void registerWorkingSetOperations(frmMain& w) {
     convert::RegisterOmbrast1Window(context.services);
     convert::RegisterMapXWindow(context.services);
     convert::RegisterZsmMergeWindow(context.services);
+    convert::RegisterCorvelReverseWindow(context.services);
+    convert::RegisterCombo2StakesWindow(context.services);
     cover::RegisterCorvel925NWindow(context.services);
     cover::RegisterCorvel925Window(context.services);
     cover::RegisterCoverWindow(context.services);

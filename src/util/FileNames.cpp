@@ -272,13 +272,19 @@ struct CopyNumbers {
 }  // namespace
 
 QString NextFreeFileName(const QString& path, int32_t maxSteps, FreeName mode) {
-    if (!QFileInfo::exists(path)) return path;
+    return NextFreeFileName(path, maxSteps, mode,
+                            [](const QString& name) { return QFileInfo::exists(name); });
+}
+
+QString NextFreeFileName(const QString& path, int32_t maxSteps, FreeName mode,
+                         const std::function<bool(const QString&)>& taken) {
+    if (!taken(path)) return path;
     QString name = path;
     if (mode == FreeName::CopyNumber) {
         CopyNumbers numbers(path);
         for (int32_t i = 0; i < maxSteps; ++i) {
             name = numbers.take();
-            if (!QFileInfo::exists(name)) break;
+            if (!taken(name)) break;
         }
         return name;
     }
@@ -286,7 +292,7 @@ QString NextFreeFileName(const QString& path, int32_t maxSteps, FreeName mode) {
         const QString next = BumpFileNumber(name, 1);
         if (next == name) break;
         name = next;
-        if (!QFileInfo::exists(name)) break;
+        if (!taken(name)) break;
     }
     return name;
 }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 namespace util {
 
@@ -67,6 +68,10 @@ enum class FreeName {
 // changes (nothing to raise) or after maxSteps raises. Returns the last name tried.
 QString NextFreeFileName(const QString& path, int32_t maxSteps = 50000,
                          FreeName mode = FreeName::TrailingNumber);
+// The same with `taken` deciding which names are in use (in place of an existing file), for
+// names that a run hands out before anything is written under them.
+QString NextFreeFileName(const QString& path, int32_t maxSteps, FreeName mode,
+                         const std::function<bool(const QString&)>& taken);
 // n padded with zeros to the number of digits of total (01 .. 10 for ten).
 QString PadToTotal(int64_t n, int64_t total);
 // Puts "(n)" before a media extension, or replaces the number in "(d).txt".

@@ -25,6 +25,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
     for (const char* expected : {
           "frmAveStat",
           "frmBatch",
+          "frmCombo2Stakes",
           "frmCorvelExtend",
           "frmCorvelFilter",
           "frmCorvelFilterCtn",
@@ -33,6 +34,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmCorvelGen",
           "frmCorvelSecond",
           "frmCorvelMerge",
+          "frmCorvelReverse",
           "frmCorvel925",
           "frmCorvel925N",
           "frmCorvelFilter",

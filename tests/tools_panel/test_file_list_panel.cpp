@@ -366,6 +366,11 @@ TEST(FileListPanel, TheFltVariantFiltersScansAndKeepsItsKeys) {
          "媒体文件(*.txt;*.zsm;*.flt)",
          {"a.txt", "B.ZSM", "e.FLT"},
          {"a.txt", "B.ZSM", "e.FLT", "sub/d.txt", "sub/g.flt"}},
+        {"frmCorvelReverse",
+         "CorvelRev",
+         "媒体文件(*.txt;*.zsm;*.flt)",
+         {"a.txt", "B.ZSM", "e.FLT"},
+         {"a.txt", "B.ZSM", "e.FLT", "sub/d.txt", "sub/g.flt"}},
     };
     for (const Case& c : cases) {
         const QString fileKey = QString::fromLatin1(c.prefix) + "_File";
@@ -410,6 +415,7 @@ TEST(FileListPanel, TheFltVariantFiltersScansAndKeepsItsKeys) {
     }
     EXPECT_EQ(Preset("frmFlt").listFile, "Flt.lst");
     EXPECT_EQ(Preset("frmCorvelGen").listFile, "gen.lst");
+    EXPECT_EQ(Preset("frmCorvelReverse").listFile, "Rev.lst");
 }
 
 TEST(FileListPanel, TheSecondPrizeListCountsBetsWithTheBlanksAfter) {
@@ -514,7 +520,7 @@ TEST(FileListPanel, ImportReplacesTheRowsAndExportWritesTheLayout) {
 
 TEST(FileListPanel, EveryPresetBuilds) {
     const QString shots = qEnvironmentVariable("QC_PANEL_SHOTS");
-    ASSERT_EQ(Presets().size(), 27);
+    ASSERT_EQ(Presets().size(), 28);
     for (const PanelVariant& v : Presets()) {
         FileListPanel p(v, nullptr);
         p.setListFilePath(QString());

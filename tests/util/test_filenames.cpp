@@ -232,4 +232,13 @@ TEST(FileNames, NextFreeFileNameCopyNumbersLeaveOtherDigitsAlone) {
     EXPECT_EQ(NextFreeFileName(at("noext"), 10000, copy), at("noext(2)"));
 }
 
+TEST(FileNames, NextFreeFileNameAsksTheCallerWhichNamesAreTaken) {
+    // Names a run has handed out, whether or not anything exists under them.
+    const QStringList taken = {"/r/a", "/r/a(2)", "/r/b_7.txt"};
+    auto inRun = [&taken](const QString& name) { return taken.contains(name); };
+    EXPECT_EQ(NextFreeFileName("/r/a", 10000, FreeName::CopyNumber, inRun), "/r/a(3)");
+    EXPECT_EQ(NextFreeFileName("/r/c", 10000, FreeName::CopyNumber, inRun), "/r/c");
+    EXPECT_EQ(NextFreeFileName("/r/b_7.txt", 10000, FreeName::TrailingNumber, inRun), "/r/b_8.txt");
+}
+
 }  // namespace test_filenames

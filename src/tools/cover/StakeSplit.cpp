@@ -1,10 +1,12 @@
 #include "tools/cover/StakeSplit.h"
 
 #include <QDir>
+#include <QSet>
 
 #include "formats/MediaLoaders.h"
 #include "groups/cMediaGroupA.h"
 #include "model/cQuarnelby.h"
+#include "platform/text/Paths.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
 #include "workset/export/StakeExport.h"
@@ -52,11 +54,25 @@ QString SplitFileName(const QString& folder, const QString& mediaFile, int64_t i
 }
 
 BatchSplitResult RunBatchSplit(const QStringList& mediaFiles, const QString& root,
-                               const BatchSplitHooks& hooks) {
+                               const BatchSplitHooks& hooks, SameBase sameBase) {
     BatchSplitResult r;
     int64_t position = 0;
+    // The folders the run has written into, compared without regard to case and separator.
+    QSet<QString> used;
+    auto key = [](const QString& path) {
+        return QDir::cleanPath(text::normalizeSeparators(path)).toCaseFolded();
+    };
     for (const QString& file : mediaFiles) {
-        const QString folder = SplitTargetFolder(file, root);
+        QString folder = SplitTargetFolder(file, root);
+        if (sameBase == SameBase::NumberedFolder) {
+            if (used.contains(key(folder))) {
+                folder =
+                    util::NextFreeFileName(folder, 50000, util::FreeName::CopyNumber,
+                                           [&](const QString& name) { return used.contains(key(name)); });
+                r.renumbered << folder;
+            }
+            used.insert(key(folder));
+        }
         util::CreateFolderTree(folder);
         const groups::cMediaGroupA group = formats::LoadMediaGroupA(file);
         for (int32_t i = 1; i <= group.Count(); ++i) {

@@ -41,21 +41,29 @@ struct BatchSplitHooks {
     std::function<bool()> stopped;                   // polled after each media
 };
 
+// Two listed files with one base name (a.txt and a.zsm, a.b.txt and a.c.txt) under one root.
+enum class SameBase {
+    SharesFolder,    // both write into one folder; equal names of the later replace the earlier
+    NumberedFolder,  // the later takes the next copy-numbered folder not yet used by the run
+                     // (a gives a(2), then a(3)), so no output of one replaces the other's
+};
+
 struct BatchSplitResult {
     int64_t media = 0;    // media whose file was written
     int64_t records = 0;  // records written
     bool stopped = false;
-    bool failed = false;  // a file could not be written (the run ended there)
-    QString error;        // what failed, with the file's name
+    bool failed = false;     // a file could not be written (the run ended there)
+    QString error;           // what failed, with the file's name
+    QStringList renumbered;  // SameBase::NumberedFolder: the folders that took a number
 };
 
-// Every listed file in order: its target folder is made (every missing level, also for a
-// file that is gone or holds no media), its media are read (formats::LoadMediaGroupA) and
-// each is written to SplitFileName(folder, file, i, Amount), i counting the file's media from
+// Every listed file in order: its target folder (numbered as `sameBase` says) is made (every missing level,
+// also for a file that is gone or holds no media), its media are read (formats::LoadMediaGroupA) and each is
+// written to SplitFileName(folder, file, i, Amount), i counting the file's media from
 // 1. A stop request ends the run after the current media's file; a file that cannot be
 // written ends it with `failed` (the files written before stay).
 BatchSplitResult RunBatchSplit(const QStringList& mediaFiles, const QString& root,
-                               const BatchSplitHooks& hooks = {});
+                               const BatchSplitHooks& hooks = {}, SameBase sameBase = SameBase::SharesFolder);
 
 // The status text of a failed split: "拆分单注失败：" + what failed.
 QString BatchSplitFailureText(const BatchSplitResult& r);

@@ -73,7 +73,7 @@ QStringList rowTexts(int number, const GamesRow& r) {
 
 }  // namespace frmCoverTool_detail
 
-namespace ftd = frmCoverTool_detail;
+namespace fctd = frmCoverTool_detail;
 
 QString GamesListFile() { return app::SideFile(QStringLiteral("games.lst")); }
 
@@ -103,13 +103,13 @@ frmCoverTool::frmCoverTool(MainServices* main, QWidget* parent) : ui::ToolWindow
     lblChecked_->setObjectName(QStringLiteral("lblChecked"));
     for (QLabel* l : {lblTotal_, lblChecked_})
         l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("00000")));
-    auto* cmdCheckB = ftd::toolButton(fraGames, "cmdCheck", QStringLiteral("√"));
-    auto* cmdUnCheckB = ftd::toolButton(fraGames, "cmdUnCheck", QStringLiteral("×"));
+    auto* cmdCheckB = fctd::toolButton(fraGames, "cmdCheck", QStringLiteral("√"));
+    auto* cmdUnCheckB = fctd::toolButton(fraGames, "cmdUnCheck", QStringLiteral("×"));
     for (ui::MouseUpButton* b : {cmdCheckB, cmdUnCheckB}) b->setFixedWidth(36);
-    auto* cmdImportB = ftd::toolButton(fraGames, "cmdGamesImport", QStringLiteral("导入场次"));
-    auto* cmdExportB = ftd::toolButton(fraGames, "cmdGamesExport", QStringLiteral("导出场次"));
-    auto* cmdClearB = ftd::toolButton(fraGames, "cmdGamesClear", QStringLiteral("清空列表"));
-    auto* cmdDeleteB = ftd::toolButton(fraGames, "cmdGamesDelete", QStringLiteral("清除未选"));
+    auto* cmdImportB = fctd::toolButton(fraGames, "cmdGamesImport", QStringLiteral("导入场次"));
+    auto* cmdExportB = fctd::toolButton(fraGames, "cmdGamesExport", QStringLiteral("导出场次"));
+    auto* cmdClearB = fctd::toolButton(fraGames, "cmdGamesClear", QStringLiteral("清空列表"));
+    auto* cmdDeleteB = fctd::toolButton(fraGames, "cmdGamesDelete", QStringLiteral("清除未选"));
     {
         auto* v = new QVBoxLayout(fraGames);
         auto* bar = new QHBoxLayout;
@@ -157,7 +157,7 @@ frmCoverTool::frmCoverTool(MainServices* main, QWidget* parent) : ui::ToolWindow
     optGames_[0]->setChecked(true);
     txtFileName_ = new QLineEdit(fraSetting);
     txtFileName_->setObjectName(QStringLiteral("txtFileName"));
-    auto* cmdBrowseB = ftd::toolButton(fraSetting, "cmdBrowse", QStringLiteral("..."));
+    auto* cmdBrowseB = fctd::toolButton(fraSetting, "cmdBrowse", QStringLiteral("..."));
     cmdBrowseB->setFixedWidth(32);
     {
         auto* g = new QGridLayout(fraSetting);
@@ -178,8 +178,8 @@ frmCoverTool::frmCoverTool(MainServices* main, QWidget* parent) : ui::ToolWindow
         g->setColumnStretch(1, 1);
     }
 
-    auto* cmdCoverB = ftd::toolButton(this, "cmdCover", QStringLiteral("覆 盖"));
-    auto* cmdCancelB = ftd::toolButton(this, "cmdCancel", QStringLiteral("取 消"));
+    auto* cmdCoverB = fctd::toolButton(this, "cmdCover", QStringLiteral("覆 盖"));
+    auto* cmdCancelB = fctd::toolButton(this, "cmdCancel", QStringLiteral("取 消"));
     for (ui::MouseUpButton* b : {cmdCoverB, cmdCancelB}) b->setMinimumWidth(84);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -247,7 +247,7 @@ void frmCoverTool::refillList() {
     model_->beginBatch();
     for (size_t i = 0; i < rows_.size(); ++i) {
         ui::KeyedListModel::Row row;
-        row.texts = ftd::rowTexts(int(i) + 1, rows_[i]);
+        row.texts = fctd::rowTexts(int(i) + 1, rows_[i]);
         row.check = rows_[i].checked ? Qt::Checked : Qt::Unchecked;
         model_->addRow(row);
     }
@@ -262,7 +262,7 @@ void frmCoverTool::appendRows(const std::vector<GamesRow>& rows) {
     for (const GamesRow& r : rows) {
         rows_.push_back(r);
         ui::KeyedListModel::Row row;
-        row.texts = ftd::rowTexts(int(rows_.size()), r);
+        row.texts = fctd::rowTexts(int(rows_.size()), r);
         row.check = r.checked ? Qt::Checked : Qt::Unchecked;
         model_->addRow(row);
         checked_ += r.checked ? 1 : 0;
@@ -324,12 +324,12 @@ void frmCoverTool::cmdUnCheck(int shift) {
 
 void frmCoverTool::ImportGames() {
     if (busy()) return;
-    QString& last = ftd::lastGamesFile();
+    QString& last = fctd::lastGamesFile();
     if (!last.isEmpty() && !QFileInfo(last).isFile()) last.clear();
     ui::FileDialogRequest r;
     r.owner = this;
     r.title = QStringLiteral("导入场次文件");
-    r.filters = ftd::gamesFilters();
+    r.filters = fctd::gamesFilters();
     r.fileName = last;
     r.mustExist = true;
     const ui::FileDialogResult res = ui::dialogs().getOpenFileName(r);
@@ -347,7 +347,7 @@ void frmCoverTool::ExportGames() {
     ui::FileDialogRequest r;
     r.owner = this;
     r.title = QStringLiteral("场次组合保存为");
-    r.filters = ftd::gamesFilters();
+    r.filters = fctd::gamesFilters();
     r.overwritePrompt = true;
     const ui::FileDialogResult res = dialogs_.save(r);
     if (!res.accepted || res.files.isEmpty() || res.files.front().isEmpty()) return;
@@ -382,7 +382,7 @@ void frmCoverTool::cmdBrowse() {
     ui::FileDialogRequest r;
     r.owner = this;
     r.title = QStringLiteral("覆盖结果保存为");
-    r.filters = ftd::gamesFilters();
+    r.filters = fctd::gamesFilters();
     r.defaultExt = QStringLiteral("txt");
     r.overwritePrompt = true;
     r.fileName = txtFileName_->text();

@@ -18,6 +18,7 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
+#include "platform/ui/ModifierState.h"
 #include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbNumeric.h"

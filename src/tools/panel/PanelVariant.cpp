@@ -244,6 +244,11 @@ QList<PanelVariant> makePresets() {
                       FltFiles::MediaAndFlt);
     out << FltVariant(QStringLiteral("frmFlt"), QStringLiteral("Flt"), QStringLiteral("Flt.lst"),
                       FltFiles::FltOnly);
+    {
+        // The batch reversal window: media and .flt files.
+        out << FltVariant(QStringLiteral("frmCorvelReverse"), QStringLiteral("CorvelRev"),
+                          QStringLiteral("Rev.lst"), FltFiles::MediaAndFlt);
+    }
     return out;
 }
 
