@@ -85,6 +85,7 @@
 #include "tools/select/frmCorvelFilterCtn.h"
 #include "tools/select/frmDisperseBat.h"
 #include "tools/options/RegisterOptionWindows.h"
+#include "tools/supercompare/pipeline/RegisterDaskelnWindow.h"
 #include "tools/tromsel/RegisterTromselWindows.h"
 #include "tools/select/ExpectFilterChoice.h"
 #include "tools/select/frmCorvelFilterExp.h"
@@ -326,6 +327,7 @@ void registerWorkingSetOperations(frmMain& w) {
     batchgen::RegisterIntCorvelWindow(w);
     batchgen::RegisterIntTessupWindow(w);
     tromsel::RegisterTromselWindows(w);
+    daskeln::RegisterDaskelnWindow(w);
     registry.add(QStringLiteral("GenerateIntMedia"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         if (!p) return r;

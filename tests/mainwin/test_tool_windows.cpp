@@ -27,6 +27,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmCorvelFilter",
           "frmCorvelFilterCtn",
           "frmCorvelFilterExp",
+          "frmDaskeln",
           "frmDisperseBat",
           "frmDisperseCompare",
           "frmExport",

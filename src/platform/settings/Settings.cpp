@@ -49,6 +49,11 @@ QString GetSetting(const QString& key, const QString& defaultValue) {
 }
 void SaveSetting(const QString& key, const QString& value) { SaveSetting(statusSection(), key, value); }
 void DeleteSetting(const QString& key) { DeleteSetting(statusSection(), key); }
+bool HasSetting(const QString& section, const QString& key) {
+    QSettings s(QStringLiteral("QuarnelbyCenter"), QStringLiteral("QuarnelbyCenter"));
+    return s.contains(fullKey(section, key));
+}
+
 bool HasSetting(const QString& key) {
     QSettings s(QStringLiteral("QuarnelbyCenter"), QStringLiteral("QuarnelbyCenter"));
     return s.contains(fullKey(statusSection(), key));

@@ -29,6 +29,7 @@ bool HasSetting(const QString& key);
 QString GetSetting(const QString& section, const QString& key, const QString& defaultValue);
 void SaveSetting(const QString& section, const QString& key, const QString& value);
 void DeleteSetting(const QString& section, const QString& key);
+bool HasSetting(const QString& section, const QString& key);
 
 // Typed reads: the stored text when it is a number (a whole number rounds halves to even),
 // else the default (also for a missing key). Booleans are stored as "True" / "False" (VB's

@@ -138,8 +138,8 @@ void SettingsBinder::position(QWidget* window, const QString& key, bool resize) 
     QPointer<QWidget> w(window);
     custom(
         key,
-        [w, key, resize](const QString&) {
-            if (w) RestoreWindowPosition(w, key, resize);
+        [w, resize](const QString& t) {
+            if (w) ApplyWindowPosition(w, t, resize);
         },
         [w] { return w ? settings::FormatPosition(QRect(w->pos(), w->size())) : QString(); });
 }
@@ -147,7 +147,8 @@ void SettingsBinder::position(QWidget* window, const QString& key, bool resize) 
 void SettingsBinder::load() const {
     for (const Step& s : steps_) {
         try {
-            if (settings::HasSetting(s.key) && s.apply) s.apply(settings::GetSetting(s.key));
+            if (settings::HasSetting(section_, s.key) && s.apply)
+                s.apply(settings::GetSetting(section_, s.key, QString()));
         } catch (...) {
             // The control keeps its state; the next step runs.
         }
@@ -157,7 +158,7 @@ void SettingsBinder::load() const {
 void SettingsBinder::save() const {
     for (const Step& s : steps_) {
         try {
-            if (s.store) settings::SaveSetting(s.key, s.store());
+            if (s.store) settings::SaveSetting(section_, s.key, s.store());
         } catch (...) {
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
-// Binds a window's input controls to keys of the settings store ("status" group). load()
+// Binds a window's input controls to keys of the settings store (the "status" group, or the
+// group the window names). load()
 // applies each stored value only when it has the form its control expects (the rules of
 // platform/settings/SettingRules.h), so a missing or unusable value leaves the control in its
 // design state; save() writes every control back. Both go step by step: a step that fails is
@@ -27,6 +28,11 @@ namespace ui {
 
 class SettingsBinder {
 public:
+    SettingsBinder() = default;
+    // A window that keeps its values in another group of the store ("status1").
+    explicit SettingsBinder(QString section) : section_(std::move(section)) {}
+    const QString& section() const { return section_; }
+
     // "0" / "1".
     void check(QCheckBox* box, const QString& key);
     // Several check boxes in one value: exactly boxes.size() parts joined by "~".
@@ -64,6 +70,7 @@ private:
         std::function<QString()> store;
     };
     std::vector<Step> steps_;
+    QString section_ = QStringLiteral("status");
 };
 
 }  // namespace ui

@@ -9,8 +9,12 @@
 namespace ui {
 
 bool RestoreWindowPosition(QWidget* window, const QString& key, bool resize) {
+    return ApplyWindowPosition(window, settings::GetSetting(key), resize);
+}
+
+bool ApplyWindowPosition(QWidget* window, const QString& text, bool resize) {
     if (!window) return false;
-    const auto r = settings::GetPosition(key);
+    const auto r = settings::ParsePosition(text);
     if (!r) return false;
     // A position saved on a screen that is gone would put the window out of reach.
     const QRect probe(r->topLeft(), QSize(std::max(r->width(), 1), std::max(r->height(), 1)));

@@ -11,6 +11,8 @@ namespace ui {
 // partly on a screen; with resize false only the corner moves (fixed-size windows).
 // Returns whether it was applied.
 bool RestoreWindowPosition(QWidget* window, const QString& key, bool resize = true);
+// The same for a position text read from any section of the store.
+bool ApplyWindowPosition(QWidget* window, const QString& text, bool resize = true);
 void SaveWindowPosition(const QWidget* window, const QString& key);
 
 }  // namespace ui
