@@ -17,6 +17,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QTreeWidget>
+#include <stdexcept>
 
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
@@ -401,6 +402,26 @@ TEST(FrmDaskeln, EscStopsBetweenFilesAndBusyRefusesClosing) {
     EXPECT_TRUE(QFile::exists(dir() + "out_2.zsm"));
     EXPECT_TRUE(QFile::exists(dir() + "out_3.zsm"));
     EXPECT_TRUE(QFile::exists(dir() + "out_4.zsm"));
+}
+
+TEST(FrmDaskeln, AFailureEscapingAFileEndsTheRunWithItsDescription) {
+    freshStart();
+    Opened o;
+    TestWindow& w = *o.w;
+    w.txtTromselFileZsm->setText(dir() + "fail.zsm");
+    w.files->addPaths({mediaFile("f1.txt", 2), mediaFile("f2.txt", 2)}, true);
+    int calls = 0;
+    w.runFile = [&](const QString&, int32_t, daskeln::DaskelnOptions&, const daskeln::DaskelnHooks&) {
+        ++calls;
+        throw std::runtime_error("磁盘已满");
+        return daskeln::DaskelnFileResult{};
+    };
+    w.cmdDaskeln_MouseUp();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(o.rec.panelText, QStringLiteral("磁盘已满"));
+    EXPECT_FALSE(w.busy());
+    EXPECT_TRUE(w.lblProgress->isHidden());
+    EXPECT_FALSE(o.rec.progressRunning);
 }
 
 TEST(FrmDaskeln, LooksRight) {

@@ -556,7 +556,7 @@ void frmDaskeln::cmdDaskeln_MouseUp() {
                 util::ParseFileName(path, folder, base, ext);
                 lblProgress->setText(QStringLiteral("正在处理：") + base);
                 DaskelnOptions o = options();
-                DaskelnPipeline(path, n, o, hooks);
+                runFile(path, n, o, hooks);
                 takeNames(o);
             }
             if (run.stopped()) break;

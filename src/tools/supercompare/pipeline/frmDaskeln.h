@@ -12,6 +12,7 @@
 // description instead). The values are kept in the section "status1" of the settings store.
 #include <QString>
 #include <array>
+#include <functional>
 
 #include "platform/ui/SettingsBinder.h"
 #include "platform/ui/ToolWindow.h"
@@ -109,6 +110,10 @@ public:
     ui::MouseUpButton *cmdExtraNot = nullptr, *cmdExtraOnly = nullptr, *cmdDaskeln = nullptr,
                       *cmdCancel = nullptr;
     QLabel* lblProgress = nullptr;
+
+    // What the batch run calls for each file (DaskelnPipeline; tests put a failure in).
+    std::function<DaskelnFileResult(const QString&, int32_t, DaskelnOptions&, const DaskelnHooks&)> runFile =
+        DaskelnPipeline;
 
     // The ten option boxes of the extra step, in the order of 全 选.
     std::array<QCheckBox*, 10> extraBoxes() const;
