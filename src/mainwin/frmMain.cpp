@@ -122,6 +122,7 @@
 #include "tools/stattools/frmGroupAve.h"
 #include "tools/hithistory/vostrid/frmVostridDC.h"
 #include "tools/stattools/frmSortStat.h"
+#include "tools/supercompare/pipeline/RegisterDaskelnWindow.h"
 #include "tools/tromsel/RegisterTromselWindows.h"
 #include "tools/tromsel/scenery/RegisterSceneryWindow.h"
 #include "tools/select/ExpectFilterChoice.h"
@@ -403,6 +404,7 @@ void registerWorkingSetOperations(frmMain& w) {
     scenery::RegisterSceneryWindow(w);
     supercompare::RegisterZcpBatWindow(context.services);
     supercompare::RegisterWenlornWindow(context.services);
+    daskeln::RegisterDaskelnWindow(w);
     registry.add(QStringLiteral("GenerateIntMedia"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         if (!p) return r;

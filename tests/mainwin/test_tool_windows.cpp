@@ -43,6 +43,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmCover",
           "frmCoverEx",
           "frmCoverTool",
+          "frmDaskeln",
           "frmDisperseBat",
           "frmDisperseCompare",
           "frmExport",

@@ -14,12 +14,14 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/Paths.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/ListViewHelpers.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbMath.h"
+#include "util/FileNames.h"
 #include "util/FolderWalk.h"
 #include "util/InputFiles.h"
 
@@ -82,9 +84,11 @@ FileListPanel::FileListPanel(PanelVariant variant, MainServices* main, QWidget* 
     list_->setEditTriggers(v_.refusesEdits ? QAbstractItemView::NoEditTriggers
                                            : QAbstractItemView::EditKeyPressed);
     list_->header()->setStretchLastSection(false);
-    list_->header()->setSectionResizeMode(0, v_.autosize ? QHeaderView::Interactive : QHeaderView::Stretch);
+    list_->header()->setSectionResizeMode(v_.pathColumn(), v_.autosize ? QHeaderView::Interactive
+                                                                        : QHeaderView::Stretch);
     list_->header()->setSectionsClickable(v_.sorts);
-    if (v_.rightAligned) list_->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    if (v_.rightAligned)
+        list_->headerItem()->setTextAlignment(v_.countColumn(), Qt::AlignRight | Qt::AlignVCenter);
     if (v_.sorts) connect(list_->header(), &QHeaderView::sectionClicked, this, &FileListPanel::sortByColumn);
     if (v_.sortedFromLoad) {
         // Rows loaded or added later take their place in path order.
@@ -162,7 +166,7 @@ QPushButton* FileListPanel::button(const QString& objectName) const {
 
 QStringList FileListPanel::GetListFiles() const {
     QStringList out;
-    for (int i = 0; i < list_->topLevelItemCount(); ++i) out << list_->topLevelItem(i)->text(0);
+    for (int i = 0; i < list_->topLevelItemCount(); ++i) out << list_->topLevelItem(i)->text(v_.pathColumn());
     return out;
 }
 
@@ -178,8 +182,8 @@ std::vector<ListRow> FileListPanel::rows() const {
     out.reserve(rowCount());
     for (int i = 0; i < rowCount(); ++i) {
         const QTreeWidgetItem* it = list_->topLevelItem(i);
-        ListRow r{it->text(0), {}};
-        for (int c = 1; c < list_->columnCount(); ++c) r.cells << it->text(c);
+        ListRow r{it->text(v_.pathColumn()), {}};
+        for (int c = v_.countColumn(); c < list_->columnCount(); ++c) r.cells << it->text(c);
         out.push_back(std::move(r));
     }
     return out;
@@ -187,10 +191,21 @@ std::vector<ListRow> FileListPanel::rows() const {
 
 void FileListPanel::appendRow(const QString& path, const QStringList& cells) {
     auto* it = new FileListPanel_detail::TextItem(list_);
-    it->setText(0, path);
-    for (int k = 0; k < cells.size() && k + 1 < list_->columnCount(); ++k) it->setText(k + 1, cells[k]);
-    if (v_.rightAligned) it->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    const int pc = v_.pathColumn();
+    it->setText(pc, path);
+    for (int k = 0; k < cells.size() && pc + k + 1 < list_->columnCount(); ++k)
+        it->setText(pc + k + 1, cells[k]);
+    if (v_.rightAligned) it->setTextAlignment(v_.countColumn(), Qt::AlignRight | Qt::AlignVCenter);
     if (!v_.refusesEdits) it->setFlags(it->flags() | Qt::ItemIsEditable);
+}
+
+void FileListPanel::renumber(int64_t total) {
+    if (!v_.numbered) return;
+    const int n = rowCount();
+    for (int i = 0; i < n; ++i) {
+        list_->topLevelItem(i)->setText(0, util::PadToTotal(i + 1, total < 0 ? n : total));
+        if (i % 10 == 0) ui::yield();
+    }
 }
 
 void FileListPanel::showTotals() {
@@ -228,6 +243,7 @@ int FileListPanel::addPaths(const QStringList& paths, bool noCount) {
         if (v_.statusWhileAdding) ui::yield();
     }
     if (sorted_) list_->sortItems(ProgramMemory(v_.window).sortKey, list_->header()->sortIndicatorOrder());
+    renumber();
     list_->setUpdatesEnabled(true);
     showTotals();
     fitColumns();
@@ -402,6 +418,7 @@ void FileListPanel::addFolderFrom(int shift, const FolderSource& source) {
             if (!patterned || i % 64 == 1) ui::yield();
         }
         if (sorted_) list_->sortItems(mem.sortKey, list_->header()->sortIndicatorOrder());
+        renumber();
         list_->setUpdatesEnabled(true);
         showTotals();
         fitColumns();
@@ -447,10 +464,11 @@ void FileListPanel::removeSelected() {
     for (int i = rowCount() - 1; i >= 0; --i) {
         QTreeWidgetItem* it = list_->topLevelItem(i);
         if (!it->isSelected()) continue;
-        total_ =
-            static_cast<int64_t>(vb::roundHalfEven(static_cast<double>(total_) - CountValue(it->text(1))));
+        total_ = static_cast<int64_t>(
+            vb::roundHalfEven(static_cast<double>(total_) - CountValue(it->text(v_.countColumn()))));
         delete it;
     }
+    renumber();
     showTotals();
     if (rowCount() == 0) FileListPanel_detail::deleteForced(listPath_);
     changed();
@@ -513,6 +531,13 @@ void FileListPanel::LoadFileList(const QString& path) {
     list_->setUpdatesEnabled(false);
     list_->clear();
     for (const ListRow& r : loaded) appendRow(r.path, r.cells);
+    if (v_.numbered) {
+        // Numbered to the digits of the file's line count, the empty piece after a final
+        // line end included.
+        QString t = text::readText(path);
+        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        renumber(t.split(QChar('\n')).size());
+    }
     total_ = total;
     if (sorted_) list_->sortItems(ProgramMemory(v_.window).sortKey, list_->header()->sortIndicatorOrder());
     list_->setUpdatesEnabled(true);

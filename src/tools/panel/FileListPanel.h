@@ -92,6 +92,9 @@ signals:
 
 private:
     void appendRow(const QString& path, const QStringList& cells);
+    // The numbered variant's 序号 column, padded to the digits of `total` (the row count when
+    // negative).
+    void renumber(int64_t total = -1);
     void showTotals();
     void changed();
     QStringList scanFolder(const QString& folder, int shift);

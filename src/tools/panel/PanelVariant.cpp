@@ -7,7 +7,8 @@
 namespace panel {
 
 QStringList PanelVariant::titles() const {
-    return QStringList{QStringLiteral("文件名"), countTitle} + extraColumns;
+    const QStringList cols = QStringList{QStringLiteral("文件名"), countTitle} + extraColumns;
+    return numbered ? QStringList{QStringLiteral("序号")} + cols : cols;
 }
 
 QList<ui::FileFilter> FilterSet(char which) {
@@ -309,6 +310,19 @@ PanelVariant BatchPreset() {
     v.scan = FolderScan::Deep;
     v.scanPattern = QStringLiteral("\\.txt|\\.zsm|\\.jsm");
     v.listFile = QStringLiteral("Batch.lst");
+    return v;
+}
+
+PanelVariant DaskelnPreset() {
+    PanelVariant v;
+    v.window = QStringLiteral("frmDaskeln");
+    v.filters = FilterSet('A');
+    v.counter = util::CountFileLines;
+    v.numbered = true;
+    v.folderMemory = FolderMemory::InMemoryAppFolder;
+    v.listFile = QStringLiteral("Daskeln.lst");
+    v.layout = ListLayout::Pair;
+    v.reader.width = 2;
     return v;
 }
 

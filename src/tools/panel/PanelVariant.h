@@ -113,8 +113,16 @@ struct PanelVariant {
     bool exportImport = false;  // the list's export and import buttons
     QString exportCaption = QStringLiteral("导 出");
     QString importCaption = QStringLiteral("导 入");
+    // A first column "序号" numbers the rows from 1, zero-padded to the digits of the row count,
+    // renumbered after every add and removal; the path and the count move one column right.
+    // A loaded list file is numbered to the digits of its number of lines (a final line end
+    // counting as one) until the next add or removal.
+    bool numbered = false;
 
     QStringList titles() const;
+    // The columns of the path and the count.
+    int pathColumn() const { return numbered ? 1 : 0; }
+    int countColumn() const { return pathColumn() + 1; }
 };
 
 // Open-dialog filters: "文本文件(*.txt;*.zsm)" A, "媒体文件(*.txt;*.zsm)" B, "文本文件(*.txt)" C,
@@ -139,5 +147,7 @@ const QList<PanelVariant>& Presets();
 PanelVariant Preset(const QString& window);
 // The batch media window's list (its own captions, .jsm files, a three-level folder walk).
 PanelVariant BatchPreset();
+// The super comparison window's numbered list (QuarnelbyCenter.Daskeln.lst).
+PanelVariant DaskelnPreset();
 
 }  // namespace panel

@@ -1,0 +1,439 @@
+// frmDaskeln offscreen: the first opening, the restore rules of its "status1" keys, the
+// numbered file list and its list file, the step buttons, and the batch run's checks, stop
+// key and busy refusals.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTabBar>
+#include <QTimer>
+#include <QTreeWidget>
+#include <stdexcept>
+
+#include "platform/settings/AppPaths.h"
+#include "platform/settings/Settings.h"
+#include "platform/text/TextFile.h"
+#include "support/RecordingMainServices.h"
+#include "support/ScriptedDialogService.h"
+#include "support/TestSupport.h"
+#include "tools/panel/FileListPanel.h"
+#include "tools/supercompare/pipeline/frmDaskeln.h"
+
+namespace test_frm_daskeln {
+
+using daskeln::frmDaskeln;
+
+void freshStart() {
+    QSettings s(QStringLiteral("QuarnelbyCenter"), QStringLiteral("QuarnelbyCenter"));
+    s.remove(QStringLiteral("status1"));
+    QFile::remove(app::SideFile(QStringLiteral("Daskeln.lst")));
+}
+
+void put(const char* key, const QString& value) {
+    settings::SaveSetting(QStringLiteral("status1"), QString::fromLatin1(key), value);
+}
+
+// The close box can be pressed on purpose.
+class TestWindow : public frmDaskeln {
+public:
+    using frmDaskeln::frmDaskeln;
+    bool closeBox = false;
+
+protected:
+    bool userClose(const QCloseEvent* e) const override { return closeBox || frmDaskeln::userClose(e); }
+};
+
+struct Opened {
+    RecordingMainServices rec;
+    TestWindow* w = nullptr;
+    Opened() { w = new TestWindow(rec); }
+    ~Opened() {
+        if (w) close();
+    }
+    void close() {
+        w->closeBox = false;
+        w->close();
+        delete w;
+        w = nullptr;
+    }
+    void reopen() {
+        close();
+        w = new TestWindow(rec);
+    }
+};
+
+QStringList numbers(const frmDaskeln& w) {
+    QStringList out;
+    for (int i = 0; i < w.files->rowCount(); ++i) out << w.files->rowText(i, 0);
+    return out;
+}
+
+QString dir() {
+    const QString d = testing_support::programFolder() + QStringLiteral("frmdaskeln/");
+    QDir().mkpath(d);
+    return d;
+}
+
+QString mediaFile(const QString& name, int media) {
+    QString t;
+    for (int i = 0; i < media; ++i)
+        t += QStringLiteral("报\t作者%1\t3-31-310-3-3-3-3-3-3-3-3-3-3-%2\r\n").arg(i).arg(i % 2 ? "1" : "0");
+    text::writeTextAtomic(dir() + name, t);
+    return dir() + name;
+}
+
+}  // namespace test_frm_daskeln
+
+using namespace test_frm_daskeln;
+
+TEST(FrmDaskeln, FirstOpeningShowsTheDesign) {
+    freshStart();
+    Opened o;
+    frmDaskeln& w = *o.w;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tromsel超级对比"));
+    for (QCheckBox* c : w.findChildren<QCheckBox*>())
+        EXPECT_TRUE(c->isChecked()) << c->objectName().toStdString();
+    EXPECT_TRUE(w.optSort[0]->isChecked());
+    EXPECT_TRUE(w.optOffset[0]->isChecked());
+    EXPECT_EQ(w.cboTromselSort->currentText(), QStringLiteral("注数"));
+    EXPECT_EQ(w.cboTromselSort->count(), 11);
+    EXPECT_EQ(w.selectedTab(), 2);
+    EXPECT_FALSE(w.fraStepExtra->isHidden());
+    EXPECT_TRUE(w.fraStep[0]->isHidden());
+    EXPECT_TRUE(w.txtTromselFileZsm->text().isEmpty());
+    EXPECT_TRUE(w.txtTromselFileZcp->text().isEmpty());
+    EXPECT_TRUE(w.txtTromselFileAve->text().isEmpty());
+    EXPECT_EQ(w.txtAvePara->text(), QStringLiteral("-2.11,+3.11"));
+    EXPECT_EQ(w.files->view()->headerItem()->text(0), QStringLiteral("序号"));
+    EXPECT_EQ(w.files->view()->headerItem()->text(1), QStringLiteral("文件名"));
+    EXPECT_EQ(w.files->view()->headerItem()->text(2), QStringLiteral("行数"));
+}
+
+TEST(FrmDaskeln, RestoreRulesTable) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, QString>> stored;
+        std::function<void(frmDaskeln&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"sort 15",
+         {{"Tromsel_cboTromselSort", "15"}},
+         [](frmDaskeln& w) { EXPECT_EQ(w.cboTromselSort->currentIndex(), 0); }},
+        {"sort -1",
+         {{"Tromsel_cboTromselSort", "-1"}},
+         [](frmDaskeln& w) { EXPECT_EQ(w.cboTromselSort->currentIndex(), 0); }},
+        {"sort word",
+         {{"Tromsel_cboTromselSort", "abc"}},
+         [](frmDaskeln& w) { EXPECT_EQ(w.cboTromselSort->currentIndex(), 0); }},
+        {"sort 3",
+         {{"Tromsel_cboTromselSort", "3"}},
+         [](frmDaskeln& w) { EXPECT_EQ(w.cboTromselSort->currentText(), QStringLiteral("负局")); }},
+        {"steps of five",
+         {{"TromselCheckStep", "1~0~1~1~1"}},
+         [](frmDaskeln& w) {
+             for (int i = 0; i < 5; ++i) EXPECT_EQ(w.chkStep[size_t(i)]->isChecked(), i != 1);
+         }},
+        {"steps of four",
+         {{"TromselCheckStep", "0~0~0~0"}},
+         [](frmDaskeln& w) {
+             for (QCheckBox* c : w.chkStep) EXPECT_TRUE(c->isChecked());
+         }},
+        {"a step part of 2 or a word",
+         {{"TromselCheckStep", "2~x~0~1~1"}},
+         [](frmDaskeln& w) {
+             EXPECT_TRUE(w.chkStep[0]->isChecked());
+             EXPECT_TRUE(w.chkStep[1]->isChecked());
+             EXPECT_FALSE(w.chkStep[2]->isChecked());
+         }},
+        {"texts of nine",
+         {{"TromselTextX", "a~b~c~d~e~f~g~h~i"}},
+         [](frmDaskeln& w) {
+             EXPECT_EQ(w.txtRange->text(), QStringLiteral("1,27"));
+             EXPECT_EQ(w.txtSlc->text(), QStringLiteral("1"));
+         }},
+        {"texts of ten",
+         {{"TromselTextX", "2,9~~4~5~6~1.1~20~2~3~4"}},
+         [](frmDaskeln& w) {
+             EXPECT_EQ(w.txtRange->text(), QStringLiteral("2,9"));
+             EXPECT_EQ(w.txtCover->text(), QString());
+             EXPECT_EQ(w.txtMaxC->text(), QStringLiteral("6"));
+             EXPECT_EQ(w.txtOffset[1]->text(), QStringLiteral("20"));
+             EXPECT_EQ(w.txtSlc->text(), QStringLiteral("4"));
+         }},
+        {"a word for a number",
+         {{"Tromsel_txtFrom", "abc"}},
+         [](frmDaskeln& w) { EXPECT_EQ(w.txtFrom->text(), "1"); }},
+        {"a word for a text",
+         {{"Tromsel_txtLeftA", "abc"}},
+         [](frmDaskeln& w) { EXPECT_EQ(w.txtLeftA->text(), "abc"); }},
+        {"a check of 2",
+         {{"Tromsel_chkCompare", "2"}},
+         [](frmDaskeln& w) { EXPECT_TRUE(w.chkCompare->isChecked()); }},
+        {"a check of 0",
+         {{"Tromsel_chkCompare", "0"}},
+         [](frmDaskeln& w) { EXPECT_FALSE(w.chkCompare->isChecked()); }},
+        {"tab 1",
+         {{"Tromsel_tabStrip_Index", "1"}},
+         [](frmDaskeln& w) {
+             EXPECT_EQ(w.selectedTab(), 1);
+             EXPECT_FALSE(w.fraStep[4]->isHidden());
+             EXPECT_TRUE(w.fraStepExtra->isHidden());
+         }},
+        {"tab 2", {{"Tromsel_tabStrip_Index", "2"}}, [](frmDaskeln& w) { EXPECT_EQ(w.selectedTab(), 2); }},
+        {"tab empty", {{"Tromsel_tabStrip_Index", ""}}, [](frmDaskeln& w) { EXPECT_EQ(w.selectedTab(), 2); }},
+        {"tab word", {{"Tromsel_tabStrip_Index", "x"}}, [](frmDaskeln& w) { EXPECT_EQ(w.selectedTab(), 2); }},
+        {"options",
+         {{"Tromsel_optSort", "1"}, {"TromselOptOffset", "1"}},
+         [](frmDaskeln& w) {
+             EXPECT_TRUE(w.optSort[1]->isChecked());
+             EXPECT_TRUE(w.optOffset[1]->isChecked());
+         }},
+        {"zsm group",
+         {{"Tromsel_ZsmPara", "1-2~3-4~~S|1"}},
+         [](frmDaskeln& w) {
+             EXPECT_EQ(w.txtZsmPara[0]->text(), "1-2");
+             EXPECT_EQ(w.txtZsmPara[2]->text(), "");
+             EXPECT_EQ(w.txtZsmPara[3]->text(), "S|1");
+         }},
+    };
+    RecordingMainServices rec;
+    for (const Case& c : cases) {
+        freshStart();
+        for (const auto& [k, v] : c.stored) put(k, v);
+        TestWindow w(rec);  // dropped without closing: nothing is saved
+        SCOPED_TRACE(c.what);
+        c.check(w);
+    }
+    // A position of three parts leaves the window where it was designed.
+    freshStart();
+    const QPoint designed = TestWindow(rec).pos();
+    put("Tromsel_frmPosition5", "10~20~300");
+    EXPECT_EQ(TestWindow(rec).pos(), designed);
+    put("Tromsel_frmPosition5", "10~20~300~200");
+    EXPECT_EQ(TestWindow(rec).pos(), QPoint(10, 20));
+}
+
+TEST(FrmDaskeln, ClosingSavesInItsOwnSection) {
+    freshStart();
+    settings::DeleteSetting(QStringLiteral("Tromsel_txtFrom"));
+    Opened o;
+    o.w->txtFrom->setText("7");
+    o.w->chkStep[2]->setChecked(false);
+    o.w->cboTromselSort->setCurrentIndex(4);
+    o.w->txtTromselFileZsm->setText("/x/m.zsm");
+    o.w->selectTab(1);
+    o.reopen();
+    EXPECT_EQ(o.w->txtFrom->text(), "7");
+    EXPECT_FALSE(o.w->chkStep[2]->isChecked());
+    EXPECT_EQ(o.w->cboTromselSort->currentIndex(), 4);
+    EXPECT_EQ(o.w->txtTromselFileZsm->text(), "/x/m.zsm");
+    EXPECT_EQ(o.w->selectedTab(), 1);
+    EXPECT_EQ(settings::GetSetting("status1", "TromselCheckStep", QString()), "1~1~0~1~1");
+    EXPECT_EQ(settings::GetSetting("status1", "Tromsel_tabStrip_Index", QString()), "1");
+    EXPECT_FALSE(settings::HasSetting(QStringLiteral("Tromsel_txtFrom")));  // "status" untouched
+}
+
+TEST(FrmDaskeln, StepButtons) {
+    freshStart();
+    Opened o;
+    frmDaskeln& w = *o.w;
+    w.chkTromselRange->setChecked(false);
+    w.cmdExtraNone_Click();
+    for (QCheckBox* c : w.extraBoxes()) EXPECT_FALSE(c->isChecked());
+    EXPECT_FALSE(w.chkTromselRange->isChecked());
+    EXPECT_TRUE(w.chkExtra->isChecked());
+    w.cmdExtraAll_Click();
+    for (QCheckBox* c : w.extraBoxes()) EXPECT_TRUE(c->isChecked());
+    EXPECT_FALSE(w.chkTromselRange->isChecked());
+    w.cmdExtraCompare_Click();
+    for (QCheckBox* c : w.extraBoxes()) EXPECT_EQ(c->isChecked(), c == w.chkCompare);
+    w.cmdExtraOnly_MouseUp();
+    for (QCheckBox* c : w.chkStep) EXPECT_FALSE(c->isChecked());
+    EXPECT_TRUE(w.chkExtra->isChecked());
+    EXPECT_EQ(w.selectedTab(), 2);
+    w.cmdExtraNot_MouseUp();
+    for (QCheckBox* c : w.chkStep) EXPECT_TRUE(c->isChecked());
+    EXPECT_FALSE(w.chkExtra->isChecked());
+    EXPECT_EQ(w.selectedTab(), 1);
+    EXPECT_TRUE(w.fraStepExtra->isHidden());
+}
+
+TEST(FrmDaskeln, NumberedList) {
+    freshStart();
+    ui::ScriptedDialogService dlg;
+    Opened o;
+    frmDaskeln& w = *o.w;
+    QStringList ten;
+    for (int i = 1; i <= 10; ++i) ten << QStringLiteral("/m/%1.txt").arg(i);
+    w.files->addPaths(ten, true);
+    EXPECT_EQ(numbers(w).front(), "01");
+    EXPECT_EQ(numbers(w).back(), "10");
+    w.files->selectRow(3);
+    w.files->removeSelected();
+    EXPECT_EQ(numbers(w), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+    EXPECT_EQ(w.files->rowText(3, 1), "/m/5.txt");
+    w.files->clearList();
+    EXPECT_EQ(w.files->rowCount(), 0);
+
+    // A list file of nine rows ending in a line end: ten pieces.
+    QString nine;
+    for (int i = 1; i <= 9; ++i) nine += QStringLiteral("/m/%1.txt\t%1\r\n").arg(i);
+    text::writeTextAtomic(app::SideFile("Daskeln.lst"), nine);
+    w.Form_Activate();
+    EXPECT_EQ(numbers(w), (QStringList{"01", "02", "03", "04", "05", "06", "07", "08", "09"}));
+    EXPECT_EQ(w.files->total(), 45);
+    w.files->selectRow(0);
+    w.files->removeSelected();
+    EXPECT_EQ(numbers(w).front(), "1");
+
+    w.files->clearList();
+    text::writeTextAtomic(app::SideFile("Daskeln.lst"),
+                          QStringLiteral("/m/a.txt\t3\t4\r\n/m/b.txt\tabc\r\n/m/c.txt\t2\r\n"));
+    w.Form_Activate();
+    EXPECT_EQ(w.files->rowCount(), 1);
+    EXPECT_EQ(w.files->rowText(0, 1), "/m/c.txt");
+    EXPECT_EQ(numbers(w), QStringList{"1"});
+    // Emptied by removal: the list file goes, and the next activation brings nothing back.
+    w.files->selectRow(0);
+    w.files->removeSelected();
+    EXPECT_FALSE(QFile::exists(app::SideFile("Daskeln.lst")));
+    w.Form_Activate();
+    EXPECT_EQ(w.files->rowCount(), 0);
+
+    // Counting: two lines without a final line end count 1, an empty file 0; Shift skips it.
+    testing_support::putBytes(dir() + "two.txt", "a\r\nb");
+    testing_support::putBytes(dir() + "empty.txt", "");
+    w.files->addPaths({dir() + "two.txt", dir() + "empty.txt"}, false);
+    EXPECT_EQ(w.files->rowText(0, 2), "1");
+    EXPECT_EQ(w.files->rowText(1, 2), "0");
+    dlg.queueOpen({dir() + "two.txt"});
+    w.files->addFiles(1);
+    EXPECT_EQ(w.files->rowText(2, 2), "0");
+    EXPECT_EQ(w.files->total(), 1);
+    EXPECT_EQ(dlg.openRequests.back().title, QStringLiteral("选择媒体文件"));
+
+    // A cancelled folder browse: the next starts in the program folder.
+    dlg.queueFolder(dir());
+    w.files->addFolder(0);
+    dlg.queueFolder(QString());
+    w.files->addFolder(0);
+    dlg.queueFolder(QString());
+    w.files->addFolder(0);
+    ASSERT_EQ(dlg.folderStarts.size(), 3);
+    EXPECT_EQ(QDir(dlg.folderStarts[1]), QDir(dir()));
+    EXPECT_EQ(QDir(dlg.folderStarts[2]), QDir(app::AppFolder()));
+    EXPECT_EQ(dlg.folderTitles[0], QStringLiteral("请选择存放媒体文件的文件夹："));
+}
+
+TEST(FrmDaskeln, RunChecksInOrder) {
+    freshStart();
+    Opened o;
+    frmDaskeln& w = *o.w;
+    for (QCheckBox* c : w.chkStep) c->setChecked(false);
+    w.chkExtra->setChecked(false);
+    w.cmdDaskeln_MouseUp();
+    EXPECT_EQ(o.rec.panelText, QStringLiteral("尚未添加媒体集文件。"));
+    w.files->addPaths({dir() + "missing.txt"}, true);
+    w.cmdDaskeln_MouseUp();
+    EXPECT_EQ(o.rec.panelText, QStringLiteral("尚未勾选任何处理步骤。"));
+    w.chkExtra->setChecked(true);
+    // A ticked box with an empty path, and a path with its box clear, set no output.
+    w.chkTromselZsm->setChecked(true);
+    w.txtTromselFileZcp->setText(dir() + "p.zcp");
+    w.chkTromselZcp->setChecked(false);
+    w.chkTromselAve->setChecked(false);
+    w.cmdDaskeln_MouseUp();
+    EXPECT_EQ(o.rec.panelText, QStringLiteral("尚未勾选/设置任何输出项目。"));
+    w.chkTromselZcp->setChecked(true);
+    w.cmdDaskeln_MouseUp();
+    EXPECT_EQ(o.rec.panelText, QStringLiteral("Tromsel媒体新增处理完毕。"));
+    EXPECT_FALSE(w.busy());
+    EXPECT_TRUE(w.lblProgress->isHidden());
+}
+
+TEST(FrmDaskeln, EscStopsBetweenFilesAndBusyRefusesClosing) {
+    freshStart();
+    Opened o;
+    TestWindow& w = *o.w;
+    w.show();
+    for (QCheckBox* c : w.extraBoxes()) c->setChecked(false);
+    for (QCheckBox* c : w.chkStep) c->setChecked(false);
+    w.chkTromselZcp->setChecked(false);
+    w.chkTromselAve->setChecked(false);
+    w.txtTromselFileZsm->setText(dir() + "out.zsm");
+    QFile::remove(dir() + "out_1.zsm");
+    QFile::remove(dir() + "out_2.zsm");
+    QFile::remove(dir() + "out_3.zsm");
+    w.files->addPaths({mediaFile("a.txt", 3), mediaFile("b.txt", 4), mediaFile("c.txt", 5)}, true);
+    bool checked = false;
+    QTimer::singleShot(0, &w, [&] {
+        // Inside the run, before the first file: the close box and 取 消 do nothing.
+        EXPECT_TRUE(w.busy());
+        EXPECT_FALSE(w.lblProgress->isHidden());
+        w.closeBox = true;
+        w.close();
+        w.closeBox = false;
+        w.cmdCancel_MouseUp();
+        EXPECT_TRUE(w.isVisible());
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&w, &esc);
+        checked = true;
+    });
+    w.cmdDaskeln_MouseUp();
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(QFile::exists(dir() + "out_1.zsm"));  // the file in hand is finished
+    EXPECT_EQ(text::readLines(dir() + "out_1.zsm").size(), 2 + 3);
+    EXPECT_FALSE(QFile::exists(dir() + "out_2.zsm"));
+    EXPECT_EQ(w.txtTromselFileZsm->text(), dir() + "out_1.zsm");
+    EXPECT_EQ(o.rec.panelText, QStringLiteral("Tromsel媒体新增处理完毕。"));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.busy());
+    // Without Esc every file is done, each under its own number.
+    w.cmdDaskeln_MouseUp();
+    EXPECT_TRUE(QFile::exists(dir() + "out_2.zsm"));
+    EXPECT_TRUE(QFile::exists(dir() + "out_3.zsm"));
+    EXPECT_TRUE(QFile::exists(dir() + "out_4.zsm"));
+}
+
+TEST(FrmDaskeln, AFailureEscapingAFileEndsTheRunWithItsDescription) {
+    freshStart();
+    Opened o;
+    TestWindow& w = *o.w;
+    w.txtTromselFileZsm->setText(dir() + "fail.zsm");
+    w.files->addPaths({mediaFile("f1.txt", 2), mediaFile("f2.txt", 2)}, true);
+    int calls = 0;
+    w.runFile = [&](const QString&, int32_t, daskeln::DaskelnOptions&, const daskeln::DaskelnHooks&) {
+        ++calls;
+        throw std::runtime_error("磁盘已满");
+        return daskeln::DaskelnFileResult{};
+    };
+    w.cmdDaskeln_MouseUp();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(o.rec.panelText, QStringLiteral("磁盘已满"));
+    EXPECT_FALSE(w.busy());
+    EXPECT_TRUE(w.lblProgress->isHidden());
+    EXPECT_FALSE(o.rec.progressRunning);
+}
+
+TEST(FrmDaskeln, LooksRight) {
+    freshStart();
+    Opened o;
+    o.w->files->addPaths({"/媒体/toto-2009069/一个很长的媒体文件名称.txt", "/m/b.txt"}, true);
+    o.w->resize(o.w->sizeHint());
+    const QString shots = qEnvironmentVariable("QC_DASKELN_SHOTS");
+    for (int tab : {1, 2}) {
+        o.w->selectTab(tab);
+        const QImage img = o.w->grab().toImage();
+        EXPECT_FALSE(img.isNull());
+        if (!shots.isEmpty()) img.save(shots + QStringLiteral("/daskeln%1.png").arg(tab));
+    }
+}
