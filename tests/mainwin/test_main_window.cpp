@@ -520,7 +520,10 @@ TEST_F(MainWindowTest, TaskGroupsAndTreePopupThroughTheDispatch) {
     ASSERT_TRUE(
         QFile::copy(testing_support::fixture(QStringLiteral("globals/QuarnelbyCenter.std")), stdFile));
     QStringList opened;
-    setWebOpener([&](const QString& a) { opened << a; });
+    setWebOpener([&](const QString& a) {
+        opened << a;
+        return true;
+    });
     {
         frmMain w;
         w.Load(QString());
