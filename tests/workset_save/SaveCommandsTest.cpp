@@ -148,9 +148,10 @@ TEST(SaveCommands, FilterOperationsReachTheWorkingSet) {
     for (const auto& op : wssave::SaveOperations(none)) EXPECT_EQ(op.run(0, 0), 0) << op.name.toStdString();
 }
 
-TEST(GroupDialog, RestoresSettingsAndRefusesSilently) {
+TEST(GroupDialog, RestoresSettingsAndRefusesWhatDoesNotFit) {
     clearGroupSettings();
     QTemporaryDir tmp;
+    ui::ScriptedDialogService dialogs;  // each refusal says why
     {
         wssave::frmGroup dlg(50);
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("媒体分组保存选项"));
@@ -220,8 +221,47 @@ TEST(GroupDialog, BrowseTakesOnlyAnExistingFolder) {
     EXPECT_EQ(dialogs.folderTitles.value(0), QStringLiteral("请选择媒体存放文件夹："));
 }
 
+TEST(GroupDialog, ARefusedOkSaysWhy) {
+    clearGroupSettings();
+    QTemporaryDir tmp;
+    ui::ScriptedDialogService dialogs;
+    struct Case {
+        const char* size;
+        const char* folder;  // "" empty, "t" the temporary folder
+        const char* says;
+    };
+    const Case cases[] = {
+        {"100", "t", "每组媒体条数（100条）大于媒体总数（10条），无法分组。"},
+        {"abc", "t", "每组媒体条数必须是整数。"},
+        {"5", "", "请选择媒体存放文件夹。"},
+    };
+    for (const Case& c : cases) {
+        dialogs.messages.clear();
+        wssave::frmGroup dlg(10);
+        dlg.txtSize->setText(QString::fromUtf8(c.size));
+        dlg.txtPath->setText(*c.folder ? tmp.path() : QString());
+        dlg.show();
+        dlg.cmdOK_Click();
+        EXPECT_TRUE(dlg.isVisible()) << c.size;  // the dialog stays open
+        ASSERT_EQ(dialogs.messages.size(), 1) << c.size;
+        EXPECT_EQ(dialogs.messages[0].text, QString::fromUtf8(c.says));
+        dlg.reject();
+    }
+    // Ten media in groups of ten: accepted without a word.
+    dialogs.messages.clear();
+    wssave::frmGroup dlg(10);
+    dlg.txtSize->setText(QStringLiteral("10"));
+    dlg.txtPath->setText(tmp.path());
+    dlg.show();
+    dlg.cmdOK_Click();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    clearGroupSettings();
+}
+
 TEST(GroupDialog, OkMakesOneMissingFolderLevelOnly) {
     clearGroupSettings();
+    ui::ScriptedDialogService dialogs;
     struct Case {
         const char* rel;  // below a fresh temporary folder
         bool accepted;

@@ -145,17 +145,23 @@ void frmGroup::cmdBrowse_Click() {
 }
 
 void frmGroup::cmdOK_Click() {
+    // A check that fails keeps the dialog open and says what to change.
+    auto refuse = [this](const QString& why) { ui::dialogs().messageBox(this, why, ui::kExclamation); };
     int32_t size = 0;
-    if (!readWhole(txtSize->text(), size)) return;
-    if (size > mediaCount_) return;
+    if (!readWhole(txtSize->text(), size)) return refuse(QStringLiteral("每组媒体条数必须是整数。"));
+    if (size > mediaCount_)
+        return refuse(QStringLiteral("每组媒体条数（%1条）大于媒体总数（%2条），无法分组。")
+                          .arg(size)
+                          .arg(mediaCount_));
     const QString folder = txtPath->text();
-    if (folder.isEmpty()) return;
+    if (folder.isEmpty()) return refuse(QStringLiteral("请选择媒体存放文件夹。"));
     if (!QFileInfo(folder).isDir()) {
         // One level only: the parent must exist. A trailing "/" names the same folder.
         QString bare = folder;
         while (bare.size() > 1 && bare.endsWith(u'/')) bare.chop(1);
         const QFileInfo fi(bare);
-        if (!QFileInfo(fi.absolutePath()).isDir() || !QDir().mkdir(bare)) return;
+        if (!QFileInfo(fi.absolutePath()).isDir() || !QDir().mkdir(bare))
+            return refuse(QStringLiteral("无法创建媒体存放文件夹：") + folder);
     }
     accept();
 }
