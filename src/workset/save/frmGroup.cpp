@@ -146,7 +146,9 @@ void frmGroup::cmdBrowse_Click() {
 
 void frmGroup::cmdOK_Click() {
     // A check that fails keeps the dialog open and says what to change.
-    auto refuse = [this](const QString& why) { ui::dialogs().messageBox(this, why, ui::kExclamation); };
+    auto refuse = [this](const QString& why) {
+        ui::dialogs().messageBox(this, why, ui::kExclamation, QString());
+    };
     int32_t size = 0;
     if (!readWhole(txtSize->text(), size)) return refuse(QStringLiteral("每组媒体条数必须是整数。"));
     if (size > mediaCount_)
