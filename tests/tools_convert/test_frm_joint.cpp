@@ -122,6 +122,27 @@ TEST(FrmJoint, SplicesIntoACountedFile) {
     EXPECT_FALSE(w.ownStatus()->progressShown());
     EXPECT_FALSE(w.busy());
 
+    // The open and the save dialog share one name: the last output chosen (though renamed
+    // since), the last single file added; a multiple selection clears it.
+    dlg.queueOpen(ui::FileDialogResult{});
+    w.fileList()->addFiles(0);
+    EXPECT_EQ(dlg.openRequests.last().fileName, d.path() + "/out.txt");
+    dlg.queueSave(ui::FileDialogResult{});
+    w.cmdJoint();
+    EXPECT_EQ(dlg.saveRequests.last().fileName, d.path() + "/out.txt");
+    dlg.queueOpen({front});
+    w.fileList()->addFiles(0);
+    dlg.queueSave(ui::FileDialogResult{});
+    w.cmdJoint();
+    EXPECT_EQ(dlg.saveRequests.last().fileName, front);
+    dlg.queueOpen({front, back});
+    w.fileList()->addFiles(0);
+    dlg.queueSave(ui::FileDialogResult{});
+    w.cmdJoint();
+    EXPECT_TRUE(dlg.saveRequests.last().fileName.isEmpty());
+    w.fileList()->clearList();
+    w.fileList()->addPaths({front, back, back}, false);
+
     // A deleted file is passed over; every file deleted is refused.
     QFile::remove(back);
     dlg.queueSave(d.path() + "/front-only.txt");

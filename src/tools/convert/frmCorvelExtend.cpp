@@ -61,17 +61,17 @@ frmCorvelExtend::frmCorvelExtend(MainServices* main, QWidget* parent) : ui::Tool
     lblCount_ = ceNamed(new QLabel(fra), "lblCount");
     {
         auto* g = new QGridLayout(fra);
-        g->addWidget(new QLabel(QStringLiteral("扩展类型："), fra), 0, 0);
+        g->addWidget(ceNamed(new QLabel(QStringLiteral("扩展类型："), fra), "lblMerge_0"), 0, 0);
         auto* typeRow = new QHBoxLayout;
         typeRow->addWidget(cboExtend_);
         typeRow->addStretch();
         typeRow->addWidget(lblPrelund_);
         typeRow->addWidget(lblCount_);
         g->addLayout(typeRow, 0, 1, 1, 2);
-        g->addWidget(new QLabel(QStringLiteral("输出目录："), fra), 1, 0);
+        g->addWidget(ceNamed(new QLabel(QStringLiteral("输出目录："), fra), "lblMerge_1"), 1, 0);
         g->addWidget(txtFolder_, 1, 1);
         g->addWidget(cmdBrowseFolderB, 1, 2);
-        g->addWidget(new QLabel(QStringLiteral("单注集合："), fra), 2, 0);
+        g->addWidget(ceNamed(new QLabel(QStringLiteral("单注集合："), fra), "lblMerge_2"), 2, 0);
         g->addWidget(txtFileName_, 2, 1);
         g->addWidget(cmdBrowseFileB, 2, 2);
         g->setColumnStretch(1, 1);

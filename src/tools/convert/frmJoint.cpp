@@ -56,6 +56,9 @@ frmJoint::frmJoint(MainServices* main, QWidget* parent) : ui::ToolWindow(parent)
     // The bar lies over the list's buttons while a folder is added or a splice runs.
     own_ = new ui::OwnStatus(this, list_->button(QStringLiteral("cmdFiles")));
     list_->setReporter(kit::Reporter::Own(own_));
+    connect(list_, &panel::FileListPanel::filesChosen, this, [this](const QStringList& files) {
+        dialogName_ = files.size() == 1 ? files.front() : QString();
+    });
 
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(frame, 1);
@@ -88,9 +91,12 @@ void frmJoint::cmdJoint() {
     req.filters = {{QStringLiteral("文本文件(*.txt)"), QStringLiteral("*.txt")},
                    {QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")}};
     req.overwritePrompt = true;
-    const ui::FileDialogResult r = outPath_.save(req);
+    req.fileName = dialogName_;
+    const ui::FileDialogResult r = ui::dialogs().getSaveFileName(req);
     if (!r.accepted || r.files.isEmpty() || r.files.front().isEmpty()) return;
     const QString outPath = r.files.front();
+    dialogName_ = outPath;
+    list_->setDialogFile(outPath);
     const int32_t total = jtClamp(list_->total());
 
     kit::RunScope run(*this, kit::Reporter::Own(own_));

@@ -4,7 +4,6 @@
 // keeps its list in QuarnelbyCenter.joint.lst and nothing in the settings store.
 #include <functional>
 
-#include "platform/ui/DialogMemory.h"
 #include "platform/ui/ToolWindow.h"
 
 class MainServices;
@@ -38,7 +37,9 @@ protected:
 
 private:
     MainServices* main_;
-    ui::DialogMemory outPath_;
+    // The one name the open and the save dialog share: the last single file added or the
+    // last output chosen (empty after a multiple selection); kept while the window is open.
+    QString dialogName_;
     panel::FileListPanel* list_ = nullptr;
     ui::OwnStatus* own_ = nullptr;
 };

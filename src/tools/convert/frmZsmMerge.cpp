@@ -71,18 +71,18 @@ frmZsmMerge::frmZsmMerge(MainServices* main, QWidget* parent) : ui::ToolWindow(p
     cmdBrowseOutputB->setFixedWidth(32);
     {
         auto* g = new QGridLayout(fra);
-        g->addWidget(new QLabel(QStringLiteral("数据源目录："), fra), 0, 0);
+        g->addWidget(zmNamed(new QLabel(QStringLiteral("数据源目录："), fra), "lblMerge_0"), 0, 0);
         g->addWidget(txtZsmInput_, 0, 1, 1, 3);
         g->addWidget(cmdBrowseInputB, 0, 4);
-        g->addWidget(new QLabel(QStringLiteral("每组文件数："), fra), 1, 0);
+        g->addWidget(zmNamed(new QLabel(QStringLiteral("每组文件数："), fra), "lblMerge_1"), 1, 0);
         g->addWidget(txtGroupSize_, 1, 1);
         auto* heads = new QHBoxLayout;
-        heads->addWidget(new QLabel(QStringLiteral("超媒容错设置："), fra));
+        heads->addWidget(zmNamed(new QLabel(QStringLiteral("超媒容错设置："), fra), "lblMerge_2"));
         heads->addWidget(txtZsmFT_);
         heads->addWidget(txtZsmSuper_);
         heads->addStretch();
         g->addLayout(heads, 1, 2, 1, 3);
-        g->addWidget(new QLabel(QStringLiteral("输出文件名："), fra), 2, 0);
+        g->addWidget(zmNamed(new QLabel(QStringLiteral("输出文件名："), fra), "lblMerge_3"), 2, 0);
         g->addWidget(txtZsmOutput_, 2, 1, 1, 3);
         g->addWidget(cmdBrowseOutputB, 2, 4);
         g->setColumnStretch(3, 1);

@@ -41,6 +41,9 @@ public:
     // Appends rows counted by the variant's counter (0 when `noCount`); returns the number added.
     int addPaths(const QStringList& paths, bool noCount);
     void addFiles(int shift);
+    // The name the add-files dialog starts with (by default its own last single choice): a
+    // window whose open and save dialogs share one name sets it after its save dialog.
+    void setDialogFile(const QString& path) { dialogFile_ = path; }
     void addFolder(int shift);
     // A folder button of the window's own: its remembered folder and settings key, its pick
     // title, the files it takes from the chosen folder and their counter (the variant's when
