@@ -141,6 +141,24 @@ TEST_F(FrmCombo2StakesTest, InputsWithOneBaseNameKeepTheirOutputsApart) {
         (QStringList{"a", "a(2)", "A(3)"}));
 }
 
+TEST_F(FrmCombo2StakesTest, ANumberedFolderIsNotTakenAgainByALaterInput) {
+    // a.zsm takes a(2); the later a(2).txt, whose own folder that is, takes the next one.
+    frmCombo2Stakes w(&main);
+    const QString a = dir.path() + "/m/a.txt", az = dir.path() + "/m/a.zsm", a2 = dir.path() + "/m/a(2).txt";
+    putBytes(a, "3-3-3-3-3-3-3-3-3-3-3-3-3-31\r\n");
+    putBytes(az, "1-1-1-1-1-1-1-1-1-1-1-1-1-31\r\n");
+    putBytes(a2, "0-0-0-0-0-0-0-0-0-0-0-0-0-31\r\n");
+    w.fileList()->addPaths({a, az, a2}, false);
+    w.cmdStart();
+    EXPECT_TRUE(main.panelText.startsWith("复式拆转单注完毕。2 个文件与前面的文件同名"))
+        << main.panelText.toStdString();
+    EXPECT_EQ(fileBytes(dir.path() + "/m/a(2)/a_1(2).txt"), "11111111111113\r\n11111111111111\r\n");
+    QStringList all;
+    for (const QString& d : QDir(dir.path() + "/m").entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        for (const QString& f : filesIn(dir.path() + "/m/" + d)) all << d + "/" + f;
+    EXPECT_EQ(all, (QStringList{"a/a_1(2).txt", "a(2)/a_1(2).txt", "a(3)/a(2)_1(2).txt"}));
+}
+
 TEST_F(FrmCombo2StakesTest, EscAfterTheMediaInHandAndAFailedWrite) {
     frmCombo2Stakes w(&main);
     const QString week = dir.path() + "/w.txt";
