@@ -4,12 +4,15 @@
 // settings and a look at the window.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -69,6 +72,15 @@ QStringList lastTwo(const QString& path) {
 
 QStringList filesIn(const QString& dir) { return QDir(dir).entryList(QDir::Files, QDir::Name); }
 
+// A press and a release of one mouse button over the button.
+void pressAndRelease(QWidget* w, Qt::MouseButton b) {
+    const QPointF p(3, 3);
+    QMouseEvent down(QEvent::MouseButtonPress, p, w->mapToGlobal(p), b, b, {});
+    QApplication::sendEvent(w, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), b, Qt::NoButton, {});
+    QApplication::sendEvent(w, &up);
+}
+
 // 48 and 96 bets, a line no parser reads, and the six bets of matches 13 and 14.
 const QByteArray kWeek =
     "甲\t乙\t310-31-31-31-31-3-3-3-3-3-3-3-3-3\r\n"
@@ -89,7 +101,10 @@ protected:
 TEST_F(FrmCombo2StakesTest, EachMediaIntoItsOwnFileInAFolderPerInput) {
     frmCombo2Stakes w(&main);
     EXPECT_EQ(w.windowTitle(), "批量复式拆转单注");
-    w.cmdStart();
+    // "拆 转" acts on a click, not on a right button's release.
+    pressAndRelease(child<QPushButton>(w, "cmdStart"), Qt::RightButton);
+    EXPECT_EQ(main.panelText, "");
+    child<QPushButton>(w, "cmdStart")->click();
     EXPECT_EQ(main.panelText, "媒体文件列表为空。");
 
     const QString week = dir.path() + "/媒体/2009069.txt";
@@ -139,6 +154,24 @@ TEST_F(FrmCombo2StakesTest, InputsWithOneBaseNameKeepTheirOutputsApart) {
     EXPECT_EQ(
         QDir(dir.path() + "/m").entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase),
         (QStringList{"a", "a(2)", "A(3)"}));
+}
+
+TEST_F(FrmCombo2StakesTest, ANumberedFolderIsNotTakenAgainByALaterInput) {
+    // a.zsm takes a(2); the later a(2).txt, whose own folder that is, takes the next one.
+    frmCombo2Stakes w(&main);
+    const QString a = dir.path() + "/m/a.txt", az = dir.path() + "/m/a.zsm", a2 = dir.path() + "/m/a(2).txt";
+    putBytes(a, "3-3-3-3-3-3-3-3-3-3-3-3-3-31\r\n");
+    putBytes(az, "1-1-1-1-1-1-1-1-1-1-1-1-1-31\r\n");
+    putBytes(a2, "0-0-0-0-0-0-0-0-0-0-0-0-0-31\r\n");
+    w.fileList()->addPaths({a, az, a2}, false);
+    w.cmdStart();
+    EXPECT_TRUE(main.panelText.startsWith("复式拆转单注完毕。2 个文件与前面的文件同名"))
+        << main.panelText.toStdString();
+    EXPECT_EQ(fileBytes(dir.path() + "/m/a(2)/a_1(2).txt"), "11111111111113\r\n11111111111111\r\n");
+    QStringList all;
+    for (const QString& d : QDir(dir.path() + "/m").entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        for (const QString& f : filesIn(dir.path() + "/m/" + d)) all << d + "/" + f;
+    EXPECT_EQ(all, (QStringList{"a/a_1(2).txt", "a(2)/a_1(2).txt", "a(3)/a(2)_1(2).txt"}));
 }
 
 TEST_F(FrmCombo2StakesTest, EscAfterTheMediaInHandAndAFailedWrite) {
@@ -231,7 +264,7 @@ TEST_F(FrmCombo2StakesTest, SettingsTheFolderPickAndALook) {
     ui::ScriptedDialogService dlg;
     QDir().mkpath(dir.path() + "/pick");
     dlg.queueFolder(dir.path() + "/pick");
-    w.cmdBrowse();
+    child<QPushButton>(w, "cmdBrowse")->click();
     EXPECT_EQ(dlg.folderTitles.back(), "请选择单注集数据存放目录：");
     EXPECT_EQ(dlg.folderStarts.back(), QString());
     EXPECT_EQ(child<QLineEdit>(w, "txtOutput")->text(), dir.path() + "/pick/");

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -53,7 +54,8 @@ void frmCombo2Stakes::build() {
     optOutput_[1] = Named(new QRadioButton(QStringLiteral("新文件夹："), fraOutput), "optOutput_1");
     optOutput_[0]->setChecked(true);
     txtOutput_ = Named(new QLineEdit(fraOutput), "txtOutput");
-    auto* browse = Named(new ui::MouseUpButton(QStringLiteral("..."), fraOutput), "cmdBrowse");
+    // "..." and "拆 转" act on a click; "取 消" when a mouse button is released over it.
+    auto* browse = Named(new QPushButton(QStringLiteral("..."), fraOutput), "cmdBrowse");
     browse->setAutoDefault(false);
     browse->setFixedWidth(32);
     auto* outLay = new QHBoxLayout(fraOutput);
@@ -63,9 +65,9 @@ void frmCombo2Stakes::build() {
     outLay->addWidget(txtOutput_, 1);
     outLay->addWidget(browse);
 
-    auto* start = Named(new ui::MouseUpButton(QStringLiteral("拆 转"), this), "cmdStart");
+    auto* start = Named(new QPushButton(QStringLiteral("拆 转"), this), "cmdStart");
     auto* exit = Named(new ui::MouseUpButton(QStringLiteral("取 消"), this), "cmdExit");
-    for (ui::MouseUpButton* b : {start, exit}) {
+    for (QPushButton* b : {start, static_cast<QPushButton*>(exit)}) {
         b->setAutoDefault(false);
         b->setMinimumWidth(96);
     }
@@ -79,8 +81,8 @@ void frmCombo2Stakes::build() {
     lay->addWidget(fraOutput);
     lay->addLayout(buttons);
 
-    connect(browse, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cmdBrowse(); });
-    connect(start, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cmdStart(); });
+    connect(browse, &QPushButton::clicked, this, [this] { cmdBrowse(); });
+    connect(start, &QPushButton::clicked, this, [this] { cmdStart(); });
     connect(exit, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cancel(); });
 
     ui::SettingsBinder& b = binder_;
