@@ -198,6 +198,7 @@ TEST_F(FrmVostridTest, RunKeepsTheWindowOpenAndFillsTheDisplays) {
     EXPECT_EQ(f.grdHits->text(5, 1), QStringLiteral("9-11"));
     EXPECT_EQ(f.grdDist->rows(), 16);
     EXPECT_EQ(f.distModel()->count(), 7);  // three files, the empty row, three summary rows
+    for (int r = 0; r < f.distModel()->count(); ++r) EXPECT_EQ(f.distModel()->row(r).icon, 10) << r;
     EXPECT_EQ(f.lblAuthorCount->text(), QStringLiteral("2"));
     EXPECT_EQ(model::CurrentIssueIndex(), 3);
 

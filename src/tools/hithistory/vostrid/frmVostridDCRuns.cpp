@@ -133,7 +133,7 @@ void frmVostridDC::showMediaSummary() {
     for (size_t i = 0; i < m.rows.size(); ++i) {
         ui::KeyedListModel::Row row;
         row.texts = m.rows[i];
-        if (int(i) < m.files) row.icon = 10;
+        row.icon = 10;  // every row of the summary, the empty and the bound rows too
         distModel_->addRow(std::move(row));
     }
     distModel_->endBatch();
