@@ -68,6 +68,7 @@
 #include "tools/coldhot/frmLRW.h"
 #include "tools/exportcmd/ExportCommandOps.h"
 #include "tools/filter/frmFilterA.h"
+#include "tools/hithistory/ombrast/frmOmbrast.h"
 #include "tools/hitstats/HitStatsOps.h"
 #include "tools/batchgen/frmIntBatX.h"
 #include "tools/batchgen/frmIntHarnel.h"
@@ -324,6 +325,7 @@ void registerWorkingSetOperations(frmMain& w) {
     batchgen::RegisterIntBatDWindow(w);
     batchgen::RegisterIntCorvelWindow(w);
     batchgen::RegisterIntTessupWindow(w);
+    ombrast::RegisterOmbrastWindow(w);
     registry.add(QStringLiteral("GenerateIntMedia"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         if (!p) return r;

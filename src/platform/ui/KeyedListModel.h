@@ -30,6 +30,8 @@ public:
     QStringList headers() const { return headers_; }
     void setIcons(const QList<QIcon>& icons) { icons_ = icons; }
     void setCheckable(bool on) { checkable_ = on; }
+    // The horizontal alignment of a column's cells (left when not set).
+    void setColumnAlignment(int column, Qt::Alignment alignment) { alignments_.insert(column, alignment); }
 
     // Appends a row. A non-empty key that is already used is refused (returns -1);
     // otherwise returns the row's position.
@@ -110,6 +112,7 @@ private:
     int batchDepth_ = 0;
     int batchStart_ = 0;
     QHash<int, SortKind> sortKinds_;
+    QHash<int, Qt::Alignment> alignments_;
     int sortKey_ = 0;
     int sortOrder_ = 0;
 };
