@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -338,6 +339,25 @@ TEST_F(OmbrastIssuesTest, FirstStartDefaultsAndSettingsRoundTrip) {
     EXPECT_TRUE(w.opt14R9[0]->isChecked());
     EXPECT_EQ(w.txtMediaRoot->text(), app::StoreRoot());
     w.close();
+}
+
+// The media-name patterns: each once, ".*" when there are none; a text typed and left
+// joins them.
+TEST_F(OmbrastIssuesTest, PatternHistory) {
+    const QString file = app::SideFile(QStringLiteral("mlist"));
+    ASSERT_TRUE(text::writeTextAtomic(file, QStringLiteral("晨报\r\n\r\n周刊\r\n晨报\r\n")));
+    {
+        frmOmbrast w(&main_);
+        QStringList items;
+        for (int i = 0; i < w.cboMedia->count(); ++i) items << w.cboMedia->itemText(i);
+        EXPECT_EQ(items, (QStringList{QStringLiteral("晨报"), QStringLiteral("周刊")}));
+        EXPECT_EQ(w.cboMedia->currentText(), QStringLiteral(".*"));
+        w.cboMedia->setEditText(QStringLiteral("体育"));
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w.cboMedia, &out);
+        w.close();
+    }
+    EXPECT_EQ(text::readText(file), QStringLiteral("晨报\r\n周刊\r\n体育\r\n"));
 }
 
 // Every close counts as one from the window's close box.

@@ -2,6 +2,7 @@
 // against the main window's result, the deletes, the class files and switches, and the
 // pop-up menu.
 #include <QApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -371,6 +372,37 @@ TEST_F(OmbrastMediaTest, WindowImportCheckDeleteAndMenu) {
     main_.calls.clear();
     w.mnuQuick_Clear_Click();  // an empty list: nothing
     EXPECT_TRUE(main_.calls.isEmpty());
+    w.close();
+}
+
+TEST_F(OmbrastMediaTest, DeviationColumnsSortByNumberAndFolderBrowse) {
+    frmOmbrast w(&main_);
+    for (const char* dev : {"0.80", "", "-1.50", "12.00", "x"}) {
+        QStringList cells(kMediaColumns);
+        cells[ColLowDev] = QString::fromUtf8(dev);
+        w.mediaList().appendRow(cells, QString());
+    }
+    w.lvwMedia_ColumnClick(ColLowDev);  // ascending: cells without a number first
+    EXPECT_EQ(w.mediaModel()->columnTexts(ColLowDev),
+              (QStringList{QString(), QStringLiteral("x"), QStringLiteral("-1.50"), QStringLiteral("0.80"),
+                           QStringLiteral("12.00")}));
+    w.lvwMedia_ColumnClick(ColLowDev);
+    EXPECT_EQ(w.mediaModel()->columnTexts(ColLowDev).first(), QStringLiteral("12.00"));
+
+    // The folder browser starts at the folder shown when it exists; the answer gets a "/".
+    const QString chosen = data_.path() + QStringLiteral("/媒体");
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    w.txtMediaRoot->setText(root_);
+    dialogs_.queueFolder(chosen);
+    w.cmdMediaRoot_Click();
+    EXPECT_EQ(dialogs_.folderTitles.last(), QStringLiteral("请选择媒体存放根目录："));
+    EXPECT_EQ(dialogs_.folderStarts.last(), root_);
+    EXPECT_EQ(w.txtMediaRoot->text(), chosen + QLatin1Char('/'));
+    w.txtMediaRoot->setText(QStringLiteral("/无此目录/"));
+    dialogs_.queueFolder(QString());  // cancelled
+    w.cmdMediaRoot_Click();
+    EXPECT_EQ(dialogs_.folderStarts.last(), QString());
+    EXPECT_EQ(w.txtMediaRoot->text(), QStringLiteral("/无此目录/"));
     w.close();
 }
 

@@ -5,6 +5,8 @@
 #include <QTreeView>
 
 #include "OmbrastFixture.h"
+#include "formats/MediaLineParser.h"
+#include "model/cQuarnelby.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/KeyedListModel.h"
 #include "tools/hithistory/ombrast/OmbrastClassTables.h"
@@ -166,6 +168,35 @@ TEST_F(OmbrastScanTest, KeysAuthorsAndIssues) {
     EXPECT_EQ(out.rows[0].cells[ColAdvRange], QStringLiteral("8-11"));
     EXPECT_EQ(out.advancedCount, 3);
     EXPECT_EQ(out.rows[0].tag, itemsHitting(0));
+}
+
+// The first pass over the working set: picked matches, the name pattern, the current
+// issue's condition, the records' hits and the keys of single media.
+TEST_F(OmbrastScanTest, WorkingSetPass) {
+    makeIssues(1);
+    LoadClassTables(false, false);
+    std::vector<model::cQuarnelby> media;
+    for (const QString& l : {line(QStringLiteral("东陆晨报"), QStringLiteral("甲"), 9),
+                             line(QStringLiteral("东陆晨报"), QStringLiteral("乙"), 3),
+                             line(QStringLiteral("东陆晨报"), QStringLiteral("乙"), 4),
+                             line(QStringLiteral("星湖体育"), QStringLiteral("丙"), 5),
+                             QStringLiteral("东陆晨报\t丁\t3-1-0-3-1-0-3-1-0-*-*-*-*-*")})
+        media.push_back(formats::ParseMediaTextLine(l.trimmed()));
+    std::vector<const model::cQuarnelby*> list;
+    for (const auto& m : media) list.push_back(&m);
+    RangeFilter none;
+    const auto result = model::DashStr2Stake(QStringLiteral("3-1-0-3-1-0-3-1-0-3-1-0-3-1"));
+    FirstPass pass = RangePassWorkingSet(list, 14, result, QStringLiteral("晨报"), none, {});
+    ASSERT_EQ(pass.records.size(), 3u);  // 丙 fails the pattern, 丁 picks 9 matches
+    EXPECT_EQ(pass.records[0].Hits, 9);
+    EXPECT_EQ(pass.records[0].Key, QStringLiteral("甲~|~10001"));
+    EXPECT_EQ(pass.keys.size(), 1);  // 乙 twice: dropped
+    EXPECT_GE(pass.keys.indexOf(QStringLiteral("甲~|~10001")), 0);
+    EXPECT_LT(pass.keys.indexOf(QStringLiteral("乙~|~10001")), 0);
+    pass = RangePassWorkingSet(list, 14, std::nullopt, QStringLiteral(".*"), none, {});
+    EXPECT_EQ(pass.records[0].Hits, -1);
+    EXPECT_EQ(pass.keys.size(), 2);
+    EXPECT_TRUE(RangePassWorkingSet({}, 14, result, QStringLiteral(".*"), none, {}).keys.isEmpty());
 }
 
 TEST_F(OmbrastScanTest, TwoBetCountClassesMakeTwoKeys) {
