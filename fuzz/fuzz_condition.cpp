@@ -16,6 +16,7 @@
 #include "platform/vb/VbError.h"
 #include "script/cMediaScript.h"
 #include "tools/filter/FilterAEngine.h"
+#include "util/RangeTexts.h"
 
 namespace {
 
@@ -48,13 +49,13 @@ void valueSets(const QString& t) {
     // The condition file's range readers raise error 6 for a number beyond their type.
     int32_t lo = -5, hi = -5;
     try {
-        if (filter::ParseLongRange(t, lo, hi)) fuzzing::check(lo <= hi, "ParseLongRange min > max");
+        if (util::GetIntRange(t, lo, hi)) fuzzing::check(lo <= hi, "GetIntRange min > max");
     } catch (const vb::Error& e) {
-        fuzzing::check(e.number == 6, "ParseLongRange raised another error than overflow");
+        fuzzing::check(e.number == 6, "GetIntRange raised another error than overflow");
     }
     float flo = -5, fhi = -5;
     try {
-        if (filter::ParseSingleRange(t, flo, fhi)) fuzzing::check(flo <= fhi, "ParseSingleRange min > max");
+        if (util::ParseSingleRange(t, flo, fhi)) fuzzing::check(flo <= fhi, "ParseSingleRange min > max");
     } catch (const vb::Error& e) {
         fuzzing::check(e.number == 6, "ParseSingleRange raised another error than overflow");
     }

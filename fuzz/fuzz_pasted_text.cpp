@@ -9,7 +9,7 @@
 #include "FuzzSupport.h"
 #include "model/IssueRecord.h"
 #include "model/cQuarnelby.h"
-#include "web/PopularityText.h"
+#include "web/VoteJson.h"
 #include "workset/import/TextImport.h"
 
 namespace {
@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzzing::check(numbers == std::vector<int32_t>{2, 8, 7}, "three-method sheets other than 2, 8, 7");
         fuzzing::check(three.size() == 3, "three-method sheets without three item texts");
         for (const QString& it : three)
-            fuzzing::check(it.split(QLatin1Char('-')).size() == 14, "a three-method item text without 14 matches");
+            fuzzing::check(it.split(QLatin1Char('-')).size() == 14,
+                           "a three-method item text without 14 matches");
     }
 
     QString sheetItems;
@@ -71,19 +72,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t pasted = wsimport::PastedDataKind(text, named);
     fuzzing::check(pasted >= 0 && pasted <= 2, "pasted data kind outside 0..2");
     if (pasted != 0)
-        fuzzing::check(named == -1 || (named >= 2000000 && named <= 2099999), "pasted issue outside its five digits");
-    checkTable(wsimport::ParsePastedOdds(text), 1.0, true, 100.0, "pasted odds outside (1, 100] or not 14 matches");
-    checkTable(wsimport::ParsePastedVotes(text), 0.0, false, 1.0, "pasted votes outside [0, 1] or not 14 matches");
+        fuzzing::check(named == -1 || (named >= 2000000 && named <= 2099999),
+                       "pasted issue outside its five digits");
+    checkTable(wsimport::ParsePastedOdds(text), 1.0, true, 100.0,
+               "pasted odds outside (1, 100] or not 14 matches");
+    checkTable(wsimport::ParsePastedVotes(text), 0.0, false, 1.0,
+               "pasted votes outside [0, 1] or not 14 matches");
 
     const int32_t way = static_cast<int32_t>(size % 3);
     const int32_t current = way == 0 ? 0 : (pasted != 0 && named > 0 ? named : 2009069);
     const wsimport::PopularityReader popularity =
-        way == 2 ? wsimport::PopularityReader(web::ParsePopularityText) : wsimport::PopularityReader();
+        way == 2 ? wsimport::PopularityReader(web::ParseVoteJson) : wsimport::PopularityReader();
     const QString folder = fuzzing::file(QStringLiteral("14/"));
     model::IssueRecord record;
     int32_t taken = 0;
-    const wsimport::TextImportResult r = wsimport::RunTextChain(
-        text, current, record, folder, popularity, [&](const model::cQuarnelby&, const QString&) { ++taken; });
+    const wsimport::TextImportResult r =
+        wsimport::RunTextChain(text, current, record, folder, popularity,
+                               [&](const model::cQuarnelby&, const QString&) { ++taken; });
     fuzzing::check(taken == (r.media ? 1 : 0), "the forecast sink not called once per forecast media");
     if (r.media) {
         fuzzing::checkMedia(*r.media);

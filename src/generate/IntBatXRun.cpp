@@ -27,7 +27,8 @@ QString checkInput(const IntBatXInput& in, QString& folder, int32_t& games, int3
                    std::vector<int32_t>& slotRows) {
     folder = in.outputText.trimmed();
     if (!folder.isEmpty()) {
-        if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) folder += QLatin1Char('/');
+        if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+            folder += QLatin1Char('/');
         util::CreateFolderTree(folder);
     }
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) return QStringLiteral("智能媒体输出目录设置错误。");
@@ -138,11 +139,9 @@ IntBatXResult RunIntBatX(const IntBatXInput& in, const filter::cFilter& runFilte
             for (int32_t i = 1; i <= size; ++i) {
                 ++counter;
                 if (h.setProgress) h.setProgress(scale.of(counter));
-                size_t at = size_t(double(rnd.next()) * double(slotRows.size()));
-                if (at >= slotRows.size()) at = slotRows.size() - 1;
-                const model::BetCountRecord& row = model::BetCountTable[size_t(slotRows[at])];
-                const IntBuildResult got = BuildIntMedia(model::OutcomeTable, row.Triples, row.Doubles, games, fixed,
-                                                         attempts, run, masks, rnd);
+                const model::BetCountRecord& row = model::BetCountTable[size_t(DrawPoolSlot(slotRows, rnd))];
+                const IntBuildResult got = BuildIntMedia(model::OutcomeTable, row.Triples, row.Doubles, games,
+                                                         fixed, attempts, run, masks, rnd);
                 if (!HasMedia(got)) {
                     // Stopped: the draw in hand failed the filter and is not written.
                     if (got == IntBuildResult::NoDraw && !stopped())

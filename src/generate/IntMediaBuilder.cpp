@@ -16,6 +16,7 @@ IntBuildResult BuildIntMedia(const model::DrawTable& table, int32_t triples, int
                              const std::vector<int32_t>& fixedMatches, int32_t tries, IntBuildRun& run,
                              model::IntMasks& out, vb::RndGenerator& rnd) {
     const bool filtering = run.filter && run.filter->FilterOK();
+    const bool screening = bool(run.screen);
     if (tries < 1) tries = 1;
     int32_t sinceYield = 0;
     model::IntMasks drawn{};
@@ -30,8 +31,9 @@ IntBuildResult BuildIntMedia(const model::DrawTable& table, int32_t triples, int
                 sinceYield = 0;
                 if (run.yield) run.yield();
             }
-            if (!filtering || run.filter->Filter(drawn)) break;
-            // A media that failed the filter is never handed out: Esc ends the call empty.
+            if ((!filtering || run.filter->Filter(drawn)) && (!screening || run.screen(drawn))) break;
+            // A media that failed the filter or the screen is never handed out: Esc ends the
+            // call empty.
             if (run.stopped()) return IntBuildResult::Stopped;
         }
         out = drawn;
@@ -65,6 +67,28 @@ bool BuildRunOutcomeTable(int32_t basedOn, QString* message) {
     return true;
 }
 
+bool TableCompletesLayout(const model::DrawTable& table, int32_t triples, int32_t doubles) {
+    if (table.size() != size_t(model::kDrawTableSize) || triples < 0 || doubles < 0) return false;
+    if (int64_t(triples) + doubles > 14) return false;
+    uint8_t present[14] = {};
+    for (const int16_t tag : table) {
+        const int k = tag >> 4, o = tag & 15;
+        if (tag < 0 || k > 13 || o > 2) return false;
+        present[k] = uint8_t(present[k] | (1u << o));
+    }
+    int32_t two = 0, three = 0;  // matches whose block holds exactly two / all three results
+    for (const uint8_t p : present) {
+        const int n = (p & 1) + ((p >> 1) & 1) + ((p >> 2) & 1);
+        if (n == 2) ++two;
+        if (n == 3) ++three;
+    }
+    const int32_t seconds = triples + doubles;
+    if (seconds > two + three || triples > three) return false;
+    // The second results may go to every two-result match first; the third ones still need
+    // `triples` of the chosen matches to hold all three.
+    return triples == 0 || seconds - std::min(seconds, two) >= triples;
+}
+
 void ResetRunRandom(bool fixedStart) {
     if (fixedStart)
         RestartRandomFixed();
@@ -76,17 +100,36 @@ QString ZeroPattern(int64_t total) {
     return QString(QString::number(std::max<int64_t>(total, 0)).size(), QLatin1Char('0'));
 }
 
+void ArrangeIntGroup(groups::cMediaGroupA& group, const GroupFinish& how, int32_t runningNumber) {
+    if (how.sortKey == GroupFinish::kSortByBetCount)
+        group.Sort(0);
+    else if (how.sortKey >= 2 && how.sortKey <= 11)
+        group.MediaSort(how.sortKey, how.descending ? 1 : 0);
+    if (how.exclude) group.Exclude();
+    group.Rename(how.name, how.authorPrefix, runningNumber, ZeroPattern(how.total));
+}
+
+bool WriteIntGroup(const groups::cMediaGroupA& group, const GroupFinish& how, const QString& path,
+                   QString* error) {
+    QString body = group.MediaText(how.formatCode);
+    if (!how.firstLine.isEmpty()) body.prepend(how.firstLine + text::kCrLf);
+    return text::writeTextAtomic(path, body, error);
+}
+
 bool FinishIntGroup(groups::cMediaGroupA& group, const GroupFinish& how, int32_t& runningNumber,
                     const QString& path, QString* error) {
     if (group.Count() == 0) return true;
-    group.Sort(0);
-    if (how.exclude) group.Exclude();
-    group.Rename(how.name, how.authorPrefix, runningNumber, ZeroPattern(how.total));
-    QString body = group.MediaText(how.formatCode);
-    if (!how.firstLine.isEmpty()) body.prepend(how.firstLine + text::kCrLf);
-    if (!text::writeTextAtomic(path, body, error)) return false;
+    ArrangeIntGroup(group, how, runningNumber);
+    if (!WriteIntGroup(group, how, path, error)) return false;
     runningNumber += group.Count();
     return true;
+}
+
+int32_t DrawPoolSlot(const std::vector<int32_t>& pool, vb::RndGenerator& rnd) {
+    if (pool.empty()) return -1;
+    size_t at = size_t(double(rnd.next()) * double(pool.size()));
+    if (at >= pool.size()) at = pool.size() - 1;
+    return pool[at];
 }
 
 }  // namespace generate

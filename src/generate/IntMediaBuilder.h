@@ -27,6 +27,9 @@ namespace generate {
 struct IntBuildRun {
     // The run's media filter; nullptr (or a filter that sets no condition) passes every draw.
     const filter::cFilter* filter = nullptr;
+    // A further test of the masks beside the filter (a window's screening rows); a draw must
+    // pass both. Empty: none.
+    std::function<bool(const model::IntMasks&)> screen;
     // The keys of the media made in this run (one issue's run).
     DrawnKeySet keys;
     // Set by the window (Esc) while the run yields; read after every failing draw.
@@ -49,6 +52,7 @@ enum class IntBuildResult {
 // One media of `triples` triple and `doubles` double matches: with fixedMatches empty drawn
 // by GenIntMedia(triples, doubles, games) on the standard table, otherwise by GenIntMediaC
 // on the table narrowed to those matches. Each try draws until a media passes the filter
+// and the screen
 // (no count limit; the stop flag ends it) and returns it when its key is new; a repeat goes
 // on with the next try; when every try repeats, the last passing draw is returned as a
 // Repeat. `tries` below 1 counts as 1. `out` holds the masks for New and Repeat only.
@@ -72,6 +76,12 @@ bool GenUniqueBets(const model::DrawTable& table, int32_t triples, int32_t doubl
 // empty table.
 bool BuildRunOutcomeTable(int32_t basedOn, QString* message = nullptr);
 
+// Whether every draw of the layout completes on a standard table (14 blocks): enough
+// matches hold entries of two results, and of three, that the second results can never use
+// up the matches that could take a third one. A layout this refuses may still come out now
+// and then; the kernels then give their empty marker.
+bool TableCompletesLayout(const model::DrawTable& table, int32_t triples, int32_t doubles);
+
 // Before a run: restart the program's random source at its fixed start (equal inputs give
 // equal media) or reseed it from the clock.
 void ResetRunRandom(bool fixedStart);
@@ -80,13 +90,18 @@ void ResetRunRandom(bool fixedStart);
 // running numbers of a run.
 QString ZeroPattern(int64_t total);
 
-// The finishing of one generated group: Sort by ascending bet count, Exclude repeats when
-// asked, Rename every media `name` with the author `authorPrefix` + its running number
-// (from `runningNumber`, written with ZeroPattern(total)), then the group's MediaText in
-// `formatCode` written as the whole file `path` in one atomic write (GBK). `runningNumber`
+// The finishing of one generated group: its order (by default ascending bet count), Exclude
+// repeats when asked, Rename every media `name` with the author `authorPrefix` + its running
+// number (from `runningNumber`, written with ZeroPattern(total)), then the group's MediaText
+// in `formatCode` written as the whole file `path` in one atomic write (GBK). `runningNumber`
 // advances by the media kept. Returns false (file untouched, `error` set) when the write
 // fails; an empty group writes nothing and returns true.
 struct GroupFinish {
+    // The order: kSortByBetCount (Sort), a key 2..11 of cMediaGroupA::MediaSort, any other
+    // value none; `descending` for the MediaSort keys.
+    static constexpr int32_t kSortByBetCount = -1;
+    int32_t sortKey = kSortByBetCount;
+    bool descending = false;
     bool exclude = false;
     QString name = QStringLiteral("智能媒体");
     QString authorPrefix = QStringLiteral("智能媒体");
@@ -96,5 +111,14 @@ struct GroupFinish {
 };
 bool FinishIntGroup(groups::cMediaGroupA& group, const GroupFinish& how, int32_t& runningNumber,
                     const QString& path, QString* error = nullptr);
+// The order, exclusion and names of FinishIntGroup without the file.
+void ArrangeIntGroup(groups::cMediaGroupA& group, const GroupFinish& how, int32_t runningNumber);
+// The group's text as FinishIntGroup writes it, written atomically (an empty group gives an
+// empty file). False with `error` set when the write fails.
+bool WriteIntGroup(const groups::cMediaGroupA& group, const GroupFinish& how, const QString& path,
+                   QString* error = nullptr);
+
+// One slot of a stake-count pool (ExpandStakeSequence), every slot with equal chance.
+int32_t DrawPoolSlot(const std::vector<int32_t>& pool, vb::RndGenerator& rnd);
 
 }  // namespace generate

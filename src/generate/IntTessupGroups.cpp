@@ -77,8 +77,14 @@ IntTessupGroupsResult RunIntTessupGroups(const QStringList& files, int depth, co
         if (hooks.status) hooks.status(s);
     };
     groups::DistZFloor = IntTessupFloor(limitText);
+    std::vector<IntPlanRow> plan = LoadIntPlan(planPath);
+    if (plan.empty()) plan = DefaultIntPlan();
     if (files.isEmpty()) {
         say(QStringLiteral("尚未添加媒体文件。"));
+        return result;
+    }
+    if (const QString why = IntTessupRefusal(limitText, plan); !why.isEmpty()) {
+        say(why);
         return result;
     }
     // The run holds the busy flag from start to end, not only while a group is generated.
@@ -110,8 +116,6 @@ IntTessupGroupsResult RunIntTessupGroups(const QStringList& files, int depth, co
         else
             root = firstFolder;
     }
-    std::vector<IntPlanRow> plan = LoadIntPlan(planPath);
-    if (plan.empty()) plan = DefaultIntPlan();
 
     std::vector<std::pair<QString, QStringList>> groupList;
     std::map<QString, size_t> at;
@@ -143,8 +147,8 @@ IntTessupGroupsResult RunIntTessupGroups(const QStringList& files, int depth, co
     for (size_t j = 0; j < groupList.size(); ++j) {
         if (hooks.progressText) hooks.progressText(QStringLiteral("正在生成：") + groupList[j].first);
         if (hooks.setProgress) hooks.setProgress(int32_t(j + 1));
-        const IntTessupResult r = IntTessupFile(groupList[j].second, root + groupList[j].first + QLatin1Char('/'),
-                                                plan, options, groupHooks);
+        const IntTessupResult r = IntTessupFile(
+            groupList[j].second, root + groupList[j].first + QLatin1Char('/'), plan, options, groupHooks);
         ++result.groups;
         if (r.failed) ++result.failedGroups;
         if (hooks.stop && *hooks.stop) {
@@ -163,8 +167,7 @@ IntTessupGroupsResult RunIntTessupGroups(const QStringList& files, int depth, co
     QString done = depth == 1   ? QStringLiteral("多期批量生成完毕。")
                    : depth == 2 ? QStringLiteral("高级多期批量生成完毕。")
                                 : QStringLiteral("超级多期批量生成完毕。");
-    if (result.failedGroups > 0)
-        done += QStringLiteral("（%1 组生成失败）").arg(result.failedGroups);
+    if (result.failedGroups > 0) done += QStringLiteral("（%1 组生成失败）").arg(result.failedGroups);
     say(done);
     return result;
 }

@@ -66,7 +66,8 @@ QString rowFolder(const QString& out, const IntPlanRow& row) {
 
 // Generates one source file; false with `message` when the file could not be completed
 // (no draw table or a layout its table cannot fill); a write failure raises the run's error.
-bool generateFile(RunState& st, const QString& path, QString& message, bool& writeFailed) {  // writeFailed: the run's error path
+bool generateFile(RunState& st, const QString& path, QString& message,
+                  bool& writeFailed) {  // writeFailed: the run's error path
     groups::cMediaGroupA group = formats::LoadMediaGroupA(path);
     if (group.Count() == 0) return true;
     // the base: the file name up to its first "."
@@ -110,10 +111,12 @@ bool generateFile(RunState& st, const QString& path, QString& message, bool& wri
             if (++st.media % 100 == 1) yieldOnce(st.hooks);
         }
         const QString text = made.MediaText(3);
-        const QString target = rowFolder(st.out, row) + base + QLatin1Char('-') + QString::number(lay.BetCount) +
-                               QLatin1Char('-') + QString::number(row.count) + QStringLiteral(".txt");
+        const QString target = rowFolder(st.out, row) + base + QLatin1Char('-') +
+                               QString::number(lay.BetCount) + QLatin1Char('-') + QString::number(row.count) +
+                               QStringLiteral(".txt");
         QString err;
-        if (!text::writeTextAtomic(target, text, &err) || (st.options.zsm && !text::writeTextAtomic(zsmOf(target), text, &err))) {
+        if (!text::writeTextAtomic(target, text, &err) ||
+            (st.options.zsm && !text::writeTextAtomic(zsmOf(target), text, &err))) {
             message = err;
             writeFailed = true;
             return false;
@@ -141,13 +144,14 @@ IntTessupResult runFiles(const QStringList& files, const QString& out, const QSt
     std::vector<QString> collectPaths;
     for (const IntPlanRow& row : plan) {
         QDir().mkdir(rowFolder(out, row));
-        collectPaths.push_back(rowFolder(out, row) + srcName + QLatin1Char(' ') + firstChar + rowTag(row.layout) +
-                               QStringLiteral(".txt"));
+        collectPaths.push_back(rowFolder(out, row) + srcName + QLatin1Char(' ') + firstChar +
+                               rowTag(row.layout) + QStringLiteral(".txt"));
     }
     st.collected.assign(plan.size(), QString());
     if (hooks.busy) *hooks.busy = true;
     if (hooks.stop && !hooks.keepStop) *hooks.stop = false;
-    if (withProgress && hooks.startProgress) hooks.startProgress(int32_t(files.size()), QStringLiteral(" 批量智能媒体生成 "));
+    if (withProgress && hooks.startProgress)
+        hooks.startProgress(int32_t(files.size()), QStringLiteral(" 批量智能媒体生成 "));
     bool failed = false;
     QString failText;
     for (int i = 0; i < files.size(); ++i) {
@@ -246,6 +250,20 @@ float IntTessupFloor(const QString& limitText) {
     return v ? float(*v / 100.0) : 0.014f;
 }
 
+QString IntTessupRefusal(const QString& limitText, const std::vector<IntPlanRow>& plan) {
+    const QString limit = limitText.trimmed();
+    if (!limit.isEmpty()) {
+        const auto v = vb::parseNumber(limit);
+        if (!v || *v < 0) return QStringLiteral("“数值不低于”设置有误：请输入不小于0的百分数。");
+    }
+    bool usable = !plan.empty();
+    for (const IntPlanRow& row : plan)
+        if (row.layout < 0 || size_t(row.layout) >= model::BetCountTable.size()) usable = false;
+    if (!usable)
+        return QStringLiteral("数据文件QuarnelbyCenter.dat缺失或不完整，无法确定媒体的注数，未生成媒体。");
+    return QString();
+}
+
 void MergeIntSummary(const QString& outFolder, const std::function<void()>& yield) {
     const QString out = withSlash(outFolder);
     QStringList folders;
@@ -310,6 +328,10 @@ IntTessupResult RunIntTessup(const QStringList& files, const QString& limitText,
     };
     if (files.isEmpty()) {
         say(QStringLiteral("尚未添加媒体文件。"));
+        return result;
+    }
+    if (const QString why = IntTessupRefusal(limitText, plan); !why.isEmpty()) {
+        say(why);
         return result;
     }
     QString out;

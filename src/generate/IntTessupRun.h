@@ -30,13 +30,17 @@ std::vector<IntPlanRow> LoadIntPlan(const QString& path);
 std::vector<IntPlanRow> DefaultIntPlan();
 // DistZFloor from the limit box: its value / 100, 0.014 when the text is not a number.
 float IntTessupFloor(const QString& limitText);
+// Why a run cannot start with this limit text and plan, or empty when it can: a limit that is
+// neither empty nor a number of 0 or more, and a plan row whose layout the bet-count table
+// (read from QuarnelbyCenter.dat) does not hold, as when that file is missing or short.
+QString IntTessupRefusal(const QString& limitText, const std::vector<IntPlanRow>& plan);
 
 struct IntTessupOptions {
-    int32_t mode = 0;        // 0 plain, 1 enhanced, 2 mixed
-    bool same = false;       // chkSame: every row starts from the fixed random state
-    bool zsm = false;        // chkZsm
-    bool collect = false;    // chkCollect
-    int32_t settleMs = 2000; // the pause before the summary merge
+    int32_t mode = 0;         // 0 plain, 1 enhanced, 2 mixed
+    bool same = false;        // chkSame: every row starts from the fixed random state
+    bool zsm = false;         // chkZsm
+    bool collect = false;     // chkCollect
+    int32_t settleMs = 2000;  // the pause before the summary merge
 };
 
 struct IntTessupHooks {
@@ -56,9 +60,9 @@ struct IntTessupHooks {
 struct IntTessupResult {
     bool failed = false;
     bool stopped = false;
-    int32_t files = 0;           // source files that gave media
-    QStringList fileMessages;    // per-file failures passed over
-    QString status;              // the last status text
+    int32_t files = 0;         // source files that gave media
+    QStringList fileMessages;  // per-file failures passed over
+    QString status;            // the last status text
 };
 
 // The batch run over the listed files (cmdIntTessup). `outputText` is empty for the
@@ -73,7 +77,8 @@ IntTessupResult IntTessupFile(const QStringList& files, const QString& outFolder
 // The summary folder of the rows that draw one media per file.
 void MergeIntSummary(const QString& outFolder, const std::function<void()>& yield = {});
 // The single-bet and double groups of the output folder.
-void GroupIntOutputs(const QString& outFolder, const QString& digits, const std::function<void()>& yield = {});
+void GroupIntOutputs(const QString& outFolder, const QString& digits,
+                     const std::function<void()>& yield = {});
 
 // The group key of a path by the last `depth` (1..3) folder names joined by "/"; empty when
 // the path has fewer folders or its holding folder has no name (the file-system root).

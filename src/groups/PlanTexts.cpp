@@ -77,10 +77,10 @@ bool ZcpPlanBuilder::flush() {
     if (failed_) return false;
     if (bytes_) {
         if (!gbk_.isEmpty() && !bytes_(QByteArrayView(gbk_))) failed_ = true;
-        gbk_.clear();
+        gbk_.truncate(0);
     } else {
         if (!buf_.isEmpty() && sink_ && !sink_(QStringView(buf_))) failed_ = true;
-        buf_.clear();
+        buf_.truncate(0);
     }
     return !failed_;
 }

@@ -624,6 +624,11 @@ void CommandDispatch::say(const Action& a, const OpResult& r) {
 void CommandDispatch::RunAction(const Action& a, int32_t mask) {
     if (a.act == Act::Nothing || !Available(a)) return;
     if (a.guard == Guard::Media && host_.mediaCount() <= 0) return;
+    if ((a.guard == Guard::Media || (a.act == Act::Local && a.target == QStringLiteral("ClearAll"))) &&
+        host_.workingSetBusy()) {
+        host_.setPanelText(host_.workingSetBusyText());
+        return;
+    }
     if (a.guard == Guard::IssueAbove1 && host_.currentIssueIndex() <= 1) return;
     OpResult r;
     switch (a.act) {

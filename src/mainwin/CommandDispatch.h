@@ -159,6 +159,9 @@ public:
     virtual bool hasOperation(const QString& name) = 0;
     virtual OpResult run(const QString& name, const OpArgs& args) = 0;
     virtual int32_t mediaCount() = 0;  // media in the working set
+    // A run or an import holds the working set: commands on it are refused meanwhile.
+    virtual bool workingSetBusy() { return false; }
+    virtual QString workingSetBusyText() { return QString(); }
     virtual int32_t currentIssueIndex() = 0;
     virtual int32_t expectBasis() = 0;
     virtual std::vector<int32_t> taskGroup(int list) = 0;

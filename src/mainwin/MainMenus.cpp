@@ -50,12 +50,27 @@ bool MainCommandHost::hasOperation(const QString& name) {
     return OperationRegistry::instance().contains(name);
 }
 OpResult MainCommandHost::run(const QString& name, const OpArgs& args) {
+    // While an operation runs (and hands the message loop turns) no other command reaches
+    // the working set.
+    MediaWorkingSet* ws = w_.WorkingSet();
+    if (ws) ws->BeginCommand();
+    struct End {
+        MediaWorkingSet* ws;
+        ~End() {
+            if (ws) ws->EndCommand();
+        }
+    } end{ws};
     return OperationRegistry::instance().run(name, args);
 }
 int32_t MainCommandHost::mediaCount() {
     if (const MediaWorkingSet* ws = w_.WorkingSet()) return ws->Count();
     return model::MediaList.Count();
 }
+bool MainCommandHost::workingSetBusy() {
+    const MediaWorkingSet* ws = w_.WorkingSet();
+    return ws && ws->Engaged();
+}
+QString MainCommandHost::workingSetBusyText() { return MediaWorkingSet::BusyText(); }
 int32_t MainCommandHost::currentIssueIndex() { return model::CurrentIssueIndex(); }
 int32_t MainCommandHost::expectBasis() { return model::ExpectBasis; }
 std::vector<int32_t> MainCommandHost::taskGroup(int list) {

@@ -41,6 +41,8 @@ public:
     bool hasOperation(const QString& name) override;
     OpResult run(const QString& name, const OpArgs& args) override;
     int32_t mediaCount() override;
+    bool workingSetBusy() override;
+    QString workingSetBusyText() override;
     int32_t currentIssueIndex() override;
     int32_t expectBasis() override;
     std::vector<int32_t> taskGroup(int list) override;
@@ -73,7 +75,8 @@ public:
 
     // Builds the menu bar, the pop-up menus of the basic, job and media lists and the
     // toolbar; once. (The navigation tree's view builds its own pop-up menu from the same
-    // table and passes its choices to Dispatch().) The collection sub-menu shows the tasks of the groups as they are now.
+    // table and passes its choices to Dispatch().) The collection sub-menu shows the tasks of the groups as
+    // they are now.
     void Build(const TaskGroupLists& groups, const QStringList& taskTitles);
     bool Built() const { return built_; }
 

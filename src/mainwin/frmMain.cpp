@@ -65,27 +65,56 @@
 #include "tools/batchfilter/frmSelectScreen.h"
 #include "tools/batchfilter/frmFilterCorvel.h"
 #include "tools/batchgen/frmIntBatY.h"
+#include "tools/classify/frmCorvel.h"
+#include "tools/classify/frmCorvelClassified.h"
+#include "tools/classify/frmCorvelStat.h"
+#include "tools/classify/frmPrelund.h"
+#include "tools/classify/frmPrelund2020.h"
+#include "tools/classify/frmWenlornClass.h"
 #include "tools/coldhot/frmLRW.h"
+#include "tools/convert/frmCorvelGen.h"
+#include "tools/convert/frmCorvelSecond.h"
+#include "tools/convert/frmFlt.h"
+#include "tools/convert/frmReplaceBat.h"
+#include "tools/convert/frmCorvelMerge.h"
+#include "tools/convert/frmCorvelExtend.h"
+#include "tools/convert/frmJoint.h"
+#include "tools/convert/frmMapX.h"
+#include "tools/convert/frmOmbrast1.h"
+#include "tools/convert/frmZsmMerge.h"
+#include "tools/cover/frmCorvel925.h"
+#include "tools/cover/frmCover.h"
+#include "tools/cover/frmCoverEx.h"
+#include "tools/cover/frmCoverTool.h"
+#include "tools/cover/frmCorvel925N.h"
 #include "tools/exportcmd/ExportCommandOps.h"
 #include "tools/filter/frmFilterA.h"
 #include "tools/hithistory/ombrast/frmOmbrast.h"
 #include "tools/hitstats/HitStatsOps.h"
 #include "tools/batchgen/frmIntBatX.h"
+#include "tools/customgen/frmCorvelInt.h"
+#include "tools/customgen/frmIntGorsk.h"
 #include "tools/batchgen/frmIntHarnel.h"
 #include "tools/batchgen/frmIntBatZ.h"
 #include "tools/batchgen/frmIntCorvel.h"
 #include "tools/batchgen/frmIntTessup.h"
 #include "tools/batchgen/frmIntBatD.h"
+#include "tools/customgen/frmSkelvane.h"
+#include "tools/genvariants/frmDiffSame.h"
+#include "tools/genvariants/frmIntBatM.h"
 #include "tools/intbat9/frmIntBat9.h"
 #include "tools/intmedia/IntMediaCommand.h"
 #include "tools/intmedia/frmIntBat.h"
 #include "tools/mediadb/RegisterMediaDbWindows.h"
 #include "tools/mediafilter/RegisterFilterWindows.h"
 #include "tools/oddsmatch/OddsMatchCommand.h"
+#include "tools/oddsmatch/frmOddsMatchPro.h"
 #include "tools/select/frmCorvelFilter.h"
 #include "tools/select/frmCorvelFilterCtn.h"
 #include "tools/select/frmDisperseBat.h"
 #include "tools/options/RegisterOptionWindows.h"
+#include "tools/stattools/frmAveStat.h"
+#include "tools/stattools/frmSortStat.h"
 #include "tools/select/ExpectFilterChoice.h"
 #include "tools/select/frmCorvelFilterExp.h"
 #include "tools/select/frmSortSelect.h"
@@ -304,8 +333,15 @@ void registerWorkingSetOperations(frmMain& w) {
     intmedia::RegisterIntMediaWindows(w);
     intmedia::RegisterIntBatWindow(context.services);
     sortbat::RegisterSortBatWindow(context.services);
+    convert::RegisterCorvelGenWindow(context.services);
+    convert::RegisterCorvelSecondWindow(context.services);
+    convert::RegisterFltWindow(context.services);
+    convert::RegisterReplaceBatWindow(context.services);
+    stattools::RegisterSortStatWindow(context.services);
+    stattools::RegisterAveStatWindow(context.services);
     // The odds-matching command: its options dialog, then the matching run it chose.
     oddsmatch::RegisterOddsMatchWindows(w);
+    oddsmatch::RegisterOddsMatchProWindow(w);
     registry.add(QStringLiteral("OddsMatchStatistics"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         if (!p) return r;
@@ -326,6 +362,28 @@ void registerWorkingSetOperations(frmMain& w) {
     batchgen::RegisterIntCorvelWindow(w);
     batchgen::RegisterIntTessupWindow(w);
     ombrast::RegisterOmbrastWindow(w);
+    genvariants::RegisterDiffSameWindow(w);
+    customgen::RegisterSkelvaneWindow(w);
+    genvariants::RegisterIntBatMWindow(w);
+    customgen::RegisterCorvelIntWindow(w);
+    customgen::RegisterIntGorskWindow(w);
+    convert::RegisterCorvelMergeWindow(context.services);
+    convert::RegisterJointWindow(context.services);
+    convert::RegisterCorvelExtendWindow(context.services);
+    convert::RegisterOmbrast1Window(context.services);
+    convert::RegisterMapXWindow(context.services);
+    convert::RegisterZsmMergeWindow(context.services);
+    cover::RegisterCorvel925NWindow(context.services);
+    cover::RegisterCorvel925Window(context.services);
+    cover::RegisterCoverWindow(context.services);
+    cover::RegisterCoverExWindow(context.services);
+    cover::RegisterCoverToolWindow(context.services);
+    classify::RegisterCorvelWindow(context.services);
+    classify::RegisterCorvelClassifiedWindow(context.services);
+    classify::RegisterWenlornClassWindow(context.services);
+    classify::RegisterCorvelStatWindow(context.services);
+    classify::RegisterPrelundWindow(context.services);
+    classify::RegisterPrelund2020Window(context.services);
     registry.add(QStringLiteral("GenerateIntMedia"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         if (!p) return r;
@@ -1316,6 +1374,7 @@ void frmMain::AddMedia2ListView(const model::cQuarnelby& myMedia) {
     else if (workingSet_->AddMedia(myMedia))
         workingSet_->WriteMediaPanel();
 }
+void frmMain::lvwMedia_AutoSize() { workset::lvwMedia_AutoSize(mediaView_); }
 
 int frmMain::IssueBoxCount() const { return cboIssue_->count(); }
 QString frmMain::IssueBoxItem(int index) const { return cboIssue_->itemText(index); }

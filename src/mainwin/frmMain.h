@@ -90,6 +90,7 @@ public:
     bool StopRequested() const override;
     int32_t MediaRestore() override;
     void AddMedia2ListView(const model::cQuarnelby& myMedia) override;
+    void lvwMedia_AutoSize() override;
     int IssueBoxCount() const override;
     QString IssueBoxItem(int index) const override;
     int IssueBoxIndex() const override;

@@ -355,36 +355,12 @@ StakeCode StakeStr2Code(QStringView text) {
 }
 
 std::vector<StakeCode> WildStake2Codes(std::span<const std::int32_t> stake) {
-    if (stake.size() != kMatches) return {};
-    StakeCode base = 0;
-    std::array<std::int32_t, kMatches> openWeight{};  // weights of open matches, last first
+    std::vector<StakeCode> codes;
+    if (stake.size() != kMatches) return codes;
     int open = 0;
-    for (int i = kMatches - 1; i >= 0; --i) {
-        const std::int32_t o = stake[i];
-        if (o < 0 || o > 3) return {};
-        if (o == 3)
-            openWeight[open++] = Pow3[kMatches - 1 - i];
-        else
-            base += o * Pow3[kMatches - 1 - i];
-    }
-    const std::int32_t total = Pow3[open];
-    std::vector<StakeCode> codes(static_cast<std::size_t>(total));
-    // Odometer over the open matches: the last open match varies fastest, each takes
-    // "3", "1", "0" in turn, so the codes come out ascending.
-    std::array<std::int32_t, kMatches> digit{};
-    StakeCode code = base;
-    for (std::int32_t j = 0; j < total; ++j) {
-        codes[static_cast<std::size_t>(j)] = code;
-        for (int k = 0; k < open; ++k) {
-            if (digit[k] < 2) {
-                ++digit[k];
-                code += openWeight[k];
-                break;
-            }
-            digit[k] = 0;
-            code -= 2 * openWeight[k];
-        }
-    }
+    for (const std::int32_t o : stake) open += o == 3;
+    codes.reserve(static_cast<std::size_t>(Pow3[static_cast<std::size_t>(open)]));
+    if (!ForEachWildStakeCode(stake, [&codes](StakeCode c) { codes.push_back(c); })) codes.clear();
     return codes;
 }
 

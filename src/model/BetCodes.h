@@ -153,5 +153,49 @@ StakeCode StakeStr2Code(QStringView text);
 // Every stake code a wildcard stake covers (entries 0..3, 3 = any), ascending, the last
 // open match varying fastest. Empty when the array does not hold 14 entries 0..3.
 std::vector<StakeCode> WildStake2Codes(std::span<const std::int32_t> stake);
+// Visits the codes of WildStake2Codes one by one, in the same order, without building the
+// list (a line that leaves every match open covers all 4,782,969 bets). Returns false, having
+// visited nothing, when the array does not hold 14 entries 0..3.
+template <typename Visit>
+bool ForEachWildStakeCode(std::span<const std::int32_t> stake, Visit&& visit) {
+    if (stake.size() != static_cast<std::size_t>(kMatches)) return false;
+    StakeCode base = 0;
+    std::array<std::int32_t, kMatches> openWeight{};  // weights of the open matches, last first
+    int open = 0;
+    for (int i = kMatches - 1; i >= 0; --i) {
+        const std::int32_t o = stake[static_cast<std::size_t>(i)];
+        if (o < 0 || o > 3) return false;
+        if (o == 3)
+            openWeight[static_cast<std::size_t>(open++)] = Pow3[static_cast<std::size_t>(kMatches - 1 - i)];
+        else
+            base += o * Pow3[static_cast<std::size_t>(kMatches - 1 - i)];
+    }
+    if (open == 0) {
+        visit(base);
+        return true;
+    }
+    // Odometer over the open matches: the last open match varies fastest (its three codes in
+    // one step), each takes "3", "1", "0" in turn, so the codes come out ascending.
+    const StakeCode w0 = openWeight[0];
+    std::array<std::int32_t, kMatches> digit{};
+    StakeCode code = base;
+    for (;;) {
+        visit(code);
+        visit(code + w0);
+        visit(code + 2 * w0);
+        int k = 1;
+        for (; k < open; ++k) {
+            const std::size_t uk = static_cast<std::size_t>(k);
+            if (digit[uk] < 2) {
+                ++digit[uk];
+                code += openWeight[uk];
+                break;
+            }
+            digit[uk] = 0;
+            code -= 2 * openWeight[uk];
+        }
+        if (k == open) return true;
+    }
+}
 
 }  // namespace model

@@ -36,6 +36,11 @@ float TableFontSize = 9;
 int32_t TableWidth = 4200;
 int32_t GroupSize = 36;
 int32_t MatchPrecision = 2;
+QString BettingDllFile = DefaultBettingDllFile();
+
+QString DefaultBettingDllFile() {
+    return QStringLiteral("C:\\Program Files\\智能投注师钻石版\\com\\ZZMTPJ.dll");
+}
 std::array<QStringList, 10> LeagueTeams;
 QHash<QString, int32_t> TeamIndex;
 util::cArrayList<cQuarnelby> MediaList;
@@ -284,15 +289,44 @@ void loadTaskFile(GlobalLoadReport& report) {
     for (TaskDef& t : TaskDefs) t.Url = util::MirrorLetters(t.Url);
 }
 
+// The configurable hosts with their built-in values.
+struct HostSetting {
+    QString* host;
+    const QString* builtIn;
+};
+const HostSetting kHostSettings[] = {
+    {&PortalHost, &kBuiltInPortalHost},
+    {&PortalResultsHost, &kBuiltInPortalResultsHost},
+    {&PortalContestHost, &kBuiltInPortalContestHost},
+    {&VotePortalHost, &kBuiltInVotePortalHost},
+    {&OrderListHost, &kBuiltInOrderListHost},
+    {&SportsPagesHost, &kBuiltInSportsPagesHost},
+    {&LiveScoreHost, &kBuiltInLiveScoreHost},
+    {&PushServiceHost, &kBuiltInPushServiceHost},
+};
+
+void resetHosts() {
+    for (const HostSetting& h : kHostSettings) *h.host = *h.builtIn;
+}
+
+// A host name with an optional port: letters, digits, ".", "-" and one ":" before digits.
+bool plainHost(const QString& s) {
+    static const QRegularExpression host(
+        QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?(:[0-9]{1,5})?$"));
+    return host.match(s).hasMatch();
+}
+
 void applyUrlReplacements() {
     const QString ini = app::IniFile();
-    const QString portal = settings::ReadIniString(ini, QStringLiteral("Url"), PortalHost).trimmed();
-    const QString update = settings::ReadIniString(ini, QStringLiteral("Url"), DataServiceHost).trimmed();
-    const bool useUpdate = update == DataServiceAltHost;
-    for (TaskDef& t : TaskDefs) {
-        if (!portal.isEmpty()) t.Url.replace(PortalHost, portal, Qt::CaseSensitive);
-        if (useUpdate) t.Url.replace(DataServiceHost, update, Qt::CaseSensitive);
+    for (const HostSetting& h : kHostSettings) {
+        const QString value = settings::ReadIniString(ini, QStringLiteral("Url"), *h.builtIn).trimmed();
+        if (value.isEmpty() || !plainHost(value)) continue;
+        *h.host = value;
+        for (TaskDef& t : TaskDefs) t.Url.replace(*h.builtIn, value, Qt::CaseSensitive);
     }
+    const QString update = settings::ReadIniString(ini, QStringLiteral("Url"), DataServiceHost).trimmed();
+    if (update == DataServiceAltHost)
+        for (TaskDef& t : TaskDefs) t.Url.replace(DataServiceHost, update, Qt::CaseSensitive);
     if (TaskDefs.size() > 6) TaskDefs[6].Url = TaskFileUrl;
 }
 
@@ -340,6 +374,10 @@ void readOptions() {
     TableWidth = iniLong(QStringLiteral("总表宽度"), defaultTableWidth());
     GroupSize = iniLong(QStringLiteral("每组条数"), 36);
     MatchPrecision = iniLong(QStringLiteral("平均匹配精度"), 2);
+    const QString dll =
+        settings::ReadIniString(app::IniFile(), QStringLiteral("Option"), QStringLiteral("BettingDll"))
+            .trimmed();
+    BettingDllFile = dll.isEmpty() ? DefaultBettingDllFile() : dll;
 
     const QString root =
         settings::ReadIniString(app::IniFile(), QStringLiteral("Option"), QStringLiteral("StoreRoot"));
@@ -565,6 +603,7 @@ GlobalLoadReport LoadGlobalData() {
     MediaList.setAllocationSize(300);
 
     loadDataFile(report);
+    resetHosts();  // the built-in table is made with the built-in hosts
     loadTaskFile(report);
     applyUrlReplacements();
     readOptions();

@@ -115,26 +115,36 @@ extern std::vector<TaskDef> TaskDefs;
 extern double TaskDefsStamp;
 extern std::array<uint8_t, 8> TaskDefsStampBytes;
 
-// Built-in hosts that the ini section [Url] may replace (key = the host name), and the
-// data service's one accepted alternative.
-inline const QString PortalHost = QStringLiteral("www.zucai500.example");
+// The hosts the program contacts. Each is the built-in placeholder below unless the ini
+// section [Url] names another under the built-in host as its key (read at start-up by
+// LoadGlobalData; a value that is not a plain host name, with an optional port, is ignored).
+// The data service keeps its own host; [Url] may only switch it to its one accepted
+// alternative, in the task addresses ([数据更新] names the server actually reached).
+inline const QString kBuiltInPortalHost = QStringLiteral("www.zucai500.example");
 inline const QString DataServiceHost = QStringLiteral("data.quarnelby.example");
 inline const QString DataServiceAltHost = QStringLiteral("data2.quarnelby.example");
-// The URL-configuration task (entry 6) always fetches this address.
+inline const QString kBuiltInPortalResultsHost = QStringLiteral("kaijiang.zucai500.example");
+inline const QString kBuiltInPortalContestHost = QStringLiteral("leitai.zucai500.example");
+inline const QString kBuiltInVotePortalHost = QStringLiteral("www.okooo.example");
+inline const QString kBuiltInOrderListHost = QStringLiteral("www.diyicai.example");
+inline const QString kBuiltInSportsPagesHost = QStringLiteral("sports.sina.example");
+inline const QString kBuiltInLiveScoreHost = QStringLiteral("live.bifen.example");
+inline const QString kBuiltInPushServiceHost = QStringLiteral("push.tuisong.example");
+// The hosts in use, by their role.
+inline QString PortalHost = kBuiltInPortalHost;
+inline QString PortalResultsHost = kBuiltInPortalResultsHost;  // draw results
+inline QString PortalContestHost = kBuiltInPortalContestHost;  // media contests
+inline QString VotePortalHost = kBuiltInVotePortalHost;        // vote shares, draw information
+inline QString OrderListHost = kBuiltInOrderListHost;
+inline QString SportsPagesHost = kBuiltInSportsPagesHost;
+inline QString LiveScoreHost = kBuiltInLiveScoreHost;
+inline QString PushServiceHost = kBuiltInPushServiceHost;
+// The URL-configuration task (entry 6) always fetches this address of the data service.
 inline const QString TaskFileUrl =
     QStringLiteral("http://") + DataServiceHost + QStringLiteral("/QuarnelbyCenter.std.asp");
-// The other hosts of the built-in table, by their role.
-inline const QString PortalResultsHost = QStringLiteral("kaijiang.zucai500.example");
-inline const QString PortalContestHost = QStringLiteral("leitai.zucai500.example");
-inline const QString VotePortalHost = QStringLiteral("www.okooo.example");
-inline const QString OrderListHost = QStringLiteral("www.diyicai.example");
-inline const QString SportsPagesHost = QStringLiteral("sports.sina.example");
-// The HTTP channels' sites: the portal's domain (it picks the portal's request headers), the
-// live-score site of the default headers and the push service with the word that picks its
-// headers.
+// The HTTP channels' sites: the portal's domain (it picks the portal's request headers) and
+// the word that picks the push service's headers.
 inline const QString PortalDomain = QStringLiteral("zucai500.example");
-inline const QString LiveScoreHost = QStringLiteral("live.bifen.example");
-inline const QString PushServiceHost = QStringLiteral("push.tuisong.example");
 inline const QString PushServiceWord = QStringLiteral("tuisong");
 
 // Fewer records than this leave no URL-configuration entry: start-up then takes the
@@ -180,6 +190,10 @@ extern float TableFontSize;     // 表格字号, 9
 extern int32_t TableWidth;      // 总表宽度, 3300 at 120 dpi, else 4200
 extern int32_t GroupSize;       // 每组条数, 36
 extern int32_t MatchPrecision;  // 平均匹配精度, 2
+// BettingDll: the path of the outside betting program's library (智能投注师), written into
+// the operation records of the matching windows; the library itself is never loaded.
+extern QString BettingDllFile;
+QString DefaultBettingDllFile();  // "C:\Program Files\智能投注师钻石版\com\ZZMTPJ.dll"
 
 // ---- working lists ---------------------------------------------------------------------------
 

@@ -242,7 +242,7 @@ QString cStakeLite::Stake2String(std::span<const std::uint8_t> Stake, const QStr
     return out;
 }
 
-MaskItems cStakeLite::merge(const LiteStake& a, const LiteStake& b) {
+MaskItems cStakeLite::MergeStakes(const LiteStake& a, const LiteStake& b) {
     MaskItems out{};
     for (int m = 0; m < kMatches; ++m) {
         std::uint8_t v = 0;
@@ -261,7 +261,7 @@ std::vector<MaskItems> cStakeLite::Stakes2Merge() const {
     out.reserve(static_cast<size_t>(n * (n - 1) / 2));
     for (std::int32_t i = 0; i < count_ - 1; ++i) {
         for (std::int32_t j = i + 1; j < count_; ++j) {
-            out.push_back(merge(recs_[static_cast<size_t>(i)], recs_[static_cast<size_t>(j)]));
+            out.push_back(MergeStakes(recs_[static_cast<size_t>(i)], recs_[static_cast<size_t>(j)]));
             if (out.size() % 1024 == 1) util::detail::yieldToEvents();
         }
     }
@@ -273,7 +273,7 @@ std::vector<MaskItems> cStakeLite::Stakes2MergeSequ() const {
     std::vector<MaskItems> out;
     out.reserve(static_cast<size_t>(count_ - 1));
     for (std::int32_t i = 1; i < count_; ++i) {
-        out.push_back(merge(recs_[static_cast<size_t>(i) - 1], recs_[static_cast<size_t>(i)]));
+        out.push_back(MergeStakes(recs_[static_cast<size_t>(i) - 1], recs_[static_cast<size_t>(i)]));
         if (i % 729 == 728) util::detail::yieldToEvents();
     }
     return out;

@@ -5,7 +5,8 @@
 // each match of a pair admits the results of both bets (an open match adds nothing).
 //
 // Positions are 1-based (1..StakeCount). The merges grow with the square of the set: keep
-// sets for Stakes2Merge small (beyond 46341 bets the pair count overflows, error 6).
+// sets for Stakes2Merge small (beyond 46341 bets the pair count overflows, error 6); the
+// streaming visitors (ForEachMergedPair) keep nothing and count in 64 bits.
 #include <QHash>
 #include <QString>
 #include <QStringView>
@@ -38,6 +39,10 @@ public:
     // Appends the bet; each value is stored as a byte (error 9 for fewer than 14 values,
     // error 6 for a value outside 0..255).
     void AddStake(std::span<const std::int32_t> lStake);
+    // The bet at Index (1-based) without checks, for hot loops.
+    const LiteStake& at(std::int32_t Index) const { return recs_[static_cast<size_t>(Index) - 1]; }
+    // Appends the bet without checks (values 0..3).
+    void AddLiteStake(const LiteStake& s) { grow() = s; }
     // Appends the bets of a single-bet file (every piece between CR LFs that reads as a
     // bet, the last line included), after emptying the set when blnClear. A missing file
     // changes nothing. Returns the number of bets added.
@@ -69,6 +74,38 @@ public:
     // The masks of the neighbouring pairs (1,2), (2,3) .. (n-1,n).
     std::vector<MaskItems> Stakes2MergeSequ() const;
 
+    // The merge of two bets: per match the mask that admits both results (an open match,
+    // value 3, adds nothing).
+    static MaskItems MergeStakes(const LiteStake& a, const LiteStake& b);
+    // The number of pairs of the pairwise merge, n(n-1)/2, in 64 bits (no limit on n).
+    std::int64_t PairCount() const { return std::int64_t(count_) * (std::int64_t(count_) - 1) / 2; }
+    // Streams the pairwise merge: `visit(masks)` for the pairs (1,2), (1,3) .. (n-1,n) in that
+    // order, nothing kept. `visit` returns false to stop after the pair in hand. Returns the
+    // number of pairs visited (64 bits).
+    template <typename Visit>
+    std::int64_t ForEachMergedPair(Visit&& visit) const {
+        std::int64_t done = 0;
+        for (std::int32_t i = 0; i + 1 < count_; ++i) {
+            const LiteStake& a = recs_[static_cast<size_t>(i)];
+            for (std::int32_t j = i + 1; j < count_; ++j) {
+                ++done;
+                if (!visit(MergeStakes(a, recs_[static_cast<size_t>(j)]))) return done;
+            }
+        }
+        return done;
+    }
+    // The same for the neighbouring pairs (1,2), (2,3) .. (n-1,n).
+    template <typename Visit>
+    std::int64_t ForEachMergedSequPair(Visit&& visit) const {
+        std::int64_t done = 0;
+        for (std::int32_t i = 1; i < count_; ++i) {
+            ++done;
+            if (!visit(MergeStakes(recs_[static_cast<size_t>(i) - 1], recs_[static_cast<size_t>(i)])))
+                return done;
+        }
+        return done;
+    }
+
     // Positions allocated for bets (grows by 8192 at a time).
     std::int32_t Capacity() const { return capacity_; }
 
@@ -76,7 +113,6 @@ private:
     LiteStake& grow();
     // Appends the bet of one file piece when it reads as one.
     bool addPiece(const char* p, qsizetype len);
-    static MaskItems merge(const LiteStake& a, const LiteStake& b);
 
     std::vector<LiteStake> recs_;  // the bets, size() == count_
     std::int32_t count_ = 0;

@@ -205,6 +205,36 @@ float cStakeSet::GetDegree(std::int32_t Index, std::int32_t& lt3, std::int32_t& 
     return static_cast<float>(static_cast<double>(sum) * 300.0 / 14.0);
 }
 
+float cStakeSet::GetDegreeOpen(std::int32_t Index, std::int32_t& lt3, std::int32_t& lt1, std::int32_t& lt0,
+                               std::int32_t& lsla, std::int32_t& lslb, std::int32_t& lslc) const {
+    if (badIndex(Index)) return 0;
+    lt3 = lt1 = lt0 = lsla = lslb = lslc = 0;
+    const model::Stake s = unpack(record(Index));
+    const IssueRecord& rec = currentRecordOrRaise();
+    // A record without odds ranks fails here, whatever the bet holds.
+    if (rec.OddsRanks.UBound() < kMatches - 1 || rec.Probs.UBound() < kMatches - 1) vb::raise(9);
+    float sum = 0;
+    for (int m = 0; m < kMatches; ++m) {
+        const std::int32_t o = s[m];
+        if (o > 2) continue;
+        if (o == 0)
+            ++lt3;
+        else if (o == 1)
+            ++lt1;
+        else
+            ++lt0;
+        const std::int32_t rank = rec.OddsRanks(o, m);
+        if (rank == 0)
+            ++lsla;
+        else if (rank == 1)
+            ++lslb;
+        else if (rank == 2)
+            ++lslc;
+        sum = static_cast<float>(sum + rec.Probs(o, m));
+    }
+    return static_cast<float>(static_cast<double>(sum) * 300.0 / 14.0);
+}
+
 float cStakeSet::GetExpect(std::int32_t Index, std::int32_t& lt3, std::int32_t& lt1,
                            std::int32_t& lt0) const {
     if (badIndex(Index)) return 0;

@@ -99,6 +99,11 @@ public:
     // with the counts of results and of choice ranks. 0 on a bad Index, outputs untouched.
     float GetDegree(std::int32_t Index, std::int32_t& lt3, std::int32_t& lt1, std::int32_t& lt0,
                     std::int32_t& lsla, std::int32_t& lslb, std::int32_t& lslc) const;
+    // As GetDegree for bets that may leave matches open: an open match counts in none of the
+    // six counts and adds nothing to the sum (the single-bet classification rates such bets
+    // on their set matches). Still an error when the current issue has no odds ranks.
+    float GetDegreeOpen(std::int32_t Index, std::int32_t& lt3, std::int32_t& lt1, std::int32_t& lt0,
+                        std::int32_t& lsla, std::int32_t& lslb, std::int32_t& lslc) const;
     // Sum of the probabilities from odds of the bet's results, with the result counts.
     float GetExpect(std::int32_t Index, std::int32_t& lt3, std::int32_t& lt1, std::int32_t& lt0) const;
 

@@ -29,6 +29,7 @@ MatchRecord& appendRecord(std::vector<MatchRecord>& out, const model::cQuarnelby
     MatchRecord& r = out.back();
     r.Index = static_cast<int32_t>(out.size());
     r.FileName = fileName;
+    r.SizedArrays = kSizedConditionCounts;
     GuardedMatchStep(failed, [&] {
         r.Author = q.Author();
         r.ItemsText = q.GetString(1);
@@ -85,6 +86,8 @@ int32_t CombinedMatchFile(const QString& path, const MatchRunTables& tables,
     const int32_t tableCount = tables.StakeTables.TableCount();
     for (const model::cQuarnelby& q : media) {
         MatchRecord& r = appendRecord(out, q, fileName, tables, current, failed);
+        // The table ranges and group texts are sized also without tables (as empty markers).
+        r.SizedArrays |= kSizedStakeHitRanges | kSizedStakeGroupTexts;
         if (tableCount <= 4) continue;
         GuardedMatchStep(failed, [&] {
             const std::vector<uint8_t> masks = q.Items();
@@ -146,6 +149,8 @@ int32_t AveMatchFile(const QString& path, const MatchRunTables& tables, const QS
         r.HitAveRanges = s.HitAve;
         r.StakeGroupTexts = emptyTexts(tableCount);
         r.StakeGroupAveTexts = emptyTexts(tableCount);
+        r.SizedArrays |= kSizedStakeHitRanges | kSizedStakeGroupTexts | kSizedStakeAveRanges |
+                         kSizedHitAveRanges | kSizedStakeGroupAveTexts;
     }
     return failed;
 }

@@ -73,7 +73,34 @@ void ParseNumberAB(const QString& text, int32_t& number, int32_t& letter);
 // is an empty item at the start position; an empty item after it gives an empty field.
 QString JoinItemRange(const QStringList& items, int32_t start, int32_t end, const QString& separator);
 
-// One media of a combined or average matching run.
+// One media of a combined or average matching run: the matching windows' row record.
+//
+// The record is the one row type of both matching windows (their .match files keep its
+// fields in this order). The windows' own names for the fields:
+//
+//   here                 combined window     average window
+//   Index                SerialNo            RowNo
+//   FileName             Filename            FileName
+//   Author, ItemsText    Author, ItemsText   Author, ItemsText
+//   Hits                 Hits                Hits
+//   FirstChoiceCount     Sla                 FirstChoices
+//   SecondChoiceCount    Slb                 SecondChoices
+//   ThirdChoiceCount     Slc                 LastChoices
+//   RangeCounts          ExtRange            ExtRange
+//   ConditionCounts      ExtHits             SingleMatch
+//   StakeHitRanges       TableRange          SetHits
+//   StakeGroupTexts      TableCond           GroupRange
+//   StakeAveRanges       AveTableValues      SetAve
+//   HitAveRanges         AveHitValues        HitAve
+//   StakeGroupAveTexts   AveTableCond        GroupSpare
+//   RawMin, RawMax       RawMin, RawMax      GroupMin, GroupMax
+//   DiffMin, DiffMax     DiffMin, DiffMax    AllMin, AllMax
+//   AveMin, AveMax       AveMin, AveMax      AveMin, AveMax
+//   SuperCond            SuperCond           SuperRange
+//   AveCond              AveCond             AveRange
+//   AveExtraCond         AveExtraCond        AveAdjRange
+//   FileNumber           FileNumber          FileNumber
+//   FileLetter           FileLetter          FileLetter
 struct MatchRecord {
     int32_t Index = 0;  // 1-based position in its table
     QString FileName;   // name of the media file the media came from
@@ -98,10 +125,29 @@ struct MatchRecord {
     // Average run only: per hit count 0..14 the lowest and highest library average.
     std::array<std::array<float, 15>, 2> HitAveRanges{};
     QStringList StakeGroupAveTexts;
-    std::array<int32_t, 6> WorkNumbers{};  // the matching tools' work fields
-    std::array<QString, 3> WorkTexts;      // the matching tools' range texts
-    int32_t FileNumber = -1;               // ParseNumberAB of FileName
+    // The ranges the matching windows compute; 0 and 0 means not computed.
+    int32_t RawMin = 0, RawMax = 0;    // summed over the groups from the third on
+    int32_t DiffMin = 0, DiffMax = 0;  // over the tables of the first two groups
+    float AveMin = 0, AveMax = 0;      // average window only
+    // The condition texts the windows compute or the user types.
+    QString SuperCond;        // a hit range such as 5-9
+    QString AveCond;          // an average range such as 3.5-7.2
+    QString AveExtraCond;     // average window only
+    int32_t FileNumber = -1;  // ParseNumberAB of FileName
     int32_t FileLetter = -1;
+    // Which array fields a run has sized (MatchArrayBit), as the .match files keep them: a
+    // field never sized has no dimensions there; a sized field without elements is the
+    // empty marker (bounds -1 To -1). A field with elements counts as sized.
+    uint8_t SizedArrays = 0;
+};
+
+enum MatchArrayBit : uint8_t {
+    kSizedConditionCounts = 1,
+    kSizedStakeHitRanges = 2,
+    kSizedStakeGroupTexts = 4,
+    kSizedStakeAveRanges = 8,
+    kSizedHitAveRanges = 16,
+    kSizedStakeGroupAveTexts = 32,
 };
 
 // The records of the last combined run (for the combined matching tool) and of the last

@@ -31,6 +31,9 @@ public:
     // Working-set refreshes of the main window's media list.
     virtual int32_t MediaRestore() = 0;  // revives the killed media; the number revived
     virtual void AddMedia2ListView(const model::cQuarnelby& myMedia) = 0;
+    // Fits the columns of the media list to their contents (after a tool added media). A
+    // no-op where there is no media list.
+    virtual void lvwMedia_AutoSize() {}
 
     // The issue box: entry i is the issue at position i of the issue table; its text (and
     // item data) the seven-digit issue number. IssueBoxIndex is the current position.

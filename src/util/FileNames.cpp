@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <limits>
 
@@ -247,9 +248,40 @@ QString BumpFileNumber(const QString& path, int32_t step) {
     return stem.left(begin) + grown + stem.mid(end + 1) + path.mid(dot);
 }
 
-QString NextFreeFileName(const QString& path, int32_t maxSteps) {
+namespace {
+
+// The copy numbers of a path: folder + stem + "(n)" + extension for n = first, first + 1, ...
+struct CopyNumbers {
+    QString head, tail;
+    int64_t next = 2;
+    explicit CopyNumbers(const QString& path) {
+        QString folder, base, extension;
+        splitPath(path, folder, base, extension);
+        static const QRegularExpression numbered(QStringLiteral("^(.*)\\((\\d{1,9})\\)$"));
+        const QRegularExpressionMatch m = numbered.match(base);
+        if (m.hasMatch()) {
+            base = m.captured(1);
+            next = m.captured(2).toLongLong() + 1;
+        }
+        head = folder + base + QLatin1Char('(');
+        tail = QLatin1Char(')') + extension;
+    }
+    QString take() { return head + QString::number(next++) + tail; }
+};
+
+}  // namespace
+
+QString NextFreeFileName(const QString& path, int32_t maxSteps, FreeName mode) {
     if (!QFileInfo::exists(path)) return path;
     QString name = path;
+    if (mode == FreeName::CopyNumber) {
+        CopyNumbers numbers(path);
+        for (int32_t i = 0; i < maxSteps; ++i) {
+            name = numbers.take();
+            if (!QFileInfo::exists(name)) break;
+        }
+        return name;
+    }
     for (int32_t i = 0; i < maxSteps; ++i) {
         const QString next = BumpFileNumber(name, 1);
         if (next == name) break;

@@ -51,11 +51,22 @@ QString StartSerialFileName(const QString& path, int32_t count);
 // width. Comes back unchanged without a "." or a digit, and when the new value would fall
 // outside 0..2147483647.
 QString BumpFileNumber(const QString& path, int32_t step);
-// A name for a new output: the path unchanged when no such file exists; else its trailing
-// number raised by one (BumpFileNumber, keeping the zero-padded width) while a file of the
-// new name exists, stopping when the name no longer changes (nothing to raise) or after
-// maxSteps raises. Returns the last name tried.
-QString NextFreeFileName(const QString& path, int32_t maxSteps = 50000);
+// How NextFreeFileName numbers a name that is taken.
+enum class FreeName {
+    // The last digit run before the last "." raised by one (BumpFileNumber, keeping the
+    // zero-padded width); a name without digits cannot be raised.
+    TrailingNumber,
+    // A copy number in brackets before the extension (the part from the first "." of the
+    // file name): a.b.txt gives a(2).b.txt, then a(3).b.txt; a name that already ends in
+    // "(n)" goes on from n + 1. Digits elsewhere in the name (an issue number) stay as they
+    // are, and a name without any number gets one.
+    CopyNumber,
+};
+// A name for a new output: the path unchanged when no such file exists; else the next
+// number of `mode` while a file of the new name exists, stopping when the name no longer
+// changes (nothing to raise) or after maxSteps raises. Returns the last name tried.
+QString NextFreeFileName(const QString& path, int32_t maxSteps = 50000,
+                         FreeName mode = FreeName::TrailingNumber);
 // n padded with zeros to the number of digits of total (01 .. 10 for ten).
 QString PadToTotal(int64_t n, int64_t total);
 // Puts "(n)" before a media extension, or replaces the number in "(d).txt".

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "platform/regexp/VbRegExp.h"
@@ -66,6 +67,21 @@ int32_t GetStakeFileCount(const QString& path) {
     if (s % 16 == 0) return s / 16;
     if (s % 29 == 0) return s / 29;
     return s / 16;
+}
+
+int32_t EstimateStakeCount(const QString& path) {
+    const QFileInfo fi = InputFiles_detail::fileAt(path);
+    if (!fi.isFile()) return 0;
+    const double n = std::nearbyint(static_cast<double>(fi.size()) / 16.0);
+    return n > std::numeric_limits<int32_t>::max() ? 0 : static_cast<int32_t>(n);
+}
+
+std::optional<int64_t> ExactStakeFileCount(const QString& path) {
+    const QFileInfo fi = InputFiles_detail::fileAt(path);
+    if (!fi.isFile() || fi.size() == 0) return std::nullopt;
+    if (fi.size() % 16 == 0) return fi.size() / 16;
+    if (fi.size() % 29 == 0) return fi.size() / 29;
+    return std::nullopt;
 }
 
 int32_t TxtFileLines(const QString& path) {

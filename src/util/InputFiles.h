@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 namespace util {
 
@@ -19,6 +20,13 @@ int32_t CountFileLines(const QString& path);
 // Bets of a single-bet file from its size: size / 16 when a multiple of 16, else size / 29
 // when a multiple of 29, else size / 16; 0 for a missing file or a size past 2^31 - 1.
 int32_t GetStakeFileCount(const QString& path);
+// Bets of a file of 16-byte lines from its size: size / 16 to the nearest whole number, a
+// half to the even one (8 bytes give 0, 24 give 2); 0 for a missing file.
+int32_t EstimateStakeCount(const QString& path);
+// The bets of a single-bet file when its size shows them: size / 16 when the size is a
+// multiple of 16, else size / 29 when it is a multiple of 29; nothing for other sizes and
+// for a missing or empty file.
+std::optional<int64_t> ExactStakeFileCount(const QString& path);
 // The size in bytes; 0 for a missing file or a size past 2^31 - 1.
 int32_t GetFileByteCount(const QString& path);
 // The number of CR LF pairs in the file; 0 for a missing, empty or unreadable file.

@@ -117,6 +117,27 @@ bool GetRange(const QString& text, int32_t& min, int32_t& max) {
     return GetIntRange(t, min, max);
 }
 
+bool GetDecimalRange(const QString& text, float& min, float& max) {
+    QString t = text;
+    t.remove(u'+');
+    if (t.contains(u'-') && !t.contains(u',')) t.replace(u'-', u',');
+    if (t.isEmpty()) return false;
+    const QStringList parts = t.split(u',');
+    if (parts.size() > 2) return false;
+    float v[2] = {0, 0};
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        bool ok = false;
+        const double d = parts[i].trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(d)) return false;
+        v[i] = float(d);
+    }
+    if (parts.size() == 1) v[1] = v[0];
+    if (v[0] > v[1]) std::swap(v[0], v[1]);
+    min = v[0];
+    max = v[1];
+    return true;
+}
+
 bool GetHitsRange(const QString& text, int32_t& min, int32_t& max) {
     QString t = text;
     t.remove(u'%').replace(QStringLiteral("--"), QStringLiteral(",")).replace(u'-', u',');

@@ -61,6 +61,13 @@ bool GetFloatRange(const QString& text, float& min, float& max);
 // list of ranges ("2008001-2008010,2008020", three parts) is refused.
 bool GetRange(const QString& text, int32_t& min, int32_t& max);
 
+// Decimal range of the margins, limits and average conditions: every "+" removed; a text with
+// "-" and no "," reads every "-" as "," (so "3-5" is 3..5 while "-1,+2" keeps its minus and
+// is -1..2, and a lone "-2" is refused); then one number sets both bounds and two numbers
+// are put in order. False for anything else (an empty text, three parts, a part that is no
+// decimal number); the outputs then keep the values passed in.
+bool GetDecimalRange(const QString& text, float& min, float& max);
+
 // Hit range: every "%" removed, then every "--" and every other "-" read as ",". One number,
 // or two numbers (exchanged when reversed); anything else is false. On false the outputs
 // keep the values passed in. A minus can never belong to a number, so no bound is negative.

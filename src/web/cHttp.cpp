@@ -127,9 +127,13 @@ cHttp::HeaderTable cHttp::PushHeaderTable() {
 }
 
 cHttp::HeaderTable cHttp::HeaderTableFor(const QString& url) const {
-    if (url.contains(QStringLiteral("okooo"), Qt::CaseSensitive)) return OkoooHeaderTable();
-    if (url.contains(model::PortalDomain, Qt::CaseSensitive)) return PortalHeaderTable();
-    if (url.contains(model::PushServiceWord, Qt::CaseSensitive)) return PushHeaderTable();
+    // By the built-in site names, and by the hosts the ini file put in their place.
+    const auto has = [&url](const QString& part) { return url.contains(part, Qt::CaseSensitive); };
+    if (has(QStringLiteral("okooo")) || has(model::VotePortalHost)) return OkoooHeaderTable();
+    if (has(model::PortalDomain) || has(model::PortalResultsHost) || has(model::PortalHost) ||
+        has(model::PortalContestHost))
+        return PortalHeaderTable();
+    if (has(model::PushServiceWord) || has(model::PushServiceHost)) return PushHeaderTable();
     return defaultTable_;
 }
 

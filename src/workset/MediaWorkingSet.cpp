@@ -173,12 +173,29 @@ bool MediaWorkingSet::SetSameCells(const std::vector<int16_t>& same) {
 }
 
 bool MediaWorkingSet::BeginOuterRun() {
-    if (busy_) return false;
+    if (Busy()) return false;
     busy_ = true;
     return true;
 }
 
-void MediaWorkingSet::EndOuterRun() { busy_ = false; }
+void MediaWorkingSet::EndOuterRun() {
+    busy_ = false;
+    if (pending_.empty()) return;
+    std::vector<model::cQuarnelby> arrived = std::move(pending_);
+    pending_.clear();
+    BeginBatch();
+    for (model::cQuarnelby& m : arrived) append(std::move(m));
+    EndBatch();
+    WriteMediaPanel();
+}
+
+QString MediaWorkingSet::BusyText() { return QStringLiteral("媒体列表正在处理中，请等它完成后再试。"); }
+
+bool MediaWorkingSet::refuseBusy() {
+    if (!Busy()) return false;
+    panel(BusyText());
+    return true;
+}
 
 // ---- panel texts ----
 
@@ -272,6 +289,15 @@ QString MediaWorkingSet::CurrentMediaComboText() const {
 
 bool MediaWorkingSet::AddMedia(model::cQuarnelby media) {
     if (media.Amount() < 0) return false;
+    if (busy_) {
+        // A run holds pointers into the list: the media joins when the run ends.
+        pending_.push_back(std::move(media));
+        return true;
+    }
+    return append(std::move(media));
+}
+
+bool MediaWorkingSet::append(model::cQuarnelby&& media) {
     const int row = Count();
     const bool single = resetDepth_ == 0 && listener_;
     if (single) listener_->aboutToAppend(row, row);
@@ -348,7 +374,7 @@ void MediaWorkingSet::PutBack(Parked&& p) {
 // ---- clearing and reviving ----
 
 void MediaWorkingSet::MediaClearAll() {
-    if (list_.empty() || busy_) return;
+    if (list_.empty() || refuseBusy()) return;
     {
         ResetScope r(*this);
         list_.clear();
@@ -363,7 +389,7 @@ void MediaWorkingSet::MediaClearAll() {
 
 int32_t MediaWorkingSet::MediaClearKilled() {
     const size_t before = list_.size();
-    if (busy_) return 0;
+    if (refuseBusy()) return 0;
     if (std::none_of(list_.begin(), list_.end(), [](const Entry& e) { return e.media.Killed(); })) return 0;
     ResetScope r(*this);
     list_.erase(std::remove_if(list_.begin(), list_.end(), [](const Entry& e) { return e.media.Killed(); }),
@@ -372,7 +398,7 @@ int32_t MediaWorkingSet::MediaClearKilled() {
 }
 
 int32_t MediaWorkingSet::MediaClearUnKilled() {
-    if (busy_) return 0;
+    if (refuseBusy()) return 0;
     const size_t before = list_.size();
     mediaCount_ = 0;
     mediaStakes_ = 0;
@@ -393,7 +419,7 @@ int32_t MediaWorkingSet::MediaClearUnKilled() {
 }
 
 int32_t MediaWorkingSet::MediaRestore() {
-    if (list_.empty() || busy_) return 0;
+    if (list_.empty() || refuseBusy()) return 0;
     int32_t n = 0;
     for (Entry& e : list_) {
         if (!e.media.Killed()) continue;
@@ -417,7 +443,7 @@ std::vector<char> selectionMask(const std::vector<int32_t>& rows, size_t n) {
 }  // namespace
 
 int32_t MediaWorkingSet::MediaClearSelected(const std::vector<int32_t>& selectedRows) {
-    if (busy_) return 0;
+    if (refuseBusy()) return 0;
     std::vector<char> sel = selectionMask(selectedRows, list_.size());
     if (std::find(sel.begin(), sel.end(), 1) == sel.end()) return 0;
     int32_t n = 0;
@@ -443,7 +469,7 @@ int32_t MediaWorkingSet::MediaClearSelected(const std::vector<int32_t>& selected
 }
 
 int32_t MediaWorkingSet::MediaKeepSelected(const std::vector<int32_t>& selectedRows) {
-    if (busy_) return 0;
+    if (refuseBusy()) return 0;
     std::vector<char> sel = selectionMask(selectedRows, list_.size());
     if (std::find(sel.begin(), sel.end(), 1) == sel.end()) return 0;
     std::vector<int32_t> others;
@@ -457,8 +483,8 @@ int32_t MediaWorkingSet::MediaKeepSelected(const std::vector<int32_t>& selectedR
 }
 
 void MediaWorkingSet::MediaRefresh() {
-    ui::BusyGuard busy(busy_);
-    if (list_.empty() || !busy) return;
+    if (list_.empty() || refuseBusy()) return;
+    RunHold busy(*this);
     const int32_t n = Count();
     startProgress(n, QStringLiteral("刷新显示"));
     for (int32_t i = 1; i <= n && i <= Count(); ++i) {

@@ -110,9 +110,26 @@ public:
     int32_t MediaCount() const { return mediaCount_; }
     float MediaStakes() const { return mediaStakes_; }
     bool MediaListDirty() const { return dirty_; }
-    // A run that hands the message loop turns is under way. Meanwhile media may still be
-    // added, but every other change (and a second run) is refused and does nothing.
-    bool Busy() const { return busy_; }
+    // A run that hands the message loop turns, or an import, is under way. Meanwhile every
+    // change (and a second run) is refused with BusyText() in the status line. Media added
+    // while a run holds the set wait, in order, until the run ends (the run works on the
+    // set it started with); an import adds its media itself.
+    bool Busy() const { return busy_ || importDepth_ > 0; }
+    static QString BusyText();
+    // Media added while a run held the set, not in the list yet.
+    size_t PendingCount() const { return pending_.size(); }
+    // An import adds to the set; nests.
+    void BeginImport() { ++importDepth_; }
+    void EndImport() {
+        if (importDepth_ > 0) --importDepth_;
+    }
+    // A command of the main window is under way (it may hand the message loop turns while it
+    // reads the set). Other commands and tools wait for it: Engaged() covers it beside Busy().
+    void BeginCommand() { ++commandDepth_; }
+    void EndCommand() {
+        if (commandDepth_ > 0) --commandDepth_;
+    }
+    bool Engaged() const { return Busy() || commandDepth_ > 0; }
     void setMediaListDirty(bool on) { dirty_ = on; }
 
     // Media panel texts: "媒体：n条；m注" (after a recount) and "媒体：n条，m注" (after sort
@@ -193,7 +210,8 @@ public:
     // Writes the "相同" cells, one value per row (-1 an empty cell); adds the column first.
     bool SetSameCells(const std::vector<int16_t>& same);
     // A run of another part that hands the message loop turns marks the set busy, so no
-    // other change or run comes in between. False (nothing held) when a run is under way.
+    // other change or run comes in between. False (nothing held) when a run or an import is
+    // under way. The end adds the media that arrived meanwhile.
     bool BeginOuterRun();
     void EndOuterRun();
 
@@ -235,6 +253,23 @@ public:
     void PutBack(Parked&& parked);
 
 private:
+    // The busy mark of the set's own runs; its end adds the media that arrived meanwhile.
+    class RunHold {
+    public:
+        explicit RunHold(MediaWorkingSet& w) : ws_(w), held_(w.BeginOuterRun()) {}
+        ~RunHold() {
+            if (held_) ws_.EndOuterRun();
+        }
+        RunHold(const RunHold&) = delete;
+        RunHold& operator=(const RunHold&) = delete;
+        explicit operator bool() const { return held_; }
+
+    private:
+        MediaWorkingSet& ws_;
+        bool held_;
+    };
+    bool refuseBusy();
+    bool append(model::cQuarnelby&& media);
     struct ResetScope {
         explicit ResetScope(MediaWorkingSet& w) : ws(w) { ws.beginReset(); }
         ~ResetScope() { ws.endReset(); }
@@ -268,6 +303,9 @@ private:
     int32_t sortOrder_ = 0;
     int resetDepth_ = 0;
     bool busy_ = false;
+    int importDepth_ = 0;
+    int commandDepth_ = 0;
+    std::vector<model::cQuarnelby> pending_;
     int batchDepth_ = 0;
     bool sameColumn_ = false;
 };

@@ -46,8 +46,8 @@ std::pair<int32_t, int32_t> MediaWorkingSet::FilterRun(int32_t S, int32_t F, int
 }
 
 bool MediaWorkingSet::MediaFilterA(const filter::cFilterList& objFilterList) {
-    ui::BusyGuard busy(busy_);
-    if (!busy) return false;
+    if (refuseBusy()) return false;
+    RunHold busy(*this);
     if (list_.empty()) return true;
     const int32_t conditions = objFilterList.Count();
     const int32_t direct = objFilterList.Direct();

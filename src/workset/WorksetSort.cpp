@@ -15,7 +15,7 @@
 #include "workset/MediaWorkingSet.h"
 
 void MediaWorkingSet::ColumnClick(int column) {
-    if (list_.empty() || busy_ || column < 0 || column >= VisibleColumnCount()) return;
+    if (list_.empty() || column < 0 || column >= VisibleColumnCount() || refuseBusy()) return;
     const int32_t order = ui::NextSortOrder(sortKey_, sortOrder_, column);
     sortKey_ = column;
     sortOrder_ = order;
@@ -125,7 +125,7 @@ void worksetPermute(std::vector<MediaWorkingSet::Entry>& list, std::vector<int32
 }  // namespace
 
 void MediaWorkingSet::SortRowsByColumn(int column, bool descending) {
-    if (list_.empty() || busy_ || column < 0 || column >= VisibleColumnCount()) return;
+    if (list_.empty() || column < 0 || column >= VisibleColumnCount() || refuseBusy()) return;
     const size_t n = list_.size();
     // Rows ordered by the cell texts as the list shows them (stable); names and authors
     // compare without regard to letter case, the padded number cells as they stand. Each
@@ -198,7 +198,7 @@ void MediaWorkingSet::SortRowsByColumn(int column, bool descending) {
 }
 
 void MediaWorkingSet::MediaSortByCombo(int32_t direction, bool keepReversed) {
-    if (list_.empty() || busy_) return;
+    if (list_.empty() || refuseBusy()) return;
     panel(QStringLiteral("媒体排序 ...请稍候。"));
     ResetScope r(*this);
     for (Entry& e : list_) e.cells.comboReversed = true;
@@ -213,8 +213,8 @@ float MediaWorkingSet::SortKeyOf(const model::cQuarnelby& m, int32_t criterion) 
 }
 
 void MediaWorkingSet::MediaRange(int32_t lSort, int32_t lUpDown, int32_t lFrom, int32_t lSize) {
-    ui::BusyGuard busy(busy_);
-    if (list_.empty() || !busy) return;
+    if (list_.empty() || refuseBusy()) return;
+    RunHold busy(*this);
     const bool range = lFrom != 0 && lSize != 0;
     if (!range && lSort < 1) return;
     const int64_t n = Count();
@@ -272,8 +272,8 @@ void MediaWorkingSet::MediaRange(int32_t lSort, int32_t lUpDown, int32_t lFrom, 
 }
 
 void MediaWorkingSet::MediaSortByAuthor(QHash<QString, int32_t>& DictAuthor) {
-    ui::BusyGuard busy(busy_);
-    if (list_.empty() || !busy) return;
+    if (list_.empty() || refuseBusy()) return;
+    RunHold busy(*this);
     const int32_t n = Count();
     startProgress(n, QStringLiteral("按媒体作者排序"));
     std::vector<int32_t> rank(static_cast<size_t>(n));

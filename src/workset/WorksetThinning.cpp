@@ -30,9 +30,9 @@ inline int maskDistance(uint64_t a, uint64_t b) {
 }  // namespace
 
 int32_t MediaWorkingSet::MediaDisperse(int32_t k) {
-    ui::BusyGuard busy(busy_);
     const int64_t n = Count();
-    if (!busy || n < 2 || k < 1 || k > 13) return 0;
+    if (n < 2 || k < 1 || k > 13 || refuseBusy()) return 0;
+    RunHold busy(*this);
     const int64_t pairs = n * (n - 1) / 2;
     // A bar beyond the 32-bit range moves in scaled steps.
     const int64_t scale = pairs / std::numeric_limits<int32_t>::max() + 1;
@@ -81,7 +81,8 @@ int32_t MediaWorkingSet::MediaDisperse(int32_t k) {
 }
 
 int32_t MediaWorkingSet::MediaOnlyGames(int32_t n) {
-    if (list_.empty() || busy_) return 0;
+    if (list_.empty() || refuseBusy()) return 0;
+    RunHold busy(*this);
     startProgress(Count(), QStringLiteral("排除非%1场媒体").arg(n));
     int32_t count = 0;
     for (int32_t i = 1; i <= Count(); ++i) {
@@ -99,7 +100,8 @@ int32_t MediaWorkingSet::MediaOnlyGames(int32_t n) {
 
 int32_t MediaWorkingSet::ExcludeDuplicates(int32_t mode) {
     const int32_t n = Count();
-    if (n == 0 || busy_) return 0;
+    if (n == 0 || refuseBusy()) return 0;
+    RunHold busy(*this);
     startProgress(n, mode == 1 ? QStringLiteral("复式唯一化") : QStringLiteral("媒体唯一化"));
     QSet<QString> seen;
     seen.reserve(n);
@@ -128,7 +130,8 @@ int32_t MediaWorkingSet::ExcludeDuplicates(int32_t mode) {
 
 int32_t MediaWorkingSet::SelectMediaByGames(const std::vector<int32_t>& SelectGames) {
     const int32_t n = Count();
-    if (n == 0 || busy_ || SelectGames.empty()) return 0;
+    if (n == 0 || SelectGames.empty() || refuseBusy()) return 0;
+    RunHold busy(*this);
     startProgress(n, QStringLiteral("按场次筛选媒体"));
     int32_t count = 0;
     for (int32_t i = 1; i <= n; ++i) {
@@ -148,8 +151,8 @@ int32_t MediaWorkingSet::SelectMediaByGames(const std::vector<int32_t>& SelectGa
 
 template <typename F>
 bool MediaWorkingSet::sweep(const QString& caption, const QString& done, F change) {
-    ui::BusyGuard busy(busy_);
-    if (!busy) return false;
+    if (refuseBusy()) return false;
+    RunHold busy(*this);
     const int32_t n = Count();
     startProgress(n, caption);
     for (int32_t i = 1; i <= n && i <= Count(); ++i) {

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include "generate/BetCountIndex.h"
 #include "generate/IntTessupRun.h"
 #include "groups/GroupDistribution.h"
 #include "groups/cMediaGroupA.h"
@@ -101,7 +102,8 @@ TEST_F(IntTessupTest, PlanLinesAndDefault) {
         const std::vector<IntPlanRow> rows = generate::LoadIntPlan(plan(QString::fromUtf8(c.body)));
         ASSERT_EQ(rows.size(), c.rows.size()) << c.body;
         for (size_t i = 0; i < rows.size(); ++i) {
-            EXPECT_EQ(model::BetCountTable[size_t(rows[i].layout)].BetCount, c.rows[i].first.toInt()) << c.body;
+            EXPECT_EQ(model::BetCountTable[size_t(rows[i].layout)].BetCount, c.rows[i].first.toInt())
+                << c.body;
             EXPECT_EQ(rows[i].count, c.rows[i].second) << c.body;
         }
     }
@@ -146,7 +148,8 @@ TEST_F(IntTessupTest, ModesAndSameDistribution) {
     auto outOf = [&](int mode, const char* planBody) {
         options_.mode = mode;
         EXPECT_FALSE(run({f}, QString::fromLatin1(planBody)).failed);
-        const QString name = QString::fromLatin1(planBody).split(QLatin1Char(' ')).join(QLatin1Char('-')).trimmed();
+        const QString name =
+            QString::fromLatin1(planBody).split(QLatin1Char(' ')).join(QLatin1Char('-')).trimmed();
         return linesOf(src_ + name + QStringLiteral("/m-") + name + QStringLiteral(".txt"));
     };
     // one media in mode 2 comes from the enhanced table, as in mode 1
@@ -163,10 +166,12 @@ TEST_F(IntTessupTest, ModesAndSameDistribution) {
     const QString g = addSource(QStringLiteral("n.txt"), sourceText());
     options_.mode = 0;
     EXPECT_FALSE(run({f, g}, QStringLiteral("6 20\r\n")).failed);
-    EXPECT_EQ(linesOf(src_ + QStringLiteral("6-20/m-6-20.txt")), linesOf(src_ + QStringLiteral("6-20/n-6-20.txt")));
+    EXPECT_EQ(linesOf(src_ + QStringLiteral("6-20/m-6-20.txt")),
+              linesOf(src_ + QStringLiteral("6-20/n-6-20.txt")));
     options_.same = false;
     EXPECT_FALSE(run({f, g}, QStringLiteral("6 20\r\n")).failed);
-    EXPECT_NE(linesOf(src_ + QStringLiteral("6-20/m-6-20.txt")), linesOf(src_ + QStringLiteral("6-20/n-6-20.txt")));
+    EXPECT_NE(linesOf(src_ + QStringLiteral("6-20/m-6-20.txt")),
+              linesOf(src_ + QStringLiteral("6-20/n-6-20.txt")));
 }
 
 TEST_F(IntTessupTest, LimitTexts) {
@@ -221,7 +226,8 @@ TEST_F(IntTessupTest, GroupsAndSummary) {
     const QString f1 = addSource(QStringLiteral("3x.txt"), sourceText());
     const QString f2 = addSource(QStringLiteral("k3.txt"), sourceText(1));
     QDir().mkpath(out + QStringLiteral("1-100"));
-    ASSERT_TRUE(text::writeTextAtomic(out + QStringLiteral("1-100/3old-1-100.txt"), QStringLiteral("OLD\r\n")));
+    ASSERT_TRUE(
+        text::writeTextAtomic(out + QStringLiteral("1-100/3old-1-100.txt"), QStringLiteral("OLD\r\n")));
     options_.collect = true;
     options_.zsm = true;
     const auto r = run({f1, f2}, QStringLiteral("1 1\r\n16384 1\r\n6 1\r\n1 100\r\n"), out);
@@ -287,6 +293,44 @@ TEST_F(IntTessupTest, SameBaseNameAndStop) {
     EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("1-1/e-1-1.txt")));
     EXPECT_EQ(linesOf(out + QStringLiteral("媒体集汇总/4 zn.txt")).size(), 1);
     EXPECT_EQ(statuses_.last(), QStringLiteral("批量智能媒体生成完毕。"));
+}
+
+TEST_F(IntTessupTest, RefusedWithoutTheDataFileOrWithABadLimitAndWritesNothing) {
+    const QString f = addSource(QStringLiteral("d.txt"), sourceText());
+    struct Case {
+        const char* limit;
+        bool refused;
+    };
+    // A limit that is no number, or below 0, is refused; an empty box takes the default.
+    const Case limits[] = {{"-1", true}, {"abc", true}, {"1.4.5", true}, {"", false}, {"0", false}};
+    for (const Case& c : limits) {
+        statuses_.clear();
+        const auto r = run({f}, QStringLiteral("6 2\r\n"), {}, QString::fromUtf8(c.limit));
+        EXPECT_EQ(statuses_.first().startsWith(QStringLiteral("“数值不低于”设置有误")), c.refused) << c.limit;
+        EXPECT_EQ(QFileInfo::exists(src_ + QStringLiteral("6-2")), !c.refused) << c.limit;
+        QDir(src_ + QStringLiteral("6-2")).removeRecursively();
+        (void)r;
+    }
+
+    // Without QuarnelbyCenter.dat the plan file cannot be read and the default plan has no
+    // layout: both runs refuse and write no folder at all.
+    ASSERT_TRUE(QFile::remove(app::AppFolder() + QStringLiteral("QuarnelbyCenter.dat")));
+    model::LoadGlobalData();
+    ASSERT_LT(generate::BetCountRow(QStringLiteral("16384")), 0);
+    const QString refusal =
+        QStringLiteral("数据文件QuarnelbyCenter.dat缺失或不完整，无法确定媒体的注数，未生成媒体。");
+    statuses_.clear();
+    const auto r = run({f}, QStringLiteral("6 2\r\n"));
+    EXPECT_EQ(r.status, refusal);
+    EXPECT_EQ(statuses_, QStringList{refusal});
+    statuses_.clear();
+    const auto g = generate::RunIntTessupGroups({f}, 1, QStringLiteral("1.4"), plan(QString()), false, {},
+                                                options_, hooks_);
+    EXPECT_EQ(g.status, refusal);
+    EXPECT_FALSE(busy_);
+    EXPECT_EQ(QDir(src_).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("src")});
 }
 
 }  // namespace test_int_tessup_run

@@ -755,6 +755,24 @@ TEST(MenuDispatch, ClearAllEmptiesTheCountsAndSaysSo) {
     EXPECT_EQ(host.calls, QStringList{"op:ClearAllMedia(0,0)"});
 }
 
+TEST(MenuDispatch, WorkingSetCommandsAreRefusedWhileARunOrAnImportHoldsTheSet) {
+    RecordingCommandHost host;
+    CommandDispatch d(host);
+    host.busy = true;
+    host.results["ClearAllMedia"].n = 4;
+    host.results["MediaHitsCheck"].ok = true;
+    // Clearing, the statistics and the kill-mark commands neither run nor claim success.
+    for (const char* key : {"ClearAll", "Stat-Distribute", "HitsCheck", "ClearKilled", "Restore"}) {
+        host.calls.clear();
+        d.PopupClick(Source::MediaPopup, key);
+        EXPECT_EQ(host.calls, QStringList{"panel:<busy>"}) << key;
+    }
+    host.busy = false;
+    host.calls.clear();
+    d.PopupClick(Source::MediaPopup, "ClearAll");
+    EXPECT_EQ(host.calls.first(), QStringLiteral("op:ClearAllMedia(0,0)"));
+}
+
 TEST(MenuDispatch, StatisticsSteps) {
     RecordingCommandHost host;
     CommandDispatch d(host);

@@ -44,6 +44,9 @@ public:
         return results.value(n);
     }
     int32_t mediaCount() override { return media; }
+    bool busy = false;  // a run or an import holds the working set
+    bool workingSetBusy() override { return busy; }
+    QString workingSetBusyText() override { return QStringLiteral("<busy>"); }
     int32_t currentIssueIndex() override { return issue; }
     int32_t expectBasis() override { return basis; }
     std::vector<int32_t> taskGroup(int list) override {

@@ -197,6 +197,47 @@ TEST_F(GlobalsTest, SixTasksGiveWayToTheBuiltInTable) {
     EXPECT_EQ(app::StoreRoot(), app::DefaultStoreRoot());
 }
 
+TEST_F(GlobalsTest, EveryHostComesFromTheUrlSectionWithTheBuiltInOneAsDefault) {
+    putShippedData();
+    putIni({QStringLiteral("[Url]"), QStringLiteral("www.okooo.example=votes.mirror.example:8080"),
+            QStringLiteral("kaijiang.zucai500.example=results.mirror.example"),
+            QStringLiteral("leitai.zucai500.example=contest.mirror.example"),
+            QStringLiteral("www.diyicai.example=orders.mirror.example"),
+            QStringLiteral("sports.sina.example=sports.mirror.example"),
+            QStringLiteral("live.bifen.example=live.mirror.example"),
+            QStringLiteral("push.tuisong.example=push.mirror.example"),
+            // Not a plain host: ignored, the built-in one stays.
+            QStringLiteral("www.zucai500.example=evil.example/steal?x=")});
+    (void)LoadGlobalData();
+    EXPECT_EQ(VotePortalHost, QStringLiteral("votes.mirror.example:8080"));
+    EXPECT_EQ(PortalResultsHost, QStringLiteral("results.mirror.example"));
+    EXPECT_EQ(PortalContestHost, QStringLiteral("contest.mirror.example"));
+    EXPECT_EQ(OrderListHost, QStringLiteral("orders.mirror.example"));
+    EXPECT_EQ(SportsPagesHost, QStringLiteral("sports.mirror.example"));
+    EXPECT_EQ(LiveScoreHost, QStringLiteral("live.mirror.example"));
+    EXPECT_EQ(PushServiceHost, QStringLiteral("push.mirror.example"));
+    EXPECT_EQ(PortalHost, kBuiltInPortalHost);
+    // The built-in task table takes them too: no task address keeps a replaced host.
+    const QStringList replaced = {kBuiltInVotePortalHost, kBuiltInPortalResultsHost,
+                                  kBuiltInPortalContestHost, kBuiltInOrderListHost, kBuiltInSportsPagesHost};
+    int mirrored = 0;
+    for (const TaskDef& t : TaskDefs) {
+        for (const QString& h : replaced) EXPECT_FALSE(t.Url.contains(h)) << t.Url.toStdString();
+        if (t.Url.contains(QStringLiteral("mirror.example"))) ++mirrored;
+    }
+    EXPECT_GE(mirrored, 5);
+    EXPECT_EQ(TaskDefs[6].Url, TaskFileUrl);
+
+    // Without the section every host is the built-in one again.
+    QFile::remove(app::IniFile());
+    (void)LoadGlobalData();
+    EXPECT_EQ(VotePortalHost, kBuiltInVotePortalHost);
+    EXPECT_EQ(PushServiceHost, kBuiltInPushServiceHost);
+    bool anyMirror = false;
+    for (const TaskDef& t : TaskDefs) anyMirror = anyMirror || t.Url.contains(QStringLiteral("mirror"));
+    EXPECT_FALSE(anyMirror);
+}
+
 TEST_F(GlobalsTest, BadOrMissingFilesAreReported) {
     // No files at all: empty tables, defaults, and a message for each data file.
     GlobalLoadReport report = LoadGlobalData();
@@ -266,6 +307,19 @@ TEST_F(GlobalsTest, OptionValues) {
         EXPECT_EQ(LocalMediaCover, c.coverOn) << c.cover.toStdString();
         EXPECT_EQ(TableWidth, c.widthValue) << c.width.toStdString();
     }
+}
+
+TEST_F(GlobalsTest, BettingProgramLibraryPath) {
+    // The matching windows write this path into their operation records; it is never loaded.
+    putIni({QStringLiteral("[Option]")});
+    LoadGlobalData();
+    EXPECT_EQ(BettingDllFile, QStringLiteral("C:\\Program Files\\智能投注师钻石版\\com\\ZZMTPJ.dll"));
+    putIni({QStringLiteral("[Option]"), QStringLiteral("BettingDll=D:\\智能投注师\\ZZMTPJ.dll // 钻石版")});
+    LoadGlobalData();
+    EXPECT_EQ(BettingDllFile, QStringLiteral("D:\\智能投注师\\ZZMTPJ.dll"));
+    putIni({QStringLiteral("[Option]")});
+    LoadGlobalData();
+    EXPECT_EQ(BettingDllFile, DefaultBettingDllFile());
 }
 
 }  // namespace test_globals

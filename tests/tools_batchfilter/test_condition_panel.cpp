@@ -139,6 +139,16 @@ TEST(ConditionPanel, ExportThenImportAndAFailedExportSaysSo) {
     EXPECT_TRUE(p.check("注数范围")->isChecked());
     EXPECT_FALSE(p.check("赔率冷热")->isChecked());
 
+    // An empty file applies nothing and claims no success (the batch filter windows).
+    p.emptyImportSaysEmpty = true;
+    const QString empty = d.path() + "/empty.txt";
+    ASSERT_TRUE(text::writeTextAtomic(empty, QString()));
+    const ConditionValues before = p.values();
+    dlg.queueOpen({empty});
+    p.importConditions();
+    EXPECT_EQ(p.values(), before);
+    EXPECT_EQ(main.panelText, "所选的条件文件是空文件，没有导入任何条件。");
+
     // A file that cannot be written: the status bar says so.
     main.panelText.clear();
     dlg.queueSave(d.path() + "/no/such/folder/c.txt");

@@ -3,9 +3,9 @@
 // in the final status, and what the window keeps from one opening to the next.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -22,14 +22,15 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
+#include "platform/ui/MouseUpButton.h"
+#include "platform/vb/VbError.h"
+#include "support/NamedChild.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
+#include "support/TestSupport.h"
 #include "tools/batchfilter/ConditionPanel.h"
 #include "tools/batchfilter/frmFilterCorvel.h"
 #include "tools/panel/FileListPanel.h"
-#include "platform/ui/MouseUpButton.h"
-#include "support/TestSupport.h"
-#include "support/NamedChild.h"
 
 namespace test_frm_filter_corvel {
 
@@ -37,8 +38,8 @@ using batchfilter::frmFilterCorvel;
 
 namespace {
 
-using testing_support::putBytes;
 using testing_support::fileBytes;
+using testing_support::putBytes;
 
 QByteArray media(const char* name, const char* items) { return QByteArray(name) + "\ta\t" + items + "\r\n"; }
 
@@ -129,6 +130,24 @@ TEST_F(FrmFilterCorvelTest, TheChecksOfTheRunsInTheirOrder) {
     w.fileList()->clearList();
     w.cmdSelect(0);
     EXPECT_EQ(main.panelText, QStringLiteral("尚未添加媒体文件。"));
+}
+
+TEST_F(FrmFilterCorvelTest, ABoundBeyondALongStopsTheRunWithTheOverflowText) {
+    frmFilterCorvel w(&main);
+    const QString out = dir.path() + "/out";
+    w.output()->setText(out);
+    tickName(w);
+    w.fileList()->addPaths({dir.path() + "/in/h.txt"}, false);
+    // Switched on or off, the box is read, and the run does not go on with one condition fewer.
+    for (const bool on : {true, false}) {
+        w.conditions()->check(QStringLiteral("注数范围"))->setChecked(on);
+        w.conditions()->box(QStringLiteral("注数范围"))->setText(QStringLiteral("1,99999999999"));
+        main.panelText.clear();
+        w.cmdFilter();
+        EXPECT_EQ(main.panelText, vb::standardDescription(6)) << on;
+        EXPECT_FALSE(main.calls.join("|").contains("StartProgress")) << on;
+        EXPECT_FALSE(QFileInfo::exists(out)) << on;
+    }
 }
 
 TEST_F(FrmFilterCorvelTest, SelectionFillsTheRowsAndWritesTheFiles) {

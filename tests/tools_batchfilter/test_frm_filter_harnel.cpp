@@ -18,14 +18,15 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
+#include "platform/vb/VbError.h"
+#include "support/NamedChild.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
+#include "support/TestSupport.h"
 #include "tools/batchfilter/ConditionPanel.h"
 #include "tools/batchfilter/frmFilterBat.h"
 #include "tools/batchfilter/frmFilterHarnel.h"
 #include "tools/panel/FileListPanel.h"
-#include "support/TestSupport.h"
-#include "support/NamedChild.h"
 
 namespace test_frm_filter_harnel {
 
@@ -33,8 +34,8 @@ using batchfilter::frmFilterHarnel;
 
 namespace {
 
-using testing_support::putBytes;
 using testing_support::fileBytes;
+using testing_support::putBytes;
 
 QByteArray media(const char* name, const char* items) { return QByteArray(name) + "\ta\t" + items + "\r\n"; }
 
@@ -108,6 +109,19 @@ TEST_F(FrmFilterHarnelTest, DiscretizationWinsOverExclusion) {
     w.cmdFilter();
     EXPECT_EQ(fileBytes(dir.path() + "/e/m(2).txt"), media("A", kOne) + media("B", kNear));
     EXPECT_TRUE(main.calls.contains(QStringLiteral("StartProgress:1:1: 批量媒体过滤 ")));
+}
+
+TEST_F(FrmFilterHarnelTest, ABoundBeyondALongStopsTheRunWithTheOverflowText) {
+    frmFilterHarnel w(&main);
+    tickName(w);
+    putBytes(dir.path() + "/m.txt", media("A", kOne));
+    w.fileList()->addPaths({dir.path() + "/m.txt"}, false);
+    w.output()->setText(dir.path() + "/o");
+    w.conditions()->check(QStringLiteral("胜局"))->setChecked(true);
+    w.conditions()->box(QStringLiteral("胜局"))->setText(QStringLiteral("-3000000000,5"));
+    w.cmdFilter();
+    EXPECT_EQ(main.panelText, vb::standardDescription(6));
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/o"));
 }
 
 TEST_F(FrmFilterHarnelTest, StoredValuesOutOfRangeLeaveTheDefaults) {

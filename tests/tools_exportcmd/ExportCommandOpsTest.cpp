@@ -262,10 +262,12 @@ TEST_F(ExportCommandTest, SuperMediaExportThroughTheDialog) {
         };
         return d;
     };
-    // Both files off: nothing written, still the completion message and the mark cleared.
-    ASSERT_TRUE(ExportZsmZcpFiles(set, nullptr, &svc, answer(false, false, {}, {}), sources));
-    EXPECT_EQ(svc.panelText, QStringLiteral("超级媒体/超级对比过滤方案导出完毕。"));
-    EXPECT_FALSE(set.MediaListDirty());
+    // Both files off (or the dialog cancelled): nothing written, no success claimed, the
+    // changed mark stays.
+    set.setMediaListDirty(true);
+    EXPECT_FALSE(ExportZsmZcpFiles(set, nullptr, &svc, answer(false, false, {}, {}), sources));
+    EXPECT_EQ(svc.panelText, QStringLiteral("没有导出超级媒体或超级对比过滤方案。"));
+    EXPECT_TRUE(set.MediaListDirty());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 
     // Both files, with the dialog's default parameters.

@@ -105,6 +105,61 @@ TEST(HitsCheckRun, WithoutAResultItSaysSoAndChangesNothing) {
     EXPECT_FALSE(f.rec.calls.join(QLatin1Char(' ')).contains(QStringLiteral("StartProgress")));
 }
 
+TEST(HitsCheckRun, MediaArrivingWhileTheRunYieldsJoinAfterItAndOthersAreRefused) {
+    Fixture f;
+    // 4096 media fill the list's storage exactly, so one more would move it while the run
+    // holds pointers into it.
+    const int n = 4096;
+    for (int i = 0; i < n; ++i) f.add(i % 2 ? kAll3 : QStringLiteral("1-1-1-1-1-1-1-1-1-1-1-1-1-1"));
+    f.setResult(0);
+    int turns = 0;
+    QStringList refusals;
+    f.ws.Yield = [&] {
+        if (++turns != 1) return;
+        // The clipboard and hand-off paths add through AddMedia; a clear and a second run are
+        // refused with the busy text.
+        EXPECT_TRUE(
+            f.ws.AddMedia(mediaOf(QStringLiteral("0-0-0-0-0-0-0-0-0-0-0-0-0-0"), QStringLiteral("late"))));
+        EXPECT_EQ(f.ws.Count(), n);
+        EXPECT_EQ(f.ws.PendingCount(), 1u);
+        f.ws.MediaClearAll();
+        refusals << f.rec.panelText;
+        EXPECT_FALSE(hitstats::StoreMediaDistribution(f.ws, &f.rec, {}));
+        refusals << f.rec.panelText;
+    };
+    EXPECT_TRUE(hitstats::MediaHitsCheck(f.ws, &f.rec, nullptr, f.hooks));
+    EXPECT_GT(turns, 0);
+    EXPECT_EQ(refusals, QStringList(2, MediaWorkingSet::BusyText()));
+    EXPECT_EQ(f.rec.panelText, QStringLiteral("媒体对奖完毕。"));
+    // The run scored the set it started with; the late media came in after it.
+    ASSERT_EQ(f.ws.Count(), n + 1);
+    EXPECT_EQ(f.ws.PendingCount(), 0u);
+    EXPECT_EQ(f.ws.CellText(1, MediaWorkingSet::ColHits), QStringLiteral(" 0"));
+    EXPECT_EQ(f.ws.CellText(2, MediaWorkingSet::ColHits), QStringLiteral("14"));
+    EXPECT_EQ(f.ws.Item(n + 1).Name(), QStringLiteral("late"));
+    EXPECT_EQ(f.ws.MediaCount(), n + 1);
+    EXPECT_EQ(stats::HitCheckStakeTotal, n);
+    EXPECT_FALSE(f.ws.Busy());
+}
+
+TEST(HitsCheckRun, RefusedWhileAnImportHoldsTheSet) {
+    Fixture f;
+    f.add(kAll3);
+    f.setResult(0);
+    f.ws.BeginImport();
+    EXPECT_FALSE(hitstats::MediaHitsCheck(f.ws, &f.rec, nullptr, f.hooks));
+    EXPECT_EQ(f.rec.panelText, MediaWorkingSet::BusyText());
+    EXPECT_EQ(f.distShown, 0);
+    f.ws.MediaClearAll();
+    EXPECT_EQ(f.ws.Count(), 1);
+    // The import's own media go straight in.
+    f.add(kAll3);
+    EXPECT_EQ(f.ws.Count(), 2);
+    f.ws.EndImport();
+    f.ws.MediaClearAll();
+    EXPECT_EQ(f.ws.Count(), 0);
+}
+
 TEST(DistributionRun, StoresSharesAndClearsOnNoBets) {
     Fixture f;
     f.add(kAll3);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <stdexcept>
 
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
@@ -35,6 +36,13 @@ QStringList column(const FileListPanel& p, int c) {
 }
 
 int32_t hugeCount(const QString&) { return 2147483647; }
+
+// Counts 3 for every file but "bad.txt", which fails the way a file system fault or a lack
+// of memory would.
+int32_t countOrThrow(const QString& path) {
+    if (path.endsWith(QStringLiteral("bad.txt"))) throw std::runtime_error("disk fault");
+    return 3;
+}
 
 }  // namespace
 
@@ -199,6 +207,24 @@ TEST(FileListPanel, PatternFolderButton) {
     EXPECT_EQ(main.panelText, "指定的文件夹下，没有有效的媒体文件。");
 }
 
+TEST(FileListPanel, AFailureWhileAddingAFolderEndsTheBarAndSaysSo) {
+    QTemporaryDir d;
+    RecordingMainServices main;
+    ui::ScriptedDialogService dlg;
+    FileListPanel p(Preset("frmSelectFix"), &main);
+    FileListPanel::FolderSource source;
+    source.key = QStringLiteral("test");
+    source.title = QStringLiteral("t");
+    source.scan = [&](const QString&) { return QStringList{d.path() + "/a.txt", d.path() + "/bad.txt"}; };
+    source.counter = countOrThrow;
+    dlg.queueFolder(d.path());
+    p.addFolderFrom(0, source);
+    EXPECT_FALSE(main.progressRunning);
+    EXPECT_EQ(main.panelText, "添加文件夹失败：disk fault。");
+    EXPECT_EQ(column(p, 0), QStringList{d.path() + "/a.txt"});  // the row added before stays
+    EXPECT_EQ(p.total(), 3);
+}
+
 TEST(FileListPanel, FolderMemoryAndTreeScan) {
     QTemporaryDir d;
     const QString root = d.path() + "/z/";
@@ -315,6 +341,100 @@ TEST(FileListPanel, ModifiersPickTheFolderPatternOrWalkTheTree) {
     EXPECT_EQ(deep.total(), 10);
 }
 
+TEST(FileListPanel, TheFltVariantFiltersScansAndKeepsItsKeys) {
+    QTemporaryDir d;
+    const QString root = d.path() + "/p/";
+    for (const char* n : {"a.txt", "B.ZSM", "c.doc", "e.FLT", "sub/d.txt", "sub/g.flt"})
+        putBytes(root + n, "1\r\n2\r\n");
+    auto names = [&root](const FileListPanel& p) {
+        QStringList out;
+        for (const QString& f : p.GetListFiles()) out << f.mid(root.size());
+        out.sort(Qt::CaseInsensitive);
+        return out;
+    };
+    ui::ScriptedDialogService dlg;
+    struct Case {
+        const char* window;
+        const char* prefix;
+        const char* filter;
+        QStringList flat, deep;
+    };
+    const Case cases[] = {
+        {"frmFlt", "Flt", "flt文件(*.flt)", {"e.FLT"}, {"e.FLT", "sub/g.flt"}},
+        {"frmCorvelGen",
+         "CorvelGen",
+         "媒体文件(*.txt;*.zsm;*.flt)",
+         {"a.txt", "B.ZSM", "e.FLT"},
+         {"a.txt", "B.ZSM", "e.FLT", "sub/d.txt", "sub/g.flt"}},
+    };
+    for (const Case& c : cases) {
+        const QString fileKey = QString::fromLatin1(c.prefix) + "_File";
+        const QString folderKey = QString::fromLatin1(c.prefix) + "_Folder";
+        settings::DeleteSetting(fileKey);
+        settings::DeleteSetting(folderKey);
+        const PanelVariant v = Preset(c.window);
+        EXPECT_EQ(v.filters.front().description, QString::fromUtf8(c.filter)) << c.window;
+        FileListPanel p(v, nullptr);
+
+        // The folder button starts in the program folder until a folder was chosen; then there.
+        p.addFolder(0);
+        EXPECT_EQ(dlg.folderStarts.back(), app::AppFolder()) << c.window;
+        EXPECT_EQ(dlg.folderTitles.back(), "请选择存放媒体文件的文件夹：");
+        dlg.queueFolder(root);
+        p.addFolder(0);
+        EXPECT_EQ(names(p), c.flat) << c.window;
+        EXPECT_EQ(settings::GetSetting(folderKey), root);
+        p.addFolder(0);  // cancelled
+        EXPECT_EQ(dlg.folderStarts.back(), root);
+        settings::SaveSetting(folderKey, d.path() + "/gone");
+        p.addFolder(0);
+        EXPECT_EQ(dlg.folderStarts.back(), app::AppFolder());
+
+        // With a modifier: every subfolder, still counted.
+        p.clearList();
+        dlg.queueFolder(root);
+        p.addFolder(1);
+        EXPECT_EQ(names(p), c.deep) << c.window;
+        EXPECT_EQ(p.total(), 2 * c.deep.size());
+
+        // The open dialog starts at the kept file and keeps the first file chosen.
+        settings::SaveSetting(fileKey, root + "x.flt");
+        dlg.queueOpen({root + "a.txt", root + "e.FLT"});
+        p.addFiles(0);
+        EXPECT_EQ(dlg.openRequests.back().fileName, root + "x.flt");
+        EXPECT_EQ(dlg.openRequests.back().title, "选择媒体文件");
+        EXPECT_EQ(settings::GetSetting(fileKey), root + "a.txt");
+        EXPECT_EQ(p.rowText(p.rowCount() - 1, 1), "2");
+        settings::DeleteSetting(fileKey);
+        settings::DeleteSetting(folderKey);
+    }
+    EXPECT_EQ(Preset("frmFlt").listFile, "Flt.lst");
+    EXPECT_EQ(Preset("frmCorvelGen").listFile, "gen.lst");
+}
+
+TEST(FileListPanel, TheSecondPrizeListCountsBetsWithTheBlanksAfter) {
+    QTemporaryDir d;
+    const QString a = d.path() + "/a.txt", b = d.path() + "/b.zsm";
+    putBytes(a, QByteArray(16 * 3, '3'));
+    putBytes(b, QByteArray(29 * 2, '3'));
+    FileListPanel p(Preset("frmCorvelSecond"), nullptr);
+    p.setListFilePath(d.path() + "/list.txt");
+    p.addPaths({a, b}, false);
+    EXPECT_EQ(p.rowText(0, 1), "3     ");
+    EXPECT_EQ(p.rowText(1, 1), "2     ");
+    EXPECT_EQ(p.total(), 5);
+    EXPECT_EQ(p.view()->headerItem()->text(1), "注数");
+    p.unload();
+    EXPECT_EQ(text::readBytes(d.path() + "/list.txt"),
+              text::toGbk("文件名\t注数\r\n\r\n" + a + "\t3     \r\n" + b + "\t2     \r\n"));
+    ui::ScriptedDialogService dlg;
+    p.addFiles(0);
+    EXPECT_EQ(dlg.openRequests.back().title, "选择单注集文件");
+    EXPECT_EQ(dlg.openRequests.back().filters.front().description, "文本文件(*.txt;*.zsm)");
+    EXPECT_EQ(Preset("frmCorvelSecond").progressCaption, "添加单注集文件");
+    EXPECT_TRUE(Preset("frmCorvelSecond").sorts);
+}
+
 TEST(FileListPanel, ListFileThroughActivationAndUnload) {
     QTemporaryDir d;
     FileListPanel p(Preset("frmCorvel"), nullptr);
@@ -394,7 +514,7 @@ TEST(FileListPanel, ImportReplacesTheRowsAndExportWritesTheLayout) {
 
 TEST(FileListPanel, EveryPresetBuilds) {
     const QString shots = qEnvironmentVariable("QC_PANEL_SHOTS");
-    ASSERT_EQ(Presets().size(), 21);
+    ASSERT_EQ(Presets().size(), 27);
     for (const PanelVariant& v : Presets()) {
         FileListPanel p(v, nullptr);
         p.setListFilePath(QString());

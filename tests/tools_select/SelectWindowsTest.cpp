@@ -17,13 +17,14 @@
 #include "platform/text/TextFile.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/OwnStatus.h"
+#include "support/NamedChild.h"
 #include "support/ScriptedDialogService.h"
 #include "tools/select/ExpectFilterChoice.h"
 #include "tools/select/SortSelectEngine.h"
 #include "tools/select/frmCorvelFilterExp.h"
 #include "tools/select/frmSortSelect.h"
+#include "util/RangeTexts.h"
 #include "workset/save/CustomFilters.h"
-#include "support/NamedChild.h"
 
 namespace SelectWindowsTest {
 
@@ -200,7 +201,7 @@ TEST(ExpectFilterDialog, RangeTexts) {
     };
     for (const Case& c : cases) {
         float lo = 99, hi = 99;
-        EXPECT_EQ(wssave::GetRange(QString::fromLatin1(c.text), lo, hi), c.ok) << c.text;
+        EXPECT_EQ(util::GetDecimalRange(QString::fromLatin1(c.text), lo, hi), c.ok) << c.text;
         if (c.ok) {
             EXPECT_FLOAT_EQ(lo, c.lo) << c.text;
             EXPECT_FLOAT_EQ(hi, c.hi) << c.text;

@@ -18,12 +18,12 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
+#include "support/NamedChild.h"
+#include "support/RecordingMainServices.h"
+#include "support/TestSupport.h"
+#include "support/WriteFaults.h"
 #include "tools/panel/FileListPanel.h"
 #include "tools/select/frmDisperseBat.h"
-#include "support/RecordingMainServices.h"
-#include "support/WriteFaults.h"
-#include "support/TestSupport.h"
-#include "support/NamedChild.h"
 
 namespace test_frm_disperse_bat {
 
@@ -31,20 +31,18 @@ using selecttool::frmDisperseBat;
 
 namespace {
 
-using testing_support::putBytes;
 using testing_support::fileBytes;
+using testing_support::putBytes;
 
 const QByteArray kA = "a\tx\t3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n";
 const QByteArray kB = "b\tx\t31-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n";
 
-const char* const kKeys[] = {"DisperseBat_Disperse",          "DisperseBat_SortTypeDisperse",
-                             "DisperseBat_SortCheckDisperse", "DisperseBat_SortDirectDisperse",
-                             "DisperseBat_txtOutputDisperse", "DisperseBat_SortType",
-                             "DisperseBat_SortCheck",         "DisperseBat_SortDirect",
-                             "DisperseBat_SortFrom",          "DisperseBat_SortSize",
-                             "DisperseBat_SortRangeCheck",    "DisperseBat_txtOutput",
-                             "DisperseBat_frmPosition1",      "DisperseBat_szLastName",
-                             "DisperseBat_szFolder"};
+const char* const kKeys[] = {
+    "DisperseBat_Disperse",           "DisperseBat_SortTypeDisperse",  "DisperseBat_SortCheckDisperse",
+    "DisperseBat_SortDirectDisperse", "DisperseBat_txtOutputDisperse", "DisperseBat_SortType",
+    "DisperseBat_SortCheck",          "DisperseBat_SortDirect",        "DisperseBat_SortFrom",
+    "DisperseBat_SortSize",           "DisperseBat_SortRangeCheck",    "DisperseBat_txtOutput",
+    "DisperseBat_frmPosition1",       "DisperseBat_szLastName",        "DisperseBat_szFolder"};
 
 void freshStart() {
     QFile::remove(app::SideFile(QStringLiteral("Disperse.lst")));
@@ -63,7 +61,8 @@ public:
         RecordingMainServices::SetProgress(v);
         last = v;
         if (v == at && window)
-            QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            QCoreApplication::postEvent(window,
+                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     }
 };
 
@@ -119,6 +118,29 @@ TEST_F(FrmDisperseBatTest, DiscretizationChecksAndNames) {
     w.cmdDisperse();
     EXPECT_TRUE(QFile::exists(out9 + "/离散1.txt"));
     EXPECT_TRUE(QFile::exists(out9 + "/离散9.txt"));
+}
+
+TEST_F(FrmDisperseBatTest, TheListIsInPathOrderFromTheStartSoTheNumbersFollowIt) {
+    const QStringList files = makeFiles(3);  // f01, f02, f03
+    const QByteArray small = kA;
+    putBytes(files[0], small);  // f01 alone is told apart by its output
+    {
+        frmDisperseBat w(&main);
+        w.fileList()->addPaths({files[2], files[0]}, false);
+        w.fileList()->addPaths({files[1]}, false);
+        EXPECT_EQ(w.fileList()->GetListFiles(), files);
+        const QString out = dir.path() + "/o";
+        child<QLineEdit>(w, "txtOutputDisperse")->setText(out);
+        w.cmdDisperse();
+        EXPECT_EQ(fileBytes(out + "/离散1.txt"), small);
+        w.close();
+    }
+    // The stored list read back in another order still comes up sorted.
+    ASSERT_TRUE(text::writeTextAtomic(app::SideFile(QStringLiteral("Disperse.lst")),
+                                      files[2] + "\t3\r\n" + files[0] + "\t1\r\n" + files[1] + "\t3"));
+    frmDisperseBat w(&main);
+    w.fileList()->activate();
+    EXPECT_EQ(w.fileList()->GetListFiles(), files);
 }
 
 TEST_F(FrmDisperseBatTest, EscInTheThirdFileOfTenFinishesIt) {

@@ -205,4 +205,31 @@ TEST(FileNames, NextFreeFileNameKeepsWidthAndStopsAtItsLimit) {
     EXPECT_EQ(NextFreeFileName(at("plan.zsm")), at("plan.zsm"));  // nothing to raise
 }
 
+TEST(FileNames, NextFreeFileNameCopyNumbersLeaveOtherDigitsAlone) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto at = [&](const char* name) { return dir.filePath(QString::fromUtf8(name)); };
+    auto touch = [](const QString& path) { ASSERT_TRUE(text::writeTextAtomic(path, QStringLiteral("x"))); };
+    constexpr FreeName copy = FreeName::CopyNumber;
+    EXPECT_EQ(NextFreeFileName(at("a.b.txt"), 10000, copy), at("a.b.txt"));  // free as given
+    touch(at("a.b.txt"));
+    // A name without a number gets one, before the extension from the first dot.
+    EXPECT_EQ(NextFreeFileName(at("a.b.txt"), 10000, copy), at("a(2).b.txt"));
+    touch(at("a(2).b.txt"));
+    EXPECT_EQ(NextFreeFileName(at("a.b.txt"), 10000, copy), at("a(3).b.txt"));
+    EXPECT_EQ(NextFreeFileName(at("a(2).b.txt"), 10000, copy), at("a(3).b.txt"));  // goes on from 2
+    // An issue number is not a copy number: 2009069 stays.
+    touch(at("2009069.txt"));
+    EXPECT_EQ(NextFreeFileName(at("2009069.txt"), 10000, copy), at("2009069(2).txt"));
+    EXPECT_EQ(NextFreeFileName(at("2009069.txt")), at("2009070.txt"));  // the other mode raises it
+    touch(at("[替换]x(二等).zsm"));
+    EXPECT_EQ(NextFreeFileName(at("[替换]x(二等).zsm"), 10000, copy), at("[替换]x(二等)(2).zsm"));
+    // The step limit gives the last name tried.
+    touch(at("2009069(2).txt"));
+    EXPECT_EQ(NextFreeFileName(at("2009069.txt"), 1, copy), at("2009069(2).txt"));
+    EXPECT_EQ(NextFreeFileName(at("2009069.txt"), 2, copy), at("2009069(3).txt"));
+    touch(at("noext"));
+    EXPECT_EQ(NextFreeFileName(at("noext"), 10000, copy), at("noext(2)"));
+}
+
 }  // namespace test_filenames

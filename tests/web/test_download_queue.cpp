@@ -174,6 +174,16 @@ TEST_F(DownloadQueueTest, JobsOfEachTaskKind) {
                            "&format=json&LotteryNo=5001&LotteryType=ToTo&Type=percent&Sort=2"),
             QStringLiteral("odds https://www.zucai500.example/static/public/sfc/daigou/xml/05001.xml")}));
     EXPECT_EQ(taskPanel_.last(), QStringLiteral("任务：26个"));
+
+    // The vote and draw-information channels go to the host the ini file set in place of the
+    // built-in one.
+    channels_.clear();
+    model::VotePortalHost = QStringLiteral("votes.mirror.example");
+    q.CreateJobs({8, 3}, false);
+    model::VotePortalHost = model::kBuiltInVotePortalHost;
+    EXPECT_TRUE(channels_.contains(QStringLiteral("14 https://votes.mirror.example/zucai/5001/")))
+        << channels_.join("|").toStdString();
+    EXPECT_TRUE(channels_.filter(QStringLiteral("vote https://votes.mirror.example/ajax/")).size() == 1);
 }
 
 TEST_F(DownloadQueueTest, PastedLinksBecomeMediaJobs) {

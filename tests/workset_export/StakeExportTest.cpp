@@ -245,6 +245,14 @@ TEST(BetRecords, ThreeBetFileByteExact) {
                                                 "333#3#3#3#3#33\r\n"
                                                 "303#3#3#3#3#31\r\n"
                                                 "303#3#3#3#3#31\r\n"));
+
+    // A layout that fixes no match: fourteen open characters whatever the code.
+    BetRecordLayout none;
+    none.fixesNone = true;
+    QByteArray rec;
+    AppendBetRecord(rec, 0, none);
+    AppendBetRecord(rec, 4782968, none);
+    EXPECT_EQ(rec, QByteArray("**************\r\n**************\r\n"));
 }
 
 TEST(BetRecords, BuffersAndFailures) {

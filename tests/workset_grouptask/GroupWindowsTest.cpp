@@ -21,6 +21,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/KeyedListModel.h"
+#include "platform/ui/ShellOpen.h"
 #include "platform/ui/ToolWindowRegistry.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
@@ -306,7 +307,7 @@ TEST(GroupCustomWindow, RunsOverTheListedFilesWithItsChecksAndMessages) {
     rec.issues = {QStringLiteral("2009069")};
     rec.issueIndex = 0;
     QStringList opened;
-    frmGroupCustom::ShellOpen() = [&](const QString& p) { opened << p; };
+    ui::ShellOpen() = [&](const QString& p) { opened << p; };
     ui::ScriptedDialogService dialogs;
 
     auto* w = new frmGroupCustom(&rec);
@@ -368,7 +369,7 @@ TEST(GroupCustomWindow, RunsOverTheListedFilesWithItsChecksAndMessages) {
                                                               QStringLiteral("\t0\r\n"));
     EXPECT_EQ(text::readText(frmGroupCustom::TaskFile()), QStringLiteral("1\t1\r\n"));
     delete w;
-    frmGroupCustom::ShellOpen() = {};
+    ui::ShellOpen() = {};
 }
 
 TEST(GroupCustomWindow, FileListComesBackSortsAndEmptiesItsFile) {

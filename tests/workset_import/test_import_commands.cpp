@@ -224,6 +224,33 @@ TEST_F(ImportCommandsTest, StopRequestEndsTheRunKeepingWhatCameBefore) {
     EXPECT_FALSE(stopping.progressRunning);
 }
 
+TEST_F(ImportCommandsTest, NothingClearsOrSortsTheSetWhileAnImportRuns) {
+    const QString big = bigMediaFile();
+    ASSERT_FALSE(big.isEmpty());
+    QStringList refusals;
+    int turns = 0;
+    ws.Yield = [&] {
+        if (ws.Count() == 0 || ++turns % 50 != 1) return;
+        // What a menu command or a tool would do meanwhile: refused, the import goes on.
+        rec.panelText.clear();
+        ws.MediaClearAll();
+        refusals << rec.panelText;
+        rec.panelText.clear();
+        ws.ColumnClick(MediaWorkingSet::ColName);
+        refusals << rec.panelText;
+    };
+    const ImportResult r = ImportFilesToWorkingSet({big}, context, hooks);
+    ws.Yield = nullptr;
+    ASSERT_FALSE(refusals.isEmpty());
+    EXPECT_EQ(refusals, QStringList(refusals.size(), MediaWorkingSet::BusyText()));
+    EXPECT_EQ(r.Media, 250);
+    EXPECT_EQ(ws.Count(), 250);  // the count the status gives is what the list holds
+    EXPECT_EQ(ws.MediaCount(), 250);
+    EXPECT_FALSE(ws.Busy());
+    ws.MediaClearAll();
+    EXPECT_EQ(ws.Count(), 0);
+}
+
 TEST_F(ImportCommandsTest, StoppedImportSaysSoAndWhatItKept) {
     const QString big = bigMediaFile();
     ASSERT_FALSE(big.isEmpty());

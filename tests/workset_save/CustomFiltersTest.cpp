@@ -4,6 +4,7 @@
 #include "model/MediaMeasures.h"
 #include "platform/settings/Settings.h"
 #include "support/RecordingMainServices.h"
+#include "util/RangeTexts.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/save/CustomFilters.h"
 
@@ -153,7 +154,7 @@ TEST(CustomFilterExpect, RangeTexts) {
     };
     for (const Case& c : cases) {
         float lo = -7, hi = -7;
-        EXPECT_EQ(wssave::GetRange(QString::fromUtf8(c.text), lo, hi), c.ok) << c.text;
+        EXPECT_EQ(util::GetDecimalRange(QString::fromUtf8(c.text), lo, hi), c.ok) << c.text;
         if (c.ok) {
             EXPECT_FLOAT_EQ(lo, c.lo) << c.text;
             EXPECT_FLOAT_EQ(hi, c.hi) << c.text;

@@ -111,8 +111,8 @@ ConditionPanel::ConditionPanel(const ConditionSchema& schema, MainServices* main
             cboMatch_->setObjectName(r.box2);
             cboMatch_->setEditable(true);
             cboMatch_->setInsertPolicy(QComboBox::NoInsert);
-            cboMatch_->addItems({QStringLiteral("精确匹配"), QStringLiteral("模糊匹配"), QStringLiteral("反向匹配"),
-                                 QStringLiteral("相似匹配")});
+            cboMatch_->addItems({QStringLiteral("精确匹配"), QStringLiteral("模糊匹配"),
+                                 QStringLiteral("反向匹配"), QStringLiteral("相似匹配")});
             grid->addWidget(cboMatch_, gridRow, 5);
             txtRange_ = new QLineEdit(this);
             txtRange_->setObjectName(r.box3);
@@ -252,7 +252,8 @@ void ConditionPanel::exportConditions() {
     const QString chosen = r.accepted && !r.files.isEmpty() ? r.files.front() : QString();
     if (!sharedConditionPath || !chosen.isEmpty()) remembered = chosen;
     if (chosen.isEmpty()) return;
-    const bool ok = text::writeBytesAtomic(chosen, text::toGbk(conditionText() + (exportTail ? exportTail() : QString())));
+    const bool ok = text::writeBytesAtomic(
+        chosen, text::toGbk(conditionText() + (exportTail ? exportTail() : QString())));
     if (main_)
         main_->SetPanelText(ok ? QStringLiteral("媒体过滤条件保存完毕。")
                                : QStringLiteral("媒体过滤条件保存失败：") + chosen);
@@ -274,13 +275,19 @@ void ConditionPanel::importConditions() {
     if (chosen.isEmpty() || !QFile::exists(chosen)) return;
     bool ok = false;
     const QString content = text::readText(chosen, &ok);
-    if (!ok) return;  // a read failure ends the import quietly; an empty file applies nothing
+    if (!ok) return;  // a read failure ends the import quietly
+    if (content.isEmpty() && emptyImportSaysEmpty) {
+        // Nothing to apply: no success is claimed.
+        if (main_) main_->SetPanelText(QStringLiteral("所选的条件文件是空文件，没有导入任何条件。"));
+        return;
+    }
     applyConditionText(content);
     if (main_) main_->SetPanelText(QStringLiteral("媒体过滤条件导入完毕。"));
 }
 
 void ConditionPanel::loadHistories(const QString& mediaPath, const QString& authorPath,
-                                   const QString& mediaKey, const QString& authorKey, bool missingSelectsFirst) {
+                                   const QString& mediaKey, const QString& authorKey,
+                                   bool missingSelectsFirst) {
     struct One {
         QComboBox* box;
         mediafilter::HistoryList* list;
@@ -308,9 +315,15 @@ void ConditionPanel::saveHistories(const QString& mediaPath, const QString& auth
     const QComboBox* author = combo(QStringLiteral("媒体作者"));
     if (media) mediafilter::SaveHistoryList(mediaHistory_.entries, mediaPath);
     if (author) mediafilter::SaveHistoryList(authorHistory_.entries, authorPath);
+    saveHistoryPositions(mediaKey, authorKey);
+}
+
+void ConditionPanel::saveHistoryPositions(const QString& mediaKey, const QString& authorKey) const {
     using ConditionPanel_detail::selectedPosition;
-    if (media) settings::SaveSetting(mediaKey, QString::number(selectedPosition(media)));
-    if (author) settings::SaveSetting(authorKey, QString::number(selectedPosition(author)));
+    if (const QComboBox* media = combo(QStringLiteral("媒体名称")))
+        settings::SaveSetting(mediaKey, QString::number(selectedPosition(media)));
+    if (const QComboBox* author = combo(QStringLiteral("媒体作者")))
+        settings::SaveSetting(authorKey, QString::number(selectedPosition(author)));
 }
 
 void ConditionPanel::rememberPattern(QComboBox* c) {

@@ -31,7 +31,10 @@ public:
     const ConditionSchema& schema() const { return schema_; }
     ConditionValues values() const;
     void setValues(const ConditionValues& v);
-    filter::cFilter buildFilter() const { return BuildConditions(schema_, values()); }
+    // raiseOverflow: see BuildConditions (the batch windows stop their run on it).
+    filter::cFilter buildFilter(bool raiseOverflow = false) const {
+        return BuildConditions(schema_, values(), raiseOverflow);
+    }
     QString conditionText() const { return WriteConditions(schema_, values()); }
     int applyConditionText(const QString& text);
 
@@ -49,6 +52,9 @@ public:
     // One remembered path for both export and import, kept when a dialog is cancelled (the
     // batch generation window). Otherwise each command keeps its own and a cancel forgets it.
     bool sharedConditionPath = false;
+    // An empty file chosen for import says that nothing was imported (the batch filter and
+    // generation windows) instead of the completion text.
+    bool emptyImportSaysEmpty = false;
 
     void checkAll(bool on);
     void resultToKai();
@@ -64,6 +70,8 @@ public:
                        const QString& authorKey, bool missingSelectsFirst = true);
     void saveHistories(const QString& mediaPath, const QString& authorPath, const QString& mediaKey,
                        const QString& authorKey) const;
+    // Only the selected positions of the two combos (-1 when the text is no list entry).
+    void saveHistoryPositions(const QString& mediaKey, const QString& authorKey) const;
     // Adds a pattern combo's text to its history (on leaving the combo).
     void rememberPattern(QComboBox* box);
 

@@ -115,8 +115,16 @@ ConditionSchema makeGen13() {
     return s;
 }
 
-bool intRange(const ConditionSchema& s, const QString& text, int32_t& lo, int32_t& hi) {
-    if (s.batchReaders) return util::GetIntRange(text, lo, hi);  // overflow goes to the caller
+ConditionSchema makeGenGorsk() {
+    ConditionSchema s = makeGen13();
+    s.name = QStringLiteral("Gen-Gorsk");
+    for (ConditionRow& r : s.rows)
+        if (r.field == FilterField::Stakes) r.keys = KeySet::Stakes;
+    return s;
+}
+
+bool intRange(const ConditionSchema& s, const QString& text, int32_t& lo, int32_t& hi, bool raise) {
+    if (s.batchReaders || raise) return util::GetIntRange(text, lo, hi);  // overflow goes to the caller
     try {
         return util::GetIntRange(text, lo, hi);
     } catch (const vb::Error&) {
@@ -124,11 +132,11 @@ bool intRange(const ConditionSchema& s, const QString& text, int32_t& lo, int32_
     }
 }
 
-bool floatRange(const ConditionSchema& s, const QString& text, float& lo, float& hi) {
+bool floatRange(const ConditionSchema& s, const QString& text, float& lo, float& hi, bool raise) {
     try {
         return s.batchReaders ? util::GetFloatRange(text, lo, hi) : util::ParseSingleRange(text, lo, hi);
     } catch (const vb::Error&) {
-        if (s.batchReaders) throw;
+        if (s.batchReaders || raise) throw;
         return false;
     }
 }
@@ -211,6 +219,11 @@ const ConditionSchema& Gen13Schema() {
     return s;
 }
 
+const ConditionSchema& GenGorskSchema() {
+    static const ConditionSchema s = ConditionSchema_detail::makeGenGorsk();
+    return s;
+}
+
 int32_t MatchTypeOf(const QString& modeText) {
     const QString t = modeText.trimmed();
     if (t == QStringLiteral("精确匹配")) return 0;
@@ -221,11 +234,13 @@ int32_t MatchTypeOf(const QString& modeText) {
 
 ConditionValues DefaultValues(const ConditionSchema& schema) {
     ConditionValues v;
-    for (const ConditionRow& r : schema.rows) v.push_back({false, r.defaultText, r.defaultText2, r.defaultText3});
+    for (const ConditionRow& r : schema.rows)
+        v.push_back({false, r.defaultText, r.defaultText2, r.defaultText3});
     return v;
 }
 
-filter::cFilter BuildConditions(const ConditionSchema& schema, const ConditionValues& values) {
+filter::cFilter BuildConditions(const ConditionSchema& schema, const ConditionValues& values,
+                                bool raiseOverflow) {
     using namespace ConditionSchema_detail;
     filter::cFilter f;
     for (size_t i = 0; i < schema.rows.size() && i < values.size(); ++i) {
@@ -239,17 +254,17 @@ filter::cFilter BuildConditions(const ConditionSchema& schema, const ConditionVa
                 break;
             case ValueKind::IntRange: {
                 int32_t lo = 0, hi = 0;
-                if (intRange(schema, v.text, lo, hi) && v.on) setInt(f, r.field, lo, hi);
+                if (intRange(schema, v.text, lo, hi, raiseOverflow) && v.on) setInt(f, r.field, lo, hi);
                 break;
             }
             case ValueKind::FloatRange: {
                 float lo = 0, hi = 0;
-                if (floatRange(schema, v.text, lo, hi) && v.on) setFloat(f, r.field, lo, hi);
+                if (floatRange(schema, v.text, lo, hi, raiseOverflow) && v.on) setFloat(f, r.field, lo, hi);
                 break;
             }
             case ValueKind::SingleBet: {
                 int32_t lo = 0, hi = 0;
-                if (!intRange(schema, v.text2, lo, hi) || !v.on) break;
+                if (!intRange(schema, v.text2, lo, hi, raiseOverflow) || !v.on) break;
                 QString kai = v.text;
                 kai.remove(QChar('\r'));
                 kai.remove(QChar('\n'));
@@ -262,7 +277,7 @@ filter::cFilter BuildConditions(const ConditionSchema& schema, const ConditionVa
             }
             case ValueKind::Match: {
                 int32_t lo = 0, hi = 0;
-                if (!intRange(schema, v.text3, lo, hi) || !v.on) break;
+                if (!intRange(schema, v.text3, lo, hi, raiseOverflow) || !v.on) break;
                 const model::cQuarnelby m = formats::ParseMediaTextLine(v.text);
                 if (m.Amount() <= 0) break;
                 f.setItems(m.Items());

@@ -9,6 +9,8 @@
 //   Gen13Schema():      the rows of the batch generation windows: the twelve of the select
 //                       windows plus 复式匹配 (a multiple, its match mode and hit range); the
 //                       name and author rows are kept in the files only.
+//   GenGorskSchema():   Gen13Schema() with the bet-count box of the random batch window,
+//                       which lets every key code below 32 through (KeySet::Stakes).
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -73,6 +75,7 @@ struct ConditionSchema {
 const ConditionSchema& Select12Schema();
 const ConditionSchema& FilterBat14Schema();
 const ConditionSchema& Gen13Schema();
+const ConditionSchema& GenGorskSchema();
 
 // The match mode of a 复式匹配 mode text (trimmed): 精确匹配 0, 反向匹配 2, 相似匹配 3, any other 1.
 int32_t MatchTypeOf(const QString& modeText);
@@ -81,7 +84,7 @@ int32_t MatchTypeOf(const QString& modeText);
 struct ConditionState {
     bool on = false;
     QString text;
-    QString text2;  // SingleBet: the hit range; Match: the mode text
+    QString text2;              // SingleBet: the hit range; Match: the mode text
     QString text3 = QString();  // Match: the hit range
     bool operator==(const ConditionState&) const = default;
 };
@@ -93,7 +96,11 @@ ConditionValues DefaultValues(const ConditionSchema& schema);
 // A new cFilter from the ticked rows whose texts are accepted. Every range text is read,
 // ticked or not: with the batch readers a whole number beyond a Long raises vb::Error 6. A
 // single bet that does not give 14 codes leaves its row out.
-filter::cFilter BuildConditions(const ConditionSchema& schema, const ConditionValues& values);
+// raiseOverflow: a whole-number bound beyond a Long (or a decimal one beyond a Single) in any
+// range box, switched on or not, raises vb::Error 6 instead of dropping that condition (the
+// schemas with the batch readers always raise).
+filter::cFilter BuildConditions(const ConditionSchema& schema, const ConditionValues& values,
+                                bool raiseOverflow = false);
 
 // The condition text: one line per row, key TAB value(s), TAB "0" when switched off, CR LF
 // between lines and none after the last. A value never breaks its line: CR and LF are left

@@ -80,6 +80,7 @@ void frmFilterBat::build() {
     auto* fraFilter = new QGroupBox(QStringLiteral(" 媒体过滤 "), this->body());
     fraFilter->setObjectName(QStringLiteral("fraFilter"));
     panel_ = new ConditionPanel(FilterBat14Schema(), main(), true, fraFilter);
+    panel_->emptyImportSaysEmpty = true;
     auto* filterLay = new QVBoxLayout(fraFilter);
     filterLay->addWidget(panel_);
     body->addWidget(fraFilter);

@@ -83,6 +83,7 @@ void frmFilterCorvel::build() {
     auto* fraFilter = new QGroupBox(QStringLiteral(" 媒体过滤 "), this->body());
     fraFilter->setObjectName(QStringLiteral("fraFilter"));
     panel_ = new ConditionPanel(Select12Schema(), main(), false, fraFilter);
+    panel_->emptyImportSaysEmpty = true;
     auto* filterLay = new QVBoxLayout(fraFilter);
     filterLay->addWidget(panel_);
     body->addWidget(fraFilter);
@@ -178,7 +179,7 @@ bool frmFilterCorvel::prepare(filter::cFilter& condition, QStringList& files, Co
     const auto say = [this](const QString& t) {
         if (main()) main()->SetPanelText(t);
     };
-    condition = panel_->buildFilter();
+    condition = panel_->buildFilter(true);  // may raise: a bound beyond its type
     condition_ = condition;
     if (!condition.FilterOK()) {
         say(QStringLiteral("未设置过滤条件，或过滤条件设置错误。"));

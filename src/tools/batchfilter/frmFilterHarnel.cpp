@@ -81,6 +81,7 @@ void frmFilterHarnel::build() {
 
     auto* fraFilter = named(new QGroupBox(QStringLiteral(" 媒体过滤 "), this->body()), "fraFilter");
     panel_ = new ConditionPanel(Select12Schema(), main(), false, fraFilter);
+    panel_->emptyImportSaysEmpty = true;
     auto* filterLay = new QVBoxLayout(fraFilter);
     filterLay->addWidget(panel_);
     body->addWidget(fraFilter);
@@ -205,7 +206,7 @@ void frmFilterHarnel::cmdFilter() {
     HarnelOptions opt;
     QString folder;
     try {
-        condition = panel_->buildFilter();
+        condition = panel_->buildFilter(true);  // may raise: a bound beyond its type
         condition_ = condition;
         if (!condition.FilterOK()) {
             if (main()) main()->SetPanelText(QStringLiteral("未设置过滤条件，或过滤条件设置错误。"));

@@ -21,8 +21,10 @@ namespace batchgen::intbat_parts {
 QString MediaHistoryFile() { return app::SideFile(QStringLiteral("mlst")); }
 QString AuthorHistoryFile() { return app::SideFile(QStringLiteral("alst")); }
 
-batchfilter::ConditionPanel* NewIntBatConditionPanel(MainServices* services, QWidget* parent, QLineEdit* task) {
-    auto* panel = new batchfilter::ConditionPanel(batchfilter::Gen13Schema(), services, false, parent);
+batchfilter::ConditionPanel* NewIntBatConditionPanel(MainServices* services, QWidget* parent, QLineEdit* task,
+                                                     const batchfilter::ConditionSchema* schema) {
+    auto* panel = new batchfilter::ConditionPanel(schema ? *schema : batchfilter::Gen13Schema(), services,
+                                                  false, parent);
     panel->sharedConditionPath = true;
     QPointer<QLineEdit> t = task;
     panel->exportTail = [t] {
@@ -71,7 +73,8 @@ QGroupBox* NewIntBatOutputFrame(QWidget* owner, const QString& windowName, Forma
     return fraOutput;
 }
 
-void AddIntBatBaseButtons(QBoxLayout* row, QWidget* parent, QObject* owner, std::array<QRadioButton*, 3>& optBase) {
+void AddIntBatBaseButtons(QBoxLayout* row, QWidget* parent, QObject* owner,
+                          std::array<QRadioButton*, 3>& optBase) {
     const char16_t* baseNames[3] = {u"依据赔率", u"依据投票", u"依据注码分布"};
     auto* baseGroup = new QButtonGroup(owner);
     for (size_t i = 0; i < 3; ++i) {

@@ -21,7 +21,8 @@ class MouseUpButton;
 }
 namespace batchfilter {
 class ConditionPanel;
-}
+struct ConditionSchema;
+}  // namespace batchfilter
 
 namespace batchgen::intbat_parts {
 
@@ -29,8 +30,10 @@ QString MediaHistoryFile();   // the side file "mlst"
 QString AuthorHistoryFile();  // the side file "alst"
 
 // The condition panel (shared condition path) inside `parent`; its exported conditions end
-// with the sequence line of `task`, and a sequence read from a file goes into `task`.
-batchfilter::ConditionPanel* NewIntBatConditionPanel(MainServices* services, QWidget* parent, QLineEdit* task);
+// with the sequence line of `task`, and a sequence read from a file goes into `task`. The
+// rows are Gen13Schema()'s unless the window names its own variant.
+batchfilter::ConditionPanel* NewIntBatConditionPanel(MainServices* services, QWidget* parent, QLineEdit* task,
+                                                     const batchfilter::ConditionSchema* schema = nullptr);
 
 // How the four format buttons stand: two rows of two, or one row in the order 0, 1, 3, 2.
 enum class FormatPlacement { Grid, Row };
@@ -43,7 +46,8 @@ QGroupBox* NewIntBatOutputFrame(QWidget* owner, const QString& windowName, Forma
 
 // The three basis buttons (odds, votes, bet-count distribution) added to `row`, one exclusive
 // group owned by `owner`, the first chosen.
-void AddIntBatBaseButtons(QBoxLayout* row, QWidget* parent, QObject* owner, std::array<QRadioButton*, 3>& optBase);
+void AddIntBatBaseButtons(QBoxLayout* row, QWidget* parent, QObject* owner,
+                          std::array<QRadioButton*, 3>& optBase);
 
 // The output folder in the settings: a blank stored text leaves the box as it is; written trimmed.
 void BindIntBatOutput(ui::SettingsBinder& b, QLineEdit* box, const QString& key);

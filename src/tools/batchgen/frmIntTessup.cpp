@@ -16,6 +16,7 @@
 #include "generate/BetCountIndex.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
@@ -28,7 +29,8 @@ namespace batchgen {
 QString frmIntTessup::ListFile() { return app::AppFolder() + QStringLiteral("QuarnelbyCenter.Tessup.lst"); }
 QString frmIntTessup::PlanFile() { return app::AppFolder() + QStringLiteral("QuarnelbyCenter.int.txt"); }
 
-frmIntTessup::frmIntTessup(MainServices* services, QWidget* parent) : ui::ToolWindow(parent), services_(services) {
+frmIntTessup::frmIntTessup(MainServices* services, QWidget* parent)
+    : ui::ToolWindow(parent), services_(services) {
     setObjectName(QStringLiteral("frmIntTessup"));
     setWindowTitle(QStringLiteral("批量智能媒体生成(Tessup定制)"));
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
@@ -52,12 +54,14 @@ void frmIntTessup::buildUi() {
     auto* roots = new QHBoxLayout;
     roots->addStretch();
     const char* names[3] = {"cmdRoot", "cmdRoot2", "cmdRoot3"};
-    const QString captions[3] = {QStringLiteral("添加根目录"), QStringLiteral("高级根"), QStringLiteral("超级根")};
-    const QString tips[3] = {QStringLiteral("添加一级子目录下的文件"), QStringLiteral("添加二级子目录下的文件"),
+    const QString captions[3] = {QStringLiteral("添加根目录"), QStringLiteral("高级根"),
+                                 QStringLiteral("超级根")};
+    const QString tips[3] = {QStringLiteral("添加一级子目录下的文件"),
+                             QStringLiteral("添加二级子目录下的文件"),
                              QStringLiteral("添加三级子目录下的文件")};
     for (int i = 0; i < 3; ++i) {
-        cmdRoot[size_t(i)] =
-            ui::addMouseUpButton(roots, this, names[i], captions[i], [this, i](int shift) { cmdRoot_MouseUp(i + 1, shift); });
+        cmdRoot[size_t(i)] = ui::addMouseUpButton(roots, this, names[i], captions[i],
+                                                  [this, i](int shift) { cmdRoot_MouseUp(i + 1, shift); });
         cmdRoot[size_t(i)]->setToolTip(tips[i]);
     }
     fileLay->addLayout(roots);
@@ -67,7 +71,8 @@ void frmIntTessup::buildUi() {
     auto* fraInt = new QGroupBox(QStringLiteral(" 生成选项 "), this);
     fraInt->setObjectName(QStringLiteral("fraInt"));
     auto* ig = new QGridLayout(fraInt);
-    const QString modes[3] = {QStringLiteral("普通模式"), QStringLiteral("增强模式"), QStringLiteral("混合模式")};
+    const QString modes[3] = {QStringLiteral("普通模式"), QStringLiteral("增强模式"),
+                              QStringLiteral("混合模式")};
     auto* modeGroup = new QButtonGroup(this);
     auto* modeRow = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
@@ -87,6 +92,7 @@ void frmIntTessup::buildUi() {
     txtLimit = new QLineEdit(QStringLiteral("1.4"), fraInt);
     txtLimit->setObjectName(QStringLiteral("txtLimit"));
     txtLimit->setMaximumWidth(70);
+    ui::filterKeys(txtLimit, ui::kDigitKeys + QLatin1Char('.'));
     ig->addWidget(txtLimit, 2, 1);
     ig->addWidget(new QLabel(QStringLiteral("％"), fraInt), 2, 2);
     ig->setColumnStretch(3, 1);
@@ -137,10 +143,11 @@ void frmIntTessup::buildUi() {
     cmdIntTessup = ui::addMouseUpButton(bottom, this, "cmdIntTessup", QStringLiteral("批量生成"),
                                         [this](int) { cmdIntTessup_MouseUp(); });
     const char* bats[3] = {"cmdIntBat", "cmdIntBat2", "cmdIntBat3"};
-    const QString batCaptions[3] = {QStringLiteral("多期生成"), QStringLiteral("高级多期"), QStringLiteral("超级多期")};
+    const QString batCaptions[3] = {QStringLiteral("多期生成"), QStringLiteral("高级多期"),
+                                    QStringLiteral("超级多期")};
     for (int i = 0; i < 3; ++i)
-        cmdIntBat[size_t(i)] =
-            ui::addMouseUpButton(bottom, this, bats[i], batCaptions[i], [this, i](int) { cmdIntBat_MouseUp(i + 1); });
+        cmdIntBat[size_t(i)] = ui::addMouseUpButton(bottom, this, bats[i], batCaptions[i],
+                                                    [this, i](int) { cmdIntBat_MouseUp(i + 1); });
     cmdCancel = ui::addMouseUpButton(bottom, this, "cmdCancel", QStringLiteral("取 消"),
                                      [this](int shift) { cmdCancel_MouseUp(shift); });
     root->addLayout(bottom);
@@ -162,13 +169,15 @@ void frmIntTessup::bindSettings() {
 }
 
 void frmIntTessup::cmdRoot_MouseUp(int depth, int shift) {
-    static const QString keys[3] = {QStringLiteral("IntTessup_Add_Root"), QStringLiteral("IntTessup_Add_Root2"),
+    static const QString keys[3] = {QStringLiteral("IntTessup_Add_Root"),
+                                    QStringLiteral("IntTessup_Add_Root2"),
                                     QStringLiteral("IntTessup_Add_Root3")};
     panel::FileListPanel::FolderSource src;
     src.key = keys[depth - 1];
     src.title = QStringLiteral("请选择存放媒体数据的根目录：");
     src.scan = [depth](const QString& folder) {
-        return generate::GetSubFolderFiles(folder, QStringLiteral("\\.txt|\\.zsm"), depth, [] { ui::yield(); });
+        return generate::GetSubFolderFiles(folder, QStringLiteral("\\.txt|\\.zsm"), depth,
+                                           [] { ui::yield(); });
     };
     src.counter = &generate::GetStakeFileCount;
     lvwFile->addFolderFrom(shift, src);

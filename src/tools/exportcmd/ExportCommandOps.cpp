@@ -227,6 +227,11 @@ bool ExportZsmZcpFiles(MediaWorkingSet& ws, QWidget* owner, MainServices* servic
         const ExportDialogs d = ModalDialogs(dialogs);
         d.showZsmZcp(owner);
         const options::ZsmZcpHandover h = options::ZsmZcp;
+        if (h.ZsmFile.isEmpty() && h.ZcpFile.isEmpty()) {
+            // Cancelled, or neither file chosen: nothing was written, nothing is claimed.
+            say(services, QStringLiteral("没有导出超级媒体或超级对比过滤方案。"));
+            return false;
+        }
         for (int i = 0; i < 3; ++i) turn(sources);
         bool ok = true;
         if (!h.ZsmFile.isEmpty())
@@ -235,7 +240,8 @@ bool ExportZsmZcpFiles(MediaWorkingSet& ws, QWidget* owner, MainServices* servic
         // The comparison plan is written even when the super-media file failed.
         if (!h.ZcpFile.isEmpty())
             ok = wssave::ExportSuperCompare(ws, h.ZcpFile, h.ZcpParams[0], h.ZcpParams[1], h.ZcpParams[2],
-                                            services) && ok;
+                                            services) &&
+                 ok;
         if (!ok) {
             say(services, QStringLiteral("导出媒体失败。"));
             return false;

@@ -34,10 +34,13 @@ void panel(MainServices* services, const QString& text) {
     if (services) services->SetPanelText(text);
 }
 
-// Holds the working set's busy mark for one run.
+// Holds the working set's busy mark for one run; says so when another run or an import
+// holds it.
 class OuterRun {
 public:
-    explicit OuterRun(MediaWorkingSet& ws) : ws_(ws), held_(ws.BeginOuterRun()) {}
+    OuterRun(MediaWorkingSet& ws, MainServices* services) : ws_(ws), held_(ws.BeginOuterRun()) {
+        if (!held_) panel(services, MediaWorkingSet::BusyText());
+    }
     ~OuterRun() {
         if (held_) ws_.EndOuterRun();
     }
@@ -87,8 +90,8 @@ bool MediaHitsCheck(MediaWorkingSet& ws, MainServices* services, QWidget* owner,
         return false;
     }
     {
-        hitstatsops_detail::OuterRun guard(ws);
-        if (!guard) return true;
+        hitstatsops_detail::OuterRun guard(ws, services);
+        if (!guard) return false;
         if (services) services->StartProgress(ws.Count(), true, QStringLiteral("媒体对奖"));
         const std::vector<int16_t> hits =
             stats::RunHitsCheck(ws.MediaRefs(), r->Results, ws.MediaStakes(), runProgress(ws, services));
@@ -106,7 +109,7 @@ bool StoreMediaDistribution(MediaWorkingSet& ws, MainServices* services,
         model::StakeDistribution = model::OutcomeShares();
         return false;
     }
-    hitstatsops_detail::OuterRun guard(ws);
+    hitstatsops_detail::OuterRun guard(ws, services);
     if (!guard) return false;
     if (services) services->StartProgress(ws.Count(), true, QStringLiteral("注码分布统计"));
     model::StakeDistribution =
@@ -119,7 +122,7 @@ int32_t MediaSameMatches(MediaWorkingSet& ws, MainServices* services, const HitS
     if (ws.Count() < 2) return 0;
     ws.AddSameColumn();
     {
-        hitstatsops_detail::OuterRun guard(ws);
+        hitstatsops_detail::OuterRun guard(ws, services);
         if (!guard) return 0;
         if (services) services->StartProgress(ws.Count(), true, QStringLiteral("媒体相同场次"));
         ws.SetSameCells(stats::SameMatchCounts(ws.MediaRefs(), runProgress(ws, services)));
@@ -144,7 +147,7 @@ int32_t MediaSimuHits(MediaWorkingSet& ws, MainServices* services, QWidget* owne
     }
     int32_t found = -1;
     {
-        hitstatsops_detail::OuterRun guard(ws);
+        hitstatsops_detail::OuterRun guard(ws, services);
         if (!guard) return -1;
         int32_t sel = 0;
         for (int32_t row : selectedRows)
@@ -172,7 +175,7 @@ int32_t MediaPatternMatch(MediaWorkingSet& ws, MainServices* services, QWidget* 
     const std::vector<uint8_t> items = stats::MatchPattern->Items();
     int32_t written = 0;
     {
-        hitstatsops_detail::OuterRun guard(ws);
+        hitstatsops_detail::OuterRun guard(ws, services);
         if (!guard) return 0;
         if (services) services->StartProgress(ws.Count(), true, QStringLiteral("媒体匹配"));
         const std::vector<int32_t> results =
@@ -204,7 +207,7 @@ int32_t MediaPatternExport(MediaWorkingSet& ws, MainServices* services, QWidget*
     const QString path = picked.files.first();
     last = path;
 
-    hitstatsops_detail::OuterRun guard(ws);
+    hitstatsops_detail::OuterRun guard(ws, services);
     if (!guard) return 0;
     if (services) services->StartProgress(ws.Count(), true, QStringLiteral("导出媒体匹配结果"));
     const stats::MediaRefs media = ws.MediaRefs();

@@ -67,7 +67,7 @@ bool IssueRangePanel::dialogChoice() const { return optIssue[1]->isChecked(); }
 
 std::vector<int32_t> IssueRangePanel::GetIssueSet() const {
     if (dialogChoice()) return chosen_;
-    return IssueSetOfRange(txtIssue->text());
+    return rangeReader_ ? rangeReader_(txtIssue->text()) : IssueSetOfRange(txtIssue->text());
 }
 
 }  // namespace kit

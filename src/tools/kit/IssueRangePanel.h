@@ -9,6 +9,7 @@
 //     ...
 //     const std::vector<int32_t> issues = panel->GetIssueSet();  // may raise vb::Error 6
 #include <QGroupBox>
+#include <QString>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -49,6 +50,11 @@ public:
 
     bool dialogChoice() const;
     const std::vector<int32_t>& chosenIssues() const { return chosen_; }
+    // Puts back a choice kept while the window was closed (the count label is left alone).
+    void setChosenIssues(std::vector<int32_t> issues) { chosen_ = std::move(issues); }
+    // How the range text becomes the issue set; by default kit::IssueSetOfRange.
+    using RangeReader = std::function<std::vector<int32_t>(const QString& rangeText)>;
+    void setRangeReader(RangeReader reader) { rangeReader_ = std::move(reader); }
 
     std::array<QRadioButton*, 2> optIssue{};
     QLineEdit* txtIssue = nullptr;
@@ -58,6 +64,7 @@ public:
 private:
     std::vector<int32_t> chosen_;
     std::function<void()> showDialog_;
+    RangeReader rangeReader_;
 };
 
 }  // namespace kit

@@ -13,7 +13,7 @@ struct WorkingSetLoan::State {
 };
 
 WorkingSetLoan::WorkingSetLoan(MediaWorkingSet* workingSet) : ws_(workingSet) {
-    if (!ws_ || ws_->Busy()) return;
+    if (!ws_ || ws_->Engaged()) return;
     state_ = std::make_unique<State>();
     state_->parked = ws_->TakeAll();
     lent_ = true;

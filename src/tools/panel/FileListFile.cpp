@@ -36,6 +36,10 @@ QString FileListText(ListLayout layout, const QStringList& titles, const std::ve
             out += titles.join(QLatin1Char('\t')) + crlf + crlf;
             cells = std::max<int>(1, static_cast<int>(titles.size()) - 1);
             break;
+        case ListLayout::TitleOnly:
+            out += titles.join(QLatin1Char('\t')) + crlf;
+            cells = std::max<int>(1, static_cast<int>(titles.size()) - 1);
+            break;
         case ListLayout::Titled3:
             out += titles.mid(0, 3).join(QLatin1Char('\t')) + crlf + crlf;
             cells = 2;
@@ -71,8 +75,15 @@ std::vector<ListRow> ParseFileList(const QString& text, const ListReader& reader
         if (line.isEmpty()) continue;
         const QStringList f = line.split(QLatin1Char('\t'));
         if (reader.atLeast ? f.size() < reader.width : f.size() != reader.width) continue;
+        if (reader.keepTotalRow && f[0] == QStringLiteral("合计")) {
+            QStringList cells;
+            for (int k = 1; k < reader.width; ++k) cells << QString();
+            rows.push_back({f[0], cells});
+            continue;
+        }
         const std::optional<double> n = vb::parseNumber(f[1]);
         if (!n) continue;
+        if (reader.skipLabels.contains(f[0])) continue;
         if (reader.dropVanished && !QFileInfo(text::normalizeSeparators(f[0])).isFile()) continue;
         rows.push_back({f[0], f.mid(1, reader.width - 1)});
         total += static_cast<int64_t>(std::floor(*n));

@@ -19,11 +19,12 @@ struct ListRow {
 };
 
 enum class ListLayout {
-    Pair,     // path TAB count
-    Titled,   // titles of all columns, an empty line, then every column of each row
-    Titled3,  // titles of columns 1 to 3, an empty line, then path TAB cell 1 TAB cell 2
-    Five,     // path and cells 1 to 4
-    Three,    // path and cells 1 and 2
+    Pair,       // path TAB count
+    Titled,     // titles of all columns, an empty line, then every column of each row
+    TitleOnly,  // titles of all columns, then every column of each row (no empty line)
+    Titled3,    // titles of columns 1 to 3, an empty line, then path TAB cell 1 TAB cell 2
+    Five,       // path and cells 1 to 4
+    Three,      // path and cells 1 and 2
 };
 
 // The list file's text for the rows (empty for no rows). `titles` are the column titles
@@ -38,10 +39,14 @@ struct ListReader {
     int width = 2;              // fields a row line must have
     bool atLeast = false;       // true: `width` or more fields, only the first `width` are kept
     bool dropVanished = false;  // rows whose file no longer exists are left out
+    bool keepTotalRow = false;  // a line whose first field is "合计" gives the row "合计" with
+                                // empty cells, whatever its second field
+    QStringList skipLabels;     // lines whose first field is one of these are left out
 };
-// Rows of the text: a non-empty line that has the reader's number of fields and whose
-// second field is a number; every row gets `width - 1` cells. `total` gets the sum of the
-// greatest integers not above the second fields.
+// Rows of the text: a non-empty line that has the reader's number of fields, whose second
+// field is a number and whose first field is none of the reader's skip labels; every row
+// gets `width - 1` cells. `total` gets the sum of the greatest integers not above the
+// second fields (a "合计" row adds nothing).
 std::vector<ListRow> ParseFileList(const QString& text, const ListReader& reader, int64_t& total);
 // Reads path: false (rows and total untouched) when it does not exist, cannot be read or is
 // empty; else rows and total are replaced by what it holds.

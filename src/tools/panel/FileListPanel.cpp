@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <exception>
 
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
@@ -81,10 +82,19 @@ FileListPanel::FileListPanel(PanelVariant variant, MainServices* main, QWidget* 
     list_->setEditTriggers(v_.refusesEdits ? QAbstractItemView::NoEditTriggers
                                            : QAbstractItemView::EditKeyPressed);
     list_->header()->setStretchLastSection(false);
-    list_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    list_->header()->setSectionResizeMode(0, v_.autosize ? QHeaderView::Interactive : QHeaderView::Stretch);
     list_->header()->setSectionsClickable(v_.sorts);
     if (v_.rightAligned) list_->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     if (v_.sorts) connect(list_->header(), &QHeaderView::sectionClicked, this, &FileListPanel::sortByColumn);
+    if (v_.sortedFromLoad) {
+        // Rows loaded or added later take their place in path order.
+        PanelMemory& mem = ProgramMemory(v_.window);
+        mem.sortKey = 0;
+        mem.sortOrder = 0;
+        list_->header()->setSortIndicator(0, Qt::AscendingOrder);
+        list_->header()->setSortIndicatorShown(true);
+        sorted_ = true;
+    }
 
     auto* bar = new QHBoxLayout;
     if (v_.folderButton) {
@@ -92,14 +102,14 @@ FileListPanel::FileListPanel(PanelVariant variant, MainServices* main, QWidget* 
         folder->setObjectName(QStringLiteral("cmdFolder"));
         bar->addWidget(folder);
         connect(folder, &ui::MouseUpButton::mouseUp, this,
-                [this](int, int shift, QPoint) { addFolder(shift); });
+                [this](int, int shift, QPoint) { addFolder(v_.ignoresModifiers ? 0 : shift); });
     }
     bar->addWidget(files);
     bar->addWidget(clear);
     bar->addWidget(remove);
     if (v_.exportImport) {
-        auto* exp = new ui::MouseUpButton(QStringLiteral("导 出"), this);
-        auto* imp = new ui::MouseUpButton(QStringLiteral("导 入"), this);
+        auto* exp = new ui::MouseUpButton(v_.exportCaption, this);
+        auto* imp = new ui::MouseUpButton(v_.importCaption, this);
         exp->setObjectName(QStringLiteral("cmdExportList"));
         imp->setObjectName(QStringLiteral("cmdImportList"));
         bar->addWidget(exp);
@@ -131,7 +141,8 @@ FileListPanel::FileListPanel(PanelVariant variant, MainServices* main, QWidget* 
     lay->addLayout(counts);
     lay->addWidget(list_, 1);
 
-    connect(files, &ui::MouseUpButton::mouseUp, this, [this](int, int shift, QPoint) { addFiles(shift); });
+    connect(files, &ui::MouseUpButton::mouseUp, this,
+            [this](int, int shift, QPoint) { addFiles(v_.ignoresModifiers ? 0 : shift); });
     bind(clear, v_.clearBinding, &FileListPanel::clearList);
     bind(remove, v_.removeBinding, &FileListPanel::removeSelected);
 }
@@ -188,7 +199,14 @@ void FileListPanel::showTotals() {
 }
 
 void FileListPanel::fitColumns() {
-    if (v_.autosizeCapColumn < 0) return;
+    if (v_.autosizeCapColumn < 0) {
+        if (v_.autosize) ui::AutoSizeColumns(list_);
+        return;
+    }
+    if (v_.autosizeCapTwips <= 0) {
+        ui::AutoSizeColumns(list_);
+        return;
+    }
     ui::AutoSizeColumnsCapped(list_, v_.autosizeCapColumn,
                               FileListPanel_detail::twipsToPixels(v_.autosizeCapTwips));
 }
@@ -248,6 +266,7 @@ void FileListPanel::addFiles(int shift) {
     if (!r.accepted) return;
     mem.filterIndex = r.filterIndex;
     if (r.files.isEmpty()) return;
+    emit filesChosen(r.files);
     if (v_.pumpAfterDialog) {
         ui::yield();
         ui::yield();
@@ -265,10 +284,13 @@ void FileListPanel::addFiles(int shift) {
         case StartFile::None:
             break;
     }
+    if (beforeRowsChange_) beforeRowsChange_();
     if (v_.statusWhileAdding) status(QStringLiteral("添加媒体文件... 请稍候。"));
     addPaths(r.files, shift != 0);
     if (v_.statusWhileAdding)
         status(QStringLiteral("添加媒体文件：") + QString::number(r.files.size()) + QStringLiteral("个。"));
+    if (!v_.addedStatus.isEmpty())
+        status(v_.addedStatus + QString::number(r.files.size()) + QStringLiteral("个。"));
     changed();
 }
 
@@ -323,9 +345,13 @@ void FileListPanel::addFolderFrom(int shift, const FolderSource& source) {
     const QString folderKey = own ? v_.folderKey : source.key;
     const Counter counter = own || !source.counter ? v_.counter : source.counter;
     QString start;
-    if (v_.folderMemory == FolderMemory::Key) {
+    const bool keyed = v_.folderMemory == FolderMemory::Key || v_.folderMemory == FolderMemory::KeyAppFolder;
+    if (keyed) {
         const QString s = settings::GetSetting(folderKey);
-        if (isFolder(s)) start = s;
+        if (isFolder(s))
+            start = s;
+        else if (v_.folderMemory == FolderMemory::KeyAppFolder)
+            start = app::AppFolder();
     } else {
         if (!mem.folderSet) mem.folderSet = true;
         if (!isFolder(mem.folder)) {
@@ -338,13 +364,17 @@ void FileListPanel::addFolderFrom(int shift, const FolderSource& source) {
         }
         start = mem.folder;
     }
+    if (!isFolder(start) && folderStart_) {
+        const QString own = folderStart_();
+        if (isFolder(own)) start = own;
+    }
     QString chosen = ui::dialogs().getFolder(this, own ? v_.folderTitle : source.title, start);
     const int nul = chosen.indexOf(QChar(0));
     if (nul >= 0) chosen.truncate(nul);
-    if (v_.folderMemory != FolderMemory::Key) mem.folder = chosen;
+    if (!keyed) mem.folder = chosen;
     if (chosen.isEmpty() || !isFolder(chosen)) return;
-    if (v_.folderMemory == FolderMemory::Key || v_.folderMemory == FolderMemory::InMemoryKey)
-        settings::SaveSetting(folderKey, chosen);
+    if (beforeRowsChange_) beforeRowsChange_();
+    if (keyed || v_.folderMemory == FolderMemory::InMemoryKey) settings::SaveSetting(folderKey, chosen);
     ui::yield();
     ui::yield();
 
@@ -382,6 +412,23 @@ void FileListPanel::addFolderFrom(int shift, const FolderSource& source) {
         if (reporter_.stop) reporter_.stop();
         if (patterned) status(QStringLiteral("添加媒体文件：") + QString::number(n) + QStringLiteral("个。"));
         return;
+    } catch (...) {
+        // Anything else (memory, a file system fault): the bar ends and the failure is shown;
+        // the rows added before it stay.
+        QString why;
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            why = QString::fromLocal8Bit(e.what());
+        } catch (...) {
+        }
+        list_->setUpdatesEnabled(true);
+        showTotals();
+        if (reporter_.stop) reporter_.stop();
+        status(QStringLiteral("添加文件夹失败") + (why.isEmpty() ? QString() : QStringLiteral("：") + why) +
+               QStringLiteral("。"));
+        changed();
+        return;
     }
     if (patterned && cboPattern_) {
         const QString pattern = cboPattern_->currentText();
@@ -390,10 +437,12 @@ void FileListPanel::addFolderFrom(int shift, const FolderSource& source) {
     }
     if (reporter_.stop) reporter_.stop();
     if (patterned) status(QStringLiteral("添加媒体文件：") + QString::number(n) + QStringLiteral("个。"));
+    if (!v_.addedStatus.isEmpty()) status(v_.addedStatus + QString::number(n) + QStringLiteral("个。"));
     changed();
 }
 
 void FileListPanel::removeSelected() {
+    if (beforeRowsChange_) beforeRowsChange_();
     if (rowCount() == 0) return;
     for (int i = rowCount() - 1; i >= 0; --i) {
         QTreeWidgetItem* it = list_->topLevelItem(i);
@@ -418,6 +467,7 @@ void FileListPanel::clearList() {
 
 void FileListPanel::sortByColumn(int column) {
     if (rowCount() == 0) return;
+    if (sortGuard_ && !sortGuard_()) return;
     PanelMemory& mem = ProgramMemory(v_.window);
     const int order = ui::NextSortOrder(mem.sortKey, mem.sortOrder, column);
     const Qt::SortOrder q = order == 0 ? Qt::AscendingOrder : Qt::DescendingOrder;
@@ -428,6 +478,11 @@ void FileListPanel::sortByColumn(int column) {
     mem.sortKey = column;
     mem.sortOrder = order;
     if (v_.sortSignalsChange) emit inputsChanged();
+}
+
+void FileListPanel::stopSorting() {
+    sorted_ = false;
+    list_->header()->setSortIndicatorShown(false);
 }
 
 void FileListPanel::selectRow(int row, bool selected) {
@@ -464,10 +519,10 @@ void FileListPanel::LoadFileList(const QString& path) {
     showTotals();
 }
 
-void FileListPanel::SaveFileList(const QString& path) const {
+bool FileListPanel::SaveFileList(const QString& path) const {
     QStringList titles;
     for (int c = 0; c < list_->columnCount(); ++c) titles << list_->headerItem()->text(c);
-    panel::SaveFileList(path, v_.layout, titles, rows());
+    return panel::SaveFileList(path, v_.layout, titles, rows());
 }
 
 void FileListPanel::exportList() {
@@ -484,8 +539,9 @@ void FileListPanel::exportList() {
     const ui::FileDialogResult r = ui::dialogs().getSaveFileName(req);
     if (!r.accepted || r.files.isEmpty() || r.files.front().isEmpty()) return;
     settings::SaveSetting(key, r.files.front());
-    SaveFileList(r.files.front());
-    status(QStringLiteral("文件清单导出完毕。"));
+    // A list that could not be written is not reported as exported.
+    status(SaveFileList(r.files.front()) ? QStringLiteral("文件清单导出完毕。")
+                                         : QStringLiteral("文件清单导出失败。"));
 }
 
 void FileListPanel::importList() {
@@ -505,6 +561,7 @@ void FileListPanel::importList() {
     settings::SaveSetting(key, r.files.front());
     LoadFileList(r.files.front());
     showTotals();
+    changed();
 }
 
 }  // namespace panel

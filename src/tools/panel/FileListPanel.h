@@ -55,15 +55,27 @@ public:
     void removeSelected();
     void clearList();
     void sortByColumn(int column);
+    // Switches the column sort off: the rows keep their order, later rows are appended.
+    void stopSorting();
     void selectRow(int row, bool selected = true);
     void activate();
     void unload() const;
     void LoadFileList(const QString& path);
-    void SaveFileList(const QString& path) const;
+    // False when the file could not be written (or, for an empty list, deleted).
+    bool SaveFileList(const QString& path) const;
+    // Where the folder button starts when its remembered folder is none: the folder this
+    // gives (a window's own folder box), when it names one.
+    void setFolderStart(std::function<QString()> start) { folderStart_ = std::move(start); }
     void exportList();
     void importList();
     // The rows as the list file sees them.
     std::vector<ListRow> rows() const;
+
+    // Runs before rows are added (once files or an existing folder were chosen) and first
+    // thing when selected rows are removed, so that a window can take rows of its own away.
+    void setBeforeRowsChange(std::function<void()> hook) { beforeRowsChange_ = std::move(hook); }
+    // A column sort happens only while the guard answers true.
+    void setSortGuard(std::function<bool()> guard) { sortGuard_ = std::move(guard); }
 
     QTreeWidget* view() const { return list_; }
     QComboBox* patternBox() const { return cboPattern_; }
@@ -74,6 +86,8 @@ public:
 
 signals:
     void inputsChanged();
+    // The add-files dialog was confirmed with these files.
+    void filesChosen(const QStringList& files);
 
 private:
     void appendRow(const QString& path, const QStringList& cells);
@@ -95,6 +109,9 @@ private:
     bool activatedOnce_ = false;
     bool sorted_ = false;
     QString listPath_;
+    std::function<QString()> folderStart_;
+    std::function<void()> beforeRowsChange_;
+    std::function<bool()> sortGuard_;
 };
 
 // What a window keeps for the program run, by window name: the dialog's filter index, the

@@ -1,6 +1,7 @@
 #include "tools/panel/PanelVariant.h"
 
 #include "util/FileNames.h"
+#include "util/FolderWalk.h"
 #include "util/InputFiles.h"
 
 namespace panel {
@@ -71,7 +72,7 @@ QList<PanelVariant> makePresets() {
         {"frmCorvel", "选择媒体文件", 'A', "行数", lines, 0, false, true, true, false, false, "Corvel",
          L::Pair, 2},
         {"frmCorvelClassified", "选择媒体文件", 'A', "行数", lines, 6, true, false, false, true, true,
-         "CorvelClass.txt", L::Titled, 2},
+         "CorvelClass.txt", L::TitleOnly, 2},
         {"frmZcpBat", "添加媒体文件", 'A', "行数", lines, 6, true, false, false, true, true, "WenlornZcp.txt",
          L::Titled, 2},
         {"frmCorvelFilter", "选择单注集文件", 'C', "注数", util::GetStakeFileCount, 6, true, false, false,
@@ -108,6 +109,14 @@ QList<PanelVariant> makePresets() {
          L::Pair, 2},
         {"frmCover", "选择媒体文件", 'A', "行数", lines, 0, true, false, false, false, false,
          "MediaCover.lst", L::Titled3, 3},
+        {"frmCorvelInt", "选择媒体文件", 'A', "行数", lines, 6, true, false, false, true, true,
+         "CorvelFiles.txt", L::Titled, 35},
+        {"frmCorvelSecond", "选择单注集文件", 'A', "注数", util::GetStakeFileCount, 6, false, false, false,
+         true, true, "second.txt", L::Titled, 2},
+        {"frmJoint", "添加单注集文件", 'C', "注数", util::EstimateStakeCount, 0, false, false, false, true,
+         false, "joint.lst", L::Pair, 2},
+        {"frmPrelund2020", "选择单注集文件", 'A', "注数", util::GetStakeFileCount, 6, true, false, false,
+         true, true, "Prelund.txt", L::Titled, 2},
     };
     QList<PanelVariant> out;
     for (const Row& r : rows) out << build(r);
@@ -155,6 +164,7 @@ QList<PanelVariant> makePresets() {
     }
     at("frmIntTessup").folderMemory = FolderMemory::InMemoryKey;
     at("frmIntTessup").folderKey = QStringLiteral("IntTessup_Add_Folder");
+    at("frmDisperseBat").sortedFromLoad = true;
     at("frmDisperseBat").folderMemory = FolderMemory::InMemoryKey;
     at("frmDisperseBat").folderKey = QStringLiteral("DisperseBat_szFolder");
     at("frmWenlornClass").folderMemory = FolderMemory::InMemoryKey;
@@ -188,12 +198,86 @@ QList<PanelVariant> makePresets() {
         s.signalsChanges = true;
         s.sortSignalsChange = true;
     }
+    {
+        // The statistics window: its 33 statistic columns, the modifier keys of the folder
+        // button pick .zsm or .txt files, and the folder starts at the window's own folder
+        // box when none was chosen (FileListPanel::setFolderStart).
+        PanelVariant& c = at("frmCorvelInt");
+        for (int j = 14; j >= 0; --j) c.extraColumns << QStringLiteral("中%1").arg(j);
+        for (const char* word : {"命中", "段数", "连中", "连错", "中间隔", "错间隔"})
+            for (const char* what : {"平均", "最低", "最高"})
+                c.extraColumns << QString::fromUtf8(what) + QString::fromUtf8(word);
+        c.autosizeCapColumn = 0;  // every column fits its content, none capped
+        c.folderModifier = FolderModifier::PicksPattern;
+        c.modifierPattern = QStringLiteral("(\\.zsm$)|(\\.txt$)");
+    }
+    {
+        // The splicing tool: every file directly in the folder, whatever its extension; list
+        // lines with further fields are read, vanished files and nothing of the settings kept.
+        PanelVariant& j = at("frmJoint");
+        j.removeCaption = QStringLiteral("清除文件");
+        j.folderTitle = QStringLiteral("请选择投注数据所在目录：");
+        j.progressCaption = QString();
+        j.scan = FolderScan::Custom;
+        j.customScan = [](const QString& folder) { return util::ListFilesByExt(folder, QString()); };
+        j.addedStatus = QStringLiteral("添加文件：");
+        j.reader.atLeast = true;
+        j.reader.dropVanished = true;
+        j.reader.keepTotalRow = true;
+        j.reload = Reload::FirstActivation;
+        j.pumpAfterDialog = false;
+    }
+    at("frmPrelund2020").folderTitle = QStringLiteral("请选择存放单注集文件的文件夹：");
+    at("frmPrelund2020").progressCaption = QStringLiteral("添加单注集文件");
     at("frmCover").extraColumns = {QStringLiteral("命中n场")};
     at("frmCover").exportImport = true;
+    {
+        // The bet count first, the blanks after it.
+        PanelVariant& s = at("frmCorvelSecond");
+        s.padBlanksAfter = true;
+        s.folderMemory = FolderMemory::InMemoryAppFolder;
+        s.folderTitle = QStringLiteral("请选择存放单注集文件的文件夹：");
+        s.progressCaption = QStringLiteral("添加单注集文件");
+    }
+    // The windows that read hit-match plans.
+    out << FltVariant(QStringLiteral("frmCorvelGen"), QStringLiteral("CorvelGen"), QStringLiteral("gen.lst"),
+                      FltFiles::MediaAndFlt);
+    out << FltVariant(QStringLiteral("frmFlt"), QStringLiteral("Flt"), QStringLiteral("Flt.lst"),
+                      FltFiles::FltOnly);
     return out;
 }
 
 }  // namespace PanelVariant_detail
+
+PanelVariant FltVariant(const QString& window, const QString& keyPrefix, const QString& listFile,
+                        FltFiles files) {
+    PanelVariant v;
+    v.window = window;
+    v.filesTitle = QStringLiteral("选择媒体文件");
+    v.counter = util::CountFileLines;
+    v.listFile = listFile;
+    v.layout = ListLayout::Pair;
+    v.startFile = StartFile::KeyAlways;
+    v.startKey = keyPrefix + QStringLiteral("_File");
+    v.folderMemory = FolderMemory::KeyAppFolder;
+    v.folderKey = keyPrefix + QStringLiteral("_Folder");
+    v.folderTitle = QStringLiteral("请选择存放媒体文件的文件夹：");
+    v.progressCaption = QStringLiteral("添加媒体文件");
+    v.scan = FolderScan::Endings;
+    v.folderModifier = FolderModifier::WalksTree;
+    const ui::FileFilter all{QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")};
+    if (files == FltFiles::FltOnly) {
+        v.filters = {{QStringLiteral("flt文件(*.flt)"), QStringLiteral("*.flt")}, all};
+        v.scanEndings = {QStringLiteral(".flt")};
+        v.modifierPattern = QStringLiteral("\\.flt");
+    } else {
+        v.filters = {{QStringLiteral("媒体文件(*.txt;*.zsm;*.flt)"), QStringLiteral("*.txt;*.zsm;*.flt")},
+                     all};
+        v.scanEndings = {QStringLiteral(".txt"), QStringLiteral(".zsm"), QStringLiteral(".flt")};
+        v.modifierPattern = QStringLiteral("\\.flt|\\.zsm|\\.txt");
+    }
+    return v;
+}
 
 const QList<PanelVariant>& Presets() {
     static const QList<PanelVariant> all = PanelVariant_detail::makePresets();

@@ -30,6 +30,8 @@ enum class FolderMemory {
     Key,                // read from folderKey at each press, written after a usable choice
     InMemoryKey,        // kept while the program runs; else folderKey; else the program
                         // folder; a usable choice is also written to folderKey
+    KeyAppFolder,       // read from folderKey at each press, the program folder when that names
+                        // no folder; written after a usable choice
 };
 enum class FolderScan {
     MediaFiles,      // .txt, .zsm directly in the folder
@@ -65,15 +67,18 @@ struct PanelVariant {
     QString countTitle = QStringLiteral("行数");
     QStringList extraColumns;    // filled by the window's own run
     int autosizeCapColumn = -1;  // >= 0: fit columns after an add and a reload, this one capped
-    int autosizeCapTwips = 0;
+    int autosizeCapTwips = 0;    // 0: no cap
+    bool autosize = false;  // fit every column after an add and a reload (no cap, no stretch)
     Counter counter = nullptr;
     int padWidth = 0;             // 0: plain digits
     bool padBlanksAfter = false;  // PadLeftB instead of PadRightB
     bool rightAligned = false;
     bool refusesEdits = true;
     bool sorts = false;
+    bool sortedFromLoad = false;  // sorted by the first column ascending from the start
     Binding clearBinding = Binding::MouseUp;
     Binding removeBinding = Binding::MouseUp;
+    bool ignoresModifiers = false;   // Shift, Ctrl and Alt change nothing on the add buttons
     bool signalsChanges = false;     // inputsChanged() on add, remove, clear
     bool sortSignalsChange = false;  // ... and on a column sort and a reload
 
@@ -84,6 +89,8 @@ struct PanelVariant {
     QString startKey;
     bool pumpAfterDialog = true;
     bool statusWhileAdding = false;  // "添加媒体文件... 请稍候。" and the closing count
+    QString addedStatus;             // when set: this text, the number of files added and "个。"
+                                     // after every add of files or of a folder
 
     // add folder
     bool folderButton = true;
@@ -103,7 +110,9 @@ struct PanelVariant {
     ListLayout layout = ListLayout::Pair;
     ListReader reader;
     Reload reload = Reload::EveryActivation;
-    bool exportImport = false;  // "导 出" / "导 入"
+    bool exportImport = false;  // the list's export and import buttons
+    QString exportCaption = QStringLiteral("导 出");
+    QString importCaption = QStringLiteral("导 入");
 
     QStringList titles() const;
 };
@@ -111,6 +120,19 @@ struct PanelVariant {
 // Open-dialog filters: "文本文件(*.txt;*.zsm)" A, "媒体文件(*.txt;*.zsm)" B, "文本文件(*.txt)" C,
 // "文本文件(*.txt;*.zsm;*.pl)" D, "单注/媒体文件(*.txt;*.zsm)" E, each with "所有文件 (*.*)".
 QList<ui::FileFilter> FilterSet(char which);
+
+// The panel of the windows that read hit-match plans (.flt): the open dialog's filter, the
+// folder scan (the listed endings, case ignored, directly in the folder) and, with Shift, Ctrl
+// or Alt held, the walk through every subfolder for the same endings; the dialog starts at
+// the file kept under `<keyPrefix>_File` (the first file of each choice is written there) and
+// the folder button at the folder kept under `<keyPrefix>_Folder` (the program folder when
+// that is gone). Counts are line counts; the list file `listFile` holds path TAB count.
+enum class FltFiles {
+    FltOnly,      // "flt文件(*.flt)"
+    MediaAndFlt,  // "媒体文件(*.txt;*.zsm;*.flt)"
+};
+PanelVariant FltVariant(const QString& window, const QString& keyPrefix, const QString& listFile,
+                        FltFiles files);
 
 // The windows that carry the panel, in the order of their table; and one by name.
 const QList<PanelVariant>& Presets();

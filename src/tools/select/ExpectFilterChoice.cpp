@@ -1,7 +1,7 @@
 #include "tools/select/ExpectFilterChoice.h"
 
 #include "platform/settings/Settings.h"
-#include "workset/save/CustomFilters.h"
+#include "util/RangeTexts.h"
 
 namespace expectfilter {
 
@@ -12,7 +12,7 @@ void ResetChoice() {
 
 bool AcceptChoice(const QString& rangeText, int32_t order, int32_t type) {
     float lo = 0, hi = 0;
-    if (!wssave::GetRange(rangeText, lo, hi)) return false;
+    if (!util::GetDecimalRange(rangeText, lo, hi)) return false;
     ExpectFilterOrder = order == 1 ? 1 : 0;
     ExpectFilterMin = lo;
     ExpectFilterMax = hi;

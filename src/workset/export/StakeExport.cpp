@@ -225,7 +225,7 @@ StakeExportResult WriteStakesClassified(const QString& folder, const QString& is
     for (size_t s = 0; s < count; ++s) {
         const auto& set = sets[s];
         text::AtomicFileWriter file(ClassifiedStakeFileName(folder, issueText, levels[s], mediaStakes,
-                                                      static_cast<int64_t>(set.size())));
+                                                            static_cast<int64_t>(set.size())));
         if (!file.open()) {
             r.ok = false;
             break;
@@ -252,51 +252,108 @@ StakeExportResult WriteStakesClassified(const QString& folder, const QString& is
     return r;
 }
 
-void AppendBetRecord(QByteArray& out, model::StakeCode code, const BetRecordLayout& layout) {
+namespace {
+// The 16 bytes of one record at rec.
+inline void fillBetRecord(char* rec, model::StakeCode code, const BetRecordLayout& layout) {
     static constexpr char kDigit[3] = {'3', '1', '0'};
-    char rec[kBetRecordBytes];
     std::fill(rec, rec + 14, layout.open);
     rec[14] = '\r';
     rec[15] = '\n';
-    if (layout.matches.empty()) {
+    if (layout.fixesNone) {
+        // every match open
+    } else if (layout.matches.empty()) {
         for (int k = 13; k >= 0; --k, code /= 3) rec[k] = kDigit[code % 3];
     } else {
         for (size_t p = layout.matches.size(); p-- > 0; code /= 3) rec[layout.matches[p]] = kDigit[code % 3];
     }
+}
+}  // namespace
+
+void AppendBetRecord(QByteArray& out, model::StakeCode code, const BetRecordLayout& layout) {
+    char rec[kBetRecordBytes];
+    fillBetRecord(rec, code, layout);
     out.append(rec, kBetRecordBytes);
+}
+
+namespace {
+bool betLayoutValid(const BetRecordLayout& layout) {
+    return layout.matches.size() <= 14 && std::none_of(layout.matches.begin(), layout.matches.end(),
+                                                       [](int32_t m) { return m < 0 || m > 13; });
+}
+}  // namespace
+
+BetRecordWriter::BetRecordWriter(const QString& path, BetRecordLayout layout)
+    : file_(std::make_unique<text::AtomicFileWriter>(path, qsizetype(kBetRecordsPerWrite) * kBetRecordBytes)),
+      layout_(std::move(layout)),
+      layoutOk_(betLayoutValid(layout_)) {
+    buf_.resize(size_t(kBetRecordsPerWrite) * kBetRecordBytes);
+}
+
+BetRecordWriter::~BetRecordWriter() = default;
+
+bool BetRecordWriter::ok() const { return layoutOk_ && file_->ok(); }
+
+QString BetRecordWriter::errorString() const {
+    if (!layoutOk_) return QStringLiteral("单注记录的场次设置错误。");
+    return file_->errorString();
+}
+
+void BetRecordWriter::setLayout(BetRecordLayout layout) {
+    layout_ = std::move(layout);
+    if (!betLayoutValid(layout_)) layoutOk_ = false;
+}
+
+bool BetRecordWriter::flush() {
+    if (used_ == 0) return file_->ok();
+    ++writes_;
+    const bool wrote = file_->write(buf_.data(), qint64(used_));
+    used_ = 0;
+    return wrote;
+}
+
+void BetRecordWriter::add(model::StakeCode code, int32_t times) {
+    if (times < 1 || !ok()) return;
+    // The record is made once in place and copied for its repeats.
+    char* first = buf_.data() + used_;
+    fillBetRecord(first, code, layout_);
+    char rec[kBetRecordBytes];
+    std::memcpy(rec, first, kBetRecordBytes);
+    for (int32_t t = 0; t < times; ++t) {
+        if (t > 0) std::memcpy(buf_.data() + used_, rec, kBetRecordBytes);
+        used_ += kBetRecordBytes;
+        ++records_;
+        if (used_ >= buf_.size() && !flush()) return;
+    }
+}
+
+bool BetRecordWriter::commit() {
+    const bool good = ok() && flush();
+    if (!good) {
+        file_->cancel();
+        return false;
+    }
+    return file_->commit();
 }
 
 StakeExportResult WriteBetRecords(const QString& path, std::span<const model::StakeCode> codes,
                                   const BetRecordLayout& layout, const StakeRunHooks& hooks) {
-    if (layout.matches.size() > 14 ||
-        std::any_of(layout.matches.begin(), layout.matches.end(), [](int32_t m) { return m < 0 || m > 13; }))
-        return failedExport();
-    text::AtomicFileWriter file(path);
-    if (!file.open()) return failedExport();
+    BetRecordWriter file(path, layout);
+    if (!file.ok()) return failedExport();
     const int32_t repeat = std::max(layout.repeat, 1);
-    QByteArray buf;
-    buf.reserve(qsizetype(kBetRecordsPerWrite) * kBetRecordBytes);
-    auto flushBuf = [&] {
-        if (buf.isEmpty()) return true;
-        const bool wrote = file.write(buf);
-        buf.clear();
-        return wrote;
-    };
-    int64_t n = 0;
     int64_t bets = 0;
-    bool ok = true;
     for (const model::StakeCode code : codes) {
-        for (int32_t t = 0; t < repeat && ok; ++t) {
-            AppendBetRecord(buf, code, layout);
-            ++n;
-            if (buf.size() >= qsizetype(kBetRecordsPerWrite) * kBetRecordBytes) ok = flushBuf();
-        }
-        if (!ok) break;
+        file.add(code, repeat);
+        if (!file.ok()) break;
         // Counted in bets, so that repeats of any count still reach the yield.
-        if (++bets % 243 == 1) reportAndYield(hooks, n);
+        if (++bets % 243 == 1) reportAndYield(hooks, file.records());
         if (stopNow(hooks)) break;
     }
-    return finishSingleFile(file, ok && flushBuf(), n, hooks);
+    if (!file.commit()) return failedExport();
+    StakeExportResult r;
+    if (hooks.progress) hooks.progress(file.records());
+    r.written = file.records();
+    r.files = 1;
+    return r;
 }
 
 }  // namespace wsexport

@@ -10,10 +10,15 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "model/BetCodes.h"
+
+namespace text {
+class AtomicFileWriter;
+}
 
 namespace wsexport {
 
@@ -72,17 +77,58 @@ StakeExportResult WriteStakesClassified(const QString& folder, const QString& is
 // fixes and the open character ("*" or "#") for every other match, then CR LF.
 struct BetRecordLayout {
     // The matches (0..13) the codes fix, the first one the code's most significant base-3
-    // digit. Empty: all 14 matches in order (a whole StakeCode).
+    // digit. Empty: all 14 matches in order (a whole StakeCode), unless `fixesNone`.
     std::vector<int32_t> matches;
     char open = '*';
     // Times each bet is written, on consecutive records (below 1 counts as 1).
     int32_t repeat = 1;
+    // The codes fix no match: every record is 14 open characters (`matches` is not read).
+    bool fixesNone = false;
 };
 inline constexpr int32_t kBetRecordBytes = 16;
 inline constexpr int32_t kBetRecordsPerWrite = 40000;
 
 // Appends the record of one code (digit 0 "3", 1 "1", 2 "0").
 void AppendBetRecord(QByteArray& out, model::StakeCode code, const BetRecordLayout& layout);
+
+// The one writer of record files: records collect in a buffer of kBetRecordsPerWrite records
+// that goes to the file (a temporary beside the target) in one write whenever it is full;
+// commit() writes the records left, exactly their bytes, and puts the file in place. Until
+// then an older file stays as it was, and a writer destroyed without commit() leaves no trace.
+// A layout naming a match outside 0..13 or more than 14 matches fails at once (ok() false).
+// The layout's repeat is not read: add() says how often a code is written.
+class BetRecordWriter {
+public:
+    BetRecordWriter(const QString& path, BetRecordLayout layout);
+    ~BetRecordWriter();
+    BetRecordWriter(const BetRecordWriter&) = delete;
+    BetRecordWriter& operator=(const BetRecordWriter&) = delete;
+
+    // False once the file could not be opened or a write failed; adding then does nothing.
+    bool ok() const;
+    // `times` records of the code on consecutive lines (none for times below 1).
+    void add(model::StakeCode code, int32_t times = 1);
+    // The layout for the codes added from now on (same rules as the constructor's).
+    void setLayout(BetRecordLayout layout);
+    // Records added so far.
+    int64_t records() const { return records_; }
+    // Buffer writes made so far (a full buffer each, then the rest at commit()).
+    int64_t writes() const { return writes_; }
+    // Writes what is left and replaces the target; false (target untouched) on any failure.
+    bool commit();
+    // Why the writer failed (empty while it did not).
+    QString errorString() const;
+
+private:
+    bool flush();
+    std::unique_ptr<text::AtomicFileWriter> file_;
+    BetRecordLayout layout_;
+    std::vector<char> buf_;  // kBetRecordsPerWrite records
+    size_t used_ = 0;
+    int64_t records_ = 0;
+    int64_t writes_ = 0;
+    bool layoutOk_ = true;
+};
 
 // Streams the records of `codes` into `path` in buffers of kBetRecordsPerWrite records,
 // through a temporary file that replaces the target at the end. A stop request ends the run

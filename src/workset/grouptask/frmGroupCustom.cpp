@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -14,7 +13,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeView>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -27,6 +25,7 @@
 #include "platform/ui/ListViewHelpers.h"
 #include "platform/ui/ModifierState.h"
 #include "platform/ui/MouseUpButton.h"
+#include "platform/ui/ShellOpen.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbNumeric.h"
 #include "uikit/MainServices.h"
@@ -63,13 +62,6 @@ QString frmGroupCustom::HistoryFile() {
     return app::AppFolder() + QStringLiteral("TirrowenCenter.custom.comb");
 }
 QString frmGroupCustom::ListFile() { return app::AppFolder() + QStringLiteral("TirrowenCenter.custom.lst"); }
-
-std::function<void(const QString&)>& frmGroupCustom::ShellOpen() {
-    static std::function<void(const QString&)> open = [](const QString& path) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    };
-    return open;
-}
 
 frmGroupCustom::frmGroupCustom(MainServices* services, QWidget* parent)
     : QDialog(parent), services_(services) {
@@ -342,11 +334,12 @@ void frmGroupCustom::cmdBrowse(int shift) {
         QString folder, base, ext;
         util::ParseFileName(cboOutput_->currentText().trimmed(), folder, base, ext);
         folder = text::normalizeSeparators(folder);  // either separator, as the run reads it
-        if (!folder.isEmpty() && QFileInfo(folder).isDir() && ShellOpen()) ShellOpen()(folder);
+        if (!folder.isEmpty() && QFileInfo(folder).isDir() && ui::ShellOpen()) ui::ShellOpen()(folder);
         return;
     }
     if (shift == ui::kCtrlMask) {
-        if (!m_LogFile.isEmpty() && QFileInfo(m_LogFile).isFile() && ShellOpen()) ShellOpen()(m_LogFile);
+        if (!m_LogFile.isEmpty() && QFileInfo(m_LogFile).isFile() && ui::ShellOpen())
+            ui::ShellOpen()(m_LogFile);
         return;
     }
     BrowseOutputFile(cboOutput_, this);

@@ -73,9 +73,6 @@ public:
     static QString TaskFile();
     static QString HistoryFile();
     static QString ListFile();
-    // Opens a folder or a file with the program the desktop associates with it; tests
-    // replace it.
-    static std::function<void(const QString&)>& ShellOpen();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

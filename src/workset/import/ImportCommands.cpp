@@ -1,6 +1,7 @@
 #include "workset/import/ImportCommands.h"
 
 #include <QFileInfo>
+#include <optional>
 
 #include "formats/IssueFiles.h"
 #include "formats/IssueRefresh.h"
@@ -62,6 +63,18 @@ void yieldTimes(MediaWorkingSet* ws, int times) {
     for (int i = 0; i < times; ++i) ws->Yield();
 }
 
+// An import under way: the set refuses every other change until it ends.
+class ImportHold {
+public:
+    explicit ImportHold(MediaWorkingSet& ws) : ws_(ws) { ws_.BeginImport(); }
+    ~ImportHold() { ws_.EndImport(); }
+    ImportHold(const ImportHold&) = delete;
+    ImportHold& operator=(const ImportHold&) = delete;
+
+private:
+    MediaWorkingSet& ws_;
+};
+
 void writeMediaPanel(MediaWorkingSet& ws, MainServices* s) {
     if (s) s->SetMediaText(MediaWorkingSet::RecountText(ws.MediaCount(), ws.MediaStakes()));
 }
@@ -88,6 +101,8 @@ PathsOutcome importPaths(const QStringList& paths, const workset::WorksetContext
     MediaWorkingSet* ws = workingSetOf(c);
     if (IsWordRoute(paths.first())) {
         panel(servicesOf(c), QStringLiteral("读取 Word 文件，请稍候 ..."));
+        std::optional<ImportHold> hold;
+        if (ws) hold.emplace(*ws);
         yieldTimes(ws, 1);
         FileImportOutcome w = ImportMediaPaths(paths);
         o.media = ws ? AddImportedMedia(*ws, std::move(w.result.media)) : 0;
@@ -116,6 +131,8 @@ ImportResult ImportFilesToWorkingSet(const QStringList& files, const workset::Wo
     MediaWorkingSet* ws = workingSetOf(c);
     if (files.isEmpty() || !ws) return r;  // no working set (the window is gone): nothing to do
     MainServices* s = servicesOf(c);
+    // Nothing else changes the set while the import hands the message loop turns.
+    ImportHold hold(*ws);
     // (A file that is not text is no saved page either.)
     if (files.size() == 1 && !IsBinaryFile(files.first())) {
         const int32_t kind = h.copyGamePageTable ? h.copyGamePageTable(files.first())

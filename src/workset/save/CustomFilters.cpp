@@ -9,6 +9,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/vb/VbFormat.h"
 #include "uikit/MainServices.h"
+#include "util/RangeTexts.h"
 #include "workset/MediaWorkingSet.h"
 
 namespace wssave {
@@ -41,15 +42,6 @@ void finishKills(MediaWorkingSet& ws, int32_t killed) {
 // The expectation as the comparison reads it: written with two decimals and read back.
 double roundedExpect(const model::cQuarnelby& m) {
     return vb::Format(double(m.Expect()), QStringLiteral("0.00")).toDouble();
-}
-
-// A decimal number, blanks around it allowed.
-bool readNumber(const QString& s, float& out) {
-    bool ok = false;
-    const double v = s.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return false;
-    out = float(v);
-    return true;
 }
 
 }  // namespace
@@ -174,28 +166,6 @@ int32_t FilterByExpectDiff(MediaWorkingSet& ws, int32_t kind, int32_t order, flo
     return killed;
 }
 
-bool GetRange(const QString& szRange, float& sngMin, float& sngMax) {
-    QString t = szRange;
-    t.remove(u'+');
-    if (t.contains(u'-') && !t.contains(u',')) t.replace(u'-', u',');
-    if (t.isEmpty()) return false;
-    const QStringList parts = t.split(u',');
-    float a = 0, b = 0;
-    if (parts.size() == 1) {
-        if (!readNumber(parts[0], a)) return false;
-        sngMin = sngMax = a;
-        return true;
-    }
-    if (parts.size() == 2) {
-        if (!readNumber(parts[0], a) || !readNumber(parts[1], b)) return false;
-        if (a > b) std::swap(a, b);
-        sngMin = a;
-        sngMax = b;
-        return true;
-    }
-    return false;
-}
-
 bool ReadExpectFilterSettings(int32_t& kind, int32_t& order, float& min, float& max) {
     const QString x = settings::GetSetting(QStringLiteral("Corvel_FilterExp_optX"));
     if (x != QStringLiteral("1") && x != QStringLiteral("0")) return false;
@@ -203,7 +173,7 @@ bool ReadExpectFilterSettings(int32_t& kind, int32_t& order, float& min, float& 
     if (type != QStringLiteral("1") && type != QStringLiteral("0")) return false;
     const QString range = settings::GetSetting(QStringLiteral("Corvel_FilterExp_txtRange"));
     float lo = 0, hi = 0;
-    if (range.isEmpty() || !GetRange(range, lo, hi)) return false;
+    if (range.isEmpty() || !util::GetDecimalRange(range, lo, hi)) return false;
     order = x.toInt();
     kind = type.toInt();
     min = lo;

@@ -31,11 +31,6 @@ int32_t SelectCorvelTriples(MediaWorkingSet& ws);
 // lies outside [min, max] loses its second media. Returns the number killed.
 int32_t FilterByExpectDiff(MediaWorkingSet& ws, int32_t kind, int32_t order, float min, float max);
 
-// A range text: "+" ignored; "-" read as "," when there is no ","; one number gives min = max,
-// two numbers are put in order. False for anything else (an empty text, a lone negative
-// number, three parts).
-bool GetRange(const QString& szRange, float& sngMin, float& sngMax);
-
 // The expectation dialog's saved choices (order, kind and range text); true only when all
 // three are usable.
 bool ReadExpectFilterSettings(int32_t& kind, int32_t& order, float& min, float& max);

@@ -1,0 +1,45 @@
+#include "tools/classify/ClassifyCommon.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "platform/text/TextFile.h"
+#include "platform/vb/VbError.h"
+#include "util/FolderWalk.h"
+#include "util/TextHelpers.h"
+
+namespace classify {
+
+QString WithSeparator(const QString& folder) {
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
+        return folder;
+    return folder + QLatin1Char('/');
+}
+
+void WriteTextOrRaise(const QString& path, const QString& text, const QString& source) {
+    QString error;
+    if (!text::writeTextAtomic(path, text, &error))
+        vb::raise(75, source, error.isEmpty() ? QStringLiteral("文件写入失败：") + path : error);
+}
+
+QString PrepareOutputFolder(const QString& textIn, bool tree) {
+    const QString t = util::TrimBlanks(textIn);
+    if (t.isEmpty()) return {};
+    const QString folder = WithSeparator(t);
+    if (!QFileInfo(folder).isDir()) {
+        if (tree)
+            util::CreateFolderTree(folder);
+        else
+            QDir().mkdir(folder);
+    }
+    return QFileInfo(folder).isDir() ? folder : QString();
+}
+
+QString RunEndText(const QString& done, int32_t failedFiles) {
+    if (failedFiles <= 0) return done;
+    QString head = done;
+    if (head.endsWith(QChar(0x3002))) head.chop(1);
+    return head + QStringLiteral("，%1 个文件处理失败。").arg(failedFiles);
+}
+
+}  // namespace classify

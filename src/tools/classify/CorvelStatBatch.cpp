@@ -1,0 +1,132 @@
+#include "tools/classify/CorvelStatBatch.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <exception>
+
+#include "formats/MediaLoaders.h"
+#include "groups/cMediaGroupA.h"
+#include "model/IssueTable.h"
+#include "platform/text/Paths.h"
+#include "platform/vb/VbFormat.h"
+#include "platform/vb/VbNumeric.h"
+#include "tools/classify/ClassifyCommon.h"
+#include "tools/classify/CorvelStatEngine.h"
+#include "tools/kit/IssueScope.h"
+#include "util/FileNames.h"
+
+namespace classify {
+
+namespace CorvelStatBatch_detail {
+
+int lastSeparator(const QString& p) {
+    return std::max(p.lastIndexOf(QLatin1Char('/')), p.lastIndexOf(QLatin1Char('\\')));
+}
+
+QString valueText(double v, int32_t kind, int32_t decimals) {
+    if (kind == 0) return vb::FormatPercent(v, decimals);
+    return vb::numberToString(v);
+}
+
+}  // namespace CorvelStatBatch_detail
+
+using namespace CorvelStatBatch_detail;
+
+QString SearchFile(const QString& fileName, int32_t issue, bool force) {
+    static const QRegularExpression issueNumber(QStringLiteral("20\\d{5}"));
+    QString candidate = fileName;
+    candidate.replace(issueNumber, QString::number(issue));
+    if (QFileInfo(text::normalizeSeparators(candidate)).isFile()) return candidate;
+    static const QRegularExpression ending(QStringLiteral("\\.(txt|zsm|mt)$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = ending.match(fileName);
+    if (!m.hasMatch()) return candidate;
+    const QString ext = m.captured(0);
+    QString stem = candidate.left(candidate.size() - ext.size());
+    static const QRegularExpression count(QStringLiteral("\\(\\d+?\\)$"));
+    stem.remove(count);
+    const int sep = lastSeparator(stem);
+    const QString folder = sep >= 0 ? stem.left(sep + 1) : QString();
+    const QString namePart = stem.mid(sep + 1);
+    const QRegularExpression wanted(QLatin1Char('^') + QRegularExpression::escape(namePart) +
+                                        QStringLiteral(".*") + QRegularExpression::escape(ext) +
+                                        QLatin1Char('$'),
+                                    QRegularExpression::CaseInsensitiveOption);
+    const QString dir = folder.isEmpty() ? QStringLiteral(".") : text::normalizeSeparators(folder);
+    for (const QString& full : text::listFolder(dir, text::ListKind::Files)) {
+        const QString name = QFileInfo(full).fileName();
+        if (wanted.match(name).hasMatch()) return folder + name;
+    }
+    return force ? candidate : QString();
+}
+
+QString BatchKindName(int32_t kind, bool signedFamily) {
+    static const char* const absolute[] = {"两两对比", "顺序对比A", "顺序对比B"};
+    static const char* const signedNames[] = {"两两差", "顺序差A", "顺序差B"};
+    if (kind < 0 || kind > 2) return {};
+    return QString::fromUtf8(signedFamily ? signedNames[kind] : absolute[kind]);
+}
+
+QString BatchCompareText(const QString& path, const BatchCompareSpec& spec,
+                         const std::function<void()>& yield) {
+    kit::IssueScope scope;
+    double min = 10000000, max = 0;
+    QString out = QStringLiteral("期号\t") + spec.valuesText + QStringLiteral("\r\n\r\n");
+    for (const int32_t issue : spec.issues) {
+        if (!scope.Switch(issue)) continue;
+        const model::IssueRecord* rec = model::CurrentRecord();
+        if (!rec || rec->Results.size() != 14) continue;
+        const groups::cMediaGroupA group = formats::LoadMediaGroupA(SearchFile(path, issue, false));
+        if (group.Count() == 0) continue;
+        const std::vector<int32_t> hits = group.HitsList(rec->Results);
+        double v = 0;
+        if (spec.signedFamily) {
+            v = double(DistCompareVal(hits, spec.values, spec.kind));
+            if (spec.kind == 0) v /= 100.0;
+        } else {
+            v = double(DistCompare(hits, spec.values, spec.kind));
+        }
+        v = double(float(v));
+        if (v < min) min = v;
+        if (v > max) max = v;
+        out += QString::number(issue) + QLatin1Char('\t') + valueText(v, spec.kind, spec.decimals) +
+               QStringLiteral("\r\n");
+        if (yield) yield();
+    }
+    out += QStringLiteral("\r\n最小值\t") + valueText(min, spec.kind, spec.decimals) +
+           QStringLiteral("\r\n最大值\t") + valueText(max, spec.kind, spec.decimals) + QStringLiteral("\r\n");
+    return out;
+}
+
+QString BatchCompareFileName(const QString& path, const BatchCompareSpec& spec) {
+    QString folder, base, ext;
+    util::ParseFileName(path, folder, base, ext);
+    return WithSeparator(spec.outputFolder) + base + QLatin1Char('_') +
+           BatchKindName(spec.kind, spec.signedFamily) + QLatin1Char('_') +
+           text::safeFileName(spec.valuesText) + QStringLiteral(".txt");
+}
+
+bool DistBatchFile(const QString& path, const BatchCompareSpec& spec, const std::function<void()>& yield) {
+    if (spec.issues.empty()) return false;
+    try {
+        const QString text = BatchCompareText(path, spec, yield);
+        WriteTextOrRaise(BatchCompareFileName(path, spec), text,
+                         QStringLiteral("QuarnelbyCenter.frmCorvelStat"));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    } catch (...) {
+        return false;
+    }
+}
+
+QString BatchCompareEndText(bool signedFamily, int32_t failedFiles) {
+    const QString done = signedFamily ? QStringLiteral("批量对比(非绝对值)统计完毕。")
+                                      : QStringLiteral("批量对比分布统计完毕。");
+    if (failedFiles <= 0) return done;
+    QString head = done;
+    head.chop(1);
+    return head + QStringLiteral("，%1 个文件未能写出结果。").arg(failedFiles);
+}
+
+}  // namespace classify

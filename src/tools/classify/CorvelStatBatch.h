@@ -1,0 +1,50 @@
+#pragma once
+// The batch comparison over issues of the batch media statistics window: for every listed
+// media file and every issue of the chosen set, the media file of that issue is found, its
+// media are compared by hits against that issue's result (the kernels of CorvelStatEngine),
+// and one result file per listed file holds a row per issue with the smallest and largest
+// value after them.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace classify {
+
+// The media file of `issue` that corresponds to `fileName`: every "20" and five digits in the
+// path replaced by the issue; that path when a file of it exists. Otherwise, for a name that
+// ends in .txt, .zsm or .mt, the first file (folder listing sorted without regard to case)
+// named like the stem without its "(n)" count, anything, and that ending; none found: the
+// empty text, or the replaced path when `force`.
+QString SearchFile(const QString& fileName, int32_t issue, bool force);
+
+// The names of the kinds for the two families ("两两对比" / "两两差" ...).
+QString BatchKindName(int32_t kind, bool signedFamily);
+
+struct BatchCompareSpec {
+    int32_t kind = 0;
+    bool signedFamily = false;
+    std::vector<int32_t> values;  // the absolute selection, or the difference list
+    QString valuesText;           // heads the value column and names the file
+    int32_t decimals = 2;
+    std::vector<int32_t> issues;
+    QString outputFolder;  // ends with a separator
+};
+
+// The result file's text for one listed file; the current issue is switched for each issue
+// and given back before it returns (also through an exception).
+QString BatchCompareText(const QString& path, const BatchCompareSpec& spec,
+                         const std::function<void()>& yield = {});
+// Its name: output folder + base name + "_" + kind name + "_" + values text (made safe for a
+// file name) + ".txt".
+QString BatchCompareFileName(const QString& path, const BatchCompareSpec& spec);
+// DistBatFile / DistValBatFile: writes the result file of one listed file; false when it got
+// none (an empty issue set, a failure while evaluating, or a failed write).
+bool DistBatchFile(const QString& path, const BatchCompareSpec& spec,
+                   const std::function<void()>& yield = {});
+
+// The closing text of a batch run, with the number of listed files that got no result file.
+QString BatchCompareEndText(bool signedFamily, int32_t failedFiles);
+
+}  // namespace classify

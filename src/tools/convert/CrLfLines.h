@@ -1,0 +1,51 @@
+#pragma once
+// The lines of the conversion tools' inputs: every run of one or more characters without a
+// line feed that is followed by CR LF. Empty lines, lines ended by a bare LF and a last line
+// without CR LF are not lines, so a file with LF-only line ends has none.
+#include <QByteArrayView>
+#include <QStringView>
+#include <cstdint>
+#include <cstring>
+
+namespace convert {
+
+// Calls visit(const char* line, qsizetype length) for each line of the bytes, in order.
+// Returns the number of lines.
+template <typename Visit>
+int64_t ForEachCrLfLine(QByteArrayView bytes, Visit&& visit) {
+    const char* data = bytes.data();
+    const qsizetype size = bytes.size();
+    int64_t lines = 0;
+    qsizetype start = 0;
+    while (start < size) {
+        const void* hit = std::memchr(data + start, '\n', static_cast<size_t>(size - start));
+        if (!hit) break;
+        const qsizetype lf = static_cast<const char*>(hit) - data;
+        if (lf - start >= 2 && data[lf - 1] == '\r') {
+            ++lines;
+            visit(data + start, lf - 1 - start);
+        }
+        start = lf + 1;
+    }
+    return lines;
+}
+
+// The same over a decoded text: visit(QStringView line).
+template <typename Visit>
+int64_t ForEachCrLfLine(QStringView text, Visit&& visit) {
+    int64_t lines = 0;
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    while (start < size) {
+        const qsizetype lf = text.indexOf(u'\n', start);
+        if (lf < 0) break;
+        if (lf - start >= 2 && text[lf - 1] == u'\r') {
+            ++lines;
+            visit(text.mid(start, lf - 1 - start));
+        }
+        start = lf + 1;
+    }
+    return lines;
+}
+
+}  // namespace convert

@@ -1,0 +1,40 @@
+#pragma once
+// Batch media mapping per issue, without widgets: each listed media file is read once as a
+// pattern of the current issue (per odds-order position, which odds choices of the match
+// there a media admits; cMediaGroupA::Map2X), optionally made unique, and laid onto every
+// chosen issue (cMediaGroupA::MediaTextG under that issue), one file per input and issue in
+// <output>toto-<issue>/<base><ext>. The current issue is put back after every file and on
+// every way out.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace convert {
+
+// The output folder of a mapping run from its box: trimmed, created level by level, with a
+// final separator; empty when it does not exist afterwards (an empty text included).
+QString MapXOutputFolder(const QString& text);
+
+struct MapXHooks {
+    std::function<void(int32_t steps)> start;  // issues x files
+    std::function<void(int32_t step)> progress;
+    std::function<bool()> stopped;  // tested after every (file, issue) pair
+    std::function<void()> yield;    // after every (file, issue) pair
+};
+struct MapXSummary {
+    int32_t written = 0;  // files written
+    int32_t failed = 0;   // files that could not be written
+    int32_t noOdds = 0;   // chosen issues without odds (nothing written for them)
+    bool stopped = false;
+};
+
+// The run. The checks come first, in this order, each ending the run with its text: the
+// output folder, the issue set, the files; then the current issue must have odds. Returns
+// the closing status ("媒体批量映射完毕。", with the issues without odds and the files that
+// could not be written counted after it).
+QString RunMediaMapX(const QStringList& files, const std::vector<int32_t>& issues, const QString& outputText,
+                     bool unique, const MapXHooks& hooks = {}, MapXSummary* summary = nullptr);
+
+}  // namespace convert

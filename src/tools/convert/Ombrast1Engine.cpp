@@ -1,0 +1,96 @@
+#include "tools/convert/Ombrast1Engine.h"
+
+#include <QFileInfo>
+#include <limits>
+
+#include "model/StakeFiles.h"
+#include "model/cStakeLite.h"
+#include "platform/text/Paths.h"
+#include "platform/text/TextFile.h"
+#include "tools/convert/CorvelMergeEngine.h"
+#include "util/InputFiles.h"
+
+namespace convert {
+
+namespace Ombrast1Engine_detail {
+
+QString omExistingFile(const QString& text) {
+    if (text.isEmpty()) return {};
+    const QString p = text::normalizeSeparators(text);
+    if (QFileInfo(p).isFile()) return p;
+    const QFileInfo fi(p);
+    const QString found = text::resolveCi(fi.path(), fi.fileName());
+    return QFileInfo(found).isFile() ? found : QString();
+}
+
+}  // namespace Ombrast1Engine_detail
+
+using namespace Ombrast1Engine_detail;
+
+std::optional<StakeMediaEstimate> EstimateStakeMedia(const QString& stakeFile) {
+    const std::optional<int64_t> n = util::ExactStakeFileCount(stakeFile.trimmed());
+    if (!n) return std::nullopt;
+    return StakeMediaEstimate{*n, *n * (*n - 1) / 2};
+}
+
+QString RunStakeToMedia(const QString& stakeText, const QString& mediaText, const Ombrast1Hooks& hooks,
+                        Ombrast1Summary* summary) {
+    Ombrast1Summary local;
+    Ombrast1Summary& s = summary ? *summary : local;
+    s = Ombrast1Summary{};
+    const QString input = omExistingFile(stakeText.trimmed());
+    if (input.isEmpty()) return QStringLiteral("尚未指定单注集文件名，或指定的文件不存在。");
+    const QString output = text::normalizeSeparators(mediaText.trimmed());
+    if (output.isEmpty()) return QStringLiteral("尚未指定媒体集文件名。");
+
+    if (hooks.status) hooks.status(QStringLiteral("加载单注数据 ...请稍候。"));
+    model::cStakeLite set;
+    {
+        const model::cStakeSet loaded = model::LoadStakeSet(input);
+        for (int32_t i = 1; i <= loaded.TotalCount(); ++i) {
+            const model::Stake b = loaded.Stake(i);
+            model::LiteStake l;
+            for (int m = 0; m < model::kMatches; ++m) l[size_t(m)] = uint8_t(b[size_t(m)]);
+            set.AddLiteStake(l);
+        }
+    }
+    s.bets = set.StakeCount();
+    if (s.bets == 0) return QStringLiteral("指定的单注集文件中没有有效的投注数据。");
+
+    // The output is replaced only when the run commits: a failure leaves an older file.
+    text::AtomicFileWriter out(output);
+    if (!out.ok()) return out.errorString();
+    const int64_t pairs = set.PairCount();
+    // The bar counts 32-bit: beyond that every value is scaled down alike.
+    const int64_t scale = pairs / std::numeric_limits<int32_t>::max() + 1;
+    const int64_t step = pairs >= 100 ? pairs / 100 : 1;
+    if (hooks.start) hooks.start(int32_t(pairs / scale));
+    CompactLineWriter lines(out);
+    // Count-downs instead of divisions in the loop: progress every `step` pairs, a yield
+    // when the pair count mod 2,187 is 2,186.
+    int64_t toProgress = step, toYield = 2186;
+    set.ForEachMergedPair([&](const model::MaskItems& masks) {
+        lines.putMasks(masks);
+        const bool good = lines.endLine();
+        const int64_t j = ++s.pairs;
+        if (--toProgress == 0) {
+            toProgress = step;
+            if (hooks.progress) hooks.progress(int32_t(j / scale));
+        }
+        if (hooks.stopped && hooks.stopped()) {
+            s.stopped = true;
+            return false;
+        }
+        if (--toYield == 0) {
+            toYield = 2187;
+            if (hooks.yield) hooks.yield();
+        }
+        return good;
+    });
+    lines.flush();
+    if (!out.commit()) return out.errorString();
+    s.written = true;
+    return QStringLiteral("足彩单注集组合媒体生成完毕。");
+}
+
+}  // namespace convert

@@ -1,0 +1,240 @@
+#include "tools/convert/frmCorvelMerge.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <limits>
+
+#include "model/BetCodes.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/MouseUpButton.h"
+#include "platform/ui/ToolWindowRegistry.h"
+#include "platform/ui/UiYield.h"
+#include "tools/convert/CorvelMergeEngine.h"
+#include "tools/convert/StakeJoin.h"
+#include "tools/kit/RunScope.h"
+#include "tools/panel/FileListPanel.h"
+#include "uikit/MainServices.h"
+#include "util/TextHelpers.h"
+
+namespace convert {
+
+namespace frmCorvelMerge_detail {
+
+const QString kNoSetsText = QStringLiteral("尚未添加单注集文件，无法拼接。");
+
+template <typename T>
+T* cmNamed(T* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+ui::MouseUpButton* cmButton(const QString& caption, const char* name, QWidget* parent) {
+    auto* b = cmNamed(new ui::MouseUpButton(caption, parent), name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+ui::FileDialogRequest cmSaveRequest(QWidget* owner, const QString& title) {
+    ui::FileDialogRequest req;
+    req.owner = owner;
+    req.title = title;
+    req.filters = {{QStringLiteral("文本文件(*.txt)"), QStringLiteral("*.txt")},
+                   {QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")}};
+    req.defaultExt = QStringLiteral("txt");
+    req.overwritePrompt = true;
+    return req;
+}
+
+int32_t cmClamp(int64_t v) { return int32_t(std::clamp<int64_t>(v, 0, std::numeric_limits<int32_t>::max())); }
+
+}  // namespace frmCorvelMerge_detail
+
+using namespace frmCorvelMerge_detail;
+
+frmCorvelMerge::frmCorvelMerge(MainServices* main, QWidget* parent) : ui::ToolWindow(parent), main_(main) {
+    setObjectName(QStringLiteral("frmCorvelMerge"));
+    setWindowTitle(QStringLiteral("单注集批量合并(Corvel)"));
+
+    auto* fraFiles = cmNamed(new QGroupBox(QStringLiteral(" 单注集合 "), this), "fraFiles");
+    list_ = new panel::FileListPanel(panel::Preset(QStringLiteral("frmCorvelMerge")), main_, fraFiles);
+    (new QVBoxLayout(fraFiles))->addWidget(list_);
+    fraFiles->setMinimumSize(560, 260);
+
+    auto* fraOutput = cmNamed(new QGroupBox(QStringLiteral(" 输出目录 "), this), "fraOutput");
+    txtOutput_ = cmNamed(new QLineEdit(fraOutput), "txtOutput");
+    auto* cmdBrowseB = cmButton(QStringLiteral("..."), "cmdBrowse", fraOutput);
+    cmdBrowseB->setFixedWidth(32);
+    {
+        auto* h = new QHBoxLayout(fraOutput);
+        h->addWidget(cmNamed(new QLabel(QStringLiteral("文件夹："), fraOutput), "lblSetting"));
+        h->addWidget(txtOutput_, 1);
+        h->addWidget(cmdBrowseB);
+    }
+
+    auto* cmdMergeB = cmButton(QStringLiteral("合 并"), "cmdMerge", this);
+    auto* cmdMergeSequB = cmButton(QStringLiteral("顺序合并"), "cmdMergeSequ", this);
+    auto* cmdCombineB = cmButton(QStringLiteral("组 合"), "cmdCombine", this);
+    auto* cmdJointB = cmButton(QStringLiteral("拼 接"), "cmdJoint", this);
+    auto* cmdCancel = cmButton(QStringLiteral("取 消"), "cmdCancel", this);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    for (QPushButton* b : {static_cast<QPushButton*>(cmdMergeB), static_cast<QPushButton*>(cmdMergeSequB),
+                           static_cast<QPushButton*>(cmdCombineB), static_cast<QPushButton*>(cmdJointB),
+                           static_cast<QPushButton*>(cmdCancel)}) {
+        b->setMinimumWidth(80);
+        bottom->addWidget(b);
+    }
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(fraFiles, 1);
+    lay->addWidget(fraOutput);
+    lay->addLayout(bottom);
+
+    connect(cmdMergeB, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cmdMerge(false); });
+    connect(cmdMergeSequB, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cmdMerge(true); });
+    connect(cmdCombineB, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cmdCombine(); });
+    connect(cmdJointB, &ui::MouseUpButton::mouseUp, this,
+            [this](int, int shift, QPoint) { cmdJoint(shift); });
+    connect(cmdBrowseB, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cmdBrowse(); });
+    connect(cmdCancel, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cancel(); });
+
+    binder_.text(txtOutput_, QStringLiteral("Corvel_Merge_txtOutput"));
+    binder_.position(this, QStringLiteral("Corvel_Merge_Position1"));
+    binder_.load();
+}
+
+void frmCorvelMerge::cmdMerge(bool sequential) {
+    const QString folder = MergeOutputFolder(txtOutput_->text());
+    const QStringList files = list_->GetListFiles();
+    kit::Reporter report = kit::Reporter::Main(main_);
+    if (files.isEmpty()) {
+        if (report.status) report.status(QStringLiteral("单注集合列表为空，无法合并。"));
+        return;
+    }
+    kit::RunScope run(*this, std::move(report));
+    if (!run) return;
+    run.exec([&] {
+        MergeRunHooks hooks;
+        hooks.start = [&](int32_t n) {
+            run.startProgress(
+                n, true,
+                sequential ? QStringLiteral("单注集批量顺序合并") : QStringLiteral("单注集批量合并"));
+        };
+        hooks.progress = [&](int32_t i) { run.setProgress(i); };
+        hooks.yield = [] { ui::yield(); };
+        // No stop key: only a close asked for during the run ends it early.
+        hooks.stopped = [this] { return closePending(); };
+        run.setStatus(MergeRunStatus(RunSetMerge(files, folder, sequential, hooks), sequential));
+    });
+}
+
+void frmCorvelMerge::cmdCombine() {
+    kit::Reporter report = kit::Reporter::Main(main_);
+    if (list_->rowCount() == 0 || list_->total() == 0) {
+        if (report.status) report.status(kNoSetsText);
+        return;
+    }
+    if (list_->rowCount() != 2) {
+        if (report.status) report.status(QStringLiteral("组合功能只能处理两个单注集合。"));
+        return;
+    }
+    if (busy()) return;
+    const ui::FileDialogResult r =
+        combinePath_.save(cmSaveRequest(this, QStringLiteral("单注集组合结果保存为")));
+    if (!r.accepted || r.files.isEmpty() || r.files.front().isEmpty()) return;
+    const QString outPath = r.files.front();
+    const QStringList files = list_->GetListFiles();
+    kit::RunScope run(*this, std::move(report));
+    if (!run) return;
+    run.exec([&] {
+        const CombineResult c = CombineSetFiles(files[0], files[1], outPath, [] { ui::yield(); });
+        run.setStatus(c.ok ? QStringLiteral("足彩单注集组合完毕。生成并保存投注数据：") +
+                                 QString::number(c.count) + QStringLiteral("注。")
+                           : QStringLiteral("单注集组合出错：") + c.error);
+    });
+}
+
+void frmCorvelMerge::cmdJoint(int shift) {
+    kit::Reporter report = kit::Reporter::Main(main_);
+    if (list_->rowCount() == 0 || list_->total() == 0) {
+        if (report.status) report.status(kNoSetsText);
+        return;
+    }
+    if (busy()) return;
+    const QStringList files = list_->GetListFiles();
+    if (!AnyJoinFileExists(files)) {
+        if (report.status) report.status(QStringLiteral("列表中的单注集文件都不存在，无法拼接。"));
+        return;
+    }
+    const ui::FileDialogResult r = joinPath_.save(cmSaveRequest(this, QStringLiteral("场次拼接单注保存为")));
+    if (!r.accepted || r.files.isEmpty() || r.files.front().isEmpty()) return;
+    const QString outPath = r.files.front();
+    const int32_t total = cmClamp(list_->total());
+    kit::RunScope run(*this, std::move(report));
+    if (!run) return;
+    run.exec([&] {
+        run.startProgress(total, true, QStringLiteral("场次拼接"));
+        JoinHooks hooks;
+        hooks.lineStep = total >= 100 ? total / 100 : 1;
+        hooks.lineRead = [&](int64_t lines) { run.setProgress(cmClamp(lines)); };
+        hooks.writing = [&] {
+            if (main_) main_->StopProgress();
+            run.startProgress(model::kStakeCount, true, QStringLiteral("输出单注"));
+        };
+        hooks.codesDone = [&](int32_t codes) { run.setProgress(codes); };
+        hooks.yield = [] { ui::yield(); };
+        const JoinResult j =
+            JoinStakeFiles(files, outPath, shift & 1 ? JoinOutput::Full : JoinOutput::Hash, hooks);
+        switch (j.end) {
+            case JoinResult::End::Done:
+                run.setStatus(QStringLiteral("场次拼接完毕。生成并保存投注数据：") +
+                              QString::number(j.count) + QStringLiteral("注。"));
+                break;
+            case JoinResult::End::NoFiles:
+                run.setStatus(QStringLiteral("列表中的单注集文件都不存在，无法拼接。"));
+                break;
+            default:
+                run.setStatus(QStringLiteral("场次拼接出错：") + j.error);
+                break;
+        }
+    });
+}
+
+void frmCorvelMerge::cmdBrowse() {
+    const QString current = txtOutput_->text().trimmed();
+    const QString start = !current.isEmpty() && QFileInfo(current).isDir() ? current : QString();
+    QString chosen =
+        util::TrimNull(ui::dialogs().getFolder(this, QStringLiteral("请选择媒体分类结果存放目录："), start));
+    if (chosen.isEmpty() || !QFileInfo(chosen).isDir()) return;
+    if (!chosen.endsWith(QLatin1Char('/'))) chosen += QLatin1Char('/');
+    txtOutput_->setText(chosen);
+}
+
+void frmCorvelMerge::unload() {
+    try {
+        list_->unload();
+    } catch (...) {
+    }
+    binder_.save();
+}
+
+void frmCorvelMerge::changeEvent(QEvent* e) {
+    ui::ToolWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) list_->activate();
+}
+
+void RegisterCorvelMergeWindow(std::function<MainServices*()> services) {
+    ui::ToolWindowRegistry::instance().add(
+        QStringLiteral("frmCorvelMerge"), [services](QWidget* owner) -> QWidget* {
+            auto* w = new frmCorvelMerge(services ? services() : nullptr, owner);
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            return w;
+        });
+}
+
+}  // namespace convert

@@ -1,0 +1,257 @@
+#include "tools/convert/frmReplaceBat.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "platform/text/Paths.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/MouseUpButton.h"
+#include "platform/ui/ToolWindowRegistry.h"
+#include "platform/ui/UiYield.h"
+#include "platform/vb/VbMath.h"
+#include "platform/vb/VbNumeric.h"
+#include "tools/convert/ConvertPaths.h"
+#include "tools/convert/ConvertWidgets.h"
+#include "tools/convert/frmFlt.h"
+#include "tools/kit/RunScope.h"
+#include "tools/panel/FileListPanel.h"
+#include "uikit/MainServices.h"
+#include "util/TextHelpers.h"
+#include "workset/save/OutputFormats.h"
+
+namespace convert {
+
+frmReplaceBat::frmReplaceBat(MainServices* main, QWidget* parent) : ui::ToolWindow(parent), main_(main) {
+    setObjectName(QStringLiteral("frmReplaceBat"));
+    setWindowTitle(QStringLiteral("批量媒体替换"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    build();
+    binder_.load();
+}
+
+QWidget* frmReplaceBat::buildGames(QWidget* parent) {
+    // The numbers "01" .. "14" above their boxes, then √ and ×.
+    auto* box = new QWidget(parent);
+    auto* g = new QGridLayout(box);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setHorizontalSpacing(4);
+    for (int i = 0; i < 14; ++i) {
+        auto* number = Named(new QLabel(QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')), box),
+                             QStringLiteral("lblGame_%1").arg(i));
+        auto* c = Named(new QCheckBox(box), QStringLiteral("chkGame_%1").arg(i));
+        chkGame_ << c;
+        g->addWidget(number, 0, i, Qt::AlignHCenter);
+        g->addWidget(c, 1, i, Qt::AlignHCenter);
+    }
+    auto* all = Named(new ui::MouseUpButton(QStringLiteral("√"), box), "cmdGamesAll");
+    auto* none = Named(new ui::MouseUpButton(QStringLiteral("×"), box), "cmdGamesClear");
+    for (ui::MouseUpButton* b : {all, none}) {
+        b->setAutoDefault(false);
+        b->setFixedWidth(28);
+    }
+    g->addWidget(all, 1, 14);
+    g->addWidget(none, 1, 15);
+    g->setColumnStretch(16, 1);
+    connect(all, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { checkAllGames(true); });
+    connect(none, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { checkAllGames(false); });
+    return box;
+}
+
+void frmReplaceBat::build() {
+    // ---- 替换场次
+    auto* frmGames = Named(new QGroupBox(QStringLiteral(" 替换场次 "), this), "frmGames");
+    chkGamesX_ = Named(new QCheckBox(QStringLiteral("场次映射"), frmGames), "chkGamesX");
+    auto* gamesLay = new QVBoxLayout(frmGames);
+    gamesLay->addWidget(buildGames(frmGames));
+    gamesLay->addWidget(chkGamesX_);
+
+    // ---- 替换为
+    auto* frmReplace = Named(new QGroupBox(QStringLiteral(" 替换为 "), this), "frmReplace");
+    const QStringList masks = {QStringLiteral("*"),  QStringLiteral("3"),  QStringLiteral("1"),
+                               QStringLiteral("31"), QStringLiteral("0"),  QStringLiteral("30"),
+                               QStringLiteral("10"), QStringLiteral("310")};
+    auto* replaceRow = new QHBoxLayout;
+    for (int i = 0; i < masks.size(); ++i) {
+        optReplace_ << Named(new QRadioButton(masks[i], frmReplace), QStringLiteral("optReplace_%1").arg(i));
+        replaceRow->addWidget(optReplace_.back());
+    }
+    replaceRow->addStretch();
+    optReplace_[0]->setChecked(true);
+    chk310X_ = Named(new QCheckBox(QStringLiteral("彩果映射"), frmReplace), "chk310X");
+    chkExclude_ = Named(new QCheckBox(QStringLiteral("唯一化"), frmReplace), "chkExclude");
+    chkExclude_->setChecked(true);
+    auto* switches = new QHBoxLayout;
+    switches->addWidget(chk310X_);
+    switches->addWidget(chkExclude_);
+    switches->addStretch();
+    auto* replaceLay = new QVBoxLayout(frmReplace);
+    replaceLay->addLayout(replaceRow);
+    replaceLay->addLayout(switches);
+
+    // ---- 输出选项
+    auto* fraSetting = Named(new QGroupBox(QStringLiteral(" 输出选项 "), this), "fraSetting");
+    const wssave::FormatWindow* row = wssave::FindFormatWindow(QStringLiteral("frmReplaceBat"));
+    auto* formats = new QHBoxLayout;
+    formats->addWidget(Named(new QLabel(QStringLiteral("输出格式："), fraSetting), "lblFormat"));
+    for (int i = 0; row && i < row->captions.size(); ++i) {
+        optFormat_ << Named(new QRadioButton(row->captions[i], fraSetting),
+                            QStringLiteral("optFormat_%1").arg(i));
+        formats->addWidget(optFormat_.back());
+    }
+    formats->addStretch();
+    if (!optFormat_.isEmpty()) optFormat_[row->defaultButton]->setChecked(true);
+    txtOutput_ = Named(new QLineEdit(fraSetting), "txtOutput");
+    auto* cmdBrowse = Named(new ui::MouseUpButton(QStringLiteral("..."), fraSetting), "cmdBrowse");
+    cmdBrowse->setAutoDefault(false);
+    cmdBrowse->setFixedWidth(32);
+    auto* folder = new QHBoxLayout;
+    folder->addWidget(Named(new QLabel(QStringLiteral("输出目录："), fraSetting), "lblOutput"));
+    folder->addWidget(txtOutput_, 1);
+    folder->addWidget(cmdBrowse);
+    auto* setLay = new QVBoxLayout(fraSetting);
+    setLay->addLayout(formats);
+    setLay->addLayout(folder);
+
+    // ---- 媒体文件
+    auto* fraFile = Named(new QGroupBox(QStringLiteral(" 媒体文件 "), this), "fraFile");
+    list_ = new panel::FileListPanel(panel::Preset(QStringLiteral("frmReplaceBat")), main_, fraFile);
+    auto* fileLay = new QVBoxLayout(fraFile);
+    fileLay->addWidget(list_, 1);
+    fileLay->addWidget(MakeHitCaptions(fraFile));
+    fraFile->setMinimumSize(600, 240);
+
+    auto* cmdReplaceB = Named(new ui::MouseUpButton(QStringLiteral("批量替换"), this), "cmdReplace");
+    auto* cmdCancel = Named(new ui::MouseUpButton(QStringLiteral("取  消"), this), "cmdCancel");
+    for (ui::MouseUpButton* b : {cmdReplaceB, cmdCancel}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(96);
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdReplaceB);
+    buttons->addWidget(cmdCancel);
+
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(frmGames);
+    lay->addWidget(frmReplace);
+    lay->addWidget(fraSetting);
+    lay->addWidget(fraFile, 1);
+    lay->addLayout(buttons);
+
+    connect(cmdBrowse, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { browse(); });
+    connect(cmdReplaceB, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cmdReplace(); });
+    connect(cmdCancel, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cancel(); });
+
+    ui::SettingsBinder& b = binder_;
+    b.checks(chkGame_, QStringLiteral("MediaReplaceBat_Games"));
+    // A number, rounded to a whole one (halves to even), chooses its button when 0 to 7.
+    b.custom(
+        QStringLiteral("MediaReplaceBat_Replace"),
+        [this](const QString& t) {
+            const auto v = vb::parseNumber(t);
+            if (!v) return;
+            const double r = vb::roundHalfEven(*v);
+            if (r >= 0 && r < optReplace_.size()) optReplace_[int(r)]->setChecked(true);
+        },
+        [this] {
+            for (int i = 0; i < optReplace_.size(); ++i)
+                if (optReplace_[i]->isChecked()) return QString::number(i);
+            return QStringLiteral("0");
+        });
+    QList<QAbstractButton*> opts;
+    for (QRadioButton* o : optFormat_) opts << o;
+    b.exactOptions(opts, QStringLiteral("MediaReplaceBat_optFormat"));
+    b.check(chkGamesX_, QStringLiteral("MediaReplaceBat_chkGamesX"));
+    b.check(chk310X_, QStringLiteral("MediaReplaceBat_chk310X"));
+    b.check(chkExclude_, QStringLiteral("MediaReplaceBat_chkExclude"));
+    BindTrimmedText(b, txtOutput_, QStringLiteral("MediaReplaceBat_txtOutput"));
+    b.position(this, QStringLiteral("MediaReplaceBat_frmPos_1"));
+}
+
+void frmReplaceBat::checkAllGames(bool on) {
+    for (QCheckBox* c : chkGame_) c->setChecked(on);
+}
+
+ReplaceJob frmReplaceBat::job() const {
+    ReplaceJob j;
+    for (int i = 0; i < chkGame_.size(); ++i)
+        if (chkGame_[i]->isChecked()) j.games.push_back(i);
+    for (int i = 0; i < optReplace_.size(); ++i)
+        if (optReplace_[i]->isChecked()) j.mask = uint8_t(i);
+    j.gamesX = chkGamesX_->isChecked();
+    j.resultX = chk310X_->isChecked();
+    j.unique = chkExclude_->isChecked();
+    for (int i = 0; i < optFormat_.size(); ++i)
+        if (optFormat_[i]->isChecked()) j.button = i;
+    return j;
+}
+
+void frmReplaceBat::cmdReplace() {
+    if (busy()) return;
+    ReplaceJob j = job();
+    // An output folder that cannot be made: the outputs go beside their inputs.
+    j.outputFolder = UsableOutputFolder(txtOutput_->text());
+    auto say = [this](const QString& t) {
+        if (main_) main_->SetPanelText(t);
+    };
+    if (j.games.empty()) return say(QStringLiteral("尚未勾选替换场次。"));
+    const QStringList files = list_->GetListFiles();
+    if (files.isEmpty()) return say(QStringLiteral("尚未添加媒体集文件。"));
+    if (ReplaceNeedsOdds(j) && !CurrentIssueHasOddsOrder()) return say(ReplaceNoOddsText());
+    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    if (!run) return;
+    run.exec([&] {
+        const int32_t n = int32_t(files.size());
+        run.startProgress(n, true, QStringLiteral("批量媒体替换"));
+        int32_t renamed = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            if (ReplaceMediaFile(files[i], j).renamed) ++renamed;
+            run.setProgress(i + 1);
+            ui::yield();
+            if (run.stopped()) break;
+        }
+        run.setStatus(ReplaceDoneText(renamed));
+    });
+}
+
+void frmReplaceBat::browse() {
+    const QString current = util::TrimBlanks(txtOutput_->text());
+    const bool exists = !current.isEmpty() && QFileInfo(text::normalizeSeparators(current)).isDir();
+    QString chosen =
+        ui::dialogs().getFolder(this, QStringLiteral("请选择输出文件夹："), exists ? current : QString());
+    chosen = util::TrimNull(chosen);
+    if (chosen.isEmpty() || !QFileInfo(text::normalizeSeparators(chosen)).isDir()) return;
+    txtOutput_->setText(chosen);
+}
+
+void frmReplaceBat::unload() {
+    try {
+        list_->unload();
+    } catch (...) {
+    }
+    binder_.save();
+}
+
+void frmReplaceBat::changeEvent(QEvent* e) {
+    ui::ToolWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) list_->activate();
+}
+
+void RegisterReplaceBatWindow(std::function<MainServices*()> services) {
+    ui::ToolWindowRegistry::instance().add(
+        QStringLiteral("frmReplaceBat"), [services](QWidget* owner) -> QWidget* {
+            auto* w = new frmReplaceBat(services ? services() : nullptr, owner);
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            return w;
+        });
+}
+
+}  // namespace convert

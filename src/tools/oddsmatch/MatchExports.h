@@ -1,0 +1,106 @@
+#pragma once
+// The exports of the matching windows: the rows' statistics as text (per media file and in
+// groups of rows), condition description tables per betting table, super-media files whose
+// lines carry each media with one of its conditions, and operation-record (.data) files of
+// the outside betting program 智能投注师 built by cMediaFilter from the media library's
+// super-media files.
+//
+// The condition writers walk a list of range sets; each set names one condition of every
+// row and gives its file or folder its suffix:
+//   Group    the row's group condition StakeGroupTexts[g] (letters A, B, ... AA, AB, ...)
+//   Raw      the range RawMin-RawMax ("原始")
+//   Diff     the range DiffMin-DiffMax ("差值")
+//   Super    the row's SuperCond ("超媒")
+//   Average  the row's AveCond ("平均")
+// A text condition holding a "." is an average range (read by util::GetDecimalRange) and
+// goes to the average .data files; one without is a hit range (util::GetHitsRange) and goes
+// to the hit .data files.
+//
+// The media library holds one super-media file per row, named by the row's 1-based
+// position p in the order written: p.zsm.
+//
+// Each writer reports progress through the services (null: none), stops the bar on every
+// way out, and answers an ExportResult: a write that fails or a condition beyond a Long ends
+// it there (files finished so far stay) with ok false and the reason. Whole files are
+// replaced atomically; the text exports and description tables append.
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "stats/MatchKernel.h"
+
+class MainServices;
+
+namespace oddsmatch {
+
+enum class RangeSetKind { Group, Raw, Diff, Super, Average };
+
+struct MatchRangeSet {
+    RangeSetKind Kind = RangeSetKind::Group;
+    int32_t Group = -1;  // Group sets: the group number
+    QString Name;        // the suffix: the group letter, "原始", "差值", "超媒", "平均"
+};
+
+// The sets of the combined window's exports, taken from the first row: one per group (its
+// StakeGroupTexts), 原始 when its RawMin + RawMax is not 0, 差值 when its DiffMin + DiffMax
+// is not 0, then `last`: Super (超媒, only when its SuperCond is not empty) or Average (平均,
+// always). No rows: none.
+std::vector<MatchRangeSet> ProRangeSets(const std::vector<stats::MatchRecord>& rows, RangeSetKind last);
+
+// The condition text of a text set (Group, Super, Average) for a row; empty for pair sets.
+QString RangeSetText(const stats::MatchRecord& r, const MatchRangeSet& s);
+
+struct ExportResult {
+    bool ok = true;
+    QString error;      // why it stopped
+    int32_t count = 0;  // what the writer counts (rows, groups, files, steps)
+};
+
+// Appends one line per row, GetMatchRowText with the author, to folder + "[综合匹配]" + the
+// row's file name with ".zsm" and ".ZSM" read as ".txt". count: the rows.
+ExportResult WriteMatchText(const std::vector<stats::MatchRecord>& rows, const QString& folder,
+                            MainServices* services);
+// Whole groups of `size` rows, each in folder + "[分组文本]" first "-" last ".txt" (numbers
+// padded to the digits of the row count), lines SerialNo TAB GetMatchRowText. count: the
+// groups (0 when fewer rows than the size).
+ExportResult WriteGroupText(const std::vector<stats::MatchRecord>& rows, const QString& folder, int32_t size,
+                            bool noAuthor, MainServices* services);
+// Per set the folder folder + "媒体条件描述表_" + name (made when missing); per row with a
+// file number and letter above 0 one line p [TAB min--max] appended to "投注表" + number
+// (padded to the digits of maxFileNumber) + letter + ".txt". Nothing when maxFileNumber < 0.
+// `yield` runs every 100 steps.
+ExportResult WriteDescriptionTables(const std::vector<stats::MatchRecord>& rows, const QString& folder,
+                                    const std::vector<MatchRangeSet>& sets, int32_t maxFileNumber,
+                                    MainServices* services, const std::function<void()>& yield = {});
+// Per set a super-media file: path without its ".zsm" (any case), "_" + name + ".zsm"; lines
+// "Y|author|items|min-max|0-0|保留". A group file takes the rows whose condition is a hit
+// range and is deleted when it takes none; the other sets take every row (Super: SuperCond
+// unchanged). count: the files kept.
+ExportResult WriteConditionZsm(const std::vector<stats::MatchRecord>& rows, const QString& path,
+                               const std::vector<MatchRangeSet>& sets, MainServices* services);
+// Per set a condition file (cMediaFilter::DataString) of the library files of the rows
+// whose condition is a hit range (pair sets: every row), path without its ".data" (any case)
+// + "_" + name + ".data"; not written when the set is empty. `yield` runs after every row.
+// count: the progress steps.
+ExportResult WriteHitDataFiles(const std::vector<stats::MatchRecord>& rows, const QString& library,
+                               const QString& path, const std::vector<MatchRangeSet>& sets,
+                               MainServices* services, const std::function<void()>& yield = {});
+// Per set an average-matching file: the head, then per row whose condition is an average
+// range (Group: holding a "."; pair sets: every row) and whose library file exists a 400
+// record with the DLL path and the range. Group files are written only with a record, the
+// others always. count: the progress steps.
+ExportResult WriteAveDataFiles(const std::vector<stats::MatchRecord>& rows, const QString& library,
+                               const QString& path, const std::vector<MatchRangeSet>& sets,
+                               const QString& dllPath, MainServices* services,
+                               const std::function<void()>& yield = {});
+
+// The path of the outside program's library: the [Option] value BettingDll, read at start-up
+// (model::BettingDllFile).
+QString FindBettingDll();
+
+// The output name of a set: `path` without its extension `ext` (".zsm", ".data"; any case;
+// a path without it keeps all of it) + "_" + name + ext.
+QString SetOutputPath(const QString& path, const QString& ext, const QString& name);
+
+}  // namespace oddsmatch

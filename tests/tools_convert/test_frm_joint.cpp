@@ -1,0 +1,141 @@
+// The splicing tool offscreen: its list file (counts as written, vanished files dropped, the
+// "合计" row kept), the estimated counts, adding files and a folder, the refusals, a splice
+// through the scripted save dialog with its own status line, and a picture of the window.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QTemporaryDir>
+
+#include "platform/settings/AppPaths.h"
+#include "platform/ui/OwnStatus.h"
+#include "support/RecordingMainServices.h"
+#include "support/ScriptedDialogService.h"
+#include "support/TestSupport.h"
+#include "tools/convert/frmJoint.h"
+#include "tools/panel/FileListPanel.h"
+#include "util/InputFiles.h"
+
+namespace test_frm_joint {
+
+using convert::frmJoint;
+using testing_support::fileBytes;
+using testing_support::putBytes;
+
+namespace {
+
+QString listFile() { return app::SideFile(QStringLiteral("joint.lst")); }
+
+}  // namespace
+
+TEST(FrmJoint, EstimatedCountsHalveToEven) {
+    QTemporaryDir d;
+    const struct {
+        int bytes;
+        int32_t count;
+    } cases[] = {{0, 0}, {8, 0}, {24, 2}, {40, 2}, {16, 1}, {29, 2}, {1600, 100}};
+    for (const auto& c : cases) {
+        const QString f = d.path() + QStringLiteral("/f%1.txt").arg(c.bytes);
+        putBytes(f, QByteArray(c.bytes, 'x'));
+        EXPECT_EQ(util::EstimateStakeCount(f), c.count) << c.bytes;
+    }
+    EXPECT_EQ(util::EstimateStakeCount(d.path() + "/missing.txt"), 0);
+}
+
+TEST(FrmJoint, ListFileAddsAndRefusals) {
+    QTemporaryDir d;
+    const QString a = d.path() + "/a.txt";
+    putBytes(a, "3103103*******\r\n");
+    putBytes(listFile(), text::toGbk(a + "\t12.7\textra\r\n" + d.path() + "/vanished.txt\t5\r\n" +
+                                     QStringLiteral("合计\t\r\n") + "\r\nbroken line\r\n"));
+    RecordingMainServices main;
+    ui::ScriptedDialogService dlg;
+    {
+        frmJoint w(&main);
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("足彩场次拼接工具"));
+        EXPECT_EQ(w.ownStatus()->text(), QStringLiteral("足彩场次拼接工具。"));
+        panel::FileListPanel* list = w.fileList();
+        ASSERT_EQ(list->rowCount(), 2);
+        EXPECT_EQ(list->rowText(0, 1), QStringLiteral("12.7"));
+        EXPECT_EQ(list->rowText(1, 0), QStringLiteral("合计"));
+        EXPECT_EQ(list->rowText(1, 1), QString());
+        EXPECT_EQ(list->total(), 12);
+        EXPECT_EQ(list->button(QStringLiteral("cmdClearSelected"))->text(), QStringLiteral("清除文件"));
+
+        // Files of 8 bytes or less count 0: a list of only such files is refused.
+        list->clearList();
+        const QString tiny = d.path() + "/tiny.txt";
+        putBytes(tiny, "12345678");
+        dlg.queueOpen({tiny, a, tiny});
+        list->addFiles(0);
+        EXPECT_EQ(w.ownStatus()->text(), QStringLiteral("添加文件：3个。"));
+        EXPECT_EQ(list->total(), 1);
+        EXPECT_EQ(dlg.openRequests.last().title, QStringLiteral("添加单注集文件"));
+        list->clearList();
+        list->addPaths({tiny}, false);
+        w.cmdJoint();
+        EXPECT_EQ(w.ownStatus()->text(), QStringLiteral("尚未添加单注集合文件，无法拼接。"));
+        EXPECT_TRUE(dlg.saveRequests.isEmpty());
+
+        // A folder adds every file directly in it, whatever its extension.
+        const QString folder = d.path() + "/bets";
+        putBytes(folder + "/x.dat", QByteArray(32, 'x'));
+        putBytes(folder + "/y.txt", QByteArray(16, 'x'));
+        putBytes(folder + "/sub/z.txt", QByteArray(16, 'x'));
+        list->clearList();
+        dlg.queueFolder(folder + "/");
+        list->addFolder(0);
+        EXPECT_EQ(dlg.folderTitles.last(), QStringLiteral("请选择投注数据所在目录："));
+        EXPECT_EQ(list->GetListFiles(), (QStringList{folder + "/x.dat", folder + "/y.txt"}));
+        EXPECT_EQ(list->total(), 3);
+        EXPECT_EQ(w.ownStatus()->text(), QStringLiteral("添加文件：2个。"));
+        EXPECT_FALSE(w.ownStatus()->progressShown());
+        EXPECT_TRUE(main.calls.isEmpty());  // nothing through the main window
+        w.close();
+    }
+    // The list was saved as path TAB count.
+    EXPECT_EQ(QString::fromUtf8(fileBytes(listFile())),
+              d.path() + "/bets/x.dat\t2\r\n" + d.path() + "/bets/y.txt\t1\r\n");
+    QFile::remove(listFile());
+}
+
+TEST(FrmJoint, SplicesIntoACountedFile) {
+    QFile::remove(listFile());
+    QTemporaryDir d;
+    const QString front = d.path() + "/front.txt";
+    const QString back = d.path() + "/back.txt";
+    putBytes(front, "3103103*******\r\n");
+    putBytes(back, "*******0130130\r\n");
+    RecordingMainServices main;
+    ui::ScriptedDialogService dlg;
+    frmJoint w(&main);
+    w.fileList()->addPaths({front, back, back}, false);
+    dlg.queueSave(d.path() + "/out.txt");
+    w.cmdJoint();
+    EXPECT_EQ(w.ownStatus()->text(), QStringLiteral("场次拼接完毕。生成并保存投注数据：1注。"));
+    EXPECT_EQ(dlg.saveRequests.last().title, QStringLiteral("拼接后的单注集合保存为"));
+    EXPECT_EQ(fileBytes(d.path() + "/out(1).txt"), QByteArray("31031030130130\r\n"));
+    EXPECT_FALSE(w.ownStatus()->progressShown());
+    EXPECT_FALSE(w.busy());
+
+    // A deleted file is passed over; every file deleted is refused.
+    QFile::remove(back);
+    dlg.queueSave(d.path() + "/front-only.txt");
+    w.cmdJoint();
+    EXPECT_EQ(w.ownStatus()->text(), QStringLiteral("场次拼接完毕。生成并保存投注数据：2187注。"));
+    QFile::remove(front);
+    w.cmdJoint();
+    EXPECT_EQ(w.ownStatus()->text(), QStringLiteral("列表中的单注集合文件都不存在，无法拼接。"));
+    EXPECT_TRUE(main.calls.isEmpty());
+
+    w.resize(620, 420);
+    w.grab().save(QDir::tempPath() + QStringLiteral("/frmJoint.png"));
+    w.fileList()->clearList();
+    w.close();
+}
+
+}  // namespace test_frm_joint
