@@ -62,6 +62,9 @@ QComboBox* newRangeBox(QWidget* parent, const QString& text) {
     // A range enters the drop-down list only through its add button, never by Return.
     b->setInsertPolicy(QComboBox::NoInsert);
     b->setEditText(text);
+    // Wide enough for the longest usual range, the whole sequence band "1-4782969".
+    b->setMinimumContentsLength(10);
+    b->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     // Editing keys, digits, ",", "." and "-"; every other typed character is dropped.
     ui::filterKeys(b, ui::kDigitKeys + QStringLiteral("-,."));
     return b;
@@ -184,6 +187,9 @@ void IssueChooser::loadLists() {
         for (const IssueRow& r : ReadIssueFile(setup_.rightFile, setup_.counts, setup_.layout)) addRight(r);
     }
     showCounts();
+    if (setup_.refreshWhenEmpty && lvwLeft->topLevelItemCount() == 0 && services_ &&
+        services_->IssueBoxCount() > 0)
+        cmdRefresh();
 }
 
 void IssueChooser::save() {
