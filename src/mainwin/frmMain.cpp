@@ -91,6 +91,7 @@
 #include "tools/cover/frmCorvel925N.h"
 #include "tools/exportcmd/ExportCommandOps.h"
 #include "tools/filter/frmFilterA.h"
+#include "tools/hithistory/ombrast/frmOmbrast.h"
 #include "tools/hitstats/HitStatsOps.h"
 #include "tools/batchgen/frmIntBatX.h"
 #include "tools/customgen/frmCorvelInt.h"
@@ -375,6 +376,7 @@ void registerWorkingSetOperations(frmMain& w) {
     batchgen::RegisterIntBatDWindow(w);
     batchgen::RegisterIntCorvelWindow(w);
     batchgen::RegisterIntTessupWindow(w);
+    ombrast::RegisterOmbrastWindow(w);
     genvariants::RegisterDiffSameWindow(w);
     customgen::RegisterSkelvaneWindow(w);
     genvariants::RegisterIntBatMWindow(w);

@@ -28,14 +28,20 @@ QStringList splitLines(const QString& text) {
 
 bool IsChoosableIssue(int32_t issue) { return issue >= kFirstIssue && issue <= kLastIssue; }
 
-int32_t IssueOfCell(const QString& cell) {
+int32_t IssueOfCell(const QString& cell) { return IssueOfCell(cell, kFirstIssue, kLastIssue); }
+
+int32_t IssueOfCell(const QString& cell, int32_t first, int32_t last) {
     const auto v = vb::parseNumber(cell);
-    if (!v || *v < kFirstIssue || *v > kLastIssue) return 0;
+    if (!v || *v < first || *v > last) return 0;
     const int32_t issue = int32_t(*v);
     return double(issue) == *v ? issue : 0;
 }
 
 QList<IssueRow> ReadIssueFile(const QString& path, const CountCells& counts) {
+    return ReadIssueFile(path, counts, IssueFileLayout{});
+}
+
+QList<IssueRow> ReadIssueFile(const QString& path, const CountCells& counts, const IssueFileLayout& layout) {
     QList<IssueRow> rows;
     bool ok = false;
     const QString text = text::readText(path, &ok);
@@ -46,11 +52,11 @@ QList<IssueRow> ReadIssueFile(const QString& path, const CountCells& counts) {
         IssueRow row;
         int32_t issue = 0;
         if (f.size() == 7) {
-            issue = IssueOfCell(f[0]);
+            issue = IssueOfCell(f[0], layout.firstIssue, layout.lastIssue);
             row = f;
-        } else if (f.size() == 5 || f.size() == 6) {
+        } else if (f.size() == 5 || (f.size() == 6 && layout.sixFields)) {
             const int o = f.size() == 6 ? 1 : 0;
-            issue = IssueOfCell(f[o]);
+            issue = IssueOfCell(f[o], layout.firstIssue, layout.lastIssue);
             if (!issue) continue;
             QStringList c = counts ? counts(issue) : QStringList();
             while (c.size() < 3) c << QString();
@@ -114,6 +120,11 @@ QHash<int32_t, int32_t> ReadSequenceFile(const QString& path) {
         }
     } catch (const vb::Error&) {
     }
+    return table;
+}
+
+QHash<int32_t, int32_t>& SequenceIndex() {
+    static QHash<int32_t, int32_t> table;
     return table;
 }
 

@@ -23,6 +23,8 @@ bool IsChoosableIssue(int32_t issue);
 
 // The issue number of a cell when it is numeric and choosable, else 0.
 int32_t IssueOfCell(const QString& cell);
+// The same within the band first..last (both included).
+int32_t IssueOfCell(const QString& cell, int32_t first, int32_t last);
 
 using IssueRow = QStringList;  // always seven cells
 
@@ -34,6 +36,15 @@ using CountCells = std::function<QStringList(int32_t issue)>;
 // and rows whose issue is not numeric or not choosable are skipped. A missing file reads as
 // empty. `counts` may be empty (the three count cells then stay empty).
 QList<IssueRow> ReadIssueFile(const QString& path, const CountCells& counts = {});
+
+// What a reader of issue list files accepts: the band of issue numbers and whether the
+// six-field layout counts (seven and five fields always do).
+struct IssueFileLayout {
+    int32_t firstIssue = kFirstIssue;
+    int32_t lastIssue = kLastIssue;
+    bool sixFields = true;
+};
+QList<IssueRow> ReadIssueFile(const QString& path, const CountCells& counts, const IssueFileLayout& layout);
 
 // Writes the rows (CR LF after each); no rows deletes the file. False when the file could
 // not be written or deleted; an old file is then left as it was.
@@ -49,6 +60,9 @@ QList<int32_t> ReadChosenIssues();
 // read as blanks; the line is split at every single blank; the first and the last piece must
 // be numeric; the first line of an issue wins. A missing file gives an empty table.
 QHash<int32_t, int32_t> ReadSequenceFile(const QString& path);
+// The program-wide sequence table (issue -> probability sequence), empty at start-up; the
+// refresh of an issue chooser replaces it from the sequence file.
+QHash<int32_t, int32_t>& SequenceIndex();
 
 // A range text: "%" and blanks removed, "-" read as ",". Empty: false, bounds untouched.
 // Otherwise the bounds start at -1e9 and 1e9; one numeric piece sets both; two pieces set

@@ -3,12 +3,10 @@
 // It hands the choice to the tool that opened it through QuarnelbyCenter.r.issue, written
 // whenever the dialog closes (the tools read it with issueselect::ReadChosenIssues).
 #include <QDialog>
-#include <QSet>
 
-#include "uikit/IssueSelectFile.h"
+#include "uikit/IssueChooser.h"
 
 class QComboBox;
-class QLabel;
 class QTreeWidget;
 class MainServices;
 
@@ -17,22 +15,22 @@ public:
     explicit frmIssueSelect(MainServices* services, QWidget* owner = nullptr);
     ~frmIssueSelect() override;
 
-    void cmdAddAll();
-    void cmdAddSelected();
-    void cmdAddMoney();
-    void cmdAddSequ();
-    void cmdRefresh();
-    void cmdRightClear();
-    void cmdRightClearAll();
-    void cmdRightImport();
-    void cmdRightExport();
-    void sortColumn(bool right, int column);
+    void cmdAddAll() { chooser_->cmdAddAll(); }
+    void cmdAddSelected() { chooser_->cmdAddSelected(); }
+    void cmdAddMoney() { chooser_->cmdAddMoney(); }
+    void cmdAddSequ() { chooser_->cmdAddSequ(); }
+    void cmdRefresh() { chooser_->cmdRefresh(); }
+    void cmdRightClear() { chooser_->cmdRightClear(); }
+    void cmdRightClearAll() { chooser_->cmdRightClearAll(); }
+    void cmdRightImport() { chooser_->cmdRightImport(); }
+    void cmdRightExport() { chooser_->cmdRightExport(); }
+    void sortColumn(bool right, int column) { chooser_->sortColumn(right, column); }
 
-    QList<issueselect::IssueRow> leftRows() const;
-    QList<issueselect::IssueRow> rightRows() const;
-    void setLeftRows(const QList<issueselect::IssueRow>& rows);
-    QString leftCount() const;
-    QString rightCount() const;
+    QList<issueselect::IssueRow> leftRows() const { return chooser_->leftRows(); }
+    QList<issueselect::IssueRow> rightRows() const { return chooser_->rightRows(); }
+    void setLeftRows(const QList<issueselect::IssueRow>& rows) { chooser_->setLeftRows(rows); }
+    QString leftCount() const { return chooser_->leftCount(); }
+    QString rightCount() const { return chooser_->rightCount(); }
 
     QTreeWidget* lvwLeft = nullptr;
     QTreeWidget* lvwRight = nullptr;
@@ -42,20 +40,11 @@ public:
 protected:
     void done(int r) override;
     void closeEvent(QCloseEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    // Adds the upper rows that pass `take` and are not chosen yet; the number added.
-    int addRows(const std::function<bool(const QStringList&)>& take);
-    int addRight(const issueselect::IssueRow& row);
-    void showCounts();
-    void message(const QString& text);
     void saveState();
-    int addRange(QComboBox* box, int cell, const QString& text);
 
-    MainServices* services_;
-    QLabel *lblIssueLeft = nullptr, *lblIssueRight = nullptr;
-    QSet<int32_t> chosen_;
+    issueselect::IssueChooser* chooser_ = nullptr;
     bool saved_ = false;
 };
 

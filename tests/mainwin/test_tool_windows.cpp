@@ -73,6 +73,7 @@ TEST_F(ToolWindowSmokeTest, EveryRegisteredWindowOpensAndCloses) {
           "frmMedia2Db14",
           "frmMedia2Db9",
           "frmOddsMatch",
+          "frmOmbrast",
           "frmOmbrast1",
           "frmPevrel",
           "frmReplaceBat",

@@ -244,6 +244,11 @@ TEST(KeyFilter, AllowedSetAndControlCodesPassPastedTextIsKept) {
     EXPECT_EQ(box.text(), "1,9");
     typeChar(&box, QChar(8), Qt::Key_Backspace);  // code 8 passes
     EXPECT_EQ(box.text(), "1,");
+    // Ctrl+A selects all also where the platform gives it the text "a".
+    QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
+    QApplication::sendEvent(&box, &selectAll);
+    EXPECT_EQ(box.selectedText(), "1,");
+    box.end(false);
     // An input method's commit keeps only the allowed characters.
     QInputMethodEvent ime;
     ime.setCommitString(QString::fromUtf8("5，6"));

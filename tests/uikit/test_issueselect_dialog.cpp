@@ -293,4 +293,60 @@ TEST(IssueSelectDialog, RangeBoxesTakeRangeKeysOnly) {
     d.close();
 }
 
+// A first opening (no saved upper list) lists the drawn issues without a press of 刷 新; a
+// saved upper list is shown as it was left.
+TEST(IssueSelectDialog, OpensListingTheDrawnIssues) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(testing_support::copyExamples(tmp.path()));
+    app::SetStoreRoot(tmp.path() + QStringLiteral("/Media/"));
+    model::ResetIssueTable();
+    model::SetIssueList(formats::ListIssueFolders());
+    QFile::remove(LeftFile());
+    QFile::remove(RightFile());
+    QFile::remove(SequenceFile());
+    RecordingMainServices rec;
+    for (int32_t issue : model::IssueList()) rec.issues << QString::number(issue);
+    ASSERT_EQ(rec.issues.size(), 4);
+    {
+        frmIssueSelect d(&rec);
+        EXPECT_EQ(issuesOf(d.leftRows()), (QStringList{QStringLiteral("2026001"), QStringLiteral("2026002"),
+                                                       QStringLiteral("2026003")}));
+        EXPECT_EQ(d.leftCount(), QStringLiteral("3"));
+        d.close();
+    }
+    ASSERT_TRUE(WriteIssueFile(LeftFile(), upper()));
+    {
+        frmIssueSelect d(&rec);
+        EXPECT_EQ(d.leftRows(), upper());
+        d.close();
+    }
+    QFile::remove(LeftFile());
+    model::ResetIssueTable();
+    app::SetStoreRoot(QString());
+}
+
+// The sequence box shows the whole default band "1-4782969", at the dialog's opening size and
+// at the smallest size its layout allows.
+TEST(IssueSelectDialog, SequenceBoxShowsTheWholeBand) {
+    settings::DeleteSetting(QStringLiteral("IS_Position2"));
+    settings::DeleteSetting(QStringLiteral("IS_ComboSequ"));
+    RecordingMainServices rec;
+    frmIssueSelect d(&rec);
+    d.show();
+    QApplication::processEvents();
+    auto fits = [&](const QComboBox* box) {
+        const QString band = QStringLiteral("1-4782969");
+        const QLineEdit* e = box->lineEdit();
+        // The line edit keeps a margin of 2 pixels on each side of its text.
+        return e->width() >= e->fontMetrics().horizontalAdvance(band) + 4;
+    };
+    EXPECT_EQ(d.cboSequ->currentText(), QStringLiteral("1-4782969"));
+    EXPECT_TRUE(fits(d.cboSequ)) << d.cboSequ->lineEdit()->width();
+    d.resize(d.minimumSizeHint());
+    QApplication::processEvents();
+    EXPECT_TRUE(fits(d.cboSequ)) << d.cboSequ->lineEdit()->width();
+    EXPECT_TRUE(fits(d.cboMoney)) << d.cboMoney->lineEdit()->width();
+    d.close();
+}
+
 }  // namespace test_issueselect_dialog

@@ -18,7 +18,11 @@ KeyFilter::KeyFilter(const QString& allowed, QObject* parent) : QObject(parent),
 
 bool KeyFilter::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
-        const QString t = static_cast<QKeyEvent*>(e)->text();
+        const auto* k = static_cast<QKeyEvent*>(e);
+        // Ctrl combinations (copy, paste, select all) are editing keys whatever text the
+        // platform gives them.
+        if (k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return QObject::eventFilter(o, e);
+        const QString t = k->text();
         // Keys without a character and Delete (127) are editing keys, not typing.
         for (QChar c : t) {
             if (c.unicode() == 127) continue;

@@ -2,7 +2,8 @@
 // Typing rules of text boxes: a box takes only the characters of its allowed set; control
 // codes 1 to 31 (Backspace, Ctrl+V, Ctrl+C ...) and keys without a character (arrows,
 // Delete) always pass. Pasted text is not filtered, so whoever reads the box parses its text
-// again. Characters committed by an input method pass the same rule.
+// again. Characters committed by an input method pass the same rule. Keys pressed with Ctrl
+// (or Meta) held are editing keys and always pass, whatever text they carry.
 #include <QObject>
 #include <QString>
 

@@ -299,10 +299,11 @@ QVariant KeyedListModel::data(const QModelIndex& idx, int role) const {
             return {};
         case Qt::UserRole:
             return r.key;
-        case Qt::TextAlignmentRole:
-            if (const auto it = alignments_.constFind(idx.column()); it != alignments_.constEnd())
-                return QVariant::fromValue(*it);
-            return {};
+        case Qt::TextAlignmentRole: {
+            const auto a = alignments_.constFind(idx.column());
+            if (a == alignments_.constEnd()) return {};
+            return QVariant::fromValue(*a | Qt::AlignVCenter);
+        }
         default:
             return {};
     }
