@@ -3,6 +3,7 @@
 // with the run's own temporary folder, the merged files and workbooks, and failed writes.
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "StatToolsFixture.h"
 #include "XlsxProbe.h"
@@ -35,10 +36,19 @@ protected:
         StatDataTest::SetUp();
         mediaOut_ = outDir_ + "media/";
         excelOut_ = outDir_ + "excel/";
+        // A temporary folder of this test's own: tests running beside it in other processes
+        // make their run folders elsewhere, so the count below sees only this test's.
+        savedTmp_ = qgetenv("TMPDIR");
+        qputenv("TMPDIR", ownTemp_.path().toLocal8Bit());
+        ASSERT_EQ(QDir::cleanPath(QDir::tempPath()), QDir::cleanPath(ownTemp_.path()));
         tempBefore_ = tempFolders();
     }
     void TearDown() override {
         EXPECT_EQ(tempFolders(), tempBefore_);  // no run leaves its temporary folder
+        if (savedTmp_.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", savedTmp_);
         StatDataTest::TearDown();
     }
     Dist2ExcelInputs inputs(const QString& amount, const std::vector<int32_t>& issues = {2009001, 2009002}) {
@@ -68,6 +78,8 @@ protected:
 
     QString mediaOut_, excelOut_;
     QStringList tempBefore_;
+    QTemporaryDir ownTemp_;
+    QByteArray savedTmp_;
     QStringList starts, labels;
     bool visible = false;
     int stops = 0;

@@ -33,14 +33,14 @@ QString mediaFile(const QString& name, const QStringList& lines) {
     return p;
 }
 
-QString line(const QString& author, const QString& items) {
+QString mediaLine(const QString& author, const QString& items) {
     return QStringLiteral("报\t") + author + u'\t' + items;
 }
 
 // A (6 bets), B (2 bets), C (1 bet), in this file order.
 QStringList threeLines() {
-    return {line("A", "3-31-310-3-3-3-3-3-3-3-3-3-3-3"), line("B", "3-31-3-3-3-3-3-3-3-3-3-3-3-3"),
-            line("C", "1-1-1-1-1-1-1-1-1-1-1-1-1-1")};
+    return {mediaLine("A", "3-31-310-3-3-3-3-3-3-3-3-3-3-3"), mediaLine("B", "3-31-3-3-3-3-3-3-3-3-3-3-3-3"),
+            mediaLine("C", "1-1-1-1-1-1-1-1-1-1-1-1-1-1")};
 }
 
 QStringList zsmAuthors(const QString& path) {
@@ -246,7 +246,7 @@ TEST(DaskelnPipeline, AnOverflowEndsThatFileOnly) {
     clean();
     const QString three = mediaFile("three.txt", threeLines());
     QStringList four = threeLines();
-    four << line("D", "0-0-0-0-0-0-0-0-0-0-0-0-0-0");
+    four << mediaLine("D", "0-0-0-0-0-0-0-0-0-0-0-0-0-0");
     const QString fourFile = mediaFile("four.txt", four);
     DaskelnOptions o = zsmOnly();
     o.leftA = true;
