@@ -121,6 +121,15 @@ TEST(FrmScenery, StoredValuesByTheirRules) {
     EXPECT_EQ(settings::GetSetting(QStringLiteral("Toto_Scenery_optSortFirst")), QStringLiteral("2"));
     EXPECT_EQ(settings::GetSetting(QStringLiteral("Toto_Scenery_txtFileZcp")),
               QStringLiteral("/out/MT-0007.zcp"));
+
+    // The output switches are whole numbers: "1.0" ticks, "0.4" rounds to 0.
+    settings::SaveSetting(QStringLiteral("Toto_Scenery_chkGroup"), QStringLiteral("1.0~0.4~1~0~2"));
+    frmScenery again(&rec);
+    EXPECT_TRUE(again.chkZsmA->isChecked());
+    EXPECT_FALSE(again.chkZsmB->isChecked());
+    EXPECT_TRUE(again.chkZcp->isChecked());
+    EXPECT_FALSE(again.chkAve->isChecked());
+    EXPECT_TRUE(again.chkCyf->isChecked());
 }
 
 TEST(FrmScenery, BatchFromTheWindow) {

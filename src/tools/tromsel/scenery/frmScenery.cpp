@@ -10,12 +10,15 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <cmath>
+#include <optional>
 
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
+#include "platform/vb/VbNumeric.h"
 #include "tools/kit/RunScope.h"
 #include "tools/panel/FileListPanel.h"
 #include "tools/tromsel/scenery/RegisterSceneryWindow.h"
@@ -315,10 +318,10 @@ void frmScenery::bindSettings() {
             if (parts.size() != OutputCount) return;
             const std::array<QCheckBox*, OutputCount> boxes = outputBoxes();
             for (int i = 0; i < OutputCount; ++i) {
-                bool ok = false;
-                const int value = parts[i].trimmed().toInt(&ok);
-                if (!ok) return;  // the rest keep their values
-                boxes[size_t(i)]->setChecked(value != 0);
+                // Each part as a whole number (halves to even): "1.0" ticks, "0.4" clears.
+                const std::optional<double> value = vb::parseNumber(parts[i]);
+                if (!value || !std::isfinite(*value)) return;  // the rest keep their values
+                boxes[size_t(i)]->setChecked(std::nearbyint(*value) != 0);
             }
         },
         [this] {
