@@ -533,16 +533,25 @@ TEST_F(MainWindowTest, TaskGroupsAndTreePopupThroughTheDispatch) {
         ASSERT_FALSE(groups[0].empty());
         ASSERT_FALSE(groups[1].empty());
 
-        // "开始采集": every task of the basic and the media group after "全部媒体".
+        // "开始采集": every task of the basic and the media group after "全部媒体", but a task
+        // without a title (the address-configuration task) has no item of its own.
         const KeyedMenu& m = w.Menus().Menu(MenuId::Main);
         QStringList keys;
         for (const int32_t i : m.Children(m.IndexForKey(QStringLiteral("JobAdd")))) keys << m.Key(i);
         QStringList expected{QStringLiteral("Job-All"), QStringLiteral("mnuJobSeperator3")};
-        for (const int32_t t : groups[0])
-            expected << QStringLiteral("Job-") + model::TaskDefs[size_t(t)].Title;
+        int untitled = 0;
+        for (const int32_t t : groups[0]) {
+            const QString& title = model::TaskDefs[size_t(t)].Title;
+            if (title.isEmpty())
+                ++untitled;
+            else
+                expected << QStringLiteral("Job-") + title;
+        }
+        EXPECT_EQ(untitled, 1);
         expected << QStringLiteral("mnuJobSeperator5");
         for (const int32_t t : groups[1])
-            expected << QStringLiteral("Job-Media-") + model::TaskDefs[size_t(t)].Title;
+            if (!model::TaskDefs[size_t(t)].Title.isEmpty())
+                expected << QStringLiteral("Job-Media-") + model::TaskDefs[size_t(t)].Title;
         expected << QStringLiteral("mnuJobSeperator4");
         EXPECT_EQ(keys, expected);
 

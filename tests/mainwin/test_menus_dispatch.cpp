@@ -629,9 +629,10 @@ TEST(MenuDispatch, ShortcutTextsNameTheBindingThatRunsTheItem) {
         ASSERT_TRUE(c);
         EXPECT_EQ(h->action.target, c->variants.back().action.target) << m.Key(i).toStdString();
     }
-    EXPECT_EQ(shown, 2);  // "Ctrl+W" beside the Word import, "Ctrl+3" beside the Corvel filter
+    EXPECT_EQ(shown, 3);  // "Ctrl+W" beside the Word import, "Ctrl+3" beside the Corvel filter, F1
+    EXPECT_EQ(ShortcutText(m.Caption(m.IndexForKey("HelpChm"))), QStringLiteral("F1"));
     // The texts that named no such binding are gone.
-    for (const char* k : {"Import", "Export", "CorvelDecompose", "CorvelSelect", "HelpChm"})
+    for (const char* k : {"Import", "Export", "CorvelDecompose", "CorvelSelect"})
         EXPECT_TRUE(ShortcutText(m.Caption(m.IndexForKey(k))).isEmpty()) << k;
     int32_t code = 0, mask = 0;
     EXPECT_TRUE(ParseShortcut("Ctrl+Shift+E", &code, &mask));

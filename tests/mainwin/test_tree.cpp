@@ -455,9 +455,13 @@ TEST_F(MainTreeTest, MainWindowBuildsItsTreeAtLoad) {
     EXPECT_TRUE(w.NavTree()->Node(HomeAddress(Options().UpdatePort)));
     EXPECT_EQ(w.lvwJob()->columnCount(), 10);
     EXPECT_EQ(w.lvwBasic()->columnCount(), 16);
-    // Node counts follow the task table.
-    EXPECT_EQ(w.NavTree()->Node(QStringLiteral("Basic-Root"))->childCount(),
-              int(BuildTaskCategories(model::TaskDefs)[0].size()));
+    // Node counts follow the task table; a task without a title has no node.
+    int titled = 0;
+    for (const int32_t t : BuildTaskCategories(model::TaskDefs)[0])
+        if (!model::TaskDefs[size_t(t)].Title.isEmpty()) ++titled;
+    EXPECT_EQ(w.NavTree()->Node(QStringLiteral("Basic-Root"))->childCount(), titled);
+    for (int i = 0; i < w.NavTree()->Node(QStringLiteral("Basic-Root"))->childCount(); ++i)
+        EXPECT_FALSE(w.NavTree()->Node(QStringLiteral("Basic-Root"))->child(i)->text(0).isEmpty());
     ASSERT_TRUE(w.ExitProgram());
 }
 

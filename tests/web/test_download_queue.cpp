@@ -295,12 +295,13 @@ TEST_F(DownloadQueueTest, AJobThatCannotStartFailsAtOnceAndFreesItsSlot) {
     ASSERT_TRUE(stepUntil([&] { return q.Item(2)->Status() == web::kJobFinished; }));
     EXPECT_EQ(q.Item(1)->Status(), web::kJobFailed);  // not handed out again
     // The queue has run out: the status line sums it up once, with the first failure.
-    mainPanel_.clear();
     q.Timer1_Timer();
     q.Timer1_Timer();
     const QString summary =
         DownloadQueue::SummaryText(1, 1, q.Item(1)->Title() + QStringLiteral("：无效的地址。"));
-    EXPECT_EQ(mainPanel_, QStringList{summary});
+    EXPECT_EQ(mainPanel_.count(summary), 1);
+    ASSERT_FALSE(mainPanel_.isEmpty());
+    EXPECT_EQ(mainPanel_.last(), summary);
     EXPECT_EQ(summary.left(20), QStringLiteral("下载任务已结束：完成1个，失败1个。首个失败："));
 }
 
