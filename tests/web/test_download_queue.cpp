@@ -302,7 +302,8 @@ TEST_F(DownloadQueueTest, AJobThatCannotStartFailsAtOnceAndFreesItsSlot) {
     EXPECT_EQ(mainPanel_.count(summary), 1);
     ASSERT_FALSE(mainPanel_.isEmpty());
     EXPECT_EQ(mainPanel_.last(), summary);
-    EXPECT_EQ(summary.left(20), QStringLiteral("下载任务已结束：完成1个，失败1个。首个失败："));
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("下载任务已结束：完成1个，失败1个。首个失败：")));
+    EXPECT_TRUE(summary.endsWith(QStringLiteral("：无效的地址。")));
 }
 
 TEST_F(DownloadQueueTest, StartAndStopTouchOnlyTheirStates) {
