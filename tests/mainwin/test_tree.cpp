@@ -457,7 +457,8 @@ TEST_F(MainTreeTest, MainWindowBuildsItsTreeAtLoad) {
     EXPECT_EQ(w.lvwBasic()->columnCount(), 16);
     // Node counts follow the task table; a task without a title has no node.
     int titled = 0;
-    for (const int32_t t : BuildTaskCategories(model::TaskDefs)[0])
+    const TaskCategoryLists categories = BuildTaskCategories(model::TaskDefs);
+    for (const int32_t t : categories[0])
         if (!model::TaskDefs[size_t(t)].Title.isEmpty()) ++titled;
     EXPECT_EQ(w.NavTree()->Node(QStringLiteral("Basic-Root"))->childCount(), titled);
     for (int i = 0; i < w.NavTree()->Node(QStringLiteral("Basic-Root"))->childCount(); ++i)
