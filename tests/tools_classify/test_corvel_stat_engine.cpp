@@ -172,17 +172,17 @@ TEST(CorvelStatFiles, CellsDistributionAndHitShare) {
     putBytes(a, fileOfHits({14, 14, 13, 12, 11, 10, 9, 9, 8, 7, 6, 5}));
     putBytes(empty, "");
     putBytes(one, fileOfHits({14}));
-    CompareSpec spec;
-    spec.values = chosenOf({0, 1});
-    EXPECT_EQ(CompareFileCell(empty, allThree(), spec), "");
-    EXPECT_EQ(CompareFileCell(dir.path() + "/missing.txt", allThree(), spec), "");
-    EXPECT_EQ(CompareFileCell(one, allThree(), spec), "-100.00%");
-    spec.kind = 1;
-    EXPECT_EQ(CompareFileCell(one, allThree(), spec), "-1");
-    spec.signedFamily = true;
-    spec.kind = 0;
-    spec.values = {0};
-    EXPECT_EQ(CompareFileCell(one, allThree(), spec), " -1.00%");
+    CompareSetup setup;
+    setup.values = chosenOf({0, 1});
+    EXPECT_EQ(CompareFileCell(empty, allThree(), setup), "");
+    EXPECT_EQ(CompareFileCell(dir.path() + "/missing.txt", allThree(), setup), "");
+    EXPECT_EQ(CompareFileCell(one, allThree(), setup), "-100.00%");
+    setup.kind = 1;
+    EXPECT_EQ(CompareFileCell(one, allThree(), setup), "-1");
+    setup.signedFamily = true;
+    setup.kind = 0;
+    setup.values = {0};
+    EXPECT_EQ(CompareFileCell(one, allThree(), setup), " -1.00%");
 
     DistTable table;
     int32_t shown = 0;
@@ -229,8 +229,8 @@ protected:
         app::SetStoreRoot(savedRoot);
     }
     QString folder(int32_t issue) const { return root + QStringLiteral("toto-%1/").arg(issue); }
-    BatchCompareSpec spec(std::vector<int32_t> issues) const {
-        BatchCompareSpec s;
+    BatchCompareSetup setup(std::vector<int32_t> issues) const {
+        BatchCompareSetup s;
         s.values = chosenOf({0, 1});
         s.valuesText = "0,1";
         s.issues = std::move(issues);
@@ -262,7 +262,7 @@ TEST_F(CorvelStatBatchTest, RowsMinimumMaximumAndTheFile) {
     const QString listed = folder(kA) + "专家A-2011001(12).txt";
     putBytes(listed, fileOfHits({14, 13, 13, 10}));
     putBytes(folder(kB) + "专家A-2011002(15).txt", fileOfHits({14, 14, 9}));
-    BatchCompareSpec s = spec({kA, kB, kC, 2099001});
+    BatchCompareSetup s = setup({kA, kB, kC, 2099001});
     EXPECT_EQ(
         BatchCompareText(listed, s),
         "期号\t0,1\r\n\r\n2011001\t50.00%\r\n2011002\t33.33%\r\n\r\n最小值\t33.33%\r\n最大值\t50.00%\r\n");
@@ -279,15 +279,15 @@ TEST_F(CorvelStatBatchTest, RowsMinimumMaximumAndTheFile) {
     const QString plain = dir.path() + "/plain.txt";
     putBytes(plain, fileOfHits({14, 13, 13, 10}));
     EXPECT_EQ(
-        BatchCompareText(plain, spec({kA, kB})),
+        BatchCompareText(plain, setup({kA, kB})),
         "期号\t0,1\r\n\r\n2011001\t50.00%\r\n2011002\t50.00%\r\n\r\n最小值\t50.00%\r\n最大值\t50.00%\r\n");
     putBytes(folder(kA) + "x-2011001.fltC01", fileOfHits({14, 13, 13, 10}));
-    EXPECT_EQ(BatchCompareText(folder(kA) + "x-2011001.fltC01", spec({kA, kB})),
+    EXPECT_EQ(BatchCompareText(folder(kA) + "x-2011001.fltC01", setup({kA, kB})),
               "期号\t0,1\r\n\r\n2011001\t50.00%\r\n\r\n最小值\t50.00%\r\n最大值\t50.00%\r\n");
 
     // One issue without a result: the frame alone, byte for byte; overwritten; named by base,
     // kind and values.
-    BatchCompareSpec none = spec({kC});
+    BatchCompareSetup none = setup({kC});
     none.kind = 2;
     none.valuesText = "0,1,2";
     const QString target = out + "专家A-2011001(12)_顺序对比B_0,1,2.txt";
@@ -299,11 +299,11 @@ TEST_F(CorvelStatBatchTest, RowsMinimumMaximumAndTheFile) {
     none.signedFamily = true;
     none.valuesText = "-1/0:1";
     EXPECT_EQ(BatchCompareFileName(listed, none), out + "专家A-2011001(12)_两两差_-1_0_1.txt");
-    EXPECT_FALSE(DistBatchFile(listed, spec({})));
+    EXPECT_FALSE(DistBatchFile(listed, setup({})));
 
     // A failure while an issue is switched gives the current issue back and writes nothing.
     QFile::remove(target);
-    none = spec({kA, kB});
+    none = setup({kA, kB});
     const bool ok = DistBatchFile(listed, none, [] { throw std::runtime_error("stop"); });
     EXPECT_FALSE(ok);
     EXPECT_EQ(model::CurrentIssueIndex(), 2);

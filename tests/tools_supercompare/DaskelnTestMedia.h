@@ -7,7 +7,7 @@
 
 namespace daskeln_test_media {
 
-struct Spec {
+struct MediaShape {
     int amount = 1;
     float expect = 0;
     int sla = 0, slb = 0, slc = 0;
@@ -17,7 +17,7 @@ struct Spec {
     float degree = 0;
 };
 
-inline formats::MediaSummaryD md(const Spec& s, const QString& name = QString()) {
+inline formats::MediaSummaryD md(const MediaShape& s, const QString& name = QString()) {
     formats::MediaSummaryD m;
     for (int i = 0; i < 14; ++i) m.Items[size_t(i)] = uint8_t(s.masks[i] - '0');
     m.Author = name;

@@ -5,20 +5,20 @@
 
 using namespace daskeln;
 using daskeln_test_media::md;
+using daskeln_test_media::MediaShape;
 using daskeln_test_media::names;
-using daskeln_test_media::Spec;
 
 namespace test_daskeln_extra {
 
 formats::MediaSummaryD amountExpect(int amount, float expect, const char* name) {
-    Spec s;
+    MediaShape s;
     s.amount = amount;
     s.expect = expect;
     return md(s, name);
 }
 
 formats::MediaSummaryD measure(Measure which, int v, const QString& name) {
-    Spec s;
+    MediaShape s;
     (which == Measure::Sla   ? s.sla
      : which == Measure::Slb ? s.slb
      : which == Measure::Slc ? s.slc
@@ -38,9 +38,9 @@ MediaSet expects(std::initializer_list<float> es) {
 using namespace test_daskeln_extra;
 
 TEST(DaskelnExtra, SortAndTakeKeys) {
-    Spec hi;
+    MediaShape hi;
     hi.t3 = 1;
-    Spec lo;
+    MediaShape lo;
     lo.t1 = 14;
     lo.t0 = 14;
     const MediaSet s = {md(lo, "lo"), md(hi, "hi"), md(lo, "lo2")};
@@ -68,7 +68,7 @@ TEST(DaskelnExtra, CompareByAmountTable) {
 
 TEST(DaskelnExtra, MajorityAndCombo) {
     auto withMask = [](const char* masks, const char* name) {
-        Spec s;
+        MediaShape s;
         s.masks = masks;
         return md(s, name);
     };

@@ -5,8 +5,8 @@
 
 using namespace daskeln;
 using daskeln_test_media::md;
+using daskeln_test_media::MediaShape;
 using daskeln_test_media::names;
-using daskeln_test_media::Spec;
 
 namespace test_daskeln_steps {
 
@@ -14,7 +14,7 @@ namespace test_daskeln_steps {
 MediaSet twenty() {
     MediaSet s;
     for (int i = 1; i <= 20; ++i) {
-        Spec sp;
+        MediaShape sp;
         sp.amount = 21 - i;
         s.push_back(md(sp, QStringLiteral("a%1").arg(i)));
     }
@@ -25,7 +25,7 @@ MediaSet bySla(std::initializer_list<int> slas) {
     MediaSet s;
     int k = 0;
     for (int v : slas) {
-        Spec sp;
+        MediaShape sp;
         sp.sla = v;
         s.push_back(md(sp, QStringLiteral("m%1").arg(++k)));
     }
@@ -36,7 +36,7 @@ MediaSet byExpect(std::initializer_list<float> es) {
     MediaSet s;
     int k = 0;
     for (float e : es) {
-        Spec sp;
+        MediaShape sp;
         sp.expect = e;
         s.push_back(md(sp, QStringLiteral("e%1").arg(++k)));
     }
@@ -108,7 +108,7 @@ TEST(DaskelnSteps, ExpectOffsetTable) {
     auto sized = [](int n) {
         MediaSet s;
         for (int i = 0; i < n; ++i) {
-            Spec sp;
+            MediaShape sp;
             sp.expect = float(i);
             s.push_back(md(sp, QStringLiteral("e%1").arg(i)));
         }

@@ -67,12 +67,12 @@ QString BatchKindName(int32_t kind, bool signedFamily) {
     return QString::fromUtf8(signedFamily ? signedNames[kind] : absolute[kind]);
 }
 
-QString BatchCompareText(const QString& path, const BatchCompareSpec& spec,
+QString BatchCompareText(const QString& path, const BatchCompareSetup& setup,
                          const std::function<void()>& yield) {
     kit::IssueScope scope;
     double min = 10000000, max = 0;
-    QString out = QStringLiteral("期号\t") + spec.valuesText + QStringLiteral("\r\n\r\n");
-    for (const int32_t issue : spec.issues) {
+    QString out = QStringLiteral("期号\t") + setup.valuesText + QStringLiteral("\r\n\r\n");
+    for (const int32_t issue : setup.issues) {
         if (!scope.Switch(issue)) continue;
         const model::IssueRecord* rec = model::CurrentRecord();
         if (!rec || rec->Results.size() != 14) continue;
@@ -80,37 +80,38 @@ QString BatchCompareText(const QString& path, const BatchCompareSpec& spec,
         if (group.Count() == 0) continue;
         const std::vector<int32_t> hits = group.HitsList(rec->Results);
         double v = 0;
-        if (spec.signedFamily) {
-            v = double(DistCompareVal(hits, spec.values, spec.kind));
-            if (spec.kind == 0) v /= 100.0;
+        if (setup.signedFamily) {
+            v = double(DistCompareVal(hits, setup.values, setup.kind));
+            if (setup.kind == 0) v /= 100.0;
         } else {
-            v = double(DistCompare(hits, spec.values, spec.kind));
+            v = double(DistCompare(hits, setup.values, setup.kind));
         }
         v = double(float(v));
         if (v < min) min = v;
         if (v > max) max = v;
-        out += QString::number(issue) + QLatin1Char('\t') + valueText(v, spec.kind, spec.decimals) +
+        out += QString::number(issue) + QLatin1Char('\t') + valueText(v, setup.kind, setup.decimals) +
                QStringLiteral("\r\n");
         if (yield) yield();
     }
-    out += QStringLiteral("\r\n最小值\t") + valueText(min, spec.kind, spec.decimals) +
-           QStringLiteral("\r\n最大值\t") + valueText(max, spec.kind, spec.decimals) + QStringLiteral("\r\n");
+    out += QStringLiteral("\r\n最小值\t") + valueText(min, setup.kind, setup.decimals) +
+           QStringLiteral("\r\n最大值\t") + valueText(max, setup.kind, setup.decimals) +
+           QStringLiteral("\r\n");
     return out;
 }
 
-QString BatchCompareFileName(const QString& path, const BatchCompareSpec& spec) {
+QString BatchCompareFileName(const QString& path, const BatchCompareSetup& setup) {
     QString folder, base, ext;
     util::ParseFileName(path, folder, base, ext);
-    return WithSeparator(spec.outputFolder) + base + QLatin1Char('_') +
-           BatchKindName(spec.kind, spec.signedFamily) + QLatin1Char('_') +
-           text::safeFileName(spec.valuesText) + QStringLiteral(".txt");
+    return WithSeparator(setup.outputFolder) + base + QLatin1Char('_') +
+           BatchKindName(setup.kind, setup.signedFamily) + QLatin1Char('_') +
+           text::safeFileName(setup.valuesText) + QStringLiteral(".txt");
 }
 
-bool DistBatchFile(const QString& path, const BatchCompareSpec& spec, const std::function<void()>& yield) {
-    if (spec.issues.empty()) return false;
+bool DistBatchFile(const QString& path, const BatchCompareSetup& setup, const std::function<void()>& yield) {
+    if (setup.issues.empty()) return false;
     try {
-        const QString text = BatchCompareText(path, spec, yield);
-        WriteTextOrRaise(BatchCompareFileName(path, spec), text,
+        const QString text = BatchCompareText(path, setup, yield);
+        WriteTextOrRaise(BatchCompareFileName(path, setup), text,
                          QStringLiteral("QuarnelbyCenter.frmCorvelStat"));
         return true;
     } catch (const std::exception&) {

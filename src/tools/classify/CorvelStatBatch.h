@@ -22,7 +22,7 @@ QString SearchFile(const QString& fileName, int32_t issue, bool force);
 // The names of the kinds for the two families ("两两对比" / "两两差" ...).
 QString BatchKindName(int32_t kind, bool signedFamily);
 
-struct BatchCompareSpec {
+struct BatchCompareSetup {
     int32_t kind = 0;
     bool signedFamily = false;
     std::vector<int32_t> values;  // the absolute selection, or the difference list
@@ -34,14 +34,14 @@ struct BatchCompareSpec {
 
 // The result file's text for one listed file; the current issue is switched for each issue
 // and given back before it returns (also through an exception).
-QString BatchCompareText(const QString& path, const BatchCompareSpec& spec,
+QString BatchCompareText(const QString& path, const BatchCompareSetup& setup,
                          const std::function<void()>& yield = {});
 // Its name: output folder + base name + "_" + kind name + "_" + values text (made safe for a
 // file name) + ".txt".
-QString BatchCompareFileName(const QString& path, const BatchCompareSpec& spec);
+QString BatchCompareFileName(const QString& path, const BatchCompareSetup& setup);
 // DistBatFile / DistValBatFile: writes the result file of one listed file; false when it got
 // none (an empty issue set, a failure while evaluating, or a failed write).
-bool DistBatchFile(const QString& path, const BatchCompareSpec& spec,
+bool DistBatchFile(const QString& path, const BatchCompareSetup& setup,
                    const std::function<void()>& yield = {});
 
 // The closing text of a batch run, with the number of listed files that got no result file.

@@ -133,15 +133,15 @@ std::optional<std::vector<int32_t>> AbsoluteSelection(const std::array<bool, 15>
     return chosen;
 }
 
-QString CompareFileCell(const QString& path, const model::Stake& result, const CompareSpec& spec,
+QString CompareFileCell(const QString& path, const model::Stake& result, const CompareSetup& setup,
                         const std::function<void()>& yield) {
     const groups::cMediaGroupA group = formats::LoadMediaGroupA(path);
     if (group.Count() == 0) return {};
     const std::vector<int32_t> hits = group.HitsList(result);
-    const float v = spec.signedFamily ? DistCompareVal(hits, spec.values, spec.kind, yield)
-                                      : DistCompare(hits, spec.values, spec.kind, yield);
-    QString text = CompareValueText(v, spec.kind, spec.signedFamily, spec.decimals);
-    return spec.kind == 0 ? PadCell(text, spec.decimals) : text;
+    const float v = setup.signedFamily ? DistCompareVal(hits, setup.values, setup.kind, yield)
+                                       : DistCompare(hits, setup.values, setup.kind, yield);
+    QString text = CompareValueText(v, setup.kind, setup.signedFamily, setup.decimals);
+    return setup.kind == 0 ? PadCell(text, setup.decimals) : text;
 }
 
 bool StatDistribute(const QStringList& paths, const model::Stake& result, DistTable& table,

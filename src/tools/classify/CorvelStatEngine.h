@@ -56,13 +56,13 @@ std::optional<std::vector<int32_t>> AbsoluteSelection(const std::array<bool, 15>
 
 // One file of a single comparison: the cell text against `result`, empty when the file holds
 // no media (missing, empty or unreadable).
-struct CompareSpec {
+struct CompareSetup {
     int32_t kind = 0;
     bool signedFamily = false;
     std::vector<int32_t> values;  // the absolute selection or the difference list
     int32_t decimals = 2;
 };
-QString CompareFileCell(const QString& path, const model::Stake& result, const CompareSpec& spec,
+QString CompareFileCell(const QString& path, const model::Stake& result, const CompareSetup& setup,
                         const std::function<void()>& yield = {});
 
 // ---- batch hit statistics ----

@@ -246,20 +246,20 @@ void frmCorvelStat::compare(bool signedFamily) {
     if (busy()) return;
     const QStringList files = list_->GetListFiles();
     if (files.isEmpty()) return status(QStringLiteral("尚未添加媒体文件，无法统计。"));
-    CompareSpec spec;
-    spec.signedFamily = signedFamily;
+    CompareSetup setup;
+    setup.signedFamily = signedFamily;
     if (!signedFamily) {
         const std::optional<std::vector<int32_t>> chosen = AbsoluteSelection(boxes());
         if (!chosen) return status(QStringLiteral("尚未勾选命中场次，无法统计。"));
-        spec.values = *chosen;
+        setup.values = *chosen;
     } else {
-        spec.values = DifferenceList(txtDiff_->text());
-        if (spec.values.empty()) return status(QStringLiteral("尚未输入差值，或差值设置错误。"));
+        setup.values = DifferenceList(txtDiff_->text());
+        if (setup.values.empty()) return status(QStringLiteral("尚未输入差值，或差值设置错误。"));
     }
-    spec.decimals = DecimalPlaces(txtAfter_->text());
+    setup.decimals = DecimalPlaces(txtAfter_->text());
     const std::optional<model::Stake> result = model::Str2Stake(main_ ? main_->ResultBoxText() : QString());
     if (!result) return status(QStringLiteral("本期尚未开奖，无法统计。"));
-    spec.kind = CompareKind();
+    setup.kind = CompareKind();
 
     kit::RunScope run(*this, kit::Reporter::Main(main_));
     if (!run) return;
@@ -272,8 +272,8 @@ void frmCorvelStat::compare(bool signedFamily) {
         for (int32_t k = 1; k <= n; ++k) {
             run.setProgress(k);
             showFile(k, n, false);
-            setCell(k - 1, CompareFileCell(files[k - 1], *result, spec,
-                                           spec.kind == 0 ? [] { ui::yield(); } : std::function<void()>{}));
+            setCell(k - 1, CompareFileCell(files[k - 1], *result, setup,
+                                           setup.kind == 0 ? [] { ui::yield(); } : std::function<void()>{}));
             ui::yield();
         }
         list_->fitColumns();
@@ -347,30 +347,30 @@ void frmCorvelStat::batchCompare(bool signedFamily) {
         return status(QStringLiteral("尚未指定输出目录，或输出目录不存在。"));
     const QStringList files = list_->GetListFiles();
     if (files.isEmpty()) return status(QStringLiteral("尚未添加媒体文件，无法统计。"));
-    BatchCompareSpec spec;
-    spec.signedFamily = signedFamily;
-    spec.outputFolder = folder;
+    BatchCompareSetup setup;
+    setup.signedFamily = signedFamily;
+    setup.outputFolder = folder;
     if (!signedFamily) {
         const std::optional<std::vector<int32_t>> chosen = AbsoluteSelection(boxes());
         if (!chosen) return status(QStringLiteral("尚未勾选命中场次，无法统计。"));
-        spec.values = *chosen;
+        setup.values = *chosen;
         QStringList checked;
         for (int d = 0; d <= 14; ++d)
             if ((*chosen)[size_t(d)] == 1) checked << QString::number(d);
-        spec.valuesText = checked.join(QLatin1Char(','));
+        setup.valuesText = checked.join(QLatin1Char(','));
     } else {
-        spec.values = DifferenceList(txtDiff_->text());
-        if (spec.values.empty()) return status(QStringLiteral("尚未输入差值，或差值设置错误。"));
-        spec.valuesText = util::TrimBlanks(txtDiff_->text());
+        setup.values = DifferenceList(txtDiff_->text());
+        if (setup.values.empty()) return status(QStringLiteral("尚未输入差值，或差值设置错误。"));
+        setup.valuesText = util::TrimBlanks(txtDiff_->text());
     }
-    spec.decimals = DecimalPlaces(txtAfter_->text());
-    spec.kind = CompareKind();
+    setup.decimals = DecimalPlaces(txtAfter_->text());
+    setup.kind = CompareKind();
     try {
-        spec.issues = issues_->GetIssueSet();
+        setup.issues = issues_->GetIssueSet();
     } catch (const vb::Error& e) {
         return status(e.description);
     }
-    if (spec.issues.empty()) return status(util::NoIssueSetText());
+    if (setup.issues.empty()) return status(util::NoIssueSetText());
 
     kit::RunScope run(*this, kit::Reporter::Main(main_));
     if (!run) return;
@@ -384,7 +384,7 @@ void frmCorvelStat::batchCompare(bool signedFamily) {
         for (int32_t k = 1; k <= n; ++k) {
             run.setProgress(k);
             showFile(k, n, false);
-            if (!DistBatchFile(files[k - 1], spec, [] { ui::yield(); })) ++failed;
+            if (!DistBatchFile(files[k - 1], setup, [] { ui::yield(); })) ++failed;
             ui::yield();
         }
         run.setStatus(BatchCompareEndText(signedFamily, failed));

@@ -34,7 +34,7 @@ ScanHooks hooksOf(MainServices* services) {
     return h;
 }
 
-struct ExportSpec {
+struct ExportChoice {
     QString title, filterText, filterPattern, ext, done;
 };
 
@@ -168,20 +168,20 @@ void frmOmbrast::cmdExportFlt_MouseUp() { exportConditions(ExportKind::HitMatch)
 void frmOmbrast::exportConditions(ExportKind kind) {
     if (busy() || media_->count() == 0) return;
     const int k = int(kind);
-    static const frd::ExportSpec specs[3] = {
+    static const frd::ExportChoice choices[3] = {
         {QStringLiteral("导出为Kelvara过滤条件"), QStringLiteral("文本文件(*.txt)"), QStringLiteral("*.txt"),
          QStringLiteral("txt"), QStringLiteral("Kelvara过滤条件导出完毕。")},
         {QStringLiteral("导出为超级媒体过滤条件"), QStringLiteral("超级媒体(*.zsm)"), QStringLiteral("*.zsm"),
          QStringLiteral("zsm"), QStringLiteral("超级媒体过滤条件导出完毕。")},
         {QStringLiteral("导出为命中场次过滤条件"), QStringLiteral("超级媒体(*.flt)"), QStringLiteral("*.flt"),
          QStringLiteral("flt"), QStringLiteral("命中场次过滤条件导出完毕。")}};
-    const frd::ExportSpec& spec = specs[k];
+    const frd::ExportChoice& setup = choices[k];
     ui::FileDialogRequest req;
     req.owner = this;
-    req.title = spec.title;
-    req.filters = {{spec.filterText, spec.filterPattern},
+    req.title = setup.title;
+    req.filters = {{setup.filterText, setup.filterPattern},
                    {QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")}};
-    req.defaultExt = spec.ext;
+    req.defaultExt = setup.ext;
     req.overwritePrompt = true;
     const ui::FileDialogResult r = exportMemory_[k].save(req);
     if (!r.accepted || r.files.isEmpty() || r.files[0].isEmpty()) return;
@@ -220,7 +220,7 @@ void frmOmbrast::exportConditions(ExportKind kind) {
             if (!second.ok) failed << adv;
         }
         run.setStatus(failed.isEmpty()
-                          ? spec.done
+                          ? setup.done
                           : QStringLiteral("文件写入失败：") + failed.join(QStringLiteral("，")));
     });
 }
