@@ -33,6 +33,13 @@ void refreshAndDerive(int32_t position) {
 
 }  // namespace
 
+CurrentIssueRefreshAtEnd::~CurrentIssueRefreshAtEnd() {
+    try {
+        refreshAndDerive(model::CurrentIssueIndex());
+    } catch (...) {
+    }
+}
+
 int32_t RefreshIssueRecord(int32_t issue, model::IssueRecord& rec, int32_t oddsKind) {
     int32_t bits = 0;
     const bool secondSet = oddsKind != 0;

@@ -57,4 +57,15 @@ private:
     bool switched_ = false;
 };
 
+// Brings the current issue's record up to date and derives it when it ends (failures are
+// swallowed). Declared before an IssueSwitchGuard, it runs after that guard has put the
+// current issue back: a run that changed the current issue's files leaves it fresh.
+class CurrentIssueRefreshAtEnd {
+public:
+    CurrentIssueRefreshAtEnd() = default;
+    ~CurrentIssueRefreshAtEnd();
+    CurrentIssueRefreshAtEnd(const CurrentIssueRefreshAtEnd&) = delete;
+    CurrentIssueRefreshAtEnd& operator=(const CurrentIssueRefreshAtEnd&) = delete;
+};
+
 }  // namespace formats

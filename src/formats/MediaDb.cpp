@@ -6,48 +6,21 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
-#include <atomic>
 #include <optional>
 
+#include "formats/SqliteConnection.h"
 #include "model/cQuarnelby.h"
 #include "platform/vb/VbNumeric.h"
 
 namespace mediadb {
 namespace {
 
-QString errorText(const QSqlError& e) {
-    QString n = e.nativeErrorCode();
-    if (n.isEmpty()) n = QStringLiteral("-1");
-    return n + QStringLiteral(" - ") + e.text();
-}
+QString errorText(const QSqlError& e) { return formats::SqlErrorText(e); }
 
-// One connection per operation, under a name no other open uses; removed when it ends.
-class Connection {
-public:
-    explicit Connection(const QString& path) {
-        static std::atomic<int> counter{0};
-        name_ = QStringLiteral("qc_mediadb_%1").arg(++counter);
-        db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-        db_.setDatabaseName(path);
-        ok_ = db_.open();
-        if (!ok_) error_ = errorText(db_.lastError());
-    }
-    ~Connection() {
-        if (db_.isOpen()) db_.close();
-        db_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name_);
-    }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-    bool ok() const { return ok_; }
-    const QString& error() const { return error_; }
-    QSqlDatabase& db() { return db_; }
-
-private:
-    QString name_;
-    QSqlDatabase db_;
-    bool ok_ = false;
-    QString error_;
+// One connection per operation, under a name no other open uses.
+struct Connection : formats::SqliteConnection {
+    explicit Connection(const QString& path)
+        : formats::SqliteConnection(path, QStringLiteral("qc_mediadb_")) {}
 };
 
 bool execAll(QSqlDatabase& db, const QStringList& statements, QString* error) {

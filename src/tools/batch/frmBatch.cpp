@@ -19,10 +19,10 @@
 #include "model/IssueTable.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/SideFileList.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "platform/ui/WindowPosition.h"
 #include "platform/vb/VbNumeric.h"
@@ -30,9 +30,9 @@
 #include "tools/batch/BatchFileList.h"
 #include "tools/kit/RunScope.h"
 #include "uikit/MainServices.h"
-#include "workset/frmSort.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
+#include "workset/frmSort.h"
 
 namespace batch {
 
@@ -556,12 +556,7 @@ void frmBatch::unload() {
 }
 
 void RegisterBatchWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(QStringLiteral("frmBatch"),
-                                           [services](QWidget* owner) -> QWidget* {
-                                               auto* w = new frmBatch(services ? services() : nullptr, owner);
-                                               w->setAttribute(Qt::WA_DeleteOnClose);
-                                               return w;
-                                           });
+    ui::AddDeleteOnCloseWindow<frmBatch>(QStringLiteral("frmBatch"), services);
 }
 
 }  // namespace batch

@@ -12,11 +12,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/OwnStatus.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "tools/kit/RunScope.h"
 #include "tools/panel/FileListPanel.h"
@@ -86,7 +86,8 @@ BetRunHooks runHooks(kit::RunScope& run) {
 
 using namespace frmFilterB_detail;
 
-frmFilterB::frmFilterB(MainServices* main, QWidget* parent) : FilterFrame(QStringLiteral("frmFilterB"), main, parent) {
+frmFilterB::frmFilterB(MainServices* main, QWidget* parent)
+    : FilterFrame(QStringLiteral("frmFilterB"), main, parent) {
     build();
     status_->setText(kReadyText);
     loadSettings();
@@ -113,16 +114,18 @@ void frmFilterB::build() {
     txtHits_ = named(new QLineEdit(QStringLiteral("6,12"), fraFilter), QStringLiteral("txtHits"));
     txtHits_->setFixedWidth(90);
     ui::filterKeys(txtHits_, util::kPairRangeKeys);
-    optStyle0_ = named(new QRadioButton(QStringLiteral("保留（正删）"), fraFilter), QStringLiteral("optStyle_0"));
-    optStyle1_ = named(new QRadioButton(QStringLiteral("滤除（反删）"), fraFilter), QStringLiteral("optStyle_1"));
+    optStyle0_ =
+        named(new QRadioButton(QStringLiteral("保留（正删）"), fraFilter), QStringLiteral("optStyle_0"));
+    optStyle1_ =
+        named(new QRadioButton(QStringLiteral("滤除（反删）"), fraFilter), QStringLiteral("optStyle_1"));
     optStyle0_->setChecked(true);
     auto* filterLay = new QGridLayout(fraFilter);
-    filterLay->addWidget(named(new QLabel(QStringLiteral("单注集合文件："), fraFilter), QStringLiteral("lblStake")), 0,
-                         0);
+    filterLay->addWidget(
+        named(new QLabel(QStringLiteral("单注集合文件："), fraFilter), QStringLiteral("lblStake")), 0, 0);
     filterLay->addWidget(txtStake_, 0, 1, 1, 3);
     filterLay->addWidget(cmdStakeB, 0, 4);
-    filterLay->addWidget(named(new QLabel(QStringLiteral("单注匹配范围："), fraFilter), QStringLiteral("lblHits")), 1,
-                         0);
+    filterLay->addWidget(
+        named(new QLabel(QStringLiteral("单注匹配范围："), fraFilter), QStringLiteral("lblHits")), 1, 0);
     filterLay->addWidget(txtHits_, 1, 1);
     filterLay->addWidget(optStyle0_, 1, 2);
     filterLay->addWidget(optStyle1_, 1, 3, 1, 2);
@@ -134,7 +137,8 @@ void frmFilterB::build() {
     }
     body->addLayout(left, 1);
 
-    auto* fraDisperse = named(new QGroupBox(QStringLiteral(" 离散化设置 "), host), QStringLiteral("fraDisperse"));
+    auto* fraDisperse =
+        named(new QGroupBox(QStringLiteral(" 离散化设置 "), host), QStringLiteral("fraDisperse"));
     auto* dispLay = new QGridLayout(fraDisperse);
     for (int i = 0; i < 13; ++i) {
         chkDisp_[size_t(i)] = named(new QCheckBox(QStringLiteral("N-%1").arg(i + 1), fraDisperse),
@@ -149,10 +153,12 @@ void frmFilterB::build() {
     takeFromLayout(layout(), cancel);
     dropSpacersBeside(layout(), findChild<QWidget*>(frameSetup().outputGroupName));
     cmdFilter_ = named(new ui::MouseUpButton(QStringLiteral("过  滤"), this), QStringLiteral("cmdFilter"));
-    auto* cmdDisperseB = named(new ui::MouseUpButton(QStringLiteral("离散化"), this), QStringLiteral("cmdDisperse"));
+    auto* cmdDisperseB =
+        named(new ui::MouseUpButton(QStringLiteral("离散化"), this), QStringLiteral("cmdDisperse"));
     auto* row = new QHBoxLayout;
     row->addStretch();
-    for (QPushButton* b : {static_cast<QPushButton*>(cmdFilter_), static_cast<QPushButton*>(cmdDisperseB), cancel}) {
+    for (QPushButton* b :
+         {static_cast<QPushButton*>(cmdFilter_), static_cast<QPushButton*>(cmdDisperseB), cancel}) {
         if (!b) continue;
         b->setAutoDefault(false);
         b->setMinimumWidth(84);
@@ -198,7 +204,8 @@ void frmFilterB::build() {
         },
         [this] {
             QStringList parts;
-            for (QCheckBox* c : chkDisp_) parts << (c->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+            for (QCheckBox* c : chkDisp_)
+                parts << (c->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
             return parts.join(QLatin1Char('~'));
         });
 }
@@ -254,15 +261,12 @@ void frmFilterB::cmdMedia() {
 }
 
 void frmFilterB::cmdStake() {
-    chooseFile(txtStake_, QStringLiteral("指定单注集文件"), QStringLiteral("单注集文件(*.txt)|*.txt|所有文件(*.*)|*.*"));
+    chooseFile(txtStake_, QStringLiteral("指定单注集文件"),
+               QStringLiteral("单注集文件(*.txt)|*.txt|所有文件(*.*)|*.*"));
 }
 
 void RegisterFilterBWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(QStringLiteral("frmFilterB"), [services](QWidget* owner) -> QWidget* {
-        auto* w = new frmFilterB(services ? services() : nullptr, owner);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    });
+    ui::AddDeleteOnCloseWindow<frmFilterB>(QStringLiteral("frmFilterB"), services);
 }
 
 }  // namespace batchfilter

@@ -13,9 +13,9 @@
 #include "filter/ValueSets.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/text/TextFile.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbError.h"
 #include "tools/batchfilter/ConditionPanel.h"
@@ -315,12 +315,7 @@ void frmFilterCorvel::unload() {
 }
 
 void RegisterFilterCorvelWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(
-        QStringLiteral("frmFilterCorvel"), [services](QWidget* owner) -> QWidget* {
-            auto* w = new frmFilterCorvel(services ? services() : nullptr, owner);
-            w->setAttribute(Qt::WA_DeleteOnClose);
-            return w;
-        });
+    ui::AddDeleteOnCloseWindow<frmFilterCorvel>(QStringLiteral("frmFilterCorvel"), services);
 }
 
 }  // namespace batchfilter

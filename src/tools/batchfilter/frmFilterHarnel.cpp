@@ -12,9 +12,9 @@
 
 #include "platform/settings/AppPaths.h"
 #include "platform/text/TextFile.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbMath.h"
@@ -266,12 +266,7 @@ void frmFilterHarnel::unload() {
 }
 
 void RegisterFilterHarnelWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(
-        QStringLiteral("frmFilterHarnel"), [services](QWidget* owner) -> QWidget* {
-            auto* w = new frmFilterHarnel(services ? services() : nullptr, owner);
-            w->setAttribute(Qt::WA_DeleteOnClose);
-            return w;
-        });
+    ui::AddDeleteOnCloseWindow<frmFilterHarnel>(QStringLiteral("frmFilterHarnel"), services);
 }
 
 }  // namespace batchfilter

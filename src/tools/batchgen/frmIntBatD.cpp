@@ -13,9 +13,9 @@
 #include <QVBoxLayout>
 
 #include "generate/BetCountIndex.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "tools/kit/GenWindowKit.h"
 #include "tools/kit/IssueRangePanel.h"
 #include "workset/save/OutputFormats.h"
@@ -27,7 +27,8 @@ namespace {
 constexpr bool kIntBatDTypedIsNone = true;
 }  // namespace
 
-frmIntBatD::frmIntBatD(MainServices* services, QWidget* parent) : ui::ToolWindow(parent), services_(services) {
+frmIntBatD::frmIntBatD(MainServices* services, QWidget* parent)
+    : ui::ToolWindow(parent), services_(services) {
     setObjectName(QStringLiteral("frmIntBatD"));
     setWindowTitle(QStringLiteral("批量任选N场智能媒体生成(离散化)"));
     buildUi();
@@ -123,15 +124,18 @@ void frmIntBatD::buildUi() {
     og->setColumnStretch(1, 1);
     root->addWidget(fraOutput);
 
-    groups_ = {kit::NewGenGroup(this, optBase), kit::NewGenGroup(this, optFormat), kit::NewGenGroup(this, optType)};
+    groups_ = {kit::NewGenGroup(this, optBase), kit::NewGenGroup(this, optFormat),
+               kit::NewGenGroup(this, optType)};
     optBase[0]->setChecked(true);
     optFormat[0]->setChecked(true);
     optType[0]->setChecked(true);
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
-    cmdGen = ui::addMouseUpButton(bottom, this, "cmdGen", QStringLiteral("生 成"), [this](int) { cmdGen_MouseUp(); });
-    cmdCancel = ui::addMouseUpButton(bottom, this, "cmdCancel", QStringLiteral("取 消"), [this](int) { cancel(); });
+    cmdGen = ui::addMouseUpButton(bottom, this, "cmdGen", QStringLiteral("生 成"),
+                                  [this](int) { cmdGen_MouseUp(); });
+    cmdCancel =
+        ui::addMouseUpButton(bottom, this, "cmdCancel", QStringLiteral("取 消"), [this](int) { cancel(); });
     root->addLayout(bottom);
     for (QPushButton* b : std::initializer_list<QPushButton*>{cmdBrowse, cmdGen, cmdCancel}) {
         b->setAutoDefault(false);
@@ -210,11 +214,7 @@ void frmIntBatD::unload() {
 }
 
 void RegisterIntBatDWindow(MainServices& services) {
-    ui::ToolWindowRegistry::instance().add(QStringLiteral("frmIntBatD"), [&services](QWidget* owner) {
-        auto* w = new frmIntBatD(&services, owner);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    });
+    ui::AddDeleteOnCloseWindow<frmIntBatD>(QStringLiteral("frmIntBatD"), &services);
 }
 
 }  // namespace batchgen

@@ -14,9 +14,9 @@
 #include "generate/BetCountIndex.h"
 #include "generate/IntMediaBuilder.h"
 #include "platform/settings/AppPaths.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "tools/batchfilter/ConditionPanel.h"
 #include "tools/batchgen/IntBatWindowParts.h"
 #include "tools/kit/GenWindowKit.h"
@@ -36,7 +36,8 @@ const QString kAuthorKey = QStringLiteral("IntBatX_ComboIndexAuthor");
 namespace d = frmIntBatX_detail;
 namespace ip = intbat_parts;
 
-frmIntBatX::frmIntBatX(MainServices* services, QWidget* parent) : ui::ToolWindow(parent), services_(services) {
+frmIntBatX::frmIntBatX(MainServices* services, QWidget* parent)
+    : ui::ToolWindow(parent), services_(services) {
     setObjectName(d::kWindow);
     setWindowTitle(QStringLiteral("批量智能媒体生成"));
     buildUi();
@@ -48,7 +49,8 @@ frmIntBatX::frmIntBatX(MainServices* services, QWidget* parent) : ui::ToolWindow
     ip::LoadIntBatConditions(panel, ConditionFile());
     try {
         // A position not stored yet leaves the pattern the condition file set.
-        panel->loadHistories(ip::MediaHistoryFile(), ip::AuthorHistoryFile(), d::kMediaKey, d::kAuthorKey, false);
+        panel->loadHistories(ip::MediaHistoryFile(), ip::AuthorHistoryFile(), d::kMediaKey, d::kAuthorKey,
+                             false);
     } catch (...) {
     }
     bindSettings();
@@ -110,7 +112,7 @@ void frmIntBatX::buildUi() {
     left->addWidget(fraMedia);
 
     QGroupBox* fraOutput = ip::NewIntBatOutputFrame(this, d::kWindow, ip::FormatPlacement::Grid, txtOutput,
-                                                     cmdBrowse, optFormat);
+                                                    cmdBrowse, optFormat);
     left->addWidget(fraOutput);
     left->addStretch();
 
@@ -234,11 +236,7 @@ void frmIntBatX::unload() {
 }
 
 void RegisterIntBatXWindow(MainServices& services) {
-    ui::ToolWindowRegistry::instance().add(QStringLiteral("frmIntBatX"), [&services](QWidget* owner) {
-        auto* w = new frmIntBatX(&services, owner);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    });
+    ui::AddDeleteOnCloseWindow<frmIntBatX>(QStringLiteral("frmIntBatX"), &services);
 }
 
 }  // namespace batchgen

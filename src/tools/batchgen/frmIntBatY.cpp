@@ -13,9 +13,9 @@
 #include <QVBoxLayout>
 
 #include "generate/IntMediaBuilder.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbNumeric.h"
 #include "tools/kit/GenWindowKit.h"
@@ -37,7 +37,6 @@ void bindTrimmedNumber(ui::SettingsBinder& b, QLineEdit* box, const QString& key
 }
 
 }  // namespace frmIntBatY_detail
-
 
 frmIntBatY::frmIntBatY(MainServices* services, QWidget* parent)
     : ui::ToolWindow(parent), services_(services) {
@@ -63,7 +62,8 @@ void frmIntBatY::buildUi() {
     fraIntX->setObjectName(QStringLiteral("fraIntX"));
     auto* media = new QGridLayout(fraIntX);
     auto* baseGroup = new QButtonGroup(this);
-    const QString bases[3] = {QStringLiteral("依据赔率"), QStringLiteral("依据投票"), QStringLiteral("依据注码分布")};
+    const QString bases[3] = {QStringLiteral("依据赔率"), QStringLiteral("依据投票"),
+                              QStringLiteral("依据注码分布")};
     for (int i = 0; i < 3; ++i) {
         optBase[size_t(i)] = new QRadioButton(bases[i], fraIntX);
         optBase[size_t(i)]->setObjectName(QStringLiteral("optBase%1").arg(i));
@@ -99,7 +99,8 @@ void frmIntBatY::buildUi() {
     auto* sections = new QGridLayout(fraSection);
     for (int s = 0; s < kProbSections; ++s) {
         auto* box = new QCheckBox(
-            QStringLiteral("区间%1[%2]").arg(s + 1, 2, 10, QLatin1Char('0')).arg(ProbSectionBets(s)), fraSection);
+            QStringLiteral("区间%1[%2]").arg(s + 1, 2, 10, QLatin1Char('0')).arg(ProbSectionBets(s)),
+            fraSection);
         box->setObjectName(QStringLiteral("chkSection%1").arg(s));
         chkSection[size_t(s)] = box;
         sections->addWidget(box, s / 5, s % 5);
@@ -173,8 +174,9 @@ void frmIntBatY::buildUi() {
                                      [this](int shift) { cmdCancel_MouseUp(shift); });
     root->addLayout(bottom);
 
-    for (QPushButton* b : std::initializer_list<QPushButton*>{cmdSectionAll, cmdSectionNone, cmdSectionNot, cmdBrowse,
-                                                              cmdIntOneByOne, cmdIntUnion, cmdCancel}) {
+    for (QPushButton* b :
+         std::initializer_list<QPushButton*>{cmdSectionAll, cmdSectionNone, cmdSectionNot, cmdBrowse,
+                                             cmdIntOneByOne, cmdIntUnion, cmdCancel}) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
@@ -190,8 +192,10 @@ void frmIntBatY::bindSettings() {
             if (out && !t.isEmpty()) out->setText(t);
         },
         [out] { return out ? out->text().trimmed() : QString(); });
-    b.exactOptions(QList<QAbstractButton*>(optFormat.begin(), optFormat.end()), QStringLiteral("IntBatY_optFormat"));
-    b.exactOptions(QList<QAbstractButton*>(optBase.begin(), optBase.end()), QStringLiteral("IntBatY_optBase"));
+    b.exactOptions(QList<QAbstractButton*>(optFormat.begin(), optFormat.end()),
+                   QStringLiteral("IntBatY_optFormat"));
+    b.exactOptions(QList<QAbstractButton*>(optBase.begin(), optBase.end()),
+                   QStringLiteral("IntBatY_optBase"));
     b.check(chkEnhanced, QStringLiteral("IntBatY_chkEnhanced"));
     frmIntBatY_detail::bindTrimmedNumber(b, txtGroup, QStringLiteral("IntBatY_txtGroup"));
     frmIntBatY_detail::bindTrimmedNumber(b, txtSize, QStringLiteral("IntBatY_txtSize"));
@@ -269,11 +273,7 @@ void frmIntBatY::cmdIntUnion_MouseUp() { run(true); }
 void frmIntBatY::unload() { binder_.save(); }
 
 void RegisterIntBatYWindow(MainServices& services) {
-    ui::ToolWindowRegistry::instance().add(QStringLiteral("frmIntBatY"), [&services](QWidget* owner) {
-        auto* w = new frmIntBatY(&services, owner);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    });
+    ui::AddDeleteOnCloseWindow<frmIntBatY>(QStringLiteral("frmIntBatY"), &services);
 }
 
 }  // namespace batchgen

@@ -1,8 +1,5 @@
 #include "tools/batchgen/frmIntBatZ.h"
 
-#include <algorithm>
-#include <optional>
-
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,13 +11,15 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
 
 #include "generate/BetCountIndex.h"
 #include "generate/RunSupport.h"
 #include "platform/settings/AppPaths.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "tools/batchfilter/ConditionPanel.h"
 #include "tools/batchgen/IntBatWindowParts.h"
 #include "tools/batchgen/frmIntBatX.h"
@@ -41,7 +40,8 @@ const QString kAuthorKey = QStringLiteral("IntBatZZ_ComboIndexAuthor");
 namespace dz = frmIntBatZ_detail;
 namespace ip = intbat_parts;
 
-frmIntBatZ::frmIntBatZ(MainServices* services, QWidget* parent) : ui::ToolWindow(parent), services_(services) {
+frmIntBatZ::frmIntBatZ(MainServices* services, QWidget* parent)
+    : ui::ToolWindow(parent), services_(services) {
     setObjectName(dz::kWindow);
     setWindowTitle(QStringLiteral("批量任选n场智能媒体生成"));
     buildUi();
@@ -53,7 +53,8 @@ frmIntBatZ::frmIntBatZ(MainServices* services, QWidget* parent) : ui::ToolWindow
     }
     ip::LoadIntBatConditions(panel, frmIntBatX::ConditionFile());
     try {
-        panel->loadHistories(ip::MediaHistoryFile(), ip::AuthorHistoryFile(), dz::kMediaKey, dz::kAuthorKey, false);
+        panel->loadHistories(ip::MediaHistoryFile(), ip::AuthorHistoryFile(), dz::kMediaKey, dz::kAuthorKey,
+                             false);
     } catch (...) {
     }
     bindSettings();
@@ -153,7 +154,7 @@ void frmIntBatZ::buildUi() {
     root->addWidget(fraFilter, 1);
 
     QGroupBox* fraOutput = ip::NewIntBatOutputFrame(this, dz::kWindow, ip::FormatPlacement::Row, txtOutput,
-                                                     cmdBrowse, optFormat);
+                                                    cmdBrowse, optFormat);
     root->addWidget(fraOutput);
 
     auto* buttons = new QHBoxLayout;
@@ -190,8 +191,10 @@ void frmIntBatZ::buildUi() {
             [this](int, int shift, QPoint) { cmdGames_MouseUp(true, shift); });
     connect(cmdGamesClear, &ui::MouseUpButton::mouseUp, this,
             [this](int, int shift, QPoint) { cmdGames_MouseUp(false, shift); });
-    connect(cmdExport, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { panel->exportConditions(); });
-    connect(cmdImport, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { panel->importConditions(); });
+    connect(cmdExport, &ui::MouseUpButton::mouseUp, this,
+            [this](int, int, QPoint) { panel->exportConditions(); });
+    connect(cmdImport, &ui::MouseUpButton::mouseUp, this,
+            [this](int, int, QPoint) { panel->importConditions(); });
     resize(900, 560);
 }
 
@@ -210,7 +213,8 @@ void frmIntBatZ::bindSettings() {
         [self] {
             QStringList parts;
             if (self)
-                for (QCheckBox* c : self->chkGame) parts << (c->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+                for (QCheckBox* c : self->chkGame)
+                    parts << (c->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
             return parts.join(QLatin1Char('~'));
         });
     kit::BindGenOptions(b, optFormat, QStringLiteral("IntBatZZ_optFormat"));
@@ -322,11 +326,7 @@ void frmIntBatZ::unload() {
 }
 
 void RegisterIntBatZWindow(MainServices& services) {
-    ui::ToolWindowRegistry::instance().add(QStringLiteral("frmIntBatZ"), [&services](QWidget* owner) {
-        auto* w = new frmIntBatZ(&services, owner);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    });
+    ui::AddDeleteOnCloseWindow<frmIntBatZ>(QStringLiteral("frmIntBatZ"), &services);
 }
 
 }  // namespace batchgen

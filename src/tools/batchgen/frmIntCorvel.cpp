@@ -16,9 +16,9 @@
 
 #include "generate/BetCountIndex.h"
 #include "platform/settings/AppPaths.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "tools/kit/GenWindowKit.h"
 #include "tools/panel/FileListPanel.h"
 #include "uikit/MainServices.h"
@@ -30,9 +30,12 @@ namespace {
 constexpr bool kIntCorvelTypedIsNone = true;
 }  // namespace
 
-QString frmIntCorvel::ListFile() { return app::AppFolder() + QStringLiteral("QuarnelbyCenter.Corvel_int.lst"); }
+QString frmIntCorvel::ListFile() {
+    return app::AppFolder() + QStringLiteral("QuarnelbyCenter.Corvel_int.lst");
+}
 
-frmIntCorvel::frmIntCorvel(MainServices* services, QWidget* parent) : ui::ToolWindow(parent), services_(services) {
+frmIntCorvel::frmIntCorvel(MainServices* services, QWidget* parent)
+    : ui::ToolWindow(parent), services_(services) {
     setObjectName(QStringLiteral("frmIntCorvel"));
     setWindowTitle(QStringLiteral("批量注码分布→智能媒体"));
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
@@ -157,7 +160,8 @@ void frmIntCorvel::buildUi() {
     bottom->addStretch();
     cmdIntCorvel = ui::addMouseUpButton(bottom, this, "cmdIntCorvel", QStringLiteral("批量生成"),
                                         [this](int) { cmdIntCorvel_MouseUp(); });
-    cmdCancel = ui::addMouseUpButton(bottom, this, "cmdCancel", QStringLiteral("取 消"), [this](int) { cancel(); });
+    cmdCancel =
+        ui::addMouseUpButton(bottom, this, "cmdCancel", QStringLiteral("取 消"), [this](int) { cancel(); });
     root->addLayout(bottom);
     for (QPushButton* b : std::initializer_list<QPushButton*>{cmdBrowse, cmdIntCorvel, cmdCancel}) {
         b->setAutoDefault(false);
@@ -240,11 +244,7 @@ void frmIntCorvel::unload() {
 }
 
 void RegisterIntCorvelWindow(MainServices& services) {
-    ui::ToolWindowRegistry::instance().add(QStringLiteral("frmIntCorvel"), [&services](QWidget* owner) {
-        auto* w = new frmIntCorvel(&services, owner);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    });
+    ui::AddDeleteOnCloseWindow<frmIntCorvel>(QStringLiteral("frmIntCorvel"), &services);
 }
 
 }  // namespace batchgen

@@ -19,10 +19,10 @@
 #include "model/IssueTable.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbError.h"
 #include "tools/batchfilter/ConditionPanel.h"
@@ -65,7 +65,8 @@ QRadioButton* radio(const QString& caption, const QString& name, QWidget* parent
 
 namespace hw = frmIntHarnel_detail;
 
-frmIntHarnel::frmIntHarnel(MainServices* services, QWidget* parent) : ui::ToolWindow(parent), services_(services) {
+frmIntHarnel::frmIntHarnel(MainServices* services, QWidget* parent)
+    : ui::ToolWindow(parent), services_(services) {
     setObjectName(hw::kWindow);
     setWindowTitle(QStringLiteral("批量智能媒体生成(Harnel)"));
     buildUi();
@@ -131,7 +132,8 @@ void frmIntHarnel::buildUi() {
     const char16_t* baseNames[3] = {u"依据赔率", u"依据投票", u"依据分布"};
     auto* bases = new QHBoxLayout;
     for (size_t i = 0; i < 3; ++i) {
-        optBase[i] = hw::radio(QString::fromUtf16(baseNames[i]), QStringLiteral("optBase%1").arg(i), fraMedia, baseGroup);
+        optBase[i] = hw::radio(QString::fromUtf16(baseNames[i]), QStringLiteral("optBase%1").arg(i), fraMedia,
+                               baseGroup);
         bases->addWidget(optBase[i]);
     }
     optBase[2]->setVisible(false);
@@ -185,10 +187,11 @@ void frmIntHarnel::buildUi() {
     og->addWidget(new QLabel(QStringLiteral("输出格式："), fraOutput), 0, 0);
     auto* formatGroup = new QButtonGroup(this);
     auto* formats = new QGridLayout;
-    const char16_t* formatNames[4] = {u"Quarnelby/Kelvara", u"大赢家超级媒体", u"简约格式", u"大赢家标准媒体"};
+    const char16_t* formatNames[4] = {u"Quarnelby/Kelvara", u"大赢家超级媒体", u"简约格式",
+                                      u"大赢家标准媒体"};
     for (size_t i = 0; i < 4; ++i) {
-        optFormat[i] =
-            hw::radio(QString::fromUtf16(formatNames[i]), QStringLiteral("optFormat%1").arg(i), fraOutput, formatGroup);
+        optFormat[i] = hw::radio(QString::fromUtf16(formatNames[i]), QStringLiteral("optFormat%1").arg(i),
+                                 fraOutput, formatGroup);
         formats->addWidget(optFormat[i], int(i) / 2, int(i) % 2);
     }
     optFormat[0]->setChecked(true);
@@ -238,7 +241,8 @@ void frmIntHarnel::buildUi() {
     ui::filterKeys(txtGroup, ui::kDigitKeys);
     ui::filterKeys(txtSize, ui::kDigitKeys);
     ui::filterKeys(txtRepeat, ui::kDigitKeys);
-    connect(cmdInt, &ui::MouseUpButton::mouseUp, this, [this](int, int shift, QPoint) { cmdInt_MouseUp(shift); });
+    connect(cmdInt, &ui::MouseUpButton::mouseUp, this,
+            [this](int, int shift, QPoint) { cmdInt_MouseUp(shift); });
     connect(cmdG2X, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cmdG2X_MouseUp(); });
     connect(cmdCancel, &ui::MouseUpButton::mouseUp, this,
             [this](int, int shift, QPoint) { cmdCancel_MouseUp(shift); });
@@ -465,8 +469,9 @@ void frmIntHarnel::unload() {
     }
     try {
         const QRect g = geometry();
-        settings::SaveSetting(hw::kPositionKey,
-                              QStringLiteral("%1~%2~%3~%4").arg(g.left()).arg(g.top()).arg(g.width()).arg(g.height()));
+        settings::SaveSetting(
+            hw::kPositionKey,
+            QStringLiteral("%1~%2~%3~%4").arg(g.left()).arg(g.top()).arg(g.width()).arg(g.height()));
     } catch (...) {
     }
     try {
@@ -476,11 +481,7 @@ void frmIntHarnel::unload() {
 }
 
 void RegisterIntHarnelWindow(MainServices& services) {
-    ui::ToolWindowRegistry::instance().add(QStringLiteral("frmIntHarnel"), [&services](QWidget* owner) {
-        auto* w = new frmIntHarnel(&services, owner);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    });
+    ui::AddDeleteOnCloseWindow<frmIntHarnel>(QStringLiteral("frmIntHarnel"), &services);
 }
 
 }  // namespace batchgen

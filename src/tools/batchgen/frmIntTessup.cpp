@@ -15,10 +15,10 @@
 
 #include "generate/BetCountIndex.h"
 #include "platform/settings/AppPaths.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "tools/panel/FileListPanel.h"
 #include "uikit/MainServices.h"
@@ -263,11 +263,7 @@ void frmIntTessup::unload() {
 }
 
 void RegisterIntTessupWindow(MainServices& services) {
-    ui::ToolWindowRegistry::instance().add(QStringLiteral("frmIntTessup"), [&services](QWidget* owner) {
-        auto* w = new frmIntTessup(&services, owner);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    });
+    ui::AddDeleteOnCloseWindow<frmIntTessup>(QStringLiteral("frmIntTessup"), &services);
 }
 
 }  // namespace batchgen

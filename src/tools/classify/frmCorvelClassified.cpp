@@ -9,9 +9,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "tools/kit/GenWindowKit.h"
 #include "tools/kit/RunScope.h"
@@ -170,12 +170,7 @@ void frmCorvelClassified::changeEvent(QEvent* e) {
 }
 
 void RegisterCorvelClassifiedWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(
-        QStringLiteral("frmCorvelClassified"), [services](QWidget* owner) -> QWidget* {
-            auto* w = new frmCorvelClassified(services ? services() : nullptr, owner);
-            w->setAttribute(Qt::WA_DeleteOnClose);
-            return w;
-        });
+    ui::AddDeleteOnCloseWindow<frmCorvelClassified>(QStringLiteral("frmCorvelClassified"), services);
 }
 
 }  // namespace classify

@@ -14,9 +14,9 @@
 #include <QVBoxLayout>
 
 #include "model/BetCodes.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbError.h"
 #include "tools/classify/ClassifyCommon.h"
@@ -406,12 +406,7 @@ void frmCorvelStat::changeEvent(QEvent* e) {
 }
 
 void RegisterCorvelStatWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(
-        QStringLiteral("frmCorvelStat"), [services](QWidget* owner) -> QWidget* {
-            auto* w = new frmCorvelStat(services ? services() : nullptr, owner);
-            w->setAttribute(Qt::WA_DeleteOnClose);
-            return w;
-        });
+    ui::AddDeleteOnCloseWindow<frmCorvelStat>(QStringLiteral("frmCorvelStat"), services);
 }
 
 }  // namespace classify

@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "tools/classify/PrelundEngine.h"
 #include "uikit/MainServices.h"
@@ -154,12 +154,7 @@ void frmPrelund::cmdBrowseFolder() {
 void frmPrelund::unload() { binder_.save(); }
 
 void RegisterPrelundWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(
-        QStringLiteral("frmPrelund"), [services](QWidget* owner) -> QWidget* {
-            auto* w = new frmPrelund(services ? services() : nullptr, owner);
-            w->setAttribute(Qt::WA_DeleteOnClose);
-            return w;
-        });
+    ui::AddDeleteOnCloseWindow<frmPrelund>(QStringLiteral("frmPrelund"), services);
 }
 
 }  // namespace classify

@@ -9,9 +9,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/OwnStatus.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "tools/classify/PrelundEngine.h"
 #include "tools/kit/GenWindowKit.h"
@@ -149,12 +149,7 @@ void frmPrelund2020::changeEvent(QEvent* e) {
 }
 
 void RegisterPrelund2020Window(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(
-        QStringLiteral("frmPrelund2020"), [services](QWidget* owner) -> QWidget* {
-            auto* w = new frmPrelund2020(services ? services() : nullptr, owner);
-            w->setAttribute(Qt::WA_DeleteOnClose);
-            return w;
-        });
+    ui::AddDeleteOnCloseWindow<frmPrelund2020>(QStringLiteral("frmPrelund2020"), services);
 }
 
 }  // namespace classify

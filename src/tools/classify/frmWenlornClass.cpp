@@ -13,10 +13,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbNumeric.h"
 #include "tools/kit/GenWindowKit.h"
@@ -304,12 +304,7 @@ void frmWenlornClass::changeEvent(QEvent* e) {
 }
 
 void RegisterWenlornClassWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(
-        QStringLiteral("frmWenlornClass"), [services](QWidget* owner) -> QWidget* {
-            auto* w = new frmWenlornClass(services ? services() : nullptr, owner);
-            w->setAttribute(Qt::WA_DeleteOnClose);
-            return w;
-        });
+    ui::AddDeleteOnCloseWindow<frmWenlornClass>(QStringLiteral("frmWenlornClass"), services);
 }
 
 }  // namespace classify

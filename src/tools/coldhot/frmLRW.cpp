@@ -20,10 +20,10 @@
 #include "generate/ColdHotClasses.h"
 #include "model/GlobalTables.h"
 #include "platform/settings/AppPaths.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/ModifierState.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbError.h"
 #include "tools/coldhot/ColdHotRun.h"
@@ -444,11 +444,7 @@ void frmLRW::unload() {
 }
 
 void RegisterColdHotWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(QStringLiteral("frmLRW"), [services](QWidget* owner) -> QWidget* {
-        auto* w = new frmLRW(services ? services() : nullptr, owner);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    });
+    ui::AddDeleteOnCloseWindow<frmLRW>(QStringLiteral("frmLRW"), services);
 }
 
 }  // namespace coldhot

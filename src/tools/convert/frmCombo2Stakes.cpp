@@ -13,9 +13,9 @@
 #include <climits>
 
 #include "platform/text/Paths.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "tools/batchfilter/ScreenEngine.h"
 #include "tools/convert/Combo2StakesEngine.h"
@@ -154,12 +154,7 @@ void frmCombo2Stakes::changeEvent(QEvent* e) {
 }
 
 void RegisterCombo2StakesWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(
-        QStringLiteral("frmCombo2Stakes"), [services](QWidget* owner) -> QWidget* {
-            auto* w = new frmCombo2Stakes(services ? services() : nullptr, owner);
-            w->setAttribute(Qt::WA_DeleteOnClose);
-            return w;
-        });
+    ui::AddDeleteOnCloseWindow<frmCombo2Stakes>(QStringLiteral("frmCombo2Stakes"), services);
 }
 
 }  // namespace convert

@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 
 #include "platform/text/Paths.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "tools/convert/CorvelExtendEngine.h"
 #include "tools/kit/RunScope.h"
@@ -168,12 +168,7 @@ void frmCorvelExtend::cmdBrowseFolder() {
 void frmCorvelExtend::unload() { binder_.save(); }
 
 void RegisterCorvelExtendWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(
-        QStringLiteral("frmCorvelExtend"), [services](QWidget* owner) -> QWidget* {
-            auto* w = new frmCorvelExtend(services ? services() : nullptr, owner);
-            w->setAttribute(Qt::WA_DeleteOnClose);
-            return w;
-        });
+    ui::AddDeleteOnCloseWindow<frmCorvelExtend>(QStringLiteral("frmCorvelExtend"), services);
 }
 
 }  // namespace convert

@@ -14,11 +14,11 @@
 #include <QVBoxLayout>
 
 #include "platform/text/Paths.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/OwnStatus.h"
 #include "platform/ui/ShellOpen.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "tools/convert/ConvertPaths.h"
 #include "tools/convert/ConvertWidgets.h"
@@ -306,12 +306,7 @@ void frmCorvelGen::changeEvent(QEvent* e) {
 }
 
 void RegisterCorvelGenWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(
-        QStringLiteral("frmCorvelGen"), [services](QWidget* owner) -> QWidget* {
-            auto* w = new frmCorvelGen(services ? services() : nullptr, owner);
-            w->setAttribute(Qt::WA_DeleteOnClose);
-            return w;
-        });
+    ui::AddDeleteOnCloseWindow<frmCorvelGen>(QStringLiteral("frmCorvelGen"), services);
 }
 
 }  // namespace convert

@@ -11,9 +11,9 @@
 #include <limits>
 
 #include "model/BetCodes.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "tools/convert/CorvelMergeEngine.h"
 #include "tools/convert/StakeJoin.h"
@@ -229,12 +229,7 @@ void frmCorvelMerge::changeEvent(QEvent* e) {
 }
 
 void RegisterCorvelMergeWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(
-        QStringLiteral("frmCorvelMerge"), [services](QWidget* owner) -> QWidget* {
-            auto* w = new frmCorvelMerge(services ? services() : nullptr, owner);
-            w->setAttribute(Qt::WA_DeleteOnClose);
-            return w;
-        });
+    ui::AddDeleteOnCloseWindow<frmCorvelMerge>(QStringLiteral("frmCorvelMerge"), services);
 }
 
 }  // namespace convert

@@ -13,9 +13,9 @@
 #include <climits>
 
 #include "platform/text/Paths.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "tools/convert/ConvertPaths.h"
 #include "tools/convert/ConvertWidgets.h"
@@ -207,12 +207,7 @@ void frmCorvelReverse::changeEvent(QEvent* e) {
 }
 
 void RegisterCorvelReverseWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(
-        QStringLiteral("frmCorvelReverse"), [services](QWidget* owner) -> QWidget* {
-            auto* w = new frmCorvelReverse(services ? services() : nullptr, owner);
-            w->setAttribute(Qt::WA_DeleteOnClose);
-            return w;
-        });
+    ui::AddDeleteOnCloseWindow<frmCorvelReverse>(QStringLiteral("frmCorvelReverse"), services);
 }
 
 }  // namespace convert

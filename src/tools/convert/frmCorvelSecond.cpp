@@ -12,10 +12,10 @@
 #include <QVBoxLayout>
 
 #include "platform/text/Paths.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/OwnStatus.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "tools/convert/ConvertPaths.h"
 #include "tools/convert/ConvertWidgets.h"
@@ -164,12 +164,7 @@ void frmCorvelSecond::changeEvent(QEvent* e) {
 }
 
 void RegisterCorvelSecondWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(
-        QStringLiteral("frmCorvelSecond"), [services](QWidget* owner) -> QWidget* {
-            auto* w = new frmCorvelSecond(services ? services() : nullptr, owner);
-            w->setAttribute(Qt::WA_DeleteOnClose);
-            return w;
-        });
+    ui::AddDeleteOnCloseWindow<frmCorvelSecond>(QStringLiteral("frmCorvelSecond"), services);
 }
 
 }  // namespace convert

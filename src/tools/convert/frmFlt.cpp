@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 
 #include "platform/text/Paths.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "tools/convert/ConvertPaths.h"
 #include "tools/convert/ConvertWidgets.h"
@@ -168,11 +168,7 @@ void frmFlt::changeEvent(QEvent* e) {
 }
 
 void RegisterFltWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(QStringLiteral("frmFlt"), [services](QWidget* owner) -> QWidget* {
-        auto* w = new frmFlt(services ? services() : nullptr, owner);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    });
+    ui::AddDeleteOnCloseWindow<frmFlt>(QStringLiteral("frmFlt"), services);
 }
 
 }  // namespace convert

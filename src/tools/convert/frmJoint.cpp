@@ -8,10 +8,10 @@
 #include <limits>
 
 #include "model/BetCodes.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/OwnStatus.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "tools/convert/StakeJoin.h"
 #include "tools/kit/RunScope.h"
@@ -154,11 +154,7 @@ void frmJoint::unload() {
 }
 
 void RegisterJointWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(kJointWindow, [services](QWidget* owner) -> QWidget* {
-        auto* w = new frmJoint(services ? services() : nullptr, owner);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    });
+    ui::AddDeleteOnCloseWindow<frmJoint>(kJointWindow, services);
 }
 
 }  // namespace convert

@@ -12,9 +12,9 @@
 #include <QVBoxLayout>
 
 #include "platform/text/Paths.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "tools/convert/MapXEngine.h"
 #include "tools/kit/IssueRangePanel.h"
@@ -162,11 +162,7 @@ void frmMapX::changeEvent(QEvent* e) {
 }
 
 void RegisterMapXWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(QStringLiteral("frmMapX"), [services](QWidget* owner) -> QWidget* {
-        auto* w = new frmMapX(services ? services() : nullptr, owner);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    });
+    ui::AddDeleteOnCloseWindow<frmMapX>(QStringLiteral("frmMapX"), services);
 }
 
 }  // namespace convert

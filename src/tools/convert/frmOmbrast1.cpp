@@ -9,9 +9,9 @@
 #include <QVBoxLayout>
 
 #include "platform/text/Paths.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "tools/convert/Ombrast1Engine.h"
 #include "tools/kit/RunScope.h"
@@ -159,12 +159,7 @@ void frmOmbrast1::cmdBrowseMedia() {
 void frmOmbrast1::unload() { binder_.save(); }
 
 void RegisterOmbrast1Window(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(
-        QStringLiteral("frmOmbrast1"), [services](QWidget* owner) -> QWidget* {
-            auto* w = new frmOmbrast1(services ? services() : nullptr, owner);
-            w->setAttribute(Qt::WA_DeleteOnClose);
-            return w;
-        });
+    ui::AddDeleteOnCloseWindow<frmOmbrast1>(QStringLiteral("frmOmbrast1"), services);
 }
 
 }  // namespace convert

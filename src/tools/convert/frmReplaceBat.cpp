@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 
 #include "platform/text/Paths.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbMath.h"
 #include "platform/vb/VbNumeric.h"
@@ -225,12 +225,7 @@ void frmReplaceBat::changeEvent(QEvent* e) {
 }
 
 void RegisterReplaceBatWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(
-        QStringLiteral("frmReplaceBat"), [services](QWidget* owner) -> QWidget* {
-            auto* w = new frmReplaceBat(services ? services() : nullptr, owner);
-            w->setAttribute(Qt::WA_DeleteOnClose);
-            return w;
-        });
+    ui::AddDeleteOnCloseWindow<frmReplaceBat>(QStringLiteral("frmReplaceBat"), services);
 }
 
 }  // namespace convert

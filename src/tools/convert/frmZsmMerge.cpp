@@ -10,10 +10,10 @@
 #include <QVBoxLayout>
 
 #include "platform/text/Paths.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "tools/convert/ZsmMergeEngine.h"
 #include "tools/kit/RunScope.h"
@@ -160,12 +160,7 @@ void frmZsmMerge::cmdBrowseOutput() {
 void frmZsmMerge::unload() { binder_.save(); }
 
 void RegisterZsmMergeWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(
-        QStringLiteral("frmZsmMerge"), [services](QWidget* owner) -> QWidget* {
-            auto* w = new frmZsmMerge(services ? services() : nullptr, owner);
-            w->setAttribute(Qt::WA_DeleteOnClose);
-            return w;
-        });
+    ui::AddDeleteOnCloseWindow<frmZsmMerge>(QStringLiteral("frmZsmMerge"), services);
 }
 
 }  // namespace convert

@@ -8,8 +8,8 @@
 
 #include "generate/RunSupport.h"
 #include "model/IssueTable.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "tools/cover/FixedTables.h"
 #include "tools/cover/TableFiles.h"
@@ -112,12 +112,7 @@ void frmCorvel925::cmdBrowse() { BrowseTableFolder(this, folders_, txtOutput_); 
 void frmCorvel925::unload() { binder_.save(); }
 
 void RegisterCorvel925Window(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(
-        QStringLiteral("frmCorvel925"), [services](QWidget* owner) -> QWidget* {
-            auto* w = new frmCorvel925(services ? services() : nullptr, owner);
-            w->setAttribute(Qt::WA_DeleteOnClose);
-            return w;
-        });
+    ui::AddDeleteOnCloseWindow<frmCorvel925>(QStringLiteral("frmCorvel925"), services);
 }
 
 }  // namespace cover

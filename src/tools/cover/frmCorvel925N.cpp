@@ -9,8 +9,8 @@
 
 #include "generate/RunSupport.h"
 #include "model/IssueTable.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "tools/cover/TableFiles.h"
 #include "tools/cover/TableWindowParts.h"
@@ -137,12 +137,7 @@ void frmCorvel925N::cmdBrowse() { BrowseTableFolder(this, folders_, txtOutput_);
 void frmCorvel925N::unload() { binder_.save(); }
 
 void RegisterCorvel925NWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(
-        QStringLiteral("frmCorvel925N"), [services](QWidget* owner) -> QWidget* {
-            auto* w = new frmCorvel925N(services ? services() : nullptr, owner);
-            w->setAttribute(Qt::WA_DeleteOnClose);
-            return w;
-        });
+    ui::AddDeleteOnCloseWindow<frmCorvel925N>(QStringLiteral("frmCorvel925N"), services);
 }
 
 }  // namespace cover

@@ -3,7 +3,7 @@
 #include <QEvent>
 #include <QVBoxLayout>
 
-#include "platform/ui/ToolWindowRegistry.h"
+#include "platform/ui/AddToolWindow.h"
 #include "tools/cover/CoverPanel.h"
 
 namespace cover {
@@ -34,12 +34,7 @@ void frmCover::unload() {
 }
 
 void RegisterCoverWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(QStringLiteral("frmCover"),
-                                           [services](QWidget* owner) -> QWidget* {
-                                               auto* w = new frmCover(services ? services() : nullptr, owner);
-                                               w->setAttribute(Qt::WA_DeleteOnClose);
-                                               return w;
-                                           });
+    ui::AddDeleteOnCloseWindow<frmCover>(QStringLiteral("frmCover"), services);
 }
 
 }  // namespace cover

@@ -16,9 +16,9 @@
 
 #include "generate/RunSupport.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbNumeric.h"
 #include "tools/cover/ComboCover.h"
@@ -307,12 +307,7 @@ void frmCoverEx::unload() {
 }
 
 void RegisterCoverExWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(
-        QStringLiteral("frmCoverEx"), [services](QWidget* owner) -> QWidget* {
-            auto* w = new frmCoverEx(services ? services() : nullptr, owner);
-            w->setAttribute(Qt::WA_DeleteOnClose);
-            return w;
-        });
+    ui::AddDeleteOnCloseWindow<frmCoverEx>(QStringLiteral("frmCoverEx"), services);
 }
 
 }  // namespace cover

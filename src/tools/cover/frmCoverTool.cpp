@@ -16,12 +16,12 @@
 #include <QVBoxLayout>
 
 #include "platform/settings/AppPaths.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/KeyedListModel.h"
 #include "platform/ui/ListViewHelpers.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "tools/kit/RunScope.h"
 #include "tools/panel/FileListPanel.h"
@@ -449,12 +449,7 @@ void frmCoverTool::unload() {
 }
 
 void RegisterCoverToolWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(
-        QStringLiteral("frmCoverTool"), [services](QWidget* owner) -> QWidget* {
-            auto* w = new frmCoverTool(services ? services() : nullptr, owner);
-            w->setAttribute(Qt::WA_DeleteOnClose);
-            return w;
-        });
+    ui::AddDeleteOnCloseWindow<frmCoverTool>(QStringLiteral("frmCoverTool"), services);
 }
 
 }  // namespace cover

@@ -18,10 +18,10 @@
 #include "generate/BetCountIndex.h"
 #include "model/GlobalTables.h"
 #include "platform/settings/SettingRules.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "tools/customgen/CorvelIntStat.h"
 #include "tools/kit/GenWindowKit.h"
@@ -370,11 +370,7 @@ void frmCorvelInt::changeEvent(QEvent* e) {
 }
 
 void RegisterCorvelIntWindow(MainServices& services) {
-    ui::ToolWindowRegistry::instance().add(cd::kCorvelWindow, [&services](QWidget* owner) {
-        auto* w = new frmCorvelInt(&services, owner);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    });
+    ui::AddDeleteOnCloseWindow<frmCorvelInt>(cd::kCorvelWindow, &services);
 }
 
 }  // namespace customgen

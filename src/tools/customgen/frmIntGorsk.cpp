@@ -14,9 +14,9 @@
 
 #include "generate/BetCountIndex.h"
 #include "platform/settings/AppPaths.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbNumeric.h"
 #include "tools/batchfilter/ConditionPanel.h"
@@ -321,11 +321,7 @@ void frmIntGorsk::unload() {
 }
 
 void RegisterIntGorskWindow(MainServices& services) {
-    ui::ToolWindowRegistry::instance().add(gd::kGorskWindow, [&services](QWidget* owner) {
-        auto* w = new frmIntGorsk(&services, owner);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    });
+    ui::AddDeleteOnCloseWindow<frmIntGorsk>(gd::kGorskWindow, &services);
 }
 
 }  // namespace customgen

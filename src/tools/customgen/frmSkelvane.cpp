@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 
 #include "platform/settings/AppPaths.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "tools/kit/GenWindowKit.h"
 #include "uikit/MainServices.h"
@@ -191,11 +191,7 @@ void frmSkelvane::cmdExit_MouseUp() { cancel(); }
 void frmSkelvane::unload() { binder_.save(); }
 
 void RegisterSkelvaneWindow(MainServices& services) {
-    ui::ToolWindowRegistry::instance().add(QStringLiteral("frmSkelvane"), [&services](QWidget* owner) {
-        auto* w = new frmSkelvane(&services, owner);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    });
+    ui::AddDeleteOnCloseWindow<frmSkelvane>(QStringLiteral("frmSkelvane"), &services);
 }
 
 }  // namespace customgen

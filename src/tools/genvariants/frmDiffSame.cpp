@@ -19,10 +19,10 @@
 #include "model/IssueTable.h"
 #include "platform/settings/SettingRules.h"
 #include "platform/text/TextFile.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "uikit/MainServices.h"
 #include "workset/MediaWorkingSet.h"
 
@@ -462,11 +462,7 @@ bool frmDiffSame::eventFilter(QObject* o, QEvent* e) {
 void frmDiffSame::unload() { binder_.save(); }
 
 void RegisterDiffSameWindow(MainServices& services) {
-    ui::ToolWindowRegistry::instance().add(QStringLiteral("frmDiffSame"), [&services](QWidget* owner) {
-        auto* w = new frmDiffSame(&services, owner);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    });
+    ui::AddDeleteOnCloseWindow<frmDiffSame>(QStringLiteral("frmDiffSame"), &services);
 }
 
 }  // namespace genvariants

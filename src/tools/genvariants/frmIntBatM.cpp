@@ -15,11 +15,11 @@
 
 #include "generate/BetCountIndex.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
-#include "platform/ui/MouseUpButton.h"
 #include "platform/ui/ModifierState.h"
-#include "platform/ui/ToolWindowRegistry.h"
+#include "platform/ui/MouseUpButton.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbNumeric.h"
 #include "tools/kit/GenWindowKit.h"
@@ -254,11 +254,7 @@ void frmIntBatM::cmdCancel_MouseUp(int shift) {
 void frmIntBatM::unload() { binder_.save(); }
 
 void RegisterIntBatMWindow(MainServices& services) {
-    ui::ToolWindowRegistry::instance().add(QStringLiteral("frmIntBatM"), [&services](QWidget* owner) {
-        auto* w = new frmIntBatM(&services, owner);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    });
+    ui::AddDeleteOnCloseWindow<frmIntBatM>(QStringLiteral("frmIntBatM"), &services);
 }
 
 }  // namespace genvariants

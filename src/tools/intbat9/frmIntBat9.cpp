@@ -21,10 +21,10 @@
 
 #include "generate/BetCountIndex.h"
 #include "platform/settings/AppPaths.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/SideFileList.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "tools/intbat9/IntBat9Panel.h"
 #include "tools/intmedia/TaskListView.h"
@@ -260,7 +260,8 @@ void frmIntBat9::buildUi() {
     middle->addWidget(fraOutput, 1);
     root->addLayout(middle);
 
-    groups_ = {kit::NewGenGroup(this, optBase), kit::NewGenGroup(this, optGames), kit::NewGenGroup(this, optFormat)};
+    groups_ = {kit::NewGenGroup(this, optBase), kit::NewGenGroup(this, optGames),
+               kit::NewGenGroup(this, optFormat)};
     // Each option array is a group of its own (the arrays of one frame are siblings).
     optBase[0]->setChecked(true);
     optGames[0]->setChecked(true);
@@ -532,11 +533,7 @@ void frmIntBat9::cmdImportTask_MouseUp() {
 // ---- registration ------------------------------------------------------------------------
 
 void RegisterIntBat9Window(MainServices& services) {
-    ui::ToolWindowRegistry::instance().add(QStringLiteral("frmIntBat9"), [&services](QWidget* owner) {
-        auto* w = new frmIntBat9(&services, owner);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    });
+    ui::AddDeleteOnCloseWindow<frmIntBat9>(QStringLiteral("frmIntBat9"), &services);
 }
 
 }  // namespace intbat9

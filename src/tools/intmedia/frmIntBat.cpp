@@ -15,10 +15,10 @@
 #include "generate/BetCountIndex.h"
 #include "generate/IntBatchRun.h"
 #include "model/GlobalTables.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbError.h"
 #include "tools/kit/IssueRangePanel.h"
@@ -257,11 +257,7 @@ void frmIntBat::unload() {
 }
 
 void RegisterIntBatWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(frmIntBat_detail::kWindow, [services](QWidget* owner) -> QWidget* {
-        auto* w = new frmIntBat(services ? services() : nullptr, owner);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    });
+    ui::AddDeleteOnCloseWindow<frmIntBat>(frmIntBat_detail::kWindow, services);
 }
 
 }  // namespace intmedia

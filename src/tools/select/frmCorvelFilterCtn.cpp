@@ -10,10 +10,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "tools/kit/RunScope.h"
 #include "tools/select/CorvelFilterCtnEngine.h"
@@ -198,12 +198,7 @@ void frmCorvelFilterCtn::cmdBrowse() {
 void frmCorvelFilterCtn::unload() { binder_.save(); }
 
 void RegisterCorvelFilterCtnWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(
-        QStringLiteral("frmCorvelFilterCtn"), [services](QWidget* owner) -> QWidget* {
-            auto* w = new frmCorvelFilterCtn(services ? services() : nullptr, owner);
-            w->setAttribute(Qt::WA_DeleteOnClose);
-            return w;
-        });
+    ui::AddDeleteOnCloseWindow<frmCorvelFilterCtn>(QStringLiteral("frmCorvelFilterCtn"), services);
 }
 
 }  // namespace selecttool

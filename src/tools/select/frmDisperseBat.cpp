@@ -14,10 +14,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbError.h"
 #include "tools/kit/RunScope.h"
@@ -328,12 +328,7 @@ void frmDisperseBat::changeEvent(QEvent* e) {
 }
 
 void RegisterDisperseBatWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(
-        QStringLiteral("frmDisperseBat"), [services](QWidget* owner) -> QWidget* {
-            auto* w = new frmDisperseBat(services ? services() : nullptr, owner);
-            w->setAttribute(Qt::WA_DeleteOnClose);
-            return w;
-        });
+    ui::AddDeleteOnCloseWindow<frmDisperseBat>(QStringLiteral("frmDisperseBat"), services);
 }
 
 }  // namespace selecttool

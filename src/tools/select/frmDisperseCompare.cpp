@@ -14,9 +14,9 @@
 #include <QVBoxLayout>
 
 #include "platform/settings/Settings.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "tools/kit/RunScope.h"
 #include "tools/select/DisperseCompareRun.h"
@@ -341,12 +341,7 @@ void frmDisperseCompare::unload() {
 }
 
 void RegisterDisperseCompareWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(
-        frmDisperseCompare_detail::kWindow, [services](QWidget* owner) -> QWidget* {
-            auto* w = new frmDisperseCompare(services ? services() : nullptr, owner);
-            w->setAttribute(Qt::WA_DeleteOnClose);
-            return w;
-        });
+    ui::AddDeleteOnCloseWindow<frmDisperseCompare>(frmDisperseCompare_detail::kWindow, services);
 }
 
 }  // namespace selecttool

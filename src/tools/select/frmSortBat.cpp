@@ -15,10 +15,10 @@
 #include <QVBoxLayout>
 
 #include "platform/settings/SettingRules.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbError.h"
 #include "tools/kit/IssueRangePanel.h"
@@ -437,11 +437,7 @@ void frmSortBat::unload() {
 }
 
 void RegisterSortBatWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(kSortBatWindowName, [services](QWidget* owner) -> QWidget* {
-        auto* w = new frmSortBat(services ? services() : nullptr, owner);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    });
+    ui::AddDeleteOnCloseWindow<frmSortBat>(kSortBatWindowName, services);
 }
 
 }  // namespace sortbat

@@ -25,25 +25,6 @@ namespace stattools {
 
 namespace AveStatEngine_detail {
 
-// Brings the current issue's record up to date again when it ends, after the issue scope
-// declared after it has put the main window's issue back.
-class AveStatRefreshCurrent {
-public:
-    AveStatRefreshCurrent() = default;
-    ~AveStatRefreshCurrent() {
-        try {
-            const int32_t position = model::CurrentIssueIndex();
-            if (model::IssueRecord* rec = model::RecordAt(position)) {
-                formats::RefreshIssueRecord(model::IssueNumberAt(position), *rec, 0);
-                model::CalcIssueArrays(position);
-            }
-        } catch (...) {
-        }
-    }
-    AveStatRefreshCurrent(const AveStatRefreshCurrent&) = delete;
-    AveStatRefreshCurrent& operator=(const AveStatRefreshCurrent&) = delete;
-};
-
 bool stopped(const AveStatHooks& h) { return h.stop && *h.stop; }
 
 QString number(double v, int32_t digits) { return vb::FormatNumber(v, digits); }
@@ -103,7 +84,7 @@ IssueHitTable ScanIssueHits(const QString& root, int32_t games, const std::vecto
         return {};
     IssueHitTable table;
     table.reserve(issues.size() + 3);
-    const AveStatRefreshCurrent refreshBack;  // ends after the scope below
+    const formats::CurrentIssueRefreshAtEnd refreshBack;  // ends after the scope below
     kit::IssueScope scope;
     if (hooks.startProgress) hooks.startProgress(int32_t(issues.size()), QStringLiteral("媒体命中统计"));
     for (size_t k = 0; k < issues.size(); ++k) {

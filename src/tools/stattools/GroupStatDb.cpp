@@ -8,48 +8,17 @@
 #include <QSqlRecord>
 #include <atomic>
 
+#include "formats/SqliteConnection.h"
 #include "platform/vb/VbNumeric.h"
 
 namespace stattools {
 
 namespace GroupStatDb_detail {
 
-// One connection for one operation, under a name no other open uses; removed when it ends.
-class GroupDbConnection {
-public:
-    explicit GroupDbConnection(const QString& path) {
-        static std::atomic<int> counter{0};
-        name_ = QStringLiteral("qc_groupstat_%1").arg(++counter);
-        db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-        db_.setDatabaseName(path);
-        ok_ = db_.open();
-        if (ok_) {
-            // Opening does not read the file; a probe tells a database from any other file.
-            QSqlQuery probe(db_);
-            if (!probe.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"))) {
-                ok_ = false;
-                error_ = probe.lastError().text();
-            }
-        } else {
-            error_ = db_.lastError().text();
-        }
-    }
-    ~GroupDbConnection() {
-        if (db_.isOpen()) db_.close();
-        db_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name_);
-    }
-    GroupDbConnection(const GroupDbConnection&) = delete;
-    GroupDbConnection& operator=(const GroupDbConnection&) = delete;
-    bool ok() const { return ok_; }
-    const QString& error() const { return error_; }
-    QSqlDatabase& db() { return db_; }
-
-private:
-    QString name_;
-    QSqlDatabase db_;
-    bool ok_ = false;
-    QString error_;
+// One connection for one operation; a first query tells a database from any other file.
+struct GroupDbConnection : formats::SqliteConnection {
+    explicit GroupDbConnection(const QString& path)
+        : formats::SqliteConnection(path, QStringLiteral("qc_groupstat_"), Check::Probe) {}
 };
 
 // A table name between double quotes.

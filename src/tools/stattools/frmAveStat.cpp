@@ -19,13 +19,13 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/SettingRules.h"
 #include "platform/text/TextFile.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/KeyedListModel.h"
 #include "platform/ui/ListViewHelpers.h"
 #include "platform/ui/ModifierState.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbMath.h"
@@ -517,11 +517,7 @@ void frmAveStat::unload() {
 }
 
 void RegisterAveStatWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(kAveStatWindowName, [services](QWidget* owner) -> QWidget* {
-        auto* w = new frmAveStat(services ? services() : nullptr, owner);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    });
+    ui::AddDeleteOnCloseWindow<frmAveStat>(kAveStatWindowName, services);
 }
 
 }  // namespace stattools

@@ -17,12 +17,12 @@
 
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/SettingRules.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/ShellOpen.h"
 #include "platform/ui/SideFileList.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "tools/kit/IssueRangePanel.h"
 #include "tools/kit/RunScope.h"
@@ -424,11 +424,7 @@ void frmDist2Excel::unload() {
 }
 
 void RegisterDist2ExcelWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(kDist2ExcelWindowName, [services](QWidget* owner) -> QWidget* {
-        auto* w = new frmDist2Excel(services ? services() : nullptr, owner);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    });
+    ui::AddDeleteOnCloseWindow<frmDist2Excel>(kDist2ExcelWindowName, services);
 }
 
 }  // namespace stattools

@@ -17,13 +17,13 @@
 #include "model/BetCodes.h"
 #include "model/cQuarnelby.h"
 #include "platform/settings/SettingRules.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/KeyedListModel.h"
 #include "platform/ui/ListViewHelpers.h"
 #include "platform/ui/ModifierState.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "tools/kit/RunScope.h"
 #include "tools/stattools/GroupAveMemory.h"
@@ -494,11 +494,7 @@ void frmGroupAve::unload() {
 }
 
 void RegisterGroupAveWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(kGroupAveWindowName, [services](QWidget* owner) -> QWidget* {
-        auto* w = new frmGroupAve(services ? services() : nullptr, owner);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    });
+    ui::AddDeleteOnCloseWindow<frmGroupAve>(kGroupAveWindowName, services);
 }
 
 }  // namespace stattools

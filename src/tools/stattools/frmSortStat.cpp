@@ -17,12 +17,12 @@
 
 #include "platform/settings/SettingRules.h"
 #include "platform/text/TextFile.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/ListViewHelpers.h"
 #include "platform/ui/ModifierState.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbNumeric.h"
 #include "tools/kit/IssueRangePanel.h"
@@ -522,11 +522,7 @@ void frmSortStat::unload() {
 }
 
 void RegisterSortStatWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(kSortStatWindowName, [services](QWidget* owner) -> QWidget* {
-        auto* w = new frmSortStat(services ? services() : nullptr, owner);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    });
+    ui::AddDeleteOnCloseWindow<frmSortStat>(kSortStatWindowName, services);
 }
 
 }  // namespace stattools

@@ -1,6 +1,6 @@
 #include "tools/tromsel/RegisterTromselWindows.h"
 
-#include "platform/ui/ToolWindowRegistry.h"
+#include "platform/ui/AddToolWindow.h"
 #include "tools/tromsel/frmTromselFiles.h"
 #include "tools/tromsel/frmTromselFilter.h"
 
@@ -16,11 +16,7 @@ void RegisterTromselWindows(MainServices& services) {
 }
 
 void RegisterTromselFilesWindow(MainServices& services) {
-    ui::ToolWindowRegistry::instance().add(QStringLiteral("frmTromselFiles"), [&services](QWidget* owner) {
-        auto* w = new frmTromselFiles(&services, owner);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    });
+    ui::AddDeleteOnCloseWindow<frmTromselFiles>(QStringLiteral("frmTromselFiles"), &services);
 }
 
 }  // namespace tromsel

@@ -1,6 +1,6 @@
 #include "workset/grouptask/GroupTaskCommands.h"
 
-#include "platform/ui/ToolWindowRegistry.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbMath.h"
 #include "platform/vb/VbNumeric.h"
@@ -52,12 +52,7 @@ std::vector<workset::WorksetOperation> GroupTaskOperations(const workset::Workse
 }
 
 void RegisterGroupTaskWindows(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(
-        QStringLiteral("frmGroupCustom"), [services](QWidget* owner) -> QWidget* {
-            auto* w = new frmGroupCustom(services ? services() : nullptr, owner);
-            w->setAttribute(Qt::WA_DeleteOnClose);
-            return w;
-        });
+    ui::AddDeleteOnCloseWindow<frmGroupCustom>(QStringLiteral("frmGroupCustom"), services);
 }
 
 }  // namespace grouptask

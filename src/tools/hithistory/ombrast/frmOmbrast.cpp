@@ -21,13 +21,13 @@
 
 #include "model/BetCodes.h"
 #include "platform/settings/AppPaths.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/KeyedListModel.h"
 #include "platform/ui/ListViewHelpers.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/SideFileList.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "tools/hithistory/ombrast/ClassFileEditor.h"
 #include "tools/hithistory/ombrast/OmbrastClassTables.h"
@@ -560,11 +560,7 @@ void frmOmbrast::lvwMedia_ItemClick(int row) {
 }
 
 void RegisterOmbrastWindow(MainServices& services) {
-    ui::ToolWindowRegistry::instance().add(QStringLiteral("frmOmbrast"), [&services](QWidget* owner) {
-        auto* w = new frmOmbrast(&services, owner);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    });
+    ui::AddDeleteOnCloseWindow<frmOmbrast>(QStringLiteral("frmOmbrast"), &services);
 }
 
 }  // namespace ombrast

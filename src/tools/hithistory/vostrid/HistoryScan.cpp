@@ -23,25 +23,6 @@ namespace hithistory {
 
 namespace HistoryScan_detail {
 
-// Brings the current issue's record up to date and derives it when it ends, after the issue
-// scope declared after it has put the current issue back.
-class HistoryRefreshCurrent {
-public:
-    HistoryRefreshCurrent() = default;
-    ~HistoryRefreshCurrent() {
-        try {
-            const int32_t position = model::CurrentIssueIndex();
-            if (model::IssueRecord* rec = model::RecordAt(position)) {
-                formats::RefreshIssueRecord(model::IssueNumberAt(position), *rec, 0);
-                model::CalcIssueArrays(position);
-            }
-        } catch (...) {
-        }
-    }
-    HistoryRefreshCurrent(const HistoryRefreshCurrent&) = delete;
-    HistoryRefreshCurrent& operator=(const HistoryRefreshCurrent&) = delete;
-};
-
 bool historyStopped(const ScanHooks& h) { return h.stop && *h.stop; }
 
 bool historyIsFolder(const QString& f) {
@@ -148,7 +129,7 @@ AuthorHitTable ScanIssueMedia(const ScanSettings& s, const std::vector<int32_t>&
     MainServices* main = hooks.main;
 
     {
-        const HistoryRefreshCurrent refreshBack;  // ends after the scope below
+        const formats::CurrentIssueRefreshAtEnd refreshBack;  // ends after the scope below
         kit::IssueScope scope;
         if (main) main->StartProgress(n1, true, QStringLiteral("媒体命中统计"));
         for (int32_t i = 0; i < n1; ++i) {

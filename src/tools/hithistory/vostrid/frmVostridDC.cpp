@@ -20,12 +20,12 @@
 
 #include "platform/settings/AppPaths.h"
 #include "platform/text/Paths.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/KeyedListModel.h"
 #include "platform/ui/ListViewHelpers.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbMath.h"
@@ -544,11 +544,7 @@ void frmVostridDC::unload() {
 }
 
 void RegisterVostridDCWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(kVostridWindowName, [services](QWidget* owner) -> QWidget* {
-        auto* w = new frmVostridDC(services ? services() : nullptr, owner);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    });
+    ui::AddDeleteOnCloseWindow<frmVostridDC>(kVostridWindowName, services);
 }
 
 }  // namespace hithistory

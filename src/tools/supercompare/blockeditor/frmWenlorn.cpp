@@ -21,12 +21,12 @@
 
 #include "platform/settings/Settings.h"
 #include "platform/text/Paths.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/KeyedListModel.h"
 #include "platform/ui/ListViewHelpers.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbNumeric.h"
 #include "tools/supercompare/blockeditor/WenlornWriters.h"
@@ -735,12 +735,7 @@ void frmWenlorn::unload() {
 }
 
 void RegisterWenlornWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(
-        QStringLiteral("frmWenlorn"), [services](QWidget* owner) -> QWidget* {
-            auto* w = new frmWenlorn(services ? services() : nullptr, owner);
-            w->setAttribute(Qt::WA_DeleteOnClose);
-            return w;
-        });
+    ui::AddDeleteOnCloseWindow<frmWenlorn>(QStringLiteral("frmWenlorn"), services);
 }
 
 }  // namespace supercompare

@@ -18,12 +18,12 @@
 
 #include "platform/settings/Settings.h"
 #include "platform/text/Paths.h"
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/ListViewHelpers.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/SideFileList.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbNumeric.h"
 #include "tools/kit/RunScope.h"
@@ -420,12 +420,7 @@ void frmZcpBat::changeEvent(QEvent* e) {
 }
 
 void RegisterZcpBatWindow(std::function<MainServices*()> services) {
-    ui::ToolWindowRegistry::instance().add(
-        QStringLiteral("frmZcpBat"), [services](QWidget* owner) -> QWidget* {
-            auto* w = new frmZcpBat(services ? services() : nullptr, owner);
-            w->setAttribute(Qt::WA_DeleteOnClose);
-            return w;
-        });
+    ui::AddDeleteOnCloseWindow<frmZcpBat>(QStringLiteral("frmZcpBat"), services);
 }
 
 }  // namespace supercompare

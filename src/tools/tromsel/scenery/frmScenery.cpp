@@ -13,10 +13,10 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbNumeric.h"
 #include "tools/kit/RunScope.h"
@@ -452,11 +452,7 @@ void frmScenery::unload() {
 }
 
 void RegisterSceneryWindow(MainServices& services) {
-    ui::ToolWindowRegistry::instance().add(QStringLiteral("frmScenery"), [&services](QWidget* owner) {
-        auto* w = new frmScenery(&services, owner);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    });
+    ui::AddDeleteOnCloseWindow<frmScenery>(QStringLiteral("frmScenery"), &services);
 }
 
 }  // namespace scenery

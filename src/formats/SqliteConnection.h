@@ -1,0 +1,37 @@
+// SqliteConnection: one SQLite connection for one operation, under a connection name no
+// other open uses (a prefix and a running number), closed and removed when it ends.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+class QSqlError;
+
+namespace formats {
+
+// A database failure as "code - text" (code -1 when the driver gives none).
+QString SqlErrorText(const QSqlError& e);
+
+class SqliteConnection {
+public:
+    enum class Check { OpenOnly, Probe };
+    // Probe: opening does not read the file, so a first query tells a database from any
+    // other file; a file that fails it leaves the connection not ok with the query's error.
+    SqliteConnection(const QString& path, const QString& namePrefix, Check check = Check::OpenOnly);
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    bool ok() const { return ok_; }
+    // The failure as "code - text" (code -1 when the driver gives none).
+    const QString& error() const { return error_; }
+    QSqlDatabase& db() { return db_; }
+
+private:
+    QString name_;
+    QSqlDatabase db_;
+    bool ok_ = false;
+    QString error_;
+};
+
+}  // namespace formats
