@@ -33,6 +33,19 @@ QList<ui::FileFilter> vostridTableFilters() {
             {QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")}};
 }
 
+// Asks where to write a table file (overwrite asked); empty when the dialog was cancelled.
+QString vostridSaveFile(QWidget* owner, ui::DialogMemory& memory, const QString& title) {
+    ui::FileDialogRequest req;
+    req.owner = owner;
+    req.title = title;
+    req.filters = vostridTableFilters();
+    req.defaultExt = QStringLiteral("txt");
+    req.overwritePrompt = true;
+    const ui::FileDialogResult r = memory.save(req);
+    if (!r.accepted || r.files.isEmpty()) return {};
+    return r.files.front();
+}
+
 void vostridTwoTurns() {
     ui::yield();
     ui::yield();
@@ -207,21 +220,15 @@ void frmVostridDC::cmdFactory_MouseUp(int shift) {
         status(QStringLiteral("尚未进行媒体命中统计。"));
         return;
     }
-    ui::FileDialogRequest req;
-    req.owner = this;
-    req.title = QStringLiteral("导出Kelvara媒体命中过滤条件");
-    req.filters = vostridTableFilters();
-    req.defaultExt = QStringLiteral("txt");
-    req.overwritePrompt = true;
-    const ui::FileDialogResult r = hitsFileMem_.save(req);
-    if (!r.accepted || r.files.isEmpty() || r.files.front().isEmpty()) return;
+    const QString file = vostridSaveFile(this, hitsFileMem_, QStringLiteral("导出Kelvara媒体命中过滤条件"));
+    if (file.isEmpty()) return;
     vostridTwoTurns();
     kit::RunScope run(*this, kit::Reporter::Main(main_));
     if (!run) return;
     run.exec([&] {
         QString error;
-        const int32_t n = WriteKelvaraHitConditions(r.files.front(), *set,
-                                                    RangeByAuthor(cells, (shift & 7) != 0), main_, &error);
+        const int32_t n =
+            WriteKelvaraHitConditions(file, *set, RangeByAuthor(cells, (shift & 7) != 0), main_, &error);
         run.setStatus(n >= 0 ? QStringLiteral("导出Kelvara媒体命中过滤条件：%1条。").arg(n)
                              : QStringLiteral("导出Kelvara媒体命中过滤条件失败：") + error);
     });
@@ -267,20 +274,14 @@ void frmVostridDC::cmdDistFilter_MouseUp() {
         return;
     }
     if (bounds_.isEmpty) return;
-    ui::FileDialogRequest req;
-    req.owner = this;
-    req.title = QStringLiteral("导出Kelvara命中分布过滤条件");
-    req.filters = vostridTableFilters();
-    req.defaultExt = QStringLiteral("txt");
-    req.overwritePrompt = true;
-    const ui::FileDialogResult r = distFilterMem_.save(req);
-    if (!r.accepted || r.files.isEmpty() || r.files.front().isEmpty()) return;
+    const QString file = vostridSaveFile(this, distFilterMem_, QStringLiteral("导出Kelvara命中分布过滤条件"));
+    if (file.isEmpty()) return;
     vostridTwoTurns();
     kit::RunScope run(*this, kit::Reporter::Main(main_));
     if (!run) return;
     run.exec([&] {
         QString error;
-        const int32_t n = WriteDistConditions(r.files.front(), bounds_, &error);
+        const int32_t n = WriteDistConditions(file, bounds_, &error);
         run.setStatus(n >= 0 ? QStringLiteral("导出Kelvara命中分布过滤条件：%1条。").arg(n)
                              : QStringLiteral("导出Kelvara命中分布过滤条件失败：") + error);
     });
@@ -304,23 +305,16 @@ void frmVostridDC::exportGrid(int which) {
     static const QString done[3] = {QStringLiteral("媒体历史命中表格导出完毕。"),
                                     QStringLiteral("媒体命中分布比例表格导出完毕。"),
                                     QStringLiteral("媒体命中分布对比表格导出完毕。")};
-    ui::FileDialogRequest req;
-    req.owner = this;
-    req.title = titles[which];
-    req.filters = vostridTableFilters();
-    req.defaultExt = QStringLiteral("txt");
-    req.overwritePrompt = true;
-    const ui::FileDialogResult r = gridMem_[size_t(which)].save(req);
-    if (!r.accepted || r.files.isEmpty() || r.files.front().isEmpty()) return;
+    const QString file = vostridSaveFile(this, gridMem_[size_t(which)], titles[which]);
+    if (file.isEmpty()) return;
     vostridTwoTurns();
     kit::RunScope run(*this, kit::Reporter::Main(main_));
     if (!run) return;
     run.exec([&] {
         const QString t = GridToText(CellsOf(grid), main_, [] { ui::yield(); });
         QString error;
-        run.setStatus(text::writeTextAtomic(r.files.front(), t, &error)
-                          ? done[which]
-                          : QStringLiteral("表格导出失败：") + error);
+        run.setStatus(text::writeTextAtomic(file, t, &error) ? done[which]
+                                                             : QStringLiteral("表格导出失败：") + error);
     });
 }
 
@@ -352,20 +346,14 @@ void frmVostridDC::cmdExportDist_MouseUp() {
         status(QStringLiteral("尚未进行媒体命中统计。"));
         return;
     }
-    ui::FileDialogRequest req;
-    req.owner = this;
-    req.title = QStringLiteral("导出命中分布统计结果");
-    req.filters = vostridTableFilters();
-    req.defaultExt = QStringLiteral("txt");
-    req.overwritePrompt = true;
-    const ui::FileDialogResult r = distFileMem_.save(req);
-    if (!r.accepted || r.files.isEmpty() || r.files.front().isEmpty()) return;
+    const QString file = vostridSaveFile(this, distFileMem_, QStringLiteral("导出命中分布统计结果"));
+    if (file.isEmpty()) return;
     vostridTwoTurns();
     kit::RunScope run(*this, kit::Reporter::Main(main_));
     if (!run) return;
     run.exec([&] {
         QString error;
-        run.setStatus(SaveListViewFile(*distModel_, r.files.front(), &error) >= 0
+        run.setStatus(SaveListViewFile(*distModel_, file, &error) >= 0
                           ? QStringLiteral("媒体命中分布数据保存完毕。")
                           : QStringLiteral("媒体命中分布数据保存失败：") + error);
     });
