@@ -179,13 +179,7 @@ void frmCorvelReverse::cmdDecompose() {
     });
 }
 
-void frmCorvelReverse::pickFolder(QLineEdit* box, const QString& title) {
-    const QString current = util::TrimBlanks(box->text());
-    const bool exists = !current.isEmpty() && QFileInfo(text::normalizeSeparators(current)).isDir();
-    const QString chosen = util::TrimNull(ui::dialogs().getFolder(this, title, exists ? current : QString()));
-    if (chosen.isEmpty() || !QFileInfo(text::normalizeSeparators(chosen)).isDir()) return;
-    box->setText(chosen);
-}
+void frmCorvelReverse::pickFolder(QLineEdit* box, const QString& title) { PickFolderInto(this, box, title); }
 
 void frmCorvelReverse::browseOutput() {
     pickFolder(txtOutput_, QStringLiteral("请选择反转复式输出文件夹："));

@@ -141,13 +141,7 @@ void frmCorvelSecond::cmdSecond() {
 }
 
 void frmCorvelSecond::browse() {
-    const QString current = util::TrimBlanks(txtOutput_->text());
-    const bool exists = !current.isEmpty() && QFileInfo(text::normalizeSeparators(current)).isDir();
-    QString chosen = ui::dialogs().getFolder(this, QStringLiteral("请选择媒体分类结果存放目录："),
-                                             exists ? current : QString());
-    chosen = util::TrimNull(chosen);
-    if (chosen.isEmpty() || !QFileInfo(text::normalizeSeparators(chosen)).isDir()) return;
-    txtOutput_->setText(WithSeparator(chosen));
+    PickFolderInto(this, txtOutput_, QStringLiteral("请选择媒体分类结果存放目录："), true);
 }
 
 void frmCorvelSecond::unload() {

@@ -144,15 +144,7 @@ void frmFlt::cmdConvert() {
     });
 }
 
-void frmFlt::browse() {
-    const QString current = util::TrimBlanks(txtOutput_->text());
-    const bool exists = !current.isEmpty() && QFileInfo(text::normalizeSeparators(current)).isDir();
-    QString chosen =
-        ui::dialogs().getFolder(this, QStringLiteral("请选择输出文件夹："), exists ? current : QString());
-    chosen = util::TrimNull(chosen);
-    if (chosen.isEmpty() || !QFileInfo(text::normalizeSeparators(chosen)).isDir()) return;
-    txtOutput_->setText(chosen);
-}
+void frmFlt::browse() { PickFolderInto(this, txtOutput_, QStringLiteral("请选择输出文件夹：")); }
 
 void frmFlt::unload() {
     try {
