@@ -102,9 +102,12 @@ QHash<int32_t, int32_t> ReadSequenceFile(const QString& path) {
     QString text = text::readText(path, &ok);
     if (!ok) return table;
     text.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    // Only lines that end with CR LF: the piece after the last CR LF is not read.
-    QStringList lines = text.split(text::kCrLf);
+    // Only lines that end with a line end (CR LF, or LF alone): the piece after the last
+    // line end is not read.
+    QStringList lines = text.split(QLatin1Char('\n'));
     lines.removeLast();
+    for (QString& l : lines)
+        if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
     try {
         for (const QString& line : lines) {
             const QStringList p = line.split(QLatin1Char(' '));

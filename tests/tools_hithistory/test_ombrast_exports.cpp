@@ -237,6 +237,49 @@ TEST_F(OmbrastBatchTest, TargetsFilesAndSummary) {
     EXPECT_TRUE(read(QStringLiteral("统计_2010003.zsm")).startsWith(QStringLiteral("Y|甲|")));
 }
 
+// A target that cannot be judged reports nothing, whatever the outputs held before.
+TEST_F(OmbrastBatchTest, TargetsThatCannotBeJudgedGiveEmptyOutputs) {
+    struct Case {
+        const char* what;
+        std::vector<int32_t> issues;
+        std::function<void(RangeSettings&)> change;
+    };
+    const Case cases[] = {
+        {"not listed", {2010001, 2010009}, [](RangeSettings&) {}},
+        {"no result", {2010001, 2010002, 2010004}, [](RangeSettings&) {}},
+        {"offset",
+         {2010001, 2010002, 2010003},
+         [](RangeSettings& s) {
+             s.OffsetOn = true;
+             s.OffsetText = QStringLiteral("-2.1-2.4");
+         }},
+        {"no row", {2010001, 2010002, 2010003}, [](RangeSettings& s) { s.MinIssues = 5; }},
+    };
+    for (const Case& k : cases) {
+        RangeSettings s = input({}, 0).settings;
+        k.change(s);
+        RangeCheckOutput out;
+        out.faults = 3;
+        out.advancedFaults = 2;
+        out.rows = 5;
+        out.advancedRows = 4;
+        out.tableText = QStringLiteral("旧表");
+        out.LastRowCount = 5;
+        out.ItemRangeText = QStringLiteral("旧条件");
+        out.SuperMediaText = QStringLiteral("Y|旧");
+        EXPECT_TRUE(RangeCheckIssue(k.issues, s, out, {}).empty()) << k.what;
+        EXPECT_EQ(out.faults + out.advancedFaults + out.rows + out.advancedRows + out.LastRowCount, 0)
+            << k.what;
+        EXPECT_TRUE(out.tableText.isEmpty() && out.ItemRangeText.isEmpty() && out.SuperMediaText.isEmpty())
+            << k.what;
+    }
+    // The same target judged: rows.
+    RangeSettings s = input({}, 0).settings;
+    RangeCheckOutput out;
+    EXPECT_EQ(RangeCheckIssue({2010001, 2010002, 2010003}, s, out, {}).size(), 2u);
+    EXPECT_EQ(out.LastRowCount, 2);
+}
+
 TEST_F(OmbrastBatchTest, FailedWritesKeepTheOldFiles) {
     const QString summary = out_ + QStringLiteral("统计.txt");
     // A first run leaves the target files, which the failing runs write again.

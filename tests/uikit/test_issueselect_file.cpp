@@ -76,6 +76,12 @@ TEST(IssueSelectFile, SequenceFile) {
     EXPECT_FALSE(t.contains(2010008));
     EXPECT_FALSE(t.contains(2010009));
     EXPECT_TRUE(ReadSequenceFile(path + QStringLiteral("missing")).isEmpty());
+    // LF line ends count as line ends; the piece after the last one is still not read.
+    ASSERT_TRUE(text::writeTextAtomic(path, QStringLiteral("2010001 100\n2010002\t200\n2010005 500")));
+    const auto lf = ReadSequenceFile(path);
+    EXPECT_EQ(lf.value(2010001), 100);
+    EXPECT_EQ(lf.value(2010002), 200);
+    EXPECT_FALSE(lf.contains(2010005));
 }
 
 TEST(IssueSelectFile, Ranges) {

@@ -576,7 +576,8 @@ RangeRunOutput RunRangeStatistics(RangeRunInput& in, const ScanHooks& hooks) {
 
 RangeResultTable RangeCheckIssue(const std::vector<int32_t>& issues, RangeSettings& s, RangeCheckOutput& out,
                                  const ScanHooks& hooks, const std::function<void(RangeSettings&)>& reread) {
-    out.LastRowCount = 0;
+    // A target that ends early reports nothing: every output starts empty.
+    out = RangeCheckOutput{};
     if (issues.empty()) return {};
     const int32_t target = issues.back();
     const int32_t index = model::IssuePosition(target);
