@@ -68,7 +68,7 @@ struct PanelVariant {
     QStringList extraColumns;    // filled by the window's own run
     int autosizeCapColumn = -1;  // >= 0: fit columns after an add and a reload, this one capped
     int autosizeCapTwips = 0;    // 0: no cap
-    bool autosize = false;       // fit every column after an add and a reload (no cap, no stretch)
+    bool autosize = false;  // fit every column after an add and a reload (no cap, no stretch)
     Counter counter = nullptr;
     int padWidth = 0;             // 0: plain digits
     bool padBlanksAfter = false;  // PadLeftB instead of PadRightB
