@@ -120,6 +120,9 @@ TEST(DaskelnExtra, BestWindowTable) {
     EXPECT_EQ(names(KeepBestWindow(authors, Measure::Author, 14)), (QStringList{"a1", "a2", "a3"}));
     EXPECT_EQ(names(KeepBestWindow(authors, Measure::Author, 20)), (QStringList{"a1", "a2", "a3"}));
     EXPECT_TRUE(KeepBestWindow({measure(Measure::Slb, 20, "x")}, Measure::Slb, 2).empty());
+    // A negative band names no value: the window is counted over all 15 values, and none stays.
+    EXPECT_TRUE(KeepBestWindow(s, Measure::Sla, -1).empty());
+    EXPECT_TRUE(KeepBestWindow(s, Measure::Sla, -5).empty());
 }
 
 TEST(DaskelnExtra, ParseCountSetTable) {

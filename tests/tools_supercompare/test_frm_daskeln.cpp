@@ -22,6 +22,7 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
+#include "platform/ui/KeyFilter.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TestSupport.h"
@@ -404,6 +405,28 @@ TEST(FrmDaskeln, EscStopsBetweenFilesAndBusyRefusesClosing) {
     EXPECT_TRUE(QFile::exists(dir() + "out_4.zsm"));
 }
 
+TEST(FrmDaskeln, OutputsThatCannotBeWrittenAreCounted) {
+    freshStart();
+    Opened o;
+    TestWindow& w = *o.w;
+    for (QCheckBox* c : w.extraBoxes()) c->setChecked(false);
+    for (QCheckBox* c : w.chkStep) c->setChecked(false);
+    w.chkTromselZcp->setChecked(false);
+    w.chkTromselAve->setChecked(false);
+    QDir(dir() + "gone").removeRecursively();
+    w.txtTromselFileZsm->setText(dir() + "gone/out.zsm");
+    w.files->addPaths({mediaFile("w1.txt", 2), mediaFile("w2.txt", 2)}, true);
+    w.cmdDaskeln_MouseUp();
+    EXPECT_EQ(o.rec.panelText, QStringLiteral("Tromsel媒体新增处理完毕。无法写入的输出文件：2个。"));
+    EXPECT_FALSE(w.busy());
+    // With the folder there, both files are written and the text is the plain one.
+    QDir().mkpath(dir() + "gone");
+    w.cmdDaskeln_MouseUp();
+    EXPECT_EQ(o.rec.panelText, QStringLiteral("Tromsel媒体新增处理完毕。"));
+    EXPECT_EQ(QDir(dir() + "gone").entryList(QDir::Files).size(), 2);
+    QDir(dir() + "gone").removeRecursively();
+}
+
 TEST(FrmDaskeln, AFailureEscapingAFileEndsTheRunWithItsDescription) {
     freshStart();
     Opened o;
@@ -422,6 +445,148 @@ TEST(FrmDaskeln, AFailureEscapingAFileEndsTheRunWithItsDescription) {
     EXPECT_FALSE(w.busy());
     EXPECT_TRUE(w.lblProgress->isHidden());
     EXPECT_FALSE(o.rec.progressRunning);
+}
+
+TEST(FrmDaskeln, ListFileOnClosingAndRowIcons) {
+    freshStart();
+    Opened o;
+    o.w->files->addPaths({dir() + "x.txt", dir() + "y.zsm"}, true);
+    for (int i = 0; i < 2; ++i) EXPECT_FALSE(o.w->files->view()->topLevelItem(i)->icon(0).isNull()) << i;
+    o.close();
+    // The path and the count, TAB between, CRLF after; the row numbers are not kept.
+    EXPECT_EQ(text::fromGbk(testing_support::fileBytes(app::SideFile("Daskeln.lst"))),
+              dir() + "x.txt\t0\r\n" + dir() + "y.zsm\t0\r\n");
+    o.w = new TestWindow(o.rec);
+    o.w->Form_Activate();
+    EXPECT_EQ(numbers(*o.w), (QStringList{"1", "2"}));
+    // Closing with an empty list removes the file.
+    o.w->files->selectRow(0);
+    o.w->files->selectRow(1);
+    o.w->files->removeSelected();
+    o.w->files->addPaths({dir() + "x.txt"}, true);
+    o.w->files->clearList();
+    o.close();
+    EXPECT_FALSE(QFile::exists(app::SideFile("Daskeln.lst")));
+}
+
+TEST(FrmDaskeln, DialogChoicesLastAsLongAsTheWindow) {
+    freshStart();
+    ui::ScriptedDialogService dlg;
+    Opened o;
+    dlg.queueOpen({dir() + "x.txt"}, 1);
+    o.w->files->addFiles(1);
+    dlg.queueFolder(dir());
+    o.w->files->addFolder(1);
+    dlg.queueOpen(ui::FileDialogResult{});
+    o.w->files->addFiles(1);
+    dlg.queueFolder(QString());
+    o.w->files->addFolder(1);
+    ASSERT_EQ(dlg.openRequests.size(), 2);
+    ASSERT_EQ(dlg.folderStarts.size(), 2);
+    EXPECT_EQ(dlg.openRequests[1].filterIndex, 1);
+    EXPECT_EQ(QDir(dlg.folderStarts[1]), QDir(dir()));
+    // A new opening forgets both: the first filter, the program folder.
+    o.w->files->clearList();
+    o.reopen();
+    dlg.queueOpen(ui::FileDialogResult{});
+    o.w->files->addFiles(1);
+    dlg.queueFolder(QString());
+    o.w->files->addFolder(1);
+    ASSERT_EQ(dlg.openRequests.size(), 3);
+    EXPECT_EQ(dlg.openRequests[2].filterIndex, 0);
+    EXPECT_EQ(QDir(dlg.folderStarts[2]), QDir(app::AppFolder()));
+}
+
+TEST(FrmDaskeln, KeyFiltersOfTheOptionBoxes) {
+    freshStart();
+    Opened o;
+    frmDaskeln& w = *o.w;
+    const QString d = QStringLiteral("0123456789");
+    const std::vector<std::pair<QLineEdit*, QString>> boxes = {
+        {w.txtAuthorX, d},
+        {w.txtCombo, d},
+        {w.txtCompareA, d},
+        {w.txtCompareB, d},
+        {w.txtCover, d},
+        {w.txtFrom, d},
+        {w.txtMaxA, d},
+        {w.txtMaxB, d},
+        {w.txtMaxC, d},
+        {w.txtSize, d},
+        {w.txtSla, d},
+        {w.txtSlaX, d},
+        {w.txtSlb, d},
+        {w.txtSlbX, d},
+        {w.txtSlc, d},
+        {w.txtSlcX, d},
+        {w.txtDegree, d + ","},
+        {w.txtQWB, d + ","},
+        {w.txtExpect, d + "."},
+        {w.txtOffset[0], d + "."},
+        {w.txtOffset[1], d + "."},
+        {w.txtQWA, d + "."},
+        {w.txtQWA_1, d + "."},
+        {w.txtQWA_2, d + "."},
+        {w.txtQWB_1, d + "."},
+        {w.txtQWB_2, d + "."},
+        {w.txtLeftA, d + "-,"},
+        {w.txtLeftB, d + "-,"},
+        {w.txtRange, d + "-,"},
+        {w.txtTromselBasic, d + "-"},
+        {w.txtTromselSuper, d + "-"},
+        {w.txtZsmPara[0], d + "-"},
+        {w.txtZsmPara[1], d + "-"},
+        {w.txtAvePara, d + "-.+,"},
+    };
+    auto sorted = [](QString s) {
+        std::sort(s.begin(), s.end());
+        return s;
+    };
+    for (const auto& [box, allowed] : boxes) {
+        const auto* f = box->findChild<ui::KeyFilter*>();
+        ASSERT_NE(f, nullptr) << box->objectName().toStdString();
+        EXPECT_EQ(sorted(f->allowed()), sorted(allowed)) << box->objectName().toStdString();
+    }
+    // The file boxes, the match range and the two headings take any text.
+    for (QLineEdit* box : {w.txtTromselFileZsm, w.txtTromselFileZcp, w.txtTromselFileAve, w.txtTromselZcp,
+                           w.txtZsmPara[2], w.txtZsmPara[3]})
+        EXPECT_EQ(box->findChild<ui::KeyFilter*>(), nullptr) << box->objectName().toStdString();
+}
+
+TEST(FrmDaskeln, OutputPickers) {
+    freshStart();
+    ui::ScriptedDialogService dlg;
+    Opened o;
+    frmDaskeln& w = *o.w;
+    struct Case {
+        std::function<void()> press;
+        QLineEdit* box;
+        QString title, ext;
+    };
+    const std::vector<Case> cases = {
+        {[&] { w.cmdTromselZsm_Click(); }, w.txtTromselFileZsm, "ZSM文件保存为", "zsm"},
+        {[&] { w.cmdTromselZcp_Click(); }, w.txtTromselFileZcp, "媒体对比ZCP文件保存为", "zcp"},
+        {[&] { w.cmdTromselAve_Click(); }, w.txtTromselFileAve, "平均命中ZCP文件保存为", "zcp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        c.box->setText("/old/name." + c.ext);
+        dlg.queueSave(ui::FileDialogResult{});  // cancelled: the box keeps its text
+        c.press();
+        EXPECT_EQ(c.box->text(), "/old/name." + c.ext);
+        const ui::FileDialogRequest& r = dlg.saveRequests.back();
+        EXPECT_EQ(r.title, c.title);
+        EXPECT_EQ(r.fileName, "/old/name." + c.ext);
+        EXPECT_EQ(r.defaultExt, c.ext);
+        EXPECT_TRUE(r.overwritePrompt);
+        EXPECT_EQ(r.filterIndex, 0);
+        ASSERT_EQ(r.filters.size(), 2);
+        EXPECT_EQ(r.filters[0].description, "文本文件(*." + c.ext + ")");
+        EXPECT_EQ(r.filters[1].description, QStringLiteral("所有文件 (*.*)"));
+        dlg.queueSave("/new/out." + c.ext);
+        c.press();
+        EXPECT_EQ(c.box->text(), "/new/out." + c.ext);
+    }
 }
 
 TEST(FrmDaskeln, LooksRight) {

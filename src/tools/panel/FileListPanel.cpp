@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <exception>
@@ -61,6 +62,7 @@ FileListPanel::FileListPanel(PanelVariant variant, MainServices* main, QWidget* 
     : QWidget(parent), v_(std::move(variant)), main_(main), reporter_(kit::Reporter::Main(main)) {
     if (!v_.counter) v_.counter = util::CountFileLines;
     if (!v_.listFile.isEmpty()) listPath_ = app::SideFile(v_.listFile);
+    if (v_.memoryPerWindow) ProgramMemory(v_.window) = PanelMemory{};
 
     auto* files = new ui::MouseUpButton(v_.filesCaption, this);
     auto* clear = new ui::MouseUpButton(v_.clearCaption, this);
@@ -196,6 +198,7 @@ void FileListPanel::appendRow(const QString& path, const QStringList& cells) {
     for (int k = 0; k < cells.size() && pc + k + 1 < list_->columnCount(); ++k)
         it->setText(pc + k + 1, cells[k]);
     if (v_.rightAligned) it->setTextAlignment(v_.countColumn(), Qt::AlignRight | Qt::AlignVCenter);
+    if (v_.rowIcon) it->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
     if (!v_.refusesEdits) it->setFlags(it->flags() | Qt::ItemIsEditable);
 }
 

@@ -319,6 +319,8 @@ PanelVariant DaskelnPreset() {
     v.filters = FilterSet('A');
     v.counter = util::CountFileLines;
     v.numbered = true;
+    v.rowIcon = true;
+    v.memoryPerWindow = true;
     v.folderMemory = FolderMemory::InMemoryAppFolder;
     v.listFile = QStringLiteral("Daskeln.lst");
     v.layout = ListLayout::Pair;

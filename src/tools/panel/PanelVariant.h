@@ -118,6 +118,11 @@ struct PanelVariant {
     // A loaded list file is numbered to the digits of its number of lines (a final line end
     // counting as one) until the next add or removal.
     bool numbered = false;
+    // Every row carries the same small file icon in its first column.
+    bool rowIcon = false;
+    // The dialog's filter choice and the remembered folder last as long as the window, not
+    // the program run: each opening starts afresh.
+    bool memoryPerWindow = false;
 
     QStringList titles() const;
     // The columns of the path and the count.

@@ -153,8 +153,9 @@ MediaSet KeepBestWindow(const MediaSet& set, Measure which, int32_t n) {
     if (n < 0 || n > 14) width = 15;
     const Window w = BestWindow(ChoiceHistogram(set, which), width);
     if (w.total < 1) return {};
-    // The window's own values only: the media it counted (values past 14 are never counted).
-    const int32_t hi = std::min(w.start + width - 1, 14);
+    // The values start..start + n; a band past 14 ends at 14 (larger values are never
+    // counted), and a negative n names no value at all.
+    const int64_t hi = std::min<int64_t>(int64_t(w.start) + n, 14);
     MediaSet out;
     for (const auto& m : set) {
         const int32_t v = DaskelnExtraSteps_detail::measureOf(m, which);

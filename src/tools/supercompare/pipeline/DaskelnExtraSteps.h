@@ -46,7 +46,8 @@ struct Window {
 };
 // The first window of `width` values (below 1 or above 15: 15) with the largest total.
 Window BestWindow(const std::array<int32_t, 15>& histogram, int32_t width);
-// The media whose value lies in the best window of n + 1 values.
+// The media whose value lies in the best window of n + 1 values (values 0..14 only; a
+// negative n keeps none).
 MediaSet KeepBestWindow(const MediaSet& set, Measure which, int32_t n);
 
 // The numbers the text names ("5,6,7,8", "3-9"; filter::Str2Set), sorted and each once.

@@ -541,7 +541,9 @@ void frmDaskeln::cmdDaskeln_MouseUp() {
     kit::RunScope run(*this, kit::Reporter::Main(&services_));
     if (!run) return;
     lblProgress->show();
-    run.setStatus(QStringLiteral("Tromsel媒体新增处理完毕。"));
+    const QString done = QStringLiteral("Tromsel媒体新增处理完毕。");
+    run.setStatus(done);
+    int failed = 0;  // outputs that could not be written, over the whole run
     run.exec([&] {
         run.startProgress(n, true, QStringLiteral("批量处理"));
         DaskelnHooks hooks;
@@ -556,8 +558,13 @@ void frmDaskeln::cmdDaskeln_MouseUp() {
                 util::ParseFileName(path, folder, base, ext);
                 lblProgress->setText(QStringLiteral("正在处理：") + base);
                 DaskelnOptions o = options();
-                runFile(path, n, o, hooks);
+                const DaskelnFileResult r = runFile(path, n, o, hooks);
                 takeNames(o);
+                if (!r.failed.isEmpty()) {
+                    failed += int(r.failed.size());
+                    run.setStatus(done + QStringLiteral("无法写入的输出文件：") + QString::number(failed) +
+                                  QStringLiteral("个。"));
+                }
             }
             if (run.stopped()) break;
             ui::yield();

@@ -8,8 +8,9 @@
 // output is set (its box ticked and its file box filled), then hands every listed file that
 // exists to DaskelnPipeline with the controls read anew for each file; the output names the
 // pipeline takes go back into their boxes. Esc stops the batch after the file in hand; every
-// end shows "Tromsel媒体新增处理完毕。" (a failure escaping the pipeline shows its
-// description instead). The values are kept in the section "status1" of the settings store.
+// end shows "Tromsel媒体新增处理完毕。", followed by the number of outputs that could not be
+// written when there were any (a failure escaping the pipeline shows its description
+// instead). The values are kept in the section "status1" of the settings store.
 #include <QString>
 #include <array>
 #include <functional>
