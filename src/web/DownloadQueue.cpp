@@ -278,7 +278,11 @@ void DownloadQueue::summarizeWhenDone() {
         if (job->Status() == kJobQueued) return;
         if (job->Status() == kJobFinished) ++finished;
         if (job->Status() != kJobFailed) continue;
-        if (++failed == 1) first = job->Title() + QStringLiteral("：") + job->ErrString();
+        if (++failed > 1) continue;
+        first = job->Title() + QStringLiteral("：") + job->ErrString();
+        // A job that gave up after its retries names what kept failing.
+        if (job->ErrNumber() == kJobErrRetries && !job->LastSockError().isEmpty())
+            first += QStringLiteral("（") + job->LastSockError() + QStringLiteral("）");
     }
     summaryDue_ = false;
     if (failed > 0) showMain(SummaryText(finished, failed, first));
