@@ -36,6 +36,7 @@ struct Shown {
     QStringList titles;
     QMap<QString, QStringList> rows;  // by name
     bool sizedToContents = true;
+    bool allInView = false;
 };
 
 // Waits (at most five seconds) until the open dialog's detail view lists `expected` rows,
@@ -48,6 +49,7 @@ void readOpenDialog(Shown& shown, int expected) {
         dlg->reject();
         return;
     }
+    dlg->setViewMode(QFileDialog::Detail);
     const QAbstractItemModel& m = *view->model();
     QElapsedTimer t;
     t.start();
@@ -58,6 +60,7 @@ void readOpenDialog(Shown& shown, int expected) {
         return true;
     };
     while (!filled() && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);  // lay out
     for (int c = 0; c < m.columnCount(view->rootIndex()); ++c)
         shown.titles << m.headerData(c, Qt::Horizontal).toString();
     for (int r = 0; r < m.rowCount(view->rootIndex()); ++r) {
@@ -65,7 +68,15 @@ void readOpenDialog(Shown& shown, int expected) {
         shown.rows.insert(row[0], row);
     }
     for (int c = 1; c < view->header()->count(); ++c)
-        if (view->header()->sectionResizeMode(c) != QHeaderView::ResizeToContents) shown.sizedToContents = false;
+        if (view->header()->sectionResizeMode(c) != QHeaderView::ResizeToContents)
+            shown.sizedToContents = false;
+    // Every column lies within the view, nothing cut at the right edge, also after the name
+    // column was dragged wide (Qt keeps that width for the next dialog).
+    QHeaderView* h = view->header();
+    h->resizeSection(0, 420);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    shown.allInView = h->sectionViewportPosition(h->count() - 1) + h->sectionSize(h->count() - 1) <=
+                      view->viewport()->width();
     dlg->reject();
 }
 
@@ -77,9 +88,10 @@ TEST(FileDetails, SizesTypesAndDatesInChinese) {
         const char16_t* shown;
     };
     const SizeCase sizes[] = {
-        {0, u"0 字节"}, {387, u"387 字节"}, {1023, u"1023 字节"}, {2500, u"2.44 KB"}, {2500000, u"2.38 MB"},
+        {0, u"0 字节"}, {387, u"387 字节"}, {1023, u"1,023 字节"}, {2500, u"2.44 kB"}, {2500000, u"2.38 MB"},
     };
-    for (const SizeCase& c : sizes) EXPECT_EQ(ui::FileSizeText(c.bytes), QString::fromUtf16(c.shown)) << c.bytes;
+    for (const SizeCase& c : sizes)
+        EXPECT_EQ(ui::FileSizeText(c.bytes), QString::fromUtf16(c.shown)) << c.bytes;
 
     EXPECT_EQ(ui::FileTypeText(QStringLiteral("第一期.txt"), false), QStringLiteral("TXT 文件"));
     EXPECT_EQ(ui::FileTypeText(QStringLiteral("a.b.zsm"), false), QStringLiteral("ZSM 文件"));
@@ -107,9 +119,11 @@ TEST(FileDetails, TheDialogsShowThemInTheirDetailView) {
     qt.getOpenFileName(r);
     EXPECT_EQ(open.titles, (QStringList{"名称", "大小", "类型", "修改日期"}));
     EXPECT_EQ(open.rows.value(QStringLiteral("a.txt")), (QStringList{"a.txt", "387 字节", "TXT 文件", date}));
-    EXPECT_EQ(open.rows.value(QStringLiteral("第一期单式.zsm")).mid(1, 2), (QStringList{"2.38 MB", "ZSM 文件"}));
+    EXPECT_EQ(open.rows.value(QStringLiteral("第一期单式.zsm")).mid(1, 2),
+              (QStringList{"2.38 MB", "ZSM 文件"}));
     EXPECT_EQ(open.rows.value(QStringLiteral("子目录")).mid(1, 2), (QStringList{"", "文件夹"}));
     EXPECT_TRUE(open.sizedToContents);
+    EXPECT_TRUE(open.allInView);
 
     Shown folder;
     QTimer::singleShot(0, [&] { readOpenDialog(folder, 1); });

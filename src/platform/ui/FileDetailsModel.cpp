@@ -6,11 +6,15 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QTreeView>
+#include <algorithm>
 
 namespace ui {
 namespace {
 
 enum FileColumn { kNameColumn = 0, kSizeColumn = 1, kTypeColumn = 2, kDateColumn = 3 };
+// Wide enough for the side bar, a name of some length and the three detail columns.
+constexpr int kDialogWidth = 780;
+constexpr int kDialogHeight = 460;
 
 const QLocale& chineseLocale() {
     static const QLocale zh(QLocale::Chinese, QLocale::China);
@@ -37,8 +41,7 @@ QString FileDateText(const QDateTime& modified) {
 
 QVariant FileDetailsModel::data(const QModelIndex& index, int role) const {
     const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
-    if (role != Qt::DisplayRole || !files || !index.isValid())
-        return QIdentityProxyModel::data(index, role);
+    if (role != Qt::DisplayRole || !files || !index.isValid()) return QIdentityProxyModel::data(index, role);
     const QModelIndex source = mapToSource(index);
     switch (index.column()) {
         case kSizeColumn:
@@ -46,7 +49,7 @@ QVariant FileDetailsModel::data(const QModelIndex& index, int role) const {
             return files->isDir(source) ? QIdentityProxyModel::data(index, role)
                                         : QVariant(FileSizeText(files->size(source)));
         case kTypeColumn:
-            return FileTypeText(files->fileName(source), files->isDir(source));
+            return FileTypeText(files->fileName(source.siblingAtColumn(kNameColumn)), files->isDir(source));
         case kDateColumn:
             return FileDateText(files->lastModified(source));
         default:
@@ -74,12 +77,17 @@ QVariant FileDetailsModel::headerData(int section, Qt::Orientation orientation, 
 
 void UseChineseFileDetails(QFileDialog& dialog) {
     dialog.setProxyModel(new FileDetailsModel(&dialog));
-    // The size, type and date columns fit their texts instead of cutting them.
+    // The size, type and date columns fit their texts instead of cutting them; the name
+    // column takes the rest of the width, so the date stays in view without scrolling.
     if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
-        view->header()->setMinimumSectionSize(60);
-        for (int c = 1; c < view->header()->count(); ++c)
-            view->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+        QHeaderView* header = view->header();
+        header->setMinimumSectionSize(60);
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
+        for (int c = 1; c < header->count(); ++c)
+            header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     }
+    dialog.resize(std::max(dialog.width(), kDialogWidth), std::max(dialog.height(), kDialogHeight));
 }
 
 }  // namespace ui

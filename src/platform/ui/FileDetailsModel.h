@@ -11,7 +11,7 @@ class QFileDialog;
 
 namespace ui {
 
-// A file's size as the dialogs show it: "387 字节", "2.4 KB", "2.38 MB".
+// A file's size as the dialogs show it: "387 字节", "1,023 字节", "2.44 kB", "2.38 MB".
 QString FileSizeText(qint64 bytes);
 // A file's type as the dialogs show it: "文件夹", "TXT 文件", or "文件" without an extension.
 QString FileTypeText(const QString& fileName, bool isFolder);
