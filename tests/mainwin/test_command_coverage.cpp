@@ -4,7 +4,6 @@
 // program except the few it does not have, whose items are disabled.
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QSet>
 
 #include "MainwinFixture.h"
@@ -41,6 +40,17 @@ TEST(CommandCoverage, EveryCommandAndModifierActsOrSaysWhy) {
                 d.Run(c, mask);
                 EXPECT_FALSE(host.calls.isEmpty())
                     << "source " << int(source) << " key " << c.key.toStdString() << " mask " << mask;
+            }
+            // With an empty working set and no earlier issue a command still speaks.
+            for (int32_t mask = 0; mask < 8; ++mask) {
+                RecordingCommandHost empty;
+                empty.media = 0;
+                empty.issue = 0;
+                empty.mask = mask;
+                CommandDispatch d(empty);
+                d.Run(c, mask);
+                EXPECT_FALSE(empty.calls.isEmpty())
+                    << "empty: source " << int(source) << " key " << c.key.toStdString() << " mask " << mask;
             }
             // Without the windows and operations behind it a command still speaks.
             RecordingCommandHost bare;
@@ -108,10 +118,7 @@ TEST_F(CommandWindowsTest, OnlyTheFeaturesLeftOutHaveNoWindow) {
     ASSERT_NE(oddsToPayout, nullptr);
     ASSERT_EQ(oddsToPayout->action.target, QStringLiteral("frmOdds2Pl"));
     w.SetPanelText(QString());
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_D, Qt::ControlModifier);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_D, Qt::ControlModifier);
-    QApplication::sendEvent(&w, &press);
-    QApplication::sendEvent(&w, &release);
+    w.Form_KeyUp('D', ui::kCtrlMask);
     EXPECT_EQ(w.GetPanelText(), CommandDispatch::UnavailableText());
 }
 

@@ -335,9 +335,10 @@ TEST_F(DownloadQueueTest, AQueueOfRefusedJobsEndsWithASummary) {
         EXPECT_FALSE(job->LastSockError().isEmpty()) << i;
     }
     const cJob* first = q.Item(1);
-    EXPECT_EQ(mainPanel_.last(), DownloadQueue::SummaryText(0, 3,
-                                                            first->Title() + QStringLiteral("：超过重试次数，放弃下载。（") +
-                                                                first->LastSockError() + QStringLiteral("）")));
+    EXPECT_EQ(mainPanel_.last(),
+              DownloadQueue::SummaryText(0, 3,
+                                         first->Title() + QStringLiteral("：超过重试次数，放弃下载。（") +
+                                             first->LastSockError() + QStringLiteral("）")));
     EXPECT_TRUE(mainPanel_.last().startsWith(QStringLiteral("下载任务已结束：完成0个，失败3个。首个失败：")));
     // Said once: more scheduler steps on the ended queue add nothing.
     const qsizetype said = mainPanel_.size();
