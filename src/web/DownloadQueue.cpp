@@ -279,10 +279,11 @@ void DownloadQueue::summarizeWhenDone() {
         if (job->Status() == kJobFinished) ++finished;
         if (job->Status() != kJobFailed) continue;
         if (++failed > 1) continue;
-        first = job->Title() + QStringLiteral("：") + job->ErrString();
-        // A job that gave up after its retries names what kept failing.
-        if (job->ErrNumber() == kJobErrRetries && !job->LastSockError().isEmpty())
-            first += QStringLiteral("（") + job->LastSockError() + QStringLiteral("）");
+        // A job that gave up after its retries names first what kept failing, so a status line
+        // too narrow for the whole text still shows it.
+        const bool retried = job->ErrNumber() == kJobErrRetries && !job->LastSockError().isEmpty();
+        first = job->Title() + QStringLiteral("：") +
+                (retried ? job->LastSockError() + QStringLiteral("，") : QString()) + job->ErrString();
     }
     summaryDue_ = false;
     if (failed > 0) showMain(SummaryText(finished, failed, first));

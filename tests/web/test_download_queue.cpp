@@ -337,8 +337,8 @@ TEST_F(DownloadQueueTest, AQueueOfRefusedJobsEndsWithASummary) {
     const cJob* first = q.Item(1);
     EXPECT_EQ(mainPanel_.last(),
               DownloadQueue::SummaryText(0, 3,
-                                         first->Title() + QStringLiteral("：超过重试次数，放弃下载。（") +
-                                             first->LastSockError() + QStringLiteral("）")));
+                                         first->Title() + QStringLiteral("：") + first->LastSockError() +
+                                             QStringLiteral("，超过重试次数，放弃下载。")));
     EXPECT_TRUE(mainPanel_.last().startsWith(QStringLiteral("下载任务已结束：完成0个，失败3个。首个失败：")));
     // Said once: more scheduler steps on the ended queue add nothing.
     const qsizetype said = mainPanel_.size();
