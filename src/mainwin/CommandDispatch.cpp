@@ -626,6 +626,10 @@ QString CommandDispatch::NoCommandText() { return QStringLiteral("这个按键�
 
 QString CommandDispatch::UnavailableText() { return QStringLiteral("本程序不含这项功能，命令不可用。"); }
 
+QString CommandDispatch::NoMediaText() { return QStringLiteral("没有媒体，请先导入媒体。"); }
+
+QString CommandDispatch::NoEarlierIssueText() { return QStringLiteral("当前期次之前没有可以对比的期次。"); }
+
 void CommandDispatch::RunAction(const Action& a, int32_t mask) {
     if (a.act == Act::Nothing) {
         host_.setPanelText(NoCommandText());
@@ -635,13 +639,19 @@ void CommandDispatch::RunAction(const Action& a, int32_t mask) {
         host_.setPanelText(UnavailableText());
         return;
     }
-    if (a.guard == Guard::Media && host_.mediaCount() <= 0) return;
+    if (a.guard == Guard::Media && host_.mediaCount() <= 0) {
+        host_.setPanelText(NoMediaText());
+        return;
+    }
     if ((a.guard == Guard::Media || (a.act == Act::Local && a.target == QStringLiteral("ClearAll"))) &&
         host_.workingSetBusy()) {
         host_.setPanelText(host_.workingSetBusyText());
         return;
     }
-    if (a.guard == Guard::IssueAbove1 && host_.currentIssueIndex() <= 1) return;
+    if (a.guard == Guard::IssueAbove1 && host_.currentIssueIndex() <= 1) {
+        host_.setPanelText(NoEarlierIssueText());
+        return;
+    }
     OpResult r;
     switch (a.act) {
         case Act::Nothing:
@@ -725,7 +735,10 @@ void CommandDispatch::runLocal(const Action& a, int32_t mask) {
     } else if (s == QStringLiteral("ClipboardRejoin")) {
         host_.clipboardRejoin();
     } else if (s == QStringLiteral("ClearAll")) {
-        if (host_.mediaCount() <= 0) return;
+        if (host_.mediaCount() <= 0) {
+            host_.setPanelText(NoMediaText());
+            return;
+        }
         if (op(QStringLiteral("ClearAllMedia"), args).n <= 0) return;  // the list view held no rows
         host_.setPanelText(QStringLiteral("全部媒体已清除。"));
         host_.setMediaText(QStringLiteral("媒体：0条，0注"));

@@ -207,6 +207,10 @@ public:
     void Run(const Command& command, int32_t mask);
     static QString NoCommandText();
     static QString UnavailableText();
+    // What a command says when its guard stops it: the working set holds no media, or the
+    // current issue has no earlier issue to compare with.
+    static QString NoMediaText();
+    static QString NoEarlierIssueText();
     // Runs one action.
     void RunAction(const Action& action, int32_t mask);
 

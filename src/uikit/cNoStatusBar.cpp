@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/vb/VbError.h"
@@ -343,6 +344,25 @@ void cNoStatusBar::paintPanelText(QPainter& p, const Panel& pn, QRect r, bool th
         const QString shown = p.fontMetrics().elidedText(t, Qt::ElideRight, r.width());
         p.drawText(r, int(aligns[k] | Qt::AlignVCenter | Qt::TextSingleLine), shown);
     }
+}
+
+QString cNoStatusBar::CutTextAt(const QPoint& pos) const {
+    if (!host_ || simple_) return QString();
+    const QFontMetrics fm(host_->font());
+    const int hostRight = host_->rect().right();
+    for (const Panel& pn : panels_) {
+        const int right = std::min(pn.rect.right, hostRight);
+        if (pos.x() < pn.rect.left || pos.x() > right || pos.y() < pn.rect.top || pos.y() > pn.rect.bottom)
+            continue;
+        if (pn.text.isEmpty()) return QString();
+        // The room paintPanelText has: the border, the icon and the text margins off.
+        int room = right - pn.rect.left - 2 - 5;
+        if (!pn.icon.isNull()) room -= iconSize_ + 4;
+        QString whole = pn.text;
+        if (!(pn.style & kNoTabParsing)) whole.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        return fm.horizontalAdvance(whole) > room ? whole : QString();
+    }
+    return QString();
 }
 
 void cNoStatusBar::Paint(QPainter& p) {

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QList>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -93,6 +94,9 @@ public:
     int PanelIdealWidth(const QVariant& vKey) const;
     void setPanelIdealWidth(const QVariant& vKey, int lWidth);
     int PanelWidth(const QVariant& vKey) const;  // of the last layout
+    // The whole text of the panel at `pos` (host pixels) when the panel is too narrow to show
+    // it whole; empty when it shows whole or no panel is there.
+    QString CutTextAt(const QPoint& pos) const;
 
     // Raised while painting a panel with the kOwnerDraw style: the painter, the panel's
     // rectangle and the do-default flag, all changeable by the handler.

@@ -1,6 +1,8 @@
 #include "uikit/cStatusHost.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 cStatusHost::cStatusHost(QWidget* parent) : QWidget(parent) {
     bar_.Create(this);
@@ -15,3 +17,14 @@ void cStatusHost::paintEvent(QPaintEvent*) {
 }
 
 void cStatusHost::resizeEvent(QResizeEvent*) { bar_.Draw(); }
+
+bool cStatusHost::event(QEvent* e) {
+    if (e->type() != QEvent::ToolTip) return QWidget::event(e);
+    auto* help = static_cast<QHelpEvent*>(e);
+    const QString whole = bar_.CutTextAt(help->pos());
+    if (whole.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), whole, this);
+    return true;
+}

@@ -20,6 +20,8 @@ public:
     }
 
 protected:
+    // A panel too narrow for its text shows the whole text as its tooltip.
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
 

@@ -278,7 +278,12 @@ void DownloadQueue::summarizeWhenDone() {
         if (job->Status() == kJobQueued) return;
         if (job->Status() == kJobFinished) ++finished;
         if (job->Status() != kJobFailed) continue;
-        if (++failed == 1) first = job->Title() + QStringLiteral("：") + job->ErrString();
+        if (++failed > 1) continue;
+        // A job that gave up after its retries names first what kept failing, so a status line
+        // too narrow for the whole text still shows it.
+        const bool retried = job->ErrNumber() == kJobErrRetries && !job->LastSockError().isEmpty();
+        first = job->Title() + QStringLiteral("：") +
+                (retried ? job->LastSockError() + QStringLiteral("，") : QString()) + job->ErrString();
     }
     summaryDue_ = false;
     if (failed > 0) showMain(SummaryText(finished, failed, first));

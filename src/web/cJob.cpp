@@ -272,6 +272,7 @@ void cJob::SockError(int32_t Number, const QString& Description) {
     status_ = kJobSockError;
     errNumber_ = Number;
     errString_ = Description;
+    lastSockError_ = Description;
     if (row_) {
         row_->Text = QStringLiteral("错误");
         row_->SecondImage = kJobImageError;

@@ -160,6 +160,9 @@ public:
     int32_t SockIndex() const { return slot_; }
     int32_t ErrNumber() const { return errNumber_; }
     const QString& ErrString() const { return errString_; }
+    // The last transfer error the socket reported ("连接被拒绝", "主机未找到"...); it stays when
+    // the job later gives up with "超过重试次数，放弃下载。", so the reason behind that is known.
+    const QString& LastSockError() const { return lastSockError_; }
 
     // The proxy of the Internet settings: true with address and port when it is enabled and
     // reads as host:port; false (arguments untouched) otherwise.
@@ -232,6 +235,7 @@ private:
     QString requestText_;
     int32_t errNumber_ = 0;
     QString errString_;
+    QString lastSockError_;
 };
 
 // Decodes a chunked body (sizes in hex, either case, extensions and trailers ignored).

@@ -2,11 +2,15 @@
 // modifier, either reaches a window, an operation or one of the main window's own steps, or
 // says in the status bar why it cannot; and the windows the tables name are all in the
 // program except the few it does not have, whose items are disabled.
+#include <QAction>
+#include <QApplication>
 #include <QSet>
 
 #include "MainwinFixture.h"
 #include "mainwin/CommandDispatch.h"
+#include "mainwin/MainMenus.h"
 #include "mainwin/frmMain.h"
+#include "platform/ui/ModifierState.h"
 #include "platform/ui/ToolWindowRegistry.h"
 #include "support/ScriptedDialogService.h"
 #include "test_menus_host.h"
@@ -36,6 +40,17 @@ TEST(CommandCoverage, EveryCommandAndModifierActsOrSaysWhy) {
                 d.Run(c, mask);
                 EXPECT_FALSE(host.calls.isEmpty())
                     << "source " << int(source) << " key " << c.key.toStdString() << " mask " << mask;
+            }
+            // With an empty working set and no earlier issue a command still speaks.
+            for (int32_t mask = 0; mask < 8; ++mask) {
+                RecordingCommandHost empty;
+                empty.media = 0;
+                empty.issue = 0;
+                empty.mask = mask;
+                CommandDispatch d(empty);
+                d.Run(c, mask);
+                EXPECT_FALSE(empty.calls.isEmpty())
+                    << "empty: source " << int(source) << " key " << c.key.toStdString() << " mask " << mask;
             }
             // Without the windows and operations behind it a command still speaks.
             RecordingCommandHost bare;
@@ -77,6 +92,34 @@ TEST_F(CommandWindowsTest, OnlyTheFeaturesLeftOutHaveNoWindow) {
     QStringList extra = (missing - leftOut).values();
     extra.sort();
     EXPECT_TRUE(extra.isEmpty()) << extra.join(QLatin1Char(' ')).toStdString();
+
+    // Every item whose commands all open one of those windows is disabled on the window.
+    const std::pair<MenuId, Source> menus[] = {{MenuId::Main, Source::MainMenu},
+                                               {MenuId::Media, Source::MediaPopup},
+                                               {MenuId::Job, Source::JobPopup},
+                                               {MenuId::Basic, Source::BasicPopup}};
+    int disabledSeen = 0;
+    for (const auto& [id, source] : menus) {
+        for (const Command& c : Commands(source)) {
+            bool allLeftOut = !c.variants.empty();
+            for (const Variant& v : c.variants)
+                allLeftOut = allLeftOut && opensWindow(v.action) && leftOut.contains(v.action.target);
+            const int32_t index = w.Menus().Menu(id).IndexForKey(c.key);
+            QAction* item = w.Menus().Action(id, index);
+            if (!allLeftOut || !item) continue;
+            EXPECT_FALSE(item->isEnabled()) << c.key.toStdString();
+            ++disabledSeen;
+        }
+    }
+    EXPECT_GE(disabledSeen, 5);  // 足彩奖金预测, 赔率顺序场次匹配, 映射媒体生成, 赔率数据批量导出/导入
+
+    // A key bound to one of them says so in the status bar.
+    const Hotkey* oddsToPayout = FindHotkey('D', ui::kCtrlMask);
+    ASSERT_NE(oddsToPayout, nullptr);
+    ASSERT_EQ(oddsToPayout->action.target, QStringLiteral("frmOdds2Pl"));
+    w.SetPanelText(QString());
+    w.Form_KeyUp('D', ui::kCtrlMask);
+    EXPECT_EQ(w.GetPanelText(), CommandDispatch::UnavailableText());
 }
 
 }  // namespace test_command_coverage

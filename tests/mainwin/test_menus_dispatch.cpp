@@ -646,13 +646,15 @@ TEST(MenuDispatch, ShortcutTextsNameTheBindingThatRunsTheItem) {
 
 // ---- guards, messages and the tail of a menu click ---------------------------------------------
 
-TEST(MenuDispatch, EmptyWorkingSetStopsTheMediaCommandsSilently) {
+TEST(MenuDispatch, EmptyWorkingSetStopsTheMediaCommandsAndSaysWhy) {
+    const QString says = QStringLiteral("panel:") + CommandDispatch::NoMediaText();
     for (const char* k : {"Export", "ExportZsmZcp", "AutoSaveByName", "MediaGroup", "MediaGroupPro",
                           "HitsCheck", "SimuHits", "Stat-Cover", "Stat-Distribute", "Restore", "ClearKilled",
                           "ClearSelected", "ClearAll", "MediaFilter", "MediaRange"}) {
         RecordingCommandHost host;
         host.media = 0;
-        EXPECT_EQ(firstCall(Source::MainMenu, k, 0, host), "") << k;
+        EXPECT_EQ(firstCall(Source::MainMenu, k, 0, host), says) << k;
+        EXPECT_EQ(host.calls.size(), 1) << k;  // nothing else runs
     }
     // Without the media test: the match-count keep, the selection and the discretization.
     for (const char* k : {"MediaOnly14", "MediaOnly9", "MediaOnlyX", "Disperse-4"}) {
@@ -664,17 +666,23 @@ TEST(MenuDispatch, EmptyWorkingSetStopsTheMediaCommandsSilently) {
     RecordingCommandHost host;
     host.media = 0;
     EXPECT_EQ(firstCall(Source::MainMenu, "MediaFilter", 1, host), "owned:frmTromselFilter");
-    EXPECT_EQ(firstCall(Source::Toolbar, "7", 0, host), "");
+    EXPECT_EQ(firstCall(Source::Toolbar, "7", 0, host), says);
     // The hits button runs neither the check nor, with Shift or Ctrl, the same-right count.
-    for (const int mask : {0, 1, 2}) EXPECT_EQ(firstCall(Source::Toolbar, "12", mask, host), "") << mask;
+    for (const int mask : {0, 1, 2}) {
+        EXPECT_EQ(firstCall(Source::Toolbar, "12", mask, host), says) << mask;
+        EXPECT_EQ(host.calls.size(), 1) << mask;
+    }
 }
 
 TEST(MenuDispatch, DiffSameNeedsAnIssueAboveTheSecond) {
     for (const int issue : {0, 1, 2}) {
         RecordingCommandHost host;
         host.issue = issue;
-        EXPECT_EQ(firstCall(Source::MainMenu, "Diff_Same", 0, host), issue > 1 ? "modal:frmDiffSame" : "");
-        EXPECT_EQ(firstCall(Source::MediaPopup, "Diff_Same", 0, host), issue > 1 ? "modal:frmDiffSame" : "");
+        const QString refused = QStringLiteral("panel:") + CommandDispatch::NoEarlierIssueText();
+        EXPECT_EQ(firstCall(Source::MainMenu, "Diff_Same", 0, host),
+                  issue > 1 ? "modal:frmDiffSame" : refused);
+        EXPECT_EQ(firstCall(Source::MediaPopup, "Diff_Same", 0, host),
+                  issue > 1 ? "modal:frmDiffSame" : refused);
     }
 }
 
@@ -929,7 +937,8 @@ TEST(MenuDispatch, OpenersShowEachWindowOnce) {
     CommandDispatch d(host);
     host.media = 0;
     d.ShowMediaFilterDialog();
-    EXPECT_TRUE(host.calls.isEmpty());
+    EXPECT_EQ(host.calls, QStringList{QStringLiteral("panel:") + CommandDispatch::NoMediaText()});
+    host.calls.clear();
     host.media = 2;
     d.ShowMediaFilterDialog();
     d.ShowMediaFilterDialog();

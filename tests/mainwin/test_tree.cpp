@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTreeWidget>
 
@@ -298,6 +299,43 @@ TEST(NavTreeView, TreeEventsAndPopupCommands) {
     r.view.NodeDoubleClick(r.view.Node(ContactAddress()));
     EXPECT_EQ(r.panels.value(QStringLiteral("Main")), OpenFailedText(ContactAddress()));
     EXPECT_TRUE(r.panels.value(QStringLiteral("Main")).contains(QStringLiteral("浏览器")));
+}
+
+// A right click on a node outside the selection makes it the selection before the pop-up
+// opens, so 立即采集 queues that node's tasks and not those selected before.
+TEST(NavTreeView, RightClickedNodeIsWhatThePopupActsOn) {
+    TreeRig r;
+    const auto defs = sampleDefs();
+    ASSERT_GT(r.view.BuildNavigationTree(BuildTaskCategories(defs), defs, 500), 0);
+    r.tree.resize(300, 400);
+    r.tree.show();
+    QApplication::processEvents();
+    std::vector<std::vector<int32_t>> queued;
+    r.view.AddTaskJobs = [&](const std::vector<int32_t>& t, bool) {
+        queued.push_back(t);
+        return int32_t(t.size());
+    };
+    r.select({"Media-Root"});
+    r.view.TreeMouseUp(1);
+    ASSERT_EQ(r.view.Summary().SelectedTasks, (std::vector<int32_t>{3, 4}));
+
+    QTreeWidgetItem* basic = r.view.Node(QStringLiteral("Basic-Root"));
+    ASSERT_NE(basic, nullptr);
+    r.tree.scrollToItem(basic);
+    const QPoint p = r.tree.visualItemRect(basic).center();
+    QMouseEvent down(QEvent::MouseButtonPress, p, r.tree.viewport()->mapToGlobal(p), Qt::RightButton,
+                     Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(r.tree.viewport(), &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, p, r.tree.viewport()->mapToGlobal(p), Qt::RightButton,
+                   Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(r.tree.viewport(), &up);
+    EXPECT_EQ(r.view.Selection().SelectionCount(), 1);
+    EXPECT_EQ(r.view.Selection().SelectedNode(1), basic);
+    EXPECT_EQ(r.view.Summary().SelectedTasks, (std::vector<int32_t>{0, 1}));
+    if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+    r.view.PopTreeClick(QStringLiteral("Download"));
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0], (std::vector<int32_t>{0, 1}));
 }
 
 TEST(NavTreeView, VisitHomeExportAndHitsCheck) {

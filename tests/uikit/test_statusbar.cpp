@@ -2,9 +2,12 @@
 // progress bar geometry; the status and progress services of the main window.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QLocale>
 #include <QPainter>
+#include <QToolTip>
 #include <QWidget>
 #include <functional>
 
@@ -169,6 +172,39 @@ TEST_F(BarFixture, InsertBeforeAndRemove) {
     bar.RemovePanel(1);
     EXPECT_EQ(bar.PanelCount(), 0);
     EXPECT_NO_THROW(bar.Draw());
+}
+
+// A panel too narrow for its text gives the whole text as its tooltip; one that shows its
+// text whole, a point outside the panels and simple mode give none.
+TEST_F(BarFixture, ACutPanelTextIsShownWholeAsItsTooltip) {
+    threePanels();  // A 0..99, B 100..179, C 180..400
+    const QString summary =
+        QStringLiteral("下载任务已结束：完成0个，失败4个。首个失败：指定链接中的媒体：连接被拒绝");
+    bar.setPanelText("A", summary);
+    bar.setPanelText("B", QStringLiteral("b\tc"));
+    bar.Draw();
+    EXPECT_EQ(bar.CutTextAt({50, 10}), summary);
+    EXPECT_EQ(bar.CutTextAt({0, 0}), summary);
+    EXPECT_EQ(bar.CutTextAt({120, 10}), QString());
+    EXPECT_EQ(bar.CutTextAt({50, 25}), QString());
+    // The last panel runs to the host's edge: what fits there is not cut.
+    bar.setPanelText("C", QStringLiteral("任务：4个"));
+    bar.Draw();
+    EXPECT_EQ(bar.CutTextAt({300, 10}), QString());
+    bar.setSimpleMode(true);
+    EXPECT_EQ(bar.CutTextAt({50, 10}), QString());
+
+    // On the status line of the main window the tooltip event shows it.
+    cStatusHost line;
+    line.resize(300, 22);
+    line.StatusBar().AddPanel(0, summary, -1, 120, false, false, 0, "Main");
+    line.StatusBar().AddPanel(0, QStringLiteral("媒体：0条"), -1, 100, false, false, 0, "Media");
+    line.StatusBar().Draw();
+    line.show();
+    QHelpEvent help(QEvent::ToolTip, QPoint(40, 10), line.mapToGlobal(QPoint(40, 10)));
+    EXPECT_TRUE(QApplication::sendEvent(&line, &help));
+    EXPECT_EQ(QToolTip::text(), summary);
+    QToolTip::hideText();
 }
 
 TEST_F(BarFixture, AtMost255Panels) {

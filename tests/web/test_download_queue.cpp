@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTcpServer>
 #include <algorithm>
 
 #include "model/GlobalTables.h"
@@ -304,6 +306,44 @@ TEST_F(DownloadQueueTest, AJobThatCannotStartFailsAtOnceAndFreesItsSlot) {
     EXPECT_EQ(mainPanel_.last(), summary);
     EXPECT_TRUE(summary.startsWith(QStringLiteral("下载任务已结束：完成1个，失败1个。首个失败：")));
     EXPECT_TRUE(summary.endsWith(QStringLiteral("：无效的地址。")));
+}
+
+// Without a server to reach (the port refuses every connection) each job is retried, then
+// gives up; when the last one has ended the status line says how many ended and failed, and
+// what kept the first one from loading.
+TEST_F(DownloadQueueTest, AQueueOfRefusedJobsEndsWithASummary) {
+    QTcpServer gone;
+    ASSERT_TRUE(gone.listen(QHostAddress::LocalHost));
+    const quint16 port = gone.serverPort();
+    gone.close();
+    web::SetEndpointResolver([port](const QString&, const QString&, int32_t) {
+        return web::Endpoint{QStringLiteral("127.0.0.1"), port};
+    });
+    DownloadQueue& q = makeQueue(2, 2);
+    q.CreateLinkJobs({QStringLiteral("http://a.example/"), QStringLiteral("http://b.example/"),
+                      QStringLiteral("http://c.example/")},
+                     true);
+    const QString ended = QStringLiteral("下载任务已结束：");
+    ASSERT_TRUE(stepUntil([&] { return !mainPanel_.isEmpty() && mainPanel_.last().startsWith(ended); }))
+        << statuses().join(',').toStdString();
+    for (int32_t i = 1; i <= 3; ++i) {
+        const cJob* job = q.Item(i);
+        EXPECT_EQ(job->Status(), web::kJobFailed) << i;
+        EXPECT_EQ(job->RetryTimes(), 2) << i;
+        EXPECT_EQ(job->Row()->Text, QStringLiteral("失败")) << i;
+        EXPECT_EQ(job->Row()->Cells[web::kJobCellComments], QStringLiteral("超过重试次数，放弃下载。")) << i;
+        EXPECT_FALSE(job->LastSockError().isEmpty()) << i;
+    }
+    const cJob* first = q.Item(1);
+    EXPECT_EQ(mainPanel_.last(),
+              DownloadQueue::SummaryText(0, 3,
+                                         first->Title() + QStringLiteral("：") + first->LastSockError() +
+                                             QStringLiteral("，超过重试次数，放弃下载。")));
+    EXPECT_TRUE(mainPanel_.last().startsWith(QStringLiteral("下载任务已结束：完成0个，失败3个。首个失败：")));
+    // Said once: more scheduler steps on the ended queue add nothing.
+    const qsizetype said = mainPanel_.size();
+    for (int i = 0; i < 5; ++i) q.Timer1_Timer();
+    EXPECT_EQ(mainPanel_.size(), said);
 }
 
 TEST_F(DownloadQueueTest, StartAndStopTouchOnlyTheirStates) {

@@ -6,14 +6,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
-#include <QHeaderView>
 #include <QInputDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTranslator>
-#include <QTreeView>
 
 #include "platform/settings/AppPaths.h"
+#include "platform/ui/FileDetailsModel.h"
 
 namespace ui {
 namespace {
@@ -73,13 +72,8 @@ FileDialogResult runFileDialog(const FileDialogRequest& r, bool save) {
         if (dir.isEmpty()) dir = QFileInfo(name).absolutePath();
         name = QFileInfo(name).fileName();
     }
+    UseChineseFileDetails(dlg);
     dlg.setDirectory(DialogStartFolder(dir));
-    // The detail view's size, type and date columns fit their texts instead of cutting them.
-    if (auto* view = dlg.findChild<QTreeView*>(QStringLiteral("treeView"))) {
-        view->header()->setMinimumSectionSize(60);
-        for (int c = 1; c < view->header()->count(); ++c)
-            view->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
-    }
     if (!name.isEmpty()) dlg.selectFile(name);
     FileDialogResult res;
     if (dlg.exec() != QDialog::Accepted) return res;
@@ -148,7 +142,13 @@ FileDialogResult QtDialogService::getSaveFileName(const FileDialogRequest& r) {
 }
 
 QString QtDialogService::getFolder(QWidget* owner, const QString& title, const QString& start) {
-    QString f = QFileDialog::getExistingDirectory(owner, title, DialogStartFolder(start));
+    QFileDialog dlg(owner, title);
+    dlg.setFileMode(QFileDialog::Directory);
+    dlg.setOption(QFileDialog::ShowDirsOnly, true);
+    UseChineseFileDetails(dlg);
+    dlg.setDirectory(DialogStartFolder(start));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
+    QString f = dlg.selectedFiles().front();
     if (f.isEmpty()) return f;
     RememberDialogFolder(f);
     f = QDir::fromNativeSeparators(f);
