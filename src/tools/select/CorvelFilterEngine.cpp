@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "model/StakeFiles.h"
+#include "filter/StakeHitFilter.h"
+#include "model/StakeLines.h"
 #include "platform/regexp/VbRegExp.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
@@ -63,46 +64,39 @@ CorvelFileResult FilterStakeFile(const QString& path, const CorvelCondition& con
     CorvelFileResult r;
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile()) return r;
-    model::StakeLoadReport report;
-    const model::cStakeSet set = model::LoadStakeSet(path, &report);
-    // A set without its file name was cut short by a read failure: its bets are not the file's.
-    if (!report.found || set.Filename().isEmpty()) fail(QStringLiteral("无法读取单注集文件：") + path);
-    const int32_t c = set.TotalCount();
-    if (c <= 0) return r;
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) fail(QStringLiteral("无法读取单注集文件：") + path);
+
+    // The survivors' lines are gathered first, so the result is written once under its final
+    // name, which holds their number.
+    const filter::StakeHitFilter test(cond.pattern, cond.min, cond.max, cond.type == 1);
+    std::vector<char> kept;
+    int32_t read = 0, keptCount = 0;
+    bool stop = false;
+    const model::StakeLineWalk walk = model::ForEachStakeLine(in, [&](const char* line, qsizetype len) {
+        if (!test.take(line, len, kept, keptCount)) return true;  // no bet: takes no number
+        if (++read % 1024 == 1) {
+            if (yield) yield();
+            if (stopped && stopped()) {
+                stop = true;
+                return false;
+            }
+        }
+        return true;
+    });
+    if (stop) return CorvelFileResult{};
+    if (walk.failed) fail(QStringLiteral("无法读取单注集文件：") + path);
+    if (read <= 0) return r;
 
     QString folder, base, ext;
     util::ParseFileName(path, folder, base, ext);
     const QString dir = outFolder.isEmpty() ? folder : outFolder;
-    static const char kDigit[4] = {'3', '1', '0', '*'};
-    const bool outside = cond.type == 1;
-    auto survives = [&](const model::Stake& bet) {
-        const int32_t hits = batchfilter::SingleBetHits(cond.pattern, bet);
-        return (hits >= cond.min && hits <= cond.max) != outside;
-    };
-    // The survivors are counted first, so the result is written once under its final name.
-    int32_t kept = 0;
-    for (int32_t k = 1; k <= c; ++k)
-        if (survives(model::cStakeSet::unpack(set.record(k)))) ++kept;
-    r.outPath = dir + base + QStringLiteral("(%1\u2192%2).txt").arg(c).arg(kept);
-    text::AtomicFileWriter out(r.outPath);
-    char line[16];
-    line[14] = '\r';
-    line[15] = '\n';
-    for (int32_t k = 1; k <= c; ++k) {
-        const model::Stake bet = model::cStakeSet::unpack(set.record(k));
-        if (survives(bet)) {
-            for (int m = 0; m < model::kMatches; ++m) line[m] = kDigit[bet[size_t(m)] & 3];
-            out.append(QByteArrayView(line, 16));
-        }
-        if (k % 1024 == 1) {
-            if (!out.ok()) break;
-            if (yield) yield();
-            if (stopped && stopped()) return CorvelFileResult{};  // the writer drops its temporary
-        }
-    }
+    r.outPath = dir + base + QStringLiteral("(%1\u2192%2).txt").arg(read).arg(keptCount);
+    text::AtomicFileWriter out(r.outPath, qsizetype(1) << 22);
+    out.append(QByteArrayView(kept.data(), qsizetype(kept.size())));
     if (!out.commit()) fail(out.errorString());
-    r.read = c;
-    r.kept = kept;
+    r.read = read;
+    r.kept = keptCount;
     return r;
 }
 
