@@ -33,9 +33,9 @@ model::cQuarnelby betMedia(const model::Stake& bet) {
 }
 
 // The range tests of cFilter, as it decides which of them run.
-bool countActive(int32_t lo, int32_t hi) { return lo > 0 || hi < 14; }
-bool realTested(float lo, float hi) { return lo > -1000 || hi < 1000; }
-bool insideReal(double v, float lo, float hi) { return double(lo) <= v && v <= double(hi); }
+bool kernelCountActive(int32_t lo, int32_t hi) { return lo > 0 || hi < 14; }
+bool kernelRealTested(float lo, float hi) { return lo > -1000 || hi < 1000; }
+bool kernelInside(double v, float lo, float hi) { return double(lo) <= v && v <= double(hi); }
 
 // The per-match terms of a count: term[i][o] is 0 or 1 for match i at outcome o, and the
 // count of a bet is base + the sum of its terms. They are read off cQuarnelby by changing one
@@ -100,19 +100,19 @@ using namespace SingleBetKernel_detail;
 
 std::optional<SingleBetKernel> SingleBetKernel::Compile(const cFilter& c, Basis basis) {
     // Real-valued measures: not a sum of per-match counts.
-    if (realTested(c.Degree_Min, c.Degree_Max) || realTested(c.Expect_Min, c.Expect_Max)) return std::nullopt;
+    if (kernelRealTested(c.Degree_Min, c.Degree_Max) || kernelRealTested(c.Expect_Min, c.Expect_Max)) return std::nullopt;
     if (basis == Basis::Batch &&
-        (realTested(c.DegreeVote_Min, c.DegreeVote_Max) || realTested(c.ExpectVote_Min, c.ExpectVote_Max)))
+        (kernelRealTested(c.DegreeVote_Min, c.DegreeVote_Max) || kernelRealTested(c.ExpectVote_Min, c.ExpectVote_Max)))
         return std::nullopt;
 
     SingleBetKernel k;
     // A single bet counts one bet.
     const bool stakesActive = c.Stakes_Min > 0 || c.Stakes_Max < float(model::kStakeCount);
-    if (stakesActive && !insideReal(1.0, c.Stakes_Min, c.Stakes_Max)) k.none_ = true;
+    if (stakesActive && !kernelInside(1.0, c.Stakes_Min, c.Stakes_Max)) k.none_ = true;
 
     std::vector<CountField> fields;
     const auto addCount = [&](int32_t lo, int32_t hi, int32_t (model::cQuarnelby::*count)(model::MatchSet) const) {
-        if (countActive(lo, hi))
+        if (kernelCountActive(lo, hi))
             fields.push_back({lo, hi, [count](const model::cQuarnelby& m) { return (m.*count)(model::kAllMatches); }});
     };
     addCount(c.t3_min, c.t3_max, &model::cQuarnelby::t3);
@@ -122,10 +122,10 @@ std::optional<SingleBetKernel> SingleBetKernel::Compile(const cFilter& c, Basis 
     addCount(c.slb_min, c.slb_max, &model::cQuarnelby::slb);
     addCount(c.slc_min, c.slc_max, &model::cQuarnelby::slc);
     const std::vector<int32_t> stake = c.Stake();
-    if (stake.size() == size_t(model::kMatches) && countActive(c.Hits_Min(), c.Hits_Max()))
+    if (stake.size() == size_t(model::kMatches) && kernelCountActive(c.Hits_Min(), c.Hits_Max()))
         fields.push_back({c.Hits_Min(), c.Hits_Max(), [stake](const model::cQuarnelby& m) { return m.hits(stake); }});
     const std::vector<uint8_t> items = c.Items();
-    if (items.size() == size_t(model::kMatches) && countActive(c.Match_Min(), c.Match_Max())) {
+    if (items.size() == size_t(model::kMatches) && kernelCountActive(c.Match_Min(), c.Match_Max())) {
         const int32_t type = c.Match_Type();
         fields.push_back({c.Match_Min(), c.Match_Max(),
                           [items, type](const model::cQuarnelby& m) { return m.MediaMatch(items, type, false); }});

@@ -48,7 +48,7 @@ public:
 
     // The verdict on one stake code (0 .. 3^14 - 1).
     bool Pass(model::StakeCode code) const {
-        return passSum(high_[size_t(code / kHalf)] + low_[size_t(code % kHalf)]);
+        return !none_ && passSum(high_[size_t(code / kHalf)] + low_[size_t(code % kHalf)]);
     }
 
     // Calls visit(code) for every passing code, ascending.

@@ -11,13 +11,13 @@ namespace StakeHitFilter_detail {
 
 static_assert(std::endian::native == std::endian::little, "the byte lanes assume little-endian words");
 
-constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-constexpr uint64_t kEvery = 0x0101010101010101ull;
-constexpr uint64_t kAllLanes = 0x8080808080808080ull;
-constexpr uint64_t kSixLanes = 0x0000808080808080ull;
-constexpr char kResultChar[3] = {'3', '1', '0'};
+constexpr uint64_t kHitLow7 = 0x7F7F7F7F7F7F7F7Full;
+constexpr uint64_t kHitEvery = 0x0101010101010101ull;
+constexpr uint64_t kHitAllLanes = 0x8080808080808080ull;
+constexpr uint64_t kHitSixLanes = 0x0000808080808080ull;
+constexpr char kHitResultChar[3] = {'3', '1', '0'};
 
-uint64_t load8(const char* p) {
+uint64_t hitLoad8(const char* p) {
     uint64_t v;
     std::memcpy(&v, p, 8);
     return v;
@@ -25,8 +25,8 @@ uint64_t load8(const char* p) {
 
 // 0x80 in every byte lane of `x` that equals `c`, 0 elsewhere (exact, no carries between lanes).
 uint64_t lanesEqual(uint64_t x, char c) {
-    const uint64_t t = x ^ (kEvery * uint8_t(c));
-    return ~(((t & kLow7) + kLow7) | t | kLow7);
+    const uint64_t t = x ^ (kHitEvery * uint8_t(c));
+    return ~(((t & kHitLow7) + kHitLow7) | t | kHitLow7);
 }
 
 }  // namespace StakeHitFilter_detail
@@ -47,11 +47,11 @@ StakeHitFilter::StakeHitFilter(const model::MaskItems& pattern, int32_t min, int
 }
 
 bool StakeHitFilter::plainHits(const char* line, int32_t& hits) const {
-    const uint64_t a = load8(line);
-    const uint64_t b = load8(line + 6) >> 16;  // bytes 8..13 in lanes 0..5
+    const uint64_t a = hitLoad8(line);
+    const uint64_t b = hitLoad8(line + 6) >> 16;  // bytes 8..13 in lanes 0..5
     const uint64_t a3 = lanesEqual(a, '3'), a1 = lanesEqual(a, '1'), a0 = lanesEqual(a, '0');
     const uint64_t b3 = lanesEqual(b, '3'), b1 = lanesEqual(b, '1'), b0 = lanesEqual(b, '0');
-    if ((a3 | a1 | a0) != kAllLanes || ((b3 | b1 | b0) & kSixLanes) != kSixLanes) return false;
+    if ((a3 | a1 | a0) != kHitAllLanes || ((b3 | b1 | b0) & kHitSixLanes) != kHitSixLanes) return false;
     hits = std::popcount((a3 & lanesA_[0]) | (a1 & lanesA_[1]) | (a0 & lanesA_[2])) +
            std::popcount((b3 & lanesB_[0]) | (b1 & lanesB_[1]) | (b0 & lanesB_[2]));
     return true;
@@ -66,7 +66,7 @@ bool StakeHitFilter::takeOther(const char* line, qsizetype len, std::vector<char
         const int32_t o = bet[size_t(m)];
         const bool result = o >= 0 && o < 3;
         hits += result && (pattern_[size_t(m)] >> o & 1) ? 1 : 0;
-        text[m] = result ? kResultChar[o] : '*';
+        text[m] = result ? kHitResultChar[o] : '*';
     }
     text[model::kMatches] = '\r';
     text[model::kMatches + 1] = '\n';

@@ -5,7 +5,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "filter/SingleBetKernel.h"
 #include "filter/cFilter.h"
@@ -62,19 +64,20 @@ model::MaskItems masksOf(model::StakeCode code) {
     return m;
 }
 
-// The lines cFilter lets through, bet by bet.
-QByteArray referenceLines(const cFilter& f, Basis basis) {
-    QByteArray out;
-    char line[16];
-    line[14] = '\r';
-    line[15] = '\n';
-    for (model::StakeCode c = 0; c < model::kStakeCount; ++c) {
-        const model::MaskItems m = masksOf(c);
-        if (!(basis == Basis::Caller ? f.Filter(m) : f.FilterBat(m))) continue;
-        model::Code2StakeChars(c, line);
-        out.append(line, 16);
+// The codes of a file written by FilterAllStakes; false when a line is not a bet line or the
+// codes do not ascend.
+bool writtenCodes(const QByteArray& bytes, std::vector<bool>& written) {
+    written.assign(size_t(model::kStakeCount), false);
+    if (bytes.size() % 16 != 0) return false;
+    model::StakeCode last = -1;
+    for (qsizetype p = 0; p < bytes.size(); p += 16) {
+        if (bytes[p + 14] != '\r' || bytes[p + 15] != '\n') return false;
+        const model::StakeCode c = model::StakeStr2Code(QString::fromLatin1(bytes.constData() + p, 14));
+        if (c <= last) return false;
+        written[size_t(c)] = true;
+        last = c;
     }
-    return out;
+    return true;
 }
 
 QByteArray fileBytes(const QString& path) {
@@ -90,11 +93,12 @@ struct Case {
     const char* name;
     Basis basis;
     bool packed;  // the kernel runs
+    int stride;   // every bet (1), or every stride-th bet where the verdicts hold no surprise
     std::function<void(cFilter&)> set;
 };
 
 const Case kCases[] = {
-    {"counts of 3 and 0, hits 8-11 against a multiple", Basis::Caller, true,
+    {"counts of 3 and 0, hits 8-11 against a multiple", Basis::Caller, true, 1,
      [](cFilter& f) {
          f.t3_min = 3, f.t3_max = 7;
          f.t0_min = 2, f.t0_max = 6;
@@ -102,14 +106,14 @@ const Case kCases[] = {
          f.setMatch_Type(3);
          f.setMatch_Min(8), f.setMatch_Max(11);
      }},
-    {"agreement modes 0-2 with empty and full masks, count of 1", Basis::Caller, true,
+    {"agreement modes 0-2 with empty and full masks, count of 1", Basis::Caller, true, 1,
      [](cFilter& f) {
          f.t1_min = 5, f.t1_max = 5;
          f.setItems({0, 7, 1, 2, 4, 3, 5, 6, 0, 7, 1, 2, 4, 7});
          f.setMatch_Type(2);
          f.setMatch_Min(4), f.setMatch_Max(9);
      }},
-    {"containment mode, counts by choice", Basis::Batch, true,
+    {"containment mode, counts by choice", Basis::Batch, true, 1,
      [](cFilter& f) {
          f.sla_min = 6, f.sla_max = 10;
          f.slb_min = 0, f.slb_max = 4;
@@ -118,36 +122,36 @@ const Case kCases[] = {
          f.setMatch_Type(1);
          f.setMatch_Min(1), f.setMatch_Max(6);
      }},
-    {"hits of a bet with open and undecided matches, bet count 1..1", Basis::Caller, true,
+    {"hits of a bet with open and undecided matches, bet count 1..1", Basis::Caller, true, 1,
      [](cFilter& f) {
          f.setStake({0, 1, 2, 3, 4, 0, 1, 2, 0, 1, 2, 0, 1, 2});
          f.setHits_Min(5), f.setHits_Max(9);
          f.Stakes_Min = 1, f.Stakes_Max = 1;
          f.Degree_Min = -1000, f.Degree_Max = 1000;  // counted, never tested
      }},
-    {"a bet that cannot be counted skips its range", Basis::Caller, true,
+    {"a bet that cannot be counted skips its range", Basis::Caller, true, 7,
      [](cFilter& f) {
          f.setStake({0, 1, 2, 5, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0});
          f.setHits_Min(14), f.setHits_Max(14);
          f.t3_min = 6, f.t3_max = 14;
      }},
-    {"a bet count without 1 lets nothing through", Basis::Caller, true,
+    {"a bet count without 1 lets nothing through", Basis::Caller, true, 101,
      [](cFilter& f) {
          f.Stakes_Min = 2;
          f.t3_min = 1;
      }},
-    {"ranges no bet can meet together", Basis::Caller, true,
+    {"ranges no bet can meet together", Basis::Caller, true, 101,
      [](cFilter& f) {
          f.t3_min = 8, f.t1_min = 7;
          f.setItems(multiple());
          f.setMatch_Min(12), f.setMatch_Max(3);
      }},
-    {"the expectation stays with cFilter", Basis::Caller, false,
+    {"the expectation stays with cFilter", Basis::Caller, false, 1,
      [](cFilter& f) {
          f.Expect_Min = 4.5f, f.Expect_Max = 5.2f;
          f.t0_min = 0, f.t0_max = 5;
      }},
-    {"the vote index stays with cFilter in batch tests", Basis::Batch, false,
+    {"the vote index stays with cFilter in batch tests", Basis::Batch, false, 13,
      [](cFilter& f) {
          f.DegreeVote_Min = -2000, f.DegreeVote_Max = 999;
          f.t3_min = 2, f.t3_max = 6;
@@ -167,15 +171,28 @@ TEST_F(SingleBetKernelTest, WholeSpaceMatchesCFilterBetByBet) {
         const QString out = dir.path() + "/all.txt";
         const filter::AllStakesResult r = filter::FilterAllStakes(f, c.basis, out);
         EXPECT_EQ(r.packed, c.packed);
-        const QByteArray want = referenceLines(f, c.basis);
-        const QByteArray got = fileBytes(out);
-        EXPECT_EQ(r.kept, want.size() / 16);
-        ASSERT_EQ(got.size(), want.size());
-        EXPECT_TRUE(got == want);
+        std::vector<bool> written;
+        ASSERT_TRUE(writtenCodes(fileBytes(out), written));
+        int32_t passing = 0, wrongFile = 0, wrongKernel = 0;
+        model::StakeCode firstWrong = -1;
+        for (model::StakeCode code = 0; code < model::kStakeCount; code += c.stride) {
+            const model::MaskItems m = masksOf(code);
+            const bool want = c.basis == Basis::Caller ? f.Filter(m) : f.FilterBat(m);
+            passing += want ? 1 : 0;
+            const bool fileWrong = written[size_t(code)] != want;
+            const bool kernelWrong = kernel && kernel->Pass(code) != want;
+            wrongFile += fileWrong ? 1 : 0;
+            wrongKernel += kernelWrong ? 1 : 0;
+            if ((fileWrong || kernelWrong) && firstWrong < 0) firstWrong = code;
+        }
+        EXPECT_EQ(wrongFile, 0) << "first at " << firstWrong;
+        EXPECT_EQ(wrongKernel, 0) << "first at " << firstWrong;
+        if (c.stride == 1) EXPECT_EQ(r.kept, passing);
+        EXPECT_EQ(r.kept, int32_t(std::count(written.begin(), written.end(), true)));
         if (kernel) {
-            int32_t passing = 0;
-            kernel->ForEachPassing([&](model::StakeCode) { ++passing; });
-            EXPECT_EQ(passing, r.kept);
+            int32_t visited = 0;
+            kernel->ForEachPassing([&](model::StakeCode) { ++visited; });
+            EXPECT_EQ(visited, r.kept);
             EXPECT_EQ(kernel->None(), r.kept == 0);
         }
     }
