@@ -51,7 +51,8 @@ void BM_CorvelFilterAllBets(benchmark::State& state) {
 BENCHMARK(BM_CorvelFilterAllBets)->Unit(benchmark::kMillisecond);
 
 // The floor of the file filter: the same file read in large blocks and the survivors' lines
-// (known beforehand) copied out and written, with plain C input and output.
+// (known beforehand) copied out and written, with plain C input and output, to a new file
+// that then takes the result's name (as every result here is written).
 void BM_CorvelFilterReadWriteFloor(benchmark::State& state) {
     QTemporaryDir dir;
     const QString in = dir.path() + "/all.txt";
@@ -63,7 +64,8 @@ void BM_CorvelFilterReadWriteFloor(benchmark::State& state) {
         const int32_t hits = batchfilter::SingleBetHits(cond.pattern, model::Code2Stake(c));
         keep[size_t(c)] = hits >= cond.min && hits <= cond.max;
     }
-    const QByteArray inPath = in.toLocal8Bit(), outPath = (dir.path() + "/floor.txt").toLocal8Bit();
+    const QByteArray inPath = in.toLocal8Bit(), outPath = (dir.path() + "/floor.txt").toLocal8Bit(),
+                     tmpPath = (dir.path() + "/floor.tmp").toLocal8Bit();
     constexpr size_t kBlock = size_t(1) << 22;  // a whole number of 16-byte lines
     std::vector<char> block(kBlock), kept(size_t(model::kStakeCount) * 16);
     for (auto _ : state) {
@@ -76,9 +78,10 @@ void BM_CorvelFilterReadWriteFloor(benchmark::State& state) {
                 o += keep[line] ? 16 : 0;
             }
         std::fclose(fi);
-        FILE* fo = std::fopen(outPath.constData(), "wb");
+        FILE* fo = std::fopen(tmpPath.constData(), "wb");
         std::fwrite(kept.data(), 1, size_t(o - kept.data()), fo);
         std::fclose(fo);
+        std::rename(tmpPath.constData(), outPath.constData());
         benchmark::DoNotOptimize(line);
     }
     state.SetItemsProcessed(state.iterations() * model::kStakeCount);

@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
         }
         if (cmd == QLatin1String("file") && args.size() >= 4) {
             selecttool::CorvelCondition cond;
-            if (!selecttool::GetFilterCondition(QString::fromLatin1(kPattern), QStringLiteral("8,11"), false, cond))
+            if (!selecttool::GetFilterCondition(QString::fromLatin1(kPattern), QStringLiteral("8,11"), false,
+                                                cond))
                 return 1;
             QString out = args[3];
             if (!out.endsWith(QLatin1Char('/'))) out += QLatin1Char('/');

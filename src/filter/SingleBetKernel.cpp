@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "filter/cFilter.h"
@@ -100,9 +101,10 @@ using namespace SingleBetKernel_detail;
 
 std::optional<SingleBetKernel> SingleBetKernel::Compile(const cFilter& c, Basis basis) {
     // Real-valued measures: not a sum of per-match counts.
-    if (kernelRealTested(c.Degree_Min, c.Degree_Max) || kernelRealTested(c.Expect_Min, c.Expect_Max)) return std::nullopt;
-    if (basis == Basis::Batch &&
-        (kernelRealTested(c.DegreeVote_Min, c.DegreeVote_Max) || kernelRealTested(c.ExpectVote_Min, c.ExpectVote_Max)))
+    if (kernelRealTested(c.Degree_Min, c.Degree_Max) || kernelRealTested(c.Expect_Min, c.Expect_Max))
+        return std::nullopt;
+    if (basis == Basis::Batch && (kernelRealTested(c.DegreeVote_Min, c.DegreeVote_Max) ||
+                                  kernelRealTested(c.ExpectVote_Min, c.ExpectVote_Max)))
         return std::nullopt;
 
     SingleBetKernel k;
@@ -111,9 +113,11 @@ std::optional<SingleBetKernel> SingleBetKernel::Compile(const cFilter& c, Basis 
     if (stakesActive && !kernelInside(1.0, c.Stakes_Min, c.Stakes_Max)) k.none_ = true;
 
     std::vector<CountField> fields;
-    const auto addCount = [&](int32_t lo, int32_t hi, int32_t (model::cQuarnelby::*count)(model::MatchSet) const) {
+    const auto addCount = [&](int32_t lo, int32_t hi,
+                              int32_t (model::cQuarnelby::*count)(model::MatchSet) const) {
         if (kernelCountActive(lo, hi))
-            fields.push_back({lo, hi, [count](const model::cQuarnelby& m) { return (m.*count)(model::kAllMatches); }});
+            fields.push_back(
+                {lo, hi, [count](const model::cQuarnelby& m) { return (m.*count)(model::kAllMatches); }});
     };
     addCount(c.t3_min, c.t3_max, &model::cQuarnelby::t3);
     addCount(c.t1_min, c.t1_max, &model::cQuarnelby::t1);
@@ -123,12 +127,14 @@ std::optional<SingleBetKernel> SingleBetKernel::Compile(const cFilter& c, Basis 
     addCount(c.slc_min, c.slc_max, &model::cQuarnelby::slc);
     const std::vector<int32_t> stake = c.Stake();
     if (stake.size() == size_t(model::kMatches) && kernelCountActive(c.Hits_Min(), c.Hits_Max()))
-        fields.push_back({c.Hits_Min(), c.Hits_Max(), [stake](const model::cQuarnelby& m) { return m.hits(stake); }});
+        fields.push_back(
+            {c.Hits_Min(), c.Hits_Max(), [stake](const model::cQuarnelby& m) { return m.hits(stake); }});
     const std::vector<uint8_t> items = c.Items();
     if (items.size() == size_t(model::kMatches) && kernelCountActive(c.Match_Min(), c.Match_Max())) {
         const int32_t type = c.Match_Type();
-        fields.push_back({c.Match_Min(), c.Match_Max(),
-                          [items, type](const model::cQuarnelby& m) { return m.MediaMatch(items, type, false); }});
+        fields.push_back({c.Match_Min(), c.Match_Max(), [items, type](const model::cQuarnelby& m) {
+                              return m.MediaMatch(items, type, false);
+                          }});
     }
 
     std::array<std::array<int32_t, 3>, model::kMatches> term{};
@@ -188,23 +194,26 @@ size_t SingleBetKernel::WriteLines(int firstHigh, int lastHigh, char* out) const
     return size_t(p - out);
 }
 
-AllStakesResult FilterAllStakes(const cFilter& condition, SingleBetKernel::Basis basis, const QString& outPath,
-                                const std::function<void()>& yield, const std::function<bool()>& stopped) {
-    constexpr int kBlockHighs = 64;  // first halves per block: 139,968 bets
+AllStakesResult FilterAllStakes(const cFilter& condition, SingleBetKernel::Basis basis,
+                                const QString& outPath, const std::function<void()>& yield,
+                                const std::function<bool()>& stopped) {
+    constexpr int kBlockHighs = 16;  // first halves per block: 34,992 bets
     constexpr int kHalf = SingleBetKernel::kHalf;
     AllStakesResult r;
     const std::optional<SingleBetKernel> kernel = SingleBetKernel::Compile(condition, basis);
     r.packed = kernel.has_value();
-    std::vector<char> block(size_t(kBlockHighs) * kHalf * 16 + 16);
-    text::AtomicFileWriter out(outPath, qsizetype(block.size()));
+    // Blocks go to the file as they are (the writer's own buffer stays small).
+    const size_t blockBytes = size_t(kBlockHighs) * kHalf * 16 + 16;
+    const std::unique_ptr<char[]> block(new char[blockBytes]);
+    text::AtomicFileWriter out(outPath, qsizetype(1) << 16);
     if (!out.ok()) writeFailed(out.errorString());
     for (int h0 = 0; h0 < kHalf; h0 += kBlockHighs) {
         const int h1 = std::min(kHalf, h0 + kBlockHighs);
         size_t n = 0;
         if (kernel) {
-            n = kernel->WriteLines(h0, h1, block.data());
+            n = kernel->WriteLines(h0, h1, block.get());
         } else {
-            char* p = block.data();
+            char* p = block.get();
             for (model::StakeCode code = h0 * kHalf; code < h1 * kHalf; ++code) {
                 const model::Stake bet = model::Code2Stake(code);
                 model::MaskItems masks{};
@@ -217,10 +226,10 @@ AllStakesResult FilterAllStakes(const cFilter& condition, SingleBetKernel::Basis
                 p[15] = '\n';
                 p += 16;
             }
-            n = size_t(p - block.data());
+            n = size_t(p - block.get());
         }
         r.kept += int32_t(n / 16);
-        out.append(QByteArrayView(block.data(), qsizetype(n)));
+        out.append(QByteArrayView(block.get(), qsizetype(n)));
         if (!out.ok()) break;
         if (yield) yield();
         if (stopped && stopped()) {

@@ -89,10 +89,10 @@ struct AllStakesResult {
 // Tests all 3^14 single bets against the condition (the kernel where it compiles, else
 // cFilter on each bet's masks: the same verdicts) and writes the passing ones, ascending,
 // one "31031031031031" CR LF line each, to outPath (replaced atomically). `yield` runs and
-// `stopped` is asked after every 2187 * 64 bets; a stop leaves no file. A file that cannot be
+// `stopped` is asked after every 2187 * 16 bets; a stop leaves no file. A file that cannot be
 // written raises vb::Error with the reason, and an older file stays.
-AllStakesResult FilterAllStakes(const cFilter& condition, SingleBetKernel::Basis basis, const QString& outPath,
-                                const std::function<void()>& yield = {},
+AllStakesResult FilterAllStakes(const cFilter& condition, SingleBetKernel::Basis basis,
+                                const QString& outPath, const std::function<void()>& yield = {},
                                 const std::function<bool()>& stopped = {});
 
 }  // namespace filter

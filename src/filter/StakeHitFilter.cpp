@@ -1,8 +1,5 @@
 #include "filter/StakeHitFilter.h"
 
-#include <bit>
-#include <cstring>
-
 #include "model/StakeFiles.h"
 
 namespace filter {
@@ -11,23 +8,7 @@ namespace StakeHitFilter_detail {
 
 static_assert(std::endian::native == std::endian::little, "the byte lanes assume little-endian words");
 
-constexpr uint64_t kHitLow7 = 0x7F7F7F7F7F7F7F7Full;
-constexpr uint64_t kHitEvery = 0x0101010101010101ull;
-constexpr uint64_t kHitAllLanes = 0x8080808080808080ull;
-constexpr uint64_t kHitSixLanes = 0x0000808080808080ull;
 constexpr char kHitResultChar[3] = {'3', '1', '0'};
-
-uint64_t hitLoad8(const char* p) {
-    uint64_t v;
-    std::memcpy(&v, p, 8);
-    return v;
-}
-
-// 0x80 in every byte lane of `x` that equals `c`, 0 elsewhere (exact, no carries between lanes).
-uint64_t lanesEqual(uint64_t x, char c) {
-    const uint64_t t = x ^ (kHitEvery * uint8_t(c));
-    return ~(((t & kHitLow7) + kHitLow7) | t | kHitLow7);
-}
 
 }  // namespace StakeHitFilter_detail
 
@@ -46,22 +27,12 @@ StakeHitFilter::StakeHitFilter(const model::MaskItems& pattern, int32_t min, int
         }
 }
 
-bool StakeHitFilter::plainHits(const char* line, int32_t& hits) const {
-    const uint64_t a = hitLoad8(line);
-    const uint64_t b = hitLoad8(line + 6) >> 16;  // bytes 8..13 in lanes 0..5
-    const uint64_t a3 = lanesEqual(a, '3'), a1 = lanesEqual(a, '1'), a0 = lanesEqual(a, '0');
-    const uint64_t b3 = lanesEqual(b, '3'), b1 = lanesEqual(b, '1'), b0 = lanesEqual(b, '0');
-    if ((a3 | a1 | a0) != kHitAllLanes || ((b3 | b1 | b0) & kHitSixLanes) != kHitSixLanes) return false;
-    hits = std::popcount((a3 & lanesA_[0]) | (a1 & lanesA_[1]) | (a0 & lanesA_[2])) +
-           std::popcount((b3 & lanesB_[0]) | (b1 & lanesB_[1]) | (b0 & lanesB_[2]));
-    return true;
-}
-
-bool StakeHitFilter::takeOther(const char* line, qsizetype len, std::vector<char>& out, int32_t& kept) const {
+bool StakeHitFilter::takeOther(const char* line, qsizetype len, char** out, int32_t& kept) const {
     model::Stake bet;
     if (!model::ReadStakeLine(line, len, bet)) return false;
     int32_t hits = 0;
-    char text[model::kMatches + 2];
+    char spare[model::kMatches + 2];
+    char* text = out ? *out : spare;
     for (int m = 0; m < model::kMatches; ++m) {
         const int32_t o = bet[size_t(m)];
         const bool result = o >= 0 && o < 3;
@@ -71,7 +42,7 @@ bool StakeHitFilter::takeOther(const char* line, qsizetype len, std::vector<char
     text[model::kMatches] = '\r';
     text[model::kMatches + 1] = '\n';
     if (pass_[size_t(hits)]) {
-        out.insert(out.end(), text, text + model::kMatches + 2);
+        if (out) *out += model::kMatches + 2;
         ++kept;
     }
     return true;

@@ -115,7 +115,9 @@ cStakeSet LoadStakePatternSet(const QString& path, StakeLoadReport* report) {
     return load(path, Reader::Pattern, report);
 }
 
-bool ReadStakeLine(const char* line, qsizetype len, Stake& out) { return readPlainLine(line, len, out.data()); }
+bool ReadStakeLine(const char* line, qsizetype len, Stake& out) {
+    return readPlainLine(line, len, out.data());
+}
 
 std::optional<Stake> ParseStakePattern(QStringView line) {
     Stake s;

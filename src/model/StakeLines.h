@@ -6,12 +6,27 @@
 // line end are not handed on.
 #include <QIODevice>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "model/BetCodes.h"
 
 namespace model {
+
+namespace detail {
+// Whether one of the 14 bytes at p is a LF (two overlapping 8-byte words, no call).
+inline bool lineEndIn14(const char* p) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    std::uint64_t a, b;
+    std::memcpy(&a, p, 8);
+    std::memcpy(&b, p + 6, 8);
+    a ^= kOnes * '\n';
+    b ^= kOnes * '\n';
+    // A byte is zero (a LF) exactly when this leaves its high bit set.
+    return (((a - kOnes) & ~a) | ((b - kOnes) & ~b)) & kHighs;
+}
+}  // namespace detail
 
 struct StakeLineWalk {
     bool failed = false;           // a read failed; the lines handed on are not the whole file
@@ -28,7 +43,8 @@ StakeLineWalk ForEachStakeLine(QIODevice& f, Visit&& visit) {
     std::vector<char> buffer(static_cast<size_t>(std::clamp<qint64>(f.size() + 1, 64, kBlock)));
     qsizetype filled = 0;
     for (;;) {
-        if (filled == static_cast<qsizetype>(buffer.size())) buffer.resize(buffer.size() * 2);  // a very long line
+        if (filled == static_cast<qsizetype>(buffer.size()))
+            buffer.resize(buffer.size() * 2);  // a very long line
         const qint64 got = f.read(buffer.data() + filled, static_cast<qint64>(buffer.size()) - filled);
         if (got < 0) {
             w.failed = true;
@@ -45,12 +61,11 @@ StakeLineWalk ForEachStakeLine(QIODevice& f, Visit&& visit) {
             // Lines of 14 results are the usual case: take them without a search.
             qsizetype end;
             if (filled - start >= kMatches + 2 && data[start + kMatches] == '\r' &&
-                data[start + kMatches + 1] == '\n' &&
-                !std::memchr(data + start, '\n', static_cast<size_t>(kMatches))) {
+                data[start + kMatches + 1] == '\n' && !detail::lineEndIn14(data + start)) {
                 end = start + kMatches + 1;
             } else {
-                const char* lf =
-                    static_cast<const char*>(std::memchr(data + start, '\n', static_cast<size_t>(filled - start)));
+                const char* lf = static_cast<const char*>(
+                    std::memchr(data + start, '\n', static_cast<size_t>(filled - start)));
                 if (!lf) break;
                 end = lf - data;  // position of LF
             }

@@ -85,9 +85,7 @@ QByteArray fileBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-std::vector<uint8_t> multiple() {
-    return {1, 3, 7, 2, 4, 6, 5, 1, 2, 4, 3, 7, 1, 6};
-}
+std::vector<uint8_t> multiple() { return {1, 3, 7, 2, 4, 6, 5, 1, 2, 4, 3, 7, 1, 6}; }
 
 struct Case {
     const char* name;
@@ -224,8 +222,8 @@ TEST_F(SingleBetKernelTest, StopLeavesNoFileAndFailedWriteKeepsTheOldOne) {
     f.t3_min = 5, f.t3_max = 5;
     const QString out = dir.path() + "/r.txt";
     int turns = 0;
-    const filter::AllStakesResult stopped =
-        filter::FilterAllStakes(f, Basis::Caller, out, [&] { ++turns; }, [&] { return turns == 3; });
+    const filter::AllStakesResult stopped = filter::FilterAllStakes(
+        f, Basis::Caller, out, [&] { ++turns; }, [&] { return turns == 3; });
     EXPECT_TRUE(stopped.stopped);
     EXPECT_FALSE(QFile::exists(out));
 

@@ -26,12 +26,12 @@ QByteArray mixedFile() {
         b.append(line, 14);
         b.append("\r\n");
         if (c % 50001 == 0) {
-            b.append("3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n");                  // 27 characters
-            b.append("31*310#3103?0\r\n");                                // 13: no bet
-            b.append("31*3103103103#\r\n");                               // open matches
-            b.append("\r\n");                                             // blank
-            b.append("31031031031031\n");                                 // bare LF
-            b.append("310310310310310\r\n");                              // 15: no bet
+            b.append("3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n");                     // 27 characters
+            b.append("31*310#3103?0\r\n");                                   // 13: no bet
+            b.append("31*3103103103#\r\n");                                  // open matches
+            b.append("\r\n");                                                // blank
+            b.append("31031031031031\n");                                    // bare LF
+            b.append("310310310310310\r\n");                                 // 15: no bet
             b.append(text::toGbk(QStringLiteral("胜平负31031031031\r\n")));  // GBK, 14 characters
             b.append("3x1x0x3x1x0x3x1x0x3x1x0x3x1\r\n");
         }

@@ -1,7 +1,11 @@
 #include "tools/select/CorvelFilterEngine.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <cstring>
+#include <memory>
 
 #include "filter/StakeHitFilter.h"
 #include "model/StakeLines.h"
@@ -67,14 +71,17 @@ CorvelFileResult FilterStakeFile(const QString& path, const CorvelCondition& con
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) fail(QStringLiteral("无法读取单注集文件：") + path);
 
-    // The survivors' lines are gathered first, so the result is written once under its final
-    // name, which holds their number.
+    // The survivors are counted first, so the result is written once under its final name,
+    // which holds their number; the second pass streams their lines to it. The writer gets
+    // whole blocks of lines.
     const filter::StakeHitFilter test(cond.pattern, cond.min, cond.max, cond.type == 1);
-    std::vector<char> kept;
+    constexpr qsizetype kBlock = qsizetype(1) << 20;
+    const std::unique_ptr<char[]> block(new char[size_t(kBlock) + 16]);
+    char* end = block.get();
     int32_t read = 0, keptCount = 0;
     bool stop = false;
-    const model::StakeLineWalk walk = model::ForEachStakeLine(in, [&](const char* line, qsizetype len) {
-        if (!test.take(line, len, kept, keptCount)) return true;  // no bet: takes no number
+    const auto countPass = [&](const char* line, qsizetype len) {
+        if (!test.count(line, len, keptCount)) return true;  // no bet: takes no number
         if (++read % 1024 == 1) {
             if (yield) yield();
             if (stopped && stopped()) {
@@ -83,7 +90,8 @@ CorvelFileResult FilterStakeFile(const QString& path, const CorvelCondition& con
             }
         }
         return true;
-    });
+    };
+    const model::StakeLineWalk walk = model::ForEachStakeLine(in, countPass);
     if (stop) return CorvelFileResult{};
     if (walk.failed) fail(QStringLiteral("无法读取单注集文件：") + path);
     if (read <= 0) return r;
@@ -92,8 +100,32 @@ CorvelFileResult FilterStakeFile(const QString& path, const CorvelCondition& con
     util::ParseFileName(path, folder, base, ext);
     const QString dir = outFolder.isEmpty() ? folder : outFolder;
     r.outPath = dir + base + QStringLiteral("(%1\u2192%2).txt").arg(read).arg(keptCount);
-    text::AtomicFileWriter out(r.outPath, qsizetype(1) << 22);
-    out.append(QByteArrayView(kept.data(), qsizetype(kept.size())));
+    text::AtomicFileWriter out(r.outPath, qsizetype(1) << 16);
+    int32_t written = 0, again = 0;
+    end = block.get();
+    const auto writePass = [&](const char* line, qsizetype len) {
+        if (!test.take(line, len, end, written)) return true;
+        if (end - block.get() >= kBlock) {
+            out.append(QByteArrayView(block.get(), end - block.get()));
+            end = block.get();
+            if (!out.ok()) return false;
+        }
+        if (++again % 1024 == 1) {
+            if (yield) yield();
+            if (stopped && stopped()) {
+                stop = true;
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!in.seek(0)) fail(QStringLiteral("无法读取单注集文件：") + path);
+    const model::StakeLineWalk second = model::ForEachStakeLine(in, writePass);
+    if (stop) return CorvelFileResult{};  // the writer drops its temporary
+    out.append(QByteArrayView(block.get(), end - block.get()));
+    // The file changed between the passes: its result would not be the one named.
+    if (out.ok() && (second.failed || again != read || written != keptCount))
+        fail(QStringLiteral("无法读取单注集文件：") + path);
     if (!out.commit()) fail(out.errorString());
     r.read = read;
     r.kept = keptCount;
