@@ -5,33 +5,41 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
 #include <random>
+#include <vector>
 
 #include "model/BetCodes.h"
+#include "tools/batchfilter/SingleBetFilterEngine.h"
 #include "tools/select/CorvelFilterCtnEngine.h"
 #include "tools/select/CorvelFilterEngine.h"
 
 namespace {
 
+// A file of all 3^14 bets, one 14-result line each, ascending codes.
+void writeAllBets(const QString& path) {
+    QByteArray bytes;
+    bytes.reserve(qsizetype(model::kStakeCount) * 16);
+    char buf[model::kMatches];
+    for (model::StakeCode c = 0; c < model::kStakeCount; ++c) {
+        model::Code2StakeChars(c, buf);
+        bytes.append(buf, model::kMatches);
+        bytes.append("\r\n", 2);
+    }
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+}
+
+const QString kAllBetsCombo = QStringLiteral("310-310-31-3-3-3-3-3-3-3-3-3-3-3");
+
 void BM_CorvelFilterAllBets(benchmark::State& state) {
     QTemporaryDir dir;
     const QString in = dir.path() + "/all.txt";
-    {
-        QByteArray bytes;
-        bytes.reserve(qsizetype(model::kStakeCount) * 16);
-        char buf[model::kMatches];
-        for (model::StakeCode c = 0; c < model::kStakeCount; ++c) {
-            model::Code2StakeChars(c, buf);
-            bytes.append(buf, model::kMatches);
-            bytes.append("\r\n", 2);
-        }
-        QFile f(in);
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-    }
+    writeAllBets(in);
     selecttool::CorvelCondition cond;
-    selecttool::GetFilterCondition(QStringLiteral("310-310-31-3-3-3-3-3-3-3-3-3-3-3"), QStringLiteral("8,11"),
-                                   false, cond);
+    selecttool::GetFilterCondition(kAllBetsCombo, QStringLiteral("8,11"), false, cond);
     const QString out = dir.path() + "/out/";
     QDir().mkpath(out);
     for (auto _ : state) {
@@ -41,6 +49,44 @@ void BM_CorvelFilterAllBets(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * model::kStakeCount);
 }
 BENCHMARK(BM_CorvelFilterAllBets)->Unit(benchmark::kMillisecond);
+
+// The floor of the file filter: the same file read in large blocks and the survivors' lines
+// (known beforehand) copied out and written, with plain C input and output, to a new file
+// that then takes the result's name (as every result here is written).
+void BM_CorvelFilterReadWriteFloor(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString in = dir.path() + "/all.txt";
+    writeAllBets(in);
+    selecttool::CorvelCondition cond;
+    selecttool::GetFilterCondition(kAllBetsCombo, QStringLiteral("8,11"), false, cond);
+    std::vector<uint8_t> keep(size_t(model::kStakeCount));
+    for (model::StakeCode c = 0; c < model::kStakeCount; ++c) {
+        const int32_t hits = batchfilter::SingleBetHits(cond.pattern, model::Code2Stake(c));
+        keep[size_t(c)] = hits >= cond.min && hits <= cond.max;
+    }
+    const QByteArray inPath = in.toLocal8Bit(), outPath = (dir.path() + "/floor.txt").toLocal8Bit(),
+                     tmpPath = (dir.path() + "/floor.tmp").toLocal8Bit();
+    constexpr size_t kBlock = size_t(1) << 22;  // a whole number of 16-byte lines
+    std::vector<char> block(kBlock), kept(size_t(model::kStakeCount) * 16);
+    for (auto _ : state) {
+        FILE* fi = std::fopen(inPath.constData(), "rb");
+        size_t line = 0, n = 0;
+        char* o = kept.data();
+        while ((n = std::fread(block.data(), 1, kBlock, fi)) > 0)
+            for (size_t p = 0; p + 16 <= n; p += 16, ++line) {
+                std::memcpy(o, block.data() + p, 16);
+                o += keep[line] ? 16 : 0;
+            }
+        std::fclose(fi);
+        FILE* fo = std::fopen(tmpPath.constData(), "wb");
+        std::fwrite(kept.data(), 1, size_t(o - kept.data()), fo);
+        std::fclose(fo);
+        std::rename(tmpPath.constData(), outPath.constData());
+        benchmark::DoNotOptimize(line);
+    }
+    state.SetItemsProcessed(state.iterations() * model::kStakeCount);
+}
+BENCHMARK(BM_CorvelFilterReadWriteFloor)->Unit(benchmark::kMillisecond);
 
 void BM_CtnFilterTwentyThousandByHundredBets(benchmark::State& state) {
     std::mt19937 gen(1);

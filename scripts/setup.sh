@@ -10,6 +10,7 @@ pkgs=(
   zlib1g-dev libzip-dev libxlsxwriter-dev antiword
   xvfb xauth fonts-wqy-microhei
   clang libclang-rt-14-dev
+  python3 python3-numpy
 )
 missing=()
 for p in "${pkgs[@]}"; do

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 
+#include "model/StakeLines.h"
 #include "platform/regexp/VbRegExp.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
@@ -26,12 +27,6 @@ constexpr std::array<std::int32_t, 256> makeByteOutcome() {
 }
 constexpr std::array<std::int32_t, 256> kByteOutcome = makeByteOutcome();
 
-inline bool noLineEnd(const char* p, int n) {
-    for (int i = 0; i < n; ++i)
-        if (p[i] == '\n') return false;
-    return true;
-}
-
 bool isAscii(const char* p, qsizetype n) {
     for (qsizetype i = 0; i < n; ++i)
         if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
@@ -48,6 +43,15 @@ bool stakeOfBytes(const char* p, qsizetype n, std::int32_t* out) {
     else
         return false;
     for (int m = 0; m < kMatches; ++m) out[m] = kByteOutcome[static_cast<unsigned char>(p[m * step])];
+    return true;
+}
+
+// The 14/27-character reader of one line: bytes when ASCII, else the decoded text.
+bool readPlainLine(const char* line, qsizetype len, std::int32_t* out) {
+    if (isAscii(line, len)) return stakeOfBytes(line, len, out);
+    const std::optional<Stake> s = Str2Stake(text::fromGbk(QByteArray::fromRawData(line, len)));
+    if (!s) return false;
+    std::copy(s->begin(), s->end(), out);
     return true;
 }
 
@@ -71,70 +75,31 @@ cStakeSet load(const QString& path, Reader reader, StakeLoadReport* report) {
     const std::int64_t estimate = f.size() / (kMatches + 2) + 1;
     set.setAllocSize(static_cast<std::int32_t>(std::min<std::int64_t>(estimate, 2LL * kStakeCount)));
 
-    // The file is read in large blocks into one buffer; a line cut by the block end is
-    // carried to the front of the buffer and completed by the next block.
-    // A small file gets a buffer of its own size, not a whole block.
-    constexpr qsizetype kBlock = 1 << 22;
-    std::vector<char> buffer(static_cast<size_t>(std::clamp<qint64>(f.size() + 1, 64, kBlock)));
-    qsizetype filled = 0;
-    bool failed = false;
     std::int32_t stake[kMatches];
     std::int64_t lineNo = 0;
-    for (;;) {
-        if (filled == static_cast<qsizetype>(buffer.size()))
-            buffer.resize(buffer.size() * 2);  // a very long line
-        const qint64 got = f.read(buffer.data() + filled, static_cast<qint64>(buffer.size()) - filled);
-        if (got < 0) {
-            failed = true;
-            break;
+    const StakeLineWalk walk = ForEachStakeLine(f, [&](const char* line, qsizetype len) {
+        ++r.linesRead;
+        bool ok;
+        if (reader == Reader::Plain) {
+            ok = readPlainLine(line, len, stake);
+        } else {
+            const QString text = text::fromGbk(QByteArray::fromRawData(line, len));
+            const std::optional<Stake> s = ParseStakePattern(text);
+            ok = s.has_value();
+            if (ok) std::copy(s->begin(), s->end(), stake);
         }
-        if (got == 0) {
-            if (filled > 0) r.lastLineDropped = true;
-            break;
+        if (ok) {
+            set.AddStake(std::span<const std::int32_t>(stake, kMatches));
+            ++r.betsAdded;
+        } else {
+            ++r.linesSkipped;
         }
-        filled += got;
-        const char* data = buffer.data();
-        qsizetype start = 0;
-        while (start < filled) {
-            // Lines of 14 results are the usual case: take them without a search.
-            qsizetype end;
-            if (filled - start >= kMatches + 2 && data[start + kMatches] == '\r' &&
-                data[start + kMatches + 1] == '\n' && noLineEnd(data + start, kMatches)) {
-                end = start + kMatches + 1;
-            } else {
-                const char* lf = static_cast<const char*>(
-                    std::memchr(data + start, '\n', static_cast<size_t>(filled - start)));
-                if (!lf) break;
-                end = lf - data;  // position of LF
-            }
-            const qsizetype len = end - start - 1;  // without the CR
-            if (len >= 1 && data[end - 1] == '\r') {
-                const char* line = data + start;
-                ++r.linesRead;
-                bool ok;
-                if (reader == Reader::Plain && isAscii(line, len)) {
-                    ok = stakeOfBytes(line, len, stake);
-                } else {
-                    const QString text = text::fromGbk(QByteArray::fromRawData(line, len));
-                    const std::optional<Stake> s =
-                        reader == Reader::Plain ? Str2Stake(text) : ParseStakePattern(text);
-                    ok = s.has_value();
-                    if (ok) std::copy(s->begin(), s->end(), stake);
-                }
-                if (ok) {
-                    set.AddStake(std::span<const std::int32_t>(stake, kMatches));
-                    ++r.betsAdded;
-                } else {
-                    ++r.linesSkipped;
-                }
-                if (lineNo % 2187 == 2186) util::detail::yieldToEvents();
-                ++lineNo;
-            }
-            start = end + 1;
-        }
-        std::memmove(buffer.data(), buffer.data() + start, static_cast<size_t>(filled - start));
-        filled -= start;
-    }
+        if (lineNo % 2187 == 2186) util::detail::yieldToEvents();
+        ++lineNo;
+        return true;
+    });
+    r.lastLineDropped = walk.lastLineDropped;
+    const bool failed = walk.failed;
     set.setAllocSize(step);
     if (!failed) set.setFilename(path);
     return set;
@@ -148,6 +113,10 @@ cStakeSet LoadStakeSet(const QString& path, StakeLoadReport* report) {
 
 cStakeSet LoadStakePatternSet(const QString& path, StakeLoadReport* report) {
     return load(path, Reader::Pattern, report);
+}
+
+bool ReadStakeLine(const char* line, qsizetype len, Stake& out) {
+    return readPlainLine(line, len, out.data());
 }
 
 std::optional<Stake> ParseStakePattern(QStringView line) {

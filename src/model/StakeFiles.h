@@ -35,6 +35,10 @@ cStakeSet LoadStakeSet(const QString& path, StakeLoadReport* report = nullptr);
 // such characters.
 cStakeSet LoadStakePatternSet(const QString& path, StakeLoadReport* report = nullptr);
 
+// The 14/27-character reader of one line given as its bytes without the CR LF (GBK; a line
+// holding non-ASCII bytes is decoded first). False when the line gives no bet.
+bool ReadStakeLine(const char* line, qsizetype len, Stake& out);
+
 // The pattern reader of one line.
 std::optional<Stake> ParseStakePattern(QStringView line);
 

@@ -1,9 +1,14 @@
 #include "tools/select/CorvelFilterEngine.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <cstring>
+#include <memory>
 
-#include "model/StakeFiles.h"
+#include "filter/StakeHitFilter.h"
+#include "model/StakeLines.h"
 #include "platform/regexp/VbRegExp.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
@@ -63,46 +68,67 @@ CorvelFileResult FilterStakeFile(const QString& path, const CorvelCondition& con
     CorvelFileResult r;
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile()) return r;
-    model::StakeLoadReport report;
-    const model::cStakeSet set = model::LoadStakeSet(path, &report);
-    // A set without its file name was cut short by a read failure: its bets are not the file's.
-    if (!report.found || set.Filename().isEmpty()) fail(QStringLiteral("无法读取单注集文件：") + path);
-    const int32_t c = set.TotalCount();
-    if (c <= 0) return r;
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) fail(QStringLiteral("无法读取单注集文件：") + path);
+
+    // The survivors are counted first, so the result is written once under its final name,
+    // which holds their number; the second pass streams their lines to it. The writer gets
+    // whole blocks of lines.
+    const filter::StakeHitFilter test(cond.pattern, cond.min, cond.max, cond.type == 1);
+    constexpr qsizetype kBlock = qsizetype(1) << 20;
+    const std::unique_ptr<char[]> block(new char[size_t(kBlock) + 16]);
+    char* end = block.get();
+    int32_t read = 0, keptCount = 0;
+    bool stop = false;
+    const auto countPass = [&](const char* line, qsizetype len) {
+        if (!test.count(line, len, keptCount)) return true;  // no bet: takes no number
+        if (++read % 1024 == 1) {
+            if (yield) yield();
+            if (stopped && stopped()) {
+                stop = true;
+                return false;
+            }
+        }
+        return true;
+    };
+    const model::StakeLineWalk walk = model::ForEachStakeLine(in, countPass);
+    if (stop) return CorvelFileResult{};
+    if (walk.failed) fail(QStringLiteral("无法读取单注集文件：") + path);
+    if (read <= 0) return r;
 
     QString folder, base, ext;
     util::ParseFileName(path, folder, base, ext);
     const QString dir = outFolder.isEmpty() ? folder : outFolder;
-    static const char kDigit[4] = {'3', '1', '0', '*'};
-    const bool outside = cond.type == 1;
-    auto survives = [&](const model::Stake& bet) {
-        const int32_t hits = batchfilter::SingleBetHits(cond.pattern, bet);
-        return (hits >= cond.min && hits <= cond.max) != outside;
-    };
-    // The survivors are counted first, so the result is written once under its final name.
-    int32_t kept = 0;
-    for (int32_t k = 1; k <= c; ++k)
-        if (survives(model::cStakeSet::unpack(set.record(k)))) ++kept;
-    r.outPath = dir + base + QStringLiteral("(%1\u2192%2).txt").arg(c).arg(kept);
-    text::AtomicFileWriter out(r.outPath);
-    char line[16];
-    line[14] = '\r';
-    line[15] = '\n';
-    for (int32_t k = 1; k <= c; ++k) {
-        const model::Stake bet = model::cStakeSet::unpack(set.record(k));
-        if (survives(bet)) {
-            for (int m = 0; m < model::kMatches; ++m) line[m] = kDigit[bet[size_t(m)] & 3];
-            out.append(QByteArrayView(line, 16));
+    r.outPath = dir + base + QStringLiteral("(%1\u2192%2).txt").arg(read).arg(keptCount);
+    text::AtomicFileWriter out(r.outPath, qsizetype(1) << 16);
+    int32_t written = 0, again = 0;
+    end = block.get();
+    const auto writePass = [&](const char* line, qsizetype len) {
+        if (!test.take(line, len, end, written)) return true;
+        if (end - block.get() >= kBlock) {
+            out.append(QByteArrayView(block.get(), end - block.get()));
+            end = block.get();
+            if (!out.ok()) return false;
         }
-        if (k % 1024 == 1) {
-            if (!out.ok()) break;
+        if (++again % 1024 == 1) {
             if (yield) yield();
-            if (stopped && stopped()) return CorvelFileResult{};  // the writer drops its temporary
+            if (stopped && stopped()) {
+                stop = true;
+                return false;
+            }
         }
-    }
+        return true;
+    };
+    if (!in.seek(0)) fail(QStringLiteral("无法读取单注集文件：") + path);
+    const model::StakeLineWalk second = model::ForEachStakeLine(in, writePass);
+    if (stop) return CorvelFileResult{};  // the writer drops its temporary
+    out.append(QByteArrayView(block.get(), end - block.get()));
+    // The file changed between the passes: its result would not be the one named.
+    if (out.ok() && (second.failed || again != read || written != keptCount))
+        fail(QStringLiteral("无法读取单注集文件：") + path);
     if (!out.commit()) fail(out.errorString());
-    r.read = c;
-    r.kept = kept;
+    r.read = read;
+    r.kept = keptCount;
     return r;
 }
 

@@ -1,0 +1,84 @@
+#pragma once
+// The line walk of the single-bet file readers: the file is read in large blocks into one
+// buffer (a line cut by the block end is carried to the front and completed by the next
+// block), and every line that ends in CR LF and holds at least one character is handed on as
+// its bytes without the CR LF. Blank lines, lines ended by a bare LF and text after the last
+// line end are not handed on.
+#include <QIODevice>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "model/BetCodes.h"
+
+namespace model {
+
+namespace detail {
+// Whether one of the 14 bytes at p is a LF (two overlapping 8-byte words, no call).
+inline bool lineEndIn14(const char* p) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    std::uint64_t a, b;
+    std::memcpy(&a, p, 8);
+    std::memcpy(&b, p + 6, 8);
+    a ^= kOnes * '\n';
+    b ^= kOnes * '\n';
+    // A byte is zero (a LF) exactly when this leaves its high bit set.
+    return (((a - kOnes) & ~a) | ((b - kOnes) & ~b)) & kHighs;
+}
+}  // namespace detail
+
+struct StakeLineWalk {
+    bool failed = false;           // a read failed; the lines handed on are not the whole file
+    bool stopped = false;          // the visitor asked to stop
+    bool lastLineDropped = false;  // text after the last line end was left unread
+};
+
+// visit(const char* line, qsizetype len) returns false to stop the walk.
+template <typename Visit>
+StakeLineWalk ForEachStakeLine(QIODevice& f, Visit&& visit) {
+    StakeLineWalk w;
+    // A small file gets a buffer of its own size, not a whole block.
+    constexpr qsizetype kBlock = 1 << 22;
+    std::vector<char> buffer(static_cast<size_t>(std::clamp<qint64>(f.size() + 1, 64, kBlock)));
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == static_cast<qsizetype>(buffer.size()))
+            buffer.resize(buffer.size() * 2);  // a very long line
+        const qint64 got = f.read(buffer.data() + filled, static_cast<qint64>(buffer.size()) - filled);
+        if (got < 0) {
+            w.failed = true;
+            return w;
+        }
+        if (got == 0) {
+            if (filled > 0) w.lastLineDropped = true;
+            return w;
+        }
+        filled += got;
+        const char* data = buffer.data();
+        qsizetype start = 0;
+        while (start < filled) {
+            // Lines of 14 results are the usual case: take them without a search.
+            qsizetype end;
+            if (filled - start >= kMatches + 2 && data[start + kMatches] == '\r' &&
+                data[start + kMatches + 1] == '\n' && !detail::lineEndIn14(data + start)) {
+                end = start + kMatches + 1;
+            } else {
+                const char* lf = static_cast<const char*>(
+                    std::memchr(data + start, '\n', static_cast<size_t>(filled - start)));
+                if (!lf) break;
+                end = lf - data;  // position of LF
+            }
+            const qsizetype len = end - start - 1;  // without the CR
+            if (len >= 1 && data[end - 1] == '\r' && !visit(data + start, len)) {
+                w.stopped = true;
+                return w;
+            }
+            start = end + 1;
+        }
+        std::memmove(buffer.data(), buffer.data() + start, static_cast<size_t>(filled - start));
+        filled -= start;
+    }
+}
+
+}  // namespace model
