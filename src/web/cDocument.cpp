@@ -86,24 +86,30 @@ void cDocument::setSource(const QString& DocStr) {
     dropLists();
 }
 
-void cDocument::setFilename(const QString& FileNameStr) {
-    if (FileNameStr.isEmpty() || !text::fileExistsCi(FileNameStr)) return;
-    filename_ = FileNameStr;
-    // The name as it exists on disk, whatever the case it was given in.
+QString cDocument::FileOnDisk(const QString& FileNameStr) {
     const QString path = text::normalizeSeparators(FileNameStr);
     const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
-    const QString onDisk =
-        cut < 0 ? text::resolveCi(QString(), path) : text::resolveCi(path.left(cut + 1), path.mid(cut + 1));
+    return cut < 0 ? text::resolveCi(QString(), path)
+                   : text::resolveCi(path.left(cut + 1), path.mid(cut + 1));
+}
+
+void cDocument::setFilename(const QString& FileNameStr) {
+    if (FileNameStr.isEmpty() || !text::fileExistsCi(FileNameStr)) return;
     bool ok = false;
-    QString t = text::readText(onDisk, &ok);
+    QString t = text::readText(FileOnDisk(FileNameStr), &ok);
     if (!ok) t.clear();
+    setFileText(FileNameStr, std::move(t));
+}
+
+void cDocument::setFileText(const QString& FileNameStr, QString t) {
+    filename_ = FileNameStr;
     if (t.size() > kDocumentSuperMediaMarker.size() && t.startsWith(kDocumentSuperMediaMarker)) {
         t = t.mid(kDocumentSuperMediaMarker.size());
         t.replace(QLatin1Char(';'), text::kCrLf);
     }
     // Files written on this platform may end their lines with LF alone; the lines are read at
     // CR LF, so every line end is made one.
-    source_ = normaliseDocumentLineEnds(t);
+    source_ = normaliseDocumentLineEnds(std::move(t));
     dropLists();
 }
 

@@ -39,6 +39,11 @@ public:
     // text that begins with "{超级媒体过滤}" becomes the rest with every ";" a line end.
     const QString& Filename() const { return filename_; }
     void setFilename(const QString& FileNameStr);
+    // The same with the file already read by the caller (its text as text::readText gives it,
+    // empty when it could not be read); the name is only kept.
+    void setFileText(const QString& FileNameStr, QString fileText);
+    // The file a name stands for as it exists on disk, whatever the case it was given in.
+    static QString FileOnDisk(const QString& FileNameStr);
 
     // -1 empty text, 0 plain text, 1 HTML-like text (recognised against the tasks).
     int32_t FileType();
