@@ -225,22 +225,43 @@ QString cDocument::LineItem(int32_t Index) {
     return source_.mid(from, to - from);
 }
 
-void cDocument::KeepLinesOnly() {
+void cDocument::KeepLinesOnly(const std::function<void()>& between) {
     recognise();
     if (keptLinesOnly_ || LineCount() == 0) return;
     const int32_t lines = lineCount_;
-    linesOnly_ = source_.toUtf8();
-    source_ = QString();
     // The same pieces, counted in bytes: every line end is CR LF, so each LF starts a line.
+    // The text goes over in blocks that end after a line feed (never inside a character).
+    constexpr qsizetype kBlock = qsizetype(2) << 20;
+    const QStringView v(source_);
+    // The UTF-8 size, so the bytes are stored without a reallocation.
+    qsizetype bytes = 0;
+    for (const QChar c : v) {
+        const char16_t u = c.unicode();
+        bytes += u < 0x80 ? 1 : u < 0x800 ? 2 : (u >= 0xD800 && u <= 0xDFFF) ? 2 : 3;
+    }
+    linesOnly_.clear();
+    linesOnly_.reserve(bytes);
     lineStarts_.clear();
     lineStarts_.reserve(size_t(lines));
     lineStarts_.push_back(0);
-    for (qsizetype from = 0;;) {
-        const qsizetype lf = linesOnly_.indexOf('\n', from);
-        if (lf < 0) break;
-        from = lf + 1;
-        lineStarts_.push_back(from);
+    for (qsizetype from = 0; from < v.size();) {
+        qsizetype to = std::min(v.size(), from + kBlock);
+        if (to < v.size()) {
+            const qsizetype lf = v.indexOf(u'\n', to);
+            to = lf < 0 ? v.size() : lf + 1;
+        }
+        const qsizetype base = linesOnly_.size();
+        linesOnly_.append(v.sliced(from, to - from).toUtf8());
+        for (qsizetype at = base;;) {
+            const qsizetype lf = linesOnly_.indexOf('\n', at);
+            if (lf < 0) break;
+            at = lf + 1;
+            lineStarts_.push_back(at);
+        }
+        from = to;
+        if (between && from < v.size()) between();
     }
+    source_ = QString();
     keptLinesOnly_ = true;
 }
 

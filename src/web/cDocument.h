@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -67,7 +68,8 @@ public:
     // For a plain text about to be read line by line (a media import): keeps only its lines,
     // stored as UTF-8 in about half the room. Afterwards LineCount and LineItem answer as
     // before, the recognition keeps its answer, and everything else sees an empty text.
-    void KeepLinesOnly();
+    // A large text is stored a block of lines at a time, with `between` called after each.
+    void KeepLinesOnly(const std::function<void()>& between = {});
     int32_t HrefCount();
     std::shared_ptr<cHtmlRef> HrefItem(int32_t Index);
     int32_t RowsCount();

@@ -73,6 +73,27 @@ TEST(WebDocument, LinesSplitAtNormalisedLineEnds) {
     }
 }
 
+TEST(WebDocument, LargeTextKeptABlockAtATimeReadsTheSame) {
+    // About 7 million characters of mixed lines (Chinese, a character outside the basic
+    // plane, empty lines, a last line without an end): several blocks of the keeping.
+    QString text;
+    for (int i = 0; i < 200000; ++i) {
+        text += QStringLiteral("体育时报%1\t专家\t3-31-310-𝄞-1\r\n").arg(i);
+        if (i % 1000 == 7) text += QStringLiteral("\r\n");
+    }
+    text += QStringLiteral("末行");
+    cDocument plain, kept;
+    plain.setSource(text);
+    kept.setSource(text);
+    int turns = 0;
+    kept.KeepLinesOnly([&turns] { ++turns; });
+    EXPECT_GE(turns, 2);
+    ASSERT_EQ(kept.LineCount(), plain.LineCount());
+    for (int32_t i = 0; i < plain.LineCount(); i += 997) EXPECT_EQ(kept.LineItem(i), plain.LineItem(i)) << i;
+    EXPECT_EQ(kept.LineItem(plain.LineCount() - 1), QStringLiteral("末行"));
+    EXPECT_EQ(kept.LineItem(plain.LineCount() - 2), plain.LineItem(plain.LineCount() - 2));
+}
+
 TEST(WebDocument, EmptyTextHasNoListsAndNoRecognition) {
     TaskTableScope tasks({task(100, "综合", "")});
     cDocument d;

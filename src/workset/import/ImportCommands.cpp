@@ -182,7 +182,7 @@ ImportResult ImportFilesToWorkingSet(const QStringList& files, const workset::Wo
         const int32_t task = type >= 0 ? d.MediaType() : 0;
         if (type == 1 || (type == 0 && task >= 600 && task <= 639)) d.setTaskCode(task);
         // A plain text is only read line by line from here on: it keeps its lines alone.
-        if (type == 0) d.KeepLinesOnly();
+        if (type == 0) d.KeepLinesOnly([ws] { yieldTimes(ws, 1); });
         if (type == 1) d.RowsCount();
         if (s) s->SetProgress(i + 1);
         yieldTimes(ws, 1);
