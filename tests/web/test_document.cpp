@@ -74,14 +74,13 @@ TEST(WebDocument, LinesSplitAtNormalisedLineEnds) {
 }
 
 TEST(WebDocument, LargeTextKeptABlockAtATimeReadsTheSame) {
-    // About 7 million characters of mixed lines (Chinese, a character outside the basic
-    // plane, empty lines, a last line without an end): several blocks of the keeping.
-    QString text;
-    for (int i = 0; i < 200000; ++i) {
-        text += QStringLiteral("体育时报%1\t专家\t3-31-310-𝄞-1\r\n").arg(i);
-        if (i % 1000 == 7) text += QStringLiteral("\r\n");
-    }
-    text += QStringLiteral("末行");
+    // About 7 million UTF-16 units in lines of 47: five letters, twenty characters outside
+    // the basic plane (two units each) and CR LF, so that places a few million units apart
+    // fall inside such characters. Then Chinese, an empty line and a last line without an end.
+    const QString line = QStringLiteral("abcde") + QStringLiteral("𝄞").repeated(20) + QStringLiteral("\r\n");
+    ASSERT_EQ(line.size(), 47);
+    QString text = line.repeated(150000);
+    text += QStringLiteral("体育时报\t专家\r\n\r\n末行");
     cDocument plain, kept;
     plain.setSource(text);
     kept.setSource(text);
@@ -89,9 +88,13 @@ TEST(WebDocument, LargeTextKeptABlockAtATimeReadsTheSame) {
     kept.KeepLinesOnly([&turns] { ++turns; });
     EXPECT_GE(turns, 2);
     ASSERT_EQ(kept.LineCount(), plain.LineCount());
-    for (int32_t i = 0; i < plain.LineCount(); i += 997) EXPECT_EQ(kept.LineItem(i), plain.LineItem(i)) << i;
+    int differences = 0;
+    for (int32_t i = 0; i < plain.LineCount() && differences < 5; ++i)
+        if (kept.LineItem(i) != plain.LineItem(i)) {
+            ADD_FAILURE() << "line " << i;
+            ++differences;
+        }
     EXPECT_EQ(kept.LineItem(plain.LineCount() - 1), QStringLiteral("末行"));
-    EXPECT_EQ(kept.LineItem(plain.LineCount() - 2), plain.LineItem(plain.LineCount() - 2));
 }
 
 TEST(WebDocument, EmptyTextHasNoListsAndNoRecognition) {
