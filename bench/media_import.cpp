@@ -7,16 +7,25 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <QAbstractEventDispatcher>
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 
 #include "BenchData.h"
 #include "BenchIssue.h"
+#include "mainwin/frmMain.h"
 #include "model/GlobalTables.h"
+#include "model/IssueTable.h"
+#include "platform/settings/AppPaths.h"
 #include "platform/text/TextFile.h"
 #include "support/RecordingMainServices.h"
+#include "support/ScriptedDialogService.h"
+#include "util/SystemHelpers.h"
 #include "workset/MediaListModel.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/WorksetCommands.h"
@@ -150,12 +159,98 @@ void BM_ImportMillionLines(benchmark::State& state) {
         state.counters["peak_per_media"] = double(statusKb("VmHWM:") - rssBefore) * 1024.0 / n;
         state.counters["first_progress_ms"] = double(s.firstProgress);
         state.counters["max_gap_ms"] = double(s.maxGap);
+        state.counters["rss_after_import_mb"] = double(statusKb("VmRSS:") - rssBefore) / 1024.0;
+        ws->MediaClearAll();
+        state.counters["rss_after_clear_mb"] = double(statusKb("VmRSS:") - rssBefore) / 1024.0;
         model.reset();
         ws.reset();
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_ImportMillionLines)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Reading and decoding the same file alone: the floor of the import.
+void BM_ReadDecodeMillionLines(benchmark::State& state) {
+    app();
+    const QString path = mediaFile();
+    for (auto _ : state) {
+        bool ok = false;
+        QString t = text::readText(path, &ok);
+        benchmark::DoNotOptimize(t.constData());
+    }
+}
+BENCHMARK(BM_ReadDecodeMillionLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The menu item `item` of the top-level menu `top` of the main window.
+QAction* mainMenuItem(frmMain& w, const QString& top, const QString& item) {
+    for (QAction* t : w.menuBar()->actions()) {
+        if (t->text() != top || !t->menu()) continue;
+        for (QAction* a : t->menu()->actions())
+            if (a->text().section(QLatin1Char('\t'), 0, 0) == item) return a;
+    }
+    return nullptr;
+}
+
+// The same file through the main window's import command (offscreen frmMain, the file picked
+// in a scripted open dialog). first_progress_ms: the first message-loop turn that shows the
+// run's progress (its busy pointer up); max_gap_ms: the longest stretch between turns (the
+// event dispatcher waking), the window's own throttle on turns included.
+void BM_ImportMillionLinesMainWindow(benchmark::State& state) {
+    app();
+    static QTemporaryDir home;
+    app::SetAppFolder(home.path() + QStringLiteral("/"));
+    app::SetStoreRoot(home.path() + QStringLiteral("/Media/"));
+    bench::SetUpBenchIssue().Results.assign(14, 0);
+    const QString path = mediaFile();
+    for (auto _ : state) {
+        state.PauseTiming();
+        malloc_trim(0);
+        ui::ScriptedDialogService dialogs;
+        auto w = std::make_unique<frmMain>();
+        w->Load(QString());
+        QCoreApplication::processEvents();
+        QAction* import = mainMenuItem(*w, QStringLiteral("文件(&F)"), QStringLiteral("导入(&I)..."));
+        if (!import) {
+            state.SkipWithError("no import command");
+            break;
+        }
+        dialogs.queueOpen(QStringList{path});
+        QElapsedTimer clock;
+        qint64 first = -1, last = 0, maxGap = 0;
+        auto turn = [&] {
+            const qint64 t = clock.elapsed();
+            maxGap = std::max(maxGap, t - last);
+            last = t;
+            if (first < 0 && QApplication::overrideCursor()) first = t;
+        };
+        const QMetaObject::Connection awake =
+            QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, turn);
+        MediaWorkingSet* ws = w->WorkingSet();
+        const long rssBefore = statusKb("VmRSS:");
+        resetPeak();
+        clock.start();
+        state.ResumeTiming();
+
+        import->trigger();
+
+        state.PauseTiming();
+        turn();
+        QObject::disconnect(awake);
+        const double n = std::max(1, ws->Count());
+        state.counters["media"] = ws->Count();
+        state.counters["first_progress_ms"] = double(first);
+        state.counters["max_gap_ms"] = double(maxGap);
+        state.counters["peak_per_media"] = double(statusKb("VmHWM:") - rssBefore) * 1024.0 / n;
+        state.counters["rss_after_import_mb"] = double(statusKb("VmRSS:") - rssBefore) / 1024.0;
+        ws->MediaClearAll();
+        state.counters["rss_after_clear_mb"] = double(statusKb("VmRSS:") - rssBefore) / 1024.0;
+        w->close();
+        w.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ImportMillionLinesMainWindow)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Header clicks on the million media imported above: name, author, bet count, combination.
 void BM_HeaderSortMillion(benchmark::State& state) {

@@ -12,6 +12,7 @@
 #include "model/StakeFiles.h"
 #include "model/cStakeLite.h"
 #include "model/cStakeSet.h"
+#include "stats/StakeTableScorer.h"
 
 namespace {
 
@@ -98,6 +99,26 @@ void BM_MatchAve(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchAve)->Unit(benchmark::kMillisecond);
 
+// The table scorer of the matching engines on the same bets, media and group: the per-bet
+// cost MatchAve is held to.
+void BM_ScorerMatchAveAllBets(benchmark::State& state) {
+    const model::cStakeSet& s = allBets();
+    const model::MaskItems media = sampleMedia();
+    model::MaskCountAverage group;
+    for (int i = 0; i < 50; ++i) {
+        model::MaskItems m = media;
+        m[i % 14] = 7;
+        group.addMedia(m);
+    }
+    stats::GroupAdmitCounts counts;
+    group.AdmitCounts(counts.Counts, counts.MediaCount);
+    const model::cStakeSet* one[] = {&s};
+    const stats::StakeTableScorer scorer{std::span<const model::cStakeSet* const>(one)};
+    for (auto _ : state) benchmark::DoNotOptimize(scorer.MatchAve(media, counts));
+    state.SetItemsProcessed(state.iterations() * s.TotalCount());
+}
+BENCHMARK(BM_ScorerMatchAveAllBets)->Unit(benchmark::kMillisecond);
+
 void BM_Stakes2Merge(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     model::cStakeLite lite;
@@ -123,5 +144,16 @@ void BM_LiteAddFile(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * model::kStakeCount);
 }
 BENCHMARK(BM_LiteAddFile)->Unit(benchmark::kMillisecond);
+
+// Writing the compact set of all bets back as a file.
+void BM_LiteWriteFile(benchmark::State& state) {
+    static model::cStakeLite lite;
+    if (lite.StakeCount() == 0) lite.AddFile(allBetsFile(), true);
+    QTemporaryDir dir;
+    const QString out = dir.path() + "/out.txt";
+    for (auto _ : state) benchmark::DoNotOptimize(lite.StakeSet2TextFile(out));
+    state.SetItemsProcessed(state.iterations() * lite.StakeCount());
+}
+BENCHMARK(BM_LiteWriteFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -20,13 +20,36 @@ IntBuildResult BuildIntMedia(const model::DrawTable& table, int32_t triples, int
     if (tries < 1) tries = 1;
     int32_t sinceYield = 0;
     model::IntMasks drawn{};
-    for (int32_t t = 0; t < tries; ++t) {
+    TryMemo& memo = run.keys.memo();
+    BindTryInputs(memo, table, triples, doubles, games, fixedMatches,
+                  filtering ? reinterpret_cast<uintptr_t>(run.filter) : 0, screening ? 1 : 0);
+    for (int32_t t = 0; t < tries;) {
+        const uint32_t start = rnd.seed();
+        TryMemo::Walk w;
+        if (memo.walk(start, tries - t, w)) {
+            // Tries already made in this run from here on: each gave a media the run holds.
+            KeyMasks(w.key, out);
+            rnd.setSeed(w.end);
+            run.draws += w.draws;
+            bool yielded = false;
+            for (int64_t d = sinceYield + w.draws; d >= 100; d -= 100) {
+                if (run.yield) run.yield();
+                yielded = true;
+            }
+            sinceYield = int32_t((sinceYield + w.draws) % 100);
+            // Esc during those tries ends the call as it would after a failed draw.
+            if (yielded && w.draws > w.tries && run.stopped()) return IntBuildResult::Stopped;
+            t += w.tries;
+            continue;
+        }
+        uint32_t draws = 0;
         for (;;) {
             const bool ok = fixedMatches.empty()
                                 ? model::GenIntMediaInto(table, triples, doubles, games, drawn, rnd)
                                 : model::GenIntMediaCInto(table, triples, doubles, fixedMatches, drawn, rnd);
             if (!ok) return IntBuildResult::NoDraw;
             ++run.draws;
+            ++draws;
             if (++sinceYield == 100) {
                 sinceYield = 0;
                 if (run.yield) run.yield();
@@ -37,7 +60,10 @@ IntBuildResult BuildIntMedia(const model::DrawTable& table, int32_t triples, int
             if (run.stopped()) return IntBuildResult::Stopped;
         }
         out = drawn;
-        if (run.keys.insert(MediaKey(drawn))) return IntBuildResult::New;
+        const uint64_t key = MediaKey(drawn);
+        memo.record({start, rnd.seed(), key, draws});
+        if (run.keys.insert(key)) return IntBuildResult::New;
+        ++t;
     }
     return IntBuildResult::Repeat;
 }

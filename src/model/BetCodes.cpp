@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/mem/HugePages.h"
 #include "platform/vb/VbError.h"
 
 namespace model {
@@ -283,6 +284,7 @@ QString Stakes2Text(std::span<const Stake> rows) {
     constexpr qsizetype kLine = kMatches + 2;
     QString s(static_cast<qsizetype>(rows.size()) * kLine, Qt::Uninitialized);
     char16_t* d = reinterpret_cast<char16_t*>(s.data());
+    mem::AdviseHugePages(d, static_cast<size_t>(s.size()) * sizeof(char16_t));
     for (const Stake& row : rows) {
         for (int i = 0; i < kMatches; ++i) d[i] = digitOrMark(row[i], u'*');
         d[kMatches] = u'\r';

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/mem/HugePages.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
@@ -44,8 +45,10 @@ LiteStake& cStakeLite::grow() {
     if (count_ > capacity_) {
         capacity_ =
             static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t(capacity_) + kGrowth, INT32_MAX));
-        if (recs_.capacity() < static_cast<size_t>(capacity_))
+        if (recs_.capacity() < static_cast<size_t>(capacity_)) {
             recs_.reserve(std::max(static_cast<size_t>(capacity_), recs_.capacity() * 2));
+            mem::AdviseHugePages(recs_.data(), recs_.capacity() * sizeof(LiteStake));
+        }
     }
     return recs_.emplace_back();
 }
@@ -89,6 +92,7 @@ std::int32_t cStakeLite::AddFile(const QString& szFileName, bool blnClear) {
     // Storage for every bet the file can hold, reserved once (the growth step still applies).
     const std::int64_t estimate = std::min<std::int64_t>(f.size() / (kMatches + 2) + 1, 2LL * kStakeCount);
     recs_.reserve(static_cast<size_t>(std::min<std::int64_t>(capacity_ + estimate + kGrowth, INT32_MAX)));
+    mem::AdviseHugePages(recs_.data(), recs_.capacity() * sizeof(LiteStake));
     std::int32_t added = 0;
     // Pieces between CR LFs, read in large blocks; a piece cut by the block end is carried
     // to the front of the buffer. The piece after the last CR LF is read as well.
@@ -145,17 +149,23 @@ std::vector<std::int32_t> cStakeLite::Stake(std::int32_t Index) const {
 
 bool cStakeLite::StakeSet2TextFile(const QString& szFileName) const {
     if (count_ == 0) return false;
-    QByteArray out;
-    out.resize(static_cast<qsizetype>(count_) * (kMatches + 2));
-    char* p = out.data();
-    for (std::int32_t i = 0; i < count_; ++i) {
-        const LiteStake& s = recs_[static_cast<size_t>(i)];
-        for (int m = 0; m < kMatches; ++m)
-            *p++ = s[m] <= 2 ? static_cast<char>('0' + OutcomeDigit[s[m]]) : '*';
-        *p++ = '\r';
-        *p++ = '\n';
+    // Lines go to the file a block at a time; the target is replaced when all are written.
+    text::AtomicFileWriter out(text::normalizeSeparators(szFileName));
+    constexpr std::int32_t kBlockLines = 4096;
+    char block[kBlockLines * (kMatches + 2)];
+    for (std::int32_t first = 0; first < count_ && out.ok(); first += kBlockLines) {
+        const std::int32_t last = std::min(count_, first + kBlockLines);
+        char* p = block;
+        for (std::int32_t i = first; i < last; ++i) {
+            const LiteStake& s = recs_[static_cast<size_t>(i)];
+            for (int m = 0; m < kMatches; ++m)
+                *p++ = s[m] <= 2 ? static_cast<char>('0' + OutcomeDigit[s[m]]) : '*';
+            *p++ = '\r';
+            *p++ = '\n';
+        }
+        out.append(QByteArrayView(block, p - block));
     }
-    return text::writeBytesAtomic(text::normalizeSeparators(szFileName), out);
+    return out.commit();
 }
 
 void cStakeLite::Remove(std::int32_t Index) {

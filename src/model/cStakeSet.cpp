@@ -1,9 +1,11 @@
 #include "model/cStakeSet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "model/IssueTable.h"
+#include "model/PackedByteTables.h"
 #include "platform/vb/VbError.h"
 #include "util/FileNames.h"
 
@@ -262,17 +264,7 @@ cStakeSet::HitTables cStakeSet::hitTables(std::span<const std::uint8_t> masks) {
     for (int m = 0; m < kMatches; ++m)
         if (masks[m] > 7) vb::raise(9);
     HitTables t{};
-    for (int b = 0; b < 4; ++b) {
-        const int fields = b < 3 ? 4 : 2;
-        for (int v = 0; v < 256; ++v) {
-            int h = 0;
-            for (int k = 0; k < fields; ++k) {
-                const int o = (v >> (6 - 2 * k)) & 3;
-                h += MaskBitsD[o][masks[b * 4 + k]];
-            }
-            t[b][v] = static_cast<std::uint8_t>(h);
-        }
-    }
+    FillByteTables(t, [&](int o, int m) { return static_cast<std::uint8_t>(MaskBitsD[o][masks[m]]); });
     return t;
 }
 
@@ -322,6 +314,13 @@ void cStakeSet::MatchAve(std::span<const std::uint8_t> Items, const StakeGroupAv
                          std::int32_t& lMin, std::int32_t& lMax, float& sngMin1, float& sngMax1,
                          float& sngMin2, float& sngMax2, HitAverageTable& table) const {
     const HitTables t = hitTables(Items);
+    std::array<std::array<int32_t, kMatches>, 3> counts{};
+    int32_t media = 0;
+    // A count sum x 16 + hits must fit 32 bits: up to 19 million media.
+    if (objGroup.AdmitCounts(counts, media) && media >= 0 && media <= 19'000'000) {
+        matchAveCounted(t, Items, counts, media, lMin, lMax, sngMin1, sngMax1, sngMin2, sngMax2, table);
+        return;
+    }
     lMin = 14;
     lMax = 0;
     for (std::int32_t i = 0; i < total_; ++i) {
@@ -349,6 +348,95 @@ void cStakeSet::MatchAve(std::span<const std::uint8_t> Items, const StakeGroupAv
         float& low = table[0][static_cast<size_t>(h)];
         if (low == 0 || a < low) low = a;
         float& high = table[1][static_cast<size_t>(h)];
+        if (a > high) high = a;
+    }
+}
+
+void cStakeSet::matchAveCounted(const HitTables& hitT, std::span<const std::uint8_t> Items,
+                                const std::array<std::array<int32_t, kMatches>, 3>& counts, int32_t media,
+                                std::int32_t& lMin, std::int32_t& lMax, float& sngMin1, float& sngMax1,
+                                float& sngMin2, float& sngMax2, HitAverageTable& table) const {
+    (void)hitT;  // the masks were checked when it was built
+    // One lookup per record byte gives count sum x 16 + hits.
+    ByteTables<uint32_t> t;
+    FillByteTables(t, [&](int o, int m) {
+        return static_cast<uint32_t>(counts[size_t(o)][size_t(m)]) * 16u + ((Items[size_t(m)] >> o) & 1u);
+    });
+    auto average = [media](uint32_t sum) {
+        return media == 0 ? 0.0f : static_cast<float>(static_cast<double>(sum) / media);
+    };
+    // Per hit count: the least and greatest count sum x 16 + hits (least > greatest: no bet).
+    std::array<uint32_t, 15> lo;
+    std::array<uint32_t, 15> hi{};
+    lo.fill(std::numeric_limits<uint32_t>::max());
+    const PackedStake* p = recs_.data();
+    for (std::int32_t i = 0; i < total_; ++i) {
+        const uint32_t v = LookupBytes(t, p[i]);
+        const size_t h = v & 15u;
+        lo[h] = std::min(lo[h], v);
+        hi[h] = std::max(hi[h], v);
+    }
+    // The low row keeps a running least in which an average of 0 reads as "none yet": after
+    // the last bet of average 0 the least of the bets that follow it (0 when none follows).
+    // Only counts whose least sum is 0 need that walk.
+    std::array<uint32_t, 15> afterZero{};
+    std::array<bool, 15> zeroSeen{};
+    bool anyZero = false;
+    for (int h = 0; h <= 14; ++h)
+        if (lo[size_t(h)] <= hi[size_t(h)] && (lo[size_t(h)] >> 4) == 0) anyZero = true;
+    if (anyZero) {
+        for (std::int32_t i = 0; i < total_; ++i) {
+            const uint32_t v = LookupBytes(t, p[i]);
+            const size_t h = v & 15u;
+            if ((lo[h] >> 4) != 0) continue;
+            const uint32_t s = v >> 4;
+            if (s == 0) {
+                zeroSeen[h] = true;
+                afterZero[h] = 0;
+            } else if (afterZero[h] == 0 || s < afterZero[h]) {
+                afterZero[h] = s;
+            }
+        }
+    }
+    lMin = 14;
+    lMax = 0;
+    bool any = false;
+    for (int h = 0; h <= 14; ++h) {
+        if (lo[size_t(h)] > hi[size_t(h)]) continue;
+        if (!any) lMin = h;
+        lMax = h;
+        any = true;
+    }
+    if (!any) return;
+    const float minLeast = average(lo[size_t(lMin)] >> 4), maxLeast = average(hi[size_t(lMin)] >> 4);
+    const float minMost = average(lo[size_t(lMax)] >> 4), maxMost = average(hi[size_t(lMax)] >> 4);
+    // A least count below 14 (a greatest above 0) restarted its pair from 14 and 0; averages
+    // never pass 14, so the pair is the bets' own range. Otherwise the caller's values join.
+    if (lMin < 14) {
+        sngMin1 = minLeast;
+        sngMax1 = maxLeast;
+    } else {
+        if (minLeast < sngMin1) sngMin1 = minLeast;
+        if (maxLeast > sngMax1) sngMax1 = maxLeast;
+    }
+    if (lMax > 0) {
+        sngMin2 = minMost;
+        sngMax2 = maxMost;
+    } else {
+        if (minMost < sngMin2) sngMin2 = minMost;
+        if (maxMost > sngMax2) sngMax2 = maxMost;
+    }
+    for (int h = 0; h <= 14; ++h) {
+        if (lo[size_t(h)] > hi[size_t(h)]) continue;
+        float& low = table[0][size_t(h)];
+        if (zeroSeen[size_t(h)]) {
+            low = average(afterZero[size_t(h)]);
+        } else {
+            const float a = average(lo[size_t(h)] >> 4);
+            if (low == 0 || a < low) low = a;
+        }
+        float& high = table[1][size_t(h)];
+        const float a = average(hi[size_t(h)] >> 4);
         if (a > high) high = a;
     }
 }

@@ -28,6 +28,12 @@ class StakeGroupAverage {
 public:
     virtual ~StakeGroupAverage() = default;
     virtual float Ave(const Stake& lStake) const = 0;
+    // The integer counts behind Ave when the group keeps them: counts(outcome, match) media
+    // admit that outcome at that match, and Ave is the sum of a bet's counts over its set
+    // matches divided by `media` (0 when media is 0). False when Ave is computed otherwise.
+    virtual bool AdmitCounts(std::array<std::array<int32_t, kMatches>, 3>& counts, int32_t& media) const {
+        return false;
+    }
 };
 
 // A group average kept as per-match result counts: counts(outcome, match) media admit that
@@ -40,6 +46,11 @@ public:
     void addMedia(const MaskItems& masks);
     int32_t MediaCount() const { return media_; }
     float Ave(const Stake& lStake) const override;
+    bool AdmitCounts(std::array<std::array<int32_t, kMatches>, 3>& counts, int32_t& media) const override {
+        counts = counts_;
+        media = media_;
+        return true;
+    }
 
 private:
     std::array<std::array<int32_t, kMatches>, 3> counts_{};
@@ -143,6 +154,11 @@ private:
     static int hitsOf(const HitTables& t, const PackedStake& p) {
         return t[0][p[0]] + t[1][p[1]] + t[2][p[2]] + t[3][p[3]];
     }
+    // MatchAve on a group's integer counts: hits and count sums from one set of byte tables.
+    void matchAveCounted(const HitTables& hitT, std::span<const std::uint8_t> Items,
+                         const std::array<std::array<int32_t, kMatches>, 3>& counts, int32_t media,
+                         std::int32_t& lMin, std::int32_t& lMax, float& sngMin1, float& sngMax1,
+                         float& sngMin2, float& sngMax2, HitAverageTable& table) const;
 
     std::vector<PackedStake> recs_;  // size() is the capacity
     std::int32_t total_ = 0;

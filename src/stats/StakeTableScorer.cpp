@@ -8,15 +8,12 @@
 #include <thread>
 
 #include "groups/cMediaGroup.h"
+#include "model/PackedByteTables.h"
 #include "platform/vb/VbError.h"
 
 namespace stats {
 
 namespace StakeTableScorer_detail {
-
-// Byte b of a key holds the outcomes of matches 4b .. 4b+3 (two bits each, the first match
-// in the top bits; byte 3 holds two matches and four bits that are no outcome).
-constexpr int kFieldsOfByte[4] = {4, 4, 4, 2};
 
 bool masksValid(std::span<const uint8_t> masks) {
     if (masks.size() < static_cast<size_t>(model::kMatches)) return false;
@@ -27,25 +24,6 @@ bool masksValid(std::span<const uint8_t> masks) {
 
 void checkMasks(std::span<const uint8_t> masks) {
     if (!masksValid(masks)) vb::raise(9);
-}
-
-// Per byte value: the sum over its fields of f(outcome, match); open outcomes (3) give 0.
-template <typename T, typename F>
-void fillByteTables(std::array<std::array<T, 256>, 4>& t, F f) {
-    for (int b = 0; b < 4; ++b)
-        for (int v = 0; v < 256; ++v) {
-            T sum = 0;
-            for (int k = 0; k < kFieldsOfByte[b]; ++k) {
-                const int o = (v >> (6 - 2 * k)) & 3;
-                if (o < 3) sum += f(o, b * 4 + k);
-            }
-            t[size_t(b)][size_t(v)] = sum;
-        }
-}
-
-template <typename T>
-inline T lookup(const std::array<std::array<T, 256>, 4>& t, uint32_t key) {
-    return t[0][key >> 24] + t[1][(key >> 16) & 255] + t[2][(key >> 8) & 255] + t[3][key & 255];
 }
 
 inline float averageOf(uint64_t sum, int32_t media) {
@@ -70,7 +48,7 @@ template <typename T>
 void scoreAverages(const std::vector<std::vector<uint32_t>>& tables, std::span<const uint8_t> masks,
                    const GroupAdmitCounts& group, AverageScore& out) {
     std::array<std::array<T, 256>, 4> t;
-    fillByteTables(t, [&](int o, int m) {
+    model::FillByteTables(t, [&](int o, int m) {
         const T hit = (masks[size_t(m)] >> o) & 1;
         return static_cast<T>(static_cast<T>(group.Counts[size_t(o)][size_t(m)]) * 16 + hit);
     });
@@ -83,7 +61,7 @@ void scoreAverages(const std::vector<std::vector<uint32_t>>& tables, std::span<c
     for (size_t ti = 0; ti < tables.size(); ++ti) {
         HitBuckets<T> bk;
         for (const uint32_t key : tables[ti]) {
-            const T v = lookup(t, key);
+            const T v = model::LookupKey(t, key);
             const size_t h = static_cast<size_t>(v & 15);
             bk.lo[h] = std::min(bk.lo[h], v);
             bk.hi[h] = std::max(bk.hi[h], v);
@@ -150,14 +128,14 @@ int32_t StakeTableScorer::MatchRange(int32_t table, std::span<const uint8_t> mas
     using namespace StakeTableScorer_detail;
     checkMasks(masks);
     std::array<std::array<uint8_t, 256>, 4> t;
-    fillByteTables(t, [&](int o, int m) { return static_cast<uint8_t>((masks[size_t(m)] >> o) & 1); });
+    model::FillByteTables(t, [&](int o, int m) { return static_cast<uint8_t>((masks[size_t(m)] >> o) & 1); });
     const std::vector<uint32_t>& keys = tables_.at(size_t(table));
     int lo = 14, hi = 0;
     constexpr size_t kBlock = 256;
     for (size_t start = 0; start < keys.size(); start += kBlock) {
         const size_t end = std::min(keys.size(), start + kBlock);
         for (size_t i = start; i < end; ++i) {
-            const int h = lookup(t, keys[i]);
+            const int h = model::LookupKey(t, keys[i]);
             lo = std::min(lo, h);
             hi = std::max(hi, h);
         }

@@ -86,24 +86,30 @@ void cDocument::setSource(const QString& DocStr) {
     dropLists();
 }
 
-void cDocument::setFilename(const QString& FileNameStr) {
-    if (FileNameStr.isEmpty() || !text::fileExistsCi(FileNameStr)) return;
-    filename_ = FileNameStr;
-    // The name as it exists on disk, whatever the case it was given in.
+QString cDocument::FileOnDisk(const QString& FileNameStr) {
     const QString path = text::normalizeSeparators(FileNameStr);
     const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
-    const QString onDisk =
-        cut < 0 ? text::resolveCi(QString(), path) : text::resolveCi(path.left(cut + 1), path.mid(cut + 1));
+    return cut < 0 ? text::resolveCi(QString(), path)
+                   : text::resolveCi(path.left(cut + 1), path.mid(cut + 1));
+}
+
+void cDocument::setFilename(const QString& FileNameStr) {
+    if (FileNameStr.isEmpty() || !text::fileExistsCi(FileNameStr)) return;
     bool ok = false;
-    QString t = text::readText(onDisk, &ok);
+    QString t = text::readText(FileOnDisk(FileNameStr), &ok);
     if (!ok) t.clear();
+    setFileText(FileNameStr, std::move(t));
+}
+
+void cDocument::setFileText(const QString& FileNameStr, QString t) {
+    filename_ = FileNameStr;
     if (t.size() > kDocumentSuperMediaMarker.size() && t.startsWith(kDocumentSuperMediaMarker)) {
         t = t.mid(kDocumentSuperMediaMarker.size());
         t.replace(QLatin1Char(';'), text::kCrLf);
     }
     // Files written on this platform may end their lines with LF alone; the lines are read at
     // CR LF, so every line end is made one.
-    source_ = normaliseDocumentLineEnds(t);
+    source_ = normaliseDocumentLineEnds(std::move(t));
     dropLists();
 }
 
@@ -219,22 +225,43 @@ QString cDocument::LineItem(int32_t Index) {
     return source_.mid(from, to - from);
 }
 
-void cDocument::KeepLinesOnly() {
+void cDocument::KeepLinesOnly(const std::function<void()>& between) {
     recognise();
     if (keptLinesOnly_ || LineCount() == 0) return;
     const int32_t lines = lineCount_;
-    linesOnly_ = source_.toUtf8();
-    source_ = QString();
     // The same pieces, counted in bytes: every line end is CR LF, so each LF starts a line.
+    // The text goes over in blocks that end after a line feed (never inside a character).
+    constexpr qsizetype kBlock = qsizetype(2) << 20;
+    const QStringView v(source_);
+    // The UTF-8 size, so the bytes are stored without a reallocation.
+    qsizetype bytes = 0;
+    for (const QChar c : v) {
+        const char16_t u = c.unicode();
+        bytes += u < 0x80 ? 1 : u < 0x800 ? 2 : (u >= 0xD800 && u <= 0xDFFF) ? 2 : 3;
+    }
+    linesOnly_.clear();
+    linesOnly_.reserve(bytes);
     lineStarts_.clear();
     lineStarts_.reserve(size_t(lines));
     lineStarts_.push_back(0);
-    for (qsizetype from = 0;;) {
-        const qsizetype lf = linesOnly_.indexOf('\n', from);
-        if (lf < 0) break;
-        from = lf + 1;
-        lineStarts_.push_back(from);
+    for (qsizetype from = 0; from < v.size();) {
+        qsizetype to = std::min(v.size(), from + kBlock);
+        if (to < v.size()) {
+            const qsizetype lf = v.indexOf(u'\n', to);
+            to = lf < 0 ? v.size() : lf + 1;
+        }
+        const qsizetype base = linesOnly_.size();
+        linesOnly_.append(v.sliced(from, to - from).toUtf8());
+        for (qsizetype at = base;;) {
+            const qsizetype lf = linesOnly_.indexOf('\n', at);
+            if (lf < 0) break;
+            at = lf + 1;
+            lineStarts_.push_back(at);
+        }
+        from = to;
+        if (between && from < v.size()) between();
     }
+    source_ = QString();
     keptLinesOnly_ = true;
 }
 

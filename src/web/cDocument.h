@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,11 @@ public:
     // text that begins with "{超级媒体过滤}" becomes the rest with every ";" a line end.
     const QString& Filename() const { return filename_; }
     void setFilename(const QString& FileNameStr);
+    // The same with the file already read by the caller (its text as text::readText gives it,
+    // empty when it could not be read); the name is only kept.
+    void setFileText(const QString& FileNameStr, QString fileText);
+    // The file a name stands for as it exists on disk, whatever the case it was given in.
+    static QString FileOnDisk(const QString& FileNameStr);
 
     // -1 empty text, 0 plain text, 1 HTML-like text (recognised against the tasks).
     int32_t FileType();
@@ -62,7 +68,8 @@ public:
     // For a plain text about to be read line by line (a media import): keeps only its lines,
     // stored as UTF-8 in about half the room. Afterwards LineCount and LineItem answer as
     // before, the recognition keeps its answer, and everything else sees an empty text.
-    void KeepLinesOnly();
+    // A large text is stored a block of lines at a time, with `between` called after each.
+    void KeepLinesOnly(const std::function<void()>& between = {});
     int32_t HrefCount();
     std::shared_ptr<cHtmlRef> HrefItem(int32_t Index);
     int32_t RowsCount();

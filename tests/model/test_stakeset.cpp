@@ -234,6 +234,119 @@ TEST(StakeSet, MatchAveAgainstGroupAverages) {
     EXPECT_EQ(table[0][13], 0);
 }
 
+// The same group seen only through Ave: MatchAve then scores bet by bet as it always did,
+// the reference for the table-driven path on integer counts.
+class AveOnly : public StakeGroupAverage {
+public:
+    explicit AveOnly(const MaskCountAverage& g) : g_(g) {}
+    float Ave(const Stake& lStake) const override { return g_.Ave(lStake); }
+
+private:
+    const MaskCountAverage& g_;
+};
+
+struct MatchAveOutputs {
+    int32_t lMin = -1, lMax = -1;
+    float min1 = 0, max1 = 0, min2 = 0, max2 = 0;
+    HitAverageTable table{};
+};
+
+MatchAveOutputs runMatchAve(const cStakeSet& s, const MaskItems& masks, const StakeGroupAverage& g,
+                            const MatchAveOutputs& start) {
+    MatchAveOutputs o = start;
+    s.MatchAve(masks, g, o.lMin, o.lMax, o.min1, o.max1, o.min2, o.max2, o.table);
+    return o;
+}
+
+void expectSameOutputs(const MatchAveOutputs& a, const MatchAveOutputs& b, const std::string& what) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(a.lMin, b.lMin);
+    EXPECT_EQ(a.lMax, b.lMax);
+    EXPECT_EQ(a.min1, b.min1);
+    EXPECT_EQ(a.max1, b.max1);
+    EXPECT_EQ(a.min2, b.min2);
+    EXPECT_EQ(a.max2, b.max2);
+    for (int r = 0; r < 2; ++r)
+        for (int h = 0; h <= 14; ++h) EXPECT_EQ(a.table[r][h], b.table[r][h]) << "row " << r << " hits " << h;
+}
+
+TEST(StakeSet, MatchAveOnCountsEqualsBetByBetScoring) {
+    uint32_t seed = 20261218;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    auto randomMasks = [&](uint32_t lowest) {
+        MaskItems m{};
+        for (auto& x : m) x = uint8_t(lowest + next(8 - lowest));
+        return m;
+    };
+    auto randomSet = [&](int n, bool open) {
+        cStakeSet s;
+        for (int i = 0; i < n; ++i) {
+            Stake b{};
+            for (auto& x : b) x = int32_t(next(open ? 4 : 3));
+            s.AddStake(b);
+        }
+        return s;
+    };
+    MaskCountAverage wide;  // thirty random media
+    for (int i = 0; i < 30; ++i) wide.addMedia(randomMasks(1));
+    MaskCountAverage onlyThree;  // admits "3" alone: a bet without a "3" averages 0
+    onlyThree.addMedia(allMasks(1));
+    onlyThree.addMedia(allMasks(1));
+    const MaskCountAverage empty;
+
+    // Bets whose sums on onlyThree are 0 between and after others, at every hit count.
+    cStakeSet zeros;
+    for (const char* b : {"11111111111111", "31111111111111", "00000000000000", "33111111111111",
+                          "10101010101010", "33333333333333", "11111111111111", "31111111111111"})
+        zeros.AddStake(stakeOf(b));
+    cStakeSet allFourteen;
+    allFourteen.AddStake(stakeOf("33333333333333"));
+    allFourteen.AddStake(stakeOf("11111111111111"));
+
+    MatchAveOutputs fresh;
+    fresh.min1 = 14, fresh.max1 = 0, fresh.min2 = 14, fresh.max2 = 0;
+    MatchAveOutputs prefilled;
+    prefilled.min1 = 3, prefilled.max1 = 4, prefilled.min2 = 99, prefilled.max2 = -99;
+    for (int h = 0; h <= 14; ++h) {
+        prefilled.table[0][h] = h % 3 == 0 ? 0.0f : 0.25f * float(h);
+        prefilled.table[1][h] = h % 2 ? 0.5f * float(h) : 0.0f;
+    }
+
+    const cStakeSet big = randomSet(6000, true), closed = randomSet(3000, false), none;
+    const MaskItems hitNothing = allMasks(0);
+    struct Case {
+        const char* what;
+        const cStakeSet& set;
+        MaskItems masks;
+        const MaskCountAverage& group;
+    };
+    const Case cases[] = {
+        {"random bets with open matches", big, randomMasks(0), wide},
+        {"random closed bets", closed, randomMasks(1), wide},
+        {"averages of 0 among the bets", zeros, randomMasks(0), onlyThree},
+        {"averages of 0, every bet 14 hits", zeros, allMasks(7), onlyThree},
+        {"every bet 14 hits", allFourteen, allMasks(7), wide},
+        {"every bet 0 hits", closed, hitNothing, wide},
+        {"a group without media", closed, randomMasks(0), empty},
+        {"no bets", none, randomMasks(0), wide},
+    };
+    for (const Case& c : cases)
+        for (const MatchAveOutputs* start : {&fresh, &prefilled}) {
+            const AveOnly reference(c.group);
+            const MatchAveOutputs want = runMatchAve(c.set, c.masks, reference, *start);
+            const MatchAveOutputs got = runMatchAve(c.set, c.masks, c.group, *start);
+            expectSameOutputs(got, want, std::string(c.what) + (start == &fresh ? "" : ", prefilled"));
+            // A second media on the filled outputs, as a caller walking media does.
+            const MaskItems second = randomMasks(0);
+            expectSameOutputs(runMatchAve(c.set, second, c.group, got),
+                              runMatchAve(c.set, second, reference, want),
+                              std::string(c.what) + ", second media");
+        }
+}
+
 TEST(StakeSet, DegreeAndExpectationUnderTheCurrentIssue) {
     SetIssueList({2009069});
     IssueRecord& rec = IssueTable()[0];

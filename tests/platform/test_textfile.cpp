@@ -9,6 +9,7 @@
 
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
+#include "platform/text/TextPieces.h"
 #include "support/WriteFaults.h"
 
 namespace test_textfile {
@@ -230,6 +231,51 @@ TEST(TextFile, AtomicFileInPiecesReplacesOnlyWhenCommitted) {
 TEST(TextFile, MissingFileReadsEmptyWithStatus) {
     bool ok = true;
     EXPECT_TRUE(text::readLines(QStringLiteral("/nonexistent/x.txt"), &ok).isEmpty());
+    EXPECT_FALSE(ok);
+}
+
+TEST(TextFile, ReadInPiecesGivesTheWholeReadsText) {
+    QTemporaryDir dir;
+    const QByteArray gbkLines =
+        text::toGbk(QStringLiteral("东陆晨报\t老周\t3-31-310\r\n星湖体育|阿湖|3-1-0\r\n"));
+    const QByteArray utf8Lines = QStringLiteral("东陆晨报\t老周\t3-31-310\n星湖\n").toUtf8();
+    QByteArray late = QByteArray(300, 'a') + "\n";  // ASCII, then one Chinese UTF-8 line far on
+    late = late.repeated(20) + QStringLiteral("晨报\n").toUtf8();
+    QByteArray badLate = utf8Lines.repeated(30) + "\xE6\x9D\n" + utf8Lines;     // cut UTF-8: GBK
+    const QByteArray gbkCutLead = gbkLines.repeated(10) + "\xB6\n" + gbkLines;  // a lead byte before LF
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray()},
+        {"GBK CRLF", gbkLines.repeated(40)},
+        {"GBK without a final line end", gbkLines.repeated(40) + "3-1"},
+        {"UTF-8", utf8Lines.repeated(40)},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + utf8Lines.repeated(40)},
+        {"the only wide character in the last piece", late},
+        {"broken UTF-8 in a later piece", badLate},
+        {"GBK lead byte before a line feed", gbkCutLead},
+        {"one long line", QByteArray(5000, 'x')},
+    };
+    const QString path = dir.filePath(QStringLiteral("m.txt"));
+    for (const Case& c : cases)
+        for (const qsizetype block : {qsizetype(7), qsizetype(64), qsizetype(1) << 20}) {
+            SCOPED_TRACE(std::string(c.what) + " block " + std::to_string(block));
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.bytes);
+            f.close();
+            int turns = 0;
+            bool ok = false;
+            const QString got = text::readTextInPieces(
+                path, &ok, [&turns] { ++turns; }, block);
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(got, text::readText(path));
+            if (c.bytes.size() > 4 * block) EXPECT_GT(turns, 4);
+        }
+    bool ok = true;
+    EXPECT_TRUE(text::readTextInPieces(dir.filePath(QStringLiteral("none.txt")), &ok, {}).isEmpty());
     EXPECT_FALSE(ok);
 }
 

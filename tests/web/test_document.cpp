@@ -73,6 +73,30 @@ TEST(WebDocument, LinesSplitAtNormalisedLineEnds) {
     }
 }
 
+TEST(WebDocument, LargeTextKeptABlockAtATimeReadsTheSame) {
+    // About 7 million UTF-16 units in lines of 47: five letters, twenty characters outside
+    // the basic plane (two units each) and CR LF, so that places a few million units apart
+    // fall inside such characters. Then Chinese, an empty line and a last line without an end.
+    const QString line = QStringLiteral("abcde") + QStringLiteral("𝄞").repeated(20) + QStringLiteral("\r\n");
+    ASSERT_EQ(line.size(), 47);
+    QString text = line.repeated(150000);
+    text += QStringLiteral("体育时报\t专家\r\n\r\n末行");
+    cDocument plain, kept;
+    plain.setSource(text);
+    kept.setSource(text);
+    int turns = 0;
+    kept.KeepLinesOnly([&turns] { ++turns; });
+    EXPECT_GE(turns, 2);
+    ASSERT_EQ(kept.LineCount(), plain.LineCount());
+    int differences = 0;
+    for (int32_t i = 0; i < plain.LineCount() && differences < 5; ++i)
+        if (kept.LineItem(i) != plain.LineItem(i)) {
+            ADD_FAILURE() << "line " << i;
+            ++differences;
+        }
+    EXPECT_EQ(kept.LineItem(plain.LineCount() - 1), QStringLiteral("末行"));
+}
+
 TEST(WebDocument, EmptyTextHasNoListsAndNoRecognition) {
     TaskTableScope tasks({task(100, "综合", "")});
     cDocument d;

@@ -367,6 +367,36 @@ TEST_F(ImportCommandsTest, SavedPagesReadByTheTaskThatRecognisesThem) {
     model::TaskDefs = saved;
 }
 
+TEST_F(ImportCommandsTest, ProgressShowsBeforeALargeFileIsReadAndTheReadGivesTurns) {
+    // About 10 MB of media lines: more than two blocks of the reader.
+    QString lines;
+    const QString name = QStringLiteral("体育时报").repeated(10);
+    for (int i = 0; i < 100000; ++i)
+        lines += name + QStringLiteral("\t专家%1\t3-3-3-3-3-3-3-3-3-3-3-3-3-31\r\n").arg(i % 97);
+    const QString path = root().path() + "/large.txt";
+    ASSERT_TRUE(text::writeTextAtomic(path, lines));
+    int turns = 0;
+    ws.Yield = [&turns] { ++turns; };
+    int turnsAtPage = -1;
+    QStringList callsAtPage;
+    qsizetype pageSize = -1;
+    hooks.copyGamePageTable = [&](const QString& page) {
+        turnsAtPage = turns;
+        callsAtPage = rec.calls;
+        pageSize = page.size();
+        return 0;
+    };
+    const ImportResult r = ImportFilesToWorkingSet({path}, context, hooks);
+    EXPECT_EQ(r.Media, 100000);
+    // The page check looks at the text of the one read, after progress started and after the
+    // message loop had turns while the file came in.
+    EXPECT_EQ(pageSize, lines.size());
+    ASSERT_FALSE(callsAtPage.isEmpty());
+    EXPECT_EQ(callsAtPage.first(), QStringLiteral("StartProgress:1:1:预处理"));
+    EXPECT_GE(turnsAtPage, 4);
+    ws.Yield = nullptr;
+}
+
 TEST_F(ImportCommandsTest, OddsFileOfFiveRowsKeptOrSaved) {
     model::IssueRecord& rec14 = current();
     dialogs.queueOpen(QStringList{fx("odds5.txt")});

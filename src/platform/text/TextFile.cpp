@@ -11,8 +11,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
 
+#include "platform/mem/HugePages.h"
+#include "platform/text/TextPieces.h"
 #include "platform/text/WriteFaults.h"
 
 namespace text {
@@ -171,10 +174,9 @@ QString fromGbk(const QByteArray& bytes) {
     return out;
 }
 
-bool isUtf8Text(const char* data, qsizetype size) {
+bool scanUtf8(const char* data, qsizetype size, bool& wide) {
     const auto* p = reinterpret_cast<const unsigned char*>(data);
     const unsigned char* end = p + size;
-    bool wide = false;
     while (p < end) {
         // Runs of ASCII eight bytes at a time.
         while (end - p >= 8) {
@@ -216,7 +218,12 @@ bool isUtf8Text(const char* data, qsizetype size) {
         if (n >= 2) wide = true;
         p += n + 1;
     }
-    return wide;
+    return true;
+}
+
+bool isUtf8Text(const char* data, qsizetype size) {
+    bool wide = false;
+    return scanUtf8(data, size, wide) && wide;
 }
 
 QString decodeFileBytes(const QByteArray& bytes) {
@@ -274,6 +281,74 @@ QString readText(const QString& path, bool* ok) {
     QByteArray b = readBytes(path, &good);
     if (ok) *ok = good;
     return good ? decodeFileBytes(b) : QString();
+}
+
+QString readTextInPieces(const QString& path, bool* ok, const std::function<void()>& between,
+                         qsizetype block) {
+    if (ok) *ok = false;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QString();
+    block = std::max<qsizetype>(block, 1);
+    auto pause = [&between] {
+        if (between) between();
+    };
+    // The bytes, a block at a time.
+    QByteArray bytes;
+    const qint64 size = f.size();
+    if (size > 0) {
+        bytes.reserve(qsizetype(size));
+        mem::AdviseHugePages(bytes.data(), size_t(bytes.capacity()));
+    }
+    for (;;) {
+        const QByteArray got = f.read(block);
+        if (got.isEmpty()) {
+            if (f.error() != QFileDevice::NoError) return QString();
+            break;
+        }
+        bytes.append(got);
+        pause();
+    }
+    if (ok) *ok = true;
+    // Pieces of about a block, each ending after a line feed: no multi-byte character of
+    // either encoding holds that byte, so the pieces decode as the whole does.
+    const char* data = bytes.constData();
+    const qsizetype n = bytes.size();
+    std::vector<std::pair<qsizetype, qsizetype>> pieces;
+    qsizetype from = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const bool bom = from == 3;
+    while (from < n) {
+        qsizetype to = std::min(n, from + block);
+        if (to < n) {
+            const void* lf = std::memchr(data + to, '\n', size_t(n - to));
+            to = lf ? static_cast<const char*>(lf) - data + 1 : n;
+        }
+        pieces.emplace_back(from, to - from);
+        from = to;
+    }
+    bool utf8 = bom;
+    if (!bom) {
+        bool valid = true, wide = false;
+        for (const auto& [at, len] : pieces) {
+            if (!scanUtf8(data + at, len, wide)) {
+                valid = false;
+                break;
+            }
+            if (pieces.size() > 1) pause();
+        }
+        utf8 = valid && wide;
+    }
+    QString out;
+    out.reserve(n);
+    mem::AdviseHugePages(out.data(), size_t(out.capacity()) * sizeof(QChar));
+    for (const auto& [at, len] : pieces) {
+        if (utf8)
+            out.append(QString::fromUtf8(data + at, len));
+        else
+            out.append(fromGbk(QByteArray::fromRawData(data + at, len)));
+        if (pieces.size() > 1) pause();
+    }
+    out.squeeze();
+    return out;
 }
 
 QStringList readLines(const QString& path, bool* ok) {

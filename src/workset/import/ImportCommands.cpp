@@ -8,11 +8,14 @@
 #include "model/IssueArrays.h"
 #include "model/IssueTable.h"
 #include "platform/settings/Settings.h"
+#include "platform/text/TextFile.h"
+#include "platform/text/TextPieces.h"
 #include "platform/ui/DialogService.h"
 #include "platform/vb/VbNumeric.h"
 #include "uikit/MainServices.h"
 #include "uikit/cCommonDialog.h"
 #include "util/FolderWalk.h"
+#include "util/SystemHelpers.h"
 #include "util/TextHelpers.h"
 #include "web/VoteJson.h"
 #include "web/cDocument.h"
@@ -133,17 +136,15 @@ ImportResult ImportFilesToWorkingSet(const QStringList& files, const workset::Wo
     MainServices* s = servicesOf(c);
     // Nothing else changes the set while the import hands the message loop turns.
     ImportHold hold(*ws);
-    // (A file that is not text is no saved page either.)
-    if (files.size() == 1 && !IsBinaryFile(files.first())) {
-        const int32_t kind = h.copyGamePageTable ? h.copyGamePageTable(files.first())
-                                                 : webdoc::CopyGamePageTable(files.first());
-        if (kind > 0) panel(s, QStringLiteral("采集成功，数据已存放到系统剪贴板上。"));
-    }
 
-    // Every file is read and split before any media is parsed. A file that is not text is
-    // left out (its document stays empty) and named in the panel text at the end.
+    // Progress shows before anything is read. Every file is read (once) and split before any
+    // media is parsed; a large file is read and decoded a block at a time with message-loop
+    // turns between. A file that is not text is left out (its document stays empty) and named
+    // in the panel text at the end.
     if (s) s->StartProgress(int32_t(files.size()), true, QStringLiteral("预处理"));
     yieldTimes(ws, 1);
+    // A single picked text file may be a saved data page: it is looked at on the same read.
+    const bool lookForPage = files.size() == 1;
     std::vector<web::cDocument> docs(size_t(files.size()));
     QStringList refused;
     for (int i = 0; i < files.size(); ++i) {
@@ -160,14 +161,28 @@ ImportResult ImportFilesToWorkingSet(const QStringList& files, const workset::Wo
             if (s) s->SetProgress(i + 1);
             continue;
         }
-        d.setFilename(files[i]);
+        if (!files[i].isEmpty() && text::fileExistsCi(files[i])) {
+            bool ok = false;
+            QString t = text::readTextInPieces(web::cDocument::FileOnDisk(files[i]), &ok,
+                                               [ws] { yieldTimes(ws, 1); });
+            if (!ok) t.clear();
+            if (lookForPage && ok) {
+                const int32_t kind =
+                    h.copyGamePageTable ? h.copyGamePageTable(t) : webdoc::CopyGamePageText(t);
+                if (kind > 0) panel(s, QStringLiteral("采集成功，数据已存放到系统剪贴板上。"));
+                yieldTimes(ws, 1);
+            }
+            d.setFileText(files[i], std::move(t));
+            yieldTimes(ws, 1);
+        }
         const int32_t type = d.FileType();
+        yieldTimes(ws, 1);
         // An imported file reads by the download task that recognises it: the table rows of a
         // media page, or the fixed layouts of a plain-text media list.
         const int32_t task = type >= 0 ? d.MediaType() : 0;
         if (type == 1 || (type == 0 && task >= 600 && task <= 639)) d.setTaskCode(task);
         // A plain text is only read line by line from here on: it keeps its lines alone.
-        if (type == 0) d.KeepLinesOnly();
+        if (type == 0) d.KeepLinesOnly([ws] { yieldTimes(ws, 1); });
         if (type == 1) d.RowsCount();
         if (s) s->SetProgress(i + 1);
         yieldTimes(ws, 1);
@@ -177,6 +192,9 @@ ImportResult ImportFilesToWorkingSet(const QStringList& files, const workset::Wo
     r = webdoc::ImportDocumentMedia(docs, ws, s, model::CurrentIssue(), true);
     r.refused = refused;
     if (s) s->StopProgress();
+    // The texts of a large import are freed here: hand their memory back to the system.
+    std::vector<web::cDocument>().swap(docs);
+    util::ReleaseFreeMemory();
     return r;
 }
 

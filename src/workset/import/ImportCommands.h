@@ -39,9 +39,10 @@ struct ImportHooks {
     // Popularity data of a pasted text (a complete 3 x 14 table or the empty one); empty for
     // the pool operator's popularity reader.
     PopularityReader popularity;
-    // A single picked file that is a saved data page: its table goes onto the clipboard;
-    // the page kind (above 0 when recognised). Empty for the reader of saved game pages.
-    std::function<int32_t(const QString& path)> copyGamePageTable;
+    // A single picked file that is a saved data page (given its text): its table goes onto
+    // the clipboard; the page kind (above 0 when recognised). Empty for the reader of saved
+    // game pages.
+    std::function<int32_t(const QString& page)> copyGamePageTable;
     // The folder of the sheet files; empty for SheetFolder().
     QString sheetFolder;
 };
@@ -123,7 +124,7 @@ struct ImportOpArgs {
 };
 struct ImportOpResult {
     int32_t n = 0;
-    bool ok = true;  // false: nothing found (the dispatch's "not found" text)
+    bool ok = true;   // false: nothing found (the dispatch's "not found" text)
     QString message;  // a failure on the way, shown in place of the completion text
 };
 struct ImportOperation {

@@ -176,6 +176,10 @@ int32_t CopyGamePageTable(const QString& path) {
     bool ok = false;
     const QString page = text::readText(text::resolveCi(given.path(), given.fileName()), &ok);
     if (!ok) return 0;
+    return CopyGamePageText(page);
+}
+
+int32_t CopyGamePageText(const QString& page) {
     const web::GamePageText t = web::GamePageTableText(page);
     if (t.kind == 0) return 0;
     uikit::CopyTextToClipboard(t.text);

@@ -41,5 +41,7 @@ wsimport::ImportResult ImportDocumentMedia(std::vector<web::cDocument>& document
 // on the clipboard (stored in LastClipboardText first). Returns the kind (1..4), or 0 when the
 // file is missing, of no known kind or without a full table (the clipboard is left alone).
 int32_t CopyGamePageTable(const QString& path);
+// The same on a page already read.
+int32_t CopyGamePageText(const QString& page);
 
 }  // namespace webdoc

@@ -1,0 +1,55 @@
+#pragma once
+// The tries of a run's unique draws, remembered by the random state each began from.
+//
+// A try is a function of the random state it starts from (for one table, layout, filter and
+// screen): it leaves the same draw and the same end state every time. The program's random
+// source has 2^24 states, so a long run comes back to states it has started tries from; such
+// a try can only give a media the run already holds, and so can the tries that follow it.
+// The memo lets the draw step over them: from a remembered start it walks the remembered
+// tries (one after another in the order they were made, a lookup where the chain jumps) and
+// hands back the last one's media and end state, exactly what drawing them again would give.
+#include <cstdint>
+#include <vector>
+
+namespace generate {
+
+class TryMemo {
+public:
+    // One try: its start and end states, the key of the media it gave and the draws it made.
+    struct Step {
+        uint32_t start = 0;
+        uint32_t end = 0;
+        uint64_t key = 0;
+        uint32_t draws = 0;
+    };
+    // The walk over remembered tries: how many it covered, the last one's key and end state,
+    // and the draws they made.
+    struct Walk {
+        int32_t tries = 0;
+        uint64_t key = 0;
+        uint32_t end = 0;
+        int64_t draws = 0;
+    };
+
+    TryMemo() { clear(); }
+    void clear();
+    // The inputs that make a try what it is (table, layout, filter...) as a few numbers: when
+    // they differ from the last call's, everything remembered is forgotten.
+    void bind(const uint64_t* inputs, int count);
+    // Remembers a try (no more than kMaxSteps; later tries are simply not remembered).
+    void record(const Step& step);
+    // Walks up to `limit` remembered tries from `start`; false when no try began there.
+    bool walk(uint32_t start, int32_t limit, Walk& out) const;
+    size_t size() const { return steps_.size(); }
+
+    static constexpr size_t kMaxSteps = size_t(1) << 22;
+
+private:
+    int64_t find(uint32_t start) const;
+    std::vector<Step> steps_;
+    std::vector<uint32_t> slots_;  // index + 1 into steps_; 0 is a free slot
+    size_t mask_ = 0;
+    std::vector<uint64_t> inputs_;
+};
+
+}  // namespace generate
