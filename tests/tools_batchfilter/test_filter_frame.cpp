@@ -14,6 +14,7 @@
 #include "platform/settings/AppPaths.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TestSupport.h"
+#include "support/RenderChecks.h"
 #include "tools/batchfilter/FilterFrame.h"
 #include "tools/kit/RunScope.h"
 #include "tools/panel/FileListPanel.h"
@@ -339,6 +340,8 @@ TEST(FilterFrame, EveryWindowRenders) {
         w.adjustSize();
         const QImage img = w.grab().toImage();
         EXPECT_FALSE(img.isNull());
+        testing_support::expectShown(w, img, "txtOutput", QStringLiteral("/tmp/out"));
+        testing_support::expectShown(w, img, s.groupName.toLatin1().constData());
         if (!shots.isEmpty()) img.save(shots + "/" + s.window + ".png");
     }
 }

@@ -27,6 +27,7 @@
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
 #include "support/NamedChild.h"
+#include "support/RenderChecks.h"
 
 namespace test_frm_filter_bat {
 
@@ -330,6 +331,12 @@ TEST_F(FrmFilterBatTest, Renders) {
     w.adjustSize();
     const QImage img = w.grab().toImage();
     EXPECT_FALSE(img.isNull());
+    using testing_support::expectShown;
+    expectShown(w, img, "fraSort", QStringLiteral(" 媒体排序 "));
+    expectShown(w, img, "chkSort", QStringLiteral("排序，按："));
+    expectShown(w, img, "lblSort_0", QStringLiteral("条开始，连续选取"));
+    expectShown(w, img, "chkEntire", QStringLiteral("整体输出"));
+    expectShown(w, img, "chkOneByOne", QStringLiteral("逐条输出"));
     const QString shots = qEnvironmentVariable("QC_FRAME_SHOTS");
     if (!shots.isEmpty()) img.save(shots + "/frmFilterBat.png");
 }

@@ -28,6 +28,7 @@
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TestSupport.h"
+#include "support/RenderChecks.h"
 #include "tools/batchfilter/ConditionPanel.h"
 #include "tools/batchfilter/frmFilterCorvel.h"
 #include "tools/panel/FileListPanel.h"
@@ -358,6 +359,11 @@ TEST_F(FrmFilterCorvelTest, Renders) {
     w.adjustSize();
     const QImage img = w.grab().toImage();
     EXPECT_FALSE(img.isNull());
+    using testing_support::expectShown;
+    expectShown(w, img, "fraSort", QStringLiteral(" 媒体排序 "));
+    expectShown(w, img, "chkSort", QStringLiteral("升序排列，按："));
+    expectShown(w, img, "chkMerge", QStringLiteral("合并"));
+    expectShown(w, img, "chkSelFree", QStringLiteral("自由选取："));
     const QString shots = qEnvironmentVariable("QC_FRAME_SHOTS");
     if (!shots.isEmpty()) img.save(shots + "/frmFilterCorvel.png");
 }

@@ -23,6 +23,7 @@
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TestSupport.h"
+#include "support/RenderChecks.h"
 #include "tools/batchfilter/ConditionPanel.h"
 #include "tools/batchfilter/frmFilterBat.h"
 #include "tools/batchfilter/frmFilterHarnel.h"
@@ -308,6 +309,12 @@ TEST_F(FrmFilterHarnelTest, Renders) {
     w.adjustSize();
     const QImage img = w.grab().toImage();
     EXPECT_FALSE(img.isNull());
+    using testing_support::expectShown;
+    expectShown(w, img, "fraSort", QStringLiteral(" 媒体排序 "));
+    expectShown(w, img, "chkRange", QStringLiteral("选取，从"));
+    expectShown(w, img, "lblSort_0", QStringLiteral("始，连续选取"));
+    expectShown(w, img, "chkExclude", QStringLiteral("复式唯一化"));
+    expectShown(w, img, "chkDisperse", QStringLiteral("离散化："));
     const QString shots = qEnvironmentVariable("QC_FRAME_SHOTS");
     if (!shots.isEmpty()) img.save(shots + "/frmFilterHarnel.png");
 }
