@@ -369,9 +369,10 @@ TEST_F(MatchRunsTest, EndStatusCountsFailedFilesAndSteps) {
     ASSERT_TRUE(text::writeTextAtomic(out_ + QStringLiteral("任意匹配_2025004"), QStringLiteral("x")));
     Recorder rec;
     const auto r = stats::AnyMatchRun(rec.hooks());
+    // cur.zsm, whose result folder cannot be made: one step.
     EXPECT_EQ(r.FailedFiles, 1);
-    EXPECT_GE(r.FailedSteps, 1);
-    EXPECT_EQ(rec.last(), QStringLiteral("任意匹配统计完毕，但有1个文件共%1步失败。").arg(r.FailedSteps));
+    EXPECT_EQ(r.FailedSteps, 1);
+    EXPECT_EQ(rec.last(), QStringLiteral("任意匹配统计完毕，但有1个文件共1步失败。"));
     EXPECT_EQ(stats::MatchEndStatus(QStringLiteral("单注匹配统计完毕。"), 0, 2),
               QStringLiteral("单注匹配统计完毕，但有2步失败。"));
 }
@@ -429,11 +430,11 @@ TEST_F(MatchRunsTest, FailedSideFilesAreCountedInTheEndStatus) {
         WriteFaultScope fault(text::WriteStage::BeforeData, QStringLiteral("[3定3胆]"));
         Recorder rec;
         const auto r = stats::BankerMatchRun(rec.hooks());
-        ASSERT_GE(fault.hits(), 1);
-        EXPECT_EQ(r.FailedFiles, 1);  // cur.zsm
-        EXPECT_EQ(r.FailedSteps, fault.hits());
-        EXPECT_EQ(rec.last(),
-                  QStringLiteral("N定N胆匹配统计完毕，但有1个文件共%1步失败。").arg(fault.hits()));
+        // The one 3定3胆 file of cur.zsm.
+        EXPECT_EQ(fault.hits(), 1);
+        EXPECT_EQ(r.FailedFiles, 1);
+        EXPECT_EQ(r.FailedSteps, 1);
+        EXPECT_EQ(rec.last(), QStringLiteral("N定N胆匹配统计完毕，但有1个文件共1步失败。"));
     }
 }
 

@@ -104,7 +104,7 @@ TEST_F(FrmFilterBatTest, TheChecksOfTheRunInTheirOrder) {
     w.conditions()->box(QStringLiteral("注数范围"))->setText("99999999999");
     w.cmdFilter();
     EXPECT_NE(main.panelText, QStringLiteral("批量媒体过滤完毕"));
-    EXPECT_FALSE(main.panelText.isEmpty());
+    EXPECT_EQ(main.panelText, QStringLiteral("溢出"));
     EXPECT_FALSE(main.calls.join("|").contains("StartProgress"));
     w.conditions()->box(QStringLiteral("注数范围"))->setText("128,2048");
 

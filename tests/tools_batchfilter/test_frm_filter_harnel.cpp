@@ -296,7 +296,7 @@ TEST_F(FrmFilterHarnelTest, TheChecksOfTheRunInTheirOrder) {
     w.fileList()->addPaths({dir.path() + "/m.txt"}, false);
     child<QLineEdit>(w, "txtSize")->setText("99999999999");
     w.cmdFilter();
-    EXPECT_FALSE(main.panelText.isEmpty());
+    EXPECT_EQ(main.panelText, QStringLiteral("溢出"));
     EXPECT_NE(main.panelText, QStringLiteral("批量媒体过滤完毕"));
     EXPECT_NE(main.panelText, QStringLiteral("尚未添加媒体文件。"));
     EXPECT_FALSE(main.calls.join("|").contains("StartProgress"));
