@@ -12,9 +12,9 @@
 #include <QTreeWidget>
 
 #include "platform/settings/AppPaths.h"
+#include "support/RenderChecks.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TestSupport.h"
-#include "support/RenderChecks.h"
 #include "tools/batchfilter/FilterFrame.h"
 #include "tools/kit/RunScope.h"
 #include "tools/panel/FileListPanel.h"
@@ -316,6 +316,7 @@ TEST(FilterFrame, CancelIsRefusedWhileBusyAndEscStopsTheRun) {
 
 TEST(FilterFrame, ScreeningSortAsText) {
     removeListFiles();
+    panel::ProgramMemory(QStringLiteral("frmSelectIsu")) = {};  // no sort of an earlier run
     QTemporaryDir d;
     const QString nine = d.path() + "/b.txt", ten = d.path() + "/a.txt";
     putBytes(nine, "123456789");
