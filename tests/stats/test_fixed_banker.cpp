@@ -183,8 +183,8 @@ TEST_F(FixedBankerTest, ThreeTableSumCellsAddLinesSevenAndEightToEachOfNineToTwe
     ks.push_back(14);
     const QString path = write(QStringLiteral("m.zsm"), {zsm(QStringLiteral("甲"), QString(14, u'3'))});
     state.SortFlag = false;
-    EXPECT_EQ(stats::FixedBankerMatch3(path, out, MatchConditionTable::FromText(linesOfThrees(ks)), issue, state,
-                                       currentAuthors),
+    EXPECT_EQ(stats::FixedBankerMatch3(path, out, MatchConditionTable::FromText(linesOfThrees(ks)), issue,
+                                       state, currentAuthors),
               0);
     const auto r = rows(QStringLiteral("3定3胆_统计_2025007/[3定3胆][统计]m.txt"));
     ASSERT_EQ(r.size(), 1u);
@@ -202,8 +202,9 @@ TEST_F(FixedBankerTest, FourTableSumCellsAndTheirRange) {
     const std::vector<int> ks = {14, 14, 14, 14, 14, 2, 3, 4, 5, 6, 14, 14, 1, 10, 11, 12, 13};
     const QString path = write(QStringLiteral("m.zsm"), {zsm(QStringLiteral("甲"), QString(14, u'3'))});
     state.SortFlag = false;
-    EXPECT_EQ(stats::FixedBankerMatch4(path, out, MatchConditionTable::FromText(linesOfThrees(ks)), issue, state),
-              0);
+    EXPECT_EQ(
+        stats::FixedBankerMatch4(path, out, MatchConditionTable::FromText(linesOfThrees(ks)), issue, state),
+        0);
     const auto r = rows(QStringLiteral("4定4胆_统计_2025007/[4定4胆][统计]m.txt"));
     ASSERT_EQ(r.size(), 1u);
     ASSERT_EQ(r[0].size(), 28);

@@ -42,7 +42,8 @@ TEST(HitsCheck, OpenAndUndecidedResults) {
 // Every media's hits, 0 hits included (on the last line of the distribution); a media
 // without items has none.
 TEST(HitsCheck, EveryMediaIsCheckedAndZeroHitsCount) {
-    std::vector<model::cQuarnelby> list = {mediaOf(kAll3), mediaOf(QStringLiteral("0-0-0-0-0-0-0-0-0-0-0-0-0-0")),
+    std::vector<model::cQuarnelby> list = {mediaOf(kAll3),
+                                           mediaOf(QStringLiteral("0-0-0-0-0-0-0-0-0-0-0-0-0-0")),
                                            mediaOf(kSixBets), model::cQuarnelby(), mediaOf(kAll3)};
     // All "0": all-"3" media hit nothing; "310" in match 3 and "0" in matches 8 to 11 hit.
     const std::vector<int16_t> hits = stats::RunHitsCheck(refsOf(list), allResult(2), 9.0f);

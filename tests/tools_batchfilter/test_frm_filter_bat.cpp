@@ -20,14 +20,14 @@
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/DialogService.h"
+#include "support/NamedChild.h"
+#include "support/RecordingMainServices.h"
+#include "support/RenderChecks.h"
+#include "support/ScriptedDialogService.h"
 #include "support/TestSupport.h"
 #include "tools/batchfilter/ConditionPanel.h"
 #include "tools/batchfilter/frmFilterBat.h"
 #include "tools/panel/FileListPanel.h"
-#include "support/RecordingMainServices.h"
-#include "support/ScriptedDialogService.h"
-#include "support/NamedChild.h"
-#include "support/RenderChecks.h"
 
 namespace test_frm_filter_bat {
 

@@ -153,7 +153,7 @@ TEST(ToolWindow, EscInAnotherWindowLeavesTheRunAloneAndReachesThatWindow) {
     w.run();
     EXPECT_EQ(w.done, 5);  // neither Esc stopped the run
     EXPECT_EQ(main.panelText, QStringLiteral("运行完毕。"));
-    EXPECT_EQ(mainEdit->escapes, 1);  // the main window's control got its key
+    EXPECT_EQ(mainEdit->escapes, 1);     // the main window's control got its key
     EXPECT_TRUE(other.stopRequested());  // and so did the other tool window
     EXPECT_TRUE(other.isVisible());
 }

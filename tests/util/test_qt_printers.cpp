@@ -22,8 +22,10 @@ TEST(QtPrinters, ChineseTextsPrintAsReadableText) {
 
 TEST(QtPrinters, AFailedComparisonShowsBothTexts) {
     // The values as text (the expressions alone also hold the quoted literals).
-    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(QStringLiteral("胜平负"), QStringLiteral("胜负")), "Which is: \"胜平负\"");
-    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(QStringLiteral("胜平负"), QStringLiteral("胜负")), "Which is: \"胜负\"");
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(QStringLiteral("胜平负"), QStringLiteral("胜负")),
+                            "Which is: \"胜平负\"");
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(QStringLiteral("胜平负"), QStringLiteral("胜负")),
+                            "Which is: \"胜负\"");
     const QByteArray gbk = text::toGbk(QStringLiteral("平"));
     EXPECT_NONFATAL_FAILURE(EXPECT_EQ(gbk, QByteArray("x")), "(as text: \"平\")");
 }

@@ -296,7 +296,8 @@ TEST_F(DownloadQueueTest, TheStatusWalkReachesEverySlot) {
     const std::vector<cJob*> held(web::JobSlots.begin(), web::JobSlots.end());
     ASSERT_EQ(held.size(), 3u);
     auto allReceiving = [&] {
-        return std::all_of(held.begin(), held.end(), [](cJob* j) { return j->Status() == web::kJobReceiving; });
+        return std::all_of(held.begin(), held.end(),
+                           [](cJob* j) { return j->Status() == web::kJobReceiving; });
     };
     ASSERT_TRUE(LocalHttpServer::waitFor(allReceiving));
     std::vector<int32_t> tries;
