@@ -18,7 +18,8 @@ set(QC_PCH_WIDGETS ${QC_PCH_ENGINE}
     <QCheckBox> <QRadioButton> <QGroupBox> <QBoxLayout> <QGridLayout> <QTreeWidget>
     <QTreeView> <QTableView> <QHeaderView> <QAbstractItemModel> <QKeyEvent> <QMenu>
     <QApplication> <QTimer> <QPointer>)
-set(QC_PCH_TESTS ${QC_PCH_WIDGETS} <gtest/gtest.h> <gmock/gmock.h> <QTemporaryDir>)
+set(QC_PCH_TESTS ${QC_PCH_WIDGETS} <gtest/gtest.h> <gmock/gmock.h> <QTemporaryDir>
+    ${CMAKE_SOURCE_DIR}/tests/support/QtPrinters.h)
 
 # qc_pch_owner(<kind> <target>): <target> compiles the kind's header set; it must carry
 # the same compile definitions as the targets that reuse it. A small target of its own

@@ -83,6 +83,11 @@ TEST_F(IntTessupGroupsTest, GroupsWriteIntoTheirSourceFolders) {
                     !QDir(base_ + QStringLiteral("m/X")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty())
             << depth;
         EXPECT_FALSE(QDir(base_ + QStringLiteral("m/Y")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+        // The plan's one row (1 bet, 2 media per file) has its folder "1-2" in each group's own.
+        for (const char* group : {"m/X", "m/Y"})
+            EXPECT_EQ(QDir(base_ + QString::fromLatin1(group)).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                      QStringList{QStringLiteral("1-2")})
+                << group << " " << depth;
         EXPECT_FALSE(QFileInfo::exists(base_ + QStringLiteral("X")));
         EXPECT_EQ(statuses_.last(), depth == 1 ? QStringLiteral("多期批量生成完毕。") : QStringLiteral("高级多期批量生成完毕。"));
         EXPECT_FALSE(busy_);

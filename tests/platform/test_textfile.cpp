@@ -64,6 +64,10 @@ TEST(TextFile, DecodesUtf8WhenValidElseGbk) {
         // continuation byte: none of them is UTF-8
         {"cut at the end", utf8 + QByteArray("\xE4\xBD"), text::fromGbk(utf8 + QByteArray("\xE4\xBD"))},
         {"overlong", QByteArray("a\xC0\xAF"), text::fromGbk(QByteArray("a\xC0\xAF"))},
+        // well-formed three- and four-byte sequences that encode a character needing fewer
+        // bytes: GBK "鄲丂" (E0 90 81 40) and "饛靠" (F0 8F BF BF) stay GBK
+        {"three-byte overlong", QByteArray("\xE0\x90\x81\x40"), QStringLiteral("鄲丂")},
+        {"four-byte overlong", QByteArray("\xF0\x8F\xBF\xBF"), QStringLiteral("饛靠")},
         {"surrogate", QByteArray("\xED\xA0\x80"), text::fromGbk(QByteArray("\xED\xA0\x80"))},
         {"lone continuation", QByteArray("\x80"), text::fromGbk(QByteArray("\x80"))},
         // GBK characters whose bytes are also well-formed two-byte UTF-8 stay GBK, and so
@@ -156,6 +160,9 @@ TEST(TextFile, BinaryHeadsAreNotText) {
         {"UTF-16", QByteArray("a\0b\0", 4), true},
         {"mostly controls", controls, true},
         {"some controls", fewControls, false},
+        // the limit: control bytes make up exactly half (text) or one more (binary)
+        {"half controls", QByteArray(100, '\x03') + QByteArray(100, 'a'), false},
+        {"just over half", QByteArray(101, '\x03') + QByteArray(99, 'a'), true},
         // a NUL after the first 64 KB is not looked at
         {"late NUL", QByteArray(text::kTextProbeBytes, 'a') + QByteArray(1, '\0'), false},
     };

@@ -168,6 +168,52 @@ TEST_F(FixedBankerTest, ShortFourTableLeavesTheSecondGroupEmptyAndZero) {
     EXPECT_EQ(r[0][1], QString());  // no result: no hits
 }
 
+// A table line of k "3"s then "1"s counts k on an all-"3" media, so every count cell of a
+// row is known beforehand and each sum cell can be worked out by hand.
+QString linesOfThrees(const std::vector<int>& ks) {
+    QStringList t;
+    for (int k : ks) t << QString(k, u'3') + QString(14 - k, u'1');
+    return t.join(QStringLiteral("\r\n"));
+}
+
+TEST_F(FixedBankerTest, ThreeTableSumCellsAddLinesSevenAndEightToEachOfNineToTwelve) {
+    // Line L counts L (lines 1 to 14); line 15 counts 14.
+    std::vector<int> ks;
+    for (int line = 1; line <= 14; ++line) ks.push_back(line);
+    ks.push_back(14);
+    const QString path = write(QStringLiteral("m.zsm"), {zsm(QStringLiteral("甲"), QString(14, u'3'))});
+    state.SortFlag = false;
+    EXPECT_EQ(stats::FixedBankerMatch3(path, out, MatchConditionTable::FromText(linesOfThrees(ks)), issue,
+                                       state, currentAuthors),
+              0);
+    const auto r = rows(QStringLiteral("3定3胆_统计_2025007/[3定3胆][统计]m.txt"));
+    ASSERT_EQ(r.size(), 1u);
+    ASSERT_EQ(r[0].size(), 27);
+    EXPECT_EQ(r[0].mid(5, 4), QStringList({"1", "2", "3", "4"}));
+    // Lines 7 and 8 count 7 and 8; lines 9 to 12 count 9 to 12; line 13 counts 13.
+    EXPECT_EQ(r[0].mid(14, 11),
+              QStringList({"7", "8", "9", QString::number(7 + 8 + 9), "10", QString::number(7 + 8 + 10), "11",
+                           QString::number(7 + 8 + 11), "12", QString::number(7 + 8 + 12), "13"}));
+}
+
+TEST_F(FixedBankerTest, FourTableSumCellsAndTheirRange) {
+    // Line 6 counts 2 and lines 7 to 10 count 3, 4, 5, 6; line 13 counts 1 and lines 14 to
+    // 17 count 10, 11, 12, 13. The other lines count 14.
+    const std::vector<int> ks = {14, 14, 14, 14, 14, 2, 3, 4, 5, 6, 14, 14, 1, 10, 11, 12, 13};
+    const QString path = write(QStringLiteral("m.zsm"), {zsm(QStringLiteral("甲"), QString(14, u'3'))});
+    state.SortFlag = false;
+    EXPECT_EQ(
+        stats::FixedBankerMatch4(path, out, MatchConditionTable::FromText(linesOfThrees(ks)), issue, state),
+        0);
+    const auto r = rows(QStringLiteral("4定4胆_统计_2025007/[4定4胆][统计]m.txt"));
+    ASSERT_EQ(r.size(), 1u);
+    ASSERT_EQ(r[0].size(), 28);
+    EXPECT_EQ(r[0].mid(7, 9), QStringList({"2", "3", "5", "4", "6", "5", "7", "6", "8"}));
+    EXPECT_EQ(r[0].mid(19, 9), QStringList({"1", "10", "11", "11", "12", "12", "13", "13", "14"}));
+    // Lowest sums 5 + 11, highest 8 + 14.
+    EXPECT_EQ(r[0][16], QStringLiteral("16-22"));
+}
+
 TEST_F(FixedBankerTest, LinesWithoutAPatternCountZeroForTheRank) {
     // Line 1 holds no pattern: cell 2 shows 0 (not empty) and the pair (0, c2) ranks by the
     // formula (甲 0/13 before 乙 0/1); the 3定3胆 row leaves the count of such a line empty.

@@ -35,6 +35,34 @@ TEST(PatternMatch, ModesCountsAndRuns) {
     EXPECT_EQ(stats::PatternMatchResults(noItems, items, 0, false), std::vector<int32_t>{-1});
 }
 
+// A media that agrees with the pattern in no match scores 0 (not "no items") and keeps its
+// line in the result file, with an empty list of agreeing matches.
+TEST(PatternMatch, AMediaAgreeingNowhereScoresZeroAndKeepsItsLine) {
+    const QString all1 = QStringLiteral("1-1-1-1-1-1-1-1-1-1-1-1-1-1");
+    std::vector<model::cQuarnelby> list = {mediaOf(all1, QStringLiteral("零")), mediaOf(kFive3)};
+    const stats::MediaRefs refs = {&list[0], &list[1]};
+    const model::cQuarnelby pattern = stats::PatternOfText(stats::PatternPresetText(0));
+    struct Case {
+        int32_t type;
+        bool ctn;
+        int32_t five3;
+    };
+    for (const Case& c : {Case{0, false, 5}, Case{1, false, 14}, Case{0, true, 5}, Case{3, true, 14}})
+        EXPECT_EQ(stats::PatternMatchResults(refs, pattern.Items(), c.type, c.ctn),
+                  (std::vector<int32_t>{0, c.five3}))
+            << c.type << " " << c.ctn;
+    const QStringList lines =
+        stats::PatternExportText(refs, pattern, 0, false, {}).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(
+        lines[3].split(QLatin1Char('\t')),
+        (QStringList{QStringLiteral("零") + QString(21, QLatin1Char(' ')),
+                     QStringLiteral("a") + QString(30, QLatin1Char(' ')),
+                     all1 + QString(55 - all1.size(), QLatin1Char(' ')), QStringLiteral("0"), QString()}));
+    EXPECT_EQ(lines[4].split(QLatin1Char('\t')).mid(3),
+              (QStringList{QStringLiteral("5"), QStringLiteral("1,2,3,4,5")}));
+}
+
 TEST(PatternMatch, PresetsCountsAndKeys) {
     EXPECT_EQ(stats::PatternPresetText(6),
               QStringLiteral("310-310-310-310-310-310-310-310-310-310-310-310-310-310"));

@@ -39,6 +39,22 @@ TEST(HitsCheck, OpenAndUndecidedResults) {
     EXPECT_EQ(stats::HitCheckStakeTotal, 2);
 }
 
+// Every media's hits, 0 hits included (on the last line of the distribution); a media
+// without items has none.
+TEST(HitsCheck, EveryMediaIsCheckedAndZeroHitsCount) {
+    std::vector<model::cQuarnelby> list = {mediaOf(kAll3),
+                                           mediaOf(QStringLiteral("0-0-0-0-0-0-0-0-0-0-0-0-0-0")),
+                                           mediaOf(kSixBets), model::cQuarnelby(), mediaOf(kAll3)};
+    // All "0": all-"3" media hit nothing; "310" in match 3 and "0" in matches 8 to 11 hit.
+    const std::vector<int16_t> hits = stats::RunHitsCheck(refsOf(list), allResult(2), 9.0f);
+    EXPECT_EQ(hits, (std::vector<int16_t>{0, 14, 5, -1, 0}));
+    std::array<float, 15> want{};
+    want[14] = 2.0f;  // 0 hits
+    want[0] = 1.0f;   // 14
+    want[9] = 1.0f;   // 5
+    EXPECT_EQ(stats::HitCountDist, want);
+}
+
 TEST(HitsCheck, FourteenHitsCountOnTheFirstLineAndStakesAddUp) {
     std::vector<model::cQuarnelby> list = {mediaOf(kAll3), mediaOf(kSixBets)};
     ASSERT_EQ(list[1].Amount(), 6);

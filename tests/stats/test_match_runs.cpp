@@ -11,6 +11,7 @@
 #include "odds_match_fixture.h"
 #include "stats/MatchRuns.h"
 #include "stats/OddsMatchStatFiles.h"
+#include "support/WriteFaults.h"
 #include "util/FileNames.h"
 
 namespace test_match_runs {
@@ -149,11 +150,15 @@ TEST_F(MatchRunsTest, SummaryAloneRunsBothRangePassesAndWritesOnlyTheSummary) {
     ASSERT_EQ(files.size(), 1) << files.join(u',').toStdString();
     EXPECT_TRUE(files[0].startsWith(QStringLiteral("[汇总][2025004][2025001-2025003]")))
         << files[0].toStdString();
-    // Both passes left their ranges: 甲 hit 14 where its first-choice count matched.
+    // Both passes left their ranges. 甲 holds all "3" now: 14 first choices, no second or
+    // third. In the range it held all "3" in 2025001 (14 hits, the same 14-0-0 counts), in
+    // 2025002 (first choice "0": none matched) and in 2025003 (14-0-0, no results: 0 hits).
     const stats::LimitRanges lr =
         stats::UnpackLimitRanges(stats::MatchState().Tables.CurrentAuthors.value(QStringLiteral("甲")));
-    EXPECT_LE(lr.FirstLow, lr.FirstHigh);
-    EXPECT_LE(lr.AllLow, lr.AllHigh);
+    EXPECT_EQ(lr.FirstLow, 0);
+    EXPECT_EQ(lr.FirstHigh, 14);
+    EXPECT_EQ(lr.AllLow, 0);
+    EXPECT_EQ(lr.AllHigh, 14);
     // After the collection pass's bar, one bar per limit-range pass, one step per current author.
     const int32_t current = stats::MatchState().Tables.CurrentAuthors.size();
     EXPECT_EQ(rec.captions.mid(1), QStringList(2, QStringLiteral("赔率匹配统计")));
@@ -364,11 +369,73 @@ TEST_F(MatchRunsTest, EndStatusCountsFailedFilesAndSteps) {
     ASSERT_TRUE(text::writeTextAtomic(out_ + QStringLiteral("任意匹配_2025004"), QStringLiteral("x")));
     Recorder rec;
     const auto r = stats::AnyMatchRun(rec.hooks());
+    // cur.zsm, whose result folder cannot be made: one step.
     EXPECT_EQ(r.FailedFiles, 1);
-    EXPECT_GE(r.FailedSteps, 1);
-    EXPECT_EQ(rec.last(), QStringLiteral("任意匹配统计完毕，但有1个文件共%1步失败。").arg(r.FailedSteps));
+    EXPECT_EQ(r.FailedSteps, 1);
+    EXPECT_EQ(rec.last(), QStringLiteral("任意匹配统计完毕，但有1个文件共1步失败。"));
     EXPECT_EQ(stats::MatchEndStatus(QStringLiteral("单注匹配统计完毕。"), 0, 2),
               QStringLiteral("单注匹配统计完毕，但有2步失败。"));
+}
+
+// Writes that fail in the side files of a run (the single-stake index, the statistics and
+// summary files, the fixed-banker files) are counted in the end status.
+TEST_F(MatchRunsTest, FailedSideFilesAreCountedInTheEndStatus) {
+    using testing_support::WriteFaultScope;
+    const QString bet = QStringLiteral("33333333333333\r\n");
+    stats::MatchOptions().MatchSingleFiles = {file(QStringLiteral("s/a.txt"), bet)};
+    {
+        WriteFaultScope fault(text::WriteStage::BeforeData, QStringLiteral("index.txt"));
+        Recorder rec;
+        const auto r = stats::SingleMatchRun(rec.hooks());
+        EXPECT_EQ(fault.hits(), 1);
+        EXPECT_EQ(r.FailedSteps, 1);
+        EXPECT_EQ(r.FailedFiles, 0);
+        EXPECT_EQ(rec.last(), QStringLiteral("单注匹配统计完毕，但有1步失败。"));
+        EXPECT_FALSE(QFileInfo::exists(out_ + QStringLiteral("单注匹配_2025004/index.txt")));
+    }
+    {
+        // The result file of cur.zsm (its "[新格式]" and "[超级媒体]" twins are written).
+        WriteFaultScope fault(text::WriteStage::AtRename, QStringLiteral("/[单注匹配]"));
+        Recorder rec;
+        const auto r = stats::SingleMatchRun(rec.hooks());
+        EXPECT_EQ(fault.hits(), 1);
+        EXPECT_EQ(r.FailedFiles, 1);
+        EXPECT_EQ(r.FailedSteps, 1);
+        EXPECT_EQ(rec.last(), QStringLiteral("单注匹配统计完毕，但有1个文件共1步失败。"));
+    }
+    stats::MatchOptions().MatchSingleFiles.clear();
+    {
+        stats::MatchOptions().MatchOutputs = stats::OddsOutSummary;
+        WriteFaultScope fault(text::WriteStage::HalfData, QStringLiteral("[汇总]"));
+        Recorder rec;
+        const auto r = stats::OddsMatchStatRun(rec.hooks());
+        EXPECT_EQ(fault.hits(), 1);
+        EXPECT_EQ(r.FailedSteps, 1);
+        EXPECT_EQ(rec.last(), QStringLiteral("赔率匹配统计完毕，但有1个文件共1步失败。"));
+    }
+    {
+        // One "[统计]" file per author of the range: 甲, 乙, 丙*? and 丁.
+        stats::MatchOptions().MatchOutputs = stats::OddsOutStat;
+        WriteFaultScope fault(text::WriteStage::BeforeData, QStringLiteral("[统计]"));
+        Recorder rec;
+        const auto r = stats::OddsMatchStatRun(rec.hooks());
+        EXPECT_EQ(fault.hits(), 4);
+        EXPECT_EQ(r.FailedFiles, 4);
+        EXPECT_EQ(r.FailedSteps, 4);
+        EXPECT_EQ(rec.last(), QStringLiteral("赔率匹配统计完毕，但有4个文件共4步失败。"));
+    }
+    {
+        stats::MatchOptions().MatchOutputs = 0;
+        stats::MatchOptions().MatchTable3File = file(QStringLiteral("t3.txt"), bet);
+        WriteFaultScope fault(text::WriteStage::BeforeData, QStringLiteral("[3定3胆]"));
+        Recorder rec;
+        const auto r = stats::BankerMatchRun(rec.hooks());
+        // The one 3定3胆 file of cur.zsm.
+        EXPECT_EQ(fault.hits(), 1);
+        EXPECT_EQ(r.FailedFiles, 1);
+        EXPECT_EQ(r.FailedSteps, 1);
+        EXPECT_EQ(rec.last(), QStringLiteral("N定N胆匹配统计完毕，但有1个文件共1步失败。"));
+    }
 }
 
 TEST(MatchRunHelpers, SourceNamesOf) {

@@ -9,14 +9,20 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
+#include <utility>
 
 namespace testing_support {
 
 struct LocalHttpServer::State {
     QList<ScriptedAnswer> script;
     int nextAnswer = 0;
+    QList<QPair<QByteArray, ScriptedAnswer>> keyed;
     QList<QByteArray> requests;
+    QList<bool> closedByClient;
     int completeRequests = 0;
+    bool released = false;
+    QList<std::function<void()>> held;
 };
 
 namespace LocalHttpServer_detail {
@@ -36,19 +42,31 @@ qsizetype completeRequestLength(const QByteArray& bytes, qsizetype from) {
     return bytes.size() - from >= total ? total : 0;
 }
 
-void sendPieces(QPointer<QTcpSocket> socket, ScriptedAnswer answer, int index) {
+// One accepted connection.
+struct Conn {
+    qsizetype answeredUpTo = 0;  // bytes of the requests already answered
+    bool held = false;           // a silent or open-ended answer holds the line
+    bool sending = false;        // an answer is being sent or held back
+    bool serverClosing = false;  // the server closes it after its answer
+};
+
+void sendPieces(QPointer<QTcpSocket> socket, std::shared_ptr<Conn> conn, ScriptedAnswer answer, int index) {
     if (!socket) return;
     if (index >= answer.pieces.size()) {
-        if (answer.closeAfter) socket->disconnectFromHost();
+        conn->sending = false;
+        if (answer.closeAfter) {
+            conn->serverClosing = true;
+            socket->disconnectFromHost();
+        }
         return;
     }
     socket->write(answer.pieces.at(index));
     socket->flush();
     if (answer.dripMs > 0 && index + 1 < answer.pieces.size())
         QTimer::singleShot(answer.dripMs, socket,
-                           [socket, answer, index] { sendPieces(socket, answer, index + 1); });
+                           [socket, conn, answer, index] { sendPieces(socket, conn, answer, index + 1); });
     else
-        sendPieces(socket, answer, index + 1);
+        sendPieces(socket, conn, answer, index + 1);
 }
 
 }  // namespace LocalHttpServer_detail
@@ -92,6 +110,11 @@ ScriptedAnswer ScriptedAnswer::NoAnswer() {
     return a;
 }
 
+ScriptedAnswer ScriptedAnswer::HeldUntilRelease(ScriptedAnswer answer) {
+    answer.heldUntilRelease = true;
+    return answer;
+}
+
 QByteArray gzipBytes(const QByteArray& bytes) {
     z_stream zs{};
     deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
@@ -115,14 +138,12 @@ LocalHttpServer::LocalHttpServer() : state_(std::make_shared<State>()), server_(
             socket->setParent(server);
             const int slot = int(st->requests.size());
             st->requests << QByteArray();
+            st->closedByClient << false;
             // The script answers requests, not connections: a client may open a connection
             // for one request and, when that request is dropped before it is sent, carry the
             // next one over it. So the answer is taken when a whole request has arrived, and
             // a kept-open connection answers each request it carries.
-            struct Conn {
-                qsizetype answeredUpTo = 0;  // bytes of the requests already answered
-                bool held = false;           // a silent or open-ended answer holds the line
-            };
+            using LocalHttpServer_detail::Conn;
             auto conn = std::make_shared<Conn>();
             QPointer<QTcpSocket> guard(socket);
             QObject::connect(socket, &QTcpSocket::readyRead, socket, [st, slot, socket, guard, conn] {
@@ -131,20 +152,38 @@ LocalHttpServer::LocalHttpServer() : state_(std::make_shared<State>()), server_(
                     const qsizetype length =
                         LocalHttpServer_detail::completeRequestLength(st->requests[slot], conn->answeredUpTo);
                     if (length == 0) return;
+                    const QByteArray request = st->requests[slot].mid(conn->answeredUpTo, length);
                     conn->answeredUpTo += length;
                     ++st->completeRequests;
                     ScriptedAnswer answer;
-                    if (!st->script.isEmpty()) {
+                    const auto keyed = std::find_if(st->keyed.begin(), st->keyed.end(),
+                                                    [&](const auto& k) { return request.contains(k.first); });
+                    if (keyed != st->keyed.end()) {
+                        answer = keyed->second;
+                        st->keyed.erase(keyed);
+                    } else if (!st->script.isEmpty()) {
                         answer = st->script.at(std::min<int>(st->nextAnswer, int(st->script.size()) - 1));
                         ++st->nextAnswer;
                     } else {
                         answer = ScriptedAnswer::Plain("no answer scripted", {}, 404);
                     }
-                    if (answer.silent || answer.closeAfter || answer.dripMs > 0) conn->held = true;
-                    if (!answer.silent) LocalHttpServer_detail::sendPieces(guard, answer, 0);
+                    if (answer.silent || answer.closeAfter || answer.dripMs > 0 || answer.heldUntilRelease)
+                        conn->held = true;
+                    conn->sending = true;
+                    if (answer.silent) continue;
+                    if (answer.heldUntilRelease && !st->released) {
+                        st->held << [guard, conn, answer] {
+                            LocalHttpServer_detail::sendPieces(guard, conn, answer, 0);
+                        };
+                        continue;
+                    }
+                    LocalHttpServer_detail::sendPieces(guard, conn, answer, 0);
                 }
             });
-            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, [st, slot, conn, socket] {
+                if (conn->sending && !conn->serverClosing) st->closedByClient[slot] = true;
+                socket->deleteLater();
+            });
         }
     });
 }
@@ -157,6 +196,15 @@ LocalHttpServer::~LocalHttpServer() {
 bool LocalHttpServer::isListening() const { return server_->isListening(); }
 quint16 LocalHttpServer::port() const { return server_->serverPort(); }
 void LocalHttpServer::enqueue(const ScriptedAnswer& answer) { state_->script << answer; }
+void LocalHttpServer::enqueueFor(const QByteArray& requestPart, const ScriptedAnswer& answer) {
+    state_->keyed << qMakePair(requestPart, answer);
+}
+void LocalHttpServer::releaseHeld() {
+    state_->released = true;
+    const QList<std::function<void()>> held = std::exchange(state_->held, {});
+    for (const auto& send : held) send();
+}
+bool LocalHttpServer::closedByClient(int index) const { return state_->closedByClient.value(index, false); }
 QList<QByteArray> LocalHttpServer::requests() const { return state_->requests; }
 int LocalHttpServer::connectionCount() const { return int(state_->requests.size()); }
 int LocalHttpServer::requestCount() const { return state_->completeRequests; }

@@ -20,6 +20,8 @@ struct ScriptedAnswer {
     bool closeAfter = true;
     // Send nothing and hold the connection open.
     bool silent = false;
+    // Send nothing until the server's releaseHeld() (at once when that has been called).
+    bool heldUntilRelease = false;
 
     // "HTTP/1.1 <status> OK", Content-Length, the extra header lines (each ending in CR LF),
     // the body.
@@ -36,6 +38,8 @@ struct ScriptedAnswer {
     static ScriptedAnswer Drip(const QByteArray& bytes, int pieceSize, int dripMs);
     // Accepts, reads, never answers.
     static ScriptedAnswer NoAnswer();
+    // The answer, sent only once the test calls releaseHeld().
+    static ScriptedAnswer HeldUntilRelease(ScriptedAnswer answer);
 };
 
 // gzip (RFC 1952) of the bytes.
@@ -53,12 +57,21 @@ public:
     quint16 port() const;
 
     void enqueue(const ScriptedAnswer& answer);
+    // An answer kept apart from the script for the first request whose bytes contain
+    // `requestPart` (say "GET /slow "); it is used once.
+    void enqueueFor(const QByteArray& requestPart, const ScriptedAnswer& answer);
+    // Sends the answers held until release, and any such answer later asked for at once.
+    void releaseHeld();
     // The raw bytes each connection sent, in order of connection.
     QList<QByteArray> requests() const;
     int connectionCount() const;
     // Whole requests received so far. A connection may be open before its request is sent, so
     // a test that needs the server to hold a request waits on this, not on connectionCount.
     int requestCount() const;
+    // Whether the client closed connection `index` (in order of connection) before the
+    // server had sent all of its answer, or while the server held it unanswered. Once it
+    // holds, nothing more of that connection can reach the client.
+    bool closedByClient(int index) const;
 
     // Runs the event loop until cond() holds or timeoutMs pass; the final cond().
     static bool waitFor(const std::function<bool()>& cond, int timeoutMs = 5000);

@@ -171,6 +171,8 @@ TEST(ConditionPanel, ExportThenImportAndAFailedExportSaysSo) {
 }
 
 TEST(ConditionPanel, HistoriesGrowOnLeavingAndRoundTrip) {
+    settings::DeleteSetting(QStringLiteral("T_IndexMedia"));  // no position stored by an earlier run
+    settings::DeleteSetting(QStringLiteral("T_IndexAuthor"));
     QTemporaryDir d;
     const QString m = d.path() + "/m.lst", a = d.path() + "/a.lst";
     ASSERT_TRUE(text::writeTextAtomic(m, "abc\r\n\r\nabc\r\nx.*\r\n"));

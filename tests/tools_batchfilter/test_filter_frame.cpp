@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include "platform/settings/AppPaths.h"
+#include "support/RenderChecks.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TestSupport.h"
 #include "tools/batchfilter/FilterFrame.h"
@@ -315,6 +316,7 @@ TEST(FilterFrame, CancelIsRefusedWhileBusyAndEscStopsTheRun) {
 
 TEST(FilterFrame, ScreeningSortAsText) {
     removeListFiles();
+    panel::ProgramMemory(QStringLiteral("frmSelectIsu")) = {};  // no sort of an earlier run
     QTemporaryDir d;
     const QString nine = d.path() + "/b.txt", ten = d.path() + "/a.txt";
     putBytes(nine, "123456789");
@@ -339,6 +341,8 @@ TEST(FilterFrame, EveryWindowRenders) {
         w.adjustSize();
         const QImage img = w.grab().toImage();
         EXPECT_FALSE(img.isNull());
+        testing_support::expectShown(w, img, "txtOutput", QStringLiteral("/tmp/out"));
+        testing_support::expectShown(w, img, s.groupName.toLatin1().constData());
         if (!shots.isEmpty()) img.save(shots + "/" + s.window + ".png");
     }
 }

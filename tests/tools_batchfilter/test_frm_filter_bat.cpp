@@ -20,13 +20,14 @@
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/DialogService.h"
+#include "support/NamedChild.h"
+#include "support/RecordingMainServices.h"
+#include "support/RenderChecks.h"
+#include "support/ScriptedDialogService.h"
 #include "support/TestSupport.h"
 #include "tools/batchfilter/ConditionPanel.h"
 #include "tools/batchfilter/frmFilterBat.h"
 #include "tools/panel/FileListPanel.h"
-#include "support/RecordingMainServices.h"
-#include "support/ScriptedDialogService.h"
-#include "support/NamedChild.h"
 
 namespace test_frm_filter_bat {
 
@@ -103,7 +104,7 @@ TEST_F(FrmFilterBatTest, TheChecksOfTheRunInTheirOrder) {
     w.conditions()->box(QStringLiteral("注数范围"))->setText("99999999999");
     w.cmdFilter();
     EXPECT_NE(main.panelText, QStringLiteral("批量媒体过滤完毕"));
-    EXPECT_FALSE(main.panelText.isEmpty());
+    EXPECT_EQ(main.panelText, QStringLiteral("溢出"));
     EXPECT_FALSE(main.calls.join("|").contains("StartProgress"));
     w.conditions()->box(QStringLiteral("注数范围"))->setText("128,2048");
 
@@ -330,6 +331,12 @@ TEST_F(FrmFilterBatTest, Renders) {
     w.adjustSize();
     const QImage img = w.grab().toImage();
     EXPECT_FALSE(img.isNull());
+    using testing_support::expectShown;
+    expectShown(w, img, "fraSort", QStringLiteral(" 媒体排序 "));
+    expectShown(w, img, "chkSort", QStringLiteral("排序，按："));
+    expectShown(w, img, "lblSort_0", QStringLiteral("条开始，连续选取"));
+    expectShown(w, img, "chkEntire", QStringLiteral("整体输出"));
+    expectShown(w, img, "chkOneByOne", QStringLiteral("逐条输出"));
     const QString shots = qEnvironmentVariable("QC_FRAME_SHOTS");
     if (!shots.isEmpty()) img.save(shots + "/frmFilterBat.png");
 }

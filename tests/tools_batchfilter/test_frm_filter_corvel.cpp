@@ -26,6 +26,7 @@
 #include "platform/vb/VbError.h"
 #include "support/NamedChild.h"
 #include "support/RecordingMainServices.h"
+#include "support/RenderChecks.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TestSupport.h"
 #include "tools/batchfilter/ConditionPanel.h"
@@ -358,6 +359,11 @@ TEST_F(FrmFilterCorvelTest, Renders) {
     w.adjustSize();
     const QImage img = w.grab().toImage();
     EXPECT_FALSE(img.isNull());
+    using testing_support::expectShown;
+    expectShown(w, img, "fraSort", QStringLiteral(" 媒体排序 "));
+    expectShown(w, img, "chkSort", QStringLiteral("升序排列，按："));
+    expectShown(w, img, "chkMerge", QStringLiteral("合并"));
+    expectShown(w, img, "chkSelFree", QStringLiteral("自由选取："));
     const QString shots = qEnvironmentVariable("QC_FRAME_SHOTS");
     if (!shots.isEmpty()) img.save(shots + "/frmFilterCorvel.png");
 }

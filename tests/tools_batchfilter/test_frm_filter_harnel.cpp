@@ -21,6 +21,7 @@
 #include "platform/vb/VbError.h"
 #include "support/NamedChild.h"
 #include "support/RecordingMainServices.h"
+#include "support/RenderChecks.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TestSupport.h"
 #include "tools/batchfilter/ConditionPanel.h"
@@ -295,7 +296,7 @@ TEST_F(FrmFilterHarnelTest, TheChecksOfTheRunInTheirOrder) {
     w.fileList()->addPaths({dir.path() + "/m.txt"}, false);
     child<QLineEdit>(w, "txtSize")->setText("99999999999");
     w.cmdFilter();
-    EXPECT_FALSE(main.panelText.isEmpty());
+    EXPECT_EQ(main.panelText, QStringLiteral("溢出"));
     EXPECT_NE(main.panelText, QStringLiteral("批量媒体过滤完毕"));
     EXPECT_NE(main.panelText, QStringLiteral("尚未添加媒体文件。"));
     EXPECT_FALSE(main.calls.join("|").contains("StartProgress"));
@@ -308,6 +309,12 @@ TEST_F(FrmFilterHarnelTest, Renders) {
     w.adjustSize();
     const QImage img = w.grab().toImage();
     EXPECT_FALSE(img.isNull());
+    using testing_support::expectShown;
+    expectShown(w, img, "fraSort", QStringLiteral(" 媒体排序 "));
+    expectShown(w, img, "chkRange", QStringLiteral("选取，从"));
+    expectShown(w, img, "lblSort_0", QStringLiteral("始，连续选取"));
+    expectShown(w, img, "chkExclude", QStringLiteral("复式唯一化"));
+    expectShown(w, img, "chkDisperse", QStringLiteral("离散化："));
     const QString shots = qEnvironmentVariable("QC_FRAME_SHOTS");
     if (!shots.isEmpty()) img.save(shots + "/frmFilterHarnel.png");
 }

@@ -120,6 +120,44 @@ TEST(ToolWindow, EscStopsOnlyARunningRunAndNeverCloses) {
     EXPECT_FALSE(w.busy());
 }
 
+// A text box that counts the Esc presses it is given.
+class EscCountingEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    int escapes = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Escape) ++escapes;
+        QLineEdit::keyPressEvent(e);
+    }
+};
+
+TEST(ToolWindow, EscInAnotherWindowLeavesTheRunAloneAndReachesThatWindow) {
+    RecordingMainServices main;
+    // The running window is made last, so its application-wide key filter is asked first
+    // about every key.
+    KitWindow other(&main);
+    QWidget mainWindow;
+    auto* mainEdit = new EscCountingEdit(&mainWindow);
+    KitWindow w(&main);
+    other.show();
+    mainWindow.show();
+    w.show();
+    other.run();  // clears its stop flag
+    ASSERT_FALSE(other.stopRequested());
+    w.onStep = [&](int i) {
+        if (i == 2) pressEsc(mainEdit);
+        if (i == 3) pressEsc(other.txt);
+    };
+    w.run();
+    EXPECT_EQ(w.done, 5);  // neither Esc stopped the run
+    EXPECT_EQ(main.panelText, QStringLiteral("运行完毕。"));
+    EXPECT_EQ(mainEdit->escapes, 1);     // the main window's control got its key
+    EXPECT_TRUE(other.stopRequested());  // and so did the other tool window
+    EXPECT_TRUE(other.isVisible());
+}
+
 TEST(ToolWindow, DuringARunUserClosesCancelAndASecondStartAreRefused) {
     RecordingMainServices main;
     KitWindow w(&main);

@@ -172,7 +172,7 @@ TEST(CorvelCtnRun, FailedWriteShowsItsText) {
     testing_support::WriteFaultScope faults(text::WriteStage::BeforeData, QStringLiteral("_33333333333333"));
     const QString status = RunCtnFilter(f.req, set, {});
     EXPECT_NE(status, QStringLiteral("媒体连续命中过滤完毕。"));
-    EXPECT_FALSE(status.isEmpty());
+    EXPECT_EQ(status, QStringLiteral("写入中断。"));
     EXPECT_GE(faults.hits(), 1);
 }
 

@@ -92,7 +92,7 @@ TEST(FrmCorvelFilter, RunsTheListAndKeepsItsSettings) {
             EXPECT_GE(faults.hits(), 1);
         }
         EXPECT_NE(main.panelText, QStringLiteral("单注集批量过滤完毕。"));
-        EXPECT_FALSE(main.panelText.isEmpty());
+        EXPECT_EQ(main.panelText, QStringLiteral("写入中断。"));
         EXPECT_FALSE(main.progressRunning);
         snap(&w, "frmCorvelFilter.png");
         w.close();

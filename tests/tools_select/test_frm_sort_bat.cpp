@@ -105,7 +105,7 @@ TEST_F(FrmSortBatTest, IssueSetAndMessages) {
     f.txtFront->setText(QStringLiteral("99999999999"));
     main_.calls.clear();
     f.cmdStart_MouseUp();
-    EXPECT_FALSE(main_.panelText.isEmpty());
+    EXPECT_EQ(main_.panelText, QStringLiteral("溢出"));
     EXPECT_NE(main_.panelText, QStringLiteral("批量媒体排序选取完毕。"));
     EXPECT_FALSE(main_.calls.join(QLatin1Char('|')).contains(QStringLiteral("StartProgress")));
     f.close();
@@ -151,6 +151,9 @@ TEST_F(FrmSortBatTest, RunWritesStopsAndKeepsTheIssue) {
     };
     f.cmdStart_MouseUp();
     EXPECT_NE(main_.panelText, QStringLiteral("批量媒体排序选取完毕。"));
+    // The folder goes after the first issue (2004028): the next one with media fails.
+    EXPECT_EQ(main_.panelText,
+              QStringLiteral("无法写入文件：") + sub + QStringLiteral("/2009069-500wan2048比拼(4).zsm"));
     EXPECT_EQ(model::CurrentIssueIndex(), before);
 
     if (qEnvironmentVariableIsSet("QC_SORTBAT_PNG")) {

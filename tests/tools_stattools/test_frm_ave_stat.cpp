@@ -277,7 +277,7 @@ TEST_F(FrmAveStatTest, EscBusyAndFailures) {
     WriteLines(app::IssueFolder(2009002) + "full.txt", full);
     runOver(f, "2009001-2009003");
     EXPECT_NE(main_.panelText, "媒体命中统计完毕。");
-    EXPECT_FALSE(main_.panelText.isEmpty());
+    EXPECT_EQ(main_.panelText, QStringLiteral("溢出"));
     EXPECT_FALSE(main_.progressRunning);
     EXPECT_EQ(f.model()->count(), 6);
     EXPECT_EQ(model::CurrentIssueIndex(), 0);

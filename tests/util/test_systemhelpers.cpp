@@ -31,9 +31,15 @@ void makeTestKey() {
     s.setValue(QStringLiteral("registry/HKEY_CURRENT_USER/Software/QuarnelbyCenter/Test/Binary"),
                QStringLiteral("x"));
 }
+// The test key and its values gone (a repeated run starts from a missing key too).
+void dropTestKey() {
+    QSettings s(QStringLiteral("QuarnelbyCenter"), QStringLiteral("QuarnelbyCenter"));
+    s.remove(QStringLiteral("registry/HKEY_CURRENT_USER/Software/QuarnelbyCenter/Test"));
+}
 }  // namespace
 
 TEST(SystemHelpersTest, RegistryValuesRoundTripAndMissingReadsNull) {
+    dropTestKey();
     EXPECT_TRUE(GetRegValue(RegRoot::HKEY_CURRENT_USER, kKey, QStringLiteral("Name")).isNull());
     SetRegValue(RegRoot::HKEY_CURRENT_USER, kKey, QStringLiteral("Name"), QStringLiteral("x"), REG_SZ);
     EXPECT_TRUE(

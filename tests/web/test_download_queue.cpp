@@ -122,8 +122,9 @@ TEST_F(DownloadQueueTest, StoppedJobsShowStopAndFetchNothingUntilStarted) {
         EXPECT_EQ(job->Qihao(), kIssue);
     }
     for (int i = 0; i < 6; ++i) q.Timer1_Timer();
-    LocalHttpServer::waitFor([] { return false; }, 100);
-    EXPECT_EQ(server_.connectionCount(), 0);
+    // No slot opened a socket, and no connection comes in.
+    for (int32_t slot = 0; slot < 3; ++slot) EXPECT_EQ(web::MediaSock(slot)->State(), 0) << slot;
+    EXPECT_FALSE(LocalHttpServer::waitFor([&] { return server_.connectionCount() > 0; }, 150));
     EXPECT_EQ(web::RunningJobs, 0);
     EXPECT_TRUE(q.TimerEnabled());
     EXPECT_EQ(taskPanel_.last(), QStringLiteral("任务：2个"));
@@ -283,6 +284,45 @@ TEST_F(DownloadQueueTest, ASilentServerIsRetriedOnTheSlotThenTheJobFails) {
     EXPECT_EQ(web::RunningJobs, 0);
     LocalHttpServer::waitFor([&] { return server_.connectionCount() >= 3; }, 2000);
     EXPECT_EQ(server_.connectionCount(), 3);
+}
+
+// The status walk looks at one slot per tick and goes round all of them: a broken or
+// stalled job on a later slot is restarted, then failed when out of retries.
+TEST_F(DownloadQueueTest, TheStatusWalkReachesEverySlot) {
+    DownloadQueue& q = makeQueue(3, 1);
+    server_.enqueue(ScriptedAnswer::NoAnswer());
+    q.CreateLinkJobs({QStringLiteral("http://w.example/1"), QStringLiteral("http://w.example/2"),
+                      QStringLiteral("http://w.example/3")},
+                     true);
+    ASSERT_EQ(web::RunningJobs, 3);
+    const std::vector<cJob*> held(web::JobSlots.begin(), web::JobSlots.end());
+    ASSERT_EQ(held.size(), 3u);
+    auto allReceiving = [&] {
+        return std::all_of(held.begin(), held.end(),
+                           [](cJob* j) { return j->Status() == web::kJobReceiving; });
+    };
+    ASSERT_TRUE(LocalHttpServer::waitFor(allReceiving));
+    std::vector<int32_t> tries;
+    for (cJob* j : held) tries.push_back(j->RetryTimes());
+
+    // A broken connection on slot 2 is seen within one round and restarted on that slot.
+    held[2]->setStatus(web::kJobSockError);
+    for (int tick = 0; tick < 3; ++tick) q.Timer1_Timer();
+    EXPECT_EQ(held[2]->RetryTimes(), tries[2] + 1);
+    EXPECT_EQ(held[0]->RetryTimes(), tries[0]);
+    EXPECT_EQ(held[1]->RetryTimes(), tries[1]);
+    EXPECT_EQ(web::JobSlots[2], held[2]);
+    ASSERT_TRUE(LocalHttpServer::waitFor(allReceiving));
+
+    // All three stall; one round restarts slots 0 and 1, and the job on slot 2, out of
+    // retries, fails and gives its slot back.
+    now_ += 91000;
+    for (int tick = 0; tick < 3; ++tick) q.Timer1_Timer();
+    EXPECT_EQ(held[0]->RetryTimes(), tries[0] + 1);
+    EXPECT_EQ(held[1]->RetryTimes(), tries[1] + 1);
+    EXPECT_EQ(held[2]->Status(), web::kJobFailed);
+    EXPECT_EQ(held[2]->ErrNumber(), web::kJobErrRetries);
+    EXPECT_EQ(web::JobSlots, (std::vector<cJob*>{held[0], held[1], nullptr}));
 }
 
 TEST_F(DownloadQueueTest, AJobThatCannotStartFailsAtOnceAndFreesItsSlot) {
@@ -487,8 +527,9 @@ TEST_F(DownloadQueueTest, AQueuedJobIsFetchedToTheEndAndGivesItsSlotBack) {
 
 TEST_F(DownloadQueueTest, ASlowPageOnOneSlotDoesNotHoldBackTheOthers) {
     DownloadQueue& q = makeQueue(2);
+    // The first page is held by the server until the other four are done.
     QByteArray slow = page(QByteArray(400, 's'));
-    server_.enqueue(ScriptedAnswer::Drip(slow, 20, 100));
+    server_.enqueueFor("GET /0 ", ScriptedAnswer::HeldUntilRelease(ScriptedAnswer::Drip(slow, 20, 5)));
     for (int i = 0; i < 4; ++i) server_.enqueue(ScriptedAnswer::Plain(QByteArray(300, 'f')));
     std::vector<QString> links;
     for (int i = 0; i < 5; ++i) links.push_back(QStringLiteral("http://p.example/%1").arg(i));
@@ -499,9 +540,12 @@ TEST_F(DownloadQueueTest, ASlowPageOnOneSlotDoesNotHoldBackTheOthers) {
         return true;
     };
     ASSERT_TRUE(stepUntil(othersDone));
-    EXPECT_NE(q.Item(1)->Status(), web::kJobFinished);
+    EXPECT_EQ(q.Item(1)->Status(), web::kJobReceiving);
+    EXPECT_EQ(server_.requestCount(), 5);
+    server_.releaseHeld();
     ASSERT_TRUE(stepUntil([&] { return q.Item(1)->Status() == web::kJobFinished; }));
-    EXPECT_EQ(q.Item(1)->Content().size(), 400);
+    EXPECT_EQ(q.Item(1)->Content(), QString(400, u's'));
+    for (int32_t k = 2; k <= 5; ++k) EXPECT_EQ(q.Item(k)->Content(), QString(300, u'f')) << k;
 }
 
 }  // namespace test_download_queue

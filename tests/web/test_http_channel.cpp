@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QNetworkReply>
 #include <QProcess>
@@ -242,7 +243,9 @@ TEST(HttpChannel, ABusyChannelIsAbortedBeforeTheNextRequest) {
     http.Download(local(server, QStringLiteral("/second")));
     ASSERT_TRUE(LocalHttpServer::waitFor([&] { return out.events() >= 1; }))
         << server.requests().join("|").toStdString();
-    LocalHttpServer::waitFor([] { return false; }, 200);  // no late event of the first request
+    // The first request's connection was closed by the client, so no late event of it comes.
+    ASSERT_TRUE(LocalHttpServer::waitFor([&] { return server.closedByClient(0); }));
+    QCoreApplication::processEvents();
     EXPECT_EQ(out.events(), 1);
     EXPECT_EQ(out.bodies.value(0), "second");
     EXPECT_TRUE(out.errors.isEmpty());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QSettings>
 #include <QTcpServer>
@@ -554,8 +555,10 @@ TEST_F(SocketJob, ARetryDropsTheOldConnection) {
     EXPECT_EQ(job->Content(), QStringLiteral("second"));
     EXPECT_EQ(job->BinaryData(), QByteArray("second"));
     EXPECT_EQ(finished_.size(), 1);
-    // Nothing of the first connection arrives later.
-    LocalHttpServer::waitFor([] { return false; }, 200);
+    // The first connection was closed by the job while its answer was still coming, so
+    // nothing of it arrives later.
+    ASSERT_TRUE(LocalHttpServer::waitFor([&] { return server_.closedByClient(0); }));
+    QCoreApplication::processEvents();
     EXPECT_EQ(job->BinaryData(), QByteArray("second"));
     EXPECT_EQ(finished_.size(), 1);
     EXPECT_EQ(server_.connectionCount(), 2);
