@@ -3,7 +3,10 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <random>
+#include <vector>
 
+#include "model/BetCodes.h"
 #include "model/OutcomeTable.h"
 
 namespace bench {
@@ -24,6 +27,28 @@ inline QString dashItems(uint32_t seed) {
 inline QString compactItems(uint32_t seed) {
     QString d = dashItems(seed), out;
     for (const QString& g : d.split(u'-')) out += g.size() == 1 ? g : QStringLiteral("(") + g + u')';
+    return out;
+}
+
+// Media drawn around 300 base media (one to eight matches changed each), so that near pairs
+// occur: mostly single results, some doubles, a few triples.
+inline std::vector<model::MaskItems> nearMasks(int count, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::uniform_int_distribution<int> pick(0, 99), single(0, 2), pos(0, 13), changes(1, 8), base(0, 299);
+    auto draw = [&] {
+        const int r = pick(gen);
+        return static_cast<uint8_t>(r < 80 ? 1 << single(gen) : r < 95 ? 3 : r < 99 ? 6 : 7);
+    };
+    std::vector<model::MaskItems> bases(300);
+    for (auto& b : bases)
+        for (auto& m : b) m = draw();
+    std::vector<model::MaskItems> out;
+    out.reserve(size_t(count));
+    for (int n = 0; n < count; ++n) {
+        model::MaskItems m = bases[size_t(base(gen))];
+        for (int c = changes(gen); c > 0; --c) m[size_t(pos(gen))] = draw();
+        out.push_back(m);
+    }
     return out;
 }
 

@@ -5,36 +5,15 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <random>
 #include <vector>
 
+#include "BenchData.h"
 #include "model/BetCodes.h"
 #include "tools/select/DisperseBatEngine.h"
 
 namespace {
 
 constexpr int kMedia = 20000;
-
-// Media drawn around a few hundred base media, so that near pairs occur.
-std::vector<model::MaskItems> makeMasks(unsigned seed) {
-    std::mt19937 gen(seed);
-    std::uniform_int_distribution<int> pick(0, 99), single(0, 2), pos(0, 13), changes(1, 8), base(0, 299);
-    auto draw = [&] {
-        const int r = pick(gen);
-        return static_cast<uint8_t>(r < 80 ? 1 << single(gen) : r < 95 ? 3 : r < 99 ? 6 : 7);
-    };
-    std::vector<model::MaskItems> bases(300);
-    for (auto& b : bases)
-        for (auto& m : b) m = draw();
-    std::vector<model::MaskItems> out;
-    out.reserve(kMedia);
-    for (int n = 0; n < kMedia; ++n) {
-        model::MaskItems m = bases[size_t(base(gen))];
-        for (int c = changes(gen); c > 0; --c) m[size_t(pos(gen))] = draw();
-        out.push_back(m);
-    }
-    return out;
-}
 
 QString itemText(const model::MaskItems& m) {
     QStringList parts;
@@ -49,17 +28,19 @@ QString itemText(const model::MaskItems& m) {
 }
 
 void BM_DispersePassN3(benchmark::State& state) {
-    const auto masks = makeMasks(7);
+    const auto masks = bench::nearMasks(kMedia, 7);
     for (auto _ : state) benchmark::DoNotOptimize(selecttool::DisperseKeep(masks, 3));
 }
 BENCHMARK(BM_DispersePassN3)->Unit(benchmark::kMillisecond);
 
 void BM_DisperseFileN3(benchmark::State& state) {
     QTemporaryDir dir;
-    const auto masks = makeMasks(11);
+    const auto masks = bench::nearMasks(kMedia, 11);
     QByteArray text;
     for (int n = 0; n < kMedia; ++n)
-        text += (QStringLiteral("媒体%1\t作者\t").arg(n) + itemText(masks[size_t(n)]) + QStringLiteral("\r\n")).toLocal8Bit();
+        text +=
+            (QStringLiteral("媒体%1\t作者\t").arg(n) + itemText(masks[size_t(n)]) + QStringLiteral("\r\n"))
+                .toLocal8Bit();
     const QString path = dir.path() + "/m.txt";
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {

@@ -8,9 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
-#include <random>
 #include <vector>
 
+#include "BenchData.h"
 #include "groups/GroupOrder.h"
 #include "groups/cMediaGroupA.h"
 
@@ -20,22 +20,12 @@ constexpr int kMedia = 10000;
 
 // Media of a usual shape, drawn around a few hundred base media so that near pairs occur.
 groups::cMediaGroupA makeGroup(unsigned seed) {
-    std::mt19937 gen(seed);
-    std::uniform_int_distribution<int> pick(0, 99), single(0, 2), pos(0, 13), changes(1, 8), base(0, 299);
-    auto draw = [&] {
-        const int r = pick(gen);
-        return static_cast<uint8_t>(r < 80 ? 1 << single(gen) : r < 95 ? 3 : r < 99 ? 6 : 7);
-    };
-    std::vector<model::MaskItems> bases(300);
-    for (auto& b : bases)
-        for (auto& m : b) m = draw();
+    const std::vector<model::MaskItems> masks = bench::nearMasks(kMedia, seed);
     groups::cMediaGroupA g;
     g.setAllocationSize(kMedia);
-    for (int n = 0; n < kMedia; ++n) {
-        model::MaskItems m = bases[static_cast<size_t>(base(gen))];
-        for (int c = changes(gen); c > 0; --c) m[pos(gen)] = draw();
-        g.AddItems(m, 1, QStringLiteral("媒体%1").arg(n), QStringLiteral("作者%1").arg(n));
-    }
+    for (int n = 0; n < kMedia; ++n)
+        g.AddItems(masks[static_cast<size_t>(n)], 1, QStringLiteral("媒体%1").arg(n),
+                   QStringLiteral("作者%1").arg(n));
     return g;
 }
 

@@ -3,15 +3,8 @@
 // more than the parsing.
 #include <benchmark/benchmark.h>
 
-#include <QDir>
-#include <QTemporaryDir>
-#include <random>
-
-#include "formats/IssueFiles.h"
+#include "BenchMediaHistory.h"
 #include "formats/MediaLineParser.h"
-#include "model/IssueTable.h"
-#include "platform/settings/AppPaths.h"
-#include "platform/text/TextFile.h"
 #include "tools/hithistory/vostrid/HistoryScan.h"
 
 namespace {
@@ -20,58 +13,13 @@ constexpr int kHistIssues = 100;
 constexpr int kHistFiles = 10;
 constexpr int kHistLines = 1000;
 
-struct HistoryBenchData {
-    QTemporaryDir dir;
-    QString root;
-    std::vector<int32_t> issues;
-    QStringList texts;  // every file's text
-    bool ok = false;
-
-    HistoryBenchData() {
-        root = dir.path() + QLatin1Char('/');
-        app::SetStoreRoot(root);
-        std::mt19937 gen(31);
-        std::uniform_int_distribution<int> pick(1, 7), result(0, 2), author(0, 49);
-        for (int i = 0; i < kHistIssues; ++i) issues.push_back(2009001 + i);
-        model::ResetIssueTable();
-        model::SetIssueList(issues);
-        for (const int32_t issue : issues) {
-            QDir().mkpath(app::IssueFolder(issue));
-            std::vector<int32_t> res;
-            for (int m = 0; m < 14; ++m) res.push_back(result(gen));
-            if (formats::SaveResultFile(issue, res, {1000000, 1, 5000000, 10, 80000, 30, 20000}) != 0) return;
-            for (int f = 0; f < kHistFiles; ++f) {
-                QString text;
-                for (int n = 0; n < kHistLines; ++n) {
-                    QStringList parts;
-                    for (int m = 0; m < 14; ++m) {
-                        const int b = pick(gen) % 4 == 0 ? pick(gen) : 1 << result(gen);
-                        QString t;
-                        if (b & 1) t += QLatin1Char('3');
-                        if (b & 2) t += QLatin1Char('1');
-                        if (b & 4) t += QLatin1Char('0');
-                        parts << t;
-                    }
-                    text += QStringLiteral("媒体%1\t作者%2\t").arg(n).arg(author(gen)) +
-                            parts.join(QLatin1Char('-')) + QStringLiteral("\r\n");
-                }
-                if (!text::writeTextAtomic(app::IssueFolder(issue) + QStringLiteral("m%1.txt").arg(f), text))
-                    return;
-                texts << text;
-            }
-        }
-        model::setCurrentIssueIndex(0);
-        ok = true;
-    }
-};
-
-HistoryBenchData& historyData() {
-    static HistoryBenchData d;
+bench::MediaHistoryData& historyData() {
+    static bench::MediaHistoryData d(bench::MediaHistoryShape{31, kHistIssues, kHistFiles, kHistLines, 50});
     return d;
 }
 
 void BM_HistoryParseOnly(benchmark::State& state) {
-    HistoryBenchData& d = historyData();
+    bench::MediaHistoryData& d = historyData();
     if (!d.ok) {
         state.SkipWithError("no data");
         return;
@@ -87,7 +35,7 @@ void BM_HistoryParseOnly(benchmark::State& state) {
 BENCHMARK(BM_HistoryParseOnly)->Unit(benchmark::kMillisecond);
 
 void BM_HistoryScan(benchmark::State& state) {
-    HistoryBenchData& d = historyData();
+    bench::MediaHistoryData& d = historyData();
     if (!d.ok) {
         state.SkipWithError("no data");
         return;

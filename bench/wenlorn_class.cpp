@@ -4,35 +4,15 @@
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
-#include <random>
 #include <vector>
 
+#include "BenchData.h"
 #include "formats/MediaListLoaders.h"
 #include "groups/cMediaGroupA.h"
 #include "model/BetCodes.h"
 #include "tools/classify/WenlornClassEngine.h"
 
 namespace {
-
-std::vector<model::MaskItems> makeMasks(int count, unsigned seed) {
-    std::mt19937 gen(seed);
-    std::uniform_int_distribution<int> pick(0, 99), single(0, 2), pos(0, 13), changes(1, 8), base(0, 299);
-    auto draw = [&] {
-        const int r = pick(gen);
-        return static_cast<uint8_t>(r < 80 ? 1 << single(gen) : r < 95 ? 3 : r < 99 ? 6 : 7);
-    };
-    std::vector<model::MaskItems> bases(300);
-    for (auto& b : bases)
-        for (auto& m : b) m = draw();
-    std::vector<model::MaskItems> out;
-    out.reserve(size_t(count));
-    for (int n = 0; n < count; ++n) {
-        model::MaskItems m = bases[size_t(base(gen))];
-        for (int c = changes(gen); c > 0; --c) m[size_t(pos(gen))] = draw();
-        out.push_back(m);
-    }
-    return out;
-}
 
 QString compact(const model::MaskItems& m) {
     QString t;
@@ -47,7 +27,7 @@ QString compact(const model::MaskItems& m) {
 }
 
 void BM_WenlornDisperseN4(benchmark::State& state) {
-    const auto masks = makeMasks(10000, 5);
+    const auto masks = bench::nearMasks(10000, 5);
     for (auto _ : state) {
         std::vector<uint8_t> skip(masks.size(), 0);
         benchmark::DoNotOptimize(groups::DisperseMarks(masks, skip, 4));
@@ -57,7 +37,7 @@ BENCHMARK(BM_WenlornDisperseN4)->Unit(benchmark::kMillisecond);
 
 void BM_WenlornClassZcp1000(benchmark::State& state) {
     QTemporaryDir dir;
-    const auto masks = makeMasks(1000, 9);
+    const auto masks = bench::nearMasks(1000, 9);
     std::vector<formats::MediaSummaryB> records;
     for (size_t i = 0; i < masks.size(); ++i) {
         formats::MediaSummaryB r;

@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <optional>
+#include <utility>
 
 #include "formats/SqliteConnection.h"
 #include "model/cQuarnelby.h"
@@ -99,6 +100,20 @@ DbResult failure(const QString& message) {
     DbResult r;
     r.ok = false;
     r.message = message;
+    return r;
+}
+
+// Ends a failed write run: its transaction is rolled back and the reason reported.
+DbResult rolledBack(QSqlDatabase& db, const QString& error) {
+    db.rollback();
+    return failure(error);
+}
+
+// Ends a write run that went through: its transaction is committed and `r` marked done; a
+// commit that fails is rolled back and reported.
+DbResult committed(QSqlDatabase& db, DbResult r) {
+    if (!db.commit()) return rolledBack(db, errorText(db.lastError()));
+    r.ok = true;
     return r;
 }
 
@@ -339,18 +354,9 @@ DbResult Media2OutsideDb(const QString& path, int32_t issue, const std::vector<M
                 break;
             }
         }
-        if (!ok) {
-            db.rollback();
-            return failure(err);
-        }
+        if (!ok) return rolledBack(db, err);
     }
-    if (!db.commit()) {
-        const QString e = errorText(db.lastError());
-        db.rollback();
-        return failure(e);
-    }
-    r.ok = true;
-    return r;
+    return committed(db, std::move(r));
 }
 
 std::vector<std::pair<QString, QString>> GetClassList(const QString& path) {
@@ -521,18 +527,9 @@ DbResult Media2Table(const QString& path, const QString& table, int32_t issue,
             }
             ++r.written;
         }
-        if (!ok) {
-            db.rollback();
-            return failure(err);
-        }
+        if (!ok) return rolledBack(db, err);
     }
-    if (!db.commit()) {
-        const QString e = errorText(db.lastError());
-        db.rollback();
-        return failure(e);
-    }
-    r.ok = true;
-    return r;
+    return committed(db, std::move(r));
 }
 
 DbResult DeleteFromTable(const QString& path, const QString& table, bool allIssues, int32_t issue) {

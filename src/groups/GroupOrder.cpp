@@ -56,6 +56,25 @@ float keyOf(model::cQuarnelby& scratch, const model::MaskItems& masks, int32_t l
     }
 }
 
+// Adds the records' keys under lSort to `list` in record order (the record number itself for
+// SortByRecordNumber; other keys negated for a descending sort). With `yield` events are let
+// through every hundred records.
+void addSortKeys(cArraySort& list, const std::vector<model::MaskItems>& items, int32_t lSort, int32_t lDirect,
+                 bool yield) {
+    const int32_t n = static_cast<int32_t>(items.size());
+    list.setAllocationSize(n);
+    model::cQuarnelby scratch;
+    for (int32_t i = 1; i <= n; ++i) {
+        float key = static_cast<float>(i);
+        if (lSort != SortByRecordNumber) {
+            key = keyOf(scratch, items[static_cast<size_t>(i - 1)], lSort);
+            if (lDirect != 0) key = -key;
+        }
+        list.Add(key);
+        if (yield && i % 100 == 99) util::detail::yieldToEvents();
+    }
+}
+
 bool validSortKey(int32_t lSort) { return lSort >= SortByRecordNumber && lSort <= SortBySlabc; }
 
 // Record numbers (1-based) in ascending order of the keys.
@@ -114,17 +133,7 @@ void cMediaGroupA::MediaSort(int32_t lSort, int32_t lDirect) {
     if (n < 2) return;
     if (!validSortKey(lSort)) subscript();
     cArraySort list;
-    list.setAllocationSize(n);
-    model::cQuarnelby scratch;
-    for (int32_t i = 1; i <= n; ++i) {
-        float key = static_cast<float>(i);
-        if (lSort != SortByRecordNumber) {
-            key = keyOf(scratch, items_[static_cast<size_t>(i - 1)], lSort);
-            if (lDirect != 0) key = -key;
-        }
-        list.Add(key);
-        if (i % 100 == 99) util::detail::yieldToEvents();
-    }
+    addSortKeys(list, items_, lSort, lDirect, true);
     std::vector<int32_t> order(static_cast<size_t>(n));
     for (int32_t p = 1; p <= n; ++p) {
         order[static_cast<size_t>(p - 1)] = list.ItemIdx(p);
@@ -144,16 +153,7 @@ void cMediaGroupA::MediaSortSel(int32_t lSort, int32_t lDirect, int32_t lFrom, i
     }
     if (lFrom < 1 || !validSortKey(lSort)) subscript();
     cArraySort list;
-    list.setAllocationSize(n);
-    model::cQuarnelby scratch;
-    for (int32_t i = 1; i <= n; ++i) {
-        float key = static_cast<float>(i);
-        if (lSort != SortByRecordNumber) {
-            key = keyOf(scratch, items_[static_cast<size_t>(i - 1)], lSort);
-            if (lDirect != 0) key = -key;
-        }
-        list.Add(key);
-    }
+    addSortKeys(list, items_, lSort, lDirect, false);
     const std::vector<int32_t> order = sortedPositions(list);
     KeepRecords(std::vector<int32_t>(order.begin() + (lFrom - 1), order.begin() + last));
 }
@@ -166,16 +166,7 @@ void cMediaGroupA::MediaSortSelect(int32_t lSort, int32_t lDirect, int32_t lFron
     lBehind = std::max(lBehind, 0);
     if (lFront + lBehind == 0 || !validSortKey(lSort)) subscript();
     cArraySort list;
-    list.setAllocationSize(n);
-    model::cQuarnelby scratch;
-    for (int32_t i = 1; i <= n; ++i) {
-        float key = static_cast<float>(i);
-        if (lSort != SortByRecordNumber) {
-            key = keyOf(scratch, items_[static_cast<size_t>(i - 1)], lSort);
-            if (lDirect != 0) key = -key;
-        }
-        list.Add(key);
-    }
+    addSortKeys(list, items_, lSort, lDirect, false);
     const std::vector<int32_t> order = sortedPositions(list);
     std::vector<int32_t> keep(order.begin(), order.begin() + lFront);
     keep.insert(keep.end(), order.end() - lBehind, order.end());

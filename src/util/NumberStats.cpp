@@ -66,6 +66,30 @@ inline E midSum(E a, E b) {
     }
 }
 
+// The length of the longest stretch of consecutive indices in [from, to] where `hit` holds.
+template <typename Hit>
+inline int32_t longestRun(int32_t from, int32_t to, Hit hit) {
+    int32_t best = 0;
+    int32_t cur = 0;
+    for (int32_t i = from; i <= to; ++i) {
+        if (hit(i)) {
+            if (++cur > best) best = cur;
+        } else {
+            cur = 0;
+        }
+    }
+    return best;
+}
+
+// How many indices in [from, to] `hit` holds for.
+template <typename Hit>
+inline int32_t countWhere(int32_t from, int32_t to, Hit hit) {
+    int32_t n = 0;
+    for (int32_t i = from; i <= to; ++i)
+        if (hit(i)) ++n;
+    return n;
+}
+
 }  // namespace
 
 template <typename E, typename M>
@@ -252,10 +276,7 @@ int32_t ArraySortT<E, M>::SeriesCount(M StepVal, int32_t Lb, int32_t Ub) const {
     if (count_ == 0) return 0;
     int32_t s, e;
     range(Lb, Ub, s, e);
-    int32_t n = 0;
-    for (int32_t i = s + 1; i <= e; ++i)
-        if (nearVal(diffOf(at(i), at(i - 1)), StepVal)) ++n;
-    return n;
+    return countWhere(s + 1, e, [&](int32_t i) { return nearVal(diffOf(at(i), at(i - 1)), StepVal); });
 }
 
 template <typename E, typename M>
@@ -281,10 +302,7 @@ int32_t ArraySortT<E, M>::SeriesSection(M StepVal, int32_t Lb, int32_t Ub) const
     if (count_ == 0) return 0;
     int32_t s, e;
     range(Lb, Ub, s, e);
-    int32_t n = 1;
-    for (int32_t i = s + 1; i <= e; ++i)
-        if (!nearVal(diffOf(at(i), at(i - 1)), StepVal)) ++n;
-    return n;
+    return 1 + countWhere(s + 1, e, [&](int32_t i) { return !nearVal(diffOf(at(i), at(i - 1)), StepVal); });
 }
 
 template <typename E, typename M>
@@ -292,16 +310,8 @@ int32_t ArraySortT<E, M>::SeriesMaxLen(M StepVal, int32_t Lb, int32_t Ub) const 
     if (count_ == 0) return 0;
     int32_t s, e;
     range(Lb, Ub, s, e);
-    int32_t best = 1;
-    int32_t cur = 1;
-    for (int32_t i = s + 1; i <= e; ++i) {
-        if (nearVal(diffOf(at(i), at(i - 1)), StepVal)) {
-            if (++cur > best) best = cur;
-        } else {
-            cur = 1;
-        }
-    }
-    return best;
+    // A run of n steps holds n + 1 items; a lone item is a run of one.
+    return 1 + longestRun(s + 1, e, [&](int32_t i) { return nearVal(diffOf(at(i), at(i - 1)), StepVal); });
 }
 
 template <typename E, typename M>
@@ -309,16 +319,7 @@ int32_t ArraySortT<E, M>::Ctn(M CtnVal, int32_t Lb, int32_t Ub) const {
     if (count_ == 0) return 0;
     int32_t s, e;
     range(Lb, Ub, s, e);
-    int32_t best = 0;
-    int32_t cur = 0;
-    for (int32_t i = s; i <= e; ++i) {
-        if (nearVal(at(i), CtnVal)) {
-            if (++cur > best) best = cur;
-        } else {
-            cur = 0;
-        }
-    }
-    return best;
+    return longestRun(s, e, [&](int32_t i) { return nearVal(at(i), CtnVal); });
 }
 
 template <typename E, typename M>
@@ -326,16 +327,7 @@ int32_t ArraySortT<E, M>::Distance(M DistVal, int32_t Lb, int32_t Ub) const {
     if (count_ == 0) return 0;
     int32_t s, e;
     range(Lb, Ub, s, e);
-    int32_t best = 0;
-    int32_t cur = 0;
-    for (int32_t i = s; i <= e; ++i) {
-        if (!nearVal(at(i), DistVal)) {
-            if (++cur > best) best = cur;
-        } else {
-            cur = 0;
-        }
-    }
-    return best;
+    return longestRun(s, e, [&](int32_t i) { return !nearVal(at(i), DistVal); });
 }
 
 template <typename E, typename M>
@@ -343,10 +335,7 @@ int32_t ArraySortT<E, M>::Section(int32_t Lb, int32_t Ub) const {
     if (count_ == 0) return 0;
     int32_t s, e;
     range(Lb, Ub, s, e);
-    int32_t n = 1;
-    for (int32_t i = s + 1; i <= e; ++i)
-        if (apart(at(i), at(i - 1))) ++n;
-    return n;
+    return 1 + countWhere(s + 1, e, [&](int32_t i) { return apart(at(i), at(i - 1)); });
 }
 
 template <typename E, typename M>

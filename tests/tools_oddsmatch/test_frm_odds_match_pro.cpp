@@ -358,6 +358,22 @@ TEST_F(FrmOddsMatchProTest, ExportCommands) {
     EXPECT_EQ(rows().size(), 3u);
 }
 
+TEST_F(FrmOddsMatchProTest, RememberedOutputFolderKeptWhenGone) {
+    frmOddsMatchPro f(&services);
+    setFolders(f);
+    run(f, 3);
+    const QString out = tmp.path() + QStringLiteral("/gone");
+    dialogs.queueFolder(out);
+    f.cmd2Text_MouseUp(0);
+    ASSERT_EQ(services.panelText, QStringLiteral("匹配统计文本保存完毕。"));
+    // This window keeps a remembered folder that is gone (a cancelled chooser leaves it).
+    QDir(out).removeRecursively();
+    services.panelText.clear();
+    f.cmd2Text_MouseUp(0);
+    EXPECT_TRUE(services.panelText.isEmpty());
+    EXPECT_EQ(oddsmatch::ProMatchSessionState().textFolder().lastFolder(), out + QStringLiteral("/"));
+}
+
 TEST_F(FrmOddsMatchProTest, Picture) {
     frmOddsMatchPro f(&services);
     setFolders(f);

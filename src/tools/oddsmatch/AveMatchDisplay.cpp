@@ -12,6 +12,7 @@
 #include "platform/ui/KeyedListModel.h"
 #include "platform/ui/ListViewHelpers.h"
 #include "tools/oddsmatch/AveMatchEngine.h"
+#include "tools/oddsmatch/MatchGrids.h"
 #include "tools/oddsmatch/MatchRowText.h"
 #include "uikit/FlexGrid.h"
 
@@ -22,14 +23,9 @@ using uikit::FlexGrid;
 
 namespace AveMatchDisplay_detail {
 
-const QColor kRed(255, 0, 0);
-const QColor kBlue(0, 0, 255);
 const QColor kPaleYellow(255, 255, 232);
 
-void headerCell(FlexGrid* g, int r, int c) {
-    g->setCellBackColor(r, c, FlexGrid::kHeaderBack);
-    g->setCellAlignment(r, c, FlexGrid::kRightCenter);
-}
+void headerCell(FlexGrid* g, int r, int c) { MatchHeaderCell(g, r, c); }
 
 // A font of the given point size on the widget; rows of a grid follow its height.
 void pointSize(QWidget* w, double points) {
@@ -51,19 +47,7 @@ const QString kLabels[6] = {QStringLiteral("差值："),     QStringLiteral("原
 AveMatchDisplay::AveMatchDisplay(std::vector<AveMatchRow>& rows, QWidget* parent)
     : QWidget(parent), rows_(rows) {
     using namespace AveMatchDisplay_detail;
-    lvwMedia = new QTableView(this);
-    lvwMedia->setObjectName(QStringLiteral("lvwMedia"));
-    mediaModel = new ui::KeyedListModel(lvwMedia);
-    mediaModel->setHeaders(MatchListHeaders());
-    mediaModel->setIcons({style()->standardIcon(QStyle::SP_FileIcon)});
-    lvwMedia->setModel(mediaModel);
-    lvwMedia->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lvwMedia->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvwMedia->setEditTriggers(QAbstractItemView::NoEditTriggers);  // item labels are not edited
-    lvwMedia->verticalHeader()->hide();
-    lvwMedia->setWordWrap(false);
-    lvwMedia->verticalHeader()->setDefaultSectionSize(lvwMedia->fontMetrics().height() + 6);
-    lvwMedia->horizontalHeader()->setHighlightSections(false);
+    lvwMedia = MakeMatchMediaList(this, mediaModel);
     lvwMedia->setFixedWidth(std::max(120, int(model::TableWidth) / 15));
 
     grdMatchExt = new FlexGrid(this);
@@ -143,29 +127,11 @@ int32_t AveMatchDisplay::ShowAveMatchTable(bool withHits) {
     const int32_t S = headLines_, G = groups_;
 
     MaxFileNumber = oddsmatch::MaxFileNumber(rows_);
-    {
-        ui::RedrawLock lock(lvwMedia);
-        mediaModel->clear();
-        mediaModel->beginBatch();
-        for (const AveMatchRow& r : rows_) mediaModel->addRow(QString(), MatchListTexts(r, S, withHits), 0);
-        mediaModel->endBatch();
-        ui::AutoSizeColumns(lvwMedia);
-    }
+    FillMatchMediaList(lvwMedia, mediaModel, rows_, S, withHits);
     setGridReady(false);
 
     FlexGrid* ext = grdMatchExt;
-    ext->clear();
-    ext->setCols(S + 7);
-    for (int c = 0; c < S + 7; ++c) headerCell(ext, 0, c);
-    for (int r = 0; r < ext->rows(); ++r) {
-        for (int c = 0; c < S + 7; ++c) {
-            const ExtColour colour = ExtColumnColour(S, c);
-            if (colour != ExtColour::Unchanged)
-                ext->setCellForeColor(r, c, colour == ExtColour::Red ? kRed : kBlue);
-        }
-    }
-    const QStringList headers = ExtGridHeaders(first);
-    for (int c = 0; c < headers.size(); ++c) ext->setText(0, c, headers[c]);
+    SetUpMatchExtGrid(ext, first, S);
 
     FlexGrid* single = grdMatchSingle;
     single->clear();

@@ -7,6 +7,7 @@
 
 #include "platform/ui/KeyedListModel.h"
 #include "platform/ui/ListViewHelpers.h"
+#include "tools/oddsmatch/MatchGrids.h"
 #include "tools/oddsmatch/MatchRowText.h"
 #include "uikit/FlexGrid.h"
 
@@ -17,31 +18,12 @@ using uikit::FlexGrid;
 
 namespace ProMatchDisplay_detail {
 
-const QColor kRed(255, 0, 0);
-const QColor kBlue(0, 0, 255);
-
-// The header format: lavender, right-aligned.
-void headerCell(FlexGrid* g, int r, int c) {
-    g->setCellBackColor(r, c, FlexGrid::kHeaderBack);
-    g->setCellAlignment(r, c, FlexGrid::kRightCenter);
-}
+void headerCell(FlexGrid* g, int r, int c) { MatchHeaderCell(g, r, c); }
 
 }  // namespace ProMatchDisplay_detail
 
 ProMatchDisplay::ProMatchDisplay(QWidget* parent, std::vector<MatchRecord>& rows) : rows_(rows) {
-    lvwMedia = new QTableView(parent);
-    lvwMedia->setObjectName(QStringLiteral("lvwMedia"));
-    mediaModel = new ui::KeyedListModel(lvwMedia);
-    mediaModel->setHeaders(MatchListHeaders());
-    mediaModel->setIcons({parent->style()->standardIcon(QStyle::SP_FileIcon)});
-    lvwMedia->setModel(mediaModel);
-    lvwMedia->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lvwMedia->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvwMedia->setEditTriggers(QAbstractItemView::NoEditTriggers);  // item labels are not edited
-    lvwMedia->verticalHeader()->hide();
-    lvwMedia->setWordWrap(false);
-    lvwMedia->verticalHeader()->setDefaultSectionSize(lvwMedia->fontMetrics().height() + 6);
-    lvwMedia->horizontalHeader()->setHighlightSections(false);
+    lvwMedia = MakeMatchMediaList(parent, mediaModel);
 
     grdMatchExt = new FlexGrid(parent);
     grdMatchExt->setObjectName(QStringLiteral("grdMatchExt"));
@@ -72,32 +54,12 @@ int32_t ProMatchDisplay::BuildMatchRows(bool showHits) {
     const MatchRecord& first = rows_.front();
     const int32_t n = HeadLineCount(first);
     MaxFileNumber = oddsmatch::MaxFileNumber(rows_);
-    {
-        ui::RedrawLock lock(lvwMedia);
-        mediaModel->clear();
-        mediaModel->beginBatch();
-        for (const MatchRecord& r : rows_) {
-            mediaModel->addRow(QString(), MatchListTexts(r, n, showHits), 0);
-        }
-        mediaModel->endBatch();
-        ui::AutoSizeColumns(lvwMedia);
-    }
+    FillMatchMediaList(lvwMedia, mediaModel, rows_, n, showHits);
     setGridEditOn(false);
 
     // The extended grid.
     FlexGrid* ext = grdMatchExt;
-    ext->clear();
-    ext->setCols(n + 7);
-    for (int c = 0; c < n + 7; ++c) headerCell(ext, 0, c);
-    for (int r = 0; r < ext->rows(); ++r) {
-        for (int c = 0; c < n + 7; ++c) {
-            const ExtColour colour = ExtColumnColour(n, c);
-            if (colour != ExtColour::Unchanged)
-                ext->setCellForeColor(r, c, colour == ExtColour::Red ? kRed : kBlue);
-        }
-    }
-    const QStringList headers = ExtGridHeaders(first);
-    for (int c = 0; c < headers.size(); ++c) ext->setText(0, c, headers[c]);
+    SetUpMatchExtGrid(ext, first, n);
 
     // The single-bet grid.
     FlexGrid* single = grdMatchSingle;

@@ -12,6 +12,7 @@
 #include "tools/oddsmatch/AveMatchEngine.h"
 #include "tools/oddsmatch/AveMatchRows.h"
 #include "tools/oddsmatch/MatchExports.h"
+#include "tools/oddsmatch/MatchWindowFiles.h"
 #include "tools/oddsmatch/frmOddsMatchAve.h"
 #include "uikit/MainServices.h"
 
@@ -20,11 +21,6 @@ namespace oddsmatch {
 using stats::AveMatchRow;
 
 namespace frmOddsMatchAveExports_detail {
-
-const QString kDataFilter = QStringLiteral("data文件(*.data)|*.data|所有文件 (*.*)|*.*");
-const QString kZsmFilter = QStringLiteral("超级媒体(*.zsm)|*.zsm|所有文件 (*.*)|*.*");
-
-QString slashed(const QString& f) { return f.endsWith(u'/') || f.endsWith(u'\\') ? f : f + u'/'; }
 
 // The average window's row line.
 RowTextFn aveRowText() {
@@ -37,53 +33,18 @@ RowTextFn aveRowText() {
 }  // namespace frmOddsMatchAveExports_detail
 
 QString frmOddsMatchAve::chooseOutputFolder(ui::DialogMemory& memory, const QString& title) {
-    if (!memory.lastFolder().isEmpty() && !QFileInfo(memory.lastFolder()).isDir())
-        memory.setLastFolder(QString());
-    QString folder = memory.folder(this, title);
-    if (folder.isEmpty()) return {};
-    if (!QFileInfo(folder).isDir()) {
-        QDir().mkdir(folder);  // one level
-        if (!QFileInfo(folder).isDir()) return {};
-    }
-    folder = frmOddsMatchAveExports_detail::slashed(folder);
-    memory.setLastFolder(folder);
-    return folder;
+    return ChooseMatchOutputFolder(this, memory, title, true);
 }
 
 QString frmOddsMatchAve::mediaLibrary() {
-    const QString library = txtZsmFolder->text().trimmed();
-    if (library.isEmpty() || !QFileInfo(library).isDir()) {
-        status(QStringLiteral("媒体库文件夹不存在。"));
-        return {};
-    }
-    if (text::listFolder(library, text::ListKind::Files).isEmpty()) {
-        status(QStringLiteral("媒体库文件夹下没有文件。"));
-        return {};
-    }
-    return frmOddsMatchAveExports_detail::slashed(library);
+    return MatchMediaLibrary(txtZsmFolder->text(), [this](const QString& t) { status(t); });
 }
 
 void frmOddsMatchAve::runExport(int shift, bool rowNoOrder, const QString& done,
                                 const std::function<ExportResult(const std::vector<AveMatchRow>&)>& writer) {
-    kit::RunScope run(*this, kit::Reporter{});
-    if (!run) return;
-    ExportResult result;
-    run.exec([&] {
-        if (rowNoOrder && shift == 0) {
-            // A copy in RowNo order; the table keeps the order it is shown in.
-            std::vector<AveMatchRow> inOrder = rows_;
-            SortAveMatchTable(inOrder, false, 1, [this](const QString& t) { status(t); });
-            result = writer(inOrder);
-        } else {
-            result = writer(rows_);
-        }
-    });
-    if (!run.failure().isEmpty()) {
-        status(run.failure());
-        run.setStatus(QString());
-    } else {
-        status(result.ok ? done : result.error);
-    }
+    RunMatchExport(
+        *this, rows_, shift, rowNoOrder, SortAveMatchTable, done, [this](const QString& t) { status(t); },
+        writer);
 }
 
 void frmOddsMatchAve::cmd2Text_MouseUp(int shift) {
@@ -128,8 +89,8 @@ void frmOddsMatchAve::cmd2Table_MouseUp(int shift) {
 
 void frmOddsMatchAve::cmd2zsm_MouseUp() {
     if (!commandsFree() || rows_.empty()) return;
-    const QString file = chooseSaveFile(ZsmFileName, frmOddsMatchAveExports_detail::kZsmFilter,
-                                        QStringLiteral("输出为超媒文件"), QStringLiteral("zsm"));
+    const QString file =
+        chooseSaveFile(ZsmFileName, kZsmFileFilter, QStringLiteral("输出为超媒文件"), QStringLiteral("zsm"));
     if (file.isEmpty()) return;
     // The stored ranges are written as they are; the grid's pending edits are not taken.
     kit::RunScope run(*this, kit::Reporter{});
@@ -143,7 +104,7 @@ void frmOddsMatchAve::cmdHitData_MouseUp(int shift) {
     if (!commandsFree() || rows_.empty()) return;
     const QString library = mediaLibrary();
     if (library.isEmpty()) return;
-    const QString file = chooseSaveFile(HitDataFileName, frmOddsMatchAveExports_detail::kDataFilter,
+    const QString file = chooseSaveFile(HitDataFileName, kDataFileFilter,
                                         QStringLiteral("输出为超媒Data文件"), QStringLiteral("data"));
     if (file.isEmpty()) return;
     storeShownRow();
@@ -158,7 +119,7 @@ void frmOddsMatchAve::cmdAveData_MouseUp(int shift) {
     if (!commandsFree() || rows_.empty()) return;
     const QString library = mediaLibrary();
     if (library.isEmpty()) return;
-    const QString file = chooseSaveFile(AveDataFileName, frmOddsMatchAveExports_detail::kDataFilter,
+    const QString file = chooseSaveFile(AveDataFileName, kDataFileFilter,
                                         QStringLiteral("输出为平均命中Data文件"), QStringLiteral("data"));
     if (file.isEmpty()) return;
     storeShownRow();

@@ -13,6 +13,7 @@
 #include "tools/oddsmatch/AveMatchDisplay.h"
 #include "tools/oddsmatch/AveMatchRows.h"
 #include "tools/oddsmatch/MatchResultFile.h"
+#include "tools/oddsmatch/MatchWindowFiles.h"
 #include "tools/oddsmatch/frmOddsMatchAve.h"
 #include "uikit/FlexGrid.h"
 #include "uikit/MainServices.h"
@@ -21,40 +22,10 @@ namespace oddsmatch {
 
 using stats::AveMatchRow;
 
-namespace frmOddsMatchAveFiles_detail {
-
-const QString kMatchFilter = QStringLiteral("匹配结果(*.match)|*.match|所有文件 (*.*)|*.*");
-
-QList<ui::FileFilter> filters(const QString& pairs) {
-    const QStringList p = pairs.split(u'|');
-    QList<ui::FileFilter> f;
-    for (int i = 0; i + 1 < p.size(); i += 2) f.append({p[i], p[i + 1]});
-    return f;
-}
-
-QString savedText(int32_t n, const QString& why) {
-    return n < 0 ? QStringLiteral("导出匹配结果失败：") + why
-                 : QStringLiteral("导出匹配结果：") + QString::number(n) + QStringLiteral("条。");
-}
-
-}  // namespace frmOddsMatchAveFiles_detail
-
 QString frmOddsMatchAve::chooseSaveFile(ui::DialogMemory& memory, const QString& filter, const QString& title,
                                         const QString& ext) {
-    ui::FileDialogRequest q;
-    q.owner = this;
-    q.title = title;
-    q.fileName = memory.lastFile();
-    q.filters = frmOddsMatchAveFiles_detail::filters(filter);
-    q.filterIndex = 0;
-    q.defaultExt = ext;
-    q.overwritePrompt = true;
-    const ui::FileDialogResult r = memory.save(q);
-    if (!r.accepted || r.files.isEmpty()) {
-        memory.setLastFile(QString());  // a cancelled dialog forgets the name
-        return {};
-    }
-    return r.files.first();
+    return ChooseMatchSaveFile(this, memory, filter, title, ext,
+                               true);  // a cancelled dialog forgets the name
 }
 
 // ---- the grid: batch setting and the pop-up menu -----------------------------------------
@@ -109,14 +80,13 @@ void frmOddsMatchAve::mnu_HitsClear2End_Click() {
 void frmOddsMatchAve::mnu_HitsSave_Click(int wantEmpty) {
     if (!commandsFree() || rows_.empty()) return;
     AveMatchSession& s = AveMatchSessionState();
-    const QString file =
-        chooseSaveFile(wantEmpty ? s.SuperEmpty : s.SuperSaved, frmOddsMatchAveFiles_detail::kMatchFilter,
-                       QStringLiteral("导出匹配结果"), QStringLiteral("match"));
+    const QString file = chooseSaveFile(wantEmpty ? s.SuperEmpty : s.SuperSaved, kMatchFileFilter,
+                                        QStringLiteral("导出匹配结果"), QStringLiteral("match"));
     if (file.isEmpty()) return;
     storeShownRow();
     QString why;
     const int32_t n = SaveMatchResultsBySuper(file, rows_, wantEmpty, &why);
-    status(frmOddsMatchAveFiles_detail::savedText(n, why));
+    status(SavedMatchText(n, why));
 }
 
 // ---- clears and sorts ---------------------------------------------------------------------
@@ -179,7 +149,7 @@ void frmOddsMatchAve::cmdResultImport_MouseUp() {
     ui::FileDialogRequest q;
     q.owner = this;
     q.title = QStringLiteral("打开匹配结果文件");
-    q.filters = frmOddsMatchAveFiles_detail::filters(frmOddsMatchAveFiles_detail::kMatchFilter);
+    q.filters = MatchFileFilters(kMatchFileFilter);
     q.defaultExt = QStringLiteral("match");
     q.mustExist = true;
     const ui::FileDialogResult r = memory.open(q);
@@ -198,14 +168,13 @@ void frmOddsMatchAve::cmdResultImport_MouseUp() {
 
 void frmOddsMatchAve::cmdResultExport_MouseUp() {
     if (!commandsFree() || rows_.empty()) return;
-    const QString file =
-        chooseSaveFile(AveMatchSessionState().SaveMatch, frmOddsMatchAveFiles_detail::kMatchFilter,
-                       QStringLiteral("导出匹配结果"), QStringLiteral("match"));
+    const QString file = chooseSaveFile(AveMatchSessionState().SaveMatch, kMatchFileFilter,
+                                        QStringLiteral("导出匹配结果"), QStringLiteral("match"));
     if (file.isEmpty()) return;
     storeShownRow();
     QString why;
     const int32_t n = SaveMatchResults(file, rows_, &why);
-    status(frmOddsMatchAveFiles_detail::savedText(n, why));
+    status(SavedMatchText(n, why));
 }
 
 }  // namespace oddsmatch

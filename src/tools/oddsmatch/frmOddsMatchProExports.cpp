@@ -13,6 +13,7 @@
 #include "tools/oddsmatch/MatchExports.h"
 #include "tools/oddsmatch/MatchRanges.h"
 #include "tools/oddsmatch/MatchResultFile.h"
+#include "tools/oddsmatch/MatchWindowFiles.h"
 #include "tools/oddsmatch/ProMatchDisplay.h"
 #include "tools/oddsmatch/frmOddsMatchPro.h"
 #include "uikit/MainServices.h"
@@ -21,83 +22,24 @@ namespace oddsmatch {
 
 using stats::MatchRecord;
 
-namespace frmOddsMatchProExports_detail {
-
-const QString kMatchFilter = QStringLiteral("匹配结果(*.match)|*.match|所有文件 (*.*)|*.*");
-const QString kDataFilter = QStringLiteral("data文件(*.data)|*.data|所有文件 (*.*)|*.*");
-const QString kZsmFilter = QStringLiteral("超级媒体(*.zsm)|*.zsm|所有文件 (*.*)|*.*");
-
-QList<ui::FileFilter> filterList(const QString& pairs) {
-    const QStringList p = pairs.split(u'|');
-    QList<ui::FileFilter> f;
-    for (int i = 0; i + 1 < p.size(); i += 2) f.append({p[i], p[i + 1]});
-    return f;
-}
-
-QString slashed(const QString& f) { return f.endsWith(u'/') || f.endsWith(u'\\') ? f : f + u'/'; }
-
-}  // namespace frmOddsMatchProExports_detail
-
 QString frmOddsMatchPro::chooseSaveFile(ui::DialogMemory& memory, const QString& filter, const QString& title,
                                         const QString& ext) {
-    ui::FileDialogRequest q;
-    q.owner = this;
-    q.title = title;
-    q.fileName = memory.lastFile();
-    q.filters = frmOddsMatchProExports_detail::filterList(filter);
-    q.filterIndex = 0;
-    q.defaultExt = ext;
-    q.overwritePrompt = true;
-    const ui::FileDialogResult r = memory.save(q);
-    if (!r.accepted || r.files.isEmpty()) return {};
-    return r.files.first();
+    return ChooseMatchSaveFile(this, memory, filter, title, ext, false);
 }
 
 QString frmOddsMatchPro::chooseOutputFolder(ui::DialogMemory& memory, const QString& title) {
-    QString folder = memory.folder(this, title);
-    if (folder.isEmpty()) return {};
-    if (!QFileInfo(folder).isDir()) {
-        QDir().mkdir(folder);  // one level
-        if (!QFileInfo(folder).isDir()) return {};
-    }
-    folder = frmOddsMatchProExports_detail::slashed(folder);
-    memory.setLastFolder(folder);
-    return folder;
+    return ChooseMatchOutputFolder(this, memory, title, false);
 }
 
 QString frmOddsMatchPro::mediaLibrary() {
-    const QString library = txtZsmFolder->text().trimmed();
-    if (library.isEmpty() || !QFileInfo(library).isDir()) {
-        status(QStringLiteral("媒体库文件夹不存在。"));
-        return {};
-    }
-    if (text::listFolder(library, text::ListKind::Files).isEmpty()) {
-        status(QStringLiteral("媒体库文件夹下没有文件。"));
-        return {};
-    }
-    return frmOddsMatchProExports_detail::slashed(library);
+    return MatchMediaLibrary(txtZsmFolder->text(), [this](const QString& t) { status(t); });
 }
 
 void frmOddsMatchPro::runExport(int shift, bool serialOrder, const QString& done,
                                 const std::function<ExportResult(const std::vector<MatchRecord>&)>& writer) {
-    kit::RunScope run(*this, kit::Reporter{});
-    if (!run) return;
-    ExportResult result;
-    run.exec([&] {
-        if (serialOrder && shift == 0) {
-            std::vector<MatchRecord> inOrder = rows_;
-            SortMatchRows(inOrder, false, 1, [this](const QString& t) { status(t); });
-            result = writer(inOrder);
-        } else {
-            result = writer(rows_);
-        }
-    });
-    if (!run.failure().isEmpty()) {
-        status(run.failure());
-        run.setStatus(QString());
-    } else {
-        status(result.ok ? done : result.error);
-    }
+    RunMatchExport(
+        *this, rows_, shift, serialOrder, SortMatchRows, done, [this](const QString& t) { status(t); },
+        writer);
 }
 
 // ---- .match files ---------------------------------------------------------------------------
@@ -108,7 +50,7 @@ void frmOddsMatchPro::cmdResultImport_MouseUp() {
     ui::FileDialogRequest q;
     q.owner = this;
     q.title = QStringLiteral("打开匹配结果文件");
-    q.filters = frmOddsMatchProExports_detail::filterList(frmOddsMatchProExports_detail::kMatchFilter);
+    q.filters = MatchFileFilters(kMatchFileFilter);
     q.defaultExt = QStringLiteral("match");
     q.mustExist = true;
     const ui::FileDialogResult r = memory.open(q);
@@ -124,29 +66,26 @@ void frmOddsMatchPro::cmdResultImport_MouseUp() {
 
 void frmOddsMatchPro::cmdResultExport_MouseUp() {
     if (!commandsFree() || rows_.empty()) return;
-    const QString file =
-        chooseSaveFile(ProMatchSessionState().saveMatch(), frmOddsMatchProExports_detail::kMatchFilter,
-                       QStringLiteral("导出匹配结果"), QStringLiteral("match"));
+    const QString file = chooseSaveFile(ProMatchSessionState().saveMatch(), kMatchFileFilter,
+                                        QStringLiteral("导出匹配结果"), QStringLiteral("match"));
     if (file.isEmpty()) return;
     display_->GridToMatchRow(display_->SelectedRow - 1);
     QString why;
     const int32_t n = SaveMatchResults(file, rows_, &why);
-    status(n < 0 ? QStringLiteral("导出匹配结果失败：") + why
-                 : QStringLiteral("导出匹配结果：") + QString::number(n) + QStringLiteral("条。"));
+    status(SavedMatchText(n, why));
 }
 
 void frmOddsMatchPro::mnu_HitsSave_Click(int wantEmpty) {
     if (!commandsFree() || rows_.empty()) return;
     ui::DialogMemory& memory =
         wantEmpty ? ProMatchSessionState().superEmpty() : ProMatchSessionState().superSaved();
-    const QString file = chooseSaveFile(memory, frmOddsMatchProExports_detail::kMatchFilter,
-                                        QStringLiteral("导出匹配结果"), QStringLiteral("match"));
+    const QString file =
+        chooseSaveFile(memory, kMatchFileFilter, QStringLiteral("导出匹配结果"), QStringLiteral("match"));
     if (file.isEmpty()) return;
     display_->GridToMatchRow(display_->SelectedRow - 1);
     QString why;
     const int32_t n = SaveMatchResultsBySuper(file, rows_, wantEmpty, &why);
-    status(n < 0 ? QStringLiteral("导出匹配结果失败：") + why
-                 : QStringLiteral("导出匹配结果：") + QString::number(n) + QStringLiteral("条。"));
+    status(SavedMatchText(n, why));
 }
 
 // ---- exports ----------------------------------------------------------------------------------
@@ -191,9 +130,8 @@ void frmOddsMatchPro::cmdHitData_MouseUp(int shift) {
     if (!commandsFree() || rows_.empty()) return;
     const QString library = mediaLibrary();
     if (library.isEmpty()) return;
-    const QString file =
-        chooseSaveFile(ProMatchSessionState().hitData(), frmOddsMatchProExports_detail::kDataFilter,
-                       QStringLiteral("输出为超媒Data文件"), QStringLiteral("data"));
+    const QString file = chooseSaveFile(ProMatchSessionState().hitData(), kDataFileFilter,
+                                        QStringLiteral("输出为超媒Data文件"), QStringLiteral("data"));
     if (file.isEmpty()) return;
     display_->GridToMatchRow(display_->SelectedRow - 1);
     runExport(shift, true, QStringLiteral("超媒Data文件输出完毕。"),
@@ -207,9 +145,8 @@ void frmOddsMatchPro::cmdAveData_MouseUp(int shift) {
     if (!commandsFree() || rows_.empty()) return;
     const QString library = mediaLibrary();
     if (library.isEmpty()) return;
-    const QString file =
-        chooseSaveFile(ProMatchSessionState().aveData(), frmOddsMatchProExports_detail::kDataFilter,
-                       QStringLiteral("输出为平均命中Data文件"), QStringLiteral("data"));
+    const QString file = chooseSaveFile(ProMatchSessionState().aveData(), kDataFileFilter,
+                                        QStringLiteral("输出为平均命中Data文件"), QStringLiteral("data"));
     if (file.isEmpty()) return;
     display_->GridToMatchRow(display_->SelectedRow - 1);
     QString& dll = ProMatchSessionState().BettingDllPath;
@@ -224,9 +161,8 @@ void frmOddsMatchPro::cmdAveData_MouseUp(int shift) {
 
 void frmOddsMatchPro::cmd2zsm_MouseUp() {
     if (!commandsFree() || rows_.empty()) return;
-    const QString file =
-        chooseSaveFile(ProMatchSessionState().zsmFile(), frmOddsMatchProExports_detail::kZsmFilter,
-                       QStringLiteral("输出为超媒文件"), QStringLiteral("zsm"));
+    const QString file = chooseSaveFile(ProMatchSessionState().zsmFile(), kZsmFileFilter,
+                                        QStringLiteral("输出为超媒文件"), QStringLiteral("zsm"));
     if (file.isEmpty()) return;
     // The stored conditions are written as they are; the grid's pending edits are not taken.
     kit::RunScope run(*this, kit::Reporter{});

@@ -1,0 +1,100 @@
+#include "tools/oddsmatch/MatchWindowFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+#include "platform/text/Paths.h"
+#include "platform/ui/DialogMemory.h"
+#include "platform/ui/DialogService.h"
+#include "tools/kit/RunScope.h"
+
+namespace oddsmatch {
+
+QList<ui::FileFilter> MatchFileFilters(const QString& pairs) {
+    const QStringList p = pairs.split(u'|');
+    QList<ui::FileFilter> f;
+    for (int i = 0; i + 1 < p.size(); i += 2) f.append({p[i], p[i + 1]});
+    return f;
+}
+
+QString SlashedFolder(const QString& folder) {
+    return folder.endsWith(u'/') || folder.endsWith(u'\\') ? folder : folder + u'/';
+}
+
+QString SavedMatchText(int32_t n, const QString& why) {
+    return n < 0 ? QStringLiteral("导出匹配结果失败：") + why
+                 : QStringLiteral("导出匹配结果：") + QString::number(n) + QStringLiteral("条。");
+}
+
+QString ChooseMatchOutputFolder(QWidget* owner, ui::DialogMemory& memory, const QString& title,
+                                bool forgetMissing) {
+    if (forgetMissing && !memory.lastFolder().isEmpty() && !QFileInfo(memory.lastFolder()).isDir())
+        memory.setLastFolder(QString());
+    QString folder = memory.folder(owner, title);
+    if (folder.isEmpty()) return {};
+    if (!QFileInfo(folder).isDir()) {
+        QDir().mkdir(folder);  // one level
+        if (!QFileInfo(folder).isDir()) return {};
+    }
+    folder = SlashedFolder(folder);
+    memory.setLastFolder(folder);
+    return folder;
+}
+
+QString ChooseMatchSaveFile(QWidget* owner, ui::DialogMemory& memory, const QString& filter,
+                            const QString& title, const QString& ext, bool forgetOnCancel) {
+    ui::FileDialogRequest q;
+    q.owner = owner;
+    q.title = title;
+    q.fileName = memory.lastFile();
+    q.filters = MatchFileFilters(filter);
+    q.filterIndex = 0;
+    q.defaultExt = ext;
+    q.overwritePrompt = true;
+    const ui::FileDialogResult r = memory.save(q);
+    if (!r.accepted || r.files.isEmpty()) {
+        if (forgetOnCancel) memory.setLastFile(QString());
+        return {};
+    }
+    return r.files.first();
+}
+
+QString MatchMediaLibrary(const QString& box, const StatusFn& status) {
+    const QString library = box.trimmed();
+    if (library.isEmpty() || !QFileInfo(library).isDir()) {
+        status(QStringLiteral("媒体库文件夹不存在。"));
+        return {};
+    }
+    if (text::listFolder(library, text::ListKind::Files).isEmpty()) {
+        status(QStringLiteral("媒体库文件夹下没有文件。"));
+        return {};
+    }
+    return SlashedFolder(library);
+}
+
+void RunMatchExport(ui::ToolWindow& window, const std::vector<stats::MatchRecord>& rows, int shift,
+                    bool serialOrder, RowSortFn sortSerial, const QString& done, const StatusFn& status,
+                    const std::function<ExportResult(const std::vector<stats::MatchRecord>&)>& writer) {
+    kit::RunScope run(window, kit::Reporter{});
+    if (!run) return;
+    ExportResult result;
+    run.exec([&] {
+        if (serialOrder && shift == 0) {
+            // A copy in serial order; the table keeps the order it is shown in.
+            std::vector<stats::MatchRecord> inOrder = rows;
+            sortSerial(inOrder, false, 1, status);
+            result = writer(inOrder);
+        } else {
+            result = writer(rows);
+        }
+    });
+    if (!run.failure().isEmpty()) {
+        status(run.failure());
+        run.setStatus(QString());
+    } else {
+        status(result.ok ? done : result.error);
+    }
+}
+
+}  // namespace oddsmatch
