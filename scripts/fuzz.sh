@@ -6,6 +6,7 @@
 # UndefinedBehaviorSanitizer into build-fuzz/ (configured on first use). New inputs that
 # reach new code are kept in build-fuzz/corpus/<target>/; the seeds in fuzz/corpus/<target>/
 # stay as they are. A finding leaves its input in build-fuzz/findings/ and fails the run.
+# QC_FUZZ_JOBS (or else QC_JOBS) sets how many compile jobs build the target (default 3).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ $# -ge 1 ] && [ "$1" = list ]; then
@@ -25,7 +26,7 @@ if [ ! -f "fuzz/fuzz_${target}.cpp" ]; then
 fi
 bash scripts/setup.sh
 dir=build-fuzz
-jobs=${QC_FUZZ_JOBS:-3}
+jobs=${QC_FUZZ_JOBS:-${QC_JOBS:-3}}
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DQC_BUILD_FUZZ=ON -DQC_BUILD_TESTS=OFF -DQC_BUILD_BENCH=OFF \

@@ -46,7 +46,7 @@ std::vector<model::cQuarnelby> tenMedia() {
     return v;
 }
 
-float averageAmount(std::initializer_list<int> members) {
+float averageAmount(const std::vector<int>& members) {
     double s = 0;
     for (int i : members) s += double(1 << i);
     return float(s / double(members.size()));
@@ -58,7 +58,7 @@ TEST(GroupAveEngine, ForwardAndBackwardGroupsTakeTheirPositions) {
     ASSERT_EQ(fwd.groups.size(), 3u);
     EXPECT_EQ(fwd.direction, 0);
     EXPECT_EQ(fwd.size, 3);
-    const std::vector<std::initializer_list<int>> forwardMembers = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+    const std::vector<std::vector<int>> forwardMembers = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
     for (size_t j = 0; j < 3; ++j) {
         EXPECT_EQ(fwd.groups[j][gvFirst], float(3 * j + 1));
         EXPECT_EQ(fwd.groups[j][gvLast], float(3 * j + 3));
@@ -67,7 +67,7 @@ TEST(GroupAveEngine, ForwardAndBackwardGroupsTakeTheirPositions) {
     const GroupStat back = ComputeGroupStat(refs(media), 3, std::nullopt, std::nullopt, true);
     ASSERT_EQ(back.groups.size(), 3u);
     EXPECT_EQ(back.direction, 1);
-    const std::vector<std::initializer_list<int>> backwardMembers = {{8, 9, 10}, {5, 6, 7}, {2, 3, 4}};
+    const std::vector<std::vector<int>> backwardMembers = {{8, 9, 10}, {5, 6, 7}, {2, 3, 4}};
     for (size_t j = 0; j < 3; ++j) {
         EXPECT_EQ(back.groups[j][gvFirst], float(3 * j + 1));
         EXPECT_EQ(back.groups[j][gvLast], float(3 * j + 3));
