@@ -88,11 +88,27 @@ TEST(ConditionSchema, ExportThenImportRestoresEveryBoxAndSwitch) {
         "媒体名称\t.*\t0\r\n媒体作者\t.*\t0\r\n注数范围\t128,2048\t0\r\n赔率冷热\t100.1,110.8\t0\r\n"));
     EXPECT_TRUE(design.endsWith("\r\n单注命中\t3-3-3-3-3-3-3-3-3-3-3-3-3-3\t6,12\t0"));
     EXPECT_EQ(design.count("\r\n"), 13);
+    // The file's lines in their fixed order, keyed as other copies of the window read them.
+    const QStringList keys = {"媒体名称", "媒体作者", "注数范围", "赔率冷热", "赔率期望",
+                              "投票冷热", "投票期望", "胜局",     "平局",     "负局",
+                              "首选",     "次选",     "末选",     "单注命中"};
+    EXPECT_EQ(design.split("\r\n"),
+              (QStringList{"媒体名称\t.*\t0", "媒体作者\t.*\t0", "注数范围\t128,2048\t0",
+                           "赔率冷热\t100.1,110.8\t0", "赔率期望\t8.2,10.2\t0", "投票冷热\t111.1,122.2\t0",
+                           "投票期望\t8.5,10.6\t0", "胜局\t5,13\t0", "平局\t4,12\t0", "负局\t3,11\t0",
+                           "首选\t6,14\t0", "次选\t5,13\t0", "末选\t4,12\t0",
+                           "单注命中\t3-3-3-3-3-3-3-3-3-3-3-3-3-3\t6,12\t0"}));
     for (size_t i = 0; i < v.size(); ++i) {
         v[i].on = i % 2 == 0;
         v[i].text = QStringLiteral("%1,%2").arg(i).arg(i + 3);
     }
     v.back().text2 = "9,";
+    QStringList want;
+    for (int i = 0; i < 14; ++i)
+        want << keys[i] + QStringLiteral("\t%1,%2").arg(i).arg(i + 3) +
+                    (i == 13 ? QStringLiteral("\t9,") : QString()) +
+                    (i % 2 == 0 ? QString() : QStringLiteral("\t0"));
+    EXPECT_EQ(WriteBatConditions(v).split("\r\n"), want);
     ConditionValues back = DefaultValues(FilterBat14Schema());
     EXPECT_EQ(ReadBatConditions(WriteBatConditions(v), back), 14);
     EXPECT_EQ(back, v);

@@ -95,6 +95,19 @@ TEST(WebDocument, LargeTextKeptABlockAtATimeReadsTheSame) {
             ++differences;
         }
     EXPECT_EQ(kept.LineItem(plain.LineCount() - 1), QStringLiteral("末行"));
+    // Both readings against the lines the text was made of, so a fault they share shows too.
+    const QString body = line.chopped(2);
+    const QStringList tail = {QStringLiteral("体育时报\t专家"), QString(), QStringLiteral("末行")};
+    for (cDocument* doc : {&plain, &kept}) {
+        ASSERT_EQ(doc->LineCount(), 150000 + tail.size());
+        int wrong = 0;
+        for (int32_t i = 0; i < 150000 && wrong < 5; ++i)
+            if (doc->LineItem(i) != body) {
+                ADD_FAILURE() << (doc == &kept ? "kept" : "plain") << " line " << i;
+                ++wrong;
+            }
+        for (int k = 0; k < tail.size(); ++k) EXPECT_EQ(doc->LineItem(150000 + k), tail[k]) << k;
+    }
 }
 
 TEST(WebDocument, EmptyTextHasNoListsAndNoRecognition) {
