@@ -316,7 +316,8 @@ TEST(HttpChannel, RedirectsAreBounded) {
     http.Download(local(server, QStringLiteral("/start")));
     ASSERT_TRUE(LocalHttpServer::waitFor([&] { return out.events() == 1; }));
     ASSERT_EQ(out.errors.size(), 1);
-    EXPECT_EQ(server.connectionCount(), net::kMaxRedirects + 1);
+    // Requests, not connections: the network layer may open a spare connection it never uses.
+    EXPECT_EQ(server.requestCount(), net::kMaxRedirects + 1);
 }
 
 TEST(HttpChannel, TheBodyIsBounded) {
