@@ -20,6 +20,7 @@
 
 #include "model/BetCodes.h"
 #include "model/IssueRecord.h"
+#include "platform/mem/HugePages.h"
 
 namespace model {
 
@@ -43,7 +44,9 @@ public:
 
 private:
     int32_t count_ = 0;
-    std::vector<uint8_t> v_;
+    // A whole media's table is 67 MB written once from start to end: huge pages keep the
+    // first writes from costing a page fault every 4 KB.
+    std::vector<uint8_t, mem::HugePageAllocator<uint8_t>> v_;
 };
 
 class cQuarnelby {
