@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <QTreeView>
 
 #include "OmbrastFixture.h"
@@ -415,6 +416,25 @@ TEST(OmbrastClassFileEditor, SavesGbkWithCrLfAtomically) {
     e.txtText->setPlainText(QStringLiteral("1-96\n97-576\n说明"));
     ASSERT_TRUE(e.save());
     EXPECT_EQ(testing_support::fileBytes(path), text::toGbk(QStringLiteral("1-96\r\n97-576\r\n说明")));
+}
+
+// A class file that exists but cannot be read is not opened for editing: saving the empty box
+// would wipe it. The window says so and does not claim the file was edited.
+TEST_F(OmbrastMediaTest, UnreadableClassFileIsReportedNotEdited) {
+    frmOmbrast::SetClassFileEditor({});
+    ASSERT_TRUE(QDir().mkpath(ExpectClassFile()));  // a folder by that name: there, not readable
+    frmOmbrast w(&main_);
+    // An editor that opened anyway is closed again, so the check below fails instead of waiting.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* m = QApplication::activeModalWidget()) m->close();
+    });
+    closer.start(50);
+    w.cmdExpectClass_MouseUp(0);
+    EXPECT_EQ(main_.panelText, QStringLiteral("无法读取文件：") + ExpectClassFile());
+    EXPECT_TRUE(QFileInfo(ExpectClassFile()).isDir());
+    w.close();
+    QDir(ExpectClassFile()).removeRecursively();
 }
 
 }  // namespace test_ombrast_media

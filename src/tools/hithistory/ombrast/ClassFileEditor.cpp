@@ -26,7 +26,7 @@ ClassFileEditor::ClassFileEditor(const QString& path, QWidget* owner) : QDialog(
     txtText = new QPlainTextEdit(this);
     txtText->setObjectName(QStringLiteral("txtText"));
     txtText->setLineWrapMode(QPlainTextEdit::NoWrap);
-    txtText->setPlainText(text::readText(path));
+    txtText->setPlainText(text::readText(path, &loaded_));
     root->addWidget(txtText, 1);
     auto* row = new QHBoxLayout;
     row->addStretch();

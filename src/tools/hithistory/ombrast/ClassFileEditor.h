@@ -2,7 +2,12 @@
 // A small modal editor for the class files of the media hit statistics window: the file's
 // text in a plain text box, "保 存" writes it back (GBK, CR LF line ends, one atomic write)
 // and closes, "取 消" closes without writing. A failed write is reported and the editor stays
-// open.
+// open. A file that cannot be read is not offered for editing (saving the empty box would
+// wipe it): loaded() says so and the caller reports it.
+//
+// A plain modal dialog, not a tool window: it stands in for the outside text editor the
+// window waits on, runs nothing, keeps no settings and is not registered, so the tool-window
+// kit (run guard, settings binder, issue scopes) has nothing to hold here.
 #include <QDialog>
 
 class QPlainTextEdit;
@@ -15,6 +20,8 @@ class ClassFileEditor : public QDialog {
 public:
     ClassFileEditor(const QString& path, QWidget* owner = nullptr);
 
+    // False when the file could not be read; the editor is then not to be shown.
+    bool loaded() const { return loaded_; }
     // Writes the text; false (with a message) when the file could not be written.
     bool save();
 
@@ -24,6 +31,7 @@ public:
 
 private:
     QString path_;
+    bool loaded_ = false;
 };
 
 // The text with every line end (CR LF, CR or LF) made CR LF.

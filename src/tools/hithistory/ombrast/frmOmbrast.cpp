@@ -441,6 +441,10 @@ void frmOmbrast::toggleOrEdit(ui::MouseUpButton* button, int shift, const QStrin
         editor(this, file);
     } else {
         ClassFileEditor dlg(file, this);
+        if (!dlg.loaded()) {
+            status(QStringLiteral("无法读取文件：") + file);
+            return;
+        }
         dlg.exec();
     }
     status(done);
