@@ -31,8 +31,4 @@ inline void BindTrimmedText(ui::SettingsBinder& b, QLineEdit* box, const QString
         [box] { return util::TrimBlanks(box->text()); });
 }
 
-// Asks for a folder (starting at the box's folder when it exists) and puts an existing
-// chosen folder into the box, with a closing separator when asked.
-void PickFolderInto(QWidget* owner, QLineEdit* box, const QString& title, bool withSeparator = false);
-
 }  // namespace convert

@@ -20,6 +20,7 @@
 #include "tools/convert/ConvertPaths.h"
 #include "tools/convert/ConvertWidgets.h"
 #include "tools/convert/CorvelReverseEngine.h"
+#include "tools/kit/GenWindowKit.h"
 #include "tools/kit/RunScope.h"
 #include "tools/panel/FileListPanel.h"
 #include "uikit/MainServices.h"
@@ -179,7 +180,9 @@ void frmCorvelReverse::cmdDecompose() {
     });
 }
 
-void frmCorvelReverse::pickFolder(QLineEdit* box, const QString& title) { PickFolderInto(this, box, title); }
+void frmCorvelReverse::pickFolder(QLineEdit* box, const QString& title) {
+    kit::BrowseGenOutputFolder(this, box, title, false);
+}
 
 void frmCorvelReverse::browseOutput() {
     pickFolder(txtOutput_, QStringLiteral("请选择反转复式输出文件夹："));

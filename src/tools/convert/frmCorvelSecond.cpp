@@ -20,6 +20,7 @@
 #include "tools/convert/ConvertPaths.h"
 #include "tools/convert/ConvertWidgets.h"
 #include "tools/convert/SecondPrizeEngine.h"
+#include "tools/kit/GenWindowKit.h"
 #include "tools/kit/RunScope.h"
 #include "tools/panel/FileListPanel.h"
 #include "uikit/MainServices.h"
@@ -141,7 +142,7 @@ void frmCorvelSecond::cmdSecond() {
 }
 
 void frmCorvelSecond::browse() {
-    PickFolderInto(this, txtOutput_, QStringLiteral("请选择媒体分类结果存放目录："), true);
+    kit::BrowseGenOutputFolder(this, txtOutput_, QStringLiteral("请选择媒体分类结果存放目录："), true);
 }
 
 void frmCorvelSecond::unload() {

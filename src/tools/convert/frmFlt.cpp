@@ -18,6 +18,7 @@
 #include "tools/convert/ConvertPaths.h"
 #include "tools/convert/ConvertWidgets.h"
 #include "tools/convert/FltConvertEngine.h"
+#include "tools/kit/GenWindowKit.h"
 #include "tools/kit/RunScope.h"
 #include "tools/panel/FileListPanel.h"
 #include "uikit/MainServices.h"
@@ -144,7 +145,9 @@ void frmFlt::cmdConvert() {
     });
 }
 
-void frmFlt::browse() { PickFolderInto(this, txtOutput_, QStringLiteral("请选择输出文件夹：")); }
+void frmFlt::browse() {
+    kit::BrowseGenOutputFolder(this, txtOutput_, QStringLiteral("请选择输出文件夹："), false);
+}
 
 void frmFlt::unload() {
     try {

@@ -20,6 +20,7 @@
 #include "tools/convert/ConvertPaths.h"
 #include "tools/convert/ConvertWidgets.h"
 #include "tools/convert/frmFlt.h"
+#include "tools/kit/GenWindowKit.h"
 #include "tools/kit/RunScope.h"
 #include "tools/panel/FileListPanel.h"
 #include "uikit/MainServices.h"
@@ -201,7 +202,9 @@ void frmReplaceBat::cmdReplace() {
     });
 }
 
-void frmReplaceBat::browse() { PickFolderInto(this, txtOutput_, QStringLiteral("请选择输出文件夹：")); }
+void frmReplaceBat::browse() {
+    kit::BrowseGenOutputFolder(this, txtOutput_, QStringLiteral("请选择输出文件夹："), false);
+}
 
 void frmReplaceBat::unload() {
     try {

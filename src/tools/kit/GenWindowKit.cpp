@@ -2,14 +2,16 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <optional>
 
+#include "platform/text/Paths.h"
 #include "platform/ui/DialogService.h"
 #include "tools/intbat9/IntBat9Panel.h"
+#include "util/TextHelpers.h"
 
 namespace kit {
 
@@ -78,12 +80,12 @@ void RefillGenLayouts(const QComboBox* games, QComboBox* media, int32_t& gamesCo
 }
 
 void BrowseGenOutputFolder(QWidget* owner, QLineEdit* box, const QString& prompt, bool addSeparator) {
-    const QString now = box->text();
-    const QString start = !now.isEmpty() && QFileInfo(now).isDir() ? now : QString();
-    QString folder = ui::dialogs().getFolder(owner, prompt, start);
-    const qsizetype nul = folder.indexOf(QChar(0));
-    if (nul >= 0) folder.truncate(nul);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
+    const auto isFolder = [](const QString& f) {
+        return !f.isEmpty() && QFileInfo(text::normalizeSeparators(f)).isDir();
+    };
+    const QString now = util::TrimBlanks(box->text());
+    QString folder = util::TrimNull(ui::dialogs().getFolder(owner, prompt, isFolder(now) ? now : QString()));
+    if (!isFolder(folder)) return;
     if (addSeparator && !folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
         folder += QLatin1Char('/');
     box->setText(folder);
