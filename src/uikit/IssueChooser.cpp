@@ -385,8 +385,8 @@ void IssueChooser::cmdRightExport() {
     const QList<IssueRow> rows = rowsOfList(lvwRight);
     if (WriteIssueFile(last, rows))
         message(issuesText(QStringLiteral("导出期次："), int(rows.size())));
-    else if (setup_.reportFailedExport)
-        message(issuesText(QStringLiteral("导出期次："), 0));
+    else
+        message(QStringLiteral("期号文件写入失败：") + last);
 }
 
 void IssueChooser::cmdRightImport() {

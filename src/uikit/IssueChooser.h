@@ -48,8 +48,6 @@ struct ChooserSetup {
     // When the first list's file gives no rows at opening, loadLists() rebuilds the list from
     // the issue data (as 刷新 does), so that a first opening lists the drawn issues.
     bool refreshWhenEmpty = false;
-    // A failed export reports "导出期次：0期。" (otherwise it ends without a message).
-    bool reportFailedExport = false;
     // Memory kept elsewhere (for the program run); null: the chooser keeps its own, which
     // starts empty and ascending by column 1 with every chooser.
     ui::ColumnSortMemory* leftSort = nullptr;

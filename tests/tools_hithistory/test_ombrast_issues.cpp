@@ -15,6 +15,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/MouseUpButton.h"
 #include "support/ScriptedDialogService.h"
+#include "support/WriteFaults.h"
 #include "tools/hithistory/ombrast/OmbrastRangeTexts.h"
 #include "tools/hithistory/ombrast/frmOmbrast.h"
 #include "uikit/IssueChooser.h"
@@ -125,6 +126,15 @@ TEST_F(OmbrastIssuesTest, ImportExportAndTheChosenListFile) {
     dialogs_.queueSave(out);
     c.cmdRightExport();
     EXPECT_EQ(main_.panelText, QStringLiteral("导出期次：2期。"));
+    {
+        // A file that cannot be written is reported as a failure, naming it; the old file stays.
+        const QByteArray kept = testing_support::fileBytes(out);
+        const testing_support::WriteFaultScope fault(text::WriteStage::HalfData, QStringLiteral("出.issue"));
+        dialogs_.queueSave(out);
+        c.cmdRightExport();
+        EXPECT_EQ(main_.panelText, QStringLiteral("期号文件写入失败：") + out);
+        EXPECT_EQ(testing_support::fileBytes(out), kept);
+    }
     c.cmdRightClearAll();
     EXPECT_EQ(main_.panelText, QStringLiteral("清除期次：2期。"));
     dialogs_.queueOpen(QStringList{out});

@@ -144,7 +144,6 @@ void frmOmbrast::buildUi() {
     setup.layout.lastIssue = 2099999;
     setup.layout.sixFields = false;
     setup.rowIcon = st->standardIcon(QStyle::SP_FileIcon);
-    setup.reportFailedExport = true;
     chooser_ = new issueselect::IssueChooser(services_, setup, this);
     chooser_->setObjectName(QStringLiteral("chooser"));
     root->addWidget(chooser_, 2);
