@@ -313,12 +313,12 @@ float cStakeSet::MatchAverage(std::span<const std::uint8_t> Items, std::int32_t&
 void cStakeSet::MatchAve(std::span<const std::uint8_t> Items, const StakeGroupAverage& objGroup,
                          std::int32_t& lMin, std::int32_t& lMax, float& sngMin1, float& sngMax1,
                          float& sngMin2, float& sngMax2, HitAverageTable& table) const {
-    const HitTables t = hitTables(Items);
+    const HitTables t = hitTables(Items);  // also checks the masks
     std::array<std::array<int32_t, kMatches>, 3> counts{};
     int32_t media = 0;
     // A count sum x 16 + hits must fit 32 bits: up to 19 million media.
     if (objGroup.AdmitCounts(counts, media) && media >= 0 && media <= 19'000'000) {
-        matchAveCounted(t, Items, counts, media, lMin, lMax, sngMin1, sngMax1, sngMin2, sngMax2, table);
+        matchAveCounted(Items, counts, media, lMin, lMax, sngMin1, sngMax1, sngMin2, sngMax2, table);
         return;
     }
     lMin = 14;
@@ -352,11 +352,10 @@ void cStakeSet::MatchAve(std::span<const std::uint8_t> Items, const StakeGroupAv
     }
 }
 
-void cStakeSet::matchAveCounted(const HitTables& hitT, std::span<const std::uint8_t> Items,
+void cStakeSet::matchAveCounted(std::span<const std::uint8_t> Items,
                                 const std::array<std::array<int32_t, kMatches>, 3>& counts, int32_t media,
                                 std::int32_t& lMin, std::int32_t& lMax, float& sngMin1, float& sngMax1,
                                 float& sngMin2, float& sngMax2, HitAverageTable& table) const {
-    (void)hitT;  // the masks were checked when it was built
     // One lookup per record byte gives count sum x 16 + hits.
     ByteTables<uint32_t> t;
     FillByteTables(t, [&](int o, int m) {

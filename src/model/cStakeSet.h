@@ -155,7 +155,7 @@ private:
         return t[0][p[0]] + t[1][p[1]] + t[2][p[2]] + t[3][p[3]];
     }
     // MatchAve on a group's integer counts: hits and count sums from one set of byte tables.
-    void matchAveCounted(const HitTables& hitT, std::span<const std::uint8_t> Items,
+    void matchAveCounted(std::span<const std::uint8_t> Items,
                          const std::array<std::array<int32_t, kMatches>, 3>& counts, int32_t media,
                          std::int32_t& lMin, std::int32_t& lMax, float& sngMin1, float& sngMax1,
                          float& sngMin2, float& sngMax2, HitAverageTable& table) const;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <exception>
+#include <limits>
 
 #include "model/StakeFiles.h"
 #include "model/cStakeSet.h"
@@ -12,6 +13,7 @@
 #include "tools/classify/ClassifyCommon.h"
 #include "tools/kit/IssueScope.h"
 #include "util/FileNames.h"
+#include "util/InputFiles.h"
 #include "util/TextHelpers.h"
 #include "util/cStringBuilder.h"
 
@@ -128,13 +130,9 @@ std::vector<PrelundGroup> PrelundGroups(const model::cStakeSet& set,
 }
 
 std::optional<int32_t> PrelundCountOfSize(const QString& path) {
-    const QFileInfo fi(path);
-    if (!fi.isFile()) return std::nullopt;
-    const qint64 s = fi.size();
-    if (s <= 0) return std::nullopt;
-    if (s % 16 == 0) return int32_t(s / 16);
-    if (s % 29 == 0) return int32_t(s / 29);
-    return std::nullopt;
+    const std::optional<int64_t> n = util::ExactStakeFileCount(path);
+    if (!n || *n > std::numeric_limits<int32_t>::max()) return std::nullopt;
+    return int32_t(*n);
 }
 
 bool PrelundClassify(const QString& fileName, const QString& folderText, const PrelundHooks& h) {
