@@ -237,6 +237,26 @@ TEST_F(OmbrastBatchTest, TargetsFilesAndSummary) {
     EXPECT_TRUE(read(QStringLiteral("统计_2010003.zsm")).startsWith(QStringLiteral("Y|甲|")));
 }
 
+// An offset that stops reading during a run (the box is read for every target) ends the run
+// with its message; no later target is written as zeros.
+TEST_F(OmbrastBatchTest, AnOffsetThatStopsReadingEndsTheRun) {
+    BatchInput in = input({2010001, 2010002, 2010003}, 1);
+    int reads = 0;
+    in.reread = [&reads](RangeSettings& s) {
+        s.OffsetOn = true;
+        s.OffsetText = ++reads == 1 ? QStringLiteral("0-0") : QStringLiteral("x");
+    };
+    try {
+        RunBatchStatistics(in, {});
+        ADD_FAILURE() << "the run went on";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.description, QStringLiteral("偏差修正设置错误。"));
+    }
+    EXPECT_TRUE(QFile::exists(out_ + QStringLiteral("统计_2010002.txt")));
+    EXPECT_FALSE(QFile::exists(out_ + QStringLiteral("统计_2010003.txt")));
+    EXPECT_FALSE(QFile::exists(out_ + QStringLiteral("统计.txt")));
+}
+
 // A target that cannot be judged reports nothing, whatever the outputs held before.
 TEST_F(OmbrastBatchTest, TargetsThatCannotBeJudgedGiveEmptyOutputs) {
     struct Case {

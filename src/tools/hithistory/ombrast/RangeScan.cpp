@@ -599,7 +599,10 @@ RangeResultTable RangeCheckIssue(const std::vector<int32_t>& issues, RangeSettin
                                result, s.NamePattern, filter, false, hooks);
     }
     if (pass.keys.isEmpty()) return {};
-    if (s.OffsetOn && !GetRangeSng(s.OffsetText, s.OffsetLow, s.OffsetHigh)) return {};
+    if (s.OffsetOn && !GetRangeSng(s.OffsetText, s.OffsetLow, s.OffsetHigh)) {
+        out.message = QStringLiteral("偏差修正设置错误。");
+        return {};
+    }
     const std::vector<int32_t> history(issues.begin(), issues.end() - 1);
     RangeHistoryPass(history, pass, s, filter, false, hooks);
     RangeResultTable table = RangeSelectRows(pass, s, false, hooks);

@@ -219,6 +219,8 @@ struct RangeCheckOutput {
     QString tableText;
     int32_t LastRowCount = 0;
     QString ItemRangeText, SuperMediaText;
+    // Why the target could not be judged when the reason is the user's setting (the offset).
+    QString message;
 };
 // The last issue of `issues` judged with the ones before it as history (its own stored
 // result). The filter and the offset are read anew (reread, when given, refreshes the
