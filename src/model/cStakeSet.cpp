@@ -177,24 +177,25 @@ const IssueRecord& currentRecordOrRaise() {
     return *rec;
 }
 
-}  // namespace
-
-float cStakeSet::GetDegree(std::int32_t Index, std::int32_t& lt3, std::int32_t& lt1, std::int32_t& lt0,
-                           std::int32_t& lsla, std::int32_t& lslb, std::int32_t& lslc) const {
-    if (badIndex(Index)) return 0;
-    lt3 = lt1 = lt0 = lsla = lslb = lslc = 0;
-    const model::Stake s = unpack(record(Index));
-    const IssueRecord& rec = currentRecordOrRaise();
+// The cold/hot index of one bet under a record, with its six counts (zeroed by the caller).
+// With `openSkipped` a match left open counts in none of the counts and adds nothing, and a
+// record without odds ranks or probabilities fails before any match is read; without it the
+// rank table, which has rows for the three results only, fails at the first open match.
+float stakeDegree(const model::Stake& s, const IssueRecord& rec, bool openSkipped, std::int32_t& lt3,
+                  std::int32_t& lt1, std::int32_t& lt0, std::int32_t& lsla, std::int32_t& lslb,
+                  std::int32_t& lslc) {
+    if (openSkipped && (rec.OddsRanks.UBound() < kMatches - 1 || rec.Probs.UBound() < kMatches - 1))
+        vb::raise(9);
     float sum = 0;
     for (int m = 0; m < kMatches; ++m) {
         const std::int32_t o = s[m];
+        if (openSkipped && o > 2) continue;
         if (o == 0)
             ++lt3;
         else if (o == 1)
             ++lt1;
         else if (o == 2)
             ++lt0;
-        // The rank table has rows for the three results only: an open match stops here.
         const std::int32_t rank = rec.OddsRanks.at(o, m);
         if (rank == 0)
             ++lsla;
@@ -207,34 +208,20 @@ float cStakeSet::GetDegree(std::int32_t Index, std::int32_t& lt3, std::int32_t& 
     return static_cast<float>(static_cast<double>(sum) * 300.0 / 14.0);
 }
 
+}  // namespace
+
+float cStakeSet::GetDegree(std::int32_t Index, std::int32_t& lt3, std::int32_t& lt1, std::int32_t& lt0,
+                           std::int32_t& lsla, std::int32_t& lslb, std::int32_t& lslc) const {
+    if (badIndex(Index)) return 0;
+    lt3 = lt1 = lt0 = lsla = lslb = lslc = 0;
+    return stakeDegree(unpack(record(Index)), currentRecordOrRaise(), false, lt3, lt1, lt0, lsla, lslb, lslc);
+}
+
 float cStakeSet::GetDegreeOpen(std::int32_t Index, std::int32_t& lt3, std::int32_t& lt1, std::int32_t& lt0,
                                std::int32_t& lsla, std::int32_t& lslb, std::int32_t& lslc) const {
     if (badIndex(Index)) return 0;
     lt3 = lt1 = lt0 = lsla = lslb = lslc = 0;
-    const model::Stake s = unpack(record(Index));
-    const IssueRecord& rec = currentRecordOrRaise();
-    // A record without odds ranks fails here, whatever the bet holds.
-    if (rec.OddsRanks.UBound() < kMatches - 1 || rec.Probs.UBound() < kMatches - 1) vb::raise(9);
-    float sum = 0;
-    for (int m = 0; m < kMatches; ++m) {
-        const std::int32_t o = s[m];
-        if (o > 2) continue;
-        if (o == 0)
-            ++lt3;
-        else if (o == 1)
-            ++lt1;
-        else
-            ++lt0;
-        const std::int32_t rank = rec.OddsRanks(o, m);
-        if (rank == 0)
-            ++lsla;
-        else if (rank == 1)
-            ++lslb;
-        else if (rank == 2)
-            ++lslc;
-        sum = static_cast<float>(sum + rec.Probs(o, m));
-    }
-    return static_cast<float>(static_cast<double>(sum) * 300.0 / 14.0);
+    return stakeDegree(unpack(record(Index)), currentRecordOrRaise(), true, lt3, lt1, lt0, lsla, lslb, lslc);
 }
 
 float cStakeSet::GetExpect(std::int32_t Index, std::int32_t& lt3, std::int32_t& lt1,
