@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "model/BetCodes.h"
 #include "model/cQuarnelby.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
@@ -97,13 +98,7 @@ bool cMediaFilter::parseLine(const QString& line, MediaCondition& c) {
         if (groups.size() != 14) return false;
     }
     c.Items.assign(14, 0);
-    for (int k = 0; k < 14; ++k) {
-        uint8_t m = 0;
-        if (groups[k].contains(u'3')) m |= 1;
-        if (groups[k].contains(u'1')) m |= 2;
-        if (groups[k].contains(u'0')) m |= 4;
-        c.Items[size_t(k)] = m;
-    }
+    for (int k = 0; k < 14; ++k) c.Items[size_t(k)] = model::DigitsMask(groups[k]);
     c.Author = fields[1];
     return true;
 }
