@@ -2,11 +2,14 @@
 // and the per-file list file with its header, summary rows and empty rows.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "platform/text/TextFile.h"
 #include "platform/ui/KeyedListModel.h"
+#include "tools/hithistory/vostrid/AuthorList.h"
 #include "tools/hithistory/vostrid/HistorySummary.h"
 #include "tools/hithistory/vostrid/HistoryTables.h"
 
@@ -86,6 +89,37 @@ TEST(HistoryListFile, EmptyListDeletesTheFile) {
     EXPECT_EQ(SaveListViewFile(list, p), 0);
     EXPECT_FALSE(QFileInfo::exists(p));
     EXPECT_EQ(ListViewToText(list), QString());
+}
+
+// An emptied list whose file cannot be deleted (a folder stands at its name, which no file
+// removal takes away) is a failure naming the file, for both list savers, not a save of 0 rows.
+TEST(HistoryListFile, UndeletableFileOfAnEmptiedListIsAFailure) {
+    ui::KeyedListModel dist;
+    dist.setHeaders(MediaSummaryHeaders());
+    ui::KeyedListModel authorModel;
+    const AuthorList authors(&authorModel);
+    struct Saver {
+        const char* what;
+        std::function<int32_t(const QString&, QString*)> save;
+    };
+    const Saver savers[] = {
+        {"list view", [&](const QString& p, QString* e) { return SaveListViewFile(dist, p, e); }},
+        {"authors", [&](const QString& p, QString* e) { return authors.SaveAuthorList(p, nullptr, e); }},
+    };
+    for (const Saver& k : savers) {
+        QTemporaryDir dir;
+        const QString p = dir.path() + QStringLiteral("/list.txt");
+        ASSERT_TRUE(QDir().mkpath(p + QStringLiteral("/inner")));
+        QString error;
+        EXPECT_EQ(k.save(p, &error), -1) << k.what;
+        EXPECT_EQ(error, QStringLiteral("无法删除文件：") + p) << k.what;
+        EXPECT_TRUE(QFileInfo(p).isDir()) << k.what;
+        // Once the name is free again the emptied list saves as 0 rows.
+        ASSERT_TRUE(QDir(p).removeRecursively());
+        error.clear();
+        EXPECT_EQ(k.save(p, &error), 0) << k.what;
+        EXPECT_TRUE(error.isEmpty()) << k.what;
+    }
 }
 
 }  // namespace test_history_tables

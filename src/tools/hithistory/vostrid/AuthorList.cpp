@@ -1,6 +1,5 @@
 #include "tools/hithistory/vostrid/AuthorList.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
@@ -11,6 +10,7 @@
 #include "platform/ui/KeyedListModel.h"
 #include "platform/vb/VbNumeric.h"
 #include "tools/hithistory/vostrid/HistoryScan.h"
+#include "tools/hithistory/vostrid/HistoryTables.h"
 #include "uikit/MainServices.h"
 #include "util/TextHelpers.h"
 #include "workset/MediaWorkingSet.h"
@@ -122,11 +122,7 @@ QString AuthorList::ClickTip(int32_t row) const {
 
 int32_t AuthorList::SaveAuthorList(const QString& path, MainServices* main, QString* error) const {
     const int32_t n = model_->count();
-    if (n == 0) {
-        const QString p = text::normalizeSeparators(path);
-        if (QFileInfo::exists(p)) QFile::remove(p);
-        return 0;
-    }
+    if (n == 0) return RemoveListFile(path, error) ? 0 : -1;
     const bool progress = main && n >= 100;
     if (progress) main->StartProgress(n, true, QStringLiteral("保存媒体作者名称"));
     QString out;

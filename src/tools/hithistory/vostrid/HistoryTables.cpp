@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "formats/MediaLoaders.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/KeyedListModel.h"
@@ -30,15 +31,9 @@ QString GridToText(const GridCells& grid, MainServices* main, const std::functio
 std::optional<GridCells> TextToGrid(const QString& text, MainServices* main,
                                     const std::function<void()>& yield) {
     if (text.isEmpty()) return std::nullopt;
-    // The lines "(.+)\r\n": every piece before a CR LF, from its last LF on ("." takes no LF).
     QStringList lines;
-    const QStringList pieces = text.split(QStringLiteral("\r\n"));
-    for (int i = 0; i + 1 < pieces.size(); ++i) {
-        QString line = pieces[i];
-        const int lf = line.lastIndexOf(QLatin1Char('\n'));
-        if (lf >= 0) line = line.mid(lf + 1);
-        if (!line.isEmpty()) lines << line;
-    }
+    for (const formats::detail::LineSpan& span : formats::detail::crLfLines(text))
+        lines << text.mid(span.start, span.length);
     if (lines.isEmpty()) return std::nullopt;
     const int fields = int(lines.front().split(QLatin1Char('\t')).size());
     if (main) main->StartProgress(int32_t(lines.size()), true, QStringLiteral("解析文本"));
@@ -63,13 +58,19 @@ QString ListViewToText(const ui::KeyedListModel& list) {
     return list.tabText(true);
 }
 
+bool RemoveListFile(const QString& path, QString* error) {
+    const QString p = text::normalizeSeparators(path);
+    if (!QFileInfo::exists(p) || QFile::remove(p)) return true;
+    if (error) *error = QStringLiteral("无法删除文件：") + path;
+    return false;
+}
+
 int32_t SaveListViewFile(const ui::KeyedListModel& list, const QString& path, QString* error) {
-    if (list.count() == 0) {
-        const QString p = text::normalizeSeparators(path);
-        if (QFileInfo::exists(p)) QFile::remove(p);
-        return 0;
-    }
-    return text::writeTextAtomic(path, ListViewToText(list), error) ? list.count() : -1;
+    if (list.count() == 0) return RemoveListFile(path, error) ? 0 : -1;
+    // A list without columns has no text (ListViewToText): its file is written empty.
+    const bool ok = list.headers().isEmpty() ? text::writeTextAtomic(path, QString(), error)
+                                             : list.saveTabFile(path, true, error);
+    return ok ? list.count() : -1;
 }
 
 int32_t LoadListViewFile(ui::KeyedListModel& list, const QString& path, int icon) {

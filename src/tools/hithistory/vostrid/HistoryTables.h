@@ -27,8 +27,11 @@ std::optional<GridCells> TextToGrid(const QString& text, MainServices* main = nu
 
 // The header line and every row of the list ("" when it has no column or no row).
 QString ListViewToText(const ui::KeyedListModel& list);
+// Deletes the file of a list that has no row; true when it is gone or was not there. A file
+// that cannot be deleted gives false with "无法删除文件：" + path in `error`.
+bool RemoveListFile(const QString& path, QString* error = nullptr);
 // Writes ListViewToText in one atomic write, or deletes the file when the list has no row.
-// The row count; -1 when the write failed.
+// The row count; -1 when the write or the deletion failed (`error` says which file).
 int32_t SaveListViewFile(const ui::KeyedListModel& list, const QString& path, QString* error = nullptr);
 // Replaces the rows by those of a list file: a line that is empty once its TABs are gone
 // gives an empty row; a line with as many fields as the list has columns and a number in its
