@@ -234,7 +234,12 @@ TEST(OmbrastRangeTexts, OffsetAndHitRanges) {
                            {"9.5", true, 9.5f, 9.5f},
                            {"", false, 7, 7},
                            {"1,2,3", false, 7, 7},
-                           {"a,2", false, 7, 7}};
+                           {"a,2", false, 7, 7},
+                           // decimal notation only: no hex, no "D" exponent, no blank after a sign
+                           {" 1e1 , 3 ", true, 3, 10},
+                           {"&H10", false, 7, 7},
+                           {"1D2", false, 7, 7},
+                           {"- 3,4", false, 7, 7}};
     for (const SngCase& k : sng) {
         float lo = 7, hi = 7;
         EXPECT_EQ(ombrast::GetRangeSng(QString::fromUtf8(k.text), lo, hi), k.ok) << k.text;

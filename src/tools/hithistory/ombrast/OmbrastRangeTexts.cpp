@@ -34,29 +34,6 @@ bool classBounds(const QString& line, double& a, double& b) {
 
 }  // namespace
 
-bool GetRangeSng(const QString& szRange, float& sngMin, float& sngMax) {
-    QString t = szRange;
-    t.remove(QLatin1Char('+'));
-    if (t.contains(QLatin1Char('-')) && !t.contains(QLatin1Char(',')))
-        t.replace(QLatin1Char('-'), QLatin1Char(','));
-    if (t.isEmpty()) return false;
-    const QStringList p = t.split(QLatin1Char(','));
-    if (p.size() == 1) {
-        const auto v = vb::parseNumber(p[0]);
-        if (!v) return false;
-        sngMin = sngMax = float(*v);
-        return true;
-    }
-    if (p.size() != 2) return false;
-    const auto a = vb::parseNumber(p[0]);
-    const auto b = vb::parseNumber(p[1]);
-    if (!a || !b) return false;
-    sngMin = float(*a);
-    sngMax = float(*b);
-    if (sngMin > sngMax) std::swap(sngMin, sngMax);
-    return true;
-}
-
 bool GetRangeLng(const QString& text, int32_t& lo, int32_t& hi) {
     if (text.isEmpty()) return false;
     QString t = text;

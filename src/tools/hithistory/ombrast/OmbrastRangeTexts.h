@@ -1,20 +1,25 @@
 #pragma once
-// The range readers of the media hit statistics window that have rules of their own (the
-// issue chooser's GetRange is issueselect::GetRange): the offset of the range statistics,
-// the hit range, the class lines of the two class files and the range cells of its media list.
+// The range readers of the media hit statistics window (the issue chooser's GetRange is
+// issueselect::GetRange): the offset of the range statistics (the shared decimal range), and,
+// with rules of their own, the hit range, the class lines of the two class files and the
+// range cells of its media list.
 // "Reads as a number" is VB's IsNumeric (blanks around the number allowed).
 #include <QString>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "util/RangeTexts.h"
+
 namespace ombrast {
 
-// Signed real bounds: every "+" removed; a text with a "-" but no "," reads "-" as ",", so
-// signed bounds are written with a comma ("-2.1,2.4"). One number gives both bounds, two
-// numbers give the smaller and the larger one. Anything else (an empty text, three parts, a
-// part that is no number) gives false and leaves the bounds as they were.
-bool GetRangeSng(const QString& szRange, float& sngMin, float& sngMax);
+// Signed real bounds of the expectation offset: the decimal range of util::GetDecimalRange
+// (every "+" removed; a text with a "-" but no "," reads "-" as ",", so signed bounds are
+// written with a comma, "-2.1,2.4"; one number gives both bounds, two numbers the smaller and
+// the larger one; anything else gives false and leaves the bounds as they were).
+inline bool GetRangeSng(const QString& szRange, float& sngMin, float& sngMax) {
+    return util::GetDecimalRange(szRange, sngMin, sngMax);
+}
 
 // Whole-number bounds: the full-width comma "，" and "-" read as ",". An empty text gives
 // false with the bounds untouched; otherwise the bounds start at -1000000000 and 1000000000.
