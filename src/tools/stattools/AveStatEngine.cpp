@@ -6,26 +6,21 @@
 
 #include "filter/FilterFile.h"
 #include "formats/IssueRefresh.h"
-#include "formats/MediaLineParser.h"
 #include "model/BetCodes.h"
-#include "model/IssueArrays.h"
 #include "model/IssueTable.h"
 #include "model/cQuarnelby.h"
 #include "platform/text/Paths.h"
-#include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbFormat.h"
 #include "platform/vb/VbMath.h"
 #include "platform/vb/VbNumeric.h"
-#include "tools/kit/IssueScope.h"
+#include "tools/kit/IssueMediaWalk.h"
 #include "util/FolderWalk.h"
 #include "util/cArraySort.h"
 
 namespace stattools {
 
 namespace AveStatEngine_detail {
-
-bool stopped(const AveStatHooks& h) { return h.stop && *h.stop; }
 
 QString number(double v, int32_t digits) { return vb::FormatNumber(v, digits); }
 
@@ -84,51 +79,43 @@ IssueHitTable ScanIssueHits(const QString& root, int32_t games, const std::vecto
         return {};
     IssueHitTable table;
     table.reserve(issues.size() + 3);
-    const formats::CurrentIssueRefreshAtEnd refreshBack;  // ends after the scope below
-    kit::IssueScope scope;
+    const formats::CurrentIssueRefreshAtEnd refreshBack;  // ends after the walk's own scope
     if (hooks.startProgress) hooks.startProgress(int32_t(issues.size()), QStringLiteral("媒体命中统计"));
-    for (size_t k = 0; k < issues.size(); ++k) {
-        if (hooks.progress) hooks.progress(int32_t(k + 1));
-        const int32_t issue = issues[k];
-        if (!scope.Switch(issue)) continue;
-        const int32_t position = model::CurrentIssueIndex();
-        model::IssueRecord* rec = model::CurrentRecord();
-        formats::RefreshIssueRecord(issue, *rec, 0);
-        model::CalcIssueArrays(position);
-        const QStringList files = AveStatMediaFiles(
-            root + QStringLiteral("toto-") + QString::number(issue) + QLatin1Char('/'), games);
-        if (rec->Results.size() != size_t(model::kMatches) || files.isEmpty()) continue;
-
-        IssueHitStat s;
-        s.Issue = issue;
-        s.Result = rec->Results;
-        if (rec->Prizes.size() >= 7) s.Prize = rec->Prizes[2];
-        for (const QString& file : files) {
-            bool ok = false;
-            const QString text = text::readText(file, &ok);
-            if (!ok)
-                throw vb::Error(53, QStringLiteral("QuarnelbyCenter.frmAveStat"),
-                                QStringLiteral("无法读取媒体文件：") + file);
-            if (!text.isEmpty()) {
-                for (const QStringView line : QStringView(text).split(QStringLiteral("\r\n"))) {
-                    const model::cQuarnelby media = formats::ParseMediaTextLine(line.toString());
-                    if (media.Games() != games) continue;
-                    if (!MediaPassesFilter(media, filterOn, filter, position)) continue;
-                    const int32_t hits = media.hits(s.Result);
-                    if (hits < 0) continue;
-                    s.MediaTotal = vb::checkedAdd(s.MediaTotal, int32_t(1));
-                    s.BetTotal = vb::checkedAdd(s.BetTotal, media.Amount());
-                    s.ExpectSum += media.Expect();
-                    s.MathExpSum += media.MathExp();
-                    s.HitSum += hits;
-                }
-            }
-            if (hooks.yield) hooks.yield();
-            if (stopped(hooks)) break;
-        }
+    IssueHitStat s;
+    int32_t position = 0;
+    kit::IssueMediaWalk walk;
+    walk.files = [&](int32_t issue) {
+        return AveStatMediaFiles(root + QStringLiteral("toto-") + QString::number(issue) + QLatin1Char('/'),
+                                 games);
+    };
+    walk.errorSource = QStringLiteral("QuarnelbyCenter.frmAveStat");
+    walk.reached = [&](int32_t k) {
+        if (hooks.progress) hooks.progress(k + 1);
+    };
+    walk.beginIssue = [&](const kit::IssueMediaStep& step) {
+        s = IssueHitStat{};
+        s.Issue = step.issue;
+        s.Result = step.record->Results;
+        if (step.record->Prizes.size() >= 7) s.Prize = step.record->Prizes[2];
+        position = step.position;
+    };
+    walk.media = [&](const model::cQuarnelby& media) {
+        if (media.Games() != games) return;
+        if (!MediaPassesFilter(media, filterOn, filter, position)) return;
+        const int32_t hits = media.hits(s.Result);
+        if (hits < 0) return;
+        s.MediaTotal = vb::checkedAdd(s.MediaTotal, int32_t(1));
+        s.BetTotal = vb::checkedAdd(s.BetTotal, media.Amount());
+        s.ExpectSum += media.Expect();
+        s.MathExpSum += media.MathExp();
+        s.HitSum += hits;
+    };
+    walk.endIssue = [&] {
         if (s.MediaTotal > 0) table.push_back(std::move(s));
-        if (stopped(hooks)) break;
-    }
+    };
+    walk.yield = hooks.yield;
+    walk.stop = hooks.stop;
+    kit::WalkIssueMedia(issues, walk);
     if (table.empty()) {
         if (hooks.stopProgress) hooks.stopProgress();
         return {};

@@ -19,6 +19,7 @@
 #include "platform/vb/VbMath.h"
 #include "platform/vb/VbNumeric.h"
 #include "tools/hithistory/ombrast/OmbrastRangeTexts.h"
+#include "tools/kit/IssueMediaWalk.h"
 #include "tools/kit/IssueScope.h"
 #include "util/FolderWalk.h"
 #include "util/TextHelpers.h"
@@ -357,57 +358,49 @@ void RangeHistoryPass(const std::vector<int32_t>& issues, FirstPass& pass, const
     std::vector<Tally> tally;
     std::vector<int32_t> touched;
     const rsd::NameTest nameOk(s.NamePattern);
-    auto& table = model::IssueTable();
     int64_t lineCount = 0;
     if (showProgress)
         rsd::hookStart(hooks, int32_t(issues.size()), QStringLiteral("匹配范围统计，第2遍扫描"));
     rsd::ProgressGuard guard(hooks, showProgress);
-    for (size_t k = 0; k < issues.size(); ++k) {
-        if (showProgress) rsd::hookSet(hooks, int32_t(k) + 1);
-        const int32_t issue = issues[k];
-        const int32_t index = model::IssuePosition(issue);
-        if (index < 0) continue;
-        model::IssueRecord& rec = table[size_t(index)];
-        formats::RefreshIssueRecord(issue, rec, 0);
-        model::CalcIssueArrays(index);
-        rec.Issue = issue;
-        const QStringList files =
-            rsd::mediaFilesOf(s.MediaRoot + QStringLiteral("toto-") + QString::number(issue), s.GameKind);
-        if (rec.Results.size() != 14 || files.isEmpty()) continue;
-        if (filter.History && filter.UsesResult) filter.Filter.setStake(rec.Results);
-        const std::vector<int32_t> result = rec.Results;
-        const std::vector<int32_t> prizes = rec.Prizes;
+    int32_t index = 0;
+    std::vector<int32_t> result, prizes;
+    kit::IssueMediaWalk walk;
+    walk.files = [&](int32_t issue) {
+        return rsd::mediaFilesOf(s.MediaRoot + QStringLiteral("toto-") + QString::number(issue), s.GameKind);
+    };
+    walk.bareLineFeeds = true;
+    walk.skipVanished = true;
+    walk.readError = 75;
+    walk.errorSource = QStringLiteral("QuarnelbyCenter.frmOmbrast");
+    walk.reached = [&](int32_t k) {
+        if (showProgress) rsd::hookSet(hooks, k + 1);
+    };
+    // The walk makes each issue current, which the history filter's evaluation reads.
+    walk.beginIssue = [&](const kit::IssueMediaStep& step) {
+        index = step.position;
+        if (filter.History && filter.UsesResult) filter.Filter.setStake(step.record->Results);
+        result = step.record->Results;
+        prizes = step.record->Prizes;
         tally.assign(size_t(pass.keys.entryCount()), Tally{});
         touched.clear();
-        for (const QString& path : files) {
-            const std::optional<QString> content = rsd::readMediaFile(path);
-            if (!content) continue;
-            if (!content->isEmpty()) {
-                for (QString line : content->split(QLatin1Char('\n'))) {
-                    if (++lineCount % 100 == 1) rsd::hookYield(hooks);
-                    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-                    const model::cQuarnelby m = formats::ParseMediaTextLine(line);
-                    if (m.Games() != s.GameKind || !pass.keys.hasAuthor(m.Author())) continue;
-                    if (!nameOk(m.Name())) continue;
-                    const int32_t key = pass.keys.indexOf(m.Author(), m.XClass(index));
-                    if (key < 0) continue;
-                    if (filter.History) {
-                        kit::IssueScope scope;
-                        scope.SwitchTo(index);
-                        if (!filter.Filter.Eval(m)) continue;
-                    }
-                    Tally& t = tally[size_t(key)];
-                    if (t.count == 0) {
-                        const int32_t h = m.hits(result);
-                        t = {double(h), HitLevel(m.Games(), m.Amount(), h, prizes), 1};
-                        touched.push_back(key);
-                    } else {
-                        t.count += 1;
-                    }
-                }
-            }
-            rsd::hookYield(hooks);
+    };
+    walk.media = [&](const model::cQuarnelby& m) {
+        if (++lineCount % 100 == 1) rsd::hookYield(hooks);
+        if (m.Games() != s.GameKind || !pass.keys.hasAuthor(m.Author())) return;
+        if (!nameOk(m.Name())) return;
+        const int32_t key = pass.keys.indexOf(m.Author(), m.XClass(index));
+        if (key < 0) return;
+        if (filter.History && !filter.Filter.Eval(m)) return;
+        Tally& t = tally[size_t(key)];
+        if (t.count == 0) {
+            const int32_t h = m.hits(result);
+            t = {double(h), HitLevel(m.Games(), m.Amount(), h, prizes), 1};
+            touched.push_back(key);
+        } else {
+            t.count += 1;
         }
+    };
+    walk.endIssue = [&] {
         for (const int32_t key : touched) {
             const Tally& t = tally[size_t(key)];
             if (t.count != 1) continue;
@@ -420,7 +413,9 @@ void RangeHistoryPass(const std::vector<int32_t>& issues, FirstPass& pass, const
             if (h >= 0 && h <= 14) st[size_t(6 + h)] += 1;
             if (s.HitsWindowOn && h >= s.HitsMin && h <= s.HitsMax) st[5] += 1;
         }
-    }
+    };
+    walk.yield = hooks.yield;
+    kit::WalkIssueMedia(issues, walk);
 }
 
 // ---- selection and rows ----

@@ -5,16 +5,12 @@
 #include <algorithm>
 
 #include "formats/IssueRefresh.h"
-#include "formats/MediaLineParser.h"
-#include "model/IssueArrays.h"
-#include "model/IssueTable.h"
 #include "model/cQuarnelby.h"
 #include "platform/text/Paths.h"
-#include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
 #include "tools/hithistory/vostrid/AuthorList.h"
 #include "tools/kit/IssueChoice.h"
-#include "tools/kit/IssueScope.h"
+#include "tools/kit/IssueMediaWalk.h"
 #include "tools/stattools/AveStatEngine.h"
 #include "uikit/MainServices.h"
 #include "util/TextHelpers.h"
@@ -22,8 +18,6 @@
 namespace hithistory {
 
 namespace HistoryScan_detail {
-
-bool historyStopped(const ScanHooks& h) { return h.stop && *h.stop; }
 
 bool historyIsFolder(const QString& f) {
     return !f.isEmpty() && QFileInfo(text::normalizeSeparators(f)).isDir();
@@ -129,81 +123,73 @@ AuthorHitTable ScanIssueMedia(const ScanSettings& s, const std::vector<int32_t>&
     MainServices* main = hooks.main;
 
     {
-        const formats::CurrentIssueRefreshAtEnd refreshBack;  // ends after the scope below
-        kit::IssueScope scope;
+        const formats::CurrentIssueRefreshAtEnd refreshBack;  // ends after the walk's own scope
         if (main) main->StartProgress(n1, true, QStringLiteral("媒体命中统计"));
-        for (int32_t i = 0; i < n1; ++i) {
-            if (main) main->SetProgress(i + 1);
-            const int32_t issue = issues[size_t(i)];
-            if (scope.Switch(issue)) {
-                const int32_t position = model::CurrentIssueIndex();
-                model::IssueRecord* rec = model::CurrentRecord();
-                formats::RefreshIssueRecord(issue, *rec, 0);
-                model::CalcIssueArrays(position);
-
-                QStringList files;
-                if (state.IssueMediaFiles.files.contains(issue)) {
-                    files = state.IssueMediaFiles.value(issue);
-                } else {
-                    util::ListMediaFiles(
-                        s.mediaRoot + QStringLiteral("toto-") + QString::number(issue) + QLatin1Char('/'),
-                        files, anyNine);
-                }
-                files.erase(
-                    std::remove_if(files.begin(), files.end(),
-                                   [anyNine](const QString& f) { return historyAnyNinePath(f) != anyNine; }),
-                    files.end());
-                const std::vector<int32_t> result14 = rec->Results;
-                if (result14.size() == size_t(model::kMatches) && !files.isEmpty()) {
-                    for (const QString& file : files) {
-                        MediaFileRecord fr{};
-                        bool ok = false;
-                        const QString text = text::readText(file, &ok);
-                        if (!ok)
-                            throw vb::Error(53, QStringLiteral("QuarnelbyCenter.frmVostridDC"),
-                                            QStringLiteral("无法读取媒体文件：") + file);
-                        if (!text.isEmpty()) {
-                            for (const QStringView line : QStringView(text).split(QStringLiteral("\r\n"))) {
-                                const model::cQuarnelby media = formats::ParseMediaTextLine(line.toString());
-                                if (s.filterOn && s.filter &&
-                                    !stattools::MediaPassesFilter(media, true, *s.filter, position))
-                                    continue;
-                                if (media.Games() != s.games) continue;
-                                const int32_t h = media.hits(result14);
-                                if (h < 0 || h > 14) continue;
-                                fr[size_t(h)] += 1;
-                                fr[15] += 1;
-                                fr[16] += float(h);
-                                fr[17] += media.Expect();
-                                fr[18] += media.MathExp();
-                                const QString author = AuthorKey(media.Author());
-                                if (!everyAuthor && !selection.contains(author)) continue;
-                                int32_t k = result.indexOf(author);
-                                if (k < 0) {
-                                    k = result.add(author);
-                                    result.record(k)[size_t(i)] = h;
-                                    continue;
-                                }
-                                int32_t& p = result.record(k)[size_t(i)];
-                                if (p == -1)
-                                    p = h;
-                                else if (s.method == kLowest) {
-                                    if (h < p) p = h;
-                                } else if (s.method == kHighest) {
-                                    if (h > p) p = h;
-                                } else {
-                                    p = -2;
-                                }
-                            }
-                        }
-                        state.MediaFileStats.addIfNew(file, fr);
-                        if (hooks.yield) hooks.yield();
-                        if (historyStopped(hooks)) break;
-                    }
-                }
+        int32_t i = 0, position = 0;
+        std::vector<int32_t> result14;
+        MediaFileRecord fr{};
+        kit::IssueMediaWalk walk;
+        walk.files = [&](int32_t issue) {
+            QStringList files;
+            if (state.IssueMediaFiles.files.contains(issue)) {
+                files = state.IssueMediaFiles.value(issue);
+            } else {
+                util::ListMediaFiles(
+                    s.mediaRoot + QStringLiteral("toto-") + QString::number(issue) + QLatin1Char('/'), files,
+                    anyNine);
             }
-            if (historyStopped(hooks)) break;
-        }
+            files.erase(
+                std::remove_if(files.begin(), files.end(),
+                               [anyNine](const QString& f) { return historyAnyNinePath(f) != anyNine; }),
+                files.end());
+            return files;
+        };
+        walk.errorSource = QStringLiteral("QuarnelbyCenter.frmVostridDC");
+        walk.reached = [&](int32_t k) {
+            if (main) main->SetProgress(k + 1);
+        };
+        walk.beginIssue = [&](const kit::IssueMediaStep& step) {
+            i = step.ordinal;
+            position = step.position;
+            result14 = step.record->Results;
+        };
+        walk.media = [&](const model::cQuarnelby& media) {
+            if (s.filterOn && s.filter && !stattools::MediaPassesFilter(media, true, *s.filter, position))
+                return;
+            if (media.Games() != s.games) return;
+            const int32_t h = media.hits(result14);
+            if (h < 0 || h > 14) return;
+            fr[size_t(h)] += 1;
+            fr[15] += 1;
+            fr[16] += float(h);
+            fr[17] += media.Expect();
+            fr[18] += media.MathExp();
+            const QString author = AuthorKey(media.Author());
+            if (!everyAuthor && !selection.contains(author)) return;
+            int32_t k = result.indexOf(author);
+            if (k < 0) {
+                k = result.add(author);
+                result.record(k)[size_t(i)] = h;
+                return;
+            }
+            int32_t& p = result.record(k)[size_t(i)];
+            if (p == -1)
+                p = h;
+            else if (s.method == kLowest) {
+                if (h < p) p = h;
+            } else if (s.method == kHighest) {
+                if (h > p) p = h;
+            } else {
+                p = -2;
+            }
+        };
+        walk.endFile = [&](const QString& file) {
+            state.MediaFileStats.addIfNew(file, fr);
+            fr = MediaFileRecord{};
+        };
+        walk.yield = hooks.yield;
+        walk.stop = hooks.stop;
+        kit::WalkIssueMedia(issues, walk);
     }
     if (main) main->StopProgress();
     if (result.isEmpty()) return result;
