@@ -158,8 +158,9 @@ double HitLevel(int32_t games, int32_t amount, int32_t hits, const std::vector<i
 // The advanced range low × 15 + high of a key's stats, 0 for none.
 int32_t AdvancedRangeCode(const RangeStats& stats, float singlePercent, float totalPercent);
 
-// The history pass over the issues in order: each issue's record is refreshed and derived,
-// its media files read and the media of the first pass's keys tallied; keys with two media in
+// The history pass over the issues in order (kit::WalkIssueMedia): each issue's record is
+// refreshed and derived, the issue made current (the caller's comes back at the end), its
+// media files read and the media of the first pass's keys tallied; keys with two media in
 // an issue take no part for it. With `showProgress` the bar runs over the issues. A media
 // file that exists but cannot be read ends the pass with vb::Error 75 naming it.
 void RangeHistoryPass(const std::vector<int32_t>& issues, FirstPass& pass, const RangeSettings& s,
