@@ -13,6 +13,7 @@
 #include "tools/classify/ClassifyCommon.h"
 #include "tools/classify/CorvelStatEngine.h"
 #include "tools/kit/IssueScope.h"
+#include "tools/kit/RunEndText.h"
 #include "util/FileNames.h"
 
 namespace classify {
@@ -124,10 +125,7 @@ bool DistBatchFile(const QString& path, const BatchCompareSetup& setup, const st
 QString BatchCompareEndText(bool signedFamily, int32_t failedFiles) {
     const QString done = signedFamily ? QStringLiteral("批量对比(非绝对值)统计完毕。")
                                       : QStringLiteral("批量对比分布统计完毕。");
-    if (failedFiles <= 0) return done;
-    QString head = done;
-    head.chop(1);
-    return head + QStringLiteral("，%1 个文件未能写出结果。").arg(failedFiles);
+    return kit::RunEndText(done, failedFiles, QStringLiteral("个文件未能写出结果。"));
 }
 
 }  // namespace classify
