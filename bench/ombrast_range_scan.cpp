@@ -1,7 +1,9 @@
 // The match-range statistics of the media hit statistics window over 100 chosen issues with
 // 1,000,000 media lines in all (10,000 a issue, of which the 500 authors of the current
 // issue's media write one each), against the parsing of the same
-// lines alone: the run should cost little more than the parse.
+// lines alone: the run should cost little more than the parse. The batch statistics judge
+// the most recent chosen issues one after another, each with all chosen issues before it as
+// history.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -14,6 +16,7 @@
 #include "model/IssueTable.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/text/TextFile.h"
+#include "tools/hithistory/ombrast/BatchStatistics.h"
 #include "tools/hithistory/ombrast/OmbrastClassTables.h"
 #include "tools/hithistory/ombrast/RangeScan.h"
 
@@ -126,7 +129,33 @@ void BM_RangeStatistics(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * int64_t(kHistory) * kLinesPerIssue);
 }
 
+// The batch statistics over the last state.range(0) chosen issues as targets.
+void BM_BatchStatistics(benchmark::State& state) {
+    RangeScanBench& b = setup();
+    const QString recent = QString::number(state.range(0));
+    int64_t judged = 0;
+    for (auto _ : state) {
+        ombrast::BatchInput in;
+        in.settings.MediaRoot = b.root;
+        in.settings.MinIssues = 1;
+        in.settings.MinLevel = 0;
+        in.settings.SinglePercent = 20;
+        in.settings.HitsWindowOn = true;
+        in.settings.HitsMin = 8;
+        in.settings.HitsMax = 11;
+        in.chosen = b.chosen;
+        in.plan = ombrast::PlanBatchStatistics(in.settings, int32_t(b.chosen.size()), recent);
+        in.summaryPath = b.home.path() + QStringLiteral("/batch.txt");
+        ombrast::RunBatchStatistics(in, {});
+        judged = 0;
+        for (int32_t t = in.plan.first; t < in.plan.count; ++t) judged += t;  // history issues read
+    }
+    state.counters["history_issues"] = double(judged);
+    state.SetItemsProcessed(state.iterations() * judged * kLinesPerIssue);
+}
+
 BENCHMARK(BM_ParseHistoryLines)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_RangeStatistics)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_BatchStatistics)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

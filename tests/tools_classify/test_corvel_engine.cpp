@@ -357,15 +357,27 @@ TEST_F(CorvelEngineTest, TheUserSetComesBackAlsoWhenAFileFails) {
     const QString b = file("b.txt", rankedFileText());
     EXPECT_EQ(press(CorvelMode::Corvel, {a, b}, inputs()), 2);
     same();
-    {
-        // The second file's group cannot be written: that file is not valid.
+    // Five equal media: one choice-count class.
+    const QString five = QString(line("a", "3-3-3-3-3-3-3-3-3-3-3-3-3-3") + "\r\n").repeated(5);
+    const QString c = file("c.txt", five), d = file("d.txt", five);
+    struct Case {
+        CorvelMode mode;
+        QStringList files;
+    };
+    for (const Case& k : {Case{CorvelMode::Corvel, {a, b}}, Case{CorvelMode::ChoiceCounts, {c, d}}}) {
+        // The second file's group cannot be written: that file is not valid, and the closing
+        // text says it failed.
         testing_support::WriteFaultScope fault(text::WriteStage::HalfData, "_0002(");
         status.clear();
-        EXPECT_EQ(press(CorvelMode::Corvel, {a, b}, inputs()), 1);
+        EXPECT_EQ(press(k.mode, k.files, inputs()), 1);
         EXPECT_GT(fault.hits(), 0);
+        EXPECT_EQ(status.last(), "Corvel分类处理完毕。处理有效文件：1个，1 个文件处理失败。");
+        same();
     }
+    // A file without media is only not valid.
+    status.clear();
+    EXPECT_EQ(press(CorvelMode::ChoiceCounts, {c, file("e.txt", "\r\n")}, inputs()), 1);
     EXPECT_EQ(status.last(), "Corvel分类处理完毕。处理有效文件：1个。");
-    same();
 
     // A set busy with a run of its own is not lent.
     ASSERT_TRUE(ws.BeginOuterRun());

@@ -258,6 +258,35 @@ TEST_F(CorvelStatBatchTest, SearchFileFindsTheIssuesFile) {
     EXPECT_EQ(SearchFile(folder(kA) + "x-2011001.fltC01", kB, false), folder(kB) + "x-2011002.fltC01");
 }
 
+// A run lists each folder once: the searches with the run's kept listings find what searches
+// that list the folder every time find, in one folder for all issues and in issue folders.
+TEST_F(CorvelStatBatchTest, KeptListingsFindWhatFreshListingsFind) {
+    const QString flat = dir.path() + "/flat/";
+    for (const char* name : {"专家A-2011001(12).txt", "专家A-2011002(15).txt", "专家a-2011002(9).TXT",
+                             "专家B-2011003.zsm", "专家B-2011001(2).ZSM"})
+        putBytes(flat + QString::fromUtf8(name), fileOfHits({14}));
+    putBytes(folder(kA) + "专家A-2011001(12).txt", fileOfHits({14}));
+    putBytes(folder(kB) + "专家A-2011002(15).txt", fileOfHits({14}));
+    const QStringList listed = {flat + "专家A-2011001(3).txt", flat + "专家B-2011001(7).zsm",
+                                folder(kA) + "专家A-2011001(12).txt", flat + "无-2011001(1).mt"};
+    FolderListings kept;
+    int found = 0;
+    for (const QString& l : listed)
+        for (int32_t issue : {kA, kB, kC})
+            for (bool force : {false, true}) {
+                const QString fresh = SearchFile(l, issue, force);
+                EXPECT_EQ(SearchFile(l, issue, force, &kept), fresh) << l.toStdString() << " " << issue;
+                if (!fresh.isEmpty() && fresh != l) ++found;
+            }
+    EXPECT_GE(found, 8);
+    // The flat folder and the two issue folders without the named file, each listed once.
+    EXPECT_EQ(kept.size(), 3);
+    // A file made later in the run is not looked for again.
+    putBytes(flat + "专家C-2011002(1).txt", fileOfHits({14}));
+    EXPECT_EQ(SearchFile(flat + "专家C-2011001(5).txt", kB, false, &kept), "");
+    EXPECT_EQ(SearchFile(flat + "专家C-2011001(5).txt", kB, false), flat + "专家C-2011002(1).txt");
+}
+
 TEST_F(CorvelStatBatchTest, RowsMinimumMaximumAndTheFile) {
     const QString listed = folder(kA) + "专家A-2011001(12).txt";
     putBytes(listed, fileOfHits({14, 13, 13, 10}));

@@ -6,11 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include "model/IssueTable.h"
 #include "model/cStakeSet.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
+#include "platform/vb/VbFormat.h"
 #include "support/TestSupport.h"
 #include "support/WriteFaults.h"
 #include "tools/classify/PrelundEngine.h"
@@ -74,6 +76,31 @@ protected:
     QTemporaryDir dir;
     QStringList log;
 };
+
+// The expectation classes go by hundredths; each must be the class its "0.00" text names,
+// across the range of expectations and at the half hundredths.
+TEST(PrelundExpectClasses, HundredthsAsTheTextRoundsThem) {
+    std::vector<float> values = {0.0f, 0.004f,  0.005f, 0.125f,  0.375f,  1.005f,   2.675f, 7.8f,
+                                 8.4f, 13.995f, 14.0f,  99.994f, 99.995f, 99.9999f, 4.41f,  1.0f / 3};
+    for (int i = 0; i <= 1400000; i += 7) values.push_back(float(i) / 100000.0f);
+    for (int i = 0; i <= 2800; ++i) {
+        const float half = (float(i) + 0.5f) / 200.0f;  // near every half hundredth up to 14
+        values.push_back(half);
+        values.push_back(std::nextafter(half, 0.0f));
+        values.push_back(std::nextafter(half, 100.0f));
+    }
+    int checked = 0;
+    for (const float v : values) {
+        const std::optional<int32_t> h = ExpectHundredths(v);
+        ASSERT_TRUE(h.has_value()) << v;
+        const QString text = QString::number(*h / 100) + QLatin1Char('.') +
+                             QString::number(*h % 100).rightJustified(2, QLatin1Char('0'));
+        ASSERT_EQ(text, vb::Format(double(v), "0.00")) << v;
+        ++checked;
+    }
+    EXPECT_GT(checked, 200000);
+    for (const float v : {-0.5f, 100.0f, 1e9f, std::nanf("")}) EXPECT_FALSE(ExpectHundredths(v)) << v;
+}
 
 TEST_F(PrelundTest, OpenMatchesCountNothing) {
     model::cStakeSet s;

@@ -240,6 +240,34 @@ TEST(DecomposeEngine, ChecksInTheirOrderAndTheBatchSilence) {
               QStringList({"读取复式群/媒体集文件 ...", "正在分解：14选3 ...", "正在分解：14选5 ..."}));
 }
 
+// One reading of the file serves the line-end check and the compounds: files at the edges of
+// both give the ends and lines that the check and the loading gave on their own.
+TEST(DecomposeEngine, OneReadingServesTheCheckAndTheCompounds) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        DecomposeEnd end;
+        int64_t lines;  // of 14选13: 14 a full compound
+    };
+    const Case cases[] = {
+        {"empty", "", DecomposeEnd::NoFile, 0},
+        {"a line end alone", "\n", DecomposeEnd::NoCompound, 0},
+        {"line feeds only", kFull.chopped(2) + "\n" + kFull2.chopped(2) + "\n", DecomposeEnd::NoCompound, 0},
+        {"last line not ended", kFull + kFull2.chopped(2), DecomposeEnd::Done, 14},
+        {"GBK", text::toGbk(QString::fromUtf8(kFull + kFull2)), DecomposeEnd::Done, 28},
+        {"UTF-8 mark", "\xEF\xBB\xBF" + kFull, DecomposeEnd::Done, 14},
+        {"no media between", kFull + "不是媒体\r\n\r\n" + kFull2, DecomposeEnd::Done, 28},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir d;
+        const QString in = d.path() + "/c.txt";
+        putBytes(in, c.bytes);
+        const DecomposeResult r = DecomposeFile(in, QString(), only({13}), {});
+        EXPECT_EQ(r.end, c.end) << c.what;
+        EXPECT_EQ(r.lines, c.lines) << c.what;
+    }
+}
+
 TEST(DecomposeEngine, BoxesAreReadAgainAsEachKComesUp) {
     QTemporaryDir d;
     const QString in = d.path() + "/live.txt";

@@ -5,6 +5,7 @@
 
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
+#include "tools/kit/RunEndText.h"
 #include "util/FolderWalk.h"
 #include "util/TextHelpers.h"
 
@@ -36,10 +37,7 @@ QString PrepareOutputFolder(const QString& textIn, bool tree) {
 }
 
 QString RunEndText(const QString& done, int32_t failedFiles) {
-    if (failedFiles <= 0) return done;
-    QString head = done;
-    if (head.endsWith(QChar(0x3002))) head.chop(1);
-    return head + QStringLiteral("，%1 个文件处理失败。").arg(failedFiles);
+    return kit::RunEndText(done, failedFiles, QStringLiteral("个文件处理失败。"));
 }
 
 }  // namespace classify

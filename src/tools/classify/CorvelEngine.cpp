@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <algorithm>
 #include <exception>
 
@@ -143,6 +142,16 @@ void CorvelClassifier::WriteGroupFiles(const std::vector<int32_t>& group) {
     if (s_.zcp) WriteCorvelZcp(group, s_.zcpRange, s_.zcpE, s_.zcpS, groupPath(k, QStringLiteral(".zcp")));
 }
 
+bool CorvelClassifier::writeGroup(const std::vector<int32_t>& group) {
+    try {
+        WriteGroupFiles(group);
+        return true;
+    } catch (const vb::Error&) {
+        ++failedFiles;
+        return false;
+    }
+}
+
 int64_t CorvelClassifier::WriteCorvelZcp(const std::vector<int32_t>& group, const QString& range,
                                          const QString& e, const QString& s, const QString& path) {
     if (group.empty()) return 0;
@@ -189,7 +198,8 @@ bool CorvelClassifier::CorvelClassifyFile(const QString& path, int32_t minimum) 
         while (pos < n) {
             const int32_t len = CorvelRuns(order, pos);
             if (len >= minimum && len > 0) {
-                WriteGroupFiles(std::vector<int32_t>(order.begin() + pos, order.begin() + pos + len));
+                if (!writeGroup(std::vector<int32_t>(order.begin() + pos, order.begin() + pos + len)))
+                    return false;
                 ++groupCounter;
                 pos += len;
                 if (yield_) yield_();
@@ -208,25 +218,27 @@ bool CorvelClassifier::ClassifyByChoiceCounts(const QString& path, int32_t minim
         const int32_t n = LoadFile(path);
         if (n <= 0) return false;
         if (util::MediaFileName(path).isEmpty()) return false;
-        QStringList keyOrder;
-        QHash<QString, std::vector<int32_t>> classes;
+        // The classes by their packed counts sla * 225 + slb * 15 + slc (each a count of the
+        // 14 matches), in the order they first appear.
+        std::vector<int32_t> classOf(size_t(15 * 15 * 15), -1);
+        std::vector<std::vector<int32_t>> classes;
         for (int32_t i = 1; i <= n; ++i) {
-            const model::cQuarnelby& m = ws_.Item(i);
-            if (!m.Killed()) {
-                const QString key = ChoiceCountKey(m.sla(), m.slb(), m.slc());
-                auto it = classes.find(key);
-                if (it == classes.end()) {
-                    keyOrder << key;
-                    it = classes.insert(key, {});
+            if (!ws_.Item(i).Killed()) {
+                const size_t at = size_t(i - 1);
+                const int32_t a = sla_[at], b = slb_[at], c = slc_[at];
+                if (a < 0 || a > 14 || b < 0 || b > 14 || c < 0 || c > 14) vb::raise(9);
+                int32_t& k = classOf[size_t(a * 225 + b * 15 + c)];
+                if (k < 0) {
+                    k = int32_t(classes.size());
+                    classes.emplace_back();
                 }
-                it->push_back(i);
+                classes[size_t(k)].push_back(i);
             }
             if (i % 32 == 1 && yield_) yield_();
         }
-        for (const QString& key : keyOrder) {
-            const std::vector<int32_t>& members = classes[key];
+        for (const std::vector<int32_t>& members : classes) {
             if (int32_t(members.size()) >= minimum) {
-                WriteGroupFiles(members);
+                if (!writeGroup(members)) return false;
                 ++groupCounter;
             }
             if (yield_) yield_();
@@ -271,7 +283,8 @@ int32_t CorvelPress(CorvelMode mode, MediaWorkingSet* ws, const QStringList& fil
         if (hooks.setProgress) hooks.setProgress(i);
     }
     if (hooks.showFile) hooks.showFile(0, n);
-    status(QStringLiteral("Corvel分类处理完毕。处理有效文件：%1个。").arg(valid));
+    status(RunEndText(QStringLiteral("Corvel分类处理完毕。处理有效文件：%1个。").arg(valid),
+                      classifier.failedFiles));
     return valid;
 }
 

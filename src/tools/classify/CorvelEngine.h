@@ -78,9 +78,12 @@ public:
 
     // The number the next group gets (1 at the start of a press).
     int32_t groupCounter = 1;
+    // The files whose group files could not all be written (they are not valid either).
+    int32_t failedFiles = 0;
 
     // One input file of the Corvel run; true when it ran to the end (a file that is missing,
-    // empty or without media, or that fails while being written, gives false).
+    // empty or without media, or that fails while being written, gives false; a failed write
+    // also counts in failedFiles).
     bool CorvelClassifyFile(const QString& path, int32_t minimum);
     // One input file of the choice-count classification.
     bool ClassifyByChoiceCounts(const QString& path, int32_t minimum);
@@ -102,6 +105,8 @@ public:
 
 private:
     QString groupPath(int32_t size, const QString& ext) const;
+    // WriteGroupFiles; false (counted in failedFiles) when a file cannot be written.
+    bool writeGroup(const std::vector<int32_t>& group);
 
     MediaWorkingSet& ws_;
     kit::WorkingSetLoan& loan_;
@@ -121,7 +126,8 @@ struct CorvelHooks {
 };
 
 // A whole press: the checks, the loan of the working set, every file, the closing text
-// "Corvel分类处理完毕。处理有效文件：n个。". Returns the number of valid files, -1 when the press
+// "Corvel分类处理完毕。处理有效文件：n个。" (with "，m 个文件处理失败。" in place of its full stop
+// when the group files of m files could not be written). Returns the number of valid files, -1 when the press
 // was refused (a working set busy with a run of its own is not lent: "媒体列表正忙，无法分类。").
 int32_t CorvelPress(CorvelMode mode, MediaWorkingSet* ws, const QStringList& files, const CorvelInputs& in,
                     const QString& issueText, const CorvelHooks& hooks);

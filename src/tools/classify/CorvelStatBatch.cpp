@@ -13,6 +13,7 @@
 #include "tools/classify/ClassifyCommon.h"
 #include "tools/classify/CorvelStatEngine.h"
 #include "tools/kit/IssueScope.h"
+#include "tools/kit/RunEndText.h"
 #include "util/FileNames.h"
 
 namespace classify {
@@ -28,11 +29,19 @@ QString valueText(double v, int32_t kind, int32_t decimals) {
     return vb::numberToString(v);
 }
 
+// The names of the files in a folder, in listing order.
+QStringList fileNamesIn(const QString& dir) {
+    QStringList names;
+    for (const QString& full : text::listFolder(dir, text::ListKind::Files))
+        names << QFileInfo(full).fileName();
+    return names;
+}
+
 }  // namespace CorvelStatBatch_detail
 
 using namespace CorvelStatBatch_detail;
 
-QString SearchFile(const QString& fileName, int32_t issue, bool force) {
+QString SearchFile(const QString& fileName, int32_t issue, bool force, FolderListings* listings) {
     static const QRegularExpression issueNumber(QStringLiteral("20\\d{5}"));
     QString candidate = fileName;
     candidate.replace(issueNumber, QString::number(issue));
@@ -53,10 +62,12 @@ QString SearchFile(const QString& fileName, int32_t issue, bool force) {
                                         QLatin1Char('$'),
                                     QRegularExpression::CaseInsensitiveOption);
     const QString dir = folder.isEmpty() ? QStringLiteral(".") : text::normalizeSeparators(folder);
-    for (const QString& full : text::listFolder(dir, text::ListKind::Files)) {
-        const QString name = QFileInfo(full).fileName();
+    FolderListings own;
+    FolderListings& kept = listings ? *listings : own;
+    auto at = kept.find(dir);
+    if (at == kept.end()) at = kept.insert(dir, fileNamesIn(dir));
+    for (const QString& name : *at)
         if (wanted.match(name).hasMatch()) return folder + name;
-    }
     return force ? candidate : QString();
 }
 
@@ -76,7 +87,8 @@ QString BatchCompareText(const QString& path, const BatchCompareSetup& setup,
         if (!scope.Switch(issue)) continue;
         const model::IssueRecord* rec = model::CurrentRecord();
         if (!rec || rec->Results.size() != 14) continue;
-        const groups::cMediaGroupA group = formats::LoadMediaGroupA(SearchFile(path, issue, false));
+        const groups::cMediaGroupA group =
+            formats::LoadMediaGroupA(SearchFile(path, issue, false, setup.listings.get()));
         if (group.Count() == 0) continue;
         const std::vector<int32_t> hits = group.HitsList(rec->Results);
         double v = 0;
@@ -124,10 +136,7 @@ bool DistBatchFile(const QString& path, const BatchCompareSetup& setup, const st
 QString BatchCompareEndText(bool signedFamily, int32_t failedFiles) {
     const QString done = signedFamily ? QStringLiteral("批量对比(非绝对值)统计完毕。")
                                       : QStringLiteral("批量对比分布统计完毕。");
-    if (failedFiles <= 0) return done;
-    QString head = done;
-    head.chop(1);
-    return head + QStringLiteral("，%1 个文件未能写出结果。").arg(failedFiles);
+    return kit::RunEndText(done, failedFiles, QStringLiteral("个文件未能写出结果。"));
 }
 
 }  // namespace classify

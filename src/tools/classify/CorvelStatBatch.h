@@ -4,10 +4,12 @@
 // media are compared by hits against that issue's result (the kernels of CorvelStatEngine),
 // and one result file per listed file holds a row per issue with the smallest and largest
 // value after them.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace classify {
@@ -17,7 +19,12 @@ namespace classify {
 // ends in .txt, .zsm or .mt, the first file (folder listing sorted without regard to case)
 // named like the stem without its "(n)" count, anything, and that ending; none found: the
 // empty text, or the replaced path when `force`.
-QString SearchFile(const QString& fileName, int32_t issue, bool force);
+//
+// Folder listings kept for a run of searches: each folder (as the search names it) is listed
+// once, its file names in listing order.
+using FolderListings = QHash<QString, QStringList>;
+// With `listings` a folder listed before in the run is not listed again.
+QString SearchFile(const QString& fileName, int32_t issue, bool force, FolderListings* listings = nullptr);
 
 // The names of the kinds for the two families ("两两对比" / "两两差" ...).
 QString BatchKindName(int32_t kind, bool signedFamily);
@@ -30,6 +37,9 @@ struct BatchCompareSetup {
     int32_t decimals = 2;
     std::vector<int32_t> issues;
     QString outputFolder;  // ends with a separator
+    // The folders listed by the searches of the run (shared by the copies of a setup, so a
+    // folder is listed once for all listed files and issues).
+    std::shared_ptr<FolderListings> listings = std::make_shared<FolderListings>();
 };
 
 // The result file's text for one listed file; the current issue is switched for each issue

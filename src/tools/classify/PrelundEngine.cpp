@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <cmath>
 #include <exception>
 #include <limits>
 
@@ -23,10 +24,19 @@ namespace PrelundEngine_detail {
 
 const QString kPrelundSource = QStringLiteral("QuarnelbyCenter.frmPrelund");
 
+// Every count of a bet lies in 0 to 14: a group key below 15 x 255, a result-count key
+// below 15 x 15 x 15.
+constexpr int32_t kGroupKeys = 15 * 255;
+constexpr int32_t kResultKeys = 15 * 15 * 15;
+constexpr int32_t kExpectKeys = 100 * 100 + 1;  // hundredths of an expectation below 100 (99.995 shows 100.00)
+
+bool isCount(int32_t n) { return n >= 0 && n <= 14; }
+
 struct BetMeasures {
     int32_t t3 = 0, t1 = 0, t0 = 0, first = 0, second = 0, third = 0;
     float d = 0;
     int32_t key() const { return first * 255 + second * 15 + third; }
+    bool keyFits() const { return isCount(first) && isCount(second) && isCount(third); }
     double degreeFirst() const { return double(d) * 3825.0 + double(t3 * 255 + t1 * 15 + t0); }
     double countFirst() const { return double(t3 * 255 + t1 * 15 + t0) * 1000.0 + double(d); }
 };
@@ -42,30 +52,58 @@ QString resultKey(int32_t t3, int32_t t1, int32_t t0) {
     return QString::number(t3) + QString::number(t1) + QString::number(t0);
 }
 
-QString resultKeyOfBet(const model::cStakeSet& set, int32_t i) {
+// The packed result-count key t3 x 225 + t1 x 15 + t0.
+int32_t packedResults(int32_t t3, int32_t t1, int32_t t0) {
+    if (!isCount(t3) || !isCount(t1) || !isCount(t0)) vb::raise(9);
+    return t3 * 225 + t1 * 15 + t0;
+}
+QString resultKeyOfPacked(int32_t k) { return resultKey(k / 225, k / 15 % 15, k % 15); }
+
+int32_t packedResultsOfBet(const model::cStakeSet& set, int32_t i) {
     const model::Stake s = set.Stake(i);
     int32_t t[3] = {0, 0, 0};
     for (const int32_t o : s)
         if (o >= 0 && o <= 2) ++t[o];
-    return resultKey(t[0], t[1], t[2]);
+    return packedResults(t[0], t[1], t[2]);
 }
 
 QString betLine(const model::cStakeSet& set, int32_t i) {
     return set.StakeString(i, QString()) + QStringLiteral("\r\n");
 }
 
-// Classes keyed by text in the order of first insertion.
-struct TextClasses {
-    QStringList order;
-    QHash<QString, std::vector<int32_t>> members;
-    void add(const QString& key, int32_t pos) {
-        auto it = members.find(key);
-        if (it == members.end()) {
-            order << key;
-            it = members.insert(key, {});
-        }
-        it->push_back(pos);
+// Classes in the order of first insertion, each with the text that names its file. A class is
+// found by a packed number below the size given (or, for the rare one without, by its text);
+// the text is made once, when the class is new.
+class PackedClasses {
+public:
+    explicit PackedClasses(int32_t keys) : slot_(size_t(keys), -1) {}
+    template <typename Name>
+    void add(int32_t key, int32_t pos, Name name) {
+        int32_t& at = slot_[size_t(key)];
+        if (at < 0) at = open(name());
+        members[size_t(at)].push_back(pos);
     }
+    void add(const QString& name, int32_t pos) {
+        auto it = byName_.constFind(name);
+        const int32_t at = it != byName_.constEnd() ? *it : open(name);
+        members[size_t(at)].push_back(pos);
+    }
+
+    std::vector<QString> names;
+    std::vector<std::vector<int32_t>> members;
+
+private:
+    int32_t open(const QString& name) {
+        // A packed class and a text class of the same name are one class.
+        if (const auto it = byName_.constFind(name); it != byName_.constEnd()) return *it;
+        const int32_t at = int32_t(names.size());
+        names.push_back(name);
+        members.emplace_back();
+        byName_.insert(name, at);
+        return at;
+    }
+    std::vector<int32_t> slot_;
+    QHash<QString, int32_t> byName_;
 };
 
 // The bar of a pass over `n` items: moved every hundredth (every item below 100).
@@ -84,12 +122,12 @@ private:
     int32_t step_;
 };
 
-void writeClasses(const model::cStakeSet& set, const TextClasses& classes, const QString& head,
+void writeClasses(const model::cStakeSet& set, const PackedClasses& classes, const QString& head,
                   const PrelundBar& bar) {
-    for (const QString& key : classes.order) {
+    for (size_t c = 0; c < classes.names.size(); ++c) {
         util::cStringBuilder sb;
-        for (const int32_t p : classes.members[key]) sb.Append(betLine(set, p));
-        WriteTextOrRaise(head + key + QStringLiteral(".txt"), sb.ToString(), kPrelundSource);
+        for (const int32_t p : classes.members[c]) sb.Append(betLine(set, p));
+        WriteTextOrRaise(head + classes.names[c] + QStringLiteral(".txt"), sb.ToString(), kPrelundSource);
         if (bar.yield) bar.yield();
     }
 }
@@ -101,23 +139,24 @@ using namespace PrelundEngine_detail;
 std::vector<PrelundGroup> PrelundGroups(const model::cStakeSet& set,
                                         const std::function<void(int32_t)>& progress) {
     std::vector<PrelundGroup> groups;
-    QHash<int32_t, size_t> at;
+    std::vector<int32_t> at(size_t(kGroupKeys), -1);  // group key -> position in groups
     const int32_t n = set.TotalCount();
     for (int32_t i = 1; i <= n; ++i) {
         const BetMeasures m = measure(set, i);
+        if (!m.keyFits()) vb::raise(9);
         const double deg = m.degreeFirst(), cnt = m.countFirst();
-        auto it = at.find(m.key());
-        if (it == at.end()) {
+        int32_t& slot = at[size_t(m.key())];
+        if (slot < 0) {
             PrelundGroup g;
             g.key = m.key();
             g.lowDegree = g.highDegree = deg;
             g.lowCount = g.highCount = cnt;
             g.lowDegreeBet = g.highDegreeBet = g.lowCountBet = g.highCountBet = i;
             g.bets = 1;
-            at.insert(m.key(), groups.size());
+            slot = int32_t(groups.size());
             groups.push_back(g);
         } else {
-            PrelundGroup& g = groups[*it];
+            PrelundGroup& g = groups[size_t(slot)];
             if (deg < g.lowDegree) g.lowDegree = deg, g.lowDegreeBet = i;
             if (deg > g.highDegree) g.highDegree = deg, g.highDegreeBet = i;
             if (cnt < g.lowCount) g.lowCount = cnt, g.lowCountBet = i;
@@ -127,6 +166,19 @@ std::vector<PrelundGroup> PrelundGroups(const model::cStakeSet& set,
         if (progress) progress(i);
     }
     return groups;
+}
+
+std::optional<int32_t> ExpectHundredths(float e) {
+    const double v = double(e);
+    if (!(v >= 0 && v < 100)) return std::nullopt;
+    // "0.00" rounds the value's 15 significant digits half away from zero. Away from a half
+    // hundredth the rounding of the product is the same; close to one the text decides.
+    const double x = v * 100.0;
+    const double frac = x - std::floor(x);
+    if (std::fabs(frac - 0.5) > 1e-6) return int32_t(std::floor(x + 0.5));
+    QString t = vb::Format(v, QStringLiteral("0.00"));
+    t.remove(QLatin1Char('.'));
+    return t.toInt();
 }
 
 std::optional<int32_t> PrelundCountOfSize(const QString& path) {
@@ -227,24 +279,33 @@ PrelundOutcome ClassifyStakeFile(PrelundMode mode, const QString& path, const QS
                 WriteTextOrRaise(head + QStringLiteral("-A.txt"), a.ToString(), kPrelundSource);
                 WriteTextOrRaise(head + QStringLiteral("-B.txt"), b.ToString(), kPrelundSource);
             } else {
-                TextClasses high, low;
+                PackedClasses high(kResultKeys), low(kResultKeys);
                 for (size_t g = 0; g < groups.size(); ++g) {
-                    high.add(resultKeyOfBet(set, groups[g].highDegreeBet), groups[g].highDegreeBet);
-                    low.add(resultKeyOfBet(set, groups[g].lowDegreeBet), groups[g].lowDegreeBet);
+                    const int32_t h = packedResultsOfBet(set, groups[g].highDegreeBet);
+                    const int32_t l = packedResultsOfBet(set, groups[g].lowDegreeBet);
+                    high.add(h, groups[g].highDegreeBet, [h] { return resultKeyOfPacked(h); });
+                    low.add(l, groups[g].lowDegreeBet, [l] { return resultKeyOfPacked(l); });
                     pass.done(int32_t(g + 1));
                 }
                 writeClasses(set, high, head + QStringLiteral("-A-P"), bar);
                 writeClasses(set, low, head + QStringLiteral("-B-P"), bar);
             }
         } else {
-            TextClasses classes;
+            const bool expect = mode == PrelundMode::Expect;
+            PackedClasses classes(expect ? kExpectKeys : kResultKeys);
             PassBar pass(bar, n);
             for (int32_t i = 1; i <= n; ++i) {
                 int32_t t3 = 0, t1 = 0, t0 = 0;
                 const float e = set.GetExpect(i, t3, t1, t0);
-                classes.add(mode == PrelundMode::Expect ? vb::Format(double(e), QStringLiteral("0.00"))
-                                                        : resultKey(t3, t1, t0),
-                            i);
+                auto expectText = [e] { return vb::Format(double(e), QStringLiteral("0.00")); };
+                if (!expect) {
+                    const int32_t k = packedResults(t3, t1, t0);
+                    classes.add(k, i, [k] { return resultKeyOfPacked(k); });
+                } else if (const std::optional<int32_t> k = ExpectHundredths(e)) {
+                    classes.add(*k, i, expectText);
+                } else {
+                    classes.add(expectText(), i);
+                }
                 pass.done(i);
             }
             writeClasses(

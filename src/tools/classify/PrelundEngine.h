@@ -38,6 +38,11 @@ struct PrelundGroup {
 std::vector<PrelundGroup> PrelundGroups(const model::cStakeSet& set,
                                         const std::function<void(int32_t)>& progress = {});
 
+// The expectation class of a bet in hundredths, as vb::Format(e, "0.00") rounds it
+// (1235 for "12.35"); nullopt for an expectation outside 0 to 100, whose class goes by that
+// text itself.
+std::optional<int32_t> ExpectHundredths(float e);
+
 // The bet count the window shows for a file from its size alone: size / 16 when a multiple of
 // 16, else size / 29 when a multiple of 29; nothing for an empty, missing or other file.
 std::optional<int32_t> PrelundCountOfSize(const QString& path);

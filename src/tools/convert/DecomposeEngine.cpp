@@ -5,12 +5,17 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <vector>
 
+#include "formats/MediaLineParser.h"
 #include "formats/MediaLoaders.h"
+#include "model/cQuarnelby.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
+#include "platform/vb/VbError.h"
 #include "tools/convert/ConvertPaths.h"
+#include "tools/kit/RunEndText.h"
 #include "util/Combinations.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
@@ -142,6 +147,23 @@ bool replaceFile(const QString& from, const QString& target) {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(target).constData()) == 0;
 }
 
+// The compounds of a media file's text, as formats::LoadMediaGroup reads them from the file:
+// the lines that CR LF ends, media of at least one bet; a line that fails ends the reading.
+groups::cMediaGroup compoundsOf(const QString& content) {
+    groups::cMediaGroup g;
+    try {
+        const std::vector<formats::detail::LineSpan> spans = formats::detail::crLfLines(content);
+        g.setAllocationSize(int32_t(spans.size()));
+        for (const formats::detail::LineSpan& s : spans) {
+            const model::cQuarnelby media = formats::ParseMediaTextLine(content.mid(s.start, s.length));
+            if (media.Amount() > 0) g.AddMedia(media);
+        }
+    } catch (const vb::Error&) {
+    } catch (const std::exception&) {
+    }
+    return g;
+}
+
 }  // namespace DecomposeEngine_detail
 
 using namespace DecomposeEngine_detail;
@@ -184,10 +206,7 @@ QString DecomposeCheckText(DecomposeEnd end) {
 }
 
 QString DecomposeDoneText(const QString& done, int32_t failedFiles) {
-    if (failedFiles <= 0) return done;
-    QString head = done;
-    if (head.endsWith(QChar(0x3002))) head.chop(1);
-    return head + QStringLiteral("，%1 个结果文件写入失败。").arg(failedFiles);
+    return kit::RunEndText(done, failedFiles, QStringLiteral("个结果文件写入失败。"));
 }
 
 DecomposeResult DecomposeFile(const QString& pathIn, const QString& outputText,
@@ -209,7 +228,10 @@ DecomposeResult DecomposeFile(const QString& pathIn, const QString& outputText,
 
     const QString path = util::TrimBlanks(pathIn);
     const QString local = text::normalizeSeparators(path);
-    if (path.isEmpty() || !QFileInfo(local).isFile() || util::GetFileLineCount(local) < 2)
+    // The file is read once: its text serves the line-end check here and the compounds below.
+    QString content;
+    if (path.isEmpty() || !QFileInfo(local).isFile() || !formats::detail::readMediaText(local, content) ||
+        !content.contains(QLatin1Char('\n')))
         return fail(DecomposeEnd::NoFile);
     QString inFolder, base, ext;
     util::ParseFileName(path, inFolder, base, ext);
@@ -230,7 +252,8 @@ DecomposeResult DecomposeFile(const QString& pathIn, const QString& outputText,
 
     status(batch ? QStringLiteral("批量分解：") + base + QStringLiteral(" ...")
                  : QStringLiteral("读取复式群/媒体集文件 ..."));
-    const groups::cMediaGroup group = formats::LoadMediaGroup(local);
+    const groups::cMediaGroup group = compoundsOf(content);
+    content.clear();
     const int32_t n = group.Count();
     if (n == 0) return fail(DecomposeEnd::NoCompound);
     if (!batch && hooks.started) hooks.started(weights);

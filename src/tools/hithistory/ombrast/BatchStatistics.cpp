@@ -9,6 +9,7 @@
 #include "platform/vb/VbFormat.h"
 #include "platform/vb/VbMath.h"
 #include "platform/vb/VbNumeric.h"
+#include "tools/hithistory/ombrast/HistoryMediaCache.h"
 #include "tools/hithistory/ombrast/RangeExports.h"
 
 namespace ombrast {
@@ -117,13 +118,15 @@ void RunBatchStatistics(BatchInput& in, const ScanHooks& hooks) {
     QString summary =
         QStringLiteral("期号\t总数\t错误\t百分比\t总数\t错误\t百分比") + text::kCrLf + text::kCrLf;
     bsd::Extremes ext;
+    // Each issue's media are read once for all targets that take it as history.
+    HistoryMediaCache history;
     for (int32_t t = in.plan.first; t < in.plan.count; ++t) {
         if (hooks.progress.progress) hooks.progress.progress(t - in.plan.first + 1);
         if (hooks.yield) hooks.yield();
         const int32_t issue = in.chosen[size_t(t)];
         RangeCheckOutput out;
         const std::vector<int32_t> issues(in.chosen.begin(), in.chosen.begin() + t + 1);
-        RangeCheckIssue(issues, in.settings, out, hooks, in.reread);
+        RangeCheckIssue(issues, in.settings, out, hooks, in.reread, &history);
         // An offset that stopped reading (edited during the run) ends the run: writing zeros
         // for every later target would look like a finished statistic.
         if (!out.message.isEmpty()) vb::raise(5, QStringLiteral("QuarnelbyCenter.frmOmbrast"), out.message);

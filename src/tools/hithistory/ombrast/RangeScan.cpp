@@ -18,6 +18,7 @@
 #include "platform/vb/VbFormat.h"
 #include "platform/vb/VbMath.h"
 #include "platform/vb/VbNumeric.h"
+#include "tools/hithistory/ombrast/HistoryMediaCache.h"
 #include "tools/hithistory/ombrast/OmbrastRangeTexts.h"
 #include "tools/kit/IssueMediaWalk.h"
 #include "tools/kit/IssueScope.h"
@@ -350,6 +351,18 @@ int32_t AdvancedRangeCode(const RangeStats& stats, float singlePercent, float to
 
 // ---- history pass ----
 
+std::optional<QString> ReadRangeMediaFile(const QString& path) { return rsd::readMediaFile(path); }
+
+void AddIssueHits(RangeStats& st, double hits, double level, const RangeSettings& s) {
+    const int h = int(hits);
+    if (hits < st[0]) st[0] = hits;
+    if (hits > st[1]) st[1] = hits;
+    st[2] += 1;
+    st[3] += level;
+    if (h >= 0 && h <= 14) st[size_t(6 + h)] += 1;
+    if (s.HitsWindowOn && h >= s.HitsMin && h <= s.HitsMax) st[5] += 1;
+}
+
 void RangeHistoryPass(const std::vector<int32_t>& issues, FirstPass& pass, const RangeSettings& s,
                       RangeFilter& filter, bool showProgress, const ScanHooks& hooks) {
     struct Tally {
@@ -404,14 +417,7 @@ void RangeHistoryPass(const std::vector<int32_t>& issues, FirstPass& pass, const
         for (const int32_t key : touched) {
             const Tally& t = tally[size_t(key)];
             if (t.count != 1) continue;
-            RangeStats& st = pass.keys.stats(key);
-            const int h = int(t.hits);
-            if (t.hits < st[0]) st[0] = t.hits;
-            if (t.hits > st[1]) st[1] = t.hits;
-            st[2] += 1;
-            st[3] += t.level;
-            if (h >= 0 && h <= 14) st[size_t(6 + h)] += 1;
-            if (s.HitsWindowOn && h >= s.HitsMin && h <= s.HitsMax) st[5] += 1;
+            AddIssueHits(pass.keys.stats(key), t.hits, t.level, s);
         }
     };
     walk.yield = hooks.yield;
@@ -570,7 +576,8 @@ RangeRunOutput RunRangeStatistics(RangeRunInput& in, const ScanHooks& hooks) {
 // ---- one drawn target issue ----
 
 RangeResultTable RangeCheckIssue(const std::vector<int32_t>& issues, RangeSettings& s, RangeCheckOutput& out,
-                                 const ScanHooks& hooks, const std::function<void(RangeSettings&)>& reread) {
+                                 const ScanHooks& hooks, const std::function<void(RangeSettings&)>& reread,
+                                 HistoryMediaCache* history) {
     // A target that ends early reports nothing: every output starts empty.
     out = RangeCheckOutput{};
     if (issues.empty()) return {};
@@ -598,8 +605,11 @@ RangeResultTable RangeCheckIssue(const std::vector<int32_t>& issues, RangeSettin
         out.message = QStringLiteral("偏差修正设置错误。");
         return {};
     }
-    const std::vector<int32_t> history(issues.begin(), issues.end() - 1);
-    RangeHistoryPass(history, pass, s, filter, false, hooks);
+    const std::vector<int32_t> earlier(issues.begin(), issues.end() - 1);
+    if (history)
+        history->Pass(earlier, pass, s, filter, hooks);
+    else
+        RangeHistoryPass(earlier, pass, s, filter, false, hooks);
     RangeResultTable table = RangeSelectRows(pass, s, false, hooks);
     if (table.empty()) return table;
     RangeCheckOutput o;

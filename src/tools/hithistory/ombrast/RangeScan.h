@@ -37,6 +37,8 @@ class cQuarnelby;
 
 namespace ombrast {
 
+class HistoryMediaCache;
+
 // What the scans read of the window's controls.
 struct RangeSettings {
     int32_t GameKind = 14;                       // 14, or 9 for the any-9 game
@@ -158,6 +160,13 @@ double HitLevel(int32_t games, int32_t amount, int32_t hits, const std::vector<i
 // The advanced range low × 15 + high of a key's stats, 0 for none.
 int32_t AdvancedRangeCode(const RangeStats& stats, float singlePercent, float totalPercent);
 
+// The text of a listed media file; nullopt when the file has gone meanwhile. A file that
+// cannot be read raises vb::Error 75 naming it.
+std::optional<QString> ReadRangeMediaFile(const QString& path);
+
+// Adds one history issue of a key (with its one media's hits and level) to the key's stats.
+void AddIssueHits(RangeStats& st, double hits, double level, const RangeSettings& s);
+
 // The history pass over the issues in order (kit::WalkIssueMedia): each issue's record is
 // refreshed and derived, the issue made current (the caller's comes back at the end), its
 // media files read and the media of the first pass's keys tallied; keys with two media in
@@ -227,9 +236,10 @@ struct RangeCheckOutput {
 // result). The filter and the offset are read anew (reread, when given, refreshes the
 // filter switch and the offset text of `s` first). A target that is not listed, has no
 // result, no media or an offset that does not read, and a target without rows, give an empty
-// table and empty outputs.
+// table and empty outputs. With `history` the history media come from (and are kept in) it.
 RangeResultTable RangeCheckIssue(const std::vector<int32_t>& issues, RangeSettings& s, RangeCheckOutput& out,
                                  const ScanHooks& hooks,
-                                 const std::function<void(RangeSettings&)>& reread = {});
+                                 const std::function<void(RangeSettings&)>& reread = {},
+                                 HistoryMediaCache* history = nullptr);
 
 }  // namespace ombrast
