@@ -2,14 +2,9 @@
 
 #include <utility>
 
-#include "formats/IssueRefresh.h"
-#include "formats/MediaLineParser.h"
-#include "model/IssueArrays.h"
-#include "model/IssueTable.h"
 #include "model/cQuarnelby.h"
 #include "platform/regexp/VbRegExp.h"
 #include "platform/vb/VbError.h"
-#include "util/FolderWalk.h"
 
 namespace ombrast {
 
@@ -42,48 +37,37 @@ const HistoryMediaCache::IssueMedia& HistoryMediaCache::load(int32_t issue, cons
                                                              const ScanHooks& hooks) {
     if (const auto it = issues_.constFind(issue); it != issues_.constEnd()) return *it;
     IssueMedia im;
-    const int32_t index = model::IssuePosition(issue);
-    if (index >= 0) {
-        model::IssueRecord& rec = model::IssueTable()[size_t(index)];
-        formats::RefreshIssueRecord(issue, rec, 0);
-        model::CalcIssueArrays(index);
-        rec.Issue = issue;
-        QStringList files;
-        util::ListMediaFiles(s.MediaRoot + QStringLiteral("toto-") + QString::number(issue), files,
-                             s.GameKind == 9);
-        im.usable = rec.Results.size() == 14 && !files.isEmpty();
-        if (im.usable) {
-            const std::vector<int32_t> result = rec.Results;
-            im.prizes = rec.Prizes;
-            const bool allNames = s.NamePattern == QStringLiteral(".*");
-            const regexp::VbRegExp names =
-                allNames ? regexp::VbRegExp() : regexp::VbRegExp(s.NamePattern, false, true);
-            int64_t lineCount = 0;
-            for (const QString& path : files) {
-                const std::optional<QString> content = ReadRangeMediaFile(path);
-                if (content && !content->isEmpty()) {
-                    for (QString line : content->split(QLatin1Char('\n'))) {
-                        if (++lineCount % 100 == 1) hmc::yieldOf(hooks);
-                        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-                        const model::cQuarnelby m = formats::ParseMediaTextLine(line);
-                        if (m.Games() != s.GameKind || (!allNames && !names.Test(m.Name()))) continue;
-                        Media k;
-                        k.author = authorId(m.Author());
-                        k.code = m.XClass(index);
-                        k.amount = m.Amount();
-                        try {
-                            k.hits = m.hits(result);
-                        } catch (const vb::Error&) {
-                            k.hits = kRaises;  // raised again when a key takes this media
-                        }
-                        im.media.push_back(k);
-                    }
-                }
-                hmc::yieldOf(hooks);
-            }
-            im.media.shrink_to_fit();
+    const bool allNames = s.NamePattern == QStringLiteral(".*");
+    const regexp::VbRegExp names =
+        allNames ? regexp::VbRegExp() : regexp::VbRegExp(s.NamePattern, false, true);
+    int32_t index = 0;
+    std::vector<int32_t> result;
+    int64_t lineCount = 0;
+    kit::IssueMediaWalk walk = RangeHistoryWalk(s);
+    // Only an issue that is listed, has a result of 14 matches and media files is begun.
+    walk.beginIssue = [&](const kit::IssueMediaStep& step) {
+        im.usable = true;
+        index = step.position;
+        result = step.record->Results;
+        im.prizes = step.record->Prizes;
+    };
+    walk.media = [&](const model::cQuarnelby& m) {
+        if (++lineCount % 100 == 1) hmc::yieldOf(hooks);
+        if (m.Games() != s.GameKind || (!allNames && !names.Test(m.Name()))) return;
+        Media k;
+        k.author = authorId(m.Author());
+        k.code = m.XClass(index);
+        k.amount = m.Amount();
+        try {
+            k.hits = m.hits(result);
+        } catch (const vb::Error&) {
+            k.hits = kRaises;  // raised again when a key takes this media
         }
-    }
+        im.media.push_back(k);
+    };
+    walk.yield = hooks.yield;
+    kit::WalkIssueMedia({issue}, walk);
+    im.media.shrink_to_fit();
     return *issues_.insert(issue, std::move(im));
 }
 

@@ -351,7 +351,17 @@ int32_t AdvancedRangeCode(const RangeStats& stats, float singlePercent, float to
 
 // ---- history pass ----
 
-std::optional<QString> ReadRangeMediaFile(const QString& path) { return rsd::readMediaFile(path); }
+kit::IssueMediaWalk RangeHistoryWalk(const RangeSettings& s) {
+    kit::IssueMediaWalk walk;
+    walk.files = [root = s.MediaRoot, games = s.GameKind](int32_t issue) {
+        return rsd::mediaFilesOf(root + QStringLiteral("toto-") + QString::number(issue), games);
+    };
+    walk.bareLineFeeds = true;
+    walk.skipVanished = true;
+    walk.readError = 75;
+    walk.errorSource = QStringLiteral("QuarnelbyCenter.frmOmbrast");
+    return walk;
+}
 
 void AddIssueHits(RangeStats& st, double hits, double level, const RangeSettings& s) {
     const int h = int(hits);
@@ -377,14 +387,7 @@ void RangeHistoryPass(const std::vector<int32_t>& issues, FirstPass& pass, const
     rsd::ProgressGuard guard(hooks, showProgress);
     int32_t index = 0;
     std::vector<int32_t> result, prizes;
-    kit::IssueMediaWalk walk;
-    walk.files = [&](int32_t issue) {
-        return rsd::mediaFilesOf(s.MediaRoot + QStringLiteral("toto-") + QString::number(issue), s.GameKind);
-    };
-    walk.bareLineFeeds = true;
-    walk.skipVanished = true;
-    walk.readError = 75;
-    walk.errorSource = QStringLiteral("QuarnelbyCenter.frmOmbrast");
+    kit::IssueMediaWalk walk = RangeHistoryWalk(s);
     walk.reached = [&](int32_t k) {
         if (showProgress) rsd::hookSet(hooks, k + 1);
     };

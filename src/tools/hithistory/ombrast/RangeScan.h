@@ -29,6 +29,7 @@
 
 #include "filter/cFilter.h"
 #include "model/BetCodes.h"
+#include "tools/kit/IssueMediaWalk.h"
 #include "tools/kit/RunScope.h"
 
 namespace model {
@@ -160,9 +161,10 @@ double HitLevel(int32_t games, int32_t amount, int32_t hits, const std::vector<i
 // The advanced range low × 15 + high of a key's stats, 0 for none.
 int32_t AdvancedRangeCode(const RangeStats& stats, float singlePercent, float totalPercent);
 
-// The text of a listed media file; nullopt when the file has gone meanwhile. A file that
-// cannot be read raises vb::Error 75 naming it.
-std::optional<QString> ReadRangeMediaFile(const QString& path);
+// The walk of the history issues' media as the history pass reads them: the media files of
+// the run's game kind under the media root, every LF ending a line, a listed file that has
+// gone passed over, one that cannot be read raising vb::Error 75 naming it.
+kit::IssueMediaWalk RangeHistoryWalk(const RangeSettings& s);
 
 // Adds one history issue of a key (with its one media's hits and level) to the key's stats.
 void AddIssueHits(RangeStats& st, double hits, double level, const RangeSettings& s);
