@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "model/BetCodes.h"
+#include "platform/vb/VbError.h"
 #include "support/TestSupport.h"
 #include "support/WriteFaults.h"
 #include "tools/cover/CoverEngine.h"
@@ -253,6 +254,35 @@ TEST(CoverEngine, MediaCheckCountsFullHitsPerFile) {
     const std::optional<model::Stake> open = model::Str2WildStake(u"*-1-0-3-1-0-3-1-0-3-1-0-3-1");
     EXPECT_EQ(MediaCheck({f1}, *open, {0}, 3, {}, cell), 0);
     EXPECT_EQ(cells[0], std::optional<int32_t>(0));
+}
+
+TEST(CoverEngine, AFailedMediaCheckReachesTheCallerWithoutASum) {
+    QTemporaryDir tmp;
+    const QString f = tmp.path() + QStringLiteral("/1.txt");
+    testing_support::putBytes(f,
+                              "a\tx\t3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n"
+                              "b\tx\t31-1-0-3-1-0-3-1-0-3-1-0-3-0\r\n");
+    const std::optional<model::Stake> result = model::Str2WildStake(u"3-1-0-3-1-0-3-1-0-3-1-0-3-1");
+    ASSERT_TRUE(result);
+    // Cells of an earlier check are on screen; the error comes while the 2nd file is counted.
+    std::vector<std::optional<int32_t>> cells(3, std::optional<int32_t>(7));
+    const auto cell = [&](int j, const std::optional<int32_t>& hits) { cells[size_t(j)] = hits; };
+    CoverHooks h;
+    bool stopped = false;
+    h.stop = [&] { stopped = true; };
+    h.progress = [](int32_t v) {
+        if (v > 2) throw vb::Error(6, "test", "溢出");
+    };
+    try {
+        MediaCheck({f, f, f}, *result, {0, 1}, 6, h, cell);
+        ADD_FAILURE() << "the check ended as if it had finished";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.description, QStringLiteral("溢出"));
+    }
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(cells[0], std::optional<int32_t>(2));  // done before the error
+    EXPECT_FALSE(cells[1]);                          // the failed file shows no count
+    EXPECT_EQ(cells[2], std::optional<int32_t>(7));  // never reached
 }
 
 }  // namespace test_cover_engine
