@@ -120,8 +120,9 @@ TEST(CoverEngine, CountsEqualABruteForceCountAndTheListFollowsThem) {
             EXPECT_TRUE(r.prize.isEmpty());
             EXPECT_EQ(RowPrizeValue(r), 5000001.0);
         } else {
-            EXPECT_EQ(r.prize, QString::number(
-                                   int64_t(std::floor(double(s.CoverTotalBets) * double(1.3f) / r.count))));
+            // 1.3 as a single-precision number is 1.2999999523162842.
+            EXPECT_EQ(r.prize, QString::number(int64_t(std::floor(total * 1.2999999523162842 / r.count))))
+                << r.count;
         }
     }
     EXPECT_EQ(sum, 19683);
@@ -130,8 +131,13 @@ TEST(CoverEngine, CountsEqualABruteForceCountAndTheListFollowsThem) {
 }
 
 TEST(CoverEngine, PrizesUseTheirFactorAndAFailedRunLeavesNoAnalysis) {
-    EXPECT_EQ(CoverPrize(1000.0f, 14, 3), int64_t(std::floor(1000.0 * double(0.91f) / 3)));
-    EXPECT_EQ(CoverPrize(1000.0f, 13, 3), 433);
+    EXPECT_EQ(CoverPrize(1000.0f, 14, 3), 303);  // 910.00003 / 3
+    EXPECT_EQ(CoverPrize(1000.0f, 13, 3), 433);  // 1299.99995 / 3
+    // The factors are single-precision: 10 x 1.3 comes to 12.9999995, not 13.
+    EXPECT_EQ(CoverPrize(10.0f, 13, 1), 12);
+    // All 3^14 bets once: 4782969 x 0.91 = 4352501.79, over 7: 621785.97.
+    EXPECT_EQ(CoverPrize(4782969.0f, 14, 1), 4352501);
+    EXPECT_EQ(CoverPrize(4782969.0f, 14, 7), 621785);
     EXPECT_EQ(CoverPrize(1000.0f, 9, 0), 0);
     QTemporaryDir tmp;
     const QString f = tmp.path() + QStringLiteral("/a.txt");
