@@ -10,6 +10,7 @@
 #include <random>
 
 #include "platform/vb/VbError.h"
+#include "support/WriteFaults.h"
 #include "tools/batchfilter/SingleBetFilterEngine.h"
 
 namespace test_single_bet_filter_engine {
@@ -149,7 +150,8 @@ TEST_F(SingleBetEngineTest, RefusalsWriteNothing) {
         {"", false, nullptr, kAll3, noRange},
         {"1,2,3", false, nullptr, kAll3, noRange},
         {"4294967296", false, nullptr, kAll3, noRange},
-        {"0,14", true, nullptr, QByteArray(kAll3) + "\r\n", QStringLiteral("媒体过滤完毕，生成过滤结果文件：0个。")},
+        {"0,14", true, nullptr, QByteArray(kAll3) + "\r\n",
+         QStringLiteral("媒体过滤完毕，生成过滤结果文件：0个。")},
         {"6,12", false, "", QByteArray(kAll3) + "\r\n", QStringLiteral("指定的媒体集文件中没有媒体数据。")},
         {"6,12", false, "junk\r\n\r\n", QByteArray(kAll3) + "\r\n",
          QStringLiteral("指定的媒体集文件中没有媒体数据。")},
@@ -176,11 +178,12 @@ TEST_F(SingleBetEngineTest, RefusalsWriteNothing) {
 TEST_F(SingleBetEngineTest, BetLinesAndTheirNumbers) {
     // 27 characters read as their 14-character form; 15 characters are skipped without a
     // number; "*" is an open result; the last line has no line end.
-    const model::cStakeSet set = ReadStakeFile(bets("3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n"
-                                                    "310310310310311\r\n"
-                                                    "31031031031031\r\n"
-                                                    "*3333333333333\r\n"
-                                                    "11111111111111"));
+    const model::cStakeSet set =
+        ReadStakeFile(bets("3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n"
+                           "310310310310311\r\n"
+                           "31031031031031\r\n"
+                           "*3333333333333\r\n"
+                           "11111111111111"));
     ASSERT_EQ(set.StakeCount(), 3);
     EXPECT_EQ(set.Stake(1), set.Stake(2));
     EXPECT_EQ(set.StakeString(3, ""), QStringLiteral("*3333333333333"));
@@ -232,7 +235,8 @@ TEST_F(SingleBetEngineTest, OpenResultNeverHits) {
             ++perHits[size_t(SingleBetHits(m.Items, bet))];
         }
         for (int h = 0; h <= 14; ++h)
-            ASSERT_EQ(FilterMediaEntriesByStake(e, bet, h, h, 0, path("p.txt")), perHits[size_t(h)]) << n << " " << h;
+            ASSERT_EQ(FilterMediaEntriesByStake(e, bet, h, h, 0, path("p.txt")), perHits[size_t(h)])
+                << n << " " << h;
     }
 }
 
@@ -270,8 +274,8 @@ TEST_F(SingleBetEngineTest, AFailedWriteRaisesAndKeepsEarlierFiles) {
 TEST_F(SingleBetEngineTest, DispersionLevels) {
     const char* const a = "3-1-0-3-1-0-3-1-0-3-1-0-3-1";
     const char* const aWide = "31-1-0-3-1-0-3-1-0-3-1-0-3-1";  // "31" against "3" at match 1
-    const char* const x4 = "1-0-3-1-1-0-3-1-0-3-1-0-3-1";  // four matches from a
-    const char* const e5 = "1-0-3-1-0-0-3-1-0-3-1-0-3-1";  // five from a, one from x4
+    const char* const x4 = "1-0-3-1-1-0-3-1-0-3-1-0-3-1";      // four matches from a
+    const char* const e5 = "1-0-3-1-0-0-3-1-0-3-1-0-3-1";      // five from a, one from x4
     putBytes(path("in/s.mt.txt"), line("A", a) + "\r\n" + line("A2", a) + "\r\n" + line("W", aWide) + "\r\n" +
                                       line("X", x4) + "\r\n" + line("E", e5));
     putBytes(path("in/one.txt"), line("A", a));
@@ -291,7 +295,8 @@ TEST_F(SingleBetEngineTest, DispersionLevels) {
     // From all media again: X goes, so E (five from A) stays; built on N-2 it would not.
     EXPECT_EQ(lines("s_N-5.mt.txt"), "A,E");
     EXPECT_TRUE(fileBytes(path("out/s_N-5.mt.txt")).endsWith(line("E", e5) + "\r\n"));
-    for (int k : {1, 2, 5}) EXPECT_EQ(lines(QStringLiteral("one_N-%1.txt").arg(k).toUtf8().constData()), "A") << k;
+    for (int k : {1, 2, 5})
+        EXPECT_EQ(lines(QStringLiteral("one_N-%1.txt").arg(k).toUtf8().constData()), "A") << k;
     EXPECT_FALSE(QFileInfo::exists(path("out/one_N-3.txt")));
     EXPECT_EQ(QDir(path("out")).entryList(QDir::Files).size(), 6);
 }
@@ -302,7 +307,8 @@ TEST_F(SingleBetEngineTest, DispersionRefusalsAndEsc) {
     std::array<bool, 13> all;
     all.fill(true);
     EXPECT_EQ(RunMediaDispersion({}, all, path("out"), {}), QStringLiteral("尚未添加媒体集文件。"));
-    EXPECT_EQ(RunMediaDispersion({path("in/s.txt")}, {}, path("out"), {}), QStringLiteral("尚未勾选离散化类型。"));
+    EXPECT_EQ(RunMediaDispersion({path("in/s.txt")}, {}, path("out"), {}),
+              QStringLiteral("尚未勾选离散化类型。"));
     for (const QString& out : {QString(), QStringLiteral("   "), path("in/s.txt")})
         EXPECT_EQ(RunMediaDispersion({path("in/s.txt")}, all, out, {}),
                   QStringLiteral("尚未设置输出文件夹，或文件夹设置错误。"))
@@ -319,6 +325,23 @@ TEST_F(SingleBetEngineTest, DispersionRefusalsAndEsc) {
               QStringLiteral("批量离散化完毕。"));
     EXPECT_EQ(QDir(path("out")).entryList(QDir::Files), (QStringList{"s_N-1.txt", "s_N-2.txt"}));
     EXPECT_EQ(shown.value(1), QStringLiteral("离散化：s，N-2 ...按 ESC 终止。"));
+}
+
+TEST_F(SingleBetEngineTest, ADispersionThatCannotBeWrittenIsNotReportedAsDone) {
+    putBytes(path("in/s.txt"), line("A", "3-3-3-3-3-3-3-3-3-3-3-3-3-3") + "\r\n");
+    putBytes(path("in/t.txt"), line("A", "3-3-3-3-3-3-3-3-3-3-3-3-3-3") + "\r\n");
+    std::array<bool, 13> levels{};
+    levels[0] = levels[1] = true;
+    {
+        // The first output of s fails: the rest of s is skipped, t is still written.
+        testing_support::WriteFaultScope fault(text::WriteStage::AtRename, QStringLiteral("s_N-1"));
+        EXPECT_EQ(RunMediaDispersion({path("in/s.txt"), path("in/t.txt")}, levels, path("out"), {}),
+                  QStringLiteral("批量离散化完毕，1 个媒体集文件处理出错。"));
+        EXPECT_EQ(fault.hits(), 1);
+    }
+    EXPECT_EQ(QDir(path("out")).entryList(QDir::Files), (QStringList{"t_N-1.txt", "t_N-2.txt"}));
+    EXPECT_TRUE(DisperseMediaSetFile(path("in/s.txt"), {1}, path("out/"), {}));
+    EXPECT_TRUE(DisperseMediaSetFile(path("in/gone.txt"), {1}, path("out/"), {}));  // nothing to do
 }
 
 }  // namespace test_single_bet_filter_engine

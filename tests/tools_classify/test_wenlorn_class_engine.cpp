@@ -10,6 +10,7 @@
 
 #include "model/IssueTable.h"
 #include "platform/text/TextFile.h"
+#include "platform/vb/VbError.h"
 #include "support/TestSupport.h"
 #include "support/WriteFaults.h"
 #include "tools/classify/WenlornClassEngine.h"
@@ -296,16 +297,41 @@ TEST_F(WenlornFileTest, ClassFoldersOfARunAndTheChecks) {
         EXPECT_EQ(n, 12);
     };
     h.stopped = [&] { return shown == 3; };  // Esc during the third file
-    EXPECT_EQ(RunWenlornFiles(files, job, h), 0);
+    EXPECT_EQ(RunWenlornFiles(files, job, h).failedPlans, 0);
     EXPECT_EQ(shown, 3);
     EXPECT_EQ(namesIn(job.outputFolder + "对比03/"), QStringList{"f3_00-14-00(2).zcp"});
     EXPECT_FALSE(QFileInfo(job.outputFolder + "对比04").exists());
-    EXPECT_EQ(WenlornEndText(0), "批量媒体分类处理完毕。");
-    EXPECT_EQ(WenlornEndText(2), "批量媒体分类处理完毕，2 个对比文件未能写入。");
+    EXPECT_EQ(WenlornEndText({}), "批量媒体分类处理完毕。");
+    EXPECT_EQ(WenlornEndText({2, 0}), "批量媒体分类处理完毕，2 个对比文件未能写入。");
+    EXPECT_EQ(WenlornEndText({0, 1}), "批量媒体分类处理完毕，1 个媒体文件处理出错。");
+    EXPECT_EQ(WenlornEndText({2, 3}), "批量媒体分类处理完毕，2 个对比文件未能写入，3 个媒体文件处理出错。");
     {
         testing_support::WriteFaultScope fault(text::WriteStage::HalfData, "f1_");
         h.stopped = {};
-        EXPECT_EQ(RunWenlornFiles(files, job, h), 1);
+        const WenlornRunTotals totals = RunWenlornFiles(files, job, h);
+        EXPECT_EQ(totals.failedPlans, 1);
+        EXPECT_EQ(totals.failedFiles, 0);
+    }
+    {
+        // An error inside the work of the 2nd and the 5th file ends only those files; the
+        // run goes on and counts them, so the end text cannot read as a clean finish.
+        QDir(job.outputFolder).removeRecursively();
+        int32_t thrown = 0;  // once per file: the run's own yield after the file must pass
+        h.yield = [&] {
+            if ((shown == 2 || shown == 5) && thrown != shown) {
+                thrown = shown;
+                throw vb::Error(7, "test", "内存不足");
+            }
+        };
+        h.stopped = {};
+        const WenlornRunTotals totals = RunWenlornFiles(files, job, h);
+        EXPECT_EQ(totals.failedFiles, 2);
+        EXPECT_EQ(totals.failedPlans, 0);
+        EXPECT_NE(WenlornEndText(totals), "批量媒体分类处理完毕。");
+        EXPECT_FALSE(QFileInfo::exists(job.outputFolder + "对比02/f2_00-14-00(2).zcp"));
+        EXPECT_TRUE(QFileInfo::exists(job.outputFolder + "对比06/f6_00-14-00(2).zcp"));
+        EXPECT_TRUE(QFileInfo::exists(job.outputFolder + "对比12/f12_00-14-00(2).zcp"));
+        h.yield = {};
     }
 
     // Without an output folder: beside each file.

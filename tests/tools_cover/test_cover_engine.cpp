@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "model/BetCodes.h"
+#include "platform/vb/VbError.h"
 #include "support/TestSupport.h"
 #include "support/WriteFaults.h"
 #include "tools/cover/CoverEngine.h"
@@ -119,8 +120,9 @@ TEST(CoverEngine, CountsEqualABruteForceCountAndTheListFollowsThem) {
             EXPECT_TRUE(r.prize.isEmpty());
             EXPECT_EQ(RowPrizeValue(r), 5000001.0);
         } else {
-            EXPECT_EQ(r.prize, QString::number(
-                                   int64_t(std::floor(double(s.CoverTotalBets) * double(1.3f) / r.count))));
+            // 1.3 as a single-precision number is 1.2999999523162842.
+            EXPECT_EQ(r.prize, QString::number(int64_t(std::floor(total * 1.2999999523162842 / r.count))))
+                << r.count;
         }
     }
     EXPECT_EQ(sum, 19683);
@@ -129,8 +131,13 @@ TEST(CoverEngine, CountsEqualABruteForceCountAndTheListFollowsThem) {
 }
 
 TEST(CoverEngine, PrizesUseTheirFactorAndAFailedRunLeavesNoAnalysis) {
-    EXPECT_EQ(CoverPrize(1000.0f, 14, 3), int64_t(std::floor(1000.0 * double(0.91f) / 3)));
-    EXPECT_EQ(CoverPrize(1000.0f, 13, 3), 433);
+    EXPECT_EQ(CoverPrize(1000.0f, 14, 3), 303);  // 910.00003 / 3
+    EXPECT_EQ(CoverPrize(1000.0f, 13, 3), 433);  // 1299.99995 / 3
+    // The factors are single-precision: 10 x 1.3 comes to 12.9999995, not 13.
+    EXPECT_EQ(CoverPrize(10.0f, 13, 1), 12);
+    // All 3^14 bets once: 4782969 x 0.91 = 4352501.79, over 7: 621785.97.
+    EXPECT_EQ(CoverPrize(4782969.0f, 14, 1), 4352501);
+    EXPECT_EQ(CoverPrize(4782969.0f, 14, 7), 621785);
     EXPECT_EQ(CoverPrize(1000.0f, 9, 0), 0);
     QTemporaryDir tmp;
     const QString f = tmp.path() + QStringLiteral("/a.txt");
@@ -253,6 +260,35 @@ TEST(CoverEngine, MediaCheckCountsFullHitsPerFile) {
     const std::optional<model::Stake> open = model::Str2WildStake(u"*-1-0-3-1-0-3-1-0-3-1-0-3-1");
     EXPECT_EQ(MediaCheck({f1}, *open, {0}, 3, {}, cell), 0);
     EXPECT_EQ(cells[0], std::optional<int32_t>(0));
+}
+
+TEST(CoverEngine, AFailedMediaCheckReachesTheCallerWithoutASum) {
+    QTemporaryDir tmp;
+    const QString f = tmp.path() + QStringLiteral("/1.txt");
+    testing_support::putBytes(f,
+                              "a\tx\t3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n"
+                              "b\tx\t31-1-0-3-1-0-3-1-0-3-1-0-3-0\r\n");
+    const std::optional<model::Stake> result = model::Str2WildStake(u"3-1-0-3-1-0-3-1-0-3-1-0-3-1");
+    ASSERT_TRUE(result);
+    // Cells of an earlier check are on screen; the error comes while the 2nd file is counted.
+    std::vector<std::optional<int32_t>> cells(3, std::optional<int32_t>(7));
+    const auto cell = [&](int j, const std::optional<int32_t>& hits) { cells[size_t(j)] = hits; };
+    CoverHooks h;
+    bool stopped = false;
+    h.stop = [&] { stopped = true; };
+    h.progress = [](int32_t v) {
+        if (v > 2) throw vb::Error(6, "test", "溢出");
+    };
+    try {
+        MediaCheck({f, f, f}, *result, {0, 1}, 6, h, cell);
+        ADD_FAILURE() << "the check ended as if it had finished";
+    } catch (const vb::Error& e) {
+        EXPECT_EQ(e.description, QStringLiteral("溢出"));
+    }
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(cells[0], std::optional<int32_t>(2));  // done before the error
+    EXPECT_FALSE(cells[1]);                          // the failed file shows no count
+    EXPECT_EQ(cells[2], std::optional<int32_t>(7));  // never reached
 }
 
 }  // namespace test_cover_engine

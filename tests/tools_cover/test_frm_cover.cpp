@@ -17,6 +17,7 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/ModifierState.h"
+#include "platform/vb/VbError.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TestSupport.h"
@@ -298,6 +299,44 @@ TEST(FrmCover, MediaCheckFillsTheHitColumn) {
     EXPECT_EQ(again.panel()->files()->rowText(0, 2), QStringLiteral("2"));
     EXPECT_EQ(again.panel()->files()->view()->headerItem()->text(2), QStringLiteral("命中2场"));
     again.close();
+    freshStart();
+}
+
+namespace {
+// Main services whose progress bar raises an error once it passes a value.
+struct FailingProgress : RecordingMainServices {
+    int32_t failAbove = -1;
+    void SetProgress(int32_t v) override {
+        if (failAbove >= 0 && v > failAbove) throw vb::Error(6, "test", "溢出");
+        RecordingMainServices::SetProgress(v);
+    }
+};
+}  // namespace
+
+TEST(FrmCover, AFailedMediaCheckIsNotReportedAsDone) {
+    freshStart();
+    QTemporaryDir tmp;
+    FailingProgress main;
+    main.resultText = QStringLiteral("3-1-0-3-1-0-3-1-0-3-1-0-3-1");
+    frmCover w(&main);
+    CoverPanel* p = w.panel();
+    p->files()->addPaths({threeMedia(tmp.path()), threeMedia(tmp.path())}, false);
+    p->games()->box(0)->setChecked(true);
+    p->games()->box(1)->setChecked(true);
+    p->cmdMediaCheck();
+    ASSERT_EQ(main.panelText, QStringLiteral("媒体对奖完毕。命中2场：4"));
+    QTreeWidget* v = p->files()->view();
+    ASSERT_EQ(v->topLevelItem(1)->text(2), QStringLiteral("2"));
+    // The error comes while the second file is counted (after the first file's 3 media).
+    main.failAbove = 3;
+    p->cmdMediaCheck();
+    EXPECT_EQ(main.panelText, QStringLiteral("溢出"));
+    EXPECT_TRUE(main.panelHistory.filter(QStringLiteral("媒体对奖完毕")).size() == 1);
+    EXPECT_FALSE(main.progressRunning);
+    EXPECT_FALSE(w.busy());
+    EXPECT_EQ(v->topLevelItem(0)->text(2), QStringLiteral("2"));
+    EXPECT_EQ(v->topLevelItem(1)->text(2), QString());
+    w.close();
     freshStart();
 }
 

@@ -18,6 +18,7 @@
 #include "platform/text/TextFile.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
+#include "support/WriteFaults.h"
 #include "tools/exportcmd/ExportCommandOps.h"
 #include "tools/options/ExportOptions.h"
 #include "tools/options/frmExport.h"
@@ -323,12 +324,21 @@ TEST_F(ExportCommandTest, KelvaraMatchFileRemembersItsFolder) {
     SaveKelvaraMatchFile(nullptr, &svc);
     EXPECT_EQ(files.saveRequests.last().fileName, dir.filePath(QStringLiteral("out/2009070.txt")));
 
-    // A file that cannot be written ends silently and remembers nothing.
+    // A file that cannot be written is reported and remembers nothing; the old file stays.
     svc.panelText.clear();
     files.queueSave(dir.filePath(QStringLiteral("gone/x.txt")));
     EXPECT_FALSE(SaveKelvaraMatchFile(nullptr, &svc));
-    EXPECT_TRUE(svc.panelText.isEmpty());
+    EXPECT_EQ(svc.panelText,
+              QStringLiteral("Kelvara对阵文件保存失败：") + dir.filePath(QStringLiteral("gone/x.txt")));
     EXPECT_EQ(settings::GetSetting(QStringLiteral("KelvaraPath")), dir.filePath(QStringLiteral("out/")));
+    {
+        testing_support::WriteFaultScope fault(text::WriteStage::HalfData, QStringLiteral("2009069"));
+        files.queueSave(path);
+        EXPECT_FALSE(SaveKelvaraMatchFile(nullptr, &svc));
+        EXPECT_EQ(fault.hits(), 1);
+    }
+    EXPECT_EQ(svc.panelText, QStringLiteral("Kelvara对阵文件保存失败：") + path);
+    EXPECT_EQ(fileLines(path), lines);
 }
 
 TEST_F(ExportCommandTest, DistributionCopyNeedsTheTableAndTheCounts) {

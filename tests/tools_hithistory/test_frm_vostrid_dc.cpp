@@ -335,4 +335,48 @@ TEST_F(FrmVostridTest, TableFilesOfTheFourTabs) {
     f.close();
 }
 
+TEST_F(FrmVostridTest, CommandsWithNothingToWorkOnSayWhy) {
+    frmVostridDC f(&main_);
+    ASSERT_EQ(f.authors().count(), 0);
+    struct Case {
+        const char* what;
+        std::function<void()> click;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"add without a name",
+         [&] {
+             f.txtAuthor->setText(QStringLiteral("   "));
+             f.cmdAuthorAdd_MouseUp();
+         },
+         "尚未输入媒体作者名称。"},
+        {"delete on an empty list", [&] { f.cmdAuthorDelete_Click(); }, "媒体作者列表为空。"},
+        {"clear on an empty list", [&] { f.cmdAuthorClear_Click(); }, "媒体作者列表为空。"},
+        {"export of an empty list", [&] { f.cmdAuthorExport_MouseUp(); }, "媒体作者列表为空，无法导出。"},
+    };
+    for (const Case& c : cases) {
+        main_.panelText = QStringLiteral("-");
+        c.click();
+        EXPECT_EQ(main_.panelText, QString::fromUtf8(c.text)) << c.what;
+    }
+    EXPECT_TRUE(dlg_.saveRequests.isEmpty());
+    EXPECT_EQ(f.authors().count(), 0);
+
+    // A hit distribution read back from a file has no bounds: its conditions cannot be written.
+    run(f);
+    dlg_.queueSave(Out("dist.txt"));
+    f.cmdExportDist_MouseUp();
+    ASSERT_EQ(main_.panelText, QStringLiteral("媒体命中分布数据保存完毕。"));
+    f.close();
+    frmVostridDC g(&main_);
+    dlg_.queueOpen(QStringList{Out("dist.txt")});
+    g.cmdImportDist_MouseUp();
+    ASSERT_GT(g.distModel()->count(), 0);
+    const qsizetype asked = dlg_.saveRequests.size();
+    g.cmdDistFilter_MouseUp();
+    EXPECT_EQ(main_.panelText, QStringLiteral("尚未进行媒体命中统计。"));
+    EXPECT_EQ(dlg_.saveRequests.size(), asked);
+    g.close();
+}
+
 }  // namespace test_frm_vostrid_dc

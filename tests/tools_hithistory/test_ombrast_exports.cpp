@@ -345,9 +345,14 @@ protected:
 TEST_F(OmbrastWindowExportTest, ExportsWriteTheChosenAndTheAdvancedFile) {
     frmOmbrast w(&main_);
     main_.calls.clear();
-    w.cmdExportFlt_MouseUp();  // no rows: nothing at all
+    // No rows: no dialog, and each export says why.
+    for (void (frmOmbrast::*click)() : {&frmOmbrast::cmdExportExp_MouseUp, &frmOmbrast::cmdExportZsm_MouseUp,
+                                        &frmOmbrast::cmdExportFlt_MouseUp}) {
+        main_.calls.clear();
+        (w.*click)();
+        EXPECT_EQ(main_.calls, QStringList{QStringLiteral("SetPanelText:媒体列表中没有媒体，无法导出。")});
+    }
     EXPECT_TRUE(dialogs_.saveRequests.isEmpty());
-    EXPECT_TRUE(main_.calls.isEmpty());
     fill(w);
     w.txtFault->setText(QStringLiteral("50%-100%"));
     const QString kel = out_ + QStringLiteral("k.TXT");

@@ -305,6 +305,9 @@ TEST_F(OmbrastMediaTest, WindowImportCheckDeleteAndMenu) {
     const QString f = file(QStringLiteral("m.txt"), mediaFile(4, 1));
     frmOmbrast w(&main_);
     main_.resultText = kResult;
+    // Nothing listed yet: the check says why it does nothing.
+    w.cmdMediaCheck_MouseUp();
+    EXPECT_EQ(main_.panelText, QStringLiteral("媒体列表中没有媒体，无法对奖。"));
     dialogs_.queueOpen(QStringList{f});
     w.cmdImportMedia_MouseUp();
     EXPECT_EQ(main_.panelText, f);

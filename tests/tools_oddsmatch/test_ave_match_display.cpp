@@ -6,6 +6,7 @@
 #include <QTableView>
 
 #include "AveRowsFixture.h"
+#include "PictureChecks.h"
 #include "model/GlobalTables.h"
 #include "platform/ui/KeyedListModel.h"
 #include "tools/oddsmatch/AveMatchDisplay.h"
@@ -228,6 +229,15 @@ TEST_F(AveMatchDisplayTest, Picture) {
     rows[0].AveAdjRange() = QStringLiteral("1.95-8.40");
     view.resize(1100, 520);
     ASSERT_EQ(view.ShowAveMatchTable(false), 12);
+    view.show();
+    EXPECT_EQ(picture_checks::PictureProblems(view), QStringList());
+    // Both grids are shown with every row in sight.
+    for (const FlexGrid* g : {view.grdMatchExt, view.grdMatchSingle}) {
+        EXPECT_TRUE(g->isVisibleTo(&view));
+        int height = 0;
+        for (int r = 0; r < g->rows(); ++r) height += g->rowHeight(r);
+        EXPECT_LE(height, g->viewport()->height()) << g->objectName().toStdString();
+    }
     const QString png = QString::fromLocal8Bit(qgetenv("QC_AVEDISPLAY_PNG"));
     if (!png.isEmpty()) EXPECT_TRUE(view.grab().save(png));
 }

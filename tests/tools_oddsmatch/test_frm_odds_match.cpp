@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QValidator>
 
+#include "PictureChecks.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/DialogService.h"
@@ -247,9 +248,9 @@ TEST_F(FrmOddsMatchTest, Picture) {
     f.txtPath->setText(out);
     f.show();
     f.adjustSize();
+    EXPECT_EQ(picture_checks::PictureProblems(f), QStringList());
     const QString png = QString::fromLocal8Bit(qgetenv("QC_ODDSMATCH_PNG"));
     if (!png.isEmpty()) EXPECT_TRUE(f.grab().save(png));
-    EXPECT_GT(f.width(), 0);
 }
 
 }  // namespace test_frm_odds_match

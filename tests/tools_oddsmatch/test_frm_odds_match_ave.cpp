@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "AveRowsFixture.h"
+#include "PictureChecks.h"
 #include "model/IssueTable.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
@@ -585,7 +586,9 @@ TEST_F(FrmOddsMatchAveTest, Picture) {
     frmOddsMatchAve f(&services);
     setFolders(f);
     run(f, 20);
+    f.show();
     f.resize(1180, 680);
+    EXPECT_EQ(picture_checks::PictureProblems(f), QStringList());
     const QString png = QString::fromLocal8Bit(qgetenv("QC_ODDSMATCHAVE_PNG"));
     if (!png.isEmpty()) EXPECT_TRUE(f.grab().save(png));
 }

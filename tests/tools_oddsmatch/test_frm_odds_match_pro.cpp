@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "MatchRowsFixture.h"
+#include "PictureChecks.h"
 #include "model/GlobalTables.h"
 #include "model/IssueTable.h"
 #include "platform/settings/Settings.h"
@@ -380,9 +381,9 @@ TEST_F(FrmOddsMatchProTest, Picture) {
     run(f, 20);
     f.show();
     f.resize(1200, 640);
+    EXPECT_EQ(picture_checks::PictureProblems(f), QStringList());
     const QString png = QString::fromLocal8Bit(qgetenv("QC_ODDSMATCHPRO_PNG"));
     if (!png.isEmpty()) EXPECT_TRUE(f.grab().save(png));
-    EXPECT_GT(f.width(), 0);
 }
 
 }  // namespace test_frm_odds_match_pro

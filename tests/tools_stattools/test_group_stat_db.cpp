@@ -217,11 +217,11 @@ TEST_F(GroupStatDbTest, MissingTablesQuotesAndFilesThatAreNoDatabase) {
     const QString evil = "x'); DROP TABLE auto_shuju;--";
     const std::vector<model::cQuarnelby> media = {named(evil, 1), named("O'Brien", 2)};
     GroupStoreOptions o = opts();
-    o.path = noCodes;
     const GroupStoreResult r = GroupStat2Db(runOf(media, 2, false), o);
-    ASSERT_TRUE(r.ok);
-    EXPECT_EQ(GroupStoreMessage(r), "添加媒体2条，添加分类0个，添加分组统计信息1条。");
-    EXPECT_EQ(rowsOf(noCodes, "SELECT classname FROM auto_shuju"), QStringList({evil, "O'Brien"}));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(GroupStoreMessage(r), "添加媒体2条，添加分类2个，添加分组统计信息1条。");
+    EXPECT_EQ(rowsOf(db_, "SELECT classname FROM auto_shuju"), QStringList({evil, "O'Brien"}));
+    EXPECT_EQ(rowsOf(db_, "SELECT name FROM autocode"), QStringList({evil, "O'Brien"}));
     EXPECT_TRUE(LoadClassNames(noCodes).isEmpty());
 
     const QString text = outDir_ + "plain.mdb";
@@ -235,6 +235,75 @@ TEST_F(GroupStatDbTest, MissingTablesQuotesAndFilesThatAreNoDatabase) {
     EXPECT_TRUE(LoadClassNames(text).isEmpty());
     EXPECT_TRUE(LoadClassNames(outDir_ + "missing.mdb").isEmpty());
     EXPECT_FALSE(QFile::exists(outDir_ + "missing.mdb"));
+}
+
+TEST_F(GroupStatDbTest, AStatementThatFailsEndsTheStoreWithNothingStored) {
+    // Four media of classes A, A, B, B in two groups of two; each case spoils one database.
+    const std::vector<model::cQuarnelby> media = {named("A", 1), named("A", 2), named("B", 3), named("B", 4)};
+    struct Case {
+        const char* what;
+        QStringList change;  // run on a fresh database with the four tables
+        int stored;          // 1 media, 2 statistics, 3 both
+        bool ok;
+    };
+    const QString noDds = statTable("autogroup").replace(", DDS)", ")");
+    const Case cases[] = {
+        {"no class table", {"DROP TABLE autocode"}, 3, false},
+        {"no statistics table", {"DROP TABLE autogroup"}, 3, false},
+        {"a statistics column missing", {"DROP TABLE autogroup", noDds}, 3, false},
+        {"no media table (skipping reads it first)", {"DROP TABLE auto_shuju"}, 3, false},
+        {"the third media row refused",
+         {"CREATE TRIGGER refuse BEFORE INSERT ON auto_shuju WHEN NEW.count1 = 8 "
+          "BEGIN SELECT RAISE(ABORT, 'refused'); END"},
+         3,
+         false},
+        {"the second class row refused",
+         {"CREATE TRIGGER refuse BEFORE INSERT ON autocode WHEN NEW.name = 'B' "
+          "BEGIN SELECT RAISE(ABORT, 'refused'); END"},
+         1,
+         false},
+        {"the second statistics row refused",
+         {"CREATE TRIGGER refuse BEFORE INSERT ON autogroup WHEN NEW.groupname = 'Bg0002' "
+          "BEGIN SELECT RAISE(ABORT, 'refused'); END"},
+         3,
+         false},
+        // What the store is not asked to write may be missing.
+        {"only statistics, no media or class table",
+         {"DROP TABLE auto_shuju", "DROP TABLE autocode"},
+         2,
+         true},
+        {"only media, no statistics table", {"DROP TABLE autogroup"}, 1, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString path = makeDb(outDir_ + QString("spoilt%1.mdb").arg(++n));
+        execOn(path, {"INSERT INTO autocode (name) VALUES ('old')"});
+        execOn(path, c.change);
+        const QStringList tables = rowsOf(path, "SELECT name FROM sqlite_master WHERE type = 'table'");
+        auto rowCounts = [&] {
+            QStringList counts;
+            for (const QString& t : tables) counts << t + rowsOf(path, "SELECT COUNT(*) FROM " + t).join("");
+            return counts;
+        };
+        const QStringList before = rowCounts();
+        GroupStoreOptions o = opts(c.stored);
+        o.path = path;
+        int stops = 0;
+        GroupStoreHooks h;
+        h.stopProgress = [&] { ++stops; };
+        const GroupStoreResult r = GroupStat2Db(runOf(media, 2, false), o, h);
+        EXPECT_EQ(r.ok, c.ok) << c.what;
+        EXPECT_EQ(stops, 1) << c.what;
+        if (c.ok) {
+            EXPECT_NE(rowCounts(), before) << c.what;
+            continue;
+        }
+        // The database's own reason, in the form "<code> - <text>".
+        EXPECT_TRUE(r.error.startsWith("数据库写入失败：")) << c.what << ": " << r.error.toStdString();
+        EXPECT_TRUE(r.error.contains(" - ")) << c.what << ": " << r.error.toStdString();
+        EXPECT_EQ(r.media + r.classes + r.stats, 0) << c.what;
+        EXPECT_EQ(rowCounts(), before) << c.what;
+    }
 }
 
 TEST_F(GroupStatDbTest, AFailedCommitLeavesTheDatabaseAsItWas) {

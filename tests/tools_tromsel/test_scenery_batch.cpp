@@ -7,6 +7,8 @@
 #include <QFile>
 
 #include "platform/text/TextFile.h"
+#include "platform/text/WriteFaults.h"
+#include "platform/vb/VbError.h"
 #include "support/TestSupport.h"
 #include "support/WriteFaults.h"
 #include "tools/tromsel/scenery/SceneryBatch.h"
@@ -182,6 +184,34 @@ TEST(SceneryBatch, NothingOverAListedSetAndFailuresAreNamed) {
     EXPECT_FALSE(res.reportWritten);
     EXPECT_EQ(res.status, QStringLiteral("无法写入文件：") + SceneryReportFile());
     EXPECT_TRUE(QFile::exists(in + QStringLiteral("out.zsm")));
+}
+
+TEST(SceneryBatch, AnOutputThatAnErrorEndsIsNamedAmongTheFailures) {
+    const QString in = freshFolder("scenery_error");
+    putBytes(in + QStringLiteral("set.txt"), kSet);
+    BatchRun r;
+    r.s.outputs.on = {true, true, false, false, false};
+    r.s.files[OutZsmA] = in + QStringLiteral("boom.zsm");
+    r.s.files[OutZsmB] = in + QStringLiteral("calm.zsm");
+    // An error raised while the first output is written.
+    struct Hook {
+        Hook() {
+            text::setWriteFaultHook([](text::WriteStage, const QString& path) -> bool {
+                if (path.contains(QStringLiteral("boom"))) throw vb::Error(5, "test", "无效的过程调用或参数");
+                return false;
+            });
+        }
+        ~Hook() { text::setWriteFaultHook({}); }
+    };
+    SceneryBatchResult res;
+    {
+        Hook hook;
+        res = r.go({in + QStringLiteral("set.txt")});
+    }
+    EXPECT_EQ(res.failedOutputs, QStringList{in + QStringLiteral("boom.zsm")});
+    EXPECT_EQ(res.status, QStringLiteral("310足彩Tromsel批量处理完毕。有1个输出文件未能写入。"));
+    EXPECT_FALSE(QFile::exists(in + QStringLiteral("boom.zsm")));
+    EXPECT_TRUE(QFile::exists(in + QStringLiteral("calm.zsm")));
 }
 
 }  // namespace test_scenery_batch

@@ -105,8 +105,8 @@ model::cStakeSet ReadStakeFile(const QString& path, const std::function<void()>&
     return set;
 }
 
-int32_t FilterMediaEntriesByStake(const std::vector<MediaTextEntry>& entries, const model::Stake& bet, int32_t min,
-                                  int32_t max, int32_t outside, const QString& outPath,
+int32_t FilterMediaEntriesByStake(const std::vector<MediaTextEntry>& entries, const model::Stake& bet,
+                                  int32_t min, int32_t max, int32_t outside, const QString& outPath,
                                   const std::function<void()>& yield) {
     const uint64_t b = packBet(bet);
     const bool keepOutside = outside == 1;
@@ -153,25 +153,28 @@ int32_t DisperseMediaEntries(std::vector<MediaTextEntry>& entries, int32_t k, co
     return count;
 }
 
-void DisperseMediaSetFile(const QString& path, const std::vector<int32_t>& levels, const QString& outFolder,
+bool DisperseMediaSetFile(const QString& path, const std::vector<int32_t>& levels, const QString& outFolder,
                           const BetRunHooks& hooks) {
     try {
         QString folder, base, ext;
         util::ParseFileName(path, folder, base, ext);
         std::vector<MediaTextEntry> entries = LoadMediaSetEntries(path, hooks.yield);
-        if (entries.empty()) return;
+        if (entries.empty()) return true;
         for (size_t n = 0; n < levels.size(); ++n) {
             const int32_t k = levels[n];
             show(hooks, QStringLiteral("离散化：%1，N-%2 ...按 ESC 终止。").arg(base).arg(k));
             if (n > 0)
                 for (MediaTextEntry& e : entries) e.Dropped = false;
-            DisperseMediaEntries(entries, k, outFolder + base + QStringLiteral("_N-%1").arg(k) + ext, hooks.yield);
-            if (stopped(hooks)) return;
+            DisperseMediaEntries(entries, k, outFolder + base + QStringLiteral("_N-%1").arg(k) + ext,
+                                 hooks.yield);
+            if (stopped(hooks)) return true;
             call(hooks.yield);
         }
     } catch (...) {
-        // The rest of this file is skipped; the run goes on with the next one.
+        // The rest of this file is skipped; the run goes on with the next one and counts this one.
+        return false;
     }
+    return true;
 }
 
 bool ParseStakeHitRange(const QString& text, int32_t& min, int32_t& max) {
@@ -185,7 +188,8 @@ bool ParseStakeHitRange(const QString& text, int32_t& min, int32_t& max) {
 QString RunStakeFilter(const StakeFilterRequest& r, const BetRunHooks& hooks) {
     const int32_t outside = r.outside ? 1 : 0;
     int32_t min = 0, max = 0;
-    if (!ParseStakeHitRange(r.hitsText, min, max)) return QStringLiteral("尚未设置单注匹配范围，或设置的范围无效。");
+    if (!ParseStakeHitRange(r.hitsText, min, max))
+        return QStringLiteral("尚未设置单注匹配范围，或设置的范围无效。");
     const QString mediaPath = util::TrimBlanks(r.mediaPath);
     if (mediaPath.isEmpty() || !QFileInfo(mediaPath).isFile())
         return QStringLiteral("尚未指定媒体集文件，或指定的文件不存在。");
@@ -218,8 +222,8 @@ QString RunStakeFilter(const StakeFilterRequest& r, const BetRunHooks& hooks) {
     return QStringLiteral("媒体过滤完毕，生成过滤结果文件：%1个。").arg(files);
 }
 
-QString RunMediaDispersion(const QStringList& files, const std::array<bool, 13>& levels, const QString& outputText,
-                           const BetRunHooks& hooks) {
+QString RunMediaDispersion(const QStringList& files, const std::array<bool, 13>& levels,
+                           const QString& outputText, const BetRunHooks& hooks) {
     if (files.isEmpty()) return QStringLiteral("尚未添加媒体集文件。");
     std::vector<int32_t> list;
     for (int i = 0; i < 13; ++i)
@@ -229,12 +233,14 @@ QString RunMediaDispersion(const QStringList& files, const std::array<bool, 13>&
     if (outFolder.isEmpty()) return QStringLiteral("尚未设置输出文件夹，或文件夹设置错误。");
 
     if (hooks.start) hooks.start(int32_t(files.size()));
+    int32_t failed = 0;
     for (qsizetype f = 0; f < files.size(); ++f) {
         if (hooks.progress) hooks.progress(int32_t(f + 1));
-        DisperseMediaSetFile(files[f], list, outFolder, hooks);
+        if (!DisperseMediaSetFile(files[f], list, outFolder, hooks)) ++failed;
         if (stopped(hooks)) break;
         call(hooks.yield);
     }
+    if (failed > 0) return QStringLiteral("批量离散化完毕，%1 个媒体集文件处理出错。").arg(failed);
     return QStringLiteral("批量离散化完毕。");
 }
 

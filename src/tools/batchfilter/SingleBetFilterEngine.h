@@ -69,18 +69,19 @@ struct BetRunHooks {
 };
 
 // Disperses one media set file at every level (each level from all media of the file) into
-// outFolder (ending in a separator). A missing file or one without media writes nothing; a
-// failure ends this file quietly. Stops after a level when the stop flag is set.
-void DisperseMediaSetFile(const QString& path, const std::vector<int32_t>& levels, const QString& outFolder,
+// outFolder (ending in a separator). A missing file or one without media writes nothing. A
+// failure (an output that cannot be written) ends this file: false, the levels written before
+// it stay. Stops after a level when the stop flag is set.
+bool DisperseMediaSetFile(const QString& path, const std::vector<int32_t>& levels, const QString& outFolder,
                           const BetRunHooks& hooks);
 
 // The single-bet filter as the window starts it.
 struct StakeFilterRequest {
-    QString hitsText;    // txtHits
+    QString hitsText;      // txtHits
     bool outside = false;  // "滤除（反删）"
-    QString mediaPath;   // txtMedia
-    QString stakePath;   // txtStake
-    QString outputText;  // txtOutput
+    QString mediaPath;     // txtMedia
+    QString stakePath;     // txtStake
+    QString outputText;    // txtOutput
 };
 
 // The hit range of the range text; false when it is unusable, a number beyond a Long
@@ -94,7 +95,7 @@ QString RunStakeFilter(const StakeFilterRequest& request, const BetRunHooks& hoo
 
 // Runs the dispersion of the listed files at the ticked levels (box i = level i + 1) and
 // returns its final status text.
-QString RunMediaDispersion(const QStringList& files, const std::array<bool, 13>& levels, const QString& outputText,
-                           const BetRunHooks& hooks);
+QString RunMediaDispersion(const QStringList& files, const std::array<bool, 13>& levels,
+                           const QString& outputText, const BetRunHooks& hooks);
 
 }  // namespace batchfilter

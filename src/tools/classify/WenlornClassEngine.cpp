@@ -198,8 +198,9 @@ WenlornFileOutcome ClassifyFileToZcp(const QString& path, const WenlornJob& job,
                           ClassKeyText(sub.keys[size_t(k)]) + QStringLiteral("(%1).zcp").arg(s));
             }
         }
-    } catch (const std::exception&) {
     } catch (...) {
+        // The file ends here; the run goes on with the next one and counts this one.
+        out.error = true;
     }
     return out;
 }
@@ -244,23 +245,28 @@ std::optional<QString> PrepareWenlornJob(const QStringList& files, const Wenlorn
     return std::nullopt;
 }
 
-int32_t RunWenlornFiles(const QStringList& files, const WenlornJob& job, const WenlornRunHooks& h) {
+WenlornRunTotals RunWenlornFiles(const QStringList& files, const WenlornJob& job, const WenlornRunHooks& h) {
     const int32_t n = int32_t(files.size());
-    int32_t failed = 0;
+    WenlornRunTotals totals;
     for (int32_t i = 1; i <= n; ++i) {
         if (h.showFile) h.showFile(i, n);
-        failed += ClassifyFileToZcp(files[i - 1], job, i, h.yield).failed;
+        const WenlornFileOutcome one = ClassifyFileToZcp(files[i - 1], job, i, h.yield);
+        totals.failedPlans += one.failed;
+        if (one.error) ++totals.failedFiles;
         if (h.setProgress) h.setProgress(i);
         if (h.stopped && h.stopped()) break;
         if (h.yield) h.yield();
     }
-    return failed;
+    return totals;
 }
 
-QString WenlornEndText(int32_t failedPlans) {
-    const QString done = QStringLiteral("批量媒体分类处理完毕。");
-    if (failedPlans <= 0) return done;
-    return QStringLiteral("批量媒体分类处理完毕，%1 个对比文件未能写入。").arg(failedPlans);
+QString WenlornEndText(const WenlornRunTotals& totals) {
+    QStringList faults;
+    if (totals.failedPlans > 0) faults << QStringLiteral("%1 个对比文件未能写入").arg(totals.failedPlans);
+    if (totals.failedFiles > 0) faults << QStringLiteral("%1 个媒体文件处理出错").arg(totals.failedFiles);
+    if (faults.isEmpty()) return QStringLiteral("批量媒体分类处理完毕。");
+    return QStringLiteral("批量媒体分类处理完毕，") + faults.join(QStringLiteral("，")) +
+           QStringLiteral("。");
 }
 
 }  // namespace classify

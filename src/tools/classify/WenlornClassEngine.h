@@ -65,9 +65,11 @@ struct WenlornJob {
 struct WenlornFileOutcome {
     int32_t written = 0;  // plans written
     int32_t failed = 0;   // plans that could not be written
+    bool error = false;   // an error ended the file before all its classes were done
 };
 
-// One file (1-based `fileIndex` in the run). Never raises: an error ends the file.
+// One file (1-based `fileIndex` in the run). Never raises: an error ends the file and is
+// told by `error` (the plans written before it stay).
 WenlornFileOutcome ClassifyFileToZcp(const QString& path, const WenlornJob& job, int32_t fileIndex,
                                      const std::function<void()>& yield = {});
 
@@ -100,11 +102,17 @@ struct WenlornRunHooks {
     std::function<bool()> stopped;  // read after each file
     std::function<void()> yield;
 };
-// Every file in list order, until the stop flag is seen after a file; the number of plans
-// that could not be written.
-int32_t RunWenlornFiles(const QStringList& files, const WenlornJob& job, const WenlornRunHooks& hooks);
+struct WenlornRunTotals {
+    int32_t failedPlans = 0;  // plans that could not be written
+    int32_t failedFiles = 0;  // files that an error ended
+};
+// Every file in list order, until the stop flag is seen after a file; an error ends only its
+// own file and is counted.
+WenlornRunTotals RunWenlornFiles(const QStringList& files, const WenlornJob& job,
+                                 const WenlornRunHooks& hooks);
 
-// The closing text: "批量媒体分类处理完毕。", with the number of plans that could not be written.
-QString WenlornEndText(int32_t failedPlans);
+// The closing text: "批量媒体分类处理完毕。", with the number of plans that could not be written
+// and of files that an error ended.
+QString WenlornEndText(const WenlornRunTotals& totals);
 
 }  // namespace classify

@@ -229,9 +229,13 @@ int64_t MediaCheck(const QStringList& files, const model::Stake& result, const s
         std::vector<int32_t> d;
         try {
             d = group.Distribute1(result, games, p, step);
-        } catch (const vb::Error&) {
-            // A failure ends the check as its normal end would.
-            break;
+        } catch (...) {
+            // The check ends here and the error reaches the caller: a sum over the files done so
+            // far is no result. The failed file's cell is emptied so no earlier count is left
+            // standing in it.
+            if (cell) cell(j, std::nullopt);
+            ced::coverStop(h);
+            throw;
         }
         std::optional<int32_t> hits;
         if (d.size() > 16 && d[15] <= d[16] && n < d.size()) {

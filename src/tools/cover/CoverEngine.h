@@ -87,7 +87,8 @@ CoverExportResult ExportMergedCoverBets(const CoverState& s, const QString& path
 // "媒体对奖": per file, the number of its media that admit the result at every chosen match
 // (cMediaGroupA::Distribute1); nothing for a file without media. `cell` gets each file's
 // cell as it is done (j 0-based); the stop request ends the loop between files. Returns the
-// sum of the numbers; progress "媒体对奖" over lineTotal.
+// sum of the numbers; progress "媒体对奖" over lineTotal. An error while a file is counted
+// empties that file's cell, stops the progress and reaches the caller (no partial sum).
 int64_t MediaCheck(const QStringList& files, const model::Stake& result, const std::vector<int32_t>& games,
                    int64_t lineTotal, const CoverHooks& h,
                    const std::function<void(int j, const std::optional<int32_t>& hits)>& cell);

@@ -277,13 +277,17 @@ bool SaveKelvaraMatchFile(QWidget* owner, MainServices* services) {
         const ui::FileDialogResult r = ui::dialogs().getSaveFileName(req);
         if (!r.accepted || r.files.isEmpty() || r.files.first().isEmpty()) return false;
         const QString path = r.files.first();
-        if (!wsexport::WriteMatchFile(*rec, path)) return false;
+        if (!wsexport::WriteMatchFile(*rec, path)) {
+            say(services, QStringLiteral("Kelvara对阵文件保存失败：") + QDir::toNativeSeparators(path));
+            return false;
+        }
         QString folder, base, ext;
         util::ParseFileName(path, folder, base, ext);
         settings::SaveSetting(QStringLiteral("KelvaraPath"), withSlash(folder));
         say(services, QStringLiteral("Kelvara对阵文件保存完毕。"));
         return true;
     } catch (...) {
+        say(services, QStringLiteral("Kelvara对阵文件保存失败。"));
         return false;
     }
 }

@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <atomic>
+#include <optional>
 
 #include "formats/SqliteConnection.h"
 #include "platform/vb/VbNumeric.h"
@@ -26,20 +27,30 @@ QString groupTable(int32_t direction) {
     return direction == 0 ? QStringLiteral("\"autogroup\"") : QStringLiteral("\"antiautogroup\"");
 }
 
-// A statement prepared once and run many times; one that cannot be prepared (a missing table
-// or column) fails every run.
+// A statement failed: the store ends, rolled back, with this text.
+struct GroupStoreFailure {
+    QString text;
+};
+
+QString groupWriteFailure(const QSqlError& e) {
+    return QStringLiteral("数据库写入失败：") + formats::SqlErrorText(e);
+}
+
+// A statement prepared once and run many times. One that cannot be prepared (a missing table
+// or column) or that fails when run throws GroupStoreFailure: a row the store was asked to
+// add and could not add ends the store, it is not left out quietly.
 class GroupStatement {
 public:
-    GroupStatement(QSqlDatabase& db, const QString& sql) : q_(db) { ok_ = q_.prepare(sql); }
-    // Runs with the values; false when it failed.
-    bool run(const QVariantList& values) {
-        if (!ok_) return false;
-        for (int i = 0; i < values.size(); ++i) q_.bindValue(i, values[i]);
-        return q_.exec();
+    GroupStatement(QSqlDatabase& db, const QString& sql) : q_(db) {
+        if (!q_.prepare(sql)) throw GroupStoreFailure{groupWriteFailure(q_.lastError())};
     }
-    // A count query: true when it ran and gave a count other than 0 (a null count is no row).
+    void run(const QVariantList& values) {
+        for (int i = 0; i < values.size(); ++i) q_.bindValue(i, values[i]);
+        if (!q_.exec()) throw GroupStoreFailure{groupWriteFailure(q_.lastError())};
+    }
+    // A count query: true when it gave a count other than 0 (a null count is no row).
     bool present(const QVariantList& values) {
-        if (!run(values)) return false;
+        run(values);
         bool found = false;
         if (q_.next() && !q_.value(0).isNull()) found = q_.value(0).toLongLong() != 0;
         q_.finish();
@@ -48,7 +59,6 @@ public:
 
 private:
     QSqlQuery q_;
-    bool ok_ = false;
 };
 
 QString vsColumns() {
@@ -66,7 +76,7 @@ QString placeholders(int n) {
 // The media rows of the store's issue already in auto_shuju, as the media check compares them
 // (group name, bet count, the 14 mask texts). Read once per store, so that checking a media is
 // a lookup rather than a query over the whole table; the rows the store adds join them. A read
-// that fails leaves the set empty, as a failing check query finds no row.
+// that fails ends the store (GroupStoreFailure).
 class GroupMediaRows {
 public:
     void load(QSqlDatabase& db, int32_t issue) {
@@ -74,9 +84,9 @@ public:
         q.setForwardOnly(true);
         if (!q.prepare(QStringLiteral("SELECT groupname, count1, ") + vsColumns() +
                        QStringLiteral(" FROM auto_shuju WHERE issue = ?")))
-            return;
+            throw GroupStoreFailure{groupWriteFailure(q.lastError())};
         q.addBindValue(issue);
-        if (!q.exec()) return;
+        if (!q.exec()) throw GroupStoreFailure{groupWriteFailure(q.lastError())};
         while (q.next()) {
             bool whole = false;
             const qlonglong amount = q.value(1).toLongLong(&whole);
@@ -106,6 +116,11 @@ private:
 constexpr int kStoredValues[39] = {9,  3,  5,  2,  4,  6,  7,  8,  10, 11, 12, 13, 14,
                                    15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 26, 27, 28,
                                    29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 25};
+
+// The media phase and the statistics phase of a store inside its transaction; a failed
+// statement throws GroupStoreFailure.
+void storeRows(QSqlDatabase& db, const GroupStat& run, const GroupStoreOptions& o,
+               const GroupStoreHooks& hooks, GroupStoreResult& res);
 
 }  // namespace GroupStatDb_detail
 
@@ -152,21 +167,50 @@ GroupStoreResult GroupStat2Db(const GroupStat& run, const GroupStoreOptions& o,
         return res;
     }
     if (!c.db().transaction()) {
-        res.error = QStringLiteral("数据库写入失败：") + c.db().lastError().text();
+        res.error = groupWriteFailure(c.db().lastError());
         return res;
     }
+    // Every way out of a failed store: nothing of it stays, the bar stops, the reason is told.
+    const auto fail = [&](const QString& why) {
+        c.db().rollback();
+        GroupStoreResult failed;
+        failed.error = why;
+        if (hooks.stopProgress) hooks.stopProgress();
+        return failed;
+    };
+    try {
+        storeRows(c.db(), run, o, hooks, res);
+    } catch (const GroupStoreFailure& f) {
+        return fail(f.text);
+    }
+    if (!c.db().commit()) return fail(groupWriteFailure(c.db().lastError()));
+    if (hooks.stopProgress) hooks.stopProgress();
+    res.ok = true;
+    return res;
+}
+
+namespace GroupStatDb_detail {
+
+void storeRows(QSqlDatabase& db, const GroupStat& run, const GroupStoreOptions& o,
+               const GroupStoreHooks& hooks, GroupStoreResult& res) {
+    const int32_t count = int32_t(run.media.size());
+    const int32_t size = run.size;
+    const int32_t groups = int32_t(run.groups.size());
     const QString letterTable = groupTable(run.direction);
     std::vector<QString> groupClass(static_cast<size_t>(groups));
 
     {
         GroupMediaRows existing;
-        if (o.skipExisting && (o.what & 1)) existing.load(c.db(), o.issue);
-        GroupStatement mediaInsert(
-            c.db(), QStringLiteral("INSERT INTO auto_shuju (issue,classname,groupname,count1,") +
+        if (o.skipExisting && (o.what & 1)) existing.load(db, o.issue);
+        std::optional<GroupStatement> mediaInsert, classCheck, classInsert;
+        if (o.what & 1) {
+            mediaInsert.emplace(
+                db, QStringLiteral("INSERT INTO auto_shuju (issue,classname,groupname,count1,") +
                         vsColumns() + QStringLiteral(") VALUES (") + placeholders(18) + QStringLiteral(")"));
-        GroupStatement classCheck(
-            c.db(), QStringLiteral("SELECT COUNT(*) AS CodeCount FROM autocode WHERE name = ?"));
-        GroupStatement classInsert(c.db(), QStringLiteral("INSERT INTO autocode (name) VALUES (?)"));
+            classCheck.emplace(db,
+                               QStringLiteral("SELECT COUNT(*) AS CodeCount FROM autocode WHERE name = ?"));
+            classInsert.emplace(db, QStringLiteral("INSERT INTO autocode (name) VALUES (?)"));
+        }
 
         if (hooks.startProgress) hooks.startProgress(count, QStringLiteral("分组媒体→数据库"));
         QString previousClass;
@@ -182,13 +226,15 @@ GroupStoreResult GroupStat2Db(const GroupStat& run, const GroupStoreOptions& o,
                     if (!o.skipExisting || !existing.contains(key)) {
                         QVariantList values = {o.issue, cls, group, m.Amount};
                         for (int n = 0; n < 14; ++n) values << mediadb::PlainPick(m.masks[size_t(n)]);
-                        if (mediaInsert.run(values)) {
-                            ++res.media;
-                            existing.add(key);
-                        }
+                        mediaInsert->run(values);
+                        ++res.media;
+                        existing.add(key);
                     }
                     if (cls != previousClass) {
-                        if (!classCheck.present({cls}) && classInsert.run({cls})) ++res.classes;
+                        if (!classCheck->present({cls})) {
+                            classInsert->run({cls});
+                            ++res.classes;
+                        }
                         previousClass = cls;
                     }
                 }
@@ -208,13 +254,12 @@ GroupStoreResult GroupStat2Db(const GroupStat& run, const GroupStoreOptions& o,
         for (int h = 14; h >= 0; --h) columns << QStringLiteral("R%1").arg(h);
         for (int h = 14; h >= 0; --h) columns << QStringLiteral("C%1").arg(h);
         columns << QStringLiteral("DDS");
-        GroupStatement groupCheck(c.db(),
+        GroupStatement groupCheck(db,
                                   QStringLiteral("SELECT COUNT(*) AS GroupCount FROM ") + letterTable +
                                       QStringLiteral(" WHERE issue = ? AND classname = ? AND groupname = ?"));
-        GroupStatement statInsert(c.db(), QStringLiteral("INSERT INTO ") + letterTable +
-                                              QStringLiteral(" (") + columns.join(QLatin1Char(',')) +
-                                              QStringLiteral(") VALUES (") +
-                                              placeholders(int(columns.size())) + QStringLiteral(")"));
+        GroupStatement statInsert(db, QStringLiteral("INSERT INTO ") + letterTable + QStringLiteral(" (") +
+                                          columns.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
+                                          placeholders(int(columns.size())) + QStringLiteral(")"));
         for (int32_t g = 1; g <= groups; ++g) {
             const QString& cls = groupClass[size_t(g - 1)];
             const QString group = GroupDbName(cls, run.direction, g);
@@ -222,22 +267,13 @@ GroupStoreResult GroupStat2Db(const GroupStat& run, const GroupStoreOptions& o,
             const GroupStatValues& v = run.groups[size_t(g - 1)];
             QVariantList values = {o.issue, group, cls};
             for (const int idx : kStoredValues) values << GroupDbNumber(v[size_t(idx)]);
-            if (statInsert.run(values)) ++res.stats;
+            statInsert.run(values);
+            ++res.stats;
         }
     }
-
-    if (!c.db().commit()) {
-        const QString why = c.db().lastError().text();
-        c.db().rollback();
-        res = GroupStoreResult{};
-        res.error = QStringLiteral("数据库写入失败：") + why;
-        if (hooks.stopProgress) hooks.stopProgress();
-        return res;
-    }
-    if (hooks.stopProgress) hooks.stopProgress();
-    res.ok = true;
-    return res;
 }
+
+}  // namespace GroupStatDb_detail
 
 QStringList LoadClassNames(const QString& path) {
     if (path.isEmpty() || !QFileInfo(path).isFile()) return {};

@@ -5,9 +5,10 @@
 // SQLite file whose tables are made outside the program (none is created here).
 //
 // A store is one connection and one transaction; every statement binds its values. A statement
-// that fails (a missing table, a missing column) is skipped and not counted, and a check query
-// that fails counts as finding no row. The transaction is committed at the end; a failed commit
-// rolls everything back and is reported.
+// that cannot be prepared or run (a missing table or column, a refused row) ends the store: the
+// transaction is rolled back, so nothing of the store stays, and the failure is reported with the
+// database's error. Otherwise the transaction is committed at the end; a failed commit rolls
+// everything back and is reported too.
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -27,8 +28,9 @@ struct GroupStoreOptions {
 };
 
 struct GroupStoreResult {
-    bool ok = false;  // the file was opened as a database and the transaction committed
-    QString error;    // the reason when !ok
+    bool ok = false;  // the file was opened as a database, every statement ran and the
+                      // transaction committed
+    QString error;    // the reason when !ok (nothing was stored then)
     int32_t media = 0, classes = 0, stats = 0;
 };
 

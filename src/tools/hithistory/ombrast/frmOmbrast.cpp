@@ -484,7 +484,11 @@ void frmOmbrast::cmdExit_MouseUp(int shift) {
 // ---- the media list ----
 
 void frmOmbrast::cmdMediaCheck_MouseUp() {
-    if (busy() || media_->count() == 0) return;
+    if (busy()) return;
+    if (media_->count() == 0) {
+        status(QStringLiteral("媒体列表中没有媒体，无法对奖。"));
+        return;
+    }
     const auto result = model::DashStr2Stake(services_ ? services_->ResultBoxText() : QString());
     if (!result) {
         status(QStringLiteral("主窗口中没有开奖号码，无法对奖。"));

@@ -166,7 +166,11 @@ void frmOmbrast::cmdExportZsm_MouseUp() { exportConditions(ExportKind::SuperMedi
 void frmOmbrast::cmdExportFlt_MouseUp() { exportConditions(ExportKind::HitMatch); }
 
 void frmOmbrast::exportConditions(ExportKind kind) {
-    if (busy() || media_->count() == 0) return;
+    if (busy()) return;
+    if (media_->count() == 0) {
+        status(QStringLiteral("媒体列表中没有媒体，无法导出。"));
+        return;
+    }
     const int k = int(kind);
     static const frd::ExportChoice choices[3] = {
         {QStringLiteral("导出为Kelvara过滤条件"), QStringLiteral("文本文件(*.txt)"), QStringLiteral("*.txt"),

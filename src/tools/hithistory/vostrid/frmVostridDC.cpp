@@ -456,19 +456,29 @@ int32_t frmVostridDC::mediaMinimum() const {
 // ---- the author list -----------------------------------------------------------------------
 
 void frmVostridDC::cmdAuthorAdd_MouseUp() {
-    if (util::TrimBlanks(txtAuthor->text()).isEmpty()) return;
+    if (util::TrimBlanks(txtAuthor->text()).isEmpty()) {
+        status(QStringLiteral("尚未输入媒体作者名称。"));
+        return;
+    }
     const int32_t n = authors_.AddTypedAuthors(txtAuthor->text());
     showAuthorCount();
     status(QStringLiteral("添加媒体作者名称：%1条。").arg(n));
 }
 
 void frmVostridDC::cmdAuthorDelete_Click() {
+    if (authors_.count() == 0) {
+        status(QStringLiteral("媒体作者列表为空。"));
+        return;
+    }
     authors_.DeleteUnchecked();
     showAuthorCount();
 }
 
 void frmVostridDC::cmdAuthorClear_Click() {
-    if (authors_.count() == 0) return;
+    if (authors_.count() == 0) {
+        status(QStringLiteral("媒体作者列表为空。"));
+        return;
+    }
     authors_.Clear();
     showAuthorCount();
 }
@@ -491,7 +501,10 @@ void frmVostridDC::cmdAuthorImport_MouseUp() {
 }
 
 void frmVostridDC::cmdAuthorExport_MouseUp() {
-    if (authors_.count() == 0) return;
+    if (authors_.count() == 0) {
+        status(QStringLiteral("媒体作者列表为空，无法导出。"));
+        return;
+    }
     ui::FileDialogRequest req;
     req.owner = this;
     req.title = QStringLiteral("导出媒体作者名称");

@@ -273,7 +273,11 @@ void frmVostridDC::cmdDistFilter_MouseUp() {
         status(QStringLiteral("尚未进行命中分布统计。"));
         return;
     }
-    if (bounds_.isEmpty) return;
+    if (bounds_.isEmpty) {
+        // The list came from a file: the bounds the conditions need come only from a run.
+        status(QStringLiteral("尚未进行媒体命中统计。"));
+        return;
+    }
     const QString file = vostridSaveFile(this, distFilterMem_, QStringLiteral("导出Kelvara命中分布过滤条件"));
     if (file.isEmpty()) return;
     vostridTwoTurns();

@@ -46,8 +46,9 @@ SetOutputs WriteSetOutputs(const SummaryList& selection, const SelectionSettings
     for (int o = 0; o < OutputCount; ++o) {
         if (!out.on[size_t(o)]) continue;
         if (o == OutAve && !range.usable) continue;
+        QString path;
         try {
-            const QString path = util::NextFreeFileName(files[size_t(o)].trimmed(), 10000);
+            path = util::NextFreeFileName(files[size_t(o)].trimmed(), 10000);
             if (path.isEmpty()) continue;
             files[size_t(o)] = path;
             r.pathChanged[size_t(o)] = true;
@@ -77,7 +78,8 @@ SetOutputs WriteSetOutputs(const SummaryList& selection, const SelectionSettings
             }
             r.report += QStringLiteral("  ") + path + SceneryBatch_detail::kCrLf;
         } catch (...) {
-            // A failing statement is skipped; the next output goes on.
+            // This output is given up and named among the failures; the next output goes on.
+            r.failed << (path.isEmpty() ? files[size_t(o)].trimmed() : path);
         }
     }
     return r;
