@@ -163,10 +163,6 @@ TEST(UniqueDrawCycle, ATableWithOtherEntriesInTheSamePlaceForgetsTheTries) {
     const size_t remembered = newKeys.memo().size();
     ASSERT_GT(remembered, 1000u);
 
-    const model::DrawTable copy = table;
-    both(copy, 10, "a copy");
-    EXPECT_GE(newKeys.memo().size(), remembered);
-
     // Outcomes "1" and "0" trade places in the rare entries of every match; the table stays
     // where it was, with its size.
     int changed = 0;
@@ -182,6 +178,11 @@ TEST(UniqueDrawCycle, ATableWithOtherEntriesInTheSamePlaceForgetsTheTries) {
     both(table, 1, "entries changed in place");
     EXPECT_LE(newKeys.memo().size(), 40u);  // only the tries of that call
     both(table, 1000, "entries changed in place");
+
+    const size_t now = newKeys.memo().size();
+    const model::DrawTable copy = table;
+    both(copy, 10, "a copy");
+    EXPECT_GE(newKeys.memo().size(), now);
 }
 
 TEST(UniqueDrawCycle, ScreenedBuildsKeepMediaStatesAndDrawCounts) {
