@@ -3,6 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <span>
+#include <vector>
+
 using namespace model;
 
 namespace {
@@ -96,5 +100,28 @@ void BM_Stakes2TextAllCodes(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_Stakes2TextAllCodes)->Arg(kStakeCount)->Unit(benchmark::kMillisecond);
+
+// Its streaming neighbour: the same rows into the same characters, a block of rows at a time
+// through one small buffer (what a writer of the text does).
+void BM_Stakes2TextCharsInBlocks(benchmark::State& state) {
+    std::vector<Stake> rows;
+    rows.reserve(static_cast<std::size_t>(state.range(0)));
+    for (StakeCode c = 0; c < state.range(0); ++c) rows.push_back(Code2Stake(c));
+    constexpr std::size_t kBlock = 4096;
+    std::vector<char16_t> buf(kBlock * kStakeLineChars);
+    for (auto _ : state) {
+        std::uint64_t sum = 0;
+        for (std::size_t at = 0; at < rows.size(); at += kBlock) {
+            const std::size_t n = std::min(kBlock, rows.size() - at);
+            Stakes2TextChars(std::span<const Stake>(rows).subspan(at, n), buf.data());
+            benchmark::DoNotOptimize(buf.data());
+            benchmark::ClobberMemory();
+            sum += buf[n * kStakeLineChars - 3];
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_Stakes2TextCharsInBlocks)->Arg(kStakeCount)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -22,6 +22,12 @@ void TryMemo::bind(const uint64_t* inputs, int count) {
     clear();
 }
 
+void TryMemo::bindTable(const int16_t* entries, size_t count) {
+    if (table_.size() == count && std::equal(entries, entries + count, table_.begin())) return;
+    table_.assign(entries, entries + count);
+    clear();
+}
+
 int64_t TryMemo::find(uint32_t start) const {
     for (size_t i = TryMemo_detail::slotOfState(start, mask_);; i = (i + 1) & mask_) {
         const uint32_t s = slots_[i];

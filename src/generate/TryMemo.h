@@ -36,6 +36,10 @@ public:
     // The inputs that make a try what it is (table, layout, filter...) as a few numbers: when
     // they differ from the last call's, everything remembered is forgotten.
     void bind(const uint64_t* inputs, int count);
+    // The draw table the tries are made with, by its entries: a table with other entries
+    // (rebuilt in the same place or not) forgets everything remembered. The memo keeps a copy
+    // to compare with, which costs one pass over the table a call.
+    void bindTable(const int16_t* entries, size_t count);
     // Remembers a try (no more than kMaxSteps; later tries are simply not remembered).
     void record(const Step& step);
     // Walks up to `limit` remembered tries from `start`; false when no try began there.
@@ -50,6 +54,7 @@ private:
     std::vector<uint32_t> slots_;  // index + 1 into steps_; 0 is a free slot
     size_t mask_ = 0;
     std::vector<uint64_t> inputs_;
+    std::vector<int16_t> table_;  // the entries of the bound draw table
 };
 
 }  // namespace generate

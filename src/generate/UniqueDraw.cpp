@@ -61,12 +61,6 @@ void BindTryInputs(TryMemo& memo, const model::DrawTable& table, int32_t triples
                    uint64_t extraB) {
     uint64_t in[12];
     int n = 0;
-    in[n++] = reinterpret_cast<uintptr_t>(table.data());
-    in[n++] = table.size();
-    uint64_t sample = 0;
-    const size_t step = std::max<size_t>(1, table.size() / 61);
-    for (size_t i = 0; i < table.size(); i += step) sample = sample * 0x100000001B3ull + uint16_t(table[i]);
-    in[n++] = sample;
     in[n++] = (uint64_t(uint32_t(triples)) << 32) | uint32_t(doubles);
     in[n++] = (uint64_t(uint32_t(games)) << 32) | uint32_t(fixedMatches.size());
     uint64_t word = 0;
@@ -88,6 +82,7 @@ void BindTryInputs(TryMemo& memo, const model::DrawTable& table, int32_t triples
     in[n++] = extraA;
     in[n++] = extraB;
     memo.bind(in, n);
+    memo.bindTable(table.data(), table.size());
 }
 
 bool DrawUniqueMedia(const model::DrawTable& table, int32_t triples, int32_t doubles, int32_t games,

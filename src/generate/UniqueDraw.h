@@ -47,8 +47,8 @@ private:
     size_t count_ = 0;
 };
 
-// Binds the key set's memo to the inputs of a try: the table (where it lives, its size and a
-// sample of its entries), the layout, the fixed matches and up to two further values.
+// Binds the key set's memo to the inputs of a try: the table (all its entries), the layout,
+// the fixed matches and up to two further values.
 void BindTryInputs(TryMemo& memo, const model::DrawTable& table, int32_t triples, int32_t doubles,
                    int32_t games, const std::vector<int32_t>& fixedMatches, uint64_t extraA = 0,
                    uint64_t extraB = 0);

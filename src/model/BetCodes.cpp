@@ -1,5 +1,6 @@
 #include "model/BetCodes.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/mem/HugePages.h"
@@ -279,18 +280,23 @@ QString Stake2StarText(std::span<const std::int32_t> codes) { return runTogether
 
 QString Stake2HashText(std::span<const std::int32_t> codes) { return runTogether(codes, u'#'); }
 
+void Stakes2TextChars(std::span<const Stake> rows, char16_t* out) {
+    // Codes 0..2 their digit, anything else (3, 4, negative) the mark: one lookup each.
+    static constexpr char16_t kChar[4] = {u'3', u'1', u'0', u'*'};
+    for (const Stake& row : rows) {
+        for (int i = 0; i < kMatches; ++i) out[i] = kChar[std::min(static_cast<std::uint32_t>(row[i]), 3u)];
+        out[kMatches] = u'\r';
+        out[kMatches + 1] = u'\n';
+        out += kStakeLineChars;
+    }
+}
+
 QString Stakes2Text(std::span<const Stake> rows) {
     if (rows.empty()) return QString();
-    constexpr qsizetype kLine = kMatches + 2;
-    QString s(static_cast<qsizetype>(rows.size()) * kLine, Qt::Uninitialized);
+    QString s(static_cast<qsizetype>(rows.size()) * kStakeLineChars, Qt::Uninitialized);
     char16_t* d = reinterpret_cast<char16_t*>(s.data());
     mem::AdviseHugePages(d, static_cast<size_t>(s.size()) * sizeof(char16_t));
-    for (const Stake& row : rows) {
-        for (int i = 0; i < kMatches; ++i) d[i] = digitOrMark(row[i], u'*');
-        d[kMatches] = u'\r';
-        d[kMatches + 1] = u'\n';
-        d += kLine;
-    }
+    Stakes2TextChars(rows, d);
     return s;
 }
 

@@ -124,6 +124,12 @@ QString Stake2StarText(std::span<const std::int32_t> codes);
 QString Stake2HashText(std::span<const std::int32_t> codes);
 // One line of 14 characters per row, each ended by CR LF.
 QString Stakes2Text(std::span<const Stake> rows);
+// Characters of a row's line in Stakes2Text, its CR LF included.
+inline constexpr int kStakeLineChars = kMatches + 2;
+// The streaming form of Stakes2Text: the lines of the rows, kStakeLineChars characters each,
+// into `out` (room for rows.size() lines). A caller that writes or walks the text takes a
+// block of rows at a time into a small buffer of its own instead of one whole text.
+void Stakes2TextChars(std::span<const Stake> rows, char16_t* out);
 
 // ---- stake codes -------------------------------------------------------------------
 

@@ -35,6 +35,8 @@ inline constexpr MatchSet kAllMatches = 0x3FFF;
 class StakeTable {
 public:
     StakeTable() = default;
+    // Room for `count` bets whose bytes are not written yet: the one who builds the table
+    // writes every bet.
     explicit StakeTable(int32_t count) : count_(count), v_(static_cast<size_t>(count) * kMatches) {}
     int32_t Count() const { return count_; }
     // Outcome of match (0..13) in bet (0..Count()-1), unchecked.
@@ -45,8 +47,9 @@ public:
 private:
     int32_t count_ = 0;
     // A whole media's table is 67 MB written once from start to end: huge pages keep the
-    // first writes from costing a page fault every 4 KB.
-    std::vector<uint8_t, mem::HugePageAllocator<uint8_t>> v_;
+    // first writes from costing a page fault every 4 KB, and the storage is not zeroed first
+    // (every filler writes every bet).
+    std::vector<uint8_t, mem::UnzeroedHugePageAllocator<uint8_t>> v_;
 };
 
 class cQuarnelby {

@@ -26,6 +26,7 @@
 //   cMediaScriptDispatch.cpp  the member table that scripts call through
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -107,7 +108,10 @@ public:
     QString ComboX() const;
     void setComboX(const QString& szComboX);
     int32_t Distribute(model::OutcomeShares& Dist310) const;
-    model::StakeTable GetStakes() const;
+    // Visits every single bet of the media in the order of cQuarnelby::GetStakes (14 outcome
+    // indexes, 3 at a match without a pick) without building the table; the number visited
+    // (Amount, or 0 for an empty object).
+    int64_t forEachStake(const std::function<void(const uint8_t* outcomes)>& visit) const;
     std::vector<int32_t> Stakes() const;
     static QString GetLeft(const QString& myStr, const QString& DeliStr);
     static QString GetRight(const QString& myStr, const QString& DeliStr);

@@ -120,29 +120,32 @@ Value distribute(Dispatchable& s, CallArgs& a) {
 }
 
 Value getStakes(Dispatchable& s, CallArgs&) {
-    const model::StakeTable t = S(s).GetStakes();
+    const cMediaScript& o = S(s);
     auto arr = std::make_shared<script::ArrayData>();
     arr->elemType = script::vtLong;
     arr->dims = 2;
     arr->lower[1] = 0;
     arr->count[1] = model::kMatches;
-    const int32_t bets = t.Count();
+    const int32_t bets = o.Amount() >= 1 && o.holds14() ? o.Amount() : 0;
     if (bets == 0) {
         arr->lower[0] = -1;
         arr->count[0] = 1;
         arr->data.assign(model::kMatches, Value::lng(0));
         return Value::array(arr);
     }
+    // Refused before anything is built; the bets go straight from the media into the array.
     script::checkHostArraySize(static_cast<int64_t>(bets) * model::kMatches);
     arr->lower[0] = 0;
     arr->count[0] = bets;
     arr->data.resize(static_cast<size_t>(bets) * model::kMatches);
-    for (int32_t n = 0; n < bets; ++n) {
-        const uint8_t* b = t.bet(n);
+    Value* const cells = arr->data.data();
+    size_t n = 0;
+    o.forEachStake([&](const uint8_t* b) {
+        if (n == static_cast<size_t>(bets)) return;
         for (int i = 0; i < model::kMatches; ++i)
-            arr->data[static_cast<size_t>(i) * static_cast<size_t>(bets) + static_cast<size_t>(n)] =
-                Value::lng(b[i]);
-    }
+            cells[static_cast<size_t>(i) * static_cast<size_t>(bets) + n] = Value::lng(b[i]);
+        ++n;
+    });
     return Value::array(arr);
 }
 

@@ -211,9 +211,9 @@ int32_t cMediaScript::Distribute(model::OutcomeShares& Dist310) const {
     return recordOf(masks_).Distribute(Dist310);
 }
 
-model::StakeTable cMediaScript::GetStakes() const {
-    if (amount_ < 1 || !holds14()) return model::StakeTable();
-    return recordOf(masks_).GetStakes();
+int64_t cMediaScript::forEachStake(const std::function<void(const uint8_t* outcomes)>& visit) const {
+    if (amount_ < 1 || !holds14()) return 0;
+    return recordOf(masks_).forEachStake(visit);
 }
 
 std::vector<int32_t> cMediaScript::Stakes() const {

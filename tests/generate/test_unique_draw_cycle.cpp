@@ -135,6 +135,56 @@ TEST(UniqueDrawCycle, OnceTheTriesComeRoundNothingIsDrawnAgain) {
     EXPECT_EQ(keys.memo().size(), 0u);
 }
 
+// A table rebuilt in the same place with a few other entries is another table: the tries
+// remembered with the old one are not walked, the draws go on as if every try were drawn.
+// A copy with the same entries elsewhere is the same table.
+TEST(UniqueDrawCycle, ATableWithOtherEntriesInTheSamePlaceForgetsTheTries) {
+    model::DrawTable table = narrowTable();
+    const int16_t* const place = table.data();
+    vb::RndGenerator oldRnd, newRnd;
+    oldRnd.setSeed(4242);
+    newRnd.setSeed(4242);
+    std::unordered_set<uint64_t> oldKeys;
+    generate::DrawnKeySet newKeys;
+    model::IntMasks oldOut{}, newOut{};
+    int64_t oldDraws = 0;
+    int differences = 0;
+    const auto both = [&](const model::DrawTable& t, int calls, const char* what) {
+        for (int i = 0; i < calls && differences < 5; ++i) {
+            const bool a = referenceDraw(t, 0, 2, 14, {}, 40, oldKeys, oldOut, oldRnd, oldDraws);
+            const bool b = generate::DrawUniqueMedia(t, 0, 2, 14, {}, 40, newKeys, newOut, newRnd);
+            if (a != b || oldRnd.seed() != newRnd.seed() || (a && oldOut != newOut)) {
+                ADD_FAILURE() << what << ": call " << i << " differs";
+                ++differences;
+            }
+        }
+    };
+    both(table, 3000, "first table");  // long enough for the random sequence to come round
+    const size_t remembered = newKeys.memo().size();
+    ASSERT_GT(remembered, 1000u);
+
+    // Outcomes "1" and "0" trade places in the rare entries of every match; the table stays
+    // where it was, with its size.
+    int changed = 0;
+    for (int k = 0; k < 14; ++k)
+        for (int i = 990; i < 1000; ++i) {
+            const size_t at = size_t(k * 1000 + i);
+            if (at % 229 == 0) continue;
+            table[at] = int16_t(k * 16 + 2 - i % 2);
+            ++changed;
+        }
+    ASSERT_EQ(table.data(), place);
+    ASSERT_GT(changed, 100);
+    both(table, 1, "entries changed in place");
+    EXPECT_LE(newKeys.memo().size(), 40u);  // only the tries of that call
+    both(table, 1000, "entries changed in place");
+
+    const size_t now = newKeys.memo().size();
+    const model::DrawTable copy = table;
+    both(copy, 10, "a copy");
+    EXPECT_GE(newKeys.memo().size(), now);
+}
+
 TEST(UniqueDrawCycle, ScreenedBuildsKeepMediaStatesAndDrawCounts) {
     const model::DrawTable narrow = narrowTable();
     // Refuses a media with a double at the first match: some tries need several draws.

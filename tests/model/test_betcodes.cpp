@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <algorithm>
 #include <limits>
+#include <span>
+#include <vector>
 
 #include "model/BetCodes.h"
 #include "platform/vb/VbError.h"
@@ -337,6 +340,88 @@ TEST(BetCodesText, Stakes2TextOneLinePerRow) {
     const QStringList lines = Stakes2Text(rows).split("\r\n");
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(Str2Stake(lines[1]), stakeOf({0, 1, 2, 3, 3, 0, 0, 0, 0, 0, 0, 0, 0, 2}));
+}
+
+namespace {
+
+// The line text of a row as the whole-text writer has always made it, one character at a time.
+QString referenceLines(std::span<const Stake> rows) {
+    QString s;
+    for (const Stake& row : rows) {
+        for (int v : row) s += v >= 0 && v <= 2 ? QChar(u"310"[v]) : QChar(u'*');
+        s += QStringLiteral("\r\n");
+    }
+    return s;
+}
+
+// The streaming form block by block (blocks of `block` rows, the last one shorter).
+QString charsInBlocks(std::span<const Stake> rows, std::size_t block) {
+    QString s;
+    std::vector<char16_t> buf(block * kStakeLineChars);
+    for (std::size_t at = 0; at < rows.size(); at += block) {
+        const std::size_t n = std::min(block, rows.size() - at);
+        Stakes2TextChars(rows.subspan(at, n), buf.data());
+        s.append(QStringView(buf.data(), static_cast<qsizetype>(n * kStakeLineChars)));
+    }
+    return s;
+}
+
+}  // namespace
+
+TEST(BetCodesText, WholeAndStreamedTextAreTheLinesOfTheRows) {
+    const int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    const std::vector<std::vector<Stake>> sets = {
+        {},
+        {Code2Stake(0)},
+        {Code2Stake(kStakeCount - 1)},
+        // open and undecided matches, and values outside every code
+        {stakeOf({3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}),
+         stakeOf({4, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 2, 1, 0}),
+         stakeOf({-1, 0, kMin, 1, kMax, 2, 256, 3, -3, 0, 1, 2, 3, 4})},
+        // a media's mixed rows: some matches fixed, others open
+        [] {
+            std::vector<Stake> v;
+            for (StakeCode c = 0; c < 2000; c += 7) {
+                Stake s = Code2Stake(c * 2371);
+                s[static_cast<std::size_t>(c % 14)] = 3;
+                v.push_back(s);
+            }
+            return v;
+        }(),
+    };
+    for (std::size_t k = 0; k < sets.size(); ++k) {
+        const QString want = referenceLines(sets[k]);
+        EXPECT_EQ(Stakes2Text(sets[k]), want) << k;
+        for (std::size_t block : {std::size_t(1), std::size_t(3), std::size_t(4096)})
+            EXPECT_EQ(charsInBlocks(sets[k], block), want) << k << " block " << block;
+    }
+}
+
+// Every single bet: line c of the text is the bet of code c.
+TEST(BetCodesText, WholeTextOfEveryCodeIsLineByLineItsCode) {
+    std::vector<Stake> rows(static_cast<std::size_t>(kStakeCount));
+    for (StakeCode c = 0; c < kStakeCount; ++c) rows[static_cast<std::size_t>(c)] = Code2Stake(c);
+    const QString text = Stakes2Text(rows);
+    ASSERT_EQ(text.size(), qsizetype(kStakeCount) * kStakeLineChars);
+    // The streaming form gives the same characters, block by block.
+    constexpr std::size_t kBlock = 65536;
+    std::vector<char16_t> buf(kBlock * kStakeLineChars);
+    std::size_t badBlock = rows.size();
+    for (std::size_t at = 0; at < rows.size() && badBlock == rows.size(); at += kBlock) {
+        const std::size_t n = std::min(kBlock, rows.size() - at);
+        Stakes2TextChars(std::span<const Stake>(rows).subspan(at, n), buf.data());
+        const qsizetype len = static_cast<qsizetype>(n) * kStakeLineChars;
+        if (QStringView(buf.data(), len) != QStringView(text).mid(qsizetype(at) * kStakeLineChars, len))
+            badBlock = at;
+    }
+    EXPECT_EQ(badBlock, rows.size()) << "first block that differs";
+    std::vector<Stake>().swap(rows);
+    qsizetype bad = -1;
+    for (StakeCode c = 0; c < kStakeCount && bad < 0; ++c) {
+        const QStringView line = QStringView(text).mid(qsizetype(c) * kStakeLineChars, kStakeLineChars);
+        if (line.left(kMatches) != Code2StakeStr(c) || line.right(2) != u"\r\n") bad = c;
+    }
+    EXPECT_EQ(bad, -1) << "first wrong line";
 }
 
 }  // namespace test_betcodes

@@ -394,6 +394,35 @@ TEST_F(MediaScriptTest, OffsetMatchReplaceDistributeAndStakes) {
     EXPECT_EQ(script::toLongVector(eval("Stakes")), (std::vector<int32_t>{0, 1, 2}));
 }
 
+// GetStakes hands a script every single bet of the media, bet by match, as the media's own
+// table has them; one too large for a script array is refused before anything is built.
+TEST_F(MediaScriptTest, GetStakesIsTheMediasTableBetByMatch) {
+    const QStringList combos = {
+        QStringLiteral("3-1-0-3-1-0-3-1-0-3-1-0-3-1"),       // one bet
+        QStringLiteral("310-31-0-3-1-0-10-1-0-3-30-0-3-1"),  // mixed
+        QStringLiteral("?-31-0-3-1-?-3-1-0-3-1-0-310-?"),    // open matches give 3
+        QStringLiteral("310-310-310-310-310-310-310-3-1-0-3-1-0-3"),
+    };
+    for (const QString& combo : combos) {
+        eng_.object().setComboStd(combo);
+        cQuarnelby q;
+        q.setComboStd(combo);
+        const model::StakeTable t = q.GetStakes();
+        const int32_t bets = t.Count();
+        ASSERT_GT(bets, 0) << combo.toStdString();
+        std::vector<int32_t> want(static_cast<size_t>(bets) * 14);
+        for (int32_t n = 0; n < bets; ++n)
+            for (int i = 0; i < 14; ++i) want[static_cast<size_t>(i) * bets + n] = t.at(i, n);
+        eng_.host().ExecuteStatement("s = GetStakes");
+        EXPECT_EQ(evalLong("UBound(s, 1)"), bets - 1) << combo.toStdString();
+        EXPECT_EQ(evalLong("UBound(s, 2)"), 13);
+        EXPECT_EQ(script::toLongVector(eval("s")), want) << combo.toStdString();
+    }
+    // 3^13 bets: more elements than a script array may take.
+    eng_.object().setComboStd("310-310-310-310-310-310-310-310-310-310-310-310-310-3");
+    EXPECT_EQ(errorOfStatement("s = GetStakes"), 7);
+}
+
 TEST_F(MediaScriptTest, ChoiceFormsFollowTheFavouriteOrder) {
     EXPECT_EQ(errorOf("ComboX"), 9);  // no current issue
     model::IssueRecord& rec = currentIssue();

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace mem {
 
@@ -30,6 +31,29 @@ struct HugePageAllocator {
     void deallocate(T* p, std::size_t n) { std::allocator<T>().deallocate(p, n); }
     template <typename U>
     bool operator==(const HugePageAllocator<U>&) const {
+        return true;
+    }
+};
+
+// As HugePageAllocator, but a std::vector's new elements are left unwritten instead of being
+// zeroed: for a buffer its owner writes whole before anything reads it, where zeroing would
+// be one more pass over every byte.
+template <typename T>
+struct UnzeroedHugePageAllocator : HugePageAllocator<T> {
+    using value_type = T;
+    UnzeroedHugePageAllocator() = default;
+    template <typename U>
+    UnzeroedHugePageAllocator(const UnzeroedHugePageAllocator<U>&) {}
+    template <typename U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    template <typename U>
+    bool operator==(const UnzeroedHugePageAllocator<U>&) const {
         return true;
     }
 };
