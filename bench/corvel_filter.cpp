@@ -1,6 +1,7 @@
 // The single-bet set filter over a file of all 3^14 bets (read, counted, half of them
 // written), and the continuous-hit filter of 20,000 media against 100 base bets.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -52,8 +53,9 @@ BENCHMARK(BM_CorvelFilterAllBets)->Unit(benchmark::kMillisecond);
 
 // The floor of the file filter: the same file read in large blocks and the survivors' lines
 // (known beforehand) copied out and written, with plain C input and output, to a new file
-// that then takes the result's name (as every result here is written).
-void BM_CorvelFilterReadWriteFloor(benchmark::State& state) {
+// that then takes the result's name (as every result here is written). `sync`: the new file
+// is also put on the disk before it is renamed, as the program's writes are.
+void readWriteFloor(benchmark::State& state, bool sync) {
     QTemporaryDir dir;
     const QString in = dir.path() + "/all.txt";
     writeAllBets(in);
@@ -80,13 +82,21 @@ void BM_CorvelFilterReadWriteFloor(benchmark::State& state) {
         std::fclose(fi);
         FILE* fo = std::fopen(tmpPath.constData(), "wb");
         std::fwrite(kept.data(), 1, size_t(o - kept.data()), fo);
+        if (sync) {
+            std::fflush(fo);
+            ::fsync(fileno(fo));
+        }
         std::fclose(fo);
         std::rename(tmpPath.constData(), outPath.constData());
         benchmark::DoNotOptimize(line);
     }
     state.SetItemsProcessed(state.iterations() * model::kStakeCount);
 }
+void BM_CorvelFilterReadWriteFloor(benchmark::State& state) { readWriteFloor(state, false); }
 BENCHMARK(BM_CorvelFilterReadWriteFloor)->Unit(benchmark::kMillisecond);
+
+void BM_CorvelFilterReadWriteSyncFloor(benchmark::State& state) { readWriteFloor(state, true); }
+BENCHMARK(BM_CorvelFilterReadWriteSyncFloor)->Unit(benchmark::kMillisecond);
 
 void BM_CtnFilterTwentyThousandByHundredBets(benchmark::State& state) {
     std::mt19937 gen(1);

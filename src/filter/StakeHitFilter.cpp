@@ -25,6 +25,16 @@ StakeHitFilter::StakeHitFilter(const model::MaskItems& pattern, int32_t min, int
             else
                 lanesB_[size_t(o)] |= uint64_t(0x80) << (8 * (m - 8));
         }
+#if defined(__SSE2__)
+    for (int o = 0; o < 3; ++o) {
+        alignas(16) uint8_t bytes[16] = {};
+        for (int m = 0; m < model::kMatches; ++m) bytes[m] = (pattern[size_t(m)] >> o & 1) ? 0xFF : 0;
+        admits_[size_t(o)] = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
+    }
+    passByHits_.resize(size_t(1) << model::kMatches);
+    for (size_t set = 0; set < passByHits_.size(); ++set)
+        passByHits_[set] = pass_[size_t(std::popcount(set))] ? 1 : 0;
+#endif
 }
 
 bool StakeHitFilter::takeOther(const char* line, qsizetype len, char** out, int32_t& kept) const {

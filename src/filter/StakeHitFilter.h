@@ -14,6 +14,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "model/BetCodes.h"
 
 namespace filter {
@@ -28,19 +32,18 @@ public:
     // have room for 16 bytes. The 14-result form expects the two bytes after the line (its
     // CR LF) to be readable.
     [[gnu::always_inline]] bool take(const char* line, qsizetype len, char*& out, int32_t& kept) const {
-        const int hits = len == model::kMatches ? plainHits(line) : -1;
-        if (hits < 0) return takeOther(line, len, &out, kept);
-        const bool pass = pass_[size_t(hits)];
+        const int pass = len == model::kMatches ? plainPass(line) : -1;
+        if (pass < 0) return takeOther(line, len, &out, kept);
         std::memcpy(out, line, model::kMatches + 2);  // the results and their CR LF
         out += pass ? model::kMatches + 2 : 0;
-        kept += pass ? 1 : 0;
+        kept += pass;
         return true;
     }
     // As take, without writing the line.
     [[gnu::always_inline]] bool count(const char* line, qsizetype len, int32_t& kept) const {
-        const int hits = len == model::kMatches ? plainHits(line) : -1;
-        if (hits < 0) return takeOther(line, len, nullptr, kept);
-        kept += pass_[size_t(hits)] ? 1 : 0;
+        const int pass = len == model::kMatches ? plainPass(line) : -1;
+        if (pass < 0) return takeOther(line, len, nullptr, kept);
+        kept += pass;
         return true;
     }
 
@@ -63,6 +66,28 @@ private:
     // The number of lanes holding 0x80 (every other bit clear).
     static int laneCount(uint64_t x) { return int(((x >> 7) * kEvery) >> 56); }
 
+#if defined(__SSE2__)
+    // Whether a line of 14 results "3", "1", "0" passes (1 or 0); -1 for any other line. The
+    // line and its CR LF are one 16-byte word: a byte mask of each result, the matches whose
+    // group admits it, and the 14 bits of hits decide through one table.
+    [[gnu::always_inline]] int plainPass(const char* line) const {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
+        const __m128i e3 = _mm_cmpeq_epi8(v, _mm_set1_epi8('3'));
+        const __m128i e1 = _mm_cmpeq_epi8(v, _mm_set1_epi8('1'));
+        const __m128i e0 = _mm_cmpeq_epi8(v, _mm_set1_epi8('0'));
+        constexpr int kFourteen = (1 << model::kMatches) - 1;
+        if ((_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(e3, e1), e0)) & kFourteen) != kFourteen) return -1;
+        const __m128i hit =
+            _mm_or_si128(_mm_or_si128(_mm_and_si128(e3, admits_[0]), _mm_and_si128(e1, admits_[1])),
+                         _mm_and_si128(e0, admits_[2]));
+        return passByHits_[size_t(_mm_movemask_epi8(hit) & kFourteen)];
+    }
+#else
+    [[gnu::always_inline]] int plainPass(const char* line) const {
+        const int hits = plainHits(line);
+        return hits < 0 ? -1 : pass_[size_t(hits)] ? 1 : 0;
+    }
+#endif
     // The hits of a line of 14 results "3", "1", "0"; -1 for any other line.
     [[gnu::always_inline]] int plainHits(const char* line) const {
         const uint64_t a = load8(line);
@@ -81,6 +106,12 @@ private:
     // Per result ("3", "1", "0"): 0x80 in the byte lanes of the matches whose mask admits it,
     // matches 1-8 in the first word, 9-14 in the low six lanes of the second.
     std::array<uint64_t, 3> lanesA_{}, lanesB_{};
+#if defined(__SSE2__)
+    // Per result: 0xFF in the byte of each match whose group admits it.
+    std::array<__m128i, 3> admits_{};
+    // Per set of matches hit (bit m: match m + 1): 1 when their number passes.
+    std::vector<uint8_t> passByHits_;
+#endif
 };
 
 }  // namespace filter

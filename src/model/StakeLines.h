@@ -34,13 +34,15 @@ struct StakeLineWalk {
     bool lastLineDropped = false;  // text after the last line end was left unread
 };
 
-// visit(const char* line, qsizetype len) returns false to stop the walk.
+// visit(const char* line, qsizetype len) returns false to stop the walk. `block` is the size
+// of one read (a walk that hands its lines straight on does best with a block that stays in
+// the processor's cache).
 template <typename Visit>
-StakeLineWalk ForEachStakeLine(QIODevice& f, Visit&& visit) {
+StakeLineWalk ForEachStakeLine(QIODevice& f, Visit&& visit, qsizetype block = qsizetype(1) << 22) {
     StakeLineWalk w;
     // A small file gets a buffer of its own size, not a whole block.
-    constexpr qsizetype kBlock = 1 << 22;
-    std::vector<char> buffer(static_cast<size_t>(std::clamp<qint64>(f.size() + 1, 64, kBlock)));
+    std::vector<char> buffer(
+        static_cast<size_t>(std::clamp<qint64>(f.size() + 1, 64, std::max<qsizetype>(block, 64))));
     qsizetype filled = 0;
     for (;;) {
         if (filled == static_cast<qsizetype>(buffer.size()))

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "platform/text/TextFile.h"
+#include "support/WriteFaults.h"
 
 namespace test_atomic_file_writer {
 
@@ -131,6 +133,118 @@ TEST(AtomicFileWriter, TellsWhyAndTakesLargePiecesWhole) {
     ASSERT_TRUE(text::writeBytesAtomic(path, QByteArray()));
     EXPECT_TRUE(text::readBytes(path).isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.txt")});
+}
+
+// A writer whose name is given at the end: nothing but one temporary file in the folder until
+// commitAs, then the bytes under the given name, replacing an older file as the fixed-name
+// writer does (same mode for a new file, an older file's mode kept, a link followed).
+TEST(AtomicFileWriterNamedAtCommit, WritesUnderTheNameGivenLast) {
+    QTemporaryDir dir;
+    const QString provisional = dir.path() + QStringLiteral("/r.txt");
+    const QString final = dir.path() + QStringLiteral("/r(3\u21922).txt");
+    QByteArray want;
+    {
+        text::AtomicFileWriter out(text::AtomicFileWriter::NameAtCommit{}, provisional, 64);
+        ASSERT_TRUE(out.ok());
+        for (int i = 0; i < 300; ++i) {
+            const QByteArray piece = text::toGbk(QStringLiteral("胜%1\r\n").arg(i));
+            out.append(piece);
+            want += piece;
+        }
+        out.append(QByteArray(200, 'z'));  // larger than the buffer
+        want += QByteArray(200, 'z');
+        const QStringList during = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        ASSERT_EQ(during.size(), 1);
+        EXPECT_TRUE(during[0].startsWith(QStringLiteral("r.txt."))) << during[0].toStdString();
+        EXPECT_FALSE(out.commit());  // no name: refused, and the temporary is gone
+        EXPECT_FALSE(out.errorString().isEmpty());
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+    {
+        text::AtomicFileWriter out(text::AtomicFileWriter::NameAtCommit{}, provisional, 64);
+        out.append(want);
+        EXPECT_TRUE(out.commitAs(final));
+        EXPECT_FALSE(out.commitAs(final));  // once only
+    }
+    EXPECT_EQ(text::readBytes(final), want);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QFileInfo(final).fileName()});
+
+    // A new file gets the mode the fixed-name writer gives one.
+    const QString fixed = dir.path() + QStringLiteral("/fixed.txt");
+    ASSERT_TRUE(text::writeBytesAtomic(fixed, "x"));
+    EXPECT_EQ(QFile::permissions(final), QFile::permissions(fixed));
+
+    // An older file is replaced and keeps its mode; a link is followed, not replaced.
+    ASSERT_TRUE(QFile::setPermissions(final, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    const QString link = dir.path() + QStringLiteral("/link.txt");
+    ASSERT_TRUE(QFile::link(final, link));
+    {
+        text::AtomicFileWriter out(text::AtomicFileWriter::NameAtCommit{},
+                                   dir.path() + QStringLiteral("/p.txt"));
+        out.append(QByteArray("new"));
+        ASSERT_TRUE(out.commitAs(link));
+    }
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(text::readBytes(final), QByteArray("new"));
+    EXPECT_EQ(QFile::permissions(final) & QFileDevice::Permissions(0x7077),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3);
+}
+
+TEST(AtomicFileWriterNamedAtCommit, FailuresLeaveTheOldFileAndNoTemporary) {
+    QTemporaryDir dir;
+    const QString target = dir.path() + QStringLiteral("/out(2).txt");
+    const auto prepare = [&] { ASSERT_TRUE(text::writeBytesAtomic(target, "old")); };
+    // The fault hook knows the provisional name until the end and the final name at the rename.
+    testing_support::expectFailedWritesKeepTarget(target, prepare, [&] {
+        text::AtomicFileWriter out(text::AtomicFileWriter::NameAtCommit{},
+                                   dir.path() + QStringLiteral("/out(2).txt"), 16);
+        out.append(QByteArray(40, 'n'));
+        return out.commitAs(target);
+    });
+    struct Case {
+        const char* what;
+        std::function<bool(text::AtomicFileWriter&)> finish;
+    } cases[] = {
+        {"write fails",
+         [&](text::AtomicFileWriter& out) {
+             out.failNextWrite();
+             out.append(QByteArray(40, 'n'));
+             return out.commitAs(target);
+         }},
+        {"cancelled",
+         [&](text::AtomicFileWriter& out) {
+             out.cancel();
+             return out.commitAs(target);
+         }},
+        {"destroyed uncommitted", [&](text::AtomicFileWriter&) { return false; }},
+        {"name in another folder",
+         [&](text::AtomicFileWriter& out) {
+             return out.commitAs(dir.path() + QStringLiteral("/sub/out(2).txt"));
+         }},
+        {"a folder stands at the name",
+         [&](text::AtomicFileWriter& out) { return out.commitAs(dir.path() + QStringLiteral("/sub")); }},
+    };
+    ASSERT_TRUE(QDir().mkpath(dir.path() + QStringLiteral("/sub")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prepare();
+        {
+            text::AtomicFileWriter out(text::AtomicFileWriter::NameAtCommit{},
+                                       dir.path() + QStringLiteral("/n.txt"), 16);
+            ASSERT_TRUE(out.ok());
+            out.append(QByteArray("new"));
+            EXPECT_FALSE(c.finish(out));
+        }
+        EXPECT_EQ(text::readBytes(target), QByteArray("old"));
+        EXPECT_EQ(testing_support::folderListing(dir.path()),
+                  (QStringList{QStringLiteral("out(2).txt"), QStringLiteral("sub")}));
+    }
+    text::AtomicFileWriter none(text::AtomicFileWriter::NameAtCommit{},
+                                dir.path() + QStringLiteral("/no/n.txt"));
+    EXPECT_FALSE(none.ok());
+    EXPECT_FALSE(none.commitAs(dir.path() + QStringLiteral("/no/m.txt")));
 }
 
 }  // namespace test_atomic_file_writer

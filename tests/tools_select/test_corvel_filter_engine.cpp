@@ -2,10 +2,12 @@
 // names and contents, and what a failed write leaves.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "platform/vb/VbError.h"
 #include "support/WriteFaults.h"
@@ -185,6 +187,83 @@ TEST(CorvelFilterRun, AFileThatOpensButCannotBeReadEndsTheRun) {
     }
     // The run ended there: the next file was not filtered.
     EXPECT_TRUE(QDir(tmp.path() + QStringLiteral("/out")).entryList(QDir::Files).isEmpty());
+}
+
+TEST(CorvelFilterRun, AStopOrAFileChangedWhileReadLeavesNoResult) {
+    // 40,000 bets: more than one read of the file. The run yields every 1024 bets; at the
+    // third yield the file is changed or the run is stopped.
+    QTemporaryDir tmp;
+    const QString in = tmp.path() + QStringLiteral("/big.txt");
+    QByteArray bytes;
+    char line[14];
+    for (model::StakeCode c = 0; c < 40000; ++c) {
+        model::Code2StakeChars(c * 97, line);
+        bytes.append(line, 14).append("\r\n");
+    }
+    const auto putInput = [&] {
+        putBytes(in, bytes);
+        // An old time, so that a rewrite within the same clock tick still changes it.
+        QFile f(in);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            f.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+    };
+    const QString out = tmp.path() + QStringLiteral("/out/");
+    ASSERT_TRUE(QDir().mkpath(out));
+    CorvelCondition cond;
+    ASSERT_TRUE(GetFilterCondition(kAll, QStringLiteral("0,14"), false, cond));
+
+    putInput();
+    int yields = 0;
+    const CorvelFileResult whole = FilterStakeFile(in, cond, out, [&] { ++yields; });
+    EXPECT_EQ(yields, 40);  // at bets 1, 1025, ..., 39937
+    EXPECT_EQ(whole.outPath, out + QStringLiteral("big(40000") + kArrow + QStringLiteral("40000).txt"));
+    EXPECT_EQ(fileBytes(whole.outPath), bytes);
+    QFile::remove(whole.outPath);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;  // empty: the run is stopped instead
+    } cases[] = {
+        {"stopped", {}},
+        {"grown",
+         [&] {
+             QFile f(in);
+             ASSERT_TRUE(f.open(QIODevice::Append));
+             f.write("33333333333333\r\n");
+         }},
+        {"cut", [&] { ASSERT_TRUE(QFile::resize(in, bytes.size() / 2)); }},
+        {"rewritten",
+         [&] {
+             QFile f(in);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.write("11111111111111\r\n");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        putInput();
+        yields = 0;
+        bool stop = false;
+        const auto yield = [&] {
+            if (++yields != 3) return;
+            if (c.change)
+                c.change();
+            else
+                stop = true;
+        };
+        try {
+            const CorvelFileResult r = FilterStakeFile(in, cond, out, yield, [&] { return stop; });
+            EXPECT_TRUE(stop) << "a changed file was filtered as if it were whole";
+            EXPECT_EQ(r.read, 0);
+            EXPECT_TRUE(r.outPath.isEmpty());
+        } catch (const vb::Error& e) {
+            EXPECT_TRUE(c.change);
+            EXPECT_EQ(e.description, QStringLiteral("无法读取单注集文件：") + in);
+        }
+        if (!c.change) EXPECT_EQ(yields, 3);  // no bet read after the stop
+        EXPECT_TRUE(QDir(out).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
 }
 
 }  // namespace test_corvel_filter_engine

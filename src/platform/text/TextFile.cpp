@@ -1,10 +1,14 @@
 #include "platform/text/TextFile.h"
 
+#include <fcntl.h>
 #include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
@@ -426,6 +430,42 @@ AtomicFileWriter::AtomicFileWriter(const QString& path, qsizetype bufferBytes)
     buffer_.reserve(std::min<qsizetype>(limit_, qsizetype(1) << 20) + 4096);
 }
 
+AtomicFileWriter::AtomicFileWriter(NameAtCommit, const QString& provisionalPath, qsizetype bufferBytes)
+    : limit_(bufferBytes > 0 ? bufferBytes : 1), path_(provisionalPath) {
+    const QFileInfo fi(provisionalPath);
+    if (!fi.absoluteDir().exists()) {
+        fail(QStringLiteral("文件夹不存在：") + fi.absolutePath());
+        return;
+    }
+    // A fresh name beside the target, made exclusively (never an existing file); the mode
+    // is that of any new file (0666 less the umask).
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        QString name = fi.absoluteFilePath() + QLatin1Char('.');
+        for (int k = 0; k < 6; ++k)
+            name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
+        const QByteArray local = QFile::encodeName(name);
+        const int fd = ::open(local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            fd_ = fd;
+            tempPath_ = name;
+        } else if (errno != EEXIST) {
+            fail(qt_error_string(errno));
+            return;
+        }
+    }
+    if (fd_ < 0) {
+        fail(QStringLiteral("无法建立临时文件：") + fi.absoluteFilePath());
+        return;
+    }
+    ok_ = true;
+    if (faultAt(WriteStage::BeforeData, path_)) {
+        fail(kInjectedFault);
+        return;
+    }
+    buffer_.reserve(std::min<qsizetype>(limit_, qsizetype(1) << 20) + 4096);
+}
+
 AtomicFileWriter::~AtomicFileWriter() {
     if (!done_) cancel();
 }
@@ -447,13 +487,32 @@ void AtomicFileWriter::writeOut(QByteArrayView bytes) {
     if (!firstOutChecked_) {
         firstOutChecked_ = true;
         if (faultAt(WriteStage::HalfData, path_)) {
-            file_->write(bytes.data(), bytes.size() / 2);
-            file_->flush();
+            writeRaw(bytes.first(bytes.size() / 2));
+            if (file_) file_->flush();
             fail(kInjectedFault);
             return;
         }
     }
-    if (file_->write(bytes.data(), bytes.size()) != bytes.size()) fail(file_->errorString());
+    writeRaw(bytes);
+}
+
+void AtomicFileWriter::writeRaw(QByteArrayView bytes) {
+    if (file_) {
+        if (file_->write(bytes.data(), bytes.size()) != bytes.size()) fail(file_->errorString());
+        return;
+    }
+    const char* p = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd_, p, size_t(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            fail(n < 0 ? qt_error_string(errno) : QString());
+            return;
+        }
+        p += n;
+        left -= qsizetype(n);
+    }
 }
 
 void AtomicFileWriter::flush() {
@@ -473,21 +532,12 @@ void AtomicFileWriter::appendLarge(QByteArrayView bytes) {
 
 bool AtomicFileWriter::commit() {
     if (done_) return false;
-    flush();
-    done_ = true;
-    if (ok_ && !firstOutChecked_) {
-        // Nothing was written: the empty text passes the data step too.
-        firstOutChecked_ = true;
-        if (faultAt(WriteStage::HalfData, path_)) fail(kInjectedFault);
-    }
-    if (ok_ && !file_->flush()) fail(file_->errorString());
-    if (ok_ && faultAt(WriteStage::AtRename, path_)) fail(kInjectedFault);
-    if (!ok_) {
-        // The temporary goes at once, not only when the writer ends.
-        file_->cancelWriting();
-        file_.reset();
+    if (!file_) {
+        fail(QStringLiteral("文件名未定，无法写入：") + path_);
+        cancel();
         return false;
     }
+    if (!finishData(path_)) return false;
     if (!file_->commit()) {
         fail(file_->errorString());
         return false;
@@ -495,14 +545,77 @@ bool AtomicFileWriter::commit() {
     return true;
 }
 
+bool AtomicFileWriter::commitAs(const QString& path) {
+    if (done_) return false;
+    if (file_ || QFileInfo(path).absolutePath() != QFileInfo(path_).absolutePath()) {
+        fail(QStringLiteral("文件不在临时文件所在的文件夹：") + path);
+        cancel();
+        return false;
+    }
+    if (!finishData(path)) return false;
+    return commitNamed(path);
+}
+
+// Writes what is left; false (with the temporary gone) when anything failed so far.
+bool AtomicFileWriter::finishData(const QString& target) {
+    flush();
+    done_ = true;
+    if (ok_ && !firstOutChecked_) {
+        // Nothing was written: the empty text passes the data step too.
+        firstOutChecked_ = true;
+        if (faultAt(WriteStage::HalfData, path_)) fail(kInjectedFault);
+    }
+    if (ok_ && file_ && !file_->flush()) fail(file_->errorString());
+    if (ok_ && faultAt(WriteStage::AtRename, target)) fail(kInjectedFault);
+    if (!ok_) {
+        // The temporary goes at once, not only when the writer ends.
+        dropTemporary();
+        return false;
+    }
+    return true;
+}
+
+// The temporary of a NameAtCommit writer reaches the disk (as QSaveFile's does) and takes
+// the target's place; a symbolic link there is followed, and an existing file's mode kept.
+bool AtomicFileWriter::commitNamed(const QString& path) {
+    const QFileInfo target(path);
+    const QString dest = target.isSymLink() ? target.symLinkTarget() : target.absoluteFilePath();
+    const QByteArray destLocal = QFile::encodeName(dest);
+    struct stat old {};
+    if (::stat(destLocal.constData(), &old) == 0 && ::fchmod(fd_, old.st_mode & 07777) != 0)
+        fail(qt_error_string(errno));
+    if (ok_ && ::fsync(fd_) != 0) fail(qt_error_string(errno));
+    if (::close(fd_) != 0 && ok_) fail(qt_error_string(errno));
+    fd_ = -1;
+    if (ok_ && ::rename(QFile::encodeName(tempPath_).constData(), destLocal.constData()) != 0)
+        fail(qt_error_string(errno));
+    if (!ok_) {
+        dropTemporary();
+        return false;
+    }
+    tempPath_.clear();
+    path_ = path;
+    return true;
+}
+
+void AtomicFileWriter::dropTemporary() {
+    if (file_) {
+        file_->cancelWriting();
+        // QSaveFile removes its temporary when it is destroyed uncommitted.
+        file_.reset();
+    }
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!tempPath_.isEmpty()) ::unlink(QFile::encodeName(tempPath_).constData());
+    tempPath_.clear();
+}
+
 void AtomicFileWriter::cancel() {
     if (done_) return;
     done_ = true;
     ok_ = false;
     buffer_.clear();
-    file_->cancelWriting();
-    // QSaveFile removes its temporary when it is destroyed uncommitted.
-    file_.reset();
+    dropTemporary();
 }
 
 }  // namespace text

@@ -68,10 +68,19 @@ bool appendText(const QString& path, const QString& text, QString* error = nullp
 //     text::AtomicFileWriter out(path);
 //     for (...) { out.append(prefix); out.append(line); out.append(crlf); }
 //     if (!out.commit()) report(out.errorString());   // nothing was written
+//
+// A text whose file name depends on what was written (a name carrying the number of lines,
+// say) is written once through a writer made with NameAtCommit: its temporary file lies
+// beside `provisionalPath` (which also names the target in reasons and to the write-fault
+// hook until the name is known) and commitAs(path) gives the final name, in the same folder.
 class AtomicFileWriter {
 public:
+    struct NameAtCommit {};
+
     // Opens the temporary file; ok() tells whether that worked.
     explicit AtomicFileWriter(const QString& path, qsizetype bufferBytes = qsizetype(1) << 20);
+    AtomicFileWriter(NameAtCommit, const QString& provisionalPath,
+                     qsizetype bufferBytes = qsizetype(1) << 20);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -106,8 +115,12 @@ public:
     bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
 
     // Writes what is left and replaces the target. True only when every byte reached the
-    // target; false leaves any old file untouched. A second call returns false.
+    // target; false leaves any old file untouched. A second call returns false, and so does
+    // a writer made with NameAtCommit (it needs commitAs).
     bool commit();
+    // As commit, for a writer made with NameAtCommit: the target is `path`, which must lie in
+    // the folder of the provisional path (false otherwise, nothing written).
+    bool commitAs(const QString& path);
     // Drops everything written so far.
     void cancel();
 
@@ -120,9 +133,16 @@ private:
     void appendLarge(QByteArrayView bytes);
     void flush();
     void writeOut(QByteArrayView bytes);
+    void writeRaw(QByteArrayView bytes);
     void fail(const QString& why);
+    bool finishData(const QString& target);
+    bool commitNamed(const QString& path);
+    void dropTemporary();
 
     std::unique_ptr<QSaveFile> file_;
+    // The temporary file of a writer made with NameAtCommit (file_ is then null).
+    int fd_ = -1;
+    QString tempPath_;
     QByteArray buffer_;
     qsizetype limit_;
     QString error_;

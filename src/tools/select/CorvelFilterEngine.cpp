@@ -1,5 +1,7 @@
 #include "tools/select/CorvelFilterEngine.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -69,19 +71,32 @@ CorvelFileResult FilterStakeFile(const QString& path, const CorvelCondition& con
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile()) return r;
     QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) fail(QStringLiteral("无法读取单注集文件：") + path);
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        fail(QStringLiteral("无法读取单注集文件：") + path);
+    struct stat before {};
+    if (::fstat(in.handle(), &before) != 0) fail(QStringLiteral("无法读取单注集文件：") + path);
 
-    // The survivors are counted first, so the result is written once under its final name,
-    // which holds their number; the second pass streams their lines to it. The writer gets
-    // whole blocks of lines.
+    QString folder, base, ext;
+    util::ParseFileName(path, folder, base, ext);
+    const QString dir = outFolder.isEmpty() ? folder : outFolder;
+    // One pass: the survivors go to a temporary file as they are found, and the result takes
+    // its name, which holds their number, when the file has been read. Reads and the block
+    // of survivors handed to the writer are small enough to stay in the processor's cache.
+    text::AtomicFileWriter out(text::AtomicFileWriter::NameAtCommit{}, dir + base + QStringLiteral(".txt"),
+                               qsizetype(1) << 16);
     const filter::StakeHitFilter test(cond.pattern, cond.min, cond.max, cond.type == 1);
-    constexpr qsizetype kBlock = qsizetype(1) << 20;
-    const std::unique_ptr<char[]> block(new char[size_t(kBlock) + 16]);
+    constexpr qsizetype kReadBlock = qsizetype(1) << 18, kOutBlock = qsizetype(1) << 18;
+    const std::unique_ptr<char[]> block(new char[size_t(kOutBlock) + 16]);
     char* end = block.get();
-    int32_t read = 0, keptCount = 0;
+    int32_t read = 0, kept = 0;
     bool stop = false;
-    const auto countPass = [&](const char* line, qsizetype len) {
-        if (!test.count(line, len, keptCount)) return true;  // no bet: takes no number
+    const auto visit = [&](const char* line, qsizetype len) {
+        if (!test.take(line, len, end, kept)) return true;  // no bet: takes no number
+        if (end - block.get() >= kOutBlock) {
+            out.append(QByteArrayView(block.get(), end - block.get()));
+            end = block.get();
+            if (!out.ok()) return false;
+        }
         if (++read % 1024 == 1) {
             if (yield) yield();
             if (stopped && stopped()) {
@@ -91,44 +106,22 @@ CorvelFileResult FilterStakeFile(const QString& path, const CorvelCondition& con
         }
         return true;
     };
-    const model::StakeLineWalk walk = model::ForEachStakeLine(in, countPass);
-    if (stop) return CorvelFileResult{};
+    const model::StakeLineWalk walk = model::ForEachStakeLine(in, visit, kReadBlock);
+    if (stop) return CorvelFileResult{};  // the writer drops its temporary
     if (walk.failed) fail(QStringLiteral("无法读取单注集文件：") + path);
     if (read <= 0) return r;
-
-    QString folder, base, ext;
-    util::ParseFileName(path, folder, base, ext);
-    const QString dir = outFolder.isEmpty() ? folder : outFolder;
-    r.outPath = dir + base + QStringLiteral("(%1\u2192%2).txt").arg(read).arg(keptCount);
-    text::AtomicFileWriter out(r.outPath, qsizetype(1) << 16);
-    int32_t written = 0, again = 0;
-    end = block.get();
-    const auto writePass = [&](const char* line, qsizetype len) {
-        if (!test.take(line, len, end, written)) return true;
-        if (end - block.get() >= kBlock) {
-            out.append(QByteArrayView(block.get(), end - block.get()));
-            end = block.get();
-            if (!out.ok()) return false;
-        }
-        if (++again % 1024 == 1) {
-            if (yield) yield();
-            if (stopped && stopped()) {
-                stop = true;
-                return false;
-            }
-        }
-        return true;
-    };
-    if (!in.seek(0)) fail(QStringLiteral("无法读取单注集文件：") + path);
-    const model::StakeLineWalk second = model::ForEachStakeLine(in, writePass);
-    if (stop) return CorvelFileResult{};  // the writer drops its temporary
-    out.append(QByteArrayView(block.get(), end - block.get()));
-    // The file changed between the passes: its result would not be the one named.
-    if (out.ok() && (second.failed || again != read || written != keptCount))
+    if (!out.ok()) fail(out.errorString());
+    // A file that changed while it was read (grown, cut or rewritten) gave no result that
+    // stands for it.
+    struct stat after {};
+    if (::fstat(in.handle(), &after) != 0 || after.st_size != before.st_size || in.pos() != before.st_size ||
+        after.st_mtim.tv_sec != before.st_mtim.tv_sec || after.st_mtim.tv_nsec != before.st_mtim.tv_nsec)
         fail(QStringLiteral("无法读取单注集文件：") + path);
-    if (!out.commit()) fail(out.errorString());
+    out.append(QByteArrayView(block.get(), end - block.get()));
+    r.outPath = dir + base + QStringLiteral("(%1\u2192%2).txt").arg(read).arg(kept);
+    if (!out.commitAs(r.outPath)) fail(out.errorString());
     r.read = read;
-    r.kept = keptCount;
+    r.kept = kept;
     return r;
 }
 

@@ -31,9 +31,9 @@ struct CorvelFileResult {
 };
 
 // Filters one file into outFolder (ending in "/"; empty: beside the input). A missing file or
-// one without a bet is skipped. A file that cannot be read or a result that cannot be written
-// raises vb::Error with the reason; nothing is left under the final name then. `stopped` is
-// asked every 1024 bets; a stop drops the unfinished result.
+// one without a bet is skipped. A file that cannot be read, one that changes while it is read,
+// or a result that cannot be written raises vb::Error with the reason; nothing is left under
+// the final name then. `stopped` is asked every 1024 bets; a stop drops the unfinished result.
 CorvelFileResult FilterStakeFile(const QString& path, const CorvelCondition& cond, const QString& outFolder,
                                  const std::function<void()>& yield = {},
                                  const std::function<bool()>& stopped = {});
