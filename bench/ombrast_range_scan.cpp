@@ -107,18 +107,25 @@ void BM_ParseHistoryLines(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * lines);
 }
 
+// The settings both statistics run with: every issue counts, hits 8-11 in the window.
+ombrast::RangeSettings benchSettings(const RangeScanBench& b) {
+    ombrast::RangeSettings s;
+    s.MediaRoot = b.root;
+    s.MinIssues = 1;
+    s.MinLevel = 0;
+    s.SinglePercent = 20;
+    s.HitsWindowOn = true;
+    s.HitsMin = 8;
+    s.HitsMax = 11;
+    return s;
+}
+
 void BM_RangeStatistics(benchmark::State& state) {
     RangeScanBench& b = setup();
     size_t rows = 0;
     for (auto _ : state) {
         ombrast::RangeRunInput in;
-        in.settings.MediaRoot = b.root;
-        in.settings.MinIssues = 1;
-        in.settings.MinLevel = 0;
-        in.settings.SinglePercent = 20;
-        in.settings.HitsWindowOn = true;
-        in.settings.HitsMin = 8;
-        in.settings.HitsMax = 11;
+        in.settings = benchSettings(b);
         in.chosen = b.chosen;
         in.currentIssue = kFirst + kHistory;
         const ombrast::RangeRunOutput out = ombrast::RunRangeStatistics(in, {});
@@ -136,13 +143,7 @@ void BM_BatchStatistics(benchmark::State& state) {
     int64_t judged = 0;
     for (auto _ : state) {
         ombrast::BatchInput in;
-        in.settings.MediaRoot = b.root;
-        in.settings.MinIssues = 1;
-        in.settings.MinLevel = 0;
-        in.settings.SinglePercent = 20;
-        in.settings.HitsWindowOn = true;
-        in.settings.HitsMin = 8;
-        in.settings.HitsMax = 11;
+        in.settings = benchSettings(b);
         in.chosen = b.chosen;
         in.plan = ombrast::PlanBatchStatistics(in.settings, int32_t(b.chosen.size()), recent);
         in.summaryPath = b.home.path() + QStringLiteral("/batch.txt");
