@@ -22,6 +22,7 @@
 #include "platform/ui/UiYield.h"
 #include "tools/panel/FileListPanel.h"
 #include "uikit/MainServices.h"
+#include "util/InputFiles.h"
 #include "util/TextHelpers.h"
 
 namespace batchgen {
@@ -179,7 +180,7 @@ void frmIntTessup::cmdRoot_MouseUp(int depth, int shift) {
         return generate::GetSubFolderFiles(folder, QStringLiteral("\\.txt|\\.zsm"), depth,
                                            [] { ui::yield(); });
     };
-    src.counter = &generate::GetStakeFileCount;
+    src.counter = &util::GetStakeFileCount;
     lvwFile->addFolderFrom(shift, src);
 }
 

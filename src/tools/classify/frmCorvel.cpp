@@ -18,6 +18,7 @@
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/UiYield.h"
+#include "tools/kit/GenWindowKit.h"
 #include "tools/kit/RunScope.h"
 #include "tools/panel/FileListPanel.h"
 #include "uikit/MainServices.h"
@@ -255,12 +256,7 @@ void frmCorvel::cmdCorvel() { press(CorvelMode::Corvel); }
 void frmCorvel::cmdClassify() { press(CorvelMode::ChoiceCounts); }
 
 void frmCorvel::cmdBrowse() {
-    const QString current = txtOutput_->text();
-    const QString start = !current.isEmpty() && QFileInfo(current).isDir() ? current : QString();
-    const QString chosen =
-        util::TrimNull(ui::dialogs().getFolder(this, QStringLiteral("请选择输出文件夹："), start));
-    if (chosen.isEmpty() || !QFileInfo(chosen).isDir()) return;
-    txtOutput_->setText(chosen);
+    kit::BrowseGenOutputFolder(this, txtOutput_, QStringLiteral("请选择输出文件夹："), false);
 }
 
 void frmCorvel::unload() {

@@ -14,6 +14,7 @@
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/UiYield.h"
 #include "tools/classify/PrelundEngine.h"
+#include "tools/kit/GenWindowKit.h"
 #include "uikit/MainServices.h"
 #include "util/TextHelpers.h"
 
@@ -140,15 +141,12 @@ void frmPrelund::cmdBrowseFileName() {
 }
 
 void frmPrelund::cmdBrowseFolder() {
-    QString start = util::TrimBlanks(txtFolder_->text());
-    if (start.isEmpty() || !QFileInfo(start).isDir()) {
-        const QString file = util::TrimBlanks(txtFileName_->text());
-        start = !file.isEmpty() && QFileInfo(file).isFile() ? QFileInfo(file).absolutePath() : QString();
-    }
-    const QString chosen =
-        util::TrimNull(ui::dialogs().getFolder(this, QStringLiteral("请选择分类结果存放文件夹："), start));
-    if (chosen.isEmpty() || !QFileInfo(chosen).isDir()) return;
-    txtFolder_->setText(chosen);
+    // Without a folder in the box the dialog starts beside the single-bet file.
+    const QString file = util::TrimBlanks(txtFileName_->text());
+    const QString besideFile =
+        !file.isEmpty() && QFileInfo(file).isFile() ? QFileInfo(file).absolutePath() : QString();
+    kit::BrowseGenOutputFolder(this, txtFolder_, QStringLiteral("请选择分类结果存放文件夹："), false,
+                               besideFile);
 }
 
 void frmPrelund::unload() { binder_.save(); }

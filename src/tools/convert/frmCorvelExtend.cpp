@@ -15,6 +15,7 @@
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/UiYield.h"
 #include "tools/convert/CorvelExtendEngine.h"
+#include "tools/kit/GenWindowKit.h"
 #include "tools/kit/RunScope.h"
 #include "uikit/MainServices.h"
 #include "util/InputFiles.h"
@@ -152,17 +153,12 @@ void frmCorvelExtend::cmdBrowseFileName() {
 }
 
 void frmCorvelExtend::cmdBrowseFolder() {
-    const QString folder = txtFolder_->text().trimmed();
+    // Without a folder in the box the dialog starts beside the single-bet file.
     const QString file = txtFileName_->text().trimmed();
-    QString start;
-    if (ceIsDir(folder))
-        start = folder;
-    else if (ceIsFile(file))
-        start = QFileInfo(text::normalizeSeparators(file)).absolutePath();
-    const QString chosen =
-        util::TrimNull(ui::dialogs().getFolder(this, QStringLiteral("请选择分类结果存放文件夹："), start));
-    if (chosen.isEmpty() || !ceIsDir(chosen)) return;
-    txtFolder_->setText(chosen);
+    const QString besideFile =
+        ceIsFile(file) ? QFileInfo(text::normalizeSeparators(file)).absolutePath() : QString();
+    kit::BrowseGenOutputFolder(this, txtFolder_, QStringLiteral("请选择分类结果存放文件夹："), false,
+                               besideFile);
 }
 
 void frmCorvelExtend::unload() { binder_.save(); }

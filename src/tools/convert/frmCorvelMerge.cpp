@@ -17,9 +17,11 @@
 #include "platform/ui/UiYield.h"
 #include "tools/convert/CorvelMergeEngine.h"
 #include "tools/convert/StakeJoin.h"
+#include "tools/kit/GenWindowKit.h"
 #include "tools/kit/RunScope.h"
 #include "tools/panel/FileListPanel.h"
 #include "uikit/MainServices.h"
+#include "util/FolderWalk.h"
 #include "util/TextHelpers.h"
 
 namespace convert {
@@ -109,7 +111,7 @@ frmCorvelMerge::frmCorvelMerge(MainServices* main, QWidget* parent) : ui::ToolWi
 }
 
 void frmCorvelMerge::cmdMerge(bool sequential) {
-    const QString folder = MergeOutputFolder(txtOutput_->text());
+    const QString folder = util::PrepareOutputFolder(txtOutput_->text());
     const QStringList files = list_->GetListFiles();
     kit::Reporter report = kit::Reporter::Main(main_);
     if (files.isEmpty()) {
@@ -190,29 +192,12 @@ void frmCorvelMerge::cmdJoint(int shift) {
         hooks.yield = [] { ui::yield(); };
         const JoinResult j =
             JoinStakeFiles(files, outPath, shift & 1 ? JoinOutput::Full : JoinOutput::Hash, hooks);
-        switch (j.end) {
-            case JoinResult::End::Done:
-                run.setStatus(QStringLiteral("场次拼接完毕。生成并保存投注数据：") +
-                              QString::number(j.count) + QStringLiteral("注。"));
-                break;
-            case JoinResult::End::NoFiles:
-                run.setStatus(QStringLiteral("列表中的单注集文件都不存在，无法拼接。"));
-                break;
-            default:
-                run.setStatus(QStringLiteral("场次拼接出错：") + j.error);
-                break;
-        }
+        run.setStatus(JoinStatusText(j, QStringLiteral("列表中的单注集文件都不存在，无法拼接。")));
     });
 }
 
 void frmCorvelMerge::cmdBrowse() {
-    const QString current = txtOutput_->text().trimmed();
-    const QString start = !current.isEmpty() && QFileInfo(current).isDir() ? current : QString();
-    QString chosen =
-        util::TrimNull(ui::dialogs().getFolder(this, QStringLiteral("请选择媒体分类结果存放目录："), start));
-    if (chosen.isEmpty() || !QFileInfo(chosen).isDir()) return;
-    if (!chosen.endsWith(QLatin1Char('/'))) chosen += QLatin1Char('/');
-    txtOutput_->setText(chosen);
+    kit::BrowseGenOutputFolder(this, txtOutput_, QStringLiteral("请选择媒体分类结果存放目录："), true);
 }
 
 void frmCorvelMerge::unload() {

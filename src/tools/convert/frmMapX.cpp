@@ -17,6 +17,7 @@
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/UiYield.h"
 #include "tools/convert/MapXEngine.h"
+#include "tools/kit/GenWindowKit.h"
 #include "tools/kit/IssueRangePanel.h"
 #include "tools/kit/RunScope.h"
 #include "tools/panel/FileListPanel.h"
@@ -139,13 +140,7 @@ void frmMapX::cmdMapX() {
 }
 
 void frmMapX::cmdBrowse() {
-    const QString current = txtOutput_->text().trimmed();
-    const QString start =
-        !current.isEmpty() && QFileInfo(text::normalizeSeparators(current)).isDir() ? current : QString();
-    const QString chosen =
-        util::TrimNull(ui::dialogs().getFolder(this, QStringLiteral("请选择输出文件夹："), start));
-    if (chosen.isEmpty() || !QFileInfo(text::normalizeSeparators(chosen)).isDir()) return;
-    txtOutput_->setText(chosen);
+    kit::BrowseGenOutputFolder(this, txtOutput_, QStringLiteral("请选择输出文件夹："), false);
 }
 
 void frmMapX::unload() {

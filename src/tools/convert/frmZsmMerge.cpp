@@ -16,6 +16,7 @@
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/UiYield.h"
 #include "tools/convert/ZsmMergeEngine.h"
+#include "tools/kit/GenWindowKit.h"
 #include "tools/kit/RunScope.h"
 #include "uikit/MainServices.h"
 #include "util/TextHelpers.h"
@@ -134,13 +135,7 @@ void frmZsmMerge::cmdMerge() {
 }
 
 void frmZsmMerge::cmdBrowseInput() {
-    const QString current = txtZsmInput_->text();
-    const QString start =
-        !current.isEmpty() && QFileInfo(text::normalizeSeparators(current)).isDir() ? current : QString();
-    const QString chosen =
-        util::TrimNull(ui::dialogs().getFolder(this, QStringLiteral("请选择超级媒体存放文件夹："), start));
-    if (chosen.isEmpty() || !QFileInfo(text::normalizeSeparators(chosen)).isDir()) return;
-    txtZsmInput_->setText(chosen);
+    kit::BrowseGenOutputFolder(this, txtZsmInput_, QStringLiteral("请选择超级媒体存放文件夹："), false);
 }
 
 void frmZsmMerge::cmdBrowseOutput() {
