@@ -7,6 +7,13 @@
 
 namespace convert {
 
+ui::MouseUpButton* NamedButton(const QString& caption, const char* name, QWidget* parent, int minWidth) {
+    auto* b = Named(new ui::MouseUpButton(caption, parent), name);
+    b->setAutoDefault(false);
+    if (minWidth > 0) b->setMinimumWidth(minWidth);
+    return b;
+}
+
 QHBoxLayout* FormatChoiceRow(QWidget* parent, const QString& window, const QString& labelName,
                              QList<QRadioButton*>& buttons) {
     const wssave::FormatWindow* row = wssave::FindFormatWindow(window);

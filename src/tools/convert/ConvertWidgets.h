@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "platform/ui/MouseUpButton.h"
 #include "platform/ui/SettingsBinder.h"
 #include "util/TextHelpers.h"
 
@@ -24,6 +25,10 @@ T* Named(T* w, const char* name) {
     w->setObjectName(QString::fromLatin1(name));
     return w;
 }
+
+// A mouse-up button with its object name that is never the default button; at least
+// `minWidth` wide when that is given.
+ui::MouseUpButton* NamedButton(const QString& caption, const char* name, QWidget* parent, int minWidth = 0);
 
 // A text box written trimmed and applied when the stored text is not empty.
 inline void BindTrimmedText(ui::SettingsBinder& b, QLineEdit* box, const QString& key) {

@@ -33,10 +33,7 @@ namespace convert {
 namespace frmCorvelGen_detail {
 
 ui::MouseUpButton* rowButton(const QString& caption, const char* name, QWidget* parent) {
-    auto* b = Named(new ui::MouseUpButton(caption, parent), QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setMinimumWidth(96);
-    return b;
+    return NamedButton(caption, name, parent, 96);
 }
 
 bool isFolder(const QString& f) { return !f.isEmpty() && QFileInfo(text::normalizeSeparators(f)).isDir(); }

@@ -32,10 +32,7 @@ namespace convert {
 namespace frmCorvelReverse_detail {
 
 ui::MouseUpButton* runButton(const QString& caption, const char* name, QWidget* parent) {
-    auto* b = Named(new ui::MouseUpButton(caption, parent), name);
-    b->setAutoDefault(false);
-    b->setMinimumWidth(120);
-    return b;
+    return NamedButton(caption, name, parent, 120);
 }
 
 // "输出目录：", the box and its "..." on one line.
