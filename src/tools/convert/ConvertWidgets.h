@@ -9,22 +9,13 @@
 #include <cstdint>
 
 #include "platform/ui/MouseUpButton.h"
+#include "platform/ui/NamedWidget.h"
 #include "platform/ui/SettingsBinder.h"
 #include "util/TextHelpers.h"
 
 namespace convert {
 
-// The widget with its object name (the control's name in the window's description).
-template <typename T>
-T* Named(T* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-template <typename T>
-T* Named(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
+using ui::Named;
 
 // A mouse-up button with its object name that is never the default button; at least
 // `minWidth` wide when that is given.
