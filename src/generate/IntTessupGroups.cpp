@@ -59,15 +59,6 @@ QStringList GetSubFolderFiles(const QString& root, const QString& pattern, int d
     return out;
 }
 
-int32_t GetStakeFileCount(const QString& path) {
-    const QFileInfo fi(path);
-    if (!fi.exists() || !fi.isFile()) return 0;
-    const int64_t s = fi.size();
-    if (s % 16 == 0) return int32_t(s / 16);
-    if (s % 29 == 0) return int32_t(s / 29);
-    return int32_t(s / 16);
-}
-
 IntTessupGroupsResult RunIntTessupGroups(const QStringList& files, int depth, const QString& limitText,
                                          const QString& planPath, bool toNewFolder, const QString& outputText,
                                          const IntTessupOptions& options, const IntTessupHooks& hooks) {

@@ -88,9 +88,6 @@ QString FileName2IssueStr(const QString& path, int depth);
 // the file system lists them.
 QStringList GetSubFolderFiles(const QString& root, const QString& pattern, int depth,
                               const std::function<void()>& yield = {});
-// The bets of a single-bet file judged from its size: 16 bytes a bet, 29 when the size is a
-// multiple of 29 but not of 16; 0 for a missing file.
-int32_t GetStakeFileCount(const QString& path);
 
 struct IntTessupGroupsResult {
     int32_t groups = 0;

@@ -18,10 +18,6 @@ namespace util {
 
 namespace detail {
 
-int lastSeparator(const QString& path) {
-    return std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
-}
-
 void yieldToEvents() {
     if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
@@ -29,8 +25,6 @@ void yieldToEvents() {
 }  // namespace detail
 
 namespace {
-
-using detail::lastSeparator;
 
 // The shared object with the given pattern (ignore case and global stay on).
 regexp::VbRegExp& rx(const QString& pattern) {
@@ -67,7 +61,7 @@ const QString kBracketPattern = QStringLiteral("\\(.+?\\)|\\[.+?\\]|足彩-媒�
 
 // Steps shared by the two path parsers: folder, base name and extension.
 void splitPath(const QString& path, QString& folder, QString& base, QString& extension) {
-    const int sep = lastSeparator(path);
+    const int sep = LastSeparator(path);
     const QString name = path.mid(sep + 1);
     QString ext;
     if (firstMatch(kExtPattern, name, &ext)) {
@@ -87,7 +81,7 @@ int32_t toInt(const QString& digits) {
 }
 
 QString baseWithoutExtension(const QString& path) {
-    const QString name = path.mid(lastSeparator(path) + 1);
+    const QString name = path.mid(LastSeparator(path) + 1);
     return replaceAll(kExtPattern, name);
 }
 
@@ -183,14 +177,33 @@ void DescribeSourceFile(const QString& path, QString& name, int32_t& kind, int32
     if (name.startsWith(QLatin1Char('-')) || name.startsWith(QLatin1Char('_'))) name.remove(0, 1);
 }
 
-QString FileNameOfPath(const QString& path) { return path.mid(lastSeparator(path) + 1); }
+int LastSeparator(const QString& path) {
+    return std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+}
+
+QString WithSeparator(const QString& folder) {
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
+        return folder;
+    return folder + QLatin1Char('/');
+}
+
+QString FindExistingFile(const QString& path) {
+    if (path.isEmpty()) return {};
+    const QString p = text::normalizeSeparators(path);
+    const QFileInfo fi(p);
+    if (fi.isFile()) return p;
+    const QString found = text::resolveCi(fi.path(), fi.fileName());
+    return QFileInfo(found).isFile() ? found : QString();
+}
+
+QString FileNameOfPath(const QString& path) { return path.mid(LastSeparator(path) + 1); }
 
 QString MediaFileName(const QString& path) {
     return replaceAll(QStringLiteral("\\.txt|\\.zsm"), FileNameOfPath(path));
 }
 
 QString FilterShortName(const QString& path) {
-    const int sep = lastSeparator(path);
+    const int sep = LastSeparator(path);
     if (path.isEmpty() || sep < 0) return QString();
     const QString folder = text::normalizeSeparators(path.left(sep + 1));
     if (folder.compare(text::normalizeSeparators(app::FilterFolder()), Qt::CaseInsensitive) != 0) return path;

@@ -32,8 +32,17 @@ int32_t ParseMediaFileName(const QString& path, QString& base, QString& clean);
 // of the whole path, else 0.
 void DescribeSourceFile(const QString& path, QString& name, int32_t& kind, int32_t& issue);
 
+// Index of the last "\" or "/" in a path, -1 without one.
+int LastSeparator(const QString& path);
+// The folder text with a final separator: "/" is added unless it ends in "\" or "/" already
+// ("" stays "").
+QString WithSeparator(const QString& folder);
 // The part after the last separator ("" for an empty path or one ending in a separator).
 QString FileNameOfPath(const QString& path);
+// The path of the existing file a path names, read with either separator and found whatever
+// the letter case of its name (the name as it stands on disk); "" for an empty path and when
+// no such file exists (a folder of that name is not one).
+QString FindExistingFile(const QString& path);
 // The file name with every ".txt" and ".zsm" removed.
 QString MediaFileName(const QString& path);
 // The name shown for a condition-list file: the file name without ".txt" for a file in
@@ -90,8 +99,6 @@ int32_t GetFileLineCount(const QString& path);
 bool ConcatTextFiles(const QStringList& sources, const QString& target);
 
 namespace detail {
-// Index of the last "\" or "/" in a path, -1 without one.
-int lastSeparator(const QString& path);
 // A turn of the message loop for long runs (no-op without an application object).
 void yieldToEvents();
 }  // namespace detail

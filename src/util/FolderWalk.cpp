@@ -7,6 +7,7 @@
 #include "platform/regexp/VbRegExp.h"
 #include "platform/text/Paths.h"
 #include "util/FileNames.h"
+#include "util/TextHelpers.h"
 
 namespace util {
 
@@ -177,6 +178,19 @@ void CreateFolderTree(const QString& path) {
         if (part.isEmpty()) continue;  // the root, or an empty piece of a doubled separator
         if (!QFileInfo(sofar).isDir()) QDir().mkdir(sofar);
     }
+}
+
+QString PrepareOutputFolder(const QString& text, bool tree) {
+    const QString t = text::normalizeSeparators(TrimBlanks(text));
+    if (t.isEmpty()) return {};
+    const QString folder = WithSeparator(t);
+    if (!QFileInfo(folder).isDir()) {
+        if (tree)
+            CreateFolderTree(folder);
+        else
+            QDir().mkdir(folder);
+    }
+    return QFileInfo(folder).isDir() ? folder : QString();
 }
 
 QStringList ListFolderFilesB(const QString& folder, const QString& pattern) {

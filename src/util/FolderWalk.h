@@ -52,6 +52,11 @@ bool AcceptFileNameEx(const QString& name, const QString& pattern, const QString
 void CollectFolderFiles(const QString& folder, const QString& pattern, QStringList& list);
 // Creates every missing level of the path; failures are ignored.
 void CreateFolderTree(const QString& path);
+// The output folder a run writes to: the text trimmed of blanks and read with either
+// separator; a missing folder is made (every missing level with `tree`, else its last level
+// only). Returns the folder with a final "/", or "" when the text is empty or still names no
+// folder after that attempt.
+QString PrepareOutputFolder(const QString& text, bool tree = true);
 
 // Level 1 (the direct subfolders) that pass AcceptFileName with the pattern.
 QStringList ListFolderFilesB(const QString& folder, const QString& pattern);

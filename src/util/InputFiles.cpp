@@ -20,6 +20,14 @@ QFileInfo fileAt(const QString& path) {
     return QFileInfo(text::normalizeSeparators(path));
 }
 
+// The bets a single-bet file of that size holds: lines of 14 results and CR LF (16 bytes), or
+// of 14 results with 13 separators and CR LF (29 bytes); nothing for a size of neither kind.
+std::optional<int64_t> betsOfSize(int64_t size) {
+    if (size % 16 == 0) return size / 16;
+    if (size % 29 == 0) return size / 29;
+    return std::nullopt;
+}
+
 bool isFolder(const QString& folder) {
     return !folder.isEmpty() && QFileInfo(text::normalizeSeparators(folder)).isDir();
 }
@@ -64,9 +72,8 @@ int32_t GetFileByteCount(const QString& path) {
 
 int32_t GetStakeFileCount(const QString& path) {
     const int32_t s = GetFileByteCount(path);
-    if (s % 16 == 0) return s / 16;
-    if (s % 29 == 0) return s / 29;
-    return s / 16;
+    const std::optional<int64_t> exact = InputFiles_detail::betsOfSize(s);
+    return exact ? int32_t(*exact) : s / 16;
 }
 
 int32_t EstimateStakeCount(const QString& path) {
@@ -79,9 +86,7 @@ int32_t EstimateStakeCount(const QString& path) {
 std::optional<int64_t> ExactStakeFileCount(const QString& path) {
     const QFileInfo fi = InputFiles_detail::fileAt(path);
     if (!fi.isFile() || fi.size() == 0) return std::nullopt;
-    if (fi.size() % 16 == 0) return fi.size() / 16;
-    if (fi.size() % 29 == 0) return fi.size() / 29;
-    return std::nullopt;
+    return InputFiles_detail::betsOfSize(fi.size());
 }
 
 int32_t TxtFileLines(const QString& path) {

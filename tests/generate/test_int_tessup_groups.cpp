@@ -11,6 +11,7 @@
 #include "model/GlobalTables.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/text/TextFile.h"
+#include "util/InputFiles.h"
 
 namespace test_int_tessup_groups {
 
@@ -198,10 +199,10 @@ TEST_F(IntTessupGroupsTest, WalksAndCounts) {
         int count;
     } cases[] = {{32, 2}, {58, 2}, {30, 1}, {464, 29}};
     for (const auto& c : cases)
-        EXPECT_EQ(generate::GetStakeFileCount(file(QStringLiteral("s/%1.txt").arg(c.size), QByteArray(c.size, 'x'))),
+        EXPECT_EQ(util::GetStakeFileCount(file(QStringLiteral("s/%1.txt").arg(c.size), QByteArray(c.size, 'x'))),
                   c.count)
             << c.size;
-    EXPECT_EQ(generate::GetStakeFileCount(base_ + QStringLiteral("missing.txt")), 0);
+    EXPECT_EQ(util::GetStakeFileCount(base_ + QStringLiteral("missing.txt")), 0);
 }
 
 }  // namespace test_int_tessup_groups

@@ -13,6 +13,7 @@
 #include "support/TestSupport.h"
 #include "support/WriteFaults.h"
 #include "tools/convert/CorvelMergeEngine.h"
+#include "util/FolderWalk.h"
 
 namespace test_corvel_merge_engine {
 
@@ -112,7 +113,7 @@ TEST(CorvelMergeEngine, MergeFilesNamedByTheirLineCount) {
     EXPECT_TRUE(QFileInfo::exists(d.path() + "/set_顺序合并复式(1).zsm"));
 
     // Into an output folder: three bets give three pairs in order, and two neighbours.
-    const QString out = MergeOutputFolder(d.path() + "/out/deeper");
+    const QString out = util::PrepareOutputFolder(d.path() + "/out/deeper");
     ASSERT_EQ(out, d.path() + "/out/deeper/");
     EXPECT_EQ(WritePairMerge(three, out).lines, 3);
     EXPECT_EQ(fileBytes(out + "three_复式(3).zsm"),

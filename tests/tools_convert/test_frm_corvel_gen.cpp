@@ -122,7 +122,11 @@ TEST_F(FrmCorvelGenTest, DesignStateAndSettingsKeptFromOneOpeningToTheNext) {
 TEST_F(FrmCorvelGenTest, BrowseButtonsAndTheShellWithAModifier) {
     ui::ScriptedDialogService dlg;
     QStringList opened;
-    ui::ShellOpen() = [&opened](const QString& p) { opened << p; };
+    bool opens = true;  // what the desktop answers
+    ui::ShellOpen() = [&opened, &opens](const QString& p) {
+        opened << p;
+        return opens;
+    };
     frmCorvelGen w(&main);
     // A modifier with an empty or missing path does nothing at all.
     w.browseFile(1);
@@ -140,6 +144,17 @@ TEST_F(FrmCorvelGenTest, BrowseButtonsAndTheShellWithAModifier) {
     w.browseFile(1);
     w.browsePath(2);
     EXPECT_EQ(opened, QStringList({in, dir.path()}));
+    EXPECT_TRUE(main.panelText.isEmpty());
+    // An open the desktop refuses is said in the status bar, for the file and the folder.
+    opens = false;
+    w.browseFile(1);
+    EXPECT_EQ(main.panelText,
+              QStringLiteral("无法打开") + in + QStringLiteral("：系统中没有可以打开它的浏览器或程序。"));
+    main.panelText.clear();
+    w.browsePath(2);
+    EXPECT_EQ(main.panelText, QStringLiteral("无法打开") + dir.path() +
+                                  QStringLiteral("：系统中没有可以打开它的浏览器或程序。"));
+    opens = true;
 
     // Without a modifier: the dialog, then the picker.
     dlg.queueOpen({dir.path() + "/chosen.txt"});

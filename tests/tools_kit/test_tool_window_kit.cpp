@@ -28,6 +28,7 @@
 #include "platform/vb/VbError.h"
 #include "support/RecordingMainServices.h"
 #include "support/TestSupport.h"
+#include "tools/kit/GenWindowKit.h"
 #include "tools/kit/IssueScope.h"
 #include "tools/kit/RunScope.h"
 #include "tools/kit/WorkingSetLoan.h"
@@ -404,6 +405,43 @@ TEST(WorkingSetLoan, TheUserSetComesBackWithItsKillMarksAlsoAfterAFailure) {
     }
     EXPECT_EQ(empty.Count(), 0);
     EXPECT_EQ(empty.MediaCount(), 0);
+}
+
+// The hooks a generation window hands its run: status and progress reach the main window's
+// services (and nothing happens without them); the stop and busy flags are the window's own.
+TEST(GenRunHooks, ReachTheServicesAndTheWindowFlags) {
+    struct Hooks {
+        std::function<void(const QString&)> status;
+        std::function<void(int32_t, const QString&)> startProgress;
+        std::function<void(int32_t)> setProgress;
+        std::function<void()> stopProgress;
+        std::function<void()> yield;
+        bool* stop = nullptr;
+        bool* busy = nullptr;
+    };
+    ui::ToolWindow w;
+    RecordingMainServices main;
+    Hooks h;
+    kit::FillGenRunHooks(h, &main, w);
+    h.status(QStringLiteral("生成完毕。"));
+    h.startProgress(10, QStringLiteral("生成"));
+    h.setProgress(4);
+    EXPECT_EQ(main.progressValue, 4);
+    h.stopProgress();
+    h.yield();
+    EXPECT_EQ(main.calls,
+              QStringList({QStringLiteral("SetPanelText:生成完毕。"),
+                           QStringLiteral("StartProgress:10:1:生成"), QStringLiteral("StopProgress")}));
+    EXPECT_EQ(h.stop, &w.stopFlag());
+    EXPECT_EQ(h.busy, &w.busyFlag());
+
+    Hooks none;
+    kit::FillGenRunHooks(none, nullptr, w);
+    none.status(QStringLiteral("x"));
+    none.startProgress(3, QString());
+    none.setProgress(1);
+    none.stopProgress();
+    EXPECT_EQ(none.stop, &w.stopFlag());
 }
 
 }  // namespace

@@ -47,7 +47,10 @@ protected:
         QFile::remove(historyFile());
         QFile::remove(issueselect::RightFile());
         stattools::Dist2ExcelChosenIssues().clear();
-        ui::ShellOpen() = [this](const QString& p) { opened << p; };
+        ui::ShellOpen() = [this](const QString& p) {
+            opened << p;
+            return opens;
+        };
     }
     void TearDown() override {
         ui::ShellOpen() = {};
@@ -59,6 +62,7 @@ protected:
         f.cboPattern_LostFocus();
     }
     QStringList opened;
+    bool opens = true;  // what the desktop answers
     ui::ScriptedDialogService dlg_;
     RecordingMainServices main_;
 };
@@ -162,6 +166,12 @@ TEST_F(FrmDist2ExcelTest, FileAndFolderButtons) {
     f.cmdOpenMedia_Click();
     EXPECT_EQ(opened,
               QStringList({outDir_.chopped(1), outDir_ + "later.xlsx", outDir_ + "later.xlsx", outDir_}));
+    EXPECT_TRUE(main_.panelText.isEmpty());
+    // An open the desktop refuses is said in the status bar.
+    opens = false;
+    f.cmdOpenExcel_Click();
+    EXPECT_EQ(main_.panelText, QStringLiteral("无法打开") + outDir_ +
+                                   QStringLiteral("：系统中没有可以打开它的浏览器或程序。"));
     // The save dialog offers .xlsx.
     dlg_.queueSave(outDir_ + "b.xlsx");
     f.cmdBrowse_MouseUp(0);

@@ -14,6 +14,7 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
+#include "platform/ui/ShellOpen.h"
 #include "support/NamedChild.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
@@ -77,7 +78,10 @@ protected:
         main_.issues = QStringList{"2009069", "2009070", "2009071"};
         main_.issueIndex = 1;
     }
-    void TearDown() override { freshStart(); }
+    void TearDown() override {
+        ui::ShellOpen() = {};
+        freshStart();
+    }
 
     IssueData issues_;
     QTemporaryDir in_, out_;
@@ -167,7 +171,11 @@ TEST_F(FrmZcpBatStats, Refusals) {
 TEST_F(FrmZcpBatStats, ExportOfTheList) {
     frmZcpBat w(&main_);
     QStringList opened;
-    w.setOpener([&](const QString& p) { opened << p; });
+    bool opens = true;  // what the desktop answers
+    ui::ShellOpen() = [&](const QString& p) {
+        opened << p;
+        return opens;
+    };
     w.fileList()->addPaths({x_, y_, z_}, false);
     // Two columns only, or Shift before any save: nothing.
     w.cmdExportList(0);
@@ -199,6 +207,12 @@ TEST_F(FrmZcpBatStats, ExportOfTheList) {
     w.cmdExportList(2);
     EXPECT_EQ(opened, QStringList({path}));
     EXPECT_EQ(dialogs_.saveRequests.size(), 1);
+    EXPECT_EQ(main_.panelText, QStringLiteral("统计结果保存完毕。"));
+    // An open the desktop refuses is said in the status bar.
+    opens = false;
+    w.cmdExportList(2);
+    EXPECT_EQ(main_.panelText,
+              QStringLiteral("无法打开") + path + QStringLiteral("：系统中没有可以打开它的浏览器或程序。"));
     // The next save starts at the saved name; a failed write is reported, the name is kept.
     const QString other = out_.path() + QStringLiteral("/other.txt");
     dialogs_.queueSave(other);

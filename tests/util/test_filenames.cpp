@@ -186,6 +186,27 @@ TEST(FileNames, LineCountsAndConcatenation) {
     EXPECT_EQ(text::readBytes(d + "all.txt"), QByteArray("a\r\nba\r\nb\r\n"));
 }
 
+TEST(FileNames, FindExistingFileWhateverTheCaseAndSeparator) {
+    QTemporaryDir dir;
+    const QString d = dir.path() + "/";
+    ASSERT_TRUE(QDir().mkpath(d + "Sub/Folder.txt"));
+    ASSERT_TRUE(text::writeBytesAtomic(d + "Sub/Bets.TXT", "31031031031031\r\n"));
+    const QString want = d + "Sub/Bets.TXT";
+    const struct {
+        QString given, found;
+    } cases[] = {
+        {want, want},
+        {d + "Sub/bets.txt", want},
+        {d + "Sub/BETS.txt", want},
+        {QString(d + "Sub\\bets.Txt"), want},
+        {d + "Sub/other.txt", ""},
+        {d + "Sub/Folder.txt", ""},
+        {d + "Sub/folder.TXT", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FindExistingFile(c.given), c.found) << c.given.toStdString();
+}
+
 TEST(FileNames, NextFreeFileNameKeepsWidthAndStopsAtItsLimit) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

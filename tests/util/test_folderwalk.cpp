@@ -201,6 +201,33 @@ TEST(FolderWalk, FolderLevelsAndCreation) {
     CreateFolderTree("");
 }
 
+// The output folder of a run: blanks trimmed, either separator read, missing levels made (all
+// of them, or the last only), "/" at the end; "" when nothing usable is left.
+TEST(FolderWalk, PrepareOutputFolderMakesWhatIsMissing) {
+    Tree t{"have/", "file.txt"};
+    const QString r = t.root();
+    const struct {
+        QString text;
+        bool tree;
+        QString folder;
+    } cases[] = {
+        {"  " + r + "have  ", true, r + "have/"},
+        {r + "have/", false, r + "have/"},
+        {r + "have\\", true, r + "have/"},
+        {r + "one\\two\\three", true, r + "one/two/three/"},
+        {r + "have/last", false, r + "have/last/"},
+        {r + "gone/last", false, ""},
+        {r + "file.txt", true, ""},
+        {r + "file.txt/below", true, ""},
+        {"   ", true, ""},
+        {"", true, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PrepareOutputFolder(c.text, c.tree), c.folder) << c.text.toStdString() << " " << c.tree;
+    EXPECT_TRUE(QFileInfo(r + "one/two/three").isDir());
+    EXPECT_FALSE(QFileInfo(r + "gone").exists());
+}
+
 // An issue folder of the data root: its data files stay out of the media lists, and the
 // folder's issue serves every file that names none of its own.
 TEST(FolderWalk, IssueFolderOfTheDataRoot) {

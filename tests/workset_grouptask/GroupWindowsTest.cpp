@@ -307,7 +307,11 @@ TEST(GroupCustomWindow, RunsOverTheListedFilesWithItsChecksAndMessages) {
     rec.issues = {QStringLiteral("2009069")};
     rec.issueIndex = 0;
     QStringList opened;
-    ui::ShellOpen() = [&](const QString& p) { opened << p; };
+    bool opens = true;  // what the desktop answers
+    ui::ShellOpen() = [&](const QString& p) {
+        opened << p;
+        return opens;
+    };
     ui::ScriptedDialogService dialogs;
 
     auto* w = new frmGroupCustom(&rec);
@@ -352,6 +356,15 @@ TEST(GroupCustomWindow, RunsOverTheListedFilesWithItsChecksAndMessages) {
     w->cboOutput()->setCurrentText(dir.path() + QStringLiteral("\\out\\<组号>.txt"));
     w->cmdBrowse(1);  // a folder written with backslashes opens as well
     EXPECT_EQ(opened.value(2), root + QStringLiteral("out/"));
+    // An open the desktop refuses is said in the status bar, for the folder and the log.
+    opens = false;
+    w->cmdBrowse(1);
+    EXPECT_EQ(rec.panelText, QStringLiteral("无法打开") + root +
+                                 QStringLiteral("out/：系统中没有可以打开它的浏览器或程序。"));
+    w->cmdBrowse(2);
+    EXPECT_EQ(rec.panelText, QStringLiteral("无法打开") + w->logFile() +
+                                 QStringLiteral("：系统中没有可以打开它的浏览器或程序。"));
+    opens = true;
     w->cboOutput()->setCurrentText(typed);
     ASSERT_EQ(dialogs.saveRequests.size(), 1);
     EXPECT_EQ(dialogs.saveRequests[0].title, QStringLiteral("媒体分组文件保存为"));

@@ -46,6 +46,22 @@ TEST(OutputFormats, ButtonsGiveCodeExtensionAndHeading) {
               QStringLiteral("简约格式"));
 }
 
+TEST(OutputFormats, AButtonOutsideTheRowFallsBackToTheFirst) {
+    for (const char* w : {"frmFlt", "frmReplaceBat", "frmCorvelReverse", "frmIntBatX"}) {
+        SCOPED_TRACE(w);
+        const QString window = QString::fromUtf8(w);
+        const int32_t n = int32_t(wssave::FindFormatWindow(window)->buttons.size());
+        ASSERT_GE(n, 2);
+        for (int32_t b : {0, n - 1})
+            EXPECT_EQ(wssave::OutputFormatOrFirst(window, b).code, OutputFormatOf(window, b)->code);
+        for (int32_t b : {-1, n, 99}) {
+            const OutputFormat f = wssave::OutputFormatOrFirst(window, b);
+            EXPECT_EQ(f.code, OutputFormatOf(window, 0)->code) << b;
+            EXPECT_EQ(f.extension, OutputFormatOf(window, 0)->extension) << b;
+        }
+    }
+}
+
 TEST(OutputFormats, HiddenButtonsStillWriteAndDesignChoices) {
     // A set-A window that hides button 2 still writes code 2 as ".mt.txt" for a stored 2.
     for (const char* w : {"frmIntBat9", "frmIntBatD", "frmIntCorvel"}) {

@@ -7,6 +7,11 @@
 
 namespace ui {
 
-std::function<void(const QString& path)>& ShellOpen();
+// The hook: opens the path and says whether the desktop took it.
+std::function<bool(const QString& path)>& ShellOpen();
+// Opens the path through the hook; false when there is no hook or the open failed.
+bool OpenInShell(const QString& path);
+// The status text of an open that failed.
+QString ShellOpenFailedText(const QString& path);
 
 }  // namespace ui

@@ -23,9 +23,9 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/UiYield.h"
 #include "platform/vb/VbError.h"
 #include "tools/batchfilter/ConditionPanel.h"
+#include "tools/kit/GenWindowKit.h"
 #include "tools/kit/IssueRangePanel.h"
 #include "uikit/MainServices.h"
 
@@ -329,19 +329,7 @@ void frmIntHarnel::status(const QString& text) {
 
 HarnelHooks frmIntHarnel::hooks() {
     HarnelHooks h;
-    MainServices* main = services_;
-    h.startProgress = [main](int32_t max, const QString& caption) {
-        if (main) main->StartProgress(max, true, caption);
-    };
-    h.setProgress = [main](int32_t v) {
-        if (main) main->SetProgress(v);
-    };
-    h.stopProgress = [main] {
-        if (main) main->StopProgress();
-    };
-    h.yield = [] { ui::yield(); };
-    h.stop = &stopFlag();
-    h.busy = &busyFlag();
+    kit::FillGenProgressHooks(h, services_, *this);
     return h;
 }
 

@@ -20,8 +20,10 @@
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/UiYield.h"
+#include "tools/kit/GenWindowKit.h"
 #include "tools/panel/FileListPanel.h"
 #include "uikit/MainServices.h"
+#include "util/InputFiles.h"
 #include "util/TextHelpers.h"
 
 namespace batchgen {
@@ -179,7 +181,7 @@ void frmIntTessup::cmdRoot_MouseUp(int depth, int shift) {
         return generate::GetSubFolderFiles(folder, QStringLiteral("\\.txt|\\.zsm"), depth,
                                            [] { ui::yield(); });
     };
-    src.counter = &generate::GetStakeFileCount;
+    src.counter = &util::GetStakeFileCount;
     lvwFile->addFolderFrom(shift, src);
 }
 
@@ -213,28 +215,13 @@ generate::IntTessupOptions frmIntTessup::RunOptions() const {
 
 generate::IntTessupHooks frmIntTessup::RunHooks() {
     generate::IntTessupHooks h;
-    MainServices* main = services_;
-    h.status = [main](const QString& t) {
-        if (main) main->SetPanelText(t);
-    };
-    h.startProgress = [main](int32_t max, const QString& caption) {
-        if (main) main->StartProgress(max, true, caption);
-    };
-    h.setProgress = [main](int32_t v) {
-        if (main) main->SetProgress(v);
-    };
-    h.stopProgress = [main] {
-        if (main) main->StopProgress();
-    };
+    kit::FillGenRunHooks(h, services_, *this);
     QPointer<QLabel> progress(lblProgress);
     h.progressText = [progress](const QString& t) {
         if (!progress) return;
         progress->setText(t);
         progress->setVisible(!t.isEmpty());
     };
-    h.yield = [] { ui::yield(); };
-    h.stop = &stopFlag();
-    h.busy = &busyFlag();
     return h;
 }
 

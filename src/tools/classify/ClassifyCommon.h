@@ -4,20 +4,20 @@
 #include <QString>
 #include <cstdint>
 
+#include "util/FileNames.h"
+#include "util/FolderWalk.h"
+
 namespace classify {
 
-// The folder text with a separator at its end (an empty text stays empty).
-QString WithSeparator(const QString& folder);
+using util::WithSeparator;
 
 // Writes the text (GBK, CR LF as given, the target replaced atomically). Raises vb::Error 75
 // with `source` when the file cannot be written.
 void WriteTextOrRaise(const QString& path, const QString& text, const QString& source);
 
-// The output folder of the batch classification windows: the text trimmed of blanks; an
-// empty text stays empty; otherwise a separator is added and a missing folder is made, its
-// last level only (or, with `tree`, every missing level); when it still does not exist the
-// result is empty.
-QString PrepareOutputFolder(const QString& text, bool tree);
+// The output folder of the batch classification windows (its last level made when missing,
+// or with `tree` every missing level).
+using util::PrepareOutputFolder;
 
 // The closing status of a run: `done` alone, or, when files could not be finished, `done`
 // without its full stop followed by "，n 个文件处理失败。".

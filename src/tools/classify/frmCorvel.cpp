@@ -17,25 +17,15 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
+#include "platform/ui/NamedWidget.h"
 #include "platform/ui/UiYield.h"
+#include "tools/kit/GenWindowKit.h"
 #include "tools/kit/RunScope.h"
 #include "tools/panel/FileListPanel.h"
 #include "uikit/MainServices.h"
 #include "util/TextHelpers.h"
 
 namespace classify {
-
-namespace frmCorvel_detail {
-
-template <typename T>
-T* cvNamed(T* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-
-}  // namespace frmCorvel_detail
-
-using namespace frmCorvel_detail;
 
 frmCorvel::frmCorvel(MainServices* main, QWidget* parent) : ui::ToolWindow(parent), main_(main) {
     setObjectName(QStringLiteral("frmCorvel"));
@@ -47,7 +37,7 @@ frmCorvel::frmCorvel(MainServices* main, QWidget* parent) : ui::ToolWindow(paren
 
 void frmCorvel::build() {
     // ---- 文 件
-    auto* fraFile = cvNamed(new QGroupBox(QStringLiteral(" 文 件 "), this), QStringLiteral("fraFile"));
+    auto* fraFile = ui::Named(new QGroupBox(QStringLiteral(" 文 件 "), this), QStringLiteral("fraFile"));
     list_ = new panel::FileListPanel(panel::Preset(QStringLiteral("frmCorvel")), main_, fraFile);
     {
         auto* l = new QVBoxLayout(fraFile);
@@ -56,18 +46,18 @@ void frmCorvel::build() {
     fraFile->setMinimumSize(560, 240);
 
     // ---- settings
-    auto* fraSetting = cvNamed(new QGroupBox(this), QStringLiteral("fraSetting"));
+    auto* fraSetting = ui::Named(new QGroupBox(this), QStringLiteral("fraSetting"));
     auto* g = new QGridLayout(fraSetting);
     int row = 0;
     {
         auto* lbl =
-            cvNamed(new QLabel(QStringLiteral("排序方式："), fraSetting), QStringLiteral("lblCorvel_0"));
+            ui::Named(new QLabel(QStringLiteral("排序方式："), fraSetting), QStringLiteral("lblCorvel_0"));
         auto* h = new QHBoxLayout;
         auto* group = new QButtonGroup(this);
         const char* const captions[] = {"期望值降序", "期望值升序", "冷热值降序", "冷热值升序"};
         for (int i = 0; i < 4; ++i) {
-            optSort_[size_t(i)] = cvNamed(new QRadioButton(QString::fromUtf8(captions[i]), fraSetting),
-                                          QStringLiteral("optSort_%1").arg(i));
+            optSort_[size_t(i)] = ui::Named(new QRadioButton(QString::fromUtf8(captions[i]), fraSetting),
+                                            QStringLiteral("optSort_%1").arg(i));
             group->addButton(optSort_[size_t(i)], i);
             h->addWidget(optSort_[size_t(i)]);
         }
@@ -79,9 +69,9 @@ void frmCorvel::build() {
     }
     {
         auto limit = [&](const char* name, const char* label, int col, int labelIndex) {
-            auto* lbl = cvNamed(new QLabel(QString::fromUtf8(label), fraSetting),
-                                QStringLiteral("lblCorvel_%1").arg(labelIndex));
-            auto* box = cvNamed(new QLineEdit(QStringLiteral("5"), fraSetting), QString::fromLatin1(name));
+            auto* lbl = ui::Named(new QLabel(QString::fromUtf8(label), fraSetting),
+                                  QStringLiteral("lblCorvel_%1").arg(labelIndex));
+            auto* box = ui::Named(new QLineEdit(QStringLiteral("5"), fraSetting), QString::fromLatin1(name));
             box->setFixedWidth(48);
             ui::filterKeys(box, ui::kDigitKeys);
             g->addWidget(lbl, row, col);
@@ -95,9 +85,9 @@ void frmCorvel::build() {
     }
     {
         chkSlaSlb_ =
-            cvNamed(new QCheckBox(QStringLiteral("首选大于次选"), fraSetting), QStringLiteral("chkSlaSlb"));
+            ui::Named(new QCheckBox(QStringLiteral("首选大于次选"), fraSetting), QStringLiteral("chkSlaSlb"));
         chkSlbSlc_ =
-            cvNamed(new QCheckBox(QStringLiteral("次选大于末选"), fraSetting), QStringLiteral("chkSlbSlc"));
+            ui::Named(new QCheckBox(QStringLiteral("次选大于末选"), fraSetting), QStringLiteral("chkSlbSlc"));
         g->addWidget(chkSlaSlb_, row, 0, 1, 2);
         g->addWidget(chkSlbSlc_, row, 2, 1, 2);
         ++row;
@@ -106,14 +96,15 @@ void frmCorvel::build() {
     auto paraRow = [&](QCheckBox*& chk, const char* chkName, const char* chkCaption,
                        std::array<QLineEdit*, 3>& boxes, const char* boxName, const char* const texts[3],
                        const QString& rangeKeys, int labelBase) {
-        chk = cvNamed(new QCheckBox(QString::fromUtf8(chkCaption), fraSetting), QString::fromLatin1(chkName));
+        chk =
+            ui::Named(new QCheckBox(QString::fromUtf8(chkCaption), fraSetting), QString::fromLatin1(chkName));
         chk->setChecked(true);
         auto* h = new QHBoxLayout;
         for (int i = 0; i < 3; ++i) {
-            auto* lbl = cvNamed(new QLabel(QString::fromUtf8(paraLabels[i]), fraSetting),
-                                QStringLiteral("lblCorvel_%1").arg(labelBase + i));
-            auto* box = cvNamed(new QLineEdit(QString::fromUtf8(texts[i]), fraSetting),
-                                QStringLiteral("%1_%2").arg(QString::fromLatin1(boxName)).arg(i));
+            auto* lbl = ui::Named(new QLabel(QString::fromUtf8(paraLabels[i]), fraSetting),
+                                  QStringLiteral("lblCorvel_%1").arg(labelBase + i));
+            auto* box = ui::Named(new QLineEdit(QString::fromUtf8(texts[i]), fraSetting),
+                                  QStringLiteral("%1_%2").arg(QString::fromLatin1(boxName)).arg(i));
             box->setMinimumWidth(i == 0 ? 100 : 64);
             ui::filterKeys(box, i == 0 ? rangeKeys : ui::kDigitKeys + QLatin1Char('-'));
             boxes[size_t(i)] = box;
@@ -132,10 +123,10 @@ void frmCorvel::build() {
             ui::kDigitKeys + QStringLiteral("|-~"), 7);
     {
         auto* lbl =
-            cvNamed(new QLabel(QStringLiteral("输出文件夹："), fraSetting), QStringLiteral("lblCorvel_10"));
-        txtOutput_ = cvNamed(new QLineEdit(fraSetting), QStringLiteral("txtOutput"));
+            ui::Named(new QLabel(QStringLiteral("输出文件夹："), fraSetting), QStringLiteral("lblCorvel_10"));
+        txtOutput_ = ui::Named(new QLineEdit(fraSetting), QStringLiteral("txtOutput"));
         auto* browse =
-            cvNamed(new ui::MouseUpButton(QStringLiteral("..."), fraSetting), QStringLiteral("cmdBrowse"));
+            ui::Named(new ui::MouseUpButton(QStringLiteral("..."), fraSetting), QStringLiteral("cmdBrowse"));
         browse->setAutoDefault(false);
         browse->setFixedWidth(32);
         g->addWidget(lbl, row, 0);
@@ -148,13 +139,13 @@ void frmCorvel::build() {
 
     // ---- buttons
     lblProgress_ =
-        cvNamed(new QLabel(QStringLiteral("正在处理：100 Of 100"), this), QStringLiteral("lblProgress"));
+        ui::Named(new QLabel(QStringLiteral("正在处理：100 Of 100"), this), QStringLiteral("lblProgress"));
     lblProgress_->hide();
     auto* corvel =
-        cvNamed(new ui::MouseUpButton(QStringLiteral("Corvel分类"), this), QStringLiteral("cmdCorvel"));
+        ui::Named(new ui::MouseUpButton(QStringLiteral("Corvel分类"), this), QStringLiteral("cmdCorvel"));
     auto* classify =
-        cvNamed(new ui::MouseUpButton(QStringLiteral("分 类"), this), QStringLiteral("cmdClassify"));
-    auto* cancel = cvNamed(new QPushButton(QStringLiteral("取 消"), this), QStringLiteral("cmdCancel"));
+        ui::Named(new ui::MouseUpButton(QStringLiteral("分 类"), this), QStringLiteral("cmdClassify"));
+    auto* cancel = ui::Named(new QPushButton(QStringLiteral("取 消"), this), QStringLiteral("cmdCancel"));
     for (QPushButton* b : {static_cast<QPushButton*>(corvel), static_cast<QPushButton*>(classify), cancel}) {
         b->setAutoDefault(false);
         b->setMinimumWidth(96);
@@ -255,12 +246,7 @@ void frmCorvel::cmdCorvel() { press(CorvelMode::Corvel); }
 void frmCorvel::cmdClassify() { press(CorvelMode::ChoiceCounts); }
 
 void frmCorvel::cmdBrowse() {
-    const QString current = txtOutput_->text();
-    const QString start = !current.isEmpty() && QFileInfo(current).isDir() ? current : QString();
-    const QString chosen =
-        util::TrimNull(ui::dialogs().getFolder(this, QStringLiteral("请选择输出文件夹："), start));
-    if (chosen.isEmpty() || !QFileInfo(chosen).isDir()) return;
-    txtOutput_->setText(chosen);
+    kit::BrowseGenOutputFolder(this, txtOutput_, QStringLiteral("请选择输出文件夹："), false);
 }
 
 void frmCorvel::unload() {

@@ -12,6 +12,7 @@
 #include "platform/ui/AddToolWindow.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
+#include "platform/ui/NamedWidget.h"
 #include "platform/ui/UiYield.h"
 #include "tools/kit/GenWindowKit.h"
 #include "tools/kit/RunScope.h"
@@ -19,18 +20,6 @@
 #include "uikit/MainServices.h"
 
 namespace classify {
-
-namespace frmCorvelClassified_detail {
-
-template <typename T>
-T* ccNamed(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-}  // namespace frmCorvelClassified_detail
-
-using namespace frmCorvelClassified_detail;
 
 frmCorvelClassified::frmCorvelClassified(MainServices* main, QWidget* parent)
     : ui::ToolWindow(parent), main_(main) {
@@ -43,27 +32,27 @@ frmCorvelClassified::frmCorvelClassified(MainServices* main, QWidget* parent)
 }
 
 void frmCorvelClassified::build() {
-    auto* fraFile = ccNamed(new QGroupBox(QStringLiteral(" 媒体文件 "), this), "fraFile");
+    auto* fraFile = ui::Named(new QGroupBox(QStringLiteral(" 媒体文件 "), this), "fraFile");
     list_ = new panel::FileListPanel(panel::Preset(QStringLiteral("frmCorvelClassified")), main_, fraFile);
     (new QVBoxLayout(fraFile))->addWidget(list_);
     fraFile->setMinimumSize(560, 240);
 
-    auto* fra = ccNamed(new QGroupBox(QStringLiteral(" 参数设置 "), this), "fraSetting");
+    auto* fra = ui::Named(new QGroupBox(QStringLiteral(" 参数设置 "), this), "fraSetting");
     auto* g = new QGridLayout(fra);
-    txtSlaRange_ = ccNamed(new QLineEdit(QStringLiteral("9-14"), fra), "txtSlaRange");
+    txtSlaRange_ = ui::Named(new QLineEdit(QStringLiteral("9-14"), fra), "txtSlaRange");
     txtSlaRange_->setFixedWidth(80);
     ui::filterKeys(txtSlaRange_, ui::kDigitKeys + QStringLiteral(",-"));
-    optSort0_ = ccNamed(new QRadioButton(QStringLiteral("末赔升序"), fra), "optSort_0");
-    optSort1_ = ccNamed(new QRadioButton(QStringLiteral("末赔降序"), fra), "optSort_1");
+    optSort0_ = ui::Named(new QRadioButton(QStringLiteral("末赔升序"), fra), "optSort_0");
+    optSort1_ = ui::Named(new QRadioButton(QStringLiteral("末赔降序"), fra), "optSort_1");
     optSort0_->setChecked(true);
-    txtFrom_ = ccNamed(new QLineEdit(QStringLiteral("1"), fra), "txtFrom");
-    txtSize_ = ccNamed(new QLineEdit(QStringLiteral("100"), fra), "txtSize");
+    txtFrom_ = ui::Named(new QLineEdit(QStringLiteral("1"), fra), "txtFrom");
+    txtSize_ = ui::Named(new QLineEdit(QStringLiteral("100"), fra), "txtSize");
     for (QLineEdit* b : {txtFrom_, txtSize_}) {
         b->setFixedWidth(56);
         ui::filterKeys(b, ui::kDigitKeys);
     }
-    txtOutput_ = ccNamed(new QLineEdit(fra), "txtOutput");
-    auto* browse = ccNamed(new ui::MouseUpButton(QStringLiteral("..."), fra), "cmdBrowse");
+    txtOutput_ = ui::Named(new QLineEdit(fra), "txtOutput");
+    auto* browse = ui::Named(new ui::MouseUpButton(QStringLiteral("..."), fra), "cmdBrowse");
     browse->setAutoDefault(false);
     browse->setFixedWidth(32);
     {
@@ -89,9 +78,9 @@ void frmCorvelClassified::build() {
         g->setColumnStretch(1, 1);
     }
 
-    auto* cls = ccNamed(new ui::MouseUpButton(QStringLiteral("分 类"), this), "cmdClass");
-    auto* games = ccNamed(new ui::MouseUpButton(QStringLiteral("按场次分类"), this), "cmdClassByGames");
-    auto* cancel = ccNamed(new ui::MouseUpButton(QStringLiteral("取 消"), this), "cmdCancel");
+    auto* cls = ui::Named(new ui::MouseUpButton(QStringLiteral("分 类"), this), "cmdClass");
+    auto* games = ui::Named(new ui::MouseUpButton(QStringLiteral("按场次分类"), this), "cmdClassByGames");
+    auto* cancel = ui::Named(new ui::MouseUpButton(QStringLiteral("取 消"), this), "cmdCancel");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (ui::MouseUpButton* b : {cls, games, cancel}) {

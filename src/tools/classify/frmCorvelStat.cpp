@@ -17,6 +17,7 @@
 #include "platform/ui/AddToolWindow.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
+#include "platform/ui/NamedWidget.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbError.h"
 #include "tools/classify/ClassifyCommon.h"
@@ -34,14 +35,8 @@ namespace classify {
 
 namespace frmCorvelStat_detail {
 
-template <typename T>
-T* csNamed(T* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-
 ui::MouseUpButton* csButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = csNamed(new ui::MouseUpButton(caption, parent), QString::fromLatin1(name));
+    auto* b = ui::Named(new ui::MouseUpButton(caption, parent), QString::fromLatin1(name));
     b->setAutoDefault(false);
     return b;
 }
@@ -72,20 +67,20 @@ frmCorvelStat::frmCorvelStat(MainServices* main, QWidget* parent) : ui::ToolWind
 
 void frmCorvelStat::build() {
     // ---- 媒体文件
-    auto* fraFile = csNamed(new QGroupBox(QStringLiteral(" 媒体文件 "), this), QStringLiteral("fraFile"));
+    auto* fraFile = ui::Named(new QGroupBox(QStringLiteral(" 媒体文件 "), this), QStringLiteral("fraFile"));
     list_ = new panel::FileListPanel(panel::Preset(QStringLiteral("frmCorvelStat")), main_, fraFile);
     (new QVBoxLayout(fraFile))->addWidget(list_);
     fraFile->setMinimumSize(640, 240);
     connect(list_, &panel::FileListPanel::inputsChanged, this, [this] { listChanged_ = true; });
 
     // ---- 对比分布
-    auto* fraStat = csNamed(new QGroupBox(QStringLiteral(" 对比分布 "), this), QStringLiteral("fraStat"));
+    auto* fraStat = ui::Named(new QGroupBox(QStringLiteral(" 对比分布 "), this), QStringLiteral("fraStat"));
     const char* const kinds[] = {"两两对比", "顺序对比(1,2；2,3；3,4……)", "顺序对比(1,2；3,4；5,6……)"};
     auto* kindRow = new QHBoxLayout;
     kindRow->addWidget(new QLabel(QStringLiteral("统计类型："), fraStat));
     for (int i = 0; i < 3; ++i) {
-        optStat_[size_t(i)] = csNamed(new QRadioButton(QString::fromUtf8(kinds[i]), fraStat),
-                                      QStringLiteral("optStat_%1").arg(i));
+        optStat_[size_t(i)] = ui::Named(new QRadioButton(QString::fromUtf8(kinds[i]), fraStat),
+                                        QStringLiteral("optStat_%1").arg(i));
         kindRow->addWidget(optStat_[size_t(i)]);
     }
     optStat_[0]->setChecked(true);
@@ -96,7 +91,7 @@ void frmCorvelStat::build() {
     auto* distVal = csButton(fraStat, "cmdDistVal", QStringLiteral("对 比"));
     auto* distValBat = csButton(fraStat, "cmdDistValBat", QStringLiteral("批量对比"));
 
-    issues_ = csNamed(new kit::IssueRangePanel(fraStat), QStringLiteral("fraIssue"));
+    issues_ = ui::Named(new kit::IssueRangePanel(fraStat), QStringLiteral("fraIssue"));
     issues_->setTitle(QString());
     issues_->setFlat(true);
     issues_->txtIssue->setObjectName(QStringLiteral("txtIssue"));
@@ -110,7 +105,7 @@ void frmCorvelStat::build() {
     issues_->optIssue[0]->setChecked(false);
     issues_->optIssue[0]->setAutoExclusive(true);
 
-    txtOutput_ = csNamed(new QLineEdit(fraStat), QStringLiteral("txtOutput"));
+    txtOutput_ = ui::Named(new QLineEdit(fraStat), QStringLiteral("txtOutput"));
     auto* browse = csButton(fraStat, "cmdBrowse", QStringLiteral("..."));
     browse->setFixedWidth(32);
     {
@@ -133,11 +128,11 @@ void frmCorvelStat::build() {
     }
 
     // ---- 命中场次
-    auto* frmGames = csNamed(new QGroupBox(QStringLiteral(" 命中场次 "), this), QStringLiteral("frmGames"));
+    auto* frmGames = ui::Named(new QGroupBox(QStringLiteral(" 命中场次 "), this), QStringLiteral("frmGames"));
     auto* all = csButton(frmGames, "cmdAll", QStringLiteral("全选"));
     auto* none = csButton(frmGames, "cmdNull", QStringLiteral("全清"));
-    txtDiff_ = csNamed(new QLineEdit(QStringLiteral("-1,0,1"), frmGames), QStringLiteral("txtDiff"));
-    txtAfter_ = csNamed(new QLineEdit(QStringLiteral("2"), frmGames), QStringLiteral("txtAfter"));
+    txtDiff_ = ui::Named(new QLineEdit(QStringLiteral("-1,0,1"), frmGames), QStringLiteral("txtDiff"));
+    txtAfter_ = ui::Named(new QLineEdit(QStringLiteral("2"), frmGames), QStringLiteral("txtAfter"));
     txtAfter_->setFixedWidth(40);
     ui::filterKeys(txtAfter_, ui::kDigitKeys);
     ui::filterKeys(txtDiff_, ui::kDigitKeys + QStringLiteral(", -"));
@@ -148,7 +143,7 @@ void frmCorvelStat::build() {
             auto* lbl = new QLabel(QString::number(value), frmGames);
             lbl->setAlignment(Qt::AlignCenter);
             chkGames_[size_t(value)] =
-                csNamed(new QCheckBox(frmGames), QStringLiteral("chkGames_%1").arg(value));
+                ui::Named(new QCheckBox(frmGames), QStringLiteral("chkGames_%1").arg(value));
             g->addWidget(lbl, 0, col, Qt::AlignHCenter);
             g->addWidget(chkGames_[size_t(value)], 1, col, Qt::AlignHCenter);
         }
@@ -156,8 +151,9 @@ void frmCorvelStat::build() {
         g->addWidget(none, 1, 15);
         auto* diff = new QHBoxLayout;
         diff->addWidget(txtDiff_, 1);
-        diff->addWidget(csNamed(new QLabel(QStringLiteral("[非绝对值的对比统计，使用此处的设置]"), frmGames),
-                                QStringLiteral("lblTip")));
+        diff->addWidget(
+            ui::Named(new QLabel(QStringLiteral("[非绝对值的对比统计，使用此处的设置]"), frmGames),
+                      QStringLiteral("lblTip")));
         diff->addSpacing(12);
         diff->addWidget(new QLabel(QStringLiteral("小数位数："), frmGames));
         diff->addWidget(txtAfter_);
@@ -165,7 +161,7 @@ void frmCorvelStat::build() {
     }
 
     // ---- buttons
-    lblProgress_ = csNamed(new QLabel(QStringLiteral("1 Of 1 ..."), this), QStringLiteral("lblProgress"));
+    lblProgress_ = ui::Named(new QLabel(QStringLiteral("1 Of 1 ..."), this), QStringLiteral("lblProgress"));
     lblProgress_->hide();
     auto* stat = csButton(this, "cmdStat", QStringLiteral("批量统计"));
     auto* cancel = csButton(this, "cmdCancel", QStringLiteral("取  消"));

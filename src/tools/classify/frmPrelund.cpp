@@ -12,24 +12,14 @@
 #include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
+#include "platform/ui/NamedWidget.h"
 #include "platform/ui/UiYield.h"
 #include "tools/classify/PrelundEngine.h"
+#include "tools/kit/GenWindowKit.h"
 #include "uikit/MainServices.h"
 #include "util/TextHelpers.h"
 
 namespace classify {
-
-namespace frmPrelund_detail {
-
-template <typename T>
-T* plNamed(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-}  // namespace frmPrelund_detail
-
-using frmPrelund_detail::plNamed;
 
 frmPrelund::frmPrelund(MainServices* main, QWidget* parent) : ui::ToolWindow(parent), main_(main) {
     setObjectName(QStringLiteral("frmPrelund"));
@@ -41,23 +31,23 @@ frmPrelund::frmPrelund(MainServices* main, QWidget* parent) : ui::ToolWindow(par
 }
 
 void frmPrelund::build() {
-    auto* fra = plNamed(new QGroupBox(this), "fraSetting");
-    txtFileName_ = plNamed(new QLineEdit(fra), "txtFileName");
-    txtFolder_ = plNamed(new QLineEdit(fra), "txtFolder");
-    auto* browseFile = plNamed(new ui::MouseUpButton(QStringLiteral("..."), fra), "cmdBrowseFileName");
-    auto* browseFolder = plNamed(new ui::MouseUpButton(QStringLiteral("..."), fra), "cmdBrowseFolder");
+    auto* fra = ui::Named(new QGroupBox(this), "fraSetting");
+    txtFileName_ = ui::Named(new QLineEdit(fra), "txtFileName");
+    txtFolder_ = ui::Named(new QLineEdit(fra), "txtFolder");
+    auto* browseFile = ui::Named(new ui::MouseUpButton(QStringLiteral("..."), fra), "cmdBrowseFileName");
+    auto* browseFolder = ui::Named(new ui::MouseUpButton(QStringLiteral("..."), fra), "cmdBrowseFolder");
     for (QPushButton* b : {static_cast<QPushButton*>(browseFile), static_cast<QPushButton*>(browseFolder)}) {
         b->setAutoDefault(false);
         b->setFixedWidth(32);
     }
-    lblPrelund_ = plNamed(new QLabel(QStringLiteral("注数："), fra), "lblPrelund");
-    lblCount_ = plNamed(new QLabel(fra), "lblCount");
+    lblPrelund_ = ui::Named(new QLabel(QStringLiteral("注数："), fra), "lblPrelund");
+    lblCount_ = ui::Named(new QLabel(fra), "lblCount");
     {
         auto* g = new QGridLayout(fra);
-        g->addWidget(plNamed(new QLabel(QStringLiteral("单注集文件："), fra), "lblMerge_0"), 0, 0);
+        g->addWidget(ui::Named(new QLabel(QStringLiteral("单注集文件："), fra), "lblMerge_0"), 0, 0);
         g->addWidget(txtFileName_, 0, 1);
         g->addWidget(browseFile, 0, 2);
-        g->addWidget(plNamed(new QLabel(QStringLiteral("输出文件夹："), fra), "lblMerge_1"), 1, 0);
+        g->addWidget(ui::Named(new QLabel(QStringLiteral("输出文件夹："), fra), "lblMerge_1"), 1, 0);
         g->addWidget(txtFolder_, 1, 1);
         g->addWidget(browseFolder, 1, 2);
         auto* count = new QHBoxLayout;
@@ -68,8 +58,8 @@ void frmPrelund::build() {
         g->setColumnStretch(1, 1);
     }
     fra->setMinimumWidth(480);
-    auto* merge = plNamed(new ui::MouseUpButton(QStringLiteral("分 类"), this), "cmdMerge");
-    auto* cancel = plNamed(new QPushButton(QStringLiteral("取 消"), this), "cmdCancel");
+    auto* merge = ui::Named(new ui::MouseUpButton(QStringLiteral("分 类"), this), "cmdMerge");
+    auto* cancel = ui::Named(new QPushButton(QStringLiteral("取 消"), this), "cmdCancel");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton* b : {static_cast<QPushButton*>(merge), cancel}) {
@@ -140,15 +130,12 @@ void frmPrelund::cmdBrowseFileName() {
 }
 
 void frmPrelund::cmdBrowseFolder() {
-    QString start = util::TrimBlanks(txtFolder_->text());
-    if (start.isEmpty() || !QFileInfo(start).isDir()) {
-        const QString file = util::TrimBlanks(txtFileName_->text());
-        start = !file.isEmpty() && QFileInfo(file).isFile() ? QFileInfo(file).absolutePath() : QString();
-    }
-    const QString chosen =
-        util::TrimNull(ui::dialogs().getFolder(this, QStringLiteral("请选择分类结果存放文件夹："), start));
-    if (chosen.isEmpty() || !QFileInfo(chosen).isDir()) return;
-    txtFolder_->setText(chosen);
+    // Without a folder in the box the dialog starts beside the single-bet file.
+    const QString file = util::TrimBlanks(txtFileName_->text());
+    const QString besideFile =
+        !file.isEmpty() && QFileInfo(file).isFile() ? QFileInfo(file).absolutePath() : QString();
+    kit::BrowseGenOutputFolder(this, txtFolder_, QStringLiteral("请选择分类结果存放文件夹："), false,
+                               besideFile);
 }
 
 void frmPrelund::unload() { binder_.save(); }

@@ -11,6 +11,7 @@
 
 #include "platform/ui/AddToolWindow.h"
 #include "platform/ui/MouseUpButton.h"
+#include "platform/ui/NamedWidget.h"
 #include "platform/ui/OwnStatus.h"
 #include "platform/ui/UiYield.h"
 #include "tools/classify/PrelundEngine.h"
@@ -21,18 +22,6 @@
 
 namespace classify {
 
-namespace frmPrelund2020_detail {
-
-template <typename T>
-T* p20Named(T* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-
-}  // namespace frmPrelund2020_detail
-
-using frmPrelund2020_detail::p20Named;
-
 frmPrelund2020::frmPrelund2020(MainServices* main, QWidget* parent) : ui::ToolWindow(parent), main_(main) {
     setObjectName(QStringLiteral("frmPrelund2020"));
     setWindowTitle(QStringLiteral("足彩单注集定制分类"));
@@ -42,26 +31,26 @@ frmPrelund2020::frmPrelund2020(MainServices* main, QWidget* parent) : ui::ToolWi
 }
 
 void frmPrelund2020::build() {
-    auto* fraFiles = p20Named(new QGroupBox(QStringLiteral(" 单注集合 "), this), QStringLiteral("fraFiles"));
+    auto* fraFiles = ui::Named(new QGroupBox(QStringLiteral(" 单注集合 "), this), QStringLiteral("fraFiles"));
     list_ = new panel::FileListPanel(panel::Preset(QStringLiteral("frmPrelund2020")), main_, fraFiles);
     (new QVBoxLayout(fraFiles))->addWidget(list_);
     fraFiles->setMinimumSize(600, 240);
 
     auto* fraOutput =
-        p20Named(new QGroupBox(QStringLiteral(" 输出选项 "), this), QStringLiteral("fraOutput"));
+        ui::Named(new QGroupBox(QStringLiteral(" 输出选项 "), this), QStringLiteral("fraOutput"));
     const QStringList captions = PrelundModeCaptions();
     auto* modes = new QHBoxLayout;
     for (int i = 0; i < 4; ++i) {
         optClassify_[size_t(i)] =
-            p20Named(new QRadioButton(captions[i], fraOutput), QStringLiteral("optClassify_%1").arg(i));
+            ui::Named(new QRadioButton(captions[i], fraOutput), QStringLiteral("optClassify_%1").arg(i));
         modes->addWidget(optClassify_[size_t(i)]);
     }
     modes->addStretch();
     optClassify_[0]->setChecked(true);
     kit::NewGenGroup(this, optClassify_);
-    txtOutput_ = p20Named(new QLineEdit(fraOutput), QStringLiteral("txtOutput"));
+    txtOutput_ = ui::Named(new QLineEdit(fraOutput), QStringLiteral("txtOutput"));
     auto* browse =
-        p20Named(new ui::MouseUpButton(QStringLiteral("..."), fraOutput), QStringLiteral("cmdBrowse"));
+        ui::Named(new ui::MouseUpButton(QStringLiteral("..."), fraOutput), QStringLiteral("cmdBrowse"));
     browse->setAutoDefault(false);
     browse->setFixedWidth(32);
     {
@@ -69,7 +58,7 @@ void frmPrelund2020::build() {
         v->addLayout(modes);
         auto* h = new QHBoxLayout;
         h->addWidget(
-            p20Named(new QLabel(QStringLiteral("文件夹："), fraOutput), QStringLiteral("lblSetting")));
+            ui::Named(new QLabel(QStringLiteral("文件夹："), fraOutput), QStringLiteral("lblSetting")));
         h->addWidget(txtOutput_, 1);
         h->addWidget(browse);
         v->addLayout(h);
@@ -77,8 +66,9 @@ void frmPrelund2020::build() {
 
     auto* row = new QWidget(this);
     auto* classify =
-        p20Named(new ui::MouseUpButton(QStringLiteral("批量分类"), row), QStringLiteral("cmdClassify"));
-    auto* cancel = p20Named(new ui::MouseUpButton(QStringLiteral("取 消"), row), QStringLiteral("cmdCancel"));
+        ui::Named(new ui::MouseUpButton(QStringLiteral("批量分类"), row), QStringLiteral("cmdClassify"));
+    auto* cancel =
+        ui::Named(new ui::MouseUpButton(QStringLiteral("取 消"), row), QStringLiteral("cmdCancel"));
     {
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);

@@ -17,6 +17,7 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
+#include "platform/ui/NamedWidget.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbNumeric.h"
 #include "tools/kit/GenWindowKit.h"
@@ -29,14 +30,8 @@ namespace classify {
 
 namespace frmWenlornClass_detail {
 
-template <typename T>
-T* wlNamed(T* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-
 QComboBox* wlEditableList(QWidget* parent, const QString& name, const QStringList& items, int index) {
-    auto* c = wlNamed(new QComboBox(parent), name);
+    auto* c = ui::Named(new QComboBox(parent), name);
     c->setEditable(true);
     c->addItems(items);
     c->setCurrentIndex(index);
@@ -58,25 +53,26 @@ frmWenlornClass::frmWenlornClass(MainServices* main, QWidget* parent) : ui::Tool
 
 void frmWenlornClass::build() {
     // ---- 媒体文件
-    auto* fraFile = wlNamed(new QGroupBox(QStringLiteral(" 媒体文件 "), this), QStringLiteral("fraFile"));
+    auto* fraFile = ui::Named(new QGroupBox(QStringLiteral(" 媒体文件 "), this), QStringLiteral("fraFile"));
     list_ = new panel::FileListPanel(panel::Preset(QStringLiteral("frmWenlornClass")), main_, fraFile);
     (new QVBoxLayout(fraFile))->addWidget(list_);
     fraFile->setMinimumSize(600, 240);
 
     // ---- 预处理
-    auto* fraPre = wlNamed(new QGroupBox(QStringLiteral(" 预处理 "), this), QStringLiteral("fraPretreat"));
-    chkSort_ = wlNamed(new QCheckBox(QStringLiteral("排序，按："), fraPre), QStringLiteral("chkSort"));
+    auto* fraPre = ui::Named(new QGroupBox(QStringLiteral(" 预处理 "), this), QStringLiteral("fraPretreat"));
+    chkSort_ = ui::Named(new QCheckBox(QStringLiteral("排序，按："), fraPre), QStringLiteral("chkSort"));
     cboSort_ = wlEditableList(fraPre, QStringLiteral("cboSort"), WenlornSortKeyNames(), 0);
-    optSort_[0] = wlNamed(new QRadioButton(QStringLiteral("升序"), fraPre), QStringLiteral("optSort_0"));
-    optSort_[1] = wlNamed(new QRadioButton(QStringLiteral("降序"), fraPre), QStringLiteral("optSort_1"));
+    optSort_[0] = ui::Named(new QRadioButton(QStringLiteral("升序"), fraPre), QStringLiteral("optSort_0"));
+    optSort_[1] = ui::Named(new QRadioButton(QStringLiteral("降序"), fraPre), QStringLiteral("optSort_1"));
     optSort_[0]->setChecked(true);
     kit::NewGenGroup(this, optSort_);
-    chkRange_ = wlNamed(new QCheckBox(QStringLiteral("选取，从第"), fraPre), QStringLiteral("chkRange"));
-    txtFrom_ = wlNamed(new QLineEdit(QStringLiteral("1"), fraPre), QStringLiteral("txtFrom"));
-    txtSize_ = wlNamed(new QLineEdit(QStringLiteral("50%"), fraPre), QStringLiteral("txtSize"));
+    chkRange_ = ui::Named(new QCheckBox(QStringLiteral("选取，从第"), fraPre), QStringLiteral("chkRange"));
+    txtFrom_ = ui::Named(new QLineEdit(QStringLiteral("1"), fraPre), QStringLiteral("txtFrom"));
+    txtSize_ = ui::Named(new QLineEdit(QStringLiteral("50%"), fraPre), QStringLiteral("txtSize"));
     txtFrom_->setFixedWidth(56);
     txtSize_->setFixedWidth(56);
-    chkDisperse_ = wlNamed(new QCheckBox(QStringLiteral("离散化："), fraPre), QStringLiteral("chkDisperse"));
+    chkDisperse_ =
+        ui::Named(new QCheckBox(QStringLiteral("离散化："), fraPre), QStringLiteral("chkDisperse"));
     chkDisperse_->setChecked(true);
     QStringList distances;
     for (int k = 1; k <= 13; ++k) distances << QStringLiteral("N-%1").arg(k);
@@ -103,11 +99,11 @@ void frmWenlornClass::build() {
     }
 
     // ---- 分类选项
-    auto* fraClass = wlNamed(new QGroupBox(QStringLiteral(" 分类选项 "), this), QStringLiteral("fraClass"));
+    auto* fraClass = ui::Named(new QGroupBox(QStringLiteral(" 分类选项 "), this), QStringLiteral("fraClass"));
     optClass_[0] =
-        wlNamed(new QRadioButton(QStringLiteral("两次分类，按："), fraClass), QStringLiteral("optClass_0"));
+        ui::Named(new QRadioButton(QStringLiteral("两次分类，按："), fraClass), QStringLiteral("optClass_0"));
     optClass_[1] =
-        wlNamed(new QRadioButton(QStringLiteral("一次分类，按："), fraClass), QStringLiteral("optClass_1"));
+        ui::Named(new QRadioButton(QStringLiteral("一次分类，按："), fraClass), QStringLiteral("optClass_1"));
     optClass_[0]->setChecked(true);
     kit::NewGenGroup(this, optClass_);
     cboClass_[0] =
@@ -115,7 +111,7 @@ void frmWenlornClass::build() {
                        {QStringLiteral("首-次-末 → 胜-平-负"), QStringLiteral("胜-平-负 → 首-次-末")}, 0);
     cboClass_[1] = wlEditableList(fraClass, QStringLiteral("cboClass_1"),
                                   {QStringLiteral("首-次-末"), QStringLiteral("胜-平-负")}, 0);
-    txtMax_ = wlNamed(new QLineEdit(QStringLiteral("4"), fraClass), QStringLiteral("txtMax"));
+    txtMax_ = ui::Named(new QLineEdit(QStringLiteral("4"), fraClass), QStringLiteral("txtMax"));
     txtMax_->setFixedWidth(48);
     {
         auto* g = new QGridLayout(fraClass);
@@ -134,13 +130,14 @@ void frmWenlornClass::build() {
 
     // ---- 过滤条件
     auto* fraCond =
-        wlNamed(new QGroupBox(QStringLiteral(" 过滤条件 "), this), QStringLiteral("fraCondition"));
+        ui::Named(new QGroupBox(QStringLiteral(" 过滤条件 "), this), QStringLiteral("fraCondition"));
     chkCountRange_ =
-        wlNamed(new QCheckBox(QStringLiteral("有效媒体条数："), fraCond), QStringLiteral("chkCountRange"));
-    txtCountRange_ = wlNamed(new QLineEdit(QStringLiteral("3,23"), fraCond), QStringLiteral("txtCountRange"));
-    txtRange_ = wlNamed(new QLineEdit(QStringLiteral("-2~2|-4~4"), fraCond), QStringLiteral("txtRange"));
-    txtBasic_ = wlNamed(new QLineEdit(QStringLiteral("0-22"), fraCond), QStringLiteral("txtBasic"));
-    txtSuper_ = wlNamed(new QLineEdit(QStringLiteral("0-10"), fraCond), QStringLiteral("txtSuper"));
+        ui::Named(new QCheckBox(QStringLiteral("有效媒体条数："), fraCond), QStringLiteral("chkCountRange"));
+    txtCountRange_ =
+        ui::Named(new QLineEdit(QStringLiteral("3,23"), fraCond), QStringLiteral("txtCountRange"));
+    txtRange_ = ui::Named(new QLineEdit(QStringLiteral("-2~2|-4~4"), fraCond), QStringLiteral("txtRange"));
+    txtBasic_ = ui::Named(new QLineEdit(QStringLiteral("0-22"), fraCond), QStringLiteral("txtBasic"));
+    txtSuper_ = ui::Named(new QLineEdit(QStringLiteral("0-10"), fraCond), QStringLiteral("txtSuper"));
     {
         auto* g = new QGridLayout(fraCond);
         g->addWidget(chkCountRange_, 0, 0);
@@ -155,21 +152,22 @@ void frmWenlornClass::build() {
     }
 
     // ---- 输出目录
-    auto* fraOut = wlNamed(new QGroupBox(QStringLiteral(" 输出目录 "), this), QStringLiteral("fraOutput"));
-    txtOutput_ = wlNamed(new QLineEdit(fraOut), QStringLiteral("txtOutput"));
-    auto* browse = wlNamed(new ui::MouseUpButton(QStringLiteral("..."), fraOut), QStringLiteral("cmdBrowse"));
+    auto* fraOut = ui::Named(new QGroupBox(QStringLiteral(" 输出目录 "), this), QStringLiteral("fraOutput"));
+    txtOutput_ = ui::Named(new QLineEdit(fraOut), QStringLiteral("txtOutput"));
+    auto* browse =
+        ui::Named(new ui::MouseUpButton(QStringLiteral("..."), fraOut), QStringLiteral("cmdBrowse"));
     browse->setAutoDefault(false);
     browse->setFixedWidth(32);
-    auto* classBat =
-        wlNamed(new ui::MouseUpButton(QStringLiteral("批量分类处理"), fraOut), QStringLiteral("cmdClassBat"));
+    auto* classBat = ui::Named(new ui::MouseUpButton(QStringLiteral("批量分类处理"), fraOut),
+                               QStringLiteral("cmdClassBat"));
     auto* cancel =
-        wlNamed(new ui::MouseUpButton(QStringLiteral("取  消"), fraOut), QStringLiteral("cmdCancel"));
+        ui::Named(new ui::MouseUpButton(QStringLiteral("取  消"), fraOut), QStringLiteral("cmdCancel"));
     for (ui::MouseUpButton* b : std::initializer_list<ui::MouseUpButton*>{classBat, cancel}) {
         b->setAutoDefault(false);
         b->setMinimumWidth(110);
     }
     lblProgress_ =
-        wlNamed(new QLabel(QStringLiteral("正在处理：1 Of 1 ..."), fraOut), QStringLiteral("lblProgress"));
+        ui::Named(new QLabel(QStringLiteral("正在处理：1 Of 1 ..."), fraOut), QStringLiteral("lblProgress"));
     lblProgress_->hide();
     {
         auto* v = new QVBoxLayout(fraOut);

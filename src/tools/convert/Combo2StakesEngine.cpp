@@ -3,12 +3,13 @@
 #include "tools/convert/ConvertPaths.h"
 #include "tools/cover/StakeSplit.h"
 #include "util/FileNames.h"
+#include "util/FolderWalk.h"
 
 namespace convert {
 
 std::optional<QString> Combo2StakesRoot(bool newFolder, const QString& folderText) {
     if (!newFolder) return QString();
-    const QString root = UsableOutputFolder(folderText);
+    const QString root = util::PrepareOutputFolder(folderText);
     if (root.isEmpty()) return std::nullopt;
     return root;
 }

@@ -7,24 +7,8 @@
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
 #include "util/FileNames.h"
-#include "util/FolderWalk.h"
-#include "util/TextHelpers.h"
 
 namespace convert {
-
-QString WithSeparator(const QString& folder) {
-    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
-        return folder;
-    return folder + QLatin1Char('/');
-}
-
-QString UsableOutputFolder(const QString& text) {
-    const QString t = util::TrimBlanks(text);
-    if (t.isEmpty()) return {};
-    util::CreateFolderTree(t);
-    const QString folder = WithSeparator(t);
-    return QFileInfo(text::normalizeSeparators(folder)).isDir() ? folder : QString();
-}
 
 bool SamePathCi(const QString& a, const QString& b) {
     auto norm = [](const QString& p) { return QDir::cleanPath(text::normalizeSeparators(p)); };

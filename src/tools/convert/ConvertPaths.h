@@ -4,15 +4,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "util/FileNames.h"
+
 namespace convert {
 
-// The folder text with a final separator ("" stays "").
-QString WithSeparator(const QString& folder);
-
-// The output folder a run writes to: the text trimmed of blanks, created level by level and
-// given a final separator; "" when the text is empty or names no folder after that attempt
-// (the outputs then go beside their inputs).
-QString UsableOutputFolder(const QString& text);
+using util::WithSeparator;
 
 // Whether two paths name the same file or folder, without regard to letter case and to
 // the separator ("\" or "/") and a final separator.

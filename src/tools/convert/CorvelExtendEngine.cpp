@@ -19,15 +19,6 @@ void extStatus(const ExtendHooks& h, const QString& t) {
     if (h.status) h.status(t);
 }
 
-QString extExistingFile(const QString& text) {
-    if (text.isEmpty()) return {};
-    const QString p = text::normalizeSeparators(text);
-    if (QFileInfo(p).isFile()) return p;
-    const QFileInfo fi(p);
-    const QString found = text::resolveCi(fi.path(), fi.fileName());
-    return QFileInfo(found).isFile() ? found : QString();
-}
-
 }  // namespace CorvelExtendEngine_detail
 
 using namespace CorvelExtendEngine_detail;
@@ -88,7 +79,7 @@ QString RunCorvelExtend(const QString& fileText, const QString& folderText, int3
     ExtendSummary& s = summary ? *summary : local;
     s = ExtendSummary{};
     if (n <= 0 || n > 13) return QStringLiteral("扩展类型设置错误。");
-    const QString input = extExistingFile(fileText.trimmed());
+    const QString input = util::FindExistingFile(fileText.trimmed());
     if (input.isEmpty()) return QStringLiteral("尚未指定单注集文件名，或指定的文件不存在。");
     QString inFolder, base, ext;
     util::ParseFileName(input, inFolder, base, ext);

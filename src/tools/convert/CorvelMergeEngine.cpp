@@ -9,22 +9,13 @@
 #include "groups/PlanTexts.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
-#include "tools/convert/CrLfLines.h"
+#include "util/CrLfLines.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
 
 namespace convert {
 
 namespace CorvelMergeEngine_detail {
-
-QString mergeExistingFile(const QString& listed) {
-    if (listed.isEmpty()) return {};
-    const QString p = text::normalizeSeparators(listed);
-    if (QFileInfo(p).isFile()) return p;
-    const QFileInfo fi(p);
-    const QString found = text::resolveCi(fi.path(), fi.fileName());
-    return QFileInfo(found).isFile() ? found : QString();
-}
 
 // A line of exactly 14 of "3", "1", "0", "#", "*", "?" is a single bet to the media parser;
 // read it directly. False when the line is of another form.
@@ -80,7 +71,7 @@ QString mergeOutputPath(const QString& input, const QString& folder, const QStri
 MergeFileResult writeMergeFile(const QString& path, const QString& folder, const QString& tag,
                                bool sequential, const std::function<void()>& yield) {
     MergeFileResult r;
-    const QString input = mergeExistingFile(path);
+    const QString input = util::FindExistingFile(path);
     if (input.isEmpty()) return r;
     try {
         bool readOk = true;
@@ -133,7 +124,7 @@ using namespace CorvelMergeEngine_detail;
 model::cStakeLite LoadLiteSet(const QString& path, const std::function<void()>& yield, bool* readOk) {
     model::cStakeLite set;
     if (readOk) *readOk = true;
-    const QString file = mergeExistingFile(path);
+    const QString file = util::FindExistingFile(path);
     if (file.isEmpty()) return set;
     bool ok = false;
     const QString all = text::readText(file, &ok);
@@ -143,7 +134,7 @@ model::cStakeLite LoadLiteSet(const QString& path, const std::function<void()>& 
     }
     int64_t index = 0;
     model::LiteStake bet{};
-    ForEachCrLfLine(QStringView(all), [&](QStringView line) {
+    util::ForEachCrLfLine(QStringView(all), [&](QStringView line) {
         bool picked = false;
         if (mergeBareBet(line, bet, picked)) {
             if (picked) set.AddLiteStake(bet);
@@ -190,15 +181,6 @@ MergeFileResult WriteSequMerge(const QString& path, const QString& folder,
     return writeMergeFile(path, folder, QStringLiteral("_顺序合并复式"), true, yield);
 }
 
-QString MergeOutputFolder(const QString& text) {
-    QString folder = text.trimmed();
-    if (folder.isEmpty()) return folder;
-    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) folder += QLatin1Char('/');
-    const QString native = text::normalizeSeparators(folder);
-    if (!QFileInfo(native).isDir()) util::CreateFolderTree(native);
-    return QFileInfo(native).isDir() ? native : QString();
-}
-
 MergeRunResult RunSetMerge(const QStringList& files, const QString& folder, bool sequential,
                            const MergeRunHooks& hooks) {
     MergeRunResult r;
@@ -228,7 +210,7 @@ QString MergeRunStatus(const MergeRunResult& r, bool sequential) {
 CombineResult CombineSetFiles(const QString& first, const QString& second, const QString& outPath,
                               const std::function<void()>& yield) {
     CombineResult r;
-    if (mergeExistingFile(first).isEmpty() || mergeExistingFile(second).isEmpty()) return r;
+    if (util::FindExistingFile(first).isEmpty() || util::FindExistingFile(second).isEmpty()) return r;
     bool okA = true, okB = true;
     const model::cStakeLite a = LoadLiteSet(first, yield, &okA);
     const model::cStakeLite b = LoadLiteSet(second, yield, &okB);

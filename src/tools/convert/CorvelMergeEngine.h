@@ -105,11 +105,6 @@ MergeFileResult WritePairMerge(const QString& path, const QString& folder,
 MergeFileResult WriteSequMerge(const QString& path, const QString& folder,
                                const std::function<void()>& yield = {});
 
-// The output folder of a merge run from the text of its box: trimmed; when not empty a final
-// separator is added and the folder is created level by level; a folder that still does not
-// exist gives the empty text (beside each input).
-QString MergeOutputFolder(const QString& text);
-
 struct MergeRunHooks {
     std::function<void(int32_t files)> start;
     std::function<void(int32_t done)> progress;

@@ -14,10 +14,7 @@ namespace CorvelReverseEngine_detail {
 const QString kWindow = QStringLiteral("frmCorvelReverse");
 const QString kSource = QStringLiteral("QuarnelbyCenter.frmCorvelReverse");
 
-wssave::OutputFormat reverseFormat(int32_t button) {
-    const auto f = wssave::OutputFormatOf(kWindow, button);
-    return f ? *f : *wssave::OutputFormatOf(kWindow, 0);
-}
+wssave::OutputFormat reverseFormat(int32_t button) { return wssave::OutputFormatOrFirst(kWindow, button); }
 
 }  // namespace CorvelReverseEngine_detail
 

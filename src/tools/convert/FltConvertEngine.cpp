@@ -10,8 +10,7 @@ namespace convert {
 namespace FltConvertEngine_detail {
 
 wssave::OutputFormat fltFormat(int32_t button) {
-    const auto f = wssave::OutputFormatOf(QStringLiteral("frmFlt"), button);
-    return f ? *f : *wssave::OutputFormatOf(QStringLiteral("frmFlt"), 0);
+    return wssave::OutputFormatOrFirst(QStringLiteral("frmFlt"), button);
 }
 
 }  // namespace FltConvertEngine_detail

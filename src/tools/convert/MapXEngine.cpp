@@ -36,21 +36,12 @@ bool mxCurrentHasOdds() {
 
 using namespace MapXEngine_detail;
 
-QString MapXOutputFolder(const QString& text) {
-    QString folder = text::normalizeSeparators(text.trimmed());
-    if (folder.isEmpty()) return {};
-    util::CreateFolderTree(folder);
-    if (!QFileInfo(folder).isDir()) return {};
-    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-    return folder;
-}
-
 QString RunMediaMapX(const QStringList& files, const std::vector<int32_t>& issues, const QString& outputText,
                      bool unique, const MapXHooks& hooks, MapXSummary* summary) {
     MapXSummary local;
     MapXSummary& s = summary ? *summary : local;
     s = MapXSummary{};
-    const QString out = MapXOutputFolder(outputText);
+    const QString out = util::PrepareOutputFolder(outputText);
     if (out.isEmpty()) return QStringLiteral("媒体输出文件夹设置错误。");
     if (issues.empty()) return util::NoIssueSetText();
     if (files.isEmpty()) return QStringLiteral("尚未添加媒体集文件。");

@@ -13,10 +13,6 @@
 
 namespace convert {
 
-// The output folder of a mapping run from its box: trimmed, created level by level, with a
-// final separator; empty when it does not exist afterwards (an empty text included).
-QString MapXOutputFolder(const QString& text);
-
 struct MapXHooks {
     std::function<void(int32_t steps)> start;  // issues x files
     std::function<void(int32_t step)> progress;

@@ -1,6 +1,5 @@
 #include "tools/convert/Ombrast1Engine.h"
 
-#include <QFileInfo>
 #include <limits>
 
 #include "model/StakeFiles.h"
@@ -8,24 +7,10 @@
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
 #include "tools/convert/CorvelMergeEngine.h"
+#include "util/FileNames.h"
 #include "util/InputFiles.h"
 
 namespace convert {
-
-namespace Ombrast1Engine_detail {
-
-QString omExistingFile(const QString& text) {
-    if (text.isEmpty()) return {};
-    const QString p = text::normalizeSeparators(text);
-    if (QFileInfo(p).isFile()) return p;
-    const QFileInfo fi(p);
-    const QString found = text::resolveCi(fi.path(), fi.fileName());
-    return QFileInfo(found).isFile() ? found : QString();
-}
-
-}  // namespace Ombrast1Engine_detail
-
-using namespace Ombrast1Engine_detail;
 
 std::optional<StakeMediaEstimate> EstimateStakeMedia(const QString& stakeFile) {
     const std::optional<int64_t> n = util::ExactStakeFileCount(stakeFile.trimmed());
@@ -38,7 +23,7 @@ QString RunStakeToMedia(const QString& stakeText, const QString& mediaText, cons
     Ombrast1Summary local;
     Ombrast1Summary& s = summary ? *summary : local;
     s = Ombrast1Summary{};
-    const QString input = omExistingFile(stakeText.trimmed());
+    const QString input = util::FindExistingFile(stakeText.trimmed());
     if (input.isEmpty()) return QStringLiteral("尚未指定单注集文件名，或指定的文件不存在。");
     const QString output = text::normalizeSeparators(mediaText.trimmed());
     if (output.isEmpty()) return QStringLiteral("尚未指定媒体集文件名。");

@@ -12,8 +12,7 @@ namespace convert {
 namespace ReplaceBatEngine_detail {
 
 wssave::OutputFormat replaceFormat(int32_t button) {
-    const auto f = wssave::OutputFormatOf(QStringLiteral("frmReplaceBat"), button);
-    return f ? *f : *wssave::OutputFormatOf(QStringLiteral("frmReplaceBat"), 0);
+    return wssave::OutputFormatOrFirst(QStringLiteral("frmReplaceBat"), button);
 }
 
 }  // namespace ReplaceBatEngine_detail

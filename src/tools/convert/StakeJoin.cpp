@@ -8,7 +8,7 @@
 #include "model/BetCodes.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
-#include "tools/convert/CrLfLines.h"
+#include "util/CrLfLines.h"
 #include "util/FileNames.h"
 
 namespace convert {
@@ -19,14 +19,10 @@ constexpr int32_t kCodesPerStep = 47829;
 constexpr int32_t kCodesPerYield = 2187;
 const QString kTotalRow = QStringLiteral("合计");
 
-// The file a listed path names (its letter case need not match), or empty when none exists.
+// The file a listed path names (its letter case need not match), or empty when none exists;
+// the total row names none.
 QString joinExistingFile(const QString& listed) {
-    if (listed.isEmpty() || listed == kTotalRow) return {};
-    const QString p = text::normalizeSeparators(listed);
-    if (QFileInfo(p).isFile()) return p;
-    const QFileInfo fi(p);
-    const QString found = text::resolveCi(fi.path(), fi.fileName());
-    return QFileInfo(found).isFile() ? found : QString();
+    return listed == kTotalRow ? QString() : util::FindExistingFile(listed);
 }
 
 int32_t joinOutcomeOf(char c) {
@@ -72,8 +68,20 @@ void joinRemoveForced(const QString& path) {
 
 }  // namespace StakeJoin_detail
 
+QString JoinStatusText(const JoinResult& r, const QString& noFilesText) {
+    switch (r.end) {
+        case JoinResult::End::Done:
+            return QStringLiteral("场次拼接完毕。生成并保存投注数据：") + QString::number(r.count) +
+                   QStringLiteral("注。");
+        case JoinResult::End::NoFiles:
+            return noFilesText;
+        default:
+            return QStringLiteral("场次拼接出错：") + r.error;
+    }
+}
+
 QString JoinCountedName(const QString& outPath, int32_t count) {
-    const int sep = util::detail::lastSeparator(outPath);
+    const int sep = util::LastSeparator(outPath);
     const QString folder = outPath.left(sep + 1);
     QString name = outPath.mid(sep + 1);
     name.replace(QStringLiteral(".txt"), QLatin1Char('(') + QString::number(count) + QStringLiteral(").txt"),
@@ -113,7 +121,7 @@ JoinResult JoinStakeFiles(const QStringList& paths, const QString& outPath, Join
         f.close();
         const int32_t k = ++r.files;
         int32_t* const c = cover.data();
-        ForEachCrLfLine(QByteArrayView(bytes), [&](const char* p, qsizetype len) {
+        util::ForEachCrLfLine(QByteArrayView(bytes), [&](const char* p, qsizetype len) {
             ++r.lines;
             if (joinLineStake(p, len, s)) {
                 if (output == JoinOutput::Hash)

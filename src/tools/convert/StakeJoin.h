@@ -62,6 +62,10 @@ JoinResult JoinStakeFiles(const QStringList& paths, const QString& outPath, Join
 // "(count).txt"; the folder part is left alone.
 QString JoinCountedName(const QString& outPath, int32_t count);
 
+// The closing status of a join: the bets written, `noFilesText` when none of the listed files
+// exists, or "场次拼接出错：" with the reason of a failure.
+QString JoinStatusText(const JoinResult& r, const QString& noFilesText);
+
 // Whether one of the listed paths names an existing file (the "合计" row never does).
 bool AnyJoinFileExists(const QStringList& paths);
 

@@ -22,6 +22,7 @@
 #include "tools/convert/ConvertPaths.h"
 #include "tools/convert/ConvertWidgets.h"
 #include "tools/cover/StakeSplit.h"
+#include "tools/kit/GenWindowKit.h"
 #include "tools/kit/RunScope.h"
 #include "tools/panel/FileListPanel.h"
 #include "uikit/MainServices.h"
@@ -123,12 +124,7 @@ void frmCombo2Stakes::cmdStart() {
 }
 
 void frmCombo2Stakes::cmdBrowse() {
-    const QString current = txtOutput_->text();
-    const bool exists = !current.isEmpty() && QFileInfo(text::normalizeSeparators(current)).isDir();
-    const QString chosen = util::TrimNull(ui::dialogs().getFolder(
-        this, QStringLiteral("请选择单注集数据存放目录："), exists ? current : QString()));
-    if (chosen.isEmpty() || !QFileInfo(text::normalizeSeparators(chosen)).isDir()) return;
-    txtOutput_->setText(WithSeparator(chosen));
+    kit::BrowseGenOutputFolder(this, txtOutput_, QStringLiteral("请选择单注集数据存放目录："), true);
 }
 
 void frmCombo2Stakes::unload() {

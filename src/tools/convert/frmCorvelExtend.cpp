@@ -14,7 +14,9 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/UiYield.h"
+#include "tools/convert/ConvertWidgets.h"
 #include "tools/convert/CorvelExtendEngine.h"
+#include "tools/kit/GenWindowKit.h"
 #include "tools/kit/RunScope.h"
 #include "uikit/MainServices.h"
 #include "util/InputFiles.h"
@@ -23,18 +25,6 @@
 namespace convert {
 
 namespace frmCorvelExtend_detail {
-
-template <typename T>
-T* ceNamed(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-ui::MouseUpButton* ceButton(const QString& caption, const char* name, QWidget* parent) {
-    auto* b = ceNamed(new ui::MouseUpButton(caption, parent), name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 bool ceIsFile(const QString& p) { return !p.isEmpty() && QFileInfo(text::normalizeSeparators(p)).isFile(); }
 bool ceIsDir(const QString& p) { return !p.isEmpty() && QFileInfo(text::normalizeSeparators(p)).isDir(); }
@@ -47,38 +37,38 @@ frmCorvelExtend::frmCorvelExtend(MainServices* main, QWidget* parent) : ui::Tool
     setObjectName(QStringLiteral("frmCorvelExtend"));
     setWindowTitle(QStringLiteral("足彩单注批量扩展"));
 
-    auto* fra = ceNamed(new QGroupBox(this), "fraSetting");
-    cboExtend_ = ceNamed(new QComboBox(fra), "cboExtend");
+    auto* fra = Named(new QGroupBox(this), "fraSetting");
+    cboExtend_ = Named(new QComboBox(fra), "cboExtend");
     cboExtend_->addItems(ExtendItemTexts());
     cboExtend_->setCurrentIndex(0);
-    txtFolder_ = ceNamed(new QLineEdit(fra), "txtFolder");
-    txtFileName_ = ceNamed(new QLineEdit(fra), "txtFileName");
-    auto* cmdBrowseFolderB = ceButton(QStringLiteral("..."), "cmdBrowseFolder", fra);
-    auto* cmdBrowseFileB = ceButton(QStringLiteral("..."), "cmdBrowseFileName", fra);
+    txtFolder_ = Named(new QLineEdit(fra), "txtFolder");
+    txtFileName_ = Named(new QLineEdit(fra), "txtFileName");
+    auto* cmdBrowseFolderB = NamedButton(QStringLiteral("..."), "cmdBrowseFolder", fra);
+    auto* cmdBrowseFileB = NamedButton(QStringLiteral("..."), "cmdBrowseFileName", fra);
     cmdBrowseFolderB->setFixedWidth(32);
     cmdBrowseFileB->setFixedWidth(32);
-    lblPrelund_ = ceNamed(new QLabel(QStringLiteral("集合注数："), fra), "lblPrelund");
-    lblCount_ = ceNamed(new QLabel(fra), "lblCount");
+    lblPrelund_ = Named(new QLabel(QStringLiteral("集合注数："), fra), "lblPrelund");
+    lblCount_ = Named(new QLabel(fra), "lblCount");
     {
         auto* g = new QGridLayout(fra);
-        g->addWidget(ceNamed(new QLabel(QStringLiteral("扩展类型："), fra), "lblMerge_0"), 0, 0);
+        g->addWidget(Named(new QLabel(QStringLiteral("扩展类型："), fra), "lblMerge_0"), 0, 0);
         auto* typeRow = new QHBoxLayout;
         typeRow->addWidget(cboExtend_);
         typeRow->addStretch();
         typeRow->addWidget(lblPrelund_);
         typeRow->addWidget(lblCount_);
         g->addLayout(typeRow, 0, 1, 1, 2);
-        g->addWidget(ceNamed(new QLabel(QStringLiteral("输出目录："), fra), "lblMerge_1"), 1, 0);
+        g->addWidget(Named(new QLabel(QStringLiteral("输出目录："), fra), "lblMerge_1"), 1, 0);
         g->addWidget(txtFolder_, 1, 1);
         g->addWidget(cmdBrowseFolderB, 1, 2);
-        g->addWidget(ceNamed(new QLabel(QStringLiteral("单注集合："), fra), "lblMerge_2"), 2, 0);
+        g->addWidget(Named(new QLabel(QStringLiteral("单注集合："), fra), "lblMerge_2"), 2, 0);
         g->addWidget(txtFileName_, 2, 1);
         g->addWidget(cmdBrowseFileB, 2, 2);
         g->setColumnStretch(1, 1);
         g->setColumnMinimumWidth(1, 360);
     }
-    auto* cmdExtendB = ceButton(QStringLiteral("扩 展"), "cmdExtend", this);
-    auto* cmdCancel = ceButton(QStringLiteral("取 消"), "cmdCancel", this);
+    auto* cmdExtendB = NamedButton(QStringLiteral("扩 展"), "cmdExtend", this);
+    auto* cmdCancel = NamedButton(QStringLiteral("取 消"), "cmdCancel", this);
     cmdExtendB->setMinimumWidth(84);
     cmdCancel->setMinimumWidth(84);
     auto* bottom = new QHBoxLayout;
@@ -152,17 +142,12 @@ void frmCorvelExtend::cmdBrowseFileName() {
 }
 
 void frmCorvelExtend::cmdBrowseFolder() {
-    const QString folder = txtFolder_->text().trimmed();
+    // Without a folder in the box the dialog starts beside the single-bet file.
     const QString file = txtFileName_->text().trimmed();
-    QString start;
-    if (ceIsDir(folder))
-        start = folder;
-    else if (ceIsFile(file))
-        start = QFileInfo(text::normalizeSeparators(file)).absolutePath();
-    const QString chosen =
-        util::TrimNull(ui::dialogs().getFolder(this, QStringLiteral("请选择分类结果存放文件夹："), start));
-    if (chosen.isEmpty() || !ceIsDir(chosen)) return;
-    txtFolder_->setText(chosen);
+    const QString besideFile =
+        ceIsFile(file) ? QFileInfo(text::normalizeSeparators(file)).absolutePath() : QString();
+    kit::BrowseGenOutputFolder(this, txtFolder_, QStringLiteral("请选择分类结果存放文件夹："), false,
+                               besideFile);
 }
 
 void frmCorvelExtend::unload() { binder_.save(); }

@@ -22,6 +22,7 @@
 #include "platform/ui/UiYield.h"
 #include "tools/convert/ConvertPaths.h"
 #include "tools/convert/ConvertWidgets.h"
+#include "tools/kit/GenWindowKit.h"
 #include "tools/kit/RunScope.h"
 #include "tools/panel/FileListPanel.h"
 #include "uikit/MainServices.h"
@@ -32,14 +33,16 @@ namespace convert {
 namespace frmCorvelGen_detail {
 
 ui::MouseUpButton* rowButton(const QString& caption, const char* name, QWidget* parent) {
-    auto* b = Named(new ui::MouseUpButton(caption, parent), QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setMinimumWidth(96);
-    return b;
+    return NamedButton(caption, name, parent, 96);
 }
 
 bool isFolder(const QString& f) { return !f.isEmpty() && QFileInfo(text::normalizeSeparators(f)).isDir(); }
 bool isFile(const QString& f) { return !f.isEmpty() && QFileInfo(text::normalizeSeparators(f)).isFile(); }
+
+// Opens the path on the desktop; an open that fails is said in the status bar.
+void openInShell(MainServices* main, const QString& path) {
+    if (!ui::OpenInShell(path) && main) main->SetPanelText(ui::ShellOpenFailedText(path));
+}
 
 }  // namespace frmCorvelGen_detail
 
@@ -259,7 +262,7 @@ void frmCorvelGen::cmdBat() {
 void frmCorvelGen::browseFile(int shift) {
     const QString current = util::TrimBlanks(txtFileM_->text());
     if (shift != 0) {
-        if (isFile(current) && ui::ShellOpen()) ui::ShellOpen()(text::normalizeSeparators(current));
+        if (isFile(current)) openInShell(main_, text::normalizeSeparators(current));
         return;
     }
     ui::FileDialogRequest req;
@@ -277,14 +280,10 @@ void frmCorvelGen::browseFile(int shift) {
 void frmCorvelGen::browsePath(int shift) {
     const QString current = util::TrimBlanks(txtOutputM_->text());
     if (shift != 0) {
-        if (isFolder(current) && ui::ShellOpen()) ui::ShellOpen()(text::normalizeSeparators(current));
+        if (isFolder(current)) openInShell(main_, text::normalizeSeparators(current));
         return;
     }
-    QString chosen = ui::dialogs().getFolder(this, QStringLiteral("请选择结果文件存放文件夹："),
-                                             isFolder(current) ? current : QString());
-    chosen = util::TrimNull(chosen);
-    if (!isFolder(chosen)) return;
-    txtOutputM_->setText(WithSeparator(chosen));
+    kit::BrowseGenOutputFolder(this, txtOutputM_, QStringLiteral("请选择结果文件存放文件夹："), true);
 }
 
 void frmCorvelGen::unload() {

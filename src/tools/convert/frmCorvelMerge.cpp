@@ -15,11 +15,14 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/UiYield.h"
+#include "tools/convert/ConvertWidgets.h"
 #include "tools/convert/CorvelMergeEngine.h"
 #include "tools/convert/StakeJoin.h"
+#include "tools/kit/GenWindowKit.h"
 #include "tools/kit/RunScope.h"
 #include "tools/panel/FileListPanel.h"
 #include "uikit/MainServices.h"
+#include "util/FolderWalk.h"
 #include "util/TextHelpers.h"
 
 namespace convert {
@@ -27,18 +30,6 @@ namespace convert {
 namespace frmCorvelMerge_detail {
 
 const QString kNoSetsText = QStringLiteral("尚未添加单注集文件，无法拼接。");
-
-template <typename T>
-T* cmNamed(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-ui::MouseUpButton* cmButton(const QString& caption, const char* name, QWidget* parent) {
-    auto* b = cmNamed(new ui::MouseUpButton(caption, parent), name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 ui::FileDialogRequest cmSaveRequest(QWidget* owner, const QString& title) {
     ui::FileDialogRequest req;
@@ -61,27 +52,27 @@ frmCorvelMerge::frmCorvelMerge(MainServices* main, QWidget* parent) : ui::ToolWi
     setObjectName(QStringLiteral("frmCorvelMerge"));
     setWindowTitle(QStringLiteral("单注集批量合并(Corvel)"));
 
-    auto* fraFiles = cmNamed(new QGroupBox(QStringLiteral(" 单注集合 "), this), "fraFiles");
+    auto* fraFiles = Named(new QGroupBox(QStringLiteral(" 单注集合 "), this), "fraFiles");
     list_ = new panel::FileListPanel(panel::Preset(QStringLiteral("frmCorvelMerge")), main_, fraFiles);
     (new QVBoxLayout(fraFiles))->addWidget(list_);
     fraFiles->setMinimumSize(560, 260);
 
-    auto* fraOutput = cmNamed(new QGroupBox(QStringLiteral(" 输出目录 "), this), "fraOutput");
-    txtOutput_ = cmNamed(new QLineEdit(fraOutput), "txtOutput");
-    auto* cmdBrowseB = cmButton(QStringLiteral("..."), "cmdBrowse", fraOutput);
+    auto* fraOutput = Named(new QGroupBox(QStringLiteral(" 输出目录 "), this), "fraOutput");
+    txtOutput_ = Named(new QLineEdit(fraOutput), "txtOutput");
+    auto* cmdBrowseB = NamedButton(QStringLiteral("..."), "cmdBrowse", fraOutput);
     cmdBrowseB->setFixedWidth(32);
     {
         auto* h = new QHBoxLayout(fraOutput);
-        h->addWidget(cmNamed(new QLabel(QStringLiteral("文件夹："), fraOutput), "lblSetting"));
+        h->addWidget(Named(new QLabel(QStringLiteral("文件夹："), fraOutput), "lblSetting"));
         h->addWidget(txtOutput_, 1);
         h->addWidget(cmdBrowseB);
     }
 
-    auto* cmdMergeB = cmButton(QStringLiteral("合 并"), "cmdMerge", this);
-    auto* cmdMergeSequB = cmButton(QStringLiteral("顺序合并"), "cmdMergeSequ", this);
-    auto* cmdCombineB = cmButton(QStringLiteral("组 合"), "cmdCombine", this);
-    auto* cmdJointB = cmButton(QStringLiteral("拼 接"), "cmdJoint", this);
-    auto* cmdCancel = cmButton(QStringLiteral("取 消"), "cmdCancel", this);
+    auto* cmdMergeB = NamedButton(QStringLiteral("合 并"), "cmdMerge", this);
+    auto* cmdMergeSequB = NamedButton(QStringLiteral("顺序合并"), "cmdMergeSequ", this);
+    auto* cmdCombineB = NamedButton(QStringLiteral("组 合"), "cmdCombine", this);
+    auto* cmdJointB = NamedButton(QStringLiteral("拼 接"), "cmdJoint", this);
+    auto* cmdCancel = NamedButton(QStringLiteral("取 消"), "cmdCancel", this);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
     for (QPushButton* b : {static_cast<QPushButton*>(cmdMergeB), static_cast<QPushButton*>(cmdMergeSequB),
@@ -109,7 +100,7 @@ frmCorvelMerge::frmCorvelMerge(MainServices* main, QWidget* parent) : ui::ToolWi
 }
 
 void frmCorvelMerge::cmdMerge(bool sequential) {
-    const QString folder = MergeOutputFolder(txtOutput_->text());
+    const QString folder = util::PrepareOutputFolder(txtOutput_->text());
     const QStringList files = list_->GetListFiles();
     kit::Reporter report = kit::Reporter::Main(main_);
     if (files.isEmpty()) {
@@ -190,29 +181,12 @@ void frmCorvelMerge::cmdJoint(int shift) {
         hooks.yield = [] { ui::yield(); };
         const JoinResult j =
             JoinStakeFiles(files, outPath, shift & 1 ? JoinOutput::Full : JoinOutput::Hash, hooks);
-        switch (j.end) {
-            case JoinResult::End::Done:
-                run.setStatus(QStringLiteral("场次拼接完毕。生成并保存投注数据：") +
-                              QString::number(j.count) + QStringLiteral("注。"));
-                break;
-            case JoinResult::End::NoFiles:
-                run.setStatus(QStringLiteral("列表中的单注集文件都不存在，无法拼接。"));
-                break;
-            default:
-                run.setStatus(QStringLiteral("场次拼接出错：") + j.error);
-                break;
-        }
+        run.setStatus(JoinStatusText(j, QStringLiteral("列表中的单注集文件都不存在，无法拼接。")));
     });
 }
 
 void frmCorvelMerge::cmdBrowse() {
-    const QString current = txtOutput_->text().trimmed();
-    const QString start = !current.isEmpty() && QFileInfo(current).isDir() ? current : QString();
-    QString chosen =
-        util::TrimNull(ui::dialogs().getFolder(this, QStringLiteral("请选择媒体分类结果存放目录："), start));
-    if (chosen.isEmpty() || !QFileInfo(chosen).isDir()) return;
-    if (!chosen.endsWith(QLatin1Char('/'))) chosen += QLatin1Char('/');
-    txtOutput_->setText(chosen);
+    kit::BrowseGenOutputFolder(this, txtOutput_, QStringLiteral("请选择媒体分类结果存放目录："), true);
 }
 
 void frmCorvelMerge::unload() {

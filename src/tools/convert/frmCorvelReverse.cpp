@@ -24,18 +24,15 @@
 #include "tools/kit/RunScope.h"
 #include "tools/panel/FileListPanel.h"
 #include "uikit/MainServices.h"
+#include "util/FolderWalk.h"
 #include "util/TextHelpers.h"
-#include "workset/save/OutputFormats.h"
 
 namespace convert {
 
 namespace frmCorvelReverse_detail {
 
 ui::MouseUpButton* runButton(const QString& caption, const char* name, QWidget* parent) {
-    auto* b = Named(new ui::MouseUpButton(caption, parent), name);
-    b->setAutoDefault(false);
-    b->setMinimumWidth(120);
-    return b;
+    return NamedButton(caption, name, parent, 120);
 }
 
 // "输出目录：", the box and its "..." on one line.
@@ -70,16 +67,8 @@ void frmCorvelReverse::build() {
 
     // The reversal: format buttons, output folder, start.
     auto* fraSetting = Named(new QGroupBox(QStringLiteral(" 批量反转 "), this), "fraSetting");
-    const wssave::FormatWindow* row = wssave::FindFormatWindow(QStringLiteral("frmCorvelReverse"));
-    auto* formats = new QHBoxLayout;
-    formats->addWidget(Named(new QLabel(QStringLiteral("输出格式："), fraSetting), "lblSelectFix"));
-    for (int i = 0; row && i < row->captions.size(); ++i) {
-        optFormat_ << Named(new QRadioButton(row->captions[i], fraSetting),
-                            QStringLiteral("optFormat_%1").arg(i));
-        formats->addWidget(optFormat_.back());
-    }
-    formats->addStretch();
-    if (!optFormat_.isEmpty()) optFormat_[row->defaultButton]->setChecked(true);
+    QHBoxLayout* formats = FormatChoiceRow(fraSetting, QStringLiteral("frmCorvelReverse"),
+                                           QStringLiteral("lblSelectFix"), optFormat_);
     txtOutput_ = Named(new QLineEdit(fraSetting), "txtOutput");
     auto* cmdBrowse = Named(new ui::MouseUpButton(QStringLiteral("..."), fraSetting), "cmdBrowse");
     cmdBrowse->setAutoDefault(false);
@@ -123,18 +112,14 @@ void frmCorvelReverse::build() {
     ui::SettingsBinder& b = binder_;
     BindTrimmedText(b, txtOutput_, QStringLiteral("CorvelRev_txtOutput"));
     BindTrimmedText(b, txtFolder_, QStringLiteral("CorvelRev_txtFolder"));
-    QList<QAbstractButton*> opts;
-    for (QRadioButton* o : optFormat_) opts << o;
-    b.exactOptions(opts, QStringLiteral("CorvelRev_optFormat"));
+    BindFormatChoice(b, optFormat_, QStringLiteral("CorvelRev_optFormat"));
     b.position(this, QStringLiteral("CorvelRev_frmPosition2"));
 }
 
 void frmCorvelReverse::cmdConvert() {
     if (busy()) return;
-    const QString folder = UsableOutputFolder(txtOutput_->text());
-    int32_t button = 0;
-    for (int i = 0; i < optFormat_.size(); ++i)
-        if (optFormat_[i]->isChecked()) button = i;
+    const QString folder = util::PrepareOutputFolder(txtOutput_->text());
+    const int32_t button = CheckedFormat(optFormat_);
     const QStringList files = list_->GetListFiles();
     if (files.isEmpty()) {
         if (main_) main_->SetPanelText(QStringLiteral("尚未添加媒体集文件。"));
@@ -160,7 +145,7 @@ void frmCorvelReverse::cmdConvert() {
 
 void frmCorvelReverse::cmdDecompose() {
     if (busy()) return;
-    const QString folder = UsableOutputFolder(txtFolder_->text());
+    const QString folder = util::PrepareOutputFolder(txtFolder_->text());
     const QStringList files = list_->GetListFiles();
     const int64_t total = list_->total();
     if (files.isEmpty() || total < 1) {

@@ -24,6 +24,7 @@
 #include "tools/kit/RunScope.h"
 #include "tools/panel/FileListPanel.h"
 #include "uikit/MainServices.h"
+#include "util/FolderWalk.h"
 #include "util/TextHelpers.h"
 
 namespace convert {
@@ -94,7 +95,7 @@ void frmCorvelSecond::build() {
 void frmCorvelSecond::cmdSecond() {
     if (busy()) return;
     // An output folder that cannot be made: the outputs go beside their inputs.
-    const QString folder = UsableOutputFolder(txtOutput_->text());
+    const QString folder = util::PrepareOutputFolder(txtOutput_->text());
     const int32_t mode = (chkOutput0_->isChecked() ? 1 : 0) + (chkOutput1_->isChecked() ? 2 : 0);
     if (mode == 0) {
         if (main_) main_->SetPanelText(QStringLiteral("尚未勾选输出项目，无法输出二等奖单注。"));

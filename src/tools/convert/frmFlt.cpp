@@ -22,8 +22,8 @@
 #include "tools/kit/RunScope.h"
 #include "tools/panel/FileListPanel.h"
 #include "uikit/MainServices.h"
+#include "util/FolderWalk.h"
 #include "util/TextHelpers.h"
-#include "workset/save/OutputFormats.h"
 
 namespace convert {
 
@@ -63,17 +63,8 @@ void frmFlt::build() {
     fraFile->setMinimumSize(560, 260);
 
     auto* fraSetting = Named(new QGroupBox(QStringLiteral(" 输出选项 "), this), QStringLiteral("fraSetting"));
-    const wssave::FormatWindow* row = wssave::FindFormatWindow(QStringLiteral("frmFlt"));
-    auto* formats = new QHBoxLayout;
-    formats->addWidget(
-        Named(new QLabel(QStringLiteral("输出格式："), fraSetting), QStringLiteral("lblSelectFix")));
-    for (int i = 0; row && i < row->captions.size(); ++i) {
-        optFormat_ << Named(new QRadioButton(row->captions[i], fraSetting),
-                            QStringLiteral("optFormat_%1").arg(i));
-        formats->addWidget(optFormat_.back());
-    }
-    formats->addStretch();
-    if (!optFormat_.isEmpty()) optFormat_[row->defaultButton]->setChecked(true);
+    QHBoxLayout* formats =
+        FormatChoiceRow(fraSetting, QStringLiteral("frmFlt"), QStringLiteral("lblSelectFix"), optFormat_);
     txtOutput_ = Named(new QLineEdit(fraSetting), QStringLiteral("txtOutput"));
     auto* cmdBrowse =
         Named(new ui::MouseUpButton(QStringLiteral("..."), fraSetting), QStringLiteral("cmdBrowse"));
@@ -112,18 +103,14 @@ void frmFlt::build() {
 
     ui::SettingsBinder& b = binder_;
     BindTrimmedText(b, txtOutput_, QStringLiteral("Flt_txtOutput"));
-    QList<QAbstractButton*> opts;
-    for (QRadioButton* o : optFormat_) opts << o;
-    b.exactOptions(opts, QStringLiteral("Flt_optFormat"));
+    BindFormatChoice(b, optFormat_, QStringLiteral("Flt_optFormat"));
     b.position(this, QStringLiteral("Flt_frmPosition1"));
 }
 
 void frmFlt::cmdConvert() {
     if (busy()) return;
-    const QString folder = UsableOutputFolder(txtOutput_->text());
-    int32_t button = 0;
-    for (int i = 0; i < optFormat_.size(); ++i)
-        if (optFormat_[i]->isChecked()) button = i;
+    const QString folder = util::PrepareOutputFolder(txtOutput_->text());
+    const int32_t button = CheckedFormat(optFormat_);
     const QStringList files = list_->GetListFiles();
     if (files.isEmpty()) {
         if (main_) main_->SetPanelText(QStringLiteral("尚未添加媒体集文件。"));

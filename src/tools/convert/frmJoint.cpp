@@ -117,18 +117,7 @@ void frmJoint::cmdJoint() {
         hooks.codesDone = [&](int32_t codes) { run.setProgress(codes); };
         hooks.yield = [] { ui::yield(); };
         const JoinResult j = JoinStakeFiles(files, outPath, JoinOutput::Full, hooks);
-        switch (j.end) {
-            case JoinResult::End::Done:
-                run.setStatus(QStringLiteral("场次拼接完毕。生成并保存投注数据：") +
-                              QString::number(j.count) + QStringLiteral("注。"));
-                break;
-            case JoinResult::End::NoFiles:
-                run.setStatus(QStringLiteral("列表中的单注集合文件都不存在，无法拼接。"));
-                break;
-            default:
-                run.setStatus(QStringLiteral("场次拼接出错：") + j.error);
-                break;
-        }
+        run.setStatus(JoinStatusText(j, QStringLiteral("列表中的单注集合文件都不存在，无法拼接。")));
     });
 }
 

@@ -16,7 +16,9 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/UiYield.h"
+#include "tools/convert/ConvertWidgets.h"
 #include "tools/convert/MapXEngine.h"
+#include "tools/kit/GenWindowKit.h"
 #include "tools/kit/IssueRangePanel.h"
 #include "tools/kit/RunScope.h"
 #include "tools/panel/FileListPanel.h"
@@ -24,24 +26,6 @@
 #include "util/TextHelpers.h"
 
 namespace convert {
-
-namespace frmMapX_detail {
-
-template <typename T>
-T* mxNamed(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-ui::MouseUpButton* mxButton(const QString& caption, const char* name, QWidget* parent) {
-    auto* b = mxNamed(new ui::MouseUpButton(caption, parent), name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-}  // namespace frmMapX_detail
-
-using namespace frmMapX_detail;
 
 void BindMediaMapXSettings(ui::SettingsBinder& binder, kit::IssueRangePanel* issues, QLineEdit* txtOutput) {
     QPointer<QLineEdit> out(txtOutput);
@@ -58,14 +42,14 @@ frmMapX::frmMapX(MainServices* main, QWidget* parent) : ui::ToolWindow(parent), 
     setObjectName(QStringLiteral("frmMapX"));
     setWindowTitle(QStringLiteral("批量媒体映射"));
 
-    fraIssue_ = mxNamed(new kit::IssueRangePanel(this), "fraIssue");
-    chkExclude_ = mxNamed(new QCheckBox(QStringLiteral("媒体唯一化"), this), "chkExclude");
+    fraIssue_ = Named(new kit::IssueRangePanel(this), "fraIssue");
+    chkExclude_ = Named(new QCheckBox(QStringLiteral("媒体唯一化"), this), "chkExclude");
     chkExclude_->setChecked(true);
 
-    auto* fraSetting = mxNamed(new QGroupBox(QStringLiteral(" 输出选项 "), this), "fraSetting");
-    txtOutput_ = mxNamed(new QLineEdit(fraSetting), "txtOutput");
+    auto* fraSetting = Named(new QGroupBox(QStringLiteral(" 输出选项 "), this), "fraSetting");
+    txtOutput_ = Named(new QLineEdit(fraSetting), "txtOutput");
     txtOutput_->setMinimumWidth(260);
-    auto* cmdBrowseB = mxButton(QStringLiteral("..."), "cmdBrowse", fraSetting);
+    auto* cmdBrowseB = NamedButton(QStringLiteral("..."), "cmdBrowse", fraSetting);
     cmdBrowseB->setFixedWidth(32);
     {
         auto* g = new QGridLayout(fraSetting);
@@ -76,7 +60,7 @@ frmMapX::frmMapX(MainServices* main, QWidget* parent) : ui::ToolWindow(parent), 
         g->setColumnStretch(1, 1);
     }
 
-    auto* fraFile = mxNamed(new QGroupBox(QStringLiteral(" 媒体文件 "), this), "fraFile");
+    auto* fraFile = Named(new QGroupBox(QStringLiteral(" 媒体文件 "), this), "fraFile");
     list_ = new panel::FileListPanel(panel::Preset(QStringLiteral("frmMapX")), main_, fraFile);
     {
         auto* v = new QVBoxLayout(fraFile);
@@ -96,8 +80,8 @@ frmMapX::frmMapX(MainServices* main, QWidget* parent) : ui::ToolWindow(parent), 
     }
     fraFile->setMinimumSize(560, 240);
 
-    auto* cmdMapXB = mxButton(QStringLiteral("批量映射"), "cmdMapX", this);
-    auto* cmdCancel = mxButton(QStringLiteral("取  消"), "cmdCancel", this);
+    auto* cmdMapXB = NamedButton(QStringLiteral("批量映射"), "cmdMapX", this);
+    auto* cmdCancel = NamedButton(QStringLiteral("取  消"), "cmdCancel", this);
     cmdMapXB->setMinimumWidth(84);
     cmdCancel->setMinimumWidth(84);
     auto* top = new QHBoxLayout;
@@ -139,13 +123,7 @@ void frmMapX::cmdMapX() {
 }
 
 void frmMapX::cmdBrowse() {
-    const QString current = txtOutput_->text().trimmed();
-    const QString start =
-        !current.isEmpty() && QFileInfo(text::normalizeSeparators(current)).isDir() ? current : QString();
-    const QString chosen =
-        util::TrimNull(ui::dialogs().getFolder(this, QStringLiteral("请选择输出文件夹："), start));
-    if (chosen.isEmpty() || !QFileInfo(text::normalizeSeparators(chosen)).isDir()) return;
-    txtOutput_->setText(chosen);
+    kit::BrowseGenOutputFolder(this, txtOutput_, QStringLiteral("请选择输出文件夹："), false);
 }
 
 void frmMapX::unload() {

@@ -13,6 +13,7 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/UiYield.h"
+#include "tools/convert/ConvertWidgets.h"
 #include "tools/convert/Ombrast1Engine.h"
 #include "tools/kit/RunScope.h"
 #include "uikit/MainServices.h"
@@ -20,18 +21,6 @@
 namespace convert {
 
 namespace frmOmbrast1_detail {
-
-template <typename T>
-T* omNamed(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-ui::MouseUpButton* omButton(const QString& caption, const char* name, QWidget* parent) {
-    auto* b = omNamed(new ui::MouseUpButton(caption, parent), name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 QList<ui::FileFilter> omFilters() {
     return {{QStringLiteral("文本文件(*.txt)"), QStringLiteral("*.txt")},
@@ -51,34 +40,34 @@ frmOmbrast1::frmOmbrast1(MainServices* main, QWidget* parent) : ui::ToolWindow(p
     setObjectName(QStringLiteral("frmOmbrast1"));
     setWindowTitle(QStringLiteral("足彩单注集组合媒体生成"));
 
-    auto* fra = omNamed(new QGroupBox(this), "fraSetting");
-    txtFileStake_ = omNamed(new QLineEdit(fra), "txtFileStake");
-    txtFileMedia_ = omNamed(new QLineEdit(fra), "txtFileMedia");
-    auto* cmdBrowseStakeB = omButton(QStringLiteral("..."), "cmdBrowseStake", fra);
-    auto* cmdBrowseMediaB = omButton(QStringLiteral("..."), "cmdBrowseMedia", fra);
+    auto* fra = Named(new QGroupBox(this), "fraSetting");
+    txtFileStake_ = Named(new QLineEdit(fra), "txtFileStake");
+    txtFileMedia_ = Named(new QLineEdit(fra), "txtFileMedia");
+    auto* cmdBrowseStakeB = NamedButton(QStringLiteral("..."), "cmdBrowseStake", fra);
+    auto* cmdBrowseMediaB = NamedButton(QStringLiteral("..."), "cmdBrowseMedia", fra);
     cmdBrowseStakeB->setFixedWidth(32);
     cmdBrowseMediaB->setFixedWidth(32);
-    lblCountStake_ = omNamed(new QLabel(fra), "lblCountStake");
-    lblCountMedia_ = omNamed(new QLabel(fra), "lblCountMedia");
+    lblCountStake_ = Named(new QLabel(fra), "lblCountStake");
+    lblCountMedia_ = Named(new QLabel(fra), "lblCountMedia");
     for (QLabel* l : {lblCountStake_, lblCountMedia_}) {
         l->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")));
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     {
         auto* g = new QGridLayout(fra);
-        g->addWidget(omNamed(new QLabel(QStringLiteral("单注文件："), fra), "lblMerge_0"), 0, 0);
+        g->addWidget(Named(new QLabel(QStringLiteral("单注文件："), fra), "lblMerge_0"), 0, 0);
         g->addWidget(txtFileStake_, 0, 1);
         g->addWidget(cmdBrowseStakeB, 0, 2);
         g->addWidget(lblCountStake_, 0, 3);
-        g->addWidget(omNamed(new QLabel(QStringLiteral("媒体文件："), fra), "lblMerge_1"), 1, 0);
+        g->addWidget(Named(new QLabel(QStringLiteral("媒体文件："), fra), "lblMerge_1"), 1, 0);
         g->addWidget(txtFileMedia_, 1, 1);
         g->addWidget(cmdBrowseMediaB, 1, 2);
         g->addWidget(lblCountMedia_, 1, 3);
         g->setColumnStretch(1, 1);
         g->setColumnMinimumWidth(1, 340);
     }
-    auto* cmdRun = omButton(QStringLiteral("生 成"), "cmdStake2Media", this);
-    auto* cmdCancel = omButton(QStringLiteral("取 消"), "cmdCancel", this);
+    auto* cmdRun = NamedButton(QStringLiteral("生 成"), "cmdStake2Media", this);
+    auto* cmdCancel = NamedButton(QStringLiteral("取 消"), "cmdCancel", this);
     cmdRun->setMinimumWidth(84);
     cmdCancel->setMinimumWidth(84);
     auto* bottom = new QHBoxLayout;

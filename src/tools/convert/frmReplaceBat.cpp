@@ -25,8 +25,8 @@
 #include "tools/panel/FileListPanel.h"
 #include "uikit/MainServices.h"
 #include "uikit/MatchChoice.h"
+#include "util/FolderWalk.h"
 #include "util/TextHelpers.h"
-#include "workset/save/OutputFormats.h"
 
 namespace convert {
 
@@ -80,16 +80,8 @@ void frmReplaceBat::build() {
 
     // ---- 输出选项
     auto* fraSetting = Named(new QGroupBox(QStringLiteral(" 输出选项 "), this), "fraSetting");
-    const wssave::FormatWindow* row = wssave::FindFormatWindow(QStringLiteral("frmReplaceBat"));
-    auto* formats = new QHBoxLayout;
-    formats->addWidget(Named(new QLabel(QStringLiteral("输出格式："), fraSetting), "lblFormat"));
-    for (int i = 0; row && i < row->captions.size(); ++i) {
-        optFormat_ << Named(new QRadioButton(row->captions[i], fraSetting),
-                            QStringLiteral("optFormat_%1").arg(i));
-        formats->addWidget(optFormat_.back());
-    }
-    formats->addStretch();
-    if (!optFormat_.isEmpty()) optFormat_[row->defaultButton]->setChecked(true);
+    QHBoxLayout* formats =
+        FormatChoiceRow(fraSetting, QStringLiteral("frmReplaceBat"), QStringLiteral("lblFormat"), optFormat_);
     txtOutput_ = Named(new QLineEdit(fraSetting), "txtOutput");
     auto* cmdBrowse = Named(new ui::MouseUpButton(QStringLiteral("..."), fraSetting), "cmdBrowse");
     cmdBrowse->setAutoDefault(false);
@@ -148,9 +140,7 @@ void frmReplaceBat::build() {
                 if (optReplace_[i]->isChecked()) return QString::number(i);
             return QStringLiteral("0");
         });
-    QList<QAbstractButton*> opts;
-    for (QRadioButton* o : optFormat_) opts << o;
-    b.exactOptions(opts, QStringLiteral("MediaReplaceBat_optFormat"));
+    BindFormatChoice(b, optFormat_, QStringLiteral("MediaReplaceBat_optFormat"));
     b.check(chkGamesX_, QStringLiteral("MediaReplaceBat_chkGamesX"));
     b.check(chk310X_, QStringLiteral("MediaReplaceBat_chk310X"));
     b.check(chkExclude_, QStringLiteral("MediaReplaceBat_chkExclude"));
@@ -169,8 +159,7 @@ ReplaceJob frmReplaceBat::job() const {
     j.gamesX = chkGamesX_->isChecked();
     j.resultX = chk310X_->isChecked();
     j.unique = chkExclude_->isChecked();
-    for (int i = 0; i < optFormat_.size(); ++i)
-        if (optFormat_[i]->isChecked()) j.button = i;
+    j.button = CheckedFormat(optFormat_);
     return j;
 }
 
@@ -178,7 +167,7 @@ void frmReplaceBat::cmdReplace() {
     if (busy()) return;
     ReplaceJob j = job();
     // An output folder that cannot be made: the outputs go beside their inputs.
-    j.outputFolder = UsableOutputFolder(txtOutput_->text());
+    j.outputFolder = util::PrepareOutputFolder(txtOutput_->text());
     auto say = [this](const QString& t) {
         if (main_) main_->SetPanelText(t);
     };

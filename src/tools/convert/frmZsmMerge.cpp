@@ -15,7 +15,9 @@
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/UiYield.h"
+#include "tools/convert/ConvertWidgets.h"
 #include "tools/convert/ZsmMergeEngine.h"
+#include "tools/kit/GenWindowKit.h"
 #include "tools/kit/RunScope.h"
 #include "uikit/MainServices.h"
 #include "util/TextHelpers.h"
@@ -23,18 +25,6 @@
 namespace convert {
 
 namespace frmZsmMerge_detail {
-
-template <typename T>
-T* zmNamed(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-ui::MouseUpButton* zmButton(const QString& caption, const char* name, QWidget* parent) {
-    auto* b = zmNamed(new ui::MouseUpButton(caption, parent), name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 // A box whose stored text is applied as it stands, an empty one included.
 void zmBindAlways(ui::SettingsBinder& b, QLineEdit* box, const QString& key) {
@@ -55,41 +45,41 @@ frmZsmMerge::frmZsmMerge(MainServices* main, QWidget* parent) : ui::ToolWindow(p
     setObjectName(QStringLiteral("frmZsmMerge"));
     setWindowTitle(QStringLiteral("超级媒体合并"));
 
-    auto* fra = zmNamed(new QGroupBox(this), "fraSetting");
-    txtZsmInput_ = zmNamed(new QLineEdit(fra), "txtZsmInput");
-    txtGroupSize_ = zmNamed(new QLineEdit(QStringLiteral("46"), fra), "txtGroupSize");
-    txtZsmFT_ = zmNamed(new QLineEdit(QStringLiteral("E|0-29"), fra), "txtZsmFT");
-    txtZsmSuper_ = zmNamed(new QLineEdit(QStringLiteral("S|0-2"), fra), "txtZsmSuper");
-    txtZsmOutput_ = zmNamed(new QLineEdit(fra), "txtZsmOutput");
+    auto* fra = Named(new QGroupBox(this), "fraSetting");
+    txtZsmInput_ = Named(new QLineEdit(fra), "txtZsmInput");
+    txtGroupSize_ = Named(new QLineEdit(QStringLiteral("46"), fra), "txtGroupSize");
+    txtZsmFT_ = Named(new QLineEdit(QStringLiteral("E|0-29"), fra), "txtZsmFT");
+    txtZsmSuper_ = Named(new QLineEdit(QStringLiteral("S|0-2"), fra), "txtZsmSuper");
+    txtZsmOutput_ = Named(new QLineEdit(fra), "txtZsmOutput");
     ui::filterKeys(txtGroupSize_, ui::kDigitKeys);
     txtGroupSize_->setFixedWidth(80);
     txtZsmFT_->setFixedWidth(120);
     txtZsmSuper_->setFixedWidth(120);
-    auto* cmdBrowseInputB = zmButton(QStringLiteral("..."), "cmdBrowseInput", fra);
-    auto* cmdBrowseOutputB = zmButton(QStringLiteral("..."), "cmdBrowseOutput", fra);
+    auto* cmdBrowseInputB = NamedButton(QStringLiteral("..."), "cmdBrowseInput", fra);
+    auto* cmdBrowseOutputB = NamedButton(QStringLiteral("..."), "cmdBrowseOutput", fra);
     cmdBrowseInputB->setFixedWidth(32);
     cmdBrowseOutputB->setFixedWidth(32);
     {
         auto* g = new QGridLayout(fra);
-        g->addWidget(zmNamed(new QLabel(QStringLiteral("数据源目录："), fra), "lblMerge_0"), 0, 0);
+        g->addWidget(Named(new QLabel(QStringLiteral("数据源目录："), fra), "lblMerge_0"), 0, 0);
         g->addWidget(txtZsmInput_, 0, 1, 1, 3);
         g->addWidget(cmdBrowseInputB, 0, 4);
-        g->addWidget(zmNamed(new QLabel(QStringLiteral("每组文件数："), fra), "lblMerge_1"), 1, 0);
+        g->addWidget(Named(new QLabel(QStringLiteral("每组文件数："), fra), "lblMerge_1"), 1, 0);
         g->addWidget(txtGroupSize_, 1, 1);
         auto* heads = new QHBoxLayout;
-        heads->addWidget(zmNamed(new QLabel(QStringLiteral("超媒容错设置："), fra), "lblMerge_2"));
+        heads->addWidget(Named(new QLabel(QStringLiteral("超媒容错设置："), fra), "lblMerge_2"));
         heads->addWidget(txtZsmFT_);
         heads->addWidget(txtZsmSuper_);
         heads->addStretch();
         g->addLayout(heads, 1, 2, 1, 3);
-        g->addWidget(zmNamed(new QLabel(QStringLiteral("输出文件名："), fra), "lblMerge_3"), 2, 0);
+        g->addWidget(Named(new QLabel(QStringLiteral("输出文件名："), fra), "lblMerge_3"), 2, 0);
         g->addWidget(txtZsmOutput_, 2, 1, 1, 3);
         g->addWidget(cmdBrowseOutputB, 2, 4);
         g->setColumnStretch(3, 1);
         g->setColumnMinimumWidth(3, 200);
     }
-    auto* cmdMergeB = zmButton(QStringLiteral("合 并"), "cmdMerge", this);
-    auto* cmdCancel = zmButton(QStringLiteral("取 消"), "cmdCancel", this);
+    auto* cmdMergeB = NamedButton(QStringLiteral("合 并"), "cmdMerge", this);
+    auto* cmdCancel = NamedButton(QStringLiteral("取 消"), "cmdCancel", this);
     cmdMergeB->setMinimumWidth(84);
     cmdCancel->setMinimumWidth(84);
     auto* bottom = new QHBoxLayout;
@@ -134,13 +124,7 @@ void frmZsmMerge::cmdMerge() {
 }
 
 void frmZsmMerge::cmdBrowseInput() {
-    const QString current = txtZsmInput_->text();
-    const QString start =
-        !current.isEmpty() && QFileInfo(text::normalizeSeparators(current)).isDir() ? current : QString();
-    const QString chosen =
-        util::TrimNull(ui::dialogs().getFolder(this, QStringLiteral("请选择超级媒体存放文件夹："), start));
-    if (chosen.isEmpty() || !QFileInfo(text::normalizeSeparators(chosen)).isDir()) return;
-    txtZsmInput_->setText(chosen);
+    kit::BrowseGenOutputFolder(this, txtZsmInput_, QStringLiteral("请选择超级媒体存放文件夹："), false);
 }
 
 void frmZsmMerge::cmdBrowseOutput() {

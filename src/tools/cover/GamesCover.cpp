@@ -8,26 +8,12 @@
 #include "groups/cMediaGroupA.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbNumeric.h"
+#include "util/CrLfLines.h"
 #include "workset/export/StakeExport.h"
 
 namespace cover {
 
 namespace GamesCover_detail {
-
-// The lines of "(.+)\r\n": runs without LF, ended by CR LF, at least one character before
-// the CR.
-QStringList gamesLines(const QString& text) {
-    QStringList out;
-    const QStringView v(text);
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype lf = v.indexOf(QLatin1Char('\n'), from);
-        if (lf < 0) break;
-        if (lf - from >= 2 && v[lf - 1] == QLatin1Char('\r')) out << v.mid(from, lf - 1 - from).toString();
-        from = lf + 1;
-    }
-    return out;
-}
 
 void gamesStatus(const GamesCoverHooks& h, const QString& t) {
     if (h.status) h.status(t);
@@ -52,16 +38,17 @@ QString GamesRow::text() const { return model::Stake2StarText(marks); }
 
 std::vector<GamesRow> ParseGamesText(const QString& text) {
     std::vector<GamesRow> rows;
-    for (const QString& line : gcd::gamesLines(text + QStringLiteral("\r\n"))) {
-        const QStringList fields = line.split(QLatin1Char('\t'));
+    const QString all = text + QStringLiteral("\r\n");
+    util::ForEachCrLfLine(QStringView(all), [&rows](QStringView line) {
+        const QStringList fields = line.toString().split(QLatin1Char('\t'));
         const std::optional<model::Stake> s = model::Str2Stake(fields.front());
-        if (!s) continue;
+        if (!s) return;
         GamesRow r;
         r.marks = *s;
-        if (r.count() == 0) continue;
+        if (r.count() == 0) return;
         r.checked = !(fields.size() == 2 && fields[1] == QLatin1String("0"));
         rows.push_back(r);
-    }
+    });
     return rows;
 }
 

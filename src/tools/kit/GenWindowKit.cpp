@@ -79,12 +79,13 @@ void RefillGenLayouts(const QComboBox* games, QComboBox* media, int32_t& gamesCo
     if (media->count() > 0) media->setCurrentIndex(0);
 }
 
-void BrowseGenOutputFolder(QWidget* owner, QLineEdit* box, const QString& prompt, bool addSeparator) {
+void BrowseGenOutputFolder(QWidget* owner, QLineEdit* box, const QString& prompt, bool addSeparator,
+                           const QString& otherStart) {
     const auto isFolder = [](const QString& f) {
         return !f.isEmpty() && QFileInfo(text::normalizeSeparators(f)).isDir();
     };
     const QString now = util::TrimBlanks(box->text());
-    QString folder = util::TrimNull(ui::dialogs().getFolder(owner, prompt, isFolder(now) ? now : QString()));
+    QString folder = util::TrimNull(ui::dialogs().getFolder(owner, prompt, isFolder(now) ? now : otherStart));
     if (!isFolder(folder)) return;
     if (addSeparator && !folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
         folder += QLatin1Char('/');

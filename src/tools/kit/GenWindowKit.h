@@ -84,10 +84,11 @@ int32_t GenChosenOption(const std::array<QRadioButton*, N>& buttons) {
 // chosen. Any other text changes nothing.
 void RefillGenLayouts(const QComboBox* games, QComboBox* media, int32_t& gamesCount);
 
-// "...": asks for a folder (starting at the box's folder when it is one) and puts the chosen
-// folder into the box, ending in a separator when `addSeparator`; a cancelled or unusable
-// choice changes nothing.
-void BrowseGenOutputFolder(QWidget* owner, QLineEdit* box, const QString& prompt, bool addSeparator = true);
+// "...": asks for a folder (starting at the box's folder when it is one, else at
+// `otherStart`) and puts the chosen folder into the box, ending in a separator when
+// `addSeparator`; a cancelled or unusable choice changes nothing.
+void BrowseGenOutputFolder(QWidget* owner, QLineEdit* box, const QString& prompt, bool addSeparator = true,
+                           const QString& otherStart = QString());
 
 // The progress hooks of a generation run: progress through the main window's services
 // (nothing without them), a turn of the message loop, and the window's stop and busy flags.

@@ -70,8 +70,7 @@ QString prepare(const Dist2ExcelInputs& in, bool merge, ClassifyPlan& p) {
         if (p.mediaFolder.isEmpty()) return QStringLiteral("无法建立临时文件夹。");
     }
     const wssave::OutputFormat format =
-        wssave::OutputFormatOf(QStringLiteral("frmDist2Excel"), in.format)
-            .value_or(*wssave::OutputFormatOf(QStringLiteral("frmDist2Excel"), 0));
+        wssave::OutputFormatOrFirst(QStringLiteral("frmDist2Excel"), in.format);
     p.code = format.code;
     p.extension = format.extension;
     p.sequence = merge ? util::TrimBlanks(in.amount) : in.amount;

@@ -22,10 +22,6 @@ namespace stattools {
 
 namespace SortStatBatchSort_detail {
 
-bool endsWithSeparator(const QString& s) {
-    return s.endsWith(QLatin1Char('/')) || s.endsWith(QLatin1Char('\\'));
-}
-
 // What each mask adds to the key at each match under the current issue's record: kinds 0..2
 // count the masks admitting "3", "1", "0"; kinds 3..5 those admitting the match's first,
 // second or last odds choice; kind 6 adds 1 for the mask admitting all three results, else the
@@ -133,11 +129,8 @@ int32_t SortTakeCount(float size, bool share, int32_t count, int32_t from) {
 
 QString CheckSortStatSort(const SortStatSortInput& in, SortStatSortJob& job) {
     // 1. The output folder, its missing levels made first.
-    QString out = util::TrimBlanks(in.outputText);
-    util::CreateFolderTree(out);
-    if (!out.isEmpty() && !endsWithSeparator(out)) out += QLatin1Char('/');
-    if (out.isEmpty() || !QFileInfo(text::normalizeSeparators(out)).isDir())
-        return QStringLiteral("媒体输出目录设置错误。");
+    const QString out = util::PrepareOutputFolder(in.outputText);
+    if (out.isEmpty()) return QStringLiteral("媒体输出目录设置错误。");
     // 2. The issues.
     if (in.issuesError)
         return in.issuesError->description.isEmpty() ? util::NoIssueSetText() : in.issuesError->description;

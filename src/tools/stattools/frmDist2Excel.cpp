@@ -54,8 +54,9 @@ private:
 
 bool distIsFolder(const QString& f) { return !f.isEmpty() && QFileInfo(f).isDir(); }
 
-void shellOpen(const QString& path) {
-    if (ui::ShellOpen()) ui::ShellOpen()(path);
+// Opens the path on the desktop; an open that fails is said in the status bar.
+void shellOpen(MainServices* main, const QString& path) {
+    if (!ui::OpenInShell(path) && main) main->SetPanelText(ui::ShellOpenFailedText(path));
 }
 
 }  // namespace frmDist2Excel_detail
@@ -306,7 +307,7 @@ void frmDist2Excel::cmdBrowseMedia_Click() {
 void frmDist2Excel::cmdBrowse_MouseUp(int shift) {
     if (shift != 0) {
         const QString f = txtOutput->text();
-        if (!f.isEmpty() && QFileInfo(f).isFile()) shellOpen(f);
+        if (!f.isEmpty() && QFileInfo(f).isFile()) shellOpen(main_, f);
         return;
     }
     ui::FileDialogRequest req;
@@ -326,18 +327,18 @@ void frmDist2Excel::cmdView_MouseUp() {
     if (f.isEmpty()) return;
     const QFileInfo fi(f);
     if (fi.isFile()) {
-        shellOpen(f);
+        shellOpen(main_, f);
         return;
     }
     const QString folder = fi.absolutePath();
-    if (distIsFolder(folder)) shellOpen(folder);
+    if (distIsFolder(folder)) shellOpen(main_, folder);
 }
 
 void frmDist2Excel::cmdOpenExcel_Click() {
-    if (distIsFolder(txtExcel->text())) shellOpen(txtExcel->text());
+    if (distIsFolder(txtExcel->text())) shellOpen(main_, txtExcel->text());
 }
 void frmDist2Excel::cmdOpenMedia_Click() {
-    if (distIsFolder(txtMedia->text())) shellOpen(txtMedia->text());
+    if (distIsFolder(txtMedia->text())) shellOpen(main_, txtMedia->text());
 }
 
 void frmDist2Excel::cmdAll_Click() { txtAmount->setText(AllBetCountsText()); }

@@ -21,7 +21,7 @@ namespace TromselBatch_detail {
 
 // The path's folder part (up to and including its last separator) and its file name.
 std::pair<QString, QString> splitPath(const QString& path) {
-    const int at = util::detail::lastSeparator(path);
+    const int at = util::LastSeparator(path);
     return {path.left(at + 1), path.mid(at + 1)};
 }
 

@@ -21,7 +21,7 @@ namespace wsexport {
 namespace {
 
 QString folderOf(const QString& path) {
-    const int k = util::detail::lastSeparator(path);
+    const int k = util::LastSeparator(path);
     return k < 0 ? QString() : path.left(k + 1);
 }
 
@@ -237,7 +237,7 @@ std::vector<LineCountEntry> ListFolderLineCounts(const QString& folder, int64_t&
 }
 
 QString PevrelTargetName(const QString& source) {
-    const int k = util::detail::lastSeparator(source);
+    const int k = util::LastSeparator(source);
     QString name = source.mid(k + 1);
     if (name.contains(QStringLiteral(".txt")))
         name.replace(QStringLiteral(".txt"), QStringLiteral(".mt.txt"));

@@ -334,12 +334,13 @@ void frmGroupCustom::cmdBrowse(int shift) {
         QString folder, base, ext;
         util::ParseFileName(cboOutput_->currentText().trimmed(), folder, base, ext);
         folder = text::normalizeSeparators(folder);  // either separator, as the run reads it
-        if (!folder.isEmpty() && QFileInfo(folder).isDir() && ui::ShellOpen()) ui::ShellOpen()(folder);
+        if (!folder.isEmpty() && QFileInfo(folder).isDir() && !ui::OpenInShell(folder))
+            report(ui::ShellOpenFailedText(folder));
         return;
     }
     if (shift == ui::kCtrlMask) {
-        if (!m_LogFile.isEmpty() && QFileInfo(m_LogFile).isFile() && ui::ShellOpen())
-            ui::ShellOpen()(m_LogFile);
+        if (!m_LogFile.isEmpty() && QFileInfo(m_LogFile).isFile() && !ui::OpenInShell(m_LogFile))
+            report(ui::ShellOpenFailedText(m_LogFile));
         return;
     }
     BrowseOutputFile(cboOutput_, this);

@@ -134,6 +134,11 @@ std::optional<OutputFormat> OutputFormatOf(const QString& window, int32_t button
     return w->buttons[size_t(button)];
 }
 
+OutputFormat OutputFormatOrFirst(const QString& window, int32_t button) {
+    const std::optional<OutputFormat> f = OutputFormatOf(window, button);
+    return f ? *f : *OutputFormatOf(window, 0);
+}
+
 QString CountedOutputName(const QString& base, int64_t count, const OutputFormat& format) {
     return base + QLatin1Char('(') + QString::number(count) + QLatin1Char(')') + format.extension;
 }

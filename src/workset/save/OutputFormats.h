@@ -38,6 +38,9 @@ const FormatWindow* FindFormatWindow(const QString& window);
 // The format of one button (also of a button the window does not show); nothing for an
 // unknown window or an index outside its row.
 std::optional<OutputFormat> OutputFormatOf(const QString& window, int32_t button);
+// The format of one button of a window that has format buttons; a button outside its row gives
+// the row's first format.
+OutputFormat OutputFormatOrFirst(const QString& window, int32_t button);
 
 // A file named by its content count: base + "(" + count + ")" + the extension.
 QString CountedOutputName(const QString& base, int64_t count, const OutputFormat& format);

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -12,7 +11,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -23,6 +21,7 @@
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/ListViewHelpers.h"
 #include "platform/ui/MouseUpButton.h"
+#include "platform/ui/ShellOpen.h"
 #include "platform/ui/SideFileList.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbNumeric.h"
@@ -170,7 +169,6 @@ frmZcpBat::frmZcpBat(MainServices* main, QWidget* parent) : ui::ToolWindow(paren
     connect(cmdStatLogicB, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cmdStatLogic(); });
     connect(cmdExportListB, &ui::MouseUpButton::mouseUp, this,
             [this](int, int shift, QPoint) { cmdExportList(shift); });
-    opener_ = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
 
     // The template history, with the default template when it is empty.
     ui::loadHistoryCombo(cboOutput_, kHistory,
@@ -364,7 +362,7 @@ void frmZcpBat::cmdExportList(int shift) {
     QString path = settings::GetSetting(key);
     const bool exists = !path.isEmpty() && QFileInfo(path).isFile();
     if (shift != 0) {
-        if (exists && opener_) opener_(path);
+        if (exists && !ui::OpenInShell(path) && main_) main_->SetPanelText(ui::ShellOpenFailedText(path));
         return;
     }
     ui::FileDialogRequest r;

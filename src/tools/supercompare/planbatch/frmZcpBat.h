@@ -44,8 +44,6 @@ public:
     // "导出统计结果": saves the list as a statistics text; with Shift, Ctrl or Alt (shift not
     // 0) opens the last saved text instead.
     void cmdExportList(int shift);
-    // What opens a saved text (its associated program by default; tests record it).
-    void setOpener(std::function<void(const QString&)> opener) { opener_ = std::move(opener); }
     const LimitTable& limitTable() const { return limitTable_; }
     const std::vector<StatFile>& statFiles() const { return statFiles_; }
 
@@ -73,7 +71,6 @@ private:
     QCheckBox* chkIssue_ = nullptr;
     QComboBox* cboOutput_ = nullptr;
     std::function<QDateTime()> clock_;
-    std::function<void(const QString&)> opener_;
 
     // The last statistics run.
     int statModes_ = 0;

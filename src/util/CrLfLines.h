@@ -1,13 +1,13 @@
 #pragma once
-// The lines of the conversion tools' inputs: every run of one or more characters without a
-// line feed that is followed by CR LF. Empty lines, lines ended by a bare LF and a last line
-// without CR LF are not lines, so a file with LF-only line ends has none.
+// The lines of a text read the way the tools read their inputs ("(.+)\r\n"): every run of one
+// or more characters without a line feed that is followed by CR LF. Empty lines, lines ended by a bare LF and
+// a last line without CR LF are not lines, so a file with LF-only line ends has none.
 #include <QByteArrayView>
 #include <QStringView>
 #include <cstdint>
 #include <cstring>
 
-namespace convert {
+namespace util {
 
 // Calls visit(const char* line, qsizetype length) for each line of the bytes, in order.
 // Returns the number of lines.
@@ -48,4 +48,4 @@ int64_t ForEachCrLfLine(QStringView text, Visit&& visit) {
     return lines;
 }
 
-}  // namespace convert
+}  // namespace util
