@@ -10,6 +10,7 @@
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbMath.h"
 #include "platform/vb/VbNumeric.h"
+#include "util/FileNames.h"
 #include "util/FolderWalk.h"
 #include "util/TextHelpers.h"
 
@@ -32,19 +33,9 @@ std::optional<int32_t> RunWholeNumber(const QString& text, bool nonNegative) {
     }
 }
 
-QString RunWithSlash(const QString& folder) {
-    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
-        return folder;
-    return folder + QLatin1Char('/');
-}
+QString RunWithSlash(const QString& folder) { return util::WithSeparator(folder); }
 
-QString RunOutputFolder(const QString& text) {
-    const QString trimmed = text.trimmed();
-    util::CreateFolderTree(trimmed);
-    const QString folder = RunWithSlash(trimmed);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return QString();
-    return folder;
-}
+QString RunOutputFolder(const QString& text) { return util::PrepareOutputFolder(text, true); }
 
 const model::BetCountRecord* RunLayoutRecord(const QString& mediaText) {
     if (mediaText.isEmpty()) return nullptr;

@@ -23,7 +23,7 @@ std::optional<int32_t> RunWholeNumber(const QString& text, bool nonNegative = tr
 // A folder text with a separator at its end (an empty text stays empty).
 QString RunWithSlash(const QString& folder);
 
-// The output folder of a run: the trimmed text, made when missing, ending in a separator;
+// The output folder of a run: the text without its blanks, made when missing, ending in "/";
 // empty when the text is empty or names no folder.
 QString RunOutputFolder(const QString& text);
 

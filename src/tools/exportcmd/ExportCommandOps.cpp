@@ -53,11 +53,7 @@ wsexport::ExportOptions engineOptions(const options::ExportOptionsRecord& r) {
     return o;
 }
 
-QString withSlash(QString folder) {
-    folder = text::normalizeSeparators(folder);
-    if (!folder.isEmpty() && !folder.endsWith(u'/')) folder += u'/';
-    return folder;
-}
+QString withSlash(const QString& folder) { return util::WithSeparator(text::normalizeSeparators(folder)); }
 
 // Starts a progress run and stops it when it goes out of scope, also when a step throws.
 class ProgressRun {

@@ -75,8 +75,6 @@ QStringList ListFolderPaths(const QString& folder) {
     return text::listFolder(folder, text::ListKind::Files);
 }
 
-QString withSlash(const QString& f) { return f.endsWith(u'/') || f.endsWith(u'\\') ? f : f + u'/'; }
-
 }  // namespace frmOddsMatchAve_detail
 
 frmOddsMatchAve::frmOddsMatchAve(MainServices* main, QWidget* parent)
@@ -360,13 +358,13 @@ void frmOddsMatchAve::runMatch() {
         warn(QStringLiteral("尚未指定原始媒体存放文件夹，或指定的文件夹不存在。"));
         return;
     }
-    o.SourceFolder = withSlash(source);
+    o.SourceFolder = util::WithSeparator(source);
     const QString library = existingFolder(txtZsmFolder);
     if (library.isEmpty()) {
         warn(QStringLiteral("尚未指定媒体库文件夹，或指定的文件夹不存在。"));
         return;
     }
-    o.LibraryFolder = withSlash(library);
+    o.LibraryFolder = util::WithSeparator(library);
     const QString extFolder = existingFolder(txtMatchExt);
     if (extFolder.isEmpty()) {
         warn(QStringLiteral("尚未指定扩展匹配表文件夹，或指定的文件夹不存在。"));

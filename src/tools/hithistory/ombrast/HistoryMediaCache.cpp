@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "model/cQuarnelby.h"
-#include "platform/regexp/VbRegExp.h"
 #include "platform/vb/VbError.h"
 
 namespace ombrast {
@@ -37,9 +36,7 @@ const HistoryMediaCache::IssueMedia& HistoryMediaCache::load(int32_t issue, cons
                                                              const ScanHooks& hooks) {
     if (const auto it = issues_.constFind(issue); it != issues_.constEnd()) return *it;
     IssueMedia im;
-    const bool allNames = s.NamePattern == QStringLiteral(".*");
-    const regexp::VbRegExp names =
-        allNames ? regexp::VbRegExp() : regexp::VbRegExp(s.NamePattern, false, true);
+    const MediaNameTest nameOk(s.NamePattern);
     int32_t index = 0;
     std::vector<int32_t> result;
     int64_t lineCount = 0;
@@ -53,7 +50,7 @@ const HistoryMediaCache::IssueMedia& HistoryMediaCache::load(int32_t issue, cons
     };
     walk.media = [&](const model::cQuarnelby& m) {
         if (++lineCount % 100 == 1) hmc::yieldOf(hooks);
-        if (m.Games() != s.GameKind || (!allNames && !names.Test(m.Name()))) return;
+        if (m.Games() != s.GameKind || !nameOk(m.Name())) return;
         Media k;
         k.author = authorId(m.Author());
         k.code = m.XClass(index);

@@ -39,19 +39,6 @@ QString strippedAuthor(const QString& author) {
     return a;
 }
 
-// The name test of a scan; ".*" passes every name without asking the expression.
-class NameTest {
-public:
-    explicit NameTest(const QString& pattern) : all_(pattern == QStringLiteral(".*")) {
-        if (!all_) re_ = regexp::VbRegExp(pattern, false, true);
-    }
-    bool operator()(const QString& name) const { return all_ || re_.Test(name); }
-
-private:
-    bool all_;
-    regexp::VbRegExp re_;
-};
-
 void hookStart(const ScanHooks& h, int32_t n, const QString& caption) {
     if (h.progress.start) h.progress.start(n, true, caption);
 }
@@ -246,7 +233,7 @@ FirstPass RangePassWorkingSet(const std::vector<const model::cQuarnelby*>& media
     const int32_t n = int32_t(media.size());
     if (n == 0) return pass;
     if (filter.Current && filter.UsesResult) rsd::lendResult(filter, model::CurrentRecord());
-    const rsd::NameTest nameOk(pattern);
+    const MediaNameTest nameOk(pattern);
     const std::vector<int32_t> stake = rsd::stakeVector(result);
     const int32_t issueIndex = model::CurrentIssueIndex();
     pass.records.reserve(size_t(n));
@@ -271,7 +258,7 @@ FirstPass RangePassFolder(const QString& folder, int32_t games, const std::optio
     const QStringList files = rsd::mediaFilesOf(folder, games);
     if (files.isEmpty()) return pass;
     if (filter.Current && filter.UsesResult) rsd::lendResult(filter, model::CurrentRecord());
-    const rsd::NameTest nameOk(pattern);
+    const MediaNameTest nameOk(pattern);
     const std::vector<int32_t> stake = rsd::stakeVector(result);
     const int32_t issueIndex = model::CurrentIssueIndex();
     pass.records.reserve(2048);
@@ -380,7 +367,7 @@ void RangeHistoryPass(const std::vector<int32_t>& issues, FirstPass& pass, const
     };
     std::vector<Tally> tally;
     std::vector<int32_t> touched;
-    const rsd::NameTest nameOk(s.NamePattern);
+    const MediaNameTest nameOk(s.NamePattern);
     int64_t lineCount = 0;
     if (showProgress)
         rsd::hookStart(hooks, int32_t(issues.size()), QStringLiteral("匹配范围统计，第2遍扫描"));

@@ -29,6 +29,7 @@
 
 #include "filter/cFilter.h"
 #include "model/BetCodes.h"
+#include "platform/regexp/VbRegExp.h"
 #include "tools/kit/IssueMediaWalk.h"
 #include "tools/kit/RunScope.h"
 
@@ -160,6 +161,19 @@ double HitLevel(int32_t games, int32_t amount, int32_t hits, const std::vector<i
 
 // The advanced range low × 15 + high of a key's stats, 0 for none.
 int32_t AdvancedRangeCode(const RangeStats& stats, float singlePercent, float totalPercent);
+
+// The media name test of a scan; ".*" passes every name without asking the expression.
+class MediaNameTest {
+public:
+    explicit MediaNameTest(const QString& pattern) : all_(pattern == QStringLiteral(".*")) {
+        if (!all_) re_ = regexp::VbRegExp(pattern, false, true);
+    }
+    bool operator()(const QString& name) const { return all_ || re_.Test(name); }
+
+private:
+    bool all_;
+    regexp::VbRegExp re_;
+};
 
 // The walk of the history issues' media as the history pass reads them: the media files of
 // the run's game kind under the media root, every LF ending a line, a listed file that has

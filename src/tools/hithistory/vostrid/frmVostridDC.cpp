@@ -36,6 +36,7 @@
 #include "tools/mediafilter/FilterFiles.h"
 #include "uikit/FlexGrid.h"
 #include "uikit/MainServices.h"
+#include "util/FileNames.h"
 #include "util/RangeTexts.h"
 #include "util/TextHelpers.h"
 #include "workset/import/ImportCommands.h"
@@ -48,11 +49,6 @@ const QString kVostridWindowName = QStringLiteral("frmVostridDC");
 
 bool vostridIsFolder(const QString& f) {
     return !f.isEmpty() && QFileInfo(text::normalizeSeparators(f)).isDir();
-}
-
-QString vostridWithSlash(QString f) {
-    if (!f.endsWith(QLatin1Char('/')) && !f.endsWith(QLatin1Char('\\'))) f += QLatin1Char('/');
-    return f;
 }
 
 QList<ui::FileFilter> vostridMediaFilters() {
@@ -428,7 +424,7 @@ void frmVostridDC::cmdMediaRoot_Click() {
     const QString chosen =
         util::TrimNull(ui::dialogs().getFolder(this, QStringLiteral("请选择媒体存放根目录："), start));
     if (!vostridIsFolder(chosen)) return;
-    txtMediaRoot->setText(vostridWithSlash(chosen));
+    txtMediaRoot->setText(util::WithSeparator(chosen));
 }
 
 int32_t frmVostridDC::issueMinimum() const {
