@@ -146,7 +146,7 @@ bool CorvelClassifier::writeGroup(const std::vector<int32_t>& group) {
     try {
         WriteGroupFiles(group);
         return true;
-    } catch (const vb::Error&) {
+    } catch (...) {
         ++failedFiles;
         return false;
     }

@@ -18,12 +18,12 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/OwnStatus.h"
-#include "platform/ui/ShellOpen.h"
 #include "platform/ui/UiYield.h"
 #include "tools/convert/ConvertPaths.h"
 #include "tools/convert/ConvertWidgets.h"
 #include "tools/kit/GenWindowKit.h"
 #include "tools/kit/RunScope.h"
+#include "tools/kit/ShellOpenOrSay.h"
 #include "tools/panel/FileListPanel.h"
 #include "uikit/MainServices.h"
 #include "util/TextHelpers.h"
@@ -38,11 +38,6 @@ ui::MouseUpButton* rowButton(const QString& caption, const char* name, QWidget* 
 
 bool isFolder(const QString& f) { return !f.isEmpty() && QFileInfo(text::normalizeSeparators(f)).isDir(); }
 bool isFile(const QString& f) { return !f.isEmpty() && QFileInfo(text::normalizeSeparators(f)).isFile(); }
-
-// Opens the path on the desktop; an open that fails is said in the status bar.
-void openInShell(MainServices* main, const QString& path) {
-    if (!ui::OpenInShell(path) && main) main->SetPanelText(ui::ShellOpenFailedText(path));
-}
 
 }  // namespace frmCorvelGen_detail
 
@@ -262,7 +257,7 @@ void frmCorvelGen::cmdBat() {
 void frmCorvelGen::browseFile(int shift) {
     const QString current = util::TrimBlanks(txtFileM_->text());
     if (shift != 0) {
-        if (isFile(current)) openInShell(main_, text::normalizeSeparators(current));
+        if (isFile(current)) kit::ShellOpenOrSay(main_, text::normalizeSeparators(current));
         return;
     }
     ui::FileDialogRequest req;
@@ -280,7 +275,7 @@ void frmCorvelGen::browseFile(int shift) {
 void frmCorvelGen::browsePath(int shift) {
     const QString current = util::TrimBlanks(txtOutputM_->text());
     if (shift != 0) {
-        if (isFolder(current)) openInShell(main_, text::normalizeSeparators(current));
+        if (isFolder(current)) kit::ShellOpenOrSay(main_, text::normalizeSeparators(current));
         return;
     }
     kit::BrowseGenOutputFolder(this, txtOutputM_, QStringLiteral("请选择结果文件存放文件夹："), true);

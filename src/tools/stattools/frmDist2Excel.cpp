@@ -21,11 +21,11 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ShellOpen.h"
 #include "platform/ui/SideFileList.h"
 #include "platform/ui/UiYield.h"
 #include "tools/kit/IssueRangePanel.h"
 #include "tools/kit/RunScope.h"
+#include "tools/kit/ShellOpenOrSay.h"
 #include "tools/stattools/Dist2ExcelClassify.h"
 #include "uikit/MainServices.h"
 #include "util/RangeTexts.h"
@@ -53,11 +53,6 @@ private:
 };
 
 bool distIsFolder(const QString& f) { return !f.isEmpty() && QFileInfo(f).isDir(); }
-
-// Opens the path on the desktop; an open that fails is said in the status bar.
-void shellOpen(MainServices* main, const QString& path) {
-    if (!ui::OpenInShell(path) && main) main->SetPanelText(ui::ShellOpenFailedText(path));
-}
 
 }  // namespace frmDist2Excel_detail
 
@@ -307,7 +302,7 @@ void frmDist2Excel::cmdBrowseMedia_Click() {
 void frmDist2Excel::cmdBrowse_MouseUp(int shift) {
     if (shift != 0) {
         const QString f = txtOutput->text();
-        if (!f.isEmpty() && QFileInfo(f).isFile()) shellOpen(main_, f);
+        if (!f.isEmpty() && QFileInfo(f).isFile()) kit::ShellOpenOrSay(main_, f);
         return;
     }
     ui::FileDialogRequest req;
@@ -327,18 +322,18 @@ void frmDist2Excel::cmdView_MouseUp() {
     if (f.isEmpty()) return;
     const QFileInfo fi(f);
     if (fi.isFile()) {
-        shellOpen(main_, f);
+        kit::ShellOpenOrSay(main_, f);
         return;
     }
     const QString folder = fi.absolutePath();
-    if (distIsFolder(folder)) shellOpen(main_, folder);
+    if (distIsFolder(folder)) kit::ShellOpenOrSay(main_, folder);
 }
 
 void frmDist2Excel::cmdOpenExcel_Click() {
-    if (distIsFolder(txtExcel->text())) shellOpen(main_, txtExcel->text());
+    if (distIsFolder(txtExcel->text())) kit::ShellOpenOrSay(main_, txtExcel->text());
 }
 void frmDist2Excel::cmdOpenMedia_Click() {
-    if (distIsFolder(txtMedia->text())) shellOpen(main_, txtMedia->text());
+    if (distIsFolder(txtMedia->text())) kit::ShellOpenOrSay(main_, txtMedia->text());
 }
 
 void frmDist2Excel::cmdAll_Click() { txtAmount->setText(AllBetCountsText()); }

@@ -21,11 +21,11 @@
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/ListViewHelpers.h"
 #include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ShellOpen.h"
 #include "platform/ui/SideFileList.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbNumeric.h"
 #include "tools/kit/RunScope.h"
+#include "tools/kit/ShellOpenOrSay.h"
 #include "tools/panel/FileListPanel.h"
 #include "tools/supercompare/planbatch/StatExport.h"
 #include "tools/supercompare/planbatch/ZcpPlanText.h"
@@ -362,7 +362,7 @@ void frmZcpBat::cmdExportList(int shift) {
     QString path = settings::GetSetting(key);
     const bool exists = !path.isEmpty() && QFileInfo(path).isFile();
     if (shift != 0) {
-        if (exists && !ui::OpenInShell(path) && main_) main_->SetPanelText(ui::ShellOpenFailedText(path));
+        if (exists) kit::ShellOpenOrSay(main_, path);
         return;
     }
     ui::FileDialogRequest r;
