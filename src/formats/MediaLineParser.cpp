@@ -18,6 +18,18 @@ inline bool isDashOrComma(char16_t c) { return c == u'-' || c == u','; }
 inline bool isDashCommaOrBlank(char16_t c) { return c == u'-' || c == u',' || c == u' '; }
 inline bool isAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
+// The same tests as function objects, so that the scanners below take them inline.
+template <bool (*Test)(char16_t)>
+struct Is {
+    bool operator()(char16_t c) const { return Test(c); }
+};
+using PickOrWild = Is<isPickOrWild>;
+using PickOrMark = Is<isPickOrMark>;
+using Separator = Is<isSeparator>;
+using Dash = Is<isDash>;
+using DashOrComma = Is<isDashOrComma>;
+using DashCommaOrBlank = Is<isDashCommaOrBlank>;
+
 // The mask bit of a pick character (3, 1, 0); 0 for "#", "*", "?".
 inline uint8_t pickBit(char16_t c) { return c == u'3' ? 1 : c == u'1' ? 2 : c == u'0' ? 4 : 0; }
 
@@ -118,8 +130,8 @@ bool readTabbed(const QString& line, model::cQuarnelby& media) {
     if (nameEnd < 0) return false;
     // A later name end only leaves fewer author ends, so the first one decides.
     MaskItems masks{};
-    const qsizetype authorEnd = leadingText(u, nameEnd + 1, isSeparator, [&](qsizetype at) {
-        return matchGroups(u, at, isPickOrWild, isDash, masks) >= 0;
+    const qsizetype authorEnd = leadingText(u, nameEnd + 1, Separator{}, [&](qsizetype at) {
+        return matchGroups(u, at, PickOrWild{}, Dash{}, masks) >= 0;
     });
     if (authorEnd < 0) return false;
     media.setName(line.left(nameEnd));
@@ -163,7 +175,7 @@ bool readSuperMedia(const QString& line, model::cQuarnelby& media) {
 bool readCondition(const QString& line, model::cQuarnelby& media) {
     const Units u(line);
     MaskItems masks{};
-    qsizetype i = matchGroups(u, 0, isPickOrWild, isDash, masks);
+    qsizetype i = matchGroups(u, 0, PickOrWild{}, Dash{}, masks);
     if (i < 0 || u.at(i) != u',') return false;
     int32_t lo = 0, hi = 0;
     i = matchNumber(u, i + 1, lo);
@@ -183,7 +195,7 @@ bool readAtAuthor(const QString& line, model::cQuarnelby& media) {
     MaskItems masks{};
     const qsizetype at = leadingText(
         u, 0, [](char16_t c) { return c == u'@'; },
-        [&](qsizetype from) { return matchGroups(u, from, isPickOrWild, isDash, masks) >= 0; });
+        [&](qsizetype from) { return matchGroups(u, from, PickOrWild{}, Dash{}, masks) >= 0; });
     if (at < 0) return false;
     QString author = line.left(at);
     author.remove(QStringLiteral("<<"));
@@ -202,7 +214,7 @@ bool readEqAuthor(const QString& line, model::cQuarnelby& media) {
     MaskItems masks{};
     const qsizetype eq = leadingText(
         u, 0, [](char16_t c) { return c == u'='; },
-        [&](qsizetype from) { return matchGroups(u, from, isPickOrMark, isDashCommaOrBlank, masks) >= 0; });
+        [&](qsizetype from) { return matchGroups(u, from, PickOrMark{}, DashCommaOrBlank{}, masks) >= 0; });
     if (eq < 0) return false;
     media.setName(QStringLiteral("欢乐足彩媒体"));
     media.setAuthor(line.left(eq));
@@ -267,7 +279,7 @@ model::cQuarnelby ParseMediaTextLine(const QString& Text) {
     // 6. the whole line is dash or comma items (14 groups of 1..3 characters: 27..55 long)
     if (n >= 27 && n <= 55 && isPickOrMark(first)) {
         MaskItems masks{};
-        if (matchGroups(Units(Text), 0, isPickOrMark, isDashOrComma, masks) == n) {
+        if (matchGroups(Units(Text), 0, PickOrMark{}, DashOrComma{}, masks) == n) {
             media.setName(QStringLiteral("足彩复式"));
             media.setAuthor(QStringLiteral("佚名"));
             media.setMasks(masks);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/GlobalTables.h"
+#include "platform/mem/HugePages.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbMath.h"
@@ -229,18 +230,25 @@ void cDocument::KeepLinesOnly(const std::function<void()>& between) {
     recognise();
     if (keptLinesOnly_ || LineCount() == 0) return;
     const int32_t lines = lineCount_;
+    if (between) between();
     // The same pieces, counted in bytes: every line end is CR LF, so each LF starts a line.
     // The text goes over in blocks that end after a line feed (never inside a character).
     constexpr qsizetype kBlock = qsizetype(2) << 20;
     const QStringView v(source_);
-    // The UTF-8 size, so the bytes are stored without a reallocation.
+    // The UTF-8 size, so the bytes are stored without a reallocation (counted a block at a
+    // time, with a turn between blocks).
     qsizetype bytes = 0;
-    for (const QChar c : v) {
-        const char16_t u = c.unicode();
-        bytes += u < 0x80 ? 1 : u < 0x800 ? 2 : (u >= 0xD800 && u <= 0xDFFF) ? 2 : 3;
+    for (qsizetype from = 0; from < v.size(); from += 4 * kBlock) {
+        for (const QChar c : v.mid(from, 4 * kBlock)) {
+            const char16_t u = c.unicode();
+            bytes += u < 0x80 ? 1 : u < 0x800 ? 2 : (u >= 0xD800 && u <= 0xDFFF) ? 2 : 3;
+        }
+        if (between) between();
     }
     linesOnly_.clear();
     linesOnly_.reserve(bytes);
+    // Written once from start to end: on huge pages (few page faults) when it is large.
+    mem::AdviseHugePages(linesOnly_.data(), size_t(linesOnly_.capacity()));
     lineStarts_.clear();
     lineStarts_.reserve(size_t(lines));
     lineStarts_.push_back(0);
