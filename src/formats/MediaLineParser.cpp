@@ -2,70 +2,114 @@
 
 #include <QStringView>
 
-#include "platform/regexp/VbRegExp.h"
-
 namespace formats {
 
 namespace {
 
-using regexp::VbMatchSpan;
-using regexp::VbRegExp;
+using model::MaskItems;
 
-// The eight formats' patterns, compiled once. Case is ignored as on the shared object (it
-// matters only for the leading "Y" or "N" of the super-media line).
-struct LinePatterns {
-    VbRegExp tabbed{QStringLiteral("^(.+?)(?:\\t|\\||‖)(.+?)(?:\\t|\\||‖)"
-                                   "([310\\*\\?]{1,3}(?:-[310\\*\\?]{1,3}){13})"),
-                    false, true};
-    VbRegExp superMedia{QStringLiteral("^(?:Y|N)\\|(.+?)\\|((?:[310#]|\\([310]{2,3}\\)){14})"
-                                       "\\|(\\d{1,2})-(\\d{1,2})\\|(\\d{1,2})-(\\d{1,2})"),
-                        false, true};
-    VbRegExp condition{QStringLiteral("^([310\\*\\?]{1,3}(?:-[310\\*\\?]{1,3}){13}),(\\d{1,2}),(\\d{1,2})"),
-                       false, true};
-    VbRegExp singleBet{QStringLiteral("^[310#\\*\\?]{14}$"), false, true};
-    VbRegExp atAuthor{QStringLiteral("^(.+?)@([310\\*\\?]{1,3}(?:-[310\\*\\?]{1,3}){13})"), false, true};
-    VbRegExp bareItems{QStringLiteral("^[310#\\*\\?]{1,3}(?:(?:-|,)(?:[310#\\*\\?]{1,3})){13}$"), false,
-                       true};
-    VbRegExp compact{QStringLiteral("^(?:[310#]|\\([310]{2,3}\\)){14}$"), false, true};
-    VbRegExp eqAuthor{QStringLiteral("^(.+?)=([310#\\*\\?]{1,3}(?:(?:-|,| )(?:[310#\\*\\?]{1,3})){13})"),
-                      false, true};
+inline bool isPick(char16_t c) { return c == u'3' || c == u'1' || c == u'0'; }
+inline bool isPickOrWild(char16_t c) { return isPick(c) || c == u'*' || c == u'?'; }
+inline bool isPickOrMark(char16_t c) { return isPickOrWild(c) || c == u'#'; }
+inline bool isPickOrHash(char16_t c) { return isPick(c) || c == u'#'; }
+inline bool isSeparator(char16_t c) { return c == u'\t' || c == u'|' || c == 0x2016; }
+inline bool isDash(char16_t c) { return c == u'-'; }
+inline bool isDashOrComma(char16_t c) { return c == u'-' || c == u','; }
+inline bool isDashCommaOrBlank(char16_t c) { return c == u'-' || c == u',' || c == u' '; }
+inline bool isAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// The same tests as function objects, so that the scanners below take them inline.
+template <bool (*Test)(char16_t)>
+struct Is {
+    bool operator()(char16_t c) const { return Test(c); }
+};
+using PickOrWild = Is<isPickOrWild>;
+using PickOrMark = Is<isPickOrMark>;
+using Separator = Is<isSeparator>;
+using Dash = Is<isDash>;
+using DashOrComma = Is<isDashOrComma>;
+using DashCommaOrBlank = Is<isDashCommaOrBlank>;
+
+// The mask bit of a pick character (3, 1, 0); 0 for "#", "*", "?".
+inline uint8_t pickBit(char16_t c) { return c == u'3' ? 1 : c == u'1' ? 2 : c == u'0' ? 4 : 0; }
+
+// A line as plain UTF-16 units.
+struct Units {
+    const char16_t* s;
+    qsizetype n;
+    explicit Units(QStringView v) : s(v.utf16()), n(v.size()) {}
+    char16_t at(qsizetype i) const { return i < n ? s[i] : char16_t(0); }
 };
 
-const LinePatterns& patterns() {
-    static const LinePatterns p;
-    return p;
-}
-
-// The groups of the first match of `re` in `text` as texts (index 0 for group 1), or false.
-template <size_t N>
-bool firstMatch(const VbRegExp& re, const QString& text, QString (&groups)[N]) {
-    bool found = false;
-    re.ForEachMatch(text, [&](const VbMatchSpan& m) {
-        found = true;
-        for (size_t g = 0; g < N && static_cast<int>(g) < m.groupCount; ++g) {
-            if (m.groupStart[g] >= 0) groups[g] = text.mid(m.groupStart[g], m.groupLength[g]);
+// Fourteen groups of one to three characters that `isChar` takes, with a character that
+// `isSep` takes between two groups, from `at`. Every group but the last must end at its
+// separator; the last takes as many characters as follow, up to three. Gives the end of the
+// groups (and their masks), or -1.
+template <typename IsChar, typename IsSep>
+qsizetype matchGroups(const Units& u, qsizetype at, IsChar isChar, IsSep isSep, MaskItems& masks) {
+    qsizetype i = at;
+    for (int g = 0; g < model::kMatches; ++g) {
+        if (g > 0) {
+            if (i >= u.n || !isSep(u.s[i])) return -1;
+            ++i;
         }
-        return false;
-    });
-    return found;
+        const qsizetype start = i;
+        uint8_t m = 0;
+        while (i < u.n && i - start < 3 && isChar(u.s[i])) m |= pickBit(u.s[i++]);
+        if (i == start) return -1;
+        masks[size_t(g)] = m;
+    }
+    return i;
 }
 
-bool matches(const VbRegExp& re, const QString& text) {
-    bool found = false;
-    re.ForEachMatch(text, [&](const VbMatchSpan&) {
-        found = true;
-        return false;
-    });
-    return found;
+// Fourteen compact units from `at`: a pick or "#", or two or three picks in parentheses.
+// Gives the end of the units (and their masks), or -1.
+qsizetype matchUnits(const Units& u, qsizetype at, MaskItems& masks) {
+    qsizetype i = at;
+    for (int g = 0; g < model::kMatches; ++g) {
+        const char16_t c = u.at(i);
+        if (isPickOrHash(c)) {
+            masks[size_t(g)] = pickBit(c);
+            ++i;
+            continue;
+        }
+        if (c != u'(') return -1;
+        qsizetype k = 0;
+        uint8_t m = 0;
+        while (k < 3 && isPick(u.at(i + 1 + k))) m |= pickBit(u.s[i + 1 + k++]);
+        if (k < 2 || u.at(i + 1 + k) != u')') return -1;
+        masks[size_t(g)] = m;
+        i += k + 2;
+    }
+    return i;
 }
 
-inline bool isPick(QChar c) { return c == u'3' || c == u'1' || c == u'0'; }
-inline bool isPickOrWild(QChar c) { return isPick(c) || c == u'*' || c == u'?'; }
-inline bool isPickOrMark(QChar c) { return isPickOrWild(c) || c == u'#'; }
-inline bool isSeparator(QChar c) { return c == u'\t' || c == u'|' || c == QChar(0x2016); }
+// One or two ASCII digits from `at` (as many as follow, up to two): their value and end,
+// or -1.
+qsizetype matchNumber(const Units& u, qsizetype at, int32_t& value) {
+    qsizetype i = at;
+    value = 0;
+    while (i < u.n && i - at < 2 && isAsciiDigit(u.s[i])) value = value * 10 + (u.s[i++] - u'0');
+    return i == at ? -1 : i;
+}
 
-// A range bound: one or two ASCII digits, as the patterns capture them.
-inline int32_t number(const QString& digits) { return digits.toInt(); }
+// The end of the line's first run without a line feed (free text such as a name or an author
+// never runs over a line feed).
+qsizetype firstLineEnd(const Units& u) {
+    for (qsizetype i = 0; i < u.n; ++i)
+        if (u.s[i] == u'\n') return i;
+    return u.n;
+}
+
+// A leading text of at least one character that ends at the first `mark` from which `tail`
+// reads the rest: the mark's position, or -1. `tail(at)` is tried at each candidate mark.
+template <typename IsMark, typename Tail>
+qsizetype leadingText(const Units& u, qsizetype from, IsMark isMark, Tail&& tail) {
+    const qsizetype end = firstLineEnd(u);
+    for (qsizetype p = from + 1; p < end; ++p)
+        if (isMark(u.s[p]) && tail(p + 1)) return p;
+    return -1;
+}
 
 QString withoutBlanks(const QString& line) {
     if (!line.contains(u' ')) return line;
@@ -74,19 +118,124 @@ QString withoutBlanks(const QString& line) {
     return s;
 }
 
+// Name, author and dash items separated by TAB, "|" or "‖": the name runs to the first
+// separator after its first character, the author to the first separator after that from
+// which dash items follow.
+bool readTabbed(const QString& line, model::cQuarnelby& media) {
+    const Units u(line);
+    const qsizetype end = firstLineEnd(u);
+    qsizetype nameEnd = -1;
+    for (qsizetype p = 1; p < end && nameEnd < 0; ++p)
+        if (isSeparator(u.s[p])) nameEnd = p;
+    if (nameEnd < 0) return false;
+    // A later name end only leaves fewer author ends, so the first one decides.
+    MaskItems masks{};
+    const qsizetype authorEnd = leadingText(u, nameEnd + 1, Separator{}, [&](qsizetype at) {
+        return matchGroups(u, at, PickOrWild{}, Dash{}, masks) >= 0;
+    });
+    if (authorEnd < 0) return false;
+    media.setName(line.left(nameEnd));
+    media.setAuthor(line.mid(nameEnd + 1, authorEnd - nameEnd - 1));
+    media.setMasks(masks);
+    return true;
+}
+
+// Y|author|compact items|min1-max1|min2-max2 (the letter Y or N in either case).
+bool readSuperMedia(const QString& line, model::cQuarnelby& media) {
+    const Units u(line);
+    qsizetype unitsAt = -1, unitsEnd = -1;
+    int32_t range[4] = {};
+    MaskItems masks{};
+    const qsizetype authorEnd = leadingText(
+        u, 2, [](char16_t c) { return c == u'|'; },
+        [&](qsizetype at) {
+            qsizetype i = matchUnits(u, at, masks);
+            if (i < 0 || u.at(i) != u'|') return false;
+            unitsAt = at;
+            unitsEnd = i;
+            for (int k = 0; k < 4; ++k) {
+                i = matchNumber(u, i + 1, range[k]);
+                if (i < 0) return false;
+                if (k < 3 && u.at(i) != (k == 1 ? u'|' : u'-')) return false;
+            }
+            return true;
+        });
+    if (authorEnd < 0) return false;
+    media.setName(QStringLiteral("大赢家超级媒体"));
+    media.setAuthor(line.mid(2, authorEnd - 2));
+    media.setSuggestion(line.mid(unitsAt, unitsEnd - unitsAt));
+    media.setMin1(range[0]);
+    media.setMax1(range[1]);
+    media.setMin2(range[2]);
+    media.setMax2(range[3]);
+    return true;
+}
+
+// Dash items with one hit range: items,min,max.
+bool readCondition(const QString& line, model::cQuarnelby& media) {
+    const Units u(line);
+    MaskItems masks{};
+    qsizetype i = matchGroups(u, 0, PickOrWild{}, Dash{}, masks);
+    if (i < 0 || u.at(i) != u',') return false;
+    int32_t lo = 0, hi = 0;
+    i = matchNumber(u, i + 1, lo);
+    if (i < 0 || u.at(i) != u',') return false;
+    if (matchNumber(u, i + 1, hi) < 0) return false;
+    media.setName(QStringLiteral("Kelvara过滤条件"));
+    media.setAuthor(QStringLiteral("佚名"));
+    media.setMasks(masks);
+    media.setMin1(lo);
+    media.setMax1(hi);
+    return true;
+}
+
+// author@dash items (on the line without blanks).
+bool readAtAuthor(const QString& line, model::cQuarnelby& media) {
+    const Units u(line);
+    MaskItems masks{};
+    const qsizetype at = leadingText(
+        u, 0, [](char16_t c) { return c == u'@'; },
+        [&](qsizetype from) { return matchGroups(u, from, PickOrWild{}, Dash{}, masks) >= 0; });
+    if (at < 0) return false;
+    QString author = line.left(at);
+    author.remove(QStringLiteral("<<"));
+    author.remove(QStringLiteral(">>"));
+    author.remove(QChar(0x300A));  // 《
+    author.remove(QChar(0x300B));  // 》
+    media.setName(QStringLiteral("Orlevant"));
+    media.setAuthor(author);
+    media.setMasks(masks);
+    return true;
+}
+
+// author=items, groups separated by "-", "," or blanks.
+bool readEqAuthor(const QString& line, model::cQuarnelby& media) {
+    const Units u(line);
+    MaskItems masks{};
+    const qsizetype eq = leadingText(
+        u, 0, [](char16_t c) { return c == u'='; },
+        [&](qsizetype from) { return matchGroups(u, from, PickOrMark{}, DashCommaOrBlank{}, masks) >= 0; });
+    if (eq < 0) return false;
+    media.setName(QStringLiteral("欢乐足彩媒体"));
+    media.setAuthor(line.left(eq));
+    media.setMasks(masks);
+    return true;
+}
+
 }  // namespace
 
 model::cQuarnelby ParseMediaTextLine(const QString& Text) {
-    const LinePatterns& p = patterns();
     model::cQuarnelby media;
     const qsizetype n = Text.size();
     if (n == 0) return media;
-    const QChar first = Text[0];
+    const char16_t* s = QStringView(Text).utf16();
+    const char16_t first = s[0];
 
-    // What the formats need at least, tested without a pattern run.
+    // What the formats need at least, found in one pass.
     int separators = 0;
     bool hasComma = false, hasAt = false, hasEq = false;
-    for (QChar c : Text) {
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
         if (isSeparator(c))
             ++separators;
         else if (c == u',')
@@ -107,88 +256,48 @@ model::cQuarnelby ParseMediaTextLine(const QString& Text) {
     };
 
     // 1. name | author | dash items (TAB, "|" or "‖" in any mix), on the line without blanks
-    if (separators >= 2) {
-        QString g[3];
-        if (firstMatch(p.tabbed, compactText(), g)) {
-            media.setName(g[0]);
-            media.setAuthor(g[1]);
-            media.setComboStd(g[2]);
-            return media;
-        }
-    }
+    if (separators >= 2 && readTabbed(compactText(), media)) return media;
     // 2. super-media line
-    if (n > 2 && Text[1] == u'|' && (first == u'Y' || first == u'y' || first == u'N' || first == u'n')) {
-        QString g[6];
-        if (firstMatch(p.superMedia, Text, g)) {
-            media.setName(QStringLiteral("大赢家超级媒体"));
-            media.setAuthor(g[0]);
-            media.setSuggestion(g[1]);
-            media.setMin1(number(g[2]));
-            media.setMax1(number(g[3]));
-            media.setMin2(number(g[4]));
-            media.setMax2(number(g[5]));
-            return media;
-        }
-    }
-    // 3. dash items with one hit range
-    if (hasComma && isPickOrWild(first)) {
-        QString g[3];
-        if (firstMatch(p.condition, Text, g)) {
-            media.setName(QStringLiteral("Kelvara过滤条件"));
-            media.setAuthor(QStringLiteral("佚名"));
-            media.setComboStd(g[0]);
-            media.setMin1(number(g[1]));
-            media.setMax1(number(g[2]));
-            return media;
-        }
-    }
-    // 4. single bet
-    if (n == model::kMatches && matches(p.singleBet, Text)) {
-        media.setName(QStringLiteral("足彩单注"));
-        media.setAuthor(QStringLiteral("佚名"));
-        media.setStake(Text);
+    if (n > 2 && s[1] == u'|' && (first == u'Y' || first == u'y' || first == u'N' || first == u'n') &&
+        readSuperMedia(Text, media))
         return media;
+    // 3. dash items with one hit range
+    if (hasComma && isPickOrWild(first) && readCondition(Text, media)) return media;
+    // 4. single bet
+    if (n == model::kMatches) {
+        bool bet = true;
+        for (qsizetype i = 0; i < n && bet; ++i) bet = isPickOrMark(s[i]);
+        if (bet) {
+            media.setName(QStringLiteral("足彩单注"));
+            media.setAuthor(QStringLiteral("佚名"));
+            media.setStake(Text);
+            return media;
+        }
     }
     // 5. author@dash items, on the line without blanks
-    if (hasAt) {
-        QString g[2];
-        if (firstMatch(p.atAuthor, compactText(), g)) {
-            QString author = g[0];
-            author.remove(QStringLiteral("<<"));
-            author.remove(QStringLiteral(">>"));
-            author.remove(QChar(0x300A));  // 《
-            author.remove(QChar(0x300B));  // 》
-            media.setName(QStringLiteral("Orlevant"));
-            media.setAuthor(author);
-            media.setComboStd(g[1]);
+    if (hasAt && readAtAuthor(compactText(), media)) return media;
+    // 6. the whole line is dash or comma items (14 groups of 1..3 characters: 27..55 long)
+    if (n >= 27 && n <= 55 && isPickOrMark(first)) {
+        MaskItems masks{};
+        if (matchGroups(Units(Text), 0, PickOrMark{}, DashOrComma{}, masks) == n) {
+            media.setName(QStringLiteral("足彩复式"));
+            media.setAuthor(QStringLiteral("佚名"));
+            media.setMasks(masks);
             return media;
         }
-    }
-    // 6. the whole line is dash or comma items (14 groups of 1..3 characters: 27..55 long)
-    if (n >= 27 && n <= 55 && isPickOrMark(first) && matches(p.bareItems, Text)) {
-        media.setName(QStringLiteral("足彩复式"));
-        media.setAuthor(QStringLiteral("佚名"));
-        media.setComboStd(Text);
-        return media;
     }
     // 7. the whole line is compact items (14 units of 1 or 4..5 characters)
-    if (n >= 14 && n <= 70 && (isPickOrMark(first) || first == u'(') && matches(p.compact, Text)) {
-        media.setName(QStringLiteral("足彩复式"));
-        media.setAuthor(QStringLiteral("佚名"));
-        media.setComboZsm(Text);
-        return media;
-    }
-    // 8. author=items, groups separated by "-", "," or blanks
-    if (hasEq) {
-        QString g[2];
-        if (firstMatch(p.eqAuthor, Text, g)) {
-            media.setName(QStringLiteral("欢乐足彩媒体"));
-            media.setAuthor(g[0]);
-            g[1].replace(u' ', u'-');
-            media.setComboStd(g[1]);
+    if (n >= 14 && n <= 70 && (isPickOrMark(first) || first == u'(')) {
+        MaskItems masks{};
+        if (matchUnits(Units(Text), 0, masks) == n) {
+            media.setName(QStringLiteral("足彩复式"));
+            media.setAuthor(QStringLiteral("佚名"));
+            media.setMasks(masks);
             return media;
         }
     }
+    // 8. author=items, groups separated by "-", "," or blanks
+    if (hasEq && readEqAuthor(Text, media)) return media;
     return media;
 }
 

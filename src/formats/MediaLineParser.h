@@ -15,9 +15,10 @@
 // A line no format reads gives a new record untouched (Amount -1, empty name and author).
 // Source is not set; callers do.
 //
-// The patterns are compiled once into private regular-expression objects; the shared one is
-// neither used nor changed. Cheap character tests in front of each pattern skip the formats
-// that cannot match, so a typical line costs one or two pattern runs.
+// Each format is read by a hand-written scanner over the line's characters (no pattern runs,
+// no copies of the groups): the name and the author are free text of at least one character
+// without a line feed, each ending at the first mark after which the rest of its format
+// follows. Cheap character tests in front of each format skip those that cannot match.
 #include <QString>
 
 #include "model/cQuarnelby.h"

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "model/ChoiceCounts.h"
 #include "model/GenIntMedia.h"
 #include "model/IssueTable.h"
 #include "model/OutcomeTable.h"
@@ -154,6 +155,19 @@ int32_t bitCount(const cQuarnelby& q, MatchSet nums, uint8_t bit) {
 int32_t cQuarnelby::t3(MatchSet Nums) const { return bitCount(*this, Nums, 1); }
 int32_t cQuarnelby::t1(MatchSet Nums) const { return bitCount(*this, Nums, 2); }
 int32_t cQuarnelby::t0(MatchSet Nums) const { return bitCount(*this, Nums, 4); }
+ChoiceCounts CountChoices(const cQuarnelby& media) {
+    ChoiceCounts n;
+    if (!media.hasItems()) return n;
+    const ChoiceBits c = currentChoices();
+    const MaskItems& m = media.masks();
+    for (int i = 0; i < kMatches; ++i) {
+        n.first += (m[i] & c.bit[0][i]) != 0 ? 1 : 0;
+        n.second += (m[i] & c.bit[1][i]) != 0 ? 1 : 0;
+        n.third += (m[i] & c.bit[2][i]) != 0 ? 1 : 0;
+    }
+    return n;
+}
+
 int32_t cQuarnelby::sla(MatchSet Nums) const { return choiceCount(*this, Nums, 0); }
 int32_t cQuarnelby::slb(MatchSet Nums) const { return choiceCount(*this, Nums, 1); }
 int32_t cQuarnelby::slc(MatchSet Nums) const { return choiceCount(*this, Nums, 2); }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/IssueTable.h"
+#include "model/MediaLayouts.h"
 #include "model/MediaMeasures.h"
 #include "model/cQuarnelby.h"
 #include "platform/vb/VbError.h"
@@ -52,18 +53,39 @@ const Layout* layouts() {
 
 }  // namespace
 
-QString cQuarnelby::GetString(int32_t TypeComb) const {
-    if (!hasItems_ || TypeComb < 0 || TypeComb > 5) return QString();
-    const Layout& l = layouts()[TypeComb];
-    char16_t buf[kMatches * 6];
-    int n = 0;
+qsizetype MediaLayoutChars(const MaskItems& items, int32_t layout, char16_t* buf) {
+    const Layout& l = layouts()[layout];
+    qsizetype n = 0;
     for (int i = 0; i < kMatches; ++i) {
-        const uint8_t m = items_[i];
+        const uint8_t m = items[size_t(i)];
         if (m > 7) vb::raise(9);
         if (i && l.separator) buf[n++] = l.separator;
         const MaskText& t = l.text[m];
         for (int k = 0; k < t.len; ++k) buf[n++] = t.c[k];
     }
+    return n;
+}
+
+bool MediaLayoutEquals(const MaskItems& items, int32_t layout, QStringView text) {
+    const Layout& l = layouts()[layout];
+    const char16_t* s = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype at = 0;
+    for (int i = 0; i < kMatches; ++i) {
+        const uint8_t m = items[size_t(i)];
+        if (m > 7) vb::raise(9);
+        if (i && l.separator && (at >= n || s[at++] != l.separator)) return false;
+        const MaskText& t = l.text[m];
+        for (int k = 0; k < t.len; ++k)
+            if (at >= n || s[at++] != t.c[k]) return false;
+    }
+    return at == n;
+}
+
+QString cQuarnelby::GetString(int32_t TypeComb) const {
+    if (!hasItems_ || TypeComb < 0 || TypeComb > 5) return QString();
+    char16_t buf[kMediaLayoutChars];
+    const qsizetype n = MediaLayoutChars(items_, TypeComb, buf);
     return QString(reinterpret_cast<const QChar*>(buf), n);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "model/MediaLayouts.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbMath.h"
 #include "platform/vb/VbNumeric.h"
@@ -115,8 +116,9 @@ uint8_t cQuarnelby::sourceFormOf(QStringView text) const {
         form = kWithNames;
         rest = text.mid(head);
     }
+    // Each layout is compared as it is made: no text is made.
     for (int32_t layout = 0; layout <= 5; ++layout)
-        if (GetString(layout) == rest) return uint8_t(form | (layout + 1));
+        if (MediaLayoutEquals(items_, layout, rest)) return uint8_t(form | (layout + 1));
     return 0;
 }
 

@@ -95,6 +95,8 @@ QString tableLines(const GameTable& t, int decimals, double factor) {
 
 }  // namespace
 
+QStringList GamePageMarkers() { return {QStringLiteral("新浪网调查"), OddsPortalDomain()}; }
+
 int32_t DetectGamePageKind(const QString& page) {
     const auto has = [&](const QString& s) { return page.contains(s, Qt::CaseSensitive); };
     const QString survey = QStringLiteral("新浪网调查");

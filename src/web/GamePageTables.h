@@ -3,6 +3,7 @@
 // and the tables of the two smaller pool games (the 4-match goals game and the 6-match
 // half-time/full-time game) read from saved survey and odds pages, as tab-separated text.
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,9 @@ QString OddsPortalDomain();
 
 // 0 none, 1 goals-game votes, 2 half/full votes, 3 half/full odds, 4 goals-game odds.
 int32_t DetectGamePageKind(const QString& page);
+// The texts of which a page of every kind holds at least one (the survey's name or the odds
+// portal's domain): a text holding neither is of no kind.
+QStringList GamePageMarkers();
 
 // The number readers: the first accepted numbers fill the table row by row; fewer than a full
 // table gives the empty table.

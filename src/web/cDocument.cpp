@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/GlobalTables.h"
+#include "platform/mem/HugePages.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbMath.h"
@@ -118,8 +119,11 @@ void cDocument::setFileText(const QString& FileNameStr, QString t) {
 bool cDocument::isHtml(const QString& myStr) {
     static const VbRegExp bodyRe = detail::pageRegExp(QStringLiteral("<BODY[^>]*>"));
     static const VbRegExp cellRe = detail::pageRegExp(QStringLiteral("<TD[^>]*>"));
-    if (bodyRe.Test(myStr)) return true;
-    if (cellRe.Test(myStr)) return true;
+    // Both tags start with "<": a text without one (a long media list) skips both pattern runs.
+    if (myStr.contains(u'<')) {
+        if (bodyRe.Test(myStr)) return true;
+        if (cellRe.Test(myStr)) return true;
+    }
     return myStr.contains(QStringLiteral("|||"));
 }
 
@@ -227,22 +231,29 @@ QString cDocument::LineItem(int32_t Index) {
 
 void cDocument::KeepLinesOnly(const std::function<void()>& between) {
     recognise();
-    if (keptLinesOnly_ || LineCount() == 0) return;
-    const int32_t lines = lineCount_;
+    if (keptLinesOnly_ || source_.isEmpty()) return;
     // The same pieces, counted in bytes: every line end is CR LF, so each LF starts a line.
     // The text goes over in blocks that end after a line feed (never inside a character).
     constexpr qsizetype kBlock = qsizetype(2) << 20;
     const QStringView v(source_);
-    // The UTF-8 size, so the bytes are stored without a reallocation.
+    // The UTF-8 size, so the bytes are stored without a reallocation, and the number of lines
+    // (one more than the line feeds), in one pass a block at a time with a turn between blocks.
     qsizetype bytes = 0;
-    for (const QChar c : v) {
-        const char16_t u = c.unicode();
-        bytes += u < 0x80 ? 1 : u < 0x800 ? 2 : (u >= 0xD800 && u <= 0xDFFF) ? 2 : 3;
+    size_t lines = 1;
+    for (qsizetype from = 0; from < v.size(); from += 4 * kBlock) {
+        for (const QChar c : v.mid(from, 4 * kBlock)) {
+            const char16_t u = c.unicode();
+            bytes += u < 0x80 ? 1 : u < 0x800 ? 2 : (u >= 0xD800 && u <= 0xDFFF) ? 2 : 3;
+            lines += u == u'\n' ? 1 : 0;
+        }
+        if (between) between();
     }
     linesOnly_.clear();
     linesOnly_.reserve(bytes);
+    // Written once from start to end: on huge pages (few page faults) when it is large.
+    mem::AdviseHugePages(linesOnly_.data(), size_t(linesOnly_.capacity()));
     lineStarts_.clear();
-    lineStarts_.reserve(size_t(lines));
+    lineStarts_.reserve(lines);
     lineStarts_.push_back(0);
     for (qsizetype from = 0; from < v.size();) {
         qsizetype to = std::min(v.size(), from + kBlock);
@@ -262,6 +273,7 @@ void cDocument::KeepLinesOnly(const std::function<void()>& between) {
         if (between && from < v.size()) between();
     }
     source_ = QString();
+    lineCount_ = static_cast<int32_t>(std::min<size_t>(lineStarts_.size(), INT32_MAX));
     keptLinesOnly_ = true;
 }
 

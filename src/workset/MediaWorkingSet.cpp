@@ -9,6 +9,7 @@
 #include <cmath>
 #include <utility>
 
+#include "model/ChoiceCounts.h"
 #include "model/IssueTable.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbError.h"
@@ -125,9 +126,10 @@ void MediaWorkingSet::writeCells(Entry& e, bool keepOldHits) const {
     c.t3 = int16_t(m.t3());
     c.t1 = int16_t(m.t1());
     c.t0 = int16_t(m.t0());
-    c.sla = int16_t(m.sla());
-    c.slb = int16_t(m.slb());
-    c.slc = int16_t(m.slc());
+    const model::ChoiceCounts choices = model::CountChoices(m);
+    c.sla = int16_t(choices.first);
+    c.slb = int16_t(choices.second);
+    c.slc = int16_t(choices.third);
     c.degree = m.Degree();
     c.expect = m.Expect();
     const std::vector<int32_t>* result = currentResult();
@@ -378,7 +380,7 @@ void MediaWorkingSet::MediaClearAll() {
     if (list_.empty() || refuseBusy()) return;
     {
         ResetScope r(*this);
-        std::vector<Entry>().swap(list_);  // a cleared million media gives its memory back
+        EntryList().swap(list_);  // a cleared million media gives its memory back
     }
     util::ReleaseFreeMemory();
     mediaCount_ = 0;
@@ -406,7 +408,7 @@ int32_t MediaWorkingSet::MediaClearUnKilled() {
     mediaStakes_ = 0;
     {
         ResetScope r(*this);
-        std::vector<Entry> kept;
+        EntryList kept;
         for (Entry& e : list_) {
             if (!e.media.Killed()) continue;
             e.media.setKilled(false);
@@ -449,7 +451,7 @@ int32_t MediaWorkingSet::MediaClearSelected(const std::vector<int32_t>& selected
     std::vector<char> sel = selectionMask(selectedRows, list_.size());
     if (std::find(sel.begin(), sel.end(), 1) == sel.end()) return 0;
     int32_t n = 0;
-    std::vector<Entry> kept;
+    EntryList kept;
     kept.reserve(list_.size());
     ResetScope r(*this);
     for (size_t i = 0; i < list_.size(); ++i) {
@@ -500,7 +502,7 @@ void MediaWorkingSet::MediaRefresh() {
 
 // ---- rebuilding ----
 
-void MediaWorkingSet::rebuildRows(std::vector<Entry>&& kept, const QString& caption, int32_t rhythm) {
+void MediaWorkingSet::rebuildRows(EntryList&& kept, const QString& caption, int32_t rhythm) {
     const int32_t n = int32_t(kept.size());
     startProgress(n, caption);
     {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "model/cQuarnelby.h"
+#include "platform/mem/HugePages.h"
 
 class MainServices;
 namespace filter {
@@ -83,6 +84,10 @@ public:
         model::cQuarnelby media;
         MediaRowCells cells;
     };
+    // The list of a million media is a block of some 200 MB written once from start to end
+    // while an import adds them: on huge pages its first writes cost a few hundred page
+    // faults instead of tens of thousands.
+    using EntryList = std::vector<Entry, mem::HugePageAllocator<Entry>>;
 
     MediaWorkingSet();
     ~MediaWorkingSet();
@@ -239,7 +244,7 @@ public:
     // The whole state of the set: its media with their kill marks and row cells, the two
     // counters, the changed flag, the current media and the sort state.
     struct Parked {
-        std::vector<Entry> list;
+        EntryList list;
         int32_t mediaCount = 0;
         float mediaStakes = 0;
         bool dirty = false;
@@ -289,9 +294,9 @@ private:
     void kill(Entry& e, int32_t& count);
     template <typename F>
     bool sweep(const QString& caption, const QString& done, F change);
-    void rebuildRows(std::vector<Entry>&& kept, const QString& caption, int32_t rhythm);
+    void rebuildRows(EntryList&& kept, const QString& caption, int32_t rhythm);
 
-    std::vector<Entry> list_;
+    EntryList list_;
     MainServices* services_ = nullptr;
     MediaWorkingSetListener* listener_ = nullptr;
     int32_t mediaCount_ = 0;

@@ -119,7 +119,7 @@ bool MediaWorkingSet::MediaFilterA(const filter::cFilterList& objFilterList) {
     }
 
     const auto [first, length] = FilterRun(int32_t(order.size()), from, size);
-    std::vector<Entry> chosen;
+    EntryList chosen;
     chosen.reserve(size_t(length));
     mediaCount_ = 0;
     mediaStakes_ = 0;

@@ -103,7 +103,7 @@ uint64_t comboOrderKey(const MediaWorkingSet::Entry& e, const std::array<std::ar
 
 // Puts list[idx[k]] at position k for every k, in place (one move per row along the
 // permutation's cycles, no second list).
-void worksetPermute(std::vector<MediaWorkingSet::Entry>& list, std::vector<int32_t>& idx) {
+void worksetPermute(MediaWorkingSet::EntryList& list, std::vector<int32_t>& idx) {
     const size_t n = list.size();
     for (size_t start = 0; start < n; ++start) {
         if (idx[start] < 0 || size_t(idx[start]) == start) continue;
@@ -254,7 +254,7 @@ void MediaWorkingSet::MediaRange(int32_t lSort, int32_t lUpDown, int32_t lFrom, 
         for (int64_t p = s; p <= e; ++p) chosen.push_back(at(p));
     }
 
-    std::vector<Entry> kept;
+    EntryList kept;
     kept.reserve(chosen.size());
     mediaCount_ = 0;
     mediaStakes_ = 0;
@@ -289,7 +289,7 @@ void MediaWorkingSet::MediaSortByAuthor(QHash<QString, int32_t>& DictAuthor) {
     std::iota(idx.begin(), idx.end(), 0);
     std::stable_sort(idx.begin(), idx.end(),
                      [&](int32_t a, int32_t b) { return rank[size_t(a)] < rank[size_t(b)]; });
-    std::vector<Entry> sortedList;
+    EntryList sortedList;
     sortedList.reserve(size_t(n));
     for (int32_t i : idx) sortedList.push_back(std::move(list_[size_t(i)]));
     rebuildRows(std::move(sortedList), QStringLiteral("按媒体作者排序"), 100);

@@ -2,6 +2,7 @@
 // media, and the reading of match-set arguments.
 #include <gtest/gtest.h>
 
+#include "model/ChoiceCounts.h"
 #include "model/IssueTable.h"
 #include "model/MediaMeasures.h"
 #include "model/OutcomeTable.h"
@@ -167,6 +168,39 @@ TEST_F(MediaMeasures, ChoiceCountersFollowTheCurrentIssue) {
     model::setCurrentIssueIndex(-1);
     EXPECT_EQ(q.sl_ab(), 14);
     EXPECT_EQ(mixed.slb(), mixed.t1());
+}
+
+// The three choice counts in one go equal sla, slb and slc, under each choice order the
+// issue can give (including an order that differs match by match and one with gaps).
+TEST_F(MediaMeasures, ChoiceCountsInOneGoEqualTheSingleCounters) {
+    const std::vector<std::vector<uint8_t>> medias = {
+        {7, 1, 2, 3, 4, 5, 6, 0, 1, 1, 2, 2, 4, 4},
+        std::vector<uint8_t>(14, 7),
+        std::vector<uint8_t>(14, 0),
+        {1, 2, 4, 1, 2, 4, 1, 2, 4, 1, 2, 4, 1, 2},
+    };
+    auto check = [&](const char* order) {
+        for (const auto& masks : medias) {
+            const cQuarnelby q = mediaOf(masks);
+            const model::ChoiceCounts c = model::CountChoices(q);
+            EXPECT_EQ(c.first, q.sla()) << order;
+            EXPECT_EQ(c.second, q.slb()) << order;
+            EXPECT_EQ(c.third, q.slc()) << order;
+        }
+        const model::ChoiceCounts none = model::CountChoices(cQuarnelby());
+        EXPECT_EQ(none.first + none.second + none.third, 0) << order;
+    };
+    check("fixed order");
+    setChoices(1, 2, 0);
+    check("one order for all matches");
+    for (int m = 0; m < 14; ++m) {
+        issue().OddsChoices(0, m) = m % 3;
+        issue().OddsChoices(1, m) = (m + 1) % 3;
+        issue().OddsChoices(2, m) = m == 5 ? -1 : (m + 2) % 3;
+    }
+    check("an order per match, one gap");
+    model::setCurrentIssueIndex(-1);
+    check("no current issue");
 }
 
 TEST_F(MediaMeasures, ShortTexts) {

@@ -345,4 +345,51 @@ TEST(WebdocCopyGamePageTable, ASurveyPageGivesPercentagesWithOneDecimal) {
     EXPECT_TRUE(lines[12].isEmpty());
 }
 
+// A long text is looked over in blocks of 4 M characters before the whole page check runs:
+// a marker across a block end is found, and a text without markers gives turns and no kind.
+TEST(WebdocCopyGamePageTable, BlockedLookFindsMarkersAcrossBlockEnds) {
+    constexpr qsizetype kBlock = qsizetype(4) << 20;
+    QString cellsText;
+    for (int i = 0; i < 36; ++i) cellsText += QStringLiteral("<td>%1.50 </td>").arg(i % 9 + 2);
+    const QString domain = web::OddsPortalDomain();
+    const QString survey = QStringLiteral("新浪网调查");
+    const QString filler = QStringLiteral("体育时报\t专家\t3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n");
+    auto padded = [&](qsizetype before) {
+        QString s = filler.repeated(before / filler.size() + 1);
+        s.truncate(before);
+        return s;
+    };
+    struct Case {
+        const char* what;
+        QString page;
+        int32_t kind;
+    };
+    const QList<Case> cases = {
+        {"domain across the first block end",
+         padded(kBlock - 3) + domain + QStringLiteral("<B>6场半全场</B>") + cellsText, 3},
+        {"survey name across the first block end",
+         padded(kBlock - 2) + QStringLiteral("6场半全场 ") + survey +
+             QString(cellsText).replace(QStringLiteral(".50 <"), QStringLiteral(".5%<")),
+         2},
+        {"domain in the last short block",
+         padded(2 * kBlock + 100) + domain + QStringLiteral("<B>6场半全场</B>") + cellsText, 3},
+        {"domain at the start", domain + QStringLiteral("<B>6场半全场</B>") + cellsText + padded(kBlock + 5),
+         3},
+        {"no marker", padded(2 * kBlock + 7), 0},
+    };
+    for (const Case& c : cases) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
+        int turns = 0;
+        EXPECT_EQ(webdoc::CopyGamePageText(c.page, [&turns] { ++turns; }), c.kind) << c.what;
+        // the same kind as the check of the whole page
+        EXPECT_EQ(web::DetectGamePageKind(c.page), c.kind) << c.what;
+        if (c.kind == 0) {
+            EXPECT_EQ(turns, 2) << c.what;
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("untouched")) << c.what;
+        } else {
+            EXPECT_NE(QGuiApplication::clipboard()->text(), QStringLiteral("untouched")) << c.what;
+        }
+    }
+}
+
 }  // namespace test_document_media

@@ -141,20 +141,12 @@ const GbkTable& gbkTable() {
 
 }  // namespace
 
-QString fromGbk(const QByteArray& bytes) {
-    if (isAscii(bytes)) return QString::fromLatin1(bytes);
-    const GbkTable& t = gbkTable();
-    if (!t.asciiSame) {
-        QByteArray u = convert("UTF-16LE", "GBK", bytes);
-        return QString(reinterpret_cast<const QChar*>(u.constData()), u.size() / 2);
-    }
-    // As the converter reads: a pair it knows, else a byte it knows alone, else "?" for
-    // one byte and on with the next.
-    const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData());
-    const qsizetype n = bytes.size();
-    QString out(n, Qt::Uninitialized);
-    char16_t* o = reinterpret_cast<char16_t*>(out.data());
-    char16_t* const first = o;
+namespace {
+
+// GBK bytes to UTF-16 by the table (where it holds ASCII as itself): as the converter reads,
+// a pair it knows, else a byte it knows alone, else "?" for one byte and on with the next.
+// Writes at most n units to `o`; gives the end of what it wrote.
+char16_t* gbkByTable(const GbkTable& t, const uint8_t* p, qsizetype n, char16_t* o) {
     for (qsizetype i = 0; i < n;) {
         const uint8_t b = p[i];
         if (b < 0x80) {
@@ -174,7 +166,23 @@ QString fromGbk(const QByteArray& bytes) {
         *o++ = c ? c : u'?';
         ++i;
     }
-    out.truncate(o - first);
+    return o;
+}
+
+}  // namespace
+
+QString fromGbk(const QByteArray& bytes) {
+    if (isAscii(bytes)) return QString::fromLatin1(bytes);
+    const GbkTable& t = gbkTable();
+    if (!t.asciiSame) {
+        QByteArray u = convert("UTF-16LE", "GBK", bytes);
+        return QString(reinterpret_cast<const QChar*>(u.constData()), u.size() / 2);
+    }
+    const qsizetype n = bytes.size();
+    QString out(n, Qt::Uninitialized);
+    char16_t* const first = reinterpret_cast<char16_t*>(out.data());
+    char16_t* const end = gbkByTable(t, reinterpret_cast<const uint8_t*>(bytes.constData()), n, first);
+    out.truncate(end - first);
     return out;
 }
 
@@ -296,22 +304,34 @@ QString readTextInPieces(const QString& path, bool* ok, const std::function<void
     auto pause = [&between] {
         if (between) between();
     };
-    // The bytes, a block at a time.
+    // The bytes, a block at a time, read straight into one buffer of the file's size (grown
+    // should the file have grown meanwhile).
     QByteArray bytes;
     const qint64 size = f.size();
     if (size > 0) {
-        bytes.reserve(qsizetype(size));
+        bytes.resize(qsizetype(size));
         mem::AdviseHugePages(bytes.data(), size_t(bytes.capacity()));
     }
+    qsizetype used = 0;
     for (;;) {
-        const QByteArray got = f.read(block);
-        if (got.isEmpty()) {
-            if (f.error() != QFileDevice::NoError) return QString();
-            break;
+        if (used == bytes.size()) {
+            // At the size the file had: anything more comes as it grew.
+            const QByteArray more = f.read(block);
+            if (more.isEmpty()) {
+                if (f.error() != QFileDevice::NoError) return QString();
+                break;
+            }
+            bytes.append(more);
+            used = bytes.size();
+        } else {
+            const qint64 got = f.read(bytes.data() + used, std::min<qsizetype>(block, bytes.size() - used));
+            if (got < 0) return QString();
+            if (got == 0) break;
+            used += qsizetype(got);
         }
-        bytes.append(got);
         pause();
     }
+    bytes.truncate(used);
     if (ok) *ok = true;
     // Pieces of about a block, each ending after a line feed: no multi-byte character of
     // either encoding holds that byte, so the pieces decode as the whole does.
@@ -344,11 +364,22 @@ QString readTextInPieces(const QString& path, bool* ok, const std::function<void
     QString out;
     out.reserve(n);
     mem::AdviseHugePages(out.data(), size_t(out.capacity()) * sizeof(QChar));
+    // GBK goes straight into the text by the table (never more units than bytes).
+    const GbkTable* table = utf8 ? nullptr : &gbkTable();
+    if (table && !table->asciiSame) table = nullptr;
     for (const auto& [at, len] : pieces) {
-        if (utf8)
+        if (utf8) {
             out.append(QString::fromUtf8(data + at, len));
-        else
+        } else if (table) {
+            const qsizetype before = out.size();
+            out.resize(before + len);
+            char16_t* const start = reinterpret_cast<char16_t*>(out.data()) + before;
+            const char16_t* const end =
+                gbkByTable(*table, reinterpret_cast<const uint8_t*>(data + at), len, start);
+            out.truncate(before + (end - start));
+        } else {
             out.append(fromGbk(QByteArray::fromRawData(data + at, len)));
+        }
         if (pieces.size() > 1) pause();
     }
     out.squeeze();

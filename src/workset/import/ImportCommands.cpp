@@ -167,8 +167,9 @@ ImportResult ImportFilesToWorkingSet(const QStringList& files, const workset::Wo
                                                [ws] { yieldTimes(ws, 1); });
             if (!ok) t.clear();
             if (lookForPage && ok) {
-                const int32_t kind =
-                    h.copyGamePageTable ? h.copyGamePageTable(t) : webdoc::CopyGamePageText(t);
+                const int32_t kind = h.copyGamePageTable
+                                         ? h.copyGamePageTable(t)
+                                         : webdoc::CopyGamePageText(t, [ws] { yieldTimes(ws, 1); });
                 if (kind > 0) panel(s, QStringLiteral("采集成功，数据已存放到系统剪贴板上。"));
                 yieldTimes(ws, 1);
             }

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 #include <exception>
 
 #include "formats/MediaTextParser.h"
@@ -177,6 +178,22 @@ int32_t CopyGamePageTable(const QString& path) {
     const QString page = text::readText(text::resolveCi(given.path(), given.fileName()), &ok);
     if (!ok) return 0;
     return CopyGamePageText(page);
+}
+
+int32_t CopyGamePageText(const QString& page, const std::function<void()>& between) {
+    constexpr qsizetype kBlock = qsizetype(4) << 20;
+    const QStringList markers = web::GamePageMarkers();
+    qsizetype overlap = 0;
+    for (const QString& m : markers) overlap = std::max(overlap, m.size() - 1);
+    const QStringView v(page);
+    bool marked = false;
+    // Blocks overlap by a marker's length less one, so a marker across a block end is found.
+    for (qsizetype from = 0; from < v.size() && !marked; from += kBlock) {
+        const QStringView block = v.mid(from, kBlock + overlap);
+        for (const QString& m : markers) marked = marked || block.contains(m);
+        if (!marked && from + kBlock < v.size() && between) between();
+    }
+    return marked ? CopyGamePageText(page) : 0;
 }
 
 int32_t CopyGamePageText(const QString& page) {

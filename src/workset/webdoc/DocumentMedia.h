@@ -3,6 +3,7 @@
 // saved pages of the smaller pool games copied to the clipboard as tables.
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "web/VoteJson.h"
@@ -43,5 +44,8 @@ wsimport::ImportResult ImportDocumentMedia(std::vector<web::cDocument>& document
 int32_t CopyGamePageTable(const QString& path);
 // The same on a page already read.
 int32_t CopyGamePageText(const QString& page);
+// The same, looking first a block at a time, with `between` called after each block, for the
+// texts every page holds: a long text without them (a media file) is passed over in steps.
+int32_t CopyGamePageText(const QString& page, const std::function<void()>& between);
 
 }  // namespace webdoc
