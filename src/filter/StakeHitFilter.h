@@ -108,7 +108,7 @@ private:
     std::array<uint64_t, 3> lanesA_{}, lanesB_{};
 #if defined(__SSE2__)
     // Per result: 0xFF in the byte of each match whose group admits it.
-    std::array<__m128i, 3> admits_{};
+    __m128i admits_[3]{};
     // Per set of matches hit (bit m: match m + 1): 1 when their number passes.
     std::vector<uint8_t> passByHits_;
 #endif

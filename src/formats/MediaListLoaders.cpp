@@ -32,7 +32,7 @@ int32_t listIssueOfPath(const QString& path) {
 template <typename Rec, typename Fill>
 std::vector<Rec> loadRecords(const QString& path, Issue issue, int pumpEvery, Fill&& fill) {
     std::vector<Rec> out;
-    const QString file = detail::findMediaFile(path);
+    const QString file = util::FindExistingFile(path);
     if (file.isEmpty()) return out;
     QString text;
     if (!detail::readMediaText(file, text) || text.isEmpty()) return out;

@@ -11,20 +11,12 @@
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbMath.h"
 #include "platform/vb/VbNumeric.h"
+#include "util/CrLfLines.h"
 #include "util/FileNames.h"
 
 namespace formats {
 
 namespace detail {
-
-QString findMediaFile(const QString& path) {
-    if (path.isEmpty()) return QString();
-    const QString p = text::normalizeSeparators(path);
-    const QFileInfo fi(p);
-    if (fi.isFile()) return p;
-    const QFileInfo r(text::resolveCi(fi.path(), fi.fileName()));
-    return r.isFile() ? r.filePath() : QString();
-}
 
 bool readMediaText(const QString& path, QString& text) {
     bool ok = false;
@@ -33,17 +25,11 @@ bool readMediaText(const QString& path, QString& text) {
 }
 
 std::vector<LineSpan> crLfLines(const QString& text) {
-    // "(.+)\r\n": "." takes every character but LF, so a match is a run between two LFs (or
-    // from the start) that ends in CR and has at least one character before that CR.
     std::vector<LineSpan> out;
-    const QStringView v(text);
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype lf = v.indexOf(QLatin1Char('\n'), from);
-        if (lf < 0) break;
-        if (lf - from >= 2 && v[lf - 1] == QLatin1Char('\r')) out.push_back({from, lf - 1 - from});
-        from = lf + 1;
-    }
+    const QChar* const base = text.constData();
+    util::ForEachCrLfLine(QStringView(text), [&](QStringView line) {
+        out.push_back({line.data() - base, line.size()});
+    });
     return out;
 }
 
@@ -82,7 +68,7 @@ groups::cMediaGroupA loadMany(const QStringList& paths, Many kind, const QString
     if (kind != Many::Files) g.setAllocationSize(kBatchGrowth);
     try {
         for (const QString& path : paths) {
-            const QString file = detail::findMediaFile(path);
+            const QString file = util::FindExistingFile(path);
             QString text;
             if (file.isEmpty() || !detail::readMediaText(file, text)) {
                 if (skipped) skipped->append(path);
@@ -145,7 +131,7 @@ bool ParseRange(const QString& source, int32_t& min, int32_t& max) {
 groups::cMediaGroupA LoadMediaGroupA(const QString& path) {
     groups::cMediaGroupA g;
     try {
-        const QString file = detail::findMediaFile(path);
+        const QString file = util::FindExistingFile(path);
         if (file.isEmpty()) return g;
         const int32_t issue = issueOfPath(path);
         QString text;
@@ -171,10 +157,20 @@ groups::cMediaGroupA LoadMediaGroupA(const QString& path) {
 groups::cMediaGroup LoadMediaGroup(const QString& path) {
     groups::cMediaGroup g;
     try {
-        const QString file = detail::findMediaFile(path);
+        const QString file = util::FindExistingFile(path);
         if (file.isEmpty()) return g;
         QString text;
         if (!detail::readMediaText(file, text) || text.isEmpty()) return g;
+        return MediaGroupFromText(text);
+    } catch (const vb::Error&) {
+    } catch (const std::exception&) {
+    }
+    return g;
+}
+
+groups::cMediaGroup MediaGroupFromText(const QString& text) {
+    groups::cMediaGroup g;
+    try {
         const auto spans = detail::crLfLines(text);  // no last-line fix
         g.setAllocationSize(spanCount(spans));
         for (const auto& s : spans) {
@@ -190,7 +186,7 @@ groups::cMediaGroup LoadMediaGroup(const QString& path) {
 groups::cMediaGroupA LoadCompactMediaFile(const QString& path) {
     groups::cMediaGroupA g;
     try {
-        const QString file = detail::findMediaFile(path);
+        const QString file = util::FindExistingFile(path);
         if (file.isEmpty()) return g;
         const int32_t issue = issueOfPath(path);
         QString text;

@@ -38,6 +38,9 @@ groups::cMediaGroupA LoadMediaGroupA(const QString& path);
 // The older group: lines without the last-line fix (an unterminated last line is dropped);
 // Source, Filename and Issue are not kept.
 groups::cMediaGroup LoadMediaGroup(const QString& path);
+// The same group from a text already read: the lines CR LF ends, media of at least one bet;
+// a line that fails ends the reading.
+groups::cMediaGroup MediaGroupFromText(const QString& text);
 
 // Every run of 14 compact items ("3", "1", "0", "#", or two or three results in
 // parentheses) anywhere in the text is one media; several may come from one line. Filename
@@ -66,8 +69,6 @@ struct LineSpan {
     qsizetype length = 0;
 };
 
-// The path of an existing file of that name (its case as on disk), or "" when there is none.
-QString findMediaFile(const QString& path);
 // Reads a whole media file; false when it cannot be read.
 bool readMediaText(const QString& path, QString& text);
 // The lines that CR LF ends, in order: what the pattern "(.+)\r\n" matches, group 1.

@@ -147,23 +147,6 @@ bool replaceFile(const QString& from, const QString& target) {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(target).constData()) == 0;
 }
 
-// The compounds of a media file's text, as formats::LoadMediaGroup reads them from the file:
-// the lines that CR LF ends, media of at least one bet; a line that fails ends the reading.
-groups::cMediaGroup compoundsOf(const QString& content) {
-    groups::cMediaGroup g;
-    try {
-        const std::vector<formats::detail::LineSpan> spans = formats::detail::crLfLines(content);
-        g.setAllocationSize(int32_t(spans.size()));
-        for (const formats::detail::LineSpan& s : spans) {
-            const model::cQuarnelby media = formats::ParseMediaTextLine(content.mid(s.start, s.length));
-            if (media.Amount() > 0) g.AddMedia(media);
-        }
-    } catch (const vb::Error&) {
-    } catch (const std::exception&) {
-    }
-    return g;
-}
-
 }  // namespace DecomposeEngine_detail
 
 using namespace DecomposeEngine_detail;
@@ -252,7 +235,7 @@ DecomposeResult DecomposeFile(const QString& pathIn, const QString& outputText,
 
     status(batch ? QStringLiteral("批量分解：") + base + QStringLiteral(" ...")
                  : QStringLiteral("读取复式群/媒体集文件 ..."));
-    const groups::cMediaGroup group = compoundsOf(content);
+    const groups::cMediaGroup group = formats::MediaGroupFromText(content);
     content.clear();
     const int32_t n = group.Count();
     if (n == 0) return fail(DecomposeEnd::NoCompound);
