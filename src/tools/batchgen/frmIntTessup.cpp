@@ -186,13 +186,7 @@ void frmIntTessup::cmdRoot_MouseUp(int depth, int shift) {
 }
 
 void frmIntTessup::cmdBrowse_MouseUp() {
-    const QString now = txtOutput->text();
-    const QString start = !now.isEmpty() && QFileInfo(now).isDir() ? now : QString();
-    QString folder = ui::dialogs().getFolder(this, QStringLiteral("请选择输出文件夹："), start);
-    const qsizetype nul = folder.indexOf(QChar(0));
-    if (nul >= 0) folder.truncate(nul);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
-    txtOutput->setText(folder);
+    kit::BrowseGenOutputFolder(this, txtOutput, QStringLiteral("请选择输出文件夹："), false);
 }
 
 void frmIntTessup::cmdCancel_MouseUp(int shift) {
