@@ -44,12 +44,6 @@ int digitsOf(int32_t n) { return int(QString::number(n).size()); }
 
 QString padded(int32_t n, int width) { return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')); }
 
-QString withSeparator(QString folder) {
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
-        folder += QLatin1Char('/');
-    return folder;
-}
-
 [[noreturn]] void failWrite(const QString& path, const QString& why) {
     throw vb::Error(75, QStringLiteral("QuarnelbyCenter.FilterBat"),
                     QStringLiteral("无法写入文件：") + path +
@@ -146,8 +140,6 @@ QString BatCountedName(const QString& base, int32_t count, const QString& ext) {
     return base + QLatin1Char('(') + QString::number(count) + QLatin1Char(')') + ext;
 }
 
-QString BatWithSeparator(const QString& folder) { return withSeparator(folder); }
-
 void BatWriteFile(const QString& path, const QString& text) { writeOrFail(path, text); }
 
 BatSelected SelectMediaFile(const QString& path, const filter::cFilter& condition, const BatSelection& sel,
@@ -196,7 +188,8 @@ BatFileOutcome FilterMediaFile(const QString& path, const filter::cFilter& condi
         if (chosen.lines.isEmpty()) return r;
         QString folder, base, ext;
         util::ParseFileName(path, folder, base, ext);
-        const QString dest = outputFolder.isEmpty() ? withSeparator(folder) : withSeparator(outputFolder);
+        const QString dest =
+            outputFolder.isEmpty() ? util::WithSeparator(folder) : util::WithSeparator(outputFolder);
         const int32_t count = int32_t(chosen.lines.size());
         const QString counted = BatCountedName(base, count, QString());
         const int width = digitsOf(count);
@@ -308,7 +301,7 @@ QString BatOutputFolder(const QString& textIn) {
     const QString t = util::TrimBlanks(textIn);  // blanks only: a TAB or a full-width space stays
     if (t.isEmpty()) return {};
     util::CreateFolderTree(t);
-    const QString folder = withSeparator(t);
+    const QString folder = util::WithSeparator(t);
     return QFileInfo(folder).isDir() ? folder : QString();
 }
 

@@ -55,8 +55,6 @@ bool ReadMediaFileText(const QString& path, QString& text);
 std::vector<int32_t> BatChosenOrder(cArraySort& keys, const BatSelection& sel);
 // base + "(" + count + ")" + ext.
 QString BatCountedName(const QString& base, int32_t count, const QString& ext);
-// The folder with a final separator (an empty text stays empty).
-QString BatWithSeparator(const QString& folder);
 // Replaces the file with the text in one piece; raises (75) when it cannot be written.
 void BatWriteFile(const QString& path, const QString& text);
 
