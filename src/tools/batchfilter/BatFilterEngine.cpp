@@ -10,6 +10,7 @@
 #include "model/cQuarnelby.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
+#include "tools/kit/RunEndText.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
 #include "util/TextHelpers.h"
@@ -293,8 +294,7 @@ BatRunSummary RunMediaFiles(const QStringList& paths,
 }
 
 QString BatRunStatus(const BatRunSummary& summary, const QString& done) {
-    if (summary.failed.isEmpty()) return done;
-    return done + QStringLiteral("，%1 个文件处理失败。").arg(summary.failed.size());
+    return kit::RunEndText(done, int32_t(summary.failed.size()), QStringLiteral("个文件处理失败。"));
 }
 
 QString BatOutputFolder(const QString& textIn) {

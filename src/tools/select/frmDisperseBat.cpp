@@ -226,10 +226,7 @@ void frmDisperseBat::runFiles(
                 position = i;
                 showProgressLine(i, n);
             });
-        // The count of failed files follows the success text without its full stop.
-        QString head = done;
-        if (!summary.failed.isEmpty() && head.endsWith(QChar(0x3002))) head.chop(1);
-        run.setStatus(summary.failed.isEmpty() ? done : batchfilter::BatRunStatus(summary, head));
+        run.setStatus(batchfilter::BatRunStatus(summary, done));
     });
     lblProgress_->hide();
 }
