@@ -1,14 +1,12 @@
 #include "model/StakeFiles.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <array>
 #include <cstring>
 
 #include "model/StakeLines.h"
 #include "platform/regexp/VbRegExp.h"
-#include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
 #include "util/FileNames.h"
 
@@ -62,10 +60,8 @@ cStakeSet load(const QString& path, Reader reader, StakeLoadReport* report) {
     StakeLoadReport& r = report ? *report : local;
     r = StakeLoadReport{};
     cStakeSet set;
-    if (path.isEmpty()) return set;
-    const QFileInfo fi(text::normalizeSeparators(path));
-    const QString found = text::resolveCi(fi.path(), fi.fileName());
-    if (!QFileInfo(found).isFile()) return set;
+    const QString found = util::FindExistingFile(path);
+    if (found.isEmpty()) return set;
     QFile f(found);
     if (!f.open(QIODevice::ReadOnly)) return set;
     r.found = true;

@@ -1,7 +1,6 @@
 #include "model/cStakeLite.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <cstring>
 #include <limits>
 
@@ -79,10 +78,8 @@ bool cStakeLite::addPiece(const char* p, qsizetype len) {
 }
 
 std::int32_t cStakeLite::AddFile(const QString& szFileName, bool blnClear) {
-    if (szFileName.isEmpty()) return 0;
-    const QFileInfo fi(text::normalizeSeparators(szFileName));
-    const QString found = text::resolveCi(fi.path(), fi.fileName());
-    if (!QFileInfo(found).isFile()) return 0;
+    const QString found = util::FindExistingFile(szFileName);
+    if (found.isEmpty()) return 0;
     if (blnClear) {
         count_ = 0;
         recs_.clear();
