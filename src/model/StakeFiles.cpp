@@ -14,17 +14,6 @@ namespace model {
 
 namespace {
 
-// Byte to outcome index: "3" 0, "1" 1, "0" 2, anything else 3.
-constexpr std::array<std::int32_t, 256> makeByteOutcome() {
-    std::array<std::int32_t, 256> t{};
-    for (int i = 0; i < 256; ++i) t[i] = 3;
-    t['3'] = 0;
-    t['1'] = 1;
-    t['0'] = 2;
-    return t;
-}
-constexpr std::array<std::int32_t, 256> kByteOutcome = makeByteOutcome();
-
 bool isAscii(const char* p, qsizetype n) {
     for (qsizetype i = 0; i < n; ++i)
         if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
@@ -40,7 +29,7 @@ bool stakeOfBytes(const char* p, qsizetype n, std::int32_t* out) {
         step = 2;
     else
         return false;
-    for (int m = 0; m < kMatches; ++m) out[m] = kByteOutcome[static_cast<unsigned char>(p[m * step])];
+    for (int m = 0; m < kMatches; ++m) out[m] = ByteOutcome(static_cast<unsigned char>(p[m * step]));
     return true;
 }
 
@@ -118,7 +107,7 @@ bool ReadStakeLine(const char* line, qsizetype len, Stake& out) {
 std::optional<Stake> ParseStakePattern(QStringView line) {
     Stake s;
     auto readChars = [&](QStringView run, int step) {
-        for (int m = 0; m < kMatches; ++m) s[m] = kByteOutcome[run[m * step].unicode() & 0xFF];
+        for (int m = 0; m < kMatches; ++m) s[m] = ByteOutcome(run[m * step].unicode());
     };
     if (line.size() == kMatches) {
         readChars(line, 1);
