@@ -37,17 +37,6 @@ constexpr HalfDigits makeHalfDigits() {
 
 constexpr HalfDigits kHalfDigits = makeHalfDigits();
 
-// Outcome index of a character judged by the low byte of its code.
-constexpr std::array<std::int8_t, 256> makeByteOutcome() {
-    std::array<std::int8_t, 256> t{};
-    for (auto& v : t) v = 3;
-    t['3'] = 0;
-    t['1'] = 1;
-    t['0'] = 2;
-    return t;
-}
-constexpr std::array<std::int8_t, 256> kByteOutcome = makeByteOutcome();
-
 // Outcome index of an exact character, -1 when it is not "3", "1" or "0".
 inline int exactOutcome(char16_t c) {
     switch (c) {
@@ -173,7 +162,7 @@ std::optional<Stake> Str2Stake(QStringView text) {
         return std::nullopt;
     const QChar* p = text.data();
     Stake s;
-    for (int i = 0; i < kMatches; ++i) s[i] = kByteOutcome[p[i * step].unicode() & 0xFF];
+    for (int i = 0; i < kMatches; ++i) s[i] = ByteOutcome(p[i * step].unicode());
     return s;
 }
 

@@ -98,6 +98,23 @@ inline constexpr std::array<std::int32_t, 8> MaskCount = {0, 1, 1, 2, 1, 2, 2, 3
 
 // ---- stake texts to stake arrays ---------------------------------------------------
 
+namespace detail {
+constexpr std::array<std::int8_t, 256> makeByteOutcome() {
+    std::array<std::int8_t, 256> t{};
+    for (auto& v : t) v = 3;
+    t['3'] = 0;
+    t['1'] = 1;
+    t['0'] = 2;
+    return t;
+}
+inline constexpr std::array<std::int8_t, 256> ByteOutcomeTable = makeByteOutcome();
+}  // namespace detail
+
+// Outcome index of one result byte: "3", "1", "0" give 0, 1, 2, every other byte 3 (open). A
+// 16-bit character is judged by its low byte.
+inline constexpr OutcomeIndex ByteOutcome(unsigned char c) { return detail::ByteOutcomeTable[c]; }
+inline constexpr OutcomeIndex ByteOutcome(char16_t c) { return detail::ByteOutcomeTable[c & 0xFF]; }
+
 // A text of 14 characters (each read) or 27 characters (every other one read, separators
 // not examined): "3", "1", "0" give 0, 1, 2, anything else 3. Other lengths: nullopt.
 std::optional<Stake> Str2Stake(QStringView text);

@@ -1,31 +1,18 @@
 #include "model/StakeFiles.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <array>
 #include <cstring>
 
 #include "model/StakeLines.h"
 #include "platform/regexp/VbRegExp.h"
-#include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
 #include "util/FileNames.h"
 
 namespace model {
 
 namespace {
-
-// Byte to outcome index: "3" 0, "1" 1, "0" 2, anything else 3.
-constexpr std::array<std::int32_t, 256> makeByteOutcome() {
-    std::array<std::int32_t, 256> t{};
-    for (int i = 0; i < 256; ++i) t[i] = 3;
-    t['3'] = 0;
-    t['1'] = 1;
-    t['0'] = 2;
-    return t;
-}
-constexpr std::array<std::int32_t, 256> kByteOutcome = makeByteOutcome();
 
 bool isAscii(const char* p, qsizetype n) {
     for (qsizetype i = 0; i < n; ++i)
@@ -42,7 +29,7 @@ bool stakeOfBytes(const char* p, qsizetype n, std::int32_t* out) {
         step = 2;
     else
         return false;
-    for (int m = 0; m < kMatches; ++m) out[m] = kByteOutcome[static_cast<unsigned char>(p[m * step])];
+    for (int m = 0; m < kMatches; ++m) out[m] = ByteOutcome(static_cast<unsigned char>(p[m * step]));
     return true;
 }
 
@@ -62,10 +49,8 @@ cStakeSet load(const QString& path, Reader reader, StakeLoadReport* report) {
     StakeLoadReport& r = report ? *report : local;
     r = StakeLoadReport{};
     cStakeSet set;
-    if (path.isEmpty()) return set;
-    const QFileInfo fi(text::normalizeSeparators(path));
-    const QString found = text::resolveCi(fi.path(), fi.fileName());
-    if (!QFileInfo(found).isFile()) return set;
+    const QString found = util::FindExistingFile(path);
+    if (found.isEmpty()) return set;
     QFile f(found);
     if (!f.open(QIODevice::ReadOnly)) return set;
     r.found = true;
@@ -122,7 +107,7 @@ bool ReadStakeLine(const char* line, qsizetype len, Stake& out) {
 std::optional<Stake> ParseStakePattern(QStringView line) {
     Stake s;
     auto readChars = [&](QStringView run, int step) {
-        for (int m = 0; m < kMatches; ++m) s[m] = kByteOutcome[run[m * step].unicode() & 0xFF];
+        for (int m = 0; m < kMatches; ++m) s[m] = ByteOutcome(run[m * step].unicode());
     };
     if (line.size() == kMatches) {
         readChars(line, 1);

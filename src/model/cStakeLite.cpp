@@ -1,7 +1,6 @@
 #include "model/cStakeLite.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <cstring>
 #include <limits>
 
@@ -22,19 +21,6 @@ void checkFourteenLite(size_t n) {
 std::uint8_t toByte(std::int32_t v) {
     if (v < 0 || v > 255) vb::raise(6);
     return static_cast<std::uint8_t>(v);
-}
-
-std::int32_t outcomeOfChar(char16_t c) {
-    switch (c & 0xFF) {
-        case '3':
-            return 0;
-        case '1':
-            return 1;
-        case '0':
-            return 2;
-        default:
-            return 3;
-    }
 }
 
 }  // namespace
@@ -68,7 +54,7 @@ bool cStakeLite::addPiece(const char* p, qsizetype len) {
         const int step = len == kMatches ? 1 : 2;
         LiteStake& r = grow();
         for (int m = 0; m < kMatches; ++m)
-            r[m] = static_cast<std::uint8_t>(outcomeOfChar(static_cast<unsigned char>(p[m * step])));
+            r[m] = static_cast<std::uint8_t>(ByteOutcome(static_cast<unsigned char>(p[m * step])));
         return true;
     }
     const std::vector<std::uint8_t> s = String2Stake14(text::fromGbk(QByteArray::fromRawData(p, len)));
@@ -79,10 +65,8 @@ bool cStakeLite::addPiece(const char* p, qsizetype len) {
 }
 
 std::int32_t cStakeLite::AddFile(const QString& szFileName, bool blnClear) {
-    if (szFileName.isEmpty()) return 0;
-    const QFileInfo fi(text::normalizeSeparators(szFileName));
-    const QString found = text::resolveCi(fi.path(), fi.fileName());
-    if (!QFileInfo(found).isFile()) return 0;
+    const QString found = util::FindExistingFile(szFileName);
+    if (found.isEmpty()) return 0;
     if (blnClear) {
         count_ = 0;
         recs_.clear();
@@ -225,7 +209,7 @@ std::vector<std::uint8_t> cStakeLite::String2Stake14(QStringView szStake) {
         return {};
     std::vector<std::uint8_t> s(kMatches);
     for (int m = 0; m < kMatches; ++m)
-        s[static_cast<size_t>(m)] = static_cast<std::uint8_t>(outcomeOfChar(szStake[m * step].unicode()));
+        s[static_cast<size_t>(m)] = static_cast<std::uint8_t>(ByteOutcome(szStake[m * step].unicode()));
     return s;
 }
 

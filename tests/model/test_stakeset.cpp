@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
@@ -543,6 +544,35 @@ TEST(StakeFiles, LinesAcrossReadBlocks) {
         };
         EXPECT_EQ(lite.Stake(lite.StakeCount()), codeVector(lines - 1));
         EXPECT_EQ(lite.Stake(first + 262141), codeVector(262141));
+    }
+}
+
+// The loaders open a bet file named in any letter case and with either separator; the folder
+// must be named as it stands on disk, and a folder is no bet file.
+TEST(StakeFiles, LoadersFindTheFileInAnyLetterCase) {
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    ASSERT_TRUE(QDir(root).mkpath("Sub"));
+    ASSERT_TRUE(text::writeBytesAtomic(root + "/Sub/Bets.TXT", "31031031031031\r\n00011133301301\r\n"));
+    QString backslashed = root + "/Sub/BETS.txt";
+    backslashed.replace('/', '\\');
+    const struct {
+        QString path;
+        int bets;
+    } cases[] = {
+        {root + "/Sub/Bets.TXT", 2}, {root + "/Sub/bets.txt", 2}, {backslashed, 2},
+        {root + "/sub/bets.txt", 0}, {root + "/Sub", 0},          {QString(), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        StakeLoadReport plain;
+        EXPECT_EQ(LoadStakeSet(c.path, &plain).TotalCount(), c.bets);
+        EXPECT_EQ(plain.found, c.bets > 0);
+        StakeLoadReport pattern;
+        EXPECT_EQ(LoadStakePatternSet(c.path, &pattern).TotalCount(), c.bets);
+        EXPECT_EQ(pattern.found, c.bets > 0);
+        cStakeLite lite;
+        EXPECT_EQ(lite.AddFile(c.path, true), c.bets);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "model/cQuarnelby.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
+#include "tools/kit/RunEndText.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
 #include "util/TextHelpers.h"
@@ -43,12 +44,6 @@ float underBasis(int32_t basis, F measure) {
 int digitsOf(int32_t n) { return int(QString::number(n).size()); }
 
 QString padded(int32_t n, int width) { return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')); }
-
-QString withSeparator(QString folder) {
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
-        folder += QLatin1Char('/');
-    return folder;
-}
 
 [[noreturn]] void failWrite(const QString& path, const QString& why) {
     throw vb::Error(75, QStringLiteral("QuarnelbyCenter.FilterBat"),
@@ -146,8 +141,6 @@ QString BatCountedName(const QString& base, int32_t count, const QString& ext) {
     return base + QLatin1Char('(') + QString::number(count) + QLatin1Char(')') + ext;
 }
 
-QString BatWithSeparator(const QString& folder) { return withSeparator(folder); }
-
 void BatWriteFile(const QString& path, const QString& text) { writeOrFail(path, text); }
 
 BatSelected SelectMediaFile(const QString& path, const filter::cFilter& condition, const BatSelection& sel,
@@ -196,7 +189,8 @@ BatFileOutcome FilterMediaFile(const QString& path, const filter::cFilter& condi
         if (chosen.lines.isEmpty()) return r;
         QString folder, base, ext;
         util::ParseFileName(path, folder, base, ext);
-        const QString dest = outputFolder.isEmpty() ? withSeparator(folder) : withSeparator(outputFolder);
+        const QString dest =
+            outputFolder.isEmpty() ? util::WithSeparator(folder) : util::WithSeparator(outputFolder);
         const int32_t count = int32_t(chosen.lines.size());
         const QString counted = BatCountedName(base, count, QString());
         const int width = digitsOf(count);
@@ -300,15 +294,14 @@ BatRunSummary RunMediaFiles(const QStringList& paths,
 }
 
 QString BatRunStatus(const BatRunSummary& summary, const QString& done) {
-    if (summary.failed.isEmpty()) return done;
-    return done + QStringLiteral("，%1 个文件处理失败。").arg(summary.failed.size());
+    return kit::RunEndText(done, int32_t(summary.failed.size()), QStringLiteral("个文件处理失败。"));
 }
 
 QString BatOutputFolder(const QString& textIn) {
     const QString t = util::TrimBlanks(textIn);  // blanks only: a TAB or a full-width space stays
     if (t.isEmpty()) return {};
     util::CreateFolderTree(t);
-    const QString folder = withSeparator(t);
+    const QString folder = util::WithSeparator(t);
     return QFileInfo(folder).isDir() ? folder : QString();
 }
 

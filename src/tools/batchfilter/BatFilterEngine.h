@@ -55,8 +55,6 @@ bool ReadMediaFileText(const QString& path, QString& text);
 std::vector<int32_t> BatChosenOrder(cArraySort& keys, const BatSelection& sel);
 // base + "(" + count + ")" + ext.
 QString BatCountedName(const QString& base, int32_t count, const QString& ext);
-// The folder with a final separator (an empty text stays empty).
-QString BatWithSeparator(const QString& folder);
 // Replaces the file with the text in one piece; raises (75) when it cannot be written.
 void BatWriteFile(const QString& path, const QString& text);
 
@@ -130,8 +128,8 @@ BatRunSummary FilterMediaFiles(const QStringList& paths, const filter::cFilter& 
                                const std::function<bool(int32_t done)>& each,
                                const std::function<void()>& yield = {},
                                const std::function<void(int32_t i)>& before = {});
-// The final status of a run: `done` ("批量媒体过滤完毕" unless given), with the files that
-// failed counted.
+// The final status of a run: `done` ("批量媒体过滤完毕" unless given), or, when files
+// failed, `done` without its full stop and "，N 个文件处理失败。".
 QString BatRunStatus(const BatRunSummary& summary, const QString& done = QStringLiteral("批量媒体过滤完毕"));
 
 // The output folder of a run from the text of txtOutput: leading and trailing blanks

@@ -52,9 +52,7 @@ QStringList HarnelSortKeyNames() {
             QStringLiteral("首选、次选、末选")};
 }
 
-float HarnelSortValue(const model::cQuarnelby& m, int sortKey) {
-    return model::MediaSortKey(m, sortKey);
-}
+float HarnelSortValue(const model::cQuarnelby& m, int sortKey) { return model::MediaSortKey(m, sortKey); }
 
 QStringList HarnelDisperseNames() {
     QStringList out;
@@ -115,8 +113,8 @@ BatFileOutcome FilterMediaFileEx(const QString& path, const filter::cFilter& con
         const int32_t count = int32_t(chosen.size());
         const QString target =
             outputFolder.isEmpty()
-                ? BatWithSeparator(folder) + QStringLiteral("过滤_") + BatCountedName(base, count, ext)
-                : BatWithSeparator(outputFolder) + BatCountedName(base, count, ext);
+                ? util::WithSeparator(folder) + QStringLiteral("过滤_") + BatCountedName(base, count, ext)
+                : util::WithSeparator(outputFolder) + BatCountedName(base, count, ext);
         BatWriteFile(target, sb.ToString());
         r.written = count;
     } catch (const vb::Error& e) {

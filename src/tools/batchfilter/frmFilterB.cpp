@@ -16,6 +16,7 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
+#include "platform/ui/NamedWidget.h"
 #include "platform/ui/OwnStatus.h"
 #include "platform/ui/UiYield.h"
 #include "tools/kit/RunScope.h"
@@ -27,12 +28,6 @@ namespace batchfilter {
 namespace frmFilterB_detail {
 
 const QString kReadyText = QStringLiteral("足彩媒体集批量单注过滤/离散化。");
-
-template <typename W>
-W* named(W* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
 
 // Takes a widget out of whichever layout below `lay` holds it.
 bool takeFromLayout(QLayout* lay, QWidget* w) {
@@ -99,33 +94,37 @@ void frmFilterB::build() {
     body->setContentsMargins(0, 0, 0, 0);
     auto* left = new QVBoxLayout;
 
-    auto* fraMedia = named(new QGroupBox(QStringLiteral(" 过滤媒体集 "), host), QStringLiteral("fraMedia"));
-    txtMedia_ = named(new QLineEdit(fraMedia), QStringLiteral("txtMedia"));
-    auto* cmdMediaB = named(new QPushButton(QStringLiteral("..."), fraMedia), QStringLiteral("cmdMedia"));
+    auto* fraMedia =
+        ui::Named(new QGroupBox(QStringLiteral(" 过滤媒体集 "), host), QStringLiteral("fraMedia"));
+    txtMedia_ = ui::Named(new QLineEdit(fraMedia), QStringLiteral("txtMedia"));
+    auto* cmdMediaB = ui::Named(new QPushButton(QStringLiteral("..."), fraMedia), QStringLiteral("cmdMedia"));
     auto* mediaLay = new QHBoxLayout(fraMedia);
-    mediaLay->addWidget(named(new QLabel(QStringLiteral("文件："), fraMedia), QStringLiteral("lblMedia")));
+    mediaLay->addWidget(
+        ui::Named(new QLabel(QStringLiteral("文件："), fraMedia), QStringLiteral("lblMedia")));
     mediaLay->addWidget(txtMedia_, 1);
     mediaLay->addWidget(cmdMediaB);
     left->addWidget(fraMedia);
 
-    auto* fraFilter = named(new QGroupBox(QStringLiteral(" 过滤设置 "), host), QStringLiteral("fraFilter"));
-    txtStake_ = named(new QLineEdit(fraFilter), QStringLiteral("txtStake"));
-    auto* cmdStakeB = named(new QPushButton(QStringLiteral("..."), fraFilter), QStringLiteral("cmdStake"));
-    txtHits_ = named(new QLineEdit(QStringLiteral("6,12"), fraFilter), QStringLiteral("txtHits"));
+    auto* fraFilter =
+        ui::Named(new QGroupBox(QStringLiteral(" 过滤设置 "), host), QStringLiteral("fraFilter"));
+    txtStake_ = ui::Named(new QLineEdit(fraFilter), QStringLiteral("txtStake"));
+    auto* cmdStakeB =
+        ui::Named(new QPushButton(QStringLiteral("..."), fraFilter), QStringLiteral("cmdStake"));
+    txtHits_ = ui::Named(new QLineEdit(QStringLiteral("6,12"), fraFilter), QStringLiteral("txtHits"));
     txtHits_->setFixedWidth(90);
     ui::filterKeys(txtHits_, util::kPairRangeKeys);
     optStyle0_ =
-        named(new QRadioButton(QStringLiteral("保留（正删）"), fraFilter), QStringLiteral("optStyle_0"));
+        ui::Named(new QRadioButton(QStringLiteral("保留（正删）"), fraFilter), QStringLiteral("optStyle_0"));
     optStyle1_ =
-        named(new QRadioButton(QStringLiteral("滤除（反删）"), fraFilter), QStringLiteral("optStyle_1"));
+        ui::Named(new QRadioButton(QStringLiteral("滤除（反删）"), fraFilter), QStringLiteral("optStyle_1"));
     optStyle0_->setChecked(true);
     auto* filterLay = new QGridLayout(fraFilter);
     filterLay->addWidget(
-        named(new QLabel(QStringLiteral("单注集合文件："), fraFilter), QStringLiteral("lblStake")), 0, 0);
+        ui::Named(new QLabel(QStringLiteral("单注集合文件："), fraFilter), QStringLiteral("lblStake")), 0, 0);
     filterLay->addWidget(txtStake_, 0, 1, 1, 3);
     filterLay->addWidget(cmdStakeB, 0, 4);
     filterLay->addWidget(
-        named(new QLabel(QStringLiteral("单注匹配范围："), fraFilter), QStringLiteral("lblHits")), 1, 0);
+        ui::Named(new QLabel(QStringLiteral("单注匹配范围："), fraFilter), QStringLiteral("lblHits")), 1, 0);
     filterLay->addWidget(txtHits_, 1, 1);
     filterLay->addWidget(optStyle0_, 1, 2);
     filterLay->addWidget(optStyle1_, 1, 3, 1, 2);
@@ -138,11 +137,11 @@ void frmFilterB::build() {
     body->addLayout(left, 1);
 
     auto* fraDisperse =
-        named(new QGroupBox(QStringLiteral(" 离散化设置 "), host), QStringLiteral("fraDisperse"));
+        ui::Named(new QGroupBox(QStringLiteral(" 离散化设置 "), host), QStringLiteral("fraDisperse"));
     auto* dispLay = new QGridLayout(fraDisperse);
     for (int i = 0; i < 13; ++i) {
-        chkDisp_[size_t(i)] = named(new QCheckBox(QStringLiteral("N-%1").arg(i + 1), fraDisperse),
-                                    QStringLiteral("chkDisp_%1").arg(i));
+        chkDisp_[size_t(i)] = ui::Named(new QCheckBox(QStringLiteral("N-%1").arg(i + 1), fraDisperse),
+                                        QStringLiteral("chkDisp_%1").arg(i));
         chkDisp_[size_t(i)]->setChecked(true);
         dispLay->addWidget(chkDisp_[size_t(i)], i % 5, i / 5);
     }
@@ -152,9 +151,10 @@ void frmFilterB::build() {
     auto* cancel = findChild<QPushButton*>(frameSetup().cancelName);
     takeFromLayout(layout(), cancel);
     dropSpacersBeside(layout(), findChild<QWidget*>(frameSetup().outputGroupName));
-    cmdFilter_ = named(new ui::MouseUpButton(QStringLiteral("过  滤"), this), QStringLiteral("cmdFilter"));
+    cmdFilter_ =
+        ui::Named(new ui::MouseUpButton(QStringLiteral("过  滤"), this), QStringLiteral("cmdFilter"));
     auto* cmdDisperseB =
-        named(new ui::MouseUpButton(QStringLiteral("离散化"), this), QStringLiteral("cmdDisperse"));
+        ui::Named(new ui::MouseUpButton(QStringLiteral("离散化"), this), QStringLiteral("cmdDisperse"));
     auto* row = new QHBoxLayout;
     row->addStretch();
     for (QPushButton* b :

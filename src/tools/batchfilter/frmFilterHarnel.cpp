@@ -15,6 +15,7 @@
 #include "platform/ui/AddToolWindow.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
+#include "platform/ui/NamedWidget.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbMath.h"
@@ -42,12 +43,6 @@ ui::MouseUpButton* harnelButton(const QString& caption, const char* name, QWidge
     b->setAutoDefault(false);
     b->setMinimumWidth(84);
     return b;
-}
-
-template <typename W>
-W* named(W* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
 }
 
 }  // namespace frmFilterHarnel_detail
@@ -79,38 +74,38 @@ void frmFilterHarnel::build() {
     auto* body = new QVBoxLayout(this->body());
     body->setContentsMargins(0, 0, 0, 0);
 
-    auto* fraFilter = named(new QGroupBox(QStringLiteral(" 媒体过滤 "), this->body()), "fraFilter");
+    auto* fraFilter = ui::Named(new QGroupBox(QStringLiteral(" 媒体过滤 "), this->body()), "fraFilter");
     panel_ = new ConditionPanel(Select12Schema(), main(), false, fraFilter);
     panel_->emptyImportSaysEmpty = true;
     auto* filterLay = new QVBoxLayout(fraFilter);
     filterLay->addWidget(panel_);
     body->addWidget(fraFilter);
 
-    auto* fraSort = named(new QGroupBox(QStringLiteral(" 媒体排序 "), this->body()), "fraSort");
-    chkSort_ = named(new QCheckBox(QStringLiteral("排序，按："), fraSort), "chkSort");
+    auto* fraSort = ui::Named(new QGroupBox(QStringLiteral(" 媒体排序 "), this->body()), "fraSort");
+    chkSort_ = ui::Named(new QCheckBox(QStringLiteral("排序，按："), fraSort), "chkSort");
     chkSort_->setChecked(true);
-    cboSort_ = named(new QComboBox(fraSort), "cboSort");
+    cboSort_ = ui::Named(new QComboBox(fraSort), "cboSort");
     cboSort_->addItems(HarnelSortKeyNames());
     cboSort_->setCurrentIndex(0);
     cboSort_->setMinimumWidth(180);
-    optSort0_ = named(new QRadioButton(QStringLiteral("升序"), fraSort), "optSort_0");
+    optSort0_ = ui::Named(new QRadioButton(QStringLiteral("升序"), fraSort), "optSort_0");
     optSort0_->setChecked(true);
-    optSort1_ = named(new QRadioButton(QStringLiteral("降序"), fraSort), "optSort_1");
-    chkRange_ = named(new QCheckBox(QStringLiteral("选取，从"), fraSort), "chkRange");
+    optSort1_ = ui::Named(new QRadioButton(QStringLiteral("降序"), fraSort), "optSort_1");
+    chkRange_ = ui::Named(new QCheckBox(QStringLiteral("选取，从"), fraSort), "chkRange");
     chkRange_->setChecked(true);
-    txtFrom_ = named(new QLineEdit(QStringLiteral("1"), fraSort), "txtFrom");
-    txtSize_ = named(new QLineEdit(QStringLiteral("100"), fraSort), "txtSize");
+    txtFrom_ = ui::Named(new QLineEdit(QStringLiteral("1"), fraSort), "txtFrom");
+    txtSize_ = ui::Named(new QLineEdit(QStringLiteral("100"), fraSort), "txtSize");
     for (QLineEdit* e : {txtFrom_, txtSize_}) {
         e->setFixedWidth(64);
         ui::filterKeys(e, ui::kDigitKeys);
     }
-    auto* lblSort0 = named(new QLabel(QStringLiteral("始，连续选取"), fraSort), "lblSort_0");
-    auto* lblSort2 = named(new QLabel(QStringLiteral("条。"), fraSort), "lblSort_2");
-    chkExclude_ = named(new QCheckBox(QStringLiteral("复式唯一化"), fraSort), "chkExclude");
+    auto* lblSort0 = ui::Named(new QLabel(QStringLiteral("始，连续选取"), fraSort), "lblSort_0");
+    auto* lblSort2 = ui::Named(new QLabel(QStringLiteral("条。"), fraSort), "lblSort_2");
+    chkExclude_ = ui::Named(new QCheckBox(QStringLiteral("复式唯一化"), fraSort), "chkExclude");
     chkExclude_->setChecked(true);
-    chkDisperse_ = named(new QCheckBox(QStringLiteral("离散化："), fraSort), "chkDisperse");
+    chkDisperse_ = ui::Named(new QCheckBox(QStringLiteral("离散化："), fraSort), "chkDisperse");
     chkDisperse_->setChecked(true);
-    cboDisperse_ = named(new QComboBox(fraSort), "cboDisperse");
+    cboDisperse_ = ui::Named(new QComboBox(fraSort), "cboDisperse");
     cboDisperse_->addItems(HarnelDisperseNames());
     cboDisperse_->setCurrentIndex(0);
     cboDisperse_->setMinimumWidth(80);
@@ -142,7 +137,7 @@ void frmFilterHarnel::build() {
     body->addWidget(fraSort);
 
     auto* bar = new QHBoxLayout;
-    lblProgress_ = named(new QLabel(QStringLiteral("过滤：100 Of 100"), this->body()), "lblProgress");
+    lblProgress_ = ui::Named(new QLabel(QStringLiteral("过滤：100 Of 100"), this->body()), "lblProgress");
     lblProgress_->hide();
     bar->addWidget(lblProgress_);
     bar->addStretch();

@@ -20,10 +20,6 @@ namespace classify {
 
 namespace CorvelStatBatch_detail {
 
-int lastSeparator(const QString& p) {
-    return std::max(p.lastIndexOf(QLatin1Char('/')), p.lastIndexOf(QLatin1Char('\\')));
-}
-
 QString valueText(double v, int32_t kind, int32_t decimals) {
     if (kind == 0) return vb::FormatPercent(v, decimals);
     return vb::numberToString(v);
@@ -54,7 +50,7 @@ QString SearchFile(const QString& fileName, int32_t issue, bool force, FolderLis
     QString stem = candidate.left(candidate.size() - ext.size());
     static const QRegularExpression count(QStringLiteral("\\(\\d+?\\)$"));
     stem.remove(count);
-    const int sep = lastSeparator(stem);
+    const int sep = util::LastSeparator(stem);
     const QString folder = sep >= 0 ? stem.left(sep + 1) : QString();
     const QString namePart = stem.mid(sep + 1);
     const QRegularExpression wanted(QLatin1Char('^') + QRegularExpression::escape(namePart) +

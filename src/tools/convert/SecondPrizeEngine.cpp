@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 
+#include "model/BetCodes.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
@@ -14,19 +15,6 @@
 namespace convert {
 
 namespace SecondPrizeEngine_detail {
-
-uint8_t outcomeOfByte(char c) {
-    switch (c) {
-        case '3':
-            return 0;
-        case '1':
-            return 1;
-        case '0':
-            return 2;
-        default:
-            return 3;
-    }
-}
 
 QString mergedKey(const QString& path) { return text::normalizeSeparators(path).toLower(); }
 
@@ -56,7 +44,8 @@ BetTable ReadBetRecords(const QString& path, const std::function<void()>& yield)
     for (int32_t i = 0; i < n; ++i) {
         const char* rec = bytes.constData() + qsizetype(i) * 16;
         uint8_t* out = t.values.data() + size_t(i) * model::kMatches;
-        for (int j = 0; j < model::kMatches; ++j) out[j] = outcomeOfByte(rec[j]);
+        for (int j = 0; j < model::kMatches; ++j)
+            out[j] = uint8_t(model::ByteOutcome(static_cast<unsigned char>(rec[j])));
         if (i % 243 == 0 && yield) yield();
     }
     t.count = n;

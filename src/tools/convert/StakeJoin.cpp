@@ -25,19 +25,6 @@ QString joinExistingFile(const QString& listed) {
     return listed == kTotalRow ? QString() : util::FindExistingFile(listed);
 }
 
-int32_t joinOutcomeOf(char c) {
-    switch (c) {
-        case '3':
-            return 0;
-        case '1':
-            return 1;
-        case '0':
-            return 2;
-        default:
-            return 3;
-    }
-}
-
 // The 14 values of a line: 14 characters, or 27 read at every other character. Lines with
 // bytes beyond ASCII are decoded first, so their length counts characters.
 bool joinLineStake(const char* p, qsizetype len, model::Stake& out) {
@@ -56,7 +43,8 @@ bool joinLineStake(const char* p, qsizetype len, model::Stake& out) {
         step = 2;
     else
         return false;
-    for (int m = 0; m < model::kMatches; ++m) out[static_cast<size_t>(m)] = joinOutcomeOf(p[m * step]);
+    for (int m = 0; m < model::kMatches; ++m)
+        out[static_cast<size_t>(m)] = model::ByteOutcome(static_cast<unsigned char>(p[m * step]));
     return true;
 }
 

@@ -22,6 +22,7 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
+#include "platform/ui/NamedWidget.h"
 #include "platform/ui/UiYield.h"
 #include "tools/customgen/CorvelIntStat.h"
 #include "tools/kit/GenWindowKit.h"
@@ -35,14 +36,8 @@ namespace frmCorvelInt_detail {
 
 const QString kCorvelWindow = QStringLiteral("frmCorvelInt");
 
-template <typename T>
-T* corvelNamed(T* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-
 ui::MouseUpButton* corvelButton(const QString& caption, const char* name, QWidget* parent) {
-    auto* b = corvelNamed(new ui::MouseUpButton(caption, parent), QString::fromLatin1(name));
+    auto* b = ui::Named(new ui::MouseUpButton(caption, parent), QString::fromLatin1(name));
     b->setAutoDefault(false);
     return b;
 }
@@ -89,18 +84,17 @@ frmCorvelInt::~frmCorvelInt() = default;
 
 void frmCorvelInt::buildUi() {
     using cd::corvelButton;
-    using cd::corvelNamed;
     auto* root = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     root->addLayout(top);
 
     auto* fraIntGen =
-        corvelNamed(new QGroupBox(QStringLiteral(" 智能媒体生成 "), this), QStringLiteral("fraIntGen"));
+        ui::Named(new QGroupBox(QStringLiteral(" 智能媒体生成 "), this), QStringLiteral("fraIntGen"));
     auto* g = new QGridLayout(fraIntGen);
-    cboMedia = corvelNamed(new QComboBox(fraIntGen), QStringLiteral("cboMedia"));
-    txtCount = corvelNamed(new QLineEdit(QStringLiteral("1000"), fraIntGen), QStringLiteral("txtCount"));
-    txtGroup = corvelNamed(new QLineEdit(QStringLiteral("10"), fraIntGen), QStringLiteral("txtGroup"));
-    txtFolder = corvelNamed(new QLineEdit(fraIntGen), QStringLiteral("txtFolder"));
+    cboMedia = ui::Named(new QComboBox(fraIntGen), QStringLiteral("cboMedia"));
+    txtCount = ui::Named(new QLineEdit(QStringLiteral("1000"), fraIntGen), QStringLiteral("txtCount"));
+    txtGroup = ui::Named(new QLineEdit(QStringLiteral("10"), fraIntGen), QStringLiteral("txtGroup"));
+    txtFolder = ui::Named(new QLineEdit(fraIntGen), QStringLiteral("txtFolder"));
     cmdBrowseFolder = corvelButton(QStringLiteral("..."), "cmdBrowseFolder", fraIntGen);
     cmdBrowseFolder->setFixedWidth(32);
     g->addWidget(new QLabel(QStringLiteral("媒体注数："), fraIntGen), 0, 0);
@@ -113,13 +107,12 @@ void frmCorvelInt::buildUi() {
     g->addWidget(txtFolder, 3, 1);
     g->addWidget(cmdBrowseFolder, 3, 2);
     chkEnhanced =
-        corvelNamed(new QCheckBox(QStringLiteral("启用增强算法"), fraIntGen), QStringLiteral("chkEnhanced"));
+        ui::Named(new QCheckBox(QStringLiteral("启用增强算法"), fraIntGen), QStringLiteral("chkEnhanced"));
     chkReverse =
-        corvelNamed(new QCheckBox(QStringLiteral("从小到大"), fraIntGen), QStringLiteral("chkReverse"));
-    chkMedia =
-        corvelNamed(new QCheckBox(QStringLiteral("生成媒体集"), fraIntGen), QStringLiteral("chkMedia"));
+        ui::Named(new QCheckBox(QStringLiteral("从小到大"), fraIntGen), QStringLiteral("chkReverse"));
+    chkMedia = ui::Named(new QCheckBox(QStringLiteral("生成媒体集"), fraIntGen), QStringLiteral("chkMedia"));
     chkSingle =
-        corvelNamed(new QCheckBox(QStringLiteral("拆分为单注"), fraIntGen), QStringLiteral("chkSingle"));
+        ui::Named(new QCheckBox(QStringLiteral("拆分为单注"), fraIntGen), QStringLiteral("chkSingle"));
     chkEnhanced->setChecked(true);
     chkMedia->setChecked(true);
     chkSingle->setChecked(true);
@@ -140,32 +133,31 @@ void frmCorvelInt::buildUi() {
     top->addWidget(fraIntGen);
 
     auto* fraFilter =
-        corvelNamed(new QGroupBox(QStringLiteral(" 智能媒体筛选 "), this), QStringLiteral("fraFilter"));
+        ui::Named(new QGroupBox(QStringLiteral(" 智能媒体筛选 "), this), QStringLiteral("fraFilter"));
     auto* fl = new QVBoxLayout(fraFilter);
     const ScreenTexts design = DefaultScreenTexts();
     for (size_t i = 0; i < 3; ++i) {
         // One picture box per row, so each row's two options are a group of their own.
-        auto* pic = corvelNamed(new QWidget(fraFilter), QStringLiteral("picFilter1_%1").arg(i));
+        auto* pic = ui::Named(new QWidget(fraFilter), QStringLiteral("picFilter1_%1").arg(i));
         auto* rl = new QGridLayout(pic);
         rl->setContentsMargins(0, 0, 0, 0);
-        chkFilter[i] = corvelNamed(new QCheckBox(QStringLiteral("复式%1：").arg(i + 1), pic),
-                                   QStringLiteral("chkFilter_%1").arg(i));
+        chkFilter[i] = ui::Named(new QCheckBox(QStringLiteral("复式%1：").arg(i + 1), pic),
+                                 QStringLiteral("chkFilter_%1").arg(i));
         chkFilter[i]->setChecked(true);
-        txtCombo[i] =
-            corvelNamed(new QLineEdit(design[i].pattern, pic), QStringLiteral("txtCombo_%1").arg(i));
+        txtCombo[i] = ui::Named(new QLineEdit(design[i].pattern, pic), QStringLiteral("txtCombo_%1").arg(i));
         txtCombo[i]->setMinimumWidth(fontMetrics().horizontalAdvance(design[i].pattern) + 16);
-        optFilter[2 * i] = corvelNamed(new QRadioButton(QStringLiteral("保留"), pic),
-                                       QStringLiteral("optFilter_%1").arg(2 * i));
-        optFilter[2 * i + 1] = corvelNamed(new QRadioButton(QStringLiteral("滤除"), pic),
-                                           QStringLiteral("optFilter_%1").arg(2 * i + 1));
+        optFilter[2 * i] = ui::Named(new QRadioButton(QStringLiteral("保留"), pic),
+                                     QStringLiteral("optFilter_%1").arg(2 * i));
+        optFilter[2 * i + 1] = ui::Named(new QRadioButton(QStringLiteral("滤除"), pic),
+                                         QStringLiteral("optFilter_%1").arg(2 * i + 1));
         auto* group = new QButtonGroup(pic);
         group->addButton(optFilter[2 * i]);
         group->addButton(optFilter[2 * i + 1]);
         optFilter[2 * i]->setChecked(true);
-        cboMatch[i] = corvelNamed(new QComboBox(pic), QStringLiteral("cboMatch_%1").arg(i));
+        cboMatch[i] = ui::Named(new QComboBox(pic), QStringLiteral("cboMatch_%1").arg(i));
         cboMatch[i]->addItems({QStringLiteral("精确匹配"), QStringLiteral("模糊匹配"),
                                QStringLiteral("反向匹配"), QStringLiteral("相似匹配")});
-        txtRange[i] = corvelNamed(new QLineEdit(design[i].range, pic), QStringLiteral("txtRange_%1").arg(i));
+        txtRange[i] = ui::Named(new QLineEdit(design[i].range, pic), QStringLiteral("txtRange_%1").arg(i));
         txtRange[i]->setFixedWidth(72);
         rl->addWidget(chkFilter[i], 0, 0);
         rl->addWidget(txtCombo[i], 0, 1, 1, 4);
@@ -182,7 +174,7 @@ void frmCorvelInt::buildUi() {
     top->addWidget(fraFilter, 1);
 
     auto* fraIntStat =
-        corvelNamed(new QGroupBox(QStringLiteral(" 智能媒体统计 "), this), QStringLiteral("fraIntStat"));
+        ui::Named(new QGroupBox(QStringLiteral(" 智能媒体统计 "), this), QStringLiteral("fraIntStat"));
     auto* sl = new QVBoxLayout(fraIntStat);
     lvwFile = new panel::FileListPanel(panel::Preset(cd::kCorvelWindow), services_, fraIntStat);
     QPointer<QLineEdit> folder = txtFolder;

@@ -17,6 +17,7 @@
 #include "platform/ui/AddToolWindow.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
+#include "platform/ui/NamedWidget.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbNumeric.h"
 #include "tools/batchfilter/ConditionPanel.h"
@@ -35,14 +36,8 @@ const QString kGorskWindow = QStringLiteral("frmIntGorsk");
 const QString kGorskMediaKey = QStringLiteral("IntGorsk_ComboIndexMedia");
 const QString kGorskAuthorKey = QStringLiteral("IntGorsk_ComboIndexAuthor");
 
-template <typename T>
-T* gorskNamed(T* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-
 ui::MouseUpButton* gorskButton(const QString& caption, const char* name, QWidget* parent) {
-    auto* b = gorskNamed(new ui::MouseUpButton(caption, parent), QString::fromLatin1(name));
+    auto* b = ui::Named(new ui::MouseUpButton(caption, parent), QString::fromLatin1(name));
     b->setAutoDefault(false);
     return b;
 }
@@ -90,7 +85,6 @@ QString frmIntGorsk::AuthorListFile() { return app::SideFile(QStringLiteral("aut
 
 void frmIntGorsk::buildUi() {
     using gd::gorskButton;
-    using gd::gorskNamed;
     auto* root = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     root->addLayout(top, 1);
@@ -100,7 +94,7 @@ void frmIntGorsk::buildUi() {
     // " 输出设置 ": folder, formats and the number of the next file.
     QGroupBox* fraOutput = ip::NewIntBatOutputFrame(this, gd::kGorskWindow, ip::FormatPlacement::Grid,
                                                     txtOutput, cmdBrowse, optFormat);
-    txtIndex = gorskNamed(new QLineEdit(QStringLiteral("1"), fraOutput), QStringLiteral("txtIndex"));
+    txtIndex = ui::Named(new QLineEdit(QStringLiteral("1"), fraOutput), QStringLiteral("txtIndex"));
     txtIndex->setFixedWidth(72);
     if (auto* og = qobject_cast<QGridLayout*>(fraOutput->layout())) {
         og->addWidget(new QLabel(QStringLiteral("起始序号："), fraOutput), 2, 0);
@@ -110,33 +104,33 @@ void frmIntGorsk::buildUi() {
 
     // " 媒体设置": basis, the shared option, the sequence, groups and size; the hidden boxes
     // are kept in the settings only.
-    auto* fraMedia = gorskNamed(new QGroupBox(QStringLiteral(" 媒体设置"), this), QStringLiteral("fraMedia"));
+    auto* fraMedia = ui::Named(new QGroupBox(QStringLiteral(" 媒体设置"), this), QStringLiteral("fraMedia"));
     auto* mg = new QGridLayout(fraMedia);
     auto* bases = new QHBoxLayout;
     ip::AddIntBatBaseButtons(bases, fraMedia, this, optBase);
     optBase[2]->setVisible(false);
     chkEnhanced =
-        gorskNamed(new QCheckBox(QStringLiteral("启用增强算法"), fraMedia), QStringLiteral("chkEnhanced"));
+        ui::Named(new QCheckBox(QStringLiteral("启用增强算法"), fraMedia), QStringLiteral("chkEnhanced"));
     chkEnhanced->setChecked(true);
     bases->addWidget(chkEnhanced);
     bases->addStretch();
     mg->addLayout(bases, 0, 0, 1, 4);
-    txtTask = gorskNamed(new QLineEdit(QStringLiteral("2048"), fraMedia), QStringLiteral("txtTask"));
+    txtTask = ui::Named(new QLineEdit(QStringLiteral("2048"), fraMedia), QStringLiteral("txtTask"));
     mg->addWidget(new QLabel(QStringLiteral("媒体注数："), fraMedia), 1, 0);
     mg->addWidget(txtTask, 1, 1, 1, 3);
-    txtGroup = gorskNamed(new QLineEdit(QStringLiteral("10"), fraMedia), QStringLiteral("txtGroup"));
-    txtSize = gorskNamed(new QLineEdit(QStringLiteral("100"), fraMedia), QStringLiteral("txtSize"));
+    txtGroup = ui::Named(new QLineEdit(QStringLiteral("10"), fraMedia), QStringLiteral("txtGroup"));
+    txtSize = ui::Named(new QLineEdit(QStringLiteral("100"), fraMedia), QStringLiteral("txtSize"));
     mg->addWidget(new QLabel(QStringLiteral("组数："), fraMedia), 2, 0);
     mg->addWidget(txtGroup, 2, 1);
     mg->addWidget(new QLabel(QStringLiteral("每组条数："), fraMedia), 2, 2);
     mg->addWidget(txtSize, 2, 3);
-    chkExclude = gorskNamed(new QCheckBox(QStringLiteral("唯一化"), fraMedia), QStringLiteral("chkExclude"));
-    chkSame = gorskNamed(new QCheckBox(QStringLiteral("参数/数据不变时，生成相同的媒体集"), fraMedia),
-                         QStringLiteral("chkSame"));
-    cboGames = gorskNamed(new QComboBox(fraMedia), QStringLiteral("cboGames"));
+    chkExclude = ui::Named(new QCheckBox(QStringLiteral("唯一化"), fraMedia), QStringLiteral("chkExclude"));
+    chkSame = ui::Named(new QCheckBox(QStringLiteral("参数/数据不变时，生成相同的媒体集"), fraMedia),
+                        QStringLiteral("chkSame"));
+    cboGames = ui::Named(new QComboBox(fraMedia), QStringLiteral("cboGames"));
     for (int n = 14; n >= 1; --n) cboGames->addItem(QString::number(n));
     cboGames->setCurrentIndex(0);
-    txtRepeat = gorskNamed(new QLineEdit(QStringLiteral("100"), fraMedia), QStringLiteral("txtRepeat"));
+    txtRepeat = ui::Named(new QLineEdit(QStringLiteral("100"), fraMedia), QStringLiteral("txtRepeat"));
     for (QWidget* hidden : std::initializer_list<QWidget*>{chkExclude, chkSame, cboGames, txtRepeat}) {
         hidden->setVisible(false);
         mg->addWidget(hidden, 3, 0);
@@ -146,15 +140,13 @@ void frmIntGorsk::buildUi() {
     left->addWidget(fraMedia);
 
     // " 媒体排序 ": the sort key and direction, the slice.
-    auto* fraSort = gorskNamed(new QGroupBox(QStringLiteral(" 媒体排序 "), this), QStringLiteral("fraSort"));
+    auto* fraSort = ui::Named(new QGroupBox(QStringLiteral(" 媒体排序 "), this), QStringLiteral("fraSort"));
     auto* sg = new QGridLayout(fraSort);
-    chkSort = gorskNamed(new QCheckBox(QStringLiteral("排序，按："), fraSort), QStringLiteral("chkSort"));
+    chkSort = ui::Named(new QCheckBox(QStringLiteral("排序，按："), fraSort), QStringLiteral("chkSort"));
     chkSort->setChecked(true);
-    cboSort = gorskNamed(new QComboBox(fraSort), QStringLiteral("cboSort"));
-    optSort[0] =
-        gorskNamed(new QRadioButton(QStringLiteral("升序排列"), fraSort), QStringLiteral("optSort0"));
-    optSort[1] =
-        gorskNamed(new QRadioButton(QStringLiteral("降序排列"), fraSort), QStringLiteral("optSort1"));
+    cboSort = ui::Named(new QComboBox(fraSort), QStringLiteral("cboSort"));
+    optSort[0] = ui::Named(new QRadioButton(QStringLiteral("升序排列"), fraSort), QStringLiteral("optSort0"));
+    optSort[1] = ui::Named(new QRadioButton(QStringLiteral("降序排列"), fraSort), QStringLiteral("optSort1"));
     kit::NewGenGroup(this, optSort);
     optSort[0]->setChecked(true);
     sg->addWidget(chkSort, 0, 0);
@@ -162,10 +154,10 @@ void frmIntGorsk::buildUi() {
     sg->addWidget(optSort[0], 0, 2);
     sg->addWidget(optSort[1], 0, 3);
     chkSelect =
-        gorskNamed(new QCheckBox(QStringLiteral("取区间，从第"), fraSort), QStringLiteral("chkSelect"));
+        ui::Named(new QCheckBox(QStringLiteral("取区间，从第"), fraSort), QStringLiteral("chkSelect"));
     chkSelect->setChecked(true);
-    txtFrom = gorskNamed(new QLineEdit(QStringLiteral("1"), fraSort), QStringLiteral("txtFrom"));
-    txtSelect = gorskNamed(new QLineEdit(QStringLiteral("100"), fraSort), QStringLiteral("txtSelect"));
+    txtFrom = ui::Named(new QLineEdit(QStringLiteral("1"), fraSort), QStringLiteral("txtFrom"));
+    txtSelect = ui::Named(new QLineEdit(QStringLiteral("100"), fraSort), QStringLiteral("txtSelect"));
     txtFrom->setFixedWidth(60);
     txtSelect->setFixedWidth(60);
     auto* slice = new QHBoxLayout;
@@ -185,7 +177,7 @@ void frmIntGorsk::buildUi() {
     left->addStretch();
 
     auto* fraFilter =
-        gorskNamed(new QGroupBox(QStringLiteral(" 媒体过滤 "), this), QStringLiteral("fraFilter"));
+        ui::Named(new QGroupBox(QStringLiteral(" 媒体过滤 "), this), QStringLiteral("fraFilter"));
     auto* fl = new QVBoxLayout(fraFilter);
     panel = ip::NewIntBatConditionPanel(services_, fraFilter, txtTask, &batchfilter::GenGorskSchema());
     panel->emptyImportSaysEmpty = true;
@@ -195,7 +187,7 @@ void frmIntGorsk::buildUi() {
 
     auto* buttons = new QHBoxLayout;
     lblProgress =
-        gorskNamed(new QLabel(QStringLiteral("生成：100 Of 100"), this), QStringLiteral("lblProgress"));
+        ui::Named(new QLabel(QStringLiteral("生成：100 Of 100"), this), QStringLiteral("lblProgress"));
     lblProgress->setVisible(false);
     buttons->addWidget(lblProgress);
     buttons->addStretch(1);

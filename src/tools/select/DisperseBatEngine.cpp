@@ -55,7 +55,7 @@ bool readMedia(const QString& path, const std::function<void()>& yield, Keep kee
 QString targetFolder(const QString& path, const QString& outputFolder, QString& base, QString& ext) {
     QString folder;
     util::ParseFileName(path, folder, base, ext);
-    return batchfilter::BatWithSeparator(outputFolder.isEmpty() ? folder : outputFolder);
+    return util::WithSeparator(outputFolder.isEmpty() ? folder : outputFolder);
 }
 
 template <typename Body>
@@ -178,8 +178,8 @@ BatFileOutcome DisperseMediaFile(const QString& path, const DisperseJob& job, in
         }
         QString base, ext;
         const QString dest = targetFolder(path, job.outputFolder, base, ext);
-        batchfilter::BatWriteFile(dest + RunPositionName(QStringLiteral("离散"), position, job.fileCount, ext),
-                                  sb.ToString());
+        batchfilter::BatWriteFile(
+            dest + RunPositionName(QStringLiteral("离散"), position, job.fileCount, ext), sb.ToString());
     });
 }
 
@@ -189,9 +189,7 @@ QStringList SortSelectKeyNames() {
     return out;
 }
 
-float SortSelectValue(const model::cQuarnelby& m, int sortKey) {
-    return model::MediaSortKey(m, sortKey);
-}
+float SortSelectValue(const model::cQuarnelby& m, int sortKey) { return model::MediaSortKey(m, sortKey); }
 
 bool ParseSelectRange(const QString& fromText, const QString& sizeText, SelectRange& range) {
     range = {};
@@ -263,7 +261,7 @@ BatFileOutcome SortSelectMediaFile(const QString& path, const SortSelectJob& job
 
 void MakeSelectFolders(const QString& outputFolder) {
     for (const QString& sub : {QStringLiteral("提取前"), QStringLiteral("提取后")}) {
-        const QString p = batchfilter::BatWithSeparator(outputFolder) + sub;
+        const QString p = util::WithSeparator(outputFolder) + sub;
         if (!QFileInfo(p).isDir()) QDir().mkdir(p);
     }
 }

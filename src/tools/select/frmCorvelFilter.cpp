@@ -15,6 +15,7 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
+#include "platform/ui/NamedWidget.h"
 #include "platform/ui/UiYield.h"
 #include "tools/kit/RunScope.h"
 #include "tools/panel/FileListPanel.h"
@@ -26,14 +27,8 @@ namespace selecttool {
 
 namespace frmCorvelFilter_detail {
 
-template <typename T>
-T* cfNamed(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 ui::MouseUpButton* upButton(const QString& caption, const char* name, QWidget* parent) {
-    auto* b = cfNamed(new ui::MouseUpButton(caption, parent), name);
+    auto* b = ui::Named(new ui::MouseUpButton(caption, parent), name);
     b->setAutoDefault(false);
     return b;
 }
@@ -46,21 +41,21 @@ frmCorvelFilter::frmCorvelFilter(MainServices* main, QWidget* parent) : ui::Tool
     setObjectName(QStringLiteral("frmCorvelFilter"));
     setWindowTitle(QStringLiteral("单注集批量过滤(Corvel定制)"));
 
-    auto* fraFiles = cfNamed(new QGroupBox(QStringLiteral(" 单注集合 "), this), "fraFiles");
+    auto* fraFiles = ui::Named(new QGroupBox(QStringLiteral(" 单注集合 "), this), "fraFiles");
     list_ = new panel::FileListPanel(panel::Preset(QStringLiteral("frmCorvelFilter")), main_, fraFiles);
     (new QVBoxLayout(fraFiles))->addWidget(list_);
     fraFiles->setMinimumSize(560, 240);
 
-    auto* fraFilter = cfNamed(new QGroupBox(QStringLiteral(" 过滤设置 "), this), "fraFilter");
-    txtCombo_ = cfNamed(
+    auto* fraFilter = ui::Named(new QGroupBox(QStringLiteral(" 过滤设置 "), this), "fraFilter");
+    txtCombo_ = ui::Named(
         new QLineEdit(QStringLiteral("310-310-310-310-310-310-310-310-310-310-310-310-310-310"), fraFilter),
         "txtCombo");
-    txtRange_ = cfNamed(new QLineEdit(QStringLiteral("8,11"), fraFilter), "txtRange");
+    txtRange_ = ui::Named(new QLineEdit(QStringLiteral("8,11"), fraFilter), "txtRange");
     txtRange_->setFixedWidth(90);
     ui::filterKeys(txtCombo_, QStringLiteral("130#,-?*"));
     ui::filterKeys(txtRange_, ui::kDigitKeys + QStringLiteral(",-"));
-    optType0_ = cfNamed(new QRadioButton(QStringLiteral("保留"), fraFilter), "optType_0");
-    optType1_ = cfNamed(new QRadioButton(QStringLiteral("滤除"), fraFilter), "optType_1");
+    optType0_ = ui::Named(new QRadioButton(QStringLiteral("保留"), fraFilter), "optType_0");
+    optType1_ = ui::Named(new QRadioButton(QStringLiteral("滤除"), fraFilter), "optType_1");
     optType0_->setChecked(true);
     {
         auto* g = new QGridLayout(fraFilter);
@@ -74,8 +69,8 @@ frmCorvelFilter::frmCorvelFilter(MainServices* main, QWidget* parent) : ui::Tool
         g->setColumnStretch(2, 1);
     }
 
-    auto* fraOutput = cfNamed(new QGroupBox(QStringLiteral(" 输出目录 "), this), "fraOutput");
-    txtOutput_ = cfNamed(new QLineEdit(fraOutput), "txtOutput");
+    auto* fraOutput = ui::Named(new QGroupBox(QStringLiteral(" 输出目录 "), this), "fraOutput");
+    txtOutput_ = ui::Named(new QLineEdit(fraOutput), "txtOutput");
     auto* cmdBrowseB = upButton(QStringLiteral("..."), "cmdBrowse", fraOutput);
     cmdBrowseB->setFixedWidth(32);
     {

@@ -14,6 +14,7 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
+#include "platform/ui/NamedWidget.h"
 #include "platform/ui/UiYield.h"
 #include "tools/kit/RunScope.h"
 #include "tools/select/CorvelFilterCtnEngine.h"
@@ -27,14 +28,8 @@ namespace selecttool {
 
 namespace frmCorvelFilterCtn_detail {
 
-template <typename T>
-T* ctnNamed(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 ui::MouseUpButton* ctnButton(const QString& caption, const char* name, QWidget* parent) {
-    auto* b = ctnNamed(new ui::MouseUpButton(caption, parent), name);
+    auto* b = ui::Named(new ui::MouseUpButton(caption, parent), name);
     b->setAutoDefault(false);
     return b;
 }
@@ -48,20 +43,20 @@ frmCorvelFilterCtn::frmCorvelFilterCtn(MainServices* main, QWidget* parent)
     setObjectName(QStringLiteral("frmCorvelFilterCtn"));
     setWindowTitle(QStringLiteral("媒体批量连续命中过滤(Corvel定制)"));
 
-    auto* fraFilter = ctnNamed(new QGroupBox(QStringLiteral(" 过滤设置 "), this), "fraFilter");
-    txtBaseFile_ = ctnNamed(new QLineEdit(fraFilter), "txtBaseFile");
+    auto* fraFilter = ui::Named(new QGroupBox(QStringLiteral(" 过滤设置 "), this), "fraFilter");
+    txtBaseFile_ = ui::Named(new QLineEdit(fraFilter), "txtBaseFile");
     auto* cmdBaseB = ctnButton(QStringLiteral("..."), "cmdBase", fraFilter);
     cmdBaseB->setFixedWidth(32);
-    lblCount_ = ctnNamed(new QLabel(fraFilter), "lblCount");
+    lblCount_ = ui::Named(new QLabel(fraFilter), "lblCount");
     lblCount_->setMinimumWidth(90);
-    txtRange_ = ctnNamed(new QLineEdit(QStringLiteral("2-5"), fraFilter), "txtRange");
-    txtRangeV_ = ctnNamed(new QLineEdit(QStringLiteral("4"), fraFilter), "txtRangeV");
+    txtRange_ = ui::Named(new QLineEdit(QStringLiteral("2-5"), fraFilter), "txtRange");
+    txtRangeV_ = ui::Named(new QLineEdit(QStringLiteral("4"), fraFilter), "txtRangeV");
     txtRange_->setFixedWidth(80);
     txtRangeV_->setFixedWidth(80);
     ui::filterKeys(txtRange_, ui::kDigitKeys + QStringLiteral(",-"));
     ui::filterKeys(txtRangeV_, ui::kDigitKeys + QStringLiteral(",-"));
-    optType0_ = ctnNamed(new QRadioButton(QStringLiteral("保留"), fraFilter), "optType_0");
-    optType1_ = ctnNamed(new QRadioButton(QStringLiteral("滤除"), fraFilter), "optType_1");
+    optType0_ = ui::Named(new QRadioButton(QStringLiteral("保留"), fraFilter), "optType_0");
+    optType1_ = ui::Named(new QRadioButton(QStringLiteral("滤除"), fraFilter), "optType_1");
     optType0_->setChecked(true);
     {
         auto* g = new QGridLayout(fraFilter);
@@ -82,8 +77,8 @@ frmCorvelFilterCtn::frmCorvelFilterCtn(MainServices* main, QWidget* parent)
         g->setColumnStretch(4, 1);
     }
 
-    auto* fraOutput = ctnNamed(new QGroupBox(QStringLiteral(" 输出目录 "), this), "fraOutput");
-    txtOutput_ = ctnNamed(new QLineEdit(fraOutput), "txtOutput");
+    auto* fraOutput = ui::Named(new QGroupBox(QStringLiteral(" 输出目录 "), this), "fraOutput");
+    txtOutput_ = ui::Named(new QLineEdit(fraOutput), "txtOutput");
     auto* cmdBrowseB = ctnButton(QStringLiteral("..."), "cmdBrowse", fraOutput);
     cmdBrowseB->setFixedWidth(32);
     {

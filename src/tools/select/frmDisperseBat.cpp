@@ -18,6 +18,7 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
+#include "platform/ui/NamedWidget.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbError.h"
 #include "tools/kit/RunScope.h"
@@ -29,14 +30,8 @@ namespace selecttool {
 
 namespace frmDisperseBat_detail {
 
-template <typename T>
-T* named(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 ui::MouseUpButton* mouseUpButton(const QString& caption, const char* name, QWidget* parent) {
-    auto* b = named(new ui::MouseUpButton(caption, parent), name);
+    auto* b = ui::Named(new ui::MouseUpButton(caption, parent), name);
     b->setAutoDefault(false);
     return b;
 }
@@ -66,22 +61,23 @@ frmDisperseBat::frmDisperseBat(MainServices* main, QWidget* parent) : ui::ToolWi
 
 void frmDisperseBat::build() {
     // ---- 离散化
-    auto* fraDisperse = named(new QGroupBox(QStringLiteral(" 离散化 "), this), "fraDisperse");
-    auto* lblDisperse = named(new QLabel(QStringLiteral("离散化类型："), fraDisperse), "lblDisperse");
-    cboDisperse_ = named(new QComboBox(fraDisperse), "cboDisperse");
+    auto* fraDisperse = ui::Named(new QGroupBox(QStringLiteral(" 离散化 "), this), "fraDisperse");
+    auto* lblDisperse = ui::Named(new QLabel(QStringLiteral("离散化类型："), fraDisperse), "lblDisperse");
+    cboDisperse_ = ui::Named(new QComboBox(fraDisperse), "cboDisperse");
     cboDisperse_->addItems(DisperseTypeNames());
     cboDisperse_->setCurrentIndex(0);
-    chkSortDisperse_ = named(new QCheckBox(QStringLiteral("排序，按："), fraDisperse), "chkSortDisperse");
+    chkSortDisperse_ = ui::Named(new QCheckBox(QStringLiteral("排序，按："), fraDisperse), "chkSortDisperse");
     chkSortDisperse_->setChecked(true);
-    cboSortDisperse_ = named(new QComboBox(fraDisperse), "cboSortDisperse");
+    cboSortDisperse_ = ui::Named(new QComboBox(fraDisperse), "cboSortDisperse");
     cboSortDisperse_->addItems(DisperseSortKeyNames());
     cboSortDisperse_->setCurrentIndex(0);
-    optSortDisperse0_ = named(new QRadioButton(QStringLiteral("升序"), fraDisperse), "optSortDisperse_0");
-    optSortDisperse1_ = named(new QRadioButton(QStringLiteral("降序"), fraDisperse), "optSortDisperse_1");
+    optSortDisperse0_ = ui::Named(new QRadioButton(QStringLiteral("升序"), fraDisperse), "optSortDisperse_0");
+    optSortDisperse1_ = ui::Named(new QRadioButton(QStringLiteral("降序"), fraDisperse), "optSortDisperse_1");
     optSortDisperse0_->setChecked(true);
-    auto* lblOutD = named(new QLabel(QStringLiteral("输出到："), fraDisperse), "lblOutputDisperse");
-    txtOutputDisperse_ = named(new QLineEdit(fraDisperse), "txtOutputDisperse");
-    auto* cmdBrowseDisperse = named(new QPushButton(QStringLiteral("..."), fraDisperse), "cmdBrowseDisperse");
+    auto* lblOutD = ui::Named(new QLabel(QStringLiteral("输出到："), fraDisperse), "lblOutputDisperse");
+    txtOutputDisperse_ = ui::Named(new QLineEdit(fraDisperse), "txtOutputDisperse");
+    auto* cmdBrowseDisperse =
+        ui::Named(new QPushButton(QStringLiteral("..."), fraDisperse), "cmdBrowseDisperse");
     cmdBrowseDisperse->setAutoDefault(false);
     cmdBrowseDisperse->setFixedWidth(32);
     auto* cmdDisperseB = mouseUpButton(QStringLiteral("批量离散化"), "cmdDisperse", fraDisperse);
@@ -106,26 +102,26 @@ void frmDisperseBat::build() {
     }
 
     // ---- 排序选取
-    auto* fraSort = named(new QGroupBox(QStringLiteral(" 排序选取 "), this), "fraSort");
-    chkSort_ = named(new QCheckBox(QStringLiteral("排序，按："), fraSort), "chkSort");
+    auto* fraSort = ui::Named(new QGroupBox(QStringLiteral(" 排序选取 "), this), "fraSort");
+    chkSort_ = ui::Named(new QCheckBox(QStringLiteral("排序，按："), fraSort), "chkSort");
     chkSort_->setChecked(true);
-    cboSort_ = named(new QComboBox(fraSort), "cboSort");
+    cboSort_ = ui::Named(new QComboBox(fraSort), "cboSort");
     cboSort_->addItems(SortSelectKeyNames());
     cboSort_->setCurrentIndex(0);
-    optSort0_ = named(new QRadioButton(QStringLiteral("升序"), fraSort), "optSort_0");
-    optSort1_ = named(new QRadioButton(QStringLiteral("降序"), fraSort), "optSort_1");
+    optSort0_ = ui::Named(new QRadioButton(QStringLiteral("升序"), fraSort), "optSort_0");
+    optSort1_ = ui::Named(new QRadioButton(QStringLiteral("降序"), fraSort), "optSort_1");
     optSort0_->setChecked(true);
-    chkRange_ = named(new QCheckBox(QStringLiteral("选取，从第"), fraSort), "chkRange");
+    chkRange_ = ui::Named(new QCheckBox(QStringLiteral("选取，从第"), fraSort), "chkRange");
     chkRange_->setChecked(true);
-    txtFrom_ = named(new QLineEdit(QStringLiteral("1"), fraSort), "txtFrom");
-    txtSize_ = named(new QLineEdit(QStringLiteral("50%"), fraSort), "txtSize");
+    txtFrom_ = ui::Named(new QLineEdit(QStringLiteral("1"), fraSort), "txtFrom");
+    txtSize_ = ui::Named(new QLineEdit(QStringLiteral("50%"), fraSort), "txtSize");
     txtFrom_->setFixedWidth(56);
     txtSize_->setFixedWidth(56);
     ui::filterKeys(txtFrom_, ui::kDigitKeys);
     ui::filterKeys(txtSize_, ui::kDigitKeys + QLatin1Char('%'));
-    auto* lblFrom = named(new QLabel(QStringLiteral("条始，连续选取"), fraSort), "lblSortFrom");
-    auto* lblOut = named(new QLabel(QStringLiteral("输出到："), fraSort), "lblOutput");
-    txtOutput_ = named(new QLineEdit(fraSort), "txtOutput");
+    auto* lblFrom = ui::Named(new QLabel(QStringLiteral("条始，连续选取"), fraSort), "lblSortFrom");
+    auto* lblOut = ui::Named(new QLabel(QStringLiteral("输出到："), fraSort), "lblOutput");
+    txtOutput_ = ui::Named(new QLineEdit(fraSort), "txtOutput");
     auto* cmdBrowse = mouseUpButton(QStringLiteral("..."), "cmdBrowse", fraSort);
     cmdBrowse->setFixedWidth(32);
     auto* cmdSortB = mouseUpButton(QStringLiteral("批量排序选取"), "cmdSort", fraSort);
@@ -155,13 +151,13 @@ void frmDisperseBat::build() {
     }
 
     // ---- 媒体文件
-    auto* fraFile = named(new QGroupBox(QStringLiteral(" 媒体文件 "), this), "fraFile");
+    auto* fraFile = ui::Named(new QGroupBox(QStringLiteral(" 媒体文件 "), this), "fraFile");
     list_ = new panel::FileListPanel(panel::Preset(QStringLiteral("frmDisperseBat")), main_, fraFile);
     auto* fileLay = new QVBoxLayout(fraFile);
     fileLay->addWidget(list_);
     fraFile->setMinimumSize(600, 260);
 
-    lblProgress_ = named(new QLabel(QStringLiteral("正在处理：1 Of 1 ..."), this), "lblProgress");
+    lblProgress_ = ui::Named(new QLabel(QStringLiteral("正在处理：1 Of 1 ..."), this), "lblProgress");
     lblProgress_->hide();
     auto* cmdCancel = mouseUpButton(QStringLiteral("取  消"), "cmdCancel", this);
     cmdCancel->setMinimumWidth(84);
@@ -230,10 +226,7 @@ void frmDisperseBat::runFiles(
                 position = i;
                 showProgressLine(i, n);
             });
-        // The count of failed files follows the success text without its full stop.
-        QString head = done;
-        if (!summary.failed.isEmpty() && head.endsWith(QChar(0x3002))) head.chop(1);
-        run.setStatus(summary.failed.isEmpty() ? done : batchfilter::BatRunStatus(summary, head));
+        run.setStatus(batchfilter::BatRunStatus(summary, done));
     });
     lblProgress_->hide();
 }

@@ -12,6 +12,7 @@
 #include "platform/vb/VbMath.h"
 #include "platform/vb/VbNumeric.h"
 #include "tools/kit/IssueScope.h"
+#include "tools/kit/RunEndText.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
 #include "util/RangeTexts.h"
@@ -69,8 +70,8 @@ QString comparablePath(const QString& path) {
 }
 
 QString runStatus(const SortStatSortResult& r) {
-    QString s = QStringLiteral("批量媒体排序并输出完毕");
-    if (!r.failedFiles.isEmpty()) s += QStringLiteral("，%1 个文件处理失败").arg(r.failedFiles.size());
+    QString s = kit::RunEndText(QStringLiteral("批量媒体排序并输出完毕"), int32_t(r.failedFiles.size()),
+                                QStringLiteral("个文件处理失败"));
     if (!r.failedMerges.isEmpty()) s += QStringLiteral("，%1 个合并文件写入失败").arg(r.failedMerges.size());
     if (!r.skippedMerges.isEmpty())
         s += QStringLiteral("，%1 个合并文件与输入文件同名，未合并").arg(r.skippedMerges.size());

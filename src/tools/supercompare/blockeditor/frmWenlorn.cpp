@@ -27,6 +27,7 @@
 #include "platform/ui/KeyedListModel.h"
 #include "platform/ui/ListViewHelpers.h"
 #include "platform/ui/MouseUpButton.h"
+#include "platform/ui/NamedWidget.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbNumeric.h"
 #include "tools/supercompare/blockeditor/WenlornWriters.h"
@@ -49,26 +50,20 @@ public:
     }
 };
 
-template <typename T>
-T* wnNamed(T* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-
 ui::MouseUpButton* wnButton(const QString& caption, const QString& name, QWidget* parent) {
-    auto* b = wnNamed(new ui::MouseUpButton(caption, parent), name);
+    auto* b = ui::Named(new ui::MouseUpButton(caption, parent), name);
     b->setAutoDefault(false);
     return b;
 }
 
 QLineEdit* wnBox(const QString& text, const QString& name, QWidget* parent, int width = 0) {
-    auto* e = wnNamed(new QLineEdit(text, parent), name);
+    auto* e = ui::Named(new QLineEdit(text, parent), name);
     if (width > 0) e->setFixedWidth(width);
     return e;
 }
 
 QTreeView* wnList(const QString& name, ui::KeyedListModel* model, QWidget* parent) {
-    auto* v = wnNamed(new QTreeView(parent), name);
+    auto* v = ui::Named(new QTreeView(parent), name);
     v->setModel(model);
     v->setRootIsDecorated(false);
     v->setUniformRowHeights(true);
@@ -100,7 +95,7 @@ frmWenlorn::frmWenlorn(MainServices* main, QWidget* parent) : ui::ToolWindow(par
     setWindowTitle(QStringLiteral("Wenlorn媒体处理工具"));
 
     // Input file.
-    auto* fraFile = wnNamed(new QGroupBox(QStringLiteral(" 输入文件 "), this), QStringLiteral("fraFile"));
+    auto* fraFile = ui::Named(new QGroupBox(QStringLiteral(" 输入文件 "), this), QStringLiteral("fraFile"));
     txtFileName_ = wnBox(QString(), QStringLiteral("txtFileName"), fraFile);
     auto* cmdFileBrowseB = wnButton(QStringLiteral("浏览 ..."), QStringLiteral("cmdFileBrowse"), fraFile);
     auto* cmdFileLastB =
@@ -117,18 +112,18 @@ frmWenlorn::frmWenlorn(MainServices* main, QWidget* parent) : ui::ToolWindow(par
     }
 
     // Automatic processing.
-    auto* fraAuto = wnNamed(new QGroupBox(QStringLiteral(" 自动处理 "), this), QStringLiteral("fraAuto"));
-    chkAuto_ = wnNamed(new QCheckBox(QStringLiteral("启用自动处理"), fraAuto), QStringLiteral("chkAuto"));
+    auto* fraAuto = ui::Named(new QGroupBox(QStringLiteral(" 自动处理 "), this), QStringLiteral("fraAuto"));
+    chkAuto_ = ui::Named(new QCheckBox(QStringLiteral("启用自动处理"), fraAuto), QStringLiteral("chkAuto"));
     chkAuto_->setChecked(true);
     const QStringList sorts = {QStringLiteral("期望升序"), QStringLiteral("期望降序"),
                                QStringLiteral("冷热升序"), QStringLiteral("冷热降序"),
                                QStringLiteral("注数升序"), QStringLiteral("注数降序")};
     for (int i = 0; i < sorts.size(); ++i)
-        optSort_ << wnNamed(new QRadioButton(sorts[i], fraAuto), QStringLiteral("optSort_%1").arg(i));
+        optSort_ << ui::Named(new QRadioButton(sorts[i], fraAuto), QStringLiteral("optSort_%1").arg(i));
     optSort_[0]->setChecked(true);
     txtPercent_ = wnBox(QStringLiteral("60"), QStringLiteral("txtPercent"), fraAuto, 44);
     chkSortByCombo_ =
-        wnNamed(new QCheckBox(QStringLiteral("组合升序排列"), fraAuto), QStringLiteral("chkSortByCombo"));
+        ui::Named(new QCheckBox(QStringLiteral("组合升序排列"), fraAuto), QStringLiteral("chkSortByCombo"));
     chkSortByCombo_->setChecked(true);
     {
         auto* h = new QHBoxLayout(fraAuto);
@@ -144,7 +139,7 @@ frmWenlorn::frmWenlorn(MainServices* main, QWidget* parent) : ui::ToolWindow(par
     }
 
     // Display list.
-    auto* fraLeft = wnNamed(new QGroupBox(QStringLiteral(" 显示列表 "), this), QStringLiteral("fraLeft"));
+    auto* fraLeft = ui::Named(new QGroupBox(QStringLiteral(" 显示列表 "), this), QStringLiteral("fraLeft"));
     const char* sortNames[] = {"cmdExpect", "cmdDegree", "cmdCount", "cmdCombo"};
     leftModel_ = new WenlornListModel(this);
     leftModel_->setIcons({style()->standardIcon(QStyle::SP_FileIcon)});
@@ -165,7 +160,7 @@ frmWenlorn::frmWenlorn(MainServices* main, QWidget* parent) : ui::ToolWindow(par
     }
 
     // Operation list.
-    fraRight_ = wnNamed(new QGroupBox(QStringLiteral(" 操作列表 "), this), QStringLiteral("fraRight"));
+    fraRight_ = ui::Named(new QGroupBox(QStringLiteral(" 操作列表 "), this), QStringLiteral("fraRight"));
     txtUnit_ = wnBox(QString(), QStringLiteral("txtUnit"), fraRight_, 36);
     auto* cmdUnitLastB = wnButton(QStringLiteral("← 上一块"), QStringLiteral("cmdUnitLast"), fraRight_);
     auto* cmdUnitNextB = wnButton(QStringLiteral("下一块 →"), QStringLiteral("cmdUnitNext"), fraRight_);
@@ -193,8 +188,9 @@ frmWenlorn::frmWenlorn(MainServices* main, QWidget* parent) : ui::ToolWindow(par
     fraRight_->setMinimumWidth(wnPixels(this, 8223));
 
     // Output parameters.
-    auto* fraOutput = wnNamed(new QGroupBox(QStringLiteral(" 输出参数 "), this), QStringLiteral("fraOutput"));
-    chkZsm_ = wnNamed(new QCheckBox(QStringLiteral("Zsm参数："), fraOutput), QStringLiteral("chkZsm"));
+    auto* fraOutput =
+        ui::Named(new QGroupBox(QStringLiteral(" 输出参数 "), this), QStringLiteral("fraOutput"));
+    chkZsm_ = ui::Named(new QCheckBox(QStringLiteral("Zsm参数："), fraOutput), QStringLiteral("chkZsm"));
     chkZsm_->setChecked(true);
     const QStringList zsmDesign = {QStringLiteral("8-10|7-11"), QStringLiteral("E|0-33"),
                                    QStringLiteral("S|0-14")};
@@ -204,14 +200,14 @@ frmWenlorn::frmWenlorn(MainServices* main, QWidget* parent) : ui::ToolWindow(par
                         QStringLiteral("txtFileZsm"), fraOutput);
     auto* cmdZsmB = wnButton(QStringLiteral("..."), QStringLiteral("cmdZsm"), fraOutput);
     chkIncreaseZsm_ =
-        wnNamed(new QCheckBox(QStringLiteral("序号递增"), fraOutput), QStringLiteral("chkIncreaseZsm"));
+        ui::Named(new QCheckBox(QStringLiteral("序号递增"), fraOutput), QStringLiteral("chkIncreaseZsm"));
     chkIncreaseZsm_->setChecked(true);
-    chkZcp_ = wnNamed(new QCheckBox(QStringLiteral("Zcp参数："), fraOutput), QStringLiteral("chkZcp"));
+    chkZcp_ = ui::Named(new QCheckBox(QStringLiteral("Zcp参数："), fraOutput), QStringLiteral("chkZcp"));
     chkZcp_->setChecked(true);
     const QStringList rangeDesign = {QStringLiteral("-1~1|-1~1"), QStringLiteral("-2~2|-2~2")};
     for (int i = 0; i < 2; ++i) {
         optZcpRange_[size_t(i)] =
-            wnNamed(new QRadioButton(fraOutput), QStringLiteral("optZcpRange_%1").arg(i));
+            ui::Named(new QRadioButton(fraOutput), QStringLiteral("optZcpRange_%1").arg(i));
         txtZcpRange_[size_t(i)] =
             wnBox(rangeDesign[i], QStringLiteral("txtZcpRange_%1").arg(i), fraOutput, 80);
     }
@@ -222,7 +218,7 @@ frmWenlorn::frmWenlorn(MainServices* main, QWidget* parent) : ui::ToolWindow(par
                         QStringLiteral("txtFileZcp"), fraOutput);
     auto* cmdZcpB = wnButton(QStringLiteral("..."), QStringLiteral("cmdZcp"), fraOutput);
     chkIncreaseZcp_ =
-        wnNamed(new QCheckBox(QStringLiteral("序号递增"), fraOutput), QStringLiteral("chkIncreaseZcp"));
+        ui::Named(new QCheckBox(QStringLiteral("序号递增"), fraOutput), QStringLiteral("chkIncreaseZcp"));
     chkIncreaseZcp_->setChecked(true);
     cmdZsmB->setFixedWidth(32);
     cmdZcpB->setFixedWidth(32);
@@ -257,7 +253,7 @@ frmWenlorn::frmWenlorn(MainServices* main, QWidget* parent) : ui::ToolWindow(par
     // Bottom row.
     txtDiff_ = wnBox(QStringLiteral("3"), QStringLiteral("txtDiff"), this, 40);
     txtLimit_ = wnBox(QStringLiteral("2"), QStringLiteral("txtLimit"), this, 40);
-    chkSlc_ = wnNamed(new QCheckBox(QStringLiteral("显示“slc”列"), this), QStringLiteral("chkSlc"));
+    chkSlc_ = ui::Named(new QCheckBox(QStringLiteral("显示“slc”列"), this), QStringLiteral("chkSlc"));
     chkSlc_->setChecked(true);
     auto* cmdExitB = wnButton(QStringLiteral("关  闭"), QStringLiteral("cmdExit"), this);
     cmdExitB->setMinimumWidth(wnPixels(this, 1368));
@@ -285,7 +281,7 @@ frmWenlorn::frmWenlorn(MainServices* main, QWidget* parent) : ui::ToolWindow(par
     for (QLineEdit* e : {txtPercent_, txtDiff_, txtLimit_, txtUnit_}) ui::filterKeys(e, ui::kDigitKeys);
 
     // The right list's pop-up menu.
-    mnuRight_ = wnNamed(new QMenu(QStringLiteral("右侧快捷菜单"), this), QStringLiteral("mnuRight"));
+    mnuRight_ = ui::Named(new QMenu(QStringLiteral("右侧快捷菜单"), this), QStringLiteral("mnuRight"));
     QAction* del = mnuRight_->addAction(QStringLiteral("删除选定部分(&D)"));
     del->setObjectName(QStringLiteral("mnuRight_Del"));
     mnuRight_->addSeparator();

@@ -21,6 +21,7 @@
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/ListViewHelpers.h"
 #include "platform/ui/MouseUpButton.h"
+#include "platform/ui/NamedWidget.h"
 #include "platform/ui/SideFileList.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbNumeric.h"
@@ -38,14 +39,8 @@ namespace frmZcpBat_detail {
 
 const QString kHistory = QStringLiteral("zcp.cbo");
 
-template <typename T>
-T* zbNamed(T* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-
 ui::MouseUpButton* zbButton(const QString& caption, const char* name, QWidget* parent) {
-    auto* b = zbNamed(new ui::MouseUpButton(caption, parent), QString::fromLatin1(name));
+    auto* b = ui::Named(new ui::MouseUpButton(caption, parent), QString::fromLatin1(name));
     b->setAutoDefault(false);
     return b;
 }
@@ -58,22 +53,23 @@ frmZcpBat::frmZcpBat(MainServices* main, QWidget* parent) : ui::ToolWindow(paren
     setObjectName(QStringLiteral("frmZcpBat"));
     setWindowTitle(QStringLiteral("批量媒体对比条件生成(Wenlorn定制)"));
 
-    auto* fraFiles = zbNamed(new QGroupBox(QStringLiteral(" 媒体文件 "), this), QStringLiteral("fraFiles"));
+    auto* fraFiles = ui::Named(new QGroupBox(QStringLiteral(" 媒体文件 "), this), QStringLiteral("fraFiles"));
     list_ = new panel::FileListPanel(panel::Preset(QStringLiteral("frmZcpBat")), main_, fraFiles);
     (new QVBoxLayout(fraFiles))->addWidget(list_);
     fraFiles->setMinimumSize(600, 220);
 
-    auto* fraIntGen = zbNamed(new QGroupBox(QStringLiteral(" 参数设置 "), this), QStringLiteral("fraIntGen"));
+    auto* fraIntGen =
+        ui::Named(new QGroupBox(QStringLiteral(" 参数设置 "), this), QStringLiteral("fraIntGen"));
     const QStringList modes = {QStringLiteral("两两对比(组合对比)"), QStringLiteral("顺序对比(1,2；2,3 ...)"),
                                QStringLiteral("分组对比(1,2；3,4 ...)"),
                                QStringLiteral("分组两两对比，每组媒体条数："),
                                QStringLiteral("合并两两对比")};
     for (int i = 0; i < modes.size(); ++i) {
-        auto* c = zbNamed(new QCheckBox(modes[i], fraIntGen), QStringLiteral("chkMode_%1").arg(i));
+        auto* c = ui::Named(new QCheckBox(modes[i], fraIntGen), QStringLiteral("chkMode_%1").arg(i));
         c->setChecked(true);
         chkMode_ << c;
     }
-    txtGroupSize_ = zbNamed(new QLineEdit(QStringLiteral("5"), fraIntGen), QStringLiteral("txtGroupSize"));
+    txtGroupSize_ = ui::Named(new QLineEdit(QStringLiteral("5"), fraIntGen), QStringLiteral("txtGroupSize"));
     txtGroupSize_->setFixedWidth(48);
     auto* sorts = new QWidget(fraIntGen);
     {
@@ -81,23 +77,23 @@ frmZcpBat::frmZcpBat(MainServices* main, QWidget* parent) : ui::ToolWindow(paren
         h->setContentsMargins(0, 0, 0, 0);
         for (int i = 0; i <= 4; ++i) {
             auto* o =
-                zbNamed(new QRadioButton(SortChoiceText(i), sorts), QStringLiteral("optSort_%1").arg(i));
+                ui::Named(new QRadioButton(SortChoiceText(i), sorts), QStringLiteral("optSort_%1").arg(i));
             optSort_ << o;
             h->addWidget(o);
         }
         h->addStretch();
         optSort_[0]->setChecked(true);
     }
-    txtRange_ = zbNamed(new QLineEdit(QStringLiteral("-2~2|-4~4"), fraIntGen), QStringLiteral("txtRange"));
-    txtBasic_ = zbNamed(new QLineEdit(QStringLiteral("0-22"), fraIntGen), QStringLiteral("txtBasic"));
-    txtSuper_ = zbNamed(new QLineEdit(QStringLiteral("0-10"), fraIntGen), QStringLiteral("txtSuper"));
+    txtRange_ = ui::Named(new QLineEdit(QStringLiteral("-2~2|-4~4"), fraIntGen), QStringLiteral("txtRange"));
+    txtBasic_ = ui::Named(new QLineEdit(QStringLiteral("0-22"), fraIntGen), QStringLiteral("txtBasic"));
+    txtSuper_ = ui::Named(new QLineEdit(QStringLiteral("0-10"), fraIntGen), QStringLiteral("txtSuper"));
     txtRange_->setMinimumWidth(110);
     txtBasic_->setMinimumWidth(70);
     txtSuper_->setMinimumWidth(70);
     chkIssue_ =
-        zbNamed(new QCheckBox(QStringLiteral("使用文件名中的期号"), fraIntGen), QStringLiteral("chkIssue"));
+        ui::Named(new QCheckBox(QStringLiteral("使用文件名中的期号"), fraIntGen), QStringLiteral("chkIssue"));
     chkIssue_->setChecked(true);
-    cboOutput_ = zbNamed(new QComboBox(fraIntGen), QStringLiteral("cboOutput"));
+    cboOutput_ = ui::Named(new QComboBox(fraIntGen), QStringLiteral("cboOutput"));
     cboOutput_->setEditable(true);
     cboOutput_->setInsertPolicy(QComboBox::NoInsert);
     cboOutput_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
