@@ -8,6 +8,7 @@
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
 #include "tools/batchfilter/BatFilterEngine.h"
+#include "tools/kit/RunEndText.h"
 #include "util/FileNames.h"
 #include "util/RangeTexts.h"
 #include "util/TextHelpers.h"
@@ -240,8 +241,8 @@ QString RunMediaDispersion(const QStringList& files, const std::array<bool, 13>&
         if (stopped(hooks)) break;
         call(hooks.yield);
     }
-    if (failed > 0) return QStringLiteral("批量离散化完毕，%1 个媒体集文件处理出错。").arg(failed);
-    return QStringLiteral("批量离散化完毕。");
+    return kit::RunEndText(QStringLiteral("批量离散化完毕。"), failed,
+                           QStringLiteral("个媒体集文件处理出错。"));
 }
 
 }  // namespace batchfilter

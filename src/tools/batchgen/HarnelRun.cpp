@@ -39,13 +39,9 @@ bool isTemplate(const QString& t) {
     return token.match(t).hasMatch();
 }
 
-QString withSeparator(QString t) {
-    if (!t.isEmpty() && !t.endsWith(QLatin1Char('/')) && !t.endsWith(QLatin1Char('\\'))) t += QLatin1Char('/');
-    return t;
-}
-
 QString padded(int64_t n, int64_t of) {
-    return QStringLiteral("%1").arg(n, int(QString::number(std::max<int64_t>(of, 0)).size()), 10, QLatin1Char('0'));
+    return QStringLiteral("%1").arg(n, int(QString::number(std::max<int64_t>(of, 0)).size()), 10,
+                                    QLatin1Char('0'));
 }
 
 QString errorText(const std::exception_ptr& p) {
@@ -75,8 +71,8 @@ QString HarnelGroupPath(const QString& t, bool isTemplate, int32_t basis, int32_
     if (!isTemplate)
         return t + QString::number(issue) + QStringLiteral("期") + safeTask + QStringLiteral("媒体") +
                QString::number(size) + QStringLiteral("条_") + g + ext;
-    const QString name = wssave::FileName2Convert(t, basis == 0 ? QStringLiteral("赔率") : QStringLiteral("投票"),
-                                                  issue, safeTask, size, g);
+    const QString name = wssave::FileName2Convert(
+        t, basis == 0 ? QStringLiteral("赔率") : QStringLiteral("投票"), issue, safeTask, size, g);
     QString folder, base, oldExt;
     util::ParseFileName(name, folder, base, oldExt);
     if (!folder.isEmpty()) util::CreateFolderTree(folder);
@@ -94,7 +90,7 @@ HarnelResult RunHarnel(const HarnelInput& in, const filter::cFilter& runFilter, 
     QString t = in.outputText.trimmed();
     const bool templ = hd::isTemplate(t);
     if (!templ) {
-        t = hd::withSeparator(t);
+        t = util::WithSeparator(t);
         if (!t.isEmpty()) util::CreateFolderTree(t);
         if (t.isEmpty() || !QFileInfo(t).isDir()) return refuse(QStringLiteral("智能媒体输出目录设置错误。"));
     }
@@ -109,7 +105,8 @@ HarnelResult RunHarnel(const HarnelInput& in, const filter::cFilter& runFilter, 
     if (int64_t(*gn) * *mn == 0) return refuse(QStringLiteral("每组条数/生成组数不能设置为零。"));
     const int32_t groupCount = *gn, size = *mn;
     // 4. Stake slotRows.
-    const std::vector<int32_t> slotRows = generate::ExpandStakeSequence(generate::ParseStakeSequence(task, 14));
+    const std::vector<int32_t> slotRows =
+        generate::ExpandStakeSequence(generate::ParseStakeSequence(task, 14));
     if (slotRows.empty()) return refuse(QStringLiteral("媒体注数序列设置错误。"));
     // 5. Issues.
     if (in.issues.empty()) return refuse(QStringLiteral("尚未设定期次，或设置的期次有误。"));
@@ -170,12 +167,14 @@ HarnelResult RunHarnel(const HarnelInput& in, const filter::cFilter& runFilter, 
                         int64_t rejected = 0;
                         bool added = false;
                         while (!stopped()) {
-                            const generate::IntBuildResult got = generate::BuildIntMedia(
-                                model::OutcomeTable, row.Triples, row.Doubles, 14, {}, attempts, run, masks, rnd);
+                            const generate::IntBuildResult got =
+                                generate::BuildIntMedia(model::OutcomeTable, row.Triples, row.Doubles, 14, {},
+                                                        attempts, run, masks, rnd);
                             if (!generate::HasMedia(got)) {
                                 if (got == generate::IntBuildResult::NoDraw && !stopped())
-                                    throw vb::Error(5, hd::kSource,
-                                                    QStringLiteral("无法生成注数为%1的媒体。").arg(row.BetCount));
+                                    throw vb::Error(
+                                        5, hd::kSource,
+                                        QStringLiteral("无法生成注数为%1的媒体。").arg(row.BetCount));
                                 break;
                             }
                             if (group.AddItemsDisp(masks, row.BetCount, QString(), QString(), k)) {
@@ -190,13 +189,16 @@ HarnelResult RunHarnel(const HarnelInput& in, const filter::cFilter& runFilter, 
                     }
                     if (group.Count() > 0) {
                         if (sortKey >= 2 && sortKey <= 11) group.MediaSort(sortKey, in.descending ? 1 : 0);
-                        group.Rename(QStringLiteral("智能媒体"), QStringLiteral("智能媒体"), running, numbers);
+                        group.Rename(QStringLiteral("智能媒体"), QStringLiteral("智能媒体"), running,
+                                     numbers);
                         running += group.Count();
-                        const QString path = HarnelGroupPath(t, templ, in.basis, issue, task, size, g, groupCount, code);
+                        const QString path =
+                            HarnelGroupPath(t, templ, in.basis, issue, task, size, g, groupCount, code);
                         QString error;
                         if (!text::writeTextAtomic(path, group.MediaText(code, QString()), &error))
-                            throw vb::Error(75, hd::kSource,
-                                            QStringLiteral("无法写入文件 %1。").arg(QDir::toNativeSeparators(path)));
+                            throw vb::Error(
+                                75, hd::kSource,
+                                QStringLiteral("无法写入文件 %1。").arg(QDir::toNativeSeparators(path)));
                         ++result.files;
                         result.media += group.Count();
                         result.paths.push_back(path);
@@ -221,7 +223,7 @@ HarnelResult RunHarnel(const HarnelInput& in, const filter::cFilter& runFilter, 
 }
 
 QString G2XCheck(const G2XInput& in, QString& folder) {
-    folder = hd::withSeparator(in.outputText.trimmed());
+    folder = util::WithSeparator(in.outputText.trimmed());
     if (!folder.isEmpty() && !hd::isTemplate(folder)) util::CreateFolderTree(folder);
     if (folder.isEmpty() || hd::isTemplate(folder) || !QFileInfo(folder).isDir())
         return QStringLiteral("媒体输出目录设置错误。");
@@ -264,8 +266,9 @@ G2XResult RunG2X(const G2XInput& in, const QString& pattern, const HarnelHooks& 
                     if (!body.isEmpty()) {
                         const QString target = folder + G2XTargetName(QFileInfo(src).fileName());
                         if (!text::writeTextAtomic(target, body))
-                            throw vb::Error(75, hd::kSource,
-                                            QStringLiteral("无法写入文件 %1。").arg(QDir::toNativeSeparators(target)));
+                            throw vb::Error(
+                                75, hd::kSource,
+                                QStringLiteral("无法写入文件 %1。").arg(QDir::toNativeSeparators(target)));
                         ++result.files;
                     }
                     yield();

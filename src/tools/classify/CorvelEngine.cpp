@@ -22,8 +22,6 @@ namespace classify {
 
 namespace CorvelEngine_detail {
 
-QString withSeparator(const QString& folder) { return WithSeparator(folder); }
-
 // Writes a text (GBK, replaced atomically); raises when it cannot.
 void writeOrRaise(const QString& path, const QString& text) {
     WriteTextOrRaise(path, text, QStringLiteral("QuarnelbyCenter.frmCorvel"));
@@ -50,7 +48,7 @@ std::optional<QString> PrepareCorvelPress(CorvelMode mode, const QStringList& fi
     const QString folder = util::TrimBlanks(in.output);
     if (!folder.isEmpty() && !QFileInfo(folder).isDir()) QDir().mkdir(folder);  // the last level only
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) return QStringLiteral("指定的输出文件夹不存在。");
-    out.outputFolder = withSeparator(folder);
+    out.outputFolder = WithSeparator(folder);
     out.zsm = in.zsm;
     out.zcp = in.zcp;
     if (mode == CorvelMode::Corvel) {
@@ -76,7 +74,7 @@ std::optional<QString> PrepareCorvelPress(CorvelMode mode, const QStringList& fi
 CorvelClassifier::CorvelClassifier(MediaWorkingSet& ws, kit::WorkingSetLoan& loan, CorvelSettings settings,
                                    std::function<void()> yield)
     : ws_(ws), loan_(loan), s_(std::move(settings)), yield_(std::move(yield)) {
-    s_.outputFolder = withSeparator(s_.outputFolder);
+    s_.outputFolder = WithSeparator(s_.outputFolder);
 }
 
 int32_t CorvelClassifier::LoadFile(const QString& path) {

@@ -17,6 +17,7 @@
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/NamedWidget.h"
 #include "platform/ui/UiYield.h"
+#include "tools/kit/GenWindowKit.h"
 #include "tools/kit/RunScope.h"
 #include "tools/panel/FileListPanel.h"
 #include "tools/select/CorvelFilterEngine.h"
@@ -124,13 +125,7 @@ void frmCorvelFilter::cmdFilter() {
 }
 
 void frmCorvelFilter::cmdBrowse() {
-    const QString current = txtOutput_->text();
-    const QString start = !current.isEmpty() && QFileInfo(current).isDir() ? current : QString();
-    QString chosen =
-        util::TrimNull(ui::dialogs().getFolder(this, QStringLiteral("请选择媒体分类结果存放目录："), start));
-    if (chosen.isEmpty() || !QFileInfo(chosen).isDir()) return;
-    if (!chosen.endsWith(QLatin1Char('/'))) chosen += QLatin1Char('/');
-    txtOutput_->setText(chosen);
+    kit::BrowseGenOutputFolder(this, txtOutput_, QStringLiteral("请选择媒体分类结果存放目录："));
 }
 
 void frmCorvelFilter::unload() {

@@ -16,6 +16,7 @@
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/NamedWidget.h"
 #include "platform/ui/UiYield.h"
+#include "tools/kit/GenWindowKit.h"
 #include "tools/kit/RunScope.h"
 #include "tools/select/CorvelFilterCtnEngine.h"
 #include "uikit/MainServices.h"
@@ -181,13 +182,7 @@ void frmCorvelFilterCtn::cmdBase() {
 }
 
 void frmCorvelFilterCtn::cmdBrowse() {
-    const QString current = txtOutput_->text();
-    const QString start = !current.isEmpty() && QFileInfo(current).isDir() ? current : QString();
-    QString chosen =
-        util::TrimNull(ui::dialogs().getFolder(this, QStringLiteral("请选择媒体分类结果存放目录："), start));
-    if (chosen.isEmpty() || !QFileInfo(chosen).isDir()) return;
-    if (!chosen.endsWith(QLatin1Char('/'))) chosen += QLatin1Char('/');
-    txtOutput_->setText(chosen);
+    kit::BrowseGenOutputFolder(this, txtOutput_, QStringLiteral("请选择媒体分类结果存放目录："));
 }
 
 void frmCorvelFilterCtn::unload() { binder_.save(); }

@@ -25,11 +25,6 @@ QString folderOf(const QString& path) {
     return k < 0 ? QString() : path.left(k + 1);
 }
 
-QString withSeparator(const QString& folder) {
-    if (folder.isEmpty() || folder.endsWith(u'/') || folder.endsWith(u'\\')) return folder;
-    return folder + u'/';
-}
-
 // Folder and base name (the file name up to its first "."), letter case ignored: the part of a
 // source that its converted copy keeps.
 QString sourceKey(const QString& path) {
@@ -194,7 +189,7 @@ QString MergedFileName(const QString& folder) {
     QString f = folder;
     while (f.size() > 1 && (f.endsWith(u'/') || f.endsWith(u'\\'))) f.chop(1);
     const QString last = util::FileNameOfPath(f);
-    return withSeparator(f) + QStringLiteral("超媒合并_") + last + QStringLiteral(".zsm");
+    return util::WithSeparator(f) + QStringLiteral("超媒合并_") + last + QStringLiteral(".zsm");
 }
 
 FolderConvertResult ConvertMediaFolderFiles(const QString& folder, const ExportOptions& options,
