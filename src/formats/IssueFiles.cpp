@@ -16,6 +16,7 @@
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbFormat.h"
 #include "platform/vb/VbNumeric.h"
+#include "util/FileNames.h"
 #include "util/TextHelpers.h"
 
 namespace formats {
@@ -369,8 +370,8 @@ int32_t SaveResultFile(int32_t issue, const std::vector<int32_t>& results,
 
 model::SingleTable LoadOddsText(const QString& path) {
     model::SingleTable odds;
-    const QString file = text::resolveCi(QFileInfo(path).path(), QFileInfo(path).fileName());
-    if (!fileExists(file)) return odds;
+    const QString file = util::FindExistingFile(path);
+    if (file.isEmpty()) return odds;
     bool ok = false;
     QString t = text::readText(file, &ok);
     if (!ok) return odds;

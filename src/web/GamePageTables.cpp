@@ -95,11 +95,17 @@ QString tableLines(const GameTable& t, int decimals, double factor) {
 
 }  // namespace
 
-QStringList GamePageMarkers() { return {QStringLiteral("新浪网调查"), OddsPortalDomain()}; }
+// The mark of the survey pages.
+static const QString& SurveyMark() {
+    static const QString mark = QStringLiteral("新浪网调查");
+    return mark;
+}
+
+QStringList GamePageMarkers() { return {SurveyMark(), OddsPortalDomain()}; }
 
 int32_t DetectGamePageKind(const QString& page) {
     const auto has = [&](const QString& s) { return page.contains(s, Qt::CaseSensitive); };
-    const QString survey = QStringLiteral("新浪网调查");
+    const QString& survey = SurveyMark();
     if (has(survey) && has(QStringLiteral("进球彩"))) return 1;
     if (has(QStringLiteral("6场半全场")) && has(survey)) return 2;
     if (has(OddsPortalDomain()) && has(QStringLiteral("<B>6场半全场</B>"))) return 3;

@@ -297,12 +297,6 @@ QString BatRunStatus(const BatRunSummary& summary, const QString& done) {
     return kit::RunEndText(done, int32_t(summary.failed.size()), QStringLiteral("个文件处理失败。"));
 }
 
-QString BatOutputFolder(const QString& textIn) {
-    const QString t = util::TrimBlanks(textIn);  // blanks only: a TAB or a full-width space stays
-    if (t.isEmpty()) return {};
-    util::CreateFolderTree(t);
-    const QString folder = util::WithSeparator(t);
-    return QFileInfo(folder).isDir() ? folder : QString();
-}
+QString BatOutputFolder(const QString& textIn) { return util::PrepareOutputFolder(textIn, true); }
 
 }  // namespace batchfilter

@@ -24,12 +24,6 @@ namespace CorvelSelectEngine_detail {
 
 const QString kSource = QStringLiteral("QuarnelbyCenter.FilterCorvel");
 
-QString withSlash(QString folder) {
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
-        folder += QLatin1Char('/');
-    return folder;
-}
-
 void writeWhole(const QString& path, const QString& text) {
     QString why;
     if (!text::writeTextAtomic(path, text, &why))
@@ -46,9 +40,9 @@ QString destinationOf(const QString& path, const CorvelOutput& output, QString& 
         case CorvelOutput::None:
             return {};
         case CorvelOutput::InputFolder:
-            return withSlash(folder);
+            return util::WithSeparator(folder);
         case CorvelOutput::Folder:
-            return withSlash(output.folder);
+            return util::WithSeparator(output.folder);
     }
     return {};
 }
@@ -64,13 +58,9 @@ struct Survivor {
 
 using namespace CorvelSelectEngine_detail;
 
-QStringList CorvelSortKeyNames() {
-    return HarnelSortKeyNames() << QStringLiteral("复式组合");
-}
+QStringList CorvelSortKeyNames() { return HarnelSortKeyNames() << QStringLiteral("复式组合"); }
 
-float CorvelSortValue(const model::cQuarnelby& m, int orderCode) {
-    return model::MediaSortKey(m, orderCode);
-}
+float CorvelSortValue(const model::cQuarnelby& m, int orderCode) { return model::MediaSortKey(m, orderCode); }
 
 CorvelOutput CorvelOutputFolder(const QString& text) {
     const QString folder = BatOutputFolder(text);

@@ -16,6 +16,7 @@
 #include "platform/vb/VbError.h"
 #include "tools/batchfilter/SingleBetFilterEngine.h"
 #include "util/FileNames.h"
+#include "util/FolderWalk.h"
 #include "util/TextHelpers.h"
 
 namespace selecttool {
@@ -125,14 +126,7 @@ CorvelFileResult FilterStakeFile(const QString& path, const CorvelCondition& con
     return r;
 }
 
-QString CorvelOutputFolder(const QString& text) {
-    QString folder = trimBlanks(text);
-    if (folder.isEmpty()) return folder;
-    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) folder += QLatin1Char('/');
-    if (!QFileInfo(folder).isDir()) QDir().mkdir(folder);  // one level only
-    if (!QFileInfo(folder).isDir()) return QString();
-    return folder;
-}
+QString CorvelOutputFolder(const QString& text) { return util::PrepareOutputFolder(text, false); }
 
 QString RunCorvelFilter(const QStringList& files, const QString& combo, const QString& range, bool remove,
                         const QString& outputText, const CorvelRunHooks& hooks) {

@@ -27,16 +27,9 @@ namespace SortBatEngine_detail {
 
 const QString kWindow = QStringLiteral("frmSortBat");
 
-// The output folder of a command: the trimmed text with a separator appended, its path
+// The output folder of a command: the text without its blanks, ending in "/", its path
 // created; empty when the folder does not exist afterwards.
-QString outputFolder(const QString& text) {
-    QString f = text.trimmed();
-    if (f.isEmpty()) return QString();
-    if (!f.endsWith(QLatin1Char('/')) && !f.endsWith(QLatin1Char('\\'))) f += QLatin1Char('/');
-    f = text::normalizeSeparators(f);
-    util::CreateFolderTree(f);
-    return QFileInfo(f).isDir() ? f : QString();
-}
+QString outputFolder(const QString& text) { return util::PrepareOutputFolder(text, true); }
 
 // A box's whole number when it is numeric, else 0; too large for a Long raises error 6.
 int32_t boxNumber(const QString& text) {

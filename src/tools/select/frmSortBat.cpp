@@ -21,6 +21,7 @@
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbError.h"
+#include "tools/kit/GenWindowKit.h"
 #include "tools/kit/IssueRangePanel.h"
 #include "tools/kit/RunScope.h"
 #include "uikit/MainServices.h"
@@ -331,14 +332,7 @@ bool frmSortBat::eventFilter(QObject* o, QEvent* e) {
 }
 
 void frmSortBat::cmdBrowse_MouseUp() {
-    const QString current = txtOutput->text().trimmed();
-    const QString start = !current.isEmpty() && QFileInfo(current).isDir() ? current : QString();
-    QString chosen = ui::dialogs().getFolder(this, QStringLiteral("请选择排序选取结果存放目录："), start);
-    const int nul = chosen.indexOf(QChar(0));
-    if (nul >= 0) chosen.truncate(nul);
-    if (chosen.isEmpty() || !QFileInfo(chosen).isDir()) return;
-    if (!chosen.endsWith(QLatin1Char('/')) && !chosen.endsWith(QLatin1Char('\\'))) chosen += QLatin1Char('/');
-    txtOutput->setText(chosen);
+    kit::BrowseGenOutputFolder(this, txtOutput, QStringLiteral("请选择排序选取结果存放目录："));
 }
 
 void frmSortBat::cmdStart_MouseUp() {

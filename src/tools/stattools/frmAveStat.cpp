@@ -26,6 +26,7 @@
 #include "platform/ui/ListViewHelpers.h"
 #include "platform/ui/ModifierState.h"
 #include "platform/ui/MouseUpButton.h"
+#include "platform/ui/NamedWidget.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbMath.h"
@@ -104,15 +105,11 @@ frmAveStat::frmAveStat(MainServices* main, QWidget* parent) : ui::ToolWindow(par
 frmAveStat::~frmAveStat() { unload(); }
 
 void frmAveStat::buildUi() {
-    const auto named = [](auto* w, const char* name) {
-        w->setObjectName(QString::fromLatin1(name));
-        return w;
-    };
-    auto* fraParam = named(new QGroupBox(QStringLiteral(" 参数设置 "), this), "fraParam");
+    auto* fraParam = ui::Named(new QGroupBox(QStringLiteral(" 参数设置 "), this), "fraParam");
     auto* g = new QGridLayout(fraParam);
     g->addWidget(new QLabel(QStringLiteral("媒体目录："), fraParam), 0, 0);
-    txtMediaRoot = named(new QLineEdit(app::StoreRoot(), fraParam), "txtMediaRoot");
-    cmdMediaRoot = named(new QPushButton(QStringLiteral("浏览"), fraParam), "cmdMediaRoot");
+    txtMediaRoot = ui::Named(new QLineEdit(app::StoreRoot(), fraParam), "txtMediaRoot");
+    cmdMediaRoot = ui::Named(new QPushButton(QStringLiteral("浏览"), fraParam), "cmdMediaRoot");
     auto* rootRow = new QHBoxLayout;
     rootRow->addWidget(txtMediaRoot, 1);
     rootRow->addWidget(cmdMediaRoot);
@@ -138,16 +135,16 @@ void frmAveStat::buildUi() {
     });
     g->addWidget(fraIssue, 1, 1, 1, 3);
 
-    chkFilter = named(new QCheckBox(QStringLiteral("媒体过滤"), fraParam), "chkFilter");
-    cmdFilter = named(new QPushButton(QStringLiteral("设置过滤条件"), fraParam), "cmdFilter");
-    lblFilterCount = named(new QLabel(QStringLiteral("0条"), fraParam), "lblFilterCount");
+    chkFilter = ui::Named(new QCheckBox(QStringLiteral("媒体过滤"), fraParam), "chkFilter");
+    cmdFilter = ui::Named(new QPushButton(QStringLiteral("设置过滤条件"), fraParam), "cmdFilter");
+    lblFilterCount = ui::Named(new QLabel(QStringLiteral("0条"), fraParam), "lblFilterCount");
     auto* filterRow = new QHBoxLayout;
     filterRow->addWidget(chkFilter);
     filterRow->addWidget(cmdFilter);
     filterRow->addWidget(lblFilterCount);
     filterRow->addSpacing(24);
-    opt14R9[0] = named(new QRadioButton(QStringLiteral("14场"), fraParam), "opt14R9_0");
-    opt14R9[1] = named(new QRadioButton(QStringLiteral("任9场"), fraParam), "opt14R9_1");
+    opt14R9[0] = ui::Named(new QRadioButton(QStringLiteral("14场"), fraParam), "opt14R9_0");
+    opt14R9[1] = ui::Named(new QRadioButton(QStringLiteral("任9场"), fraParam), "opt14R9_1");
     auto* games = new QButtonGroup(this);
     games->addButton(opt14R9[0]);
     games->addButton(opt14R9[1]);
@@ -159,12 +156,12 @@ void frmAveStat::buildUi() {
 
     auto* numbers = new QHBoxLayout;
     numbers->addWidget(new QLabel(QStringLiteral("无人中时奖金计为(万元)："), fraParam));
-    txtMoney = named(new QLineEdit(QStringLiteral("501"), fraParam), "txtMoney");
+    txtMoney = ui::Named(new QLineEdit(QStringLiteral("501"), fraParam), "txtMoney");
     txtMoney->setFixedWidth(64);
     numbers->addWidget(txtMoney);
     numbers->addSpacing(24);
     numbers->addWidget(new QLabel(QStringLiteral("精确到小数点后位数："), fraParam));
-    txtAfterDot = named(new QLineEdit(QStringLiteral("2"), fraParam), "txtAfterDot");
+    txtAfterDot = ui::Named(new QLineEdit(QStringLiteral("2"), fraParam), "txtAfterDot");
     txtAfterDot->setFixedWidth(40);
     numbers->addWidget(txtAfterDot);
     numbers->addStretch();
@@ -173,8 +170,8 @@ void frmAveStat::buildUi() {
     ui::filterKeys(txtMoney, util::kCountKeys + QLatin1Char('.'));
     ui::filterKeys(txtAfterDot, util::kCountKeys);
 
-    auto* fraList = named(new QGroupBox(QStringLiteral(" 统计数据 "), this), "fraList");
-    lvwStat = named(new QTreeView(fraList), "lvwStat");
+    auto* fraList = ui::Named(new QGroupBox(QStringLiteral(" 统计数据 "), this), "fraList");
+    lvwStat = ui::Named(new QTreeView(fraList), "lvwStat");
     model_ = new ui::KeyedListModel(this);
     model_->setHeaders(AveStatColumnTitles());
     lvwStat->setModel(model_);
@@ -192,7 +189,7 @@ void frmAveStat::buildUi() {
     cmdStat = ui::makeMouseUpButton(this, "cmdStat", QStringLiteral("平均命中统计"));
     cmdExport = ui::makeMouseUpButton(this, "cmdExport", QStringLiteral("导出统计数据"));
     cmdDelete = ui::makeMouseUpButton(this, "cmdDelete", QStringLiteral("清除选定数据"));
-    cmdClear = named(new QPushButton(QStringLiteral("清空统计列表"), this), "cmdClear");
+    cmdClear = ui::Named(new QPushButton(QStringLiteral("清空统计列表"), this), "cmdClear");
     cmdExit = ui::makeMouseUpButton(this, "cmdExit", QStringLiteral("退 出"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

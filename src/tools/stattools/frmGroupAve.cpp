@@ -24,6 +24,7 @@
 #include "platform/ui/ListViewHelpers.h"
 #include "platform/ui/ModifierState.h"
 #include "platform/ui/MouseUpButton.h"
+#include "platform/ui/NamedWidget.h"
 #include "platform/ui/UiYield.h"
 #include "tools/kit/RunScope.h"
 #include "tools/stattools/GroupAveMemory.h"
@@ -117,30 +118,26 @@ frmGroupAve::frmGroupAve(MainServices* main, QWidget* parent) : ui::ToolWindow(p
 frmGroupAve::~frmGroupAve() { unload(); }
 
 QWidget* frmGroupAve::buildSettingsFrame() {
-    const auto named = [](auto* w, const char* name) {
-        w->setObjectName(QString::fromLatin1(name));
-        return w;
-    };
-    auto* fra = named(new QGroupBox(this), "fraSetting");
+    auto* fra = ui::Named(new QGroupBox(this), "fraSetting");
     auto* v = new QVBoxLayout(fra);
     auto* row1 = new QHBoxLayout;
     row1->addWidget(new QLabel(QStringLiteral("每组媒体条数："), fra));
-    txtSize = named(new QLineEdit(QStringLiteral("100"), fra), "txtSize");
+    txtSize = ui::Named(new QLineEdit(QStringLiteral("100"), fra), "txtSize");
     txtSize->setFixedWidth(64);
     row1->addWidget(txtSize);
     row1->addSpacing(8);
     row1->addWidget(new QLabel(QStringLiteral("组数："), fra));
-    txtGroupCount = named(new QLineEdit(QStringLiteral("自动"), fra), "txtGroupCount");
+    txtGroupCount = ui::Named(new QLineEdit(QStringLiteral("自动"), fra), "txtGroupCount");
     txtGroupCount->setFixedWidth(64);
     row1->addWidget(txtGroupCount);
     row1->addSpacing(8);
     row1->addWidget(new QLabel(QStringLiteral("精度："), fra));
-    txtDigits = named(new QLineEdit(QStringLiteral("2"), fra), "txtDigits");
+    txtDigits = ui::Named(new QLineEdit(QStringLiteral("2"), fra), "txtDigits");
     txtDigits->setFixedWidth(40);
     row1->addWidget(txtDigits);
     row1->addSpacing(8);
     row1->addWidget(new QLabel(QStringLiteral("数据库："), fra));
-    txtDb = named(new QLineEdit(fra), "txtDb");
+    txtDb = ui::Named(new QLineEdit(fra), "txtDb");
     row1->addWidget(txtDb, 1);
     cmdBrowse = ui::makeMouseUpButton(fra, "cmdBrowse", QStringLiteral("..."));
     cmdBrowse->setFixedWidth(32);
@@ -148,24 +145,24 @@ QWidget* frmGroupAve::buildSettingsFrame() {
     v->addLayout(row1);
 
     auto* row2 = new QHBoxLayout;
-    chkClass = named(new QCheckBox(QStringLiteral("强制归类为："), fra), "chkClass");
+    chkClass = ui::Named(new QCheckBox(QStringLiteral("强制归类为："), fra), "chkClass");
     row2->addWidget(chkClass);
-    txtClass = named(new QLineEdit(fra), "txtClass");
+    txtClass = ui::Named(new QLineEdit(fra), "txtClass");
     txtClass->setMinimumWidth(120);
     row2->addWidget(txtClass, 1);
     row2->addSpacing(8);
-    chkFilter = named(new QCheckBox(QStringLiteral("过滤媒体"), fra), "chkFilter");
+    chkFilter = ui::Named(new QCheckBox(QStringLiteral("过滤媒体"), fra), "chkFilter");
     chkFilter->setChecked(true);
-    chkMedia2Db = named(new QCheckBox(QStringLiteral("媒体入库"), fra), "chkMedia2Db");
+    chkMedia2Db = ui::Named(new QCheckBox(QStringLiteral("媒体入库"), fra), "chkMedia2Db");
     chkMedia2Db->setChecked(true);
-    chkStat2Db = named(new QCheckBox(QStringLiteral("统计入库"), fra), "chkStat2Db");
+    chkStat2Db = ui::Named(new QCheckBox(QStringLiteral("统计入库"), fra), "chkStat2Db");
     chkStat2Db->setChecked(true);
-    chkExclude = named(new QCheckBox(QStringLiteral("忽略已经存在记录"), fra), "chkExclude");
+    chkExclude = ui::Named(new QCheckBox(QStringLiteral("忽略已经存在记录"), fra), "chkExclude");
     chkExclude->setChecked(true);
     for (QCheckBox* c : {chkFilter, chkMedia2Db, chkStat2Db, chkExclude}) row2->addWidget(c);
     v->addLayout(row2);
 
-    lvwClass = named(new QTreeWidget(fra), "lvwClass");
+    lvwClass = ui::Named(new QTreeWidget(fra), "lvwClass");
     lvwClass->setHeaderLabels({QStringLiteral("类名称")});
     lvwClass->setRootIsDecorated(false);
     lvwClass->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -175,16 +172,12 @@ QWidget* frmGroupAve::buildSettingsFrame() {
 }
 
 QWidget* frmGroupAve::buildFilterFrame() {
-    const auto named = [](auto* w, const QString& name) {
-        w->setObjectName(name);
-        return w;
-    };
-    auto* fra = named(new QGroupBox(this), QStringLiteral("fraFilter"));
+    auto* fra = ui::Named(new QGroupBox(this), QStringLiteral("fraFilter"));
     auto* g = new QGridLayout(fra);
     const auto pair = [&](QCheckBox*& chk, QLineEdit*& txt, const QString& caption, const QString& text,
                           const QString& chkName, const QString& txtName, int row, int col) {
-        chk = named(new QCheckBox(caption, fra), chkName);
-        txt = named(new QLineEdit(text, fra), txtName);
+        chk = ui::Named(new QCheckBox(caption, fra), chkName);
+        txt = ui::Named(new QLineEdit(text, fra), txtName);
         txt->setMinimumWidth(88);
         g->addWidget(chk, row, col * 2);
         g->addWidget(txt, row, col * 2 + 1);

@@ -23,6 +23,7 @@
 #include "platform/ui/ListViewHelpers.h"
 #include "platform/ui/ModifierState.h"
 #include "platform/ui/MouseUpButton.h"
+#include "platform/ui/NamedWidget.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbNumeric.h"
 #include "tools/kit/IssueRangePanel.h"
@@ -115,18 +116,13 @@ frmSortStat::frmSortStat(MainServices* main, QWidget* parent) : ui::ToolWindow(p
 frmSortStat::~frmSortStat() { unload(); }
 
 void frmSortStat::buildUi() {
-    const auto named = [](auto* w, const char* name) {
-        w->setObjectName(QString::fromLatin1(name));
-        return w;
-    };
-
     // ---- the two lists
-    auto* fraFile = named(new QGroupBox(QStringLiteral(" 排序媒体 "), this), "fraFile");
+    auto* fraFile = ui::Named(new QGroupBox(QStringLiteral(" 排序媒体 "), this), "fraFile");
     lvwFile_ = new panel::FileListPanel(SortStatFileListVariant(), main_, fraFile);
     lvwFile_->view()->setObjectName(QStringLiteral("lvwFile"));
     (new QVBoxLayout(fraFile))->addWidget(lvwFile_);
 
-    auto* fraStat = named(new QGroupBox(QStringLiteral(" 统计媒体 "), this), "fraStat");
+    auto* fraStat = ui::Named(new QGroupBox(QStringLiteral(" 统计媒体 "), this), "fraStat");
     lvwStat_ = new panel::FileListPanel(SortStatStatListVariant(), main_, fraStat);
     lvwStat_->setObjectName(QStringLiteral("panelStat"));
     lvwStat_->view()->setObjectName(QStringLiteral("lvwStat"));
@@ -140,7 +136,7 @@ void frmSortStat::buildUi() {
         });
 
     // ---- sort settings
-    auto* fraIssueBox = named(new QGroupBox(QStringLiteral(" 排序设置 "), this), "fraIssue");
+    auto* fraIssueBox = ui::Named(new QGroupBox(QStringLiteral(" 排序设置 "), this), "fraIssue");
     auto* sg = new QGridLayout(fraIssueBox);
     fraIssue = new kit::IssueRangePanel(fraIssueBox);
     fraIssue->setObjectName(QStringLiteral("fraIssueRange"));
@@ -151,7 +147,7 @@ void frmSortStat::buildUi() {
     sg->addWidget(new QLabel(QStringLiteral("排序期次："), fraIssueBox), 0, 0, Qt::AlignTop);
     sg->addWidget(fraIssue, 0, 1);
 
-    chkExclude = named(new QCheckBox(QStringLiteral("媒体唯一化"), fraIssueBox), "chkExclude");
+    chkExclude = ui::Named(new QCheckBox(QStringLiteral("媒体唯一化"), fraIssueBox), "chkExclude");
     chkExclude->setChecked(true);
     sg->addWidget(chkExclude, 1, 1);
 
@@ -164,8 +160,8 @@ void frmSortStat::buildUi() {
         chkSort[size_t(i)] = b;
         keys->addWidget(b, i / 7, i % 7);
     }
-    lblCheck = named(new QLabel(QStringLiteral("√"), fraIssueBox), "lblCheck");
-    lblUnCheck = named(new QLabel(QStringLiteral("×"), fraIssueBox), "lblUnCheck");
+    lblCheck = ui::Named(new QLabel(QStringLiteral("√"), fraIssueBox), "lblCheck");
+    lblUnCheck = ui::Named(new QLabel(QStringLiteral("×"), fraIssueBox), "lblUnCheck");
     for (QLabel* l : {lblCheck, lblUnCheck}) {
         l->setCursor(Qt::PointingHandCursor);
         l->installEventFilter(this);
@@ -176,11 +172,11 @@ void frmSortStat::buildUi() {
 
     auto* slice = new QHBoxLayout;
     slice->addWidget(new QLabel(QStringLiteral("从第"), fraIssueBox));
-    txtFrom = named(new QLineEdit(QStringLiteral("1"), fraIssueBox), "txtFrom");
+    txtFrom = ui::Named(new QLineEdit(QStringLiteral("1"), fraIssueBox), "txtFrom");
     txtFrom->setFixedWidth(56);
     slice->addWidget(txtFrom);
-    slice->addWidget(named(new QLabel(QStringLiteral("条始，连续选取"), fraIssueBox), "lblSort"));
-    txtSize = named(new QLineEdit(QStringLiteral("50%"), fraIssueBox), "txtSize");
+    slice->addWidget(ui::Named(new QLabel(QStringLiteral("条始，连续选取"), fraIssueBox), "lblSort"));
+    txtSize = ui::Named(new QLineEdit(QStringLiteral("50%"), fraIssueBox), "txtSize");
     txtSize->setFixedWidth(56);
     slice->addWidget(txtSize);
     slice->addStretch();
@@ -190,14 +186,14 @@ void frmSortStat::buildUi() {
 
     sg->addWidget(new QLabel(QStringLiteral("输出目录："), fraIssueBox), 4, 0);
     auto* outRow = new QHBoxLayout;
-    txtOutput = named(new QLineEdit(fraIssueBox), "txtOutput");
+    txtOutput = ui::Named(new QLineEdit(fraIssueBox), "txtOutput");
     txtOutput->setMinimumWidth(240);
     cmdBrowse = ui::makeMouseUpButton(fraIssueBox, "cmdBrowse", QStringLiteral("..."));
     cmdBrowse->setFixedWidth(32);
     outRow->addWidget(txtOutput, 1);
     outRow->addWidget(cmdBrowse);
     sg->addLayout(outRow, 4, 1);
-    chkCombine = named(new QCheckBox(QStringLiteral("合并文件"), fraIssueBox), "chkCombine");
+    chkCombine = ui::Named(new QCheckBox(QStringLiteral("合并文件"), fraIssueBox), "chkCombine");
     sg->addWidget(chkCombine, 5, 1);
     sg->setColumnStretch(1, 1);
     sg->setRowStretch(6, 1);
@@ -205,7 +201,7 @@ void frmSortStat::buildUi() {
     // ---- buttons
     cmdSort = ui::makeMouseUpButton(this, "cmdSort", QStringLiteral("批量排序"));
     cmdStat = ui::makeMouseUpButton(this, "cmdStat", QStringLiteral("批量统计"));
-    cmdExport = named(new QPushButton(QStringLiteral("导出统计结果"), this), "cmdExport");
+    cmdExport = ui::Named(new QPushButton(QStringLiteral("导出统计结果"), this), "cmdExport");
     cmdExp2Filter = ui::makeMouseUpButton(this, "cmdExp2Filter", QStringLiteral("导出为过滤条件"));
     cmdCancel = ui::makeMouseUpButton(this, "cmdCancel", QStringLiteral("取  消"));
     auto* buttons = new QHBoxLayout;

@@ -27,9 +27,8 @@ bool looksLikeHtml(const QString& t) {
 }  // namespace
 
 bool IsBinaryFile(const QString& path) {
-    const QFileInfo fi(text::normalizeSeparators(path));
-    const QString found = fi.isFile() ? fi.filePath() : text::resolveCi(fi.path(), fi.fileName());
-    if (!QFileInfo(found).isFile()) return false;
+    const QString found = util::FindExistingFile(path);
+    if (found.isEmpty()) return false;
     bool ok = false;
     const QByteArray head = text::readHead(found, text::kTextProbeBytes, &ok);
     return ok && text::looksBinary(head);
