@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "BenchSingleBets.h"
 #include "model/BetCodes.h"
 #include "tools/batchfilter/SingleBetFilterEngine.h"
 #include "tools/select/CorvelFilterCtnEngine.h"
@@ -20,17 +21,9 @@ namespace {
 
 // A file of all 3^14 bets, one 14-result line each, ascending codes.
 void writeAllBets(const QString& path) {
-    QByteArray bytes;
-    bytes.reserve(qsizetype(model::kStakeCount) * 16);
-    char buf[model::kMatches];
-    for (model::StakeCode c = 0; c < model::kStakeCount; ++c) {
-        model::Code2StakeChars(c, buf);
-        bytes.append(buf, model::kMatches);
-        bytes.append("\r\n", 2);
-    }
     QFile f(path);
     f.open(QIODevice::WriteOnly);
-    f.write(bytes);
+    f.write(bench::AllBetLines());
 }
 
 const QString kAllBetsCombo = QStringLiteral("310-310-31-3-3-3-3-3-3-3-3-3-3-3");

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "BenchSingleBets.h"
 #include "filter/SingleBetKernel.h"
 #include "filter/cFilter.h"
 #include "model/BetCodes.h"
@@ -16,18 +17,8 @@
 
 namespace {
 
-filter::cFilter spaceCondition() {
-    filter::cFilter f;
-    f.t3_min = 3, f.t3_max = 7;
-    f.t0_min = 2, f.t0_max = 6;
-    f.setItems({7, 7, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
-    f.setMatch_Type(3);
-    f.setMatch_Min(8), f.setMatch_Max(11);
-    return f;
-}
-
 void BM_WholeSpaceFilterWrite(benchmark::State& state) {
-    const filter::cFilter f = spaceCondition();
+    const filter::cFilter f = bench::SpaceCondition();
     QTemporaryDir dir;
     int32_t kept = 0;
     for (auto _ : state) {
@@ -42,7 +33,7 @@ BENCHMARK(BM_WholeSpaceFilterWrite)->Unit(benchmark::kMillisecond);
 // The same verdicts from cFilter bet by bet (each bet as a media of 14 one-result masks), the
 // same lines written: the path the kernel replaces.
 void BM_WholeSpaceFilterWriteBetByBet(benchmark::State& state) {
-    const filter::cFilter f = spaceCondition();
+    const filter::cFilter f = bench::SpaceCondition();
     QTemporaryDir dir;
     int32_t kept = 0;
     for (auto _ : state) {

@@ -79,15 +79,21 @@ void BM_MatchAverage(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchAverage)->Unit(benchmark::kMillisecond);
 
-void BM_MatchAve(benchmark::State& state) {
-    const model::cStakeSet& s = allBets();
-    const model::MaskItems media = sampleMedia();
+// A group of 50 media around the sample, each with one match left open.
+model::MaskCountAverage sampleGroup(const model::MaskItems& media) {
     model::MaskCountAverage group;
     for (int i = 0; i < 50; ++i) {
         model::MaskItems m = media;
         m[i % 14] = 7;
         group.addMedia(m);
     }
+    return group;
+}
+
+void BM_MatchAve(benchmark::State& state) {
+    const model::cStakeSet& s = allBets();
+    const model::MaskItems media = sampleMedia();
+    const model::MaskCountAverage group = sampleGroup(media);
     for (auto _ : state) {
         int32_t lo, hi;
         float a = 14, b = 0, c = 14, d = 0;
@@ -104,12 +110,7 @@ BENCHMARK(BM_MatchAve)->Unit(benchmark::kMillisecond);
 void BM_ScorerMatchAveAllBets(benchmark::State& state) {
     const model::cStakeSet& s = allBets();
     const model::MaskItems media = sampleMedia();
-    model::MaskCountAverage group;
-    for (int i = 0; i < 50; ++i) {
-        model::MaskItems m = media;
-        m[i % 14] = 7;
-        group.addMedia(m);
-    }
+    const model::MaskCountAverage group = sampleGroup(media);
     stats::GroupAdmitCounts counts;
     group.AdmitCounts(counts.Counts, counts.MediaCount);
     const model::cStakeSet* one[] = {&s};

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "../BenchSingleBets.h"
 #include "filter/SingleBetKernel.h"
 #include "filter/cFilter.h"
 #include "model/BetCodes.h"
@@ -42,25 +43,13 @@ int main(int argc, char** argv) {
     const QString cmd = args[1];
     try {
         if (cmd == QLatin1String("all-bets")) {
-            QByteArray bytes;
-            bytes.reserve(qsizetype(model::kStakeCount) * 16);
-            char buf[model::kMatches];
-            for (model::StakeCode c = 0; c < model::kStakeCount; ++c) {
-                model::Code2StakeChars(c, buf);
-                bytes.append(buf, model::kMatches);
-                bytes.append("\r\n", 2);
-            }
+            const QByteArray bytes = bench::AllBetLines();
             QFile f(args[2]);
             if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return 1;
             return 0;
         }
         if (cmd == QLatin1String("space")) {
-            filter::cFilter f;
-            f.t3_min = 3, f.t3_max = 7;
-            f.t0_min = 2, f.t0_max = 6;
-            f.setItems({7, 7, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
-            f.setMatch_Type(3);
-            f.setMatch_Min(8), f.setMatch_Max(11);
+            const filter::cFilter f = bench::SpaceCondition();
             const auto t0 = std::chrono::steady_clock::now();
             const filter::AllStakesResult r =
                 filter::FilterAllStakes(f, filter::SingleBetKernel::Basis::Caller, args[2]);
