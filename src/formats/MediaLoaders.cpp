@@ -8,6 +8,7 @@
 #include "platform/regexp/VbRegExp.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
+#include "platform/turns/Turns.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbMath.h"
 #include "platform/vb/VbNumeric.h"
@@ -33,9 +34,7 @@ std::vector<LineSpan> crLfLines(const QString& text) {
     return out;
 }
 
-void pumpEvents() {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
-}
+void pumpEvents() { turns::HandTurn(); }
 
 }  // namespace detail
 

@@ -37,10 +37,34 @@ namespace {
 
 constexpr int32_t kShift = 1, kCtrl = 2, kAlt = 4;
 
+// What the operations and steps change of the shared state (windows change nothing by being
+// opened: their runs hold what they use).
+kit::Shared changesOf(Act act, const QString& target) {
+    using kit::Shared;
+    if (act != Act::Op && act != Act::Local) return Shared::None;
+    static const QHash<QString, Shared> table = {
+        {QStringLiteral("ImportMediaFiles"), Shared::WorkingSet},
+        {QStringLiteral("ImportMediaFolder"), Shared::WorkingSet},
+        {QStringLiteral("WordImport"), Shared::WorkingSet},
+        {QStringLiteral("ClearAll"), Shared::WorkingSet},
+        {QStringLiteral("CorvelSelectMedia"), Shared::WorkingSet},
+        {QStringLiteral("ExpectFilterDialog"), Shared::WorkingSet},
+        {QStringLiteral("ExpectFilterSaved"), Shared::WorkingSet},
+        {QStringLiteral("GenerateIntMedia"), Shared::WorkingSet | Shared::DrawTable},
+        {QStringLiteral("ImportOdds"), Shared::CurrentIssue | Shared::IssueTable},
+        {QStringLiteral("StartMultiIssueCollection"), Shared::CurrentIssue | Shared::IssueTable},
+        {QStringLiteral("RunMediaMatch"), Shared::WorkingSet | Shared::MatchTables},
+        {QStringLiteral("OddsMatchStatistics"), Shared::CurrentIssue | Shared::MatchTables},
+        {QStringLiteral("MediaToDatabase"), Shared::MediaDb},
+    };
+    return table.value(target, Shared::None);
+}
+
 Action make(Act act, const char* target) {
     Action a;
     a.act = act;
     a.target = QString::fromLatin1(target);
+    a.changes = changesOf(act, a.target);
     return a;
 }
 Action modal(const char* window) { return make(Act::Modal, window); }
@@ -57,6 +81,7 @@ Action nothing() { return {}; }
 
 Action media(Action a) {
     a.guard = Guard::Media;
+    a.changes = a.changes | kit::Shared::WorkingSet;
     return a;
 }
 Action issueAbove1(Action a) {
@@ -643,10 +668,16 @@ void CommandDispatch::RunAction(const Action& a, int32_t mask) {
         host_.setPanelText(NoMediaText());
         return;
     }
-    if ((a.guard == Guard::Media || (a.act == Act::Local && a.target == QStringLiteral("ClearAll"))) &&
-        host_.workingSetBusy()) {
+    if (any(a.changes & kit::Shared::WorkingSet) && host_.workingSetBusy()) {
         host_.setPanelText(host_.workingSetBusyText());
         return;
+    }
+    if (any(a.changes)) {
+        const QString why = host_.heldRefusal(a.changes);
+        if (!why.isEmpty()) {
+            host_.setPanelText(why);
+            return;
+        }
     }
     if (a.guard == Guard::IssueAbove1 && host_.currentIssueIndex() <= 1) {
         host_.setPanelText(NoEarlierIssueText());

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "mainwin/MenuTables.h"
+#include "tools/kit/SharedHold.h"
 
 namespace mainwin {
 
@@ -93,6 +94,10 @@ struct Action {
     Guard guard = Guard::None;
     Say say = Say::None;
     QString text1, text2;
+    // The shared state the action changes (for the working set: also reads, since a run may
+    // have lent the set and its media are then not the user's). While a run holds any of it
+    // the action is refused with the text that names the run's window.
+    kit::Shared changes = kit::Shared::None;
 };
 
 // When a variant applies. Variants are tested in table order; the first that applies wins.
@@ -162,6 +167,9 @@ public:
     // A run or an import holds the working set: commands on it are refused meanwhile.
     virtual bool workingSetBusy() { return false; }
     virtual QString workingSetBusyText() { return QString(); }
+    // Why an action that changes these states cannot run now (a run holds one of them);
+    // empty when it can.
+    virtual QString heldRefusal(kit::Shared states) { return kit::Refusal(states); }
     virtual int32_t currentIssueIndex() = 0;
     virtual int32_t expectBasis() = 0;
     virtual std::vector<int32_t> taskGroup(int list) = 0;

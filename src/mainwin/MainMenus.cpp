@@ -71,7 +71,10 @@ bool MainCommandHost::workingSetBusy() {
     const MediaWorkingSet* ws = w_.WorkingSet();
     return ws && ws->Engaged();
 }
-QString MainCommandHost::workingSetBusyText() { return MediaWorkingSet::BusyText(); }
+QString MainCommandHost::workingSetBusyText() {
+    const MediaWorkingSet* ws = w_.WorkingSet();
+    return ws ? ws->BusyMessage() : MediaWorkingSet::BusyText();
+}
 int32_t MainCommandHost::currentIssueIndex() { return model::CurrentIssueIndex(); }
 int32_t MainCommandHost::expectBasis() { return model::ExpectBasis; }
 std::vector<int32_t> MainCommandHost::taskGroup(int list) {

@@ -46,7 +46,6 @@
 #include "model/GlobalTables.h"
 #include "model/IssueTable.h"
 #include "model/MediaMeasures.h"
-#include "web/MultiIssueCollection.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/DialogService.h"
@@ -61,10 +60,16 @@
 #include "tools/batch/frmBatch.h"
 #include "tools/batchfilter/frmFilterB.h"
 #include "tools/batchfilter/frmFilterBat.h"
+#include "tools/batchfilter/frmFilterCorvel.h"
 #include "tools/batchfilter/frmFilterHarnel.h"
 #include "tools/batchfilter/frmSelectScreen.h"
-#include "tools/batchfilter/frmFilterCorvel.h"
+#include "tools/batchgen/frmIntBatD.h"
+#include "tools/batchgen/frmIntBatX.h"
 #include "tools/batchgen/frmIntBatY.h"
+#include "tools/batchgen/frmIntBatZ.h"
+#include "tools/batchgen/frmIntCorvel.h"
+#include "tools/batchgen/frmIntHarnel.h"
+#include "tools/batchgen/frmIntTessup.h"
 #include "tools/classify/frmCorvel.h"
 #include "tools/classify/frmCorvelClassified.h"
 #include "tools/classify/frmCorvelStat.h"
@@ -72,70 +77,66 @@
 #include "tools/classify/frmPrelund2020.h"
 #include "tools/classify/frmWenlornClass.h"
 #include "tools/coldhot/frmLRW.h"
+#include "tools/convert/frmCombo2Stakes.h"
+#include "tools/convert/frmCorvelExtend.h"
 #include "tools/convert/frmCorvelGen.h"
+#include "tools/convert/frmCorvelMerge.h"
+#include "tools/convert/frmCorvelReverse.h"
 #include "tools/convert/frmCorvelSecond.h"
 #include "tools/convert/frmFlt.h"
-#include "tools/convert/frmReplaceBat.h"
-#include "tools/convert/frmCorvelMerge.h"
-#include "tools/convert/frmCorvelExtend.h"
 #include "tools/convert/frmJoint.h"
 #include "tools/convert/frmMapX.h"
 #include "tools/convert/frmOmbrast1.h"
+#include "tools/convert/frmReplaceBat.h"
 #include "tools/convert/frmZsmMerge.h"
-#include "tools/convert/frmCorvelReverse.h"
-#include "tools/convert/frmCombo2Stakes.h"
 #include "tools/cover/frmCorvel925.h"
+#include "tools/cover/frmCorvel925N.h"
 #include "tools/cover/frmCover.h"
 #include "tools/cover/frmCoverEx.h"
 #include "tools/cover/frmCoverTool.h"
-#include "tools/cover/frmCorvel925N.h"
-#include "tools/exportcmd/ExportCommandOps.h"
-#include "tools/filter/frmFilterA.h"
-#include "tools/hithistory/ombrast/frmOmbrast.h"
-#include "tools/hitstats/HitStatsOps.h"
-#include "tools/batchgen/frmIntBatX.h"
 #include "tools/customgen/frmCorvelInt.h"
 #include "tools/customgen/frmIntGorsk.h"
-#include "tools/batchgen/frmIntHarnel.h"
-#include "tools/batchgen/frmIntBatZ.h"
-#include "tools/batchgen/frmIntCorvel.h"
-#include "tools/batchgen/frmIntTessup.h"
-#include "tools/batchgen/frmIntBatD.h"
 #include "tools/customgen/frmSkelvane.h"
+#include "tools/exportcmd/ExportCommandOps.h"
+#include "tools/filter/frmFilterA.h"
 #include "tools/genvariants/frmDiffSame.h"
 #include "tools/genvariants/frmIntBatM.h"
+#include "tools/hithistory/ombrast/frmOmbrast.h"
+#include "tools/hithistory/vostrid/frmVostridDC.h"
+#include "tools/hitstats/HitStatsOps.h"
 #include "tools/intbat9/frmIntBat9.h"
 #include "tools/intmedia/IntMediaCommand.h"
 #include "tools/intmedia/frmIntBat.h"
+#include "tools/kit/SharedHold.h"
 #include "tools/mediadb/RegisterMediaDbWindows.h"
 #include "tools/mediafilter/RegisterFilterWindows.h"
-#include "tools/supercompare/blockeditor/frmWenlorn.h"
-#include "tools/supercompare/planbatch/frmZcpBat.h"
 #include "tools/oddsmatch/OddsMatchCommand.h"
 #include "tools/oddsmatch/frmOddsMatchAve.h"
 #include "tools/oddsmatch/frmOddsMatchPro.h"
+#include "tools/options/RegisterOptionWindows.h"
+#include "tools/select/ExpectFilterChoice.h"
 #include "tools/select/frmCorvelFilter.h"
 #include "tools/select/frmCorvelFilterCtn.h"
+#include "tools/select/frmCorvelFilterExp.h"
 #include "tools/select/frmDisperseBat.h"
-#include "tools/options/RegisterOptionWindows.h"
+#include "tools/select/frmDisperseCompare.h"
+#include "tools/select/frmSortBat.h"
+#include "tools/select/frmSortSelect.h"
 #include "tools/stattools/frmAveStat.h"
 #include "tools/stattools/frmDist2Excel.h"
 #include "tools/stattools/frmGroupAve.h"
-#include "tools/hithistory/vostrid/frmVostridDC.h"
 #include "tools/stattools/frmSortStat.h"
+#include "tools/supercompare/blockeditor/frmWenlorn.h"
 #include "tools/supercompare/pipeline/RegisterDaskelnWindow.h"
+#include "tools/supercompare/planbatch/frmZcpBat.h"
 #include "tools/tromsel/RegisterTromselWindows.h"
 #include "tools/tromsel/scenery/RegisterSceneryWindow.h"
-#include "tools/select/ExpectFilterChoice.h"
-#include "tools/select/frmCorvelFilterExp.h"
-#include "tools/select/frmSortSelect.h"
-#include "tools/select/frmSortBat.h"
-#include "tools/select/frmDisperseCompare.h"
 #include "uikit/ClipboardWatch.h"
 #include "uikit/cStatusHost.h"
 #include "uikit/frmIssueSelect.h"
 #include "web/IssueChannels.h"
 #include "web/IssueDataPages.h"
+#include "web/MultiIssueCollection.h"
 #include "web/PageLinks.h"
 #include "workset/MediaListModel.h"
 #include "workset/WorksetCommands.h"
@@ -360,10 +361,9 @@ void registerWorkingSetOperations(frmMain& w) {
     registry.add(QStringLiteral("OddsMatchStatistics"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
         if (!p) return r;
-        const stats::RunResult x = oddsmatch::OddsMatchStatistics(
-            *p, p->WorkingSet(), [p](bool on) {
-                if (p && p->Status().setHotkeyTimer) p->Status().setHotkeyTimer(on);
-            });
+        const stats::RunResult x = oddsmatch::OddsMatchStatistics(*p, p->WorkingSet(), [p](bool on) {
+            if (p && p->Status().setHotkeyTimer) p->Status().setHotkeyTimer(on);
+        });
         r.n = x.Files;
         r.ok = x.End != stats::RunEnd::Busy;
         return r;
@@ -428,6 +428,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 
     clipboard_ = new ClipboardWatch(this);
     connect(clipboard_, &ClipboardWatch::textArrived, this, &frmMain::clipboardText);
+    releaseHook_ = kit::AddReleaseHook([this] { holdsReleased(); });
 
     commandHost_ = std::make_unique<mainwin::MainCommandHost>(*this);
     menus_ = new mainwin::MainMenus(*this, *commandHost_);
@@ -528,12 +529,14 @@ void frmMain::buildCollection() {
     });
     registry.add(QStringLiteral("AddAverageOddsJobs"), [p](const mainwin::OpArgs&) {
         mainwin::OpResult r;
-        if (p && p->jobs_->Queue()) r.n = web::CreateMatchListJobs(*p->jobs_->Queue(), p->jobs_->FixtureBatch());
+        if (p && p->jobs_->Queue())
+            r.n = web::CreateMatchListJobs(*p->jobs_->Queue(), p->jobs_->FixtureBatch());
         return r;
     });
 }
 
 frmMain::~frmMain() {
+    kit::RemoveReleaseHook(releaseHook_);
     if (timer3_) timer3_->stop();
     if (busyCursor_) QApplication::restoreOverrideCursor();
 }
@@ -651,7 +654,7 @@ web::PageFinishHooks frmMain::PageReaders() {
     };
     h.SaveTaskFile = [](const QByteArray& bytes) { return model::SaveTaskFile(bytes); };
     h.MessageBox = box;
-    h.RebuildIssueBox = [this] { mainwin::RefillIssueBox(cboIssue_); };
+    h.RebuildIssueBox = [this] { rebuildIssueBox(); };
     h.ShowBasicList = [this] { ShowJobList(false); };
     return h;
 }
@@ -814,6 +817,13 @@ void frmMain::buildFrame() {
         if (model::CurrentIssueIndex() >= 0) LoadIssueInfo(model::CurrentIssueIndex());
     });
     connect(expGroup_, &QButtonGroup::idClicked, this, [this](int id) {
+        if (const QString why = kit::Refusal(kit::Shared::CurrentIssue); !why.isEmpty()) {
+            // The basis is part of what a run that holds the current issue relies on.
+            const int user = model::UserExpectBasis();
+            if (user >= 0 && user <= 2) optExp_[user]->setChecked(true);
+            SetPanelText(why);
+            return;
+        }
         setExpectBasis(id);
         workingSet_->MediaRefresh();  // expectation and degree follow the basis
         DrawBasicChart();
@@ -920,6 +930,7 @@ void frmMain::BuildMainWindow() {
         setExpectBasis(*basis);
     else
         model::ExpectBasis = 0;
+    model::setUserExpectBasis(model::ExpectBasis);
     // Menu bar, pop-up menus and toolbar, once the task groups exist and before the saved
     // odds view names the odds-copy item.
     QStringList taskTitles;
@@ -1039,7 +1050,10 @@ bool frmMain::LinkExecute(const QString& message) {
             activateWindow();
             break;
         case mainwin::HandOffAction::Import:
-            if (QWidget* modal = QApplication::activeModalWidget(); modal || !pendingHandOffs_.empty()) {
+            if (!arrivalsHeld().isEmpty()) {
+                arrived(c.request);
+            } else if (QWidget* modal = QApplication::activeModalWidget();
+                       modal || !pendingHandOffs_.empty()) {
                 // Behind an open dialog the import would land unseen; it waits for the dialog.
                 pendingHandOffs_.push_back(c.request);
                 if (modal)
@@ -1066,6 +1080,7 @@ void frmMain::waitForModalToClose(QWidget* modal) {
 }
 
 void frmMain::runPendingHandOffs() {
+    if (!arrivalsHeld().isEmpty()) return;  // the end of the hold calls again
     if (QWidget* modal = QApplication::activeModalWidget()) {
         // Another dialog (or the one under a closed dialog) is still open.
         waitForModalToClose(modal);
@@ -1082,10 +1097,64 @@ void frmMain::runPendingHandOffs() {
     for (const mainwin::ImportRequest& r : queued) Q_EMIT importRequested(r);
 }
 
+// ---- runs that hold shared state -----------------------------------------------------------------
+
+QString frmMain::arrivalsHeld() const {
+    return kit::Refusal(kit::Shared::WorkingSet | kit::Shared::CurrentIssue | kit::Shared::IssueTable);
+}
+
+// A text, a drop or a hand-off that arrives while a run holds what its import would change
+// waits, in order, and is imported when the hold ends; otherwise it goes to the import now.
+void frmMain::arrived(const mainwin::ImportRequest& request) {
+    const QString held = arrivalsHeld();
+    if (held.isEmpty() && pendingHandOffs_.empty()) {
+        Q_EMIT importRequested(request);
+        return;
+    }
+    pendingHandOffs_.push_back(request);
+    if (!held.isEmpty()) {
+        QString holder =
+            kit::HolderOf(kit::Shared::WorkingSet | kit::Shared::CurrentIssue | kit::Shared::IssueTable);
+        SetPanelText(holder.isEmpty() ? QStringLiteral("有一项运行尚未完成，新到的内容等它完成后再导入。")
+                                      : QStringLiteral("「") + holder +
+                                            QStringLiteral("」正在运行，新到的内容等它完成后再导入。"));
+    } else {
+        QTimer::singleShot(0, this, [this] { runPendingHandOffs(); });
+    }
+}
+
+void frmMain::holdsReleased() {
+    if (unloaded_) return;
+    if (!kit::Refusal(kit::Shared::CurrentIssue | kit::Shared::IssueTable).isEmpty()) return;
+    if (rebuildWaiting_) {
+        rebuildWaiting_ = false;
+        rebuildIssueBox();
+    }
+    if (!pendingHandOffs_.empty() && arrivalsHeld().isEmpty())
+        QTimer::singleShot(0, this, [this] { runPendingHandOffs(); });
+}
+
+// The issue list is built again (new issue folders); a run that walks the issues keeps its
+// list, and the rebuild waits for its end.
+void frmMain::rebuildIssueBox() {
+    if (!kit::Refusal(kit::Shared::CurrentIssue | kit::Shared::IssueTable).isEmpty()) {
+        rebuildWaiting_ = true;
+        return;
+    }
+    mainwin::RefillIssueBox(cboIssue_);
+}
+
 // ---- issue switching ---------------------------------------------------------------------------
 
 void frmMain::cboIssue_Click() {
     const int pos = cboIssue_->currentIndex();
+    if (const QString why = kit::Refusal(kit::Shared::CurrentIssue); !why.isEmpty()) {
+        // A run relies on the current issue: the box shows the user's issue again.
+        const QSignalBlocker block(cboIssue_);
+        cboIssue_->setCurrentIndex(model::IssuePosition(model::CurrentIssue()));
+        SetPanelText(why);
+        return;
+    }
     if (!mainwin::SwitchCurrentIssue(pos)) return;
     LoadIssueInfo(pos);
     Q_EMIT issueChanged(pos);
@@ -1158,12 +1227,26 @@ bool frmMain::BasicChartMode() const { return basicChart_->ChartMode(); }
 void frmMain::textKaiEdited() {
     if (!textKaiEdited_) return;
     textKaiEdited_ = false;
+    if (const QString why = kit::Refusal(kit::Shared::CurrentIssue | kit::Shared::IssueTable);
+        !why.isEmpty()) {
+        if (const model::IssueRecord* r = model::RecordAt(model::IssuePosition(model::CurrentIssue())))
+            textKai_->setText(mainwin::ResultBoxText(r->Results));
+        SetPanelText(why);
+        return;
+    }
     mainwin::StoreResultText(textKai_->text());
 }
 
 void frmMain::textAwardEdited() {
     if (!textAwardEdited_) return;
     textAwardEdited_ = false;
+    if (const QString why = kit::Refusal(kit::Shared::CurrentIssue | kit::Shared::IssueTable);
+        !why.isEmpty()) {
+        if (const model::IssueRecord* r = model::RecordAt(model::IssuePosition(model::CurrentIssue())))
+            textAward_->setText(mainwin::PrizeBoxText(r->Prizes));
+        SetPanelText(why);
+        return;
+    }
     mainwin::StorePrizeText(textAward_->text());
 }
 
@@ -1178,6 +1261,7 @@ void frmMain::setOddsView(int view) {
 void frmMain::setExpectBasis(int basis) {
     if (basis < 0 || basis > 2) return;
     model::ExpectBasis = basis;
+    model::setUserExpectBasis(basis);
     optExp_[basis]->setChecked(true);
 }
 
@@ -1282,7 +1366,7 @@ void frmMain::clipboardText(const QString& text) {
     r.Text = text;
     r.Kind = mainwin::kImportText;
     r.Source = mainwin::kSourceClipboard;
-    Q_EMIT importRequested(r);
+    arrived(r);
 }
 
 // ---- notification icon and mini window ----------------------------------------------------------------
@@ -1365,7 +1449,7 @@ void frmMain::SystemPopMenuClick(int, const QString& sKey) {
 }
 
 void frmMain::OleDropPick(const QString& data, int format) {
-    if (const auto request = mainwin::DropImportRequest(data, format)) Q_EMIT importRequested(*request);
+    if (const auto request = mainwin::DropImportRequest(data, format)) arrived(*request);
 }
 
 // ---- status and progress ------------------------------------------------------------------------------

@@ -37,7 +37,7 @@ class Pretreatment;
 namespace web {
 class MultiIssueCollection;
 class IssueChannels;
-}
+}  // namespace web
 namespace mainwin {
 class BasicChartView;
 class NavTreeView;
@@ -291,4 +291,12 @@ private:
     std::unique_ptr<mainwin::MainCoverStats> coverStats_;
     std::vector<mainwin::ImportRequest> pendingHandOffs_;
     QPointer<QWidget> handOffModal_;  // the modal dialog the queued hand-offs wait for
+    // Arrivals (clipboard, drop, hand-off) and an issue-list rebuild wait while a run holds
+    // the working set, the current issue or the issue list; the end of a hold lets them in.
+    int releaseHook_ = 0;
+    bool rebuildWaiting_ = false;
+    void arrived(const mainwin::ImportRequest& request);
+    QString arrivalsHeld() const;
+    void holdsReleased();
+    void rebuildIssueBox();
 };

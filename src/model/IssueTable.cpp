@@ -1,5 +1,7 @@
 #include "model/IssueTable.h"
 
+#include "model/MediaMeasures.h"
+#include "platform/turns/Turns.h"
 #include "platform/vb/VbError.h"
 
 namespace model {
@@ -12,6 +14,49 @@ std::vector<int32_t> g_list;
 QHash<int32_t, int32_t> g_index;
 int32_t g_currentIndex = -1;
 int32_t g_currentIssue = 0;
+int32_t g_userBasis = -1;
+
+// What a run had current when a turn began, one entry per turn under way; only what was
+// put back for the turn is switched again after it (a choice the user made meanwhile in
+// a turn of a run that had switched nothing stays).
+struct SwitchedView {
+    int32_t index = -1;
+    int32_t basis = 0;
+    bool indexBack = false;
+    bool basisBack = false;
+};
+std::vector<SwitchedView>& switchedViews() {
+    static std::vector<SwitchedView> v;
+    return v;
+}
+
+// The user's issue and basis for the length of a turn.
+void userViewAroundTurn(bool beforeTurn) {
+    std::vector<SwitchedView>& stack = switchedViews();
+    if (beforeTurn) {
+        SwitchedView v;
+        v.index = g_currentIndex;
+        v.basis = ExpectBasis;
+        const int32_t user = g_currentIssue != 0 ? g_index.value(g_currentIssue, -1) : -1;
+        if (user >= 0 && user != g_currentIndex) {
+            g_currentIndex = user;
+            v.indexBack = true;
+        }
+        if (g_userBasis >= 0 && g_userBasis != ExpectBasis) {
+            ExpectBasis = g_userBasis;
+            v.basisBack = true;
+        }
+        stack.push_back(v);
+        return;
+    }
+    if (stack.empty()) return;
+    const SwitchedView v = stack.back();
+    stack.pop_back();
+    if (v.indexBack) g_currentIndex = v.index;
+    if (v.basisBack) ExpectBasis = v.basis;
+}
+
+[[maybe_unused]] const bool kUserViewHookAdded = (turns::AddHook(&userViewAroundTurn), true);
 }  // namespace
 
 std::vector<IssueRecord>& IssueTable() { return g_table; }
@@ -55,6 +100,9 @@ void setCurrentIssueIndex(int32_t position) { g_currentIndex = position; }
 int32_t CurrentIssue() { return g_currentIssue; }
 void setCurrentIssue(int32_t issue) { g_currentIssue = issue; }
 
+int32_t UserExpectBasis() { return g_userBasis; }
+void setUserExpectBasis(int32_t basis) { g_userBasis = basis; }
+
 IssueRecord* RecordAt(int32_t position) {
     return position >= 0 && position < static_cast<int32_t>(g_table.size()) ? &g_table[position] : nullptr;
 }
@@ -66,6 +114,7 @@ void ResetIssueTable() {
     g_index.clear();
     g_currentIndex = -1;
     g_currentIssue = 0;
+    g_userBasis = -1;
 }
 
 }  // namespace model

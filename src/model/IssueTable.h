@@ -35,6 +35,15 @@ void setCurrentIssueIndex(int32_t position);
 int32_t CurrentIssue();
 void setCurrentIssue(int32_t issue);
 
+// Runs that evaluate media of past issues make them current for their own work. Around
+// every message-loop turn such a run hands out (platform/turns), the issue the user chose
+// (CurrentIssue) and the user's expectation basis are current instead, so nothing else in
+// the program ever acts on a past issue; after the turn the run's issue is current again.
+// The user's basis is the one the main window set (UserExpectBasis); -1 (the start) leaves
+// ExpectBasis alone around turns.
+int32_t UserExpectBasis();
+void setUserExpectBasis(int32_t basis);
+
 // The record at CurrentIssueIndex(), or nullptr when the index is outside the table.
 IssueRecord* CurrentRecord();
 // The record at a position, or nullptr outside the table.

@@ -11,6 +11,7 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
+#include "platform/turns/Turns.h"
 #include "platform/vb/VbNumeric.h"
 #include "util/cArraySort.h"
 
@@ -18,9 +19,7 @@ namespace util {
 
 namespace detail {
 
-void yieldToEvents() {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
+void yieldToEvents() { turns::HandTurn(); }
 
 }  // namespace detail
 

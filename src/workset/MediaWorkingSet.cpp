@@ -11,6 +11,7 @@
 
 #include "model/ChoiceCounts.h"
 #include "model/IssueTable.h"
+#include "platform/turns/Turns.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbFormat.h"
@@ -175,14 +176,25 @@ bool MediaWorkingSet::SetSameCells(const std::vector<int16_t>& same) {
     return true;
 }
 
-bool MediaWorkingSet::BeginOuterRun() {
-    if (Busy()) return false;
-    busy_ = true;
+bool MediaWorkingSet::HeldHere() const { return holdDepth_ > 0 && turns::Depth() == ownerTurn_; }
+
+bool MediaWorkingSet::BeginOuterRun(const QString& holder) {
+    if (importDepth_ > 0) return false;
+    if (holdDepth_ > 0) {
+        if (!HeldHere()) return false;
+        ++holdDepth_;
+        return true;
+    }
+    holdDepth_ = 1;
+    ownerTurn_ = turns::Depth();
+    holder_ = holder;
     return true;
 }
 
 void MediaWorkingSet::EndOuterRun() {
-    busy_ = false;
+    if (holdDepth_ == 0) return;
+    if (--holdDepth_ > 0) return;
+    holder_.clear();
     if (pending_.empty()) return;
     std::vector<model::cQuarnelby> arrived = std::move(pending_);
     pending_.clear();
@@ -194,9 +206,15 @@ void MediaWorkingSet::EndOuterRun() {
 
 QString MediaWorkingSet::BusyText() { return QStringLiteral("媒体列表正在处理中，请等它完成后再试。"); }
 
+QString MediaWorkingSet::BusyMessage() const {
+    if (holdDepth_ > 0 && importDepth_ == 0 && !holder_.isEmpty())
+        return QStringLiteral("「") + holder_ + QStringLiteral("」正在使用媒体列表，请等它完成后再试。");
+    return BusyText();
+}
+
 bool MediaWorkingSet::refuseBusy() {
-    if (!Busy()) return false;
-    panel(BusyText());
+    if (!BusyForCaller()) return false;
+    panel(BusyMessage());
     return true;
 }
 
@@ -220,9 +238,7 @@ void MediaWorkingSet::WriteMediaPanel() { mediaPanel(RecountText(mediaCount_, me
 
 // ---- services ----
 
-void MediaWorkingSet::yieldNow() {
-    if (Yield) Yield();
-}
+void MediaWorkingSet::yieldNow() { Yield(); }
 void MediaWorkingSet::startProgress(int32_t len, const QString& caption) {
     if (services_) services_->StartProgress(len, true, caption);
 }
@@ -292,8 +308,17 @@ QString MediaWorkingSet::CurrentMediaComboText() const {
 
 bool MediaWorkingSet::AddMedia(model::cQuarnelby media) {
     if (media.Amount() < 0) return false;
-    if (busy_) {
+    if (holdDepth_ > 0) {
         // A run holds pointers into the list: the media joins when the run ends.
+        pending_.push_back(std::move(media));
+        return true;
+    }
+    return append(std::move(media));
+}
+
+bool MediaWorkingSet::AddMediaHeld(model::cQuarnelby media) {
+    if (media.Amount() < 0) return false;
+    if (holdDepth_ > 0 && !HeldHere()) {
         pending_.push_back(std::move(media));
         return true;
     }

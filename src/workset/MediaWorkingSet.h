@@ -19,6 +19,7 @@
 
 #include "model/cQuarnelby.h"
 #include "platform/mem/HugePages.h"
+#include "platform/turns/Turns.h"
 
 class MainServices;
 namespace filter {
@@ -98,8 +99,9 @@ public:
     MainServices* services() const { return services_; }
     void setListener(MediaWorkingSetListener* l) { listener_ = l; }
     // The message-loop turn of long runs. The default hands the loop a turn at most every
-    // 20 ms, so runs that ask for a turn every few media keep their speed.
-    std::function<void()> Yield;
+    // 20 ms, so runs that ask for a turn every few media keep their speed. Whatever it is set
+    // to runs as a turn (turns::Turn): what it does is someone else's work, not the run's.
+    turns::TurnFunction Yield;
 
     // ---- the list ----
     int32_t Count() const { return int32_t(list_.size()); }
@@ -119,8 +121,18 @@ public:
     // change (and a second run) is refused with BusyText() in the status line. Media added
     // while a run holds the set wait, in order, until the run ends (the run works on the
     // set it started with); an import adds its media itself.
-    bool Busy() const { return busy_ || importDepth_ > 0; }
+    bool Busy() const { return holdDepth_ > 0 || importDepth_ > 0; }
     static QString BusyText();
+    // The refusal while the set is busy: names the window whose run holds it when one does.
+    QString BusyMessage() const;
+    // Who holds the set (a window's caption; empty when no run holds it or it gave none).
+    const QString& Holder() const { return holder_; }
+    // The code running now is the holding run's own (outside every turn it handed out), so
+    // it may use the set it holds. False when no run holds the set.
+    bool HeldHere() const;
+    // Busy for the code running now: an import is under way, or a run holds the set and the
+    // code running now is not that run's own.
+    bool BusyForCaller() const { return importDepth_ > 0 || (holdDepth_ > 0 && !HeldHere()); }
     // Media added while a run held the set, not in the list yet.
     size_t PendingCount() const { return pending_.size(); }
     // An import adds to the set; nests.
@@ -134,7 +146,7 @@ public:
     void EndCommand() {
         if (commandDepth_ > 0) --commandDepth_;
     }
-    bool Engaged() const { return Busy() || commandDepth_ > 0; }
+    bool Engaged() const { return BusyForCaller() || commandDepth_ > 0; }
     void setMediaListDirty(bool on) { dirty_ = on; }
 
     // Media panel texts: "媒体：n条；m注" (after a recount) and "媒体：n条，m注" (after sort
@@ -215,10 +227,16 @@ public:
     // Writes the "相同" cells, one value per row (-1 an empty cell); adds the column first.
     bool SetSameCells(const std::vector<int16_t>& same);
     // A run of another part that hands the message loop turns marks the set busy, so no
-    // other change or run comes in between. False (nothing held) when a run or an import is
-    // under way. The end adds the media that arrived meanwhile.
-    bool BeginOuterRun();
+    // other change or run comes in between; `holder` names its window in the refusals of
+    // the others. False (nothing held) when an import is under way or another run holds the
+    // set. Calls made by the holding run itself (not from a turn it handed out) nest, each
+    // ended by its own EndOuterRun. The end of the outermost adds the media that arrived
+    // meanwhile.
+    bool BeginOuterRun(const QString& holder = QString());
     void EndOuterRun();
+    // Adds a media for the run that holds the set, at once (the run keeps no pointers into
+    // the list across this call); anyone else's media wait as with AddMedia.
+    bool AddMediaHeld(model::cQuarnelby media);
 
     // Kills the live media at 1-based position i: sets its mark, lowers the live count and
     // the bet total, marks the set changed and repaints the row. False when i is outside
@@ -307,7 +325,9 @@ private:
     int32_t sortKey_ = 0;
     int32_t sortOrder_ = 0;
     int resetDepth_ = 0;
-    bool busy_ = false;
+    int holdDepth_ = 0;
+    int ownerTurn_ = 0;
+    QString holder_;
     int importDepth_ = 0;
     int commandDepth_ = 0;
     std::vector<model::cQuarnelby> pending_;

@@ -14,6 +14,7 @@
 #include "platform/text/TextFile.h"
 #include "support/LocalHttpServer.h"
 #include "support/ScriptedDialogService.h"
+#include "uikit/cStatusHost.h"
 #include "web/DownloadQueue.h"
 #include "web/JobSockets.h"
 #include "web/cJob.h"

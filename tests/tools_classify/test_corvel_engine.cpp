@@ -13,6 +13,7 @@
 #include "platform/text/TextFile.h"
 #include "support/RecordingMainServices.h"
 #include "support/TestSupport.h"
+#include "support/TurnInterference.h"
 #include "support/WriteFaults.h"
 #include "tools/classify/CorvelEngine.h"
 #include "tools/kit/WorkingSetLoan.h"
@@ -149,7 +150,7 @@ TEST_F(CorvelEngineTest, ChecksComeInTheirOrder) {
 
 TEST_F(CorvelEngineTest, RunsOfTheRankedMedia) {
     const QString f = file("ranked.txt", rankedFileText());
-    kit::WorkingSetLoan loan(&ws);
+    kit::WorkingSetLoan loan(&ws, QStringLiteral("测试"));
     CorvelSettings s;
     s.outputFolder = out;
     s.limitFirst = 2;
@@ -171,7 +172,7 @@ TEST_F(CorvelEngineTest, FirstAboveSecondEndsRunsAtAnEqualMedia) {
     QString t;
     for (int i = 0; i < 7; ++i) t += line(QStringLiteral("a%1").arg(i), items(i, sla[i])) + "\r\n";
     const QString f = file("ab.txt", t);
-    kit::WorkingSetLoan loan(&ws);
+    kit::WorkingSetLoan loan(&ws, QStringLiteral("测试"));
     CorvelSettings s;
     s.outputFolder = out;
     s.limitFirst = s.limitSecond = s.limitLast = 14;
@@ -222,7 +223,7 @@ TEST_F(CorvelEngineTest, GroupFilesByteForByte) {
     QString t;
     for (int i = 0; i < 5; ++i) t += line(QStringLiteral("k%1").arg(i + 1), items(i, 9)) + "\r\n";
     const QString f = file("five.txt", t);
-    kit::WorkingSetLoan loan(&ws);
+    kit::WorkingSetLoan loan(&ws, QStringLiteral("测试"));
     CorvelSettings s;
     s.outputFolder = out;  // no separator: one is added
     s.issueText = "2026001";
@@ -312,7 +313,7 @@ TEST_F(CorvelEngineTest, KilledMediaTakeNoPartInAClass) {
     QString t;
     for (int i = 0; i < 7; ++i) t += A + "\r\n";
     const QString f = file("k.txt", t);
-    kit::WorkingSetLoan loan(&ws);
+    kit::WorkingSetLoan loan(&ws, QStringLiteral("测试"));
     CorvelSettings s;
     s.outputFolder = out;
     s.issueText = "2026001";
@@ -379,11 +380,11 @@ TEST_F(CorvelEngineTest, TheUserSetComesBackAlsoWhenAFileFails) {
     EXPECT_EQ(press(CorvelMode::ChoiceCounts, {c, file("e.txt", "\r\n")}, inputs()), 1);
     EXPECT_EQ(status.last(), "Corvel分类处理完毕。处理有效文件：1个。");
 
-    // A set busy with a run of its own is not lent.
-    ASSERT_TRUE(ws.BeginOuterRun());
+    // A set held by another run is not lent.
+    ASSERT_TRUE(testing_support::HoldWorkingSetElsewhere(ws, QStringLiteral("Tromsel媒体处理")));
     status.clear();
     EXPECT_EQ(press(CorvelMode::ChoiceCounts, {a}, inputs()), -1);
-    EXPECT_EQ(status, QStringList{CorvelBusyText()});
+    EXPECT_EQ(status, QStringList{QStringLiteral("「Tromsel媒体处理」正在使用媒体列表，请等它完成后再试。")});
     ws.EndOuterRun();
     same();
 

@@ -377,7 +377,7 @@ TEST(WorkingSetLoan, TheUserSetComesBackWithItsKillMarksAlsoAfterAFailure) {
         QStringLiteral(
             "A\t张\t3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n不是媒体\r\nB\t李\t31-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n")));
     try {
-        kit::WorkingSetLoan loan(&ws);
+        kit::WorkingSetLoan loan(&ws, QStringLiteral("测试"));
         ASSERT_TRUE(loan);
         EXPECT_EQ(loan.ParkedCount(), 3);
         EXPECT_EQ(ws.Count(), 0);
@@ -400,7 +400,7 @@ TEST(WorkingSetLoan, TheUserSetComesBackWithItsKillMarksAlsoAfterAFailure) {
     MediaWorkingSet empty;
     empty.Yield = nullptr;
     {
-        kit::WorkingSetLoan loan(&empty);
+        kit::WorkingSetLoan loan(&empty, QStringLiteral("测试"));
         EXPECT_EQ(loan.Load(file), 2);
     }
     EXPECT_EQ(empty.Count(), 0);

@@ -17,6 +17,7 @@
 #include "stats/MatchRuns.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
+#include "support/TurnInterference.h"
 #include "tools/oddsmatch/OddsMatchCommand.h"
 #include "tools/oddsmatch/frmOddsMatch.h"
 #include "workset/MediaWorkingSet.h"
@@ -237,8 +238,8 @@ TEST_F(FrmOddsMatchTest, RunsHoldTheWorkingSetAndReportToTheMainWindow) {
     EXPECT_TRUE(heldDuringRun);
     EXPECT_FALSE(ws.Busy());
     EXPECT_EQ(services.panelHistory.back(), QStringLiteral("平均匹配统计完毕。"));
-    // A set busy with its own run refuses the matching run.
-    ASSERT_TRUE(ws.BeginOuterRun());
+    // A set held by another run refuses the matching run.
+    ASSERT_TRUE(testing_support::HoldWorkingSetElsewhere(ws, QStringLiteral("别的窗口")));
     EXPECT_EQ(stats::MediaMatchAve(h).End, stats::RunEnd::Busy);
     ws.EndOuterRun();
 }

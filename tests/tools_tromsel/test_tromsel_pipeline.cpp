@@ -7,6 +7,7 @@
 
 #include "platform/text/TextFile.h"
 #include "support/TestSupport.h"
+#include "support/TurnInterference.h"
 #include "support/WriteFaults.h"
 #include "tools/tromsel/TromselPipeline.h"
 #include "tools_tromsel/TromselTestMedia.h"
@@ -274,10 +275,10 @@ TEST(TromselPipeline, FailedOutputIsNamedAndCountsNothing) {
 
 TEST(TromselPipeline, BusyWorkingSetIsNotTaken) {
     PipelineFixture f;
-    ASSERT_TRUE(f.ws.BeginOuterRun());
+    ASSERT_TRUE(testing_support::HoldWorkingSetElsewhere(f.ws, QStringLiteral("Corvel分类选项")));
     const TromselRunResult r = f.run(PipelineFixture::quiet());
     EXPECT_FALSE(r.finished);
-    EXPECT_EQ(f.rec.panelText, QStringLiteral("媒体列表正在处理中，请稍后再试。"));
+    EXPECT_EQ(f.rec.panelText, QStringLiteral("「Corvel分类选项」正在使用媒体列表，请等它完成后再试。"));
     f.ws.EndOuterRun();
 }
 

@@ -12,6 +12,7 @@
 #include <QTranslator>
 
 #include "platform/settings/AppPaths.h"
+#include "platform/turns/Turns.h"
 #include "platform/ui/FileDetailsModel.h"
 
 namespace ui {
@@ -76,7 +77,11 @@ FileDialogResult runFileDialog(const FileDialogRequest& r, bool save) {
     dlg.setDirectory(DialogStartFolder(dir));
     if (!name.isEmpty()) dlg.selectFile(name);
     FileDialogResult res;
-    if (dlg.exec() != QDialog::Accepted) return res;
+    const int shown = [&] {
+        turns::Turn turn;
+        return dlg.exec();
+    }();
+    if (shown != QDialog::Accepted) return res;
     res.files = dlg.selectedFiles();
     res.accepted = !res.files.isEmpty();
     if (res.accepted) RememberDialogFolder(res.files.front());
@@ -147,7 +152,11 @@ QString QtDialogService::getFolder(QWidget* owner, const QString& title, const Q
     dlg.setOption(QFileDialog::ShowDirsOnly, true);
     UseChineseFileDetails(dlg);
     dlg.setDirectory(DialogStartFolder(start));
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
+    const int shown = [&] {
+        turns::Turn turn;
+        return dlg.exec();
+    }();
+    if (shown != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
     QString f = dlg.selectedFiles().front();
     if (f.isEmpty()) return f;
     RememberDialogFolder(f);
@@ -207,7 +216,10 @@ int QtDialogService::messageBox(QWidget* owner, const QString& text, int style, 
     box.setStandardButtons(set);
     int def = (style & kDefaultButton3) ? 2 : (style & kDefaultButton2) ? 1 : 0;
     if (def < buttons.size()) box.setDefaultButton(buttons[def].qt);
-    const int clicked = box.exec();
+    const int clicked = [&] {
+        turns::Turn turn;
+        return box.exec();
+    }();
     for (const auto& b : buttons)
         if (clicked == b.qt) return b.answer;
     return messageBoxCloseAnswer(style);
@@ -216,6 +228,7 @@ int QtDialogService::messageBox(QWidget* owner, const QString& text, int style, 
 QString QtDialogService::inputBox(QWidget* owner, const QString& prompt, const QString& title,
                                   const QString& defaultText, bool* ok) {
     bool accepted = false;
+    turns::Turn turn;
     QString t = QInputDialog::getText(owner, title.isEmpty() ? QStringLiteral("QuarnelbyCenter") : title,
                                       prompt, QLineEdit::Normal, defaultText, &accepted);
     if (ok) *ok = accepted;
@@ -226,6 +239,7 @@ std::optional<QColor> QtDialogService::chooseColor(QWidget* owner, const QColor&
                                                    QList<QColor>& custom) {
     for (int i = 0; i < custom.size() && i < QColorDialog::customCount(); ++i)
         QColorDialog::setCustomColor(i, custom[i]);
+    turns::Turn turn;
     const QColor c = QColorDialog::getColor(initial, owner);
     for (int i = 0; i < custom.size() && i < QColorDialog::customCount(); ++i)
         custom[i] = QColorDialog::customColor(i);
@@ -235,6 +249,7 @@ std::optional<QColor> QtDialogService::chooseColor(QWidget* owner, const QColor&
 
 std::optional<QFont> QtDialogService::chooseFont(QWidget* owner, const QFont& initial) {
     bool ok = false;
+    turns::Turn turn;
     const QFont f = QFontDialog::getFont(&ok, initial, owner);
     if (!ok) return std::nullopt;
     return f;

@@ -1,15 +1,11 @@
 #include "platform/ui/UiYield.h"
 
-#include <QCoreApplication>
+#include "platform/turns/Turns.h"
 
 namespace ui {
 
-void yield() {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
+void yield() { turns::HandTurn(QEventLoop::AllEvents); }
 
-void yieldWithoutInput() {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
+void yieldWithoutInput() { turns::HandTurn(QEventLoop::ExcludeUserInputEvents); }
 
 }  // namespace ui

@@ -262,9 +262,9 @@ int32_t CorvelPress(CorvelMode mode, MediaWorkingSet* ws, const QStringList& fil
         status(CorvelBusyText());
         return -1;
     }
-    kit::WorkingSetLoan loan(ws);
+    kit::WorkingSetLoan loan(ws, QStringLiteral("Corvel分类选项"));
     if (!loan) {
-        status(CorvelBusyText());
+        status(loan.refusal());
         return -1;
     }
     const int32_t n = int32_t(files.size());

@@ -128,11 +128,12 @@ struct CorvelHooks {
 // A whole press: the checks, the loan of the working set, every file, the closing text
 // "Corvel分类处理完毕。处理有效文件：n个。" (with "，m 个文件处理失败。" in place of its full stop
 // when the group files of m files could not be written). Returns the number of valid files, -1 when the press
-// was refused (a working set busy with a run of its own is not lent: "媒体列表正忙，无法分类。").
+// was refused (without a working set: "媒体列表正忙，无法分类。"; a set held by another run is not
+// lent, and the refusal names that run's window).
 int32_t CorvelPress(CorvelMode mode, MediaWorkingSet* ws, const QStringList& files, const CorvelInputs& in,
                     const QString& issueText, const CorvelHooks& hooks);
 
-// The text a working set busy with another run gives.
+// The text a press without a working set gives.
 QString CorvelBusyText();
 
 }  // namespace classify

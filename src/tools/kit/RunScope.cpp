@@ -39,15 +39,27 @@ Reporter Reporter::Own(ui::OwnStatus* own) {
     return r;
 }
 
-RunScope::RunScope(ui::ToolWindow& window, Reporter reporter)
-    : RunScope(window.busyFlag(), window.stopFlag(), std::move(reporter),
-               [w = QPointer<ui::ToolWindow>(&window)] {
-                   if (w) w->runEnded();
-               }) {}
+RunScope::RunScope(ui::ToolWindow& window, Reporter reporter, const Uses& uses)
+    : RunScope(
+          window.busyFlag(), window.stopFlag(), std::move(reporter),
+          [w = QPointer<ui::ToolWindow>(&window)] {
+              if (w) w->runEnded();
+          },
+          uses, window.windowTitle()) {}
 
-RunScope::RunScope(bool& busy, bool& stop, Reporter reporter, std::function<void()> ended)
+RunScope::RunScope(bool& busy, bool& stop, Reporter reporter, std::function<void()> ended, const Uses& uses,
+                   const QString& holder)
     : reporter_(std::move(reporter)), ended_(std::move(ended)), uncaught_(std::uncaught_exceptions()) {
     if (busy) return;  // a second start
+    if (any(uses.states) || !uses.files.isEmpty()) {
+        hold_ = std::make_unique<Hold>(uses, holder);
+        if (!*hold_) {
+            refusal_ = hold_->refusal();
+            hold_.reset();
+            if (reporter_.status) reporter_.status(refusal_);
+            return;
+        }
+    }
     busy_ = &busy;
     stop_ = &stop;
     busy = true;
@@ -67,6 +79,9 @@ RunScope::~RunScope() {
         if (!final_.isEmpty() && reporter_.status) reporter_.status(final_);
     } catch (...) {
     }
+    // The shared state is given back before the window is free again: media that waited for
+    // the working set join it now.
+    hold_.reset();
     *busy_ = false;
     try {
         if (ended_) ended_();

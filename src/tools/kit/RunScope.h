@@ -15,10 +15,21 @@
 //
 // exec() catches what the body throws: the final status becomes the failure's description
 // (vb::Error, std::exception), never the success text set before it.
+//
+// A run that hands the message loop turns names the shared state it uses across them (see
+// SharedHold.h); the scope holds it for the run's whole length. When another run holds any
+// of it, the run does not start and the refusal, which names that run's window, is shown
+// through the reporter:
+//
+//     kit::RunScope run(*this, kit::Reporter::Main(main_), kit::Uses{kit::Shared::CoverState});
+//     if (!run) return;   // busy, or refused
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+
+#include "tools/kit/SharedHold.h"
 
 class MainServices;
 namespace ui {
@@ -42,16 +53,20 @@ struct Reporter {
 
 class RunScope {
 public:
-    // A run of a tool window.
-    RunScope(ui::ToolWindow& window, Reporter reporter);
+    // A run of a tool window; its caption names it in the refusals of others.
+    RunScope(ui::ToolWindow& window, Reporter reporter, const Uses& uses = {});
     // A run of any other window, on its own flags; `ended` runs after the busy flag is cleared.
-    RunScope(bool& busy, bool& stop, Reporter reporter, std::function<void()> ended = {});
+    RunScope(bool& busy, bool& stop, Reporter reporter, std::function<void()> ended = {},
+             const Uses& uses = {}, const QString& holder = QString());
     ~RunScope();
     RunScope(const RunScope&) = delete;
     RunScope& operator=(const RunScope&) = delete;
 
-    // False when a run was already going on: nothing was touched and nothing is reported.
+    // False when a run was already going on (nothing was touched and nothing is reported)
+    // or when what the run uses is held by another run (the refusal was reported).
     bool started() const { return started_; }
+    // The refusal when the shared state was held elsewhere (empty otherwise).
+    const QString& refusal() const { return refusal_; }
     explicit operator bool() const { return started_; }
     // The stop flag (Esc during the run).
     bool stopped() const { return stop_ && *stop_; }
@@ -73,6 +88,8 @@ public:
 private:
     bool* busy_ = nullptr;
     bool* stop_ = nullptr;
+    std::unique_ptr<Hold> hold_;
+    QString refusal_;
     Reporter reporter_;
     std::function<void()> ended_;
     bool started_ = false;

@@ -12,20 +12,31 @@ struct WorkingSetLoan::State {
     MediaWorkingSet::Parked parked;
 };
 
-WorkingSetLoan::WorkingSetLoan(MediaWorkingSet* workingSet) : ws_(workingSet) {
-    if (!ws_ || ws_->Engaged()) return;
+WorkingSetLoan::WorkingSetLoan(MediaWorkingSet* workingSet, const QString& holder) : ws_(workingSet) {
+    if (!ws_) return;
+    hold_ = std::make_unique<Hold>(Uses{Shared::WorkingSet, ws_}, holder);
+    if (!*hold_) return;
     state_ = std::make_unique<State>();
     state_->parked = ws_->TakeAll();
     lent_ = true;
 }
 
 WorkingSetLoan::~WorkingSetLoan() {
-    if (!lent_) return;
-    try {
-        ws_->PutBack(std::move(state_->parked));
-    } catch (...) {
-        // PutBack moves the parked media back before it reports; nothing is lost.
+    if (lent_) {
+        try {
+            ws_->PutBack(std::move(state_->parked));
+        } catch (...) {
+            // PutBack moves the parked media back before it reports; nothing is lost.
+        }
     }
+    // The hold ends after the user's set is back, so the media that waited join it.
+    hold_.reset();
+}
+
+QString WorkingSetLoan::refusal() const {
+    if (lent_) return QString();
+    if (hold_) return hold_->refusal();
+    return MediaWorkingSet::BusyText();
 }
 
 int32_t WorkingSetLoan::ParkedCount() const { return lent_ ? int32_t(state_->parked.list.size()) : 0; }
@@ -44,7 +55,7 @@ int32_t WorkingSetLoan::Load(const QString& path) {
             if (line.isEmpty()) continue;
             model::cQuarnelby m = formats::ParseMediaText(line);
             if (m.Amount() < 0) continue;
-            ws_->AddMedia(std::move(m));
+            ws_->AddMediaHeld(std::move(m));
         }
     } catch (...) {
         ws_->EndBatch();

@@ -2,11 +2,16 @@
 // A run that works on the main window's working set borrows it: the loan parks the user's
 // media (with their kill marks, row cells, counters and current media, in memory), the run
 // loads its input files into the set one after another (Load), and when the loan ends, also
-// through an exception, the user's set is put back exactly as it was. A set that is busy
-// with a run of its own is not lent (the loan is false and Load does nothing).
+// through an exception, the user's set is put back exactly as it was. The loan holds the set
+// (kit::Hold) for its whole length: media that arrive meanwhile (clipboard, drop, import)
+// wait and join the user's set when it is back; other runs and commands on the set are
+// refused. A set that another run holds is not lent (the loan is false, refusal() says
+// why, and Load does nothing).
 #include <QString>
 #include <cstdint>
 #include <memory>
+
+#include "tools/kit/SharedHold.h"
 
 class MediaWorkingSet;
 
@@ -14,12 +19,15 @@ namespace kit {
 
 class WorkingSetLoan {
 public:
-    explicit WorkingSetLoan(MediaWorkingSet* workingSet);
+    // `holder` names the borrowing window in the refusals of others.
+    WorkingSetLoan(MediaWorkingSet* workingSet, const QString& holder);
     ~WorkingSetLoan();
     WorkingSetLoan(const WorkingSetLoan&) = delete;
     WorkingSetLoan& operator=(const WorkingSetLoan&) = delete;
 
     explicit operator bool() const { return lent_; }
+    // Why the set was not lent (empty when it was).
+    QString refusal() const;
     // The number of the user's media parked.
     int32_t ParkedCount() const;
 
@@ -32,6 +40,7 @@ public:
 private:
     struct State;
     MediaWorkingSet* ws_;
+    std::unique_ptr<Hold> hold_;
     bool lent_ = false;
     std::unique_ptr<State> state_;
 };

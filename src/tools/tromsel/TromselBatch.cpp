@@ -58,7 +58,8 @@ QStringList GetZsmFiles(const QString& folder) {
     if (!dir.endsWith(QChar('/')) && !dir.endsWith(QChar('\\'))) dir += QChar('/');
     for (const QString& path : text::listFolder(dir)) {
         const QString lower = TromselBatch_detail::splitPath(path).second.toLower();
-        if (lower.contains(QStringLiteral(".zsm")) && !lower.contains(QStringLiteral("_超媒.zsm"))) out << path;
+        if (lower.contains(QStringLiteral(".zsm")) && !lower.contains(QStringLiteral("_超媒.zsm")))
+            out << path;
     }
     return out;
 }
@@ -87,7 +88,8 @@ void RestoreBatchOutputNames(TromselBatchHandOver& h) {
 
 FolderOutputs FolderOutputNames(const QString& input) {
     const auto [folder, name] = TromselBatch_detail::splitPath(input);
-    static const QRegularExpression kZsmPart(QStringLiteral("(\\.zsm)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression kZsmPart(QStringLiteral("(\\.zsm)"),
+                                             QRegularExpression::CaseInsensitiveOption);
     QString zsm = name, zcp = name, ave = name;
     zsm.replace(kZsmPart, QStringLiteral("_超媒\\1"));
     zcp.replace(kZsmPart, QStringLiteral("_对比.zcp"));
@@ -100,11 +102,12 @@ QString BatchProgressText(int32_t k, int32_t n) {
            QStringLiteral(" ...");
 }
 
-TromselBatchResult RunTromselBatch(MainServices& services, MediaWorkingSet* ws, const TromselBatchRequest& request,
-                                   const TromselBatchHooks& hooks) {
+TromselBatchResult RunTromselBatch(MainServices& services, MediaWorkingSet* ws,
+                                   const TromselBatchRequest& request, const TromselBatchHooks& hooks) {
     using namespace TromselBatch_detail;
     TromselBatchResult r;
-    const std::function<void()> yield = hooks.yield ? hooks.yield : std::function<void()>([] { ui::yield(); });
+    const std::function<void()> yield =
+        hooks.yield ? hooks.yield : std::function<void()>([] { ui::yield(); });
     TromselBatchHandOver& handOver = BatchHandOver();
 
     // 1 to 3: the inputs and, in list mode, the output names.
@@ -128,9 +131,9 @@ TromselBatchResult RunTromselBatch(MainServices& services, MediaWorkingSet* ws, 
         services.SetPanelText(QStringLiteral("尚未导入媒体数据。"));
         return r;
     }
-    kit::WorkingSetLoan loan(ws);
+    kit::WorkingSetLoan loan(ws, QStringLiteral("Tromsel媒体处理"));
     if (!loan) {
-        services.SetPanelText(QStringLiteral("媒体列表正在处理中，请稍后再试。"));
+        services.SetPanelText(loan.refusal());
         return r;
     }
     QSet<QString> inputKeys;
@@ -156,10 +159,12 @@ TromselBatchResult RunTromselBatch(MainServices& services, MediaWorkingSet* ws, 
                 valid = true;
                 const TromselCandidates& c = steps.candidates;
                 const groups::AveRange range = groups::ParseAveRange(s.avePara, s.aveOffset);
-                const QString tol = s.zcpTolerance.trimmed(), base = s.basic.trimmed(), super = s.super.trimmed();
+                const QString tol = s.zcpTolerance.trimmed(), base = s.basic.trimmed(),
+                              super = s.super.trimmed();
                 if (request.folderMode) {
                     const FolderOutputs names = FolderOutputNames(input);
-                    if (s.zsm && out.guard(names.zsm)) out.note(WriteTromselZsm(*ws, c, names.zsm, false, s.zsmParams), names.zsm);
+                    if (s.zsm && out.guard(names.zsm))
+                        out.note(WriteTromselZsm(*ws, c, names.zsm, false, s.zsmParams), names.zsm);
                     if (s.zcp && out.guard(names.zcp))
                         out.note(WriteTromselZcp(*ws, c, tol, base, super, names.zcp, yield), names.zcp);
                     if (s.ave && range.usable && out.guard(names.ave))
@@ -168,19 +173,22 @@ TromselBatchResult RunTromselBatch(MainServices& services, MediaWorkingSet* ws, 
                     if (!handOver.zsmName.isEmpty()) {
                         handOver.zsmName = util::NextFreeFileName(handOver.zsmName, 10000);
                         const QString path = handOver.zsmName;
-                        if (out.guard(path)) out.note(WriteTromselZsm(*ws, c, path, false, s.zsmParams), path);
+                        if (out.guard(path))
+                            out.note(WriteTromselZsm(*ws, c, path, false, s.zsmParams), path);
                         settings::SaveSetting(batchkeys::ZsmFile, path);
                     }
                     if (!handOver.zcpName.isEmpty()) {
                         handOver.zcpName = util::NextFreeFileName(handOver.zcpName, 10000);
                         const QString path = handOver.zcpName;
-                        if (out.guard(path)) out.note(WriteTromselZcp(*ws, c, tol, base, super, path, yield), path);
+                        if (out.guard(path))
+                            out.note(WriteTromselZcp(*ws, c, tol, base, super, path, yield), path);
                         settings::SaveSetting(batchkeys::ZcpFile, path);
                     }
                     if (!handOver.aveName.isEmpty() && range.usable) {
                         handOver.aveName = util::NextFreeFileName(handOver.aveName, 10000);
                         const QString path = handOver.aveName;
-                        if (out.guard(path)) out.note(WriteAveZcp(*ws, c, range, s.afterDot, path, yield), path);
+                        if (out.guard(path))
+                            out.note(WriteAveZcp(*ws, c, range, s.afterDot, path, yield), path);
                         settings::SaveSetting(batchkeys::AveFile, path);
                     }
                 }

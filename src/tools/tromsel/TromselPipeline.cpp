@@ -37,7 +37,7 @@ public:
     explicit HeldSet(MediaWorkingSet& ws) : ws_(ws) { hold(); }
     ~HeldSet() { release(); }
     bool hold() {
-        if (!held_) held_ = ws_.BeginOuterRun();
+        if (!held_) held_ = ws_.BeginOuterRun(QStringLiteral("Tromsel媒体处理"));
         return held_;
     }
     void release() {
@@ -157,7 +157,7 @@ TromselRunResult RunTromselPipeline(MainServices& services, MediaWorkingSet& ws,
     }
     TromselPipeline_detail::HeldSet held(ws);
     if (!held.held()) {
-        services.SetPanelText(QStringLiteral("媒体列表正在处理中，请稍后再试。"));
+        services.SetPanelText(ws.BusyMessage());
         return r;
     }
 

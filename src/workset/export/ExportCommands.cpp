@@ -129,7 +129,10 @@ std::optional<int32_t> ExportWorkingSet(MediaWorkingSet& set, const ExportReques
         hooks.stopRequested = [services] { return services->StopRequested(); };
     }
     // The message loop gets its turns so that Esc can stop the run.
-    hooks.yield = set.Yield ? set.Yield : std::function<void()>([] { ui::yield(); });
+    if (set.Yield)
+        hooks.yield = set.Yield;
+    else
+        hooks.yield = [] { ui::yield(); };
     ExportResult r;
     try {
         r = ExportMediaToFile(request.Path, media, request.Options, ctx,

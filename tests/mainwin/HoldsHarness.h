@@ -1,0 +1,171 @@
+#pragma once
+// The interference harness for runs that hand the message loop turns. A row runs a tool once
+// undisturbed and once with interference at its first turn, as a user or the program would
+// interfere while it runs:
+//   - another window's run on the same shared state (the row gives it),
+//   - main-window commands that change the working set (清空, 恢复标记为×, 导入),
+//   - a change of the issue in the issue box,
+//   - a text copied to the clipboard that holds a media of the current issue, and a media
+//     file dropped on the mini window.
+// What the run holds must refuse the others with a text that names the run's window, the
+// arrivals must wait and join the working set after the run, and the run's output must equal
+// the undisturbed one. ExpectHeld checks the refusals for the states a row says its run
+// holds; ExpectArrivalsJoined checks that nothing sent was lost.
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QFile>
+#include <functional>
+#include <memory>
+
+#include "MainwinFixture.h"
+#include "mainwin/CommandDispatch.h"
+#include "mainwin/MainMenus.h"
+#include "mainwin/frmMain.h"
+#include "mainwin/frmMini.h"
+#include "mainwin/frmMiniRules.h"
+#include "model/IssueTable.h"
+#include "platform/text/TextFile.h"
+#include "support/ScriptedDialogService.h"
+#include "support/TurnInterference.h"
+#include "tools/kit/SharedHold.h"
+#include "workset/MediaWorkingSet.h"
+
+class HoldsHarness : public MainwinTest {
+protected:
+    // What the interference met at the run's first turn.
+    struct Met {
+        bool fired = false;
+        QString otherRun;           // what the other window's run left on its status
+        QString clearAll, restore;  // the main window's status after each command
+        QString importCommand;
+        int countAfterCommands = -1;  // working-set count right after the commands
+        QString issueChange;          // the status after the issue-box change
+        int issueBoxAfter = -1;       // the box's index after it
+        int issueBoxBefore = -1;
+        int currentIndexSeen = -1;  // CurrentIssueIndex seen inside the turn
+        int sent = 0;               // media sent by the clipboard text and the drop
+    };
+    struct Interference {
+        std::function<QString()> otherRun;  // empty: no other run for this row
+        bool commands = true;
+        bool issueChange = true;
+        bool arrivals = true;
+    };
+
+    void SetUp() override {
+        MainwinTest::SetUp();
+        dialogs = std::make_unique<ui::ScriptedDialogService>();
+        main = std::make_unique<frmMain>();
+        main->Load(QString());
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(main->WorkingSet());
+        dialogs->queueOpen(QStringList{home + QStringLiteral("sample-media.txt")});
+        runCommand(QStringLiteral("Import"));
+        ASSERT_EQ(ws().Count(), 10) << main->GetPanelText().toStdString();
+        ws().setMediaListDirty(false);
+    }
+    void TearDown() override {
+        turns::SetInsideTurnHook({});
+        settle();
+        if (main) {
+            ws().setMediaListDirty(false);
+            dialogs->queueAnswer(ui::kYes);
+            main->ExitProgram();
+        }
+        main.reset();
+        dialogs.reset();
+        MainwinTest::TearDown();
+    }
+
+    MediaWorkingSet& ws() { return *main->WorkingSet(); }
+
+    void runCommand(const QString& key, int32_t mask = 0) {
+        const mainwin::Command* c = mainwin::FindCommand(mainwin::Source::MainMenu, key);
+        ASSERT_TRUE(c) << key.toStdString();
+        main->Menus().Dispatch().Run(*c, mask);
+    }
+
+    // Lets the queued arrivals in (the end of a hold posts them).
+    void settle() {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    }
+
+    // A forecast post of the current issue: the clipboard chain makes one media of it.
+    QString forecastPost() const {
+        static const char* picks[14] = {"3", "31", "10", "1", "0", "3",  "310",
+                                        "1", "0",  "3",  "1", "0", "31", "3"};
+        const QString issue = QString::number(model::CurrentIssue()).mid(2);
+        QString t = QStringLiteral("[胜负彩]") + issue + QStringLiteral("期足彩干扰者：精选\r\n");
+        for (int i = 0; i < 14; ++i)
+            t += QStringLiteral("第%1场 主队 vs 客队 推荐：%2\r\n")
+                     .arg(i + 1)
+                     .arg(QString::fromLatin1(picks[i]));
+        return t;
+    }
+
+    // Arms the interference for the next run. Keep the returned object alive for the run.
+    std::unique_ptr<testing_support::AtFirstTurn> Arm(const Interference& what, Met& met) {
+        return std::make_unique<testing_support::AtFirstTurn>([this, what, &met] {
+            met.fired = true;
+            met.currentIndexSeen = model::CurrentIssueIndex();
+            if (what.otherRun) met.otherRun = what.otherRun();
+            if (what.commands) {
+                runCommand(QStringLiteral("ClearAll"));
+                met.clearAll = main->GetPanelText();
+                runCommand(QStringLiteral("Restore"));
+                met.restore = main->GetPanelText();
+                dialogs->queueOpen(QStringList{home + QStringLiteral("sample-media.txt")});
+                runCommand(QStringLiteral("Import"));
+                met.importCommand = main->GetPanelText();
+                met.countAfterCommands = ws().Count();
+            }
+            if (what.issueChange) {
+                QComboBox* box = main->findChild<QComboBox*>(QStringLiteral("cboIssue"));
+                met.issueBoxBefore = box->currentIndex();
+                box->setCurrentIndex(box->currentIndex() == 0 ? 1 : 0);
+                met.issueChange = main->GetPanelText();
+                met.issueBoxAfter = box->currentIndex();
+            }
+            if (what.arrivals) {
+                QGuiApplication::clipboard()->setText(forecastPost());
+                QCoreApplication::processEvents();
+                const QString file = home + QStringLiteral("dropped-during-run.txt");
+                text::writeTextAtomic(file, QStringLiteral("3-1-0-3-3-1-0-3-1-0-3-1-0-310\r\n"
+                                                           "3-1-0-3-3-1-0-3-1-0-3-1-0-3\r\n"));
+                Q_EMIT main->MiniForm()->OleDropPick(file, mainwin::kDropFiles);
+                met.sent = 3;
+            }
+        });
+    }
+
+    // The refusals a run that holds `states` must have given, each naming `holder`.
+    void ExpectHeld(const Met& met, kit::Shared states, const QString& holder, int countBefore) {
+        ASSERT_TRUE(met.fired) << "the run handed out no turn";
+        const QString named = QStringLiteral("「") + holder + QStringLiteral("」");
+        if (any(states & kit::Shared::WorkingSet)) {
+            EXPECT_TRUE(met.clearAll.startsWith(named)) << met.clearAll.toStdString();
+            EXPECT_TRUE(met.importCommand.startsWith(named)) << met.importCommand.toStdString();
+            EXPECT_EQ(met.countAfterCommands, countBefore);
+        }
+        if (any(states & kit::Shared::CurrentIssue)) {
+            EXPECT_TRUE(met.issueChange.startsWith(named)) << met.issueChange.toStdString();
+            EXPECT_EQ(met.issueBoxAfter, met.issueBoxBefore);
+        }
+        if (met.issueBoxBefore >= 0) EXPECT_EQ(met.currentIndexSeen, met.issueBoxBefore);
+        if (!met.otherRun.isNull()) EXPECT_TRUE(met.otherRun.contains(named)) << met.otherRun.toStdString();
+    }
+
+    // After the run (and the queued arrivals), the user's media plus every media sent are in
+    // the set; the issue shown is the user's.
+    void ExpectArrivalsJoined(const Met& met, int countBefore) {
+        settle();
+        EXPECT_EQ(ws().Count(), countBefore + met.sent) << main->GetPanelText().toStdString();
+        QComboBox* box = main->findChild<QComboBox*>(QStringLiteral("cboIssue"));
+        EXPECT_EQ(model::CurrentIssueIndex(), box->currentIndex());
+        EXPECT_EQ(model::CurrentIssueIndex(), model::IssuePosition(model::CurrentIssue()));
+    }
+
+    std::unique_ptr<ui::ScriptedDialogService> dialogs;
+    std::unique_ptr<frmMain> main;
+};

@@ -1,0 +1,79 @@
+// The interference harness on the main window itself: a run that holds the working set and
+// the current issue turns away the commands and the issue change of its turns, the arrivals
+// wait and join the set after it, and the user's issue is the one shown during and after it.
+// A run that holds nothing leaves the same interference free to act.
+#include "HoldsHarness.h"
+#include "platform/ui/ToolWindow.h"
+#include "platform/ui/UiYield.h"
+#include "tools/kit/IssueScope.h"
+#include "tools/kit/RunScope.h"
+
+namespace test_holds_kit {
+
+class HoldsKitTest : public HoldsHarness {
+protected:
+    // A run over the working set: it walks the rows in several passes, handing out a turn
+    // after each row while a past issue is current, and returns the names it saw.
+    QStringList walk(ui::ToolWindow& window, kit::Shared states) {
+        QStringList seen;
+        kit::RunScope run(window, kit::Reporter::Main(main.get()), kit::Uses{states, &ws()});
+        if (!run) return {QStringLiteral("refused")};
+        run.exec([&] {
+            kit::IssueScope issue;
+            issue.SwitchTo(0);
+            for (int32_t i = 1; i <= ws().Count(); ++i) {
+                seen << ws().Item(i).Name() + QString::number(model::CurrentIssueIndex());
+                ui::yield();
+            }
+            run.setStatus(QStringLiteral("走完了。"));
+        });
+        return seen;
+    }
+};
+
+TEST_F(HoldsKitTest, AHeldRunTurnsAwayCommandsAndIssueChangesAndTheArrivalsWait) {
+    ui::ToolWindow window;
+    window.setWindowTitle(QStringLiteral("测试运行"));
+    ui::ToolWindow other;
+    other.setWindowTitle(QStringLiteral("另一个窗口"));
+    const kit::Shared held = kit::Shared::WorkingSet | kit::Shared::CurrentIssue;
+    const int before = ws().Count();
+    const int userIssue = model::CurrentIssueIndex();
+    ASSERT_GT(userIssue, 0);
+    const QStringList undisturbed = walk(window, held);
+    ASSERT_EQ(undisturbed.size(), before);
+
+    Met met;
+    Interference what;
+    what.otherRun = [&] {
+        walk(other, kit::Shared::WorkingSet);
+        return main->GetPanelText();
+    };
+    QStringList disturbed;
+    {
+        auto at = Arm(what, met);
+        disturbed = walk(window, held);
+    }
+    EXPECT_EQ(disturbed, undisturbed);
+    ExpectHeld(met, held, QStringLiteral("测试运行"), before);
+    EXPECT_EQ(met.currentIndexSeen, userIssue);  // the past issue was not shown to the turn
+    ExpectArrivalsJoined(met, before);
+    EXPECT_EQ(model::CurrentIssueIndex(), userIssue);
+}
+
+TEST_F(HoldsKitTest, WithoutHoldsTheInterferenceActs) {
+    ui::ToolWindow window;
+    window.setWindowTitle(QStringLiteral("测试运行"));
+    Met met;
+    Interference what;
+    what.arrivals = false;
+    {
+        auto at = Arm(what, met);
+        walk(window, kit::Shared::None);
+    }
+    ASSERT_TRUE(met.fired);
+    EXPECT_EQ(met.countAfterCommands, 10);  // cleared, then imported again
+    EXPECT_NE(met.issueBoxAfter, met.issueBoxBefore);
+}
+
+}  // namespace test_holds_kit
