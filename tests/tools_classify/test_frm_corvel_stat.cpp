@@ -271,6 +271,14 @@ TEST_F(FrmCorvelStatTest, BatchComparisonOverIssues) {
     w.cmdDistBat();
     EXPECT_EQ(main.panelText, "尚未设定期次，或设置的期次有误。");
     child<QRadioButton>(w, "optIssue_0")->setChecked(true);
+    // A bound beyond a Long is no usable range: the window's own message, nothing written.
+    for (const char* range : {"2011001-99999999999", "99999999999-2011001", "99999999999"}) {
+        main.panelText.clear();
+        child<QLineEdit>(w, "txtIssue")->setText(QString::fromLatin1(range));
+        w.cmdDistBat();
+        EXPECT_EQ(main.panelText, "尚未设定期次，或设置的期次有误。") << range;
+    }
+    EXPECT_TRUE(QDir(out).isEmpty());
     child<QLineEdit>(w, "txtIssue")->setText("2011001-2011003");
 
     w.cmdDistBat();

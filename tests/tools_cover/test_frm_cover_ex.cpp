@@ -61,7 +61,7 @@ QStringList items(const QComboBox* c) {
 
 }  // namespace
 
-TEST(FrmCoverEx, ModesFollowTheFileCountAndTheStoredIndexIsTakenOnce) {
+TEST(FrmCoverEx, ModesFollowTheFileCountAndTheStoredIndexStandsInForAMissingChoice) {
     freshStart();
     QTemporaryDir tmp;
     settings::SaveSetting(QStringLiteral("MediaCoverEx_cboX_ListIndex"), QStringLiteral("1"));
@@ -95,9 +95,11 @@ TEST(FrmCoverEx, ModesFollowTheFileCountAndTheStoredIndexIsTakenOnce) {
     EXPECT_EQ(w.cboX()->currentIndex(), 0);
     w.panel()->files()->clearList();
     EXPECT_EQ(w.cboX()->count(), 0);
+    // The emptied box has no choice: the stored index stands in again, not the first mode.
     w.panel()->files()->addPaths(files, false);
     w.rebuildModes();
-    EXPECT_EQ(w.cboX()->currentIndex(), 0) << "the stored index is taken once only";
+    EXPECT_EQ(w.cboX()->currentIndex(), 1) << "the stored index stands in whenever nothing is chosen";
+    w.cboX()->setCurrentIndex(0);
     w.close();
     EXPECT_EQ(settings::GetSetting(QStringLiteral("MediaCoverEx_cboX_ListIndex")), QStringLiteral("0"));
     freshStart();

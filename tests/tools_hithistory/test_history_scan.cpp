@@ -160,6 +160,7 @@ TEST_F(HistoryScanTest, IssueMinimumRemovesAuthorsButNotFromTheOrder) {
 TEST_F(HistoryScanTest, AnyNineReadsOnlyItsFilesAndNinePickMedia) {
     const AuthorHitTable t = Scan(kDiscard, 0, 9);
     ASSERT_EQ(t.size(), 1);
+    ASSERT_GE(Rec(t, QStringLiteral("丙")).size(), 3u);
     EXPECT_EQ(Rec(t, QStringLiteral("丙"))[0], 7);
     EXPECT_EQ(Rec(t, QStringLiteral("丙"))[1], -1);  // its 9-pick media lies in a plain file
     EXPECT_EQ(Rec(t, QStringLiteral("丙"))[2], 8);   // "R9" in the name
@@ -232,6 +233,8 @@ TEST_F(HistoryScanTest, MediaRootFilesOfAnIssueTakeThePlaceOfItsFolder) {
                               MediaLine(QStringLiteral("己"), HitItems(kR2, 10)) + QStringLiteral("\r\n")));
     state_.IssueMediaFiles = util::MediaFilesByIssue(root_, false);
     const AuthorHitTable t = Scan(kDiscard);
+    ASSERT_GE(Rec(t, QStringLiteral("己")).size(), 2u);
+    ASSERT_GE(Rec(t, QStringLiteral("甲")).size(), 2u);
     EXPECT_EQ(Rec(t, QStringLiteral("己"))[1], 10);
     EXPECT_EQ(Rec(t, QStringLiteral("甲"))[1], -1);  // the folder of 2009002 was not read
 }

@@ -143,6 +143,12 @@ TEST_F(FrmAveStatTest, MessagesInOrderAndAListThatStays) {
     f.txtMediaRoot->setText("  " + app::StoreRoot() + "  ");
     runOver(f, "2010001-2010009");
     EXPECT_EQ(main_.panelText, "尚未指定统计期次。");
+    // A bound that no whole issue number can hold is no usable range either.
+    for (const char* range : {"2009001-99999999999", "99999999999-2009001", "99999999999"}) {
+        main_.panelText.clear();
+        runOver(f, QString::fromLatin1(range));
+        EXPECT_EQ(main_.panelText, "尚未指定统计期次。") << range;
+    }
     f.fraIssue->optIssue[1]->setChecked(true);  // no issue was chosen
     runOver(f, "2009001-2009003");
     EXPECT_EQ(main_.panelText, "尚未指定统计期次。");

@@ -237,72 +237,100 @@ TEST_F(GroupStatDbTest, MissingTablesQuotesAndFilesThatAreNoDatabase) {
     EXPECT_FALSE(QFile::exists(outDir_ + "missing.mdb"));
 }
 
-TEST_F(GroupStatDbTest, AStatementThatFailsEndsTheStoreWithNothingStored) {
+TEST_F(GroupStatDbTest, AMissingTableCostsItsRowsAFailingStatementEndsTheStore) {
     // Four media of classes A, A, B, B in two groups of two; each case spoils one database.
     const std::vector<model::cQuarnelby> media = {named("A", 1), named("A", 2), named("B", 3), named("B", 4)};
     struct Case {
         const char* what;
-        QStringList change;  // run on a fresh database with the four tables
-        int stored;          // 1 media, 2 statistics, 3 both
-        bool ok;
+        QStringList change;   // run on a fresh database with the four tables
+        int stored;           // 1 media, 2 statistics, 3 both
+        const char* message;  // nullptr: the store fails and nothing of it stays
     };
     const QString noDds = statTable("autogroup").replace(", DDS)", ")");
     const Case cases[] = {
-        {"no class table", {"DROP TABLE autocode"}, 3, false},
-        {"no statistics table", {"DROP TABLE autogroup"}, 3, false},
-        {"a statistics column missing", {"DROP TABLE autogroup", noDds}, 3, false},
-        {"no media table (skipping reads it first)", {"DROP TABLE auto_shuju"}, 3, false},
+        // A table the database lacks: its statements are skipped, the rest is stored.
+        {"no class table",
+         {"DROP TABLE autocode"},
+         3,
+         "添加媒体4条，添加分类0个，添加分组统计信息2条。数据库中没有数据表：autocode，其记录未写入。"},
+        {"no statistics table",
+         {"DROP TABLE autogroup"},
+         3,
+         "添加媒体4条，添加分类2个，添加分组统计信息0条。数据库中没有数据表：autogroup，其记录未写入。"},
+        {"no media table (skipping would read it first)",
+         {"DROP TABLE auto_shuju"},
+         3,
+         "添加媒体0条，添加分类2个，添加分组统计信息2条。数据库中没有数据表：auto_shuju，其记录未写入。"},
+        {"neither media nor class table",
+         {"DROP TABLE auto_shuju", "DROP TABLE autocode"},
+         3,
+         "添加媒体0条，添加分类0个，添加分组统计信息2条。数据库中没有数据表：auto_shuju、autocode，"
+         "其记录未写入。"},
+        // What the store is not asked to write may be missing without a word.
+        {"only statistics, no media or class table",
+         {"DROP TABLE auto_shuju", "DROP TABLE autocode"},
+         2,
+         "添加媒体0条，添加分类0个，添加分组统计信息2条。"},
+        {"only media, no statistics table",
+         {"DROP TABLE autogroup"},
+         1,
+         "添加媒体4条，添加分类2个，添加分组统计信息0条。"},
+        // A statement that fails on a table that is there ends the store.
+        {"a statistics column missing", {"DROP TABLE autogroup", noDds}, 3, nullptr},
         {"the third media row refused",
          {"CREATE TRIGGER refuse BEFORE INSERT ON auto_shuju WHEN NEW.count1 = 8 "
           "BEGIN SELECT RAISE(ABORT, 'refused'); END"},
          3,
-         false},
+         nullptr},
         {"the second class row refused",
          {"CREATE TRIGGER refuse BEFORE INSERT ON autocode WHEN NEW.name = 'B' "
           "BEGIN SELECT RAISE(ABORT, 'refused'); END"},
          1,
-         false},
+         nullptr},
         {"the second statistics row refused",
          {"CREATE TRIGGER refuse BEFORE INSERT ON autogroup WHEN NEW.groupname = 'Bg0002' "
           "BEGIN SELECT RAISE(ABORT, 'refused'); END"},
          3,
-         false},
-        // What the store is not asked to write may be missing.
-        {"only statistics, no media or class table",
-         {"DROP TABLE auto_shuju", "DROP TABLE autocode"},
-         2,
-         true},
-        {"only media, no statistics table", {"DROP TABLE autogroup"}, 1, true},
+         nullptr},
     };
     int n = 0;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         const QString path = makeDb(outDir_ + QString("spoilt%1.mdb").arg(++n));
         execOn(path, {"INSERT INTO autocode (name) VALUES ('old')"});
         execOn(path, c.change);
         const QStringList tables = rowsOf(path, "SELECT name FROM sqlite_master WHERE type = 'table'");
-        auto rowCounts = [&] {
-            QStringList counts;
-            for (const QString& t : tables) counts << t + rowsOf(path, "SELECT COUNT(*) FROM " + t).join("");
-            return counts;
+        auto rowCount = [&](const QString& t) {
+            return tables.contains(t) ? rowsOf(path, "SELECT COUNT(*) FROM " + t).join("").toInt() : -1;
         };
-        const QStringList before = rowCounts();
+        auto rowCounts = [&] {
+            return std::vector<int>{rowCount("auto_shuju"), rowCount("autocode"), rowCount("autogroup")};
+        };
+        const std::vector<int> before = rowCounts();
         GroupStoreOptions o = opts(c.stored);
         o.path = path;
         int stops = 0;
         GroupStoreHooks h;
         h.stopProgress = [&] { ++stops; };
         const GroupStoreResult r = GroupStat2Db(runOf(media, 2, false), o, h);
-        EXPECT_EQ(r.ok, c.ok) << c.what;
-        EXPECT_EQ(stops, 1) << c.what;
-        if (c.ok) {
-            EXPECT_NE(rowCounts(), before) << c.what;
+        EXPECT_EQ(stops, 1);
+        if (c.message) {
+            EXPECT_TRUE(r.ok) << r.error.toStdString();
+            EXPECT_EQ(GroupStoreMessage(r), QString::fromUtf8(c.message));
+            // The rows the message counts are in the tables that are there.
+            std::vector<int> after = before;
+            if (after[0] >= 0) after[0] += r.media;
+            if (after[1] >= 0) after[1] += r.classes;
+            if (after[2] >= 0) after[2] += r.stats;
+            EXPECT_EQ(rowCounts(), after);
             continue;
         }
+        EXPECT_FALSE(r.ok);
         // The database's own reason, in the form "<code> - <text>".
-        EXPECT_TRUE(r.error.startsWith("数据库写入失败：")) << c.what << ": " << r.error.toStdString();
-        EXPECT_TRUE(r.error.contains(" - ")) << c.what << ": " << r.error.toStdString();
-        EXPECT_EQ(r.media + r.classes + r.stats, 0) << c.what;
-        EXPECT_EQ(rowCounts(), before) << c.what;
+        EXPECT_TRUE(r.error.startsWith("数据库写入失败：")) << r.error.toStdString();
+        EXPECT_TRUE(r.error.contains(" - ")) << r.error.toStdString();
+        EXPECT_EQ(r.media + r.classes + r.stats, 0);
+        EXPECT_EQ(rowCounts(), before);
     }
 }
 

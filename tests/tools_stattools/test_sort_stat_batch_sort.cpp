@@ -87,9 +87,18 @@ TEST_F(SortStatBatchSortTest, ChecksComeInOrderAndWriteNothing) {
         {[&](SortStatSortInput& i) { i.outputText = ""; }, "媒体输出目录设置错误。"},
         {[&](SortStatSortInput& i) { i.outputText = "/proc/no/such/place"; }, "媒体输出目录设置错误。"},
         {[&](SortStatSortInput& i) { i.issues.clear(); }, "尚未设定期次，或设置的期次有误。"},
+        // A range bound beyond a Long is no usable range.
+        {[&](SortStatSortInput& i) {
+             i.issues.clear();
+             i.issuesError = vb::Error(6, QString(), QStringLiteral("溢出"));
+         },
+         "尚未设定期次，或设置的期次有误。"},
         {[&](SortStatSortInput& i) { i.keyMask = 0; }, "尚未勾选排序项目。"},
         {[&](SortStatSortInput& i) { i.fromText = "x"; }, "媒体选取区间设置错误。"},
         {[&](SortStatSortInput& i) { i.sizeText = "%"; }, "媒体选取区间设置错误。"},
+        // A start beyond a Long, a size beyond a Single.
+        {[&](SortStatSortInput& i) { i.fromText = "3000000000"; }, "媒体选取区间设置错误。"},
+        {[&](SortStatSortInput& i) { i.sizeText = "1" + QString(40, '0'); }, "媒体选取区间设置错误。"},
         {[&](SortStatSortInput& i) { i.files.clear(); }, "尚未添加排序媒体文件。"},
     };
     // Each check fails alone after the ones before it pass.

@@ -28,6 +28,7 @@
 #include "support/TestSupport.h"
 #include "tools/panel/FileListPanel.h"
 #include "tools/supercompare/pipeline/frmDaskeln.h"
+#include "tools_oddsmatch/PictureChecks.h"
 
 namespace test_frm_daskeln {
 
@@ -593,12 +594,17 @@ TEST(FrmDaskeln, LooksRight) {
     freshStart();
     Opened o;
     o.w->files->addPaths({"/媒体/toto-2009069/一个很长的媒体文件名称.txt", "/m/b.txt"}, true);
+    o.w->show();
     o.w->resize(o.w->sizeHint());
+    QCoreApplication::processEvents();
     const QString shots = qEnvironmentVariable("QC_DASKELN_SHOTS");
     for (int tab : {1, 2}) {
+        SCOPED_TRACE(tab);
         o.w->selectTab(tab);
-        const QImage img = o.w->grab().toImage();
-        EXPECT_FALSE(img.isNull());
-        if (!shots.isEmpty()) img.save(shots + QStringLiteral("/daskeln%1.png").arg(tab));
+        QCoreApplication::processEvents();
+        // The picture has the window's size and is not flat; every shown control lies inside
+        // its parent, no caption is cut and no two captioned controls overlap.
+        EXPECT_EQ(picture_checks::PictureProblems(*o.w), QStringList());
+        if (!shots.isEmpty()) o.w->grab().save(shots + QStringLiteral("/daskeln%1.png").arg(tab));
     }
 }

@@ -10,12 +10,16 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeView>
+#include <functional>
 
 #include "SuperCompareFixture.h"
+#include "model/IssueTable.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/KeyedListModel.h"
@@ -116,7 +120,8 @@ TEST(FrmWenlorn, FirstOpeningShowsTheDesignState) {
     EXPECT_TRUE(child<QLineEdit>(w, "txtFileName")->text().isEmpty());
     EXPECT_EQ(w.leftModel()->count(), 0);
     EXPECT_FALSE(w.isMaximized());
-    w.grab().save(QDir::tempPath() + QStringLiteral("/frmWenlorn.png"));
+    QTemporaryDir shots;
+    EXPECT_TRUE(w.grab().save(shots.filePath(QStringLiteral("frmWenlorn.png"))));
     w.close();
     EXPECT_EQ(settings::GetSetting(QStringLiteral("frmWenlorn_State")), QStringLiteral("0"));
     EXPECT_EQ(settings::GetSetting(QStringLiteral("Wenlorn_ZsmPara")),
@@ -286,7 +291,7 @@ TEST(FrmWenlorn, BlocksSlcRebuildKeysAndSave) {
     EXPECT_EQ(leftColumn(w, 1), QStringList({"1", "1", "", "2", "2", "", "3", "3", "", ""}));
     w.show();
     QApplication::processEvents();
-    w.grab().save(QDir::tempPath() + QStringLiteral("/frmWenlorn-block.png"));
+    EXPECT_TRUE(w.grab().save(d.filePath(QStringLiteral("frmWenlorn-block.png"))));
     // Right arrow in the operation list: the next block, twice.
     key(w.rightList(), Qt::Key_Right);
     key(w.rightList(), Qt::Key_Right);
@@ -340,6 +345,147 @@ TEST(FrmWenlorn, BlocksSlcRebuildKeysAndSave) {
     bool ok = false;
     EXPECT_TRUE(text::readText(d.path() + QStringLiteral("/out/W-Zsm-00001.zsm"), &ok)
                     .startsWith(QStringLiteral("E|0-33\r\nS|0-14\r\nY|P4|")));
+    freshStart();
+}
+
+namespace {
+
+// Four media told apart by their bet counts: A 1, B 32 (five doubles), C 27 (three triples),
+// D 64 (six doubles). Under even odds the expectation grows with the picks, so 期望升序 with
+// 60 % marks A and B; in combination order ("0", "10", "31", "310" first) A and B stand
+// together and form the one valid block; in bet-count order A, C, B, D they do not.
+QStringList fourMedia() {
+    auto masks = [](const QString& first, int more, const QString& pick) {
+        QStringList parts{first};
+        for (int m = 1; m < 14; ++m) parts << (m <= more ? pick : QStringLiteral("3"));
+        return parts.join(u'-');
+    };
+    return {
+        supercompare_fixture::line(QStringLiteral("A"), masks(QStringLiteral("0"), 0, {})),
+        supercompare_fixture::line(QStringLiteral("B"), masks(QStringLiteral("10"), 4, QStringLiteral("31"))),
+        supercompare_fixture::line(QStringLiteral("C"),
+                                   masks(QStringLiteral("310"), 2, QStringLiteral("310"))),
+        supercompare_fixture::line(QStringLiteral("D"),
+                                   masks(QStringLiteral("31"), 5, QStringLiteral("31")))};
+}
+
+// The authors of the operation list's rows, read from their bet counts.
+QStringList shownAuthors(const frmWenlorn& w) {
+    const int amount = w.rightModel()->headers().indexOf(QStringLiteral("注数"));
+    const QMap<QString, QString> author = {{"1", "A"}, {"32", "B"}, {"27", "C"}, {"64", "D"}};
+    QStringList out;
+    for (const QString& a : w.rightModel()->columnTexts(amount)) out << author.value(a, a);
+    return out;
+}
+
+// The authors of the super-media lines of a saved block.
+QStringList savedAuthors(const QString& zsm) {
+    bool ok = false;
+    QStringList out;
+    for (const QString& l : text::readText(zsm, &ok).split(QStringLiteral("\r\n")))
+        if (l.startsWith(QStringLiteral("Y|"))) out << l.section(u'|', 1, 1);
+    return out;
+}
+
+}  // namespace
+
+TEST(FrmWenlorn, ASaveAfterASortWritesTheRowsShown) {
+    freshStart();
+    model::ResetIssueTable();  // even odds: the expectation follows the picks
+    QTemporaryDir d;
+    const QString file = d.path() + QStringLiteral("/w-001.txt");
+    supercompare_fixture::writeMedia(file, fourMedia());
+    const QString zsm = d.path() + QStringLiteral("/W.zsm");
+    RecordingMainServices main;
+    frmWenlorn w(&main);
+    child<QLineEdit>(w, "txtFileZsm")->setText(zsm);
+    child<QCheckBox>(w, "chkIncreaseZsm")->setChecked(false);
+    child<QCheckBox>(w, "chkZcp")->setChecked(false);
+    child<QLineEdit>(w, "txtFileName")->setText(file);
+    ASSERT_EQ(shownAuthors(w), QStringList({"A", "B"}));
+    ASSERT_EQ(leftColumn(w, 2), QStringList({"1", "32", "64", "27"}));
+    // Whatever the operation list shows is what a save writes, and ticking a row counts the
+    // differences against the rows shown.
+    const auto saveWritesWhatIsShown = [&](const char* when) {
+        SCOPED_TRACE(when);
+        QFile::remove(zsm);
+        const QStringList shown = shownAuthors(w);
+        w.cmdSaveUnit();
+        if (shown.isEmpty()) {
+            EXPECT_FALSE(QFile::exists(zsm));
+            EXPECT_EQ(main.panelText, QStringLiteral("操作列表中没有媒体，无法保存。"));
+        } else {
+            EXPECT_EQ(savedAuthors(zsm), shown);
+        }
+    };
+    saveWritesWhatIsShown("the block of the load");
+    // 注数: A, C, B, D. The marked A and B stand apart; no block holds two media.
+    w.cmdSort(2);
+    ASSERT_EQ(leftColumn(w, 2), QStringList({"1", "27", "32", "64"}));
+    EXPECT_EQ(leftColumn(w, 1), QStringList({"1", "", "2", ""}));
+    EXPECT_EQ(child<QLineEdit>(w, "txtUnit")->text(), QString());
+    EXPECT_EQ(w.rightModel()->count(), 0);
+    EXPECT_EQ(w.blocks().unitItems().Count(), 0);
+    saveWritesWhatIsShown("after the sort");
+    // Block 2 (B alone) from its row in the display list.
+    w.leftRowClicked(2);
+    EXPECT_EQ(shownAuthors(w), QStringList({"B"}));
+    saveWritesWhatIsShown("block 2 after the sort");
+    // In combination order (descending now) B and A stand together again: their block is shown.
+    w.cmdSort(3);
+    EXPECT_EQ(shownAuthors(w), QStringList({"B", "A"}));
+    EXPECT_EQ(child<QLineEdit>(w, "txtUnit")->text(), QStringLiteral("1"));
+    w.rightModel()->setData(w.rightModel()->index(1, 0), int(Qt::Checked), Qt::CheckStateRole);
+    EXPECT_EQ(w.rightModel()->text(0, 1), QStringLiteral("5"));  // B differs from A in 5 matches
+    saveWritesWhatIsShown("the block of the combination order");
+    freshStart();
+}
+
+TEST(FrmWenlorn, NoLoadStartsDuringALoad) {
+    freshStart();
+    QTemporaryDir d;
+    const QString x1 = d.path() + QStringLiteral("/x-001.txt"), x2 = d.path() + QStringLiteral("/x-002.txt");
+    supercompare_fixture::writeMedia(x1, supercompare_fixture::singles(30));
+    supercompare_fixture::writeMedia(x2, supercompare_fixture::singles(3));
+    struct Case {
+        const char* what;
+        std::function<void(frmWenlorn&)> meanwhile;  // at the loader's first turn
+        QString file;                                // named by the box at the end
+        int rows;                                    // the display list's rows at the end
+        QString said;
+    };
+    const Case cases[] = {
+        {"PageDown in the display list: refused", [](frmWenlorn& w) { key(w.leftList(), Qt::Key_PageDown); },
+         x1, 30, QStringLiteral("媒体文件正在载入，请稍后再试。")},
+        {"the next-file button: refused", [](frmWenlorn& w) { w.cmdFileStep(1); }, x1, 30,
+         QStringLiteral("媒体文件正在载入，请稍后再试。")},
+        {"a save: refused", [](frmWenlorn& w) { w.cmdSaveUnit(); }, x1, 30,
+         QStringLiteral("媒体文件正在载入，请稍后再试。")},
+        {"a name typed into the box: loaded after this load",
+         [&](frmWenlorn& w) { child<QLineEdit>(w, "txtFileName")->setText(x2); }, x2, 3,
+         QStringLiteral("媒体文件正在载入，载入后按当前设置重新载入。")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingMainServices main;
+        frmWenlorn w(&main);
+        child<QCheckBox>(w, "chkAuto")->setChecked(false);
+        int turns = 0;
+        QTimer::singleShot(0, &w, [&] {
+            ++turns;
+            c.meanwhile(w);
+        });
+        child<QLineEdit>(w, "txtFileName")->setText(x1);
+        EXPECT_EQ(turns, 1);
+        EXPECT_TRUE(main.panelHistory.contains(c.said)) << main.panelHistory.join(u'/').toStdString();
+        EXPECT_EQ(child<QLineEdit>(w, "txtFileName")->text(), c.file);
+        EXPECT_EQ(w.leftModel()->count(), c.rows);
+        EXPECT_EQ(int(w.blocks().rows().size()), c.rows);
+        // Once the load is over the window loads again.
+        w.cmdFileStep(c.file == x1 ? 1 : -1);
+        EXPECT_EQ(child<QLineEdit>(w, "txtFileName")->text(), c.file == x1 ? x2 : x1);
+        EXPECT_EQ(w.leftModel()->count(), c.file == x1 ? 3 : 30);
+    }
     freshStart();
 }
 

@@ -78,7 +78,8 @@ TEST(FrmZcpBat, FirstOpeningShowsTheDesignState) {
     EXPECT_EQ(cbo->currentIndex(), 0);
     w.show();
     w.resize(w.sizeHint());
-    w.grab().save(QDir::tempPath() + QStringLiteral("/frmZcpBat.png"));
+    QTemporaryDir shots;
+    EXPECT_TRUE(w.grab().save(shots.filePath(QStringLiteral("frmZcpBat.png"))));
     w.close();
     // The history is written when the window closes.
     EXPECT_EQ(testing_support::fileBytes(app::SideFile(QStringLiteral("zcp.cbo"))),

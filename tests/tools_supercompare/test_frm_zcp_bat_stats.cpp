@@ -118,7 +118,8 @@ TEST_F(FrmZcpBatStats, ListOrderedByIssueWithColumnsAndLimitRow) {
     EXPECT_EQ(column(v, 2), QStringList({"1|0", "0|0", "0|0", "0-1|0-0|1|0"}));
     w.show();
     w.resize(w.sizeHint());
-    w.grab().save(QDir::tempPath() + QStringLiteral("/frmZcpBat_stats.png"));
+    QTemporaryDir shots;
+    EXPECT_TRUE(w.grab().save(shots.filePath(QStringLiteral("frmZcpBat_stats.png"))));
     // Files added later come after the limit row; the next run drops it wherever it stands.
     const QString late = in_.path() + QStringLiteral("/w2009070.txt");
     writeMedia(late, {hitting("A", 1)});

@@ -363,8 +363,8 @@ void frmCorvelStat::batchCompare(bool signedFamily) {
     setup.kind = CompareKind();
     try {
         setup.issues = issues_->GetIssueSet();
-    } catch (const vb::Error& e) {
-        return status(e.description);
+    } catch (const vb::Error&) {
+        setup.issues.clear();  // a bound beyond a Long is no usable range
     }
     if (setup.issues.empty()) return status(util::NoIssueSetText());
 

@@ -214,14 +214,13 @@ void frmCoverEx::rebuildModes() {
     if (n == shownFiles_) return;
     shownFiles_ = n;
     int remembered = cboX_->currentIndex();
-    // The stored index stands in for a missing choice until it has served once.
-    const bool useStored = remembered < 0 && !storedIndexRead_;
-    if (useStored)
+    // The stored index stands in whenever the box has no choice: after loading, and after
+    // the list fell to two files or fewer, which empties the box.
+    if (remembered < 0)
         if (const std::optional<double> v = vb::parseNumber(settings::GetSetting(fxd::kIndexKey)))
             remembered = int(std::clamp(*v, -1.0, 1e6));
     cboX_->clear();
     if (n <= 2) return;
-    if (useStored) storedIndexRead_ = true;
     cboX_->addItems(ComboModes(n));
     cboX_->setCurrentIndex(remembered >= 0 && remembered < cboX_->count() ? remembered : 0);
 }

@@ -62,7 +62,6 @@ private:
     ui::SettingsBinder binder_;
     ui::DialogMemory dialogs_;
     int shownFiles_ = 0;  // the file count the modes were last built for
-    bool storedIndexRead_ = false;
 };
 
 // Registers "frmCoverEx" with the tool-window registry.

@@ -22,9 +22,31 @@ struct GroupDbConnection : formats::SqliteConnection {
         : formats::SqliteConnection(path, QStringLiteral("qc_groupstat_"), Check::Probe) {}
 };
 
-// A table name between double quotes.
+// The statistics table of a direction.
 QString groupTable(int32_t direction) {
-    return direction == 0 ? QStringLiteral("\"autogroup\"") : QStringLiteral("\"antiautogroup\"");
+    return direction == 0 ? QStringLiteral("autogroup") : QStringLiteral("antiautogroup");
+}
+
+// Which of the tables a store writes the database has. A table it lacks costs only its own rows.
+struct GroupTables {
+    bool media = false, codes = false, stats = false;
+};
+
+GroupTables groupTablesOf(const QSqlDatabase& db, const GroupStoreOptions& o, int32_t direction,
+                          QStringList& missing) {
+    const QStringList have = db.tables(QSql::AllTables);
+    const auto has = [&](const QString& name, bool needed) {
+        if (!needed) return false;
+        for (const QString& t : have)
+            if (t.compare(name, Qt::CaseInsensitive) == 0) return true;
+        missing << name;
+        return false;
+    };
+    GroupTables t;
+    t.media = has(QStringLiteral("auto_shuju"), (o.what & 1) != 0);
+    t.codes = has(QStringLiteral("autocode"), (o.what & 1) != 0);
+    t.stats = has(groupTable(direction), (o.what & 2) != 0);
+    return t;
 }
 
 // A statement failed: the store ends, rolled back, with this text.
@@ -119,7 +141,7 @@ constexpr int kStoredValues[39] = {9,  3,  5,  2,  4,  6,  7,  8,  10, 11, 12, 1
 
 // The media phase and the statistics phase of a store inside its transaction; a failed
 // statement throws GroupStoreFailure.
-void storeRows(QSqlDatabase& db, const GroupStat& run, const GroupStoreOptions& o,
+void storeRows(QSqlDatabase& db, const GroupStat& run, const GroupStoreOptions& o, const GroupTables& tables,
                const GroupStoreHooks& hooks, GroupStoreResult& res);
 
 }  // namespace GroupStatDb_detail
@@ -140,10 +162,14 @@ QVariant GroupDbNumber(float value) {
 }
 
 QString GroupStoreMessage(const GroupStoreResult& r) {
-    return QStringLiteral("添加媒体%1条，添加分类%2个，添加分组统计信息%3条。")
-        .arg(r.media)
-        .arg(r.classes)
-        .arg(r.stats);
+    QString m = QStringLiteral("添加媒体%1条，添加分类%2个，添加分组统计信息%3条。")
+                    .arg(r.media)
+                    .arg(r.classes)
+                    .arg(r.stats);
+    if (!r.missingTables.isEmpty())
+        m += QStringLiteral("数据库中没有数据表：") + r.missingTables.join(QStringLiteral("、")) +
+             QStringLiteral("，其记录未写入。");
+    return m;
 }
 
 GroupStoreResult GroupStat2Db(const GroupStat& run, const GroupStoreOptions& o,
@@ -178,8 +204,9 @@ GroupStoreResult GroupStat2Db(const GroupStat& run, const GroupStoreOptions& o,
         if (hooks.stopProgress) hooks.stopProgress();
         return failed;
     };
+    const GroupTables tables = groupTablesOf(c.db(), o, run.direction, res.missingTables);
     try {
-        storeRows(c.db(), run, o, hooks, res);
+        storeRows(c.db(), run, o, tables, hooks, res);
     } catch (const GroupStoreFailure& f) {
         return fail(f.text);
     }
@@ -191,22 +218,23 @@ GroupStoreResult GroupStat2Db(const GroupStat& run, const GroupStoreOptions& o,
 
 namespace GroupStatDb_detail {
 
-void storeRows(QSqlDatabase& db, const GroupStat& run, const GroupStoreOptions& o,
+void storeRows(QSqlDatabase& db, const GroupStat& run, const GroupStoreOptions& o, const GroupTables& tables,
                const GroupStoreHooks& hooks, GroupStoreResult& res) {
     const int32_t count = int32_t(run.media.size());
     const int32_t size = run.size;
     const int32_t groups = int32_t(run.groups.size());
-    const QString letterTable = groupTable(run.direction);
+    const QString letterTable = QLatin1Char('"') + groupTable(run.direction) + QLatin1Char('"');
     std::vector<QString> groupClass(static_cast<size_t>(groups));
 
     {
         GroupMediaRows existing;
-        if (o.skipExisting && (o.what & 1)) existing.load(db, o.issue);
+        if (o.skipExisting && tables.media) existing.load(db, o.issue);
         std::optional<GroupStatement> mediaInsert, classCheck, classInsert;
-        if (o.what & 1) {
+        if (tables.media)
             mediaInsert.emplace(
                 db, QStringLiteral("INSERT INTO auto_shuju (issue,classname,groupname,count1,") +
                         vsColumns() + QStringLiteral(") VALUES (") + placeholders(18) + QStringLiteral(")"));
+        if (tables.codes) {
             classCheck.emplace(db,
                                QStringLiteral("SELECT COUNT(*) AS CodeCount FROM autocode WHERE name = ?"));
             classInsert.emplace(db, QStringLiteral("INSERT INTO autocode (name) VALUES (?)"));
@@ -221,7 +249,7 @@ void storeRows(QSqlDatabase& db, const GroupStat& run, const GroupStoreOptions& 
                 const QString cls = o.forcedClass.isEmpty() ? m.Name : o.forcedClass;
                 groupClass[size_t(k - 1)] = cls;
                 const QString group = GroupDbName(cls, run.direction, k);
-                if (o.what & 1) {
+                if (mediaInsert) {
                     const QString key = GroupMediaRows::key(group, m.Amount, m);
                     if (!o.skipExisting || !existing.contains(key)) {
                         QVariantList values = {o.issue, cls, group, m.Amount};
@@ -230,13 +258,13 @@ void storeRows(QSqlDatabase& db, const GroupStat& run, const GroupStoreOptions& 
                         ++res.media;
                         existing.add(key);
                     }
-                    if (cls != previousClass) {
-                        if (!classCheck->present({cls})) {
-                            classInsert->run({cls});
-                            ++res.classes;
-                        }
-                        previousClass = cls;
+                }
+                if (classCheck && cls != previousClass) {
+                    if (!classCheck->present({cls})) {
+                        classInsert->run({cls});
+                        ++res.classes;
                     }
+                    previousClass = cls;
                 }
             }
             if (hooks.progress) hooks.progress(i);
@@ -246,6 +274,7 @@ void storeRows(QSqlDatabase& db, const GroupStat& run, const GroupStoreOptions& 
 
     if (o.what & 2) {
         if (hooks.startProgress) hooks.startProgress(groups, QStringLiteral("统计信息→数据库"));
+        if (!tables.stats) return;
         QStringList columns = {
             QStringLiteral("issue"),  QStringLiteral("groupname"), QStringLiteral("classname"),
             QStringLiteral("VARNUM"), QStringLiteral("aveE"),      QStringLiteral("aveNM"),

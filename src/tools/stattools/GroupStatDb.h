@@ -4,8 +4,10 @@
 // row per group (autogroup after a forward run, antiautogroup after a backward one), in a
 // SQLite file whose tables are made outside the program (none is created here).
 //
-// A store is one connection and one transaction; every statement binds its values. A statement
-// that cannot be prepared or run (a missing table or column, a refused row) ends the store: the
+// A store is one connection and one transaction; every statement binds its values. A table the
+// database does not have costs only its own rows: their statements are skipped, the rest is
+// stored, and the closing message names the missing tables. A statement that cannot be
+// prepared or run on a table that is there (a missing column, a refused row) ends the store: the
 // transaction is rolled back, so nothing of the store stays, and the failure is reported with the
 // database's error. Otherwise the transaction is committed at the end; a failed commit rolls
 // everything back and is reported too.
@@ -32,6 +34,7 @@ struct GroupStoreResult {
                       // transaction committed
     QString error;    // the reason when !ok (nothing was stored then)
     int32_t media = 0, classes = 0, stats = 0;
+    QStringList missingTables;  // tables the store needed and the database lacks (not written)
 };
 
 struct GroupStoreHooks {
@@ -49,7 +52,8 @@ QString GroupDbName(const QString& className, int32_t direction, int32_t group);
 // number as an integer (7.333333, 12.5, -1).
 QVariant GroupDbNumber(float value);
 
-// The closing message: "添加媒体n条，添加分类n个，添加分组统计信息n条。".
+// The closing message: "添加媒体n条，添加分类n个，添加分组统计信息n条。", followed by
+// "数据库中没有数据表：a、b，其记录未写入。" when tables were missing.
 QString GroupStoreMessage(const GroupStoreResult& r);
 
 // Stores the media (what & 1) and the statistics (what & 2) of the run: its selected media in

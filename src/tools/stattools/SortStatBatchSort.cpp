@@ -132,10 +132,8 @@ QString CheckSortStatSort(const SortStatSortInput& in, SortStatSortJob& job) {
     // 1. The output folder, its missing levels made first.
     const QString out = util::PrepareOutputFolder(in.outputText);
     if (out.isEmpty()) return QStringLiteral("媒体输出目录设置错误。");
-    // 2. The issues.
-    if (in.issuesError)
-        return in.issuesError->description.isEmpty() ? util::NoIssueSetText() : in.issuesError->description;
-    if (in.issues.empty()) return util::NoIssueSetText();
+    // 2. The issues. A range whose bound does not fit a Long is no usable range.
+    if (in.issuesError || in.issues.empty()) return util::NoIssueSetText();
     // 3. The keys.
     if ((in.keyMask & 0x3FFFu) == 0) return QStringLiteral("尚未勾选排序项目。");
     // 4. The slice.
@@ -146,13 +144,14 @@ QString CheckSortStatSort(const SortStatSortInput& in, SortStatSortJob& job) {
     const std::optional<double> from = vb::parseNumber(fromText);
     std::optional<float> size;
     int32_t first = 1;
+    bool fits = true;  // a start beyond a Long or a size beyond a Single is no usable slice
     try {
         size = util::ParseSelectSize(in.sizeText);
         if (from) first = vb::CLng(*from);
-    } catch (const vb::Error& e) {
-        return e.description.isEmpty() ? vb::standardDescription(e.number) : e.description;
+    } catch (const vb::Error&) {
+        fits = false;
     }
-    if (!from || !vb::IsNumeric(sizeText) || !size) return QStringLiteral("媒体选取区间设置错误。");
+    if (!fits || !from || !vb::IsNumeric(sizeText) || !size) return QStringLiteral("媒体选取区间设置错误。");
     // 5. The files.
     if (in.files.isEmpty()) return QStringLiteral("尚未添加排序媒体文件。");
 

@@ -292,9 +292,8 @@ void frmAveStat::cmdStat_MouseUp() {
     std::vector<int32_t> issues;
     try {
         issues = fraIssue->GetIssueSet();
-    } catch (const vb::Error& e) {
-        status(e.description.isEmpty() ? vb::standardDescription(e.number) : e.description);
-        return;
+    } catch (const vb::Error&) {
+        issues.clear();  // a bound beyond a Long names no issue either
     }
     if (issues.empty()) {
         status(QStringLiteral("尚未指定统计期次。"));

@@ -50,8 +50,7 @@ double BlockLimitOf(const QString& limitText) { return vb::parseNumber(limitText
 QStringList LeftHeaders(bool showSlc) { return WenlornBlocks_detail::headers(showSlc, false); }
 QStringList RightHeaders(bool showSlc) { return WenlornBlocks_detail::headers(showSlc, true); }
 
-void WenlornBlocks::clearBlockState() {
-    units_.clear();
+void WenlornBlocks::clearOperationList() {
     items_.Clear();
     ticks_.clear();
     diffs_.clear();
@@ -60,10 +59,14 @@ void WenlornBlocks::clearBlockState() {
 
 void WenlornBlocks::load(WenlornRows rows) {
     rows_ = std::move(rows);
-    clearBlockState();
+    units_.clear();
+    clearOperationList();
 }
 
-void WenlornBlocks::reorder(WenlornRows rows) { rows_ = std::move(rows); }
+void WenlornBlocks::reorder(WenlornRows rows) {
+    rows_ = std::move(rows);
+    clearOperationList();
+}
 
 AutoResult WenlornBlocks::runAutoProcessing(const QString& path, const AutoOptions& o,
                                             const std::function<WenlornRows(const QString&)>& loader) {

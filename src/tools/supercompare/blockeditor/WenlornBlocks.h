@@ -57,10 +57,10 @@ public:
     // A new file's rows. The blocks, the block's media, the basis and the operation list are
     // cleared with them, so that nothing reads past the new rows.
     void load(WenlornRows rows);
-    // The same rows in another order (the sort buttons): the blocks and the operation list
-    // stay until cutUnits replaces them.
+    // The same rows in another order (the sort buttons). The operation list is emptied (its
+    // row indices would name other media now) and the basis cleared; the blocks stay until
+    // cutUnits replaces them.
     void reorder(WenlornRows rows);
-    WenlornRows& mutableRows() { return rows_; }
 
     // Reads the file (formats::LoadMediaSummariesE unless `loader` is given) and runs the
     // automatic processing: with it on and a numeric share, sorted by the chosen order with
@@ -117,7 +117,7 @@ public:
     QStringList rightRowTexts(int position, bool showSlc) const;
 
 private:
-    void clearBlockState();
+    void clearOperationList();
     void removeRight(int position);
 
     WenlornRows rows_;

@@ -442,7 +442,29 @@ void frmWenlorn::showUnit(int k) {
     scrollLeftTo(items.Item(1));
 }
 
+bool frmWenlorn::refusedWhileLoading() {
+    if (!loading_) return false;
+    if (main_) main_->SetPanelText(QStringLiteral("媒体文件正在载入，请稍后再试。"));
+    return true;
+}
+
 void frmWenlorn::runAutoProcessing() {
+    // The loader hands the message loop turns. A load asked for meanwhile (a typed name, a
+    // changed option) does not start inside this one: it is said to wait, and this load runs
+    // again at its end, so that the lists show what the controls name.
+    if (loading_) {
+        reloadPending_ = true;
+        if (main_) main_->SetPanelText(QStringLiteral("媒体文件正在载入，载入后按当前设置重新载入。"));
+        return;
+    }
+    ui::BusyGuard loading(loading_);
+    do {
+        reloadPending_ = false;
+        loadOnce();
+    } while (reloadPending_);
+}
+
+void frmWenlorn::loadOnce() {
     AutoOptions o;
     o.autoOn = chkAuto_->isChecked();
     o.percentText = txtPercent_->text();
@@ -466,12 +488,14 @@ void frmWenlorn::runAutoProcessing() {
 }
 
 void frmWenlorn::cmdFileStep(int step) {
+    if (refusedWhileLoading()) return;
     const QString now = txtFileName_->text();
     const QString next = NextExistingNumberedFile(now, step);
     if (next != now) txtFileName_->setText(next);
 }
 
 void frmWenlorn::cmdFileBrowse() {
+    if (refusedWhileLoading()) return;
     ui::FileDialogRequest r;
     r.owner = this;
     r.title = QStringLiteral("打开足彩媒体文件");
@@ -490,15 +514,17 @@ void frmWenlorn::cmdFileBrowse() {
 void frmWenlorn::cmdSort(int button) {
     if (button < 0 || button > 3 || blocks_.rows().empty()) return;
     const int code = 1 + 2 * button + tags_[size_t(button)];
-    if (button == 3)
-        SortByCombo(blocks_.mutableRows(), code == 7 ? 1 : -1);
-    else
-        blocks_.reorder(SortRows(blocks_.rows(), code));
+    WenlornRows rows = button == 3 ? blocks_.rows() : SortRows(blocks_.rows(), code);
+    if (button == 3) SortByCombo(rows, code == 7 ? 1 : -1);
+    // The reorder empties the operation list; the cut shows the first valid block of the new
+    // order, or none: the list and the block box then stay empty, so that a save never
+    // writes rows other than those shown.
+    blocks_.reorder(std::move(rows));
     int shown = -1;
     blocks_.cutUnits(limit(), &shown);
+    txtUnit_->setText(shown >= 0 ? QString::number(shown + 1) : QString());
+    fillUnitRows();
     if (shown >= 0) {
-        txtUnit_->setText(QString::number(shown + 1));
-        fillUnitRows();
         const util::cIndexCollection& items = blocks_.unitItems();
         scrollLeftTo(items.Item(items.Count()));
         scrollLeftTo(items.Item(1));
@@ -602,6 +628,8 @@ void frmWenlorn::rightCheckChanged(int row) {
 }
 
 void frmWenlorn::cmdSaveUnit() {
+    // The box already names the file being loaded while the lists still show the last one.
+    if (refusedWhileLoading()) return;
     WenlornSaveInputs in;
     in.zsm = chkZsm_->isChecked();
     in.zsmRanges = txtZsmPara_[0]->text();
@@ -622,6 +650,10 @@ void frmWenlorn::cmdSaveUnit() {
     // reach what is being written.
     const WenlornRows rows = blocks_.rows();
     const util::cIndexCollection items = blocks_.unitItems();
+    if (items.Count() == 0) {
+        if (main_) main_->SetPanelText(QStringLiteral("操作列表中没有媒体，无法保存。"));
+        return;
+    }
     const WenlornSaveResult r = SaveUnitCommand(in, rows, items, {}, [] { ui::yield(); });
     if (r.zsmFile != txtFileZsm_->text()) txtFileZsm_->setText(r.zsmFile);
     if (r.zcpFile != txtFileZcp_->text()) txtFileZcp_->setText(r.zcpFile);

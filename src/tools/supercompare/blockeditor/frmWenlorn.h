@@ -41,7 +41,8 @@ public:
     ui::KeyedListModel* rightModel() const { return rightModel_; }
     QMenu* rightMenu() const { return mnuRight_; }
 
-    // Loads the file named in the box and runs the automatic processing.
+    // Loads the file named in the box and runs the automatic processing. Asked for during a
+    // load, it waits: the load runs again at the end of the running one.
     void runAutoProcessing();
     // "<= 上一个" (-1) and "=> 下一个" (+1).
     void cmdFileStep(int step);
@@ -72,6 +73,10 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // One load of the named file with the automatic processing (runAutoProcessing guards it).
+    void loadOnce();
+    // While a load runs: says so and returns true.
+    bool refusedWhileLoading();
     void setListColumns();
     void fillMediaList();
     // The operation list rebuilt from the block model (rows, ticks, differences).
@@ -88,6 +93,8 @@ private:
     WenlornBlocks blocks_;
     bool firstActivation_ = true;
     bool syncing_ = false;
+    bool loading_ = false;        // a file is being loaded (the loader yields)
+    bool reloadPending_ = false;  // a load was asked for during it
     int leftClicked_ = -1;
     QString stateText_;
     std::array<int, 4> tags_{{0, 0, 0, 0}};
