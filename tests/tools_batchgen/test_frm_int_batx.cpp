@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -130,14 +131,15 @@ TEST_F(FrmIntBatXTest, ExportAndImportShareOneRememberedPath) {
     f.panel->exportConditions();
     ASSERT_EQ(dialogs.saveRequests.size(), 2);
     EXPECT_EQ(dialogs.saveRequests[1].fileName, path);
-    // An empty file applies nothing and the import still reports.
+    // An empty file applies nothing and claims no import.
     const QString empty = dir_.filePath(QStringLiteral("empty.txt"));
     ASSERT_TRUE(text::writeTextAtomic(empty, QString()));
     main_.panelHistory.clear();
+    f.panel->check(QStringLiteral("平局"))->setChecked(true);
     dialogs.queueOpen(QStringList{empty});
     f.panel->importConditions();
-    ASSERT_FALSE(main_.panelHistory.isEmpty());
-    EXPECT_EQ(main_.panelHistory.last(), QStringLiteral("媒体过滤条件导入完毕。"));
+    EXPECT_EQ(main_.panelHistory, QStringList{QStringLiteral("所选的条件文件是空文件，没有导入任何条件。")});
+    EXPECT_TRUE(f.panel->check(QStringLiteral("平局"))->isChecked());
     f.panel->exportConditions();
     EXPECT_EQ(dialogs.saveRequests.last().fileName, empty);
 }

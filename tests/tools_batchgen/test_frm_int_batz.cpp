@@ -186,6 +186,15 @@ TEST_F(FrmIntBatZTest, ExportAndImportCarryTheStakes) {
     f.cmdImport->mouseUp(1, 0, {});
     EXPECT_EQ(f.txtTask->text(), QStringLiteral("128,2048"));
     EXPECT_EQ(main_.panelHistory.last(), QStringLiteral("媒体过滤条件导入完毕。"));
+    // An empty file applies nothing and claims no import.
+    const QString empty = dir_.filePath(QStringLiteral("empty.txt"));
+    ASSERT_TRUE(text::writeTextAtomic(empty, QString()));
+    main_.panelHistory.clear();
+    dialogs.queueOpen(QStringList{empty});
+    f.cmdImport->mouseUp(1, 0, {});
+    EXPECT_EQ(main_.panelHistory, QStringList{QStringLiteral("所选的条件文件是空文件，没有导入任何条件。")});
+    EXPECT_EQ(f.txtTask->text(), QStringLiteral("128,2048"));
+    EXPECT_TRUE(f.panel->check(QStringLiteral("平局"))->isChecked());
 }
 
 TEST_F(FrmIntBatZTest, WhileBusyCloseAndCancelAreRefusedButExportWorks) {

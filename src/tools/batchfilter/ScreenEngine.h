@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "filter/cFilterList.h"
+#include "util/ListedInputs.h"
 #include "workset/save/OutputFormats.h"
 
 namespace groups {
@@ -50,9 +51,11 @@ QString ScreenResultName(const QString& inputPath, int32_t issue, int32_t count,
                          bool perIssue);
 // Writes the group into outFolder + "toto-<issue>/" (outFolder ends with a separator). An
 // empty group writes nothing and gives an empty path; per-issue also an issue below 2004028.
-// A file that cannot be written raises vb::Error 75 naming it.
+// A file that cannot be written raises vb::Error 75 naming it. A name that is one of `listed`
+// (the run's listed files) becomes the next free copy-numbered name.
 QString WriteMediaGroupFile(const groups::cMediaGroupA& group, const QString& outFolder,
-                            const wssave::OutputFormat& format, bool perIssue = false);
+                            const wssave::OutputFormat& format, bool perIssue = false,
+                            util::ListedInputs* listed = nullptr);
 
 // ---- the runs ----
 struct ScreenJob {
@@ -67,6 +70,7 @@ struct ScreenSummary {
     int32_t unmatched = 0;    // fixed: run issues not in the issue list; per-issue: files
     std::vector<int32_t> skipped;  // fixed: those issues, in the order of the issue set
     bool stopped = false;
+    int32_t renamed = 0;  // result files that took a numbered name (a listed file had theirs)
 };
 // Called after each step with the running step number; false stops the run.
 using ScreenStep = std::function<bool(int32_t done)>;

@@ -55,7 +55,8 @@ struct DisperseJob {
 // Discretizes one file into 离散<position><ext>. Never raises: a failure ends the file and
 // is reported in the outcome. A missing file or one without a readable media writes nothing.
 batchfilter::BatFileOutcome DisperseMediaFile(const QString& path, const DisperseJob& job, int32_t position,
-                                              const std::function<void()>& yield = {});
+                                              const std::function<void()>& yield = {},
+                                              util::ListedInputs* listed = nullptr);
 
 // ---- sort and range selection ---------------------------------------------------------
 
@@ -92,7 +93,8 @@ struct SortSelectJob {
 // Splits one file into 提取前/<position><ext> and 提取后/<position><ext>; writes both or
 // none. Never raises.
 batchfilter::BatFileOutcome SortSelectMediaFile(const QString& path, const SortSelectJob& job, int32_t position,
-                                                const std::function<void()>& yield = {});
+                                                const std::function<void()>& yield = {},
+                                                util::ListedInputs* listed = nullptr);
 
 // Creates 提取前 and 提取后 in the output folder where missing (one level each; a failure
 // is passed over).
