@@ -34,8 +34,9 @@ QString ListedInputs::avoid(const QString& target, bool* renamed) const {
     if (!contains(target)) return target;
     if (renamed) *renamed = true;
     // The input exists or is listed, so at least one number is tried: never the input itself.
-    return util::NextFreeFileName(cleanPath(target), kMaxNumbers, util::FreeName::CopyNumber,
-                                  [this](const QString& name) { return contains(name) || QFileInfo::exists(name); });
+    return util::NextFreeFileName(
+        cleanPath(target), kMaxNumbers, util::FreeName::CopyNumber,
+        [this](const QString& name) { return contains(name) || QFileInfo::exists(name); });
 }
 
 QString ListedInputs::outputName(const QString& target) {

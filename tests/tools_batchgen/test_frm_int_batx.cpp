@@ -22,10 +22,10 @@ namespace test_frm_int_batx {
 
 using batchgen::frmIntBatX;
 
-const char* const kKeys[] = {"IntBatX_txtOutput", "IntBatX_ComboIndexMedia", "IntBatX_ComboIndexAuthor",
-                             "IntBatX_cboGames",  "IntBatX_optFormat",       "IntBatX_optBase",
-                             "IntBatX_chkEnhanced", "IntBatX_txtTask",        "IntBatX_txtGroup",
-                             "IntBatX_txtSize",   "IntBatX_txtRepeat",       "IntBatX_chkExclude",
+const char* const kKeys[] = {"IntBatX_txtOutput",   "IntBatX_ComboIndexMedia", "IntBatX_ComboIndexAuthor",
+                             "IntBatX_cboGames",    "IntBatX_optFormat",       "IntBatX_optBase",
+                             "IntBatX_chkEnhanced", "IntBatX_txtTask",         "IntBatX_txtGroup",
+                             "IntBatX_txtSize",     "IntBatX_txtRepeat",       "IntBatX_chkExclude",
                              "IntBatX_frmPosition1"};
 
 class FrmIntBatXTest : public ::testing::Test {
@@ -90,8 +90,9 @@ TEST_F(FrmIntBatXTest, ConditionsGoToTheSideFileAndExportAddsTheSequence) {
     EXPECT_TRUE(side.contains(QStringLiteral("胜局\t5,13\r\n")));
     EXPECT_FALSE(side.contains(QStringLiteral("注数序列")));
     const QString out = text::readText(exported, &ok);
-    EXPECT_TRUE(out.endsWith(QStringLiteral("复式匹配\t31-31-31-31-31-31-31-31-31-31-31-31-31-31\t模糊匹配\t3,9\t0\r\n"
-                                             "注数序列\t96x2\r\n")));
+    EXPECT_TRUE(out.endsWith(
+        QStringLiteral("复式匹配\t31-31-31-31-31-31-31-31-31-31-31-31-31-31\t模糊匹配\t3,9\t0\r\n"
+                       "注数序列\t96x2\r\n")));
     // The next opening takes the side file back; an import sets the sequence too.
     frmIntBatX g(&main_);
     EXPECT_TRUE(g.panel->check(QStringLiteral("胜局"))->isChecked());
@@ -145,9 +146,7 @@ TEST_F(FrmIntBatXTest, ExportAndImportShareOneRememberedPath) {
 }
 
 TEST_F(FrmIntBatXTest, EachOpeningRestartsTheRandomSource) {
-    {
-        frmIntBatX f(&main_);
-    }
+    { frmIntBatX f(&main_); }
     const uint32_t first = vb::globalRnd().seed();
     vb::globalRnd().next();
     frmIntBatX g(&main_);

@@ -142,7 +142,8 @@ TEST(CorvelReverse, AnOutputNeverReplacesAListedInput) {
     EXPECT_FALSE(r.renamed);
     EXPECT_EQ(r.output, prior);
     EXPECT_EQ(ReverseDoneText(0), "足彩媒体批量反转完毕。");
-    EXPECT_EQ(ReverseDoneText(2), "足彩媒体批量反转完毕，2 个输出文件与列表中的输入文件同名，另存为编号文件名。");
+    EXPECT_EQ(ReverseDoneText(2),
+              "足彩媒体批量反转完毕，2 个输出文件与列表中的输入文件同名，另存为编号文件名。");
 }
 
 TEST(CorvelReverse, AReversalThatCannotBeWrittenRaises) {

@@ -20,11 +20,11 @@
 #include "platform/text/WriteFaults.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/SideFileList.h"
+#include "support/RecordingMainServices.h"
+#include "support/ScriptedDialogService.h"
 #include "tools/intbat9/IntBat9Panel.h"
 #include "tools/intbat9/frmIntBat9.h"
 #include "tools/kit/IssueRangePanel.h"
-#include "support/RecordingMainServices.h"
-#include "support/ScriptedDialogService.h"
 
 namespace test_frm_int_bat9 {
 

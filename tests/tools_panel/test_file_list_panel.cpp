@@ -192,7 +192,7 @@ TEST(FileListPanel, PatternFolderButton) {
     dlg.queueFolder(root);
     p.addFolder(0);
     EXPECT_EQ(p.rowCount(), 0);
-    EXPECT_EQ(main.panelText, "添加媒体文件：0个。");
+    EXPECT_EQ(main.panelText, "添加媒体文件：0个。添加文件夹失败：正则表达式中的语法错误。");
     EXPECT_EQ(dlg.folderTitles[0], "请选择存放媒体数据的文件夹：");
 
     p.patternBox()->setEditText("^09");

@@ -133,6 +133,8 @@ const Row kRows[] = {
      }},
 };
 
+void PrintTo(const Row& row, std::ostream* os) { *os << row.window; }
+
 class ListedInputsKept : public ::testing::TestWithParam<Row> {};
 
 }  // namespace
@@ -155,7 +157,9 @@ TEST_P(ListedInputsKept, AListedInputOfTheOutputsNameSurvivesAndTheOutputTakesAN
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWritingPanelWindow, ListedInputsKept, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.window); });
+                         [](const ::testing::TestParamInfo<Row>& info) {
+                             return std::string(info.param.window);
+                         });
 
 TEST(ListedInputs, NamesAndCounts) {
     QTemporaryDir dir;

@@ -205,8 +205,9 @@ BatFileOutcome FilterMediaFile(const QString& path, const filter::cFilter& condi
         for (int32_t n = 1; n <= count; ++n) {
             const QString& line = chosen.lines[n - 1];
             if (outputMode & kBatOneByOne) {
-                BatWriteFile(dest + base + QLatin1Char('/') + counted + QLatin1Char('_') + padded(n, width) + ext,
-                             line + text::kCrLf, listed);
+                BatWriteFile(
+                    dest + base + QLatin1Char('/') + counted + QLatin1Char('_') + padded(n, width) + ext,
+                    line + text::kCrLf, listed);
                 ++r.written;
             }
             if (outputMode & kBatWhole) whole.Append(line + text::kCrLf);
@@ -297,7 +298,8 @@ BatRunSummary RunMediaFiles(const QStringList& paths, const BatFileRun& one,
 
 QString BatRunStatus(const BatRunSummary& summary, const QString& done) {
     return util::ListedInputs::WithRenamedNote(
-        kit::RunEndText(done, int32_t(summary.failed.size()), QStringLiteral("个文件处理失败。")), summary.renamed);
+        kit::RunEndText(done, int32_t(summary.failed.size()), QStringLiteral("个文件处理失败。")),
+        summary.renamed);
 }
 
 QString BatOutputFolder(const QString& textIn) { return util::PrepareOutputFolder(textIn, true); }

@@ -138,7 +138,8 @@ CorvelAverages FilterSelectMediaFile(const QString& path, const filter::cFilter&
             if (sel.merge)
                 merged = sb.ToString();
             else
-                writeWhole(dest + QLatin1Char('S') + QString::number(fileNumber) + ext, sb.ToString(), listed);
+                writeWhole(dest + QLatin1Char('S') + QString::number(fileNumber) + ext, sb.ToString(),
+                           listed);
         }
         sb.setTheString(QString());
         for (int32_t p = k; p >= k - back + 1; --p) {
@@ -149,9 +150,11 @@ CorvelAverages FilterSelectMediaFile(const QString& path, const filter::cFilter&
             if (sel.merge)
                 merged += sb.ToString();
             else
-                writeWhole(dest + QLatin1Char('J') + QString::number(fileNumber) + ext, sb.ToString(), listed);
+                writeWhole(dest + QLatin1Char('J') + QString::number(fileNumber) + ext, sb.ToString(),
+                           listed);
         }
-        if (out && sel.merge) writeWhole(dest + QLatin1Char('M') + QString::number(fileNumber) + ext, merged, listed);
+        if (out && sel.merge)
+            writeWhole(dest + QLatin1Char('M') + QString::number(fileNumber) + ext, merged, listed);
         if (out && !sel.freePositions.empty()) {
             sb.setTheString(QString());
             for (const int32_t q : sel.freePositions)
@@ -249,9 +252,9 @@ CustomOutcome CustomSelectMediaFile(const QString& path, bool reversed, const Co
             if (i % 243 == 242 && yield) yield();
         }
         r.path = util::ListedInputs::OutputName(listed, dest + base + QStringLiteral("_定制选取") +
-                                                             (reversed ? QStringLiteral("_反向") : QString()) +
-                                                             QLatin1Char('(') + QString::number(r.count) +
-                                                             QLatin1Char(')') + ext);
+                                                            (reversed ? QStringLiteral("_反向") : QString()) +
+                                                            QLatin1Char('(') + QString::number(r.count) +
+                                                            QLatin1Char(')') + ext);
         writeWhole(r.path, sb.ToString(), nullptr);
         r.written = true;
     } catch (const vb::Error& e) {

@@ -107,6 +107,7 @@ struct CustomOutcome {
 // Writes the kept media (the dropped ones when `reversed`) of one file to
 // base + "_定制选取" [+ "_反向"] + "(" + count + ")" + ext. Never raises.
 CustomOutcome CustomSelectMediaFile(const QString& path, bool reversed, const CorvelOutput& output,
-                                    const std::function<void()>& yield = {}, util::ListedInputs* listed = nullptr);
+                                    const std::function<void()>& yield = {},
+                                    util::ListedInputs* listed = nullptr);
 
 }  // namespace batchfilter

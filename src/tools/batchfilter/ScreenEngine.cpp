@@ -22,7 +22,9 @@ namespace ScreenEngine_detail {
 
 constexpr int32_t kFirstScreenIssue = 2004028;
 
-bool endsWithCi(const QString& s, const char* tail) { return s.endsWith(QLatin1String(tail), Qt::CaseInsensitive); }
+bool endsWithCi(const QString& s, const char* tail) {
+    return s.endsWith(QLatin1String(tail), Qt::CaseInsensitive);
+}
 
 }  // namespace ScreenEngine_detail
 
@@ -69,14 +71,14 @@ ListLabels LabelsOfList(const filter::cFilterList& list) {
     if (list.Count() == 0) return l;
     l.sort = list.SortExpesss();
     if (!l.sort.isEmpty()) l.direct = list.Direct() == 0 ? QStringLiteral("升序") : QStringLiteral("降序");
-    l.select = list.SelectSize() != 0
-                   ? QString::number(list.SelectFrom()) + QStringLiteral(" , ") + QString::number(list.SelectSize())
-                   : QStringLiteral("全部");
+    l.select = list.SelectSize() != 0 ? QString::number(list.SelectFrom()) + QStringLiteral(" , ") +
+                                            QString::number(list.SelectSize())
+                                      : QStringLiteral("全部");
     return l;
 }
 
-QString ScreenResultName(const QString& inputPath, int32_t issue, int32_t count, const wssave::OutputFormat& format,
-                         bool perIssue) {
+QString ScreenResultName(const QString& inputPath, int32_t issue, int32_t count,
+                         const wssave::OutputFormat& format, bool perIssue) {
     const QString input = util::FileNameOfPath(inputPath);
     QString name = input;
     if (endsWithCi(name, ".mt.txt")) name.chop(4);
@@ -98,15 +100,17 @@ QString WriteMediaGroupFile(const groups::cMediaGroupA& group, const QString& ou
                             const wssave::OutputFormat& format, bool perIssue, util::ListedInputs* listed) {
     if (group.Count() == 0) return {};
     if (perIssue && group.Issue() < kFirstScreenIssue) return {};
-    const QString folder = outFolder + QStringLiteral("toto-") + QString::number(group.Issue()) + QLatin1Char('/');
+    const QString folder =
+        outFolder + QStringLiteral("toto-") + QString::number(group.Issue()) + QLatin1Char('/');
     const QString path = util::ListedInputs::OutputName(
         listed, folder + ScreenResultName(group.Filename(), group.Issue(), group.Count(), format, perIssue));
     util::CreateFolderTree(folder);
     QString error;
     if (!text::writeTextAtomic(path, wssave::WithFirstLine(format, group.MediaText(format.code)), &error))
-        throw vb::Error(75, QStringLiteral("WriteMediaGroupFile"),
-                        QStringLiteral("无法写入文件：") + path +
-                            (error.isEmpty() ? QString() : QStringLiteral("（") + error + QStringLiteral("）")));
+        throw vb::Error(
+            75, QStringLiteral("WriteMediaGroupFile"),
+            QStringLiteral("无法写入文件：") + path +
+                (error.isEmpty() ? QString() : QStringLiteral("（") + error + QStringLiteral("）")));
     return path;
 }
 
@@ -123,7 +127,8 @@ bool screenAndWrite(const groups::cMediaGroupA& group, const ScreenJob& job, boo
 
 }  // namespace ScreenEngine_detail
 
-ScreenSummary ScreenFixedMedia(const ScreenJob& job, const std::vector<int32_t>& issues, const ScreenStep& step) {
+ScreenSummary ScreenFixedMedia(const ScreenJob& job, const std::vector<int32_t>& issues,
+                               const ScreenStep& step) {
     ScreenSummary s;
     std::vector<char> listed(issues.size());
     for (size_t k = 0; k < issues.size(); ++k) {
@@ -189,7 +194,8 @@ QString FixedScreenStatus(const ScreenSummary& s) {
 QString IssueScreenStatus(const ScreenSummary& s) {
     QString t = QStringLiteral("分期媒体筛选并保存完毕。");
     if (s.unmatched != 0)
-        t += QStringLiteral("共有") + QString::number(s.unmatched) + QStringLiteral("个媒体文件未找到对应期次。");
+        t += QStringLiteral("共有") + QString::number(s.unmatched) +
+             QStringLiteral("个媒体文件未找到对应期次。");
     return util::ListedInputs::WithRenamedNote(t, s.renamed);
 }
 

@@ -217,7 +217,8 @@ QString RunStakeFilter(const StakeFilterRequest& r, const BetRunHooks& hooks) {
         if (hooks.progress) hooks.progress(i);
         const model::Stake bet = bets.Stake(i);
         const QString outPath = outFolder + base + QStringLiteral("_%1").arg(i) + ext;
-        if (FilterMediaEntriesByStake(entries, bet, min, max, outside, outPath, hooks.yield, &listed) > 0) ++files;
+        if (FilterMediaEntriesByStake(entries, bet, min, max, outside, outPath, hooks.yield, &listed) > 0)
+            ++files;
         call(hooks.yield);
         if (stopped(hooks)) break;
     }
@@ -243,8 +244,8 @@ QString RunMediaDispersion(const QStringList& files, const std::array<bool, 13>&
         if (stopped(hooks)) break;
         call(hooks.yield);
     }
-    return listed.doneText(
-        kit::RunEndText(QStringLiteral("批量离散化完毕。"), failed, QStringLiteral("个媒体集文件处理出错。")));
+    return listed.doneText(kit::RunEndText(QStringLiteral("批量离散化完毕。"), failed,
+                                           QStringLiteral("个媒体集文件处理出错。")));
 }
 
 }  // namespace batchfilter

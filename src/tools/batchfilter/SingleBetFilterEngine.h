@@ -53,7 +53,8 @@ model::cStakeSet ReadStakeFile(const QString& path, const std::function<void()>&
 // An output path that is one of `listed` becomes the next free copy-numbered name.
 int32_t FilterMediaEntriesByStake(const std::vector<MediaTextEntry>& entries, const model::Stake& bet,
                                   int32_t min, int32_t max, int32_t outside, const QString& outPath,
-                                  const std::function<void()>& yield = {}, util::ListedInputs* listed = nullptr);
+                                  const std::function<void()>& yield = {},
+                                  util::ListedInputs* listed = nullptr);
 
 // Greedy dispersion at level k: marks Dropped every entry that differs from an earlier
 // surviving entry in fewer than k matches (whole masks compared), then writes the survivors'
@@ -92,8 +93,8 @@ struct StakeFilterRequest {
 bool ParseStakeHitRange(const QString& text, int32_t& min, int32_t& max);
 
 // Runs the single-bet filter and returns its final status text (a refusal, or the count of
-// files written, also after Esc, and of those that took a numbered name). Reading the bets or writing an output may raise; the
-// files of earlier bets stay.
+// files written, also after Esc, and of those that took a numbered name). Reading the bets or writing an
+// output may raise; the files of earlier bets stay.
 QString RunStakeFilter(const StakeFilterRequest& request, const BetRunHooks& hooks);
 
 // Runs the dispersion of the listed files at the ticked levels (box i = level i + 1) and

@@ -285,8 +285,8 @@ void frmFilterCorvel::cmdSelect(int shift) {
         util::ListedInputs listed(files);
         for (int32_t i = 1; i <= n; ++i) {
             showProgressLine(i, n);
-            const CustomOutcome r =
-                CustomSelectMediaFile(files[i - 1], reversed, output, [] { ui::yield(); }, &listed);
+            const CustomOutcome r = CustomSelectMediaFile(
+                files[i - 1], reversed, output, [] { ui::yield(); }, &listed);
             summary.renamed = listed.renamed();
             if (r.failed) summary.failed << files[i - 1];
             summary.files = i;

@@ -78,7 +78,8 @@ ClassFileOutcome ClassifyMediaFile(const QString& path, const QString& outputFol
                                  QString::number(v).rightJustified(2, QLatin1Char('0')) + QLatin1Char('(') +
                                  QString::number(size) + QLatin1Char(')') + parts.ext;
             try {
-                WriteTextOrRaise(util::ListedInputs::OutputName(listed, name), sb.ToString(), kCorvelClassSource);
+                WriteTextOrRaise(util::ListedInputs::OutputName(listed, name), sb.ToString(),
+                                 kCorvelClassSource);
             } catch (...) {
                 r.failed = true;
                 return r;
@@ -170,7 +171,8 @@ bool RunClassifyByRange(const QStringList& files, const CorvelClassInputs& in, c
     }
     runFiles(files, QStringLiteral("媒体定制分类"), QStringLiteral("媒体分类完毕。"), h,
              [&](const QString& path, util::ListedInputs* listed) {
-                 return ClassifyMediaFile(path, folder, min, max, in.descending, start, count, h.yield, listed);
+                 return ClassifyMediaFile(path, folder, min, max, in.descending, start, count, h.yield,
+                                          listed);
              });
     return true;
 }

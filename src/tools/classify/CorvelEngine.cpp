@@ -97,8 +97,8 @@ int32_t CorvelClassifier::LoadFile(const QString& path) {
 
 QString CorvelClassifier::groupPath(int32_t size, const QString& ext) {
     return s_.listed.outputName(s_.outputFolder + s_.issueText + QLatin1Char('_') +
-           QString::number(groupCounter).rightJustified(4, QLatin1Char('0')) + QLatin1Char('(') +
-                                QString::number(size) + QLatin1Char(')') + ext);
+                                QString::number(groupCounter).rightJustified(4, QLatin1Char('0')) +
+                                QLatin1Char('(') + QString::number(size) + QLatin1Char(')') + ext);
 }
 
 int32_t CorvelClassifier::CorvelRuns(const std::vector<int32_t>& order, int32_t start) const {
@@ -282,8 +282,8 @@ int32_t CorvelPress(CorvelMode mode, MediaWorkingSet* ws, const QStringList& fil
         if (hooks.setProgress) hooks.setProgress(i);
     }
     if (hooks.showFile) hooks.showFile(0, n);
-    status(classifier.settings().listed.doneText(
-        RunEndText(QStringLiteral("Corvel分类处理完毕。处理有效文件：%1个。").arg(valid), classifier.failedFiles)));
+    status(classifier.settings().listed.doneText(RunEndText(
+        QStringLiteral("Corvel分类处理完毕。处理有效文件：%1个。").arg(valid), classifier.failedFiles)));
     return valid;
 }
 

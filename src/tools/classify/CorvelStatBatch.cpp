@@ -14,8 +14,8 @@
 #include "tools/classify/CorvelStatEngine.h"
 #include "tools/kit/IssueScope.h"
 #include "tools/kit/RunEndText.h"
-#include "util/ListedInputs.h"
 #include "util/FileNames.h"
+#include "util/ListedInputs.h"
 
 namespace classify {
 

@@ -28,7 +28,8 @@ const QString kPrelundSource = QStringLiteral("QuarnelbyCenter.frmPrelund");
 // below 15 x 15 x 15.
 constexpr int32_t kGroupKeys = 15 * 255;
 constexpr int32_t kResultKeys = 15 * 15 * 15;
-constexpr int32_t kExpectKeys = 100 * 100 + 1;  // hundredths of an expectation below 100 (99.995 shows 100.00)
+constexpr int32_t kExpectKeys =
+    100 * 100 + 1;  // hundredths of an expectation below 100 (99.995 shows 100.00)
 
 bool isCount(int32_t n) { return n >= 0 && n <= 14; }
 
@@ -127,8 +128,9 @@ void writeClasses(const model::cStakeSet& set, const PackedClasses& classes, con
     for (size_t c = 0; c < classes.names.size(); ++c) {
         util::cStringBuilder sb;
         for (const int32_t p : classes.members[c]) sb.Append(betLine(set, p));
-        WriteTextOrRaise(util::ListedInputs::OutputName(listed, head + classes.names[c] + QStringLiteral(".txt")),
-                         sb.ToString(), kPrelundSource);
+        WriteTextOrRaise(
+            util::ListedInputs::OutputName(listed, head + classes.names[c] + QStringLiteral(".txt")),
+            sb.ToString(), kPrelundSource);
         if (bar.yield) bar.yield();
     }
 }
@@ -277,10 +279,10 @@ PrelundOutcome ClassifyStakeFile(PrelundMode mode, const QString& path, const QS
                     b.Append(betLine(set, groups[g].lowDegreeBet));
                     pass.done(int32_t(g + 1));
                 }
-                WriteTextOrRaise(util::ListedInputs::OutputName(listed, head + QStringLiteral("-A.txt")), a.ToString(),
-                                 kPrelundSource);
-                WriteTextOrRaise(util::ListedInputs::OutputName(listed, head + QStringLiteral("-B.txt")), b.ToString(),
-                                 kPrelundSource);
+                WriteTextOrRaise(util::ListedInputs::OutputName(listed, head + QStringLiteral("-A.txt")),
+                                 a.ToString(), kPrelundSource);
+                WriteTextOrRaise(util::ListedInputs::OutputName(listed, head + QStringLiteral("-B.txt")),
+                                 b.ToString(), kPrelundSource);
             } else {
                 PackedClasses high(kResultKeys), low(kResultKeys);
                 for (size_t g = 0; g < groups.size(); ++g) {
@@ -313,8 +315,8 @@ PrelundOutcome ClassifyStakeFile(PrelundMode mode, const QString& path, const QS
             }
             writeClasses(
                 set, classes,
-                head + (mode == PrelundMode::Expect ? QStringLiteral("-Expect=") : QStringLiteral("-P")),
-                bar, listed);
+                head + (mode == PrelundMode::Expect ? QStringLiteral("-Expect=") : QStringLiteral("-P")), bar,
+                listed);
         }
     } catch (...) {
         outcome = PrelundOutcome::Failed;

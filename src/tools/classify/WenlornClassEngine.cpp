@@ -166,8 +166,8 @@ WenlornFileOutcome ClassifyFileToZcp(const QString& path, const WenlornJob& job,
         if (classes.count() == 0) return out;
         auto write = [&](const std::vector<formats::MediaSummaryB>& members, const QString& name) {
             bool ok = false;
-            WriteClassZcp(members, util::ListedInputs::OutputName(listed, classFolder + name), job.range, job.level,
-                          job.super, &ok, yield);
+            WriteClassZcp(members, util::ListedInputs::OutputName(listed, classFolder + name), job.range,
+                          job.level, job.super, &ok, yield);
             if (ok)
                 ++out.written;
             else
@@ -268,8 +268,8 @@ QString WenlornEndText(const WenlornRunTotals& totals) {
     if (totals.failedPlans > 0) faults << QStringLiteral("%1 个对比文件未能写入").arg(totals.failedPlans);
     if (totals.failedFiles > 0) faults << QStringLiteral("%1 个媒体文件处理出错").arg(totals.failedFiles);
     const QString done = faults.isEmpty() ? QStringLiteral("批量媒体分类处理完毕。")
-                                          : QStringLiteral("批量媒体分类处理完毕，") + faults.join(QStringLiteral("，")) +
-                                                QStringLiteral("。");
+                                          : QStringLiteral("批量媒体分类处理完毕，") +
+                                                faults.join(QStringLiteral("，")) + QStringLiteral("。");
     return util::ListedInputs::WithRenamedNote(done, totals.renamed);
 }
 

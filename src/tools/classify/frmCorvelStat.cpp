@@ -381,7 +381,9 @@ void frmCorvelStat::batchCompare(bool signedFamily) {
         for (int32_t k = 1; k <= n; ++k) {
             run.setProgress(k);
             showFile(k, n, false);
-            if (!DistBatchFile(files[k - 1], setup, [] { ui::yield(); }, &listed)) ++failed;
+            if (!DistBatchFile(
+                    files[k - 1], setup, [] { ui::yield(); }, &listed))
+                ++failed;
             ui::yield();
         }
         run.setStatus(listed.doneText(BatchCompareEndText(signedFamily, failed)));

@@ -2,9 +2,9 @@
 
 #include "tools/convert/ConvertPaths.h"
 #include "tools/cover/StakeSplit.h"
-#include "util/ListedInputs.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
+#include "util/ListedInputs.h"
 
 namespace convert {
 

@@ -9,10 +9,10 @@
 #include "groups/PlanTexts.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
-#include "util/ListedInputs.h"
 #include "util/CrLfLines.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
+#include "util/ListedInputs.h"
 
 namespace convert {
 

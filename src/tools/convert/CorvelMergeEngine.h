@@ -104,11 +104,13 @@ struct MergeFileResult {
 // with a separator; empty means the input's own folder. `yield` runs while the file is read
 // and after every 1,024 lines. An output whose name is one of `listed` takes the next free
 // copy-numbered name.
-MergeFileResult WritePairMerge(const QString& path, const QString& folder, const std::function<void()>& yield = {},
+MergeFileResult WritePairMerge(const QString& path, const QString& folder,
+                               const std::function<void()>& yield = {},
                                const util::ListedInputs* listed = nullptr);
 // The neighbouring pairs (1,2), (2,3) .. (n-1,n) into <folder><base>_顺序合并复式(<m>).zsm;
 // `yield` runs after pair i when i mod 729 = 728.
-MergeFileResult WriteSequMerge(const QString& path, const QString& folder, const std::function<void()>& yield = {},
+MergeFileResult WriteSequMerge(const QString& path, const QString& folder,
+                               const std::function<void()>& yield = {},
                                const util::ListedInputs* listed = nullptr);
 
 struct MergeRunHooks {

@@ -16,10 +16,10 @@
 #include "platform/vb/VbError.h"
 #include "tools/convert/ConvertPaths.h"
 #include "tools/kit/RunEndText.h"
-#include "util/ListedInputs.h"
 #include "util/Combinations.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
+#include "util/ListedInputs.h"
 #include "util/TextHelpers.h"
 #include "workset/save/OutputFormats.h"
 

@@ -2,8 +2,8 @@
 
 #include "formats/MediaLoaders.h"
 #include "tools/convert/ConvertPaths.h"
-#include "util/ListedInputs.h"
 #include "util/FileNames.h"
+#include "util/ListedInputs.h"
 #include "workset/save/OutputFormats.h"
 
 namespace convert {

@@ -12,9 +12,9 @@
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
 #include "tools/kit/IssueScope.h"
-#include "util/ListedInputs.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
+#include "util/ListedInputs.h"
 #include "util/RangeTexts.h"
 
 namespace convert {

@@ -4,8 +4,8 @@
 #include "groups/GroupMap.h"
 #include "platform/vb/VbError.h"
 #include "tools/convert/ConvertPaths.h"
-#include "util/ListedInputs.h"
 #include "util/FileNames.h"
+#include "util/ListedInputs.h"
 #include "workset/save/OutputFormats.h"
 
 namespace convert {
@@ -44,7 +44,8 @@ QString ReplaceOutputName(const QString& path, const ReplaceJob& job) {
     return folder + QStringLiteral("[替换]") + base + extension;
 }
 
-ReplaceFileResult ReplaceMediaFile(const QString& path, const ReplaceJob& job, const util::ListedInputs* listed) {
+ReplaceFileResult ReplaceMediaFile(const QString& path, const ReplaceJob& job,
+                                   const util::ListedInputs* listed) {
     ReplaceFileResult r;
     groups::cMediaGroupA group = formats::LoadMediaGroupA(path);
     group.ReplaceX(job.games, uint8_t(job.mask & 7), job.gamesX, job.resultX);

@@ -150,8 +150,9 @@ SecondPrizeFileResult ExpandSecondPrizeFile(const QString& path, const QString& 
         for (int32_t i = 0; i < n; ++i) {
             const SecondPrizeBlockCodes block = SecondPrizeBlock(table, i);
             if (each) {
-                const QString file = avoidListed(text::normalizeSeparators(
-                    betFolder + base + QLatin1Char('_') + SecondPrizeBetText(table.bet(i)) + QStringLiteral(".txt")));
+                const QString file = avoidListed(
+                    text::normalizeSeparators(betFolder + base + QLatin1Char('_') +
+                                              SecondPrizeBetText(table.bet(i)) + QStringLiteral(".txt")));
                 if (wsexport::WriteBetRecords(file, block.codes, block.layout).ok)
                     ++res.betFiles;
                 else

@@ -63,7 +63,7 @@ inline constexpr int32_t kSecondPrizeChunk = 290000;
 // What a run over several files keeps: the merged files written so far.
 struct SecondPrizeRun {
     QSet<QString> mergedWritten;  // normalized paths, lower case
-    util::ListedInputs listed;   // the run's listed inputs
+    util::ListedInputs listed;    // the run's listed inputs
 };
 
 struct SecondPrizeHooks {

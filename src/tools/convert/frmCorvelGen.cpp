@@ -246,8 +246,8 @@ void frmCorvelGen::cmdBat() {
             // The boxes, the uniqueness and the layout are read again for every file.
             DecomposeOptions opt = options();
             opt.listed = &listed;
-            const DecomposeResult r =
-                DecomposeCombos(files[i], output, opt, hooks([&run](const QString& t) { run.showStatus(t); }));
+            const DecomposeResult r = DecomposeCombos(files[i], output, opt,
+                                                      hooks([&run](const QString& t) { run.showStatus(t); }));
             failed += int32_t(r.failed.size());
             renamed += r.renamed;
             if (r.end == DecomposeEnd::Stopped) return;

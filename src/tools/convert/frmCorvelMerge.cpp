@@ -146,9 +146,10 @@ void frmCorvelMerge::cmdCombine() {
     if (!run) return;
     run.exec([&] {
         const CombineResult c = CombineSetFiles(files[0], files[1], outPath, [] { ui::yield(); });
-        run.setStatus(c.ok ? util::ListedInputs::WithRenamedNote(QStringLiteral("足彩单注集组合完毕。生成并保存投注数据：") +
-                                                                      QString::number(c.count) + QStringLiteral("注。"),
-                                                                  renamed ? 1 : 0)
+        run.setStatus(c.ok ? util::ListedInputs::WithRenamedNote(
+                                 QStringLiteral("足彩单注集组合完毕。生成并保存投注数据：") +
+                                     QString::number(c.count) + QStringLiteral("注。"),
+                                 renamed ? 1 : 0)
                            : QStringLiteral("单注集组合出错：") + c.error);
     });
 }

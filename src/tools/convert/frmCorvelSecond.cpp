@@ -140,7 +140,8 @@ void frmCorvelSecond::cmdSecond() {
             renamedListed += r.listedRenamed;
             ui::yield();
         }
-        run.setStatus(util::ListedInputs::WithRenamedNote(SecondPrizeDoneText(failed, renamed), renamedListed));
+        run.setStatus(
+            util::ListedInputs::WithRenamedNote(SecondPrizeDoneText(failed, renamed), renamedListed));
     });
 }
 

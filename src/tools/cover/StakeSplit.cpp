@@ -7,9 +7,9 @@
 #include "groups/cMediaGroupA.h"
 #include "model/cQuarnelby.h"
 #include "platform/text/Paths.h"
-#include "util/ListedInputs.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
+#include "util/ListedInputs.h"
 #include "workset/export/StakeExport.h"
 
 namespace cover {

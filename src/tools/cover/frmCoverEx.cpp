@@ -275,8 +275,9 @@ void frmCoverEx::cmdResolve() {
         h.yield = [] { ui::yield(); };
         h.stopped = [&run] { return run.stopped(); };
         const BatchSplitResult r = RunBatchSplit(files, root, h);
-        run.setStatus(r.failed ? BatchSplitFailureText(r)
-                               : util::ListedInputs::WithRenamedNote(QStringLiteral("复式拆分单注完毕。"), r.renamed));
+        run.setStatus(
+            r.failed ? BatchSplitFailureText(r)
+                     : util::ListedInputs::WithRenamedNote(QStringLiteral("复式拆分单注完毕。"), r.renamed));
     });
 }
 

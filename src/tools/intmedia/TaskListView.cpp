@@ -107,7 +107,9 @@ QString KeepTaskListFile(const generate::TaskList& tasks, const QString& path) {
         if (!old.exists() && !QFileInfo(path).isSymLink()) return QString();
         if (old.remove()) return QString();
         return QStringLiteral("任务清单保存失败：无法删除原有的任务清单文件") + path +
-               (old.errorString().isEmpty() ? QString() : QStringLiteral("（") + old.errorString() + QStringLiteral("）")) +
+               (old.errorString().isEmpty()
+                    ? QString()
+                    : QStringLiteral("（") + old.errorString() + QStringLiteral("）")) +
                QStringLiteral("。");
     }
     QString why;

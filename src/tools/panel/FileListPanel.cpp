@@ -86,8 +86,8 @@ FileListPanel::FileListPanel(PanelVariant variant, MainServices* main, QWidget* 
     list_->setEditTriggers(v_.refusesEdits ? QAbstractItemView::NoEditTriggers
                                            : QAbstractItemView::EditKeyPressed);
     list_->header()->setStretchLastSection(false);
-    list_->header()->setSectionResizeMode(v_.pathColumn(), v_.autosize ? QHeaderView::Interactive
-                                                                        : QHeaderView::Stretch);
+    list_->header()->setSectionResizeMode(v_.pathColumn(),
+                                          v_.autosize ? QHeaderView::Interactive : QHeaderView::Stretch);
     list_->header()->setSectionsClickable(v_.sorts);
     if (v_.rightAligned)
         list_->headerItem()->setTextAlignment(v_.countColumn(), Qt::AlignRight | Qt::AlignVCenter);

@@ -11,8 +11,8 @@
 #include <functional>
 
 #include "tools/kit/RunScope.h"
-#include "util/ListedInputs.h"
 #include "tools/panel/PanelVariant.h"
+#include "util/ListedInputs.h"
 
 class MainServices;
 class QComboBox;

@@ -15,9 +15,9 @@
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
 #include "tools/batchfilter/SingleBetFilterEngine.h"
-#include "util/ListedInputs.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
+#include "util/ListedInputs.h"
 #include "util/TextHelpers.h"
 
 namespace selecttool {
@@ -121,7 +121,8 @@ CorvelFileResult FilterStakeFile(const QString& path, const CorvelCondition& con
         after.st_mtim.tv_sec != before.st_mtim.tv_sec || after.st_mtim.tv_nsec != before.st_mtim.tv_nsec)
         fail(QStringLiteral("无法读取单注集文件：") + path);
     out.append(QByteArrayView(block.get(), end - block.get()));
-    r.outPath = util::ListedInputs::OutputName(listed, dir + base + QStringLiteral("(%1\u2192%2).txt").arg(read).arg(kept));
+    r.outPath = util::ListedInputs::OutputName(
+        listed, dir + base + QStringLiteral("(%1\u2192%2).txt").arg(read).arg(kept));
     if (!out.commitAs(r.outPath)) fail(out.errorString());
     r.read = read;
     r.kept = kept;

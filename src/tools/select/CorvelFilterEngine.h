@@ -42,7 +42,8 @@ struct CorvelFileResult {
 // copy-numbered name.
 CorvelFileResult FilterStakeFile(const QString& path, const CorvelCondition& cond, const QString& outFolder,
                                  const std::function<void()>& yield = {},
-                                 const std::function<bool()>& stopped = {}, util::ListedInputs* listed = nullptr);
+                                 const std::function<bool()>& stopped = {},
+                                 util::ListedInputs* listed = nullptr);
 
 // The output folder of the filter: the trimmed text with a closing separator, created one
 // level deep when missing; empty (beside each input) when empty or not creatable.

@@ -178,8 +178,9 @@ BatFileOutcome DisperseMediaFile(const QString& path, const DisperseJob& job, in
         }
         QString base, ext;
         const QString dest = targetFolder(path, job.outputFolder, base, ext);
-        batchfilter::BatWriteFile(dest + RunPositionName(QStringLiteral("离散"), position, job.fileCount, ext),
-                                  sb.ToString(), listed);
+        batchfilter::BatWriteFile(
+            dest + RunPositionName(QStringLiteral("离散"), position, job.fileCount, ext), sb.ToString(),
+            listed);
     });
 }
 

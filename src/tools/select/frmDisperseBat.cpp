@@ -204,10 +204,9 @@ void frmDisperseBat::showProgressLine(int32_t i, int32_t n) {
     lblProgress_->setText(QStringLiteral("正在处理：%1 Of %2 ...").arg(i).arg(n));
 }
 
-void frmDisperseBat::runFiles(
-    const QStringList& files, const QString& caption, const QString& done,
-    const std::function<batchfilter::BatFileOutcome(const QString& path, int32_t position,
-                                                    util::ListedInputs* listed)>& one) {
+void frmDisperseBat::runFiles(const QStringList& files, const QString& caption, const QString& done,
+                              const std::function<batchfilter::BatFileOutcome(
+                                  const QString& path, int32_t position, util::ListedInputs* listed)>& one) {
     kit::RunScope run(*this, kit::Reporter::Main(main_));
     if (!run) return;
     const int32_t n = int32_t(files.size());
@@ -216,7 +215,8 @@ void frmDisperseBat::runFiles(
         lblProgress_->show();
         int32_t position = 0;
         const batchfilter::BatRunSummary summary = batchfilter::RunMediaFiles(
-            files, [&](const QString& path, util::ListedInputs* listed) { return one(path, position, listed); },
+            files,
+            [&](const QString& path, util::ListedInputs* listed) { return one(path, position, listed); },
             [&](int32_t doneFiles) {
                 run.setProgress(doneFiles);
                 if (run.stopped()) return false;
@@ -256,7 +256,8 @@ void frmDisperseBat::cmdDisperse() {
     job.fileCount = int32_t(files.size());
     runFiles(files, QStringLiteral(" 批量离散化 "), QStringLiteral("批量媒体离散化处理完毕"),
              [&](const QString& path, int32_t position, util::ListedInputs* listed) {
-                 return DisperseMediaFile(path, job, position, [] { ui::yield(); }, listed);
+                 return DisperseMediaFile(
+                     path, job, position, [] { ui::yield(); }, listed);
              });
 }
 
@@ -291,7 +292,8 @@ void frmDisperseBat::cmdSort() {
     job.fileCount = int32_t(files.size());
     runFiles(files, QStringLiteral(" 批量排序选取 "), QStringLiteral("批量媒体批量排序选取完毕。"),
              [&](const QString& path, int32_t position, util::ListedInputs* listed) {
-                 return SortSelectMediaFile(path, job, position, [] { ui::yield(); }, listed);
+                 return SortSelectMediaFile(
+                     path, job, position, [] { ui::yield(); }, listed);
              });
 }
 
