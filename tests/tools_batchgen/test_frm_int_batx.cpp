@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -21,10 +22,10 @@ namespace test_frm_int_batx {
 
 using batchgen::frmIntBatX;
 
-const char* const kKeys[] = {"IntBatX_txtOutput", "IntBatX_ComboIndexMedia", "IntBatX_ComboIndexAuthor",
-                             "IntBatX_cboGames",  "IntBatX_optFormat",       "IntBatX_optBase",
-                             "IntBatX_chkEnhanced", "IntBatX_txtTask",        "IntBatX_txtGroup",
-                             "IntBatX_txtSize",   "IntBatX_txtRepeat",       "IntBatX_chkExclude",
+const char* const kKeys[] = {"IntBatX_txtOutput",   "IntBatX_ComboIndexMedia", "IntBatX_ComboIndexAuthor",
+                             "IntBatX_cboGames",    "IntBatX_optFormat",       "IntBatX_optBase",
+                             "IntBatX_chkEnhanced", "IntBatX_txtTask",         "IntBatX_txtGroup",
+                             "IntBatX_txtSize",     "IntBatX_txtRepeat",       "IntBatX_chkExclude",
                              "IntBatX_frmPosition1"};
 
 class FrmIntBatXTest : public ::testing::Test {
@@ -89,8 +90,9 @@ TEST_F(FrmIntBatXTest, ConditionsGoToTheSideFileAndExportAddsTheSequence) {
     EXPECT_TRUE(side.contains(QStringLiteral("胜局\t5,13\r\n")));
     EXPECT_FALSE(side.contains(QStringLiteral("注数序列")));
     const QString out = text::readText(exported, &ok);
-    EXPECT_TRUE(out.endsWith(QStringLiteral("复式匹配\t31-31-31-31-31-31-31-31-31-31-31-31-31-31\t模糊匹配\t3,9\t0\r\n"
-                                             "注数序列\t96x2\r\n")));
+    EXPECT_TRUE(out.endsWith(
+        QStringLiteral("复式匹配\t31-31-31-31-31-31-31-31-31-31-31-31-31-31\t模糊匹配\t3,9\t0\r\n"
+                       "注数序列\t96x2\r\n")));
     // The next opening takes the side file back; an import sets the sequence too.
     frmIntBatX g(&main_);
     EXPECT_TRUE(g.panel->check(QStringLiteral("胜局"))->isChecked());
@@ -130,22 +132,21 @@ TEST_F(FrmIntBatXTest, ExportAndImportShareOneRememberedPath) {
     f.panel->exportConditions();
     ASSERT_EQ(dialogs.saveRequests.size(), 2);
     EXPECT_EQ(dialogs.saveRequests[1].fileName, path);
-    // An empty file applies nothing and the import still reports.
+    // An empty file applies nothing and claims no import.
     const QString empty = dir_.filePath(QStringLiteral("empty.txt"));
     ASSERT_TRUE(text::writeTextAtomic(empty, QString()));
     main_.panelHistory.clear();
+    f.panel->check(QStringLiteral("平局"))->setChecked(true);
     dialogs.queueOpen(QStringList{empty});
     f.panel->importConditions();
-    ASSERT_FALSE(main_.panelHistory.isEmpty());
-    EXPECT_EQ(main_.panelHistory.last(), QStringLiteral("媒体过滤条件导入完毕。"));
+    EXPECT_EQ(main_.panelHistory, QStringList{QStringLiteral("所选的条件文件是空文件，没有导入任何条件。")});
+    EXPECT_TRUE(f.panel->check(QStringLiteral("平局"))->isChecked());
     f.panel->exportConditions();
     EXPECT_EQ(dialogs.saveRequests.last().fileName, empty);
 }
 
 TEST_F(FrmIntBatXTest, EachOpeningRestartsTheRandomSource) {
-    {
-        frmIntBatX f(&main_);
-    }
+    { frmIntBatX f(&main_); }
     const uint32_t first = vb::globalRnd().seed();
     vb::globalRnd().next();
     frmIntBatX g(&main_);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
@@ -8,14 +10,12 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QApplication>
-#include <QCloseEvent>
 
 #include "model/GlobalTables.h"
 #include "platform/settings/AppPaths.h"
-#include "platform/ui/MouseUpButton.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
+#include "platform/ui/MouseUpButton.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
 #include "tools/batchfilter/ConditionPanel.h"
@@ -26,12 +26,11 @@ namespace test_frm_int_batz {
 
 using batchgen::frmIntBatZ;
 
-const char* const kKeys[] = {"IntBatZZ_txtOutput",  "IntBatZZ_ComboIndexMedia", "IntBatZZ_ComboIndexAuthor",
-                             "IntBatZZ_cboGames",   "IntBatZZ_Games",           "IntBatZZ_optFormat",
-                             "IntBatZZ_optGames",   "IntBatZZ_optBase",         "IntBatZZ_chkEnhanced",
-                             "IntBatZZ_txtTask",    "IntBatZZ_txtGroup",        "IntBatZZ_txtSize",
-                             "IntBatZZ_txtLoop",    "IntBatZZ_chkSame",         "IntBatZZ_txtRepeat",
-                             "IntBatZZ_frmPosition2"};
+const char* const kKeys[] = {
+    "IntBatZZ_txtOutput",   "IntBatZZ_ComboIndexMedia", "IntBatZZ_ComboIndexAuthor", "IntBatZZ_cboGames",
+    "IntBatZZ_Games",       "IntBatZZ_optFormat",       "IntBatZZ_optGames",         "IntBatZZ_optBase",
+    "IntBatZZ_chkEnhanced", "IntBatZZ_txtTask",         "IntBatZZ_txtGroup",         "IntBatZZ_txtSize",
+    "IntBatZZ_txtLoop",     "IntBatZZ_chkSame",         "IntBatZZ_txtRepeat",        "IntBatZZ_frmPosition2"};
 
 class FrmIntBatZTest : public ::testing::Test {
 protected:
@@ -186,6 +185,15 @@ TEST_F(FrmIntBatZTest, ExportAndImportCarryTheStakes) {
     f.cmdImport->mouseUp(1, 0, {});
     EXPECT_EQ(f.txtTask->text(), QStringLiteral("128,2048"));
     EXPECT_EQ(main_.panelHistory.last(), QStringLiteral("媒体过滤条件导入完毕。"));
+    // An empty file applies nothing and claims no import.
+    const QString empty = dir_.filePath(QStringLiteral("empty.txt"));
+    ASSERT_TRUE(text::writeTextAtomic(empty, QString()));
+    main_.panelHistory.clear();
+    dialogs.queueOpen(QStringList{empty});
+    f.cmdImport->mouseUp(1, 0, {});
+    EXPECT_EQ(main_.panelHistory, QStringList{QStringLiteral("所选的条件文件是空文件，没有导入任何条件。")});
+    EXPECT_EQ(f.txtTask->text(), QStringLiteral("128,2048"));
+    EXPECT_TRUE(f.panel->check(QStringLiteral("平局"))->isChecked());
 }
 
 TEST_F(FrmIntBatZTest, WhileBusyCloseAndCancelAreRefusedButExportWorks) {

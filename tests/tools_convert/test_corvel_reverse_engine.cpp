@@ -52,7 +52,7 @@ TEST(CorvelReverse, FormatCodesAndReversedLayouts) {
         {2, "week.txt", QStringLiteral("10-30-31-0-1-3-310-?-10-30-31-10-30-31")},
         {3, "week.txt", QStringLiteral("(10)(30)(31)013(310)#(10)(30)(31)(10)(30)(31)")},
     };
-    const RunInputs inputs({in});
+    const util::ListedInputs inputs({in});
     for (const Case& c : cases) {
         const ReverseFileResult r = ReverseFile(in, out, c.button, inputs);
         EXPECT_EQ(r.media, 1);
@@ -67,11 +67,11 @@ TEST(CorvelReverse, TwiceReversedGivesTheInput) {
     const QByteArray items = "3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n31-310-?-30-10-1-0-3-1-0-3-1-0-3\r\n";
     const QString in = tmp.path() + "/a.txt";
     putBytes(in, items);
-    const ReverseFileResult once = ReverseFile(in, QString(), 2, RunInputs({in}));
+    const ReverseFileResult once = ReverseFile(in, QString(), 2, util::ListedInputs({in}));
     EXPECT_EQ(fileBytes(once.output),
               "10-30-31-10-30-31-10-30-31-10-30-31-10-30\r\n"
               "0-310-?-1-3-30-31-10-30-31-10-30-31-10\r\n");
-    const ReverseFileResult twice = ReverseFile(once.output, QString(), 2, RunInputs({once.output}));
+    const ReverseFileResult twice = ReverseFile(once.output, QString(), 2, util::ListedInputs({once.output}));
     EXPECT_EQ(twice.output, tmp.path() + "/a_反转_反转.txt");
     EXPECT_EQ(fileBytes(twice.output), items);
 }
@@ -105,7 +105,7 @@ TEST(CorvelReverse, OnlyAWholeFltExtensionIsReadAsCompactRuns) {
     EXPECT_EQ(LoadReverseInput(notFlt).Count(), 0);
 
     // Code 3 beside the input: the compact run, reversed.
-    const ReverseFileResult r = ReverseFile(flt, QString(), 3, RunInputs({flt, notFlt}));
+    const ReverseFileResult r = ReverseFile(flt, QString(), 3, util::ListedInputs({flt, notFlt}));
     EXPECT_EQ(r.output, tmp.path() + "/e_反转.zsm");
     EXPECT_EQ(fileBytes(r.output), "(10)0(31)#(10)(310)(30)(31)(10)(30)3(31)(10)(10)\r\n");
 
@@ -113,7 +113,7 @@ TEST(CorvelReverse, OnlyAWholeFltExtensionIsReadAsCompactRuns) {
     const QString junk = tmp.path() + "/junk.txt";
     putBytes(junk, "no media here\r\n12345\r\n");
     for (const QString& p : {notFlt, junk, tmp.path() + "/gone.txt"}) {
-        const ReverseFileResult none = ReverseFile(p, QString(), 0, RunInputs({p}));
+        const ReverseFileResult none = ReverseFile(p, QString(), 0, util::ListedInputs({p}));
         EXPECT_EQ(none.media, 0);
         EXPECT_TRUE(none.output.isEmpty());
     }
@@ -126,7 +126,7 @@ TEST(CorvelReverse, AnOutputNeverReplacesAListedInput) {
     const QString a = dir + "a.txt", prior = dir + "a_反转.txt";
     putBytes(a, "3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n");
     putBytes(prior, "0-0-0-0-0-0-0-0-0-0-0-0-0-0\r\n");
-    const RunInputs inputs({a, prior});
+    const util::ListedInputs inputs({a, prior});
     // Into the input's own folder under its own name and extension.
     ReverseFileResult r = ReverseFile(a, dir, 2, inputs);
     EXPECT_TRUE(r.renamed);
@@ -138,11 +138,12 @@ TEST(CorvelReverse, AnOutputNeverReplacesAListedInput) {
     EXPECT_EQ(r.output, dir + "a_反转(2).txt");
     EXPECT_EQ(fileBytes(prior), "0-0-0-0-0-0-0-0-0-0-0-0-0-0\r\n");
     // A name that is taken by an unlisted file is replaced as before.
-    r = ReverseFile(a, QString(), 2, RunInputs({a}));
+    r = ReverseFile(a, QString(), 2, util::ListedInputs({a}));
     EXPECT_FALSE(r.renamed);
     EXPECT_EQ(r.output, prior);
     EXPECT_EQ(ReverseDoneText(0), "足彩媒体批量反转完毕。");
-    EXPECT_EQ(ReverseDoneText(2), "足彩媒体批量反转完毕，2 个输出文件与输入文件同名，另存为编号文件名。");
+    EXPECT_EQ(ReverseDoneText(2),
+              "足彩媒体批量反转完毕，2 个输出文件与列表中的输入文件同名，另存为编号文件名。");
 }
 
 TEST(CorvelReverse, AReversalThatCannotBeWrittenRaises) {
@@ -153,7 +154,7 @@ TEST(CorvelReverse, AReversalThatCannotBeWrittenRaises) {
         tmp.path() + "/a_反转.txt", [] {},
         [&] {
             try {
-                ReverseFile(in, QString(), 0, RunInputs({in}));
+                ReverseFile(in, QString(), 0, util::ListedInputs({in}));
             } catch (const vb::Error& e) {
                 EXPECT_EQ(e.number, 75);
                 EXPECT_TRUE(e.description.startsWith("足彩媒体批量反转中止，无法写入文件："))
@@ -235,7 +236,7 @@ TEST(CorvelDecompose, ASetFileNeverReplacesAListedInput) {
     EXPECT_EQ(fileBytes(in), "3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n");
     EXPECT_EQ(fileBytes(tmp.path() + "/3-1-0-3-1-0-3-1-0-3-1-0-3-1(2).txt"), "31031031031031\r\n");
     EXPECT_EQ(SetSplitDoneText(r),
-              "批量转换完毕，总计转换复式：1个。1 个单注集文件与输入文件同名，另存为编号文件名。");
+              "批量转换完毕，总计转换复式：1个，1 个输出文件与列表中的输入文件同名，另存为编号文件名。");
 }
 
 }  // namespace test_corvel_reverse_engine

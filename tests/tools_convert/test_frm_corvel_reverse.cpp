@@ -100,7 +100,7 @@ TEST_F(FrmCorvelReverseTest, TheReversalWithItsNamesAndTexts) {
     child<QLineEdit>(w, "txtOutput")->setText("  " + dir.path() + "/in  ");
     child<QRadioButton>(w, "optFormat_2")->setChecked(true);  // 简约格式
     w.cmdConvert();
-    EXPECT_EQ(main.panelText, "足彩媒体批量反转完毕，1 个输出文件与输入文件同名，另存为编号文件名。");
+    EXPECT_EQ(main.panelText, "足彩媒体批量反转完毕，1 个输出文件与列表中的输入文件同名，另存为编号文件名。");
     EXPECT_EQ(fileBytes(a), "3-1-0-31-30-10-310-?-3-1-0-3-1-0\r\n");
     EXPECT_EQ(fileBytes(dir.path() + "/in/a(2).txt"), "10-30-31-0-1-3-310-?-10-30-31-10-30-31\r\n");
 

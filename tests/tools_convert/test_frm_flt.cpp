@@ -112,7 +112,7 @@ TEST_F(FrmFltTest, RunsNamesAndMessages) {
     child<QLineEdit>(w, "txtOutput")->clear();
     child<QRadioButton>(w, "optFormat_0")->setChecked(true);
     w.cmdConvert();
-    EXPECT_EQ(main.panelText, "媒体批量转换完毕，1 个输出文件与其输入文件同名，另存为编号文件名。");
+    EXPECT_EQ(main.panelText, "媒体批量转换完毕，1 个输出文件与列表中的输入文件同名，另存为编号文件名。");
     EXPECT_EQ(fileBytes(txt), "31031031031031\r\n");
     EXPECT_EQ(fileBytes(dir.path() + "/in/q(2).txt"),
               text::toGbk("足彩单注\t佚名\t3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n"));

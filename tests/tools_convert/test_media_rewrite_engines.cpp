@@ -95,7 +95,7 @@ TEST(FltConvert, AnOutputNeverReplacesItsInput) {
     r = ConvertFltFile(in, d.path() + "/", 0);  // the input's own folder given as the output
     EXPECT_EQ(r.output, d.path() + "/p(3).txt");
     EXPECT_EQ(FltDoneText(0), "媒体批量转换完毕。");
-    EXPECT_EQ(FltDoneText(2), "媒体批量转换完毕，2 个输出文件与其输入文件同名，另存为编号文件名。");
+    EXPECT_EQ(FltDoneText(2), "媒体批量转换完毕，2 个输出文件与列表中的输入文件同名，另存为编号文件名。");
 }
 
 TEST(FltConvert, AnOutputThatCannotBeWrittenEndsTheRunWithItsReason) {
@@ -236,7 +236,7 @@ TEST_F(ReplaceEngine, MissingInputsEmptyOutputsAndTheInputKept) {
     EXPECT_TRUE(r.renamed);
     EXPECT_EQ(r.output, d.path() + "/in/b(2).txt");
     EXPECT_EQ(fileBytes(in), line);
-    EXPECT_EQ(ReplaceDoneText(1), "批量媒体替换完毕，1 个输出文件与其输入文件同名，另存为编号文件名。");
+    EXPECT_EQ(ReplaceDoneText(1), "批量媒体替换完毕，1 个输出文件与列表中的输入文件同名，另存为编号文件名。");
     EXPECT_EQ(ReplaceDoneText(0), "批量媒体替换完毕。");
 }
 

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,13 +17,14 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
+#include "platform/text/WriteFaults.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/SideFileList.h"
+#include "support/RecordingMainServices.h"
+#include "support/ScriptedDialogService.h"
 #include "tools/intbat9/IntBat9Panel.h"
 #include "tools/intbat9/frmIntBat9.h"
 #include "tools/kit/IssueRangePanel.h"
-#include "support/RecordingMainServices.h"
-#include "support/ScriptedDialogService.h"
 
 namespace test_frm_int_bat9 {
 
@@ -361,6 +363,36 @@ TEST_F(FrmIntBat9Test, SideFilesAtActivationAndUnload) {
     frmIntBat9 f(&services_);
     EXPECT_EQ(comboItems(f.cboClass), QStringList{QStringLiteral(".*")});
     EXPECT_EQ(f.cboClass->currentText(), QStringLiteral("^c"));
+}
+
+TEST_F(FrmIntBat9Test, AFailedSaveOfTheTaskListAtCloseIsShownAndKeepsTheOldFile) {
+    // A write that fails as a full disk would: the old list stays and the main status says so.
+    write(frmIntBat9::TaskListFile(), "8\t2\r\n");
+    {
+        frmIntBat9 f(&services_);
+        f.Form_Activate();
+        f.clickCheck(0, false);
+        text::setWriteFaultHook([](text::WriteStage stage, const QString& path) {
+            return stage == text::WriteStage::AtRename && path.endsWith(QStringLiteral(".imt"));
+        });
+        services_.panelText.clear();
+        f.close();
+        text::setWriteFaultHook({});
+    }
+    EXPECT_TRUE(services_.panelText.startsWith(QStringLiteral("任务清单保存失败：")));
+    EXPECT_EQ(text::readBytes(frmIntBat9::TaskListFile()), QByteArray("8\t2\r\n"));
+
+    // An emptied list whose old file cannot be removed (a folder stands in its place).
+    QFile::remove(frmIntBat9::TaskListFile());
+    ASSERT_TRUE(QDir().mkpath(frmIntBat9::TaskListFile() + QStringLiteral("/keep")));
+    {
+        frmIntBat9 f(&services_);
+        services_.panelText.clear();
+        f.close();
+    }
+    EXPECT_TRUE(services_.panelText.startsWith(QStringLiteral("任务清单保存失败：")));
+    EXPECT_TRUE(QFileInfo(frmIntBat9::TaskListFile()).isDir());
+    QDir(frmIntBat9::TaskListFile()).removeRecursively();
 }
 
 TEST_F(FrmIntBat9Test, KeysEscBusyAndBrowse) {

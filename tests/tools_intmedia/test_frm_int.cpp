@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -16,6 +17,7 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
+#include "platform/text/WriteFaults.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
 #include "tools/intmedia/frmInt.h"
@@ -226,6 +228,40 @@ TEST_F(FrmIntTest, CloseBoxCancelsAndStillSavesTheList) {
     g.cmdClear_Click();
     g.cmdCancel_Click();
     EXPECT_FALSE(QFile::exists(frmInt::TaskListFile()));
+}
+
+TEST_F(FrmIntTest, AFailedSaveOfTheTaskListAtCloseIsShownAndKeepsTheOldFile) {
+    ASSERT_TRUE(text::writeTextAtomic(frmInt::TaskListFile(), QStringLiteral("8\t3\r\n")));
+    {
+        frmInt f(services_);
+        f.txtMedia->setText(QStringLiteral("2048"));
+        f.txtLoop->setText(QStringLiteral("1"));
+        f.cmdAdd_Click();
+        // A write that fails as a full disk would.
+        text::setWriteFaultHook([](text::WriteStage stage, const QString& path) {
+            return stage == text::WriteStage::AtRename && path.endsWith(QStringLiteral(".imt"));
+        });
+        services_.panelText.clear();
+        f.show();
+        f.close();
+        text::setWriteFaultHook({});
+    }
+    EXPECT_TRUE(services_.panelText.startsWith(QStringLiteral("任务清单保存失败：")));
+    EXPECT_EQ(text::readBytes(frmInt::TaskListFile()), QByteArray("8\t3\r\n"));
+
+    // An emptied list whose old file cannot be removed (a folder stands in its place): the old
+    // list would come back at the next start, so the failure is shown.
+    QFile::remove(frmInt::TaskListFile());
+    ASSERT_TRUE(QDir().mkpath(frmInt::TaskListFile() + QStringLiteral("/keep")));
+    {
+        frmInt g(services_);
+        g.cmdClear_Click();
+        services_.panelText.clear();
+        g.cmdCancel_Click();
+    }
+    EXPECT_TRUE(services_.panelText.startsWith(QStringLiteral("任务清单保存失败：")));
+    EXPECT_TRUE(QFileInfo(frmInt::TaskListFile()).isDir());
+    QDir(frmInt::TaskListFile()).removeRecursively();
 }
 
 TEST_F(FrmIntTest, ImportAndExportTaskFiles) {

@@ -14,6 +14,7 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
+#include "platform/vb/VbError.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TestSupport.h"
@@ -41,6 +42,11 @@ int32_t hugeCount(const QString&) { return 2147483647; }
 // of memory would.
 int32_t countOrThrow(const QString& path) {
     if (path.endsWith(QStringLiteral("bad.txt"))) throw std::runtime_error("disk fault");
+    return 3;
+}
+// The same with the program's own error.
+int32_t countOrThrowVb(const QString& path) {
+    if (path.endsWith(QStringLiteral("bad.txt"))) throw vb::Error(75, "test", "文件夹无法读取。");
     return 3;
 }
 
@@ -186,7 +192,7 @@ TEST(FileListPanel, PatternFolderButton) {
     dlg.queueFolder(root);
     p.addFolder(0);
     EXPECT_EQ(p.rowCount(), 0);
-    EXPECT_EQ(main.panelText, "添加媒体文件：0个。");
+    EXPECT_EQ(main.panelText, "添加媒体文件：0个。添加文件夹失败：正则表达式中的语法错误。");
     EXPECT_EQ(dlg.folderTitles[0], "请选择存放媒体数据的文件夹：");
 
     p.patternBox()->setEditText("^09");
@@ -208,21 +214,47 @@ TEST(FileListPanel, PatternFolderButton) {
 }
 
 TEST(FileListPanel, AFailureWhileAddingAFolderEndsTheBarAndSaysSo) {
-    QTemporaryDir d;
-    RecordingMainServices main;
-    ui::ScriptedDialogService dlg;
-    FileListPanel p(Preset("frmSelectFix"), &main);
-    FileListPanel::FolderSource source;
-    source.key = QStringLiteral("test");
-    source.title = QStringLiteral("t");
-    source.scan = [&](const QString&) { return QStringList{d.path() + "/a.txt", d.path() + "/bad.txt"}; };
-    source.counter = countOrThrow;
-    dlg.queueFolder(d.path());
-    p.addFolderFrom(0, source);
-    EXPECT_FALSE(main.progressRunning);
-    EXPECT_EQ(main.panelText, "添加文件夹失败：disk fault。");
-    EXPECT_EQ(column(p, 0), QStringList{d.path() + "/a.txt"});  // the row added before stays
-    EXPECT_EQ(p.total(), 3);
+    // A file system fault and one of the program's own errors (a folder that cannot be read, a
+    // count total out of range) end the press the same way: the bar stops, the failure is
+    // named, and the row added before it is counted, numbered and announced.
+    struct Case {
+        const char* name;
+        Counter counter;
+        QString status;
+    };
+    const Case cases[] = {
+        {"std::exception", countOrThrow, QStringLiteral("添加文件夹失败：disk fault。")},
+        {"vb::Error", countOrThrowVb, QStringLiteral("添加文件夹失败：文件夹无法读取。")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir d;
+        RecordingMainServices main;
+        ui::ScriptedDialogService dlg;
+        PanelVariant v = DaskelnPreset();
+        v.listFile.clear();
+        v.signalsChanges = true;
+        FileListPanel p(v, &main);
+        int changes = 0;
+        QObject::connect(&p, &FileListPanel::inputsChanged, [&changes] { ++changes; });
+        FileListPanel::FolderSource source;
+        source.key = QStringLiteral("test");
+        source.title = QStringLiteral("t");
+        source.scan = [&](const QString&) {
+            return QStringList{d.path() + "/a.txt", d.path() + "/bad.txt", d.path() + "/c.txt"};
+        };
+        source.counter = c.counter;
+        dlg.queueFolder(d.path());
+        p.addFolderFrom(0, source);
+        EXPECT_FALSE(main.progressRunning);
+        EXPECT_EQ(main.panelText, c.status);
+        EXPECT_EQ(column(p, 1), QStringList{d.path() + "/a.txt"});  // the row added before stays
+        EXPECT_EQ(column(p, 0), QStringList{"1"});
+        EXPECT_EQ(p.total(), 3);
+        EXPECT_EQ(label(p, "lblFiles"), "1");
+        EXPECT_EQ(label(p, "lblLines"), "3");
+        EXPECT_EQ(changes, 1);
+    }
 }
 
 TEST(FileListPanel, FolderMemoryAndTreeScan) {

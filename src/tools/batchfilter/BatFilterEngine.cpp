@@ -141,7 +141,9 @@ QString BatCountedName(const QString& base, int32_t count, const QString& ext) {
     return base + QLatin1Char('(') + QString::number(count) + QLatin1Char(')') + ext;
 }
 
-void BatWriteFile(const QString& path, const QString& text) { writeOrFail(path, text); }
+void BatWriteFile(const QString& path, const QString& text, util::ListedInputs* listed) {
+    writeOrFail(util::ListedInputs::OutputName(listed, path), text);
+}
 
 BatSelected SelectMediaFile(const QString& path, const filter::cFilter& condition, const BatSelection& sel,
                             const std::function<void()>& yield) {
@@ -182,7 +184,7 @@ BatSelected SelectMediaFile(const QString& path, const filter::cFilter& conditio
 
 BatFileOutcome FilterMediaFile(const QString& path, const filter::cFilter& condition, const BatSelection& sel,
                                const QString& outputFolder, int outputMode,
-                               const std::function<void()>& yield) {
+                               const std::function<void()>& yield, util::ListedInputs* listed) {
     BatFileOutcome r;
     try {
         const BatSelected chosen = SelectMediaFile(path, condition, sel, yield);
@@ -203,15 +205,15 @@ BatFileOutcome FilterMediaFile(const QString& path, const filter::cFilter& condi
         for (int32_t n = 1; n <= count; ++n) {
             const QString& line = chosen.lines[n - 1];
             if (outputMode & kBatOneByOne) {
-                writeOrFail(
+                BatWriteFile(
                     dest + base + QLatin1Char('/') + counted + QLatin1Char('_') + padded(n, width) + ext,
-                    line + text::kCrLf);
+                    line + text::kCrLf, listed);
                 ++r.written;
             }
             if (outputMode & kBatWhole) whole.Append(line + text::kCrLf);
         }
         if (outputMode & kBatWhole) {
-            writeOrFail(dest + QStringLiteral("过滤_") + counted + ext, whole.ToString());
+            BatWriteFile(dest + QStringLiteral("过滤_") + counted + ext, whole.ToString(), listed);
             r.written = count;
         }
     } catch (const vb::Error& e) {
@@ -272,20 +274,21 @@ BatRunSummary FilterMediaFiles(const QStringList& paths, const filter::cFilter& 
                                const std::function<void(int32_t i)>& before) {
     return RunMediaFiles(
         paths,
-        [&](const QString& path) {
-            return FilterMediaFile(path, condition, sel, outputFolder, outputMode, yield);
+        [&](const QString& path, util::ListedInputs* listed) {
+            return FilterMediaFile(path, condition, sel, outputFolder, outputMode, yield, listed);
         },
         each, before);
 }
 
-BatRunSummary RunMediaFiles(const QStringList& paths,
-                            const std::function<BatFileOutcome(const QString& path)>& one,
+BatRunSummary RunMediaFiles(const QStringList& paths, const BatFileRun& one,
                             const std::function<bool(int32_t done)>& each,
                             const std::function<void(int32_t i)>& before) {
     BatRunSummary s;
+    util::ListedInputs listed(paths);
     for (int32_t i = 0; i < int32_t(paths.size()); ++i) {
         if (before) before(i + 1);
-        const BatFileOutcome r = one(paths[i]);
+        const BatFileOutcome r = one(paths[i], &listed);
+        s.renamed = listed.renamed();
         if (r.failed) s.failed << paths[i];
         s.files = i + 1;
         if (each && !each(i + 1)) break;
@@ -294,7 +297,9 @@ BatRunSummary RunMediaFiles(const QStringList& paths,
 }
 
 QString BatRunStatus(const BatRunSummary& summary, const QString& done) {
-    return kit::RunEndText(done, int32_t(summary.failed.size()), QStringLiteral("个文件处理失败。"));
+    return util::ListedInputs::WithRenamedNote(
+        kit::RunEndText(done, int32_t(summary.failed.size()), QStringLiteral("个文件处理失败。")),
+        summary.renamed);
 }
 
 QString BatOutputFolder(const QString& textIn) { return util::PrepareOutputFolder(textIn, true); }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "filter/cFilter.h"
+#include "util/ListedInputs.h"
 #include "util/cArraySort.h"
 
 namespace model {
@@ -55,8 +56,9 @@ bool ReadMediaFileText(const QString& path, QString& text);
 std::vector<int32_t> BatChosenOrder(cArraySort& keys, const BatSelection& sel);
 // base + "(" + count + ")" + ext.
 QString BatCountedName(const QString& base, int32_t count, const QString& ext);
-// Replaces the file with the text in one piece; raises (75) when it cannot be written.
-void BatWriteFile(const QString& path, const QString& text);
+// Replaces the file with the text in one piece; raises (75) when it cannot be written. A path
+// that is one of `listed` (the run's listed files) becomes the next free copy-numbered name.
+void BatWriteFile(const QString& path, const QString& text, util::ListedInputs* listed = nullptr);
 
 // The selection of one file: the chosen survivors in output order, each with its line as
 // read and its template (the 14 plain mask texts joined by "-").
@@ -76,10 +78,10 @@ struct BatFileOutcome {
 };
 // Filters one media file and writes its outputs. `outputFolder` ends with a separator, or is
 // empty for the input file's own folder. Never raises: a failure ends this file and is
-// reported in the outcome.
+// reported in the outcome. No output replaces one of `listed`.
 BatFileOutcome FilterMediaFile(const QString& path, const filter::cFilter& condition, const BatSelection& sel,
                                const QString& outputFolder, int outputMode,
-                               const std::function<void()>& yield = {});
+                               const std::function<void()>& yield = {}, util::ListedInputs* listed = nullptr);
 
 // The templates the selection picks from one file, in output order; empty for a missing or
 // unreadable file (never raises).
@@ -117,10 +119,12 @@ QString MediaTemplateName(const QString& stakesText);
 struct BatRunSummary {
     int32_t files = 0;  // files handled
     QStringList failed;
+    int32_t renamed = 0;  // outputs that took a numbered name because a listed file had theirs
 };
-// The loop of a run: `one` handles file i (its outcome's failure is counted), in list order.
-BatRunSummary RunMediaFiles(const QStringList& paths,
-                            const std::function<BatFileOutcome(const QString& path)>& one,
+// The loop of a run: `one` handles file i (its outcome's failure is counted), in list order,
+// and names its outputs through the run's listed files.
+using BatFileRun = std::function<BatFileOutcome(const QString& path, util::ListedInputs* listed)>;
+BatRunSummary RunMediaFiles(const QStringList& paths, const BatFileRun& one,
                             const std::function<bool(int32_t done)>& each,
                             const std::function<void(int32_t i)>& before = {});
 BatRunSummary FilterMediaFiles(const QStringList& paths, const filter::cFilter& condition,
@@ -129,7 +133,8 @@ BatRunSummary FilterMediaFiles(const QStringList& paths, const filter::cFilter& 
                                const std::function<void()>& yield = {},
                                const std::function<void(int32_t i)>& before = {});
 // The final status of a run: `done` ("批量媒体过滤完毕" unless given), or, when files
-// failed, `done` without its full stop and "，N 个文件处理失败。".
+// failed, `done` without its full stop and "，N 个文件处理失败。"; then the count of outputs
+// that took a numbered name.
 QString BatRunStatus(const BatRunSummary& summary, const QString& done = QStringLiteral("批量媒体过滤完毕"));
 
 // The output folder of a run from the text of txtOutput: leading and trailing blanks

@@ -24,8 +24,9 @@ namespace CorvelSelectEngine_detail {
 
 const QString kSource = QStringLiteral("QuarnelbyCenter.FilterCorvel");
 
-void writeWhole(const QString& path, const QString& text) {
+void writeWhole(const QString& pathIn, const QString& text, util::ListedInputs* listed) {
     QString why;
+    const QString path = util::ListedInputs::OutputName(listed, pathIn);
     if (!text::writeTextAtomic(path, text, &why))
         throw vb::Error(75, kSource,
                         QStringLiteral("无法写入文件：") + path +
@@ -69,7 +70,8 @@ CorvelOutput CorvelOutputFolder(const QString& text) {
 
 CorvelAverages FilterSelectMediaFile(const QString& path, const filter::cFilter& condition,
                                      const CorvelSelection& sel, int32_t fileNumber, const QString& result,
-                                     const CorvelOutput& output, const std::function<void()>& yield) {
+                                     const CorvelOutput& output, const std::function<void()>& yield,
+                                     util::ListedInputs* listed) {
     CorvelAverages avg;
     try {
         if (path.isEmpty() || !QFileInfo(path).isFile()) return avg;
@@ -136,7 +138,8 @@ CorvelAverages FilterSelectMediaFile(const QString& path, const filter::cFilter&
             if (sel.merge)
                 merged = sb.ToString();
             else
-                writeWhole(dest + QLatin1Char('S') + QString::number(fileNumber) + ext, sb.ToString());
+                writeWhole(dest + QLatin1Char('S') + QString::number(fileNumber) + ext, sb.ToString(),
+                           listed);
         }
         sb.setTheString(QString());
         for (int32_t p = k; p >= k - back + 1; --p) {
@@ -147,14 +150,16 @@ CorvelAverages FilterSelectMediaFile(const QString& path, const filter::cFilter&
             if (sel.merge)
                 merged += sb.ToString();
             else
-                writeWhole(dest + QLatin1Char('J') + QString::number(fileNumber) + ext, sb.ToString());
+                writeWhole(dest + QLatin1Char('J') + QString::number(fileNumber) + ext, sb.ToString(),
+                           listed);
         }
-        if (out && sel.merge) writeWhole(dest + QLatin1Char('M') + QString::number(fileNumber) + ext, merged);
+        if (out && sel.merge)
+            writeWhole(dest + QLatin1Char('M') + QString::number(fileNumber) + ext, merged, listed);
         if (out && !sel.freePositions.empty()) {
             sb.setTheString(QString());
             for (const int32_t q : sel.freePositions)
                 if (q >= 1 && q <= k) sb.Append(survivorAt(q).line + text::kCrLf);
-            writeWhole(dest + QLatin1Char('A') + QString::number(fileNumber) + ext, sb.ToString());
+            writeWhole(dest + QLatin1Char('A') + QString::number(fileNumber) + ext, sb.ToString(), listed);
         }
         // The averages over what each end gave; an end that took nothing averages 0.
         if (front > 0) avg.front = float(double(frontSum) / double(front));
@@ -182,12 +187,14 @@ BatRunSummary FilterSelectMediaFiles(const QStringList& paths, const filter::cFi
                                      CorvelSelection sel, const CorvelOutput& output,
                                      const CorvelRunHooks& hooks) {
     BatRunSummary s;
+    util::ListedInputs listed(paths);
     for (int32_t i = 0; i < int32_t(paths.size()); ++i) {
         if (hooks.before) hooks.before(i + 1);
         if (hooks.merge) sel.merge = hooks.merge();
         const QString result = hooks.result ? hooks.result() : QString();
         const CorvelAverages a =
-            FilterSelectMediaFile(paths[i], condition, sel, i + 1, result, output, hooks.yield);
+            FilterSelectMediaFile(paths[i], condition, sel, i + 1, result, output, hooks.yield, &listed);
+        s.renamed = listed.renamed();
         if (a.failed) s.failed << paths[i];
         if (hooks.row) hooks.row(i + 1, a);
         s.files = i + 1;
@@ -225,7 +232,7 @@ void MarkExpectRuns(std::vector<formats::MediaSummary>& summaries) {
 }
 
 CustomOutcome CustomSelectMediaFile(const QString& path, bool reversed, const CorvelOutput& output,
-                                    const std::function<void()>& yield) {
+                                    const std::function<void()>& yield, util::ListedInputs* listed) {
     CustomOutcome r;
     try {
         if (path.isEmpty() || !QFileInfo(path).isFile()) return r;
@@ -244,10 +251,11 @@ CustomOutcome CustomSelectMediaFile(const QString& path, bool reversed, const Co
             }
             if (i % 243 == 242 && yield) yield();
         }
-        r.path = dest + base + QStringLiteral("_定制选取") +
-                 (reversed ? QStringLiteral("_反向") : QString()) + QLatin1Char('(') +
-                 QString::number(r.count) + QLatin1Char(')') + ext;
-        writeWhole(r.path, sb.ToString());
+        r.path = util::ListedInputs::OutputName(listed, dest + base + QStringLiteral("_定制选取") +
+                                                            (reversed ? QStringLiteral("_反向") : QString()) +
+                                                            QLatin1Char('(') + QString::number(r.count) +
+                                                            QLatin1Char(')') + ext);
+        writeWhole(r.path, sb.ToString(), nullptr);
         r.written = true;
     } catch (const vb::Error& e) {
         r.failed = true;

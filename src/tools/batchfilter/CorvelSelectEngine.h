@@ -67,7 +67,8 @@ CorvelOutput CorvelOutputFolder(const QString& text);
 // took none); the joint average, with merge only, over both selections together. Never raises.
 CorvelAverages FilterSelectMediaFile(const QString& path, const filter::cFilter& condition,
                                      const CorvelSelection& sel, int32_t fileNumber, const QString& result,
-                                     const CorvelOutput& output, const std::function<void()>& yield = {});
+                                     const CorvelOutput& output, const std::function<void()>& yield = {},
+                                     util::ListedInputs* listed = nullptr);
 
 // Four decimals with a 0 before the point ("0.0000", "-1.2500").
 QString CorvelAverageText(float value);
@@ -106,6 +107,7 @@ struct CustomOutcome {
 // Writes the kept media (the dropped ones when `reversed`) of one file to
 // base + "_定制选取" [+ "_反向"] + "(" + count + ")" + ext. Never raises.
 CustomOutcome CustomSelectMediaFile(const QString& path, bool reversed, const CorvelOutput& output,
-                                    const std::function<void()>& yield = {});
+                                    const std::function<void()>& yield = {},
+                                    util::ListedInputs* listed = nullptr);
 
 }  // namespace batchfilter

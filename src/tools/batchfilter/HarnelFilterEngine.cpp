@@ -69,7 +69,7 @@ void ResolveHarnelReduction(bool excludeChecked, bool disperseChecked, int level
 
 BatFileOutcome FilterMediaFileEx(const QString& path, const filter::cFilter& condition,
                                  const HarnelOptions& opt, const QString& outputFolder, int32_t runIssue,
-                                 const std::function<void()>& yield) {
+                                 const std::function<void()>& yield, util::ListedInputs* listed) {
     BatFileOutcome r;
     try {
         QString content;
@@ -115,7 +115,7 @@ BatFileOutcome FilterMediaFileEx(const QString& path, const filter::cFilter& con
             outputFolder.isEmpty()
                 ? util::WithSeparator(folder) + QStringLiteral("过滤_") + BatCountedName(base, count, ext)
                 : util::WithSeparator(outputFolder) + BatCountedName(base, count, ext);
-        BatWriteFile(target, sb.ToString());
+        BatWriteFile(target, sb.ToString(), listed);
         r.written = count;
     } catch (const vb::Error& e) {
         r.failed = true;
@@ -136,8 +136,8 @@ BatRunSummary FilterMediaFilesEx(const QStringList& paths, const filter::cFilter
     const int32_t runIssue = scope.SavedIndex();
     return RunMediaFiles(
         paths,
-        [&](const QString& path) {
-            return FilterMediaFileEx(path, condition, opt, outputFolder, runIssue, yield);
+        [&](const QString& path, util::ListedInputs* listed) {
+            return FilterMediaFileEx(path, condition, opt, outputFolder, runIssue, yield, listed);
         },
         each, before);
 }

@@ -48,7 +48,8 @@ void ResolveHarnelReduction(bool excludeChecked, bool disperseChecked, int level
 // raises: a failure ends this file and is reported in the outcome (nothing is written).
 BatFileOutcome FilterMediaFileEx(const QString& path, const filter::cFilter& condition,
                                  const HarnelOptions& opt, const QString& outputFolder, int32_t runIssue,
-                                 const std::function<void()>& yield = {});
+                                 const std::function<void()>& yield = {},
+                                 util::ListedInputs* listed = nullptr);
 
 // The run over the list in list order. The issue current when it starts is its run issue,
 // and is current again when it returns, also through an exception. `each` returns false to

@@ -22,7 +22,9 @@ namespace ScreenEngine_detail {
 
 constexpr int32_t kFirstScreenIssue = 2004028;
 
-bool endsWithCi(const QString& s, const char* tail) { return s.endsWith(QLatin1String(tail), Qt::CaseInsensitive); }
+bool endsWithCi(const QString& s, const char* tail) {
+    return s.endsWith(QLatin1String(tail), Qt::CaseInsensitive);
+}
 
 }  // namespace ScreenEngine_detail
 
@@ -69,14 +71,14 @@ ListLabels LabelsOfList(const filter::cFilterList& list) {
     if (list.Count() == 0) return l;
     l.sort = list.SortExpesss();
     if (!l.sort.isEmpty()) l.direct = list.Direct() == 0 ? QStringLiteral("升序") : QStringLiteral("降序");
-    l.select = list.SelectSize() != 0
-                   ? QString::number(list.SelectFrom()) + QStringLiteral(" , ") + QString::number(list.SelectSize())
-                   : QStringLiteral("全部");
+    l.select = list.SelectSize() != 0 ? QString::number(list.SelectFrom()) + QStringLiteral(" , ") +
+                                            QString::number(list.SelectSize())
+                                      : QStringLiteral("全部");
     return l;
 }
 
-QString ScreenResultName(const QString& inputPath, int32_t issue, int32_t count, const wssave::OutputFormat& format,
-                         bool perIssue) {
+QString ScreenResultName(const QString& inputPath, int32_t issue, int32_t count,
+                         const wssave::OutputFormat& format, bool perIssue) {
     const QString input = util::FileNameOfPath(inputPath);
     QString name = input;
     if (endsWithCi(name, ".mt.txt")) name.chop(4);
@@ -95,33 +97,38 @@ QString ScreenResultName(const QString& inputPath, int32_t issue, int32_t count,
 }
 
 QString WriteMediaGroupFile(const groups::cMediaGroupA& group, const QString& outFolder,
-                            const wssave::OutputFormat& format, bool perIssue) {
+                            const wssave::OutputFormat& format, bool perIssue, util::ListedInputs* listed) {
     if (group.Count() == 0) return {};
     if (perIssue && group.Issue() < kFirstScreenIssue) return {};
-    const QString folder = outFolder + QStringLiteral("toto-") + QString::number(group.Issue()) + QLatin1Char('/');
-    const QString path = folder + ScreenResultName(group.Filename(), group.Issue(), group.Count(), format, perIssue);
+    const QString folder =
+        outFolder + QStringLiteral("toto-") + QString::number(group.Issue()) + QLatin1Char('/');
+    const QString path = util::ListedInputs::OutputName(
+        listed, folder + ScreenResultName(group.Filename(), group.Issue(), group.Count(), format, perIssue));
     util::CreateFolderTree(folder);
     QString error;
     if (!text::writeTextAtomic(path, wssave::WithFirstLine(format, group.MediaText(format.code)), &error))
-        throw vb::Error(75, QStringLiteral("WriteMediaGroupFile"),
-                        QStringLiteral("无法写入文件：") + path +
-                            (error.isEmpty() ? QString() : QStringLiteral("（") + error + QStringLiteral("）")));
+        throw vb::Error(
+            75, QStringLiteral("WriteMediaGroupFile"),
+            QStringLiteral("无法写入文件：") + path +
+                (error.isEmpty() ? QString() : QStringLiteral("（") + error + QStringLiteral("）")));
     return path;
 }
 
 namespace ScreenEngine_detail {
 
 // Screens one group under its issue and writes the survivors; a failing condition raises.
-bool screenAndWrite(const groups::cMediaGroupA& group, const ScreenJob& job, bool perIssue) {
+bool screenAndWrite(const groups::cMediaGroupA& group, const ScreenJob& job, bool perIssue,
+                    util::ListedInputs& listed) {
     vb::Error err;
     const groups::cMediaGroupA kept = filter::FilterMediaGroup(group, job.list, &err);
     if (err.number != 0) throw err;
-    return !WriteMediaGroupFile(kept, job.outFolder, job.format, perIssue).isEmpty();
+    return !WriteMediaGroupFile(kept, job.outFolder, job.format, perIssue, &listed).isEmpty();
 }
 
 }  // namespace ScreenEngine_detail
 
-ScreenSummary ScreenFixedMedia(const ScreenJob& job, const std::vector<int32_t>& issues, const ScreenStep& step) {
+ScreenSummary ScreenFixedMedia(const ScreenJob& job, const std::vector<int32_t>& issues,
+                               const ScreenStep& step) {
     ScreenSummary s;
     std::vector<char> listed(issues.size());
     for (size_t k = 0; k < issues.size(); ++k) {
@@ -132,6 +139,7 @@ ScreenSummary ScreenFixedMedia(const ScreenJob& job, const std::vector<int32_t>&
         }
     }
     kit::IssueScope scope;  // the noted issue is current again on every way out
+    util::ListedInputs inputs(job.files);
     for (const QString& file : job.files) {
         groups::cMediaGroupA group = formats::LoadMediaGroupA(file);
         for (size_t k = 0; k < issues.size(); ++k) {
@@ -139,7 +147,8 @@ ScreenSummary ScreenFixedMedia(const ScreenJob& job, const std::vector<int32_t>&
             // An issue the list does not hold has no data to judge the media by: skipped.
             if (listed[k] && scope.Switch(issues[k]) && group.Count() > 0) {
                 group.setIssue(issues[k]);
-                if (screenAndWrite(group, job, false)) ++s.written;
+                if (screenAndWrite(group, job, false, inputs)) ++s.written;
+                s.renamed = inputs.renamed();
             }
             if (step && !step(s.steps)) {
                 s.stopped = true;
@@ -153,6 +162,7 @@ ScreenSummary ScreenFixedMedia(const ScreenJob& job, const std::vector<int32_t>&
 ScreenSummary ScreenIssueMedia(const ScreenJob& job, const ScreenStep& step) {
     ScreenSummary s;
     kit::IssueScope scope;
+    util::ListedInputs inputs(job.files);
     for (const QString& file : job.files) {
         const groups::cMediaGroupA group = formats::LoadMediaGroupA(file);
         ++s.steps;
@@ -161,7 +171,8 @@ ScreenSummary ScreenIssueMedia(const ScreenJob& job, const ScreenStep& step) {
         if (issue < kFirstScreenIssue || model::IssuePosition(issue) < 0 || !scope.Switch(issue)) {
             ++s.unmatched;
         } else if (group.Count() > 0) {
-            if (screenAndWrite(group, job, true)) ++s.written;
+            if (screenAndWrite(group, job, true, inputs)) ++s.written;
+            s.renamed = inputs.renamed();
         }
         if (step && !step(s.steps)) {
             s.stopped = true;
@@ -177,14 +188,15 @@ QString FixedScreenStatus(const ScreenSummary& s) {
     if (!s.skipped.empty())
         t += QStringLiteral("以下期次不在期次列表中，已跳过：") + generate::RunSkippedIssuesText(s.skipped) +
              QStringLiteral("。");
-    return t;
+    return util::ListedInputs::WithRenamedNote(t, s.renamed);
 }
 
 QString IssueScreenStatus(const ScreenSummary& s) {
     QString t = QStringLiteral("分期媒体筛选并保存完毕。");
     if (s.unmatched != 0)
-        t += QStringLiteral("共有") + QString::number(s.unmatched) + QStringLiteral("个媒体文件未找到对应期次。");
-    return t;
+        t += QStringLiteral("共有") + QString::number(s.unmatched) +
+             QStringLiteral("个媒体文件未找到对应期次。");
+    return util::ListedInputs::WithRenamedNote(t, s.renamed);
 }
 
 }  // namespace batchfilter

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "filter/cFilterList.h"
+#include "util/ListedInputs.h"
 #include "workset/save/OutputFormats.h"
 
 namespace groups {
@@ -46,13 +47,15 @@ ListLabels LabelsOfList(const filter::cFilterList& list);
 // format's (".mt.txt", ".txt", ".zsm" and ".mt", any case; other extensions stay), the count
 // put in brackets, and the issue prefix "<issue>_" (per-issue: only when the name does not
 // already hold the issue's digits).
-QString ScreenResultName(const QString& inputPath, int32_t issue, int32_t count, const wssave::OutputFormat& format,
-                         bool perIssue);
+QString ScreenResultName(const QString& inputPath, int32_t issue, int32_t count,
+                         const wssave::OutputFormat& format, bool perIssue);
 // Writes the group into outFolder + "toto-<issue>/" (outFolder ends with a separator). An
 // empty group writes nothing and gives an empty path; per-issue also an issue below 2004028.
-// A file that cannot be written raises vb::Error 75 naming it.
+// A file that cannot be written raises vb::Error 75 naming it. A name that is one of `listed`
+// (the run's listed files) becomes the next free copy-numbered name.
 QString WriteMediaGroupFile(const groups::cMediaGroupA& group, const QString& outFolder,
-                            const wssave::OutputFormat& format, bool perIssue = false);
+                            const wssave::OutputFormat& format, bool perIssue = false,
+                            util::ListedInputs* listed = nullptr);
 
 // ---- the runs ----
 struct ScreenJob {
@@ -62,11 +65,12 @@ struct ScreenJob {
     wssave::OutputFormat format;
 };
 struct ScreenSummary {
-    int32_t steps = 0;        // file-and-issue pairs (fixed) or files (per-issue) done
-    int32_t written = 0;      // result files written
-    int32_t unmatched = 0;    // fixed: run issues not in the issue list; per-issue: files
+    int32_t steps = 0;             // file-and-issue pairs (fixed) or files (per-issue) done
+    int32_t written = 0;           // result files written
+    int32_t unmatched = 0;         // fixed: run issues not in the issue list; per-issue: files
     std::vector<int32_t> skipped;  // fixed: those issues, in the order of the issue set
     bool stopped = false;
+    int32_t renamed = 0;  // result files that took a numbered name (a listed file had theirs)
 };
 // Called after each step with the running step number; false stops the run.
 using ScreenStep = std::function<bool(int32_t done)>;
@@ -75,7 +79,8 @@ using ScreenStep = std::function<bool(int32_t done)>;
 // the issue list does not hold is skipped (counted once per run and named in `skipped`). Progress
 // runs from 1 to files × issues. The current issue is put back on every way out. A failing
 // condition or write raises vb::Error.
-ScreenSummary ScreenFixedMedia(const ScreenJob& job, const std::vector<int32_t>& issues, const ScreenStep& step);
+ScreenSummary ScreenFixedMedia(const ScreenJob& job, const std::vector<int32_t>& issues,
+                               const ScreenStep& step);
 // Each file is screened once under the issue its name or path gives; a file without a listed
 // issue is counted as unmatched and skipped.
 ScreenSummary ScreenIssueMedia(const ScreenJob& job, const ScreenStep& step);

@@ -108,7 +108,7 @@ model::cStakeSet ReadStakeFile(const QString& path, const std::function<void()>&
 
 int32_t FilterMediaEntriesByStake(const std::vector<MediaTextEntry>& entries, const model::Stake& bet,
                                   int32_t min, int32_t max, int32_t outside, const QString& outPath,
-                                  const std::function<void()>& yield) {
+                                  const std::function<void()>& yield, util::ListedInputs* listed) {
     const uint64_t b = packBet(bet);
     const bool keepOutside = outside == 1;
     QString buffer;
@@ -123,12 +123,12 @@ int32_t FilterMediaEntriesByStake(const std::vector<MediaTextEntry>& entries, co
         }
         if (j % 100 == 99) call(yield);
     }
-    if (count > 0) BatWriteFile(outPath, buffer);
+    if (count > 0) BatWriteFile(outPath, buffer, listed);
     return count;
 }
 
 int32_t DisperseMediaEntries(std::vector<MediaTextEntry>& entries, int32_t k, const QString& outPath,
-                             const std::function<void()>& yield) {
+                             const std::function<void()>& yield, util::ListedInputs* listed) {
     const int64_t last = int64_t(entries.size()) - 1;
     if (last < 0) return 0;
     for (int64_t i = 0; i < last; ++i) {
@@ -150,12 +150,12 @@ int32_t DisperseMediaEntries(std::vector<MediaTextEntry>& entries, int32_t k, co
         }
         if (j % 729 == 728) call(yield);
     }
-    if (count > 0) BatWriteFile(outPath, buffer);
+    if (count > 0) BatWriteFile(outPath, buffer, listed);
     return count;
 }
 
 bool DisperseMediaSetFile(const QString& path, const std::vector<int32_t>& levels, const QString& outFolder,
-                          const BetRunHooks& hooks) {
+                          const BetRunHooks& hooks, util::ListedInputs* listed) {
     try {
         QString folder, base, ext;
         util::ParseFileName(path, folder, base, ext);
@@ -167,7 +167,7 @@ bool DisperseMediaSetFile(const QString& path, const std::vector<int32_t>& level
             if (n > 0)
                 for (MediaTextEntry& e : entries) e.Dropped = false;
             DisperseMediaEntries(entries, k, outFolder + base + QStringLiteral("_N-%1").arg(k) + ext,
-                                 hooks.yield);
+                                 hooks.yield, listed);
             if (stopped(hooks)) return true;
             call(hooks.yield);
         }
@@ -210,17 +210,19 @@ QString RunStakeFilter(const StakeFilterRequest& r, const BetRunHooks& hooks) {
     if (n <= 0) return QStringLiteral("指定的单注集文件中没有投注数据。");
 
     if (hooks.start) hooks.start(n);
+    util::ListedInputs listed(r.listed);
     int32_t files = 0;
     for (int32_t i = 1; i <= n; ++i) {
         show(hooks, QStringLiteral("媒体过滤：%1 Of %2 ...按 ESC 终止。").arg(i).arg(n));
         if (hooks.progress) hooks.progress(i);
         const model::Stake bet = bets.Stake(i);
         const QString outPath = outFolder + base + QStringLiteral("_%1").arg(i) + ext;
-        if (FilterMediaEntriesByStake(entries, bet, min, max, outside, outPath, hooks.yield) > 0) ++files;
+        if (FilterMediaEntriesByStake(entries, bet, min, max, outside, outPath, hooks.yield, &listed) > 0)
+            ++files;
         call(hooks.yield);
         if (stopped(hooks)) break;
     }
-    return QStringLiteral("媒体过滤完毕，生成过滤结果文件：%1个。").arg(files);
+    return listed.doneText(QStringLiteral("媒体过滤完毕，生成过滤结果文件：%1个。").arg(files));
 }
 
 QString RunMediaDispersion(const QStringList& files, const std::array<bool, 13>& levels,
@@ -235,14 +237,15 @@ QString RunMediaDispersion(const QStringList& files, const std::array<bool, 13>&
 
     if (hooks.start) hooks.start(int32_t(files.size()));
     int32_t failed = 0;
+    util::ListedInputs listed(files);
     for (qsizetype f = 0; f < files.size(); ++f) {
         if (hooks.progress) hooks.progress(int32_t(f + 1));
-        if (!DisperseMediaSetFile(files[f], list, outFolder, hooks)) ++failed;
+        if (!DisperseMediaSetFile(files[f], list, outFolder, hooks, &listed)) ++failed;
         if (stopped(hooks)) break;
         call(hooks.yield);
     }
-    return kit::RunEndText(QStringLiteral("批量离散化完毕。"), failed,
-                           QStringLiteral("个媒体集文件处理出错。"));
+    return listed.doneText(kit::RunEndText(QStringLiteral("批量离散化完毕。"), failed,
+                                           QStringLiteral("个媒体集文件处理出错。")));
 }
 
 }  // namespace batchfilter

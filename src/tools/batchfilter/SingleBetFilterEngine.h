@@ -15,6 +15,7 @@
 
 #include "model/BetCodes.h"
 #include "model/cStakeSet.h"
+#include "util/ListedInputs.h"
 
 namespace batchfilter {
 
@@ -49,15 +50,17 @@ model::cStakeSet ReadStakeFile(const QString& path, const std::function<void()>&
 // outside it (outside = 1), each followed by CR LF, to outPath in one write; returns their
 // number. Nothing is written when none passes. Raises when the file cannot be written.
 // `yield` runs after the entries with index mod 100 = 99.
+// An output path that is one of `listed` becomes the next free copy-numbered name.
 int32_t FilterMediaEntriesByStake(const std::vector<MediaTextEntry>& entries, const model::Stake& bet,
                                   int32_t min, int32_t max, int32_t outside, const QString& outPath,
-                                  const std::function<void()>& yield = {});
+                                  const std::function<void()>& yield = {},
+                                  util::ListedInputs* listed = nullptr);
 
 // Greedy dispersion at level k: marks Dropped every entry that differs from an earlier
 // surviving entry in fewer than k matches (whole masks compared), then writes the survivors'
 // lines to outPath in one write (nothing when there is none). Returns the survivors' number.
 int32_t DisperseMediaEntries(std::vector<MediaTextEntry>& entries, int32_t k, const QString& outPath,
-                             const std::function<void()>& yield = {});
+                             const std::function<void()>& yield = {}, util::ListedInputs* listed = nullptr);
 
 // How a run reports and is stopped.
 struct BetRunHooks {
@@ -73,7 +76,7 @@ struct BetRunHooks {
 // failure (an output that cannot be written) ends this file: false, the levels written before
 // it stay. Stops after a level when the stop flag is set.
 bool DisperseMediaSetFile(const QString& path, const std::vector<int32_t>& levels, const QString& outFolder,
-                          const BetRunHooks& hooks);
+                          const BetRunHooks& hooks, util::ListedInputs* listed = nullptr);
 
 // The single-bet filter as the window starts it.
 struct StakeFilterRequest {
@@ -82,6 +85,7 @@ struct StakeFilterRequest {
     QString mediaPath;     // txtMedia
     QString stakePath;     // txtStake
     QString outputText;    // txtOutput
+    QStringList listed;    // the window's listed files: no output replaces one of them
 };
 
 // The hit range of the range text; false when it is unusable, a number beyond a Long
@@ -89,12 +93,12 @@ struct StakeFilterRequest {
 bool ParseStakeHitRange(const QString& text, int32_t& min, int32_t& max);
 
 // Runs the single-bet filter and returns its final status text (a refusal, or the count of
-// files written, also after Esc). Reading the bets or writing an output may raise; the
-// files of earlier bets stay.
+// files written, also after Esc, and of those that took a numbered name). Reading the bets or writing an
+// output may raise; the files of earlier bets stay.
 QString RunStakeFilter(const StakeFilterRequest& request, const BetRunHooks& hooks);
 
 // Runs the dispersion of the listed files at the ticked levels (box i = level i + 1) and
-// returns its final status text.
+// returns its final status text. No output replaces a listed file.
 QString RunMediaDispersion(const QStringList& files, const std::array<bool, 13>& levels,
                            const QString& outputText, const BetRunHooks& hooks);
 

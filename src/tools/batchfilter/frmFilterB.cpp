@@ -217,6 +217,7 @@ StakeFilterRequest frmFilterB::filterRequest() const {
     r.mediaPath = txtMedia_->text();
     r.stakePath = txtStake_->text();
     r.outputText = output()->text();
+    r.listed = fileList()->GetListFiles();
     return r;
 }
 

@@ -300,9 +300,12 @@ void frmFilterBat::cmdExtract() {
                    {QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")}};
     req.overwritePrompt = true;
     const ui::FileDialogResult r = ui::dialogs().getSaveFileName(req);
-    const QString target = r.accepted && !r.files.isEmpty() ? r.files.front() : QString();
-    if (target.isEmpty()) return;
-    settings::SaveSetting(kExtractKey, target);
+    const QString chosen = r.accepted && !r.files.isEmpty() ? r.files.front() : QString();
+    if (chosen.isEmpty()) return;
+    settings::SaveSetting(kExtractKey, chosen);
+    // A listed media file chosen as the table stays: the table takes a numbered name.
+    bool renamed = false;
+    const QString target = util::ListedInputs(files).avoid(chosen, &renamed);
     try {
         sel = selection();
     } catch (const vb::Error& e) {
@@ -334,7 +337,8 @@ void frmFilterBat::cmdExtract() {
         if (!text::writeTextAtomic(target, table.text(name), &why))
             throw vb::Error(75, QStringLiteral("QuarnelbyCenter.FilterBat"),
                             QStringLiteral("无法写入文件：") + target);
-        run.setStatus(QStringLiteral("媒体数据提取完毕，提取媒体数据：%1条。").arg(table.size()));
+        run.setStatus(util::ListedInputs::WithRenamedNote(
+            QStringLiteral("媒体数据提取完毕，提取媒体数据：%1条。").arg(table.size()), renamed ? 1 : 0));
     });
     lblProgress_->hide();
 }

@@ -282,10 +282,12 @@ void frmFilterCorvel::cmdSelect(int shift) {
         run.startProgress(n, true, QStringLiteral(" 媒体定制选取 "));
         lblProgress_->show();
         BatRunSummary summary;
+        util::ListedInputs listed(files);
         for (int32_t i = 1; i <= n; ++i) {
             showProgressLine(i, n);
-            const CustomOutcome r =
-                CustomSelectMediaFile(files[i - 1], reversed, output, [] { ui::yield(); });
+            const CustomOutcome r = CustomSelectMediaFile(
+                files[i - 1], reversed, output, [] { ui::yield(); }, &listed);
+            summary.renamed = listed.renamed();
             if (r.failed) summary.failed << files[i - 1];
             summary.files = i;
             run.setProgress(i);

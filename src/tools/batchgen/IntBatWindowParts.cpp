@@ -26,6 +26,8 @@ batchfilter::ConditionPanel* NewIntBatConditionPanel(MainServices* services, QWi
     auto* panel = new batchfilter::ConditionPanel(schema ? *schema : batchfilter::Gen13Schema(), services,
                                                   false, parent);
     panel->sharedConditionPath = true;
+    // An empty condition file imports nothing and says so.
+    panel->emptyImportSaysEmpty = true;
     QPointer<QLineEdit> t = task;
     panel->exportTail = [t] {
         return QStringLiteral("注数序列\t") + (t ? t->text().trimmed() : QString()) + QStringLiteral("\r\n");

@@ -31,7 +31,8 @@ QString AuthorHistoryFile();  // the side file "alst"
 
 // The condition panel (shared condition path) inside `parent`; its exported conditions end
 // with the sequence line of `task`, and a sequence read from a file goes into `task`. The
-// rows are Gen13Schema()'s unless the window names its own variant.
+// rows are Gen13Schema()'s unless the window names its own variant. An empty condition file
+// chosen for import says that nothing was imported.
 batchfilter::ConditionPanel* NewIntBatConditionPanel(MainServices* services, QWidget* parent, QLineEdit* task,
                                                      const batchfilter::ConditionSchema* schema = nullptr);
 

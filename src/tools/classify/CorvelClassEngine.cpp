@@ -48,7 +48,7 @@ QString PickedMatchKey(const uint8_t* masks) {
 
 ClassFileOutcome ClassifyMediaFile(const QString& path, const QString& outputFolder, int32_t min, int32_t max,
                                    bool descending, int32_t start, int32_t size,
-                                   const std::function<void()>& yield) {
+                                   const std::function<void()>& yield, util::ListedInputs* listed) {
     ClassFileOutcome r;
     if (!QFileInfo(path).isFile()) return r;
     const FileParts parts = partsOf(path, outputFolder);
@@ -78,7 +78,8 @@ ClassFileOutcome ClassifyMediaFile(const QString& path, const QString& outputFol
                                  QString::number(v).rightJustified(2, QLatin1Char('0')) + QLatin1Char('(') +
                                  QString::number(size) + QLatin1Char(')') + parts.ext;
             try {
-                WriteTextOrRaise(name, sb.ToString(), kCorvelClassSource);
+                WriteTextOrRaise(util::ListedInputs::OutputName(listed, name), sb.ToString(),
+                                 kCorvelClassSource);
             } catch (...) {
                 r.failed = true;
                 return r;
@@ -91,7 +92,7 @@ ClassFileOutcome ClassifyMediaFile(const QString& path, const QString& outputFol
 }
 
 ClassFileOutcome ClassifyByMatches(const QString& path, const QString& outputFolder,
-                                   const std::function<void()>& yield) {
+                                   const std::function<void()>& yield, util::ListedInputs* listed) {
     ClassFileOutcome r;
     if (!QFileInfo(path).isFile()) return r;
     const std::vector<formats::MediaSummary> media = formats::LoadMediaSummaries(path);
@@ -116,7 +117,7 @@ ClassFileOutcome ClassifyByMatches(const QString& path, const QString& outputFol
         const QString name = parts.folder + parts.base + QLatin1Char('-') + key + QLatin1Char('(') +
                              QString::number(members.size()) + QLatin1Char(')') + parts.ext;
         try {
-            WriteTextOrRaise(name, sb.ToString(), kCorvelClassSource);
+            WriteTextOrRaise(util::ListedInputs::OutputName(listed, name), sb.ToString(), kCorvelClassSource);
         } catch (...) {
             r.failed = true;
             return r;
@@ -139,12 +140,13 @@ void runFiles(const QStringList& files, const QString& caption, const QString& d
     const int32_t n = int32_t(files.size());
     if (h.startProgress) h.startProgress(n, caption);
     int32_t failed = 0;
+    util::ListedInputs listed(files);
     for (int32_t i = 1; i <= n; ++i) {
         if (h.setProgress) h.setProgress(i);
-        if (one(files[i - 1]).failed) ++failed;
+        if (one(files[i - 1], &listed).failed) ++failed;
         if (h.yield) h.yield();
     }
-    say(h, RunEndText(done, failed));
+    say(h, listed.doneText(RunEndText(done, failed)));
 }
 
 }  // namespace CorvelClassEngine_detail
@@ -168,8 +170,9 @@ bool RunClassifyByRange(const QStringList& files, const CorvelClassInputs& in, c
         return false;
     }
     runFiles(files, QStringLiteral("媒体定制分类"), QStringLiteral("媒体分类完毕。"), h,
-             [&](const QString& path) {
-                 return ClassifyMediaFile(path, folder, min, max, in.descending, start, count, h.yield);
+             [&](const QString& path, util::ListedInputs* listed) {
+                 return ClassifyMediaFile(path, folder, min, max, in.descending, start, count, h.yield,
+                                          listed);
              });
     return true;
 }
@@ -181,7 +184,9 @@ bool RunClassifyByMatches(const QStringList& files, const CorvelClassInputs& in,
         return false;
     }
     runFiles(files, QStringLiteral("按媒体所选场次分类"), QStringLiteral("媒体按场次分类完毕。"), h,
-             [&](const QString& path) { return ClassifyByMatches(path, folder, h.yield); });
+             [&](const QString& path, util::ListedInputs* listed) {
+                 return ClassifyByMatches(path, folder, h.yield, listed);
+             });
     return true;
 }
 

@@ -9,12 +9,15 @@
 //   By picked matches (ClassifyByMatches): the media that pick the same matches form a group,
 //   written to base + "-" + match numbers as "01_02_05" + "(" + size + ")" + extension.
 //
-// An empty output folder writes each class file beside its input file.
+// An empty output folder writes each class file beside its input file. A class file whose name
+// is one of `listed` (the run's listed files) takes the next free copy-numbered name.
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <optional>
+
+#include "util/ListedInputs.h"
 
 namespace classify {
 
@@ -30,11 +33,13 @@ struct ClassFileOutcome {
 // nothing.
 ClassFileOutcome ClassifyMediaFile(const QString& path, const QString& outputFolder, int32_t min, int32_t max,
                                    bool descending, int32_t start, int32_t size,
-                                   const std::function<void()>& yield = {});
+                                   const std::function<void()>& yield = {},
+                                   util::ListedInputs* listed = nullptr);
 
 // Groups by the matches picked, every group written, in the order of first occurrence.
 ClassFileOutcome ClassifyByMatches(const QString& path, const QString& outputFolder,
-                                   const std::function<void()>& yield = {});
+                                   const std::function<void()>& yield = {},
+                                   util::ListedInputs* listed = nullptr);
 
 // The match key of 14 masks: the numbers (two digits) of the picked matches joined by "_".
 QString PickedMatchKey(const uint8_t* masks);

@@ -95,10 +95,10 @@ int32_t CorvelClassifier::LoadFile(const QString& path) {
     return n;
 }
 
-QString CorvelClassifier::groupPath(int32_t size, const QString& ext) const {
-    return s_.outputFolder + s_.issueText + QLatin1Char('_') +
-           QString::number(groupCounter).rightJustified(4, QLatin1Char('0')) + QLatin1Char('(') +
-           QString::number(size) + QLatin1Char(')') + ext;
+QString CorvelClassifier::groupPath(int32_t size, const QString& ext) {
+    return s_.listed.outputName(s_.outputFolder + s_.issueText + QLatin1Char('_') +
+                                QString::number(groupCounter).rightJustified(4, QLatin1Char('0')) +
+                                QLatin1Char('(') + QString::number(size) + QLatin1Char(')') + ext);
 }
 
 int32_t CorvelClassifier::CorvelRuns(const std::vector<int32_t>& order, int32_t start) const {
@@ -258,6 +258,7 @@ int32_t CorvelPress(CorvelMode mode, MediaWorkingSet* ws, const QStringList& fil
         return -1;
     }
     settings.issueText = issueText;
+    settings.listed = util::ListedInputs(files);
     if (!ws) {
         status(CorvelBusyText());
         return -1;
@@ -281,8 +282,8 @@ int32_t CorvelPress(CorvelMode mode, MediaWorkingSet* ws, const QStringList& fil
         if (hooks.setProgress) hooks.setProgress(i);
     }
     if (hooks.showFile) hooks.showFile(0, n);
-    status(RunEndText(QStringLiteral("Corvel分类处理完毕。处理有效文件：%1个。").arg(valid),
-                      classifier.failedFiles));
+    status(classifier.settings().listed.doneText(RunEndText(
+        QStringLiteral("Corvel分类处理完毕。处理有效文件：%1个。").arg(valid), classifier.failedFiles)));
     return valid;
 }
 

@@ -21,6 +21,8 @@
 #include <optional>
 #include <vector>
 
+#include "util/ListedInputs.h"
+
 class MediaWorkingSet;
 
 namespace kit {
@@ -55,6 +57,9 @@ struct CorvelSettings {
     int32_t limitFirst = 5, limitSecond = 5, limitLast = 5;
     bool firstAboveSecond = false, secondAboveLast = false;
     QString issueText;  // the issue box text: the head of every output name
+    // The press's listed files: a group file whose name is one of them takes the next free
+    // copy-numbered name.
+    util::ListedInputs listed;
 };
 
 // The checks of a press in their order; the refusal text, or nothing with `out` filled. An
@@ -104,7 +109,7 @@ public:
     const CorvelSettings& settings() const { return s_; }
 
 private:
-    QString groupPath(int32_t size, const QString& ext) const;
+    QString groupPath(int32_t size, const QString& ext);
     // WriteGroupFiles; false (counted in failedFiles) when a file cannot be written.
     bool writeGroup(const std::vector<int32_t>& group);
 
@@ -127,9 +132,10 @@ struct CorvelHooks {
 
 // A whole press: the checks, the loan of the working set, every file, the closing text
 // "Corvel分类处理完毕。处理有效文件：n个。" (with "，m 个文件处理失败。" in place of its full stop
-// when the group files of m files could not be written). Returns the number of valid files, -1 when the press
-// was refused (without a working set: "媒体列表正忙，无法分类。"; a set held by another run is not
-// lent, and the refusal names that run's window).
+// when the group files of m files could not be written; and the count of group files that took
+// a numbered name because a listed file had theirs). Returns the number of valid files, -1 when
+// the press was refused (without a working set: "媒体列表正忙，无法分类。"; a set held by another
+// run is not lent, and the refusal names that run's window).
 int32_t CorvelPress(CorvelMode mode, MediaWorkingSet* ws, const QStringList& files, const CorvelInputs& in,
                     const QString& issueText, const CorvelHooks& hooks);
 

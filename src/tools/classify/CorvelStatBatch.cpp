@@ -15,6 +15,7 @@
 #include "tools/kit/IssueScope.h"
 #include "tools/kit/RunEndText.h"
 #include "util/FileNames.h"
+#include "util/ListedInputs.h"
 
 namespace classify {
 
@@ -115,11 +116,12 @@ QString BatchCompareFileName(const QString& path, const BatchCompareSetup& setup
            text::safeFileName(setup.valuesText) + QStringLiteral(".txt");
 }
 
-bool DistBatchFile(const QString& path, const BatchCompareSetup& setup, const std::function<void()>& yield) {
+bool DistBatchFile(const QString& path, const BatchCompareSetup& setup, const std::function<void()>& yield,
+                   util::ListedInputs* listed) {
     if (setup.issues.empty()) return false;
     try {
         const QString text = BatchCompareText(path, setup, yield);
-        WriteTextOrRaise(BatchCompareFileName(path, setup), text,
+        WriteTextOrRaise(util::ListedInputs::OutputName(listed, BatchCompareFileName(path, setup)), text,
                          QStringLiteral("QuarnelbyCenter.frmCorvelStat"));
         return true;
     } catch (const std::exception&) {

@@ -12,6 +12,10 @@
 #include <memory>
 #include <vector>
 
+namespace util {
+class ListedInputs;
+}
+
 namespace classify {
 
 // The media file of `issue` that corresponds to `fileName`: every "20" and five digits in the
@@ -50,9 +54,10 @@ QString BatchCompareText(const QString& path, const BatchCompareSetup& setup,
 // file name) + ".txt".
 QString BatchCompareFileName(const QString& path, const BatchCompareSetup& setup);
 // DistBatFile / DistValBatFile: writes the result file of one listed file; false when it got
-// none (an empty issue set, a failure while evaluating, or a failed write).
+// none (an empty issue set, a failure while evaluating, or a failed write). A result file whose
+// name is one of `listed` (the run's listed files) takes the next free copy-numbered name.
 bool DistBatchFile(const QString& path, const BatchCompareSetup& setup,
-                   const std::function<void()>& yield = {});
+                   const std::function<void()>& yield = {}, util::ListedInputs* listed = nullptr);
 
 // The closing text of a batch run, with the number of listed files that got no result file.
 QString BatchCompareEndText(bool signedFamily, int32_t failedFiles);

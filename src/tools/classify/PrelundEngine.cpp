@@ -28,7 +28,8 @@ const QString kPrelundSource = QStringLiteral("QuarnelbyCenter.frmPrelund");
 // below 15 x 15 x 15.
 constexpr int32_t kGroupKeys = 15 * 255;
 constexpr int32_t kResultKeys = 15 * 15 * 15;
-constexpr int32_t kExpectKeys = 100 * 100 + 1;  // hundredths of an expectation below 100 (99.995 shows 100.00)
+constexpr int32_t kExpectKeys =
+    100 * 100 + 1;  // hundredths of an expectation below 100 (99.995 shows 100.00)
 
 bool isCount(int32_t n) { return n >= 0 && n <= 14; }
 
@@ -123,11 +124,13 @@ private:
 };
 
 void writeClasses(const model::cStakeSet& set, const PackedClasses& classes, const QString& head,
-                  const PrelundBar& bar) {
+                  const PrelundBar& bar, util::ListedInputs* listed) {
     for (size_t c = 0; c < classes.names.size(); ++c) {
         util::cStringBuilder sb;
         for (const int32_t p : classes.members[c]) sb.Append(betLine(set, p));
-        WriteTextOrRaise(head + classes.names[c] + QStringLiteral(".txt"), sb.ToString(), kPrelundSource);
+        WriteTextOrRaise(
+            util::ListedInputs::OutputName(listed, head + classes.names[c] + QStringLiteral(".txt")),
+            sb.ToString(), kPrelundSource);
         if (bar.yield) bar.yield();
     }
 }
@@ -249,7 +252,7 @@ QStringList PrelundModeCaptions() {
 }
 
 PrelundOutcome ClassifyStakeFile(PrelundMode mode, const QString& path, const QString& folderIn,
-                                 const PrelundBar& bar) {
+                                 const PrelundBar& bar, util::ListedInputs* listed) {
     if (!QFileInfo(path).isFile()) return PrelundOutcome::Nothing;
     const model::cStakeSet set = model::LoadStakePatternSet(path);
     const int32_t n = set.TotalCount();
@@ -276,8 +279,10 @@ PrelundOutcome ClassifyStakeFile(PrelundMode mode, const QString& path, const QS
                     b.Append(betLine(set, groups[g].lowDegreeBet));
                     pass.done(int32_t(g + 1));
                 }
-                WriteTextOrRaise(head + QStringLiteral("-A.txt"), a.ToString(), kPrelundSource);
-                WriteTextOrRaise(head + QStringLiteral("-B.txt"), b.ToString(), kPrelundSource);
+                WriteTextOrRaise(util::ListedInputs::OutputName(listed, head + QStringLiteral("-A.txt")),
+                                 a.ToString(), kPrelundSource);
+                WriteTextOrRaise(util::ListedInputs::OutputName(listed, head + QStringLiteral("-B.txt")),
+                                 b.ToString(), kPrelundSource);
             } else {
                 PackedClasses high(kResultKeys), low(kResultKeys);
                 for (size_t g = 0; g < groups.size(); ++g) {
@@ -287,8 +292,8 @@ PrelundOutcome ClassifyStakeFile(PrelundMode mode, const QString& path, const QS
                     low.add(l, groups[g].lowDegreeBet, [l] { return resultKeyOfPacked(l); });
                     pass.done(int32_t(g + 1));
                 }
-                writeClasses(set, high, head + QStringLiteral("-A-P"), bar);
-                writeClasses(set, low, head + QStringLiteral("-B-P"), bar);
+                writeClasses(set, high, head + QStringLiteral("-A-P"), bar, listed);
+                writeClasses(set, low, head + QStringLiteral("-B-P"), bar, listed);
             }
         } else {
             const bool expect = mode == PrelundMode::Expect;
@@ -310,8 +315,8 @@ PrelundOutcome ClassifyStakeFile(PrelundMode mode, const QString& path, const QS
             }
             writeClasses(
                 set, classes,
-                head + (mode == PrelundMode::Expect ? QStringLiteral("-Expect=") : QStringLiteral("-P")),
-                bar);
+                head + (mode == PrelundMode::Expect ? QStringLiteral("-Expect=") : QStringLiteral("-P")), bar,
+                listed);
         }
     } catch (...) {
         outcome = PrelundOutcome::Failed;
@@ -330,12 +335,13 @@ bool PrelundBatch(PrelundMode mode, const QStringList& files, const QString& out
     const int32_t n = int32_t(files.size());
     if (h.startProgress) h.startProgress(n);
     int32_t failed = 0;
+    util::ListedInputs listed(files);
     for (int32_t i = 1; i <= n; ++i) {
         if (h.setProgress) h.setProgress(i);
-        if (ClassifyStakeFile(mode, files[i - 1], folder, h.bar) == PrelundOutcome::Failed) ++failed;
+        if (ClassifyStakeFile(mode, files[i - 1], folder, h.bar, &listed) == PrelundOutcome::Failed) ++failed;
         if (h.yield) h.yield();
     }
-    if (h.status) h.status(RunEndText(QStringLiteral("单注集批量分类完毕。"), failed));
+    if (h.status) h.status(listed.doneText(RunEndText(QStringLiteral("单注集批量分类完毕。"), failed)));
     return true;
 }
 

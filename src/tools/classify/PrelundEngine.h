@@ -18,6 +18,8 @@
 #include <optional>
 #include <vector>
 
+#include "util/ListedInputs.h"
+
 namespace model {
 class cStakeSet;
 }
@@ -77,9 +79,10 @@ enum class PrelundOutcome { Written, Nothing, Failed };
 // One file in one mode, rated under the issue its name carries when that issue is listed
 // (the current issue comes back before it returns); `folder` empty: beside the input.
 // Nothing for a missing file or one without a bet; Failed when the measures cannot be read
-// or a file cannot be written (the files written before stay).
+// or a file cannot be written (the files written before stay). A class file whose name is
+// one of `listed` (the run's listed files) takes the next free copy-numbered name.
 PrelundOutcome ClassifyStakeFile(PrelundMode mode, const QString& path, const QString& folder,
-                                 const PrelundBar& bar = {});
+                                 const PrelundBar& bar = {}, util::ListedInputs* listed = nullptr);
 inline PrelundOutcome ClassifyStakeFileCustom(const QString& p, const QString& f, const PrelundBar& b = {}) {
     return ClassifyStakeFile(PrelundMode::Custom, p, f, b);
 }

@@ -115,7 +115,7 @@ bool sizeAccepted(const WenlornJob& job, int32_t s) {
 using namespace WenlornClassEngine_detail;
 
 WenlornFileOutcome ClassifyFileToZcp(const QString& path, const WenlornJob& job, int32_t fileIndex,
-                                     const std::function<void()>& yield) {
+                                     const std::function<void()>& yield, util::ListedInputs* listed) {
     WenlornFileOutcome out;
     try {
         if (!QFileInfo(path).isFile()) return out;
@@ -166,7 +166,8 @@ WenlornFileOutcome ClassifyFileToZcp(const QString& path, const WenlornJob& job,
         if (classes.count() == 0) return out;
         auto write = [&](const std::vector<formats::MediaSummaryB>& members, const QString& name) {
             bool ok = false;
-            WriteClassZcp(members, classFolder + name, job.range, job.level, job.super, &ok, yield);
+            WriteClassZcp(members, util::ListedInputs::OutputName(listed, classFolder + name), job.range,
+                          job.level, job.super, &ok, yield);
             if (ok)
                 ++out.written;
             else
@@ -248,9 +249,11 @@ std::optional<QString> PrepareWenlornJob(const QStringList& files, const Wenlorn
 WenlornRunTotals RunWenlornFiles(const QStringList& files, const WenlornJob& job, const WenlornRunHooks& h) {
     const int32_t n = int32_t(files.size());
     WenlornRunTotals totals;
+    util::ListedInputs listed(files);
     for (int32_t i = 1; i <= n; ++i) {
         if (h.showFile) h.showFile(i, n);
-        const WenlornFileOutcome one = ClassifyFileToZcp(files[i - 1], job, i, h.yield);
+        const WenlornFileOutcome one = ClassifyFileToZcp(files[i - 1], job, i, h.yield, &listed);
+        totals.renamed = listed.renamed();
         totals.failedPlans += one.failed;
         if (one.error) ++totals.failedFiles;
         if (h.setProgress) h.setProgress(i);
@@ -264,9 +267,10 @@ QString WenlornEndText(const WenlornRunTotals& totals) {
     QStringList faults;
     if (totals.failedPlans > 0) faults << QStringLiteral("%1 个对比文件未能写入").arg(totals.failedPlans);
     if (totals.failedFiles > 0) faults << QStringLiteral("%1 个媒体文件处理出错").arg(totals.failedFiles);
-    if (faults.isEmpty()) return QStringLiteral("批量媒体分类处理完毕。");
-    return QStringLiteral("批量媒体分类处理完毕，") + faults.join(QStringLiteral("，")) +
-           QStringLiteral("。");
+    const QString done = faults.isEmpty() ? QStringLiteral("批量媒体分类处理完毕。")
+                                          : QStringLiteral("批量媒体分类处理完毕，") +
+                                                faults.join(QStringLiteral("，")) + QStringLiteral("。");
+    return util::ListedInputs::WithRenamedNote(done, totals.renamed);
 }
 
 }  // namespace classify

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "formats/MediaListLoaders.h"
+#include "util/ListedInputs.h"
 
 namespace classify {
 
@@ -69,9 +70,11 @@ struct WenlornFileOutcome {
 };
 
 // One file (1-based `fileIndex` in the run). Never raises: an error ends the file and is
-// told by `error` (the plans written before it stay).
+// told by `error` (the plans written before it stay). A plan whose name is one of `listed`
+// (the run's listed files) takes the next free copy-numbered name.
 WenlornFileOutcome ClassifyFileToZcp(const QString& path, const WenlornJob& job, int32_t fileIndex,
-                                     const std::function<void()>& yield = {});
+                                     const std::function<void()>& yield = {},
+                                     util::ListedInputs* listed = nullptr);
 
 // The controls as a run finds them.
 struct WenlornInputs {
@@ -105,6 +108,7 @@ struct WenlornRunHooks {
 struct WenlornRunTotals {
     int32_t failedPlans = 0;  // plans that could not be written
     int32_t failedFiles = 0;  // files that an error ended
+    int32_t renamed = 0;      // plans that took a numbered name (a listed file had theirs)
 };
 // Every file in list order, until the stop flag is seen after a file; an error ends only its
 // own file and is counted.

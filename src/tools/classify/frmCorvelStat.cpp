@@ -377,13 +377,16 @@ void frmCorvelStat::batchCompare(bool signedFamily) {
             n, true,
             signedFamily ? QStringLiteral(" 批量对比(非绝对值)统计 ") : QStringLiteral("对比分布统计"));
         int32_t failed = 0;
+        util::ListedInputs listed(files);
         for (int32_t k = 1; k <= n; ++k) {
             run.setProgress(k);
             showFile(k, n, false);
-            if (!DistBatchFile(files[k - 1], setup, [] { ui::yield(); })) ++failed;
+            if (!DistBatchFile(
+                    files[k - 1], setup, [] { ui::yield(); }, &listed))
+                ++failed;
             ui::yield();
         }
-        run.setStatus(BatchCompareEndText(signedFamily, failed));
+        run.setStatus(listed.doneText(BatchCompareEndText(signedFamily, failed)));
     });
     lblProgress_->hide();
 }

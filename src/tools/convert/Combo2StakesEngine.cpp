@@ -4,6 +4,7 @@
 #include "tools/cover/StakeSplit.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
+#include "util/ListedInputs.h"
 
 namespace convert {
 
@@ -23,7 +24,7 @@ QString Combo2StakesDoneText(const cover::BatchSplitResult& r) {
         t += QStringLiteral("%1 个文件与前面的文件同名，输出到编号文件夹：").arg(r.renumbered.size()) +
              names.join(QStringLiteral("、")) + QStringLiteral("。");
     }
-    return t;
+    return util::ListedInputs::WithRenamedNote(t, r.renamed);
 }
 
 }  // namespace convert

@@ -12,6 +12,7 @@
 #include "util/CrLfLines.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
+#include "util/ListedInputs.h"
 
 namespace convert {
 
@@ -69,7 +70,8 @@ QString mergeOutputPath(const QString& input, const QString& folder, const QStri
 }
 
 MergeFileResult writeMergeFile(const QString& path, const QString& folder, const QString& tag,
-                               bool sequential, const std::function<void()>& yield) {
+                               bool sequential, const std::function<void()>& yield,
+                               const util::ListedInputs* listed) {
     MergeFileResult r;
     const QString input = util::FindExistingFile(path);
     if (input.isEmpty()) return r;
@@ -84,6 +86,7 @@ MergeFileResult writeMergeFile(const QString& path, const QString& folder, const
         if (set.StakeCount() < 2) return r;
         const int64_t lines = sequential ? int64_t(set.StakeCount()) - 1 : set.PairCount();
         r.path = mergeOutputPath(path, folder, tag, lines);
+        if (listed) r.path = listed->avoid(r.path, &r.renamed);
         text::AtomicFileWriter out(r.path);
         const SuperLineParts& parts = superLineParts();
         int64_t done = 0;
@@ -171,25 +174,29 @@ QString CombinePairText(const std::vector<int32_t>& a, const std::vector<int32_t
     return CombinePairText(x, y);
 }
 
-MergeFileResult WritePairMerge(const QString& path, const QString& folder,
-                               const std::function<void()>& yield) {
-    return writeMergeFile(path, folder, QStringLiteral("_复式"), false, yield);
+MergeFileResult WritePairMerge(const QString& path, const QString& folder, const std::function<void()>& yield,
+                               const util::ListedInputs* listed) {
+    return writeMergeFile(path, folder, QStringLiteral("_复式"), false, yield, listed);
 }
 
-MergeFileResult WriteSequMerge(const QString& path, const QString& folder,
-                               const std::function<void()>& yield) {
-    return writeMergeFile(path, folder, QStringLiteral("_顺序合并复式"), true, yield);
+MergeFileResult WriteSequMerge(const QString& path, const QString& folder, const std::function<void()>& yield,
+                               const util::ListedInputs* listed) {
+    return writeMergeFile(path, folder, QStringLiteral("_顺序合并复式"), true, yield, listed);
 }
 
 MergeRunResult RunSetMerge(const QStringList& files, const QString& folder, bool sequential,
                            const MergeRunHooks& hooks) {
     MergeRunResult r;
     if (hooks.start) hooks.start(int32_t(files.size()));
+    const util::ListedInputs listed(files);
     for (const QString& f : files) {
         if (hooks.stopped && hooks.stopped()) break;
-        const MergeFileResult one =
-            sequential ? WriteSequMerge(f, folder, hooks.yield) : WritePairMerge(f, folder, hooks.yield);
-        if (one.end == MergeFileResult::End::Written) ++r.written;
+        const MergeFileResult one = sequential ? WriteSequMerge(f, folder, hooks.yield, &listed)
+                                               : WritePairMerge(f, folder, hooks.yield, &listed);
+        if (one.end == MergeFileResult::End::Written) {
+            ++r.written;
+            if (one.renamed) ++r.renamed;
+        }
         if (one.end == MergeFileResult::End::Failed) {
             if (r.failed++ == 0) r.firstError = one.error;
         }
@@ -202,7 +209,7 @@ MergeRunResult RunSetMerge(const QStringList& files, const QString& folder, bool
 
 QString MergeRunStatus(const MergeRunResult& r, bool sequential) {
     const QString what = sequential ? QStringLiteral("单注集批量顺序合并") : QStringLiteral("单注集批量合并");
-    if (r.failed == 0) return what + QStringLiteral("完毕。");
+    if (r.failed == 0) return util::ListedInputs::WithRenamedNote(what + QStringLiteral("完毕。"), r.renamed);
     return what + QStringLiteral("出错：") + QString::number(r.failed) + QStringLiteral("个文件未能合并。") +
            r.firstError;
 }

@@ -18,6 +18,10 @@
 #include "model/cStakeLite.h"
 #include "platform/text/TextFile.h"
 
+namespace util {
+class ListedInputs;
+}
+
 namespace convert {
 
 // The bets of a listed file: every line ended by CR LF read as a media line; each media with
@@ -92,18 +96,22 @@ struct MergeFileResult {
     int64_t lines = 0;  // merged lines written
     QString path;       // the output file
     QString error;
+    bool renamed = false;  // a listed input had the output's name: a numbered name was taken
 };
 
 // Merges every pair (1,2), (1,3) .. (n-1,n) of the file's bets into <folder><base>_复式(<m>).zsm
 // (m = n(n-1)/2), one line "Y|佚名|" compact items "|0-14|0-14|保留" per pair. `folder` ends
 // with a separator; empty means the input's own folder. `yield` runs while the file is read
-// and after every 1,024 lines.
+// and after every 1,024 lines. An output whose name is one of `listed` takes the next free
+// copy-numbered name.
 MergeFileResult WritePairMerge(const QString& path, const QString& folder,
-                               const std::function<void()>& yield = {});
+                               const std::function<void()>& yield = {},
+                               const util::ListedInputs* listed = nullptr);
 // The neighbouring pairs (1,2), (2,3) .. (n-1,n) into <folder><base>_顺序合并复式(<m>).zsm;
 // `yield` runs after pair i when i mod 729 = 728.
 MergeFileResult WriteSequMerge(const QString& path, const QString& folder,
-                               const std::function<void()>& yield = {});
+                               const std::function<void()>& yield = {},
+                               const util::ListedInputs* listed = nullptr);
 
 struct MergeRunHooks {
     std::function<void(int32_t files)> start;
@@ -115,10 +123,11 @@ struct MergeRunResult {
     int32_t files = 0;    // files handled
     int32_t written = 0;  // merge files written
     int32_t failed = 0;   // files whose merge failed
+    int32_t renamed = 0;  // merge files that took a numbered name (a listed file had theirs)
     QString firstError;
 };
 // The merge run over the listed files in list order: one merge file per file that has at
-// least two bets.
+// least two bets; none replaces a listed file.
 MergeRunResult RunSetMerge(const QStringList& files, const QString& folder, bool sequential,
                            const MergeRunHooks& hooks = {});
 // The run's closing text: "单注集批量合并完毕。" / "单注集批量顺序合并完毕。", or, when a file

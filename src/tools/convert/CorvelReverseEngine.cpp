@@ -40,7 +40,7 @@ QString ReverseOutputName(const QString& path, const QString& outputFolder, int3
 }
 
 ReverseFileResult ReverseFile(const QString& path, const QString& outputFolder, int32_t button,
-                              const RunInputs& inputs) {
+                              const util::ListedInputs& inputs) {
     ReverseFileResult r;
     const groups::cMediaGroupA group = LoadReverseInput(path);
     r.media = group.Count();
@@ -52,9 +52,7 @@ ReverseFileResult ReverseFile(const QString& path, const QString& outputFolder, 
 }
 
 QString ReverseDoneText(int32_t renamed) {
-    if (renamed <= 0) return QStringLiteral("足彩媒体批量反转完毕。");
-    return QStringLiteral("足彩媒体批量反转完毕，%1 个输出文件与输入文件同名，另存为编号文件名。")
-        .arg(renamed);
+    return util::ListedInputs::WithRenamedNote(QStringLiteral("足彩媒体批量反转完毕。"), renamed);
 }
 
 QString SetFileName(const QString& folder, const QString& picks) {
@@ -66,7 +64,7 @@ QString SetFileName(const QString& folder, const QString& picks) {
 SetSplitResult RunSetSplit(const QStringList& files, const QString& outputFolder,
                            const SetSplitHooks& hooks) {
     SetSplitResult r;
-    const RunInputs inputs(files);
+    const util::ListedInputs inputs(files);
     const QString out = WithSeparator(outputFolder);
     for (const QString& file : files) {
         QString folder, base, ext;
@@ -101,9 +99,7 @@ SetSplitResult RunSetSplit(const QStringList& files, const QString& outputFolder
 
 QString SetSplitDoneText(const SetSplitResult& r) {
     QString t = QStringLiteral("批量转换完毕，总计转换复式：%1个。").arg(r.written);
-    if (r.renamed > 0)
-        t += QStringLiteral("%1 个单注集文件与输入文件同名，另存为编号文件名。").arg(r.renamed);
-    return t;
+    return util::ListedInputs::WithRenamedNote(t, r.renamed);
 }
 
 }  // namespace convert

@@ -15,6 +15,7 @@
 
 #include "groups/cMediaGroupA.h"
 #include "tools/convert/ConvertPaths.h"
+#include "util/ListedInputs.h"
 
 namespace convert {
 
@@ -39,7 +40,7 @@ struct ReverseFileResult {
 };
 // Reverses one file. An output that cannot be written raises error 75 (the run ends there).
 ReverseFileResult ReverseFile(const QString& path, const QString& outputFolder, int32_t button,
-                              const RunInputs& inputs);
+                              const util::ListedInputs& inputs);
 // "足彩媒体批量反转完毕。", with the count of outputs that took a numbered name.
 QString ReverseDoneText(int32_t renamed);
 

@@ -19,6 +19,7 @@
 #include "util/Combinations.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
+#include "util/ListedInputs.h"
 #include "util/TextHelpers.h"
 #include "workset/save/OutputFormats.h"
 
@@ -323,7 +324,12 @@ DecomposeResult DecomposeFile(const QString& pathIn, const QString& outputText,
         }
         // An empty result holds one line end.
         if (written == 0) out.append(QByteArrayView(crlf));
-        const QString target = DecomposeFileName(folder, base, k, written, layout);
+        QString target = DecomposeFileName(folder, base, k, written, layout);
+        if (options.listed) {
+            bool renamed = false;
+            target = options.listed->avoid(target, &renamed);
+            if (renamed) ++res.renamed;
+        }
         bool ok = out.commit();
         if (ok && !replaceFile(working, target)) {
             QFile::remove(working);

@@ -21,6 +21,10 @@
 
 #include "model/BetCodes.h"
 
+namespace util {
+class ListedInputs;
+}
+
 namespace convert {
 
 // The twelve boxes "14选2" .. "14选13": k = box + 2.
@@ -48,6 +52,9 @@ struct DecomposeOptions {
     int32_t layout = 0;
     // The batch form (DecomposeCombos): its own status texts, no messages for failed checks.
     bool batch = false;
+    // The run's listed inputs: a result file whose name is one of them takes the next free
+    // copy-numbered name instead. None: names are kept.
+    const util::ListedInputs* listed = nullptr;
 };
 
 struct DecomposeHooks {
@@ -79,6 +86,7 @@ struct DecomposeResult {
     int32_t written = 0;  // result files written
     QStringList failed;   // result files that could not be written
     int64_t lines = 0;    // lines written, over every k
+    int32_t renamed = 0;  // result files that took a numbered name (a listed input had theirs)
 };
 
 // The status text of a failed check of the single run ("" for Done and Stopped).

@@ -3,6 +3,7 @@
 #include "formats/MediaLoaders.h"
 #include "tools/convert/ConvertPaths.h"
 #include "util/FileNames.h"
+#include "util/ListedInputs.h"
 #include "workset/save/OutputFormats.h"
 
 namespace convert {
@@ -24,21 +25,22 @@ QString FltOutputName(const QString& path, const QString& outputFolder, int32_t 
            fltFormat(button).extension;
 }
 
-FltFileResult ConvertFltFile(const QString& path, const QString& outputFolder, int32_t button) {
+FltFileResult ConvertFltFile(const QString& path, const QString& outputFolder, int32_t button,
+                             const util::ListedInputs* listed) {
     FltFileResult r;
     const groups::cMediaGroupA group = formats::LoadCompactMediaFile(path);
     r.media = group.Count();
     if (r.media == 0) return r;
     const wssave::OutputFormat format = fltFormat(button);
-    r.output = AvoidInput(FltOutputName(path, outputFolder, button), path, &r.renamed);
+    const QString name = FltOutputName(path, outputFolder, button);
+    r.output = listed ? listed->avoid(name, &r.renamed) : util::ListedInputs({path}).avoid(name, &r.renamed);
     WriteOutputOrFail(r.output, group.MediaText(format.code, QString()),
                       QStringLiteral("QuarnelbyCenter.frmFlt"), QStringLiteral("媒体批量转换中止，"));
     return r;
 }
 
 QString FltDoneText(int32_t renamed) {
-    if (renamed <= 0) return QStringLiteral("媒体批量转换完毕。");
-    return QStringLiteral("媒体批量转换完毕，%1 个输出文件与其输入文件同名，另存为编号文件名。").arg(renamed);
+    return util::ListedInputs::WithRenamedNote(QStringLiteral("媒体批量转换完毕。"), renamed);
 }
 
 }  // namespace convert

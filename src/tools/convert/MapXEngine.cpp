@@ -14,6 +14,7 @@
 #include "tools/kit/IssueScope.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
+#include "util/ListedInputs.h"
 #include "util/RangeTexts.h"
 
 namespace convert {
@@ -53,6 +54,7 @@ QString RunMediaMapX(const QStringList& files, const std::vector<int32_t>& issue
     QSet<int32_t> withoutOdds;
     int32_t step = 0;
     kit::IssueScope scope;
+    util::ListedInputs listed(files);
     for (const QString& file : files) {
         QString folder, base, ext;
         util::ParseFileName(file, folder, base, ext);
@@ -67,7 +69,7 @@ QString RunMediaMapX(const QStringList& files, const std::vector<int32_t>& issue
                     const QString dir =
                         out + QStringLiteral("toto-") + QString::number(issue) + QLatin1Char('/');
                     util::CreateFolderTree(dir);
-                    if (text::writeTextAtomic(dir + base + ext, g.MediaTextG(0)))
+                    if (text::writeTextAtomic(listed.outputName(dir + base + ext), g.MediaTextG(0)))
                         ++s.written;
                     else
                         ++s.failed;
@@ -85,12 +87,13 @@ QString RunMediaMapX(const QStringList& files, const std::vector<int32_t>& issue
         if (s.stopped) break;
     }
     s.noOdds = int32_t(withoutOdds.size());
+    s.renamed = listed.renamed();
     QString done = QStringLiteral("媒体批量映射完毕。");
     if (s.noOdds > 0)
         done += QStringLiteral("没有赔率数据的期次：") + QString::number(s.noOdds) + QStringLiteral("期。");
     if (s.failed > 0)
         done += QStringLiteral("无法写入的文件：") + QString::number(s.failed) + QStringLiteral("个。");
-    return done;
+    return listed.doneText(done);
 }
 
 }  // namespace convert

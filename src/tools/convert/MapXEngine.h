@@ -4,7 +4,8 @@
 // there a media admits; cMediaGroupA::Map2X), optionally made unique, and laid onto every
 // chosen issue (cMediaGroupA::MediaTextG under that issue), one file per input and issue in
 // <output>toto-<issue>/<base><ext>. The current issue is put back after every file and on
-// every way out.
+// every way out. No output replaces one of the listed files: such a name takes the next free
+// copy-numbered name (util::ListedInputs).
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -23,6 +24,7 @@ struct MapXSummary {
     int32_t written = 0;  // files written
     int32_t failed = 0;   // files that could not be written
     int32_t noOdds = 0;   // chosen issues without odds (nothing written for them)
+    int32_t renamed = 0;  // files that took a numbered name (a listed file had theirs)
     bool stopped = false;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/vb/VbError.h"
 #include "tools/convert/ConvertPaths.h"
 #include "util/FileNames.h"
+#include "util/ListedInputs.h"
 #include "workset/save/OutputFormats.h"
 
 namespace convert {
@@ -43,21 +44,22 @@ QString ReplaceOutputName(const QString& path, const ReplaceJob& job) {
     return folder + QStringLiteral("[替换]") + base + extension;
 }
 
-ReplaceFileResult ReplaceMediaFile(const QString& path, const ReplaceJob& job) {
+ReplaceFileResult ReplaceMediaFile(const QString& path, const ReplaceJob& job,
+                                   const util::ListedInputs* listed) {
     ReplaceFileResult r;
     groups::cMediaGroupA group = formats::LoadMediaGroupA(path);
     group.ReplaceX(job.games, uint8_t(job.mask & 7), job.gamesX, job.resultX);
     if (job.unique) group.Exclude();
     r.media = group.Count();
-    r.output = AvoidInput(ReplaceOutputName(path, job), path, &r.renamed);
+    const QString name = ReplaceOutputName(path, job);
+    r.output = listed ? listed->avoid(name, &r.renamed) : util::ListedInputs({path}).avoid(name, &r.renamed);
     WriteOutputOrFail(r.output, group.MediaText(replaceFormat(job.button).code, QString()),
                       QStringLiteral("QuarnelbyCenter.frmReplaceBat"), QStringLiteral("批量媒体替换中止，"));
     return r;
 }
 
 QString ReplaceDoneText(int32_t renamed) {
-    if (renamed <= 0) return QStringLiteral("批量媒体替换完毕。");
-    return QStringLiteral("批量媒体替换完毕，%1 个输出文件与其输入文件同名，另存为编号文件名。").arg(renamed);
+    return util::ListedInputs::WithRenamedNote(QStringLiteral("批量媒体替换完毕。"), renamed);
 }
 
 }  // namespace convert

@@ -5,10 +5,15 @@
 // second and third odds choices); media made equal can then be dropped (uniqueness, the
 // first kept); the file is written again in one of the four layouts of the window's format
 // row, output folder + base name + extension, or beside the input as "[替换]" + base name +
-// extension. An output never replaces its input (the next free copy-numbered name instead).
+// extension. An output never replaces a listed input of the run (the next free copy-numbered
+// name instead).
 #include <QString>
 #include <cstdint>
 #include <vector>
+
+namespace util {
+class ListedInputs;
+}
 
 namespace convert {
 
@@ -36,12 +41,14 @@ QString ReplaceOutputName(const QString& path, const ReplaceJob& job);
 struct ReplaceFileResult {
     int32_t media = 0;     // media written
     QString output;        // the file written
-    bool renamed = false;  // the naming gave the input itself: a numbered name was taken
+    bool renamed = false;  // the naming gave a listed input: a numbered name was taken
 };
 
 // Replaces in one file and writes the output whole (a missing input or one without media
-// gives an empty output file). An output that cannot be written raises error 75.
-ReplaceFileResult ReplaceMediaFile(const QString& path, const ReplaceJob& job);
+// gives an empty output file). An output that cannot be written raises error 75. `listed`: the
+// run's listed inputs; without it the file itself is the one input kept.
+ReplaceFileResult ReplaceMediaFile(const QString& path, const ReplaceJob& job,
+                                   const util::ListedInputs* listed = nullptr);
 
 // "批量媒体替换完毕。", with the count of outputs that took a numbered name.
 QString ReplaceDoneText(int32_t renamed);

@@ -112,6 +112,14 @@ SecondPrizeFileResult ExpandSecondPrizeFile(const QString& path, const QString& 
     const bool merge = (mode & 1) != 0, each = (mode & 2) != 0;
     const QString outFolder = WithSeparator(outputFolder);
     const QString betFolder = outFolder.isEmpty() ? inFolder : outFolder;
+    const util::ListedInputs own({path});
+    const util::ListedInputs& listed = run ? run->listed : own;
+    auto avoidListed = [&](const QString& name) {
+        bool renamed = false;
+        const QString free = listed.avoid(name, &renamed);
+        if (renamed) ++res.listedRenamed;
+        return free;
+    };
 
     QString merged;
     if (merge) {
@@ -120,6 +128,7 @@ SecondPrizeFileResult ExpandSecondPrizeFile(const QString& path, const QString& 
             merged = util::NextFreeFileName(merged, 10000, util::FreeName::CopyNumber);
             res.mergedRenamed = true;
         }
+        merged = avoidListed(merged);
     }
     const int32_t n = table.count;
     const int32_t step = n >= 100 ? n / 100 : 1;
@@ -141,9 +150,9 @@ SecondPrizeFileResult ExpandSecondPrizeFile(const QString& path, const QString& 
         for (int32_t i = 0; i < n; ++i) {
             const SecondPrizeBlockCodes block = SecondPrizeBlock(table, i);
             if (each) {
-                const QString file =
+                const QString file = avoidListed(
                     text::normalizeSeparators(betFolder + base + QLatin1Char('_') +
-                                              SecondPrizeBetText(table.bet(i)) + QStringLiteral(".txt"));
+                                              SecondPrizeBetText(table.bet(i)) + QStringLiteral(".txt")));
                 if (wsexport::WriteBetRecords(file, block.codes, block.layout).ok)
                     ++res.betFiles;
                 else

@@ -14,7 +14,9 @@
 // the input's own folder (compared without regard to case) is given, else input folder + base
 // + "(二等)" + extension; a per-bet file is (output folder, else input folder) + base + "_" +
 // bet text (open matches "#") + ".txt". A merged file that an earlier input of the same run
-// wrote is never replaced: the later one takes the next free numbered name.
+// wrote is never replaced: the later one takes the next free numbered name. No output replaces
+// a listed input of the run (the file itself when no run is given): it takes the next free
+// copy-numbered name too.
 //
 // The merged file is one atomic write fed chunk by chunk (290,000 records a chunk, whole
 // blocks only), so memory holds one chunk whatever the size of the input.
@@ -27,6 +29,7 @@
 #include <vector>
 
 #include "model/BetCodes.h"
+#include "util/ListedInputs.h"
 #include "workset/export/StakeExport.h"
 
 namespace convert {
@@ -60,6 +63,7 @@ inline constexpr int32_t kSecondPrizeChunk = 290000;
 // What a run over several files keeps: the merged files written so far.
 struct SecondPrizeRun {
     QSet<QString> mergedWritten;  // normalized paths, lower case
+    util::ListedInputs listed;    // the run's listed inputs
 };
 
 struct SecondPrizeHooks {
@@ -75,6 +79,7 @@ struct SecondPrizeFileResult {
     int32_t bets = 0;
     QString merged;               // the merged file written; empty when none
     bool mergedRenamed = false;   // the name was taken in this run: the next free name was used
+    int32_t listedRenamed = 0;    // outputs whose name was a listed input: numbered names taken
     int32_t betFiles = 0;         // per-bet files written
     QStringList failed;           // outputs that could not be written
     std::vector<int32_t> chunks;  // records of each chunk of the merged file

@@ -240,17 +240,22 @@ void frmCorvelGen::cmdBat() {
     run.exec([&] {
         const int32_t n = int32_t(files.size());
         run.startProgress(n, true, QString());
-        int32_t failed = 0;
+        int32_t failed = 0, renamed = 0;
+        const util::ListedInputs listed(files);
         for (int32_t i = 0; i < n; ++i) {
             // The boxes, the uniqueness and the layout are read again for every file.
-            const DecomposeResult r = DecomposeCombos(files[i], output, options(),
+            DecomposeOptions opt = options();
+            opt.listed = &listed;
+            const DecomposeResult r = DecomposeCombos(files[i], output, opt,
                                                       hooks([&run](const QString& t) { run.showStatus(t); }));
             failed += int32_t(r.failed.size());
+            renamed += r.renamed;
             if (r.end == DecomposeEnd::Stopped) return;
             run.setProgress(i + 1);
             ui::yield();
         }
-        run.setStatus(DecomposeDoneText(QStringLiteral("足彩批量复式分解完毕。"), failed));
+        run.setStatus(util::ListedInputs::WithRenamedNote(
+            DecomposeDoneText(QStringLiteral("足彩批量复式分解完毕。"), failed), renamed));
     });
 }
 

@@ -138,14 +138,18 @@ void frmCorvelMerge::cmdCombine() {
     const ui::FileDialogResult r =
         combinePath_.save(cmSaveRequest(this, QStringLiteral("单注集组合结果保存为")));
     if (!r.accepted || r.files.isEmpty() || r.files.front().isEmpty()) return;
-    const QString outPath = r.files.front();
     const QStringList files = list_->GetListFiles();
+    // A listed set file chosen as the output stays: the output takes a numbered name.
+    bool renamed = false;
+    const QString outPath = list_->listedInputs().avoid(r.files.front(), &renamed);
     kit::RunScope run(*this, std::move(report));
     if (!run) return;
     run.exec([&] {
         const CombineResult c = CombineSetFiles(files[0], files[1], outPath, [] { ui::yield(); });
-        run.setStatus(c.ok ? QStringLiteral("足彩单注集组合完毕。生成并保存投注数据：") +
-                                 QString::number(c.count) + QStringLiteral("注。")
+        run.setStatus(c.ok ? util::ListedInputs::WithRenamedNote(
+                                 QStringLiteral("足彩单注集组合完毕。生成并保存投注数据：") +
+                                     QString::number(c.count) + QStringLiteral("注。"),
+                                 renamed ? 1 : 0)
                            : QStringLiteral("单注集组合出错：") + c.error);
     });
 }
@@ -164,7 +168,9 @@ void frmCorvelMerge::cmdJoint(int shift) {
     }
     const ui::FileDialogResult r = joinPath_.save(cmSaveRequest(this, QStringLiteral("场次拼接单注保存为")));
     if (!r.accepted || r.files.isEmpty() || r.files.front().isEmpty()) return;
-    const QString outPath = r.files.front();
+    // A listed set file chosen as the output stays: the output takes a numbered name.
+    bool renamed = false;
+    const QString outPath = list_->listedInputs().avoid(r.files.front(), &renamed);
     const int32_t total = cmClamp(list_->total());
     kit::RunScope run(*this, std::move(report));
     if (!run) return;
@@ -181,7 +187,8 @@ void frmCorvelMerge::cmdJoint(int shift) {
         hooks.yield = [] { ui::yield(); };
         const JoinResult j =
             JoinStakeFiles(files, outPath, shift & 1 ? JoinOutput::Full : JoinOutput::Hash, hooks);
-        run.setStatus(JoinStatusText(j, QStringLiteral("列表中的单注集文件都不存在，无法拼接。")));
+        run.setStatus(util::ListedInputs::WithRenamedNote(
+            JoinStatusText(j, QStringLiteral("列表中的单注集文件都不存在，无法拼接。")), renamed ? 1 : 0));
     });
 }
 

@@ -130,7 +130,7 @@ void frmCorvelReverse::cmdConvert() {
     // A failure (an output that cannot be written) ends the run with its description.
     run.exec([&] {
         const int32_t n = int32_t(files.size());
-        const RunInputs inputs(files);
+        const util::ListedInputs inputs(files);
         run.startProgress(n, true, QStringLiteral(" 批量反转 "));
         int32_t renamed = 0;
         for (int32_t i = 0; i < n; ++i) {

@@ -130,15 +130,18 @@ void frmCorvelSecond::cmdSecond() {
         };
         hooks.yield = [] { ui::yield(); };
         SecondPrizeRun state;
-        int32_t failed = 0, renamed = 0;
+        state.listed = util::ListedInputs(files);
+        int32_t failed = 0, renamed = 0, renamedListed = 0;
         for (int32_t i = 0; i < n; ++i) {
             run.setProgress(i + 1);
             const SecondPrizeFileResult r = ExpandSecondPrizeFile(files[i], folder, mode, hooks, &state);
             failed += int32_t(r.failed.size());
             if (r.mergedRenamed && !r.merged.isEmpty()) ++renamed;
+            renamedListed += r.listedRenamed;
             ui::yield();
         }
-        run.setStatus(SecondPrizeDoneText(failed, renamed));
+        run.setStatus(
+            util::ListedInputs::WithRenamedNote(SecondPrizeDoneText(failed, renamed), renamedListed));
     });
 }
 

@@ -121,9 +121,10 @@ void frmFlt::cmdConvert() {
     run.exec([&] {
         const int32_t n = int32_t(files.size());
         run.startProgress(n, true, QStringLiteral("批量转换"));
+        const util::ListedInputs listed(files);
         int32_t renamed = 0;
         for (int32_t i = 0; i < n; ++i) {
-            if (ConvertFltFile(files[i], folder, button).renamed) ++renamed;
+            if (ConvertFltFile(files[i], folder, button, &listed).renamed) ++renamed;
             run.setProgress(i + 1);
             ui::yield();
             if (run.stopped()) break;

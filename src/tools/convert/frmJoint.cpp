@@ -94,9 +94,11 @@ void frmJoint::cmdJoint() {
     req.fileName = dialogName_;
     const ui::FileDialogResult r = ui::dialogs().getSaveFileName(req);
     if (!r.accepted || r.files.isEmpty() || r.files.front().isEmpty()) return;
-    const QString outPath = r.files.front();
-    dialogName_ = outPath;
-    list_->setDialogFile(outPath);
+    dialogName_ = r.files.front();
+    list_->setDialogFile(dialogName_);
+    // A listed set file chosen as the output stays: the output takes a numbered name.
+    bool renamed = false;
+    const QString outPath = list_->listedInputs().avoid(dialogName_, &renamed);
     const int32_t total = jtClamp(list_->total());
 
     kit::RunScope run(*this, kit::Reporter::Own(own_));
@@ -117,7 +119,8 @@ void frmJoint::cmdJoint() {
         hooks.codesDone = [&](int32_t codes) { run.setProgress(codes); };
         hooks.yield = [] { ui::yield(); };
         const JoinResult j = JoinStakeFiles(files, outPath, JoinOutput::Full, hooks);
-        run.setStatus(JoinStatusText(j, QStringLiteral("列表中的单注集合文件都不存在，无法拼接。")));
+        run.setStatus(util::ListedInputs::WithRenamedNote(
+            JoinStatusText(j, QStringLiteral("列表中的单注集合文件都不存在，无法拼接。")), renamed ? 1 : 0));
     });
 }
 

@@ -180,9 +180,10 @@ void frmReplaceBat::cmdReplace() {
     run.exec([&] {
         const int32_t n = int32_t(files.size());
         run.startProgress(n, true, QStringLiteral("批量媒体替换"));
+        const util::ListedInputs listed(files);
         int32_t renamed = 0;
         for (int32_t i = 0; i < n; ++i) {
-            if (ReplaceMediaFile(files[i], j).renamed) ++renamed;
+            if (ReplaceMediaFile(files[i], j, &listed).renamed) ++renamed;
             run.setProgress(i + 1);
             ui::yield();
             if (run.stopped()) break;

@@ -9,6 +9,7 @@
 #include "platform/text/Paths.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
+#include "util/ListedInputs.h"
 #include "workset/export/StakeExport.h"
 
 namespace cover {
@@ -59,6 +60,7 @@ BatchSplitResult RunBatchSplit(const QStringList& mediaFiles, const QString& roo
     int64_t position = 0;
     // The folders the run has written into, compared without regard to case and separator.
     QSet<QString> used;
+    util::ListedInputs listed(mediaFiles);
     auto key = [](const QString& path) {
         return QDir::cleanPath(text::normalizeSeparators(path)).toCaseFolded();
     };
@@ -78,7 +80,7 @@ BatchSplitResult RunBatchSplit(const QStringList& mediaFiles, const QString& roo
         for (int32_t i = 1; i <= group.Count(); ++i) {
             if (hooks.progress) hooks.progress(++position);
             const model::cQuarnelby media = group.Media(i);
-            const QString path = SplitFileName(folder, file, i, media.Amount());
+            const QString path = listed.outputName(SplitFileName(folder, file, i, media.Amount()));
             const SplitFileResult w = WriteMediaStakes(media, path);
             if (!w.ok) {
                 r.failed = true;
@@ -87,6 +89,7 @@ BatchSplitResult RunBatchSplit(const QStringList& mediaFiles, const QString& roo
             }
             ++r.media;
             r.records += w.written;
+            r.renamed = listed.renamed();
             if (hooks.stopped && hooks.stopped()) {
                 r.stopped = true;
                 return r;

@@ -55,13 +55,15 @@ struct BatchSplitResult {
     bool failed = false;     // a file could not be written (the run ended there)
     QString error;           // what failed, with the file's name
     QStringList renumbered;  // SameBase::NumberedFolder: the folders that took a number
+    int32_t renamed = 0;     // files that took a numbered name because a listed file had theirs
 };
 
 // Every listed file in order: its target folder (numbered as `sameBase` says) is made (every missing level,
 // also for a file that is gone or holds no media), its media are read (formats::LoadMediaGroupA) and each is
 // written to SplitFileName(folder, file, i, Amount), i counting the file's media from
 // 1. A stop request ends the run after the current media's file; a file that cannot be
-// written ends it with `failed` (the files written before stay).
+// written ends it with `failed` (the files written before stay). No file replaces one of the
+// listed media files: such a name takes the next free copy-numbered name (counted in `renamed`).
 BatchSplitResult RunBatchSplit(const QStringList& mediaFiles, const QString& root,
                                const BatchSplitHooks& hooks = {}, SameBase sameBase = SameBase::SharesFolder);
 

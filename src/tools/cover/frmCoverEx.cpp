@@ -274,7 +274,9 @@ void frmCoverEx::cmdResolve() {
         h.yield = [] { ui::yield(); };
         h.stopped = [&run] { return run.stopped(); };
         const BatchSplitResult r = RunBatchSplit(files, root, h);
-        run.setStatus(r.failed ? BatchSplitFailureText(r) : QStringLiteral("复式拆分单注完毕。"));
+        run.setStatus(
+            r.failed ? BatchSplitFailureText(r)
+                     : util::ListedInputs::WithRenamedNote(QStringLiteral("复式拆分单注完毕。"), r.renamed));
     });
 }
 

@@ -180,7 +180,6 @@ void frmIntGorsk::buildUi() {
         ui::Named(new QGroupBox(QStringLiteral(" 媒体过滤 "), this), QStringLiteral("fraFilter"));
     auto* fl = new QVBoxLayout(fraFilter);
     panel = ip::NewIntBatConditionPanel(services_, fraFilter, txtTask, &batchfilter::GenGorskSchema());
-    panel->emptyImportSaysEmpty = true;
     fl->addWidget(panel);
     fl->addStretch();
     top->addWidget(fraFilter, 1);

@@ -102,8 +102,15 @@ QStringList AskTaskListImportFiles(QWidget* owner, QString& lastFile, int& lastF
 
 QString KeepTaskListFile(const generate::TaskList& tasks, const QString& path) {
     if (tasks.Count() == 0) {
-        QFile::remove(path);
-        return QString();
+        // The old list would come back at the next start: a delete that fails is a failure.
+        QFile old(path);
+        if (!old.exists() && !QFileInfo(path).isSymLink()) return QString();
+        if (old.remove()) return QString();
+        return QStringLiteral("任务清单保存失败：无法删除原有的任务清单文件") + path +
+               (old.errorString().isEmpty()
+                    ? QString()
+                    : QStringLiteral("（") + old.errorString() + QStringLiteral("）")) +
+               QStringLiteral("。");
     }
     QString why;
     if (tasks.SaveTaskList(path, &why) == 0) return QStringLiteral("任务清单保存失败：") + why;

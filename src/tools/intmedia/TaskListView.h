@@ -57,7 +57,8 @@ QString AskTaskListExportFile(QWidget* owner);
 QStringList AskTaskListImportFiles(QWidget* owner, QString& lastFile, int& lastFilter);
 
 // Keeps the task list in its side file at unload: written when it has rows, the file removed
-// when it has none. The text to show on a failed write, empty otherwise.
+// when it has none. The text to show when the write or the removal failed ("任务清单保存失败："
+// and why; the old file stays as it was), empty otherwise.
 QString KeepTaskListFile(const generate::TaskList& tasks, const QString& path);
 
 }  // namespace intmedia

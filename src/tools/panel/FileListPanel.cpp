@@ -86,8 +86,8 @@ FileListPanel::FileListPanel(PanelVariant variant, MainServices* main, QWidget* 
     list_->setEditTriggers(v_.refusesEdits ? QAbstractItemView::NoEditTriggers
                                            : QAbstractItemView::EditKeyPressed);
     list_->header()->setStretchLastSection(false);
-    list_->header()->setSectionResizeMode(v_.pathColumn(), v_.autosize ? QHeaderView::Interactive
-                                                                        : QHeaderView::Stretch);
+    list_->header()->setSectionResizeMode(v_.pathColumn(),
+                                          v_.autosize ? QHeaderView::Interactive : QHeaderView::Stretch);
     list_->header()->setSectionsClickable(v_.sorts);
     if (v_.rightAligned)
         list_->headerItem()->setTextAlignment(v_.countColumn(), Qt::AlignRight | Qt::AlignVCenter);
@@ -425,28 +425,30 @@ void FileListPanel::addFolderFrom(int shift, const FolderSource& source) {
         list_->setUpdatesEnabled(true);
         showTotals();
         fitColumns();
-    } catch (const vb::Error&) {
-        // A pattern that does not compile, or a folder that cannot be read: the press ends.
-        list_->setUpdatesEnabled(true);
-        if (!started) n = 0;
-        if (reporter_.stop) reporter_.stop();
-        if (patterned) status(QStringLiteral("添加媒体文件：") + QString::number(n) + QStringLiteral("个。"));
-        return;
     } catch (...) {
-        // Anything else (memory, a file system fault): the bar ends and the failure is shown;
-        // the rows added before it stay.
+        // A pattern that does not compile, a folder that cannot be read, a count total out of
+        // range or anything else: the press ends, the rows added before the failure stay (in
+        // the totals, numbered, with the change notice) and the failure is named.
         QString why;
         try {
             throw;
+        } catch (const vb::Error& e) {
+            why = e.description;
         } catch (const std::exception& e) {
             why = QString::fromLocal8Bit(e.what());
         } catch (...) {
         }
         list_->setUpdatesEnabled(true);
+        if (!started) n = 0;
+        renumber();
         showTotals();
         if (reporter_.stop) reporter_.stop();
-        status(QStringLiteral("添加文件夹失败") + (why.isEmpty() ? QString() : QStringLiteral("：") + why) +
-               QStringLiteral("。"));
+        QString text;
+        if (patterned) text = QStringLiteral("添加媒体文件：") + QString::number(n) + QStringLiteral("个。");
+        if (why.endsWith(QStringLiteral("。"))) why.chop(1);
+        text += QStringLiteral("添加文件夹失败") + (why.isEmpty() ? QString() : QStringLiteral("：") + why) +
+                QStringLiteral("。");
+        status(text);
         changed();
         return;
     }

@@ -12,6 +12,7 @@
 
 #include "tools/kit/RunScope.h"
 #include "tools/panel/PanelVariant.h"
+#include "util/ListedInputs.h"
 
 class MainServices;
 class QComboBox;
@@ -31,6 +32,8 @@ public:
     void setReporter(kit::Reporter reporter) { reporter_ = std::move(reporter); }
 
     QStringList GetListFiles() const;
+    // The listed files as a run's outputs must leave them (every output of a run goes through it).
+    util::ListedInputs listedInputs() const { return util::ListedInputs(GetListFiles()); }
     int rowCount() const;
     int64_t total() const { return total_; }
     QString rowText(int row, int column) const;

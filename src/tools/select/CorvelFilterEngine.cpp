@@ -17,6 +17,7 @@
 #include "tools/batchfilter/SingleBetFilterEngine.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
+#include "util/ListedInputs.h"
 #include "util/TextHelpers.h"
 
 namespace selecttool {
@@ -67,7 +68,8 @@ bool GetFilterCondition(const QString& combo, const QString& range, bool remove,
 }
 
 CorvelFileResult FilterStakeFile(const QString& path, const CorvelCondition& cond, const QString& outFolder,
-                                 const std::function<void()>& yield, const std::function<bool()>& stopped) {
+                                 const std::function<void()>& yield, const std::function<bool()>& stopped,
+                                 util::ListedInputs* listed) {
     CorvelFileResult r;
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile()) return r;
@@ -119,7 +121,8 @@ CorvelFileResult FilterStakeFile(const QString& path, const CorvelCondition& con
         after.st_mtim.tv_sec != before.st_mtim.tv_sec || after.st_mtim.tv_nsec != before.st_mtim.tv_nsec)
         fail(QStringLiteral("无法读取单注集文件：") + path);
     out.append(QByteArrayView(block.get(), end - block.get()));
-    r.outPath = dir + base + QStringLiteral("(%1\u2192%2).txt").arg(read).arg(kept);
+    r.outPath = util::ListedInputs::OutputName(
+        listed, dir + base + QStringLiteral("(%1\u2192%2).txt").arg(read).arg(kept));
     if (!out.commitAs(r.outPath)) fail(out.errorString());
     r.read = read;
     r.kept = kept;
@@ -137,13 +140,14 @@ QString RunCorvelFilter(const QStringList& files, const QString& combo, const QS
     if (files.isEmpty()) return QStringLiteral("单注集合列表为空，无法过滤。");
     const int32_t n = int32_t(files.size());
     if (hooks.start) hooks.start(n);
+    util::ListedInputs listed(files);
     for (int32_t i = 1; i <= n; ++i) {
         if (hooks.progress) hooks.progress(i);
-        FilterStakeFile(files[i - 1], cond, outFolder, hooks.yield, hooks.stopped);
+        FilterStakeFile(files[i - 1], cond, outFolder, hooks.yield, hooks.stopped, &listed);
         if (hooks.yield) hooks.yield();
         if (hooks.stopped && hooks.stopped()) break;
     }
-    return QStringLiteral("单注集批量过滤完毕。");
+    return listed.doneText(QStringLiteral("单注集批量过滤完毕。"));
 }
 
 }  // namespace selecttool

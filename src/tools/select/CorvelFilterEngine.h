@@ -11,6 +11,10 @@
 
 #include "model/BetCodes.h"
 
+namespace util {
+class ListedInputs;
+}
+
 namespace selecttool {
 
 struct CorvelCondition {
@@ -34,9 +38,12 @@ struct CorvelFileResult {
 // one without a bet is skipped. A file that cannot be read, one that changes while it is read,
 // or a result that cannot be written raises vb::Error with the reason; nothing is left under
 // the final name then. `stopped` is asked every 1024 bets; a stop drops the unfinished result.
+// A result whose name is one of `listed` (the run's listed files) takes the next free
+// copy-numbered name.
 CorvelFileResult FilterStakeFile(const QString& path, const CorvelCondition& cond, const QString& outFolder,
                                  const std::function<void()>& yield = {},
-                                 const std::function<bool()>& stopped = {});
+                                 const std::function<bool()>& stopped = {},
+                                 util::ListedInputs* listed = nullptr);
 
 // The output folder of the filter: the trimmed text with a closing separator, created one
 // level deep when missing; empty (beside each input) when empty or not creatable.

@@ -147,7 +147,7 @@ QString RunPositionName(const QString& prefix, int32_t position, int32_t fileCou
 }
 
 BatFileOutcome DisperseMediaFile(const QString& path, const DisperseJob& job, int32_t position,
-                                 const std::function<void()>& yield) {
+                                 const std::function<void()>& yield, util::ListedInputs* listed) {
     return guarded([&](BatFileOutcome& r) {
         QStringList lines, keys;
         std::vector<model::MaskItems> masks;
@@ -179,7 +179,8 @@ BatFileOutcome DisperseMediaFile(const QString& path, const DisperseJob& job, in
         QString base, ext;
         const QString dest = targetFolder(path, job.outputFolder, base, ext);
         batchfilter::BatWriteFile(
-            dest + RunPositionName(QStringLiteral("离散"), position, job.fileCount, ext), sb.ToString());
+            dest + RunPositionName(QStringLiteral("离散"), position, job.fileCount, ext), sb.ToString(),
+            listed);
     });
 }
 
@@ -222,7 +223,7 @@ bool ResolveSelectRange(const SelectRange& range, int32_t m, int32_t& u, int32_t
 }
 
 BatFileOutcome SortSelectMediaFile(const QString& path, const SortSelectJob& job, int32_t position,
-                                   const std::function<void()>& yield) {
+                                   const std::function<void()>& yield, util::ListedInputs* listed) {
     return guarded([&](BatFileOutcome& r) {
         QStringList lines;
         cArraySort keys;
@@ -254,8 +255,8 @@ BatFileOutcome SortSelectMediaFile(const QString& path, const SortSelectJob& job
         QString base, ext;
         const QString dest = targetFolder(path, job.outputFolder, base, ext);
         const QString name = RunPositionName(QString(), position, job.fileCount, ext);
-        batchfilter::BatWriteFile(dest + QStringLiteral("提取前/") + name, inside.ToString());
-        batchfilter::BatWriteFile(dest + QStringLiteral("提取后/") + name, outside.ToString());
+        batchfilter::BatWriteFile(dest + QStringLiteral("提取前/") + name, inside.ToString(), listed);
+        batchfilter::BatWriteFile(dest + QStringLiteral("提取后/") + name, outside.ToString(), listed);
     });
 }
 

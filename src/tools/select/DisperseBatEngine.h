@@ -45,17 +45,18 @@ std::vector<bool> DisperseKeep(const std::vector<model::MaskItems>& ranked, int 
 QString RunPositionName(const QString& prefix, int32_t position, int32_t fileCount, const QString& ext);
 
 struct DisperseJob {
-    int k = 1;            // 1..13
-    int sortKey = 0;      // 0 file order, else 1..9
+    int k = 1;        // 1..13
+    int sortKey = 0;  // 0 file order, else 1..9
     bool descending = false;
-    QString outputFolder;  // ends with a separator; empty: the input file's own folder
+    QString outputFolder;   // ends with a separator; empty: the input file's own folder
     int32_t fileCount = 1;  // files in the run (the width of the position)
 };
 
 // Discretizes one file into 离散<position><ext>. Never raises: a failure ends the file and
 // is reported in the outcome. A missing file or one without a readable media writes nothing.
 batchfilter::BatFileOutcome DisperseMediaFile(const QString& path, const DisperseJob& job, int32_t position,
-                                              const std::function<void()>& yield = {});
+                                              const std::function<void()>& yield = {},
+                                              util::ListedInputs* listed = nullptr);
 
 // ---- sort and range selection ---------------------------------------------------------
 
@@ -91,8 +92,9 @@ struct SortSelectJob {
 
 // Splits one file into 提取前/<position><ext> and 提取后/<position><ext>; writes both or
 // none. Never raises.
-batchfilter::BatFileOutcome SortSelectMediaFile(const QString& path, const SortSelectJob& job, int32_t position,
-                                                const std::function<void()>& yield = {});
+batchfilter::BatFileOutcome SortSelectMediaFile(const QString& path, const SortSelectJob& job,
+                                                int32_t position, const std::function<void()>& yield = {},
+                                                util::ListedInputs* listed = nullptr);
 
 // Creates 提取前 and 提取后 in the output folder where missing (one level each; a failure
 // is passed over).

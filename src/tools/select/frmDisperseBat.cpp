@@ -204,9 +204,9 @@ void frmDisperseBat::showProgressLine(int32_t i, int32_t n) {
     lblProgress_->setText(QStringLiteral("正在处理：%1 Of %2 ...").arg(i).arg(n));
 }
 
-void frmDisperseBat::runFiles(
-    const QStringList& files, const QString& caption, const QString& done,
-    const std::function<batchfilter::BatFileOutcome(const QString& path, int32_t position)>& one) {
+void frmDisperseBat::runFiles(const QStringList& files, const QString& caption, const QString& done,
+                              const std::function<batchfilter::BatFileOutcome(
+                                  const QString& path, int32_t position, util::ListedInputs* listed)>& one) {
     kit::RunScope run(*this, kit::Reporter::Main(main_));
     if (!run) return;
     const int32_t n = int32_t(files.size());
@@ -215,7 +215,8 @@ void frmDisperseBat::runFiles(
         lblProgress_->show();
         int32_t position = 0;
         const batchfilter::BatRunSummary summary = batchfilter::RunMediaFiles(
-            files, [&](const QString& path) { return one(path, position); },
+            files,
+            [&](const QString& path, util::ListedInputs* listed) { return one(path, position, listed); },
             [&](int32_t doneFiles) {
                 run.setProgress(doneFiles);
                 if (run.stopped()) return false;
@@ -254,8 +255,9 @@ void frmDisperseBat::cmdDisperse() {
     }
     job.fileCount = int32_t(files.size());
     runFiles(files, QStringLiteral(" 批量离散化 "), QStringLiteral("批量媒体离散化处理完毕"),
-             [&](const QString& path, int32_t position) {
-                 return DisperseMediaFile(path, job, position, [] { ui::yield(); });
+             [&](const QString& path, int32_t position, util::ListedInputs* listed) {
+                 return DisperseMediaFile(
+                     path, job, position, [] { ui::yield(); }, listed);
              });
 }
 
@@ -289,8 +291,9 @@ void frmDisperseBat::cmdSort() {
     MakeSelectFolders(job.outputFolder);
     job.fileCount = int32_t(files.size());
     runFiles(files, QStringLiteral(" 批量排序选取 "), QStringLiteral("批量媒体批量排序选取完毕。"),
-             [&](const QString& path, int32_t position) {
-                 return SortSelectMediaFile(path, job, position, [] { ui::yield(); });
+             [&](const QString& path, int32_t position, util::ListedInputs* listed) {
+                 return SortSelectMediaFile(
+                     path, job, position, [] { ui::yield(); }, listed);
              });
 }
 

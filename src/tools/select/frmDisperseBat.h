@@ -49,7 +49,8 @@ private:
     void browseInto(QLineEdit* box);
     // The loop over the files of a run; returns the final status.
     void runFiles(const QStringList& files, const QString& caption, const QString& done,
-                  const std::function<batchfilter::BatFileOutcome(const QString& path, int32_t position)>& one);
+                  const std::function<batchfilter::BatFileOutcome(const QString& path, int32_t position,
+                                                                  util::ListedInputs* listed)>& one);
 
     MainServices* main_;
     ui::SettingsBinder binder_;
