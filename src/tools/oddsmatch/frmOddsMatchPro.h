@@ -20,30 +20,18 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui/SettingsBinder.h"
-#include "platform/ui/ToolWindow.h"
 #include "stats/MatchKernel.h"
-#include "uikit/cActiveTitleBar.h"
+#include "tools/oddsmatch/OddsMatchFrame.h"
 
 class MainServices;
-class QAction;
-class QGroupBox;
-class QLineEdit;
-class QMenu;
-class QTableView;
 class QWidget;
 namespace ui {
 class DialogMemory;
-class MouseUpButton;
-}  // namespace ui
-namespace uikit {
-class FlexGrid;
 }
 
 namespace oddsmatch {
 
 class ProMatchDisplay;
-struct ExportResult;
 
 // What the window keeps for the whole program run: the ten dialogs' remembered paths and the
 // DLL path of the average .data export (empty until its first use).
@@ -62,7 +50,7 @@ struct ProMatchSession {
 };
 ProMatchSession& ProMatchSessionState();
 
-class frmOddsMatchPro : public ui::ToolWindow {
+class frmOddsMatchPro : public OddsMatchFrame {
     Q_OBJECT
 public:
     explicit frmOddsMatchPro(MainServices* main, QWidget* parent = nullptr);
@@ -71,83 +59,28 @@ public:
     // The side file of the rows.
     static QString SideFile();
 
-    // The commands; `shift` is the modifier mask at the release.
-    void cmdMatchPro_MouseUp(int shift);
-    void cmdSort_MouseUp(bool descending, int shift);
-    void cmdCalc_MouseUp(int shift);
-    void cmdCheck_MouseUp();
-    void cmdResultImport_MouseUp();
-    void cmdResultExport_MouseUp();
-    void cmd2Text_MouseUp(int shift);
-    void cmd2Group_MouseUp(int shift);
-    void cmd2Table_MouseUp(int shift);
-    void cmdHitData_MouseUp(int shift);
-    void cmdAveData_MouseUp(int shift);
-    void cmd2zsm_MouseUp();
-    void cmdClear_MouseUp(int shift);
-    void cmdBrowse_Click(QLineEdit* box, const QString& title);
-    // The list: a click on item `row` (0-based), a double-click, the loss of the focus.
-    void lvwMedia_ItemClick(int row);
-    void lvwMedia_DblClick();
-    void lvwMedia_LostFocus();
-    // The single-bet grid: the batch setting (double-click) and the pop-up menu.
-    void grdMatchSingle_DblClick();
-    bool grdMatchSingle_RightUp(const QPoint& globalPos);
-    void mnu_HitsClear2End_Click();
-    void mnu_HitsSave_Click(int wantEmpty);
+    // The commands of this window; `shift` is the modifier mask at the release.
+    void cmdMatchPro_MouseUp(int shift) override;
+    void cmdCalc_MouseUp(int shift) override;
+    void cmdClear_MouseUp(int shift) override;
+    void cmd2Text_MouseUp(int shift) override;
+    void cmd2Group_MouseUp(int shift) override;
+    void cmd2Table_MouseUp(int shift) override;
+    void cmdHitData_MouseUp(int shift) override;
+    void cmdAveData_MouseUp(int shift) override;
+    void cmd2zsm_MouseUp() override;
 
     int32_t SelectedRow() const;
 
-    QGroupBox* fraSetting;
-    QLineEdit *txtHitMinus, *txtHitLimit, *txtAveMinus, *txtAveLimit, *txtZsmFolder, *txtMatchExt,
-        *txtMatchSingle;
-    ui::MouseUpButton *cmdBrowseZsm, *cmdBrowseExt, *cmdBrowseSingle;
-    ui::MouseUpButton *cmdMatchPro, *cmdSortDown, *cmdSortUp, *cmdCalc, *cmdCheck, *cmdResultImport,
-        *cmdResultExport, *cmd2Text, *cmd2Group, *cmd2Table, *cmdHitData, *cmdAveData, *cmd2zsm, *cmdClear,
-        *cmdCancel;
-    QTableView* lvwMedia;
-    uikit::FlexGrid* grdMatchExt;
-    uikit::FlexGrid* grdMatchSingle;
-    QMenu* Quick_Menu_Match;
-    QAction *mnu_HitsClear2End, *mnu_HitsSavePro, *mnu_HitsSaveProShift;
-    QWidget* picBackButton;
-
-protected:
-    void unload() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
-
 private:
     void buildUi();
-    void bindSettings();
-    void status(const QString& text);
-    void warn(const QString& text);
-    // False (with a status text) while the matching run goes on.
-    bool commandsFree();
-    void updateCommands();
-    void buildRows(bool showHits);
     // The two clearings, the run and the re-check.
     void ClearConditionColumns();
     void ClearRawDiffValues();
     void runMatch();
     void recheckHits();
-    // The output folder of a folder export: chosen, made when missing; empty when none.
-    QString chooseOutputFolder(ui::DialogMemory& memory, const QString& title);
-    // The save dialogs of the window.
-    QString chooseSaveFile(ui::DialogMemory& memory, const QString& filter, const QString& title,
-                           const QString& ext);
-    // The media library of the .data exports, or empty with its status text.
-    QString mediaLibrary();
-    // Runs a writer on the rows in SerialNo order (unless a modifier is held) and reports
-    // `done` or its failure.
-    void runExport(int shift, bool serialOrder, const QString& done,
-                   const std::function<ExportResult(const std::vector<stats::MatchRecord>&)>& writer);
 
-    MainServices* main_;
-    std::vector<stats::MatchRecord>& rows_;
     std::unique_ptr<ProMatchDisplay> display_;
-    ui::SettingsBinder binder_;
-    cActiveTitleBar titleBar_;
-    bool unloaded_ = false;
 };
 
 // Makes "frmOddsMatchPro" known to the tool-window registry (shown modally by the main window).
