@@ -103,29 +103,31 @@ QWidget* OddsMatchFrame::folderPanel(QWidget* parent, const char* name, const QS
     return panel;
 }
 
+QLineEdit* OddsMatchFrame::addRangeBox(QWidget* parent, QHBoxLayout* row, const QString& label,
+                                       const char* name, const QString& text, int width) {
+    row->addWidget(new QLabel(label, parent));
+    QLineEdit* b = box(parent, name, text, width);
+    row->addWidget(b);
+    ui::filterKeys(b, QStringLiteral("0123456789+-.,"));
+    return b;
+}
+
 void OddsMatchFrame::addLimitRow(QWidget* parent, QHBoxLayout* row) {
-    const auto label = [&](const QString& t) { row->addWidget(new QLabel(t, parent)); };
-    label(QStringLiteral("匹配范围加减："));
-    txtHitMinus = box(parent, "txtHitMinus", QStringLiteral("-1,+2"), 72);
-    row->addWidget(txtHitMinus);
-    label(QStringLiteral("不超过："));
-    txtHitLimit = box(parent, "txtHitLimit", QStringLiteral("1,14"), 60);
-    row->addWidget(txtHitLimit);
+    txtHitMinus = addRangeBox(parent, row, QStringLiteral("匹配范围加减："), "txtHitMinus",
+                              QStringLiteral("-1,+2"), 72);
+    txtHitLimit =
+        addRangeBox(parent, row, QStringLiteral("不超过："), "txtHitLimit", QStringLiteral("1,14"), 60);
     row->addSpacing(12);
-    label(QStringLiteral("平均命中加减："));
-    txtAveMinus = box(parent, "txtAveMinus", QStringLiteral("-1.3,+0.9"), 84);
-    row->addWidget(txtAveMinus);
-    label(QStringLiteral("不超过："));
-    txtAveLimit = box(parent, "txtAveLimit", QStringLiteral("1.5,12.8"), 72);
-    row->addWidget(txtAveLimit);
+    txtAveMinus = addRangeBox(parent, row, QStringLiteral("平均命中加减："), "txtAveMinus",
+                              QStringLiteral("-1.3,+0.9"), 84);
+    txtAveLimit =
+        addRangeBox(parent, row, QStringLiteral("不超过："), "txtAveLimit", QStringLiteral("1.5,12.8"), 72);
     row->addSpacing(12);
-    label(QStringLiteral("媒体库："));
+    row->addWidget(new QLabel(QStringLiteral("媒体库："), parent));
     txtZsmFolder = box(parent, "txtZsmFolder", QString(), 0);
     row->addWidget(txtZsmFolder, 1);
     cmdBrowseZsm = browseButton(parent, "cmdBrowseZsm");
     row->addWidget(cmdBrowseZsm);
-    for (QLineEdit* b : {txtHitMinus, txtHitLimit, txtAveMinus, txtAveLimit})
-        ui::filterKeys(b, QStringLiteral("0123456789+-.,"));
 }
 
 QHBoxLayout* OddsMatchFrame::makeFolderRow(QWidget* parent) {

@@ -120,8 +120,11 @@ protected:
     // button.
     static QWidget* folderPanel(QWidget* parent, const char* name, const QString& label, const char* boxName,
                                 QLineEdit*& text, const char* buttonName, ui::MouseUpButton*& browse);
+    // A label and a range box after it in `row`; the box takes only digits, "+", "-", "."
+    // and ",".
+    static QLineEdit* addRangeBox(QWidget* parent, QHBoxLayout* row, const QString& label, const char* name,
+                                  const QString& text, int width);
     // The row "匹配范围加减： … 不超过： … 平均命中加减： … 不超过： … 媒体库： … ..." into `row`
-    // (the four range boxes take only digits, "+", "-", "." and ",").
     void addLimitRow(QWidget* parent, QHBoxLayout* row);
     // The two panels "扩展匹配：" and "单注匹配：" side by side, made on `parent`.
     QHBoxLayout* makeFolderRow(QWidget* parent);

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -12,7 +11,6 @@
 #include "model/IssueTable.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/ui/DialogService.h"
-#include "platform/ui/KeyFilter.h"
 #include "platform/ui/ModifierState.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/ToolWindowRegistry.h"
@@ -103,12 +101,10 @@ void frmOddsMatchAve::buildUi() {
     row1->addSpacing(12);
     QHBoxLayout* l = nullptr;
     QWidget* picBackAveRange = panel(fraSetting, "picBackAveRange", l);
-    l->addWidget(new QLabel(QStringLiteral("平均差值加减："), picBackAveRange));
-    txtAveAdjust = box(picBackAveRange, "txtAveAdjust", QStringLiteral("-1.3,+0.9"), 84);
-    l->addWidget(txtAveAdjust);
-    l->addWidget(new QLabel(QStringLiteral("不超过："), picBackAveRange));
-    txtAveLimitA = box(picBackAveRange, "txtAveLimitA", QStringLiteral("1.5,12.8"), 72);
-    l->addWidget(txtAveLimitA);
+    txtAveAdjust = addRangeBox(picBackAveRange, l, QStringLiteral("平均差值加减："), "txtAveAdjust",
+                               QStringLiteral("-1.3,+0.9"), 84);
+    txtAveLimitA = addRangeBox(picBackAveRange, l, QStringLiteral("不超过："), "txtAveLimitA",
+                               QStringLiteral("1.5,12.8"), 72);
     row1->addWidget(picBackAveRange);
     rowsLayout->addLayout(row1);
     rowsLayout->addLayout(makeFolderRow(fraSetting));
@@ -116,7 +112,6 @@ void frmOddsMatchAve::buildUi() {
     addLimitRow(picBackMinus, l);
     rowsLayout->addWidget(picBackMinus);
     root->addWidget(fraSetting);
-    for (QLineEdit* b : {txtAveAdjust, txtAveLimitA}) ui::filterKeys(b, QStringLiteral("0123456789+-.,"));
 
     // The rows.
     auto* fraShow = new QGroupBox(this);

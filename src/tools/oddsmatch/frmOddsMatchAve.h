@@ -79,10 +79,10 @@ public:
     AveMatchDisplay* display() const { return display_; }
 
     // The controls only this window has.
-    QLineEdit *txtSource, *txtAveAdjust, *txtAveLimitA;
-    ui::MouseUpButton* cmdBrowseSource;
-    QTableView* lvwAveLimit;
-    QLineEdit* txtInputSingle;  // the grid's in-cell editor
+    QLineEdit *txtSource = nullptr, *txtAveAdjust = nullptr, *txtAveLimitA = nullptr;
+    ui::MouseUpButton* cmdBrowseSource = nullptr;
+    QTableView* lvwAveLimit = nullptr;
+    QLineEdit* txtInputSingle = nullptr;  // the grid's in-cell editor
 
     // The export choosers' memory (in memory only) and the DLL path, while the window is open.
     ui::DialogMemory TextFolder, GroupFolder, TableFolder, ZsmFileName, HitDataFileName, AveDataFileName;
