@@ -29,47 +29,6 @@ namespace oddsmatch {
 
 using stats::MatchRecord;
 
-ui::DialogMemory& ProMatchSession::saveMatch() {
-    static ui::DialogMemory m;
-    return m;
-}
-ui::DialogMemory& ProMatchSession::openMatch() {
-    static ui::DialogMemory m;
-    return m;
-}
-ui::DialogMemory& ProMatchSession::textFolder() {
-    static ui::DialogMemory m;
-    return m;
-}
-ui::DialogMemory& ProMatchSession::groupFolder() {
-    static ui::DialogMemory m;
-    return m;
-}
-ui::DialogMemory& ProMatchSession::tableFolder() {
-    static ui::DialogMemory m;
-    return m;
-}
-ui::DialogMemory& ProMatchSession::hitData() {
-    static ui::DialogMemory m;
-    return m;
-}
-ui::DialogMemory& ProMatchSession::aveData() {
-    static ui::DialogMemory m;
-    return m;
-}
-ui::DialogMemory& ProMatchSession::zsmFile() {
-    static ui::DialogMemory m;
-    return m;
-}
-ui::DialogMemory& ProMatchSession::superSaved() {
-    static ui::DialogMemory m;
-    return m;
-}
-ui::DialogMemory& ProMatchSession::superEmpty() {
-    static ui::DialogMemory m;
-    return m;
-}
-
 ProMatchSession& ProMatchSessionState() {
     static ProMatchSession s;
     return s;

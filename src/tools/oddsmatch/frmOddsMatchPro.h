@@ -20,14 +20,12 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/DialogMemory.h"
 #include "stats/MatchKernel.h"
 #include "tools/oddsmatch/OddsMatchFrame.h"
 
 class MainServices;
 class QWidget;
-namespace ui {
-class DialogMemory;
-}
 
 namespace oddsmatch {
 
@@ -35,18 +33,23 @@ class ProMatchDisplay;
 
 // What the window keeps for the whole program run: the ten dialogs' remembered paths and the
 // DLL path of the average .data export (empty until its first use).
-struct ProMatchSession {
-    ui::DialogMemory& saveMatch();    // 保 存
-    ui::DialogMemory& openMatch();    // 打 开
-    ui::DialogMemory& textFolder();   // 导出文本
-    ui::DialogMemory& groupFolder();  // 分组文本
-    ui::DialogMemory& tableFolder();  // 描述表
-    ui::DialogMemory& hitData();      // 超媒Data
-    ui::DialogMemory& aveData();      // 平均Data
-    ui::DialogMemory& zsmFile();      // Zsm
-    ui::DialogMemory& superSaved();   // menu: 保存“超媒”不为空的项目
-    ui::DialogMemory& superEmpty();   // menu: 保存“超媒”为空的项目
+class ProMatchSession {
+public:
+    ui::DialogMemory& saveMatch() { return saveMatch_; }      // 保 存
+    ui::DialogMemory& openMatch() { return openMatch_; }      // 打 开
+    ui::DialogMemory& textFolder() { return textFolder_; }    // 导出文本
+    ui::DialogMemory& groupFolder() { return groupFolder_; }  // 分组文本
+    ui::DialogMemory& tableFolder() { return tableFolder_; }  // 描述表
+    ui::DialogMemory& hitData() { return hitData_; }          // 超媒Data
+    ui::DialogMemory& aveData() { return aveData_; }          // 平均Data
+    ui::DialogMemory& zsmFile() { return zsmFile_; }          // Zsm
+    ui::DialogMemory& superSaved() { return superSaved_; }    // menu: 保存“超媒”不为空的项目
+    ui::DialogMemory& superEmpty() { return superEmpty_; }    // menu: 保存“超媒”为空的项目
     QString BettingDllPath;
+
+private:
+    ui::DialogMemory saveMatch_, openMatch_, textFolder_, groupFolder_, tableFolder_, hitData_, aveData_,
+        zsmFile_, superSaved_, superEmpty_;
 };
 ProMatchSession& ProMatchSessionState();
 
