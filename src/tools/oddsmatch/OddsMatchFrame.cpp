@@ -59,15 +59,15 @@ int SortKey(int shift) {
 
 }  // namespace OddsMatchFrame_detail
 
-OddsMatchFrame::OddsMatchFrame(MainServices* main, std::vector<MatchRecord>& rows, OddsMatchFrameSpec spec,
+OddsMatchFrame::OddsMatchFrame(MainServices* main, std::vector<MatchRecord>& rows, OddsMatchFrameSetup setup,
                                QWidget* parent)
     : ui::ToolWindow(parent),
       main_(main),
       rows_(rows),
-      binder_(spec.settingsSection),
-      spec_(std::move(spec)) {
-    setObjectName(spec_.objectName);
-    setWindowTitle(spec_.caption);
+      binder_(setup.settingsSection),
+      setup_(std::move(setup)) {
+    setObjectName(setup_.objectName);
+    setWindowTitle(setup_.caption);
     rows_.clear();
 }
 
@@ -272,7 +272,8 @@ void OddsMatchFrame::openFrame() {
     titleBar_.Attach(this);
     // The rows of the last closing.
     const model::IssueRecord* issue = model::CurrentRecord();
-    if (LoadMatchResults(spec_.sideFile(), rows_, issue ? issue->Results : std::vector<int32_t>{}, main_) > 0)
+    if (LoadMatchResults(setup_.sideFile(), rows_, issue ? issue->Results : std::vector<int32_t>{}, main_) >
+        0)
         showRows(false);
     updateCommands();
 }
@@ -283,7 +284,7 @@ void OddsMatchFrame::unload() {
     try {
         storeShownRow();
         QString why;
-        if (SaveMatchResults(spec_.sideFile(), rows_, &why) < 0)
+        if (SaveMatchResults(setup_.sideFile(), rows_, &why) < 0)
             status(QStringLiteral("匹配结果未能保存：") + why);
     } catch (...) {
     }
@@ -311,7 +312,7 @@ void OddsMatchFrame::warn(const QString& text) {
 
 bool OddsMatchFrame::commandsFree() {
     if (!busy() && !stats::MatchRunActive()) return true;
-    status(spec_.busyText);
+    status(setup_.busyText);
     return false;
 }
 
@@ -338,11 +339,11 @@ QString OddsMatchFrame::existingFolder(const QLineEdit* box) {
 
 QString OddsMatchFrame::chooseSaveFile(ui::DialogMemory& memory, const QString& filter, const QString& title,
                                        const QString& ext) {
-    return ChooseMatchSaveFile(this, memory, filter, title, ext, spec_.forgetCancelledName);
+    return ChooseMatchSaveFile(this, memory, filter, title, ext, setup_.forgetCancelledName);
 }
 
 QString OddsMatchFrame::chooseOutputFolder(ui::DialogMemory& memory, const QString& title) {
-    return ChooseMatchOutputFolder(this, memory, title, spec_.forgetMissingFolder);
+    return ChooseMatchOutputFolder(this, memory, title, setup_.forgetMissingFolder);
 }
 
 QString OddsMatchFrame::mediaLibrary() {
@@ -352,7 +353,7 @@ QString OddsMatchFrame::mediaLibrary() {
 void OddsMatchFrame::runExport(int shift, bool serialOrder, const QString& done,
                                const std::function<ExportResult(const std::vector<MatchRecord>&)>& writer) {
     RunMatchExport(
-        *this, rows_, shift, serialOrder, spec_.sortRows, done, [this](const QString& t) { status(t); },
+        *this, rows_, shift, serialOrder, setup_.sortRows, done, [this](const QString& t) { status(t); },
         writer);
 }
 
@@ -390,7 +391,7 @@ bool OddsMatchFrame::takeMatchFolders(stats::MatchToolOptions& o) {
 void OddsMatchFrame::cmdSort_MouseUp(bool descending, int shift) {
     if (!commandsFree()) return;
     const int key = OddsMatchFrame_detail::SortKey(shift);
-    if (key >= 0) spec_.sortRows(rows_, descending, key, [this](const QString& t) { status(t); });
+    if (key >= 0) setup_.sortRows(rows_, descending, key, [this](const QString& t) { status(t); });
     showRows(false);
 }
 
@@ -405,7 +406,7 @@ void OddsMatchFrame::cmdCheck_MouseUp() {
 
 void OddsMatchFrame::cmdResultImport_MouseUp() {
     if (!commandsFree()) return;
-    ui::DialogMemory& memory = *spec_.openMatch;
+    ui::DialogMemory& memory = *setup_.openMatch;
     ui::FileDialogRequest q;
     q.owner = this;
     q.title = QStringLiteral("打开匹配结果文件");
@@ -414,11 +415,11 @@ void OddsMatchFrame::cmdResultImport_MouseUp() {
     q.mustExist = true;
     const ui::FileDialogResult r = memory.open(q);
     if (!r.accepted || r.files.isEmpty()) {
-        if (spec_.forgetCancelledName) memory.setLastFile(QString());
+        if (setup_.forgetCancelledName) memory.setLastFile(QString());
         return;
     }
     if (!QFileInfo(r.files.first()).isFile()) return;
-    for (int i = 0; i < spec_.openYields; ++i) ui::yield();
+    for (int i = 0; i < setup_.openYields; ++i) ui::yield();
     const model::IssueRecord* issue = model::CurrentRecord();
     const int32_t n =
         LoadMatchResults(r.files.first(), rows_, issue ? issue->Results : std::vector<int32_t>{}, main_);
@@ -428,7 +429,7 @@ void OddsMatchFrame::cmdResultImport_MouseUp() {
 
 void OddsMatchFrame::cmdResultExport_MouseUp() {
     if (!commandsFree() || rows_.empty()) return;
-    const QString file = chooseSaveFile(*spec_.saveMatch, kMatchFileFilter, QStringLiteral("导出匹配结果"),
+    const QString file = chooseSaveFile(*setup_.saveMatch, kMatchFileFilter, QStringLiteral("导出匹配结果"),
                                         QStringLiteral("match"));
     if (file.isEmpty()) return;
     storeShownRow();
@@ -499,7 +500,7 @@ void OddsMatchFrame::mnu_HitsClear2End_Click() {
 
 void OddsMatchFrame::mnu_HitsSave_Click(int wantEmpty) {
     if (!commandsFree() || rows_.empty()) return;
-    const QString file = chooseSaveFile(wantEmpty ? *spec_.superEmpty : *spec_.superSaved, kMatchFileFilter,
+    const QString file = chooseSaveFile(wantEmpty ? *setup_.superEmpty : *setup_.superSaved, kMatchFileFilter,
                                         QStringLiteral("导出匹配结果"), QStringLiteral("match"));
     if (file.isEmpty()) return;
     storeShownRow();

@@ -10,7 +10,7 @@
 // pickers, the settings both keep and the closing (the rows go to the window's side file).
 //
 // A window gives its own caption, settings section, side file, row order and dialog rules
-// (OddsMatchFrameSpec), its row display (MatchRowsView) and the commands that differ: the
+// (OddsMatchFrameSetup), its row display (MatchRowsView) and the commands that differ: the
 // match run, the calculation, the clearing and the exports. No button of the frame takes
 // Enter from the window (none is a default button).
 #include <QPoint>
@@ -49,7 +49,7 @@ namespace oddsmatch {
 class MatchRowsView;
 
 // What sets one matching window apart from the other in the frame's work.
-struct OddsMatchFrameSpec {
+struct OddsMatchFrameSetup {
     QString objectName, caption, settingsSection;
     QString busyText;                 // the status text of a command refused while the run goes on
     QString (*sideFile)() = nullptr;  // the rows from one opening to the next
@@ -64,7 +64,7 @@ struct OddsMatchFrameSpec {
 class OddsMatchFrame : public ui::ToolWindow {
     Q_OBJECT
 public:
-    OddsMatchFrame(MainServices* main, std::vector<stats::MatchRecord>& rows, OddsMatchFrameSpec spec,
+    OddsMatchFrame(MainServices* main, std::vector<stats::MatchRecord>& rows, OddsMatchFrameSetup setup,
                    QWidget* parent);
 
     // The commands of each window.
@@ -185,7 +185,7 @@ private:
     void buildMenu();
     void wire();
 
-    OddsMatchFrameSpec spec_;
+    OddsMatchFrameSetup setup_;
     MatchRowsView* view_ = nullptr;
     cActiveTitleBar titleBar_;
     bool unloaded_ = false;

@@ -38,7 +38,7 @@ namespace frmOddsMatchAve_detail {
 
 // What the frame does this window's way: its section "StatusA", the .match dialogs of the
 // program run, and a cancelled dialog or a gone output folder forgotten.
-OddsMatchFrameSpec Spec() {
+OddsMatchFrameSetup Setup() {
     AveMatchSession& s = AveMatchSessionState();
     return {.objectName = QStringLiteral("frmOddsMatchAve"),
             .caption = QStringLiteral("足彩媒体平均匹配"),
@@ -67,7 +67,7 @@ QWidget* panel(QWidget* parent, const char* name, QHBoxLayout*& layout) {
 }  // namespace frmOddsMatchAve_detail
 
 frmOddsMatchAve::frmOddsMatchAve(MainServices* main, QWidget* parent)
-    : OddsMatchFrame(main, stats::AveMatchTable(), frmOddsMatchAve_detail::Spec(), parent) {
+    : OddsMatchFrame(main, stats::AveMatchTable(), frmOddsMatchAve_detail::Setup(), parent) {
     buildUi();
     display_->CurrentRow = 0;
     display_->setGridReady(false);

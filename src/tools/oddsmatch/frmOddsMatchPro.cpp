@@ -38,7 +38,7 @@ namespace frmOddsMatchPro_detail {
 
 // What the frame does this window's way: the section "status", the .match dialogs of the
 // program run; a cancelled dialog and a gone output folder stay remembered.
-OddsMatchFrameSpec Spec() {
+OddsMatchFrameSetup Setup() {
     ProMatchSession& s = ProMatchSessionState();
     return {.objectName = QStringLiteral("frmOddsMatchPro"),
             .caption = QStringLiteral("足彩媒体综合匹配"),
@@ -58,7 +58,7 @@ OddsMatchFrameSpec Spec() {
 }  // namespace frmOddsMatchPro_detail
 
 frmOddsMatchPro::frmOddsMatchPro(MainServices* main, QWidget* parent)
-    : OddsMatchFrame(main, stats::ProMatchTable(), frmOddsMatchPro_detail::Spec(), parent) {
+    : OddsMatchFrame(main, stats::ProMatchTable(), frmOddsMatchPro_detail::Setup(), parent) {
     buildUi();
     display_->SelectedRow = 0;
     display_->setGridEditOn(false);
