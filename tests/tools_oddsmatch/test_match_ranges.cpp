@@ -77,6 +77,28 @@ TEST(MatchRanges, RawAndDifferenceRanges) {
     EXPECT_FALSE(oddsmatch::DiffHitsRange(nine, lo, hi));
 }
 
+// The difference range spans exactly tables 0 to 9 (groups A and B): an extreme in the last
+// of them decides, one in table 10 does not.
+TEST(MatchRanges, DifferenceRangeEndsWithTheTenthTable) {
+    struct Case {
+        int table, lo, hi;  // the one table's range
+        int wantLo, wantHi;
+    };
+    const Case cases[] = {{9, 1, 12, 1, 12}, {9, 3, 13, 3, 13}, {10, 0, 14, 3, 6}, {0, 2, 6, 2, 6}};
+    for (const Case& c : cases) {
+        MatchRecord r = MakeRow(1, 15);
+        SetGroup(r, 0, 3, 6);
+        SetGroup(r, 1, 3, 6);
+        SetGroup(r, 2, 3, 6);
+        r.StakeHitRanges[0][size_t(c.table)] = c.lo;
+        r.StakeHitRanges[1][size_t(c.table)] = c.hi;
+        int32_t lo = -1, hi = -1;
+        ASSERT_TRUE(oddsmatch::DiffHitsRange(r, lo, hi)) << c.table;
+        EXPECT_EQ(lo, c.wantLo) << c.table;
+        EXPECT_EQ(hi, c.wantHi) << c.table;
+    }
+}
+
 TEST(MatchRanges, ConditionsFromTheBoxes) {
     std::vector<MatchRecord> rows = {MakeRow(1, 15), MakeRow(2, 20), MakeRow(3, 10)};
     SetGroup(rows[0], 2, 5, 9);  // raw 5-9

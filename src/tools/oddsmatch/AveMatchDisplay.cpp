@@ -118,6 +118,15 @@ bool AveMatchDisplay::CellEditable(int r, int c) const {
     return r >= R - 6 || r % 4 == 1;
 }
 
+QString* AveMatchDisplay::EditedField(AveMatchRow& row, int r) const {
+    const int R = grdMatchSingle->rows();
+    if (r == R - 1) return &row.AveAdjRange();
+    if (r == R - 3) return &row.AveRange();
+    if (r == R - 4) return &row.SuperRange();
+    const int g = (r - 1) / 4;
+    return r >= 1 && g < row.GroupRange().size() ? &row.GroupRange()[g] : nullptr;
+}
+
 int32_t AveMatchDisplay::ShowAveMatchTable(bool withHits) {
     using namespace AveMatchDisplay_detail;
     if (rows_.empty()) return 0;

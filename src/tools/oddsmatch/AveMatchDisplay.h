@@ -24,6 +24,7 @@
 
 #include "platform/ui/ListViewHelpers.h"
 #include "stats/MatchKernel.h"
+#include "tools/oddsmatch/MatchRowsView.h"
 
 class QTableView;
 namespace ui {
@@ -35,7 +36,7 @@ class FlexGrid;
 
 namespace oddsmatch {
 
-class AveMatchDisplay : public QWidget {
+class AveMatchDisplay : public QWidget, public MatchRowsView {
     Q_OBJECT
 public:
     explicit AveMatchDisplay(std::vector<stats::AveMatchRow>& rows, QWidget* parent = nullptr);
@@ -59,10 +60,19 @@ public:
     void StoreGridEdits(int32_t index);
     // The editable-cell rule of grdMatchSingle (R rows): column 5, R - r not 2, 5 or 6, a
     // back colour other than the header colour, and r >= R - 6 or r % 4 == 1.
-    bool CellEditable(int r, int c) const;
+    bool CellEditable(int r, int c) const override;
     // G of the layout: GroupRange(g) is edited in grid row 4g+1, SuperRange in 4G+3,
     // AveRange in 4G+4, AveAdjRange in 4G+6.
     int32_t LayoutGroups() const { return groups_; }
+
+    // The view the window's frame uses.
+    int32_t ShowRows(bool withHits) override { return ShowAveMatchTable(withHits); }
+    void ShowRow(int32_t index) override { ShowAveMatchRow(index); }
+    void StoreRow(int32_t index) override { StoreGridEdits(index); }
+    // AveAdjRange (the last row), AveRange (R - 3), SuperRange (R - 4) or GroupRange(g) of
+    // value row 4g + 1.
+    QString* EditedField(stats::AveMatchRow& row, int r) const override;
+    int32_t& ShownRow() override { return CurrentRow; }
 
     int32_t CurrentRow = 0;
     int32_t MaxFileNumber = -1;

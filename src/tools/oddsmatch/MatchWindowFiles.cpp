@@ -49,14 +49,15 @@ QString ChooseMatchSaveFile(QWidget* owner, ui::DialogMemory& memory, const QStr
     q.title = title;
     q.fileName = memory.lastFile();
     q.filters = MatchFileFilters(filter);
-    q.filterIndex = 0;
+    q.filterIndex = 0;  // the first file type each time, whatever was chosen the last time
     q.defaultExt = ext;
     q.overwritePrompt = true;
-    const ui::FileDialogResult r = memory.save(q);
-    if (!r.accepted || r.files.isEmpty()) {
+    const ui::FileDialogResult r = ui::dialogs().getSaveFileName(q);
+    if (!r.accepted || r.files.isEmpty() || r.files.first().isEmpty()) {
         if (forgetOnCancel) memory.setLastFile(QString());
         return {};
     }
+    memory.setLastFile(r.files.first());
     return r.files.first();
 }
 

@@ -43,8 +43,8 @@ QString SavedMatchText(int32_t n, const QString& why);
 QString ChooseMatchOutputFolder(QWidget* owner, ui::DialogMemory& memory, const QString& title,
                                 bool forgetMissing);
 
-// A save dialog with its remembered name and an overwrite prompt; empty when none (with
-// `forgetOnCancel` a cancelled dialog forgets the name).
+// A save dialog with its remembered name and an overwrite prompt, on the first file type each
+// time; empty when none (with `forgetOnCancel` a cancelled dialog forgets the name).
 QString ChooseMatchSaveFile(QWidget* owner, ui::DialogMemory& memory, const QString& filter,
                             const QString& title, const QString& ext, bool forgetOnCancel);
 

@@ -48,6 +48,14 @@ bool ProMatchDisplay::CellEditable(int r, int c) const {
     return r % 2 == 1 || r >= R - 4;
 }
 
+QString* ProMatchDisplay::EditedField(MatchRecord& row, int r) const {
+    const int R = grdMatchSingle->rows();
+    if (r == R - 1) return &row.AveCond;
+    if (r == R - 2) return &row.SuperCond;
+    const int g = (r - 1) / 2;
+    return r >= 1 && g < row.StakeGroupTexts.size() ? &row.StakeGroupTexts[g] : nullptr;
+}
+
 int32_t ProMatchDisplay::BuildMatchRows(bool showHits) {
     using namespace ProMatchDisplay_detail;
     if (rows_.empty()) return 0;

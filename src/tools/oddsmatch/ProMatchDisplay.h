@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "stats/MatchKernel.h"
+#include "tools/oddsmatch/MatchRowsView.h"
 
 class QTableView;
 class QWidget;
@@ -27,7 +28,7 @@ class FlexGrid;
 
 namespace oddsmatch {
 
-class ProMatchDisplay {
+class ProMatchDisplay : public MatchRowsView {
 public:
     // The widgets are made as children of `parent`; `rows` is the window's row list.
     ProMatchDisplay(QWidget* parent, std::vector<stats::MatchRecord>& rows);
@@ -46,7 +47,15 @@ public:
     // 超媒 and the 平均 row) into row `index`; nothing outside the rows.
     void GridToMatchRow(int32_t index);
     // The editable-cell rule above.
-    bool CellEditable(int r, int c) const;
+    bool CellEditable(int r, int c) const override;
+
+    // The view the window's frame uses.
+    int32_t ShowRows(bool withHits) override { return BuildMatchRows(withHits); }
+    void ShowRow(int32_t index) override { ShowMatchDetail(index); }
+    void StoreRow(int32_t index) override { GridToMatchRow(index); }
+    // 平均 (the last row), 超媒 (the one before) or the group condition of value row 2g + 1.
+    QString* EditedField(stats::MatchRecord& row, int r) const override;
+    int32_t& ShownRow() override { return SelectedRow; }
 
     // 1-based number of the row the grids show; 0 for none.
     int32_t SelectedRow = 0;

@@ -32,21 +32,6 @@ RowTextFn aveRowText() {
 
 }  // namespace frmOddsMatchAveExports_detail
 
-QString frmOddsMatchAve::chooseOutputFolder(ui::DialogMemory& memory, const QString& title) {
-    return ChooseMatchOutputFolder(this, memory, title, true);
-}
-
-QString frmOddsMatchAve::mediaLibrary() {
-    return MatchMediaLibrary(txtZsmFolder->text(), [this](const QString& t) { status(t); });
-}
-
-void frmOddsMatchAve::runExport(int shift, bool rowNoOrder, const QString& done,
-                                const std::function<ExportResult(const std::vector<AveMatchRow>&)>& writer) {
-    RunMatchExport(
-        *this, rows_, shift, rowNoOrder, SortAveMatchTable, done, [this](const QString& t) { status(t); },
-        writer);
-}
-
 void frmOddsMatchAve::cmd2Text_MouseUp(int shift) {
     if (!commandsFree() || rows_.empty()) return;
     const QString folder = chooseOutputFolder(TextFolder, QStringLiteral("请选择文本文件输出文件夹："));

@@ -20,49 +20,40 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui/SettingsBinder.h"
-#include "platform/ui/ToolWindow.h"
+#include "platform/ui/DialogMemory.h"
 #include "stats/MatchKernel.h"
-#include "uikit/cActiveTitleBar.h"
+#include "tools/oddsmatch/OddsMatchFrame.h"
 
 class MainServices;
-class QAction;
-class QGroupBox;
-class QLineEdit;
-class QMenu;
-class QTableView;
 class QWidget;
-namespace ui {
-class DialogMemory;
-class MouseUpButton;
-}  // namespace ui
-namespace uikit {
-class FlexGrid;
-}
 
 namespace oddsmatch {
 
 class ProMatchDisplay;
-struct ExportResult;
 
 // What the window keeps for the whole program run: the ten dialogs' remembered paths and the
 // DLL path of the average .data export (empty until its first use).
-struct ProMatchSession {
-    ui::DialogMemory& saveMatch();    // 保 存
-    ui::DialogMemory& openMatch();    // 打 开
-    ui::DialogMemory& textFolder();   // 导出文本
-    ui::DialogMemory& groupFolder();  // 分组文本
-    ui::DialogMemory& tableFolder();  // 描述表
-    ui::DialogMemory& hitData();      // 超媒Data
-    ui::DialogMemory& aveData();      // 平均Data
-    ui::DialogMemory& zsmFile();      // Zsm
-    ui::DialogMemory& superSaved();   // menu: 保存“超媒”不为空的项目
-    ui::DialogMemory& superEmpty();   // menu: 保存“超媒”为空的项目
+class ProMatchSession {
+public:
+    ui::DialogMemory& saveMatch() { return saveMatch_; }      // 保 存
+    ui::DialogMemory& openMatch() { return openMatch_; }      // 打 开
+    ui::DialogMemory& textFolder() { return textFolder_; }    // 导出文本
+    ui::DialogMemory& groupFolder() { return groupFolder_; }  // 分组文本
+    ui::DialogMemory& tableFolder() { return tableFolder_; }  // 描述表
+    ui::DialogMemory& hitData() { return hitData_; }          // 超媒Data
+    ui::DialogMemory& aveData() { return aveData_; }          // 平均Data
+    ui::DialogMemory& zsmFile() { return zsmFile_; }          // Zsm
+    ui::DialogMemory& superSaved() { return superSaved_; }    // menu: 保存“超媒”不为空的项目
+    ui::DialogMemory& superEmpty() { return superEmpty_; }    // menu: 保存“超媒”为空的项目
     QString BettingDllPath;
+
+private:
+    ui::DialogMemory saveMatch_, openMatch_, textFolder_, groupFolder_, tableFolder_, hitData_, aveData_,
+        zsmFile_, superSaved_, superEmpty_;
 };
 ProMatchSession& ProMatchSessionState();
 
-class frmOddsMatchPro : public ui::ToolWindow {
+class frmOddsMatchPro : public OddsMatchFrame {
     Q_OBJECT
 public:
     explicit frmOddsMatchPro(MainServices* main, QWidget* parent = nullptr);
@@ -71,83 +62,28 @@ public:
     // The side file of the rows.
     static QString SideFile();
 
-    // The commands; `shift` is the modifier mask at the release.
-    void cmdMatchPro_MouseUp(int shift);
-    void cmdSort_MouseUp(bool descending, int shift);
-    void cmdCalc_MouseUp(int shift);
-    void cmdCheck_MouseUp();
-    void cmdResultImport_MouseUp();
-    void cmdResultExport_MouseUp();
-    void cmd2Text_MouseUp(int shift);
-    void cmd2Group_MouseUp(int shift);
-    void cmd2Table_MouseUp(int shift);
-    void cmdHitData_MouseUp(int shift);
-    void cmdAveData_MouseUp(int shift);
-    void cmd2zsm_MouseUp();
-    void cmdClear_MouseUp(int shift);
-    void cmdBrowse_Click(QLineEdit* box, const QString& title);
-    // The list: a click on item `row` (0-based), a double-click, the loss of the focus.
-    void lvwMedia_ItemClick(int row);
-    void lvwMedia_DblClick();
-    void lvwMedia_LostFocus();
-    // The single-bet grid: the batch setting (double-click) and the pop-up menu.
-    void grdMatchSingle_DblClick();
-    bool grdMatchSingle_RightUp(const QPoint& globalPos);
-    void mnu_HitsClear2End_Click();
-    void mnu_HitsSave_Click(int wantEmpty);
+    // The commands of this window; `shift` is the modifier mask at the release.
+    void cmdMatchPro_MouseUp(int shift) override;
+    void cmdCalc_MouseUp(int shift) override;
+    void cmdClear_MouseUp(int shift) override;
+    void cmd2Text_MouseUp(int shift) override;
+    void cmd2Group_MouseUp(int shift) override;
+    void cmd2Table_MouseUp(int shift) override;
+    void cmdHitData_MouseUp(int shift) override;
+    void cmdAveData_MouseUp(int shift) override;
+    void cmd2zsm_MouseUp() override;
 
     int32_t SelectedRow() const;
 
-    QGroupBox* fraSetting;
-    QLineEdit *txtHitMinus, *txtHitLimit, *txtAveMinus, *txtAveLimit, *txtZsmFolder, *txtMatchExt,
-        *txtMatchSingle;
-    ui::MouseUpButton *cmdBrowseZsm, *cmdBrowseExt, *cmdBrowseSingle;
-    ui::MouseUpButton *cmdMatchPro, *cmdSortDown, *cmdSortUp, *cmdCalc, *cmdCheck, *cmdResultImport,
-        *cmdResultExport, *cmd2Text, *cmd2Group, *cmd2Table, *cmdHitData, *cmdAveData, *cmd2zsm, *cmdClear,
-        *cmdCancel;
-    QTableView* lvwMedia;
-    uikit::FlexGrid* grdMatchExt;
-    uikit::FlexGrid* grdMatchSingle;
-    QMenu* Quick_Menu_Match;
-    QAction *mnu_HitsClear2End, *mnu_HitsSavePro, *mnu_HitsSaveProShift;
-    QWidget* picBackButton;
-
-protected:
-    void unload() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
-
 private:
     void buildUi();
-    void bindSettings();
-    void status(const QString& text);
-    void warn(const QString& text);
-    // False (with a status text) while the matching run goes on.
-    bool commandsFree();
-    void updateCommands();
-    void buildRows(bool showHits);
     // The two clearings, the run and the re-check.
     void ClearConditionColumns();
     void ClearRawDiffValues();
     void runMatch();
     void recheckHits();
-    // The output folder of a folder export: chosen, made when missing; empty when none.
-    QString chooseOutputFolder(ui::DialogMemory& memory, const QString& title);
-    // The save dialogs of the window.
-    QString chooseSaveFile(ui::DialogMemory& memory, const QString& filter, const QString& title,
-                           const QString& ext);
-    // The media library of the .data exports, or empty with its status text.
-    QString mediaLibrary();
-    // Runs a writer on the rows in SerialNo order (unless a modifier is held) and reports
-    // `done` or its failure.
-    void runExport(int shift, bool serialOrder, const QString& done,
-                   const std::function<ExportResult(const std::vector<stats::MatchRecord>&)>& writer);
 
-    MainServices* main_;
-    std::vector<stats::MatchRecord>& rows_;
     std::unique_ptr<ProMatchDisplay> display_;
-    ui::SettingsBinder binder_;
-    cActiveTitleBar titleBar_;
-    bool unloaded_ = false;
 };
 
 // Makes "frmOddsMatchPro" known to the tool-window registry (shown modally by the main window).

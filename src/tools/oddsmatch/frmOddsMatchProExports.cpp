@@ -1,4 +1,5 @@
-// The file commands of the comprehensive matching window: .match files and the exports.
+// The exports of the comprehensive matching window: statistics texts, description tables,
+// operation records and super-media files.
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -22,72 +23,6 @@ namespace oddsmatch {
 
 using stats::MatchRecord;
 
-QString frmOddsMatchPro::chooseSaveFile(ui::DialogMemory& memory, const QString& filter, const QString& title,
-                                        const QString& ext) {
-    return ChooseMatchSaveFile(this, memory, filter, title, ext, false);
-}
-
-QString frmOddsMatchPro::chooseOutputFolder(ui::DialogMemory& memory, const QString& title) {
-    return ChooseMatchOutputFolder(this, memory, title, false);
-}
-
-QString frmOddsMatchPro::mediaLibrary() {
-    return MatchMediaLibrary(txtZsmFolder->text(), [this](const QString& t) { status(t); });
-}
-
-void frmOddsMatchPro::runExport(int shift, bool serialOrder, const QString& done,
-                                const std::function<ExportResult(const std::vector<MatchRecord>&)>& writer) {
-    RunMatchExport(
-        *this, rows_, shift, serialOrder, SortMatchRows, done, [this](const QString& t) { status(t); },
-        writer);
-}
-
-// ---- .match files ---------------------------------------------------------------------------
-
-void frmOddsMatchPro::cmdResultImport_MouseUp() {
-    if (!commandsFree()) return;
-    ui::DialogMemory& memory = ProMatchSessionState().openMatch();
-    ui::FileDialogRequest q;
-    q.owner = this;
-    q.title = QStringLiteral("打开匹配结果文件");
-    q.filters = MatchFileFilters(kMatchFileFilter);
-    q.defaultExt = QStringLiteral("match");
-    q.mustExist = true;
-    const ui::FileDialogResult r = memory.open(q);
-    if (!r.accepted || r.files.isEmpty() || !QFileInfo(r.files.first()).isFile()) return;
-    ui::yield();
-    ui::yield();
-    const model::IssueRecord* issue = model::CurrentRecord();
-    const int32_t n =
-        LoadMatchResults(r.files.first(), rows_, issue ? issue->Results : std::vector<int32_t>{}, main_);
-    if (n > 0) buildRows(false);
-    status(QStringLiteral("导入匹配结果：") + QString::number(n) + QStringLiteral("条。"));
-}
-
-void frmOddsMatchPro::cmdResultExport_MouseUp() {
-    if (!commandsFree() || rows_.empty()) return;
-    const QString file = chooseSaveFile(ProMatchSessionState().saveMatch(), kMatchFileFilter,
-                                        QStringLiteral("导出匹配结果"), QStringLiteral("match"));
-    if (file.isEmpty()) return;
-    display_->GridToMatchRow(display_->SelectedRow - 1);
-    QString why;
-    const int32_t n = SaveMatchResults(file, rows_, &why);
-    status(SavedMatchText(n, why));
-}
-
-void frmOddsMatchPro::mnu_HitsSave_Click(int wantEmpty) {
-    if (!commandsFree() || rows_.empty()) return;
-    ui::DialogMemory& memory =
-        wantEmpty ? ProMatchSessionState().superEmpty() : ProMatchSessionState().superSaved();
-    const QString file =
-        chooseSaveFile(memory, kMatchFileFilter, QStringLiteral("导出匹配结果"), QStringLiteral("match"));
-    if (file.isEmpty()) return;
-    display_->GridToMatchRow(display_->SelectedRow - 1);
-    QString why;
-    const int32_t n = SaveMatchResultsBySuper(file, rows_, wantEmpty, &why);
-    status(SavedMatchText(n, why));
-}
-
 // ---- exports ----------------------------------------------------------------------------------
 
 void frmOddsMatchPro::cmd2Text_MouseUp(int shift) {
@@ -95,7 +30,7 @@ void frmOddsMatchPro::cmd2Text_MouseUp(int shift) {
     const QString folder =
         chooseOutputFolder(ProMatchSessionState().textFolder(), QStringLiteral("请选择文本文件输出文件夹："));
     if (folder.isEmpty()) return;
-    display_->GridToMatchRow(display_->SelectedRow - 1);
+    storeShownRow();
     runExport(shift, true, QStringLiteral("匹配统计文本保存完毕。"),
               [&](const std::vector<MatchRecord>& rows) { return WriteMatchText(rows, folder, main_); });
 }
@@ -105,7 +40,7 @@ void frmOddsMatchPro::cmd2Group_MouseUp(int shift) {
     const QString folder =
         chooseOutputFolder(ProMatchSessionState().groupFolder(), QStringLiteral("请选择分组输出文件夹："));
     if (folder.isEmpty()) return;
-    display_->GridToMatchRow(display_->SelectedRow - 1);
+    storeShownRow();
     runExport(shift, false, QStringLiteral("匹配统计文本分组保存完毕。"),
               [&](const std::vector<MatchRecord>& rows) {
                   return WriteGroupText(rows, folder, model::GroupSize, shift != 0, main_);
@@ -117,7 +52,7 @@ void frmOddsMatchPro::cmd2Table_MouseUp(int shift) {
     const QString folder = chooseOutputFolder(ProMatchSessionState().tableFolder(),
                                               QStringLiteral("请选择描述表文件输出目录："));
     if (folder.isEmpty()) return;
-    display_->GridToMatchRow(display_->SelectedRow - 1);
+    storeShownRow();
     const int32_t maxFileNumber = display_->MaxFileNumber;
     runExport(shift, true, QStringLiteral("媒体条件描述表输出完毕。"),
               [&](const std::vector<MatchRecord>& rows) {
@@ -133,7 +68,7 @@ void frmOddsMatchPro::cmdHitData_MouseUp(int shift) {
     const QString file = chooseSaveFile(ProMatchSessionState().hitData(), kDataFileFilter,
                                         QStringLiteral("输出为超媒Data文件"), QStringLiteral("data"));
     if (file.isEmpty()) return;
-    display_->GridToMatchRow(display_->SelectedRow - 1);
+    storeShownRow();
     runExport(shift, true, QStringLiteral("超媒Data文件输出完毕。"),
               [&](const std::vector<MatchRecord>& rows) {
                   return WriteHitDataFiles(rows, library, file, ProRangeSets(rows, RangeSetKind::Super),
@@ -148,7 +83,7 @@ void frmOddsMatchPro::cmdAveData_MouseUp(int shift) {
     const QString file = chooseSaveFile(ProMatchSessionState().aveData(), kDataFileFilter,
                                         QStringLiteral("输出为平均命中Data文件"), QStringLiteral("data"));
     if (file.isEmpty()) return;
-    display_->GridToMatchRow(display_->SelectedRow - 1);
+    storeShownRow();
     QString& dll = ProMatchSessionState().BettingDllPath;
     if (dll.isEmpty()) dll = FindBettingDll();
     const QString dllPath = dll;

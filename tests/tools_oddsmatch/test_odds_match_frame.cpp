@@ -1,0 +1,156 @@
+// The frame the two matching windows share, driven through both windows alike: the pop-up
+// save of the rows with a 超媒 range gives the same file from either window, the save
+// dialogs start on the first file type each time, and no button takes Enter from a window.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "AveRowsFixture.h"
+#include "model/IssueTable.h"
+#include "platform/settings/Settings.h"
+#include "stats/MatchRuns.h"
+#include "support/RecordingMainServices.h"
+#include "support/ScriptedDialogService.h"
+#include "support/TestSupport.h"
+#include "tools/oddsmatch/MatchResultFile.h"
+#include "tools/oddsmatch/frmOddsMatchAve.h"
+#include "tools/oddsmatch/frmOddsMatchPro.h"
+#include "uikit/FlexGrid.h"
+
+namespace test_odds_match_frame {
+
+using oddsmatch::OddsMatchFrame;
+using stats::MatchRecord;
+
+// One of the two windows: how to open it, its side file and rows, and where its 超媒 cell
+// stands (grid rows from the end).
+struct Window {
+    const char* name;
+    std::function<std::unique_ptr<OddsMatchFrame>(MainServices*)> open;
+    QString (*sideFile)();
+    std::vector<MatchRecord>& (*rows)();
+    int superFromEnd;
+};
+
+const Window kWindows[] = {
+    {"frmOddsMatchPro", [](MainServices* m) { return std::make_unique<oddsmatch::frmOddsMatchPro>(m); },
+     &oddsmatch::frmOddsMatchPro::SideFile, &stats::ProMatchTable, 2},
+    {"frmOddsMatchAve", [](MainServices* m) { return std::make_unique<oddsmatch::frmOddsMatchAve>(m); },
+     &oddsmatch::frmOddsMatchAve::SideFile, &stats::AveMatchTable, 4},
+};
+
+const char* const kKeys[] = {"OM_TextSource",    "OM_TextZsmFolder", "OM_TextExt_Pro",  "OM_TextSingle_Pro",
+                             "OM_TextHitMinus",  "OM_TextHitLimit",  "OM_TextAveMinus", "OM_TextAveLimit",
+                             "OM_TextAveAdjust", "OM_TextAveLimitA", "OddsMatchAvePos", "OddsMatchProPos"};
+
+class OddsMatchFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmp.isValid());
+        clean();
+        model::ResetIssueTable();
+        model::SetIssueList({2026001});
+        model::setCurrentIssueIndex(0);
+    }
+    void TearDown() override {
+        clean();
+        model::ResetIssueTable();
+    }
+    static void clean() {
+        for (const char* k : kKeys) {
+            settings::DeleteSetting(QString::fromLatin1(k));
+            settings::DeleteSetting(QStringLiteral("StatusA"), QString::fromLatin1(k));
+        }
+        for (const Window& w : kWindows) {
+            QFile::remove(w.sideFile());
+            w.rows().clear();
+        }
+        oddsmatch::AveMatchSessionState() = oddsmatch::AveMatchSession();
+    }
+    // The window opened on `rows` (through its side file, as at a reopening).
+    std::unique_ptr<OddsMatchFrame> openOn(const Window& w, const std::vector<MatchRecord>& rows) {
+        QString why;
+        EXPECT_EQ(oddsmatch::SaveMatchResults(w.sideFile(), rows, &why), int32_t(rows.size())) << qPrintable(why);
+        std::unique_ptr<OddsMatchFrame> f = w.open(&services);
+        EXPECT_EQ(w.rows().size(), rows.size()) << w.name;
+        return f;
+    }
+    static void closeEmpty(const Window& w, OddsMatchFrame& f) {
+        w.rows().clear();
+        f.close();
+    }
+
+    QTemporaryDir tmp;
+    RecordingMainServices services;
+    ui::ScriptedDialogService dialogs;
+};
+
+TEST_F(OddsMatchFrameTest, MenuSaveOfTheRowsWithASuperRangeGivesTheSameFileFromEitherWindow) {
+    std::vector<MatchRecord> rows = ave_rows_fixture::MakeAveRows(5, 10);
+    rows[0].SuperCond = QStringLiteral("4-9");
+    rows[3].SuperCond = QStringLiteral("2-6");
+    rows[4].SuperCond = QStringLiteral("1-3");
+    QStringList files;
+    for (const Window& w : kWindows) {
+        std::unique_ptr<OddsMatchFrame> f = openOn(w, rows);
+        // Row 2 shown; its 超媒 range typed and not yet stored, row 5's emptied.
+        f->lvwMedia_ItemClick(4);
+        f->grdMatchSingle->setText(f->grdMatchSingle->rows() - w.superFromEnd, 5, QString());
+        f->lvwMedia_ItemClick(1);
+        f->grdMatchSingle->setText(f->grdMatchSingle->rows() - w.superFromEnd, 5, QStringLiteral("5-8"));
+        const QString file = tmp.path() + QStringLiteral("/%1.match").arg(QString::fromLatin1(w.name));
+        dialogs.queueSave(file);
+        f->mnu_HitsSavePro->trigger();
+        EXPECT_EQ(services.panelText, QStringLiteral("导出匹配结果：3条。")) << w.name;
+        EXPECT_EQ(dialogs.saveRequests.last().title, QStringLiteral("导出匹配结果")) << w.name;
+        std::vector<MatchRecord> back;
+        ASSERT_EQ(oddsmatch::LoadMatchResults(file, back, {}, nullptr), 3) << w.name;
+        EXPECT_EQ(back[0].Index, 1) << w.name;
+        EXPECT_EQ(back[1].SuperCond, QStringLiteral("5-8")) << w.name;
+        EXPECT_EQ(back[2].Index, 4) << w.name;
+        files << file;
+        closeEmpty(w, *f);
+    }
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(testing_support::fileBytes(files[0]), testing_support::fileBytes(files[1]));
+}
+
+TEST_F(OddsMatchFrameTest, SaveDialogsStartOnTheFirstFileTypeEachTime) {
+    const std::vector<MatchRecord> rows = ave_rows_fixture::MakeAveRows(2, 10);
+    for (const Window& w : kWindows) {
+        std::unique_ptr<OddsMatchFrame> f = openOn(w, rows);
+        const std::function<void()> saves[] = {[&] { f->cmdResultExport_MouseUp(); },
+                                               [&] { f->mnu_HitsSave_Click(1); },
+                                               [&] { f->cmd2zsm_MouseUp(); }};
+        for (const auto& save : saves) {
+            // The last time "所有文件 (*.*)" was chosen.
+            dialogs.queueSave(tmp.path() + QStringLiteral("/any"), 1);
+            save();
+            save();  // cancelled
+            ASSERT_GE(dialogs.saveRequests.size(), 2) << w.name;
+            EXPECT_EQ(dialogs.saveRequests.last().filterIndex, 0) << w.name;
+            EXPECT_EQ(dialogs.saveRequests.last().filters.size(), 2) << w.name;
+        }
+        closeEmpty(w, *f);
+    }
+}
+
+TEST_F(OddsMatchFrameTest, NoButtonTakesEnterFromTheWindow) {
+    for (const Window& w : kWindows) {
+        std::unique_ptr<OddsMatchFrame> f = w.open(&services);
+        const QList<QPushButton*> buttons = f->findChildren<QPushButton*>();
+        EXPECT_GE(buttons.size(), 18) << w.name;
+        for (const QPushButton* b : buttons) {
+            EXPECT_FALSE(b->autoDefault()) << w.name << ' ' << b->objectName().toStdString();
+            EXPECT_FALSE(b->isDefault()) << w.name << ' ' << b->objectName().toStdString();
+        }
+        f->close();
+    }
+}
+
+}  // namespace test_odds_match_frame
