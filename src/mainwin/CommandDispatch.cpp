@@ -53,6 +53,12 @@ Action op(const char* name, int32_t arg = 0, int32_t arg2 = 0) {
     return a;
 }
 Action local(const char* step) { return make(Act::Local, step); }
+// A toolbar button's body that opens the menu its arrow opens.
+Action dropDown(int32_t index) {
+    Action a = make(Act::Local, "DropDown");
+    a.arg = index;
+    return a;
+}
 Action nothing() { return {}; }
 
 Action media(Action a) {
@@ -227,7 +233,7 @@ std::vector<Command> mainMenuCommands() {
     t.push_back(cmd("Corvel925", owned("frmCorvel925")));
     t.push_back(cmd("Corvel925N", owned("frmCorvel925N")));
     t.push_back(cmd("CorvelExpectFilter", local("ExpectFilterDialog")));
-    t.push_back(cmd("CorvelSelect", op("CorvelSelectMedia")));
+    t.push_back(cmd("CorvelSelect", media(op("CorvelSelectMedia"))));
     t.push_back(cmd("AwardHarnel", modal("frmAward")));
     t.push_back(cmd("IntHarnel", modal("frmIntHarnel")));
     t.push_back(cmd("FilterHarnel", modal("frmFilterHarnel")));
@@ -335,8 +341,8 @@ std::vector<Command> basicPopupCommands() {
     return t;
 }
 
-// Toolbar positions with a command; 3 and 8 act only through their arrows, separators
-// raise no click.
+// Toolbar positions with a command; the bodies of 3, 8 and 18 (plain) open the menus of their
+// arrows; separators raise no click.
 std::vector<Command> toolbarCommands() {
     const Action sortAsc = op("SortMediaByCombo", 0, 0), sortAscFwd = op("SortMediaByCombo", 0, 1);
     const Action sortDesc = op("SortMediaByCombo", 1, 0), sortDescFwd = op("SortMediaByCombo", 1, 1);
@@ -344,10 +350,12 @@ std::vector<Command> toolbarCommands() {
         cmd("0", {allOf(kShift, modal("frmDiffSame")), allOf(kCtrl, local("ProbabilityPosition")),
                   plain(op("ImportMediaFiles"))}),
         cmd("1", {anyOf(kShift | kCtrl, owned("frmLRW")), plain(media(op("ExportMedia")))}),
+        cmd("3", dropDown(3)),
         cmd("5", {allOf(kShift, modal("frmZsmMerge")), allOf(kCtrl, showTromselFilter()),
                   plain(media(owned("frmFilter")))}),
         cmd("6", {allOf(kCtrl, showMediaSort()), allOf(kShift, nothing()), plain(showMediaSort())}),
         cmd("7", media(count(op("ExcludeDuplicates", 0), u"排除媒体：", u"条。"))),
+        cmd("8", dropDown(8)),
         cmd("10", media(local("StatCover"))),
         cmd("11", media(local("StatDistribute"))),
         cmd("12",
@@ -358,7 +366,7 @@ std::vector<Command> toolbarCommands() {
         cmd("15", {allOf(kCtrl, op("OddsMatchStatistics")), allOf(kShift, showOddsMatchPro()),
                    allOf(kAlt, showOddsMatchAve()), plain(op("StartJobs", 0))}),
         cmd("16", op("StopJobs", 0)),
-        cmd("18", {allOf(kShift, op("MediaToDatabase")), allOf(kCtrl, showGroupAve()), plain(nothing())}),
+        cmd("18", {allOf(kShift, op("MediaToDatabase")), allOf(kCtrl, showGroupAve()), plain(dropDown(18))}),
         cmd("20", {anyOf(kShift | kCtrl, nothing()), plain(local("Exit"))}),
         cmd("22", owned("frmMedia2Db14")),
         cmd("24", owned("frmMedia2Db9")),
@@ -510,6 +518,7 @@ const std::vector<LocalStep>& LocalSteps() {
         {QStringLiteral("Exit"), {}, {}},
         {QStringLiteral("HelpChm"), {}, {}},
         {QStringLiteral("HelpHomePage"), {}, {}},
+        {QStringLiteral("DropDown"), {}, {}},
         {QStringLiteral("ClipboardRejoin"), {}, {}},
         {QStringLiteral("ClearAll"), {QStringLiteral("ClearAllMedia")}, {}},
         {QStringLiteral("StatCover"),
@@ -628,6 +637,10 @@ QString CommandDispatch::UnavailableText() { return QStringLiteral("本程序不
 
 QString CommandDispatch::NoMediaText() { return QStringLiteral("没有媒体，请先导入媒体。"); }
 
+QString CommandDispatch::NoHelpFileText(const QString& path) {
+    return QStringLiteral("本程序没有安装帮助文件（找不到") + path + QStringLiteral("）。");
+}
+
 QString CommandDispatch::NoEarlierIssueText() { return QStringLiteral("当前期次之前没有可以对比的期次。"); }
 
 void CommandDispatch::RunAction(const Action& a, int32_t mask) {
@@ -729,7 +742,14 @@ void CommandDispatch::runLocal(const Action& a, int32_t mask) {
     if (s == QStringLiteral("Exit")) {
         host_.exitProgram();
     } else if (s == QStringLiteral("HelpChm")) {
-        host_.openExternal(host_.helpFile());
+        const QString help = host_.helpFile();
+        if (!host_.fileExists(help)) {
+            host_.setPanelText(NoHelpFileText(help));
+            return;
+        }
+        host_.openExternal(help);
+    } else if (s == QStringLiteral("DropDown")) {
+        host_.showDropDown(a.arg);
     } else if (s == QStringLiteral("HelpHomePage")) {
         host_.openExternal(host_.homePageAddress());
     } else if (s == QStringLiteral("ClipboardRejoin")) {

@@ -12,6 +12,7 @@
 #include "mainwin/frmMain.h"
 #include "model/GlobalTables.h"
 #include "platform/text/TextFile.h"
+#include "uikit/cStatusHost.h"
 #include "support/LocalHttpServer.h"
 #include "support/ScriptedDialogService.h"
 #include "web/DownloadQueue.h"
