@@ -137,9 +137,10 @@ Command intelligence() {
     return cmd("Intelligence", {allOf(kCtrl, modal("frmSkelvane")), plain(op("GenerateIntMedia"))});
 }
 Command mediaMatch(bool withAlt) {
-    std::vector<Variant> v = {allOf(kShift, op("ExportMediaMatch")), allOf(kCtrl, op("OddsMatchStatistics"))};
+    std::vector<Variant> v = {allOf(kShift, media(op("ExportMediaMatch"))),
+                              allOf(kCtrl, op("OddsMatchStatistics"))};
     if (withAlt) v.push_back(allOf(kAlt, showOddsMatchPro()));
-    v.push_back(plain(op("RunMediaMatch")));
+    v.push_back(plain(media(op("RunMediaMatch"))));
     return cmd("MediaMatch", std::move(v));
 }
 void addJobCommands(std::vector<Command>& t) {
@@ -179,7 +180,7 @@ std::vector<Command> mainMenuCommands() {
     t.push_back(cmd("Stat-Distribute", media(local("StatDistribute"))));
     t.push_back(cmd("MediaFilter", {anyOf(kShift | kCtrl, showTromselFilter()), plain(showMediaFilter())}));
     t.push_back(cmd("MediaRange", showMediaSort()));
-    t.push_back(cmd("MediaReverseCorvel", op("ReverseMediaCorvel")));
+    t.push_back(cmd("MediaReverseCorvel", media(op("ReverseMediaCorvel"))));
     t.push_back(cmd("MediaFilterB", modal("frmFilterB")));
     t.push_back(cmd("Restore", media(countIfAny(op("MediaRestore"), u"恢复媒体：", u"条。"))));
     t.push_back(cmd("ClearKilled", deleted(op("MediaClearKilled"))));
@@ -197,8 +198,8 @@ std::vector<Command> mainMenuCommands() {
     t.push_back(cmd("ZcpBat", owned("frmZcpBat")));
     t.push_back(cmd("Dist2Excel", owned("frmDist2Excel")));
     t.push_back(mediaMatch(false));
-    t.push_back(cmd("MediaReplace", op("ReplaceMedia")));
-    t.push_back(cmd("MediaReverse", op("ReverseMedia")));
+    t.push_back(cmd("MediaReplace", media(op("ReplaceMedia"))));
+    t.push_back(cmd("MediaReverse", media(op("ReverseMedia"))));
     t.push_back(cmd("MediaConvert", op("ConvertMedia")));
     t.push_back(cmd("Nandrik_Cover", modal("frmCover")));
     t.push_back(cmd("IntBat9", modal("frmIntBat9")));
@@ -254,7 +255,7 @@ std::vector<Command> mainMenuCommands() {
     t.push_back(cmd("MediaConvertPevrel", op("ConvertMediaPevrel")));
     t.push_back(cmd("MediaPrelund",
                     {anyOf(kShift | kCtrl | kAlt, modal("frmPrelund")), plain(modal("frmPrelund2020"))}));
-    t.push_back(cmd("MediaExchange", op("ExchangeMedia")));
+    t.push_back(cmd("MediaExchange", media(op("ExchangeMedia"))));
     t.push_back(cmd("Stake2MediaX", modal("frmOmbrast1")));
     // 帮助(&H)
     t.push_back(cmd("HelpChm", local("HelpChm")));
@@ -283,11 +284,11 @@ std::vector<Command> mediaPopupCommands() {
     t.push_back(intelligence());
     t.push_back(cmd("MediaMapX", owned("frmMediaMapX")));
     t.push_back(mediaMatch(true));
-    t.push_back(cmd("MediaReplace", op("ReplaceMedia")));
+    t.push_back(cmd("MediaReplace", media(op("ReplaceMedia"))));
     t.push_back(cmd("MediaConvert", op("ConvertMedia")));
-    t.push_back(cmd("MediaComboCopy", op("CopyCurrentMedia")));
+    t.push_back(cmd("MediaComboCopy", media(op("CopyCurrentMedia"))));
     addClassifiedSaves(t);
-    t.push_back(cmd("Refresh", media(op("RefreshMediaDisplay"))));
+    t.push_back(cmd("Refresh", media(then(op("RefreshMediaDisplay"), u"媒体列表已刷新。"))));
     t.push_back(cmd("HitsCheck", hitsCheck()));
     t.push_back(cmd("Stat-Cover", media(local("StatCover"))));
     t.push_back(cmd("Stat-Distribute", media(local("StatDistribute"))));
@@ -300,8 +301,8 @@ std::vector<Command> mediaPopupCommands() {
     }
     t.push_back(cmd("MediaFilter", showMediaFilter()));
     t.push_back(cmd("MediaRange", showMediaSort()));
-    t.push_back(cmd("MediaReverseCorvel", op("ReverseMediaCorvel")));
-    t.push_back(cmd("MediaReverse", op("ReverseMedia")));
+    t.push_back(cmd("MediaReverseCorvel", media(op("ReverseMediaCorvel"))));
+    t.push_back(cmd("MediaReverse", media(op("ReverseMedia"))));
     t.push_back(cmd("SimuHits", media(op("SameRightWrongStat"))));
     t.push_back(cmd("Diff_Same", issueAbove1(modal("frmDiffSame"))));
     t.push_back(cmd("CorvelClassified", modal("frmCorvel")));
@@ -336,7 +337,7 @@ std::vector<Command> basicPopupCommands() {
     addCopyCommands(t);
     t.push_back(intelligence());
     t.push_back(mediaMatch(true));
-    t.push_back(cmd("MediaReplace", op("ReplaceMedia")));
+    t.push_back(cmd("MediaReplace", media(op("ReplaceMedia"))));
     t.push_back(cmd("MediaConvert", op("ConvertMedia")));
     return t;
 }
@@ -344,8 +345,8 @@ std::vector<Command> basicPopupCommands() {
 // Toolbar positions with a command; the bodies of 3, 8 and 18 (plain) open the menus of their
 // arrows; separators raise no click.
 std::vector<Command> toolbarCommands() {
-    const Action sortAsc = op("SortMediaByCombo", 0, 0), sortAscFwd = op("SortMediaByCombo", 0, 1);
-    const Action sortDesc = op("SortMediaByCombo", 1, 0), sortDescFwd = op("SortMediaByCombo", 1, 1);
+    const Action sortAsc = media(op("SortMediaByCombo", 0, 0)), sortAscFwd = media(op("SortMediaByCombo", 0, 1));
+    const Action sortDesc = media(op("SortMediaByCombo", 1, 0)), sortDescFwd = media(op("SortMediaByCombo", 1, 1));
     return {
         cmd("0", {allOf(kShift, modal("frmDiffSame")), allOf(kCtrl, local("ProbabilityPosition")),
                   plain(op("ImportMediaFiles"))}),

@@ -133,8 +133,11 @@ std::vector<WorksetOperation> WorksetOperations(const WorksetContext& context) {
         ws.MediaRefresh();
         return ws.Count();
     });
-    add("CopyCurrentMedia", [services](MediaWorkingSet& ws, const WorksetContext& c, int32_t, int32_t) {
-        CopyCurrentMediaCombo(ws, services(c));
+    add("CopyCurrentMedia", [services, say](MediaWorkingSet& ws, const WorksetContext& c, int32_t, int32_t) {
+        if (ws.CurrentMediaComboText().isEmpty())
+            say(c, NoSelectedMediaText());
+        else
+            CopyCurrentMediaCombo(ws, services(c));
         return 0;
     });
     add("ExcludeDuplicates", [](MediaWorkingSet& ws, const WorksetContext&, int32_t mode, int32_t) {

@@ -159,8 +159,9 @@ TEST_F(CommandsOnTheWindowTest, EveryCommandAnswersWithNoJobsAndNothingMarked) {
     };
     const QString silence = QStringLiteral("<silence>");
     int ran = 0;
-    const Source sources[] = {Source::MainMenu, Source::MediaPopup, Source::JobPopup,
-                              Source::BasicPopup, Source::TreePopup, Source::Toolbar};
+    // (The tree's pop-up menu opens on a node and acts on it: its commands are the tree's.)
+    const Source sources[] = {Source::MainMenu, Source::MediaPopup, Source::JobPopup, Source::BasicPopup,
+                              Source::Toolbar};
     for (const bool withMedia : {false, true}) {
         for (const Source source : sources) {
             for (const Command& c : Commands(source)) {
