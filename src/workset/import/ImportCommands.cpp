@@ -179,6 +179,7 @@ ImportResult ImportFilesToWorkingSet(const QStringList& files, const workset::Wo
     // in the panel text at the end.
     PreProgress progress(s, files);
     const QString before = s ? s->GetPanelText() : QString();
+    progress.start();
     panel(s, ReadingFilesText());
     // Whatever the import ends with, the reading notice does not outlive it.
     struct Restore {
@@ -188,7 +189,6 @@ ImportResult ImportFilesToWorkingSet(const QStringList& files, const workset::Wo
             if (s && s->GetPanelText() == ReadingFilesText()) s->SetPanelText(before);
         }
     } restore{s, before};
-    progress.start();
     yieldTimes(ws, 1);
     // A single picked text file may be a saved data page: it is looked at on the same read.
     const bool lookForPage = files.size() == 1;
