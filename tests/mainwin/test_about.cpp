@@ -71,7 +71,15 @@ TEST(AboutBox, PortLinkVersionAndStamp) {
               (QStringList{QStringLiteral("http://www.quarnelby.example:8080/"), ContactAddress(),
                            QStringLiteral("http://www.quarnelby.example:8080/"), ContactAddress()}));
 
+    // Without a task definition file (the built-in tasks) the box says there is none.
+    {
+        frmAbout none(500, 0);
+        EXPECT_EQ(none.lblStdDate()->text(), QStringLiteral("无（使用内置的下载任务）"));
+    }
     const QLocale c = QLocale::c();
+    EXPECT_EQ(TaskStampLabel(0, c), QStringLiteral("无（使用内置的下载任务）"));
+    EXPECT_EQ(TaskStampLabel(1e9, c), QStringLiteral("无法识别的时间"));
+    EXPECT_EQ(TaskStampLabel(stamp, c), TaskStampText(stamp, c));
     EXPECT_EQ(TaskStampText(0, c), QString());
     EXPECT_EQ(TaskStampText(vb::DateSerial(2026, 3, 4), c),
               c.toString(QDate(2026, 3, 4), QLocale::ShortFormat));
