@@ -1,5 +1,6 @@
 // The about box and the one way addresses reach the desktop.
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -75,6 +76,12 @@ TEST(AboutBox, PortLinkVersionAndStamp) {
     {
         frmAbout none(500, 0);
         EXPECT_EQ(none.lblStdDate()->text(), QStringLiteral("无（使用内置的下载任务）"));
+        const QString shots = qEnvironmentVariable("QC_SCREENSHOT_DIR");
+        if (!shots.isEmpty()) {
+            none.show();
+            QCoreApplication::processEvents();
+            none.grab().save(QDir(shots).filePath(QStringLiteral("about.png")));
+        }
     }
     const QLocale c = QLocale::c();
     EXPECT_EQ(TaskStampLabel(0, c), QStringLiteral("无（使用内置的下载任务）"));
