@@ -345,8 +345,10 @@ std::vector<Command> basicPopupCommands() {
 // Toolbar positions with a command; the bodies of 3, 8 and 18 (plain) open the menus of their
 // arrows; separators raise no click.
 std::vector<Command> toolbarCommands() {
-    const Action sortAsc = media(op("SortMediaByCombo", 0, 0)), sortAscFwd = media(op("SortMediaByCombo", 0, 1));
-    const Action sortDesc = media(op("SortMediaByCombo", 1, 0)), sortDescFwd = media(op("SortMediaByCombo", 1, 1));
+    const Action sortAsc = media(op("SortMediaByCombo", 0, 0)),
+                 sortAscFwd = media(op("SortMediaByCombo", 0, 1));
+    const Action sortDesc = media(op("SortMediaByCombo", 1, 0)),
+                 sortDescFwd = media(op("SortMediaByCombo", 1, 1));
     return {
         cmd("0", {allOf(kShift, modal("frmDiffSame")), allOf(kCtrl, local("ProbabilityPosition")),
                   plain(op("ImportMediaFiles"))}),

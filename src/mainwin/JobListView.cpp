@@ -124,7 +124,8 @@ void JobListView::fitNote(const QString& note) {
     // The note column widens to its longest note, so a failure's reason is read whole.
     if (note.isEmpty()) return;
     const int column = web::kJobCellComments;
-    const int margin = 2 * (lvwJob_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lvwJob_) + 1);
+    const int margin =
+        2 * (lvwJob_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lvwJob_) + 1);
     const int want = lvwJob_->fontMetrics().horizontalAdvance(note) + margin + 8;
     if (want > lvwJob_->columnWidth(column)) lvwJob_->setColumnWidth(column, want);
 }

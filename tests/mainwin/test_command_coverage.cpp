@@ -100,7 +100,8 @@ std::vector<int32_t> masksOfVariants(const Command& c) {
     for (int32_t mask = 0; mask < 8; ++mask) {
         for (size_t i = 0; i < c.variants.size(); ++i) {
             const Variant& v = c.variants[i];
-            const bool applies = v.when == When::Always || (v.when == When::AllOf && (mask & v.mask) == v.mask) ||
+            const bool applies = v.when == When::Always ||
+                                 (v.when == When::AllOf && (mask & v.mask) == v.mask) ||
                                  (v.when == When::AnyOf && (mask & v.mask) != 0);
             if (!applies) continue;
             if (std::find(seen.begin(), seen.end(), i) == seen.end()) {

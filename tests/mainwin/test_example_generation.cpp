@@ -33,7 +33,8 @@ TEST_F(ExampleGenerationTest, DefaultSettingsGenerateOnTheExampleIssue) {
     ASSERT_EQ(w.GetPanelText(), QStringLiteral("导入文件：1个，10行；媒体：10条，224注。"));
 
     // 批量智能媒体生成与筛选 on its default basis (注码分布, none counted yet: a third each).
-    auto* batM = qobject_cast<genvariants::frmIntBatM*>(registry.ensure(QStringLiteral("frmIntBatM"), nullptr));
+    auto* batM =
+        qobject_cast<genvariants::frmIntBatM*>(registry.ensure(QStringLiteral("frmIntBatM"), nullptr));
     ASSERT_TRUE(batM);
     ASSERT_TRUE(batM->optBase[2]->isChecked());
     const QString out = home + QStringLiteral("m.txt");
@@ -56,13 +57,15 @@ TEST_F(ExampleGenerationTest, DefaultSettingsGenerateOnTheExampleIssue) {
     model::StakeDistribution = model::OutcomeShares();
 
     // Corvel generation (odds of the current issue) into its default folder layout.
-    auto* corvel = qobject_cast<customgen::frmCorvelInt*>(registry.ensure(QStringLiteral("frmCorvelInt"), &w));
+    auto* corvel =
+        qobject_cast<customgen::frmCorvelInt*>(registry.ensure(QStringLiteral("frmCorvelInt"), &w));
     ASSERT_TRUE(corvel);
     const QString folder = home + QStringLiteral("corvel/");
     QDir().mkpath(folder);
     if (corvel->txtFolder->text().isEmpty()) corvel->txtFolder->setText(folder);
     corvel->cmdGen_MouseUp();
-    EXPECT_TRUE(w.GetPanelText().startsWith(QStringLiteral("智能媒体生成完毕。"))) << w.GetPanelText().toStdString();
+    EXPECT_TRUE(w.GetPanelText().startsWith(QStringLiteral("智能媒体生成完毕。")))
+        << w.GetPanelText().toStdString();
     registry.close(QStringLiteral("frmCorvelInt"));
 }
 

@@ -91,15 +91,20 @@ TEST_F(JobListTest, AFailedJobsNoteIsShownWholeAndJobCommandsSayWhyNot) {
         a.arg = arg;
         return OperationRegistry::instance().run(QString::fromLatin1(op), a);
     };
-    for (const auto& [op, arg] : std::vector<std::pair<const char*, int32_t>>{
-             {"StartJobs", 0}, {"StartJobs", 1}, {"StopJobs", 0}, {"StopJobs", 1},
-             {"DeleteSelectedJobs", 0}, {"DeleteAllJobs", 0}, {"VisitJobPage", 0}}) {
+    for (const auto& [op, arg] : std::vector<std::pair<const char*, int32_t>>{{"StartJobs", 0},
+                                                                              {"StartJobs", 1},
+                                                                              {"StopJobs", 0},
+                                                                              {"StopJobs", 1},
+                                                                              {"DeleteSelectedJobs", 0},
+                                                                              {"DeleteAllJobs", 0},
+                                                                              {"VisitJobPage", 0}}) {
         w.SetPanelText(QString());
         run(op, arg);
         EXPECT_EQ(w.GetPanelText(), JobListView::NoJobsText()) << op << arg;
     }
     web::DownloadQueue* q = w.Jobs()->Queue();
-    q->CreateLinkJobs({QStringLiteral("http://board.example/1"), QStringLiteral("http://board.example/2")}, false);
+    q->CreateLinkJobs({QStringLiteral("http://board.example/1"), QStringLiteral("http://board.example/2")},
+                      false);
     w.ShowJobList(true);
     web::cJob* job = q->Item(1);
     job->setStatus(web::kJobFailed);

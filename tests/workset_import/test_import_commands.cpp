@@ -106,7 +106,8 @@ QByteArray tipsterTable(int mergedAt = 0) {
 // The preprocessing progress was started (its length counts the blocks of the files).
 bool preprocessingStarted(const QStringList& calls) {
     for (const QString& c : calls)
-        if (c.startsWith(QStringLiteral("StartProgress:")) && c.endsWith(QStringLiteral(":1:预处理"))) return true;
+        if (c.startsWith(QStringLiteral("StartProgress:")) && c.endsWith(QStringLiteral(":1:预处理")))
+            return true;
     return false;
 }
 

@@ -127,7 +127,8 @@ IntBatMResult RunIntBatM(const IntBatMControls& c, const IntBatMHooks& h) {
             // A stake distribution of a few media often leaves a result of a match without
             // stakes: say which, as the basis is the working set's and not the issue's.
             QString text = QStringLiteral("智能媒体生成依据的数据有错误。");
-            if (c.basis == 2 && !why.isEmpty()) text += QStringLiteral("注码分布") + why + QStringLiteral("。");
+            if (c.basis == 2 && !why.isEmpty())
+                text += QStringLiteral("注码分布") + why + QStringLiteral("。");
             return refuse(text);
         }
         generate::ResetRunRandom(c.fixedSeed);

@@ -217,7 +217,7 @@ namespace DaskelnPipeline_detail {
 // The name of a stage as the window shows it.
 QString stageName(int32_t stage) {
     static const char16_t* const numbered[5] = {u"①", u"②", u"③", u"④", u"⑤"};
-    static const char16_t* const extra[10] = {u"排序", u"对比", u"组合", u"首选",      u"作者",
+    static const char16_t* const extra[10] = {u"排序", u"对比", u"组合",   u"首选",   u"作者",
                                               u"次选", u"末选", u"余下MT", u"余下MT", u"冷热"};
     if (stage >= 1 && stage <= 5)
         return QStringLiteral("第") + QString::fromUtf16(numbered[stage - 1]) + QStringLiteral("步");
@@ -247,11 +247,14 @@ void DaskelnRunTotals::add(const DaskelnFileResult& r) {
     DaskelnPipeline_detail::addReason(reasons, DaskelnNoOutputReason(r));
 }
 
-void DaskelnRunTotals::addMissing() { DaskelnPipeline_detail::addReason(reasons, QStringLiteral("文件不存在")); }
+void DaskelnRunTotals::addMissing() {
+    DaskelnPipeline_detail::addReason(reasons, QStringLiteral("文件不存在"));
+}
 
 QString DaskelnEndText(const QString& done, const DaskelnRunTotals& t) {
     if (t.failed > 0)
-        return done + QStringLiteral("无法写入的输出文件：") + QString::number(t.failed) + QStringLiteral("个。");
+        return done + QStringLiteral("无法写入的输出文件：") + QString::number(t.failed) +
+               QStringLiteral("个。");
     if (t.written > 0) return done;
     QString why = t.reasons.join(QStringLiteral("；"));
     if (why.isEmpty()) why = QStringLiteral("没有处理任何文件");
