@@ -23,6 +23,7 @@
 #include "test_menus_host.h"
 #include "web/DownloadQueue.h"
 #include "workset/MediaWorkingSet.h"
+#include "workset/WorksetCommands.h"
 
 namespace test_command_coverage {
 
@@ -196,6 +197,33 @@ TEST_F(CommandsOnTheWindowTest, EveryCommandAnswersWithNoJobsAndNothingMarked) {
         }
     }
     EXPECT_GT(ran, 300);
+
+    // What the commands of the two states say.
+    struct Said {
+        Source source;
+        const char* key;
+        QString text;
+    };
+    const Said said[] = {
+        {Source::MainMenu, "Restore", workset::NoKilledMediaText()},
+        {Source::MainMenu, "ClearKilled", workset::NoKilledMediaText()},
+        {Source::MainMenu, "ClearSelected", workset::NoSelectedMediaText()},
+        {Source::MediaPopup, "ClearSelected", workset::NoSelectedMediaText()},
+        {Source::MainMenu, "JobStart", JobListView::NoJobsText()},
+        {Source::MainMenu, "JobDeleteAll", JobListView::NoJobsText()},
+        {Source::Toolbar, "15", JobListView::NoJobsText()},
+        {Source::Toolbar, "16", JobListView::NoJobsText()},
+        {Source::MainMenu, "CorvelSelect",
+         QStringLiteral("媒体定制选取完毕。选取媒体：0条，滤掉媒体：4条。")},
+    };
+    for (const Said& c : said) {
+        fill(true);
+        w.SetPanelText(silence);
+        const Command* command = FindCommand(c.source, QString::fromLatin1(c.key));
+        ASSERT_TRUE(command) << c.key;
+        dispatch.Run(*command, 0);
+        EXPECT_EQ(w.GetPanelText(), c.text) << c.key;
+    }
     setWebOpener({});
 }
 
