@@ -271,6 +271,12 @@ TEST_F(CommandWindowsTest, OnlyTheFeaturesLeftOutHaveNoWindow) {
     }
     EXPECT_GE(disabledSeen, 5);  // 足彩奖金预测, 赔率顺序场次匹配, 映射媒体生成, 赔率数据批量导出/导入
 
+    // The odds-to-payout table has no menu or toolbar item, only its key (as the README says).
+    for (const Source source : kSources)
+        for (const Command& c : Commands(source))
+            for (const Variant& v : c.variants)
+                EXPECT_NE(v.action.target, QStringLiteral("frmOdds2Pl")) << c.key.toStdString();
+
     // A key bound to one of them says so in the status bar.
     const Hotkey* oddsToPayout = FindHotkey('D', ui::kCtrlMask);
     ASSERT_NE(oddsToPayout, nullptr);
