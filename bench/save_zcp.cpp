@@ -5,7 +5,9 @@
 // Each run happens in a child process of its own, forked from a parent that never writes a
 // plan: what ran before (the heap's state after another size, a plan before its floor) cannot
 // change a figure. Plan and floor alternate over three rounds per size; the counters give the
-// minimum and median of each (see BenchSides.h), the file size and how far the child's peak
+// minimum and median of each, wall and processor time (see BenchSides.h; the child's
+// processor time holds the kernel's copying into the page cache but not the wait for the
+// disk), the file size and how far the child's peak
 // resident memory rose during the plan (ru_maxrss), which stays near the working set's own
 // size and a one-megabyte piece rather than the plan's size.
 #include <benchmark/benchmark.h>
@@ -14,7 +16,6 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
@@ -53,12 +54,13 @@ void fillSet(MediaWorkingSet& ws, int n) {
 
 // What a child reports back.
 struct Outcome {
-    double ms = -1;
+    bench::Lap lap;
     qint64 bytes = 0;
     double rssRiseMb = 0;
 };
 
-// Runs `work` in a fresh child process and gives what it reported ({-1} when the child failed).
+// Runs `work` in a fresh child process and gives what it reported (times of -1 when the
+// child failed).
 Outcome inChild(const std::function<Outcome()>& work) {
     int fds[2];
     if (pipe(fds) != 0) return {};
@@ -93,12 +95,11 @@ Outcome writePlan(int n) {
     const QString path = planPath();
     warmConverter();
     const long before = peakRssKb();
-    QElapsedTimer clock;
-    clock.start();
+    const bench::Stopwatch clock;
     const bool ok = wssave::ExportSuperCompare(ws, path, QStringLiteral("-2~2|-4~4"), QStringLiteral("0-22"),
                                                QStringLiteral("0-10"), nullptr);
     Outcome o;
-    o.ms = ok ? double(clock.nsecsElapsed()) / 1e6 : -1;
+    if (ok) o.lap = clock.lap();
     o.bytes = QFileInfo(path).size();
     o.rssRiseMb = double(peakRssKb() - before) / 1024;
     QFile::remove(path);
@@ -113,15 +114,14 @@ Outcome writeFloor(qint64 bytes) {
     while (block.size() < (1 << 20)) block += line;
     block.truncate(1 << 20);
     const QString path = planPath();
-    QElapsedTimer clock;
-    clock.start();
+    const bench::Stopwatch clock;
     text::AtomicFileWriter file(path);
     bool ok = file.open();
     for (qint64 left = bytes; ok && left > 0; left -= block.size())
         ok = file.write(block.constData(), std::min<qint64>(left, block.size()));
     ok = ok && file.commit();
     Outcome o;
-    o.ms = ok ? double(clock.nsecsElapsed()) / 1e6 : -1;
+    if (ok) o.lap = clock.lap();
     o.bytes = QFileInfo(path).size();
     QFile::remove(path);
     return o;
@@ -129,16 +129,16 @@ Outcome writeFloor(qint64 bytes) {
 
 void BM_ComparisonPlan(benchmark::State& state) {
     const int n = int(state.range(0));
-    std::vector<double> plan, floor;
+    std::vector<bench::Lap> plan, floor;
     Outcome last;
     bool failed = false;
     for (auto _ : state) {
         for (int round = 0; round < 3 && !failed; ++round) {
             const Outcome p = inChild([n] { return writePlan(n); });
             const Outcome f = inChild([bytes = p.bytes] { return writeFloor(bytes); });
-            failed = p.ms < 0 || f.ms < 0 || f.bytes != p.bytes;
-            plan.push_back(p.ms);
-            floor.push_back(f.ms);
+            failed = p.lap.wallMs < 0 || f.lap.wallMs < 0 || f.bytes != p.bytes;
+            plan.push_back(p.lap);
+            floor.push_back(f.lap);
             last = p;
         }
         if (failed) {
