@@ -12,11 +12,16 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/mem/HugePages.h"
 #include "platform/text/TextPieces.h"
@@ -156,13 +161,26 @@ namespace {
 inline qsizetype widenAsciiRun(const uint8_t* p, qsizetype n, char16_t* o) {
     qsizetype i = 0;
     for (; n - i >= 16; i += 16) {
+#if defined(__SSE2__)
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i zero = _mm_setzero_si128();
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i + 8), _mm_unpackhi_epi8(v, zero));
+        const unsigned high = unsigned(_mm_movemask_epi8(v));  // bit k: byte k is 0x80 or more
+        if (high) return i + std::countr_zero(high);
+#else
+        // A copy of the block first: the compiler may then widen it in vector registers (the
+        // bytes and the text could otherwise overlap as far as it knows).
+        uint8_t block[16];
+        std::memcpy(block, p + i, 16);
+        for (int k = 0; k < 16; ++k) o[i + k] = block[k];
         uint64_t w[2];
-        std::memcpy(w, p + i, 16);
-        for (int k = 0; k < 16; ++k) o[i + k] = p[i + k];
+        std::memcpy(w, block, 16);
         if ((w[0] | w[1]) & 0x8080808080808080ull) {
             while (p[i] < 0x80) ++i;  // up to the first high byte of the block
             return i;
         }
+#endif
     }
     return i;
 }
