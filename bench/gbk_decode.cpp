@@ -1,13 +1,14 @@
 // GBK decoding of a large text beside its floor, alternated in one process (BenchSides.h):
 //   decode  text::fromGbk over the bytes
-//   widen   every byte to one UTF-16 unit by a plain loop into a text of the same size on huge
-//           pages (as the decoder's): the work the decoder does on ASCII, and the least any
-//           decoder can do
+//   widen   every byte to one UTF-16 unit, sixteen at a time in vector registers, into a text
+//           of the same size on huge pages (as the decoder's): the work the decoder does on
+//           ASCII, and the least any decoder can do
 //   latin1  QString::fromLatin1 over the same bytes, for comparison: Qt's widening, into
 //           memory that is not advised (every 4 KB page faulted in one by one)
 // Texts: the benchmark's media file of a million lines (mostly ASCII with Chinese names,
 // about 50 MB), and a text of Chinese alone (every character a two-byte pair).
 #include <benchmark/benchmark.h>
+#include <emmintrin.h>
 
 #include <QString>
 
@@ -33,8 +34,14 @@ QString widen(const QByteArray& bytes) {
     QString out(n, Qt::Uninitialized);
     mem::AdviseHugePages(out.data(), size_t(out.capacity()) * sizeof(QChar));
     char16_t* o = reinterpret_cast<char16_t*>(out.data());
-    const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData());
-    for (qsizetype i = 0; i < n; ++i) o[i] = p[i];
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(bytes.constData());
+    qsizetype i = 0;
+    for (const __m128i zero = _mm_setzero_si128(); n - i >= 16; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i + 8), _mm_unpackhi_epi8(v, zero));
+    }
+    for (; i < n; ++i) o[i] = p[i];
     return out;
 }
 
