@@ -15,7 +15,7 @@ namespace wssave {
 
 namespace {
 
-constexpr qsizetype kPiece = 1 << 20;  // bytes collected before each write of the plan
+constexpr qsizetype kPiece = 256 << 10;  // bytes collected before each write of the plan
 constexpr size_t kBlock = 16;          // pieces are copied this many bytes at a time
 
 // The two pieces of every media in a comparison plan (its entry and "-" as the first of a
