@@ -16,12 +16,13 @@ namespace wssave {
 namespace {
 
 constexpr qsizetype kPiece = 256 << 10;  // bytes collected before each write of the plan
-constexpr size_t kBlock = 16;          // pieces are copied this many bytes at a time
+constexpr size_t kBlock = 16;            // long pieces are copied this many bytes at a time
+constexpr size_t kShort = 64;            // and pieces up to this size in one fixed copy
 
 // The two pieces of every media in a comparison plan (its entry and "-" as the first of a
-// pair, its entry and the tolerance as the second), in one block, each padded to whole
-// copy blocks: a pair's pieces then go out in a few fixed-size copies instead of a call of
-// memcpy each, millions of times.
+// pair, its entry and the tolerance as the second), in one block, each padded to whole copy
+// blocks and the block followed by room for one short copy: a pair's pieces then go out in
+// fixed-size copies (most in one) instead of a call of memcpy each, millions of times.
 class PlanPieces {
 public:
     struct Piece {
@@ -31,25 +32,31 @@ public:
     // Adds entry + suffix (first and second pieces alternate, media by media).
     void add(const QByteArray& entry, QByteArrayView suffix) {
         const size_t size = size_t(entry.size() + suffix.size());
-        pieces_.push_back({bytes_.size(), size});
-        bytes_.insert(bytes_.end(), entry.begin(), entry.end());
-        bytes_.insert(bytes_.end(), suffix.begin(), suffix.end());
-        bytes_.resize((bytes_.size() + kBlock - 1) / kBlock * kBlock);
+        const size_t padded = (size + kBlock - 1) / kBlock * kBlock;
+        pieces_.push_back({end_, size});
+        bytes_.resize(end_ + padded + kShort);
+        std::copy(entry.begin(), entry.end(), bytes_.begin() + qsizetype(end_));
+        std::copy(suffix.begin(), suffix.end(), bytes_.begin() + qsizetype(end_) + entry.size());
+        end_ += padded;
         longest = std::max(longest, size);
     }
     Piece first(size_t i) const { return pieces_[2 * i]; }
     Piece second(size_t i) const { return pieces_[2 * i + 1]; }
-    // Copies the piece to `to` and gives the end of it there; writes up to kBlock - 1 bytes
-    // past that end.
+    // Copies the piece to `to` and gives the end of it there; writes up to kShort bytes past
+    // that end.
     char* copy(Piece p, char* to) const {
         const char* from = bytes_.data() + p.at;
-        for (size_t k = 0; k < p.size; k += kBlock) std::memcpy(to + k, from + k, kBlock);
+        if (p.size <= kShort)
+            std::memcpy(to, from, kShort);
+        else
+            for (size_t k = 0; k < p.size; k += kBlock) std::memcpy(to + k, from + k, kBlock);
         return to + p.size;
     }
     size_t longest = 0;
 
 private:
     std::vector<char> bytes_;
+    size_t end_ = 0;  // where the next piece goes (the room for a short copy lies beyond)
     std::vector<Piece> pieces_;
 };
 
@@ -120,8 +127,8 @@ bool ExportSuperCompare(const MediaWorkingSet& ws, const QString& path, const QS
     text::AtomicFileWriter file(path);
     bool ok = file.open();
     if (ok) {
-        // Room for a megabyte, the longest pair after it and the last block's overrun.
-        std::vector<char> buffer(size_t(kPiece) + 2 * pieces.longest + kBlock);
+        // Room for a piece, the longest pair after it and the last copy's overrun.
+        std::vector<char> buffer(size_t(kPiece) + 2 * pieces.longest + kShort);
         char* const begin = buffer.data();
         char* const full = begin + kPiece;
         char* at = begin;
