@@ -1,15 +1,16 @@
 // The comparison plan of a large working set: every pair of media on one line, written in
-// pieces; beside it its floor, a plain write of as many bytes in one-megabyte blocks through
-// the same atomic writer (temporary file, flush to disk, rename).
+// pieces; beside it its floor, a plain write of as many bytes in blocks of the plan's piece
+// size (256 KB) through the same atomic writer (temporary file, flush to disk, rename).
 //
 // Each run happens in a child process of its own, forked from a parent that never writes a
 // plan: what ran before (the heap's state after another size, a plan before its floor) cannot
-// change a figure. Plan and floor alternate over three rounds per size; the counters give the
+// change a figure. Plan and floor alternate over three rounds per size (after a first,
+// untimed plan that gives the floor its size), the one or the other first; the counters give the
 // minimum and median of each, wall and processor time (see BenchSides.h; the child's
 // processor time holds the kernel's copying into the page cache but not the wait for the
-// disk), the file size and how far the child's peak
-// resident memory rose during the plan (ru_maxrss), which stays near the working set's own
-// size and a one-megabyte piece rather than the plan's size.
+// disk), the file size and how far the child's peak resident memory rose during the plan
+// (ru_maxrss), which stays near the working set's own size and a piece rather than the
+// plan's size. TMPDIR names the folder written to (/dev/shm leaves the disk out).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -106,13 +107,15 @@ Outcome writePlan(int n) {
     return o;
 }
 
-// The floor: `bytes` bytes of plan-like text written in one-megabyte blocks.
+constexpr qsizetype kBlock = 256 << 10;
+
+// The floor: `bytes` bytes of plan-like text written in blocks of 256 KB.
 Outcome writeFloor(qint64 bytes) {
     const QByteArray line = text::toGbk(QStringLiteral("作者12|3-31-310-1-0-3-1-0-31-30-10-3-1-0-作者13|") +
                                         QStringLiteral("1-0-3-310-1-0-3-1-0-3-1-0-3-1:-2~2|-4~4;"));
     QByteArray block;
-    while (block.size() < (1 << 20)) block += line;
-    block.truncate(1 << 20);
+    while (block.size() < kBlock) block += line;
+    block.truncate(kBlock);
     const QString path = planPath();
     const bench::Stopwatch clock;
     text::AtomicFileWriter file(path);
@@ -133,9 +136,19 @@ void BM_ComparisonPlan(benchmark::State& state) {
     Outcome last;
     bool failed = false;
     for (auto _ : state) {
+        // The floor needs the plan's size: a first plan, untimed, gives it.
+        const qint64 bytes = inChild([n] { return writePlan(n); }).bytes;
         for (int round = 0; round < 3 && !failed; ++round) {
-            const Outcome p = inChild([n] { return writePlan(n); });
-            const Outcome f = inChild([bytes = p.bytes] { return writeFloor(bytes); });
+            // Which side goes first changes from round to round (on a disk, the one after
+            // may meet the other's file still being put away).
+            Outcome p, f;
+            if (round % 2 == 0) {
+                p = inChild([n] { return writePlan(n); });
+                f = inChild([bytes] { return writeFloor(bytes); });
+            } else {
+                f = inChild([bytes] { return writeFloor(bytes); });
+                p = inChild([n] { return writePlan(n); });
+            }
             failed = p.lap.wallMs < 0 || f.lap.wallMs < 0 || f.bytes != p.bytes;
             plan.push_back(p.lap);
             floor.push_back(f.lap);
