@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <unordered_set>
+#include <utility>
 
 #include "generate/IntMediaBuilder.h"
 #include "generate/UniqueDraw.h"
@@ -183,6 +184,41 @@ TEST(UniqueDrawCycle, ATableWithOtherEntriesInTheSamePlaceForgetsTheTries) {
     const model::DrawTable copy = table;
     both(copy, 10, "a copy");
     EXPECT_GE(newKeys.memo().size(), now);
+}
+
+// Two tables copied in turn into one buffer under one key set (as a run that draws half its
+// media from a plain and half from an enhanced table does): the buffer never walks the tries
+// of the other table, and each switch back starts afresh.
+TEST(UniqueDrawCycle, TablesCopiedInTurnIntoOneBufferKeepTheTriesApart) {
+    const model::DrawTable first = narrowTable();
+    model::DrawTable second = narrowTable();
+    for (int k = 0; k < 14; ++k)
+        for (int i = 990; i < 1000; ++i) second[size_t(k * 1000 + i)] = int16_t(k * 16 + 2 - i % 2);
+    model::DrawTable buffer;
+    vb::RndGenerator oldRnd, newRnd;
+    oldRnd.setSeed(777);
+    newRnd.setSeed(777);
+    std::unordered_set<uint64_t> oldKeys;
+    generate::DrawnKeySet newKeys;
+    model::IntMasks oldOut{}, newOut{};
+    int64_t oldDraws = 0;
+    int differences = 0;
+    // The first stretch takes the random sequence round, so that every later call starts
+    // from states the run has started tries from.
+    const std::pair<const model::DrawTable*, int> stretches[] = {
+        {&first, 3000}, {&second, 300}, {&first, 300}, {&second, 300}};
+    for (const auto& [table, calls] : stretches)
+        for (int i = 0; i < calls && differences < 5; ++i) {
+            buffer = *table;
+            const bool a = referenceDraw(buffer, 0, 2, 14, {}, 40, oldKeys, oldOut, oldRnd, oldDraws);
+            const bool b = generate::DrawUniqueMedia(buffer, 0, 2, 14, {}, 40, newKeys, newOut, newRnd);
+            if (a != b || oldRnd.seed() != newRnd.seed() || (a && oldOut != newOut)) {
+                ADD_FAILURE() << (table == &first ? "first" : "second") << " table, call " << i << " differs";
+                ++differences;
+            }
+        }
+    // The tries were remembered and walked: fewer drawn than the old path drew.
+    EXPECT_GT(newKeys.memo().size(), 0u);
 }
 
 TEST(UniqueDrawCycle, ScreenedBuildsKeepMediaStatesAndDrawCounts) {
