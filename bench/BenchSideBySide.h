@@ -34,7 +34,8 @@ inline void RunSideBySide(benchmark::State& state, int rounds, const std::vector
         for (size_t s = 0; s < sides.size(); ++s) {
             std::vector<double>& t = ms[s];
             std::sort(t.begin(), t.end());
-            const double median = t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
+            const double median =
+                t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
             if (s == 0) floorMedian = median;
             state.counters[sides[s].name + "_min_ms"] = t.front();
             state.counters[sides[s].name + "_med_ms"] = median;

@@ -52,7 +52,8 @@ void oneTryBesideBareDraw(benchmark::State& state, int32_t triples, int32_t doub
         vb::RndGenerator rnd;
         rnd.setSeed(12345);
         model::IntMasks m;
-        for (int i = 0; i < media; ++i) made += model::GenIntMediaInto(table, triples, doubles, games, m, rnd);
+        for (int i = 0; i < media; ++i)
+            made += model::GenIntMediaInto(table, triples, doubles, games, m, rnd);
     };
     const auto withKeys = [&] {
         vb::RndGenerator rnd;
@@ -83,7 +84,15 @@ BENCHMARK(BM_UniqueDraw_4_5_14)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_UniqueDraw_2_3_9)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OneTry_4_5_14)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OneTry_2_3_9)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_OneTryBesideBareDraw_4_5_14)->Arg(1'000'000)->Arg(300'000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_OneTryBesideBareDraw_2_3_9)->Arg(1'000'000)->Arg(300'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OneTryBesideBareDraw_4_5_14)
+    ->Arg(1'000'000)
+    ->Arg(300'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_OneTryBesideBareDraw_2_3_9)
+    ->Arg(1'000'000)
+    ->Arg(300'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

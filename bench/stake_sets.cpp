@@ -190,11 +190,16 @@ void BM_Stakes2MergeBesidePlainLoop(benchmark::State& state) {
         const auto out = lite.Stakes2Merge();
         sink += static_cast<int64_t>(out.size()) + out.back()[0];
     };
-    bench::RunSideBySide(state, 5, {{"plain_loop", plain}, {"plain_fresh", plainFresh}, {"stakes2merge", merge}});
+    bench::RunSideBySide(state, 5,
+                         {{"plain_loop", plain}, {"plain_fresh", plainFresh}, {"stakes2merge", merge}});
     benchmark::DoNotOptimize(sink);
     state.counters["pairs"] = static_cast<double>(pairs);
 }
-BENCHMARK(BM_Stakes2MergeBesidePlainLoop)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Stakes2MergeBesidePlainLoop)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_LiteAddFile(benchmark::State& state) {
     const QString& path = allBetsFile();

@@ -42,7 +42,8 @@ int64_t TryMemo::find(uint32_t start) const {
     for (size_t i = size_t(h >> shift_);; i = (i + 1) & mask_) {
         const uint32_t s = slots_[i];
         if (s == 0) return -1;
-        if ((s & ~kIndexMask) == tag && steps_[(s & kIndexMask) - 1].start == start) return int64_t(s & kIndexMask) - 1;
+        if ((s & ~kIndexMask) == tag && steps_[(s & kIndexMask) - 1].start == start)
+            return int64_t(s & kIndexMask) - 1;
     }
 }
 

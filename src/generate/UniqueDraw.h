@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "generate/TryMemo.h"
-#include "platform/mem/HugePages.h"
 #include "model/GenIntMedia.h"
+#include "platform/mem/HugePages.h"
 
 namespace vb {
 class RndGenerator;

@@ -55,16 +55,16 @@ bool packAsciiLine14(const char* line, PackedStake& out) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
     if (_mm_movemask_epi8(v) & 0x3FFF) return false;
     // Outcome index per byte: 3 ^ (3 for "3", 2 for "1", 1 for "0", 0 for any other byte).
-    const __m128i hit = _mm_or_si128(
-        _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('3')), _mm_set1_epi8(3)),
-        _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('1')), _mm_set1_epi8(2)),
-                     _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('0')), _mm_set1_epi8(1))));
+    const __m128i hit =
+        _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('3')), _mm_set1_epi8(3)),
+                     _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('1')), _mm_set1_epi8(2)),
+                                  _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('0')), _mm_set1_epi8(1))));
     const __m128i o = _mm_xor_si128(hit, _mm_set1_epi8(3));
     // Two bits a match, the earlier match higher: byte pairs to 4 bits, then to 8 bits.
     const __m128i pairs =
         _mm_and_si128(_mm_or_si128(_mm_slli_epi16(o, 2), _mm_srli_epi16(o, 8)), _mm_set1_epi16(0x0F));
-    const __m128i quads =
-        _mm_and_si128(_mm_or_si128(_mm_slli_epi32(pairs, 4), _mm_srli_epi32(pairs, 16)), _mm_set1_epi32(0xFF));
+    const __m128i quads = _mm_and_si128(_mm_or_si128(_mm_slli_epi32(pairs, 4), _mm_srli_epi32(pairs, 16)),
+                                        _mm_set1_epi32(0xFF));
     const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(quads, quads), _mm_setzero_si128());
     std::uint32_t word = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
     word &= 0xF0FFFFFFu;  // the CR LF gave the low bits of byte 3, which belong to no match

@@ -141,7 +141,7 @@ TEST(UniqueDrawCycle, OnceTheTriesComeRoundNothingIsDrawnAgain) {
 // A copy with the same entries elsewhere is the same table.
 TEST(UniqueDrawCycle, ATableWithOtherEntriesInTheSamePlaceForgetsTheTries) {
     model::DrawTable table = narrowTable();
-    const int16_t* const place = table.data();
+    const int16_t* const place = std::as_const(table).data();
     vb::RndGenerator oldRnd, newRnd;
     oldRnd.setSeed(4242);
     newRnd.setSeed(4242);
@@ -174,7 +174,7 @@ TEST(UniqueDrawCycle, ATableWithOtherEntriesInTheSamePlaceForgetsTheTries) {
             table[at] = int16_t(k * 16 + 2 - i % 2);
             ++changed;
         }
-    ASSERT_EQ(table.data(), place);
+    ASSERT_EQ(std::as_const(table).data(), place);
     ASSERT_GT(changed, 100);
     both(table, 1, "entries changed in place");
     EXPECT_LE(newKeys.memo().size(), 40u);  // only the tries of that call

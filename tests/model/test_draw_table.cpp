@@ -50,7 +50,8 @@ TEST(DrawTableStamp, EveryAccessThatCanWriteGivesANewStamp) {
         {"resize", [](DrawTable& t) { t.resize(60); }},
         {"resize with a value", [](DrawTable& t) { t.resize(40, 2); }},
         {"assign", [](DrawTable& t) { t.assign(50, 2); }},
-        {"assign a range", [](DrawTable& t) {
+        {"assign a range",
+         [](DrawTable& t) {
              const int16_t e[] = {1, 2};
              t.assign(std::begin(e), std::end(e));
          }},

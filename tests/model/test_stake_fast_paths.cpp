@@ -83,7 +83,7 @@ QByteArray awkwardLines(unsigned seed, int lines) {
             for (int m = 0; m < 14; ++m) line += "310"[g() % 3];
             line[int(g() % 14)] = char(0x80 + g() % 0x80);
         } else if (kind == 16) {  // blank
-        } else {  // any length, any bytes but line ends
+        } else {                  // any length, any bytes but line ends
             const int len = int(g() % 32);
             for (int b = 0; b < len; ++b) {
                 char c = char(g() % 256);
@@ -133,8 +133,11 @@ TEST(StakeFastPaths, PlainLoaderKeepsTheBetsAndCountsOfTheOldReader) {
         int differences = 0;
         for (int32_t i = 1; i <= want.TotalCount() && differences < 5; ++i)
             if (got.record(i) != want.record(i)) {
-                ADD_FAILURE() << "bet " << i << ": " << got.StakeString(i, "").toStdString() << " instead of "
-                              << want.StakeString(i, "").toStdString();
+                const auto hex = [](const PackedStake& p) {
+                    return QByteArray(reinterpret_cast<const char*>(p.data()), 4).toHex().toStdString();
+                };
+                ADD_FAILURE() << "bet " << i << ": record " << hex(got.record(i)) << " instead of "
+                              << hex(want.record(i));
                 ++differences;
             }
     }
@@ -184,7 +187,8 @@ TEST(StakeFastPaths, PairMergesKeepTheMasksAndOrderOfTheOldLoops) {
             return true;
         });
         EXPECT_TRUE(visited == seq);
-        for (int i = 1; i < n; ++i) EXPECT_EQ(cStakeLite::MergeStakes(set.at(i), set.at(1)), oldMerge(set.at(i), set.at(1)));
+        for (int i = 1; i < n; ++i)
+            EXPECT_EQ(cStakeLite::MergeStakes(set.at(i), set.at(1)), oldMerge(set.at(i), set.at(1)));
     }
 }
 
