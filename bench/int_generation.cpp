@@ -39,10 +39,10 @@ void BM_OneTry_2_3_9(benchmark::State& state) { uniqueDraws(state, 2, 3, 9, 1); 
 
 // The one-try run beside its floor, the bare draw: the same draws from the same random start
 // with nothing remembered and no key kept; and the draw with the run's key set alone between
-// them. A million media take the random sequence round more than once: from then on the run
-// walks remembered tries instead of drawing them ("one_try_drawn" counts the tries drawn). At
-// 300,000 media it does not come round: every try is drawn, and the difference is the
-// bookkeeping alone.
+// them. A million media take the random sequence round (after some 272,000 tries of 4-5-14,
+// 180,000 of 2-3-9): from then on the run walks remembered tries instead of drawing them
+// ("one_try_drawn" counts the tries drawn). At 150,000 media it does not come round: every
+// try is drawn, and the difference is the bookkeeping alone.
 void oneTryBesideBareDraw(benchmark::State& state, int32_t triples, int32_t doubles, int32_t games) {
     const model::DrawTable table = oddsLikeTable();
     const int media = int(state.range(0));
@@ -86,12 +86,12 @@ BENCHMARK(BM_OneTry_4_5_14)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OneTry_2_3_9)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OneTryBesideBareDraw_4_5_14)
     ->Arg(1'000'000)
-    ->Arg(300'000)
+    ->Arg(150'000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_OneTryBesideBareDraw_2_3_9)
     ->Arg(1'000'000)
-    ->Arg(300'000)
+    ->Arg(150'000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
