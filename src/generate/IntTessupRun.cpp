@@ -97,7 +97,9 @@ bool generateFile(RunState& st, const QString& path, QString& message,
         const int32_t first = count / 2;
         for (int32_t k = 0; k < count; ++k) {
             const bool useEnhanced = st.options.mode == 1 || (st.options.mode == 2 && k >= first);
-            model::OutcomeTable = useEnhanced ? enhanced : plain;
+            // The program's table takes the one wanted; the copy is made only when it changes.
+            const model::DrawTable& wanted = useEnhanced ? enhanced : plain;
+            if (model::OutcomeTable.stamp() != wanted.stamp()) model::OutcomeTable = wanted;
             model::IntMasks masks{};
             if (!GenUniqueBets(model::OutcomeTable, lay.Triples, lay.Doubles, 100, st.keys, masks, rnd)) {
                 message = QStringLiteral("%1：注码分布无法生成%2注的媒体。").arg(path).arg(lay.BetCount);
