@@ -25,7 +25,8 @@
 // 对比 ticked the two bet-count groups when exactly two remain), average-hit plan. Each name is
 // FreeSerialFileName(PadSerialFileName(box, fileCount)) and goes back into its box before the
 // file is written, so the next file of the batch moves on to the next free number. A name that
-// is one of the batch's input files is never written over.
+// is one of the batch's input files (as when its number cannot be raised) is never written
+// over: the output moves on past it (util::ListedInputs::serialName) and is counted.
 //
 // A run-time failure inside the file (a number in an option beyond a Long or a Single) ends
 // the file; outputs already written stay, and the batch goes on with its next file.
@@ -104,6 +105,7 @@ struct DaskelnFileResult {
     QStringList written;         // the files written, in order
     QStringList failed;          // why an output could not be written
     QString error;               // the failure that ended the file, empty when none
+    int32_t renamed = 0;         // outputs moved off a name of an input file
 };
 
 struct DaskelnHooks {

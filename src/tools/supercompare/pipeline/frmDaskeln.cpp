@@ -28,6 +28,7 @@
 #include "tools/panel/FileListPanel.h"
 #include "uikit/MainServices.h"
 #include "util/FileNames.h"
+#include "util/ListedInputs.h"
 
 namespace daskeln {
 
@@ -543,7 +544,8 @@ void frmDaskeln::cmdDaskeln_MouseUp() {
     lblProgress->show();
     const QString done = QStringLiteral("Tromsel媒体新增处理完毕。");
     run.setStatus(done);
-    int failed = 0;  // outputs that could not be written, over the whole run
+    int failed = 0;       // outputs that could not be written, over the whole run
+    int32_t renamed = 0;  // outputs moved off the name of a listed file
     run.exec([&] {
         run.startProgress(n, true, QStringLiteral("批量处理"));
         DaskelnHooks hooks;
@@ -560,10 +562,13 @@ void frmDaskeln::cmdDaskeln_MouseUp() {
                 DaskelnOptions o = options();
                 const DaskelnFileResult r = runFile(path, n, o, hooks);
                 takeNames(o);
-                if (!r.failed.isEmpty()) {
+                if (!r.failed.isEmpty() || r.renamed > 0) {
                     failed += int(r.failed.size());
-                    run.setStatus(done + QStringLiteral("无法写入的输出文件：") + QString::number(failed) +
-                                  QStringLiteral("个。"));
+                    renamed += r.renamed;
+                    run.setStatus(util::ListedInputs::WithRenamedNote(done, renamed) +
+                                  (failed > 0 ? QStringLiteral("无法写入的输出文件：") +
+                                                    QString::number(failed) + QStringLiteral("个。")
+                                              : QString()));
                 }
             }
             if (run.stopped()) break;
