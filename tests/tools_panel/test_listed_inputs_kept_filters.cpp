@@ -10,8 +10,8 @@
 
 #include "formats/IssueRefresh.h"
 #include "model/GlobalTables.h"
-#include "model/MediaMeasures.h"
 #include "model/IssueTable.h"
+#include "model/MediaMeasures.h"
 #include "platform/text/TextFile.h"
 #include "support/NamedChild.h"
 #include "support/TestSupport.h"
@@ -90,7 +90,8 @@ const Row kFilterRows[] = {
     {"frmFilterB",
      [](Env& e) {
          // The N-13 dispersion of set.txt is set_N-13.txt in the output folder, a listed file.
-         putBytes(e.dir + "/set.txt", "m0\ta\t3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\nm1\ta\t1-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n");
+         putBytes(e.dir + "/set.txt",
+                  "m0\ta\t3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\nm1\ta\t1-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n");
          const QString victim = UserFile(e.dir + "/out/set_N-13.txt");
          batchfilter::frmFilterB w(&e.main);
          w.fileList()->addPaths({e.dir + "/set.txt", victim}, false);
