@@ -14,7 +14,7 @@
 
 #include "formats/IssueRefresh.h"
 #include "generate/BetCountIndex.h"
-#include "groups/cMediaGroupA.h"
+#include "generate/TessupSourceText.h"
 #include "model/GlobalTables.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
@@ -61,18 +61,10 @@ void loadGlobalData() {
     model::LoadGlobalData();
 }
 
-// A media file of a few compact media with spread stakes.
+// A source media file of the Tessup generation.
 void putStakeMedia(const QString& path) {
-    groups::cMediaGroupA g;
-    model::MaskItems a{}, b{};
-    for (int m = 0; m < 14; ++m) {
-        a[size_t(m)] = uint8_t(1 << (m % 3));
-        b[size_t(m)] = uint8_t(m % 2 ? 3 : 6);
-    }
-    g.AddItems(a, 1, QStringLiteral("m"), QStringLiteral("a"));
-    g.AddItems(b, 16384, QStringLiteral("m"), QStringLiteral("b"));
     QDir().mkpath(QFileInfo(path).absolutePath());
-    ASSERT_TRUE(text::writeTextAtomic(path, g.MediaText(3)));
+    ASSERT_TRUE(text::writeTextAtomic(path, tessup_fixture::SourceText()));
 }
 
 const Row kRunRows[] = {
