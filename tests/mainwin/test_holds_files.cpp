@@ -121,15 +121,18 @@ protected:
         QString undisturbed, disturbed;
         Met met;
         int before = 0;
+        int after = 0;         // the set's count after the undisturbed run
         int countAtTurn = -1;  // the working set's count when the interference began
     };
+    // `between` puts the user's set back as it was before the first run.
     Runs twice(const std::function<QString()>& run, const std::function<QString()>& otherRun,
                const std::function<void()>& between = {}) {
         Runs r;
         r.before = ws().Count();
         r.undisturbed = run();
         settle();
-        EXPECT_EQ(ws().Count(), r.before) << "the undisturbed run changed the set's size";
+        r.after = ws().Count();
+        if (!between) EXPECT_EQ(r.after, r.before) << "the undisturbed run changed the set's size";
         if (between) between();
         Interference what;
         what.otherRun = [&] {
@@ -264,6 +267,45 @@ TEST_F(HoldsFilesTest, TromselPipelineHoldsTheSetAndTheIssue) {
     ExpectHeld(r.met, kit::Shared::WorkingSet | kit::Shared::CurrentIssue, QStringLiteral("Tromsel媒体处理"),
                r.before);
     ExpectArrivalsJoined(r.met, r.before);
+}
+
+TEST_F(HoldsFilesTest, TromselPipelineShowingItsResultKeepsTheArrivals) {
+    // With 显示过滤结果 the survivors replace the user's set halfway; media that arrived
+    // before wait for the end of the run and join the survivors.
+    tromsel::frmTromselFilter w(*main);
+    w.chkFilterNormal->setChecked(false);
+    w.chkFilterTromsel->setChecked(false);
+    w.chkSpecialTromsel->setChecked(false);
+    w.chkTromselZsm->setChecked(false);
+    w.chkTromselAve->setChecked(false);
+    w.chkIncreaseZcp->setChecked(false);
+    w.chkTromselDisp->setChecked(true);
+    w.txtMin->setText(QStringLiteral("1"));
+    const QString zcp = work + QStringLiteral("pipeline.zcp");
+    w.txtTromselFileZcp->setText(zcp);
+    auto run = [&] {
+        w.cmdTromsel_MouseUp();
+        QString out =
+            main->GetPanelText() + u'\n' + QString::fromLatin1(text::readBytes(zcp).toHex()) + u'\n';
+        for (int i = 1; i <= ws().Count(); ++i) out += ws().Item(i).GetString(1) + u'\n';
+        QFile::remove(zcp);
+        return out;
+    };
+    auto userSet = [&] {
+        ws().MediaClearAll();
+        dialogs->queueOpen(QStringList{home + QStringLiteral("sample-media.txt")});
+        runCommand(QStringLiteral("Import"));
+        ws().setMediaListDirty(false);
+    };
+    const Runs r = twice(
+        run, [&] { return otherOnWorkingSet(); }, userSet);
+    EXPECT_TRUE(r.undisturbed.startsWith(QStringLiteral("过滤完毕。符合条件媒体：%1条").arg(r.after)))
+        << r.undisturbed.toStdString();
+    EXPECT_LT(r.after, r.before);
+    EXPECT_EQ(r.disturbed, r.undisturbed);
+    ExpectHeld(r.met, kit::Shared::WorkingSet | kit::Shared::CurrentIssue, QStringLiteral("Tromsel媒体处理"),
+               r.before);
+    ExpectArrivalsJoined(r.met, r.after);  // the survivors and every media sent
 }
 
 TEST_F(HoldsFilesTest, MediaMappingHoldsTheIssueItSwitches) {
