@@ -146,6 +146,14 @@ protected:
         return r;
     }
 
+    // The row's verdict: the outputs of both runs equal, the refusals of the interference name
+    // the holder of `states`, and every media sent joined the set (of `joinedFrom` media).
+    void expectRow(const Runs& r, kit::Shared states, const QString& holder, int joinedFrom = -1) {
+        EXPECT_EQ(r.disturbed, r.undisturbed);
+        ExpectHeld(r.met, states, holder, r.countAtTurn);
+        ExpectArrivalsJoined(r.met, joinedFrom < 0 ? r.before : joinedFrom);
+    }
+
     QString work;
     int user = -1;
     int32_t other = 0;
@@ -182,10 +190,7 @@ TEST_F(HoldsFilesTest, TromselBatchLendsTheSetAndHoldsIt) {
     const Runs r = twice(run, [&] { return otherOnWorkingSet(); });
     EXPECT_TRUE(r.undisturbed.startsWith(QStringLiteral("Tromsel媒体批量处理完毕。处理有效文件：2个。")))
         << r.undisturbed.toStdString();
-    EXPECT_EQ(r.disturbed, r.undisturbed);
-    ExpectHeld(r.met, kit::Shared::WorkingSet | kit::Shared::CurrentIssue, QStringLiteral("Tromsel媒体处理"),
-               r.countAtTurn);
-    ExpectArrivalsJoined(r.met, r.before);
+    expectRow(r, kit::Shared::WorkingSet | kit::Shared::CurrentIssue, QStringLiteral("Tromsel媒体处理"));
 }
 
 TEST_F(HoldsFilesTest, CorvelClassificationLendsTheSetAndHoldsIt) {
@@ -202,10 +207,7 @@ TEST_F(HoldsFilesTest, CorvelClassificationLendsTheSetAndHoldsIt) {
     const Runs r = twice(run, [&] { return otherOnWorkingSet(); });
     EXPECT_TRUE(r.undisturbed.startsWith(QStringLiteral("Corvel分类处理完毕。处理有效文件：1个。")))
         << r.undisturbed.toStdString();
-    EXPECT_EQ(r.disturbed, r.undisturbed);
-    ExpectHeld(r.met, kit::Shared::WorkingSet | kit::Shared::CurrentIssue, QStringLiteral("Corvel分类选项"),
-               r.countAtTurn);
-    ExpectArrivalsJoined(r.met, r.before);
+    expectRow(r, kit::Shared::WorkingSet | kit::Shared::CurrentIssue, QStringLiteral("Corvel分类选项"));
 }
 
 // ---- the block editor's load -----------------------------------------------------------------
@@ -235,26 +237,28 @@ TEST_F(HoldsFilesTest, WenlornLoadHoldsTheFileIssueAndTheFile) {
         return issue + u'\n' + file.refusal();
     });
     EXPECT_EQ(w.leftModel()->count(), lines.size());
-    EXPECT_EQ(r.disturbed, r.undisturbed);
     EXPECT_TRUE(r.met.otherRun.contains(QStringLiteral("文件“")));
-    ExpectHeld(r.met, kit::Shared::CurrentIssue, QStringLiteral("Wenlorn媒体处理工具"), r.countAtTurn);
-    ExpectArrivalsJoined(r.met, r.before);
+    expectRow(r, kit::Shared::CurrentIssue, QStringLiteral("Wenlorn媒体处理工具"));
 }
 
 // ---- one run of each family ------------------------------------------------------------------
 
+// The Tromsel window with its filters off and one output of the pipeline, named `path`.
+void pipelineWith(tromsel::frmTromselFilter& w, QCheckBox* output, QLineEdit* box, const QString& path,
+                  bool display) {
+    for (QCheckBox* c : {w.chkFilterNormal, w.chkFilterTromsel, w.chkSpecialTromsel, w.chkTromselZsm,
+                         w.chkTromselZcp, w.chkTromselAve, w.chkIncreaseZsm, w.chkIncreaseZcp})
+        c->setChecked(false);
+    output->setChecked(true);
+    box->setText(path);
+    w.chkTromselDisp->setChecked(display);
+    w.txtMin->setText(QStringLiteral("1"));
+}
+
 TEST_F(HoldsFilesTest, TromselPipelineHoldsTheSetAndTheIssue) {
     tromsel::frmTromselFilter w(*main);
-    w.chkFilterNormal->setChecked(false);
-    w.chkFilterTromsel->setChecked(false);
-    w.chkSpecialTromsel->setChecked(false);
-    w.chkTromselZcp->setChecked(false);
-    w.chkTromselAve->setChecked(false);
-    w.chkIncreaseZsm->setChecked(false);
-    w.chkTromselDisp->setChecked(false);
-    w.txtMin->setText(QStringLiteral("1"));
     const QString zsm = work + QStringLiteral("pipeline.zsm");
-    w.txtTromselFileZsm->setText(zsm);
+    pipelineWith(w, w.chkTromselZsm, w.txtTromselFileZsm, zsm, false);
     auto run = [&] {
         w.cmdTromsel_MouseUp();
         const QString out = main->GetPanelText() + u'\n' + QString::fromLatin1(text::readBytes(zsm).toHex());
@@ -263,26 +267,15 @@ TEST_F(HoldsFilesTest, TromselPipelineHoldsTheSetAndTheIssue) {
     };
     const Runs r = twice(run, [&] { return otherOnWorkingSet(); });
     EXPECT_TRUE(r.undisturbed.startsWith(QStringLiteral("过滤完毕。"))) << r.undisturbed.toStdString();
-    EXPECT_EQ(r.disturbed, r.undisturbed);
-    ExpectHeld(r.met, kit::Shared::WorkingSet | kit::Shared::CurrentIssue, QStringLiteral("Tromsel媒体处理"),
-               r.before);
-    ExpectArrivalsJoined(r.met, r.before);
+    expectRow(r, kit::Shared::WorkingSet | kit::Shared::CurrentIssue, QStringLiteral("Tromsel媒体处理"));
 }
 
 TEST_F(HoldsFilesTest, TromselPipelineShowingItsResultKeepsTheArrivals) {
     // With 显示过滤结果 the survivors replace the user's set halfway; media that arrived
     // before wait for the end of the run and join the survivors.
     tromsel::frmTromselFilter w(*main);
-    w.chkFilterNormal->setChecked(false);
-    w.chkFilterTromsel->setChecked(false);
-    w.chkSpecialTromsel->setChecked(false);
-    w.chkTromselZsm->setChecked(false);
-    w.chkTromselAve->setChecked(false);
-    w.chkIncreaseZcp->setChecked(false);
-    w.chkTromselDisp->setChecked(true);
-    w.txtMin->setText(QStringLiteral("1"));
     const QString zcp = work + QStringLiteral("pipeline.zcp");
-    w.txtTromselFileZcp->setText(zcp);
+    pipelineWith(w, w.chkTromselZcp, w.txtTromselFileZcp, zcp, true);
     auto run = [&] {
         w.cmdTromsel_MouseUp();
         QString out =
@@ -302,10 +295,8 @@ TEST_F(HoldsFilesTest, TromselPipelineShowingItsResultKeepsTheArrivals) {
     EXPECT_TRUE(r.undisturbed.startsWith(QStringLiteral("过滤完毕。符合条件媒体：%1条").arg(r.after)))
         << r.undisturbed.toStdString();
     EXPECT_LT(r.after, r.before);
-    EXPECT_EQ(r.disturbed, r.undisturbed);
-    ExpectHeld(r.met, kit::Shared::WorkingSet | kit::Shared::CurrentIssue, QStringLiteral("Tromsel媒体处理"),
-               r.before);
-    ExpectArrivalsJoined(r.met, r.after);  // the survivors and every media sent
+    expectRow(r, kit::Shared::WorkingSet | kit::Shared::CurrentIssue, QStringLiteral("Tromsel媒体处理"),
+              r.after);
 }
 
 TEST_F(HoldsFilesTest, MediaMappingHoldsTheIssueItSwitches) {
@@ -329,9 +320,7 @@ TEST_F(HoldsFilesTest, MediaMappingHoldsTheIssueItSwitches) {
     });
     EXPECT_TRUE(r.undisturbed.startsWith(QStringLiteral("媒体批量映射完毕。")))
         << r.undisturbed.toStdString();
-    EXPECT_EQ(r.disturbed, r.undisturbed);
-    ExpectHeld(r.met, kit::Shared::CurrentIssue, w.windowTitle(), r.countAtTurn);
-    ExpectArrivalsJoined(r.met, r.before);
+    expectRow(r, kit::Shared::CurrentIssue, w.windowTitle());
 }
 
 TEST_F(HoldsFilesTest, DisperseBatchHoldsTheIssueOfItsMeasures) {
@@ -351,9 +340,7 @@ TEST_F(HoldsFilesTest, DisperseBatchHoldsTheIssueOfItsMeasures) {
     };
     const Runs r = twice(run, [&] { return otherOnIssue(); });
     EXPECT_FALSE(folderText(out).isEmpty());
-    EXPECT_EQ(r.disturbed, r.undisturbed);
-    ExpectHeld(r.met, kit::Shared::CurrentIssue, w.windowTitle(), r.countAtTurn);
-    ExpectArrivalsJoined(r.met, r.before);
+    expectRow(r, kit::Shared::CurrentIssue, w.windowTitle());
 }
 
 TEST_F(HoldsFilesTest, HarnelFilterHoldsTheIssueOfEachFile) {
@@ -374,9 +361,7 @@ TEST_F(HoldsFilesTest, HarnelFilterHoldsTheIssueOfEachFile) {
     };
     const Runs r = twice(run, [&] { return otherOnIssue(); });
     EXPECT_TRUE(r.undisturbed.startsWith(QStringLiteral("批量媒体过滤完毕"))) << r.undisturbed.toStdString();
-    EXPECT_EQ(r.disturbed, r.undisturbed);
-    ExpectHeld(r.met, kit::Shared::CurrentIssue, w.windowTitle(), r.countAtTurn);
-    ExpectArrivalsJoined(r.met, r.before);
+    expectRow(r, kit::Shared::CurrentIssue, w.windowTitle());
 }
 
 TEST_F(HoldsFilesTest, ConditionFilterHoldsTheSetAndTheIssue) {
@@ -393,9 +378,7 @@ TEST_F(HoldsFilesTest, ConditionFilterHoldsTheSetAndTheIssue) {
         run, [&] { return otherOnWorkingSet(); }, [&] { ws().MediaRestore(); });
     EXPECT_TRUE(r.undisturbed.contains(u'x')) << r.undisturbed.toStdString();
     EXPECT_TRUE(r.undisturbed.contains(u'o')) << r.undisturbed.toStdString();
-    EXPECT_EQ(r.disturbed, r.undisturbed);
-    ExpectHeld(r.met, kit::Shared::WorkingSet | kit::Shared::CurrentIssue, w.windowTitle(), r.before);
-    ExpectArrivalsJoined(r.met, r.before);
+    expectRow(r, kit::Shared::WorkingSet | kit::Shared::CurrentIssue, w.windowTitle());
 }
 
 TEST_F(HoldsFilesTest, MediaFilterDialogHoldsTheSetAndTheIssue) {
@@ -409,9 +392,7 @@ TEST_F(HoldsFilesTest, MediaFilterDialogHoldsTheSetAndTheIssue) {
     const Runs r = twice(
         run, [&] { return otherOnIssue(); }, [&] { ws().MediaRestore(); });
     EXPECT_TRUE(r.undisturbed.startsWith(QStringLiteral("媒体过滤完毕。"))) << r.undisturbed.toStdString();
-    EXPECT_EQ(r.disturbed, r.undisturbed);
-    ExpectHeld(r.met, kit::Shared::WorkingSet | kit::Shared::CurrentIssue, w.windowTitle(), r.before);
-    ExpectArrivalsJoined(r.met, r.before);
+    expectRow(r, kit::Shared::WorkingSet | kit::Shared::CurrentIssue, w.windowTitle());
 }
 
 TEST_F(HoldsFilesTest, ExportOfTheSetHoldsTheSetAndTheIssue) {
@@ -429,10 +410,7 @@ TEST_F(HoldsFilesTest, ExportOfTheSetHoldsTheSetAndTheIssue) {
     };
     const Runs r = twice(run, [&] { return otherOnWorkingSet(); });
     EXPECT_TRUE(r.undisturbed.startsWith(QStringLiteral("10\n"))) << r.undisturbed.toStdString();
-    EXPECT_EQ(r.disturbed, r.undisturbed);
-    ExpectHeld(r.met, kit::Shared::WorkingSet | kit::Shared::CurrentIssue, QStringLiteral("导出媒体"),
-               r.before);
-    ExpectArrivalsJoined(r.met, r.before);
+    expectRow(r, kit::Shared::WorkingSet | kit::Shared::CurrentIssue, QStringLiteral("导出媒体"));
 }
 
 TEST_F(HoldsFilesTest, GroupSaveHoldsTheSetItReads) {
@@ -445,9 +423,7 @@ TEST_F(HoldsFilesTest, GroupSaveHoldsTheSetItReads) {
     };
     const Runs r = twice(run, [&] { return otherOnWorkingSet(); });
     EXPECT_TRUE(r.undisturbed.startsWith(QStringLiteral("3\n"))) << r.undisturbed.toStdString();
-    EXPECT_EQ(r.disturbed, r.undisturbed);
-    ExpectHeld(r.met, kit::Shared::WorkingSet, QStringLiteral("分组保存"), r.before);
-    ExpectArrivalsJoined(r.met, r.before);
+    expectRow(r, kit::Shared::WorkingSet, QStringLiteral("分组保存"));
 }
 
 TEST_F(HoldsFilesTest, BatchSelectionHoldsTheIssueOfItsFiles) {
@@ -469,9 +445,7 @@ TEST_F(HoldsFilesTest, BatchSelectionHoldsTheIssueOfItsFiles) {
     };
     const Runs r = twice(run, [&] { return otherOnIssue(); });
     EXPECT_FALSE(folderText(out).isEmpty());
-    EXPECT_EQ(r.disturbed, r.undisturbed);
-    ExpectHeld(r.met, kit::Shared::CurrentIssue, w.windowTitle(), r.countAtTurn);
-    ExpectArrivalsJoined(r.met, r.before);
+    expectRow(r, kit::Shared::CurrentIssue, w.windowTitle());
 }
 
 TEST_F(HoldsFilesTest, PlanStatisticsHoldTheIssuesTheySwitch) {
@@ -495,9 +469,7 @@ TEST_F(HoldsFilesTest, PlanStatisticsHoldTheIssuesTheySwitch) {
         return main->GetPanelText();
     });
     EXPECT_TRUE(r.undisturbed.startsWith(QStringLiteral("数值统计完毕。"))) << r.undisturbed.toStdString();
-    EXPECT_EQ(r.disturbed, r.undisturbed);
-    ExpectHeld(r.met, kit::Shared::CurrentIssue, w.windowTitle(), r.countAtTurn);
-    ExpectArrivalsJoined(r.met, r.before);
+    expectRow(r, kit::Shared::CurrentIssue, w.windowTitle());
 }
 
 }  // namespace test_holds_files

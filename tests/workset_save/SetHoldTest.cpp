@@ -73,6 +73,18 @@ const Case kCases[] = {
      }},
 };
 
+// A set of the six media on recording services, and a folder for the outputs.
+struct Filled {
+    QTemporaryDir tmp;
+    RecordingMainServices svc;
+    MediaWorkingSet ws;
+    Filled() {
+        ws.setServices(&svc);
+        fill(ws);
+    }
+    int run(const Case& c) { return c.run(ws, svc, tmp.path()); }
+};
+
 int killedCount(const MediaWorkingSet& ws) {
     int n = 0;
     for (int i = 1; i <= ws.Count(); ++i) n += ws.Item(i).Killed() ? 1 : 0;
@@ -84,40 +96,32 @@ int killedCount(const MediaWorkingSet& ws) {
 TEST(WorkingSetRunHold, ASetHeldElsewhereIsLeftAlone) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir tmp;
-        RecordingMainServices svc;
-        MediaWorkingSet ws;
-        ws.setServices(&svc);
-        fill(ws);
-        ASSERT_TRUE(testing_support::HoldWorkingSetElsewhere(ws, QStringLiteral("别的运行")));
-        EXPECT_EQ(c.run(ws, svc, tmp.path()), 0);
-        EXPECT_EQ(svc.panelText, kRefusal);
-        EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::Files).isEmpty());
-        EXPECT_EQ(killedCount(ws), 0);
-        ws.EndOuterRun();
+        Filled f;
+        ASSERT_TRUE(testing_support::HoldWorkingSetElsewhere(f.ws, QStringLiteral("别的运行")));
+        EXPECT_EQ(f.run(c), 0);
+        EXPECT_EQ(f.svc.panelText, kRefusal);
+        EXPECT_TRUE(QDir(f.tmp.path()).entryList(QDir::Files).isEmpty());
+        EXPECT_EQ(killedCount(f.ws), 0);
+        f.ws.EndOuterRun();
 
         // Free, the run does its work and lets the set go.
-        svc.panelText.clear();
-        EXPECT_GT(c.run(ws, svc, tmp.path()), 0);
-        EXPECT_NE(svc.panelText, kRefusal);
-        EXPECT_FALSE(ws.Busy());
+        f.svc.panelText.clear();
+        EXPECT_GT(f.run(c), 0);
+        EXPECT_NE(f.svc.panelText, kRefusal);
+        EXPECT_FALSE(f.ws.Busy());
     }
 }
 
 TEST(WorkingSetRunHold, InsideTheCallersHoldTheRunsNest) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir tmp;
-        RecordingMainServices svc;
-        MediaWorkingSet ws;
-        ws.setServices(&svc);
-        fill(ws);
-        ASSERT_TRUE(ws.BeginOuterRun(QStringLiteral("调用者")));
-        EXPECT_GT(c.run(ws, svc, tmp.path()), 0);
-        EXPECT_TRUE(ws.Busy());
-        EXPECT_EQ(ws.Holder(), QStringLiteral("调用者"));
-        ws.EndOuterRun();
-        EXPECT_FALSE(ws.Busy());
+        Filled f;
+        ASSERT_TRUE(f.ws.BeginOuterRun(QStringLiteral("调用者")));
+        EXPECT_GT(f.run(c), 0);
+        EXPECT_TRUE(f.ws.Busy());
+        EXPECT_EQ(f.ws.Holder(), QStringLiteral("调用者"));
+        f.ws.EndOuterRun();
+        EXPECT_FALSE(f.ws.Busy());
     }
 }
 
