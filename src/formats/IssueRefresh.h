@@ -41,6 +41,9 @@ bool EnsureIssueLoaded(int32_t position);
 // issue's record (refreshed and derived); when it ends, also through an exception, the saved
 // position is put back and its record refreshed and derived again. An issue that is not
 // listed leaves the current issue as it is (Switched() false). CurrentIssue never changes.
+// A run that hands the message loop turns while a guard lives holds the current issue for
+// its length (kit::Shared::CurrentIssue in the tools layer): the guard's end puts back the
+// position it saved, which would silently undo an issue the user chose meanwhile.
 class IssueSwitchGuard {
 public:
     explicit IssueSwitchGuard(int32_t issue);

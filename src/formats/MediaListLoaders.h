@@ -106,7 +106,9 @@ std::vector<MediaSummaryB> LoadMediaSummariesC(const QString& path);
 // File's issue. averageAmount = mean bet count of the records returned (0 for none). A media
 // whose author number does not fit a Long is skipped; the others are kept.
 std::vector<MediaSummaryD> LoadMediaSummariesD(const QString& path, float& averageAmount);
-// File's issue. Lets the user interface run after the 2nd, 12th, 22nd ... line.
+// File's issue. Lets the user interface run after the 2nd, 12th, 22nd ... line, while the
+// file's issue is current for the load: the caller holds the current issue for it (a run of
+// the tools layer: kit::Shared::CurrentIssue), so that no issue change comes in between.
 std::vector<MediaSummaryE> LoadMediaSummariesE(const QString& path);
 
 // The digits right after the first ":" that a digit follows, as a Long ("冷1:3-5-8" gives 3);

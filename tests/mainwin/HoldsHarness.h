@@ -128,6 +128,9 @@ protected:
                 met.issueBoxAfter = box->currentIndex();
             }
             if (what.arrivals) {
+                // A text equal to the clipboard's is no change: clear it first.
+                QGuiApplication::clipboard()->clear();
+                QCoreApplication::processEvents();
                 QGuiApplication::clipboard()->setText(forecastPost());
                 QCoreApplication::processEvents();
                 const QString file = home + QStringLiteral("dropped-during-run.txt");

@@ -12,6 +12,7 @@
 #include "platform/text/TextFile.h"
 #include "support/RecordingMainServices.h"
 #include "support/TestSupport.h"
+#include "support/TurnInterference.h"
 #include "support/WriteFaults.h"
 #include "tools/filter/FilterAEngine.h"
 #include "workset/MediaWorkingSet.h"
@@ -247,6 +248,16 @@ TEST(FilterANow, KillsMediaOutsideTheRange) {
     busy = true;
     EXPECT_EQ(FilterNow(ws, c, &rec, busy, {}), -1);
     EXPECT_TRUE(busy);
+
+    // A set another run holds is not filtered: its refusal names that run.
+    busy = false;
+    ws.MediaRestore();
+    ASSERT_TRUE(testing_support::HoldWorkingSetElsewhere(ws, QStringLiteral("别的运行")));
+    EXPECT_EQ(FilterNow(ws, c, &rec, busy, {}, QStringLiteral("足彩媒体过滤器")), -1);
+    EXPECT_EQ(rec.panelText, QStringLiteral("「别的运行」正在使用媒体列表，请等它完成后再试。"));
+    for (int i = 1; i <= ws.Count(); ++i) EXPECT_FALSE(ws.Item(i).Killed()) << i;
+    EXPECT_FALSE(busy);
+    ws.EndOuterRun();
 }
 
 }  // namespace test_filter_engine

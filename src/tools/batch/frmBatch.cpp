@@ -53,6 +53,15 @@ void digitsOnly(QLineEdit* e, bool comma) {
     e->setValidator(new QRegularExpressionValidator(
         QRegularExpression(comma ? QStringLiteral("[0-9,]*") : QStringLiteral("[0-9]*")), e));
 }
+// The engine reports itself; a run refused for a held state says so on the status line.
+kit::Reporter refusals(MainServices* main) {
+    kit::Reporter r;
+    r.status = kit::Reporter::Main(main).status;
+    return r;
+}
+// The replacement maps through the current issue's odds order, the selection sorts and
+// thins by measures under it and may make each file's issue current.
+const kit::Uses kMeasuredRun{kit::Shared::CurrentIssue};
 }  // namespace
 
 frmBatch::frmBatch(MainServices* main, QWidget* parent) : ui::ToolWindow(parent), main_(main) {
@@ -446,7 +455,7 @@ void frmBatch::cmdReplace(int shift) {
     int fmt = 0;
     for (int i = 0; i < 4; ++i)
         if (optFormat_[i]->isChecked()) fmt = i;
-    kit::RunScope busy(*this, kit::Reporter{});  // the engine reports itself
+    kit::RunScope busy(*this, refusals(main_), kMeasuredRun);
     if (!busy) return;
     RunContext c = makeContext();
     RunReplace(files_->GetListFiles(), r, chkExclude_->isChecked(), FormatCode(fmt), out,
@@ -456,7 +465,7 @@ void frmBatch::cmdReplace(int shift) {
 void frmBatch::cmdSelect(int shift) {
     const SelectOptions s = selectOptions(false);
     const QString out = ResolveOutputFolder(txtOutputSel_->text(), shift);
-    kit::RunScope busy(*this, kit::Reporter{});  // the engine reports itself
+    kit::RunScope busy(*this, refusals(main_), kMeasuredRun);
     if (!busy) return;
     RunContext c = makeContext();
     RunSelect(files_->GetListFiles(), s, out, DeleteSourceWanted(chkDeleteSource_->isChecked(), shift), c);
@@ -476,7 +485,7 @@ void frmBatch::cmdReplaceSelect(int shift) {
     for (int i = 0; i < 4; ++i)
         if (optFormat_[i]->isChecked()) fmt = i;
     const SelectOptions s = selectOptions(true);
-    kit::RunScope busy(*this, kit::Reporter{});  // the engine reports itself
+    kit::RunScope busy(*this, refusals(main_), kMeasuredRun);
     if (!busy) return;
     RunContext c = makeContext();
     RunReplaceSelect(files_->GetListFiles(), r, s, FormatCode(fmt), out,

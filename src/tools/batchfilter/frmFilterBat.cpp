@@ -259,7 +259,8 @@ void frmFilterBat::cmdFilter() {
         return;
     }
 
-    kit::RunScope run(*this, kit::Reporter::Main(main()));
+    // The conditions measure the media under the current issue and switch the expectation basis.
+    kit::RunScope run(*this, kit::Reporter::Main(main()), kit::Uses{kit::Shared::CurrentIssue});
     if (!run) return;
     const int32_t n = int32_t(files.size());
     run.exec([&] {
@@ -312,7 +313,8 @@ void frmFilterBat::cmdExtract() {
         if (main()) main()->SetPanelText(e.description);
         return;
     }
-    kit::RunScope run(*this, kit::Reporter::Main(main()));
+    // The conditions measure the media under the current issue and switch the expectation basis.
+    kit::RunScope run(*this, kit::Reporter::Main(main()), kit::Uses{kit::Shared::CurrentIssue});
     if (!run) return;
     const int32_t n = int32_t(files.size());
     run.exec([&] {

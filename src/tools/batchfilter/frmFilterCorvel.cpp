@@ -234,7 +234,8 @@ void frmFilterCorvel::runSelection(bool statistics) {
         return;
     }
 
-    kit::RunScope run(*this, kit::Reporter::Main(main()));
+    // The conditions and the expectation order measure the media under the current issue.
+    kit::RunScope run(*this, kit::Reporter::Main(main()), kit::Uses{kit::Shared::CurrentIssue});
     if (!run) return;
     const int32_t n = int32_t(files.size());
     run.exec([&] {
@@ -275,7 +276,8 @@ void frmFilterCorvel::cmdSelect(int shift) {
     files_ = files;
     const bool reversed = (shift & 7) != 0;
     const CorvelOutput output = CorvelOutputFolder(this->output()->text());
-    kit::RunScope run(*this, kit::Reporter::Main(main()));
+    // The conditions and the expectation order measure the media under the current issue.
+    kit::RunScope run(*this, kit::Reporter::Main(main()), kit::Uses{kit::Shared::CurrentIssue});
     if (!run) return;
     const int32_t n = int32_t(files.size());
     run.exec([&] {

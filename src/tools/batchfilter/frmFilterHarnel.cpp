@@ -220,7 +220,8 @@ void frmFilterHarnel::cmdFilter() {
         return;
     }
 
-    kit::RunScope run(*this, kit::Reporter::Main(main()));
+    // Each file is filtered under its own issue, made current for it.
+    kit::RunScope run(*this, kit::Reporter::Main(main()), kit::Uses{kit::Shared::CurrentIssue});
     if (!run) return;
     const int32_t n = int32_t(files.size());
     run.exec([&] {

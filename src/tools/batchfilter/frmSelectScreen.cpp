@@ -33,7 +33,9 @@ namespace batchfilter {
 namespace frmSelectScreen_detail {
 
 // A stored list index when it is a number inside the box, else -1.
-int storedListIndex(const QString& stored, int count) { return settings::ParseIndex(stored, count).value_or(-1); }
+int storedListIndex(const QString& stored, int count) {
+    return settings::ParseIndex(stored, count).value_or(-1);
+}
 
 QLabel* valueLabel(const char* name, const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
@@ -90,7 +92,8 @@ frmSelectScreen::frmSelectScreen(const QString& window, MainServices* main, QWid
 }
 
 QString frmSelectScreen::key(const char* name) const {
-    return (perIssue() ? QStringLiteral("Toto_SelectIsu_") : QStringLiteral("Toto_SelectFix_")) + QLatin1String(name);
+    return (perIssue() ? QStringLiteral("Toto_SelectIsu_") : QStringLiteral("Toto_SelectFix_")) +
+           QLatin1String(name);
 }
 
 void frmSelectScreen::status(const QString& text) const {
@@ -137,7 +140,8 @@ void frmSelectScreen::build() {
         issuePanel_ = new kit::IssueRangePanel(body());
         // The whole default range stays readable.
         QLineEdit* range = issuePanel_->txtIssue;
-        range->setMinimumWidth(range->fontMetrics().horizontalAdvance(QStringLiteral("2008001-2008086")) + 24);
+        range->setMinimumWidth(range->fontMetrics().horizontalAdvance(QStringLiteral("2008001-2008086")) +
+                               24);
         lay->addWidget(issuePanel_, 2);
     }
     lay->addWidget(cmdFilterB, 0, Qt::AlignBottom);
@@ -157,7 +161,8 @@ void frmSelectScreen::build() {
         og->addWidget(new QLabel(QStringLiteral("输出格式："), fraOutput), 1, 0);
         auto* fmtRow = new QHBoxLayout;
         for (int i = 0; i < 4; ++i) {
-            const QString caption = formats && i < formats->captions.size() ? formats->captions[i] : QString();
+            const QString caption =
+                formats && i < formats->captions.size() ? formats->captions[i] : QString();
             optFormat_[i] = new QRadioButton(caption, fraOutput);
             optFormat_[i]->setObjectName(QStringLiteral("optFormat_%1").arg(i));
             fmtRow->addWidget(optFormat_[i]);
@@ -282,7 +287,8 @@ void frmSelectScreen::cmdFilter() {
         return;
     }
 
-    kit::RunScope run(*this, kit::Reporter::Main(main()));
+    // The screen makes each issue current in turn.
+    kit::RunScope run(*this, kit::Reporter::Main(main()), kit::Uses{kit::Shared::CurrentIssue});
     if (!run) return;
     summary_ = ScreenSummary{};
     const bool fix = issuePanel_ != nullptr;

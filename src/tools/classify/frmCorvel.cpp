@@ -216,7 +216,9 @@ CorvelInputs frmCorvel::inputs() const {
 }
 
 void frmCorvel::press(CorvelMode mode) {
-    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    // The loan of the working set holds the set; the classes and sort keys measure the media
+    // under the current issue.
+    kit::RunScope run(*this, kit::Reporter::Main(main_), kit::Uses{kit::Shared::CurrentIssue});
     if (!run) return;
     const QStringList files = list_->GetListFiles();
     const CorvelInputs in = inputs();

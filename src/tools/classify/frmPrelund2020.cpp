@@ -100,7 +100,8 @@ void frmPrelund2020::build() {
 int frmPrelund2020::mode() const { return kit::GenChosenOption(optClassify_); }
 
 void frmPrelund2020::cmdClassify() {
-    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    // Each set is classified under its file's issue, made current for it.
+    kit::RunScope run(*this, kit::Reporter::Main(main_), kit::Uses{kit::Shared::CurrentIssue});
     if (!run) return;
     const QString output = txtOutput_->text();
     const PrelundMode m = PrelundMode(mode());

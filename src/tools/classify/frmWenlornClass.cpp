@@ -260,7 +260,8 @@ WenlornInputs frmWenlornClass::inputs() const {
 }
 
 void frmWenlornClass::cmdClassBat() {
-    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    // The summaries measure the media under the file's issue or the current one.
+    kit::RunScope run(*this, kit::Reporter::Main(main_), kit::Uses{kit::Shared::CurrentIssue});
     if (!run) return;
     const QStringList files = list_->GetListFiles();
     const WenlornInputs in = inputs();

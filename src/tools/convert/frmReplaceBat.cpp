@@ -175,7 +175,9 @@ void frmReplaceBat::cmdReplace() {
     const QStringList files = list_->GetListFiles();
     if (files.isEmpty()) return say(QStringLiteral("尚未添加媒体集文件。"));
     if (ReplaceNeedsOdds(j) && !CurrentIssueHasOddsOrder()) return say(ReplaceNoOddsText());
-    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    // The mappings follow the current issue's odds order, file after file.
+    kit::RunScope run(*this, kit::Reporter::Main(main_),
+                      kit::Uses{ReplaceNeedsOdds(j) ? kit::Shared::CurrentIssue : kit::Shared::None});
     if (!run) return;
     run.exec([&] {
         const int32_t n = int32_t(files.size());

@@ -11,6 +11,7 @@
 #include "platform/text/Paths.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/UiYield.h"
+#include "tools/kit/SharedHold.h"
 #include "tools/options/ExportOptions.h"
 #include "tools/options/PevrelOptions.h"
 #include "tools/options/ZsmZcpOptions.h"
@@ -130,6 +131,13 @@ int32_t ExportMedia(MediaWorkingSet& ws, const std::vector<int32_t>& selectedRow
         d.showExport(owner, services);
         const options::ExportHandover& h = options::Export;
         if (h.ExportFileName.isEmpty()) return 0;
+        // The export reads the set through its turns, measuring under the current issue.
+        const kit::Hold hold(kit::Uses{kit::Shared::WorkingSet | kit::Shared::CurrentIssue, &ws},
+                             QStringLiteral("导出媒体"));
+        if (!hold) {
+            say(services, hold.refusal());
+            return 0;
+        }
         for (int i = 0; i < 3; ++i) turn(sources);
         wsexport::ExportRequest req;
         req.Path = h.ExportFileName;
@@ -157,6 +165,12 @@ int32_t ConvertMediaFolder(QWidget* owner, MainServices* services, const ExportD
     const QStringList sources0 = wsexport::ListConvertSources(h.ConvertFolder);
     if (sources0.isEmpty()) {
         say(services, QStringLiteral("未找到有效的媒体文件。"));
+        return 0;
+    }
+    // The lines measure the media under the current issue, file after file.
+    const kit::Hold hold(kit::Uses{kit::Shared::CurrentIssue}, QStringLiteral("批量格式转换"));
+    if (!hold) {
+        say(services, hold.refusal());
         return 0;
     }
     say(services, QStringLiteral("媒体格式转换 ..."));
@@ -228,6 +242,12 @@ bool ExportZsmZcpFiles(MediaWorkingSet& ws, QWidget* owner, MainServices* servic
             say(services, QStringLiteral("没有导出超级媒体或超级对比过滤方案。"));
             return false;
         }
+        const kit::Hold hold(kit::Uses{kit::Shared::WorkingSet | kit::Shared::CurrentIssue, &ws},
+                             QStringLiteral("导出为超级媒体/超级对比方案"));
+        if (!hold) {
+            say(services, hold.refusal());
+            return false;
+        }
         for (int i = 0; i < 3; ++i) turn(sources);
         bool ok = true;
         if (!h.ZsmFile.isEmpty())
@@ -259,8 +279,7 @@ QString KelvaraFolder() {
 
 bool SaveKelvaraMatchFile(QWidget* owner, MainServices* services) {
     try {
-        const model::IssueRecord* rec = model::CurrentRecord();
-        if (!rec) return false;
+        if (!model::CurrentRecord()) return false;
         ui::FileDialogRequest req;
         req.owner = owner;
         req.title = QStringLiteral("保存为Kelvara对阵文件");
@@ -273,6 +292,9 @@ bool SaveKelvaraMatchFile(QWidget* owner, MainServices* services) {
         const ui::FileDialogResult r = ui::dialogs().getSaveFileName(req);
         if (!r.accepted || r.files.isEmpty() || r.files.first().isEmpty()) return false;
         const QString path = r.files.first();
+        // The record is looked up after the dialog: its turns may have rebuilt the issue list.
+        const model::IssueRecord* rec = model::CurrentRecord();
+        if (!rec) return false;
         if (!wsexport::WriteMatchFile(*rec, path)) {
             say(services, QStringLiteral("Kelvara对阵文件保存失败：") + QDir::toNativeSeparators(path));
             return false;

@@ -7,6 +7,7 @@
 #include "platform/text/TextFile.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbError.h"
+#include "tools/kit/SharedHold.h"
 #include "uikit/MainServices.h"
 #include "workset/MediaWorkingSet.h"
 
@@ -285,9 +286,14 @@ bool ReadConditionFile(const QString& path, LoadedFile& out) {
 }
 
 int32_t FilterNow(MediaWorkingSet& ws, const filter::cFilterA& cond, MainServices* services, bool& busy,
-                  const std::function<void()>& yield) {
+                  const std::function<void()>& yield, const QString& holder) {
     ui::BusyGuard guard(busy);
     if (!guard) return -1;
+    const kit::Hold hold(kit::Uses{kit::Shared::WorkingSet | kit::Shared::CurrentIssue, &ws}, holder);
+    if (!hold) {
+        if (services) services->SetPanelText(hold.refusal());
+        return -1;
+    }
     const int32_t n = ws.Count();
     if (services) services->StartProgress(n, true, QStringLiteral("媒体过滤"));
     int32_t killed = 0;

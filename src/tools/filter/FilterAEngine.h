@@ -108,9 +108,12 @@ bool ReadConditionFile(const QString& path, LoadedFile& out);
 // The immediate filter run: kills every live media of the working set that `cond` does not
 // pass and reports through the services. `busy` is the window's run flag: a run that finds
 // it set does nothing and returns -1; otherwise it holds it for the run, so that the window
-// refuses to close and the working set's owner can refuse changes. A working set that
-// changes size during a yield ends the run. Returns the number killed.
+// refuses to close and the working set's owner can refuse changes. The working set and the
+// current issue (the condition measures under it) are held for the run and name `holder` in
+// the refusals of others; held by another run, the set is not filtered (its refusal on the
+// status line, -1). A working set that changes size during a yield ends the run. Returns the
+// number killed.
 int32_t FilterNow(MediaWorkingSet& ws, const filter::cFilterA& cond, MainServices* services, bool& busy,
-                  const std::function<void()>& yield);
+                  const std::function<void()>& yield, const QString& holder = QString());
 
 }  // namespace filterwin

@@ -28,6 +28,7 @@
 #include "platform/ui/WindowPosition.h"
 #include "platform/vb/VbError.h"
 #include "script/cMediaScript.h"
+#include "tools/kit/SharedHold.h"
 #include "uikit/MainServices.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
@@ -504,7 +505,8 @@ void frmFilterA::cmdFilterNow() {
         setPanel1(err);
         return;
     }
-    FilterNow(*ws, *c, services_, busy_, [] { ui::yield(); });
+    FilterNow(
+        *ws, *c, services_, busy_, [] { ui::yield(); }, windowTitle());
     if (services_) setPanel1(services_->GetPanelText());
 }
 
@@ -680,6 +682,13 @@ void frmFilterA::cmdFilter() {
     if (list.Count() > 0 || !list.SortExpesss().isEmpty()) {
         ui::BusyGuard guard(busy_);
         if (!guard) return;
+        // The set and the current issue (the conditions measure under it) are held meanwhile.
+        const kit::Hold hold(kit::Uses{kit::Shared::WorkingSet | kit::Shared::CurrentIssue, ws},
+                             windowTitle());
+        if (!hold) {
+            setPanel1(hold.refusal());
+            return;
+        }
         // A condition that fails to evaluate, or a set that is busy or changes meanwhile,
         // leaves the working set as it was: no completion is reported then.
         if (ws->MediaFilterA(list))

@@ -3,6 +3,7 @@
 #include "model/cQuarnelby.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbNumeric.h"
+#include "tools/kit/SharedHold.h"
 #include "uikit/MainServices.h"
 #include "workset/MediaWorkingSet.h"
 
@@ -91,6 +92,25 @@ FilterRunResult RunMediaFilter(FilterRunTarget& target, MainServices& services, 
                               QStringLiteral("条。"));
     }
     return r;
+}
+
+FilterRunResult RunWorkingSetFilter(MediaWorkingSet& ws, MainServices& services,
+                                    const filter::cFilter& filter, const QHash<QString, int32_t>& authorOrder,
+                                    bool& busy, const QString& holder, const std::function<void()>& yield,
+                                    const QString& donePrefix) {
+    FilterRunResult r;
+    if (busy) {
+        r.refused = true;
+        return r;
+    }
+    const kit::Hold hold(kit::Uses{kit::Shared::WorkingSet | kit::Shared::CurrentIssue, &ws}, holder);
+    if (!hold) {
+        services.SetPanelText(hold.refusal());
+        r.refused = true;
+        return r;
+    }
+    WorkingSetTarget target(ws);
+    return RunMediaFilter(target, services, filter, authorOrder, busy, yield, donePrefix);
 }
 
 }  // namespace mediafilter

@@ -72,4 +72,14 @@ FilterRunResult RunMediaFilter(FilterRunTarget& target, MainServices& services, 
                                const std::function<void()>& yield = {},
                                const QString& donePrefix = QStringLiteral("媒体过滤完毕。"));
 
+// A run over the main window's working set. The set and the current issue (the conditions
+// measure the media under it) are held for the run's length and name `holder` in the refusals
+// of others; media that arrive meanwhile join the set after it. A set or issue that another
+// run holds is not filtered: its refusal goes to the status line (refused true).
+FilterRunResult RunWorkingSetFilter(MediaWorkingSet& ws, MainServices& services,
+                                    const filter::cFilter& filter, const QHash<QString, int32_t>& authorOrder,
+                                    bool& busy, const QString& holder,
+                                    const std::function<void()>& yield = {},
+                                    const QString& donePrefix = QStringLiteral("媒体过滤完毕。"));
+
 }  // namespace mediafilter

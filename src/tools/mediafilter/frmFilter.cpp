@@ -93,8 +93,7 @@ void frmFilter::cmdFilter() {
             services_.SetPanelText(QStringLiteral("未设置过滤条件，无法过滤。"));
         return;
     }
-    WorkingSetTarget target(*ws);
-    RunMediaFilter(target, services_, filter_, order, busy_);
+    RunWorkingSetFilter(*ws, services_, filter_, order, busy_, windowTitle());
 }
 
 void frmFilter::cmdDelete() {

@@ -138,6 +138,13 @@ void frmCorvelFilterCtn::runFilter(bool vertical) {
     run.exec([&] {
         std::vector<batchfilter::MediaTextEntry> media;
         if (MediaWorkingSet* ws = main_ ? main_->WorkingSet() : nullptr) {
+            // The user's media are copied before the first turn; a set another run holds (or
+            // has borrowed) is not read.
+            const kit::Hold reading(kit::Uses{kit::Shared::WorkingSet, ws}, windowTitle());
+            if (!reading) {
+                run.setStatus(reading.refusal());
+                return;
+            }
             media.reserve(size_t(ws->Count()));
             for (int32_t i = 1; i <= ws->Count(); ++i) {
                 const model::cQuarnelby& q = ws->Item(i);

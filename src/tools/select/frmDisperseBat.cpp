@@ -207,7 +207,8 @@ void frmDisperseBat::showProgressLine(int32_t i, int32_t n) {
 void frmDisperseBat::runFiles(const QStringList& files, const QString& caption, const QString& done,
                               const std::function<batchfilter::BatFileOutcome(
                                   const QString& path, int32_t position, util::ListedInputs* listed)>& one) {
-    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    // The sort keys measure the media under the current issue.
+    kit::RunScope run(*this, kit::Reporter::Main(main_), kit::Uses{kit::Shared::CurrentIssue});
     if (!run) return;
     const int32_t n = int32_t(files.size());
     run.exec([&] {

@@ -391,7 +391,8 @@ void frmSortBat::cmdAuthor_MouseUp() {
 }
 
 void frmSortBat::run(const SortBatRequest& request, const QString& caption) {
-    kit::RunScope scope(*this, kit::Reporter::Main(main_));
+    // The run makes each issue of the set current in turn.
+    kit::RunScope scope(*this, kit::Reporter::Main(main_), kit::Uses{kit::Shared::CurrentIssue});
     if (!scope) return;
     scope.exec([&] {
         scope.startProgress(int32_t(request.issues.size()), true, caption);

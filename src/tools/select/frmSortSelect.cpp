@@ -326,7 +326,8 @@ void frmSortSelect::cmdSplit() {
     job.rows = tasks_.rows();
     if (tasks_.CheckCount() == 0) job.rows.clear();
     const kit::Reporter rep = kit::Reporter::Own(own_);
-    kit::RunScope run(*this, rep);
+    // The sort keys measure the media under the current issue.
+    kit::RunScope run(*this, rep, kit::Uses{kit::Shared::CurrentIssue});
     if (!run) return;
     run.exec([&] { run.setStatus(RunSortSelect(job, rep, [] { ui::yield(); })); });
 }

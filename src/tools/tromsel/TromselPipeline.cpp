@@ -9,6 +9,7 @@
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbMath.h"
 #include "platform/vb/VbNumeric.h"
+#include "tools/kit/SharedHold.h"
 #include "tools/tromsel/TromselSteps.h"
 #include "uikit/MainServices.h"
 #include "util/FileNames.h"
@@ -31,24 +32,32 @@ std::optional<int32_t> wholeNumber(const QString& text) {
     }
 }
 
-// Holds the working set against other changes while the run hands the loop turns.
-class HeldSet {
+// What the run holds while it hands the loop turns: the working set and the current issue
+// (the filter measures under it) in the program-wide table for the whole run, and the set
+// itself (MediaWorkingSet::BeginOuterRun), which the reload of step 9 lets go while it
+// imports. Between the two the table still names the run, so commands, other runs and
+// arriving media keep waiting.
+class RunHold {
 public:
-    explicit HeldSet(MediaWorkingSet& ws) : ws_(ws) { hold(); }
-    ~HeldSet() { release(); }
-    bool hold() {
-        if (!held_) held_ = ws_.BeginOuterRun(QStringLiteral("Tromsel媒体处理"));
-        return held_;
+    explicit RunHold(MediaWorkingSet& ws) : ws_(ws) {
+        holdSet();
+        if (set_ && *set_)
+            states_.emplace(kit::Uses{kit::Shared::WorkingSet | kit::Shared::CurrentIssue}, kHolder);
     }
-    void release() {
-        if (held_) ws_.EndOuterRun();
-        held_ = false;
+    bool held() const { return states_ && *states_; }
+    QString refusal() const {
+        if (set_ && !*set_) return set_->refusal();
+        if (states_ && !*states_) return states_->refusal();
+        return ws_.BusyMessage();
     }
-    bool held() const { return held_; }
+    void releaseSet() { set_.reset(); }
+    void holdSet() { set_.emplace(kit::Uses{kit::Shared::WorkingSet, &ws_}, kHolder); }
 
 private:
+    static inline const QString kHolder = QStringLiteral("Tromsel媒体处理");
     MediaWorkingSet& ws_;
-    bool held_ = false;
+    std::optional<kit::Hold> set_;
+    std::optional<kit::Hold> states_;
 };
 
 }  // namespace TromselPipeline_detail
@@ -155,9 +164,9 @@ TromselRunResult RunTromselPipeline(MainServices& services, MediaWorkingSet& ws,
         services.SetPanelText(QStringLiteral("尚未导入媒体数据。"));
         return r;
     }
-    TromselPipeline_detail::HeldSet held(ws);
+    TromselPipeline_detail::RunHold held(ws);
     if (!held.held()) {
-        services.SetPanelText(ws.BusyMessage());
+        services.SetPanelText(held.refusal());
         return r;
     }
 
@@ -194,14 +203,14 @@ TromselRunResult RunTromselPipeline(MainServices& services, MediaWorkingSet& ws,
     // 9. The survivors become the working set (read back from the temporary file, which must
     // exist: a set is never cleared for a file that could not be written).
     if (s.display && count > 0 && temp.written) {
-        held.release();
+        held.releaseSet();
         ws.MediaClearAll();
         if (hooks.loadMediaFiles)
             hooks.loadMediaFiles(QStringList{r.tempFile});
         else
             wsimport::LoadMediaFiles(QStringList{r.tempFile}, &services);
+        held.holdSet();
         for (int i = 0; i < 3; ++i) yield();
-        held.hold();
         c.clear();
         const int32_t loaded = std::min(count, ws.Count());
         for (int32_t i = 1; i <= loaded; ++i) c.push_back(i);

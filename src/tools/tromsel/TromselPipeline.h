@@ -19,8 +19,9 @@
 //      largest group as the button's tool tip
 //
 // A run that stops at 1, 3, 5 or 6 changes nothing but the status panel and the progress bar.
-// The working set is held (MediaWorkingSet::BeginOuterRun) while the run hands the message
-// loop turns, so no other part changes it in between. Every file is written whole: an output
+// The working set and the current issue are held (kit::Hold, named "Tromsel媒体处理") while
+// the run hands the message loop turns, so no other part changes them in between; media that
+// arrive meanwhile join the set after the run. Every file is written whole: an output
 // that cannot be written counts 0 and the final status names it ("无法写入文件：path").
 #include <QDateTime>
 #include <QString>

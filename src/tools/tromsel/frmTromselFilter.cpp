@@ -437,8 +437,8 @@ void frmTromselFilter::cmdFilter_MouseUp() {
                                                     : QStringLiteral("未设置过滤条件，无法过滤。"));
         return;
     }
-    mediafilter::WorkingSetTarget target(*ws);
-    RunTromselFilter(target, services_, condition, busyFlag(), [] { ui::yield(); });
+    mediafilter::RunWorkingSetFilter(
+        *ws, services_, condition, {}, busyFlag(), windowTitle(), [] { ui::yield(); }, QString());
 }
 
 void frmTromselFilter::cmdDelete_MouseUp() {
@@ -506,7 +506,8 @@ void frmTromselFilter::cmdBatPro_MouseUp() {
 }
 
 void frmTromselFilter::cmdBatch_MouseUp() {
-    kit::RunScope run(*this, kit::Reporter::Main(&services_));
+    // The loan of the working set holds the set; the filters measure under the current issue.
+    kit::RunScope run(*this, kit::Reporter::Main(&services_), kit::Uses{kit::Shared::CurrentIssue});
     if (!run) return;
     TromselBatchRequest request;
     request.folderMode = chkBatFolder->isChecked();

@@ -15,6 +15,7 @@
 #include "uikit/MainServices.h"
 #include "util/TextHelpers.h"
 #include "workset/MediaWorkingSet.h"
+#include "workset/SetHold.h"
 
 namespace wsexport {
 
@@ -109,6 +110,12 @@ bool CopyBasicDist(const model::OutcomeShares& distribution, const std::vector<i
 std::optional<int32_t> ExportWorkingSet(MediaWorkingSet& set, const ExportRequest& request,
                                         const std::vector<int32_t>& selectedRows, MainServices* services) {
     if (request.Path.isEmpty() || set.isEmpty()) return std::nullopt;
+    // The run keeps pointers to the media through its turns: the set is held meanwhile.
+    const workset::SetHold hold(set, QStringLiteral("导出媒体"));
+    if (!hold) {
+        if (services) services->SetPanelText(set.BusyMessage());
+        return 0;
+    }
     std::vector<const model::cQuarnelby*> media;
     media.reserve(static_cast<size_t>(set.Count()));
     for (size_t i = 0; i < static_cast<size_t>(set.Count()); ++i) media.push_back(&set.at0(i).media);

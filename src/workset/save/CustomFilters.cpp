@@ -11,6 +11,7 @@
 #include "uikit/MainServices.h"
 #include "util/RangeTexts.h"
 #include "workset/MediaWorkingSet.h"
+#include "workset/SetHold.h"
 
 namespace wssave {
 
@@ -111,6 +112,13 @@ int32_t FilterByExpectDiff(MediaWorkingSet& ws, int32_t kind, int32_t order, flo
     const int32_t n = ws.Count();
     if (n == 0) return 0;
     Progress p{ws.services()};
+    // The rows are sorted, measured and killed by position through the turns: the set is
+    // held meanwhile.
+    const workset::SetHold hold(ws, QStringLiteral("期望值对比过滤"));
+    if (!hold) {
+        p.panel(ws.BusyMessage());
+        return 0;
+    }
     {
         // The hourglass while the rows are reordered.
         const bool gui = QGuiApplication::instance() != nullptr;

@@ -10,6 +10,7 @@
 #include "uikit/MainServices.h"
 #include "util/FileNames.h"
 #include "workset/MediaWorkingSet.h"
+#include "workset/SetHold.h"
 #include "workset/save/ClassifiedSave.h"
 #include "workset/save/NameTemplate.h"
 #include "workset/save/SuperMedia.h"
@@ -87,6 +88,12 @@ int32_t saveSplit(Split mode, MediaWorkingSet& ws, int32_t size, int32_t wanted,
     int32_t groups = n / size;
     if (wanted > 0 && wanted < groups) groups = wanted;
     if (groups < 1) return 0;
+    // The positions are read through the turns: the set is held meanwhile.
+    const workset::SetHold hold(ws, QStringLiteral("分组保存"));
+    if (!hold) {
+        if (services) services->SetPanelText(ws.BusyMessage());
+        return 0;
+    }
     const QString ext = format == 1 ? QStringLiteral(".zsm") : QStringLiteral(".txt");
     if (services) services->StartProgress(n, true, QString::fromUtf16(captions[m]));
 
@@ -144,6 +151,11 @@ int32_t SaveGroupsByPlan(MediaWorkingSet& ws, const std::vector<GroupTaskSpec>& 
                          const QString& templ, int32_t issue, MainServices* services) {
     const int32_t n = ws.Count();
     if (n == 0 || plan.empty()) return 0;
+    const workset::SetHold hold(ws, QStringLiteral("分组保存专业版"));
+    if (!hold) {
+        if (services) services->SetPanelText(ws.BusyMessage());
+        return 0;
+    }
     if (services) services->StartProgress(int32_t(plan.size()), true, QStringLiteral("媒体分组"));
     const QString ext = format == 1 ? QStringLiteral("zsm") : QStringLiteral("txt");
     int32_t written = 0;

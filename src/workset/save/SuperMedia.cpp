@@ -10,6 +10,7 @@
 #include "platform/text/TextFile.h"
 #include "uikit/MainServices.h"
 #include "workset/MediaWorkingSet.h"
+#include "workset/SetHold.h"
 
 namespace wssave {
 
@@ -59,6 +60,8 @@ private:
     size_t end_ = 0;  // where the next piece goes (the room for a short copy lies beyond)
     std::vector<Piece> pieces_;
 };
+// Both exports read the set through their turns and hold it meanwhile.
+const QString kSuperExport = QStringLiteral("导出为超级媒体/超级对比方案");
 
 void yieldOf(const MediaWorkingSet& ws) {
     if (ws.Yield) ws.Yield();
@@ -77,6 +80,11 @@ bool ExportSuperMedia(const MediaWorkingSet& ws, const QString& path, const QStr
     const int32_t n = ws.Count();
     if (n == 0) return false;
     MainServices* services = ws.services();
+    const workset::SetHold hold(ws, kSuperExport);
+    if (!hold) {
+        if (services) services->SetPanelText(ws.BusyMessage());
+        return false;
+    }
     if (services) services->StartProgress(n, true, QStringLiteral("输出超媒文件"));
     const QString crlf = QStringLiteral("\r\n");
     QString textOut;
@@ -97,6 +105,11 @@ bool ExportSuperCompare(const MediaWorkingSet& ws, const QString& path, const QS
                         const QString& eRange, const QString& sRange, MainServices* services) {
     const int32_t n = ws.Count();
     if (n == 0) return false;
+    const workset::SetHold hold(ws, kSuperExport);
+    if (!hold) {
+        if (services) services->SetPanelText(ws.BusyMessage());
+        return false;
+    }
     if (services) services->SetPanelText(QStringLiteral("输出超级对比文件 ..."));
 
     // Each media's entry, encoded once: entry "-" as the first of a pair, entry ":" tolerance

@@ -30,6 +30,7 @@
 #include "platform/ui/NamedWidget.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbNumeric.h"
+#include "tools/kit/SharedHold.h"
 #include "tools/supercompare/blockeditor/WenlornWriters.h"
 #include "uikit/MainServices.h"
 #include "util/TextHelpers.h"
@@ -473,7 +474,15 @@ void frmWenlorn::loadOnce() {
         if (optSort_[i]->isChecked()) o.sortIndex = i;
     o.sortByCombo = chkSortByCombo_->isChecked();
     o.limitText = txtLimit_->text();
-    const AutoResult r = blocks_.runAutoProcessing(txtFileName_->text(), o);
+    // The loader makes the file's issue current for its media and hands the message loop
+    // turns meanwhile: the issue and the file are held for the load.
+    const QString path = txtFileName_->text();
+    const kit::Hold hold(kit::Uses{kit::Shared::CurrentIssue, nullptr, {path}}, windowTitle());
+    if (!hold) {
+        if (main_) main_->SetPanelText(hold.refusal());
+        return;
+    }
+    const AutoResult r = blocks_.runAutoProcessing(path, o);
     if (!r.loaded) return;
     // The load cleared the blocks; a cut may have shown the first valid one.
     if (r.shownBlock >= 0) txtUnit_->setText(QString::number(r.shownBlock + 1));

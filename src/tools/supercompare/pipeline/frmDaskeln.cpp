@@ -539,7 +539,8 @@ void frmDaskeln::cmdDaskeln_MouseUp() {
         services_.SetPanelText(QStringLiteral("尚未勾选/设置任何输出项目。"));
         return;
     }
-    kit::RunScope run(*this, kit::Reporter::Main(&services_));
+    // The steps measure the media under the file's issue or the current one.
+    kit::RunScope run(*this, kit::Reporter::Main(&services_), kit::Uses{kit::Shared::CurrentIssue});
     if (!run) return;
     lblProgress->show();
     const QString done = QStringLiteral("Tromsel媒体新增处理完毕。");

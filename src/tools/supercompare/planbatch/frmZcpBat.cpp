@@ -242,7 +242,8 @@ ZcpBatInputs frmZcpBat::inputs() const {
 }
 
 void frmZcpBat::cmdGen() {
-    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    // The media are read and sorted under the file's issue or the current one.
+    kit::RunScope run(*this, kit::Reporter::Main(main_), kit::Uses{kit::Shared::CurrentIssue});
     if (!run) return;
     const ZcpBatInputs in = inputs();
     run.exec([&] {
@@ -270,7 +271,8 @@ void frmZcpBat::cmdBrowse() {
 }
 
 void frmZcpBat::runStatistics(bool tolerance) {
-    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    // The statistics make each file's issue current in turn.
+    kit::RunScope run(*this, kit::Reporter::Main(main_), kit::Uses{kit::Shared::CurrentIssue});
     if (!run) return;
     run.exec([&] {
         statSortChoice_ = sortChoice();

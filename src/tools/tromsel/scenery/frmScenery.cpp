@@ -402,7 +402,8 @@ void frmScenery::cmdTromsel_MouseUp() {
         if (services_) services_->SetPanelText(refusal);
         return;
     }
-    kit::RunScope run(*this, kit::Reporter::Main(services_));
+    // The selections measure the media under the file's issue or the current one.
+    kit::RunScope run(*this, kit::Reporter::Main(services_), kit::Uses{kit::Shared::CurrentIssue});
     if (!run) return;
     run.exec([&] {
         SceneryBatchHooks h;
