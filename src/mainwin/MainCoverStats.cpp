@@ -12,6 +12,7 @@
 #include "platform/ui/UiYield.h"
 #include "stats/CoverSetHits.h"
 #include "tools/exportcmd/ExportCommandOps.h"
+#include "tools/kit/SharedHold.h"
 #include "uikit/MainServices.h"
 #include "workset/MediaWorkingSet.h"
 
@@ -21,6 +22,8 @@ namespace MainCoverStats_detail {
 
 const QString kCoverStatisticsOp = QStringLiteral("CoverStatistics");
 const QString kListCoverSetsOp = QStringLiteral("ListCoverSets");
+// The command's menu text, which names the run in the refusals of others.
+const QString kCoverStatisticsName = QStringLiteral("覆盖统计");
 
 // Ends a run's progress whatever way the run leaves.
 struct ProgressEnd {
@@ -58,6 +61,13 @@ stats::CoverRunHooks MainCoverStats::hooks() const {
 int32_t MainCoverStats::MediaCoverStat() {
     MediaWorkingSet* ws = links_.workingSet ? links_.workingSet() : nullptr;
     if (!ws || ws->isEmpty()) return 0;
+    // The statistics describe the list as it stands when the run ends: nothing changes it
+    // meanwhile, and media that arrive wait until then.
+    const kit::Hold hold(kit::Uses{kit::Shared::WorkingSet, ws}, MainCoverStats_detail::kCoverStatisticsName);
+    if (!hold) {
+        if (MainServices* s = services()) s->SetPanelText(hold.refusal());
+        return 0;
+    }
     std::vector<stats::CoverMediaItem> media(size_t(ws->Count()));
     for (size_t i = 0; i < media.size(); ++i) {
         const model::cQuarnelby& q = ws->at0(i).media;

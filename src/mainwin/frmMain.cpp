@@ -598,6 +598,13 @@ void frmMain::buildLogoBand() {
 
 void frmMain::picLogo_MouseUp(int shift) {
     if (shift != 2) return;  // Ctrl alone
+    // The run makes each issue from the current one on current in turn, over the issue list.
+    const kit::Hold held(kit::Uses{kit::Shared::CurrentIssue | kit::Shared::IssueTable},
+                         QStringLiteral("媒体命中统计"));
+    if (!held) {
+        SetPanelText(held.refusal());
+        return;
+    }
     stats::PastIssueHitHooks hooks;
     hooks.startProgress = [this](int32_t max, bool showText, const QString& caption) {
         StartProgress(max, showText, caption);

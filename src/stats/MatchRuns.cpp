@@ -33,19 +33,31 @@ bool& activeFlag() {
     return active;
 }
 
-// One run at a time: the run flag and the working set are held while the guard lives.
+// One run at a time: the run flag and what the window's hold hook takes are held while the
+// guard lives. A refusal of the hook is shown on the status line.
 class RunHold {
 public:
-    explicit RunHold(const MatchRunHooks& hooks) : hooks_(hooks) {
-        if (activeFlag()) return;
-        if (hooks_.holdWorkingSet && !hooks_.holdWorkingSet()) return;
+    RunHold(const MatchRunHooks& hooks, MatchRunKind kind) : hooks_(hooks) {
+        // The window's hold first: when another run holds what this one uses, the refusal
+        // names it.
+        if (hooks_.hold) {
+            const QString refusal = hooks_.hold(kind);
+            if (!refusal.isEmpty()) {
+                if (hooks_.status) hooks_.status(refusal);
+                return;
+            }
+        }
+        if (activeFlag()) {
+            if (hooks_.hold && hooks_.release) hooks_.release();
+            return;
+        }
         activeFlag() = true;
         held_ = true;
     }
     ~RunHold() {
         if (!held_) return;
         activeFlag() = false;
-        if (hooks_.releaseWorkingSet) hooks_.releaseWorkingSet();
+        if (hooks_.release) hooks_.release();
     }
     RunHold(const RunHold&) = delete;
     RunHold& operator=(const RunHold&) = delete;
@@ -183,7 +195,7 @@ RunResult tableRun(MatchRunKind kind, const MatchRunHooks& hooks) {
     RunResult r;
     r.Kind = kind;
     const Report rep{hooks};
-    RunHold hold(hooks);
+    RunHold hold(hooks, kind);
     if (!hold) {
         r.End = RunEnd::Busy;
         return r;
@@ -214,7 +226,7 @@ RunResult toolRun(bool pro, const MatchRunHooks& hooks) {
     RunResult r;
     r.Kind = pro ? MatchRunKind::Pro : MatchRunKind::Ave;
     const Report rep{hooks};
-    RunHold hold(hooks);
+    RunHold hold(hooks, r.Kind);
     if (!hold) {
         r.End = RunEnd::Busy;
         return r;
@@ -420,7 +432,7 @@ RunResult OddsMatchStatRun(const MatchRunHooks& hooks) {
     RunResult r;
     r.Kind = MatchRunKind::Statistics;
     const Report rep{hooks};
-    RunHold hold(hooks);
+    RunHold hold(hooks, r.Kind);
     if (!hold) {
         r.End = RunEnd::Busy;
         return r;
@@ -469,7 +481,7 @@ RunResult BankerMatchRun(const MatchRunHooks& hooks) {
     RunResult r;
     r.Kind = MatchRunKind::Banker;
     const Report rep{hooks};
-    RunHold hold(hooks);
+    RunHold hold(hooks, r.Kind);
     if (!hold) {
         r.End = RunEnd::Busy;
         return r;
@@ -545,7 +557,7 @@ RunResult SingleMatchRun(const MatchRunHooks& hooks) {
     RunResult r;
     r.Kind = MatchRunKind::Single;
     const Report rep{hooks};
-    RunHold hold(hooks);
+    RunHold hold(hooks, r.Kind);
     if (!hold) {
         r.End = RunEnd::Busy;
         return r;

@@ -10,8 +10,9 @@
 // run state (collection tables, fixed-banker state, labels) lives from one run to the next.
 //
 // The runs share that state, so only one runs at a time: while a run hands the message loop
-// its turns, a second run is refused at once (RunResult::Busy), and the run holds the
-// working set through its hooks so no working-set command comes in between.
+// its turns, a second run is refused at once (RunResult::Busy), and the run holds what it
+// uses program-wide through its hooks (MatchRunHooks::hold) so no other run or command
+// changes it in between.
 //
 // The media files of the current issue are the ".zsm" files of its folder. Every step that
 // fails (a collection-pass file, an engine's step, a folder, the index file) is counted and
@@ -76,6 +77,8 @@ MatchRunState& MatchState();
 
 // ---- reporting -----------------------------------------------------------------------------
 
+enum class MatchRunKind { None, Statistics, Banker, Any, Ext, Single, Pro, Ave };
+
 // What a run reports and asks of its window. Empty members do nothing.
 struct MatchRunHooks {
     std::function<void(const QString&)> status;
@@ -84,13 +87,14 @@ struct MatchRunHooks {
     std::function<void()> stopProgress;
     std::function<void()> yield;
     std::function<void(bool enabled)> hotkeyTimer;
-    // Holds the working set for the run; false when it is busy with a run of its own (the
-    // run is then refused). Empty: nothing to hold.
-    std::function<bool()> holdWorkingSet;
-    std::function<void()> releaseWorkingSet;
+    // Holds, program-wide, what a run of this kind uses across its turns (its window decides:
+    // the working set, the match tables, and the current issue and the issue list for the runs
+    // whose collection pass walks past issues). Returns the refusal, which names the run that
+    // holds some of it (the run is then refused with it on the status line), or an empty text
+    // when held; release ends the hold. Empty: nothing to hold.
+    std::function<QString(MatchRunKind kind)> hold;
+    std::function<void()> release;
 };
-
-enum class MatchRunKind { None, Statistics, Banker, Any, Ext, Single, Pro, Ave };
 
 enum class RunEnd {
     Done,     // went through (some steps may have failed)

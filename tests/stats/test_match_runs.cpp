@@ -352,14 +352,21 @@ TEST_F(MatchRunsTest, ASecondRunIsRefusedWhileOneYields) {
     EXPECT_TRUE(inner.statuses.isEmpty());
     EXPECT_FALSE(stats::MatchRunActive());
 
-    // A working set busy with its own run refuses the run; a held set is given back.
+    // What another run holds refuses the run, with the refusal on the status line; what was
+    // held is given back.
     int holds = 0, releases = 0;
+    std::vector<stats::MatchRunKind> kinds;
     stats::MatchRunHooks h = outer.hooks();
-    h.holdWorkingSet = [&] { return ++holds > 1; };
-    h.releaseWorkingSet = [&] { ++releases; };
+    h.hold = [&](stats::MatchRunKind kind) {
+        kinds.push_back(kind);
+        return ++holds > 1 ? QString() : QStringLiteral("「别的窗口」正在使用匹配结果表，请等它完成后再试。");
+    };
+    h.release = [&] { ++releases; };
     EXPECT_EQ(stats::AnyMatchRun(h).End, RunEnd::Busy);
+    EXPECT_EQ(outer.last(), QStringLiteral("「别的窗口」正在使用匹配结果表，请等它完成后再试。"));
     EXPECT_EQ(stats::AnyMatchRun(h).End, RunEnd::Done);
     EXPECT_EQ(releases, 1);
+    EXPECT_EQ(kinds, (std::vector<stats::MatchRunKind>(2, stats::MatchRunKind::Any)));
 }
 
 TEST_F(MatchRunsTest, EndStatusCountsFailedFilesAndSteps) {

@@ -117,7 +117,7 @@ TEST(HitsCheckRun, MediaArrivingWhileTheRunYieldsJoinAfterItAndOthersAreRefused)
     f.ws.Yield = [&] {
         if (++turns != 1) return;
         // The clipboard and hand-off paths add through AddMedia; a clear and a second run are
-        // refused with the busy text.
+        // refused with the text that names the run.
         EXPECT_TRUE(
             f.ws.AddMedia(mediaOf(QStringLiteral("0-0-0-0-0-0-0-0-0-0-0-0-0-0"), QStringLiteral("late"))));
         EXPECT_EQ(f.ws.Count(), n);
@@ -129,7 +129,8 @@ TEST(HitsCheckRun, MediaArrivingWhileTheRunYieldsJoinAfterItAndOthersAreRefused)
     };
     EXPECT_TRUE(hitstats::MediaHitsCheck(f.ws, &f.rec, nullptr, f.hooks));
     EXPECT_GT(turns, 0);
-    EXPECT_EQ(refusals, QStringList(2, MediaWorkingSet::BusyText()));
+    // Both refusals name the run that holds the set.
+    EXPECT_EQ(refusals, QStringList(2, QStringLiteral("「媒体对奖」正在使用媒体列表，请等它完成后再试。")));
     EXPECT_EQ(f.rec.panelText, QStringLiteral("媒体对奖完毕。"));
     // The run scored the set it started with; the late media came in after it.
     ASSERT_EQ(f.ws.Count(), n + 1);

@@ -409,7 +409,9 @@ void frmLRW::cmdLRW_MouseUp() {
         return;
     }
 
-    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    // Each issue is made current for its tasks, across the turns between them.
+    kit::RunScope run(*this, kit::Reporter::Main(main_),
+                      kit::Uses{kit::Shared::CurrentIssue | kit::Shared::IssueTable});
     if (!run) return;
     const bool ok = run.exec([&] {
         run.startProgress(int32_t(issues.size()), true, RunCaption());

@@ -253,7 +253,9 @@ void CoverPanel::cmdFolder(int shift) {
 }
 
 void CoverPanel::cmdCover() {
-    kit::RunScope run(host_, kit::Reporter::Main(main_));
+    // The analysis replaces the program's cover state, which the batch window's combination
+    // cover and every export of either window use across their turns too.
+    kit::RunScope run(host_, kit::Reporter::Main(main_), kit::Uses{kit::Shared::CoverState});
     if (!run) return;
     run.exec([&] {
         CoverState& s = SharedCoverState();
@@ -320,7 +322,7 @@ void CoverPanel::cmdMoney() {
 }
 
 void CoverPanel::exportBets(bool merged) {
-    kit::RunScope run(host_, kit::Reporter::Main(main_));
+    kit::RunScope run(host_, kit::Reporter::Main(main_), kit::Uses{kit::Shared::CoverState});
     if (!run) return;
     run.exec([&] {
         CoverState& s = SharedCoverState();

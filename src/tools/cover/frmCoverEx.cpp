@@ -226,7 +226,8 @@ void frmCoverEx::rebuildModes() {
 }
 
 void frmCoverEx::cmdCombo() {
-    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    // Every step of the combination replaces the program's cover state.
+    kit::RunScope run(*this, kit::Reporter::Main(main_), kit::Uses{kit::Shared::CoverState});
     if (!run) return;
     run.exec([&] {
         ComboRequest q;

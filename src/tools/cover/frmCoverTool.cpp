@@ -335,11 +335,15 @@ void frmCoverTool::ImportGames() {
     const ui::FileDialogResult res = ui::dialogs().getOpenFileName(r);
     if (!res.accepted || res.files.isEmpty() || res.files.front().isEmpty()) return;
     last = res.files.front();
-    status(QStringLiteral("导入场次文件 ...请稍候。"));
+    // The rows come in with message-loop turns between them: the window is busy meanwhile, so
+    // no second import, clearing or cover run comes in between.
+    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    if (!run) return;
+    run.showStatus(QStringLiteral("导入场次文件 ...请稍候。"));
     const int added = LoadGamesFile(last);
     markStale();
     showCounts();
-    status(QStringLiteral("导入场次组合：") + QString::number(added) + QStringLiteral("行。"));
+    run.setStatus(QStringLiteral("导入场次组合：") + QString::number(added) + QStringLiteral("行。"));
 }
 
 void frmCoverTool::ExportGames() {

@@ -14,6 +14,7 @@
 #include "tools/hitstats/frmDist.h"
 #include "tools/hitstats/frmMediaMatch.h"
 #include "tools/hitstats/frmSimuHits.h"
+#include "tools/kit/SharedHold.h"
 #include "uikit/MainServices.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/WorksetCommands.h"
@@ -34,21 +35,19 @@ void panel(MainServices* services, const QString& text) {
     if (services) services->SetPanelText(text);
 }
 
-// Holds the working set's busy mark for one run; says so when another run or an import
-// holds it.
-class OuterRun {
+// Holds what one run uses across its turns (always the working set), named by the run's
+// command; says why not when another run or an import holds some of it.
+class RunHold {
 public:
-    OuterRun(MediaWorkingSet& ws, MainServices* services) : ws_(ws), held_(ws.BeginOuterRun()) {
-        if (!held_) panel(services, MediaWorkingSet::BusyText());
+    RunHold(MediaWorkingSet& ws, MainServices* services, const QString& holder,
+            kit::Shared more = kit::Shared::None)
+        : hold_(kit::Uses{kit::Shared::WorkingSet | more, &ws}, holder) {
+        if (!hold_) panel(services, hold_.refusal());
     }
-    ~OuterRun() {
-        if (held_) ws_.EndOuterRun();
-    }
-    explicit operator bool() const { return held_; }
+    explicit operator bool() const { return bool(hold_); }
 
 private:
-    MediaWorkingSet& ws_;
-    bool held_;
+    kit::Hold hold_;
 };
 
 // The file the export proposes while the program runs.
@@ -90,11 +89,14 @@ bool MediaHitsCheck(MediaWorkingSet& ws, MainServices* services, QWidget* owner,
         return false;
     }
     {
-        hitstatsops_detail::OuterRun guard(ws, services);
+        // The result is the current issue's: the issue stays the user's until the cells show.
+        const hitstatsops_detail::RunHold guard(ws, services, QStringLiteral("媒体对奖"),
+                                                kit::Shared::CurrentIssue);
         if (!guard) return false;
+        const std::vector<int32_t> result = r->Results;
         if (services) services->StartProgress(ws.Count(), true, QStringLiteral("媒体对奖"));
         const std::vector<int16_t> hits =
-            stats::RunHitsCheck(ws.MediaRefs(), r->Results, ws.MediaStakes(), runProgress(ws, services));
+            stats::RunHitsCheck(ws.MediaRefs(), result, ws.MediaStakes(), runProgress(ws, services));
         ws.SetHitsCells(hits);
         if (services) services->StopProgress();
     }
@@ -109,7 +111,7 @@ bool StoreMediaDistribution(MediaWorkingSet& ws, MainServices* services,
         model::StakeDistribution = model::OutcomeShares();
         return false;
     }
-    hitstatsops_detail::OuterRun guard(ws, services);
+    const hitstatsops_detail::RunHold guard(ws, services, QStringLiteral("注码分布"));
     if (!guard) return false;
     if (services) services->StartProgress(ws.Count(), true, QStringLiteral("注码分布统计"));
     model::StakeDistribution =
@@ -120,10 +122,11 @@ bool StoreMediaDistribution(MediaWorkingSet& ws, MainServices* services,
 
 int32_t MediaSameMatches(MediaWorkingSet& ws, MainServices* services, const HitStatsHooks& hooks) {
     if (ws.Count() < 2) return 0;
-    ws.AddSameColumn();
     {
-        hitstatsops_detail::OuterRun guard(ws, services);
+        // Held before anything changes: a set that another run holds keeps its columns.
+        const hitstatsops_detail::RunHold guard(ws, services, QStringLiteral("媒体相同场次"));
         if (!guard) return 0;
+        ws.AddSameColumn();
         if (services) services->StartProgress(ws.Count(), true, QStringLiteral("媒体相同场次"));
         ws.SetSameCells(stats::SameMatchCounts(ws.MediaRefs(), runProgress(ws, services)));
     }
@@ -147,7 +150,7 @@ int32_t MediaSimuHits(MediaWorkingSet& ws, MainServices* services, QWidget* owne
     }
     int32_t found = -1;
     {
-        hitstatsops_detail::OuterRun guard(ws, services);
+        const hitstatsops_detail::RunHold guard(ws, services, QStringLiteral("同对同错"));
         if (!guard) return -1;
         int32_t sel = 0;
         for (int32_t row : selectedRows)
@@ -175,7 +178,8 @@ int32_t MediaPatternMatch(MediaWorkingSet& ws, MainServices* services, QWidget* 
     const std::vector<uint8_t> items = stats::MatchPattern->Items();
     int32_t written = 0;
     {
-        hitstatsops_detail::OuterRun guard(ws, services);
+        const hitstatsops_detail::RunHold guard(ws, services, QStringLiteral("媒体复式匹配"),
+                                                kit::Shared::MatchTables);
         if (!guard) return 0;
         if (services) services->StartProgress(ws.Count(), true, QStringLiteral("媒体匹配"));
         const std::vector<int32_t> results =
@@ -211,7 +215,9 @@ int32_t MediaPatternExport(MediaWorkingSet& ws, MainServices* services, QWidget*
     const QString path = picked.files.first();
     last = path;
 
-    hitstatsops_detail::OuterRun guard(ws, services);
+    // The export reads the pattern across its turns.
+    const hitstatsops_detail::RunHold guard(ws, services, QStringLiteral("媒体复式匹配"),
+                                            kit::Shared::MatchTables);
     if (!guard) return 0;
     if (services) services->StartProgress(ws.Count(), true, QStringLiteral("导出媒体匹配结果"));
     const stats::MediaRefs media = ws.MediaRefs();

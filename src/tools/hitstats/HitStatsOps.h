@@ -2,7 +2,10 @@
 // The working-set statistics of the main window: the hits check with its distribution
 // dialog, the stake distribution, the same-match column, the same-right / same-wrong
 // statistics and the media match against a pattern with its export. Each runs over the
-// working set, reports through MainServices and writes the list's cells once per run.
+// working set, reports through MainServices and writes the list's cells once per run. Each
+// holds the working set (and what else it reads across its turns) under its command's name
+// ("媒体对奖", "注码分布", "媒体相同场次", "同对同错", "媒体复式匹配") before it changes
+// anything; a set that another run holds refuses it with the text that names that run.
 #include <QString>
 #include <cstdint>
 #include <functional>

@@ -5,6 +5,12 @@
 // caller's current issue back at the end, also through an exception), and each of its media
 // files is read once, every line handed over as a parsed media. An issue that is not listed,
 // has no 14-entry result or no media file is passed over (no begin and no end).
+//
+// During the turns the walk hands out (yield), the rest of the program sees the user's issue
+// (platform/turns); the walked issue is current again after each turn. A run that walks holds
+// kit::Shared::CurrentIssue and kit::Shared::IssueTable for its length, so an issue change
+// asked for meanwhile is refused rather than undone when the walk puts the issue back, and
+// the records handed to beginIssue stay where they are.
 #include <QString>
 #include <QStringList>
 #include <cstdint>

@@ -77,8 +77,12 @@ QString MatchMediaLibrary(const QString& box, const StatusFn& status) {
 void RunMatchExport(ui::ToolWindow& window, const std::vector<stats::MatchRecord>& rows, int shift,
                     bool serialOrder, RowSortFn sortSerial, const QString& done, const StatusFn& status,
                     const std::function<ExportResult(const std::vector<stats::MatchRecord>&)>& writer) {
-    kit::RunScope run(window, kit::Reporter{});
-    if (!run) return;
+    // The rows are the program's match table, read across the writer's turns.
+    kit::RunScope run(window, kit::Reporter{}, kit::Uses{kit::Shared::MatchTables});
+    if (!run) {
+        if (!run.refusal().isEmpty()) status(run.refusal());
+        return;
+    }
     ExportResult result;
     run.exec([&] {
         if (serialOrder && shift == 0) {

@@ -1,7 +1,11 @@
 #include "tools/oddsmatch/OddsMatchCommand.h"
 
+#include <memory>
+#include <vector>
+
 #include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
+#include "tools/kit/SharedHold.h"
 #include "tools/oddsmatch/frmOddsMatch.h"
 #include "uikit/MainServices.h"
 #include "workset/MediaWorkingSet.h"
@@ -18,10 +22,36 @@ stats::MatchRunHooks MainWindowHooks(MainServices& services, MediaWorkingSet* wo
     h.stopProgress = [s] { s->StopProgress(); };
     h.yield = [] { ui::yield(); };
     h.hotkeyTimer = std::move(hotkeyTimer);
-    if (workingSet) {
-        h.holdWorkingSet = [workingSet] { return workingSet->BeginOuterRun(); };
-        h.releaseWorkingSet = [workingSet] { workingSet->EndOuterRun(); };
-    }
+    // Every run holds the match tables and, as it always did, the working set; the collection
+    // pass of the statistics and fixed-banker runs walks past issues, switching the current
+    // one. The refusals of others name the command or the tool window that runs it.
+    auto held = std::make_shared<std::vector<std::unique_ptr<kit::Hold>>>();
+    h.hold = [workingSet, held](stats::MatchRunKind kind) {
+        using kit::Shared;
+        Shared states = Shared::MatchTables | (workingSet ? Shared::WorkingSet : Shared::None);
+        QString holder = QStringLiteral("赔率匹配统计");
+        switch (kind) {
+            case stats::MatchRunKind::Statistics:
+            case stats::MatchRunKind::Banker:
+                states = states | Shared::CurrentIssue | Shared::IssueTable;
+                break;
+            case stats::MatchRunKind::Pro:
+                holder = QStringLiteral("足彩媒体综合匹配");
+                break;
+            case stats::MatchRunKind::Ave:
+                holder = QStringLiteral("足彩媒体平均匹配");
+                break;
+            default:
+                break;
+        }
+        auto hold = std::make_unique<kit::Hold>(kit::Uses{states, workingSet}, holder);
+        if (!*hold) return hold->refusal();
+        held->push_back(std::move(hold));
+        return QString();
+    };
+    h.release = [held] {
+        if (!held->empty()) held->pop_back();
+    };
     return h;
 }
 

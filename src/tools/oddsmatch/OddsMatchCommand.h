@@ -1,7 +1,9 @@
 #pragma once
 // The main window's odds-matching command ("赔率匹配统计"): the options dialog, then the run
 // it chose; and the runs of the combined and average matching tools. All report through
-// MainServices and hold the working set while they run.
+// MainServices and hold, program-wide, what they use while they run (kit::Hold): the working
+// set, the match tables, and for the runs that walk past issues the current issue and the
+// issue list.
 #include <functional>
 
 #include "stats/MatchRuns.h"

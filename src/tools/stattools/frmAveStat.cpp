@@ -302,7 +302,9 @@ void frmAveStat::cmdStat_MouseUp() {
     const int32_t games = opt14R9[1]->isChecked() ? 9 : 14;
     const bool filterOn = chkFilter->isChecked() && filter_.condition.FilterCount() != 0;
 
-    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    // The walk makes each chosen issue current across its turns, keeping its record.
+    kit::RunScope run(*this, kit::Reporter::Main(main_),
+                      kit::Uses{kit::Shared::CurrentIssue | kit::Shared::IssueTable});
     if (!run) return;
     const AveStatRunLock lock({cmdStat, cmdExport, cmdDelete, cmdClear});
     run.exec([&] {

@@ -43,7 +43,7 @@ void frmGroupAve::cmdDb_MouseUp() {
         status(QStringLiteral("数据库正在写入，请稍后再试。"));
         return;
     }
-    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    kit::RunScope run(*this, kit::Reporter::Main(main_), kit::Uses{kit::Shared::MediaDb});
     if (!run) return;
     const auto unlock = qScopeGuard([this, locked = lockCommands()] { unlockCommands(locked); });
     GroupStoreOptions o;

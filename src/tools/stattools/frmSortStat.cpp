@@ -486,7 +486,9 @@ void frmSortStat::cmdSort_MouseUp(int shift) {
         status(refused);
         return;
     }
-    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    // Each file is sorted under every chosen issue in turn, made current across the turns.
+    kit::RunScope run(*this, kit::Reporter::Main(main_),
+                      kit::Uses{kit::Shared::CurrentIssue | kit::Shared::IssueTable});
     if (!run) return;
     const SortStatRunLock lock(runLockedWidgets(false));
     run.exec([&] {

@@ -34,6 +34,10 @@ ScanHooks hooksOf(MainServices* services) {
     return h;
 }
 
+// What the match-range statistics hold (with the main window's working set).
+constexpr kit::Shared kRangeRunUses =
+    kit::Shared::WorkingSet | kit::Shared::CurrentIssue | kit::Shared::IssueTable | kit::Shared::ClassTables;
+
 struct ExportChoice {
     QString title, filterText, filterPattern, ext, done;
 };
@@ -75,13 +79,17 @@ void frmOmbrast::RunRangeStatistics() {
     in.chosen = StatIssueList();
     in.result = model::DashStr2Stake(services_ ? services_->ResultBoxText() : QString());
     in.currentIssue = model::CurrentIssue();
-    if (MediaWorkingSet* ws = services_ ? services_->WorkingSet() : nullptr) {
+    QPointer<frmOmbrast> self(this);
+    // The first pass keeps pointers into the working set across its turns, the history pass
+    // makes past issues current (keeping their records) and both classify by the class tables:
+    // all are held until the run ends.
+    MediaWorkingSet* ws = services_ ? services_->WorkingSet() : nullptr;
+    kit::RunScope run(*this, kit::Reporter::Main(services_), kit::Uses{frd::kRangeRunUses, ws});
+    if (!run) return;
+    if (ws) {
         in.workingSet.reserve(size_t(ws->Count()));
         for (int32_t i = 1; i <= ws->Count(); ++i) in.workingSet.push_back(&ws->Item(i));
     }
-    QPointer<frmOmbrast> self(this);
-    kit::RunScope run(*this, kit::Reporter::Main(services_));
-    if (!run) return;
     RangeRunOutput out;
     run.exec([&] {
         // The class tables follow the switches and the class files at every run.
@@ -135,7 +143,11 @@ void frmOmbrast::RunBatchStatistics() {
     if (!r.accepted || r.files.isEmpty() || r.files[0].isEmpty()) return;
     batchPath_ = r.files[0];
     QPointer<frmOmbrast> self(this);
-    kit::RunScope run(*this, kit::Reporter::Main(services_));
+    // Every target is judged under its own issue over the records of the issues before it, by
+    // the class tables.
+    kit::RunScope run(
+        *this, kit::Reporter::Main(services_),
+        kit::Uses{kit::Shared::CurrentIssue | kit::Shared::IssueTable | kit::Shared::ClassTables});
     if (!run) return;
     run.exec([&] {
         ui::yield();

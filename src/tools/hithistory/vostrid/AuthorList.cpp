@@ -11,6 +11,7 @@
 #include "platform/vb/VbNumeric.h"
 #include "tools/hithistory/vostrid/HistoryScan.h"
 #include "tools/hithistory/vostrid/HistoryTables.h"
+#include "tools/kit/SharedHold.h"
 #include "uikit/MainServices.h"
 #include "util/TextHelpers.h"
 #include "workset/MediaWorkingSet.h"
@@ -193,7 +194,7 @@ int32_t AuthorList::AddWorkingSetAuthors(const MediaWorkingSet& set, int32_t gam
 int32_t LoadAuthorsFromWorkingSet(AuthorList& list, const QString& mediaRootText, int32_t games,
                                   MainServices* main,
                                   const std::function<void(const QString& root, bool anyNine)>& autoLoad,
-                                  const std::function<void()>& yield) {
+                                  const std::function<void()>& yield, const QString& holder) {
     const auto status = [main](const QString& t) {
         if (main) main->SetPanelText(t);
     };
@@ -209,6 +210,12 @@ int32_t LoadAuthorsFromWorkingSet(AuthorList& list, const QString& mediaRootText
     set = main ? main->WorkingSet() : nullptr;
     if (!set || set->isEmpty()) {
         status(QStringLiteral("尚未采集或导入当期媒体数据，无法加载媒体名称。"));
+        return -1;
+    }
+    // The scan reads the set by position across its turns: nothing changes it meanwhile.
+    const kit::Hold hold(kit::Uses{kit::Shared::WorkingSet, set}, holder);
+    if (!hold) {
+        status(hold.refusal());
         return -1;
     }
     const int32_t added = list.AddWorkingSetAuthors(*set, games, main, yield);

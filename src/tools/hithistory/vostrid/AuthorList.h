@@ -78,9 +78,11 @@ QString AuthorItemKey(const QString& name);
 // when it is no folder), the current issue's media files loaded through `autoLoad` when the
 // working set is empty ("尚未采集或导入当期媒体数据，无法加载媒体名称。" when it stays empty),
 // then the authors added and "加载媒体作者名称：n条。". The number added, -1 when it stopped early.
+// The scan holds the working set (kit::Hold, named `holder` in the refusals of others); a set
+// that another run holds stops it with the refusal.
 int32_t LoadAuthorsFromWorkingSet(AuthorList& list, const QString& mediaRootText, int32_t games,
                                   MainServices* main,
                                   const std::function<void(const QString& root, bool anyNine)>& autoLoad,
-                                  const std::function<void()>& yield = {});
+                                  const std::function<void()>& yield = {}, const QString& holder = {});
 
 }  // namespace hithistory

@@ -490,6 +490,9 @@ void frmVostridDC::cmdAuthorImport_MouseUp() {
     req.mustExist = true;
     const ui::FileDialogResult r = authorImportMem_.open(req);
     if (!r.accepted || r.files.isEmpty()) return;
+    // The lists are read with message-loop turns between lines: the window is busy meanwhile.
+    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    if (!run) return;
     int32_t total = 0;
     for (const QString& f : r.files) total += authors_.LoadAuthorList(f, main_, [] { ui::yield(); });
     showAuthorCount();
@@ -522,8 +525,8 @@ void frmVostridDC::cmdAuthorLoad_MouseUp() {
     if (!run) return;
     const ui::RedrawLock redraw(lvwAuthor);
     run.exec([&] {
-        LoadAuthorsFromWorkingSet(authors_, txtMediaRoot->text(), games, main_, autoLoad_,
-                                  [] { ui::yield(); });
+        LoadAuthorsFromWorkingSet(
+            authors_, txtMediaRoot->text(), games, main_, autoLoad_, [] { ui::yield(); }, windowTitle());
         showAuthorCount();
     });
 }

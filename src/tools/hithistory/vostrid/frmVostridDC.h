@@ -6,7 +6,8 @@
 // table file (HistoryTables.h). Settings live under DC_*; the author list in
 // QuarnelbyCenter.Author.txt. A run, a comparison, the author load and every write hold the
 // window busy: the close box and 退 出 are refused meanwhile, Esc stops a run after the
-// media file in hand.
+// media file in hand. The run holds the current issue and the issue list program-wide while
+// it walks the chosen issues; the author load holds the working set while it reads it.
 #include <QColor>
 #include <QString>
 #include <array>

@@ -101,7 +101,9 @@ void frmVostridDC::cmdStat_MouseUp() {
     s.filterOn = chkFilter->isChecked() && filter_.condition.FilterCount() > 0;
     s.filter = &filter_;
 
-    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    // The walk makes each chosen issue current across its turns, keeping its record.
+    kit::RunScope run(*this, kit::Reporter::Main(main_),
+                      kit::Uses{kit::Shared::CurrentIssue | kit::Shared::IssueTable});
     if (!run) return;
     run.exec([&] {
         ScanHooks hooks;
@@ -335,6 +337,10 @@ void frmVostridDC::importGrid(int which) {
     const QString path = text::normalizeSeparators(r.files.front());
     if (!QFileInfo(path).isFile()) return;
     vostridTwoTurns();
+    // The reading hands the message loop turns: the window is busy meanwhile (no second load
+    // or run comes in between to be overwritten by this one).
+    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    if (!run) return;
     const std::optional<GridCells> cells = TextToGrid(text::readText(path), main_, [] { ui::yield(); });
     if (!cells) return;
     uikit::FlexGrid* grid = gridOf(which);

@@ -1,0 +1,405 @@
+// The interference harness on the history, cover and statistics tools: each row runs a tool
+// once undisturbed and once with the interference at its first turn, and requires the
+// refusals to name the tool, the arrivals to join after it, the user's issue to be the one
+// seen during its turns and shown after it, and the output to be the undisturbed one.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "HoldsHarness.h"
+#include "mainwin/MainCoverStats.h"
+#include "model/MediaMeasures.h"
+#include "platform/settings/AppPaths.h"
+#include "platform/ui/KeyedListModel.h"
+#include "stats/MatchRuns.h"
+#include "tools/coldhot/frmLRW.h"
+#include "tools/cover/CoverPanel.h"
+#include "tools/cover/CoverState.h"
+#include "tools/cover/frmCover.h"
+#include "tools/cover/frmCoverEx.h"
+#include "tools/hithistory/ombrast/frmOmbrast.h"
+#include "tools/hithistory/vostrid/frmVostridDC.h"
+#include "tools/kit/IssueRangePanel.h"
+#include "tools/oddsmatch/OddsMatchCommand.h"
+#include "tools/panel/FileListPanel.h"
+#include "tools/stattools/frmAveStat.h"
+#include "uikit/FlexGrid.h"
+#include "uikit/IssueChooser.h"
+#include "uikit/MatchChoice.h"
+
+namespace test_holds_history {
+
+using kit::Shared;
+
+// Media of the history issues for the authors of the sample media, one file per issue.
+const char* const kAuthors[] = {"老周", "阿湖", "老钱", "小林", "东陆周刊"};
+const char* const kItems[] = {"3-1-0-3-1-0-3-1-0-3-1-0-3-1", "31-1-0-3-10-0-3-1-0-3-1-0-3-1",
+                              "3-10-0-3-1-0-31-1-0-3-1-0-3-1", "1-1-0-3-1-0-3-1-0-3-1-0-3-1",
+                              "0-1-0-3-1-0-3-1-0-3-1-0-3-10"};
+
+class HoldsHistoryTest : public HoldsHarness {
+protected:
+    static constexpr int32_t kHistory[] = {2026001, 2026002, 2026003};
+
+    // The tools start as at their first start: no stored choices, lists or filter settings.
+    void SetUp() override {
+        {
+            QSettings s(QStringLiteral("QuarnelbyCenter"), QStringLiteral("QuarnelbyCenter"));
+            for (const QString& key : s.allKeys()) {
+                const QString name = key.section(QLatin1Char('/'), -1);
+                for (const char* prefix :
+                     {"MediaCover", "X_", "AveStat_", "LRW_", "DC_", "TotoFilterSetting"})
+                    if (name.startsWith(QString::fromLatin1(prefix))) s.remove(key);
+            }
+        }
+        // The forecast post of an earlier row is not on the clipboard: the same text again
+        // would be no change.
+        QGuiApplication::clipboard()->clear();
+        HoldsHarness::SetUp();
+        for (const char* f : {"MediaCover.lst", "Left.issue", "Right.issue", "mr", "sr", "sequ.txt", "mlist",
+                              "Author.txt", "Filter.txt"})
+            QFile::remove(app::SideFile(QString::fromLatin1(f)));
+        QFile::remove(coldhot::frmLRW::TaskListFile());
+        cover::SharedCoverState() = cover::CoverState{};
+    }
+
+    QString mediaRoot() const { return home + QStringLiteral("Media/"); }
+
+    // Five media per history issue, each author's items shifted by the issue.
+    void writeHistoryMedia(const QString& fileName) {
+        for (int k = 0; k < 3; ++k) {
+            QString text;
+            for (int a = 0; a < 5; ++a)
+                text += QStringLiteral("东陆晨报\t") + QString::fromUtf8(kAuthors[a]) + QLatin1Char('\t') +
+                        QString::fromLatin1(kItems[(a + k) % 5]) + QStringLiteral("\r\n");
+            ASSERT_TRUE(text::writeTextAtomic(app::IssueFolder(kHistory[k]) + fileName, text));
+        }
+    }
+
+    // Every file under a folder with its bytes, in name order.
+    static QStringList folderContent(const QString& folder) {
+        QStringList out;
+        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly)) continue;
+            out << QDir(folder).relativeFilePath(path) + QLatin1Char('=') +
+                       QString::fromLatin1(f.readAll().toHex());
+        }
+        out.sort();
+        return out;
+    }
+
+    static QStringList modelRows(const ui::KeyedListModel& m) {
+        QStringList out;
+        for (int r = 0; r < m.count(); ++r) out << m.row(r).texts.join(QLatin1Char('|'));
+        return out;
+    }
+
+    static QStringList gridTexts(const uikit::FlexGrid& g) {
+        QStringList out;
+        for (int r = 0; r < g.rows(); ++r) {
+            QStringList row;
+            for (int c = 0; c < g.cols(); ++c) row << g.text(r, c);
+            out << row.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    // The run twice, the second time interfered with; ExpectHeld and ExpectArrivalsJoined
+    // for a run that holds `states` under the name `holder`. Returns {undisturbed, disturbed}.
+    template <typename Run>
+    std::pair<QStringList, QStringList> twice(Run run, kit::Shared states, const QString& holder,
+                                              Interference what = {}, Met* metOut = nullptr) {
+        const int before = ws().Count();
+        const QStringList undisturbed = run();
+        EXPECT_EQ(ws().Count(), before);
+        Met met;
+        QStringList disturbed;
+        {
+            auto at = Arm(what, met);
+            disturbed = run();
+        }
+        ExpectHeld(met, states, holder, before);
+        ExpectArrivalsJoined(met, before);
+        if (metOut) *metOut = met;
+        return {undisturbed, disturbed};
+    }
+};
+
+// 拆分与覆盖 of 批量媒体拆分与覆盖提取 while the combination cover of the batch window runs:
+// refused, so the suspended step keeps counting into its own analysis.
+TEST_F(HoldsHistoryTest, CoverStateTheCombinationCoverTurnsAwayTheCoverOfTheOtherWindow) {
+    QTemporaryDir tmp;
+    QStringList files;
+    for (int i = 0; i < 4; ++i) {
+        const QString p = tmp.path() + QStringLiteral("/f%1.txt").arg(i);
+        ASSERT_TRUE(text::writeTextAtomic(p, i % 2
+                                                 ? QStringLiteral("m\tx\t3-31-3-3-3-3-3-3-3-3-3-3-3-3\r\n")
+                                                 : QStringLiteral("m\tx\t31-310-3-3-3-3-3-3-3-3-3-3-3-3\r\n"
+                                                                  "n\ty\t0-1-3-3-3-3-3-3-3-3-3-3-3-3\r\n")));
+        files << p;
+    }
+    const QString other = tmp.path() + QStringLiteral("/other.txt");
+    ASSERT_TRUE(text::writeTextAtomic(other, QStringLiteral("o\tz\t310-310-3-3-3-3-3-3-3-3-3-3-3-3\r\n")));
+    const QString out = tmp.path() + QStringLiteral("/out/pick.txt");
+    QDir().mkpath(tmp.path() + QStringLiteral("/out"));
+
+    cover::frmCoverEx batch(main.get());
+    batch.panel()->files()->addPaths(files, false);
+    batch.rebuildModes();
+    batch.cboX()->setCurrentIndex(0);  // 4 选 2
+    batch.panel()->games()->box(0)->setChecked(true);
+    batch.panel()->games()->box(1)->setChecked(true);
+    batch.txtFileCombo()->setText(out);
+    batch.txtRangeCombo()->setText(QStringLiteral("1-10"));
+    batch.txtRangeFinal()->setText(QStringLiteral("1-100"));
+    batch.chkComboKeep()->setChecked(true);
+
+    Interference what;
+    what.otherRun = [&] {
+        cover::frmCover single(main.get());
+        single.panel()->files()->addPaths({other}, false);
+        single.panel()->games()->box(0)->setChecked(true);
+        single.panel()->games()->box(1)->setChecked(true);
+        single.panel()->cmdCover();
+        single.close();
+        return main->GetPanelText();
+    };
+    const auto [undisturbed, disturbed] = twice(
+        [&] {
+            batch.cmdCombo();
+            EXPECT_TRUE(main->GetPanelText().startsWith(QStringLiteral("媒体组合覆盖完毕")))
+                << main->GetPanelText().toStdString();
+            return folderContent(tmp.path() + QStringLiteral("/out"));
+        },
+        Shared::CoverState, batch.windowTitle(), what);
+    ASSERT_EQ(undisturbed.size(), 7);  // six steps and the final file
+    EXPECT_EQ(disturbed, undisturbed);
+    batch.close();
+}
+
+// 统计匹配范围: the first pass keeps pointers into the working set; the history pass walks the
+// chosen issues.
+TEST_F(HoldsHistoryTest, OmbrastRangeStatisticsHoldTheWorkingSetAndTheIssue) {
+    writeHistoryMedia(QStringLiteral("m.txt"));
+    ombrast::frmOmbrast w(main.get());
+    w.txtMediaRoot->setText(mediaRoot());
+    w.txtIssueLimit->setText(QStringLiteral("1"));
+    w.txtLevelLimit->setText(QStringLiteral("0"));
+    w.chkOffset->setChecked(false);
+    QList<issueselect::IssueRow> rows;
+    for (const int32_t issue : kHistory)
+        rows << issueselect::MakeIssueRow(issue, QStringLiteral("x"), 10, 0, 0, 14, 0);
+    w.chooser()->setLeftRows(rows);
+    w.chooser()->cmdAddAll();
+    const auto [undisturbed, disturbed] = twice(
+        [&] {
+            w.cmdRangeStat_MouseUp(0);
+            EXPECT_EQ(main->GetPanelText(), QStringLiteral("匹配范围统计完毕。"));
+            return modelRows(*w.mediaModel());
+        },
+        Shared::WorkingSet | Shared::CurrentIssue | Shared::IssueTable | Shared::ClassTables,
+        w.windowTitle());
+    ASSERT_GE(undisturbed.size(), 3);
+    EXPECT_EQ(disturbed, undisturbed);
+    w.close();
+}
+
+// The batch statistics judge each target under its own issue, the history through the cache.
+TEST_F(HoldsHistoryTest, OmbrastBatchStatisticsHoldTheIssue) {
+    writeHistoryMedia(QStringLiteral("m.txt"));
+    QTemporaryDir tmp;
+    ombrast::frmOmbrast w(main.get());
+    w.txtMediaRoot->setText(mediaRoot());
+    w.txtIssueLimit->setText(QStringLiteral("1"));
+    w.txtLevelLimit->setText(QStringLiteral("0"));
+    w.chkOffset->setChecked(false);
+    QList<issueselect::IssueRow> rows;
+    for (const int32_t issue : kHistory)
+        rows << issueselect::MakeIssueRow(issue, QStringLiteral("x"), 10, 0, 0, 14, 0);
+    w.chooser()->setLeftRows(rows);
+    w.chooser()->cmdAddAll();
+    const QString summary = tmp.path() + QStringLiteral("/batch.txt");
+    const auto [undisturbed, disturbed] = twice(
+        [&] {
+            dialogs->queueSave(summary);
+            w.cmdRangeStat_MouseUp(1);
+            EXPECT_EQ(main->GetPanelText(), QStringLiteral("批量统计完毕。"));
+            return folderContent(tmp.path());
+        },
+        Shared::CurrentIssue | Shared::IssueTable | Shared::ClassTables, w.windowTitle());
+    ASSERT_GE(undisturbed.size(), 3);  // the summary and the tables of two targets
+    EXPECT_TRUE(undisturbed.first().startsWith(QStringLiteral("batch.txt=")))
+        << undisturbed.first().toStdString();
+    EXPECT_EQ(disturbed, undisturbed);
+    w.close();
+}
+
+// 媒体定制统计 walks the chosen issues; during its turns the user's issue is current.
+TEST_F(HoldsHistoryTest, VostridWalkHoldsTheIssue) {
+    writeHistoryMedia(QStringLiteral("m.txt"));
+    hithistory::frmVostridDC w(main.get());
+    w.txtMediaRoot->setText(mediaRoot());
+    w.fraIssue->optIssue[0]->setChecked(true);
+    w.fraIssue->txtIssue->setText(QStringLiteral("2026001-2026003"));
+    const int userIssue = model::CurrentIssueIndex();
+    Met met;
+    const auto [undisturbed, disturbed] = twice(
+        [&] {
+            w.cmdStat_MouseUp();
+            EXPECT_EQ(main->GetPanelText(), QStringLiteral("媒体命中统计完毕。"));
+            return gridTexts(*w.grdHits);
+        },
+        Shared::CurrentIssue | Shared::IssueTable, w.windowTitle(), {}, &met);
+    ASSERT_GE(undisturbed.size(), 3);
+    EXPECT_EQ(disturbed, undisturbed);
+    EXPECT_EQ(met.currentIndexSeen, userIssue);
+    w.close();
+}
+
+// 媒体平均命中统计 walks the chosen issues through the kit's walk: its first turn comes after
+// the first file of the first (past) issue, and that turn sees the user's issue.
+TEST_F(HoldsHistoryTest, AverageStatisticsWalkShowsTheUsersIssueAndHoldsIt) {
+    writeHistoryMedia(QStringLiteral("m.txt"));
+    stattools::frmAveStat w(main.get());
+    w.txtMediaRoot->setText(mediaRoot());
+    w.fraIssue->optIssue[0]->setChecked(true);
+    w.fraIssue->txtIssue->setText(QStringLiteral("2026001-2026003"));
+    w.chkFilter->setChecked(false);
+    const int userIssue = model::CurrentIssueIndex();
+    ASSERT_EQ(userIssue, 3);
+    // Right after the first turn the run has the first walked issue current again.
+    int walkedIssue = -1;
+    w.onRunYield = [&] {
+        if (walkedIssue < 0) walkedIssue = model::CurrentIssueIndex();
+    };
+    Met met;
+    const auto [undisturbed, disturbed] = twice(
+        [&] {
+            w.cmdStat_MouseUp();
+            EXPECT_EQ(main->GetPanelText(), QStringLiteral("媒体命中统计完毕。"));
+            return modelRows(*w.model());
+        },
+        Shared::CurrentIssue | Shared::IssueTable, w.windowTitle(), {}, &met);
+    ASSERT_EQ(undisturbed.size(), 3 + 4);  // three issues, a blank row and three summary rows
+    EXPECT_EQ(disturbed, undisturbed);
+    EXPECT_EQ(walkedIssue, 0);
+    EXPECT_EQ(met.currentIndexSeen, userIssue);
+    w.close();
+}
+
+// 冷热温赔率超媒生成器 makes each issue current for its tasks.
+TEST_F(HoldsHistoryTest, ColdHotRunHoldsTheIssue) {
+    QTemporaryDir tmp;
+    coldhot::frmLRW w(main.get());
+    w.txtFolder->setText(tmp.path() + QLatin1Char('/'));
+    w.fraIssue->optIssue[0]->setChecked(true);
+    w.fraIssue->txtIssue->setText(QStringLiteral("2026001-2026003"));
+    ASSERT_TRUE(w.AddTask(QStringLiteral("热1"), 4, true));
+    const auto [undisturbed, disturbed] = twice(
+        [&] {
+            w.cmdLRW_MouseUp();
+            EXPECT_TRUE(main->GetPanelText().startsWith(QStringLiteral("冷热温媒体生成完毕。")))
+                << main->GetPanelText().toStdString();
+            return folderContent(tmp.path());
+        },
+        Shared::CurrentIssue | Shared::IssueTable, w.windowTitle());
+    ASSERT_EQ(undisturbed.size(), 3);  // one media file an issue
+    EXPECT_EQ(disturbed, undisturbed);
+    w.close();
+}
+
+// 注码分布 over the working set, and the hits statistics pressed meanwhile: 媒体相同场次 is
+// refused before it adds its column.
+TEST_F(HoldsHistoryTest, DistributionHoldsTheSetAndSameMatchesAddsNoColumnMeanwhile) {
+    ASSERT_FALSE(ws().HasSameColumn());
+    Interference what;
+    what.otherRun = [&] {
+        const mainwin::Hotkey* q = mainwin::FindHotkey('Q', 0);
+        EXPECT_TRUE(q);
+        if (q) main->Menus().Dispatch().RunAction(q->action, 0);
+        return main->GetPanelText();
+    };
+    const auto [undisturbed, disturbed] = twice(
+        [&] {
+            runCommand(QStringLiteral("Stat-Distribute"));
+            EXPECT_EQ(main->GetPanelText(), QStringLiteral("注码分布统计完毕。"));
+            QStringList shares;
+            for (int m = 0; m < 14; ++m)
+                for (int r = 0; r < 3; ++r) shares << QString::number(model::StakeDistribution.at(r, m));
+            return shares;
+        },
+        Shared::WorkingSet, QStringLiteral("注码分布"), what);
+    EXPECT_EQ(disturbed, undisturbed);
+    EXPECT_FALSE(ws().HasSameColumn());
+}
+
+// 覆盖统计 of the main window.
+TEST_F(HoldsHistoryTest, CoverStatisticsHoldTheSet) {
+    const auto [undisturbed, disturbed] = twice(
+        [&] {
+            runCommand(QStringLiteral("Stat-Cover"));
+            const stats::CoverSetTable& sets = main->CoverStats().CoverSets();
+            QStringList sizes{main->GetPanelText()};
+            for (int32_t n = 0; n <= sets.UBound(); ++n) sizes << QString::number(sets.Size(n));
+            return sizes;
+        },
+        Shared::WorkingSet, QStringLiteral("覆盖统计"));
+    EXPECT_TRUE(undisturbed.first().startsWith(QStringLiteral("覆盖统计完毕")))
+        << undisturbed.first().toStdString();
+    EXPECT_EQ(disturbed, undisturbed);
+}
+
+// 赔率匹配统计: the collection pass makes the issues of the range current.
+TEST_F(HoldsHistoryTest, OddsMatchStatisticsHoldTheIssueTheSetAndTheTables) {
+    writeHistoryMedia(QStringLiteral("m.zsm"));
+    QTemporaryDir tmp;
+    stats::MatchOptions() = {};
+    stats::MatchOptions().MatchOutFolder = tmp.path();
+    stats::MatchOptions().MatchFromIndex = 0;
+    stats::MatchOptions().MatchToIndex = 2;
+    stats::MatchOptions().MatchOutputs = 63;
+    Interference what;
+    what.otherRun = [&] {
+        const stats::RunResult r = stats::MediaMatchAve(oddsmatch::MainWindowHooks(*main, &ws()));
+        EXPECT_EQ(r.End, stats::RunEnd::Busy);
+        return main->GetPanelText();
+    };
+    const auto [undisturbed, disturbed] = twice(
+        [&] {
+            const stats::RunResult r = stats::OddsMatchStatRun(oddsmatch::MainWindowHooks(*main, &ws()));
+            EXPECT_EQ(r.End, stats::RunEnd::Done);
+            return folderContent(tmp.path());
+        },
+        Shared::WorkingSet | Shared::CurrentIssue | Shared::IssueTable | Shared::MatchTables,
+        QStringLiteral("赔率匹配统计"), what);
+    ASSERT_GE(undisturbed.size(), 3);
+    EXPECT_EQ(disturbed, undisturbed);
+    stats::MatchOptions() = {};
+}
+
+// Ctrl and a click on the logo: the saved media of the issues from the current one on.
+TEST_F(HoldsHistoryTest, PastIssueHitStatisticsHoldTheIssue) {
+    writeHistoryMedia(QStringLiteral("足彩-媒体数据1.txt"));
+    QComboBox* box = main->findChild<QComboBox*>(QStringLiteral("cboIssue"));
+    box->setCurrentIndex(0);
+    settle();
+    ASSERT_EQ(model::CurrentIssueIndex(), 0);
+    const auto [undisturbed, disturbed] = twice(
+        [&] {
+            main->picLogo_MouseUp(2);
+            return QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+        },
+        Shared::CurrentIssue | Shared::IssueTable, QStringLiteral("媒体命中统计"));
+    ASSERT_EQ(undisturbed.size(), 4);  // three issues and the end of the last line
+    EXPECT_EQ(disturbed, undisturbed);
+}
+
+}  // namespace test_holds_history
