@@ -12,7 +12,11 @@ namespace intmedia {
 // The run's hooks on the main window's services and working set (null: media are dropped).
 generate::IntRunHooks MainWindowHooks(MainServices& services, MediaWorkingSet* workingSet);
 
-// GenerateIntelligentMedia: shows frmInt modally, then runs the request.
+// The name of the command in the refusals of other runs while it holds the draw table.
+QString IntMediaHolder();
+
+// GenerateIntelligentMedia: shows frmInt modally, then runs the request, holding the draw
+// table from the dialog's end to the run's (a run that holds it meanwhile refuses the request).
 generate::IntRunResult GenerateIntelligentMedia(MainServices& services, MediaWorkingSet* workingSet);
 
 // Makes frmInt known to the tool-window registry.

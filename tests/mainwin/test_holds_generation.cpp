@@ -1,0 +1,376 @@
+// The interference harness on the generation tools: one run of each tool family that hands
+// the message loop turns, undisturbed and then interfered with at its first turn. What the
+// run holds (the draw table, the current issue, the working set, the media database) turns
+// the others away with a text naming the run's window, the arrivals join the set after it,
+// and its output equals the undisturbed run's.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <map>
+
+#include "HoldsHarness.h"
+#include "generate/IntRuns.h"
+#include "platform/ui/ModifierState.h"
+#include "tools/batchgen/frmIntBatD.h"
+#include "tools/customgen/frmSkelvane.h"
+#include "tools/genvariants/frmIntBatM.h"
+#include "tools/intbat9/frmIntBat9.h"
+#include "tools/intmedia/IntMediaCommand.h"
+#include "tools/intmedia/frmIntBat.h"
+#include "tools/kit/IssueRangePanel.h"
+#include "tools/mediadb/frmMedia2Table.h"
+#include "workset/grouptask/GroupTaskCommands.h"
+#include "workset/grouptask/frmGroupPro.h"
+#include "workset/save/GroupSave.h"
+
+namespace test_holds_generation {
+
+using Files = std::map<QString, QByteArray>;
+
+class HoldsGenerationTest : public HoldsHarness {
+protected:
+    void SetUp() override {
+        // The clipboard keeps the last row's post, which an equal post would not change: the
+        // main window starts on an empty one.
+        QGuiApplication::clipboard()->clear();
+        HoldsHarness::SetUp();
+        ASSERT_TRUE(out.isValid());
+    }
+
+    // A fresh, empty folder for one run's output.
+    QString folder(const QString& name) {
+        const QString path = out.path() + QLatin1Char('/') + name;
+        QDir(path).removeRecursively();
+        QDir().mkpath(path);
+        return path;
+    }
+    // Every file under a folder: its path below the folder and its bytes.
+    static Files filesUnder(const QString& root) {
+        Files files;
+        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile f(path);
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+            files[QDir(root).relativeFilePath(path)] = f.readAll();
+        }
+        return files;
+    }
+
+    // A command that is not refused may open its dialog: it is closed again at once, so
+    // that a row whose hold is missing fails instead of waiting for a user.
+    static void closingDialogs(const std::function<void()>& f) {
+        QTimer closer;
+        closer.setInterval(0);
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (QWidget* w = QApplication::activeModalWidget()) w->close();
+        });
+        closer.start();
+        f();
+    }
+    // The main window's 智能媒体 command (it rebuilds the draw table): the status it left.
+    QString intMediaCommand() {
+        closingDialogs([this] { runCommand(QStringLiteral("Intelligence")); });
+        return main->GetPanelText();
+    }
+
+    // Other windows' generation runs (each rebuilds the draw table and draws from the
+    // program's random source): the status each left.
+    QString intBatMRun() {
+        genvariants::frmIntBatM w(main.get());
+        w.optBase[0]->setChecked(true);
+        w.txtCount->setText(QStringLiteral("20"));
+        w.txtRepeat->setText(QStringLiteral("2"));
+        w.txtOutput->setText(folder(QStringLiteral("other")) + QStringLiteral("/m.txt"));
+        w.cmdGen_MouseUp(0);
+        return main->GetPanelText();
+    }
+    QString skelvaneRun() {
+        customgen::frmSkelvane w(main.get());
+        setUpSkelvane(w, folder(QStringLiteral("other")));
+        w.cmdStart_Click();
+        return main->GetPanelText();
+    }
+    static void setUpSkelvane(customgen::frmSkelvane& w, const QString& dir) {
+        w.txtCount->setText(QStringLiteral("250"));
+        w.txtFrom->setText(QStringLiteral("1"));
+        w.txtSize->setText(QStringLiteral("9"));
+        w.txtLoop->setText(QStringLiteral("2"));
+        w.txtFolder->setText(dir);
+        w.txtPrefix->setText(QStringLiteral("s"));
+        w.chkMerge->setChecked(false);
+        w.chkExclude->setChecked(false);
+    }
+
+    // Runs `run` undisturbed, then armed with `what`, each from the same random start; the
+    // output of each (as `output` reads it) and what the interference met.
+    template <class Run, class Output>
+    void twice(Run run, Output output, const Interference& what, Files& undisturbed, Files& disturbed,
+               Met& met) {
+        generate::RestartRandomFixed();
+        run();
+        undisturbed = output();
+        generate::RestartRandomFixed();
+        {
+            auto at = Arm(what, met);
+            run();
+        }
+        disturbed = output();
+    }
+
+    // Every row of a table of a SQLite file, its fields joined by TABs, in row order.
+    static QStringList tableRows(const QString& path, const QString& table) {
+        QStringList rows;
+        {
+            QSqlDatabase db =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holds_rows"));
+            db.setDatabaseName(path);
+            EXPECT_TRUE(db.open());
+            QSqlQuery q(db);
+            EXPECT_TRUE(q.exec(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY rowid")));
+            while (q.next()) {
+                QStringList fields;
+                for (int i = 0; i < q.record().count(); ++i) fields << q.value(i).toString();
+                rows << fields.join(QLatin1Char('\t'));
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("holds_rows"));
+        return rows;
+    }
+
+    QTemporaryDir out;
+};
+
+// 智能媒体 (intmedia): the batch over issues makes each issue current and draws from its table.
+TEST_F(HoldsGenerationTest, IntBatOverIssuesHoldsTheDrawTableAndTheIssue) {
+    intmedia::frmIntBat w(main.get());
+    const QString caption = w.windowTitle();
+    w.cboMedia->setCurrentIndex(w.cboMedia->findText(QStringLiteral("1024[4,10,0]")));
+    ASSERT_GE(w.cboMedia->currentIndex(), 0);
+    w.txtGroup->setText(QStringLiteral("2"));
+    w.txtCount->setText(QStringLiteral("20"));
+    w.fraIssue->txtIssue->setText(QStringLiteral("2026001-2026003"));
+    const int before = ws().Count();
+    const int userIssue = model::CurrentIssueIndex();
+
+    QString commandRefused;
+    Interference what;
+    what.otherRun = [&] {
+        commandRefused = intMediaCommand();
+        return intBatMRun();
+    };
+    Files undisturbed, disturbed;
+    Met met;
+    const QString dir = out.path() + QStringLiteral("/intbat");
+    twice(
+        [&] {
+            w.txtOutput->setText(folder(QStringLiteral("intbat")));
+            w.cmdGen_MouseUp();
+        },
+        [&] { return filesUnder(dir); }, what, undisturbed, disturbed, met);
+    EXPECT_EQ(undisturbed.size(), 6u);
+    EXPECT_EQ(disturbed, undisturbed);
+    ExpectHeld(met, kit::Shared::DrawTable | kit::Shared::CurrentIssue, caption, before);
+    EXPECT_TRUE(commandRefused.startsWith(QStringLiteral("「") + caption + QStringLiteral("」")))
+        << commandRefused.toStdString();
+    ExpectArrivalsJoined(met, before);
+    EXPECT_EQ(model::CurrentIssueIndex(), userIssue);
+}
+
+// customgen: the single-bet media draw from the current issue's table at every draw.
+TEST_F(HoldsGenerationTest, SkelvaneHoldsTheDrawTable) {
+    customgen::frmSkelvane w(main.get());
+    const QString caption = w.windowTitle();
+    const int before = ws().Count();
+    Interference what;
+    what.otherRun = [&] { return intBatMRun(); };
+    Files undisturbed, disturbed;
+    Met met;
+    const QString dir = out.path() + QStringLiteral("/skelvane");
+    twice(
+        [&] {
+            setUpSkelvane(w, folder(QStringLiteral("skelvane")));
+            w.cmdStart_Click();
+        },
+        [&] { return filesUnder(dir); }, what, undisturbed, disturbed, met);
+    EXPECT_EQ(undisturbed.size(), 2u);
+    EXPECT_EQ(disturbed, undisturbed);
+    // Nothing but the draw table is held: the commands and the issue box act.
+    ExpectHeld(met, kit::Shared::DrawTable, caption, before);
+    EXPECT_EQ(met.countAfterCommands, before);  // cleared, then imported again
+    EXPECT_NE(met.issueBoxAfter, met.issueBoxBefore);
+    ExpectArrivalsJoined(met, before);
+}
+
+// batchgen: the dispersed any-N batch makes each issue current and draws from its table.
+TEST_F(HoldsGenerationTest, IntBatDHoldsTheDrawTableAndTheIssue) {
+    batchgen::frmIntBatD w(main.get());
+    const QString caption = w.windowTitle();
+    w.cboMedia->setCurrentIndex(0);
+    w.chkDisperse->setChecked(false);
+    w.txtGroup->setText(QStringLiteral("2"));
+    w.txtCount->setText(QStringLiteral("8"));
+    w.fraIssue->optIssue[0]->setChecked(true);
+    w.fraIssue->txtIssue->setText(QStringLiteral("2026002-2026003"));
+    const int before = ws().Count();
+    Interference what;
+    what.otherRun = [&] { return skelvaneRun(); };
+    Files undisturbed, disturbed;
+    Met met;
+    const QString dir = out.path() + QStringLiteral("/intbatd");
+    twice(
+        [&] {
+            w.txtOutput->setText(folder(QStringLiteral("intbatd")));
+            w.cmdGen_MouseUp();
+        },
+        [&] { return filesUnder(dir); }, what, undisturbed, disturbed, met);
+    EXPECT_EQ(undisturbed.size(), 4u);
+    EXPECT_EQ(disturbed, undisturbed);
+    ExpectHeld(met, kit::Shared::DrawTable | kit::Shared::CurrentIssue, caption, before);
+    ExpectArrivalsJoined(met, before);
+}
+
+// intbat9: one group per issue, each issue current while its media are drawn.
+TEST_F(HoldsGenerationTest, IntBat9OneGroupHoldsTheDrawTableAndTheIssue) {
+    intbat9::frmIntBat9 w(main.get());
+    const QString caption = w.windowTitle();
+    w.cboGames->setCurrentIndex(w.cboGames->findText(QStringLiteral("7")));
+    w.cboGames_Click();
+    w.cboMedia->setCurrentIndex(w.cboMedia->findText(QStringLiteral("96[1,5,1]")));
+    ASSERT_GE(w.cboMedia->currentIndex(), 0);
+    w.optGames[0]->setChecked(true);
+    w.optBase[0]->setChecked(true);
+    w.chkDisperse->setChecked(false);
+    w.txtCount->setText(QStringLiteral("30"));
+    w.fraIssue->optIssue[0]->setChecked(true);
+    w.fraIssue->txtIssue->setText(QStringLiteral("2026001-2026002"));
+    const int before = ws().Count();
+    Interference what;
+    what.otherRun = [&] { return skelvaneRun(); };
+    Files undisturbed, disturbed;
+    Met met;
+    const QString dir = out.path() + QStringLiteral("/intbat9");
+    twice(
+        [&] {
+            w.txtOutput->setText(folder(QStringLiteral("intbat9")));
+            w.cmdOneGroup_MouseUp();
+        },
+        [&] { return filesUnder(dir); }, what, undisturbed, disturbed, met);
+    EXPECT_EQ(undisturbed.size(), 2u);
+    EXPECT_EQ(disturbed, undisturbed);
+    ExpectHeld(met, kit::Shared::DrawTable | kit::Shared::CurrentIssue, caption, before);
+    ExpectArrivalsJoined(met, before);
+}
+
+// genvariants: batches drawn and screened by expectation, from a fixed random start.
+TEST_F(HoldsGenerationTest, IntBatMHoldsTheDrawTable) {
+    genvariants::frmIntBatM w(main.get());
+    const QString caption = w.windowTitle();
+    w.optBase[0]->setChecked(true);
+    w.txtCount->setText(QStringLiteral("300"));
+    w.txtRepeat->setText(QStringLiteral("3"));
+    const QString dir = out.path() + QStringLiteral("/intbatm");
+    const int before = ws().Count();
+    Interference what;
+    what.otherRun = [&] { return skelvaneRun(); };
+    Files undisturbed, disturbed;
+    Met met;
+    twice(
+        [&] {
+            w.txtOutput->setText(folder(QStringLiteral("intbatm")) + QStringLiteral("/pairs.txt"));
+            w.cmdGen_MouseUp(ui::kShiftMask);  // the fixed random start
+        },
+        [&] { return filesUnder(dir); }, what, undisturbed, disturbed, met);
+    ASSERT_EQ(undisturbed.size(), 1u);
+    EXPECT_EQ(disturbed, undisturbed);
+    ExpectHeld(met, kit::Shared::DrawTable, caption, before);
+    ExpectArrivalsJoined(met, before);
+}
+
+// mediadb: the working set written into a media table inside one transaction.
+TEST_F(HoldsGenerationTest, Media2TableHoldsTheMediaDatabase) {
+    using mediadb_ui::frmMedia2Table;
+    auto workingSet = [this] { return &ws(); };
+    frmMedia2Table w(mediadb_ui::TableKind::Full14, workingSet, main.get());
+    const QString caption = w.windowTitle();
+    auto* db = w.findChild<QLineEdit*>(QStringLiteral("txtDb"));
+    ASSERT_TRUE(db);
+    const int before = ws().Count();
+    int file = 0;
+    QString path;
+    QString deleteRefused, commandRefused;
+    Interference what;
+    what.otherRun = [&] {
+        // The main window's 媒体→数据库 and another table window's delete.
+        closingDialogs([this] {
+            main->Menus().Dispatch().Run(
+                *mainwin::FindCommand(mainwin::Source::Toolbar, QStringLiteral("18")), 1);
+        });
+        commandRefused = main->GetPanelText();
+        frmMedia2Table other(mediadb_ui::TableKind::Full14, workingSet, main.get());
+        other.findChild<QLineEdit*>(QStringLiteral("txtDb"))->setText(path);
+        dialogs->queueAnswer(ui::kYes);
+        other.cmdClear();
+        deleteRefused = main->GetPanelText();
+        return deleteRefused;
+    };
+    auto rows = [&] {
+        Files f;
+        f[QStringLiteral("rows")] =
+            tableRows(path, QStringLiteral("media14")).join(QLatin1Char('\n')).toUtf8();
+        return f;
+    };
+    Files undisturbed, disturbed;
+    Met met;
+    twice(
+        [&] {
+            path = out.path() + QStringLiteral("/db%1.mdb").arg(++file);
+            db->setText(path);
+            w.cmdOK();
+        },
+        rows, what, undisturbed, disturbed, met);
+    EXPECT_FALSE(undisturbed[QStringLiteral("rows")].isEmpty());
+    EXPECT_EQ(disturbed, undisturbed);
+    ExpectHeld(met, kit::Shared::MediaDb, caption, before);
+    EXPECT_TRUE(commandRefused.startsWith(QStringLiteral("「") + caption + QStringLiteral("」")))
+        << commandRefused.toStdString();
+    ExpectArrivalsJoined(met, before);
+}
+
+// grouptask: the grouped save by tasks reads the working set by position across its turns.
+TEST_F(HoldsGenerationTest, GroupSaveByTasksHoldsTheWorkingSet) {
+    const QString caption = grouptask::frmGroupPro::Caption();
+    const int before = ws().Count();
+    QString dir;
+    const auto answer = [&](QWidget*, MainServices*) {
+        wssave::GroupSaveSettings s;
+        s.GroupSavePlan = {{2, 1}, {3, 2}, {1, 4}};
+        s.GroupSaveFormat = 0;
+        s.GroupSaveTemplate = dir + QStringLiteral("/<组号>-<步进>-<起始>-<条数>.<扩展名>");
+        wssave::GroupSaveState() = s;
+    };
+    Interference what;
+    Files undisturbed, disturbed;
+    Met met;
+    twice(
+        [&] {
+            dir = folder(QStringLiteral("groups"));
+            EXPECT_EQ(grouptask::OpenGroupSavePro(ws(), main.get(), main.get(), answer), 3);
+        },
+        [&] { return filesUnder(dir); }, what, undisturbed, disturbed, met);
+    EXPECT_EQ(undisturbed.size(), 3u);
+    EXPECT_EQ(disturbed, undisturbed);
+    ExpectHeld(met, kit::Shared::WorkingSet, caption, before);
+    ExpectArrivalsJoined(met, before);
+}
+
+}  // namespace test_holds_generation
