@@ -66,6 +66,20 @@ protected:
         return files;
     }
 
+    // Equal outputs; otherwise the files that differ (the contents are long).
+    static testing::AssertionResult SameFiles(const Files& disturbed, const Files& undisturbed) {
+        if (disturbed == undisturbed) return testing::AssertionSuccess();
+        QStringList differ;
+        for (const auto& [name, bytes] : undisturbed) {
+            const auto it = disturbed.find(name);
+            if (it == disturbed.end() || it->second != bytes) differ << name;
+        }
+        for (const auto& [name, bytes] : disturbed)
+            if (!undisturbed.count(name)) differ << name;
+        return testing::AssertionFailure()
+               << "outputs differ: " << differ.join(QStringLiteral(", ")).toStdString();
+    }
+
     // A command that is not refused may open its dialog: it is closed again at once, so
     // that a row whose hold is missing fails instead of waiting for a user.
     static void closingDialogs(const std::function<void()>& f) {
@@ -178,7 +192,7 @@ TEST_F(HoldsGenerationTest, IntBatOverIssuesHoldsTheDrawTableAndTheIssue) {
         },
         [&] { return filesUnder(dir); }, what, undisturbed, disturbed, met);
     EXPECT_EQ(undisturbed.size(), 6u);
-    EXPECT_EQ(disturbed, undisturbed);
+    EXPECT_TRUE(SameFiles(disturbed, undisturbed));
     ExpectHeld(met, kit::Shared::DrawTable | kit::Shared::CurrentIssue, caption, before);
     EXPECT_TRUE(commandRefused.startsWith(QStringLiteral("「") + caption + QStringLiteral("」")))
         << commandRefused.toStdString();
@@ -203,7 +217,7 @@ TEST_F(HoldsGenerationTest, SkelvaneHoldsTheDrawTable) {
         },
         [&] { return filesUnder(dir); }, what, undisturbed, disturbed, met);
     EXPECT_EQ(undisturbed.size(), 2u);
-    EXPECT_EQ(disturbed, undisturbed);
+    EXPECT_TRUE(SameFiles(disturbed, undisturbed));
     // Nothing but the draw table is held: the commands and the issue box act.
     ExpectHeld(met, kit::Shared::DrawTable, caption, before);
     EXPECT_EQ(met.countAfterCommands, before);  // cleared, then imported again
@@ -234,7 +248,7 @@ TEST_F(HoldsGenerationTest, IntBatDHoldsTheDrawTableAndTheIssue) {
         },
         [&] { return filesUnder(dir); }, what, undisturbed, disturbed, met);
     EXPECT_EQ(undisturbed.size(), 4u);
-    EXPECT_EQ(disturbed, undisturbed);
+    EXPECT_TRUE(SameFiles(disturbed, undisturbed));
     ExpectHeld(met, kit::Shared::DrawTable | kit::Shared::CurrentIssue, caption, before);
     ExpectArrivalsJoined(met, before);
 }
@@ -266,7 +280,7 @@ TEST_F(HoldsGenerationTest, IntBat9OneGroupHoldsTheDrawTableAndTheIssue) {
         },
         [&] { return filesUnder(dir); }, what, undisturbed, disturbed, met);
     EXPECT_EQ(undisturbed.size(), 2u);
-    EXPECT_EQ(disturbed, undisturbed);
+    EXPECT_TRUE(SameFiles(disturbed, undisturbed));
     ExpectHeld(met, kit::Shared::DrawTable | kit::Shared::CurrentIssue, caption, before);
     ExpectArrivalsJoined(met, before);
 }
@@ -291,7 +305,7 @@ TEST_F(HoldsGenerationTest, IntBatMHoldsTheDrawTable) {
         },
         [&] { return filesUnder(dir); }, what, undisturbed, disturbed, met);
     ASSERT_EQ(undisturbed.size(), 1u);
-    EXPECT_EQ(disturbed, undisturbed);
+    EXPECT_TRUE(SameFiles(disturbed, undisturbed));
     ExpectHeld(met, kit::Shared::DrawTable, caption, before);
     ExpectArrivalsJoined(met, before);
 }
@@ -339,7 +353,7 @@ TEST_F(HoldsGenerationTest, Media2TableHoldsTheMediaDatabase) {
         },
         rows, what, undisturbed, disturbed, met);
     EXPECT_FALSE(undisturbed[QStringLiteral("rows")].isEmpty());
-    EXPECT_EQ(disturbed, undisturbed);
+    EXPECT_TRUE(SameFiles(disturbed, undisturbed));
     ExpectHeld(met, kit::Shared::MediaDb, caption, before);
     EXPECT_TRUE(commandRefused.startsWith(QStringLiteral("「") + caption + QStringLiteral("」")))
         << commandRefused.toStdString();
@@ -368,7 +382,7 @@ TEST_F(HoldsGenerationTest, GroupSaveByTasksHoldsTheWorkingSet) {
         },
         [&] { return filesUnder(dir); }, what, undisturbed, disturbed, met);
     EXPECT_EQ(undisturbed.size(), 3u);
-    EXPECT_EQ(disturbed, undisturbed);
+    EXPECT_TRUE(SameFiles(disturbed, undisturbed));
     ExpectHeld(met, kit::Shared::WorkingSet, caption, before);
     ExpectArrivalsJoined(met, before);
 }
