@@ -25,6 +25,7 @@
 #include "tools/genvariants/frmIntBatM.h"
 #include "tools/intbat9/frmIntBat9.h"
 #include "tools/intmedia/IntMediaCommand.h"
+#include "tools/intmedia/frmInt.h"
 #include "tools/intmedia/frmIntBat.h"
 #include "tools/kit/IssueRangePanel.h"
 #include "tools/mediadb/frmMedia2Table.h"
@@ -198,6 +199,48 @@ TEST_F(HoldsGenerationTest, IntBatOverIssuesHoldsTheDrawTableAndTheIssue) {
         << commandRefused.toStdString();
     ExpectArrivalsJoined(met, before);
     EXPECT_EQ(model::CurrentIssueIndex(), userIssue);
+}
+
+// The main window's 智能媒体 command: from its dialog's end to its run's, the draw table and
+// the issue the dialog checked stay; the media it adds follow the user's.
+TEST_F(HoldsGenerationTest, IntelligentMediaCommandHoldsTheDrawTableAndTheIssue) {
+    const QString caption = intmedia::IntMediaHolder();
+    // The dialog asks for five media of a layout on the odds, from the fixed random start.
+    QTimer answer;
+    answer.setInterval(0);
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        auto* d = dynamic_cast<intmedia::frmInt*>(QApplication::activeModalWidget());
+        if (!d) return;
+        d->txtCount->setText(QStringLiteral("5"));
+        d->cboMedia->setCurrentIndex(d->cboMedia->findText(QStringLiteral("1024[4,10,0]")));
+        d->optBaseOn[0]->setChecked(true);
+        d->chkSame->setChecked(true);
+        d->cmdGen_Click();
+    });
+    answer.start();
+    const auto madeMedia = [this] {
+        Files f;
+        for (int32_t i = ws().Count() - 4; i <= ws().Count(); ++i)
+            f[ws().Item(i).Name()] = ws().Item(i).GetString(0).toUtf8();
+        return f;
+    };
+    Interference what;
+    what.otherRun = [&] { return skelvaneRun(); };
+    Met met;
+    runCommand(QStringLiteral("Intelligence"));
+    ASSERT_EQ(ws().Count(), 15) << main->GetPanelText().toStdString();
+    const Files undisturbed = madeMedia();
+    const int before = ws().Count();
+    {
+        auto at = Arm(what, met);
+        runCommand(QStringLiteral("Intelligence"));
+    }
+    answer.stop();
+    EXPECT_EQ(main->GetPanelText(), QStringLiteral("智能媒体生成完毕。"));
+    EXPECT_EQ(ws().Count(), before + 5);
+    EXPECT_TRUE(SameFiles(madeMedia(), undisturbed));
+    ExpectHeld(met, kit::Shared::DrawTable | kit::Shared::CurrentIssue, caption, before);
+    ExpectArrivalsJoined(met, before + 5);
 }
 
 // customgen: the single-bet media draw from the current issue's table at every draw.

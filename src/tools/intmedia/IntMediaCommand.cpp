@@ -39,8 +39,9 @@ generate::IntRunResult GenerateIntelligentMedia(MainServices& services, MediaWor
     }
     const generate::IntRequest& r = generate::IntRequestValues();
     if (r.IntBetIndex == -1 || r.IntMode == 0) return {};
-    // The run rebuilds the draw table: from here to its end no other run may start on it.
-    const kit::Hold hold(kit::Uses{kit::Shared::DrawTable}, IntMediaHolder());
+    // The run rebuilds the draw table from the basis the dialog checked on the current issue:
+    // from here to its end no other run starts on the table and the issue stays.
+    const kit::Hold hold(kit::Uses{kit::Shared::DrawTable | kit::Shared::CurrentIssue}, IntMediaHolder());
     if (!hold) {
         generate::IntRunResult refused;
         refused.status = hold.refusal();
