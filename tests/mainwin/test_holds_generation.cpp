@@ -162,42 +162,51 @@ protected:
         return rows;
     }
 
+    // A row over a run that writes into a folder: undisturbed, then interfered with (and
+    // another window's run from `other`); its output equal, `states` held under `caption`,
+    // the arrivals joined. What the interference met, for the row's own checks.
+    Met folderRow(const QString& caption, kit::Shared states, std::function<QString()> other,
+                  const QString& name, const std::function<void(const QString& dir)>& run, size_t files) {
+        const int before = ws().Count();
+        Interference what;
+        what.otherRun = std::move(other);
+        Files undisturbed, disturbed;
+        Met met;
+        const QString dir = out.path() + QLatin1Char('/') + name;
+        twice([&] { run(folder(name)); }, [&] { return filesUnder(dir); }, what, undisturbed, disturbed, met);
+        EXPECT_EQ(undisturbed.size(), files);
+        EXPECT_TRUE(SameFiles(disturbed, undisturbed));
+        ExpectHeld(met, states, caption, before);
+        ExpectArrivalsJoined(met, before);
+        return met;
+    }
+
     QTemporaryDir out;
 };
 
 // 智能媒体 (intmedia): the batch over issues makes each issue current and draws from its table.
 TEST_F(HoldsGenerationTest, IntBatOverIssuesHoldsTheDrawTableAndTheIssue) {
     intmedia::frmIntBat w(main.get());
-    const QString caption = w.windowTitle();
     w.cboMedia->setCurrentIndex(w.cboMedia->findText(QStringLiteral("1024[4,10,0]")));
     ASSERT_GE(w.cboMedia->currentIndex(), 0);
     w.txtGroup->setText(QStringLiteral("2"));
     w.txtCount->setText(QStringLiteral("20"));
     w.fraIssue->txtIssue->setText(QStringLiteral("2026001-2026003"));
-    const int before = ws().Count();
     const int userIssue = model::CurrentIssueIndex();
-
     QString commandRefused;
-    Interference what;
-    what.otherRun = [&] {
+    const auto other = [&] {
         commandRefused = intMediaCommand();
         return intBatMRun();
     };
-    Files undisturbed, disturbed;
-    Met met;
-    const QString dir = out.path() + QStringLiteral("/intbat");
-    twice(
-        [&] {
-            w.txtOutput->setText(folder(QStringLiteral("intbat")));
+    folderRow(
+        w.windowTitle(), kit::Shared::DrawTable | kit::Shared::CurrentIssue, other, QStringLiteral("intbat"),
+        [&](const QString& dir) {
+            w.txtOutput->setText(dir);
             w.cmdGen_MouseUp();
         },
-        [&] { return filesUnder(dir); }, what, undisturbed, disturbed, met);
-    EXPECT_EQ(undisturbed.size(), 6u);
-    EXPECT_TRUE(SameFiles(disturbed, undisturbed));
-    ExpectHeld(met, kit::Shared::DrawTable | kit::Shared::CurrentIssue, caption, before);
-    EXPECT_TRUE(commandRefused.startsWith(QStringLiteral("「") + caption + QStringLiteral("」")))
+        6);
+    EXPECT_TRUE(commandRefused.startsWith(QStringLiteral("「") + w.windowTitle() + QStringLiteral("」")))
         << commandRefused.toStdString();
-    ExpectArrivalsJoined(met, before);
     EXPECT_EQ(model::CurrentIssueIndex(), userIssue);
 }
 
@@ -246,60 +255,40 @@ TEST_F(HoldsGenerationTest, IntelligentMediaCommandHoldsTheDrawTableAndTheIssue)
 // customgen: the single-bet media draw from the current issue's table at every draw.
 TEST_F(HoldsGenerationTest, SkelvaneHoldsTheDrawTable) {
     customgen::frmSkelvane w(main.get());
-    const QString caption = w.windowTitle();
-    const int before = ws().Count();
-    Interference what;
-    what.otherRun = [&] { return intBatMRun(); };
-    Files undisturbed, disturbed;
-    Met met;
-    const QString dir = out.path() + QStringLiteral("/skelvane");
-    twice(
-        [&] {
-            setUpSkelvane(w, folder(QStringLiteral("skelvane")));
+    const Met met = folderRow(
+        w.windowTitle(), kit::Shared::DrawTable, [&] { return intBatMRun(); }, QStringLiteral("skelvane"),
+        [&](const QString& dir) {
+            setUpSkelvane(w, dir);
             w.cmdStart_Click();
         },
-        [&] { return filesUnder(dir); }, what, undisturbed, disturbed, met);
-    EXPECT_EQ(undisturbed.size(), 2u);
-    EXPECT_TRUE(SameFiles(disturbed, undisturbed));
+        2);
     // Nothing but the draw table is held: the commands and the issue box act.
-    ExpectHeld(met, kit::Shared::DrawTable, caption, before);
-    EXPECT_EQ(met.countAfterCommands, before);  // cleared, then imported again
+    EXPECT_EQ(met.countAfterCommands, 10);  // cleared, then imported again
     EXPECT_NE(met.issueBoxAfter, met.issueBoxBefore);
-    ExpectArrivalsJoined(met, before);
 }
 
 // batchgen: the dispersed any-N batch makes each issue current and draws from its table.
 TEST_F(HoldsGenerationTest, IntBatDHoldsTheDrawTableAndTheIssue) {
     batchgen::frmIntBatD w(main.get());
-    const QString caption = w.windowTitle();
     w.cboMedia->setCurrentIndex(0);
     w.chkDisperse->setChecked(false);
     w.txtGroup->setText(QStringLiteral("2"));
     w.txtCount->setText(QStringLiteral("8"));
     w.fraIssue->optIssue[0]->setChecked(true);
     w.fraIssue->txtIssue->setText(QStringLiteral("2026002-2026003"));
-    const int before = ws().Count();
-    Interference what;
-    what.otherRun = [&] { return skelvaneRun(); };
-    Files undisturbed, disturbed;
-    Met met;
-    const QString dir = out.path() + QStringLiteral("/intbatd");
-    twice(
-        [&] {
-            w.txtOutput->setText(folder(QStringLiteral("intbatd")));
+    folderRow(
+        w.windowTitle(), kit::Shared::DrawTable | kit::Shared::CurrentIssue, [&] { return skelvaneRun(); },
+        QStringLiteral("intbatd"),
+        [&](const QString& dir) {
+            w.txtOutput->setText(dir);
             w.cmdGen_MouseUp();
         },
-        [&] { return filesUnder(dir); }, what, undisturbed, disturbed, met);
-    EXPECT_EQ(undisturbed.size(), 4u);
-    EXPECT_TRUE(SameFiles(disturbed, undisturbed));
-    ExpectHeld(met, kit::Shared::DrawTable | kit::Shared::CurrentIssue, caption, before);
-    ExpectArrivalsJoined(met, before);
+        4);
 }
 
 // intbat9: one group per issue, each issue current while its media are drawn.
 TEST_F(HoldsGenerationTest, IntBat9OneGroupHoldsTheDrawTableAndTheIssue) {
     intbat9::frmIntBat9 w(main.get());
-    const QString caption = w.windowTitle();
     w.cboGames->setCurrentIndex(w.cboGames->findText(QStringLiteral("7")));
     w.cboGames_Click();
     w.cboMedia->setCurrentIndex(w.cboMedia->findText(QStringLiteral("96[1,5,1]")));
@@ -310,47 +299,29 @@ TEST_F(HoldsGenerationTest, IntBat9OneGroupHoldsTheDrawTableAndTheIssue) {
     w.txtCount->setText(QStringLiteral("30"));
     w.fraIssue->optIssue[0]->setChecked(true);
     w.fraIssue->txtIssue->setText(QStringLiteral("2026001-2026002"));
-    const int before = ws().Count();
-    Interference what;
-    what.otherRun = [&] { return skelvaneRun(); };
-    Files undisturbed, disturbed;
-    Met met;
-    const QString dir = out.path() + QStringLiteral("/intbat9");
-    twice(
-        [&] {
-            w.txtOutput->setText(folder(QStringLiteral("intbat9")));
+    folderRow(
+        w.windowTitle(), kit::Shared::DrawTable | kit::Shared::CurrentIssue, [&] { return skelvaneRun(); },
+        QStringLiteral("intbat9"),
+        [&](const QString& dir) {
+            w.txtOutput->setText(dir);
             w.cmdOneGroup_MouseUp();
         },
-        [&] { return filesUnder(dir); }, what, undisturbed, disturbed, met);
-    EXPECT_EQ(undisturbed.size(), 2u);
-    EXPECT_TRUE(SameFiles(disturbed, undisturbed));
-    ExpectHeld(met, kit::Shared::DrawTable | kit::Shared::CurrentIssue, caption, before);
-    ExpectArrivalsJoined(met, before);
+        2);
 }
 
 // genvariants: batches drawn and screened by expectation, from a fixed random start.
 TEST_F(HoldsGenerationTest, IntBatMHoldsTheDrawTable) {
     genvariants::frmIntBatM w(main.get());
-    const QString caption = w.windowTitle();
     w.optBase[0]->setChecked(true);
     w.txtCount->setText(QStringLiteral("300"));
     w.txtRepeat->setText(QStringLiteral("3"));
-    const QString dir = out.path() + QStringLiteral("/intbatm");
-    const int before = ws().Count();
-    Interference what;
-    what.otherRun = [&] { return skelvaneRun(); };
-    Files undisturbed, disturbed;
-    Met met;
-    twice(
-        [&] {
-            w.txtOutput->setText(folder(QStringLiteral("intbatm")) + QStringLiteral("/pairs.txt"));
+    folderRow(
+        w.windowTitle(), kit::Shared::DrawTable, [&] { return skelvaneRun(); }, QStringLiteral("intbatm"),
+        [&](const QString& dir) {
+            w.txtOutput->setText(dir + QStringLiteral("/pairs.txt"));
             w.cmdGen_MouseUp(ui::kShiftMask);  // the fixed random start
         },
-        [&] { return filesUnder(dir); }, what, undisturbed, disturbed, met);
-    ASSERT_EQ(undisturbed.size(), 1u);
-    EXPECT_TRUE(SameFiles(disturbed, undisturbed));
-    ExpectHeld(met, kit::Shared::DrawTable, caption, before);
-    ExpectArrivalsJoined(met, before);
+        1);
 }
 
 // mediadb: the working set written into a media table inside one transaction.
@@ -405,8 +376,6 @@ TEST_F(HoldsGenerationTest, Media2TableHoldsTheMediaDatabase) {
 
 // grouptask: the grouped save by tasks reads the working set by position across its turns.
 TEST_F(HoldsGenerationTest, GroupSaveByTasksHoldsTheWorkingSet) {
-    const QString caption = grouptask::frmGroupPro::Caption();
-    const int before = ws().Count();
     QString dir;
     const auto answer = [&](QWidget*, MainServices*) {
         wssave::GroupSaveSettings s;
@@ -415,19 +384,13 @@ TEST_F(HoldsGenerationTest, GroupSaveByTasksHoldsTheWorkingSet) {
         s.GroupSaveTemplate = dir + QStringLiteral("/<组号>-<步进>-<起始>-<条数>.<扩展名>");
         wssave::GroupSaveState() = s;
     };
-    Interference what;
-    Files undisturbed, disturbed;
-    Met met;
-    twice(
-        [&] {
-            dir = folder(QStringLiteral("groups"));
+    folderRow(
+        grouptask::frmGroupPro::Caption(), kit::Shared::WorkingSet, {}, QStringLiteral("groups"),
+        [&](const QString& into) {
+            dir = into;
             EXPECT_EQ(grouptask::OpenGroupSavePro(ws(), main.get(), main.get(), answer), 3);
         },
-        [&] { return filesUnder(dir); }, what, undisturbed, disturbed, met);
-    EXPECT_EQ(undisturbed.size(), 3u);
-    EXPECT_TRUE(SameFiles(disturbed, undisturbed));
-    ExpectHeld(met, kit::Shared::WorkingSet, caption, before);
-    ExpectArrivalsJoined(met, before);
+        3);
 }
 
 }  // namespace test_holds_generation
