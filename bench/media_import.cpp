@@ -16,8 +16,9 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 
-#include "BenchData.h"
 #include "BenchIssue.h"
+#include "BenchMediaFile.h"
+#include "BenchSides.h"
 #include "mainwin/frmMain.h"
 #include "model/GlobalTables.h"
 #include "model/IssueTable.h"
@@ -30,9 +31,6 @@
 #include "workset/MediaWorkingSet.h"
 #include "workset/WorksetCommands.h"
 #include "workset/import/ImportCommands.h"
-
-using bench::compactItems;
-using bench::dashItems;
 
 namespace {
 
@@ -48,9 +46,7 @@ QApplication& app() {
     return a;
 }
 
-// A large media file as the program writes and users collect them: mostly its own tabbed
-// lines (a few hundred sources and authors), with bare items, compact items and
-// author=items lines between them. GBK with CR LF, about 50 MB.
+// The benchmark's media file of a million lines (see BenchMediaFile.h), about 50 MB.
 const QString& mediaFile() {
     static QTemporaryDir dir;
     static QString path;
@@ -58,30 +54,7 @@ const QString& mediaFile() {
     path = dir.path() + QStringLiteral("/media.txt");
     QFile f(path);
     f.open(QIODevice::WriteOnly);
-    QString chunk;
-    for (int i = 0; i < kLines; ++i) {
-        const uint32_t s = static_cast<uint32_t>(i) * 2654435761u;
-        switch (i % 8) {
-            case 5:
-                chunk += dashItems(s);
-                break;
-            case 6:
-                chunk += compactItems(s);
-                break;
-            case 7:
-                chunk += QStringLiteral("某报%1=").arg(i % 50) + dashItems(s).replace(u'-', u' ');
-                break;
-            default:
-                chunk += QStringLiteral("体育时报%1\t专家%2\t").arg(i % 40).arg(i % 997) + dashItems(s);
-                break;
-        }
-        chunk += QStringLiteral("\r\n");
-        if (i % 10000 == 9999) {
-            f.write(text::toGbk(chunk));
-            chunk.clear();
-        }
-    }
-    f.write(text::toGbk(chunk));
+    f.write(bench::mediaFileBytes(kLines));
     return path;
 }
 
@@ -180,6 +153,35 @@ void BM_ReadDecodeMillionLines(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadDecodeMillionLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The import beside its floor, alternated in one process (BenchSides.h): the import into a
+// working set under a list model (only the import timed), reading and decoding the file
+// (text::readText), and reading its bytes alone.
+void BM_ImportBesideReadDecode(benchmark::State& state) {
+    app();
+    bench::SetUpBenchIssue().Results.assign(14, 0);
+    const QString path = mediaFile();
+    int media = 0;
+    auto import = [&] {
+        malloc_trim(0);
+        auto ws = std::make_unique<MediaWorkingSet>();
+        ws->Yield = nullptr;
+        auto model = std::make_unique<MediaListModel>(*ws);
+        workset::WorksetContext c;
+        c.workingSet = [&] { return ws.get(); };
+        const bench::Stopwatch clock;
+        media = wsimport::ImportFilesToWorkingSet({path}, c, {}).Media;
+        const bench::Lap lap = clock.lap();
+        model.reset();
+        ws.reset();
+        return lap;
+    };
+    bench::runSides(state, {{"import", nullptr, import},
+                            {"read_decode", [&] { benchmark::DoNotOptimize(text::readText(path).size()); }},
+                            {"read", [&] { benchmark::DoNotOptimize(text::readBytes(path).size()); }}});
+    state.counters["media"] = media;
+}
+BENCHMARK(BM_ImportBesideReadDecode)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The menu item `item` of the top-level menu `top` of the main window.
 QAction* mainMenuItem(frmMain& w, const QString& top, const QString& item) {

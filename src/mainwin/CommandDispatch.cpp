@@ -77,6 +77,12 @@ Action op(const char* name, int32_t arg = 0, int32_t arg2 = 0) {
     return a;
 }
 Action local(const char* step) { return make(Act::Local, step); }
+// A toolbar button's body that opens the menu its arrow opens.
+Action dropDown(int32_t index) {
+    Action a = make(Act::Local, "DropDown");
+    a.arg = index;
+    return a;
+}
 Action nothing() { return {}; }
 
 Action media(Action a) {
@@ -156,9 +162,10 @@ Command intelligence() {
     return cmd("Intelligence", {allOf(kCtrl, modal("frmSkelvane")), plain(op("GenerateIntMedia"))});
 }
 Command mediaMatch(bool withAlt) {
-    std::vector<Variant> v = {allOf(kShift, op("ExportMediaMatch")), allOf(kCtrl, op("OddsMatchStatistics"))};
+    std::vector<Variant> v = {allOf(kShift, media(op("ExportMediaMatch"))),
+                              allOf(kCtrl, op("OddsMatchStatistics"))};
     if (withAlt) v.push_back(allOf(kAlt, showOddsMatchPro()));
-    v.push_back(plain(op("RunMediaMatch")));
+    v.push_back(plain(media(op("RunMediaMatch"))));
     return cmd("MediaMatch", std::move(v));
 }
 void addJobCommands(std::vector<Command>& t) {
@@ -198,7 +205,7 @@ std::vector<Command> mainMenuCommands() {
     t.push_back(cmd("Stat-Distribute", media(local("StatDistribute"))));
     t.push_back(cmd("MediaFilter", {anyOf(kShift | kCtrl, showTromselFilter()), plain(showMediaFilter())}));
     t.push_back(cmd("MediaRange", showMediaSort()));
-    t.push_back(cmd("MediaReverseCorvel", op("ReverseMediaCorvel")));
+    t.push_back(cmd("MediaReverseCorvel", media(op("ReverseMediaCorvel"))));
     t.push_back(cmd("MediaFilterB", modal("frmFilterB")));
     t.push_back(cmd("Restore", media(countIfAny(op("MediaRestore"), u"恢复媒体：", u"条。"))));
     t.push_back(cmd("ClearKilled", deleted(op("MediaClearKilled"))));
@@ -216,8 +223,8 @@ std::vector<Command> mainMenuCommands() {
     t.push_back(cmd("ZcpBat", owned("frmZcpBat")));
     t.push_back(cmd("Dist2Excel", owned("frmDist2Excel")));
     t.push_back(mediaMatch(false));
-    t.push_back(cmd("MediaReplace", op("ReplaceMedia")));
-    t.push_back(cmd("MediaReverse", op("ReverseMedia")));
+    t.push_back(cmd("MediaReplace", media(op("ReplaceMedia"))));
+    t.push_back(cmd("MediaReverse", media(op("ReverseMedia"))));
     t.push_back(cmd("MediaConvert", op("ConvertMedia")));
     t.push_back(cmd("Nandrik_Cover", modal("frmCover")));
     t.push_back(cmd("IntBat9", modal("frmIntBat9")));
@@ -252,7 +259,7 @@ std::vector<Command> mainMenuCommands() {
     t.push_back(cmd("Corvel925", owned("frmCorvel925")));
     t.push_back(cmd("Corvel925N", owned("frmCorvel925N")));
     t.push_back(cmd("CorvelExpectFilter", local("ExpectFilterDialog")));
-    t.push_back(cmd("CorvelSelect", op("CorvelSelectMedia")));
+    t.push_back(cmd("CorvelSelect", media(op("CorvelSelectMedia"))));
     t.push_back(cmd("AwardHarnel", modal("frmAward")));
     t.push_back(cmd("IntHarnel", modal("frmIntHarnel")));
     t.push_back(cmd("FilterHarnel", modal("frmFilterHarnel")));
@@ -273,7 +280,7 @@ std::vector<Command> mainMenuCommands() {
     t.push_back(cmd("MediaConvertPevrel", op("ConvertMediaPevrel")));
     t.push_back(cmd("MediaPrelund",
                     {anyOf(kShift | kCtrl | kAlt, modal("frmPrelund")), plain(modal("frmPrelund2020"))}));
-    t.push_back(cmd("MediaExchange", op("ExchangeMedia")));
+    t.push_back(cmd("MediaExchange", media(op("ExchangeMedia"))));
     t.push_back(cmd("Stake2MediaX", modal("frmOmbrast1")));
     // 帮助(&H)
     t.push_back(cmd("HelpChm", local("HelpChm")));
@@ -302,11 +309,11 @@ std::vector<Command> mediaPopupCommands() {
     t.push_back(intelligence());
     t.push_back(cmd("MediaMapX", owned("frmMediaMapX")));
     t.push_back(mediaMatch(true));
-    t.push_back(cmd("MediaReplace", op("ReplaceMedia")));
+    t.push_back(cmd("MediaReplace", media(op("ReplaceMedia"))));
     t.push_back(cmd("MediaConvert", op("ConvertMedia")));
-    t.push_back(cmd("MediaComboCopy", op("CopyCurrentMedia")));
+    t.push_back(cmd("MediaComboCopy", media(op("CopyCurrentMedia"))));
     addClassifiedSaves(t);
-    t.push_back(cmd("Refresh", media(op("RefreshMediaDisplay"))));
+    t.push_back(cmd("Refresh", media(then(op("RefreshMediaDisplay"), u"媒体列表已刷新。"))));
     t.push_back(cmd("HitsCheck", hitsCheck()));
     t.push_back(cmd("Stat-Cover", media(local("StatCover"))));
     t.push_back(cmd("Stat-Distribute", media(local("StatDistribute"))));
@@ -319,8 +326,8 @@ std::vector<Command> mediaPopupCommands() {
     }
     t.push_back(cmd("MediaFilter", showMediaFilter()));
     t.push_back(cmd("MediaRange", showMediaSort()));
-    t.push_back(cmd("MediaReverseCorvel", op("ReverseMediaCorvel")));
-    t.push_back(cmd("MediaReverse", op("ReverseMedia")));
+    t.push_back(cmd("MediaReverseCorvel", media(op("ReverseMediaCorvel"))));
+    t.push_back(cmd("MediaReverse", media(op("ReverseMedia"))));
     t.push_back(cmd("SimuHits", media(op("SameRightWrongStat"))));
     t.push_back(cmd("Diff_Same", issueAbove1(modal("frmDiffSame"))));
     t.push_back(cmd("CorvelClassified", modal("frmCorvel")));
@@ -355,24 +362,28 @@ std::vector<Command> basicPopupCommands() {
     addCopyCommands(t);
     t.push_back(intelligence());
     t.push_back(mediaMatch(true));
-    t.push_back(cmd("MediaReplace", op("ReplaceMedia")));
+    t.push_back(cmd("MediaReplace", media(op("ReplaceMedia"))));
     t.push_back(cmd("MediaConvert", op("ConvertMedia")));
     return t;
 }
 
-// Toolbar positions with a command; 3 and 8 act only through their arrows, separators
-// raise no click.
+// Toolbar positions with a command; the bodies of 3, 8 and 18 (plain) open the menus of their
+// arrows; separators raise no click.
 std::vector<Command> toolbarCommands() {
-    const Action sortAsc = op("SortMediaByCombo", 0, 0), sortAscFwd = op("SortMediaByCombo", 0, 1);
-    const Action sortDesc = op("SortMediaByCombo", 1, 0), sortDescFwd = op("SortMediaByCombo", 1, 1);
+    const Action sortAsc = media(op("SortMediaByCombo", 0, 0)),
+                 sortAscFwd = media(op("SortMediaByCombo", 0, 1));
+    const Action sortDesc = media(op("SortMediaByCombo", 1, 0)),
+                 sortDescFwd = media(op("SortMediaByCombo", 1, 1));
     return {
         cmd("0", {allOf(kShift, modal("frmDiffSame")), allOf(kCtrl, local("ProbabilityPosition")),
                   plain(op("ImportMediaFiles"))}),
         cmd("1", {anyOf(kShift | kCtrl, owned("frmLRW")), plain(media(op("ExportMedia")))}),
+        cmd("3", dropDown(3)),
         cmd("5", {allOf(kShift, modal("frmZsmMerge")), allOf(kCtrl, showTromselFilter()),
                   plain(media(owned("frmFilter")))}),
         cmd("6", {allOf(kCtrl, showMediaSort()), allOf(kShift, nothing()), plain(showMediaSort())}),
         cmd("7", media(count(op("ExcludeDuplicates", 0), u"排除媒体：", u"条。"))),
+        cmd("8", dropDown(8)),
         cmd("10", media(local("StatCover"))),
         cmd("11", media(local("StatDistribute"))),
         cmd("12",
@@ -383,7 +394,7 @@ std::vector<Command> toolbarCommands() {
         cmd("15", {allOf(kCtrl, op("OddsMatchStatistics")), allOf(kShift, showOddsMatchPro()),
                    allOf(kAlt, showOddsMatchAve()), plain(op("StartJobs", 0))}),
         cmd("16", op("StopJobs", 0)),
-        cmd("18", {allOf(kShift, op("MediaToDatabase")), allOf(kCtrl, showGroupAve()), plain(nothing())}),
+        cmd("18", {allOf(kShift, op("MediaToDatabase")), allOf(kCtrl, showGroupAve()), plain(dropDown(18))}),
         cmd("20", {anyOf(kShift | kCtrl, nothing()), plain(local("Exit"))}),
         cmd("22", owned("frmMedia2Db14")),
         cmd("24", owned("frmMedia2Db9")),
@@ -535,6 +546,7 @@ const std::vector<LocalStep>& LocalSteps() {
         {QStringLiteral("Exit"), {}, {}},
         {QStringLiteral("HelpChm"), {}, {}},
         {QStringLiteral("HelpHomePage"), {}, {}},
+        {QStringLiteral("DropDown"), {}, {}},
         {QStringLiteral("ClipboardRejoin"), {}, {}},
         {QStringLiteral("ClearAll"), {QStringLiteral("ClearAllMedia")}, {}},
         {QStringLiteral("StatCover"),
@@ -653,6 +665,10 @@ QString CommandDispatch::UnavailableText() { return QStringLiteral("本程序不
 
 QString CommandDispatch::NoMediaText() { return QStringLiteral("没有媒体，请先导入媒体。"); }
 
+QString CommandDispatch::NoHelpFileText(const QString& path) {
+    return QStringLiteral("本程序没有安装帮助文件（找不到") + path + QStringLiteral("）。");
+}
+
 QString CommandDispatch::NoEarlierIssueText() { return QStringLiteral("当前期次之前没有可以对比的期次。"); }
 
 void CommandDispatch::RunAction(const Action& a, int32_t mask) {
@@ -760,7 +776,14 @@ void CommandDispatch::runLocal(const Action& a, int32_t mask) {
     if (s == QStringLiteral("Exit")) {
         host_.exitProgram();
     } else if (s == QStringLiteral("HelpChm")) {
-        host_.openExternal(host_.helpFile());
+        const QString help = host_.helpFile();
+        if (!host_.fileExists(help)) {
+            host_.setPanelText(NoHelpFileText(help));
+            return;
+        }
+        host_.openExternal(help);
+    } else if (s == QStringLiteral("DropDown")) {
+        host_.showDropDown(a.arg);
     } else if (s == QStringLiteral("HelpHomePage")) {
         host_.openExternal(host_.homePageAddress());
     } else if (s == QStringLiteral("ClipboardRejoin")) {

@@ -184,6 +184,8 @@ public:
     virtual void openExternal(const QString& fileOrAddress) = 0;
     virtual QString homePageAddress() = 0;
     virtual QString helpFile() = 0;
+    // Opens the menu of a toolbar button's arrow (0-based position), as the arrow does.
+    virtual void showDropDown(int index) = 0;
     // The Word import's open dialog, the path preselected; the chosen path or empty.
     virtual QString chooseWordFile(const QString& preselected) = 0;
     virtual QString wordFileSetting() = 0;
@@ -219,6 +221,8 @@ public:
     // current issue has no earlier issue to compare with.
     static QString NoMediaText();
     static QString NoEarlierIssueText();
+    // 帮助文本 (F1) without the help file.
+    static QString NoHelpFileText(const QString& path);
     // Runs one action.
     void RunAction(const Action& action, int32_t mask);
 

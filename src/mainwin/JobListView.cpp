@@ -120,10 +120,21 @@ void JobListView::showRow(const web::JobRow& row, QTreeWidgetItem& item) const {
     item.setIcon(0, JobListView_detail::jobRowIcon(row.Text));
 }
 
+void JobListView::fitNote(const QString& note) {
+    // The note column widens to its longest note, so a failure's reason is read whole.
+    if (note.isEmpty()) return;
+    const int column = web::kJobCellComments;
+    const int margin =
+        2 * (lvwJob_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lvwJob_) + 1);
+    const int want = lvwJob_->fontMetrics().horizontalAdvance(note) + margin + 8;
+    if (want > lvwJob_->columnWidth(column)) lvwJob_->setColumnWidth(column, want);
+}
+
 void JobListView::rowAdded(const std::shared_ptr<web::JobRow>& row) {
     web::JobRow* raw = row.get();
     auto* item = new QTreeWidgetItem(lvwJob_);
     showRow(*raw, *item);
+    fitNote(raw->Cells[size_t(web::kJobCellComments)]);
     rows_.push_back(raw);
     raw->Changed = [this, raw] {
         dirty_.insert(raw);
@@ -148,7 +159,10 @@ void JobListView::FlushRows() {
     if (dirty_.isEmpty()) return;
     for (size_t i = 0; i < rows_.size(); ++i) {
         if (!dirty_.contains(rows_[i])) continue;
-        if (QTreeWidgetItem* item = lvwJob_->topLevelItem(int(i))) showRow(*rows_[i], *item);
+        if (QTreeWidgetItem* item = lvwJob_->topLevelItem(int(i))) {
+            showRow(*rows_[i], *item);
+            fitNote(rows_[i]->Cells[size_t(web::kJobCellComments)]);
+        }
     }
     dirty_.clear();
 }
@@ -170,32 +184,74 @@ void JobListView::RegisterOperations() {
         if (p && p->queue_) r.n = p->queue_->CreateJobs(a.list, a.arg != 0);
         return r;
     });
+    // The job commands say why they did nothing: an empty list, no row selected, or no job
+    // in a state the command changes.
     registry.add(QStringLiteral("StartJobs"), [p](const OpArgs& a) {
-        if (p && p->queue_) p->queue_->StartJobs(a.arg != 0);
-        return OpResult{};
+        OpResult r;
+        if (p && p->queue_) {
+            r.n = p->queue_->StartJobs(a.arg != 0);
+            if (r.n == 0) p->sayWhyNot(a.arg != 0, NothingToStartText());
+        }
+        return r;
     });
     registry.add(QStringLiteral("StopJobs"), [p](const OpArgs& a) {
-        if (p && p->queue_) p->queue_->StopJobs(a.arg != 0);
-        return OpResult{};
+        OpResult r;
+        if (p && p->queue_) {
+            r.n = p->queue_->StopJobs(a.arg != 0);
+            if (r.n == 0) p->sayWhyNot(a.arg != 0, NothingToStopText());
+        }
+        return r;
     });
     registry.add(QStringLiteral("DeleteSelectedJobs"), [p](const OpArgs&) {
         OpResult r;
-        if (p && p->queue_) r.n = p->queue_->DeleteSelectedJobs();
+        if (p && p->queue_) {
+            r.n = p->queue_->DeleteSelectedJobs();
+            if (r.n == 0) p->sayWhyNot(false, QString());
+        }
         return r;
     });
     registry.add(QStringLiteral("DeleteAllJobs"), [p](const OpArgs&) {
-        if (p && p->queue_) p->queue_->DeleteAllJobs();
-        return OpResult{};
+        OpResult r;
+        if (p && p->queue_) {
+            r.n = p->queue_->JobCount();
+            if (r.n == 0)
+                p->sayWhyNot(true, QString());
+            else
+                p->queue_->DeleteAllJobs();
+        }
+        return r;
     });
     registry.add(QStringLiteral("VisitJobPage"), [p](const OpArgs&) {
         OpResult r;
         QString address = p ? p->SelectedJobAddress() : QString();
+        if (address.isEmpty()) {
+            if (p) p->sayWhyNot(false, QString());
+            r.ok = false;
+            return r;
+        }
         // A pasted link may come without its scheme; the job fetched it over http.
-        if (!address.isEmpty() && !address.contains(QStringLiteral("://")))
-            address = QStringLiteral("http://") + address.trimmed();
-        r.ok = !address.isEmpty() && OpenWebAddress(address);
+        if (!address.contains(QStringLiteral("://"))) address = QStringLiteral("http://") + address.trimmed();
+        r.ok = OpenWebAddress(address);
+        if (!r.ok) p->setPanel_(QStringLiteral("Main"), OpenFailedText(address));
         return r;
     });
+}
+
+QString JobListView::NoJobsText() { return QStringLiteral("任务列表中没有任务。"); }
+QString JobListView::NoJobSelectedText() { return QStringLiteral("尚未选定任务。"); }
+QString JobListView::NothingToStartText() { return QStringLiteral("没有可以启动的任务。"); }
+QString JobListView::NothingToStopText() { return QStringLiteral("没有可以停止的任务。"); }
+
+void JobListView::sayWhyNot(bool all, const QString& nothingToDo) {
+    if (!setPanel_) return;
+    QString text;
+    if (JobCount() == 0)
+        text = NoJobsText();
+    else if (!all && lvwJob_->selectedItems().isEmpty())
+        text = NoJobSelectedText();
+    else
+        text = nothingToDo;
+    if (!text.isEmpty()) setPanel_(QStringLiteral("Main"), text);
 }
 
 }  // namespace mainwin

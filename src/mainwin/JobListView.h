@@ -48,8 +48,13 @@ public:
     QString SelectedJobAddress() const;
 
     // "AddTaskJobs", "StartJobs", "StopJobs", "DeleteSelectedJobs", "DeleteAllJobs",
-    // "VisitJobPage" in the operation registry.
+    // "VisitJobPage" in the operation registry. A job command that changes nothing says why
+    // in the "Main" panel.
     void RegisterOperations();
+    static QString NoJobsText();
+    static QString NoJobSelectedText();
+    static QString NothingToStartText();
+    static QString NothingToStopText();
     // Writes the gathered row changes to the list now.
     void FlushRows();
 
@@ -58,6 +63,10 @@ private:
     void rowRemoved(int32_t position);
     void rowsCleared();
     void showRow(const web::JobRow& row, QTreeWidgetItem& item) const;
+    void fitNote(const QString& note);
+    // Why a job command did nothing: no jobs, no row selected (unless `all`), else
+    // `nothingToDo` (when not empty).
+    void sayWhyNot(bool all, const QString& nothingToDo);
 
     QTreeWidget* lvwJob_;
     std::function<void(const QString&, const QString&)> setPanel_;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFileInfo>
@@ -112,6 +113,7 @@ QString MainCommandHost::homePageAddress() {
     return QStringLiteral("http://") + host + QLatin1Char(':') + QString::number(Options().UpdatePort);
 }
 QString MainCommandHost::helpFile() { return app::AppFolder() + QStringLiteral("QuarnelbyCenter.chm"); }
+void MainCommandHost::showDropDown(int index) { w_.Menus().ShowDropDown(index); }
 QString MainCommandHost::chooseWordFile(const QString& preselected) {
     ui::FileDialogRequest r;
     r.owner = &w_;
@@ -290,6 +292,14 @@ QMenu* MainMenus::DropDownMenu(int index) const {
     const int32_t item = m.IndexForKey(d->itemKey);
     if (item == 0) return nullptr;
     return SubMenu(d->menu, m.Parent(item));
+}
+
+void MainMenus::ShowDropDown(int index) {
+    QMenu* menu = DropDownMenu(index);
+    if (!menu) return;
+    QToolButton* b = ToolButton(index);
+    const QPoint at = b && b->isVisible() ? b->mapToGlobal(QPoint(0, b->height())) : QCursor::pos();
+    menu->popup(at);
 }
 
 void MainMenus::Click(MenuId id, int32_t index) {

@@ -57,6 +57,7 @@ public:
     void openExternal(const QString& fileOrAddress) override;
     QString homePageAddress() override;
     QString helpFile() override;
+    void showDropDown(int index) override;
     QString chooseWordFile(const QString& preselected) override;
     QString wordFileSetting() override;
     void saveWordFileSetting(const QString& path) override;
@@ -91,6 +92,8 @@ public:
     QToolButton* ToolButton(int index) const;
     // The level a toolbar arrow shows.
     QMenu* DropDownMenu(int index) const;
+    // Shows that level below the button, as its arrow does (without waiting for a choice).
+    void ShowDropDown(int index);
 
     // A click on an item, as the menu's click event.
     void Click(MenuId id, int32_t index);

@@ -89,7 +89,7 @@ frmAbout::frmAbout(int32_t updatePort, double taskStamp, QWidget* parent) : QDia
 
     // Load: the version and the stamp of the task definitions read at start-up.
     lblVersion_->setText(mainwin::kAboutVersion);
-    lblStdDate_->setText(mainwin::TaskStampText(taskStamp));
+    lblStdDate_->setText(mainwin::TaskStampLabel(taskStamp));
 }
 
 void frmAbout::lblWeb_Click() { mainwin::OpenWebAddress(webAddress_); }

@@ -23,6 +23,12 @@ QString TaskStampText(double vbDate, const QLocale& locale) {
     return s;
 }
 
+QString TaskStampLabel(double vbDate, const QLocale& locale) {
+    if (vbDate == 0) return QStringLiteral("无（使用内置的下载任务）");
+    const QString s = TaskStampText(vbDate, locale);
+    return s.isEmpty() ? QStringLiteral("无法识别的时间") : s;
+}
+
 QString AboutWebAddress(int32_t updatePort) { return HomeAddress(updatePort); }
 
 }  // namespace mainwin

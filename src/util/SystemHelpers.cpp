@@ -19,6 +19,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/turns/Turns.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
 
@@ -197,6 +198,7 @@ void WaitMilliseconds(int32_t ms) {
     }
     // The event loop runs the whole time; timers, sockets and clicks are served meanwhile.
     while (clock.elapsed() < ms) {
+        turns::Turn turn;
         QEventLoop loop;
         QTimer::singleShot(static_cast<int>(ms - clock.elapsed()), Qt::PreciseTimer, &loop,
                            &QEventLoop::quit);

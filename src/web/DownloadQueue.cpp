@@ -353,8 +353,8 @@ int32_t DownloadQueue::DispatchNextJob() {
 
 // ---- commands ---------------------------------------------------------------------------------
 
-void DownloadQueue::StartJobs(bool All) {
-    if (JobQueue.empty()) return;
+int32_t DownloadQueue::StartJobs(bool All) {
+    if (JobQueue.empty()) return 0;
     setTimer(false);
     int32_t count = 0;
     const int32_t n = Count();
@@ -381,10 +381,11 @@ void DownloadQueue::StartJobs(bool All) {
         showMain(QStringLiteral("启动任务：") + QString::number(count) + QStringLiteral("个。"));
         if (hooks_.ShowJobList) hooks_.ShowJobList();
     }
+    return count;
 }
 
-void DownloadQueue::StopJobs(bool All) {
-    if (JobQueue.empty()) return;
+int32_t DownloadQueue::StopJobs(bool All) {
+    if (JobQueue.empty()) return 0;
     setTimer(false);
     int32_t count = 0;
     const int32_t n = Count();
@@ -401,6 +402,7 @@ void DownloadQueue::StopJobs(bool All) {
         showMain(QStringLiteral("停止任务：") + QString::number(count) + QStringLiteral("个。"));
         if (hooks_.ShowJobList) hooks_.ShowJobList();
     }
+    return count;
 }
 
 int32_t DownloadQueue::DeleteSelectedJobs() {

@@ -87,8 +87,9 @@ public:
     int32_t NextFreeSock();
     // Queue position (1..Count) of the next job to start; -1 when none.
     int32_t DispatchNextJob();
-    void StartJobs(bool All);
-    void StopJobs(bool All);
+    // Start (or stop) all jobs or the selected ones that can be; the number started (stopped).
+    int32_t StartJobs(bool All);
+    int32_t StopJobs(bool All);
     int32_t DeleteSelectedJobs();
     void DeleteAllJobs();
 

@@ -72,6 +72,10 @@ void RegisterWorksetWindows(std::function<MediaWorkingSet*()> workingSet,
         });
 }
 
+QString NoKilledMediaText() { return QStringLiteral("没有标记为×的媒体。"); }
+QString NoSelectedMediaText() { return QStringLiteral("尚未选定媒体。"); }
+QString AllMediaSelectedText() { return QStringLiteral("全部媒体都已选定，没有删除媒体。"); }
+
 std::vector<WorksetOperation> WorksetOperations(const WorksetContext& context) {
     using Body = std::function<int32_t(MediaWorkingSet&, const WorksetContext&, int32_t, int32_t)>;
     std::vector<WorksetOperation> ops;
@@ -92,17 +96,33 @@ std::vector<WorksetOperation> WorksetOperations(const WorksetContext& context) {
         if (c.choosers.chooseReplace) d.chooseReplace = c.choosers.chooseReplace;
         return d;
     };
-    add("MediaRestore",
-        [](MediaWorkingSet& ws, const WorksetContext&, int32_t, int32_t) { return ws.MediaRestore(); });
-    add("MediaClearKilled",
-        [](MediaWorkingSet& ws, const WorksetContext&, int32_t, int32_t) { return ws.MediaClearKilled(); });
+    // The commands that act on the marked or the selected media say so when none are.
+    auto say = [services](const WorksetContext& c, const QString& text) {
+        if (MainServices* s = services(c)) s->SetPanelText(text);
+    };
+    add("MediaRestore", [say](MediaWorkingSet& ws, const WorksetContext& c, int32_t, int32_t) {
+        const int32_t n = ws.MediaRestore();
+        if (n == 0 && !ws.isEmpty()) say(c, NoKilledMediaText());
+        return n;
+    });
+    add("MediaClearKilled", [say](MediaWorkingSet& ws, const WorksetContext& c, int32_t, int32_t) {
+        const int32_t n = ws.MediaClearKilled();
+        if (n == 0 && !ws.isEmpty()) say(c, NoKilledMediaText());
+        return n;
+    });
     add("MediaClearUnKilled",
         [](MediaWorkingSet& ws, const WorksetContext&, int32_t, int32_t) { return ws.MediaClearUnKilled(); });
-    add("DeleteSelectedMedia", [rows](MediaWorkingSet& ws, const WorksetContext& c, int32_t, int32_t) {
-        return ws.MediaClearSelected(rows(c));
+    add("DeleteSelectedMedia", [rows, say](MediaWorkingSet& ws, const WorksetContext& c, int32_t, int32_t) {
+        const std::vector<int32_t> selected = rows(c);
+        const int32_t n = ws.MediaClearSelected(selected);
+        if (n == 0 && selected.empty()) say(c, NoSelectedMediaText());
+        return n;
     });
-    add("KeepSelectedMedia", [rows](MediaWorkingSet& ws, const WorksetContext& c, int32_t, int32_t) {
-        return ws.MediaKeepSelected(rows(c));
+    add("KeepSelectedMedia", [rows, say](MediaWorkingSet& ws, const WorksetContext& c, int32_t, int32_t) {
+        const std::vector<int32_t> selected = rows(c);
+        const int32_t n = ws.MediaKeepSelected(selected);
+        if (n == 0) say(c, selected.empty() ? NoSelectedMediaText() : AllMediaSelectedText());
+        return n;
     });
     add("ClearAllMedia", [](MediaWorkingSet& ws, const WorksetContext&, int32_t, int32_t) {
         const int32_t n = ws.Count();
@@ -113,8 +133,11 @@ std::vector<WorksetOperation> WorksetOperations(const WorksetContext& context) {
         ws.MediaRefresh();
         return ws.Count();
     });
-    add("CopyCurrentMedia", [services](MediaWorkingSet& ws, const WorksetContext& c, int32_t, int32_t) {
-        CopyCurrentMediaCombo(ws, services(c));
+    add("CopyCurrentMedia", [services, say](MediaWorkingSet& ws, const WorksetContext& c, int32_t, int32_t) {
+        if (ws.CurrentMediaComboText().isEmpty())
+            say(c, NoSelectedMediaText());
+        else
+            CopyCurrentMediaCombo(ws, services(c));
         return 0;
     });
     add("ExcludeDuplicates", [](MediaWorkingSet& ws, const WorksetContext&, int32_t mode, int32_t) {

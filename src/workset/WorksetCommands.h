@@ -60,5 +60,10 @@ struct WorksetContext {
     WorksetChoosers choosers;
 };
 std::vector<WorksetOperation> WorksetOperations(const WorksetContext& context);
+// What the operations on marked or selected media say when there are none (or, keeping the
+// selected media, when every media is selected).
+QString NoKilledMediaText();
+QString NoSelectedMediaText();
+QString AllMediaSelectedText();
 
 }  // namespace workset

@@ -3,14 +3,17 @@
 #include <QHash>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <numeric>
 #include <optional>
 
 #include "model/BetCodes.h"
 #include "model/MediaMeasures.h"
+#include "platform/mem/HugePages.h"
 #include "platform/ui/ListViewHelpers.h"
 #include "platform/ui/UiYield.h"
+#include "util/RadixSort.h"
 #include "util/cArraySort.h"
 #include "workset/MediaWorkingSet.h"
 
@@ -26,6 +29,7 @@ namespace {
 
 // What a row's cell text is made from, as one number: rows with equal numbers have equal
 // texts, so each text is made once per distinct number (a million rows hold few of them).
+// Only the combination's number needs more than 32 bits.
 uint64_t worksetCellInputs(const MediaWorkingSet::Entry& e, int column) {
     const MediaRowCells& c = e.cells;
     auto bitsOf = [](float f) {
@@ -68,7 +72,7 @@ uint64_t worksetCellInputs(const MediaWorkingSet::Entry& e, int column) {
 
 // The combination cell is the masks' texts joined by "-". While no mask text holds a "-",
 // the pieces "text-" are prefix-free, so the cells compare as the sequences of their pieces
-// do: one number per row, its 4-bit digits the ranks of the pieces (the last piece ranked
+// do: one number per row, its 3-bit digits the ranks of the pieces (the last piece ranked
 // without its "-"), orders the rows exactly as their texts. Empty when the mask texts do
 // not allow it.
 std::optional<std::array<std::array<uint8_t, 8>, 2>> comboPieceRanks() {
@@ -96,30 +100,62 @@ uint64_t comboOrderKey(const MediaWorkingSet::Entry& e, const std::array<std::ar
     uint64_t k = 1;
     for (int p = 0; p < model::kMatches; ++p) {
         const uint8_t mask = m[size_t(e.cells.comboReversed ? model::kMatches - 1 - p : p)] & 7u;
-        k = (k << 4) | ranks[p == model::kMatches - 1 ? 1 : 0][mask];
+        k = (k << 3) | ranks[p == model::kMatches - 1 ? 1 : 0][mask];  // a rank is below 8
     }
     return k;
 }
 
-// Puts list[idx[k]] at position k for every k, in place (one move per row along the
-// permutation's cycles, no second list).
-void worksetPermute(MediaWorkingSet::EntryList& list, std::vector<int32_t>& idx) {
+// The sort's working lists live on huge pages: at a million rows each is some megabytes
+// written once, and faulting them in 4 KB at a time would cost more than the sort itself.
+using RowList = std::vector<int32_t, mem::UnzeroedHugePageAllocator<int32_t>>;
+using KeyedRows = std::vector<util::KeyedRow, mem::UnzeroedHugePageAllocator<util::KeyedRow>>;
+using PackedRows = std::vector<uint64_t, mem::UnzeroedHugePageAllocator<uint64_t>>;
+
+// Asks for the memory of a row that is about to be moved (all of its cache lines).
+inline void prefetchEntry(const MediaWorkingSet::Entry& e) {
+    const char* p = reinterpret_cast<const char*>(&e);
+    for (size_t at = 0; at < sizeof e; at += 64) __builtin_prefetch(p + at, 1);
+    __builtin_prefetch(p + sizeof e - 1, 1);
+}
+
+// Puts list[idx[k]] at position k for every k, in place (no second list): position by
+// position from the front, the row that belongs there is swapped in from where it lies now.
+// Unlike following the permutation's cycles (where each row's place is known only once the
+// row before it has been read), the rows needed next are known ahead, so their memory is
+// asked for several steps early and many rows are on their way at once. `where` and `who`
+// are room for n numbers each.
+void worksetPermute(MediaWorkingSet::EntryList& list, const int32_t* idx, int32_t* where, int32_t* who) {
+    constexpr size_t kAhead = 8;
     const size_t n = list.size();
-    for (size_t start = 0; start < n; ++start) {
-        if (idx[start] < 0 || size_t(idx[start]) == start) continue;
-        MediaWorkingSet::Entry held = std::move(list[start]);
-        size_t j = start;
-        for (;;) {
-            const size_t from = size_t(idx[j]);
-            idx[j] = -1;
-            if (from == start) {
-                list[j] = std::move(held);
-                break;
-            }
-            list[j] = std::move(list[from]);
-            j = from;
-        }
+    // where[r]: the position now holding the row that was at r; who[p]: that row for position p.
+    std::iota(where, where + n, 0);
+    std::iota(who, who + n, 0);
+    for (size_t k = 0; k < n; ++k) {
+        if (k + 2 * kAhead < n) __builtin_prefetch(&where[size_t(idx[k + 2 * kAhead])]);
+        if (k + kAhead < n) prefetchEntry(list[size_t(where[size_t(idx[k + kAhead])])]);
+        const size_t from = size_t(where[size_t(idx[k])]);
+        if (from == k) continue;
+        std::swap(list[k], list[from]);
+        const int32_t displaced = who[k];
+        who[from] = displaced;
+        where[size_t(displaced)] = int32_t(from);
     }
+}
+
+// The columns whose cells are numbers written with two decimals (fixed2).
+bool twoDecimalColumn(int column) {
+    return column == MediaWorkingSet::ColDegree || column == MediaWorkingSet::ColExpect;
+}
+
+// For the number of a two-decimal cell (its float's bits): the hundredths it rounds to, a
+// guess at its text only (the text rounds the number's decimal digits, which may come out
+// otherwise next to a half). Empty for infinities, NaN and numbers far beyond the cells.
+std::optional<int64_t> hundredthsGuess(uint64_t floatBits) {
+    float f;
+    const uint32_t b = uint32_t(floatBits);
+    std::memcpy(&f, &b, sizeof f);
+    if (!std::isfinite(f) || std::fabs(f) > 1e9f) return std::nullopt;
+    return std::llround(double(f) * 100.0);
 }
 
 }  // namespace
@@ -127,26 +163,33 @@ void worksetPermute(MediaWorkingSet::EntryList& list, std::vector<int32_t>& idx)
 void MediaWorkingSet::SortRowsByColumn(int column, bool descending) {
     if (list_.empty() || column < 0 || column >= VisibleColumnCount() || refuseBusy()) return;
     const size_t n = list_.size();
+    // idx: the new order; group: row -> distinct text; where, who: the permutation's room.
+    RowList lists(4 * n);
+    int32_t* const idx = lists.data();
+    int32_t* const group = idx + n;
+    int32_t* const where = group + n;
+    int32_t* const who = where + n;
+    auto permute = [&] {
+        ResetScope reset(*this);
+        worksetPermute(list_, idx, where, who);
+    };
     // Rows ordered by the cell texts as the list shows them (stable); names and authors
     // compare without regard to letter case, the padded number cells as they stand. Each
     // distinct text is made and compared once; the rows then go to their places by rank.
     if (column == ColCombo) {
         if (const auto ranks = comboPieceRanks()) {
-            std::vector<std::pair<uint64_t, int32_t>> keyed(n);
+            KeyedRows keyed(n), scratch(n);
             for (size_t i = 0; i < n; ++i) {
                 const uint64_t k = comboOrderKey(list_[i], *ranks);
                 keyed[i] = {descending ? ~k : k, int32_t(i)};
             }
-            std::sort(keyed.begin(), keyed.end());
-            std::vector<int32_t> idx(n);
-            for (size_t i = 0; i < n; ++i) idx[i] = keyed[i].second;
-            ResetScope reset(*this);
-            worksetPermute(list_, idx);
+            const util::KeyedRow* sorted = util::RadixSortByKey(keyed.data(), scratch.data(), n);
+            for (size_t i = 0; i < n; ++i) idx[i] = sorted[i].row;
+            permute();
             return;
         }
     }
-    std::vector<int32_t> group(n);  // row -> distinct text
-    std::vector<QString> texts;     // distinct text -> its sort key
+    std::vector<QString> texts;  // distinct text -> its sort key
     const bool folded = column == ColName || column == ColAuthor;
     if (folded) {
         QHash<QString, int32_t> seen;
@@ -160,13 +203,71 @@ void MediaWorkingSet::SortRowsByColumn(int column, bool descending) {
             group[i] = *it;
         }
     } else {
-        std::vector<std::pair<uint64_t, int32_t>> keyed(n);
-        for (size_t i = 0; i < n; ++i) keyed[i] = {worksetCellInputs(list_[i], column), int32_t(i)};
-        std::sort(keyed.begin(), keyed.end());
-        for (size_t i = 0; i < n; ++i) {
-            if (i == 0 || keyed[i].first != keyed[i - 1].first)
-                texts.push_back(CellText(list_[size_t(keyed[i].second)], column));
-            group[size_t(keyed[i].second)] = int32_t(texts.size() - 1);
+        // The rows sorted by their numbers (keyAt(k), rowAt(k): the number and the row of the
+        // k-th) get their texts.
+        auto byNumbers = [&](size_t count, auto keyAt, auto rowAt) {
+            // Sorted rows [from, to) get the text t (one entry per run of equal texts).
+            auto give = [&](size_t from, size_t to, QString t) {
+                if (texts.empty() || texts.back() != t) texts.push_back(std::move(t));
+                for (size_t k = from; k < to; ++k) group[size_t(rowAt(k))] = int32_t(texts.size() - 1);
+            };
+            auto textAt = [&](size_t k) { return CellText(list_[size_t(rowAt(k))], column); };
+            // Rows [from, to) one distinct number at a time.
+            auto giveEach = [&](size_t from, size_t to) {
+                for (size_t k = from; k < to;) {
+                    size_t e = k + 1;
+                    while (e < to && keyAt(e) == keyAt(k)) ++e;
+                    give(k, e, textAt(k));
+                    k = e;
+                }
+            };
+            if (!twoDecimalColumn(column)) {
+                giveEach(0, count);
+                return;
+            }
+            // A million rows may hold as many distinct numbers but only some thousands of
+            // texts. The numbers come sorted by their bits, which orders them by size within
+            // each sign, and the text is a rounding of the number: over a stretch of one sign
+            // where the guess of the text stays the same, a first and last number of the same
+            // text enclose only numbers of that text. Other stretches get a text per number.
+            for (size_t k = 0; k < count;) {
+                const std::optional<int64_t> guess = hundredthsGuess(keyAt(k));
+                size_t e = k + 1;
+                if (guess)
+                    while (e < count && (keyAt(e) >> 31) == (keyAt(k) >> 31) &&
+                           hundredthsGuess(keyAt(e)) == guess)
+                        ++e;
+                QString first;
+                bool oneText = false;
+                if (e - k > 1 && keyAt(e - 1) != keyAt(k)) {
+                    first = textAt(k);
+                    oneText = first == textAt(e - 1);
+                }
+                if (oneText)
+                    give(k, e, std::move(first));
+                else
+                    giveEach(k, e);
+                k = e;
+            }
+        };
+        if (column == ColCombo) {
+            // Combination numbers (only when their texts do not allow the order key above)
+            // need all 64 bits.
+            KeyedRows keyed(n), scratch(n);
+            for (size_t i = 0; i < n; ++i) keyed[i] = {worksetCellInputs(list_[i], column), int32_t(i)};
+            const util::KeyedRow* sorted = util::RadixSortByKey(keyed.data(), scratch.data(), n);
+            byNumbers(
+                n, [sorted](size_t k) { return sorted[k].key; },
+                [sorted](size_t k) { return sorted[k].row; });
+        } else {
+            // Every other column's number fits in 32 bits, sorted packed with its row.
+            PackedRows packed(n), scratch(n);
+            for (size_t i = 0; i < n; ++i)
+                packed[i] = util::PackKeyRow(uint32_t(worksetCellInputs(list_[i], column)), int32_t(i));
+            const uint64_t* sorted = util::RadixSortPacked(packed.data(), scratch.data(), n);
+            byNumbers(
+                n, [sorted](size_t k) { return uint64_t(util::PackedKey(sorted[k])); },
+                [sorted](size_t k) { return util::PackedRow(sorted[k]); });
         }
     }
     // Ranks of the distinct texts; equal texts share a rank.
@@ -188,13 +289,11 @@ void MediaWorkingSet::SortRowsByColumn(int column, bool descending) {
         ++start[size_t(descending ? ranks - 1 - k : k) + 1];
     }
     for (int32_t k = 0; k < ranks; ++k) start[size_t(k) + 1] += start[size_t(k)];
-    std::vector<int32_t> idx(n);
     for (size_t i = 0; i < n; ++i) {
         const int32_t k = rank[size_t(group[i])];
         idx[size_t(start[size_t(descending ? ranks - 1 - k : k)]++)] = int32_t(i);
     }
-    ResetScope reset(*this);
-    worksetPermute(list_, idx);
+    permute();
 }
 
 void MediaWorkingSet::MediaSortByCombo(int32_t direction, bool keepReversed) {

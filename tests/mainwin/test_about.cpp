@@ -1,5 +1,6 @@
 // The about box and the one way addresses reach the desktop.
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -71,7 +72,21 @@ TEST(AboutBox, PortLinkVersionAndStamp) {
               (QStringList{QStringLiteral("http://www.quarnelby.example:8080/"), ContactAddress(),
                            QStringLiteral("http://www.quarnelby.example:8080/"), ContactAddress()}));
 
+    // Without a task definition file (the built-in tasks) the box says there is none.
+    {
+        frmAbout none(500, 0);
+        EXPECT_EQ(none.lblStdDate()->text(), QStringLiteral("无（使用内置的下载任务）"));
+        const QString shots = qEnvironmentVariable("QC_SCREENSHOT_DIR");
+        if (!shots.isEmpty()) {
+            none.show();
+            QCoreApplication::processEvents();
+            none.grab().save(QDir(shots).filePath(QStringLiteral("about.png")));
+        }
+    }
     const QLocale c = QLocale::c();
+    EXPECT_EQ(TaskStampLabel(0, c), QStringLiteral("无（使用内置的下载任务）"));
+    EXPECT_EQ(TaskStampLabel(1e9, c), QStringLiteral("无法识别的时间"));
+    EXPECT_EQ(TaskStampLabel(stamp, c), TaskStampText(stamp, c));
     EXPECT_EQ(TaskStampText(0, c), QString());
     EXPECT_EQ(TaskStampText(vb::DateSerial(2026, 3, 4), c),
               c.toString(QDate(2026, 3, 4), QLocale::ShortFormat));

@@ -1,6 +1,9 @@
 // The job list of the main window: pasted links queue jobs that are fetched from a local
 // server, the rows follow them, and the job commands reach the queue.
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QHeaderView>
 #include <QTreeWidget>
 
 #include "MainwinServerFixture.h"
@@ -15,6 +18,7 @@
 #include "uikit/ClipboardWatch.h"
 #include "uikit/cStatusHost.h"
 #include "web/JobSockets.h"
+#include "web/cJob.h"
 
 namespace test_job_list {
 
@@ -71,6 +75,69 @@ TEST_F(JobListTest, PastedLinksAreFetchedAndTheListFollows) {
     EXPECT_EQ(w.JobCount(), 0);
     EXPECT_EQ(w.GetPanelText(), QStringLiteral("全部任务已删除。"));
     EXPECT_EQ(w.picStatus()->StatusBar().PanelText(QStringLiteral("Task")), QStringLiteral("任务：0个"));
+    ASSERT_TRUE(w.ExitProgram());
+}
+
+// A failed job's note is shown whole: the note column widens to it. The job commands with an
+// empty list, with no row selected and with nothing they could change say so.
+TEST_F(JobListTest, AFailedJobsNoteIsShownWholeAndJobCommandsSayWhyNot) {
+    ui::ScriptedDialogService dialogs;
+    frmMain w;
+    w.Load(QString());
+    w.resize(1100, 640);
+    w.show();
+    auto run = [](const char* op, int32_t arg = 0) {
+        OpArgs a;
+        a.arg = arg;
+        return OperationRegistry::instance().run(QString::fromLatin1(op), a);
+    };
+    for (const auto& [op, arg] : std::vector<std::pair<const char*, int32_t>>{{"StartJobs", 0},
+                                                                              {"StartJobs", 1},
+                                                                              {"StopJobs", 0},
+                                                                              {"StopJobs", 1},
+                                                                              {"DeleteSelectedJobs", 0},
+                                                                              {"DeleteAllJobs", 0},
+                                                                              {"VisitJobPage", 0}}) {
+        w.SetPanelText(QString());
+        run(op, arg);
+        EXPECT_EQ(w.GetPanelText(), JobListView::NoJobsText()) << op << arg;
+    }
+    web::DownloadQueue* q = w.Jobs()->Queue();
+    q->CreateLinkJobs({QStringLiteral("http://board.example/1"), QStringLiteral("http://board.example/2")},
+                      false);
+    w.ShowJobList(true);
+    web::cJob* job = q->Item(1);
+    job->setStatus(web::kJobFailed);
+    job->Failed();
+    w.Jobs()->FlushRows();
+    QTreeWidget* list = w.lvwJob();
+    const QString note = list->topLevelItem(0)->text(web::kJobCellComments);
+    EXPECT_EQ(note, QStringLiteral("超过重试次数，放弃下载。"));
+    EXPECT_GE(list->columnWidth(web::kJobCellComments), list->fontMetrics().horizontalAdvance(note));
+    EXPECT_EQ(list->topLevelItem(0)->toolTip(web::kJobCellComments), note);
+    const QString shots = qEnvironmentVariable("QC_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        QApplication::processEvents();
+        w.grab().save(QDir(shots).filePath(QStringLiteral("job-list-failed-note.png")));
+    }
+
+    // None selected; both stopped jobs can start, none can stop.
+    for (const char* op : {"StartJobs", "StopJobs", "DeleteSelectedJobs", "VisitJobPage"}) {
+        w.SetPanelText(QString());
+        run(op);
+        EXPECT_EQ(w.GetPanelText(), JobListView::NoJobSelectedText()) << op;
+    }
+    w.SetPanelText(QString());
+    run("StopJobs", 1);
+    EXPECT_EQ(w.GetPanelText(), JobListView::NothingToStopText());
+    list->topLevelItem(1)->setSelected(true);
+    run("StopJobs");
+    EXPECT_EQ(w.GetPanelText(), JobListView::NothingToStopText());
+    run("StartJobs", 1);
+    EXPECT_EQ(w.GetPanelText(), QStringLiteral("启动任务：2个。"));
+    w.Jobs()->Timer1()->stop();
+    run("StartJobs");
+    EXPECT_EQ(w.GetPanelText(), JobListView::NothingToStartText());
     ASSERT_TRUE(w.ExitProgram());
 }
 

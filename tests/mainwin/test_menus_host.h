@@ -1,7 +1,7 @@
 #pragma once
 // A CommandHost that records what the dispatch asks for: "modal:frmX", "owned:frmX",
 // "op:Name(arg,arg2)", "panel:text", "media:text", "jobs:1", "exit", "open:target",
-// "rejoin", "stop", "issue:n". Windows and operations are all there unless the test limits
+// "rejoin", "stop", "issue:n", "dropdown:n". Windows and operations are all there unless the test limits
 // them; operation results are set per name.
 #include <QMap>
 #include <QSet>
@@ -26,7 +26,7 @@ public:
     bool collecting = false;
     std::vector<std::vector<int32_t>> groups = {{0, 1}, {4, 5, 6}};
     QString wordSetting, wordChoice;
-    QSet<QString> existing;  // files that exist
+    QSet<QString> existing = {QStringLiteral("/p/QuarnelbyCenter.chm")};  // files that exist
 
     int32_t modifiers() override { return mask; }
     bool hasTool(const QString& n) override { return allTools || tools.contains(n); }
@@ -63,6 +63,7 @@ public:
     void openExternal(const QString& t) override { calls << QStringLiteral("open:") + t; }
     QString homePageAddress() override { return QStringLiteral("http://home:500"); }
     QString helpFile() override { return QStringLiteral("/p/QuarnelbyCenter.chm"); }
+    void showDropDown(int i) override { calls << QStringLiteral("dropdown:%1").arg(i); }
     QString chooseWordFile(const QString& pre) override {
         calls << QStringLiteral("wordDialog:") + pre;
         return wordChoice;

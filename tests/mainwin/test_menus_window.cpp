@@ -244,6 +244,19 @@ TEST_F(MainwinTest, HelpAndHomePageSayWhyTheyCannotOpen) {
     ASSERT_FALSE(QFileInfo::exists(help));
     host.openExternal(help);
     EXPECT_EQ(w.GetPanelText(), QStringLiteral("找不到文件") + help + QStringLiteral("。"));
+    // F1 and 帮助文本 say that the program has no help file installed.
+    w.Load(QString());
+    for (const int32_t mask : {0, 2}) {
+        w.SetPanelText(QString());
+        w.Form_KeyUp(112, mask);
+        EXPECT_EQ(w.GetPanelText(), CommandDispatch::NoHelpFileText(help));
+    }
+    EXPECT_TRUE(CommandDispatch::NoHelpFileText(help).contains(QStringLiteral("没有安装帮助文件")));
+    w.SetPanelText(QString());
+    const int32_t item = w.Menus().Menu(MenuId::Main).IndexForKey(QStringLiteral("HelpChm"));
+    ASSERT_GT(item, 0);
+    w.Menus().Click(MenuId::Main, item);
+    EXPECT_EQ(w.GetPanelText(), CommandDispatch::NoHelpFileText(help));
     setWebOpener([](const QString&) { return false; });
     host.openExternal(QStringLiteral("http://home.example:8080"));
     EXPECT_EQ(w.GetPanelText(), OpenFailedText(QStringLiteral("http://home.example:8080")));
@@ -355,6 +368,32 @@ TEST_F(MenusWindowTest, IntelligenceRunsTheDialogsRequestIntoTheWorkingSet) {
     dialogs.queueAnswer(ui::kYes);  // the new media are not saved
     ASSERT_TRUE(w.ExitProgram());
     QFile::remove(taskFile);
+}
+
+}  // namespace test_menus_window
+
+namespace test_menus_window {
+
+using namespace mainwin;
+
+// The bodies of the toolbar buttons 分类保存, 离散化 and 工具 open the menu of their arrow.
+TEST_F(MainwinTest, AButtonBodyWithAMenuOpensIt) {
+    ui::ScriptedDialogService dialogs;
+    frmMain w;
+    w.Load(QString());
+    MainMenus& m = w.Menus();
+    for (const int index : {3, 8, 18}) {
+        QToolButton* b = m.ToolButton(index);
+        ASSERT_TRUE(b) << index;
+        EXPECT_TRUE(b->isEnabled()) << index;
+        w.SetPanelText(QStringLiteral("<before>"));
+        b->click();
+        QApplication::processEvents();
+        QWidget* shown = QApplication::activePopupWidget();
+        EXPECT_EQ(shown, m.DropDownMenu(index)) << index;
+        EXPECT_EQ(w.GetPanelText(), QStringLiteral("<before>")) << index;
+        if (shown) shown->close();
+    }
 }
 
 }  // namespace test_menus_window

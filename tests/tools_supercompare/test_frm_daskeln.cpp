@@ -357,9 +357,91 @@ TEST(FrmDaskeln, RunChecksInOrder) {
     EXPECT_EQ(o.rec.panelText, QStringLiteral("尚未勾选/设置任何输出项目。"));
     w.chkTromselZcp->setChecked(true);
     w.cmdDaskeln_MouseUp();
-    EXPECT_EQ(o.rec.panelText, QStringLiteral("Tromsel媒体新增处理完毕。"));
+    // The one listed file is gone: nothing was written, and the end text says so.
+    EXPECT_EQ(o.rec.panelText, QStringLiteral("Tromsel媒体新增处理完毕。没有写出输出文件：文件不存在。"));
     EXPECT_FALSE(w.busy());
     EXPECT_TRUE(w.lblProgress->isHidden());
+}
+
+// With the window's defaults every extra item is ticked (附加处理 or not: each item runs by its
+// own box), and a small file leaves no media: the run writes no file and says which step left
+// none. The reasons of several files are named once each.
+TEST(FrmDaskeln, ARunThatWritesNothingSaysWhy) {
+    freshStart();
+    Opened o;
+    TestWindow& w = *o.w;
+    w.chkExtra->setChecked(false);
+    QDir(dir() + "none").removeRecursively();
+    QDir().mkpath(dir() + "none");
+    w.txtTromselFileZsm->setText(dir() + "none/out.zsm");
+    w.files->addPaths({mediaFile("d1.txt", 6), mediaFile("d2.txt", 6)}, true);
+    w.cmdDaskeln_MouseUp();
+    EXPECT_TRUE(QDir(dir() + "none").entryList(QDir::Files).isEmpty());
+    const QString text = o.rec.panelText;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Tromsel媒体新增处理完毕。没有写出输出文件：")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("后没有剩余媒体"))) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("后没有剩余媒体")), 1) << text.toStdString();
+
+    // The same file with every step cleared but ①'s bet-count order: the file is written and
+    // the text is the plain one.
+    for (QCheckBox* c : w.extraBoxes()) c->setChecked(false);
+    for (QCheckBox* c : w.chkStep) c->setChecked(false);
+    w.chkStep[0]->setChecked(true);
+    w.chkRange->setChecked(false);
+    w.cmdDaskeln_MouseUp();
+    EXPECT_EQ(o.rec.panelText, QStringLiteral("Tromsel媒体新增处理完毕。"));
+    EXPECT_EQ(QDir(dir() + "none").entryList(QDir::Files).size(), 2);
+    QDir(dir() + "none").removeRecursively();
+}
+
+TEST(DaskelnEndText, SaysWhyNothingWasWritten) {
+    using daskeln::DaskelnEndText;
+    using daskeln::DaskelnFileResult;
+    using daskeln::DaskelnRunTotals;
+    const QString done = QStringLiteral("Tromsel媒体新增处理完毕。");
+    auto emptied = [](int stage) {
+        DaskelnFileResult r;
+        r.loaded = 5;
+        r.emptiedAtStage = stage;
+        return r;
+    };
+    struct Case {
+        std::vector<DaskelnFileResult> files;
+        bool missing;
+        const char* text;
+    };
+    DaskelnFileResult written;
+    written.loaded = 3;
+    written.written << QStringLiteral("a.zsm");
+    DaskelnFileResult failed;
+    failed.loaded = 3;
+    failed.failed << QStringLiteral("x");
+    DaskelnFileResult noMedia;
+    DaskelnFileResult broke;
+    broke.loaded = 2;
+    broke.error = QStringLiteral("溢出");
+    DaskelnFileResult nothingToWrite;
+    nothingToWrite.loaded = 4;
+    nothingToWrite.survivors = 4;
+    const Case cases[] = {
+        {{written, emptied(3)}, false, ""},
+        {{failed}, false, "无法写入的输出文件：1个。"},
+        {{emptied(3)}, false, "没有写出输出文件：第③步后没有剩余媒体。"},
+        {{emptied(7), emptied(7), emptied(15)},
+         false,
+         "没有写出输出文件：附加处理“对比”后没有剩余媒体；附加处理“冷热”后没有剩余媒体。"},
+        {{noMedia}, true, "没有写出输出文件：文件中没有媒体；文件不存在。"},
+        {{broke}, false, "没有写出输出文件：溢出。"},
+        {{nothingToWrite}, false, "没有写出输出文件：勾选的输出项目没有可写的内容。"},
+        {{}, false, "没有写出输出文件：没有处理任何文件。"},
+    };
+    for (const Case& c : cases) {
+        DaskelnRunTotals t;
+        for (const DaskelnFileResult& r : c.files) t.add(r);
+        if (c.missing) t.addMissing();
+        EXPECT_EQ(DaskelnEndText(done, t), done + QString::fromUtf8(c.text));
+    }
 }
 
 TEST(FrmDaskeln, EscStopsBetweenFilesAndBusyRefusesClosing) {

@@ -103,6 +103,14 @@ QByteArray tipsterTable(int mergedAt = 0) {
 
 }  // namespace
 
+// The preprocessing progress was started (its length counts the blocks of the files).
+bool preprocessingStarted(const QStringList& calls) {
+    for (const QString& c : calls)
+        if (c.startsWith(QStringLiteral("StartProgress:")) && c.endsWith(QStringLiteral(":1:预处理")))
+            return true;
+    return false;
+}
+
 TEST_F(ImportCommandsTest, FileCommandCountsFilesLinesAndMediaAndRemembersThePick) {
     dialogs.queueOpen(QStringList{fx("media_a.txt"), fx("media_b.txt")});
     EXPECT_EQ(ImportMediaFile(context, hooks), 5);
@@ -115,7 +123,7 @@ TEST_F(ImportCommandsTest, FileCommandCountsFilesLinesAndMediaAndRemembersThePic
 
     EXPECT_EQ(rec.panelText, QStringLiteral("导入文件：2个，9行；媒体：5条，14注。"));
     EXPECT_EQ(rec.mediaText, QStringLiteral("媒体：5条；14注"));
-    EXPECT_TRUE(rec.calls.contains(QStringLiteral("StartProgress:2:1:预处理")));
+    EXPECT_TRUE(preprocessingStarted(rec.calls));
     EXPECT_EQ(ws.MediaCount(), 5);
     EXPECT_EQ(ws.Item(1).Author(), QStringLiteral("zhang"));
     EXPECT_TRUE(ws.MediaListDirty());
@@ -220,7 +228,7 @@ TEST_F(ImportCommandsTest, StopRequestEndsTheRunKeepingWhatCameBefore) {
     EXPECT_EQ(r.Media, r.Lines);
     EXPECT_EQ(ws.MediaCount(), r.Media);
     EXPECT_FLOAT_EQ(ws.MediaStakes(), 2.0f * float(r.Media));
-    EXPECT_TRUE(stopping.calls.contains(QStringLiteral("StartProgress:2:1:预处理")));
+    EXPECT_TRUE(preprocessingStarted(stopping.calls));
     EXPECT_FALSE(stopping.progressRunning);
 }
 
@@ -380,20 +388,32 @@ TEST_F(ImportCommandsTest, ProgressShowsBeforeALargeFileIsReadAndTheReadGivesTur
     int turnsAtPage = -1;
     QStringList callsAtPage;
     qsizetype pageSize = -1;
+    int32_t progressAtPage = -1, progressMax = -1;
+    QString panelAtPage;
     hooks.copyGamePageTable = [&](const QString& page) {
         turnsAtPage = turns;
         callsAtPage = rec.calls;
         pageSize = page.size();
+        progressAtPage = rec.progressValue;
+        progressMax = rec.progressMax;
+        panelAtPage = rec.panelText;
         return 0;
     };
+    rec.panelText = QStringLiteral("之前的文字");
     const ImportResult r = ImportFilesToWorkingSet({path}, context, hooks);
     EXPECT_EQ(r.Media, 100000);
     // The page check looks at the text of the one read, after progress started and after the
     // message loop had turns while the file came in.
     EXPECT_EQ(pageSize, lines.size());
     ASSERT_FALSE(callsAtPage.isEmpty());
-    EXPECT_EQ(callsAtPage.first(), QStringLiteral("StartProgress:1:1:预处理"));
+    EXPECT_TRUE(preprocessingStarted(callsAtPage.mid(0, 1))) << callsAtPage.first().toStdString();
     EXPECT_GE(turnsAtPage, 4);
+    // The one file's progress moved while it came in, short of its end, and the Main panel
+    // said that files are being read; that notice does not outlive the import.
+    EXPECT_GT(progressAtPage, 0);
+    EXPECT_LT(progressAtPage, progressMax);
+    EXPECT_EQ(panelAtPage, ReadingFilesText());
+    EXPECT_NE(rec.panelText, ReadingFilesText());
     ws.Yield = nullptr;
 }
 

@@ -172,4 +172,45 @@ TEST(ComparisonPlan, OneMediaHasNoPairsAndLargePlansSpanManyWrites) {
     EXPECT_EQ(lines[4], QStringLiteral("总容错=N|0-0"));
 }
 
+// The whole file byte for byte, for a plan of several megabytes written in many pieces with
+// Chinese authors of every length up to some thousands of bytes: every pair whole and in
+// order, nothing lost or repeated where one piece ends and the next begins, and the progress
+// bar moving through all its steps.
+TEST(ComparisonPlan, LargePlanIsEveryPairByteForByte) {
+    QTemporaryDir tmp;
+    MediaWorkingSet ws;
+    ws.Yield = nullptr;
+    const int n = 500;
+    std::vector<QByteArray> entry;
+    for (int i = 0; i < n; ++i) {
+        model::MaskItems m{};
+        for (int k = 0; k < 14; ++k) m[size_t(k)] = uint8_t(1 + (i * 7 + k * 3) % 7);
+        model::cQuarnelby q;
+        q.setName(QStringLiteral("媒体%1").arg(i));
+        q.setAuthor(QStringLiteral("作者").repeated(i % 100 == 7 ? 300 + i : 1 + i % 5) + QString::number(i));
+        q.setMasks(m);
+        ws.AddMedia(q);
+        entry.push_back(text::toGbk(q.Author() + u'|' + q.GetString(1)));
+    }
+    const QString tol = QStringLiteral("-2~2|-4~4");
+    QByteArray want = text::toGbk(QStringLiteral("[过滤]\r\n超级媒体对比过滤="));
+    const QByteArray tail = text::toGbk(u':' + tol + kBel);
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) want += entry[size_t(i)] + '-' + entry[size_t(j)] + tail;
+    want += text::toGbk(QStringLiteral("\r\n[容错]\r\n高级过滤=\r\n总容错=N|0-0\r\n"));
+    ASSERT_GT(want.size(), 6 << 20);
+
+    const QString path = tmp.path() + QStringLiteral("/x.zcp");
+    RecordingMainServices svc;
+    ASSERT_TRUE(wssave::ExportSuperCompare(ws, path, tol, {}, {}, &svc));
+    const QByteArray got = text::readBytes(path);
+    ASSERT_EQ(got.size(), want.size());
+    qsizetype at = 0;
+    while (at < got.size() && got[at] == want[at]) ++at;
+    EXPECT_EQ(at, got.size()) << "first difference at byte " << at;
+    EXPECT_EQ(svc.progressMax, n * (n - 1) / 2);
+    // Every step of the bar was shown once, up to the last pair.
+    EXPECT_EQ(svc.progressMoves, svc.progressMax / svc.progressStep);
+}
+
 }  // namespace SuperMediaTest_unit

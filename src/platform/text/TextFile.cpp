@@ -12,11 +12,16 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/mem/HugePages.h"
 #include "platform/text/TextPieces.h"
@@ -72,8 +77,16 @@ QByteArray convert(const char* to, const char* from, const QByteArray& in) {
 }
 
 bool isAscii(const QByteArray& b) {
-    for (char c : b)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    const char* p = b.constData();
+    const qsizetype n = b.size();
+    qsizetype i = 0;
+    for (; n - i >= 8; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if (w & 0x8080808080808080ull) return false;
+    }
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
     return true;
 }
 
@@ -143,13 +156,54 @@ const GbkTable& gbkTable() {
 
 namespace {
 
+// Widens the ASCII bytes at the start of p[0, n) to UTF-16, sixteen at a time while sixteen
+// remain; gives how many it took. Writes sixteen units at `o` for every block it looks at.
+inline qsizetype widenAsciiRun(const uint8_t* p, qsizetype n, char16_t* o) {
+    qsizetype i = 0;
+    for (; n - i >= 16; i += 16) {
+#if defined(__SSE2__)
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i zero = _mm_setzero_si128();
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i + 8), _mm_unpackhi_epi8(v, zero));
+        const unsigned high = unsigned(_mm_movemask_epi8(v));  // bit k: byte k is 0x80 or more
+        if (high) return i + std::countr_zero(high);
+#else
+        // A copy of the block first: the compiler may then widen it in vector registers (the
+        // bytes and the text could otherwise overlap as far as it knows).
+        uint8_t block[16];
+        std::memcpy(block, p + i, 16);
+        for (int k = 0; k < 16; ++k) o[i + k] = block[k];
+        uint64_t w[2];
+        std::memcpy(w, block, 16);
+        if ((w[0] | w[1]) & 0x8080808080808080ull) {
+            while (p[i] < 0x80) ++i;  // up to the first high byte of the block
+            return i;
+        }
+#endif
+    }
+    return i;
+}
+
 // GBK bytes to UTF-16 by the table (where it holds ASCII as itself): as the converter reads,
 // a pair it knows, else a byte it knows alone, else "?" for one byte and on with the next.
-// Writes at most n units to `o`; gives the end of what it wrote.
+// Runs of ASCII go sixteen bytes at a time; only a byte from 0x80 up looks at the tables.
+// Writes at most n units to `o` (never past o + n); gives the end of what it wrote.
 char16_t* gbkByTable(const GbkTable& t, const uint8_t* p, qsizetype n, char16_t* o) {
-    for (qsizetype i = 0; i < n;) {
+    qsizetype i = 0;
+    while (i < n) {
         const uint8_t b = p[i];
         if (b < 0x80) {
+            // Output never runs ahead of input (one unit per byte at most), so sixteen units
+            // written at o stay within the n units when sixteen bytes remain.
+            if (n - i >= 16) {
+                const qsizetype k = widenAsciiRun(p + i, n - i, o);
+                if (k > 0) {
+                    o += k;
+                    i += k;
+                    continue;
+                }
+            }
             *o++ = b;
             ++i;
             continue;
@@ -180,6 +234,9 @@ QString fromGbk(const QByteArray& bytes) {
     }
     const qsizetype n = bytes.size();
     QString out(n, Qt::Uninitialized);
+    // A whole file's text is written once from start to end: on huge pages its first writes
+    // cost a few page faults instead of one per 4 KB (which would take longer than decoding).
+    mem::AdviseHugePages(out.data(), size_t(out.capacity()) * sizeof(QChar));
     char16_t* const first = reinterpret_cast<char16_t*>(out.data());
     char16_t* const end = gbkByTable(t, reinterpret_cast<const uint8_t*>(bytes.constData()), n, first);
     out.truncate(end - first);

@@ -5,6 +5,8 @@
 #include <QEventLoop>
 #include <QWidget>
 
+#include "platform/turns/Turns.h"
+
 namespace ui {
 namespace {
 // Ends a modal loop when its window hides.
@@ -95,6 +97,9 @@ QWidget* ToolWindowRegistry::showModeless(const QString& name, QWidget* owner) {
 void ToolWindowRegistry::showModal(const QString& name) {
     QWidget* w = ensure(name, nullptr);
     if (!w) return;
+    // A modal window's event loop is a turn like any other: what runs in it is not the work
+    // of a run that opened it.
+    turns::Turn turn;
     if (auto* d = qobject_cast<QDialog*>(w)) {
         d->exec();
         return;

@@ -364,7 +364,10 @@ std::vector<workset::WorksetOperation> ExportCommandOperations(const workset::Wo
                    }});
     if (sources.stakeTotals)
         ops.push_back({QStringLiteral("CopyDistributionToClipboard"), [=](int32_t, int32_t) -> int32_t {
-                           return CopyDistribution(services(), sources) ? 1 : 0;
+                           if (CopyDistribution(services(), sources)) return 1;
+                           if (MainServices* s = services())
+                               s->SetPanelText(QStringLiteral("尚未生成注码分布数据，无法复制。"));
+                           return 0;
                        }});
     return ops;
 }

@@ -123,9 +123,16 @@ IntBatMResult RunIntBatM(const IntBatMControls& c, const IntBatMHooks& h) {
         QString message;
         const model::OutcomeShares* shares = intBatMShares(c.basis, message);
         if (!shares) return refuse(message);
-        model::OutcomeTable = model::BuildOutcomeTable(*shares);
-        if (model::OutcomeTable.size() != size_t(model::kDrawTableSize))
-            return refuse(QStringLiteral("智能媒体生成依据的数据有错误。"));
+        QString why;
+        model::OutcomeTable = model::BuildOutcomeTable(*shares, &why);
+        if (model::OutcomeTable.size() != size_t(model::kDrawTableSize)) {
+            // A stake distribution of a few media often leaves a result of a match without
+            // stakes: say which, as the basis is the working set's and not the issue's.
+            QString text = QStringLiteral("智能媒体生成依据的数据有错误。");
+            if (c.basis == 2 && !why.isEmpty())
+                text += QStringLiteral("注码分布") + why + QStringLiteral("。");
+            return refuse(text);
+        }
         generate::ResetRunRandom(c.fixedSeed);
 
         // The file is written whole when the run ends; until then an old one stays.

@@ -191,7 +191,11 @@ int32_t MediaPatternMatch(MediaWorkingSet& ws, MainServices* services, QWidget* 
 }
 
 int32_t MediaPatternExport(MediaWorkingSet& ws, MainServices* services, QWidget* owner) {
-    if (ws.isEmpty() || !stats::HasUsablePattern()) return 0;
+    if (ws.isEmpty()) return 0;
+    if (!stats::HasUsablePattern()) {
+        panel(services, QStringLiteral("尚未进行媒体复式匹配，没有可导出的匹配结果。"));
+        return 0;
+    }
     ui::FileDialogRequest req;
     req.owner = owner;
     req.title = QStringLiteral("导出媒体匹配结果");

@@ -202,11 +202,17 @@ std::vector<workset::WorksetOperation> ExportOperations(const workset::WorksetCo
         {QStringLiteral("CopyOddsToClipboard"),
          [services, owner](int32_t issue, int32_t) {
              const bool winRate = winRateView(owner ? owner() : nullptr);
-             return CopyBasicOdds(issue, winRate, services ? services() : nullptr) ? 1 : 0;
+             MainServices* s = services ? services() : nullptr;
+             if (CopyBasicOdds(issue, winRate, s)) return 1;
+             if (s) s->SetPanelText(QStringLiteral("当前期次没有赔率数据，无法复制。"));
+             return 0;
          }},
         {QStringLiteral("CopyVotesToClipboard"),
          [services](int32_t issue, int32_t) {
-             return CopyBasicVotes(issue, services ? services() : nullptr) ? 1 : 0;
+             MainServices* s = services ? services() : nullptr;
+             if (CopyBasicVotes(issue, s)) return 1;
+             if (s) s->SetPanelText(QStringLiteral("当前期次没有投票数据，无法复制。"));
+             return 0;
          }},
     };
 }

@@ -78,6 +78,40 @@ private:
     MediaWorkingSet& ws_;
 };
 
+// The preprocessing pass's progress. It moves with the blocks of the files as they are read,
+// scanned and decoded (a turn each), not only from file to file, so that a single large file
+// shows its progress from its first block on.
+class PreProgress {
+public:
+    PreProgress(MainServices* s, const QStringList& files) : s_(s) {
+        for (const QString& f : files) {
+            const qint64 size = std::max<qint64>(QFileInfo(f).size(), 0);
+            const qint64 blocks = (size + kBlock - 1) / kBlock;
+            ends_.push_back(total_ += int32_t(std::min<qint64>(3 * blocks, 30000)) + kFileSteps);
+        }
+    }
+    void start() {
+        if (s_) s_->StartProgress(total_, true, QStringLiteral("预处理"));
+    }
+    // A turn inside file i: one step on, short of the file's end.
+    void step(int i) {
+        if (done_ + 1 < ends_[size_t(i)]) set(done_ + 1);
+    }
+    // File i is done.
+    void fileDone(int i) { set(ends_[size_t(i)]); }
+
+private:
+    static constexpr qint64 kBlock = qint64(4) << 20;  // readTextInPieces' block
+    static constexpr int32_t kFileSteps = 4;
+    void set(int32_t v) {
+        done_ = v;
+        if (s_) s_->SetProgress(v);
+    }
+    MainServices* s_;
+    std::vector<int32_t> ends_;
+    int32_t total_ = 0, done_ = 0;
+};
+
 void writeMediaPanel(MediaWorkingSet& ws, MainServices* s) {
     if (s) s->SetMediaText(MediaWorkingSet::RecountText(ws.MediaCount(), ws.MediaStakes()));
 }
@@ -126,6 +160,8 @@ PathsOutcome importPaths(const QStringList& paths, const workset::WorksetContext
 
 QString& LastImportedFile() { return memory().lastImported; }
 
+QString ReadingFilesText() { return QStringLiteral("读取媒体文件，请稍候 ..."); }
+
 // ---------------------------------------------------------------- the file step
 
 ImportResult ImportFilesToWorkingSet(const QStringList& files, const workset::WorksetContext& c,
@@ -141,7 +177,18 @@ ImportResult ImportFilesToWorkingSet(const QStringList& files, const workset::Wo
     // media is parsed; a large file is read and decoded a block at a time with message-loop
     // turns between. A file that is not text is left out (its document stays empty) and named
     // in the panel text at the end.
-    if (s) s->StartProgress(int32_t(files.size()), true, QStringLiteral("预处理"));
+    PreProgress progress(s, files);
+    const QString before = s ? s->GetPanelText() : QString();
+    progress.start();
+    panel(s, ReadingFilesText());
+    // Whatever the import ends with, the reading notice does not outlive it.
+    struct Restore {
+        MainServices* s;
+        const QString& before;
+        ~Restore() {
+            if (s && s->GetPanelText() == ReadingFilesText()) s->SetPanelText(before);
+        }
+    } restore{s, before};
     yieldTimes(ws, 1);
     // A single picked text file may be a saved data page: it is looked at on the same read.
     const bool lookForPage = files.size() == 1;
@@ -158,13 +205,15 @@ ImportResult ImportFilesToWorkingSet(const QStringList& files, const workset::Wo
         web::cDocument& d = docs[size_t(i)];
         if (IsBinaryFile(files[i])) {
             refused << files[i];
-            if (s) s->SetProgress(i + 1);
+            progress.fileDone(i);
             continue;
         }
         if (!files[i].isEmpty() && text::fileExistsCi(files[i])) {
             bool ok = false;
-            QString t = text::readTextInPieces(web::cDocument::FileOnDisk(files[i]), &ok,
-                                               [ws] { yieldTimes(ws, 1); });
+            QString t = text::readTextInPieces(web::cDocument::FileOnDisk(files[i]), &ok, [ws, &progress, i] {
+                progress.step(i);
+                yieldTimes(ws, 1);
+            });
             if (!ok) t.clear();
             if (lookForPage && ok) {
                 const int32_t kind = h.copyGamePageTable
@@ -185,7 +234,7 @@ ImportResult ImportFilesToWorkingSet(const QStringList& files, const workset::Wo
         // A plain text is only read line by line from here on: it keeps its lines alone.
         if (type == 0) d.KeepLinesOnly([ws] { yieldTimes(ws, 1); });
         if (type == 1) d.RowsCount();
-        if (s) s->SetProgress(i + 1);
+        progress.fileDone(i);
         yieldTimes(ws, 1);
     }
     if (s) s->StopProgress();

@@ -49,13 +49,18 @@ struct ImportHooks {
 
 // Full path of the first file of the last file or folder import (set before it starts).
 QString& LastImportedFile();
+// "读取媒体文件，请稍候 ..."
+QString ReadingFilesText();
 
 // ---- the shared file step ----
 
 // Reads the files into documents under the "预处理" progress bar, then hands them to the
 // document import, which adds their media to the working set (Esc stops it; a saved media page
-// of another issue adds nothing and says so in Message) and rewrites the Media panel. No Main
-// panel text of its own, except the saved-page notice for a single file.
+// of another issue adds nothing and says so in Message) and rewrites the Media panel. The
+// progress moves with the blocks of a large file, and the Main panel says that the files are
+// being read (ReadingFilesText) until the bar shows: the first thing the window draws once the
+// dialog is gone. That text gives way to the one before it at the end; otherwise no Main panel
+// text of its own, except the saved-page notice for a single file.
 ImportResult ImportFilesToWorkingSet(const QStringList& files, const workset::WorksetContext& context,
                                      const ImportHooks& hooks = {});
 

@@ -1,6 +1,8 @@
 #include "workset/save/SuperMedia.h"
 
 #include <QByteArray>
+#include <algorithm>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -13,7 +15,50 @@ namespace wssave {
 
 namespace {
 
-constexpr qsizetype kPiece = 1 << 20;  // bytes collected before each write of the plan
+constexpr qsizetype kPiece = 256 << 10;  // bytes collected before each write of the plan
+constexpr size_t kBlock = 16;            // long pieces are copied this many bytes at a time
+constexpr size_t kShort = 64;            // and pieces up to this size in one fixed copy
+
+// The two pieces of every media in a comparison plan (its entry and "-" as the first of a
+// pair, its entry and the tolerance as the second), in one block, each padded to whole copy
+// blocks and the block followed by room for one short copy: a pair's pieces then go out in
+// fixed-size copies (most in one) instead of a call of memcpy each, millions of times.
+class PlanPieces {
+public:
+    struct Piece {
+        size_t at, size;
+    };
+    explicit PlanPieces(size_t media) { pieces_.reserve(2 * media); }
+    // Adds entry + suffix (first and second pieces alternate, media by media).
+    void add(const QByteArray& entry, QByteArrayView suffix) {
+        const size_t size = size_t(entry.size() + suffix.size());
+        const size_t padded = (size + kBlock - 1) / kBlock * kBlock;
+        pieces_.push_back({end_, size});
+        bytes_.resize(end_ + padded + kShort);
+        std::copy(entry.begin(), entry.end(), bytes_.begin() + qsizetype(end_));
+        std::copy(suffix.begin(), suffix.end(), bytes_.begin() + qsizetype(end_) + entry.size());
+        end_ += padded;
+        longest = std::max(longest, size);
+    }
+    Piece first(size_t i) const { return pieces_[2 * i]; }
+    Piece second(size_t i) const { return pieces_[2 * i + 1]; }
+    // Copies the piece to `to` and gives the end of it there; writes up to kShort bytes past
+    // that end.
+    char* copy(Piece p, char* to) const {
+        const char* from = bytes_.data() + p.at;
+        if (p.size <= kShort)
+            std::memcpy(to, from, kShort);
+        else
+            for (size_t k = 0; k < p.size; k += kBlock) std::memcpy(to + k, from + k, kBlock);
+        return to + p.size;
+    }
+    size_t longest = 0;
+
+private:
+    std::vector<char> bytes_;
+    size_t end_ = 0;  // where the next piece goes (the room for a short copy lies beyond)
+    std::vector<Piece> pieces_;
+};
 
 void yieldOf(const MediaWorkingSet& ws) {
     if (ws.Yield) ws.Yield();
@@ -58,13 +103,12 @@ bool ExportSuperCompare(const MediaWorkingSet& ws, const QString& path, const QS
     // terminator as the second.
     const QString terminator = ComparisonTerminator();
     const QByteArray tail = text::toGbk(u':' + tolerance + terminator);
-    std::vector<QByteArray> first(static_cast<size_t>(n));
-    std::vector<QByteArray> second(static_cast<size_t>(n));
+    PlanPieces pieces{size_t(n)};
     for (int32_t i = 0; i < n; ++i) {
         const model::cQuarnelby& m = ws.at0(size_t(i)).media;
         const QByteArray entry = text::toGbk(m.Author() + u'|' + m.GetString(1));
-        first[size_t(i)] = entry + '-';
-        second[size_t(i)] = entry + tail;
+        pieces.add(entry, "-");
+        pieces.add(entry, tail);
         if (i % 100 == 0) yieldOf(ws);
     }
 
@@ -76,37 +120,47 @@ bool ExportSuperCompare(const MediaWorkingSet& ws, const QString& path, const QS
     const QString head =
         groups::ZcpTolerancePrefix({eRange, sRange, QStringLiteral("本功能由Ostrel足彩开发")});
 
-    // The plan grows with the square of the set: it is written in pieces to a temporary file
-    // that replaces the target only when complete, so memory stays bounded and a failure
-    // leaves any old file as it was.
+    // The plan grows with the square of the set: its pairs are copied into one buffer that is
+    // written whenever it holds a megabyte and then filled again from its start (its room is
+    // kept for the whole plan), to a temporary file that replaces the target only when
+    // complete, so memory stays bounded and a failure leaves any old file as it was.
     text::AtomicFileWriter file(path);
     bool ok = file.open();
-    QByteArray out;
-    out.reserve(kPiece + 4096);
-    auto flush = [&] {
-        if (ok && !file.write(out)) ok = false;
-        out.clear();
-    };
     if (ok) {
-        out += text::toGbk(QStringLiteral("[过滤]\r\n超级媒体对比过滤=") + head);
+        // Room for a piece, the longest pair after it and the last copy's overrun.
+        std::vector<char> buffer(size_t(kPiece) + 2 * pieces.longest + kShort);
+        char* const begin = buffer.data();
+        char* const full = begin + kPiece;
+        char* at = begin;
+        auto flush = [&] {
+            if (ok && !file.write(begin, at - begin)) ok = false;
+            at = begin;
+        };
+        file.append(QByteArrayView(text::toGbk(QStringLiteral("[过滤]\r\n超级媒体对比过滤=") + head)));
         int64_t count = 0;
+        int64_t nextProgress = scale;
         for (int32_t i = 0; i + 1 < n && ok; ++i) {
-            const QByteArray& a = first[size_t(i)];
+            const PlanPieces::Piece a = pieces.first(size_t(i));
             for (int32_t j = i + 1; j < n; ++j) {
-                out += a;
-                out += second[size_t(j)];
+                at = pieces.copy(a, at);
+                at = pieces.copy(pieces.second(size_t(j)), at);
                 ++count;
-                if (services && count % scale == 0) services->SetProgress(int32_t(count / scale));
+                if (count == nextProgress) {
+                    if (services) services->SetProgress(int32_t(count / scale));
+                    nextProgress += scale;
+                }
                 if ((count & 255) == 0) yieldOf(ws);
-                if (out.size() >= kPiece) {
+                if (at >= full) {
                     flush();
                     if (!ok) break;
                 }
             }
             yieldOf(ws);
         }
-        out += text::toGbk(QStringLiteral("\r\n[容错]\r\n高级过滤=\r\n总容错=N|0-0\r\n"));
         flush();
+        file.append(
+            QByteArrayView(text::toGbk(QStringLiteral("\r\n[容错]\r\n高级过滤=\r\n总容错=N|0-0\r\n"))));
+        ok = ok && file.ok();
     }
     if (ok) {
         ok = file.commit();

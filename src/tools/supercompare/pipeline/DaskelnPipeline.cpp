@@ -212,6 +212,55 @@ MediaSet RunDaskelnStages(const MediaSet& loaded, const DaskelnOptions& o, Daske
     return set;
 }
 
+namespace DaskelnPipeline_detail {
+
+// The name of a stage as the window shows it.
+QString stageName(int32_t stage) {
+    static const char16_t* const numbered[5] = {u"①", u"②", u"③", u"④", u"⑤"};
+    static const char16_t* const extra[10] = {u"排序", u"对比", u"组合",   u"首选",   u"作者",
+                                              u"次选", u"末选", u"余下MT", u"余下MT", u"冷热"};
+    if (stage >= 1 && stage <= 5)
+        return QStringLiteral("第") + QString::fromUtf16(numbered[stage - 1]) + QStringLiteral("步");
+    if (stage >= 6 && stage <= 15)
+        return QStringLiteral("附加处理“") + QString::fromUtf16(extra[stage - 6]) + QStringLiteral("”");
+    return QStringLiteral("处理步骤");
+}
+
+void addReason(QStringList& reasons, const QString& reason) {
+    if (!reason.isEmpty() && !reasons.contains(reason)) reasons << reason;
+}
+
+}  // namespace DaskelnPipeline_detail
+
+QString DaskelnNoOutputReason(const DaskelnFileResult& r) {
+    using namespace DaskelnPipeline_detail;
+    if (!r.written.isEmpty() || !r.failed.isEmpty()) return QString();
+    if (!r.error.isEmpty()) return r.error;
+    if (r.loaded == 0) return QStringLiteral("文件中没有媒体");
+    if (r.emptiedAtStage > 0) return stageName(r.emptiedAtStage) + QStringLiteral("后没有剩余媒体");
+    return QStringLiteral("勾选的输出项目没有可写的内容");
+}
+
+void DaskelnRunTotals::add(const DaskelnFileResult& r) {
+    written += int32_t(r.written.size());
+    failed += int32_t(r.failed.size());
+    DaskelnPipeline_detail::addReason(reasons, DaskelnNoOutputReason(r));
+}
+
+void DaskelnRunTotals::addMissing() {
+    DaskelnPipeline_detail::addReason(reasons, QStringLiteral("文件不存在"));
+}
+
+QString DaskelnEndText(const QString& done, const DaskelnRunTotals& t) {
+    if (t.failed > 0)
+        return done + QStringLiteral("无法写入的输出文件：") + QString::number(t.failed) +
+               QStringLiteral("个。");
+    if (t.written > 0) return done;
+    QString why = t.reasons.join(QStringLiteral("；"));
+    if (why.isEmpty()) why = QStringLiteral("没有处理任何文件");
+    return done + QStringLiteral("没有写出输出文件：") + why + QStringLiteral("。");
+}
+
 DaskelnFileResult DaskelnPipeline(const QString& path, int32_t fileCount, DaskelnOptions& o,
                                   const DaskelnHooks& hooks) {
     using namespace DaskelnPipeline_detail;

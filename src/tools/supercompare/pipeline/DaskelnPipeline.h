@@ -117,6 +117,26 @@ std::vector<std::pair<int32_t, std::vector<int32_t>>> GroupByAmount(const MediaS
 // The first name of the series that names no existing file (up to 50000 raises).
 QString FreeSerialFileName(const QString& name);
 
+// Why a file gave no output file: the stage that left no media ("第③步后没有剩余媒体",
+// "附加处理“对比”后没有剩余媒体"), a file without media, the failure that ended it, or
+// outputs that had nothing to write. Empty when the file wrote an output or failed to write
+// one (the failure says why then).
+QString DaskelnNoOutputReason(const DaskelnFileResult& r);
+
+// What a batch run gathers for its end text.
+struct DaskelnRunTotals {
+    int32_t written = 0;  // output files written
+    int32_t failed = 0;   // outputs that could not be written
+    QStringList reasons;  // distinct reasons of the files without output, in order
+    void add(const DaskelnFileResult& r);
+    void addMissing();  // a listed file that is gone
+};
+
+// The end text: `done` ("Tromsel媒体新增处理完毕。"), with the outputs that could not be
+// written counted, or, when nothing was written and nothing failed, that no output file was
+// written and why.
+QString DaskelnEndText(const QString& done, const DaskelnRunTotals& totals);
+
 DaskelnFileResult DaskelnPipeline(const QString& path, int32_t fileCount, DaskelnOptions& options,
                                   const DaskelnHooks& hooks = {});
 

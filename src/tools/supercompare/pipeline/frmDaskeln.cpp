@@ -543,7 +543,7 @@ void frmDaskeln::cmdDaskeln_MouseUp() {
     lblProgress->show();
     const QString done = QStringLiteral("Tromsel媒体新增处理完毕。");
     run.setStatus(done);
-    int failed = 0;  // outputs that could not be written, over the whole run
+    DaskelnRunTotals totals;  // over the whole run
     run.exec([&] {
         run.startProgress(n, true, QStringLiteral("批量处理"));
         DaskelnHooks hooks;
@@ -560,12 +560,11 @@ void frmDaskeln::cmdDaskeln_MouseUp() {
                 DaskelnOptions o = options();
                 const DaskelnFileResult r = runFile(path, n, o, hooks);
                 takeNames(o);
-                if (!r.failed.isEmpty()) {
-                    failed += int(r.failed.size());
-                    run.setStatus(done + QStringLiteral("无法写入的输出文件：") + QString::number(failed) +
-                                  QStringLiteral("个。"));
-                }
+                totals.add(r);
+            } else {
+                totals.addMissing();
             }
+            run.setStatus(DaskelnEndText(done, totals));
             if (run.stopped()) break;
             ui::yield();
         }

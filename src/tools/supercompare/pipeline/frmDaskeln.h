@@ -9,8 +9,9 @@
 // exists to DaskelnPipeline with the controls read anew for each file; the output names the
 // pipeline takes go back into their boxes. Esc stops the batch after the file in hand; every
 // end shows "Tromsel媒体新增处理完毕。", followed by the number of outputs that could not be
-// written when there were any (a failure escaping the pipeline shows its description
-// instead). The values are kept in the section "status1" of the settings store.
+// written when there were any, or, when no output file was written, by why (the step that left
+// no media, a file without media ...); a failure escaping the pipeline shows its description
+// instead. The values are kept in the section "status1" of the settings store.
 #include <QString>
 #include <array>
 #include <functional>
