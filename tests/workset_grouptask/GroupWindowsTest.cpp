@@ -65,6 +65,18 @@ void userTick(grouptask::GroupTaskFrame* f, int row, bool on) {
                             Qt::CheckStateRole);
 }
 
+// The working set of a grouped save, its services showing issue 2009069 in the issue box.
+struct SaveSet {
+    RecordingMainServices rec;
+    MediaWorkingSet ws;
+    SaveSet() {
+        rec.issues = {QStringLiteral("2009069")};
+        rec.issueIndex = 0;
+        ws.setServices(&rec);
+        ws.Yield = nullptr;
+    }
+};
+
 model::cQuarnelby media(int n) {
     model::cQuarnelby m;
     model::MaskItems items{};
@@ -250,12 +262,9 @@ TEST(GroupProDialog, TaskListExportAndImport) {
 
 TEST(GroupProDialog, TheOperationWritesOneFilePerNonEmptyGroup) {
     QTemporaryDir dir;
-    RecordingMainServices rec;
-    rec.issues = {QStringLiteral("2009069")};
-    rec.issueIndex = 0;
-    MediaWorkingSet ws;
-    ws.setServices(&rec);
-    ws.Yield = nullptr;
+    SaveSet set;
+    RecordingMainServices& rec = set.rec;
+    MediaWorkingSet& ws = set.ws;
     workset::WorksetContext c;
     c.workingSet = [&ws]() { return &ws; };
     c.services = [&rec]() -> MainServices* { return &rec; };
@@ -298,11 +307,9 @@ TEST(GroupProDialog, TheOperationWritesOneFilePerNonEmptyGroup) {
 // is held under the dialog's caption, a clear is refused and an added media waits.
 TEST(GroupProDialog, TheSaveHoldsTheSetItReadsByPosition) {
     QTemporaryDir dir;
-    RecordingMainServices rec;
-    rec.issues = {QStringLiteral("2009069")};
-    rec.issueIndex = 0;
-    MediaWorkingSet ws;
-    ws.setServices(&rec);
+    SaveSet set;
+    RecordingMainServices& rec = set.rec;
+    MediaWorkingSet& ws = set.ws;
     ws.Yield = [] {};  // a turn without events: the interference below runs inside it
     for (int i = 1; i <= 12; ++i) ws.AddMedia(media(i));
     const auto answer = [&](QWidget*, MainServices*) {
