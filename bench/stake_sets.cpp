@@ -8,11 +8,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "BenchSideBySide.h"
 #include "model/BetCodes.h"
 #include "model/StakeFiles.h"
 #include "model/cStakeLite.h"
 #include "model/cStakeSet.h"
 #include "stats/StakeTableScorer.h"
+#include "tools/select/CorvelFilterEngine.h"
 
 namespace {
 
@@ -59,6 +61,24 @@ void BM_LoadStakeSet(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * model::kStakeCount);
 }
 BENCHMARK(BM_LoadStakeSet)->Unit(benchmark::kMillisecond);
+
+// Loading the file of all bets beside the file filter on the same file (read, every bet
+// tested, 17.8 MB of survivors written and put on the disk under their counted name).
+void BM_LoadStakeSetBesideFileFilter(benchmark::State& state) {
+    const QString& path = allBetsFile();
+    QTemporaryDir dir;
+    const QString out = dir.path() + "/out/";
+    QDir().mkpath(out);
+    selecttool::CorvelCondition cond;
+    selecttool::GetFilterCondition(QStringLiteral("310-310-31-3-3-3-3-3-3-3-3-3-3-3"), QStringLiteral("8,11"),
+                                   false, cond);
+    int64_t sink = 0;
+    bench::RunSideBySide(state, 7,
+                         {{"file_filter", [&] { sink += selecttool::FilterStakeFile(path, cond, out).kept; }},
+                          {"load_stake_set", [&] { sink += model::LoadStakeSet(path).TotalCount(); }}});
+    benchmark::DoNotOptimize(sink);
+}
+BENCHMARK(BM_LoadStakeSetBesideFileFilter)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_MatchRange(benchmark::State& state) {
     const model::cStakeSet& s = allBets();
@@ -135,6 +155,51 @@ void BM_Stakes2Merge(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(n) * (n - 1) / 2 * 14 / 1e6;
 }
 BENCHMARK(BM_Stakes2Merge)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The pairwise merge beside a plain loop over the same pairs: every pair's 14 masks, each the
+// two bets' result bits joined through a table of the four values, written pair by pair into
+// a buffer made once beforehand (the floor: the pairs' work without fresh memory); and the
+// same loop filling a fresh vector each time, as a function that returns its pairs must.
+void BM_Stakes2MergeBesidePlainLoop(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    model::cStakeLite lite;
+    for (int i = 0; i < n; ++i) lite.AddStake(model::Code2Stake(i * 7919 % model::kStakeCount));
+    const size_t pairs = static_cast<size_t>(n) * (n - 1) / 2;
+    int64_t sink = 0;
+    static constexpr std::uint8_t kBits[4] = {1, 2, 4, 0};
+    const auto fill = [&](model::MaskItems* out) {
+        for (int i = 1; i < n; ++i)
+            for (int j = i + 1; j <= n; ++j) {
+                const model::LiteStake &a = lite.at(i), &b = lite.at(j);
+                model::MaskItems& m = *out++;
+                for (int k = 0; k < model::kMatches; ++k)
+                    m[k] = static_cast<model::ResultMask>(kBits[a[k] & 3] | kBits[b[k] & 3]);
+            }
+    };
+    std::vector<model::MaskItems> kept(pairs);
+    const auto plain = [&] {
+        fill(kept.data());
+        sink += kept.back()[0];
+    };
+    const auto plainFresh = [&] {
+        std::vector<model::MaskItems> out(pairs);
+        fill(out.data());
+        sink += out.back()[0];
+    };
+    const auto merge = [&] {
+        const auto out = lite.Stakes2Merge();
+        sink += static_cast<int64_t>(out.size()) + out.back()[0];
+    };
+    bench::RunSideBySide(state, 5,
+                         {{"plain_loop", plain}, {"plain_fresh", plainFresh}, {"stakes2merge", merge}});
+    benchmark::DoNotOptimize(sink);
+    state.counters["pairs"] = static_cast<double>(pairs);
+}
+BENCHMARK(BM_Stakes2MergeBesidePlainLoop)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_LiteAddFile(benchmark::State& state) {
     const QString& path = allBetsFile();

@@ -135,11 +135,13 @@ IntTessupGroupsResult RunIntTessupGroups(const QStringList& files, int depth, co
     IntTessupHooks groupHooks = hooks;
     groupHooks.busy = nullptr;  // held here for the whole run
     groupHooks.keepStop = true;
+    util::ListedInputs listed(files);
     for (size_t j = 0; j < groupList.size(); ++j) {
         if (hooks.progressText) hooks.progressText(QStringLiteral("正在生成：") + groupList[j].first);
         if (hooks.setProgress) hooks.setProgress(int32_t(j + 1));
-        const IntTessupResult r = IntTessupFile(
-            groupList[j].second, root + groupList[j].first + QLatin1Char('/'), plan, options, groupHooks);
+        const IntTessupResult r =
+            IntTessupFile(groupList[j].second, root + groupList[j].first + QLatin1Char('/'), plan, options,
+                          groupHooks, &listed);
         ++result.groups;
         if (r.failed) ++result.failedGroups;
         if (hooks.stop && *hooks.stop) {
@@ -159,7 +161,7 @@ IntTessupGroupsResult RunIntTessupGroups(const QStringList& files, int depth, co
                    : depth == 2 ? QStringLiteral("高级多期批量生成完毕。")
                                 : QStringLiteral("超级多期批量生成完毕。");
     if (result.failedGroups > 0) done += QStringLiteral("（%1 组生成失败）").arg(result.failedGroups);
-    say(done);
+    say(util::ListedInputs::WithRenamedNote(done, listed.renamed()));
     return result;
 }
 

@@ -47,6 +47,7 @@ struct RunState {
     const std::vector<IntPlanRow>& plan;
     const IntTessupOptions& options;
     const IntTessupHooks& hooks;
+    util::ListedInputs* listed;
     QString out;
     std::vector<QString> collected;  // per row: the text of its collection file
     DrawnKeySet keys;
@@ -97,7 +98,9 @@ bool generateFile(RunState& st, const QString& path, QString& message,
         const int32_t first = count / 2;
         for (int32_t k = 0; k < count; ++k) {
             const bool useEnhanced = st.options.mode == 1 || (st.options.mode == 2 && k >= first);
-            model::OutcomeTable = useEnhanced ? enhanced : plain;
+            // The program's table takes the one wanted; the copy is made only when it changes.
+            const model::DrawTable& wanted = useEnhanced ? enhanced : plain;
+            if (model::OutcomeTable.stamp() != wanted.stamp()) model::OutcomeTable = wanted;
             model::IntMasks masks{};
             if (!GenUniqueBets(model::OutcomeTable, lay.Triples, lay.Doubles, 100, st.keys, masks, rnd)) {
                 message = QStringLiteral("%1：注码分布无法生成%2注的媒体。").arg(path).arg(lay.BetCount);
@@ -111,12 +114,14 @@ bool generateFile(RunState& st, const QString& path, QString& message,
             if (++st.media % 100 == 1) yieldOnce(st.hooks);
         }
         const QString text = made.MediaText(3);
-        const QString target = rowFolder(st.out, row) + base + QLatin1Char('-') +
-                               QString::number(lay.BetCount) + QLatin1Char('-') + QString::number(row.count) +
-                               QStringLiteral(".txt");
+        const QString named = rowFolder(st.out, row) + base + QLatin1Char('-') +
+                              QString::number(lay.BetCount) + QLatin1Char('-') + QString::number(row.count) +
+                              QStringLiteral(".txt");
+        const QString target = util::ListedInputs::OutputName(st.listed, named);
         QString err;
         if (!text::writeTextAtomic(target, text, &err) ||
-            (st.options.zsm && !text::writeTextAtomic(zsmOf(target), text, &err))) {
+            (st.options.zsm &&
+             !text::writeTextAtomic(util::ListedInputs::OutputName(st.listed, zsmOf(named)), text, &err))) {
             message = err;
             writeFailed = true;
             return false;
@@ -130,8 +135,8 @@ bool generateFile(RunState& st, const QString& path, QString& message,
 // Steps 5 and 7 to 14 of a run: row folders, files, collections, summary and groups.
 IntTessupResult runFiles(const QStringList& files, const QString& out, const QString& digits,
                          const std::vector<IntPlanRow>& plan, const IntTessupOptions& options,
-                         const IntTessupHooks& hooks, bool withProgress) {
-    RunState st{plan, options, hooks, out, {}, {}, 0, {}};
+                         const IntTessupHooks& hooks, bool withProgress, util::ListedInputs* listed) {
+    RunState st{plan, options, hooks, listed, out, {}, {}, 0, {}};
     auto say = [&](const QString& s) {
         st.result.status = s;
         if (hooks.status) hooks.status(s);
@@ -180,8 +185,11 @@ IntTessupResult runFiles(const QStringList& files, const QString& out, const QSt
     // they were made, so the error path leaves them as far as the run got.
     for (size_t r = 0; r < plan.size(); ++r) {
         QString err;
-        bool ok = text::writeTextAtomic(collectPaths[r], st.collected[r], &err);
-        if (ok && options.zsm) ok = text::writeTextAtomic(zsmOf(collectPaths[r]), st.collected[r], &err);
+        bool ok = text::writeTextAtomic(util::ListedInputs::OutputName(listed, collectPaths[r]),
+                                        st.collected[r], &err);
+        if (ok && options.zsm)
+            ok = text::writeTextAtomic(util::ListedInputs::OutputName(listed, zsmOf(collectPaths[r])),
+                                       st.collected[r], &err);
         if (!ok && !failed) {
             failed = true;
             failText = err;
@@ -204,15 +212,15 @@ IntTessupResult runFiles(const QStringList& files, const QString& out, const QSt
             yieldOnce(hooks);
             yieldOnce(hooks);
         }
-        MergeIntSummary(out, hooks.yield);
+        MergeIntSummary(out, hooks.yield, listed);
     }
     if (!digits.isEmpty()) {
         if (withProgress) say(QStringLiteral("媒体集合并 ..."));
-        GroupIntOutputs(out, digits, hooks.yield);
+        GroupIntOutputs(out, digits, hooks.yield, listed);
     }
     if (hooks.busy) *hooks.busy = false;
     if (withProgress && hooks.stopProgress) hooks.stopProgress();
-    say(kDone);
+    say(util::ListedInputs::WithRenamedNote(kDone, listed ? listed->renamed() : 0));
     return st.result;
 }
 
@@ -264,7 +272,8 @@ QString IntTessupRefusal(const QString& limitText, const std::vector<IntPlanRow>
     return QString();
 }
 
-void MergeIntSummary(const QString& outFolder, const std::function<void()>& yield) {
+void MergeIntSummary(const QString& outFolder, const std::function<void()>& yield,
+                     util::ListedInputs* listed) {
     const QString out = withSlash(outFolder);
     QStringList folders;
     for (const QString& folder : text::listFolder(out, text::ListKind::Folders))
@@ -282,14 +291,17 @@ void MergeIntSummary(const QString& outFolder, const std::function<void()>& yiel
             tag = QString(name).remove(QStringLiteral("-1"));
         const QString target = out + QStringLiteral("媒体集汇总/") + tag;
         QStringList f = util::ListFolderFilesMatching(folder, QStringLiteral("\\-1\\.txt$"));
-        if (!f.isEmpty()) util::ConcatTextFiles(f, target + QStringLiteral(".txt"));
+        if (!f.isEmpty())
+            util::ConcatTextFiles(f, util::ListedInputs::OutputName(listed, target + QStringLiteral(".txt")));
         f = util::ListFolderFilesMatching(folder, QStringLiteral("\\-1\\.zsm$"));
-        if (!f.isEmpty()) util::ConcatTextFiles(f, target + QStringLiteral(".zsm"));
+        if (!f.isEmpty())
+            util::ConcatTextFiles(f, util::ListedInputs::OutputName(listed, target + QStringLiteral(".zsm")));
         if (yield) yield();
     }
 }
 
-void GroupIntOutputs(const QString& outFolder, const QString& digits, const std::function<void()>& yield) {
+void GroupIntOutputs(const QString& outFolder, const QString& digits, const std::function<void()>& yield,
+                     util::ListedInputs* listed) {
     const QString out = withSlash(outFolder);
     struct Kind {
         const char* folder;
@@ -308,8 +320,10 @@ void GroupIntOutputs(const QString& outFolder, const QString& digits, const std:
                                     QStringLiteral("\\.txt");
             const QStringList files = util::ListFolderFilesMatching(src, pattern);
             if (!files.isEmpty())
-                util::ConcatTextFiles(files, out + group + QLatin1Char('/') + group + QLatin1Char('_') +
-                                                 QString::number(d) + QStringLiteral(".txt"));
+                util::ConcatTextFiles(
+                    files, util::ListedInputs::OutputName(listed, out + group + QLatin1Char('/') + group +
+                                                                      QLatin1Char('_') + QString::number(d) +
+                                                                      QStringLiteral(".txt")));
             if (yield) yield();
         }
     }
@@ -346,17 +360,18 @@ IntTessupResult RunIntTessup(const QStringList& files, const QString& limitText,
     } else {
         out = withSlash(QFileInfo(files.first()).absolutePath());
     }
-    return runFiles(files, out, util::DigitsOf(out), plan, options, hooks, true);
+    util::ListedInputs listed(files);
+    return runFiles(files, out, util::DigitsOf(out), plan, options, hooks, true, &listed);
 }
 
 IntTessupResult IntTessupFile(const QStringList& files, const QString& outFolder,
                               const std::vector<IntPlanRow>& plan, const IntTessupOptions& options,
-                              const IntTessupHooks& hooks) {
+                              const IntTessupHooks& hooks, util::ListedInputs* listed) {
     if (files.isEmpty()) return {};
     const QString out = withSlash(outFolder);
     if (!QFileInfo(out).isDir()) util::CreateFolderTree(out);
     const QString last = util::LastField(out.left(out.size() - 1), QStringLiteral("/"));
-    return runFiles(files, out, util::DigitsOf(last), plan, options, hooks, false);
+    return runFiles(files, out, util::DigitsOf(last), plan, options, hooks, false, listed);
 }
 
 }  // namespace generate

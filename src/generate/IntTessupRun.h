@@ -5,12 +5,16 @@
 // draws find one, written as compact media lines into one folder per plan row. Row
 // collection files, the single-bet and double groups and the summary folder follow.
 //
-// Paths use "/"; an output folder always ends in "/".
+// Paths use "/"; an output folder always ends in "/". No output of a run replaces one of the
+// listed files: such an output takes the next free copy-numbered name (util::ListedInputs)
+// and the closing text counts it.
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+#include "util/ListedInputs.h"
 
 namespace vb {
 class RndGenerator;
@@ -70,15 +74,17 @@ struct IntTessupResult {
 IntTessupResult RunIntTessup(const QStringList& files, const QString& limitText, const QString& planPath,
                              bool toNewFolder, const QString& outputText, const IntTessupOptions& options,
                              const IntTessupHooks& hooks);
-// The same for given files into outFolder, with the caller's plan and DistZFloor.
+// The same for given files into outFolder, with the caller's plan and DistZFloor; `listed`
+// (the run's listed files; null: none) names the outputs and counts the numbered ones.
 IntTessupResult IntTessupFile(const QStringList& files, const QString& outFolder,
                               const std::vector<IntPlanRow>& plan, const IntTessupOptions& options,
-                              const IntTessupHooks& hooks);
+                              const IntTessupHooks& hooks, util::ListedInputs* listed = nullptr);
 // The summary folder of the rows that draw one media per file.
-void MergeIntSummary(const QString& outFolder, const std::function<void()>& yield = {});
+void MergeIntSummary(const QString& outFolder, const std::function<void()>& yield = {},
+                     util::ListedInputs* listed = nullptr);
 // The single-bet and double groups of the output folder.
-void GroupIntOutputs(const QString& outFolder, const QString& digits,
-                     const std::function<void()>& yield = {});
+void GroupIntOutputs(const QString& outFolder, const QString& digits, const std::function<void()>& yield = {},
+                     util::ListedInputs* listed = nullptr);
 
 // The group key of a path by the last `depth` (1..3) folder names joined by "/"; empty when
 // the path has fewer folders or its holding folder has no name (the file-system root).

@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/DrawTable.h"
+#include "platform/mem/HugePages.h"
+
 namespace generate {
 
 class TryMemo {
@@ -37,9 +40,11 @@ public:
     // they differ from the last call's, everything remembered is forgotten.
     void bind(const uint64_t* inputs, int count);
     // The draw table the tries are made with, by its entries: a table with other entries
-    // (rebuilt in the same place or not) forgets everything remembered. The memo keeps a copy
-    // to compare with, which costs one pass over the table a call.
-    void bindTable(const int16_t* entries, size_t count);
+    // (rebuilt in the same place or not) forgets everything remembered. The table's stamp
+    // tells in one comparison that it is the one bound last; only a table with another stamp
+    // is compared with the memo's copy of the entries (a copy elsewhere with the same entries
+    // keeps what is remembered).
+    void bindTable(const model::DrawTable& table);
     // Remembers a try (no more than kMaxSteps; later tries are simply not remembered).
     void record(const Step& step);
     // Walks up to `limit` remembered tries from `start`; false when no try began there.
@@ -49,12 +54,25 @@ public:
     static constexpr size_t kMaxSteps = size_t(1) << 22;
 
 private:
+    // A slot is 0 when free, else the step's index + 1 in the low kIndexBits bits and a few
+    // bits of its start's hash above them, so that a lookup seldom reads a step that is not
+    // the one sought.
+    static constexpr int kIndexBits = 23;
+    static constexpr uint32_t kIndexMask = (uint32_t(1) << kIndexBits) - 1;
+    static_assert(kMaxSteps < kIndexMask, "a step's index + 1 must fit below the tag");
+    static constexpr size_t kFirstSlots = 1024;
+
     int64_t find(uint32_t start) const;
-    std::vector<Step> steps_;
-    std::vector<uint32_t> slots_;  // index + 1 into steps_; 0 is a free slot
+    void grow();
+    // Large runs remember millions of tries: their tables live on huge pages where the
+    // system has them (first writes to fresh memory are most of what growing costs).
+    std::vector<Step, mem::HugePageAllocator<Step>> steps_;
+    std::vector<uint32_t, mem::HugePageAllocator<uint32_t>> slots_;
     size_t mask_ = 0;
+    int shift_ = 0;  // 64 - log2(slots_.size()): a hash's top bits give its first slot
     std::vector<uint64_t> inputs_;
-    std::vector<int16_t> table_;  // the entries of the bound draw table
+    uint64_t tableStamp_ = 0;     // the stamp of the table bound last (0: none yet)
+    std::vector<int16_t> table_;  // its entries
 };
 
 }  // namespace generate

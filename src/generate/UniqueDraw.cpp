@@ -44,7 +44,7 @@ bool DrawnKeySet::insert(uint64_t key) {
 }
 
 void DrawnKeySet::grow() {
-    std::vector<uint64_t> old;
+    decltype(slots_) old;
     old.swap(slots_);
     slots_.assign(old.size() * 2, 0);
     mask_ = slots_.size() - 1;
@@ -82,7 +82,7 @@ void BindTryInputs(TryMemo& memo, const model::DrawTable& table, int32_t triples
     in[n++] = extraA;
     in[n++] = extraB;
     memo.bind(in, n);
-    memo.bindTable(table.data(), table.size());
+    memo.bindTable(table);
 }
 
 bool DrawUniqueMedia(const model::DrawTable& table, int32_t triples, int32_t doubles, int32_t games,

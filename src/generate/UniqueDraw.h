@@ -7,6 +7,7 @@
 
 #include "generate/TryMemo.h"
 #include "model/GenIntMedia.h"
+#include "platform/mem/HugePages.h"
 
 namespace vb {
 class RndGenerator;
@@ -42,7 +43,7 @@ public:
 private:
     void grow();
     TryMemo memo_;
-    std::vector<uint64_t> slots_;  // key + 1; 0 is a free slot
+    std::vector<uint64_t, mem::HugePageAllocator<uint64_t>> slots_;  // key + 1; 0 is a free slot
     size_t mask_ = 0;
     size_t count_ = 0;
 };

@@ -11,6 +11,11 @@
 
 namespace model {
 
+std::uint64_t DrawTable::nextStamp() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 DrawTable OutcomeTable;
 bool IntReverse = false;
 bool IntEnhanced = false;

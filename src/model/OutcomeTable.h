@@ -11,11 +11,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/DrawTable.h"
 #include "model/IssueRecord.h"
 
 namespace model {
-
-using DrawTable = std::vector<int16_t>;
 
 inline constexpr int kDrawsPerMatch = 1000;
 inline constexpr int kDrawTableSize = 14 * kDrawsPerMatch;

@@ -5,6 +5,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "model/StakeLines.h"
 #include "platform/regexp/VbRegExp.h"
 #include "platform/text/TextFile.h"
@@ -42,6 +46,42 @@ bool readPlainLine(const char* line, qsizetype len, std::int32_t* out) {
     return true;
 }
 
+// A line of 14 ASCII characters packed straight from its bytes: the plain reader's bet of
+// that line, packed as cStakeSet::pack packs it. The line walk hands on lines followed by
+// their CR LF, so the 16 bytes from `line` can be read. False (nothing written) when a byte
+// is not ASCII.
+bool packAsciiLine14(const char* line, PackedStake& out) {
+#if defined(__SSE2__)
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
+    if (_mm_movemask_epi8(v) & 0x3FFF) return false;
+    // Outcome index per byte: 3 ^ (3 for "3", 2 for "1", 1 for "0", 0 for any other byte).
+    const __m128i hit =
+        _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('3')), _mm_set1_epi8(3)),
+                     _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('1')), _mm_set1_epi8(2)),
+                                  _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('0')), _mm_set1_epi8(1))));
+    const __m128i o = _mm_xor_si128(hit, _mm_set1_epi8(3));
+    // Two bits a match, the earlier match higher: byte pairs to 4 bits, then to 8 bits.
+    const __m128i pairs =
+        _mm_and_si128(_mm_or_si128(_mm_slli_epi16(o, 2), _mm_srli_epi16(o, 8)), _mm_set1_epi16(0x0F));
+    const __m128i quads = _mm_and_si128(_mm_or_si128(_mm_slli_epi32(pairs, 4), _mm_srli_epi32(pairs, 16)),
+                                        _mm_set1_epi32(0xFF));
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(quads, quads), _mm_setzero_si128());
+    std::uint32_t word = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
+    word &= 0xF0FFFFFFu;  // the CR LF gave the low bits of byte 3, which belong to no match
+    std::memcpy(out.data(), &word, 4);
+    return true;
+#else
+    std::int32_t o[kMatches];
+    for (int m = 0; m < kMatches; ++m) {
+        const unsigned char c = static_cast<unsigned char>(line[m]);
+        if (c >= 0x80) return false;
+        o[m] = ByteOutcome(c);
+    }
+    out = cStakeSet::pack(o);
+    return true;
+#endif
+}
+
 enum class Reader { Plain, Pattern };
 
 cStakeSet load(const QString& path, Reader reader, StakeLoadReport* report) {
@@ -64,6 +104,14 @@ cStakeSet load(const QString& path, Reader reader, StakeLoadReport* report) {
     std::int64_t lineNo = 0;
     const StakeLineWalk walk = ForEachStakeLine(f, [&](const char* line, qsizetype len) {
         ++r.linesRead;
+        if (lineNo % 2187 == 2186) util::detail::yieldToEvents();
+        ++lineNo;
+        PackedStake packed;
+        if (reader == Reader::Plain && len == kMatches && packAsciiLine14(line, packed)) {
+            set.AddPacked(packed);
+            ++r.betsAdded;
+            return true;
+        }
         bool ok;
         if (reader == Reader::Plain) {
             ok = readPlainLine(line, len, stake);
@@ -79,8 +127,6 @@ cStakeSet load(const QString& path, Reader reader, StakeLoadReport* report) {
         } else {
             ++r.linesSkipped;
         }
-        if (lineNo % 2187 == 2186) util::detail::yieldToEvents();
-        ++lineNo;
         return true;
     });
     r.lastLineDropped = walk.lastLineDropped;

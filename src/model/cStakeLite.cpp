@@ -237,13 +237,9 @@ QString cStakeLite::Stake2String(std::span<const std::uint8_t> Stake, const QStr
 }
 
 MaskItems cStakeLite::MergeStakes(const LiteStake& a, const LiteStake& b) {
-    MaskItems out{};
-    for (int m = 0; m < kMatches; ++m) {
-        std::uint8_t v = 0;
-        if (a[m] != 3) v |= static_cast<std::uint8_t>(OutcomeMask[a[m] & 3]);
-        if (b[m] != 3) v |= static_cast<std::uint8_t>(OutcomeMask[b[m] & 3]);
-        out[m] = v;
-    }
+    MaskItems out;
+    for (int m = 0; m < kMatches; ++m)
+        out[m] = static_cast<ResultMask>(detail::kLiteMergeMask[a[m]] | detail::kLiteMergeMask[b[m]]);
     return out;
 }
 
@@ -251,12 +247,28 @@ std::vector<MaskItems> cStakeLite::Stakes2Merge() const {
     const std::int64_t n = count_;
     if (n < 2) return {};
     if (n * (n - 1) > std::numeric_limits<std::int32_t>::max()) vb::raise(6);
+    // Every bet's masks once, as a 16-byte row: a pair is then one OR of two rows.
+    using Row = std::array<std::uint8_t, 16>;
+    std::vector<Row> rows(static_cast<size_t>(n));
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (int m = 0; m < kMatches; ++m) rows[i][m] = detail::kLiteMergeMask[recs_[i][m]];
+    const size_t pairs = static_cast<size_t>(n * (n - 1) / 2);
     std::vector<MaskItems> out;
-    out.reserve(static_cast<size_t>(n * (n - 1) / 2));
-    for (std::int32_t i = 0; i < count_ - 1; ++i) {
-        for (std::int32_t j = i + 1; j < count_; ++j) {
-            out.push_back(MergeStakes(recs_[static_cast<size_t>(i)], recs_[static_cast<size_t>(j)]));
-            if (out.size() % 1024 == 1) util::detail::yieldToEvents();
+    out.reserve(pairs);
+    mem::AdviseHugePages(out.data(), pairs * sizeof(MaskItems));
+    size_t sinceYield = 0;
+    for (size_t i = 0; i + 1 < rows.size(); ++i) {
+        const Row& a = rows[i];
+        for (size_t j = i + 1; j < rows.size(); ++j) {
+            const Row& b = rows[j];
+            MaskItems& m = out.emplace_back();
+            for (int k = 0; k < kMatches; ++k) m[k] = a[k] | b[k];
+        }
+        // A turn for the events about every 16,384 pairs.
+        sinceYield += rows.size() - 1 - i;
+        if (sinceYield >= 16384) {
+            sinceYield = 0;
+            util::detail::yieldToEvents();
         }
     }
     return out;

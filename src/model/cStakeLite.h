@@ -22,6 +22,17 @@ namespace model {
 
 using LiteStake = std::array<std::uint8_t, kMatches>;
 
+namespace detail {
+// The mask a bet's value adds to a merge: "3", "1", "0" (0, 1, 2) their result bit, an open
+// match (3) nothing; any other value v the mask of outcome v & 3 (7 for v & 3 == 3).
+constexpr std::array<std::uint8_t, 256> makeLiteMergeMask() {
+    std::array<std::uint8_t, 256> t{};
+    for (int v = 0; v < 256; ++v) t[v] = v == 3 ? 0 : static_cast<std::uint8_t>(OutcomeMask[v & 3]);
+    return t;
+}
+inline constexpr std::array<std::uint8_t, 256> kLiteMergeMask = makeLiteMergeMask();
+}  // namespace detail
+
 class cStakeLite {
 public:
     cStakeLite() = default;

@@ -72,21 +72,23 @@ void cStakeSet::checkIndex(std::int32_t Index) const {
 
 bool cStakeSet::AddStake(std::span<const std::int32_t> stake) {
     checkFourteen(stake.size());
-    if (total_ == std::numeric_limits<std::int32_t>::max() ||
-        stakeCount_ == std::numeric_limits<std::int32_t>::max())
-        vb::raise(6);
     std::int32_t o[kMatches];
     for (int m = 0; m < kMatches; ++m) o[m] = (stake[m] >= 0 && stake[m] <= 2) ? stake[m] : 3;
+    AddPacked(pack(o));
+    return true;
+}
+
+void cStakeSet::addPackedGrowing(const PackedStake& p) {
+    if (total_ == kMaxCount || stakeCount_ == kMaxCount) vb::raise(6);
     ++total_;
     ++stakeCount_;
     if (static_cast<size_t>(total_) > recs_.size()) {
         const int64_t step = allocSize_ < 1 ? 1 : allocSize_;
         int64_t cap = static_cast<int64_t>(recs_.size()) + step;
-        if (cap > std::numeric_limits<std::int32_t>::max()) cap = std::numeric_limits<std::int32_t>::max();
+        if (cap > kMaxCount) cap = kMaxCount;
         recs_.resize(static_cast<size_t>(cap));
     }
-    recs_[static_cast<size_t>(total_) - 1] = pack(o);
-    return true;
+    recs_[static_cast<size_t>(total_) - 1] = p;
 }
 
 bool cStakeSet::AddLong(std::int32_t lNum) {

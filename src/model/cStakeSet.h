@@ -85,6 +85,16 @@ public:
     // Error 9 for fewer than 14 values.
     bool AddStake(std::span<const std::int32_t> stake);
     bool AddStake(const Stake& stake) { return AddStake(std::span<const std::int32_t>(stake)); }
+    // Appends a bet already packed (see pack): AddStake's append without the packing, for
+    // the file loaders.
+    void AddPacked(const PackedStake& p) {
+        if (static_cast<size_t>(total_) < recs_.size() && stakeCount_ < kMaxCount) {
+            recs_[static_cast<size_t>(total_++)] = p;
+            ++stakeCount_;
+            return;
+        }
+        addPackedGrowing(p);
+    }
     // Appends the bet of a stake code; false (nothing stored) outside 0..4782968.
     bool AddLong(std::int32_t lNum);
 
@@ -146,6 +156,8 @@ public:
     static model::Stake unpack(const PackedStake& p);
 
 private:
+    static constexpr std::int32_t kMaxCount = 2147483647;
+    void addPackedGrowing(const PackedStake& p);
     void checkIndex(std::int32_t Index) const;
     bool badIndex(std::int32_t Index) const { return Index < 1 || Index > total_; }
     // Per-byte hit tables for 14 masks: hits = t[0][b0] + t[1][b1] + t[2][b2] + t[3][b3].

@@ -46,6 +46,16 @@ QString ListedInputs::outputName(const QString& target) {
     return name;
 }
 
+QString ListedInputs::serialName(const QString& target, int32_t maxSteps) {
+    const QString free = util::NextFreeFileName(target, maxSteps);
+    if (!contains(free)) return free;
+    ++renamed_;
+    const QString serial = util::NextFreeFileName(
+        target, maxSteps, util::FreeName::TrailingNumber,
+        [this](const QString& name) { return contains(name) || QFileInfo::exists(name); });
+    return contains(serial) ? avoid(serial) : serial;
+}
+
 QString ListedInputs::WithRenamedNote(const QString& done, int32_t renamed) {
     if (renamed <= 0) return done;
     QString head = done;

@@ -26,6 +26,12 @@ public:
     QString avoid(const QString& target, bool* renamed = nullptr) const;
     // The same, counting a changed name in renamed().
     QString outputName(const QString& target);
+    // For a window that numbers its outputs serially past existing files
+    // (util::NextFreeFileName with its trailing number, at most maxSteps raises): that name,
+    // unless it is a listed input; then the next serial name that is neither an existing file
+    // nor listed, or the copy-numbered one (avoid) when the number cannot move on. A name
+    // moved off a listed input is counted in renamed().
+    QString serialName(const QString& target, int32_t maxSteps);
     // outputName through `listed`; `target` itself when there is none.
     static QString OutputName(ListedInputs* listed, const QString& target) {
         return listed ? listed->outputName(target) : target;

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "generate/IntTessupRun.h"
+#include "generate/TessupSourceText.h"
 #include "groups/GroupDistribution.h"
 #include "groups/cMediaGroupA.h"
 #include "model/GlobalTables.h"
@@ -17,17 +18,7 @@ namespace test_int_tessup_groups {
 
 using generate::FileName2IssueStr;
 
-QString groupSource() {
-    groups::cMediaGroupA g;
-    model::MaskItems a{}, b{};
-    for (int m = 0; m < 14; ++m) {
-        a[size_t(m)] = uint8_t(1 << (m % 3));
-        b[size_t(m)] = uint8_t(m % 2 ? 3 : 6);
-    }
-    g.AddItems(a, 1, QStringLiteral("m"), QStringLiteral("a"));
-    g.AddItems(b, 16384, QStringLiteral("m"), QStringLiteral("b"));
-    return g.MediaText(3);
-}
+QString groupSource() { return tessup_fixture::SourceText(); }
 
 class IntTessupGroupsTest : public ::testing::Test {
 protected:
@@ -53,7 +44,8 @@ protected:
         return p;
     }
     generate::IntTessupGroupsResult run(const QStringList& files, int depth) {
-        return generate::RunIntTessupGroups(files, depth, QStringLiteral("1.4"), plan_, false, {}, options_, hooks_);
+        return generate::RunIntTessupGroups(files, depth, QStringLiteral("1.4"), plan_, false, {}, options_,
+                                            hooks_);
     }
     QTemporaryDir dir_;
     QString base_, plan_;
@@ -80,17 +72,20 @@ TEST_F(IntTessupGroupsTest, GroupsWriteIntoTheirSourceFolders) {
         const auto r = run({x, y}, depth);
         EXPECT_EQ(r.groups, 2) << depth;
         EXPECT_EQ(r.failedGroups, 0);
-        EXPECT_TRUE(QFileInfo(base_ + QStringLiteral("m/X/单注")).isDir() ||
-                    !QDir(base_ + QStringLiteral("m/X")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty())
+        EXPECT_TRUE(
+            QFileInfo(base_ + QStringLiteral("m/X/单注")).isDir() ||
+            !QDir(base_ + QStringLiteral("m/X")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty())
             << depth;
-        EXPECT_FALSE(QDir(base_ + QStringLiteral("m/Y")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+        EXPECT_FALSE(
+            QDir(base_ + QStringLiteral("m/Y")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
         // The plan's one row (1 bet, 2 media per file) has its folder "1-2" in each group's own.
         for (const char* group : {"m/X", "m/Y"})
             EXPECT_EQ(QDir(base_ + QString::fromLatin1(group)).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
                       QStringList{QStringLiteral("1-2")})
                 << group << " " << depth;
         EXPECT_FALSE(QFileInfo::exists(base_ + QStringLiteral("X")));
-        EXPECT_EQ(statuses_.last(), depth == 1 ? QStringLiteral("多期批量生成完毕。") : QStringLiteral("高级多期批量生成完毕。"));
+        EXPECT_EQ(statuses_.last(), depth == 1 ? QStringLiteral("多期批量生成完毕。")
+                                               : QStringLiteral("高级多期批量生成完毕。"));
         EXPECT_FALSE(busy_);
     }
 }
@@ -166,31 +161,35 @@ TEST_F(IntTessupGroupsTest, OutputRoots) {
     EXPECT_FALSE(madeIn(QStringLiteral("t/Q")));
     // A new folder is made and takes every group by its key.
     const auto r = generate::RunIntTessupGroups({a, b}, 2, QStringLiteral("1.4"), plan_, true,
-                                                QStringLiteral("  ") + base_ + QStringLiteral("out/new  "), options_,
-                                                hooks_);
+                                                QStringLiteral("  ") + base_ + QStringLiteral("out/new  "),
+                                                options_, hooks_);
     EXPECT_EQ(r.groups, 2);
     EXPECT_TRUE(madeIn(QStringLiteral("out/new/m/X")));
     EXPECT_TRUE(madeIn(QStringLiteral("out/new/t/Q")));
     // A new folder that cannot be made.
     file(QStringLiteral("blk"));
-    generate::RunIntTessupGroups({a}, 1, QStringLiteral("1.4"), plan_, true, base_ + QStringLiteral("blk/o"), options_,
-                                 hooks_);
+    generate::RunIntTessupGroups({a}, 1, QStringLiteral("1.4"), plan_, true, base_ + QStringLiteral("blk/o"),
+                                 options_, hooks_);
     EXPECT_EQ(statuses_.last(), QStringLiteral("指定的输出文件夹不存在，且无法被创建。"));
 }
 
 TEST_F(IntTessupGroupsTest, WalksAndCounts) {
     file(QStringLiteral("r/top.txt"));
-    EXPECT_TRUE(generate::GetSubFolderFiles(base_ + QStringLiteral("r"), QStringLiteral("\\.txt|\\.zsm"), 1).isEmpty());
+    EXPECT_TRUE(generate::GetSubFolderFiles(base_ + QStringLiteral("r"), QStringLiteral("\\.txt|\\.zsm"), 1)
+                    .isEmpty());
     file(QStringLiteral("r/A/a.txt.bak"));
     file(QStringLiteral("r/A/toto-2009069-game.txt"));
     file(QStringLiteral("r/A/b.TXT"));
     file(QStringLiteral("r/A/c.Zsm"));
     file(QStringLiteral("r/A/B/deep.txt"));
-    QStringList one = generate::GetSubFolderFiles(base_ + QStringLiteral("r"), QStringLiteral("\\.txt|\\.zsm"), 1);
+    QStringList one =
+        generate::GetSubFolderFiles(base_ + QStringLiteral("r"), QStringLiteral("\\.txt|\\.zsm"), 1);
     for (QString& p : one) p = QFileInfo(p).fileName();
     one.sort();
-    EXPECT_EQ(one, (QStringList{QStringLiteral("a.txt.bak"), QStringLiteral("b.TXT"), QStringLiteral("c.Zsm")}));
-    QStringList two = generate::GetSubFolderFiles(base_ + QStringLiteral("r"), QStringLiteral("\\.txt|\\.zsm"), 2);
+    EXPECT_EQ(one,
+              (QStringList{QStringLiteral("a.txt.bak"), QStringLiteral("b.TXT"), QStringLiteral("c.Zsm")}));
+    QStringList two =
+        generate::GetSubFolderFiles(base_ + QStringLiteral("r"), QStringLiteral("\\.txt|\\.zsm"), 2);
     ASSERT_EQ(two.size(), 1);
     EXPECT_TRUE(two[0].endsWith(QStringLiteral("/A/B/deep.txt")));
 
@@ -199,8 +198,9 @@ TEST_F(IntTessupGroupsTest, WalksAndCounts) {
         int count;
     } cases[] = {{32, 2}, {58, 2}, {30, 1}, {464, 29}};
     for (const auto& c : cases)
-        EXPECT_EQ(util::GetStakeFileCount(file(QStringLiteral("s/%1.txt").arg(c.size), QByteArray(c.size, 'x'))),
-                  c.count)
+        EXPECT_EQ(
+            util::GetStakeFileCount(file(QStringLiteral("s/%1.txt").arg(c.size), QByteArray(c.size, 'x'))),
+            c.count)
             << c.size;
     EXPECT_EQ(util::GetStakeFileCount(base_ + QStringLiteral("missing.txt")), 0);
 }

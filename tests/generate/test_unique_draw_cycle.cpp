@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <unordered_set>
+#include <utility>
 
 #include "generate/IntMediaBuilder.h"
 #include "generate/UniqueDraw.h"
@@ -135,21 +136,14 @@ TEST(UniqueDrawCycle, OnceTheTriesComeRoundNothingIsDrawnAgain) {
     EXPECT_EQ(keys.memo().size(), 0u);
 }
 
-// A table rebuilt in the same place with a few other entries is another table: the tries
-// remembered with the old one are not walked, the draws go on as if every try were drawn.
-// A copy with the same entries elsewhere is the same table.
-TEST(UniqueDrawCycle, ATableWithOtherEntriesInTheSamePlaceForgetsTheTries) {
-    model::DrawTable table = narrowTable();
-    const int16_t* const place = table.data();
-    vb::RndGenerator oldRnd, newRnd;
-    oldRnd.setSeed(4242);
-    newRnd.setSeed(4242);
-    std::unordered_set<uint64_t> oldKeys;
-    generate::DrawnKeySet newKeys;
-    model::IntMasks oldOut{}, newOut{};
-    int64_t oldDraws = 0;
-    int differences = 0;
-    const auto both = [&](const model::DrawTable& t, int calls, const char* what) {
+// The draw as it was and the unique draw from one seed, call by call on the narrow layout
+// 0-2-14 with 40 tries: every call must give the same answer, media and random state.
+struct SideBySideDraws {
+    explicit SideBySideDraws(uint32_t seed) {
+        oldRnd.setSeed(seed);
+        newRnd.setSeed(seed);
+    }
+    void draw(const model::DrawTable& t, int calls, const char* what) {
         for (int i = 0; i < calls && differences < 5; ++i) {
             const bool a = referenceDraw(t, 0, 2, 14, {}, 40, oldKeys, oldOut, oldRnd, oldDraws);
             const bool b = generate::DrawUniqueMedia(t, 0, 2, 14, {}, 40, newKeys, newOut, newRnd);
@@ -158,8 +152,24 @@ TEST(UniqueDrawCycle, ATableWithOtherEntriesInTheSamePlaceForgetsTheTries) {
                 ++differences;
             }
         }
-    };
-    both(table, 3000, "first table");  // long enough for the random sequence to come round
+    }
+    vb::RndGenerator oldRnd, newRnd;
+    std::unordered_set<uint64_t> oldKeys;
+    generate::DrawnKeySet newKeys;
+    model::IntMasks oldOut{}, newOut{};
+    int64_t oldDraws = 0;
+    int differences = 0;
+};
+
+// A table rebuilt in the same place with a few other entries is another table: the tries
+// remembered with the old one are not walked, the draws go on as if every try were drawn.
+// A copy with the same entries elsewhere is the same table.
+TEST(UniqueDrawCycle, ATableWithOtherEntriesInTheSamePlaceForgetsTheTries) {
+    model::DrawTable table = narrowTable();
+    const int16_t* const place = std::as_const(table).data();
+    SideBySideDraws draws(4242);
+    generate::DrawnKeySet& newKeys = draws.newKeys;
+    draws.draw(table, 3000, "first table");  // long enough for the random sequence to come round
     const size_t remembered = newKeys.memo().size();
     ASSERT_GT(remembered, 1000u);
 
@@ -173,16 +183,40 @@ TEST(UniqueDrawCycle, ATableWithOtherEntriesInTheSamePlaceForgetsTheTries) {
             table[at] = int16_t(k * 16 + 2 - i % 2);
             ++changed;
         }
-    ASSERT_EQ(table.data(), place);
+    ASSERT_EQ(std::as_const(table).data(), place);
     ASSERT_GT(changed, 100);
-    both(table, 1, "entries changed in place");
+    draws.draw(table, 1, "entries changed in place");
     EXPECT_LE(newKeys.memo().size(), 40u);  // only the tries of that call
-    both(table, 1000, "entries changed in place");
+    draws.draw(table, 1000, "entries changed in place");
 
     const size_t now = newKeys.memo().size();
     const model::DrawTable copy = table;
-    both(copy, 10, "a copy");
+    draws.draw(copy, 10, "a copy");
     EXPECT_GE(newKeys.memo().size(), now);
+}
+
+// Two tables copied in turn into one buffer under one key set (as a run that draws half its
+// media from a plain and half from an enhanced table does): the buffer never walks the tries
+// of the other table, and each switch back starts afresh.
+TEST(UniqueDrawCycle, TablesCopiedInTurnIntoOneBufferKeepTheTriesApart) {
+    const model::DrawTable first = narrowTable();
+    model::DrawTable second = narrowTable();
+    for (int k = 0; k < 14; ++k)
+        for (int i = 990; i < 1000; ++i) second[size_t(k * 1000 + i)] = int16_t(k * 16 + 2 - i % 2);
+    model::DrawTable buffer;
+    SideBySideDraws draws(777);
+    // The first stretch takes the random sequence round, so that every later call starts
+    // from states the run has started tries from.
+    const std::pair<const model::DrawTable*, int> stretches[] = {
+        {&first, 3000}, {&second, 300}, {&first, 300}, {&second, 300}};
+    for (const auto& [table, calls] : stretches)
+        for (int i = 0; i < calls; ++i) {
+            buffer = *table;
+            draws.draw(buffer, 1, table == &first ? "first table" : "second table");
+        }
+    // Only the tries of the last stretch are remembered.
+    EXPECT_GT(draws.newKeys.memo().size(), 0u);
+    EXPECT_LE(draws.newKeys.memo().size(), 300u * 40u);
 }
 
 TEST(UniqueDrawCycle, ScreenedBuildsKeepMediaStatesAndDrawCounts) {

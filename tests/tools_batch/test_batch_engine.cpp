@@ -239,6 +239,39 @@ TEST(BatchReplace, NeverOverwritesItsOwnInput) {
     EXPECT_EQ(rep.deleted, 0);
 }
 
+// A listed file with an output's name stays; the output takes the next copy number, and the
+// appends of one replacement run to one name still meet in one file.
+TEST(BatchReplace, ListedFilesKeepTheirBytesAndAppendsMeetInOneNumberedFile) {
+    QTemporaryDir d;
+    const QString dir = d.path() + "/";
+    put(dir + "s1/abc.txt", {kA});
+    put(dir + "s2/abc.txt", {kB});
+    put(dir + "out/abc.txt", {"mine"});
+    BatchRun r;
+    RunReplace({dir + "s1/abc.txt", dir + "s2/abc.txt", dir + "out/abc.txt"}, replaceFirstMatch(), false, 4,
+               dir + "out/", false, r.ctx);
+    EXPECT_EQ(lines(dir + "out/abc.txt"), QStringList{"mine"});
+    EXPECT_EQ(lines(dir + "out/abc(2).txt").size(), 2);
+    EXPECT_EQ(r.main.panelText,
+              QStringLiteral(
+                  "批量媒体替换完毕。失败 1 个文件，1 个输出文件与列表中的输入文件同名，另存为编号文件名。"));
+
+    // Group merge and file merge: the outputs of a folder that lists a file of their name.
+    put(dir + "x/a.txt", {kA});
+    put(dir + "x/x_合并(1-5).txt", {"mine"});
+    MergeOptions g;
+    g.abandon = false;
+    g.sizes = {5};
+    RunMixGroup({dir + "x/a.txt", dir + "x/x_合并(1-5).txt"}, g, 2009001, r.ctx);
+    EXPECT_EQ(lines(dir + "x/x_合并(1-5).txt"), QStringList{"mine"});
+    EXPECT_TRUE(QFileInfo::exists(dir + "x/x_合并(1-5)(2).txt"));
+    put(dir + "m/p/q/a.txt", {kA});
+    put(dir + "o/p/q.txt", {"mine"});
+    RunFileMerge({dir + "m/p/q/a.txt", dir + "o/p/q.txt"}, dir + "o/", r.ctx);
+    EXPECT_EQ(lines(dir + "o/p/q.txt"), QStringList{"mine"});
+    EXPECT_EQ(lines(dir + "o/p/q(2).txt"), QStringList{kA});
+}
+
 TEST(BatchSelect, WritesSourcesSwitchesIssueAndRestoresIt) {
     QTemporaryDir d;
     const QString dir = d.path() + "/";

@@ -1,7 +1,8 @@
 // Every window on the file-list panel that writes files: a listed input that bears the name an
 // output would get survives byte for byte, the output takes a numbered name, and the closing
-// status counts it. One row per window; each lists the input whose name its naming gives (the
-// same folder, or the output folder) and runs the window's command.
+// status counts it. One row per window (the converting windows here, the others beside this
+// file); each lists the input whose name its naming gives (the same folder, or the output
+// folder) and runs the window's command.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -13,153 +14,187 @@
 #include <functional>
 #include <memory>
 
+#include "formats/IssueRefresh.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
+#include "platform/ui/OwnStatus.h"
 #include "support/NamedChild.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TestSupport.h"
 #include "tools/convert/frmCombo2Stakes.h"
+#include "tools/convert/frmCorvelGen.h"
 #include "tools/convert/frmCorvelMerge.h"
 #include "tools/convert/frmCorvelReverse.h"
 #include "tools/convert/frmCorvelSecond.h"
 #include "tools/convert/frmFlt.h"
+#include "tools/convert/frmJoint.h"
+#include "tools/convert/frmMapX.h"
 #include "tools/convert/frmReplaceBat.h"
+#include "tools/kit/IssueRangePanel.h"
 #include "tools/panel/FileListPanel.h"
+#include "tools_panel/ListedInputsRows.h"
+#include "tools_supercompare/SuperCompareFixture.h"
 #include "util/FileNames.h"
 #include "util/ListedInputs.h"
 
 namespace test_listed_inputs_kept {
 
+using namespace listed_inputs_rows;
 using testing_support::child;
 using testing_support::fileBytes;
 using testing_support::putBytes;
 
 namespace {
 
-const QByteArray kUserBytes = "the user's own file, not media\r\n";
-const QByteArray kMediaLine = "3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n";
-const QByteArray kBet = "31031031031031\r\n";
-
-// What a row leaves for the checks: the listed input that must survive and the status shown.
-struct Ran {
-    QString victim;
-    QString status;
-};
-
-struct Row {
-    const char* window;
-    std::function<Ran(const QString& dir, RecordingMainServices& main)> run;
-};
-
-// The window's list gets the files in this order, uncounted or counted as the window does.
+// The window's list gets the files in this order, uncounted.
 template <typename W>
 void list(W& w, const QStringList& files) {
     w.fileList()->clearList();
     w.fileList()->addPaths(files, false);
 }
 
-const Row kRows[] = {
+const Row kConvertRows[] = {
     {"frmFlt",
-     [](const QString& d, RecordingMainServices& main) {
+     [](Env& e) {
+         const QString& d = e.dir;
          // a.flt converts to a.txt beside it, where the user's a.txt is listed too.
          putBytes(d + "/a.flt", kBet);
          putBytes(d + "/a.txt", kUserBytes);
-         convert::frmFlt w(&main);
+         convert::frmFlt w(&e.main);
          list(w, {d + "/a.flt", d + "/a.txt"});
          child<QLineEdit>(w, "txtOutput")->clear();
          child<QRadioButton>(w, "optFormat_0")->setChecked(true);
          w.cmdConvert();
-         return Ran{d + "/a.txt", main.panelText};
+         return Ran{d + "/a.txt", e.main.panelText};
      }},
     {"frmReplaceBat",
-     [](const QString& d, RecordingMainServices& main) {
+     [](Env& e) {
+         const QString& d = e.dir;
          // in/a.txt replaced into the output folder, where out/a.txt is another listed input.
          putBytes(d + "/in/a.txt", kMediaLine);
          putBytes(d + "/out/a.txt", kUserBytes);
-         convert::frmReplaceBat w(&main);
+         convert::frmReplaceBat w(&e.main);
          list(w, {d + "/in/a.txt", d + "/out/a.txt"});
          w.findChild<QCheckBox*>(QStringLiteral("chkGame0"))->setChecked(true);
          child<QLineEdit>(w, "txtOutput")->setText(d + "/out");
          child<QRadioButton>(w, "optFormat_0")->setChecked(true);
          w.cmdReplace();
-         return Ran{d + "/out/a.txt", main.panelText};
+         return Ran{d + "/out/a.txt", e.main.panelText};
      }},
     {"frmCorvelSecond",
-     [](const QString& d, RecordingMainServices& main) {
+     [](Env& e) {
+         const QString& d = e.dir;
          // The merged file of in/a.txt is out/a.txt, a listed input.
          putBytes(d + "/in/a.txt", kBet);
          putBytes(d + "/out/a.txt", kUserBytes);
-         convert::frmCorvelSecond w(&main);
+         convert::frmCorvelSecond w(&e.main);
          list(w, {d + "/in/a.txt", d + "/out/a.txt"});
          child<QCheckBox>(w, "chkOutput_0")->setChecked(true);
          child<QCheckBox>(w, "chkOutput_1")->setChecked(false);
          child<QLineEdit>(w, "txtOutput")->setText(d + "/out");
          w.cmdSecond();
-         return Ran{d + "/out/a.txt", main.panelText};
+         return Ran{d + "/out/a.txt", e.main.panelText};
      }},
     {"frmCorvelReverse",
-     [](const QString& d, RecordingMainServices& main) {
+     [](Env& e) {
+         const QString& d = e.dir;
          putBytes(d + "/in/a.txt", kMediaLine);
          putBytes(d + "/out/a.txt", kUserBytes);
-         convert::frmCorvelReverse w(&main);
+         convert::frmCorvelReverse w(&e.main);
          list(w, {d + "/in/a.txt", d + "/out/a.txt"});
          child<QLineEdit>(w, "txtOutput")->setText(d + "/out");
          child<QRadioButton>(w, "optFormat_2")->setChecked(true);  // plain items, .txt
          w.cmdConvert();
-         return Ran{d + "/out/a.txt", main.panelText};
+         return Ran{d + "/out/a.txt", e.main.panelText};
      }},
     {"frmCombo2Stakes",
-     [](const QString& d, RecordingMainServices& main) {
+     [](Env& e) {
+         const QString& d = e.dir;
          // The one media of in/a.txt splits into in/a/a_1(1).txt, a listed input.
          putBytes(d + "/in/a.txt", kMediaLine);
          putBytes(d + "/in/a/a_1(1).txt", kUserBytes);
-         convert::frmCombo2Stakes w(&main);
+         convert::frmCombo2Stakes w(&e.main);
          list(w, {d + "/in/a.txt", d + "/in/a/a_1(1).txt"});
          child<QRadioButton>(w, "optOutput_0")->setChecked(true);
          w.cmdStart();
-         return Ran{d + "/in/a/a_1(1).txt", main.panelText};
+         return Ran{d + "/in/a/a_1(1).txt", e.main.panelText};
      }},
     {"frmCorvelMerge",
-     [](const QString& d, RecordingMainServices& main) {
+     [](Env& e) {
+         const QString& d = e.dir;
          // Two bets merge into one pair: out/a_复式(1).zsm, a listed input.
          putBytes(d + "/in/a.txt", "31000000000000\r\n30000000000000\r\n");
          putBytes(d + "/out/a_复式(1).zsm", kUserBytes);
-         convert::frmCorvelMerge w(&main);
+         convert::frmCorvelMerge w(&e.main);
          list(w, {d + "/in/a.txt", d + "/out/a_复式(1).zsm"});
          child<QLineEdit>(w, "txtOutput")->setText(d + "/out");
          w.cmdMerge(false);
-         return Ran{d + "/out/a_复式(1).zsm", main.panelText};
+         return Ran{d + "/out/a_复式(1).zsm", e.main.panelText};
+     }},
+    {"frmCorvelGen",
+     [](Env& e) {
+         // The 14选13 compounds of a/x.txt go beside it, where the user's file of that name is listed.
+         putBytes(e.dir + "/a/x.txt", kNamedMedia);
+         const QString victim = UserFile(e.dir + "/a/x_14选13(14).txt");
+         convert::frmCorvelGen w(&e.main);
+         list(w, {e.dir + "/a/x.txt", victim});
+         w.checkAll(false);
+         child<QCheckBox>(w, "chkM_11")->setChecked(true);
+         w.cmdBat();
+         return Ran{victim, w.ownStatus()->text(), {}};
+     }},
+    {"frmJoint",
+     [](Env& e) {
+         // The chosen output name is a listed set (the back half again): the splice takes a
+         // numbered name, then its count.
+         const QByteArray back = "*******0130130\r\n";
+         putBytes(e.dir + "/front.txt", "3103103*******\r\n");
+         putBytes(e.dir + "/back.txt", back);
+         const QString victim = UserFile(e.dir + "/out.txt", back);
+         convert::frmJoint w(&e.main);
+         list(w, {e.dir + "/front.txt", e.dir + "/back.txt", victim});
+         e.dialogs.queueSave(victim);
+         w.cmdJoint();
+         return Ran{victim, w.ownStatus()->text(), e.dir + "/out(2)(1).txt", back};
+     }},
+    {"frmMapX",
+     [](Env& e) {
+         // out/toto-2009069/m.txt, the mapped m.txt, is a listed file.
+         supercompare_fixture::IssueData issues;
+         issues.list({2009069});
+         formats::SelectIssue(0);
+         putBytes(e.dir + "/m.txt", kNamedMedia);
+         const QString victim = UserFile(e.dir + "/out/toto-2009069/m.txt");
+         convert::frmMapX w(&e.main);
+         list(w, {e.dir + "/m.txt", victim});
+         child<QLineEdit>(w, "txtOutput")->setText(e.dir + "/out");
+         w.issuePanel()->optIssue[0]->setChecked(true);
+         w.issuePanel()->txtIssue->setText("2009069");
+         w.cmdMapX();
+         return Ran{victim, e.main.panelText, {}};
+     }},
+    {"FileListPanel_exportList",
+     [](Env& e) {
+         // The list exported under the name of one of its own files.
+         const QString victim = UserFile(e.dir + "/list.txt");
+         convert::frmFlt w(&e.main);
+         list(w, {victim});
+         e.dialogs.queueSave(victim);
+         w.fileList()->exportList();
+         return Ran{victim, e.main.panelText, {}};
      }},
 };
-
-void PrintTo(const Row& row, std::ostream* os) { *os << row.window; }
 
 class ListedInputsKept : public ::testing::TestWithParam<Row> {};
 
 }  // namespace
 
 TEST_P(ListedInputsKept, AListedInputOfTheOutputsNameSurvivesAndTheOutputTakesANumber) {
-    const Row& row = GetParam();
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    RecordingMainServices main;
-    ui::ScriptedDialogService dialogs;
-    const Ran ran = row.run(dir.path(), main);
-    EXPECT_EQ(fileBytes(ran.victim), kUserBytes) << row.window;
-    EXPECT_TRUE(ran.status.contains(QStringLiteral("个输出文件与列表中的输入文件同名，另存为编号文件名")))
-        << row.window << ": " << ran.status.toStdString();
-    // The output went to the first copy-numbered name of the input it spared.
-    const QString numbered = util::NextFreeFileName(ran.victim, 10, util::FreeName::CopyNumber,
-                                                    [&](const QString& n) { return n == ran.victim; });
-    EXPECT_NE(numbered, ran.victim);
-    EXPECT_TRUE(QFile::exists(numbered)) << row.window << ": " << numbered.toStdString();
+    CheckRow(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWritingPanelWindow, ListedInputsKept, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<Row>& info) {
-                             return std::string(info.param.window);
-                         });
+INSTANTIATE_TEST_SUITE_P(ConvertWindows, ListedInputsKept, ::testing::ValuesIn(kConvertRows), RowName);
 
 TEST(ListedInputs, NamesAndCounts) {
     QTemporaryDir dir;

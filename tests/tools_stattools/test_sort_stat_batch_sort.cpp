@@ -225,12 +225,21 @@ TEST_F(SortStatBatchSortTest, AMergedFileNeverReplacesAnInput) {
     SortStatSortJob j = job({2009001, 2009002}, 1, 1, "100%");
     j.merge = true;
     const SortStatSortResult r = RunSortStatSort({in}, j, {});
-    EXPECT_EQ(r.skippedMerges, QStringList({out_ + "2009001.txt"}));
-    EXPECT_EQ(r.status, "批量媒体排序并输出完毕，1 个合并文件与输入文件同名，未合并。");
+    // The merged file of the input's name takes the next copy number.
+    EXPECT_EQ(r.renamed, 1);
+    EXPECT_EQ(r.status, "批量媒体排序并输出完毕，1 个输出文件与列表中的输入文件同名，另存为编号文件名。");
     EXPECT_EQ(fileLines(in), QStringList({"I"}));
-    EXPECT_TRUE(QFile::exists(out_ + "2009001/2009001_2009001.txt"));  // kept for the skipped issue
+    EXPECT_EQ(fileLines(out_ + "2009001(2).txt"), QStringList({"I"}));
+    EXPECT_FALSE(QFile::exists(out_ + "2009001/2009001_2009001.txt"));
     EXPECT_FALSE(QFile::exists(out_ + "2009001/2009002_2009001.txt"));
     EXPECT_EQ(fileLines(out_ + "2009002.txt"), QStringList({"I"}));
+
+    // Another listed file (the window's other list) is spared as well.
+    const QString other = WriteLines(out_ + "2009002.txt", {"mine"});
+    j.listed = {other};
+    RunSortStatSort({in}, j, {});
+    EXPECT_EQ(fileLines(other), QStringList({"mine"}));
+    EXPECT_EQ(fileLines(out_ + "2009002(2).txt"), QStringList({"I"}));
 }
 
 TEST_F(SortStatBatchSortTest, FailuresAreCountedAndTheIssueComesBack) {

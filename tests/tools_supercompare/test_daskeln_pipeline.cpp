@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "generate/BetCountIndex.h"
 #include "model/GlobalTables.h"
@@ -277,8 +278,12 @@ TEST(DaskelnPipeline, NeverWritesOverAnInputFile) {
     DaskelnHooks hooks;
     hooks.inputs = {in};
     const DaskelnFileResult r = DaskelnPipeline(in, 1, o, hooks);
-    EXPECT_TRUE(r.written.isEmpty());
-    EXPECT_EQ(r.failed.size(), 1);
+    // The output takes the next copy number instead, and the box keeps it.
+    const QString numbered = QFileInfo(in).absolutePath() + QStringLiteral("/in_2147483647(2).zsm");
+    EXPECT_EQ(r.written, QStringList{numbered});
+    EXPECT_TRUE(r.failed.isEmpty());
+    EXPECT_EQ(r.renamed, 1);
+    EXPECT_EQ(o.fileZsm, numbered);
     EXPECT_EQ(testing_support::fileBytes(in), before);
 }
 

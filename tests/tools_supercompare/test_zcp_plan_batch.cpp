@@ -335,9 +335,13 @@ TEST(ZcpBatchRun, PlansNeverReplaceAListedFileAndFailedWritesAreCounted) {
     ZcpBatInputs i = inputs({file}, in.path(), 1);
     i.outputTemplate = in.path() + QStringLiteral("/<文件名>.txt");
     ZcpBatResult r = RunZcpBatch(i, {});
+    // The plan named as the listed file takes the next copy number.
     EXPECT_EQ(testing_support::fileBytes(file), before);
-    EXPECT_EQ(r.failed, 1);
-    EXPECT_EQ(r.status, QStringLiteral("媒体对比过滤条件生成完毕。无法写入的条件文件：1个。"));
+    EXPECT_EQ(r.failed, 0);
+    EXPECT_EQ(r.outputs, QStringList{in.path() + QStringLiteral("/p(2).txt")});
+    EXPECT_EQ(
+        r.status,
+        QStringLiteral("媒体对比过滤条件生成完毕，1 个输出文件与列表中的输入文件同名，另存为编号文件名。"));
 
     QTemporaryDir out;
     i.outputTemplate = DefaultZcpTemplate(out.path() + QStringLiteral("/new/deeper"));

@@ -171,9 +171,14 @@ TEST(SceneryBatch, NothingOverAListedSetAndFailuresAreNamed) {
     r.s.outputs.on = {true, false, false, false, false};
     r.s.files[OutZsmA] = in + QStringLiteral("PLAIN.txt");  // the listed set, another letter case
     SceneryBatchResult res = r.go({in + QStringLiteral("plain.txt")});
+    // Its number cannot be raised: the output takes a copy number and is counted.
     EXPECT_EQ(testing_support::fileBytes(in + QStringLiteral("plain.txt")), kSet);
-    EXPECT_EQ(res.failedOutputs, QStringList{in + QStringLiteral("PLAIN.txt")});
-    EXPECT_EQ(res.status, QStringLiteral("310足彩Tromsel批量处理完毕。有1个输出文件未能写入。"));
+    EXPECT_TRUE(res.failedOutputs.isEmpty());
+    EXPECT_TRUE(QFile::exists(in + QStringLiteral("PLAIN(2).txt")));
+    EXPECT_EQ(r.s.files[OutZsmA], in + QStringLiteral("PLAIN(2).txt"));
+    EXPECT_EQ(
+        res.status,
+        QStringLiteral("310足彩Tromsel批量处理完毕，1 个输出文件与列表中的输入文件同名，另存为编号文件名。"));
 
     // A report that cannot be written is said so; the outputs already written stay.
     r.s.files[OutZsmA] = in + QStringLiteral("out.zsm");

@@ -27,8 +27,9 @@ using testing_support::putBytes;
 namespace {
 
 // Three media lines that survive an open run.
-const QByteArray kMedia = "m1\t甲\t3-3-3-3-3-3-3-3-3-3-3-3-3-3\r\nm2\t乙\t3-1-3-3-3-3-3-3-3-3-3-3-3-3\r\n"
-                          "m3\t丙\t3-0-3-3-3-3-3-3-3-3-3-3-3-3\r\n";
+const QByteArray kMedia =
+    "m1\t甲\t3-3-3-3-3-3-3-3-3-3-3-3-3-3\r\nm2\t乙\t3-1-3-3-3-3-3-3-3-3-3-3-3-3\r\n"
+    "m3\t丙\t3-0-3-3-3-3-3-3-3-3-3-3-3-3\r\n";
 
 QString freshFolder(const char* name) {
     const QString f = testing_support::programFolder() + QString::fromLatin1(name) + QChar('/');
@@ -62,8 +63,8 @@ struct BatchFixture : tromsel_test_media::WorkingSetFixture {
     QStringList captions;
     BatchFixture() {
         BatchHandOver() = TromselBatchHandOver();
-        for (const QString& k : {batchkeys::CheckZcp, batchkeys::CheckZsm, batchkeys::CheckAve, batchkeys::ZcpFile,
-                                 batchkeys::ZsmFile, batchkeys::AveFile})
+        for (const QString& k : {batchkeys::CheckZcp, batchkeys::CheckZsm, batchkeys::CheckAve,
+                                 batchkeys::ZcpFile, batchkeys::ZsmFile, batchkeys::AveFile})
             settings::DeleteSetting(k);
         QFile::remove(TromselListFilePath());
     }
@@ -114,18 +115,20 @@ TEST(TromselBatch, OutputNames) {
 TEST(TromselBatch, FolderModeWritesBesideEachInput) {
     BatchFixture f;
     const QString dir = freshFolder("batch_folder");
-    for (const char* n : {"a.zsm", "B.ZSM", "a_超媒.zsm", "c.txt"}) putBytes(dir + QString::fromUtf8(n), kMedia);
+    for (const char* n : {"a.zsm", "B.ZSM", "a_超媒.zsm", "c.txt"})
+        putBytes(dir + QString::fromUtf8(n), kMedia);
     EXPECT_EQ(GetZsmFiles(dir), (QStringList{dir + QStringLiteral("a.zsm"), dir + QStringLiteral("B.ZSM")}));
     TromselBatchResult r = f.run(true, dir);
     EXPECT_EQ(r.files, 2);
     EXPECT_EQ(r.valid, 2);
-    EXPECT_EQ(namesIn(dir), (QStringList{QStringLiteral("B.ZSM"), QStringLiteral("B_对比.zcp"),
-                                         QStringLiteral("B_平均.zcp"), QStringLiteral("B_超媒.ZSM"),
-                                         QStringLiteral("a.zsm"), QStringLiteral("a_对比.zcp"),
-                                         QStringLiteral("a_平均.zcp"), QStringLiteral("a_超媒.zsm"),
-                                         QStringLiteral("c.txt")}));
+    EXPECT_EQ(
+        namesIn(dir),
+        (QStringList{QStringLiteral("B.ZSM"), QStringLiteral("B_对比.zcp"), QStringLiteral("B_平均.zcp"),
+                     QStringLiteral("B_超媒.ZSM"), QStringLiteral("a.zsm"), QStringLiteral("a_对比.zcp"),
+                     QStringLiteral("a_平均.zcp"), QStringLiteral("a_超媒.zsm"), QStringLiteral("c.txt")}));
     EXPECT_EQ(f.rec.panelText, QStringLiteral("Tromsel媒体批量处理完毕。处理有效文件：2个。"));
-    EXPECT_EQ(f.captions, (QStringList{QStringLiteral("批量处理：1 Of 2 ..."), QStringLiteral("批量处理：2 Of 2 ...")}));
+    EXPECT_EQ(f.captions,
+              (QStringList{QStringLiteral("批量处理：1 Of 2 ..."), QStringLiteral("批量处理：2 Of 2 ...")}));
     EXPECT_TRUE(f.rec.calls.contains(QStringLiteral("StartProgress:2:1: Tromsel批量处理 ")));
     EXPECT_EQ(f.settingsReads, 2);
     const QByteArray zsm = testing_support::fileBytes(dir + QStringLiteral("a_超媒.zsm"));
@@ -146,8 +149,9 @@ TEST(TromselBatch, FolderModeWritesBesideEachInput) {
     EXPECT_EQ(namesIn(dir2), QStringList{QStringLiteral("x.zsm.txt")});
     f.settings.zsm = f.settings.zcp = f.settings.ave = true;
     f.run(true, dir2);
-    EXPECT_EQ(namesIn(dir2), (QStringList{QStringLiteral("x.zsm.txt"), QStringLiteral("x_对比.zcp.txt"),
-                                          QStringLiteral("x_平均.zcp.txt"), QStringLiteral("x_超媒.zsm.txt")}));
+    EXPECT_EQ(namesIn(dir2),
+              (QStringList{QStringLiteral("x.zsm.txt"), QStringLiteral("x_对比.zcp.txt"),
+                           QStringLiteral("x_平均.zcp.txt"), QStringLiteral("x_超媒.zsm.txt")}));
 
     // No input: the message and nothing else.
     f.rec.calls.clear();
@@ -177,8 +181,10 @@ TEST(TromselBatch, InvalidFilesAndFailedOutputsAreCounted) {
         r = f.run(true, dir);
     }
     EXPECT_EQ(r.valid, 2);
-    EXPECT_EQ(r.failedOutputs, (QStringList{dir + QStringLiteral("a_对比.zcp"), dir + QStringLiteral("c_对比.zcp")}));
-    EXPECT_EQ(f.rec.panelText, QStringLiteral("Tromsel媒体批量处理完毕。处理有效文件：2个。有2个输出文件未能写入。"));
+    EXPECT_EQ(r.failedOutputs,
+              (QStringList{dir + QStringLiteral("a_对比.zcp"), dir + QStringLiteral("c_对比.zcp")}));
+    EXPECT_EQ(f.rec.panelText,
+              QStringLiteral("Tromsel媒体批量处理完毕。处理有效文件：2个。有2个输出文件未能写入。"));
 }
 
 TEST(TromselBatch, ListModeNumbersItsOutputs) {
@@ -193,7 +199,8 @@ TEST(TromselBatch, ListModeNumbersItsOutputs) {
     BatchHandOver().zcpName = out + QStringLiteral("plan.zcp");  // no digits: reused
     TromselBatchResult r = f.run(false);
     EXPECT_EQ(r.valid, 2);
-    EXPECT_EQ(namesIn(out), (QStringList{QStringLiteral("m001.zsm"), QStringLiteral("m002.zsm"), QStringLiteral("plan.zcp")}));
+    EXPECT_EQ(namesIn(out), (QStringList{QStringLiteral("m001.zsm"), QStringLiteral("m002.zsm"),
+                                         QStringLiteral("plan.zcp")}));
     EXPECT_EQ(settings::GetSetting(batchkeys::ZsmFile), out + QStringLiteral("m002.zsm"));
     EXPECT_EQ(BatchHandOver().zsmName, out + QStringLiteral("m002.zsm"));
 
@@ -203,11 +210,11 @@ TEST(TromselBatch, ListModeNumbersItsOutputs) {
     settings::SaveSetting(batchkeys::ZsmFile, out + QStringLiteral("s01.zsm"));
     settings::SaveSetting(batchkeys::CheckAve, QStringLiteral("1"));
     settings::SaveSetting(batchkeys::AveFile, out + QStringLiteral("ave.zcp"));
-    ASSERT_TRUE(text::writeTextAtomic(
-        TromselListFilePath(),
-        dir + QStringLiteral("one.txt\t3\r\n") + dir + QStringLiteral("three.txt\r\n") + dir +
-            QStringLiteral("two.txt\t3\tx\r\n") + dir + QStringLiteral("gone.txt\t3\r\n") + dir +
-            QStringLiteral("three.txt\t3\r\n")));
+    ASSERT_TRUE(text::writeTextAtomic(TromselListFilePath(), dir + QStringLiteral("one.txt\t3\r\n") + dir +
+                                                                 QStringLiteral("three.txt\r\n") + dir +
+                                                                 QStringLiteral("two.txt\t3\tx\r\n") + dir +
+                                                                 QStringLiteral("gone.txt\t3\r\n") + dir +
+                                                                 QStringLiteral("three.txt\t3\r\n")));
     EXPECT_EQ(ReadListFilePaths(TromselListFilePath()),
               (QStringList{dir + QStringLiteral("one.txt"), dir + QStringLiteral("three.txt")}));
     r = f.run(false);
@@ -235,8 +242,13 @@ TEST(TromselBatch, NoOutputReplacesAnInput) {
     BatchHandOver().files = {dir + QStringLiteral("in.zsm")};
     BatchHandOver().zsmName = dir + QStringLiteral("IN.zsm");  // the input, in another case
     const TromselBatchResult r = f.run(false);
-    EXPECT_EQ(r.failedOutputs, QStringList{dir + QStringLiteral("IN.zsm")});
+    // The name has no number to raise: the output takes a copy number and is counted.
+    EXPECT_TRUE(r.failedOutputs.isEmpty());
+    EXPECT_EQ(r.renamed, 1);
+    EXPECT_TRUE(QFile::exists(dir + QStringLiteral("IN(2).zsm")));
     EXPECT_EQ(testing_support::fileBytes(dir + QStringLiteral("in.zsm")), kMedia);
+    EXPECT_TRUE(
+        f.rec.panelText.contains(QStringLiteral("1 个输出文件与列表中的输入文件同名，另存为编号文件名。")));
 }
 
 TEST(TromselBatch, WorkingSetComesBackOnEveryExit) {
@@ -292,7 +304,8 @@ TEST(TromselBatch, SettingsWindowHandsOverOnEveryClose) {
     EXPECT_EQ(BatchHandOver().zcpName, QString());
     EXPECT_EQ(BatchHandOver().aveName, dir + QStringLiteral("ave.zcp"));
     EXPECT_EQ(settings::GetSetting(batchkeys::CheckZcp), QStringLiteral("0"));
-    EXPECT_EQ(settings::GetSetting(batchkeys::ZsmFile), QStringLiteral("  ") + dir + QStringLiteral("o01.zsm "));
+    EXPECT_EQ(settings::GetSetting(batchkeys::ZsmFile),
+              QStringLiteral("  ") + dir + QStringLiteral("o01.zsm "));
     EXPECT_TRUE(QFile::exists(TromselListFilePath()));
 
     // Closed with an empty list: the list file goes, and a list run has no input.
@@ -317,14 +330,15 @@ TEST(TromselBatch, CancelFormsOfTheTromselWindow) {
     w->show();
     w->chkTromsel[0]->setChecked(true);
     w->txtTromsel[0]->setText(QStringLiteral("1,2"));
-    w->runSettings();  // stores the shown rows into the table
+    w->runSettings();         // stores the shown rows into the table
     w->cmdCancel_MouseUp(2);  // Ctrl: the table into Tromsel1.txt
-    EXPECT_TRUE(text::readText(app::SideFile(QStringLiteral("Tromsel1.txt"))).startsWith(QStringLiteral("1|1,2;;\r\n")));
+    EXPECT_TRUE(text::readText(app::SideFile(QStringLiteral("Tromsel1.txt")))
+                    .startsWith(QStringLiteral("1|1,2;;\r\n")));
     w->cmdCancel_MouseUp(1);  // Shift: the table from the (missing) file; the window stays
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->typeTable(), DefaultTromselTypeTable());
     EXPECT_TRUE(w->chkTromsel[0]->isChecked());  // the rows shown do not change
-    w->cmdCancel_MouseUp(3);  // Shift and Ctrl: closes
+    w->cmdCancel_MouseUp(3);                     // Shift and Ctrl: closes
     EXPECT_FALSE(w->isVisible());
     delete w;
 }

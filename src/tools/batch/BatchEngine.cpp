@@ -78,10 +78,9 @@ void finish(RunContext& ctx, RunReport& rep, const QString& done) {
     hideLabel(ctx);
     stopProgress(ctx);
     for (const QString& f : rep.failed) status(ctx, QStringLiteral("处理失败：") + f);
-    if (rep.failed.isEmpty())
-        status(ctx, done);
-    else
-        status(ctx, QStringLiteral("%1失败 %2 个文件。").arg(done).arg(rep.failed.size()));
+    const QString text =
+        rep.failed.isEmpty() ? done : QStringLiteral("%1失败 %2 个文件。").arg(done).arg(rep.failed.size());
+    status(ctx, util::ListedInputs::WithRenamedNote(text, rep.renamed));
 }
 
 bool deleteFile(const QString& path) {
@@ -240,13 +239,13 @@ namespace {
 
 // Shapes and writes one file for the select and replace-and-select runs.
 Outcome SelectWorker(const QString& path, const ReplaceOptions* r, const SelectOptions& s, int32_t lFormat,
-                     const QString& outFolder, RunContext& ctx, QString& error) {
+                     const QString& outFolder, RunContext& ctx, QString& error, util::ListedInputs& listed) {
     if (!QFileInfo(path).isFile()) return Outcome::Skipped;
     groups::cMediaGroupA g = formats::LoadMediaGroupA(path);
     if (g.Count() == 0) return Outcome::Skipped;
-    const QString out = r ? ReplaceSelectOutputPath(path, outFolder, s, FormatExtension(lFormat))
-                          : SelectOutputPath(path, outFolder, s);
-    if (samePath(out, path)) {
+    const QString named = r ? ReplaceSelectOutputPath(path, outFolder, s, FormatExtension(lFormat))
+                            : SelectOutputPath(path, outFolder, s);
+    if (samePath(named, path)) {
         error = QStringLiteral("输出文件与源文件相同");
         return Outcome::Failed;
     }
@@ -275,6 +274,7 @@ Outcome SelectWorker(const QString& path, const ReplaceOptions* r, const SelectO
         }
         const QString text = r ? g.MediaText(lFormat, QString()) : g.Media2Source();
         if (text.isEmpty()) return Outcome::Skipped;
+        const QString out = listed.outputName(named);
         int k = lastSep(out);
         if (k > 0) util::CreateFolderTree(out.left(k + 1));
         if (!text::writeTextAtomic(out, text, &error)) return Outcome::Failed;
@@ -296,10 +296,12 @@ RunReport RunSelectLike(const QStringList& files, const ReplaceOptions* r, const
     const int32_t saved = model::CurrentIssueIndex();
     if (ctx.stop) *ctx.stop = false;
     startProgress(ctx, files.size(), caption);
+    util::ListedInputs listed(files);
     for (int i = 0; i < files.size(); ++i) {
         setLabel(ctx, step, i + 1, files.size());
         QString err;
-        Outcome o = SelectWorker(files[i], r, s, lFormat, outFolder, ctx, err);
+        Outcome o = SelectWorker(files[i], r, s, lFormat, outFolder, ctx, err, listed);
+        rep.renamed = listed.renamed();
         if (o == Outcome::Failed) rep.failed << files[i] + QStringLiteral(": ") + err;
         if (o == Outcome::Written) {
             ++rep.processed;
@@ -364,15 +366,22 @@ RunReport RunReplace(const QStringList& files, const ReplaceOptions& r, bool uni
     if (ctx.stop) *ctx.stop = false;
     startProgress(ctx, files.size(), QStringLiteral("批量媒体替换"));
     const QString ext = FormatExtension(lFormat);
+    util::ListedInputs listed(files);
+    // The appends of one run to one name go to one file, also when that name took a number.
+    QHash<QString, QString> appendedTo;
     for (int i = 0; i < files.size(); ++i) {
         const QString& path = files[i];
         const int n = files.size();
         setLabel(ctx, QStringLiteral("读取文件："), i + 1, n);
         doYield(ctx);
-        const QString out = ReplaceOutputPath(path, outFolder, ext);
-        if (samePath(out, path)) {
+        const QString named = ReplaceOutputPath(path, outFolder, ext);
+        if (samePath(named, path)) {
             rep.failed << path + QStringLiteral(": 输出文件与源文件相同");
         } else {
+            auto to = appendedTo.find(named);
+            if (to == appendedTo.end()) to = appendedTo.insert(named, listed.outputName(named));
+            const QString out = *to;
+            rep.renamed = listed.renamed();
             const bool existed = QFileInfo(path).isFile();
             groups::cMediaGroupA g = formats::LoadMediaGroupA(path);
             QString err;
@@ -458,10 +467,11 @@ RunReport RunMix(const QStringList& files, const MergeOptions& m, const QString&
         status(ctx, QStringLiteral("没有符合条件的媒体数据。"));
         return rep;
     }
+    util::ListedInputs listed(files);
     try {
         Shape(G, m);
         if (m.from != 0 && m.size != 0) G.MediaSelect(m.from, m.size);
-        const QString out = outputPath.trimmed();
+        const QString out = listed.outputName(outputPath.trimmed());
         PathParts pp = parts(out);
         if (!pp.folder.isEmpty() && !QFileInfo(pp.folder).isDir()) util::CreateFolderTree(pp.folder);
         const int32_t code = pp.ext.endsWith(QStringLiteral(".zsm"), Qt::CaseInsensitive) ? 1 : 0;
@@ -477,7 +487,8 @@ RunReport RunMix(const QStringList& files, const MergeOptions& m, const QString&
         rep.failed << outputPath;
         return rep;
     }
-    status(ctx, QStringLiteral("媒体合并完毕。"));
+    rep.renamed = listed.renamed();
+    status(ctx, listed.doneText(QStringLiteral("媒体合并完毕。")));
     return rep;
 }
 
@@ -496,7 +507,7 @@ bool FolderNameParent(const QString& folder, QString& name, QString& parent) {
 }
 
 int32_t MergeGroup(const QStringList& paths, const MergeOptions& m, int32_t boxIssue, RunContext& ctx,
-                   RunReport& report) {
+                   RunReport& report, util::ListedInputs* listed) {
     if (paths.isEmpty()) return 0;
     PathParts first = parts(paths[0]);
     QString name, parent;
@@ -524,6 +535,7 @@ int32_t MergeGroup(const QStringList& paths, const MergeOptions& m, int32_t boxI
                 PathParts op = parts(out);
                 if (!op.folder.isEmpty()) util::CreateFolderTree(op.folder);
             }
+            out = util::ListedInputs::OutputName(listed, out);
             QString err;
             if (!text::writeTextAtomic(out, text, &err)) {
                 report.failed << out + QStringLiteral(": ") + err;
@@ -556,9 +568,11 @@ RunReport RunMixGroup(const QStringList& files, const MergeOptions& m, int32_t b
     rep.started = true;
     if (ctx.stop) *ctx.stop = false;
     startProgress(ctx, int32_t(groupsByFolder.size()), QStringLiteral(" 分组合并 "));
+    util::ListedInputs listed(files);
     for (size_t k = 0; k < groupsByFolder.size(); ++k) {
         setLabel(ctx, QStringLiteral("分组合并："), int(k + 1), int(groupsByFolder.size()));
-        MergeGroup(groupsByFolder[k].paths, m, boxIssue, ctx, rep);
+        MergeGroup(groupsByFolder[k].paths, m, boxIssue, ctx, rep, &listed);
+        rep.renamed = listed.renamed();
         ++rep.processed;
         setProgress(ctx, int32_t(k + 1));
         if (stopped(ctx)) break;
@@ -584,16 +598,18 @@ RunReport RunFileMerge(const QStringList& files, const QString& outFolder, RunCo
     rep.started = true;
     if (ctx.stop) *ctx.stop = false;
     startProgress(ctx, int32_t(groupsByFolder.size()), QStringLiteral(" 媒体文件合并 "));
+    util::ListedInputs listed(files);
     for (size_t k = 0; k < groupsByFolder.size(); ++k) {
         setLabel(ctx, QStringLiteral("文件合并："), int(k + 1), int(groupsByFolder.size()));
         const auto& grp = groupsByFolder[k];
         QString name, parent, pname, pparent;
         if (FolderNameParent(grp.folder, name, parent)) {
             FolderNameParent(parent, pname, pparent);
-            const QString out = base + QLatin1Char('/') +
-                                (pname.isEmpty() ? QString() : pname + QLatin1Char('/')) + name +
-                                parts(grp.paths[0]).ext;
-            if (grp.paths.contains(out, Qt::CaseInsensitive) || !ConcatMediaFiles(grp.paths, out))
+            const QString out = listed.outputName(base + QLatin1Char('/') +
+                                                  (pname.isEmpty() ? QString() : pname + QLatin1Char('/')) +
+                                                  name + parts(grp.paths[0]).ext);
+            rep.renamed = listed.renamed();
+            if (!ConcatMediaFiles(grp.paths, out))
                 rep.failed << out;
             else
                 ++rep.processed;
@@ -613,18 +629,23 @@ QString GamesKey(const std::array<uint8_t, 14>& items) {
     return QStringLiteral("%1场-").arg(picked.size()) + picked.join(QLatin1Char('_'));
 }
 
-bool ClassifyFileByGames(const QString& path, const QString& classFolder, QString* error) {
+bool ClassifyFileByGames(const QString& path, const QString& classFolder, QString* error,
+                         util::ListedInputs* listed) {
     if (!QFileInfo(path).isFile()) return true;
     PathParts pp = parts(path);
     const auto entries = formats::LoadMediaFileToList(path, false);
     if (entries.empty()) return true;
     QStringList order;
+    QHash<QString, QString> names;  // a class file's name -> the name it is written under
     QHash<QString, QString> texts;
     QHash<QString, int32_t> counts;
     for (size_t i = 0; i < entries.size(); ++i) {
         std::array<uint8_t, 14> items{};
         for (int k = 0; k < 14; ++k) items[k] = static_cast<uint8_t>(entries[i].Items[k]);
-        const QString file = withSep(classFolder) + pp.base + QLatin1Char('-') + GamesKey(items) + pp.ext;
+        const QString named = withSep(classFolder) + pp.base + QLatin1Char('-') + GamesKey(items) + pp.ext;
+        auto it = names.find(named);
+        if (it == names.end()) it = names.insert(named, util::ListedInputs::OutputName(listed, named));
+        const QString file = *it;
         if (!counts.contains(file)) order << file;
         texts[file] += entries[i].Source + QStringLiteral("\r\n");
         counts[file] += 1;
@@ -663,13 +684,15 @@ RunReport RunClassify(const QStringList& files, const QString& classFolder, RunC
     rep.started = true;
     if (ctx.stop) *ctx.stop = false;
     startProgress(ctx, files.size(), QStringLiteral(" 按场次分类保存 "));
+    util::ListedInputs listed(files);
     for (int i = 0; i < files.size(); ++i) {
         setLabel(ctx, QStringLiteral("正在选取："), i + 1, files.size());
         QString err;
-        if (ClassifyFileByGames(files[i], classFolder, &err))
+        if (ClassifyFileByGames(files[i], classFolder, &err, &listed))
             ++rep.processed;
         else
             rep.failed << files[i] + QStringLiteral(": ") + err;
+        rep.renamed = listed.renamed();
         setProgress(ctx, i + 1);
         if (stopped(ctx)) break;
         doYield(ctx);

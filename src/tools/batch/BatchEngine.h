@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "util/InputFiles.h"
+#include "util/ListedInputs.h"
 
 class MainServices;
 
@@ -68,7 +69,13 @@ struct RunReport {
     int32_t deleted = 0;
     QStringList failed;  // "path: reason"
     bool started = false;
+    int32_t renamed = 0;  // outputs that took a numbered name: a listed file had theirs
 };
+
+// Every run takes the listed files as `files`: no output replaces one of them (another
+// file's input, read or not yet read); such an output takes the next free copy-numbered
+// name (util::ListedInputs) and the closing text counts it. A result whose path is its own
+// source stays refused as before.
 
 // Options of the replacement / selection runs.
 struct ReplaceOptions {
@@ -124,7 +131,7 @@ struct MergeOptions {
 RunReport RunMix(const QStringList& files, const MergeOptions& m, const QString& outputPath, RunContext& ctx);
 // Returns the number of merged media that qualified.
 int32_t MergeGroup(const QStringList& paths, const MergeOptions& m, int32_t boxIssue, RunContext& ctx,
-                   RunReport& report);
+                   RunReport& report, util::ListedInputs* listed = nullptr);
 RunReport RunMixGroup(const QStringList& files, const MergeOptions& m, int32_t boxIssue, RunContext& ctx);
 // Name and parent of a folder ("…/toto-2009069/x/" -> "x", "…/toto-2009069/"); false for
 // the top level, which has neither.
@@ -133,8 +140,9 @@ RunReport RunFileMerge(const QStringList& files, const QString& outFolder, RunCo
 // "3场-01_03_05".
 QString GamesKey(const std::array<uint8_t, 14>& items);
 // Appends each media line of the file to its class file and renames the class files with
-// their counts; false when a step failed.
-bool ClassifyFileByGames(const QString& path, const QString& classFolder, QString* error = nullptr);
+// their counts; false when a step failed. A class file never is one of `listed`.
+bool ClassifyFileByGames(const QString& path, const QString& classFolder, QString* error = nullptr,
+                         util::ListedInputs* listed = nullptr);
 RunReport RunClassify(const QStringList& files, const QString& classFolder, RunContext& ctx);
 
 }  // namespace batch

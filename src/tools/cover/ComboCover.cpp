@@ -9,6 +9,7 @@
 #include "platform/vb/VbError.h"
 #include "util/Combinations.h"
 #include "util/FileNames.h"
+#include "util/ListedInputs.h"
 #include "util/RangeTexts.h"
 #include "workset/export/StakeExport.h"
 
@@ -180,6 +181,8 @@ ComboResult RunComboCover(CoverState& s, const ComboRequest& q, const CoverHooks
     }
     const int32_t combos = table.Count;
     if (h.start) h.start(combos + 1, QStringLiteral("媒体组合覆盖"));
+    // No intermediate or final file replaces a listed media file.
+    util::ListedInputs listed(q.files);
     QStringList names;
     QString failure;
     for (int32_t j = 0; j < combos; ++j) {
@@ -190,7 +193,7 @@ ComboResult RunComboCover(CoverState& s, const ComboRequest& q, const CoverHooks
             positions.push_back(table.at(p, j));
             paths << q.files[table.at(p, j)];
         }
-        const QString name = ComboStepName(out, positions, n);
+        const QString name = listed.outputName(ComboStepName(out, positions, n));
         names << name;
         const StepResult step = CoverAndSelect(s, paths, q.games, q.mode1, min1, max1, name, h);
         if (step.wroteFile) r.intermediate << name;
@@ -204,9 +207,11 @@ ComboResult RunComboCover(CoverState& s, const ComboRequest& q, const CoverHooks
     if (!r.stopped) {
         // Only what this run wrote: a file of the same name left by an earlier run is not
         // counted.
-        const StepResult last = CoverAndSelect(s, r.intermediate, q.games, q.mode2, min2, max2, out, h, true);
+        const QString target = listed.outputName(out);
+        const StepResult last =
+            CoverAndSelect(s, r.intermediate, q.games, q.mode2, min2, max2, target, h, true);
         r.written = last.written;
-        if (!last.ok && failure.isEmpty()) failure = out + QStringLiteral("：") + last.error;
+        if (!last.ok && failure.isEmpty()) failure = target + QStringLiteral("：") + last.error;
         if (ccd::comboStopped(h)) r.stopped = true;
     }
     if (h.progress) h.progress(combos + 1);
@@ -220,8 +225,8 @@ ComboResult RunComboCover(CoverState& s, const ComboRequest& q, const CoverHooks
         r.failed = true;
         r.status = QStringLiteral("媒体组合覆盖未能完成，文件无法写入：") + failure;
     } else {
-        r.status = QStringLiteral("媒体组合覆盖完毕，保存单注：") + QString::number(r.written) +
-                   QStringLiteral("注。");
+        r.status = listed.doneText(QStringLiteral("媒体组合覆盖完毕，保存单注：") +
+                                   QString::number(r.written) + QStringLiteral("注。"));
     }
     return r;
 }

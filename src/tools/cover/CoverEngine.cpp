@@ -182,8 +182,9 @@ QString CoverFileName(const CoverState& s, const QString& path, int32_t k) {
 }
 
 CoverExportResult ExportCoverBets(const CoverState& s, const QString& path, int32_t k, bool keepDuplicates,
-                                  const CoverHooks& h) {
-    wsexport::BetRecordWriter out(CoverFileName(s, path, k), ced::layoutOf(s));
+                                  const CoverHooks& h, util::ListedInputs* listed) {
+    wsexport::BetRecordWriter out(util::ListedInputs::OutputName(listed, CoverFileName(s, path, k)),
+                                  ced::layoutOf(s));
     const int32_t codes = int32_t(s.CoverMap.size());
     for (int32_t i = 0; i < codes && out.ok(); ++i) {
         const int32_t c = s.CoverMap[size_t(i)];

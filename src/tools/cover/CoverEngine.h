@@ -16,6 +16,7 @@
 
 #include "model/BetCodes.h"
 #include "tools/cover/CoverState.h"
+#include "util/ListedInputs.h"
 
 namespace cover {
 
@@ -77,9 +78,10 @@ struct CoverExportResult {
     QString error;       // why it failed
     int64_t writes = 0;  // buffer writes
 };
-// "分别导出" of one count: the codes whose cover count is k, into CoverFileName(path, k).
+// "分别导出" of one count: the codes whose cover count is k, into CoverFileName(path, k), or
+// its next free copy-numbered name when that is one of `listed`.
 CoverExportResult ExportCoverBets(const CoverState& s, const QString& path, int32_t k, bool keepDuplicates,
-                                  const CoverHooks& h = {});
+                                  const CoverHooks& h = {}, util::ListedInputs* listed = nullptr);
 // "合并导出": the codes whose cover count is not excluded, into path (progress "导出单注").
 CoverExportResult ExportMergedCoverBets(const CoverState& s, const QString& path, bool keepDuplicates,
                                         const CoverHooks& h = {});

@@ -353,14 +353,16 @@ void CoverPanel::exportBets(bool merged) {
         const QString name = r.files.front();
         lastExport_ = name;
         const bool repeat = chkRepeat_->isChecked();
+        // No exported file replaces a listed media file: it takes a numbered name.
+        util::ListedInputs listed = files_->listedInputs();
         CoverHooks h;
         h.start = [&run](int32_t n, const QString& caption) { run.startProgress(n, true, caption); };
         h.progress = [&run](int32_t v) { run.setProgress(v); };
         h.yield = [] { ui::yield(); };
         if (merged) {
-            const CoverExportResult x = ExportMergedCoverBets(s, name, repeat, h);
-            run.setStatus(x.ok ? QStringLiteral("导出覆盖集合：") + QString::number(x.written) +
-                                     QStringLiteral("注。")
+            const CoverExportResult x = ExportMergedCoverBets(s, listed.outputName(name), repeat, h);
+            run.setStatus(x.ok ? listed.doneText(QStringLiteral("导出覆盖集合：") +
+                                                 QString::number(x.written) + QStringLiteral("注。"))
                                : x.error);
             return;
         }
@@ -369,7 +371,7 @@ void CoverPanel::exportBets(bool merged) {
         int32_t done = 0;
         for (int32_t k = 0; k <= s.highest(); ++k) {
             if (s.CoverExcluded[size_t(k)] || s.CoverCountBets[size_t(k)] == 0) continue;
-            const CoverExportResult x = ExportCoverBets(s, name, k, repeat, h);
+            const CoverExportResult x = ExportCoverBets(s, name, k, repeat, h, &listed);
             if (!x.ok) {
                 run.setStatus(x.error);
                 return;
@@ -378,8 +380,10 @@ void CoverPanel::exportBets(bool merged) {
             run.setProgress(++done);
             ui::yield();
         }
-        run.setStatus(QStringLiteral("导出覆盖集合：") + QString::number(checked) +
-                      QStringLiteral("个，总计注数：") + QString::number(written));
+        run.setStatus(util::ListedInputs::WithRenamedNote(
+            QStringLiteral("导出覆盖集合：") + QString::number(checked) + QStringLiteral("个，总计注数：") +
+                QString::number(written),
+            listed.renamed()));
     });
 }
 

@@ -351,9 +351,13 @@ void frmCoverTool::ExportGames() {
     r.overwritePrompt = true;
     const ui::FileDialogResult res = dialogs_.save(r);
     if (!res.accepted || res.files.isEmpty() || res.files.front().isEmpty()) return;
-    const int n = SaveGamesFile(res.files.front());
-    status(n >= 0 ? QStringLiteral("导出场次组合：") + QString::number(n) + QStringLiteral("行。")
-                  : QStringLiteral("导出场次组合失败：") + res.files.front());
+    // A listed media file chosen here stays: the combinations take a numbered name.
+    util::ListedInputs listed = files_->listedInputs();
+    const QString target = listed.outputName(res.files.front());
+    const int n = SaveGamesFile(target);
+    status(n >= 0 ? listed.doneText(QStringLiteral("导出场次组合：") + QString::number(n) +
+                                    QStringLiteral("行。"))
+                  : QStringLiteral("导出场次组合失败：") + target);
 }
 
 void frmCoverTool::cmdGamesClear() {
@@ -426,9 +430,10 @@ void frmCoverTool::cmdCover() {
             lo = n - b;
             hi = n - a;
         }
-        const GamesOutputResult r = WriteGamesOutput(state_, lo, hi, path, h);
-        run.setStatus(r.ok ? QStringLiteral("覆盖分析完毕。保存单注：") + QString::number(r.written) +
-                                 QStringLiteral("注。")
+        util::ListedInputs listed = files_->listedInputs();
+        const GamesOutputResult r = WriteGamesOutput(state_, lo, hi, listed.outputName(path), h);
+        run.setStatus(r.ok ? listed.doneText(QStringLiteral("覆盖分析完毕。保存单注：") +
+                                             QString::number(r.written) + QStringLiteral("注。"))
                            : r.error);
     });
 }

@@ -21,6 +21,7 @@
 #include "platform/vb/VbNumeric.h"
 #include "platform/vb/VbRnd.h"
 #include "util/FileNames.h"
+#include "util/ListedInputs.h"
 #include "workset/export/StakeExport.h"
 
 namespace customgen {
@@ -234,6 +235,7 @@ CorvelGenResult RunCorvelIntGen(const CorvelGenInput& in, const CorvelGenHooks& 
     vb::RndGenerator& rnd = h.rnd ? *h.rnd : vb::globalRnd();
     const auto stopped = [&h] { return h.stop && *h.stop; };
     QString failure;
+    util::ListedInputs listed(in.listed);
     try {
         std::optional<StakeMarks> marks;
         if (in.singles) marks.emplace();
@@ -245,7 +247,8 @@ CorvelGenResult RunCorvelIntGen(const CorvelGenInput& in, const CorvelGenHooks& 
                                    util::PadToTotal(g, G);
             if (marks) marks->clear();
             std::optional<text::AtomicFileWriter> zsm;
-            const QString zsmPath = prefix + QStringLiteral("(%1).zsm").arg(C);
+            const QString zsmPath =
+                in.media ? listed.outputName(prefix + QStringLiteral("(%1).zsm").arg(C)) : QString();
             if (in.media) zsm.emplace(zsmPath);
             for (int32_t i = 1; i <= C; ++i) {
                 ++n;
@@ -271,7 +274,8 @@ CorvelGenResult RunCorvelIntGen(const CorvelGenInput& in, const CorvelGenHooks& 
                 result.files << zsmPath;
             }
             if (marks && marks->distinct() > 0) {
-                const QString txtPath = prefix + QStringLiteral("(%1).txt").arg(marks->distinct());
+                const QString txtPath =
+                    listed.outputName(prefix + QStringLiteral("(%1).txt").arg(marks->distinct()));
                 QString error;
                 if (!marks->writeFile(txtPath, &error))
                     throw vb::Error(75, d::kCorvelGenSource, txtPath + QStringLiteral("：") + error);
@@ -292,9 +296,10 @@ CorvelGenResult RunCorvelIntGen(const CorvelGenInput& in, const CorvelGenHooks& 
         result.status = QStringLiteral("智能媒体生成失败：") +
                         (failure.isEmpty() ? QStringLiteral("未知错误。") : failure);
     else if (result.stopped)
-        result.status = QStringLiteral("智能媒体生成被终止。");
+        result.status = listed.doneText(QStringLiteral("智能媒体生成被终止。"));
     else
-        result.status = QStringLiteral("智能媒体生成完毕。总计生成%1组，每组%2条。").arg(G).arg(C);
+        result.status =
+            listed.doneText(QStringLiteral("智能媒体生成完毕。总计生成%1组，每组%2条。").arg(G).arg(C));
     return result;
 }
 

@@ -98,6 +98,9 @@ struct CorvelGenInput {
     ScreenTexts screen = DefaultScreenTexts();
     QString issueText;  // the main window's issue box
     int32_t tries = 10;
+    // The window's listed files: an output of one of their names takes the next free
+    // copy-numbered name, and the closing text counts it.
+    QStringList listed;
 };
 
 struct CorvelGenHooks {

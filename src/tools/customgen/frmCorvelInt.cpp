@@ -273,6 +273,7 @@ CorvelGenInput frmCorvelInt::GenInput() const {
         r.range = txtRange[i]->text();
     }
     in.issueText = services_ ? services_->IssueBoxText() : QString();
+    in.listed = lvwFile->GetListFiles();
     return in;
 }
 
@@ -344,8 +345,11 @@ void frmCorvelInt::cmdExport_MouseUp() {
     const ui::FileDialogResult r = ui::dialogs().getSaveFileName(req);
     if (!r.accepted || r.files.isEmpty() || r.files.front().isEmpty()) return;
     exportFile_ = r.files.front();
-    status(lvwFile->SaveFileList(exportFile_) ? QStringLiteral("统计结果保存完毕。")
-                                              : QStringLiteral("统计结果保存失败：") + exportFile_);
+    // A listed file chosen as the table stays: the table takes a numbered name.
+    util::ListedInputs listed = lvwFile->listedInputs();
+    const QString target = listed.outputName(exportFile_);
+    status(lvwFile->SaveFileList(target) ? listed.doneText(QStringLiteral("统计结果保存完毕。"))
+                                         : QStringLiteral("统计结果保存失败：") + target);
 }
 
 void frmCorvelInt::unload() {

@@ -18,6 +18,7 @@
 #include "platform/vb/VbRnd.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
+#include "util/ListedInputs.h"
 #include "util/TextHelpers.h"
 #include "workset/save/OutputFormats.h"
 
@@ -118,6 +119,7 @@ IntCorvelResult RunIntCorvel(const IntCorvelControls& c, const IntCorvelHooks& h
     if (h.startProgress) h.startProgress(m, QStringLiteral(" 注码分布→智能媒体 "));
 
     QString failure;
+    util::ListedInputs listed(c.files);
     try {
         generate::DrawnKeySet keys;
         const int32_t total = p.groups * p.count;
@@ -133,13 +135,13 @@ IntCorvelResult RunIntCorvel(const IntCorvelControls& c, const IntCorvelHooks& h
             util::ParseFileName(file, folder, base, ext);
             if (folder.isEmpty()) folder = QFileInfo(file).absolutePath() + QLatin1Char('/');
             folder = generate::RunWithSlash(folder);
-            if (h.progressText)
-                h.progressText(QStringLiteral("正在处理：%1 Of %2 ...").arg(i).arg(m));
+            if (h.progressText) h.progressText(QStringLiteral("正在处理：%1 Of %2 ...").arg(i).arg(m));
             keys.clear();
             yield();
 
             const model::OutcomeShares shares = CorvelShares(file);
-            model::OutcomeTable = model::coversMatches(shares) ? model::BuildOutcomeTable(shares) : model::DrawTable{};
+            model::OutcomeTable =
+                model::coversMatches(shares) ? model::BuildOutcomeTable(shares) : model::DrawTable{};
             const model::DrawTable& table = model::OutcomeTable;
             if (table.size() == size_t(model::kDrawTableSize)) {
                 const QString outFolder = p.root.isEmpty() ? folder : p.root;
@@ -148,22 +150,24 @@ IntCorvelResult RunIntCorvel(const IntCorvelControls& c, const IntCorvelHooks& h
                     for (int32_t k = 0; k < p.count; ++k) {
                         ++counter;
                         const QString author = head + util::PadToTotal(serial++, total);
-                        if (!generate::GenUniqueBets(table, p.triples, p.doubles, p.games, kCorvelTries, keys, masks,
-                                                     rnd))
-                            throw CorvelWriteFailure{QStringLiteral("媒体注数类型与任选场次不符，无法抽出媒体。")};
+                        if (!generate::GenUniqueBets(table, p.triples, p.doubles, p.games, kCorvelTries, keys,
+                                                     masks, rnd))
+                            throw CorvelWriteFailure{
+                                QStringLiteral("媒体注数类型与任选场次不符，无法抽出媒体。")};
                         group.AddItems(masks, p.betCount, name, author);
                         ++result.media;
                         if (counter % 1024 == 1) yield();
                         if (stopped()) break;
                     }
-                    const QString body =
-                        c.mapped ? group.MediaTextX(p.format.code) : group.MediaText(p.format.code, QString());
-                    const QString path =
-                        CorvelGroupPath(outFolder, base, p.betCount, g, p.groups, p.count, p.format.extension);
+                    const QString body = c.mapped ? group.MediaTextX(p.format.code)
+                                                  : group.MediaText(p.format.code, QString());
+                    const QString path = listed.outputName(CorvelGroupPath(
+                        outFolder, base, p.betCount, g, p.groups, p.count, p.format.extension));
                     QString error;
                     if (!text::writeTextAtomic(path, body, &error))
-                        throw CorvelWriteFailure{QStringLiteral("无法写入文件 ") + path +
-                                                 (error.isEmpty() ? QString() : QStringLiteral("：") + error)};
+                        throw CorvelWriteFailure{
+                            QStringLiteral("无法写入文件 ") + path +
+                            (error.isEmpty() ? QString() : QStringLiteral("：") + error)};
                     ++result.files;
                     yield();
                     if (stopped()) break;
@@ -184,7 +188,7 @@ IntCorvelResult RunIntCorvel(const IntCorvelControls& c, const IntCorvelHooks& h
     }
     if (!result.failed) {
         generate::RunHooksEnded(h);
-        say(IntCorvelDoneText());
+        say(listed.doneText(IntCorvelDoneText()));
         return result;
     }
     // The progress label stays as it was after a failure: it names the file being worked on.

@@ -4,7 +4,8 @@
 // media, the 14 rows of odds, percentages or probabilities it holds; from each table the run
 // draws groups of media of one layout for a game count and writes every group as one media
 // file beside the listed file or in the output folder. The media of one listed file are kept
-// distinct where five draws find a new one.
+// distinct where five draws find a new one. No group file replaces a listed file: it takes the
+// next free copy-numbered name and the closing text counts it.
 #include <QString>
 #include <QStringList>
 #include <cstdint>

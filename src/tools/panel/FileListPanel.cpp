@@ -569,9 +569,12 @@ void FileListPanel::exportList() {
     const ui::FileDialogResult r = ui::dialogs().getSaveFileName(req);
     if (!r.accepted || r.files.isEmpty() || r.files.front().isEmpty()) return;
     settings::SaveSetting(key, r.files.front());
-    // A list that could not be written is not reported as exported.
-    status(SaveFileList(r.files.front()) ? QStringLiteral("文件清单导出完毕。")
-                                         : QStringLiteral("文件清单导出失败。"));
+    // A listed file chosen as the list stays: the list takes a numbered name. A list that
+    // could not be written is not reported as exported.
+    util::ListedInputs listed = listedInputs();
+    status(SaveFileList(listed.outputName(r.files.front()))
+               ? listed.doneText(QStringLiteral("文件清单导出完毕。"))
+               : QStringLiteral("文件清单导出失败。"));
 }
 
 void FileListPanel::importList() {

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSet>
 #include <array>
 
@@ -65,17 +64,11 @@ bool writeOutput(const QString& path, const QByteArray& bytes) {
                         (error.isEmpty() ? QString() : QStringLiteral("（") + error + QStringLiteral("）")));
 }
 
-QString comparablePath(const QString& path) {
-    return QFileInfo(text::normalizeSeparators(path)).absoluteFilePath().toLower();
-}
-
 QString runStatus(const SortStatSortResult& r) {
     QString s = kit::RunEndText(QStringLiteral("批量媒体排序并输出完毕"), int32_t(r.failedFiles.size()),
                                 QStringLiteral("个文件处理失败"));
     if (!r.failedMerges.isEmpty()) s += QStringLiteral("，%1 个合并文件写入失败").arg(r.failedMerges.size());
-    if (!r.skippedMerges.isEmpty())
-        s += QStringLiteral("，%1 个合并文件与输入文件同名，未合并").arg(r.skippedMerges.size());
-    return s + QStringLiteral("。");
+    return util::ListedInputs::WithRenamedNote(s + QStringLiteral("。"), r.renamed);
 }
 
 }  // namespace SortStatBatchSort_detail
@@ -164,11 +157,13 @@ QString CheckSortStatSort(const SortStatSortInput& in, SortStatSortJob& job) {
     job.unique = in.unique;
     job.merge = in.merge;
     job.byKey = in.byKey;
+    job.listed = in.listed;
     return {};
 }
 
 void SortMediaFile(const QString& path, const SortStatSortJob& job, const QString& folderName,
-                   std::vector<std::pair<int32_t, QString>>* written, const std::function<void()>& yield) {
+                   std::vector<std::pair<int32_t, QString>>* written, const std::function<void()>& yield,
+                   util::ListedInputs* listed) {
     const std::vector<formats::MediaListRecord> entries = formats::LoadMediaFileToList(path, job.unique);
     if (entries.empty() || job.issues.empty()) return;
     const int32_t take = SortTakeCount(job.size, job.share, int32_t(entries.size()), job.from);
@@ -210,7 +205,8 @@ void SortMediaFile(const QString& path, const SortStatSortJob& job, const QStrin
                 slices.push_back(slice(j));
                 if (yield) yield();
             }
-            const QString target = base + number + QLatin1Char('_') + name + ext;
+            const QString target =
+                util::ListedInputs::OutputName(listed, base + number + QLatin1Char('_') + name + ext);
             writeOutput(target, joined(slices));
             if (written) written->emplace_back(issue, target);
         } else {
@@ -219,8 +215,10 @@ void SortMediaFile(const QString& path, const SortStatSortJob& job, const QStrin
                 const QString caption = SortKeyCaption(j % 7, j / 7);
                 const QString keyFolder = base + caption + QLatin1Char('/');
                 util::CreateFolderTree(keyFolder);
-                writeOutput(keyFolder + number + QLatin1Char('_') + name + QLatin1Char('_') + caption + ext,
-                            joined({slice(j)}));
+                writeOutput(
+                    util::ListedInputs::OutputName(listed, keyFolder + number + QLatin1Char('_') + name +
+                                                               QLatin1Char('_') + caption + ext),
+                    joined({slice(j)}));
                 if (yield) yield();
             }
         }
@@ -251,10 +249,12 @@ SortStatSortResult RunSortStatSort(const QStringList& files, const SortStatSortJ
         exts << ext;
     }
 
+    util::ListedInputs listed(files + job.listed);
     std::vector<std::vector<std::pair<int32_t, QString>>> written(size_t(files.size()));
     for (qsizetype i = 0; i < files.size(); ++i) {
         try {
-            SortMediaFile(files[i], job, folders[i], job.byKey ? nullptr : &written[size_t(i)], yield);
+            SortMediaFile(files[i], job, folders[i], job.byKey ? nullptr : &written[size_t(i)], yield,
+                          &listed);
         } catch (const vb::Error&) {
             r.failedFiles << files[i];
         } catch (const std::exception&) {
@@ -273,8 +273,6 @@ SortStatSortResult RunSortStatSort(const QStringList& files, const SortStatSortJ
         if (hooks.startProgress) hooks.startProgress(int32_t(job.issues.size()), QStringLiteral("合并文件"));
         QString dir, base, firstExt;
         util::ParseFileName(files.front(), dir, base, firstExt);
-        QSet<QString> inputs;
-        for (const QString& f : files) inputs.insert(comparablePath(f));
         QStringList removable;
         int32_t done = 0;
         for (const int32_t issue : job.issues) {
@@ -282,18 +280,13 @@ SortStatSortResult RunSortStatSort(const QStringList& files, const SortStatSortJ
             for (const auto& perFile : written)
                 for (const auto& [i, p] : perFile)
                     if (i == issue) sources << p;
-            const QString target = job.outFolder + QString::number(issue) + firstExt;
-            if (inputs.contains(comparablePath(target))) {
-                r.skippedMerges << target;
-            } else {
-                const bool ok = sources.isEmpty()
-                                    ? text::writeBytesAtomic(text::normalizeSeparators(target), {})
-                                    : util::ConcatTextFiles(sources, target);
-                if (ok)
-                    removable << sources;
-                else
-                    r.failedMerges << target;
-            }
+            const QString target = listed.outputName(job.outFolder + QString::number(issue) + firstExt);
+            const bool ok = sources.isEmpty() ? text::writeBytesAtomic(text::normalizeSeparators(target), {})
+                                              : util::ConcatTextFiles(sources, target);
+            if (ok)
+                removable << sources;
+            else
+                r.failedMerges << target;
             ++done;
             if (hooks.progress) hooks.progress(done);
             yield();
@@ -301,6 +294,7 @@ SortStatSortResult RunSortStatSort(const QStringList& files, const SortStatSortJ
         for (const QString& p : removable) QFile::remove(text::normalizeSeparators(p));
         for (const QString& f : folders) QDir().rmdir(text::normalizeSeparators(job.outFolder + f));
     }
+    r.renamed = listed.renamed();
     r.status = runStatus(r);
     return r;
 }

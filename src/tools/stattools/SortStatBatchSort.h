@@ -13,9 +13,10 @@
 // probabilities. Keys are evaluated under each issue made current through a kit::IssueScope.
 //
 // Two list entries with the same base name (any case) write to folders of their own: the
-// later ones get "name(2)", "name(3)" .... A merged file that would replace an input file of
-// the run is not written (its issue's per-file outputs stay). Only the outputs this run wrote
-// are merged and removed, and a per-file folder only when it is empty afterwards.
+// later ones get "name(2)", "name(3)" .... No output replaces a file listed in the window: it
+// takes the next free copy-numbered name (util::ListedInputs) and the closing text counts it.
+// Only the outputs this run wrote are merged and removed, and a per-file folder only when it
+// is empty afterwards.
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -25,6 +26,7 @@
 
 #include "formats/MediaListLoaders.h"
 #include "platform/vb/VbError.h"
+#include "util/ListedInputs.h"
 
 namespace stattools {
 
@@ -57,6 +59,7 @@ struct SortStatSortJob {
     bool unique = true;  // 媒体唯一化
     bool merge = false;  // 合并文件 (plain run only)
     bool byKey = false;  // a click with Shift, Ctrl or Alt
+    QStringList listed;  // files listed in the window besides the run's own
 };
 
 // The window's controls as texts; CheckSortStatSort turns them into a job.
@@ -67,6 +70,7 @@ struct SortStatSortInput {
     uint32_t keyMask = 0;
     QString fromText, sizeText;
     QStringList files;
+    QStringList listed;  // the window's other listed files
     bool unique = true, merge = false, byKey = false;
 };
 // The five checks in order; "" and the job filled when all pass, else the message of the
@@ -82,9 +86,9 @@ struct SortStatSortHooks {
 
 struct SortStatSortResult {
     int32_t filesDone = 0;
-    QStringList failedFiles;    // inputs whose run ended by a failure
-    QStringList failedMerges;   // merged files that could not be written
-    QStringList skippedMerges;  // merged files that would have replaced an input
+    QStringList failedFiles;   // inputs whose run ended by a failure
+    QStringList failedMerges;  // merged files that could not be written
+    int32_t renamed = 0;       // outputs that took a numbered name: a listed file had theirs
     bool stopped = false;
     QString status;
 };
@@ -92,10 +96,10 @@ struct SortStatSortResult {
 // One input file's run (the plain or the by-key form as job.byKey says) into the folder
 // job.outFolder + folderName. `written` gets the per-file output of each issue
 // (issue -> path) of a plain run. A failure ends the file's run and reaches the caller; the
-// current issue is put back whatever way it ends.
+// current issue is put back whatever way it ends. No output is one of `listed`.
 void SortMediaFile(const QString& path, const SortStatSortJob& job, const QString& folderName,
-                   std::vector<std::pair<int32_t, QString>>* written,
-                   const std::function<void()>& yield = {});
+                   std::vector<std::pair<int32_t, QString>>* written, const std::function<void()>& yield = {},
+                   util::ListedInputs* listed = nullptr);
 
 // The whole run over the files in list order, then the merge when asked and not stopped.
 SortStatSortResult RunSortStatSort(const QStringList& files, const SortStatSortJob& job,

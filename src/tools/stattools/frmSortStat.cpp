@@ -415,6 +415,10 @@ QString frmSortStat::askSaveName(const QString& title) {
     return dialogFile_;
 }
 
+util::ListedInputs frmSortStat::listedInputs() const {
+    return util::ListedInputs(lvwStat_->GetListFiles() + lvwFile_->GetListFiles());
+}
+
 int frmSortStat::WriteStatTable(const QString& path) {
     const ui::RedrawLock redraw(lvwStat_->view());
     const std::vector<QStringList> rows = StatRows();
@@ -433,8 +437,9 @@ void frmSortStat::cmdExport_Click() {
     }
     const QString path = askSaveName(QStringLiteral("统计结果保存为"));
     if (path.isEmpty()) return;
-    status(WriteStatTable(path) > 0 ? QStringLiteral("统计结果保存完毕。")
-                                    : QStringLiteral("统计结果保存失败。"));
+    util::ListedInputs listed = listedInputs();
+    status(WriteStatTable(listed.outputName(path)) > 0 ? listed.doneText(QStringLiteral("统计结果保存完毕。"))
+                                                       : QStringLiteral("统计结果保存失败。"));
 }
 
 QString frmSortStat::BuildStatConditions() const { return stattools::BuildStatConditions(StatRows()); }
@@ -447,8 +452,10 @@ void frmSortStat::cmdExp2Filter_MouseUp() {
     }
     const QString path = askSaveName(QStringLiteral("过滤条件保存为"));
     if (path.isEmpty()) return;
-    status(text::writeTextAtomic(path, BuildStatConditions()) ? QStringLiteral("Kastimor过滤条件保存完毕。")
-                                                              : QStringLiteral("Kastimor过滤条件保存失败。"));
+    util::ListedInputs listed = listedInputs();
+    status(text::writeTextAtomic(listed.outputName(path), BuildStatConditions())
+               ? listed.doneText(QStringLiteral("Kastimor过滤条件保存完毕。"))
+               : QStringLiteral("Kastimor过滤条件保存失败。"));
 }
 
 // ---- the batch sort ------------------------------------------------------------------------
@@ -469,6 +476,7 @@ void frmSortStat::cmdSort_MouseUp(int shift) {
         const ui::RedrawLock redraw(lvwFile_->view());
         in.files = lvwFile_->GetListFiles();
     }
+    in.listed = lvwStat_->GetListFiles();
     in.unique = chkExclude->isChecked();
     in.merge = chkCombine->isChecked();
     in.byKey = shift != 0;

@@ -13,6 +13,7 @@
 #include "platform/ui/SettingsBinder.h"
 #include "platform/ui/ToolWindow.h"
 #include "uikit/cActiveTitleBar.h"
+#include "util/ListedInputs.h"
 
 class MainServices;
 class QCheckBox;
@@ -92,6 +93,8 @@ private:
     void bindSettings();
     void status(const QString& text);
     QString askSaveName(const QString& title);
+    // The files of both lists: no output of the window replaces one of them.
+    util::ListedInputs listedInputs() const;
     void setAllSortKeys(int shift, bool on);
     // Controls that must not be used while a run goes on.
     QList<QWidget*> runLockedWidgets(bool statistics) const;

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSet>
 
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
@@ -13,6 +12,7 @@
 #include "tools/kit/WorkingSetLoan.h"
 #include "uikit/MainServices.h"
 #include "util/FileNames.h"
+#include "util/ListedInputs.h"
 #include "workset/MediaWorkingSet.h"
 
 namespace tromsel {
@@ -25,18 +25,11 @@ std::pair<QString, QString> splitPath(const QString& path) {
     return {path.left(at + 1), path.mid(at + 1)};
 }
 
-// The same file for the run's purpose: the absolute paths compared without regard to case.
-QString fileKey(const QString& path) { return QFileInfo(path).absoluteFilePath().toLower(); }
-
-// The outputs of one file: the writes of the file's outputs, guarded against the inputs.
+// The outputs of the run: no output replaces an input of the run; such an output takes a
+// numbered name (folder mode: the copy number; list mode: the serial number of the name).
 struct OutputWriter {
-    const QSet<QString>& inputs;
+    util::ListedInputs inputs;
     QStringList& failed;
-    bool guard(const QString& path) {
-        if (!inputs.contains(fileKey(path))) return true;
-        failed << path;  // never written over an input of the run
-        return false;
-    }
     void note(const groups::PlanWrite& w, const QString& path) {
         if (w.failed()) failed << path;
     }
@@ -136,14 +129,12 @@ TromselBatchResult RunTromselBatch(MainServices& services, MediaWorkingSet* ws,
         services.SetPanelText(loan.refusal());
         return r;
     }
-    QSet<QString> inputKeys;
-    for (const QString& p : inputs) inputKeys.insert(fileKey(p));
 
     // 4 to 6: one file after another.
     r.ran = true;
     const int32_t n = int32_t(inputs.size());
     services.StartProgress(n, true, QStringLiteral(" Tromsel批量处理 "));
-    OutputWriter out{inputKeys, r.failedOutputs};
+    OutputWriter out{util::ListedInputs(inputs), r.failedOutputs};
     const StepContext stepCtx{&services, yield};
     for (int32_t k = 1; k <= n; ++k) {
         if (hooks.fileStarted) hooks.fileStarted(k, n);
@@ -163,32 +154,35 @@ TromselBatchResult RunTromselBatch(MainServices& services, MediaWorkingSet* ws,
                               super = s.super.trimmed();
                 if (request.folderMode) {
                     const FolderOutputs names = FolderOutputNames(input);
-                    if (s.zsm && out.guard(names.zsm))
-                        out.note(WriteTromselZsm(*ws, c, names.zsm, false, s.zsmParams), names.zsm);
-                    if (s.zcp && out.guard(names.zcp))
-                        out.note(WriteTromselZcp(*ws, c, tol, base, super, names.zcp, yield), names.zcp);
-                    if (s.ave && range.usable && out.guard(names.ave))
-                        out.note(WriteAveZcp(*ws, c, range, s.afterDot, names.ave, yield), names.ave);
+                    if (s.zsm) {
+                        const QString path = out.inputs.outputName(names.zsm);
+                        out.note(WriteTromselZsm(*ws, c, path, false, s.zsmParams), path);
+                    }
+                    if (s.zcp) {
+                        const QString path = out.inputs.outputName(names.zcp);
+                        out.note(WriteTromselZcp(*ws, c, tol, base, super, path, yield), path);
+                    }
+                    if (s.ave && range.usable) {
+                        const QString path = out.inputs.outputName(names.ave);
+                        out.note(WriteAveZcp(*ws, c, range, s.afterDot, path, yield), path);
+                    }
                 } else {
                     if (!handOver.zsmName.isEmpty()) {
-                        handOver.zsmName = util::NextFreeFileName(handOver.zsmName, 10000);
+                        handOver.zsmName = out.inputs.serialName(handOver.zsmName, 10000);
                         const QString path = handOver.zsmName;
-                        if (out.guard(path))
-                            out.note(WriteTromselZsm(*ws, c, path, false, s.zsmParams), path);
+                        out.note(WriteTromselZsm(*ws, c, path, false, s.zsmParams), path);
                         settings::SaveSetting(batchkeys::ZsmFile, path);
                     }
                     if (!handOver.zcpName.isEmpty()) {
-                        handOver.zcpName = util::NextFreeFileName(handOver.zcpName, 10000);
+                        handOver.zcpName = out.inputs.serialName(handOver.zcpName, 10000);
                         const QString path = handOver.zcpName;
-                        if (out.guard(path))
-                            out.note(WriteTromselZcp(*ws, c, tol, base, super, path, yield), path);
+                        out.note(WriteTromselZcp(*ws, c, tol, base, super, path, yield), path);
                         settings::SaveSetting(batchkeys::ZcpFile, path);
                     }
                     if (!handOver.aveName.isEmpty() && range.usable) {
-                        handOver.aveName = util::NextFreeFileName(handOver.aveName, 10000);
+                        handOver.aveName = out.inputs.serialName(handOver.aveName, 10000);
                         const QString path = handOver.aveName;
-                        if (out.guard(path))
-                            out.note(WriteAveZcp(*ws, c, range, s.afterDot, path, yield), path);
+                        out.note(WriteAveZcp(*ws, c, range, s.afterDot, path, yield), path);
                         settings::SaveSetting(batchkeys::AveFile, path);
                     }
                 }
@@ -202,6 +196,8 @@ TromselBatchResult RunTromselBatch(MainServices& services, MediaWorkingSet* ws,
     if (hooks.finished) hooks.finished();
     QString text = QStringLiteral("Tromsel媒体批量处理完毕。处理有效文件：") + QString::number(r.valid) +
                    QStringLiteral("个。");
+    r.renamed = out.inputs.renamed();
+    text = out.inputs.doneText(text);
     if (!r.failedOutputs.isEmpty())
         text += QStringLiteral("有%1个输出文件未能写入。").arg(r.failedOutputs.size());
     services.SetPanelText(text);

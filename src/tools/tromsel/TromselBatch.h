@@ -89,10 +89,11 @@ struct TromselBatchResult {
     bool ran = false;
     int32_t files = 0;
     int32_t valid = 0;
-    QStringList failedOutputs;  // outputs not written (a write failed, or it would replace an input)
+    QStringList failedOutputs;  // outputs whose write failed
+    int32_t renamed = 0;        // outputs that took a numbered name: an input had theirs
 };
 
-TromselBatchResult RunTromselBatch(MainServices& services, MediaWorkingSet* ws, const TromselBatchRequest& request,
-                                   const TromselBatchHooks& hooks);
+TromselBatchResult RunTromselBatch(MainServices& services, MediaWorkingSet* ws,
+                                   const TromselBatchRequest& request, const TromselBatchHooks& hooks);
 
 }  // namespace tromsel

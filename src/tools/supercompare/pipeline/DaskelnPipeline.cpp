@@ -13,6 +13,7 @@
 #include "tools/supercompare/pipeline/DaskelnExtraSteps.h"
 #include "tools/supercompare/pipeline/DaskelnWriters.h"
 #include "util/FileNames.h"
+#include "util/ListedInputs.h"
 #include "util/RangeTexts.h"
 #include "util/ToolOptions.h"
 
@@ -42,9 +43,8 @@ int32_t wholeIf(bool ticked, const QString& text, int32_t otherwise) {
 
 float realOr(const QString& text, float otherwise) { return real(text).value_or(otherwise); }
 
-bool sameFile(const QString& a, const QString& b) {
-    return QFileInfo(a).absoluteFilePath().compare(QFileInfo(b).absoluteFilePath(), Qt::CaseInsensitive) == 0;
-}
+// Raises of an output's serial number tried before the last one is taken.
+constexpr int32_t kSerialSteps = 50000;
 
 }  // namespace DaskelnPipeline_detail
 
@@ -77,7 +77,9 @@ std::vector<std::pair<int32_t, std::vector<int32_t>>> GroupByAmount(const MediaS
     return out;
 }
 
-QString FreeSerialFileName(const QString& name) { return util::NextFreeFileName(name, 50000); }
+QString FreeSerialFileName(const QString& name) {
+    return util::NextFreeFileName(name, DaskelnPipeline_detail::kSerialSteps);
+}
 
 MediaSet RunDaskelnStages(const MediaSet& loaded, const DaskelnOptions& o, DaskelnFileResult& result) {
     using namespace DaskelnPipeline_detail;
@@ -244,6 +246,7 @@ QString DaskelnNoOutputReason(const DaskelnFileResult& r) {
 void DaskelnRunTotals::add(const DaskelnFileResult& r) {
     written += int32_t(r.written.size());
     failed += int32_t(r.failed.size());
+    renamed += r.renamed;
     DaskelnPipeline_detail::addReason(reasons, DaskelnNoOutputReason(r));
 }
 
@@ -252,10 +255,11 @@ void DaskelnRunTotals::addMissing() {
 }
 
 QString DaskelnEndText(const QString& done, const DaskelnRunTotals& t) {
+    const QString head = util::ListedInputs::WithRenamedNote(done, t.renamed);
     if (t.failed > 0)
-        return done + QStringLiteral("无法写入的输出文件：") + QString::number(t.failed) +
+        return head + QStringLiteral("无法写入的输出文件：") + QString::number(t.failed) +
                QStringLiteral("个。");
-    if (t.written > 0) return done;
+    if (t.written > 0) return head;
     QString why = t.reasons.join(QStringLiteral("；"));
     if (why.isEmpty()) why = QStringLiteral("没有处理任何文件");
     return done + QStringLiteral("没有写出输出文件：") + why + QStringLiteral("。");
@@ -275,16 +279,14 @@ DaskelnFileResult DaskelnPipeline(const QString& path, int32_t fileCount, Daskel
         if (set.empty()) return result;
         result.survivors = int32_t(set.size());
 
-        // The output name of a box, written back into it; empty when the box is.
+        // The output name of a box, written back into it; empty when the box is. It never
+        // names an input file of the batch.
+        util::ListedInputs inputs(hooks.inputs);
         auto takeName = [&](QString& box) {
-            const QString name = FreeSerialFileName(util::PadSerialFileName(box, fileCount));
+            const QString name = inputs.serialName(util::PadSerialFileName(box, fileCount), kSerialSteps);
+            result.renamed = inputs.renamed();
             if (!name.isEmpty()) box = name;
             return name;
-        };
-        auto isInput = [&](const QString& name) {
-            for (const QString& in : hooks.inputs)
-                if (sameFile(in, name)) return true;
-            return false;
         };
         auto record = [&](const QString& name, const groups::PlanWrite& w) {
             if (w.written)
@@ -292,20 +294,14 @@ DaskelnFileResult DaskelnPipeline(const QString& path, int32_t fileCount, Daskel
             else if (w.failed())
                 result.failed << w.error;
         };
-        auto refused = [&](const QString& name) {
-            if (!isInput(name)) return false;
-            result.failed << QStringLiteral("不能覆盖输入文件：") + name;
-            return true;
-        };
-
         if (o.zsm && !o.fileZsm.isEmpty()) {
             const QString name = takeName(o.fileZsm);
-            if (!name.isEmpty() && !refused(name))
+            if (!name.isEmpty())
                 record(name, WriteZsmFile(set, name, o.zsmPara[0], o.zsmPara[1], o.zsmPara[2], o.zsmPara[3]));
         }
         if (o.zcp && !o.fileZcp.isEmpty()) {
             const QString name = takeName(o.fileZcp);
-            if (!name.isEmpty() && !refused(name)) {
+            if (!name.isEmpty()) {
                 if (!o.compare) {
                     record(name, WritePairZcpFile(set, o.zcpRange, o.basic, o.super, name, hooks.yield));
                 } else {
@@ -319,7 +315,7 @@ DaskelnFileResult DaskelnPipeline(const QString& path, int32_t fileCount, Daskel
         const groups::AveRange ave = groups::ParseAveRange(o.avePara, o.aveOffset);
         if (o.ave && !o.fileAve.isEmpty() && ave.usable) {
             const QString name = takeName(o.fileAve);
-            if (!name.isEmpty() && !refused(name))
+            if (!name.isEmpty())
                 record(name, WriteAveZcpFile(set, ave.lower, ave.upper, ave.offset, name,
                                              util::ToolOptionValues().TromselAfterDot, hooks.yield));
         }

@@ -25,7 +25,8 @@
 // 对比 ticked the two bet-count groups when exactly two remain), average-hit plan. Each name is
 // FreeSerialFileName(PadSerialFileName(box, fileCount)) and goes back into its box before the
 // file is written, so the next file of the batch moves on to the next free number. A name that
-// is one of the batch's input files is never written over.
+// is one of the batch's input files (as when its number cannot be raised) is never written
+// over: the output moves on past it (util::ListedInputs::serialName) and is counted.
 //
 // A run-time failure inside the file (a number in an option beyond a Long or a Single) ends
 // the file; outputs already written stay, and the batch goes on with its next file.
@@ -104,6 +105,7 @@ struct DaskelnFileResult {
     QStringList written;         // the files written, in order
     QStringList failed;          // why an output could not be written
     QString error;               // the failure that ended the file, empty when none
+    int32_t renamed = 0;         // outputs moved off a name of an input file
 };
 
 struct DaskelnHooks {
@@ -127,6 +129,7 @@ QString DaskelnNoOutputReason(const DaskelnFileResult& r);
 struct DaskelnRunTotals {
     int32_t written = 0;  // output files written
     int32_t failed = 0;   // outputs that could not be written
+    int32_t renamed = 0;  // outputs moved off the name of a listed file
     QStringList reasons;  // distinct reasons of the files without output, in order
     void add(const DaskelnFileResult& r);
     void addMissing();  // a listed file that is gone
@@ -134,7 +137,8 @@ struct DaskelnRunTotals {
 
 // The end text: `done` ("Tromsel媒体新增处理完毕。"), with the outputs that could not be
 // written counted, or, when nothing was written and nothing failed, that no output file was
-// written and why.
+// written and why; outputs that took a numbered name because a listed file had theirs are
+// counted too.
 QString DaskelnEndText(const QString& done, const DaskelnRunTotals& totals);
 
 DaskelnFileResult DaskelnPipeline(const QString& path, int32_t fileCount, DaskelnOptions& options,

@@ -28,6 +28,7 @@
 #include "tools/panel/FileListPanel.h"
 #include "uikit/MainServices.h"
 #include "util/FileNames.h"
+#include "util/ListedInputs.h"
 
 namespace daskeln {
 

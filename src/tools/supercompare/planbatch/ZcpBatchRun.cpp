@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSet>
 #include <optional>
 
 #include "formats/MediaLoaders.h"
@@ -13,6 +12,7 @@
 #include "tools/supercompare/planbatch/ZcpPlanText.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
+#include "util/ListedInputs.h"
 #include "workset/save/NameTemplate.h"
 
 namespace supercompare {
@@ -21,25 +21,10 @@ namespace ZcpBatchRun_detail {
 
 QString s(const char* utf8) { return QString::fromUtf8(utf8); }
 
-// The listed media files, so that no plan replaces one of them.
-class InputFiles {
-public:
-    explicit InputFiles(const QStringList& files) {
-        for (const QString& f : files) keys_.insert(key(f));
-    }
-    bool contains(const QString& path) const { return keys_.contains(key(path)); }
-
-private:
-    static QString key(const QString& path) {
-        return QDir::cleanPath(QFileInfo(text::normalizeSeparators(path)).absoluteFilePath()).toCaseFolded();
-    }
-    QSet<QString> keys_;
-};
-
 struct Context {
     const ZcpBatInputs& in;
     const ZcpBatHooks& hooks;
-    InputFiles inputs;
+    util::ListedInputs inputs;  // the listed media files: no plan replaces one of them
     groups::ZcpHead head;
     QString range;
     QString sortText;
@@ -47,13 +32,14 @@ struct Context {
 };
 
 // Creates the plan's folder when missing and writes it through the plan builder; false
-// (counted) when the name is empty, names a listed media file, or cannot be written.
+// (counted) when the name is empty or cannot be written. A name of a listed media file
+// becomes the next free copy-numbered name.
 // The merged plan lets the message loop run after each first media of a pair (yieldEvery 0),
 // the others after pair items 1, 257, 513, ...
 bool writePlan(Context& c, const QString& name, const std::function<bool(groups::ZcpPlanBuilder&)>& items,
                int32_t yieldEvery = 256) {
-    const QString path = text::normalizeSeparators(name);
-    if (path.isEmpty() || c.inputs.contains(path)) {
+    const QString path = c.inputs.outputName(text::normalizeSeparators(name));
+    if (path.isEmpty()) {
         ++c.result.failed;
         return false;
     }
@@ -211,7 +197,7 @@ ZcpBatResult RunZcpBatch(const ZcpBatInputs& in, const ZcpBatHooks& hooks) {
 
     Context c{in,
               hooks,
-              InputFiles(in.files),
+              util::ListedInputs(in.files),
               groups::ZcpHead{level, in.superTolerance.trimmed(), groups::kZcpCredit},
               range,
               SortChoiceText(in.sortChoice),
@@ -224,7 +210,7 @@ ZcpBatResult RunZcpBatch(const ZcpBatInputs& in, const ZcpBatHooks& hooks) {
         if (hooks.yield) hooks.yield();
     }
     if (in.modeMask & kModeMerged) writeMergedPlan(c);
-    result.status = s("媒体对比过滤条件生成完毕。");
+    result.status = c.inputs.doneText(s("媒体对比过滤条件生成完毕。"));
     if (result.failed > 0)
         result.status += s("无法写入的条件文件：") + QString::number(result.failed) + s("个。");
     return result;

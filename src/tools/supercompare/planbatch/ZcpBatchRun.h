@@ -58,7 +58,7 @@ struct ZcpBatResult {
     bool ran = false;  // false: an input check refused the run
     QString status;
     int written = 0;      // plan files written
-    int failed = 0;       // plans that could not be written (or would have replaced an input file)
+    int failed = 0;       // plans that could not be written
     QStringList outputs;  // the files written, in order
 };
 
@@ -66,7 +66,8 @@ struct ZcpBatResult {
 // size, no mode, no match range, a level tolerance that formats::ParseRange does not read,
 // no file. A file that cannot be planned (missing, no media, its issue from an issue box
 // without a number) writes nothing. A plan whose name would replace one of the listed media
-// files, or that cannot be written, is counted in the closing status.
+// files takes the next free copy-numbered name; it and a plan that cannot be written are
+// counted in the closing status.
 ZcpBatResult RunZcpBatch(const ZcpBatInputs& in, const ZcpBatHooks& hooks);
 
 }  // namespace supercompare

@@ -387,11 +387,14 @@ void frmZcpBat::cmdExportList(int shift) {
         issues.push_back(f.issue);
         names << f.fileName;
     }
+    // A listed media file chosen as the table stays: the table takes a numbered name.
+    util::ListedInputs listed = list_->listedInputs();
+    const QString target = listed.outputName(name);
     QString error;
-    const bool ok = SaveStatText(name, list, issues, names, &error);
+    const bool ok = SaveStatText(target, list, issues, names, &error);
     if (main_)
-        main_->SetPanelText(ok ? QStringLiteral("统计结果保存完毕。")
-                               : QStringLiteral("统计结果保存失败：") + (error.isEmpty() ? name : error));
+        main_->SetPanelText(ok ? listed.doneText(QStringLiteral("统计结果保存完毕。"))
+                               : QStringLiteral("统计结果保存失败：") + (error.isEmpty() ? target : error));
 }
 
 void frmZcpBat::cboOutputLostFocus() { ui::rememberComboText(cboOutput_, true); }

@@ -1,7 +1,6 @@
 #include "tools/tromsel/scenery/SceneryBatch.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include "groups/AveRange.h"
 #include "platform/settings/AppPaths.h"
@@ -12,8 +11,6 @@
 namespace scenery {
 
 namespace SceneryBatch_detail {
-
-QString inputKey(const QString& path) { return QFileInfo(path).absoluteFilePath().toLower(); }
 
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -38,7 +35,7 @@ QString SceneryRefusal(const QStringList& sets, const std::array<bool, OutputCou
 
 SetOutputs WriteSetOutputs(const SummaryList& selection, const SelectionSettings& sel,
                            const SceneryOutputSettings& out, std::array<QString, OutputCount>& files,
-                           const QSet<QString>& inputs) {
+                           util::ListedInputs& inputs) {
     SetOutputs r;
     const SplitResult split = SplitSelection(selection, sel);
     if (!split.accepted) return r;
@@ -48,34 +45,29 @@ SetOutputs WriteSetOutputs(const SummaryList& selection, const SelectionSettings
         if (o == OutAve && !range.usable) continue;
         QString path;
         try {
-            path = util::NextFreeFileName(files[size_t(o)].trimmed(), 10000);
+            path = inputs.serialName(files[size_t(o)].trimmed(), 10000);
             if (path.isEmpty()) continue;
             files[size_t(o)] = path;
             r.pathChanged[size_t(o)] = true;
-            if (inputs.contains(SceneryBatch_detail::inputKey(path))) {
-                r.failed << path;  // never written over a listed set
-            } else {
-                groups::PlanWrite w;
-                switch (o) {
-                    case OutZsmA:
-                        w = WriteSceneryZsm(selection, path, out.zsmPara[0], out.zsmPara[1], out.zsmPara[2]);
-                        break;
-                    case OutZsmB:
-                        w = WriteSceneryZsm(split.subset, path, out.zsmPara[3], out.zsmPara[4],
-                                            out.zsmPara[5]);
-                        break;
-                    case OutZcp:
-                        w = WriteSceneryZcp(selection, out.tolerance, out.basic, out.super, path);
-                        break;
-                    case OutAve:
-                        w = WriteSceneryAveZcp(selection, range, out.afterDot, path);
-                        break;
-                    default:
-                        w = WriteSceneryCyf(selection, split.subset, out.cyfPara, path);
-                        break;
-                }
-                if (w.failed()) r.failed << path;
+            groups::PlanWrite w;
+            switch (o) {
+                case OutZsmA:
+                    w = WriteSceneryZsm(selection, path, out.zsmPara[0], out.zsmPara[1], out.zsmPara[2]);
+                    break;
+                case OutZsmB:
+                    w = WriteSceneryZsm(split.subset, path, out.zsmPara[3], out.zsmPara[4], out.zsmPara[5]);
+                    break;
+                case OutZcp:
+                    w = WriteSceneryZcp(selection, out.tolerance, out.basic, out.super, path);
+                    break;
+                case OutAve:
+                    w = WriteSceneryAveZcp(selection, range, out.afterDot, path);
+                    break;
+                default:
+                    w = WriteSceneryCyf(selection, split.subset, out.cyfPara, path);
+                    break;
             }
+            if (w.failed()) r.failed << path;
             r.report += QStringLiteral("  ") + path + SceneryBatch_detail::kCrLf;
         } catch (...) {
             // This output is given up and named among the failures; the next output goes on.
@@ -96,8 +88,7 @@ SceneryBatchResult RunSceneryBatch(const QStringList& sets, const SceneryBatchHo
     const QStringList list = sets;  // counted once, at the start
     const int32_t n = int32_t(list.size());
     if (hooks.startProgress) hooks.startProgress(n, QStringLiteral("310Tromsel足彩处理"));
-    QSet<QString> inputs;
-    for (const QString& p : list) inputs.insert(inputKey(p));
+    util::ListedInputs inputs(list);
     for (int32_t i = 1; i <= n; ++i) {
         if (hooks.setProgress) hooks.setProgress(i);
         const QString& path = list[i - 1];
@@ -120,7 +111,8 @@ SceneryBatchResult RunSceneryBatch(const QStringList& sets, const SceneryBatchHo
         r.status = QStringLiteral("无法写入文件：") + reportPath;
         return r;
     }
-    r.status = QStringLiteral("310足彩Tromsel批量处理完毕。");
+    r.renamed = inputs.renamed();
+    r.status = inputs.doneText(QStringLiteral("310足彩Tromsel批量处理完毕。"));
     if (!r.failedOutputs.isEmpty())
         r.status += QStringLiteral("有%1个输出文件未能写入。").arg(r.failedOutputs.size());
     return r;

@@ -11,10 +11,9 @@
 //   Cyf   the selection against the subset, the batch comparison plan
 //
 // The settings are read afresh for every set. The stop flag (Esc) is honoured between sets;
-// the report then lists the sets processed so far. No output is written over a listed set;
-// outputs that could not be written, and a report that could not be written, are named in
-// the final status.
-#include <QSet>
+// the report then lists the sets processed so far. No output is written over a listed set
+// (it takes a numbered name, counted in the final status); outputs that could not be
+// written, and a report that could not be written, are named in the final status.
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -22,6 +21,7 @@
 #include <functional>
 
 #include "tools/tromsel/scenery/ScenerySelection.h"
+#include "util/ListedInputs.h"
 
 namespace scenery {
 
@@ -54,8 +54,9 @@ QString SceneryRefusal(const QStringList& sets, const std::array<bool, OutputCou
 
 // The outputs of one set. `files` are the file boxes' texts: each output written takes the
 // next free name of its trimmed text (an empty text skips the output) and leaves it there.
-// `inputs` are the listed sets (lower-case absolute paths); an output naming one is not
-// written. Returns the set's report lines ("  " + path + CRLF each).
+// `inputs` are the listed sets: an output never replaces one, it takes the next free name
+// past it (util::ListedInputs::serialName, counted there). Returns the set's report lines
+// ("  " + path + CRLF each).
 struct SetOutputs {
     QString report;
     QStringList failed;
@@ -63,7 +64,7 @@ struct SetOutputs {
 };
 SetOutputs WriteSetOutputs(const SummaryList& selection, const SelectionSettings& sel,
                            const SceneryOutputSettings& out, std::array<QString, OutputCount>& files,
-                           const QSet<QString>& inputs);
+                           util::ListedInputs& inputs);
 
 struct SceneryRunSettings {
     SelectionSettings selection;
@@ -88,7 +89,8 @@ struct SceneryBatchResult {
     QString report;
     bool reportWritten = false;
     QStringList failedOutputs;
-    QString status;  // the final status text
+    int32_t renamed = 0;  // outputs that took a numbered name: a listed set had theirs
+    QString status;       // the final status text
 };
 
 SceneryBatchResult RunSceneryBatch(const QStringList& sets, const SceneryBatchHooks& hooks);
