@@ -346,6 +346,36 @@ TEST_F(IntBatMTest, BasesAndChecks) {
     }
 }
 
+// The screening weighs media by the current issue's odds as they stood at the start: an
+// issue list built again during a turn (other odds, the records moved) changes nothing.
+TEST_F(IntBatMTest, AnIssueListRebuiltDuringATurnLeavesTheRunOnItsOdds) {
+    const IntBatMControls c = controls(QStringLiteral("kept.txt"));
+    ASSERT_FALSE(run(c).refused);
+    const QByteArray undisturbed = text::readBytes(root_ + QStringLiteral("kept.txt"));
+    bool rebuilt = false;
+    const IntBatMResult r = run(c, [&] {
+        if (rebuilt) return;
+        rebuilt = true;
+        model::ResetIssueTable();
+        model::SetIssueList({2026301, 2026302});
+        for (int32_t i = 0; i < 2; ++i) {
+            model::IssueRecord& rec = model::IssueTable()[size_t(i)];
+            rec.Issue = 2026301 + i;
+            rec.Odds.dim(14);
+            for (int m = 0; m < 14; ++m) {
+                rec.Odds(0, m) = 1.2f + 0.3f * float(m % 5);
+                rec.Odds(1, m) = 4.0f;
+                rec.Odds(2, m) = 9.0f - 0.5f * float(m % 4);
+            }
+            model::CalcIssueArrays(i);
+        }
+        model::setCurrentIssueIndex(0);
+    });
+    ASSERT_TRUE(rebuilt);
+    ASSERT_FALSE(r.refused) << r.status.toStdString();
+    EXPECT_EQ(text::readBytes(root_ + QStringLiteral("kept.txt")), undisturbed);
+}
+
 TEST_F(IntBatMTest, EscEndsAfterTheBatchWithThePairsSoFar) {
     IntBatMControls c = controls(QStringLiteral("esc.txt"));
     c.countText = QStringLiteral("600");

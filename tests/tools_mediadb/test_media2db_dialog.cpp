@@ -11,6 +11,7 @@
 #include "formats/MediaDb.h"
 #include "platform/ui/ToolWindowRegistry.h"
 #include "support/ScriptedDialogService.h"
+#include "support/TurnInterference.h"
 #include "tools/mediadb/RegisterMediaDbWindows.h"
 #include "tools/mediadb/frmMedia2Db.h"
 #include "tools/mediadb/frmMedia2Table.h"
@@ -251,6 +252,42 @@ TEST_F(OutsideDialogTest, MaintenanceDeletes) {
         (d.*button)();
         EXPECT_EQ(rec.panelText, QString::fromUtf8(message));
     }
+}
+
+// Every writer of the media database is turned away while another run holds it (its
+// transaction hands the message loop turns), with a text naming that run; nothing is
+// asked, written or deleted.
+TEST_F(OutsideDialogTest, WritersAreRefusedWhileAnotherHoldsTheDatabase) {
+    add(media("C", "A"));
+    ASSERT_EQ(runOn(path()), 1);
+    const auto holder =
+        testing_support::HoldElsewhere(kit::Uses{kit::Shared::MediaDb}, QStringLiteral("媒体分组统计"));
+    ASSERT_TRUE(*holder);
+    const QString refused = QStringLiteral("「媒体分组统计」正在使用媒体数据库，请等它完成后再试。");
+    frmMedia2Db d(&rec);
+    edit(d, "txtDb")->setText(path());
+    auto table = std::make_unique<mediadb_ui::frmMedia2Table>(
+        mediadb_ui::TableKind::Full14, [this] { return &ws; }, &rec);
+    edit(*table, "txtDb")->setText(path());
+    model::setCurrentIssue(2024002);
+    const std::pair<const char*, std::function<void()>> writers[] = {
+        {"媒体→数据库", [&] { runOn(path()); }},
+        {"删除本期", [&] { d.cmdDelete(); }},
+        {"删除全部", [&] { d.cmdClear(); }},
+        {"清空code表", [&] { d.cmdClearCode(); }},
+        {"入库", [&] { table->cmdOK(); }},
+        {"表中删除本期", [&] { table->cmdDelete(); }},
+        {"表中删除全部", [&] { table->cmdClear(); }},
+    };
+    for (const auto& [name, write] : writers) {
+        SCOPED_TRACE(name);
+        rec.panelText.clear();
+        dlg.messages.clear();
+        write();
+        EXPECT_EQ(rec.panelText, refused);
+        EXPECT_TRUE(dlg.messages.isEmpty());
+    }
+    EXPECT_EQ(column(path(), "SELECT COUNT(*) FROM shuju"), QStringList({"1"}));
 }
 
 TEST_F(OutsideDialogTest, ClassListMembersAndSettingsKept) {

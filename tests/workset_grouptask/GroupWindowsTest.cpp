@@ -25,6 +25,7 @@
 #include "platform/ui/ToolWindowRegistry.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
+#include "support/TurnInterference.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/grouptask/GroupTaskCommands.h"
 #include "workset/grouptask/GroupTaskFrame.h"
@@ -63,6 +64,18 @@ void userTick(grouptask::GroupTaskFrame* f, int row, bool on) {
     f->taskModel()->setData(f->taskModel()->index(row, 0), on ? Qt::Checked : Qt::Unchecked,
                             Qt::CheckStateRole);
 }
+
+// The working set of a grouped save, its services showing issue 2009069 in the issue box.
+struct SaveSet {
+    RecordingMainServices rec;
+    MediaWorkingSet ws;
+    SaveSet() {
+        rec.issues = {QStringLiteral("2009069")};
+        rec.issueIndex = 0;
+        ws.setServices(&rec);
+        ws.Yield = nullptr;
+    }
+};
 
 model::cQuarnelby media(int n) {
     model::cQuarnelby m;
@@ -249,12 +262,9 @@ TEST(GroupProDialog, TaskListExportAndImport) {
 
 TEST(GroupProDialog, TheOperationWritesOneFilePerNonEmptyGroup) {
     QTemporaryDir dir;
-    RecordingMainServices rec;
-    rec.issues = {QStringLiteral("2009069")};
-    rec.issueIndex = 0;
-    MediaWorkingSet ws;
-    ws.setServices(&rec);
-    ws.Yield = nullptr;
+    SaveSet set;
+    RecordingMainServices& rec = set.rec;
+    MediaWorkingSet& ws = set.ws;
     workset::WorksetContext c;
     c.workingSet = [&ws]() { return &ws; };
     c.services = [&rec]() -> MainServices* { return &rec; };
@@ -291,6 +301,43 @@ TEST(GroupProDialog, TheOperationWritesOneFilePerNonEmptyGroup) {
     EXPECT_EQ(ops[0].run(0, 0), 0);
     EXPECT_TRUE(rec.panelText.isEmpty());
     EXPECT_EQ(shown, 3);
+}
+
+// The save reads the set by position across the turns it hands out: while it runs the set
+// is held under the dialog's caption, a clear is refused and an added media waits.
+TEST(GroupProDialog, TheSaveHoldsTheSetItReadsByPosition) {
+    QTemporaryDir dir;
+    SaveSet set;
+    RecordingMainServices& rec = set.rec;
+    MediaWorkingSet& ws = set.ws;
+    ws.Yield = [] {};  // a turn without events: the interference below runs inside it
+    for (int i = 1; i <= 12; ++i) ws.AddMedia(media(i));
+    const auto answer = [&](QWidget*, MainServices*) {
+        wssave::GroupSaveSettings s;
+        s.GroupSavePlan = {{1, 1}, {1, 1}};  // every media, twice
+        s.GroupSaveFormat = 2;
+        s.GroupSaveTemplate = dir.filePath(QStringLiteral("<组号>.<扩展名>"));
+        wssave::GroupSaveState() = s;
+    };
+    QString refused;
+    size_t waiting = 0;
+    {
+        testing_support::AtFirstTurn at([&] {
+            ws.MediaClearAll();
+            refused = rec.panelText;
+            ws.AddMedia(media(13));
+            waiting = ws.PendingCount();
+        });
+        EXPECT_EQ(grouptask::OpenGroupSavePro(ws, &rec, nullptr, answer), 2);
+        ASSERT_TRUE(at.fired());
+    }
+    EXPECT_EQ(refused, QStringLiteral("「媒体分组保存专业版」正在使用媒体列表，请等它完成后再试。"));
+    EXPECT_EQ(waiting, 1u);
+    for (const char* f : {"1.txt", "2.txt"})
+        EXPECT_EQ(text::readText(dir.filePath(QString::fromLatin1(f))).count(QStringLiteral("\r\n")), 12)
+            << f;
+    EXPECT_EQ(ws.Count(), 13);  // the media that waited joined at the end
+    EXPECT_FALSE(ws.Busy());
 }
 
 TEST(GroupCustomWindow, RunsOverTheListedFilesWithItsChecksAndMessages) {

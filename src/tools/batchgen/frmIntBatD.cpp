@@ -16,6 +16,7 @@
 #include "platform/ui/AddToolWindow.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
+#include "tools/kit/GenRunHold.h"
 #include "tools/kit/GenWindowKit.h"
 #include "tools/kit/IssueRangePanel.h"
 #include "workset/save/OutputFormats.h"
@@ -199,6 +200,9 @@ generate::IntBatDHooks frmIntBatD::RunHooks() {
 
 void frmIntBatD::cmdGen_MouseUp() {
     if (busy()) return;
+    // Each issue of the set is current while its media are drawn from its table.
+    kit::GenRunHold hold(*this, services_, kit::Shared::DrawTable | kit::Shared::CurrentIssue);
+    if (!hold) return;
     generate::RunIntBatD(RunControls(), RunHooks());
     runEnded();
 }

@@ -19,6 +19,7 @@
 #include "platform/ui/MouseUpButton.h"
 #include "tools/batchfilter/ConditionPanel.h"
 #include "tools/batchgen/IntBatWindowParts.h"
+#include "tools/kit/GenRunHold.h"
 #include "tools/kit/GenWindowKit.h"
 #include "uikit/MainServices.h"
 #include "workset/save/OutputFormats.h"
@@ -206,6 +207,9 @@ void frmIntBatX::status(const QString& text) {
 
 void frmIntBatX::cmdInt_MouseUp() {
     if (busy()) return;
+    // The conditions weigh every draw against the current issue.
+    kit::GenRunHold hold(*this, services_, kit::Shared::DrawTable | kit::Shared::CurrentIssue);
+    if (!hold) return;
     const filter::cFilter runFilter = panel->buildFilter();
     generate::IntBatXHooks h;
     kit::FillGenProgressHooks(h, services_, *this);

@@ -18,6 +18,7 @@
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbNumeric.h"
+#include "tools/kit/GenRunHold.h"
 #include "tools/kit/GenWindowKit.h"
 #include "uikit/MainServices.h"
 
@@ -263,6 +264,8 @@ ProbSectionHooks frmIntBatY::RunHooks() {
 
 void frmIntBatY::run(bool unionRun) {
     if (busy()) return;
+    kit::GenRunHold hold(*this, services_, kit::Shared::DrawTable);
+    if (!hold) return;
     last_ = RunProbSections(unionRun, RunControls(), RunHooks());
     runEnded();
 }

@@ -23,6 +23,7 @@
 #include "tools/batchfilter/ConditionPanel.h"
 #include "tools/batchgen/IntBatWindowParts.h"
 #include "tools/batchgen/frmIntBatX.h"
+#include "tools/kit/GenRunHold.h"
 #include "tools/kit/GenWindowKit.h"
 #include "uikit/MainServices.h"
 #include "workset/save/OutputFormats.h"
@@ -289,6 +290,9 @@ void frmIntBatZ::status(const QString& text) {
 
 void frmIntBatZ::cmdInt_MouseUp() {
     if (busy()) return;
+    // The conditions weigh every draw against the current issue (held across repetitions).
+    kit::GenRunHold hold(*this, services_, kit::Shared::DrawTable | kit::Shared::CurrentIssue);
+    if (!hold) return;
     generate::IntBatXHooks h;
     kit::FillGenProgressHooks(h, services_, *this);
     generate::IntBatZPress p;

@@ -19,6 +19,7 @@
 #include "platform/ui/AddToolWindow.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
+#include "tools/kit/GenRunHold.h"
 #include "tools/kit/GenWindowKit.h"
 #include "tools/panel/FileListPanel.h"
 #include "uikit/MainServices.h"
@@ -229,7 +230,13 @@ genvariants::IntCorvelHooks frmIntCorvel::RunHooks() {
 
 void frmIntCorvel::cmdIntCorvel_MouseUp() {
     if (busy()) return;
-    genvariants::RunIntCorvel(RunControls(), RunHooks());
+    // Mapped output follows the current issue's choice order.
+    const genvariants::IntCorvelControls controls = RunControls();
+    kit::GenRunHold hold(
+        *this, services_,
+        controls.mapped ? kit::Shared::DrawTable | kit::Shared::CurrentIssue : kit::Shared::DrawTable);
+    if (!hold) return;
+    genvariants::RunIntCorvel(controls, RunHooks());
     runEnded();
 }
 

@@ -25,6 +25,7 @@
 #include "platform/ui/MouseUpButton.h"
 #include "platform/vb/VbError.h"
 #include "tools/batchfilter/ConditionPanel.h"
+#include "tools/kit/GenRunHold.h"
 #include "tools/kit/GenWindowKit.h"
 #include "tools/kit/IssueRangePanel.h"
 #include "uikit/MainServices.h"
@@ -335,6 +336,9 @@ HarnelHooks frmIntHarnel::hooks() {
 
 void frmIntHarnel::cmdInt_MouseUp(int shift) {
     if (busy()) return;
+    // Each issue of the set is current while its media are drawn and weighed.
+    kit::GenRunHold hold(*this, services_, kit::Shared::DrawTable | kit::Shared::CurrentIssue);
+    if (!hold) return;
     HarnelInput in = RunInput((shift & 7) != 0);
     const filter::cFilter runFilter = panel->buildFilter();
     HarnelHooks h = hooks();
@@ -370,6 +374,9 @@ void frmIntHarnel::cmdG2X_MouseUp() {
                                                    QStringLiteral("媒体文件匹配选项"),
                                                    settings::GetSetting(QStringLiteral("G2X_Pattern")));
     if (!pattern.isEmpty()) settings::SaveSetting(QStringLiteral("G2X_Pattern"), pattern);
+    // Each issue of the set is current while its files are mapped.
+    kit::GenRunHold hold(*this, services_, kit::Shared::CurrentIssue);
+    if (!hold) return;
     status(QStringLiteral("批量媒体数据转换... 按ESC中止。"));
     const G2XResult r = RunG2X(in, pattern, hooks());
     status(r.status);

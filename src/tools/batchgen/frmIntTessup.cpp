@@ -20,6 +20,7 @@
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/UiYield.h"
+#include "tools/kit/GenRunHold.h"
 #include "tools/kit/GenWindowKit.h"
 #include "tools/panel/FileListPanel.h"
 #include "uikit/MainServices.h"
@@ -221,6 +222,8 @@ generate::IntTessupHooks frmIntTessup::RunHooks() {
 
 void frmIntTessup::cmdIntTessup_MouseUp() {
     if (busy()) return;
+    kit::GenRunHold hold(*this, services_, kit::Shared::DrawTable);
+    if (!hold) return;
     generate::RunIntTessup(lvwFile->GetListFiles(), txtLimit->text(), PlanFile(), optOutput[1]->isChecked(),
                            txtOutput->text(), RunOptions(), RunHooks());
     runEnded();
@@ -228,6 +231,8 @@ void frmIntTessup::cmdIntTessup_MouseUp() {
 
 void frmIntTessup::cmdIntBat_MouseUp(int depth) {
     if (busy()) return;
+    kit::GenRunHold hold(*this, services_, kit::Shared::DrawTable);
+    if (!hold) return;
     generate::RunIntTessupGroups(lvwFile->GetListFiles(), depth, txtLimit->text(), PlanFile(),
                                  optOutput[1]->isChecked(), txtOutput->text(), RunOptions(), RunHooks());
     runEnded();

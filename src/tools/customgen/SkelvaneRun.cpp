@@ -151,7 +151,9 @@ int32_t SkelvaneDrawer::Repetition(int32_t n, int32_t from, int32_t size, bool u
 SkelvaneResult RunSkelvane(const SkelvaneControls& c, const SkelvaneHooks& h) {
     SkelvaneResult r;
     bool ownBusy = false, ownStop = false;
-    kit::RunScope run(h.busy ? *h.busy : ownBusy, h.stop ? *h.stop : ownStop, h.report, h.ended);
+    // The draw table is read at every draw, across the run's turns.
+    kit::RunScope run(h.busy ? *h.busy : ownBusy, h.stop ? *h.stop : ownStop, h.report, h.ended,
+                      kit::Uses{kit::Shared::DrawTable}, h.holder);
     if (!run) return r;
     r.started = true;
     run.exec([&] {

@@ -282,7 +282,7 @@ void frmCorvelInt::status(const QString& text) {
 }
 
 void frmCorvelInt::cmdGen_MouseUp() {
-    kit::RunScope run(*this, kit::Reporter::Main(services_));
+    kit::RunScope run(*this, kit::Reporter::Main(services_), kit::Uses{kit::Shared::DrawTable});
     if (!run) return;
     const CorvelGenInput in = GenInput();
     run.exec([&] {

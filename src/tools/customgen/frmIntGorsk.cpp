@@ -268,7 +268,9 @@ generate::IntGorskInput frmIntGorsk::RunInput() const {
 }
 
 void frmIntGorsk::cmdInt_MouseUp() {
-    kit::RunScope run(*this, kit::Reporter::Main(services_));
+    // The groups are sorted by measures of the current issue as they are written.
+    kit::RunScope run(*this, kit::Reporter::Main(services_),
+                      kit::Uses{kit::Shared::DrawTable | kit::Shared::CurrentIssue});
     if (!run) return;
     const generate::IntGorskInput in = RunInput();
     QPointer<QLabel> progress = lblProgress;

@@ -179,6 +179,7 @@ void frmSkelvane::cmdStart_Click() {
     h.ended = [this] { runEnded(); };
     h.yield = [] { ui::yield(); };
     h.clock = clock_;
+    h.holder = windowTitle();
     last_ = RunSkelvane(RunControls(), h);
 }
 

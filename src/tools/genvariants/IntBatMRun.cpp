@@ -95,7 +95,9 @@ QString IntBatMBetCountList(int32_t n) {
 IntBatMResult RunIntBatM(const IntBatMControls& c, const IntBatMHooks& h) {
     IntBatMResult r;
     bool ownBusy = false, ownStop = false;
-    kit::RunScope run(h.busy ? *h.busy : ownBusy, h.stop ? *h.stop : ownStop, h.report, h.ended);
+    // The draw table is read at every draw, across the run's turns.
+    kit::RunScope run(h.busy ? *h.busy : ownBusy, h.stop ? *h.stop : ownStop, h.report, h.ended,
+                      kit::Uses{kit::Shared::DrawTable}, h.holder);
     if (!run) return r;
     r.started = true;
     run.exec([&] {
@@ -137,8 +139,11 @@ IntBatMResult RunIntBatM(const IntBatMControls& c, const IntBatMHooks& h) {
         text::AtomicFileWriter out(output);
         if (!out.ok()) throw vb::Error(75, kIntBatMSource, out.errorString());
         run.startProgress(*repeat, true, QStringLiteral("批量智能媒体生成并筛选"));
+        // The current issue's odds shares as they stand now (no record is kept across turns).
         const model::IssueRecord* record = model::CurrentRecord();
-        const model::OutcomeShares* probs = record ? &record->Probs : nullptr;
+        const std::optional<model::OutcomeShares> ownProbs =
+            record ? std::optional<model::OutcomeShares>(record->Probs) : std::nullopt;
+        const model::OutcomeShares* probs = ownProbs ? &*ownProbs : nullptr;
         const model::DrawTable& table = model::OutcomeTable;
         vb::RndGenerator& rnd = vb::globalRnd();
         std::vector<ExpectMedia> batch(static_cast<size_t>(*count));

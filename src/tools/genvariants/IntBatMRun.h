@@ -34,6 +34,7 @@ struct IntBatMHooks {
     bool* stop = nullptr;
     std::function<void()> ended;  // after the busy flag is cleared
     std::function<void()> yield;  // a turn of the message loop
+    QString holder;               // the window's caption in the refusals of other runs
 };
 
 struct IntBatMResult {

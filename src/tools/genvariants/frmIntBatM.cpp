@@ -230,6 +230,7 @@ void frmIntBatM::cmdGen_MouseUp(int shift) {
     h.stop = &stopFlag();
     h.ended = [this] { runEnded(); };
     h.yield = [] { ui::yield(); };
+    h.holder = windowTitle();
     last_ = RunIntBatM(RunControls(shift), h);
 }
 

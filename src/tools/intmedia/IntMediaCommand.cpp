@@ -4,6 +4,7 @@
 #include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "tools/intmedia/frmInt.h"
+#include "tools/kit/SharedHold.h"
 #include "uikit/MainServices.h"
 #include "workset/MediaWorkingSet.h"
 
@@ -29,6 +30,8 @@ generate::IntRunHooks MainWindowHooks(MainServices& services, MediaWorkingSet* w
     return h;
 }
 
+QString IntMediaHolder() { return QStringLiteral("智能媒体生成"); }
+
 generate::IntRunResult GenerateIntelligentMedia(MainServices& services, MediaWorkingSet* workingSet) {
     {
         frmInt dialog(services);
@@ -36,6 +39,15 @@ generate::IntRunResult GenerateIntelligentMedia(MainServices& services, MediaWor
     }
     const generate::IntRequest& r = generate::IntRequestValues();
     if (r.IntBetIndex == -1 || r.IntMode == 0) return {};
+    // The run rebuilds the draw table from the basis the dialog checked on the current issue:
+    // from here to its end no other run starts on the table and the issue stays.
+    const kit::Hold hold(kit::Uses{kit::Shared::DrawTable | kit::Shared::CurrentIssue}, IntMediaHolder());
+    if (!hold) {
+        generate::IntRunResult refused;
+        refused.status = hold.refusal();
+        services.SetPanelText(refused.status);
+        return refused;
+    }
     ui::yield();
     ui::yield();
     return generate::RunIntRequest(r, MainWindowHooks(services, workingSet));

@@ -228,7 +228,9 @@ void frmIntBat::cmdGen_MouseUp() {
         return;
     }
 
-    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    // Each issue of the list is current while its media are drawn from its table.
+    kit::RunScope run(*this, kit::Reporter::Main(main_),
+                      kit::Uses{kit::Shared::DrawTable | kit::Shared::CurrentIssue});
     if (!run) return;
     run.exec([&] {
         generate::IntBatHooks hooks;

@@ -27,10 +27,7 @@ mediadb::ProgressFn RunProgress(MainServices* services) {
     };
 }
 
-bool& MediaDbWriteBusy() {
-    static bool busy = false;
-    return busy;
-}
+QString MediaDbHolder() { return QStringLiteral("媒体→数据库"); }
 
 bool DbFileExists(const QString& path) {
     const QString p = path.trimmed();

@@ -21,10 +21,11 @@ std::vector<mediadb::MediaDbItem> CollectMedia(const MediaWorkingSet& ws);
 // turn at media 1, 11, 21 ...
 mediadb::ProgressFn RunProgress(MainServices* services);
 
-// Set while any of the media-database windows writes or deletes: the runs hand the message
-// loop turns inside their transaction, so a second write from another window meanwhile is
-// refused instead of waiting on the database lock.
-bool& MediaDbWriteBusy();
+// A write or delete of the media database holds it (kit::Shared::MediaDb) under the window's
+// caption: the runs hand the message loop turns inside their transaction, so a second writer
+// meanwhile (another window, the main window's 媒体→数据库) is refused with a text naming the
+// holder instead of waiting on the database lock.
+QString MediaDbHolder();  // the caption of frmMedia2Db, for the main window's command
 
 // The trimmed path names an existing file.
 bool DbFileExists(const QString& path);

@@ -19,6 +19,7 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/UiYield.h"
+#include "tools/kit/SharedHold.h"
 #include "tools/mediadb/MediaDbCommon.h"
 #include "uikit/MainServices.h"
 #include "workset/MediaWorkingSet.h"
@@ -53,7 +54,7 @@ Media2DbValues& Media2DbHandover() {
 
 frmMedia2Db::frmMedia2Db(MainServices* services, QWidget* parent) : QDialog(parent), main_(services) {
     setObjectName(QStringLiteral("frmMedia2Db"));
-    setWindowTitle(QStringLiteral("媒体→数据库"));
+    setWindowTitle(MediaDbHolder());
     setModal(true);
     build();
     load();
@@ -255,8 +256,12 @@ void frmMedia2Db::cmdCancel(int shift) {
 
 void frmMedia2Db::maintenance(int what) {
     ui::BusyGuard busy(m_Busy);
-    ui::BusyGuard writing(MediaDbWriteBusy());
-    if (!busy || !writing) return;
+    if (!busy) return;
+    const kit::Hold writing(kit::Uses{kit::Shared::MediaDb}, windowTitle());
+    if (!writing) {
+        say(writing.refusal());
+        return;
+    }
     const QString path = txtDb_->text().trimmed();
     const QString issue = main_ ? main_->IssueBoxText() : QString();
     QString question, done, failed;
@@ -317,8 +322,11 @@ int32_t Media2OutsideDb(MediaWorkingSet* ws, MainServices* services, QWidget* ow
     }
     const Media2DbValues v = Media2DbHandover();
     if (v.Media2DbName.isEmpty() || n == 0 || !usablePath(v.Media2DbName)) return 0;
-    ui::BusyGuard writing(MediaDbWriteBusy());
-    if (!writing) return 0;
+    const kit::Hold writing(kit::Uses{kit::Shared::MediaDb}, MediaDbHolder());
+    if (!writing) {
+        if (services) services->SetPanelText(writing.refusal());
+        return 0;
+    }
 
     // The working set as it stands when the dialog has closed.
     const std::vector<mediadb::MediaDbItem> media = CollectMedia(*ws);

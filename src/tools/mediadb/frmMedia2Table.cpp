@@ -19,6 +19,7 @@
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/UiYield.h"
 #include "platform/ui/WindowPosition.h"
+#include "tools/kit/SharedHold.h"
 #include "tools/mediadb/MediaDbCommon.h"
 #include "uikit/MainServices.h"
 #include "uikit/cActiveTitleBar.h"
@@ -258,8 +259,12 @@ void frmMedia2Table::cmdBrowse() {
 
 void frmMedia2Table::cmdOK() {
     ui::BusyGuard busy(m_Busy);
-    ui::BusyGuard writing(MediaDbWriteBusy());
-    if (!busy || !writing) return;
+    if (!busy) return;
+    const kit::Hold writing(kit::Uses{kit::Shared::MediaDb}, windowTitle());
+    if (!writing) {
+        say(writing.refusal());
+        return;
+    }
     MediaWorkingSet* ws = workingSet_ ? workingSet_() : nullptr;
     if (!ws || ws->Count() == 0) {
         say(QStringLiteral("尚未导入媒体数据。"));
@@ -302,8 +307,12 @@ void frmMedia2Table::cmdOK() {
 
 void frmMedia2Table::deleteRows(bool allIssues) {
     ui::BusyGuard busy(m_Busy);
-    ui::BusyGuard writing(MediaDbWriteBusy());
-    if (!busy || !writing) return;
+    if (!busy) return;
+    const kit::Hold writing(kit::Uses{kit::Shared::MediaDb}, windowTitle());
+    if (!writing) {
+        say(writing.refusal());
+        return;
+    }
     const QString path = txtDb_->text().trimmed();
     if (!DbFileExists(path)) {
         say(QStringLiteral("尚未指定库文件，或指定的库文件不存在。"));

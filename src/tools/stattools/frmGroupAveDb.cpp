@@ -38,9 +38,9 @@ void frmGroupAve::cmdDb_MouseUp() {
     }
     // The media-database windows write inside a transaction that hands the message loop
     // turns; one writer at a time.
-    ui::BusyGuard writing(mediadb_ui::MediaDbWriteBusy());
+    const kit::Hold writing(kit::Uses{kit::Shared::MediaDb}, windowTitle());
     if (!writing) {
-        status(QStringLiteral("数据库正在写入，请稍后再试。"));
+        status(writing.refusal());
         return;
     }
     kit::RunScope run(*this, kit::Reporter::Main(main_), kit::Uses{kit::Shared::MediaDb});

@@ -16,12 +16,14 @@
 
 namespace grouptask {
 
+QString frmGroupPro::Caption() { return QStringLiteral("媒体分组保存专业版"); }
+
 QString frmGroupPro::TaskFile() { return app::SideFile(QStringLiteral("group.task")); }
 QString frmGroupPro::HistoryFile() { return app::SideFile(QStringLiteral("group.comb")); }
 
 frmGroupPro::frmGroupPro(MainServices* services, QWidget* parent) : QDialog(parent), services_(services) {
     setObjectName(QStringLiteral("frmGroupPro"));
-    setWindowTitle(QStringLiteral("媒体分组保存专业版"));
+    setWindowTitle(Caption());
     auto* v = new QVBoxLayout(this);
     fraTask_ = new GroupTaskFrame(services, QStringLiteral("pro_TaskFileName"), this);
     v->addWidget(fraTask_, 1);

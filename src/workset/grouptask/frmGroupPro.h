@@ -33,6 +33,8 @@ public:
     // Saves the window's state (once, on the first way out).
     void unload();
 
+    // The dialog's caption (it names the grouped save in the refusals of others).
+    static QString Caption();
     // The files beside the program: the task list and the template history.
     static QString TaskFile();
     static QString HistoryFile();
