@@ -824,7 +824,7 @@ void frmMain::buildFrame() {
         if (model::CurrentIssueIndex() >= 0) LoadIssueInfo(model::CurrentIssueIndex());
     });
     connect(expGroup_, &QButtonGroup::idClicked, this, [this](int id) {
-        if (const QString why = kit::Refusal(kit::Shared::CurrentIssue); !why.isEmpty()) {
+        if (const QString why = issueChangeRefusal(kit::Shared::CurrentIssue); !why.isEmpty()) {
             // The basis is part of what a run that holds the current issue relies on.
             const int user = model::UserExpectBasis();
             if (user >= 0 && user <= 2) optExp_[user]->setChecked(true);
@@ -1153,9 +1153,18 @@ void frmMain::rebuildIssueBox() {
 
 // ---- issue switching ---------------------------------------------------------------------------
 
+// Why the user's issue (and basis, and the issue's result and prizes) cannot change now: a
+// run holds them, or an import or a command of this window is working on the media list,
+// whose rows are measured under the current issue.
+QString frmMain::issueChangeRefusal(kit::Shared states) const {
+    if (QString why = kit::Refusal(states); !why.isEmpty()) return why;
+    if (workingSet_ && workingSet_->Engaged()) return workingSet_->BusyMessage();
+    return QString();
+}
+
 void frmMain::cboIssue_Click() {
     const int pos = cboIssue_->currentIndex();
-    if (const QString why = kit::Refusal(kit::Shared::CurrentIssue); !why.isEmpty()) {
+    if (const QString why = issueChangeRefusal(kit::Shared::CurrentIssue); !why.isEmpty()) {
         // A run relies on the current issue: the box shows the user's issue again.
         const QSignalBlocker block(cboIssue_);
         cboIssue_->setCurrentIndex(model::IssuePosition(model::CurrentIssue()));
@@ -1234,7 +1243,7 @@ bool frmMain::BasicChartMode() const { return basicChart_->ChartMode(); }
 void frmMain::textKaiEdited() {
     if (!textKaiEdited_) return;
     textKaiEdited_ = false;
-    if (const QString why = kit::Refusal(kit::Shared::CurrentIssue | kit::Shared::IssueTable);
+    if (const QString why = issueChangeRefusal(kit::Shared::CurrentIssue | kit::Shared::IssueTable);
         !why.isEmpty()) {
         if (const model::IssueRecord* r = model::RecordAt(model::IssuePosition(model::CurrentIssue())))
             textKai_->setText(mainwin::ResultBoxText(r->Results));
@@ -1247,7 +1256,7 @@ void frmMain::textKaiEdited() {
 void frmMain::textAwardEdited() {
     if (!textAwardEdited_) return;
     textAwardEdited_ = false;
-    if (const QString why = kit::Refusal(kit::Shared::CurrentIssue | kit::Shared::IssueTable);
+    if (const QString why = issueChangeRefusal(kit::Shared::CurrentIssue | kit::Shared::IssueTable);
         !why.isEmpty()) {
         if (const model::IssueRecord* r = model::RecordAt(model::IssuePosition(model::CurrentIssue())))
             textAward_->setText(mainwin::PrizeBoxText(r->Prizes));

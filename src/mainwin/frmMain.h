@@ -13,6 +13,7 @@
 #include "mainwin/MainStartup.h"
 #include "mainwin/MenuTables.h"
 #include "model/IssueRecord.h"
+#include "tools/kit/SharedHold.h"
 #include "uikit/MainServices.h"
 #include "uikit/StatusServices.h"
 #include "uikit/cSplitter.h"
@@ -297,6 +298,7 @@ private:
     bool rebuildWaiting_ = false;
     void arrived(const mainwin::ImportRequest& request);
     QString arrivalsHeld() const;
+    QString issueChangeRefusal(kit::Shared states) const;
     void holdsReleased();
     void rebuildIssueBox();
 };

@@ -77,3 +77,31 @@ TEST_F(HoldsKitTest, WithoutHoldsTheInterferenceActs) {
 }
 
 }  // namespace test_holds_kit
+
+namespace test_holds_kit {
+
+// An import measures the media it adds under the current issue: the issue, the basis and the
+// result box cannot change while it runs, and the media it adds are measured under the issue
+// that stays.
+TEST_F(HoldsKitTest, AnImportKeepsTheIssueItMeasuresUnder) {
+    QComboBox* box = main->findChild<QComboBox*>(QStringLiteral("cboIssue"));
+    const int before = box->currentIndex();
+    QString said;
+    int after = -1;
+    {
+        testing_support::AtFirstTurn at([&] {
+            box->setCurrentIndex(before == 0 ? 1 : 0);
+            said = main->GetPanelText();
+            after = box->currentIndex();
+        });
+        dialogs->queueOpen(QStringList{home + QStringLiteral("sample-media.txt")});
+        runCommand(QStringLiteral("Import"));
+        ASSERT_TRUE(at.fired());
+    }
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(said, MediaWorkingSet::BusyText());
+    EXPECT_EQ(ws().Count(), 20);
+    EXPECT_EQ(model::CurrentIssueIndex(), before);
+}
+
+}  // namespace test_holds_kit
