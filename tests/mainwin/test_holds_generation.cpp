@@ -19,8 +19,10 @@
 
 #include "HoldsHarness.h"
 #include "generate/IntRuns.h"
+#include "model/IssueProbSequence.h"
 #include "platform/ui/ModifierState.h"
 #include "tools/batchgen/frmIntBatD.h"
+#include "tools/batchgen/frmIntBatY.h"
 #include "tools/customgen/frmSkelvane.h"
 #include "tools/genvariants/frmIntBatM.h"
 #include "tools/intbat9/frmIntBat9.h"
@@ -284,6 +286,34 @@ TEST_F(HoldsGenerationTest, IntBatDHoldsTheDrawTableAndTheIssue) {
             w.cmdGen_MouseUp();
         },
         4);
+}
+
+// batchgen: the probability-section batch builds the current issue's probability order after
+// its first turn, from the issue's record by its position in the issue list.
+TEST_F(HoldsGenerationTest, IntBatYHoldsTheDrawTableTheIssueAndTheIssueList) {
+    batchgen::frmIntBatY w(main.get());
+    w.optBase[0]->setChecked(true);
+    w.chkSame->setChecked(true);
+    for (QCheckBox* c : w.chkSection) c->setChecked(false);
+    w.chkSection[0]->setChecked(true);
+    w.txtGroup->setText(QStringLiteral("2"));
+    w.txtSize->setText(QStringLiteral("3"));
+    QString listHeld;
+    const auto other = [&] {
+        listHeld = kit::Refusal(kit::Shared::IssueTable);
+        return skelvaneRun();
+    };
+    folderRow(
+        w.windowTitle(), kit::Shared::DrawTable | kit::Shared::CurrentIssue, other, QStringLiteral("intbaty"),
+        [&](const QString& dir) {
+            // Each run builds the order again, so that its first turn comes before the build.
+            model::ProbSequence().clear();
+            w.txtOutput->setText(dir);
+            w.cmdIntOneByOne_MouseUp();
+        },
+        2);
+    EXPECT_TRUE(listHeld.startsWith(QStringLiteral("「") + w.windowTitle() + QStringLiteral("」")))
+        << listHeld.toStdString();
 }
 
 // intbat9: one group per issue, each issue current while its media are drawn.

@@ -264,7 +264,10 @@ ProbSectionHooks frmIntBatY::RunHooks() {
 
 void frmIntBatY::run(bool unionRun) {
     if (busy()) return;
-    kit::GenRunHold hold(*this, services_, kit::Shared::DrawTable);
+    // The run reads the current issue's record by its position in the issue list after its
+    // first turn (the probability order is built then), and draws from the draw table.
+    kit::GenRunHold hold(*this, services_,
+                         kit::Shared::DrawTable | kit::Shared::CurrentIssue | kit::Shared::IssueTable);
     if (!hold) return;
     last_ = RunProbSections(unionRun, RunControls(), RunHooks());
     runEnded();
