@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -12,6 +14,7 @@
 #include "model/GlobalTables.h"
 #include "model/IssueTable.h"
 #include "model/MediaMeasures.h"
+#include "platform/settings/AppPaths.h"
 #include "platform/text/TextFile.h"
 #include "support/NamedChild.h"
 #include "support/TestSupport.h"
@@ -20,9 +23,13 @@
 #include "tools/batchfilter/frmFilterBat.h"
 #include "tools/batchfilter/frmFilterCorvel.h"
 #include "tools/batchfilter/frmFilterHarnel.h"
+#include "tools/batchfilter/frmSelectScreen.h"
 #include "tools/classify/frmCorvel.h"
 #include "tools/classify/frmCorvelClassified.h"
+#include "tools/classify/frmCorvelStat.h"
 #include "tools/classify/frmPrelund2020.h"
+#include "tools/classify/frmWenlornClass.h"
+#include "tools/kit/IssueRangePanel.h"
 #include "tools/panel/FileListPanel.h"
 #include "tools/select/frmCorvelFilter.h"
 #include "tools/select/frmDisperseBat.h"
@@ -42,6 +49,21 @@ namespace {
 template <typename W>
 void tickName(W& w) {
     w.conditions()->check(QStringLiteral("媒体名称"))->setChecked(true);
+}
+
+// One Wenlorn classification of `file` into `out`, as the window runs it.
+void classifyWenlorn(Env& e, const QStringList& files, const QString& out) {
+    classify::frmWenlornClass w(&e.main);
+    w.fileList()->addPaths(files, false);
+    child<QCheckBox>(w, "chkDisperse")->setChecked(false);
+    child<QLineEdit>(w, "txtOutput")->setText(out);
+    w.cmdClassBat();
+}
+
+// The first file under `folder`, relative to it.
+QString firstFileUnder(const QString& folder) {
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    return it.hasNext() ? QDir(folder).relativeFilePath(it.next()) : QString();
 }
 
 const Row kFilterRows[] = {
@@ -176,6 +198,80 @@ const Row kFilterRows[] = {
          child<QRadioButton>(w, "optClassify_3")->setChecked(true);
          child<QLineEdit>(w, "txtOutput")->setText(e.dir + "/out");
          w.cmdClassify();
+         return Ran{victim, e.main.panelText, {}};
+     }},
+    {"frmSelectScreen",
+     [](Env& e) {
+         // The screened media of in/a.txt for 2008001 are out/toto-2008001/2008001_a(3).txt,
+         // a listed file.
+         model::ResetIssueTable();
+         model::SetIssueList({2008001});
+         model::setCurrentIssueIndex(0);
+         const QString screen = app::FilterFolder() + QStringLiteral("scrKeep.txt");
+         putBytes(screen, "选取：1,10\r\n");
+         putBytes(e.dir + "/in/a.txt", QByteArray(kNamedMedia).repeated(3));
+         const QString victim = UserFile(e.dir + "/out/toto-2008001/2008001_a(3).txt");
+         Ran ran;
+         {
+             batchfilter::frmSelectScreen w(QStringLiteral("frmSelectFix"), &e.main);
+             w.cboName()->setCurrentIndex(w.cboName()->findText(QStringLiteral("scrKeep")));
+             w.cboName_Click();
+             w.fileList()->addPaths({e.dir + "/in/a.txt", victim}, false);
+             w.output()->setText(e.dir + "/out");
+             w.issuePanel()->optIssue[0]->setChecked(true);
+             w.issuePanel()->txtIssue->setText(QStringLiteral("2008001"));
+             w.cmdFilter();
+             ran = Ran{victim, e.main.panelText, {}};
+         }
+         QFile::remove(screen);
+         model::ResetIssueTable();
+         return ran;
+     }},
+    {"frmCorvelStat",
+     [](Env& e) {
+         // The pairwise comparison of the listed 专家A-2011001(3).txt over 2011001 is
+         // out/专家A-2011001(3)_两两对比_0,1.txt, a listed file.
+         const QString root = e.dir + "/Media/";
+         const QString savedRoot = app::StoreRoot();
+         app::SetStoreRoot(root);
+         putBytes(root + "toto-2011001/toto-2011001-result.txt", "3-3-3-3-3-3-3-3-3-3-3-3-3-3\r\n");
+         const QString file = root + "toto-2011001/专家A-2011001(3).txt";
+         putBytes(file, text::toGbk("名\t作者\t3-3-3-3-3-3-3-3-3-3-3-3-3-3\r\n"
+                                    "名\t作者\t3-3-3-3-3-3-3-3-3-3-3-3-3-1\r\n"));
+         const QString victim = UserFile(e.dir + "/out/专家A-2011001(3)_两两对比_0,1.txt");
+         model::ResetIssueTable();
+         model::SetIssueList({2011001, 2011002});
+         model::setCurrentIssueIndex(1);
+         Ran ran;
+         {
+             classify::frmCorvelStat w(&e.main);
+             w.fileList()->addPaths({file, victim}, false);
+             child<QLineEdit>(w, "txtOutput")->setText(e.dir + "/out");
+             child<QCheckBox>(w, "chkGames_0")->setChecked(true);
+             child<QCheckBox>(w, "chkGames_1")->setChecked(true);
+             child<QRadioButton>(w, "optIssue_0")->setChecked(true);
+             child<QLineEdit>(w, "txtIssue")->setText("2011001");
+             w.cmdDistBat();
+             ran = Ran{victim, e.main.panelText, {}};
+         }
+         model::ResetIssueTable();
+         app::SetStoreRoot(savedRoot);
+         return ran;
+     }},
+    {"frmWenlornClass",
+     [](Env& e) {
+         // A first run into a scratch folder names the class file of f.txt; the real run lists
+         // a file of the user's own under that name in its output folder.
+         model::ResetIssueTable();
+         const QString f = e.dir + "/f.txt";
+         // Three alike media: one class of three, a size the default count range takes.
+         putBytes(f, text::toGbk(QStringLiteral("m\ta\t3-3-3-3-3-3-3-3-3-3-3-3-3-3\r\n").repeated(3)));
+         classifyWenlorn(e, {f}, e.dir + "/scratch");
+         const QString name = firstFileUnder(e.dir + "/scratch");
+         EXPECT_FALSE(name.isEmpty());
+         const QString victim = UserFile(e.dir + "/out/" + name);
+         e.main.panelText.clear();
+         classifyWenlorn(e, {f, victim}, e.dir + "/out");
          return Ran{victim, e.main.panelText, {}};
      }},
 };
