@@ -12,20 +12,21 @@
 #include "model/IssueTable.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
+#include "support/RecordingMainServices.h"
 #include "tools/batchgen/frmIntBatD.h"
 #include "tools/intbat9/IntBat9Panel.h"
 #include "tools/kit/IssueRangePanel.h"
-#include "support/RecordingMainServices.h"
 
 namespace test_frm_int_bat_d {
 
 using batchgen::frmIntBatD;
 
-const char* const kKeysD[] = {"Toto_IntBatD_cboDisperse", "Toto_IntBatD_IntGamesCount", "Toto_IntBatD_IntStakeCount",
-                              "Toto_IntBatD_IntEnhanced", "Toto_IntBatD_IntTextCount",  "Toto_IntBatD_IntTextGroup",
-                              "Toto_IntBatD_txtIssue",    "Toto_IntBatD_optIssue",      "Toto_IntBatD_txtOutput",
-                              "Toto_IntBatD_optFormat",   "Toto_IntBatD_optBase",       "Toto_IntBatD_optType",
-                              "Toto_IntBatD_IntPosition1", "Toto_IntBatD_IntReverse",   "Toto_IntBatD_chkDisperse"};
+const char* const kKeysD[] = {
+    "Toto_IntBatD_cboDisperse",  "Toto_IntBatD_IntGamesCount", "Toto_IntBatD_IntStakeCount",
+    "Toto_IntBatD_IntEnhanced",  "Toto_IntBatD_IntTextCount",  "Toto_IntBatD_IntTextGroup",
+    "Toto_IntBatD_txtIssue",     "Toto_IntBatD_optIssue",      "Toto_IntBatD_txtOutput",
+    "Toto_IntBatD_optFormat",    "Toto_IntBatD_optBase",       "Toto_IntBatD_optType",
+    "Toto_IntBatD_IntPosition1", "Toto_IntBatD_IntReverse",    "Toto_IntBatD_chkDisperse"};
 
 QStringList itemsOfCombo(const QComboBox* c) {
     QStringList out;
@@ -77,7 +78,8 @@ TEST_F(FrmIntBatDTest, FirstOpeningAndTheLayoutList) {
     // A picture of the window, to look at.
     f.show();
     QApplication::processEvents();
-    f.grab().save(QStringLiteral("/tmp/frmIntBatD.png"));
+    if (qEnvironmentVariableIsSet("QC_GRAB_DIR"))
+        f.grab().save(qEnvironmentVariable("QC_GRAB_DIR") + QStringLiteral("/frmIntBatD.png"));
 }
 
 TEST_F(FrmIntBatDTest, StoredKeysReachTheHiddenButtons) {
@@ -113,7 +115,8 @@ TEST_F(FrmIntBatDTest, EachFormatButtonGivesItsCodeAndExtension) {
         int32_t code;
         const char* ext;
     };
-    for (const Case k : {Case{"0", 0, ".txt"}, Case{"1", 1, ".zsm"}, Case{"2", 2, ".mt.txt"}, Case{"3", 3, ".txt"}}) {
+    for (const Case k :
+         {Case{"0", 0, ".txt"}, Case{"1", 1, ".zsm"}, Case{"2", 2, ".mt.txt"}, Case{"3", 3, ".txt"}}) {
         settings::SaveSetting(QStringLiteral("Toto_IntBatD_optFormat"), QString::fromLatin1(k.stored));
         frmIntBatD f(&services_);
         const generate::IntBatDControls c = f.RunControls();

@@ -15,21 +15,22 @@
 #include "model/GlobalTables.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/MouseUpButton.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
 #include "tools/batchgen/frmIntCorvel.h"
 #include "tools/intbat9/IntBat9Panel.h"
 #include "tools/panel/FileListPanel.h"
-#include "platform/ui/MouseUpButton.h"
 
 namespace test_frm_int_corvel {
 
 using batchgen::frmIntCorvel;
 
-const char* const kKeysC[] = {"Int_Corvel_Output",        "Int_Corvel_chkEnhanced",  "Int_Corvel_chkSame",
-                              "Int_Corvel_IntGamesCount", "Int_Corvel_IntStakeCount", "Int_Corvel_IntTextCount",
-                              "Int_Corvel_IntTextGroup",  "Int_Corvel_optFormat",    "Int_Corvel_optType",
-                              "Int_Corvel_IntReverse",    "Int_Corvel_Position2"};
+const char* const kKeysC[] = {
+    "Int_Corvel_Output",        "Int_Corvel_chkEnhanced",   "Int_Corvel_chkSame",
+    "Int_Corvel_IntGamesCount", "Int_Corvel_IntStakeCount", "Int_Corvel_IntTextCount",
+    "Int_Corvel_IntTextGroup",  "Int_Corvel_optFormat",     "Int_Corvel_optType",
+    "Int_Corvel_IntReverse",    "Int_Corvel_Position2"};
 
 QStringList itemsOfCorvelCombo(const QComboBox* c) {
     QStringList out;
@@ -87,7 +88,8 @@ TEST_F(FrmIntCorvelTest, FirstOpening) {
     EXPECT_FALSE(f.optFormat[2]->isVisible());
     EXPECT_FALSE(f.optType[1]->isVisible());
     EXPECT_FALSE(f.lblProgress->isVisible());
-    f.grab().save(QStringLiteral("/tmp/frmIntCorvel.png"));
+    if (qEnvironmentVariableIsSet("QC_GRAB_DIR"))
+        f.grab().save(qEnvironmentVariable("QC_GRAB_DIR") + QStringLiteral("/frmIntCorvel.png"));
     f.close();
 }
 
@@ -145,7 +147,8 @@ TEST_F(FrmIntCorvelTest, StoredKeysReachTheHiddenButtons) {
 }
 
 TEST_F(FrmIntCorvelTest, FolderAddTakesMediaAndOddsFiles) {
-    for (const char* n : {"a.pl", "b.TXT", "c.Zsm", "d.txt.bak"}) putCorvelBytes(dir_.path() + "/" + n, "x\r\n");
+    for (const char* n : {"a.pl", "b.TXT", "c.Zsm", "d.txt.bak"})
+        putCorvelBytes(dir_.path() + "/" + n, "x\r\n");
     ui::ScriptedDialogService dlg;
     frmIntCorvel f(&services_);
     dlg.queueFolder(dir_.path());

@@ -127,7 +127,8 @@ TEST(FrmCorvelMerge, CommandsRefuseAndRun) {
         EXPECT_EQ(dlg.saveRequests.size(), asked);
 
         w.adjustSize();
-        w.grab().save(QDir::tempPath() + QStringLiteral("/frmCorvelMerge.png"));
+        if (qEnvironmentVariableIsSet("QC_GRAB_DIR"))
+            w.grab().save(qEnvironmentVariable("QC_GRAB_DIR") + QStringLiteral("/frmCorvelMerge.png"));
         w.close();
     }
     frmCorvelMerge again(&main);

@@ -119,7 +119,8 @@ TEST_F(ExtendWindowTest, SettingsCountAndRun) {
         EXPECT_LT(filesIn(d.path() + "/out").size(), 3);
 
         w.adjustSize();
-        w.grab().save(QDir::tempPath() + QStringLiteral("/frmCorvelExtend.png"));
+        if (qEnvironmentVariableIsSet("QC_GRAB_DIR"))
+            w.grab().save(qEnvironmentVariable("QC_GRAB_DIR") + QStringLiteral("/frmCorvelExtend.png"));
         w.close();
     }
     frmCorvelExtend again(&main);
@@ -194,7 +195,8 @@ TEST(FrmOmbrast1, CountsRunAndFailedWrite) {
         EXPECT_EQ(fileBytes(media).count('\n'), 406);
         EXPECT_FALSE(main.progressRunning);
         w.adjustSize();
-        w.grab().save(QDir::tempPath() + QStringLiteral("/frmOmbrast1.png"));
+        if (qEnvironmentVariableIsSet("QC_GRAB_DIR"))
+            w.grab().save(qEnvironmentVariable("QC_GRAB_DIR") + QStringLiteral("/frmOmbrast1.png"));
         w.close();
     }
     frmOmbrast1 again(&main);

@@ -154,7 +154,8 @@ TEST(FrmJoint, SplicesIntoACountedFile) {
     EXPECT_TRUE(main.calls.isEmpty());
 
     w.resize(620, 420);
-    w.grab().save(QDir::tempPath() + QStringLiteral("/frmJoint.png"));
+    if (qEnvironmentVariableIsSet("QC_GRAB_DIR"))
+        w.grab().save(qEnvironmentVariable("QC_GRAB_DIR") + QStringLiteral("/frmJoint.png"));
     w.fileList()->clearList();
     w.close();
 }

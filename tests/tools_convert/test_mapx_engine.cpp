@@ -204,7 +204,8 @@ TEST_F(MapXTest, WindowRunAndSharedSettings) {
         w.findChild<QCheckBox*>(QStringLiteral("chkExclude"))->setChecked(false);
         w.issuePanel()->txtIssue->setText(QStringLiteral("2008050-"));
         w.adjustSize();
-        w.grab().save(QDir::tempPath() + QStringLiteral("/frmMapX.png"));
+        if (qEnvironmentVariableIsSet("QC_GRAB_DIR"))
+            w.grab().save(qEnvironmentVariable("QC_GRAB_DIR") + QStringLiteral("/frmMapX.png"));
         w.close();
     }
     EXPECT_EQ(settings::GetSetting(QStringLiteral("MediaMapX_txtOutput")), out_);  // written trimmed

@@ -220,7 +220,8 @@ TEST(FrmZsmMerge, SettingsKeysAndRun) {
         w.cmdMerge();  // the next run goes on from the last name
         EXPECT_EQ(box("txtZsmOutput")->text(), d.path() + "/超媒06.zsm");
         w.adjustSize();
-        w.grab().save(QDir::tempPath() + QStringLiteral("/frmZsmMerge.png"));
+        if (qEnvironmentVariableIsSet("QC_GRAB_DIR"))
+            w.grab().save(qEnvironmentVariable("QC_GRAB_DIR") + QStringLiteral("/frmZsmMerge.png"));
         w.close();
     }
     EXPECT_EQ(settings::GetSetting(QStringLiteral("Tromsel_Merge_Output")), d.path() + "/超媒06.zsm");

@@ -59,8 +59,9 @@ T* child(QWidget* w, const char* name) {
 }
 
 void snap(QWidget* w, const char* file) {
+    if (!qEnvironmentVariableIsSet("QC_GRAB_DIR")) return;
     w->adjustSize();
-    w->grab().save(QDir::tempPath() + QLatin1Char('/') + QString::fromLatin1(file));
+    w->grab().save(qEnvironmentVariable("QC_GRAB_DIR") + QLatin1Char('/') + QString::fromLatin1(file));
 }
 
 }  // namespace
