@@ -1,16 +1,19 @@
 // The frame the two matching windows share, driven through both windows alike: the pop-up
 // save of the rows with a 超媒 range gives the same file from either window, the save
-// dialogs start on the first file type each time, and no button takes Enter from a window.
+// dialogs start on the first file type each time, no button takes Enter from a window, the
+// pop-up menu reads the same in both, and an empty window shows its texts whole.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QFile>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
 #include "AveRowsFixture.h"
+#include "PictureChecks.h"
 #include "model/IssueTable.h"
 #include "platform/settings/Settings.h"
 #include "stats/MatchRuns.h"
@@ -75,7 +78,8 @@ protected:
     // The window opened on `rows` (through its side file, as at a reopening).
     std::unique_ptr<OddsMatchFrame> openOn(const Window& w, const std::vector<MatchRecord>& rows) {
         QString why;
-        EXPECT_EQ(oddsmatch::SaveMatchResults(w.sideFile(), rows, &why), int32_t(rows.size())) << qPrintable(why);
+        EXPECT_EQ(oddsmatch::SaveMatchResults(w.sideFile(), rows, &why), int32_t(rows.size()))
+            << qPrintable(why);
         std::unique_ptr<OddsMatchFrame> f = w.open(&services);
         EXPECT_EQ(w.rows().size(), rows.size()) << w.name;
         return f;
@@ -117,7 +121,9 @@ TEST_F(OddsMatchFrameTest, MenuSaveOfTheRowsWithASuperRangeGivesTheSameFileFromE
         closeEmpty(w, *f);
     }
     ASSERT_EQ(files.size(), 2);
-    EXPECT_EQ(testing_support::fileBytes(files[0]), testing_support::fileBytes(files[1]));
+    // Compared whole; the bytes themselves would bury the message.
+    EXPECT_TRUE(testing_support::fileBytes(files[0]) == testing_support::fileBytes(files[1]))
+        << "the two windows wrote different files";
 }
 
 TEST_F(OddsMatchFrameTest, SaveDialogsStartOnTheFirstFileTypeEachTime) {
@@ -149,6 +155,36 @@ TEST_F(OddsMatchFrameTest, NoButtonTakesEnterFromTheWindow) {
             EXPECT_FALSE(b->autoDefault()) << w.name << ' ' << b->objectName().toStdString();
             EXPECT_FALSE(b->isDefault()) << w.name << ' ' << b->objectName().toStdString();
         }
+        f->close();
+    }
+}
+
+TEST_F(OddsMatchFrameTest, PopUpMenuReadsTheSameInBothWindows) {
+    const QStringList expected = {QStringLiteral("清空“超媒”至行尾"), QString(),
+                                  QStringLiteral("保存“超媒”不为空的项目"), QString(),
+                                  QStringLiteral("保存“超媒”为空的项目")};
+    for (const Window& w : kWindows) {
+        std::unique_ptr<OddsMatchFrame> f = w.open(&services);
+        EXPECT_EQ(f->Quick_Menu_Match->title(), QStringLiteral("快捷菜单")) << w.name;
+        QStringList items;
+        for (const QAction* a : f->Quick_Menu_Match->actions())
+            items << (a->isSeparator() ? QString() : a->text());
+        EXPECT_EQ(items, expected) << w.name;
+        // Without rows the right button shows nothing.
+        EXPECT_FALSE(f->grdMatchSingle_RightUp(QPoint(0, 0))) << w.name;
+        f->close();
+    }
+}
+
+// Set QC_ODDSMATCHFRAME_PNG to a path prefix to look at the pictures.
+TEST_F(OddsMatchFrameTest, PictureOfEitherWindowBeforeARun) {
+    const QString png = QString::fromLocal8Bit(qgetenv("QC_ODDSMATCHFRAME_PNG"));
+    for (const Window& w : kWindows) {
+        std::unique_ptr<OddsMatchFrame> f = w.open(&services);
+        f->show();
+        EXPECT_EQ(picture_checks::PictureProblems(*f), QStringList()) << w.name;
+        if (!png.isEmpty())
+            EXPECT_TRUE(f->grab().save(png + QStringLiteral("-%1.png").arg(QString::fromLatin1(w.name))));
         f->close();
     }
 }
