@@ -48,6 +48,8 @@ protected:
         int issueBoxAfter = -1;       // the box's index after it
         int issueBoxBefore = -1;
         int currentIndexSeen = -1;  // CurrentIssueIndex seen inside the turn
+        int turns = 0;              // turns the run handed out
+        int pastIssueTurns = 0;     // turns inside which an issue other than the user's was current
         int sent = 0;               // media sent by the clipboard text, the drop and the hand-off
     };
     struct Interference {
@@ -137,7 +139,7 @@ protected:
 
     // Arms the interference for the next run. Keep the returned object alive for the run.
     std::unique_ptr<testing_support::AtFirstTurn> Arm(const Interference& what, Met& met) {
-        return std::make_unique<testing_support::AtFirstTurn>([this, what, &met] {
+        auto interfere = [this, what, &met] {
             met.fired = true;
             met.currentIndexSeen = model::CurrentIssueIndex();
             if (what.otherRun) met.otherRun = what.otherRun();
@@ -175,7 +177,15 @@ protected:
                 EXPECT_TRUE(main->LinkExecute(handed));
                 met.sent = 4;
             }
-        });
+        };
+        // Inside every turn the rest of the program sees the issue the user chose, whatever
+        // the run has current for its own work.
+        auto look = [&met] {
+            ++met.turns;
+            if (model::CurrentIssueIndex() != model::IssuePosition(model::CurrentIssue()))
+                ++met.pastIssueTurns;
+        };
+        return std::make_unique<testing_support::AtFirstTurn>(interfere, look);
     }
 
     // The refusals a run that holds `states` must have given, each naming `holder`.
@@ -192,6 +202,7 @@ protected:
             EXPECT_EQ(met.issueBoxAfter, met.issueBoxBefore);
         }
         if (met.issueBoxBefore >= 0) EXPECT_EQ(met.currentIndexSeen, met.issueBoxBefore);
+        EXPECT_EQ(met.pastIssueTurns, 0) << "of " << met.turns << " turns";
         if (!met.otherRun.isNull()) EXPECT_TRUE(met.otherRun.contains(named)) << met.otherRun.toStdString();
         if (!met.otherRuns.isEmpty())
             for (const QString& said : met.otherRuns) EXPECT_TRUE(said.contains(named)) << said.toStdString();
