@@ -44,6 +44,8 @@ protected:
         QString clearAll, restore;  // the main window's status after each command
         QString importCommand;
         int countAfterCommands = -1;  // working-set count right after the commands
+        int clearedByCommand = 0;     // media the clear took out of the set seen in the turn
+        int importedByCommand = 0;    // media the import put into it
         QString issueChange;          // the status after the issue-box change
         int issueBoxAfter = -1;       // the box's index after it
         int issueBoxBefore = -1;
@@ -145,14 +147,18 @@ protected:
             if (what.otherRun) met.otherRun = what.otherRun();
             if (what.otherRunsEach) met.otherRuns = what.otherRunsEach();
             if (what.commands) {
+                const int atStart = ws().Count();
                 runCommand(QStringLiteral("ClearAll"));
                 met.clearAll = main->GetPanelText();
+                met.clearedByCommand = atStart - ws().Count();
                 runCommand(QStringLiteral("Restore"));
                 met.restore = main->GetPanelText();
+                const int beforeImport = ws().Count();
                 dialogs->queueOpen(QStringList{home + QStringLiteral("sample-media.txt")});
                 runCommand(QStringLiteral("Import"));
                 met.importCommand = main->GetPanelText();
                 met.countAfterCommands = ws().Count();
+                met.importedByCommand = met.countAfterCommands - beforeImport;
             }
             if (what.issueChange) {
                 QComboBox* box = main->findChild<QComboBox*>(QStringLiteral("cboIssue"));
@@ -209,10 +215,14 @@ protected:
     }
 
     // After the run (and the queued arrivals), the user's media plus every media sent are in
-    // the set; the issue shown is the user's.
+    // the set, and what a command that was not refused did in the turn stays done (a clear
+    // took media out, an import put media in: neither happened to a set that is gone); the
+    // issue shown is the user's.
     void ExpectArrivalsJoined(const Met& met, int countBefore) {
         settle();
-        EXPECT_EQ(ws().Count(), countBefore + met.sent) << main->GetPanelText().toStdString();
+        EXPECT_EQ(ws().Count(), countBefore - met.clearedByCommand + met.importedByCommand + met.sent)
+            << main->GetPanelText().toStdString() << " (cleared in the turn: " << met.clearedByCommand
+            << ", imported: " << met.importedByCommand << ")";
         QComboBox* box = main->findChild<QComboBox*>(QStringLiteral("cboIssue"));
         EXPECT_EQ(model::CurrentIssueIndex(), box->currentIndex());
         EXPECT_EQ(model::CurrentIssueIndex(), model::IssuePosition(model::CurrentIssue()));
