@@ -101,21 +101,6 @@ protected:
         return s;
     }
 
-    // Another window's run on the working set: the media filter dialog's 过滤.
-    QString otherOnWorkingSet() {
-        mediafilter::frmFilter f(*main);
-        f.panel()->chkStakes->setChecked(true);
-        f.panel()->txtStakes->setText(QStringLiteral("1,2"));
-        f.cmdFilter();
-        return main->GetPanelText();
-    }
-    // Another window's run on the current issue: the batch comparison plans.
-    QString otherOnIssue() {
-        supercompare::frmZcpBat z(main.get());
-        z.cmdGen();
-        return main->GetPanelText();
-    }
-
     // The run undisturbed, then again with the interference at its first turn.
     struct Runs {
         QString undisturbed, disturbed;

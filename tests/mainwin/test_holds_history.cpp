@@ -122,6 +122,7 @@ protected:
         EXPECT_EQ(ws().Count(), before);
         Met met;
         QStringList disturbed;
+        if (!what.otherRun) what.otherRunsEach = otherRunsOn(states);
         {
             auto at = Arm(what, met);
             disturbed = run();

@@ -3,7 +3,8 @@
 //
 // AtFirstTurn runs a function once, inside the first turn that the code under test hands out
 // (the depth of turns already raised), as the handler of an event that arrived just then would:
-// another window's run, a main-window command, a clipboard addition, an import.
+// another window's run, a main-window command, a clipboard addition, an import; and, when
+// asked, a look at the program's state inside every turn.
 //
 // HoldElsewhere / HoldWorkingSetElsewhere take a hold as another run would, from inside a
 // turn, so that the code under test, which runs outside that turn, meets a held state.
@@ -19,8 +20,12 @@ namespace testing_support {
 
 class AtFirstTurn {
 public:
-    explicit AtFirstTurn(std::function<void()> interfere) : interfere_(std::move(interfere)) {
+    // `everyTurn`, when given, runs at the start of every turn, the first one included (before
+    // the interference), to look at what the rest of the program sees then.
+    explicit AtFirstTurn(std::function<void()> interfere, std::function<void()> everyTurn = {})
+        : interfere_(std::move(interfere)), everyTurn_(std::move(everyTurn)) {
         turns::SetInsideTurnHook([this] {
+            if (everyTurn_) everyTurn_();
             if (fired_) return;
             fired_ = true;
             depth_ = turns::Depth();
@@ -38,6 +43,7 @@ public:
 
 private:
     std::function<void()> interfere_;
+    std::function<void()> everyTurn_;
     bool fired_ = false;
     int depth_ = 0;
 };
