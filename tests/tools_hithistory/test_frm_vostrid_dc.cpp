@@ -24,6 +24,7 @@
 #include "platform/ui/MouseUpButton.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
+#include "support/TurnInterference.h"
 #include "tools/hithistory/vostrid/frmVostridDC.h"
 #include "tools/kit/IssueRangePanel.h"
 #include "tools/mediafilter/FilterFiles.h"
@@ -289,6 +290,35 @@ TEST_F(FrmVostridTest, SetRangeEditorAndTheExports) {
     EXPECT_TRUE(text::readText(Out("d.txt"))
                     .split(QStringLiteral("\r\n"))[16]
                     .startsWith(QStringLiteral("[赔率偏差]=")));
+    f.close();
+}
+
+// The two exports of the set hand turns after their dialogs; a list emptied meanwhile writes
+// nothing and says why, as an empty list does before the dialog.
+TEST_F(FrmVostridTest, ExportsOfTheSetWriteNothingWhenTheListWasEmptiedAfterTheDialog) {
+    frmVostridDC f(&main_);
+    f.show();
+    run(f);
+    const QString items = HitItems(kR1, 14);
+    struct Case {
+        const char* file;
+        bool ymt;
+        const char* said;
+    };
+    for (const Case c : {Case{"k.txt", false, "请将当期媒体数据导入到主窗口的媒体列表。"},
+                         Case{"s.ymt", true, "请从主窗口媒体列表导入当期媒体数据。"}}) {
+        SCOPED_TRACE(c.file);
+        set_.AddMedia(formats::ParseMediaTextLine(MediaLine(QStringLiteral("甲"), items)));
+        dlg_.queueSave(Out(c.file));
+        testing_support::AtFirstTurn clearAtTheTurn([&] { set_.MediaClearAll(); });
+        if (c.ymt)
+            f.cmdYmt_MouseUp(0);
+        else
+            f.cmdFactory_MouseUp(0);
+        EXPECT_TRUE(clearAtTheTurn.fired());
+        EXPECT_EQ(main_.panelText, QString::fromUtf8(c.said));
+        EXPECT_FALSE(QFileInfo::exists(Out(c.file)));
+    }
     f.close();
 }
 

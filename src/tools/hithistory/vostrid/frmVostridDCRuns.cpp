@@ -225,6 +225,12 @@ void frmVostridDC::cmdFactory_MouseUp(int shift) {
     const QString file = vostridSaveFile(this, hitsFileMem_, QStringLiteral("导出Kelvara媒体命中过滤条件"));
     if (file.isEmpty()) return;
     vostridTwoTurns();
+    // The turns after the dialog may have emptied the list: nothing is written from an empty set.
+    set = main_->WorkingSet();
+    if (!set || set->isEmpty()) {
+        status(QStringLiteral("请将当期媒体数据导入到主窗口的媒体列表。"));
+        return;
+    }
     kit::RunScope run(*this, kit::Reporter::Main(main_));
     if (!run) return;
     run.exec([&] {
@@ -258,6 +264,11 @@ void frmVostridDC::cmdYmt_MouseUp(int shift) {
     const ui::FileDialogResult r = ymtMem_.save(req);
     if (!r.accepted || r.files.isEmpty() || r.files.front().isEmpty()) return;
     vostridTwoTurns();
+    set = main_->WorkingSet();
+    if (!set || set->isEmpty()) {
+        status(QStringLiteral("请从主窗口媒体列表导入当期媒体数据。"));
+        return;
+    }
     kit::RunScope run(*this, kit::Reporter::Main(main_));
     if (!run) return;
     run.exec([&] {
