@@ -75,6 +75,10 @@ void TryMemo::record(const Step& step) {
     slots_[i] = tag | uint32_t(steps_.size());
 }
 
+void TryMemo::prefetch(uint32_t start) const {
+    __builtin_prefetch(&slots_[size_t(TryMemo_detail::hashOfState(start) >> shift_)]);
+}
+
 bool TryMemo::walk(uint32_t start, int32_t limit, Walk& out) const {
     int64_t at = find(start);
     if (at < 0 || limit < 1) return false;

@@ -49,6 +49,9 @@ public:
     void record(const Step& step);
     // Walks up to `limit` remembered tries from `start`; false when no try began there.
     bool walk(uint32_t start, int32_t limit, Walk& out) const;
+    // Asks early for the memory a walk from `start` reads first, so that the wait for it
+    // overlaps other work (it changes nothing remembered).
+    void prefetch(uint32_t start) const;
     size_t size() const { return steps_.size(); }
 
     static constexpr size_t kMaxSteps = size_t(1) << 22;

@@ -108,6 +108,9 @@ bool DrawUniqueMedia(const model::DrawTable& table, int32_t triples, int32_t dou
         if (!ok) return false;
         drawn = true;
         const uint64_t key = MediaKey(out);
+        // The next try (of this call or the next) starts where this one ended: its lookup in
+        // the memo is asked for now and meets the key set's own wait below.
+        memo.prefetch(rnd.seed());
         memo.record({start, rnd.seed(), key, 1});
         if (keys.insert(key)) return true;
         ++t;
