@@ -69,6 +69,18 @@ protected:
     }
 
     QString mediaRoot() const { return home + QStringLiteral("Media/"); }
+    // frmOmbrast on the history issues, every media counted, no offset.
+    void chooseHistory(ombrast::frmOmbrast& w) const {
+        w.txtMediaRoot->setText(mediaRoot());
+        w.txtIssueLimit->setText(QStringLiteral("1"));
+        w.txtLevelLimit->setText(QStringLiteral("0"));
+        w.chkOffset->setChecked(false);
+        QList<issueselect::IssueRow> rows;
+        for (const int32_t issue : kHistory)
+            rows << issueselect::MakeIssueRow(issue, QStringLiteral("x"), 10, 0, 0, 14, 0);
+        w.chooser()->setLeftRows(rows);
+        w.chooser()->cmdAddAll();
+    }
 
     // Five media per history issue, each author's items shifted by the issue.
     void writeHistoryMedia(const QString& fileName) {
@@ -191,15 +203,7 @@ TEST_F(HoldsHistoryTest, CoverStateTheCombinationCoverTurnsAwayTheCoverOfTheOthe
 TEST_F(HoldsHistoryTest, OmbrastRangeStatisticsHoldTheWorkingSetAndTheIssue) {
     writeHistoryMedia(QStringLiteral("m.txt"));
     ombrast::frmOmbrast w(main.get());
-    w.txtMediaRoot->setText(mediaRoot());
-    w.txtIssueLimit->setText(QStringLiteral("1"));
-    w.txtLevelLimit->setText(QStringLiteral("0"));
-    w.chkOffset->setChecked(false);
-    QList<issueselect::IssueRow> rows;
-    for (const int32_t issue : kHistory)
-        rows << issueselect::MakeIssueRow(issue, QStringLiteral("x"), 10, 0, 0, 14, 0);
-    w.chooser()->setLeftRows(rows);
-    w.chooser()->cmdAddAll();
+    chooseHistory(w);
     const auto [undisturbed, disturbed] = twice(
         [&] {
             w.cmdRangeStat_MouseUp(0);
@@ -218,15 +222,7 @@ TEST_F(HoldsHistoryTest, OmbrastBatchStatisticsHoldTheIssue) {
     writeHistoryMedia(QStringLiteral("m.txt"));
     QTemporaryDir tmp;
     ombrast::frmOmbrast w(main.get());
-    w.txtMediaRoot->setText(mediaRoot());
-    w.txtIssueLimit->setText(QStringLiteral("1"));
-    w.txtLevelLimit->setText(QStringLiteral("0"));
-    w.chkOffset->setChecked(false);
-    QList<issueselect::IssueRow> rows;
-    for (const int32_t issue : kHistory)
-        rows << issueselect::MakeIssueRow(issue, QStringLiteral("x"), 10, 0, 0, 14, 0);
-    w.chooser()->setLeftRows(rows);
-    w.chooser()->cmdAddAll();
+    chooseHistory(w);
     const QString summary = tmp.path() + QStringLiteral("/batch.txt");
     const auto [undisturbed, disturbed] = twice(
         [&] {
