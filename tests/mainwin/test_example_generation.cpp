@@ -15,6 +15,7 @@
 #include "platform/text/TextFile.h"
 #include "platform/ui/ToolWindowRegistry.h"
 #include "support/ScriptedDialogService.h"
+#include "tools/batchgen/frmIntBatD.h"
 #include "tools/batchgen/frmIntBatX.h"
 #include "tools/batchgen/frmIntBatY.h"
 #include "tools/batchgen/frmIntBatZ.h"
@@ -100,6 +101,7 @@ TEST_F(ExampleGenerationTest, EveryGenerationWindowRunsOnTheExampleDataWithItsDe
         if (auto* lrw = qobject_cast<coldhot::frmLRW*>(x)) panel = lrw->issuePanel();
         if (auto* bat9 = qobject_cast<intbat9::frmIntBat9*>(x)) panel = bat9->fraIssue;
         if (auto* bat = qobject_cast<intmedia::frmIntBat*>(x)) panel = bat->fraIssue;
+        if (auto* batD = qobject_cast<batchgen::frmIntBatD*>(x)) panel = batD->fraIssue;
         ASSERT_TRUE(panel && panel->txtIssue);
         EXPECT_EQ(panel->txtIssue->text(), QStringLiteral("2008001-2008086"));
         panel->txtIssue->setText(QStringLiteral("2026001-2026004"));
@@ -129,6 +131,9 @@ TEST_F(ExampleGenerationTest, EveryGenerationWindowRunsOnTheExampleDataWithItsDe
          QStringLiteral("批量智能媒体生成完毕，总计执行：10次。")},
         {"frmIntBat", [](QWidget* x) { return qobject_cast<intmedia::frmIntBat*>(x)->txtOutput; },
          [](QWidget* x) { qobject_cast<intmedia::frmIntBat*>(x)->cmdGen_MouseUp(); }, noIssue, exampleIssues,
+         QStringLiteral("批量智能媒体生成完毕。")},
+        {"frmIntBatD", [](QWidget* x) { return qobject_cast<batchgen::frmIntBatD*>(x)->txtOutput; },
+         [](QWidget* x) { qobject_cast<batchgen::frmIntBatD*>(x)->cmdGen_MouseUp(); }, noIssue, exampleIssues,
          QStringLiteral("批量智能媒体生成完毕。")},
         {"frmIntBatX", [](QWidget* x) { return qobject_cast<batchgen::frmIntBatX*>(x)->txtOutput; },
          [](QWidget* x) { qobject_cast<batchgen::frmIntBatX*>(x)->cmdInt_MouseUp(); },
