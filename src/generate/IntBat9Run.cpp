@@ -466,15 +466,23 @@ IntBat9Repeat RepeatIntBat9(IntBat9Kind kind, const std::function<IntBat9Control
     } catch (const vb::Error&) {
         times = 0;
     }
+    QStringList reasons;  // what the repetitions that did not finish said, each once
     for (int32_t r = 1; r <= times; ++r) {
         runNo = r;
         const IntBat9Result one = RunIntBat9(kind, r == 1 ? first : readControls(), runNo, hooks);
         ++out.runs;
-        if (one.refused || one.failed) ++out.failedRuns;
+        if (one.refused || one.failed) {
+            ++out.failedRuns;
+            if (!one.status.isEmpty() && !reasons.contains(one.status)) reasons << one.status;
+        }
         if (hooks.yield) hooks.yield();
     }
     out.status = QStringLiteral("批量智能媒体生成完毕，总计执行：") + timesText + QStringLiteral("次。");
-    if (out.failedRuns > 0) out.status += QStringLiteral("其中%1次未能完成。").arg(out.failedRuns);
+    if (out.failedRuns > 0) {
+        out.status += QStringLiteral("其中%1次未能完成").arg(out.failedRuns);
+        out.status +=
+            reasons.isEmpty() ? QStringLiteral("。") : QStringLiteral("：") + reasons.join(QString());
+    }
     if (hooks.status) hooks.status(out.status);
     return out;
 }

@@ -89,7 +89,8 @@ IntBat9Result RunIntBat9(IntBat9Kind kind, const IntBat9Controls& controls, int3
 // The repetition of the buttons cmdGen, cmdOneByOne and cmdTask: when txtTimes of the first
 // reading is a number n, n runs with runNo 1..n (the controls read afresh for each), then
 // "批量智能媒体生成完毕，总计执行：" txtTimes "次。" and, when some of them did not finish,
-// how many; otherwise one run with runNo 0. `runNo` keeps the last value.
+// how many and what they said (each text once); otherwise one run with runNo 0. `runNo` keeps
+// the last value.
 struct IntBat9Repeat {
     int32_t runs = 0;
     int32_t failedRuns = 0;

@@ -357,7 +357,8 @@ TEST_F(IntBat9RunTest, RepetitionsNumberTheirFiles) {
         h.yield = [&] {
             if (++turns == 1) stop_ = true;  // Esc at the first media of the first run
         };
-        rep = generate::RepeatIntBat9(IntBat9Kind::Batch, [&] { return e; }, runNo, h);
+        rep = generate::RepeatIntBat9(
+            IntBat9Kind::Batch, [&] { return e; }, runNo, h);
         EXPECT_EQ(rep.runs, 2);
         EXPECT_EQ(filesIn(other.path()),
                   QStringList({"2009069_Q1_1.txt", "2009069_Q2_1.txt", "2009069_Q2_2.txt"}));
@@ -365,12 +366,14 @@ TEST_F(IntBat9RunTest, RepetitionsNumberTheirFiles) {
         stop_ = false;
     }
 
-    // Repetitions that fail are counted in the final text.
+    // Repetitions that fail are counted in the final text, which says why (each reason once).
     c.timesText = "2";
     c.countText = "0";
     rep = generate::RepeatIntBat9(IntBat9Kind::Batch, read, runNo, hooks());
     EXPECT_EQ(rep.failedRuns, 2);
-    EXPECT_EQ(panel_, QStringLiteral("批量智能媒体生成完毕，总计执行：2次。其中2次未能完成。"));
+    EXPECT_EQ(panel_,
+              QStringLiteral(
+                  "批量智能媒体生成完毕，总计执行：2次。其中2次未能完成：每组条数/生成组数不能设置为零。"));
 }
 
 TEST_F(IntBat9RunTest, TaskRunsByTaskAndMerged) {

@@ -198,31 +198,42 @@ TEST_F(CommandsOnTheWindowTest, EveryCommandAnswersWithNoJobsAndNothingMarked) {
     }
     EXPECT_GT(ran, 300);
 
-    // What the commands of the two states say.
+    // What the commands of the two states say: the job commands of the 任务 menu, the job list's
+    // pop-up menu and the toolbar's 启动/停止 with no jobs, the commands on the marked and the
+    // selected media with media of which none is marked or selected, and the count of the
+    // custom selection.
     struct Said {
         Source source;
         const char* key;
+        int32_t mask;
         QString text;
     };
-    const Said said[] = {
-        {Source::MainMenu, "Restore", workset::NoKilledMediaText()},
-        {Source::MainMenu, "ClearKilled", workset::NoKilledMediaText()},
-        {Source::MainMenu, "ClearSelected", workset::NoSelectedMediaText()},
-        {Source::MediaPopup, "ClearSelected", workset::NoSelectedMediaText()},
-        {Source::MainMenu, "JobStart", JobListView::NoJobsText()},
-        {Source::MainMenu, "JobDeleteAll", JobListView::NoJobsText()},
-        {Source::Toolbar, "15", JobListView::NoJobsText()},
-        {Source::Toolbar, "16", JobListView::NoJobsText()},
-        {Source::MainMenu, "CorvelSelect",
+    std::vector<Said> said = {
+        {Source::MainMenu, "Restore", 0, workset::NoKilledMediaText()},
+        {Source::MainMenu, "ClearKilled", 0, workset::NoKilledMediaText()},
+        {Source::MainMenu, "ClearSelected", 0, workset::NoSelectedMediaText()},
+        {Source::MediaPopup, "Restore", 0, workset::NoKilledMediaText()},
+        // (The pop-up's 清除标记为× counts what it removed, also none.)
+        {Source::MediaPopup, "ClearKilled", 0, QStringLiteral("删除媒体：0条。")},
+        {Source::MediaPopup, "ClearSelected", 0, workset::NoSelectedMediaText()},
+        {Source::MediaPopup, "ClearSelected", ui::kShiftMask, workset::NoSelectedMediaText()},
+        {Source::Toolbar, "15", 0, JobListView::NoJobsText()},
+        {Source::Toolbar, "16", 0, JobListView::NoJobsText()},
+        {Source::MainMenu, "CorvelSelect", 0,
          QStringLiteral("媒体定制选取完毕。选取媒体：0条，滤掉媒体：4条。")},
     };
+    for (const Source source : {Source::MainMenu, Source::JobPopup})
+        for (const char* key :
+             {"JobStart", "JobStop", "JobStartAll", "JobStopAll", "JobDeleteSelected", "JobDeleteAll"})
+            said.push_back({source, key, 0, JobListView::NoJobsText()});
     for (const Said& c : said) {
         fill(true);
         w.SetPanelText(silence);
         const Command* command = FindCommand(c.source, QString::fromLatin1(c.key));
         ASSERT_TRUE(command) << c.key;
-        dispatch.Run(*command, 0);
-        EXPECT_EQ(w.GetPanelText(), c.text) << c.key;
+        dispatch.Run(*command, c.mask);
+        EXPECT_EQ(w.GetPanelText(), c.text)
+            << "source " << int(c.source) << " key " << c.key << " mask " << c.mask;
     }
     setWebOpener({});
 }

@@ -1,9 +1,12 @@
 // Generation on the bundled example data with the windows' default settings: the repeated
 // generation with screening on its default basis, the stake distribution, and the Corvel
 // generation, as a new user meets them after the README's first step.
+#include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <functional>
 
 #include "MainwinFixture.h"
 #include "mainwin/MainMenus.h"
@@ -12,8 +15,19 @@
 #include "platform/text/TextFile.h"
 #include "platform/ui/ToolWindowRegistry.h"
 #include "support/ScriptedDialogService.h"
+#include "tools/batchgen/frmIntBatD.h"
+#include "tools/batchgen/frmIntBatX.h"
+#include "tools/batchgen/frmIntBatY.h"
+#include "tools/batchgen/frmIntBatZ.h"
+#include "tools/batchgen/frmIntHarnel.h"
+#include "tools/coldhot/frmLRW.h"
 #include "tools/customgen/frmCorvelInt.h"
+#include "tools/customgen/frmIntGorsk.h"
+#include "tools/customgen/frmSkelvane.h"
 #include "tools/genvariants/frmIntBatM.h"
+#include "tools/intbat9/frmIntBat9.h"
+#include "tools/intmedia/frmIntBat.h"
+#include "tools/kit/IssueRangePanel.h"
 
 namespace test_example_generation {
 
@@ -67,6 +81,111 @@ TEST_F(ExampleGenerationTest, DefaultSettingsGenerateOnTheExampleIssue) {
     EXPECT_TRUE(w.GetPanelText().startsWith(QStringLiteral("智能媒体生成完毕。")))
         << w.GetPanelText().toStdString();
     registry.close(QStringLiteral("frmCorvelInt"));
+}
+
+// Every window that generates media from the example data runs with the settings it opens
+// with; only the output box is pointed at a folder of the test (a name template keeps its name).
+// The windows whose defaults name something the example data cannot give say why (the issue
+// range 2008001-2008086 names no example issue; 批量单注智能媒体生成 has no section ticked), and
+// run once the user has taken that one step. Each run ends with its done text and writes files.
+TEST_F(ExampleGenerationTest, EveryGenerationWindowRunsOnTheExampleDataWithItsDefaults) {
+    ui::ScriptedDialogService dialogs;
+    frmMain w;
+    w.Load(QString());
+    model::StakeDistribution = model::OutcomeShares();
+    auto& registry = ui::ToolWindowRegistry::instance();
+    const QString noIssue = QStringLiteral("尚未设定期次，或设置的期次有误。");
+    // The one step for the windows whose range names no example issue: the example issues typed.
+    auto exampleIssues = [](QWidget* x) {
+        kit::IssueRangePanel* panel = nullptr;
+        if (auto* lrw = qobject_cast<coldhot::frmLRW*>(x)) panel = lrw->issuePanel();
+        if (auto* bat9 = qobject_cast<intbat9::frmIntBat9*>(x)) panel = bat9->fraIssue;
+        if (auto* bat = qobject_cast<intmedia::frmIntBat*>(x)) panel = bat->fraIssue;
+        if (auto* batD = qobject_cast<batchgen::frmIntBatD*>(x)) panel = batD->fraIssue;
+        ASSERT_TRUE(panel && panel->txtIssue);
+        EXPECT_EQ(panel->txtIssue->text(), QStringLiteral("2008001-2008086"));
+        panel->txtIssue->setText(QStringLiteral("2026001-2026004"));
+    };
+    struct Row {
+        const char* window;
+        std::function<QLineEdit*(QWidget*)> output;
+        std::function<void(QWidget*)> run;
+        QString atDefaults;                  // the end text with the defaults
+        std::function<void(QWidget*)> step;  // the user's one step when the defaults cannot run
+        QString afterStep;
+    };
+    const Row rows[] = {
+        {"frmSkelvane", [](QWidget* x) { return qobject_cast<customgen::frmSkelvane*>(x)->txtFolder; },
+         [](QWidget* x) { qobject_cast<customgen::frmSkelvane*>(x)->cmdStart_Click(); },
+         QStringLiteral("单注智能媒体生成完毕。")},
+        {"frmLRW", [](QWidget* x) { return qobject_cast<coldhot::frmLRW*>(x)->txtFolder; },
+         [](QWidget* x) { qobject_cast<coldhot::frmLRW*>(x)->cmdLRW_MouseUp(); }, noIssue,
+         [&](QWidget* x) {  // and one task of the chosen class and bet count added
+             exampleIssues(x);
+             qobject_cast<coldhot::frmLRW*>(x)->cmdAdd_MouseUp(0);
+         },
+         QStringLiteral("冷热温媒体生成完毕。")},
+        {"frmIntBat9", [](QWidget* x) { return qobject_cast<intbat9::frmIntBat9*>(x)->txtOutput; },
+         [](QWidget* x) { qobject_cast<intbat9::frmIntBat9*>(x)->cmdGen_MouseUp(); },
+         QStringLiteral("批量智能媒体生成完毕，总计执行：10次。其中10次未能完成：") + noIssue, exampleIssues,
+         QStringLiteral("批量智能媒体生成完毕，总计执行：10次。")},
+        {"frmIntBat", [](QWidget* x) { return qobject_cast<intmedia::frmIntBat*>(x)->txtOutput; },
+         [](QWidget* x) { qobject_cast<intmedia::frmIntBat*>(x)->cmdGen_MouseUp(); }, noIssue, exampleIssues,
+         QStringLiteral("批量智能媒体生成完毕。")},
+        {"frmIntBatD", [](QWidget* x) { return qobject_cast<batchgen::frmIntBatD*>(x)->txtOutput; },
+         [](QWidget* x) { qobject_cast<batchgen::frmIntBatD*>(x)->cmdGen_MouseUp(); }, noIssue, exampleIssues,
+         QStringLiteral("批量智能媒体生成完毕。")},
+        {"frmIntBatX", [](QWidget* x) { return qobject_cast<batchgen::frmIntBatX*>(x)->txtOutput; },
+         [](QWidget* x) { qobject_cast<batchgen::frmIntBatX*>(x)->cmdInt_MouseUp(); },
+         QStringLiteral("批量智能媒体生成完毕。")},
+        {"frmIntHarnel", [](QWidget* x) { return qobject_cast<batchgen::frmIntHarnel*>(x)->txtOutput; },
+         [](QWidget* x) { qobject_cast<batchgen::frmIntHarnel*>(x)->cmdInt_MouseUp(0); },
+         QStringLiteral("批量智能媒体生成完毕。")},
+        {"frmIntBatY", [](QWidget* x) { return qobject_cast<batchgen::frmIntBatY*>(x)->txtOutput; },
+         [](QWidget* x) { qobject_cast<batchgen::frmIntBatY*>(x)->cmdIntOneByOne_MouseUp(); },
+         QStringLiteral("尚未勾选任何区间。"),
+         [](QWidget* x) { qobject_cast<batchgen::frmIntBatY*>(x)->chkSection[0]->setChecked(true); },
+         QStringLiteral("批量单注智能媒体生成完毕。")},
+        {"frmIntGorsk", [](QWidget* x) { return qobject_cast<customgen::frmIntGorsk*>(x)->txtOutput; },
+         [](QWidget* x) { qobject_cast<customgen::frmIntGorsk*>(x)->cmdInt_MouseUp(); },
+         QStringLiteral("批量智能媒体生成完毕。")},
+        {"frmIntBatZ", [](QWidget* x) { return qobject_cast<batchgen::frmIntBatZ*>(x)->txtOutput; },
+         [](QWidget* x) { qobject_cast<batchgen::frmIntBatZ*>(x)->cmdInt_MouseUp(); },
+         QStringLiteral("批量智能媒体生成完毕。")},
+    };
+    auto filesUnder = [](const QString& folder) {
+        int n = 0;
+        for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next()) ++n;
+        return n;
+    };
+    for (const Row& r : rows) {
+        const QString name = QString::fromLatin1(r.window);
+        QWidget* win = registry.ensure(name, &w);
+        ASSERT_TRUE(win) << r.window;
+        win->show();  // its first activation restores what it keeps
+        win->activateWindow();
+        QApplication::processEvents();
+        QLineEdit* out = r.output(win);
+        ASSERT_TRUE(out) << r.window;
+        const QString folder = home + QStringLiteral("gen-") + name + QLatin1Char('/');
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        const QString given = out->text().trimmed();
+        out->setText(given.contains(QLatin1Char('<')) ? folder + QFileInfo(given).fileName() : folder);
+        w.SetPanelText(QString());
+        r.run(win);
+        if (r.step) {
+            EXPECT_EQ(w.GetPanelText(), r.atDefaults) << r.window;
+            EXPECT_EQ(filesUnder(folder), 0) << r.window;
+            r.step(win);
+            w.SetPanelText(QString());
+            r.run(win);
+        }
+        const QString done = r.step ? r.afterStep : r.atDefaults;
+        EXPECT_TRUE(w.GetPanelText().startsWith(done)) << r.window << ": " << w.GetPanelText().toStdString();
+        EXPECT_GT(filesUnder(folder), 0) << r.window;
+        registry.close(name);
+    }
 }
 
 }  // namespace test_example_generation
