@@ -23,6 +23,7 @@
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/UiYield.h"
 #include "stats/MatchRuns.h"
+#include "tools/kit/RunScope.h"
 #include "tools/oddsmatch/MatchResultFile.h"
 #include "tools/oddsmatch/MatchRowsView.h"
 #include "uikit/FlexGrid.h"
@@ -419,6 +420,10 @@ void OddsMatchFrame::cmdResultImport_MouseUp() {
         return;
     }
     if (!QFileInfo(r.files.first()).isFile()) return;
+    // The file replaces the match table after turns of the message loop: the window is busy and
+    // the table held until then, so no match run, clearing or setting in between is lost to it.
+    kit::RunScope run(*this, kit::Reporter::Main(main_), kit::Uses{kit::Shared::MatchTables});
+    if (!run) return;
     for (int i = 0; i < setup_.openYields; ++i) ui::yield();
     const model::IssueRecord* issue = model::CurrentRecord();
     const int32_t n =

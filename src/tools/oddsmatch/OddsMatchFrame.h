@@ -146,7 +146,7 @@ protected:
     // ---- what the commands share ---------------------------------------------------------------
     void status(const QString& text);
     void warn(const QString& text);
-    // False (with a status text) while the matching run goes on.
+    // False (with a status text) while the matching run or a reading of a .match file goes on.
     bool commandsFree();
     // The buttons that need rows follow the rows.
     void updateCommands();
