@@ -32,6 +32,12 @@ public:
     // nor listed, or the copy-numbered one (avoid) when the number cannot move on. A name
     // moved off a listed input is counted in renamed().
     QString serialName(const QString& target, int32_t maxSteps);
+    // avoid through `listed`; when there is no list, through the one input `input` (an output
+    // never replaces the file it was made from).
+    static QString Avoid(const ListedInputs* listed, const QString& target, const QString& input,
+                         bool* renamed = nullptr) {
+        return listed ? listed->avoid(target, renamed) : ListedInputs({input}).avoid(target, renamed);
+    }
     // outputName through `listed`; `target` itself when there is none.
     static QString OutputName(ListedInputs* listed, const QString& target) {
         return listed ? listed->outputName(target) : target;

@@ -1,11 +1,14 @@
 // The frame the two matching windows share, driven through both windows alike: the pop-up
 // save of the rows with a 超媒 range gives the same file from either window, the save
 // dialogs start on the first file type each time, no button takes Enter from a window, the
-// pop-up menu reads the same in both, and an empty window shows its texts whole.
+// pop-up menu reads the same in both, an empty window shows its texts whole, and an opened
+// .match file is what the table holds, whatever the window was asked while it was read.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -20,6 +23,7 @@
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TestSupport.h"
+#include "support/TurnInterference.h"
 #include "tools/oddsmatch/MatchResultFile.h"
 #include "tools/oddsmatch/frmOddsMatchAve.h"
 #include "tools/oddsmatch/frmOddsMatchPro.h"
@@ -38,13 +42,16 @@ struct Window {
     QString (*sideFile)();
     std::vector<MatchRecord>& (*rows)();
     int superFromEnd;
+    QString busyText;  // the refusal of a command while the window is busy
 };
 
 const Window kWindows[] = {
     {"frmOddsMatchPro", [](MainServices* m) { return std::make_unique<oddsmatch::frmOddsMatchPro>(m); },
-     &oddsmatch::frmOddsMatchPro::SideFile, &stats::ProMatchTable, 2},
+     &oddsmatch::frmOddsMatchPro::SideFile, &stats::ProMatchTable, 2,
+     QStringLiteral("综合匹配正在进行，请稍候。")},
     {"frmOddsMatchAve", [](MainServices* m) { return std::make_unique<oddsmatch::frmOddsMatchAve>(m); },
-     &oddsmatch::frmOddsMatchAve::SideFile, &stats::AveMatchTable, 4},
+     &oddsmatch::frmOddsMatchAve::SideFile, &stats::AveMatchTable, 4,
+     QStringLiteral("平均匹配正在进行，请稍候。")},
 };
 
 const char* const kKeys[] = {"OM_TextSource",    "OM_TextZsmFolder", "OM_TextExt_Pro",  "OM_TextSingle_Pro",
@@ -173,6 +180,91 @@ TEST_F(OddsMatchFrameTest, PopUpMenuReadsTheSameInBothWindows) {
         // Without rows the right button shows nothing.
         EXPECT_FALSE(f->grdMatchSingle_RightUp(QPoint(0, 0))) << w.name;
         f->close();
+    }
+}
+
+// Services whose match runs only count that they ran.
+class CountingRuns : public RecordingMainServices {
+public:
+    int runs = 0;
+    void MediaMatchPro() override { ++runs; }
+    void MediaMatchAve() override { ++runs; }
+};
+
+TEST_F(OddsMatchFrameTest, OpenedFileIsTheTableWhateverTheWindowIsAskedWhileItIsRead) {
+    // Folders a match run would accept, so that one started meanwhile would go through.
+    const QString root = tmp.path();
+    for (const char* d : {"ext", "single", "source", "library"}) ASSERT_TRUE(QDir(root).mkpath(d));
+    for (const char* f : {"ext/a.txt", "ext/b.txt", "single/1.txt", "single/2.txt", "single/3.txt",
+                          "single/4.txt", "single/5.txt", "library/m.txt"})
+        testing_support::putBytes(root + QLatin1Char('/') + QLatin1String(f), "x");
+    const std::vector<MatchRecord> shown = ave_rows_fixture::MakeAveRows(2, 10);
+    std::vector<MatchRecord> inFile = ave_rows_fixture::MakeAveRows(4, 10);
+    inFile[0].SuperCond = QStringLiteral("3-7");
+    inFile[3].SuperCond = QStringLiteral("1-2");
+    for (const Window& w : kWindows) {
+        const QString file = root + QStringLiteral("/%1.match").arg(QString::fromLatin1(w.name));
+        QString why;
+        ASSERT_EQ(oddsmatch::SaveMatchResults(file, inFile, &why), 4) << qPrintable(why);
+        ASSERT_EQ(oddsmatch::SaveMatchResults(w.sideFile(), shown, &why), 2) << qPrintable(why);
+        CountingRuns runs;
+        std::unique_ptr<OddsMatchFrame> f = w.open(&runs);
+        ASSERT_EQ(w.rows().size(), 2u) << w.name;
+        f->txtMatchExt->setText(root + QStringLiteral("/ext"));
+        f->txtMatchSingle->setText(root + QStringLiteral("/single"));
+        f->txtZsmFolder->setText(root + QStringLiteral("/library"));
+        if (auto* source = f->findChild<QLineEdit*>(QStringLiteral("txtSource")))
+            source->setText(root + QStringLiteral("/source"));
+
+        dialogs.queueOpen(QStringList{file});
+        const qsizetype messages = dialogs.messages.size();
+        QStringList refusals;
+        testing_support::AtFirstTurn turn([&] {
+            // Every command answered yes, had it asked.
+            for (int i = 0; i < 3; ++i) dialogs.queueAnswer(ui::kYes);
+            f->cmdMatchPro_MouseUp(0);
+            refusals << runs.panelText;
+            f->cmdClear_MouseUp(0);
+            refusals << runs.panelText;
+            f->mnu_HitsClear2End_Click();
+            refusals << runs.panelText;
+        });
+        f->cmdResultImport_MouseUp();
+        ASSERT_TRUE(turn.fired()) << w.name;
+        EXPECT_EQ(refusals, QStringList(3, w.busyText)) << w.name;
+        EXPECT_EQ(runs.runs, 0) << w.name;
+        EXPECT_EQ(dialogs.messages.size(), messages) << w.name;
+        EXPECT_EQ(runs.panelText, QStringLiteral("导入匹配结果：4条。")) << w.name;
+        ASSERT_EQ(w.rows().size(), inFile.size()) << w.name;
+        for (size_t i = 0; i < inFile.size(); ++i) {
+            EXPECT_EQ(w.rows()[i].Index, inFile[i].Index) << w.name << ' ' << i;
+            EXPECT_EQ(w.rows()[i].ItemsText, inFile[i].ItemsText) << w.name << ' ' << i;
+            EXPECT_EQ(w.rows()[i].SuperCond, inFile[i].SuperCond) << w.name << ' ' << i;
+        }
+        // Free again once the file is in.
+        EXPECT_FALSE(f->busy()) << w.name;
+        closeEmpty(w, *f);
+    }
+}
+
+TEST_F(OddsMatchFrameTest, OpeningAFileIsRefusedWhileAnotherRunHoldsTheMatchTables) {
+    const std::vector<MatchRecord> shown = ave_rows_fixture::MakeAveRows(2, 10);
+    const QString file = tmp.path() + QStringLiteral("/four.match");
+    QString why;
+    ASSERT_EQ(oddsmatch::SaveMatchResults(file, ave_rows_fixture::MakeAveRows(4, 10), &why), 4);
+    for (const Window& w : kWindows) {
+        std::unique_ptr<OddsMatchFrame> f = openOn(w, shown);
+        const auto hold =
+            testing_support::HoldElsewhere(kit::Uses{kit::Shared::MatchTables}, QStringLiteral("别的运行"));
+        ASSERT_TRUE(*hold);
+        dialogs.queueOpen(QStringList{file});
+        f->cmdResultImport_MouseUp();
+        // Refused, naming the holder; the table is as it was.
+        EXPECT_TRUE(services.panelText.startsWith(QStringLiteral("「别的运行」")))
+            << qPrintable(services.panelText);
+        EXPECT_EQ(w.rows().size(), 2u) << w.name;
+        EXPECT_FALSE(f->busy()) << w.name;
+        closeEmpty(w, *f);
     }
 }
 

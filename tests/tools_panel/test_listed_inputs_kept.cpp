@@ -221,4 +221,24 @@ TEST(ListedInputs, NamesAndCounts) {
     EXPECT_EQ(none.renamed(), 0);
 }
 
+TEST(ListedInputs, AvoidWithoutAListKeepsOffTheOneInput) {
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    putBytes(d + "/in.txt", "in");
+    bool renamed = false;
+    // No list: the run's own input is still never the output.
+    EXPECT_EQ(util::ListedInputs::Avoid(nullptr, d + "/IN.txt", d + "/in.txt", &renamed),
+              QDir::cleanPath(d + "/IN(2).txt"));
+    EXPECT_TRUE(renamed);
+    EXPECT_EQ(util::ListedInputs::Avoid(nullptr, d + "/out.txt", d + "/in.txt", &renamed), d + "/out.txt");
+    EXPECT_FALSE(renamed);
+    // A list decides alone: the input it does not hold is no obstacle, a listed name is.
+    const util::ListedInputs listed({d + "/other.txt"});
+    EXPECT_EQ(util::ListedInputs::Avoid(&listed, d + "/in.txt", d + "/in.txt", &renamed), d + "/in.txt");
+    EXPECT_FALSE(renamed);
+    EXPECT_EQ(util::ListedInputs::Avoid(&listed, d + "/other.txt", d + "/in.txt", &renamed),
+              QDir::cleanPath(d + "/other(2).txt"));
+    EXPECT_TRUE(renamed);
+}
+
 }  // namespace test_listed_inputs_kept

@@ -12,6 +12,7 @@
 #include "platform/text/TextFile.h"
 #include "support/TestSupport.h"
 #include "tools/supercompare/pipeline/DaskelnPipeline.h"
+#include "util/ListedInputs.h"
 
 using namespace daskeln;
 
@@ -275,15 +276,26 @@ TEST(DaskelnPipeline, NeverWritesOverAnInputFile) {
     const QByteArray before = testing_support::fileBytes(in);
     DaskelnOptions o = zsmOnly();
     o.fileZsm = in;
+    util::ListedInputs inputs({in});
     DaskelnHooks hooks;
-    hooks.inputs = {in};
+    hooks.inputs = &inputs;
     const DaskelnFileResult r = DaskelnPipeline(in, 1, o, hooks);
     // The output takes the next copy number instead, and the box keeps it.
-    const QString numbered = QFileInfo(in).absolutePath() + QStringLiteral("/in_2147483647(2).zsm");
+    const QString folder = QFileInfo(in).absolutePath();
+    const QString numbered = folder + QStringLiteral("/in_2147483647(2).zsm");
     EXPECT_EQ(r.written, QStringList{numbered});
     EXPECT_TRUE(r.failed.isEmpty());
     EXPECT_EQ(r.renamed, 1);
     EXPECT_EQ(o.fileZsm, numbered);
+    EXPECT_EQ(testing_support::fileBytes(in), before);
+
+    // The next file of the same run, on the same set of inputs: its result counts only its own
+    // renamed output, while the set counts the run's.
+    o.fileZsm = in;
+    const DaskelnFileResult next = DaskelnPipeline(in, 1, o, hooks);
+    EXPECT_EQ(next.written, QStringList{folder + QStringLiteral("/in_2147483647(3).zsm")});
+    EXPECT_EQ(next.renamed, 1);
+    EXPECT_EQ(inputs.renamed(), 2);
     EXPECT_EQ(testing_support::fileBytes(in), before);
 }
 

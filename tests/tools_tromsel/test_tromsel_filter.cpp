@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "groups/SortAndTake.h"
+#include "support/TurnInterference.h"
+#include "tools/kit/SharedHold.h"
 #include "tools/tromsel/TromselCommonFilter.h"
 #include "tools_tromsel/TromselTestMedia.h"
 
@@ -10,6 +12,8 @@ namespace test_tromsel_filter {
 
 using namespace tromsel;
 using tromsel_test_media::WorkingSetFixture;
+
+const QString kHolder = QStringLiteral("Tromsel过滤");
 
 TEST(TromselCommonFilter, WholeNumberRangesReadLikeTheMediaFilter) {
     struct Case {
@@ -68,8 +72,7 @@ TEST(TromselCommonFilter, AllSwitchesOffFilterNothing) {
     v.chkHits = true;
     v.kai = QStringLiteral("3-3-3-3-3-3-3-3-3-3-3-3-3");  // 13 items: no condition
     bool busy = false;
-    mediafilter::WorkingSetTarget target(f.ws);
-    const auto r = RunTromselFilter(target, f.rec, BuildTromselFilter(v), busy, [] {});
+    const auto r = RunTromselFilter(f.ws, f.rec, BuildTromselFilter(v), busy, kHolder, [] {});
     EXPECT_FALSE(r.ran);
     EXPECT_EQ(f.rec.panelText, QStringLiteral("未设置过滤条件，无法过滤。"));
     EXPECT_FALSE(f.ws.Item(1).Killed());
@@ -94,8 +97,7 @@ TEST(TromselCommonFilter, FilterRunKillsOnlyLiveFailingMediaAndCounts) {
     v.t310[0] = QStringLiteral("1,14");
     bool busy = false;
     int yields = 0;
-    mediafilter::WorkingSetTarget target(f.ws);
-    const auto r = RunTromselFilter(target, f.rec, BuildTromselFilter(v), busy, [&] { ++yields; });
+    const auto r = RunTromselFilter(f.ws, f.rec, BuildTromselFilter(v), busy, kHolder, [&] { ++yields; });
     EXPECT_EQ(r.killed, 30);
     EXPECT_EQ(f.ws.MediaCount(), 60);
     EXPECT_TRUE(f.ws.MediaListDirty());
@@ -105,7 +107,7 @@ TEST(TromselCommonFilter, FilterRunKillsOnlyLiveFailingMediaAndCounts) {
     EXPECT_EQ(yields, 4);  // media 1, 33, 65, 97
 
     // A second run kills nothing; the change mark of the first stays (the dialog's rule).
-    const auto again = RunTromselFilter(target, f.rec, BuildTromselFilter(v), busy, [] {});
+    const auto again = RunTromselFilter(f.ws, f.rec, BuildTromselFilter(v), busy, kHolder, [] {});
     EXPECT_EQ(again.killed, 0);
     EXPECT_EQ(f.rec.panelText, QStringLiteral("滤掉媒体：0条。"));
     EXPECT_TRUE(f.ws.MediaListDirty());
@@ -115,6 +117,48 @@ TEST(TromselCommonFilter, FilterRunKillsOnlyLiveFailingMediaAndCounts) {
     EXPECT_EQ(f.ws.Count(), 60);
     RunKilledCommand(f.rec, KilledCommand::Restore);
     EXPECT_TRUE(f.rec.calls.contains(QStringLiteral("MediaRestore")));
+}
+
+TEST(TromselCommonFilter, FilterRunRefusedWhileTheSetOrTheIssueIsHeldElsewhere) {
+    CommonFilterValues v;
+    v.chk310[0] = true;
+    v.t310[0] = QStringLiteral("1,14");
+    const filter::cFilter condition = BuildTromselFilter(v);
+    {
+        WorkingSetFixture f;
+        f.add("22222222222222");
+        ASSERT_TRUE(testing_support::HoldWorkingSetElsewhere(f.ws, QStringLiteral("别的运行")));
+        bool busy = false;
+        const auto r = RunTromselFilter(f.ws, f.rec, condition, busy, kHolder, [] {});
+        EXPECT_TRUE(r.refused);
+        EXPECT_EQ(f.rec.panelText, QStringLiteral("「别的运行」正在使用媒体列表，请等它完成后再试。"));
+        EXPECT_FALSE(f.ws.Item(1).Killed());
+        EXPECT_FALSE(busy);
+        f.ws.EndOuterRun();
+    }
+    {
+        WorkingSetFixture f;
+        f.add("22222222222222");
+        const auto hold =
+            testing_support::HoldElsewhere(kit::Uses{kit::Shared::CurrentIssue}, QStringLiteral("别的运行"));
+        ASSERT_TRUE(*hold);
+        bool busy = false;
+        const auto r = RunTromselFilter(f.ws, f.rec, condition, busy, kHolder, [] {});
+        EXPECT_TRUE(r.refused);
+        EXPECT_TRUE(f.rec.panelText.startsWith(QStringLiteral("「别的运行」")))
+            << qPrintable(f.rec.panelText);
+        EXPECT_FALSE(f.ws.Item(1).Killed());
+    }
+    // While the run goes on, it names this window to others.
+    WorkingSetFixture f;
+    f.add("22222222222222");
+    f.add("11111222222222");
+    bool busy = false;
+    QString seen;
+    const auto r = RunTromselFilter(f.ws, f.rec, condition, busy, kHolder,
+                                    [&] { seen = kit::HolderOf(kit::Shared::CurrentIssue); });
+    EXPECT_EQ(r.killed, 1);
+    EXPECT_EQ(seen, kHolder);
 }
 
 TEST(TromselCommonFilter, KeepKilledRemovesTheLiveMedia) {

@@ -33,7 +33,7 @@ FltFileResult ConvertFltFile(const QString& path, const QString& outputFolder, i
     if (r.media == 0) return r;
     const wssave::OutputFormat format = fltFormat(button);
     const QString name = FltOutputName(path, outputFolder, button);
-    r.output = listed ? listed->avoid(name, &r.renamed) : util::ListedInputs({path}).avoid(name, &r.renamed);
+    r.output = util::ListedInputs::Avoid(listed, name, path, &r.renamed);
     WriteOutputOrFail(r.output, group.MediaText(format.code, QString()),
                       QStringLiteral("QuarnelbyCenter.frmFlt"), QStringLiteral("媒体批量转换中止，"));
     return r;

@@ -52,7 +52,7 @@ ReplaceFileResult ReplaceMediaFile(const QString& path, const ReplaceJob& job,
     if (job.unique) group.Exclude();
     r.media = group.Count();
     const QString name = ReplaceOutputName(path, job);
-    r.output = listed ? listed->avoid(name, &r.renamed) : util::ListedInputs({path}).avoid(name, &r.renamed);
+    r.output = util::ListedInputs::Avoid(listed, name, path, &r.renamed);
     WriteOutputOrFail(r.output, group.MediaText(replaceFormat(job.button).code, QString()),
                       QStringLiteral("QuarnelbyCenter.frmReplaceBat"), QStringLiteral("批量媒体替换中止，"));
     return r;

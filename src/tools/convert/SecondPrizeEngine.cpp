@@ -112,11 +112,10 @@ SecondPrizeFileResult ExpandSecondPrizeFile(const QString& path, const QString& 
     const bool merge = (mode & 1) != 0, each = (mode & 2) != 0;
     const QString outFolder = WithSeparator(outputFolder);
     const QString betFolder = outFolder.isEmpty() ? inFolder : outFolder;
-    const util::ListedInputs own({path});
-    const util::ListedInputs& listed = run ? run->listed : own;
+    const util::ListedInputs* listed = run ? &run->listed : nullptr;
     auto avoidListed = [&](const QString& name) {
         bool renamed = false;
-        const QString free = listed.avoid(name, &renamed);
+        const QString free = util::ListedInputs::Avoid(listed, name, path, &renamed);
         if (renamed) ++res.listedRenamed;
         return free;
     };

@@ -23,6 +23,7 @@
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/UiYield.h"
 #include "stats/MatchRuns.h"
+#include "tools/kit/RunScope.h"
 #include "tools/oddsmatch/MatchResultFile.h"
 #include "tools/oddsmatch/MatchRowsView.h"
 #include "uikit/FlexGrid.h"
@@ -152,28 +153,29 @@ void OddsMatchFrame::addButtonStrip(QVBoxLayout* root, double pointSize) {
     }
     auto* strip = new QHBoxLayout(picBackButton);
     strip->setContentsMargins(0, 0, 0, 0);
-    const auto button = [&](const char* name, const QString& text) {
-        ui::MouseUpButton* b = ui::makeMouseUpButton(picBackButton, name, text);
+    // Each acts on the release with the modifiers held then; none takes Enter from the window.
+    const auto button = [&](const char* name, const QString& text, std::function<void(int)> onRelease) {
+        ui::MouseUpButton* b = ui::addMouseUpButton(strip, picBackButton, name, text, std::move(onRelease));
         b->setAutoDefault(false);
-        b->setDefault(false);
-        strip->addWidget(b);
         return b;
     };
-    cmdMatchPro = button("cmdMatchPro", QStringLiteral("匹 配"));
-    cmdSortDown = button("cmdSortDown", QStringLiteral("降序↓"));
-    cmdSortUp = button("cmdSortUp", QStringLiteral("升序↑"));
-    cmdCalc = button("cmdCalc", QStringLiteral("计 算"));
-    cmdCheck = button("cmdCheck", QStringLiteral("彩 果"));
-    cmdResultImport = button("cmdResultImport", QStringLiteral("打 开"));
-    cmdResultExport = button("cmdResultExport", QStringLiteral("保 存"));
-    cmd2Text = button("cmd2Text", QStringLiteral("导出文本"));
-    cmd2Group = button("cmd2Group", QStringLiteral("分组文本"));
-    cmd2Table = button("cmd2Table", QStringLiteral("描述表"));
-    cmdHitData = button("cmdHitData", QStringLiteral("超媒Data"));
-    cmdAveData = button("cmdAveData", QStringLiteral("平均Data"));
-    cmd2zsm = button("cmd2zsm", QStringLiteral("Zsm"));
-    cmdClear = button("cmdClear", QStringLiteral("清 空"));
-    cmdCancel = button("cmdCancel", QStringLiteral("取 消"));
+    cmdMatchPro = button("cmdMatchPro", QStringLiteral("匹 配"), [this](int s) { cmdMatchPro_MouseUp(s); });
+    cmdSortDown = button("cmdSortDown", QStringLiteral("降序↓"), [this](int s) { cmdSort_MouseUp(true, s); });
+    cmdSortUp = button("cmdSortUp", QStringLiteral("升序↑"), [this](int s) { cmdSort_MouseUp(false, s); });
+    cmdCalc = button("cmdCalc", QStringLiteral("计 算"), [this](int s) { cmdCalc_MouseUp(s); });
+    cmdCheck = button("cmdCheck", QStringLiteral("彩 果"), [this](int) { cmdCheck_MouseUp(); });
+    cmdResultImport =
+        button("cmdResultImport", QStringLiteral("打 开"), [this](int) { cmdResultImport_MouseUp(); });
+    cmdResultExport =
+        button("cmdResultExport", QStringLiteral("保 存"), [this](int) { cmdResultExport_MouseUp(); });
+    cmd2Text = button("cmd2Text", QStringLiteral("导出文本"), [this](int s) { cmd2Text_MouseUp(s); });
+    cmd2Group = button("cmd2Group", QStringLiteral("分组文本"), [this](int s) { cmd2Group_MouseUp(s); });
+    cmd2Table = button("cmd2Table", QStringLiteral("描述表"), [this](int s) { cmd2Table_MouseUp(s); });
+    cmdHitData = button("cmdHitData", QStringLiteral("超媒Data"), [this](int s) { cmdHitData_MouseUp(s); });
+    cmdAveData = button("cmdAveData", QStringLiteral("平均Data"), [this](int s) { cmdAveData_MouseUp(s); });
+    cmd2zsm = button("cmd2zsm", QStringLiteral("Zsm"), [this](int) { cmd2zsm_MouseUp(); });
+    cmdClear = button("cmdClear", QStringLiteral("清 空"), [this](int s) { cmdClear_MouseUp(s); });
+    cmdCancel = button("cmdCancel", QStringLiteral("取 消"), [this](int) { cancel(); });
     auto* stripRow = new QHBoxLayout;
     stripRow->addStretch();
     stripRow->addWidget(picBackButton);
@@ -210,25 +212,6 @@ void OddsMatchFrame::connectBrowse(ui::MouseUpButton* button, QLineEdit* box, co
 }
 
 void OddsMatchFrame::wire() {
-    const auto onUp = [this](ui::MouseUpButton* b, std::function<void(int)> f) {
-        connect(b, &ui::MouseUpButton::mouseUp, this,
-                [f = std::move(f)](int, int shift, QPoint) { f(shift); });
-    };
-    onUp(cmdMatchPro, [this](int s) { cmdMatchPro_MouseUp(s); });
-    onUp(cmdSortDown, [this](int s) { cmdSort_MouseUp(true, s); });
-    onUp(cmdSortUp, [this](int s) { cmdSort_MouseUp(false, s); });
-    onUp(cmdCalc, [this](int s) { cmdCalc_MouseUp(s); });
-    onUp(cmdCheck, [this](int) { cmdCheck_MouseUp(); });
-    onUp(cmdResultImport, [this](int) { cmdResultImport_MouseUp(); });
-    onUp(cmdResultExport, [this](int) { cmdResultExport_MouseUp(); });
-    onUp(cmd2Text, [this](int s) { cmd2Text_MouseUp(s); });
-    onUp(cmd2Group, [this](int s) { cmd2Group_MouseUp(s); });
-    onUp(cmd2Table, [this](int s) { cmd2Table_MouseUp(s); });
-    onUp(cmdHitData, [this](int s) { cmdHitData_MouseUp(s); });
-    onUp(cmdAveData, [this](int s) { cmdAveData_MouseUp(s); });
-    onUp(cmd2zsm, [this](int) { cmd2zsm_MouseUp(); });
-    onUp(cmdClear, [this](int s) { cmdClear_MouseUp(s); });
-    onUp(cmdCancel, [this](int) { cancel(); });
     connectBrowse(cmdBrowseExt, txtMatchExt, QStringLiteral("请选择扩展匹配表存放的文件夹："));
     connectBrowse(cmdBrowseSingle, txtMatchSingle, QStringLiteral("请选择匹配单注存放的文件夹："));
     connectBrowse(cmdBrowseZsm, txtZsmFolder, QStringLiteral("请选择媒体库文件夹："));
@@ -419,6 +402,10 @@ void OddsMatchFrame::cmdResultImport_MouseUp() {
         return;
     }
     if (!QFileInfo(r.files.first()).isFile()) return;
+    // The file replaces the match table after turns of the message loop: the window is busy and
+    // the table held until then, so no match run, clearing or setting in between is lost to it.
+    kit::RunScope run(*this, kit::Reporter::Main(main_), kit::Uses{kit::Shared::MatchTables});
+    if (!run) return;
     for (int i = 0; i < setup_.openYields; ++i) ui::yield();
     const model::IssueRecord* issue = model::CurrentRecord();
     const int32_t n =

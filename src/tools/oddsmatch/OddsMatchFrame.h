@@ -128,7 +128,8 @@ protected:
     void addLimitRow(QWidget* parent, QHBoxLayout* row);
     // The two panels "扩展匹配：" and "单注匹配：" side by side, made on `parent`.
     QHBoxLayout* makeFolderRow(QWidget* parent);
-    // The button strip, centred at the bottom of `root`; its font size when `pointSize` > 0.
+    // The button strip, centred at the bottom of `root`, each button wired to its command; its
+    // font size when `pointSize` > 0.
     void addButtonStrip(QVBoxLayout* root, double pointSize);
     // The view of the rows (the window's display) and the list and grids it holds.
     void setView(MatchRowsView* view, QTableView* list, uikit::FlexGrid* ext, uikit::FlexGrid* single);
@@ -146,7 +147,7 @@ protected:
     // ---- what the commands share ---------------------------------------------------------------
     void status(const QString& text);
     void warn(const QString& text);
-    // False (with a status text) while the matching run goes on.
+    // False (with a status text) while the matching run or a reading of a .match file goes on.
     bool commandsFree();
     // The buttons that need rows follow the rows.
     void updateCommands();

@@ -58,10 +58,10 @@ TromselCandidates SortSelectCandidates(const MediaWorkingSet& ws, const TromselC
     return out;
 }
 
-mediafilter::FilterRunResult RunTromselFilter(mediafilter::FilterRunTarget& target, MainServices& services,
+mediafilter::FilterRunResult RunTromselFilter(MediaWorkingSet& ws, MainServices& services,
                                               const filter::cFilter& condition, bool& busy,
-                                              const std::function<void()>& yield) {
-    return mediafilter::RunMediaFilter(target, services, condition, {}, busy, yield, QString());
+                                              const QString& holder, const std::function<void()>& yield) {
+    return mediafilter::RunWorkingSetFilter(ws, services, condition, {}, busy, holder, yield, QString());
 }
 
 void RunKilledCommand(MainServices& services, KilledCommand command) {

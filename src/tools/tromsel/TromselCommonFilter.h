@@ -62,12 +62,15 @@ TromselCandidates CommonFilterPass(const MediaWorkingSet& ws, const CommonFilter
 TromselCandidates SortSelectCandidates(const MediaWorkingSet& ws, const TromselCandidates& candidates,
                                        int32_t key, bool descending, int32_t from, int32_t to);
 
-// 过 滤: kills the live media that fail the condition and closes with "滤掉媒体：k条。"; no
-// usable condition: "未设置过滤条件，无法过滤。" and nothing changes. The type rules play no
-// part. A run that kills nothing leaves an earlier change mark of the set as it was.
-mediafilter::FilterRunResult RunTromselFilter(mediafilter::FilterRunTarget& target, MainServices& services,
+// 过 滤: kills the live media of the working set that fail the condition and closes with
+// "滤掉媒体：k条。"; no usable condition: "未设置过滤条件，无法过滤。" and nothing changes. The
+// type rules play no part. A run that kills nothing leaves an earlier change mark of the set
+// as it was. The set and the current issue are held for the run's length under `holder` (the
+// window's caption); when another run holds either, nothing is filtered and its refusal goes
+// to the status line.
+mediafilter::FilterRunResult RunTromselFilter(MediaWorkingSet& ws, MainServices& services,
                                               const filter::cFilter& condition, bool& busy,
-                                              const std::function<void()>& yield = {});
+                                              const QString& holder, const std::function<void()>& yield = {});
 
 // 删 除, 反 删 and 恢 复 on the main window's working set (nothing without one).
 enum class KilledCommand { Delete, DelRev, Restore };

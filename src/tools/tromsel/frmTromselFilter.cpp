@@ -437,8 +437,7 @@ void frmTromselFilter::cmdFilter_MouseUp() {
                                                     : QStringLiteral("未设置过滤条件，无法过滤。"));
         return;
     }
-    mediafilter::RunWorkingSetFilter(
-        *ws, services_, condition, {}, busyFlag(), windowTitle(), [] { ui::yield(); }, QString());
+    RunTromselFilter(*ws, services_, condition, busyFlag(), windowTitle(), [] { ui::yield(); });
 }
 
 void frmTromselFilter::cmdDelete_MouseUp() {

@@ -281,10 +281,12 @@ DaskelnFileResult DaskelnPipeline(const QString& path, int32_t fileCount, Daskel
 
         // The output name of a box, written back into it; empty when the box is. It never
         // names an input file of the batch.
-        util::ListedInputs inputs(hooks.inputs);
+        util::ListedInputs none;
+        util::ListedInputs& inputs = hooks.inputs ? *hooks.inputs : none;
+        const int32_t renamedBefore = inputs.renamed();
         auto takeName = [&](QString& box) {
             const QString name = inputs.serialName(util::PadSerialFileName(box, fileCount), kSerialSteps);
-            result.renamed = inputs.renamed();
+            result.renamed = inputs.renamed() - renamedBefore;
             if (!name.isEmpty()) box = name;
             return name;
         };

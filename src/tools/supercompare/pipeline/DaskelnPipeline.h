@@ -40,6 +40,10 @@
 
 #include "tools/supercompare/pipeline/DaskelnSteps.h"
 
+namespace util {
+class ListedInputs;
+}
+
 namespace daskeln {
 
 // The values of the window's controls, at their design values (every box ticked).
@@ -110,7 +114,9 @@ struct DaskelnFileResult {
 
 struct DaskelnHooks {
     std::function<void()> yield;  // the writers' turns of the message loop
-    QStringList inputs;           // the batch's input files, never written over
+    // The batch's input files, never written over; built once for the whole run (its count
+    // of renamed outputs goes on over the files). None: no name is avoided.
+    util::ListedInputs* inputs = nullptr;
 };
 
 // Bet count -> the 0-based positions of its media, keys in order of first appearance.

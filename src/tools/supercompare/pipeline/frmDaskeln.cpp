@@ -548,9 +548,10 @@ void frmDaskeln::cmdDaskeln_MouseUp() {
     DaskelnRunTotals totals;  // over the whole run
     run.exec([&] {
         run.startProgress(n, true, QStringLiteral("批量处理"));
+        util::ListedInputs inputs(paths);
         DaskelnHooks hooks;
         hooks.yield = [] { ui::yield(); };
-        hooks.inputs = paths;
+        hooks.inputs = &inputs;
         for (int32_t i = 1; i <= n; ++i) {
             run.setProgress(i);
             ui::yield();
