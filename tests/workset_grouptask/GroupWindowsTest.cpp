@@ -405,6 +405,35 @@ TEST(GroupProDialog, ASetHeldElsewhereKeepsItsRefusalOnTheStatusLine) {
     set.ws.EndOuterRun();
 }
 
+// An issue box that gives no issue number ends the save before any group: the failure's
+// description is the status text, never a completion.
+TEST(GroupProDialog, AnIssueBoxWithoutANumberIsReportedAsAFailure) {
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"abc", "类型不匹配"}, {"", "类型不匹配"}, {"99999999999", "溢出"},  // past a 32-bit issue number
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        QTemporaryDir dir;
+        SaveSet set;
+        set.rec.issues = {QString::fromUtf8(c.text)};
+        for (int i = 1; i <= 4; ++i) set.ws.AddMedia(media(i));
+        const auto answer = [&](QWidget*, MainServices*) {
+            wssave::GroupSaveSettings s;
+            s.GroupSavePlan = {{1, 1}};
+            s.GroupSaveTemplate = dir.filePath(QStringLiteral("<期号>-<组号>.<扩展名>"));
+            wssave::GroupSaveState() = s;
+        };
+        set.rec.panelHistory.clear();
+        EXPECT_EQ(grouptask::OpenGroupSavePro(set.ws, &set.rec, nullptr, answer), 0);
+        EXPECT_EQ(set.rec.panelHistory, QStringList({QString::fromUtf8(c.shown)}));
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+        EXPECT_FALSE(set.ws.Busy());
+    }
+}
+
 // Services that fail once the media that waited for the save join the list.
 class FailingAtJoin : public RecordingMainServices {
 public:

@@ -33,8 +33,12 @@ int32_t OpenGroupSavePro(MediaWorkingSet& ws, MainServices* services, QWidget* o
         // last group is written, as it reads the set by position across the turns it hands out.
         written = wssave::SaveGroupsByPlan(ws, s.GroupSavePlan, s.GroupSaveFormat, s.GroupSaveTemplate,
                                            vb::CLng(*issue), services);
-    } catch (const vb::Error&) {
-        written = 0;
+    } catch (const vb::Error& e) {
+        // A failure ends the run; its description is the status text, never the completion.
+        if (services)
+            services->SetPanelText(e.description.isEmpty() ? vb::standardDescription(e.number)
+                                                           : e.description);
+        return 0;
     }
     // A set that another run holds was left alone: its refusal stays on the status line.
     if (ws.BusyForCaller()) return 0;
