@@ -129,6 +129,48 @@ TEST(SharedHold, FilesCompareByPathWithoutCaseAndReleaseHooksRunAtTheEnd) {
     EXPECT_EQ(released, 1);
 }
 
+// The hooks run when a state or a file is free again, not at the end of a nested hold or of a
+// hold that left everything it took still held.
+TEST(SharedHold, ReleaseHooksRunOnlyWhenTheLastHoldOfAStateOrFileEnds) {
+    QTemporaryDir tmp;
+    const QString file = tmp.path() + "/Plan.zcp";
+    RecordingMainServices main;
+    MediaWorkingSet ws;
+    ws.setServices(&main);
+    ws.Yield = nullptr;
+    const struct {
+        const char* what;
+        kit::Uses outer, inner;
+    } cases[] = {
+        {"state", kit::Uses{Shared::CoverState}, kit::Uses{Shared::CoverState}},
+        {"file", kit::Uses{Shared::None, nullptr, {file}},
+         kit::Uses{Shared::None, nullptr, {file.toUpper()}}},
+        {"working set", kit::Uses{Shared::WorkingSet, &ws}, kit::Uses{Shared::WorkingSet, &ws}},
+        {"inner takes less", kit::Uses{Shared::CoverState | Shared::DrawTable}, kit::Uses{Shared::DrawTable}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int released = 0;
+        const int id = kit::AddReleaseHook([&] { ++released; });
+        {
+            kit::Hold outer(c.outer, QStringLiteral("外层"));
+            ASSERT_TRUE(outer);
+            {
+                kit::Hold inner(c.inner, QStringLiteral("内层"));
+                ASSERT_TRUE(inner);
+            }
+            EXPECT_EQ(released, 0);
+            { kit::Hold nothing(kit::Uses{}, QStringLiteral("空")); }
+            EXPECT_EQ(released, 0);
+        }
+        EXPECT_EQ(released, 1);
+        // A hold of its own on a free state ends as the last one.
+        { kit::Hold other(kit::Uses{Shared::ClassTables}, QStringLiteral("另一个")); }
+        EXPECT_EQ(released, 2);
+        kit::RemoveReleaseHook(id);
+    }
+}
+
 TEST(SharedHold, AWorkingSetHeldByARunKeepsItsContentAndTheMediaThatArriveWait) {
     RecordingMainServices main;
     MediaWorkingSet ws;

@@ -17,12 +17,14 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <functional>
 
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/KeyedListModel.h"
 #include "platform/ui/ShellOpen.h"
 #include "platform/ui/ToolWindowRegistry.h"
+#include "platform/vb/VbError.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TurnInterference.h"
@@ -338,6 +340,137 @@ TEST(GroupProDialog, TheSaveHoldsTheSetItReadsByPosition) {
             << f;
     EXPECT_EQ(ws.Count(), 13);  // the media that waited joined at the end
     EXPECT_FALSE(ws.Busy());
+}
+
+// The save holds the set under the dialog's caption whichever way it is started: through the
+// dialog's operation or called alone.
+TEST(GroupProDialog, TheSaveAloneHoldsTheSetUnderTheDialogsCaption) {
+    struct Start {
+        const char* what;
+        std::function<int32_t(MediaWorkingSet&, RecordingMainServices&, const QString& templ)> run;
+    };
+    const Start starts[] = {
+        {"operation",
+         [](MediaWorkingSet& ws, RecordingMainServices& rec, const QString& templ) {
+             return grouptask::OpenGroupSavePro(ws, &rec, nullptr, [templ](QWidget*, MainServices*) {
+                 wssave::GroupSaveSettings s;
+                 s.GroupSavePlan = {{1, 1}};
+                 s.GroupSaveFormat = 2;
+                 s.GroupSaveTemplate = templ;
+                 wssave::GroupSaveState() = s;
+             });
+         }},
+        {"save alone",
+         [](MediaWorkingSet& ws, RecordingMainServices& rec, const QString& templ) {
+             return wssave::SaveGroupsByPlan(ws, {{1, 1}}, 2, templ, 2009069, &rec);
+         }},
+    };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.what);
+        QTemporaryDir dir;
+        SaveSet set;
+        set.ws.Yield = [] {};
+        for (int i = 1; i <= 4; ++i) set.ws.AddMedia(media(i));
+        QString refused;
+        {
+            testing_support::AtFirstTurn at([&] {
+                set.ws.MediaClearAll();
+                refused = set.rec.panelText;
+            });
+            EXPECT_EQ(start.run(set.ws, set.rec, dir.filePath(QStringLiteral("<组号>.<扩展名>"))), 1);
+            ASSERT_TRUE(at.fired());
+        }
+        EXPECT_EQ(refused, QStringLiteral("「") + frmGroupPro::Caption() +
+                               QStringLiteral("」正在使用媒体列表，请等它完成后再试。"));
+        EXPECT_EQ(set.ws.Count(), 4);
+    }
+}
+
+// A set that another run holds is left alone: nothing is written and its refusal stays on
+// the status line, no completion text over it.
+TEST(GroupProDialog, ASetHeldElsewhereKeepsItsRefusalOnTheStatusLine) {
+    QTemporaryDir dir;
+    SaveSet set;
+    for (int i = 1; i <= 4; ++i) set.ws.AddMedia(media(i));
+    ASSERT_TRUE(testing_support::HoldWorkingSetElsewhere(set.ws, QStringLiteral("别的运行")));
+    const auto answer = [&](QWidget*, MainServices*) {
+        wssave::GroupSaveSettings s;
+        s.GroupSavePlan = {{1, 1}};
+        s.GroupSaveTemplate = dir.filePath(QStringLiteral("<组号>.<扩展名>"));
+        wssave::GroupSaveState() = s;
+    };
+    EXPECT_EQ(grouptask::OpenGroupSavePro(set.ws, &set.rec, nullptr, answer), 0);
+    EXPECT_EQ(set.rec.panelText, QStringLiteral("「别的运行」正在使用媒体列表，请等它完成后再试。"));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    set.ws.EndOuterRun();
+}
+
+// An issue box that gives no issue number ends the save before any group: the failure's
+// description is the status text, never a completion.
+TEST(GroupProDialog, AnIssueBoxWithoutANumberIsReportedAsAFailure) {
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"abc", "类型不匹配"}, {"", "类型不匹配"}, {"99999999999", "溢出"},  // past a 32-bit issue number
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        QTemporaryDir dir;
+        SaveSet set;
+        set.rec.issues = {QString::fromUtf8(c.text)};
+        for (int i = 1; i <= 4; ++i) set.ws.AddMedia(media(i));
+        const auto answer = [&](QWidget*, MainServices*) {
+            wssave::GroupSaveSettings s;
+            s.GroupSavePlan = {{1, 1}};
+            s.GroupSaveTemplate = dir.filePath(QStringLiteral("<期号>-<组号>.<扩展名>"));
+            wssave::GroupSaveState() = s;
+        };
+        set.rec.panelHistory.clear();
+        EXPECT_EQ(grouptask::OpenGroupSavePro(set.ws, &set.rec, nullptr, answer), 0);
+        EXPECT_EQ(set.rec.panelHistory, QStringList({QString::fromUtf8(c.shown)}));
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+        EXPECT_FALSE(set.ws.Busy());
+    }
+}
+
+// Services that fail once the media that waited for the save join the list.
+class FailingAtJoin : public RecordingMainServices {
+public:
+    bool fail = false;
+    void SetMediaText(const QString& s) override {
+        if (fail) vb::raise(5);
+        RecordingMainServices::SetMediaText(s);
+    }
+};
+
+// A failure while the waiting media join at the end of the hold does not end the program:
+// the hold is over and the groups written are counted.
+TEST(GroupProDialog, AFailureAsTheWaitingMediaJoinEndsTheHoldQuietly) {
+    QTemporaryDir dir;
+    FailingAtJoin rec;
+    rec.issues = {QStringLiteral("2009069")};
+    rec.issueIndex = 0;
+    MediaWorkingSet ws;
+    ws.setServices(&rec);
+    ws.Yield = [] {};
+    for (int i = 1; i <= 4; ++i) ws.AddMedia(media(i));
+    const auto answer = [&](QWidget*, MainServices*) {
+        wssave::GroupSaveSettings s;
+        s.GroupSavePlan = {{1, 1}, {2, 1}};
+        s.GroupSaveTemplate = dir.filePath(QStringLiteral("<组号>.<扩展名>"));
+        wssave::GroupSaveState() = s;
+    };
+    {
+        testing_support::AtFirstTurn at([&] {
+            ws.AddMedia(media(5));
+            rec.fail = true;
+        });
+        EXPECT_EQ(grouptask::OpenGroupSavePro(ws, &rec, nullptr, answer), 2);
+        ASSERT_TRUE(at.fired());
+    }
+    EXPECT_FALSE(ws.Busy());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"1.txt", "2.txt"}));
 }
 
 TEST(GroupCustomWindow, RunsOverTheListedFilesWithItsChecksAndMessages) {

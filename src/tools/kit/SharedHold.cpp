@@ -143,14 +143,21 @@ void Hold::release() {
     if (!held_) return;
     held_ = false;
     HoldRegistry& r = registry();
+    bool freed = false;  // some state or file is free again
     for (int b = 0; b < kStates; ++b) {
         if (!any(uses_.states & Shared(1u << b))) continue;
         HoldEntry& e = r.states[size_t(b)];
-        if (e.count > 0 && --e.count == 0) e.holder.clear();
+        if (e.count > 0 && --e.count == 0) {
+            e.holder.clear();
+            freed = true;
+        }
     }
     for (const QString& k : fileKeys_) {
         auto it = r.files.find(k);
-        if (it != r.files.end() && --it->count <= 0) r.files.erase(it);
+        if (it != r.files.end() && --it->count <= 0) {
+            r.files.erase(it);
+            freed = true;
+        }
     }
     if (wsHeld_) {
         wsHeld_ = false;
@@ -159,6 +166,8 @@ void Hold::release() {
         } catch (...) {
         }
     }
+    // A nested hold, or one whose states others still hold, frees nothing to wait for.
+    if (!freed) return;
     // A hook may start work that takes holds of its own: run them on a copy.
     const auto hooks = r.releaseHooks;
     for (const auto& [id, hook] : hooks) {

@@ -62,14 +62,15 @@ QString Refusal(Shared states);
 // Who holds a state now (empty when nobody).
 QString HolderOf(Shared one);
 
-// Called once each time the last hold of a state ends (a main window that deferred work
-// for held states, such as clipboard text, does it then). Returns an id for RemoveReleaseHook.
+// Called once each time a hold ends that was the last hold of a state or a file (a main
+// window that deferred work for held states, such as clipboard text, does it then); the end
+// of a nested hold calls none. Returns an id for RemoveReleaseHook.
 int AddReleaseHook(std::function<void()> hook);
 void RemoveReleaseHook(int id);
 
 // One hold. Taken in the constructor; when any part is refused nothing is held and the
 // refusal text says why. Ends with the object, also through an exception: the working set
-// adds the media that waited, then the release hooks run.
+// adds the media that waited, then, when a state or file is free again, the release hooks run.
 class Hold {
 public:
     Hold(const Uses& uses, const QString& holder);

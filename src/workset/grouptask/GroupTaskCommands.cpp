@@ -25,28 +25,23 @@ int32_t OpenGroupSavePro(MediaWorkingSet& ws, MainServices* services, QWidget* o
     (show ? show : GroupProDialog())(owner, services);
     const wssave::GroupSaveSettings& s = wssave::GroupSaveState();
     if (s.GroupSavePlan.empty() || s.GroupSaveTemplate.isEmpty()) return 0;
-    // The save reads the set by position across the turns it hands out: the set is held
-    // (changes and other runs are refused, arrivals wait) until the last group is written.
-    if (!ws.BeginOuterRun(frmGroupPro::Caption())) {
-        if (services) services->SetPanelText(ws.BusyMessage());
+    int32_t written = 0;
+    try {
+        const auto issue = vb::parseNumber(services ? services->IssueBoxText() : QString());
+        if (!issue) vb::raise(13);
+        // The save holds the set (changes and other runs are refused, arrivals wait) until the
+        // last group is written, as it reads the set by position across the turns it hands out.
+        written = wssave::SaveGroupsByPlan(ws, s.GroupSavePlan, s.GroupSaveFormat, s.GroupSaveTemplate,
+                                           vb::CLng(*issue), services);
+    } catch (const vb::Error& e) {
+        // A failure ends the run; its description is the status text, never the completion.
+        if (services)
+            services->SetPanelText(e.description.isEmpty() ? vb::standardDescription(e.number)
+                                                           : e.description);
         return 0;
     }
-    struct Release {
-        MediaWorkingSet& ws;
-        ~Release() { ws.EndOuterRun(); }
-    };
-    int32_t written = 0;
-    {
-        const Release release{ws};
-        try {
-            const auto issue = vb::parseNumber(services ? services->IssueBoxText() : QString());
-            if (!issue) vb::raise(13);
-            written = wssave::SaveGroupsByPlan(ws, s.GroupSavePlan, s.GroupSaveFormat, s.GroupSaveTemplate,
-                                               vb::CLng(*issue), services);
-        } catch (const vb::Error&) {
-            written = 0;
-        }
-    }
+    // A set that another run holds was left alone: its refusal stays on the status line.
+    if (ws.BusyForCaller()) return 0;
     if (services)
         services->SetPanelText(QStringLiteral("媒体数据分组保存完毕。总计保存：%1组。").arg(written));
     return written;

@@ -21,7 +21,9 @@ ShowGroupPro GroupProDialog();
 
 // Nothing on an empty working set. Otherwise the dialog, then, when it handed over at least
 // one task and a template, one file per non-empty planned group (issue from the issue box)
-// and "媒体数据分组保存完毕。总计保存：n组。". Returns the number of files written.
+// and "媒体数据分组保存完毕。总计保存：n组。". An issue box without an issue number shows the
+// failure's description instead, a working set held by another run its refusal; both write
+// nothing. Returns the number of files written.
 int32_t OpenGroupSavePro(MediaWorkingSet& ws, MainServices* services, QWidget* owner,
                          const ShowGroupPro& show);
 

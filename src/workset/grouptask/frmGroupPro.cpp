@@ -16,7 +16,7 @@
 
 namespace grouptask {
 
-QString frmGroupPro::Caption() { return QStringLiteral("媒体分组保存专业版"); }
+QString frmGroupPro::Caption() { return wssave::GroupsByPlanHolder(); }
 
 QString frmGroupPro::TaskFile() { return app::SideFile(QStringLiteral("group.task")); }
 QString frmGroupPro::HistoryFile() { return app::SideFile(QStringLiteral("group.comb")); }

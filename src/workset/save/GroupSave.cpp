@@ -147,11 +147,13 @@ int32_t SaveGroupsRandom(MediaWorkingSet& ws, int32_t size, int32_t wanted, cons
     return saveSplit(Split::Random, ws, size, wanted, folder, format, services, clock, rnd);
 }
 
+QString GroupsByPlanHolder() { return QStringLiteral("媒体分组保存专业版"); }
+
 int32_t SaveGroupsByPlan(MediaWorkingSet& ws, const std::vector<GroupTaskSpec>& plan, int32_t format,
                          const QString& templ, int32_t issue, MainServices* services) {
     const int32_t n = ws.Count();
     if (n == 0 || plan.empty()) return 0;
-    const workset::SetHold hold(ws, QStringLiteral("分组保存专业版"));
+    const workset::SetHold hold(ws, GroupsByPlanHolder());
     if (!hold) {
         if (services) services->SetPanelText(ws.BusyMessage());
         return 0;

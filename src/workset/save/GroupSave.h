@@ -64,9 +64,14 @@ int32_t SaveGroupsRandom(MediaWorkingSet& ws, int32_t size, int32_t wanted, cons
                          int32_t format, MainServices* services, const Clock& clock = {},
                          vb::RndGenerator* rnd = nullptr);
 
+// The name the grouped save by tasks holds the working set under, which the refusals of others
+// show: the caption of its task dialog, frmGroupPro.
+QString GroupsByPlanHolder();
+
 // Writes one media file per planned group of the working set (killed media included), named
 // by `templ` through FileName2ConvertReg; progress "媒体分组" through `services` (may be null).
-// Returns the number of files written.
+// Holds the set while it runs; a set held by another run is left alone, its refusal is shown
+// through `services` and 0 returned. Returns the number of files written.
 int32_t SaveGroupsByPlan(MediaWorkingSet& ws, const std::vector<GroupTaskSpec>& plan, int32_t format,
                          const QString& templ, int32_t issue, MainServices* services);
 
