@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QItemSelectionModel>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <functional>
+#include <optional>
 
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
@@ -28,6 +30,7 @@
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TurnInterference.h"
+#include "support/WriteFaults.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/grouptask/GroupTaskCommands.h"
 #include "workset/grouptask/GroupTaskFrame.h"
@@ -430,6 +433,45 @@ TEST(GroupProDialog, AnIssueBoxWithoutANumberIsReportedAsAFailure) {
         EXPECT_EQ(grouptask::OpenGroupSavePro(set.ws, &set.rec, nullptr, answer), 0);
         EXPECT_EQ(set.rec.panelHistory, QStringList({QString::fromUtf8(c.shown)}));
         EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+        EXPECT_FALSE(set.ws.Busy());
+    }
+}
+
+// A folder that cannot be made or a file that cannot be written ends the save: the files
+// before it stay and count, the status line names what failed, and no completion is shown.
+TEST(GroupProDialog, AFailedWriteIsReportedInsteadOfTheCompletion) {
+    const struct {
+        const char* what;
+        bool blockFolder;  // a plain file where the second group's folder goes; else a failed write
+        const char* said;
+    } cases[] = {
+        {"folder", true, "无法创建文件夹：%1/2"},
+        {"file", false, "无法写入文件：%1/2/g.txt（"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        SaveSet set;
+        for (int i = 1; i <= 4; ++i) set.ws.AddMedia(media(i));
+        if (c.blockFolder)
+            ASSERT_TRUE(text::writeTextAtomic(dir.filePath(QStringLiteral("2")), QStringLiteral("x")));
+        std::optional<testing_support::WriteFaultScope> fault;
+        if (!c.blockFolder) fault.emplace(text::WriteStage::BeforeData, QStringLiteral("/2/g.txt"));
+        const auto answer = [&](QWidget*, MainServices*) {
+            wssave::GroupSaveSettings s;
+            s.GroupSavePlan = {{1, 1}, {1, 2}, {1, 3}};
+            s.GroupSaveTemplate = dir.filePath(QStringLiteral("<组号>/g.txt"));
+            wssave::GroupSaveState() = s;
+        };
+        set.rec.panelHistory.clear();
+        EXPECT_EQ(grouptask::OpenGroupSavePro(set.ws, &set.rec, nullptr, answer), 1);
+        EXPECT_EQ(set.rec.panelHistory.size(), 1);
+        EXPECT_TRUE(set.rec.panelText.startsWith(QStringLiteral("媒体数据分组保存中止（已保存：1组），") +
+                                                 QString::fromUtf8(c.said).arg(dir.path())))
+            << set.rec.panelText.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("1/g.txt"))));
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("3/g.txt"))));
+        EXPECT_FALSE(set.rec.progressRunning);
         EXPECT_FALSE(set.ws.Busy());
     }
 }

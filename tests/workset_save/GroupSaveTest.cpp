@@ -112,12 +112,23 @@ TEST(GroupSavePlan, NothingForEmptySetOrPlanAndStopsAtAFailedWrite) {
     // The second file's folder is taken by a plain file: the run ends with the count so far.
     ASSERT_TRUE(text::writeTextAtomic(tmp.path() + QStringLiteral("/2"), QStringLiteral("x")));
     RecordingMainServices svc;
-    const int32_t n = wssave::SaveGroupsByPlan(ws, {{1, 1}, {1, 2}, {1, 3}}, 0,
-                                               tmp.path() + QStringLiteral("/<组号>/g.txt"), 1, &svc);
+    QString failure = QStringLiteral("left from before");
+    const int32_t n = wssave::SaveGroupsByPlan(
+        ws, {{1, 1}, {1, 2}, {1, 3}}, 0, tmp.path() + QStringLiteral("/<组号>/g.txt"), 1, &svc, &failure);
     EXPECT_EQ(n, 1);
     EXPECT_TRUE(QFileInfo::exists(tmp.path() + QStringLiteral("/1/g.txt")));
     EXPECT_FALSE(QFileInfo::exists(tmp.path() + QStringLiteral("/3/g.txt")));
     EXPECT_FALSE(svc.progressRunning);
+    // The failure names the folder that could not be made and says how many files were saved.
+    const QString said = QStringLiteral("媒体数据分组保存中止（已保存：1组），无法创建文件夹：") +
+                         tmp.path() + QStringLiteral("/2");
+    EXPECT_EQ(failure, said);
+    EXPECT_EQ(svc.panelText, said);
+    // A run that does not fail leaves no failure behind.
+    EXPECT_EQ(wssave::SaveGroupsByPlan(ws, {{1, 1}}, 0, tmp.path() + QStringLiteral("/ok.txt"), 1, nullptr,
+                                       &failure),
+              1);
+    EXPECT_TRUE(failure.isEmpty());
 }
 
 namespace {
@@ -259,8 +270,16 @@ TEST(GroupSaveFailure, AFailedGroupFileKeepsItsOldCopyAndTheRunReportsIt) {
             ASSERT_TRUE(text::writeTextAtomic(p2, QStringLiteral("旧\r\n")));
         },
         [&] {
-            const int32_t n = wssave::SaveGroupsByPlan(ws, plan, 0, templ, 2009069, &svc);
+            svc.panelText.clear();
+            QString failure;
+            const int32_t n = wssave::SaveGroupsByPlan(ws, plan, 0, templ, 2009069, &svc, &failure);
             EXPECT_EQ(n, 1);
+            // The file that could not be written is named, with the reason.
+            EXPECT_TRUE(
+                failure.startsWith(QStringLiteral("媒体数据分组保存中止（已保存：1组），无法写入文件：") +
+                                   p2 + QStringLiteral("（")))
+                << failure.toStdString();
+            EXPECT_EQ(svc.panelText, failure);
             return n == 3;
         });
 }

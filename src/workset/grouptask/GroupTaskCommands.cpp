@@ -26,13 +26,14 @@ int32_t OpenGroupSavePro(MediaWorkingSet& ws, MainServices* services, QWidget* o
     const wssave::GroupSaveSettings& s = wssave::GroupSaveState();
     if (s.GroupSavePlan.empty() || s.GroupSaveTemplate.isEmpty()) return 0;
     int32_t written = 0;
+    QString failure;
     try {
         const auto issue = vb::parseNumber(services ? services->IssueBoxText() : QString());
         if (!issue) vb::raise(13);
         // The save holds the set (changes and other runs are refused, arrivals wait) until the
         // last group is written, as it reads the set by position across the turns it hands out.
         written = wssave::SaveGroupsByPlan(ws, s.GroupSavePlan, s.GroupSaveFormat, s.GroupSaveTemplate,
-                                           vb::CLng(*issue), services);
+                                           vb::CLng(*issue), services, &failure);
     } catch (const vb::Error& e) {
         // A failure ends the run; its description is the status text, never the completion.
         if (services)
@@ -42,6 +43,9 @@ int32_t OpenGroupSavePro(MediaWorkingSet& ws, MainServices* services, QWidget* o
     }
     // A set that another run holds was left alone: its refusal stays on the status line.
     if (ws.BusyForCaller()) return 0;
+    // A folder or file that could not be written ended the save: that failure, which the save
+    // has shown, stays on the status line instead of the completion.
+    if (!failure.isEmpty()) return written;
     if (services)
         services->SetPanelText(QStringLiteral("媒体数据分组保存完毕。总计保存：%1组。").arg(written));
     return written;

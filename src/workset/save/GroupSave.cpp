@@ -150,7 +150,8 @@ int32_t SaveGroupsRandom(MediaWorkingSet& ws, int32_t size, int32_t wanted, cons
 QString GroupsByPlanHolder() { return QStringLiteral("媒体分组保存专业版"); }
 
 int32_t SaveGroupsByPlan(MediaWorkingSet& ws, const std::vector<GroupTaskSpec>& plan, int32_t format,
-                         const QString& templ, int32_t issue, MainServices* services) {
+                         const QString& templ, int32_t issue, MainServices* services, QString* failure) {
+    if (failure) failure->clear();
     const int32_t n = ws.Count();
     if (n == 0 || plan.empty()) return 0;
     const workset::SetHold hold(ws, GroupsByPlanHolder());
@@ -189,8 +190,22 @@ int32_t SaveGroupsByPlan(MediaWorkingSet& ws, const std::vector<GroupTaskSpec>& 
             // Either separator is read as one, so a template typed with "\" names folders too.
             const QString path = text::normalizeSeparators(
                 FileName2ConvertReg(templ, issue, number, row.Step, row.Start, k, ext));
-            const QFileInfo fi(path);
-            if (!QDir().mkpath(fi.absolutePath()) || !text::writeTextAtomic(path, buffer)) break;
+            const QString folder = QFileInfo(path).absolutePath();
+            QString why;
+            QString failed;
+            if (!QDir().mkpath(folder))
+                failed = QStringLiteral("无法创建文件夹：") + QDir::toNativeSeparators(folder);
+            else if (!text::writeTextAtomic(path, buffer, &why))
+                failed = QStringLiteral("无法写入文件：") + QDir::toNativeSeparators(path) +
+                         (why.isEmpty() ? QString() : QStringLiteral("（") + why + QStringLiteral("）"));
+            if (!failed.isEmpty()) {
+                // The run ends here; the files written so far stay and are counted.
+                const QString said =
+                    QStringLiteral("媒体数据分组保存中止（已保存：%1组），").arg(written) + failed;
+                if (failure) *failure = said;
+                if (services) services->SetPanelText(said);
+                break;
+            }
             written = number;
         }
         ++rowsDone;

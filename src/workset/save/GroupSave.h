@@ -71,8 +71,12 @@ QString GroupsByPlanHolder();
 // Writes one media file per planned group of the working set (killed media included), named
 // by `templ` through FileName2ConvertReg; progress "媒体分组" through `services` (may be null).
 // Holds the set while it runs; a set held by another run is left alone, its refusal is shown
-// through `services` and 0 returned. Returns the number of files written.
+// through `services` and 0 returned. A folder that cannot be made or a file that cannot be
+// written ends the run: the files written before stay, the failure (naming that folder or file)
+// is shown through `services` and put in `failure` (when given; "" after a run that did not
+// fail). Returns the number of files written.
 int32_t SaveGroupsByPlan(MediaWorkingSet& ws, const std::vector<GroupTaskSpec>& plan, int32_t format,
-                         const QString& templ, int32_t issue, MainServices* services);
+                         const QString& templ, int32_t issue, MainServices* services,
+                         QString* failure = nullptr);
 
 }  // namespace wssave
