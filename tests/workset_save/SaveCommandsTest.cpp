@@ -11,6 +11,7 @@
 #include "platform/settings/Settings.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
+#include "support/TurnInterference.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/save/ClassifiedSave.h"
 #include "workset/save/GroupSave.h"
@@ -130,6 +131,34 @@ TEST(SaveCommands, GroupSaveRunsTheChosenSplitAndReports) {
     bool asked = false;
     EXPECT_EQ(wssave::SaveMediaGroups(empty, &svc, [&asked] { asked = true; }), 0);
     EXPECT_FALSE(asked);
+}
+
+// A run that takes the set while the options dialog is open leaves the save nothing to do:
+// nothing is written and the refusal naming that run stays on the status line, in each split.
+TEST(SaveCommands, GroupSaveOnASetHeldElsewhereKeepsTheRefusal) {
+    for (int32_t mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        QTemporaryDir tmp;
+        MediaWorkingSet ws;
+        RecordingMainServices svc;
+        ws.setServices(&svc);
+        fill(ws, 6);
+        const auto ask = [&] {
+            auto& s = wssave::GroupSaveState();
+            s.GroupSaveMode = mode;
+            s.GroupSaveSize = 2;
+            s.GroupSaveCount = -1;
+            s.GroupSaveFolder = tmp.path();
+            s.GroupSaveFormat = 0;
+            ASSERT_TRUE(testing_support::HoldWorkingSetElsewhere(ws, QStringLiteral("别的运行")));
+        };
+        svc.panelHistory.clear();
+        EXPECT_EQ(wssave::SaveMediaGroups(ws, &svc, ask), 0);
+        EXPECT_EQ(svc.panelHistory,
+                  QStringList({QStringLiteral("「别的运行」正在使用媒体列表，请等它完成后再试。")}));
+        EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::Files).isEmpty());
+        ws.EndOuterRun();
+    }
 }
 
 TEST(SaveCommands, FilterOperationsReachTheWorkingSet) {

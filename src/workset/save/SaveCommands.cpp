@@ -79,6 +79,8 @@ int32_t SaveMediaGroups(MediaWorkingSet& ws, MainServices* services, const std::
         default:
             break;
     }
+    // A set that another run holds was left alone: its refusal stays on the status line.
+    if (ws.BusyForCaller()) return 0;
     if (services)
         services->SetPanelText(QStringLiteral("保存媒体数据") + QString::number(groups) +
                                QStringLiteral("组，每组") + QString::number(s.GroupSaveSize) +
