@@ -158,6 +158,15 @@ TEST(CustomGroup, RunEndsWithoutIssueOrInputsAndGroupsSurviveAMissingLogFolder) 
     EXPECT_EQ(grouptask::GroupFilesByTasks({f}, {}, templ, true, QStringLiteral("2009069"), ctx).groups, 0);
     EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("o"))).exists());
     EXPECT_TRUE(rec.calls.isEmpty());
+    // An issue box without an issue number is a failure, told by its description.
+    const struct {
+        const char* text;
+        const char* failure;
+    } issues[] = {{"", "类型不匹配"}, {"abc", "类型不匹配"}, {"99999999999", "溢出"}, {"2009069", ""}};
+    for (const auto& c : issues)
+        EXPECT_EQ(grouptask::GroupFilesByTasks({f}, {}, templ, false, QString::fromUtf8(c.text), ctx).failure,
+                  QString::fromUtf8(c.failure))
+            << c.text;
 
     // The folder part holds a token: the groups are written, the log cannot be.
     const auto r =

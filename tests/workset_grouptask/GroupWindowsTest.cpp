@@ -607,6 +607,31 @@ TEST(GroupCustomWindow, RunsOverTheListedFilesWithItsChecksAndMessages) {
     ui::ShellOpen() = {};
 }
 
+// An issue box that gives no issue number ends the run before any group: the window shows
+// the failure's description, never a completion with no groups.
+TEST(GroupCustomWindow, AnIssueBoxWithoutANumberIsReportedAsAFailure) {
+    forgetCustomState();
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("a.txt"));
+    ASSERT_TRUE(text::writeBytesAtomic(input, QByteArray("1\r\n")));
+    RecordingMainServices rec;
+    rec.issues = {QStringLiteral("abc")};
+    rec.issueIndex = 0;
+    frmGroupCustom w(&rec);
+    w.cboOutput()->setCurrentText(dir.filePath(QStringLiteral("out/<期号>-<组号>.txt")));
+    w.addPaths({input}, false);
+    w.taskFrame()->txtStart()->setText(QStringLiteral("1"));
+    w.taskFrame()->txtStep()->setText(QStringLiteral("1"));
+    w.taskFrame()->cmdAdd();
+    rec.panelHistory.clear();
+    w.cmdOK();
+    EXPECT_EQ(rec.panelText, QStringLiteral("类型不匹配"));
+    for (const QString& said : rec.panelHistory)
+        EXPECT_FALSE(said.startsWith(QStringLiteral("媒体分组完毕"))) << said.toStdString();
+    EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("out"))).exists());
+    EXPECT_TRUE(w.logFile().isEmpty());
+}
+
 TEST(GroupCustomWindow, FileListComesBackSortsAndEmptiesItsFile) {
     forgetCustomState();
     ASSERT_TRUE(text::writeTextAtomic(frmGroupCustom::ListFile(),

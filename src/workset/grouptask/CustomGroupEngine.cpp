@@ -138,9 +138,10 @@ GroupRunResult GroupFilesByTasks(const QStringList& files, const std::vector<wss
     int32_t issue = 0;
     try {
         const auto number = vb::parseNumber(issueText);
-        if (!number) return result;
+        if (!number) vb::raise(13);
         issue = vb::CLng(*number);
-    } catch (const vb::Error&) {
+    } catch (const vb::Error& e) {
+        result.failure = e.description.isEmpty() ? vb::standardDescription(e.number) : e.description;
         return result;
     }
     const int32_t F = int32_t(files.size());

@@ -54,6 +54,8 @@ struct GroupRunResult {
     int32_t groups = 0;      // output files written (a group whose write failed counts too)
     QString logFile;         // the log written, "" when none was
     bool logFailed = false;  // a log was asked for and could not be written
+    QString failure;         // why the run ended before its first group (an issue box text that
+                             // is not a number); "" otherwise
 };
 
 // One group: joins the texts of the existing files (bytes as they stand, nothing between
@@ -68,7 +70,7 @@ QString WriteGroupFile(const QStringList& group, const QString& templ, int32_t i
 // negative step walks down while the position is not below the last; a step of 0 takes its
 // start once); each non-empty group is written and numbered 1, 2, ... in task order. With
 // `log`, the entries go to the log file after the last task. `issueText` is the issue box's
-// text; when it is not a number nothing is written.
+// text; when it is not a number nothing is written and the failure's description is given.
 GroupRunResult GroupFilesByTasks(const QStringList& files, const std::vector<wssave::GroupTaskSpec>& tasks,
                                  const QString& templ, bool log, const QString& issueText,
                                  const GroupRunContext& context);

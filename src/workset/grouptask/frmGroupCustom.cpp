@@ -375,6 +375,11 @@ void frmGroupCustom::cmdOK() {
     const GroupRunResult r = GroupFilesByTasks(files, tasks, templ, chkLog_->isChecked(),
                                                services_ ? services_->IssueBoxText() : QString(), context);
     m_LogFile = r.logFile;
+    // A run that could not start (no issue number) says why, not a completion with no groups.
+    if (!r.failure.isEmpty()) {
+        report(r.failure);
+        return;
+    }
     report(QStringLiteral("媒体分组完毕。总计分组：%1个。").arg(r.groups));
 }
 
