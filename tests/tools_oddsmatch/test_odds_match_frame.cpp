@@ -2,7 +2,8 @@
 // save of the rows with a 超媒 range gives the same file from either window, the save
 // dialogs start on the first file type each time, no button takes Enter from a window, the
 // pop-up menu reads the same in both, an empty window shows its texts whole, and an opened
-// .match file is what the table holds, whatever the window was asked while it was read.
+// .match file is what the table holds, whatever the window was asked while it was read; the
+// strip's buttons, clicked, reach their own commands.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <functional>
@@ -19,6 +21,7 @@
 #include "PictureChecks.h"
 #include "model/IssueTable.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/MouseUpButton.h"
 #include "stats/MatchRuns.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
@@ -131,6 +134,56 @@ TEST_F(OddsMatchFrameTest, MenuSaveOfTheRowsWithASuperRangeGivesTheSameFileFromE
     // Compared whole; the bytes themselves would bury the message.
     EXPECT_TRUE(testing_support::fileBytes(files[0]) == testing_support::fileBytes(files[1]))
         << "the two windows wrote different files";
+}
+
+// A press and a release of the left button on `b`, as the user's click.
+void clickStripButton(QWidget* b) {
+    const QPointF p(4, 4);
+    QMouseEvent down(QEvent::MouseButtonPress, p, b->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(b, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, p, b->mapToGlobal(p), Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(b, &up);
+}
+
+// The strip's buttons reach their own commands when clicked: each asks its own dialog (left
+// cancelled) or says its own text.
+TEST_F(OddsMatchFrameTest, StripButtonsClickedReachTheirCommands) {
+    const std::vector<MatchRecord> rows = ave_rows_fixture::MakeAveRows(3, 10);
+    struct Case {
+        const char* button;
+        bool opens;         // an open dialog rather than a save dialog
+        const char* title;  // the dialog's title, or empty for a status text
+        const char* said;
+    };
+    const Case cases[] = {
+        {"cmdResultImport", true, "打开匹配结果文件", ""},
+        {"cmdResultExport", false, "导出匹配结果", ""},
+        {"cmd2zsm", false, "输出为超媒文件", ""},
+        {"cmdCheck", false, "", "彩果计算完毕。"},
+    };
+    for (const Window& w : kWindows) {
+        std::unique_ptr<OddsMatchFrame> f = openOn(w, rows);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(w.name) + " " + c.button);
+            auto* b = f->findChild<ui::MouseUpButton*>(QString::fromLatin1(c.button));
+            ASSERT_TRUE(b);
+            ASSERT_TRUE(b->isEnabled());
+            const qsizetype opens = dialogs.openRequests.size(), saves = dialogs.saveRequests.size();
+            services.panelText.clear();
+            clickStripButton(b);
+            if (*c.title == 0) {
+                EXPECT_EQ(dialogs.openRequests.size() + dialogs.saveRequests.size(), opens + saves);
+                EXPECT_EQ(services.panelText, QString::fromUtf8(c.said));
+            } else if (c.opens) {
+                ASSERT_EQ(dialogs.openRequests.size(), opens + 1);
+                EXPECT_EQ(dialogs.openRequests.last().title, QString::fromUtf8(c.title));
+            } else {
+                ASSERT_EQ(dialogs.saveRequests.size(), saves + 1);
+                EXPECT_EQ(dialogs.saveRequests.last().title, QString::fromUtf8(c.title));
+            }
+        }
+        closeEmpty(w, *f);
+    }
 }
 
 TEST_F(OddsMatchFrameTest, SaveDialogsStartOnTheFirstFileTypeEachTime) {
