@@ -466,22 +466,27 @@ IntBat9Repeat RepeatIntBat9(IntBat9Kind kind, const std::function<IntBat9Control
     } catch (const vb::Error&) {
         times = 0;
     }
-    QStringList reasons;  // what the repetitions that did not finish said, each once
+    // What the repetitions that did not finish said, each text once and the first three only
+    // (a failed write names its file, which differs from one repetition to the next).
+    constexpr qsizetype kShownReasons = 3;
+    QStringList reasons;
     for (int32_t r = 1; r <= times; ++r) {
         runNo = r;
         const IntBat9Result one = RunIntBat9(kind, r == 1 ? first : readControls(), runNo, hooks);
         ++out.runs;
         if (one.refused || one.failed) {
             ++out.failedRuns;
-            if (!one.status.isEmpty() && !reasons.contains(one.status)) reasons << one.status;
+            if (!one.status.isEmpty() && !reasons.contains(one.status) && reasons.size() < kShownReasons)
+                reasons << one.status;
         }
         if (hooks.yield) hooks.yield();
     }
     out.status = QStringLiteral("批量智能媒体生成完毕，总计执行：") + timesText + QStringLiteral("次。");
     if (out.failedRuns > 0) {
         out.status += QStringLiteral("其中%1次未能完成").arg(out.failedRuns);
-        out.status +=
-            reasons.isEmpty() ? QStringLiteral("。") : QStringLiteral("：") + reasons.join(QString());
+        QString said;
+        for (const QString& r : reasons) said += r.endsWith(QChar(u'。')) ? r : r + QChar(u'。');
+        out.status += said.isEmpty() ? QStringLiteral("。") : QStringLiteral("：") + said;
     }
     if (hooks.status) hooks.status(out.status);
     return out;

@@ -374,6 +374,29 @@ TEST_F(IntBat9RunTest, RepetitionsNumberTheirFiles) {
     EXPECT_EQ(panel_,
               QStringLiteral(
                   "批量智能媒体生成完毕，总计执行：2次。其中2次未能完成：每组条数/生成组数不能设置为零。"));
+
+    // Writes that fail name their file, one per repetition: the text gives the first three,
+    // each closed with its full stop.
+    {
+        QTemporaryDir other;
+        const QString blocker = other.path() + QStringLiteral("/blocker");
+        QFile plain(blocker);
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        IntBat9Controls e = controls();
+        e.output = blocker + QStringLiteral("/<期号>_Q<次序>_<组号>.txt");
+        e.timesText = "5";
+        rep = generate::RepeatIntBat9(
+            IntBat9Kind::Batch, [&] { return e; }, runNo, hooks());
+        EXPECT_EQ(rep.failedRuns, 5);
+        const QString head = QStringLiteral("批量智能媒体生成完毕，总计执行：5次。其中5次未能完成：");
+        ASSERT_TRUE(panel_.startsWith(head)) << panel_.toStdString();
+        const QStringList said = panel_.mid(head.size()).split(QChar(u'。'), Qt::SkipEmptyParts);
+        EXPECT_EQ(said.size(), 3) << panel_.toStdString();
+        for (const QString& r : said)
+            EXPECT_TRUE(r.startsWith(QStringLiteral("批量智能媒体生成失败："))) << r.toStdString();
+        EXPECT_TRUE(panel_.endsWith(QChar(u'。'))) << panel_.toStdString();
+    }
 }
 
 TEST_F(IntBat9RunTest, TaskRunsByTaskAndMerged) {

@@ -183,6 +183,8 @@ TEST_F(ExampleGenerationTest, EveryGenerationWindowRunsOnTheExampleDataWithItsDe
         }
         const QString done = r.step ? r.afterStep : r.atDefaults;
         EXPECT_TRUE(w.GetPanelText().startsWith(done)) << r.window << ": " << w.GetPanelText().toStdString();
+        EXPECT_FALSE(w.GetPanelText().contains(QStringLiteral("未能完成")))
+            << r.window << ": " << w.GetPanelText().toStdString();
         EXPECT_GT(filesUnder(folder), 0) << r.window;
         registry.close(name);
     }
