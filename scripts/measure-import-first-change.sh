@@ -12,11 +12,18 @@ runs="${1:-3}"
 lines="${2:-1000000}"
 prog="$build/bench/bench_import_first_change"
 [ -x "$prog" ] || { echo "no $prog: build with -DQC_BUILD_BENCH=ON" >&2; exit 2; }
-display=":$(( 90 + RANDOM % 400 ))"
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and writes its number; a server that does not start says why.
+said=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$said" >/dev/null 2>"$said.err" &
 xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true' EXIT
-sleep 1
+trap 'kill "$xvfb" 2>/dev/null || true; rm -f "$said" "$said.err"' EXIT
+for _ in $(seq 100); do
+  [ -s "$said" ] && break
+  kill -0 "$xvfb" 2>/dev/null || { echo "Xvfb did not start:" >&2; cat "$said.err" >&2; exit 2; }
+  sleep 0.1
+done
+[ -s "$said" ] || { echo "Xvfb named no display within 10 s" >&2; exit 2; }
+display=":$(head -n 1 "$said")"
 for _ in $(seq "$runs"); do
   DISPLAY="$display" QT_QPA_PLATFORM=xcb "$prog" "$PWD/examples" "$lines"
 done

@@ -321,15 +321,15 @@ TEST_F(OddsMatchFrameTest, OpeningAFileIsRefusedWhileAnotherRunHoldsTheMatchTabl
     }
 }
 
-// Set QC_ODDSMATCHFRAME_PNG to a path prefix to look at the pictures.
+// Set QC_GRAB_DIR to a folder to look at the pictures.
 TEST_F(OddsMatchFrameTest, PictureOfEitherWindowBeforeARun) {
-    const QString png = QString::fromLocal8Bit(qgetenv("QC_ODDSMATCHFRAME_PNG"));
+    const QString shots = qEnvironmentVariable("QC_GRAB_DIR");
     for (const Window& w : kWindows) {
         std::unique_ptr<OddsMatchFrame> f = w.open(&services);
         f->show();
         EXPECT_EQ(picture_checks::PictureProblems(*f), QStringList()) << w.name;
-        if (!png.isEmpty())
-            EXPECT_TRUE(f->grab().save(png + QStringLiteral("-%1.png").arg(QString::fromLatin1(w.name))));
+        if (!shots.isEmpty())
+            EXPECT_TRUE(f->grab().save(shots + QStringLiteral("/%1.png").arg(QString::fromLatin1(w.name))));
         f->close();
     }
 }
