@@ -632,6 +632,30 @@ TEST(GroupCustomWindow, AnIssueBoxWithoutANumberIsReportedAsAFailure) {
     EXPECT_TRUE(w.logFile().isEmpty());
 }
 
+// A log that cannot be written (its folder part still holds a token) leaves the groups
+// written and is named in the closing report.
+TEST(GroupCustomWindow, ALogThatCannotBeWrittenIsSaid) {
+    forgetCustomState();
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("a.txt"));
+    ASSERT_TRUE(text::writeBytesAtomic(input, QByteArray("1\r\n")));
+    RecordingMainServices rec;
+    rec.issues = {QStringLiteral("2009069")};
+    rec.issueIndex = 0;
+    frmGroupCustom w(&rec);
+    w.cboOutput()->setCurrentText(dir.filePath(QStringLiteral("<期号>/<组号>.txt")));
+    w.addPaths({input}, false);
+    w.taskFrame()->txtStart()->setText(QStringLiteral("1"));
+    w.taskFrame()->txtStep()->setText(QStringLiteral("1"));
+    w.taskFrame()->cmdAdd();
+    w.cmdOK();
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("2009069/1.txt"))));
+    EXPECT_TRUE(rec.panelText.startsWith(QStringLiteral("媒体分组完毕。总计分组：1个。日志文件未能写入：")))
+        << rec.panelText.toStdString();
+    EXPECT_TRUE(rec.panelText.contains(QStringLiteral("<期号>/log-"))) << rec.panelText.toStdString();
+    EXPECT_TRUE(w.logFile().isEmpty());
+}
+
 TEST(GroupCustomWindow, FileListComesBackSortsAndEmptiesItsFile) {
     forgetCustomState();
     ASSERT_TRUE(text::writeTextAtomic(frmGroupCustom::ListFile(),

@@ -166,6 +166,7 @@ GroupRunResult GroupFilesByTasks(const QStringList& files, const std::vector<wss
     if (log) {
         const QDateTime now = context.clock ? context.clock() : QDateTime::currentDateTime();
         const QString path = GroupLogPath(templ, now);
+        result.logPath = path;
         // The log's folder is not created: a folder that is missing (or still holds a token)
         // means no log.
         if (QFileInfo(folderOf(path).isEmpty() ? QStringLiteral(".") : folderOf(path)).isDir() &&

@@ -54,6 +54,7 @@ struct GroupRunResult {
     int32_t groups = 0;      // output files written (a group whose write failed counts too)
     QString logFile;         // the log written, "" when none was
     bool logFailed = false;  // a log was asked for and could not be written
+    QString logPath;         // the log asked for (written or not), "" without one
     QString failure;         // why the run ended before its first group (an issue box text that
                              // is not a number); "" otherwise
 };

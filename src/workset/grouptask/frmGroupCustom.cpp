@@ -380,7 +380,10 @@ void frmGroupCustom::cmdOK() {
         report(r.failure);
         return;
     }
-    report(QStringLiteral("媒体分组完毕。总计分组：%1个。").arg(r.groups));
+    QString done = QStringLiteral("媒体分组完毕。总计分组：%1个。").arg(r.groups);
+    // The groups written stay; a log that could not be written is said, not passed over.
+    if (r.logFailed) done += QStringLiteral("日志文件未能写入：") + r.logPath;
+    report(done);
 }
 
 void frmGroupCustom::cmdCancel() { close(); }
