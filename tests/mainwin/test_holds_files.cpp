@@ -380,6 +380,24 @@ TEST_F(HoldsFilesTest, MediaFilterDialogHoldsTheSetAndTheIssue) {
     expectRow(r, kit::Shared::WorkingSet | kit::Shared::CurrentIssue, w.windowTitle());
 }
 
+// The Tromsel window's 过 滤: the common condition over the working set.
+TEST_F(HoldsFilesTest, TromselFilterHoldsTheSetAndTheIssue) {
+    tromsel::frmTromselFilter w(*main);
+    QCheckBox* stakes = w.panel->check(QStringLiteral("注数范围"));
+    ASSERT_TRUE(stakes);
+    stakes->setChecked(true);
+    w.panel->box(QStringLiteral("注数范围"))->setText(QStringLiteral("1,20"));
+    auto run = [&] {
+        w.cmdFilter_MouseUp();
+        return main->GetPanelText() + u'\n' + killMarks(10);
+    };
+    const Runs r = twice(
+        run, [&] { return otherOnIssue(); }, [&] { ws().MediaRestore(); });
+    EXPECT_TRUE(r.undisturbed.contains(u'x')) << r.undisturbed.toStdString();
+    EXPECT_TRUE(r.undisturbed.contains(u'o')) << r.undisturbed.toStdString();
+    expectRow(r, kit::Shared::WorkingSet | kit::Shared::CurrentIssue, w.windowTitle());
+}
+
 TEST_F(HoldsFilesTest, ExportOfTheSetHoldsTheSetAndTheIssue) {
     const QString target = work + QStringLiteral("export.txt");
     exportcmd::ExportDialogs d;
