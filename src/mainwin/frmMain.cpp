@@ -39,6 +39,7 @@
 #include "mainwin/PaneBox.h"
 #include "mainwin/TrayIcon.h"
 #include "mainwin/TrayIconMenu.h"
+#include "mainwin/WebLinks.h"
 #include "mainwin/frmAbout.h"
 #include "mainwin/frmAboutText.h"
 #include "mainwin/frmMini.h"
@@ -597,7 +598,12 @@ void frmMain::buildLogoBand() {
 }
 
 void frmMain::picLogo_MouseUp(int shift) {
-    if (shift != 2) return;  // Ctrl alone
+    // No modifier, or Alt with Shift or Ctrl: the program's home page; its failure is not told.
+    if (shift == 0 || shift == 5 || shift == 6) {
+        mainwin::OpenWebAddress(mainwin::HomeAddress(mainwin::Options().UpdatePort));
+        return;
+    }
+    if (shift != 2) return;  // Ctrl alone: the statistics; Shift, Alt, Shift+Ctrl: nothing
     // The run makes each issue from the current one on current in turn, over the issue list.
     const kit::Hold held(kit::Uses{kit::Shared::CurrentIssue | kit::Shared::IssueTable},
                          QStringLiteral("媒体命中统计"));

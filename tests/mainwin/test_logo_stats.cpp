@@ -8,6 +8,8 @@
 #include <QToolBar>
 
 #include "MainwinFixture.h"
+#include "mainwin/MainStartup.h"
+#include "mainwin/WebLinks.h"
 #include "mainwin/frmMain.h"
 #include "platform/text/TextFile.h"
 
@@ -58,12 +60,32 @@ TEST_F(LogoStatsTest, CtrlMouseUpCopiesTheStatistics) {
 
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(QStringLiteral("before"));
-    // Any other modifier state does nothing.
-    for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::NoModifier),
-                                       Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier),
-                                       Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier),
-                                       Qt::KeyboardModifiers(Qt::ShiftModifier)})
-        releaseOnLogo(w, mods);
+    // Every other modifier state opens the home page or does nothing; none touches the clipboard.
+    QStringList opened;
+    mainwin::setWebOpener([&opened](const QString& address) {
+        opened << address;
+        return false;  // a desktop without a browser: the logo says nothing of it
+    });
+    const QString home = mainwin::HomeAddress(mainwin::Options().UpdatePort);
+    const struct {
+        Qt::KeyboardModifiers mods;
+        bool opensHomePage;
+    } cases[] = {
+        {Qt::NoModifier, true},
+        {Qt::AltModifier | Qt::ShiftModifier, true},
+        {Qt::AltModifier | Qt::ControlModifier, true},
+        {Qt::ShiftModifier, false},
+        {Qt::AltModifier, false},
+        {Qt::ControlModifier | Qt::ShiftModifier, false},
+    };
+    const QString panelBefore = w.GetPanelText();
+    for (const auto& c : cases) {
+        opened.clear();
+        releaseOnLogo(w, c.mods, Qt::MiddleButton);
+        EXPECT_EQ(opened, c.opensHomePage ? QStringList{home} : QStringList{}) << int(c.mods);
+    }
+    mainwin::setWebOpener(nullptr);
+    EXPECT_EQ(w.GetPanelText(), panelBefore);
     EXPECT_EQ(clipboard->text(), QStringLiteral("before"));
     EXPECT_TRUE(w.PastHitStatsText().isEmpty());
 
