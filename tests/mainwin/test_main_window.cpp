@@ -551,7 +551,7 @@ TEST_F(MainWindowTest, TaskGroupsAndTreePopupThroughTheDispatch) {
         expected << QStringLiteral("mnuJobSeperator5");
         for (const int32_t t : groups[1])
             if (!model::TaskDefs[size_t(t)].Title.isEmpty())
-                expected << QStringLiteral("Job-Media-") + model::TaskDefs[size_t(t)].Title;
+                expected << QStringLiteral("Job-Spec-") + model::TaskDefs[size_t(t)].Title;
         expected << QStringLiteral("mnuJobSeperator4");
         EXPECT_EQ(keys, expected);
 

@@ -211,13 +211,13 @@ TEST(MenuTables, CollectionSubMenuFromTheTaskGroups) {
     const KeyedMenu m = mainMenu({{5}, {6, 4}}, titles);
     EXPECT_EQ(childKeys(m, "JobAdd"),
               (QStringList{"Job-All", "mnuJobSeperator3", "Job-欧洲赔率", "mnuJobSeperator5",
-                           "Job-Media-某媒体", "Job-Media-开奖结果", "mnuJobSeperator4"}));
+                           "Job-Spec-某媒体", "Job-Spec-开奖结果", "mnuJobSeperator4"}));
     const int32_t t = m.IndexForKey("Job-欧洲赔率");
     EXPECT_EQ(m.Caption(t), "欧洲赔率");
     EXPECT_EQ(m.ItemData(t), 20005);
     EXPECT_EQ(m.Item(t).picture, 68);
-    EXPECT_EQ(m.Item(m.IndexForKey("Job-Media-某媒体")).picture, 64);
-    EXPECT_EQ(m.Item(m.IndexForKey("Job-Media-开奖结果")).picture, 67);
+    EXPECT_EQ(m.Item(m.IndexForKey("Job-Spec-某媒体")).picture, 64);
+    EXPECT_EQ(m.Item(m.IndexForKey("Job-Spec-开奖结果")).picture, 67);
     // The sub-menu is the last item of the job menu.
     EXPECT_EQ(childKeys(m, "mnuJobTOP").last(), "JobAdd");
 }
@@ -826,7 +826,7 @@ TEST(MenuDispatch, TaskItemsQueueJobsByItemData) {
     host.calls.clear();
     host.mask = 0;
     host.results["AddTaskJobs"].n = 0;
-    d.MenuClick(m, m.IndexForKey("Job-Media-t2"));
+    d.MenuClick(m, m.IndexForKey("Job-Spec-t2"));
     EXPECT_EQ(host.calls, QStringList{"op:AddTaskJobs(1,0)"});
     // Sub-menu openers and top-level menus run nothing.
     host.calls.clear();
