@@ -91,6 +91,29 @@ void cProgressBar::setFont(const QFont& f) {
     font_ = f;
     Draw();
 }
+void cProgressBar::setPicture(const QPixmap& pic) {
+    backPicture_ = pic;
+    Draw();
+}
+void cProgressBar::setBarPicture(const QPixmap& pic) {
+    barPicture_ = pic;
+    Draw();
+}
+void cProgressBar::setBackPictureMode(int mode) {
+    backPictureMode_ = mode;
+    Draw();
+}
+void cProgressBar::setBarPictureMode(int mode) {
+    barPictureMode_ = mode;
+    Draw();
+}
+void cProgressBar::paintPicture(QPainter& p, const QRect& area, const QPixmap& pic, int mode) {
+    if (pic.isNull() || area.isEmpty()) return;
+    if (mode == 1)
+        p.drawTiledPixmap(area, pic, QPoint(0, 0));
+    else
+        p.drawPixmap(area, pic, pic.rect());
+}
 void cProgressBar::setDrawObject(QWidget* host) {
     host_ = host;
     Draw();
@@ -192,9 +215,12 @@ void cProgressBar::DrawToDC(QPainter& p, int lLeft, int lTop, int lRight, int lB
     if (t.isEmpty()) return;
     const QPalette pal = host_ ? host_->palette() : QPalette();
     p.save();
-    const bool themed = xpStyle_ && host_ && host_->style();
+    const bool horizontal = t.height() < t.width();
+    // A background picture makes the pass classic.
+    const bool themed = xpStyle_ && host_ && host_->style() && backPicture_.isNull();
     if (themed) {
-        // The style's own progress bar, text included.
+        // The style's own progress bar, text included; a rectangle higher than wide gets the
+        // style's vertical bar.
         QStyleOptionProgressBar opt;
         opt.initFrom(host_);
         opt.rect = t;
@@ -204,14 +230,29 @@ void cProgressBar::DrawToDC(QPainter& p, int lLeft, int lTop, int lRight, int lB
         opt.textVisible = showText_ && !text_.isEmpty();
         opt.text = text_;
         opt.textAlignment = alignmentOf(alignX_, alignY_);
-        opt.state |= QStyle::State_Horizontal;
+        if (horizontal)
+            opt.state |= QStyle::State_Horizontal;
+        else
+            opt.state &= ~QStyle::State_Horizontal;
         p.setFont(font_);
-        host_->style()->drawControl(QStyle::CE_ProgressBar, &opt, &p, host_);
+        QStyle* style = host_->style();
+        if (barPicture_.isNull()) {
+            style->drawControl(QStyle::CE_ProgressBar, &opt, &p, host_);
+        } else {
+            // The bar picture covers the whole rectangle over the themed background.
+            style->drawControl(QStyle::CE_ProgressBarGroove, &opt, &p, host_);
+            paintPicture(p, t, barPicture_, barPictureMode_);
+            if (opt.textVisible) style->drawControl(QStyle::CE_ProgressBarLabel, &opt, &p, host_);
+        }
         p.restore();
         return;
     }
     const auto back = uikit::resolveColor(backColor_, pal);
-    if (back) p.fillRect(t, *back);
+    if (!backPicture_.isNull())
+        paintPicture(p, t, backPicture_, backPictureMode_);
+    else if (back)
+        p.fillRect(t, *back);
+    const QRect whole = t;
     const QRect border = t;
     if (borderStyle_ > 0) {
         const int d = appearance_ == 2 ? 2 : 1;
@@ -227,10 +268,13 @@ void cProgressBar::DrawToDC(QPainter& p, int lLeft, int lTop, int lRight, int lB
     }
     const QRect bar = BarRect(t);
     p.setClipRect(bar);
-    if (auto c = uikit::resolveColor(barColor_, pal)) p.fillRect(bar, *c);
+    if (!barPicture_.isNull())
+        paintPicture(p, whole, barPicture_, barPictureMode_);  // the clip keeps it on the bar
+    else if (auto c = uikit::resolveColor(barColor_, pal))
+        p.fillRect(bar, *c);
     if (segments_ && back) {
         const int unit = kChunk + kSpace;
-        if (t.height() < t.width()) {
+        if (horizontal) {
             for (int x = bar.left() + kChunk; x <= bar.left() + bar.width(); x += unit)
                 p.fillRect(QRect(x, t.top(), kSpace, t.height()), *back);
         } else {

@@ -3,6 +3,7 @@
 // client area or, once bound with StatusPanel(), one panel of a cNoStatusBar. Draw() asks the
 // host to repaint; the host's paint handler calls Paint() after painting the status bar.
 #include <QFont>
+#include <QPixmap>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -71,6 +72,19 @@ public:
     QFont Font() const { return font_; }
     void setFont(const QFont& f);
 
+    // The background picture and the bar picture (a null pixmap empties the slot). A
+    // background picture makes every pass classic. Mode 1 tiles the picture over the bar's
+    // whole rectangle from its top-left corner, any other value stretches it over it; the bar
+    // picture is clipped to the bar in a classic pass.
+    const QPixmap& Picture() const { return backPicture_; }
+    void setPicture(const QPixmap& pic);
+    const QPixmap& BarPicture() const { return barPicture_; }
+    void setBarPicture(const QPixmap& pic);
+    int BackPictureMode() const { return backPictureMode_; }
+    void setBackPictureMode(int mode);
+    int BarPictureMode() const { return barPictureMode_; }
+    void setBarPictureMode(int mode);
+
     // Geometry of one classic pass inside the (border-shrunk) rectangle T: the part the bar
     // covers. Horizontal when T is wider than high, else vertical growing upwards.
     QRect BarRect(const QRect& t) const;
@@ -82,6 +96,7 @@ public:
 
 private:
     void paintBorder(QPainter& p, const QRect& b) const;
+    static void paintPicture(QPainter& p, const QRect& area, const QPixmap& pic, int mode);
 
     QPointer<QWidget> host_;
     int appearance_ = 1;
@@ -95,6 +110,8 @@ private:
     bool segments_ = false;
     bool xpStyle_ = false;
     QString tag_;
+    QPixmap backPicture_, barPicture_;
+    int backPictureMode_ = 1, barPictureMode_ = 1;
     cNoStatusBar* sbar_ = nullptr;
     QString panelKey_;
     int drawCount_ = 0;

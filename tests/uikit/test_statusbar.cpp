@@ -601,4 +601,98 @@ TEST(StatusPainting, ProgressBarCoversItsFraction) {
 
 }  // namespace
 
+namespace {
+
+// The background and bar pictures: tiled from the top-left corner or stretched over the whole
+// rectangle, the bar picture kept to the bar in a classic pass, a background picture making
+// the pass classic even with themes asked for; and a themed bar in a rectangle higher than
+// wide grows upwards.
+TEST(StatusPainting, PicturesTileOrStretchAndThemedBarsFollowTheRectangle) {
+    QWidget host;
+    host.resize(100, 20);
+    const auto paint = [&host](cProgressBar& pb) {
+        QImage img(host.size(), QImage::Format_ARGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        pb.setDrawObject(&host);
+        pb.Paint(p);
+        return img;
+    };
+    QPixmap halves(2, 1);  // left pixel red, right pixel green
+    {
+        halves.fill(Qt::red);
+        QPainter p(&halves);
+        p.fillRect(1, 0, 1, 1, Qt::green);
+    }
+    const QColor red(Qt::red), green(Qt::green), blue(Qt::blue);
+    struct Case {
+        const char* name;
+        bool barPicture;  // the picture as bar picture (else as background)
+        int mode;
+        bool xp;
+        int x;
+        QColor expected;
+    } cases[] = {
+        // Tiled background: the two colours alternate pixel by pixel from the left edge.
+        {"tiled back, 0", false, 1, false, 0, red},
+        {"tiled back, 1", false, 1, false, 1, green},
+        {"tiled back, 76", false, 1, false, 76, red},
+        {"tiled back, 77", false, 1, false, 77, green},
+        // Stretched background: the left half red, the right half green.
+        {"stretched back, 20", false, 0, false, 20, red},
+        {"stretched back, 80", false, 0, false, 80, green},
+        // A background picture wins over themes: the pass is classic and shows it.
+        {"themed back, 80", false, 0, true, 80, green},
+        // The bar picture stretched over the whole rectangle, clipped to the bar (half way):
+        // its left half shows, the right half keeps the background colour.
+        {"stretched bar, 20", true, 2, false, 20, red},
+        {"stretched bar, 80", true, 2, false, 80, blue},
+        {"tiled bar, 21", true, 1, false, 21, green},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cProgressBar pb;
+        pb.setBorderStyle(0);
+        pb.setBackColor(0xFF0000);  // blue (&HBBGGRR)
+        pb.setValue(50);
+        pb.setXpStyle(c.xp);
+        if (c.barPicture) {
+            pb.setBarPicture(halves);
+            pb.setBarPictureMode(c.mode);
+        } else {
+            pb.setPicture(halves);
+            pb.setBackPictureMode(c.mode);
+        }
+        EXPECT_EQ(QColor(paint(pb).pixel(c.x, 10)), c.expected);
+    }
+    // An emptied slot paints the colour again.
+    cProgressBar pb;
+    pb.setBorderStyle(0);
+    pb.setBackColor(0xFF0000);
+    pb.setPicture(halves);
+    pb.setPicture(QPixmap());
+    EXPECT_EQ(QColor(paint(pb).pixel(80, 10)), blue);
+
+    // A themed bar higher than wide fills from the bottom up over the whole width.
+    QWidget tall;
+    tall.resize(20, 100);
+    cProgressBar themed;
+    themed.setDrawObject(&tall);
+    themed.setXpStyle(true);
+    const auto paintTall = [&](int v) {
+        themed.setValue(v);
+        QImage img(20, 100, QImage::Format_ARGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        themed.Paint(p);
+        return img;
+    };
+    const QRect grown = changedArea(paintTall(50), paintTall(0));
+    ASSERT_FALSE(grown.isNull());
+    EXPECT_GE(grown.top(), 40) << grown.top();
+    EXPECT_GE(grown.bottom(), 90);
+}
+
+}  // namespace
+
 }  // namespace test_statusbar
