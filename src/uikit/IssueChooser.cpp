@@ -233,7 +233,8 @@ bool IssueChooser::isChosen(int32_t issue) const {
 
 void IssueChooser::addLeftRow(const IssueRow& row) {
     auto* it = new QTreeWidgetItem(lvwLeft, row);
-    for (int c = 2; c < 7; ++c) it->setTextAlignment(c, Qt::AlignRight);
+    if (setup_.alignCountsRight)
+        for (int c = 2; c < 7; ++c) it->setTextAlignment(c, Qt::AlignRight);
     if (!setup_.rowIcon.isNull()) it->setIcon(0, setup_.rowIcon);
 }
 
@@ -242,7 +243,8 @@ int IssueChooser::addRight(const IssueRow& row) {
     if (!issue || mark(issue)) return 0;
     mark(issue) = 1;
     auto* it = new QTreeWidgetItem(lvwRight, row);
-    for (int c = 2; c < 7; ++c) it->setTextAlignment(c, Qt::AlignRight);
+    if (setup_.alignCountsRight)
+        for (int c = 2; c < 7; ++c) it->setTextAlignment(c, Qt::AlignRight);
     if (!setup_.rowIcon.isNull()) it->setIcon(0, setup_.rowIcon);
     return 1;
 }

@@ -41,6 +41,9 @@ struct ChooserSetup {
     IssueFileLayout layout;
     // The sla, slb and slc cells of the five- and six-field layouts (empty: left empty).
     CountCells counts;
+    // Columns 3 to 7 (the prize and count cells) right-aligned; false leaves all seven
+    // columns left-aligned.
+    bool alignCountsRight = true;
     // The small icon of every issue row (none when null).
     QIcon rowIcon;
     // Shown while an import reads its file (none when empty).

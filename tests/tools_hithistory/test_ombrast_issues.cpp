@@ -87,6 +87,13 @@ TEST_F(OmbrastIssuesTest, RefreshListsDrawnIssuesOnly) {
               (QStringList{QStringLiteral("2010001|测试联赛|100.00| 0| 0|14|   1234"),
                            QStringLiteral("2010005|未定义|501.00| 0|14| 0|      0")}));
     EXPECT_EQ(w.chooser()->leftCount(), QStringLiteral("2"));
+    // Both lists keep all seven columns left-aligned.
+    w.chooser()->cmdAddAll();
+    for (QTreeWidget* list : {w.chooser()->lvwLeft, w.chooser()->lvwRight}) {
+        ASSERT_EQ(list->topLevelItemCount(), 2);
+        for (int c = 0; c < 7; ++c)
+            EXPECT_EQ(list->topLevelItem(1)->textAlignment(c) & Qt::AlignHorizontal_Mask, 0) << c;
+    }
     EXPECT_EQ(issueselect::SequenceIndex().value(2010001), 1234);
     EXPECT_FALSE(issueselect::SequenceIndex().contains(2010004));
     EXPECT_FALSE(issueselect::SequenceIndex().contains(2010005));

@@ -205,6 +205,15 @@ TEST(IssueSelectDialog, RefreshListsTheDrawnIssues) {
         EXPECT_TRUE(rec.calls.contains(QStringLiteral("StartProgress:4:1:刷新并加载历史数据")));
         EXPECT_EQ(rec.calls.last(), QStringLiteral("StopProgress"));
         EXPECT_EQ(rec.progressValue, 4);
+        // The dialog's lists right-align the prize and count columns (3 to 7), in both lists.
+        d.cmdAddAll();
+        for (QTreeWidget* list : {d.lvwLeft, d.lvwRight}) {
+            ASSERT_GT(list->topLevelItemCount(), 0);
+            for (int c = 0; c < 7; ++c)
+                EXPECT_EQ(list->topLevelItem(0)->textAlignment(c) & Qt::AlignHorizontal_Mask,
+                          c >= 2 ? Qt::AlignRight : 0)
+                    << c;
+        }
         d.close();
     }
     QFile::remove(SequenceFile());

@@ -143,6 +143,7 @@ void frmOmbrast::buildUi() {
     setup.layout.firstIssue = 2004028;
     setup.layout.lastIssue = 2099999;
     setup.layout.sixFields = false;
+    setup.alignCountsRight = false;  // both lists keep every column left-aligned
     setup.rowIcon = st->standardIcon(QStyle::SP_FileIcon);
     chooser_ = new issueselect::IssueChooser(services_, setup, this);
     chooser_->setObjectName(QStringLiteral("chooser"));
