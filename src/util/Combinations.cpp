@@ -6,6 +6,18 @@
 
 namespace util {
 
+int64_t CombinationCount(int32_t n, int32_t r, int64_t cap) {
+    if (n <= 0 || r <= 0) return 0;
+    const int64_t hi = std::max(n, r), lo = std::min(n, r);
+    // Each partial product C(hi - lo + i, i) is a whole number; past the cap the rest is moot.
+    int64_t c = 1;
+    for (int64_t i = 1; i <= lo; ++i) {
+        c = c * (hi - lo + i) / i;
+        if (c > cap) return cap + 1;
+    }
+    return c;
+}
+
 int32_t cCombo::OpenComb(int32_t CombN, int32_t CombR) {
     count_ = 0;
     if (CombN <= 0 || CombR <= 0) return 0;

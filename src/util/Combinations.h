@@ -47,4 +47,8 @@ private:
 // The table of all r-of-n combinations, or the empty table when there are none.
 CombTable ComboTable(int32_t n, int32_t r);
 
+// C(n, r) without building anything (0 when either is 0 or negative, as OpenComb); a count
+// above `cap` gives cap + 1, so a caller can refuse a table too large to build.
+int64_t CombinationCount(int32_t n, int32_t r, int64_t cap);
+
 }  // namespace util

@@ -13,6 +13,7 @@
 #include "support/WriteFaults.h"
 #include "tools/cover/ComboCover.h"
 #include "tools/cover/StakeSplit.h"
+#include "util/Combinations.h"
 
 namespace test_combo_cover {
 
@@ -300,6 +301,35 @@ TEST(StakeSplit, EachMediaStreamsToItsFileInGetStakesOrder) {
     EXPECT_TRUE(r.failed);
     EXPECT_EQ(r.media, 1);
     EXPECT_TRUE(BatchSplitFailureText(r).contains(QStringLiteral("week_2(8).txt")));
+}
+
+// A mode with more combinations than a run can step through is refused before its table is
+// built (33 选 16 would ask for about 1.2e9 columns); the largest allowed count still runs the
+// usual checks after it.
+TEST(ComboCover, AModeOfTooManyCombinationsIsRefusedBeforeItsTableIsBuilt) {
+    QTemporaryDir tmp;
+    CoverState s;
+    ComboRequest q;
+    for (int i = 0; i < 33; ++i) q.files << tmp.path() + QStringLiteral("/m%1.txt").arg(i);
+    q.games = {0, 1};
+    q.k = 16;
+    q.output = tmp.path() + QStringLiteral("/out.txt");
+    q.range1 = QStringLiteral("1-5");
+    q.range2 = QStringLiteral("1-5");
+    ComboResult r = RunComboCover(s, q);
+    EXPECT_EQ(r.status, QStringLiteral("组合方式“33 选 16”的组合超过100000种，无法运行，请选择较少的组合。"));
+    EXPECT_FALSE(QFileInfo::exists(q.output));
+    EXPECT_EQ(util::CombinationCount(33, 16, kMaxComboSteps), kMaxComboSteps + 1);
+    EXPECT_EQ(util::CombinationCount(33, 16, INT64_MAX / 64), 1166803110);
+    EXPECT_EQ(util::CombinationCount(9, 5, 1000), 126);
+    EXPECT_EQ(util::CombinationCount(5, 0, 1000), 0);
+    // 17 选 8 = 24310 combinations: not refused for its size (the missing output folder is
+    // what stops it).
+    q.files = q.files.mid(0, 17);
+    q.k = 8;
+    q.output = tmp.path() + QStringLiteral("/no-such-folder/out.txt");
+    r = RunComboCover(s, q);
+    EXPECT_EQ(r.status, QStringLiteral("组合覆盖输出文件夹不存在。"));
 }
 
 }  // namespace test_combo_cover

@@ -158,6 +158,16 @@ ComboResult RunComboCover(CoverState& s, const ComboRequest& q, const CoverHooks
         r.status = QStringLiteral("尚未选择组合方式，或组合方式设置错误。");
         return r;
     }
+    // Every combination is one cover step with a file of its own: a mode with more steps than
+    // any run could finish is refused before its table is built.
+    const int64_t steps = util::CombinationCount(n, q.k, kMaxComboSteps);
+    if (steps > kMaxComboSteps) {
+        r.status = QStringLiteral("组合方式“%1 选 %2”的组合超过%3种，无法运行，请选择较少的组合。")
+                       .arg(n)
+                       .arg(q.k)
+                       .arg(kMaxComboSteps);
+        return r;
+    }
     const util::CombTable table = util::ComboTable(n, q.k);
     const QString out = q.output.trimmed();
     if (out.isEmpty()) {

@@ -24,6 +24,9 @@ namespace cover {
 bool InCoverRange(int32_t coverCount, int32_t gameCount, float total, int mode, int32_t rangeMin,
                   int32_t rangeMax);
 
+// The most cover steps (combinations of the listed files) one combination cover runs.
+inline constexpr int64_t kMaxComboSteps = 100000;
+
 struct StepResult {
     int64_t written = 0;     // records written into a file that was kept
     bool wroteFile = false;  // the step put a file at its output path
