@@ -219,6 +219,24 @@ TEST(UniqueDrawCycle, TablesCopiedInTurnIntoOneBufferKeepTheTriesApart) {
     EXPECT_LE(draws.newKeys.memo().size(), 300u * 40u);
 }
 
+// The random sequence started again part way through a run, from another seed and from the
+// first one again (as a per-row reset of the sequence does), under one key set: the memo holds
+// several chains of tries one after another, and a walk that reaches the end of one chain's
+// record must not run on into the next chain's first try.
+TEST(UniqueDrawCycle, ChainsOfTriesFromSeveralSeedsInOneMemoWalkAsDrawnAfresh) {
+    const model::DrawTable table = narrowTable();
+    SideBySideDraws draws(4242);
+    const std::pair<uint32_t, int> stretches[] = {{4242u, 1500}, {99u, 1500}, {4242u, 400}, {0xABCDEu, 800}};
+    for (const auto& [seed, calls] : stretches) {
+        draws.oldRnd.setSeed(seed);
+        draws.newRnd.setSeed(seed);
+        draws.draw(table, calls, ("seed " + std::to_string(seed)).c_str());
+    }
+    EXPECT_EQ(draws.newKeys.size(), draws.oldKeys.size());
+    // The later stretches walked remembered tries instead of drawing them all.
+    EXPECT_LT(int64_t(draws.newKeys.memo().size()) + 1000, draws.oldDraws);
+}
+
 TEST(UniqueDrawCycle, ScreenedBuildsKeepMediaStatesAndDrawCounts) {
     const model::DrawTable narrow = narrowTable();
     // Refuses a media with a double at the first match: some tries need several draws.

@@ -138,6 +138,11 @@ TEST_F(JobListTest, AFailedJobsNoteIsShownWholeAndJobCommandsSayWhyNot) {
     w.Jobs()->Timer1()->stop();
     run("StartJobs");
     EXPECT_EQ(w.GetPanelText(), JobListView::NothingToStartText());
+    // 全部启动 with jobs listed, none startable and none selected says the same.
+    list->clearSelection();
+    w.SetPanelText(QString());
+    run("StartJobs", 1);
+    EXPECT_EQ(w.GetPanelText(), JobListView::NothingToStartText());
     ASSERT_TRUE(w.ExitProgram());
 }
 

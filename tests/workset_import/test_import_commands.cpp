@@ -417,6 +417,45 @@ TEST_F(ImportCommandsTest, ProgressShowsBeforeALargeFileIsReadAndTheReadGivesTur
     ws.Yield = nullptr;
 }
 
+// A file of five or more 4 MB blocks: each of its read, scan and decode turns moves the bar
+// one step (a file of two or three blocks leaves room for a wrong share of the bar to hide).
+// A GBK file is read and decoded a block at a time (its first block already shows it is not
+// UTF-8); a UTF-8 file is also scanned a block at a time.
+TEST_F(ImportCommandsTest, EveryBlockTurnOfALargeFileMovesTheProgress) {
+    QString lines;
+    const QString name = QStringLiteral("体育时报").repeated(10);
+    for (int i = 0; i < 180000; ++i)
+        lines += name + QStringLiteral("\t专家%1\t3-3-3-3-3-3-3-3-3-3-3-3-3-31\r\n").arg(i % 97);
+    constexpr qint64 kBlock = qint64(4) << 20;
+    for (const bool utf8 : {false, true}) {
+        SCOPED_TRACE(utf8 ? "UTF-8" : "GBK");
+        const QString path = root().path() + (utf8 ? "/larger-utf8.txt" : "/larger.txt");
+        if (utf8)
+            testing_support::putBytes(path, lines.toUtf8());
+        else
+            ASSERT_TRUE(text::writeTextAtomic(path, lines));
+        const qint64 blocks = (QFileInfo(path).size() + kBlock - 1) / kBlock;
+        ASSERT_GE(blocks, 5);
+        std::vector<int32_t> seen;  // the bar's position at every turn
+        ws.Yield = [this, &seen] { seen.push_back(rec.progressValue); };
+        int turnsAtPage = -1;
+        hooks.copyGamePageTable = [&](const QString&) {
+            turnsAtPage = int(seen.size());
+            return 0;
+        };
+        ws.MediaClearAll();
+        const ImportResult r = ImportFilesToWorkingSet({path}, context, hooks);
+        ws.Yield = nullptr;
+        EXPECT_EQ(r.Media, 180000);
+        // One turn before the reading, then a read and a decode turn per block (and a scan
+        // turn per block for UTF-8).
+        ASSERT_EQ(turnsAtPage, 1 + (utf8 ? 3 : 2) * blocks);
+        EXPECT_EQ(seen[0], 0);
+        for (int k = 1; k < turnsAtPage; ++k) EXPECT_EQ(seen[size_t(k)], k) << "turn " << k;
+        EXPECT_LT(seen[size_t(turnsAtPage - 1)], rec.progressMax);
+    }
+}
+
 TEST_F(ImportCommandsTest, OddsFileOfFiveRowsKeptOrSaved) {
     model::IssueRecord& rec14 = current();
     dialogs.queueOpen(QStringList{fx("odds5.txt")});
