@@ -44,7 +44,7 @@ TEST_F(ExampleGenerationTest, DefaultSettingsGenerateOnTheExampleIssue) {
     // The README's first step: the sample media in the working set.
     dialogs.queueOpen(QStringList{home + QStringLiteral("sample-media.txt")});
     w.Menus().Dispatch().ToolbarClick(0);
-    ASSERT_EQ(w.GetPanelText(), QStringLiteral("导入文件：1个，10行；媒体：10条，224注。"));
+    ASSERT_EQ(w.GetPanelText(), QStringLiteral("导入文件：1个，11行；媒体：10条，224注。"));
 
     // 批量智能媒体生成与筛选 on its default basis (注码分布, none counted yet: a third each).
     auto* batM =

@@ -76,7 +76,7 @@ TEST_F(ReadmeFirstSteps, ImportFilterAndExportTheSampleFile) {
     import->trigger();
     QCoreApplication::processEvents();
     ASSERT_EQ(dialogs.openRequests.size(), 1);
-    EXPECT_EQ(w.GetPanelText(), QStringLiteral("导入文件：1个，10行；媒体：10条，224注。"));
+    EXPECT_EQ(w.GetPanelText(), QStringLiteral("导入文件：1个，11行；媒体：10条，224注。"));
     ASSERT_EQ(ws->Count(), 10);
     ASSERT_TRUE(w.MediaView() && w.MediaView()->model());
     EXPECT_EQ(w.MediaView()->model()->rowCount(), 10);

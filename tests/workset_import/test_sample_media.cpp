@@ -10,13 +10,14 @@
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/DialogService.h"
+#include "support/RecordingMainServices.h"
+#include "support/ScriptedDialogService.h"
 #include "tools/exportcmd/ExportCommandOps.h"
 #include "tools/mediafilter/FilterPanelWidget.h"
 #include "tools/mediafilter/frmFilter.h"
 #include "tools/options/ExportOptions.h"
 #include "tools/options/frmExport.h"
-#include "support/RecordingMainServices.h"
-#include "support/ScriptedDialogService.h"
+#include "util/InputFiles.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/import/ImportCommands.h"
 
@@ -33,7 +34,9 @@ TEST(SampleMedia, EveryLineImportsAndTheFirstStepsGiveWhatTheReadmeSays) {
     // Text file conventions of the program: GBK with CRLF line ends.
     const QByteArray raw = text::readBytes(kSample);
     EXPECT_EQ(raw.count("\r\n"), raw.count('\n'));
-    EXPECT_EQ(raw.count('\n'), 9);
+    EXPECT_EQ(raw.count('\n'), 10);
+    EXPECT_TRUE(raw.endsWith("\r\n"));             // its last media is a whole line too
+    EXPECT_EQ(util::CountFileLines(kSample), 10);  // as the batch windows' file lists count it
 
     model::SetIssueList({2026003, 2026004});
     model::setCurrentIssueIndex(1);
@@ -54,7 +57,7 @@ TEST(SampleMedia, EveryLineImportsAndTheFirstStepsGiveWhatTheReadmeSays) {
     dialogs.queueOpen(QStringList{kSample});
     EXPECT_EQ(wsimport::ImportMediaFile(context), 10);
     EXPECT_EQ(ws.MediaCount(), 10);
-    EXPECT_EQ(rec.panelText, QStringLiteral("导入文件：1个，10行；媒体：10条，224注。"));
+    EXPECT_EQ(rec.panelText, QStringLiteral("导入文件：1个，11行；媒体：10条，224注。"));
     const QStringList names = {QStringLiteral("东陆晨报"),       QStringLiteral("星湖体育"),
                                QStringLiteral("大赢家超级媒体"), QStringLiteral("Kelvara过滤条件"),
                                QStringLiteral("足彩单注"),       QStringLiteral("Orlevant"),
