@@ -47,6 +47,12 @@ kit::Shared changesOf(Act act, const QString& target) {
         {QStringLiteral("ImportMediaFolder"), Shared::WorkingSet},
         {QStringLiteral("WordImport"), Shared::WorkingSet},
         {QStringLiteral("ClearAll"), Shared::WorkingSet},
+        // The thinning commands run on an empty set too (they say "…：0条。" then), so they
+        // carry no media guard; a held set still refuses them before they run or ask.
+        {QStringLiteral("DisperseMedia"), Shared::WorkingSet},
+        {QStringLiteral("KeepMediaOfMatchCount"), Shared::WorkingSet},
+        {QStringLiteral("SelectMediaByMatches"), Shared::WorkingSet},
+        {QStringLiteral("ShowSameMatches"), Shared::WorkingSet},
         {QStringLiteral("CorvelSelectMedia"), Shared::WorkingSet},
         {QStringLiteral("ExpectFilterDialog"), Shared::WorkingSet},
         {QStringLiteral("ExpectFilterSaved"), Shared::WorkingSet},
