@@ -59,6 +59,8 @@ kit::Shared changesOf(Act act, const QString& target) {
         {QStringLiteral("GenerateIntMedia"), Shared::WorkingSet | Shared::DrawTable},
         {QStringLiteral("ImportOdds"), Shared::CurrentIssue | Shared::IssueTable},
         {QStringLiteral("StartMultiIssueCollection"), Shared::CurrentIssue | Shared::IssueTable},
+        // Stopping clears the set and puts the user's issue back.
+        {QStringLiteral("StopCollection"), Shared::WorkingSet | Shared::CurrentIssue},
         {QStringLiteral("RunMediaMatch"), Shared::WorkingSet | Shared::MatchTables},
         {QStringLiteral("OddsMatchStatistics"), Shared::CurrentIssue | Shared::MatchTables},
         {QStringLiteral("MediaToDatabase"), Shared::MediaDb},

@@ -105,6 +105,52 @@ std::vector<Row> rows() {
     return t;
 }
 
+// Besides the rows above, every row the table itself marks as changing one of the three
+// states, with a modifier mask that reaches its variant.
+std::vector<Row> markedRows() {
+    static std::vector<QByteArray> keys;  // the rows point at their key texts
+    keys.reserve(1000);
+    const Shared inScope = Shared::WorkingSet | Shared::CurrentIssue | Shared::IssueTable;
+    std::vector<Row> t;
+    auto reaches = [](const mainwin::Variant& v, int32_t m) {
+        switch (v.when) {
+            case mainwin::When::Always:
+                return true;
+            case mainwin::When::AllOf:
+                return (m & v.mask) == v.mask;
+            case mainwin::When::AnyOf:
+                return (m & v.mask) != 0;
+            case mainwin::When::AllOfWhileCollecting:
+                return false;
+        }
+        return false;
+    };
+    for (const Source s : {Source::MainMenu, Source::MediaPopup, Source::BasicPopup, Source::TreePopup,
+                           Source::JobPopup, Source::Toolbar}) {
+        for (const mainwin::Command& c : mainwin::Commands(s)) {
+            for (size_t i = 0; i < c.variants.size(); ++i) {
+                const mainwin::Variant& v = c.variants[i];
+                const Shared changes = v.action.changes & inScope;
+                if (!any(changes) || v.when == mainwin::When::AllOfWhileCollecting) continue;
+                const int32_t m = v.when == mainwin::When::AnyOf ? (v.mask & -v.mask) : v.mask;
+                bool earlier = false;
+                for (size_t j = 0; j < i; ++j) earlier = earlier || reaches(c.variants[j], m);
+                if (earlier) continue;
+                keys.push_back(c.key.toLatin1());
+                t.push_back({s, keys.back().constData(), m, changes});
+            }
+        }
+    }
+    for (const mainwin::Hotkey& h : mainwin::Hotkeys()) {
+        const Shared changes = h.action.changes & inScope;
+        if (!any(changes)) continue;
+        keys.push_back(QByteArray(1, char(h.keyCode)));
+        t.push_back({Source::Toolbar, keys.back().constData(), h.mask == mainwin::kAnyMask ? 0 : h.mask, changes,
+                     true});
+    }
+    return t;
+}
+
 const char* sourceName(Source s) {
     switch (s) {
         case Source::MainMenu:
@@ -198,7 +244,15 @@ TEST_F(HoldsCommandsTest, EveryCommandThatChangesAHeldStateIsRefusedAndDoesNothi
     ASSERT_TRUE(ws().KillMedia(2));
     ws().setMediaListDirty(false);
     int tried = 0;
-    for (const Row& r : rows()) {
+    std::vector<Row> all = rows();
+    for (const Row& r : markedRows()) {
+        bool listed = false;
+        for (const Row& h : all)
+            listed = listed || (h.source == r.source && QByteArray(h.key) == r.key && h.mask == r.mask &&
+                                h.hotkey == r.hotkey);
+        if (!listed) all.push_back(r);
+    }
+    for (const Row& r : all) {
         for (const Shared one : {Shared::WorkingSet, Shared::CurrentIssue, Shared::IssueTable}) {
             if (!any(r.changes & one)) continue;
             const std::string what = std::string(sourceName(r.source)) + " " + r.key + " mask " +
