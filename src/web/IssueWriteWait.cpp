@@ -52,7 +52,7 @@ bool WaitForIssueRecords(std::function<void(MainServices*)> write, MainServices*
         return false;
     }
     q.waiting.push_back({std::move(write), services});
-    if (!why.isEmpty() && services) services->SetPanelText(why);
+    if (services) services->SetPanelText(why);
     return true;
 }
 

@@ -170,4 +170,22 @@ TEST_F(HoldsDownloadsTest, WaitingIssueDataIsWrittenInArrivalOrder) {
     EXPECT_NEAR(onFile(0, 0), 1.77, 1e-4);
 }
 
+// The main window closes while a page waits: the page is written then, not lost.
+TEST_F(HoldsDownloadsTest, WaitingIssueDataIsWrittenWhenTheMainWindowCloses) {
+    const int32_t issue = model::CurrentIssue();
+    QFile::remove(formats::IssueOddsFile(issue));
+    auto hold = testing_support::HoldElsewhere(kit::Uses{kit::Shared::CurrentIssue}, QStringLiteral("批量统计"));
+    web::cDocument d = page(oddsCells(1.51));
+    web::ApplyOkoooOddsPage(d, main.get());
+    ASSERT_FALSE(QFileInfo::exists(formats::IssueOddsFile(issue)));
+    ws().setMediaListDirty(false);
+    dialogs->queueAnswer(ui::kYes);
+    main->ExitProgram();
+    main.reset();
+    hold.reset();
+    model::SingleTable onFile;
+    ASSERT_EQ(formats::LoadOddsFile(issue, onFile, false), formats::IssueFileOk);
+    EXPECT_NEAR(onFile(0, 0), 1.51, 1e-4);
+}
+
 }  // namespace test_holds_downloads
