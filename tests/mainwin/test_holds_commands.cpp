@@ -21,7 +21,7 @@ constexpr int32_t kShift = 1, kCtrl = 2;
 // One command and the states it changes.
 struct Row {
     Source source;
-    const char* key;  // menu key, toolbar position, or a key code for Source::Toolbar + hotkey
+    QByteArray key;  // menu key or toolbar position; for a key, the key's character
     int32_t mask;
     Shared changes;
     bool hotkey = false;
@@ -97,19 +97,13 @@ std::vector<Row> rows() {
         {Source::Toolbar, "W", kCtrl, WS, true},
         {Source::Toolbar, "Q", 0, WS, true},
     };
-    for (int k = 1; k <= 13; ++k) {
-        static QByteArray keys[14];
-        keys[k] = "Disperse-" + QByteArray::number(k);
-        t.push_back({Source::MediaPopup, keys[k].constData(), 0, WS});
-    }
+    for (int k = 1; k <= 13; ++k) t.push_back({Source::MediaPopup, "Disperse-" + QByteArray::number(k), 0, WS});
     return t;
 }
 
 // Besides the rows above, every row the table itself marks as changing one of the three
 // states, with a modifier mask that reaches its variant.
 std::vector<Row> markedRows() {
-    static std::vector<QByteArray> keys;  // the rows point at their key texts
-    keys.reserve(1000);
     const Shared inScope = Shared::WorkingSet | Shared::CurrentIssue | Shared::IssueTable;
     std::vector<Row> t;
     auto reaches = [](const mainwin::Variant& v, int32_t m) {
@@ -136,17 +130,15 @@ std::vector<Row> markedRows() {
                 bool earlier = false;
                 for (size_t j = 0; j < i; ++j) earlier = earlier || reaches(c.variants[j], m);
                 if (earlier) continue;
-                keys.push_back(c.key.toLatin1());
-                t.push_back({s, keys.back().constData(), m, changes});
+                t.push_back({s, c.key.toLatin1(), m, changes});
             }
         }
     }
     for (const mainwin::Hotkey& h : mainwin::Hotkeys()) {
         const Shared changes = h.action.changes & inScope;
         if (!any(changes)) continue;
-        keys.push_back(QByteArray(1, char(h.keyCode)));
-        t.push_back({Source::Toolbar, keys.back().constData(), h.mask == mainwin::kAnyMask ? 0 : h.mask, changes,
-                     true});
+        t.push_back({Source::Toolbar, QByteArray(1, char(h.keyCode)), h.mask == mainwin::kAnyMask ? 0 : h.mask,
+                     changes, true});
     }
     return t;
 }
@@ -219,7 +211,7 @@ protected:
         }
         mainwin::CommandDispatch& d = main->Menus().Dispatch();
         const mainwin::Command* c = mainwin::FindCommand(r.source, QString::fromLatin1(r.key));
-        ASSERT_TRUE(c) << sourceName(r.source) << " " << r.key;
+        ASSERT_TRUE(c) << sourceName(r.source) << " " << r.key.toStdString();
         d.Run(*c, r.mask);
     }
 };
@@ -248,14 +240,14 @@ TEST_F(HoldsCommandsTest, EveryCommandThatChangesAHeldStateIsRefusedAndDoesNothi
     for (const Row& r : markedRows()) {
         bool listed = false;
         for (const Row& h : all)
-            listed = listed || (h.source == r.source && QByteArray(h.key) == r.key && h.mask == r.mask &&
+            listed = listed || (h.source == r.source && h.key == r.key && h.mask == r.mask &&
                                 h.hotkey == r.hotkey);
         if (!listed) all.push_back(r);
     }
     for (const Row& r : all) {
         for (const Shared one : {Shared::WorkingSet, Shared::CurrentIssue, Shared::IssueTable}) {
             if (!any(r.changes & one)) continue;
-            const std::string what = std::string(sourceName(r.source)) + " " + r.key + " mask " +
+            const std::string what = std::string(sourceName(r.source)) + " " + r.key.toStdString() + " mask " +
                                      std::to_string(r.mask) + " with " + kit::SharedName(one).toStdString() +
                                      " held";
             main->SetPanelText(QString());
