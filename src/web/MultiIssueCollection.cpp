@@ -156,11 +156,12 @@ bool MultiIssueCollection::waitForHold() {
 
 void MultiIssueCollection::nextIssue() {
     phase_ = Phase::Collect;
+    // The end clears the set and puts the user's issue back: it waits for a hold as well.
+    if (waitForHold()) {
+        phase_ = Phase::MoveOn;
+        return;
+    }
     if (CollectIndex < CollectLast) {
-        if (waitForHold()) {
-            phase_ = Phase::MoveOn;
-            return;
-        }
         if (h_.SetBoxIndex) h_.SetBoxIndex(CollectIndex + 1);
         // A refused move leaves the box on the issue just saved: that issue is not collected
         // again, the move is tried again at the next step.

@@ -384,31 +384,51 @@ TEST_F(MultiIssueLoopTest, StopLeavesQueuedJobsAndAnswersTheSavedPosition) {
 // save that issue again while it waits, says who holds it, and collects the rest once the
 // hold ends, each issue once.
 TEST_F(MultiIssueLoopTest, AnIssueHeldByAnotherRunIsWaitedForNeverCollectedTwice) {
-    selected_ = {boardTask_};
-    dialogs_.queueInput("2005001-2005003");
-    ASSERT_TRUE(coll_->StartMultiIssueCollection());
-    std::unique_ptr<kit::Hold> other;
-    duringSave_ = [&] {
-        other = testing_support::HoldElsewhere(kit::Uses{kit::Shared::CurrentIssue}, QStringLiteral("批量统计"));
-    };
-    runLoop(80);
-    ASSERT_TRUE(other && other->held());
-    const QString dir = dir_.path() + "/toto-";
-    EXPECT_EQ(saved_, QStringList{dir + "2005001/"});
-    EXPECT_EQ(server_.requests().size(), 1);
-    EXPECT_EQ(box_, 0);
-    EXPECT_TRUE(coll_->Running());
-    const QString refusal = kit::Refusal(kit::Shared::CurrentIssue);
-    ASSERT_TRUE(refusal.startsWith(QStringLiteral("「批量统计」")));
-    EXPECT_TRUE(mainPanel_.contains(refusal)) << mainPanel_.join('\n').toStdString();
+    // The hold starts at the save of the first issue (the move on waits) or of the last one
+    // (the end, which clears the set and puts the user's issue back, waits).
+    for (const int heldFrom : {1, 3}) {
+        SCOPED_TRACE(heldFrom);
+        coll_->Stop();
+        saved_.clear();
+        boxMoves_.clear();
+        mainPanel_.clear();
+        box_ = 4;
+        media_ = 0;
+        const int requestsBefore = int(server_.requests().size());
+        selected_ = {boardTask_};
+        dialogs_.queueInput("2005001-2005003");
+        ASSERT_TRUE(coll_->StartMultiIssueCollection());
+        std::unique_ptr<kit::Hold> other;
+        std::function<void()> takeHold = [&] {
+            if (saved_.size() < heldFrom) {
+                duringSave_ = takeHold;
+                return;
+            }
+            other = testing_support::HoldElsewhere(kit::Uses{kit::Shared::CurrentIssue}, QStringLiteral("批量统计"));
+        };
+        duringSave_ = takeHold;
+        runLoop(80 * heldFrom);
+        ASSERT_TRUE(other && other->held());
+        const QString dir = dir_.path() + "/toto-";
+        QStringList expected;
+        for (int i = 1; i <= heldFrom; ++i) expected << dir + "200500" + QString::number(i) + "/";
+        EXPECT_EQ(saved_, expected);
+        EXPECT_EQ(int(server_.requests().size()) - requestsBefore, heldFrom);
+        EXPECT_EQ(box_, heldFrom - 1);
+        EXPECT_TRUE(coll_->Running());
+        const QString refusal = kit::Refusal(kit::Shared::CurrentIssue);
+        ASSERT_TRUE(refusal.startsWith(QStringLiteral("「批量统计」")));
+        EXPECT_TRUE(mainPanel_.contains(refusal)) << mainPanel_.join('\n').toStdString();
 
-    other.reset();
-    runLoop();
-    EXPECT_FALSE(coll_->Running());
-    EXPECT_EQ(saved_, (QStringList{dir + "2005001/", dir + "2005002/", dir + "2005003/"}));
-    EXPECT_EQ(server_.requests().size(), 3);
-    EXPECT_EQ(boxMoves_, (QList<int32_t>{0, 1, 2, 4}));
-    EXPECT_EQ(mainPanel_.last(), QStringLiteral("多期批量采集完毕。采集期数：3"));
+        other.reset();
+        runLoop();
+        EXPECT_FALSE(coll_->Running());
+        EXPECT_EQ(saved_, (QStringList{dir + "2005001/", dir + "2005002/", dir + "2005003/"}));
+        EXPECT_EQ(int(server_.requests().size()) - requestsBefore, 3);
+        EXPECT_EQ(boxMoves_, (QList<int32_t>{0, 1, 2, 4}));
+        EXPECT_EQ(media_, 0);
+        EXPECT_EQ(mainPanel_.last(), QStringLiteral("多期批量采集完毕。采集期数：3"));
+    }
 }
 
 // ---- the batch fixture command ----
