@@ -47,12 +47,20 @@ kit::Shared changesOf(Act act, const QString& target) {
         {QStringLiteral("ImportMediaFolder"), Shared::WorkingSet},
         {QStringLiteral("WordImport"), Shared::WorkingSet},
         {QStringLiteral("ClearAll"), Shared::WorkingSet},
+        // The thinning commands run on an empty set too (they say "…：0条。" then), so they
+        // carry no media guard; a held set still refuses them before they run or ask.
+        {QStringLiteral("DisperseMedia"), Shared::WorkingSet},
+        {QStringLiteral("KeepMediaOfMatchCount"), Shared::WorkingSet},
+        {QStringLiteral("SelectMediaByMatches"), Shared::WorkingSet},
+        {QStringLiteral("ShowSameMatches"), Shared::WorkingSet},
         {QStringLiteral("CorvelSelectMedia"), Shared::WorkingSet},
         {QStringLiteral("ExpectFilterDialog"), Shared::WorkingSet},
         {QStringLiteral("ExpectFilterSaved"), Shared::WorkingSet},
         {QStringLiteral("GenerateIntMedia"), Shared::WorkingSet | Shared::DrawTable},
         {QStringLiteral("ImportOdds"), Shared::CurrentIssue | Shared::IssueTable},
         {QStringLiteral("StartMultiIssueCollection"), Shared::CurrentIssue | Shared::IssueTable},
+        // Stopping clears the set and puts the user's issue back.
+        {QStringLiteral("StopCollection"), Shared::WorkingSet | Shared::CurrentIssue},
         {QStringLiteral("RunMediaMatch"), Shared::WorkingSet | Shared::MatchTables},
         {QStringLiteral("OddsMatchStatistics"), Shared::CurrentIssue | Shared::MatchTables},
         {QStringLiteral("MediaToDatabase"), Shared::MediaDb},

@@ -137,6 +137,7 @@
 #include "uikit/frmIssueSelect.h"
 #include "web/IssueChannels.h"
 #include "web/IssueDataPages.h"
+#include "web/IssueWriteWait.h"
 #include "web/MultiIssueCollection.h"
 #include "web/PageLinks.h"
 #include "workset/MediaListModel.h"
@@ -430,6 +431,14 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     clipboard_ = new ClipboardWatch(this);
     connect(clipboard_, &ClipboardWatch::textArrived, this, &frmMain::clipboardText);
     releaseHook_ = kit::AddReleaseHook([this] { holdsReleased(); });
+    // Downloads that write issue records wait while a run holds the issue or the issue list.
+    web::SetIssueWriteGate([] {
+        const kit::Shared records = kit::Shared::CurrentIssue | kit::Shared::IssueTable;
+        if (kit::Refusal(records).isEmpty()) return QString();
+        const QString holder = kit::HolderOf(records);
+        return holder.isEmpty() ? QStringLiteral("有一项运行尚未完成，下载的数据等它完成后再写入。")
+                                : QStringLiteral("「") + holder + QStringLiteral("」正在运行，下载的数据等它完成后再写入。");
+    });
 
     commandHost_ = std::make_unique<mainwin::MainCommandHost>(*this);
     menus_ = new mainwin::MainMenus(*this, *commandHost_);
@@ -487,6 +496,7 @@ void frmMain::buildCollection() {
         if (workingSet_) wssave::RunClassifiedSave(*workingSet_, 0, folder, this);
     };
     h.IssueFolder = [](int32_t issue) { return app::IssueFolder(issue); };
+    h.HeldRefusal = [this] { return issueChangeRefusal(kit::Shared::CurrentIssue | kit::Shared::WorkingSet); };
     h.CreateJobs = [this](const std::vector<int32_t>& tasks) {
         web::DownloadQueue* q = jobs_->Queue();
         return q ? q->CreateJobs(tasks, true) : 0;
@@ -538,6 +548,7 @@ void frmMain::buildCollection() {
 
 frmMain::~frmMain() {
     kit::RemoveReleaseHook(releaseHook_);
+    web::SetIssueWriteGate({});
     if (timer3_) timer3_->stop();
     if (busyCursor_) QApplication::restoreOverrideCursor();
 }
@@ -1126,19 +1137,32 @@ void frmMain::arrived(const mainwin::ImportRequest& request) {
     }
     pendingHandOffs_.push_back(request);
     if (!held.isEmpty()) {
-        QString holder =
-            kit::HolderOf(kit::Shared::WorkingSet | kit::Shared::CurrentIssue | kit::Shared::IssueTable);
-        SetPanelText(holder.isEmpty() ? QStringLiteral("有一项运行尚未完成，新到的内容等它完成后再导入。")
-                                      : QStringLiteral("「") + holder +
-                                            QStringLiteral("」正在运行，新到的内容等它完成后再导入。"));
+        waitingText_ = arrivalsWaitingText();
+        SetPanelText(waitingText_);
     } else {
         QTimer::singleShot(0, this, [this] { runPendingHandOffs(); });
     }
 }
 
+// What the arrivals wait for: a run that holds one of the states now.
+QString frmMain::arrivalsWaitingText() const {
+    QString holder = kit::HolderOf(kit::Shared::WorkingSet | kit::Shared::CurrentIssue | kit::Shared::IssueTable);
+    if (holder.isEmpty() && workingSet_ && workingSet_->BusyForCaller()) holder = workingSet_->Holder();
+    return holder.isEmpty() ? QStringLiteral("有一项运行尚未完成，新到的内容等它完成后再导入。")
+                            : QStringLiteral("「") + holder + QStringLiteral("」正在运行，新到的内容等它完成后再导入。");
+}
+
 void frmMain::holdsReleased() {
     if (unloaded_) return;
+    // One holder ended while another still holds: the waiting text on show names the one
+    // the arrivals wait for now.
+    if (!pendingHandOffs_.empty() && !waitingText_.isEmpty() && GetPanelText() == waitingText_ &&
+        !arrivalsHeld().isEmpty()) {
+        waitingText_ = arrivalsWaitingText();
+        SetPanelText(waitingText_);
+    }
     if (!kit::Refusal(kit::Shared::CurrentIssue | kit::Shared::IssueTable).isEmpty()) return;
+    if (web::WaitingIssueWrites() > 0) QTimer::singleShot(0, this, [] { web::RunWaitingIssueWrites(); });
     if (rebuildWaiting_) {
         rebuildWaiting_ = false;
         rebuildIssueBox();

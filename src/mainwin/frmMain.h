@@ -298,6 +298,8 @@ private:
     bool rebuildWaiting_ = false;
     void arrived(const mainwin::ImportRequest& request);
     QString arrivalsHeld() const;
+    QString arrivalsWaitingText() const;
+    QString waitingText_;  // the last waiting text shown for the arrivals
     QString issueChangeRefusal(kit::Shared states) const;
     void holdsReleased();
     void rebuildIssueBox();

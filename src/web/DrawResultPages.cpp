@@ -8,6 +8,7 @@
 #include "platform/vb/VbMath.h"
 #include "platform/vb/VbNumeric.h"
 #include "uikit/MainServices.h"
+#include "web/IssueWriteWait.h"
 #include "web/IssueDataPages.h"
 #include "web/PageRegex.h"
 
@@ -116,6 +117,10 @@ bool ParseResultInfoPage(const QString& text, int32_t issue, QString& pendingRes
 void ApplyDrawResults(int32_t issue, const QString& pendingResult, const std::vector<int32_t>& pendingPrizes,
                       MainServices* services) {
     if (issue <= 0) return;
+    // A run holds the issue records: the draw is stored when the hold ends.
+    if (WaitForIssueRecords(
+            [=](MainServices* s) { ApplyDrawResults(issue, pendingResult, pendingPrizes, s); }, services))
+        return;
     model::IssueRecord scratch;
     model::IssueRecord* record = IssueRecordToUpdate(issue);
     if (!record) {

@@ -30,7 +30,8 @@ bool ParseResultInfoPage(const QString& text, int32_t issue, QString& pendingRes
 // non-zero figure makes the eight figures its prize record (record order). With neither
 // sales nor 14 results nothing more happens; otherwise the result file is written when it can
 // be (14 results, or a seven-figure prize record) and the issue information is shown again
-// when the issue is the current one. A failed write is reported on the Main panel.
+// when the issue is the current one. A failed write is reported on the Main panel. While a
+// run holds the issue records the values wait and are stored when the hold ends.
 void ApplyDrawResults(int32_t issue, const QString& pendingResult, const std::vector<int32_t>& pendingPrizes,
                       MainServices* services);
 

@@ -10,6 +10,7 @@
 #include "platform/script/Lexer.h"
 #include "uikit/MainServices.h"
 #include "web/GamePageTables.h"
+#include "web/IssueWriteWait.h"
 #include "web/PageRegex.h"
 #include "web/cDocument.h"
 #include "web/cJob.h"
@@ -125,6 +126,10 @@ void ShowPublishedIssue(int32_t issue, const QString& doneMessage, const QString
 bool PublishIssueTable(int32_t issue, IssueTableField field, const model::SingleTable& table,
                        const QString& doneMessage, MainServices* services) {
     if (table.UBound() != kIssueMatches - 1 || issue <= 0) return false;
+    // A run holds the issue records: the table is published when the hold ends.
+    if (WaitForIssueRecords(
+            [=](MainServices* s) { PublishIssueTable(issue, field, table, doneMessage, s); }, services))
+        return true;
     if (model::IssueRecord* record = IssueRecordToUpdate(issue))
         (field == IssueTableField::Odds ? record->Odds : record->Votes) = table;
     int32_t code = formats::IssueFileWriteFailed;
@@ -188,6 +193,9 @@ bool ApplyFixtureOddsXml(const QString& text, int32_t issue, MainServices* servi
     }
     issue = DownloadIssue(issue);
     if (issue <= 0) return false;  // no issue the data could belong to
+    // A run holds the issue records: the file is applied when the hold ends.
+    if (WaitForIssueRecords([=](MainServices* s) { ApplyFixtureOddsXml(text, issue, s); }, services))
+        return true;
     // An issue missing from the list still gets its files; its record is a scratch one, read
     // from the files the issue already has.
     model::IssueRecord scratch;
@@ -227,6 +235,26 @@ bool ApplyFixtureOddsXml(const QString& text, int32_t issue, MainServices* servi
 std::vector<int32_t> ApplyMakerDataFile(cDocument& document, MainServices* services,
                                         const std::function<void(const QString&, const QString&)>& showBox) {
     const int32_t issue = DownloadIssue(document.Qihao());
+    if (issue > 0) {
+        // A run holds the issue records: the file is applied when the hold ends; the counts
+        // answered now are the file's own.
+        const QString source = document.Source();
+        const int32_t qihao = issue;
+        auto box = showBox;
+        if (WaitForIssueRecords(
+                [source, qihao, box](MainServices* s) {
+                    cDocument later;
+                    later.setSource(source);
+                    later.setQihao(qihao);
+                    ApplyMakerDataFile(later, s, box);
+                },
+                services)) {
+            model::IssueRecord blank;
+            std::vector<int32_t> counts;
+            tryStep([&] { counts = formats::ParseIssueText(source, blank); });
+            return counts;
+        }
+    }
     model::IssueRecord scratch;
     model::IssueRecord* record = issue > 0 ? IssueRecordToUpdate(issue) : nullptr;
     if (!record) {

@@ -44,7 +44,9 @@ enum class IssueTableField { Odds, Votes };
 // derived arrays are computed again, and, when the issue is the current one, the issue
 // information is shown again with the basic list in front. The Main panel shows doneMessage,
 // or the write failure when the file could not be written. An incomplete table does nothing
-// and gives false; otherwise true when the file was written.
+// and gives false; otherwise true when the file was written. While a run holds the issue
+// records every writer here waits and writes when the hold ends (web/IssueWriteWait.h); a
+// table that waits gives true, the maker's file answers its own line counts.
 bool PublishIssueTable(int32_t issue, IssueTableField field, const model::SingleTable& table,
                        const QString& doneMessage, MainServices* services);
 

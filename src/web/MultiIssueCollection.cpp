@@ -78,6 +78,7 @@ bool MultiIssueCollection::StartMultiIssueCollection() {
     CollectIndex = first - 1;
     SavedIssueIndex = box;
     phase_ = Phase::Collect;
+    waitShown_ = false;
     running_ = true;
     if (h_.SetBoxIndex) h_.SetBoxIndex(first);
     if (h_.ShowJobList) h_.ShowJobList();
@@ -99,6 +100,7 @@ void MultiIssueCollection::Timer3_Timer() {
         case Phase::Collect: {
             const int32_t box = h_.BoxIndex ? h_.BoxIndex() : -1;
             if (box != CollectIndex) {
+                if (waitForHold()) return;
                 if (h_.MediaCount && h_.MediaCount() > 0 && h_.ClearMedia) h_.ClearMedia();
                 if (h_.CreateJobs) h_.CreateJobs(CollectTasks);
                 CollectIndex = box;
@@ -113,6 +115,7 @@ void MultiIssueCollection::Timer3_Timer() {
         }
         case Phase::PauseBeforeSave:
             if (now < until_) return;
+            if (waitForHold()) return;
             if (h_.MediaCount && h_.MediaCount() > 0) {
                 const int32_t issue = h_.CurrentIssue ? h_.CurrentIssue() : 0;
                 if (h_.SaveMedia && h_.IssueFolder) h_.SaveMedia(h_.IssueFolder(issue));
@@ -127,13 +130,42 @@ void MultiIssueCollection::Timer3_Timer() {
             if (now < until_) return;
             nextIssue();
             return;
+        case Phase::MoveOn:
+            // An issue the user chose meanwhile is collected next.
+            if (h_.BoxIndex && h_.BoxIndex() != CollectIndex) {
+                phase_ = Phase::Collect;
+                return;
+            }
+            nextIssue();
+            return;
     }
+}
+
+// While another run holds the current issue or the working set, the loop neither clears,
+// saves nor moves on: it waits, says once who holds them, and goes on when the hold ends.
+bool MultiIssueCollection::waitForHold() {
+    const QString why = h_.HeldRefusal ? h_.HeldRefusal() : QString();
+    if (why.isEmpty()) {
+        waitShown_ = false;
+        return false;
+    }
+    if (!waitShown_) mainPanel(why);
+    waitShown_ = true;
+    return true;
 }
 
 void MultiIssueCollection::nextIssue() {
     phase_ = Phase::Collect;
+    // The end clears the set and puts the user's issue back: it waits for a hold as well.
+    if (waitForHold()) {
+        phase_ = Phase::MoveOn;
+        return;
+    }
     if (CollectIndex < CollectLast) {
         if (h_.SetBoxIndex) h_.SetBoxIndex(CollectIndex + 1);
+        // A refused move leaves the box on the issue just saved: that issue is not collected
+        // again, the move is tried again at the next step.
+        if (h_.BoxIndex && h_.BoxIndex() == CollectIndex) phase_ = Phase::MoveOn;
         return;
     }
     finish();
@@ -153,6 +185,7 @@ void MultiIssueCollection::finish() {
 int32_t MultiIssueCollection::Stop() {
     running_ = false;
     phase_ = Phase::Collect;
+    waitShown_ = false;
     setTimer(false);
     return SavedIssueIndex;
 }

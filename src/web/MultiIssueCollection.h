@@ -52,6 +52,10 @@ struct CollectionHooks {
     std::function<void(bool on)> SetTimerEnabled;
     // The folder of an issue's media (ends with "/").
     std::function<QString(int32_t issue)> IssueFolder;
+    // Why the current issue or the working set, which every step changes, cannot change now
+    // (another run holds them; the refusal names it); empty when they are free. The loop
+    // waits while it is not empty.
+    std::function<QString()> HeldRefusal;
 };
 
 class MultiIssueCollection {
@@ -79,8 +83,10 @@ public:
     int32_t SavedIssueIndex = -1;
 
 private:
-    enum class Phase { Collect, PauseBeforeSave, PauseAfterSave };
+    // MoveOn: the move to the next issue waits for a hold to end.
+    enum class Phase { Collect, PauseBeforeSave, PauseAfterSave, MoveOn };
     void nextIssue();
+    bool waitForHold();
     void finish();
     void setTimer(bool on);
     void mainPanel(const QString& t);
@@ -90,6 +96,7 @@ private:
     bool inStep_ = false;
     Phase phase_ = Phase::Collect;
     int64_t until_ = 0;
+    bool waitShown_ = false;  // the hold the loop waits for is named on the status line
 };
 
 // The batch fixture command: asks for an issue range (DialogService) and queues one

@@ -32,6 +32,8 @@ WorksetChoosers DialogChoosers(QWidget* owner, MainServices* services) {
 
 int32_t SelectMediaByGames(MediaWorkingSet& ws, const WorksetChoosers& ask) {
     if (ws.isEmpty() || !ask.chooseGames) return 0;
+    // A set held by another run refuses before the chooser opens (the refusal is shown).
+    if (ws.BusyForCaller()) return ws.SelectMediaByGames({});
     const std::vector<int32_t> games = ask.chooseGames();
     if (games.empty()) return 0;
     return ws.SelectMediaByGames(games);

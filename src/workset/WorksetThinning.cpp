@@ -130,7 +130,7 @@ int32_t MediaWorkingSet::ExcludeDuplicates(int32_t mode) {
 
 int32_t MediaWorkingSet::SelectMediaByGames(const std::vector<int32_t>& SelectGames) {
     const int32_t n = Count();
-    if (n == 0 || SelectGames.empty() || refuseBusy()) return 0;
+    if (n == 0 || refuseBusy() || SelectGames.empty()) return 0;
     RunHold busy(*this);
     startProgress(n, QStringLiteral("按场次筛选媒体"));
     int32_t count = 0;

@@ -17,6 +17,7 @@
 #include "support/ScriptedDialogService.h"
 #include "uikit/ClipboardWatch.h"
 #include "uikit/cStatusHost.h"
+#include "uikit/cTreeViewMultiSelect.h"
 #include "web/JobSockets.h"
 #include "web/cJob.h"
 

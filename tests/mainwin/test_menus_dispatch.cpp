@@ -13,6 +13,7 @@
 #include "mainwin/MenuTables.h"
 #include "mainwin/frmMain.h"
 #include "platform/ui/ToolWindowRegistry.h"
+#include "support/TurnInterference.h"
 #include "test_menus_host.h"
 
 namespace test_menus_dispatch {
@@ -849,6 +850,21 @@ TEST(MenuDispatch, StoppingACollection) {
     d.ToolbarClick(14);
     EXPECT_EQ(host.calls,
               (QStringList{"op:StopMultiIssueCollection(0,0)", "issue:7", "panel:多期批量采集被终止。"}));
+}
+
+// While another run holds the set or the issue, the stop (which clears the one and moves the
+// other) is refused like the other commands; the loop itself waits for the hold.
+TEST(MenuDispatch, StoppingACollectionIsRefusedWhileTheSetOrTheIssueIsHeld) {
+    for (const kit::Shared one : {kit::Shared::WorkingSet, kit::Shared::CurrentIssue}) {
+        RecordingCommandHost host;
+        host.collecting = true;
+        host.mask = 2;
+        auto hold = testing_support::HoldElsewhere(kit::Uses{one}, QStringLiteral("别的窗口"));
+        CommandDispatch d(host);
+        d.ToolbarClick(14);
+        EXPECT_EQ(host.calls, QStringList{QStringLiteral("panel:") + kit::Refusal(one)})
+            << kit::SharedName(one).toStdString();
+    }
 }
 
 TEST(MenuDispatch, ProbabilityPositionComputesTheOrderOncePerIssue) {

@@ -11,6 +11,7 @@
 #include "model/GlobalTables.h"
 #include "support/LocalHttpServer.h"
 #include "support/ScriptedDialogService.h"
+#include "support/TurnInterference.h"
 #include "web/DownloadQueue.h"
 #include "web/JobSockets.h"
 #include "web/MultiIssueCollection.h"
@@ -119,9 +120,15 @@ protected:
         h.IssueItems = [] { return kBox; };
         h.BoxIndex = [this] { return box_; };
         h.SetBoxIndex = [this](int32_t p) {
+            // As the main window's issue box: a run holding the current issue refuses the move.
+            if (const QString why = kit::Refusal(kit::Shared::CurrentIssue); !why.isEmpty()) {
+                mainPanel_ << why;
+                return;
+            }
             box_ = p;
             boxMoves_ << p;
         };
+        h.HeldRefusal = [] { return kit::Refusal(kit::Shared::CurrentIssue | kit::Shared::WorkingSet); };
         h.CurrentIssue = [this] { return kBox.value(box_).toInt(); };
         h.MediaCount = [this] { return media_; };
         h.MediaUnsaved = [this] { return unsaved_; };
@@ -371,6 +378,57 @@ TEST_F(MultiIssueLoopTest, StopLeavesQueuedJobsAndAnswersTheSavedPosition) {
     coll_->Timer3_Timer();
     EXPECT_EQ(queue_->Count(), jobs);
     EXPECT_TRUE(saved_.isEmpty());
+}
+
+// Another run holds the current issue from the first save on: the loop does not collect or
+// save that issue again while it waits, says who holds it, and collects the rest once the
+// hold ends, each issue once.
+TEST_F(MultiIssueLoopTest, AnIssueHeldByAnotherRunIsWaitedForNeverCollectedTwice) {
+    // The hold starts at the save of the first issue (the move on waits) or of the last one
+    // (the end, which clears the set and puts the user's issue back, waits).
+    for (const int heldFrom : {1, 3}) {
+        SCOPED_TRACE(heldFrom);
+        coll_->Stop();
+        saved_.clear();
+        boxMoves_.clear();
+        mainPanel_.clear();
+        box_ = 4;
+        media_ = 0;
+        const int requestsBefore = int(server_.requests().size());
+        selected_ = {boardTask_};
+        dialogs_.queueInput("2005001-2005003");
+        ASSERT_TRUE(coll_->StartMultiIssueCollection());
+        std::unique_ptr<kit::Hold> other;
+        std::function<void()> takeHold = [&] {
+            if (saved_.size() < heldFrom) {
+                duringSave_ = takeHold;
+                return;
+            }
+            other = testing_support::HoldElsewhere(kit::Uses{kit::Shared::CurrentIssue}, QStringLiteral("批量统计"));
+        };
+        duringSave_ = takeHold;
+        runLoop(80 * heldFrom);
+        ASSERT_TRUE(other && other->held());
+        const QString dir = dir_.path() + "/toto-";
+        QStringList expected;
+        for (int i = 1; i <= heldFrom; ++i) expected << dir + "200500" + QString::number(i) + "/";
+        EXPECT_EQ(saved_, expected);
+        EXPECT_EQ(int(server_.requests().size()) - requestsBefore, heldFrom);
+        EXPECT_EQ(box_, heldFrom - 1);
+        EXPECT_TRUE(coll_->Running());
+        const QString refusal = kit::Refusal(kit::Shared::CurrentIssue);
+        ASSERT_TRUE(refusal.startsWith(QStringLiteral("「批量统计」")));
+        EXPECT_TRUE(mainPanel_.contains(refusal)) << mainPanel_.join('\n').toStdString();
+
+        other.reset();
+        runLoop();
+        EXPECT_FALSE(coll_->Running());
+        EXPECT_EQ(saved_, (QStringList{dir + "2005001/", dir + "2005002/", dir + "2005003/"}));
+        EXPECT_EQ(int(server_.requests().size()) - requestsBefore, 3);
+        EXPECT_EQ(boxMoves_, (QList<int32_t>{0, 1, 2, 4}));
+        EXPECT_EQ(media_, 0);
+        EXPECT_EQ(mainPanel_.last(), QStringLiteral("多期批量采集完毕。采集期数：3"));
+    }
 }
 
 // ---- the batch fixture command ----

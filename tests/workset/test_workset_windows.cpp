@@ -17,6 +17,7 @@
 #include "model/IssueTable.h"
 #include "platform/settings/Settings.h"
 #include "support/RecordingMainServices.h"
+#include "support/TurnInterference.h"
 #include "workset/MediaListModel.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/WorksetCommands.h"
@@ -237,6 +238,28 @@ TEST(WorkingSetCommands, DialogsOnlyForAFilledSetAndCancelledChoicesDoNothing) {
     ws.ItemClick(1);
     workset::CopyCurrentMediaCombo(ws, &rec);
     EXPECT_EQ(rec.panelText, QStringLiteral("当前媒体复式已复制到系统剪贴板上。"));
+}
+
+// A set that another run holds: the selection by matches refuses with the holder's text
+// before it asks for the matches.
+TEST(WorkingSetCommands, SelectionByMatchesOfAHeldSetRefusesBeforeItAsks) {
+    RecordingMainServices rec;
+    MediaWorkingSet ws;
+    ws.setServices(&rec);
+    ws.Yield = nullptr;
+    ws.AddMedia(media(QStringLiteral("a"), "11111111111111"));
+    int asked = 0;
+    workset::WorksetChoosers ask;
+    ask.chooseGames = [&] {
+        ++asked;
+        return std::vector<int32_t>{0};
+    };
+    ASSERT_TRUE(testing_support::HoldWorkingSetElsewhere(ws, QStringLiteral("别的窗口")));
+    EXPECT_EQ(workset::SelectMediaByGames(ws, ask), 0);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(rec.panelText, ws.BusyMessage());
+    EXPECT_FALSE(ws.Item(1).Killed());
+    ws.EndOuterRun();
 }
 
 TEST(WorkingSetCommands, NamedOperationsReachTheWorkingSetOfTheMoment) {
