@@ -1,0 +1,134 @@
+// Readers of outside text: the same content with CR LF, LF or mixed line ends reads the same.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "VostridFixture.h"
+#include "formats/MediaListLoaders.h"
+#include "formats/MediaLoaders.h"
+#include "platform/ui/KeyedListModel.h"
+#include "tools/convert/CorvelMergeEngine.h"
+#include "tools/convert/StakeJoin.h"
+#include "tools/cover/GamesCover.h"
+#include "tools/hithistory/vostrid/AuthorList.h"
+#include "tools/hithistory/vostrid/HistoryScan.h"
+#include "tools/hithistory/vostrid/HistorySummary.h"
+#include "tools/hithistory/vostrid/HistoryTables.h"
+
+namespace test_line_ends {
+
+using namespace vostrid_fixture;
+
+namespace {
+
+enum class Ends { CrLf, Lf, Mixed };
+
+// The lines, each ended as asked (mixed: LF and CR LF in turn).
+QString Joined(const QStringList& lines, Ends ends) {
+    QString t;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        t += lines[i] + (ends == Ends::CrLf || (ends == Ends::Mixed && i % 2) ? QStringLiteral("\r\n")
+                                                                               : QStringLiteral("\n"));
+    return t;
+}
+
+class LineEndsTest : public VostridDataTest {
+protected:
+    // A file of the lines in the issue folder of 2009001 (where the history scan looks).
+    QString Write(const QString& name, const QStringList& lines, Ends ends) {
+        const QString path = app::IssueFolder(2009001) + name;
+        EXPECT_TRUE(text::writeTextAtomic(path, Joined(lines, ends)));
+        return path;
+    }
+};
+
+}  // namespace
+
+TEST_F(LineEndsTest, EveryReaderTakesLfCrLfAndMixedAlike) {
+    const QStringList media = {MediaLine(QStringLiteral("甲"), HitItems(kR1, 14)),
+                               MediaLine(QStringLiteral("乙"), HitItems(kR1, 12)),
+                               MediaLine(QStringLiteral("丙"), HitItems(kR1, 10))};
+    struct Reader {
+        const char* name;
+        QStringList lines;
+        QString want;  // what the reader gives for the CR LF file
+        std::function<QString(const QString& path)> read;
+    };
+    auto groupNames = [](const auto& g) {
+        QStringList names;
+        for (int32_t i = 1; i <= g.Count(); ++i) names << g.Author(i);
+        return names.join(QLatin1Char(','));
+    };
+    const std::vector<Reader> readers = {
+        {"media group (one file)", media, QStringLiteral("甲,乙,丙"),
+         [&](const QString& p) { return groupNames(formats::LoadMediaGroupA(p)); }},
+        {"media group (many files)", media, QStringLiteral("甲,乙,丙"),
+         [&](const QString& p) { return groupNames(formats::LoadMediaGroupAFiles({p})); }},
+        {"plain media group", media, QStringLiteral("甲,乙,丙"),
+         [&](const QString& p) { return groupNames(formats::LoadMediaGroup(p)); }},
+        {"media list", media, QStringLiteral("3"),
+         [](const QString& p) { return QString::number(formats::LoadMediaFileToList(p, false).size()); }},
+        {"single-bet set", media, QStringLiteral("3"),
+         [](const QString& p) { return QString::number(convert::LoadLiteSet(p).StakeCount()); }},
+        {"bet join", media, QStringLiteral("3 lines"),
+         [this](const QString& p) {
+             const convert::JoinResult r =
+                 convert::JoinStakeFiles({p}, root_ + QStringLiteral("join.txt"), convert::JoinOutput::Full);
+             return QStringLiteral("%1 lines").arg(r.lines);
+         }},
+        {"games cover rows", {kR1, kR2 + QStringLiteral("\t0"), kR3}, QStringLiteral("1,0,1"),
+         [](const QString& p) {
+             QStringList checked;
+             for (const cover::GamesRow& r : cover::ParseGamesText(text::readText(p)))
+                 checked << QString::number(r.checked);
+             return checked.join(QLatin1Char(','));
+         }},
+        {"history scan", media, QStringLiteral("甲,乙,丙"),
+         [this](const QString&) {
+             hithistory::ScanSettings s;
+             s.mediaRoot = root_;
+             s.games = 14;
+             hithistory::HistoryState state;
+             const hithistory::AuthorHitTable t = hithistory::ScanIssueMedia(s, {2009001}, {}, state, {});
+             QStringList authors;
+             for (int32_t k = 0; k < t.size(); ++k) authors << t.keyAt(k);
+             return authors.join(QLatin1Char(','));
+         }},
+        {"author list", {QStringLiteral("Alpha"), QStringLiteral("Beta\tx"), QStringLiteral("Gamma")},
+         QStringLiteral("Alpha,Beta,Gamma"),
+         [](const QString& p) {
+             ui::KeyedListModel model;
+             hithistory::AuthorList list(&model);
+             list.LoadAuthorList(p);
+             return model.columnTexts(0).join(QLatin1Char(','));
+         }},
+        {"hit distribution import",
+         {QStringLiteral("甲.txt\t1") + QString(18, QLatin1Char('\t')),
+          QStringLiteral("乙.txt\t2") + QString(18, QLatin1Char('\t'))},
+         QStringLiteral("2: 甲.txt,乙.txt,"),  // the piece after the last line end: an empty row
+         [](const QString& p) {
+             ui::KeyedListModel list;
+             list.setHeaders(hithistory::MediaSummaryHeaders());
+             const int32_t n = hithistory::LoadListViewFile(list, p, 0);
+             return QStringLiteral("%1: ").arg(n) + list.columnTexts(0).join(QLatin1Char(','));
+         }},
+        {"hit table text", {QStringLiteral("a\tb"), QStringLiteral("c\td")}, QStringLiteral("2x2"),
+         [](const QString& p) {
+             const auto g = hithistory::TextToGrid(text::readText(p));
+             return g ? QStringLiteral("%1x%2").arg(g->rows).arg(g->cols) : QStringLiteral("none");
+         }},
+    };
+    int file = 0;
+    for (const Reader& r : readers) {
+        for (const Ends ends : {Ends::CrLf, Ends::Lf, Ends::Mixed}) {
+            SCOPED_TRACE(std::string(r.name) + (ends == Ends::CrLf ? " CR LF" : ends == Ends::Lf ? " LF" : " mixed"));
+            // Each file alone in the folder, so the scan reads only it.
+            for (const QString& f : QDir(app::IssueFolder(2009001)).entryList({QStringLiteral("m*.txt")}))
+                QFile::remove(app::IssueFolder(2009001) + f);
+            const QString path = Write(QStringLiteral("m%1.txt").arg(++file), r.lines, ends);
+            EXPECT_EQ(r.read(path), r.want);
+        }
+    }
+}
+
+}  // namespace test_line_ends
