@@ -5,6 +5,12 @@
 
 #include "VostridFixture.h"
 #include "formats/MediaListLoaders.h"
+#include "generate/IntTessupRun.h"
+#include "tools/batchfilter/ConditionSchema.h"
+#include "tools/batchgen/HarnelConditions.h"
+#include "tools/convert/ZsmMergeEngine.h"
+#include "tools/filter/FilterAEngine.h"
+#include "workset/export/BatchConvert.h"
 #include "formats/MediaLoaders.h"
 #include "platform/ui/KeyedListModel.h"
 #include "tools/convert/CorvelMergeEngine.h"
@@ -20,6 +26,13 @@ namespace test_line_ends {
 using namespace vostrid_fixture;
 
 namespace {
+
+// A copy of the file under the given name in a folder of its own.
+QString CopyInto(const QTemporaryDir& dir, const QString& path, const QString& name) {
+    const QString copy = dir.path() + QLatin1Char('/') + name;
+    QFile::copy(path, copy);
+    return copy;
+}
 
 enum class Ends { CrLf, Lf, Mixed };
 
@@ -111,6 +124,43 @@ TEST_F(LineEndsTest, EveryReaderTakesLfCrLfAndMixedAlike) {
              list.setHeaders(hithistory::MediaSummaryHeaders());
              const int32_t n = hithistory::LoadListViewFile(list, p, 0);
              return QStringLiteral("%1: ").arg(n) + list.columnTexts(0).join(QLatin1Char(','));
+         }},
+        {"super-media merge", {QString(16, u'3'), QString(16, u'1')},
+         QString(16, u'3') + QStringLiteral("\r\n") + QString(16, u'1') + QStringLiteral("\r\n"),
+         [](const QString& p) {
+             QTemporaryDir d;
+             QDir().mkpath(d.path() + QStringLiteral("/in"));
+             CopyInto(d, p, QStringLiteral("in/1.zsm"));
+             const QString out = d.path() + QStringLiteral("/out01.zsm");
+             convert::RunZsmMerge(d.path() + QStringLiteral("/in"), out, QStringLiteral("0"), QString(), QString());
+             return text::readText(out);
+         }},
+        {"numbered conversion", media, QStringLiteral("3"),
+         [](const QString& p) {
+             QTemporaryDir d;
+             CopyInto(d, p, QStringLiteral("a.txt"));
+             return QString::number(wsexport::ConvertMediaFolderPevrel(d.path(), QStringLiteral("MT"), false).written);
+         }},
+        {"generation plan", {QStringLiteral("1 100"), QStringLiteral("16384 1000")}, QStringLiteral("2"),
+         [](const QString& p) { return QString::number(generate::LoadIntPlan(p).size()); }},
+        {"condition lines", {QStringLiteral("胜局\t5,13\t0"), QStringLiteral("复式匹配\t3-1\t精确匹配")},
+         QStringLiteral("2"),
+         [](const QString& p) {
+             batchfilter::ConditionValues v = batchfilter::DefaultValues(batchfilter::Gen13Schema());
+             return QString::number(batchfilter::ReadConditions(batchfilter::Gen13Schema(), text::readText(p), v));
+         }},
+        {"generation conditions", {QStringLiteral("每组条数\t5"), QStringLiteral("生成组数\t2")}, QStringLiteral("5/2"),
+         [this](const QString& p) {
+             batchgen::HarnelGenValues v;
+             batchgen::ReadGenConditionsEx(text::readText(p), v, root_ + QStringLiteral("r.issue"));
+             return v.size + QLatin1Char('/') + v.group;
+         }},
+        {"filter condition file", {QStringLiteral("{保留}[胜]=5,8"), QStringLiteral("{滤除}[媒体注数]=1,3\t0")},
+         QStringLiteral("2"),
+         [](const QString& p) {
+             filterwin::LoadedFile f;
+             filterwin::ReadConditionFile(p, f);
+             return QString::number(f.conditions.size());
          }},
         {"hit table text", {QStringLiteral("a\tb"), QStringLiteral("c\td")}, QStringLiteral("2x2"),
          [](const QString& p) {
