@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "VostridFixture.h"
+#include "formats/MatchLines.h"
 #include "formats/MediaListLoaders.h"
 #include "generate/IntTessupRun.h"
 #include "tools/batchfilter/ConditionSchema.h"
@@ -161,6 +162,17 @@ TEST_F(LineEndsTest, EveryReaderTakesLfCrLfAndMixedAlike) {
              filterwin::LoadedFile f;
              filterwin::ReadConditionFile(p, f);
              return QString::number(f.conditions.size());
+         }},
+        {"match lines",
+         {QStringLiteral("3-1-0-3-1-0-3-"), QStringLiteral("1-0-3-1-0-3-1 模糊"), QStringLiteral("-"),
+          QStringLiteral("31031031031031 反向")},
+         QStringLiteral("3-1-0-3-1-0-3-1-0-3-1-0-3-1/1,31031031031031/2 marked 1"),
+         [](const QString& p) {
+             int32_t marked = -1;
+             QStringList rows;
+             for (const formats::MatchCondition& c : formats::ParseMatchLines(text::readText(p), marked))
+                 rows << c.Items + QLatin1Char('/') + QString::number(c.Mode);
+             return rows.join(QLatin1Char(',')) + QStringLiteral(" marked %1").arg(marked);
          }},
         {"hit table text", {QStringLiteral("a\tb"), QStringLiteral("c\td")}, QStringLiteral("2x2"),
          [](const QString& p) {
