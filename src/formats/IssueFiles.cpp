@@ -232,8 +232,8 @@ int32_t LoadGameFile(int32_t issue, model::LongTable& teamIds, model::TeamNameTa
             // without a "-" or made of dashes and blanks only.
             if (isTitle || isClose) continue;
             const QStringList parts = line.split(QLatin1Char('-'));
-            if (parts.size() < 2 ||
-                std::all_of(parts.begin(), parts.end(), [](const QString& p) { return p.trimmed().isEmpty(); }))
+            if (parts.size() < 2 || std::all_of(parts.begin(), parts.end(),
+                                                [](const QString& p) { return p.trimmed().isEmpty(); }))
                 continue;
             // A damaged line (too short, or not two names) is skipped, or in the second reading
             // loses only its own match.

@@ -263,19 +263,34 @@ TEST_F(IssueFilesTest, StrayLinesAroundFourteenRowsTakeNoMatch) {
         const char* name;
         Kind kind;
         QStringList before, between, after;  // between: after the seventh row
-        int damaged;                          // a row written damaged, or -1
+        int damaged;                         // a row written damaged, or -1
     };
     const QString date = QStringLiteral("开售：2009-06-10");
     const std::vector<Case> cases = {
-        {"odds: date, two-number lines, a 15th row", Odds,
-         {QStringLiteral("2009 06 12"), QStringLiteral("主 平 客")}, {QStringLiteral("2.5 2.5")},
-         {QStringLiteral("2.5 2.5"), QStringLiteral("1.50\t3.20\t5.00")}, -1},
-        {"odds: a comment and an issue number", Odds, {QStringLiteral("// 2009069")},
-         {QStringLiteral("2009069")}, {QStringLiteral("4 5")}, -1},
-        {"votes: date, two percentages, a heading", Votes, {QStringLiteral("2009 06 12")},
-         {QStringLiteral("45.5 30.0")}, {QStringLiteral("第2009069期 投注比例")}, -1},
-        {"game: short row, sale date, dashes, a 15th row", Game,
-         {QStringLiteral("A-B"), date}, {QStringLiteral("---"), date}, {QStringLiteral("主99-客99")}, -1},
+        {"odds: date, two-number lines, a 15th row",
+         Odds,
+         {QStringLiteral("2009 06 12"), QStringLiteral("主 平 客")},
+         {QStringLiteral("2.5 2.5")},
+         {QStringLiteral("2.5 2.5"), QStringLiteral("1.50\t3.20\t5.00")},
+         -1},
+        {"odds: a comment and an issue number",
+         Odds,
+         {QStringLiteral("// 2009069")},
+         {QStringLiteral("2009069")},
+         {QStringLiteral("4 5")},
+         -1},
+        {"votes: date, two percentages, a heading",
+         Votes,
+         {QStringLiteral("2009 06 12")},
+         {QStringLiteral("45.5 30.0")},
+         {QStringLiteral("第2009069期 投注比例")},
+         -1},
+        {"game: short row, sale date, dashes, a 15th row",
+         Game,
+         {QStringLiteral("A-B"), date},
+         {QStringLiteral("---"), date},
+         {QStringLiteral("主99-客99")},
+         -1},
         {"game: three names before", Game, {QStringLiteral("甲-乙-丙")}, {}, {}, -1},
         {"odds: one damaged row", Odds, {QStringLiteral("主 平 客")}, {}, {}, 5},
         {"votes: one damaged row", Votes, {QStringLiteral("投注比例")}, {}, {}, 9},
@@ -283,13 +298,16 @@ TEST_F(IssueFilesTest, StrayLinesAroundFourteenRowsTakeNoMatch) {
     };
     auto row = [](Kind kind, int m, bool damaged) {
         switch (kind) {
-        case Odds:
-            return damaged ? QStringLiteral("%1\t3.20").arg(1.5 + 0.1 * m, 0, 'f', 2)
-                           : QStringLiteral("%1\t3.20\t%2").arg(1.5 + 0.1 * m, 0, 'f', 2).arg(5.0 + 0.2 * m, 0, 'f', 2);
-        case Votes:
-            return damaged ? QStringLiteral("0.4 0.3 0.3") : QStringLiteral("%1\t30.0\t%2").arg(40 + m).arg(30 - m);
-        case Game:
-            return damaged ? QStringLiteral("主%1-客%1-丙").arg(m) : QStringLiteral("主%1-客%1").arg(m);
+            case Odds:
+                return damaged ? QStringLiteral("%1\t3.20").arg(1.5 + 0.1 * m, 0, 'f', 2)
+                               : QStringLiteral("%1\t3.20\t%2")
+                                     .arg(1.5 + 0.1 * m, 0, 'f', 2)
+                                     .arg(5.0 + 0.2 * m, 0, 'f', 2);
+            case Votes:
+                return damaged ? QStringLiteral("0.4 0.3 0.3")
+                               : QStringLiteral("%1\t30.0\t%2").arg(40 + m).arg(30 - m);
+            case Game:
+                return damaged ? QStringLiteral("主%1-客%1-丙").arg(m) : QStringLiteral("主%1-客%1").arg(m);
         }
         return QString();
     };

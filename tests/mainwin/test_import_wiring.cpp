@@ -73,7 +73,8 @@ TEST_F(ImportWiringTest, DeduplicationThatRemovesNothingKeepsTheExitQuestion) {
     ASSERT_EQ(ws->Count(), 2) << w.GetPanelText().toStdString();
 
     MainMenus& m = w.Menus();
-    QAction* exclude = m.Action(MenuId::Media, m.Menu(MenuId::Media).IndexForKey(QStringLiteral("ExcludeMedia")));
+    QAction* exclude =
+        m.Action(MenuId::Media, m.Menu(MenuId::Media).IndexForKey(QStringLiteral("ExcludeMedia")));
     ASSERT_TRUE(exclude && exclude->isEnabled());
     exclude->trigger();
     EXPECT_EQ(w.GetPanelText(), QStringLiteral("排除媒体：0条。"));

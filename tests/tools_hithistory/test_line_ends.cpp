@@ -6,21 +6,21 @@
 #include "VostridFixture.h"
 #include "formats/MatchLines.h"
 #include "formats/MediaListLoaders.h"
+#include "formats/MediaLoaders.h"
 #include "generate/IntTessupRun.h"
+#include "platform/ui/KeyedListModel.h"
 #include "tools/batchfilter/ConditionSchema.h"
 #include "tools/batchgen/HarnelConditions.h"
-#include "tools/convert/ZsmMergeEngine.h"
-#include "tools/filter/FilterAEngine.h"
-#include "workset/export/BatchConvert.h"
-#include "formats/MediaLoaders.h"
-#include "platform/ui/KeyedListModel.h"
 #include "tools/convert/CorvelMergeEngine.h"
 #include "tools/convert/StakeJoin.h"
+#include "tools/convert/ZsmMergeEngine.h"
 #include "tools/cover/GamesCover.h"
+#include "tools/filter/FilterAEngine.h"
 #include "tools/hithistory/vostrid/AuthorList.h"
 #include "tools/hithistory/vostrid/HistoryScan.h"
 #include "tools/hithistory/vostrid/HistorySummary.h"
 #include "tools/hithistory/vostrid/HistoryTables.h"
+#include "workset/export/BatchConvert.h"
 
 namespace test_line_ends {
 
@@ -42,7 +42,7 @@ QString Joined(const QStringList& lines, Ends ends) {
     QString t;
     for (qsizetype i = 0; i < lines.size(); ++i)
         t += lines[i] + (ends == Ends::CrLf || (ends == Ends::Mixed && i % 2) ? QStringLiteral("\r\n")
-                                                                               : QStringLiteral("\n"));
+                                                                              : QStringLiteral("\n"));
     return t;
 }
 
@@ -90,7 +90,9 @@ TEST_F(LineEndsTest, EveryReaderTakesLfCrLfAndMixedAlike) {
                  convert::JoinStakeFiles({p}, root_ + QStringLiteral("join.txt"), convert::JoinOutput::Full);
              return QStringLiteral("%1 lines").arg(r.lines);
          }},
-        {"games cover rows", {kR1, kR2 + QStringLiteral("\t0"), kR3}, QStringLiteral("1,0,1"),
+        {"games cover rows",
+         {kR1, kR2 + QStringLiteral("\t0"), kR3},
+         QStringLiteral("1,0,1"),
          [](const QString& p) {
              QStringList checked;
              for (const cover::GamesRow& r : cover::ParseGamesText(text::readText(p)))
@@ -108,7 +110,8 @@ TEST_F(LineEndsTest, EveryReaderTakesLfCrLfAndMixedAlike) {
              for (int32_t k = 0; k < t.size(); ++k) authors << t.keyAt(k);
              return authors.join(QLatin1Char(','));
          }},
-        {"author list", {QStringLiteral("Alpha"), QStringLiteral("Beta\tx"), QStringLiteral("Gamma")},
+        {"author list",
+         {QStringLiteral("Alpha"), QStringLiteral("Beta\tx"), QStringLiteral("Gamma")},
          QStringLiteral("Alpha,Beta,Gamma"),
          [](const QString& p) {
              ui::KeyedListModel model;
@@ -126,37 +129,47 @@ TEST_F(LineEndsTest, EveryReaderTakesLfCrLfAndMixedAlike) {
              const int32_t n = hithistory::LoadListViewFile(list, p, 0);
              return QStringLiteral("%1: ").arg(n) + list.columnTexts(0).join(QLatin1Char(','));
          }},
-        {"super-media merge", {QString(16, u'3'), QString(16, u'1')},
+        {"super-media merge",
+         {QString(16, u'3'), QString(16, u'1')},
          QString(16, u'3') + QStringLiteral("\r\n") + QString(16, u'1') + QStringLiteral("\r\n"),
          [](const QString& p) {
              QTemporaryDir d;
              QDir().mkpath(d.path() + QStringLiteral("/in"));
              CopyInto(d, p, QStringLiteral("in/1.zsm"));
              const QString out = d.path() + QStringLiteral("/out01.zsm");
-             convert::RunZsmMerge(d.path() + QStringLiteral("/in"), out, QStringLiteral("0"), QString(), QString());
+             convert::RunZsmMerge(d.path() + QStringLiteral("/in"), out, QStringLiteral("0"), QString(),
+                                  QString());
              return text::readText(out);
          }},
         {"numbered conversion", media, QStringLiteral("3"),
          [](const QString& p) {
              QTemporaryDir d;
              CopyInto(d, p, QStringLiteral("a.txt"));
-             return QString::number(wsexport::ConvertMediaFolderPevrel(d.path(), QStringLiteral("MT"), false).written);
+             return QString::number(
+                 wsexport::ConvertMediaFolderPevrel(d.path(), QStringLiteral("MT"), false).written);
          }},
-        {"generation plan", {QStringLiteral("1 100"), QStringLiteral("16384 1000")}, QStringLiteral("2"),
+        {"generation plan",
+         {QStringLiteral("1 100"), QStringLiteral("16384 1000")},
+         QStringLiteral("2"),
          [](const QString& p) { return QString::number(generate::LoadIntPlan(p).size()); }},
-        {"condition lines", {QStringLiteral("胜局\t5,13\t0"), QStringLiteral("复式匹配\t3-1\t精确匹配")},
+        {"condition lines",
+         {QStringLiteral("胜局\t5,13\t0"), QStringLiteral("复式匹配\t3-1\t精确匹配")},
          QStringLiteral("2"),
          [](const QString& p) {
              batchfilter::ConditionValues v = batchfilter::DefaultValues(batchfilter::Gen13Schema());
-             return QString::number(batchfilter::ReadConditions(batchfilter::Gen13Schema(), text::readText(p), v));
+             return QString::number(
+                 batchfilter::ReadConditions(batchfilter::Gen13Schema(), text::readText(p), v));
          }},
-        {"generation conditions", {QStringLiteral("每组条数\t5"), QStringLiteral("生成组数\t2")}, QStringLiteral("5/2"),
+        {"generation conditions",
+         {QStringLiteral("每组条数\t5"), QStringLiteral("生成组数\t2")},
+         QStringLiteral("5/2"),
          [this](const QString& p) {
              batchgen::HarnelGenValues v;
              batchgen::ReadGenConditionsEx(text::readText(p), v, root_ + QStringLiteral("r.issue"));
              return v.size + QLatin1Char('/') + v.group;
          }},
-        {"filter condition file", {QStringLiteral("{保留}[胜]=5,8"), QStringLiteral("{滤除}[媒体注数]=1,3\t0")},
+        {"filter condition file",
+         {QStringLiteral("{保留}[胜]=5,8"), QStringLiteral("{滤除}[媒体注数]=1,3\t0")},
          QStringLiteral("2"),
          [](const QString& p) {
              filterwin::LoadedFile f;
@@ -174,7 +187,9 @@ TEST_F(LineEndsTest, EveryReaderTakesLfCrLfAndMixedAlike) {
                  rows << c.Items + QLatin1Char('/') + QString::number(c.Mode);
              return rows.join(QLatin1Char(',')) + QStringLiteral(" marked %1").arg(marked);
          }},
-        {"hit table text", {QStringLiteral("a\tb"), QStringLiteral("c\td")}, QStringLiteral("2x2"),
+        {"hit table text",
+         {QStringLiteral("a\tb"), QStringLiteral("c\td")},
+         QStringLiteral("2x2"),
          [](const QString& p) {
              const auto g = hithistory::TextToGrid(text::readText(p));
              return g ? QStringLiteral("%1x%2").arg(g->rows).arg(g->cols) : QStringLiteral("none");
@@ -183,7 +198,9 @@ TEST_F(LineEndsTest, EveryReaderTakesLfCrLfAndMixedAlike) {
     int file = 0;
     for (const Reader& r : readers) {
         for (const Ends ends : {Ends::CrLf, Ends::Lf, Ends::Mixed}) {
-            SCOPED_TRACE(std::string(r.name) + (ends == Ends::CrLf ? " CR LF" : ends == Ends::Lf ? " LF" : " mixed"));
+            SCOPED_TRACE(std::string(r.name) + (ends == Ends::CrLf ? " CR LF"
+                                                : ends == Ends::Lf ? " LF"
+                                                                   : " mixed"));
             // Each file alone in the folder, so the scan reads only it.
             for (const QString& f : QDir(app::IssueFolder(2009001)).entryList({QStringLiteral("m*.txt")}))
                 QFile::remove(app::IssueFolder(2009001) + f);

@@ -73,11 +73,8 @@ TEST(TextHelpersTest, FieldsAndComments) {
         const char* delimiter;
         const char* last;
     } overlapping[] = {
-        {"3-1 //a//b///c", "//", "/c"},
-        {"aaaaa", "aa", "a"},
-        {"ababa", "aba", "ba"},
-        {"xaaaay", "aa", "y"},
-        {"a////", "//", ""},
+        {"3-1 //a//b///c", "//", "/c"}, {"aaaaa", "aa", "a"}, {"ababa", "aba", "ba"},
+        {"xaaaay", "aa", "y"},          {"a////", "//", ""},
     };
     for (const auto& c : overlapping) {
         const QString text = QString::fromUtf8(c.text), delimiter = QString::fromUtf8(c.delimiter);
