@@ -37,7 +37,7 @@ groups::cMediaGroupA LoadMediaGroupA(const QString& path);
 // The older group: lines without the last-line fix (an unterminated last line is dropped);
 // Source, Filename and Issue are not kept.
 groups::cMediaGroup LoadMediaGroup(const QString& path);
-// The same group from a text already read: the lines CR LF ends, media of at least one bet;
+// The same group from a text already read: the lines a line end ends, media of at least one bet;
 // a line that fails ends the reading.
 groups::cMediaGroup MediaGroupFromText(const QString& text);
 
