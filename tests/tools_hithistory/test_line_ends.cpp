@@ -16,6 +16,7 @@
 #include "tools/convert/ZsmMergeEngine.h"
 #include "tools/cover/GamesCover.h"
 #include "tools/filter/FilterAEngine.h"
+#include "tools/genvariants/DiffSameEval.h"
 #include "tools/hithistory/vostrid/AuthorList.h"
 #include "tools/hithistory/vostrid/HistoryScan.h"
 #include "tools/hithistory/vostrid/HistorySummary.h"
@@ -186,6 +187,15 @@ TEST_F(LineEndsTest, EveryReaderTakesLfCrLfAndMixedAlike) {
              for (const formats::MatchCondition& c : formats::ParseMatchLines(text::readText(p), marked))
                  rows << c.Items + QLatin1Char('/') + QString::number(c.Mode);
              return rows.join(QLatin1Char(',')) + QStringLiteral(" marked %1").arg(marked);
+         }},
+        {"pattern settings file",
+         {QStringLiteral("x"), QStringLiteral("1-2"), QString(), QStringLiteral("E|0-3"),
+          QStringLiteral("S|0-1")},
+         QStringLiteral("E|0-3 S|0-1"),
+         [](const QString& p) {
+             genvariants::DiffSameInputs in;
+             if (!genvariants::ApplyDiffSameSettings(text::readText(p), in)) return QStringLiteral("refused");
+             return in.faultA + QLatin1Char(' ') + in.faultB;
          }},
         {"hit table text",
          {QStringLiteral("a\tb"), QStringLiteral("c\td")},
