@@ -99,22 +99,30 @@ RowState readTripleRow(const QString& raw, int wantKind, float out[3]) {
 }
 
 // Fills up to 14 matches from the lines; returns the number of valid rows and marks them.
+// The valid rows fill the matches in file order, whatever other lines lie between them. Only
+// when that gives fewer than 14 rows is every line that looks like a row (two numbers or more)
+// given a match of its own, so that a damaged row loses its own match and not the ones after it.
 int readTripleRows(const QStringList& lines, int wantKind, float scale, model::SingleTable& table,
                    bool valid[kMatches]) {
-    int slot = 0, good = 0;
-    for (const QString& raw : lines) {
-        if (slot >= kMatches) break;
-        float v[3];
-        const RowState st = readTripleRow(raw, wantKind, v);
-        if (st == RowState::NotARow) continue;
-        if (st == RowState::Good) {
-            for (int k = 0; k < 3; ++k) table(k, slot) = v[k] / scale;
-            valid[slot] = true;
-            ++good;
+    for (const bool keepSlots : {false, true}) {
+        table.dim(kMatches);
+        std::fill(valid, valid + kMatches, false);
+        int slot = 0, good = 0;
+        for (const QString& raw : lines) {
+            if (slot >= kMatches) break;
+            float v[3];
+            const RowState st = readTripleRow(raw, wantKind, v);
+            if (st == RowState::NotARow || (st == RowState::Bad && !keepSlots)) continue;
+            if (st == RowState::Good) {
+                for (int k = 0; k < 3; ++k) table(k, slot) = v[k] / scale;
+                valid[slot] = true;
+                ++good;
+            }
+            ++slot;
         }
-        ++slot;
+        if (good == kMatches || keepSlots) return good;
     }
-    return good;
+    return 0;
 }
 
 // A date text as the game file writes it (yyyy-mm-dd, also yyyy/m/d).
@@ -197,42 +205,55 @@ int32_t LoadGameFile(int32_t issue, model::LongTable& teamIds, model::TeamNameTa
     const QStringList lines = text::readLines(path, &ok);
     if (!ok) return IssueFileMissing;
 
-    int slot = 0, good = 0;
-    for (QString line : lines) {
-        if (slot >= kMatches) break;
-        line.replace(QChar(0xFF1A), QLatin1Char(':'));
-        line.replace(QLatin1Char('\t'), QLatin1Char('-'));
-        line.replace(QStringLiteral(" vs "), QStringLiteral("-"));
-        line = line.trimmed();
-        const bool isTitle = line.startsWith(QStringLiteral("竞猜"));
-        const bool isClose = line.startsWith(QStringLiteral("截止"));
-        if (isTitle && line.size() >= 4) {
-            title = util::LastField(line, QStringLiteral(":"));
-        } else if (isClose && line.size() >= 4) {
-            if (auto d = readDate(util::LastField(line, QStringLiteral(":")))) closeDate = *d;
+    // First the match rows alone fill the matches in file order; only when they are fewer than
+    // 14 does every line that looks like a row keep a match of its own (see readTripleRows).
+    int good = 0;
+    for (const bool keepSlots : {false, true}) {
+        teamIds.dim(kMatches);
+        teams.dim(kMatches);
+        title.clear();
+        closeDate = 0;
+        int slot = 0;
+        good = 0;
+        for (QString line : lines) {
+            if (slot >= kMatches) break;
+            line.replace(QChar(0xFF1A), QLatin1Char(':'));
+            line.replace(QLatin1Char('\t'), QLatin1Char('-'));
+            line.replace(QStringLiteral(" vs "), QStringLiteral("-"));
+            line = line.trimmed();
+            const bool isTitle = line.startsWith(QStringLiteral("竞猜"));
+            const bool isClose = line.startsWith(QStringLiteral("截止"));
+            if (isTitle && line.size() >= 4) {
+                title = util::LastField(line, QStringLiteral(":"));
+            } else if (isClose && line.size() >= 4) {
+                if (auto d = readDate(util::LastField(line, QStringLiteral(":")))) closeDate = *d;
+            }
+            // The two heading lines are never match rows, whatever they hold; nor is a line
+            // without a "-" or made of dashes and blanks only.
+            if (isTitle || isClose) continue;
+            const QStringList parts = line.split(QLatin1Char('-'));
+            if (parts.size() < 2 || std::all_of(parts.begin(), parts.end(),
+                                                [](const QString& p) { return p.trimmed().isEmpty(); }))
+                continue;
+            // A damaged line (too short, or not two names) is skipped, or in the second reading
+            // loses only its own match.
+            const bool damaged = line.size() < 4 || parts.size() != 2;
+            if (damaged && !keepSlots) continue;
+            const int m = slot++;
+            teamIds(0, m) = -1;
+            if (damaged) continue;
+            teams(0, m) = parts[0].trimmed();
+            teams(1, m) = parts[1].trimmed();
+            const auto home = lookupTeam(teamKey(teams(0, m), issue));
+            const auto away = lookupTeam(teamKey(teams(1, m), issue));
+            if (home && away) {
+                teamIds(1, m) = *home % 1000;
+                teamIds(2, m) = *away % 1000;
+                if (*home / 1000 == *away / 1000) teamIds(0, m) = *home / 1000;
+            }
+            ++good;
         }
-        // The two heading lines are never match rows, whatever they hold; nor is a line
-        // without a "-" or made of dashes and blanks only.
-        if (isTitle || isClose) continue;
-        const QStringList parts = line.split(QLatin1Char('-'));
-        if (parts.size() < 2 ||
-            std::all_of(parts.begin(), parts.end(), [](const QString& p) { return p.trimmed().isEmpty(); }))
-            continue;
-        // Any other line stands for one match; a damaged one (too short, or not two names)
-        // loses only that match.
-        const int m = slot++;
-        teamIds(0, m) = -1;
-        if (line.size() < 4 || parts.size() != 2) continue;
-        teams(0, m) = parts[0].trimmed();
-        teams(1, m) = parts[1].trimmed();
-        const auto home = lookupTeam(teamKey(teams(0, m), issue));
-        const auto away = lookupTeam(teamKey(teams(1, m), issue));
-        if (home && away) {
-            teamIds(1, m) = *home % 1000;
-            teamIds(2, m) = *away % 1000;
-            if (*home / 1000 == *away / 1000) teamIds(0, m) = *home / 1000;
-        }
-        ++good;
+        if (good == kMatches) break;
     }
     return good == kMatches ? IssueFileOk : IssueFileShort;
 }

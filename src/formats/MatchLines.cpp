@@ -20,6 +20,11 @@ std::vector<MatchCondition> ParseMatchLines(const QString& source, int32_t& mark
     markedIndex = 0;
     std::vector<MatchCondition> out;
     QString text = source;
+    // A bare LF ends a line as CR LF does.
+    if (text.contains(QLatin1Char('\n'))) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    }
     // A line that ends in "-" or a form feed goes on in the next line.
     text.replace(QStringLiteral("-\r\n"), QStringLiteral("-"));
     text.replace(QString(kFormFeed) + QStringLiteral("\r\n"), QString(kFormFeed));

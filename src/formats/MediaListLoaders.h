@@ -3,7 +3,7 @@
 // record per media with at least one bet, in file order, so that a tool can sort and pick
 // without keeping a media object per media.
 //
-// Lines are the runs that CR LF ends (see MediaLoaders.h), without the last-line fix: an
+// Lines are the runs that a line end ends (see MediaLoaders.h), without the last-line fix: an
 // unterminated last line is not read. A missing or empty file, or one without a media with a
 // bet, gives an empty array. An error while reading, parsing or measuring ends the load with
 // an empty array.

@@ -3,10 +3,9 @@
 // media groups, and the range boxes' parser ParseRange.
 //
 // A file is read whole (GBK, or UTF-8 with a byte-order mark). Its lines are the runs of
-// characters that CR LF ends: an empty line is skipped, and a line ended by LF alone is no
-// line (only the part after the last LF can count, once a CR LF follows it). Loaders "with
-// the last-line fix" append CR LF to a text that does not end with it, so an unterminated
-// last line is read too. Each line goes through ParseMediaTextLine; a media joins the group
+// characters that a line end (CR LF or a bare LF) ends: an empty line is skipped. Loaders
+// "with the last-line fix" append CR LF to a text that does not end with it, so an
+// unterminated last line is read too. Each line goes through ParseMediaTextLine; a media joins the group
 // only when its bet count is above 0, so unreadable lines are skipped silently.
 //
 // The loaders never raise and always return a group. An error while reading or parsing ends
@@ -38,7 +37,7 @@ groups::cMediaGroupA LoadMediaGroupA(const QString& path);
 // The older group: lines without the last-line fix (an unterminated last line is dropped);
 // Source, Filename and Issue are not kept.
 groups::cMediaGroup LoadMediaGroup(const QString& path);
-// The same group from a text already read: the lines CR LF ends, media of at least one bet;
+// The same group from a text already read: the lines a line end ends, media of at least one bet;
 // a line that fails ends the reading.
 groups::cMediaGroup MediaGroupFromText(const QString& text);
 
@@ -71,7 +70,8 @@ struct LineSpan {
 
 // Reads a whole media file; false when it cannot be read.
 bool readMediaText(const QString& path, QString& text);
-// The lines that CR LF ends, in order: what the pattern "(.+)\r\n" matches, group 1.
+// The lines that a line end ends, in order: what the pattern "(.+)\r\n" matches, group 1,
+// once every bare LF is read as CR LF.
 std::vector<LineSpan> crLfLines(const QString& text);
 // Lets the user interface process pending events (nothing without an application).
 void pumpEvents();

@@ -234,7 +234,7 @@ std::vector<IntPlanRow> LoadIntPlan(const QString& path) {
     QString all = text::readText(path, &ok);
     if (!ok) return rows;
     all.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    const QStringList lines = all.split(QStringLiteral("\r\n"));
+    const QStringList lines = text::splitLineEnds(all);
     for (const QString& line : lines) {
         const QStringList f = line.split(QLatin1Char(' '));
         if (f.size() != 2) continue;

@@ -3,6 +3,7 @@
 #include "model/MediaMeasures.h"
 #include "platform/vb/VbError.h"
 #include "script/ScriptArgs.h"
+#include "script/cMediaScript.h"
 
 namespace mediascript {
 
@@ -14,28 +15,8 @@ using script::Value;
 
 model::cQuarnelby& M(Dispatchable& d) { return script::self<MediaDispatch>(d).media(); }
 
-// The matches chosen by a measure's arguments: none means all 14; each argument may be a
-// match number, a text ("5" or "3-7") or an array of these.
-model::MatchSet addMatches(const Value& v) {
-    if (v.isArray()) {
-        model::MatchSet set = 0;
-        for (const Value& e : v.rawArray()->data) set |= addMatches(e);
-        return set;
-    }
-    if (v.isString()) return model::MatchSetOfText(v.rawString());
-    return model::MatchSetOfNumber(static_cast<long long>(v.toLong()));
-}
-
-model::MatchSet matchSet(CallArgs& a) {
-    model::MatchSet set = 0;
-    bool any = false;
-    for (int i = 0; i < a.size(); ++i) {
-        if (!a.has(i)) continue;
-        any = true;
-        set |= addMatches(a[i]);
-    }
-    return any ? set : model::kAllMatches;
-}
+// The matches chosen by a measure's arguments, read as the filter-expression object reads them.
+model::MatchSet matchSet(CallArgs& a) { return matchSetOfArgs(a); }
 
 Value itemsValue(const model::cQuarnelby& m) { return byteArrayOrMarker(m.Items()); }
 

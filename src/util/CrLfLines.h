@@ -1,7 +1,7 @@
 #pragma once
 // The lines of a text read the way the tools read their inputs ("(.+)\r\n"): every run of one
-// or more characters without a line feed that is followed by CR LF. Empty lines, lines ended by a bare LF and
-// a last line without CR LF are not lines, so a file with LF-only line ends has none.
+// or more characters that is ended by a line end, CR LF or a bare LF alike (the CR is not part
+// of the line). Empty lines and a last line without a line end are not lines.
 #include <QByteArrayView>
 #include <QStringView>
 #include <cstdint>
@@ -21,9 +21,10 @@ int64_t ForEachCrLfLine(QByteArrayView bytes, Visit&& visit) {
         const void* hit = std::memchr(data + start, '\n', static_cast<size_t>(size - start));
         if (!hit) break;
         const qsizetype lf = static_cast<const char*>(hit) - data;
-        if (lf - start >= 2 && data[lf - 1] == '\r') {
+        const qsizetype end = lf > start && data[lf - 1] == '\r' ? lf - 1 : lf;
+        if (end > start) {
             ++lines;
-            visit(data + start, lf - 1 - start);
+            visit(data + start, end - start);
         }
         start = lf + 1;
     }
@@ -39,9 +40,10 @@ int64_t ForEachCrLfLine(QStringView text, Visit&& visit) {
     while (start < size) {
         const qsizetype lf = text.indexOf(u'\n', start);
         if (lf < 0) break;
-        if (lf - start >= 2 && text[lf - 1] == u'\r') {
+        const qsizetype end = lf > start && text[lf - 1] == u'\r' ? lf - 1 : lf;
+        if (end > start) {
             ++lines;
-            visit(text.mid(start, lf - 1 - start));
+            visit(text.mid(start, end - start));
         }
         start = lf + 1;
     }

@@ -109,8 +109,12 @@ QString FirstField(const QString& text, const QString& delimiter) {
 QString LastField(const QString& text, const QString& delimiter) {
     if (text.isEmpty()) return QString();
     if (delimiter.isEmpty()) return text;
-    const qsizetype p = text.lastIndexOf(delimiter);
-    return p < 0 ? text : text.mid(p + delimiter.size());
+    // The pieces are cut from the left, so a delimiter that overlaps itself ("//" in "///")
+    // is met where a left-to-right split meets it, not where it last occurs.
+    qsizetype last = -1;
+    for (qsizetype p = text.indexOf(delimiter); p >= 0; p = text.indexOf(delimiter, p + delimiter.size()))
+        last = p;
+    return last < 0 ? text : text.mid(last + delimiter.size());
 }
 
 QString SplitComment(const QString& line, QString& head) {

@@ -1,5 +1,6 @@
 #include "web/VoteJson.h"
 
+#include "platform/vb/VbError.h"
 #include "web/PageRegex.h"
 
 namespace web {
@@ -18,13 +19,21 @@ model::SingleTable ParseVoteJson(const QString& text) {
         if (!ok || match < 1 || match > 14) continue;
         for (int pair = 0; pair < 3; ++pair) {
             const int key = m.SubMatches[1 + 2 * pair].toInt(&ok);
-            // A key outside 1..3 makes the whole text unusable: nothing of it is stored.
-            if (!ok || key < 1 || key > 3) return model::SingleTable();
+            // A key outside 1..3 is a subscript out of range: nothing of the text is stored.
+            if (!ok || key < 1 || key > 3) vb::raise(9);
             const double share = m.SubMatches[2 + 2 * pair].toDouble();
             table(key - 1, match - 1) = static_cast<float>(share / 100.0);
         }
     }
     return table;
+}
+
+model::SingleTable ParsePopularityText(const QString& text) {
+    try {
+        return ParseVoteJson(text);
+    } catch (const vb::Error&) {
+        return model::SingleTable();
+    }
 }
 
 float Max3(float a, float b, float c) {

@@ -74,7 +74,7 @@ int32_t MediaWorkingSet::MediaDisperse(int32_t k) {
     }
     stopProgress();
     mediaCount_ -= marked;
-    dirty_ = marked > 0;
+    if (marked > 0) dirty_ = true;  // nothing marked leaves the unsaved mark as it was
     notifyChanged(0, Count() - 1);
     WriteMediaPanel();
     return marked;
@@ -91,7 +91,7 @@ int32_t MediaWorkingSet::MediaOnlyGames(int32_t n) {
         setProgress(i);
     }
     mediaCount_ -= count;
-    dirty_ = count > 0;
+    if (count > 0) dirty_ = true;
     notifyChanged(0, Count() - 1);
     stopProgress();
     WriteMediaPanel();
@@ -121,7 +121,7 @@ int32_t MediaWorkingSet::ExcludeDuplicates(int32_t mode) {
         setProgress(i);
     }
     mediaCount_ -= count;
-    dirty_ = count > 0;
+    if (count > 0) dirty_ = true;
     stopProgress();
     notifyChanged(0, n - 1);
     WriteMediaPanel();
@@ -140,7 +140,7 @@ int32_t MediaWorkingSet::SelectMediaByGames(const std::vector<int32_t>& SelectGa
         setProgress(i);
     }
     mediaCount_ -= count;
-    dirty_ = count > 0;
+    if (count > 0) dirty_ = true;
     stopProgress();
     notifyChanged(0, n - 1);
     WriteMediaPanel();

@@ -255,6 +255,110 @@ TEST_F(IssueFilesTest, DamagedRowLosesOnlyItsOwnMatch) {
     EXPECT_EQ(p, (std::vector<int32_t>{1000, 2000, 3, 400, 5, 600, 7, 0}));
 }
 
+// Lines that are no rows (headings, dates, stray numbers) around 14 valid rows take no match's
+// place; only a damaged row among them costs a match, its own.
+TEST_F(IssueFilesTest, StrayLinesAroundFourteenRowsTakeNoMatch) {
+    enum Kind { Odds, Votes, Game };
+    struct Case {
+        const char* name;
+        Kind kind;
+        QStringList before, between, after;  // between: after the seventh row
+        int damaged;                         // a row written damaged, or -1
+    };
+    const QString date = QStringLiteral("开售：2009-06-10");
+    const std::vector<Case> cases = {
+        {"odds: date, two-number lines, a 15th row",
+         Odds,
+         {QStringLiteral("2009 06 12"), QStringLiteral("主 平 客")},
+         {QStringLiteral("2.5 2.5")},
+         {QStringLiteral("2.5 2.5"), QStringLiteral("1.50\t3.20\t5.00")},
+         -1},
+        {"odds: a comment and an issue number",
+         Odds,
+         {QStringLiteral("// 2009069")},
+         {QStringLiteral("2009069")},
+         {QStringLiteral("4 5")},
+         -1},
+        {"votes: date, two percentages, a heading",
+         Votes,
+         {QStringLiteral("2009 06 12")},
+         {QStringLiteral("45.5 30.0")},
+         {QStringLiteral("第2009069期 投注比例")},
+         -1},
+        {"game: short row, sale date, dashes, a 15th row",
+         Game,
+         {QStringLiteral("A-B"), date},
+         {QStringLiteral("---"), date},
+         {QStringLiteral("主99-客99")},
+         -1},
+        {"game: three names before", Game, {QStringLiteral("甲-乙-丙")}, {}, {}, -1},
+        {"odds: one damaged row", Odds, {QStringLiteral("主 平 客")}, {}, {}, 5},
+        {"votes: one damaged row", Votes, {QStringLiteral("投注比例")}, {}, {}, 9},
+        {"game: one damaged row", Game, {QStringLiteral("对阵")}, {}, {}, 3},
+    };
+    auto row = [](Kind kind, int m, bool damaged) {
+        switch (kind) {
+            case Odds:
+                return damaged ? QStringLiteral("%1\t3.20").arg(1.5 + 0.1 * m, 0, 'f', 2)
+                               : QStringLiteral("%1\t3.20\t%2")
+                                     .arg(1.5 + 0.1 * m, 0, 'f', 2)
+                                     .arg(5.0 + 0.2 * m, 0, 'f', 2);
+            case Votes:
+                return damaged ? QStringLiteral("0.4 0.3 0.3")
+                               : QStringLiteral("%1\t30.0\t%2").arg(40 + m).arg(30 - m);
+            case Game:
+                return damaged ? QStringLiteral("主%1-客%1-丙").arg(m) : QStringLiteral("主%1-客%1").arg(m);
+        }
+        return QString();
+    };
+    makeFolder();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList lines = c.before;
+        for (int m = 0; m < 14; ++m) {
+            lines << row(c.kind, m, m == c.damaged);
+            if (m == 6) lines << c.between;
+        }
+        lines << c.after;
+        const int32_t want = c.damaged < 0 ? IssueFileOk : IssueFileShort;
+        if (c.kind == Game) {
+            writeFile(QStringLiteral("toto-2026050-game.txt"), lines);
+            LongTable ids;
+            TeamNameTable teams;
+            QString title;
+            double close = 0;
+            EXPECT_EQ(LoadGameFile(kIssue, ids, teams, title, close), want);
+            ASSERT_EQ(teams.UBound(), 13);
+            for (int m = 0; m < 14; ++m)
+                EXPECT_EQ(teams(1, m), m == c.damaged ? QString() : QStringLiteral("客%1").arg(m)) << m;
+            continue;
+        }
+        SingleTable t;
+        if (c.kind == Odds) {
+            writeFile(QStringLiteral("toto-2026050-odds.txt"), lines);
+            EXPECT_EQ(LoadOddsFile(kIssue, t, false), want);
+        } else {
+            writeFile(QStringLiteral("toto-2026050-vote.txt"), lines);
+            EXPECT_EQ(LoadVoteFile(kIssue, t), want);
+        }
+        ASSERT_EQ(t.UBound(), 13);
+        for (int m = 0; m < 14; ++m) {
+            const float first = m == c.damaged ? 0.0f : c.kind == Odds ? 1.5f + 0.1f * m : (40 + m) / 100.0f;
+            EXPECT_NEAR(t(0, m), first, 1e-4) << m;
+        }
+    }
+
+    // An odds text picked by the user reads the same way: a date line before 14 rows is no row.
+    QStringList text = {QStringLiteral("2009 06 12")};
+    for (int m = 0; m < 14; ++m) text << row(Odds, m, false);
+    const QString path = folder() + QStringLiteral("picked.txt");
+    ASSERT_TRUE(text::writeLinesAtomic(path, text));
+    const SingleTable t = LoadOddsText(path);
+    ASSERT_EQ(t.UBound(), 13);
+    EXPECT_NEAR(t(0, 0), 1.5f, 1e-4);
+    EXPECT_NEAR(t(2, 13), 7.6f, 1e-4);
+}
+
 TEST_F(IssueFilesTest, NamesMatchWithoutRegardToCase) {
     makeFolder();
     // A file stored as "-Odds.txt" is read, and replaced (not doubled) by the writer.

@@ -31,8 +31,8 @@ QStringList names(const groups::cMediaGroupA& g) {
 
 // ---- lines ----------------------------------------------------------------------------------
 
-// The hand-written line scan takes exactly what the pattern "(.+)\r\n" matches: every text of
-// up to seven characters from "a", CR and LF.
+// The hand-written line scan takes exactly what the pattern "(.+)\r\n" matches once every bare
+// LF is read as CR LF: every text of up to seven characters from "a", CR and LF.
 TEST(MediaLoaderLines, ScanEqualsThePattern) {
     const regexp::VbRegExp re(QStringLiteral("(.+)\\r\\n"), true, false);
     const QChar alphabet[] = {QLatin1Char('a'), QLatin1Char('\r'), QLatin1Char('\n')};
@@ -44,12 +44,13 @@ TEST(MediaLoaderLines, ScanEqualsThePattern) {
             QString text;
             for (int i = 0, c = code; i < len; ++i, c /= 3) text += alphabet[c % 3];
             const auto spans = detail::crLfLines(text);
-            const auto matches = re.Execute(text);
+            QString crLf = text;
+            crLf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            crLf.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+            const auto matches = re.Execute(crLf);
             ASSERT_EQ(static_cast<int>(spans.size()), matches.Count()) << checked;
-            for (int m = 0; m < matches.Count(); ++m) {
-                EXPECT_EQ(spans[m].start, matches[m].FirstIndex);
-                EXPECT_EQ(text.mid(spans[m].start, spans[m].length), matches[m].SubMatch(0));
-            }
+            for (int m = 0; m < matches.Count(); ++m)
+                EXPECT_EQ(text.mid(spans[m].start, spans[m].length), matches[m].SubMatch(0)) << checked;
             ++checked;
         }
     }
@@ -109,11 +110,13 @@ TEST(MediaLoaderA, MissingEmptyAndLfOnlyFiles) {
     }
     EXPECT_EQ(LoadMediaGroupA(QString()).Count(), 0);
 
-    // LF alone ends no line: only the part after the last LF, once the fix has ended it.
+    // LF alone ends a line as CR LF does; the open last line counts once the fix has ended it,
+    // and not where no fix is made.
     const groups::cMediaGroupA lf = LoadMediaGroupA(fx(QStringLiteral("lf-only.txt")));
-    ASSERT_EQ(lf.Count(), 1);
-    EXPECT_EQ(lf.Source(1), QStringLiteral("11111111111111"));
-    EXPECT_EQ(LoadMediaGroup(fx(QStringLiteral("lf-only.txt"))).Count(), 0);
+    ASSERT_EQ(lf.Count(), 3);
+    EXPECT_EQ(lf.Source(1), QStringLiteral("31031031031031"));
+    EXPECT_EQ(lf.Source(3), QStringLiteral("11111111111111"));
+    EXPECT_EQ(LoadMediaGroup(fx(QStringLiteral("lf-only.txt"))).Count(), 2);
 }
 
 TEST(MediaLoaderA, FileNamesMatchWithoutRegardToCase) {

@@ -92,12 +92,17 @@ TEST_F(ListLoaderTest, RecordsInFileOrderWithoutGaps) {
     EXPECT_EQ(recs[3].Count0, 5);
     EXPECT_EQ(model::CurrentIssueIndex(), 0);  // this loader measures under the current issue
 
-    for (const QString& f :
-         {QStringLiteral("nothing-here.txt"), QStringLiteral("empty.txt"), QStringLiteral("lf-only.txt")}) {
+    for (const QString& f : {QStringLiteral("nothing-here.txt"), QStringLiteral("empty.txt")}) {
         EXPECT_TRUE(LoadMediaFileToList(fx(f), false).empty()) << f.toStdString();
         EXPECT_TRUE(LoadMediaSummaries(fx(f)).empty()) << f.toStdString();
         EXPECT_TRUE(LoadMediaSummariesE(fx(f)).empty()) << f.toStdString();
     }
+    // LF ends a line as CR LF does; the open last line is no line.
+    const QString lf = fx(QStringLiteral("lf-only.txt"));
+    ASSERT_EQ(LoadMediaFileToList(lf, false).size(), 2u);
+    EXPECT_EQ(LoadMediaFileToList(lf, false)[1].Source, QStringLiteral("33333333333333"));
+    EXPECT_EQ(LoadMediaSummaries(lf).size(), 2u);
+    EXPECT_EQ(LoadMediaSummariesE(lf).size(), 2u);
 }
 
 TEST_F(ListLoaderTest, UniqueMaskSetsKeepTheFirst) {

@@ -1,12 +1,14 @@
 // What arrives without a command reaches the import: a text copied while the clipboard watch
 // is on runs the chain of published material (it is never split into media lines), and a
 // media file dropped on the mini window fills the working set.
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
 #include <QFile>
 
 #include "MainwinFixture.h"
+#include "mainwin/MainMenus.h"
 #include "mainwin/frmMain.h"
 #include "mainwin/frmMini.h"
 #include "mainwin/frmMiniRules.h"
@@ -50,6 +52,38 @@ TEST_F(ImportWiringTest, CopiedAndDroppedMediaReachTheWorkingSet) {
 
     ws->setMediaListDirty(false);
     dialogs.queueAnswer(ui::kYes);  // "确实要退出吗？"
+    ASSERT_TRUE(w.ExitProgram());
+}
+
+// Media imported and not saved keep the exit question after a de-duplication that removes
+// nothing: the set is still unsaved.
+TEST_F(ImportWiringTest, DeduplicationThatRemovesNothingKeepsTheExitQuestion) {
+    ui::ScriptedDialogService dialogs;
+    frmMain w;
+    w.Load(QString());
+    QCoreApplication::processEvents();
+    MediaWorkingSet* ws = w.WorkingSet();
+    ASSERT_TRUE(ws);
+    const QString file = home + QStringLiteral("two.txt");
+    ASSERT_TRUE(text::writeTextAtomic(file, QStringLiteral("3-1-0-3-3-1-0-3-1-0-3-1-0-310\r\n"
+                                                           "3-1-0-3-3-1-0-3-1-0-3-1-0-3\r\n")));
+    ASSERT_TRUE(w.MiniForm());
+    Q_EMIT w.MiniForm()->OleDropPick(file, kDropFiles);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ws->Count(), 2) << w.GetPanelText().toStdString();
+
+    MainMenus& m = w.Menus();
+    QAction* exclude =
+        m.Action(MenuId::Media, m.Menu(MenuId::Media).IndexForKey(QStringLiteral("ExcludeMedia")));
+    ASSERT_TRUE(exclude && exclude->isEnabled());
+    exclude->trigger();
+    EXPECT_EQ(w.GetPanelText(), QStringLiteral("排除媒体：0条。"));
+
+    dialogs.queueAnswer(ui::kNo);
+    EXPECT_FALSE(w.ExitProgram());
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("确实要退出吗？"));
+    dialogs.queueAnswer(ui::kYes);
     ASSERT_TRUE(w.ExitProgram());
 }
 

@@ -191,6 +191,53 @@ TEST_F(MediaScriptTest, MatchSetArgumentKinds) {
     for (const Case& c : cases) EXPECT_EQ(evalLong(c.expr), c.chosen) << c.expr;
 }
 
+// The media object handed to scripts reads a match set as the filter-expression object does:
+// the same arguments choose the same matches on the same full media.
+TEST_F(MediaScriptTest, MediaObjectAndFilterObjectReadMatchSetsAlike) {
+    const QString full = QStringLiteral("310-310-310-310-310-310-310-310-310-310-310-310-310-310");
+    eng_.object().setComboStd(full);
+    auto rec = std::make_shared<cQuarnelby>(media(full));
+    eng_.host().AddObject("Rec", std::make_shared<mediascript::MediaDispatch>(rec));
+    struct Case {
+        const char* expr;  // "@" stands for the object's prefix
+        const char* want;
+    } cases[] = {
+        {"@t3()", "14"},
+        {"@t3(\"1-14\")", "14"},
+        {"@t3(2.5)", "0"},
+        {"@t3(CDbl(3))", "0"},
+        {"@t3(CSng(3))", "0"},
+        {"@t3(1E20)", "0"},
+        {"@t3(True)", "0"},
+        {"@t3(Empty)", "0"},
+        {"@t3(Array(\"1-14\"))", "0"},
+        {"@t3(Array(\"1\", 2.0, 3))", "1"},
+        {"@t3(Array(1, 2), 2, \"2-3\")", "3"},
+        {"@t3(CByte(3), CInt(4), CLng(5))", "3"},
+        {"@t3(\"2.5\")", "1"},
+        {"@t0(0, 15, \"x\")", "0"},
+        {"@Combo(2.5)", ""},
+        {"@Combo(Array(\"1-2\"))", ""},
+        {"@Combo(1, 2)", "310-310"},
+        {"@Combo()", full.toUtf8().constData()},
+        {"@MathExp(2.5)", "0"},
+        {"@MathExp(\"1-3\")", "3"},
+    };
+    for (const Case& c : cases)
+        for (const char* prefix : {"", "Rec."}) {
+            const QString expr = QString::fromUtf8(c.expr).replace(QLatin1Char('@'), QLatin1String(prefix));
+            long error = 0;
+            QString got;
+            try {
+                got = eval(QStringLiteral("CStr(") + expr + QLatin1Char(')')).toString();
+            } catch (const vb::Error& e) {
+                error = e.number;
+            }
+            EXPECT_EQ(error, 0) << expr.toStdString();
+            EXPECT_EQ(got, QString::fromUtf8(c.want)) << expr.toStdString();
+        }
+}
+
 TEST_F(MediaScriptTest, MatchSetTextsRoundHalvesToEvenAndAllowBlanks) {
     // Only matches 2 and 4 admit "3".
     eng_.object().setComboStd("1-3-1-3-1-1-1-1-1-1-1-1-1-1");

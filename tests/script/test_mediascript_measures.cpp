@@ -60,6 +60,9 @@ TEST_F(MediaScriptMeasures, ExpectMathExpDegreeAndCombo) {
     } cases[] = {
         {"310-310-310-310-310-310-310-310-310-310-310-310-310-310", 14, 14, 100},
         {"3-3-3-3-3-3-3-3-3-3-3-3-3-3", 7, 14.0f / 3, 150},
+        // Without arguments the divisor is Length, the results of the picked matches only.
+        {"3-3-3-3-3-3-3-?-?-?-?-?-?-?", 3.5f, 7.0f / 3, 150},
+        {"31-3-3-3-3-3-3-?-?-?-?-?-?-?", 3.75f, 8.0f / 3, 3.75f * 300 / 8},
         {"?-?-?-?-?-?-?-?-?-?-?-?-?-?", 0, 0, 100},
     };
     for (const Case& c : cases) {
@@ -67,6 +70,7 @@ TEST_F(MediaScriptMeasures, ExpectMathExpDegreeAndCombo) {
         EXPECT_FLOAT_EQ(single("Expect"), c.expect) << c.media;
         EXPECT_FLOAT_EQ(single("MathExp()"), c.mathExp) << c.media;
         EXPECT_FLOAT_EQ(single("Degree"), c.degree) << c.media;
+        EXPECT_FLOAT_EQ(single("Degree(\"1-14\")"), c.degree) << c.media;
     }
     EXPECT_EQ(eng_.Eval("Combo").toString(), "?-?-?-?-?-?-?-?-?-?-?-?-?-?");
     set("310-310-310-310-310-310-310-310-310-310-310-310-310-310");

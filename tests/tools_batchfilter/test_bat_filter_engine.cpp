@@ -55,7 +55,8 @@ TEST(BatFilterEngine, LinesAsTheFilterReadsThem) {
     const Case cases[] = {
         {"a\r\nb\r\n", {"a", "b"}},
         {"a\r\nb", {"a", "b"}},              // an unterminated last line is read
-        {"a\nb\nc", {"c"}},                  // LF-only: only the last line
+        {"a\nb\nc", {"a", "b", "c"}},        // LF-only lines read alike
+        {"a\r\nb\nc\r\n", {"a", "b", "c"}},  // and mixed ones
         {"a\r\n\r\n\r\nb\r\n", {"a", "b"}},  // empty lines skipped
         {"", {}},
     };

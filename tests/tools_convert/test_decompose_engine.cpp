@@ -252,7 +252,7 @@ TEST(DecomposeEngine, OneReadingServesTheCheckAndTheCompounds) {
     const Case cases[] = {
         {"empty", "", DecomposeEnd::NoFile, 0},
         {"a line end alone", "\n", DecomposeEnd::NoCompound, 0},
-        {"line feeds only", kFull.chopped(2) + "\n" + kFull2.chopped(2) + "\n", DecomposeEnd::NoCompound, 0},
+        {"line feeds only", kFull.chopped(2) + "\n" + kFull2.chopped(2) + "\n", DecomposeEnd::Done, 28},
         {"last line not ended", kFull + kFull2.chopped(2), DecomposeEnd::Done, 14},
         {"GBK", text::toGbk(QString::fromUtf8(kFull + kFull2)), DecomposeEnd::Done, 28},
         {"UTF-8 mark", "\xEF\xBB\xBF" + kFull, DecomposeEnd::Done, 14},

@@ -124,14 +124,14 @@ TEST(StakeJoin, LineFormsRead) {
     EXPECT_EQ(r.count, 1);
     EXPECT_EQ(fileBytes(r.path), lines({"31031031031031"}));
 
-    // LF-only lines cover nothing: the chosen file (left from before) is deleted.
+    // LF-only lines read as CR LF lines: the chosen file (left from before) is replaced.
     const QString out = d.path() + "/lfout.txt";
     putBytes(out, "old\r\n");
     r = JoinStakeFiles({lf}, out, JoinOutput::Full);
     EXPECT_TRUE(r.ok());
-    EXPECT_EQ(r.count, 0);
-    EXPECT_EQ(r.lines, 0);
-    EXPECT_FALSE(QFileInfo::exists(out));
+    EXPECT_EQ(r.count, 1);
+    EXPECT_EQ(r.lines, 2);
+    EXPECT_EQ(fileBytes(r.path), lines({"31031031031031"}));
 }
 
 TEST(StakeJoin, TheCountGoesIntoTheName) {

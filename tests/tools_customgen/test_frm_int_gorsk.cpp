@@ -192,13 +192,13 @@ TEST(GorskConditionTextTest, FieldCountsSwitchConditionsOnAndOff) {
     EXPECT_EQ(v.back().text, QStringLiteral("3-3-3-3-3-3-3-3-3-3-3-3-3-3"));
     EXPECT_EQ(v.back().text2, QStringLiteral("相似匹配"));
     EXPECT_EQ(v.back().text3, QStringLiteral("3,9"));
-    // Bare LF line ends make one line: only its first key applies, switched off.
+    // Bare LF line ends end lines as CR LF does: both keys apply.
     v = batchfilter::DefaultValues(s);
     const int applied = batchfilter::ReadConditions(s, QStringLiteral("注数范围\t1,2\n胜局\t7,8\n"), v);
-    EXPECT_EQ(applied, 1);
-    EXPECT_EQ(v[2].text, QStringLiteral("1,2\n胜局"));
-    EXPECT_FALSE(v[2].on);
-    EXPECT_EQ(v[5].text, QStringLiteral("5,13"));
+    EXPECT_EQ(applied, 2);
+    EXPECT_EQ(v[2].text, QStringLiteral("1,2"));
+    EXPECT_TRUE(v[2].on);
+    EXPECT_EQ(v[5].text, QStringLiteral("7,8"));
     // The bet-count box of this window lets double-byte characters (negative codes) and every
     // code below 32 through; the batch windows' box does not.
     EXPECT_TRUE(batchfilter::ConditionKeyPasses(s.rows[2].keys, -20013));

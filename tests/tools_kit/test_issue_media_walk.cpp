@@ -112,35 +112,24 @@ TEST_F(IssueMediaWalkTest, WalksTheDrawnIssuesWithFilesUnderTheirOwnIssue) {
     EXPECT_EQ(model::CurrentIssueIndex(), before);
 }
 
-// CR LF ends a line and a lone LF stays inside it; with bare line feeds every LF ends one.
-// Every piece is handed over, the empty one after the last line end too.
-TEST_F(IssueMediaWalkTest, TheTwoLineSplits) {
+// CR LF and a lone LF alike end a line. Every piece is handed over, the empty one after the
+// last line end too.
+TEST_F(IssueMediaWalkTest, CrLfAndLoneLfEndLinesAlike) {
     put(2009001, QStringLiteral("m.txt"),
         walkLine(QStringLiteral("甲"), kResult) + QStringLiteral("\r\n") +
             walkLine(QStringLiteral("乙"), kResult) + QStringLiteral("\n") +
             walkLine(QStringLiteral("丙"), kResult) + QStringLiteral("\r\n") +
             walkLine(QStringLiteral("丁"), kResult) + QStringLiteral("\r\n"));
-    struct Case {
-        bool bareLineFeeds;
-        int pieces;
-        QStringList authors;
+    kit::IssueMediaWalk w = folderWalk();
+    int pieces = 0;
+    QStringList authors;
+    w.media = [&](const model::cQuarnelby& m) {
+        ++pieces;
+        if (m.Games() == 14) authors << m.Author();
     };
-    const Case cases[] = {{false, 4, {"甲", "丁"}}, {true, 5, {"甲", "乙", "丙", "丁"}}};
-    for (const Case& k : cases) {
-        kit::IssueMediaWalk w = folderWalk();
-        w.bareLineFeeds = k.bareLineFeeds;
-        int pieces = 0;
-        QStringList authors;
-        w.media = [&](const model::cQuarnelby& m) {
-            ++pieces;
-            if (m.Games() == 14 && !m.Author().contains(QLatin1Char('\n'))) authors << m.Author();
-        };
-        kit::WalkIssueMedia({2009001}, w);
-        EXPECT_EQ(pieces, k.pieces) << k.bareLineFeeds;
-        for (const QString& a : k.authors)
-            EXPECT_TRUE(authors.contains(a)) << k.bareLineFeeds << a.toStdString();
-        if (k.bareLineFeeds) EXPECT_EQ(authors, k.authors);
-    }
+    kit::WalkIssueMedia({2009001}, w);
+    EXPECT_EQ(pieces, 5);
+    EXPECT_EQ(authors, QStringList({"甲", "乙", "丙", "丁"}));
 }
 
 // A listed file that is gone is passed over with skipVanished and fails otherwise; a file that

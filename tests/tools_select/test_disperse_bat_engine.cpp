@@ -157,8 +157,8 @@ protected:
 };
 
 TEST_F(DisperseFileTest, WritesTheKeptLinesInRankedOrder) {
-    // Bet counts 2, 1, 2 (a repeat of the first), 4; unreadable and LF-ended lines skipped;
-    // the last line has no line break.
+    // Bet counts 2, 1, 1 (ended by LF alone), 2 (a repeat of the first), 4; unreadable lines
+    // skipped; the last line has no line break.
     const QByteArray in = line("a", "31-3-3-3-3-3-3-3-3-3-3-3-3-3") + "\r\n" + "junk\r\n" + "\r\n" +
                           line("b", apart(0)) + "\r\n" + line("lf", apart(7)) + "\n" +
                           line("c", "31-3-3-3-3-3-3-3-3-3-3-3-3-3") + "\r\n" +
@@ -173,16 +173,16 @@ TEST_F(DisperseFileTest, WritesTheKeptLinesInRankedOrder) {
     auto r = DisperseMediaFile(dir.path() + "/m.txt", job, 3);
     EXPECT_FALSE(r.failed);
     EXPECT_EQ(fileBytes(out() + "离散03.txt"), line("a", "31-3-3-3-3-3-3-3-3-3-3-3-3-3") + "\r\n" +
-                                                  line("b", apart(0)) + "\r\n" +
+                                                  line("b", apart(0)) + "\r\n" + line("lf", apart(7)) + "\r\n" +
                                                   line("d", "31-31-3-3-3-3-3-3-3-3-3-3-3-3") + "\r\n");
-    // 注数 descending: 4, 2, 2 (c dropped as a repeat of a), 1; an older file is replaced.
+    // 注数 descending: 4, 2, 2 (c dropped as a repeat of a), 1, 1; an older file is replaced.
     job.sortKey = 1;
     job.descending = true;
     r = DisperseMediaFile(dir.path() + "/m.txt", job, 3);
-    EXPECT_EQ(r.written, 3);
+    EXPECT_EQ(r.written, 4);
     EXPECT_EQ(fileBytes(out() + "离散03.txt"), line("d", "31-31-3-3-3-3-3-3-3-3-3-3-3-3") + "\r\n" +
                                                   line("a", "31-3-3-3-3-3-3-3-3-3-3-3-3-3") + "\r\n" +
-                                                  line("b", apart(0)) + "\r\n");
+                                                  line("b", apart(0)) + "\r\n" + line("lf", apart(7)) + "\r\n");
 }
 
 TEST_F(DisperseFileTest, NothingIsWrittenWithoutAReadableMedia) {

@@ -1,4 +1,4 @@
-// The line walker of the tools' inputs: runs of one or more characters ended by CR LF, read the
+// The line walker of the tools' inputs: runs of one or more characters ended by CR LF or LF, read the
 // same from raw bytes and from decoded text.
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 namespace test_crlflines {
 
-TEST(CrLfLines, OnlyRunsEndedByCrLfAreLines) {
+TEST(CrLfLines, RunsEndedByCrLfOrLfAreLines) {
     const struct {
         const char* text;
         QStringList lines;
@@ -18,9 +18,11 @@ TEST(CrLfLines, OnlyRunsEndedByCrLfAreLines) {
         {"", {}},
         {"a\r\nbc\r\n", {"a", "bc"}},
         {"a\r\nlast", {"a"}},
-        {"a\nb\nc\n", {}},
+        {"a\nb\nc\n", {"a", "b", "c"}},
+        {"a\nlast", {"a"}},
+        {"\n\n\r\n", {}},
         {"\r\n\r\nx\r\n\r\n", {"x"}},
-        {"mixed\nkept\r\n", {"kept"}},
+        {"mixed\nkept\r\n", {"mixed", "kept"}},
         {"in\rside\r\n", {"in\rside"}},
         {"\r\r\n", {"\r"}},
         {"a\r\r\nb\r\n", {"a\r", "b"}},

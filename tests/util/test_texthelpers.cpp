@@ -67,7 +67,24 @@ TEST(TextHelpersTest, FieldsAndComments) {
     EXPECT_EQ(LastField(QStringLiteral("a||"), QStringLiteral("|")), QString());
     EXPECT_EQ(FirstField(QString(), QStringLiteral("|")), QString());
 
+    // The last piece of a split from the left, also where the delimiter overlaps itself.
+    const struct {
+        const char* text;
+        const char* delimiter;
+        const char* last;
+    } overlapping[] = {
+        {"3-1 //a//b///c", "//", "/c"}, {"aaaaa", "aa", "a"}, {"ababa", "aba", "ba"},
+        {"xaaaay", "aa", "y"},          {"a////", "//", ""},
+    };
+    for (const auto& c : overlapping) {
+        const QString text = QString::fromUtf8(c.text), delimiter = QString::fromUtf8(c.delimiter);
+        EXPECT_EQ(LastField(text, delimiter), QString::fromUtf8(c.last)) << c.text;
+        EXPECT_EQ(LastField(text, delimiter), text.split(delimiter).last()) << c.text;
+    }
+
     QString head = QStringLiteral("stale");
+    EXPECT_EQ(SplitComment(QStringLiteral("3-1 //a//b///c"), head), QStringLiteral("/c"));
+    EXPECT_EQ(head, QStringLiteral("3-1"));
     EXPECT_EQ(SplitComment(QStringLiteral("abc \t//x//y "), head), QStringLiteral("y"));
     EXPECT_EQ(head, QStringLiteral("abc"));
     EXPECT_EQ(SplitComment(QStringLiteral("  a b\t "), head), QString());

@@ -247,6 +247,15 @@ TEST_F(IssueChannelsTest, VoteSharesNeedAllFourteenMatches) {
     EXPECT_FLOAT_EQ(record(1).Votes(0, 0), 0.5f);
     EXPECT_EQ(fileLines(formats::IssueVoteFile(kCurrent)), oldFile);
 
+    // A key outside 1..3 is a subscript error: its text is shown and nothing is stored.
+    QString badKey = voteJson(14);
+    badKey.replace(QStringLiteral("\"7\":{\"1\""), QStringLiteral("\"7\":{\"4\""));
+    channels_.m_HttpVote_DataArrived(kCurrent, 2, badKey.toLatin1());
+    EXPECT_EQ(sv_.panelText, vb::standardDescription(9));
+    EXPECT_FALSE(sv_.panelText.isEmpty());
+    EXPECT_FLOAT_EQ(record(1).Votes(0, 0), 0.5f);
+    EXPECT_EQ(fileLines(formats::IssueVoteFile(kCurrent)), oldFile);
+
     channels_.m_HttpVote_DataArrived(kCurrent, 2, voteJson(14).toLatin1());
     EXPECT_EQ(sv_.panelText, QStringLiteral("投注人气比例数据采集完毕。"));
     EXPECT_FLOAT_EQ(record(1).Votes(0, 0), 0.453f);

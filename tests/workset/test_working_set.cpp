@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <random>
 
@@ -97,7 +98,7 @@ TEST(WorkingSetRows, CountersAfterKillRestoreAndRemove) {
     EXPECT_FLOAT_EQ(f.ws.MediaStakes(), 5);
     EXPECT_EQ(f.rec.mediaText, QStringLiteral("媒体：2条；5注"));
     EXPECT_EQ(f.ws.MediaOnlyGames(14), 0);  // killed media are not counted again
-    EXPECT_FALSE(f.ws.MediaListDirty());
+    EXPECT_TRUE(f.ws.MediaListDirty());     // marking nothing leaves the unsaved mark as it was
 
     EXPECT_EQ(f.ws.MediaRestore(), 2);
     EXPECT_EQ(f.ws.MediaCount(), 4);
@@ -347,7 +348,7 @@ TEST(WorkingSetUnique, ModesAndKilledMedia) {
     EXPECT_FALSE(f.ws.Item(1).Killed());
     f.expectCountersMatchMarks();
     EXPECT_EQ(f.ws.ExcludeDuplicates(1), 0);
-    EXPECT_FALSE(f.ws.MediaListDirty());
+    EXPECT_TRUE(f.ws.MediaListDirty());  // still unsaved: marking nothing leaves the mark alone
 
     // A killed media is never the one kept.
     Fixture g;
@@ -364,6 +365,31 @@ TEST(WorkingSetUnique, ModesAndKilledMedia) {
     h.add(QStringLiteral("a~b"), k14, QStringLiteral("c"));
     h.add(QStringLiteral("a"), k14, QStringLiteral("b~c"));
     EXPECT_EQ(h.ws.ExcludeDuplicates(0), 1);
+}
+
+// A thinning that marks nothing leaves the unsaved mark as it was, set or clear.
+TEST(WorkingSetThinning, MarkingNothingLeavesTheUnsavedMarkAlone) {
+    const std::vector<std::pair<const char*, std::function<int32_t(MediaWorkingSet&)>>> thinnings = {
+        {"discretization", [](MediaWorkingSet& ws) { return ws.MediaDisperse(1); }},
+        {"match count", [](MediaWorkingSet& ws) { return ws.MediaOnlyGames(14); }},
+        {"uniquifying", [](MediaWorkingSet& ws) { return ws.ExcludeDuplicates(0); }},
+        {"match selection",
+         [](MediaWorkingSet& ws) {
+             std::vector<int32_t> all(14);
+             std::iota(all.begin(), all.end(), 0);
+             return ws.SelectMediaByGames(all);
+         }},
+    };
+    for (const auto& [name, thin] : thinnings)
+        for (const bool unsaved : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (unsaved ? " unsaved" : " saved"));
+            Fixture f;
+            f.add(QStringLiteral("A"), k14);
+            f.add(QStringLiteral("B"), "31111111111111");
+            f.ws.setMediaListDirty(unsaved);
+            EXPECT_EQ(thin(f.ws), 0);
+            EXPECT_EQ(f.ws.MediaListDirty(), unsaved);
+        }
 }
 
 // ---- discretization and match counts ----

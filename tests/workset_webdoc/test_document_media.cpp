@@ -276,10 +276,19 @@ TEST(WebVoteJson, FourteenEntriesMakeTheTable) {
     EXPECT_EQ(s(0, 13), 0.0f);
     EXPECT_FLOAT_EQ(s(0, 12), 0.53f);
 
-    // a key outside 1..3 makes the text unusable (pasted text must not stop the program)
+    // a key outside 1..3 is a subscript error; read as pasted text (which must not stop the
+    // program) it gives the empty table
     QString badKey = text;
     badKey.replace(QStringLiteral("\"5\":{\"1\""), QStringLiteral("\"5\":{\"4\""));
-    EXPECT_EQ(web::ParseVoteJson(badKey).UBound(), -1);
+    long error = 0;
+    try {
+        web::ParseVoteJson(badKey);
+    } catch (const vb::Error& e) {
+        error = e.number;
+    }
+    EXPECT_EQ(error, 9);
+    EXPECT_EQ(web::ParsePopularityText(badKey).UBound(), -1);
+    EXPECT_EQ(web::ParsePopularityText(text).UBound(), 13);
 }
 
 TEST(WebdocMax3, SmallestOfThree) {

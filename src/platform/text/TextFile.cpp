@@ -452,6 +452,13 @@ QStringList readLines(const QString& path, bool* ok) {
     return lines;
 }
 
+QStringList splitLineEnds(const QString& text) {
+    QStringList pieces = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i + 1 < pieces.size(); ++i)  // the last piece had no line end
+        if (pieces[i].endsWith(QLatin1Char('\r'))) pieces[i].chop(1);
+    return pieces;
+}
+
 bool writeBytesAtomic(const QString& path, const QByteArray& bytes, QString* error) {
     AtomicFileWriter out(path);
     out.append(QByteArrayView(bytes));

@@ -46,6 +46,9 @@ QString readText(const QString& path, bool* ok = nullptr);
 // The file's lines without their ends (CRLF, LF); a final empty piece after the
 // last line end is not a line.
 QStringList readLines(const QString& path, bool* ok = nullptr);
+// A text cut at its line ends, CR LF and a bare LF alike: what split("\r\n") gives for a CR LF
+// text, every piece in order, the empty ones and the one after the last line end included.
+QStringList splitLineEnds(const QString& text);
 
 // Replaces the file with the given bytes or GBK text: written to a temporary file in
 // the same folder, then renamed over the target (through AtomicFileWriter below).

@@ -11,6 +11,7 @@
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
 #include "tools/kit/RunEndText.h"
+#include "util/CrLfLines.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
 #include "util/TextHelpers.h"
@@ -97,19 +98,11 @@ float BatSortValue(const model::cQuarnelby& m, int sortKey) {
 }
 
 QStringList BatMediaLines(const QString& textIn) {
-    // The lines are the non-empty runs ended by CR LF; a run cannot hold an LF, so the text
-    // is cut at every LF and a piece counts when it ends in CR and holds more than that CR.
+    // The lines are the non-empty runs ended by CR LF or a bare LF.
     QString text = textIn;
     if (!text.endsWith(text::kCrLf)) text += text::kCrLf;
     QStringList out;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (text.at(i) != QLatin1Char('\n')) continue;
-        const qsizetype len = i - start;  // the piece before this LF
-        if (len >= 2 && text.at(i - 1) == QLatin1Char('\r')) out << text.mid(start, len - 1);
-        start = i + 1;
-    }
+    util::ForEachCrLfLine(QStringView(text), [&out](QStringView line) { out << line.toString(); });
     return out;
 }
 

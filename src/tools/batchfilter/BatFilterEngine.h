@@ -6,8 +6,8 @@
 // table that counts the templates of all files.
 //
 // A file is read whole; a CR LF is appended when the text does not end in one, and its
-// lines are the non-empty pieces ended by CR LF (an LF-only file thus gives its last line
-// only). A line that the media-line parser cannot read (bet count below 1) is dropped.
+// lines are the non-empty pieces ended by CR LF or a bare LF. A line that the media-line
+// parser cannot read (bet count below 1) is dropped.
 #include <QHash>
 #include <QString>
 #include <QStringList>

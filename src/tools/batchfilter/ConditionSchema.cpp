@@ -2,6 +2,7 @@
 
 #include "formats/MediaLineParser.h"
 #include "model/BetCodes.h"
+#include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
 #include "tools/mediafilter/FilterPanel.h"
 #include "util/RangeTexts.h"
@@ -349,7 +350,7 @@ QString WriteConditions(const ConditionSchema& schema, const ConditionValues& va
 int ReadConditions(const ConditionSchema& schema, const QString& text, ConditionValues& values) {
     if (values.size() < schema.rows.size()) values.resize(schema.rows.size());
     int applied = 0;
-    for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+    for (const QString& line : text::splitLineEnds(text)) {
         if (line.isEmpty()) continue;
         const QStringList f = line.split(QChar('\t'));
         if (f.size() < 2) continue;
@@ -374,7 +375,7 @@ int ReadConditions(const ConditionSchema& schema, const QString& text, Condition
 
 QString ConditionLineField(const QString& text, const QString& key) {
     QString out;
-    for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+    for (const QString& line : text::splitLineEnds(text)) {
         const QStringList f = line.split(QChar('\t'));
         if (f.size() >= 2 && f[0] == key) out = f[1];
     }

@@ -39,8 +39,8 @@ int32_t SingleBetHits(const model::MaskItems& items, const model::Stake& bet);
 // unreadable file gives the empty set. `yield` runs after the lines with index mod 64 = 1.
 std::vector<MediaTextEntry> LoadMediaSetEntries(const QString& path, const std::function<void()>& yield = {});
 
-// The single bets of a bet file, in file order: every line ended by CR LF (a last line without
-// one is not read) of 14 characters, or 27 with a separator between results, becomes a bet
+// The single bets of a bet file, in file order: every line ended by CR LF or LF (a last line
+// without one is not read) of 14 characters, or 27 with a separator between results, becomes a bet
 // ("3", "1", "0", anything else open). Other lines are skipped and take no number. A missing
 // or empty file gives the empty set; a file that cannot be read raises. `yield` runs after
 // the lines with index mod 2187 = 1.

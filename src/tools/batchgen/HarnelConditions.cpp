@@ -80,7 +80,7 @@ GenReadOutcome ReadGenConditionsEx(const QString& text, HarnelGenValues& v, cons
     GenReadOutcome res;
     if (text.isEmpty()) return res;
     const batchfilter::ConditionSchema& schema = batchfilter::Gen13Schema();
-    const QStringList lines = text.split(kCrLf);
+    const QStringList lines = text::splitLineEnds(text);
     for (qsizetype n = 0; n < lines.size(); ++n) {
         const QString& ln = lines[n];
         if (ln.isEmpty() || !ln.contains(kTab)) continue;

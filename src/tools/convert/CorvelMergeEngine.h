@@ -24,7 +24,7 @@ class ListedInputs;
 
 namespace convert {
 
-// The bets of a listed file: every line ended by CR LF read as a media line; each media with
+// The bets of a listed file: every line ended by CR LF or LF read as a media line; each media with
 // a bet count above 0 adds all its single bets in the order of cQuarnelby::GetStakes (a
 // single-bet line adds itself, an unpicked match is stored as 3). A missing file gives the
 // empty set; `readOk` (when given) turns false when the file exists but cannot be read.

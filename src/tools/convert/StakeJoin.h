@@ -6,7 +6,7 @@
 // over the same matches intersect. The merge window's "拼 接" and the splicing tool frmJoint
 // both run it.
 //
-// A line is read when it ends in CR LF and holds 14 characters, or 27 with one separator
+// A line is read when it ends in CR LF or LF and holds 14 characters, or 27 with one separator
 // between the results (model::Str2Stake); other lines are counted and skipped. A listed file
 // that does not exist (or the list's "合计" row) is passed over and does not count as a file;
 // a bet counts once per file however many of its lines cover it.

@@ -54,8 +54,8 @@ bool zsmWriteGroup(const QString& target, const std::vector<ZsmSource>& files, s
                 readOk = false;
                 break;
             }
-            for (const QStringView piece : QStringView(all).split(text::kCrLf))
-                if (piece.size() > kZsmShortLine) out.appendText(piece.toString() + text::kCrLf);
+            for (const QString& piece : text::splitLineEnds(all))
+                if (piece.size() > kZsmShortLine) out.appendText(piece + text::kCrLf);
         }
         if (hooks.yield) hooks.yield();
     }

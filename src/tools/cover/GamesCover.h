@@ -28,9 +28,9 @@ struct GamesRow {
 };
 
 // ---- the game-combination file (import, export, QuarnelbyCenter.games.lst) ----
-// Lines are runs of characters other than LF ended by CR LF (one CR LF is added to the text
-// first); a line splits at TAB: two fields with a second field "0" give an unchecked row,
-// anything else a checked one. The first field must have 14 or 27 characters (Str2Stake) and
+// Lines are runs of characters ended by CR LF or LF (one CR LF is added to the text first);
+// a line splits at TAB: two fields with a second field "0" give an unchecked row, anything
+// else a checked one. The first field must have 14 or 27 characters (Str2Stake) and
 // mark at least one match; other lines are skipped.
 std::vector<GamesRow> ParseGamesText(const QString& text);
 // One line per row, CR LF after each: the 14 marks, then TAB "0" for an unchecked row.

@@ -248,7 +248,7 @@ bool ReadConditionFile(const QString& path, LoadedFile& out) {
     bool ok = false;
     const QString text = text::readText(path, &ok);
     if (!ok || text.isEmpty()) return false;
-    for (const QString& line : text.split(text::kCrLf)) {
+    for (const QString& line : text::splitLineEnds(text)) {
         QString sort;
         int32_t dir = 0, from = 0, size = 0;
         int32_t kind = 0;

@@ -182,7 +182,7 @@ QString DiffSameSettingsText(const DiffSameInputs& in) {
 
 bool ApplyDiffSameSettings(const QString& text, DiffSameInputs& in) {
     if (text.isEmpty()) return false;
-    const QStringList lines = text.split(text::kCrLf);
+    const QStringList lines = text::splitLineEnds(text);
     if (lines.size() != 6) return false;
     if (const auto flags = settings::ParseFlags(lines[0], kDiffSameRows))
         for (int i = 0; i < kDiffSameRows; ++i) in.checks[size_t(i)] = (*flags)[size_t(i)];

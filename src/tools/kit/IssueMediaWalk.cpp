@@ -20,15 +20,7 @@ bool walkStopped(const IssueMediaWalk& w) { return w.stop && *w.stop; }
 
 void walkLines(const QString& text, const IssueMediaWalk& w) {
     if (text.isEmpty() || !w.media) return;
-    if (!w.bareLineFeeds) {
-        for (const QStringView line : QStringView(text).split(QStringLiteral("\r\n")))
-            w.media(formats::ParseMediaTextLine(line.toString()));
-        return;
-    }
-    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-        w.media(formats::ParseMediaTextLine(line.toString()));
-    }
+    for (const QString& line : text::splitLineEnds(text)) w.media(formats::ParseMediaTextLine(line));
 }
 
 }  // namespace IssueMediaWalk_detail

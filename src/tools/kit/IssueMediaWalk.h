@@ -35,10 +35,8 @@ struct IssueMediaStep {
 struct IssueMediaWalk {
     // The media files of an issue, asked once its record is up to date.
     std::function<QStringList(int32_t issue)> files;
-    // Lines: by default CR LF ends a line (a lone LF stays inside it); with bareLineFeeds every
-    // LF ends one and a CR before it is dropped. Every piece is handed over, the one after the
-    // last line end too.
-    bool bareLineFeeds = false;
+    // Lines: CR LF and a bare LF alike end a line. Every piece is handed over, the one after
+    // the last line end too.
     // A listed file that is gone when its turn comes is passed over (no end, no yield) with
     // skipVanished; otherwise it fails as a file that cannot be read.
     bool skipVanished = false;

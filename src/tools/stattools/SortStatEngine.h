@@ -35,7 +35,7 @@ bool HasStatSummary(const QStringList& names);
 // The current issue is not changed.
 std::optional<model::Stake> SortStatResultFor(const QString& path, const QString& resultBox);
 
-// The hit distribution of one file's media (LoadMediaGroup: lines ended by CR LF, media with
+// The hit distribution of one file's media (LoadMediaGroup: lines ended by CR LF or LF, media with
 // at least one bet).
 struct FileHits {
     int32_t media = 0;

@@ -270,7 +270,7 @@ PevrelResult ConvertMediaFolderPevrel(const QString& folder, const QString& pref
             r.ok = false;
             return r;
         }
-        const QStringList pieces = (text::kCrLf + whole).split(text::kCrLf);
+        const QStringList pieces = text::splitLineEnds(text::kCrLf + whole);
         QString out;
         for (const QString& piece : pieces) {
             const model::cQuarnelby media = formats::ParseMediaText(piece);

@@ -284,10 +284,10 @@ void runImport(ImportRequest& request, const workset::WorksetContext& c, const I
                 writeMediaPanel(*ws, s);
                 panel(s, message);
             };
-            const TextImportResult r =
-                RunTextChain(request.Text, record ? model::CurrentIssue() : 0, record ? *record : scratch,
-                             h.sheetFolder.isEmpty() ? SheetFolder() : h.sheetFolder,
-                             h.popularity ? h.popularity : PopularityReader(web::ParseVoteJson), addForecast);
+            const TextImportResult r = RunTextChain(
+                request.Text, record ? model::CurrentIssue() : 0, record ? *record : scratch,
+                h.sheetFolder.isEmpty() ? SheetFolder() : h.sheetFolder,
+                h.popularity ? h.popularity : PopularityReader(web::ParsePopularityText), addForecast);
             if (r.data.stored) {
                 if (r.data.recalcArrays && position >= 0) model::CalcIssueArrays(position);
                 if (r.data.showIssueInfo && h.showIssueInfo) h.showIssueInfo();

@@ -343,7 +343,6 @@ kit::IssueMediaWalk RangeHistoryWalk(const RangeSettings& s) {
     walk.files = [root = s.MediaRoot, games = s.GameKind](int32_t issue) {
         return rsd::mediaFilesOf(root + QStringLiteral("toto-") + QString::number(issue), games);
     };
-    walk.bareLineFeeds = true;
     walk.skipVanished = true;
     walk.readError = 75;
     walk.errorSource = QStringLiteral("QuarnelbyCenter.frmOmbrast");

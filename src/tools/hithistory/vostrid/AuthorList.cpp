@@ -143,7 +143,7 @@ int32_t AuthorList::LoadAuthorList(const QString& path, MainServices* main,
     const QString p = text::normalizeSeparators(path);
     if (!QFileInfo(p).isFile()) return 0;
     const QString text = text::readText(p);
-    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    const QStringList lines = text::splitLineEnds(text);
     const bool progress = main && lines.size() >= 100;
     if (progress) main->StartProgress(int32_t(lines.size()), true, QStringLiteral("添加媒体作者名称"));
     int32_t added = 0;

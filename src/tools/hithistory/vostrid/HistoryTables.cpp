@@ -76,7 +76,7 @@ int32_t SaveListViewFile(const ui::KeyedListModel& list, const QString& path, QS
 int32_t LoadListViewFile(ui::KeyedListModel& list, const QString& path, int icon) {
     const QString p = text::normalizeSeparators(path);
     if (!QFileInfo(p).isFile()) return 0;
-    const QStringList pieces = text::readText(p).split(QStringLiteral("\r\n"));
+    const QStringList pieces = text::splitLineEnds(text::readText(p));
     const int columns = int(list.headers().size());
     list.clear();
     list.beginBatch();

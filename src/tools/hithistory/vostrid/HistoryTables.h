@@ -19,7 +19,7 @@ namespace hithistory {
 // Every row, cells joined by TAB, each line ended by CR LF.
 QString GridToText(const GridCells& grid, MainServices* main = nullptr,
                    const std::function<void()>& yield = {});
-// The cells of a grid text: only lines ended by CR LF and not empty are read; the first line's
+// The cells of a grid text: only lines ended by CR LF or LF and not empty are read; the first line's
 // field count fixes the columns and lines with another count are skipped. Nothing when no
 // line was kept.
 std::optional<GridCells> TextToGrid(const QString& text, MainServices* main = nullptr,
