@@ -84,6 +84,39 @@ TEST_F(HoldsArrivalsTest, AHandOffBehindADialogWaitsForAHoldOnTheIssueOnly) {
     EXPECT_EQ(main->PendingHandOffs(), 0);
 }
 
+// The same for each state the hand-off's import depends on, held alone: the issue list and
+// the working set wait the hand-off as the current issue does.
+TEST_F(HoldsArrivalsTest, AHandOffBehindADialogWaitsForAHoldOnAnyStateItsImportUses) {
+    struct Case {
+        kit::Shared state;
+        const char* line;
+    };
+    const Case cases[] = {{kit::Shared::CurrentIssue, "1-1-0-3-3-1-0-3-1-0-3-1-0-0"},
+                          {kit::Shared::IssueTable, "3-1-0-3-3-1-0-3-1-0-3-1-0-1"},
+                          {kit::Shared::WorkingSet, "0-1-0-3-3-1-0-3-1-0-3-1-0-3"}};
+    for (const Case& c : cases) {
+        const std::string what = kit::SharedName(c.state).toStdString();
+        const int before = ws().Count();
+        QDialog dialog(main.get());
+        dialog.setModal(true);
+        dialog.show();
+        handOff(QStringLiteral("behind-dialog.txt"), QString::fromLatin1(c.line));
+        settle();
+        auto hold = testing_support::HoldElsewhere(
+            c.state == kit::Shared::WorkingSet ? kit::Uses{c.state, &ws()} : kit::Uses{c.state},
+            QStringLiteral("别的窗口"));
+        ASSERT_TRUE(hold && hold->held()) << what;
+        dialog.hide();
+        settle();
+        EXPECT_EQ(ws().Count(), before) << what << ": joined while held";
+        EXPECT_EQ(main->PendingHandOffs(), 1) << what;
+        hold.reset();
+        settle();
+        EXPECT_EQ(ws().Count(), before + 1) << what;
+        EXPECT_EQ(main->PendingHandOffs(), 0) << what;
+    }
+}
+
 // One run holds the current issue, another the working set: the waiting text names one that
 // holds; when that one ends, the text names the other, which the media still wait for; when
 // it ends too, they join.
@@ -110,8 +143,9 @@ TEST_F(HoldsArrivalsTest, TheWaitingTextNamesARunThatStillHolds) {
 
 // Media that waited for a hold on the working set join when it ends, and the media panel
 // shows the set's count and bets with them: for media the set kept while it was held and
-// for arrivals the main window kept.
+// for arrivals the main window kept. A media marked × is in the list but not in the count.
 TEST_F(HoldsArrivalsTest, TheMediaPanelCountsWhatJoinedAfterAHold) {
+    ASSERT_TRUE(ws().KillMedia(2));
     struct Case {
         const char* name;
         std::function<void()> arrive;
@@ -124,7 +158,7 @@ TEST_F(HoldsArrivalsTest, TheMediaPanelCountsWhatJoinedAfterAHold) {
     for (const Case& c : cases) {
         const int before = ws().Count();
         const float stakesBefore = ws().MediaStakes();
-        main->SetMediaText(MediaWorkingSet::RecountText(before, stakesBefore));
+        main->SetMediaText(MediaWorkingSet::RecountText(ws().MediaCount(), stakesBefore));
         {
             auto hold =
                 testing_support::HoldElsewhere(kit::Uses{kit::Shared::WorkingSet, &ws()}, QStringLiteral("媒体窗口"));
@@ -135,9 +169,10 @@ TEST_F(HoldsArrivalsTest, TheMediaPanelCountsWhatJoinedAfterAHold) {
         settle();
         ASSERT_EQ(ws().Count(), before + 1) << c.name;
         ASSERT_GT(ws().MediaStakes(), stakesBefore) << c.name;
+        ASSERT_EQ(ws().MediaCount(), ws().Count() - 1) << c.name;
         const QString panel = mediaPanel();
-        EXPECT_TRUE(panel.contains(QString::number(ws().Count()) + QStringLiteral("条"))) << c.name << ": "
-                                                                                           << panel.toStdString();
+        EXPECT_TRUE(panel.contains(QStringLiteral("：") + QString::number(ws().MediaCount()) + QStringLiteral("条")))
+            << c.name << ": " << panel.toStdString();
         EXPECT_TRUE(panel.contains(MediaWorkingSet::StakesText(ws().MediaStakes()) + QStringLiteral("注")))
             << c.name << ": " << panel.toStdString();
     }

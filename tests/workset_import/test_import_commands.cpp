@@ -454,6 +454,27 @@ TEST_F(ImportCommandsTest, EveryBlockTurnOfALargeFileMovesTheProgress) {
         for (int k = 1; k < turnsAtPage; ++k) EXPECT_EQ(seen[size_t(k)], k) << "turn " << k;
         EXPECT_LT(seen[size_t(turnsAtPage - 1)], rec.progressMax);
     }
+    // Picked after a small file, the large one has its own share of the bar: its block turns
+    // move the bar as they do when it comes alone.
+    const QString small = root().path() + "/small.txt";
+    ASSERT_TRUE(text::writeTextAtomic(small, name + QStringLiteral("\t专家1\t3-3-3-3-3-3-3-3-3-3-3-3-3-1\r\n")));
+    const QString large = root().path() + "/larger.txt";
+    const qint64 blocks = (QFileInfo(large).size() + kBlock - 1) / kBlock;
+    ASSERT_GE(blocks, 5);
+    std::vector<int32_t> seen;  // the bar's position at every turn of the preprocessing pass
+    ws.Yield = [this, &seen] {
+        if (rec.progressRunning && rec.progressCaption == QStringLiteral("预处理")) seen.push_back(rec.progressValue);
+    };
+    ws.MediaClearAll();
+    const ImportResult r = ImportFilesToWorkingSet({small, large}, context, hooks);
+    ws.Yield = nullptr;
+    EXPECT_EQ(r.Media, 180001);
+    int moves = 0;
+    for (size_t k = 1; k < seen.size(); ++k) {
+        EXPECT_GE(seen[k], seen[k - 1]) << "turn " << k;
+        if (seen[k] > seen[k - 1]) ++moves;
+    }
+    EXPECT_GE(moves, 2 * blocks);
 }
 
 TEST_F(ImportCommandsTest, OddsFileOfFiveRowsKeptOrSaved) {
