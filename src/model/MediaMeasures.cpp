@@ -69,6 +69,7 @@ MatchSet MatchSetOfText(QStringView text) {
     if (lo > hi) std::swap(lo, hi);
     lo = std::max(lo, 1.0);
     hi = std::min(hi, static_cast<double>(kMatches));
+    if (lo > hi) return 0;  // both ends beyond 14 (or below 1): no match, and no cast of a huge end
     MatchSet set = 0;
     for (int n = static_cast<int>(lo); n <= hi; ++n) set |= MatchSetOfNumber(n);
     return set;

@@ -15,8 +15,9 @@ using script::Value;
 
 model::cQuarnelby& M(Dispatchable& d) { return script::self<MediaDispatch>(d).media(); }
 
-// The matches chosen by a measure's arguments, read as the filter-expression object reads them.
-model::MatchSet matchSet(CallArgs& a) { return matchSetOfArgs(a); }
+// The matches chosen by a measure's arguments, read as the filter-expression object reads them,
+// except that a numeric text beyond a Long chooses nothing instead of failing.
+model::MatchSet matchSet(CallArgs& a) { return matchSetOfArgs(a, 0, false); }
 
 Value itemsValue(const model::cQuarnelby& m) { return byteArrayOrMarker(m.Items()); }
 

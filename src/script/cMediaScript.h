@@ -193,8 +193,9 @@ private:
 // otherwise whole numbers (Byte, Integer, Long) 1..14, texts "n" or "a-b" (numeric pieces,
 // rounded halves to even, a range in either direction, cut to 1..14) and arrays of whole
 // numbers add matches; every other value adds nothing. A numeric piece beyond a Long fails
-// with error 6.
-model::MatchSet matchSetOfArgs(script::CallArgs& args, int first = 0);
+// with error 6 when overflowFails is set; otherwise it chooses nothing (as the media record's
+// own members read it: a range is cut at 1..14).
+model::MatchSet matchSetOfArgs(script::CallArgs& args, int first = 0, bool overflowFails = true);
 
 // CountEx: the number of different whole numbers 0..32767 that a number list holds (whole
 // numbers, arrays of numbers, "a-b" range texts of numeric ends; error 6 for an end beyond a Long).

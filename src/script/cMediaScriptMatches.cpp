@@ -25,9 +25,10 @@ void checkPiece(QStringView piece) {
     if (r < std::numeric_limits<int32_t>::min() || r > std::numeric_limits<int32_t>::max()) vb::raise(6);
 }
 
-MatchSet matchesOfText(const QString& text) {
+MatchSet matchesOfText(const QString& text, bool overflowFails) {
     if (text.isEmpty()) return 0;
     const qsizetype dash = text.indexOf(u'-');
+    if (!overflowFails) return model::MatchSetOfText(text);
     if (dash < 0) {
         checkPiece(text);
     } else {
@@ -42,9 +43,9 @@ MatchSet matchesOfText(const QString& text) {
     return model::MatchSetOfText(text);
 }
 
-MatchSet matchesOfValue(const Value& v) {
+MatchSet matchesOfValue(const Value& v, bool overflowFails) {
     if (isWhole(v)) return model::MatchSetOfNumber(v.rawInt());
-    if (v.isString()) return matchesOfText(v.rawString());
+    if (v.isString()) return matchesOfText(v.rawString(), overflowFails);
     if (v.isArray()) {
         const script::ArrayData& a = *v.rawArray();
         // Arrays of Byte, Integer, Long or Variant elements; in a Variant array only whole-number
@@ -81,11 +82,11 @@ void oddsChoices(Choices& c) {
 
 }  // namespace
 
-model::MatchSet matchSetOfArgs(script::CallArgs& args, int first) {
+model::MatchSet matchSetOfArgs(script::CallArgs& args, int first, bool overflowFails) {
     if (args.size() <= first) return model::kAllMatches;
     MatchSet set = 0;
     for (int i = first; i < args.size(); ++i)
-        if (args.has(i)) set |= matchesOfValue(args[i]);
+        if (args.has(i)) set |= matchesOfValue(args[i], overflowFails);
     return set;
 }
 

@@ -238,6 +238,48 @@ TEST_F(MediaScriptTest, MediaObjectAndFilterObjectReadMatchSetsAlike) {
         }
 }
 
+// A numeric text beyond a Long: the media object skips it (or cuts a range at 14) without a
+// message, where the filter-expression object fails with the overflow error.
+TEST_F(MediaScriptTest, MediaObjectSkipsTextsBeyondALongWhereTheFilterObjectFails) {
+    const QString full = QStringLiteral("310-310-310-310-310-310-310-310-310-310-310-310-310-310");
+    eng_.object().setComboStd(full);
+    auto rec = std::make_shared<cQuarnelby>(media(full));
+    eng_.host().AddObject("Rec", std::make_shared<mediascript::MediaDispatch>(rec));
+    struct Case {
+        const char* expr;
+        const char* want;  // of the media object
+    } cases[] = {
+        {"t3(\"1E20\")", "0"},
+        {"t3(\"3\", \"-1E20\")", "1"},
+        {"t3(\"1-1E20\")", "14"},
+        {"t3(\"1E20-1E21\")", "0"},
+        {"t3(\"-5-1E20\")", "0"},
+        {"Combo(\"1E20\", 2)", "310"},
+        {"MathExp(\"99999999999\")", "0"},
+        {"Combo1to14(\"1E20\")", "310-310-310-310-310-310-310-310-310-310-310-310-310-310"},
+    };
+    for (const Case& c : cases) {
+        const QString expr = QString::fromUtf8(c.expr);
+        SCOPED_TRACE(expr.toStdString());
+        long error = 0;
+        QString got;
+        try {
+            got = eval(QStringLiteral("CStr(Rec.") + expr + QLatin1Char(')')).toString();
+        } catch (const vb::Error& e) {
+            error = e.number;
+        }
+        EXPECT_EQ(error, 0);
+        EXPECT_EQ(got, QString::fromUtf8(c.want));
+    }
+    long error = 0;
+    try {
+        eval(QStringLiteral("t3(\"1E20\")"));
+    } catch (const vb::Error& e) {
+        error = e.number;
+    }
+    EXPECT_EQ(error, 6);
+}
+
 TEST_F(MediaScriptTest, MatchSetTextsRoundHalvesToEvenAndAllowBlanks) {
     // Only matches 2 and 4 admit "3".
     eng_.object().setComboStd("1-3-1-3-1-1-1-1-1-1-1-1-1-1");

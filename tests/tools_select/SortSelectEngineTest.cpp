@@ -149,6 +149,44 @@ TEST(SortSelectEngine, DescendingByBetCountAndFileOrderWhenUnsorted) {
     EXPECT_TRUE(l[0].startsWith(u'a'));
 }
 
+// A media set file with LF or mixed line ends is read as the same file with CR LF ends: the
+// same kept lines in the same order, the last line counted without its line end.
+TEST(SortSelectEngine, LfAndMixedLineEndsReadAsCrLf) {
+    QTemporaryDir tmp;
+    const QStringList lines = {QStringLiteral("a\tx\t3-1-0-3-1-0-3-1-0-3-1-0-3-1"),
+                               QStringLiteral("no media here"), QString(),
+                               QStringLiteral("b\tx\t31-1-0-3-1-0-3-1-0-3-1-0-3-1"),
+                               QStringLiteral("c\tx\t31-10-0-3-1-0-3-1-0-3-1-0-3-1")};
+    auto joined = [&](int ends) {
+        QString t;
+        for (int i = 0; i < lines.size(); ++i) {
+            t += lines[i];
+            if (i + 1 < lines.size()) t += ends == 0 || (ends == 2 && i % 2) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+        }
+        return t;
+    };
+    const char* names[] = {"crlf", "lf", "mixed"};
+    QStringList want;
+    for (int ends = 0; ends < 3; ++ends) {
+        SCOPED_TRACE(names[ends]);
+        const QString p = tmp.path() + QLatin1Char('/') + QLatin1String(names[ends]) + QStringLiteral(".txt");
+        ASSERT_TRUE(text::writeTextAtomic(p, joined(ends)));
+        SortSelectJob job;
+        job.input = p;
+        job.rows = {{"1", "10", true}};
+        job.sortKey = kByAmount;
+        job.descending = true;
+        ASSERT_EQ(RunSortSelect(job, {}), kDone);
+        const QStringList got =
+            readOut(tmp.path() + QLatin1Char('/') + QLatin1String(names[ends]) + QStringLiteral("_1_10.txt"));
+        ASSERT_EQ(got.size(), 3);
+        EXPECT_TRUE(got[0].startsWith(u'c'));
+        EXPECT_TRUE(got[2].startsWith(u'a'));
+        if (ends == 0) want = got;
+        EXPECT_EQ(got, want);
+    }
+}
+
 TEST(SortSelectEngine, StopsBeforeWriting) {
     QTemporaryDir tmp;
     const QString set = writeSet(tmp.path(), 5);

@@ -114,6 +114,11 @@ TEST(CustomGroup, GroupTextsAreJoinedAsTheyStand) {
     ASSERT_TRUE(text::writeBytesAtomic(a, QByteArray("x1\r\nx2")));  // no final line end
     ASSERT_TRUE(text::writeBytesAtomic(b, QByteArray("y1\r\n")));
     ASSERT_TRUE(text::writeBytesAtomic(noExt, QByteArray("z\r\n")));
+    // Files with LF-only and mixed line ends: every line end counts, as a CR LF does.
+    const QString lf = dir.filePath(QStringLiteral("lf.txt"));
+    const QString mixed = dir.filePath(QStringLiteral("mixed.txt"));
+    ASSERT_TRUE(text::writeBytesAtomic(lf, QByteArray("p1\np2\n")));
+    ASSERT_TRUE(text::writeBytesAtomic(mixed, QByteArray("q1\r\nq2\nq3")));
     const QString templ = dir.filePath(QStringLiteral("o/<组号>-<条数>.<扩展名>"));
     grouptask::GroupRunContext ctx;
     struct Case {
@@ -124,6 +129,7 @@ TEST(CustomGroup, GroupTextsAreJoinedAsTheyStand) {
         {{gone, a, b}, QStringLiteral("1-2.mttxt"), QByteArray("x1\r\nx2y1\r\n")},
         {{noExt, b}, QStringLiteral("2-2.zsm"), QByteArray("z\r\ny1\r\n")},
         {{gone}, QStringLiteral("3-0."), QByteArray()},
+        {{lf, mixed}, QStringLiteral("4-4.txt"), QByteArray("p1\np2\nq1\r\nq2\nq3")},
     };
     int number = 0;
     for (const Case& c : cases) {

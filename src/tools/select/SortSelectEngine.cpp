@@ -11,6 +11,7 @@
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbMath.h"
 #include "platform/vb/VbNumeric.h"
+#include "util/CrLfLines.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
 #include "util/cArraySort.h"
@@ -190,18 +191,10 @@ QString RunSortSelect(const SortSelectJob& job, const kit::Reporter& rep,
     bool ok = false;
     const QString all = text::readText(job.input, &ok);
     if (!ok) vb::raise(53, QString(), QStringLiteral("文件未找到。"));
-    // The non-empty lines ended by CR LF; the last line needs no line end.
+    // The non-empty lines, ended by CR LF or a bare LF alike; the last line needs no line end.
     QStringList lines;
-    {
-        const QString t = all + QStringLiteral("\r\n");
-        qsizetype from = 0;
-        while (from < t.size()) {
-            const qsizetype lf = t.indexOf(QLatin1Char('\n'), from);
-            if (lf < 0) break;
-            if (lf - from >= 2 && t[lf - 1] == QLatin1Char('\r')) lines << t.mid(from, lf - 1 - from);
-            from = lf + 1;
-        }
-    }
+    util::ForEachCrLfLine(QStringView(all + text::kCrLf),
+                          [&lines](QStringView line) { lines << line.toString(); });
     if (lines.isEmpty()) return kNoData;
 
     const int32_t M = int32_t(lines.size());

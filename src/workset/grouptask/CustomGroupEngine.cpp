@@ -26,16 +26,10 @@ QString folderOf(const QString& path) {
     return folder;
 }
 
-int32_t countCrLf(const QByteArray& bytes) {
-    int32_t n = 0;
-    const char* p = bytes.constData();
-    const qsizetype size = bytes.size();
-    for (qsizetype i = 0; i + 1 < size; ++i)
-        if (p[i] == '\r' && p[i + 1] == '\n') {
-            ++n;
-            ++i;
-        }
-    return n;
+// The line ends of the group's text: a CR LF and a bare LF count alike.
+int32_t countLineEnds(const QByteArray& bytes) {
+    const qsizetype n = bytes.count('\n');
+    return n > INT32_MAX ? INT32_MAX : int32_t(n);
 }
 
 }  // namespace
@@ -120,7 +114,7 @@ QString WriteGroupFile(const QStringList& group, const QString& templ, int32_t i
         }
         if (context.yield) context.yield();
     }
-    const int32_t count = countCrLf(body);
+    const int32_t count = countLineEnds(body);
     // Either separator is read as one, as in the working set's grouped save, so a template
     // written with backslashes names folders rather than file names holding backslashes.
     const QString path = text::normalizeSeparators(

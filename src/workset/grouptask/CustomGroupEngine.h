@@ -61,7 +61,7 @@ struct GroupRunResult {
 
 // One group: joins the texts of the existing files (bytes as they stand, nothing between
 // them), names the output by the template (extension from the first existing input that has
-// one, its dots removed; the count is the number of CR LF pairs), creates its folder and
+// one, its dots removed; the count is the number of line ends, CR LF or LF), creates its folder and
 // writes it. Returns the log entry (path, CR LF, then four blanks, an input's path and
 // CR LF per existing input), or "" when the output could not be written.
 QString WriteGroupFile(const QStringList& group, const QString& templ, int32_t issue, int32_t groupNumber,
