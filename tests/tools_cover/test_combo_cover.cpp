@@ -317,7 +317,9 @@ TEST(ComboCover, AModeOfTooManyCombinationsIsRefusedBeforeItsTableIsBuilt) {
     q.range1 = QStringLiteral("1-5");
     q.range2 = QStringLiteral("1-5");
     ComboResult r = RunComboCover(s, q);
-    EXPECT_EQ(r.status, QStringLiteral("组合方式“33 选 16”的组合超过100000种，无法运行，请选择较少的组合。"));
+    EXPECT_EQ(
+        r.status,
+        QStringLiteral("组合方式“33 选 16”共有1166803110种组合，超过100000种，无法运行，请选择较少的组合。"));
     EXPECT_FALSE(QFileInfo::exists(q.output));
     EXPECT_EQ(util::CombinationCount(33, 16, kMaxComboSteps), kMaxComboSteps + 1);
     EXPECT_EQ(util::CombinationCount(33, 16, INT64_MAX / 64), 1166803110);

@@ -162,9 +162,13 @@ ComboResult RunComboCover(CoverState& s, const ComboRequest& q, const CoverHooks
     // any run could finish is refused before its table is built.
     const int64_t steps = util::CombinationCount(n, q.k, kMaxComboSteps);
     if (steps > kMaxComboSteps) {
-        r.status = QStringLiteral("组合方式“%1 选 %2”的组合超过%3种，无法运行，请选择较少的组合。")
+        // The count as a whole number however large (a table this size is never built).
+        long double count = 1;
+        for (int32_t i = 1; i <= q.k; ++i) count = count * (n - q.k + i) / i;
+        r.status = QStringLiteral("组合方式“%1 选 %2”共有%3种组合，超过%4种，无法运行，请选择较少的组合。")
                        .arg(n)
                        .arg(q.k)
+                       .arg(QString::number(double(std::roundl(count)), 'f', 0))
                        .arg(kMaxComboSteps);
         return r;
     }
