@@ -448,6 +448,10 @@ RunReport RunMix(const QStringList& files, const MergeOptions& m, const QString&
         status(ctx, QStringLiteral("尚未添加媒体文件。"));
         return rep;
     }
+    if (!m.rangeFailure.isEmpty()) {
+        status(ctx, m.rangeFailure);
+        return rep;
+    }
     rep.started = true;
     if (ctx.stop) *ctx.stop = false;
     groups::cMediaGroupA G;

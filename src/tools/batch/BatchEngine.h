@@ -125,6 +125,7 @@ struct MergeOptions {
     bool unique = true;
     int32_t sort = 0, direct = 0, disp = 0;
     int32_t from = 0, size = 0;  // merge only
+    QString rangeFailure;        // merge only: as SelectOptions::failure, for from and size
     std::vector<int32_t> sizes;  // group merge only
     QString templ;               // group merge only; empty: built-in names
 };
