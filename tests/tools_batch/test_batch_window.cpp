@@ -271,6 +271,9 @@ TEST(BatchWindow, ACountBeyondALongEndsTheRunWithTheOverflowAndWritesNothing) {
     } const cases[] = {
         {Mix, "99999999999", "10", true},      {Mix, "1", "99999999999,5", true},
         {Mix, "2147483648", "10", true},       {Mix, "1", "10", false},
+        {Select, "1", "2147483648", true},     {Select, "1", "99999999999", true},
+        {Select, "99999999999", "5", true},    {Select, "1", "5", false},
+        {ReplaceSelect, "1", "99999999999", true}, {ReplaceSelect, "1", "5", false},
     };
     // One window for all cases (building one takes a while).
     RecordingMainServices main;

@@ -330,6 +330,10 @@ RunReport RunSelect(const QStringList& files, const SelectOptions& s, const QStr
         status(ctx, QStringLiteral("尚未添加媒体文件。"));
         return {};
     }
+    if (!s.failure.isEmpty()) {
+        status(ctx, s.failure);
+        return {};
+    }
     return RunSelectLike(files, nullptr, s, 0, outFolder, deleteSource, ctx, QStringLiteral(" 批量媒体选取 "),
                          QStringLiteral("正在选取："), QStringLiteral("批量媒体选取完毕"));
 }
@@ -338,6 +342,11 @@ RunReport RunReplaceSelect(const QStringList& files, const ReplaceOptions& r, co
                            int32_t lFormat, const QString& outFolder, bool deleteSource, RunContext& ctx) {
     if (r.games.empty()) {
         status(ctx, QStringLiteral("尚未勾选替换场次。"));
+        return {};
+    }
+    // The options are read before the list is taken.
+    if (!s.failure.isEmpty()) {
+        status(ctx, s.failure);
         return {};
     }
     if (files.isEmpty()) {

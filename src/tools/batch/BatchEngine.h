@@ -95,6 +95,9 @@ struct SelectOptions {
     bool useIssue = false;
     bool customDisperse = false;  // select run only
     bool reverse = false;         // select run only
+    // The description of the error met while the counts were read (a count beyond a Long):
+    // when set, the run ends with it before any file is touched.
+    QString failure;
 };
 
 // Output code of the format button (0..3 -> 0, 1, 4, 3) and its extension.

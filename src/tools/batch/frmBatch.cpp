@@ -420,15 +420,21 @@ SelectOptions frmBatch::selectOptions(bool replaceRun) const {
     s.useIssue = chkIssue_->isChecked();
     if (chkRange_->isChecked()) {
         if (vb::IsNumeric(txtFrom_->text()) && vb::IsNumeric(txtSize_->text())) {
-            s.from = toLong(txtFrom_->text());
-            s.size = toLong(txtSize_->text());
+            try {
+                s.from = toLong(txtFrom_->text());
+                s.size = toLong(txtSize_->text());
+            } catch (const vb::Error& e) {
+                s.failure = e.description;
+            }
         }
         Get3Number(txtSize3_->text(), s.first, s.middle, s.last);
     }
-    if (s.segments)
+    if (s.segments) {
         s.from = s.size = 0;
-    else
+        s.failure.clear();  // only the counts of the chosen mode are read
+    } else {
         s.first = s.middle = s.last = 0;
+    }
     if (!replaceRun) {
         s.customDisperse = chkRefer_->isChecked();
         s.reverse = chkReverse_->isChecked();
