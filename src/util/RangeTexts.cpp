@@ -111,10 +111,20 @@ bool GetFloatRange(const QString& text, float& min, float& max) {
     return readPairRange<float>(text, min, max, -1e9f, 1e9f, &rangeToSingle, &singleBeyondOpen);
 }
 
-bool GetRange(const QString& text, int32_t& min, int32_t& max) {
+bool GetRangeOrOverflow(const QString& text, int32_t& min, int32_t& max) {
     QString t = text;
     t.remove(u'%').remove(u' ').replace(u'-', u',');
     return GetIntRange(t, min, max);
+}
+
+bool GetRange(const QString& text, int32_t& min, int32_t& max) {
+    try {
+        return GetRangeOrOverflow(text, min, max);
+    } catch (const vb::Error&) {
+        min = kRangeOpenLow;
+        max = kRangeOpenHigh;
+        return false;
+    }
 }
 
 bool GetDecimalRange(const QString& text, float& min, float& max) {
