@@ -77,7 +77,7 @@ bool DiffHitsRange(const MatchRecord& r, int32_t& min, int32_t& max) {
 
 QString ShortDecimal(float v) { return QString::number(double(v), 'g', 7); }
 
-void CalcConditionRanges(std::vector<MatchRecord>& rows, const ConditionBoxes& boxes, bool fromDifference) {
+bool CalcConditionRanges(std::vector<MatchRecord>& rows, const ConditionBoxes& boxes, bool fromDifference) {
     using namespace MatchRanges_detail;
     float hmLo, hmHi, hlLo, hlHi, amLo, amHi, alLo, alHi;
     readBox(boxes.HitMinus, 0, 0, hmLo, hmHi);
@@ -114,7 +114,9 @@ void CalcConditionRanges(std::vector<MatchRecord>& rows, const ConditionBoxes& b
         }
     } catch (const std::exception&) {
         // The rows not yet reached keep their values.
+        return false;
     }
+    return true;
 }
 
 bool SortMatchRows(std::vector<MatchRecord>& rows, bool descending, int key,
