@@ -138,8 +138,9 @@ bool GetDecimalRange(const QString& text, float& min, float& max) {
     for (qsizetype i = 0; i < parts.size(); ++i) {
         bool ok = false;
         const double d = parts[i].trimmed().toDouble(&ok);
+        if (!ok && std::isinf(d)) vb::raise(6);  // digits beyond even a Double
         if (!ok || !std::isfinite(d)) return false;
-        v[i] = float(d);
+        v[i] = RangeTexts_detail::rangeToSingle(d);
     }
     if (parts.size() == 1) v[1] = v[0];
     if (v[0] > v[1]) std::swap(v[0], v[1]);

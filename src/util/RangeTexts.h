@@ -69,7 +69,8 @@ bool GetRangeOrOverflow(const QString& text, int32_t& min, int32_t& max);
 // "-" and no "," reads every "-" as "," (so "3-5" is 3..5 while "-1,+2" keeps its minus and
 // is -1..2, and a lone "-2" is refused); then one number sets both bounds and two numbers
 // are put in order. False for anything else (an empty text, three parts, a part that is no
-// decimal number); the outputs then keep the values passed in.
+// decimal number); the outputs then keep the values passed in. A number beyond the Single
+// range raises vb::Error 6 (the outputs untouched).
 bool GetDecimalRange(const QString& text, float& min, float& max);
 
 // Hit range: every "%" removed, then every "--" and every other "-" read as ",". One number,

@@ -122,6 +122,16 @@ TEST(RangeTexts, IssueRangeEdges) {
                            ok(2008001, 2008086));
 }
 
+// The decimal range of the margins and limits: a number beyond a Single is an overflow, not
+// infinity passed on as a bound.
+TEST(RangeTexts, DecimalRangeBeyondASingle) {
+    for (const char16_t* text : {u"1e39", u"-1,1e39", u"1e39-2", u"1e400,1", u"2,-3.5e38"})
+        expectOutcome<float>(&util::GetDecimalRange, "GetDecimalRange", QString::fromUtf16(text), kOverflow);
+    expectOutcome<float>(&util::GetDecimalRange, "GetDecimalRange", QStringLiteral("-1,+3e38"), ok(-1, 3e38));
+    expectOutcome<float>(&util::GetDecimalRange, "GetDecimalRange", QStringLiteral("3-5"), ok(3, 5));
+    expectOutcome<float>(&util::GetDecimalRange, "GetDecimalRange", QStringLiteral("x,1e39"), kUntouched);
+}
+
 TEST(RangeTexts, HitsRangeEdges) {
     const struct {
         const char16_t* text;

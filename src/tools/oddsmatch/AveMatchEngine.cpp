@@ -21,7 +21,6 @@ namespace AveMatchEngine_detail {
 bool readBox(const QString& text, float& lo, float& hi) {
     float a = 0, b = 0;
     if (!util::GetDecimalRange(text, a, b)) return false;
-    if (!std::isfinite(a) || !std::isfinite(b)) vb::raise(6);
     lo = a;
     hi = b;
     return true;

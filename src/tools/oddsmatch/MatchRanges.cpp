@@ -80,11 +80,12 @@ QString ShortDecimal(float v) { return QString::number(double(v), 'g', 7); }
 bool CalcConditionRanges(std::vector<MatchRecord>& rows, const ConditionBoxes& boxes, bool fromDifference) {
     using namespace MatchRanges_detail;
     float hmLo, hmHi, hlLo, hlHi, amLo, amHi, alLo, alHi;
-    readBox(boxes.HitMinus, 0, 0, hmLo, hmHi);
-    readBox(boxes.HitLimit, 0, 14, hlLo, hlHi);
-    readBox(boxes.AveMinus, 0, 0, amLo, amHi);
-    readBox(boxes.AveLimit, 0, 14, alLo, alHi);
     try {
+        // A box number beyond a Single ends the calculation before any row.
+        readBox(boxes.HitMinus, 0, 0, hmLo, hmHi);
+        readBox(boxes.HitLimit, 0, 14, hlLo, hlHi);
+        readBox(boxes.AveMinus, 0, 0, amLo, amHi);
+        readBox(boxes.AveLimit, 0, 14, alLo, alHi);
         for (MatchRecord& r : rows) {
             r.RawMin = r.RawMax = r.DiffMin = r.DiffMax = 0;
             r.SuperCond.clear();
