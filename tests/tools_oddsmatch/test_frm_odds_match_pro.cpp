@@ -182,6 +182,12 @@ TEST_F(FrmOddsMatchProTest, ACalculationStoppedByAnOverflowIsNotReportedAsDone) 
     EXPECT_EQ(rows()[0].SuperCond, QString());
     EXPECT_EQ(rows()[1].SuperCond, QStringLiteral("old"));
     EXPECT_EQ(rows()[2].SuperCond, QStringLiteral("old"));
+    // A box number beyond a Single stops it before any row.
+    f.txtHitMinus->setText(QStringLiteral("1e39,2"));
+    services.panelText.clear();
+    f.cmdCalc_MouseUp(0);
+    EXPECT_EQ(services.panelText, QStringLiteral("溢出"));
+    EXPECT_EQ(rows()[1].SuperCond, QStringLiteral("old"));
     f.txtHitMinus->setText(QStringLiteral("-1,+2"));
     f.cmdCalc_MouseUp(0);
     EXPECT_EQ(services.panelText, QStringLiteral("匹配统计结果计算完毕。"));
