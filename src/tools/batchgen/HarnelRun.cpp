@@ -110,12 +110,24 @@ HarnelResult RunHarnel(const HarnelInput& in, const filter::cFilter& runFilter, 
     if (slotRows.empty()) return refuse(QStringLiteral("媒体注数序列设置错误。"));
     // 5. Issues.
     if (in.issues.empty()) return refuse(QStringLiteral("尚未设定期次，或设置的期次有误。"));
+    // 7. The run filter, built by the window.
+    if (!in.filterFailure.isEmpty()) {
+        result.failed = true;
+        result.status = QStringLiteral("批量智能媒体生成失败：") + in.filterFailure;
+        return result;
+    }
     // 6 - 10.
     const int64_t total = int64_t(in.issues.size()) * groupCount * size;
     model::IntEnhanced = in.enhanced;
     model::IntReverse = false;
-    const std::optional<int32_t> repeat = generate::RunWholeNumber(in.repeatText, false);
-    const int32_t attempts = std::max<int32_t>(1, repeat ? *repeat : 10);
+    // 10. Draws per media; a number beyond a Long ends the run with the overflow.
+    const std::optional<int32_t> repeat = generate::RunAttempts(in.repeatText);
+    if (!repeat) {
+        result.failed = true;
+        result.status = QStringLiteral("批量智能媒体生成失败：") + vb::standardDescription(6);
+        return result;
+    }
+    const int32_t attempts = *repeat;
     // 11. Random source.
     generate::ResetRunRandom(in.same);
     // 12. Discretization.
