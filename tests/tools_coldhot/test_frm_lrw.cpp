@@ -317,7 +317,7 @@ TEST_F(FrmLrwTest, EscStopsAfterTheIssueInHand) {
     f.txtFolder->setText(root_);
     f.fraIssue->txtIssue->setText(QStringLiteral("2009001-2009003"));
     f.cmdLRW_MouseUp();
-    EXPECT_EQ(main.panelText, QStringLiteral("冷热温媒体生成完毕。"));
+    EXPECT_EQ(main.panelText, QStringLiteral("冷热温媒体生成完毕。（已停止：已写出4个文件）"));
     EXPECT_EQ(QDir(root_ + QStringLiteral("toto-2009002")).entryList(QDir::Files).size(), 2);
     EXPECT_FALSE(QFileInfo::exists(root_ + QStringLiteral("toto-2009003")));
     EXPECT_EQ(model::CurrentIssueIndex(), 2);

@@ -269,7 +269,7 @@ TEST_F(FrmAveStatTest, EscBusyAndFailures) {
     };
     runOver(f, "2009001-2009003");
     EXPECT_EQ(turns, 2);
-    EXPECT_EQ(main_.panelText, "媒体命中统计完毕。");
+    EXPECT_EQ(main_.panelText, QStringLiteral("媒体命中统计完毕。（已停止）"));
     EXPECT_EQ(column(f, 0).mid(0, 3), QStringList({"2009001", "2009002", ""}));
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(model::CurrentIssueIndex(), 0);

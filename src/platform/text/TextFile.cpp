@@ -495,7 +495,33 @@ WriteFaultHook g_writeFault;
 bool faultAt(WriteStage stage, const QString& path) { return g_writeFault && g_writeFault(stage, path); }
 
 const QString kInjectedFault = QStringLiteral("写入中断。");
+
+std::vector<std::pair<int, std::function<void(const QString&)>>>& writeObservers() {
+    static std::vector<std::pair<int, std::function<void(const QString&)>>> all;
+    return all;
+}
+
+void writeDone(const QString& path) {
+    // A copy: an observer may add or remove observers.
+    const auto observers = writeObservers();
+    for (const auto& o : observers) o.second(path);
+}
 }  // namespace
+
+int addWriteObserver(std::function<void(const QString& path)> observer) {
+    static int next = 0;
+    writeObservers().emplace_back(++next, std::move(observer));
+    return next;
+}
+
+void removeWriteObserver(int id) {
+    auto& all = writeObservers();
+    for (auto it = all.begin(); it != all.end(); ++it)
+        if (it->first == id) {
+            all.erase(it);
+            return;
+        }
+}
 
 void setWriteFaultHook(WriteFaultHook hook) { g_writeFault = std::move(hook); }
 
@@ -630,6 +656,7 @@ bool AtomicFileWriter::commit() {
         fail(file_->errorString());
         return false;
     }
+    writeDone(path_);
     return true;
 }
 
@@ -683,6 +710,7 @@ bool AtomicFileWriter::commitNamed(const QString& path) {
     }
     tempPath_.clear();
     path_ = path;
+    writeDone(path_);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QSaveFile;
@@ -55,6 +56,12 @@ bool writeBytesAtomic(const QString& path, const QByteArray& bytes, QString* err
 bool writeTextAtomic(const QString& path, const QString& text, QString* error = nullptr);
 // Lines joined with CRLF, each line ended by CRLF.
 bool writeLinesAtomic(const QString& path, const QStringList& lines, QString* error = nullptr);
+// Observers of the files that atomic writes complete (each commit that took the target's
+// place calls every observer with the target's path), so that a run can tell how many files
+// it wrote. addWriteObserver returns the id that removeWriteObserver takes.
+int addWriteObserver(std::function<void(const QString& path)> observer);
+void removeWriteObserver(int id);
+
 // Appends GBK text at the end of the file (creating it).
 bool appendText(const QString& path, const QString& text, QString* error = nullptr);
 

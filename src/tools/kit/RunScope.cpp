@@ -6,6 +6,7 @@
 #include "platform/ui/OwnStatus.h"
 #include "platform/ui/ToolWindow.h"
 #include "platform/vb/VbError.h"
+#include "tools/kit/RunEndText.h"
 #include "uikit/MainServices.h"
 
 namespace kit {
@@ -65,12 +66,16 @@ RunScope::RunScope(bool& busy, bool& stop, Reporter reporter, std::function<void
     busy = true;
     stop = false;
     started_ = true;
+    writes_ = std::make_unique<RunWrites>();
 }
 
 RunScope::~RunScope() {
     if (!started_) return;
     // Leaving through a failure that exec did not see: the success text is not shown.
     if (std::uncaught_exceptions() > uncaught_ && failure_.isEmpty()) final_.clear();
+    // Ended by its stop flag: the text says so, and what the run wrote before it.
+    if (stopped() && failure_.isEmpty()) final_ = writes_->stoppedText(final_);
+    writes_.reset();
     try {
         if (progress_ && reporter_.stop) reporter_.stop();
     } catch (...) {

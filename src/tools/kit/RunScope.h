@@ -16,6 +16,12 @@
 // exec() catches what the body throws: the final status becomes the failure's description
 // (vb::Error, std::exception), never the success text set before it.
 //
+// A run that its stop flag ended keeps its final status and adds that it was stopped and how
+// many files it wrote: "…完毕。（已停止：已写出3个文件）" (see StoppedEndText in RunEndText.h).
+// The files are those the run's own code completed through the atomic writers (not those of
+// other runs inside its turns), and those it counts itself with addWritten; a run that wrote
+// none and counts none adds "（已停止）".
+//
 // A run that hands the message loop turns names the shared state it uses across them (see
 // SharedHold.h); the scope holds it for the run's whole length. When another run holds any
 // of it, the run does not start and the refusal, which names that run's window, is shown
@@ -29,6 +35,7 @@
 #include <memory>
 #include <optional>
 
+#include "tools/kit/RunEndText.h"
 #include "tools/kit/SharedHold.h"
 
 class MainServices;
@@ -79,6 +86,13 @@ public:
     void setStatus(const QString& text) { final_ = text; }
     QString finalStatus() const { return final_; }
 
+    // The run writes files in a way the atomic writers do not see: `files` more were written
+    // (0 only says that the run writes files, so that a stop before the first one says 0).
+    void addWritten(int32_t files) {
+        if (writes_) writes_->add(files);
+    }
+    int32_t written() const { return writes_ ? writes_->count() : 0; }
+
     // Runs the body. A failure it throws ends it: the final status becomes the failure's
     // description and the result is false.
     bool exec(const std::function<void()>& body);
@@ -95,6 +109,7 @@ private:
     bool started_ = false;
     bool progress_ = false;
     int uncaught_ = 0;
+    std::unique_ptr<RunWrites> writes_;
     QString final_, failure_;
 };
 
