@@ -237,7 +237,7 @@ TEST_F(FrmAveStatTest, ColumnSortAndExport) {
         testing_support::WriteFaultScope fault(stage);
         dlg_.queueSave(outDir_ + "ave2.txt");
         f.cmdExport_MouseUp();
-        EXPECT_EQ(main_.panelText, "导出统计数据失败。");
+        EXPECT_EQ(main_.panelText, QStringLiteral("导出统计数据失败：") + outDir_ + "ave2.txt（写入中断）");
         EXPECT_FALSE(main_.progressRunning);
     }
     f.close();

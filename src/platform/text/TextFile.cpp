@@ -496,6 +496,9 @@ bool faultAt(WriteStage stage, const QString& path) { return g_writeFault && g_w
 
 const QString kInjectedFault = QStringLiteral("写入中断。");
 
+// The reason of the last atomic write that failed; cleared when the next one starts.
+QString g_lastWriteError;
+
 std::vector<std::pair<int, std::function<void(const QString&)>>>& writeObservers() {
     static std::vector<std::pair<int, std::function<void(const QString&)>>> all;
     return all;
@@ -507,6 +510,16 @@ void writeDone(const QString& path) {
     for (const auto& o : observers) o.second(path);
 }
 }  // namespace
+
+QString failedWriteText(const QString& what, const QString& path, const QString& why) {
+    QString s = what;
+    if (s.endsWith(QChar(u'。'))) s.chop(1);
+    s += QStringLiteral("：") + QDir::toNativeSeparators(path);
+    QString reason = why.trimmed();
+    if (reason.endsWith(QChar(u'。'))) reason.chop(1);
+    if (!reason.isEmpty()) s += QStringLiteral("（") + reason + QStringLiteral("）");
+    return s;
+}
 
 int addWriteObserver(std::function<void(const QString& path)> observer) {
     static int next = 0;
@@ -527,6 +540,7 @@ void setWriteFaultHook(WriteFaultHook hook) { g_writeFault = std::move(hook); }
 
 AtomicFileWriter::AtomicFileWriter(const QString& path, qsizetype bufferBytes)
     : file_(std::make_unique<QSaveFile>(path)), limit_(bufferBytes > 0 ? bufferBytes : 1), path_(path) {
+    g_lastWriteError.clear();
     const QFileInfo fi(path);
     if (!fi.absoluteDir().exists()) {
         fail(QStringLiteral("文件夹不存在：") + fi.absolutePath());
@@ -546,6 +560,7 @@ AtomicFileWriter::AtomicFileWriter(const QString& path, qsizetype bufferBytes)
 
 AtomicFileWriter::AtomicFileWriter(NameAtCommit, const QString& provisionalPath, qsizetype bufferBytes)
     : limit_(bufferBytes > 0 ? bufferBytes : 1), path_(provisionalPath) {
+    g_lastWriteError.clear();
     const QFileInfo fi(provisionalPath);
     if (!fi.absoluteDir().exists()) {
         fail(QStringLiteral("文件夹不存在：") + fi.absolutePath());
@@ -589,7 +604,10 @@ void AtomicFileWriter::appendText(const QString& s) { append(QByteArrayView(toGb
 void AtomicFileWriter::fail(const QString& why) {
     ok_ = false;
     error_ = why.isEmpty() ? QStringLiteral("写入文件失败。") : why;
+    g_lastWriteError = error_;
 }
+
+QString lastWriteError() { return g_lastWriteError; }
 
 void AtomicFileWriter::writeOut(QByteArrayView bytes) {
     if (!ok_ || bytes.isEmpty()) return;
