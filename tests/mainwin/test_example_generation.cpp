@@ -1,7 +1,10 @@
 // Generation on the bundled example data with the windows' default settings: the repeated
 // generation with screening on its default basis, the stake distribution, and the Corvel
 // generation, as a new user meets them after the README's first step.
+#include <QtTest/qtestspontaneevent.h>
+
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -199,7 +202,8 @@ TEST_F(ExampleGenerationTest, EveryGenerationWindowRunsOnTheExampleDataWithItsDe
     }
 }
 
-// Esc at the first turn of each generation window's run (批量智能媒体生成与筛选 among them):
+// The close box and then Esc at the first turn of each generation window's run (批量智能媒体
+// 生成与筛选 among them): the close is refused and says why on the status line;
 // the run ends early, and its end text is the one it leaves when it finishes, followed by
 // the note that it was stopped and how many files it had written by then, which are the
 // files in its output folder.
@@ -233,11 +237,21 @@ TEST_F(ExampleGenerationTest, AGenerationRunStoppedAtItsFirstTurnSaysSoAndWhatIt
         else
             out->setText(given.contains(QLatin1Char('<')) ? folder + QFileInfo(given).fileName() : folder);
         w.SetPanelText(QString());
+        QString closeRefused;
         {
-            testing_support::AtFirstTurn esc([win] { win->requestStop(); });
+            // The close box first (refused, and said so), then Esc.
+            testing_support::AtFirstTurn esc([&] {
+                QCloseEvent e;
+                QSpontaneKeyEvent::setSpontaneous(&e);  // sendEvent would clear the mark
+                static_cast<QObject*>(win)->event(&e);
+                closeRefused = w.GetPanelText();
+                win->requestStop();
+            });
             r.run(win);
             EXPECT_TRUE(esc.fired()) << r.window;
         }
+        EXPECT_EQ(closeRefused, win->busyCloseText()) << r.window;
+        EXPECT_TRUE(win->isVisible()) << r.window;
         EXPECT_FALSE(win->busy()) << r.window;
         const QString said = w.GetPanelText();
         const QString done = r.step ? r.afterStep : r.atDefaults;

@@ -188,6 +188,35 @@ TEST(ToolWindow, DuringARunUserClosesCancelAndASecondStartAreRefused) {
     EXPECT_EQ(w.events, (QStringList{"run end", "unload"}));
 }
 
+// The close box during a run is refused and says why where the run reports (the main
+// window's status line or the window's own); the run goes on and its end text follows.
+// Once the run has ended nothing is said any more: the close box closes.
+TEST(ToolWindow, TheCloseBoxDuringARunSaysWhyItIsRefused) {
+    const QString why = QStringLiteral("「工具窗口」正在运行，请等它完成或按Esc停止后再关闭。");
+    for (const bool own : {false, true}) {
+        RecordingMainServices main;
+        KitWindow w(&main);
+        w.show();
+        const auto said = [&] { return own ? w.own->text() : main.panelText; };
+        QString duringRun;
+        w.onStep = [&](int i) {
+            if (i != 2) return;
+            w.userCloseNext = true;
+            EXPECT_FALSE(w.close());
+            w.userCloseNext = false;
+            duringRun = said();
+        };
+        w.run(own);
+        EXPECT_EQ(duringRun, why) << own;
+        EXPECT_EQ(w.done, 5);
+        EXPECT_EQ(said(), QStringLiteral("运行完毕。"));
+        EXPECT_TRUE(w.isVisible());
+        w.userCloseNext = true;
+        EXPECT_TRUE(w.close());
+        EXPECT_EQ(said(), QStringLiteral("运行完毕。"));
+    }
+}
+
 TEST(ToolWindow, ACloseByCodeEndsTheRunFirst) {
     RecordingMainServices main;
     KitWindow w(&main);

@@ -32,10 +32,12 @@ public:
             return;
         }
         window.stopFlag() = false;
+        if (main) window.setBusyNotice([main](const QString& t) { main->SetPanelText(t); });
         writes_ = std::make_unique<RunWrites>();
         writes_->add(0);  // a generation run writes files: a stop before the first says 0
     }
     ~GenRunHold() {
+        if (writes_ && window_) window_->setBusyNotice({});
         if (!writes_ || !window_ || !(stopped_ || window_->stopRequested()) || !main_) return;
         const QString done = main_->GetPanelText();
         if (!done.isEmpty()) main_->SetPanelText(writes_->stoppedText(done));

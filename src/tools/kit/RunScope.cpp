@@ -46,7 +46,15 @@ RunScope::RunScope(ui::ToolWindow& window, Reporter reporter, const Uses& uses)
           [w = QPointer<ui::ToolWindow>(&window)] {
               if (w) w->runEnded();
           },
-          uses, window.windowTitle()) {}
+          uses, window.windowTitle()) {
+    explainRefusedCloses(&window);
+}
+
+void RunScope::explainRefusedCloses(ui::ToolWindow* window) {
+    if (!started_ || !window) return;
+    window_ = window;
+    window->setBusyNotice(reporter_.status);
+}
 
 RunScope::RunScope(bool& busy, bool& stop, Reporter reporter, std::function<void()> ended, const Uses& uses,
                    const QString& holder)
@@ -87,6 +95,7 @@ RunScope::~RunScope() {
     // The shared state is given back before the window is free again: media that waited for
     // the working set join it now.
     hold_.reset();
+    if (window_) window_->setBusyNotice({});
     *busy_ = false;
     try {
         if (ended_) ended_();

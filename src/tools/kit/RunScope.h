@@ -13,6 +13,9 @@
 //         run.setStatus(QStringLiteral("固定媒体筛选并保存完毕。"));
 //     });
 //
+// A close from the window's close box during the run is refused and says why through the
+// reporter (ui::ToolWindow::busyCloseText).
+//
 // exec() catches what the body throws: the final status becomes the failure's description
 // (vb::Error, std::exception), never the success text set before it.
 //
@@ -29,6 +32,7 @@
 //
 //     kit::RunScope run(*this, kit::Reporter::Main(main_), kit::Uses{kit::Shared::CoverState});
 //     if (!run) return;   // busy, or refused
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -68,6 +72,10 @@ public:
     ~RunScope();
     RunScope(const RunScope&) = delete;
     RunScope& operator=(const RunScope&) = delete;
+
+    // A run of a window on flags it was handed: a close from that window's close box during
+    // the run says why through the reporter, as for a run of a tool window.
+    void explainRefusedCloses(ui::ToolWindow* window);
 
     // False when a run was already going on (nothing was touched and nothing is reported)
     // or when what the run uses is held by another run (the refusal was reported).
@@ -110,6 +118,7 @@ private:
     bool progress_ = false;
     int uncaught_ = 0;
     std::unique_ptr<RunWrites> writes_;
+    QPointer<ui::ToolWindow> window_;  // told where a refused close says why
     QString final_, failure_;
 };
 
