@@ -8,18 +8,23 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <functional>
 
 #include "MainwinFixture.h"
 #include "mainwin/MainMenus.h"
 #include "mainwin/frmMain.h"
 #include "model/MediaMeasures.h"
+#include "platform/settings/AppPaths.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/ToolWindow.h"
 #include "platform/ui/ToolWindowRegistry.h"
+#include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TurnInterference.h"
+#include "tools/batchfilter/frmFilterB.h"
 #include "tools/batchgen/frmIntBatD.h"
 #include "tools/batchgen/frmIntBatX.h"
 #include "tools/batchgen/frmIntBatY.h"
@@ -262,6 +267,60 @@ TEST_F(ExampleGenerationTest, AGenerationRunStoppedAtItsFirstTurnSaysSoAndWhatIt
             << r.window << ": " << said.toStdString() << " / " << note.toStdString();
         registry.close(name);
     }
+}
+
+// Relative folders and files typed into the windows are taken from the program folder, not
+// from the folder the program was started in: each generation window with the output folder
+// "rel-<window>/", and the batch bet filter with its media set, bets and output all relative.
+// Nothing lands in the folder of the start.
+TEST_F(ExampleGenerationTest, RelativePathsTypedIntoTheWindowsAreTakenFromTheProgramFolder) {
+    QTemporaryDir started;
+    ASSERT_TRUE(started.isValid());
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(started.path()));  // the folder the program was started in
+    ASSERT_TRUE(app::EnterAppFolder());
+    ui::ScriptedDialogService dialogs;
+    frmMain w;
+    w.Load(QString());
+    model::StakeDistribution = model::OutcomeShares();
+    auto& registry = ui::ToolWindowRegistry::instance();
+    for (const Row& r : generationRows(false)) {
+        const QString name = QString::fromLatin1(r.window);
+        QWidget* win = registry.ensure(name, &w);
+        ASSERT_TRUE(win) << r.window;
+        win->show();
+        win->activateWindow();
+        QApplication::processEvents();
+        if (r.step) r.step(win);
+        QLineEdit* out = r.output(win);
+        ASSERT_TRUE(out) << r.window;
+        const QString relative = QStringLiteral("rel-") + name + QLatin1Char('/');
+        QDir(home + relative).removeRecursively();
+        QDir().mkpath(home + relative);
+        const QString given = out->text().trimmed();
+        out->setText(given.contains(QLatin1Char('<')) ? relative + QFileInfo(given).fileName() : relative);
+        r.run(win);
+        EXPECT_GT(filesUnder(home + relative), 0) << r.window << ": " << w.GetPanelText().toStdString();
+        registry.close(name);
+    }
+
+    RecordingMainServices rec;
+    {
+        batchfilter::frmFilterB f(&rec);
+        f.show();
+        QDir().mkpath(home + QStringLiteral("in"));
+        ASSERT_TRUE(text::writeTextAtomic(home + QStringLiteral("in/bets.txt"),
+                                          QStringLiteral("33333333333333\r\n11111111111111\r\n")));
+        f.findChild<QLineEdit*>(QStringLiteral("txtMedia"))->setText(QStringLiteral("sample-media.txt"));
+        f.findChild<QLineEdit*>(QStringLiteral("txtStake"))->setText(QStringLiteral("in/bets.txt"));
+        f.findChild<QLineEdit*>(QStringLiteral("txtHits"))->setText(QStringLiteral("0,14"));
+        f.output()->setText(QStringLiteral("rel-filter"));
+        f.cmdFilter();
+        EXPECT_GT(filesUnder(home + QStringLiteral("rel-filter")), 0)
+            << f.findChild<QLabel*>(QStringLiteral("staBar"))->text().toStdString();
+    }
+    EXPECT_EQ(filesUnder(started.path()), 0);
+    QDir::setCurrent(before);
 }
 
 }  // namespace test_example_generation
