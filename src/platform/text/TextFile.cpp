@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QThread>
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -505,6 +507,9 @@ std::vector<std::pair<int, std::function<void(const QString&)>>>& writeObservers
 }
 
 void writeDone(const QString& path) {
+    // Runs and their observers live on the user-interface thread; a worker's write is no run's.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (writeObservers().empty() || (app && QThread::currentThread() != app->thread())) return;
     // A copy: an observer may add or remove observers.
     const auto observers = writeObservers();
     for (const auto& o : observers) o.second(path);

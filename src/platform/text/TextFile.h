@@ -64,9 +64,10 @@ QString failedWriteText(const QString& what, const QString& path, const QString&
 // not failed), for a caller whose writer reports only that it failed.
 QString lastWriteError();
 
-// Observers of the files that atomic writes complete (each commit that took the target's
-// place calls every observer with the target's path), so that a run can tell how many files
-// it wrote. addWriteObserver returns the id that removeWriteObserver takes.
+// Observers of the files that atomic writes of the user-interface thread complete (each commit
+// that took the target's place calls every observer with the target's path), so that a run
+// can tell how many files it wrote. addWriteObserver returns the id that removeWriteObserver
+// takes.
 int addWriteObserver(std::function<void(const QString& path)> observer);
 void removeWriteObserver(int id);
 
