@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFileInfo>
 #include <QStringList>
 
 #include "mainwin/MainStartup.h"
@@ -32,6 +33,13 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // A file named on the command line is the shell's: relative to the folder of the start.
+    QString loadLine = commandLine;
+    if (!loadLine.isEmpty() && QFileInfo(loadLine).isRelative() && QFileInfo(loadLine).isFile())
+        loadLine = QFileInfo(loadLine).absoluteFilePath();
+    // From here on a relative path typed into a window is taken from the program folder.
+    app::EnterAppFolder();
+
     mainwin::InstanceServer server;
     server.listen(name);  // without it the program still runs, as a copy nobody can reach
 
@@ -43,6 +51,6 @@ int main(int argc, char** argv) {
     });
     // A session that ends under the program keeps the layout of this run.
     QObject::connect(&a, &QGuiApplication::commitDataRequest, &w, [&w] { w.SaveMainSettings(); });
-    w.Load(commandLine);
+    w.Load(loadLine);
     return a.exec();
 }

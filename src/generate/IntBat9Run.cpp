@@ -474,6 +474,7 @@ IntBat9Repeat RepeatIntBat9(IntBat9Kind kind, const std::function<IntBat9Control
         runNo = r;
         const IntBat9Result one = RunIntBat9(kind, r == 1 ? first : readControls(), runNo, hooks);
         ++out.runs;
+        if (one.stopped) out.stopped = true;
         if (one.refused || one.failed) {
             ++out.failedRuns;
             if (!one.status.isEmpty() && !reasons.contains(one.status) && reasons.size() < kShownReasons)

@@ -94,6 +94,7 @@ IntBat9Result RunIntBat9(IntBat9Kind kind, const IntBat9Controls& controls, int3
 struct IntBat9Repeat {
     int32_t runs = 0;
     int32_t failedRuns = 0;
+    bool stopped = false;  // Esc ended one of the repetitions
     QString status;
 };
 IntBat9Repeat RepeatIntBat9(IntBat9Kind kind, const std::function<IntBat9Controls()>& readControls,

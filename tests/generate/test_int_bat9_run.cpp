@@ -360,6 +360,7 @@ TEST_F(IntBat9RunTest, RepetitionsNumberTheirFiles) {
         rep = generate::RepeatIntBat9(
             IntBat9Kind::Batch, [&] { return e; }, runNo, h);
         EXPECT_EQ(rep.runs, 2);
+        EXPECT_TRUE(rep.stopped);
         EXPECT_EQ(filesIn(other.path()),
                   QStringList({"2009069_Q1_1.txt", "2009069_Q2_1.txt", "2009069_Q2_2.txt"}));
         EXPECT_EQ(lines(other.path() + QStringLiteral("/2009069_Q2_2.txt")).size(), 5);

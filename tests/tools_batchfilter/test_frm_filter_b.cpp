@@ -143,7 +143,8 @@ TEST_F(FrmFilterBTest, CancelDuringARunStopsItAndCloses) {
     // Clicked at the first turn of the event loop, while the media set loads.
     QTimer::singleShot(0, cancel, [cancel] { cancel->click(); });
     w.cmdFilter();
-    EXPECT_EQ(child<QLabel>(w, "staBar")->text(), QStringLiteral("媒体过滤完毕，生成过滤结果文件：1个。"));
+    EXPECT_EQ(child<QLabel>(w, "staBar")->text(),
+              QStringLiteral("媒体过滤完毕，生成过滤结果文件：1个。（已停止：已写出1个文件）"));
     EXPECT_FALSE(QFileInfo::exists(path("out/set_2.txt")));
     EXPECT_TRUE(w.isVisible());  // it goes once the event loop has its turn
     QCoreApplication::processEvents();

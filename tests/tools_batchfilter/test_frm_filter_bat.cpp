@@ -132,7 +132,7 @@ TEST_F(FrmFilterBatTest, EscStopsAfterTheFileInHand) {
     EXPECT_TRUE(QFile::exists(dir.path() + "/过滤_1(3).txt"));
     EXPECT_FALSE(QFile::exists(dir.path() + "/过滤_2(3).txt"));
     EXPECT_FALSE(QFile::exists(dir.path() + "/过滤_3(3).txt"));
-    EXPECT_EQ(main.panelText, QStringLiteral("批量媒体过滤完毕"));
+    EXPECT_EQ(main.panelText, QStringLiteral("批量媒体过滤完毕（已停止：已写出1个文件）"));
 }
 
 TEST_F(FrmFilterBatTest, AFileThatFailsIsCountedInTheFinalStatus) {
@@ -253,7 +253,8 @@ TEST_F(FrmFilterBatTest, Extraction) {
     QCoreApplication::postEvent(&w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     w.cmdExtract();
     EXPECT_EQ(dialogs.saveRequests.last().fileName, target);
-    EXPECT_EQ(main.panelText, QStringLiteral("媒体数据提取完毕，提取媒体数据：2条。"));
+    EXPECT_EQ(main.panelText,
+              QStringLiteral("媒体数据提取完毕，提取媒体数据：2条。（已停止：已写出1个文件）"));
     bool ok = false;
     EXPECT_EQ(text::readText(target, &ok), QStringLiteral("媒体模板32\t1\t") + kOne + "\r\n" +
                                                QStringLiteral("媒体模板32\t1\t") + kTwo + "\r\n");

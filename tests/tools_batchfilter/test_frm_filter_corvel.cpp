@@ -271,7 +271,7 @@ TEST_F(FrmFilterCorvelTest, EscEndsTheRunAfterTheFileInHand) {
     EXPECT_TRUE(QFile::exists(dir.path() + "/M1.txt"));
     EXPECT_FALSE(QFile::exists(dir.path() + "/M2.txt"));
     EXPECT_FALSE(QFile::exists(dir.path() + "/M3.txt"));
-    EXPECT_EQ(main.panelText, QStringLiteral("批量媒体过滤选取完毕"));
+    EXPECT_EQ(main.panelText, QStringLiteral("批量媒体过滤选取完毕（已停止：已写出1个文件）"));
     EXPECT_FALSE(w.busy());
 }
 

@@ -264,7 +264,7 @@ TEST_F(FrmFilterHarnelTest, EscEndsTheRunAfterTheFileInHand) {
     w.cmdFilter();
     for (int i = 1; i <= 5; ++i)
         EXPECT_EQ(QFile::exists(dir.path() + QStringLiteral("/过滤_%1(2).txt").arg(i)), i <= 3) << i;
-    EXPECT_EQ(esc.panelText, QStringLiteral("批量媒体过滤完毕"));
+    EXPECT_EQ(esc.panelText, QStringLiteral("批量媒体过滤完毕（已停止：已写出3个文件）"));
     EXPECT_FALSE(w.busy());
     EXPECT_FALSE(child<QLabel>(w, "lblProgress")->isVisible());
 }

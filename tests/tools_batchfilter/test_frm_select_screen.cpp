@@ -280,7 +280,7 @@ TEST_F(FrmSelectScreenTest, EscStopsAfterTheCurrentPair) {
     w.cmdFilter();
     EXPECT_EQ(w.lastSummary().steps, 2);
     EXPECT_TRUE(w.lastSummary().stopped);
-    EXPECT_EQ(esc.panelText, QStringLiteral("固定媒体筛选并保存完毕。"));
+    EXPECT_EQ(esc.panelText, QStringLiteral("固定媒体筛选并保存完毕。（已停止：已写出2个文件）"));
     EXPECT_FALSE(w.busy());
     EXPECT_FALSE(QFile::exists(dir.path() + "/out/toto-2008001/2008001_b(3).txt"));
 }

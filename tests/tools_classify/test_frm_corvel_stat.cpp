@@ -218,7 +218,7 @@ TEST_F(FrmCorvelStatTest, BatchHitStatisticsReadsFilesOnlyWhenTheListChanged) {
     child<QCheckBox>(w, "chkGames_13")->setChecked(true);
     main.escAt = 1;
     w.cmdStat();
-    EXPECT_EQ(main.panelText, "批量媒体统计完毕。");
+    EXPECT_EQ(main.panelText, QStringLiteral("批量媒体统计完毕。（已停止）"));
     EXPECT_EQ(cell(w, 0), " 16.67%");
     EXPECT_EQ(cell(w, 2), "");
     EXPECT_TRUE(w.listChanged());

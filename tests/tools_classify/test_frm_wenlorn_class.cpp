@@ -164,7 +164,7 @@ TEST_F(FrmWenlornClassTest, EscEndsTheRunAfterTheFileInHand) {
     main.at = 1;  // Esc while the second file is in hand
     w.show();
     w.cmdClassBat();
-    EXPECT_EQ(main.panelText, "批量媒体分类处理完毕。");
+    EXPECT_EQ(main.panelText, QStringLiteral("批量媒体分类处理完毕。（已停止）"));
     EXPECT_TRUE(main.calls.contains("StartProgress:4:1: 批量媒体分类处理 "));
     // Two passes: 首-次-末 (14-00-00 and 13-01-00 apart) then 胜-平-负: no class of two.
     EXPECT_TRUE(QFileInfo(dir.path() + "/out/对比2").isDir());

@@ -16,11 +16,12 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/ModifierState.h"
 #include "platform/vb/VbError.h"
+#include "support/RecordingMainServices.h"
+#include "support/ScriptedDialogService.h"
+#include "support/WriteFaults.h"
 #include "tools/coldhot/frmLRW.h"
 #include "tools/kit/IssueRangePanel.h"
 #include "uikit/IssueSelectFile.h"
-#include "support/RecordingMainServices.h"
-#include "support/ScriptedDialogService.h"
 
 namespace test_frm_lrw {
 
@@ -204,6 +205,16 @@ TEST_F(FrmLrwTest, SideFileExportAndImport) {
         EXPECT_EQ(dialogs_.saveRequests[0].defaultExt, QStringLiteral("txt"));
         EXPECT_TRUE(dialogs_.saveRequests[0].overwritePrompt);
         EXPECT_EQ(text::readText(exported), QStringLiteral("冷1\t2304\t0\r\n热1\t4\r\n"));
+        // A list that cannot be written names the file and the reason; the old file stays.
+        {
+            testing_support::WriteFaultScope fault(text::WriteStage::HalfData, QStringLiteral("tasks.lst"));
+            dialogs_.queueSave(exported);
+            f.cmdExportTask_MouseUp();
+            EXPECT_EQ(fault.hits(), 1);
+        }
+        EXPECT_EQ(main_.panelText,
+                  QStringLiteral("任务清单导出失败：") + exported + QStringLiteral("（写入中断）"));
+        EXPECT_EQ(text::readText(exported), QStringLiteral("冷1\t2304\t0\r\n热1\t4\r\n"));
 
         // The window's own export adds nothing.
         dialogs_.queueOpen(QStringList{exported});
@@ -317,7 +328,7 @@ TEST_F(FrmLrwTest, EscStopsAfterTheIssueInHand) {
     f.txtFolder->setText(root_);
     f.fraIssue->txtIssue->setText(QStringLiteral("2009001-2009003"));
     f.cmdLRW_MouseUp();
-    EXPECT_EQ(main.panelText, QStringLiteral("冷热温媒体生成完毕。"));
+    EXPECT_EQ(main.panelText, QStringLiteral("冷热温媒体生成完毕。（已停止：已写出4个文件）"));
     EXPECT_EQ(QDir(root_ + QStringLiteral("toto-2009002")).entryList(QDir::Files).size(), 2);
     EXPECT_FALSE(QFileInfo::exists(root_ + QStringLiteral("toto-2009003")));
     EXPECT_EQ(model::CurrentIssueIndex(), 2);

@@ -184,7 +184,7 @@ TEST_F(FrmCombo2StakesTest, EscAfterTheMediaInHandAndAFailedWrite) {
     main.escAt = 1;    // seen once the first media's file is done: the second one is finished too
     w.show();
     w.cmdStart();
-    EXPECT_EQ(main.panelText, "复式拆转单注完毕。");
+    EXPECT_EQ(main.panelText, QStringLiteral("复式拆转单注完毕。（已停止：已写出2个文件）"));
     EXPECT_EQ(main.calls.filter("StartProgress").size(), 1);
     EXPECT_EQ(filesIn(dir.path() + "/w"), (QStringList{"w_1(48).txt", "w_2(96).txt"}));
     EXPECT_TRUE(w.isVisible());

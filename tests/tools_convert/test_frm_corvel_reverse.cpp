@@ -129,7 +129,7 @@ TEST_F(FrmCorvelReverseTest, TheDecompositionCountsStopsAndRefuses) {
     main.escAt = 2;
     w.show();
     w.cmdDecompose();
-    EXPECT_EQ(main.panelText, "批量转换完毕，总计转换复式：2个。");
+    EXPECT_EQ(main.panelText, QStringLiteral("批量转换完毕，总计转换复式：2个。（已停止：已写出2个文件）"));
     EXPECT_TRUE(main.calls.contains("StartProgress:3:1: 批量复式→单注集 "));
     EXPECT_EQ(main.calls.filter("StartProgress").size(), 1);
     EXPECT_EQ(QDir(dir.path() + "/sets").entryList(QDir::Files, QDir::Name),

@@ -115,7 +115,7 @@ TEST_F(ExtendWindowTest, SettingsCountAndRun) {
         QCoreApplication::postEvent(child<QLineEdit>(&w, "txtFolder"),
                                     new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         w.cmdExtend();
-        EXPECT_EQ(main.panelText, QStringLiteral("足彩单注批量扩展完毕。"));
+        EXPECT_EQ(main.panelText, QStringLiteral("足彩单注批量扩展完毕。（已停止：已写出1个文件）"));
         EXPECT_LT(filesIn(d.path() + "/out").size(), 3);
 
         w.adjustSize();
@@ -142,7 +142,7 @@ TEST_F(ExtendWindowTest, ACloseByCodeStopsTheRun) {
     child<QLineEdit>(w, "txtFileName")->setText(set);
     QMetaObject::invokeMethod(w, "close", Qt::QueuedConnection);
     w->cmdExtend();
-    EXPECT_EQ(main.panelText, QStringLiteral("足彩单注批量扩展完毕。"));
+    EXPECT_EQ(main.panelText, QStringLiteral("足彩单注批量扩展完毕。（已停止：已写出1个文件）"));
     EXPECT_LT(filesIn(d.path()).size(), 6);  // the input and fewer than five files
     for (int i = 0; i < 5 && alive; ++i) {
         QCoreApplication::processEvents();

@@ -126,7 +126,7 @@ TEST_F(FrmFltTest, EscEndsAfterTheFileInHandAndASecondPressIsIgnored) {
     w.fileList()->addPaths(plans(5), false);
     w.show();
     w.cmdConvert();
-    EXPECT_EQ(main.panelText, "媒体批量转换完毕。");
+    EXPECT_EQ(main.panelText, QStringLiteral("媒体批量转换完毕。（已停止：已写出2个文件）"));
     EXPECT_EQ(main.calls.filter("StartProgress").size(), 1);  // the press at 1 did nothing
     EXPECT_TRUE(QFile::exists(dir.path() + "/in/p2.txt"));
     EXPECT_FALSE(QFile::exists(dir.path() + "/in/p3.txt"));

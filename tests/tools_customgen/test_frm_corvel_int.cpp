@@ -304,7 +304,7 @@ TEST_F(FrmCorvelIntRunTest, ARunWritesItsGroupsAndASecondStartIsRefused) {
     f.cmdGen_MouseUp();
     EXPECT_TRUE(secondRefused);
     EXPECT_FALSE(f.busy());
-    EXPECT_EQ(main_.panelText, QStringLiteral("智能媒体生成被终止。"));
+    EXPECT_EQ(main_.panelText, QStringLiteral("智能媒体生成被终止。（已停止：已写出2个文件）"));
     EXPECT_TRUE(main_.calls.contains(QStringLiteral("StartProgress:600:1:智能媒体分组生成")));
     EXPECT_FALSE(main_.progressRunning);
     const QStringList names = QDir(out_.path()).entryList(QDir::Files);

@@ -7,10 +7,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "model/IssueTable.h"
 #include "model/MediaMeasures.h"
@@ -116,7 +118,10 @@ TEST_F(ExportCommandTest, ExportMediaThroughTheDialog) {
     // A file that cannot be written: said so, the mark stays.
     files.queueSave(dir.filePath(QStringLiteral("missing/out.txt")));
     EXPECT_EQ(ExportMedia(set, {}, nullptr, &svc, exportAnswer(mardvikWithHash), sources), 0);
-    EXPECT_EQ(svc.panelText, QStringLiteral("导出媒体失败。"));
+    EXPECT_EQ(svc.panelText, QStringLiteral("导出媒体失败：") +
+                                 dir.filePath(QStringLiteral("missing/out.txt")) +
+                                 QStringLiteral("（文件夹不存在：") +
+                                 dir.filePath(QStringLiteral("missing")) + QStringLiteral("）"));
     EXPECT_TRUE(set.MediaListDirty());
 
     files.queueSave(target);
@@ -287,7 +292,9 @@ TEST_F(ExportCommandTest, SuperMediaExportThroughTheDialog) {
     set.setMediaListDirty(true);
     EXPECT_FALSE(ExportZsmZcpFiles(
         set, nullptr, &svc, answer(true, false, dir.filePath(QStringLiteral("gone/b.zsm")), {}), sources));
-    EXPECT_EQ(svc.panelText, QStringLiteral("导出媒体失败。"));
+    EXPECT_EQ(svc.panelText, QStringLiteral("导出媒体失败：") + dir.filePath(QStringLiteral("gone/b.zsm")) +
+                                 QStringLiteral("（文件夹不存在：") + dir.filePath(QStringLiteral("gone")) +
+                                 QStringLiteral("）"));
     EXPECT_TRUE(set.MediaListDirty());
 }
 
@@ -328,8 +335,10 @@ TEST_F(ExportCommandTest, KelvaraMatchFileRemembersItsFolder) {
     svc.panelText.clear();
     files.queueSave(dir.filePath(QStringLiteral("gone/x.txt")));
     EXPECT_FALSE(SaveKelvaraMatchFile(nullptr, &svc));
-    EXPECT_EQ(svc.panelText,
-              QStringLiteral("Kelvara对阵文件保存失败：") + dir.filePath(QStringLiteral("gone/x.txt")));
+    EXPECT_EQ(svc.panelText, QStringLiteral("Kelvara对阵文件保存失败：") +
+                                 dir.filePath(QStringLiteral("gone/x.txt")) +
+                                 QStringLiteral("（文件夹不存在：") + dir.filePath(QStringLiteral("gone")) +
+                                 QStringLiteral("）"));
     EXPECT_EQ(settings::GetSetting(QStringLiteral("KelvaraPath")), dir.filePath(QStringLiteral("out/")));
     {
         testing_support::WriteFaultScope fault(text::WriteStage::HalfData, QStringLiteral("2009069"));
@@ -337,7 +346,8 @@ TEST_F(ExportCommandTest, KelvaraMatchFileRemembersItsFolder) {
         EXPECT_FALSE(SaveKelvaraMatchFile(nullptr, &svc));
         EXPECT_EQ(fault.hits(), 1);
     }
-    EXPECT_EQ(svc.panelText, QStringLiteral("Kelvara对阵文件保存失败：") + path);
+    EXPECT_EQ(svc.panelText,
+              QStringLiteral("Kelvara对阵文件保存失败：") + path + QStringLiteral("（写入中断）"));
     EXPECT_EQ(fileLines(path), lines);
 }
 
@@ -435,6 +445,60 @@ TEST(ExportCommandOperations, NamesForTheDispatch) {
         if (op.name == QStringLiteral("ExportMedia")) {
             EXPECT_EQ(op.run(0, 0), 0);
         }
+}
+
+// A write that fails at any step (injected) names the file and the reason: the media export,
+// and each file of the super-media export (the plan also when the super-media file was
+// written). The old file stays as it was.
+TEST_F(ExportCommandTest, AFailedWriteNamesTheFileAndTheReason) {
+    fill(5);
+    const auto zsmZcp = [](const QString& zsmPath, const QString& zcpPath) {
+        ExportDialogs d;
+        d.showZsmZcp = [=](QWidget* owner) {
+            options::frmZsmZcp dlg(owner);
+            dlg.chkZsm->setChecked(!zsmPath.isEmpty());
+            dlg.chkZcp->setChecked(!zcpPath.isEmpty());
+            dlg.txtFileZsm->setText(zsmPath);
+            dlg.txtFileZcp->setText(zcpPath);
+            dlg.cmdOK();
+        };
+        return d;
+    };
+    const QString media = dir.filePath(QStringLiteral("m.txt")), zsm = dir.filePath(QStringLiteral("s.zsm")),
+                  zcp = dir.filePath(QStringLiteral("p.zcp"));
+    struct Row {
+        const char* name;
+        QString failing;  // the file whose write fails
+        std::function<bool()> run;
+        QString what;
+    };
+    const Row rows[] = {
+        {"media", media,
+         [&] {
+             files.queueSave(media);
+             return ExportMedia(set, {}, nullptr, &svc, exportAnswer({}), sources) > 0;
+         },
+         QStringLiteral("导出媒体失败：")},
+        {"super media", zsm, [&] { return ExportZsmZcpFiles(set, nullptr, &svc, zsmZcp(zsm, {}), sources); },
+         QStringLiteral("导出媒体失败：")},
+        {"plan after the super media", zcp,
+         [&] { return ExportZsmZcpFiles(set, nullptr, &svc, zsmZcp(zsm, zcp), sources); },
+         QStringLiteral("导出媒体失败：")},
+    };
+    for (const Row& r : rows) {
+        for (const text::WriteStage stage : testing_support::kWriteStages) {
+            ASSERT_TRUE(text::writeTextAtomic(r.failing, QStringLiteral("old\r\n")));
+            svc.panelText.clear();
+            {
+                testing_support::WriteFaultScope fault(stage, QFileInfo(r.failing).fileName());
+                EXPECT_FALSE(r.run()) << r.name;
+                EXPECT_EQ(fault.hits(), 1) << r.name;
+            }
+            EXPECT_EQ(svc.panelText, r.what + r.failing + QStringLiteral("（写入中断）"))
+                << r.name << " " << testing_support::stageName(stage);
+            EXPECT_EQ(text::readText(r.failing), QStringLiteral("old\r\n")) << r.name;
+        }
+    }
 }
 
 }  // namespace ExportCommandOpsTest_unit

@@ -206,7 +206,7 @@ TEST_F(FrmVostridTest, RunKeepsTheWindowOpenAndFillsTheDisplays) {
     // Esc ends the next run after the file in hand.
     f.onRunYield = [&] { vostridKey(f.cmdStat, Qt::Key_Escape); };
     run(f);
-    EXPECT_EQ(main_.panelText, QStringLiteral("媒体命中统计完毕。"));
+    EXPECT_EQ(main_.panelText, QStringLiteral("媒体命中统计完毕。（已停止）"));
     EXPECT_EQ(f.grdHits->text(2, 1), QStringLiteral("-"));  // 2009002 was not reached
     EXPECT_EQ(f.distModel()->count(), 5);
     f.onRunYield = nullptr;

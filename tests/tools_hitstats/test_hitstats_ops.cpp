@@ -421,9 +421,11 @@ TEST(MediaMatchRun, CellsAndExport) {
     hitstats::MediaPatternExport(f.ws, &f.rec, nullptr);
     EXPECT_EQ(dlg.saveRequests[1].fileName, target);
     // A file that cannot be written is a failure.
-    dlg.queueSave(QDir(testing_support::programFolder()).filePath(QStringLiteral("no/such/dir/x.txt")));
+    const QString noDir = QDir(testing_support::programFolder()).filePath(QStringLiteral("no/such/dir"));
+    dlg.queueSave(noDir + QStringLiteral("/x.txt"));
     EXPECT_EQ(hitstats::MediaPatternExport(f.ws, &f.rec, nullptr), -1);
-    EXPECT_EQ(f.rec.panelText, QStringLiteral("媒体匹配结果导出失败。"));
+    EXPECT_EQ(f.rec.panelText, QStringLiteral("媒体匹配结果导出失败：") + noDir +
+                                   QStringLiteral("/x.txt（文件夹不存在：") + noDir + QStringLiteral("）"));
 
     // A cancelled dialog: the run ends, the cells stay, the export does nothing.
     f.hooks.showMediaMatch = [](QWidget*, const QString&) { stats::MatchPattern = model::cQuarnelby(); };

@@ -210,7 +210,7 @@ TEST_F(FrmIntBatTest, RunEscAndASecondStart) {
     EXPECT_FALSE(f.busy());
     EXPECT_EQ(services_.calls.filter(QStringLiteral("StartProgress")),
               QStringList({QStringLiteral("StartProgress:30000:1:批量智能媒体生成")}));
-    EXPECT_EQ(services_.panelText, QStringLiteral("批量智能媒体生成完毕。"));
+    EXPECT_EQ(services_.panelText, QStringLiteral("批量智能媒体生成完毕。（已停止：已写出2个文件）"));
     EXPECT_EQ(lineCount(file(2008001, QStringLiteral("智能媒体_票面_赔率1024_01(1000).txt"))), 1000);
     EXPECT_EQ(lineCount(file(2008001, QStringLiteral("智能媒体_票面_赔率1024_02(1000).txt"))), 25);
     EXPECT_FALSE(QFileInfo::exists(file(2008001, QStringLiteral("智能媒体_票面_赔率1024_03(1000).txt"))));

@@ -22,6 +22,7 @@
 #include "model/MediaMeasures.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/text/TextFile.h"
+#include "platform/turns/Turns.h"
 #include "platform/ui/OwnStatus.h"
 #include "platform/ui/ToolWindow.h"
 #include "platform/ui/UiYield.h"
@@ -187,6 +188,35 @@ TEST(ToolWindow, DuringARunUserClosesCancelAndASecondStartAreRefused) {
     EXPECT_EQ(w.events, (QStringList{"run end", "unload"}));
 }
 
+// The close box during a run is refused and says why where the run reports (the main
+// window's status line or the window's own); the run goes on and its end text follows.
+// Once the run has ended nothing is said any more: the close box closes.
+TEST(ToolWindow, TheCloseBoxDuringARunSaysWhyItIsRefused) {
+    const QString why = QStringLiteral("「工具窗口」正在运行，请等它完成或按Esc停止后再关闭。");
+    for (const bool own : {false, true}) {
+        RecordingMainServices main;
+        KitWindow w(&main);
+        w.show();
+        const auto said = [&] { return own ? w.own->text() : main.panelText; };
+        QString duringRun;
+        w.onStep = [&](int i) {
+            if (i != 2) return;
+            w.userCloseNext = true;
+            EXPECT_FALSE(w.close());
+            w.userCloseNext = false;
+            duringRun = said();
+        };
+        w.run(own);
+        EXPECT_EQ(duringRun, why) << own;
+        EXPECT_EQ(w.done, 5);
+        EXPECT_EQ(said(), QStringLiteral("运行完毕。"));
+        EXPECT_TRUE(w.isVisible());
+        w.userCloseNext = true;
+        EXPECT_TRUE(w.close());
+        EXPECT_EQ(said(), QStringLiteral("运行完毕。"));
+    }
+}
+
 TEST(ToolWindow, ACloseByCodeEndsTheRunFirst) {
     RecordingMainServices main;
     KitWindow w(&main);
@@ -198,7 +228,7 @@ TEST(ToolWindow, ACloseByCodeEndsTheRunFirst) {
     };
     w.run();
     EXPECT_EQ(w.done, 2);
-    EXPECT_EQ(main.panelText, QStringLiteral("运行完毕。"));
+    EXPECT_EQ(main.panelText, QStringLiteral("运行完毕。（已停止）"));
     EXPECT_FALSE(main.progressRunning);
     EXPECT_TRUE(w.closePending());
     QApplication::processEvents();
@@ -231,6 +261,48 @@ TEST(ToolWindow, AWindowThatDeletesItselfOnCloseIsDeletedAfterTheRun) {
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(w);
+}
+
+// Esc during a run: the end text stays and says that the run was stopped and how many files
+// its own code wrote; a run of another window inside one of its turns writes files of its own,
+// which are not counted. A run that writes no file says only that it was stopped, and one that
+// ends before Esc is pressed says nothing of the kind.
+TEST(RunScope, AStoppedRunKeepsItsEndTextAndSaysWhatItWrote) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        bool writes;
+        int escAt;  // 0: no Esc
+        QString said;
+    };
+    const Case cases[] = {
+        {true, 3, QStringLiteral("运行完毕。（已停止：已写出3个文件）")},
+        {true, 1, QStringLiteral("运行完毕。（已停止：已写出1个文件）")},
+        {false, 2, QStringLiteral("运行完毕。（已停止）")},
+        {true, 0, QStringLiteral("运行完毕。")},
+    };
+    for (const Case& c : cases) {
+        RecordingMainServices main, otherMain;
+        KitWindow w(&main), other(&otherMain);
+        other.steps = 1;
+        other.onStep = [&](int) {
+            EXPECT_TRUE(
+                text::writeTextAtomic(dir.filePath(QStringLiteral("other.txt")), QStringLiteral("b")));
+        };
+        w.onStep = [&](int i) {
+            if (c.writes)
+                EXPECT_TRUE(text::writeTextAtomic(dir.filePath(QStringLiteral("f%1.txt").arg(i)),
+                                                  QStringLiteral("a")));
+            if (i == 1) {
+                turns::Turn turn;  // another window's run inside a turn of this one
+                other.run();
+            }
+            if (i == c.escAt) pressEsc(w.txt);
+        };
+        w.run();
+        EXPECT_EQ(main.panelText, c.said) << c.escAt;
+        EXPECT_EQ(otherMain.panelText, QStringLiteral("运行完毕。"));
+    }
 }
 
 TEST(RunScope, AFailureEndsTheRunWithItsTextAndRestoresTheIssue) {

@@ -18,6 +18,7 @@
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TestSupport.h"
+#include "support/WriteFaults.h"
 #include "tools/panel/FileListPanel.h"
 
 namespace test_file_list_panel {
@@ -548,6 +549,32 @@ TEST(FileListPanel, ImportReplacesTheRowsAndExportWritesTheLayout) {
     main.panelText.clear();
     p.exportList();  // an empty list exports nothing
     EXPECT_EQ(dlg.saveRequests.size(), 2);
+}
+
+// A list that cannot be written is a failure that names the file and the reason, at every
+// step of the write; the old file stays.
+TEST(FileListPanel, AFailedExportNamesTheFileAndTheReason) {
+    QTemporaryDir d;
+    ui::ScriptedDialogService dlg;
+    RecordingMainServices main;
+    FileListPanel p(Preset("frmCover"), &main);
+    p.setListFilePath(QString());
+    p.addPaths({"/nowhere/a.txt"}, false);
+    const QString target = d.path() + "/out.lst";
+    putBytes(target, "old\r\n");
+    for (const text::WriteStage stage : testing_support::kWriteStages) {
+        main.panelText.clear();
+        {
+            testing_support::WriteFaultScope fault(stage, QStringLiteral("out.lst"));
+            dlg.queueSave(target);
+            p.exportList();
+            EXPECT_EQ(fault.hits(), 1) << testing_support::stageName(stage);
+        }
+        EXPECT_EQ(main.panelText,
+                  QStringLiteral("文件清单导出失败：") + target + QStringLiteral("（写入中断）"))
+            << testing_support::stageName(stage);
+        EXPECT_EQ(text::readText(target), QStringLiteral("old\r\n"));
+    }
 }
 
 TEST(FileListPanel, EveryPresetBuilds) {

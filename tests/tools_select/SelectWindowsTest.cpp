@@ -182,7 +182,7 @@ TEST(SortSelectWindow, PositionTaskFileStartAndCancelDuringRun) {
     });
     w.cmdSplit();
     EXPECT_TRUE(clicked);
-    EXPECT_EQ(w.ownStatus()->text(), sortselect::kDone);
+    EXPECT_EQ(w.ownStatus()->text(), sortselect::kDone + QStringLiteral("（已停止：已写出1个文件）"));
     EXPECT_TRUE(QFile::exists(tmp.path() + QStringLiteral("/run_1_100.txt")));
     for (int i = 0; i < 5 && w.isVisible(); ++i) QCoreApplication::processEvents();
     EXPECT_FALSE(w.isVisible());

@@ -154,7 +154,7 @@ TEST_F(FrmDisperseBatTest, EscInTheThirdFileOfTenFinishesIt) {
     EXPECT_TRUE(QFile::exists(out + "/离散03.txt"));
     EXPECT_FALSE(QFile::exists(out + "/离散04.txt"));
     EXPECT_EQ(main.last, 3);
-    EXPECT_EQ(main.panelText, QStringLiteral("批量媒体离散化处理完毕"));
+    EXPECT_EQ(main.panelText, QStringLiteral("批量媒体离散化处理完毕（已停止：已写出3个文件）"));
 }
 
 TEST_F(FrmDisperseBatTest, SelectionChecksAndOutputs) {

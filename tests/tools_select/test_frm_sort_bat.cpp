@@ -127,7 +127,7 @@ TEST_F(FrmSortBatTest, RunWritesStopsAndKeepsTheIssue) {
     f.cmdStart_MouseUp();
     EXPECT_EQ(yields, 1);
     EXPECT_EQ(OutputFiles(), QStringList{QStringLiteral("2004028-500wan2048比拼(4).txt")});
-    EXPECT_EQ(main_.panelText, QStringLiteral("批量媒体排序选取完毕。"));
+    EXPECT_EQ(main_.panelText, QStringLiteral("批量媒体排序选取完毕。（已停止：已写出1个文件）"));
     EXPECT_FALSE(f.busy());
     EXPECT_FALSE(f.lblProgress->isVisibleTo(&f));
     EXPECT_EQ(model::CurrentIssueIndex(), before);

@@ -237,7 +237,7 @@ TEST_F(FrmAveStatTest, ColumnSortAndExport) {
         testing_support::WriteFaultScope fault(stage);
         dlg_.queueSave(outDir_ + "ave2.txt");
         f.cmdExport_MouseUp();
-        EXPECT_EQ(main_.panelText, "导出统计数据失败。");
+        EXPECT_EQ(main_.panelText, QStringLiteral("导出统计数据失败：") + outDir_ + "ave2.txt（写入中断）");
         EXPECT_FALSE(main_.progressRunning);
     }
     f.close();
@@ -269,7 +269,7 @@ TEST_F(FrmAveStatTest, EscBusyAndFailures) {
     };
     runOver(f, "2009001-2009003");
     EXPECT_EQ(turns, 2);
-    EXPECT_EQ(main_.panelText, "媒体命中统计完毕。");
+    EXPECT_EQ(main_.panelText, QStringLiteral("媒体命中统计完毕。（已停止）"));
     EXPECT_EQ(column(f, 0).mid(0, 3), QStringList({"2009001", "2009002", ""}));
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(model::CurrentIssueIndex(), 0);

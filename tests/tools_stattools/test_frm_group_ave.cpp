@@ -279,7 +279,8 @@ TEST_F(FrmGroupAveTest, ExportWritesFortyTwoFieldsAndReportsFailures) {
         EXPECT_EQ(fault.hits(), 1);
     }
     EXPECT_EQ(dlg_.saveRequests.last().fileName, path);
-    EXPECT_EQ(main_.panelText, "导出媒体分组统计数据失败。");
+    EXPECT_EQ(main_.panelText,
+              QStringLiteral("导出媒体分组统计数据失败：") + path + QStringLiteral("（写入中断）"));
     EXPECT_EQ(testing_support::fileBytes(path), before);
     // A cancelled dialog writes nothing and forgets the name.
     f.cmdExport_MouseUp();

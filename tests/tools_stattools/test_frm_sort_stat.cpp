@@ -284,10 +284,11 @@ TEST_F(FrmSortStatTest, StatisticsRunSummaryAndExports) {
         main_.panelText.clear();
         dlg_.queueSave(outDir_ + "table2.txt");
         f.cmdExport_Click();
-        EXPECT_EQ(main_.panelText, "统计结果保存失败。");
+        EXPECT_EQ(main_.panelText, QStringLiteral("统计结果保存失败：") + outDir_ + "table2.txt（写入中断）");
         dlg_.queueSave(outDir_ + "cond2.txt");
         f.cmdExp2Filter_MouseUp();
-        EXPECT_EQ(main_.panelText, "Kastimor过滤条件保存失败。");
+        EXPECT_EQ(main_.panelText,
+                  QStringLiteral("Kastimor过滤条件保存失败：") + outDir_ + "cond2.txt（写入中断）");
         EXPECT_EQ(fault.hits(), 2);
     }
     EXPECT_FALSE(QFile::exists(outDir_ + "table2.txt"));

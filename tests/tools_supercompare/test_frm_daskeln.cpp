@@ -478,7 +478,7 @@ TEST(FrmDaskeln, EscStopsBetweenFilesAndBusyRefusesClosing) {
     EXPECT_EQ(text::readLines(dir() + "out_1.zsm").size(), 2 + 3);
     EXPECT_FALSE(QFile::exists(dir() + "out_2.zsm"));
     EXPECT_EQ(w.txtTromselFileZsm->text(), dir() + "out_1.zsm");
-    EXPECT_EQ(o.rec.panelText, QStringLiteral("Tromsel媒体新增处理完毕。"));
+    EXPECT_EQ(o.rec.panelText, QStringLiteral("Tromsel媒体新增处理完毕。（已停止：已写出1个文件）"));
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(w.busy());
     // Without Esc every file is done, each under its own number.

@@ -176,7 +176,7 @@ TEST(FrmScenery, BatchFromTheWindow) {
     EXPECT_EQ(w->txtFile[scenery::OutZsmA]->text(), dir + QStringLiteral("A-0002.zsm"));
     EXPECT_TRUE(QFile::exists(dir + QStringLiteral("A-0001.zsm")));
     EXPECT_FALSE(QFile::exists(dir + QStringLiteral("A-0003.zsm")));
-    EXPECT_EQ(rec.panelText, QStringLiteral("310足彩Tromsel批量处理完毕。"));
+    EXPECT_EQ(rec.panelText, QStringLiteral("310足彩Tromsel批量处理完毕。（已停止：已写出3个文件）"));
     EXPECT_TRUE(rec.calls.join(' ').contains(QStringLiteral("StopProgress")));
     w->cmdCancel_MouseUp();
     EXPECT_FALSE(w->isVisible());

@@ -139,7 +139,9 @@ TEST(ExportCommand, SuccessClearsTheMarkFailureKeepsIt) {
 
     req.Path = dir.filePath(QStringLiteral("no/such/x.txt"));
     EXPECT_EQ(ExportWorkingSet(set, req, {}, &svc), 0);
-    EXPECT_EQ(svc.panelText, QStringLiteral("导出媒体失败。"));
+    EXPECT_EQ(svc.panelText, QStringLiteral("导出媒体失败：") + req.Path +
+                                 QStringLiteral("（文件夹不存在：") +
+                                 dir.filePath(QStringLiteral("no/such")) + QStringLiteral("）"));
     EXPECT_TRUE(set.MediaListDirty());
 
     req.Path = dir.filePath(QStringLiteral("x.txt"));

@@ -29,6 +29,8 @@ void InitAppFolders() {
     SetAppFolder(home);
 }
 
+bool EnterAppFolder() { return QDir::setCurrent(AppFolder()); }
+
 const QString& AppFolder() {
     if (g_app.isEmpty()) InitAppFolders();
     return g_app;

@@ -29,4 +29,11 @@ void InitAppFolders();
 // Sets the program folder directly (tests).
 void SetAppFolder(const QString& folder);
 
+// Makes the program folder the process's current folder, so that a relative folder or file
+// typed into any window (an output folder "1", an input "in/set.txt") is taken from the
+// program folder and not from the folder the program was started in. The start-up calls it
+// once the command line, whose relative names are the shell's, has been read. False when the
+// folder cannot be entered (the current folder stays).
+bool EnterAppFolder();
+
 }  // namespace app

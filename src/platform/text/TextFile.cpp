@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QThread>
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -502,12 +504,55 @@ WriteFaultHook g_writeFault;
 bool faultAt(WriteStage stage, const QString& path) { return g_writeFault && g_writeFault(stage, path); }
 
 const QString kInjectedFault = QStringLiteral("写入中断。");
+
+// The reason of the last atomic write that failed; cleared when the next one starts.
+QString g_lastWriteError;
+
+std::vector<std::pair<int, std::function<void(const QString&)>>>& writeObservers() {
+    static std::vector<std::pair<int, std::function<void(const QString&)>>> all;
+    return all;
+}
+
+void writeDone(const QString& path) {
+    // Runs and their observers live on the user-interface thread; a worker's write is no run's.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (writeObservers().empty() || (app && QThread::currentThread() != app->thread())) return;
+    // A copy: an observer may add or remove observers.
+    const auto observers = writeObservers();
+    for (const auto& o : observers) o.second(path);
+}
 }  // namespace
+
+QString failedWriteText(const QString& what, const QString& path, const QString& why) {
+    QString s = what;
+    if (s.endsWith(QChar(u'。'))) s.chop(1);
+    s += QStringLiteral("：") + QDir::toNativeSeparators(path);
+    QString reason = why.trimmed();
+    if (reason.endsWith(QChar(u'。'))) reason.chop(1);
+    if (!reason.isEmpty()) s += QStringLiteral("（") + reason + QStringLiteral("）");
+    return s;
+}
+
+int addWriteObserver(std::function<void(const QString& path)> observer) {
+    static int next = 0;
+    writeObservers().emplace_back(++next, std::move(observer));
+    return next;
+}
+
+void removeWriteObserver(int id) {
+    auto& all = writeObservers();
+    for (auto it = all.begin(); it != all.end(); ++it)
+        if (it->first == id) {
+            all.erase(it);
+            return;
+        }
+}
 
 void setWriteFaultHook(WriteFaultHook hook) { g_writeFault = std::move(hook); }
 
 AtomicFileWriter::AtomicFileWriter(const QString& path, qsizetype bufferBytes)
     : file_(std::make_unique<QSaveFile>(path)), limit_(bufferBytes > 0 ? bufferBytes : 1), path_(path) {
+    g_lastWriteError.clear();
     const QFileInfo fi(path);
     if (!fi.absoluteDir().exists()) {
         fail(QStringLiteral("文件夹不存在：") + fi.absolutePath());
@@ -527,6 +572,7 @@ AtomicFileWriter::AtomicFileWriter(const QString& path, qsizetype bufferBytes)
 
 AtomicFileWriter::AtomicFileWriter(NameAtCommit, const QString& provisionalPath, qsizetype bufferBytes)
     : limit_(bufferBytes > 0 ? bufferBytes : 1), path_(provisionalPath) {
+    g_lastWriteError.clear();
     const QFileInfo fi(provisionalPath);
     if (!fi.absoluteDir().exists()) {
         fail(QStringLiteral("文件夹不存在：") + fi.absolutePath());
@@ -570,7 +616,10 @@ void AtomicFileWriter::appendText(const QString& s) { append(QByteArrayView(toGb
 void AtomicFileWriter::fail(const QString& why) {
     ok_ = false;
     error_ = why.isEmpty() ? QStringLiteral("写入文件失败。") : why;
+    g_lastWriteError = error_;
 }
+
+QString lastWriteError() { return g_lastWriteError; }
 
 void AtomicFileWriter::writeOut(QByteArrayView bytes) {
     if (!ok_ || bytes.isEmpty()) return;
@@ -637,6 +686,7 @@ bool AtomicFileWriter::commit() {
         fail(file_->errorString());
         return false;
     }
+    writeDone(path_);
     return true;
 }
 
@@ -690,6 +740,7 @@ bool AtomicFileWriter::commitNamed(const QString& path) {
     }
     tempPath_.clear();
     path_ = path;
+    writeDone(path_);
     return true;
 }
 

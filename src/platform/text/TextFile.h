@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QSaveFile;
@@ -58,6 +59,21 @@ bool writeBytesAtomic(const QString& path, const QByteArray& bytes, QString* err
 bool writeTextAtomic(const QString& path, const QString& text, QString* error = nullptr);
 // Lines joined with CRLF, each line ended by CRLF.
 bool writeLinesAtomic(const QString& path, const QStringList& lines, QString* error = nullptr);
+// The text of a write that failed: `what` without its full stop, "：", the file (with the
+// platform's separators) and, when known, the reason in brackets:
+// "导出媒体失败：/home/a/x.txt（No space left on device）".
+QString failedWriteText(const QString& what, const QString& path, const QString& why);
+// The reason of the last atomic write that failed (empty when the last one that started has
+// not failed), for a caller whose writer reports only that it failed.
+QString lastWriteError();
+
+// Observers of the files that atomic writes of the user-interface thread complete (each commit
+// that took the target's place calls every observer with the target's path), so that a run
+// can tell how many files it wrote. addWriteObserver returns the id that removeWriteObserver
+// takes.
+int addWriteObserver(std::function<void(const QString& path)> observer);
+void removeWriteObserver(int id);
+
 // Appends GBK text at the end of the file (creating it).
 bool appendText(const QString& path, const QString& text, QString* error = nullptr);
 

@@ -39,8 +39,11 @@ void ToolWindow::runEnded() {
 
 void ToolWindow::closeEvent(QCloseEvent* e) {
     if (busy_) {
-        // The user's close is refused; a close by code ends the run first.
-        if (!userClose(e)) deferClose(QDialog::Rejected);
+        // The user's close is refused, and says why; a close by code ends the run first.
+        if (!userClose(e))
+            deferClose(QDialog::Rejected);
+        else if (busyNotice_)
+            busyNotice_(busyCloseText());
         e->ignore();
         return;
     }
@@ -49,6 +52,11 @@ void ToolWindow::closeEvent(QCloseEvent* e) {
 }
 
 bool ToolWindow::userClose(const QCloseEvent* e) const { return e->spontaneous(); }
+
+QString ToolWindow::busyCloseText() const {
+    return QStringLiteral("「") + windowTitle() +
+           QStringLiteral("」正在运行，请等它完成或按Esc停止后再关闭。");
+}
 
 void ToolWindow::done(int r) {
     if (deferClose(r)) return;

@@ -4,7 +4,8 @@
 //   - Esc, pressed in any control of the window, sets the stop flag; it never closes the
 //     window.
 //   - While busy, a close by the user (close box, system menu, Alt+F4) is refused, and so is
-//     the Cancel button (cancel()).
+//     the Cancel button (cancel()). The refused close says why where the run reports its
+//     status (busyCloseText), once the run has said where that is (setBusyNotice).
 //   - While busy, a close by code (close(), reject(), done()) stops the run first: the stop
 //     flag is set and the close happens once the run has ended (runEnded()).
 //   - unload() runs once for each closing of the window, so a window saves its settings and
@@ -12,6 +13,7 @@
 // Runs hold a kit::RunScope (src/tools/kit), which sets the busy flag, clears the stop flag
 // and calls runEnded() on every way out.
 #include <QDialog>
+#include <functional>
 
 class QCloseEvent;
 
@@ -39,6 +41,12 @@ public:
     // A close by code is waiting for the run to end.
     bool closePending() const { return pendingClose_; }
 
+    // Where the run under way reports its status; a close by the user refused meanwhile says
+    // busyCloseText() there. Set by the run's scope for the run's length (empty: nowhere).
+    void setBusyNotice(std::function<void(const QString&)> say) { busyNotice_ = std::move(say); }
+    // "「<caption>」正在运行，请等它完成或按Esc停止后再关闭。"
+    QString busyCloseText() const;
+
 protected:
     // Once for each closing (again after the window was shown anew).
     virtual void unload() {}
@@ -63,6 +71,7 @@ private:
     bool unloaded_ = false;
     bool pendingClose_ = false;
     int pendingResult_ = QDialog::Rejected;
+    std::function<void(const QString&)> busyNotice_;
 };
 
 }  // namespace ui

@@ -20,6 +20,7 @@
 #include "generate/ColdHotClasses.h"
 #include "model/GlobalTables.h"
 #include "platform/settings/AppPaths.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/ModifierState.h"
@@ -343,7 +344,8 @@ void frmLRW::cmdExportTask_MouseUp() {
     const ui::FileDialogResult r = ui::dialogs().getSaveFileName(q);
     if (!r.accepted || r.files.isEmpty() || r.files.first().isEmpty()) return;
     if (tasks_.WriteTaskList(r.files.first(), [] { ui::yield(); }) == 0)
-        status(QStringLiteral("任务清单导出失败。"));
+        status(text::failedWriteText(QStringLiteral("任务清单导出失败。"), r.files.first(),
+                                     text::lastWriteError()));
 }
 
 void frmLRW::cmdImportTask_MouseUp() {

@@ -155,6 +155,7 @@ SkelvaneResult RunSkelvane(const SkelvaneControls& c, const SkelvaneHooks& h) {
     kit::RunScope run(h.busy ? *h.busy : ownBusy, h.stop ? *h.stop : ownStop, h.report, h.ended,
                       kit::Uses{kit::Shared::DrawTable}, h.holder);
     if (!run) return r;
+    run.explainRefusedCloses(h.window);
     r.started = true;
     run.exec([&] {
         auto refuse = [&](const char16_t* message) {

@@ -51,6 +51,7 @@ struct SkelvaneHooks {
     std::function<void()> yield;  // a turn of the message loop (every 100 draws)
     wssave::Clock clock;          // the date and time of the prefix; empty: the system clock
     QString holder;               // the window's caption in the refusals of other runs
+    ui::ToolWindow* window = nullptr;  // its close box during the run says why (may be null)
 };
 
 struct SkelvaneResult {

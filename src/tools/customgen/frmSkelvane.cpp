@@ -180,6 +180,7 @@ void frmSkelvane::cmdStart_Click() {
     h.yield = [] { ui::yield(); };
     h.clock = clock_;
     h.holder = windowTitle();
+    h.window = this;
     last_ = RunSkelvane(RunControls(), h);
 }
 

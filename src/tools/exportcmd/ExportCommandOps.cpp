@@ -9,6 +9,7 @@
 #include "model/MediaMeasures.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/Paths.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/UiYield.h"
 #include "tools/kit/SharedHold.h"
@@ -249,17 +250,22 @@ bool ExportZsmZcpFiles(MediaWorkingSet& ws, QWidget* owner, MainServices* servic
             return false;
         }
         for (int i = 0; i < 3; ++i) turn(sources);
-        bool ok = true;
-        if (!h.ZsmFile.isEmpty())
-            ok = wssave::ExportSuperMedia(ws, h.ZsmFile, h.ZsmParams[0], h.ZsmParams[1], h.ZsmParams[2],
-                                          h.ZsmParams[3]);
+        // The first file that failed, and why.
+        QString failedPath, why;
+        if (!h.ZsmFile.isEmpty() && !wssave::ExportSuperMedia(ws, h.ZsmFile, h.ZsmParams[0], h.ZsmParams[1],
+                                                              h.ZsmParams[2], h.ZsmParams[3], &why))
+            failedPath = h.ZsmFile;
         // The comparison plan is written even when the super-media file failed.
-        if (!h.ZcpFile.isEmpty())
-            ok = wssave::ExportSuperCompare(ws, h.ZcpFile, h.ZcpParams[0], h.ZcpParams[1], h.ZcpParams[2],
-                                            services) &&
-                 ok;
-        if (!ok) {
-            say(services, QStringLiteral("导出媒体失败。"));
+        QString zcpWhy;
+        if (!h.ZcpFile.isEmpty() &&
+            !wssave::ExportSuperCompare(ws, h.ZcpFile, h.ZcpParams[0], h.ZcpParams[1], h.ZcpParams[2],
+                                        services, &zcpWhy) &&
+            failedPath.isEmpty()) {
+            failedPath = h.ZcpFile;
+            why = zcpWhy;
+        }
+        if (!failedPath.isEmpty()) {
+            say(services, text::failedWriteText(QStringLiteral("导出媒体失败。"), failedPath, why));
             return false;
         }
         say(services, QStringLiteral("超级媒体/超级对比过滤方案导出完毕。"));
@@ -295,8 +301,9 @@ bool SaveKelvaraMatchFile(QWidget* owner, MainServices* services) {
         // The record is looked up after the dialog: its turns may have rebuilt the issue list.
         const model::IssueRecord* rec = model::CurrentRecord();
         if (!rec) return false;
-        if (!wsexport::WriteMatchFile(*rec, path)) {
-            say(services, QStringLiteral("Kelvara对阵文件保存失败：") + QDir::toNativeSeparators(path));
+        QString why;
+        if (!wsexport::WriteMatchFile(*rec, path, &why)) {
+            say(services, text::failedWriteText(QStringLiteral("Kelvara对阵文件保存失败。"), path, why));
             return false;
         }
         QString folder, base, ext;

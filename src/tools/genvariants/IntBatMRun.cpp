@@ -99,6 +99,7 @@ IntBatMResult RunIntBatM(const IntBatMControls& c, const IntBatMHooks& h) {
     kit::RunScope run(h.busy ? *h.busy : ownBusy, h.stop ? *h.stop : ownStop, h.report, h.ended,
                       kit::Uses{kit::Shared::DrawTable}, h.holder);
     if (!run) return r;
+    run.explainRefusedCloses(h.window);
     r.started = true;
     run.exec([&] {
         auto refuse = [&](const QString& message) {

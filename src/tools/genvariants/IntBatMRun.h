@@ -35,6 +35,7 @@ struct IntBatMHooks {
     std::function<void()> ended;  // after the busy flag is cleared
     std::function<void()> yield;  // a turn of the message loop
     QString holder;               // the window's caption in the refusals of other runs
+    ui::ToolWindow* window = nullptr;  // its close box during the run says why (may be null)
 };
 
 struct IntBatMResult {

@@ -231,6 +231,7 @@ void frmIntBatM::cmdGen_MouseUp(int shift) {
     h.ended = [this] { runEnded(); };
     h.yield = [] { ui::yield(); };
     h.holder = windowTitle();
+    h.window = this;
     last_ = RunIntBatM(RunControls(shift), h);
 }
 

@@ -223,10 +223,11 @@ int32_t MediaPatternExport(MediaWorkingSet& ws, MainServices* services, QWidget*
     const stats::MediaRefs media = ws.MediaRefs();
     const QString text = stats::PatternExportText(media, *stats::MatchPattern, stats::MatchPatternType,
                                                   stats::MatchPatternCtn, runProgress(ws, services));
-    const bool ok = text::writeTextAtomic(path, text);
+    QString why;
+    const bool ok = text::writeTextAtomic(path, text, &why);
     if (services) services->StopProgress();
     if (!ok) {
-        panel(services, QStringLiteral("媒体匹配结果导出失败。"));
+        panel(services, text::failedWriteText(QStringLiteral("媒体匹配结果导出失败。"), path, why));
         return -1;
     }
     panel(services, QStringLiteral("媒体匹配结果导出完毕。"));

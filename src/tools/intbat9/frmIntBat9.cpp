@@ -397,8 +397,9 @@ void frmIntBat9::repeatRun(generate::IntBat9Kind kind) {
     bool runBusy = false;
     hooks.busy = &runBusy;
     busyFlag() = true;
-    generate::RepeatIntBat9(
+    const generate::IntBat9Repeat rep = generate::RepeatIntBat9(
         kind, [this] { return RunControls(); }, m_RunNo, hooks);
+    if (rep.stopped) hold.markStopped();
     busyFlag() = false;
     runEnded();
 }

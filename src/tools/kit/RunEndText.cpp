@@ -1,5 +1,8 @@
 #include "tools/kit/RunEndText.h"
 
+#include "platform/text/TextFile.h"
+#include "platform/turns/Turns.h"
+
 namespace kit {
 
 QString RunEndText(const QString& done, int32_t failedFiles, const QString& failedText) {
@@ -8,5 +11,24 @@ QString RunEndText(const QString& done, int32_t failedFiles, const QString& fail
     if (head.endsWith(QChar(0x3002))) head.chop(1);
     return head + QStringLiteral("，") + QString::number(failedFiles) + QLatin1Char(' ') + failedText;
 }
+
+QString StoppedEndText(const QString& done, int32_t writtenFiles) {
+    if (done.isEmpty()) return done;
+    if (writtenFiles < 0) return done + QStringLiteral("（已停止）");
+    return done + QStringLiteral("（已停止：已写出") + QString::number(writtenFiles) +
+           QStringLiteral("个文件）");
+}
+
+}  // namespace kit
+
+namespace kit {
+
+RunWrites::RunWrites() {
+    observer_ = text::addWriteObserver([this, depth = turns::Depth()](const QString&) {
+        if (turns::Depth() == depth) add(1);
+    });
+}
+
+RunWrites::~RunWrites() { text::removeWriteObserver(observer_); }
 
 }  // namespace kit

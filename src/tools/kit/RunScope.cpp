@@ -6,6 +6,7 @@
 #include "platform/ui/OwnStatus.h"
 #include "platform/ui/ToolWindow.h"
 #include "platform/vb/VbError.h"
+#include "tools/kit/RunEndText.h"
 #include "uikit/MainServices.h"
 
 namespace kit {
@@ -45,7 +46,15 @@ RunScope::RunScope(ui::ToolWindow& window, Reporter reporter, const Uses& uses)
           [w = QPointer<ui::ToolWindow>(&window)] {
               if (w) w->runEnded();
           },
-          uses, window.windowTitle()) {}
+          uses, window.windowTitle()) {
+    explainRefusedCloses(&window);
+}
+
+void RunScope::explainRefusedCloses(ui::ToolWindow* window) {
+    if (!started_ || !window) return;
+    window_ = window;
+    window->setBusyNotice(reporter_.status);
+}
 
 RunScope::RunScope(bool& busy, bool& stop, Reporter reporter, std::function<void()> ended, const Uses& uses,
                    const QString& holder)
@@ -65,12 +74,16 @@ RunScope::RunScope(bool& busy, bool& stop, Reporter reporter, std::function<void
     busy = true;
     stop = false;
     started_ = true;
+    writes_ = std::make_unique<RunWrites>();
 }
 
 RunScope::~RunScope() {
     if (!started_) return;
     // Leaving through a failure that exec did not see: the success text is not shown.
     if (std::uncaught_exceptions() > uncaught_ && failure_.isEmpty()) final_.clear();
+    // Ended by its stop flag: the text says so, and what the run wrote before it.
+    if (stopped() && failure_.isEmpty()) final_ = writes_->stoppedText(final_);
+    writes_.reset();
     try {
         if (progress_ && reporter_.stop) reporter_.stop();
     } catch (...) {
@@ -82,6 +95,7 @@ RunScope::~RunScope() {
     // The shared state is given back before the window is free again: media that waited for
     // the working set join it now.
     hold_.reset();
+    if (window_) window_->setBusyNotice({});
     *busy_ = false;
     try {
         if (ended_) ended_();

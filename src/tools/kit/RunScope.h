@@ -13,8 +13,17 @@
 //         run.setStatus(QStringLiteral("固定媒体筛选并保存完毕。"));
 //     });
 //
+// A close from the window's close box during the run is refused and says why through the
+// reporter (ui::ToolWindow::busyCloseText).
+//
 // exec() catches what the body throws: the final status becomes the failure's description
 // (vb::Error, std::exception), never the success text set before it.
+//
+// A run that its stop flag ended keeps its final status and adds that it was stopped and how
+// many files it wrote: "…完毕。（已停止：已写出3个文件）" (see StoppedEndText in RunEndText.h).
+// The files are those the run's own code completed through the atomic writers (not those of
+// other runs inside its turns), and those it counts itself with addWritten; a run that wrote
+// none and counts none adds "（已停止）".
 //
 // A run that hands the message loop turns names the shared state it uses across them (see
 // SharedHold.h); the scope holds it for the run's whole length. When another run holds any
@@ -23,12 +32,14 @@
 //
 //     kit::RunScope run(*this, kit::Reporter::Main(main_), kit::Uses{kit::Shared::CoverState});
 //     if (!run) return;   // busy, or refused
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include "tools/kit/RunEndText.h"
 #include "tools/kit/SharedHold.h"
 
 class MainServices;
@@ -62,6 +73,10 @@ public:
     RunScope(const RunScope&) = delete;
     RunScope& operator=(const RunScope&) = delete;
 
+    // A run of a window on flags it was handed: a close from that window's close box during
+    // the run says why through the reporter, as for a run of a tool window.
+    void explainRefusedCloses(ui::ToolWindow* window);
+
     // False when a run was already going on (nothing was touched and nothing is reported)
     // or when what the run uses is held by another run (the refusal was reported).
     bool started() const { return started_; }
@@ -79,6 +94,13 @@ public:
     void setStatus(const QString& text) { final_ = text; }
     QString finalStatus() const { return final_; }
 
+    // The run writes files in a way the atomic writers do not see: `files` more were written
+    // (0 only says that the run writes files, so that a stop before the first one says 0).
+    void addWritten(int32_t files) {
+        if (writes_) writes_->add(files);
+    }
+    int32_t written() const { return writes_ ? writes_->count() : 0; }
+
     // Runs the body. A failure it throws ends it: the final status becomes the failure's
     // description and the result is false.
     bool exec(const std::function<void()>& body);
@@ -95,6 +117,8 @@ private:
     bool started_ = false;
     bool progress_ = false;
     int uncaught_ = 0;
+    std::unique_ptr<RunWrites> writes_;
+    QPointer<ui::ToolWindow> window_;  // told where a refused close says why
     QString final_, failure_;
 };
 

@@ -572,9 +572,10 @@ void FileListPanel::exportList() {
     // A listed file chosen as the list stays: the list takes a numbered name. A list that
     // could not be written is not reported as exported.
     util::ListedInputs listed = listedInputs();
-    status(SaveFileList(listed.outputName(r.files.front()))
+    const QString target = listed.outputName(r.files.front());
+    status(SaveFileList(target)
                ? listed.doneText(QStringLiteral("文件清单导出完毕。"))
-               : QStringLiteral("文件清单导出失败。"));
+               : text::failedWriteText(QStringLiteral("文件清单导出失败。"), target, text::lastWriteError()));
 }
 
 void FileListPanel::importList() {

@@ -402,7 +402,8 @@ void frmAveStat::cmdExport_MouseUp() {
     const AveStatRunLock lock({cmdStat, cmdExport, cmdDelete, cmdClear});
     const int32_t written = ExportStatList(mem.exportFile);
     run.setStatus(written >= 0 ? QStringLiteral("导出统计数据：%1行。").arg(written)
-                               : QStringLiteral("导出统计数据失败。"));
+                               : text::failedWriteText(QStringLiteral("导出统计数据失败。"), mem.exportFile,
+                                                       text::lastWriteError()));
 }
 
 int32_t frmAveStat::ExportStatList(const QString& path) {

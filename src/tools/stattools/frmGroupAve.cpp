@@ -17,6 +17,7 @@
 #include "model/BetCodes.h"
 #include "model/cQuarnelby.h"
 #include "platform/settings/SettingRules.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
@@ -448,7 +449,8 @@ void frmGroupAve::cmdExport_MouseUp() {
     if (mem.exportFile.isEmpty()) return;
     const int32_t written = WriteGroupStatText(mem.exportFile);
     status(written >= 0 ? QStringLiteral("导出媒体分组统计数据：%1条。").arg(written)
-                        : QStringLiteral("导出媒体分组统计数据失败。"));
+                        : text::failedWriteText(QStringLiteral("导出媒体分组统计数据失败。"), mem.exportFile,
+                                                text::lastWriteError()));
 }
 
 int32_t frmGroupAve::WriteGroupStatText(const QString& path) {

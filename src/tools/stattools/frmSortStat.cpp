@@ -438,8 +438,10 @@ void frmSortStat::cmdExport_Click() {
     const QString path = askSaveName(QStringLiteral("统计结果保存为"));
     if (path.isEmpty()) return;
     util::ListedInputs listed = listedInputs();
-    status(WriteStatTable(listed.outputName(path)) > 0 ? listed.doneText(QStringLiteral("统计结果保存完毕。"))
-                                                       : QStringLiteral("统计结果保存失败。"));
+    const QString target = listed.outputName(path);
+    status(WriteStatTable(target) > 0
+               ? listed.doneText(QStringLiteral("统计结果保存完毕。"))
+               : text::failedWriteText(QStringLiteral("统计结果保存失败。"), target, text::lastWriteError()));
 }
 
 QString frmSortStat::BuildStatConditions() const { return stattools::BuildStatConditions(StatRows()); }
@@ -453,9 +455,11 @@ void frmSortStat::cmdExp2Filter_MouseUp() {
     const QString path = askSaveName(QStringLiteral("过滤条件保存为"));
     if (path.isEmpty()) return;
     util::ListedInputs listed = listedInputs();
-    status(text::writeTextAtomic(listed.outputName(path), BuildStatConditions())
+    const QString target = listed.outputName(path);
+    QString why;
+    status(text::writeTextAtomic(target, BuildStatConditions(), &why)
                ? listed.doneText(QStringLiteral("Kastimor过滤条件保存完毕。"))
-               : QStringLiteral("Kastimor过滤条件保存失败。"));
+               : text::failedWriteText(QStringLiteral("Kastimor过滤条件保存失败。"), target, why));
 }
 
 // ---- the batch sort ------------------------------------------------------------------------

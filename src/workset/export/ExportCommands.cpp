@@ -144,12 +144,17 @@ std::optional<int32_t> ExportWorkingSet(MediaWorkingSet& set, const ExportReques
     try {
         r = ExportMediaToFile(request.Path, media, request.Options, ctx,
                               request.OnlySelected ? &selected : nullptr, hooks);
+    } catch (const std::exception& e) {
+        r.ok = false;
+        r.error = QString::fromUtf8(e.what());
     } catch (...) {
         r.ok = false;
     }
     if (services) services->StopProgress();
     if (!r.ok) {
-        if (services) services->SetPanelText(QStringLiteral("导出媒体失败。"));
+        if (services)
+            services->SetPanelText(
+                text::failedWriteText(QStringLiteral("导出媒体失败。"), request.Path, r.error));
         return 0;
     }
     if (services)

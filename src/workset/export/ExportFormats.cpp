@@ -210,7 +210,7 @@ ExportResult ExportMediaToFile(const QString& path, std::span<const model::cQuar
         if (hooks.stopRequested && hooks.stopRequested()) break;
     }
     text += ExportTrailer(fmt, c.SetSize);
-    if (!text::writeBytesAtomic(path, text::toGbk(text))) {
+    if (!text::writeBytesAtomic(path, text::toGbk(text), &r.error)) {
         r.ok = false;
         r.count = 0;
     }

@@ -84,6 +84,7 @@ struct ExportRunHooks {
 struct ExportResult {
     int32_t count = 0;  // media written
     bool ok = true;     // false when the file could not be written (the target is left as it was)
+    QString error;      // why not, when ok is false
 };
 
 // Writes the media into path in the chosen format. Killed media are skipped, and with

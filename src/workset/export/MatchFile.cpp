@@ -20,9 +20,9 @@ QString MatchFileText(const model::IssueRecord& issue) {
     return out;
 }
 
-bool WriteMatchFile(const model::IssueRecord& issue, const QString& path) {
+bool WriteMatchFile(const model::IssueRecord& issue, const QString& path, QString* error) {
     if (path.isEmpty()) return false;
-    return text::writeBytesAtomic(path, text::toGbk(MatchFileText(issue)));
+    return text::writeBytesAtomic(path, text::toGbk(MatchFileText(issue)), error);
 }
 
 }  // namespace wsexport

@@ -11,7 +11,8 @@ namespace wsexport {
 // The text of the match file; matches without fixtures give empty team fields.
 QString MatchFileText(const model::IssueRecord& issue);
 
-// Writes the match file at path; false when it could not be written (the old file stays).
-bool WriteMatchFile(const model::IssueRecord& issue, const QString& path);
+// Writes the match file at path; false when it could not be written (the old file stays), with
+// the reason in `error` when given.
+bool WriteMatchFile(const model::IssueRecord& issue, const QString& path, QString* error = nullptr);
 
 }  // namespace wsexport

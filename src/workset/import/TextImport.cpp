@@ -342,10 +342,17 @@ TextImportResult RunTextChain(const QString& pasted, int32_t currentIssue, model
         r.sheetTaken = true;
         const QStringList parts = sheetItems.split(QLatin1Char('|'));
         if (parts.size() == 2) {
-            if (!writeSheet(sheetFolder, 1, QStringLiteral("博天堂网"), QStringLiteral("大单"), parts[1], r.sheetFiles) ||
-                !writeSheet(sheetFolder, 22, QStringLiteral("博天堂网"), QStringLiteral("基本单"), parts[0], r.sheetFiles)) {
+            QString failedPath;
+            if (!writeSheet(sheetFolder, 1, QStringLiteral("博天堂网"), QStringLiteral("大单"), parts[1],
+                            r.sheetFiles))
+                failedPath = SheetFilePath(sheetFolder, 1);
+            else if (!writeSheet(sheetFolder, 22, QStringLiteral("博天堂网"), QStringLiteral("基本单"),
+                                 parts[0], r.sheetFiles))
+                failedPath = SheetFilePath(sheetFolder, 22);
+            if (!failedPath.isEmpty()) {
                 r.failed = true;
-                r.message = QStringLiteral("博天堂网大单、基本单保存失败。");
+                r.message = text::failedWriteText(QStringLiteral("博天堂网大单、基本单保存失败。"),
+                                                  failedPath, text::lastWriteError());
                 return r;
             }
         }

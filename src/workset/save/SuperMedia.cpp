@@ -76,7 +76,8 @@ QString SuperMediaTextLine(const model::cQuarnelby& m, const QString& rangeA, co
 }
 
 bool ExportSuperMedia(const MediaWorkingSet& ws, const QString& path, const QString& rangeA,
-                      const QString& rangeB, const QString& firstLine, const QString& secondLine) {
+                      const QString& rangeB, const QString& firstLine, const QString& secondLine,
+                      QString* error) {
     const int32_t n = ws.Count();
     if (n == 0) return false;
     MainServices* services = ws.services();
@@ -96,13 +97,14 @@ bool ExportSuperMedia(const MediaWorkingSet& ws, const QString& path, const QStr
         if (services) services->SetProgress(j);
         if (j % 100 != 0) yieldOf(ws);
     }
-    const bool ok = text::writeBytesAtomic(path, text::toGbk(textOut));
+    const bool ok = text::writeBytesAtomic(path, text::toGbk(textOut), error);
     if (services) services->StopProgress();
     return ok;
 }
 
 bool ExportSuperCompare(const MediaWorkingSet& ws, const QString& path, const QString& tolerance,
-                        const QString& eRange, const QString& sRange, MainServices* services) {
+                        const QString& eRange, const QString& sRange, MainServices* services,
+                        QString* error) {
     const int32_t n = ws.Count();
     if (n == 0) return false;
     const workset::SetHold hold(ws, kSuperExport);
@@ -180,6 +182,7 @@ bool ExportSuperCompare(const MediaWorkingSet& ws, const QString& path, const QS
     } else {
         file.cancel();
     }
+    if (!ok && error) *error = file.errorString();
     if (services) services->StopProgress();
     return ok;
 }
