@@ -4,17 +4,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QRadioButton>
-#include <QShortcutEvent>
-#include <functional>
-#include <string>
 
 #include "model/MediaMeasures.h"
 #include "platform/settings/Settings.h"
@@ -160,66 +154,6 @@ TEST(ExportWindow, EnterInATextBoxNeitherExportsNorCancels) {
     QApplication::sendEvent(d.btnCancel, &enter);
     EXPECT_FALSE(d.isVisible());
     EXPECT_TRUE(Export.ExportFileName.isEmpty());
-}
-
-// The export button acts on the release of a mouse button. Its keyboard clicks (Space on the
-// focused button, Enter on it, its access key Alt+E) do nothing while keyboard clicks are off,
-// and export as a plain left release when they are switched on; a left release exports once
-// either way.
-TEST(ExportWindow, TheExportButtonAndTheKeyboard) {
-    RecordingMainServices rec;
-    ui::ScriptedDialogService dlg;
-    Export.ExportConvertMode = false;
-    settings::DeleteSetting(QStringLiteral("FormatIndex"));
-    model::StakeDistribution = model::OutcomeShares();
-    struct Input {
-        const char* name;
-        std::function<void(frmExport&)> send;
-    };
-    const auto key = [](QWidget* to, int k, const QString& text) {
-        QKeyEvent down(QEvent::KeyPress, k, Qt::NoModifier, text);
-        QApplication::sendEvent(to, &down);
-        QKeyEvent up(QEvent::KeyRelease, k, Qt::NoModifier, text);
-        QApplication::sendEvent(to, &up);
-    };
-    const Input inputs[] = {
-        {"Space", [&](frmExport& d) { key(d.btnExport, Qt::Key_Space, QStringLiteral(" ")); }},
-        {"Enter", [&](frmExport& d) { key(d.btnExport, Qt::Key_Return, QStringLiteral("\r")); }},
-        {"Alt+E",
-         [](frmExport& d) {
-             // What the shortcut map hands the button for its access key.
-             QShortcutEvent access(QKeySequence(Qt::ALT | Qt::Key_E), 0);
-             QApplication::sendEvent(d.btnExport, &access);
-             QElapsedTimer t;
-             t.start();
-             while (t.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 20);
-         }},
-        {"left release",
-         [](frmExport& d) {
-             const QPointF at = QRectF(d.btnExport->rect()).center();
-             QMouseEvent press(QEvent::MouseButtonPress, at, d.btnExport->mapToGlobal(at), Qt::LeftButton,
-                               Qt::LeftButton, Qt::NoModifier);
-             QApplication::sendEvent(d.btnExport, &press);
-             QMouseEvent release(QEvent::MouseButtonRelease, at, d.btnExport->mapToGlobal(at), Qt::LeftButton,
-                                 Qt::NoButton, Qt::NoModifier);
-             QApplication::sendEvent(d.btnExport, &release);
-         }},
-    };
-    for (const bool keyboardActs : {false, true}) {
-        ui::MouseUpButton::setKeyboardActs(keyboardActs);
-        for (const Input& in : inputs) {
-            frmExport d(rec);
-            d.show();
-            QApplication::processEvents();
-            d.btnExport->setFocus();
-            const qsizetype before = dlg.saveRequests.size();
-            in.send(d);
-            const bool mouse = std::string(in.name) == "left release";
-            EXPECT_EQ(dlg.saveRequests.size() - before, (keyboardActs || mouse) ? 1 : 0)
-                << in.name << " keyboardActs " << keyboardActs;
-        }
-    }
-    ui::MouseUpButton::setKeyboardActs(false);
 }
 
 TEST(ExportWindow, ConversionModeAndCancel) {

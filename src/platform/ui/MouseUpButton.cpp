@@ -7,25 +7,8 @@
 
 namespace ui {
 
-namespace {
-bool g_keyboardActs = false;
-}  // namespace
-
-MouseUpButton::MouseUpButton(QWidget* parent) : QPushButton(parent) {
-    connect(this, &QAbstractButton::clicked, this, &MouseUpButton::keyboardClick);
-}
-MouseUpButton::MouseUpButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
-    connect(this, &QAbstractButton::clicked, this, &MouseUpButton::keyboardClick);
-}
-
-void MouseUpButton::setKeyboardActs(bool on) { g_keyboardActs = on; }
-bool MouseUpButton::keyboardActs() { return g_keyboardActs; }
-
-void MouseUpButton::keyboardClick() {
-    // The click of a left release is the release's own: mouseUp follows it once.
-    if (inMouseRelease_ || !g_keyboardActs || !isEnabled()) return;
-    Q_EMIT mouseUp(1, 0, rect().center());
-}
+MouseUpButton::MouseUpButton(QWidget* parent) : QPushButton(parent) {}
+MouseUpButton::MouseUpButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
 
 int MouseUpButton::buttonCode(Qt::MouseButton b) {
     switch (b) {
@@ -38,15 +21,6 @@ int MouseUpButton::buttonCode(Qt::MouseButton b) {
         default:
             return 0;
     }
-}
-
-bool MouseUpButton::event(QEvent* e) {
-    // The access key: the shortcut map hands the button only its own.
-    if (e->type() == QEvent::Shortcut && g_keyboardActs && isEnabled()) {
-        animateClick();
-        return true;
-    }
-    return QPushButton::event(e);
 }
 
 void MouseUpButton::mousePressEvent(QMouseEvent* e) {
@@ -66,11 +40,9 @@ void MouseUpButton::mousePressEvent(QMouseEvent* e) {
 void MouseUpButton::mouseReleaseEvent(QMouseEvent* e) {
     const bool ours = pressed_.testFlag(e->button());
     pressed_ &= ~Qt::MouseButtons(e->button());
-    if (e->button() == Qt::LeftButton) {
-        inMouseRelease_ = true;
+    if (e->button() == Qt::LeftButton)
         QPushButton::mouseReleaseEvent(e);
-        inMouseRelease_ = false;
-    } else
+    else
         e->accept();
     if (ours && isEnabled())
         Q_EMIT mouseUp(buttonCode(e->button()), shiftMaskOf(e->modifiers()), e->position().toPoint());

@@ -4,11 +4,6 @@
 // modifier mask at the release (Shift 1, Ctrl 2, Alt 4) and the point in the button's
 // coordinates. The release counts wherever it happens, as the button holds the mouse from
 // the press on.
-//
-// The keyboard does not press such a button (Space, its access key, Enter on a dialog's default
-// button only click it, and its command listens to the release alone). With keyboardActs
-// switched on, program-wide, those keyboard clicks act as a release of the left button with no
-// modifier at the button's centre, once each; the mouse still acts once per release.
 #include <QPushButton>
 #include <functional>
 
@@ -24,23 +19,15 @@ public:
 
     static int buttonCode(Qt::MouseButton b);
 
-    // Whether keyboard clicks act as a plain left release (off unless switched on).
-    static void setKeyboardActs(bool on);
-    static bool keyboardActs();
-
 Q_SIGNALS:
     void mouseUp(int button, int shift, QPoint pos);
 
 protected:
-    bool event(QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
-    void keyboardClick();
-
     Qt::MouseButtons pressed_;
-    bool inMouseRelease_ = false;
 };
 
 // A button named `name` owned by `parent`, with an optional tool tip.
