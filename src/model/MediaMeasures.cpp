@@ -7,6 +7,7 @@
 #include "model/GenIntMedia.h"
 #include "model/IssueTable.h"
 #include "model/OutcomeTable.h"
+#include "platform/turns/Touch.h"
 #include "platform/vb/VbMath.h"
 #include "platform/vb/VbNumeric.h"
 #include "platform/vb/VbRnd.h"
@@ -35,7 +36,8 @@ const OutcomeShares& EvenProbTable() {
     return table;
 }
 
-const OutcomeShares& ExpectTable() {
+const OutcomeShares& ExpectTable(const std::source_location& at) {
+    turns::Touch(turns::state::CurrentIssue, at);
     const OutcomeShares* t = nullptr;
     if (ExpectBasis == 0 || ExpectBasis == 1) {
         if (const IssueRecord* rec = CurrentRecord()) t = ExpectBasis == 0 ? &rec->Probs : &rec->Votes;
@@ -262,6 +264,7 @@ void cQuarnelby::Intelligence(int32_t lTri, int32_t lDbl, const QString& MediaNa
     // The draw of GenIntMediaB; its empty marker (a table not ready, or a layout the table
     // cannot give) leaves the media without items and its bet count at -1.
     IntMasks drawn;
+    turns::Touch(turns::state::DrawTable);
     if (!DrawIntMasks(OutcomeTable, kMatches, lTri, lDbl, 0, drawn, vb::globalRnd())) {
         clearItems();
         return;

@@ -3,6 +3,7 @@
 // wait and join the set after it, and the user's issue is the one shown during and after it.
 // A run that holds nothing leaves the same interference free to act.
 #include "HoldsHarness.h"
+#include "platform/turns/Touch.h"
 #include "platform/ui/ToolWindow.h"
 #include "platform/ui/UiYield.h"
 #include "tools/kit/IssueScope.h"
@@ -74,6 +75,15 @@ TEST_F(HoldsKitTest, WithoutHoldsTheInterferenceActs) {
     ASSERT_TRUE(met.fired);
     EXPECT_EQ(met.countAfterCommands, 10);  // cleared, then imported again
     EXPECT_NE(met.issueBoxAfter, met.issueBoxBefore);
+    // The program saw it too: after its first turn the run read the set and the issue it did
+    // not hold.
+    std::vector<kit::Shared> states;
+    for (const turns::UnheldUse& use : turns::TakeUnheldUses()) {
+        EXPECT_EQ(use.holder, QStringLiteral("测试运行"));
+        states.push_back(kit::Shared(use.state));
+    }
+    EXPECT_NE(std::find(states.begin(), states.end(), kit::Shared::WorkingSet), states.end());
+    EXPECT_NE(std::find(states.begin(), states.end(), kit::Shared::CurrentIssue), states.end());
 }
 
 }  // namespace test_holds_kit

@@ -61,7 +61,7 @@ kit::Reporter refusals(MainServices* main) {
 }
 // The replacement maps through the current issue's odds order, the selection sorts and
 // thins by measures under it and may make each file's issue current.
-const kit::Uses kMeasuredRun{kit::Shared::CurrentIssue};
+const kit::Uses kMeasuredRun{kit::Shared::CurrentIssue | kit::Shared::IssueTable};
 }  // namespace
 
 frmBatch::frmBatch(MainServices* main, QWidget* parent) : ui::ToolWindow(parent), main_(main) {
