@@ -8,6 +8,7 @@
 #include "platform/ui/UiYield.h"
 #include "tools/kit/IssueScope.h"
 #include "tools/kit/RunScope.h"
+#include "workset/SetHold.h"
 
 namespace test_holds_kit {
 
@@ -112,6 +113,41 @@ TEST_F(HoldsKitTest, AnImportKeepsTheIssueItMeasuresUnder) {
     EXPECT_EQ(said, MediaWorkingSet::BusyText());
     EXPECT_EQ(ws().Count(), 20);
     EXPECT_EQ(model::CurrentIssueIndex(), before);
+}
+
+}  // namespace test_holds_kit
+
+namespace test_holds_kit {
+
+// A run of the working-set layer holds the set with a plain hold, and a tool's hold on the set
+// nests in it and ends first: the set stays held by the outer one, so clipboard text copied in
+// the next turn waits (the main window names the holder) and joins when the outer hold ends.
+TEST_F(HoldsKitTest, AHoldNestedInAPlainHoldOfTheSetLeavesTheSetHeldForTheArrivals) {
+    const int before = ws().Count();
+    QString said, refusal;
+    {
+        const workset::SetHold outer(ws(), QStringLiteral("测试运行"));
+        ASSERT_TRUE(outer);
+        {
+            const kit::Hold inner(kit::Uses{kit::Shared::WorkingSet, &ws()}, QStringLiteral("测试运行"));
+            ASSERT_TRUE(inner);
+        }
+        testing_support::AtFirstTurn at([&] {
+            refusal = kit::Refusal(kit::Shared::WorkingSet);
+            QGuiApplication::clipboard()->clear();
+            QCoreApplication::processEvents();
+            QGuiApplication::clipboard()->setText(forecastPost());
+            QCoreApplication::processEvents();
+            said = main->GetPanelText();
+        });
+        ui::yield();
+        ASSERT_TRUE(at.fired());
+        EXPECT_EQ(ws().Count(), before);
+    }
+    EXPECT_EQ(refusal, QStringLiteral("「测试运行」正在使用媒体列表，请等它完成后再试。"));
+    EXPECT_EQ(said, QStringLiteral("「测试运行」正在运行，新到的内容等它完成后再导入。"));
+    settle();
+    EXPECT_EQ(ws().Count(), before + 1) << main->GetPanelText().toStdString();
 }
 
 }  // namespace test_holds_kit
