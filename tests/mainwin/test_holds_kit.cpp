@@ -123,6 +123,9 @@ namespace test_holds_kit {
 // nests in it and ends first: the set stays held by the outer one, so clipboard text copied in
 // the next turn waits (the main window names the holder) and joins when the outer hold ends.
 TEST_F(HoldsKitTest, AHoldNestedInAPlainHoldOfTheSetLeavesTheSetHeldForTheArrivals) {
+    // The forecast post of an earlier test may be the text the main window saw last.
+    QGuiApplication::clipboard()->setText(QStringLiteral("没有媒体的文字"));
+    QCoreApplication::processEvents();
     const int before = ws().Count();
     QString said, refusal;
     {
