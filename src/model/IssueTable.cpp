@@ -143,10 +143,9 @@ IssueRecord* RecordAt(int32_t position, const std::source_location& at) {
     turns::Touch(turns::state::IssueTable, at);
     return recordAt(position);
 }
-IssueRecord* CurrentRecord(const std::source_location& at) {
-    turns::Touch(turns::state::CurrentIssue, at);
-    return recordAt(g_currentIndex);
-}
+namespace detail {
+IssueRecord* currentRecord() { return recordAt(g_currentIndex); }
+}  // namespace detail
 
 void ResetIssueTable() {
     g_table.clear();

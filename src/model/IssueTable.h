@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/IssueRecord.h"
+#include "platform/turns/Touch.h"
 
 namespace model {
 
@@ -51,7 +52,14 @@ int32_t UserExpectBasis();
 void setUserExpectBasis(int32_t basis);
 
 // The record at CurrentIssueIndex(), or nullptr when the index is outside the table.
-IssueRecord* CurrentRecord(const std::source_location& at = std::source_location::current());
+namespace detail {
+IssueRecord* currentRecord();
+}  // namespace detail
+// (The check is made at the caller: the measures of every media of a filter read it.)
+inline IssueRecord* CurrentRecord(const std::source_location& at = std::source_location::current()) {
+    turns::Touch(turns::state::CurrentIssue, at);
+    return detail::currentRecord();
+}
 // The record at a position, or nullptr outside the table.
 IssueRecord* RecordAt(int32_t position, const std::source_location& at = std::source_location::current());
 

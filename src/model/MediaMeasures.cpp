@@ -36,16 +36,18 @@ const OutcomeShares& EvenProbTable() {
     return table;
 }
 
-const OutcomeShares& ExpectTable(const std::source_location& at) {
-    turns::Touch(turns::state::CurrentIssue, at);
+namespace detail {
+const OutcomeShares& expectTable() {
     const OutcomeShares* t = nullptr;
     if (ExpectBasis == 0 || ExpectBasis == 1) {
-        if (const IssueRecord* rec = CurrentRecord()) t = ExpectBasis == 0 ? &rec->Probs : &rec->Votes;
+        if (const IssueRecord* rec = detail::currentRecord())
+            t = ExpectBasis == 0 ? &rec->Probs : &rec->Votes;
     } else if (ExpectBasis == 2) {
         t = &StakeDistribution;
     }
     return t && coversMatches(*t) ? *t : EvenProbTable();
 }
+}  // namespace detail
 
 // ---- match sets ---------------------------------------------------------------------
 

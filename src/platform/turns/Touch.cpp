@@ -1,13 +1,14 @@
 #include "platform/turns/Touch.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "platform/turns/Turns.h"
 
 namespace turns {
 
 namespace detail {
-uint32_t g_unheld = 0;
+std::atomic<uint32_t> g_unheld{0};
 }  // namespace detail
 
 namespace {
@@ -33,6 +34,8 @@ struct Registry {
     int nextId = 1;
     int unchecked = 0;
     ReleasedHook released = nullptr;
+    // Runs, holds and turns belong to the user-interface thread, which makes the first mark.
+    std::thread::id owner = std::this_thread::get_id();
 };
 
 Registry& reg() {
@@ -48,13 +51,13 @@ void recompute() {
     for (const Run& run : r.runs)
         if (run.depth == d && run.yielded) yielded = true;
     if (!yielded || r.unchecked > 0) {
-        detail::g_unheld = 0;
+        detail::g_unheld.store(0, std::memory_order_relaxed);
         return;
     }
     uint32_t held = 0;
     for (const HoldNote& h : r.holds)
         if (h.depth == d) held |= h.states;
-    detail::g_unheld = state::All & ~held;
+    detail::g_unheld.store(state::All & ~held, std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -63,7 +66,8 @@ namespace detail {
 
 void RecordUse(uint32_t states, const std::source_location& where) {
     Registry& r = reg();
-    const uint32_t unheld = states & g_unheld;
+    if (std::this_thread::get_id() != r.owner) return;
+    const uint32_t unheld = states & g_unheld.load(std::memory_order_relaxed);
     const int d = Depth();
     QString holder;
     for (auto it = r.runs.rbegin(); it != r.runs.rend(); ++it)
@@ -139,7 +143,7 @@ void SetReleasedHook(ReleasedHook hook) { reg().released = hook; }
 
 Unchecked::Unchecked() {
     ++reg().unchecked;
-    detail::g_unheld = 0;
+    detail::g_unheld.store(0, std::memory_order_relaxed);
 }
 
 Unchecked::~Unchecked() {

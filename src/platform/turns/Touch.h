@@ -13,6 +13,7 @@
 // Touch costs one integer test while no run is in that position: call it at the entry of an
 // operation (a sort, a filter, a record's lookup), not inside a loop over the media.
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <source_location>
 #include <vector>
@@ -34,13 +35,14 @@ constexpr uint32_t All = (1u << 8) - 1;
 
 namespace detail {
 // The states whose touch is a use without hold for the code running now (0 almost always).
-extern uint32_t g_unheld;
+// Written on the user-interface thread only; a worker thread that reads it records nothing.
+extern std::atomic<uint32_t> g_unheld;
 void RecordUse(uint32_t states, const std::source_location& where);
 }  // namespace detail
 
 // The code running now uses `states`.
 inline void Touch(uint32_t states, const std::source_location& where = std::source_location::current()) {
-    if (detail::g_unheld & states) [[unlikely]]
+    if (detail::g_unheld.load(std::memory_order_relaxed) & states) [[unlikely]]
         detail::RecordUse(states, where);
 }
 
