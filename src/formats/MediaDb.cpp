@@ -11,6 +11,7 @@
 
 #include "formats/SqliteConnection.h"
 #include "model/cQuarnelby.h"
+#include "platform/turns/Touch.h"
 #include "platform/vb/VbNumeric.h"
 
 namespace mediadb {
@@ -179,6 +180,7 @@ QString PlainPick(uint8_t mask) {
 }
 
 bool EnsureOutsideDb(const QString& path, QString* error) {
+    turns::Touch(turns::state::MediaDb);
     if (path.trimmed().isEmpty()) {
         if (error) *error = QStringLiteral("库文件名称错误。");
         return false;
@@ -193,6 +195,7 @@ bool EnsureOutsideDb(const QString& path, QString* error) {
 
 DbResult Media2OutsideDb(const QString& path, int32_t issue, const std::vector<MediaDbItem>& media,
                          const OutsideOptions& options, const ProgressFn& progress) {
+    turns::Touch(turns::state::MediaDb);
     QString err;
     if (!EnsureOutsideDb(path, &err)) return failure(err);
     Connection c(path);
@@ -360,6 +363,7 @@ DbResult Media2OutsideDb(const QString& path, int32_t issue, const std::vector<M
 }
 
 std::vector<std::pair<QString, QString>> GetClassList(const QString& path) {
+    turns::Touch(turns::state::MediaDb);
     std::vector<std::pair<QString, QString>> out;
     if (!QFileInfo(path).isFile()) return out;
     Connection c(path);
@@ -371,6 +375,7 @@ std::vector<std::pair<QString, QString>> GetClassList(const QString& path) {
 }
 
 QStringList GetClassMembers(const QString& path, const QString& classCode) {
+    turns::Touch(turns::state::MediaDb);
     QStringList out;
     if (classCode.size() != 3 || !QFileInfo(path).isFile()) return out;
     // Three characters that read as a number (" 13" counts as well as "013").
@@ -391,6 +396,7 @@ QStringList GetClassMembers(const QString& path, const QString& classCode) {
 }
 
 DbResult DeleteOutside(const QString& path, OutsideDelete what, int32_t issue) {
+    turns::Touch(turns::state::MediaDb);
     if (!QFileInfo(path).isFile()) return failure(QStringLiteral("尚未指定库文件，或指定的库文件不存在。"));
     Connection c(path);
     if (!c.ok()) return failure(c.error());
@@ -418,6 +424,7 @@ DbResult DeleteOutside(const QString& path, OutsideDelete what, int32_t issue) {
 }
 
 bool EnsureOwnDb(const QString& path, QString* error) {
+    turns::Touch(turns::state::MediaDb);
     if (path.trimmed().isEmpty()) {
         if (error) *error = QStringLiteral("库文件或表名称错误。");
         return false;
@@ -438,6 +445,7 @@ bool EnsureOwnDb(const QString& path, QString* error) {
 }
 
 QStringList GetTableNames(const QString& path) {
+    turns::Touch(turns::state::MediaDb);
     QStringList out;
     if (!QFileInfo(path).isFile()) return out;
     Connection c(path);
@@ -448,6 +456,7 @@ QStringList GetTableNames(const QString& path) {
 }
 
 QStringList GetClassNames(const QString& path, const QString& table, QString* error) {
+    turns::Touch(turns::state::MediaDb);
     auto fail = [error](const QString& e) {
         if (error) *error = e;
         return QStringList();
@@ -469,6 +478,7 @@ QStringList GetClassNames(const QString& path, const QString& table, QString* er
 DbResult Media2Table(const QString& path, const QString& table, int32_t issue,
                      const std::vector<MediaDbItem>& media, const TableOptions& options,
                      const ProgressFn& progress) {
+    turns::Touch(turns::state::MediaDb);
     QString err;
     if (path.trimmed().isEmpty() || table.isEmpty()) return failure(QStringLiteral("库文件或表名称错误。"));
     // A file that is not there yet is made with the two media tables; an existing file is the
@@ -533,6 +543,7 @@ DbResult Media2Table(const QString& path, const QString& table, int32_t issue,
 }
 
 DbResult DeleteFromTable(const QString& path, const QString& table, bool allIssues, int32_t issue) {
+    turns::Touch(turns::state::MediaDb);
     if (!QFileInfo(path.trimmed()).isFile())
         return failure(QStringLiteral("尚未指定库文件，或指定的库文件不存在。"));
     if (table.isEmpty()) return failure(QStringLiteral("尚未指定表名称。"));

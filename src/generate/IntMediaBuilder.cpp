@@ -8,6 +8,7 @@
 #include "model/IssueTable.h"
 #include "model/MediaMeasures.h"
 #include "platform/text/TextFile.h"
+#include "platform/turns/Touch.h"
 #include "platform/vb/VbRnd.h"
 
 namespace generate {
@@ -71,6 +72,7 @@ IntBuildResult BuildIntMedia(const model::DrawTable& table, int32_t triples, int
 IntBuildResult BuildIntMedia(int32_t triples, int32_t doubles, int32_t games,
                              const std::vector<int32_t>& fixedMatches, int32_t tries, IntBuildRun& run,
                              model::IntMasks& out) {
+    turns::Touch(turns::state::DrawTable);
     return BuildIntMedia(model::OutcomeTable, triples, doubles, games, fixedMatches, tries, run, out,
                          vb::globalRnd());
 }
@@ -85,6 +87,7 @@ bool BuildRunOutcomeTable(int32_t basedOn, QString* message) {
         if (message) *message = QStringLiteral("没有有效的注码分布数据。");
         return false;
     }
+    turns::Touch(turns::state::DrawTable);
     model::OutcomeTable = BuildBasisTable(basedOn);
     if (model::OutcomeTable.empty()) {
         if (message) *message = QStringLiteral("赔率/投票/注码分布数据错误。");

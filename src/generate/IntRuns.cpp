@@ -11,6 +11,7 @@
 #include "model/MediaMeasures.h"
 #include "model/cQuarnelby.h"
 #include "platform/text/TextFile.h"
+#include "platform/turns/Touch.h"
 #include "platform/vb/VbRnd.h"
 #include "util/FileNames.h"
 
@@ -31,6 +32,7 @@ void say(const IntRunHooks& h, const QString& text) {
 // Starts a run: the basis's table into OutcomeTable and the seed; false (with the status
 // text) when the basis gives no table.
 bool startRun(const IntRequest& r, IntRunResult& out, const IntRunHooks& h) {
+    turns::Touch(turns::state::DrawTable);
     model::OutcomeTable = BuildBasisTable(r.IntBasedOn);
     if (model::OutcomeTable.empty()) {
         out.status = kNoTable;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/turns/Touch.h"
 #include "platform/vb/VbRnd.h"
 
 namespace model {
@@ -134,6 +135,7 @@ std::vector<uint8_t> asBytes(bool ok, const IntMasks& m) {
 }
 
 bool standard(int32_t triples, int32_t doubles, int32_t drops, IntMasks& m) {
+    turns::Touch(turns::state::DrawTable);
     if (OutcomeTable.size() != size_t(kDrawTableSize)) return false;
     return DrawIntMasks(OutcomeTable, 14, triples, doubles, drops, m, vb::globalRnd());
 }
@@ -152,6 +154,7 @@ std::vector<uint8_t> GenIntMediaB(int32_t triples, int32_t doubles) {
 }
 
 std::vector<uint8_t> GenIntMediaC(int32_t triples, int32_t doubles, const std::vector<int32_t>& matches) {
+    turns::Touch(turns::state::DrawTable);
     IntMasks m;
     return GenIntMedia_detail::asBytes(
         GenIntMediaCInto(OutcomeTable, triples, doubles, matches, m, vb::globalRnd()), m);
@@ -163,6 +166,7 @@ std::vector<uint8_t> GenIntMediaD(int32_t triples, int32_t doubles) {
 }
 
 std::vector<uint8_t> GenIntMedia(int32_t triples, int32_t doubles, int32_t games) {
+    turns::Touch(turns::state::DrawTable);
     IntMasks m;
     return GenIntMedia_detail::asBytes(
         GenIntMediaInto(OutcomeTable, triples, doubles, games, m, vb::globalRnd()), m);

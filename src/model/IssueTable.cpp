@@ -1,6 +1,7 @@
 #include "model/IssueTable.h"
 
 #include "model/MediaMeasures.h"
+#include "platform/turns/Touch.h"
 #include "platform/turns/Turns.h"
 #include "platform/vb/VbError.h"
 
@@ -59,18 +60,41 @@ void userViewAroundTurn(bool beforeTurn) {
 [[maybe_unused]] const bool kUserViewHookAdded = (turns::AddHook(&userViewAroundTurn), true);
 }  // namespace
 
-std::vector<IssueRecord>& IssueTable() { return g_table; }
-const QHash<int32_t, int32_t>& IssueIndex() { return g_index; }
-
-int32_t IssuePosition(int32_t issue) { return g_index.value(issue, -1); }
-
-int32_t IssueNumberAt(int32_t position) {
-    return position >= 0 && position < static_cast<int32_t>(g_list.size()) ? g_list[position] : 0;
+std::vector<IssueRecord>& IssueTable(const std::source_location& at) {
+    turns::Touch(turns::state::IssueTable, at);
+    return g_table;
+}
+const QHash<int32_t, int32_t>& IssueIndex(const std::source_location& at) {
+    turns::Touch(turns::state::IssueTable, at);
+    return g_index;
 }
 
-const std::vector<int32_t>& IssueList() { return g_list; }
+int32_t IssuePosition(int32_t issue, const std::source_location& at) {
+    turns::Touch(turns::state::IssueTable, at);
+    return g_index.value(issue, -1);
+}
 
-void SetIssueList(const std::vector<int32_t>& issues) {
+namespace {
+int32_t numberAt(int32_t position) {
+    return position >= 0 && position < static_cast<int32_t>(g_list.size()) ? g_list[position] : 0;
+}
+IssueRecord* recordAt(int32_t position) {
+    return position >= 0 && position < static_cast<int32_t>(g_table.size()) ? &g_table[position] : nullptr;
+}
+}  // namespace
+
+int32_t IssueNumberAt(int32_t position, const std::source_location& at) {
+    turns::Touch(turns::state::IssueTable, at);
+    return numberAt(position);
+}
+
+const std::vector<int32_t>& IssueList(const std::source_location& at) {
+    turns::Touch(turns::state::IssueTable, at);
+    return g_list;
+}
+
+void SetIssueList(const std::vector<int32_t>& issues, const std::source_location& at) {
+    turns::Touch(turns::state::IssueTable | turns::state::CurrentIssue, at);
     std::vector<int32_t> list;
     QHash<int32_t, int32_t> index;
     list.reserve(issues.size());
@@ -87,7 +111,7 @@ void SetIssueList(const std::vector<int32_t>& issues) {
     }
     // The current issue follows its record.
     if (g_currentIndex >= 0) {
-        const int32_t issue = IssueNumberAt(g_currentIndex);
+        const int32_t issue = numberAt(g_currentIndex);
         g_currentIndex = issue != 0 ? index.value(issue, -1) : -1;
     }
     g_table = std::move(table);
@@ -95,18 +119,33 @@ void SetIssueList(const std::vector<int32_t>& issues) {
     g_index = std::move(index);
 }
 
-int32_t CurrentIssueIndex() { return g_currentIndex; }
-void setCurrentIssueIndex(int32_t position) { g_currentIndex = position; }
-int32_t CurrentIssue() { return g_currentIssue; }
-void setCurrentIssue(int32_t issue) { g_currentIssue = issue; }
+int32_t CurrentIssueIndex(const std::source_location& at) {
+    turns::Touch(turns::state::CurrentIssue, at);
+    return g_currentIndex;
+}
+void setCurrentIssueIndex(int32_t position, const std::source_location& at) {
+    turns::Touch(turns::state::CurrentIssue, at);
+    g_currentIndex = position;
+}
+int32_t CurrentIssue(const std::source_location& at) {
+    turns::Touch(turns::state::CurrentIssue, at);
+    return g_currentIssue;
+}
+void setCurrentIssue(int32_t issue, const std::source_location& at) {
+    turns::Touch(turns::state::CurrentIssue, at);
+    g_currentIssue = issue;
+}
 
 int32_t UserExpectBasis() { return g_userBasis; }
 void setUserExpectBasis(int32_t basis) { g_userBasis = basis; }
 
-IssueRecord* RecordAt(int32_t position) {
-    return position >= 0 && position < static_cast<int32_t>(g_table.size()) ? &g_table[position] : nullptr;
+IssueRecord* RecordAt(int32_t position, const std::source_location& at) {
+    turns::Touch(turns::state::IssueTable, at);
+    return recordAt(position);
 }
-IssueRecord* CurrentRecord() { return RecordAt(g_currentIndex); }
+namespace detail {
+IssueRecord* currentRecord() { return recordAt(g_currentIndex); }
+}  // namespace detail
 
 void ResetIssueTable() {
     g_table.clear();

@@ -6,6 +6,7 @@
 
 #include "model/IssueTable.h"
 #include "model/MediaMeasures.h"
+#include "platform/turns/Touch.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbMath.h"
 
@@ -145,6 +146,7 @@ int32_t cQuarnelby::Distribute(OutcomeShares& Dist310) const {
 }
 
 int32_t cQuarnelby::XClass(int32_t lIssueIndex) const {
+    turns::Touch(turns::state::ClassTables);
     const IssueRecord* rec = RecordAt(lIssueIndex);
     if (!rec) vb::raise(9);
     int32_t a = 0;

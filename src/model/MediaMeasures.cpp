@@ -7,6 +7,7 @@
 #include "model/GenIntMedia.h"
 #include "model/IssueTable.h"
 #include "model/OutcomeTable.h"
+#include "platform/turns/Touch.h"
 #include "platform/vb/VbMath.h"
 #include "platform/vb/VbNumeric.h"
 #include "platform/vb/VbRnd.h"
@@ -35,15 +36,18 @@ const OutcomeShares& EvenProbTable() {
     return table;
 }
 
-const OutcomeShares& ExpectTable() {
+namespace detail {
+const OutcomeShares& expectTable() {
     const OutcomeShares* t = nullptr;
     if (ExpectBasis == 0 || ExpectBasis == 1) {
-        if (const IssueRecord* rec = CurrentRecord()) t = ExpectBasis == 0 ? &rec->Probs : &rec->Votes;
+        if (const IssueRecord* rec = detail::currentRecord())
+            t = ExpectBasis == 0 ? &rec->Probs : &rec->Votes;
     } else if (ExpectBasis == 2) {
         t = &StakeDistribution;
     }
     return t && coversMatches(*t) ? *t : EvenProbTable();
 }
+}  // namespace detail
 
 // ---- match sets ---------------------------------------------------------------------
 
@@ -263,6 +267,7 @@ void cQuarnelby::Intelligence(int32_t lTri, int32_t lDbl, const QString& MediaNa
     // The draw of GenIntMediaB; its empty marker (a table not ready, or a layout the table
     // cannot give) leaves the media without items and its bet count at -1.
     IntMasks drawn;
+    turns::Touch(turns::state::DrawTable);
     if (!DrawIntMasks(OutcomeTable, kMatches, lTri, lDbl, 0, drawn, vb::globalRnd())) {
         clearItems();
         return;

@@ -8,9 +8,11 @@
 // through MatchSetOfNumber, texts through MatchSetOfText, and ORs the results.
 #include <QStringView>
 #include <cstdint>
+#include <source_location>
 
 #include "model/IssueRecord.h"
 #include "model/cQuarnelby.h"
+#include "platform/turns/Touch.h"
 
 namespace model {
 
@@ -29,7 +31,13 @@ const OutcomeShares& EvenProbTable();
 inline bool coversMatches(const SingleTable& t) { return t.UBound() == kMatches - 1; }
 
 // The table that ExpectBasis chooses, EvenProbTable() when that one does not cover 14 matches.
-const OutcomeShares& ExpectTable();
+namespace detail {
+const OutcomeShares& expectTable();
+}  // namespace detail
+inline const OutcomeShares& ExpectTable(const std::source_location& at = std::source_location::current()) {
+    turns::Touch(turns::state::CurrentIssue, at);
+    return detail::expectTable();
+}
 
 // The match chosen by a whole number (1..14), or 0.
 MatchSet MatchSetOfNumber(long long number);

@@ -6,6 +6,7 @@
 #include "model/IssueTable.h"
 #include "model/MediaMeasures.h"
 #include "model/OutcomeTable.h"
+#include "platform/turns/Touch.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbNumeric.h"
 #include "script/cMediaScript.h"
@@ -84,6 +85,7 @@ float cMediaScript::Degree(model::MatchSet Nums, bool all) const {
 void cMediaScript::Intelligence(int32_t lTri, int32_t lDbl, const QString& MediaName,
                                 const QString& AuthorName) {
     // No generation has built the outcome table yet.
+    turns::Touch(turns::state::DrawTable);
     if (model::OutcomeTable.empty()) vb::raise(9);
     model::cQuarnelby q;
     q.Intelligence(lTri, lDbl, MediaName, AuthorName);

@@ -11,6 +11,7 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
+#include "platform/turns/Touch.h"
 #include "platform/vb/VbError.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
@@ -136,6 +137,7 @@ int32_t CollectMatchFile(OddsMatchTables& tables, int32_t issueIndex, const QStr
 int32_t CollectOddsMatches(OddsMatchTables& tables, int32_t fromIndex, int32_t toIndex,
                            const QString& outFolder, bool oddsKind, int32_t outputs,
                            const OddsMatchHooks& hooks) {
+    turns::Touch(turns::state::MatchTables);
     namespace d = OddsMatchCollect_detail;
     const int32_t n = toIndex - fromIndex + 1;
     if (n <= 0) return 0;

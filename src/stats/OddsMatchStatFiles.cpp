@@ -8,6 +8,7 @@
 #include "model/OutcomeTable.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
+#include "platform/turns/Touch.h"
 #include "util/TextHelpers.h"
 
 namespace stats {
@@ -266,6 +267,7 @@ int32_t WriteOddsMatchFiles(OddsMatchTables& tables, int32_t fromIndex, int32_t 
                             const QString& outFolder, int32_t sortMethod, int32_t outputs,
                             const std::function<void()>& afterAuthor,
                             const std::function<void(int32_t authors)>& loopStart) {
+    turns::Touch(turns::state::MatchTables);
     const QString folder = OddsMatchStatFiles_detail::withSlash(outFolder);
     int32_t failed = 0;
     auto step = [&] {

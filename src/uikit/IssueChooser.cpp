@@ -13,6 +13,7 @@
 #include "formats/IssueRefresh.h"
 #include "model/IssueArrays.h"
 #include "model/IssueTable.h"
+#include "platform/turns/Touch.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
@@ -312,7 +313,27 @@ void IssueChooser::cmdAddSequ() {
     addRange(cboSequ, QStringLiteral("Sequ-"), 6, QStringLiteral("添加指定概率区间的期次："));
 }
 
+namespace {
+
+// The refusal when a run other than the code running now holds the issue records (the list
+// or the current issue): a refresh would reload them under it.
+QString recordsHeldElsewhere() {
+    for (const uint32_t state : {turns::state::IssueTable, turns::state::CurrentIssue}) {
+        QString holder;
+        if (!turns::Held(state, true, &holder)) continue;
+        const QString what = turns::StateName(state);
+        if (holder.isEmpty()) return what + QStringLiteral("正被另一项运行使用，请等它完成后再试。");
+        return QStringLiteral("「") + holder + QStringLiteral("」正在使用") + what +
+               QStringLiteral("，请等它完成后再试。");
+    }
+    return QString();
+}
+
+}  // namespace
+
 void IssueChooser::cmdRefresh() {
+    // While another run holds the records, the rows are listed from them as they stand.
+    const QString held = recordsHeldElsewhere();
     SequenceIndex() = ReadSequenceFile(SequenceFile());
     const QHash<int32_t, int32_t>& seq = SequenceIndex();
     auto& table = model::IssueTable();
@@ -328,8 +349,8 @@ void IssueChooser::cmdRefresh() {
                 services_ && i < services_->IssueBoxCount() ? services_->IssueBoxItem(i).toInt(&ok) : 0;
             model::IssueRecord& rec = table[size_t(i)];
             try {
-                if (ok) formats::RefreshIssueRecord(issue, rec, 0);
-                model::CalcIssueArrays(i);
+                if (ok && held.isEmpty()) formats::RefreshIssueRecord(issue, rec, 0);
+                if (held.isEmpty()) model::CalcIssueArrays(i);
             } catch (...) {
                 // A record that cannot be loaded is shown as it stands.
             }
@@ -341,6 +362,7 @@ void IssueChooser::cmdRefresh() {
         if (services_) services_->StopProgress();
     }
     showCounts();
+    if (!held.isEmpty()) message(held);
 }
 
 void IssueChooser::cmdRightClear() {

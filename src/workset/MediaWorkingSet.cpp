@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QLocale>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -143,6 +144,7 @@ void MediaWorkingSet::writeCells(Entry& e, bool keepOldHits) const {
 // ---- statistics cells ----
 
 std::vector<const model::cQuarnelby*> MediaWorkingSet::MediaRefs() const {
+    turns::Touch(turns::state::WorkingSet);
     std::vector<const model::cQuarnelby*> refs;
     refs.reserve(list_.size());
     for (const Entry& e : list_) refs.push_back(&e.media);
@@ -188,6 +190,7 @@ bool MediaWorkingSet::BeginOuterRun(const QString& holder) {
     holdDepth_ = 1;
     ownerTurn_ = turns::Depth();
     holder_ = holder;
+    holdNote_ = turns::NoteHold(turns::state::WorkingSet, holder);
     return true;
 }
 
@@ -195,6 +198,9 @@ void MediaWorkingSet::EndOuterRun() {
     if (holdDepth_ == 0) return;
     if (--holdDepth_ > 0) return;
     holder_.clear();
+    // The registry hears of the end last: the media that waited join under the hold.
+    const int note = std::exchange(holdNote_, 0);
+    const auto endNote = qScopeGuard([note] { turns::EndHold(note); });
     if (pending_.empty()) return;
     std::vector<model::cQuarnelby> arrived = std::move(pending_);
     pending_.clear();
@@ -213,6 +219,7 @@ QString MediaWorkingSet::BusyMessage() const {
 }
 
 bool MediaWorkingSet::refuseBusy() {
+    turns::Touch(turns::state::WorkingSet);
     if (!BusyForCaller()) return false;
     panel(BusyMessage());
     return true;

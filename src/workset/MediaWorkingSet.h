@@ -19,6 +19,7 @@
 
 #include "model/cQuarnelby.h"
 #include "platform/mem/HugePages.h"
+#include "platform/turns/Touch.h"
 #include "platform/turns/Turns.h"
 
 class MainServices;
@@ -104,13 +105,23 @@ public:
     turns::TurnFunction Yield;
 
     // ---- the list ----
-    int32_t Count() const { return int32_t(list_.size()); }
-    bool isEmpty() const { return list_.empty(); }
+    // Every reader and change of the list tells the hold registry (platform/turns/Touch.h).
+    int32_t Count(const std::source_location& at = std::source_location::current()) const {
+        turns::Touch(turns::state::WorkingSet, at);
+        return int32_t(list_.size());
+    }
+    bool isEmpty(const std::source_location& at = std::source_location::current()) const {
+        turns::Touch(turns::state::WorkingSet, at);
+        return list_.empty();
+    }
     // Media at position i (1..Count); error 9 outside.
     const model::cQuarnelby& Item(int32_t i) const;
     model::cQuarnelby& Item(int32_t i);
     const MediaRowCells& Row(int32_t i) const;
-    const Entry& at0(size_t i) const { return list_[i]; }
+    const Entry& at0(size_t i, const std::source_location& at = std::source_location::current()) const {
+        turns::Touch(turns::state::WorkingSet, at);
+        return list_[i];
+    }
     QString CellText(int32_t i, int column) const;
     static QString CellText(const Entry& e, int column);
 
@@ -327,6 +338,7 @@ private:
     int resetDepth_ = 0;
     int holdDepth_ = 0;
     int ownerTurn_ = 0;
+    int holdNote_ = 0;  // the hold as the hold registry knows it
     QString holder_;
     int importDepth_ = 0;
     int commandDepth_ = 0;

@@ -451,6 +451,64 @@ TEST_F(HoldsFilesTest, BatchSelectionHoldsTheIssueOfItsFiles) {
     expectRow(r, kit::Shared::CurrentIssue, w.windowTitle());
 }
 
+// 合 并 and 分组合并 sort the merged media by their expectation under the current issue, and
+// hand out a turn after every file: the issue change of the first turn is refused and the
+// order is the undisturbed one.
+TEST_F(HoldsFilesTest, BatchMergesHoldTheIssueTheySortUnder) {
+    const QStringList lines = sampleLines();
+    ASSERT_EQ(lines.size(), 10);
+    const QString in = work + QStringLiteral("merge/");
+    QStringList files;
+    for (int i = 0; i < lines.size(); ++i)
+        files << writeLines(QStringLiteral("merge/m%1.txt").arg(i, 2, 10, QLatin1Char('0')), {lines[i]});
+    const QString out = work + QStringLiteral("merge-out/");
+    struct Merge {
+        const char* what;
+        void (batch::frmBatch::*command)();
+    };
+    const Merge merges[] = {{"合 并", &batch::frmBatch::cmdMix}, {"分组合并", &batch::frmBatch::cmdMixGroup}};
+    QComboBox* box = main->findChild<QComboBox*>(QStringLiteral("cboIssue"));
+    const int userBox = box->currentIndex();
+    for (const Merge& m : merges) {
+        SCOPED_TRACE(m.what);
+        box->setCurrentIndex(userBox);
+        // The forecast post of the first merge's turn is not the clipboard's text any more.
+        QGuiApplication::clipboard()->setText(QStringLiteral("没有媒体的文字"));
+        settle();
+        batch::frmBatch w(main.get());
+        w.fileList()->addPaths(files, false);
+        batch::BatchSettings s = w.currentSettings();
+        s.sortCheckM = true;
+        s.sortTypeM = 8;  // expectation
+        s.sortDirectM = 0;
+        s.rangeCheckM = false;
+        s.onlyM = false;
+        s.disperseCheckM = false;
+        s.abandon = false;
+        s.sortSizeM = QStringLiteral("10");
+        s.outputMix = out + QStringLiteral("all.txt");
+        w.applySettings(s);
+        auto run = [&] {
+            // Only the inputs are there when the merge starts.
+            QDirIterator it(work, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString f = it.next();
+                if (!files.contains(f)) QFile::remove(f);
+            }
+            // The group merge writes under its default name template.
+            const QString grouped = QDir::homePath() + QStringLiteral("/媒体分组合并/");
+            emptied(grouped);
+            (w.*m.command)();
+            return main->GetPanelText() + u'\n' + folderText(work) + folderText(grouped);
+        };
+        const Runs r = twice(run, [&] { return otherOnIssue(); });
+        EXPECT_EQ(r.undisturbed.count(QStringLiteral(".txt:")), files.size() + 1)
+            << r.undisturbed.toStdString();
+        expectRow(r, kit::Shared::CurrentIssue, w.windowTitle());
+        w.close();
+    }
+}
+
 TEST_F(HoldsFilesTest, PlanStatisticsHoldTheIssuesTheySwitch) {
     QStringList names;
     for (int32_t issue : model::IssueList())

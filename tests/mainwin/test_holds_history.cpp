@@ -28,6 +28,7 @@
 #include "tools/oddsmatch/OddsMatchCommand.h"
 #include "tools/panel/FileListPanel.h"
 #include "tools/stattools/frmAveStat.h"
+#include "tools/stattools/frmGroupAve.h"
 #include "uikit/FlexGrid.h"
 #include "uikit/IssueChooser.h"
 #include "uikit/MatchChoice.h"
@@ -397,6 +398,30 @@ TEST_F(HoldsHistoryTest, PastIssueHitStatisticsHoldTheIssue) {
         Shared::CurrentIssue | Shared::IssueTable, QStringLiteral("媒体命中统计"));
     ASSERT_EQ(undisturbed.size(), 4);  // three issues and the end of the last line
     EXPECT_EQ(disturbed, undisturbed);
+}
+
+}  // namespace test_holds_history
+
+namespace test_holds_history {
+
+// 媒体分组统计 measures the media it copied under the current issue, handing out a turn after
+// the first media of the first group: the issue change of that turn is refused and every group
+// is measured under the user's issue, as in an undisturbed run.
+TEST_F(HoldsHistoryTest, GroupStatisticsHoldTheIssueTheyMeasureUnder) {
+    stattools::frmGroupAve w(main.get());
+    w.txtSize->setText(QStringLiteral("1"));
+    w.chkFilter->setChecked(false);
+    const int userIssue = model::CurrentIssueIndex();
+    const auto [undisturbed, disturbed] = twice(
+        [&] {
+            w.cmdForward_MouseUp();
+            return modelRows(*w.model());
+        },
+        Shared::CurrentIssue, w.windowTitle());
+    ASSERT_EQ(undisturbed.size(), 10);  // one group per media of the set
+    EXPECT_EQ(disturbed, undisturbed);
+    EXPECT_EQ(model::CurrentIssueIndex(), userIssue);
+    w.close();
 }
 
 }  // namespace test_holds_history

@@ -3,10 +3,12 @@
 // wait and join the set after it, and the user's issue is the one shown during and after it.
 // A run that holds nothing leaves the same interference free to act.
 #include "HoldsHarness.h"
+#include "platform/turns/Touch.h"
 #include "platform/ui/ToolWindow.h"
 #include "platform/ui/UiYield.h"
 #include "tools/kit/IssueScope.h"
 #include "tools/kit/RunScope.h"
+#include "workset/SetHold.h"
 
 namespace test_holds_kit {
 
@@ -74,6 +76,15 @@ TEST_F(HoldsKitTest, WithoutHoldsTheInterferenceActs) {
     ASSERT_TRUE(met.fired);
     EXPECT_EQ(met.countAfterCommands, 10);  // cleared, then imported again
     EXPECT_NE(met.issueBoxAfter, met.issueBoxBefore);
+    // The program saw it too: after its first turn the run read the set and the issue it did
+    // not hold.
+    std::vector<kit::Shared> states;
+    for (const turns::UnheldUse& use : turns::TakeUnheldUses()) {
+        EXPECT_EQ(use.holder, QStringLiteral("测试运行"));
+        states.push_back(kit::Shared(use.state));
+    }
+    EXPECT_NE(std::find(states.begin(), states.end(), kit::Shared::WorkingSet), states.end());
+    EXPECT_NE(std::find(states.begin(), states.end(), kit::Shared::CurrentIssue), states.end());
 }
 
 }  // namespace test_holds_kit
@@ -102,6 +113,44 @@ TEST_F(HoldsKitTest, AnImportKeepsTheIssueItMeasuresUnder) {
     EXPECT_EQ(said, MediaWorkingSet::BusyText());
     EXPECT_EQ(ws().Count(), 20);
     EXPECT_EQ(model::CurrentIssueIndex(), before);
+}
+
+}  // namespace test_holds_kit
+
+namespace test_holds_kit {
+
+// A run of the working-set layer holds the set with a plain hold, and a tool's hold on the set
+// nests in it and ends first: the set stays held by the outer one, so clipboard text copied in
+// the next turn waits (the main window names the holder) and joins when the outer hold ends.
+TEST_F(HoldsKitTest, AHoldNestedInAPlainHoldOfTheSetLeavesTheSetHeldForTheArrivals) {
+    // The forecast post of an earlier test may be the text the main window saw last.
+    QGuiApplication::clipboard()->setText(QStringLiteral("没有媒体的文字"));
+    QCoreApplication::processEvents();
+    const int before = ws().Count();
+    QString said, refusal;
+    {
+        const workset::SetHold outer(ws(), QStringLiteral("测试运行"));
+        ASSERT_TRUE(outer);
+        {
+            const kit::Hold inner(kit::Uses{kit::Shared::WorkingSet, &ws()}, QStringLiteral("测试运行"));
+            ASSERT_TRUE(inner);
+        }
+        testing_support::AtFirstTurn at([&] {
+            refusal = kit::Refusal(kit::Shared::WorkingSet);
+            QGuiApplication::clipboard()->clear();
+            QCoreApplication::processEvents();
+            QGuiApplication::clipboard()->setText(forecastPost());
+            QCoreApplication::processEvents();
+            said = main->GetPanelText();
+        });
+        ui::yield();
+        ASSERT_TRUE(at.fired());
+        EXPECT_EQ(ws().Count(), before);
+    }
+    EXPECT_EQ(refusal, QStringLiteral("「测试运行」正在使用媒体列表，请等它完成后再试。"));
+    EXPECT_EQ(said, QStringLiteral("「测试运行」正在运行，新到的内容等它完成后再导入。"));
+    settle();
+    EXPECT_EQ(ws().Count(), before + 1) << main->GetPanelText().toStdString();
 }
 
 }  // namespace test_holds_kit

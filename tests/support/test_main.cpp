@@ -9,11 +9,26 @@
 
 #include "TestSupport.h"
 #include "platform/settings/AppPaths.h"
+#include "platform/turns/Touch.h"
 
 namespace testing_support {
 static QTemporaryDir* g_home = nullptr;
 QString programFolder() { return g_home->path() + QLatin1Char('/'); }
 }  // namespace testing_support
+
+namespace {
+
+// A run that handed out a turn and then used a shared state it does not hold fails the test
+// that drove it; each use is named with where it was made.
+class UseWithoutHoldCheck : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { turns::TakeUnheldUses(); }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        for (const turns::UnheldUse& use : turns::TakeUnheldUses())
+            ADD_FAILURE() << turns::Describe(use).toStdString();
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -25,8 +40,14 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName(QStringLiteral("QuarnelbyCenter"));
     QCoreApplication::setApplicationName(QStringLiteral("QuarnelbyCenter"));
     QStandardPaths::setTestModeEnabled(true);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path() + QStringLiteral("/.config"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       home.path() + QStringLiteral("/.config"));
     app::InitAppFolders();
     ::testing::InitGoogleTest(&argc, argv);
+    // Ahead of the printer, so that the test is shown as failed.
+    ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
+    ::testing::TestEventListener* printer = listeners.Release(listeners.default_result_printer());
+    listeners.Append(new UseWithoutHoldCheck);
+    if (printer) listeners.Append(printer);
     return RUN_ALL_TESTS();
 }

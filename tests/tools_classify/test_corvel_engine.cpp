@@ -16,6 +16,7 @@
 #include "support/TurnInterference.h"
 #include "support/WriteFaults.h"
 #include "tools/classify/CorvelEngine.h"
+#include "tools/kit/SharedHold.h"
 #include "tools/kit/WorkingSetLoan.h"
 #include "workset/MediaWorkingSet.h"
 
@@ -87,6 +88,8 @@ protected:
         CorvelHooks h;
         h.status = [this](const QString& t) { status << t; };
         h.startProgress = [this](int32_t n) { status << QStringLiteral("start:%1").arg(n); };
+        // As the window's run: the current issue is held for the engine's whole length.
+        const kit::Hold issue(kit::Uses{kit::Shared::CurrentIssue}, QStringLiteral("Corvel分类选项"));
         return CorvelPress(mode, &ws, files, in, QStringLiteral("2026001"), h);
     }
 

@@ -11,6 +11,7 @@
 #include "StatToolsFixture.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
+#include "platform/turns/Turns.h"
 #include "platform/ui/KeyedListModel.h"
 #include "platform/ui/MouseUpButton.h"
 #include "support/RecordingMainServices.h"
@@ -310,6 +311,8 @@ TEST_F(FrmGroupAveTest, ARunRefusesOtherCommandsAndSurvivesAChangedWorkingSet) {
     int turns = 0;
     f.onRunYield = [&] {
         if (++turns != 1) return;
+        // As the handlers of events that arrived in the turn would.
+        const turns::Turn turn;
         EXPECT_TRUE(f.busy());
         EXPECT_FALSE(f.cmdForward->isEnabled());
         const QStringList before = main_.calls;

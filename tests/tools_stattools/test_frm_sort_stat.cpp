@@ -14,8 +14,10 @@
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TestSupport.h"
+#include "support/TurnInterference.h"
 #include "support/WriteFaults.h"
 #include "tools/kit/IssueRangePanel.h"
+#include "tools/kit/SharedHold.h"
 #include "tools/panel/FileListPanel.h"
 #include "tools/stattools/frmSortStat.h"
 #include "uikit/IssueSelectFile.h"
@@ -308,6 +310,23 @@ TEST_F(FrmSortStatTest, StatisticsRunSummaryAndExports) {
     s->addFiles(0);
     EXPECT_EQ(s->rowCount(), 5);
     EXPECT_FALSE(f.HasStatSummary());
+    f.close();
+}
+
+// The statistics load and read the record of each file's issue after turns of the message
+// loop: the issue list is held for the run, so another run on it is refused by name.
+TEST_F(FrmSortStatTest, StatisticsHoldTheIssueListTheyRead) {
+    frmSortStat f(&main_);
+    const QString hit = DashLine(kResult1);
+    f.statList()->addPaths({media("2009001-1.txt", {hit}), media("2009001-2.txt", {hit})}, false);
+    QString refusal;
+    {
+        testing_support::AtFirstTurn at([&] { refusal = kit::Refusal(kit::Shared::IssueTable); });
+        f.cmdStat_MouseUp();
+        ASSERT_TRUE(at.fired());
+    }
+    EXPECT_EQ(refusal, QStringLiteral("「批量媒体排序与统计」正在使用期次列表，请等它完成后再试。"));
+    EXPECT_EQ(f.statList()->rowCount(), 6);
     f.close();
 }
 

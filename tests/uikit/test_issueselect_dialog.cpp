@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -18,9 +19,13 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
+#include "platform/ui/ToolWindow.h"
+#include "platform/ui/UiYield.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TestSupport.h"
+#include "support/TurnInterference.h"
+#include "tools/kit/RunScope.h"
 #include "uikit/frmIssueSelect.h"
 
 namespace test_issueselect_dialog {
@@ -217,6 +222,65 @@ TEST(IssueSelectDialog, RefreshListsTheDrawnIssues) {
         d.close();
     }
     QFile::remove(SequenceFile());
+    model::ResetIssueTable();
+    app::SetStoreRoot(QString());
+}
+
+// 刷 新 reloads the issue records whose files changed. In a turn of another window's run that
+// holds the issue list it writes none of them: the run keeps reading the records it started
+// with, the refusal names the run, the rows are listed from the records as they stand; the
+// refresh after the run reads the changed file.
+TEST(IssueSelectDialog, RefreshInATurnOfARunHoldingTheIssueListWritesNoRecord) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(testing_support::copyExamples(tmp.path()));
+    app::SetStoreRoot(tmp.path() + QStringLiteral("/Media/"));
+    model::ResetIssueTable();
+    model::SetIssueList(formats::ListIssueFolders());
+    RecordingMainServices rec;
+    for (int32_t issue : model::IssueList()) rec.issues << QString::number(issue);
+    const auto rowsOf = [](const frmIssueSelect& d) {
+        QStringList rows;
+        for (const IssueRow& r : d.leftRows()) rows << r.join(QLatin1Char('|'));
+        return rows;
+    };
+    {
+        frmIssueSelect d(&rec);
+        d.cmdRefresh();
+        const QStringList rowsBefore = rowsOf(d);
+        ASSERT_EQ(rowsBefore.size(), 3);
+        const int32_t pos = model::IssuePosition(2026001);
+        const std::vector<int32_t> results = model::RecordAt(pos)->Results;
+        // A newer result file of the issue arrives on disk.
+        const QString file = tmp.path() + QStringLiteral("/Media/toto-2026001/toto-2026001-result.txt");
+        ASSERT_TRUE(text::writeTextAtomic(file, QStringLiteral("3-3-3-3-3-3-3-3-3-3-3-3-3-3\r\n\r\n"
+                                                               "1,1,0,0,1,1,1,1\r\n")));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+        f.close();
+        QString said;
+        QStringList rowsInTurn;
+        {
+            ui::ToolWindow window;
+            window.setWindowTitle(QStringLiteral("读期次的运行"));
+            kit::RunScope run(window, kit::Reporter{}, kit::Uses{kit::Shared::IssueTable});
+            ASSERT_TRUE(run);
+            testing_support::AtFirstTurn at([&] {
+                d.cmdRefresh();
+                said = rec.panelText;
+                rowsInTurn = rowsOf(d);
+            });
+            ui::yield();
+            ASSERT_TRUE(at.fired());
+            EXPECT_EQ(model::RecordAt(pos)->Results, results);
+        }
+        EXPECT_EQ(said, QStringLiteral("「读期次的运行」正在使用期次列表，请等它完成后再试。"));
+        EXPECT_EQ(rowsInTurn, rowsBefore);
+        d.cmdRefresh();
+        EXPECT_EQ(model::RecordAt(pos)->Results, std::vector<int32_t>(14, 0));
+        d.close();
+    }
     model::ResetIssueTable();
     app::SetStoreRoot(QString());
 }

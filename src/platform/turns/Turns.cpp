@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/turns/Touch.h"
+
 namespace turns {
 
 namespace {
@@ -28,8 +30,13 @@ void AddHook(Hook hook) {
 }
 
 Turn::Turn() {
-    for (Hook h : hooks()) h(true);
+    {
+        const Unchecked puttingBack;
+        for (Hook h : hooks()) h(true);
+    }
+    NoteTurnBegins(g_depth);
     ++g_depth;
+    NoteDepthChanged();
     if (g_insideHook && !g_insideHookRunning) {
         // The hook may hand out turns of its own; it is not called again meanwhile.
         const std::function<void()> hook = g_insideHook;
@@ -44,8 +51,12 @@ Turn::Turn() {
 
 Turn::~Turn() {
     --g_depth;
-    const std::vector<Hook>& h = hooks();
-    for (auto it = h.rbegin(); it != h.rend(); ++it) (*it)(false);
+    {
+        const Unchecked switchingAgain;
+        const std::vector<Hook>& h = hooks();
+        for (auto it = h.rbegin(); it != h.rend(); ++it) (*it)(false);
+    }
+    NoteDepthChanged();
 }
 
 void TurnFunction::operator()() const {

@@ -73,7 +73,9 @@ kit::Reporter refusals(MainServices* main) {
 }
 // The replacement maps through the current issue's odds order, the selection sorts and
 // thins by measures under it and may make each file's issue current.
-const kit::Uses kMeasuredRun{kit::Shared::CurrentIssue};
+const kit::Uses kMeasuredRun{kit::Shared::CurrentIssue | kit::Shared::IssueTable};
+// The merges sort the media by keys measured under the current issue, handing out turns.
+const kit::Uses kSortedMerge{kit::Shared::CurrentIssue};
 }  // namespace
 
 frmBatch::frmBatch(MainServices* main, QWidget* parent) : ui::ToolWindow(parent), main_(main) {
@@ -516,7 +518,7 @@ void frmBatch::cmdReplaceSelect(int shift) {
 
 void frmBatch::cmdMix() {
     const MergeOptions m = mergeOptions();
-    kit::RunScope busy(*this, kit::Reporter{});  // the engine reports itself
+    kit::RunScope busy(*this, refusals(main_), kSortedMerge);  // the engine reports itself
     if (!busy) return;
     RunContext c = makeContext();
     RunMix(files_->GetListFiles(), m, txtOutputMix_->text(), c);
@@ -525,7 +527,7 @@ void frmBatch::cmdMix() {
 void frmBatch::cmdMixGroup() {
     const MergeOptions m = mergeOptions();
     const int32_t boxIssue = main_ ? issueBoxNumber(main_->IssueBoxText()) : 0;
-    kit::RunScope busy(*this, kit::Reporter{});  // the engine reports itself
+    kit::RunScope busy(*this, refusals(main_), kSortedMerge);  // the engine reports itself
     if (!busy) return;
     RunContext c = makeContext();
     RunMixGroup(files_->GetListFiles(), m, boxIssue, c);

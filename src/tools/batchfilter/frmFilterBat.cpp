@@ -260,7 +260,8 @@ void frmFilterBat::cmdFilter() {
     }
 
     // The conditions measure the media under the current issue and switch the expectation basis.
-    kit::RunScope run(*this, kit::Reporter::Main(main()), kit::Uses{kit::Shared::CurrentIssue});
+    kit::RunScope run(*this, kit::Reporter::Main(main()),
+                      kit::Uses{kit::Shared::CurrentIssue | kit::Shared::IssueTable});
     if (!run) return;
     const int32_t n = int32_t(files.size());
     run.exec([&] {
@@ -314,7 +315,8 @@ void frmFilterBat::cmdExtract() {
         return;
     }
     // The conditions measure the media under the current issue and switch the expectation basis.
-    kit::RunScope run(*this, kit::Reporter::Main(main()), kit::Uses{kit::Shared::CurrentIssue});
+    kit::RunScope run(*this, kit::Reporter::Main(main()),
+                      kit::Uses{kit::Shared::CurrentIssue | kit::Shared::IssueTable});
     if (!run) return;
     const int32_t n = int32_t(files.size());
     run.exec([&] {

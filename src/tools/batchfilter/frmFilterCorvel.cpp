@@ -235,7 +235,8 @@ void frmFilterCorvel::runSelection(bool statistics) {
     }
 
     // The conditions and the expectation order measure the media under the current issue.
-    kit::RunScope run(*this, kit::Reporter::Main(main()), kit::Uses{kit::Shared::CurrentIssue});
+    kit::RunScope run(*this, kit::Reporter::Main(main()),
+                      kit::Uses{kit::Shared::CurrentIssue | kit::Shared::IssueTable});
     if (!run) return;
     const int32_t n = int32_t(files.size());
     run.exec([&] {
@@ -277,7 +278,8 @@ void frmFilterCorvel::cmdSelect(int shift) {
     const bool reversed = (shift & 7) != 0;
     const CorvelOutput output = CorvelOutputFolder(this->output()->text());
     // The conditions and the expectation order measure the media under the current issue.
-    kit::RunScope run(*this, kit::Reporter::Main(main()), kit::Uses{kit::Shared::CurrentIssue});
+    kit::RunScope run(*this, kit::Reporter::Main(main()),
+                      kit::Uses{kit::Shared::CurrentIssue | kit::Shared::IssueTable});
     if (!run) return;
     const int32_t n = int32_t(files.size());
     run.exec([&] {

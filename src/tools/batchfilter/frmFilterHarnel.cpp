@@ -221,7 +221,8 @@ void frmFilterHarnel::cmdFilter() {
     }
 
     // Each file is filtered under its own issue, made current for it.
-    kit::RunScope run(*this, kit::Reporter::Main(main()), kit::Uses{kit::Shared::CurrentIssue});
+    kit::RunScope run(*this, kit::Reporter::Main(main()),
+                      kit::Uses{kit::Shared::CurrentIssue | kit::Shared::IssueTable});
     if (!run) return;
     const int32_t n = int32_t(files.size());
     run.exec([&] {

@@ -291,7 +291,8 @@ void frmSelectScreen::cmdFilter() {
     }
 
     // The screen makes each issue current in turn.
-    kit::RunScope run(*this, kit::Reporter::Main(main()), kit::Uses{kit::Shared::CurrentIssue});
+    kit::RunScope run(*this, kit::Reporter::Main(main()),
+                      kit::Uses{kit::Shared::CurrentIssue | kit::Shared::IssueTable});
     if (!run) return;
     summary_ = ScreenSummary{};
     const bool fix = issuePanel_ != nullptr;

@@ -201,7 +201,8 @@ generate::IntBatDHooks frmIntBatD::RunHooks() {
 void frmIntBatD::cmdGen_MouseUp() {
     if (busy()) return;
     // Each issue of the set is current while its media are drawn from its table.
-    kit::GenRunHold hold(*this, services_, kit::Shared::DrawTable | kit::Shared::CurrentIssue);
+    kit::GenRunHold hold(*this, services_,
+                         kit::Shared::DrawTable | kit::Shared::CurrentIssue | kit::Shared::IssueTable);
     if (!hold) return;
     generate::RunIntBatD(RunControls(), RunHooks());
     runEnded();

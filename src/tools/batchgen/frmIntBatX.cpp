@@ -210,7 +210,8 @@ void frmIntBatX::status(const QString& text) {
 void frmIntBatX::cmdInt_MouseUp() {
     if (busy()) return;
     // The conditions weigh every draw against the current issue.
-    kit::GenRunHold hold(*this, services_, kit::Shared::DrawTable | kit::Shared::CurrentIssue);
+    kit::GenRunHold hold(*this, services_,
+                         kit::Shared::DrawTable | kit::Shared::CurrentIssue | kit::Shared::IssueTable);
     if (!hold) return;
     generate::IntBatXInput in = RunInput();
     filter::cFilter runFilter;

@@ -291,7 +291,8 @@ void frmIntBatZ::status(const QString& text) {
 void frmIntBatZ::cmdInt_MouseUp() {
     if (busy()) return;
     // The conditions weigh every draw against the current issue (held across repetitions).
-    kit::GenRunHold hold(*this, services_, kit::Shared::DrawTable | kit::Shared::CurrentIssue);
+    kit::GenRunHold hold(*this, services_,
+                         kit::Shared::DrawTable | kit::Shared::CurrentIssue | kit::Shared::IssueTable);
     if (!hold) return;
     generate::IntBatXHooks h;
     kit::FillGenProgressHooks(h, services_, *this);

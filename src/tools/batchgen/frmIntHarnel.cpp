@@ -338,7 +338,8 @@ HarnelHooks frmIntHarnel::hooks() {
 void frmIntHarnel::cmdInt_MouseUp(int shift) {
     if (busy()) return;
     // Each issue of the set is current while its media are drawn and weighed.
-    kit::GenRunHold hold(*this, services_, kit::Shared::DrawTable | kit::Shared::CurrentIssue);
+    kit::GenRunHold hold(*this, services_,
+                         kit::Shared::DrawTable | kit::Shared::CurrentIssue | kit::Shared::IssueTable);
     if (!hold) return;
     HarnelInput in = RunInput((shift & 7) != 0);
     filter::cFilter runFilter;
@@ -381,7 +382,7 @@ void frmIntHarnel::cmdG2X_MouseUp() {
                                                    settings::GetSetting(QStringLiteral("G2X_Pattern")));
     if (!pattern.isEmpty()) settings::SaveSetting(QStringLiteral("G2X_Pattern"), pattern);
     // Each issue of the set is current while its files are mapped.
-    kit::GenRunHold hold(*this, services_, kit::Shared::CurrentIssue);
+    kit::GenRunHold hold(*this, services_, kit::Shared::CurrentIssue | kit::Shared::IssueTable);
     if (!hold) return;
     status(QStringLiteral("批量媒体数据转换... 按ESC中止。"));
     const G2XResult r = RunG2X(in, pattern, hooks());

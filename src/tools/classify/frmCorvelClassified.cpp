@@ -120,7 +120,8 @@ CorvelClassInputs frmCorvelClassified::inputs() const {
 
 void frmCorvelClassified::run(bool byMatches) {
     // The choice counts of the media follow the odds order of the file's or the current issue.
-    kit::RunScope scope(*this, kit::Reporter::Main(main_), kit::Uses{kit::Shared::CurrentIssue});
+    kit::RunScope scope(*this, kit::Reporter::Main(main_),
+                        kit::Uses{kit::Shared::CurrentIssue | kit::Shared::IssueTable});
     if (!scope) return;
     const CorvelClassInputs in = inputs();
     const QStringList files = list_->GetListFiles();

@@ -369,7 +369,8 @@ void frmCorvelStat::batchCompare(bool signedFamily) {
     if (setup.issues.empty()) return status(util::NoIssueSetText());
 
     // Each file is compared under every issue of the set, made current in turn.
-    kit::RunScope run(*this, kit::Reporter::Main(main_), kit::Uses{kit::Shared::CurrentIssue});
+    kit::RunScope run(*this, kit::Reporter::Main(main_),
+                      kit::Uses{kit::Shared::CurrentIssue | kit::Shared::IssueTable});
     if (!run) return;
     CorvelStatPanelLock lock(list_);
     const int32_t n = int32_t(files.size());

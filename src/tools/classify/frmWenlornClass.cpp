@@ -261,7 +261,8 @@ WenlornInputs frmWenlornClass::inputs() const {
 
 void frmWenlornClass::cmdClassBat() {
     // The summaries measure the media under the file's issue or the current one.
-    kit::RunScope run(*this, kit::Reporter::Main(main_), kit::Uses{kit::Shared::CurrentIssue});
+    kit::RunScope run(*this, kit::Reporter::Main(main_),
+                      kit::Uses{kit::Shared::CurrentIssue | kit::Shared::IssueTable});
     if (!run) return;
     const QStringList files = list_->GetListFiles();
     const WenlornInputs in = inputs();

@@ -108,7 +108,8 @@ frmMapX::frmMapX(MainServices* main, QWidget* parent) : ui::ToolWindow(parent), 
 
 void frmMapX::cmdMapX() {
     // The mapping makes each chosen issue current in turn.
-    kit::RunScope run(*this, kit::Reporter::Main(main_), kit::Uses{kit::Shared::CurrentIssue});
+    kit::RunScope run(*this, kit::Reporter::Main(main_),
+                      kit::Uses{kit::Shared::CurrentIssue | kit::Shared::IssueTable});
     if (!run) return;
     const QStringList files = list_->GetListFiles();
     const bool unique = chkExclude_->isChecked();

@@ -4,6 +4,7 @@
 
 #include "formats/MediaLoaders.h"
 #include "groups/cMediaGroupA.h"
+#include "platform/turns/Touch.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbNumeric.h"
 #include "util/FileNames.h"
@@ -12,6 +13,7 @@
 namespace cover {
 
 CoverState& SharedCoverState() {
+    turns::Touch(turns::state::CoverState);
     static CoverState state;
     return state;
 }

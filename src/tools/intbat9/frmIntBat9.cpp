@@ -389,7 +389,8 @@ generate::IntBat9Hooks frmIntBat9::RunHooks() {
 void frmIntBat9::repeatRun(generate::IntBat9Kind kind) {
     if (busy()) return;
     // Each issue of the set is current while its media are drawn from its table.
-    kit::GenRunHold hold(*this, services_, kit::Shared::DrawTable | kit::Shared::CurrentIssue);
+    kit::GenRunHold hold(*this, services_,
+                         kit::Shared::DrawTable | kit::Shared::CurrentIssue | kit::Shared::IssueTable);
     if (!hold) return;
     // The window stays busy from the first run to the last, also in the yield between two
     // runs, so that it cannot be closed under the repetition.
@@ -408,7 +409,8 @@ void frmIntBat9::cmdGen_MouseUp() { repeatRun(generate::IntBat9Kind::Batch); }
 
 void frmIntBat9::cmdOneGroup_MouseUp() {
     if (busy()) return;
-    kit::GenRunHold hold(*this, services_, kit::Shared::DrawTable | kit::Shared::CurrentIssue);
+    kit::GenRunHold hold(*this, services_,
+                         kit::Shared::DrawTable | kit::Shared::CurrentIssue | kit::Shared::IssueTable);
     if (!hold) return;
     generate::RunIntBat9(generate::IntBat9Kind::OneGroup, RunControls(), m_RunNo, RunHooks());
     runEnded();

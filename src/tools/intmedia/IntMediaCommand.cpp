@@ -39,9 +39,13 @@ generate::IntRunResult GenerateIntelligentMedia(MainServices& services, MediaWor
     }
     const generate::IntRequest& r = generate::IntRequestValues();
     if (r.IntBetIndex == -1 || r.IntMode == 0) return {};
-    // The run rebuilds the draw table from the basis the dialog checked on the current issue:
-    // from here to its end no other run starts on the table and the issue stays.
-    const kit::Hold hold(kit::Uses{kit::Shared::DrawTable | kit::Shared::CurrentIssue}, IntMediaHolder());
+    // The run rebuilds the draw table from the basis the dialog checked on the current issue
+    // and adds the media it draws to the working set: from here to its end no other run
+    // starts on the table or the set and the issue stays. The media join the set at the end.
+    const kit::Hold hold(kit::Uses{kit::Shared::DrawTable | kit::Shared::CurrentIssue |
+                                       (workingSet ? kit::Shared::WorkingSet : kit::Shared::None),
+                                   workingSet},
+                         IntMediaHolder());
     if (!hold) {
         generate::IntRunResult refused;
         refused.status = hold.refusal();

@@ -229,8 +229,9 @@ void frmIntBat::cmdGen_MouseUp() {
     }
 
     // Each issue of the list is current while its media are drawn from its table.
-    kit::RunScope run(*this, kit::Reporter::Main(main_),
-                      kit::Uses{kit::Shared::DrawTable | kit::Shared::CurrentIssue});
+    kit::RunScope run(
+        *this, kit::Reporter::Main(main_),
+        kit::Uses{kit::Shared::DrawTable | kit::Shared::CurrentIssue | kit::Shared::IssueTable});
     if (!run) return;
     run.exec([&] {
         generate::IntBatHooks hooks;

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <exception>
 
+#include "platform/turns/Touch.h"
 #include "platform/ui/OwnStatus.h"
 #include "platform/ui/ToolWindow.h"
 #include "platform/vb/VbError.h"
@@ -75,10 +76,13 @@ RunScope::RunScope(bool& busy, bool& stop, Reporter reporter, std::function<void
     stop = false;
     started_ = true;
     writes_ = std::make_unique<RunWrites>();
+    mark_ = std::make_unique<turns::RunMark>(holder);
 }
 
 RunScope::~RunScope() {
     if (!started_) return;
+    // What the run's end does (media that waited join the set) is no longer the run's use.
+    mark_.reset();
     // Leaving through a failure that exec did not see: the success text is not shown.
     if (std::uncaught_exceptions() > uncaught_ && failure_.isEmpty()) final_.clear();
     // Ended by its stop flag: the text says so, and what the run wrote before it.

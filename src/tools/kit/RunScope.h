@@ -111,6 +111,7 @@ private:
     bool* busy_ = nullptr;
     bool* stop_ = nullptr;
     std::unique_ptr<Hold> hold_;
+    std::unique_ptr<turns::RunMark> mark_;  // the run, for the check of uses without hold
     QString refusal_;
     Reporter reporter_;
     std::function<void()> ended_;

@@ -5,6 +5,7 @@
 #include <array>
 #include <map>
 
+#include "platform/turns/Touch.h"
 #include "platform/turns/Turns.h"
 #include "workset/MediaWorkingSet.h"
 
@@ -28,9 +29,35 @@ struct HoldRegistry {
     int nextHook = 1;
 };
 
+void runReleaseHooks();
+
+// Set while a kit hold ends: the end of the working set's own hold inside it runs no hooks,
+// the kit's end runs them once.
+bool g_inRelease = false;
+
+void lowLevelHoldEnded() {
+    if (!g_inRelease) runReleaseHooks();
+}
+
 HoldRegistry& registry() {
-    static HoldRegistry r;
+    static HoldRegistry r = [] {
+        // A plain hold of the working-set layer (workset::SetHold) ends there: the work that
+        // waited for the set runs then as well.
+        turns::SetReleasedHook(&lowLevelHoldEnded);
+        return HoldRegistry{};
+    }();
     return r;
+}
+
+void runReleaseHooks() {
+    // A hook may start work that takes holds of its own: run them on a copy.
+    const auto hooks = registry().releaseHooks;
+    for (const auto& [id, hook] : hooks) {
+        try {
+            if (hook) hook();
+        } catch (...) {
+        }
+    }
 }
 
 QString fileKey(const QString& path) { return QFileInfo(path).absoluteFilePath().toCaseFolded(); }
@@ -45,28 +72,7 @@ QString heldText(const QString& holder, const QString& what) {
 
 }  // namespace
 
-QString SharedName(Shared one) {
-    switch (one) {
-        case Shared::WorkingSet:
-            return QStringLiteral("媒体列表");
-        case Shared::CurrentIssue:
-            return QStringLiteral("当前期次");
-        case Shared::CoverState:
-            return QStringLiteral("覆盖分析");
-        case Shared::DrawTable:
-            return QStringLiteral("智能媒体概率表");
-        case Shared::ClassTables:
-            return QStringLiteral("媒体分类表");
-        case Shared::MatchTables:
-            return QStringLiteral("匹配结果表");
-        case Shared::IssueTable:
-            return QStringLiteral("期次列表");
-        case Shared::MediaDb:
-            return QStringLiteral("媒体数据库");
-        default:
-            return QString();
-    }
-}
+QString SharedName(Shared one) { return turns::StateName(uint32_t(one)); }
 
 QString Refusal(Shared states) {
     const HoldRegistry& r = registry();
@@ -75,6 +81,12 @@ QString Refusal(Shared states) {
         if (!any(states & one)) continue;
         const HoldEntry& e = r.states[size_t(b)];
         if (heldElsewhere(e)) return heldText(e.holder, SharedName(one));
+        // A hold of the working-set layer (a plain workset::SetHold) has no record here.
+        QString holder;
+        if (turns::Held(uint32_t(one), true, &holder)) {
+            if (holder.isEmpty() && one == Shared::WorkingSet) return MediaWorkingSet::BusyText();
+            return heldText(holder, SharedName(one));
+        }
     }
     return QString();
 }
@@ -98,6 +110,10 @@ QString HolderOf(Shared one) {
     const HoldRegistry& r = registry();
     for (int b = 0; b < kStates; ++b)
         if (any(one & Shared(1u << b)) && r.states[size_t(b)].count > 0) return r.states[size_t(b)].holder;
+    QString holder;
+    for (int b = 0; b < kStates; ++b)
+        if (any(one & Shared(1u << b)) && turns::Held(1u << b, false, &holder) && !holder.isEmpty())
+            return holder;
     return QString();
 }
 
@@ -134,6 +150,8 @@ Hold::Hold(const Uses& uses, const QString& holder) : uses_(uses) {
         fileKeys_.push_back(fileKey(f));
         take(r.files[fileKeys_.back()]);
     }
+    note_ = turns::NoteHold(uint32_t(uses_.states), holder);
+    mark_ = std::make_unique<turns::RunMark>(holder);
     held_ = true;
 }
 
@@ -142,14 +160,19 @@ Hold::~Hold() { release(); }
 void Hold::release() {
     if (!held_) return;
     held_ = false;
+    mark_.reset();
+    const bool outer = g_inRelease;
+    g_inRelease = true;
+    turns::EndHold(note_);
     HoldRegistry& r = registry();
     bool freed = false;  // some state or file is free again
+    uint32_t ended = 0;  // states whose last kit hold ended here
     for (int b = 0; b < kStates; ++b) {
         if (!any(uses_.states & Shared(1u << b))) continue;
         HoldEntry& e = r.states[size_t(b)];
         if (e.count > 0 && --e.count == 0) {
             e.holder.clear();
-            freed = true;
+            ended |= 1u << b;
         }
     }
     for (const QString& k : fileKeys_) {
@@ -166,16 +189,14 @@ void Hold::release() {
         } catch (...) {
         }
     }
+    g_inRelease = outer;
+    // A state is free when no hold at all covers it any more: a kit hold nested in a plain
+    // hold of the working set leaves the set held by the outer one.
+    for (int b = 0; b < kStates; ++b)
+        if ((ended & (1u << b)) && !turns::Held(1u << b)) freed = true;
     // A nested hold, or one whose states others still hold, frees nothing to wait for.
     if (!freed) return;
-    // A hook may start work that takes holds of its own: run them on a copy.
-    const auto hooks = r.releaseHooks;
-    for (const auto& [id, hook] : hooks) {
-        try {
-            if (hook) hook();
-        } catch (...) {
-        }
-    }
+    runReleaseHooks();
 }
 
 }  // namespace kit

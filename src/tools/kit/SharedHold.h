@@ -16,9 +16,13 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class MediaWorkingSet;
+namespace turns {
+class RunMark;
+}
 
 namespace kit {
 
@@ -86,6 +90,8 @@ private:
     void release();
 
     Uses uses_;
+    std::unique_ptr<turns::RunMark> mark_;  // the hold's owner is a run (platform/turns/Touch.h)
+    int note_ = 0;
     bool held_ = false;
     bool wsHeld_ = false;
     QString refusal_;

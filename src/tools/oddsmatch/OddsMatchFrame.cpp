@@ -406,10 +406,11 @@ void OddsMatchFrame::cmdResultImport_MouseUp() {
     // the table held until then, so no match run, clearing or setting in between is lost to it.
     kit::RunScope run(*this, kit::Reporter::Main(main_), kit::Uses{kit::Shared::MatchTables});
     if (!run) return;
-    for (int i = 0; i < setup_.openYields; ++i) ui::yield();
+    // The results of the issue current when the file was chosen, taken before the turns.
     const model::IssueRecord* issue = model::CurrentRecord();
-    const int32_t n =
-        LoadMatchResults(r.files.first(), rows_, issue ? issue->Results : std::vector<int32_t>{}, main_);
+    const std::vector<int32_t> results = issue ? issue->Results : std::vector<int32_t>{};
+    for (int i = 0; i < setup_.openYields; ++i) ui::yield();
+    const int32_t n = LoadMatchResults(r.files.first(), rows_, results, main_);
     if (n > 0) showRows(false);
     status(QStringLiteral("导入匹配结果：") + QString::number(n) + QStringLiteral("条。"));
 }

@@ -395,7 +395,8 @@ void frmSortBat::cmdAuthor_MouseUp() {
 
 void frmSortBat::run(const SortBatRequest& request, const QString& caption) {
     // The run makes each issue of the set current in turn.
-    kit::RunScope scope(*this, kit::Reporter::Main(main_), kit::Uses{kit::Shared::CurrentIssue});
+    kit::RunScope scope(*this, kit::Reporter::Main(main_),
+                        kit::Uses{kit::Shared::CurrentIssue | kit::Shared::IssueTable});
     if (!scope) return;
     scope.exec([&] {
         scope.startProgress(int32_t(request.issues.size()), true, caption);

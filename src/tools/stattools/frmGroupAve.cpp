@@ -345,7 +345,9 @@ void frmGroupAve::cmdBack_MouseUp() { groupClick(true); }
 
 void frmGroupAve::groupClick(bool backward) {
     {
-        kit::RunScope run(*this, kit::Reporter::Main(main_));
+        // The media are copied before the first message-loop turn; their expectation, choice
+        // counts and cold/hot values are measured under the current issue across the turns.
+        kit::RunScope run(*this, kit::Reporter::Main(main_), kit::Uses{kit::Shared::CurrentIssue});
         if (!run) return;
         const auto unlock = qScopeGuard([this, locked = lockCommands()] { unlockCommands(locked); });
         run.exec([&] {

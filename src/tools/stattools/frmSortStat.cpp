@@ -364,7 +364,8 @@ std::vector<QStringList> frmSortStat::StatRows() const {
 }
 
 void frmSortStat::cmdStat_MouseUp() {
-    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    // Each file's issue record is loaded and read after turns of the message loop.
+    kit::RunScope run(*this, kit::Reporter::Main(main_), kit::Uses{kit::Shared::IssueTable});
     if (!run) return;
     const SortStatRunLock lock(runLockedWidgets(true));
     run.exec([&] {

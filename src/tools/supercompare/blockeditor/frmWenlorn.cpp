@@ -477,7 +477,8 @@ void frmWenlorn::loadOnce() {
     // The loader makes the file's issue current for its media and hands the message loop
     // turns meanwhile: the issue and the file are held for the load.
     const QString path = txtFileName_->text();
-    const kit::Hold hold(kit::Uses{kit::Shared::CurrentIssue, nullptr, {path}}, windowTitle());
+    const kit::Hold hold(kit::Uses{kit::Shared::CurrentIssue | kit::Shared::IssueTable, nullptr, {path}},
+                         windowTitle());
     if (!hold) {
         if (main_) main_->SetPanelText(hold.refusal());
         return;

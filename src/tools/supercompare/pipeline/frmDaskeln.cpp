@@ -540,7 +540,8 @@ void frmDaskeln::cmdDaskeln_MouseUp() {
         return;
     }
     // The steps measure the media under the file's issue or the current one.
-    kit::RunScope run(*this, kit::Reporter::Main(&services_), kit::Uses{kit::Shared::CurrentIssue});
+    kit::RunScope run(*this, kit::Reporter::Main(&services_),
+                      kit::Uses{kit::Shared::CurrentIssue | kit::Shared::IssueTable});
     if (!run) return;
     lblProgress->show();
     const QString done = QStringLiteral("Tromsel媒体新增处理完毕。");

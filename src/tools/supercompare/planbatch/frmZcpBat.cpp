@@ -243,7 +243,8 @@ ZcpBatInputs frmZcpBat::inputs() const {
 
 void frmZcpBat::cmdGen() {
     // The media are read and sorted under the file's issue or the current one.
-    kit::RunScope run(*this, kit::Reporter::Main(main_), kit::Uses{kit::Shared::CurrentIssue});
+    kit::RunScope run(*this, kit::Reporter::Main(main_),
+                      kit::Uses{kit::Shared::CurrentIssue | kit::Shared::IssueTable});
     if (!run) return;
     const ZcpBatInputs in = inputs();
     run.exec([&] {
@@ -272,7 +273,8 @@ void frmZcpBat::cmdBrowse() {
 
 void frmZcpBat::runStatistics(bool tolerance) {
     // The statistics make each file's issue current in turn.
-    kit::RunScope run(*this, kit::Reporter::Main(main_), kit::Uses{kit::Shared::CurrentIssue});
+    kit::RunScope run(*this, kit::Reporter::Main(main_),
+                      kit::Uses{kit::Shared::CurrentIssue | kit::Shared::IssueTable});
     if (!run) return;
     run.exec([&] {
         statSortChoice_ = sortChoice();

@@ -403,7 +403,8 @@ void frmScenery::cmdTromsel_MouseUp() {
         return;
     }
     // The selections measure the media under the file's issue or the current one.
-    kit::RunScope run(*this, kit::Reporter::Main(services_), kit::Uses{kit::Shared::CurrentIssue});
+    kit::RunScope run(*this, kit::Reporter::Main(services_),
+                      kit::Uses{kit::Shared::CurrentIssue | kit::Shared::IssueTable});
     if (!run) return;
     run.exec([&] {
         SceneryBatchHooks h;
