@@ -84,6 +84,11 @@ IntBatXResult RunIntBatX(const IntBatXInput& in, const filter::cFilter& runFilte
         result.refused = true;
         return result;
     }
+    if (!in.filterFailure.isEmpty()) {
+        result.failed = true;
+        result.status = QStringLiteral("批量智能媒体生成失败：") + in.filterFailure;
+        return result;
+    }
     model::IntEnhanced = in.enhanced;
     model::IntReverse = false;
     const std::optional<int32_t> repeat = RunWholeNumber(in.repeatText, false);

@@ -38,6 +38,9 @@ struct IntBatXInput {
     // number of checked boxes and OutcomeTable stays narrowed to them after the run.
     int32_t gamesMode = 0;
     std::vector<int32_t> checkedBoxes;  // ascending box indices 0..13
+    // The error met while the run filter was built from the condition boxes (a bound beyond
+    // its type): after the checks the run ends with it, before anything is drawn or written.
+    QString filterFailure;
 };
 
 // The checks of a run's inputs that need no folder, in their order: the games (or the

@@ -56,7 +56,13 @@ IntBatZResult RunIntBatZ(const IntBatZPress& press, const IntBatXHooks& h) {
         IntBatXInput now = press.readInput();
         now.outputText = IntBatZFolder(now.outputText, suffix);
         now.exclude = false;
-        const filter::cFilter f = press.buildFilter ? press.buildFilter() : filter::cFilter();
+        // A condition bound beyond its type fails the repetition (RunIntBatX reports it).
+        filter::cFilter f;
+        try {
+            if (press.buildFilter) f = press.buildFilter();
+        } catch (const vb::Error&) {
+            now.filterFailure = RunFailureText(std::current_exception());
+        }
         const IntBatXResult r = RunIntBatX(now, f, h);
         if (r.refused || r.failed) {
             ++result.failed;

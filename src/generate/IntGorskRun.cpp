@@ -16,6 +16,8 @@
 #include "model/IssueTable.h"
 #include "model/OutcomeTable.h"
 #include "platform/vb/VbError.h"
+#include "platform/vb/VbMath.h"
+#include "platform/vb/VbNumeric.h"
 #include "platform/vb/VbRnd.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
@@ -42,8 +44,9 @@ QString freeSortedFile(const QString& folder, const QString& tag, int32_t& j, co
     QString name = QFileInfo(path).fileName();
     name.chop(extension.size());
     bool ok = false;
-    const int32_t used = name.mid(stem.size()).toInt(&ok);
-    if (ok) j = used;
+    const qlonglong used = name.mid(stem.size()).toLongLong(&ok);
+    // The number is a Long: counting on past the largest one overflows.
+    if (ok) j = vb::CLng(double(used));
     return path;
 }
 
@@ -83,11 +86,18 @@ IntGorskResult RunIntGorsk(const IntGorskInput& in, const IntGorskHooks& h) {
     const int64_t total = int64_t(groups) * size;
     int32_t from = 1, count = size;
     if (in.select) {
-        const std::optional<int32_t> f = RunWholeNumber(in.fromText, false);
-        const std::optional<int32_t> c = RunWholeNumber(in.selectText, false);
+        const std::optional<double> f = vb::parseNumber(in.fromText);
+        const std::optional<double> c = vb::parseNumber(in.selectText);
         if (f && c) {
-            from = *f;
-            count = *c;
+            try {
+                from = vb::CLng(*f);
+                count = vb::CLng(*c);
+            } catch (const vb::Error&) {
+                // A slice bound beyond a Long ends the run before its first group.
+                result.failed = true;
+                result.status = QStringLiteral("批量智能媒体生成失败：") + RunFailureText(std::current_exception());
+                return result;
+            }
             if (from < 1 || count < 1) from = 1, count = size;
         }
     }
@@ -131,11 +141,14 @@ IntGorskResult RunIntGorsk(const IntGorskInput& in, const IntGorskHooks& h) {
         if (h.yield) h.yield();
     };
     const QString tag = QStringLiteral("%1").arg(model::CurrentIssue() % 10000, 4, 10, QLatin1Char('0'));
-    const std::optional<int32_t> startNumber = RunWholeNumber(in.indexText, false);
-    int32_t number = startNumber ? *startNumber : 1;
-    if (number < 0) number = 1;
+    // The first file number: the box's number when it holds one (a number beyond a Long is an
+    // overflow that ends the run), else 1.
+    const std::optional<double> startNumber = vb::parseNumber(in.indexText);
+    int32_t number = 1;
     QString failure;
     try {
+        if (startNumber) number = vb::CLng(*startNumber);
+        if (number < 0) number = 1;
         int64_t n1 = 1, n2 = 1, counter = 0;
         model::IntMasks masks{};
         for (int32_t g = 1; g <= groups; ++g) {
@@ -160,11 +173,13 @@ IntGorskResult RunIntGorsk(const IntGorskInput& in, const IntGorskHooks& h) {
                 ArrangeIntGroup(group, sorted, d::runNumber(n1));
                 n1 += group.Count();
                 const QString path = d::freeSortedFile(d::sortedFolder(out), tag, number, in.extension);
+                // The box shows the next number before the file is written.
+                const int32_t next = vb::checkedAdd(number, int32_t(1));
                 QString error;
                 if (!WriteIntGroup(group, sorted, path, &error)) throw vb::Error(75, d::kSource, error);
                 ++result.files;
                 result.media += group.Count();
-                result.nextIndex = number + 1;
+                result.nextIndex = next;
                 if (h.fileNumberUsed) h.fileNumberUsed(number);
                 if (h.selectOn ? h.selectOn() : in.select) {
                     group.MediaSelect(from, count);
@@ -175,7 +190,7 @@ IntGorskResult RunIntGorsk(const IntGorskInput& in, const IntGorskHooks& h) {
                     if (!WriteIntGroup(group, slice, slicePath, &error))
                         throw vb::Error(75, d::kSource, error);
                 }
-                ++number;
+                number = next;
             }
             yield();
             if (stopped()) {

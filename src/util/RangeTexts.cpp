@@ -111,10 +111,20 @@ bool GetFloatRange(const QString& text, float& min, float& max) {
     return readPairRange<float>(text, min, max, -1e9f, 1e9f, &rangeToSingle, &singleBeyondOpen);
 }
 
-bool GetRange(const QString& text, int32_t& min, int32_t& max) {
+bool GetRangeOrOverflow(const QString& text, int32_t& min, int32_t& max) {
     QString t = text;
     t.remove(u'%').remove(u' ').replace(u'-', u',');
     return GetIntRange(t, min, max);
+}
+
+bool GetRange(const QString& text, int32_t& min, int32_t& max) {
+    try {
+        return GetRangeOrOverflow(text, min, max);
+    } catch (const vb::Error&) {
+        min = kRangeOpenLow;
+        max = kRangeOpenHigh;
+        return false;
+    }
 }
 
 bool GetDecimalRange(const QString& text, float& min, float& max) {
@@ -128,8 +138,9 @@ bool GetDecimalRange(const QString& text, float& min, float& max) {
     for (qsizetype i = 0; i < parts.size(); ++i) {
         bool ok = false;
         const double d = parts[i].trimmed().toDouble(&ok);
+        if (!ok && std::isinf(d)) vb::raise(6);  // digits beyond even a Double
         if (!ok || !std::isfinite(d)) return false;
-        v[i] = float(d);
+        v[i] = RangeTexts_detail::rangeToSingle(d);
     }
     if (parts.size() == 1) v[1] = v[0];
     if (v[0] > v[1]) std::swap(v[0], v[1]);

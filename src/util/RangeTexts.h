@@ -3,7 +3,7 @@
 // keep no state; they return whether the bounds may be used and write them through the
 // two output arguments. A "number" is what vb::parseNumber reads (blanks around it allowed);
 // whole-number bounds are rounded halves to even, and a value that does not fit a Long
-// raises vb::Error 6 to the caller (the parse then has no result).
+// raises vb::Error 6 to the caller (the parse then has no result), except in GetRange.
 //
 //   text                 GetIntRange          GetRange (issues)      GetHitsRange
 //   "13,5"               5..13                5..13                  5..13
@@ -58,14 +58,19 @@ bool GetFloatRange(const QString& text, float& min, float& max);
 // Issue range: every "%" and blank removed and every "-" read as ",", then the whole-number
 // pair rules of GetIntRange. So "2008086-2008001", "2008001,2008086" and
 // "2008001 - 2008086" name one span, "2008001-" and "-2008086" are open at one end, and a
-// list of ranges ("2008001-2008010,2008020", three parts) is refused.
+// list of ranges ("2008001-2008010,2008020", three parts) is refused. Any failure inside is
+// false: a bound beyond a Long too (min and max then hold the open bounds).
 bool GetRange(const QString& text, int32_t& min, int32_t& max);
+// The same, except that a bound beyond a Long raises vb::Error 6 to the caller (the tools
+// whose runs end through their own error path on it).
+bool GetRangeOrOverflow(const QString& text, int32_t& min, int32_t& max);
 
 // Decimal range of the margins, limits and average conditions: every "+" removed; a text with
 // "-" and no "," reads every "-" as "," (so "3-5" is 3..5 while "-1,+2" keeps its minus and
 // is -1..2, and a lone "-2" is refused); then one number sets both bounds and two numbers
 // are put in order. False for anything else (an empty text, three parts, a part that is no
-// decimal number); the outputs then keep the values passed in.
+// decimal number); the outputs then keep the values passed in. A number beyond the Single
+// range raises vb::Error 6 (the outputs untouched).
 bool GetDecimalRange(const QString& text, float& min, float& max);
 
 // Hit range: every "%" removed, then every "--" and every other "-" read as ",". One number,

@@ -94,6 +94,55 @@ TEST_F(IntGorskRunTest, ExistingFilesPushTheNumberOn) {
     EXPECT_EQ(RunIntGorsk(in, hooks()).nextIndex, 10);
 }
 
+// A file number that does not fit a Long, read or counted on, ends the run with the overflow
+// before the group's file is written: no file under a wrapped number, no completion text.
+TEST_F(IntGorskRunTest, AFileNumberBeyondALongEndsTheRunWithTheOverflow) {
+    struct Case {
+        const char* index;
+        const char* existing;  // a sorted file already there, or null
+        QStringList written;
+        int32_t files;
+    } const cases[] = {
+        {"2147483646", nullptr, {"9069-2147483646.txt"}, 1},
+        {"2147483647", nullptr, {}, 0},
+        {"2147483646", "9069-2147483646.txt", {"9069-2147483646.txt"}, 0},
+        {"99999999999", nullptr, {}, 0},
+        {"99999999999999999999", nullptr, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        QTemporaryDir out;
+        IntGorskInput in = input(3, 4);
+        in.outputText = out.path();
+        in.indexText = QString::fromLatin1(c.index);
+        const QString sortedDir = out.path() + QStringLiteral("/排序/");
+        if (c.existing) {
+            ASSERT_TRUE(QDir().mkpath(sortedDir));
+            ASSERT_TRUE(text::writeTextAtomic(sortedDir + QString::fromLatin1(c.existing), QStringLiteral("old")));
+        }
+        const IntGorskResult r = RunIntGorsk(in, hooks());
+        EXPECT_TRUE(r.failed);
+        EXPECT_EQ(r.status, QStringLiteral("批量智能媒体生成失败：溢出"));
+        EXPECT_EQ(r.files, c.files);
+        EXPECT_EQ(QDir(sortedDir).entryList(QDir::Files, QDir::Name), c.written);
+        EXPECT_EQ(QDir(out.path() + QStringLiteral("/选取/")).entryList(QDir::Files).size(), qsizetype(c.files));
+        if (c.existing) EXPECT_EQ(text::readText(sortedDir + QString::fromLatin1(c.existing)), QStringLiteral("old"));
+    }
+    // So does a slice bound beyond a Long, before the first group.
+    for (const char* bounds : {"99999999999/5", "1/2147483648"}) {
+        SCOPED_TRACE(bounds);
+        QTemporaryDir out;
+        IntGorskInput in = input(3, 4);
+        in.outputText = out.path();
+        in.select = true;
+        in.fromText = QString::fromLatin1(bounds).section(QLatin1Char('/'), 0, 0);
+        in.selectText = QString::fromLatin1(bounds).section(QLatin1Char('/'), 1, 1);
+        const IntGorskResult r = RunIntGorsk(in, hooks());
+        EXPECT_EQ(r.status, QStringLiteral("批量智能媒体生成失败：溢出"));
+        EXPECT_EQ(QDir(out.path() + QStringLiteral("/排序/")).entryList(QDir::Files).size(), 0);
+    }
+}
+
 TEST_F(IntGorskRunTest, SliceSettings) {
     // A start beyond the group writes empty slice files.
     IntGorskInput in = input(2, 100);

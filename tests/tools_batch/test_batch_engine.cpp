@@ -65,7 +65,10 @@ TEST(BatchParsers, Get3NumberTable) {
     } cases[] = {
         {"10,10,10", true, 10, 10, 10}, {"5-6-7", true, 5, 6, 7},       {"10，20，30", true, 10, 20, 30},
         {"10,,30", true, 10, 0, 30},    {"10,x,30", true, 10, 0, 30},   {"2.5,3.5,1", true, 2, 4, 1},
-        {"10,20", false, -1, -1, -1},   {"1,2,3,4", false, -1, -1, -1}, {"", false, -1, -1, -1}};
+        {"10,20", false, -1, -1, -1},   {"1,2,3,4", false, -1, -1, -1}, {"", false, -1, -1, -1},
+        // A count beyond a Long is no count: no cut, and the outputs are left alone.
+        {"10,99999999999,10", false, -1, -1, -1}, {"2147483648,1,1", false, -1, -1, -1},
+        {"1,1,2147483647", true, 1, 1, 2147483647}};
     for (const auto& c : cases) {
         int32_t a = -1, b = -1, d = -1;
         EXPECT_EQ(Get3Number(QString::fromUtf8(c.text), a, b, d), c.ok) << c.text;

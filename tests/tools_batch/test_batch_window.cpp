@@ -258,6 +258,70 @@ TEST(BatchWindow, DuringAYieldingRunTheUsersCloseAndCancelAreRefusedAndEscStopsT
         (QStringList{"a-9场-01_02_03_04_05_06_07_08_09(1).txt", "b-9场-01_02_03_04_05_06_07_08_09(1).txt"}));
 }
 
+// A count typed beyond a Long ends the merge and the selections with the overflow text before
+// anything is written: the earlier merge result stays, no selection file appears, and no
+// completion text is shown.
+TEST(BatchWindow, ACountBeyondALongEndsTheRunWithTheOverflowAndWritesNothing) {
+    enum Run { Mix, Select, ReplaceSelect };
+    struct Case {
+        Run run;
+        const char* from;
+        const char* size;
+        bool overflow;
+    } const cases[] = {
+        {Mix, "99999999999", "10", true},      {Mix, "1", "99999999999,5", true},
+        {Mix, "2147483648", "10", true},       {Mix, "1", "10", false},
+        {Select, "1", "2147483648", true},     {Select, "1", "99999999999", true},
+        {Select, "99999999999", "5", true},    {Select, "1", "5", false},
+        {ReplaceSelect, "1", "99999999999", true}, {ReplaceSelect, "1", "5", false},
+    };
+    // One window for all cases (building one takes a while).
+    RecordingMainServices main;
+    frmBatch w(&main);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " / " + c.size + " run " + std::to_string(int(c.run)));
+        QTemporaryDir d;
+        const QString dir = d.path() + "/";
+        const QStringList files = {dir + "a.txt", dir + "b.txt"};
+        writeRaw(files[0], "3-1-0-3-1-0-3-1-0-#-#-#-#-#\r\n3-1-0-3-1-0-3-1-0-3-#-#-#-#\r\n");
+        writeRaw(files[1], "1-1-0-3-1-0-3-1-0-#-#-#-#-#\r\n");
+        const QString merged = dir + "merged.txt";
+        writeRaw(merged, "earlier result\r\n");
+        QDir().mkpath(dir + "out");
+        main.panelText.clear();
+        main.panelHistory.clear();
+        BatchSettings s = w.currentSettings();
+        s.outputMix = merged;
+        s.output.clear();
+        s.outputSel = dir + "out/";
+        s.sortFromM = s.sortFrom = c.from;
+        s.sortSizeM = s.sortSize = c.size;
+        s.rangeCheck = s.rangeCheckM = true;
+        s.optSelect = 0;  // the range mode
+        s.games[0] = true;
+        w.applySettings(s);
+        w.fileList()->clearList();
+        w.fileList()->addPaths(files, false);
+        if (c.run == Mix) w.cmdMix();
+        if (c.run == Select) w.cmdSelect(0);
+        if (c.run == ReplaceSelect) w.cmdReplaceSelect(0);
+        const QStringList written = testing_support::folderListing(dir + "out/");
+        if (c.overflow) {
+            EXPECT_EQ(main.panelText, QStringLiteral("溢出"));
+            EXPECT_EQ(text::readText(merged), QStringLiteral("earlier result\r\n"));
+            EXPECT_TRUE(written.isEmpty()) << written.join(", ").toStdString();
+            for (const QString& t : main.panelHistory) EXPECT_FALSE(t.contains(QStringLiteral("完毕"))) << t.toStdString();
+        } else if (c.run == Mix) {
+            EXPECT_EQ(main.panelText, QStringLiteral("媒体合并完毕。"));
+            EXPECT_NE(text::readText(merged), QStringLiteral("earlier result\r\n"));
+        } else {
+            EXPECT_EQ(written.size(), 2) << written.join(", ").toStdString() << main.panelHistory.join(" / ").toStdString();
+        }
+        EXPECT_FALSE(main.progressRunning);
+        EXPECT_FALSE(w.busy());
+    }
+}
+
 TEST(BatchWindow, RegistryOpensAndClosesTheWindow) {
     RegisterBatchWindow([] { return static_cast<MainServices*>(nullptr); });
     auto& reg = ui::ToolWindowRegistry::instance();

@@ -103,6 +103,10 @@ TEST_F(FrmSelectScreenTest, ChecksRefuseInOrder) {
     w.cmdFilter();
     EXPECT_TRUE(QFileInfo(dir.path() + "/made/here").isDir());
     EXPECT_EQ(main.panelText, QStringLiteral("尚未设定期次，或设置的期次有误。"));
+    // A bound beyond a Long reaches the run, which ends with the overflow.
+    w.issuePanel()->txtIssue->setText(QStringLiteral("2008003-99999999999"));
+    w.cmdFilter();
+    EXPECT_EQ(main.panelText, QStringLiteral("溢出"));
     w.issuePanel()->optIssue[1]->setChecked(true);  // nothing picked in this window yet
     w.cmdFilter();
     EXPECT_EQ(main.panelText, QStringLiteral("尚未设定期次，或设置的期次有误。"));

@@ -13,7 +13,9 @@
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbRnd.h"
+#include "generate/OneIssueRunFixture.h"
 #include "support/RecordingMainServices.h"
+#include "support/WriteFaults.h"
 #include "support/ScriptedDialogService.h"
 #include "tools/batchfilter/ConditionPanel.h"
 #include "tools/batchgen/frmIntBatX.h"
@@ -161,6 +163,64 @@ TEST_F(FrmIntBatXTest, ARefusedRunLeavesTheWindowIdle) {
     f.cmdInt_MouseUp();
     EXPECT_EQ(main_.panelHistory.last(), QStringLiteral("媒体注数序列设置错误。"));
     EXPECT_FALSE(f.busy());
+}
+
+// A range box whose bound does not fit its type ends the run with the overflow after the
+// checks: no media are written that would ignore the condition, and no completion text.
+class FrmIntBatXIssueTest : public one_issue_run_fixture::OneIssueRunFixture {
+protected:
+    void SetUp() override {
+        SetUpIssue("2.73\t1.82\t4.77\r\n3.56\t1.63\t4.35\r\n1.55\t3.06\t6.69\r\n1.99\t2.74\t3.91\r\n"
+                   "2.43\t2.56\t3.11\r\n2.00\t2.83\t3.71\r\n2.05\t2.35\t4.76\r\n2.70\t2.12\t3.56\r\n"
+                   "2.63\t2.36\t3.13\r\n1.54\t2.98\t7.15\r\n1.36\t3.91\t7.42\r\n2.22\t2.21\t4.54\r\n"
+                   "1.83\t2.45\t5.89\r\n1.38\t3.76\t7.42\r\n",
+                   nullptr);
+        for (const char* k : kKeys) settings::DeleteSetting(QString::fromLatin1(k));
+        QFile::remove(frmIntBatX::ConditionFile());
+    }
+    void TearDown() override {
+        QFile::remove(frmIntBatX::ConditionFile());
+        OneIssueRunFixture::TearDown();
+    }
+    RecordingMainServices main_;
+};
+
+TEST_F(FrmIntBatXIssueTest, ARangeBeyondItsTypeEndsTheRunWithTheOverflowAndWritesNothing) {
+    const QString beyondSingle = QStringLiteral("1") + QString(40, QLatin1Char('0')) + QStringLiteral(",1");
+    struct Case {
+        const char* key;
+        QString text;
+        bool ticked;
+        bool overflow;
+    } const cases[] = {
+        {"注数范围", QStringLiteral("99999999999,1"), true, true},
+        {"胜局", QStringLiteral("1,2147483648"), true, true},
+        {"冷热指数", beyondSingle, true, true},
+        {"注数范围", QStringLiteral("99999999999,1"), false, true},  // read whether ticked or not
+        {"注数范围", QStringLiteral("1,99999"), true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.text.toStdString());
+        QTemporaryDir out;
+        frmIntBatX f(&main_);
+        f.txtOutput->setText(out.path());
+        f.txtGroup->setText(QStringLiteral("2"));
+        f.txtSize->setText(QStringLiteral("3"));
+        f.panel->check(QString::fromUtf8(c.key))->setChecked(c.ticked);
+        f.panel->box(QString::fromUtf8(c.key))->setText(c.text);
+        main_.panelHistory.clear();
+        f.cmdInt_MouseUp();
+        const QStringList written = testing_support::folderListing(out.path());
+        if (c.overflow) {
+            EXPECT_EQ(main_.panelText, QStringLiteral("批量智能媒体生成失败：溢出"));
+            EXPECT_TRUE(written.isEmpty()) << written.join(", ").toStdString();
+            EXPECT_FALSE(main_.panelHistory.contains(QStringLiteral("批量智能媒体生成完毕。")));
+        } else {
+            EXPECT_EQ(main_.panelText, QStringLiteral("批量智能媒体生成完毕。"));
+            EXPECT_EQ(written.size(), 2);
+        }
+        EXPECT_FALSE(f.busy());
+    }
 }
 
 }  // namespace test_frm_int_batx

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,7 +17,9 @@
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/MouseUpButton.h"
+#include "generate/OneIssueRunFixture.h"
 #include "support/RecordingMainServices.h"
+#include "support/WriteFaults.h"
 #include "support/ScriptedDialogService.h"
 #include "tools/batchfilter/ConditionPanel.h"
 #include "tools/batchgen/frmIntBatX.h"
@@ -226,6 +229,62 @@ TEST_F(FrmIntBatZTest, ARefusedRunReportsAndStaysIdle) {
     f.cmdInt_MouseUp();
     EXPECT_EQ(main_.panelHistory.last(), QStringLiteral("尚未勾选场次，无法生成。"));
     EXPECT_FALSE(f.busy());
+}
+
+// A range box whose bound does not fit its type fails every repetition with the overflow:
+// no media are written that would ignore the condition, and no completion text.
+class FrmIntBatZIssueTest : public one_issue_run_fixture::OneIssueRunFixture {
+protected:
+    void SetUp() override {
+        SetUpIssue("2.73\t1.82\t4.77\r\n3.56\t1.63\t4.35\r\n1.55\t3.06\t6.69\r\n1.99\t2.74\t3.91\r\n"
+                   "2.43\t2.56\t3.11\r\n2.00\t2.83\t3.71\r\n2.05\t2.35\t4.76\r\n2.70\t2.12\t3.56\r\n"
+                   "2.63\t2.36\t3.13\r\n1.54\t2.98\t7.15\r\n1.36\t3.91\t7.42\r\n2.22\t2.21\t4.54\r\n"
+                   "1.83\t2.45\t5.89\r\n1.38\t3.76\t7.42\r\n",
+                   nullptr);
+        for (const char* k : kKeys) settings::DeleteSetting(QString::fromLatin1(k));
+        QFile::remove(batchgen::frmIntBatX::ConditionFile());
+    }
+    void TearDown() override {
+        QFile::remove(batchgen::frmIntBatX::ConditionFile());
+        for (const char* k : kKeys) settings::DeleteSetting(QString::fromLatin1(k));
+        OneIssueRunFixture::TearDown();
+    }
+    RecordingMainServices main_;
+};
+
+TEST_F(FrmIntBatZIssueTest, ARangeBeyondItsTypeFailsTheRunWithTheOverflowAndWritesNothing) {
+    for (const char* loops : {"1", "2"}) {
+        for (const bool overflow : {true, false}) {
+            SCOPED_TRACE(std::string(loops) + (overflow ? " overflow" : " fits"));
+            QTemporaryDir out;
+            frmIntBatZ f(&main_);
+            f.txtOutput->setText(out.path() + QStringLiteral("/o"));  // repetitions: o1, o2 beside it
+            f.txtGroup->setText(QStringLiteral("2"));
+            f.txtSize->setText(QStringLiteral("3"));
+            f.txtTask->setText(QStringLiteral("2048"));
+            f.txtLoop->setText(QString::fromLatin1(loops));
+            f.panel->check(QStringLiteral("注数范围"))->setChecked(true);
+            f.panel->box(QStringLiteral("注数范围"))->setText(overflow ? QStringLiteral("1,99999999999")
+                                                                     : QStringLiteral("1,99999"));
+            main_.panelHistory.clear();
+            f.cmdInt_MouseUp();
+            QStringList written;
+            for (const QString& e : testing_support::folderListing(out.path()))
+                if (QFileInfo(out.path() + QLatin1Char('/') + e).isFile()) written << e;
+            if (overflow) {
+                EXPECT_TRUE(written.isEmpty()) << written.join(", ").toStdString();
+                // One repetition fails with the overflow; several end on their count of failures.
+                EXPECT_TRUE(main_.panelText.contains(QStringLiteral("溢出"))) << main_.panelText.toStdString();
+                EXPECT_FALSE(main_.panelHistory.contains(QStringLiteral("批量智能媒体生成完毕。")));
+                EXPECT_FALSE(main_.panelText.contains(QStringLiteral("总计生成：2次")));
+            } else {
+                EXPECT_FALSE(written.isEmpty());
+                EXPECT_TRUE(main_.panelText.startsWith(QStringLiteral("批量智能媒体生成完毕")))
+                    << main_.panelText.toStdString();
+            }
+            EXPECT_FALSE(f.busy());
+        }
+    }
 }
 
 }  // namespace test_frm_int_batz

@@ -12,9 +12,12 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
+#include "generate/OneIssueRunFixture.h"
 #include "support/RecordingMainServices.h"
+#include "support/WriteFaults.h"
 #include "support/ScriptedDialogService.h"
 #include "tools/batchgen/frmIntHarnel.h"
+#include "tools/batchfilter/ConditionPanel.h"
 #include "tools/kit/IssueRangePanel.h"
 
 namespace test_frm_int_harnel {
@@ -107,6 +110,63 @@ TEST_F(FrmIntHarnelTest, UnloadWritesTheConditionFile) {
     EXPECT_TRUE(text::readText(frmIntHarnel::ConditionFile(), &ok).contains(QStringLiteral("生成组数\t7")));
     EXPECT_TRUE(ok);
     EXPECT_EQ(settings::GetSetting(QStringLiteral("IntHarnel_frmPosition2")).split(QLatin1Char('~')).size(), 4);
+}
+
+// A range box whose bound does not fit its type ends the run with the overflow: no media
+// are written that would ignore the condition, and no completion text.
+class FrmIntHarnelIssueTest : public one_issue_run_fixture::OneIssueRunFixture {
+protected:
+    void SetUp() override {
+        SetUpIssue("2.73\t1.82\t4.77\r\n3.56\t1.63\t4.35\r\n1.55\t3.06\t6.69\r\n1.99\t2.74\t3.91\r\n"
+                   "2.43\t2.56\t3.11\r\n2.00\t2.83\t3.71\r\n2.05\t2.35\t4.76\r\n2.70\t2.12\t3.56\r\n"
+                   "2.63\t2.36\t3.13\r\n1.54\t2.98\t7.15\r\n1.36\t3.91\t7.42\r\n2.22\t2.21\t4.54\r\n"
+                   "1.83\t2.45\t5.89\r\n1.38\t3.76\t7.42\r\n",
+                   nullptr);
+        model::setCurrentIssue(2008001);
+        QFile::remove(frmIntHarnel::ConditionFile());
+    }
+    void TearDown() override {
+        QFile::remove(frmIntHarnel::ConditionFile());
+        OneIssueRunFixture::TearDown();
+        model::setCurrentIssue(0);
+    }
+    RecordingMainServices main_;
+};
+
+TEST_F(FrmIntHarnelIssueTest, ARangeBeyondItsTypeEndsTheRunWithTheOverflowAndWritesNothing) {
+    struct Case {
+        const char* key;
+        const char* text;
+        bool overflow;
+    } const cases[] = {
+        {"注数范围", "99999999999,1", true},
+        {"平局", "2147483648", true},
+        {"期望命中", "1,1e39", true},
+        {"注数范围", "1,99999", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.text);
+        QTemporaryDir out;
+        frmIntHarnel f(&main_);
+        f.txtOutput->setText(out.path());
+        f.txtGroup->setText(QStringLiteral("2"));
+        f.txtSize->setText(QStringLiteral("3"));
+        f.chkDisperse->setChecked(false);
+        f.panel->check(QString::fromUtf8(c.key))->setChecked(true);
+        f.panel->box(QString::fromUtf8(c.key))->setText(QString::fromUtf8(c.text));
+        main_.panelHistory.clear();
+        f.cmdInt_MouseUp(0);
+        const QStringList written = testing_support::folderListing(out.path());
+        if (c.overflow) {
+            EXPECT_EQ(main_.panelText, QStringLiteral("批量智能媒体生成失败：溢出"));
+            EXPECT_TRUE(written.isEmpty()) << written.join(", ").toStdString();
+            EXPECT_FALSE(main_.panelHistory.contains(QStringLiteral("批量智能媒体生成完毕。")));
+        } else {
+            EXPECT_EQ(main_.panelText, QStringLiteral("批量智能媒体生成完毕。"));
+            EXPECT_EQ(written.size(), 2) << written.join(", ").toStdString();
+        }
+        EXPECT_FALSE(f.busy());
+    }
 }
 
 }  // namespace test_frm_int_harnel

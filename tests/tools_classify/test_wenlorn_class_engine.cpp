@@ -389,6 +389,17 @@ TEST_F(WenlornFileTest, ClassFoldersOfARunAndTheChecks) {
     EXPECT_EQ(job.countMax, 999999999);
     EXPECT_EQ(job.from, 0);
     EXPECT_EQ(job.sortKey, 0);
+    // A ticked count range that does not read, also one beyond a Long, runs with 0 to
+    // 999999999 instead of refusing.
+    x.chkCountRange = true;
+    for (const char* text : {"99999999999,1", "1-2147483648", "x", "99999999999999999999"}) {
+        job.countMin = job.countMax = -1;
+        x.countRange = QString::fromLatin1(text);
+        const std::optional<QString> refusal = PrepareWenlornJob(files, x, job);
+        EXPECT_FALSE(refusal) << text << " " << refusal.value_or("").toStdString();
+        EXPECT_EQ(job.countMin, 0) << text;
+        EXPECT_EQ(job.countMax, 999999999) << text;
+    }
 }
 
 }  // namespace test_wenlorn_class_engine

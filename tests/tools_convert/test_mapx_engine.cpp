@@ -187,7 +187,14 @@ TEST_F(MapXTest, WindowRunAndSharedSettings) {
         EXPECT_EQ(w.issuePanel()->txtIssue->text(), QStringLiteral("2008001-2008086"));
         w.cmdMapX();
         EXPECT_EQ(main.panelText, QStringLiteral("媒体输出文件夹设置错误。"));
+        // A range bound beyond a Long names no issue, after the folder check.
+        w.issuePanel()->txtIssue->setText(QStringLiteral("99999999999-2008086"));
+        w.cmdMapX();
+        EXPECT_EQ(main.panelText, QStringLiteral("媒体输出文件夹设置错误。"));
         output->setText("  " + out_ + "  ");
+        w.cmdMapX();
+        EXPECT_EQ(main.panelText, util::NoIssueSetText());
+        w.issuePanel()->txtIssue->setText(QStringLiteral("2008001-2008086"));
         // "高级选择：" before any choice: no issues.
         w.issuePanel()->optIssue[1]->setChecked(true);
         w.cmdMapX();

@@ -89,8 +89,10 @@ TEST_F(IssueRangeTest, SetOfARangeText) {
         const QString text = QString::fromUtf16(c.text);
         EXPECT_EQ(kit::IssueSetOfRange(text), c.set) << text.toStdString();
     }
+    // A bound beyond a Long names no issue, unless the caller asks for the overflow.
+    EXPECT_EQ(kit::IssueSetOfRange(QStringLiteral("20080010000-2008086")), std::vector<int32_t>{});
     try {
-        kit::IssueSetOfRange(QStringLiteral("20080010000-2008086"));
+        kit::IssueSetOfRange(QStringLiteral("20080010000-2008086"), true);
         ADD_FAILURE() << "no overflow";
     } catch (const vb::Error& e) {
         EXPECT_EQ(e.number, 6);

@@ -103,32 +103,42 @@ TEST(AveMatchEngine, LimitBoxTexts) {
     // A row of base 5..9 (one group).
     AveMatchRow base = MakeAveRow(1, 5);
     SetAveGroup(base, 0, 5, 9);
+    // An overflow ends the step where it occurs: at a box number beyond a Single before any
+    // row, at an end of 超媒 beyond a Long in the first row (cleared), the rows after it keep
+    // their old values.
     struct Case {
         const char* hitMinus;
         const char* hitLimit;
-        const char* superRange;
+        const char* superRange;  // of the first row
+        const char* rest;        // of the two rows after it
+        bool done;
     } cases[] = {
-        {"-1.5,+2.5", "1,14", "4-12"},    // 3.5 and 11.5 round to even
-        {"2", "1,14", "7-11"},            // one number adds to both ends
-        {"2,-1", "1,14", "4-11"},         // read as -1..2
-        {"", "1,14", "5-9"},              // no range: 0,0
-        {"abc", "1,14", "5-9"},           //
-        {"-1,+2", "6,8", "6-8"},          // held within the limits
-        {"-1,+2", "7.5", "8-8"},          // one-number limit, 7.5 rounds to 8
-        {"-1,+2", "", "4-11"},            // no limit: 0,14
-        {"1e20", "1,14", "5-9"},          // beyond a Long: the margin's default
-        {"2147483640", "1,14", "5-9"},    // fits alone, not with the base: default
-        {"1e39,2", "1,14", "5-9"},        // beyond a Single
-        {"-1,+2", "-1e12,1e12", "4-11"},  // a limit beyond a Long: its default 0,14
+        {"-1.5,+2.5", "1,14", "4-12", "4-12", true},  // 3.5 and 11.5 round to even
+        {"2", "1,14", "7-11", "7-11", true},          // one number adds to both ends
+        {"2,-1", "1,14", "4-11", "4-11", true},       // read as -1..2
+        {"", "1,14", "5-9", "5-9", true},             // no range: 0,0
+        {"abc", "1,14", "5-9", "5-9", true},          //
+        {"-1,+2", "6,8", "6-8", "6-8", true},         // held within the limits
+        {"-1,+2", "7.5", "8-8", "8-8", true},         // one-number limit, 7.5 rounds to 8
+        {"-1,+2", "", "4-11", "4-11", true},          // no limit: 0,14
+        {"-1,+2", "-1e12,1e12", "4-11", "4-11", true},  // a limit beyond a Long, not applied
+        {"1e20", "1,14", "", "old", false},             // an end beyond a Long
+        {"2147483640", "1,14", "", "old", false},       // fits alone, not with the base
+        {"-1,+3000000000", "1,99999999999", "", "old", false},
+        {"-1,+2", "99999999999", "", "old", false},  // a limit beyond a Long that applies
+        {"1e39,2", "1,14", "old", "old", false},  // beyond a Single: no row is touched
+        {"-1,+2", "1e39", "old", "old", false},
     };
     for (const Case& c : cases) {
         std::vector<AveMatchRow> rows = {base, base, base};
+        for (AveMatchRow& r : rows) r.SuperRange() = QStringLiteral("old");
         AveLimitBoxes boxes;
         boxes.HitMinus = QString::fromLatin1(c.hitMinus);
         boxes.HitLimit = QString::fromLatin1(c.hitLimit);
-        CalcAveRanges(rows, boxes, 0, 2);
-        for (const AveMatchRow& r : rows)
-            EXPECT_EQ(r.SuperRange(), QString::fromLatin1(c.superRange)) << c.hitMinus;
+        EXPECT_EQ(CalcAveRanges(rows, boxes, 0, 2), c.done) << c.hitMinus << " " << c.hitLimit;
+        EXPECT_EQ(rows[0].SuperRange(), QString::fromLatin1(c.superRange)) << c.hitMinus << " " << c.hitLimit;
+        for (size_t i = 1; i < rows.size(); ++i)
+            EXPECT_EQ(rows[i].SuperRange(), QString::fromLatin1(c.rest)) << c.hitMinus << " " << c.hitLimit;
     }
 
     // The average boxes: margins and limits with their defaults.

@@ -294,6 +294,13 @@ TEST_F(FrmOddsMatchAveTest, PrizeCheckResultButtonAndCalculation) {
     f.cmdCalc_MouseUp(ui::kShiftMask);
     EXPECT_EQ(rows()[1].SuperRange(), QStringLiteral("1-10"));  // from AllMin 0 .. AllMax 8 + 2
     EXPECT_EQ(rows()[1].GroupMax(), 16);
+    // A margin that takes 超媒 beyond a Long stops at the first row and says so.
+    f.txtHitMinus->setText(QStringLiteral("-1,+3000000000"));
+    f.txtHitLimit->setText(QStringLiteral("1,99999999999"));
+    f.cmdCalc_MouseUp(0);
+    EXPECT_EQ(rows()[0].SuperRange(), QString());
+    EXPECT_EQ(rows()[1].SuperRange(), QStringLiteral("1-10"));  // kept from the step before
+    EXPECT_EQ(services.panelText, QStringLiteral("溢出"));
 }
 
 TEST_F(FrmOddsMatchAveTest, ListClicksKeepTheTypedRanges) {

@@ -169,6 +169,31 @@ TEST_F(FrmOddsMatchProTest, ConditionsCarriedOverForTheSameShape) {
     EXPECT_EQ(rows()[2].SuperCond, QString());
 }
 
+// A margin that takes 超媒 beyond a Long stops the calculation at the first row with a raw
+// range (cleared); the rows after it keep their conditions, and the status says overflow.
+TEST_F(FrmOddsMatchProTest, ACalculationStoppedByAnOverflowIsNotReportedAsDone) {
+    frmOddsMatchPro f(&services);
+    setFolders(f);
+    run(f, 3, 15);
+    for (MatchRecord& r : rows()) r.SuperCond = QStringLiteral("old");
+    f.txtHitMinus->setText(QStringLiteral("-1,+3000000000"));
+    f.cmdCalc_MouseUp(0);
+    EXPECT_EQ(services.panelText, QStringLiteral("溢出"));
+    EXPECT_EQ(rows()[0].SuperCond, QString());
+    EXPECT_EQ(rows()[1].SuperCond, QStringLiteral("old"));
+    EXPECT_EQ(rows()[2].SuperCond, QStringLiteral("old"));
+    // A box number beyond a Single stops it before any row.
+    f.txtHitMinus->setText(QStringLiteral("1e39,2"));
+    services.panelText.clear();
+    f.cmdCalc_MouseUp(0);
+    EXPECT_EQ(services.panelText, QStringLiteral("溢出"));
+    EXPECT_EQ(rows()[1].SuperCond, QStringLiteral("old"));
+    f.txtHitMinus->setText(QStringLiteral("-1,+2"));
+    f.cmdCalc_MouseUp(0);
+    EXPECT_EQ(services.panelText, QStringLiteral("匹配统计结果计算完毕。"));
+    EXPECT_NE(rows()[2].SuperCond, QStringLiteral("old"));
+}
+
 TEST_F(FrmOddsMatchProTest, HitRecheckAndResultButton) {
     frmOddsMatchPro f(&services);
     setFolders(f);

@@ -241,6 +241,13 @@ TEST(ExpectFilterDialog, CancelAcceptAndSavedChoice) {
         EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("错误提示"));
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(expectfilter::ExpectFilterType, -1);
+        // A bound beyond a Single is refused the same way.
+        child<QLineEdit>(d, "txtRange")->setText(QStringLiteral("0,1e39"));
+        child<QPushButton>(d, "cmdFilter")->click();
+        ASSERT_EQ(dialogs.messages.size(), 2);
+        EXPECT_EQ(dialogs.messages[1].text, QStringLiteral("差值范围设置错误！"));
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(expectfilter::ExpectFilterType, -1);
         child<QLineEdit>(d, "txtRange")->setText(QStringLiteral("0.3-0.1"));
         d.acceptWith(1);
         EXPECT_FALSE(d.isVisible());

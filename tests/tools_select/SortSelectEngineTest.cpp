@@ -173,6 +173,44 @@ TEST(SortSelectEngine, StopsBeforeWriting) {
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files).size(), 2);
 }
 
+// A count beyond a Long stops the run with the overflow while the tasks are read, before any
+// file is written (an earlier file of the same name stays as it was); a start beyond a Long
+// stops it at its own task, after the files of the tasks before it.
+TEST(SortSelectEngine, ANumberBeyondALongStopsTheRunWithTheOverflow) {
+    struct Case {
+        std::vector<grouptask::GroupTask> rows;
+        QStringList written;  // the files the run leaves besides the set and the old file
+    } const cases[] = {
+        {{{"1", "3", true}, {"1", "99999999999999999999", true}}, {}},
+        {{{"1", "3000000000", true}}, {}},
+        {{{"1", "-99999999999", true}}, {}},
+        {{{"1", "2000000000", true}, {"1", "2000000000", true}}, {}},  // the total overflows
+        {{{"1", "3", true}, {"99999999999999999999", "1", true}}, {"set_1_3.txt"}},
+        {{{"1", "3", true}, {"2147483647", "5", true}}, {"set_1_3.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows.back().Step.toStdString() + " " + c.rows.back().Start.toStdString());
+        QTemporaryDir tmp;
+        const QString set = writeSet(tmp.path(), 5);
+        const QString old = tmp.path() + QStringLiteral("/set_1_1E+20.txt");
+        ASSERT_TRUE(text::writeTextAtomic(old, QStringLiteral("old\r\n")));
+        SortSelectJob job;
+        job.input = set;
+        job.rows = c.rows;
+        try {
+            RunSortSelect(job, {});
+            ADD_FAILURE() << "no overflow";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number, 6);
+        }
+        QStringList left = QDir(tmp.path()).entryList(QDir::Files, QDir::Name);
+        left.removeAll(QStringLiteral("set.txt"));
+        left.removeAll(QStringLiteral("set_1_1E+20.txt"));
+        EXPECT_EQ(left, c.written);
+        EXPECT_EQ(readOut(old), QStringList{QStringLiteral("old")});
+    }
+}
+
 TEST(SortSelectEngine, LineCountCountsLineEnds) {
     QTemporaryDir tmp;
     struct Case {

@@ -201,6 +201,16 @@ TEST_F(FrmDist2ExcelTest, IssueChoiceAndARunFromTheWindow) {
         f.cmdDist_MouseUp();
         EXPECT_EQ(main_.panelText, "尚未设定期次，或设置的期次有误。");
         EXPECT_FALSE(main_.calls.join(' ').contains("StartProgress"));
+        // So is a range whose bound does not fit a Long.
+        f.fraIssue->optIssue[0]->setChecked(true);
+        for (const char* range : {"99999999999-2009003", "2009001-99999999999999999999"}) {
+            f.fraIssue->txtIssue->setText(QString::fromLatin1(range));
+            main_.panelText.clear();
+            f.cmdDist_MouseUp();
+            EXPECT_EQ(main_.panelText, "尚未设定期次，或设置的期次有误。") << range;
+        }
+        EXPECT_FALSE(main_.calls.join(' ').contains("StartProgress"));
+        f.fraIssue->optIssue[1]->setChecked(true);
         f.fraIssue->setSelectDialog([] {
             ASSERT_TRUE(text::writeTextAtomic(issueselect::RightFile(), "2009001\tx\r\n2009003\ty\r\n"));
         });

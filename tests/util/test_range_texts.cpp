@@ -67,7 +67,8 @@ TEST(RangeTexts, OneTableOfTextsAndReaders) {
         {u"2.5", ok(2, 2), ok(2.5, 2.5), ok(2, 2), ok(2, 2)},
         {u"1,2,3", kOpenFalse, kOpenFalse, kOpenFalse, kUntouched},
         {u"", kUntouched, kUntouched, kUntouched, kUntouched},
-        {u"99999999999", kOverflow, ok(99999999999.0, 99999999999.0), kOverflow, kOverflow},
+        // Beyond a Long: an overflow, except for the issue range, which is then no range.
+        {u"99999999999", kOverflow, ok(99999999999.0, 99999999999.0), kOpenFalse, kOverflow},
     };
     for (const Row& r : rows) {
         const QString text = QString::fromUtf16(r.text);
@@ -108,10 +109,27 @@ TEST(RangeTexts, IssueRangeEdges) {
         {u"-", kOpenFalse},
         {u"%", kUntouched},  // nothing left
         {u"abc", kOpenFalse},
-        {u"20080012345-", kOverflow},
+        {u"20080012345-", kOpenFalse},  // a bound beyond a Long: no range
+        {u"2008001-99999999999", kOpenFalse},
     };
     for (const auto& c : cases)
         expectOutcome<int32_t>(&util::GetRange, "GetRange", QString::fromUtf16(c.text), c.want);
+    // The reader of the tools whose runs end on it passes the overflow on.
+    for (const char16_t* text : {u"20080012345-", u"2008001-99999999999", u"99999999999999999999"})
+        expectOutcome<int32_t>(&util::GetRangeOrOverflow, "GetRangeOrOverflow", QString::fromUtf16(text),
+                               kOverflow);
+    expectOutcome<int32_t>(&util::GetRangeOrOverflow, "GetRangeOrOverflow", QStringLiteral("2008086-2008001"),
+                           ok(2008001, 2008086));
+}
+
+// The decimal range of the margins and limits: a number beyond a Single is an overflow, not
+// infinity passed on as a bound.
+TEST(RangeTexts, DecimalRangeBeyondASingle) {
+    for (const char16_t* text : {u"1e39", u"-1,1e39", u"1e39-2", u"1e400,1", u"2,-3.5e38"})
+        expectOutcome<float>(&util::GetDecimalRange, "GetDecimalRange", QString::fromUtf16(text), kOverflow);
+    expectOutcome<float>(&util::GetDecimalRange, "GetDecimalRange", QStringLiteral("-1,+3e38"), ok(-1, 3e38));
+    expectOutcome<float>(&util::GetDecimalRange, "GetDecimalRange", QStringLiteral("3-5"), ok(3, 5));
+    expectOutcome<float>(&util::GetDecimalRange, "GetDecimalRange", QStringLiteral("x,1e39"), kUntouched);
 }
 
 TEST(RangeTexts, HitsRangeEdges) {

@@ -27,13 +27,6 @@ namespace batch {
 
 namespace {
 
-int32_t roundLong(double v) {
-    double r = std::nearbyint(v);
-    if (r > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (r < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(r);
-}
-
 int lastSep(const QString& p) {
     return std::max(p.lastIndexOf(QLatin1Char('/')), p.lastIndexOf(QLatin1Char('\\')));
 }
@@ -104,7 +97,10 @@ bool Get3Number(const QString& szNum, int32_t& lNum1, int32_t& lNum2, int32_t& l
     int32_t v[3];
     for (int i = 0; i < 3; ++i) {
         auto n = vb::parseNumber(f[i]);
-        v[i] = n ? roundLong(*n) : 0;
+        // A count beyond a Long cannot be read: no counts at all.
+        const double r = n ? std::nearbyint(*n) : 0.0;
+        if (!(r >= -2147483648.0 && r <= 2147483647.0)) return false;
+        v[i] = static_cast<int32_t>(r);
     }
     lNum1 = v[0];
     lNum2 = v[1];
@@ -330,6 +326,10 @@ RunReport RunSelect(const QStringList& files, const SelectOptions& s, const QStr
         status(ctx, QStringLiteral("尚未添加媒体文件。"));
         return {};
     }
+    if (!s.failure.isEmpty()) {
+        status(ctx, s.failure);
+        return {};
+    }
     return RunSelectLike(files, nullptr, s, 0, outFolder, deleteSource, ctx, QStringLiteral(" 批量媒体选取 "),
                          QStringLiteral("正在选取："), QStringLiteral("批量媒体选取完毕"));
 }
@@ -338,6 +338,11 @@ RunReport RunReplaceSelect(const QStringList& files, const ReplaceOptions& r, co
                            int32_t lFormat, const QString& outFolder, bool deleteSource, RunContext& ctx) {
     if (r.games.empty()) {
         status(ctx, QStringLiteral("尚未勾选替换场次。"));
+        return {};
+    }
+    // The options are read before the list is taken.
+    if (!s.failure.isEmpty()) {
+        status(ctx, s.failure);
         return {};
     }
     if (files.isEmpty()) {
@@ -446,6 +451,10 @@ RunReport RunMix(const QStringList& files, const MergeOptions& m, const QString&
     RunReport rep;
     if (files.isEmpty()) {
         status(ctx, QStringLiteral("尚未添加媒体文件。"));
+        return rep;
+    }
+    if (!m.rangeFailure.isEmpty()) {
+        status(ctx, m.rangeFailure);
         return rep;
     }
     rep.started = true;

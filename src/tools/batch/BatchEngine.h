@@ -95,6 +95,9 @@ struct SelectOptions {
     bool useIssue = false;
     bool customDisperse = false;  // select run only
     bool reverse = false;         // select run only
+    // The description of the error met while the counts were read (a count beyond a Long):
+    // when set, the run ends with it before any file is touched.
+    QString failure;
 };
 
 // Output code of the format button (0..3 -> 0, 1, 4, 3) and its extension.
@@ -125,6 +128,7 @@ struct MergeOptions {
     bool unique = true;
     int32_t sort = 0, direct = 0, disp = 0;
     int32_t from = 0, size = 0;  // merge only
+    QString rangeFailure;        // merge only: as SelectOptions::failure, for from and size
     std::vector<int32_t> sizes;  // group merge only
     QString templ;               // group merge only; empty: built-in names
 };

@@ -25,6 +25,8 @@
 #include "platform/ui/SideFileList.h"
 #include "platform/ui/UiYield.h"
 #include "platform/ui/WindowPosition.h"
+#include "platform/vb/VbError.h"
+#include "platform/vb/VbMath.h"
 #include "platform/vb/VbNumeric.h"
 #include "tools/batch/BatchEngine.h"
 #include "tools/batch/BatchFileList.h"
@@ -44,9 +46,19 @@ void fillSort(QComboBox* c) { c->addItems(SortCriteriaNames()); }
 void fillDisperse(QComboBox* c) {
     for (int i = 1; i <= 13; ++i) c->addItem(QStringLiteral("N-%1").arg(i));
 }
+// A count box as a Long (halves to even); a number beyond a Long raises the overflow.
 int32_t toLong(const QString& t) {
     auto n = vb::parseNumber(t);
-    return n ? static_cast<int32_t>(std::nearbyint(*n)) : 0;
+    return n ? vb::CLng(*n) : 0;
+}
+// The issue shown in the main window's issue box; 0, as for a text that is no number, when it
+// does not fit a Long.
+int32_t issueBoxNumber(const QString& t) {
+    try {
+        return toLong(t);
+    } catch (const vb::Error&) {
+        return 0;
+    }
 }
 // Control characters always pass; the validator only limits printable input.
 void digitsOnly(QLineEdit* e, bool comma) {
@@ -408,15 +420,21 @@ SelectOptions frmBatch::selectOptions(bool replaceRun) const {
     s.useIssue = chkIssue_->isChecked();
     if (chkRange_->isChecked()) {
         if (vb::IsNumeric(txtFrom_->text()) && vb::IsNumeric(txtSize_->text())) {
-            s.from = toLong(txtFrom_->text());
-            s.size = toLong(txtSize_->text());
+            try {
+                s.from = toLong(txtFrom_->text());
+                s.size = toLong(txtSize_->text());
+            } catch (const vb::Error& e) {
+                s.failure = e.description;
+            }
         }
         Get3Number(txtSize3_->text(), s.first, s.middle, s.last);
     }
-    if (s.segments)
+    if (s.segments) {
         s.from = s.size = 0;
-    else
+        s.failure.clear();  // only the counts of the chosen mode are read
+    } else {
         s.first = s.middle = s.last = 0;
+    }
     if (!replaceRun) {
         s.customDisperse = chkRefer_->isChecked();
         s.reverse = chkReverse_->isChecked();
@@ -435,8 +453,12 @@ MergeOptions frmBatch::mergeOptions() const {
     m.disp = chkDisperseM_->isChecked() && dp >= 1 && dp <= 13 ? dp : 0;
     const QString first = txtSizeM_->text().section(QLatin1Char(','), 0, 0);
     if (chkRangeM_->isChecked() && vb::IsNumeric(txtFromM_->text()) && vb::IsNumeric(first)) {
-        m.from = toLong(txtFromM_->text());
-        m.size = toLong(first);
+        try {
+            m.from = toLong(txtFromM_->text());
+            m.size = toLong(first);
+        } catch (const vb::Error& e) {
+            m.rangeFailure = e.description;
+        }
     }
     for (int32_t v : filter::Str2Set(txtSizeM_->text())) m.sizes.push_back(v);
     m.templ = cboOutput_->currentText().trimmed();
@@ -502,7 +524,7 @@ void frmBatch::cmdMix() {
 
 void frmBatch::cmdMixGroup() {
     const MergeOptions m = mergeOptions();
-    const int32_t boxIssue = main_ ? toLong(main_->IssueBoxText()) : 0;
+    const int32_t boxIssue = main_ ? issueBoxNumber(main_->IssueBoxText()) : 0;
     kit::RunScope busy(*this, kit::Reporter{});  // the engine reports itself
     if (!busy) return;
     RunContext c = makeContext();

@@ -21,6 +21,7 @@
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbError.h"
 #include "tools/batchfilter/BatFilterEngine.h"
+#include "tools/kit/IssueChoice.h"
 #include "tools/kit/IssueRangePanel.h"
 #include "tools/kit/RunScope.h"
 #include "tools/panel/FileListPanel.h"
@@ -138,6 +139,8 @@ void frmSelectScreen::build() {
     lay->addWidget(fraFilter, 3);
     if (fix) {
         issuePanel_ = new kit::IssueRangePanel(body());
+        // A bound beyond a Long reaches the run, which ends with it.
+        issuePanel_->setRangeReader([](const QString& text) { return kit::IssueSetOfRange(text, true); });
         // The whole default range stays readable.
         QLineEdit* range = issuePanel_->txtIssue;
         range->setMinimumWidth(range->fontMetrics().horizontalAdvance(QStringLiteral("2008001-2008086")) +

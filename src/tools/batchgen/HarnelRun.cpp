@@ -110,6 +110,12 @@ HarnelResult RunHarnel(const HarnelInput& in, const filter::cFilter& runFilter, 
     if (slotRows.empty()) return refuse(QStringLiteral("媒体注数序列设置错误。"));
     // 5. Issues.
     if (in.issues.empty()) return refuse(QStringLiteral("尚未设定期次，或设置的期次有误。"));
+    // 7. The run filter, built by the window.
+    if (!in.filterFailure.isEmpty()) {
+        result.failed = true;
+        result.status = QStringLiteral("批量智能媒体生成失败：") + in.filterFailure;
+        return result;
+    }
     // 6 - 10.
     const int64_t total = int64_t(in.issues.size()) * groupCount * size;
     model::IntEnhanced = in.enhanced;

@@ -34,6 +34,9 @@ struct HarnelInput {
     bool descending = false;     // optSort(1)
     int32_t format = 0;          // optFormat index 0..3
     std::vector<int32_t> issues; // the issues of the run (the window decides which)
+    // The error met while the run filter was built from the condition boxes (a bound beyond
+    // its type): after the checks up to the issues the run ends with it.
+    QString filterFailure;
 };
 
 // The output code of an optFormat index (简约格式 passes 4) and the extension of a code.

@@ -13,10 +13,12 @@
 
 #include "generate/BetCountIndex.h"
 #include "generate/IntMediaBuilder.h"
+#include "generate/RunSupport.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/ui/AddToolWindow.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
+#include "platform/vb/VbError.h"
 #include "tools/batchfilter/ConditionPanel.h"
 #include "tools/batchgen/IntBatWindowParts.h"
 #include "tools/kit/GenRunHold.h"
@@ -210,7 +212,13 @@ void frmIntBatX::cmdInt_MouseUp() {
     // The conditions weigh every draw against the current issue.
     kit::GenRunHold hold(*this, services_, kit::Shared::DrawTable | kit::Shared::CurrentIssue);
     if (!hold) return;
-    const filter::cFilter runFilter = panel->buildFilter();
+    generate::IntBatXInput in = RunInput();
+    filter::cFilter runFilter;
+    try {
+        runFilter = panel->buildFilter(true);  // a bound beyond its type ends the run
+    } catch (const vb::Error&) {
+        in.filterFailure = generate::RunFailureText(std::current_exception());
+    }
     generate::IntBatXHooks h;
     kit::FillGenProgressHooks(h, services_, *this);
     QPointer<QLabel> progress = lblProgress;
@@ -219,7 +227,7 @@ void frmIntBatX::cmdInt_MouseUp() {
         progress->setText(QStringLiteral("正在生成：%1 Of %2").arg(g).arg(n));
         progress->setVisible(true);
     };
-    const generate::IntBatXResult r = generate::RunIntBatX(RunInput(), runFilter, h);
+    const generate::IntBatXResult r = generate::RunIntBatX(in, runFilter, h);
     lblProgress->setVisible(false);
     status(r.status);
     runEnded();

@@ -298,7 +298,8 @@ void frmIntBatZ::cmdInt_MouseUp() {
     generate::IntBatZPress p;
     QPointer<frmIntBatZ> self = this;
     p.readInput = [self] { return self ? self->RunInput() : generate::IntBatXInput(); };
-    p.buildFilter = [self] { return self ? self->panel->buildFilter() : filter::cFilter(); };
+    // A bound beyond its type raises: the repetition fails instead of dropping the condition.
+    p.buildFilter = [self] { return self ? self->panel->buildFilter(true) : filter::cFilter(); };
     p.loopText = txtLoop->text();
     p.same = chkSame->isChecked();
     QPointer<QLabel> progress = lblProgress;

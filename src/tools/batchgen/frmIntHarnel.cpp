@@ -16,6 +16,7 @@
 
 #include "generate/BetCountIndex.h"
 #include "generate/IntMediaBuilder.h"
+#include "generate/RunSupport.h"
 #include "model/IssueTable.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
@@ -340,7 +341,12 @@ void frmIntHarnel::cmdInt_MouseUp(int shift) {
     kit::GenRunHold hold(*this, services_, kit::Shared::DrawTable | kit::Shared::CurrentIssue);
     if (!hold) return;
     HarnelInput in = RunInput((shift & 7) != 0);
-    const filter::cFilter runFilter = panel->buildFilter();
+    filter::cFilter runFilter;
+    try {
+        runFilter = panel->buildFilter(true);  // a bound beyond its type ends the run
+    } catch (const vb::Error&) {
+        in.filterFailure = generate::RunFailureText(std::current_exception());
+    }
     HarnelHooks h = hooks();
     QPointer<QLabel> progress = lblProgress;
     h.issueStarted = [progress](int32_t issue) {

@@ -6,6 +6,7 @@
 
 #include "groups/PlanTexts.h"
 #include "groups/cMediaGroupA.h"
+#include "platform/vb/VbError.h"
 #include "platform/vb/VbMath.h"
 #include "platform/vb/VbNumeric.h"
 #include "tools/classify/ClassifyCommon.h"
@@ -227,8 +228,15 @@ std::optional<QString> PrepareWenlornJob(const QStringList& files, const Wenlorn
     job.onePass = in.onePass;
     job.mode = in.classIndex + 1;
     if (job.mode != 1 && job.mode != 2) return QStringLiteral("分类方式设置错误。");
+    // A count range that does not read, a bound beyond a Long included, admits any class.
     int32_t lo = 0, hi = 0;
-    if (util::GetHitsRange(in.chkCountRange ? in.countRange : QString(), lo, hi)) {
+    bool counted = false;
+    try {
+        counted = util::GetHitsRange(in.chkCountRange ? in.countRange : QString(), lo, hi);
+    } catch (const vb::Error&) {
+        counted = false;
+    }
+    if (counted) {
         job.countMin = lo;
         job.countMax = hi;
     } else {

@@ -11,6 +11,7 @@
 #include "platform/text/Paths.h"
 #include "platform/ui/DialogService.h"
 #include "tools/intbat9/IntBat9Panel.h"
+#include "tools/kit/IssueChoice.h"
 #include "util/TextHelpers.h"
 
 namespace kit {
@@ -20,6 +21,8 @@ IssueRangePanel* NewGenIssuePanel(QWidget* parent) {
     panel->setObjectName(QStringLiteral("fraIssue"));
     panel->txtIssue->setMinimumWidth(
         panel->txtIssue->fontMetrics().horizontalAdvance(QStringLiteral("2008001-2008086")) + 16);
+    // The generation runs end through their error path on a bound beyond a Long.
+    panel->setRangeReader([](const QString& text) { return IssueSetOfRange(text, true); });
     return panel;
 }
 

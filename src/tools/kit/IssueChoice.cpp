@@ -52,9 +52,11 @@ std::vector<int32_t> ListedIssuesBetween(int32_t min, int32_t max) {
     return issues;
 }
 
-std::vector<int32_t> IssueSetOfRange(const QString& rangeText) {
+std::vector<int32_t> IssueSetOfRange(const QString& rangeText, bool overflowRaises) {
     int32_t min = 0, max = 0;
-    if (!util::GetRange(rangeText, min, max)) return {};
+    const bool named = overflowRaises ? util::GetRangeOrOverflow(rangeText, min, max)
+                                      : util::GetRange(rangeText, min, max);
+    if (!named) return {};
     return ListedIssuesBetween(min, max);
 }
 

@@ -26,7 +26,8 @@ std::vector<int32_t> ReadChosenIssueFile();
 std::vector<int32_t> ListedIssuesBetween(int32_t min, int32_t max);
 
 // The issue set of a range text (util::GetRange): the listed issues of its span, ascending;
-// empty when the text names no span. A bound beyond a Long raises vb::Error 6.
-std::vector<int32_t> IssueSetOfRange(const QString& rangeText);
+// empty when the text names no span, a bound beyond a Long included. With `overflowRaises`
+// such a bound raises vb::Error 6 instead (util::GetRangeOrOverflow).
+std::vector<int32_t> IssueSetOfRange(const QString& rangeText, bool overflowRaises = false);
 
 }  // namespace kit

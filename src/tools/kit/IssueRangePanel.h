@@ -45,7 +45,8 @@ public:
 
     // The set for a run: with "高级选择：" the chosen issues as read (empty before the first
     // "选择期次" of this window), else the listed issues of the range text in ascending order
-    // (empty when the text names no span). A bound beyond a Long raises vb::Error 6.
+    // (empty when the text names no span, a bound beyond a Long included, unless the window
+    // set a range reader that raises on it).
     std::vector<int32_t> GetIssueSet() const;
 
     bool dialogChoice() const;

@@ -17,18 +17,10 @@ using stats::AveMatchRow;
 
 namespace AveMatchEngine_detail {
 
-// Whether x rounds (halves to even) to a Long.
-bool fitsLong(double x) {
-    if (!std::isfinite(x)) return false;
-    const double r = std::nearbyint(x);
-    return r >= double(std::numeric_limits<int32_t>::min()) &&
-           r <= double(std::numeric_limits<int32_t>::max());
-}
-
-// A box's pair; false when the text is no range or a number lies beyond a Single.
+// A box that is no range leaves the defaults; a number beyond a Single is an overflow.
 bool readBox(const QString& text, float& lo, float& hi) {
     float a = 0, b = 0;
-    if (!util::GetDecimalRange(text, a, b) || !std::isfinite(a) || !std::isfinite(b)) return false;
+    if (!util::GetDecimalRange(text, a, b)) return false;
     lo = a;
     hi = b;
     return true;
@@ -99,79 +91,64 @@ bool MinMaxAve(const AveMatchRow& r, float& sngMin, float& sngMax) {
     return lo <= hi;
 }
 
-void CalcAveRanges(std::vector<AveMatchRow>& rows, const AveLimitBoxes& boxes, int shift, int32_t precision) {
+bool CalcAveRanges(std::vector<AveMatchRow>& rows, const AveLimitBoxes& boxes, int shift, int32_t precision) {
     using namespace AveMatchEngine_detail;
-    if (rows.empty()) return;
+    if (rows.empty()) return true;
     const bool fromAll = shift != 0;
+    try {
+        float hmLo = 0, hmHi = 0, hlLo = 0, hlHi = 14, amLo = 0, amHi = 0, alLo = 0, alHi = 14;
+        float adLo = 0, adHi = 0, aaLo = 0, aaHi = 14;
+        readBox(boxes.HitMinus, hmLo, hmHi);
+        readBox(boxes.HitLimit, hlLo, hlHi);
+        readBox(boxes.AveMinus, amLo, amHi);
+        readBox(boxes.AveLimit, alLo, alHi);
+        readBox(boxes.AveAdjust, adLo, adHi);
+        readBox(boxes.AveLimitA, aaLo, aaHi);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            AveMatchRow& r = rows[i];
+            RowBase base;
+            base.all = MinMaxHits(r, base.allMin, base.allMax);
+            base.group = GroupSumHits(r, base.groupMin, base.groupMax);
+            r.GroupMin() = r.GroupMax() = r.AllMin() = r.AllMax() = 0;
+            r.SuperRange().clear();
+            r.AveRange().clear();
+            if (base.all) {
+                r.AllMin() = base.allMin;
+                r.AllMax() = base.allMax;
+            }
+            if (base.group) {
+                r.GroupMin() = base.groupMin;
+                r.GroupMax() = base.groupMax;
+                const int32_t bLo = fromAll ? r.AllMin() : r.GroupMin();
+                const int32_t bHi = fromAll ? r.AllMax() : r.GroupMax();
 
-    // The reducers first, so that the hit boxes can be checked against the widest base.
-    std::vector<RowBase> bases(rows.size());
-    double widest = 0;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        RowBase& b = bases[i];
-        b.all = MinMaxHits(rows[i], b.allMin, b.allMax);
-        b.group = GroupSumHits(rows[i], b.groupMin, b.groupMax);
-        if (!b.group) continue;
-        const int32_t lo = fromAll ? b.allMin : b.groupMin, hi = fromAll ? b.allMax : b.groupMax;
-        widest = std::max({widest, std::fabs(double(lo)), std::fabs(double(hi))});
-    }
+                int32_t lo = vb::CLng(double(hmLo) + double(bLo));
+                int32_t hi = vb::CLng(double(hmHi) + double(bHi));
+                if (double(hlLo) > double(lo)) lo = vb::CLng(hlLo);
+                if (double(hlHi) < double(hi)) hi = vb::CLng(hlHi);
+                r.SuperRange() = QString::number(lo) + u'-' + QString::number(hi);
 
-    float hmLo = 0, hmHi = 0, hlLo = 0, hlHi = 14, amLo = 0, amHi = 0, alLo = 0, alHi = 14;
-    float adLo = 0, adHi = 0, aaLo = 0, aaHi = 14;
-    float a = 0, b = 0;
-    if (readBox(boxes.HitMinus, a, b) && fitsLong(double(a) - widest) && fitsLong(double(a) + widest) &&
-        fitsLong(double(b) - widest) && fitsLong(double(b) + widest)) {
-        hmLo = a;
-        hmHi = b;
-    }
-    if (readBox(boxes.HitLimit, a, b) && fitsLong(a) && fitsLong(b)) {
-        hlLo = a;
-        hlHi = b;
-    }
-    readBox(boxes.AveMinus, amLo, amHi);
-    readBox(boxes.AveLimit, alLo, alHi);
-    readBox(boxes.AveAdjust, adLo, adHi);
-    readBox(boxes.AveLimitA, aaLo, aaHi);
-
-    for (size_t i = 0; i < rows.size(); ++i) {
-        AveMatchRow& r = rows[i];
-        const RowBase& base = bases[i];
-        r.GroupMin() = r.GroupMax() = r.AllMin() = r.AllMax() = 0;
-        r.SuperRange().clear();
-        r.AveRange().clear();
-        if (base.all) {
-            r.AllMin() = base.allMin;
-            r.AllMax() = base.allMax;
+                float aLo = float(double(amLo) + double(bLo));
+                float aHi = float(double(amHi) + double(bHi));
+                if (aLo < alLo) aLo = alLo;
+                if (aHi > alHi) aHi = alHi;
+                r.AveRange() = ShortDecimal(aLo) + u'-' + ShortDecimal(aHi);
+            }
+            float sMin = 0, sMax = 0;
+            if (MinMaxAve(r, sMin, sMax)) {
+                r.AveMin = sMin;
+                r.AveMax = sMax;
+                float lo = float(double(adLo) + double(sMin));
+                float hi = float(double(adHi) + double(sMax));
+                if (lo < aaLo) lo = aaLo;
+                if (hi > aaHi) hi = aaHi;
+                r.AveAdjRange() = AveText(lo, precision) + u'-' + AveText(hi, precision);
+            }
         }
-        if (base.group) {
-            r.GroupMin() = base.groupMin;
-            r.GroupMax() = base.groupMax;
-            const int32_t bLo = fromAll ? r.AllMin() : r.GroupMin();
-            const int32_t bHi = fromAll ? r.AllMax() : r.GroupMax();
-
-            int32_t lo = vb::CLng(double(hmLo) + double(bLo));
-            int32_t hi = vb::CLng(double(hmHi) + double(bHi));
-            if (double(hlLo) > double(lo)) lo = vb::CLng(hlLo);
-            if (double(hlHi) < double(hi)) hi = vb::CLng(hlHi);
-            r.SuperRange() = QString::number(lo) + u'-' + QString::number(hi);
-
-            float aLo = float(double(amLo) + double(bLo));
-            float aHi = float(double(amHi) + double(bHi));
-            if (aLo < alLo) aLo = alLo;
-            if (aHi > alHi) aHi = alHi;
-            r.AveRange() = ShortDecimal(aLo) + u'-' + ShortDecimal(aHi);
-        }
-        float sMin = 0, sMax = 0;
-        if (MinMaxAve(r, sMin, sMax)) {
-            r.AveMin = sMin;
-            r.AveMax = sMax;
-            float lo = float(double(adLo) + double(sMin));
-            float hi = float(double(adHi) + double(sMax));
-            if (lo < aaLo) lo = aaLo;
-            if (hi > aaHi) hi = aaHi;
-            r.AveAdjRange() = AveText(lo, precision) + u'-' + AveText(hi, precision);
-        }
+    } catch (const vb::Error&) {
+        return false;
     }
+    return true;
 }
 
 QString SetHitsText(const AveMatchRow& r, int32_t j) { return TableRangeText(r, j); }

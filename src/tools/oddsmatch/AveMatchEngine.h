@@ -45,9 +45,8 @@ struct AveLimitBoxes {
 };
 
 // The calculation of every row (the caller stores the grid's edits of the shown row first).
-// Each box is read with util::GetDecimalRange; a box that is no range, or whose numbers do
-// not fit (a number beyond a Single, or a hit number that would take a range beyond a Long),
-// takes its default: the margins 0,0, the limits 0,14. Per row:
+// Each box is read with util::GetDecimalRange; a box that is no range takes its default: the
+// margins 0,0, the limits 0,14. Per row:
 //   AllMin..AllMax from MinMaxHits, GroupMin..GroupMax from GroupSumHits (0 when not valid);
 //   with GroupSumHits valid, from the base (GroupMin, GroupMax) without a modifier or
 //   (AllMin, AllMax) with any (`shift` != 0):
@@ -57,7 +56,10 @@ struct AveLimitBoxes {
 //   else both empty;
 //   with MinMaxAve valid: AveMin, AveMax its bounds and AveAdjRange = F(AveMin + 平均差值加减
 //   low) "-" F(AveMax + its high), held within its 不超过; else those three keep their values.
-void CalcAveRanges(std::vector<stats::AveMatchRow>& rows, const AveLimitBoxes& boxes, int shift,
+// An overflow (a box number beyond a Single, or an end of 超媒 beyond a Long) ends the step
+// where it occurs: the rows before it keep their new values, the failing row what its earlier
+// sub-steps gave it, the rows after it their old values; the result is then false.
+bool CalcAveRanges(std::vector<stats::AveMatchRow>& rows, const AveLimitBoxes& boxes, int shift,
                    int32_t precision);
 
 // The line of row `index` (no line end; empty outside the rows): RowTextHead (author unless

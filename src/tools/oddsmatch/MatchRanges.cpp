@@ -77,14 +77,15 @@ bool DiffHitsRange(const MatchRecord& r, int32_t& min, int32_t& max) {
 
 QString ShortDecimal(float v) { return QString::number(double(v), 'g', 7); }
 
-void CalcConditionRanges(std::vector<MatchRecord>& rows, const ConditionBoxes& boxes, bool fromDifference) {
+bool CalcConditionRanges(std::vector<MatchRecord>& rows, const ConditionBoxes& boxes, bool fromDifference) {
     using namespace MatchRanges_detail;
     float hmLo, hmHi, hlLo, hlHi, amLo, amHi, alLo, alHi;
-    readBox(boxes.HitMinus, 0, 0, hmLo, hmHi);
-    readBox(boxes.HitLimit, 0, 14, hlLo, hlHi);
-    readBox(boxes.AveMinus, 0, 0, amLo, amHi);
-    readBox(boxes.AveLimit, 0, 14, alLo, alHi);
     try {
+        // A box number beyond a Single ends the calculation before any row.
+        readBox(boxes.HitMinus, 0, 0, hmLo, hmHi);
+        readBox(boxes.HitLimit, 0, 14, hlLo, hlHi);
+        readBox(boxes.AveMinus, 0, 0, amLo, amHi);
+        readBox(boxes.AveLimit, 0, 14, alLo, alHi);
         for (MatchRecord& r : rows) {
             r.RawMin = r.RawMax = r.DiffMin = r.DiffMax = 0;
             r.SuperCond.clear();
@@ -114,7 +115,9 @@ void CalcConditionRanges(std::vector<MatchRecord>& rows, const ConditionBoxes& b
         }
     } catch (const std::exception&) {
         // The rows not yet reached keep their values.
+        return false;
     }
+    return true;
 }
 
 bool SortMatchRows(std::vector<MatchRecord>& rows, bool descending, int key,

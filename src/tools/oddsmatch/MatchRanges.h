@@ -38,8 +38,8 @@ QString ShortDecimal(float v);
 // cannot be read takes its fallback (margins 0,0; limits 0,14). A row without a raw range
 // keeps empty conditions. Based on the difference range when fromDifference is set, else on
 // the raw range. A failure (a value beyond a Long) ends the calculation; rows not yet
-// reached keep their values.
-void CalcConditionRanges(std::vector<stats::MatchRecord>& rows, const ConditionBoxes& boxes,
+// reached keep their values, and the result is false.
+bool CalcConditionRanges(std::vector<stats::MatchRecord>& rows, const ConditionBoxes& boxes,
                          bool fromDifference);
 
 // Puts the rows in ascending order by `less` over their positions (rows keep their order

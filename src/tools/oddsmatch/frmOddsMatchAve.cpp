@@ -14,6 +14,7 @@
 #include "platform/ui/ModifierState.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/ToolWindowRegistry.h"
+#include "platform/vb/VbError.h"
 #include "stats/MatchRuns.h"
 #include "tools/kit/RunScope.h"
 #include "tools/oddsmatch/AveMatchDisplay.h"
@@ -191,6 +192,7 @@ void frmOddsMatchAve::MediaPrizeCheck(const std::vector<int32_t>& results) {
 
 void frmOddsMatchAve::cmdCalc_MouseUp(int shift) {
     if (!commandsFree()) return;
+    bool done = true;
     if (!rows_.empty()) {
         storeShownRow();
         AveLimitBoxes boxes;
@@ -200,10 +202,11 @@ void frmOddsMatchAve::cmdCalc_MouseUp(int shift) {
         boxes.AveLimit = txtAveLimit->text();
         boxes.AveAdjust = txtAveAdjust->text();
         boxes.AveLimitA = txtAveLimitA->text();
-        CalcAveRanges(rows_, boxes, shift, model::MatchPrecision);
+        done = CalcAveRanges(rows_, boxes, shift, model::MatchPrecision);
     }
     display_->ShowAveMatchRow(display_->CurrentRow - 1);
-    status(QStringLiteral("匹配统计结果计算完毕。"));
+    // A step ended by an overflow is not reported as done.
+    status(done ? QStringLiteral("匹配统计结果计算完毕。") : vb::standardDescription(6));
 }
 
 void frmOddsMatchAve::cmdClear_MouseUp(int shift) {

@@ -17,6 +17,7 @@
 #include "platform/ui/ModifierState.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/ToolWindowRegistry.h"
+#include "platform/vb/VbError.h"
 #include "stats/MatchRuns.h"
 #include "tools/kit/RunScope.h"
 #include "tools/oddsmatch/MatchRanges.h"
@@ -146,6 +147,7 @@ void frmOddsMatchPro::recheckHits() {
 
 void frmOddsMatchPro::cmdCalc_MouseUp(int shift) {
     if (!commandsFree()) return;
+    bool done = true;
     if (!rows_.empty()) {
         storeShownRow();
         ConditionBoxes boxes;
@@ -153,10 +155,11 @@ void frmOddsMatchPro::cmdCalc_MouseUp(int shift) {
         boxes.HitLimit = txtHitLimit->text();
         boxes.AveMinus = txtAveMinus->text();
         boxes.AveLimit = txtAveLimit->text();
-        CalcConditionRanges(rows_, boxes, shift != 0);
+        done = CalcConditionRanges(rows_, boxes, shift != 0);
     }
     display_->ShowMatchDetail(display_->SelectedRow - 1);
-    status(QStringLiteral("匹配统计结果计算完毕。"));
+    // A calculation ended by an overflow is not reported as done.
+    status(done ? QStringLiteral("匹配统计结果计算完毕。") : vb::standardDescription(6));
 }
 
 void frmOddsMatchPro::cmdClear_MouseUp(int shift) {

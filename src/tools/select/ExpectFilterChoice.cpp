@@ -1,6 +1,7 @@
 #include "tools/select/ExpectFilterChoice.h"
 
 #include "platform/settings/Settings.h"
+#include "platform/vb/VbError.h"
 #include "util/RangeTexts.h"
 
 namespace expectfilter {
@@ -12,7 +13,11 @@ void ResetChoice() {
 
 bool AcceptChoice(const QString& rangeText, int32_t order, int32_t type) {
     float lo = 0, hi = 0;
-    if (!util::GetDecimalRange(rangeText, lo, hi)) return false;
+    try {
+        if (!util::GetDecimalRange(rangeText, lo, hi)) return false;
+    } catch (const vb::Error&) {
+        return false;  // a bound beyond a Single is no usable range
+    }
     ExpectFilterOrder = order == 1 ? 1 : 0;
     ExpectFilterMin = lo;
     ExpectFilterMax = hi;

@@ -129,17 +129,17 @@ std::optional<SliceTask> ReadSliceTask(const QString& startText, const QString& 
 }
 
 SliceSpan SliceRange(const SliceTask& task, int32_t n) {
-    const double S = task.percent ? vb::roundHalfEven(double(task.start) * n / 100.0)
-                                  : vb::roundHalfEven(double(task.start));
+    // Positions are Longs: one beyond a Long raises the overflow.
+    const int32_t S = task.percent ? vb::CLng(double(task.start) * n / 100.0) : vb::CLng(double(task.start));
     const double C = task.count;
     SliceSpan r;
     if (C >= 0) {
-        r.first = int64_t(S);
-        r.last = int64_t(vb::roundHalfEven(C + S - 2)) + 1;
+        r.first = S;
+        r.last = int64_t(vb::CLng(C + S - 2)) + 1;
     } else {
-        const double first = vb::roundHalfEven(S + C + 1);
-        r.first = int64_t(first);
-        r.last = int64_t(vb::roundHalfEven(first - C - 2)) + 1;
+        const int32_t first = vb::CLng(S + C + 1);
+        r.first = first;
+        r.last = int64_t(vb::CLng(first - C - 2)) + 1;
     }
     return r;
 }
@@ -181,7 +181,8 @@ QString RunSortSelect(const SortSelectJob& job, const kit::Reporter& rep,
         const auto t = ReadSliceTask(row.Step, row.Start);
         if (!t) continue;
         tasks.push_back(*t);
-        total = int64_t(vb::roundHalfEven(double(total) + std::fabs(double(t->count))));
+        // The running total is a Long: a count beyond it ends the run before anything is written.
+        total = vb::CLng(double(total) + std::fabs(double(t->count)));
     }
     if (!anyTicked || tasks.empty()) return kNoTask;
 

@@ -22,6 +22,7 @@
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbError.h"
 #include "tools/kit/GenWindowKit.h"
+#include "tools/kit/IssueChoice.h"
 #include "tools/kit/IssueRangePanel.h"
 #include "tools/kit/RunScope.h"
 #include "uikit/MainServices.h"
@@ -188,6 +189,8 @@ void frmSortBat::buildUi() {
     fraIssue = new kit::IssueRangePanel(this);
     fraIssue->setObjectName(QStringLiteral("fraIssue"));
     fraIssue->txtIssue->setText(QStringLiteral("2004028-2013017"));
+    // A bound beyond a Long reaches the run command, which reports it.
+    fraIssue->setRangeReader([](const QString& text) { return kit::IssueSetOfRange(text, true); });
     chkCurrent = check(fraIssue, "chkCurrent", QStringLiteral("同时处理当期数据"), true);
     if (auto* grid = qobject_cast<QGridLayout*>(fraIssue->layout())) grid->addWidget(chkCurrent, 2, 0, 1, 2);
     root->addWidget(fraIssue);

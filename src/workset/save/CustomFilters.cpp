@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/settings/Settings.h"
+#include "platform/vb/VbError.h"
 #include "platform/vb/VbFormat.h"
 #include "uikit/MainServices.h"
 #include "util/RangeTexts.h"
@@ -185,7 +186,11 @@ bool ReadExpectFilterSettings(int32_t& kind, int32_t& order, float& min, float& 
     if (type != QStringLiteral("1") && type != QStringLiteral("0")) return false;
     const QString range = settings::GetSetting(QStringLiteral("Corvel_FilterExp_txtRange"));
     float lo = 0, hi = 0;
-    if (range.isEmpty() || !util::GetDecimalRange(range, lo, hi)) return false;
+    try {
+        if (range.isEmpty() || !util::GetDecimalRange(range, lo, hi)) return false;
+    } catch (const vb::Error&) {
+        return false;  // a stored bound beyond a Single is no usable range
+    }
     order = x.toInt();
     kind = type.toInt();
     min = lo;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/vb/VbError.h"
 #include "util/RangeTexts.h"
 
 namespace ombrast {
@@ -16,9 +17,14 @@ namespace ombrast {
 // Signed real bounds of the expectation offset: the decimal range of util::GetDecimalRange
 // (every "+" removed; a text with a "-" but no "," reads "-" as ",", so signed bounds are
 // written with a comma, "-2.1,2.4"; one number gives both bounds, two numbers the smaller and
-// the larger one; anything else gives false and leaves the bounds as they were).
+// the larger one; anything else, a bound beyond a Single included, gives false and leaves the
+// bounds as they were).
 inline bool GetRangeSng(const QString& szRange, float& sngMin, float& sngMax) {
-    return util::GetDecimalRange(szRange, sngMin, sngMax);
+    try {
+        return util::GetDecimalRange(szRange, sngMin, sngMax);
+    } catch (const vb::Error&) {
+        return false;
+    }
 }
 
 // Whole-number bounds: the full-width comma "，" and "-" read as ",". An empty text gives
