@@ -20,8 +20,8 @@
 #include <QTimer>
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 #include "MainwinFixture.h"
@@ -68,7 +68,8 @@ public:
     }
 };
 
-// Buttons that are not runs: they close, clear, remove, browse, pick or move entries of a list.
+// Buttons that are not runs: they close, clear, delete, browse, pick, import or move entries of
+// a list, or open a settings window.
 bool isRunButton(const QAbstractButton* b) {
     if (!qobject_cast<const QPushButton*>(b) || !b->isVisible() || !b->isEnabled()) return false;
     QString t = b->text();
@@ -219,7 +220,7 @@ protected:
             if (!stopped && clock.elapsed() > 3000) {
                 stopped = true;
                 if (auto* tw = qobject_cast<ui::ToolWindow*>(guard.data())) tw->requestStop();
-            } else if (stopped && clock.elapsed() > 15000) {
+            } else if (stopped && p.ended && clock.elapsed() > 15000) {
                 std::fprintf(stderr, "still running after a stop: %s\n", qPrintable(what));
                 p.ended = false;
             }
@@ -332,9 +333,6 @@ TEST_P(NumberSweepWindow, OverflowingNumbersInEveryBox) {
     for (QAbstractButton* b : win->findChildren<QAbstractButton*>(QStringLiteral("cmdFiles")))
         if (b->isVisible() && b->isEnabled()) pressButton(b);
     QCoreApplication::processEvents();
-    if (qEnvironmentVariableIsSet("QC_SWEEP_LOG"))
-        for (QLabel* l : win->findChildren<QLabel*>(QStringLiteral("lblFiles")))
-            std::fprintf(stderr, "files listed: %s (asked %d)\n", qPrintable(l->text()), int(dialogs.openRequests.size()));
 
     QList<QPointer<QLineEdit>> boxes;
     QStringList defaults;
@@ -418,6 +416,7 @@ TEST_P(NumberSweepWindow, OverflowingNumbersInEveryBox) {
         }
     }
     for (const QString& s : shown) std::fprintf(stderr, "known: %s\n", qPrintable(s));
+    for (const QString& s : stoppedRuns_) std::fprintf(stderr, "stopped by Esc after 3 s, then ended: %s\n", qPrintable(s));
     EXPECT_TRUE(findings.isEmpty()) << findings.join(QLatin1Char('\n')).toStdString();
     if (win) registry.close(name);
     QCoreApplication::processEvents();
