@@ -89,10 +89,15 @@ IntBatXResult RunIntBatX(const IntBatXInput& in, const filter::cFilter& runFilte
         result.status = QStringLiteral("批量智能媒体生成失败：") + in.filterFailure;
         return result;
     }
+    // Attempts: the box's whole number, 10 when it holds none; one beyond a Long ends the run.
+    const std::optional<int32_t> attempts = RunAttempts(in.repeatText);
+    if (!attempts) {
+        result.failed = true;
+        result.status = QStringLiteral("批量智能媒体生成失败：") + vb::standardDescription(6);
+        return result;
+    }
     model::IntEnhanced = in.enhanced;
     model::IntReverse = false;
-    const std::optional<int32_t> repeat = RunWholeNumber(in.repeatText, false);
-    const int32_t attempts = std::max<int32_t>(1, repeat ? *repeat : 10);
     vb::RndGenerator& rnd = h.rnd ? *h.rnd : vb::globalRnd();
     const auto yield = [&h] {
         if (h.yield) h.yield();
@@ -146,7 +151,7 @@ IntBatXResult RunIntBatX(const IntBatXInput& in, const filter::cFilter& runFilte
                 if (h.setProgress) h.setProgress(scale.of(counter));
                 const model::BetCountRecord& row = model::BetCountTable[size_t(DrawPoolSlot(slotRows, rnd))];
                 const IntBuildResult got = BuildIntMedia(model::OutcomeTable, row.Triples, row.Doubles, games,
-                                                         fixed, attempts, run, masks, rnd);
+                                                         fixed, *attempts, run, masks, rnd);
                 if (!HasMedia(got)) {
                     // Stopped: the draw in hand failed the filter and is not written.
                     if (got == IntBuildResult::NoDraw && !stopped())

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 #include <limits>
 
 #include "generate/BetCountIndex.h"
@@ -28,6 +29,16 @@ std::optional<int32_t> RunWholeNumber(const QString& text, bool nonNegative) {
         const int32_t n = vb::CLng(*v);
         if (nonNegative && n < 0) return std::nullopt;
         return n;
+    } catch (const vb::Error&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<int32_t> RunAttempts(const QString& text) {
+    const std::optional<double> v = vb::parseNumber(text);
+    if (!v) return 10;
+    try {
+        return std::max<int32_t>(1, vb::CLng(*v));
     } catch (const vb::Error&) {
         return std::nullopt;
     }

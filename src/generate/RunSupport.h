@@ -20,6 +20,11 @@ namespace generate {
 // negative value.
 std::optional<int32_t> RunWholeNumber(const QString& text, bool nonNegative = true);
 
+// The draws per media of the generation windows' attempts box: its whole number, 10 when it
+// holds no number, at least 1; nothing when the number does not fit a Long (the run then
+// ends with the overflow).
+std::optional<int32_t> RunAttempts(const QString& text);
+
 // A folder text with a separator at its end (an empty text stays empty).
 QString RunWithSlash(const QString& folder);
 

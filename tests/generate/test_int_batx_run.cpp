@@ -113,6 +113,22 @@ TEST_F(IntBatXRunTest, ChecksRefuseInOrder) {
     EXPECT_EQ(generate::RunIntBatX(in, open_, {}).status, QStringLiteral("智能媒体输出目录设置错误。"));
 }
 
+// A number of attempts beyond a Long ends the run with the overflow after the checks, before
+// anything is written; a text that is no number still means 10.
+TEST_F(IntBatXRunTest, AttemptsBeyondALongEndTheRunWithTheOverflow) {
+    for (const char* repeat : {"99999999999", "2147483648", "99999999999999999999"}) {
+        generate::IntBatXInput in = input(2, 3);
+        in.repeatText = QString::fromLatin1(repeat);
+        const generate::IntBatXResult r = generate::RunIntBatX(in, open_, {});
+        EXPECT_TRUE(r.failed) << repeat;
+        EXPECT_EQ(r.status, QStringLiteral("批量智能媒体生成失败：溢出")) << repeat;
+        EXPECT_TRUE(QDir(out_.path()).entryList(QDir::Files).isEmpty()) << repeat;
+    }
+    generate::IntBatXInput in = input(2, 3);
+    in.repeatText = QStringLiteral("x");
+    EXPECT_EQ(generate::RunIntBatX(in, open_, {}).status, QStringLiteral("批量智能媒体生成完毕。"));
+}
+
 TEST_F(IntBatXRunTest, VotesWithAZeroEndTheRunAtOnce) {
     generate::IntBatXInput in = input(3, 5);
     in.basis = 1;

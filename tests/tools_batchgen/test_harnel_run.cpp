@@ -160,6 +160,22 @@ TEST_F(HarnelRunTest, EscInGroupThreeLeavesAShorterThirdFile) {
     EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("2008001期2048媒体10条_4.txt"))));
 }
 
+// A number of draws per media beyond a Long ends the run with the overflow before anything is
+// written; a text that is no number still means 10.
+TEST_F(HarnelRunTest, AttemptsBeyondALongEndTheRunWithTheOverflow) {
+    for (const char* repeat : {"99999999999", "2147483648"}) {
+        batchgen::HarnelInput in = input(2, 3);
+        in.repeatText = QString::fromLatin1(repeat);
+        const batchgen::HarnelResult r = batchgen::RunHarnel(in, open_, {});
+        EXPECT_EQ(r.status, QStringLiteral("批量智能媒体生成失败：溢出")) << repeat;
+        EXPECT_EQ(r.files, 0) << repeat;
+        EXPECT_TRUE(QDir(out_.path()).entryList(QDir::Files).isEmpty()) << repeat;
+    }
+    batchgen::HarnelInput in = input(2, 3);
+    in.repeatText = QStringLiteral("x");
+    EXPECT_EQ(batchgen::RunHarnel(in, open_, {}).files, 2);
+}
+
 TEST_F(HarnelRunTest, ChecksAndFailures) {
     // A side file without 离散化 and 排序依据 leaves both lists unselected.
     batchgen::HarnelGenValues v;

@@ -120,8 +120,14 @@ HarnelResult RunHarnel(const HarnelInput& in, const filter::cFilter& runFilter, 
     const int64_t total = int64_t(in.issues.size()) * groupCount * size;
     model::IntEnhanced = in.enhanced;
     model::IntReverse = false;
-    const std::optional<int32_t> repeat = generate::RunWholeNumber(in.repeatText, false);
-    const int32_t attempts = std::max<int32_t>(1, repeat ? *repeat : 10);
+    // 10. Draws per media; a number beyond a Long ends the run with the overflow.
+    const std::optional<int32_t> repeat = generate::RunAttempts(in.repeatText);
+    if (!repeat) {
+        result.failed = true;
+        result.status = QStringLiteral("批量智能媒体生成失败：") + vb::standardDescription(6);
+        return result;
+    }
+    const int32_t attempts = *repeat;
     // 11. Random source.
     generate::ResetRunRandom(in.same);
     // 12. Discretization.
