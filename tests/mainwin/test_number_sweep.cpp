@@ -26,6 +26,7 @@
 
 #include "MainwinFixture.h"
 #include "mainwin/frmMain.h"
+#include "tools/batchgen/frmIntTessup.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/ToolWindow.h"
 #include "platform/ui/ToolWindowRegistry.h"
@@ -328,6 +329,8 @@ TEST_P(NumberSweepWindow, OverflowingNumbersInEveryBox) {
     QCoreApplication::processEvents();
     pointIntoFolder(win);
     texts_ = textWidgets(win);
+    // The pause before a summary merge is only a wait; the sweep does without it.
+    if (auto* tessup = dynamic_cast<batchgen::frmIntTessup*>(win.data())) tessup->settleMs = 0;
 
     // File lists get the sample media.
     for (QAbstractButton* b : win->findChildren<QAbstractButton*>(QStringLiteral("cmdFiles")))
