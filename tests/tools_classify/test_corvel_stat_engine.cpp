@@ -151,6 +151,12 @@ TEST(CorvelStatTexts, DifferenceListDecimalsAndCells) {
     EXPECT_EQ(DifferenceList("-"), std::vector<int32_t>{});
     EXPECT_EQ(DifferenceList(""), std::vector<int32_t>{});
     EXPECT_EQ(DifferenceList("-1.4,14,-14,2.5"), (std::vector<int32_t>{-1, 14, -14, 2}));
+    // A number beyond a Long is no difference either: it goes like any value past 14.
+    for (const char* typed : {"99999999999", "99999999999999999999", "-99999999999", "1e300"})
+        EXPECT_EQ(DifferenceList(QStringLiteral("1,%1,-2").arg(QString::fromLatin1(typed))),
+                  (std::vector<int32_t>{1, -2}))
+            << typed;
+    EXPECT_EQ(DifferenceList("99999999999"), std::vector<int32_t>{});
     EXPECT_EQ(DecimalPlaces(""), 2);
     EXPECT_EQ(DecimalPlaces("x"), 2);
     EXPECT_EQ(DecimalPlaces("0"), 0);

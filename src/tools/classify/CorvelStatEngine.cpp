@@ -87,7 +87,9 @@ std::vector<int32_t> String2Array1(const QString& szList) {
     if (szList.isEmpty()) return out;
     for (const QString& part : szList.split(QLatin1Char(','))) {
         const std::optional<double> v = vb::parseNumber(part);
-        if (!v) continue;
+        // A number beyond a Long is never a difference (they run from -14 to 14): it is
+        // dropped here as Array2Dist1 drops any other value past them.
+        if (!v || !(*v > -2147483648.5 && *v < 2147483647.5)) continue;
         const int32_t n = vb::CLng(*v);
         if (std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
     }
