@@ -1,12 +1,17 @@
 // The media export formats and the writer of a media list.
 #include "workset/export/ExportFormats.h"
 
+#include <array>
+#include <string>
 
 #include "groups/PlanTexts.h"
+#include "model/ChoiceCounts.h"
 #include "model/IssueTable.h"
+#include "model/MediaLayouts.h"
 #include "platform/text/TextFile.h"
 #include "util/FileNames.h"
 #include "util/TextHelpers.h"
+#include "workset/export/ExportBytes.h"
 
 namespace wsexport {
 
@@ -59,10 +64,9 @@ ExportContext CurrentExportContext(int32_t setSize) {
 
 bool HitBounds(const model::cQuarnelby& media, float low, float high, int32_t kind, int32_t& lo,
                int32_t& hi) {
-    std::vector<float> range{low, high};
-    if (!media.GetOffset(range, kind)) return false;
-    lo = static_cast<int32_t>(std::max(0.0f, std::min(14.0f, range[0])));
-    hi = static_cast<int32_t>(std::max(0.0f, std::min(14.0f, range[1])));
+    media.GetOffset(low, high, kind);
+    lo = static_cast<int32_t>(std::max(0.0f, std::min(14.0f, low)));
+    hi = static_cast<int32_t>(std::max(0.0f, std::min(14.0f, high)));
     return true;
 }
 
@@ -181,6 +185,263 @@ QString ExportTrailer(int32_t format, int32_t count) {
     return QString();
 }
 
+namespace {
+
+// The lines of ExportMediaLine built as GBK bytes: the texts of the 14 masks converted once
+// per run, names and authors once per distinct text, numbers written without a text between.
+// The bytes are those toGbk gives for the line's text.
+class LineBytes {
+public:
+    LineBytes(const ExportOptions& o, const ExportContext& ctx) : o_(o), ctx_(ctx) {
+        for (int m = 0; m < 8; ++m) {
+            QString t = plainMask(uint8_t(m), ctx.MissText);
+            dash_[size_t(m)] = gbk(t);
+            width_[size_t(m)] = text::gbkWidth(t);
+            comma_[size_t(m)] = gbk(QString(t).replace(u'-', u','));
+            tab_[size_t(m)] = gbk(QString(t).replace(u'-', u'\t'));
+        }
+        prefix_ = gbk(ctx.TemplatePrefix);
+        keep_ = gbk(QStringLiteral("保留"));
+        hitsWord_ = gbk(QStringLiteral("命中场数"));
+        betsWord_ = gbk(QStringLiteral("注"));
+        rowWord_ = gbk(QStringLiteral("行"));
+        positionWidth_ = int32_t(QString::number(std::max<int64_t>(ctx.SetSize, 0)).size());
+    }
+
+    // Appends the line of one media (nothing when the format skips it).
+    void append(std::string& b, const model::cQuarnelby& media, int32_t position) {
+        uint8_t high = 0;
+        for (uint8_t m : media.masks()) high |= m;
+        if (high > 7) {  // masks beyond the table: the text path, with its error
+            const QByteArray t = text::toGbk(ExportMediaLine(media, o_, ctx_, position));
+            b.append(t.constData(), size_t(t.size()));
+            return;
+        }
+        const model::cQuarnelby& m = media;
+        switch (o_.FormatIndex) {
+            case FmtKelvaraMedia:
+                padded(b, m.Name(), 23);
+                b += '\t';
+                padded(b, m.Author(), 31);
+                b += '\t';
+                combo(b, m, dash_, '-');
+                return;
+            case FmtKelvaraCondition:
+                first(m);
+                combo(b, m, dash_, '-');
+                b += ',';
+                AppendInt(b, lo1_);
+                b += ',';
+                AppendInt(b, hi1_);
+                return;
+            case FmtDyjMedia:
+                layout(b, m, 1);
+                return;
+            case FmtDyjSuper:
+                both(m);
+                b += "Y|";
+                text(b, m.Author());
+                b += '|';
+                layout(b, m, 1);
+                b += '|';
+                bounds(b);
+                b += '|';
+                b += keep_;
+                return;
+            case FmtHappyMedia:
+                text(b, m.Author());
+                b += '=';
+                combo(b, m, dash_, ' ');
+                return;
+            case FmtHappySuper:
+                both(m);
+                b += "1|";
+                text(b, m.Author());
+                b += '=';
+                combo(b, m, dash_, ' ');
+                b += "|YYYYYYYYYYYYYY|";
+                b += hitsWord_;
+                b += '|';
+                bounds(b);
+                b += ';';
+                return;
+            case FmtSmartMedia:
+                if (m.Amount() < 1) return;
+                both(m);
+                text(b, m.Author());
+                b += "     ";
+                layout(b, m, 3);
+                b += "     ";
+                AppendInt(b, lo1_);
+                b += '-';
+                AppendInt(b, hi1_);
+                b += "     ";
+                AppendInt(b, lo2_);
+                b += '-';
+                AppendInt(b, hi2_);
+                return;
+            case FmtFeihuoCondition:
+                if (m.Amount() < 1) return;
+                first(m);
+                b += "M=[";
+                layout(b, m, 4);
+                b += "] ZQ=[";
+                AppendInt(b, lo1_);
+                b += ',';
+                AppendInt(b, hi1_);
+                b += ']';
+                return;
+            case FmtPlainCombo:
+                combo(b, m, dash_, '-');
+                return;
+            case FmtDetailed: {
+                padded(b, m.Name(), 23);
+                b += '\t';
+                padded(b, m.Author(), 31);
+                b += '\t';
+                combo(b, m, dash_, '-');
+                blanks(b, 47 - comboWidth(m));
+                const model::ChoiceCounts c = model::CountChoices(m);
+                for (int64_t v : {int64_t(m.Amount()), int64_t(m.t3()), int64_t(m.t1()), int64_t(m.t0()),
+                                  int64_t(c.first), int64_t(c.second), int64_t(c.third)}) {
+                    b += '\t';
+                    AppendInt(b, v);
+                }
+                b += '\t';
+                AppendFixed2(b, m.Degree());
+                b += '\t';
+                AppendFixed2(b, m.Expect());
+                if (!ctx_.Result.empty()) {
+                    b += '\t';
+                    AppendInt(b, m.hits(ctx_.Result));
+                }
+                return;
+            }
+            case FmtKelvara2004:
+                combo(b, m, dash_, '-');
+                blanks(b, 47 - comboWidth(m));
+                b += " //";
+                padded(b, m.Name(), 23);
+                b += '\t';
+                padded(b, m.Author(), 31);
+                return;
+            case FmtQuenlor:
+                combo(b, m, comma_, ',');
+                return;
+            case FmtTarsick:
+                text(b, m.Author());
+                b += '\t';
+                AppendInt(b, m.Amount());
+                b += betsWord_;
+                b += '\t';
+                combo(b, m, tab_, '\t');
+                return;
+            case FmtMardvik:
+                b += rowWord_;
+                AppendInt(b, position);
+                b += '=';
+                combo(b, m, dash_, '-');
+                return;
+            case FmtTemplate: {
+                HitBounds(m, -1.0f, 1.5f, 2, lo1_, hi1_);
+                HitBounds(m, -2.0f, 2.5f, 2, lo2_, hi2_);
+                b += "Y|";
+                b += prefix_;
+                b += '-';
+                const size_t at = b.size();
+                AppendInt(b, position);
+                const int32_t digits = int32_t(b.size() - at);
+                if (digits < positionWidth_) b.insert(at, size_t(positionWidth_ - digits), '0');
+                b += '|';
+                abc(b, m);
+                b += '|';
+                bounds(b);
+                b += '|';
+                b += keep_;
+                return;
+            }
+            default:
+                return;
+        }
+    }
+
+private:
+    using Pieces = std::array<std::string, 8>;
+
+    static std::string gbk(const QString& t) {
+        const QByteArray g = text::toGbk(t);
+        return std::string(g.constData(), size_t(g.size()));
+    }
+    static void blanks(std::string& b, int n) {
+        if (n > 0) b.append(size_t(n), ' ');
+    }
+    void text(std::string& b, const QString& t) { b += names_.of(t).gbk; }
+    void padded(std::string& b, const QString& t, int width) {
+        const GbkTextCache::Text& g = names_.of(t);
+        b += g.gbk;
+        blanks(b, width - g.width);
+    }
+    // ExportCombo (and its variants with the "-" replaced): the mask texts joined.
+    static void combo(std::string& b, const model::cQuarnelby& m, const Pieces& pieces, char separator) {
+        if (!m.hasItems()) return;
+        const auto& masks = m.masks();
+        for (int i = 0; i < model::kMatches; ++i) {
+            if (i) b += separator;
+            b += pieces[masks[size_t(i)]];
+        }
+    }
+    int comboWidth(const model::cQuarnelby& m) const {
+        if (!m.hasItems()) return 0;
+        int w = model::kMatches - 1;
+        for (uint8_t mask : m.masks()) w += width_[mask];
+        return w;
+    }
+    // GetString(layout).
+    static void layout(std::string& b, const model::cQuarnelby& m, int32_t which) {
+        if (!m.hasItems()) return;
+        char16_t buf[model::kMediaLayoutChars];
+        AppendGbk(b, buf, model::MediaLayoutChars(m.masks(), which, buf));
+    }
+    // ComboABC.
+    static void abc(std::string& b, const model::cQuarnelby& m) {
+        if (!m.hasItems()) return;
+        const auto& masks = m.masks();
+        for (int i = 0; i < model::kMatches; ++i) {
+            if (i) b += ',';
+            const uint8_t k = masks[size_t(i)];
+            if (k == 0) b += '?';
+            if (k & 1) b += 'A';
+            if (k & 2) b += 'B';
+            if (k & 4) b += 'C';
+        }
+    }
+    void first(const model::cQuarnelby& m) { HitBounds(m, o_.FirstLow, o_.FirstHigh, o_.FirstKind, lo1_, hi1_); }
+    void both(const model::cQuarnelby& m) {
+        first(m);
+        HitBounds(m, o_.SecondLow, o_.SecondHigh, o_.SecondKind, lo2_, hi2_);
+    }
+    void bounds(std::string& b) const {
+        AppendInt(b, lo1_);
+        b += '-';
+        AppendInt(b, hi1_);
+        b += '|';
+        AppendInt(b, lo2_);
+        b += '-';
+        AppendInt(b, hi2_);
+    }
+
+    const ExportOptions& o_;
+    const ExportContext& ctx_;
+    Pieces dash_, comma_, tab_;
+    std::array<int, 8> width_{};
+    std::string prefix_, keep_, hitsWord_, betsWord_, rowWord_;
+    int32_t positionWidth_ = 0;
+    GbkTextCache names_;
+    int32_t lo1_ = 0, hi1_ = 0, lo2_ = 0, hi2_ = 0;
+};
+
+}  // namespace
+
 ExportResult ExportMediaToFile(const QString& path, std::span<const model::cQuarnelby* const> media,
                                const ExportOptions& options, const ExportContext& ctx,
                                const std::vector<bool>* selected, const ExportRunHooks& hooks) {
@@ -189,19 +450,24 @@ ExportResult ExportMediaToFile(const QString& path, std::span<const model::cQuar
     const int32_t fmt = options.FormatIndex;
     ExportContext c = ctx;
     c.SetSize = static_cast<int32_t>(media.size());
-    QString text = ExportHeader(fmt, !c.Result.empty());
+    // The lines go to the file as they are made, a buffer at a time.
+    text::AtomicFileWriter out(path);
+    out.appendText(ExportHeader(fmt, !c.Result.empty()));
+    LineBytes lines(options, c);
+    std::string line;
     for (size_t i = 0; i < media.size(); ++i) {
         const int32_t p = static_cast<int32_t>(i + 1);
         const model::cQuarnelby* m = media[i];
         const bool chosen = m && !m->Killed() && (!selected || (i < selected->size() && (*selected)[i]));
         if (chosen) {
-            const QString line = ExportMediaLine(*m, options, c, p);
+            line.clear();
+            lines.append(line, *m, p);
             if (fmt == FmtHappySuper) {
-                text += line;
+                out.append(QByteArrayView(line.data(), qsizetype(line.size())));
                 ++r.count;
-            } else if (!line.isEmpty()) {
-                text += line;
-                text += text::kCrLf;
+            } else if (!line.empty()) {
+                line += "\r\n";
+                out.append(QByteArrayView(line.data(), qsizetype(line.size())));
                 ++r.count;
             }
         }
@@ -209,8 +475,8 @@ ExportResult ExportMediaToFile(const QString& path, std::span<const model::cQuar
         if (r.count % 16 == 1 && hooks.yield) hooks.yield();
         if (hooks.stopRequested && hooks.stopRequested()) break;
     }
-    text += ExportTrailer(fmt, c.SetSize);
-    if (!text::writeBytesAtomic(path, text::toGbk(text))) {
+    out.appendText(ExportTrailer(fmt, c.SetSize));
+    if (!out.commit()) {
         r.ok = false;
         r.count = 0;
     }
