@@ -105,6 +105,46 @@ uint64_t comboOrderKey(const MediaWorkingSet::Entry& e, const std::array<std::ar
     return k;
 }
 
+// Combination order keys take 43 bits (a leading 1 and 14 ranks of 3 bits, or 0): up to
+// 2^21 rows, a key and its row fit one 64-bit number, the row in the low bits.
+constexpr int kComboKeyBits = 1 + 3 * model::kMatches;
+constexpr int kComboRowBits = 64 - kComboKeyBits;
+static_assert(kComboRowBits == 21);
+
+// Sorts numbers by their bits above the row bits, keeping the order of equal keys (the
+// list's order, as the numbers come in row order): four passes of 11 bits, a pass being
+// skipped where every number has the same digit. Gives whichever of `rows` and `scratch`
+// holds the result.
+uint64_t* sortComboKeys(uint64_t* rows, uint64_t* scratch, size_t n) {
+    constexpr int kDigitBits = 11, kPasses = 4;
+    constexpr size_t kBuckets = size_t(1) << kDigitBits;
+    static_assert(kComboRowBits + kPasses * kDigitBits >= 64);
+    std::vector<uint32_t> counts(kPasses * kBuckets, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const uint64_t v = rows[i] >> kComboRowBits;
+        for (int p = 0; p < kPasses; ++p) ++counts[size_t(p) * kBuckets + ((v >> (p * kDigitBits)) & (kBuckets - 1))];
+    }
+    uint64_t* from = rows;
+    uint64_t* to = scratch;
+    for (int p = 0; p < kPasses; ++p) {
+        uint32_t* c = counts.data() + size_t(p) * kBuckets;
+        const int shift = kComboRowBits + p * kDigitBits;
+        if (c[(from[0] >> shift) & (kBuckets - 1)] == n) continue;
+        uint32_t at = 0;
+        for (size_t d = 0; d < kBuckets; ++d) {
+            const uint32_t k = c[d];
+            c[d] = at;
+            at += k;
+        }
+        for (size_t i = 0; i < n; ++i) {
+            const uint64_t v = from[i];
+            to[c[(v >> shift) & (kBuckets - 1)]++] = v;
+        }
+        std::swap(from, to);
+    }
+    return from;
+}
+
 // The sort's working lists live on huge pages: at a million rows each is some megabytes
 // written once, and faulting them in 4 KB at a time would cost more than the sort itself.
 using RowList = std::vector<int32_t, mem::UnzeroedHugePageAllocator<int32_t>>;
@@ -177,7 +217,21 @@ void MediaWorkingSet::SortRowsByColumn(int column, bool descending) {
     // compare without regard to letter case, the padded number cells as they stand. Each
     // distinct text is made and compared once; the rows then go to their places by rank.
     if (column == ColCombo) {
-        if (const auto ranks = comboPieceRanks()) {
+        const auto ranks = comboPieceRanks();
+        if (ranks && n <= (size_t(1) << kComboRowBits)) {
+            constexpr uint64_t keyMask = (uint64_t(1) << kComboKeyBits) - 1;
+            PackedRows packed(n), scratch(n);
+            for (size_t i = 0; i < n; ++i) {
+                const uint64_t k = comboOrderKey(list_[i], *ranks);
+                packed[i] = ((descending ? ~k : k) & keyMask) << kComboRowBits | uint64_t(i);
+            }
+            const uint64_t* sorted = sortComboKeys(packed.data(), scratch.data(), n);
+            constexpr uint64_t rowMask = (uint64_t(1) << kComboRowBits) - 1;
+            for (size_t i = 0; i < n; ++i) idx[i] = int32_t(sorted[i] & rowMask);
+            permute();
+            return;
+        }
+        if (ranks) {
             KeyedRows keyed(n), scratch(n);
             for (size_t i = 0; i < n; ++i) {
                 const uint64_t k = comboOrderKey(list_[i], *ranks);
