@@ -2,12 +2,13 @@
 #include "workset/export/ExportFormats.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "groups/PlanTexts.h"
-#include "model/ChoiceCounts.h"
 #include "model/IssueTable.h"
 #include "model/MediaLayouts.h"
+#include "model/MediaMeasures.h"
 #include "platform/text/TextFile.h"
 #include "util/FileNames.h"
 #include "util/TextHelpers.h"
@@ -200,12 +201,30 @@ public:
             comma_[size_t(m)] = gbk(QString(t).replace(u'-', u','));
             tab_[size_t(m)] = gbk(QString(t).replace(u'-', u'\t'));
         }
+        for (int which : {1, 3, 4})
+            for (int m = 0; m < 8; ++m) layouts_[size_t(which)][size_t(m)] = layoutPiece(which, uint8_t(m));
         prefix_ = gbk(ctx.TemplatePrefix);
+        refresh();
         keep_ = gbk(QStringLiteral("保留"));
         hitsWord_ = gbk(QStringLiteral("命中场数"));
         betsWord_ = gbk(QStringLiteral("注"));
         rowWord_ = gbk(QStringLiteral("行"));
         positionWidth_ = int32_t(QString::number(std::max<int64_t>(ctx.SetSize, 0)).size());
+    }
+
+    // Takes the current issue's tables anew (after the message loop had a turn, in which
+    // they may have changed).
+    void refresh() {
+        const model::IssueRecord* rec = model::CurrentRecord();
+        const bool present = rec && rec->OddsChoices.UBound() == model::kMatches - 1;
+        for (int i = 0; i < model::kMatches; ++i)
+            for (int r = 0; r < 3; ++r) {
+                const int32_t c = present ? rec->OddsChoices(r, i) : r;
+                choice_[r][i] = c >= 0 && c <= 2 ? uint8_t(1u << c) : 0;
+            }
+        expectTable_ = &model::ExpectTable();
+        probs_ = rec && model::coversMatches(rec->Probs) ? &rec->Probs : nullptr;
+        stakes_ = model::coversMatches(model::StakeDistribution) ? &model::StakeDistribution : nullptr;
     }
 
     // Appends the line of one media (nothing when the format skips it).
@@ -301,16 +320,31 @@ public:
                 b += '\t';
                 combo(b, m, dash_, '-');
                 blanks(b, 47 - comboWidth(m));
-                const model::ChoiceCounts c = model::CountChoices(m);
-                for (int64_t v : {int64_t(m.Amount()), int64_t(m.t3()), int64_t(m.t1()), int64_t(m.t0()),
-                                  int64_t(c.first), int64_t(c.second), int64_t(c.third)}) {
+                // t3, t1, t0, sla, slb, slc, Degree and Expect in one walk over the masks.
+                int64_t t[3] = {0, 0, 0}, sl[3] = {0, 0, 0};
+                int32_t picks = 0;
+                float expect = 0, degree = 0;
+                if (m.hasItems()) {
+                    const auto& masks = m.masks();
+                    for (int i = 0; i < model::kMatches; ++i) {
+                        const uint8_t k = masks[size_t(i)];
+                        for (int r = 0; r < 3; ++r) {
+                            t[r] += (k >> r) & 1;
+                            sl[r] += (k & choice_[r][i]) != 0 ? 1 : 0;
+                        }
+                        picks += model::MaskCount[k];
+                    }
+                    expect = model::expectedHits(masks, *expectTable_);
+                    degree = picks == 0 ? 100.0f : static_cast<float>(static_cast<double>(expect) * 300.0 / picks);
+                }
+                for (int64_t v : {int64_t(m.Amount()), t[0], t[1], t[2], sl[0], sl[1], sl[2]}) {
                     b += '\t';
                     AppendInt(b, v);
                 }
                 b += '\t';
-                AppendFixed2(b, m.Degree());
+                AppendFixed2(b, degree);
                 b += '\t';
-                AppendFixed2(b, m.Expect());
+                AppendFixed2(b, expect);
                 if (!ctx_.Result.empty()) {
                     b += '\t';
                     AppendInt(b, m.hits(ctx_.Result));
@@ -343,8 +377,8 @@ public:
                 combo(b, m, dash_, '-');
                 return;
             case FmtTemplate: {
-                HitBounds(m, -1.0f, 1.5f, 2, lo1_, hi1_);
-                HitBounds(m, -2.0f, 2.5f, 2, lo2_, hi2_);
+                bound(m, -1.0f, 1.5f, 2, lo1_, hi1_);
+                bound(m, -2.0f, 2.5f, 2, lo2_, hi2_);
                 b += "Y|";
                 b += prefix_;
                 b += '-';
@@ -396,11 +430,22 @@ private:
         for (uint8_t mask : m.masks()) w += width_[mask];
         return w;
     }
-    // GetString(layout).
-    static void layout(std::string& b, const model::cQuarnelby& m, int32_t which) {
-        if (!m.hasItems()) return;
+    // The text of one mask in a layout without separators (1, 3, 4): a fourteenth of the
+    // layout of 14 equal masks.
+    static std::string layoutPiece(int32_t which, uint8_t mask) {
+        model::MaskItems all;
+        all.fill(mask);
         char16_t buf[model::kMediaLayoutChars];
-        AppendGbk(b, buf, model::MediaLayoutChars(m.masks(), which, buf));
+        const qsizetype n = model::MediaLayoutChars(all, which, buf);
+        std::string piece;
+        AppendGbk(piece, buf, n / model::kMatches);
+        return piece;
+    }
+    // GetString(layout) for the layouts 1, 3 and 4.
+    void layout(std::string& b, const model::cQuarnelby& m, int32_t which) const {
+        if (!m.hasItems()) return;
+        const Pieces& pieces = layouts_[size_t(which)];
+        for (uint8_t mask : m.masks()) b += pieces[mask];
     }
     // ComboABC.
     static void abc(std::string& b, const model::cQuarnelby& m) {
@@ -415,10 +460,32 @@ private:
             if (k & 4) b += 'C';
         }
     }
-    void first(const model::cQuarnelby& m) { HitBounds(m, o_.FirstLow, o_.FirstHigh, o_.FirstKind, lo1_, hi1_); }
+    // HitBounds with the tables taken at the last refresh (GetOffset's steps, then the
+    // limits to 0..14).
+    void bound(const model::cQuarnelby& m, float low, float high, int32_t kind, int32_t& lo, int32_t& hi) const {
+        if (kind == 0) {
+            low = static_cast<float>(std::nearbyint(static_cast<double>(low)));
+            high = static_cast<float>(std::nearbyint(static_cast<double>(high)));
+        } else if (kind >= 1 && kind <= 3) {
+            float s = 0;
+            if (m.hasItems()) {
+                const model::OutcomeShares* table = kind == 1 ? probs_ : kind == 3 ? stakes_ : nullptr;
+                s = table ? model::expectedHits(m.masks(), *table) : model::mathExpectation(m.masks());
+            }
+            const float lower = s + low;
+            const float upper = s + high;
+            low = static_cast<float>(std::floor(static_cast<double>(lower)));
+            high = static_cast<float>(std::floor(static_cast<double>(upper) + 0.99));
+        }
+        if (low < 0) low = 0;
+        if (high > 14) high = 14;
+        lo = static_cast<int32_t>(std::max(0.0f, std::min(14.0f, low)));
+        hi = static_cast<int32_t>(std::max(0.0f, std::min(14.0f, high)));
+    }
+    void first(const model::cQuarnelby& m) { bound(m, o_.FirstLow, o_.FirstHigh, o_.FirstKind, lo1_, hi1_); }
     void both(const model::cQuarnelby& m) {
         first(m);
-        HitBounds(m, o_.SecondLow, o_.SecondHigh, o_.SecondKind, lo2_, hi2_);
+        bound(m, o_.SecondLow, o_.SecondHigh, o_.SecondKind, lo2_, hi2_);
     }
     void bounds(std::string& b) const {
         AppendInt(b, lo1_);
@@ -433,11 +500,16 @@ private:
     const ExportOptions& o_;
     const ExportContext& ctx_;
     Pieces dash_, comma_, tab_;
+    std::array<Pieces, 5> layouts_;  // by layout number
     std::array<int, 8> width_{};
     std::string prefix_, keep_, hitsWord_, betsWord_, rowWord_;
     int32_t positionWidth_ = 0;
     GbkTextCache names_;
     int32_t lo1_ = 0, hi1_ = 0, lo2_ = 0, hi2_ = 0;
+    uint8_t choice_[3][model::kMatches] = {};  // mask bit of each match's first, second, last choice
+    const model::OutcomeShares* expectTable_ = nullptr;
+    const model::OutcomeShares* probs_ = nullptr;   // the current issue's, when they cover 14 matches
+    const model::OutcomeShares* stakes_ = nullptr;  // StakeDistribution, when it covers 14 matches
 };
 
 }  // namespace
@@ -472,7 +544,10 @@ ExportResult ExportMediaToFile(const QString& path, std::span<const model::cQuar
             }
         }
         if (hooks.progress) hooks.progress(p);
-        if (r.count % 16 == 1 && hooks.yield) hooks.yield();
+        if (r.count % 16 == 1 && hooks.yield) {
+            hooks.yield();
+            lines.refresh();
+        }
         if (hooks.stopRequested && hooks.stopRequested()) break;
     }
     out.appendText(ExportTrailer(fmt, c.SetSize));
