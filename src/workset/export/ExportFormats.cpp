@@ -2,6 +2,7 @@
 #include "workset/export/ExportFormats.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -201,6 +202,13 @@ public:
             comma_[size_t(m)] = gbk(QString(t).replace(u'-', u','));
             tab_[size_t(m)] = gbk(QString(t).replace(u'-', u'\t'));
         }
+        for (int m = 0; m < 8; ++m) {
+            std::string& t = abc_[size_t(m)];
+            if (m == 0) t += '?';
+            if (m & 1) t += 'A';
+            if (m & 2) t += 'B';
+            if (m & 4) t += 'C';
+        }
         for (int which : {1, 3, 4})
             for (int m = 0; m < 8; ++m) layouts_[size_t(which)][size_t(m)] = layoutPiece(which, uint8_t(m));
         prefix_ = gbk(ctx.TemplatePrefix);
@@ -382,10 +390,10 @@ public:
                 b += "Y|";
                 b += prefix_;
                 b += '-';
-                const size_t at = b.size();
-                AppendInt(b, position);
-                const int32_t digits = int32_t(b.size() - at);
-                if (digits < positionWidth_) b.insert(at, size_t(positionWidth_ - digits), '0');
+                char digits[16];
+                char* end = std::to_chars(digits, digits + sizeof digits, position).ptr;
+                if (end - digits < positionWidth_) b.append(size_t(positionWidth_ - (end - digits)), '0');
+                b.append(digits, size_t(end - digits));
                 b += '|';
                 abc(b, m);
                 b += '|';
@@ -448,18 +456,7 @@ private:
         for (uint8_t mask : m.masks()) b += pieces[mask];
     }
     // ComboABC.
-    static void abc(std::string& b, const model::cQuarnelby& m) {
-        if (!m.hasItems()) return;
-        const auto& masks = m.masks();
-        for (int i = 0; i < model::kMatches; ++i) {
-            if (i) b += ',';
-            const uint8_t k = masks[size_t(i)];
-            if (k == 0) b += '?';
-            if (k & 1) b += 'A';
-            if (k & 2) b += 'B';
-            if (k & 4) b += 'C';
-        }
-    }
+    void abc(std::string& b, const model::cQuarnelby& m) const { combo(b, m, abc_, ','); }
     // HitBounds with the tables taken at the last refresh (GetOffset's steps, then the
     // limits to 0..14).
     void bound(const model::cQuarnelby& m, float low, float high, int32_t kind, int32_t& lo, int32_t& hi) const {
@@ -499,7 +496,7 @@ private:
 
     const ExportOptions& o_;
     const ExportContext& ctx_;
-    Pieces dash_, comma_, tab_;
+    Pieces dash_, comma_, tab_, abc_;
     std::array<Pieces, 5> layouts_;  // by layout number
     std::array<int, 8> width_{};
     std::string prefix_, keep_, hitsWord_, betsWord_, rowWord_;
