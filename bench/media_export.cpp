@@ -12,14 +12,13 @@
 // export_per_floor (wall time), the sides' medians over three rounds.
 #include <benchmark/benchmark.h>
 
-#include <charconv>
-#include <cstring>
-
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -145,7 +144,9 @@ public:
         stakes_ = model::coversMatches(model::StakeDistribution) ? &model::StakeDistribution : nullptr;
         expectTable_ = &model::ExpectTable();
         for (int i = 0; i < int(ctx.Result.size()) && i < model::kMatches; ++i)
-            result_[i] = ctx.Result[size_t(i)] >= 0 && ctx.Result[size_t(i)] <= 2 ? uint8_t(1u << ctx.Result[size_t(i)]) : 0;
+            result_[i] = ctx.Result[size_t(i)] >= 0 && ctx.Result[size_t(i)] <= 2
+                             ? uint8_t(1u << ctx.Result[size_t(i)])
+                             : 0;
         digits_ = std::to_string(setSize).size();
         keep_ = gbk(QStringLiteral("保留"));
         hits_ = gbk(QStringLiteral("命中场数"));
@@ -189,7 +190,8 @@ private:
         b += n.bytes;
         if (n.width < width) b.append(size_t(width - n.width), ' ');
     }
-    static void join(std::string& b, const model::cQuarnelby& m, const std::array<std::string, 8>& t, const char* sep) {
+    static void join(std::string& b, const model::cQuarnelby& m, const std::array<std::string, 8>& t,
+                     const char* sep) {
         if (!m.hasItems()) return;
         for (int i = 0; i < model::kMatches; ++i) {
             if (i && sep) b += *sep;
@@ -203,7 +205,8 @@ private:
         return w;
     }
     // Hit bounds of a range for one media.
-    void bound(const model::cQuarnelby& m, float low, float high, int32_t kind, int64_t& lo, int64_t& hi) const {
+    void bound(const model::cQuarnelby& m, float low, float high, int32_t kind, int64_t& lo,
+               int64_t& hi) const {
         if (kind == 0) {
             low = float(std::nearbyint(double(low)));
             high = float(std::nearbyint(double(high)));
@@ -333,7 +336,9 @@ private:
                         hits += (k & result_[i]) != 0;
                     }
                 const float e = m.hasItems() ? model::expectedHits(m.masks(), *expectTable_) : 0.0f;
-                const float degree = !m.hasItems() ? 0.0f : picks == 0 ? 100.0f : float(double(e) * 300.0 / double(picks));
+                const float degree = !m.hasItems() ? 0.0f
+                                     : picks == 0  ? 100.0f
+                                                   : float(double(e) * 300.0 / double(picks));
                 for (int64_t v : {int64_t(m.Amount()), t[0], t[1], t[2], sl[0], sl[1], sl[2]}) {
                     b += '\t';
                     appendInt(b, v);
@@ -433,7 +438,9 @@ void BM_ExportBesideFloor(benchmark::State& state) {
     QTemporaryDir dir;
     const QString exported = dir.filePath(QStringLiteral("export.txt"));
     const QString floored = dir.filePath(QStringLiteral("floor.txt"));
-    auto runExport = [&] { benchmark::DoNotOptimize(wsexport::ExportMediaToFile(exported, l.media, o, ctx).count); };
+    auto runExport = [&] {
+        benchmark::DoNotOptimize(wsexport::ExportMediaToFile(exported, l.media, o, ctx).count);
+    };
     // A fresh floor each run: its name table is part of its work.
     auto runFloor = [&] { benchmark::DoNotOptimize(Floor(o, ctx, l.media.size()).write(floored, l.media)); };
     runExport();

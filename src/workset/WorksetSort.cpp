@@ -122,7 +122,8 @@ uint64_t* sortComboKeys(uint64_t* rows, uint64_t* scratch, size_t n) {
     std::vector<uint32_t> counts(kPasses * kBuckets, 0);
     for (size_t i = 0; i < n; ++i) {
         const uint64_t v = rows[i] >> kComboRowBits;
-        for (int p = 0; p < kPasses; ++p) ++counts[size_t(p) * kBuckets + ((v >> (p * kDigitBits)) & (kBuckets - 1))];
+        for (int p = 0; p < kPasses; ++p)
+            ++counts[size_t(p) * kBuckets + ((v >> (p * kDigitBits)) & (kBuckets - 1))];
     }
     uint64_t* from = rows;
     uint64_t* to = scratch;

@@ -28,11 +28,33 @@ std::string bytes(const QString& s) { return text::toGbk(s).toStdString(); }
 }  // namespace
 
 TEST(ExportBytes, TwoDecimalsAsQtWritesThem) {
-    const float edges[] = {0.0f, -0.0f, 0.125f, 0.375f, 100.125f, 0.005f, 0.015f, 2.675f, 1.005f, 0.994999f,
-                           99.995f, 1e-7f, 1e-30f, std::numeric_limits<float>::denorm_min(), -1.5f, -0.001f,
-                           16777216.0f, 1e7f, 3e9f, 1e30f, std::numeric_limits<float>::infinity(),
-                           -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(),
-                           7.25f, 94.57f, 300.0f, 100.0f};
+    const float edges[] = {0.0f,
+                           -0.0f,
+                           0.125f,
+                           0.375f,
+                           100.125f,
+                           0.005f,
+                           0.015f,
+                           2.675f,
+                           1.005f,
+                           0.994999f,
+                           99.995f,
+                           1e-7f,
+                           1e-30f,
+                           std::numeric_limits<float>::denorm_min(),
+                           -1.5f,
+                           -0.001f,
+                           16777216.0f,
+                           1e7f,
+                           3e9f,
+                           1e30f,
+                           std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::quiet_NaN(),
+                           7.25f,
+                           94.57f,
+                           300.0f,
+                           100.0f};
     for (float v : edges) EXPECT_EQ(fixed2(v), qtFixed2(v)) << v;
     // Quarters, eighths and other halves of hundredths, and a spread of values of every size.
     for (int k = 0; k < 40000; ++k) {
@@ -51,7 +73,7 @@ TEST(ExportBytes, TwoDecimalsAsQtWritesThem) {
 TEST(ExportBytes, NamesConvertOnceAndFollowTheirText) {
     GbkTextCache cache;
     const QString name = QStringLiteral("体育时报");
-    const QString shared = name;                                     // the same storage
+    const QString shared = name;                                            // the same storage
     const QString equal = QStringLiteral("体育") + QStringLiteral("时报");  // other storage
     EXPECT_EQ(cache.of(name).gbk, bytes(name));
     EXPECT_EQ(cache.of(name).width, 8);

@@ -54,21 +54,17 @@ std::vector<model::cQuarnelby> variedMedia() {
         QStringLiteral("东陆晨报"),
         QStringLiteral("abc"),
         QStringLiteral("一个名字很长很长的媒体超过了宽度"),  // beyond 23 bytes
-        QStringLiteral("星😀湖"),                            // outside GBK
+        QStringLiteral("星😀湖"),                             // outside GBK
         QStringLiteral("Mix混合Name"),
         QStringLiteral("exactly23bytes_________"),
         QStringLiteral("尾") + lone,
         QStringLiteral("欧元€"),
     };
     const QStringList authors = {
-        QStringLiteral("专家7"),
-        QStringLiteral("老周"),
-        QStringLiteral("x"),
-        QStringLiteral("作者的名字也可以非常非常长而且超过三十一字节"),
-        QStringLiteral("青石投注"),
-        QStringLiteral("《东陆周刊》"),
-        QStringLiteral("tab\tinside"),
-        lone + QStringLiteral("头"),
+        QStringLiteral("专家7"),       QStringLiteral("老周"),
+        QStringLiteral("x"),           QStringLiteral("作者的名字也可以非常非常长而且超过三十一字节"),
+        QStringLiteral("青石投注"),    QStringLiteral("《东陆周刊》"),
+        QStringLiteral("tab\tinside"), lone + QStringLiteral("头"),
     };
     std::vector<model::cQuarnelby> out;
     Lcg g{7};
@@ -78,7 +74,8 @@ std::vector<model::cQuarnelby> variedMedia() {
         const QString author = authors[(i * 5 + i / 9) % authors.size()];
         switch (i % 11) {
             case 3:  // a super media with its two hit ranges
-                m.Init(QStringLiteral("大赢家超级媒体"), author, QStringLiteral("3(31)(310)3(31)3(10)3033(30)01"));
+                m.Init(QStringLiteral("大赢家超级媒体"), author,
+                       QStringLiteral("3(31)(310)3(31)3(10)3033(30)01"));
                 m.Range1(QStringLiteral("4-9"));
                 m.Range2(QStringLiteral("5-10"));
                 break;
@@ -94,7 +91,8 @@ std::vector<model::cQuarnelby> variedMedia() {
                 break;
             }
             case 9:  // every result at every match
-                m.Init(name, author, QStringLiteral("310-310-310-310-310-310-310-310-310-310-310-310-310-310"));
+                m.Init(name, author,
+                       QStringLiteral("310-310-310-310-310-310-310-310-310-310-310-310-310-310"));
                 break;
             case 10:
                 if (i % 2) {  // no picks at all

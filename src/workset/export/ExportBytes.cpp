@@ -9,7 +9,8 @@ namespace wsexport {
 
 const GbkTextCache::Text& GbkTextCache::of(const QString& s) {
     const auto address = reinterpret_cast<uintptr_t>(s.constData());
-    const size_t h = size_t(((uint64_t(address) ^ uint64_t(s.size())) * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));
+    const size_t h =
+        size_t(((uint64_t(address) ^ uint64_t(s.size())) * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));
     Slot& slot = slots_[h];
     if (slot.text >= 0 && slot.key.constData() == s.constData() && slot.key.size() == s.size())
         return texts_[size_t(slot.text)];

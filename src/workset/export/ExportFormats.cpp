@@ -343,7 +343,8 @@ public:
                         picks += model::MaskCount[k];
                     }
                     expect = model::expectedHits(masks, *expectTable_);
-                    degree = picks == 0 ? 100.0f : static_cast<float>(static_cast<double>(expect) * 300.0 / picks);
+                    degree =
+                        picks == 0 ? 100.0f : static_cast<float>(static_cast<double>(expect) * 300.0 / picks);
                 }
                 for (int64_t v : {int64_t(m.Amount()), t[0], t[1], t[2], sl[0], sl[1], sl[2]}) {
                     b += '\t';
@@ -459,7 +460,8 @@ private:
     void abc(std::string& b, const model::cQuarnelby& m) const { combo(b, m, abc_, ','); }
     // HitBounds with the tables taken at the last refresh (GetOffset's steps, then the
     // limits to 0..14).
-    void bound(const model::cQuarnelby& m, float low, float high, int32_t kind, int32_t& lo, int32_t& hi) const {
+    void bound(const model::cQuarnelby& m, float low, float high, int32_t kind, int32_t& lo,
+               int32_t& hi) const {
         if (kind == 0) {
             low = static_cast<float>(std::nearbyint(static_cast<double>(low)));
             high = static_cast<float>(std::nearbyint(static_cast<double>(high)));
