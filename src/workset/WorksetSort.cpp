@@ -112,38 +112,54 @@ constexpr int kComboRowBits = 64 - kComboKeyBits;
 static_assert(kComboRowBits == 21);
 
 // Sorts numbers by their bits above the row bits, keeping the order of equal keys (the
-// list's order, as the numbers come in row order): four passes of 11 bits, a pass being
-// skipped where every number has the same digit. Gives whichever of `rows` and `scratch`
-// holds the result.
+// list's order, as the numbers come in row order). One pass over the whole list puts the
+// numbers in groups by their top 11 bits; each group, small enough to stay in the
+// processor's cache, is then sorted by the key's other 32 bits in byte passes (a pass being
+// skipped where the whole group has the same byte). Gives the room holding the result.
 uint64_t* sortComboKeys(uint64_t* rows, uint64_t* scratch, size_t n) {
-    constexpr int kDigitBits = 11, kPasses = 4;
-    constexpr size_t kBuckets = size_t(1) << kDigitBits;
-    static_assert(kComboRowBits + kPasses * kDigitBits >= 64);
-    std::vector<uint32_t> counts(kPasses * kBuckets, 0);
-    for (size_t i = 0; i < n; ++i) {
-        const uint64_t v = rows[i] >> kComboRowBits;
-        for (int p = 0; p < kPasses; ++p)
-            ++counts[size_t(p) * kBuckets + ((v >> (p * kDigitBits)) & (kBuckets - 1))];
-    }
-    uint64_t* from = rows;
-    uint64_t* to = scratch;
-    for (int p = 0; p < kPasses; ++p) {
-        uint32_t* c = counts.data() + size_t(p) * kBuckets;
-        const int shift = kComboRowBits + p * kDigitBits;
-        if (c[(from[0] >> shift) & (kBuckets - 1)] == n) continue;
-        uint32_t at = 0;
-        for (size_t d = 0; d < kBuckets; ++d) {
-            const uint32_t k = c[d];
-            c[d] = at;
-            at += k;
-        }
+    constexpr int kTopBits = 11, kTopShift = 64 - kTopBits;
+    constexpr size_t kGroups = size_t(1) << kTopBits;
+    static_assert(kTopShift - kComboRowBits == 32);
+    std::vector<uint32_t> start(kGroups + 1, 0);
+    for (size_t i = 0; i < n; ++i) ++start[size_t(rows[i] >> kTopShift) + 1];
+    for (size_t g = 0; g < kGroups; ++g) start[g + 1] += start[g];
+    {
+        std::vector<uint32_t> at(start.begin(), start.end() - 1);
         for (size_t i = 0; i < n; ++i) {
-            const uint64_t v = from[i];
-            to[c[(v >> shift) & (kBuckets - 1)]++] = v;
+            const uint64_t v = rows[i];
+            scratch[at[size_t(v >> kTopShift)]++] = v;
         }
-        std::swap(from, to);
     }
-    return from;
+    uint32_t counts[4][256];
+    for (size_t g = 0; g < kGroups; ++g) {
+        const size_t lo = start[g], size = start[g + 1] - lo;
+        if (size < 2) continue;
+        uint64_t* from = scratch + lo;
+        uint64_t* to = rows + lo;
+        std::memset(counts, 0, sizeof counts);
+        for (size_t i = 0; i < size; ++i) {
+            const uint64_t v = from[i] >> kComboRowBits;
+            for (int p = 0; p < 4; ++p) ++counts[p][(v >> (8 * p)) & 0xFF];
+        }
+        for (int p = 0; p < 4; ++p) {
+            uint32_t* c = counts[p];
+            const int shift = kComboRowBits + 8 * p;
+            if (c[(from[0] >> shift) & 0xFF] == size) continue;
+            uint32_t sum = 0;
+            for (int d = 0; d < 256; ++d) {
+                const uint32_t k = c[d];
+                c[d] = sum;
+                sum += k;
+            }
+            for (size_t i = 0; i < size; ++i) {
+                const uint64_t v = from[i];
+                to[c[(v >> shift) & 0xFF]++] = v;
+            }
+            std::swap(from, to);
+        }
+        if (from != scratch + lo) std::memcpy(scratch + lo, from, size * sizeof(uint64_t));
+    }
+    return scratch;
 }
 
 // The sort's working lists live on huge pages: at a million rows each is some megabytes
