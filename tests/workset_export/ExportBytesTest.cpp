@@ -96,8 +96,10 @@ TEST(ExportBytes, NamesConvertOnceAndFollowTheirText) {
     for (int k = 0; k < 10000; ++k) many.push_back(QStringLiteral("专家%1").arg(k));
     for (int round = 0; round < 2; ++round)
         for (const QString& t : many) ASSERT_EQ(cache.of(t).gbk, bytes(t)) << t.toStdString();
-    for (const QString& t : {QString(), QStringLiteral(""), QStringLiteral("abc"), QStringLiteral("星😀湖"),
-                             QString(QChar(0xD83D))}) {
+    for (const QString& t :
+         {QString(), QStringLiteral(""), QStringLiteral("abc"), QStringLiteral("星😀湖"),
+          QStringLiteral("欧元€"), QStringLiteral("尾") + QChar(0xDC00) + QStringLiteral("x") + QChar(0xD83D),
+          QString(QChar(0xD83D))}) {
         EXPECT_EQ(cache.of(t).gbk, bytes(t));
         EXPECT_EQ(cache.of(t).width, text::gbkWidth(t));
     }

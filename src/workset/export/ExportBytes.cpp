@@ -1,11 +1,66 @@
 #include "workset/export/ExportBytes.h"
 
+#include <iconv.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 
 #include "platform/text/TextFile.h"
 
 namespace wsexport {
+
+namespace {
+
+iconv_t asConverter(void* c) { return static_cast<iconv_t>(c); }
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+}  // namespace
+
+GbkTextCache::GbkTextCache() : converter_(iconv_open("GBK", "UTF-16LE")) {}
+
+GbkTextCache::~GbkTextCache() {
+    if (asConverter(converter_) != kNoConverter) iconv_close(asConverter(converter_));
+}
+
+std::string GbkTextCache::convert(const QString& s) {
+    char16_t wide = 0;
+    for (QChar c : s) wide |= c.unicode();
+    if (wide < 0x80 || asConverter(converter_) == kNoConverter) {
+        const QByteArray b = text::toGbk(s);
+        return std::string(b.constData(), size_t(b.size()));
+    }
+    // As toGbk: a character GBK cannot hold, or a broken pair, becomes "?" for one UTF-16
+    // unit.
+    iconv_t cd = asConverter(converter_);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    std::string out(size_t(s.size()) * 4 + 16, '\0');
+    char* in = const_cast<char*>(reinterpret_cast<const char*>(s.utf16()));
+    size_t inLeft = size_t(s.size()) * 2;
+    char* o = out.data();
+    size_t outLeft = out.size();
+    auto grow = [&] {
+        const size_t used = size_t(o - out.data());
+        out.resize(out.size() * 2);
+        o = out.data() + used;
+        outLeft = out.size() - used;
+    };
+    while (inLeft > 0) {
+        if (iconv(cd, &in, &inLeft, &o, &outLeft) != size_t(-1)) break;
+        if (errno == E2BIG) {
+            grow();
+            continue;
+        }
+        if (outLeft < 2) grow();
+        *o++ = '?';
+        --outLeft;
+        in += 2;
+        inLeft = inLeft >= 2 ? inLeft - 2 : 0;
+    }
+    iconv(cd, nullptr, nullptr, &o, &outLeft);
+    out.resize(size_t(o - out.data()));
+    return out;
+}
 
 const GbkTextCache::Text& GbkTextCache::of(const QString& s) {
     const auto address = reinterpret_cast<uintptr_t>(s.constData());
@@ -16,8 +71,7 @@ const GbkTextCache::Text& GbkTextCache::of(const QString& s) {
         return texts_[size_t(slot.text)];
     auto it = byContent_.constFind(s);
     if (it == byContent_.constEnd()) {
-        const QByteArray gbk = text::toGbk(s);
-        texts_.push_back({std::string(gbk.constData(), size_t(gbk.size())), text::gbkWidth(s)});
+        texts_.push_back({convert(s), text::gbkWidth(s)});
         it = byContent_.insert(s, int32_t(texts_.size() - 1));
     }
     slot.key = s;

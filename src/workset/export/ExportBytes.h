@@ -17,6 +17,11 @@ namespace wsexport {
 // other storage by its content.
 class GbkTextCache {
 public:
+    GbkTextCache();
+    ~GbkTextCache();
+    GbkTextCache(const GbkTextCache&) = delete;
+    GbkTextCache& operator=(const GbkTextCache&) = delete;
+
     struct Text {
         std::string gbk;
         int32_t width = 0;
@@ -26,6 +31,11 @@ public:
     size_t size() const { return texts_.size(); }
 
 private:
+    // toGbk's conversion through one converter opened for the whole run (opening one per
+    // text costs more than converting a name).
+    std::string convert(const QString& s);
+
+    void* converter_;  // iconv_t
     static constexpr int kSlotBits = 12;
     struct Slot {
         QString key;  // keeps the storage alive, so an equal address means an equal text
