@@ -91,8 +91,11 @@ QString cQuarnelby::GetString(int32_t TypeComb) const {
 
 bool cQuarnelby::GetOffset(std::vector<float>& myRange, int32_t TypeOff) const {
     if (myRange.size() != 2) return false;
-    float& lo = myRange[0];
-    float& hi = myRange[1];
+    GetOffset(myRange[0], myRange[1], TypeOff);
+    return true;
+}
+
+void cQuarnelby::GetOffset(float& lo, float& hi, int32_t TypeOff) const {
     if (TypeOff == 0) {
         lo = static_cast<float>(std::nearbyint(static_cast<double>(lo)));
         hi = static_cast<float>(std::nearbyint(static_cast<double>(hi)));
@@ -115,7 +118,6 @@ bool cQuarnelby::GetOffset(std::vector<float>& myRange, int32_t TypeOff) const {
     }
     if (lo < 0) lo = 0;
     if (hi > 14) hi = 14;
-    return true;
 }
 
 std::vector<int32_t> cQuarnelby::GetGames() const {

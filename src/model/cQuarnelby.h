@@ -109,6 +109,8 @@ public:
     std::vector<int32_t> GetGames() const;
     QString GetString(int32_t TypeComb) const;
     bool GetOffset(std::vector<float>& myRange, int32_t TypeOff) const;
+    // The same for one range held in two numbers (no list to make per media).
+    void GetOffset(float& lo, float& hi, int32_t TypeOff) const;
 
     // ---- comparison, replacement, expansion (MediaCompare.cpp) ----
     int32_t MediaMatch(const std::vector<uint8_t>& MediaItems, int32_t MatchType, bool CtnFlag) const;

@@ -105,6 +105,63 @@ uint64_t comboOrderKey(const MediaWorkingSet::Entry& e, const std::array<std::ar
     return k;
 }
 
+// Combination order keys take 43 bits (a leading 1 and 14 ranks of 3 bits, or 0): up to
+// 2^21 rows, a key and its row fit one 64-bit number, the row in the low bits.
+constexpr int kComboKeyBits = 1 + 3 * model::kMatches;
+constexpr int kComboRowBits = 64 - kComboKeyBits;
+static_assert(kComboRowBits == 21);
+
+// Sorts numbers by their bits above the row bits, keeping the order of equal keys (the
+// list's order, as the numbers come in row order). One pass over the whole list puts the
+// numbers in groups by their top 11 bits; each group, small enough to stay in the
+// processor's cache, is then sorted by the key's other 32 bits in byte passes (a pass being
+// skipped where the whole group has the same byte). Gives the room holding the result.
+uint64_t* sortComboKeys(uint64_t* rows, uint64_t* scratch, size_t n) {
+    constexpr int kTopBits = 11, kTopShift = 64 - kTopBits;
+    constexpr size_t kGroups = size_t(1) << kTopBits;
+    static_assert(kTopShift - kComboRowBits == 32);
+    std::vector<uint32_t> start(kGroups + 1, 0);
+    for (size_t i = 0; i < n; ++i) ++start[size_t(rows[i] >> kTopShift) + 1];
+    for (size_t g = 0; g < kGroups; ++g) start[g + 1] += start[g];
+    {
+        std::vector<uint32_t> at(start.begin(), start.end() - 1);
+        for (size_t i = 0; i < n; ++i) {
+            const uint64_t v = rows[i];
+            scratch[at[size_t(v >> kTopShift)]++] = v;
+        }
+    }
+    uint32_t counts[4][256];
+    for (size_t g = 0; g < kGroups; ++g) {
+        const size_t lo = start[g], size = start[g + 1] - lo;
+        if (size < 2) continue;
+        uint64_t* from = scratch + lo;
+        uint64_t* to = rows + lo;
+        std::memset(counts, 0, sizeof counts);
+        for (size_t i = 0; i < size; ++i) {
+            const uint64_t v = from[i] >> kComboRowBits;
+            for (int p = 0; p < 4; ++p) ++counts[p][(v >> (8 * p)) & 0xFF];
+        }
+        for (int p = 0; p < 4; ++p) {
+            uint32_t* c = counts[p];
+            const int shift = kComboRowBits + 8 * p;
+            if (c[(from[0] >> shift) & 0xFF] == size) continue;
+            uint32_t sum = 0;
+            for (int d = 0; d < 256; ++d) {
+                const uint32_t k = c[d];
+                c[d] = sum;
+                sum += k;
+            }
+            for (size_t i = 0; i < size; ++i) {
+                const uint64_t v = from[i];
+                to[c[(v >> shift) & 0xFF]++] = v;
+            }
+            std::swap(from, to);
+        }
+        if (from != scratch + lo) std::memcpy(scratch + lo, from, size * sizeof(uint64_t));
+    }
+    return scratch;
+}
+
 // The sort's working lists live on huge pages: at a million rows each is some megabytes
 // written once, and faulting them in 4 KB at a time would cost more than the sort itself.
 using RowList = std::vector<int32_t, mem::UnzeroedHugePageAllocator<int32_t>>;
@@ -177,7 +234,21 @@ void MediaWorkingSet::SortRowsByColumn(int column, bool descending) {
     // compare without regard to letter case, the padded number cells as they stand. Each
     // distinct text is made and compared once; the rows then go to their places by rank.
     if (column == ColCombo) {
-        if (const auto ranks = comboPieceRanks()) {
+        const auto ranks = comboPieceRanks();
+        if (ranks && n <= (size_t(1) << kComboRowBits)) {
+            constexpr uint64_t keyMask = (uint64_t(1) << kComboKeyBits) - 1;
+            PackedRows packed(n), scratch(n);
+            for (size_t i = 0; i < n; ++i) {
+                const uint64_t k = comboOrderKey(list_[i], *ranks);
+                packed[i] = ((descending ? ~k : k) & keyMask) << kComboRowBits | uint64_t(i);
+            }
+            const uint64_t* sorted = sortComboKeys(packed.data(), scratch.data(), n);
+            constexpr uint64_t rowMask = (uint64_t(1) << kComboRowBits) - 1;
+            for (size_t i = 0; i < n; ++i) idx[i] = int32_t(sorted[i] & rowMask);
+            permute();
+            return;
+        }
+        if (ranks) {
             KeyedRows keyed(n), scratch(n);
             for (size_t i = 0; i < n; ++i) {
                 const uint64_t k = comboOrderKey(list_[i], *ranks);

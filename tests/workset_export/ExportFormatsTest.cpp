@@ -228,4 +228,44 @@ TEST_F(ExportFileTest, FailedWriteIsReportedAndEmptyListWritesNothing) {
     EXPECT_FALSE(QFile::exists(path()));
 }
 
+TEST_F(ExportFileTest, TablesChangedAtATurnCountForTheLinesAfterIt) {
+    // A current issue whose odds choices and probabilities another window changes while the
+    // export hands the message loop its first turn (after the first media written).
+    model::ResetIssueTable();
+    model::SetIssueList({2026007});
+    model::setCurrentIssueIndex(0);
+    auto setTables = [](int shift, float first) {
+        model::IssueRecord& r = *model::CurrentRecord();
+        r.Probs.dim(14);
+        r.OddsChoices.dim(14);
+        for (int g = 0; g < 14; ++g) {
+            r.Probs(0, g) = first, r.Probs(1, g) = 0.3f, r.Probs(2, g) = 0.7f - first;
+            for (int k = 0; k < 3; ++k) r.OddsChoices(k, g) = (k + g + shift) % 3;
+        }
+    };
+    setTables(0, 0.5f);
+    make(5);
+    ExportOptions o;
+    o.FirstLow = -1, o.FirstHigh = 1, o.FirstKind = 1;
+    o.SecondLow = -1, o.SecondHigh = 1, o.SecondKind = 2;
+    for (int f : {int(FmtDetailed), int(FmtDyjSuper)}) {
+        o.FormatIndex = f;
+        setTables(0, 0.5f);
+        const QString before = ExportMediaLine(store[1], o, {}, 2);
+        QString want = ExportHeader(f, false) + ExportMediaLine(store[0], o, {}, 1) + text::kCrLf;
+        setTables(1, 0.1f);
+        ASSERT_NE(ExportMediaLine(store[1], o, {}, 2), before);  // the change shows in the lines
+        for (int i = 1; i < 5; ++i) want += ExportMediaLine(store[size_t(i)], o, {}, i + 1) + text::kCrLf;
+        setTables(0, 0.5f);
+        ExportRunHooks hooks;
+        int turns = 0;
+        hooks.yield = [&] {
+            if (turns++ == 0) setTables(1, 0.1f);
+        };
+        EXPECT_EQ(ExportMediaToFile(path(), list(), o, ExportContext{}, nullptr, hooks).count, 5);
+        EXPECT_EQ(read(), want) << "format " << f;
+    }
+    model::ResetIssueTable();
+}
+
 }  // namespace ExportFormatsTest_unit
