@@ -185,7 +185,8 @@ void cQuarnelby::setAuthor(const QString& AuthorName) {
 }
 
 int32_t cQuarnelby::ParseTromselClass(const QString& author, int32_t& n1, int32_t& n2, int32_t& n3) const {
-    if (author.isEmpty()) return 0;
+    // Most authors hold no class: no ":" means no two parts.
+    if (author.isEmpty() || !author.contains(u':')) return 0;
     const QStringList parts = author.split(u':');
     if (parts.size() != 2 || parts[0].isEmpty() || parts[1].isEmpty()) return 0;
     const QStringList nums = parts[1].split(u'-');
