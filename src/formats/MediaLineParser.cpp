@@ -2,6 +2,8 @@
 
 #include <QStringView>
 
+#include "formats/SharedTexts.h"
+
 namespace formats {
 
 namespace {
@@ -111,6 +113,11 @@ qsizetype leadingText(const Units& u, qsizetype from, IsMark isMark, Tail&& tail
     return -1;
 }
 
+// The text of `line` from `at`, `len` characters: the shared copy when texts are shared.
+QString piece(const QString& line, qsizetype at, qsizetype len, SharedTexts* share) {
+    return share ? share->text(QStringView(line).mid(at, len)) : line.mid(at, len);
+}
+
 QString withoutBlanks(const QString& line) {
     if (!line.contains(u' ')) return line;
     QString s = line;
@@ -121,7 +128,7 @@ QString withoutBlanks(const QString& line) {
 // Name, author and dash items separated by TAB, "|" or "‖": the name runs to the first
 // separator after its first character, the author to the first separator after that from
 // which dash items follow.
-bool readTabbed(const QString& line, model::cQuarnelby& media) {
+bool readTabbed(const QString& line, model::cQuarnelby& media, SharedTexts* share) {
     const Units u(line);
     const qsizetype end = firstLineEnd(u);
     qsizetype nameEnd = -1;
@@ -134,14 +141,14 @@ bool readTabbed(const QString& line, model::cQuarnelby& media) {
         return matchGroups(u, at, PickOrWild{}, Dash{}, masks) >= 0;
     });
     if (authorEnd < 0) return false;
-    media.setName(line.left(nameEnd));
-    media.setAuthor(line.mid(nameEnd + 1, authorEnd - nameEnd - 1));
+    media.setName(piece(line, 0, nameEnd, share));
+    media.setAuthor(piece(line, nameEnd + 1, authorEnd - nameEnd - 1, share));
     media.setMasks(masks);
     return true;
 }
 
 // Y|author|compact items|min1-max1|min2-max2 (the letter Y or N in either case).
-bool readSuperMedia(const QString& line, model::cQuarnelby& media) {
+bool readSuperMedia(const QString& line, model::cQuarnelby& media, SharedTexts* share) {
     const Units u(line);
     qsizetype unitsAt = -1, unitsEnd = -1;
     int32_t range[4] = {};
@@ -162,7 +169,7 @@ bool readSuperMedia(const QString& line, model::cQuarnelby& media) {
         });
     if (authorEnd < 0) return false;
     media.setName(QStringLiteral("大赢家超级媒体"));
-    media.setAuthor(line.mid(2, authorEnd - 2));
+    media.setAuthor(piece(line, 2, authorEnd - 2, share));
     media.setSuggestion(line.mid(unitsAt, unitsEnd - unitsAt));
     media.setMin1(range[0]);
     media.setMax1(range[1]);
@@ -190,7 +197,7 @@ bool readCondition(const QString& line, model::cQuarnelby& media) {
 }
 
 // author@dash items (on the line without blanks).
-bool readAtAuthor(const QString& line, model::cQuarnelby& media) {
+bool readAtAuthor(const QString& line, model::cQuarnelby& media, SharedTexts* share) {
     const Units u(line);
     MaskItems masks{};
     const qsizetype at = leadingText(
@@ -203,13 +210,13 @@ bool readAtAuthor(const QString& line, model::cQuarnelby& media) {
     author.remove(QChar(0x300A));  // 《
     author.remove(QChar(0x300B));  // 》
     media.setName(QStringLiteral("Orlevant"));
-    media.setAuthor(author);
+    media.setAuthor(share ? share->text(author) : author);
     media.setMasks(masks);
     return true;
 }
 
 // author=items, groups separated by "-", "," or blanks.
-bool readEqAuthor(const QString& line, model::cQuarnelby& media) {
+bool readEqAuthor(const QString& line, model::cQuarnelby& media, SharedTexts* share) {
     const Units u(line);
     MaskItems masks{};
     const qsizetype eq = leadingText(
@@ -217,14 +224,14 @@ bool readEqAuthor(const QString& line, model::cQuarnelby& media) {
         [&](qsizetype from) { return matchGroups(u, from, PickOrMark{}, DashCommaOrBlank{}, masks) >= 0; });
     if (eq < 0) return false;
     media.setName(QStringLiteral("欢乐足彩媒体"));
-    media.setAuthor(line.left(eq));
+    media.setAuthor(piece(line, 0, eq, share));
     media.setMasks(masks);
     return true;
 }
 
 }  // namespace
 
-model::cQuarnelby ParseMediaTextLine(const QString& Text) {
+model::cQuarnelby ParseMediaTextLine(const QString& Text, SharedTexts* share) {
     model::cQuarnelby media;
     const qsizetype n = Text.size();
     if (n == 0) return media;
@@ -256,10 +263,10 @@ model::cQuarnelby ParseMediaTextLine(const QString& Text) {
     };
 
     // 1. name | author | dash items (TAB, "|" or "‖" in any mix), on the line without blanks
-    if (separators >= 2 && readTabbed(compactText(), media)) return media;
+    if (separators >= 2 && readTabbed(compactText(), media, share)) return media;
     // 2. super-media line
     if (n > 2 && s[1] == u'|' && (first == u'Y' || first == u'y' || first == u'N' || first == u'n') &&
-        readSuperMedia(Text, media))
+        readSuperMedia(Text, media, share))
         return media;
     // 3. dash items with one hit range
     if (hasComma && isPickOrWild(first) && readCondition(Text, media)) return media;
@@ -275,7 +282,7 @@ model::cQuarnelby ParseMediaTextLine(const QString& Text) {
         }
     }
     // 5. author@dash items, on the line without blanks
-    if (hasAt && readAtAuthor(compactText(), media)) return media;
+    if (hasAt && readAtAuthor(compactText(), media, share)) return media;
     // 6. the whole line is dash or comma items (14 groups of 1..3 characters: 27..55 long)
     if (n >= 27 && n <= 55 && isPickOrMark(first)) {
         MaskItems masks{};
@@ -297,7 +304,7 @@ model::cQuarnelby ParseMediaTextLine(const QString& Text) {
         }
     }
     // 8. author=items, groups separated by "-", "," or blanks
-    if (hasEq && readEqAuthor(Text, media)) return media;
+    if (hasEq && readEqAuthor(Text, media, share)) return media;
     return media;
 }
 

@@ -1,11 +1,11 @@
 #include "workset/webdoc/DocumentMedia.h"
 
 #include <QFileInfo>
-#include <QHash>
 #include <algorithm>
 #include <exception>
 
 #include "formats/MediaTextParser.h"
+#include "formats/SharedTexts.h"
 #include "formats/WebTableReader.h"
 #include "platform/regexp/VbRegExp.h"
 #include "platform/text/Paths.h"
@@ -42,8 +42,9 @@ public:
     Run(MediaWorkingSet* set, MainServices* services, bool mayYield, wsimport::ImportResult& r)
         : set_(set), services_(services), mayYield_(mayYield), r_(r) {}
 
-    void add(model::cQuarnelby&& m) {
-        shareTexts(m);
+    // A media whose name and author come from texts() already shares them.
+    void add(model::cQuarnelby&& m, bool shared = false) {
+        if (!shared) m.shareTexts(texts_.text(m.Name()), texts_.text(m.Author()));
         ++r_.Media;
         r_.Stakes += float(m.Amount());
         if (set_)
@@ -68,19 +69,11 @@ public:
     }
     bool stopRequested() const { return services_ && services_->StopRequested(); }
 
-private:
-    // Media of one file mostly repeat a few names and authors: equal texts share one copy.
-    // (The table stops growing at a bound, so a file of all different authors costs little.)
-    static constexpr qsizetype kSharedTexts = 1 << 16;
-    void shareTexts(model::cQuarnelby& m) { m.shareTexts(shared(m.Name()), shared(m.Author())); }
-    QString shared(const QString& s) {
-        const auto it = texts_.constFind(s);
-        if (it != texts_.constEnd()) return *it;
-        if (texts_.size() < kSharedTexts) texts_.insert(s, s);
-        return s;
-    }
+    // Media of one import mostly repeat a few names and authors: equal texts share one copy.
+    formats::SharedTexts& texts() { return texts_; }
 
-    QHash<QString, QString> texts_;
+private:
+    formats::SharedTexts texts_;
     MediaWorkingSet* set_;
     MainServices* services_;
     bool mayYield_;
@@ -130,9 +123,9 @@ wsimport::ImportResult ImportDocumentMedia(std::vector<web::cDocument>& document
                     else if (inRange(code, 620, 639))
                         m = fixedLayoutMedia(line, QLatin1Char('@'), mediaClass);
                     else if (code < 600)
-                        m = formats::ParseMediaText(line);
+                        m = formats::ParseMediaText(line, &run.texts());
                     ++r.Lines;
-                    if (m && m->Length() >= 2 && m->Amount() >= 0) run.add(std::move(*m));
+                    if (m && m->Length() >= 2 && m->Amount() >= 0) run.add(std::move(*m), code < 600);
                     if (run.afterItem()) break;
                 }
             } else if (type == 1 && inRange(d.TaskCode(), 500, 699)) {
