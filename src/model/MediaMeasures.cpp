@@ -168,6 +168,34 @@ ChoiceCounts CountChoices(const cQuarnelby& media) {
     return n;
 }
 
+RowMeasures MeasureRow(const cQuarnelby& media) {
+    RowMeasures r;
+    if (!media.hasItems()) return r;
+    const IssueRecord* rec = CurrentRecord();
+    const bool present = rec && rec->OddsChoices.UBound() == kMatches - 1;
+    const MaskItems& m = media.masks();
+    int32_t n = 0;
+    int32_t counts[3] = {0, 0, 0};
+    for (int i = 0; i < kMatches; ++i) {
+        const uint8_t mask = m[i];
+        r.t3 += mask & 1;
+        r.t1 += mask >> 1 & 1;
+        r.t0 += mask >> 2 & 1;
+        n += MaskCount[mask];
+        for (int k = 0; k < 3; ++k) {
+            const int32_t o = present ? rec->OddsChoices(k, i) : k;
+            counts[k] += o >= 0 && o <= 2 ? mask >> o & 1 : 0;
+        }
+    }
+    r.first = counts[0];
+    r.second = counts[1];
+    r.third = counts[2];
+    const float s = expectedHits(m, ExpectTable(), kAllMatches);
+    r.expect = s;
+    r.degree = n == 0 ? 100.0f : static_cast<float>(static_cast<double>(s) * 300.0 / n);
+    return r;
+}
+
 int32_t cQuarnelby::sla(MatchSet Nums) const { return choiceCount(*this, Nums, 0); }
 int32_t cQuarnelby::slb(MatchSet Nums) const { return choiceCount(*this, Nums, 1); }
 int32_t cQuarnelby::slc(MatchSet Nums) const { return choiceCount(*this, Nums, 2); }

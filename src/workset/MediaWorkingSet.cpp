@@ -9,8 +9,8 @@
 #include <cmath>
 #include <utility>
 
-#include "model/ChoiceCounts.h"
 #include "model/IssueTable.h"
+#include "model/MediaMeasures.h"
 #include "platform/turns/Turns.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbError.h"
@@ -124,15 +124,15 @@ void MediaWorkingSet::writeCells(Entry& e, bool keepOldHits) const {
     const model::cQuarnelby& m = e.media;
     MediaRowCells& c = e.cells;
     c.amount = m.Amount();
-    c.t3 = int16_t(m.t3());
-    c.t1 = int16_t(m.t1());
-    c.t0 = int16_t(m.t0());
-    const model::ChoiceCounts choices = model::CountChoices(m);
-    c.sla = int16_t(choices.first);
-    c.slb = int16_t(choices.second);
-    c.slc = int16_t(choices.third);
-    c.degree = m.Degree();
-    c.expect = m.Expect();
+    const model::RowMeasures r = model::MeasureRow(m);
+    c.t3 = int16_t(r.t3);
+    c.t1 = int16_t(r.t1);
+    c.t0 = int16_t(r.t0);
+    c.sla = int16_t(r.first);
+    c.slb = int16_t(r.second);
+    c.slc = int16_t(r.third);
+    c.degree = r.degree;
+    c.expect = r.expect;
     const std::vector<int32_t>* result = currentResult();
     const int32_t h = result ? m.hits(*result) : -1;
     if (h >= 0 || !keepOldHits) c.hits = int16_t(h);
