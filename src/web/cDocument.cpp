@@ -8,6 +8,7 @@
 #include "platform/mem/HugePages.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
+#include "platform/text/TextSearch.h"
 #include "platform/vb/VbMath.h"
 #include "platform/vb/VbNumeric.h"
 #include "web/PageRegex.h"
@@ -25,8 +26,15 @@ const QString kDocumentSuperMediaMarker = QStringLiteral("{超级媒体过滤}")
 QString normaliseDocumentLineEnds(QString s) {
     const QStringView v(s);
     const qsizetype n = v.size();
-    qsizetype extra = 0;
+    // Most texts end every line with CR LF already: each LF after a CR and each CR before an
+    // LF, found by the fast scan for one character.
     bool clean = true;
+    for (qsizetype at = v.indexOf(u'\n'); at >= 0 && clean; at = v.indexOf(u'\n', at + 1))
+        clean = at > 0 && v[at - 1] == u'\r';
+    for (qsizetype at = v.indexOf(u'\r'); at >= 0 && clean; at = v.indexOf(u'\r', at + 1))
+        clean = at + 1 < n && v[at + 1] == u'\n';
+    if (clean) return s;
+    qsizetype extra = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = v[i].unicode();
         if (c == u'\r') {
@@ -124,7 +132,7 @@ bool cDocument::isHtml(const QString& myStr) {
         if (bodyRe.Test(myStr)) return true;
         if (cellRe.Test(myStr)) return true;
     }
-    return myStr.contains(QStringLiteral("|||"));
+    return text::containsText(myStr, u"|||");
 }
 
 int32_t cDocument::GetMediaInfo(const QString& SourceStr, int32_t& MediaIndex, int32_t& Issue) {
@@ -240,11 +248,15 @@ void cDocument::KeepLinesOnly(const std::function<void()>& between) {
     // (one more than the line feeds), in one pass a block at a time with a turn between blocks.
     qsizetype bytes = 0;
     size_t lines = 1;
+    const char16_t* const units = v.utf16();
     for (qsizetype from = 0; from < v.size(); from += 4 * kBlock) {
-        for (const QChar c : v.mid(from, 4 * kBlock)) {
-            const char16_t u = c.unicode();
-            bytes += u < 0x80 ? 1 : u < 0x800 ? 2 : (u >= 0xD800 && u <= 0xDFFF) ? 2 : 3;
-            lines += u == u'\n' ? 1 : 0;
+        const qsizetype to = std::min(v.size(), from + 4 * kBlock);
+        // Without branches: 1 byte, one more from U+0080, one more from U+0800 unless a
+        // surrogate (a pair takes 2 + 2).
+        for (qsizetype k = from; k < to; ++k) {
+            const char16_t u = units[k];
+            bytes += 1 + (u >= 0x80) + (u >= 0x800 && (u < 0xD800 || u > 0xDFFF));
+            lines += u == u'\n';
         }
         if (between) between();
     }

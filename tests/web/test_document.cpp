@@ -50,6 +50,11 @@ TEST(WebDocument, LinesSplitAtNormalisedLineEnds) {
         {QStringLiteral("x\r\ny\r\n"), QStringLiteral("x\r\ny\r\n"), {"x", "y", ""}},
         {QStringLiteral("\n\n"), QStringLiteral("\r\n\r\n"), {"", "", ""}},
         {QStringLiteral("one"), QStringLiteral("one"), {"one"}},
+        // Line ends that are all CR LF but one, at either end of the text or beside a pair.
+        {QStringLiteral("\nx\r\ny"), QStringLiteral("\r\nx\r\ny"), {"", "x", "y"}},
+        {QStringLiteral("x\r\ny\r"), QStringLiteral("x\r\ny\r\n"), {"x", "y", ""}},
+        {QStringLiteral("x\r\r\ny"), QStringLiteral("x\r\n\r\ny"), {"x", "", "y"}},
+        {QStringLiteral("x\r\n\ny"), QStringLiteral("x\r\n\r\ny"), {"x", "", "y"}},
         {QStringLiteral("甲\t乙\r\n\r\n𝄞丙"),
          QStringLiteral("甲\t乙\r\n\r\n𝄞丙"),
          {QStringLiteral("甲\t乙"), "", QStringLiteral("𝄞丙")}},

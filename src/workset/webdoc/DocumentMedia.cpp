@@ -10,6 +10,7 @@
 #include "platform/regexp/VbRegExp.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
+#include "platform/text/TextSearch.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbError.h"
 #include "uikit/ClipboardWatch.h"
@@ -183,7 +184,7 @@ int32_t CopyGamePageText(const QString& page, const std::function<void()>& betwe
     // Blocks overlap by a marker's length less one, so a marker across a block end is found.
     for (qsizetype from = 0; from < v.size() && !marked; from += kBlock) {
         const QStringView block = v.mid(from, kBlock + overlap);
-        for (const QString& m : markers) marked = marked || block.contains(m);
+        for (const QString& m : markers) marked = marked || text::containsText(block, m);
         if (!marked && from + kBlock < v.size() && between) between();
     }
     return marked ? CopyGamePageText(page) : 0;
