@@ -244,28 +244,14 @@ void cDocument::KeepLinesOnly(const std::function<void()>& between) {
     // The text goes over in blocks that end after a line feed (never inside a character).
     constexpr qsizetype kBlock = qsizetype(2) << 20;
     const QStringView v(source_);
-    // The UTF-8 size, so the bytes are stored without a reallocation, and the number of lines
-    // (one more than the line feeds), in one pass a block at a time with a turn between blocks.
-    qsizetype bytes = 0;
-    size_t lines = 1;
-    const char16_t* const units = v.utf16();
-    for (qsizetype from = 0; from < v.size(); from += 4 * kBlock) {
-        const qsizetype to = std::min(v.size(), from + 4 * kBlock);
-        // Without branches: 1 byte, one more from U+0080, one more from U+0800 unless a
-        // surrogate (a pair takes 2 + 2).
-        for (qsizetype k = from; k < to; ++k) {
-            const char16_t u = units[k];
-            bytes += 1 + (u >= 0x80) + (u >= 0x800 && (u < 0xD800 || u > 0xDFFF));
-            lines += u == u'\n';
-        }
-        if (between) between();
-    }
+    // Room for the UTF-8 of the whole text at once (never more than three bytes a unit), so
+    // the bytes are stored without a reallocation and without a pass to size them first; the
+    // room beyond what is written is never touched.
     linesOnly_.clear();
-    linesOnly_.reserve(bytes);
+    linesOnly_.reserve(v.size() * 3);
     // Written once from start to end: on huge pages (few page faults) when it is large.
     mem::AdviseHugePages(linesOnly_.data(), size_t(linesOnly_.capacity()));
     lineStarts_.clear();
-    lineStarts_.reserve(lines);
     lineStarts_.push_back(0);
     for (qsizetype from = 0; from < v.size();) {
         qsizetype to = std::min(v.size(), from + kBlock);
@@ -285,6 +271,7 @@ void cDocument::KeepLinesOnly(const std::function<void()>& between) {
         if (between && from < v.size()) between();
     }
     source_ = QString();
+    lineStarts_.shrink_to_fit();
     lineCount_ = static_cast<int32_t>(std::min<size_t>(lineStarts_.size(), INT32_MAX));
     keptLinesOnly_ = true;
 }
