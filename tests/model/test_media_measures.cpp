@@ -243,6 +243,10 @@ TEST_F(MediaMeasures, RowMeasuresInOnePassEqualTheSingleMeasures) {
     check("an order per match with gaps, probabilities");
     model::ExpectBasis = 1;
     check("votes");
+    // A value changed in place between two rows counts from the next row on.
+    issue().Votes(2, 13) = 0.9f;
+    issue().OddsChoices(0, 13) = 2;
+    check("votes and the order changed in place");
     model::ExpectBasis = 2;
     fill(model::StakeDistribution, 0.2f, 0.45f, 0.35f);
     check("the stake distribution");
