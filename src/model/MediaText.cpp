@@ -68,18 +68,23 @@ qsizetype MediaLayoutChars(const MaskItems& items, int32_t layout, char16_t* buf
 
 bool MediaLayoutEquals(const MaskItems& items, int32_t layout, QStringView text) {
     const Layout& l = layouts()[layout];
-    const char16_t* s = text.utf16();
-    const qsizetype n = text.size();
-    qsizetype at = 0;
+    // The layout's length first: a text of another length is not it, and one of the same
+    // length is compared without a bound check per character.
+    qsizetype length = l.separator ? kMatches - 1 : 0;
     for (int i = 0; i < kMatches; ++i) {
         const uint8_t m = items[size_t(i)];
         if (m > 7) vb::raise(9);
-        if (i && l.separator && (at >= n || s[at++] != l.separator)) return false;
-        const MaskText& t = l.text[m];
-        for (int k = 0; k < t.len; ++k)
-            if (at >= n || s[at++] != t.c[k]) return false;
+        length += l.text[m].len;
     }
-    return at == n;
+    if (length != text.size()) return false;
+    const char16_t* s = text.utf16();
+    for (int i = 0; i < kMatches; ++i) {
+        if (i && l.separator && *s++ != l.separator) return false;
+        const MaskText& t = l.text[items[size_t(i)]];
+        for (int k = 0; k < t.len; ++k)
+            if (*s++ != t.c[k]) return false;
+    }
+    return true;
 }
 
 QString cQuarnelby::GetString(int32_t TypeComb) const {
