@@ -35,11 +35,14 @@ using DashCommaOrBlank = Is<isDashCommaOrBlank>;
 // The mask bit of a pick character (3, 1, 0); 0 for "#", "*", "?".
 inline uint8_t pickBit(char16_t c) { return c == u'3' ? 1 : c == u'1' ? 2 : c == u'0' ? 4 : 0; }
 
-// A line as plain UTF-16 units.
+// A line as plain UTF-16 units; with `noLineFeed` (known from a scan already made) the end
+// of its first run without a line feed is the end of the line.
 struct Units {
     const char16_t* s;
     qsizetype n;
-    explicit Units(QStringView v) : s(v.utf16()), n(v.size()) {}
+    qsizetype lineEnd = -1;  // -1 until firstLineEnd finds it
+    explicit Units(QStringView v, bool noLineFeed = false)
+        : s(v.utf16()), n(v.size()), lineEnd(noLineFeed ? v.size() : -1) {}
     char16_t at(qsizetype i) const { return i < n ? s[i] : char16_t(0); }
 };
 
@@ -97,16 +100,18 @@ qsizetype matchNumber(const Units& u, qsizetype at, int32_t& value) {
 
 // The end of the line's first run without a line feed (free text such as a name or an author
 // never runs over a line feed).
-qsizetype firstLineEnd(const Units& u) {
+qsizetype firstLineEnd(Units& u) {
+    if (u.lineEnd >= 0) return u.lineEnd;
+    u.lineEnd = u.n;
     for (qsizetype i = 0; i < u.n; ++i)
-        if (u.s[i] == u'\n') return i;
-    return u.n;
+        if (u.s[i] == u'\n') return u.lineEnd = i;
+    return u.lineEnd;
 }
 
 // A leading text of at least one character that ends at the first `mark` from which `tail`
 // reads the rest: the mark's position, or -1. `tail(at)` is tried at each candidate mark.
 template <typename IsMark, typename Tail>
-qsizetype leadingText(const Units& u, qsizetype from, IsMark isMark, Tail&& tail) {
+qsizetype leadingText(Units& u, qsizetype from, IsMark isMark, Tail&& tail) {
     const qsizetype end = firstLineEnd(u);
     for (qsizetype p = from + 1; p < end; ++p)
         if (isMark(u.s[p]) && tail(p + 1)) return p;
@@ -128,8 +133,8 @@ QString withoutBlanks(const QString& line) {
 // Name, author and dash items separated by TAB, "|" or "‖": the name runs to the first
 // separator after its first character, the author to the first separator after that from
 // which dash items follow.
-bool readTabbed(const QString& line, model::cQuarnelby& media, SharedTexts* share) {
-    const Units u(line);
+bool readTabbed(const QString& line, model::cQuarnelby& media, SharedTexts* share, bool noLineFeed) {
+    Units u(line, noLineFeed);
     const qsizetype end = firstLineEnd(u);
     qsizetype nameEnd = -1;
     for (qsizetype p = 1; p < end && nameEnd < 0; ++p)
@@ -148,8 +153,8 @@ bool readTabbed(const QString& line, model::cQuarnelby& media, SharedTexts* shar
 }
 
 // Y|author|compact items|min1-max1|min2-max2 (the letter Y or N in either case).
-bool readSuperMedia(const QString& line, model::cQuarnelby& media, SharedTexts* share) {
-    const Units u(line);
+bool readSuperMedia(const QString& line, model::cQuarnelby& media, SharedTexts* share, bool noLineFeed) {
+    Units u(line, noLineFeed);
     qsizetype unitsAt = -1, unitsEnd = -1;
     int32_t range[4] = {};
     MaskItems masks{};
@@ -197,8 +202,8 @@ bool readCondition(const QString& line, model::cQuarnelby& media) {
 }
 
 // author@dash items (on the line without blanks).
-bool readAtAuthor(const QString& line, model::cQuarnelby& media, SharedTexts* share) {
-    const Units u(line);
+bool readAtAuthor(const QString& line, model::cQuarnelby& media, SharedTexts* share, bool noLineFeed) {
+    Units u(line, noLineFeed);
     MaskItems masks{};
     const qsizetype at = leadingText(
         u, 0, [](char16_t c) { return c == u'@'; },
@@ -216,8 +221,8 @@ bool readAtAuthor(const QString& line, model::cQuarnelby& media, SharedTexts* sh
 }
 
 // author=items, groups separated by "-", "," or blanks.
-bool readEqAuthor(const QString& line, model::cQuarnelby& media, SharedTexts* share) {
-    const Units u(line);
+bool readEqAuthor(const QString& line, model::cQuarnelby& media, SharedTexts* share, bool noLineFeed) {
+    Units u(line, noLineFeed);
     MaskItems masks{};
     const qsizetype eq = leadingText(
         u, 0, [](char16_t c) { return c == u'='; },
@@ -240,7 +245,7 @@ model::cQuarnelby ParseMediaTextLine(const QString& Text, SharedTexts* share) {
 
     // What the formats need at least, found in one pass.
     int separators = 0;
-    bool hasComma = false, hasAt = false, hasEq = false;
+    bool hasComma = false, hasAt = false, hasEq = false, hasBlank = false, hasLineFeed = false;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = s[i];
         if (isSeparator(c))
@@ -251,10 +256,16 @@ model::cQuarnelby ParseMediaTextLine(const QString& Text, SharedTexts* share) {
             hasAt = true;
         else if (c == u'=')
             hasEq = true;
+        else if (c == u' ')
+            hasBlank = true;
+        else if (c == u'\n')
+            hasLineFeed = true;
     }
+    // The line without blanks (dropping blanks adds no line feed).
     QString compactLine;
     bool haveCompact = false;
     auto compactText = [&]() -> const QString& {
+        if (!hasBlank) return Text;
         if (!haveCompact) {
             compactLine = withoutBlanks(Text);
             haveCompact = true;
@@ -263,10 +274,10 @@ model::cQuarnelby ParseMediaTextLine(const QString& Text, SharedTexts* share) {
     };
 
     // 1. name | author | dash items (TAB, "|" or "‖" in any mix), on the line without blanks
-    if (separators >= 2 && readTabbed(compactText(), media, share)) return media;
+    if (separators >= 2 && readTabbed(compactText(), media, share, !hasLineFeed)) return media;
     // 2. super-media line
     if (n > 2 && s[1] == u'|' && (first == u'Y' || first == u'y' || first == u'N' || first == u'n') &&
-        readSuperMedia(Text, media, share))
+        readSuperMedia(Text, media, share, !hasLineFeed))
         return media;
     // 3. dash items with one hit range
     if (hasComma && isPickOrWild(first) && readCondition(Text, media)) return media;
@@ -282,7 +293,7 @@ model::cQuarnelby ParseMediaTextLine(const QString& Text, SharedTexts* share) {
         }
     }
     // 5. author@dash items, on the line without blanks
-    if (hasAt && readAtAuthor(compactText(), media, share)) return media;
+    if (hasAt && readAtAuthor(compactText(), media, share, !hasLineFeed)) return media;
     // 6. the whole line is dash or comma items (14 groups of 1..3 characters: 27..55 long)
     if (n >= 27 && n <= 55 && isPickOrMark(first)) {
         MaskItems masks{};
@@ -304,7 +315,7 @@ model::cQuarnelby ParseMediaTextLine(const QString& Text, SharedTexts* share) {
         }
     }
     // 8. author=items, groups separated by "-", "," or blanks
-    if (hasEq && readEqAuthor(Text, media, share)) return media;
+    if (hasEq && readEqAuthor(Text, media, share, !hasLineFeed)) return media;
     return media;
 }
 
