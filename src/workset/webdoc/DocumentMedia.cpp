@@ -116,8 +116,9 @@ wsimport::ImportResult ImportDocumentMedia(std::vector<web::cDocument>& document
                 const int32_t code = d.TaskCode();
                 const QString mediaClass = d.MediaClass();
                 const int32_t lines = d.LineCount();
+                QString line;
                 for (int32_t i = 0; i < lines; ++i) {
-                    const QString line = d.LineItem(i);
+                    d.LineItemTo(i, line);
                     std::optional<model::cQuarnelby> m;
                     if (inRange(code, 600, 619))
                         m = fixedLayoutMedia(line, QLatin1Char(','), mediaClass);
