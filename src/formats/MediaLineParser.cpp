@@ -32,6 +32,29 @@ using Dash = Is<isDash>;
 using DashOrComma = Is<isDashOrComma>;
 using DashCommaOrBlank = Is<isDashCommaOrBlank>;
 
+// What the first scan of a line notes of each character: a separator (TAB, "|" and, beyond
+// ASCII, "‖"), a comma, "@", "=", a blank, a line feed.
+enum : uint8_t {
+    kSeparatorMark = 1,
+    kCommaMark = 2,
+    kAtMark = 4,
+    kEqMark = 8,
+    kBlankMark = 16,
+    kLineFeedMark = 32
+};
+struct AsciiMarks {
+    uint8_t of[0x80];
+    constexpr AsciiMarks() : of() {
+        of[u'\t'] = of[u'|'] = kSeparatorMark;
+        of[u','] = kCommaMark;
+        of[u'@'] = kAtMark;
+        of[u'='] = kEqMark;
+        of[u' '] = kBlankMark;
+        of[u'\n'] = kLineFeedMark;
+    }
+};
+constexpr AsciiMarks kAsciiMarks;
+
 // The mask bit of a pick character (3, 1, 0); 0 for "#", "*", "?".
 inline uint8_t pickBit(char16_t c) { return c == u'3' ? 1 : c == u'1' ? 2 : c == u'0' ? 4 : 0; }
 
@@ -245,22 +268,15 @@ model::cQuarnelby ParseMediaTextLine(const QString& Text, SharedTexts* share) {
 
     // What the formats need at least, found in one pass.
     int separators = 0;
-    bool hasComma = false, hasAt = false, hasEq = false, hasBlank = false, hasLineFeed = false;
+    unsigned marks = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = s[i];
-        if (isSeparator(c))
-            ++separators;
-        else if (c == u',')
-            hasComma = true;
-        else if (c == u'@')
-            hasAt = true;
-        else if (c == u'=')
-            hasEq = true;
-        else if (c == u' ')
-            hasBlank = true;
-        else if (c == u'\n')
-            hasLineFeed = true;
+        const uint8_t k = c < 0x80 ? kAsciiMarks.of[c] : c == 0x2016 ? kSeparatorMark : 0;
+        marks |= k;
+        separators += k & kSeparatorMark;
     }
+    const bool hasComma = marks & kCommaMark, hasAt = marks & kAtMark, hasEq = marks & kEqMark;
+    const bool hasBlank = marks & kBlankMark, hasLineFeed = marks & kLineFeedMark;
     // The line without blanks (dropping blanks adds no line feed).
     QString compactLine;
     bool haveCompact = false;
