@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "model/GlobalTables.h"
 #include "platform/mem/HugePages.h"
@@ -26,13 +27,19 @@ const QString kDocumentSuperMediaMarker = QStringLiteral("{超级媒体过滤}")
 QString normaliseDocumentLineEnds(QString s) {
     const QStringView v(s);
     const qsizetype n = v.size();
-    // Most texts end every line with CR LF already: each LF after a CR and each CR before an
-    // LF, found by the fast scan for one character.
+    // Most texts end every line with CR LF already: a unit is an LF exactly where the one
+    // before it is a CR, and the text does not end with a CR. Checked four units at a time,
+    // without a branch per unit.
     bool clean = true;
-    for (qsizetype at = v.indexOf(u'\n'); at >= 0 && clean; at = v.indexOf(u'\n', at + 1))
-        clean = at > 0 && v[at - 1] == u'\r';
-    for (qsizetype at = v.indexOf(u'\r'); at >= 0 && clean; at = v.indexOf(u'\r', at + 1))
-        clean = at + 1 < n && v[at + 1] == u'\n';
+    {
+        const char16_t* p = v.utf16();
+        unsigned bad = n > 0 && p[0] == u'\n';
+        qsizetype i = 1;
+        for (; i + 4 <= n; i += 4)
+            for (int k = 0; k < 4; ++k) bad |= unsigned(p[i + k] == u'\n') ^ unsigned(p[i + k - 1] == u'\r');
+        for (; i < n; ++i) bad |= unsigned(p[i] == u'\n') ^ unsigned(p[i - 1] == u'\r');
+        clean = !bad && !(n > 0 && p[n - 1] == u'\r');
+    }
     if (clean) return s;
     qsizetype extra = 0;
     for (qsizetype i = 0; i < n; ++i) {
@@ -247,8 +254,14 @@ qsizetype utf8ToUnits(const uint8_t* s, qsizetype n, char16_t* out) {
     for (qsizetype i = 0; i < n;) {
         const uint8_t b = s[i];
         if (b < 0x80) {
-            *o++ = b;
-            ++i;
+            // Runs of ASCII eight bytes at a time.
+            uint64_t w = 0;
+            while (i + 8 <= n && (std::memcpy(&w, s + i, 8), (w & 0x8080808080808080ull) == 0)) {
+                for (int k = 0; k < 8; ++k) o[k] = s[i + k];
+                o += 8;
+                i += 8;
+            }
+            while (i < n && s[i] < 0x80) *o++ = s[i++];
             continue;
         }
         auto tail = [&](qsizetype k) {
