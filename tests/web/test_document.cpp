@@ -80,39 +80,42 @@ TEST(WebDocument, LinesSplitAtNormalisedLineEnds) {
 
 TEST(WebDocument, KeptLinesReadIntoOneTextAreTheLinesAndLeaveItsCopiesAlone) {
     // Every length of UTF-8 sequence, a byte-order mark and a replacement character inside a
-    // line, an unpaired surrogate, empty lines, and lines longer and shorter than the last.
+    // line, empty lines, and lines longer and shorter than the last; and on its own, a text
+    // with an unpaired surrogate (which the UTF-8 of kept lines does not keep).
     const QStringList lines = {QStringLiteral("体育时报\t专家\t3-1-0"),
                                QString(),
                                QStringLiteral("a"),
-                               QStringLiteral("é𝄞丙\uFEFFx\uFFFDy"),
-                               QStringLiteral("x") + QChar(0xD800) + u'y',
+                               QStringLiteral("é𝄞丙\uFEFFx\uFFFDyñ"),
                                QStringLiteral("某报7=3 1 0 31 30 10 310 3 1 0 31 30 10 310"),
                                QStringLiteral("末")};
-    cDocument d;
-    d.setSource(lines.join(QStringLiteral("\r\n")));
-    cDocument plain;
-    plain.setSource(lines.join(QStringLiteral("\r\n")));
-    d.KeepLinesOnly();
-    ASSERT_EQ(d.LineCount(), lines.size());
-    QString line;
-    QStringList copies;
-    for (int round = 0; round < 2; ++round)
-        for (int i = 0; i < lines.size(); ++i) {
-            d.LineItemTo(i, line);
-            EXPECT_EQ(line, d.LineItem(i)) << i;
-            // (An unpaired surrogate does not survive the UTF-8 of kept lines.)
-            if (i != 4) EXPECT_EQ(line, plain.LineItem(i)) << i;
-            if (round == 1) copies << line;  // kept while the same text is read into again
+    const QStringList odd = {QStringLiteral("é") + QChar(0xD800) + u'y', QStringLiteral("ab")};
+    for (const bool surrogate : {false, true}) {
+        const QStringList& text = surrogate ? odd : lines;
+        cDocument d;
+        d.setSource(text.join(QStringLiteral("\r\n")));
+        cDocument plain;
+        plain.setSource(text.join(QStringLiteral("\r\n")));
+        d.KeepLinesOnly();
+        ASSERT_EQ(d.LineCount(), text.size());
+        QString line;
+        QStringList copies;
+        for (int round = 0; round < 2; ++round)
+            for (int i = 0; i < text.size(); ++i) {
+                d.LineItemTo(i, line);
+                EXPECT_EQ(line, d.LineItem(i)) << i;
+                if (!surrogate) EXPECT_EQ(line, plain.LineItem(i)) << i;
+                if (round == 1) copies << line;  // kept while the same text is read into again
+            }
+        for (int i = 0; i < text.size(); ++i) EXPECT_EQ(copies[i], d.LineItem(i)) << i;
+        d.LineItemTo(-1, line);
+        EXPECT_TRUE(line.isEmpty());
+        d.LineItemTo(int32_t(text.size()), line);
+        EXPECT_TRUE(line.isEmpty());
+        // A document that kept its text reads its lines the same way.
+        for (int i = 0; i < text.size(); ++i) {
+            plain.LineItemTo(i, line);
+            EXPECT_EQ(line, plain.LineItem(i)) << i;
         }
-    for (int i = 0; i < lines.size(); ++i) EXPECT_EQ(copies[i], d.LineItem(i)) << i;
-    d.LineItemTo(-1, line);
-    EXPECT_TRUE(line.isEmpty());
-    d.LineItemTo(int32_t(lines.size()), line);
-    EXPECT_TRUE(line.isEmpty());
-    // A document that kept its text reads its lines the same way.
-    for (int i = 0; i < lines.size(); ++i) {
-        plain.LineItemTo(i, line);
-        EXPECT_EQ(line, plain.LineItem(i)) << i;
     }
 }
 
