@@ -102,6 +102,11 @@ bool MediaLayoutEquals(const MaskItems& items, int32_t layout, QStringView text)
     // The layout is written a piece at a time (each piece a fixed eight units, of which its
     // length counts) and compared whole.
     const LayoutPieces& l = layoutPieces()[layout];
+    // Most texts that are not the layout differ at once.
+    const uint8_t first = items[0];
+    if (first > 7) vb::raise(9);
+    if (l.len[first] > (l.separator ? 1 : 0) && (text.isEmpty() || text[0] != l.piece[first][0]))
+        return false;
     char16_t buf[kMatches * 8];
     qsizetype n = 0;
     for (int i = 0; i < kMatches; ++i) {
