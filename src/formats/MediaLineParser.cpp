@@ -10,9 +10,25 @@ namespace {
 
 using model::MaskItems;
 
+// The pick characters' mask bits ("3" 1, "1" 2, "0" 4) and the wild cards ("*", "?") and
+// "#", looked up in one table for the characters below U+0080.
+enum : uint8_t { kPickBits = 7, kWildMark = 8, kHashMark = 16 };
+struct PickMarks {
+    uint8_t of[0x80];
+    constexpr PickMarks() : of() {
+        of[u'3'] = 1;
+        of[u'1'] = 2;
+        of[u'0'] = 4;
+        of[u'*'] = of[u'?'] = kWildMark;
+        of[u'#'] = kHashMark;
+    }
+};
+constexpr PickMarks kPickMarks;
+inline uint8_t pickMarks(char16_t c) { return c < 0x80 ? kPickMarks.of[c] : 0; }
+
 inline bool isPick(char16_t c) { return c == u'3' || c == u'1' || c == u'0'; }
-inline bool isPickOrWild(char16_t c) { return isPick(c) || c == u'*' || c == u'?'; }
-inline bool isPickOrMark(char16_t c) { return isPickOrWild(c) || c == u'#'; }
+inline bool isPickOrWild(char16_t c) { return (pickMarks(c) & (kPickBits | kWildMark)) != 0; }
+inline bool isPickOrMark(char16_t c) { return pickMarks(c) != 0; }
 inline bool isPickOrHash(char16_t c) { return isPick(c) || c == u'#'; }
 inline bool isSeparator(char16_t c) { return c == u'\t' || c == u'|' || c == 0x2016; }
 inline bool isDash(char16_t c) { return c == u'-'; }
@@ -56,7 +72,7 @@ struct AsciiMarks {
 constexpr AsciiMarks kAsciiMarks;
 
 // The mask bit of a pick character (3, 1, 0); 0 for "#", "*", "?".
-inline uint8_t pickBit(char16_t c) { return c == u'3' ? 1 : c == u'1' ? 2 : c == u'0' ? 4 : 0; }
+inline uint8_t pickBit(char16_t c) { return pickMarks(c) & kPickBits; }
 
 // A line as plain UTF-16 units; with `noLineFeed` (known from a scan already made) the end
 // of its first run without a line feed is the end of the line.
