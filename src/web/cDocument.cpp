@@ -293,46 +293,6 @@ qsizetype utf8ToUnits(const uint8_t* s, qsizetype n, char16_t* out) {
     return o - out;
 }
 
-// UTF-16 into UTF-8 at `out` (room for three bytes a unit): the number of bytes, or -1 at an
-// unpaired surrogate, which is left to Qt's encoder.
-qsizetype unitsToUtf8(const char16_t* s, qsizetype n, char* out) {
-    uint8_t* o = reinterpret_cast<uint8_t*>(out);
-    for (qsizetype i = 0; i < n;) {
-        const char16_t u = s[i];
-        if (u < 0x80) {
-            // Runs of ASCII four units at a time.
-            uint64_t w = 0;
-            while (i + 4 <= n && (std::memcpy(&w, s + i, 8), (w & 0xFF80FF80FF80FF80ull) == 0)) {
-                for (int k = 0; k < 4; ++k) o[k] = uint8_t(s[i + k]);
-                o += 4;
-                i += 4;
-            }
-            while (i < n && s[i] < 0x80) *o++ = uint8_t(s[i++]);
-            continue;
-        }
-        if (u < 0x800) {
-            *o++ = uint8_t(0xC0 | u >> 6);
-            *o++ = uint8_t(0x80 | (u & 0x3F));
-            ++i;
-        } else if (u < 0xD800 || u > 0xDFFF) {
-            *o++ = uint8_t(0xE0 | u >> 12);
-            *o++ = uint8_t(0x80 | (u >> 6 & 0x3F));
-            *o++ = uint8_t(0x80 | (u & 0x3F));
-            ++i;
-        } else if (u < 0xDC00 && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-            const uint32_t c = 0x10000 + ((uint32_t(u) - 0xD800) << 10) + (uint32_t(s[i + 1]) - 0xDC00);
-            *o++ = uint8_t(0xF0 | c >> 18);
-            *o++ = uint8_t(0x80 | (c >> 12 & 0x3F));
-            *o++ = uint8_t(0x80 | (c >> 6 & 0x3F));
-            *o++ = uint8_t(0x80 | (c & 0x3F));
-            i += 2;
-        } else {
-            return -1;
-        }
-    }
-    return reinterpret_cast<char*>(o) - out;
-}
-
 }  // namespace
 
 void cDocument::LineItemTo(int32_t Index, QString& line) {
@@ -384,15 +344,7 @@ void cDocument::KeepLinesOnly(const std::function<void()>& between) {
             to = lf < 0 ? v.size() : lf + 1;
         }
         const qsizetype base = linesOnly_.size();
-        // Written straight into the room kept for it (never more than three bytes a unit).
-        linesOnly_.resize(base + 3 * (to - from));
-        const qsizetype bytes = unitsToUtf8(v.utf16() + from, to - from, linesOnly_.data() + base);
-        if (bytes >= 0) {
-            linesOnly_.resize(base + bytes);
-        } else {
-            linesOnly_.resize(base);
-            linesOnly_.append(v.sliced(from, to - from).toUtf8());
-        }
+        linesOnly_.append(v.sliced(from, to - from).toUtf8());
         for (qsizetype at = base;;) {
             const qsizetype lf = linesOnly_.indexOf('\n', at);
             if (lf < 0) break;
