@@ -80,15 +80,17 @@ TEST(WebDocument, LinesSplitAtNormalisedLineEnds) {
 
 TEST(WebDocument, KeptLinesReadIntoOneTextAreTheLinesAndLeaveItsCopiesAlone) {
     // Every length of UTF-8 sequence, a byte-order mark and a replacement character inside a
-    // line, empty lines, and lines longer and shorter than the last; and on its own, a text
-    // with an unpaired surrogate (which the UTF-8 of kept lines does not keep).
+    // line, empty lines, and lines longer and shorter than the last; and on their own, an
+    // unpaired surrogate and a byte-order mark at the start of a line (which kept lines do not
+    // keep).
     const QStringList lines = {QStringLiteral("体育时报\t专家\t3-1-0"),
                                QString(),
                                QStringLiteral("a"),
                                QStringLiteral("é𝄞丙\uFEFFx\uFFFDyñ"),
                                QStringLiteral("某报7=3 1 0 31 30 10 310 3 1 0 31 30 10 310"),
                                QStringLiteral("末")};
-    const QStringList odd = {QStringLiteral("é") + QChar(0xD800) + u'y', QStringLiteral("ab")};
+    const QStringList odd = {QStringLiteral("é") + QChar(0xD800) + u'y', QStringLiteral("ab"),
+                             QStringLiteral("\uFEFF开头")};
     for (const bool surrogate : {false, true}) {
         const QStringList& text = surrogate ? odd : lines;
         cDocument d;
