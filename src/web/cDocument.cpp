@@ -1,6 +1,5 @@
 #include "web/cDocument.h"
 
-#include <QStringDecoder>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -245,6 +244,57 @@ QString cDocument::LineItem(int32_t Index) {
     return source_.mid(from, to - from);
 }
 
+namespace {
+
+// Well-formed UTF-8 (as the kept lines are written) into UTF-16 at `out`; the number of units,
+// or -1 for anything else (an ill-formed sequence, or a byte-order mark), which is left to
+// Qt's decoder.
+qsizetype utf8ToUnits(const uint8_t* s, qsizetype n, char16_t* out) {
+    char16_t* o = out;
+    for (qsizetype i = 0; i < n;) {
+        const uint8_t b = s[i];
+        if (b < 0x80) {
+            // Runs of ASCII eight bytes at a time.
+            uint64_t w = 0;
+            while (i + 8 <= n && (std::memcpy(&w, s + i, 8), (w & 0x8080808080808080ull) == 0)) {
+                for (int k = 0; k < 8; ++k) o[k] = s[i + k];
+                o += 8;
+                i += 8;
+            }
+            while (i < n && s[i] < 0x80) *o++ = s[i++];
+            continue;
+        }
+        auto tail = [&](qsizetype k) {
+            return i + k < n && (s[i + k] & 0xC0) == 0x80 ? s[i + k] & 0x3Fu : 0x100u;
+        };
+        if ((b & 0xE0) == 0xC0) {
+            const uint32_t c1 = tail(1);
+            const uint32_t u = (b & 0x1Fu) << 6 | c1;
+            if (c1 > 0x3F || u < 0x80) return -1;
+            *o++ = char16_t(u);
+            i += 2;
+        } else if ((b & 0xF0) == 0xE0) {
+            const uint32_t c1 = tail(1), c2 = tail(2);
+            const uint32_t u = (b & 0x0Fu) << 12 | c1 << 6 | c2;
+            if ((c1 | c2) > 0x3F || u < 0x800 || (u >= 0xD800 && u <= 0xDFFF) || u == 0xFEFF) return -1;
+            *o++ = char16_t(u);
+            i += 3;
+        } else if ((b & 0xF8) == 0xF0) {
+            const uint32_t c1 = tail(1), c2 = tail(2), c3 = tail(3);
+            const uint32_t u = (b & 0x07u) << 18 | c1 << 12 | c2 << 6 | c3;
+            if ((c1 | c2 | c3) > 0x3F || u < 0x10000 || u > 0x10FFFF) return -1;
+            *o++ = char16_t(0xD800 + ((u - 0x10000) >> 10));
+            *o++ = char16_t(0xDC00 + ((u - 0x10000) & 0x3FF));
+            i += 4;
+        } else {
+            return -1;
+        }
+    }
+    return o - out;
+}
+
+}  // namespace
+
 void cDocument::LineItemTo(int32_t Index, QString& line) {
     if (!keptLinesOnly_) {
         line = LineItem(Index);
@@ -258,16 +308,17 @@ void cDocument::LineItemTo(int32_t Index, QString& line) {
     const qsizetype from = lineStarts_[size_t(Index)];
     const qsizetype to =
         size_t(Index) + 1 < lineStarts_.size() ? lineStarts_[size_t(Index) + 1] - 2 : linesOnly_.size();
-    // Never more units than bytes. Qt's decoder, as QString::fromUtf8 decodes (each line on
-    // its own, a byte-order mark at its start dropped), into the text's own storage.
+    // Never more units than bytes.
     if (line.isDetached() && line.capacity() >= to - from)
         line.resize(to - from);
     else
         line = QString(to - from, Qt::Uninitialized);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QChar* end =
-        utf8.appendToBuffer(line.data(), QByteArrayView(linesOnly_.constData() + from, to - from));
-    line.truncate(end - line.constData());
+    const qsizetype units = utf8ToUnits(reinterpret_cast<const uint8_t*>(linesOnly_.constData() + from),
+                                        to - from, reinterpret_cast<char16_t*>(line.data()));
+    if (units < 0)
+        line = QString::fromUtf8(linesOnly_.constData() + from, to - from);
+    else
+        line.truncate(units);
 }
 
 void cDocument::KeepLinesOnly(const std::function<void()>& between) {
