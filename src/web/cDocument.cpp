@@ -4,6 +4,9 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "model/GlobalTables.h"
 #include "platform/mem/HugePages.h"
@@ -254,31 +257,36 @@ qsizetype utf8ToUnits(const uint8_t* s, qsizetype n, char16_t* out) {
     for (qsizetype i = 0; i < n;) {
         const uint8_t b = s[i];
         if (b < 0x80) {
-            // Runs of ASCII eight bytes at a time.
-            uint64_t w = 0;
-            while (i + 8 <= n && (std::memcpy(&w, s + i, 8), (w & 0x8080808080808080ull) == 0)) {
-                for (int k = 0; k < 8; ++k) o[k] = s[i + k];
-                o += 8;
-                i += 8;
+            // Runs of ASCII sixteen bytes at a time.
+#ifdef __SSE2__
+            const __m128i zero = _mm_setzero_si128();
+            while (i + 16 <= n) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+                if (_mm_movemask_epi8(v) != 0) break;
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(v, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(v, zero));
+                o += 16;
+                i += 16;
             }
+#endif
             while (i < n && s[i] < 0x80) *o++ = s[i++];
             continue;
         }
         auto tail = [&](qsizetype k) {
             return i + k < n && (s[i + k] & 0xC0) == 0x80 ? s[i + k] & 0x3Fu : 0x100u;
         };
-        if ((b & 0xE0) == 0xC0) {
+        if ((b & 0xF0) == 0xE0 && i + 2 < n && (s[i + 1] & 0xC0) == 0x80 && (s[i + 2] & 0xC0) == 0x80) {
+            // Three bytes: most characters of Chinese text.
+            const uint32_t u = (b & 0x0Fu) << 12 | (s[i + 1] & 0x3Fu) << 6 | (s[i + 2] & 0x3Fu);
+            if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF) || u == 0xFEFF) return -1;
+            *o++ = char16_t(u);
+            i += 3;
+        } else if ((b & 0xE0) == 0xC0) {
             const uint32_t c1 = tail(1);
             const uint32_t u = (b & 0x1Fu) << 6 | c1;
             if (c1 > 0x3F || u < 0x80) return -1;
             *o++ = char16_t(u);
             i += 2;
-        } else if ((b & 0xF0) == 0xE0) {
-            const uint32_t c1 = tail(1), c2 = tail(2);
-            const uint32_t u = (b & 0x0Fu) << 12 | c1 << 6 | c2;
-            if ((c1 | c2) > 0x3F || u < 0x800 || (u >= 0xD800 && u <= 0xDFFF) || u == 0xFEFF) return -1;
-            *o++ = char16_t(u);
-            i += 3;
         } else if ((b & 0xF8) == 0xF0) {
             const uint32_t c1 = tail(1), c2 = tail(2), c3 = tail(3);
             const uint32_t u = (b & 0x07u) << 18 | c1 << 12 | c2 << 6 | c3;
