@@ -31,13 +31,25 @@ QString normaliseDocumentLineEnds(QString s) {
     const QStringView v(s);
     const qsizetype n = v.size();
     // Most texts end every line with CR LF already: a unit is an LF exactly where the one
-    // before it is a CR, and the text does not end with a CR. Checked four units at a time,
-    // without a branch per unit.
+    // before it is a CR, and the text does not end with a CR. Checked several units at a
+    // time, without a branch per unit.
     bool clean = true;
     {
         const char16_t* p = v.utf16();
         unsigned bad = n > 0 && p[0] == u'\n';
         qsizetype i = 1;
+#ifdef __SSE2__
+        // Eight units at a time: the LFs against the CRs one unit before.
+        const __m128i lf = _mm_set1_epi16(u'\n'), cr = _mm_set1_epi16(u'\r');
+        __m128i differ = _mm_setzero_si128();
+        for (; i + 8 <= n; i += 8) {
+            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
+            differ =
+                _mm_or_si128(differ, _mm_xor_si128(_mm_cmpeq_epi16(here, lf), _mm_cmpeq_epi16(before, cr)));
+        }
+        bad |= _mm_movemask_epi8(differ) != 0;
+#endif
         for (; i + 4 <= n; i += 4)
             for (int k = 0; k < 4; ++k) bad |= unsigned(p[i + k] == u'\n') ^ unsigned(p[i + k - 1] == u'\r');
         for (; i < n; ++i) bad |= unsigned(p[i] == u'\n') ^ unsigned(p[i - 1] == u'\r');

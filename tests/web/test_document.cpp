@@ -55,6 +55,13 @@ TEST(WebDocument, LinesSplitAtNormalisedLineEnds) {
         {QStringLiteral("x\r\ny\r"), QStringLiteral("x\r\ny\r\n"), {"x", "y", ""}},
         {QStringLiteral("x\r\r\ny"), QStringLiteral("x\r\n\r\ny"), {"x", "", "y"}},
         {QStringLiteral("x\r\n\ny"), QStringLiteral("x\r\n\r\ny"), {"x", "", "y"}},
+        // The same inside longer texts, where the check takes several units at a time.
+        {QStringLiteral("abcdefghij\nklmnopqrst\r\nuvw"),
+         QStringLiteral("abcdefghij\r\nklmnopqrst\r\nuvw"),
+         {"abcdefghij", "klmnopqrst", "uvw"}},
+        {QStringLiteral("abcdefghijklmnop\rqrstuvwxyz\r\n"),
+         QStringLiteral("abcdefghijklmnop\r\nqrstuvwxyz\r\n"),
+         {"abcdefghijklmnop", "qrstuvwxyz", ""}},
         {QStringLiteral("甲\t乙\r\n\r\n𝄞丙"),
          QStringLiteral("甲\t乙\r\n\r\n𝄞丙"),
          {QStringLiteral("甲\t乙"), "", QStringLiteral("𝄞丙")}},
