@@ -230,7 +230,25 @@ struct ExpectTerms {
                 term[i][m][1] = part * static_cast<float>(m >> 1 & 1) * table(1, i);
                 term[i][m][2] = part * static_cast<float>(m >> 2 & 1) * table(2, i);
             }
+        // Adding a zero term leaves the sum as it is (the sum starts at +0 and never becomes
+        // -0), so the terms that are not zero are kept first, two a mask at most (one for a full
+        // match): two additions a match instead of three. Shares that make a third term
+        // (infinities) keep the three additions.
+        pairs = true;
+        for (int i = 0; i < kMatches; ++i)
+            for (unsigned m = 0; m < 8; ++m) {
+                int n = 0;
+                pair[i][m][0] = pair[i][m][1] = 0.0f;
+                for (int k = 0; k < 3; ++k) {
+                    if (term[i][m][k] == 0.0f) continue;
+                    if (n == 2) pairs = false;
+                    if (n < 2) pair[i][m][n] = term[i][m][k];
+                    ++n;
+                }
+            }
     }
+    float pair[kMatches][8][2] = {};
+    bool pairs = false;
 };
 
 }  // namespace
@@ -249,10 +267,20 @@ RowMeasures MeasureRow(const cQuarnelby& media) {
         const uint8_t mask = m[i];
         counters += kMaskCounters.add[mask];
         counts += choices.add[i][mask];
-        const float* t = expect.term[i][mask];
-        s += t[0];
-        s += t[1];
-        s += t[2];
+    }
+    if (expect.pairs) {
+        for (int i = 0; i < kMatches; ++i) {
+            const float* t = expect.pair[i][m[i]];
+            s += t[0];
+            s += t[1];
+        }
+    } else {
+        for (int i = 0; i < kMatches; ++i) {
+            const float* t = expect.term[i][m[i]];
+            s += t[0];
+            s += t[1];
+            s += t[2];
+        }
     }
     r.t3 = int32_t(counters & 0xFF);
     r.t1 = int32_t(counters >> 8 & 0xFF);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "model/ChoiceCounts.h"
 #include "model/IssueTable.h"
@@ -250,6 +251,12 @@ TEST_F(MediaMeasures, RowMeasuresInOnePassEqualTheSingleMeasures) {
     model::ExpectBasis = 2;
     fill(model::StakeDistribution, 0.2f, 0.45f, 0.35f);
     check("the stake distribution");
+    // A negative share, a share of -0 and an infinite one (whose zero multiples are not zero).
+    model::StakeDistribution(1, 4) = -0.25f;
+    model::StakeDistribution(2, 5) = -0.0f;
+    check("a negative share and -0");
+    model::StakeDistribution(0, 7) = std::numeric_limits<float>::infinity();
+    check("an infinite share");
     model::ExpectBasis = 0;
     model::setCurrentIssueIndex(-1);
     check("no current issue");
