@@ -329,11 +329,16 @@ bool MediaWorkingSet::append(model::cQuarnelby&& media) {
     const int row = Count();
     const bool single = resetDepth_ == 0 && listener_;
     if (single) listener_->aboutToAppend(row, row);
-    Entry e{std::move(media), {}};
-    writeCells(e, false);
+    // Made in its place in the list (a row that cannot be written leaves the list as it was).
+    list_.emplace_back(std::move(media), MediaRowCells{});
+    try {
+        writeCells(list_.back(), false);
+    } catch (...) {
+        list_.pop_back();
+        throw;
+    }
     ++mediaCount_;
-    mediaStakes_ += float(e.media.Amount());
-    list_.push_back(std::move(e));
+    mediaStakes_ += float(list_.back().media.Amount());
     dirty_ = true;
     if (single) listener_->appended();
     return true;
