@@ -12,9 +12,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <map>
 
 #include "BenchIssue.h"
 #include "BenchMediaFile.h"
@@ -46,15 +48,16 @@ QApplication& app() {
     return a;
 }
 
-// The benchmark's media file of a million lines (see BenchMediaFile.h), about 50 MB.
-const QString& mediaFile() {
+// The benchmark's media file of `lines` lines (see BenchMediaFile.h), about 50 bytes a line.
+const QString& mediaFile(int lines = kLines) {
     static QTemporaryDir dir;
-    static QString path;
+    static std::map<int, QString> paths;
+    QString& path = paths[lines];
     if (!path.isEmpty()) return path;
-    path = dir.path() + QStringLiteral("/media.txt");
+    path = dir.path() + QStringLiteral("/media%1.txt").arg(lines);
     QFile f(path);
     f.open(QIODevice::WriteOnly);
-    f.write(bench::mediaFileBytes(kLines));
+    f.write(bench::mediaFileBytes(lines));
     return path;
 }
 
@@ -154,14 +157,140 @@ void BM_ReadDecodeMillionLines(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadDecodeMillionLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The import beside its floor, alternated in one process (BenchSides.h): the import into a
-// working set under a list model (only the import timed), reading and decoding the file
-// (text::readText), and reading its bytes alone.
-void BM_ImportBesideReadDecode(benchmark::State& state) {
+// The floor of the import: the same file read and decoded, split into lines, each line's
+// name, author and 14 result sets read (the four layouts the file has), the sets packed into
+// masks, names and authors interned, the bet count and the 3/1/0 counts worked out, and one
+// row per media kept.
+struct FloorRow {
+    model::MaskItems masks;
+    int32_t name = 0, author = 0;
+    int32_t amount = 0;
+    int16_t t3 = 0, t1 = 0, t0 = 0;
+};
+
+struct FloorSet {
+    std::vector<FloorRow> rows;
+    std::vector<QString> texts;
+    QHash<QStringView, int32_t> ids;
+    QString source;  // the decoded file the interned views point into
+    int32_t intern(QStringView v) {
+        const auto it = ids.constFind(v);
+        if (it != ids.constEnd()) return *it;
+        const int32_t id = int32_t(texts.size());
+        texts.emplace_back(v.toString());
+        ids.insert(v, id);
+        return id;
+    }
+};
+
+// 14 groups of picks from `v`, a group ending at each character that is not a pick; false
+// for any other number of groups. Compact items: single picks, several in parentheses.
+bool floorGroups(QStringView v, bool compact, model::MaskItems& masks) {
+    int g = 0;
+    uint8_t m = 0;
+    bool inside = false, any = false;
+    for (const QChar ch : v) {
+        const char16_t c = ch.unicode();
+        const uint8_t bit = c == u'3' ? 1 : c == u'1' ? 2 : c == u'0' ? 4 : 0;
+        if (compact) {
+            if (c == u'(') {
+                inside = true;
+            } else if (c == u')') {
+                inside = false;
+                if (g >= 14) return false;
+                masks[size_t(g++)] = m;
+                m = 0;
+            } else if (bit) {
+                m |= bit;
+                if (!inside) {
+                    if (g >= 14) return false;
+                    masks[size_t(g++)] = m;
+                    m = 0;
+                }
+            }
+            continue;
+        }
+        if (bit) {
+            m |= bit;
+            any = true;
+        } else if (any) {
+            if (g >= 14) return false;
+            masks[size_t(g++)] = m;
+            m = 0;
+            any = false;
+        }
+    }
+    if (!compact && any) {
+        if (g >= 14) return false;
+        masks[size_t(g++)] = m;
+    }
+    return g == 14;
+}
+
+FloorSet importFloor(const QString& path) {
+    FloorSet set;
+    set.source = text::readText(path);
+    const QStringView all(set.source);
+    set.rows.reserve(size_t(all.count(u'\n')) + 1);
+    const int32_t anonymous = set.intern(u"佚名");
+    const int32_t plainName = set.intern(u"足彩复式");
+    const int32_t eqName = set.intern(u"欢乐足彩媒体");
+    for (qsizetype from = 0; from < all.size();) {
+        qsizetype end = all.indexOf(u'\n', from);
+        if (end < 0) end = all.size();
+        QStringView line = all.sliced(from, end - from);
+        from = end + 1;
+        if (line.endsWith(u'\r')) line.chop(1);
+        if (line.isEmpty()) continue;
+        FloorRow row;
+        bool ok = false;
+        if (const qsizetype t1 = line.indexOf(u'\t'); t1 > 0) {
+            const qsizetype t2 = line.indexOf(u'\t', t1 + 1);
+            if (t2 < 0) continue;
+            row.name = set.intern(line.first(t1));
+            row.author = set.intern(line.sliced(t1 + 1, t2 - t1 - 1));
+            ok = floorGroups(line.sliced(t2 + 1), false, row.masks);
+        } else if (const qsizetype eq = line.indexOf(u'='); eq > 0) {
+            row.name = eqName;
+            row.author = set.intern(line.first(eq));
+            ok = floorGroups(line.sliced(eq + 1), false, row.masks);
+        } else {
+            row.name = plainName;
+            row.author = anonymous;
+            ok = floorGroups(line, !line.contains(u'-'), row.masks);
+        }
+        if (!ok) continue;
+        int32_t amount = 1;
+        for (const uint8_t m : row.masks) {
+            amount *= model::MaskCount[m];
+            row.t3 = int16_t(row.t3 + (m & 1));
+            row.t1 = int16_t(row.t1 + (m >> 1 & 1));
+            row.t0 = int16_t(row.t0 + (m >> 2 & 1));
+        }
+        row.amount = amount;
+        set.rows.push_back(row);
+    }
+    return set;
+}
+
+// Import processor times of the sizes measured so far in this process, for the growth.
+std::map<int, double>& importCpuBySize() {
+    static std::map<int, double> m;
+    return m;
+}
+
+// The import beside its floor, alternated in one process (BenchSides.h), at 100 k and 1 M
+// lines: the import into a working set under a list model (only the import timed), the floor
+// above, reading and decoding the file (text::readText), and reading its bytes alone.
+// import_cpu_per_floor is the goal's ratio; import_cpu_growth (on the larger size, when the
+// smaller ran before it) the processor time's growth from the smaller size.
+void BM_ImportBesideFloor(benchmark::State& state) {
     app();
     bench::SetUpBenchIssue().Results.assign(14, 0);
-    const QString path = mediaFile();
+    const int lines = int(state.range(0));
+    const QString path = mediaFile(lines);
     int media = 0;
+    size_t floorRows = 0;
     auto import = [&] {
         malloc_trim(0);
         auto ws = std::make_unique<MediaWorkingSet>();
@@ -176,12 +305,33 @@ void BM_ImportBesideReadDecode(benchmark::State& state) {
         ws.reset();
         return lap;
     };
+    auto floor = [&] {
+        malloc_trim(0);
+        const bench::Stopwatch clock;
+        FloorSet set = importFloor(path);
+        const bench::Lap lap = clock.lap();
+        floorRows = set.rows.size();
+        benchmark::DoNotOptimize(set.rows.data());
+        return lap;
+    };
     bench::runSides(state, {{"import", nullptr, import},
+                            {"floor", nullptr, floor},
                             {"read_decode", [&] { benchmark::DoNotOptimize(text::readText(path).size()); }},
                             {"read", [&] { benchmark::DoNotOptimize(text::readBytes(path).size()); }}});
     state.counters["media"] = media;
+    state.counters["floor_rows"] = double(floorRows);
+    const double cpu = state.counters["import_cpu_med_ms"];
+    auto& bySize = importCpuBySize();
+    for (const auto& [size, before] : bySize)
+        if (size < lines && before > 0) state.counters["import_cpu_growth"] = cpu / before;
+    bySize[lines] = cpu;
 }
-BENCHMARK(BM_ImportBesideReadDecode)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportBesideFloor)
+    ->Arg(100000)
+    ->Arg(kLines)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The menu item `item` of the top-level menu `top` of the main window.
 QAction* mainMenuItem(frmMain& w, const QString& top, const QString& item) {

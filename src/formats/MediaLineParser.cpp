@@ -2,15 +2,33 @@
 
 #include <QStringView>
 
+#include "formats/SharedTexts.h"
+
 namespace formats {
 
 namespace {
 
 using model::MaskItems;
 
+// The pick characters' mask bits ("3" 1, "1" 2, "0" 4) and the wild cards ("*", "?") and
+// "#", looked up in one table for the characters below U+0080.
+enum : uint8_t { kPickBits = 7, kWildMark = 8, kHashMark = 16 };
+struct PickMarks {
+    uint8_t of[0x80];
+    constexpr PickMarks() : of() {
+        of[u'3'] = 1;
+        of[u'1'] = 2;
+        of[u'0'] = 4;
+        of[u'*'] = of[u'?'] = kWildMark;
+        of[u'#'] = kHashMark;
+    }
+};
+constexpr PickMarks kPickMarks;
+inline uint8_t pickMarks(char16_t c) { return c < 0x80 ? kPickMarks.of[c] : 0; }
+
 inline bool isPick(char16_t c) { return c == u'3' || c == u'1' || c == u'0'; }
-inline bool isPickOrWild(char16_t c) { return isPick(c) || c == u'*' || c == u'?'; }
-inline bool isPickOrMark(char16_t c) { return isPickOrWild(c) || c == u'#'; }
+inline bool isPickOrWild(char16_t c) { return (pickMarks(c) & (kPickBits | kWildMark)) != 0; }
+inline bool isPickOrMark(char16_t c) { return pickMarks(c) != 0; }
 inline bool isPickOrHash(char16_t c) { return isPick(c) || c == u'#'; }
 inline bool isSeparator(char16_t c) { return c == u'\t' || c == u'|' || c == 0x2016; }
 inline bool isDash(char16_t c) { return c == u'-'; }
@@ -30,14 +48,40 @@ using Dash = Is<isDash>;
 using DashOrComma = Is<isDashOrComma>;
 using DashCommaOrBlank = Is<isDashCommaOrBlank>;
 
-// The mask bit of a pick character (3, 1, 0); 0 for "#", "*", "?".
-inline uint8_t pickBit(char16_t c) { return c == u'3' ? 1 : c == u'1' ? 2 : c == u'0' ? 4 : 0; }
+// What the first scan of a line notes of each character: a separator (TAB, "|" and, beyond
+// ASCII, "‖"), a comma, "@", "=", a blank, a line feed.
+enum : uint8_t {
+    kSeparatorMark = 1,
+    kCommaMark = 2,
+    kAtMark = 4,
+    kEqMark = 8,
+    kBlankMark = 16,
+    kLineFeedMark = 32
+};
+struct AsciiMarks {
+    uint8_t of[0x80];
+    constexpr AsciiMarks() : of() {
+        of[u'\t'] = of[u'|'] = kSeparatorMark;
+        of[u','] = kCommaMark;
+        of[u'@'] = kAtMark;
+        of[u'='] = kEqMark;
+        of[u' '] = kBlankMark;
+        of[u'\n'] = kLineFeedMark;
+    }
+};
+constexpr AsciiMarks kAsciiMarks;
 
-// A line as plain UTF-16 units.
+// The mask bit of a pick character (3, 1, 0); 0 for "#", "*", "?".
+inline uint8_t pickBit(char16_t c) { return pickMarks(c) & kPickBits; }
+
+// A line as plain UTF-16 units; with `noLineFeed` (known from a scan already made) the end
+// of its first run without a line feed is the end of the line.
 struct Units {
     const char16_t* s;
     qsizetype n;
-    explicit Units(QStringView v) : s(v.utf16()), n(v.size()) {}
+    qsizetype lineEnd = -1;  // -1 until firstLineEnd finds it
+    explicit Units(QStringView v, bool noLineFeed = false)
+        : s(v.utf16()), n(v.size()), lineEnd(noLineFeed ? v.size() : -1) {}
     char16_t at(qsizetype i) const { return i < n ? s[i] : char16_t(0); }
 };
 
@@ -95,20 +139,27 @@ qsizetype matchNumber(const Units& u, qsizetype at, int32_t& value) {
 
 // The end of the line's first run without a line feed (free text such as a name or an author
 // never runs over a line feed).
-qsizetype firstLineEnd(const Units& u) {
+qsizetype firstLineEnd(Units& u) {
+    if (u.lineEnd >= 0) return u.lineEnd;
+    u.lineEnd = u.n;
     for (qsizetype i = 0; i < u.n; ++i)
-        if (u.s[i] == u'\n') return i;
-    return u.n;
+        if (u.s[i] == u'\n') return u.lineEnd = i;
+    return u.lineEnd;
 }
 
 // A leading text of at least one character that ends at the first `mark` from which `tail`
 // reads the rest: the mark's position, or -1. `tail(at)` is tried at each candidate mark.
 template <typename IsMark, typename Tail>
-qsizetype leadingText(const Units& u, qsizetype from, IsMark isMark, Tail&& tail) {
+qsizetype leadingText(Units& u, qsizetype from, IsMark isMark, Tail&& tail) {
     const qsizetype end = firstLineEnd(u);
     for (qsizetype p = from + 1; p < end; ++p)
         if (isMark(u.s[p]) && tail(p + 1)) return p;
     return -1;
+}
+
+// The text of `line` from `at`, `len` characters: the shared copy when texts are shared.
+QString piece(const QString& line, qsizetype at, qsizetype len, SharedTexts* share) {
+    return share ? share->text(QStringView(line).mid(at, len)) : line.mid(at, len);
 }
 
 QString withoutBlanks(const QString& line) {
@@ -121,8 +172,8 @@ QString withoutBlanks(const QString& line) {
 // Name, author and dash items separated by TAB, "|" or "‖": the name runs to the first
 // separator after its first character, the author to the first separator after that from
 // which dash items follow.
-bool readTabbed(const QString& line, model::cQuarnelby& media) {
-    const Units u(line);
+bool readTabbed(const QString& line, model::cQuarnelby& media, SharedTexts* share, bool noLineFeed) {
+    Units u(line, noLineFeed);
     const qsizetype end = firstLineEnd(u);
     qsizetype nameEnd = -1;
     for (qsizetype p = 1; p < end && nameEnd < 0; ++p)
@@ -134,15 +185,15 @@ bool readTabbed(const QString& line, model::cQuarnelby& media) {
         return matchGroups(u, at, PickOrWild{}, Dash{}, masks) >= 0;
     });
     if (authorEnd < 0) return false;
-    media.setName(line.left(nameEnd));
-    media.setAuthor(line.mid(nameEnd + 1, authorEnd - nameEnd - 1));
+    media.setName(piece(line, 0, nameEnd, share));
+    media.setAuthor(piece(line, nameEnd + 1, authorEnd - nameEnd - 1, share));
     media.setMasks(masks);
     return true;
 }
 
 // Y|author|compact items|min1-max1|min2-max2 (the letter Y or N in either case).
-bool readSuperMedia(const QString& line, model::cQuarnelby& media) {
-    const Units u(line);
+bool readSuperMedia(const QString& line, model::cQuarnelby& media, SharedTexts* share, bool noLineFeed) {
+    Units u(line, noLineFeed);
     qsizetype unitsAt = -1, unitsEnd = -1;
     int32_t range[4] = {};
     MaskItems masks{};
@@ -162,7 +213,7 @@ bool readSuperMedia(const QString& line, model::cQuarnelby& media) {
         });
     if (authorEnd < 0) return false;
     media.setName(QStringLiteral("大赢家超级媒体"));
-    media.setAuthor(line.mid(2, authorEnd - 2));
+    media.setAuthor(piece(line, 2, authorEnd - 2, share));
     media.setSuggestion(line.mid(unitsAt, unitsEnd - unitsAt));
     media.setMin1(range[0]);
     media.setMax1(range[1]);
@@ -190,8 +241,8 @@ bool readCondition(const QString& line, model::cQuarnelby& media) {
 }
 
 // author@dash items (on the line without blanks).
-bool readAtAuthor(const QString& line, model::cQuarnelby& media) {
-    const Units u(line);
+bool readAtAuthor(const QString& line, model::cQuarnelby& media, SharedTexts* share, bool noLineFeed) {
+    Units u(line, noLineFeed);
     MaskItems masks{};
     const qsizetype at = leadingText(
         u, 0, [](char16_t c) { return c == u'@'; },
@@ -203,28 +254,28 @@ bool readAtAuthor(const QString& line, model::cQuarnelby& media) {
     author.remove(QChar(0x300A));  // 《
     author.remove(QChar(0x300B));  // 》
     media.setName(QStringLiteral("Orlevant"));
-    media.setAuthor(author);
+    media.setAuthor(share ? share->text(author) : author);
     media.setMasks(masks);
     return true;
 }
 
 // author=items, groups separated by "-", "," or blanks.
-bool readEqAuthor(const QString& line, model::cQuarnelby& media) {
-    const Units u(line);
+bool readEqAuthor(const QString& line, model::cQuarnelby& media, SharedTexts* share, bool noLineFeed) {
+    Units u(line, noLineFeed);
     MaskItems masks{};
     const qsizetype eq = leadingText(
         u, 0, [](char16_t c) { return c == u'='; },
         [&](qsizetype from) { return matchGroups(u, from, PickOrMark{}, DashCommaOrBlank{}, masks) >= 0; });
     if (eq < 0) return false;
     media.setName(QStringLiteral("欢乐足彩媒体"));
-    media.setAuthor(line.left(eq));
+    media.setAuthor(piece(line, 0, eq, share));
     media.setMasks(masks);
     return true;
 }
 
 }  // namespace
 
-model::cQuarnelby ParseMediaTextLine(const QString& Text) {
+model::cQuarnelby ParseMediaTextLine(const QString& Text, SharedTexts* share) {
     model::cQuarnelby media;
     const qsizetype n = Text.size();
     if (n == 0) return media;
@@ -233,21 +284,20 @@ model::cQuarnelby ParseMediaTextLine(const QString& Text) {
 
     // What the formats need at least, found in one pass.
     int separators = 0;
-    bool hasComma = false, hasAt = false, hasEq = false;
+    unsigned marks = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = s[i];
-        if (isSeparator(c))
-            ++separators;
-        else if (c == u',')
-            hasComma = true;
-        else if (c == u'@')
-            hasAt = true;
-        else if (c == u'=')
-            hasEq = true;
+        const uint8_t k = c < 0x80 ? kAsciiMarks.of[c] : c == 0x2016 ? kSeparatorMark : 0;
+        marks |= k;
+        separators += k & kSeparatorMark;
     }
+    const bool hasComma = marks & kCommaMark, hasAt = marks & kAtMark, hasEq = marks & kEqMark;
+    const bool hasBlank = marks & kBlankMark, hasLineFeed = marks & kLineFeedMark;
+    // The line without blanks (dropping blanks adds no line feed).
     QString compactLine;
     bool haveCompact = false;
     auto compactText = [&]() -> const QString& {
+        if (!hasBlank) return Text;
         if (!haveCompact) {
             compactLine = withoutBlanks(Text);
             haveCompact = true;
@@ -256,10 +306,10 @@ model::cQuarnelby ParseMediaTextLine(const QString& Text) {
     };
 
     // 1. name | author | dash items (TAB, "|" or "‖" in any mix), on the line without blanks
-    if (separators >= 2 && readTabbed(compactText(), media)) return media;
+    if (separators >= 2 && readTabbed(compactText(), media, share, !hasLineFeed)) return media;
     // 2. super-media line
     if (n > 2 && s[1] == u'|' && (first == u'Y' || first == u'y' || first == u'N' || first == u'n') &&
-        readSuperMedia(Text, media))
+        readSuperMedia(Text, media, share, !hasLineFeed))
         return media;
     // 3. dash items with one hit range
     if (hasComma && isPickOrWild(first) && readCondition(Text, media)) return media;
@@ -275,7 +325,7 @@ model::cQuarnelby ParseMediaTextLine(const QString& Text) {
         }
     }
     // 5. author@dash items, on the line without blanks
-    if (hasAt && readAtAuthor(compactText(), media)) return media;
+    if (hasAt && readAtAuthor(compactText(), media, share, !hasLineFeed)) return media;
     // 6. the whole line is dash or comma items (14 groups of 1..3 characters: 27..55 long)
     if (n >= 27 && n <= 55 && isPickOrMark(first)) {
         MaskItems masks{};
@@ -297,7 +347,7 @@ model::cQuarnelby ParseMediaTextLine(const QString& Text) {
         }
     }
     // 8. author=items, groups separated by "-", "," or blanks
-    if (hasEq && readEqAuthor(Text, media)) return media;
+    if (hasEq && readEqAuthor(Text, media, share, !hasLineFeed)) return media;
     return media;
 }
 

@@ -25,6 +25,9 @@
 
 namespace formats {
 
-model::cQuarnelby ParseMediaTextLine(const QString& Text);
+class SharedTexts;
+
+// With `share`, the name and author read out of the line are the shared copies of equal texts.
+model::cQuarnelby ParseMediaTextLine(const QString& Text, SharedTexts* share = nullptr);
 
 }  // namespace formats

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "formats/MediaLineParser.h"
+#include "formats/SharedTexts.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbNumeric.h"
 #include "util/TextHelpers.h"
@@ -229,12 +230,10 @@ bool ParseWordLayout(const QString& Body, MediaFields& out) {
     return true;
 }
 
-model::cQuarnelby ParseMediaText(const QString& Text) {
-    // 1. the program's own and the outside programs' line formats
-    model::cQuarnelby lineMedia = ParseMediaTextLine(Text);
-    lineMedia.setSource(Text);
-    if (lineMedia.Amount() >= 1) return lineMedia;
+namespace {
 
+// A line the line parser did not read: the pretreatment script, then the built-in layouts.
+model::cQuarnelby otherLayouts(const QString& Text) {
     ScriptMedia = std::make_shared<model::cQuarnelby>();
     model::cQuarnelby& media = *ScriptMedia;
     try {
@@ -290,6 +289,19 @@ model::cQuarnelby ParseMediaText(const QString& Text) {
         media.Init(QString(), QString(), QString());
         return media;
     }
+}
+
+}  // namespace
+
+model::cQuarnelby ParseMediaText(const QString& Text, SharedTexts* share) {
+    // 1. the program's own and the outside programs' line formats
+    model::cQuarnelby lineMedia = ParseMediaTextLine(Text, share);
+    lineMedia.setSource(Text);
+    if (lineMedia.Amount() >= 1) return lineMedia;
+    model::cQuarnelby media = otherLayouts(Text);
+    if (share && media.Amount() >= 0)
+        media.shareTexts(share->text(media.Name()), share->text(media.Author()));
+    return media;
 }
 
 }  // namespace formats

@@ -54,8 +54,11 @@ const std::shared_ptr<MediaPretreatment>& CurrentMediaPretreatment();
 // as "Media". Replaced by a new record on each such call.
 extern std::shared_ptr<model::cQuarnelby> ScriptMedia;
 
-// One line to a media; Amount -1 when it was not recognised.
-model::cQuarnelby ParseMediaText(const QString& Text);
+class SharedTexts;
+
+// One line to a media; Amount -1 when it was not recognised. With `share`, the name and the
+// author of a recognised line are the shared copies of equal texts.
+model::cQuarnelby ParseMediaText(const QString& Text, SharedTexts* share = nullptr);
 
 // ---- the built-in steps (each gives a name, an author and an items text) ----------------
 

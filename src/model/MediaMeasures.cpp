@@ -2,6 +2,7 @@
 #include "model/MediaMeasures.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "model/ChoiceCounts.h"
 #include "model/GenIntMedia.h"
@@ -171,6 +172,131 @@ ChoiceCounts CountChoices(const cQuarnelby& media) {
         n.third += (m[i] & c.bit[2][i]) != 0 ? 1 : 0;
     }
     return n;
+}
+
+namespace {
+
+// What each mask of each match adds to a row's counters (t3 | t1 << 8 | t0 << 16 | results
+// << 24): the same for every issue.
+struct MaskCounters {
+    uint32_t add[8];
+    constexpr MaskCounters() : add() {
+        for (unsigned m = 0; m < 8; ++m)
+            add[m] = (m & 1) | (m >> 1 & 1) << 8 | (m >> 2 & 1) << 16 | uint32_t(MaskCount[m]) << 24;
+    }
+};
+constexpr MaskCounters kMaskCounters;
+
+// What each mask of each match adds to the choice counts (first | second << 8 | third << 16)
+// under one outcome order, made again whenever the order differs from the one it was made
+// from.
+struct ChoiceAdds {
+    bool made = false;
+    bool present = false;
+    int32_t order[3 * kMatches] = {};
+    uint32_t add[kMatches][8] = {};
+    void update(const IssueRecord* rec) {
+        const bool p = rec && rec->OddsChoices.UBound() == kMatches - 1;
+        const int32_t* o = p ? rec->OddsChoices.data().data() : nullptr;
+        if (made && p == present && (!p || std::memcmp(o, order, sizeof order) == 0)) return;
+        made = true;
+        present = p;
+        if (p) std::memcpy(order, o, sizeof order);
+        for (int i = 0; i < kMatches; ++i)
+            for (unsigned m = 0; m < 8; ++m) {
+                uint32_t a = 0;
+                for (int k = 0; k < 3; ++k) {
+                    const int32_t c = p ? rec->OddsChoices(k, i) : k;
+                    if (c >= 0 && c <= 2 && (m >> c & 1)) a += 1u << (8 * k);
+                }
+                add[i][m] = a;
+            }
+    }
+};
+
+// The three terms each mask of each match adds to the expected hits under one share table,
+// worked out exactly as expectedHits works them out (so their sum in the same order is the
+// same number), made again whenever the table's values differ from the ones it was made
+// from.
+struct ExpectTerms {
+    bool made = false;
+    float shares[3 * kMatches] = {};
+    float term[kMatches][8][3] = {};
+    void update(const OutcomeShares& table) {
+        const float* v = table.data().data();
+        if (made && std::memcmp(v, shares, sizeof shares) == 0) return;
+        made = true;
+        std::memcpy(shares, v, sizeof shares);
+        for (int i = 0; i < kMatches; ++i)
+            for (unsigned m = 0; m < 8; ++m) {
+                const float full = m == 7 ? 1.0f : 0.0f;
+                const float part = 1.0f - full;
+                term[i][m][0] = full + part * static_cast<float>(m & 1) * table(0, i);
+                term[i][m][1] = part * static_cast<float>(m >> 1 & 1) * table(1, i);
+                term[i][m][2] = part * static_cast<float>(m >> 2 & 1) * table(2, i);
+            }
+        // Adding a zero term leaves the sum as it is (the sum starts at +0 and never becomes
+        // -0), so the terms that are not zero are kept first, two a mask at most (one for a full
+        // match): two additions a match instead of three. Shares that make a third term
+        // (infinities) keep the three additions.
+        pairs = true;
+        for (int i = 0; i < kMatches; ++i)
+            for (unsigned m = 0; m < 8; ++m) {
+                int n = 0;
+                pair[i][m][0] = pair[i][m][1] = 0.0f;
+                for (int k = 0; k < 3; ++k) {
+                    if (term[i][m][k] == 0.0f) continue;
+                    if (n == 2) pairs = false;
+                    if (n < 2) pair[i][m][n] = term[i][m][k];
+                    ++n;
+                }
+            }
+    }
+    float pair[kMatches][8][2] = {};
+    bool pairs = false;
+};
+
+}  // namespace
+
+RowMeasures MeasureRow(const cQuarnelby& media) {
+    RowMeasures r;
+    if (!media.hasItems()) return r;
+    thread_local ChoiceAdds choices;
+    thread_local ExpectTerms expect;
+    choices.update(CurrentRecord());
+    expect.update(ExpectTable());
+    const MaskItems& m = media.masks();
+    uint32_t counters = 0, counts = 0;
+    float s = 0;
+    for (int i = 0; i < kMatches; ++i) {
+        const uint8_t mask = m[i];
+        counters += kMaskCounters.add[mask];
+        counts += choices.add[i][mask];
+    }
+    if (expect.pairs) {
+        for (int i = 0; i < kMatches; ++i) {
+            const float* t = expect.pair[i][m[i]];
+            s += t[0];
+            s += t[1];
+        }
+    } else {
+        for (int i = 0; i < kMatches; ++i) {
+            const float* t = expect.term[i][m[i]];
+            s += t[0];
+            s += t[1];
+            s += t[2];
+        }
+    }
+    r.t3 = int32_t(counters & 0xFF);
+    r.t1 = int32_t(counters >> 8 & 0xFF);
+    r.t0 = int32_t(counters >> 16 & 0xFF);
+    const int32_t n = int32_t(counters >> 24);
+    r.first = int32_t(counts & 0xFF);
+    r.second = int32_t(counts >> 8 & 0xFF);
+    r.third = int32_t(counts >> 16 & 0xFF);
+    r.expect = s;
+    r.degree = n == 0 ? 100.0f : static_cast<float>(static_cast<double>(s) * 300.0 / n);
+    return r;
 }
 
 int32_t cQuarnelby::sla(MatchSet Nums) const { return choiceCount(*this, Nums, 0); }

@@ -52,6 +52,16 @@ float expectedHits(const MaskItems& masks, const OutcomeShares& table, MatchSet 
 // precision.
 float mathExpectation(const MaskItems& masks, MatchSet chosen = kAllMatches);
 
+// What a list row shows of a media's measures, over all matches under the current issue, in
+// one pass: each value the same as its own member gives (t3 ... t0, CountChoices, Degree and
+// Expect), the expectation worked out once for both of its cells.
+struct RowMeasures {
+    int32_t t3 = 0, t1 = 0, t0 = 0;
+    int32_t first = 0, second = 0, third = 0;  // sla, slb, slc
+    float degree = 0, expect = 0;
+};
+RowMeasures MeasureRow(const cQuarnelby& media);
+
 // The sort keys of a media line, numbered as the working set's sort choices: 1 Amount, 2 to 4
 // t3 t1 t0, 5 to 7 sla slb slc, 8 Degree and 9 Expect (under ExpectBasis), 10 the win/draw/
 // loss counts as one number (t3*225 + t1*15 + t0), 11 the first/second/last counts likewise;

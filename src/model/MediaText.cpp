@@ -2,6 +2,7 @@
 // shift.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "model/IssueTable.h"
 #include "model/MediaLayouts.h"
@@ -66,20 +67,56 @@ qsizetype MediaLayoutChars(const MaskItems& items, int32_t layout, char16_t* buf
     return n;
 }
 
+namespace {
+
+// Each mask's text of a layout followed by the layout's separator, as one piece of eight
+// units (the rest zero), so that a layout is written a whole piece at a time.
+struct LayoutPieces {
+    char16_t piece[8][8];
+    int len[8];  // text and separator
+    bool separator;
+};
+
+const LayoutPieces* layoutPieces() {
+    static const LayoutPieces* table = [] {
+        static LayoutPieces p[6] = {};
+        for (int layout = 0; layout < 6; ++layout) {
+            const Layout& l = layouts()[layout];
+            p[layout].separator = l.separator != 0;
+            for (int m = 0; m < 8; ++m) {
+                const MaskText& t = l.text[m];
+                int n = 0;
+                for (int k = 0; k < t.len; ++k) p[layout].piece[m][n++] = t.c[k];
+                if (l.separator) p[layout].piece[m][n++] = l.separator;
+                p[layout].len[m] = n;
+            }
+        }
+        return p;
+    }();
+    return table;
+}
+
+}  // namespace
+
 bool MediaLayoutEquals(const MaskItems& items, int32_t layout, QStringView text) {
-    const Layout& l = layouts()[layout];
-    const char16_t* s = text.utf16();
-    const qsizetype n = text.size();
-    qsizetype at = 0;
+    // The layout is written a piece at a time (each piece a fixed eight units, of which its
+    // length counts) and compared whole.
+    const LayoutPieces& l = layoutPieces()[layout];
+    // Most texts that are not the layout differ at once.
+    const uint8_t first = items[0];
+    if (first > 7) vb::raise(9);
+    if (l.len[first] > (l.separator ? 1 : 0) && (text.isEmpty() || text[0] != l.piece[first][0]))
+        return false;
+    char16_t buf[kMatches * 8];
+    qsizetype n = 0;
     for (int i = 0; i < kMatches; ++i) {
         const uint8_t m = items[size_t(i)];
         if (m > 7) vb::raise(9);
-        if (i && l.separator && (at >= n || s[at++] != l.separator)) return false;
-        const MaskText& t = l.text[m];
-        for (int k = 0; k < t.len; ++k)
-            if (at >= n || s[at++] != t.c[k]) return false;
+        std::memcpy(buf + n, l.piece[m], sizeof l.piece[m]);
+        n += l.len[m];
     }
-    return at == n;
+    if (l.separator) --n;  // none after the last text
+    return n == text.size() && std::memcmp(buf, text.utf16(), size_t(n) * sizeof(char16_t)) == 0;
 }
 
 QString cQuarnelby::GetString(int32_t TypeComb) const {

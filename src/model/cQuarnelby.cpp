@@ -1,6 +1,7 @@
 #include "model/cQuarnelby.h"
 
 #include <QStringList>
+#include <cstring>
 
 #include "model/MediaLayouts.h"
 #include "platform/vb/VbError.h"
@@ -81,17 +82,18 @@ cQuarnelby::cQuarnelby() = default;
 // ---- counts -------------------------------------------------------------------------
 
 void cQuarnelby::recount() {
+    // Without a branch per match; a mask above 7 fails before anything is stored.
     int32_t amount = 1, length = 0, games = 0;
+    unsigned all = 0;
     for (int i = 0; i < kMatches; ++i) {
         const uint8_t m = items_[i];
-        if (m > 7) vb::raise(9);
-        if (m != 0) {
-            const int32_t c = MaskCount[m];
-            length += c;
-            amount *= c;
-            ++games;
-        }
+        all |= m;
+        const int32_t c = MaskCount[m & 7];
+        length += c;
+        amount *= m != 0 ? c : 1;
+        games += m != 0;
     }
+    if (all > 7) vb::raise(9);
     if (length == 0) amount = -1;
     amount_ = amount;
     length_ = length;
@@ -111,8 +113,10 @@ uint8_t cQuarnelby::sourceFormOf(QStringView text) const {
     uint8_t form = 0;
     QStringView rest = text;
     const qsizetype head = name_.size() + author_.size() + 2;
-    if (text.size() > head && text.startsWith(name_) && text[name_.size()] == u'\t' &&
-        text.mid(name_.size() + 1, author_.size()) == author_ && text[head - 1] == u'\t') {
+    const char16_t* t = text.utf16();
+    if (text.size() > head && t[name_.size()] == u'\t' && t[head - 1] == u'\t' &&
+        std::memcmp(t, name_.utf16(), size_t(name_.size()) * sizeof(char16_t)) == 0 &&
+        std::memcmp(t + name_.size() + 1, author_.utf16(), size_t(author_.size()) * sizeof(char16_t)) == 0) {
         form = kWithNames;
         rest = text.mid(head);
     }
@@ -185,7 +189,8 @@ void cQuarnelby::setAuthor(const QString& AuthorName) {
 }
 
 int32_t cQuarnelby::ParseTromselClass(const QString& author, int32_t& n1, int32_t& n2, int32_t& n3) const {
-    if (author.isEmpty()) return 0;
+    // Most authors hold no class: no ":" means no two parts.
+    if (author.isEmpty() || !author.contains(u':')) return 0;
     const QStringList parts = author.split(u':');
     if (parts.size() != 2 || parts[0].isEmpty() || parts[1].isEmpty()) return 0;
     const QStringList nums = parts[1].split(u'-');

@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "model/GlobalTables.h"
 #include "platform/mem/HugePages.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
+#include "platform/text/TextSearch.h"
 #include "platform/vb/VbMath.h"
 #include "platform/vb/VbNumeric.h"
 #include "web/PageRegex.h"
@@ -25,8 +30,33 @@ const QString kDocumentSuperMediaMarker = QStringLiteral("{超级媒体过滤}")
 QString normaliseDocumentLineEnds(QString s) {
     const QStringView v(s);
     const qsizetype n = v.size();
-    qsizetype extra = 0;
+    // Most texts end every line with CR LF already: a unit is an LF exactly where the one
+    // before it is a CR, and the text does not end with a CR. Checked several units at a
+    // time, without a branch per unit.
     bool clean = true;
+    {
+        const char16_t* p = v.utf16();
+        unsigned bad = n > 0 && p[0] == u'\n';
+        qsizetype i = 1;
+#ifdef __SSE2__
+        // Eight units at a time: the LFs against the CRs one unit before.
+        const __m128i lf = _mm_set1_epi16(u'\n'), cr = _mm_set1_epi16(u'\r');
+        __m128i differ = _mm_setzero_si128();
+        for (; i + 8 <= n; i += 8) {
+            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
+            differ =
+                _mm_or_si128(differ, _mm_xor_si128(_mm_cmpeq_epi16(here, lf), _mm_cmpeq_epi16(before, cr)));
+        }
+        bad |= _mm_movemask_epi8(differ) != 0;
+#endif
+        for (; i + 4 <= n; i += 4)
+            for (int k = 0; k < 4; ++k) bad |= unsigned(p[i + k] == u'\n') ^ unsigned(p[i + k - 1] == u'\r');
+        for (; i < n; ++i) bad |= unsigned(p[i] == u'\n') ^ unsigned(p[i - 1] == u'\r');
+        clean = !bad && !(n > 0 && p[n - 1] == u'\r');
+    }
+    if (clean) return s;
+    qsizetype extra = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = v[i].unicode();
         if (c == u'\r') {
@@ -124,7 +154,7 @@ bool cDocument::isHtml(const QString& myStr) {
         if (bodyRe.Test(myStr)) return true;
         if (cellRe.Test(myStr)) return true;
     }
-    return myStr.contains(QStringLiteral("|||"));
+    return text::containsText(myStr, u"|||");
 }
 
 int32_t cDocument::GetMediaInfo(const QString& SourceStr, int32_t& MediaIndex, int32_t& Issue) {
@@ -229,6 +259,88 @@ QString cDocument::LineItem(int32_t Index) {
     return source_.mid(from, to - from);
 }
 
+namespace {
+
+// Well-formed UTF-8 (as the kept lines are written) into UTF-16 at `out`; the number of units,
+// or -1 for anything else (an ill-formed sequence, or a byte-order mark), which is left to
+// Qt's decoder.
+qsizetype utf8ToUnits(const uint8_t* s, qsizetype n, char16_t* out) {
+    char16_t* o = out;
+    for (qsizetype i = 0; i < n;) {
+        const uint8_t b = s[i];
+        if (b < 0x80) {
+            // Runs of ASCII sixteen bytes at a time.
+#ifdef __SSE2__
+            const __m128i zero = _mm_setzero_si128();
+            while (i + 16 <= n) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+                if (_mm_movemask_epi8(v) != 0) break;
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(v, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(v, zero));
+                o += 16;
+                i += 16;
+            }
+#endif
+            while (i < n && s[i] < 0x80) *o++ = s[i++];
+            continue;
+        }
+        auto tail = [&](qsizetype k) {
+            return i + k < n && (s[i + k] & 0xC0) == 0x80 ? s[i + k] & 0x3Fu : 0x100u;
+        };
+        if ((b & 0xF0) == 0xE0 && i + 2 < n && (s[i + 1] & 0xC0) == 0x80 && (s[i + 2] & 0xC0) == 0x80) {
+            // Three bytes: most characters of Chinese text.
+            const uint32_t u = (b & 0x0Fu) << 12 | (s[i + 1] & 0x3Fu) << 6 | (s[i + 2] & 0x3Fu);
+            if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF) || u == 0xFEFF) return -1;
+            *o++ = char16_t(u);
+            i += 3;
+        } else if ((b & 0xE0) == 0xC0) {
+            const uint32_t c1 = tail(1);
+            const uint32_t u = (b & 0x1Fu) << 6 | c1;
+            if (c1 > 0x3F || u < 0x80) return -1;
+            *o++ = char16_t(u);
+            i += 2;
+        } else if ((b & 0xF8) == 0xF0) {
+            const uint32_t c1 = tail(1), c2 = tail(2), c3 = tail(3);
+            const uint32_t u = (b & 0x07u) << 18 | c1 << 12 | c2 << 6 | c3;
+            if ((c1 | c2 | c3) > 0x3F || u < 0x10000 || u > 0x10FFFF) return -1;
+            *o++ = char16_t(0xD800 + ((u - 0x10000) >> 10));
+            *o++ = char16_t(0xDC00 + ((u - 0x10000) & 0x3FF));
+            i += 4;
+        } else {
+            return -1;
+        }
+    }
+    return o - out;
+}
+
+}  // namespace
+
+void cDocument::LineItemTo(int32_t Index, QString& line) {
+    if (!keptLinesOnly_) {
+        line = LineItem(Index);
+        return;
+    }
+    const int32_t n = LineCount();
+    if (Index < 0 || Index >= n) {
+        line.clear();
+        return;
+    }
+    const qsizetype from = lineStarts_[size_t(Index)];
+    const qsizetype to =
+        size_t(Index) + 1 < lineStarts_.size() ? lineStarts_[size_t(Index) + 1] - 2 : linesOnly_.size();
+    // Never more units than bytes.
+    if (line.isDetached() && line.capacity() >= to - from)
+        line.resize(to - from);
+    else
+        line = QString(to - from, Qt::Uninitialized);
+    const qsizetype units = utf8ToUnits(reinterpret_cast<const uint8_t*>(linesOnly_.constData() + from),
+                                        to - from, reinterpret_cast<char16_t*>(line.data()));
+    if (units < 0)
+        line = QString::fromUtf8(linesOnly_.constData() + from, to - from);
+    else
+        line.truncate(units);
+}
+
 void cDocument::KeepLinesOnly(const std::function<void()>& between) {
     recognise();
     if (keptLinesOnly_ || source_.isEmpty()) return;
@@ -236,24 +348,14 @@ void cDocument::KeepLinesOnly(const std::function<void()>& between) {
     // The text goes over in blocks that end after a line feed (never inside a character).
     constexpr qsizetype kBlock = qsizetype(2) << 20;
     const QStringView v(source_);
-    // The UTF-8 size, so the bytes are stored without a reallocation, and the number of lines
-    // (one more than the line feeds), in one pass a block at a time with a turn between blocks.
-    qsizetype bytes = 0;
-    size_t lines = 1;
-    for (qsizetype from = 0; from < v.size(); from += 4 * kBlock) {
-        for (const QChar c : v.mid(from, 4 * kBlock)) {
-            const char16_t u = c.unicode();
-            bytes += u < 0x80 ? 1 : u < 0x800 ? 2 : (u >= 0xD800 && u <= 0xDFFF) ? 2 : 3;
-            lines += u == u'\n' ? 1 : 0;
-        }
-        if (between) between();
-    }
+    // Room for the UTF-8 of the whole text at once (never more than three bytes a unit), so
+    // the bytes are stored without a reallocation and without a pass to size them first; the
+    // room beyond what is written is never touched.
     linesOnly_.clear();
-    linesOnly_.reserve(bytes);
+    linesOnly_.reserve(v.size() * 3);
     // Written once from start to end: on huge pages (few page faults) when it is large.
     mem::AdviseHugePages(linesOnly_.data(), size_t(linesOnly_.capacity()));
     lineStarts_.clear();
-    lineStarts_.reserve(lines);
     lineStarts_.push_back(0);
     for (qsizetype from = 0; from < v.size();) {
         qsizetype to = std::min(v.size(), from + kBlock);
@@ -273,6 +375,7 @@ void cDocument::KeepLinesOnly(const std::function<void()>& between) {
         if (between && from < v.size()) between();
     }
     source_ = QString();
+    lineStarts_.shrink_to_fit();
     lineCount_ = static_cast<int32_t>(std::min<size_t>(lineStarts_.size(), INT32_MAX));
     keptLinesOnly_ = true;
 }

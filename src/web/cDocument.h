@@ -65,6 +65,9 @@ public:
 
     int32_t LineCount();
     QString LineItem(int32_t Index);
+    // The same text as LineItem(Index), written into `line` (whose storage is used again
+    // when no other text shares it): for reading every line of a large text in turn.
+    void LineItemTo(int32_t Index, QString& line);
     // For a plain text about to be read line by line (a media import): keeps only its lines,
     // stored as UTF-8 in about half the room. Afterwards LineCount and LineItem answer as
     // before, the recognition keeps its answer, and everything else sees an empty text.

@@ -10,8 +10,8 @@
 #include <cmath>
 #include <utility>
 
-#include "model/ChoiceCounts.h"
 #include "model/IssueTable.h"
+#include "model/MediaMeasures.h"
 #include "platform/turns/Turns.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbError.h"
@@ -125,15 +125,15 @@ void MediaWorkingSet::writeCells(Entry& e, bool keepOldHits) const {
     const model::cQuarnelby& m = e.media;
     MediaRowCells& c = e.cells;
     c.amount = m.Amount();
-    c.t3 = int16_t(m.t3());
-    c.t1 = int16_t(m.t1());
-    c.t0 = int16_t(m.t0());
-    const model::ChoiceCounts choices = model::CountChoices(m);
-    c.sla = int16_t(choices.first);
-    c.slb = int16_t(choices.second);
-    c.slc = int16_t(choices.third);
-    c.degree = m.Degree();
-    c.expect = m.Expect();
+    const model::RowMeasures r = model::MeasureRow(m);
+    c.t3 = int16_t(r.t3);
+    c.t1 = int16_t(r.t1);
+    c.t0 = int16_t(r.t0);
+    c.sla = int16_t(r.first);
+    c.slb = int16_t(r.second);
+    c.slc = int16_t(r.third);
+    c.degree = r.degree;
+    c.expect = r.expect;
     const std::vector<int32_t>* result = currentResult();
     const int32_t h = result ? m.hits(*result) : -1;
     if (h >= 0 || !keepOldHits) c.hits = int16_t(h);
@@ -336,11 +336,16 @@ bool MediaWorkingSet::append(model::cQuarnelby&& media) {
     const int row = Count();
     const bool single = resetDepth_ == 0 && listener_;
     if (single) listener_->aboutToAppend(row, row);
-    Entry e{std::move(media), {}};
-    writeCells(e, false);
+    // Made in its place in the list (a row that cannot be written leaves the list as it was).
+    list_.emplace_back(std::move(media), MediaRowCells{});
+    try {
+        writeCells(list_.back(), false);
+    } catch (...) {
+        list_.pop_back();
+        throw;
+    }
     ++mediaCount_;
-    mediaStakes_ += float(e.media.Amount());
-    list_.push_back(std::move(e));
+    mediaStakes_ += float(list_.back().media.Amount());
     dirty_ = true;
     if (single) listener_->appended();
     return true;

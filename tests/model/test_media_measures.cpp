@@ -2,6 +2,9 @@
 // media, and the reading of match-set arguments.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
+
 #include "model/ChoiceCounts.h"
 #include "model/IssueTable.h"
 #include "model/MediaMeasures.h"
@@ -199,6 +202,62 @@ TEST_F(MediaMeasures, ChoiceCountsInOneGoEqualTheSingleCounters) {
         issue().OddsChoices(2, m) = m == 5 ? -1 : (m + 2) % 3;
     }
     check("an order per match, one gap");
+    model::setCurrentIssueIndex(-1);
+    check("no current issue");
+}
+
+TEST_F(MediaMeasures, RowMeasuresInOnePassEqualTheSingleMeasures) {
+    std::vector<cQuarnelby> medias = {mediaOf({7, 1, 2, 3, 4, 5, 6, 0, 1, 1, 2, 2, 4, 4}),
+                                      mediaOf(std::vector<uint8_t>(14, 7)),
+                                      mediaOf(std::vector<uint8_t>(14, 0)),
+                                      mediaOf({1, 2, 4, 1, 2, 4, 1, 2, 4, 1, 2, 4, 1, 2}), cQuarnelby()};
+    uint32_t seed = 11;
+    for (int n = 0; n < 200; ++n) {
+        std::vector<uint8_t> masks(14);
+        for (uint8_t& m : masks) m = uint8_t((seed = seed * 1103515245u + 12345u) >> 16) % 8;
+        medias.push_back(mediaOf(masks));
+    }
+    auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    auto check = [&](const char* what) {
+        for (const cQuarnelby& q : medias) {
+            const model::RowMeasures r = model::MeasureRow(q);
+            EXPECT_EQ(r.t3, q.t3()) << what;
+            EXPECT_EQ(r.t1, q.t1()) << what;
+            EXPECT_EQ(r.t0, q.t0()) << what;
+            EXPECT_EQ(r.first, q.sla()) << what;
+            EXPECT_EQ(r.second, q.slb()) << what;
+            EXPECT_EQ(r.third, q.slc()) << what;
+            EXPECT_TRUE(same(r.degree, q.Degree())) << what << " " << r.degree << " " << q.Degree();
+            EXPECT_TRUE(same(r.expect, q.Expect())) << what << " " << r.expect << " " << q.Expect();
+        }
+    };
+    check("no tables");
+    for (int m = 0; m < 14; ++m) {
+        issue().OddsChoices.dim(14);
+        issue().OddsChoices(0, m) = m % 3;
+        issue().OddsChoices(1, m) = (m + 1) % 3;
+        issue().OddsChoices(2, m) = m == 5 ? -1 : m == 6 ? 3 : (m + 2) % 3;
+    }
+    fill(issue().Probs, 0.5f, 0.3f, 0.2f);
+    fill(issue().Votes, 0.1f, 0.2f, 0.7f);
+    issue().Probs(1, 3) = 0.123f;
+    check("an order per match with gaps, probabilities");
+    model::ExpectBasis = 1;
+    check("votes");
+    // A value changed in place between two rows counts from the next row on.
+    issue().Votes(2, 13) = 0.9f;
+    issue().OddsChoices(0, 13) = 2;
+    check("votes and the order changed in place");
+    model::ExpectBasis = 2;
+    fill(model::StakeDistribution, 0.2f, 0.45f, 0.35f);
+    check("the stake distribution");
+    // A negative share, a share of -0 and an infinite one (whose zero multiples are not zero).
+    model::StakeDistribution(1, 4) = -0.25f;
+    model::StakeDistribution(2, 5) = -0.0f;
+    check("a negative share and -0");
+    model::StakeDistribution(0, 7) = std::numeric_limits<float>::infinity();
+    check("an infinite share");
+    model::ExpectBasis = 0;
     model::setCurrentIssueIndex(-1);
     check("no current issue");
 }

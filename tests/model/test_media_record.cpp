@@ -118,7 +118,11 @@ TEST(MediaRecord, SourceSurvivesEveryLaterChange) {
         },
     };
     const QString compact = QStringLiteral("310(31)(30)(10)(310)310(31)(30)(10)(310)");
-    for (const QString& text : {line, items, odd, compact, QStringLiteral("体育时报\t专家\t") + compact}) {
+    // Another name or author of the same length before the media's own items is kept as text.
+    const QString otherName = QStringLiteral("其他时报\t专家\t") + items;
+    const QString otherAuthor = QStringLiteral("体育时报\t别人\t") + items;
+    for (const QString& text :
+         {line, items, odd, compact, QStringLiteral("体育时报\t专家\t") + compact, otherName, otherAuthor}) {
         for (size_t k = 0; k < std::size(changes); ++k) {
             cQuarnelby q;
             q.Init(QStringLiteral("体育时报"), QStringLiteral("专家"), odd);

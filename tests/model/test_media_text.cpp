@@ -7,6 +7,7 @@
 #include <random>
 
 #include "model/IssueTable.h"
+#include "model/MediaLayouts.h"
 #include "model/MediaMeasures.h"
 #include "model/cQuarnelby.h"
 
@@ -128,6 +129,31 @@ TEST(MediaText, LayoutsRoundTrip) {
         EXPECT_EQ(model::MediaItemsOfText(q.GetString(0)).value_or(MaskItems{}),
                   (MaskItems{items[0], items[1], items[2], items[3], items[4], items[5], items[6], items[7],
                              items[8], items[9], items[10], items[11], items[12], items[13]}));
+    }
+}
+
+TEST(MediaText, LayoutComparisonAgreesWithTheLayoutText) {
+    std::mt19937 gen(17);
+    std::uniform_int_distribution<int> mask(0, 7);
+    for (int round = 0; round < 300; ++round) {
+        model::MaskItems m{};
+        for (auto& v : m) v = uint8_t(mask(gen));
+        cQuarnelby q;
+        q.setMasks(m);
+        for (int layout = 0; layout <= 5; ++layout) {
+            const QString t = q.GetString(layout);
+            ASSERT_TRUE(model::MediaLayoutEquals(m, layout, t)) << layout << " " << t.toStdString();
+            // One character more, less or changed anywhere is another text.
+            EXPECT_FALSE(model::MediaLayoutEquals(m, layout, t + u'-'));
+            EXPECT_FALSE(model::MediaLayoutEquals(m, layout, QStringView(t).chopped(1)));
+            QString changed = t;
+            const qsizetype at = qsizetype(gen() % uint32_t(t.size()));
+            changed[at] = changed[at] == u'3' ? u'1' : u'3';
+            EXPECT_FALSE(model::MediaLayoutEquals(m, layout, changed)) << layout << " " << t.toStdString();
+            // Another layout of the same masks only where the two texts are the same.
+            for (int other = 0; other <= 5; ++other)
+                EXPECT_EQ(model::MediaLayoutEquals(m, other, t), q.GetString(other) == t);
+        }
     }
 }
 

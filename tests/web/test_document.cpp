@@ -50,6 +50,18 @@ TEST(WebDocument, LinesSplitAtNormalisedLineEnds) {
         {QStringLiteral("x\r\ny\r\n"), QStringLiteral("x\r\ny\r\n"), {"x", "y", ""}},
         {QStringLiteral("\n\n"), QStringLiteral("\r\n\r\n"), {"", "", ""}},
         {QStringLiteral("one"), QStringLiteral("one"), {"one"}},
+        // Line ends that are all CR LF but one, at either end of the text or beside a pair.
+        {QStringLiteral("\nx\r\ny"), QStringLiteral("\r\nx\r\ny"), {"", "x", "y"}},
+        {QStringLiteral("x\r\ny\r"), QStringLiteral("x\r\ny\r\n"), {"x", "y", ""}},
+        {QStringLiteral("x\r\r\ny"), QStringLiteral("x\r\n\r\ny"), {"x", "", "y"}},
+        {QStringLiteral("x\r\n\ny"), QStringLiteral("x\r\n\r\ny"), {"x", "", "y"}},
+        // The same inside longer texts, where the check takes several units at a time.
+        {QStringLiteral("abcdefghij\nklmnopqrst\r\nuvw"),
+         QStringLiteral("abcdefghij\r\nklmnopqrst\r\nuvw"),
+         {"abcdefghij", "klmnopqrst", "uvw"}},
+        {QStringLiteral("abcdefghijklmnop\rqrstuvwxyz\r\n"),
+         QStringLiteral("abcdefghijklmnop\r\nqrstuvwxyz\r\n"),
+         {"abcdefghijklmnop", "qrstuvwxyz", ""}},
         {QStringLiteral("甲\t乙\r\n\r\n𝄞丙"),
          QStringLiteral("甲\t乙\r\n\r\n𝄞丙"),
          {QStringLiteral("甲\t乙"), "", QStringLiteral("𝄞丙")}},
@@ -69,6 +81,49 @@ TEST(WebDocument, LinesSplitAtNormalisedLineEnds) {
             for (int i = 0; i < c.lines.size(); ++i) EXPECT_EQ(doc->LineItem(i), c.lines[i]);
             EXPECT_TRUE(doc->LineItem(-1).isEmpty());
             EXPECT_TRUE(doc->LineItem(doc->LineCount()).isEmpty());
+        }
+    }
+}
+
+TEST(WebDocument, KeptLinesReadIntoOneTextAreTheLinesAndLeaveItsCopiesAlone) {
+    // Every length of UTF-8 sequence, a byte-order mark and a replacement character inside a
+    // line, empty lines, and lines longer and shorter than the last; and on their own, an
+    // unpaired surrogate and a byte-order mark at the start of a line (which kept lines do not
+    // keep).
+    const QStringList lines = {QStringLiteral("体育时报\t专家\t3-1-0"),
+                               QString(),
+                               QStringLiteral("a"),
+                               QStringLiteral("é𝄞丙\uFEFFx\uFFFDyñ"),
+                               QStringLiteral("某报7=3 1 0 31 30 10 310 3 1 0 31 30 10 310"),
+                               QStringLiteral("末")};
+    const QStringList odd = {QStringLiteral("é") + QChar(0xD800) + u'y', QStringLiteral("ab"),
+                             QStringLiteral("\uFEFF开头")};
+    for (const bool surrogate : {false, true}) {
+        const QStringList& text = surrogate ? odd : lines;
+        cDocument d;
+        d.setSource(text.join(QStringLiteral("\r\n")));
+        cDocument plain;
+        plain.setSource(text.join(QStringLiteral("\r\n")));
+        d.KeepLinesOnly();
+        ASSERT_EQ(d.LineCount(), text.size());
+        QString line;
+        QStringList copies;
+        for (int round = 0; round < 2; ++round)
+            for (int i = 0; i < text.size(); ++i) {
+                d.LineItemTo(i, line);
+                EXPECT_EQ(line, d.LineItem(i)) << i;
+                if (!surrogate) EXPECT_EQ(line, plain.LineItem(i)) << i;
+                if (round == 1) copies << line;  // kept while the same text is read into again
+            }
+        for (int i = 0; i < text.size(); ++i) EXPECT_EQ(copies[i], d.LineItem(i)) << i;
+        d.LineItemTo(-1, line);
+        EXPECT_TRUE(line.isEmpty());
+        d.LineItemTo(int32_t(text.size()), line);
+        EXPECT_TRUE(line.isEmpty());
+        // A document that kept its text reads its lines the same way.
+        for (int i = 0; i < text.size(); ++i) {
+            plain.LineItemTo(i, line);
+            EXPECT_EQ(line, plain.LineItem(i)) << i;
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "model/IssueTable.h"
+#include "platform/vb/VbError.h"
 #include "support/RecordingMainServices.h"
 #include "workset/MediaWorkingSet.h"
 
@@ -166,6 +167,22 @@ TEST(WorkingSetRows, RefreshKeepsOldHitsWhenTheResultIsGone) {
     model::CurrentRecord()->Results.clear();
     f.ws.MediaRefresh();
     EXPECT_EQ(f.ws.CellText(1, MediaWorkingSet::ColHits), QStringLiteral("10"));
+    model::ResetIssueTable();
+}
+
+TEST(WorkingSetRows, ARowThatCannotBeWrittenLeavesTheListAsItWas) {
+    // A result outside 0..4 in the current issue: the hits cell cannot be worked out.
+    model::SetIssueList({2009069});
+    model::setCurrentIssueIndex(0);
+    model::CurrentRecord()->Results.assign(14, 5);
+    Fixture f;
+    EXPECT_THROW(f.add(QStringLiteral("a"), "11111111112222"), vb::Error);
+    EXPECT_EQ(f.ws.Count(), 0);
+    EXPECT_EQ(f.ws.MediaCount(), 0);
+    model::CurrentRecord()->Results.assign(14, 0);
+    f.add(QStringLiteral("b"), "11111111112222");
+    EXPECT_EQ(f.names(), (QStringList{"b"}));
+    EXPECT_EQ(f.ws.MediaCount(), 1);
     model::ResetIssueTable();
 }
 

@@ -1,15 +1,16 @@
 #include "workset/webdoc/DocumentMedia.h"
 
 #include <QFileInfo>
-#include <QHash>
 #include <algorithm>
 #include <exception>
 
 #include "formats/MediaTextParser.h"
+#include "formats/SharedTexts.h"
 #include "formats/WebTableReader.h"
 #include "platform/regexp/VbRegExp.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
+#include "platform/text/TextSearch.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbError.h"
 #include "uikit/ClipboardWatch.h"
@@ -42,8 +43,9 @@ public:
     Run(MediaWorkingSet* set, MainServices* services, bool mayYield, wsimport::ImportResult& r)
         : set_(set), services_(services), mayYield_(mayYield), r_(r) {}
 
-    void add(model::cQuarnelby&& m) {
-        shareTexts(m);
+    // A media whose name and author come from texts() already shares them.
+    void add(model::cQuarnelby&& m, bool shared = false) {
+        if (!shared) m.shareTexts(texts_.text(m.Name()), texts_.text(m.Author()));
         ++r_.Media;
         r_.Stakes += float(m.Amount());
         if (set_)
@@ -68,19 +70,11 @@ public:
     }
     bool stopRequested() const { return services_ && services_->StopRequested(); }
 
-private:
-    // Media of one file mostly repeat a few names and authors: equal texts share one copy.
-    // (The table stops growing at a bound, so a file of all different authors costs little.)
-    static constexpr qsizetype kSharedTexts = 1 << 16;
-    void shareTexts(model::cQuarnelby& m) { m.shareTexts(shared(m.Name()), shared(m.Author())); }
-    QString shared(const QString& s) {
-        const auto it = texts_.constFind(s);
-        if (it != texts_.constEnd()) return *it;
-        if (texts_.size() < kSharedTexts) texts_.insert(s, s);
-        return s;
-    }
+    // Media of one import mostly repeat a few names and authors: equal texts share one copy.
+    formats::SharedTexts& texts() { return texts_; }
 
-    QHash<QString, QString> texts_;
+private:
+    formats::SharedTexts texts_;
     MediaWorkingSet* set_;
     MainServices* services_;
     bool mayYield_;
@@ -122,17 +116,18 @@ wsimport::ImportResult ImportDocumentMedia(std::vector<web::cDocument>& document
                 const int32_t code = d.TaskCode();
                 const QString mediaClass = d.MediaClass();
                 const int32_t lines = d.LineCount();
+                QString line;
                 for (int32_t i = 0; i < lines; ++i) {
-                    const QString line = d.LineItem(i);
+                    d.LineItemTo(i, line);
                     std::optional<model::cQuarnelby> m;
                     if (inRange(code, 600, 619))
                         m = fixedLayoutMedia(line, QLatin1Char(','), mediaClass);
                     else if (inRange(code, 620, 639))
                         m = fixedLayoutMedia(line, QLatin1Char('@'), mediaClass);
                     else if (code < 600)
-                        m = formats::ParseMediaText(line);
+                        m = formats::ParseMediaText(line, &run.texts());
                     ++r.Lines;
-                    if (m && m->Length() >= 2 && m->Amount() >= 0) run.add(std::move(*m));
+                    if (m && m->Length() >= 2 && m->Amount() >= 0) run.add(std::move(*m), code < 600);
                     if (run.afterItem()) break;
                 }
             } else if (type == 1 && inRange(d.TaskCode(), 500, 699)) {
@@ -190,7 +185,7 @@ int32_t CopyGamePageText(const QString& page, const std::function<void()>& betwe
     // Blocks overlap by a marker's length less one, so a marker across a block end is found.
     for (qsizetype from = 0; from < v.size() && !marked; from += kBlock) {
         const QStringView block = v.mid(from, kBlock + overlap);
-        for (const QString& m : markers) marked = marked || block.contains(m);
+        for (const QString& m : markers) marked = marked || text::containsText(block, m);
         if (!marked && from + kBlock < v.size() && between) between();
     }
     return marked ? CopyGamePageText(page) : 0;
