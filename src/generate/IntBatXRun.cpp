@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <exception>
+#include <limits>
 #include <optional>
 
 #include "generate/IntMediaBuilder.h"
@@ -82,6 +83,13 @@ IntBatXResult RunIntBatX(const IntBatXInput& in, const filter::cFilter& runFilte
     result.status = IntBatXRun_detail::checkInput(in, folder, games, groups, size, slotRows);
     if (!result.status.isEmpty()) {
         result.refused = true;
+        return result;
+    }
+    // The media count of the run is a Long: a product beyond it ends the run.
+    const int64_t media = int64_t(groups) * size;
+    if (media > std::numeric_limits<int32_t>::max() || media < std::numeric_limits<int32_t>::min()) {
+        result.failed = true;
+        result.status = QStringLiteral("批量智能媒体生成失败：") + vb::standardDescription(6);
         return result;
     }
     if (!in.filterFailure.isEmpty()) {

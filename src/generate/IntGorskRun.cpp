@@ -101,6 +101,16 @@ IntGorskResult RunIntGorsk(const IntGorskInput& in, const IntGorskHooks& h) {
             if (from < 1 || count < 1) from = 1, count = size;
         }
     }
+    // The media of the run and of its slice files are counted in Longs (their digits number
+    // the authors): a product beyond a Long ends the run before its first group.
+    try {
+        (void)vb::checkedMul(groups, size);
+        (void)vb::checkedMul(groups, count);
+    } catch (const vb::Error&) {
+        result.failed = true;
+        result.status = QStringLiteral("批量智能媒体生成失败：") + RunFailureText(std::current_exception());
+        return result;
+    }
     GroupFinish sorted;
     sorted.sortKey = in.sortKey >= 2 && in.sortKey <= 11 ? in.sortKey : 0;
     sorted.descending = in.descending;

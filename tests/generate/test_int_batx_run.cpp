@@ -129,6 +129,20 @@ TEST_F(IntBatXRunTest, AttemptsBeyondALongEndTheRunWithTheOverflow) {
     EXPECT_EQ(generate::RunIntBatX(in, open_, {}).status, QStringLiteral("批量智能媒体生成完毕。"));
 }
 
+// The media count of the run, groups times media per group, is a Long: beyond it the run ends
+// with the overflow before anything is drawn or written.
+TEST_F(IntBatXRunTest, AMediaCountBeyondALongEndsTheRunWithTheOverflow) {
+    generate::IntBatXInput in = input(100000, 100000);
+    generate::IntBatXHooks h;
+    bool stop = false;
+    h.stop = &stop;
+    h.setProgress = [&stop](int32_t) { stop = true; };  // a run that does start ends at once
+    const generate::IntBatXResult r = generate::RunIntBatX(in, open_, h);
+    EXPECT_TRUE(r.failed);
+    EXPECT_EQ(r.status, QStringLiteral("批量智能媒体生成失败：溢出"));
+    EXPECT_TRUE(QDir(out_.path()).entryList(QDir::Files).isEmpty());
+}
+
 TEST_F(IntBatXRunTest, VotesWithAZeroEndTheRunAtOnce) {
     generate::IntBatXInput in = input(3, 5);
     in.basis = 1;

@@ -143,6 +143,35 @@ TEST_F(IntGorskRunTest, AFileNumberBeyondALongEndsTheRunWithTheOverflow) {
     }
 }
 
+// The media count of the run (groups times media per group) and of its slice files (groups
+// times the slice count) are Longs: a product beyond a Long ends the run with the overflow
+// before any group is drawn or written.
+TEST_F(IntGorskRunTest, ACountOfTheRunBeyondALongEndsItBeforeAnyFile) {
+    struct Case {
+        int groups, size;
+        const char* select;  // slice count, or null for no slice
+    } const cases[] = {
+        {100000, 100000, nullptr},
+        {2, 3, "2147483647"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.groups) + " x " + std::to_string(c.size));
+        QTemporaryDir out;
+        IntGorskInput in = input(c.groups, c.size);
+        in.outputText = out.path();
+        in.select = c.select != nullptr;
+        if (c.select) in.selectText = QString::fromLatin1(c.select);
+        IntGorskHooks h = hooks();
+        const bool stop = true;  // a run that does start ends after its first media
+        h.stop = &stop;
+        const IntGorskResult r = RunIntGorsk(in, h);
+        EXPECT_EQ(r.status, QStringLiteral("批量智能媒体生成失败：溢出"));
+        EXPECT_EQ(r.files, 0);
+        EXPECT_EQ(QDir(out.path() + QStringLiteral("/排序/")).entryList(QDir::Files).size(), 0);
+        EXPECT_EQ(QDir(out.path() + QStringLiteral("/选取/")).entryList(QDir::Files).size(), 0);
+    }
+}
+
 TEST_F(IntGorskRunTest, SliceSettings) {
     // A start beyond the group writes empty slice files.
     IntGorskInput in = input(2, 100);

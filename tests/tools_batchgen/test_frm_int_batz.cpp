@@ -287,4 +287,21 @@ TEST_F(FrmIntBatZIssueTest, ARangeBeyondItsTypeFailsTheRunWithTheOverflowAndWrit
     }
 }
 
+// A box whose condition is not ticked takes no part in a repetition, whatever it holds.
+TEST_F(FrmIntBatZIssueTest, AnUntickedRangeBeyondItsTypeDoesNotStopTheRepetitions) {
+    QTemporaryDir out;
+    frmIntBatZ f(&main_);
+    f.txtOutput->setText(out.path() + QStringLiteral("/o"));
+    f.txtGroup->setText(QStringLiteral("2"));
+    f.txtSize->setText(QStringLiteral("3"));
+    f.txtTask->setText(QStringLiteral("2048"));
+    f.txtLoop->setText(QStringLiteral("1"));
+    f.panel->check(QStringLiteral("注数范围"))->setChecked(false);
+    f.panel->box(QStringLiteral("注数范围"))->setText(QStringLiteral("1,99999999999"));
+    f.cmdInt_MouseUp();
+    EXPECT_TRUE(main_.panelText.startsWith(QStringLiteral("批量智能媒体生成完毕"))) << main_.panelText.toStdString();
+    EXPECT_FALSE(testing_support::folderListing(out.path()).isEmpty());
+    EXPECT_FALSE(f.busy());
+}
+
 }  // namespace test_frm_int_batz

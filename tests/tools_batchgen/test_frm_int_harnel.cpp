@@ -169,4 +169,32 @@ TEST_F(FrmIntHarnelIssueTest, ARangeBeyondItsTypeEndsTheRunWithTheOverflowAndWri
     }
 }
 
+// A box whose condition is not ticked takes no part in the run, whatever it holds: the run
+// writes its media under the completion text.
+TEST_F(FrmIntHarnelIssueTest, AnUntickedRangeBeyondItsTypeDoesNotStopTheRun) {
+    struct Case {
+        const char* key;
+        const char* text;
+    } const cases[] = {
+        {"注数范围", "99999999999,1"},
+        {"平局", "2147483648"},
+        {"期望命中", "1,1e39"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.text);
+        QTemporaryDir out;
+        frmIntHarnel f(&main_);
+        f.txtOutput->setText(out.path());
+        f.txtGroup->setText(QStringLiteral("2"));
+        f.txtSize->setText(QStringLiteral("3"));
+        f.chkDisperse->setChecked(false);
+        f.panel->check(QString::fromUtf8(c.key))->setChecked(false);
+        f.panel->box(QString::fromUtf8(c.key))->setText(QString::fromUtf8(c.text));
+        f.cmdInt_MouseUp(0);
+        EXPECT_EQ(main_.panelText, QStringLiteral("批量智能媒体生成完毕。"));
+        EXPECT_EQ(testing_support::folderListing(out.path()).size(), 2);
+        EXPECT_FALSE(f.busy());
+    }
+}
+
 }  // namespace test_frm_int_harnel

@@ -176,6 +176,27 @@ TEST_F(HarnelRunTest, AttemptsBeyondALongEndTheRunWithTheOverflow) {
     EXPECT_EQ(batchgen::RunHarnel(in, open_, {}).files, 2);
 }
 
+// The media counts of the run, groups times media per group and that times the issues, are
+// Longs: beyond a Long the run ends with the overflow before anything is drawn or written.
+TEST_F(HarnelRunTest, AMediaCountBeyondALongEndsTheRunWithTheOverflow) {
+    struct Case {
+        int groups, size, issues;
+    } const cases[] = {{100000, 100000, 1}, {50000, 50000, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.groups) + " x " + std::to_string(c.size) + " x " + std::to_string(c.issues));
+        batchgen::HarnelInput in = input(c.groups, c.size);
+        in.issues.assign(size_t(c.issues), 2008001);
+        batchgen::HarnelHooks h;
+        bool stop = false;
+        h.stop = &stop;
+        h.setProgress = [&stop](int32_t) { stop = true; };  // a run that does start ends at once
+        const batchgen::HarnelResult r = batchgen::RunHarnel(in, open_, h);
+        EXPECT_EQ(r.status, QStringLiteral("批量智能媒体生成失败：溢出"));
+        EXPECT_EQ(r.files, 0);
+        EXPECT_TRUE(QDir(out_.path()).entryList(QDir::Files).isEmpty());
+    }
+}
+
 TEST_F(HarnelRunTest, ChecksAndFailures) {
     // A side file without 离散化 and 排序依据 leaves both lists unselected.
     batchgen::HarnelGenValues v;

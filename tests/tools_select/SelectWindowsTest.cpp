@@ -63,6 +63,32 @@ TEST(SortSelectWindow, TickInTheListReachesTheTasksAndTheCounter) {
     w.close();
 }
 
+// A group size larger than the file, also one beyond a Long, makes one group of every line.
+TEST(SortSelectWindow, AGroupSizeBeyondTheFileSplitsIntoOneGroup) {
+    QFile::remove(sortselect::SliceTaskSideFile());
+    QTemporaryDir tmp;
+    QString text;
+    for (int i = 1; i <= 250; ++i) text += QStringLiteral("m%1\ta\t3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n").arg(i);
+    const QString set = tmp.path() + QStringLiteral("/set.txt");
+    ASSERT_TRUE(text::writeTextAtomic(set, text));
+    for (const char* size : {"1000", "99999999999", "99999999999999999999"}) {
+        SCOPED_TRACE(size);
+        sortselect::frmSortSelect w;
+        child<QLineEdit>(w, "txtFileName")->setText(set);
+        child<QLineEdit>(w, "txtGroupSize")->setText(QString::fromLatin1(size));
+        EXPECT_EQ(child<QLabel>(w, "lblGroupCount")->text(), QStringLiteral("1"));
+        w.cmdGroup();
+        ASSERT_EQ(w.tasks().count(), 1);
+        EXPECT_EQ(w.tasks().rows()[0].Step, QStringLiteral("1"));
+        EXPECT_EQ(w.tasks().rows()[0].Start, QStringLiteral("250"));
+        w.cmdClear();
+        w.close();
+    }
+    QFile::remove(sortselect::SliceTaskSideFile());
+    settings::DeleteSetting(QStringLiteral("Sort_Select_txtFileName"));
+    settings::DeleteSetting(QStringLiteral("Sort_Select_txtGroupSize"));
+}
+
 TEST(SortSelectWindow, ListCommandsRunAndSideFile) {
     ui::ScriptedDialogService dialogs;
     QFile::remove(sortselect::SliceTaskSideFile());

@@ -32,8 +32,8 @@ public:
     ConditionValues values() const;
     void setValues(const ConditionValues& v);
     // raiseOverflow: see BuildConditions (the batch windows stop their run on it).
-    filter::cFilter buildFilter(bool raiseOverflow = false) const {
-        return BuildConditions(schema_, values(), raiseOverflow);
+    filter::cFilter buildFilter(bool raiseOverflow = false, bool tickedOnly = false) const {
+        return BuildConditions(schema_, values(), raiseOverflow, tickedOnly);
     }
     QString conditionText() const { return WriteConditions(schema_, values()); }
     int applyConditionText(const QString& text);

@@ -278,12 +278,13 @@ ConditionValues DefaultValues(const ConditionSchema& schema) {
 }
 
 filter::cFilter BuildConditions(const ConditionSchema& schema, const ConditionValues& values,
-                                bool raiseOverflow) {
+                                bool raiseOverflow, bool tickedOnly) {
     using namespace ConditionSchema_detail;
     filter::cFilter f;
     for (size_t i = 0; i < schema.rows.size() && i < values.size(); ++i) {
         const ConditionRow& r = schema.rows[i];
         const ConditionState& v = values[i];
+        const bool raise = raiseOverflow && (v.on || !tickedOnly);
         switch (r.kind) {
             case ValueKind::Pattern:
                 if (schema.patternsInFilesOnly) break;
@@ -292,17 +293,17 @@ filter::cFilter BuildConditions(const ConditionSchema& schema, const ConditionVa
                 break;
             case ValueKind::IntRange: {
                 int32_t lo = 0, hi = 0;
-                if (intRange(schema, v.text, lo, hi, raiseOverflow) && v.on) setInt(f, r.field, lo, hi);
+                if (intRange(schema, v.text, lo, hi, raise) && v.on) setInt(f, r.field, lo, hi);
                 break;
             }
             case ValueKind::FloatRange: {
                 float lo = 0, hi = 0;
-                if (floatRange(schema, v.text, lo, hi, raiseOverflow) && v.on) setFloat(f, r.field, lo, hi);
+                if (floatRange(schema, v.text, lo, hi, raise) && v.on) setFloat(f, r.field, lo, hi);
                 break;
             }
             case ValueKind::SingleBet: {
                 int32_t lo = 0, hi = 0;
-                if (!intRange(schema, v.text2, lo, hi, raiseOverflow) || !v.on) break;
+                if (!intRange(schema, v.text2, lo, hi, raise) || !v.on) break;
                 QString kai = v.text;
                 kai.remove(QChar('\r'));
                 kai.remove(QChar('\n'));
@@ -315,7 +316,7 @@ filter::cFilter BuildConditions(const ConditionSchema& schema, const ConditionVa
             }
             case ValueKind::Match: {
                 int32_t lo = 0, hi = 0;
-                if (!intRange(schema, v.text3, lo, hi, raiseOverflow) || !v.on) break;
+                if (!intRange(schema, v.text3, lo, hi, raise) || !v.on) break;
                 const model::cQuarnelby m = formats::ParseMediaTextLine(v.text);
                 if (m.Amount() <= 0) break;
                 f.setItems(m.Items());

@@ -104,9 +104,10 @@ ConditionValues DefaultValues(const ConditionSchema& schema);
 // single bet that does not give 14 codes leaves its row out.
 // raiseOverflow: a whole-number bound beyond a Long (or a decimal one beyond a Single) in any
 // range box, switched on or not, raises vb::Error 6 instead of dropping that condition (the
-// schemas with the batch readers always raise).
+// schemas with the batch readers always raise). With `tickedOnly` only the ticked rows raise;
+// a row that is switched off is left out whatever its box holds.
 filter::cFilter BuildConditions(const ConditionSchema& schema, const ConditionValues& values,
-                                bool raiseOverflow = false);
+                                bool raiseOverflow = false, bool tickedOnly = false);
 
 // The condition text: one line per row, key TAB value(s), TAB "0" when switched off, CR LF
 // between lines and none after the last. A value never breaks its line: CR and LF are left

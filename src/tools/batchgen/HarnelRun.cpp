@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <exception>
+#include <limits>
 #include <optional>
 
 #include "formats/MediaLoaders.h"
@@ -110,14 +111,20 @@ HarnelResult RunHarnel(const HarnelInput& in, const filter::cFilter& runFilter, 
     if (slotRows.empty()) return refuse(QStringLiteral("媒体注数序列设置错误。"));
     // 5. Issues.
     if (in.issues.empty()) return refuse(QStringLiteral("尚未设定期次，或设置的期次有误。"));
+    // 3 and 6. The media counts, per issue and of the whole run, are Longs.
+    const int64_t total = int64_t(in.issues.size()) * groupCount * size;
+    if (total > std::numeric_limits<int32_t>::max()) {
+        result.failed = true;
+        result.status = QStringLiteral("批量智能媒体生成失败：") + vb::standardDescription(6);
+        return result;
+    }
     // 7. The run filter, built by the window.
     if (!in.filterFailure.isEmpty()) {
         result.failed = true;
         result.status = QStringLiteral("批量智能媒体生成失败：") + in.filterFailure;
         return result;
     }
-    // 6 - 10.
-    const int64_t total = int64_t(in.issues.size()) * groupCount * size;
+    // 8 - 10.
     model::IntEnhanced = in.enhanced;
     model::IntReverse = false;
     // 10. Draws per media; a number beyond a Long ends the run with the overflow.

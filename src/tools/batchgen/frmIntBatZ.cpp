@@ -299,8 +299,9 @@ void frmIntBatZ::cmdInt_MouseUp() {
     generate::IntBatZPress p;
     QPointer<frmIntBatZ> self = this;
     p.readInput = [self] { return self ? self->RunInput() : generate::IntBatXInput(); };
-    // A bound beyond its type raises: the repetition fails instead of dropping the condition.
-    p.buildFilter = [self] { return self ? self->panel->buildFilter(true) : filter::cFilter(); };
+    // A ticked bound beyond its type raises: the repetition fails instead of dropping the
+    // condition. A row switched off takes no part.
+    p.buildFilter = [self] { return self ? self->panel->buildFilter(true, true) : filter::cFilter(); };
     p.loopText = txtLoop->text();
     p.same = chkSame->isChecked();
     QPointer<QLabel> progress = lblProgress;

@@ -344,7 +344,8 @@ void frmIntHarnel::cmdInt_MouseUp(int shift) {
     HarnelInput in = RunInput((shift & 7) != 0);
     filter::cFilter runFilter;
     try {
-        runFilter = panel->buildFilter(true);  // a bound beyond its type ends the run
+        // A ticked bound beyond its type ends the run; a row switched off takes no part.
+        runFilter = panel->buildFilter(true, true);
     } catch (const vb::Error&) {
         in.filterFailure = generate::RunFailureText(std::current_exception());
     }

@@ -249,7 +249,9 @@ void frmSortSelect::cmdGroup() {
     const int32_t n = QStringView(lblLines_->text()).chopped(1).toInt();
     const auto g = vb::parseNumber(txtGroupSize_->text());
     const auto L = vb::parseNumber(lblGroupCount_->text());
-    const auto add = EqualSplitTasks(n, g ? int32_t(*g) : 0, L ? int32_t(*L) : 0);
+    // A group size past the line count is one group of every line (so it always fits a Long).
+    const int32_t size = g && *g > 0 ? (*g >= n ? n : int32_t(*g)) : 0;
+    const auto add = EqualSplitTasks(n, size, L ? int32_t(*L) : 0);
     if (add.empty()) return;
     for (const grouptask::GroupTask& t : add) tasks_.Append(t);
     refresh();
