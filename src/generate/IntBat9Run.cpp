@@ -433,7 +433,7 @@ IntBat9Result RunIntBat9(IntBat9Kind kind, const IntBat9Controls& c, int32_t run
     if (started) RunHooksEnded(h);
     if (result.failed) {
         if (failure.isEmpty()) failure = QStringLiteral("未知错误。");
-        say(QStringLiteral("批量智能媒体生成失败：") + failure);
+        say(generate::BatchGenFailedText(failure));
         return result;
     }
     QString text = IntBat9DoneText();

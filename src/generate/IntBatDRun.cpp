@@ -75,10 +75,12 @@ QString checkD(const IntBatDControls& c, PlanD& p) {
 
 QString IntBatDPath(const QString& root, int32_t issue, int32_t basis, int32_t betCount, int32_t group,
                     int32_t groups, int32_t count, const QString& extension) {
-    const QString folder = RunWithSlash(root) + QStringLiteral("toto-") + QString::number(issue) + QLatin1Char('/');
-    return folder + QStringLiteral("智能媒体_") + (basis == 1 ? QStringLiteral("投票") : QStringLiteral("赔率")) +
-           QString::number(betCount) + QLatin1Char('_') + util::PadToTotal(group, groups) + QLatin1Char('(') +
-           QString::number(count) + QLatin1Char(')') + extension;
+    const QString folder =
+        RunWithSlash(root) + QStringLiteral("toto-") + QString::number(issue) + QLatin1Char('/');
+    return folder + QStringLiteral("智能媒体_") +
+           (basis == 1 ? QStringLiteral("投票") : QStringLiteral("赔率")) + QString::number(betCount) +
+           QLatin1Char('_') + util::PadToTotal(group, groups) + QLatin1Char('(') + QString::number(count) +
+           QLatin1Char(')') + extension;
 }
 
 IntBatDResult RunIntBatD(const IntBatDControls& c, const IntBatDHooks& h) {
@@ -157,8 +159,10 @@ IntBatDResult RunIntBatD(const IntBatDControls& c, const IntBatDHooks& h) {
                     if (h.setProgress) h.setProgress(scale.of(j));
                     if (!table.empty() && !groupEnded) {
                         for (int32_t refused = 0;;) {
-                            if (!GenUniqueBets(table, p.triples, p.doubles, p.games, kTries, keys, masks, rnd))
-                                throw WriteFailure{QStringLiteral("媒体注数类型与任选场次不符，无法抽出媒体。")};
+                            if (!GenUniqueBets(table, p.triples, p.doubles, p.games, kTries, keys, masks,
+                                               rnd))
+                                throw WriteFailure{
+                                    QStringLiteral("媒体注数类型与任选场次不符，无法抽出媒体。")};
                             if (group.AddItemsDisp(masks, p.betCount, name, author, p.distance)) {
                                 ++result.media;
                                 break;
@@ -209,7 +213,7 @@ IntBatDResult RunIntBatD(const IntBatDControls& c, const IntBatDHooks& h) {
     if (started) RunHooksEnded(h);
     if (result.failed) {
         if (failure.isEmpty()) failure = QStringLiteral("未知错误。");
-        say(QStringLiteral("批量智能媒体生成失败：") + failure);
+        say(generate::BatchGenFailedText(failure));
         return result;
     }
     QString text = IntBat9DoneText();

@@ -89,19 +89,19 @@ IntBatXResult RunIntBatX(const IntBatXInput& in, const filter::cFilter& runFilte
     const int64_t media = int64_t(groups) * size;
     if (media > std::numeric_limits<int32_t>::max() || media < std::numeric_limits<int32_t>::min()) {
         result.failed = true;
-        result.status = QStringLiteral("批量智能媒体生成失败：") + vb::standardDescription(6);
+        result.status = generate::BatchGenFailedText(vb::standardDescription(6));
         return result;
     }
     if (!in.filterFailure.isEmpty()) {
         result.failed = true;
-        result.status = QStringLiteral("批量智能媒体生成失败：") + in.filterFailure;
+        result.status = generate::BatchGenFailedText(in.filterFailure);
         return result;
     }
     // Attempts: the box's whole number, 10 when it holds none; one beyond a Long ends the run.
     const std::optional<int32_t> attempts = RunAttempts(in.repeatText);
     if (!attempts) {
         result.failed = true;
-        result.status = QStringLiteral("批量智能媒体生成失败：") + vb::standardDescription(6);
+        result.status = generate::BatchGenFailedText(vb::standardDescription(6));
         return result;
     }
     model::IntEnhanced = in.enhanced;
@@ -195,7 +195,7 @@ IntBatXResult RunIntBatX(const IntBatXInput& in, const filter::cFilter& runFilte
     finish();
     if (result.failed) {
         if (message.isEmpty()) message = QStringLiteral("未知错误。");
-        result.status = QStringLiteral("批量智能媒体生成失败：") + message;
+        result.status = generate::BatchGenFailedText(message);
     } else {
         result.status = IntBatXDoneText();
     }

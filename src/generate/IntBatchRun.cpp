@@ -165,13 +165,13 @@ IntBatResult RunIntBatch(const IntBatRequest& r, const IntBatHooks& hooks, vb::R
     }
     if (result.failed) {
         if (result.failure.isEmpty()) result.failure = QStringLiteral("未知错误。");
-        result.status = QStringLiteral("批量智能媒体生成失败：") + result.failure;
+        result.status = generate::BatchGenFailedText(result.failure);
         return result;
     }
     result.status = IntBatDoneText();
     if (!result.notListed.empty())
-        result.status += QStringLiteral("以下期次不在期次列表中，已跳过：") + RunSkippedIssuesText(result.notListed) +
-                         QStringLiteral("。");
+        result.status += QStringLiteral("以下期次不在期次列表中，已跳过：") +
+                         RunSkippedIssuesText(result.notListed) + QStringLiteral("。");
     return result;
 }
 

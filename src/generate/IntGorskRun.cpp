@@ -95,7 +95,7 @@ IntGorskResult RunIntGorsk(const IntGorskInput& in, const IntGorskHooks& h) {
             } catch (const vb::Error&) {
                 // A slice bound beyond a Long ends the run before its first group.
                 result.failed = true;
-                result.status = QStringLiteral("批量智能媒体生成失败：") + RunFailureText(std::current_exception());
+                result.status = generate::BatchGenFailedText(RunFailureText(std::current_exception()));
                 return result;
             }
             if (from < 1 || count < 1) from = 1, count = size;
@@ -108,7 +108,7 @@ IntGorskResult RunIntGorsk(const IntGorskInput& in, const IntGorskHooks& h) {
         (void)vb::checkedMul(groups, count);
     } catch (const vb::Error&) {
         result.failed = true;
-        result.status = QStringLiteral("批量智能媒体生成失败：") + RunFailureText(std::current_exception());
+        result.status = generate::BatchGenFailedText(RunFailureText(std::current_exception()));
         return result;
     }
     GroupFinish sorted;
@@ -218,7 +218,7 @@ IntGorskResult RunIntGorsk(const IntGorskInput& in, const IntGorskHooks& h) {
     stopProgress();
     if (result.failed) {
         if (failure.isEmpty()) failure = QStringLiteral("未知错误。");
-        result.status = QStringLiteral("批量智能媒体生成失败：") + failure;
+        result.status = generate::BatchGenFailedText(failure);
     } else {
         result.status = IntGorskDoneText();
     }

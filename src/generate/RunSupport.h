@@ -75,6 +75,11 @@ void RunHooksEnded(const Hooks& h) {
 // a std::exception's. Any other exception is thrown on.
 QString RunFailureText(std::exception_ptr failure);
 
+// The status of a batch generation that failed: "批量智能媒体生成失败：" and why.
+inline QString BatchGenFailedText(const QString& why) {
+    return QStringLiteral("批量智能媒体生成失败：") + why;
+}
+
 // The issues a run skipped, for its status: the first ten joined by "、", then "等n期".
 QString RunSkippedIssuesText(const std::vector<int32_t>& issues);
 

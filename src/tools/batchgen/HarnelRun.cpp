@@ -115,13 +115,13 @@ HarnelResult RunHarnel(const HarnelInput& in, const filter::cFilter& runFilter, 
     const int64_t total = int64_t(in.issues.size()) * groupCount * size;
     if (total > std::numeric_limits<int32_t>::max()) {
         result.failed = true;
-        result.status = QStringLiteral("批量智能媒体生成失败：") + vb::standardDescription(6);
+        result.status = generate::BatchGenFailedText(vb::standardDescription(6));
         return result;
     }
     // 7. The run filter, built by the window.
     if (!in.filterFailure.isEmpty()) {
         result.failed = true;
-        result.status = QStringLiteral("批量智能媒体生成失败：") + in.filterFailure;
+        result.status = generate::BatchGenFailedText(in.filterFailure);
         return result;
     }
     // 8 - 10.
@@ -131,7 +131,7 @@ HarnelResult RunHarnel(const HarnelInput& in, const filter::cFilter& runFilter, 
     const std::optional<int32_t> repeat = generate::RunAttempts(in.repeatText);
     if (!repeat) {
         result.failed = true;
-        result.status = QStringLiteral("批量智能媒体生成失败：") + vb::standardDescription(6);
+        result.status = generate::BatchGenFailedText(vb::standardDescription(6));
         return result;
     }
     const int32_t attempts = *repeat;
@@ -237,7 +237,7 @@ HarnelResult RunHarnel(const HarnelInput& in, const filter::cFilter& runFilter, 
     run.keys.clear();
     if (h.busy) *h.busy = false;
     if (h.stopProgress) h.stopProgress();
-    result.status = result.failed ? QStringLiteral("批量智能媒体生成失败：") + message : HarnelDoneText();
+    result.status = result.failed ? generate::BatchGenFailedText(message) : HarnelDoneText();
     return result;
 }
 
