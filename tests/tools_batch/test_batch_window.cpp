@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include "platform/ui/ToolWindowRegistry.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
+#include "support/TurnInterference.h"
 #include "support/WriteFaults.h"
 #include "tools/batch/BatchFileList.h"
 #include "tools/batch/frmBatch.h"
@@ -319,6 +321,78 @@ TEST(BatchWindow, ACountBeyondALongEndsTheRunWithTheOverflowAndWritesNothing) {
         }
         EXPECT_FALSE(main.progressRunning);
         EXPECT_FALSE(w.busy());
+    }
+}
+
+namespace {
+int filesUnder(const QString& folder, const QString& part = QString()) {
+    int n = 0;
+    for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        if (it.next().contains(part)) ++n;
+    return n;
+}
+}  // namespace
+
+// The close box and then Esc at the first turn of each of the window's runs over the list:
+// the close is refused and says why on the status line; the run ends early with its own end
+// text and the note that it was stopped, with the files it had written by then (appends and
+// renamed class files among them), which are the files in its output.
+TEST(BatchWindow, ARunStoppedAtItsFirstTurnSaysSoAndWhatItWrote) {
+    struct Case {
+        const char* run;
+        QString done;
+        QString part = QString();  // in the names of outputs beside the sources (none: in "out")
+    };
+    const Case cases[] = {
+        {"classify", QStringLiteral("批量媒体分类保存完毕")},
+        {"merge", QStringLiteral("媒体文件合并完毕。")},
+        {"select", QStringLiteral("批量媒体选取完毕"), QStringLiteral("_选取")},
+        {"replace", QStringLiteral("批量媒体替换完毕。"), QStringLiteral("_替换")},
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.run;
+        QTemporaryDir d;
+        const QString dir = d.path() + "/";
+        QStringList files;
+        for (const char* n : {"g1/a.txt", "g2/b.txt", "g3/c.txt", "g4/d.txt"}) {
+            writeRaw(dir + n, "3-1-0-3-1-0-3-1-0-#-#-#-#-#\r\n");
+            files << dir + n;
+        }
+        RecordingMainServices main;
+        ui::ScriptedDialogService dlg;
+        QDir().mkpath(dir + "out");
+        dlg.queueFolder(dir + "out/");
+        UserClosedBatch w(&main);
+        w.fileList()->addPaths(files, false);
+        w.findChild<QCheckBox*>(QStringLiteral("chkGame0"))->setChecked(true);
+        BatchSettings s = w.currentSettings();  // the outputs beside their sources
+        s.output.clear();
+        s.outputSel.clear();
+        w.applySettings(s);
+        w.show();
+        QString closeSaid;
+        {
+            testing_support::AtFirstTurn at([&] {
+                w.closeBox = true;
+                EXPECT_FALSE(w.close()) << name;
+                w.closeBox = false;
+                closeSaid = main.panelText;
+                w.requestStop();
+            });
+            if (name == "classify") w.cmdClassifiedByGames();
+            if (name == "merge") w.cmdFileMerge();
+            if (name == "select") w.cmdSelect(0);
+            if (name == "replace") w.cmdReplace(0);
+            EXPECT_TRUE(at.fired()) << name;
+        }
+        EXPECT_EQ(closeSaid, w.busyCloseText()) << name;
+        EXPECT_FALSE(w.busy()) << name;
+        const int written = c.part.isEmpty() ? filesUnder(dir + "out/") : filesUnder(dir, c.part);
+        EXPECT_GT(written, 0) << name;
+        EXPECT_LT(written, 4) << name;  // the run did stop early
+        EXPECT_EQ(main.panelText,
+                  c.done + QStringLiteral("（已停止：已写出%1个文件）").arg(written))
+            << name << ": " << main.panelHistory.join(" / ").toStdString();
     }
 }
 

@@ -234,6 +234,25 @@ TEST(CoverEngine, MergedExportWritesWholeBuffersAndReplacesOldFiles) {
     EXPECT_EQ(QFileInfo(path).size(), 640016);
 }
 
+// A failed export of the cover sets names the file and the reason, at every step of the write,
+// for the merged set and for the set of one hit count.
+TEST(CoverEngine, AFailedExportNamesTheFileAndTheReason) {
+    QTemporaryDir tmp;
+    const QString path = tmp.path() + QStringLiteral("/m.txt");
+    const CoverState s = handState(100);
+    for (const bool merged : {true, false}) {
+        const QString target = merged ? path : CoverFileName(s, path, 1);
+        for (const text::WriteStage stage : testing_support::kWriteStages) {
+            testing_support::WriteFaultScope faults(stage, QStringLiteral("m"));
+            const CoverExportResult r = merged ? ExportMergedCoverBets(s, path, false) : ExportCoverBets(s, path, 1, false);
+            EXPECT_FALSE(r.ok) << testing_support::stageName(stage);
+            EXPECT_EQ(r.error, QStringLiteral("导出覆盖集合失败：") + QDir::toNativeSeparators(target) +
+                                   QStringLiteral("（写入中断）"))
+                << merged << " " << testing_support::stageName(stage);
+        }
+    }
+}
+
 TEST(CoverEngine, MediaCheckCountsFullHitsPerFile) {
     QTemporaryDir tmp;
     const QString f1 = tmp.path() + QStringLiteral("/1.txt"), f2 = tmp.path() + QStringLiteral("/2.txt");

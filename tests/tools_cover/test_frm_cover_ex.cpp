@@ -3,6 +3,9 @@
 // with both output choices, the captions of its panel and its settings.
 #include <gtest/gtest.h>
 
+#include <QtTest/qtestspontaneevent.h>
+
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +18,7 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "support/RecordingMainServices.h"
+#include "support/ScriptedDialogService.h"
 #include "support/TestSupport.h"
 #include "tools/cover/CoverPanel.h"
 #include "tools/cover/CoverState.h"
@@ -129,6 +133,36 @@ TEST(FrmCoverEx, TwelveFilesThreeAtATimeWriteTheirIntermediatesAndTheFinalFile) 
     EXPECT_EQ(main.panelText, QStringLiteral("媒体组合覆盖完毕，保存单注：3注。"));
     EXPECT_EQ(testing_support::fileBytes(tmp.path() + QStringLiteral("/out/pick.txt")),
               QByteArray("33************\r\n31************\r\n13************\r\n"));
+    w.close();
+    freshStart();
+}
+
+// The close box while a folder's files are added to the list is refused and says why on the
+// status line.
+TEST(FrmCoverEx, TheCloseBoxWhileAFolderIsAddedSaysWhyItIsRefused) {
+    freshStart();
+    QTemporaryDir tmp;
+    mediaFiles(tmp.path(), 3);
+    RecordingMainServices main;
+    ui::ScriptedDialogService dialogs;
+    dialogs.queueFolder(tmp.path());
+    frmCoverEx w(&main);
+    w.show();
+    QString said;
+    bool tried = false;
+    QTimer::singleShot(0, &w, [&] {
+        tried = true;
+        EXPECT_TRUE(w.busy());
+        QCloseEvent e;
+        QSpontaneKeyEvent::setSpontaneous(&e);  // the user's close box
+        static_cast<QObject*>(&w)->event(&e);
+        said = main.panelText;
+    });
+    w.panel()->cmdFolder(0);
+    ASSERT_TRUE(tried);
+    EXPECT_EQ(said, w.busyCloseText());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.panel()->files()->GetListFiles().size(), 3);
     w.close();
     freshStart();
 }

@@ -2,6 +2,7 @@
 // text, the cover counts against a brute-force count, the output pass and the stale mark.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -237,6 +238,21 @@ TEST(GamesCover, OddsOrderStopsAndFailures) {
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.isEmpty());
     EXPECT_EQ(QFileInfo(out).size(), 0);
+}
+
+// A failed write of the cover result names the file and the reason, at every step of the write.
+TEST(GamesCover, AFailedOutputNamesTheFileAndTheReason) {
+    QTemporaryDir tmp;
+    const GamesCoverState s;  // no cover run: an empty result file
+    const QString out = tmp.path() + QStringLiteral("/o.txt");
+    for (const text::WriteStage stage : testing_support::kWriteStages) {
+        testing_support::WriteFaultScope faults(stage);
+        const GamesOutputResult r = WriteGamesOutput(s, 0, 2, out);
+        EXPECT_FALSE(r.ok) << testing_support::stageName(stage);
+        EXPECT_EQ(r.error, QStringLiteral("输出覆盖结果失败：") + QDir::toNativeSeparators(out) +
+                               QStringLiteral("（写入中断）"))
+            << testing_support::stageName(stage);
+    }
 }
 
 }  // namespace test_games_cover

@@ -4,6 +4,9 @@
 // commands refused during the run, and a picture.
 #include <gtest/gtest.h>
 
+#include <QtTest/qtestspontaneevent.h>
+
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -159,6 +162,25 @@ TEST_F(FrmOddsMatchAveTest, FirstOpeningAndSettingsInStatusA) {
     EXPECT_EQ(f.txtHitLimit->text(), QStringLiteral("1,14"));
     EXPECT_EQ(f.txtHitMinus->text(), QStringLiteral("-2,+3"));
     EXPECT_EQ(f.txtAveLimit->text(), QStringLiteral("1.5,12.8"));
+}
+
+// The close box while the main window's run fills the table is refused and says why on the
+// status line; the window stays open.
+TEST_F(FrmOddsMatchAveTest, TheCloseBoxDuringTheRunSaysWhyItIsRefused) {
+    frmOddsMatchAve f(&services);
+    setFolders(f);
+    f.show();
+    QString said;
+    services.during = [&] {
+        QCloseEvent e;
+        QSpontaneKeyEvent::setSpontaneous(&e);  // the user's close box
+        static_cast<QObject*>(&f)->event(&e);
+        said = services.panelText;
+    };
+    run(f, 3);
+    EXPECT_EQ(services.runs, 1);
+    EXPECT_EQ(said, f.busyCloseText());
+    EXPECT_TRUE(f.isVisible());
 }
 
 TEST_F(FrmOddsMatchAveTest, RunChecksAndHandOver) {

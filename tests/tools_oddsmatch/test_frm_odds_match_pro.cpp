@@ -3,6 +3,9 @@
 // 清 空 and the sorts by modifier, the side file, the export commands and a picture.
 #include <gtest/gtest.h>
 
+#include <QtTest/qtestspontaneevent.h>
+
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QTableView>
@@ -38,8 +41,10 @@ class RunServices : public RecordingMainServices {
 public:
     std::vector<MatchRecord> nextRows;
     int runs = 0;
+    std::function<void()> during;
     void MediaMatchPro() override {
         ++runs;
+        if (during) during();
         stats::ProMatchTable() = nextRows;
     }
 };
@@ -149,6 +154,25 @@ TEST_F(FrmOddsMatchProTest, RunChecksAndInputs) {
     EXPECT_EQ(names.last(), QStringLiteral("s10.txt"));
     EXPECT_EQ(f.SelectedRow(), 1);
     EXPECT_EQ(f.lvwMedia->model()->rowCount(), 3);
+}
+
+// The close box while the main window's run fills the table is refused and says why on the
+// status line; the window stays open.
+TEST_F(FrmOddsMatchProTest, TheCloseBoxDuringTheRunSaysWhyItIsRefused) {
+    frmOddsMatchPro f(&services);
+    setFolders(f);
+    f.show();
+    QString said;
+    services.during = [&] {
+        QCloseEvent e;
+        QSpontaneKeyEvent::setSpontaneous(&e);  // the user's close box
+        static_cast<QObject*>(&f)->event(&e);
+        said = services.panelText;
+    };
+    run(f, 3);
+    EXPECT_EQ(services.runs, 1);
+    EXPECT_EQ(said, f.busyCloseText());
+    EXPECT_TRUE(f.isVisible());
 }
 
 TEST_F(FrmOddsMatchProTest, ConditionsCarriedOverForTheSameShape) {

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QRegularExpression>
 #include <cmath>
 #include <limits>
@@ -54,6 +55,9 @@ void hideLabel(RunContext& ctx) {
     if (ctx.label) ctx.label(QString());
 }
 bool stopped(const RunContext& ctx) { return ctx.stop && *ctx.stop; }
+void wroteFiles(RunContext& ctx, int32_t files) {
+    if (ctx.wrote) ctx.wrote(files);
+}
 void status(RunContext& ctx, const QString& s) {
     if (ctx.main) ctx.main->SetPanelText(s);
 }
@@ -289,6 +293,7 @@ RunReport RunSelectLike(const QStringList& files, const ReplaceOptions* r, const
                         const QString& caption, const QString& step, const QString& done) {
     RunReport rep;
     rep.started = true;
+    wroteFiles(ctx, 0);
     const int32_t saved = model::CurrentIssueIndex();
     if (ctx.stop) *ctx.stop = false;
     startProgress(ctx, files.size(), caption);
@@ -368,12 +373,14 @@ RunReport RunReplace(const QStringList& files, const ReplaceOptions& r, bool uni
     }
     RunReport rep;
     rep.started = true;
+    wroteFiles(ctx, 0);
     if (ctx.stop) *ctx.stop = false;
     startProgress(ctx, files.size(), QStringLiteral("批量媒体替换"));
     const QString ext = FormatExtension(lFormat);
     util::ListedInputs listed(files);
     // The appends of one run to one name go to one file, also when that name took a number.
     QHash<QString, QString> appendedTo;
+    QSet<QString> completed;  // the outputs counted as written
     for (int i = 0; i < files.size(); ++i) {
         const QString& path = files[i];
         const int n = files.size();
@@ -413,6 +420,10 @@ RunReport RunReplace(const QStringList& files, const ReplaceOptions& r, bool uni
             if (!ok) {
                 rep.failed << path + QStringLiteral(": ") + err;
             } else {
+                if (!completed.contains(out)) {
+                    completed.insert(out);
+                    wroteFiles(ctx, 1);
+                }
                 ++rep.processed;
                 // A source goes only after its media were read and written.
                 if (deleteSource && existed && g.Count() > 0) {
@@ -458,6 +469,7 @@ RunReport RunMix(const QStringList& files, const MergeOptions& m, const QString&
         return rep;
     }
     rep.started = true;
+    wroteFiles(ctx, 0);
     if (ctx.stop) *ctx.stop = false;
     groups::cMediaGroupA G;
     startProgress(ctx, files.size(), QStringLiteral(" 媒体合并 "));
@@ -575,6 +587,7 @@ RunReport RunMixGroup(const QStringList& files, const MergeOptions& m, int32_t b
         return rep;
     }
     rep.started = true;
+    wroteFiles(ctx, 0);
     if (ctx.stop) *ctx.stop = false;
     startProgress(ctx, int32_t(groupsByFolder.size()), QStringLiteral(" 分组合并 "));
     util::ListedInputs listed(files);
@@ -605,6 +618,7 @@ RunReport RunFileMerge(const QStringList& files, const QString& outFolder, RunCo
     QString base = outFolder;
     if (endsWithSep(base)) base.chop(1);
     rep.started = true;
+    wroteFiles(ctx, 0);
     if (ctx.stop) *ctx.stop = false;
     startProgress(ctx, int32_t(groupsByFolder.size()), QStringLiteral(" 媒体文件合并 "));
     util::ListedInputs listed(files);
@@ -639,7 +653,7 @@ QString GamesKey(const std::array<uint8_t, 14>& items) {
 }
 
 bool ClassifyFileByGames(const QString& path, const QString& classFolder, QString* error,
-                         util::ListedInputs* listed) {
+                         util::ListedInputs* listed, int32_t* written) {
     if (!QFileInfo(path).isFile()) return true;
     PathParts pp = parts(path);
     const auto entries = formats::LoadMediaFileToList(path, false);
@@ -679,6 +693,7 @@ bool ClassifyFileByGames(const QString& path, const QString& classFolder, QStrin
             if (error) *error = target;
             return false;
         }
+        if (written) ++*written;
     }
     return true;
 }
@@ -691,16 +706,19 @@ RunReport RunClassify(const QStringList& files, const QString& classFolder, RunC
     }
     util::CreateFolderTree(classFolder);
     rep.started = true;
+    wroteFiles(ctx, 0);
     if (ctx.stop) *ctx.stop = false;
     startProgress(ctx, files.size(), QStringLiteral(" 按场次分类保存 "));
     util::ListedInputs listed(files);
     for (int i = 0; i < files.size(); ++i) {
         setLabel(ctx, QStringLiteral("正在选取："), i + 1, files.size());
         QString err;
-        if (ClassifyFileByGames(files[i], classFolder, &err, &listed))
+        int32_t classFiles = 0;
+        if (ClassifyFileByGames(files[i], classFolder, &err, &listed, &classFiles))
             ++rep.processed;
         else
             rep.failed << files[i] + QStringLiteral(": ") + err;
+        wroteFiles(ctx, classFiles);
         rep.renamed = listed.renamed();
         setProgress(ctx, i + 1);
         if (stopped(ctx)) break;

@@ -61,6 +61,9 @@ struct RunContext {
     std::function<void()> yield;                // default: a turn of the message loop
     // Called after the per-file issue switch with CurrentIssueIndex (for observation).
     std::function<void(int32_t)> issueObserver;
+    // The files a run completes outside the atomic writers (appended outputs, renamed class
+    // files), for the count of a stopped run; 0 when a run that writes files starts.
+    std::function<void(int32_t)> wrote;
 };
 
 // The outcome of one run: files done and the files that failed (with a reason each).
@@ -145,8 +148,9 @@ RunReport RunFileMerge(const QStringList& files, const QString& outFolder, RunCo
 QString GamesKey(const std::array<uint8_t, 14>& items);
 // Appends each media line of the file to its class file and renames the class files with
 // their counts; false when a step failed. A class file never is one of `listed`.
+// `written`, when given, gets the class files that were put in place.
 bool ClassifyFileByGames(const QString& path, const QString& classFolder, QString* error = nullptr,
-                         util::ListedInputs* listed = nullptr);
+                         util::ListedInputs* listed = nullptr, int32_t* written = nullptr);
 RunReport RunClassify(const QStringList& files, const QString& classFolder, RunContext& ctx);
 
 }  // namespace batch

@@ -399,15 +399,22 @@ void frmBatch::applySettings(const BatchSettings& s) {
     cboOutput_->setCurrentIndex(s.cboOutput);
 }
 
-RunContext frmBatch::makeContext() {
+RunContext frmBatch::makeContext(kit::RunScope& run) {
     RunContext c;
     c.main = main_;
     c.stop = &stopFlag();
+    c.wrote = [&run](int32_t files) { run.addWritten(files); };
     c.label = [this](const QString& t) {
         lblProgress_->setText(t);
         lblProgress_->setVisible(!t.isEmpty());
     };
     return c;
+}
+
+// The engine leaves its end text on the status line; a run that Esc ended keeps it and adds
+// that it was stopped, with the files written.
+void frmBatch::keepEndText(kit::RunScope& run) {
+    if (run.stopped() && main_) run.setStatus(main_->GetPanelText());
 }
 
 SelectOptions frmBatch::selectOptions(bool replaceRun) const {
@@ -481,9 +488,10 @@ void frmBatch::cmdReplace(int shift) {
         if (optFormat_[i]->isChecked()) fmt = i;
     kit::RunScope busy(*this, refusals(main_), kMeasuredRun);
     if (!busy) return;
-    RunContext c = makeContext();
+    RunContext c = makeContext(busy);
     RunReplace(files_->GetListFiles(), r, chkExclude_->isChecked(), FormatCode(fmt), out,
                DeleteSourceWanted(chkDeleteSource_->isChecked(), shift), c);
+    keepEndText(busy);
 }
 
 void frmBatch::cmdSelect(int shift) {
@@ -491,8 +499,9 @@ void frmBatch::cmdSelect(int shift) {
     const QString out = ResolveOutputFolder(txtOutputSel_->text(), shift);
     kit::RunScope busy(*this, refusals(main_), kMeasuredRun);
     if (!busy) return;
-    RunContext c = makeContext();
+    RunContext c = makeContext(busy);
     RunSelect(files_->GetListFiles(), s, out, DeleteSourceWanted(chkDeleteSource_->isChecked(), shift), c);
+    keepEndText(busy);
 }
 
 void frmBatch::cmdReplaceSelect(int shift) {
@@ -511,17 +520,19 @@ void frmBatch::cmdReplaceSelect(int shift) {
     const SelectOptions s = selectOptions(true);
     kit::RunScope busy(*this, refusals(main_), kMeasuredRun);
     if (!busy) return;
-    RunContext c = makeContext();
+    RunContext c = makeContext(busy);
     RunReplaceSelect(files_->GetListFiles(), r, s, FormatCode(fmt), out,
                      DeleteSourceWanted(chkDeleteSource_->isChecked(), shift), c);
+    keepEndText(busy);
 }
 
 void frmBatch::cmdMix() {
     const MergeOptions m = mergeOptions();
     kit::RunScope busy(*this, refusals(main_), kSortedMerge);  // the engine reports itself
     if (!busy) return;
-    RunContext c = makeContext();
+    RunContext c = makeContext(busy);
     RunMix(files_->GetListFiles(), m, txtOutputMix_->text(), c);
+    keepEndText(busy);
 }
 
 void frmBatch::cmdMixGroup() {
@@ -529,8 +540,9 @@ void frmBatch::cmdMixGroup() {
     const int32_t boxIssue = main_ ? issueBoxNumber(main_->IssueBoxText()) : 0;
     kit::RunScope busy(*this, refusals(main_), kSortedMerge);  // the engine reports itself
     if (!busy) return;
-    RunContext c = makeContext();
+    RunContext c = makeContext(busy);
     RunMixGroup(files_->GetListFiles(), m, boxIssue, c);
+    keepEndText(busy);
 }
 
 void frmBatch::cmdFileMerge() {
@@ -544,10 +556,11 @@ void frmBatch::cmdFileMerge() {
     const QString r = ui::dialogs().getFolder(this, QStringLiteral("请选择合并结果输出文件夹："), start);
     if (r.isEmpty() || !QFileInfo(r).isDir()) return;
     settings::SaveSetting(QStringLiteral("Batch_FileMergeFolder"), r);
-    kit::RunScope busy(*this, kit::Reporter{});  // the engine reports itself
+    kit::RunScope busy(*this, refusals(main_));  // the engine reports itself
     if (!busy) return;
-    RunContext c = makeContext();
+    RunContext c = makeContext(busy);
     RunFileMerge(files, r, c);
+    keepEndText(busy);
 }
 
 void frmBatch::cmdClassifiedByGames() {
@@ -564,10 +577,11 @@ void frmBatch::cmdClassifiedByGames() {
     if (!QFileInfo(r).isDir()) return;
     if (!r.endsWith(QLatin1Char('/'))) r += QLatin1Char('/');
     settings::SaveSetting(QStringLiteral("MediaBatch_ClassifiedByGames"), r);
-    kit::RunScope busy(*this, kit::Reporter{});  // the engine reports itself
+    kit::RunScope busy(*this, refusals(main_));  // the engine reports itself
     if (!busy) return;
-    RunContext c = makeContext();
+    RunContext c = makeContext(busy);
     RunClassify(files, r, c);
+    keepEndText(busy);
 }
 
 void frmBatch::changeEvent(QEvent* e) {

@@ -10,6 +10,9 @@
 #include "tools/batch/BatchSettings.h"
 
 class MainServices;
+namespace kit {
+class RunScope;
+}
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -49,7 +52,8 @@ private:
     void build();
     SelectOptions selectOptions(bool replaceRun) const;
     MergeOptions mergeOptions() const;
-    RunContext makeContext();
+    RunContext makeContext(kit::RunScope& run);
+    void keepEndText(kit::RunScope& run);
 
     MainServices* main_;
     bool unloaded_ = false;

@@ -4,6 +4,7 @@
 
 #include "formats/MediaLoaders.h"
 #include "groups/cMediaGroupA.h"
+#include "platform/text/TextFile.h"
 #include "platform/turns/Touch.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbNumeric.h"
@@ -46,13 +47,13 @@ wsexport::BetRecordLayout layoutOf(const CoverState& s) {
     return l;
 }
 
-CoverExportResult finish(wsexport::BetRecordWriter& out) {
+// A failure names the file and the reason.
+CoverExportResult finish(wsexport::BetRecordWriter& out, const QString& path) {
     CoverExportResult r;
     r.writes = out.writes();
     if (!out.commit()) {
         r.ok = false;
-        r.error = out.errorString();
-        if (r.error.isEmpty()) r.error = QStringLiteral("写入文件失败。");
+        r.error = text::failedWriteText(QStringLiteral("导出覆盖集合失败。"), path, out.errorString());
         return r;
     }
     r.writes = out.writes();
@@ -185,15 +186,15 @@ QString CoverFileName(const CoverState& s, const QString& path, int32_t k) {
 
 CoverExportResult ExportCoverBets(const CoverState& s, const QString& path, int32_t k, bool keepDuplicates,
                                   const CoverHooks& h, util::ListedInputs* listed) {
-    wsexport::BetRecordWriter out(util::ListedInputs::OutputName(listed, CoverFileName(s, path, k)),
-                                  ced::layoutOf(s));
+    const QString target = util::ListedInputs::OutputName(listed, CoverFileName(s, path, k));
+    wsexport::BetRecordWriter out(target, ced::layoutOf(s));
     const int32_t codes = int32_t(s.CoverMap.size());
     for (int32_t i = 0; i < codes && out.ok(); ++i) {
         const int32_t c = s.CoverMap[size_t(i)];
         if (c == k) out.add(i, keepDuplicates ? c : 1);
         if ((i + 1) % 2187 == 1) ced::coverYield(h);
     }
-    return ced::finish(out);
+    return ced::finish(out, target);
 }
 
 CoverExportResult ExportMergedCoverBets(const CoverState& s, const QString& path, bool keepDuplicates,
@@ -210,7 +211,7 @@ CoverExportResult ExportMergedCoverBets(const CoverState& s, const QString& path
         if (counter % step == 0) ced::coverProgress(h, counter);
         if (counter % 2187 == 1) ced::coverYield(h);
     }
-    CoverExportResult r = ced::finish(out);
+    CoverExportResult r = ced::finish(out, path);
     ced::coverStop(h);
     return r;
 }

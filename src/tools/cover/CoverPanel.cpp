@@ -247,7 +247,10 @@ void CoverPanel::activate() { files_->activate(); }
 void CoverPanel::unload() { files_->unload(); }
 
 void CoverPanel::cmdFolder(int shift) {
-    kit::RunScope run(host_, kit::Reporter{});
+    // The list reports the adding itself; a close box refused meanwhile says why on the status line.
+    kit::Reporter says;
+    says.status = [this](const QString& text) { status(text); };
+    kit::RunScope run(host_, says);
     if (!run) return;
     run.exec([&] { files_->addFolder(shift); });
 }

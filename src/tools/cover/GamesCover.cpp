@@ -178,8 +178,7 @@ GamesOutputResult WriteGamesOutput(const GamesCoverState& state, int32_t lowest,
     }
     if (!out.commit()) {
         r.ok = false;
-        r.error = out.errorString();
-        if (r.error.isEmpty()) r.error = QStringLiteral("写入文件失败。");
+        r.error = text::failedWriteText(QStringLiteral("输出覆盖结果失败。"), path, out.errorString());
     } else {
         r.written = out.records();
     }

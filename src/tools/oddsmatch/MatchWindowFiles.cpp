@@ -78,11 +78,11 @@ void RunMatchExport(ui::ToolWindow& window, const std::vector<stats::MatchRecord
                     bool serialOrder, RowSortFn sortSerial, const QString& done, const StatusFn& status,
                     const std::function<ExportResult(const std::vector<stats::MatchRecord>&)>& writer) {
     // The rows are the program's match table, read across the writer's turns.
-    kit::RunScope run(window, kit::Reporter{}, kit::Uses{kit::Shared::MatchTables});
-    if (!run) {
-        if (!run.refusal().isEmpty()) status(run.refusal());
-        return;
-    }
+    // The refusal of a held table and the refused close box of the window say why on `status`.
+    kit::Reporter says;
+    says.status = status;
+    kit::RunScope run(window, says, kit::Uses{kit::Shared::MatchTables});
+    if (!run) return;
     ExportResult result;
     run.exec([&] {
         if (serialOrder && shift == 0) {

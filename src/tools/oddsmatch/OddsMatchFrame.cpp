@@ -289,6 +289,12 @@ void OddsMatchFrame::status(const QString& text) {
     if (main_) main_->SetPanelText(text);
 }
 
+kit::Reporter OddsMatchFrame::statusReporter() {
+    kit::Reporter r;
+    r.status = [this](const QString& text) { status(text); };
+    return r;
+}
+
 void OddsMatchFrame::warn(const QString& text) {
     ui::dialogs().messageBox(this, text, ui::kOkOnly, QStringLiteral("警告"));
 }

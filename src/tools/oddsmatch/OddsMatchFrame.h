@@ -22,6 +22,7 @@
 #include "platform/ui/SettingsBinder.h"
 #include "platform/ui/ToolWindow.h"
 #include "stats/MatchKernel.h"
+#include "tools/kit/RunScope.h"
 #include "tools/oddsmatch/MatchWindowFiles.h"
 #include "uikit/cActiveTitleBar.h"
 
@@ -146,6 +147,9 @@ protected:
 
     // ---- what the commands share ---------------------------------------------------------------
     void status(const QString& text);
+    // Where a run of the window reports (its close box refused during the run says why there);
+    // the commands show their end texts themselves.
+    kit::Reporter statusReporter();
     void warn(const QString& text);
     // False (with a status text) while the matching run or a reading of a .match file goes on.
     bool commandsFree();

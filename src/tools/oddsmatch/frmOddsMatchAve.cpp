@@ -174,7 +174,7 @@ void frmOddsMatchAve::runMatch() {
 
     const std::vector<AveMatchRow> kept = rows_;
     {
-        kit::RunScope run(*this, kit::Reporter{});
+        kit::RunScope run(*this, statusReporter());
         if (!run) return;
         run.exec([this] {
             if (main_) main_->MediaMatchAve();

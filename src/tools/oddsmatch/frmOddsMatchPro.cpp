@@ -123,7 +123,7 @@ void frmOddsMatchPro::runMatch() {
 
     const std::vector<MatchRecord> kept = rows_;
     {
-        kit::RunScope run(*this, kit::Reporter{});
+        kit::RunScope run(*this, statusReporter());
         if (!run) return;
         run.exec([this] {
             if (main_) main_->MediaMatchPro();

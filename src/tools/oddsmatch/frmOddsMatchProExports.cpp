@@ -100,7 +100,7 @@ void frmOddsMatchPro::cmd2zsm_MouseUp() {
                                         QStringLiteral("输出为超媒文件"), QStringLiteral("zsm"));
     if (file.isEmpty()) return;
     // The stored conditions are written as they are; the grid's pending edits are not taken.
-    kit::RunScope run(*this, kit::Reporter{});
+    kit::RunScope run(*this, statusReporter());
     if (!run) return;
     const ExportResult r = WriteConditionZsm(rows_, file, ProRangeSets(rows_, RangeSetKind::Super), main_);
     status(r.ok ? QStringLiteral("保存超级媒体文件：") + QString::number(r.count) + QStringLiteral("个。")
