@@ -56,6 +56,8 @@ kit::Shared changesOf(Act act, const QString& target) {
         {QStringLiteral("CorvelSelectMedia"), Shared::WorkingSet},
         {QStringLiteral("ExpectFilterDialog"), Shared::WorkingSet},
         {QStringLiteral("ExpectFilterSaved"), Shared::WorkingSet},
+        // The stake distribution is the table of the third expectation basis.
+        {QStringLiteral("StatDistribute"), Shared::CurrentIssue},
         {QStringLiteral("GenerateIntMedia"), Shared::WorkingSet | Shared::DrawTable},
         {QStringLiteral("ImportOdds"), Shared::CurrentIssue | Shared::IssueTable},
         {QStringLiteral("StartMultiIssueCollection"), Shared::CurrentIssue | Shared::IssueTable},

@@ -5,6 +5,7 @@
 #include "formats/MediaLineParser.h"
 #include "model/cQuarnelby.h"
 #include "platform/regexp/VbRegExp.h"
+#include "platform/turns/Touch.h"
 
 namespace stats {
 
@@ -96,11 +97,13 @@ QString JoinItemRange(const QStringList& items, int32_t start, int32_t end, cons
 }
 
 std::vector<MatchRecord>& ProMatchTable() {
+    turns::Touch(turns::state::MatchTables);
     static std::vector<MatchRecord> table;
     return table;
 }
 
 std::vector<MatchRecord>& AveMatchTable() {
+    turns::Touch(turns::state::MatchTables);
     static std::vector<MatchRecord> table;
     return table;
 }

@@ -12,6 +12,7 @@
 #include "model/IssueTable.h"
 #include "model/StakeFiles.h"
 #include "platform/text/TextFile.h"
+#include "platform/turns/Touch.h"
 #include "stats/CombinedMatch.h"
 #include "stats/MatchEngineFiles.h"
 #include "stats/MatchTableFiles.h"
@@ -304,6 +305,7 @@ MatchToolOptions& AveMatchOptions() {
 }
 
 MatchRunState& MatchState() {
+    turns::Touch(turns::state::MatchTables);
     static MatchRunState s;
     return s;
 }

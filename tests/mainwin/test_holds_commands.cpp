@@ -10,6 +10,7 @@
 
 #include "HoldsHarness.h"
 #include "model/IssueRecord.h"
+#include "model/MediaMeasures.h"
 
 namespace test_holds_commands {
 
@@ -284,6 +285,40 @@ TEST_F(HoldsCommandsTest, EveryCommandThatChangesAHeldStateIsRefusedAndDoesNothi
         }
     }
     EXPECT_GT(tried, 0);
+}
+
+// 注码分布 replaces the stake distribution, the table the third expectation basis measures
+// under: while another run holds the current issue it is refused like an issue change, and its
+// own run, which hands out turns, holds the issue, so no run measuring under the issue starts
+// in one of them.
+TEST_F(HoldsCommandsTest, TheStakeDistributionIsTheIssuesAndWaitsForItsHold) {
+    const QString holder = QStringLiteral("别的窗口");
+    model::StakeDistribution = model::OutcomeShares();
+    const mainwin::Command* c = mainwin::FindCommand(Source::MediaPopup, QStringLiteral("Stat-Distribute"));
+    ASSERT_TRUE(c);
+    {
+        auto hold = testing_support::HoldElsewhere(kit::Uses{Shared::CurrentIssue}, holder);
+        ASSERT_TRUE(hold && hold->held());
+        main->SetPanelText(QString());
+        main->Menus().Dispatch().Run(*c, 0);
+        EXPECT_EQ(main->GetPanelText(), kit::Refusal(Shared::CurrentIssue));
+        EXPECT_TRUE(model::StakeDistribution.isEmpty());
+    }
+    settle();
+    // Free again, it runs; in its first turn another run cannot take the issue.
+    QString refused;
+    {
+        testing_support::AtFirstTurn at([&] {
+            const kit::Hold other(kit::Uses{Shared::CurrentIssue}, holder);
+            refused = other ? QString() : other.refusal();
+        });
+        main->Menus().Dispatch().Run(*c, 0);
+        ASSERT_TRUE(at.fired());
+    }
+    settle();
+    EXPECT_FALSE(refused.isEmpty());
+    EXPECT_FALSE(model::StakeDistribution.isEmpty());
+    EXPECT_EQ(main->GetPanelText(), QStringLiteral("注码分布统计完毕。"));
 }
 
 }  // namespace test_holds_commands

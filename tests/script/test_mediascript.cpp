@@ -195,6 +195,8 @@ TEST_F(MediaScriptTest, MatchSetArgumentKinds) {
 // the same arguments choose the same matches on the same full media.
 TEST_F(MediaScriptTest, MediaObjectAndFilterObjectReadMatchSetsAlike) {
     const QString full = QStringLiteral("310-310-310-310-310-310-310-310-310-310-310-310-310-310");
+    // The expected text outlives the table that points into it.
+    const QByteArray fullText = full.toUtf8();
     eng_.object().setComboStd(full);
     auto rec = std::make_shared<cQuarnelby>(media(full));
     eng_.host().AddObject("Rec", std::make_shared<mediascript::MediaDispatch>(rec));
@@ -219,7 +221,7 @@ TEST_F(MediaScriptTest, MediaObjectAndFilterObjectReadMatchSetsAlike) {
         {"@Combo(2.5)", ""},
         {"@Combo(Array(\"1-2\"))", ""},
         {"@Combo(1, 2)", "310-310"},
-        {"@Combo()", full.toUtf8().constData()},
+        {"@Combo()", fullText.constData()},
         {"@MathExp(2.5)", "0"},
         {"@MathExp(\"1-3\")", "3"},
     };

@@ -16,8 +16,11 @@
 #include "platform/turns/Turns.h"
 #include "platform/ui/ToolWindow.h"
 #include "platform/ui/UiYield.h"
+#include "stats/MatchKernel.h"
+#include "stats/MatchRuns.h"
 #include "support/TurnInterference.h"
 #include "tools/kit/RunScope.h"
+#include "tools/hithistory/ombrast/OmbrastClassTables.h"
 #include "tools/kit/SharedHold.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/SetHold.h"
@@ -164,6 +167,49 @@ TEST(UseWithoutHold, AUseRepeatedInALoopIsOneRecordWithItsCountAndNamesTheState)
     EXPECT_TRUE(text.contains(QStringLiteral("数据库写入"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("readIssue"))) << text.toStdString();
     model::ResetIssueTable();
+}
+
+// The class tables and the match tables are reached through functions too: a run that loads
+// the classes, or fills or reads a matching table, after its first turn without holding them is
+// recorded like a reader of the issue.
+TEST(UseWithoutHold, TheClassAndMatchTablesAfterATurnWithoutTheirHoldAreRecorded) {
+    struct TableRow {
+        const char* what;
+        Shared state;
+        std::function<void()> use;
+    };
+    const std::vector<TableRow> rows = {
+        {"the class tables loaded", Shared::ClassTables, [] { ombrast::LoadClassTables(false, false); }},
+        {"the class tables emptied", Shared::ClassTables, [] { ombrast::ClearClassTables(); }},
+        {"the class tables as text", Shared::ClassTables, [] { (void)ombrast::ClassTablesText(); }},
+        {"the combined matching table", Shared::MatchTables, [] { (void)stats::ProMatchTable().size(); }},
+        {"the average matching table", Shared::MatchTables, [] { (void)stats::AveMatchTable().size(); }},
+        {"the odds matching state", Shared::MatchTables, [] { (void)stats::MatchState().StakeTableLabels; }},
+    };
+    turns::TakeUnheldUses();
+    for (const TableRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (const bool held : {false, true}) {
+            ui::ToolWindow window;
+            window.setWindowTitle(QStringLiteral("测试运行"));
+            {
+                kit::RunScope run(window, kit::Reporter{}, kit::Uses{held ? row.state : Shared::None});
+                ASSERT_TRUE(run);
+                row.use();  // before the first turn: a copy is allowed
+                ui::yield();
+                row.use();
+            }
+            const std::vector<turns::UnheldUse> uses = turns::TakeUnheldUses();
+            if (held) {
+                EXPECT_TRUE(uses.empty()) << (uses.empty() ? std::string() : turns::Describe(uses[0]).toStdString());
+                continue;
+            }
+            ASSERT_EQ(uses.size(), 1u);
+            EXPECT_EQ(uses[0].state, uint32_t(row.state));
+            EXPECT_EQ(uses[0].count, 1);
+        }
+    }
+    ombrast::ClearClassTables();
 }
 
 }  // namespace test_use_without_hold

@@ -111,7 +111,9 @@ bool StoreMediaDistribution(MediaWorkingSet& ws, MainServices* services,
         model::StakeDistribution = model::OutcomeShares();
         return false;
     }
-    const hitstatsops_detail::RunHold guard(ws, services, QStringLiteral("注码分布"));
+    // The distribution is the table of the third expectation basis: no run that measures under
+    // the current issue starts in one of its turns.
+    const hitstatsops_detail::RunHold guard(ws, services, QStringLiteral("注码分布"), kit::Shared::CurrentIssue);
     if (!guard) return false;
     if (services) services->StartProgress(ws.Count(), true, QStringLiteral("注码分布统计"));
     model::StakeDistribution =

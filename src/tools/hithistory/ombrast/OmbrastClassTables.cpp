@@ -4,6 +4,7 @@
 
 #include "model/MediaCompare.h"
 #include "platform/settings/AppPaths.h"
+#include "platform/turns/Touch.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbNumeric.h"
 #include "tools/hithistory/ombrast/OmbrastRangeTexts.h"
@@ -27,6 +28,7 @@ QString classText(bool on, const QString& path, const QString& fallback) {
 }  // namespace
 
 void LoadClassTables(bool betCountClassesOn, bool expectClassesOn) {
+    turns::Touch(turns::state::ClassTables);
     model::AmountClassTable =
         String2RangeLng(classText(betCountClassesOn, BetCountClassFile(), QStringLiteral("0-4782969")));
     if (model::AmountClassTable.empty()) model::AmountClassTable = {{0, 4782969}};
@@ -36,11 +38,13 @@ void LoadClassTables(bool betCountClassesOn, bool expectClassesOn) {
 }
 
 void ClearClassTables() {
+    turns::Touch(turns::state::ClassTables);
     model::AmountClassTable.clear();
     model::ExpectClassTable.clear();
 }
 
 QString ClassTablesText() {
+    turns::Touch(turns::state::ClassTables);
     QString out;
     for (const auto& [lo, hi] : model::AmountClassTable)
         out += QString::number(lo) + QStringLiteral(" - ") + QString::number(hi) + text::kCrLf;
