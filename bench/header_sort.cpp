@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 
+#include "BenchApp.h"
 #include "BenchIssue.h"
 #include "BenchMediaFile.h"
 #include "BenchSides.h"
@@ -24,15 +25,7 @@
 
 namespace {
 
-QApplication& app() {
-    if (model::TaskDefs.empty()) model::TaskDefs = model::BuiltInTaskDefs();
-    static int argc = 1;
-    static char name[] = "bench_header_sort";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication a(argc, argv);
-    return a;
-}
+QApplication& app() { return bench::BenchApp("bench_header_sort", true); }
 
 struct Loaded {
     std::unique_ptr<MediaWorkingSet> ws;

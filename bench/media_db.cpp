@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "BenchApp.h"
 #include "formats/MediaDb.h"
 #include "model/cQuarnelby.h"
 #include "support/RecordingMainServices.h"
@@ -55,14 +56,7 @@ void BM_Media2Table(benchmark::State& state) {
 }
 BENCHMARK(BM_Media2Table)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "bench_media_db";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication a(argc, argv);
-    return a;
-}
+QApplication& app() { return bench::BenchApp("bench_media_db", false); }
 
 // What a window run does: the working set taken as database items, then the table run with
 // the progress bar moving and a message-loop turn every ten media.

@@ -24,6 +24,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "BenchApp.h"
 #include "BenchIssue.h"
 #include "BenchMediaFile.h"
 #include "BenchSides.h"
@@ -39,15 +40,7 @@
 
 namespace {
 
-QApplication& app() {
-    if (model::TaskDefs.empty()) model::TaskDefs = model::BuiltInTaskDefs();
-    static int argc = 1;
-    static char name[] = "bench_media_export";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication a(argc, argv);
-    return a;
-}
+QApplication& app() { return bench::BenchApp("bench_media_export", true); }
 
 struct Loaded {
     std::unique_ptr<MediaWorkingSet> ws;

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <map>
 
+#include "BenchApp.h"
 #include "BenchIssue.h"
 #include "BenchMediaFile.h"
 #include "BenchSides.h"
@@ -38,15 +39,7 @@ namespace {
 
 constexpr int kLines = 1000000;
 
-QApplication& app() {
-    if (model::TaskDefs.empty()) model::TaskDefs = model::BuiltInTaskDefs();
-    static int argc = 1;
-    static char name[] = "bench_media_import";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication a(argc, argv);
-    return a;
-}
+QApplication& app() { return bench::BenchApp("bench_media_import", true); }
 
 // The benchmark's media file of `lines` lines (see BenchMediaFile.h), about 50 bytes a line.
 const QString& mediaFile(int lines = kLines) {

@@ -1,7 +1,6 @@
 // The working set over 100,000 media: loading into the list model in one batch, a header
 // sort by every column, the criterion sort with range selection, uniquifying; and the
 // quadratic discretization over 10,000 media.
-#include "BenchIssue.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,6 +8,8 @@
 #include <random>
 #include <vector>
 
+#include "BenchApp.h"
+#include "BenchIssue.h"
 #include "filter/cFilterA.h"
 #include "filter/cFilterList.h"
 #include "model/IssueTable.h"
@@ -20,14 +21,7 @@ namespace {
 
 constexpr int kMedia = 100000;
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "bench_workset";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication a(argc, argv);
-    return a;
-}
+QApplication& app() { return bench::BenchApp("bench_workset", false); }
 
 void setUpIssue() {
     model::IssueRecord& r = bench::SetUpBenchIssue();
