@@ -27,31 +27,13 @@ namespace {
 
 QApplication& app() { return bench::BenchApp("bench_header_sort", true); }
 
-struct Loaded {
-    std::unique_ptr<MediaWorkingSet> ws;
-    std::unique_ptr<MediaListModel> model;
-};
-
 // The working set of the first `n` lines, imported once (the other size is let go first).
 MediaWorkingSet& workingSet(int n) {
-    static std::map<int, Loaded> sets;
+    static std::map<int, bench::ImportedSet> sets;
     auto it = sets.find(n);
     if (it != sets.end()) return *it->second.ws;
     sets.clear();
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("media.txt"));
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bench::mediaFileBytes(n));
-    f.close();
-    Loaded& l = sets[n];
-    l.ws = std::make_unique<MediaWorkingSet>();
-    l.ws->Yield = nullptr;
-    l.model = std::make_unique<MediaListModel>(*l.ws);
-    workset::WorksetContext c;
-    c.workingSet = [&l] { return l.ws.get(); };
-    wsimport::ImportFilesToWorkingSet({path}, c, {});
-    return *l.ws;
+    return *(sets[n] = bench::ImportMediaLines(n)).ws;
 }
 
 void BM_HeaderSortBesideName(benchmark::State& state) {

@@ -43,8 +43,7 @@ namespace {
 QApplication& app() { return bench::BenchApp("bench_media_export", true); }
 
 struct Loaded {
-    std::unique_ptr<MediaWorkingSet> ws;
-    std::unique_ptr<MediaListModel> model;
+    bench::ImportedSet set;
     std::vector<const model::cQuarnelby*> media;
 };
 
@@ -54,20 +53,9 @@ const Loaded& workingSet(int n) {
     auto it = sets.find(n);
     if (it != sets.end()) return it->second;
     sets.clear();
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("media.txt"));
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bench::mediaFileBytes(n));
-    f.close();
     Loaded& l = sets[n];
-    l.ws = std::make_unique<MediaWorkingSet>();
-    l.ws->Yield = nullptr;
-    l.model = std::make_unique<MediaListModel>(*l.ws);
-    workset::WorksetContext c;
-    c.workingSet = [&l] { return l.ws.get(); };
-    wsimport::ImportFilesToWorkingSet({path}, c, {});
-    for (size_t i = 0; i < size_t(l.ws->Count()); ++i) l.media.push_back(&l.ws->at0(i).media);
+    l.set = bench::ImportMediaLines(n);
+    for (size_t i = 0; i < size_t(l.set.ws->Count()); ++i) l.media.push_back(&l.set.ws->at0(i).media);
     return l;
 }
 

@@ -427,8 +427,8 @@ void BuildMainMenu(KeyedMenu& menu, const TaskGroupLists& groups, const QStringL
             addItem(menu, title, kTaskItemData + t, idx, taskPicture(title), QStringLiteral("Job-") + title);
         }
         addItem(menu, kSep, 0, idx, -1, QStringLiteral("mnuJobSeperator5"));
-        // Media tasks get their own key prefix ("Job-Spec-") so a media task and a basic-data
-        // task of the same title keep apart keys; the commands go by the item data, not by the key.
+        // Media tasks get a key prefix of their own, so a media task and a basic-data task of the
+        // same title keep apart keys; the commands go by the item data, not by the key.
         for (const int32_t t : mediaTasks) {
             const QString title = taskTitles.value(t);
             if (title.trimmed().isEmpty()) continue;
