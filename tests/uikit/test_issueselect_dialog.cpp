@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 
 #include "formats/IssueRefresh.h"
+#include "mainwin/MainStartup.h"
 #include "model/IssueTable.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
@@ -191,7 +192,7 @@ TEST(IssueSelectDialog, RefreshListsTheDrawnIssues) {
     ASSERT_TRUE(testing_support::copyExamples(tmp.path()));
     app::SetStoreRoot(tmp.path() + QStringLiteral("/Media/"));
     model::ResetIssueTable();
-    model::SetIssueList(formats::ListIssueFolders());
+    model::SetIssueList(mainwin::ListIssueNumbers(app::StoreRoot()));
     ASSERT_TRUE(text::writeTextAtomic(SequenceFile(),
                                       QStringLiteral("2026002\t 1234567\r\n2026003 x 88\r\n2026001 99")));
     RecordingMainServices rec;
@@ -235,7 +236,7 @@ TEST(IssueSelectDialog, RefreshInATurnOfARunHoldingTheIssueListWritesNoRecord) {
     ASSERT_TRUE(testing_support::copyExamples(tmp.path()));
     app::SetStoreRoot(tmp.path() + QStringLiteral("/Media/"));
     model::ResetIssueTable();
-    model::SetIssueList(formats::ListIssueFolders());
+    model::SetIssueList(mainwin::ListIssueNumbers(app::StoreRoot()));
     RecordingMainServices rec;
     for (int32_t issue : model::IssueList()) rec.issues << QString::number(issue);
     const auto rowsOf = [](const frmIssueSelect& d) {
@@ -373,7 +374,7 @@ TEST(IssueSelectDialog, OpensListingTheDrawnIssues) {
     ASSERT_TRUE(testing_support::copyExamples(tmp.path()));
     app::SetStoreRoot(tmp.path() + QStringLiteral("/Media/"));
     model::ResetIssueTable();
-    model::SetIssueList(formats::ListIssueFolders());
+    model::SetIssueList(mainwin::ListIssueNumbers(app::StoreRoot()));
     QFile::remove(LeftFile());
     QFile::remove(RightFile());
     QFile::remove(SequenceFile());
