@@ -128,6 +128,16 @@ TEST(IssueSelectDialog, ExportAndImport) {
         EXPECT_EQ(d.rightRows(), upper());
         d.close();
     }
+    // The two dialogs' file types, as the dialog names them.
+    ASSERT_EQ(dlg.saveRequests.size(), 1);
+    EXPECT_EQ(dlg.saveRequests[0].filters,
+              (QList<ui::FileFilter>{{QStringLiteral("期号文件(*.issue)"), QStringLiteral("*.issue")},
+                                     {QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")}}));
+    ASSERT_EQ(dlg.openRequests.size(), 1);
+    EXPECT_EQ(
+        dlg.openRequests[0].filters,
+        (QList<ui::FileFilter>{{QStringLiteral("期号文件(*.issue;*.txt)"), QStringLiteral("*.issue;*.txt")},
+                               {QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")}}));
     ui::setDialogService(nullptr);
 }
 
@@ -367,9 +377,9 @@ TEST(IssueSelectDialog, RangeBoxesTakeRangeKeysOnly) {
     d.close();
 }
 
-// A first opening (no saved upper list) lists the drawn issues without a press of 刷 新; a
-// saved upper list is shown as it was left.
-TEST(IssueSelectDialog, OpensListingTheDrawnIssues) {
+// The upper list is not rebuilt when the dialog opens: an empty one stays empty (with the
+// issue table holding drawn issues) until 刷 新, and a saved one is shown as it was left.
+TEST(IssueSelectDialog, OpensWithWhatTheUpperListHeldUntilRefresh) {
     QTemporaryDir tmp;
     ASSERT_TRUE(testing_support::copyExamples(tmp.path()));
     app::SetStoreRoot(tmp.path() + QStringLiteral("/Media/"));
@@ -383,11 +393,16 @@ TEST(IssueSelectDialog, OpensListingTheDrawnIssues) {
     ASSERT_EQ(rec.issues.size(), 4);
     {
         frmIssueSelect d(&rec);
+        EXPECT_TRUE(d.leftRows().isEmpty());
+        EXPECT_EQ(d.leftCount(), QStringLiteral("0"));
+        EXPECT_FALSE(rec.calls.contains(QStringLiteral("StartProgress:4:1:刷新并加载历史数据")));
+        d.cmdRefresh();
         EXPECT_EQ(issuesOf(d.leftRows()), (QStringList{QStringLiteral("2026001"), QStringLiteral("2026002"),
                                                        QStringLiteral("2026003")}));
         EXPECT_EQ(d.leftCount(), QStringLiteral("3"));
         d.close();
     }
+    QFile::remove(LeftFile());
     ASSERT_TRUE(WriteIssueFile(LeftFile(), upper()));
     {
         frmIssueSelect d(&rec);
