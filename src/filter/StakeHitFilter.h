@@ -3,7 +3,7 @@
 // masks (the matches whose mask admits the bet's result; an open result never hits) lie inside
 // a range, or outside it.
 //
-// A line is given as its bytes without the CR LF (model::ForEachStakeLine). A line of 14
+// A line is given as its bytes without its line end (model::ForEachStakeLine). A line of 14
 // results "3", "1", "0" is tested on the bytes themselves, eight at a time; any other line is
 // read by model::ReadStakeLine. A passing bet is written as its 14 results ("3", "1", "0",
 // "*" for an open match) and CR LF.
@@ -30,11 +30,12 @@ public:
     // Reads one line. False when the line gives no bet; otherwise true, and when the bet passes
     // its line is written at `out`, which then moves past it, and `kept` counts it. `out` must
     // have room for 16 bytes. The 14-result form expects the two bytes after the line (its
-    // CR LF) to be readable.
+    // line end, CR LF or LF and what follows) to be readable, as ForEachStakeLine keeps them.
     [[gnu::always_inline]] bool take(const char* line, qsizetype len, char*& out, int32_t& kept) const {
         const int pass = len == model::kMatches ? plainPass(line) : -1;
         if (pass < 0) return takeOther(line, len, &out, kept);
-        std::memcpy(out, line, model::kMatches + 2);  // the results and their CR LF
+        std::memcpy(out, line, model::kMatches + 2);  // the results, and then always CR LF
+        std::memcpy(out + model::kMatches, "\r\n", 2);
         out += pass ? model::kMatches + 2 : 0;
         kept += pass;
         return true;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "model/BetCodes.h"
@@ -98,31 +99,43 @@ RowState readTripleRow(const QString& raw, int wantKind, float out[3]) {
     return RowState::Good;
 }
 
+// The match each line fills (-1: none), from what each line is. First the valid rows alone
+// fill the matches in file order, whatever other lines lie between them. Only when that gives
+// fewer than 14 rows does a damaged row between two valid rows keep a match of its own, so
+// that it loses its own match and not the ones after it; lines before the first valid row and
+// after the last one never take a match.
+std::vector<int> matchSlots(const std::vector<RowState>& states) {
+    std::vector<int> matchOf(states.size(), -1);
+    const auto first = std::find(states.begin(), states.end(), RowState::Good);
+    if (first == states.end()) return matchOf;
+    const auto last = std::find(states.rbegin(), states.rend(), RowState::Good).base() - 1;
+    const bool keepSlots = std::count(states.begin(), states.end(), RowState::Good) < kMatches;
+    int next = 0;
+    for (auto it = first; it <= last && next < kMatches; ++it)
+        if (*it == RowState::Good || (keepSlots && *it == RowState::Bad))
+            matchOf[static_cast<size_t>(it - states.begin())] = next++;
+    return matchOf;
+}
+
 // Fills up to 14 matches from the lines; returns the number of valid rows and marks them.
-// The valid rows fill the matches in file order, whatever other lines lie between them. Only
-// when that gives fewer than 14 rows is every line that looks like a row (two numbers or more)
-// given a match of its own, so that a damaged row loses its own match and not the ones after it.
 int readTripleRows(const QStringList& lines, int wantKind, float scale, model::SingleTable& table,
                    bool valid[kMatches]) {
-    for (const bool keepSlots : {false, true}) {
-        table.dim(kMatches);
-        std::fill(valid, valid + kMatches, false);
-        int slot = 0, good = 0;
-        for (const QString& raw : lines) {
-            if (slot >= kMatches) break;
-            float v[3];
-            const RowState st = readTripleRow(raw, wantKind, v);
-            if (st == RowState::NotARow || (st == RowState::Bad && !keepSlots)) continue;
-            if (st == RowState::Good) {
-                for (int k = 0; k < 3; ++k) table(k, slot) = v[k] / scale;
-                valid[slot] = true;
-                ++good;
-            }
-            ++slot;
-        }
-        if (good == kMatches || keepSlots) return good;
+    std::vector<RowState> states;
+    std::vector<std::array<float, 3>> values(static_cast<size_t>(lines.size()));
+    states.reserve(static_cast<size_t>(lines.size()));
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        states.push_back(readTripleRow(lines[i], wantKind, values[static_cast<size_t>(i)].data()));
+    const std::vector<int> matchOf = matchSlots(states);
+    table.dim(kMatches);
+    std::fill(valid, valid + kMatches, false);
+    int good = 0;
+    for (size_t i = 0; i < states.size(); ++i) {
+        if (matchOf[i] < 0 || states[i] != RowState::Good) continue;
+        for (int k = 0; k < 3; ++k) table(k, matchOf[i]) = values[i][static_cast<size_t>(k)] / scale;
+        valid[matchOf[i]] = true;
+        ++good;
     }
-    return 0;
+    return good;
 }
 
 // A date text as the game file writes it (yyyy-mm-dd, also yyyy/m/d).
@@ -205,55 +218,61 @@ int32_t LoadGameFile(int32_t issue, model::LongTable& teamIds, model::TeamNameTa
     const QStringList lines = text::readLines(path, &ok);
     if (!ok) return IssueFileMissing;
 
-    // First the match rows alone fill the matches in file order; only when they are fewer than
-    // 14 does every line that looks like a row keep a match of its own (see readTripleRows).
-    int good = 0;
-    for (const bool keepSlots : {false, true}) {
-        teamIds.dim(kMatches);
-        teams.dim(kMatches);
-        title.clear();
-        closeDate = 0;
-        int slot = 0;
-        good = 0;
-        for (QString line : lines) {
-            if (slot >= kMatches) break;
-            line.replace(QChar(0xFF1A), QLatin1Char(':'));
-            line.replace(QLatin1Char('\t'), QLatin1Char('-'));
-            line.replace(QStringLiteral(" vs "), QStringLiteral("-"));
-            line = line.trimmed();
-            const bool isTitle = line.startsWith(QStringLiteral("竞猜"));
-            const bool isClose = line.startsWith(QStringLiteral("截止"));
-            if (isTitle && line.size() >= 4) {
-                title = util::LastField(line, QStringLiteral(":"));
-            } else if (isClose && line.size() >= 4) {
-                if (auto d = readDate(util::LastField(line, QStringLiteral(":")))) closeDate = *d;
-            }
-            // The two heading lines are never match rows, whatever they hold; nor is a line
-            // without a "-" or made of dashes and blanks only.
-            if (isTitle || isClose) continue;
-            const QStringList parts = line.split(QLatin1Char('-'));
-            if (parts.size() < 2 || std::all_of(parts.begin(), parts.end(),
-                                                [](const QString& p) { return p.trimmed().isEmpty(); }))
-                continue;
-            // A damaged line (too short, or not two names) is skipped, or in the second reading
-            // loses only its own match.
-            const bool damaged = line.size() < 4 || parts.size() != 2;
-            if (damaged && !keepSlots) continue;
-            const int m = slot++;
-            teamIds(0, m) = -1;
-            if (damaged) continue;
-            teams(0, m) = parts[0].trimmed();
-            teams(1, m) = parts[1].trimmed();
-            const auto home = lookupTeam(teamKey(teams(0, m), issue));
-            const auto away = lookupTeam(teamKey(teams(1, m), issue));
-            if (home && away) {
-                teamIds(1, m) = *home % 1000;
-                teamIds(2, m) = *away % 1000;
-                if (*home / 1000 == *away / 1000) teamIds(0, m) = *home / 1000;
-            }
-            ++good;
+    // What each line is: a heading (title or close date, never a match row), a line without a
+    // "-" or made of dashes and blanks only (no row), a damaged row (too short, or not two
+    // names) or a match row. The rows take their matches as in the odds file (matchSlots).
+    struct GameLine {
+        QString text;
+        QStringList parts;
+        bool isTitle = false, isClose = false;
+    };
+    std::vector<GameLine> read;
+    std::vector<RowState> states;
+    read.reserve(static_cast<size_t>(lines.size()));
+    states.reserve(static_cast<size_t>(lines.size()));
+    for (QString line : lines) {
+        line.replace(QChar(0xFF1A), QLatin1Char(':'));
+        line.replace(QLatin1Char('\t'), QLatin1Char('-'));
+        line.replace(QStringLiteral(" vs "), QStringLiteral("-"));
+        GameLine g;
+        g.text = line.trimmed();
+        g.isTitle = g.text.startsWith(QStringLiteral("竞猜"));
+        g.isClose = g.text.startsWith(QStringLiteral("截止"));
+        g.parts = g.text.split(QLatin1Char('-'));
+        RowState st = RowState::Good;
+        if (g.isTitle || g.isClose || g.parts.size() < 2 ||
+            std::all_of(g.parts.begin(), g.parts.end(),
+                        [](const QString& p) { return p.trimmed().isEmpty(); }))
+            st = RowState::NotARow;
+        else if (g.text.size() < 4 || g.parts.size() != 2)
+            st = RowState::Bad;
+        read.push_back(std::move(g));
+        states.push_back(st);
+    }
+    const std::vector<int> matchOf = matchSlots(states);
+    int good = 0, filled = 0;
+    for (size_t i = 0; i < read.size() && filled < kMatches; ++i) {
+        const GameLine& g = read[i];
+        if (g.isTitle && g.text.size() >= 4) {
+            title = util::LastField(g.text, QStringLiteral(":"));
+        } else if (g.isClose && g.text.size() >= 4) {
+            if (auto d = readDate(util::LastField(g.text, QStringLiteral(":")))) closeDate = *d;
         }
-        if (good == kMatches) break;
+        const int m = matchOf[i];
+        if (m < 0) continue;
+        ++filled;
+        teamIds(0, m) = -1;
+        if (states[i] != RowState::Good) continue;
+        teams(0, m) = g.parts[0].trimmed();
+        teams(1, m) = g.parts[1].trimmed();
+        const auto home = lookupTeam(teamKey(teams(0, m), issue));
+        const auto away = lookupTeam(teamKey(teams(1, m), issue));
+        if (home && away) {
+            teamIds(1, m) = *home % 1000;
+            teamIds(2, m) = *away % 1000;
+            if (*home / 1000 == *away / 1000) teamIds(0, m) = *home / 1000;
+        }
+        ++good;
     }
     return good == kMatches ? IssueFileOk : IssueFileShort;
 }

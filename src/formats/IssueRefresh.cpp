@@ -1,13 +1,8 @@
 #include "formats/IssueRefresh.h"
 
-#include <QFileInfo>
-#include <QRegularExpression>
-
 #include "formats/IssueFiles.h"
 #include "model/IssueArrays.h"
 #include "model/IssueTable.h"
-#include "platform/settings/AppPaths.h"
-#include "platform/text/Paths.h"
 #include "platform/vb/VbError.h"
 
 namespace formats {
@@ -96,17 +91,6 @@ int32_t RefreshIssueRecord(int32_t issue, model::IssueRecord& rec, int32_t oddsK
         rec.Prizes.clear();
     }
     return bits;
-}
-
-std::vector<int32_t> ListIssueFolders() {
-    static const QRegularExpression re(QStringLiteral("^toto-(\\d{7})$"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    std::vector<int32_t> issues;
-    for (const QString& dir : text::listFolder(app::StoreRoot(), text::ListKind::Folders)) {
-        const auto m = re.match(QFileInfo(dir).fileName());
-        if (m.hasMatch()) issues.push_back(m.captured(1).toInt());
-    }
-    return issues;
 }
 
 bool SelectIssue(int32_t position) {

@@ -25,9 +25,6 @@ enum RefreshBits : int32_t {
 // Does not derive the record: callers run CalcIssueArrays afterwards.
 int32_t RefreshIssueRecord(int32_t issue, model::IssueRecord& record, int32_t oddsKind);
 
-// The issue numbers of the data root's folders "toto-<seven digits>", in folder order.
-std::vector<int32_t> ListIssueFolders();
-
 // The main window's selection of an issue: CurrentIssueIndex = position, CurrentIssue = its
 // number; the record is refreshed (odds kind 0) and derived. False (nothing changed) for a
 // position outside the table.

@@ -236,27 +236,21 @@ namespace {
 model::cQuarnelby otherLayouts(const QString& Text) {
     ScriptMedia = std::make_shared<model::cQuarnelby>();
     model::cQuarnelby& media = *ScriptMedia;
+    // Any failure ends the call with the record Init makes from nothing (未知, 佚名, no items).
+    const auto unread = [&media] {
+        media.Init(QString(), QString(), QString());
+        return media;
+    };
     try {
         QString clean = Text;
         clean.remove(u'\n');
         clean.remove(u'\r');
         media.setSource(clean);
 
-        // the user's pretreatment script
+        // the user's pretreatment script; one that fails on the line ends the call
         if (const auto& pre = CurrentMediaPretreatment()) {
-            bool ok = false;
-            try {
-                ok = pre->Pretreat(ScriptMedia);
-            } catch (const std::exception&) {
-                ok = false;
-            }
-            if (!ok) {
-                // what the failed script left is not trusted; the line goes on to the layouts
-                media = model::cQuarnelby();
-                media.setSource(clean);
-            } else if (media.Amount() >= 0) {
-                return media;
-            }
+            if (!pre->Pretreat(ScriptMedia)) return unread();
+            if (media.Amount() >= 0) return media;
         }
 
         QString body;
@@ -286,8 +280,7 @@ model::cQuarnelby otherLayouts(const QString& Text) {
             media.setName(QStringLiteral("500wan任9场合买复式"));
         return media;
     } catch (const std::exception&) {
-        media.Init(QString(), QString(), QString());
-        return media;
+        return unread();
     }
 }
 

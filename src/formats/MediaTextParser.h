@@ -10,8 +10,8 @@
 //
 // The pretreatment step is reached through MediaPretreatment, which the script layer
 // implements and installs; this layer knows nothing of the script engine. A script that
-// fails on a line does not cost that line the built-in layouts: the record is reset to the
-// bare line and the layouts are tried.
+// fails on a line ends that line's recognition, as any failure does: the record Init makes
+// from nothing (未知, 佚名, no items) comes back and the layouts are not tried.
 #include <QString>
 #include <memory>
 
@@ -25,7 +25,8 @@ public:
     virtual ~MediaPretreatment() = default;
     // Lets the script build the media from media->Source() (the line without CR and LF)
     // through the record's members. Returns false when the script failed on this line (the
-    // implementation reports that itself); the caller then discards what the script set.
+    // implementation reports that itself); the caller then ends the line's recognition with
+    // the record Init makes from nothing (what the script set is discarded).
     virtual bool Pretreat(const std::shared_ptr<model::cQuarnelby>& media) = 0;
     // One import of many lines starts or ends (ImportScope); a step may keep state for the
     // length of one import, such as having switched itself off after a line ran out of time.

@@ -323,6 +323,12 @@ QString cMediaGroup::MediaText() const {
 }
 
 QString cMediaGroup::MediaTextX(int32_t lFormat) const {
+    return choiceFormText(lFormat >= 0 && lFormat <= 3 ? lFormat : -1);
+}
+
+QString cMediaGroup::MediaTextXShort() const { return choiceFormText(4); }
+
+QString cMediaGroup::choiceFormText(int32_t lFormat) const {
     if (items_.empty()) return {};
     const model::IssueRecord* rec = model::CurrentRecord();
     if (!rec || rec->OddsChoices.Matches() < model::kMatches) vb::raise(9, kOldGroupSource);

@@ -144,9 +144,12 @@ public:
     // One line per record in the odds-choice form of the current issue ("3" the first choice
     // by odds, "1" the second, "0" the third): 0 name TAB author TAB plain texts joined by
     // "-"; 1 "Y|" author "|" compact texts "|0-14|0-14|保留"; 2 author "=" plain texts joined
-    // by "-"; 3 compact texts; 4 plain texts joined by "-"; other an empty line. Error 9 when the group holds records and
-    // the current issue has no choice table.
+    // by "-"; 3 compact texts; any other code (4 too) an empty line. Error 9 when the group
+    // holds records and the current issue has no choice table.
     QString MediaTextX(int32_t lFormat) const;
+    // The same form in the short layout of the media-data conversion (简约格式, which
+    // MediaTextX has no layout for): the plain texts joined by "-", nothing else.
+    QString MediaTextXShort() const;
     // One line per record mapped onto other matches: pair j carries source match S2N2[j]
     // (read in the choice table X2G2) to target position S2N1[j] (choice table X2G1). With
     // S2N1 shorter than 14 and lItem not -1 the unfilled target positions hold mask lItem;
@@ -169,6 +172,9 @@ public:
     const std::vector<int32_t>& Games() const { return games_; }
 
 private:
+    // MediaTextX's lines; layout 4 is the short one.
+    QString choiceFormText(int32_t layout) const;
+
     size_t slot(int32_t Index) const;
     void grow();
     void account(const model::MaskItems& m);

@@ -47,9 +47,9 @@ bool readPlainLine(const char* line, qsizetype len, std::int32_t* out) {
 }
 
 // A line of 14 ASCII characters packed straight from its bytes: the plain reader's bet of
-// that line, packed as cStakeSet::pack packs it. The line walk hands on lines followed by
-// their CR LF, so the 16 bytes from `line` can be read. False (nothing written) when a byte
-// is not ASCII.
+// that line, packed as cStakeSet::pack packs it. The line walk keeps the 16 bytes from the
+// start of a line readable (the two after the line are its line end or whatever follows; they
+// fall on no match). False (nothing written) when a byte is not ASCII.
 bool packAsciiLine14(const char* line, PackedStake& out) {
 #if defined(__SSE2__)
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
@@ -95,9 +95,10 @@ cStakeSet load(const QString& path, Reader reader, StakeLoadReport* report) {
     if (!f.open(QIODevice::ReadOnly)) return set;
     r.found = true;
 
-    // Room for the bets the file can hold, in one allocation, then the usual growth step.
+    // Room for the bets the file can hold (lines of 14 results and a LF at the most), in one
+    // allocation, then the usual growth step.
     const std::int32_t step = set.AllocSize();
-    const std::int64_t estimate = f.size() / (kMatches + 2) + 1;
+    const std::int64_t estimate = f.size() / (kMatches + 1) + 1;
     set.setAllocSize(static_cast<std::int32_t>(std::min<std::int64_t>(estimate, 2LL * kStakeCount)));
 
     std::int32_t stake[kMatches];

@@ -4,9 +4,10 @@
 // with separators between. "3", "1" and "0" are results; any other character leaves the
 // match open.
 //
-// The packed-set loaders read only lines that end in CR LF: blank lines, lines ended by a
-// bare LF and a last line without CR LF are not read. The file is read in one block and
-// parsed as bytes; only a line holding non-ASCII bytes is decoded (GBK) on its own.
+// The packed-set loaders read lines that end in CR LF or in a LF alone (a file written on
+// Linux, or with both kinds mixed); blank lines and a last line without a line end are not
+// read. The file is read in large blocks and parsed as bytes; only a line holding non-ASCII
+// bytes is decoded (GBK) on its own.
 #include <QString>
 #include <QStringView>
 #include <cstdint>
@@ -20,7 +21,7 @@ namespace model {
 // What a loader met in the file.
 struct StakeLoadReport {
     bool found = false;             // the file existed and could be read
-    std::int64_t linesRead = 0;     // lines ending in CR LF with at least one character
+    std::int64_t linesRead = 0;     // lines ending in CR LF or LF with at least one character
     std::int64_t betsAdded = 0;     // lines that gave a bet
     std::int64_t linesSkipped = 0;  // lines read that gave no bet
     bool lastLineDropped = false;   // text after the last CR LF (or LF) was left unread

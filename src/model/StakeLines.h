@@ -1,9 +1,10 @@
 #pragma once
 // The line walk of the single-bet file readers: the file is read in large blocks into one
 // buffer (a line cut by the block end is carried to the front and completed by the next
-// block), and every line that ends in CR LF and holds at least one character is handed on as
-// its bytes without the CR LF. Blank lines, lines ended by a bare LF and text after the last
-// line end are not handed on.
+// block), and every line that ends in CR LF or in a LF alone and holds at least one character
+// is handed on as its bytes without its line end. Blank lines and text after the last line
+// end are not handed on. The 16 bytes from the start of a line handed on can always be read
+// (the buffer keeps room behind what it holds).
 #include <QIODevice>
 #include <algorithm>
 #include <cstdint>
@@ -40,14 +41,19 @@ struct StakeLineWalk {
 template <typename Visit>
 StakeLineWalk ForEachStakeLine(QIODevice& f, Visit&& visit, qsizetype block = qsizetype(1) << 22) {
     StakeLineWalk w;
+    // Room behind the bytes read, so that 16 bytes from any line start can be read.
+    constexpr qsizetype kSlack = 16;
     // A small file gets a buffer of its own size, not a whole block.
-    std::vector<char> buffer(
-        static_cast<size_t>(std::clamp<qint64>(f.size() + 1, 64, std::max<qsizetype>(block, 64))));
+    qsizetype room =
+        static_cast<qsizetype>(std::clamp<qint64>(f.size() + 1, 64, std::max<qsizetype>(block, 64)));
+    std::vector<char> buffer(static_cast<size_t>(room + kSlack));
     qsizetype filled = 0;
     for (;;) {
-        if (filled == static_cast<qsizetype>(buffer.size()))
-            buffer.resize(buffer.size() * 2);  // a very long line
-        const qint64 got = f.read(buffer.data() + filled, static_cast<qint64>(buffer.size()) - filled);
+        if (filled == room) {  // a very long line
+            room *= 2;
+            buffer.resize(static_cast<size_t>(room + kSlack));
+        }
+        const qint64 got = f.read(buffer.data() + filled, static_cast<qint64>(room - filled));
         if (got < 0) {
             w.failed = true;
             return w;
@@ -61,7 +67,7 @@ StakeLineWalk ForEachStakeLine(QIODevice& f, Visit&& visit, qsizetype block = qs
         qsizetype start = 0;
         while (start < filled) {
             // Lines of 14 results are the usual case: take them without a search.
-            qsizetype end;
+            qsizetype end;  // position of the LF
             if (filled - start >= kMatches + 2 && data[start + kMatches] == '\r' &&
                 data[start + kMatches + 1] == '\n' && !detail::lineEndIn14(data + start)) {
                 end = start + kMatches + 1;
@@ -69,10 +75,10 @@ StakeLineWalk ForEachStakeLine(QIODevice& f, Visit&& visit, qsizetype block = qs
                 const char* lf = static_cast<const char*>(
                     std::memchr(data + start, '\n', static_cast<size_t>(filled - start)));
                 if (!lf) break;
-                end = lf - data;  // position of LF
+                end = lf - data;
             }
-            const qsizetype len = end - start - 1;  // without the CR
-            if (len >= 1 && data[end - 1] == '\r' && !visit(data + start, len)) {
+            const qsizetype len = end - start - (end > start && data[end - 1] == '\r' ? 1 : 0);
+            if (len >= 1 && !visit(data + start, len)) {
                 w.stopped = true;
                 return w;
             }

@@ -105,6 +105,12 @@ const script::DispatchTable& MediaDispatch::dispatchTable() const {
                         M(s).MediaReplace(longs(a[0]), static_cast<uint8_t>(r));
                         return Value();
                     })
+            // pairs (destination, source) in the columns of a (0 To 1, pairs) table
+            .method("MediaExchange", 1, 1,
+                    [](Dispatchable& s, CallArgs& a) {
+                        M(s).MediaExchange(pairsOf(a[0]));
+                        return Value();
+                    })
             .method("MediaReverse", 0, 0,
                     [](Dispatchable& s, CallArgs&) {
                         M(s).MediaReverse();
@@ -119,6 +125,22 @@ const script::DispatchTable& MediaDispatch::dispatchTable() const {
                         return lng(n);
                     })
             .method("Item", 1, 1, [](Dispatchable& s, CallArgs& a) { return lng(M(s).Item(a[0].toLong())); })
+            // adds into the caller's (result, match) table
+            .method("Distribute", 1, 1,
+                    [](Dispatchable& s, CallArgs& a) {
+                        const model::cQuarnelby& m = M(s);
+                        return lng(addIntoShares(a[0], m.Amount(),
+                                                 [&m](model::OutcomeShares& t) { m.Distribute(t); }));
+                    })
+            // match by bet, as the record's own table has them
+            .method("GetStakes", 0, 0,
+                    [](Dispatchable& s, CallArgs&) {
+                        const model::cQuarnelby& m = M(s);
+                        return stakeTable(m.Amount(), false,
+                                          [&m](const std::function<void(const uint8_t*)>& visit) {
+                                              m.forEachStake(visit);
+                                          });
+                    })
             .method("Stakes", 0, 0,
                     [](Dispatchable& s, CallArgs&) { return longArrayOrMarker(M(s).Stakes()); })
             // setters from text

@@ -3,8 +3,11 @@
 // scripts call (the media record "Media", the script object "MediaInterface").
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
+#include "model/IssueRecord.h"
 #include "platform/script/Value.h"
 
 namespace mediascript {
@@ -37,5 +40,26 @@ std::vector<int32_t> longsFrom0(const script::Value& v);
 // Upper bound of a one-dimensional array (error 13 when the value is not an array).
 int32_t upperBound(const script::Value& v);
 int32_t lowerBound(const script::Value& v);
+
+// ---- two-dimensional arrays ----
+// The pairs of a table (0 To 1, first To last): (element (0, p), element (1, p)) for p from the
+// second index's lower to its upper bound, each converted as a Long parameter would convert it.
+// Error 13 when the value is not an array, 9 when it has not two indexes or its first index
+// lacks 0 or 1.
+std::vector<std::pair<int32_t, int32_t>> pairsOf(const script::Value& v);
+
+// Distribute into the caller's table of bet counts, result (0..2) by match (0..13). Error 13
+// when the value is not an array. With `bets` below 1 nothing is added and the result is 0;
+// otherwise error 9 when the table lacks one of the 42 cells (nothing is changed), else `add`
+// adds the bets into the cells, which are written back as Singles, and the result is `bets`.
+int32_t addIntoShares(script::Value& table, int32_t bets,
+                      const std::function<void(model::OutcomeShares&)>& add);
+
+// The single bets of a media as a table of Longs (outcome indexes): `betFirst` indexes it (bet,
+// match), otherwise (match, bet). `forEach` visits the `bets` bets in order, 14 outcomes each.
+// Without bets the bet index runs from -1 to -1 (one bet of 0s). Error 7, before anything is
+// built, when the table has more elements than a script array may take.
+script::Value stakeTable(int32_t bets, bool betFirst,
+                         const std::function<void(const std::function<void(const uint8_t*)>&)>& forEach);
 
 }  // namespace mediascript

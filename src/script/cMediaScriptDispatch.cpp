@@ -98,55 +98,17 @@ bool rangeArg(const Value& v, std::vector<float>& range) {
     return true;
 }
 
-// Cell (row, column) of a two-dimensional array argument; error 9 outside its bounds.
-Value& cell(script::ArrayData& a, int32_t row, int32_t col) {
-    const int32_t idx[2] = {row, col};
-    return a.at(idx, 2);
-}
-
 Value distribute(Dispatchable& s, CallArgs& a) {
-    cMediaScript& o = S(s);
-    if (!a[0].isArray()) vb::raise(13);
-    if (o.Amount() < 1 || !o.holds14()) return lng(0);
-    script::ArrayData& arr = a[0].arrayForWrite();
-    if (arr.dims != 2) vb::raise(9);
-    model::OutcomeShares t(model::kMatches);
-    for (int k = 0; k < 3; ++k)
-        for (int i = 0; i < model::kMatches; ++i) t(k, i) = static_cast<float>(cell(arr, k, i).toDouble());
-    const int32_t n = o.Distribute(t);
-    for (int k = 0; k < 3; ++k)
-        for (int i = 0; i < model::kMatches; ++i) arr.store(cell(arr, k, i), Value::single(t(k, i)));
-    return lng(n);
+    const cMediaScript& o = S(s);
+    return lng(addIntoShares(a[0], o.holds14() ? o.Amount() : 0,
+                             [&o](model::OutcomeShares& t) { o.Distribute(t); }));
 }
 
+// Bet by match, as the object's own table has them.
 Value getStakes(Dispatchable& s, CallArgs&) {
     const cMediaScript& o = S(s);
-    auto arr = std::make_shared<script::ArrayData>();
-    arr->elemType = script::vtLong;
-    arr->dims = 2;
-    arr->lower[1] = 0;
-    arr->count[1] = model::kMatches;
-    const int32_t bets = o.Amount() >= 1 && o.holds14() ? o.Amount() : 0;
-    if (bets == 0) {
-        arr->lower[0] = -1;
-        arr->count[0] = 1;
-        arr->data.assign(model::kMatches, Value::lng(0));
-        return Value::array(arr);
-    }
-    // Refused before anything is built; the bets go straight from the media into the array.
-    script::checkHostArraySize(static_cast<int64_t>(bets) * model::kMatches);
-    arr->lower[0] = 0;
-    arr->count[0] = bets;
-    arr->data.resize(static_cast<size_t>(bets) * model::kMatches);
-    Value* const cells = arr->data.data();
-    size_t n = 0;
-    o.forEachStake([&](const uint8_t* b) {
-        if (n == static_cast<size_t>(bets)) return;
-        for (int i = 0; i < model::kMatches; ++i)
-            cells[static_cast<size_t>(i) * static_cast<size_t>(bets) + n] = Value::lng(b[i]);
-        ++n;
-    });
-    return Value::array(arr);
+    return stakeTable(o.Amount() >= 1 && o.holds14() ? o.Amount() : 0, true,
+                      [&o](const std::function<void(const uint8_t*)>& visit) { o.forEachStake(visit); });
 }
 
 }  // namespace

@@ -188,9 +188,6 @@ void IssueChooser::loadLists() {
         for (const IssueRow& r : ReadIssueFile(setup_.rightFile, setup_.counts, setup_.layout)) addRight(r);
     }
     showCounts();
-    if (setup_.refreshWhenEmpty && lvwLeft->topLevelItemCount() == 0 && services_ &&
-        services_->IssueBoxCount() > 0)
-        cmdRefresh();
 }
 
 void IssueChooser::save() {
@@ -421,7 +418,7 @@ void IssueChooser::cmdRightImport() {
     req.title = QStringLiteral("打开期号文件");
     req.fileName = last;
     req.filters = {{QStringLiteral("期号文件(*.issue;*.txt)"), QStringLiteral("*.issue;*.txt")},
-                   {QStringLiteral("所有文件(*.*)"), QStringLiteral("*.*")}};
+                   {QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")}};
     req.defaultExt = QStringLiteral("issue");
     req.mustExist = true;
     const ui::FileDialogResult r = ui::dialogs().getOpenFileName(req);

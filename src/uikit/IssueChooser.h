@@ -48,9 +48,6 @@ struct ChooserSetup {
     QIcon rowIcon;
     // Shown while an import reads its file (none when empty).
     QString importNotice;
-    // When the first list's file gives no rows at opening, loadLists() rebuilds the list from
-    // the issue data (as 刷新 does), so that a first opening lists the drawn issues.
-    bool refreshWhenEmpty = false;
     // Memory kept elsewhere (for the program run); null: the chooser keeps its own, which
     // starts empty and ascending by column 1 with every chooser.
     ui::ColumnSortMemory* leftSort = nullptr;

@@ -100,6 +100,21 @@ int32_t cCustomClipboard::AddFormat(const QString& sName) {
 
 const QMimeData* cCustomClipboard::current() const { return QGuiApplication::clipboard()->mimeData(); }
 
+const QMimeData* cCustomClipboard::view() const {
+    if (pending_) return pending_.get();
+    return cleared_ ? nullptr : current();
+}
+
+QMimeData& cCustomClipboard::pending() {
+    if (!pending_) {
+        auto data = std::make_unique<QMimeData>();
+        if (const QMimeData* m = view())
+            for (const QString& f : m->formats()) data->setData(f, m->data(f));
+        pending_ = std::move(data);
+    }
+    return *pending_;
+}
+
 int16_t cCustomClipboard::FormatCount() const {
     const QMimeData* m = current();
     return m ? int16_t(m->formats().size()) : int16_t(0);
@@ -145,7 +160,7 @@ bool cCustomClipboard::IsDataAvailableForFormatName(QWidget* hWndOwner, const QS
 }
 
 bool cCustomClipboard::IsDataAvailableForFormat(int32_t id) const {
-    const QMimeData* m = current();
+    const QMimeData* m = view();
     if (!m) return false;
     if (id == 1 || id == 7 || id == 13) return m->hasText();
     if (id == 2 || id == 8) return m->hasImage();
@@ -192,7 +207,7 @@ void cCustomClipboard::ClearClipboard() {
 bool cCustomClipboard::GetBinaryData(int32_t id, QByteArray& bData) {
     bData.clear();
     checkOpen();
-    const QMimeData* m = current();
+    const QMimeData* m = view();
     const QString mime = MimeOf(id);
     if (!m || mime.isEmpty() || !m->hasFormat(mime)) return false;
     bData = m->data(mime);
@@ -203,19 +218,18 @@ bool cCustomClipboard::SetBinaryData(int32_t id, const QByteArray& bData) {
     checkOpen();
     const QString mime = MimeOf(id);
     if (mime.isEmpty()) return false;
-    if (!pending_) {
-        pending_ = std::make_unique<QMimeData>();
-        if (!cleared_)
-            if (const QMimeData* m = current())
-                for (const QString& f : m->formats()) pending_->setData(f, m->data(f));
-    }
-    pending_->setData(mime, bData);
+    pending().setData(mime, bData);
     return true;
 }
 
 bool cCustomClipboard::GetTextData(int32_t id, QString& sTextOut) {
     if (id == 1 || id == 13) {
+        // Read as the platform's plain text, with the clipboard closed meanwhile (which hands
+        // it what was written so far) and opened again for its owner.
+        QWidget* const owner = IsOpen() ? owner_.data() : nullptr;
+        ClipboardClose();
         sTextOut = QGuiApplication::clipboard()->text();
+        if (owner) ClipboardOpen(owner);
         return true;
     }
     QByteArray b;
@@ -227,9 +241,10 @@ bool cCustomClipboard::GetTextData(int32_t id, QString& sTextOut) {
 bool cCustomClipboard::SetTextData(int32_t id, const QString& sText) {
     if (sText.isEmpty()) return false;
     checkOpen();
+    // The text formats hold the platform's plain text (the program reads them back as text);
+    // like any other format they join what the clipboard holds.
     if (id == 1 || id == 13) {
-        if (!pending_) pending_ = std::make_unique<QMimeData>();
-        pending_->setText(sText);
+        pending().setText(sText);
         return true;
     }
     QByteArray b = text::toGbk(sText);
@@ -239,7 +254,7 @@ bool cCustomClipboard::SetTextData(int32_t id, const QString& sText) {
 
 bool cCustomClipboard::GetFileList(QStringList& sFiles, int32_t& iFileCount) {
     checkOpen();
-    const QMimeData* m = current();
+    const QMimeData* m = view();
     if (!m || !m->hasUrls()) return false;
     QStringList files;
     for (const QUrl& u : m->urls())
@@ -252,16 +267,16 @@ bool cCustomClipboard::GetFileList(QStringList& sFiles, int32_t& iFileCount) {
 
 bool cCustomClipboard::SetFileList(const QStringList& sFiles) {
     checkOpen();
-    if (!pending_) pending_ = std::make_unique<QMimeData>();
+    QMimeData& data = pending();
     QList<QUrl> urls;
     for (const QString& f : sFiles) urls << QUrl::fromLocalFile(f);
-    pending_->setUrls(urls);
+    data.setUrls(urls);
     // Also the dropped-file block: a 20-byte header, each path and a zero byte, one more zero.
     QByteArray block;
     put32(block, 20);
     for (int i = 0; i < 4; ++i) put32(block, 0);
     for (const QString& f : sFiles) block += text::toGbk(f) + '\0';
     block += '\0';
-    pending_->setData(QStringLiteral("application/x-qc-file-list"), block);
+    data.setData(QStringLiteral("application/x-qc-file-list"), block);
     return true;
 }

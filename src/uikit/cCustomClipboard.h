@@ -2,8 +2,10 @@
 // The clipboard's formats and data. On this platform a format is a MIME type; the
 // standard formats keep their numbers (1 text, 2 picture, 8 DIB picture, 13 Unicode text,
 // 15 file list) and any other MIME type gets a registered number above &HC000, whose name is
-// the MIME type. Data written while the clipboard is open is collected and reaches the
-// clipboard, all formats together, when it is closed.
+// the MIME type. Data written while the clipboard is open is collected, beside the formats the
+// clipboard held, and reaches the clipboard, all formats together, when it is closed (or when
+// GetTextData of a text format closes it for a moment); reads while it is open give what was
+// written.
 #include <QByteArray>
 #include <QList>
 #include <QPointer>
@@ -51,6 +53,11 @@ public:
 private:
     void checkOpen() const;
     const QMimeData* current() const;
+    // What the clipboard holds for this object: the data written while open, nothing after
+    // ClearClipboard, else the system clipboard's.
+    const QMimeData* view() const;
+    // The data written while open, started as a copy of what the clipboard holds.
+    QMimeData& pending();
 
     QList<int32_t> ids_;
     QStringList names_;

@@ -50,7 +50,6 @@ frmIssueSelect::frmIssueSelect(MainServices* services, QWidget* owner) : QDialog
     setup.rightFile = RightFile();
     setup.counts = countCells;
     setup.importNotice = QStringLiteral("导入期次 ...请稍候。");
-    setup.refreshWhenEmpty = true;
     setup.leftSort = &g_sort[0];
     setup.rightSort = &g_sort[1];
     setup.exportPath = &g_exportPath;

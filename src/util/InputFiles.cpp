@@ -20,11 +20,21 @@ QFileInfo fileAt(const QString& path) {
     return QFileInfo(text::normalizeSeparators(path));
 }
 
-// The bets a single-bet file of that size holds: lines of 14 results and CR LF (16 bytes), or
-// of 14 results with 13 separators and CR LF (29 bytes); nothing for a size of neither kind.
-std::optional<int64_t> betsOfSize(int64_t size) {
-    if (size % 16 == 0) return size / 16;
-    if (size % 29 == 0) return size / 29;
+// The bytes of a line end in a single-bet file: 1 when its first line ends in a LF alone (a
+// file written on Linux), else 2 (CR LF, also when its first 64 bytes hold no line end).
+int lineEndBytes(const QFileInfo& fi) {
+    const QByteArray head = text::readHead(fi.filePath(), 64);
+    const qsizetype lf = head.indexOf('\n');
+    return lf >= 0 && (lf == 0 || head[lf - 1] != '\r') ? 1 : 2;
+}
+
+// The bets a single-bet file of that size holds: lines of 14 results and the line end (16
+// bytes with CR LF), or of 14 results with 13 separators and the line end (29 bytes); nothing
+// for a size of neither kind.
+std::optional<int64_t> betsOfSize(int64_t size, int lineEnd) {
+    const int64_t plain = 14 + lineEnd, joined = 27 + lineEnd;
+    if (size % plain == 0) return size / plain;
+    if (size % joined == 0) return size / joined;
     return std::nullopt;
 }
 
@@ -72,21 +82,24 @@ int32_t GetFileByteCount(const QString& path) {
 
 int32_t GetStakeFileCount(const QString& path) {
     const int32_t s = GetFileByteCount(path);
-    const std::optional<int64_t> exact = InputFiles_detail::betsOfSize(s);
-    return exact ? int32_t(*exact) : s / 16;
+    if (s == 0) return 0;
+    const int lineEnd = InputFiles_detail::lineEndBytes(InputFiles_detail::fileAt(path));
+    const std::optional<int64_t> exact = InputFiles_detail::betsOfSize(s, lineEnd);
+    return exact ? int32_t(*exact) : s / (14 + lineEnd);
 }
 
 int32_t EstimateStakeCount(const QString& path) {
     const QFileInfo fi = InputFiles_detail::fileAt(path);
     if (!fi.isFile()) return 0;
-    const double n = std::nearbyint(static_cast<double>(fi.size()) / 16.0);
+    const int lineEnd = InputFiles_detail::lineEndBytes(fi);
+    const double n = std::nearbyint(static_cast<double>(fi.size()) / (14.0 + lineEnd));
     return n > std::numeric_limits<int32_t>::max() ? 0 : static_cast<int32_t>(n);
 }
 
 std::optional<int64_t> ExactStakeFileCount(const QString& path) {
     const QFileInfo fi = InputFiles_detail::fileAt(path);
     if (!fi.isFile() || fi.size() == 0) return std::nullopt;
-    return InputFiles_detail::betsOfSize(fi.size());
+    return InputFiles_detail::betsOfSize(fi.size(), InputFiles_detail::lineEndBytes(fi));
 }
 
 int32_t TxtFileLines(const QString& path) {

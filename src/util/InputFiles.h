@@ -17,6 +17,9 @@ namespace util {
 // 0 for a missing or empty file; else GetFileLineCount - 1, at least 1 (so a file whose
 // lines all end counts its lines, and an unreadable non-empty file counts 1).
 int32_t CountFileLines(const QString& path);
+// The three bet counts from a file's size take lines ended by CR LF (16 or 29 bytes a line),
+// or by a LF alone when the file's first line ends so (15 or 28 bytes; the sizes below then
+// are 15 and 28).
 // Bets of a single-bet file from its size: size / 16 when a multiple of 16, else size / 29
 // when a multiple of 29, else size / 16; 0 for a missing file or a size past 2^31 - 1.
 int32_t GetStakeFileCount(const QString& path);

@@ -8,6 +8,7 @@
 #include "filter/cFilterList.h"
 #include "formats/IssueRefresh.h"
 #include "groups/cMediaGroupA.h"
+#include "mainwin/MainStartup.h"
 #include "model/IssueTable.h"
 #include "model/cQuarnelby.h"
 #include "platform/settings/AppPaths.h"
@@ -245,7 +246,7 @@ protected:
         ASSERT_TRUE(testing_support::copyExamples(tmp_.path()));
         app::SetStoreRoot(tmp_.path() + QStringLiteral("/Media/"));
         model::ResetIssueTable();
-        model::SetIssueList(formats::ListIssueFolders());
+        model::SetIssueList(mainwin::ListIssueNumbers(app::StoreRoot()));
         ASSERT_EQ(model::IssuePosition(2026003), 2);
         ASSERT_TRUE(formats::EnsureIssueLoaded(0));
         ASSERT_TRUE(formats::SelectIssue(0));
@@ -339,7 +340,7 @@ TEST_F(FilterGroupTest, EvaluatedUnderTheGroupsIssue) {
     ASSERT_FALSE(cond->Filter(firsts, v)) << "the example issues should differ";
 
     model::ResetIssueTable();
-    model::SetIssueList(formats::ListIssueFolders());
+    model::SetIssueList(mainwin::ListIssueNumbers(app::StoreRoot()));
     ASSERT_TRUE(formats::SelectIssue(0));
 
     groups::cMediaGroupA g;

@@ -295,6 +295,27 @@ TEST_F(IssueFilesTest, StrayLinesAroundFourteenRowsTakeNoMatch) {
         {"odds: one damaged row", Odds, {QStringLiteral("主 平 客")}, {}, {}, 5},
         {"votes: one damaged row", Votes, {QStringLiteral("投注比例")}, {}, {}, 9},
         {"game: one damaged row", Game, {QStringLiteral("对阵")}, {}, {}, 3},
+        // Lines that look like damaged rows before the first valid row or after the last one
+        // take no match either, also when a damaged row among the rows costs its own.
+        {"odds: a date line before, one damaged row", Odds, {QStringLiteral("2009 06 12")}, {}, {}, 5},
+        {"odds: two-number lines before and after, one damaged row",
+         Odds,
+         {QStringLiteral("2.5 2.5")},
+         {},
+         {QStringLiteral("2.5 2.5"), QStringLiteral("1.50\t3.20")},
+         5},
+        {"votes: a date line before and two percentages after, one damaged row",
+         Votes,
+         {QStringLiteral("2009 06 12")},
+         {},
+         {QStringLiteral("45.5 30.0")},
+         9},
+        {"game: a sale date before and three names after, one damaged row",
+         Game,
+         {date},
+         {},
+         {QStringLiteral("甲-乙-丙")},
+         3},
     };
     auto row = [](Kind kind, int m, bool damaged) {
         switch (kind) {
@@ -348,15 +369,19 @@ TEST_F(IssueFilesTest, StrayLinesAroundFourteenRowsTakeNoMatch) {
         }
     }
 
-    // An odds text picked by the user reads the same way: a date line before 14 rows is no row.
-    QStringList text = {QStringLiteral("2009 06 12")};
-    for (int m = 0; m < 14; ++m) text << row(Odds, m, false);
-    const QString path = folder() + QStringLiteral("picked.txt");
-    ASSERT_TRUE(text::writeLinesAtomic(path, text));
-    const SingleTable t = LoadOddsText(path);
-    ASSERT_EQ(t.UBound(), 13);
-    EXPECT_NEAR(t(0, 0), 1.5f, 1e-4);
-    EXPECT_NEAR(t(2, 13), 7.6f, 1e-4);
+    // An odds text picked by the user reads the same way: a date line before 14 rows is no row,
+    // also when a damaged row (whose match gets 2.7) makes them 13.
+    for (const int damaged : {-1, 5}) {
+        SCOPED_TRACE(damaged);
+        QStringList text = {QStringLiteral("2009 06 12")};
+        for (int m = 0; m < 14; ++m) text << row(Odds, m, m == damaged);
+        const QString path = folder() + QStringLiteral("picked.txt");
+        ASSERT_TRUE(text::writeLinesAtomic(path, text));
+        const SingleTable t = LoadOddsText(path);
+        ASSERT_EQ(t.UBound(), 13);
+        for (int m = 0; m < 14; ++m) EXPECT_NEAR(t(0, m), m == damaged ? 2.7f : 1.5f + 0.1f * m, 1e-4) << m;
+        EXPECT_NEAR(t(2, 13), 7.6f, 1e-4);
+    }
 }
 
 TEST_F(IssueFilesTest, NamesMatchWithoutRegardToCase) {

@@ -9,6 +9,7 @@
 
 #include "formats/IssueFiles.h"
 #include "formats/IssueRefresh.h"
+#include "mainwin/MainStartup.h"
 #include "model/IssueTable.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/text/TextFile.h"
@@ -30,7 +31,7 @@ protected:
         root_ = tmp_.path() + QStringLiteral("/Media/");
         app::SetStoreRoot(root_);
         model::ResetIssueTable();
-        model::SetIssueList(ListIssueFolders());
+        model::SetIssueList(mainwin::ListIssueNumbers(app::StoreRoot()));
     }
     void TearDown() override {
         model::ResetIssueTable();
@@ -51,14 +52,6 @@ protected:
 };
 
 }  // namespace
-
-TEST_F(IssueRefreshTest, IssueFoldersInFolderOrder) {
-    EXPECT_EQ(ListIssueFolders(), (std::vector<int32_t>{2026001, 2026002, 2026003, 2026004}));
-    ASSERT_TRUE(QDir().mkpath(root_ + QStringLiteral("TOTO-2025099")));
-    ASSERT_TRUE(QDir().mkpath(root_ + QStringLiteral("toto-123")));  // not seven digits
-    ASSERT_TRUE(QDir().mkpath(root_ + QStringLiteral("媒体")));
-    EXPECT_EQ(ListIssueFolders(), (std::vector<int32_t>{2025099, 2026001, 2026002, 2026003, 2026004}));
-}
 
 TEST_F(IssueRefreshTest, ReloadsOnlyWhatChanged) {
     IssueRecord rec;

@@ -12,6 +12,7 @@
 #include "formats/IssueRefresh.h"
 #include "formats/MediaLineParser.h"
 #include "formats/MediaListLoaders.h"
+#include "mainwin/MainStartup.h"
 #include "model/IssueTable.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/text/TextFile.h"
@@ -58,7 +59,7 @@ protected:
         root_ = tmp_.path() + QStringLiteral("/Media/");
         app::SetStoreRoot(root_);
         model::ResetIssueTable();
-        model::SetIssueList(ListIssueFolders());
+        model::SetIssueList(mainwin::ListIssueNumbers(app::StoreRoot()));
         for (int32_t p = 0; p < 4; ++p) ASSERT_TRUE(EnsureIssueLoaded(p));
         ASSERT_TRUE(SelectIssue(0));
     }

@@ -222,24 +222,29 @@ TEST_F(MediaTextTest, PretreatmentBuildsTheMediaAndSkipsTheLayouts) {
     EXPECT_EQ(other.Name(), QStringLiteral("体育时报"));
 }
 
-TEST_F(MediaTextTest, FailedScriptLeavesTheLineToTheLayouts) {
-    auto fake = std::make_shared<FakePretreatment>([](cQuarnelby& m) {
-        m.Init(QStringLiteral("半途"), QStringLiteral("半途"), kSingles);  // set before failing
-        return false;
-    });
-    SetMediaPretreatment(fake);
-    const cQuarnelby m = ParseMediaText(QStringLiteral("体育时报\t老王\t") + kHashItems);
-    EXPECT_EQ(m.Name(), QStringLiteral("体育时报"));
-    EXPECT_EQ(m.Combo(), kHashCombo);
-    // a line no layout reads: nothing of the failed script survives
-    const cQuarnelby none = ParseMediaText(QStringLiteral("//只有注释"));
-    EXPECT_EQ(none.Amount(), -1);
-    EXPECT_TRUE(none.Name().isEmpty());
-    EXPECT_EQ(none.Source(), QStringLiteral("//只有注释"));
-    // a pretreatment that throws is handled the same way
-    SetMediaPretreatment(std::make_shared<FakePretreatment>([](cQuarnelby&) -> bool { vb::raise(5); }));
-    EXPECT_EQ(ParseMediaText(QStringLiteral("体育时报\t老王\t") + kHashItems).Name(),
-              QStringLiteral("体育时报"));
+// A pretreatment that fails on a line (returns false, or throws) ends that line's recognition
+// with the record Init makes from nothing; what it set before failing does not survive, and
+// the built-in layouts are not tried, also for a line they would read.
+TEST_F(MediaTextTest, FailedScriptEndsTheLineUnread) {
+    const std::function<bool(cQuarnelby&)> fails[] = {
+        [](cQuarnelby& m) {
+            m.Init(QStringLiteral("半途"), QStringLiteral("半途"), kSingles);  // set before failing
+            return false;
+        },
+        [](cQuarnelby&) -> bool { vb::raise(5); },
+    };
+    for (const auto& fail : fails) {
+        SetMediaPretreatment(std::make_shared<FakePretreatment>(fail));
+        for (const QString& line :
+             {QStringLiteral("体育时报\t老王\t") + kHashItems, QStringLiteral("//只有注释")}) {
+            SCOPED_TRACE(line.toStdString());
+            const cQuarnelby m = ParseMediaText(line);
+            EXPECT_EQ(m.Name(), QStringLiteral("未知"));
+            EXPECT_EQ(m.Author(), QStringLiteral("佚名"));
+            EXPECT_EQ(m.Amount(), -1);
+            EXPECT_EQ(m.Source(), QStringLiteral("未知\t佚名\t"));
+        }
+    }
 }
 
 TEST(MediaTextSteps, ItemsTextAndSteps) {

@@ -367,7 +367,8 @@ TEST(MediaGroupOld, OddsChoiceText) {
               QStringLiteral("Y|甲|103(10)(31)(30)(310)#111111|0-14|0-14|保留"));
     EXPECT_EQ(g.MediaTextX(2).section(QStringLiteral("\r\n"), 0, 0), QStringLiteral("甲=") + plain);
     EXPECT_EQ(g.MediaTextX(3).section(QStringLiteral("\r\n"), 1, 1), QStringLiteral("11111111111111"));
-    EXPECT_EQ(g.MediaTextX(5), QStringLiteral("\r\n\r\n"));
+    // Every code outside 0-3 gives an empty line per entry, 4 too.
+    for (const int32_t code : {4, 5, -1}) EXPECT_EQ(g.MediaTextX(code), QStringLiteral("\r\n\r\n")) << code;
     EXPECT_EQ(g.Items(1), (Bytes{1, 2, 4, 3, 5, 6, 7, 0, 1, 1, 1, 1, 1, 1}));  // unchanged
     model::ResetIssueTable();
 }

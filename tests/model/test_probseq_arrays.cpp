@@ -7,6 +7,7 @@
 
 #include "formats/IssueArraysAB.h"
 #include "formats/IssueRefresh.h"
+#include "mainwin/MainStartup.h"
 #include "model/IssueArrays.h"
 #include "model/IssueChoiceArrays.h"
 #include "model/IssueTable.h"
@@ -128,7 +129,7 @@ protected:
         ASSERT_TRUE(testing_support::copyExamples(tmp_.path()));
         app::SetStoreRoot(tmp_.path() + QStringLiteral("/Media/"));
         ResetIssueTable();
-        SetIssueList(formats::ListIssueFolders());
+        SetIssueList(mainwin::ListIssueNumbers(app::StoreRoot()));
         ASSERT_TRUE(formats::SelectIssue(0));
     }
     void TearDown() override {

@@ -383,28 +383,32 @@ TEST(StakeSet, DegreeAndExpectationUnderTheCurrentIssue) {
     ResetIssueTable();
 }
 
-TEST(StakeFiles, LoadersReadOnlyCrLfLines) {
+// Lines end in CR LF or in LF alone (the fixture has one LF line among CR LF lines); blank
+// lines and text after the last line end are not read.
+TEST(StakeFiles, LoadersReadLinesEndedByCrLfOrLf) {
     const QString path = testing_support::fixture("stakes/mixed.txt");
     StakeLoadReport plain;
     const cStakeSet a = LoadStakeSet(path, &plain);
     EXPECT_EQ(a.Filename(), path);
-    EXPECT_EQ(a.TotalCount(), 4);
-    EXPECT_EQ(plain.linesRead, 7);
-    EXPECT_EQ(plain.betsAdded, 4);
+    EXPECT_EQ(a.TotalCount(), 5);
+    EXPECT_EQ(plain.linesRead, 8);
+    EXPECT_EQ(plain.betsAdded, 5);
     EXPECT_EQ(plain.linesSkipped, 3);
     EXPECT_TRUE(plain.lastLineDropped);
     EXPECT_EQ(a.StakeString(1, ""), "31031031031031");
     EXPECT_EQ(a.StakeString(2, ""), "31031031031031");
     EXPECT_EQ(a.StakeString(3, ""), "31031031031031");
-    EXPECT_EQ(a.StakeString(4, ""), "3*0*3103103103");
+    EXPECT_EQ(a.StakeString(4, ""), "33333333333333");  // the LF line
+    EXPECT_EQ(a.StakeString(5, ""), "3*0*3103103103");
 
     StakeLoadReport pattern;
     const cStakeSet b = LoadStakePatternSet(path, &pattern);
-    EXPECT_EQ(b.TotalCount(), 6);
-    EXPECT_EQ(pattern.linesRead, 7);
+    EXPECT_EQ(b.TotalCount(), 7);
+    EXPECT_EQ(pattern.linesRead, 8);
     EXPECT_EQ(pattern.linesSkipped, 1);
     EXPECT_EQ(b.StakeString(4, ""), "31031031031031");
-    EXPECT_EQ(b.StakeString(6, ""), "00011133301301");
+    EXPECT_EQ(b.StakeString(5, ""), "33333333333333");
+    EXPECT_EQ(b.StakeString(7, ""), "00011133301301");
 
     StakeLoadReport none;
     const cStakeSet missing = LoadStakeSet(testing_support::fixture("stakes/none.txt"), &none);
@@ -544,6 +548,53 @@ TEST(StakeFiles, LinesAcrossReadBlocks) {
         };
         EXPECT_EQ(lite.Stake(lite.StakeCount()), codeVector(lines - 1));
         EXPECT_EQ(lite.Stake(first + 262141), codeVector(262141));
+    }
+}
+
+// A bet list written with LF line ends (as a script on Linux writes it), or with LF and CR LF
+// lines mixed, loads every bet in both loaders, also across read blocks; a line holding
+// two-byte characters or a CR of its own is read as it is between CR LFs.
+TEST(StakeFiles, LfAndMixedLineEndsLoadEveryBet) {
+    QTemporaryDir dir;
+    const struct {
+        const char* what;
+        const char* head;  // a line before the bets (4 bytes with its LF: the 279,620th bet then
+                           // ends at the last byte of the first read block)
+        int lines;
+        bool mixed;  // every third line ends in CR LF
+    } files[] = {
+        {"LF, across read blocks", "abc\n", 300000, false},
+        {"mixed, across read blocks", "abc\n", 300000, true},
+        {"LF, one line", "", 1, false},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.what);
+        QByteArray bytes = file.head;
+        char buf[14];
+        for (int i = 0; i < file.lines; ++i) {
+            Code2StakeChars(i, buf);
+            bytes.append(buf, 14);
+            bytes.append(file.mixed && i % 3 == 2 ? "\r\n" : "\n");
+        }
+        bytes.append("3-1-0-3-1-0-3-1-0-3-1-0-3-1\n");
+        bytes.append(text::toGbk(QStringLiteral("胜平负31031031031\n")));  // 14 characters
+        bytes.append("3103103\r1031031\n");                                // 15 bytes: no bet
+        const QString path = dir.path() + "/lf.txt";
+        ASSERT_TRUE(text::writeBytesAtomic(path, bytes));
+        const int head = *file.head ? 1 : 0;
+        for (const bool patterns : {false, true}) {
+            SCOPED_TRACE(patterns ? "pattern loader" : "plain loader");
+            StakeLoadReport r;
+            const cStakeSet s = patterns ? LoadStakePatternSet(path, &r) : LoadStakeSet(path, &r);
+            EXPECT_EQ(r.linesRead, head + file.lines + 3);
+            EXPECT_FALSE(r.lastLineDropped);
+            ASSERT_EQ(s.TotalCount(), file.lines + 2);
+            bool allSame = true;
+            for (int i = 0; i < file.lines && allSame; ++i) allSame = s.Stake(i + 1) == Code2Stake(i);
+            EXPECT_TRUE(allSame);
+            EXPECT_EQ(s.StakeString(file.lines + 1, ""), "31031031031031");
+            EXPECT_EQ(s.StakeString(file.lines + 2, ""), "***31031031031");
+        }
     }
 }
 

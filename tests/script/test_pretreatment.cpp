@@ -95,21 +95,26 @@ TEST_F(PretreatmentTest, BrokenScriptIsReportedOnceAndStaysOff) {
     EXPECT_EQ(messages_.size(), 1);
 }
 
-TEST_F(PretreatmentTest, ScriptErrorOnALineLeavesThatLineToTheLayouts) {
+// A script that fails on a line ends that line's recognition: the record Init makes from
+// nothing (未知, 佚名, no items); the built-in layouts are not tried.
+TEST_F(PretreatmentTest, ScriptErrorOnALineEndsThatLineUnread) {
     install("fails.tms");
     ASSERT_TRUE(init());
-    const cQuarnelby bad = ParseMediaText(QStringLiteral("坏报\t老王\t") + kHashItems);
-    EXPECT_EQ(bad.Name(), QStringLiteral("坏报"));  // the tab layout, not the script's half-done "半途"
-    EXPECT_EQ(bad.Author(), QStringLiteral("老王"));
-    EXPECT_GE(bad.Amount(), 1);
-    const cQuarnelby unread = ParseMediaText(QStringLiteral("坏了"));
-    EXPECT_EQ(unread.Amount(), -1);
-    EXPECT_NE(unread.Name(), QStringLiteral("半途"));
+    for (const QString& line : {QStringLiteral("坏报\t老王\t") + kHashItems, QStringLiteral("坏了")}) {
+        SCOPED_TRACE(line.toStdString());
+        const cQuarnelby bad = ParseMediaText(line);
+        EXPECT_EQ(bad.Name(), QStringLiteral("未知"));  // not the script's half-done "半途"
+        EXPECT_EQ(bad.Author(), QStringLiteral("佚名"));
+        EXPECT_EQ(bad.Amount(), -1);
+        EXPECT_EQ(bad.Source(), QStringLiteral("未知\t佚名\t"));
+    }
     // reported the first time only
     ASSERT_EQ(messages_.size(), 1);
     EXPECT_TRUE(messages_[0].contains(QStringLiteral("运行出错"))) << messages_[0].toStdString();
     // other lines are unaffected
     EXPECT_EQ(ParseMediaText(kItems + QStringLiteral(" //好报\t某人")).Name(), QStringLiteral("好报"));
+    EXPECT_EQ(ParseMediaText(QStringLiteral("体育时报\t老李\t") + kHashItems).Name(),
+              QStringLiteral("体育时报"));
 }
 
 TEST_F(PretreatmentTest, ScriptThatBuildsEveryLineHidesTheWordLayouts) {

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include "formats/IssueRefresh.h"
+#include "mainwin/MainStartup.h"
 #include "model/IssueTable.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/text/TextFile.h"
@@ -75,7 +76,7 @@ protected:
 
         app::SetStoreRoot(root_);
         model::ResetIssueTable();
-        model::SetIssueList(formats::ListIssueFolders());
+        model::SetIssueList(mainwin::ListIssueNumbers(app::StoreRoot()));
         ASSERT_EQ(model::IssueList().size(), 4u);
     }
     void TearDown() override {

@@ -9,6 +9,7 @@
 
 #include "formats/IssueRefresh.h"
 #include "formats/MediaTextParser.h"
+#include "mainwin/MainStartup.h"
 #include "model/IssueTable.h"
 #include "model/MediaMeasures.h"
 #include "platform/settings/AppPaths.h"
@@ -34,7 +35,7 @@ protected:
         app::SetStoreRoot(root_);
         formats::SetMediaPretreatment(nullptr);
         model::ResetIssueTable();
-        model::SetIssueList(formats::ListIssueFolders());
+        model::SetIssueList(mainwin::ListIssueNumbers(app::StoreRoot()));
         savedBasis_ = model::ExpectBasis;
         model::ExpectBasis = 3;  // even shares: Expect equals MathExp, the figures are exact
 

@@ -13,6 +13,7 @@
 #include "formats/IssueFiles.h"
 #include "formats/IssueRefresh.h"
 #include "formats/MediaLineParser.h"
+#include "mainwin/MainStartup.h"
 #include "model/IssueTable.h"
 #include "model/cQuarnelby.h"
 #include "platform/settings/AppPaths.h"
@@ -26,8 +27,8 @@ using namespace batchfilter;
 
 namespace {
 
-using testing_support::putBytes;
 using testing_support::fileBytes;
+using testing_support::putBytes;
 
 QByteArray line(const char* name, const char* items) { return QByteArray(name) + "\ta\t" + items; }
 QByteArray lines(std::initializer_list<QByteArray> ls) {
@@ -224,7 +225,7 @@ protected:
         ASSERT_TRUE(testing_support::copyExamples(tmp.path()));
         app::SetStoreRoot(tmp.path() + QStringLiteral("/Media/"));
         model::ResetIssueTable();
-        model::SetIssueList(formats::ListIssueFolders());
+        model::SetIssueList(mainwin::ListIssueNumbers(app::StoreRoot()));
         for (int32_t p = 0; p < int32_t(model::IssueList().size()); ++p) formats::EnsureIssueLoaded(p);
         runPos = model::IssuePosition(2026001);
         model::setCurrentIssueIndex(runPos);

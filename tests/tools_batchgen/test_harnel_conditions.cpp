@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <utility>
 
@@ -53,7 +53,8 @@ TEST_F(HarnelConditionsTest, CheckBoxFollowsTheNumberOfValues) {
     EXPECT_EQ(row(v, "注数范围").text, QStringLiteral("64,512"));
 
     // 单注命中 with its one value: the hit range stays, the switch goes off.
-    v.filter[size_t(Gen13Schema().indexOf(QStringLiteral("单注命中")))] = {true, QStringLiteral("x"), QStringLiteral("5,9")};
+    v.filter[size_t(Gen13Schema().indexOf(QStringLiteral("单注命中")))] = {true, QStringLiteral("x"),
+                                                                           QStringLiteral("5,9")};
     read(QStringLiteral("单注命中\t3-3-3-3-3-3-3-3-3-3-3-3-3-3"), v);
     EXPECT_EQ(row(v, "单注命中").text, QStringLiteral("3-3-3-3-3-3-3-3-3-3-3-3-3-3"));
     EXPECT_EQ(row(v, "单注命中").text2, QStringLiteral("5,9"));
@@ -88,8 +89,8 @@ TEST_F(HarnelConditionsTest, SortAndListIndexes) {
 TEST_F(HarnelConditionsTest, ReadingStopsAtAValueItCannotApply) {
     struct Case {
         const char* line;
-    } cases[] = {{"依据数据\tx"}, {"依据数据\t3"}, {"输出格式\t4"}, {"期次类型\t2"}, {"增强算法\t3"}, {"相同媒体\tx"},
-                 {"期次类型\t"}};
+    } cases[] = {{"依据数据\tx"}, {"依据数据\t3"}, {"输出格式\t4"}, {"期次类型\t2"},
+                 {"增强算法\t3"}, {"相同媒体\tx"}, {"期次类型\t"}};
     for (const Case& c : cases) {
         HarnelGenValues v;
         const QString t = QStringLiteral("每组条数\t50") + CRLF + QString::fromUtf8(c.line) + CRLF +
@@ -113,7 +114,9 @@ TEST_F(HarnelConditionsTest, ReadingStopsAtAValueItCannotApply) {
     }
     HarnelGenValues v;
     const batchgen::GenReadOutcome r =
-        read(QStringLiteral("依据数据\t2") + CRLF + QStringLiteral("输出格式\t3") + CRLF + QStringLiteral("增强算法\t2"), v);
+        read(QStringLiteral("依据数据\t2") + CRLF + QStringLiteral("输出格式\t3") + CRLF +
+                 QStringLiteral("增强算法\t2"),
+             v);
     EXPECT_TRUE(r.complete());
     EXPECT_EQ(v.base, 2);
     EXPECT_EQ(v.format, 3);
@@ -121,10 +124,12 @@ TEST_F(HarnelConditionsTest, ReadingStopsAtAValueItCannotApply) {
 }
 
 TEST_F(HarnelConditionsTest, WrittenFileReadsBackAndBasisTwoBecomesZero) {
-    ASSERT_TRUE(text::writeTextAtomic(issueFile(), QStringLiteral("2009001\ta") + CRLF + QStringLiteral("2009002\tb") + CRLF));
+    ASSERT_TRUE(text::writeTextAtomic(
+        issueFile(), QStringLiteral("2009001\ta") + CRLF + QStringLiteral("2009002\tb") + CRLF));
     HarnelGenValues v;
     v.filter[2] = {true, QStringLiteral("100,200"), QString()};
-    v.filter[12] = {true, QStringLiteral("31-31-31-31-31-31-31-31-31-31-31-31-31-31"), QStringLiteral("精确匹配"), QStringLiteral("4,9")};
+    v.filter[12] = {true, QStringLiteral("31-31-31-31-31-31-31-31-31-31-31-31-31-31"),
+                    QStringLiteral("精确匹配"), QStringLiteral("4,9")};
     v.task = QStringLiteral("  2048*3 ");
     v.base = 2;
     v.enhanced = 1;
@@ -175,18 +180,20 @@ TEST_F(HarnelConditionsTest, WrittenFileReadsBackAndBasisTwoBecomesZero) {
 TEST_F(HarnelConditionsTest, InitialValuesWriteTheTwentyEightKeysInOrder) {
     const QStringList lines = batchgen::WriteGenConditionsEx(HarnelGenValues(), issueFile()).split(CRLF);
     ASSERT_EQ(lines.size(), 29);
-    const char* keys[] = {"媒体名称", "媒体作者", "注数范围", "冷热指数", "期望命中", "胜局", "平局",
+    const char* keys[] = {"媒体名称", "媒体作者", "注数范围", "冷热指数", "期望命中", "胜局",     "平局",
                           "负局",     "首选",     "次选",     "末选",     "单注命中", "复式匹配", "注数序列",
                           "",         "依据数据", "增强算法", "离散化",   "相同媒体", "每组条数", "生成组数",
                           "排序方式", "排序依据", "输出目录", "输出格式", "期次类型", "指定期次", "高级期次"};
-    for (int i = 0; i < 28; ++i) EXPECT_EQ(lines[i].section(QChar('\t'), 0, 0), QString::fromUtf8(keys[i])) << i + 1;
+    for (int i = 0; i < 28; ++i)
+        EXPECT_EQ(lines[i].section(QChar('\t'), 0, 0), QString::fromUtf8(keys[i])) << i + 1;
     EXPECT_TRUE(lines[14].isEmpty());
     // The initial filter rows: every switch off.
     EXPECT_EQ(lines[0], QStringLiteral("媒体名称\t.*\t0"));
     EXPECT_EQ(lines[1], QStringLiteral("媒体作者\t.*\t0"));
     EXPECT_EQ(lines[2], QStringLiteral("注数范围\t128,2048\t0"));
     EXPECT_EQ(lines[11], QStringLiteral("单注命中\t3-3-3-3-3-3-3-3-3-3-3-3-3-3\t6,12\t0"));
-    EXPECT_EQ(lines[12], QStringLiteral("复式匹配\t31-31-31-31-31-31-31-31-31-31-31-31-31-31\t模糊匹配\t3,9\t0"));
+    EXPECT_EQ(lines[12],
+              QStringLiteral("复式匹配\t31-31-31-31-31-31-31-31-31-31-31-31-31-31\t模糊匹配\t3,9\t0"));
     // Nothing selected in either list, sort off.
     EXPECT_EQ(lines[17], QStringLiteral("离散化\t-1\t0"));
     EXPECT_EQ(lines[21], QStringLiteral("排序方式\t-1"));
@@ -207,7 +214,8 @@ TEST_F(HarnelConditionsTest, EmptyIssueLineEmptiesTheHandOverFile) {
 
 TEST_F(HarnelConditionsTest, IssueFileThatCannotBeWrittenStopsTheReading) {
     ASSERT_TRUE(text::writeTextAtomic(issueFile(), QStringLiteral("2009001\ta") + CRLF));
-    text::setWriteFaultHook([](text::WriteStage s, const QString&) { return s == text::WriteStage::AtRename; });
+    text::setWriteFaultHook(
+        [](text::WriteStage s, const QString&) { return s == text::WriteStage::AtRename; });
     HarnelGenValues v;
     const batchgen::GenReadOutcome r =
         read(QStringLiteral("高级期次\t2009005\tx|") + CRLF + QStringLiteral("每组条数\t9"), v);
@@ -230,7 +238,8 @@ TEST_F(HarnelConditionsTest, FirstActivationAppliesTheSideFile) {
     }
     {  // a side file with two advanced issues rewrites the hand-over file
         ASSERT_TRUE(text::writeTextAtomic(side, QStringLiteral("期次类型\t1") + CRLF +
-                                                    QStringLiteral("高级期次\t2009010\tx|2009011\ty|") + CRLF));
+                                                    QStringLiteral("高级期次\t2009010\tx|2009011\ty|") +
+                                                    CRLF));
         HarnelGenValues v;
         const batchgen::HarnelOpenOutcome o = batchgen::OpenHarnelConditions(side, issueFile(), v);
         EXPECT_TRUE(o.sideFileFound);
@@ -282,7 +291,8 @@ TEST_F(HarnelConditionsTest, ImportNamesTheLineWhereItStopped) {
     std::vector<int32_t> issues;
     HarnelGenValues v;
     const QString bad = path("bad.txt");
-    ASSERT_TRUE(text::writeTextAtomic(bad, QStringLiteral("每组条数\t5") + CRLF + QStringLiteral("输出格式\t9") + CRLF));
+    ASSERT_TRUE(text::writeTextAtomic(
+        bad, QStringLiteral("每组条数\t5") + CRLF + QStringLiteral("输出格式\t9") + CRLF));
     EXPECT_FALSE(batchgen::ImportGenConditionsEx(bad, issueFile(), v, issues, &main));
     EXPECT_TRUE(main.panelText.contains(QStringLiteral("第2行"))) << main.panelText.toStdString();
     EXPECT_TRUE(main.panelText.contains(QStringLiteral("输出格式")));
@@ -305,6 +315,9 @@ TEST_F(HarnelConditionsTest, ImportNamesTheLineWhereItStopped) {
 TEST_F(HarnelConditionsTest, IssueFileLine) {
     ASSERT_TRUE(text::writeTextAtomic(issueFile(), QStringLiteral("a") + CRLF + QStringLiteral("b") + CRLF));
     EXPECT_EQ(batchgen::ReadIssueFileLine(issueFile()), QStringLiteral("a|b|"));
+    // LF, CR and mixed line ends are joined alike: the record stays one line.
+    ASSERT_TRUE(text::writeBytesAtomic(issueFile(), "a\nb\r\nc\rd\n"));
+    EXPECT_EQ(batchgen::ReadIssueFileLine(issueFile()), QStringLiteral("a|b|c|d|"));
     EXPECT_EQ(batchgen::ReadIssueFileLine(path("missing")), QString());
 }
 
@@ -313,8 +326,8 @@ TEST_F(HarnelConditionsTest, FileNameTestAndFolderListing) {
         const char *name, *pattern, *exclude;
         bool pass;
     } cases[] = {
-        {"any.txt", "", "", true},     {"any.txt", ".*", "", true},      {"xABCy.txt", "abc", "", true},
-        {"xy.txt", "abc", "", false},  {"abc_old.txt", "abc", "old", false}, {"abc.txt", "", "old", true},
+        {"any.txt", "", "", true},       {"any.txt", ".*", "", true},          {"xABCy.txt", "abc", "", true},
+        {"xy.txt", "abc", "", false},    {"abc_old.txt", "abc", "old", false}, {"abc.txt", "", "old", true},
         {"old.txt", ".*", "OLD", false},
     };
     for (const Case& c : cases)
@@ -322,7 +335,8 @@ TEST_F(HarnelConditionsTest, FileNameTestAndFolderListing) {
                                             QString::fromUtf8(c.exclude)),
                   c.pass)
             << c.name << " " << c.pattern << " " << c.exclude;
-    for (const auto& [pattern, exclude] : {std::pair{QStringLiteral("(["), QString()}, std::pair{QString(), QStringLiteral("([")}}) {
+    for (const auto& [pattern, exclude] :
+         {std::pair{QStringLiteral("(["), QString()}, std::pair{QString(), QStringLiteral("([")}}) {
         long number = 0;
         try {
             batchgen::FileName2TestEx(QStringLiteral("a"), pattern, exclude);
@@ -335,9 +349,11 @@ TEST_F(HarnelConditionsTest, FileNameTestAndFolderListing) {
     const QString folder = path("toto-2009069");
     ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/sub.txt")));
     for (const char* n : {"A1.txt", "b2.ZSM", "c3.doc", "a4.txt"})
-        ASSERT_TRUE(text::writeTextAtomic(folder + QStringLiteral("/") + QString::fromUtf8(n), QStringLiteral("x")));
+        ASSERT_TRUE(
+            text::writeTextAtomic(folder + QStringLiteral("/") + QString::fromUtf8(n), QStringLiteral("x")));
     QStringList names;
-    for (const QString& p : batchgen::GetFolderMediaFilesEx(folder, QStringLiteral("a"))) names << QFileInfo(p).fileName();
+    for (const QString& p : batchgen::GetFolderMediaFilesEx(folder, QStringLiteral("a")))
+        names << QFileInfo(p).fileName();
     names.sort();
     EXPECT_EQ(names, (QStringList{QStringLiteral("A1.txt"), QStringLiteral("a4.txt")}));
     EXPECT_EQ(batchgen::GetFolderMediaFilesEx(folder, QString()).size(), 3);
@@ -347,10 +363,11 @@ TEST_F(HarnelConditionsTest, FileNameTestAndFolderListing) {
 TEST_F(HarnelConditionsTest, DefaultOutputTemplate) {
     const QString t = batchgen::DefaultHarnelOutputTemplate();
     EXPECT_TRUE(t.startsWith(QDir::homePath() + QStringLiteral("/我的媒体/")));
-    EXPECT_EQ(wssave::FileName2Convert(t, QStringLiteral("赔率"), 2009069, QStringLiteral("2048"), 100, QStringLiteral("03")),
-              QDir::homePath() + QStringLiteral("/我的媒体/2009069_赔率_2048_100_03.txt"));
-    EXPECT_EQ(wssave::FileName2Convert(QStringLiteral("<期>-<组号>(条数)<作者>"), QString(), 2009069, QString(), 100,
+    EXPECT_EQ(wssave::FileName2Convert(t, QStringLiteral("赔率"), 2009069, QStringLiteral("2048"), 100,
                                        QStringLiteral("03")),
+              QDir::homePath() + QStringLiteral("/我的媒体/2009069_赔率_2048_100_03.txt"));
+    EXPECT_EQ(wssave::FileName2Convert(QStringLiteral("<期>-<组号>(条数)<作者>"), QString(), 2009069,
+                                       QString(), 100, QStringLiteral("03")),
               QStringLiteral("9069-03(100)<作者>"));
 }
 

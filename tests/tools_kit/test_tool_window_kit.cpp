@@ -18,6 +18,7 @@
 #include <stdexcept>
 
 #include "formats/IssueRefresh.h"
+#include "mainwin/MainStartup.h"
 #include "model/IssueTable.h"
 #include "model/MediaMeasures.h"
 #include "platform/settings/AppPaths.h"
@@ -392,7 +393,7 @@ TEST(IssueScope, SwitchesLoadOnceAndRestoreOnEveryExit) {
     ASSERT_TRUE(testing_support::copyExamples(tmp.path()));
     app::SetStoreRoot(tmp.path() + "/Media/");
     model::ResetIssueTable();
-    model::SetIssueList(formats::ListIssueFolders());
+    model::SetIssueList(mainwin::ListIssueNumbers(app::StoreRoot()));
     ASSERT_TRUE(formats::SelectIssue(3));
     model::ExpectBasis = 1;
     {

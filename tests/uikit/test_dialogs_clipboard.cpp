@@ -284,6 +284,66 @@ TEST(CustomClipboard, FormatsAndData) {
     EXPECT_FALSE(cb.IsOpen());
 }
 
+// While the clipboard is held open, what was written is what a read gives, and writing text, a
+// format's bytes or a file list keeps the clipboard's other formats; ClearClipboard empties it.
+TEST(CustomClipboard, WritesWhileOpenAreReadBackAndKeepTheOtherFormats) {
+    QWidget owner;
+    cCustomClipboard cb;
+    const int32_t keep = cb.AddFormat("application/x-quarnelby-keep");
+    const int32_t other = cb.AddFormat("application/x-quarnelby-other");
+    auto* old = new QMimeData;
+    old->setText(QStringLiteral("旧"));
+    old->setData(cCustomClipboard::MimeOf(keep), "k");
+    QApplication::clipboard()->setMimeData(old);
+
+    ASSERT_TRUE(cb.ClipboardOpen(&owner));
+    ASSERT_TRUE(cb.SetTextData(1, QStringLiteral("新")));
+    QString t;
+    EXPECT_TRUE(cb.GetTextData(1, t));
+    EXPECT_EQ(t, QStringLiteral("新"));
+    EXPECT_TRUE(cb.IsOpen());  // reopened after the text was read
+    QByteArray b;
+    EXPECT_TRUE(cb.GetBinaryData(keep, b));
+    EXPECT_EQ(b, "k");
+
+    ASSERT_TRUE(cb.SetBinaryData(other, "o1"));
+    EXPECT_TRUE(cb.GetBinaryData(other, b));
+    EXPECT_EQ(b, "o1");
+    EXPECT_TRUE(cb.IsDataAvailableForFormat(other));
+    ASSERT_TRUE(cb.SetTextData(other, QStringLiteral("二")));
+    EXPECT_TRUE(cb.GetTextData(other, t));
+    EXPECT_EQ(t, QStringLiteral("二") + NUL);
+    ASSERT_TRUE(cb.SetTextData(1, QStringLiteral("再")));
+    ASSERT_TRUE(cb.SetFileList({QStringLiteral("/tmp/a.txt")}));
+    QStringList files;
+    int32_t count = 0;
+    EXPECT_TRUE(cb.GetFileList(files, count));
+    EXPECT_EQ(files, QStringList{QStringLiteral("/tmp/a.txt")});
+    cb.ClipboardClose();
+
+    // Every format written or kept reached the clipboard.
+    const QMimeData* now = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->text(), QStringLiteral("再"));
+    EXPECT_EQ(now->data(cCustomClipboard::MimeOf(keep)), "k");
+    EXPECT_EQ(now->data(cCustomClipboard::MimeOf(other)).size(), 3);
+    EXPECT_TRUE(now->hasUrls());
+
+    // Cleared while open: nothing is read until something is written again.
+    ASSERT_TRUE(cb.ClipboardOpen(&owner));
+    cb.ClearClipboard();
+    EXPECT_FALSE(cb.GetBinaryData(keep, b));
+    EXPECT_FALSE(cb.IsDataAvailableForFormat(keep));
+    EXPECT_TRUE(cb.GetTextData(1, t));
+    EXPECT_EQ(t, QString());
+    ASSERT_TRUE(cb.SetBinaryData(other, "o2"));
+    cb.ClipboardClose();
+    now = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(now);
+    EXPECT_FALSE(now->hasFormat(cCustomClipboard::MimeOf(keep)));
+    EXPECT_EQ(now->data(cCustomClipboard::MimeOf(other)), "o2");
+}
+
 // ---- mouse-up button ---------------------------------------------------------------------
 
 TEST(MouseUpButton, ActsOnReleaseOfAnyButtonWithModifiers) {

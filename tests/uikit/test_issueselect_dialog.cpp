@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 
 #include "formats/IssueRefresh.h"
+#include "mainwin/MainStartup.h"
 #include "model/IssueTable.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
@@ -127,6 +128,16 @@ TEST(IssueSelectDialog, ExportAndImport) {
         EXPECT_EQ(d.rightRows(), upper());
         d.close();
     }
+    // The two dialogs' file types, as the dialog names them.
+    ASSERT_EQ(dlg.saveRequests.size(), 1);
+    EXPECT_EQ(dlg.saveRequests[0].filters,
+              (QList<ui::FileFilter>{{QStringLiteral("期号文件(*.issue)"), QStringLiteral("*.issue")},
+                                     {QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")}}));
+    ASSERT_EQ(dlg.openRequests.size(), 1);
+    EXPECT_EQ(
+        dlg.openRequests[0].filters,
+        (QList<ui::FileFilter>{{QStringLiteral("期号文件(*.issue;*.txt)"), QStringLiteral("*.issue;*.txt")},
+                               {QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")}}));
     ui::setDialogService(nullptr);
 }
 
@@ -191,7 +202,7 @@ TEST(IssueSelectDialog, RefreshListsTheDrawnIssues) {
     ASSERT_TRUE(testing_support::copyExamples(tmp.path()));
     app::SetStoreRoot(tmp.path() + QStringLiteral("/Media/"));
     model::ResetIssueTable();
-    model::SetIssueList(formats::ListIssueFolders());
+    model::SetIssueList(mainwin::ListIssueNumbers(app::StoreRoot()));
     ASSERT_TRUE(text::writeTextAtomic(SequenceFile(),
                                       QStringLiteral("2026002\t 1234567\r\n2026003 x 88\r\n2026001 99")));
     RecordingMainServices rec;
@@ -235,7 +246,7 @@ TEST(IssueSelectDialog, RefreshInATurnOfARunHoldingTheIssueListWritesNoRecord) {
     ASSERT_TRUE(testing_support::copyExamples(tmp.path()));
     app::SetStoreRoot(tmp.path() + QStringLiteral("/Media/"));
     model::ResetIssueTable();
-    model::SetIssueList(formats::ListIssueFolders());
+    model::SetIssueList(mainwin::ListIssueNumbers(app::StoreRoot()));
     RecordingMainServices rec;
     for (int32_t issue : model::IssueList()) rec.issues << QString::number(issue);
     const auto rowsOf = [](const frmIssueSelect& d) {
@@ -366,14 +377,14 @@ TEST(IssueSelectDialog, RangeBoxesTakeRangeKeysOnly) {
     d.close();
 }
 
-// A first opening (no saved upper list) lists the drawn issues without a press of 刷 新; a
-// saved upper list is shown as it was left.
-TEST(IssueSelectDialog, OpensListingTheDrawnIssues) {
+// The upper list is not rebuilt when the dialog opens: an empty one stays empty (with the
+// issue table holding drawn issues) until 刷 新, and a saved one is shown as it was left.
+TEST(IssueSelectDialog, OpensWithWhatTheUpperListHeldUntilRefresh) {
     QTemporaryDir tmp;
     ASSERT_TRUE(testing_support::copyExamples(tmp.path()));
     app::SetStoreRoot(tmp.path() + QStringLiteral("/Media/"));
     model::ResetIssueTable();
-    model::SetIssueList(formats::ListIssueFolders());
+    model::SetIssueList(mainwin::ListIssueNumbers(app::StoreRoot()));
     QFile::remove(LeftFile());
     QFile::remove(RightFile());
     QFile::remove(SequenceFile());
@@ -382,11 +393,16 @@ TEST(IssueSelectDialog, OpensListingTheDrawnIssues) {
     ASSERT_EQ(rec.issues.size(), 4);
     {
         frmIssueSelect d(&rec);
+        EXPECT_TRUE(d.leftRows().isEmpty());
+        EXPECT_EQ(d.leftCount(), QStringLiteral("0"));
+        EXPECT_FALSE(rec.calls.contains(QStringLiteral("StartProgress:4:1:刷新并加载历史数据")));
+        d.cmdRefresh();
         EXPECT_EQ(issuesOf(d.leftRows()), (QStringList{QStringLiteral("2026001"), QStringLiteral("2026002"),
                                                        QStringLiteral("2026003")}));
         EXPECT_EQ(d.leftCount(), QStringLiteral("3"));
         d.close();
     }
+    QFile::remove(LeftFile());
     ASSERT_TRUE(WriteIssueFile(LeftFile(), upper()));
     {
         frmIssueSelect d(&rec);

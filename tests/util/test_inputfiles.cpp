@@ -86,6 +86,35 @@ TEST(InputFileCounters, StakeCountFromSize) {
     }
 }
 
+// A bet file written with LF line ends (15 or 28 bytes a line) counts its bets too: the first
+// line end tells the line size; a file without a line end in its first line counts as CR LF.
+TEST(InputFileCounters, StakeCountOfFilesWithLfLineEnds) {
+    QTemporaryDir d;
+    const QString root = d.path() + "/";
+    const QByteArray plain = "31031031031031", joined = "3-1-0-3-1-0-3-1-0-3-1-0-3-1";
+    const struct {
+        const char* what;
+        QByteArray line;
+        int lines;
+        int32_t count, estimate;
+        int64_t exact;  // -1: none
+    } cases[] = {
+        {"14 characters and LF", plain + "\n", 10, 10, 10, 10},
+        {"16 lines of 14 characters and LF", plain + "\n", 16, 16, 16, 16},
+        {"27 characters and LF", joined + "\n", 10, 10, 19, 10},
+        {"14 characters and CR LF", plain + "\r\n", 10, 10, 10, 10},
+        {"27 characters and CR LF", joined + "\r\n", 10, 10, 18, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString p = root + "bets.txt";
+        putBytes(p, c.line.repeated(c.lines));
+        EXPECT_EQ(GetStakeFileCount(p), c.count);
+        EXPECT_EQ(EstimateStakeCount(p), c.estimate);
+        EXPECT_EQ(ExactStakeFileCount(p).value_or(-1), c.exact);
+    }
+}
+
 TEST(InputFileScans, TheExampleFolderThroughEachScan) {
     ScanFolder f;
     EXPECT_EQ(relative(f.root, GetFolderMediaFiles(f.root)),

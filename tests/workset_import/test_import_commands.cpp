@@ -457,13 +457,15 @@ TEST_F(ImportCommandsTest, EveryBlockTurnOfALargeFileMovesTheProgress) {
     // Picked after a small file, the large one has its own share of the bar: its block turns
     // move the bar as they do when it comes alone.
     const QString small = root().path() + "/small.txt";
-    ASSERT_TRUE(text::writeTextAtomic(small, name + QStringLiteral("\t专家1\t3-3-3-3-3-3-3-3-3-3-3-3-3-1\r\n")));
+    ASSERT_TRUE(
+        text::writeTextAtomic(small, name + QStringLiteral("\t专家1\t3-3-3-3-3-3-3-3-3-3-3-3-3-1\r\n")));
     const QString large = root().path() + "/larger.txt";
     const qint64 blocks = (QFileInfo(large).size() + kBlock - 1) / kBlock;
     ASSERT_GE(blocks, 5);
     std::vector<int32_t> seen;  // the bar's position at every turn of the preprocessing pass
     ws.Yield = [this, &seen] {
-        if (rec.progressRunning && rec.progressCaption == QStringLiteral("预处理")) seen.push_back(rec.progressValue);
+        if (rec.progressRunning && rec.progressCaption == QStringLiteral("预处理"))
+            seen.push_back(rec.progressValue);
     };
     ws.MediaClearAll();
     const ImportResult r = ImportFilesToWorkingSet({small, large}, context, hooks);
@@ -528,6 +530,31 @@ TEST_F(ImportCommandsTest, OddsFileOfFiveRowsKeptOrSaved) {
     EXPECT_FALSE(ImportOddsFileCommand(false, context, hooks));
     EXPECT_FLOAT_EQ(rec14.Odds(0, 0), 2.10f);
     EXPECT_GT(rec14.OddsDate, 0);
+}
+
+// 导入赔率 of a text whose date line comes before the rows and whose sixth row is damaged:
+// every other match keeps its own odds, the damaged one gets 2.7; saved, the odds file reads
+// back with the same rows.
+TEST_F(ImportCommandsTest, OddsTextWithADateLineAndADamagedRowKeepsEveryMatchInPlace) {
+    model::IssueRecord& rec14 = current();
+    QStringList lines = {QStringLiteral("2009 06 12")};
+    for (int m = 0; m < 14; ++m)
+        lines << (m == 5 ? QStringLiteral("1.50 3.20")
+                         : QStringLiteral("%1 3.20 %2")
+                               .arg(1.5 + 0.1 * m, 0, 'f', 2)
+                               .arg(5.0 + 0.2 * m, 0, 'f', 2));
+    const QString path = root().path() + QStringLiteral("/odds_dated.txt");
+    ASSERT_TRUE(text::writeLinesAtomic(path, lines));
+    dialogs.queueOpen(QStringList{path});
+    ASSERT_TRUE(ImportOddsFileCommand(true, context, hooks));
+    ASSERT_EQ(rec14.Odds.Matches(), 14);
+    for (int m = 0; m < 14; ++m) {
+        EXPECT_NEAR(rec14.Odds(0, m), m == 5 ? 2.7f : 1.5f + 0.1f * m, 1e-4) << m;
+        EXPECT_NEAR(rec14.Odds(2, m), m == 5 ? 2.7f : 5.0f + 0.2f * m, 1e-4) << m;
+    }
+    model::SingleTable saved;
+    EXPECT_EQ(formats::LoadOddsFile(kIssue, saved, false), formats::IssueFileOk);
+    EXPECT_TRUE(saved == rec14.Odds);
 }
 
 TEST_F(ImportCommandsTest, ForecastTextAddsOneMediaOfTheCurrentIssueOnly) {

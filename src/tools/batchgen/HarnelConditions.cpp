@@ -54,7 +54,8 @@ int32_t listIndex(const QString& value, int32_t count) {
 
 QString WriteGenConditionsEx(const HarnelGenValues& v, const QString& issueFile) {
     using namespace HarnelConditions_detail;
-    QString out = batchfilter::WriteConditions(batchfilter::Gen13Schema(), v.filter);  // lines 1-13, CR LF each
+    QString out =
+        batchfilter::WriteConditions(batchfilter::Gen13Schema(), v.filter);  // lines 1-13, CR LF each
     auto line = [&out](const QString& key, const QString& value) { out += key + kTab + value + kCrLf; };
     auto num = [](int32_t n) { return QString::number(n); };
     line(QStringLiteral("注数序列"), oneLine(v.task.trimmed()));
@@ -94,16 +95,24 @@ GenReadOutcome ReadGenConditionsEx(const QString& text, HarnelGenValues& v, cons
             v.task = v1;
         } else if (key == QStringLiteral("依据数据") || key == QStringLiteral("输出格式") ||
                    key == QStringLiteral("期次类型")) {
-            const int32_t last = key == QStringLiteral("依据数据") ? 2 : key == QStringLiteral("输出格式") ? 3 : 1;
+            const int32_t last = key == QStringLiteral("依据数据")   ? 2
+                                 : key == QStringLiteral("输出格式") ? 3
+                                                                     : 1;
             const std::optional<int32_t> i = indexIn(v1, last);
-            if (!i) applied = false;
-            else if (last == 2) v.base = *i;
-            else if (last == 3) v.format = *i;
-            else v.issueType = *i;
+            if (!i)
+                applied = false;
+            else if (last == 2)
+                v.base = *i;
+            else if (last == 3)
+                v.format = *i;
+            else
+                v.issueType = *i;
         } else if (key == QStringLiteral("增强算法") || key == QStringLiteral("相同媒体")) {
             const std::optional<int32_t> i = indexIn(v1, 2);
-            if (!i) applied = false;
-            else (key == QStringLiteral("增强算法") ? v.enhanced : v.same) = *i;
+            if (!i)
+                applied = false;
+            else
+                (key == QStringLiteral("增强算法") ? v.enhanced : v.same) = *i;
         } else if (key == QStringLiteral("离散化")) {
             v.disperse = listIndex(v1, v.disperseCount);
             v.disperseOn = f.size() == 2;
@@ -140,7 +149,8 @@ GenReadOutcome ReadGenConditionsEx(const QString& text, HarnelGenValues& v, cons
     return res;
 }
 
-HarnelOpenOutcome OpenHarnelConditions(const QString& sideFile, const QString& issueFile, HarnelGenValues& v) {
+HarnelOpenOutcome OpenHarnelConditions(const QString& sideFile, const QString& issueFile,
+                                       HarnelGenValues& v) {
     HarnelOpenOutcome res;
     res.issues = kit::ReadIssueFile(issueFile);
     bool ok = false;
@@ -196,7 +206,10 @@ QString ReadIssueFileLine(const QString& path) {
     const QByteArray bytes = text::readBytes(path, &ok);
     if (!ok || bytes.isEmpty()) return {};
     QString t = text::decodeFileBytes(bytes);
+    // Every line end, CR LF, LF or CR, so that the record stays one line.
     t.replace(QStringLiteral("\r\n"), QStringLiteral("|"));
+    t.replace(QLatin1Char('\n'), QLatin1Char('|'));
+    t.replace(QLatin1Char('\r'), QLatin1Char('|'));
     return t;
 }
 

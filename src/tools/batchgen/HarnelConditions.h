@@ -27,22 +27,22 @@ QString DefaultHarnelOutputTemplate();
 // sets the list sizes (cboDisperse, cboSort) before a read.
 struct HarnelGenValues {
     batchfilter::ConditionValues filter = batchfilter::DefaultValues(batchfilter::Gen13Schema());
-    QString task;                 // txtTask
-    int32_t base = 0;             // optBase 0..2
-    int32_t enhanced = 0;         // chkEnhanced 0..2
-    int32_t disperse = -1;        // cboDisperse list index
-    bool disperseOn = false;      // chkDisperse
-    int32_t disperseCount = 14;   // entries of cboDisperse
-    int32_t same = 0;             // chkSame 0..2
-    QString size;                 // txtSize
-    QString group;                // txtGroup
-    bool sortOn = false;          // chkSort
-    int32_t sortOrder = 0;        // optSort: 0 升序排列, 1 降序排列
-    int32_t sortBy = -1;          // cboSort list index
-    int32_t sortCount = 0;        // entries of cboSort
-    QString output = DefaultHarnelOutputTemplate();  // txtOutput
-    int32_t format = 0;           // optFormat 0..3
-    int32_t issueType = 0;        // optIssue: 0 指定范围, 1 高级选择
+    QString task;                                           // txtTask
+    int32_t base = 0;                                       // optBase 0..2
+    int32_t enhanced = 0;                                   // chkEnhanced 0..2
+    int32_t disperse = -1;                                  // cboDisperse list index
+    bool disperseOn = false;                                // chkDisperse
+    int32_t disperseCount = 14;                             // entries of cboDisperse
+    int32_t same = 0;                                       // chkSame 0..2
+    QString size;                                           // txtSize
+    QString group;                                          // txtGroup
+    bool sortOn = false;                                    // chkSort
+    int32_t sortOrder = 0;                                  // optSort: 0 升序排列, 1 降序排列
+    int32_t sortBy = -1;                                    // cboSort list index
+    int32_t sortCount = 0;                                  // entries of cboSort
+    QString output = DefaultHarnelOutputTemplate();         // txtOutput
+    int32_t format = 0;                                     // optFormat 0..3
+    int32_t issueType = 0;                                  // optIssue: 0 指定范围, 1 高级选择
     QString issueText = QStringLiteral("2008001-2008086");  // txtIssue
     bool operator==(const HarnelGenValues&) const = default;
 };
@@ -92,8 +92,8 @@ bool ExportGenConditionsEx(const QString& path, const QString& issueFile, const 
 bool ImportGenConditionsEx(const QString& path, const QString& issueFile, HarnelGenValues& v,
                            std::vector<int32_t>& issues, MainServices* main);
 
-// The whole text of a file with every CR LF replaced by "|"; empty for a missing, empty or
-// unreadable file.
+// The whole text of a file with every line end (CR LF, LF or CR) replaced by "|"; empty for
+// a missing, empty or unreadable file.
 QString ReadIssueFileLine(const QString& path);
 
 // Whether a file name passes the pattern (empty or ".*" passes all; otherwise a regular

@@ -281,7 +281,7 @@ G2XResult RunG2X(const G2XInput& in, const QString& pattern, const HarnelHooks& 
                 scope.Switch(issue);
                 for (const QString& src : GetFolderMediaFilesEx(app::IssueFolder(issue), pattern)) {
                     const groups::cMediaGroup group = formats::LoadMediaGroup(src);
-                    const QString body = group.MediaTextX(code);
+                    const QString body = code == 4 ? group.MediaTextXShort() : group.MediaTextX(code);
                     if (!body.isEmpty()) {
                         const QString target = folder + G2XTargetName(QFileInfo(src).fileName());
                         if (!text::writeTextAtomic(target, body))
