@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "formats/SqliteConnection.h"
+#include "formats/SqliteWriteRun.h"
 #include "model/cQuarnelby.h"
 #include "platform/turns/Touch.h"
 #include "platform/vb/VbNumeric.h"
@@ -19,11 +20,25 @@ namespace {
 
 QString errorText(const QSqlError& e) { return formats::SqlErrorText(e); }
 
-// One connection per operation, under a name no other open uses.
+// One connection per operation, under a name no other open uses. A first query tells a
+// database from any other file.
 struct Connection : formats::SqliteConnection {
     explicit Connection(const QString& path)
-        : formats::SqliteConnection(path, QStringLiteral("qc_mediadb_")) {}
+        : formats::SqliteConnection(path, QStringLiteral("qc_mediadb_"), Check::Probe), path_(path) {}
+    // Why the connection is not usable: an existing file that is no database (random bytes,
+    // a database's header followed by something else) is said to be one; otherwise the
+    // database's own reason (a folder that does not exist, say).
+    QString failure() const {
+        if (!QFileInfo(path_).isFile()) return error();
+        return QStringLiteral("指定的库文件不是可以读取的数据库：") + path_ + QStringLiteral("（") + error() +
+               QStringLiteral("）");
+    }
+
+private:
+    QString path_;
 };
+
+using Statement = formats::SqliteWriteRun::Statement;
 
 bool execAll(QSqlDatabase& db, const QStringList& statements, QString* error) {
     QSqlQuery q(db);
@@ -104,24 +119,24 @@ DbResult failure(const QString& message) {
     return r;
 }
 
-// Ends a failed write run: its transaction is rolled back and the reason reported.
-DbResult rolledBack(QSqlDatabase& db, const QString& error) {
-    db.rollback();
-    return failure(error);
+// The bet count and the plain pick texts of a media, as the outside library stores them.
+QVariantList outsideValues(const MediaDbItem& m) {
+    QVariantList v{m.Amount};
+    for (int k = 0; k < 14; ++k) v << PlainPick(m.masks[k]);
+    return v;
 }
 
-// Ends a write run that went through: its transaction is committed and `r` marked done; a
-// commit that fails is rolled back and reported.
-DbResult committed(QSqlDatabase& db, DbResult r) {
-    if (!db.commit()) return rolledBack(db, errorText(db.lastError()));
-    r.ok = true;
-    return r;
+// The issue, class, author and the 14 mask values of a media, as our own tables store them.
+QVariantList tableValues(int32_t issue, const QString& cls, const QString& name, const MediaDbItem& m) {
+    QVariantList v{issue, cls, name};
+    for (int k = 0; k < 14; ++k) v << static_cast<int>(m.masks[k]);
+    return v;
 }
 
-bool prepare(QSqlQuery& q, const QString& sql, QString& error) {
-    if (q.prepare(sql)) return true;
-    error = errorText(q.lastError());
-    return false;
+// A refused write: one more of its kind, the first reason kept.
+void refused(int32_t& count, QString& reason, const QString& why) {
+    ++count;
+    if (reason.isEmpty()) reason = why;
 }
 
 }  // namespace
@@ -187,7 +202,7 @@ bool EnsureOutsideDb(const QString& path, QString* error) {
     }
     Connection c(path);
     if (!c.ok()) {
-        if (error) *error = c.error();
+        if (error) *error = c.failure();
         return false;
     }
     return execAll(c.db(), kOutsideSchema, error);
@@ -199,50 +214,35 @@ DbResult Media2OutsideDb(const QString& path, int32_t issue, const std::vector<M
     QString err;
     if (!EnsureOutsideDb(path, &err)) return failure(err);
     Connection c(path);
-    if (!c.ok()) return failure(c.error());
-    QSqlDatabase& db = c.db();
-    if (!db.transaction()) return failure(errorText(db.lastError()));
-
+    if (!c.ok()) return failure(c.failure());
     DbResult r;
+    QString lost;
     {
-        QSqlQuery qNext(db), qClass(db), qName(db), qMax(db), qInsClass(db), qInsName(db), qCount(db),
-            qInsRow(db), qUpd(db);
-        bool ok =
-            prepare(qClass, QStringLiteral("SELECT code FROM code WHERE name = ? AND length(code) = 3"),
-                    err) &&
-            prepare(qName,
-                    QStringLiteral("SELECT code FROM code WHERE name = ? AND length(code) = 8 ORDER BY code"),
-                    err) &&
-            prepare(qMax,
-                    QStringLiteral(
-                        "SELECT MAX(code) FROM code WHERE length(code) = 8 AND substr(code, 1, 3) = ?"),
-                    err) &&
-            prepare(qInsClass, QStringLiteral("INSERT INTO code (code,name) VALUES (?,?)"), err) &&
-            prepare(qInsName, QStringLiteral("INSERT INTO code (code,name,averange1) VALUES (?,?,0)"), err) &&
-            prepare(qCount,
-                    QStringLiteral("SELECT COUNT(*) FROM shuju WHERE issue = ? AND code = ? AND count1 = ?") +
-                        vsEquals(),
-                    err) &&
-            prepare(qInsRow,
-                    QStringLiteral("INSERT INTO shuju (issue,code,count1,") + vsList() +
-                        QStringLiteral(") VALUES (") + marks(17) + QStringLiteral(")"),
-                    err) &&
-            prepare(qUpd, QStringLiteral("UPDATE code SET averange1 = averange1 + 1 WHERE code = ?"), err);
+        // Every statement stands on its own: one the database refuses is skipped, counted and
+        // the run goes on; a read that fails leaves its number at its start value.
+        formats::SqliteWriteRun run(c.db());
+        Statement qNext(
+            run, QStringLiteral("SELECT code FROM code WHERE length(code) <= 3 ORDER BY code DESC LIMIT 1")),
+            qClass(run, QStringLiteral("SELECT code FROM code WHERE name = ? AND length(code) = 3")),
+            qName(run,
+                  QStringLiteral("SELECT code FROM code WHERE name = ? AND length(code) = 8 ORDER BY code")),
+            qMax(run, QStringLiteral(
+                          "SELECT MAX(code) FROM code WHERE length(code) = 8 AND substr(code, 1, 3) = ?")),
+            qInsClass(run, QStringLiteral("INSERT INTO code (code,name) VALUES (?,?)")),
+            qInsName(run, QStringLiteral("INSERT INTO code (code,name,averange1) VALUES (?,?,0)")),
+            qCount(run,
+                   QStringLiteral("SELECT COUNT(*) FROM shuju WHERE issue = ? AND code = ? AND count1 = ?") +
+                       vsEquals()),
+            qInsRow(run, QStringLiteral("INSERT INTO shuju (issue,code,count1,") + vsList() +
+                             QStringLiteral(") VALUES (") + marks(17) + QStringLiteral(")")),
+            qUpd(run, QStringLiteral("UPDATE code SET averange1 = averange1 + 1 WHERE code = ?"));
         int64_t nextClass = 1;
-        if (ok) {
-            ok = qNext.exec(
-                QStringLiteral("SELECT code FROM code WHERE length(code) <= 3 ORDER BY code DESC LIMIT 1"));
-            if (!ok)
-                err = errorText(qNext.lastError());
-            else if (qNext.next())
-                nextClass = valOf(qNext.value(0).toString()) + 1;
-            qNext.finish();
-        }
+        if (const QVariant top = qNext.value({}); !top.isNull()) nextClass = valOf(top.toString()) + 1;
         // Within the run this is the only writer, so numbers found or made are remembered.
         QHash<QString, int64_t> classNumbers;
         QHash<QString, int64_t> nameNumbers;  // key: class digits + '\n' + media name
         const int32_t n = static_cast<int32_t>(media.size());
-        for (int32_t i = 0; ok && i < n; ++i) {
+        for (int32_t i = 0; i < n; ++i) {
             const MediaDbItem& m = media[i];
             if (progress) progress(i + 1);
             if (m.Killed || !MediaQualifies(options, m.Amount, m.Games)) continue;
@@ -254,23 +254,16 @@ DbResult Media2OutsideDb(const QString& path, int32_t issue, const std::vector<M
             if (ci != classNumbers.constEnd()) {
                 classNo = *ci;
             } else {
-                qClass.addBindValue(cls);
-                if (!qClass.exec()) {
-                    ok = false;
-                    err = errorText(qClass.lastError());
-                    break;
-                }
-                if (qClass.next()) classNo = valOf(qClass.value(0).toString());
-                qClass.finish();
+                if (const QVariant code = qClass.value({cls}); !code.isNull())
+                    classNo = valOf(code.toString());
                 if (classNo == 0) {
                     // Three digits hold at most 999 classes; beyond that no code can be made.
                     if (nextClass > 999) continue;
-                    qInsClass.addBindValue(digits(nextClass, 3));
-                    qInsClass.addBindValue(cls);
-                    if (!qInsClass.exec()) {
-                        ok = false;
-                        err = errorText(qInsClass.lastError());
-                        break;
+                    if (!qInsClass.write({digits(nextClass, 3), cls})) {
+                        // A media whose class row cannot be made is not written under a made-up code.
+                        refused(r.skippedClasses, r.skipReason, qInsClass.error());
+                        ++r.skippedMedia;
+                        continue;
                     }
                     ++r.newClasses;
                     classNo = nextClass++;
@@ -286,39 +279,27 @@ DbResult Media2OutsideDb(const QString& path, int32_t issue, const std::vector<M
             if (ni != nameNumbers.constEnd()) {
                 nameNo = *ni;
             } else {
-                qName.addBindValue(name);
-                if (!qName.exec()) {
-                    ok = false;
-                    err = errorText(qName.lastError());
-                    break;
-                }
-                while (qName.next()) {
-                    const QString code = qName.value(0).toString();
-                    if (code.startsWith(classDigits)) {
-                        nameNo = valOf(code.right(5));
-                        break;
+                if (qName.read({name})) {
+                    while (qName.query().next()) {
+                        const QString code = qName.query().value(0).toString();
+                        if (code.startsWith(classDigits)) {
+                            nameNo = valOf(code.right(5));
+                            break;
+                        }
                     }
                 }
-                qName.finish();
+                qName.query().finish();
                 if (nameNo == 0) {
                     nameNo = 1;
-                    qMax.addBindValue(classDigits);
-                    if (!qMax.exec()) {
-                        ok = false;
-                        err = errorText(qMax.lastError());
-                        break;
-                    }
-                    if (qMax.next() && !qMax.value(0).isNull())
-                        nameNo = valOf(qMax.value(0).toString()) % 100000 + 1;
-                    qMax.finish();
+                    if (const QVariant top = qMax.value({classDigits}); !top.isNull())
+                        nameNo = valOf(top.toString()) % 100000 + 1;
                     // Five digits hold at most 99999 names per class.
                     if (nameNo > 99999) continue;
-                    qInsName.addBindValue(classDigits + digits(nameNo, 5));
-                    qInsName.addBindValue(name);
-                    if (!qInsName.exec()) {
-                        ok = false;
-                        err = errorText(qInsName.lastError());
-                        break;
+                    if (!qInsName.write({classDigits + digits(nameNo, 5), name})) {
+                        // Nor is one whose name row cannot be made.
+                        refused(r.skippedNames, r.skipReason, qInsName.error());
+                        ++r.skippedMedia;
+                        continue;
                     }
                     ++r.newNames;
                 }
@@ -327,39 +308,31 @@ DbResult Media2OutsideDb(const QString& path, int32_t issue, const std::vector<M
             const QString code = classDigits + digits(nameNo, 5);
 
             if (options.exclude) {
-                qCount.addBindValue(issue);
-                qCount.addBindValue(code);
-                qCount.addBindValue(m.Amount);
-                for (int k = 0; k < 14; ++k) qCount.addBindValue(PlainPick(m.masks[k]));
-                if (!qCount.exec()) {
-                    ok = false;
-                    err = errorText(qCount.lastError());
-                    break;
-                }
-                const bool stored = qCount.next() && qCount.value(0).toLongLong() != 0;
-                qCount.finish();
-                if (stored) continue;
+                const QVariant stored = qCount.value(QVariantList{issue, code} + outsideValues(m));
+                if (!stored.isNull() && stored.toLongLong() != 0) continue;
             }
-            qInsRow.addBindValue(issue);
-            qInsRow.addBindValue(code);
-            qInsRow.addBindValue(m.Amount);
-            for (int k = 0; k < 14; ++k) qInsRow.addBindValue(PlainPick(m.masks[k]));
-            if (!qInsRow.exec()) {
-                ok = false;
-                err = errorText(qInsRow.lastError());
-                break;
+            if (!qInsRow.write(QVariantList{issue, code} + outsideValues(m))) {
+                refused(r.skippedMedia, r.skipReason, qInsRow.error());
+                continue;
             }
             ++r.written;
-            qUpd.addBindValue(code);
-            if (!qUpd.exec()) {
-                ok = false;
-                err = errorText(qUpd.lastError());
-                break;
-            }
+            if (!qUpd.write({code})) refused(r.skippedCounts, r.skipReason, qUpd.error());
         }
-        if (!ok) return rolledBack(db, err);
+        if (!run.finish()) lost = run.error();
     }
-    return committed(db, std::move(r));
+    // Only a commit that fails at the end loses what the run wrote.
+    if (!lost.isEmpty()) return failure(lost);
+    r.ok = true;
+    return r;
+}
+
+QString SkippedText(const DbResult& r) {
+    QStringList kinds;
+    if (r.skippedMedia) kinds << QStringLiteral("媒体%1条").arg(r.skippedMedia);
+    if (r.skippedNames) kinds << QStringLiteral("名称%1个").arg(r.skippedNames);
+    if (r.skippedClasses) kinds << QStringLiteral("类别%1个").arg(r.skippedClasses);
+    if (r.skippedCounts) kinds << QStringLiteral("名称计数%1次").arg(r.skippedCounts);
+    return formats::SkippedRowsText(kinds, r.skipReason);
 }
 
 std::vector<std::pair<QString, QString>> GetClassList(const QString& path) {
@@ -399,7 +372,7 @@ DbResult DeleteOutside(const QString& path, OutsideDelete what, int32_t issue) {
     turns::Touch(turns::state::MediaDb);
     if (!QFileInfo(path).isFile()) return failure(QStringLiteral("尚未指定库文件，或指定的库文件不存在。"));
     Connection c(path);
-    if (!c.ok()) return failure(c.error());
+    if (!c.ok()) return failure(c.failure());
     QSqlQuery q(c.db());
     bool ok = false;
     switch (what) {
@@ -431,7 +404,7 @@ bool EnsureOwnDb(const QString& path, QString* error) {
     }
     Connection c(path);
     if (!c.ok()) {
-        if (error) *error = c.error();
+        if (error) *error = c.failure();
         return false;
     }
     return execAll(
@@ -444,12 +417,16 @@ bool EnsureOwnDb(const QString& path, QString* error) {
         error);
 }
 
-QStringList GetTableNames(const QString& path) {
+QStringList GetTableNames(const QString& path, QString* error) {
     turns::Touch(turns::state::MediaDb);
+    if (error) error->clear();
     QStringList out;
     if (!QFileInfo(path).isFile()) return out;
     Connection c(path);
-    if (!c.ok()) return out;
+    if (!c.ok()) {
+        if (error) *error = c.failure();
+        return out;
+    }
     for (const QString& t : c.db().tables(QSql::Tables))
         if (!out.contains(t)) out << t;
     return out;
@@ -463,10 +440,13 @@ QStringList GetClassNames(const QString& path, const QString& table, QString* er
     };
     if (error) error->clear();
     if (table.isEmpty()) return fail(QStringLiteral("库文件或表名称错误。"));
-    if (!GetTableNames(path).contains(table))
+    QString unreadable;
+    const QStringList tables = GetTableNames(path, &unreadable);
+    if (!unreadable.isEmpty()) return fail(unreadable);
+    if (!tables.contains(table))
         return fail(QStringLiteral("指定的库文件中不存在名称为") + table + QStringLiteral("的表。"));
     Connection c(path);
-    if (!c.ok()) return fail(c.error());
+    if (!c.ok()) return fail(c.failure());
     QSqlQuery q(c.db());
     if (!q.exec(QStringLiteral("SELECT DISTINCT classname FROM ") + quoted(table)))
         return fail(errorText(q.lastError()));
@@ -484,62 +464,55 @@ DbResult Media2Table(const QString& path, const QString& table, int32_t issue,
     // A file that is not there yet is made with the two media tables; an existing file is the
     // user's own and gets no table or index from a run.
     if (!QFileInfo::exists(path) && !EnsureOwnDb(path, &err)) return failure(err);
-    if (!GetTableNames(path).contains(table))
+    const QStringList tables = GetTableNames(path, &err);
+    if (!err.isEmpty()) return failure(err);
+    if (!tables.contains(table))
         return failure(QStringLiteral("指定的库文件中不存在名称为") + table + QStringLiteral("的表。"));
     Connection c(path);
-    if (!c.ok()) return failure(c.error());
-    QSqlDatabase& db = c.db();
-    if (!db.transaction()) return failure(errorText(db.lastError()));
+    if (!c.ok()) return failure(c.failure());
     DbResult r;
     {
-        QSqlQuery qCount(db), qIns(db);
+        // Every statement stands on its own: the first one that fails ends the run with the
+        // database's reason, and the rows written before it stay.
+        formats::SqliteWriteRun run(c.db());
         const QString t = quoted(table);
-        bool ok =
-            prepare(qCount,
-                    QStringLiteral("SELECT COUNT(*) FROM ") + t +
-                        QStringLiteral(" WHERE issue = ? AND classname = ? AND medianame = ?") + vsEquals(),
-                    err) &&
-            prepare(qIns,
-                    QStringLiteral("INSERT INTO ") + t + QStringLiteral(" (issue,classname,medianame,") +
-                        vsList() + QStringLiteral(") VALUES (") + marks(17) + QStringLiteral(")"),
-                    err);
+        Statement qCount(run, QStringLiteral("SELECT COUNT(*) FROM ") + t +
+                                  QStringLiteral(" WHERE issue = ? AND classname = ? AND medianame = ?") +
+                                  vsEquals()),
+            qIns(run, QStringLiteral("INSERT INTO ") + t + QStringLiteral(" (issue,classname,medianame,") +
+                          vsList() + QStringLiteral(") VALUES (") + marks(17) + QStringLiteral(")"));
         const int32_t n = static_cast<int32_t>(media.size());
-        for (int32_t j = 0; ok && j < n; ++j) {
+        for (int32_t j = 0; j < n && err.isEmpty(); ++j) {
             const MediaDbItem& m = media[j];
             if (progress) progress(j + 1);
             // A media without items has nothing to store.
             if (m.Killed || m.Games < 1) continue;
             if (options.onlyGames != 0 && m.Games != options.onlyGames) continue;
             const QString cls = options.forcedClass.isEmpty() ? m.Name : options.forcedClass;
-            const QString name = withoutBlanks(m.Author);
+            const QVariantList values = tableValues(issue, cls, withoutBlanks(m.Author), m);
             if (options.exclude) {
-                qCount.addBindValue(issue);
-                qCount.addBindValue(cls);
-                qCount.addBindValue(name);
-                for (int k = 0; k < 14; ++k) qCount.addBindValue(static_cast<int>(m.masks[k]));
-                if (!qCount.exec()) {
-                    ok = false;
-                    err = errorText(qCount.lastError());
+                if (!qCount.read(values)) {
+                    err = qCount.error();
                     break;
                 }
-                const bool present = qCount.next() && qCount.value(0).toLongLong() != 0;
-                qCount.finish();
+                const bool present = qCount.query().next() && qCount.query().value(0).toLongLong() != 0;
+                qCount.query().finish();
                 if (present) continue;
             }
-            qIns.addBindValue(issue);
-            qIns.addBindValue(cls);
-            qIns.addBindValue(name);
-            for (int k = 0; k < 14; ++k) qIns.addBindValue(static_cast<int>(m.masks[k]));
-            if (!qIns.exec()) {
-                ok = false;
-                err = errorText(qIns.lastError());
+            if (!qIns.write(values)) {
+                err = qIns.error();
                 break;
             }
             ++r.written;
         }
-        if (!ok) return rolledBack(db, err);
+        if (!run.finish()) return failure(run.error());
     }
-    return committed(db, std::move(r));
+    if (!err.isEmpty()) {
+        r.message = err;
+        return r;
+    }
+    r.ok = true;
+    return r;
 }
 
 DbResult DeleteFromTable(const QString& path, const QString& table, bool allIssues, int32_t issue) {
@@ -547,10 +520,13 @@ DbResult DeleteFromTable(const QString& path, const QString& table, bool allIssu
     if (!QFileInfo(path.trimmed()).isFile())
         return failure(QStringLiteral("尚未指定库文件，或指定的库文件不存在。"));
     if (table.isEmpty()) return failure(QStringLiteral("尚未指定表名称。"));
-    if (!GetTableNames(path).contains(table))
+    QString unreadable;
+    const QStringList tables = GetTableNames(path, &unreadable);
+    if (!unreadable.isEmpty()) return failure(unreadable);
+    if (!tables.contains(table))
         return failure(QStringLiteral("指定的库文件中不存在名称为") + table + QStringLiteral("的表。"));
     Connection c(path);
-    if (!c.ok()) return failure(c.error());
+    if (!c.ok()) return failure(c.failure());
     QSqlQuery q(c.db());
     bool ok;
     if (allIssues) {

@@ -1,8 +1,10 @@
 #pragma once
 // Media into SQLite databases: the outside program's media library (tables `code` and `shuju`)
 // and our own media tables ("media14", "media9" or another table the file holds).
-// Every database operation opens its own connection (unique name, removed on close); a writing
-// run is one transaction, so a failure leaves the database as it was. Values are always bound.
+// Every database operation opens its own connection (unique name, removed on close). In a
+// writing run every statement stands on its own, as if it ran alone (formats::SqliteWriteRun):
+// what it wrote stays written whatever happens later in the run. Values are always bound. An
+// existing file that is not a database is answered "指定的库文件不是可以读取的数据库：<file>（reason）".
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -31,9 +33,14 @@ MediaDbItem FromMedia(const model::cQuarnelby& media);
 struct DbResult {
     bool ok = false;
     QString message;      // the error text when !ok
-    int32_t written = 0;  // rows written
+    int32_t written = 0;  // rows written (they stay, also when a later statement failed)
     int32_t newNames = 0;
     int32_t newClasses = 0;
+    // Statements of the outside library's run that the database refused, skipped: media not
+    // written (their row, or the class or name row they needed, was refused), name and class
+    // rows, and raises of a name's count; the reason of the first refusal.
+    int32_t skippedMedia = 0, skippedNames = 0, skippedClasses = 0, skippedCounts = 0;
+    QString skipReason;
 };
 
 using ProgressFn = std::function<void(int32_t)>;
@@ -57,8 +64,13 @@ bool MediaQualifies(const OutsideOptions& options, int32_t amount, int32_t games
 // Plain pick text of a mask: "3", "1", "0", "31", "30", "10", "310"; "?" for no pick.
 QString PlainPick(uint8_t mask);
 
+// A statement the database refuses is skipped and the run goes on; ok is false only when the
+// file is no database or the run's rows could not be kept at its end.
 DbResult Media2OutsideDb(const QString& path, int32_t issue, const std::vector<MediaDbItem>& media,
                          const OutsideOptions& options, const ProgressFn& progress = {});
+// The end of the closing message when statements were refused ("写入失败而跳过：媒体n条、…
+// （reason）。"); empty when none was.
+QString SkippedText(const DbResult& r);
 // (code, name) of every class row; empty on failure.
 std::vector<std::pair<QString, QString>> GetClassList(const QString& path);
 // Names of the name rows of a three-digit class code; empty on failure or a bad code.
@@ -75,12 +87,16 @@ struct TableOptions {
 };
 // Opens (and creates when missing) the file, creating the tables "media14" and "media9" when absent.
 bool EnsureOwnDb(const QString& path, QString* error = nullptr);
-// Names of the file's ordinary tables (exact case); empty when the file cannot be opened.
-QStringList GetTableNames(const QString& path);
+// Names of the file's ordinary tables (exact case); empty when the file cannot be opened, and
+// then `error` (when given) says why (an existing file that is not a database is said to be
+// none); it stays empty when the file is missing or was read.
+QStringList GetTableNames(const QString& path, QString* error = nullptr);
 // Distinct class names of the table; empty on failure or when the file does not list the table.
 // `error` (when given) receives the failure text and stays empty when the read worked.
 QStringList GetClassNames(const QString& path, const QString& table, QString* error = nullptr);
 // A missing file is made first (EnsureOwnDb); an existing one must already hold the table.
+// The first statement that fails ends the run: ok is false with the database's reason in
+// `message`, and the rows written before it stay (`written` counts them).
 DbResult Media2Table(const QString& path, const QString& table, int32_t issue,
                      const std::vector<MediaDbItem>& media, const TableOptions& options,
                      const ProgressFn& progress = {});

@@ -168,14 +168,22 @@ void MainCoverStats::ConnectTree() {
         if (links_.yield) src.yield = links_.yield;
         return src;
     };
+    // A file that cannot be written is named with the reason, in place of the count.
+    using Outcome = NavTreeView::StakeExportOutcome;
     tree_->ExportStakesToFile = [this, sources](int64_t stakeCount, const std::vector<int32_t>& levels) {
-        return exportcmd::ExportStakesToFile(stakeCount, levels, links_.owner ? links_.owner() : nullptr,
-                                             services(), sources());
+        QString failure;
+        const int64_t n =
+            exportcmd::ExportStakesToFile(stakeCount, levels, links_.owner ? links_.owner() : nullptr,
+                                          services(), sources(), nullptr, &failure);
+        return Outcome(n, failure);
     };
     tree_->ExportStakesClassified = [this, sources](int64_t stakeCount, const std::vector<int32_t>& levels) {
         const MediaWorkingSet* ws = links_.workingSet ? links_.workingSet() : nullptr;
-        return exportcmd::ExportStakesClassified(stakeCount, levels, links_.owner ? links_.owner() : nullptr,
-                                                 services(), ws ? double(ws->MediaStakes()) : 0.0, sources());
+        QString failure;
+        const int64_t n = exportcmd::ExportStakesClassified(
+            stakeCount, levels, links_.owner ? links_.owner() : nullptr, services(),
+            ws ? double(ws->MediaStakes()) : 0.0, sources(), nullptr, &failure);
+        return Outcome(n, failure);
     };
 }
 

@@ -326,16 +326,11 @@ void NavTreeView::PopTreeCommand(const QString& key, int32_t mask) {
     } else if (key == QStringLiteral("StakeExport")) {
         if (summary_.SelectedCoverLevels.empty() || summary_.SelectedStakeCount <= 0) return;
         const int32_t levels = int32_t(summary_.SelectedCoverLevels.size());
-        if (modified) {
-            if (!ExportStakesClassified) return;
-            const int64_t n =
-                ExportStakesClassified(summary_.SelectedStakeCount, summary_.SelectedCoverLevels);
-            panel(QStringLiteral("Main"), StakeExportText(true, levels, n));
-        } else {
-            if (!ExportStakesToFile) return;
-            const int64_t n = ExportStakesToFile(summary_.SelectedStakeCount, summary_.SelectedCoverLevels);
-            panel(QStringLiteral("Main"), StakeExportText(false, levels, n));
-        }
+        const auto& exportSets = modified ? ExportStakesClassified : ExportStakesToFile;
+        if (!exportSets) return;
+        const StakeExportOutcome r = exportSets(summary_.SelectedStakeCount, summary_.SelectedCoverLevels);
+        panel(QStringLiteral("Main"),
+              r.failure.isEmpty() ? StakeExportText(modified, levels, r.stakes) : r.failure);
     } else if (key == QStringLiteral("HitsCheck")) {
         if (!CoverSetsUpperBound || CoverSetsUpperBound() < 1 || !CoverSetHitsCheck) return;
         CoverSetHitsCheck(modified);

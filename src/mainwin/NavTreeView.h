@@ -41,8 +41,18 @@ public:
     std::function<int32_t()> CoverSetsUpperBound;  // -1: no cover-set table
     std::function<int64_t(int32_t level)> CoverSetSize;
     std::function<void(int32_t level)> ShowCoverSetStakes;
-    std::function<int64_t(int64_t stakeCount, const std::vector<int32_t>&levels)> ExportStakesToFile,
-        ExportStakesClassified;
+    // What a cover-set export gives back: the bets written and, when a file could not be
+    // written, the text that says so (shown in place of the count). A plain count is an export
+    // without a failure.
+    struct StakeExportOutcome {
+        // Not explicit: a plain count is an export without a failure.
+        StakeExportOutcome(int64_t written = 0, QString failureText = QString())
+            : stakes(written), failure(std::move(failureText)) {}
+        int64_t stakes;
+        QString failure;
+    };
+    std::function<StakeExportOutcome(int64_t stakeCount, const std::vector<int32_t>&levels)>
+        ExportStakesToFile, ExportStakesClassified;
     std::function<void(bool modified)> CoverSetHitsCheck;
     std::function<int32_t()> CurrentIssue;
     // A choice in the pop-up menu by its key; the owner passes it to the command dispatch.

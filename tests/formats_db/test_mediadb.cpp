@@ -161,24 +161,108 @@ TEST_F(MediaDbTest, OwnTablesWriteFilterDuplicatesAndDelete) {
     EXPECT_FALSE(DeleteFromTable(dir.filePath("none.db"), "media14", true).ok);
 }
 
-TEST_F(MediaDbTest, FailedRunLeavesTheDatabaseAsItWas) {
-    ASSERT_TRUE(Media2Table(path(), "media14", 2024001, {item("C", "A")}, TableOptions{}).ok);
-    // A user table lacking the pick columns: the run fails and writes nothing.
+// The ways a trigger can refuse a row: the statement alone is undone (ABORT, FAIL), or the
+// database drops the whole transaction (ROLLBACK).
+const char* const kRefusals[] = {"ABORT", "FAIL", "ROLLBACK"};
+
+TEST_F(MediaDbTest, OwnTableRunEndsAtTheFirstFailureAndKeepsWhatItWrote) {
+    ASSERT_TRUE(Media2Table(path(), "media14", 2024001, {item("C", "Old")}, TableOptions{}).ok);
+    // A user table lacking the pick columns: the run fails before any row.
     ASSERT_TRUE(
         column(path(), "CREATE TABLE broken (issue INTEGER, classname TEXT, medianame TEXT)").isEmpty());
-    DbResult r = Media2Table(path(), "broken", 2024001, {item("C", "A")}, TableOptions{});
+    DbResult r = Media2Table(path(), "broken", 2024002, {item("C", "A")}, TableOptions{});
     EXPECT_FALSE(r.ok);
-    EXPECT_FALSE(r.message.isEmpty());
-    // Outside run failing halfway (a trigger refuses the second row) is rolled back whole.
-    ASSERT_TRUE(EnsureOutsideDb(path()));
-    column(path(),
-           "CREATE TRIGGER stop BEFORE INSERT ON shuju WHEN NEW.count1 = 2 "
-           "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    r = Media2OutsideDb(path(), 2024001, {item("C", "A"), item("D", "B", 14, 2)}, opts());
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.message.contains("refused"));
-    EXPECT_EQ(column(path(), "SELECT COUNT(*) FROM shuju"), QStringList({"0"}));
-    EXPECT_EQ(column(path(), "SELECT COUNT(*) FROM code"), QStringList({"0"}));
+    EXPECT_TRUE(r.message.contains(" - ")) << r.message.toStdString();
+    EXPECT_EQ(column(path(), "SELECT COUNT(*) FROM broken"), QStringList({"0"}));
+
+    // The second media is refused: the run ends there with the database's reason; the first
+    // stays written, the third is not tried.
+    const std::vector<MediaDbItem> media = {item("C", "A"), item("C", "B", 14, 1, 2), item("C", "D")};
+    for (const char* how : kRefusals) {
+        SCOPED_TRACE(how);
+        column(path(), QString("CREATE TRIGGER stop BEFORE INSERT ON media14 WHEN NEW.vs1 = 2 "
+                               "BEGIN SELECT RAISE(%1, 'refused'); END")
+                           .arg(how));
+        for (const bool exclude : {true, false}) {
+            TableOptions t;
+            t.exclude = exclude;
+            r = Media2Table(path(), "media14", 2024002, media, t);
+            EXPECT_FALSE(r.ok);
+            EXPECT_TRUE(r.message.contains("refused")) << r.message.toStdString();
+            EXPECT_TRUE(r.message.contains(" - ")) << r.message.toStdString();
+            EXPECT_EQ(r.written, 1);
+            EXPECT_EQ(column(path(), "SELECT medianame FROM media14 ORDER BY rowid"),
+                      exclude ? QStringList({"Old", "A"}) : QStringList({"Old", "A", "A"}));
+        }
+        column(path(), "DELETE FROM media14 WHERE issue = 2024002");
+        column(path(), "DROP TRIGGER stop");
+    }
+}
+
+TEST_F(MediaDbTest, OutsideRunSkipsARefusedStatementAndGoesOn) {
+    // Class C with names A and E, class D with name B; B is the one the database refuses.
+    const std::vector<MediaDbItem> media = {item("C", "A", 14, 1), item("D", "B", 14, 2),
+                                            item("C", "E", 14, 3)};
+    struct Case {
+        const char* what;
+        QString trigger;  // %1: how the row is refused
+        int written, names, classes;
+        QStringList rows;   // the shuju rows: code:count1
+        QStringList codes;  // the code rows: code=name:averange1
+    };
+    const Case cases[] = {
+        {"the media row",
+         "CREATE TRIGGER stop BEFORE INSERT ON shuju WHEN NEW.count1 = 2 BEGIN SELECT RAISE(%1, 'refused'); "
+         "END",
+         2,
+         3,
+         2,
+         {"00100001:1", "00100002:3"},
+         {"001=C:", "00100001=A:1", "00100002=E:1", "002=D:", "00200001=B:0"}},
+        {"the class row",
+         "CREATE TRIGGER stop BEFORE INSERT ON code WHEN NEW.name = 'D' BEGIN SELECT RAISE(%1, 'refused'); "
+         "END",
+         2,
+         2,
+         1,
+         {"00100001:1", "00100002:3"},
+         {"001=C:", "00100001=A:1", "00100002=E:1"}},
+        {"the name row",
+         "CREATE TRIGGER stop BEFORE INSERT ON code WHEN NEW.name = 'B' BEGIN SELECT RAISE(%1, 'refused'); "
+         "END",
+         2,
+         2,
+         2,
+         {"00100001:1", "00100002:3"},
+         {"001=C:", "00100001=A:1", "00100002=E:1", "002=D:"}},
+        {"the raise of the name's count",
+         "CREATE TRIGGER stop BEFORE UPDATE ON code WHEN OLD.name = 'B' BEGIN SELECT RAISE(%1, 'refused'); "
+         "END",
+         3,
+         3,
+         2,
+         {"00100001:1", "00100002:3", "00200001:2"},
+         {"001=C:", "00100001=A:1", "00100002=E:1", "002=D:", "00200001=B:0"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        for (const char* how : kRefusals) {
+            SCOPED_TRACE(std::string(c.what) + " " + how);
+            const QString db = dir.filePath(QString("outside%1.db").arg(++n));
+            ASSERT_TRUE(EnsureOutsideDb(db));
+            column(db, c.trigger.arg(how));
+            const DbResult r = Media2OutsideDb(db, 2024001, media, opts());
+            ASSERT_TRUE(r.ok) << r.message.toStdString();
+            EXPECT_EQ(r.written, c.written);
+            EXPECT_EQ(r.newNames, c.names);
+            EXPECT_EQ(r.newClasses, c.classes);
+            EXPECT_EQ(column(db, "SELECT code || ':' || count1 FROM shuju ORDER BY code"), c.rows);
+            EXPECT_EQ(column(db,
+                             "SELECT code || '=' || name || ':' || ifnull(averange1, '') FROM code "
+                             "ORDER BY code"),
+                      c.codes);
+        }
+    }
 }
 
 TEST(MediaDbRange, ParseCountRangeCases) {

@@ -2,6 +2,7 @@
 // stake list, the cover-set check and the tree's export of cover sets.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -13,6 +14,8 @@
 #include "mainwin/NavTreeView.h"
 #include "model/GlobalTables.h"
 #include "model/IssueTable.h"
+#include "platform/text/TextFile.h"
+#include "platform/ui/ModifierState.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
 #include "uikit/cTreeViewMultiSelect.h"
@@ -245,13 +248,66 @@ TEST(CoverBranchTest, TheTreeExportsTheChosenSets) {
     const QString file = dir.filePath(QStringLiteral("bets.txt"));
     dialogs.queueSave(file);
     ASSERT_TRUE(rig.view.ExportStakesToFile);
-    EXPECT_EQ(rig.view.ExportStakesToFile(7, {2, 1}), 7);
+    EXPECT_EQ(rig.view.ExportStakesToFile(7, {2, 1}).stakes, 7);
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = f.readAll().split('\n');
     ASSERT_GE(lines.size(), 7);
     EXPECT_EQ(lines[0].trimmed(), QByteArray("33333333333333"));
     EXPECT_EQ(lines[6].trimmed(), QByteArray("00000000000000"));
+}
+
+TEST(CoverBranchTest, AStakeExportThatCannotWriteNamesTheFileAndTheReason) {
+    CoverRig rig;
+    rig.add(bets(6), 2);
+    rig.add(bets(12));
+    rig.add(allOf(4));
+    rig.run();
+    // Level 1: the 6 bets of the second media alone and the one of the third; level 3: 6.
+    ASSERT_TRUE(rig.node(QStringLiteral("Cover-1")) && rig.node(QStringLiteral("Cover-3")));
+    auto& selection = rig.view.Selection();
+    selection.setNodeSelected(rig.node(QStringLiteral("Cover-3")), true);
+    selection.setNodeSelected(rig.node(QStringLiteral("Cover-1")), true);
+    rig.view.NodeRightClick(rig.node(QStringLiteral("Cover-3")));
+    ASSERT_TRUE(rig.view.TreeMouseUp(2, false));
+    QTemporaryDir dir;
+    ui::ScriptedDialogService dialogs;
+    const QString& main = rig.panels[QStringLiteral("Main")];
+    const auto failedStart = [](const QString& file) {
+        return text::failedWriteText(QStringLiteral("导出投注数据失败。"), file, QString());
+    };
+
+    // One file, in a folder that is not there: the file and the reason, not "0注".
+    const QString lost = dir.filePath(QStringLiteral("gone/bets.txt"));
+    dialogs.queueSave(lost);
+    rig.view.PopTreeClick(QStringLiteral("StakeExport"));
+    EXPECT_TRUE(main.startsWith(failedStart(lost)) && main.size() > failedStart(lost).size())
+        << main.toStdString();
+    EXPECT_FALSE(rig.svc.progressRunning);
+    const QString file = dir.filePath(QStringLiteral("bets.txt"));
+    dialogs.queueSave(file);
+    rig.view.PopTreeClick(QStringLiteral("StakeExport"));
+    EXPECT_EQ(main, QStringLiteral("导出投注数据：13注。"));
+
+    // One file per set, the second one's name taken by a folder: the file and the reason,
+    // with what the files before it hold.
+    const QString second = dir.filePath(QStringLiteral("2009069_001_32(7).txt"));
+    ASSERT_TRUE(QDir().mkpath(second));
+    dialogs.queueFolder(dir.path() + u'/');
+    {
+        ui::ScopedModifierState shift(ui::kShiftMask);
+        rig.view.PopTreeClick(QStringLiteral("StakeExport"));
+    }
+    EXPECT_TRUE(main.startsWith(failedStart(second))) << main.toStdString();
+    EXPECT_TRUE(main.endsWith(QStringLiteral("此前已导出文件：1个，共6注。"))) << main.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("2009069_003_10(6).txt"))));
+    QDir(second).removeRecursively();
+    dialogs.queueFolder(dir.path() + u'/');
+    {
+        ui::ScopedModifierState shift(ui::kShiftMask);
+        rig.view.PopTreeClick(QStringLiteral("StakeExport"));
+    }
+    EXPECT_EQ(main, QStringLiteral("导出文件：2个，总计：13注。"));
 }
 
 }  // namespace test_cover_branch

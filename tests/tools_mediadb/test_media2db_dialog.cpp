@@ -183,22 +183,47 @@ TEST_F(OutsideDialogTest, CancelAndFailuresWriteNothingAndNeverReportSuccess) {
     EXPECT_FALSE(QFile::exists(path()));
     EXPECT_TRUE(rec.calls.filter(QStringLiteral("StartProgress")).isEmpty());
 
-    // A file that is no database, and a library whose shuju refuses the row: the error shows.
+    // A file that is no database is said to be none, naming it, with the database's reason.
     const QString junk = dir.filePath("junk.mdb");
     QFile f(junk);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(4096, 'x'));
     f.close();
     EXPECT_EQ(runOn(junk), 0);
+    EXPECT_TRUE(rec.panelText.startsWith(QStringLiteral("指定的库文件不是可以读取的数据库：") + junk + "（"))
+        << rec.panelText.toStdString();
     EXPECT_TRUE(rec.panelText.contains(QStringLiteral(" - "))) << rec.panelText.toStdString();
     EXPECT_FALSE(rec.progressRunning);
+    EXPECT_EQ(QFile(junk).size(), 4096);
+}
 
+TEST_F(OutsideDialogTest, ARefusedRowIsSkippedCountedAndTheRunGoesOn) {
+    add(media("C", "A"));
+    add(media("C", "B", 14, 3));
+    add(media("C", "D", 14, 5));
+    // The library refuses the second media's row: the first and third are written, the count
+    // of the skipped one and the database's reason end the message.
     ASSERT_TRUE(mediadb::EnsureOutsideDb(path()));
-    column(path(), "CREATE TRIGGER refuse BEFORE INSERT ON shuju BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    EXPECT_EQ(runOn(path()), 0);
+    column(path(),
+           "CREATE TRIGGER refuse BEFORE INSERT ON shuju WHEN NEW.vs1 = '31' "
+           "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_EQ(runOn(path()), 2);
+    const QString done =
+        QStringLiteral("添加媒体记录2条，新增名称3个，新增类别1个。写入失败而跳过：媒体1条（");
+    EXPECT_TRUE(rec.panelText.startsWith(done)) << rec.panelText.toStdString();
     EXPECT_TRUE(rec.panelText.contains(QStringLiteral("refused"))) << rec.panelText.toStdString();
-    EXPECT_FALSE(rec.panelText.startsWith(QStringLiteral("添加媒体记录")));
-    EXPECT_EQ(column(path(), "SELECT COUNT(*) FROM code"), QStringList({"0"}));  // class and name undone
+    EXPECT_TRUE(rec.panelText.endsWith(QStringLiteral("）。"))) << rec.panelText.toStdString();
+    EXPECT_FALSE(rec.progressRunning);
+    EXPECT_EQ(column(path(), "SELECT vs1 FROM shuju ORDER BY code"), QStringList({"3", "30"}));
+    // A second run finds the two stored and is refused the third again; without a refusal
+    // the message is the three counts alone.
+    EXPECT_EQ(runOn(path()), 0);
+    EXPECT_TRUE(rec.panelText.startsWith(
+        QStringLiteral("添加媒体记录0条，新增名称0个，新增类别0个。写入失败而跳过：媒体1条（")))
+        << rec.panelText.toStdString();
+    column(path(), "DROP TRIGGER refuse");
+    EXPECT_EQ(runOn(path()), 1);
+    EXPECT_EQ(rec.panelText, QStringLiteral("添加媒体记录1条，新增名称0个，新增类别0个。"));
 }
 
 TEST_F(OutsideDialogTest, MaintenanceDeletes) {

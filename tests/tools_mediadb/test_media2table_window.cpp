@@ -128,6 +128,19 @@ TEST_F(TableWindowTest, RefusalsAndFailuresAreReportedNeverAsSuccess) {
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray(4096, 'x'));
     junk.close();
+    // A database's header followed by something else: the header's first words alone, and a
+    // whole header (of a file that held the two media tables) before junk.
+    QFile spoilt(dir.filePath("spoilt.mdb"));
+    ASSERT_TRUE(spoilt.open(QIODevice::WriteOnly));
+    spoilt.write(QByteArray("SQLite format 3", 16) + QByteArray(8176, '\xa5'));
+    spoilt.close();
+    ASSERT_TRUE(mediadb::EnsureOwnDb(dir.filePath("malformed.mdb")));
+    QFile malformed(dir.filePath("malformed.mdb"));
+    ASSERT_TRUE(malformed.open(QIODevice::ReadWrite));
+    const qint64 size = malformed.size();
+    ASSERT_TRUE(malformed.seek(100));
+    malformed.write(QByteArray(size - 100, '\xa5'));
+    malformed.close();
     ASSERT_TRUE(mediadb::EnsureOwnDb(path()));
     column(path(), "CREATE TABLE broken (issue INTEGER, classname TEXT, medianame TEXT)");
 
@@ -135,15 +148,21 @@ TEST_F(TableWindowTest, RefusalsAndFailuresAreReportedNeverAsSuccess) {
         const char* name;
         QString db, table;
         bool emptySet;
-        QString message;  // empty: an error text from the database
+        QString message;  // empty: an error text from the database; ending in "（": the start of
+                          // the text, the database's reason follows
     };
+    const QString notDb = QStringLiteral("指定的库文件不是可以读取的数据库：");
     const Case cases[] = {
         {"empty working set", path(), "media14", true, "尚未导入媒体数据。"},
         {"empty path", "  ", "media14", false, "库文件或表名称错误。"},
         {"blank table", path(), "  ", false, "库文件或表名称错误。"},
         {"table in other case", path(), "MEDIA14", false, "指定的库文件中不存在名称为MEDIA14的表。"},
         {"file that is no database", dir.filePath("junk.mdb"), "media14", false,
-         "指定的库文件中不存在名称为media14的表。"},
+         notDb + dir.filePath("junk.mdb") + "（"},
+        {"database's first words followed by junk", dir.filePath("spoilt.mdb"), "media14", false,
+         notDb + dir.filePath("spoilt.mdb") + "（"},
+        {"database header followed by junk", dir.filePath("malformed.mdb"), "media14", false,
+         notDb + dir.filePath("malformed.mdb") + "（"},
         {"folder that does not exist", dir.filePath("no/such/folder/x.mdb"), "media14", false, ""},
         {"table without pick columns", path(), "broken", false, ""},
     };
@@ -158,7 +177,10 @@ TEST_F(TableWindowTest, RefusalsAndFailuresAreReportedNeverAsSuccess) {
         edit(*w, "txtTable")->setText(c.table);
         rec.panelText.clear();
         w->cmdOK();
-        if (!c.message.isEmpty())
+        if (c.message.endsWith(QStringLiteral("（")))
+            EXPECT_TRUE(rec.panelText.startsWith(c.message) && rec.panelText.contains(QStringLiteral(" - ")))
+                << rec.panelText.toStdString();
+        else if (!c.message.isEmpty())
             EXPECT_EQ(rec.panelText, c.message);
         else
             EXPECT_TRUE(rec.panelText.contains(QStringLiteral(" - "))) << rec.panelText.toStdString();
@@ -168,6 +190,39 @@ TEST_F(TableWindowTest, RefusalsAndFailuresAreReportedNeverAsSuccess) {
     EXPECT_FALSE(QFile::exists(dir.filePath("no/such/folder/x.mdb")));
     EXPECT_EQ(column(path(), "SELECT COUNT(*) FROM broken"), QStringList({"0"}));
     EXPECT_EQ(column(path(), "SELECT COUNT(*) FROM media14"), QStringList({"0"}));
+}
+
+TEST_F(TableWindowTest, TheClassListOfAFileThatIsNoDatabaseSaysSo) {
+    QFile junk(dir.filePath("junk.mdb"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    auto w = open();
+    edit(*w, "txtDb")->setText(dir.filePath("junk.mdb"));
+    EXPECT_TRUE(rec.panelText.startsWith(QStringLiteral("指定的库文件不是可以读取的数据库：") +
+                                         dir.filePath("junk.mdb") + "（"))
+        << rec.panelText.toStdString();
+    EXPECT_EQ(w->findChild<QTreeWidget*>("lvwClass")->topLevelItemCount(), 0);
+}
+
+TEST_F(TableWindowTest, ARefusedRowEndsTheRunAndWhatWasWrittenStays) {
+    add(media("C", "A"));
+    add(media("C", "B", 14, 3));
+    add(media("C", "D"));
+    ASSERT_TRUE(mediadb::EnsureOwnDb(path()));
+    column(path(),
+           "CREATE TRIGGER refuse BEFORE INSERT ON media14 WHEN NEW.vs1 = 3 "
+           "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    auto w = open();
+    edit(*w, "txtDb")->setText(path());
+    w->cmdOK();
+    // The error's number and description; the first media stays written, the third is not tried.
+    EXPECT_TRUE(rec.panelText.contains(QStringLiteral(" - ")) &&
+                rec.panelText.contains(QStringLiteral("refused")))
+        << rec.panelText.toStdString();
+    EXPECT_FALSE(rec.panelText.startsWith(QStringLiteral("添加媒体数据")));
+    EXPECT_FALSE(rec.progressRunning);
+    EXPECT_EQ(column(path(), "SELECT medianame FROM media14"), QStringList({"A"}));
 }
 
 TEST_F(TableWindowTest, ForcedClassIsStoredVerbatimAndBlankForcingKeepsOwnNames) {

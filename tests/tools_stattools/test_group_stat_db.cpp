@@ -237,14 +237,22 @@ TEST_F(GroupStatDbTest, MissingTablesQuotesAndFilesThatAreNoDatabase) {
     EXPECT_FALSE(QFile::exists(outDir_ + "missing.mdb"));
 }
 
-TEST_F(GroupStatDbTest, AMissingTableCostsItsRowsAFailingStatementEndsTheStore) {
+// The closing message without the database's reason at its end ("…（19 - refused）。" becomes
+// "…。"), and that reason.
+std::pair<QString, QString> splitReason(const QString& message) {
+    if (!message.endsWith(QStringLiteral("）。"))) return {message, QString()};
+    const qsizetype open = message.lastIndexOf(QStringLiteral("（"));
+    return {message.left(open) + QStringLiteral("。"), message.mid(open + 1, message.size() - open - 3)};
+}
+
+TEST_F(GroupStatDbTest, AMissingTableOrARefusedStatementCostsOnlyItsOwnRows) {
     // Four media of classes A, A, B, B in two groups of two; each case spoils one database.
     const std::vector<model::cQuarnelby> media = {named("A", 1), named("A", 2), named("B", 3), named("B", 4)};
     struct Case {
         const char* what;
         QStringList change;   // run on a fresh database with the four tables
         int stored;           // 1 media, 2 statistics, 3 both
-        const char* message;  // nullptr: the store fails and nothing of it stays
+        const char* message;  // the closing message, without the database's reason of a refusal
     };
     const QString noDds = statTable("autogroup").replace(", DDS)", ")");
     const Case cases[] = {
@@ -275,23 +283,47 @@ TEST_F(GroupStatDbTest, AMissingTableCostsItsRowsAFailingStatementEndsTheStore) 
          {"DROP TABLE autogroup"},
          1,
          "添加媒体4条，添加分类2个，添加分组统计信息0条。"},
-        // A statement that fails on a table that is there ends the store.
-        {"a statistics column missing", {"DROP TABLE autogroup", noDds}, 3, nullptr},
+        // A statement the database refuses is skipped and not counted; the rest is stored, what
+        // ran before it stays, and the message counts what was skipped.
+        {"a statistics column missing",
+         {"DROP TABLE autogroup", noDds},
+         3,
+         "添加媒体4条，添加分类2个，添加分组统计信息0条。写入失败而跳过：分组统计信息2条。"},
         {"the third media row refused",
          {"CREATE TRIGGER refuse BEFORE INSERT ON auto_shuju WHEN NEW.count1 = 8 "
           "BEGIN SELECT RAISE(ABORT, 'refused'); END"},
          3,
-         nullptr},
+         "添加媒体3条，添加分类2个，添加分组统计信息2条。写入失败而跳过：媒体1条。"},
+        {"the third media row refused, with the whole transaction rolled back by the database",
+         {"CREATE TRIGGER refuse BEFORE INSERT ON auto_shuju WHEN NEW.count1 = 8 "
+          "BEGIN SELECT RAISE(ROLLBACK, 'refused'); END"},
+         3,
+         "添加媒体3条，添加分类2个，添加分组统计信息2条。写入失败而跳过：媒体1条。"},
         {"the second class row refused",
          {"CREATE TRIGGER refuse BEFORE INSERT ON autocode WHEN NEW.name = 'B' "
           "BEGIN SELECT RAISE(ABORT, 'refused'); END"},
          1,
-         nullptr},
+         "添加媒体4条，添加分类1个，添加分组统计信息0条。写入失败而跳过：分类1个。"},
         {"the second statistics row refused",
          {"CREATE TRIGGER refuse BEFORE INSERT ON autogroup WHEN NEW.groupname = 'Bg0002' "
           "BEGIN SELECT RAISE(ABORT, 'refused'); END"},
          3,
-         nullptr},
+         "添加媒体4条，添加分类2个，添加分组统计信息1条。写入失败而跳过：分组统计信息1条。"},
+        {"the second statistics row refused, with the whole transaction rolled back by the database",
+         {"CREATE TRIGGER refuse BEFORE INSERT ON autogroup WHEN NEW.groupname = 'Bg0002' "
+          "BEGIN SELECT RAISE(ROLLBACK, 'refused'); END"},
+         3,
+         "添加媒体4条，添加分类2个，添加分组统计信息1条。写入失败而跳过：分组统计信息1条。"},
+        {"every kind refused once",
+         {"CREATE TRIGGER r1 BEFORE INSERT ON auto_shuju WHEN NEW.count1 = 2 "
+          "BEGIN SELECT RAISE(FAIL, 'refused'); END",
+          "CREATE TRIGGER r2 BEFORE INSERT ON autocode WHEN NEW.name = 'A' "
+          "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+          "CREATE TRIGGER r3 BEFORE INSERT ON autogroup WHEN NEW.groupname = 'Ag0001' "
+          "BEGIN SELECT RAISE(ABORT, 'refused'); END"},
+         3,
+         "添加媒体3条，添加分类1个，添加分组统计信息1条。写入失败而跳过：媒体1条、分类1个、分组统计信息1条"
+         "。"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -314,23 +346,20 @@ TEST_F(GroupStatDbTest, AMissingTableCostsItsRowsAFailingStatementEndsTheStore) 
         h.stopProgress = [&] { ++stops; };
         const GroupStoreResult r = GroupStat2Db(runOf(media, 2, false), o, h);
         EXPECT_EQ(stops, 1);
-        if (c.message) {
-            EXPECT_TRUE(r.ok) << r.error.toStdString();
-            EXPECT_EQ(GroupStoreMessage(r), QString::fromUtf8(c.message));
-            // The rows the message counts are in the tables that are there.
-            std::vector<int> after = before;
-            if (after[0] >= 0) after[0] += r.media;
-            if (after[1] >= 0) after[1] += r.classes;
-            if (after[2] >= 0) after[2] += r.stats;
-            EXPECT_EQ(rowCounts(), after);
-            continue;
-        }
-        EXPECT_FALSE(r.ok);
-        // The database's own reason, in the form "<code> - <text>".
-        EXPECT_TRUE(r.error.startsWith("数据库写入失败：")) << r.error.toStdString();
-        EXPECT_TRUE(r.error.contains(" - ")) << r.error.toStdString();
-        EXPECT_EQ(r.media + r.classes + r.stats, 0);
-        EXPECT_EQ(rowCounts(), before);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        const auto [message, reason] = splitReason(GroupStoreMessage(r));
+        EXPECT_EQ(message, QString::fromUtf8(c.message));
+        // A refusal is told with the database's own reason, in the form "<code> - <text>".
+        if (message.contains(QStringLiteral("跳过")))
+            EXPECT_TRUE(reason.contains(" - ")) << reason.toStdString();
+        else
+            EXPECT_TRUE(reason.isEmpty()) << reason.toStdString();
+        // The rows the message counts are in the tables that are there, and no other.
+        std::vector<int> after = before;
+        if (after[0] >= 0) after[0] += r.media;
+        if (after[1] >= 0) after[1] += r.classes;
+        if (after[2] >= 0) after[2] += r.stats;
+        EXPECT_EQ(rowCounts(), after);
     }
 }
 

@@ -325,8 +325,9 @@ bool CopyDistribution(MainServices* services, const ExportSources& sources) {
 void ResetStakeExportMemory() { stakeMemory() = {}; }
 
 int64_t ExportStakesToFile(int64_t stakeCount, const std::vector<int32_t>& levels, QWidget* owner,
-                           MainServices* services, const ExportSources& sources, bool* ok) {
+                           MainServices* services, const ExportSources& sources, bool* ok, QString* failure) {
     if (ok) *ok = true;
+    if (failure) failure->clear();
     if (levels.empty() || stakeCount <= 0) return 0;
     StakeExportMemory& mem = stakeMemory();
     ui::FileDialogRequest req;
@@ -343,13 +344,14 @@ int64_t ExportStakesToFile(int64_t stakeCount, const std::vector<int32_t>& level
     mem.file = r.files.first();
     mem.filterIndex = r.filterIndex;
     const auto sets = coverSets(levels, sources);
-    return wsexport::ExportStakesToFile(mem.file, stakeCount, sets, services, ok);
+    return wsexport::ExportStakesToFile(mem.file, stakeCount, sets, services, ok, failure);
 }
 
 int64_t ExportStakesClassified(int64_t stakeCount, const std::vector<int32_t>& levels, QWidget* owner,
                                MainServices* services, double mediaStakes, const ExportSources& sources,
-                               bool* ok) {
+                               bool* ok, QString* failure) {
     if (ok) *ok = true;
+    if (failure) failure->clear();
     if (levels.empty() || stakeCount <= 0) return 0;
     StakeExportMemory& mem = stakeMemory();
     const QString folder = util::TrimNull(
@@ -359,7 +361,7 @@ int64_t ExportStakesClassified(int64_t stakeCount, const std::vector<int32_t>& l
     const QString issueText = services ? services->IssueBoxText() : QString::number(model::CurrentIssue());
     const auto sets = coverSets(levels, sources);
     return wsexport::ExportStakesClassified(folder, issueText, mediaStakes, stakeCount, levels, sets,
-                                            services, ok);
+                                            services, ok, failure);
 }
 
 std::vector<workset::WorksetOperation> ExportCommandOperations(const workset::WorksetContext& context,

@@ -82,11 +82,14 @@ bool CopyDistribution(MainServices* services, const ExportSources& sources);
 // and the last folder are remembered while the program runs. `ok` (when given) is false when a
 // file could not be written: the single file then keeps its old contents and 0 is returned;
 // the classified export stops at that file and returns the bets of the files written before.
+// `failure` (when given) then receives the text that names the file and the reason
+// (wsexport::ExportStakesToFile); it is empty otherwise.
 int64_t ExportStakesToFile(int64_t stakeCount, const std::vector<int32_t>& levels, QWidget* owner,
-                           MainServices* services, const ExportSources& sources, bool* ok = nullptr);
+                           MainServices* services, const ExportSources& sources, bool* ok = nullptr,
+                           QString* failure = nullptr);
 int64_t ExportStakesClassified(int64_t stakeCount, const std::vector<int32_t>& levels, QWidget* owner,
                                MainServices* services, double mediaStakes, const ExportSources& sources,
-                               bool* ok = nullptr);
+                               bool* ok = nullptr, QString* failure = nullptr);
 // Forgets the remembered file, filter entry and folder (a new program run).
 void ResetStakeExportMemory();
 

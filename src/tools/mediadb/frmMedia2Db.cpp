@@ -349,7 +349,8 @@ int32_t Media2OutsideDb(MediaWorkingSet* ws, MainServices* services, QWidget* ow
             services->SetPanelText(QStringLiteral("添加媒体记录%1条，新增名称%2个，新增类别%3个。")
                                        .arg(r.written)
                                        .arg(r.newNames)
-                                       .arg(r.newClasses));
+                                       .arg(r.newClasses) +
+                                   mediadb::SkippedText(r));
         else
             services->SetPanelText(r.message);
     }

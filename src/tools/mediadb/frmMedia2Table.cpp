@@ -284,7 +284,13 @@ void frmMedia2Table::cmdOK() {
             return;
         }
     }
-    if (!mediadb::GetTableNames(path).contains(table)) {
+    QString unreadable;
+    const QStringList tables = mediadb::GetTableNames(path, &unreadable);
+    if (!unreadable.isEmpty()) {
+        say(unreadable);
+        return;
+    }
+    if (!tables.contains(table)) {
         say(QStringLiteral("指定的库文件中不存在名称为") + table + QStringLiteral("的表。"));
         return;
     }

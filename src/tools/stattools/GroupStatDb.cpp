@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "formats/SqliteConnection.h"
+#include "formats/SqliteWriteRun.h"
 #include "platform/vb/VbNumeric.h"
 
 namespace stattools {
@@ -49,39 +50,22 @@ GroupTables groupTablesOf(const QSqlDatabase& db, const GroupStoreOptions& o, in
     return t;
 }
 
-// A statement failed: the store ends, rolled back, with this text.
-struct GroupStoreFailure {
-    QString text;
-};
+using Statement = formats::SqliteWriteRun::Statement;
 
-QString groupWriteFailure(const QSqlError& e) {
-    return QStringLiteral("数据库写入失败：") + formats::SqlErrorText(e);
+// A count query: true when it gave a count other than 0. A query that fails, or a null count,
+// finds no row.
+bool present(Statement& check, const QVariantList& values) {
+    const QVariant n = check.value(values);
+    return !n.isNull() && n.toLongLong() != 0;
 }
 
-// A statement prepared once and run many times. One that cannot be prepared (a missing table
-// or column) or that fails when run throws GroupStoreFailure: a row the store was asked to
-// add and could not add ends the store, it is not left out quietly.
-class GroupStatement {
-public:
-    GroupStatement(QSqlDatabase& db, const QString& sql) : q_(db) {
-        if (!q_.prepare(sql)) throw GroupStoreFailure{groupWriteFailure(q_.lastError())};
-    }
-    void run(const QVariantList& values) {
-        for (int i = 0; i < values.size(); ++i) q_.bindValue(i, values[i]);
-        if (!q_.exec()) throw GroupStoreFailure{groupWriteFailure(q_.lastError())};
-    }
-    // A count query: true when it gave a count other than 0 (a null count is no row).
-    bool present(const QVariantList& values) {
-        run(values);
-        bool found = false;
-        if (q_.next() && !q_.value(0).isNull()) found = q_.value(0).toLongLong() != 0;
-        q_.finish();
-        return found;
-    }
+QString groupWriteFailure(const QString& why) { return QStringLiteral("数据库写入失败：") + why; }
 
-private:
-    QSqlQuery q_;
-};
+// A row the database refused: one more of its kind skipped, the first reason kept.
+void skipped(int32_t& count, QString& reason, const QString& why) {
+    ++count;
+    if (reason.isEmpty()) reason = why;
+}
 
 QString vsColumns() {
     QStringList l;
@@ -98,7 +82,7 @@ QString placeholders(int n) {
 // The media rows of the store's issue already in auto_shuju, as the media check compares them
 // (group name, bet count, the 14 mask texts). Read once per store, so that checking a media is
 // a lookup rather than a query over the whole table; the rows the store adds join them. A read
-// that fails ends the store (GroupStoreFailure).
+// that fails finds no row, as a failing check query does.
 class GroupMediaRows {
 public:
     void load(QSqlDatabase& db, int32_t issue) {
@@ -106,9 +90,9 @@ public:
         q.setForwardOnly(true);
         if (!q.prepare(QStringLiteral("SELECT groupname, count1, ") + vsColumns() +
                        QStringLiteral(" FROM auto_shuju WHERE issue = ?")))
-            throw GroupStoreFailure{groupWriteFailure(q.lastError())};
+            return;
         q.addBindValue(issue);
-        if (!q.exec()) throw GroupStoreFailure{groupWriteFailure(q.lastError())};
+        if (!q.exec()) return;
         while (q.next()) {
             bool whole = false;
             const qlonglong amount = q.value(1).toLongLong(&whole);
@@ -121,6 +105,7 @@ public:
             }
             if (complete) keys_.insert(k);
         }
+        q.finish();
     }
     static QString key(const QString& group, int32_t amount, const mediadb::MediaDbItem& m) {
         QString k = group + QChar(0x1f) + QString::number(amount);
@@ -139,10 +124,11 @@ constexpr int kStoredValues[39] = {9,  3,  5,  2,  4,  6,  7,  8,  10, 11, 12, 1
                                    15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 26, 27, 28,
                                    29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 25};
 
-// The media phase and the statistics phase of a store inside its transaction; a failed
-// statement throws GroupStoreFailure.
-void storeRows(QSqlDatabase& db, const GroupStat& run, const GroupStoreOptions& o, const GroupTables& tables,
-               const GroupStoreHooks& hooks, GroupStoreResult& res);
+// The media phase and the statistics phase of a store; a statement the database refuses is
+// skipped and counted in `res` as such.
+void storeRows(QSqlDatabase& db, formats::SqliteWriteRun& writes, const GroupStat& run,
+               const GroupStoreOptions& o, const GroupTables& tables, const GroupStoreHooks& hooks,
+               GroupStoreResult& res);
 
 }  // namespace GroupStatDb_detail
 
@@ -169,7 +155,11 @@ QString GroupStoreMessage(const GroupStoreResult& r) {
     if (!r.missingTables.isEmpty())
         m += QStringLiteral("数据库中没有数据表：") + r.missingTables.join(QStringLiteral("、")) +
              QStringLiteral("，其记录未写入。");
-    return m;
+    QStringList skips;
+    if (r.skippedMedia) skips << QStringLiteral("媒体%1条").arg(r.skippedMedia);
+    if (r.skippedClasses) skips << QStringLiteral("分类%1个").arg(r.skippedClasses);
+    if (r.skippedStats) skips << QStringLiteral("分组统计信息%1条").arg(r.skippedStats);
+    return m + formats::SkippedRowsText(skips, r.skipReason);
 }
 
 GroupStoreResult GroupStat2Db(const GroupStat& run, const GroupStoreOptions& o,
@@ -192,34 +182,31 @@ GroupStoreResult GroupStat2Db(const GroupStat& run, const GroupStoreOptions& o,
                     QStringLiteral("）");
         return res;
     }
-    if (!c.db().transaction()) {
-        res.error = groupWriteFailure(c.db().lastError());
-        return res;
-    }
-    // Every way out of a failed store: nothing of it stays, the bar stops, the reason is told.
-    const auto fail = [&](const QString& why) {
-        c.db().rollback();
-        GroupStoreResult failed;
-        failed.error = why;
-        if (hooks.stopProgress) hooks.stopProgress();
-        return failed;
-    };
     const GroupTables tables = groupTablesOf(c.db(), o, run.direction, res.missingTables);
-    try {
-        storeRows(c.db(), run, o, tables, hooks, res);
-    } catch (const GroupStoreFailure& f) {
-        return fail(f.text);
+    bool stored = false;
+    QString why;
+    {
+        formats::SqliteWriteRun writes(c.db());
+        storeRows(c.db(), writes, run, o, tables, hooks, res);
+        stored = writes.finish();
+        why = writes.error();
     }
-    if (!c.db().commit()) return fail(groupWriteFailure(c.db().lastError()));
     if (hooks.stopProgress) hooks.stopProgress();
+    if (!stored) {
+        // The database lost what the store wrote (its commit failed): nothing of it stays.
+        GroupStoreResult failed;
+        failed.error = groupWriteFailure(why);
+        return failed;
+    }
     res.ok = true;
     return res;
 }
 
 namespace GroupStatDb_detail {
 
-void storeRows(QSqlDatabase& db, const GroupStat& run, const GroupStoreOptions& o, const GroupTables& tables,
-               const GroupStoreHooks& hooks, GroupStoreResult& res) {
+void storeRows(QSqlDatabase& db, formats::SqliteWriteRun& writes, const GroupStat& run,
+               const GroupStoreOptions& o, const GroupTables& tables, const GroupStoreHooks& hooks,
+               GroupStoreResult& res) {
     const int32_t count = int32_t(run.media.size());
     const int32_t size = run.size;
     const int32_t groups = int32_t(run.groups.size());
@@ -229,15 +216,16 @@ void storeRows(QSqlDatabase& db, const GroupStat& run, const GroupStoreOptions& 
     {
         GroupMediaRows existing;
         if (o.skipExisting && tables.media) existing.load(db, o.issue);
-        std::optional<GroupStatement> mediaInsert, classCheck, classInsert;
+        std::optional<Statement> mediaInsert, classCheck, classInsert;
         if (tables.media)
-            mediaInsert.emplace(
-                db, QStringLiteral("INSERT INTO auto_shuju (issue,classname,groupname,count1,") +
-                        vsColumns() + QStringLiteral(") VALUES (") + placeholders(18) + QStringLiteral(")"));
+            mediaInsert.emplace(writes,
+                                QStringLiteral("INSERT INTO auto_shuju (issue,classname,groupname,count1,") +
+                                    vsColumns() + QStringLiteral(") VALUES (") + placeholders(18) +
+                                    QStringLiteral(")"));
         if (tables.codes) {
-            classCheck.emplace(db,
+            classCheck.emplace(writes,
                                QStringLiteral("SELECT COUNT(*) AS CodeCount FROM autocode WHERE name = ?"));
-            classInsert.emplace(db, QStringLiteral("INSERT INTO autocode (name) VALUES (?)"));
+            classInsert.emplace(writes, QStringLiteral("INSERT INTO autocode (name) VALUES (?)"));
         }
 
         if (hooks.startProgress) hooks.startProgress(count, QStringLiteral("分组媒体→数据库"));
@@ -254,15 +242,20 @@ void storeRows(QSqlDatabase& db, const GroupStat& run, const GroupStoreOptions& 
                     if (!o.skipExisting || !existing.contains(key)) {
                         QVariantList values = {o.issue, cls, group, m.Amount};
                         for (int n = 0; n < 14; ++n) values << mediadb::PlainPick(m.masks[size_t(n)]);
-                        mediaInsert->run(values);
-                        ++res.media;
-                        existing.add(key);
+                        if (mediaInsert->write(values)) {
+                            ++res.media;
+                            existing.add(key);
+                        } else {
+                            skipped(res.skippedMedia, res.skipReason, mediaInsert->error());
+                        }
                     }
                 }
                 if (classCheck && cls != previousClass) {
-                    if (!classCheck->present({cls})) {
-                        classInsert->run({cls});
-                        ++res.classes;
+                    if (!present(*classCheck, {cls})) {
+                        if (classInsert->write({cls}))
+                            ++res.classes;
+                        else
+                            skipped(res.skippedClasses, res.skipReason, classInsert->error());
                     }
                     previousClass = cls;
                 }
@@ -283,21 +276,23 @@ void storeRows(QSqlDatabase& db, const GroupStat& run, const GroupStoreOptions& 
         for (int h = 14; h >= 0; --h) columns << QStringLiteral("R%1").arg(h);
         for (int h = 14; h >= 0; --h) columns << QStringLiteral("C%1").arg(h);
         columns << QStringLiteral("DDS");
-        GroupStatement groupCheck(db,
-                                  QStringLiteral("SELECT COUNT(*) AS GroupCount FROM ") + letterTable +
-                                      QStringLiteral(" WHERE issue = ? AND classname = ? AND groupname = ?"));
-        GroupStatement statInsert(db, QStringLiteral("INSERT INTO ") + letterTable + QStringLiteral(" (") +
-                                          columns.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
-                                          placeholders(int(columns.size())) + QStringLiteral(")"));
+        Statement groupCheck(writes,
+                             QStringLiteral("SELECT COUNT(*) AS GroupCount FROM ") + letterTable +
+                                 QStringLiteral(" WHERE issue = ? AND classname = ? AND groupname = ?"));
+        Statement statInsert(writes, QStringLiteral("INSERT INTO ") + letterTable + QStringLiteral(" (") +
+                                         columns.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
+                                         placeholders(int(columns.size())) + QStringLiteral(")"));
         for (int32_t g = 1; g <= groups; ++g) {
             const QString& cls = groupClass[size_t(g - 1)];
             const QString group = GroupDbName(cls, run.direction, g);
-            if (groupCheck.present({o.issue, cls, group})) continue;
+            if (present(groupCheck, {o.issue, cls, group})) continue;
             const GroupStatValues& v = run.groups[size_t(g - 1)];
             QVariantList values = {o.issue, group, cls};
             for (const int idx : kStoredValues) values << GroupDbNumber(v[size_t(idx)]);
-            statInsert.run(values);
-            ++res.stats;
+            if (statInsert.write(values))
+                ++res.stats;
+            else
+                skipped(res.skippedStats, res.skipReason, statInsert.error());
         }
     }
 }

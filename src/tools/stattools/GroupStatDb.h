@@ -4,13 +4,15 @@
 // row per group (autogroup after a forward run, antiautogroup after a backward one), in a
 // SQLite file whose tables are made outside the program (none is created here).
 //
-// A store is one connection and one transaction; every statement binds its values. A table the
-// database does not have costs only its own rows: their statements are skipped, the rest is
-// stored, and the closing message names the missing tables. A statement that cannot be
-// prepared or run on a table that is there (a missing column, a refused row) ends the store: the
-// transaction is rolled back, so nothing of the store stays, and the failure is reported with the
-// database's error. Otherwise the transaction is committed at the end; a failed commit rolls
-// everything back and is reported too.
+// A store is one connection; every statement binds its values and stands on its own, as if it
+// ran alone (formats::SqliteWriteRun). A table the database does not have costs only its own
+// rows: their statements are skipped, the rest is stored, and the closing message names the
+// missing tables. A statement that the database refuses on a table that is there (a missing
+// column, a refused row) is skipped and not counted, what ran before it stays, and the store
+// goes on; the closing message counts the skipped rows by kind with the database's reason for
+// the first. A check query that fails finds no row. Only a file that is no database, or a
+// commit that the database refuses at the end (nothing of the store stays then), fails the
+// store, with the reason.
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -30,10 +32,12 @@ struct GroupStoreOptions {
 };
 
 struct GroupStoreResult {
-    bool ok = false;  // the file was opened as a database, every statement ran and the
-                      // transaction committed
+    bool ok = false;  // the file was opened as a database and the store's rows were kept
     QString error;    // the reason when !ok (nothing was stored then)
     int32_t media = 0, classes = 0, stats = 0;
+    // Rows the database refused, skipped and not stored; the reason of the first refusal.
+    int32_t skippedMedia = 0, skippedClasses = 0, skippedStats = 0;
+    QString skipReason;
     QStringList missingTables;  // tables the store needed and the database lacks (not written)
 };
 
@@ -53,7 +57,9 @@ QString GroupDbName(const QString& className, int32_t direction, int32_t group);
 QVariant GroupDbNumber(float value);
 
 // The closing message: "添加媒体n条，添加分类n个，添加分组统计信息n条。", followed by
-// "数据库中没有数据表：a、b，其记录未写入。" when tables were missing.
+// "数据库中没有数据表：a、b，其记录未写入。" when tables were missing and by
+// "写入失败而跳过：媒体n条、分类n个、分组统计信息n条（reason）。" (the kinds with refused rows)
+// when the database refused rows.
 QString GroupStoreMessage(const GroupStoreResult& r);
 
 // Stores the media (what & 1) and the statistics (what & 2) of the run: its selected media in

@@ -177,33 +177,46 @@ StakeRunHooks stakeHooks(MainServices* services, int64_t stakeCount) {
     return h;
 }
 
+// The text of an export that could not write a file: the file and the reason, and, when
+// files were written before it, what they hold.
+QString stakeFailureText(const StakeExportResult& r) {
+    QString t = text::failedWriteText(QStringLiteral("导出投注数据失败。"), r.failedFile, r.error);
+    if (r.files > 0) t += QStringLiteral("此前已导出文件：%1个，共%2注。").arg(r.files).arg(r.written);
+    return t;
+}
+
+void reportStakeExport(const StakeExportResult& r, bool* ok, QString* failure) {
+    if (ok) *ok = r.ok;
+    if (failure) *failure = r.ok ? QString() : stakeFailureText(r);
+}
+
 }  // namespace
 
 int64_t ExportStakesToFile(const QString& path, int64_t stakeCount,
                            std::span<const std::span<const model::StakeCode>> sets, MainServices* services,
-                           bool* ok) {
-    if (ok) *ok = true;
+                           bool* ok, QString* failure) {
+    reportStakeExport({}, ok, failure);
     if (sets.empty() || stakeCount <= 0 || path.isEmpty()) return 0;
     const StakeRunHooks h = stakeHooks(services, stakeCount);
     const StakeLineFormat f = ReadStakeFormat(static_cast<int32_t>(stakeCount));
     const StakeExportResult r = WriteStakesToFile(path, sets, f, h);
     if (services) services->StopProgress();
-    if (ok) *ok = r.ok;
+    reportStakeExport(r, ok, failure);
     return r.written;
 }
 
 int64_t ExportStakesClassified(const QString& folder, const QString& issueText, double mediaStakes,
                                int64_t stakeCount, std::span<const int32_t> levels,
                                std::span<const std::span<const model::StakeCode>> sets,
-                               MainServices* services, bool* ok) {
-    if (ok) *ok = true;
+                               MainServices* services, bool* ok, QString* failure) {
+    reportStakeExport({}, ok, failure);
     if (sets.empty() || levels.empty() || stakeCount <= 0 || folder.isEmpty() || !QFileInfo(folder).isDir())
         return 0;
     const StakeRunHooks h = stakeHooks(services, stakeCount);
     const StakeLineFormat f = ReadStakeFormat(static_cast<int32_t>(stakeCount));
     const StakeExportResult r = WriteStakesClassified(folder, issueText, mediaStakes, levels, sets, f, h);
     if (services) services->StopProgress();
-    if (ok) *ok = r.ok;
+    reportStakeExport(r, ok, failure);
     return r.written;
 }
 

@@ -51,14 +51,16 @@ std::optional<int32_t> ExportWorkingSet(MediaWorkingSet& set, const ExportReques
 // the services, turns of the message loop while they run (so that Esc can set the services'
 // stop request, which ends them), the line options read afresh from the ini file.
 // Both return 0 at once for no sets or a stake count of 0. `ok` (when given) is false when a
-// file could not be written.
+// file could not be written; `failure` (when given) then receives the text to show:
+// "导出投注数据失败：<file>（<reason>）", followed in the classified export, when files were
+// written before that one, by "此前已导出文件：n个，共m注。"; it is empty otherwise.
 int64_t ExportStakesToFile(const QString& path, int64_t stakeCount,
                            std::span<const std::span<const model::StakeCode>> sets, MainServices* services,
-                           bool* ok = nullptr);
+                           bool* ok = nullptr, QString* failure = nullptr);
 int64_t ExportStakesClassified(const QString& folder, const QString& issueText, double mediaStakes,
                                int64_t stakeCount, std::span<const int32_t> levels,
                                std::span<const std::span<const model::StakeCode>> sets,
-                               MainServices* services, bool* ok = nullptr);
+                               MainServices* services, bool* ok = nullptr, QString* failure = nullptr);
 
 // The copy commands for the main window's command dispatch, named as its tables name them:
 // "CopyOddsToClipboard" and "CopyVotesToClipboard" (arg: the issue index; the odds copy takes

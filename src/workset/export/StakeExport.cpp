@@ -121,17 +121,19 @@ bool commitOrCancel(text::AtomicFileWriter& file, bool ok) {
     return false;
 }
 
-StakeExportResult failedExport() {
+StakeExportResult failedExport(const QString& path, const QString& why) {
     StakeExportResult r;
     r.ok = false;
+    r.failedFile = path;
+    r.error = why;
     return r;
 }
 
 // The result of a writer of one file: the file put in place (or dropped when `ok` is false
 // or the commit fails) and, when it stands, the last progress report and the count.
-StakeExportResult finishSingleFile(text::AtomicFileWriter& file, bool ok, int64_t written,
-                                   const StakeRunHooks& hooks) {
-    if (!commitOrCancel(file, ok)) return failedExport();
+StakeExportResult finishSingleFile(const QString& path, text::AtomicFileWriter& file, bool ok,
+                                   int64_t written, const StakeRunHooks& hooks) {
+    if (!commitOrCancel(file, ok)) return failedExport(path, file.errorString());
     StakeExportResult r;
     if (hooks.progress) hooks.progress(written);
     r.written = written;
@@ -184,7 +186,7 @@ StakeExportResult WriteStakesToFile(const QString& path,
                                     std::span<const std::span<const model::StakeCode>> sets,
                                     const StakeLineFormat& format, const StakeRunHooks& hooks) {
     text::AtomicFileWriter file(path);
-    if (!file.open()) return failedExport();
+    if (!file.open()) return failedExport(path, file.errorString());
     LineWriter w(format, 0);
     int64_t n = 0;
     bool ok = true;
@@ -203,7 +205,7 @@ StakeExportResult WriteStakesToFile(const QString& path,
         }
         if (stop || !ok) break;
     }
-    return finishSingleFile(file, ok && w.flush(file), n, hooks);
+    return finishSingleFile(path, file, ok && w.flush(file), n, hooks);
 }
 
 QString ClassifiedStakeFileName(const QString& folder, const QString& issueText, int32_t level,
@@ -224,10 +226,16 @@ StakeExportResult WriteStakesClassified(const QString& folder, const QString& is
     int64_t total = 0;
     for (size_t s = 0; s < count; ++s) {
         const auto& set = sets[s];
-        text::AtomicFileWriter file(ClassifiedStakeFileName(folder, issueText, levels[s], mediaStakes,
-                                                            static_cast<int64_t>(set.size())));
-        if (!file.open()) {
+        const QString name = ClassifiedStakeFileName(folder, issueText, levels[s], mediaStakes,
+                                                     static_cast<int64_t>(set.size()));
+        text::AtomicFileWriter file(name);
+        const auto failed = [&] {
             r.ok = false;
+            r.failedFile = name;
+            r.error = file.errorString();
+        };
+        if (!file.open()) {
+            failed();
             break;
         }
         LineWriter w(format, 0);
@@ -240,7 +248,7 @@ StakeExportResult WriteStakesClassified(const QString& folder, const QString& is
             if ((total + i) % 234 == 1) reportAndYield(hooks, total + i);
         }
         if (!commitOrCancel(file, ok && w.flush(file))) {
-            r.ok = false;
+            failed();
             break;
         }
         total += i;
@@ -338,7 +346,7 @@ bool BetRecordWriter::commit() {
 StakeExportResult WriteBetRecords(const QString& path, std::span<const model::StakeCode> codes,
                                   const BetRecordLayout& layout, const StakeRunHooks& hooks) {
     BetRecordWriter file(path, layout);
-    if (!file.ok()) return failedExport();
+    if (!file.ok()) return failedExport(path, file.errorString());
     const int32_t repeat = std::max(layout.repeat, 1);
     int64_t bets = 0;
     for (const model::StakeCode code : codes) {
@@ -348,7 +356,7 @@ StakeExportResult WriteBetRecords(const QString& path, std::span<const model::St
         if (++bets % 243 == 1) reportAndYield(hooks, file.records());
         if (stopNow(hooks)) break;
     }
-    if (!file.commit()) return failedExport();
+    if (!file.commit()) return failedExport(path, file.errorString());
     StakeExportResult r;
     if (hooks.progress) hooks.progress(file.records());
     r.written = file.records();

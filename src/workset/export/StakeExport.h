@@ -49,6 +49,8 @@ struct StakeExportResult {
     int64_t written = 0;  // bets written (into files that were kept)
     bool ok = true;       // false when a file could not be created or written
     int32_t files = 0;    // files written (classified export)
+    QString failedFile;   // when !ok: the file that could not be written
+    QString error;        // and why
 };
 
 // Every code of every set, in list order, into one file. The running number runs over the

@@ -1,0 +1,126 @@
+#include "formats/SqliteWriteRun.h"
+
+#include <QSqlError>
+#include <map>
+
+#include "formats/SqliteConnection.h"
+
+namespace formats {
+
+SqliteWriteRun::SqliteWriteRun(QSqlDatabase& db) : db_(db), begin_(db), commit_(db), rollback_(db) {
+    const std::pair<QSqlQuery*, const char*> statements[] = {
+        {&begin_, "BEGIN"}, {&commit_, "COMMIT"}, {&rollback_, "ROLLBACK"}};
+    for (const auto& [q, sql] : statements) {
+        if (!q->prepare(QString::fromLatin1(sql))) {
+            error_ = SqlErrorText(q->lastError());
+            return;
+        }
+    }
+    ok_ = control(begin_);
+}
+
+SqliteWriteRun::~SqliteWriteRun() {
+    if (!finished_) finish();
+}
+
+bool SqliteWriteRun::control(QSqlQuery& q) {
+    if (q.exec()) return true;
+    error_ = SqlErrorText(q.lastError());
+    return false;
+}
+
+bool SqliteWriteRun::exec(QSqlQuery& q, const QVariantList& values) {
+    for (qsizetype i = 0; i < values.size(); ++i) q.bindValue(int(i), values[i]);
+    if (q.exec()) return true;
+    error_ = SqlErrorText(q.lastError());
+    return false;
+}
+
+bool SqliteWriteRun::read(QSqlQuery& query, const QVariantList& values) { return exec(query, values); }
+
+bool SqliteWriteRun::write(QSqlQuery& statement, const QVariantList& values) {
+    if (!ok_ || finished_) return false;
+    if (exec(statement, values)) {
+        statement.finish();
+        done_.emplace_back(statement.lastQuery(), values);
+        return true;
+    }
+    // The database undoes a refused statement by itself and keeps the transaction open, unless
+    // the refusal asks for the whole transaction to go: then a new one can begin, and it gets
+    // the run's earlier writes again.
+    const QString refused = error_;
+    statement.finish();
+    if (control(begin_)) redo();
+    if (ok_) error_ = refused;
+    return false;
+}
+
+// The database dropped the transaction; the one just begun gets every write the run had made,
+// through statements of its own (the run's statements may be gone by now).
+void SqliteWriteRun::redo() {
+    const auto lost = [this] {
+        control(rollback_);
+        ok_ = false;
+    };
+    std::map<QString, QSqlQuery> statements;
+    for (const auto& [sql, values] : done_) {
+        auto it = statements.find(sql);
+        if (it == statements.end()) {
+            QSqlQuery q(db_);
+            if (!q.prepare(sql)) {
+                error_ = SqlErrorText(q.lastError());
+                return lost();
+            }
+            it = statements.emplace(sql, std::move(q)).first;
+        }
+        if (!exec(it->second, values)) return lost();
+        it->second.finish();
+    }
+}
+
+SqliteWriteRun::Statement::Statement(SqliteWriteRun& run, const QString& sql) : run_(run), q_(run.db_) {
+    prepared_ = q_.prepare(sql);
+    if (!prepared_) error_ = SqlErrorText(q_.lastError());
+}
+
+bool SqliteWriteRun::Statement::write(const QVariantList& values) {
+    if (!prepared_) return false;
+    if (run_.write(q_, values)) return true;
+    error_ = run_.error();
+    return false;
+}
+
+bool SqliteWriteRun::Statement::read(const QVariantList& values) {
+    if (!prepared_) return false;
+    if (run_.read(q_, values)) return true;
+    error_ = run_.error();
+    return false;
+}
+
+QVariant SqliteWriteRun::Statement::value(const QVariantList& values) {
+    QVariant v;
+    if (read(values) && q_.next()) v = q_.value(0);
+    q_.finish();
+    return v;
+}
+
+QString SkippedRowsText(const QStringList& kinds, const QString& reason) {
+    if (kinds.isEmpty()) return QString();
+    return QStringLiteral("写入失败而跳过：") + kinds.join(QStringLiteral("、")) + QStringLiteral("（") +
+           reason + QStringLiteral("）。");
+}
+
+bool SqliteWriteRun::finish() {
+    if (finished_) return ok_;
+    finished_ = true;
+    done_.clear();
+    if (!ok_) return false;
+    if (control(commit_)) return true;
+    const QString why = error_;
+    control(rollback_);
+    error_ = why;
+    ok_ = false;
+    return false;
+}
+
+}  // namespace formats
