@@ -24,6 +24,7 @@ enum class EK : uint8_t {
     Binary,      // op: see BinOp
     New,         // New ClassName
     Paren,       // (expr): passes by value
+    Index,       // a: any value, called or indexed with args: Split(s)(1), x(0)(0)
     Missing,     // skipped argument
     Nothing,     // the Nothing literal
     Me,          // the object whose method runs

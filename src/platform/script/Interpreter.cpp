@@ -598,6 +598,8 @@ Value Interpreter::eval(const Expr& e) {
         }
         case EK::Paren:
             return eval(*e.a);
+        case EK::Index:
+            return indexOrDefault(eval(*e.a), e.args, true);
         case EK::New:
             return newObject(e);
         case EK::Me:

@@ -112,6 +112,7 @@ Stmt* Parser::callOrAssign() {
         return s;
     }
     // Statement call without parentheses: name arg1, arg2 ...
+    if (lhs->kind == EK::Index) fail(kErrExpectedEndOfStatement);
     s->callHasArgs = true;
     if (lhs->hasParens) {
         // "f (a), b" or "f (a) + 1": the parenthesised part was the first argument.

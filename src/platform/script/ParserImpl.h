@@ -164,6 +164,8 @@ private:
     void argList(Expr* e);
     Expr* primary();
     Expr* postfix();
+    // The call or index of an expression's value with the argument list at "(".
+    Expr* indexOf(Expr* base);
     QString memberName(QString* display);
     // ---- statements -----------------------------------------------------------
     bool atBlockEnd(std::initializer_list<const char*> words) const;
