@@ -176,6 +176,8 @@ struct ProcDef {
     QHash<QString, int> locals;  // name -> slot (slot 0 is the function's result)
     int slotCount = 1;
     std::vector<Stmt*> body;
+    // Const statements anywhere in the body: they hold from the procedure's start.
+    std::vector<const Stmt*> consts;
     int line = 0;
 };
 
@@ -219,6 +221,9 @@ struct Program {
     std::deque<ProcDef> methods;  // procedures of the classes
     std::deque<ClassDef> classes;
     std::vector<Stmt*> top;
+    // Dim, Public, Private and Const statements among the top statements, at any depth:
+    // their names hold from the unit's start.
+    std::vector<const Stmt*> globalDecls;
     Expr* expression = nullptr;  // for a unit parsed as one expression
     bool optionExplicit = false;
 };

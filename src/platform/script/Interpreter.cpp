@@ -15,6 +15,11 @@ bool truthy(const Value& v) { return !v.isNull() && v.toBool(); }
 
 bool isNumber(const Value& v) { return v.isNumberLike() && !v.isEmpty(); }
 
+// A literal, maybe signed: what VBScript takes as a constant's value.
+bool isLiteral(const Expr& e) {
+    return e.kind == EK::Const || (e.kind == EK::Unary && e.uop == '-' && isLiteral(*e.a));
+}
+
 void coerceToLiteral(const Value& literal, Value& other) {
     if (isNumber(literal) && other.isString())
         other = Value::dbl(other.toDouble());
@@ -109,8 +114,20 @@ void Interpreter::addProgram(std::shared_ptr<Program> prog) {
     globalFrame_->resumeNext = false;
     globalFrame_->withStack.clear();
     frame_ = globalFrame_.get();
+    declareAhead(prog->globalDecls);
     execBlock(prog->top);
     runTerminates();
+}
+
+void Interpreter::declareAhead(const std::vector<const Stmt*>& decls) {
+    for (const Stmt* s : decls) {
+        for (const DimItem& d : s->dims) {
+            if (s->kind != SK::Const)
+                declareVariable(*d.ref);
+            else if (isLiteral(*d.value))
+                *declareVariable(*d.ref) = eval(*d.value);
+        }
+    }
 }
 
 Value Interpreter::evaluate(const Program& prog) {
@@ -802,6 +819,7 @@ Value Interpreter::invokeProc(const ProcDef& pd, Value* const* refs, int n, Clas
         } guard{*this, frame_};
         frame_ = &f;
         ++depth_;
+        if (!pd.consts.empty()) declareAhead(pd.consts);
         execBlock(pd.body);
         if (pd.isFunction) result = std::move(f.storage[0]);
     }

@@ -67,6 +67,9 @@ private:
     Flow execDo(const Stmt& s);
     void execDim(const Stmt& s);
     void execReDim(const Stmt& s);
+    // Declares the names of Dim statements and gives Consts of a literal their value, before
+    // the statements of their scope run.
+    void declareAhead(const std::vector<const Stmt*>& decls);
     bool caseMatches(const Value& v, const CaseBlock& c);
 
     // expressions
