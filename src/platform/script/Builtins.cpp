@@ -204,6 +204,11 @@ int dimArg(CallArgs& a, const ArrayData& arr) {
     return d - 1;
 }
 
+bool isNumericValue(const Value& v) {
+    if (v.isString()) return vb::IsNumeric(v.rawString());
+    return v.isNumberLike() && v.type() != vtDate;
+}
+
 Value splitText(const QString& s, const QString& delim, int32_t limit, bool text) {
     QStringList parts;
     if (s.isEmpty()) return makeEmptyMarkerVariant();
@@ -457,7 +462,7 @@ Value callBuiltin(int id, CallArgs& a) {
             const Value& v = a[0];
             if (v.isNull()) return v;
             const int digits = a.has(1) ? lng(a[1]) : 0;
-            if (v.isIntegral()) return v.isBoolean() ? Value::integer(static_cast<int16_t>(v.rawInt())) : v;
+            if (v.isIntegral()) return v;  // Round(True) stays a Boolean
             if (v.type() == vtCurrency) {
                 if (digits < 0) vb::raise(5);
                 if (digits >= 4) return v;
@@ -487,8 +492,12 @@ Value callBuiltin(int id, CallArgs& a) {
         // ---- tests
         case bIsNumeric: {
             const Value& v = a[0];
-            if (v.isString()) return Value::boolean(vb::IsNumeric(v.rawString()));
-            return Value::boolean(v.isNumberLike() && v.type() != vtDate);
+            if (!v.isObject()) return Value::boolean(isNumericValue(v));
+            // An object is numeric when its default member gives a number.
+            const Dispatchable* o = v.rawObject().get();
+            if (!o || o->dispatchTable().defaultIndex() < 0) return Value::boolean(false);
+            const Value d = defaultValueOf(v);
+            return Value::boolean(!d.isObject() && isNumericValue(d));
         }
         case bIsEmpty:
             return Value::boolean(a[0].isEmpty());
@@ -513,6 +522,7 @@ Value callBuiltin(int id, CallArgs& a) {
             const Value& v = a[0];
             if (v.isNull()) return v;
             if (v.isEmpty()) return Value::integer(0);
+            if (v.isString()) return Value::dbl(std::fabs(v.toDouble()));  // 13 for no number
             const int c = compareValues(v, Value::integer(0));
             return c < 0 ? negate(v) : (v.isBoolean() ? Value::integer(static_cast<int16_t>(v.rawInt())) : v);
         }
