@@ -315,9 +315,9 @@ void Interpreter::execDim(const Stmt& s) {
 void Interpreter::execReDim(const Stmt& s) {
     for (const DimItem& d : s.dims) {
         Value* slot = declareVariable(*d.ref);
+        if (slot->isArray() && slot->rawArray()->fixed) vb::raise(10);  // before the bounds are read
         std::vector<int32_t> ub;
         for (Expr* b : d.bounds) ub.push_back(eval(*b).toLong());
-        if (slot->isArray() && slot->rawArray()->fixed) vb::raise(10);
         auto a = newArray(ub);
         if (s.preserve && slot->isArray()) {
             const ArrayData& old = *slot->rawArray();
@@ -427,6 +427,8 @@ Interpreter::Flow Interpreter::execForEach(const Stmt& s) {
         if (f == Flow::ExitFor) return Flow::Normal;
         if (f != Flow::Normal) return f;
     }
+    // Run out of items, the loop leaves its variable Empty (Exit For keeps the item).
+    assign(*s.target, nullptr, Value(), false);
     return Flow::Normal;
 }
 
