@@ -694,7 +694,7 @@ Value Interpreter::evalName(const Expr& e, const std::vector<Expr*>& args, bool 
             Args a;
             evalArgs(args, a);
             CallArgs ca = a.call();
-            return callBuiltin(e.bindIndex, ca);
+            return callBuiltin(e.bindIndex, ca, builtins_);
         }
         case Bind::NamedObject:
             return indexOrDefault(objects_[static_cast<size_t>(e.bindIndex)].object, args, hasArgs);

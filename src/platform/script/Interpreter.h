@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/script/Ast.h"
+#include "platform/script/Builtins.h"
 #include "platform/script/ScriptClass.h"
 #include "platform/script/ScriptObjects.h"
 
@@ -125,6 +126,7 @@ private:
     std::vector<std::shared_ptr<ClassInstance>> pendingTerminate_;
     bool terminating_ = false;
     std::shared_ptr<ErrObject> err_;
+    BuiltinState builtins_;
     bool optionExplicit_ = false;
     uint64_t generation_ = 1;
 
