@@ -181,9 +181,7 @@ Interpreter::Flow Interpreter::execBlock(const std::vector<Stmt*>& body) {
                 posSet_ = true;
             }
             if (!frame_->resumeNext || e.number == kErrTimeout || e.number == kErrOutOfStack) throw;
-            err_->number = e.number;
-            err_->description = e.description;
-            err_->source = e.source;
+            err_->record(e);
             posSet_ = false;
             continue;
         }

@@ -23,26 +23,56 @@ const DispatchTable& ErrObject::dispatchTable() const {
             .property(
                 "Source", [](Dispatchable& s, CallArgs&) { return Value::str(self<ErrObject>(s).source); },
                 [](Dispatchable& s, CallArgs&, const Value& v) { self<ErrObject>(s).source = v.toString(); })
-            .property("HelpFile", [](Dispatchable&, CallArgs&) { return Value::str(QString()); })
-            .property("HelpContext", [](Dispatchable&, CallArgs&) { return Value::lng(0); })
+            .property(
+                "HelpFile",
+                [](Dispatchable& s, CallArgs&) { return Value::str(self<ErrObject>(s).helpFile); },
+                [](Dispatchable& s, CallArgs&, const Value& v) {
+                    self<ErrObject>(s).helpFile = v.toString();
+                })
+            .property(
+                "HelpContext",
+                [](Dispatchable& s, CallArgs&) {
+                    return Value::lng(static_cast<int32_t>(self<ErrObject>(s).helpContext));
+                },
+                [](Dispatchable& s, CallArgs&, const Value& v) {
+                    self<ErrObject>(s).helpContext = v.toLong();
+                })
             .method("Clear", 0, 0,
                     [](Dispatchable& s, CallArgs&) {
                         self<ErrObject>(s).clear();
                         return Value();
                     })
             .method("Raise", 1, 5,
-                    [](Dispatchable&, CallArgs& a) -> Value {
-                        const long n = a[0].toLong();
-                        const QString src = a.has(1) ? a[1].toString() : QString::fromUtf8(kRuntimeSource);
-                        QString desc = a.has(2) ? a[2].toString() : QString();
+                    [](Dispatchable& s, CallArgs& a) -> Value {
+                        // 0 and numbers above 65535 are no error numbers; a negative number is
+                        // an HRESULT, which becomes its VB number where it has one.
+                        long n = a[0].toLong();
+                        if (n == 0 || n > 0xFFFF) vb::raise(5);
+                        if (n < 0) n = vbNumberOfHresult(n);
+                        // What the script leaves out, the Err object still holds, or the
+                        // standard texts.
+                        const ErrObject& err = self<ErrObject>(s);
+                        QString src = a.has(1) ? a[1].toString() : err.source;
+                        if (src.isEmpty() && !a.has(1)) src = QString::fromUtf8(kRuntimeSource);
+                        QString desc = a.has(2) ? a[2].toString() : err.description;
                         if (desc.isEmpty()) {
                             desc = (n >= 1 && n < 1000) || n == 5017 ? vb::standardDescription(n)
                                                                      : QStringLiteral("未知的运行时错误");
                         }
-                        throw vb::Error(n, src, desc);
+                        throw RaisedError(n, src, desc, a.has(3) ? a[3].toString() : err.helpFile,
+                                          a.has(4) ? a[4].toLong() : err.helpContext);
                     })
             .defaultMember("Number");
     return t;
+}
+
+void ErrObject::record(const vb::Error& e) {
+    number = e.number;
+    description = e.description;
+    source = e.source;
+    const auto* raised = dynamic_cast<const RaisedError*>(&e);
+    helpFile = raised ? raised->helpFile : QString();
+    helpContext = raised ? raised->helpContext : 0;
 }
 
 const DispatchTable& RegExpObject::dispatchTable() const {
