@@ -254,6 +254,14 @@ int dimArg(CallArgs& a, const ArrayData& arr) {
     return d - 1;
 }
 
+// A compare argument: 0 binary (also when not given), 1 text; any other value raises 5.
+bool textCompare(CallArgs& a, int i) {
+    if (!a.has(i)) return false;
+    const int32_t mode = lng(a[i]);
+    if (mode != 0 && mode != 1) vb::raise(5);
+    return mode == 1;
+}
+
 bool isNumericValue(const Value& v) {
     if (v.isString()) return vb::IsNumeric(v.rawString());
     return v.isNumberLike() && v.type() != vtDate;
@@ -395,6 +403,7 @@ Value callBuiltin(int id, CallArgs& a, BuiltinState& state) {
             return Value::str(a[0].toString().right(n));
         }
         case bMid: {
+            if (nullIn(1) || nullIn(2)) vb::raise(94);
             if (nullIn(0)) return Value::null();
             const int32_t start = lng(a[1]);
             if (start < 1) vb::raise(5);
@@ -417,7 +426,7 @@ Value callBuiltin(int id, CallArgs& a, BuiltinState& state) {
             if (start < 1) vb::raise(5);
             if (nullIn(k) || nullIn(k + 1)) return Value::null();
             const QString s1 = a[k].toString(), s2 = a[k + 1].toString();
-            const bool text = a.has(k + 2) && lng(a[k + 2]) == 1;
+            const bool text = textCompare(a, k + 2);
             if (start > s1.size()) return Value::lng(0);
             if (s2.isEmpty()) return Value::lng(start);
             return Value::lng(static_cast<int32_t>(
@@ -428,7 +437,7 @@ Value callBuiltin(int id, CallArgs& a, BuiltinState& state) {
             const QString s1 = a[0].toString(), s2 = a[1].toString();
             const int32_t start = a.has(2) ? lng(a[2]) : -1;
             if (start == 0 || start < -1) vb::raise(5);
-            const bool text = a.has(3) && lng(a[3]) == 1;
+            const bool text = textCompare(a, 3);
             if (start > s1.size()) return Value::lng(0);
             if (s2.isEmpty()) return Value::lng(start == -1 ? static_cast<int32_t>(s1.size()) : start);
             const qsizetype from = start == -1 ? s1.size() - s2.size() : start - s2.size();
@@ -441,7 +450,7 @@ Value callBuiltin(int id, CallArgs& a, BuiltinState& state) {
             const QString s = a[0].toString(), find = a[1].toString(), with = a[2].toString();
             const int32_t start = a.has(3) ? lng(a[3]) : 1;
             int32_t count = a.has(4) ? lng(a[4]) : -1;
-            const bool text = a.has(5) && lng(a[5]) == 1;
+            const bool text = textCompare(a, 5);
             if (start < 1 || count < -1) vb::raise(5);
             QString src = s.mid(start - 1);  // VBScript returns the text from `start` on
             if (find.isEmpty() || count == 0) return Value::str(src);
@@ -461,16 +470,20 @@ Value callBuiltin(int id, CallArgs& a, BuiltinState& state) {
         case bSplit: {
             if (nullIn(0)) return Value::null();
             const QString delim = a.has(1) ? a[1].toString() : QStringLiteral(" ");
-            return splitText(a[0].toString(), delim, a.has(2) ? lng(a[2]) : -1, a.has(3) && lng(a[3]) == 1);
+            const int32_t limit = a.has(2) ? lng(a[2]) : -1;
+            if (limit < -1) vb::raise(5);
+            return splitText(a[0].toString(), delim, limit, textCompare(a, 3));
         }
         case bJoin: {
+            if (nullIn(0)) vb::raise(94);
             const ArrayData& arr = arrayArg(a[0]);
             if (arr.dims != 1) vb::raise(5);
             const QString delim = a.has(1) ? a[1].toString() : QStringLiteral(" ");
             QString out;
             for (size_t i = 0; i < arr.data.size(); ++i) {
+                if (arr.data[i].isNull()) vb::raise(13);
                 if (i) out += delim;
-                out += str(arr.data[i]);
+                out += arr.data[i].toString();
             }
             return Value::str(out);
         }
@@ -515,7 +528,7 @@ Value callBuiltin(int id, CallArgs& a, BuiltinState& state) {
         }
         case bStrComp: {
             if (nullIn(0) || nullIn(1)) return Value::null();
-            const bool text = a.has(2) && lng(a[2]) == 1;
+            const bool text = textCompare(a, 2);
             const int c = QString::compare(a[0].toString(), a[1].toString(),
                                            text ? Qt::CaseInsensitive : Qt::CaseSensitive);
             return Value::integer(static_cast<int16_t>(c < 0 ? -1 : c > 0 ? 1 : 0));
@@ -709,7 +722,7 @@ Value callBuiltin(int id, CallArgs& a, BuiltinState& state) {
             if (arr.dims != 1) vb::raise(5);
             const QString match = a[1].toString();
             const bool include = a.has(2) ? a[2].toBool() : true;
-            const bool text = a.has(3) && lng(a[3]) == 1;
+            const bool text = textCompare(a, 3);
             QStringList keep;
             for (const Value& v : arr.data) {
                 const QString s = str(v);
