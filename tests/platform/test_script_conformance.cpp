@@ -334,6 +334,8 @@ TEST(ScriptConformance, RegExpReplaceWithABoolean) {
               "String", "b-1b"),
         gives("Set re = New RegExp\nre.Pattern = \"a\"", "re.Replace(\"bab\", False)", "String", "b0b"),
         gives("Set re = New RegExp\nre.Pattern = \"a\"", "re.Replace(\"bab\", 2.5)", "String", "b2.5b"),
+        gives("Set re = New RegExp\nre.Pattern = True", "re.Pattern & re.Test(\"x-1\") & re.Test(True)",
+              "String", "-1TrueTrue"),
     };
     check(cases);
 }

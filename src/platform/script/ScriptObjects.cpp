@@ -5,6 +5,12 @@
 
 namespace script {
 
+namespace {
+// A text argument of the RegExp object, converted as a COM call converts it: a Boolean
+// becomes "-1" or "0" (CStr would give "True" or "False").
+QString textArg(const Value& v) { return v.isBoolean() ? QString::number(v.rawInt()) : v.toString(); }
+}  // namespace
+
 const DispatchTable& ErrObject::dispatchTable() const {
     static const DispatchTable t =
         DispatchTable()
@@ -82,7 +88,7 @@ const DispatchTable& RegExpObject::dispatchTable() const {
                 "Pattern",
                 [](Dispatchable& s, CallArgs&) { return Value::str(self<RegExpObject>(s).re.Pattern()); },
                 [](Dispatchable& s, CallArgs&, const Value& v) {
-                    self<RegExpObject>(s).re.setPattern(v.toString());
+                    self<RegExpObject>(s).re.setPattern(textArg(v));
                 })
             .property(
                 "Global",
@@ -108,14 +114,14 @@ const DispatchTable& RegExpObject::dispatchTable() const {
                 })
             .method("Test", 1, 1,
                     [](Dispatchable& s, CallArgs& a) {
-                        return Value::boolean(self<RegExpObject>(s).re.Test(a[0].toString()));
+                        return Value::boolean(self<RegExpObject>(s).re.Test(textArg(a[0])));
                     })
             .method("Replace", 2, 2,
                     [](Dispatchable& s, CallArgs& a) {
-                        return Value::str(self<RegExpObject>(s).re.Replace(a[0].toString(), a[1].toString()));
+                        return Value::str(self<RegExpObject>(s).re.Replace(textArg(a[0]), textArg(a[1])));
                     })
             .method("Execute", 1, 1, [](Dispatchable& s, CallArgs& a) {
-                regexp::VbMatches ms = self<RegExpObject>(s).re.Execute(a[0].toString());
+                regexp::VbMatches ms = self<RegExpObject>(s).re.Execute(textArg(a[0]));
                 auto coll = std::make_shared<MatchesObject>();
                 for (auto& m : ms.items()) coll->items.push_back(std::make_shared<MatchObject>(std::move(m)));
                 return Value::object(coll);
