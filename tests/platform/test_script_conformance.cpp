@@ -92,6 +92,17 @@ TEST(ScriptConformance, CallsAndIndexesApplyToAnyResult) {
         raises(kArrayFunction, "Pair()(2)", 9),
     };
     check(cases);
+    // A chain too long for the interpreter's recursion is refused, as deep nesting is.
+    ScriptHost h;
+    for (const QString& link : {QStringLiteral("(0)"), QStringLiteral(".a")}) {
+        SCOPED_TRACE(link.toStdString());
+        try {
+            h.Eval(u'x' + link.repeated(20000));
+            ADD_FAILURE() << "no error";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number, 1002);
+        }
+    }
 }
 
 TEST(ScriptConformance, NamesThatAreKeywordsElsewhere) {
@@ -302,6 +313,7 @@ TEST(ScriptConformance, ErrRaiseNumbersTextsAndHelp) {
               "7内存不够"),
         gives("On Error Resume Next\nErr.Raise &h800A000B&", "Err.Number", "Long", "11"),
         gives("On Error Resume Next\nErr.Raise &h80020005&", "Err.Number", "Long", "13"),
+        gives("On Error Resume Next\nErr.Raise &h800A0000&", "Err.Number", "Long", "-2146828288"),
         gives("On Error Resume Next\nErr.Raise vbObjectError + 513", "Err.Number - vbObjectError", "Long",
               "513"),
         raises("Err.Raise &h8007000E&", "0", 7),

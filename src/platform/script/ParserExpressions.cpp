@@ -266,7 +266,9 @@ Expr* Parser::postfix() {
     auto isCallable = [](const Expr* x) {
         return (x->kind == EK::Name || x->kind == EK::Member || x->kind == EK::WithMember) && !x->hasParens;
     };
-    for (;;) {
+    // Each link of a chain (a.b, f(x)(y)) is one more level for the interpreter's recursion.
+    for (int links = 0;; ++links) {
+        if (links > kMaxNesting) fail(kErrSyntax);
         if (isOp("(") && isCallable(e)) {
             argList(e);
         } else if (isOp("(") && e->kind == EK::Paren) {

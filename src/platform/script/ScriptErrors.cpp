@@ -96,7 +96,8 @@ QString compileDescription(long number) {
 
 long vbNumberOfHresult(long hresult) {
     const auto h = static_cast<uint32_t>(hresult);
-    if ((h & 0xFFFF0000u) == 0x800A0000u) return static_cast<long>(h & 0xFFFFu);  // VB's own facility
+    if ((h & 0xFFFF0000u) == 0x800A0000u && (h & 0xFFFFu) != 0)
+        return static_cast<long>(h & 0xFFFFu);  // VB's own facility
     struct Pair {
         uint32_t hresult;
         long number;
