@@ -288,8 +288,6 @@ Value splitText(const QString& s, const QString& delim, int32_t limit, bool text
     return Value::array(arr);
 }
 
-}  // namespace
-
 // Escape: letters, digits and @*_+-./ stay; other characters below 256 become %XX, the
 // rest %uXXXX.
 QString escapeText(const QString& s) {
@@ -367,6 +365,8 @@ int32_t localeArg(const Value& v) {
         if (known == id) return id;
     vb::raise(5);
 }
+
+}  // namespace
 
 Value makeEmptyMarkerVariant() { return Value::array(ArrayData::make(0, -1)); }
 
