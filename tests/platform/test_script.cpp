@@ -426,9 +426,9 @@ TEST(ScriptHostTest, PretreatmentStyleRunAfterReset) {
     EXPECT_EQ(errorOf(g, [&] { g.Run(QStringLiteral("Missing")); }), 35);
 }
 
-TEST(ScriptEval, RndFollowsTheProgramGenerator) {
+TEST(ScriptEval, RndFollowsTheEnginesOwnGenerator) {
     ScriptHost h;
-    vb::globalRnd().setSeed(0x50000);
+    vb::globalRnd().setSeed(0x123456);  // the program's generator does not feed the scripts
     EXPECT_FLOAT_EQ(h.Eval(QStringLiteral("Rnd")).rawDouble(), 0.7055475f);
     EXPECT_EQ(h.Eval(QStringLiteral("TypeName(Rnd)")).toString(), QStringLiteral("Single"));
 }

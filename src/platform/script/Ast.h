@@ -24,6 +24,7 @@ enum class EK : uint8_t {
     Binary,      // op: see BinOp
     New,         // New ClassName
     Paren,       // (expr): passes by value
+    Index,       // a: any value, called or indexed with args: Split(s)(1), x(0)(0)
     Missing,     // skipped argument
     Nothing,     // the Nothing literal
     Me,          // the object whose method runs
@@ -175,6 +176,8 @@ struct ProcDef {
     QHash<QString, int> locals;  // name -> slot (slot 0 is the function's result)
     int slotCount = 1;
     std::vector<Stmt*> body;
+    // Const statements anywhere in the body: they hold from the procedure's start.
+    std::vector<const Stmt*> consts;
     int line = 0;
 };
 
@@ -218,6 +221,9 @@ struct Program {
     std::deque<ProcDef> methods;  // procedures of the classes
     std::deque<ClassDef> classes;
     std::vector<Stmt*> top;
+    // Dim, Public, Private and Const statements among the top statements, at any depth:
+    // their names hold from the unit's start.
+    std::vector<const Stmt*> globalDecls;
     Expr* expression = nullptr;  // for a unit parsed as one expression
     bool optionExplicit = false;
 };

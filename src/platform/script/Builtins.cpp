@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <cctype>
 #include <cmath>
 
 #include "platform/script/BuiltinIds.h"
@@ -110,7 +111,18 @@ const QHash<QString, Entry>& table() {
         {"timevalue", {bTimeValue, 1, 1}},
         {"formatnumber", {bFormatNumber, 1, 5}},
         {"formatpercent", {bFormatPercent, 1, 5}},
+        {"formatcurrency", {bFormatCurrency, 1, 5}},
         {"formatdatetime", {bFormatDateTime, 1, 2}},
+        {"datepart", {bDatePart, 2, 4}},
+        {"rgb", {bRGB, 3, 3}},
+        {"scriptengine", {bScriptEngine, 0, 0}},
+        {"scriptenginemajorversion", {bScriptEngineMajorVersion, 0, 0}},
+        {"scriptengineminorversion", {bScriptEngineMinorVersion, 0, 0}},
+        {"scriptenginebuildversion", {bScriptEngineBuildVersion, 0, 0}},
+        {"escape", {bEscape, 1, 1}},
+        {"unescape", {bUnescape, 1, 1}},
+        {"getlocale", {bGetLocale, 0, 0}},
+        {"setlocale", {bSetLocale, 1, 1}},
         {"monthname", {bMonthName, 1, 2}},
         {"weekdayname", {bWeekdayName, 1, 3}},
         {"createobject", {bRefused, 0, -1}},
@@ -150,6 +162,7 @@ const QHash<QString, Value>& constants() {
         i("vbUseDefault", -2);
         i("vbBinaryCompare", 0);
         i("vbTextCompare", 1);
+        i("vbDatabaseCompare", 2);
         i("vbSunday", 1);
         i("vbMonday", 2);
         i("vbTuesday", 3);
@@ -184,6 +197,43 @@ const QHash<QString, Value>& constants() {
         i("vbByte", 17);
         i("vbArray", 8192);
         l("vbObjectError", static_cast<int32_t>(0x80040000u));
+        // MsgBox's buttons, icons, defaults and modes, and its answers (MsgBox itself is refused).
+        i("vbOKOnly", 0);
+        i("vbOKCancel", 1);
+        i("vbAbortRetryIgnore", 2);
+        i("vbYesNoCancel", 3);
+        i("vbYesNo", 4);
+        i("vbRetryCancel", 5);
+        i("vbCritical", 16);
+        i("vbQuestion", 32);
+        i("vbExclamation", 48);
+        i("vbInformation", 64);
+        i("vbDefaultButton1", 0);
+        i("vbDefaultButton2", 256);
+        i("vbDefaultButton3", 512);
+        i("vbDefaultButton4", 768);
+        i("vbApplicationModal", 0);
+        i("vbSystemModal", 4096);
+        i("vbMsgBoxHelpButton", 16384);
+        l("vbMsgBoxSetForeground", 65536);
+        l("vbMsgBoxRight", 524288);
+        l("vbMsgBoxRtlReading", 1048576);
+        i("vbOK", 1);
+        i("vbCancel", 2);
+        i("vbAbort", 3);
+        i("vbRetry", 4);
+        i("vbIgnore", 5);
+        i("vbYes", 6);
+        i("vbNo", 7);
+        // Colours, as RGB gives them.
+        l("vbBlack", 0x000000);
+        l("vbRed", 0x0000FF);
+        l("vbGreen", 0x00FF00);
+        l("vbYellow", 0x00FFFF);
+        l("vbBlue", 0xFF0000);
+        l("vbMagenta", 0xFF00FF);
+        l("vbCyan", 0xFFFF00);
+        l("vbWhite", 0xFFFFFF);
         return h;
     }();
     return c;
@@ -202,6 +252,19 @@ int dimArg(CallArgs& a, const ArrayData& arr) {
     const int d = a.has(1) ? lng(a[1]) : 1;
     if (d < 1 || d > arr.dims) vb::raise(9);
     return d - 1;
+}
+
+// A compare argument: 0 binary (also when not given), 1 text; any other value raises 5.
+bool textCompare(CallArgs& a, int i) {
+    if (!a.has(i)) return false;
+    const int32_t mode = lng(a[i]);
+    if (mode != 0 && mode != 1) vb::raise(5);
+    return mode == 1;
+}
+
+bool isNumericValue(const Value& v) {
+    if (v.isString()) return vb::IsNumeric(v.rawString());
+    return v.isNumberLike() && v.type() != vtDate;
 }
 
 Value splitText(const QString& s, const QString& delim, int32_t limit, bool text) {
@@ -225,6 +288,84 @@ Value splitText(const QString& s, const QString& delim, int32_t limit, bool text
     return Value::array(arr);
 }
 
+// Escape: letters, digits and @*_+-./ stay; other characters below 256 become %XX, the
+// rest %uXXXX.
+QString escapeText(const QString& s) {
+    static const QString keep = QStringLiteral("@*_+-./");
+    auto hex = [](char16_t u, int digits) {
+        return QString::number(u, 16).toUpper().rightJustified(digits, u'0');
+    };
+    QString out;
+    out.reserve(s.size());
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u < 128 && (std::isalnum(u) || keep.contains(c)))
+            out += c;
+        else if (u < 256)
+            out += u'%' + hex(u, 2);
+        else
+            out += QStringLiteral("%u") + hex(u, 4);
+    }
+    return out;
+}
+
+// Unescape: %XX and %uXXXX become their characters; a "%" that starts neither stays.
+QString unescapeText(const QString& s) {
+    auto hexAt = [&](qsizetype from, int digits, char16_t& code) {
+        if (from + digits > s.size()) return false;
+        unsigned v = 0;
+        for (int k = 0; k < digits; ++k) {
+            const char16_t c = s[from + k].unicode();
+            const int d = c >= u'0' && c <= u'9'   ? c - u'0'
+                          : c >= u'a' && c <= u'f' ? c - u'a' + 10
+                          : c >= u'A' && c <= u'F' ? c - u'A' + 10
+                                                   : -1;
+            if (d < 0) return false;
+            v = v * 16 + static_cast<unsigned>(d);
+        }
+        code = static_cast<char16_t>(v);
+        return true;
+    };
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        char16_t code;
+        if (s[i] == u'%' && i + 1 < s.size() && (s[i + 1] == u'u' || s[i + 1] == u'U') &&
+            hexAt(i + 2, 4, code)) {
+            out += QChar(code);
+            i += 5;
+        } else if (s[i] == u'%' && hexAt(i + 1, 2, code)) {
+            out += QChar(code);
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// SetLocale's argument: an LCID (0 for the system's) or a locale name such as "en-us".
+int32_t localeArg(const Value& v) {
+    static const QHash<QString, int32_t> names = {
+        {"zh-cn", 2052}, {"zh-tw", 1028}, {"zh-hk", 3076}, {"zh-sg", 4100}, {"zh-mo", 5124},
+        {"en-us", 1033}, {"en-gb", 2057}, {"en-au", 3081}, {"en-ca", 4105}, {"ja-jp", 1041},
+        {"ko-kr", 1042}, {"de-de", 1031}, {"fr-fr", 1036}, {"es-es", 3082}, {"it-it", 1040},
+        {"pt-br", 1046}, {"pt-pt", 2070}, {"ru-ru", 1049}, {"nl-nl", 1043}, {"sv-se", 1053},
+    };
+    if (v.isString()) {
+        const QString name = v.rawString().trimmed().toLower();
+        if (name.isEmpty()) return kDefaultLocale;
+        const auto it = names.constFind(name);
+        if (it == names.constEnd()) vb::raise(5);
+        return *it;
+    }
+    const int32_t id = v.toLong();
+    if (id == 0) return kDefaultLocale;
+    for (const int32_t known : names)
+        if (known == id) return id;
+    vb::raise(5);
+}
+
 }  // namespace
 
 Value makeEmptyMarkerVariant() { return Value::array(ArrayData::make(0, -1)); }
@@ -238,7 +379,7 @@ BuiltinInfo findBuiltin(const QString& lowerName) {
 
 Value constantValue(const QString& lowerName) { return constants().value(lowerName); }
 
-Value callBuiltin(int id, CallArgs& a) {
+Value callBuiltin(int id, CallArgs& a, BuiltinState& state) {
     if (id >= bNow && id <= bWeekdayName) return callDateBuiltin(id, a);
     auto nullIn = [&](int i) { return a.size() > i && a[i].isNull(); };
     switch (id) {
@@ -262,6 +403,7 @@ Value callBuiltin(int id, CallArgs& a) {
             return Value::str(a[0].toString().right(n));
         }
         case bMid: {
+            if (nullIn(1) || nullIn(2)) vb::raise(94);
             if (nullIn(0)) return Value::null();
             const int32_t start = lng(a[1]);
             if (start < 1) vb::raise(5);
@@ -284,7 +426,7 @@ Value callBuiltin(int id, CallArgs& a) {
             if (start < 1) vb::raise(5);
             if (nullIn(k) || nullIn(k + 1)) return Value::null();
             const QString s1 = a[k].toString(), s2 = a[k + 1].toString();
-            const bool text = a.has(k + 2) && lng(a[k + 2]) == 1;
+            const bool text = textCompare(a, k + 2);
             if (start > s1.size()) return Value::lng(0);
             if (s2.isEmpty()) return Value::lng(start);
             return Value::lng(static_cast<int32_t>(
@@ -295,7 +437,7 @@ Value callBuiltin(int id, CallArgs& a) {
             const QString s1 = a[0].toString(), s2 = a[1].toString();
             const int32_t start = a.has(2) ? lng(a[2]) : -1;
             if (start == 0 || start < -1) vb::raise(5);
-            const bool text = a.has(3) && lng(a[3]) == 1;
+            const bool text = textCompare(a, 3);
             if (start > s1.size()) return Value::lng(0);
             if (s2.isEmpty()) return Value::lng(start == -1 ? static_cast<int32_t>(s1.size()) : start);
             const qsizetype from = start == -1 ? s1.size() - s2.size() : start - s2.size();
@@ -308,7 +450,7 @@ Value callBuiltin(int id, CallArgs& a) {
             const QString s = a[0].toString(), find = a[1].toString(), with = a[2].toString();
             const int32_t start = a.has(3) ? lng(a[3]) : 1;
             int32_t count = a.has(4) ? lng(a[4]) : -1;
-            const bool text = a.has(5) && lng(a[5]) == 1;
+            const bool text = textCompare(a, 5);
             if (start < 1 || count < -1) vb::raise(5);
             QString src = s.mid(start - 1);  // VBScript returns the text from `start` on
             if (find.isEmpty() || count == 0) return Value::str(src);
@@ -328,16 +470,20 @@ Value callBuiltin(int id, CallArgs& a) {
         case bSplit: {
             if (nullIn(0)) return Value::null();
             const QString delim = a.has(1) ? a[1].toString() : QStringLiteral(" ");
-            return splitText(a[0].toString(), delim, a.has(2) ? lng(a[2]) : -1, a.has(3) && lng(a[3]) == 1);
+            const int32_t limit = a.has(2) ? lng(a[2]) : -1;
+            if (limit < -1) vb::raise(5);
+            return splitText(a[0].toString(), delim, limit, textCompare(a, 3));
         }
         case bJoin: {
+            if (nullIn(0)) vb::raise(94);
             const ArrayData& arr = arrayArg(a[0]);
             if (arr.dims != 1) vb::raise(5);
             const QString delim = a.has(1) ? a[1].toString() : QStringLiteral(" ");
             QString out;
             for (size_t i = 0; i < arr.data.size(); ++i) {
+                if (arr.data[i].isNull()) vb::raise(13);
                 if (i) out += delim;
-                out += str(arr.data[i]);
+                out += arr.data[i].toString();
             }
             return Value::str(out);
         }
@@ -382,7 +528,7 @@ Value callBuiltin(int id, CallArgs& a) {
         }
         case bStrComp: {
             if (nullIn(0) || nullIn(1)) return Value::null();
-            const bool text = a.has(2) && lng(a[2]) == 1;
+            const bool text = textCompare(a, 2);
             const int c = QString::compare(a[0].toString(), a[1].toString(),
                                            text ? Qt::CaseInsensitive : Qt::CaseSensitive);
             return Value::integer(static_cast<int16_t>(c < 0 ? -1 : c > 0 ? 1 : 0));
@@ -457,7 +603,7 @@ Value callBuiltin(int id, CallArgs& a) {
             const Value& v = a[0];
             if (v.isNull()) return v;
             const int digits = a.has(1) ? lng(a[1]) : 0;
-            if (v.isIntegral()) return v.isBoolean() ? Value::integer(static_cast<int16_t>(v.rawInt())) : v;
+            if (v.isIntegral()) return v;  // Round(True) stays a Boolean
             if (v.type() == vtCurrency) {
                 if (digits < 0) vb::raise(5);
                 if (digits >= 4) return v;
@@ -487,8 +633,12 @@ Value callBuiltin(int id, CallArgs& a) {
         // ---- tests
         case bIsNumeric: {
             const Value& v = a[0];
-            if (v.isString()) return Value::boolean(vb::IsNumeric(v.rawString()));
-            return Value::boolean(v.isNumberLike() && v.type() != vtDate);
+            if (!v.isObject()) return Value::boolean(isNumericValue(v));
+            // An object is numeric when its default member gives a number.
+            const Dispatchable* o = v.rawObject().get();
+            if (!o || o->dispatchTable().defaultIndex() < 0) return Value::boolean(false);
+            const Value d = defaultValueOf(v);
+            return Value::boolean(!d.isObject() && isNumericValue(d));
         }
         case bIsEmpty:
             return Value::boolean(a[0].isEmpty());
@@ -513,6 +663,7 @@ Value callBuiltin(int id, CallArgs& a) {
             const Value& v = a[0];
             if (v.isNull()) return v;
             if (v.isEmpty()) return Value::integer(0);
+            if (v.isString()) return Value::dbl(std::fabs(v.toDouble()));  // 13 for no number
             const int c = compareValues(v, Value::integer(0));
             return c < 0 ? negate(v) : (v.isBoolean() ? Value::integer(static_cast<int16_t>(v.rawInt())) : v);
         }
@@ -544,12 +695,13 @@ Value callBuiltin(int id, CallArgs& a) {
         case bAtn:
             return Value::dbl(std::atan(a[0].toDouble()));
         case bRnd:
-            return Value::single(a.has(0) ? vb::Rnd(static_cast<float>(a[0].toDouble())) : vb::Rnd());
+            return Value::single(a.has(0) ? state.rnd.rnd(static_cast<float>(a[0].toDouble()))
+                                          : state.rnd.next());
         case bRandomize:
             if (a.has(0))
-                vb::Randomize(a[0].toDouble());
+                state.rnd.randomize(a[0].toDouble());
             else
-                vb::Randomize();
+                state.rnd.randomize();
             return Value();
         case bTimer:
             return Value::single(QTime::currentTime().msecsSinceStartOfDay() / 1000.0f);
@@ -570,7 +722,7 @@ Value callBuiltin(int id, CallArgs& a) {
             if (arr.dims != 1) vb::raise(5);
             const QString match = a[1].toString();
             const bool include = a.has(2) ? a[2].toBool() : true;
-            const bool text = a.has(3) && lng(a[3]) == 1;
+            const bool text = textCompare(a, 3);
             QStringList keep;
             for (const Value& v : arr.data) {
                 const QString s = str(v);
@@ -580,6 +732,35 @@ Value callBuiltin(int id, CallArgs& a) {
             for (qsizetype i = 0; i < keep.size(); ++i)
                 out->data[static_cast<size_t>(i)] = Value::str(keep[i]);
             return Value::array(out);
+        }
+        // ---- the engine and its settings
+        case bRGB: {
+            int32_t rgb = 0;
+            for (int k = 2; k >= 0; --k) {
+                const int32_t part = lng(a[k]);
+                if (part < 0) vb::raise(5);
+                rgb = rgb << 8 | std::min(part, 255);
+            }
+            return Value::lng(rgb);
+        }
+        case bScriptEngine:
+            return Value::str(QStringLiteral("VBScript"));
+        case bScriptEngineMajorVersion:
+            return Value::lng(5);
+        case bScriptEngineMinorVersion:
+            return Value::lng(8);
+        case bScriptEngineBuildVersion:
+            return Value::lng(16384);
+        case bEscape:
+            return nullIn(0) ? Value::null() : Value::str(escapeText(a[0].toString()));
+        case bUnescape:
+            return nullIn(0) ? Value::null() : Value::str(unescapeText(a[0].toString()));
+        case bGetLocale:
+            return Value::lng(state.locale);
+        case bSetLocale: {
+            const int32_t old = state.locale;
+            state.locale = localeArg(a[0]);
+            return Value::lng(old);
         }
         case bRefused:
             raiseRuntime(kErrPermission);

@@ -6,8 +6,20 @@
 #include <QString>
 
 #include "platform/script/Dispatchable.h"
+#include "platform/vb/VbRnd.h"
 
 namespace script {
+
+// The locale that GetLocale reports until a script sets another: Chinese (PRC).
+constexpr int32_t kDefaultLocale = 2052;
+
+// What the built-ins keep between calls, one per engine and kept over Reset: the generator
+// of Rnd, which follows VBScript's fixed sequence until the script calls Randomize (the
+// program's own generator is not touched), and the locale of GetLocale and SetLocale.
+struct BuiltinState {
+    vb::RndGenerator rnd;
+    int32_t locale = kDefaultLocale;
+};
 
 struct BuiltinInfo {
     int id = -1;
@@ -18,7 +30,7 @@ struct BuiltinInfo {
 // The built-in of that lower-case name, or id -1.
 BuiltinInfo findBuiltin(const QString& lowerName);
 // Calls built-in `id` (argument count already checked).
-Value callBuiltin(int id, CallArgs& args);
+Value callBuiltin(int id, CallArgs& args, BuiltinState& state);
 // The value of a built-in constant (vbCrLf, vbTextCompare ...), for a name that findBuiltin knows.
 Value constantValue(const QString& lowerName);
 // An empty Variant array (bounds 0 to -1), as Split("") gives.

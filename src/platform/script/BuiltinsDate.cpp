@@ -69,6 +69,36 @@ double dateDiffParts(const QString& interval, double d1, double d2, int firstDay
     vb::raise(5);
 }
 
+// Week of the year of `day` for DatePart("ww"): weeks start on `firstDay` (1 Sunday .. 7
+// Saturday); week 1 holds January 1 (rule 1), its first four days (2) or is the first full
+// week (3). Days before week 1 belong to the last week of the year before.
+int weekOfYear(const QDate& day, int firstDay, int rule) {
+    for (int year = day.year();; --year) {
+        const QDate jan1(year, 1, 1);
+        const int offset = (jan1.dayOfWeek() % 7 + 1 - firstDay + 7) % 7;  // days of its week before Jan 1
+        QDate start = jan1.addDays(-offset);
+        if ((rule == 2 && offset > 3) || (rule == 3 && offset > 0)) start = start.addDays(7);
+        if (day >= start) return static_cast<int>(start.daysTo(day) / 7) + 1;
+    }
+}
+
+int datePart(const QString& interval, double d, int firstDay, int rule) {
+    const QString iv = interval.toLower();
+    const QDateTime dt = vb::toDateTime(d);
+    const QDate day = dt.date();
+    if (iv == u"yyyy") return day.year();
+    if (iv == u"q") return (day.month() - 1) / 3 + 1;
+    if (iv == u"m") return day.month();
+    if (iv == u"y") return day.dayOfYear();
+    if (iv == u"d") return day.day();
+    if (iv == u"w") return vb::Weekday(d, firstDay);
+    if (iv == u"ww") return weekOfYear(day, firstDay, rule);
+    if (iv == u"h") return dt.time().hour();
+    if (iv == u"n") return dt.time().minute();
+    if (iv == u"s") return dt.time().second();
+    vb::raise(5);
+}
+
 }  // namespace
 
 double dateArg(const Value& v) {
@@ -111,10 +141,19 @@ Value callDateBuiltin(int id, CallArgs& a) {
             if (nullIn(0)) return Value::null();
             return Value::integer(static_cast<int16_t>(vb::Weekday(dateArg(a[0]), a.has(1) ? lng(a[1]) : 1)));
         case bDateAdd:
+            if (nullIn(2)) return Value::null();
             return Value::date(dateAddParts(a[0].toString(), a[1].toDouble(), dateArg(a[2])));
         case bDateDiff:
             return Value::lng(vb::CLng(dateDiffParts(a[0].toString(), dateArg(a[1]), dateArg(a[2]),
                                                      a.has(3) ? std::max(1, lng(a[3])) : 1)));
+        case bDatePart: {
+            if (nullIn(1)) return Value::null();
+            const int first = a.has(2) ? lng(a[2]) : 1;
+            const int rule = a.has(3) ? lng(a[3]) : 1;
+            if (first < 0 || first > 7 || rule < 0 || rule > 3) vb::raise(5);
+            return Value::integer(static_cast<int16_t>(
+                datePart(a[0].toString(), dateArg(a[1]), first == 0 ? 1 : first, rule == 0 ? 1 : rule)));
+        }
         case bDateSerial:
             return Value::date(vb::DateSerial(lng(a[0]), lng(a[1]), lng(a[2])));
         case bTimeSerial:
@@ -126,7 +165,8 @@ Value callDateBuiltin(int id, CallArgs& a) {
             return Value::date(std::fabs(d - std::trunc(d)));
         }
         case bFormatNumber:
-        case bFormatPercent: {
+        case bFormatPercent:
+        case bFormatCurrency: {
             const int digits = a.has(1) ? lng(a[1]) : 2;
             const bool lead = !a.has(2) || lng(a[2]) != 0;
             const bool parens = a.has(3) && lng(a[3]) == -1;
@@ -135,6 +175,13 @@ Value callDateBuiltin(int id, CallArgs& a) {
             if (id == bFormatPercent)
                 return Value::str(vb::FormatNumber(v * 100.0, digits < 0 ? 2 : digits, lead, parens, group) +
                                   u'%');
+            if (id == bFormatCurrency) {
+                // The system's currency format: "¥1,234.50", "¥-5.00" or "(¥5.00)".
+                const QString n = vb::FormatNumber(v, digits < 0 ? 2 : digits, lead, false, group);
+                if (!n.startsWith(u'-')) return Value::str(u'¥' + n);
+                return Value::str(parens ? QStringLiteral("(¥%1)").arg(n.mid(1))
+                                         : QStringLiteral("¥-") + n.mid(1));
+            }
             return Value::str(vb::FormatNumber(v, digits < 0 ? 2 : digits, lead, parens, group));
         }
         case bFormatDateTime: {

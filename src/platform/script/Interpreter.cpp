@@ -15,6 +15,11 @@ bool truthy(const Value& v) { return !v.isNull() && v.toBool(); }
 
 bool isNumber(const Value& v) { return v.isNumberLike() && !v.isEmpty(); }
 
+// A literal, maybe signed: what VBScript takes as a constant's value.
+bool isLiteral(const Expr& e) {
+    return e.kind == EK::Const || (e.kind == EK::Unary && e.uop == '-' && isLiteral(*e.a));
+}
+
 void coerceToLiteral(const Value& literal, Value& other) {
     if (isNumber(literal) && other.isString())
         other = Value::dbl(other.toDouble());
@@ -109,8 +114,20 @@ void Interpreter::addProgram(std::shared_ptr<Program> prog) {
     globalFrame_->resumeNext = false;
     globalFrame_->withStack.clear();
     frame_ = globalFrame_.get();
+    declareAhead(prog->globalDecls);
     execBlock(prog->top);
     runTerminates();
+}
+
+void Interpreter::declareAhead(const std::vector<const Stmt*>& decls) {
+    for (const Stmt* s : decls) {
+        for (const DimItem& d : s->dims) {
+            if (s->kind != SK::Const)
+                declareVariable(*d.ref);
+            else if (isLiteral(*d.value))
+                *declareVariable(*d.ref) = eval(*d.value);
+        }
+    }
 }
 
 Value Interpreter::evaluate(const Program& prog) {
@@ -164,9 +181,7 @@ Interpreter::Flow Interpreter::execBlock(const std::vector<Stmt*>& body) {
                 posSet_ = true;
             }
             if (!frame_->resumeNext || e.number == kErrTimeout || e.number == kErrOutOfStack) throw;
-            err_->number = e.number;
-            err_->description = e.description;
-            err_->source = e.source;
+            err_->record(e);
             posSet_ = false;
             continue;
         }
@@ -298,9 +313,9 @@ void Interpreter::execDim(const Stmt& s) {
 void Interpreter::execReDim(const Stmt& s) {
     for (const DimItem& d : s.dims) {
         Value* slot = declareVariable(*d.ref);
+        if (slot->isArray() && slot->rawArray()->fixed) vb::raise(10);  // before the bounds are read
         std::vector<int32_t> ub;
         for (Expr* b : d.bounds) ub.push_back(eval(*b).toLong());
-        if (slot->isArray() && slot->rawArray()->fixed) vb::raise(10);
         auto a = newArray(ub);
         if (s.preserve && slot->isArray()) {
             const ArrayData& old = *slot->rawArray();
@@ -410,6 +425,8 @@ Interpreter::Flow Interpreter::execForEach(const Stmt& s) {
         if (f == Flow::ExitFor) return Flow::Normal;
         if (f != Flow::Normal) return f;
     }
+    // Run out of items, the loop leaves its variable Empty (Exit For keeps the item).
+    assign(*s.target, nullptr, Value(), false);
     return Flow::Normal;
 }
 
@@ -598,6 +615,8 @@ Value Interpreter::eval(const Expr& e) {
         }
         case EK::Paren:
             return eval(*e.a);
+        case EK::Index:
+            return indexOrDefault(eval(*e.a), e.args, true);
         case EK::New:
             return newObject(e);
         case EK::Me:
@@ -673,7 +692,7 @@ Value Interpreter::evalName(const Expr& e, const std::vector<Expr*>& args, bool 
             Args a;
             evalArgs(args, a);
             CallArgs ca = a.call();
-            return callBuiltin(e.bindIndex, ca);
+            return callBuiltin(e.bindIndex, ca, builtins_);
         }
         case Bind::NamedObject:
             return indexOrDefault(objects_[static_cast<size_t>(e.bindIndex)].object, args, hasArgs);
@@ -800,6 +819,7 @@ Value Interpreter::invokeProc(const ProcDef& pd, Value* const* refs, int n, Clas
         } guard{*this, frame_};
         frame_ = &f;
         ++depth_;
+        if (!pd.consts.empty()) declareAhead(pd.consts);
         execBlock(pd.body);
         if (pd.isFunction) result = std::move(f.storage[0]);
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/script/Ast.h"
+#include "platform/script/Builtins.h"
 #include "platform/script/ScriptClass.h"
 #include "platform/script/ScriptObjects.h"
 
@@ -67,6 +68,9 @@ private:
     Flow execDo(const Stmt& s);
     void execDim(const Stmt& s);
     void execReDim(const Stmt& s);
+    // Declares the names of Dim statements and gives Consts of a literal their value, before
+    // the statements of their scope run.
+    void declareAhead(const std::vector<const Stmt*>& decls);
     bool caseMatches(const Value& v, const CaseBlock& c);
 
     // expressions
@@ -122,6 +126,7 @@ private:
     std::vector<std::shared_ptr<ClassInstance>> pendingTerminate_;
     bool terminating_ = false;
     std::shared_ptr<ErrObject> err_;
+    BuiltinState builtins_;
     bool optionExplicit_ = false;
     uint64_t generation_ = 1;
 

@@ -160,26 +160,37 @@ std::vector<Token> tokenize(const QString& src, int* errLine, int* errCol) {
             if (i < n && isNameStart(src[i])) fail(kErrExpectedEndOfStatement, i);
             continue;
         }
-        if (c == u'&' && i + 1 < n &&
-            (src[i + 1] == u'H' || src[i + 1] == u'h' || src[i + 1] == u'O' || src[i + 1] == u'o' ||
-             src[i + 1].isDigit())) {
-            const qsizetype start = i;
-            const bool hex = src[i + 1] == u'H' || src[i + 1] == u'h';
-            i += src[i + 1].isDigit() ? 1 : 2;
-            const qsizetype digitsStart = i;
-            while (i < n && (hex ? isxdigit(src[i].unicode() < 128 ? src[i].toLatin1() : 'x') != 0
-                                 : (src[i] >= u'0' && src[i] <= u'7')))
-                ++i;
-            if (i == digitsStart) fail(kErrSyntax, start);
-            if (i < n && src[i] == u'&') ++i;  // optional Long suffix
-            bool ok = false;
-            const qulonglong v =
-                src.mid(digitsStart, i - digitsStart).remove(u'&').toULongLong(&ok, hex ? 16 : 8);
-            if (!ok || v > 0xFFFFFFFFull) fail(kErrOverflowConst, start);
-            Token* t = push(Tok::Literal, start, src.mid(start, i - start));
-            t->value = v <= 0xFFFF ? Value::integer(static_cast<int16_t>(v))
-                                   : Value::lng(static_cast<int32_t>(static_cast<uint32_t>(v)));
-            continue;
+        if (c == u'&' && i + 1 < n) {
+            // &h1F, &o17 and &17 are literals only when a digit of their base follows;
+            // otherwise "&" concatenates ("x" &hi is "x" & hi).
+            const QChar p = src[i + 1];
+            const bool hex = p == u'H' || p == u'h';
+            const bool prefixed = hex || p == u'O' || p == u'o';
+            const qsizetype digitsStart = i + (prefixed ? 2 : 1);
+            auto isDigitOfBase = [&](qsizetype k) {
+                if (k >= n) return false;
+                const char16_t u = src[k].unicode();
+                return hex ? (u < 128 && isxdigit(u) != 0) : (u >= u'0' && u <= u'7');
+            };
+            if ((prefixed || p.isDigit()) && isDigitOfBase(digitsStart)) {
+                const qsizetype start = i;
+                i = digitsStart;
+                while (isDigitOfBase(i)) ++i;
+                bool ok = false;
+                const qulonglong v = src.mid(digitsStart, i - digitsStart).toULongLong(&ok, hex ? 16 : 8);
+                if (!ok || v > 0xFFFFFFFFull) fail(kErrOverflowConst, start);
+                // The digits make a 16-bit value, or with the "&" suffix a 32-bit one (&hFFFF
+                // is -1, &hFFFF& 65535); the literal is an Integer when that value fits one.
+                const bool longSuffix = i < n && src[i] == u'&';
+                if (longSuffix) ++i;
+                const int32_t value = longSuffix || v > 0xFFFF
+                                          ? static_cast<int32_t>(static_cast<uint32_t>(v))
+                                          : static_cast<int16_t>(static_cast<uint16_t>(v));
+                Token* t = push(Tok::Literal, start, src.mid(start, i - start));
+                t->value = value >= -32768 && value <= 32767 ? Value::integer(static_cast<int16_t>(value))
+                                                             : Value::lng(value);
+                continue;
+            }
         }
         if (c == u'"') {
             const qsizetype start = i;

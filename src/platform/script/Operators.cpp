@@ -140,16 +140,14 @@ int64_t wholeOperand(const Value& v, int& rank) {
             return v.rawInt();
         case vtObject:
             return wholeOperand(defaultValueOf(v), rank);
-        case vtString:
-            if (v.rawString().compare(u"true", Qt::CaseInsensitive) == 0) {
+        case vtString: {
+            bool b;
+            if (boolFromText(v.rawString(), b)) {
                 rank = std::max(rank, 2);
-                return -1;
-            }
-            if (v.rawString().compare(u"false", Qt::CaseInsensitive) == 0) {
-                rank = std::max(rank, 2);
-                return 0;
+                return b ? -1 : 0;
             }
             [[fallthrough]];
+        }
         default:
             rank = 3;
             return v.toLong();
@@ -172,15 +170,18 @@ Value logical(BinOp op, const Value& a0, const Value& b0) {
     const Value& a = a0.isObject() ? defaultValueOf(a0) : a0;
     const Value& b = b0.isObject() ? defaultValueOf(b0) : b0;
     if (a.isNull() || b.isNull()) {
-        // Null And False is False, Null Or True is True; otherwise Null.
+        // Where the other operand decides alone: Null And False is False, Null Or True is
+        // True, False Imp Null and Null Imp True are True; otherwise Null.
         const Value& other = a.isNull() ? b : a;
         if (!other.isNull()) {
             int rk = 0;
             const int64_t o = wholeOperand(other, rk);
-            if (op == BinOp::And && o == 0)
-                return other.isBoolean() ? Value::boolean(false) : fitWhole(0, rk);
-            if (op == BinOp::Or && o == -1)
-                return other.isBoolean() ? Value::boolean(true) : fitWhole(-1, rk);
+            const bool decides = (op == BinOp::And && o == 0) || (op == BinOp::Or && o == -1) ||
+                                 (op == BinOp::Imp && (a.isNull() ? o == -1 : o == 0));
+            if (decides) {
+                const int64_t r = op == BinOp::And ? 0 : -1;
+                return other.isBoolean() ? Value::boolean(r != 0) : fitWhole(r, rk);
+            }
         }
         return Value::null();
     }
@@ -251,6 +252,13 @@ int compareValues(const Value& x, const Value& y, bool textCompare) {
     }
     if (x.isIntegral() && y.isIntegral())
         return x.rawInt() < y.rawInt() ? -1 : (x.rawInt() > y.rawInt() ? 1 : 0);
+    if ((x.type() == vtSingle || y.type() == vtSingle) && x.type() != vtDate && y.type() != vtDate &&
+        x.type() != vtCurrency && y.type() != vtCurrency) {
+        // A Single against a Double or a whole number compares at Single precision:
+        // CSng(0.1) = 0.1 is True.
+        const float p = static_cast<float>(x.toDouble()), q = static_cast<float>(y.toDouble());
+        return p < q ? -1 : (p > q ? 1 : 0);
+    }
     if ((x.type() == vtCurrency || y.type() == vtCurrency) && currencyPartner(x) && currencyPartner(y)) {
         const int64_t p = scaledOf(x), q = scaledOf(y);
         return p < q ? -1 : (p > q ? 1 : 0);

@@ -13,7 +13,7 @@ bool Parser::atBlockEnd(std::initializer_list<const char*> words) const {
     return false;
 }
 
-std::vector<Stmt*> Parser::block(std::initializer_list<const char*> enders) {
+std::vector<Stmt*> Parser::block(std::initializer_list<const char*> enders, bool endMayFollow) {
     std::vector<Stmt*> out;
     if (++nesting_ > kMaxNesting) fail(kErrSyntax);
     for (;;) {
@@ -23,7 +23,7 @@ std::vector<Stmt*> Parser::block(std::initializer_list<const char*> enders) {
             return out;
         }
         if (Stmt* s = statement()) out.push_back(s);
-        endOfStatement();
+        if (!(endMayFollow && isWord("end"))) endOfStatement();
     }
 }
 
@@ -42,6 +42,10 @@ Stmt* Parser::statement() {
     if (w == u"dim") return dim(SK::Dim);
     if ((w == u"public" || w == u"private") && !isWordAt(1, "sub") && !isWordAt(1, "function")) {
         if (proc_) fail(kErrSyntax);
+        if (isWordAt(1, "const")) {  // Private Const, Public Const
+            next();
+            return constant();
+        }
         return dim(SK::Dim);
     }
     if (w == u"redim") return redim();
@@ -69,7 +73,11 @@ Stmt* Parser::statement() {
         return nullptr;
     }
     if (w == u"sub" || w == u"function" || w == u"class") fail(kErrSyntax);  // nested declaration
-    if (w == u"property") fail(proc_ ? kErrSyntax : kErrOnlyInClass);
+    if (isPropertyDeclAt(0)) fail(proc_ ? kErrSyntax : kErrOnlyInClass);
+    if (w == u"stop") {  // the debugger's breakpoint: nothing to do here
+        next();
+        return nullptr;
+    }
     if (w == u"set") {
         Stmt* s = newStmt(SK::Set);
         next();
@@ -112,6 +120,7 @@ Stmt* Parser::callOrAssign() {
         return s;
     }
     // Statement call without parentheses: name arg1, arg2 ...
+    if (lhs->kind == EK::Index) fail(kErrExpectedEndOfStatement);
     s->callHasArgs = true;
     if (lhs->hasParens) {
         // "f (a), b" or "f (a) + 1": the parenthesised part was the first argument.
@@ -173,6 +182,7 @@ Stmt* Parser::dim(SK kind) {
         s->dims.push_back(std::move(d));
         if (!acceptOp(",")) break;
     }
+    if (!proc_) p_.globalDecls.push_back(s);
     return s;
 }
 
@@ -211,6 +221,7 @@ Stmt* Parser::constant() {
         s->dims.push_back(std::move(d));
         if (!acceptOp(",")) break;
     }
+    (proc_ ? proc_->consts : p_.globalDecls).push_back(s);
     return s;
 }
 
@@ -460,10 +471,10 @@ void Parser::procedureBody(ProcDef& pd) {
     }
     if ((pd.kind == ProcKind::PropertyLet || pd.kind == ProcKind::PropertySet) && pd.params.empty())
         fail(kErrPropertyNeedsArgument);
-    endOfStatement();
-    pd.body = block({"end"});
+    if (isLineEnd()) endOfStatement();  // else the body starts on the same line
+    pd.body = block({"end"}, true);
     expectEnd(endWord, endErr);
-    endOfStatement();
+    if (!(cls_ && isWord("end"))) endOfStatement();  // "... End Sub End Class"
     for (Expr* e : procNames_) {
         auto it = pd.locals.constFind(e->name);
         if (it != pd.locals.constEnd())
@@ -501,13 +512,16 @@ void Parser::classDecl() {
         else if (!acceptWord("dim"))
             modifier = false;
         if (isWord("default")) fail(kErrDefaultNeedsPublic);  // Private Default
-        if (isWord("sub") || isWord("function") || isWord("property")) {
+        // "Public Property" alone (or in a list) declares a field of that name.
+        const bool propertyField = modifier && isWord("property") &&
+                                   (isLineEndAt(1) || isOpAt(1, ",") || isOpAt(1, "(") || isWordAt(1, "end"));
+        if (isWord("sub") || isWord("function") || (isWord("property") && !propertyField)) {
             classMethod(cd, isPublic, isDefault);
             continue;
         }
         if (!modifier || isDefault) fail(kErrExpectedStatement);
         classFields(cd, isPublic);
-        endOfStatement();
+        if (!isWord("end")) endOfStatement();  // "Public v End Class"
     }
     // Names in the methods that are no locals: the object's fields and members come before
     // anything global.

@@ -263,10 +263,27 @@ Expr* Parser::primary() {
 
 Expr* Parser::postfix() {
     Expr* e = primary();
-    for (;;) {
-        if (isOp("(") && (e->kind == EK::Name || e->kind == EK::Member || e->kind == EK::WithMember) &&
-            !e->hasParens) {
+    auto isCallable = [](const Expr* x) {
+        return (x->kind == EK::Name || x->kind == EK::Member || x->kind == EK::WithMember) && !x->hasParens;
+    };
+    // Each link of a chain (a.b, f(x)(y)) is one more level for the interpreter's recursion.
+    for (int links = 0;; ++links) {
+        if (links > kMaxNesting) fail(kErrSyntax);
+        if (isOp("(") && isCallable(e)) {
             argList(e);
+        } else if (isOp("(") && e->kind == EK::Paren) {
+            // (f)(x) and ((x))(0): a bracketed name is that name called with the arguments;
+            // a bracketed value of another kind is indexed (or its default member called).
+            Expr* inner = e;
+            while (inner->kind == EK::Paren) inner = inner->a;
+            if (isCallable(inner)) {
+                e = inner;
+                argList(e);
+            } else {
+                e = indexOf(e);
+            }
+        } else if (isOp("(") && (e->hasParens || e->kind == EK::Index)) {
+            e = indexOf(e);  // Split(s, ",")(1), x(0)(0)
         } else if (isOp(".") && !cur().spaceBefore) {
             next();
             Expr* m = newExpr(EK::Member);
@@ -277,6 +294,13 @@ Expr* Parser::postfix() {
             return e;
         }
     }
+}
+
+Expr* Parser::indexOf(Expr* base) {
+    Expr* e = newExpr(EK::Index);
+    e->a = base;
+    argList(e);
+    return e;
 }
 
 QString Parser::memberName(QString* display) {

@@ -27,8 +27,8 @@ public:
                 classDecl();
                 continue;
             }
-            if (isWord("property") || ((isWord("public") || isWord("private")) &&
-                                       (isWordAt(1, "property") || isWordAt(1, "default"))))
+            if (isPropertyDeclAt(0) ||
+                ((isWord("public") || isWord("private")) && (isPropertyDeclAt(1) || isWordAt(1, "default"))))
                 fail(kErrOnlyInClass);
             if (Stmt* s = statement()) p_.top.push_back(s);
             endOfStatement();
@@ -52,8 +52,17 @@ private:
     bool isWordAt(int k, const char* w) const {
         return peek(k).kind == Tok::Name && peek(k).lower == QLatin1String(w);
     }
+    // "Property Get|Let|Set" at token k: a property declaration, not a name "Property".
+    bool isPropertyDeclAt(int k) const {
+        return isWordAt(k, "property") &&
+               (isWordAt(k + 1, "get") || isWordAt(k + 1, "let") || isWordAt(k + 1, "set"));
+    }
     bool isOp(const char* op) const { return cur().kind == Tok::Op && cur().text == QLatin1String(op); }
     bool isLineEnd() const { return at(Tok::Newline) || at(Tok::End); }
+    bool isLineEndAt(int k) const { return peek(k).kind == Tok::Newline || peek(k).kind == Tok::End; }
+    bool isOpAt(int k, const char* op) const {
+        return peek(k).kind == Tok::Op && peek(k).text == QLatin1String(op);
+    }
     void next() {
         if (pos_ + 1 < t_.size()) ++pos_;
     }
@@ -98,13 +107,15 @@ private:
         next();
         return n;
     }
+    // Keywords that cannot name anything. Step, Error, Property, Default and Explicit are
+    // keywords only where their statement expects them, and otherwise plain names.
     static bool isReserved(const QString& w) {
         static const QSet<QString> r = {
-            "and",      "or",      "not",   "xor",   "eqv",    "imp",   "mod",    "is",    "if",    "then",
-            "else",     "elseif",  "end",   "for",   "next",   "to",    "step",   "each",  "in",    "do",
-            "loop",     "while",   "wend",  "until", "select", "case",  "dim",    "redim", "const", "sub",
-            "function", "call",    "set",   "let",   "exit",   "with",  "new",    "true",  "false", "empty",
-            "null",     "nothing", "byval", "byref", "on",     "error", "option", "class"};
+            "and",     "or",     "not",   "xor",    "eqv",    "imp",  "mod",   "is",    "if",    "then",
+            "else",    "elseif", "end",   "for",    "next",   "to",   "each",  "in",    "do",    "loop",
+            "while",   "wend",   "until", "select", "case",   "dim",  "redim", "const", "sub",   "function",
+            "call",    "set",    "let",   "exit",   "with",   "new",  "true",  "false", "empty", "null",
+            "nothing", "byval",  "byref", "on",     "option", "class"};
         return r.contains(w);
     }
 
@@ -164,10 +175,14 @@ private:
     void argList(Expr* e);
     Expr* primary();
     Expr* postfix();
+    // The call or index of an expression's value with the argument list at "(".
+    Expr* indexOf(Expr* base);
     QString memberName(QString* display);
     // ---- statements -----------------------------------------------------------
     bool atBlockEnd(std::initializer_list<const char*> words) const;
-    std::vector<Stmt*> block(std::initializer_list<const char*> enders);
+    // Statements up to one of `enders`. `endMayFollow`: the last statement may be followed by
+    // End on its line (a procedure's body: "Sub F() x = 1 End Sub").
+    std::vector<Stmt*> block(std::initializer_list<const char*> enders, bool endMayFollow = false);
     void expectEnd(const char* what, long err);
     Stmt* statement();
     Stmt* callOrAssign();

@@ -57,6 +57,10 @@ constexpr long kErrCannotCreateObject = 429;
 // A script that runs longer than the host's time-out; On Error Resume Next cannot catch it.
 constexpr long kErrTimeout = -2147467260;  // 0x80004004, operation aborted
 
+// The VB error number of an HRESULT (0x8007000E out of memory is 7, 0x800A0009 is 9);
+// an HRESULT without one is its own number (vbObjectError + 513 stays as it is).
+long vbNumberOfHresult(long hresult);
+
 QString compileDescription(long number);
 extern const char* const kCompileSource;
 extern const char* const kRuntimeSource;

@@ -17,7 +17,11 @@
 // global, a script procedure, an added object's name (and "Err"), a built-in function or
 // constant, a member of an object added with addMembers (first added first), and last an
 // implicit variable (error 500 under Option Explicit). Dim, ReDim and Const always make a
-// script variable, which then hides a member or built-in of the same name.
+// script variable, which then hides a member or built-in of the same name; a Dim, and a
+// Const of a literal, hold from the start of their scope, wherever they stand in it.
+//
+// Rnd draws from the host's own generator, which starts on VBScript's fixed sequence and
+// is not reset by Reset; the program's generator (vb::globalRnd) is not touched.
 //
 // A run is ended with error kErrTimeout when it exceeds the time-out; the budget is checked
 // in loops and procedure calls, and On Error Resume Next does not catch it. The host is

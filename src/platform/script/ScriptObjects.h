@@ -8,19 +8,28 @@
 
 namespace script {
 
+// The error that Err.Raise throws: besides number, source and description it carries the
+// help file and context, which the Err object that catches it keeps.
+struct RaisedError : vb::Error {
+    RaisedError(long num, QString src, QString desc, QString file, long context)
+        : vb::Error(num, std::move(src), std::move(desc)), helpFile(std::move(file)), helpContext(context) {}
+    QString helpFile;
+    long helpContext = 0;
+};
+
 class ErrObject : public Dispatchable {
 public:
     long number = 0;
     QString description;
     QString source;
+    QString helpFile;
+    long helpContext = 0;
 
     const DispatchTable& dispatchTable() const override;
     QString typeName() const override { return QStringLiteral("ErrObject"); }
-    void clear() {
-        number = 0;
-        description.clear();
-        source.clear();
-    }
+    void clear() { *this = ErrObject(); }
+    // Takes over an error that On Error Resume Next caught.
+    void record(const vb::Error& e);
 };
 
 class RegExpObject : public Dispatchable {

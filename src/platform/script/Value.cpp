@@ -41,8 +41,6 @@ double Value::toDouble() const {
             return static_cast<double>(n_.c) / kCurrencyScale;
         case vtString: {
             if (auto v = vb::parseNumber(s_)) return *v;
-            if (s_.compare(u"true", Qt::CaseInsensitive) == 0) return -1;
-            if (s_.compare(u"false", Qt::CaseInsensitive) == 0) return 0;
             vb::raise(13);
         }
         case vtNull:
@@ -76,10 +74,11 @@ bool Value::toBool() const {
         case vtInteger:
         case vtLong:
             return n_.i != 0;
-        case vtString:
-            if (s_.compare(u"true", Qt::CaseInsensitive) == 0) return true;
-            if (s_.compare(u"false", Qt::CaseInsensitive) == 0) return false;
+        case vtString: {
+            bool b;
+            if (boolFromText(s_, b)) return b;
             return toDouble() != 0;
+        }
         case vtNull:
             vb::raise(94);
         case vtObject:
@@ -91,6 +90,20 @@ bool Value::toBool() const {
         default:
             return n_.d != 0;
     }
+}
+
+bool boolFromText(const QString& s, bool& out) {
+    QStringView t(s);
+    if (t.size() > 2 && t.front() == u'#' && t.back() == u'#') t = t.mid(1, t.size() - 2);
+    if (t.compare(u"true", Qt::CaseInsensitive) == 0) {
+        out = true;
+        return true;
+    }
+    if (t.compare(u"false", Qt::CaseInsensitive) == 0) {
+        out = false;
+        return true;
+    }
+    return false;
 }
 
 QString dateToString(double d) {
@@ -266,6 +279,7 @@ Value convertTo(const Value& v, VarType t) {
             return Value::lng(v.toLong());
         case vtByte: {
             if (v.type() == vtByte) return v;
+            if (v.isBoolean()) return Value::byte(v.rawInt() ? 255 : 0);  // True is all bits set
             return Value::byte(vb::CByte(v.toDouble()));
         }
         case vtSingle: {

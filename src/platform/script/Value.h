@@ -162,6 +162,9 @@ struct ArrayData {
     void store(Value& slot, const Value& v) const;
 };
 
+// The texts that CBool reads as Booleans: "True" and "False" in any case, "#TRUE#" and
+// "#FALSE#". False when `s` is none of them; the numeric conversions take none of them.
+bool boolFromText(const QString& s, bool& out);
 // Name of a VarType for TypeName ("Integer", "Long", "String" ...).
 QString typeNameOf(VarType t);
 // Converts a value to a given scalar VarType (CInt, CLng, CSng, CDbl, CCur, CStr, CBool, CByte, CDate).
