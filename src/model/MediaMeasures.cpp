@@ -30,7 +30,9 @@ const OutcomeShares& EvenProbTable() {
         for (int m = 0; m < kMatches; ++m) {
             t(0, m) = third;
             t(2, m) = third;
-            t(1, m) = 1.0f - t(0, m) - t(2, m);
+            // What is left of 1, worked out before it is rounded to 32 bits: the three shares
+            // then add up to exactly 1.
+            t(1, m) = static_cast<float>(1.0 - double(t(0, m)) - double(t(2, m)));
         }
         return t;
     }();

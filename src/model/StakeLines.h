@@ -2,9 +2,11 @@
 // The line walk of the single-bet file readers: the file is read in large blocks into one
 // buffer (a line cut by the block end is carried to the front and completed by the next
 // block), and every line that ends in CR LF or in a LF alone and holds at least one character
-// is handed on as its bytes without its line end. Blank lines and text after the last line
-// end are not handed on. The 16 bytes from the start of a line handed on can always be read
-// (the buffer keeps room behind what it holds).
+// is handed on as its bytes without its line end. Blank lines are not handed on, nor is text
+// after the last line end unless the reader asks for it (StakeLastLine::Read). A UTF-8
+// byte-order mark at the start of the file is no part of the first line. The 16 bytes from
+// the start of a line handed on can always be read (the buffer keeps room behind what it
+// holds).
 #include <QIODevice>
 #include <algorithm>
 #include <cstdint>
@@ -35,12 +37,17 @@ struct StakeLineWalk {
     bool lastLineDropped = false;  // text after the last line end was left unread
 };
 
+// Whether the text after the last line end is a line of its own.
+enum class StakeLastLine { Drop, Read };
+
 // visit(const char* line, qsizetype len) returns false to stop the walk. `block` is the size
 // of one read (a walk that hands its lines straight on does best with a block that stays in
 // the processor's cache).
 template <typename Visit>
-StakeLineWalk ForEachStakeLine(QIODevice& f, Visit&& visit, qsizetype block = qsizetype(1) << 22) {
+StakeLineWalk ForEachStakeLine(QIODevice& f, Visit&& visit, qsizetype block = qsizetype(1) << 22,
+                               StakeLastLine last = StakeLastLine::Drop) {
     StakeLineWalk w;
+    bool fileStart = true;
     // Room behind the bytes read, so that 16 bytes from any line start can be read.
     constexpr qsizetype kSlack = 16;
     // A small file gets a buffer of its own size, not a whole block.
@@ -59,12 +66,19 @@ StakeLineWalk ForEachStakeLine(QIODevice& f, Visit&& visit, qsizetype block = qs
             return w;
         }
         if (got == 0) {
-            if (filled > 0) w.lastLineDropped = true;
+            if (filled > 0 && last == StakeLastLine::Read) {
+                if (!visit(buffer.data(), filled)) w.stopped = true;
+            } else if (filled > 0) {
+                w.lastLineDropped = true;
+            }
             return w;
         }
         filled += got;
         const char* data = buffer.data();
         qsizetype start = 0;
+        if (fileStart && filled < 3 && std::memcmp(data, "\xEF\xBB\xBF", size_t(filled)) == 0) continue;
+        if (fileStart && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) start = 3;
+        fileStart = false;
         while (start < filled) {
             // Lines of 14 results are the usual case: take them without a search.
             qsizetype end;  // position of the LF

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "model/StakeLines.h"
 #include "platform/mem/HugePages.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
@@ -73,47 +74,20 @@ std::int32_t cStakeLite::AddFile(const QString& szFileName, bool blnClear) {
     }
     QFile f(found);
     if (!f.open(QIODevice::ReadOnly)) return 0;
-    // Storage for every bet the file can hold, reserved once (the growth step still applies).
-    const std::int64_t estimate = std::min<std::int64_t>(f.size() / (kMatches + 2) + 1, 2LL * kStakeCount);
+    // Storage for every bet the file can hold (lines of 14 results and a LF at the most),
+    // reserved once (the growth step still applies).
+    const std::int64_t estimate = std::min<std::int64_t>(f.size() / (kMatches + 1) + 1, 2LL * kStakeCount);
     recs_.reserve(static_cast<size_t>(std::min<std::int64_t>(capacity_ + estimate + kGrowth, INT32_MAX)));
     mem::AdviseHugePages(recs_.data(), recs_.capacity() * sizeof(LiteStake));
     std::int32_t added = 0;
-    // Pieces between CR LFs, read in large blocks; a piece cut by the block end is carried
-    // to the front of the buffer. The piece after the last CR LF is read as well.
-    constexpr qsizetype kBlock = 1 << 22;
-    std::vector<char> buffer(static_cast<size_t>(kBlock));
-    qsizetype filled = 0;
-    for (;;) {
-        if (filled == static_cast<qsizetype>(buffer.size())) buffer.resize(buffer.size() * 2);
-        const qint64 got = f.read(buffer.data() + filled, static_cast<qint64>(buffer.size()) - filled);
-        if (got <= 0) {
-            if (got == 0 && filled > 0 && addPiece(buffer.data(), filled)) ++added;
-            break;
-        }
-        filled += got;
-        const char* data = buffer.data();
-        qsizetype start = 0;
-        qsizetype pos = 0;
-        while (pos < filled) {
-            qsizetype e;
-            if (pos == start && filled - start >= kMatches + 2 && data[start + kMatches] == '\r' &&
-                data[start + kMatches + 1] == '\n' && !std::memchr(data + start, '\n', kMatches)) {
-                e = start + kMatches + 1;
-            } else {
-                const char* lf = static_cast<const char*>(
-                    std::memchr(data + pos, '\n', static_cast<size_t>(filled - pos)));
-                if (!lf) break;
-                e = lf - data;
-            }
-            if (e - 1 >= start && data[e - 1] == '\r') {
-                if (addPiece(data + start, e - 1 - start)) ++added;
-                start = e + 1;
-            }
-            pos = e + 1;
-        }
-        std::memmove(buffer.data(), buffer.data() + start, static_cast<size_t>(filled - start));
-        filled -= start;
-    }
+    // Every line, whatever ends it, and the text after the last line end.
+    ForEachStakeLine(
+        f,
+        [&](const char* line, qsizetype len) {
+            if (addPiece(line, len)) ++added;
+            return true;
+        },
+        qsizetype(1) << 22, StakeLastLine::Read);
     return added;
 }
 
@@ -256,19 +230,23 @@ std::vector<MaskItems> cStakeLite::Stakes2Merge() const {
     std::vector<MaskItems> out;
     out.reserve(pairs);
     mem::AdviseHugePages(out.data(), pairs * sizeof(MaskItems));
-    size_t sinceYield = 0;
+    // A turn for the events after pair 1, 1025, 2049, ...: the pairs up to the next turn are
+    // made in one run.
+    size_t done = 0, nextTurn = 1;
     for (size_t i = 0; i + 1 < rows.size(); ++i) {
         const Row& a = rows[i];
-        for (size_t j = i + 1; j < rows.size(); ++j) {
-            const Row& b = rows[j];
-            MaskItems& m = out.emplace_back();
-            for (int k = 0; k < kMatches; ++k) m[k] = a[k] | b[k];
-        }
-        // A turn for the events about every 16,384 pairs.
-        sinceYield += rows.size() - 1 - i;
-        if (sinceYield >= 16384) {
-            sinceYield = 0;
-            util::detail::yieldToEvents();
+        for (size_t j = i + 1; j < rows.size();) {
+            const size_t stop = std::min(rows.size(), j + (nextTurn - done));
+            done += stop - j;
+            for (; j < stop; ++j) {
+                const Row& b = rows[j];
+                MaskItems& m = out.emplace_back();
+                for (int k = 0; k < kMatches; ++k) m[k] = a[k] | b[k];
+            }
+            if (done == nextTurn) {
+                nextTurn += 1024;
+                util::detail::yieldToEvents();
+            }
         }
     }
     return out;

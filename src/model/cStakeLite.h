@@ -54,9 +54,9 @@ public:
     const LiteStake& at(std::int32_t Index) const { return recs_[static_cast<size_t>(Index) - 1]; }
     // Appends the bet without checks (values 0..3).
     void AddLiteStake(const LiteStake& s) { grow() = s; }
-    // Appends the bets of a single-bet file (every piece between CR LFs that reads as a
-    // bet, the last line included), after emptying the set when blnClear. A missing file
-    // changes nothing. Returns the number of bets added.
+    // Appends the bets of a single-bet file (every line that reads as a bet, whether CR LF or
+    // a LF alone ends it, the text after the last line end included), after emptying the set
+    // when blnClear. A missing file changes nothing. Returns the number of bets added.
     std::int32_t AddFile(const QString& szFileName, bool blnClear);
     // Overwrites the bet at Index with the 14 values; a bad Index does nothing.
     void setStake(std::int32_t Index, std::span<const std::int32_t> lStake);

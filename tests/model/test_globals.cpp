@@ -57,6 +57,22 @@ TEST(GlobalDataFile, ShippedFileIsTheComputedLayout) {
     EXPECT_TRUE(shipped == BuildGlobalDataBytes());
 }
 
+// The even shares: a third for "3" and "0" as a 32-bit float, and for "1" what is left of 1,
+// so that the three shares of every match add up to exactly 1 (a "1" share worked out in
+// 32-bit floats falls one step short).
+TEST(EvenShares, EachMatchAddsUpToOne) {
+    const OutcomeShares& even = EvenProbTable();
+    ASSERT_EQ(even.UBound(), 13);
+    const float third = 1.0f / 3.0f;
+    for (int m = 0; m < 14; ++m) {
+        SCOPED_TRACE(m);
+        EXPECT_EQ(even(0, m), third);
+        EXPECT_EQ(even(2, m), third);
+        EXPECT_EQ(even(1, m), static_cast<float>(1.0 - double(third) - double(third)));
+        EXPECT_EQ(double(even(0, m)) + double(even(1, m)) + double(even(2, m)), 1.0);
+    }
+}
+
 TEST_F(GlobalsTest, ShippedDataFillsBetCountsAndSubsets) {
     putShippedData();
     const GlobalLoadReport report = LoadGlobalData();

@@ -10,6 +10,7 @@
 #include "model/cStakeLite.h"
 #include "model/cStakeSet.h"
 #include "platform/text/TextFile.h"
+#include "platform/turns/Turns.h"
 #include "platform/vb/VbError.h"
 #include "support/TestSupport.h"
 #include "support/WriteFaults.h"
@@ -501,6 +502,82 @@ TEST(StakeLite, TextsFilesAndHitStatistics) {
     EXPECT_EQ(s.Stake(1), (std::vector<int32_t>(ref)));
     s.Clear();
     EXPECT_EQ(s.StakeCount(), 0);
+}
+
+// AddFile reads every piece between line ends, whatever ends the lines (CR LF, a LF alone,
+// both mixed), the piece after the last line end too, and past a UTF-8 byte-order mark.
+TEST(StakeLite, AddFileReadsLinesWithAnyLineEnd) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/bets.txt";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } files[] = {
+        {"CR LF", "31031031031031\r\n3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n00000000000000"},
+        {"LF", "31031031031031\n3-1-0-3-1-0-3-1-0-3-1-0-3-1\n00000000000000"},
+        {"mixed", "31031031031031\n3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n00000000000000\n"},
+        {"blank lines between", "31031031031031\n\n3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n\r\n00000000000000\r\n"},
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "31031031031031\r\n3-1-0-3-1-0-3-1-0-3-1-0-3-1\n00000000000000"},
+    };
+    const std::vector<int32_t> first = {0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1};
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.what);
+        ASSERT_TRUE(text::writeBytesAtomic(path, file.bytes));
+        cStakeLite s;
+        s.AddStake(std::vector<int32_t>(14, 1));
+        EXPECT_EQ(s.AddFile(path, false), 3);
+        ASSERT_EQ(s.StakeCount(), 4);
+        EXPECT_EQ(s.Stake(2), first);
+        EXPECT_EQ(s.Stake(3), first);
+        EXPECT_EQ(s.Stake(4), std::vector<int32_t>(14, 2));
+    }
+}
+
+// A UTF-8 byte-order mark at the start of a bet file is no part of its first line.
+TEST(StakeFiles, AByteOrderMarkLeavesTheFirstBetInPlace) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/bom.txt";
+    ASSERT_TRUE(text::writeBytesAtomic(path,
+                                       "\xEF\xBB\xBF"
+                                       "31031031031031\r\n00000000000000\r\n"));
+    for (const bool patterns : {false, true}) {
+        SCOPED_TRACE(patterns ? "pattern loader" : "plain loader");
+        StakeLoadReport r;
+        const cStakeSet s = patterns ? LoadStakePatternSet(path, &r) : LoadStakeSet(path, &r);
+        EXPECT_EQ(r.linesSkipped, 0);
+        ASSERT_EQ(s.TotalCount(), 2);
+        EXPECT_EQ(s.StakeString(1, ""), "31031031031031");
+        EXPECT_EQ(s.StakeString(2, ""), "00000000000000");
+    }
+}
+
+// The merges hand the message loop a turn after pair 1, 1025, 2049, ... of all pairs, and
+// after each neighbouring pair whose first bet stands at a position 728 modulo 729.
+TEST(StakeLite, MergesHandTurnsAtTheirIntervals) {
+    const struct {
+        int bets;
+        int allPairsTurns;  // (n(n-1)/2 - 1) / 1024 + 1
+        int neighbourTurns;
+    } cases[] = {{2, 1, 0}, {46, 2, 0}, {100, 5, 0}, {729, 260, 1}, {1458, 1038, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bets);
+        cStakeLite s;
+        for (int i = 0; i < c.bets; ++i) s.AddStake(Code2Stake(i));
+        int turnsSeen = 0;
+        turns::SetInsideTurnHook([&] { ++turnsSeen; });
+        const auto all = s.Stakes2Merge();
+        const int allTurns = turnsSeen;
+        turnsSeen = 0;
+        const auto neighbours = s.Stakes2MergeSequ();
+        const int neighbourTurns = turnsSeen;
+        turns::SetInsideTurnHook({});
+        EXPECT_EQ(all.size(), size_t(c.bets) * size_t(c.bets - 1) / 2);
+        EXPECT_EQ(neighbours.size(), size_t(c.bets - 1));
+        EXPECT_EQ(allTurns, c.allPairsTurns);
+        EXPECT_EQ(neighbourTurns, c.neighbourTurns);
+    }
 }
 
 TEST(StakeLite, AllPairsRefuseOversizedSets) {
