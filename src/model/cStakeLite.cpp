@@ -72,7 +72,7 @@ std::int32_t cStakeLite::AddFile(const QString& szFileName, bool blnClear) {
         recs_.clear();
     }
     QFile f(found);
-    if (!f.open(QIODevice::ReadOnly)) return 0;
+    if (!text::openForReading(f)) return 0;
     // Storage for every bet the file can hold, reserved once (the growth step still applies).
     const std::int64_t estimate = std::min<std::int64_t>(f.size() / (kMatches + 2) + 1, 2LL * kStakeCount);
     recs_.reserve(static_cast<size_t>(std::min<std::int64_t>(capacity_ + estimate + kGrowth, INT32_MAX)));
