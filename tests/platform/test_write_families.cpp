@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include "platform/text/TextFile.h"
@@ -47,7 +48,7 @@ TEST(AppendText, AFailureAtAnyStepAddsNothing) {
             int hits = 0;
             {
                 WriteFaultScope fault(stage);
-                ok = text::appendText(target, QStringLiteral("新的一行\r\n") + QString(5000, u'x'), &why);
+                ok = text::appendText(target, QStringLiteral("新的一行\r\n") + QString(200, u'x'), &why);
                 hits = fault.hits();
             }
             EXPECT_EQ(hits, 1);
@@ -69,6 +70,7 @@ TEST(AppendText, AFailureAtAnyStepAddsNothing) {
     QString why;
     EXPECT_FALSE(text::appendText(dir.filePath(QStringLiteral("fifo")), QStringLiteral("x"), &why));
     EXPECT_FALSE(why.isEmpty());
+    EXPECT_FALSE(pipe.waitedOn()) << "the append waited on the pipe";
 }
 
 // The temporary of a writer that names its file at the commit is hidden and marked as the
@@ -88,10 +90,52 @@ TEST(NamedAtCommitTemporaries, AreHiddenAndGoneAfterTheCommit) {
     EXPECT_EQ(folderListing(dir.path()), QStringList{QStringLiteral("set(1→1).txt")});
 }
 
+// Another program whose writer (naming its file at the commit) is alive in a folder: a copy of
+// this process that makes the writer, says so, and finishes it when told (or when this process
+// goes away); finish() tells whether its file was written.
+class OtherProgram {
+public:
+    OtherProgram(const QString& provisional, const QString& final) {
+        if (::pipe(ready_) != 0 || ::pipe(go_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready_[0]);
+            ::close(go_[1]);
+            for (int i = 0; i < 128; ++i) QRandomGenerator::global()->generate();  // as in the other copy
+            text::AtomicFileWriter alive(text::AtomicFileWriter::NameAtCommit{}, provisional);
+            char c = 'r';
+            (void)!::write(ready_[1], &c, 1);
+            (void)!::read(go_[0], &c, 1);
+            alive.append(QByteArray("x"));
+            ::_exit(alive.commitAs(final) ? 0 : 1);
+        }
+        ::close(ready_[1]);
+        ::close(go_[0]);
+        char c = 0;
+        started_ = pid_ > 0 && ::read(ready_[0], &c, 1) == 1;
+    }
+    ~OtherProgram() { finish(); }
+    bool started() const { return started_; }
+    bool finish() {
+        if (pid_ <= 0) return false;
+        ::close(go_[1]);
+        ::close(ready_[0]);
+        int status = 0;
+        const bool ok = ::waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        pid_ = -1;
+        return ok;
+    }
+
+private:
+    int ready_[2] = {-1, -1}, go_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    bool started_ = false;
+};
+
 // A program killed while such a writer works (half-way through its data, or with every byte
 // written just before the rename) leaves the earlier result whole and only a hidden
 // temporary; the first such writer that a later run makes in that folder removes it. A
-// temporary whose writer still lives is left alone.
+// temporary whose writer still lives (in another program) is left alone.
 TEST(NamedAtCommitTemporaries, AKilledRunLeavesTheOldResultAndALaterRunRemovesItsTemporary) {
     struct Case {
         const char* what;
@@ -104,10 +148,19 @@ TEST(NamedAtCommitTemporaries, AKilledRunLeavesTheOldResultAndALaterRunRemovesIt
         ASSERT_TRUE(text::writeBytesAtomic(result, "31031031031031\r\n33333333333333\r\n"));
         const QByteArray old = text::readBytes(result);
         const QString provisional = dir.filePath(QStringLiteral("set.txt"));
+        // Another program's writer is at work in the folder the whole time.
+        OtherProgram other(dir.filePath(QStringLiteral("b.txt")), dir.filePath(QStringLiteral("b(1).txt")));
+        ASSERT_TRUE(other.started());
+        const QStringList live = temporaries(dir.path());
+        ASSERT_EQ(live.size(), 1);
+
         // The program: a copy of this process, killed by the signal of kill -9 in the middle.
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // A copy of this process would draw the temporary names this process draws next; a
+            // program of its own does not.
+            for (int i = 0; i < 64; ++i) QRandomGenerator::global()->generate();
             text::AtomicFileWriter out(text::AtomicFileWriter::NameAtCommit{}, provisional, 4096);
             for (int i = 0; i < 1000; ++i) out.append(QByteArray("10101010101010\r\n"));
             if (c.allWritten) out.append(QByteArray(1 << 20, '1'));  // past the buffer: written
@@ -118,24 +171,20 @@ TEST(NamedAtCommitTemporaries, AKilledRunLeavesTheOldResultAndALaterRunRemovesIt
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         EXPECT_EQ(text::readBytes(result), old) << "the earlier result was changed";
-        const QStringList left = temporaries(dir.path());
+        QStringList left = temporaries(dir.path());
+        left.removeOne(live[0]);
         ASSERT_EQ(left.size(), 1) << "the killed writer left no temporary to clean";
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(result).fileName()})
-            << "the temporary is visible beside the result";
+            << "a temporary is visible beside the result";
 
-        // A later run: another writer, alive, is in the folder already; its temporary stays.
-        text::AtomicFileWriter alive(text::AtomicFileWriter::NameAtCommit{},
-                                     dir.filePath(QStringLiteral("b.txt")));
-        ASSERT_TRUE(alive.ok());
-        const QStringList withLive = temporaries(dir.path());
-        ASSERT_EQ(withLive.size(), 1) << "the stale temporary was not removed";
-        EXPECT_NE(withLive[0], left[0]);
+        // A later run: the killed run's temporary goes, the live writer's stays.
         text::AtomicFileWriter later(text::AtomicFileWriter::NameAtCommit{}, provisional);
+        const QStringList during = temporaries(dir.path());
+        EXPECT_FALSE(during.contains(left[0])) << "the stale temporary was not removed";
+        EXPECT_TRUE(during.contains(live[0])) << "the live writer's temporary was removed";
         later.append(QByteArray("11111111111111\r\n"));
         EXPECT_TRUE(later.commitAs(dir.filePath(QStringLiteral("set(3→1).txt"))));
-        alive.append(QByteArray("x"));
-        EXPECT_TRUE(alive.commitAs(dir.filePath(QStringLiteral("b(1).txt"))))
-            << "a live writer lost its file";
+        EXPECT_TRUE(other.finish()) << "the live writer lost its file";
         EXPECT_EQ(folderListing(dir.path()),
                   (QStringList{QStringLiteral("b(1).txt"), QStringLiteral("set(3→1).txt"),
                                QStringLiteral("set(3→2).txt")}));
