@@ -33,7 +33,11 @@ constexpr ClassInfo kClasses[] = {
 
 QString n(int32_t v) { return QString::number(v); }
 
-bool gbkSafe(const QString& s) { return text::fromGbk(text::toGbk(s)) == s; }
+// The GBK bytes of a line, when GBK holds every character of it.
+bool encodeGbk(const QString& line, QByteArray& bytes) {
+    bytes = text::toGbk(line);
+    return text::fromGbk(bytes) == line;
+}
 }  // namespace
 
 QString ClassifiedMenuKey(int32_t cls) {
@@ -193,13 +197,13 @@ ClassifiedSaveResult SaveMediaClassified(MediaWorkingSet& ws, int32_t cls, const
                 it = byPath.insert(path, classes.size());
                 classes.push_back(ClassFile{path, {}, 0, 0});
             }
-            QString line = PaddedMediaTextLine(m, m.Author());
-            if (!gbkSafe(line)) line = PaddedMediaTextLine(m, QStringLiteral("佚名彩友"));
-            // A line that the code page cannot hold even so is lost, as a line that cannot be
-            // written; the count of its file counts only the lines it holds.
-            if (gbkSafe(line)) {
+            // A line that the code page cannot hold, even with the author replaced, is lost as a
+            // line that cannot be written; the count of its file counts only the lines it holds.
+            QByteArray line;
+            if (encodeGbk(PaddedMediaTextLine(m, m.Author()), line) ||
+                encodeGbk(PaddedMediaTextLine(m, QStringLiteral("佚名彩友")), line)) {
                 ClassFile& c = classes[*it];
-                c.lines += text::toGbk(line);
+                c.lines += line;
                 c.lines += "\r\n";
                 ++c.count;
                 c.stakes += double(m.Amount());
