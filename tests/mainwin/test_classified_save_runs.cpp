@@ -12,12 +12,6 @@ namespace test_classified_save_runs {
 
 class ClassifiedSaveRunsTest : public HoldsHarness {
 protected:
-    // The clipboard outlives a test: the forecast post of the interference is cleared, or the
-    // same text copied again by a later test would be no change and arrive nowhere.
-    static void clearClipboard() {
-        QGuiApplication::clipboard()->clear();
-        QCoreApplication::processEvents();
-    }
     void SetUp() override {
         clearClipboard();
         HoldsHarness::SetUp();
