@@ -64,7 +64,7 @@ bool LoadDistTable() {
         const QString path = DistTableFile();
         if (!text::fileExistsCi(path)) return false;
         QFile f(text::resolveCi(app::AppFolder(), QStringLiteral("QuarnelbyCenter.dist")));
-        if (!f.open(QIODevice::ReadOnly)) return false;
+        if (!text::openForReading(f)) return false;
         if (f.size() != kDistTableBytes) return false;
         const QByteArray bytes = f.readAll();
         if (bytes.size() != kDistTableBytes) return false;

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "platform/vb/VbNumeric.h"
+#include "tools/kit/RunEndText.h"
 
 namespace mainwin {
 
@@ -659,13 +660,20 @@ void CommandDispatch::say(const Action& a, const OpResult& r) {
         case Say::Found:
             host_.setPanelText(!r.message.isEmpty() ? r.message : r.ok ? a.text1 : a.text2);
             break;
-        case Say::Saved:
-            if (r.n > 0)
-                host_.setPanelText(QStringLiteral("保存媒体：") + QString::number(r.n) +
-                                   QStringLiteral("条，") + vb::numberToString(double(r.stakes), true) +
-                                   QStringLiteral("注，") + QString::number(r.files) +
-                                   QStringLiteral("个文件。"));
+        case Say::Saved: {
+            // A failure (a file that could not be written, a refusal) is said in its place.
+            if (!r.message.isEmpty()) {
+                host_.setPanelText(r.message);
+                break;
+            }
+            if (r.n <= 0 && !r.stopped) break;
+            const QString saved = QStringLiteral("保存媒体：") + QString::number(r.n) +
+                                  QStringLiteral("条，") + vb::numberToString(double(r.stakes), true) +
+                                  QStringLiteral("注，") + QString::number(r.files) +
+                                  QStringLiteral("个文件。");
+            host_.setPanelText(r.stopped ? kit::StoppedEndText(saved, r.files) : saved);
             break;
+        }
     }
 }
 

@@ -33,11 +33,12 @@ struct OpArgs {
 };
 
 struct OpResult {
-    int32_t n = 0;      // the count the operation returns
-    bool ok = true;     // found / usable
-    float stakes = 0;   // saved stake total (classified saves)
-    int32_t files = 0;  // files written (classified saves)
-    int32_t n2 = 0;     // a second number (a mode)
+    int32_t n = 0;         // the count the operation returns
+    bool ok = true;        // found / usable
+    float stakes = 0;      // saved stake total (classified saves)
+    int32_t files = 0;     // files written (classified saves)
+    bool stopped = false;  // the stop request (Esc) ended the operation early
+    int32_t n2 = 0;        // a second number (a mode)
     double min = 0, max = 0;
     QString message;  // a failure on the way, shown in place of the completion text
 };
@@ -80,7 +81,7 @@ enum class Say : uint8_t {
     CountIfAny,  // the same, only when n > 0
     Text,        // text1 once the action ran
     Found,       // text1 when the operation found something, else text2
-    Saved,       // "保存媒体：" n "条，" stakes "注，" files "个文件。" when n > 0
+    Saved,       // "保存媒体：" n "条，" stakes "注，" files "个文件。" when n > 0 or stopped
 };
 
 // An argument that stands for the current issue's position at the time of the click.

@@ -280,11 +280,13 @@ void registerWorkingSetOperations(frmMain& w) {
         });
     registry.add(QStringLiteral("SaveClassified"), [p](const mainwin::OpArgs& a) {
         mainwin::OpResult r;
-        if (MediaWorkingSet* ws = p ? p->WorkingSet() : nullptr) {
-            const auto o = wssave::RunClassifiedSave(*ws, a.arg, a.text, p.data());
+        if (p) {
+            const auto o = p->SaveClassified(a.arg, a.text);
             r.n = o.media;
             r.stakes = o.stakes;
             r.files = o.files;
+            r.stopped = o.stopped;
+            r.message = o.failure;
         }
         return r;
     });
@@ -437,7 +439,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
         if (kit::Refusal(records).isEmpty()) return QString();
         const QString holder = kit::HolderOf(records);
         return holder.isEmpty() ? QStringLiteral("有一项运行尚未完成，下载的数据等它完成后再写入。")
-                                : QStringLiteral("「") + holder + QStringLiteral("」正在运行，下载的数据等它完成后再写入。");
+                                : QStringLiteral("「") + holder +
+                                      QStringLiteral("」正在运行，下载的数据等它完成后再写入。");
     });
 
     commandHost_ = std::make_unique<mainwin::MainCommandHost>(*this);
@@ -493,10 +496,13 @@ void frmMain::buildCollection() {
         if (workingSet_) workingSet_->MediaClearAll();
     };
     h.SaveMedia = [this](const QString& folder) {
-        if (workingSet_) wssave::RunClassifiedSave(*workingSet_, 0, folder, this);
+        const wssave::ClassifiedSaveOutcome o = SaveClassified(0, folder);
+        if (!o.failure.isEmpty()) SetPanelText(o.failure);
     };
     h.IssueFolder = [](int32_t issue) { return app::IssueFolder(issue); };
-    h.HeldRefusal = [this] { return issueChangeRefusal(kit::Shared::CurrentIssue | kit::Shared::WorkingSet); };
+    h.HeldRefusal = [this] {
+        return issueChangeRefusal(kit::Shared::CurrentIssue | kit::Shared::WorkingSet);
+    };
     h.CreateJobs = [this](const std::vector<int32_t>& tasks) {
         web::DownloadQueue* q = jobs_->Queue();
         return q ? q->CreateJobs(tasks, true) : 0;
@@ -1146,10 +1152,12 @@ void frmMain::arrived(const mainwin::ImportRequest& request) {
 
 // What the arrivals wait for: a run that holds one of the states now.
 QString frmMain::arrivalsWaitingText() const {
-    QString holder = kit::HolderOf(kit::Shared::WorkingSet | kit::Shared::CurrentIssue | kit::Shared::IssueTable);
+    QString holder =
+        kit::HolderOf(kit::Shared::WorkingSet | kit::Shared::CurrentIssue | kit::Shared::IssueTable);
     if (holder.isEmpty() && workingSet_ && workingSet_->BusyForCaller()) holder = workingSet_->Holder();
-    return holder.isEmpty() ? QStringLiteral("有一项运行尚未完成，新到的内容等它完成后再导入。")
-                            : QStringLiteral("「") + holder + QStringLiteral("」正在运行，新到的内容等它完成后再导入。");
+    return holder.isEmpty()
+               ? QStringLiteral("有一项运行尚未完成，新到的内容等它完成后再导入。")
+               : QStringLiteral("「") + holder + QStringLiteral("」正在运行，新到的内容等它完成后再导入。");
 }
 
 void frmMain::holdsReleased() {
@@ -1509,6 +1517,18 @@ void frmMain::StartProgress(int32_t pLen, bool showText, const QString& textStr)
 void frmMain::SetProgress(int32_t pVal) { status_->SetProgress(pVal); }
 void frmMain::StopProgress() { status_->StopProgress(); }
 bool frmMain::StopRequested() const { return status_->StopRequested(); }
+
+wssave::ClassifiedSaveOutcome frmMain::SaveClassified(int32_t cls, const QString& folder) {
+    wssave::ClassifiedSaveOutcome o;
+    if (!workingSet_) return o;
+    const kit::Hold hold(kit::Uses{kit::Shared::WorkingSet | kit::Shared::CurrentIssue, workingSet_.get()},
+                         QStringLiteral("分类保存媒体"));
+    if (!hold) {
+        o.failure = hold.refusal();
+        return o;
+    }
+    return wssave::RunClassifiedSave(*workingSet_, cls, folder, this);
+}
 
 void frmMain::MediaMatchPro() {
     stats::MediaMatchPro(oddsmatch::MainWindowHooks(*this, WorkingSet(), status_->setHotkeyTimer));

@@ -44,6 +44,9 @@ class BasicChartView;
 class NavTreeView;
 class TrayIcon;
 }  // namespace mainwin
+namespace wssave {
+struct ClassifiedSaveOutcome;
+}  // namespace wssave
 namespace mainwin {
 class MainMenus;
 class MainCommandHost;
@@ -100,6 +103,11 @@ public:
     void LoadBasicInfo(int32_t issueIndex) override { LoadIssueInfo(issueIndex); }
     void ShowBasicList() override { ShowJobList(false); }
     MediaWorkingSet* WorkingSet() override { return workingSet_.get(); }
+    // The classified save of the working set by class `cls` into `folder` (asked for when it
+    // names no folder), for the menus and the collection loop. The set and the current issue,
+    // under which the measures of the classes are taken, are held for the whole save; another
+    // run holding either refuses it, with the refusal as its failure.
+    wssave::ClassifiedSaveOutcome SaveClassified(int32_t cls, const QString& folder);
     void MediaMatchPro() override;
     void MediaMatchAve() override;
 

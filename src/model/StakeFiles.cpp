@@ -92,7 +92,7 @@ cStakeSet load(const QString& path, Reader reader, StakeLoadReport* report) {
     const QString found = util::FindExistingFile(path);
     if (found.isEmpty()) return set;
     QFile f(found);
-    if (!f.open(QIODevice::ReadOnly)) return set;
+    if (!text::openForReading(f)) return set;
     r.found = true;
 
     // Room for the bets the file can hold (lines of 14 results and a LF at the most), in one

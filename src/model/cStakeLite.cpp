@@ -73,7 +73,7 @@ std::int32_t cStakeLite::AddFile(const QString& szFileName, bool blnClear) {
         recs_.clear();
     }
     QFile f(found);
-    if (!f.open(QIODevice::ReadOnly)) return 0;
+    if (!text::openForReading(f)) return 0;
     // Storage for every bet the file can hold (lines of 14 results and a LF at the most),
     // reserved once (the growth step still applies).
     const std::int64_t estimate = std::min<std::int64_t>(f.size() / (kMatches + 1) + 1, 2LL * kStakeCount);

@@ -376,7 +376,7 @@ void SortNamesByNumber(QStringList& list, int32_t order) {
 int32_t GetFileLineCount(const QString& path) {
     if (path.isEmpty()) return 0;
     QFile f(locate(path));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
+    if (!text::openForReading(f)) return 0;
     int64_t lines = 1;
     char buf[1 << 16];
     for (;;) {

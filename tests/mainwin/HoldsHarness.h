@@ -89,6 +89,13 @@ protected:
 
     MediaWorkingSet& ws() { return *main->WorkingSet(); }
 
+    // The clipboard outlives a test: the forecast post of the last one is cleared, or the
+    // same text copied again would be no change and arrive nowhere.
+    static void clearClipboard() {
+        QGuiApplication::clipboard()->clear();
+        QCoreApplication::processEvents();
+    }
+
     void runCommand(const QString& key, int32_t mask = 0) {
         const mainwin::Command* c = mainwin::FindCommand(mainwin::Source::MainMenu, key);
         ASSERT_TRUE(c) << key.toStdString();

@@ -41,12 +41,6 @@ using testing_support::child;
 
 class HoldsFilesTest : public HoldsHarness {
 protected:
-    // The clipboard outlives a test: the forecast post of the last one is cleared, or the
-    // same text copied again would be no change and arrive nowhere.
-    static void clearClipboard() {
-        QGuiApplication::clipboard()->clear();
-        QCoreApplication::processEvents();
-    }
     void SetUp() override {
         clearClipboard();
         HoldsHarness::SetUp();

@@ -755,6 +755,36 @@ TEST(MenuDispatch, ClassifiedSaveReportsOnlyWhenSomethingWasSaved) {
     EXPECT_EQ(host.calls, (QStringList{"op:SaveClassified(14,0)", "panel:保存媒体：2条，12.5注，3个文件。"}));
 }
 
+// A save that Esc stopped says so in the stopped-run form, also before its first file; a failed
+// write is said in place of the count.
+TEST(MenuDispatch, ClassifiedSaveSaysAStopAndAFailure) {
+    RecordingCommandHost host;
+    CommandDispatch d(host);
+    struct Case {
+        int32_t n, files;
+        float stakes;
+        bool stopped;
+        QString message, said;
+    } cases[] = {
+        {3, 2, 6, true, {}, QStringLiteral("保存媒体：3条，6注，2个文件。（已停止：已写出2个文件）")},
+        {0, 0, 0, true, {}, QStringLiteral("保存媒体：0条，0注，0个文件。（已停止：已写出0个文件）")},
+        {1, 1, 2, false, QStringLiteral("分类保存媒体失败：/x/a.txt（写入中断）"),
+         QStringLiteral("分类保存媒体失败：/x/a.txt（写入中断）")},
+    };
+    for (const Case& c : cases) {
+        OpResult r;
+        r.n = c.n;
+        r.files = c.files;
+        r.stakes = c.stakes;
+        r.stopped = c.stopped;
+        r.message = c.message;
+        host.results["SaveClassified"] = r;
+        host.calls.clear();
+        d.PopupClick(Source::MediaPopup, "AutoSaveByName");
+        EXPECT_EQ(host.calls, (QStringList{"op:SaveClassified(0,0)", "panel:" + c.said}));
+    }
+}
+
 TEST(MenuDispatch, ClearAllEmptiesTheCountsAndSaysSo) {
     RecordingCommandHost host;
     CommandDispatch d(host);

@@ -155,7 +155,7 @@ TEST(AtomicFileWriterNamedAtCommit, WritesUnderTheNameGivenLast) {
         want += QByteArray(200, 'z');
         const QStringList during = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
         ASSERT_EQ(during.size(), 1);
-        EXPECT_TRUE(during[0].startsWith(QStringLiteral("r.txt."))) << during[0].toStdString();
+        EXPECT_TRUE(during[0].startsWith(QStringLiteral(".r.txt."))) << during[0].toStdString();
         EXPECT_FALSE(out.commit());  // no name: refused, and the temporary is gone
         EXPECT_FALSE(out.errorString().isEmpty());
         EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());

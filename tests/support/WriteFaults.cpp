@@ -22,10 +22,14 @@ WriteFaultScope::~WriteFaultScope() { text::setWriteFaultHook({}); }
 
 const char* stageName(text::WriteStage stage) {
     switch (stage) {
+        case text::WriteStage::Open:
+            return "at the open";
         case text::WriteStage::BeforeData:
             return "before the data";
         case text::WriteStage::HalfData:
             return "half-way through the data";
+        case text::WriteStage::Close:
+            return "at the close";
         case text::WriteStage::AtRename:
             return "at the rename";
     }

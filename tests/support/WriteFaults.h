@@ -26,8 +26,12 @@ private:
     int hits_ = 0;
 };
 
-inline constexpr text::WriteStage kWriteStages[] = {text::WriteStage::BeforeData, text::WriteStage::HalfData,
+inline constexpr text::WriteStage kWriteStages[] = {text::WriteStage::Open, text::WriteStage::BeforeData,
+                                                    text::WriteStage::HalfData, text::WriteStage::Close,
                                                     text::WriteStage::AtRename};
+// The steps of an append (which has no rename).
+inline constexpr text::WriteStage kAppendStages[] = {text::WriteStage::Open, text::WriteStage::BeforeData,
+                                                     text::WriteStage::HalfData, text::WriteStage::Close};
 const char* stageName(text::WriteStage stage);
 
 // The names in a folder and its subfolders (relative paths, sorted), hidden files included.

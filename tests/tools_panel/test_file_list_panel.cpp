@@ -15,6 +15,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
+#include "support/PipeGuard.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TestSupport.h"
@@ -78,6 +79,31 @@ TEST(FileListPanel, AddsInChosenOrderTwiceAndWithoutCountingUnderAModifier) {
     p.addFiles(0);  // cancelled: nothing changes
     EXPECT_EQ(p.rowCount(), 4);
     EXPECT_EQ(dlg.openRequests.back().fileName, b);  // the last single file is proposed
+}
+
+// A picked name that is not a regular file (a named pipe, a device, a file of /proc) is not
+// listed, and is named; nothing opens it, so nothing waits on it.
+TEST(FileListPanel, PipesAndDevicesAreNotListedAndAreNamed) {
+    QTemporaryDir d;
+    const QString a = d.path() + "/a.txt", fifo = d.path() + "/fifo.txt";
+    putBytes(a, "1\r\n2\r\n");
+    const testing_support::PipeGuard pipe(fifo);
+    ASSERT_TRUE(pipe.made());
+    ui::ScriptedDialogService dlg;
+    RecordingMainServices main;
+    FileListPanel p(Preset("frmCorvelClassified"), &main);
+    const QString refusal = QStringLiteral("不是普通文件（管道、设备或系统文件），未添加：");
+    dlg.queueOpen({fifo, a});
+    p.addFiles(0);
+    EXPECT_EQ(column(p, 0), QStringList{a});
+    EXPECT_EQ(p.total(), 2);
+    EXPECT_TRUE(main.panelText.endsWith(refusal + QStringLiteral("fifo.txt。")))
+        << main.panelText.toStdString();
+    dlg.queueOpen({fifo, QStringLiteral("/dev/null")});
+    p.addFiles(0);
+    EXPECT_EQ(p.rowCount(), 1);
+    EXPECT_EQ(main.panelText, refusal + QStringLiteral("fifo.txt、null。"));
+    EXPECT_FALSE(pipe.waitedOn()) << "the panel opened the pipe and waited on it";
 }
 
 TEST(FileListPanel, TheCountTotalGoesPastTheLongRange) {

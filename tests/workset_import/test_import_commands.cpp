@@ -13,6 +13,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
+#include "support/PipeGuard.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TestSupport.h"
@@ -320,6 +321,38 @@ TEST_F(ImportCommandsTest, FilesThatAreNotTextAreRefusedByName) {
     EXPECT_TRUE(ImportCommandText(program, 0, handed, context, hooks));
     EXPECT_EQ(ws.Count(), 0);
     EXPECT_EQ(rec.panelText, QStringLiteral("不是文本文件，未导入：prog.bin。"));
+}
+
+// A name that is not a regular file (a named pipe, a device, a file of /proc) is never opened:
+// the import neither waits on it nor reads it, and names it; files beside it import as usual.
+TEST_F(ImportCommandsTest, PipesDevicesAndProcFilesAreRefusedByNameWithoutWaiting) {
+    const QString fifo = root().path() + "/pipe.txt";
+    const testing_support::PipeGuard pipe(fifo);
+    ASSERT_TRUE(pipe.made());
+    const QString media = root().path() + "/media_a.txt";
+    ASSERT_TRUE(QFile::copy(fx("media_a.txt"), media));
+    const QString refusal = QStringLiteral("不是普通文件（管道、设备或系统文件），未导入：");
+
+    dialogs.queueOpen(QStringList{fifo});
+    EXPECT_EQ(ImportMediaFile(context, hooks), 0);
+    EXPECT_EQ(rec.panelText, refusal + QStringLiteral("pipe.txt。"));
+    dialogs.queueOpen(QStringList{fifo, media});
+    EXPECT_EQ(ImportMediaFile(context, hooks), 3);
+    EXPECT_TRUE(rec.panelText.endsWith(QStringLiteral("注。") + refusal + QStringLiteral("pipe.txt。")))
+        << rec.panelText.toStdString();
+    ws.MediaClearAll();
+    dialogs.queueOpen(QStringList{QStringLiteral("/proc/self/status")});
+    EXPECT_EQ(ImportMediaFile(context, hooks), 0);
+    EXPECT_EQ(rec.panelText, refusal + QStringLiteral("status。"));
+
+    // Dropped: the same refusal.
+    ImportRequest dropped;
+    OleDropPick(fifo, 15, dropped, context, hooks);
+    EXPECT_EQ(ws.Count(), 0);
+    EXPECT_EQ(rec.panelText, refusal + QStringLiteral("pipe.txt。"));
+    // The plain file import of the folder route says the same.
+    EXPECT_EQ(RefusedMessage(ImportFiles({fifo, media})), refusal + QStringLiteral("pipe.txt。"));
+    EXPECT_FALSE(pipe.waitedOn()) << "the import opened the pipe and waited on it";
 }
 
 // A media file written as UTF-8 (as editors on this platform write them), with or without a

@@ -61,7 +61,7 @@ TEST(ClassifiedSave, WritesClassesRenamesWithCountsAndSkipsKilled) {
     ws.AddMedia(mk(QStringLiteral("d"), "11111111112244"));
     ws.Item(4).setKilled(true);
     ASSERT_TRUE(ws.MediaListDirty());
-    const QStringList out = wssave::SaveMediaClassified(ws, wssave::By310, tmp.path(), 2009069, {});
+    const QStringList out = wssave::SaveMediaClassified(ws, wssave::By310, tmp.path(), 2009069, {}).files;
     EXPECT_EQ(filesIn(tmp.path()),
               QStringList({QStringLiteral("足彩-媒体数据-2009069-胜平负-0_0_14(1).txt"),
                            QStringLiteral("足彩-媒体数据-2009069-胜平负-10_2_2(2).txt")}));
@@ -96,9 +96,9 @@ TEST(ClassifiedSave, MediaNamesNeverLeaveTheFolder) {
 TEST(ClassifiedSave, NothingWithoutFolderOrMedia) {
     MediaWorkingSet ws;
     ws.Yield = nullptr;
-    EXPECT_TRUE(wssave::SaveMediaClassified(ws, 0, QDir::tempPath(), 1, {}).isEmpty());
+    EXPECT_TRUE(wssave::SaveMediaClassified(ws, 0, QDir::tempPath(), 1, {}).files.isEmpty());
     ws.AddMedia(mk(QStringLiteral("a"), "11111111111111"));
-    EXPECT_TRUE(wssave::SaveMediaClassified(ws, 0, QStringLiteral("/no/such/folder"), 1, {}).isEmpty());
+    EXPECT_TRUE(wssave::SaveMediaClassified(ws, 0, QStringLiteral("/no/such/folder"), 1, {}).files.isEmpty());
     EXPECT_TRUE(ws.MediaListDirty());
 }
 
@@ -129,7 +129,7 @@ TEST(ClassifiedSave, PaddedLinesKeepFourteenItemFieldsAndByteWidths) {
     MediaWorkingSet ws;
     ws.Yield = nullptr;
     ws.AddMedia(mk(QStringLiteral("n"), "11101101010101", QStringLiteral("a")));
-    const QStringList out = wssave::SaveMediaClassified(ws, wssave::ByGames, tmp.path(), 2009069, {});
+    const QStringList out = wssave::SaveMediaClassified(ws, wssave::ByGames, tmp.path(), 2009069, {}).files;
     ASSERT_EQ(out.size(), 1);
     EXPECT_TRUE(
         out[0].endsWith(QStringLiteral("足彩-媒体数据-2009069-09场-01_02_03_05_06_08_10_12_14(1).txt")));

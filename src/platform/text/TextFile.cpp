@@ -2,15 +2,21 @@
 
 #include <fcntl.h>
 #include <iconv.h>
+#include <linux/magic.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QThread>
 #include <algorithm>
 #include <array>
@@ -320,9 +326,84 @@ bool looksBinary(const QByteArray& head) {
     return control * 2 > n;
 }
 
+namespace {
+
+// The kernel's own file systems: their files look regular, but reading one may wait for ever
+// (/proc/kmsg) or never end.
+bool kernelFileSystem(const struct statfs& fs) {
+    switch (static_cast<unsigned long>(fs.f_type)) {
+        case PROC_SUPER_MAGIC:
+        case SYSFS_MAGIC:
+        case DEBUGFS_MAGIC:
+        case TRACEFS_MAGIC:
+        case SECURITYFS_MAGIC:
+        case CGROUP_SUPER_MAGIC:
+        case CGROUP2_SUPER_MAGIC:
+        case BPF_FS_MAGIC:
+        case PSTOREFS_MAGIC:
+        case EFIVARFS_MAGIC:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool regularOnDisk(const struct stat& st, const struct statfs& fs) {
+    return S_ISREG(st.st_mode) && !kernelFileSystem(fs);
+}
+
+}  // namespace
+
+QString notRegularFileText(const QString& path) {
+    return QStringLiteral("不是普通文件（管道、设备或系统文件），不能读取：") +
+           QDir::toNativeSeparators(path);
+}
+
+QString readRefusal(const QString& path) {
+    if (path.isEmpty()) return QString();
+    const QByteArray local = QFile::encodeName(path);
+    struct stat st {};
+    struct statfs fs {};
+    // A name that names nothing is not refused here: opening it says so.
+    if (::stat(local.constData(), &st) != 0 || ::statfs(local.constData(), &fs) != 0) return QString();
+    return regularOnDisk(st, fs) ? QString() : notRegularFileText(path);
+}
+
+bool openForReading(QFile& file, QIODevice::OpenMode extra, QString* why) {
+    const QString path = file.fileName();
+    // Looked at before it is opened (opening a device may already act), and again once it is
+    // open, without waiting: the name may have changed meanwhile.
+    QString refusal = readRefusal(path);
+    if (!refusal.isEmpty()) {
+        if (why) *why = refusal;
+        return false;
+    }
+    const QByteArray local = QFile::encodeName(path);
+    const int fd = ::open(local.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (why) *why = qt_error_string(errno);
+        return false;
+    }
+    struct stat st {};
+    struct statfs fs {};
+    if (::fstat(fd, &st) != 0 || ::fstatfs(fd, &fs) != 0 || !regularOnDisk(st, fs)) {
+        ::close(fd);
+        if (why) *why = notRegularFileText(path);
+        return false;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly | extra, QFileDevice::AutoCloseHandle)) {
+        if (why) *why = file.errorString();
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
 QByteArray readHead(const QString& path, qsizetype bytes, bool* ok) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!openForReading(f)) {
         if (ok) *ok = false;
         return {};
     }
@@ -338,7 +419,7 @@ int gbkWidth(const QString& s) {
 
 QByteArray readBytes(const QString& path, bool* ok) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!openForReading(f)) {
         if (ok) *ok = false;
         return {};
     }
@@ -358,7 +439,7 @@ QString readTextInPieces(const QString& path, bool* ok, const std::function<void
                          qsizetype block) {
     if (ok) *ok = false;
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QString();
+    if (!openForReading(f)) return QString();
     block = std::max<qsizetype>(block, 1);
     auto pause = [&between] {
         if (between) between();
@@ -484,26 +565,43 @@ bool writeLinesAtomic(const QString& path, const QStringList& lines, QString* er
     return writeTextAtomic(path, t, error);
 }
 
-bool appendText(const QString& path, const QString& text, QString* error) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        if (error) *error = f.errorString();
-        return false;
-    }
-    QByteArray b = toGbk(text);
-    if (f.write(b) != b.size()) {
-        if (error) *error = f.errorString();
-        return false;
-    }
-    return true;
-}
-
 namespace {
 WriteFaultHook g_writeFault;
 
 bool faultAt(WriteStage stage, const QString& path) { return g_writeFault && g_writeFault(stage, path); }
 
 const QString kInjectedFault = QStringLiteral("写入中断。");
+
+// The end of the hidden temporary names of the writers that name their file at the commit.
+const QString kTemporarySuffix = QStringLiteral(".qctmp");
+
+// Removes, once a run, the temporaries that killed runs of the writers naming their file at
+// the commit left in `folder`: files named as those writers name them whose lock nobody holds
+// (a live writer, in this run or another, holds its own).
+void removeStaleTemporaries(const QString& folder) {
+    static QMutex mutex;
+    static QSet<QString> cleaned;
+    const QMutexLocker lock(&mutex);
+    if (cleaned.contains(folder)) return;
+    cleaned.insert(folder);
+    static const QRegularExpression own(QStringLiteral("^\\..+\\.[A-Za-z0-9]{6}\\.qctmp$"));
+    const QDir dir(folder);
+    const QStringList names =
+        dir.entryList({QStringLiteral(".*") + kTemporarySuffix}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (!own.match(name).hasMatch()) continue;
+        const QByteArray local = QFile::encodeName(dir.filePath(name));
+        const int fd = ::open(local.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::lstat(local.constData(), &named) == 0 && named.st_ino == held.st_ino &&
+            named.st_dev == held.st_dev)
+            ::unlink(local.constData());
+        ::close(fd);
+    }
+}
 
 // The reason of the last atomic write that failed; cleared when the next one starts.
 QString g_lastWriteError;
@@ -550,12 +648,92 @@ void removeWriteObserver(int id) {
 
 void setWriteFaultHook(WriteFaultHook hook) { g_writeFault = std::move(hook); }
 
+bool appendText(const QString& path, const QString& text, QString* error) {
+    return appendBytes(path, QByteArrayView(toGbk(text)), error);
+}
+
+bool appendBytes(const QString& path, QByteArrayView bytes, QString* error) {
+    QString why;
+    const auto failed = [&](const QString& reason) {
+        if (error) *error = reason.isEmpty() ? QStringLiteral("写入文件失败。") : reason;
+        return false;
+    };
+    if (faultAt(WriteStage::Open, path)) return failed(kInjectedFault);
+    const QByteArray local = QFile::encodeName(path);
+    struct stat before {};
+    const bool existed = ::stat(local.constData(), &before) == 0;
+    // Never waits on a pipe without a reader; a name that is not a regular file takes nothing.
+    const int fd =
+        ::open(local.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return failed(qt_error_string(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return failed(QStringLiteral("不是普通文件，不能写入：") + QDir::toNativeSeparators(path));
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    const off_t start = st.st_size;
+    bool fdOpen = true, ok = true;
+    const auto writeAll = [&](QByteArrayView part) {
+        const char* p = part.data();
+        qsizetype left = part.size();
+        while (ok && left > 0) {
+            const ssize_t n = ::write(fd, p, size_t(left));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                ok = false;
+                why = n < 0 ? qt_error_string(errno) : QString();
+                break;
+            }
+            p += n;
+            left -= qsizetype(n);
+        }
+    };
+    if (faultAt(WriteStage::BeforeData, path)) {
+        ok = false;
+        why = kInjectedFault;
+    }
+    if (ok && !bytes.isEmpty() && faultAt(WriteStage::HalfData, path)) {
+        writeAll(bytes.first(bytes.size() / 2));
+        ok = false;
+        why = kInjectedFault;
+    }
+    if (ok) writeAll(bytes);
+    if (ok && faultAt(WriteStage::Close, path)) {
+        ok = false;
+        why = kInjectedFault;
+    }
+    if (ok) {
+        fdOpen = false;
+        if (::close(fd) != 0) {
+            ok = false;
+            why = qt_error_string(errno);
+        }
+    }
+    if (ok) return true;
+    // Nothing of a failed append stays: the file goes back to what it held.
+    if (!existed) {
+        ::unlink(local.constData());
+    } else if (fdOpen) {
+        (void)::ftruncate(fd, start);
+    } else {
+        (void)::truncate(local.constData(), start);
+    }
+    if (fdOpen) ::close(fd);
+    return failed(why);
+}
+
 AtomicFileWriter::AtomicFileWriter(const QString& path, qsizetype bufferBytes)
     : file_(std::make_unique<QSaveFile>(path)), limit_(bufferBytes > 0 ? bufferBytes : 1), path_(path) {
     g_lastWriteError.clear();
     const QFileInfo fi(path);
     if (!fi.absoluteDir().exists()) {
         fail(QStringLiteral("文件夹不存在：") + fi.absolutePath());
+        return;
+    }
+    if (faultAt(WriteStage::Open, path_)) {
+        fail(kInjectedFault);
         return;
     }
     ok_ = file_->open(QIODevice::WriteOnly);
@@ -578,22 +756,37 @@ AtomicFileWriter::AtomicFileWriter(NameAtCommit, const QString& provisionalPath,
         fail(QStringLiteral("文件夹不存在：") + fi.absolutePath());
         return;
     }
-    // A fresh name beside the target, made exclusively (never an existing file); the mode
-    // is that of any new file (0666 less the umask).
+    removeStaleTemporaries(fi.absolutePath());
+    if (faultAt(WriteStage::Open, path_)) {
+        fail(kInjectedFault);
+        return;
+    }
+    // A fresh hidden name beside the target, made exclusively (never an existing file) and
+    // locked for the writer's life; the mode is that of any new file (0666 less the umask).
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        QString name = fi.absoluteFilePath() + QLatin1Char('.');
+        QString name = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QLatin1Char('.');
         for (int k = 0; k < 6; ++k)
             name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
+        name += kTemporarySuffix;
         const QByteArray local = QFile::encodeName(name);
         const int fd = ::open(local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            fd_ = fd;
-            tempPath_ = name;
-        } else if (errno != EEXIST) {
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
             fail(qt_error_string(errno));
             return;
         }
+        // The lock tells a later run's clean-up that a writer still owns the file. A clean-up
+        // that took the file away before it was locked leaves it without a name: make another.
+        struct stat st {};
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        if (::fstat(fd, &st) != 0 || st.st_nlink == 0) {
+            ::close(fd);
+            continue;
+        }
+        fd_ = fd;
+        tempPath_ = name;
     }
     if (fd_ < 0) {
         fail(QStringLiteral("无法建立临时文件：") + fi.absoluteFilePath());
@@ -711,6 +904,7 @@ bool AtomicFileWriter::finishData(const QString& target) {
         if (faultAt(WriteStage::HalfData, path_)) fail(kInjectedFault);
     }
     if (ok_ && file_ && !file_->flush()) fail(file_->errorString());
+    if (ok_ && faultAt(WriteStage::Close, target)) fail(kInjectedFault);
     if (ok_ && faultAt(WriteStage::AtRename, target)) fail(kInjectedFault);
     if (!ok_) {
         // The temporary goes at once, not only when the writer ends.
@@ -730,10 +924,12 @@ bool AtomicFileWriter::commitNamed(const QString& path) {
     if (::stat(destLocal.constData(), &old) == 0 && ::fchmod(fd_, old.st_mode & 07777) != 0)
         fail(qt_error_string(errno));
     if (ok_ && ::fsync(fd_) != 0) fail(qt_error_string(errno));
-    if (::close(fd_) != 0 && ok_) fail(qt_error_string(errno));
-    fd_ = -1;
+    // Renamed while still open and locked, so that no clean-up takes it for a killed run's.
     if (ok_ && ::rename(QFile::encodeName(tempPath_).constData(), destLocal.constData()) != 0)
         fail(qt_error_string(errno));
+    // Every byte reached the disk (fsync), so closing can lose nothing.
+    ::close(fd_);
+    fd_ = -1;
     if (!ok_) {
         dropTemporary();
         return false;

@@ -4,11 +4,13 @@
 // Writers build the whole text first and replace the target atomically.
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
 
+class QFile;
 class QSaveFile;
 
 namespace text {
@@ -40,6 +42,19 @@ QByteArray readHead(const QString& path, qsizetype bytes = kTextProbeBytes, bool
 
 // Width of a text in GBK bytes (a Chinese character counts 2).
 int gbkWidth(const QString& s);
+
+// A name given for reading must be a regular file on a disk: a pipe, a device, a socket, or a
+// file of the kernel's own file systems (/proc, /sys and the like, whose reads may never end)
+// is refused before anything opens or reads it. Every reader here refuses such a name (ok
+// false); a caller that tells the user asks for the text first. Empty: the name may be read
+// (or names nothing, which the read itself will say).
+QString readRefusal(const QString& path);
+// The refusal text of a name that is not a regular file:
+// "不是普通文件（管道、设备或系统文件），不能读取：/proc/kmsg".
+QString notRegularFileText(const QString& path);
+// Opens `file` (its name set) for reading as above: refused names and names that cannot be
+// opened give false, `why` (when given) the reason. Never waits on a pipe or a device.
+bool openForReading(QFile& file, QIODevice::OpenMode extra = {}, QString* why = nullptr);
 
 // Whole file as bytes / as text. ok (when given) tells whether the file could be read.
 QByteArray readBytes(const QString& path, bool* ok = nullptr);
@@ -74,8 +89,11 @@ QString lastWriteError();
 int addWriteObserver(std::function<void(const QString& path)> observer);
 void removeWriteObserver(int id);
 
-// Appends GBK text at the end of the file (creating it).
+// Appends GBK text at the end of the file (creating it). True only when every byte reached the
+// file and the file was closed without an error; on a failure the file is cut back to what it
+// held before (a file the append created is removed), so a failed append adds nothing.
 bool appendText(const QString& path, const QString& text, QString* error = nullptr);
+bool appendBytes(const QString& path, QByteArrayView bytes, QString* error = nullptr);
 
 // The atomic replacement of a file, fed piece by piece: the bytes collect in a buffer that
 // goes to a temporary file beside the target whenever it fills (a piece larger than the
@@ -92,6 +110,9 @@ bool appendText(const QString& path, const QString& text, QString* error = nullp
 // say) is written once through a writer made with NameAtCommit: its temporary file lies
 // beside `provisionalPath` (which also names the target in reasons and to the write-fault
 // hook until the name is known) and commitAs(path) gives the final name, in the same folder.
+// That temporary is hidden (".<name>.<six letters>.qctmp") and locked while its writer lives;
+// one that a killed program left behind (no writer holds its lock) is removed by the first
+// such writer that a later run makes in that folder.
 class AtomicFileWriter {
 public:
     struct NameAtCommit {};

@@ -100,7 +100,7 @@ JoinResult JoinStakeFiles(const QStringList& paths, const QString& outPath, Join
         if (path.isEmpty()) continue;
         QFile f(path);
         QByteArray bytes;
-        if (f.open(QIODevice::ReadOnly)) bytes = f.readAll();
+        if (text::openForReading(f)) bytes = f.readAll();
         if (!f.isOpen() || f.error() != QFileDevice::NoError) {
             r.end = JoinResult::End::ReadFailed;
             r.error = QStringLiteral("无法读取单注集文件：") + listed;

@@ -6,6 +6,7 @@
 
 #include "formats/MediaLoaders.h"
 #include "groups/cMediaGroupA.h"
+#include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
 #include "util/Combinations.h"
 #include "util/FileNames.h"
@@ -36,7 +37,7 @@ bool comboRange(const QString& text, int32_t& lo, int32_t& hi) {
 bool countRecordFile(const QString& path, const std::vector<int32_t>& games, std::vector<int32_t>& map,
                      int32_t& maxCount, float& total) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
+    if (!text::openForReading(f)) return false;
     const QByteArray bytes = f.readAll();
     if (bytes.size() % 16 != 0) return false;
     const qsizetype n = bytes.size() / 16;

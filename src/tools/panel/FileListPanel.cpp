@@ -48,6 +48,22 @@ void deleteForced(const QString& path) {
     QFile::remove(path);
 }
 
+// The names of `paths` that may be read; `refusal` names the others (pipes, devices, /proc
+// files, which would make a reader wait for ever), or stays empty when there are none.
+QStringList readableOnly(const QStringList& paths, QString& refusal) {
+    QStringList keep, refused;
+    for (const QString& p : paths)
+        (text::readRefusal(text::normalizeSeparators(p)).isEmpty() ? keep : refused) << p;
+    refusal.clear();
+    if (!refused.isEmpty()) {
+        QStringList names;
+        for (const QString& p : refused) names << QFileInfo(text::normalizeSeparators(p)).fileName();
+        refusal = QStringLiteral("不是普通文件（管道、设备或系统文件），未添加：") +
+                  names.join(QStringLiteral("、")) + QStringLiteral("。");
+    }
+    return keep;
+}
+
 // Twips to pixels at the usual 15 twips a pixel.
 int twipsToPixels(int twips) { return twips / 15; }
 
@@ -285,19 +301,25 @@ void FileListPanel::addFiles(int shift) {
     if (!r.accepted) return;
     mem.filterIndex = r.filterIndex;
     if (r.files.isEmpty()) return;
-    emit filesChosen(r.files);
+    QString refusal;
+    const QStringList files = FileListPanel_detail::readableOnly(r.files, refusal);
+    if (files.isEmpty()) {
+        status(refusal);
+        return;
+    }
+    emit filesChosen(files);
     if (v_.pumpAfterDialog) {
         ui::yield();
         ui::yield();
     }
-    dialogFile_ = r.files.size() == 1 ? r.files.front() : QString();
+    dialogFile_ = files.size() == 1 ? files.front() : QString();
     switch (v_.startFile) {
         case StartFile::KeyWhileExists:
         case StartFile::KeyAlways:
-            settings::SaveSetting(v_.startKey, r.files.front());
+            settings::SaveSetting(v_.startKey, files.front());
             break;
         case StartFile::LastFile:
-            mem.lastFile = r.files.front();
+            mem.lastFile = files.front();
             settings::SaveSetting(v_.startKey, mem.lastFile);
             break;
         case StartFile::None:
@@ -305,11 +327,13 @@ void FileListPanel::addFiles(int shift) {
     }
     if (beforeRowsChange_) beforeRowsChange_();
     if (v_.statusWhileAdding) status(QStringLiteral("添加媒体文件... 请稍候。"));
-    addPaths(r.files, shift != 0);
+    addPaths(files, shift != 0);
     if (v_.statusWhileAdding)
-        status(QStringLiteral("添加媒体文件：") + QString::number(r.files.size()) + QStringLiteral("个。"));
+        status(QStringLiteral("添加媒体文件：") + QString::number(files.size()) + QStringLiteral("个。") +
+               refusal);
     if (!v_.addedStatus.isEmpty())
-        status(v_.addedStatus + QString::number(r.files.size()) + QStringLiteral("个。"));
+        status(v_.addedStatus + QString::number(files.size()) + QStringLiteral("个。") + refusal);
+    if (!v_.statusWhileAdding && v_.addedStatus.isEmpty() && !refusal.isEmpty()) status(refusal);
     changed();
 }
 

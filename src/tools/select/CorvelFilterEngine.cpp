@@ -74,8 +74,7 @@ CorvelFileResult FilterStakeFile(const QString& path, const CorvelCondition& con
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile()) return r;
     QFile in(path);
-    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        fail(QStringLiteral("无法读取单注集文件：") + path);
+    if (!text::openForReading(in, QIODevice::Unbuffered)) fail(QStringLiteral("无法读取单注集文件：") + path);
     struct stat before {};
     if (::fstat(in.handle(), &before) != 0) fail(QStringLiteral("无法读取单注集文件：") + path);
 

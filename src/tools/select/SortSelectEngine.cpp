@@ -57,7 +57,7 @@ float sortKeyOf(const model::cQuarnelby& q, int32_t key) {
 
 int32_t GetTextFileLines(const QString& path) {
     QFile f(path);
-    if (!f.exists() || f.size() == 0 || !f.open(QIODevice::ReadOnly)) return 0;
+    if (!f.exists() || f.size() == 0 || !text::openForReading(f)) return 0;
     // Every line end counts (CR LF, LF, or CR alone); a last line without one does not.
     int64_t n = 0;
     char prev = 0;

@@ -101,7 +101,7 @@ QString ConvertTargetName(const QString& source, int32_t format) {
 
 ConvertResult ConvertMediaFile(const QString& source, const ExportOptions& options, const ExportContext& ctx,
                                const ToleranceOptions& tolerance, QString& target,
-                               const std::function<void()>& yield) {
+                               const std::function<void()>& yield, const std::function<bool()>& stopped) {
     ConvertResult r;
     target.clear();
     if (!QFileInfo(source).isFile()) return r;
@@ -126,7 +126,13 @@ ConvertResult ConvertMediaFile(const QString& source, const ExportOptions& optio
                 }
             }
         }
-        if (w % 16 == 1 && yield) yield();
+        if (w % 16 == 1 && yield) {
+            yield();
+            if (stopped && stopped()) {
+                r.stopped = true;
+                return r;
+            }
+        }
     }
     switch (fmt) {
         case FmtKelvaraCondition:
@@ -199,15 +205,28 @@ FolderConvertResult ConvertMediaFolderFiles(const QString& folder, const ExportO
     QStringList files = ListConvertSources(folder);
     r.files = static_cast<int32_t>(files.size());
     if (files.isEmpty()) return r;
+    const auto stop = [&hooks] { return hooks.stopRequested && hooks.stopRequested(); };
     for (int i = 0; i < files.size(); ++i) {
         QString target;
-        const ConvertResult c = ConvertMediaFile(files[i], options, ctx, tolerance, target, hooks.yield);
-        if (!c.ok) ++r.failed;
+        const ConvertResult c =
+            ConvertMediaFile(files[i], options, ctx, tolerance, target, hooks.yield, hooks.stopRequested);
+        if (c.stopped) {
+            r.stopped = true;
+            return r;
+        }
+        if (!c.ok)
+            ++r.failed;
+        else if (!target.isEmpty())
+            ++r.converted;
         files[i] = target;
         if (hooks.progress) hooks.progress(i + 1, r.files);
         if (hooks.yield) {
             hooks.yield();
             hooks.yield();
+        }
+        if (stop()) {
+            r.stopped = true;
+            return r;
         }
     }
     r.merged = MergedFileName(folder);

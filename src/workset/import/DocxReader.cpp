@@ -205,8 +205,10 @@ bool ReadWordTables(const QString& path, std::vector<WordTable>& tables, QString
     tables.clear();
     error.clear();
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("无法打开Word文件：") + path;
+    if (!text::openForReading(f)) {
+        // A pipe or a device is named as such.
+        const QString refusal = text::readRefusal(path);
+        error = refusal.isEmpty() ? QStringLiteral("无法打开Word文件：") + path : refusal;
         return false;
     }
     const QByteArray head = f.read(8);

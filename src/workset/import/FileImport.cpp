@@ -34,11 +34,21 @@ bool IsBinaryFile(const QString& path) {
     return ok && text::looksBinary(head);
 }
 
+bool IsNotRegularFile(const QString& path) {
+    // The lookup without regard to case finds regular files only: a pipe goes by its own name.
+    const QString found = util::FindExistingFile(path);
+    return !text::readRefusal(found.isEmpty() ? path : found).isEmpty();
+}
+
 ImportResult ImportFiles(const QStringList& files) {
     ImportResult r;
     const formats::ImportScope importScope;
     for (const QString& path : files) {
         ++r.Files;
+        if (IsNotRegularFile(path)) {
+            r.notRegular << path;
+            continue;
+        }
         if (IsBinaryFile(path)) {
             r.refused << path;
             continue;
@@ -80,15 +90,20 @@ QString StoppedMessage(const ImportResult& r) {
 }
 
 QString RefusedMessage(const ImportResult& r) {
-    if (r.refused.isEmpty()) return QString();
-    QStringList names;
-    for (const QString& p : r.refused) names << QFileInfo(p).fileName();
-    return QStringLiteral("不是文本文件，未导入：") + names.join(QStringLiteral("、")) + QStringLiteral("。");
+    const auto named = [](const QString& head, const QStringList& paths) {
+        if (paths.isEmpty()) return QString();
+        QStringList names;
+        for (const QString& p : paths) names << QFileInfo(p).fileName();
+        return head + names.join(QStringLiteral("、")) + QStringLiteral("。");
+    };
+    return named(QStringLiteral("不是普通文件（管道、设备或系统文件），未导入："), r.notRegular) +
+           named(QStringLiteral("不是文本文件，未导入："), r.refused);
 }
 
 QString ImportMessage(const ImportResult& r) {
     // Nothing but refused files: only the refusal.
-    if (!r.refused.isEmpty() && r.Files == r.refused.size() && !r.stopped) return RefusedMessage(r);
+    const qsizetype refused = r.refused.size() + r.notRegular.size();
+    if (refused > 0 && r.Files == refused && !r.stopped) return RefusedMessage(r);
     if (r.stopped) return StoppedMessage(r) + RefusedMessage(r);
     return QStringLiteral("导入文件：") + QString::number(r.Files) + QStringLiteral("个，") +
            QString::number(r.Lines) + QStringLiteral("行；媒体：") + QString::number(r.Media) +

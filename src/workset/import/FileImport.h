@@ -25,11 +25,16 @@ struct ImportResult {
     bool failed = false;                   // the import stopped on an error
     bool stopped = false;                  // Esc stopped the import; what it added stays
     QStringList refused;                   // files left out because they are not text
+    QStringList notRegular;                // names left unopened: pipes, devices, /proc files
 };
 
 // Whether the file at path (found without regard to the case of its name) is not text: its
 // first 64 KB hold a NUL byte or are mostly control bytes. Such a file adds nothing.
 bool IsBinaryFile(const QString& path);
+// Whether the file at path (found as above) is not a regular file on a disk: a pipe, a device,
+// a socket or a file of /proc or /sys, whose reading may wait for ever. Such a name is never
+// opened.
+bool IsNotRegularFile(const QString& path);
 
 // Reads each file (GBK text; a missing file is an empty document that still counts) and turns
 // its lines into media with the media line parser. A line gives a media when its Length is

@@ -193,16 +193,23 @@ ImportResult ImportFilesToWorkingSet(const QStringList& files, const workset::Wo
     // A single picked text file may be a saved data page: it is looked at on the same read.
     const bool lookForPage = files.size() == 1;
     std::vector<web::cDocument> docs(size_t(files.size()));
-    QStringList refused;
+    QStringList refused, notRegular;
     for (int i = 0; i < files.size(); ++i) {
         // Esc here ends the run before anything is added (the adding pass would clear it).
         if (s && s->StopRequested()) {
             r.stopped = true;
             r.refused = refused;
+            r.notRegular = notRegular;
             s->StopProgress();
             return r;
         }
         web::cDocument& d = docs[size_t(i)];
+        // A pipe or a device is never opened: its reading could wait for ever.
+        if (IsNotRegularFile(files[i])) {
+            notRegular << files[i];
+            progress.fileDone(i);
+            continue;
+        }
         if (IsBinaryFile(files[i])) {
             refused << files[i];
             progress.fileDone(i);
@@ -241,6 +248,7 @@ ImportResult ImportFilesToWorkingSet(const QStringList& files, const workset::Wo
 
     r = webdoc::ImportDocumentMedia(docs, ws, s, model::CurrentIssue(), true);
     r.refused = refused;
+    r.notRegular = notRegular;
     if (s) s->StopProgress();
     // The texts of a large import are freed here: hand their memory back to the system.
     std::vector<web::cDocument>().swap(docs);
@@ -266,7 +274,7 @@ void runImport(ImportRequest& request, const workset::WorksetContext& c, const I
                 panel(s, QStringLiteral("添加媒体：") + QString::number(r.Media) + QStringLiteral("条，") +
                              vb::numberToString(double(r.Stakes), true) + QStringLiteral("注。") +
                              RefusedMessage(r));
-            else if (!r.refused.isEmpty())
+            else if (!r.refused.isEmpty() || !r.notRegular.isEmpty())
                 panel(s, RefusedMessage(r));
             return;
         }

@@ -44,13 +44,30 @@ QString ClassifiedKey(const model::cQuarnelby& m, int32_t cls, int32_t position,
 // 14 items in plain form joined by "-".
 QString PaddedMediaTextLine(const model::cQuarnelby& m, const QString& author);
 
+// What one classified save did.
+struct ClassifiedSaveResult {
+    QStringList files;     // the files written (their final names), in the order the classes first occurred
+    int32_t media = 0;     // the media lines they received
+    float stakes = 0;      // the bets of those media
+    bool stopped = false;  // the stop request (Esc) ended the save early
+    QString failure;       // a write that failed, with its file and reason; empty when none did
+};
+
 // Writes the live media of the working set into `folder` (an existing folder; nothing
-// happens otherwise or for an empty working set), appending to "足彩-媒体数据-<issue>-<key>.txt";
-// afterwards each file is renamed with "(n)" before ".txt" unless that name is taken.
-// The key becomes a file name only through a safe form, so a media name never leads out
-// of the folder. Clears the working set's changed flag. Returns the final paths, in the
-// order the classes first occurred.
-QStringList SaveMediaClassified(MediaWorkingSet& ws, int32_t cls, const QString& folder, int32_t issue,
-                                const std::vector<int32_t>& result);
+// happens otherwise or for an empty working set), one file per class,
+// "足彩-媒体数据-<issue>-<key>.txt", renamed afterwards with the number of media lines it holds,
+// "(n)" before ".txt", unless that name is taken. A file of the plain name left from before
+// keeps its lines and takes the new ones after them; its count counts them all. Each file is
+// written whole and replaces the old one at once: a write that fails leaves that file as it
+// was and ends the save, with the file and the reason in `failure` (the files written before
+// it stay). The key becomes a file name only through a safe form, so a media name never
+// leads out of the folder.
+//
+// The save hands the message loop turns (through the set's Yield) while it holds the set, and
+// tests the services' stop request after every media and every file: a stopped save writes the
+// classes of the media it had reached. Clears the set's changed flag only when it wrote every
+// class without a failure or a stop.
+ClassifiedSaveResult SaveMediaClassified(MediaWorkingSet& ws, int32_t cls, const QString& folder,
+                                         int32_t issue, const std::vector<int32_t>& result);
 
 }  // namespace wssave

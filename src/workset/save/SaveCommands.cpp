@@ -38,13 +38,12 @@ ClassifiedSaveOutcome RunClassifiedSave(MediaWorkingSet& ws, int32_t cls, const 
     std::vector<int32_t> result;
     if (const model::IssueRecord* rec = model::CurrentRecord())
         if (rec->Results.size() == size_t(model::kMatches)) result = rec->Results;
-    for (int32_t i = 0; i < ws.Count(); ++i) {
-        const model::cQuarnelby& m = ws.at0(size_t(i)).media;
-        if (m.Killed() || m.Amount() < 0) continue;
-        ++out.media;
-        out.stakes += float(m.Amount());
-    }
-    out.files = int32_t(SaveMediaClassified(ws, cls, target, issue, result).size());
+    const ClassifiedSaveResult saved = SaveMediaClassified(ws, cls, target, issue, result);
+    out.media = saved.media;
+    out.stakes = saved.stakes;
+    out.files = int32_t(saved.files.size());
+    out.stopped = saved.stopped;
+    out.failure = saved.failure;
     return out;
 }
 

@@ -18,11 +18,14 @@ namespace wssave {
 // The folder last chosen for the classified save (empty until then), kept for the run.
 QString& ClassifiedSaveFolder();
 
-// What one classified save wrote: live media with items, their bets, files.
+// What one classified save wrote: the media lines, their bets, the files; whether Esc stopped
+// it, and the write that failed (file and reason; empty when none did).
 struct ClassifiedSaveOutcome {
     int32_t media = 0;
     float stakes = 0;
     int32_t files = 0;
+    bool stopped = false;
+    QString failure;
 };
 
 // The classified save command: uses `folder` when it names an existing folder, otherwise asks
