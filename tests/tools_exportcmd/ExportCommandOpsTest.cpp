@@ -215,41 +215,27 @@ TEST_F(ExportCommandTest, FolderConversionMergesAndReruns) {
     EXPECT_TRUE(svc.panelText.isEmpty());
 }
 
-// Esc during the folder conversion ends it at the turn where it is seen: the file under way
-// is left unwritten, no further file is converted, the merged file (which would stand for the
-// whole folder) is not written, and the end text says that the run stopped and how many files
-// it wrote.
-TEST_F(ExportCommandTest, EscStopsTheFolderConversion) {
+// The folder conversion does not look at the stop request: Esc pressed at its first turn
+// leaves every file converted and the merged file written, under the plain end text.
+TEST_F(ExportCommandTest, EscDoesNotStopTheFolderConversion) {
     const auto superFormat = [](options::frmExport& d) { chooseFormat(d, 3); };
-    struct Case {
-        int escAt;  // the yield inside which Esc is pressed
-        QStringList written;
-        QString said;
-    } cases[] = {
-        // The first turn comes after the first line of the first file.
-        {1, {}, QStringLiteral("媒体转换完毕。（已停止：已写出0个文件）")},
-        // The second after that file, which is written.
-        {2, {QStringLiteral("超媒_a.zsm")}, QStringLiteral("媒体转换完毕。（已停止：已写出1个文件）")},
+    QTemporaryDir folder;
+    const QString root = folder.path();
+    writeMedia(root + QStringLiteral("/a.txt"), 3);
+    writeMedia(root + QStringLiteral("/b.txt"), 3);
+    writeMedia(root + QStringLiteral("/c.txt"), 3);
+    int turn = 0;
+    sources.yield = [&] {
+        if (++turn == 1) svc.stopRequested = true;
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.escAt);
-        QTemporaryDir folder;
-        const QString root = folder.path();
-        writeMedia(root + QStringLiteral("/a.txt"), 3);
-        writeMedia(root + QStringLiteral("/b.txt"), 3);
-        writeMedia(root + QStringLiteral("/c.txt"), 3);
-        int turn = 0;
-        sources.yield = [&] {
-            if (++turn == c.escAt) svc.stopRequested = true;
-        };
-        files.queueFolder(root + u'/');
-        EXPECT_EQ(ConvertMediaFolder(nullptr, &svc, exportAnswer(superFormat), sources), c.written.size());
-        EXPECT_EQ(svc.panelText, c.said);
-        QStringList outputs = QDir(root).entryList(QDir::Files | QDir::Hidden);
-        for (const char* source : {"a.txt", "b.txt", "c.txt"}) outputs.removeOne(QString::fromLatin1(source));
-        EXPECT_EQ(outputs, c.written);
-        EXPECT_FALSE(svc.progressRunning);
-    }
+    files.queueFolder(root + u'/');
+    EXPECT_EQ(ConvertMediaFolder(nullptr, &svc, exportAnswer(superFormat), sources), 3);
+    EXPECT_EQ(svc.panelText, QStringLiteral("媒体转换完毕。"));
+    QStringList outputs = QDir(root).entryList(QDir::Files | QDir::Hidden);
+    for (const char* source : {"a.txt", "b.txt", "c.txt"}) outputs.removeOne(QString::fromLatin1(source));
+    EXPECT_EQ(outputs.size(), 4) << outputs.join(u',').toStdString();
+    EXPECT_TRUE(outputs.contains(QStringLiteral("超媒_a.zsm")));
+    EXPECT_FALSE(svc.progressRunning);
 }
 
 TEST_F(ExportCommandTest, PevrelConversionThroughItsDialog) {

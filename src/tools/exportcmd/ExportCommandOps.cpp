@@ -12,7 +12,6 @@
 #include "platform/text/TextFile.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/UiYield.h"
-#include "tools/kit/RunEndText.h"
 #include "tools/kit/SharedHold.h"
 #include "tools/options/ExportOptions.h"
 #include "tools/options/PevrelOptions.h"
@@ -186,11 +185,7 @@ int32_t ConvertMediaFolder(QWidget* owner, MainServices* services, const ExportD
         if (services) services->SetProgress(done);
     };
     hooks.yield = [&sources] { turn(sources); };
-    // Esc during the run ends it (the progress start clears the flag of an earlier Esc).
-    hooks.stopRequested = [services] { return services && services->StopRequested(); };
     wsexport::FolderConvertResult r;
-    kit::RunWrites written;
-    written.add(0);  // a stop before the first file says that none was written
     {
         const ProgressRun progress(services, sources0.size(), QStringLiteral("媒体格式转换"));
         r = wsexport::ConvertMediaFolderFiles(h.ConvertFolder, engineOptions(h.ExportOptions), ctx, tolerance,
@@ -202,7 +197,7 @@ int32_t ConvertMediaFolder(QWidget* owner, MainServices* services, const ExportD
         done += QStringLiteral("无法写入的文件：") + QString::number(r.failed + (r.mergedOk ? 0 : 1)) +
                 QStringLiteral("个。");
     }
-    say(services, r.stopped ? written.stoppedText(done) : done);
+    say(services, done);
     return r.converted;
 }
 

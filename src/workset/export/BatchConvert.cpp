@@ -101,7 +101,7 @@ QString ConvertTargetName(const QString& source, int32_t format) {
 
 ConvertResult ConvertMediaFile(const QString& source, const ExportOptions& options, const ExportContext& ctx,
                                const ToleranceOptions& tolerance, QString& target,
-                               const std::function<void()>& yield, const std::function<bool()>& stopped) {
+                               const std::function<void()>& yield) {
     ConvertResult r;
     target.clear();
     if (!QFileInfo(source).isFile()) return r;
@@ -126,13 +126,7 @@ ConvertResult ConvertMediaFile(const QString& source, const ExportOptions& optio
                 }
             }
         }
-        if (w % 16 == 1 && yield) {
-            yield();
-            if (stopped && stopped()) {
-                r.stopped = true;
-                return r;
-            }
-        }
+        if (w % 16 == 1 && yield) yield();
     }
     switch (fmt) {
         case FmtKelvaraCondition:
@@ -205,15 +199,9 @@ FolderConvertResult ConvertMediaFolderFiles(const QString& folder, const ExportO
     QStringList files = ListConvertSources(folder);
     r.files = static_cast<int32_t>(files.size());
     if (files.isEmpty()) return r;
-    const auto stop = [&hooks] { return hooks.stopRequested && hooks.stopRequested(); };
     for (int i = 0; i < files.size(); ++i) {
         QString target;
-        const ConvertResult c =
-            ConvertMediaFile(files[i], options, ctx, tolerance, target, hooks.yield, hooks.stopRequested);
-        if (c.stopped) {
-            r.stopped = true;
-            return r;
-        }
+        const ConvertResult c = ConvertMediaFile(files[i], options, ctx, tolerance, target, hooks.yield);
         if (!c.ok)
             ++r.failed;
         else if (!target.isEmpty())
@@ -223,10 +211,6 @@ FolderConvertResult ConvertMediaFolderFiles(const QString& folder, const ExportO
         if (hooks.yield) {
             hooks.yield();
             hooks.yield();
-        }
-        if (stop()) {
-            r.stopped = true;
-            return r;
         }
     }
     r.merged = MergedFileName(folder);

@@ -35,18 +35,14 @@ std::optional<std::pair<int64_t, int64_t>> ToleranceValues(const QString& text, 
 QString ConvertTargetName(const QString& source, int32_t format);
 
 struct ConvertResult {
-    int32_t count = 0;     // media lines written (format 5: media read)
-    bool ok = true;        // false when the target could not be written (count is then 0)
-    bool stopped = false;  // `stopped` said so after a line: nothing was written (count 0)
+    int32_t count = 0;  // media lines written (format 5: media read)
+    bool ok = true;     // false when the target could not be written (count is then 0)
 };
 // Converts one media file. Target receives the output path (also when the source is missing:
-// then it is left empty and nothing is written). `stopped`, when given, is asked after every
-// turn handed out; when it answers true the conversion ends there and the target is left as
-// it was.
+// then it is left empty and nothing is written).
 ConvertResult ConvertMediaFile(const QString& source, const ExportOptions& options, const ExportContext& ctx,
                                const ToleranceOptions& tolerance, QString& target,
-                               const std::function<void()>& yield = {},
-                               const std::function<bool()>& stopped = {});
+                               const std::function<void()>& yield = {});
 
 // Joins the media lines (CR LF-ended lines that read as a media with bets) of the files into
 // target, then the tolerance lines and one CR LF. False when the target could not be written.
@@ -63,20 +59,16 @@ QString MergedFileName(const QString& folder);
 struct FolderConvertHooks {
     std::function<void(int32_t done, int32_t total)> progress;
     std::function<void()> yield;
-    // The stop request (Esc); empty: the run is not stopped.
-    std::function<bool()> stopRequested;
 };
 struct FolderConvertResult {
     int32_t files = 0;      // source files found
     int32_t converted = 0;  // conversions that wrote their target
     int32_t failed = 0;     // conversions that could not write their target
-    QString merged;         // the merged file ("" when no file was found, or the run was stopped)
+    QString merged;         // the merged file ("" when no file was found)
     bool mergedOk = true;
-    bool stopped = false;  // the stop request ended the run: no further file, no merged file
 };
-// Converts every source of the folder and merges the results. The stop request is asked after
-// every turn: the file under way is then left unwritten, and neither the files after it nor the
-// merged file (which would stand for the whole folder) are written.
+// Converts every source of the folder and merges the results. The run does not look at the
+// stop request (Esc): it always converts the whole folder.
 FolderConvertResult ConvertMediaFolderFiles(const QString& folder, const ExportOptions& options,
                                             const ExportContext& ctx, const ToleranceOptions& tolerance,
                                             const FolderConvertHooks& hooks = {});
