@@ -91,6 +91,12 @@ TEST(MediaFilterPanel, AuthorOrderKeepsFirstMentionAndOnlyAsciiCommaSeparates) {
     EXPECT_EQ(order.value(QStringLiteral("王五，赵六")), 2);
     EXPECT_TRUE(BuildAuthorOrder(false, QStringLiteral("张三")).isEmpty());
     EXPECT_TRUE(BuildAuthorOrder(true, QStringLiteral("  \r\n ")).isEmpty());
+    // Only blanks are trimmed from the ends: a TAB or a full-width blank there belongs to the
+    // name beside it, as it would inside the text.
+    const auto edges = BuildAuthorOrder(true, QStringLiteral("\t张三 李四\u3000"));
+    EXPECT_EQ(edges.keys().size(), 2);
+    EXPECT_EQ(edges.value(QStringLiteral("\t张三"), -1), 0);
+    EXPECT_EQ(edges.value(QStringLiteral("李四\u3000"), -1), 1);
 }
 
 TEST(MediaFilterPanel, ConditionFileRoundTripAndAllOffForm) {

@@ -20,6 +20,7 @@
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TestSupport.h"
+#include "support/TurnInterference.h"
 #include "tools/mediafilter/FilterPanelWidget.h"
 #include "tools/mediafilter/RegisterFilterWindows.h"
 #include "tools/mediafilter/frmFilter.h"
@@ -111,6 +112,53 @@ TEST(MediaFilterWindow, RunCloseAndReopen) {
     EXPECT_TRUE(rec.calls.contains(QStringLiteral("MediaRestore")));
     again->close();
     QFile::remove(foreign);
+}
+
+// 删 除, 反 删 and 恢 复 pressed while a run has the message loop: the run holds the set, so
+// each says why it does nothing now, and the run ends as if nobody had pressed them.
+TEST(MediaFilterWindow, ButtonsPressedDuringARunSayWhyAndLeaveTheSet) {
+    clearFilterSettings();
+    RecordingMainServices rec;
+    MediaWorkingSet ws;
+    ws.setServices(&rec);
+    ws.Yield = nullptr;
+    rec.workingSet = &ws;
+    for (int i = 1; i <= 40; ++i)
+        ws.AddMedia(mk(QStringLiteral("m%1").arg(i), i % 4 == 0 ? "37111111111111" : "11111111111111"));
+    frmFilter w(rec);
+    w.panel()->chkStakes->setChecked(true);
+    w.panel()->txtStakes->setText(QStringLiteral("1,3"));
+    w.cmdFilter();  // kills the ten media of 6 bets
+    ASSERT_EQ(rec.panelText, QStringLiteral("媒体过滤完毕。滤掉媒体：10条。"));
+
+    w.panel()->txtStakes->setText(QStringLiteral("1,1"));
+    QStringList said;
+    int countInside = -1;
+    testing_support::AtFirstTurn turn([&] {
+        for (auto press : {&frmFilter::cmdDelete, &frmFilter::cmdDelRev}) {
+            rec.panelText.clear();
+            (w.*press)();
+            said << rec.panelText;
+        }
+        rec.calls.clear();
+        w.cmdRestore();
+        said << (rec.calls.contains(QStringLiteral("MediaRestore")) ? QStringLiteral("passed on")
+                                                                    : QString());
+        countInside = ws.Count();
+    });
+    w.cmdFilter();
+    ASSERT_TRUE(turn.fired());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(said[i].contains(QStringLiteral("足彩媒体过滤"))) << i << " " << said[i].toStdString();
+        EXPECT_TRUE(said[i].contains(QStringLiteral("媒体列表"))) << i << " " << said[i].toStdString();
+    }
+    EXPECT_EQ(said[2], QStringLiteral("passed on"));  // the main window's set answers it
+    EXPECT_EQ(countInside, 40);
+    EXPECT_EQ(ws.Count(), 40);
+    EXPECT_EQ(rec.panelText, QStringLiteral("媒体过滤完毕。滤掉媒体：0条。"));
+    int killed = 0;
+    for (int i = 1; i <= ws.Count(); ++i) killed += ws.Item(i).Killed() ? 1 : 0;
+    EXPECT_EQ(killed, 10);
 }
 
 TEST(FilterSettingWindow, ConditionFileWrittenOnCloseAndComboPositionWins) {

@@ -9,8 +9,12 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "filter/cFilter.h"
+#include "filter/cFilterA.h"
+#include "model/cQuarnelby.h"
 #include "platform/vb/VbError.h"
 #include "support/WriteFaults.h"
+#include "tools/select/CorvelFilterCtnEngine.h"
 #include "tools/select/CorvelFilterEngine.h"
 
 namespace test_corvel_filter_engine {
@@ -87,6 +91,27 @@ TEST(CorvelFilterCondition, LinesThatReadAndLinesThatDoNot) {
     EXPECT_EQ(run({QStringLiteral("/nonexistent.txt")}, kAll, QStringLiteral("8"), false),
               QStringLiteral("过滤条件设置错误，无法过滤。"));
     EXPECT_EQ(run({}, kAll, QStringLiteral("8,11"), false), QStringLiteral("单注集合列表为空，无法过滤。"));
+}
+
+// The two condition readers share the program's regular-expression object with the media
+// conditions, which ignore letter case and replace every match: reading a condition leaves
+// the object searching that way.
+TEST(CorvelFilterCondition, ReadingAConditionLeavesTheSharedExpressionCaseBlindAndGlobal) {
+    for (int reader = 0; reader < 2; ++reader) {
+        CorvelCondition cond;
+        int32_t lo = 0, hi = 0;
+        ASSERT_TRUE(reader == 0 ? GetFilterCondition(kAll, QStringLiteral("8,11"), false, cond)
+                                : GetCtnRange(QStringLiteral("3-5"), lo, hi));
+        filter::cFilter f;
+        f.MediaPtrn = QStringLiteral("abc");
+        model::cQuarnelby m;
+        m.setName(QStringLiteral("xABCx"));
+        EXPECT_TRUE(f.Eval(m)) << reader;
+        filter::cFilterA a;
+        a.setSource(QStringLiteral("[x][胜]{滤除}{滤除}=1,2"));
+        EXPECT_TRUE(a.MapX()) << reader;
+        EXPECT_EQ(a.MainStr(), QStringLiteral("[x][胜]")) << reader;
+    }
 }
 
 TEST(CorvelFilterRun, SurvivorsNamesAndOrder) {

@@ -2,6 +2,7 @@
 
 #include "platform/ui/KeyFilter.h"
 #include "tools/batchfilter/ConditionSchema.h"
+#include "util/TextHelpers.h"
 
 namespace mediafilter {
 
@@ -75,7 +76,7 @@ filter::cFilter BuildFilter(const FilterPanelValues& v) {
 QHash<QString, int32_t> BuildAuthorOrder(bool chkSort, const QString& txtAuthor) {
     QHash<QString, int32_t> order;
     if (!chkSort) return order;
-    QString text = txtAuthor.trimmed();
+    QString text = util::TrimBlanks(txtAuthor);  // blanks only: a TAB at an end stays in the name
     if (text.isEmpty()) return order;
     text.replace(QStringLiteral("\r\n"), QStringLiteral(","));
     text.replace(QChar(' '), QChar(','));

@@ -96,18 +96,15 @@ void frmFilter::cmdFilter() {
     RunWorkingSetFilter(*ws, services_, filter_, order, busy_, windowTitle());
 }
 
+// While a run has the message loop these reach the set all the same: the run holds it, so
+// the set refuses and says which window is using it.
 void frmFilter::cmdDelete() {
-    if (busy_) return;
     if (auto* ws = workingSet()) ws->MediaClearKilled();
 }
 void frmFilter::cmdDelRev() {
-    if (busy_) return;
     if (auto* ws = workingSet()) ws->MediaClearUnKilled();
 }
-void frmFilter::cmdRestore() {
-    if (busy_) return;
-    services_.MediaRestore();
-}
+void frmFilter::cmdRestore() { services_.MediaRestore(); }
 
 void frmFilter::closeEvent(QCloseEvent* e) {
     if (busy_) {  // the run holds the window open

@@ -62,8 +62,6 @@ bool GetCtnRange(const QString& text, int32_t& min, int32_t& max) {
                          util::TrimBlanks(text).replace(QLatin1Char('-'), QLatin1Char(','));
     regexp::VbRegExp& re = regexp::SharedRegExp();
     re.setPattern(QStringLiteral("^([310\\*\\?]{1,3}(?:-[310\\*\\?]{1,3}){13}),(\\d{1,2}),(\\d{1,2})"));
-    re.setGlobal(false);
-    re.setIgnoreCase(false);
     re.setMultiLine(false);
     const regexp::VbMatches m = re.Execute(line);
     if (m.isEmpty()) return false;

@@ -40,8 +40,6 @@ bool GetFilterCondition(const QString& combo, const QString& range, bool remove,
         trimBlanks(combo) + QLatin1Char(',') + trimBlanks(range).replace(QLatin1Char('-'), QLatin1Char(','));
     regexp::VbRegExp& re = regexp::SharedRegExp();
     re.setPattern(QStringLiteral("^([310\\*\\?]{1,3}(?:-[310\\*\\?]{1,3}){13}),(\\d{1,2}),(\\d{1,2})"));
-    re.setGlobal(false);
-    re.setIgnoreCase(false);
     re.setMultiLine(false);
     const regexp::VbMatches m = re.Execute(line);
     if (m.isEmpty()) return false;
