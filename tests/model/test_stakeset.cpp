@@ -420,6 +420,10 @@ TEST(StakeFiles, LoadersReadLinesEndedByCrLfOrLf) {
     EXPECT_EQ(ParseStakePattern(u"x 3,1,0,3,1,0,3,1,0,3,1,0,3,1"), stakeOf("31031031031031"));
     EXPECT_EQ(ParseStakePattern(u"#?*31031031031 y"), stakeOf("***31031031031"));
     EXPECT_FALSE(ParseStakePattern(u"3103").has_value());
+    // A character other than 3, 1 and 0 is an open match, whatever its code's low byte (丰 is
+    // U+4E30, 丱 U+4E31, 丳 U+4E33).
+    EXPECT_EQ(ParseStakePattern(u"丰丱丳丰丱丳丰丱丳丰丱丳丰丱"), stakeOf("**************"));
+    EXPECT_EQ(ParseStakePattern(u"3-1-0-3-1-0-3-1-0-3-1-0-3-1丰"), stakeOf("31031031031031"));
 }
 
 TEST(StakeLite, MergesPairsIntoMasks) {
