@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include "model/BetCodes.h"
 #include "model/GlobalTables.h"
 #include "model/OutcomeTable.h"
+#include "platform/script/Lexer.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
@@ -138,14 +138,12 @@ int readTripleRows(const QStringList& lines, int wantKind, float scale, model::S
     return good;
 }
 
-// A date text as the game file writes it (yyyy-mm-dd, also yyyy/m/d).
+// A date text as CDate reads one (the game file writes yyyy-mm-dd), as the issue text reads
+// its close date.
 std::optional<double> readDate(const QString& s) {
-    static const QRegularExpression re(QStringLiteral("^\\s*(\\d{4})[-/](\\d{1,2})[-/](\\d{1,2})\\s*$"));
-    const auto m = re.match(s);
-    if (!m.hasMatch()) return std::nullopt;
-    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    if (!d.isValid()) return std::nullopt;
-    return vb::fromDate(d);
+    double d = 0;
+    if (!script::parseDateText(s.trimmed(), d)) return std::nullopt;
+    return d;
 }
 
 QString teamKey(QString name, int32_t issue) {

@@ -1,5 +1,6 @@
 #include "formats/WebTableReader.h"
 
+#include "model/StakeFiles.h"
 #include "platform/regexp/VbRegExp.h"
 #include "platform/vb/VbError.h"
 #include "util/TextHelpers.h"
@@ -118,45 +119,10 @@ std::optional<model::cQuarnelby> ParseHtmlMediaTable(const QStringList& cells, c
 }
 
 std::vector<int32_t> ParseStakePattern(const QString& Text) {
-    static const VbRegExp dashed(QStringLiteral("[310#\\*\\?]{1,3}(?:(?:-|,)(?:[310#\\*\\?]{1,3})){13}"),
-                                 true, true);
-    static const VbRegExp plain(QStringLiteral("[310#\\*\\?]{14}"), true, true);
-    try {
-        QString taken;
-        if (Text.size() == model::kMatches) {
-            taken = Text;
-        } else {
-            taken = firstMatch(dashed, Text);
-            if (taken.isNull()) taken = firstMatch(plain, Text);
-        }
-        int step = 0;
-        if (taken.size() == model::kMatches)
-            step = 1;
-        else if (taken.size() == 2 * model::kMatches - 1)
-            step = 2;
-        else
-            return {};
-        std::vector<int32_t> codes(model::kMatches);
-        for (int k = 0; k < model::kMatches; ++k) {
-            switch (taken[k * step].unicode()) {
-                case u'3':
-                    codes[k] = 0;
-                    break;
-                case u'1':
-                    codes[k] = 1;
-                    break;
-                case u'0':
-                    codes[k] = 2;
-                    break;
-                default:
-                    codes[k] = 3;
-                    break;
-            }
-        }
-        return codes;
-    } catch (const vb::Error&) {
-        return {};
-    }
+    // The reader of single-bet pattern files reads its lines with the same routine.
+    const std::optional<model::Stake> stake = model::ParseStakePattern(QStringView(Text));
+    if (!stake) return {};
+    return std::vector<int32_t>(stake->begin(), stake->end());
 }
 
 model::cQuarnelby MediaFromText(const QString& Text) {

@@ -153,8 +153,12 @@ bool ReadStakeLine(const char* line, qsizetype len, Stake& out) {
 
 std::optional<Stake> ParseStakePattern(QStringView line) {
     Stake s;
+    // "3", "1", "0" give 0, 1, 2; every other character (whatever the low byte of its code) 3.
     auto readChars = [&](QStringView run, int step) {
-        for (int m = 0; m < kMatches; ++m) s[m] = ByteOutcome(run[m * step].unicode());
+        for (int m = 0; m < kMatches; ++m) {
+            const char16_t c = run[m * step].unicode();
+            s[m] = c <= 0xFF ? ByteOutcome(static_cast<unsigned char>(c)) : OutcomeIndex(3);
+        }
     };
     if (line.size() == kMatches) {
         readChars(line, 1);

@@ -100,6 +100,32 @@ TEST_F(IssueFilesTest, GameFileRoundTrip) {
     EXPECT_EQ(text::readLines(IssueGameFile(kIssue)).size(), 14);
 }
 
+// The "截止" line's date is read as the issue text reads one (CDate's forms); text that is no
+// date leaves the close date at 0, the rows are read all the same.
+TEST_F(IssueFilesTest, GameFileCloseDateForms) {
+    makeFolder();
+    struct Case {
+        const char* line;
+        double want;
+    };
+    const double june10 = vb::DateSerial(2009, 6, 10);
+    for (const Case& c :
+         {Case{"截止：2009-06-10", june10}, Case{"截止：2009/6/10", june10}, Case{"截止：6/10/2009", june10},
+          Case{"截止: 2009-6-10 ", june10}, Case{"截止：2009-06-10 20:00", 0}, Case{"截止：明天", 0}}) {
+        SCOPED_TRACE(c.line);
+        QStringList lines{QString::fromUtf8(c.line), QString()};
+        for (int m = 0; m < 14; ++m) lines << QStringLiteral("甲%1-乙%1").arg(m);
+        writeFile(QStringLiteral("toto-2026050-game.txt"), lines);
+        LongTable ids;
+        TeamNameTable teams;
+        QString title;
+        double close = -5;
+        EXPECT_EQ(LoadGameFile(kIssue, ids, teams, title, close), IssueFileOk);
+        EXPECT_EQ(close, c.want);
+        EXPECT_EQ(teams(0, 0), QStringLiteral("甲0"));
+    }
+}
+
 TEST_F(IssueFilesTest, OddsVoteAndResultRoundTrips) {
     makeFolder();
     const SingleTable odds = oddsTable();

@@ -422,6 +422,20 @@ TEST(StakeFiles, LoadersReadLinesEndedByCrLfOrLf) {
     EXPECT_FALSE(ParseStakePattern(u"3103").has_value());
 }
 
+// A character other than 3, 1 and 0 is an open match, whatever the low byte of its code (丰 is
+// U+4E30, 丱 U+4E31, 丳 U+4E33), in a line of a pattern file too.
+TEST(StakeFiles, PatternCharactersOtherThanPicksAreOpen) {
+    EXPECT_EQ(ParseStakePattern(u"丰丱丳丰丱丳丰丱丳丰丱丳丰丱"), stakeOf("**************"));
+    EXPECT_EQ(ParseStakePattern(u"3-1-0-3-1-0-3-1-0-3-1-0-3-1丰"), stakeOf("31031031031031"));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("patterns.txt"));
+    ASSERT_TRUE(text::writeLinesAtomic(path, {QStringLiteral("丰丱丳丰丱丳丰丱丳丰丱丳丰丱")}));
+    const cStakeSet set = LoadStakePatternSet(path);
+    ASSERT_EQ(set.TotalCount(), 1);
+    EXPECT_EQ(set.StakeString(1, ""), "**************");
+}
+
 TEST(StakeLite, MergesPairsIntoMasks) {
     cStakeLite one;
     one.AddStake(stakeOf("33333333333333"));

@@ -61,6 +61,48 @@ TEST(ExportWindow, RefusedWithoutStakeDistributionThenExports) {
     EXPECT_EQ(settings::GetSetting(QStringLiteral("FormatIndex")), QStringLiteral("3"));
 }
 
+// A value box whose number no Single holds is a failure of the accept: the path of the mode is
+// emptied, the dialog stays open and says why, in either mode.
+TEST(ExportWindow, ValueBeyondASingleKeepsTheDialogOpen) {
+    settings::DeleteSetting(QStringLiteral("FormatIndex"));
+    settings::DeleteSetting(QStringLiteral("RangeText"));
+    const QString huge = QStringLiteral("1") + QString(39, QLatin1Char('0'));
+    const QString folder = testing_support::programFolder();
+    for (const bool convert : {false, true}) {
+        SCOPED_TRACE(convert ? "conversion" : "export");
+        RecordingMainServices rec;
+        ui::ScriptedDialogService dlg;
+        Export.ExportConvertMode = convert;
+        Export.ExportFileName.clear();
+        Export.ConvertFolder.clear();
+        Export.ExportOptions = ExportOptionsRecord();
+        frmExport d(rec);
+        d.txtFault[1]->setText(QStringLiteral("-") + huge);
+        if (convert)
+            dlg.queueFolder(folder);
+        else
+            dlg.queueSave(folder + QStringLiteral("/out.txt"));
+        d.cmdExport();
+        EXPECT_TRUE(Export.ExportFileName.isEmpty());
+        EXPECT_TRUE(Export.ConvertFolder.isEmpty());
+        EXPECT_FLOAT_EQ(Export.ExportOptions.FaultMax, 0);
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        EXPECT_TRUE(rec.panelText.contains(QStringLiteral("-") + huge)) << rec.panelText.toStdString();
+
+        // the same box with a number a Single holds goes through
+        d.txtFault[1]->setText(QStringLiteral("+2.4"));
+        if (convert)
+            dlg.queueFolder(folder);
+        else
+            dlg.queueSave(folder + QStringLiteral("/out.txt"));
+        d.cmdExport();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_FLOAT_EQ(Export.ExportOptions.FaultMax, 2.4f);
+        EXPECT_FALSE((convert ? Export.ConvertFolder : Export.ExportFileName).isEmpty());
+    }
+    Export.ExportConvertMode = false;
+}
+
 TEST(ExportWindow, EveryFormatSetsItsFramesSampleAndPrefixBox) {
     settings::DeleteSetting(QStringLiteral("FormatIndex"));
     settings::DeleteSetting(QStringLiteral("txtTempPrefix"));

@@ -3,9 +3,11 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <cmath>
+#include <limits>
 
 #include "model/MediaMeasures.h"
 #include "platform/settings/Settings.h"
+#include "platform/vb/VbError.h"
 #include "platform/vb/VbNumeric.h"
 
 namespace options {
@@ -124,7 +126,11 @@ void SaveConvertFolder(const QString& folder) {
 
 float ValueBoxNumber(const QString& text) {
     const auto v = vb::parseNumber(text);
-    return v ? float(*v) : 0.0f;
+    if (!v) return 0.0f;
+    // A number that no Single holds overflows, as CSng does.
+    if (!(std::fabs(*v) <= double(std::numeric_limits<float>::max())))
+        vb::raise(6, QStringLiteral("QuarnelbyCenter.frmExport"), QStringLiteral("数值超出范围：") + text);
+    return float(*v);
 }
 
 bool HitsFrameEnabled(const ExportState& s) {

@@ -67,7 +67,8 @@ int FormatIndexFromSetting(const QString& stored);
 QString LastConvertFolder();
 void SaveConvertFolder(const QString& folder);
 
-// The numeric value of a value box, 0 when the text is not a number.
+// The numeric value of a value box, 0 when the text is not a number. A number beyond the range
+// of a Single raises the overflow error 6, whose description names the text.
 float ValueBoxNumber(const QString& text);
 // Whether each frame is enabled for the state's format.
 bool HitsFrameEnabled(const ExportState& s);
@@ -77,6 +78,7 @@ bool FaultFrameEnabled(const ExportState& s);
 QString AcceptRefusal(const ExportState& s);
 QString NoDistributionMessage();
 
+// The record handed over; a value box beyond a Single raises as ValueBoxNumber does.
 ExportOptionsRecord BuildExportOptions(const ExportState& s);
 QString UnpickedTextOf(const ExportState& s);
 

@@ -15,6 +15,7 @@
 #include "platform/ui/DialogKeys.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
+#include "platform/vb/VbError.h"
 #include "tools/options/ExportOptions.h"
 #include "uikit/MainServices.h"
 #include "util/TextHelpers.h"
@@ -188,7 +189,14 @@ void frmExport::cmdExport() {
         if (!r.accepted || r.files.isEmpty() || r.files.first().isEmpty()) return;
         Export.ExportFileName = r.files.first();
     }
-    Export.ExportOptions = BuildExportOptions(s);
+    try {
+        Export.ExportOptions = BuildExportOptions(s);
+    } catch (const vb::Error& e) {
+        // A failure of the accept: nothing is handed over and the dialog stays open.
+        (Export.ExportConvertMode ? Export.ConvertFolder : Export.ExportFileName).clear();
+        services_.SetPanelText(e.description);
+        return;
+    }
     Export.ExportPrefix = s.prefix.trimmed();
     Export.UnpickedText = UnpickedTextOf(s);
     Export.CheckExport = !Export.ExportConvertMode && s.checkSelect;
