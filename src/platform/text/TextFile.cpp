@@ -500,8 +500,18 @@ bool appendText(const QString& path, const QString& text, QString* error) {
 
 namespace {
 WriteFaultHook g_writeFault;
+WriteErrorHook g_writeError;
+// The system error of the step that the error hook made fail (0 while none).
+int g_injectedError = 0;
 
-bool faultAt(WriteStage stage, const QString& path) { return g_writeFault && g_writeFault(stage, path); }
+bool faultAt(WriteStage stage, const QString& path) {
+    if (g_writeError)
+        if (const int e = g_writeError(stage, path)) {
+            g_injectedError = e;
+            return true;
+        }
+    return stage != WriteStage::Open && g_writeFault && g_writeFault(stage, path);
+}
 
 const QString kInjectedFault = QStringLiteral("写入中断。");
 
@@ -523,16 +533,6 @@ void writeDone(const QString& path) {
 }
 }  // namespace
 
-QString failedWriteText(const QString& what, const QString& path, const QString& why) {
-    QString s = what;
-    if (s.endsWith(QChar(u'。'))) s.chop(1);
-    s += QStringLiteral("：") + QDir::toNativeSeparators(path);
-    QString reason = why.trimmed();
-    if (reason.endsWith(QChar(u'。'))) reason.chop(1);
-    if (!reason.isEmpty()) s += QStringLiteral("（") + reason + QStringLiteral("）");
-    return s;
-}
-
 int addWriteObserver(std::function<void(const QString& path)> observer) {
     static int next = 0;
     writeObservers().emplace_back(++next, std::move(observer));
@@ -549,18 +549,19 @@ void removeWriteObserver(int id) {
 }
 
 void setWriteFaultHook(WriteFaultHook hook) { g_writeFault = std::move(hook); }
+void setWriteErrorHook(WriteErrorHook hook) { g_writeError = std::move(hook); }
 
 AtomicFileWriter::AtomicFileWriter(const QString& path, qsizetype bufferBytes)
     : file_(std::make_unique<QSaveFile>(path)), limit_(bufferBytes > 0 ? bufferBytes : 1), path_(path) {
     g_lastWriteError.clear();
     const QFileInfo fi(path);
-    if (!fi.absoluteDir().exists()) {
-        fail(QStringLiteral("文件夹不存在：") + fi.absolutePath());
+    if (faultAt(WriteStage::Open, path_) || !fi.absoluteDir().exists()) {
+        fail(g_injectedError ? kInjectedFault : writeErrorReason(ENOENT, path));
         return;
     }
     ok_ = file_->open(QIODevice::WriteOnly);
     if (!ok_) {
-        error_ = file_->errorString();
+        fail(file_->errorString());
         return;
     }
     if (faultAt(WriteStage::BeforeData, path_)) {
@@ -574,8 +575,8 @@ AtomicFileWriter::AtomicFileWriter(NameAtCommit, const QString& provisionalPath,
     : limit_(bufferBytes > 0 ? bufferBytes : 1), path_(provisionalPath) {
     g_lastWriteError.clear();
     const QFileInfo fi(provisionalPath);
-    if (!fi.absoluteDir().exists()) {
-        fail(QStringLiteral("文件夹不存在：") + fi.absolutePath());
+    if (faultAt(WriteStage::Open, path_) || !fi.absoluteDir().exists()) {
+        fail(g_injectedError ? kInjectedFault : writeErrorReason(ENOENT, provisionalPath));
         return;
     }
     // A fresh name beside the target, made exclusively (never an existing file); the mode
@@ -614,8 +615,17 @@ AtomicFileWriter::~AtomicFileWriter() {
 void AtomicFileWriter::appendText(const QString& s) { append(QByteArrayView(toGbk(s))); }
 
 void AtomicFileWriter::fail(const QString& why) {
+    // The error of the system call that failed just now (a device's "Unknown error" after a
+    // short write leaves the reason there).
+    const int systemError = why.isEmpty() ? 0 : errno;
     ok_ = false;
-    error_ = why.isEmpty() ? QStringLiteral("写入文件失败。") : why;
+    if (why == kInjectedFault && g_injectedError) {
+        error_ = writeErrorReason(g_injectedError, path_);
+        g_injectedError = 0;
+    } else {
+        error_ = writeErrorReason(why, path_, systemError);
+    }
+    if (error_.isEmpty()) error_ = QStringLiteral("写入文件失败。");
     g_lastWriteError = error_;
 }
 

@@ -8,6 +8,7 @@ namespace text {
 
 // The steps of an atomic write where a failure can be made to happen.
 enum class WriteStage {
+    Open,        // the temporary file is about to be made (only the error hook sees this step)
     BeforeData,  // the temporary file exists, nothing written yet
     HalfData,    // the first piece of data: half of it reaches the temporary file
     AtRename,    // everything written and flushed; the temporary is not renamed over the target
@@ -17,5 +18,13 @@ enum class WriteStage {
 // write fail at that step. An empty hook (the default) never fails a write.
 using WriteFaultHook = std::function<bool(WriteStage stage, const QString& path)>;
 void setWriteFaultHook(WriteFaultHook hook);
+
+// As the fault hook, with the system's error that the step ends in: a non-zero error number
+// (ENOSPC for a full disk, EACCES for a folder that cannot be written) fails the write at that
+// step, as the system would, with that error's reason. It also sees the step before the
+// temporary file is made, where it may change the folder (remove it, say) and return 0 to let
+// the write meet the folder as it then is.
+using WriteErrorHook = std::function<int(WriteStage stage, const QString& path)>;
+void setWriteErrorHook(WriteErrorHook hook);
 
 }  // namespace text
