@@ -20,6 +20,8 @@
 #include "mainwin/frmMain.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/ToolWindow.h"
+#include "platform/ui/ToolWindowRegistry.h"
+#include "tools/batchgen/frmIntTessup.h"
 
 namespace window_sweep {
 
@@ -226,6 +228,8 @@ void WindowSweepTest::SetUp() {
     QDir::setCurrent(home);
     mediaFile_ = home + QStringLiteral("sample-media.txt");
     ASSERT_TRUE(QFile::exists(mediaFile_));
+    dialogs_.mediaFile = mediaFile_;
+    dialogs_.outFolder = home + QStringLiteral("out/");
 }
 void WindowSweepTest::TearDown() {
     qputenv("HOME", oldHome_);
@@ -252,6 +256,31 @@ void WindowSweepTest::pointIntoFolder(QWidget* win) {
                 e->setText(mediaFile_);
         }
     }
+}
+
+QPointer<QWidget> WindowSweepTest::openPointed(frmMain& main, const QString& name, const Prepare& prepare) {
+    QPointer<QWidget> win = ui::ToolWindowRegistry::instance().showModeless(name, &main);
+    if (!win) return win;
+    QCoreApplication::processEvents();
+    std::map<QLineEdit*, QString> defaults;
+    for (QLineEdit* e : win->findChildren<QLineEdit*>()) defaults[e] = e->text();
+    pointIntoFolder(win);
+    if (prepare) prepare(win, defaults);
+    texts_ = textWidgets(win);
+    // The pause before a summary merge is only a wait; the sweeps do without it.
+    if (auto* tessup = dynamic_cast<batchgen::frmIntTessup*>(win.data())) tessup->settleMs = 0;
+    // File lists get the sample media.
+    for (QAbstractButton* b : win->findChildren<QAbstractButton*>(QStringLiteral("cmdFiles")))
+        if (b->isVisible() && b->isEnabled()) pressButton(b);
+    QCoreApplication::processEvents();
+    return win;
+}
+
+void WindowSweepTest::closeAndExit(frmMain& main, const QString& name, QWidget* win, SweepDialogs& dialogs) {
+    if (win) ui::ToolWindowRegistry::instance().close(name);
+    QCoreApplication::processEvents();
+    dialogs.queueAnswer(ui::kYes);
+    main.ExitProgram();
 }
 
 WindowSweepTest::Press WindowSweepTest::press(frmMain* main, QWidget* win, QAbstractButton* b,

@@ -9,12 +9,14 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 
 #include "MainwinFixture.h"
 #include "support/ScriptedDialogService.h"
 
 class frmMain;
+class QLineEdit;
 
 namespace window_sweep {
 
@@ -62,6 +64,14 @@ protected:
     // file boxes at the sample media; a default below the user's home moves with HOME.
     void pointIntoFolder(QWidget* win);
 
+    // Opens the registered window over `main` as the sweeps start it: its boxes pointed into
+    // the program folder, then `prepare` given the window and each box's text as the window
+    // opened with it, then its file lists given the sample media. Null when it did not open.
+    using Prepare = std::function<void(QWidget* win, const std::map<QLineEdit*, QString>& defaults)>;
+    QPointer<QWidget> openPointed(frmMain& main, const QString& name, const Prepare& prepare = {});
+    // Closes the window (when it is still open) and ends the program as a user who says Yes.
+    void closeAndExit(frmMain& main, const QString& name, QWidget* win, SweepDialogs& dialogs);
+
     struct Press {
         bool ended = true;
         QString endText;
@@ -75,6 +85,7 @@ protected:
     QByteArray oldHome_;
     QString oldCurrent_;
     QString mediaFile_;
+    SweepDialogs dialogs_;  // picks the sample media and the output folder out/
     QStringList stoppedRuns_;
     QList<QPointer<QWidget>> texts_;  // of the window swept
 };

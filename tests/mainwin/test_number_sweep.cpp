@@ -6,17 +6,15 @@
 // a file that was there before unless its end text says that it wrote, and it must not end on
 // a success text when the same button wrote files with the defaults and now wrote nothing.
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QComboBox>
 #include <QPointer>
-
 #include <algorithm>
 #include <cstdio>
 
 #include "WindowSweep.h"
 #include "mainwin/frmMain.h"
-#include "tools/batchgen/frmIntTessup.h"
 #include "platform/ui/ToolWindowRegistry.h"
 
 namespace test_number_sweep {
@@ -77,31 +75,20 @@ class NumberSweepWindow : public NumberSweepTest, public ::testing::WithParamInt
 
 TEST_P(NumberSweepWindow, OverflowingNumbersInEveryBox) {
     const QString name = QString::fromLatin1(GetParam());
-    SweepDialogs dialogs;
-    dialogs.mediaFile = mediaFile_;
-    dialogs.outFolder = home + QStringLiteral("out/");
+    SweepDialogs& dialogs = dialogs_;
     frmMain w;
     w.Load(QString());
     auto& registry = ui::ToolWindowRegistry::instance();
     if (!registry.contains(name)) GTEST_SKIP() << "not registered";
-    QPointer<QWidget> win = registry.showModeless(name, &w);
+    QPointer<QWidget> win = openPointed(w, name);
     ASSERT_TRUE(win);
-    QCoreApplication::processEvents();
-    pointIntoFolder(win);
-    texts_ = textWidgets(win);
-    // The pause before a summary merge is only a wait; the sweep does without it.
-    if (auto* tessup = dynamic_cast<batchgen::frmIntTessup*>(win.data())) tessup->settleMs = 0;
-
-    // File lists get the sample media.
-    for (QAbstractButton* b : win->findChildren<QAbstractButton*>(QStringLiteral("cmdFiles")))
-        if (b->isVisible() && b->isEnabled()) pressButton(b);
-    QCoreApplication::processEvents();
 
     QList<QPointer<QLineEdit>> boxes;
     QStringList defaults;
     QList<bool> pathBox;
     for (QLineEdit* e : win->findChildren<QLineEdit*>()) {
-        if (e->isReadOnly() || !e->isVisible() || !e->isEnabled() || qobject_cast<QComboBox*>(e->parentWidget()))
+        if (e->isReadOnly() || !e->isVisible() || !e->isEnabled() ||
+            qobject_cast<QComboBox*>(e->parentWidget()))
             continue;
         boxes << e;
         defaults << e->text();
@@ -162,29 +149,28 @@ TEST_P(NumberSweepWindow, OverflowingNumbersInEveryBox) {
                 // In a file or folder box a number is a name: writing under it is the run's work,
                 // so only the end of the run is checked there.
                 if (!changed.isEmpty() && !saysDone(p.endText) && !pathBox[i])
-                    faults << QStringLiteral("changed %1 without saying so").arg(changed.join(QLatin1Char(',')));
+                    faults
+                        << QStringLiteral("changed %1 without saying so").arg(changed.join(QLatin1Char(',')));
                 if (saysDone(p.endText) && written.isEmpty() && wroteWithDefaults.value(bi) && !pathBox[i])
                     faults << QStringLiteral("success text, nothing written");
                 for (const QString& f : faults) {
-                    const QString finding = what + QStringLiteral(": ") + f + QStringLiteral(" (end text: ") + end +
-                                            QLatin1Char(')');
-                    (listed(name, boxName, value, buttonName) ? shown : findings)
-                        << finding;
+                    const QString finding = what + QStringLiteral(": ") + f + QStringLiteral(" (end text: ") +
+                                            end + QLatin1Char(')');
+                    (listed(name, boxName, value, buttonName) ? shown : findings) << finding;
                 }
                 if (qEnvironmentVariableIsSet("QC_SWEEP_LOG"))
                     std::fprintf(stderr, "PRESS %s => %s {w=%s c=%s}\n", qPrintable(what), qPrintable(end),
-                                 qPrintable(written.join(QLatin1Char(','))), qPrintable(changed.join(QLatin1Char(','))));
+                                 qPrintable(written.join(QLatin1Char(','))),
+                                 qPrintable(changed.join(QLatin1Char(','))));
             }
             if (boxes[i]) boxes[i]->setText(defaults[i]);
         }
     }
     for (const QString& s : shown) std::fprintf(stderr, "known: %s\n", qPrintable(s));
-    for (const QString& s : stoppedRuns_) std::fprintf(stderr, "stopped by Esc after 3 s, then ended: %s\n", qPrintable(s));
+    for (const QString& s : stoppedRuns_)
+        std::fprintf(stderr, "stopped by Esc after 3 s, then ended: %s\n", qPrintable(s));
     EXPECT_TRUE(findings.isEmpty()) << findings.join(QLatin1Char('\n')).toStdString();
-    if (win) registry.close(name);
-    QCoreApplication::processEvents();
-    dialogs.queueAnswer(ui::kYes);
-    w.ExitProgram();
+    closeAndExit(w, name, win, dialogs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, NumberSweepWindow, ::testing::ValuesIn(kWindows, kWindows + kWindowCount),

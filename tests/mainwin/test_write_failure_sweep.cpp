@@ -22,7 +22,6 @@
 #include "platform/text/TextFile.h"
 #include "platform/ui/ToolWindowRegistry.h"
 #include "support/WriteFaults.h"
-#include "tools/batchgen/frmIntTessup.h"
 
 namespace test_write_failure_sweep {
 
@@ -110,9 +109,7 @@ protected:
 
 TEST_P(WriteFailureSweep, FailedWritesNameTheFileAndTheReason) {
     const QString name = QString::fromLatin1(GetParam());
-    SweepDialogs dialogs;
-    dialogs.mediaFile = mediaFile_;
-    dialogs.outFolder = home + QStringLiteral("out/");
+    SweepDialogs& dialogs = dialogs_;
     frmMain w;
     w.Load(QString());
     // The sample media in the working set, as the README's first step has them.
@@ -120,32 +117,26 @@ TEST_P(WriteFailureSweep, FailedWritesNameTheFileAndTheReason) {
     w.Menus().Dispatch().ToolbarClick(0);
     auto& registry = ui::ToolWindowRegistry::instance();
     if (!registry.contains(name)) GTEST_SKIP() << "not registered";
-    QPointer<QWidget> win = registry.showModeless(name, &w);
-    ASSERT_TRUE(win);
-    QCoreApplication::processEvents();
     // Runs over issues get the example issues; an output box that names a file keeps its
     // file name, in out/.
-    std::map<QLineEdit*, QString> defaults;
-    for (QLineEdit* e : win->findChildren<QLineEdit*>()) defaults[e] = e->text();
-    pointIntoFolder(win);
-    for (QLineEdit* e : win->findChildren<QLineEdit*>()) {
-        if (e->isReadOnly()) continue;
-        const QString was = defaults[e];
-        if (kIssueRange.match(was).hasMatch())
-            e->setText(QStringLiteral("2026001-2026004"));
-        else if (e->text() == home + QStringLiteral("out/") && !was.endsWith(QLatin1Char('/')) &&
-                 !QFileInfo(was).suffix().isEmpty())
-            e->setText(home + QStringLiteral("out/") + QFileInfo(was).fileName());
-    }
-    texts_ = textWidgets(win);
-    if (auto* tessup = dynamic_cast<batchgen::frmIntTessup*>(win.data())) tessup->settleMs = 0;
-    for (const Prepared& p : kPrepared)
-        if (name == QLatin1String(p.window))
-            if (auto* e = win->findChild<QLineEdit*>(QLatin1String(p.box)))
-                e->setText(home + QString::fromUtf8(p.value));
-    for (QAbstractButton* b : win->findChildren<QAbstractButton*>(QStringLiteral("cmdFiles")))
-        if (b->isVisible() && b->isEnabled()) pressButton(b);
-    QCoreApplication::processEvents();
+    QPointer<QWidget> win =
+        openPointed(w, name, [&](QWidget* window, const std::map<QLineEdit*, QString>& defaults) {
+            for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
+                const auto it = defaults.find(e);
+                if (e->isReadOnly() || it == defaults.end()) continue;
+                const QString& was = it->second;
+                if (kIssueRange.match(was).hasMatch())
+                    e->setText(QStringLiteral("2026001-2026004"));
+                else if (e->text() == home + QStringLiteral("out/") && !was.endsWith(QLatin1Char('/')) &&
+                         !QFileInfo(was).suffix().isEmpty())
+                    e->setText(home + QStringLiteral("out/") + QFileInfo(was).fileName());
+            }
+            for (const Prepared& p : kPrepared)
+                if (name == QLatin1String(p.window))
+                    if (auto* e = window->findChild<QLineEdit*>(QLatin1String(p.box)))
+                        e->setText(home + QString::fromUtf8(p.value));
+        });
+    ASSERT_TRUE(win);
 
     QList<QPointer<QAbstractButton>> buttons;
     for (QAbstractButton* b : win->findChildren<QAbstractButton*>())
@@ -167,6 +158,12 @@ TEST_P(WriteFailureSweep, FailedWritesNameTheFileAndTheReason) {
             if (!win || !buttons[bi] || !buttons[bi]->isEnabled() || !buttons[bi]->isVisible()) break;
             const QString what =
                 name + QLatin1Char(' ') + button + QStringLiteral(", ") + QString::fromLatin1(fc.name);
+            // A run whose output replaced its own input (the sample) gets the sample back.
+            const QString sample = QStringLiteral(QC_EXAMPLES) + QStringLiteral("/sample-media.txt");
+            if (text::readBytes(mediaFile_) != text::readBytes(sample)) {
+                QFile::remove(mediaFile_);
+                QFile::copy(sample, mediaFile_);
+            }
             QStringList failed;
             Press p;
             {
@@ -182,8 +179,17 @@ TEST_P(WriteFailureSweep, FailedWritesNameTheFileAndTheReason) {
             // A run whose files all go elsewhere than the writers that fail (a database) is seen
             // by its own tests.
             if (failed.isEmpty()) continue;
+            // A hidden working file, which the run renames to its result when done, is named by
+            // the result in its folder; a file whose name the run gives when its text is done
+            // (a count in it), by that name.
             bool named = false;
-            for (const QString& f : failed) named = named || p.endText.contains(QDir::toNativeSeparators(f));
+            for (const QString& f : failed) {
+                const QFileInfo fi(f);
+                const QString folder = QDir::toNativeSeparators(fi.absolutePath() + QLatin1Char('/'));
+                named = named || p.endText.contains(QDir::toNativeSeparators(f)) ||
+                        (fi.fileName().startsWith(QLatin1Char('.')) && p.endText.contains(folder)) ||
+                        p.endText.contains(folder + fi.completeBaseName() + QLatin1Char('('));
+            }
             if (!named)
                 findings << what + QStringLiteral(": the end text names no file whose write failed (") +
                                 failed.join(QLatin1Char(',')) + QStringLiteral(") (end text: ") + end +
@@ -195,10 +201,7 @@ TEST_P(WriteFailureSweep, FailedWritesNameTheFileAndTheReason) {
         }
     }
     EXPECT_TRUE(findings.isEmpty()) << findings.join(QLatin1Char('\n')).toStdString();
-    if (win) registry.close(name);
-    QCoreApplication::processEvents();
-    dialogs.queueAnswer(ui::kYes);
-    w.ExitProgram();
+    closeAndExit(w, name, win, dialogs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WriteFailureSweep, ::testing::ValuesIn(kWindows, kWindows + kWindowCount),

@@ -216,4 +216,25 @@ TEST(WriteErrorReason, AShortWriteTellsTheSystemsError) {
     EXPECT_FALSE(QFile::exists(path));
 }
 
+// A run that counts the files it could not write names the first: the scope sees the first
+// failed write while it lives, and only those.
+TEST(WriteErrorReason, TheFirstFailedWriteOfARunIsNamed) {
+    QTemporaryDir dir;
+    const QString a = dir.path() + QStringLiteral("/a.txt"), b = dir.path() + QStringLiteral("/b.txt");
+    const QString gone = dir.path() + QStringLiteral("/gone/c.txt");
+    ASSERT_FALSE(text::writeTextAtomic(gone, QStringLiteral("x")));  // before the scope: not its own
+    text::FirstWriteFailure first;
+    EXPECT_FALSE(first.failed());
+    EXPECT_EQ(first.text(), QString());
+    EXPECT_TRUE(text::writeTextAtomic(a, QStringLiteral("x")));
+    EXPECT_FALSE(first.failed());
+    {
+        testing_support::WriteErrorScope full(text::WriteStage::HalfData, ENOSPC, QStringLiteral("b.txt"));
+        EXPECT_FALSE(text::writeTextAtomic(b, QStringLiteral("x")));
+    }
+    EXPECT_FALSE(text::writeTextAtomic(gone, QStringLiteral("x")));
+    EXPECT_EQ(first.text(), QStringLiteral("无法写入文件：") + QDir::toNativeSeparators(b) +
+                                QStringLiteral("（磁盘空间不足）"));
+}
+
 }  // namespace test_write_errors

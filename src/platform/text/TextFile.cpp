@@ -523,6 +523,19 @@ std::vector<std::pair<int, std::function<void(const QString&)>>>& writeObservers
     return all;
 }
 
+// The FirstWriteFailure scopes alive, by id.
+std::vector<std::pair<int, std::function<void(const QString&, const QString&)>>>& failureObservers() {
+    static std::vector<std::pair<int, std::function<void(const QString&, const QString&)>>> all;
+    return all;
+}
+
+void writeFailed(const QString& path, const QString& why) {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (failureObservers().empty() || (app && QThread::currentThread() != app->thread())) return;
+    const auto observers = failureObservers();
+    for (const auto& o : observers) o.second(path, why);
+}
+
 void writeDone(const QString& path) {
     // Runs and their observers live on the user-interface thread; a worker's write is no run's.
     const QCoreApplication* app = QCoreApplication::instance();
@@ -627,9 +640,34 @@ void AtomicFileWriter::fail(const QString& why) {
     }
     if (error_.isEmpty()) error_ = QStringLiteral("写入文件失败。");
     g_lastWriteError = error_;
+    writeFailed(path_, error_);
 }
 
 QString lastWriteError() { return g_lastWriteError; }
+
+FirstWriteFailure::FirstWriteFailure() {
+    static int next = 0;
+    id_ = ++next;
+    failureObservers().emplace_back(id_, [this](const QString& path, const QString& why) {
+        if (path_.isEmpty()) {
+            path_ = path;
+            why_ = why;
+        }
+    });
+}
+
+FirstWriteFailure::~FirstWriteFailure() {
+    auto& all = failureObservers();
+    for (auto it = all.begin(); it != all.end(); ++it)
+        if (it->first == id_) {
+            all.erase(it);
+            return;
+        }
+}
+
+QString FirstWriteFailure::text() const {
+    return failed() ? failedWriteText(QStringLiteral("无法写入文件"), path_, why_) : QString();
+}
 
 void AtomicFileWriter::writeOut(QByteArrayView bytes) {
     if (!ok_ || bytes.isEmpty()) return;

@@ -63,6 +63,8 @@ bool writeLinesAtomic(const QString& path, const QStringList& lines, QString* er
 // platform's separators) and, when known, the reason in brackets, in the program's words
 // (writeErrorReason below): "导出媒体失败：/home/a/x.txt（磁盘空间不足）".
 QString failedWriteText(const QString& what, const QString& path, const QString& why);
+// The file and the reason of failedWriteText alone: "/home/a/x.txt（磁盘空间不足）".
+QString fileAndReason(const QString& path, const QString& why);
 // The reason of a failed step of a write to `path`, from the system's error number: one table
 // of Chinese texts ("磁盘空间不足", "没有写入权限", "所在的磁盘只能读取" ...). A missing file
 // or folder (ENOENT) is looked at: "文件夹不存在：<folder>" only when the folder really is
@@ -75,6 +77,24 @@ QString writeErrorReason(const QString& why, const QString& path, int systemErro
 // The reason of the last atomic write that failed (empty when the last one that started has
 // not failed), for a caller whose writer reports only that it failed.
 QString lastWriteError();
+
+// The first atomic write of the user-interface thread that fails while this lives, for a run
+// that counts the files it could not write and names the first: text() is
+// failedWriteText("无法写入文件", its file, its reason), empty while none failed.
+class FirstWriteFailure {
+public:
+    FirstWriteFailure();
+    ~FirstWriteFailure();
+    FirstWriteFailure(const FirstWriteFailure&) = delete;
+    FirstWriteFailure& operator=(const FirstWriteFailure&) = delete;
+
+    bool failed() const { return !path_.isEmpty(); }
+    QString text() const;
+
+private:
+    int id_ = 0;
+    QString path_, why_;
+};
 
 // Observers of the files that atomic writes of the user-interface thread complete (each commit
 // that took the target's place calls every observer with the target's path), so that a run

@@ -118,14 +118,18 @@ QString writeErrorReason(const QString& why, const QString& path, int systemErro
     return why.trimmed();
 }
 
-QString failedWriteText(const QString& what, const QString& path, const QString& why) {
-    QString s = what;
-    if (s.endsWith(QChar(u'。'))) s.chop(1);
-    s += QStringLiteral("：") + QDir::toNativeSeparators(path);
+QString fileAndReason(const QString& path, const QString& why) {
+    QString s = QDir::toNativeSeparators(path);
     QString reason = writeErrorReason(why, path);
     if (reason.endsWith(QChar(u'。'))) reason.chop(1);
     if (!reason.isEmpty()) s += QStringLiteral("（") + reason + QStringLiteral("）");
     return s;
+}
+
+QString failedWriteText(const QString& what, const QString& path, const QString& why) {
+    QString s = what;
+    if (s.endsWith(QChar(u'。'))) s.chop(1);
+    return s + QStringLiteral("：") + fileAndReason(path, why);
 }
 
 }  // namespace text

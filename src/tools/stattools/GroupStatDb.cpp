@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "formats/SqliteConnection.h"
+#include "platform/text/TextFile.h"
 #include "platform/vb/VbNumeric.h"
 
 namespace stattools {
@@ -49,13 +50,16 @@ GroupTables groupTablesOf(const QSqlDatabase& db, const GroupStoreOptions& o, in
     return t;
 }
 
-// A statement failed: the store ends, rolled back, with this text.
+// A statement failed: the store ends, rolled back, with this reason.
 struct GroupStoreFailure {
     QString text;
 };
 
-QString groupWriteFailure(const QSqlError& e) {
-    return QStringLiteral("数据库写入失败：") + formats::SqlErrorText(e);
+QString groupWriteFailure(const QSqlError& e) { return formats::SqlErrorText(e); }
+
+// The text of a store that failed: the database file and the reason.
+QString groupStoreFailedText(const QString& path, const QString& why) {
+    return text::failedWriteText(QStringLiteral("数据库写入失败"), path, why);
 }
 
 // A statement prepared once and run many times. One that cannot be prepared (a missing table
@@ -193,14 +197,14 @@ GroupStoreResult GroupStat2Db(const GroupStat& run, const GroupStoreOptions& o,
         return res;
     }
     if (!c.db().transaction()) {
-        res.error = groupWriteFailure(c.db().lastError());
+        res.error = groupStoreFailedText(o.path, groupWriteFailure(c.db().lastError()));
         return res;
     }
     // Every way out of a failed store: nothing of it stays, the bar stops, the reason is told.
     const auto fail = [&](const QString& why) {
         c.db().rollback();
         GroupStoreResult failed;
-        failed.error = why;
+        failed.error = groupStoreFailedText(o.path, why);
         if (hooks.stopProgress) hooks.stopProgress();
         return failed;
     };
