@@ -3,13 +3,35 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
+#include <cerrno>
+
+#include "platform/text/TextFile.h"
 
 namespace formats {
 
 QString SqlErrorText(const QSqlError& e) {
     QString n = e.nativeErrorCode();
     if (n.isEmpty()) n = QStringLiteral("-1");
-    return n + QStringLiteral(" - ") + e.text();
+    // The database's failures that are the disk's or the file's read as every failed write
+    // does (SQLite's primary result codes; an extended code keeps its primary in the low byte).
+    bool number = false;
+    const int code = n.toInt(&number) & 0xff;
+    int systemError = 0;
+    if (number) switch (code) {
+            case 13:
+                systemError = ENOSPC;
+                break;  // SQLITE_FULL
+            case 10:
+                systemError = EIO;
+                break;  // SQLITE_IOERR
+            case 3:     // SQLITE_PERM
+            case 8:
+                systemError = EACCES;
+                break;  // SQLITE_READONLY
+            default:
+                break;
+        }
+    return n + QStringLiteral(" - ") + (systemError ? text::writeErrorReason(systemError) : e.text());
 }
 
 SqliteConnection::SqliteConnection(const QString& path, const QString& namePrefix, Check check) {

@@ -9,7 +9,8 @@ class QSqlError;
 
 namespace formats {
 
-// A database failure as "code - text" (code -1 when the driver gives none).
+// A database failure as "code - text" (code -1 when the driver gives none); a full disk, a read
+// error or a file that may not be written reads as a failed write does (text::writeErrorReason).
 QString SqlErrorText(const QSqlError& e);
 
 class SqliteConnection {

@@ -326,8 +326,7 @@ IntBat9Result RunIntBat9(IntBat9Kind kind, const IntBat9Controls& c, int32_t run
             if (!folder.isEmpty() && !QFileInfo(folder).isDir()) util::CreateFolderTree(folder);
             QString error;
             if (!text::writeTextAtomic(path, group.MediaText(c.formatCode, QString()), &error))
-                throw Failure{QDir::toNativeSeparators(path) +
-                              (error.isEmpty() ? QString() : QStringLiteral("：") + error)};
+                throw Failure{text::failedWriteText(QStringLiteral("无法写入文件"), path, error)};
             ++result.files;
         };
 
@@ -423,7 +422,7 @@ IntBat9Result RunIntBat9(IntBat9Kind kind, const IntBat9Controls& c, int32_t run
         if (h.progressText) h.progressText(QStringLiteral("生成完毕。"));
     } catch (const Failure& f) {
         result.failed = true;
-        failure = QStringLiteral("无法写入文件 ") + f.text;
+        failure = f.text;
     } catch (...) {
         result.failed = true;
         failure = RunFailureText(std::current_exception());

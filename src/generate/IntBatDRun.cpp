@@ -190,8 +190,8 @@ IntBatDResult RunIntBatD(const IntBatDControls& c, const IntBatDHooks& h) {
                         c.mapped ? group.MediaTextX(c.formatCode) : group.MediaText(c.formatCode, QString());
                     QString error;
                     if (!text::writeTextAtomic(path, body, &error))
-                        throw WriteFailure{QStringLiteral("无法写入文件 ") + QDir::toNativeSeparators(path) +
-                                           (error.isEmpty() ? QString() : QStringLiteral("：") + error)};
+                        throw WriteFailure{
+                            text::failedWriteText(QStringLiteral("无法写入文件"), path, error)};
                     ++result.files;
                 }
                 yield();

@@ -141,8 +141,11 @@ IntBatResult RunIntBatch(const IntBatRequest& r, const IntBatHooks& hooks, vb::R
                         const QString body =
                             r.mapped ? group.MediaTextX(r.formatCode) : group.MediaText(r.formatCode);
                         QString error;
-                        if (!text::writeTextAtomic(dir + IntBatFileName(r, g), body, &error))
-                            throw vb::Error(75, QStringLiteral("QuarnelbyCenter.frmIntBat"), error);
+                        const QString path = dir + IntBatFileName(r, g);
+                        if (!text::writeTextAtomic(path, body, &error))
+                            throw vb::Error(
+                                75, QStringLiteral("QuarnelbyCenter.frmIntBat"),
+                                text::failedWriteText(QStringLiteral("无法写入文件"), path, error));
                         ++result.files;
                         result.media += group.Count();
                     }

@@ -142,7 +142,10 @@ bool WriteIntGroup(const groups::cMediaGroupA& group, const GroupFinish& how, co
                    QString* error) {
     QString body = group.MediaText(how.formatCode);
     if (!how.firstLine.isEmpty()) body.prepend(how.firstLine + text::kCrLf);
-    return text::writeTextAtomic(path, body, error);
+    QString why;
+    if (text::writeTextAtomic(path, body, &why)) return true;
+    if (error) *error = text::failedWriteText(QStringLiteral("无法写入文件"), path, why);
+    return false;
 }
 
 bool FinishIntGroup(groups::cMediaGroupA& group, const GroupFinish& how, int32_t& runningNumber,

@@ -114,7 +114,8 @@ bool FinishIntGroup(groups::cMediaGroupA& group, const GroupFinish& how, int32_t
 // The order, exclusion and names of FinishIntGroup without the file.
 void ArrangeIntGroup(groups::cMediaGroupA& group, const GroupFinish& how, int32_t runningNumber);
 // The group's text as FinishIntGroup writes it, written atomically (an empty group gives an
-// empty file). False with `error` set when the write fails.
+// empty file). False when the write fails, with `error` naming the file and the reason
+// ("无法写入文件：<file>（<reason>）").
 bool WriteIntGroup(const groups::cMediaGroupA& group, const GroupFinish& how, const QString& path,
                    QString* error = nullptr);
 

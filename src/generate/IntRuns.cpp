@@ -48,9 +48,7 @@ bool startRun(const IntRequest& r, IntRunResult& out, const IntRunHooks& h) {
 }
 
 QString writeFailure(const QString& path, const QString& why) {
-    QString s = QStringLiteral("智能媒体导出失败，无法写入文件：") + QDir::toNativeSeparators(path);
-    if (!why.isEmpty()) s += QStringLiteral("（") + why + QStringLiteral("）");
-    return s;
+    return text::failedWriteText(QStringLiteral("智能媒体导出失败，无法写入文件"), path, why);
 }
 
 const model::BetCountRecord* rowAt(int32_t index) {

@@ -136,6 +136,7 @@ IntTessupGroupsResult RunIntTessupGroups(const QStringList& files, int depth, co
     groupHooks.busy = nullptr;  // held here for the whole run
     groupHooks.keepStop = true;
     util::ListedInputs listed(files);
+    QString firstFailure;  // the status the first failed group ended on
     for (size_t j = 0; j < groupList.size(); ++j) {
         if (hooks.progressText) hooks.progressText(QStringLiteral("正在生成：") + groupList[j].first);
         if (hooks.setProgress) hooks.setProgress(int32_t(j + 1));
@@ -143,7 +144,7 @@ IntTessupGroupsResult RunIntTessupGroups(const QStringList& files, int depth, co
             IntTessupFile(groupList[j].second, root + groupList[j].first + QLatin1Char('/'), plan, options,
                           groupHooks, &listed);
         ++result.groups;
-        if (r.failed) ++result.failedGroups;
+        if (r.failed && ++result.failedGroups == 1) firstFailure = r.status;
         if (hooks.stop && *hooks.stop) {
             result.stopped = true;
             break;
@@ -160,7 +161,8 @@ IntTessupGroupsResult RunIntTessupGroups(const QStringList& files, int depth, co
     QString done = depth == 1   ? QStringLiteral("多期批量生成完毕。")
                    : depth == 2 ? QStringLiteral("高级多期批量生成完毕。")
                                 : QStringLiteral("超级多期批量生成完毕。");
-    if (result.failedGroups > 0) done += QStringLiteral("（%1 组生成失败）").arg(result.failedGroups);
+    if (result.failedGroups > 0)
+        done += QStringLiteral("（%1 组生成失败）").arg(result.failedGroups) + firstFailure;
     say(util::ListedInputs::WithRenamedNote(done, listed.renamed()));
     return result;
 }

@@ -118,11 +118,14 @@ bool generateFile(RunState& st, const QString& path, QString& message,
                               QString::number(lay.BetCount) + QLatin1Char('-') + QString::number(row.count) +
                               QStringLiteral(".txt");
         const QString target = util::ListedInputs::OutputName(st.listed, named);
-        QString err;
-        if (!text::writeTextAtomic(target, text, &err) ||
-            (st.options.zsm &&
-             !text::writeTextAtomic(util::ListedInputs::OutputName(st.listed, zsmOf(named)), text, &err))) {
-            message = err;
+        QString err, failedAt = target;
+        bool ok = text::writeTextAtomic(target, text, &err);
+        if (ok && st.options.zsm) {
+            failedAt = util::ListedInputs::OutputName(st.listed, zsmOf(named));
+            ok = text::writeTextAtomic(failedAt, text, &err);
+        }
+        if (!ok) {
+            message = text::failedWriteText(QStringLiteral("无法写入文件"), failedAt, err);
             writeFailed = true;
             return false;
         }
@@ -184,15 +187,15 @@ IntTessupResult runFiles(const QStringList& files, const QString& out, const QSt
     // The collection files were emptied when the run began and took every file's rows as
     // they were made, so the error path leaves them as far as the run got.
     for (size_t r = 0; r < plan.size(); ++r) {
-        QString err;
-        bool ok = text::writeTextAtomic(util::ListedInputs::OutputName(listed, collectPaths[r]),
-                                        st.collected[r], &err);
-        if (ok && options.zsm)
-            ok = text::writeTextAtomic(util::ListedInputs::OutputName(listed, zsmOf(collectPaths[r])),
-                                       st.collected[r], &err);
+        QString err, failedAt = util::ListedInputs::OutputName(listed, collectPaths[r]);
+        bool ok = text::writeTextAtomic(failedAt, st.collected[r], &err);
+        if (ok && options.zsm) {
+            failedAt = util::ListedInputs::OutputName(listed, zsmOf(collectPaths[r]));
+            ok = text::writeTextAtomic(failedAt, st.collected[r], &err);
+        }
         if (!ok && !failed) {
             failed = true;
-            failText = err;
+            failText = text::failedWriteText(QStringLiteral("无法写入文件"), failedAt, err);
             break;
         }
     }

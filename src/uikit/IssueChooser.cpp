@@ -13,6 +13,7 @@
 #include "formats/IssueRefresh.h"
 #include "model/IssueArrays.h"
 #include "model/IssueTable.h"
+#include "platform/text/TextFile.h"
 #include "platform/turns/Touch.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
@@ -407,7 +408,7 @@ void IssueChooser::cmdRightExport() {
     if (WriteIssueFile(last, rows))
         message(issuesText(QStringLiteral("导出期次："), int(rows.size())));
     else
-        message(QStringLiteral("期号文件写入失败：") + last);
+        message(text::failedWriteText(QStringLiteral("期号文件写入失败。"), last, text::lastWriteError()));
 }
 
 void IssueChooser::cmdRightImport() {

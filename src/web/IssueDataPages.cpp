@@ -8,6 +8,7 @@
 #include "model/IssueArrays.h"
 #include "model/IssueTable.h"
 #include "platform/script/Lexer.h"
+#include "platform/text/TextFile.h"
 #include "uikit/MainServices.h"
 #include "web/GamePageTables.h"
 #include "web/IssueWriteWait.h"
@@ -106,9 +107,12 @@ bool ParseFixtureOddsXml(const QString& text, FixtureOddsXml& out) {
 int32_t DownloadIssue(int32_t qihao) { return qihao > 0 ? qihao : model::CurrentIssue(); }
 
 QString IssueFileWriteFailedText(const QStringList& failedFiles) {
+    // The files of one issue lie in one folder: the reason of the last failed write stands for
+    // them all.
     QStringList shown;
     for (const QString& f : failedFiles) shown << QDir::toNativeSeparators(f);
-    return QStringLiteral("数据已采集，但写入文件失败：") + shown.join(QStringLiteral("、"));
+    return text::failedWriteText(QStringLiteral("数据已采集，但写入文件失败"),
+                                 shown.join(QStringLiteral("、")), text::lastWriteError());
 }
 
 void ShowPublishedIssue(int32_t issue, const QString& doneMessage, const QStringList& failedFiles,

@@ -56,7 +56,8 @@ bool PublishIssueTable(int32_t issue, IssueTableField field, const model::Single
 void ShowPublishedIssue(int32_t issue, const QString& doneMessage, const QStringList& failedFiles,
                         MainServices* services);
 
-// The Main panel text for issue files that could not be written.
+// The Main panel text for issue files that could not be written, with the reason of the last
+// failed write.
 QString IssueFileWriteFailedText(const QStringList& failedFiles);
 
 // The record of a listed issue, ready to take new data: a record other than the current one

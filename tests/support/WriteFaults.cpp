@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,39 @@ WriteFaultScope::WriteFaultScope(text::WriteStage stage, QString pathPart) {
 }
 
 WriteFaultScope::~WriteFaultScope() { text::setWriteFaultHook({}); }
+
+WriteErrorScope::WriteErrorScope(text::WriteStage stage, int error, QString pathPart) {
+    text::setWriteErrorHook([this, stage, error, pathPart](text::WriteStage at, const QString& path) {
+        if (at != stage || (!pathPart.isEmpty() && !path.contains(pathPart))) return 0;
+        failed_ << path;
+        return error;
+    });
+}
+
+WriteErrorScope::~WriteErrorScope() { text::setWriteErrorHook({}); }
+
+MissingFolderScope::MissingFolderScope(QString keepBelow, QString pathPart)
+    : below_(QDir::cleanPath(keepBelow)) {
+    text::setWriteErrorHook([this, pathPart](text::WriteStage at, const QString& path) {
+        if (at != text::WriteStage::Open || (!pathPart.isEmpty() && !path.contains(pathPart))) return 0;
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!folder.startsWith(below_ + QLatin1Char('/'))) return 0;
+        failed_ << path;
+        if (QFileInfo(folder).isDir()) {
+            const QString aside = below_ + QStringLiteral("/.moved-aside-%1").arg(moved_.size());
+            if (QDir().rename(folder, aside)) moved_.append({folder, aside});
+        }
+        return 0;
+    });
+}
+
+MissingFolderScope::~MissingFolderScope() {
+    text::setWriteErrorHook({});
+    for (qsizetype i = moved_.size() - 1; i >= 0; --i) {
+        QDir(moved_[i].first).removeRecursively();
+        QDir().rename(moved_[i].second, moved_[i].first);
+    }
+}
 
 const char* stageName(text::WriteStage stage) {
     switch (stage) {

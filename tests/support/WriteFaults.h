@@ -2,6 +2,8 @@
 // Atomic writes made to fail on purpose, and the check that a failed write leaves the old
 // file byte for byte and no temporary file behind.
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -24,6 +26,43 @@ public:
 
 private:
     int hits_ = 0;
+};
+
+// Every atomic write whose target path contains `pathPart` (every one when empty) fails at
+// `stage` with the system error `error` while the scope lives, as a full disk (ENOSPC, at
+// HalfData) or a folder that cannot be written (EACCES, at Open) would. The paths of the
+// writes it failed are kept.
+class WriteErrorScope {
+public:
+    WriteErrorScope(text::WriteStage stage, int error, QString pathPart = {});
+    ~WriteErrorScope();
+    WriteErrorScope(const WriteErrorScope&) = delete;
+    WriteErrorScope& operator=(const WriteErrorScope&) = delete;
+
+    const QStringList& failed() const { return failed_; }
+
+private:
+    QStringList failed_;
+};
+
+// While the scope lives, the folder of each atomic write whose target path contains
+// `pathPart` is really missing when the write starts: it is moved aside at the write's first
+// step (a folder below `keepBelow` only, never `keepBelow` itself) and put back when the scope
+// ends, a folder made meanwhile in its place removed first. The paths of the writes that met a
+// missing folder are kept.
+class MissingFolderScope {
+public:
+    MissingFolderScope(QString keepBelow, QString pathPart = {});
+    ~MissingFolderScope();
+    MissingFolderScope(const MissingFolderScope&) = delete;
+    MissingFolderScope& operator=(const MissingFolderScope&) = delete;
+
+    const QStringList& failed() const { return failed_; }
+
+private:
+    QString below_;
+    QStringList failed_;
+    QList<QPair<QString, QString>> moved_;  // folder, where it went
 };
 
 inline constexpr text::WriteStage kWriteStages[] = {text::WriteStage::Open, text::WriteStage::BeforeData,

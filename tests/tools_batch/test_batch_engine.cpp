@@ -227,7 +227,9 @@ TEST(BatchReplace, DeletesOnlyWithShiftAloneAfterASuccessfulWrite) {
     EXPECT_EQ(rep.deleted, 1);
     ASSERT_EQ(rep.failed.size(), 1);
     EXPECT_TRUE(rep.failed[0].startsWith(dir + "bad.txt"));
-    EXPECT_EQ(r.main.panelText, QStringLiteral("批量媒体替换完毕。失败 1 个文件。"));
+    // The failed write is named with its reason.
+    EXPECT_EQ(r.main.panelText, QStringLiteral("批量媒体替换完毕。失败 1 个文件。无法写入文件：") + dir +
+                                    QStringLiteral("bad_替换.txt（同名的文件夹已存在）"));
     EXPECT_TRUE(r.main.panelHistory.filter(QStringLiteral("处理失败：") + dir + "bad.txt").size() == 1);
 }
 

@@ -306,7 +306,9 @@ TEST(BatFilterEngine, AFailureEndsTheFileAndIsReported) {
     EXPECT_EQ(s.files, 2);
     EXPECT_EQ(s.failed, QStringList({in + "x.txt"}));
     EXPECT_TRUE(QFile::exists(out + "过滤_y(2).txt"));
-    EXPECT_EQ(BatRunStatus(s), QStringLiteral("批量媒体过滤完毕，1 个文件处理失败。"));
+    // The first failure is named with its reason.
+    EXPECT_EQ(BatRunStatus(s), QStringLiteral("批量媒体过滤完毕，1 个文件处理失败。无法创建文件夹：") + out +
+                                   QStringLiteral("x（文件已存在）"));
     EXPECT_EQ(BatRunStatus(BatRunSummary{2, {}}), QStringLiteral("批量媒体过滤完毕"));
 }
 

@@ -149,11 +149,12 @@ TEST(ConditionPanel, ExportThenImportAndAFailedExportSaysSo) {
     EXPECT_EQ(p.values(), before);
     EXPECT_EQ(main.panelText, "所选的条件文件是空文件，没有导入任何条件。");
 
-    // A file that cannot be written: the status bar says so.
+    // A file that cannot be written: the status bar says so, with the file and the reason.
     main.panelText.clear();
     dlg.queueSave(d.path() + "/no/such/folder/c.txt");
     p.exportConditions();
-    EXPECT_EQ(main.panelText, "媒体过滤条件保存失败：" + d.path() + "/no/such/folder/c.txt");
+    EXPECT_EQ(main.panelText, "媒体过滤条件保存失败：" + d.path() + "/no/such/folder/c.txt（文件夹不存在：" +
+                                  d.path() + "/no/such/folder）");
     // A write failing over the earlier file keeps it and says so.
     p.setValues(v);
     testing_support::expectFailedWritesKeepTarget(
@@ -162,7 +163,7 @@ TEST(ConditionPanel, ExportThenImportAndAFailedExportSaysSo) {
             main.panelText.clear();
             dlg.queueSave(file);
             p.exportConditions();
-            return main.panelText != "媒体过滤条件保存失败：" + file;
+            return main.panelText != "媒体过滤条件保存失败：" + file + "（写入中断）";
         });
     // A cancelled export does nothing and forgets the file.
     main.panelText.clear();

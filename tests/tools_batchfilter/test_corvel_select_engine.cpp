@@ -291,7 +291,8 @@ TEST_F(CorvelEngine, TheRunCountsTheFilesThatFailed) {
     EXPECT_EQ(merges, 3);  // read anew for every file
     EXPECT_TRUE(QFile::exists(out + "M3.txt"));
     EXPECT_EQ(BatRunStatus(s, QStringLiteral("批量媒体过滤选取完毕")),
-              QStringLiteral("批量媒体过滤选取完毕，1 个文件处理失败。"));
+              QStringLiteral("批量媒体过滤选取完毕，1 个文件处理失败。无法写入文件：") + out +
+                  QStringLiteral("M2.txt（同名的文件夹已存在）"));
     EXPECT_EQ(BatRunStatus(BatRunSummary{}, QStringLiteral("批量媒体统计完毕")),
               QStringLiteral("批量媒体统计完毕"));
 

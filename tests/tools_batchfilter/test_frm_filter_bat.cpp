@@ -144,7 +144,8 @@ TEST_F(FrmFilterBatTest, AFileThatFailsIsCountedInTheFinalStatus) {
     w.fileList()->addPaths({dir.path() + "/in/x.txt", dir.path() + "/in/y.txt"}, false);
     w.output()->setText(dir.path() + "/out");
     w.cmdFilter();
-    EXPECT_EQ(main.panelText, QStringLiteral("批量媒体过滤完毕，1 个文件处理失败。"));
+    EXPECT_EQ(main.panelText, QStringLiteral("批量媒体过滤完毕，1 个文件处理失败。无法创建文件夹：") +
+                                  dir.path() + QStringLiteral("/out/x（文件已存在）"));
     EXPECT_TRUE(QFile::exists(dir.path() + "/out/过滤_y(1).txt"));
 }
 

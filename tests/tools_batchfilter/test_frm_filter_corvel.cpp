@@ -246,14 +246,17 @@ TEST_F(FrmFilterCorvelTest, AFileThatFailsIsCountedInTheFinalStatus) {
     w.output()->setText(dir.path() + "/out");
     w.fileList()->addPaths({dir.path() + "/in/h.txt", dir.path() + "/in/y.txt"}, false);
     w.cmdFilter();
-    EXPECT_EQ(main.panelText, QStringLiteral("批量媒体过滤选取完毕，1 个文件处理失败。"));
+    EXPECT_EQ(main.panelText, QStringLiteral("批量媒体过滤选取完毕，1 个文件处理失败。无法写入文件：") +
+                                  dir.path() + QStringLiteral("/out/M1.txt（同名的文件夹已存在）"));
     EXPECT_TRUE(QFile::exists(dir.path() + "/out/M2.txt"));
     EXPECT_EQ(rowCells(w, 0), QStringList({"", "", "", ""}));
 
     // The custom selection counts its failures too.
     QDir().mkpath(dir.path() + "/out/y_定制选取(1).txt");
     w.cmdSelect(0);
-    EXPECT_EQ(main.panelText, QStringLiteral("批量媒体定制选取完毕，1 个文件处理失败。"));
+    EXPECT_EQ(main.panelText, QStringLiteral("批量媒体定制选取完毕，1 个文件处理失败。无法写入文件：") +
+                                  dir.path() +
+                                  QStringLiteral("/out/y_定制选取(1).txt（同名的文件夹已存在）"));
 }
 
 TEST_F(FrmFilterCorvelTest, EscEndsTheRunAfterTheFileInHand) {

@@ -278,7 +278,8 @@ TEST_F(FrmFilterHarnelTest, FailedFilesAreCountedInTheFinalStatus) {
     w.fileList()->addPaths({dir.path() + "/in/x.txt", dir.path() + "/in/y.txt"}, false);
     w.output()->setText(dir.path() + "/out");
     w.cmdFilter();
-    EXPECT_EQ(main.panelText, QStringLiteral("批量媒体过滤完毕，1 个文件处理失败。"));
+    EXPECT_EQ(main.panelText, QStringLiteral("批量媒体过滤完毕，1 个文件处理失败。无法写入文件：") +
+                                  dir.path() + QStringLiteral("/out/x(1).txt（同名的文件夹已存在）"));
     EXPECT_TRUE(QFile::exists(dir.path() + "/out/y(1).txt"));
 }
 

@@ -336,7 +336,8 @@ TEST_F(SingleBetEngineTest, ADispersionThatCannotBeWrittenIsNotReportedAsDone) {
         // The first output of s fails: the rest of s is skipped, t is still written.
         testing_support::WriteFaultScope fault(text::WriteStage::AtRename, QStringLiteral("s_N-1"));
         EXPECT_EQ(RunMediaDispersion({path("in/s.txt"), path("in/t.txt")}, levels, path("out"), {}),
-                  QStringLiteral("批量离散化完毕，1 个媒体集文件处理出错。"));
+                  QStringLiteral("批量离散化完毕，1 个媒体集文件处理出错。无法写入文件：") +
+                      path("out/s_N-1.txt") + QStringLiteral("（写入中断）"));
         EXPECT_EQ(fault.hits(), 1);
     }
     EXPECT_EQ(QDir(path("out")).entryList(QDir::Files), (QStringList{"t_N-1.txt", "t_N-2.txt"}));

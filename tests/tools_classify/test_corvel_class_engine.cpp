@@ -209,13 +209,15 @@ TEST_F(CorvelClassEngineTest, ChecksInTheirOrderAndFailedFilesCounted) {
         EXPECT_TRUE(RunClassifyByRange({f, f}, in, hooks()));
         EXPECT_EQ(fault.hits(), 2);
     }
-    EXPECT_EQ(status.last(), "媒体分类完毕，2 个文件处理失败。");
+    EXPECT_EQ(status.last(),
+              "媒体分类完毕，2 个文件处理失败。无法写入文件：" + out + "k_09(2).txt（写入中断）");
     status.clear();
     {
         testing_support::WriteFaultScope fault(text::WriteStage::AtRename);
         EXPECT_TRUE(RunClassifyByMatches({f}, in, hooks()));
     }
-    EXPECT_EQ(status.last(), "媒体按场次分类完毕，1 个文件处理失败。");
+    EXPECT_EQ(status.last(), "媒体按场次分类完毕，1 个文件处理失败。无法写入文件：" + out +
+                                 "k-01_02_03_04_05_06_07_08_09_10_11_12_13_14(2).txt（写入中断）");
     EXPECT_TRUE(namesIn(out).isEmpty());
 }
 

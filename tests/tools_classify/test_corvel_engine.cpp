@@ -375,7 +375,10 @@ TEST_F(CorvelEngineTest, TheUserSetComesBackAlsoWhenAFileFails) {
         status.clear();
         EXPECT_EQ(press(k.mode, k.files, inputs()), 1);
         EXPECT_GT(fault.hits(), 0);
-        EXPECT_EQ(status.last(), "Corvel分类处理完毕。处理有效文件：1个，1 个文件处理失败。");
+        // The failed group file is named with its reason.
+        const QString head = "Corvel分类处理完毕。处理有效文件：1个，1 个文件处理失败。无法写入文件：" + out;
+        EXPECT_TRUE(status.last().startsWith(head + "/2026001_0002(")) << status.last().toStdString();
+        EXPECT_TRUE(status.last().endsWith(".zsm（写入中断）")) << status.last().toStdString();
         same();
     }
     // A file without media is only not valid.

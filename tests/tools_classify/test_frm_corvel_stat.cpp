@@ -297,7 +297,8 @@ TEST_F(FrmCorvelStatTest, BatchComparisonOverIssues) {
         w.cmdDistValBat();
         EXPECT_EQ(fault.hits(), 2);
     }
-    EXPECT_EQ(main.panelText, "批量对比(非绝对值)统计完毕，2 个文件未能写出结果。");
+    EXPECT_EQ(main.panelText, "批量对比(非绝对值)统计完毕，2 个文件未能写出结果。无法写入文件：" + out +
+                                  "/专家A-2011001(3)_顺序差A_0,1.txt（写入中断）");
     EXPECT_TRUE(main.calls.contains("StartProgress:2:1: 批量对比(非绝对值)统计 "));
     w.cmdDistValBat();
     EXPECT_EQ(main.panelText, "批量对比(非绝对值)统计完毕。");

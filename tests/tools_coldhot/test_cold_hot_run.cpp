@@ -165,7 +165,9 @@ TEST_F(ColdHotDataTest, AFileThatCannotBeWrittenIsCounted) {
     const coldhot::ColdHotRunResult r = coldhot::RunColdHotTasks(root_, false, {2009001}, kTasks, {});
     EXPECT_EQ(r.filesWritten, 1);
     EXPECT_EQ(r.filesFailed, 1);
-    EXPECT_EQ(coldhot::FinishText(r), QStringLiteral("冷热温媒体生成完毕。有1个媒体文件未能写入。"));
+    EXPECT_EQ(coldhot::FinishText(r),
+              QStringLiteral("冷热温媒体生成完毕。有1个媒体文件未能写入。无法写入文件：") + root_ +
+                  QStringLiteral("toto-2009001/2009001-热1-12-2-0(91).zsm（同名的文件夹已存在）"));
 }
 
 }  // namespace test_cold_hot_run

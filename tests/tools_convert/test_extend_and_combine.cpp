@@ -144,7 +144,8 @@ TEST_F(ExtendTest, RefusalsAndFailedFiles) {
         testing_support::WriteFaultScope faults(text::WriteStage::AtRename,
                                                 QStringLiteral("_31031031031031"));
         const QString status = RunCorvelExtend(set, d.path() + "/out", 1, {}, &s);
-        EXPECT_EQ(status, QStringLiteral("足彩单注批量扩展完毕。无法写入的文件：1个。"));
+        EXPECT_EQ(status, QStringLiteral("足彩单注批量扩展完毕。无法写入的文件：1个。无法写入文件：") +
+                              d.path() + QStringLiteral("/out/set_N+1_31031031031031.txt（写入中断）"));
     }
     EXPECT_EQ(s.written, 1);
     EXPECT_EQ(filesIn(d.path() + "/out"), QStringList{"set_N+1_33333333333333.txt"});

@@ -167,7 +167,8 @@ TEST_F(MapXTest, ChecksInOrderStopAndFailures) {
     {
         testing_support::WriteFaultScope faults(text::WriteStage::AtRename);
         EXPECT_EQ(RunMediaMapX({in_}, {2008050, 2008090}, out_, true),
-                  QStringLiteral("媒体批量映射完毕。无法写入的文件：2个。"));
+                  QStringLiteral("媒体批量映射完毕。无法写入的文件：2个。无法写入文件：") + outFile(2008050) +
+                      QStringLiteral("（写入中断）"));
     }
 }
 

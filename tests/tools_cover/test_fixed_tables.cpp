@@ -226,7 +226,8 @@ TEST(TableFiles, AFileThatCannotBeWrittenIsCountedAndKeepsItsOldBytes) {
         EXPECT_EQ(r.written, 5);
         EXPECT_EQ(r.failed, 1);
         EXPECT_EQ(r.firstFailed, victim);
-        EXPECT_EQ(TableFailureText(r), QStringLiteral("1个单注文件无法写入，首个：") + victim);
+        EXPECT_EQ(TableFailureText(r),
+                  QStringLiteral("1个单注文件无法写入，首个：") + victim + QStringLiteral("（写入中断）"));
     }
     EXPECT_EQ(testing_support::fileBytes(victim), QByteArray("old"));
     {

@@ -237,7 +237,8 @@ TEST_F(FrmCorvelIntTest, StatisticsFillTheRowsInTheirOrderAndExport) {
     testing_support::WriteFaultScope fault(text::WriteStage::AtRename);
     dialogs.queueSave(exported);
     f.cmdExport_MouseUp();
-    EXPECT_EQ(main_.panelText, QStringLiteral("统计结果保存失败：") + exported);
+    EXPECT_EQ(main_.panelText,
+              QStringLiteral("统计结果保存失败：") + exported + QStringLiteral("（写入中断）"));
     EXPECT_EQ(text::readText(exported).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).size(), 4);
 }
 

@@ -312,7 +312,8 @@ TEST_F(OmbrastBatchTest, FailedWritesKeepTheOldFiles) {
             try {
                 RunBatchStatistics(in, {});
             } catch (const vb::Error& e) {
-                EXPECT_EQ(e.description, QStringLiteral("文件写入失败：") + summary);
+                EXPECT_EQ(e.description,
+                          QStringLiteral("文件写入失败：") + summary + QStringLiteral("（写入中断）"));
                 return false;
             }
             return true;
@@ -391,7 +392,7 @@ TEST_F(OmbrastWindowExportTest, ExportsWriteTheChosenAndTheAdvancedFile) {
         dialogs_.queueSave(out_ + QStringLiteral("f.zsm"));
         w.cmdExportZsm_MouseUp();
     }
-    EXPECT_EQ(main_.panelText, QStringLiteral("文件写入失败：") + out_ + QStringLiteral("f.zsm"));
+    EXPECT_EQ(main_.panelText, QStringLiteral("文件写入失败：") + out_ + QStringLiteral("f.zsm（写入中断）"));
     EXPECT_FALSE(QFile::exists(out_ + QStringLiteral("f.zsm")));
     dialogs_.queueSave(out_ + QStringLiteral("one.zsm"));
     w.cmdExportZsm_MouseUp();

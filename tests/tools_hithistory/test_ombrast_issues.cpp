@@ -139,7 +139,8 @@ TEST_F(OmbrastIssuesTest, ImportExportAndTheChosenListFile) {
         const testing_support::WriteFaultScope fault(text::WriteStage::HalfData, QStringLiteral("出.issue"));
         dialogs_.queueSave(out);
         c.cmdRightExport();
-        EXPECT_EQ(main_.panelText, QStringLiteral("期号文件写入失败：") + out);
+        EXPECT_EQ(main_.panelText,
+                  QStringLiteral("期号文件写入失败：") + out + QStringLiteral("（写入中断）"));
         EXPECT_EQ(testing_support::fileBytes(out), kept);
     }
     c.cmdRightClearAll();

@@ -172,7 +172,10 @@ TEST(CorvelCtnRun, FailedWriteShowsItsText) {
     testing_support::WriteFaultScope faults(text::WriteStage::BeforeData, QStringLiteral("_33333333333333"));
     const QString status = RunCtnFilter(f.req, set, {});
     EXPECT_NE(status, QStringLiteral("媒体连续命中过滤完毕。"));
-    EXPECT_EQ(status, QStringLiteral("写入中断。"));
+    // The file and the reason.
+    EXPECT_TRUE(status.startsWith(QStringLiteral("无法写入文件："))) << status.toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral("_33333333333333(1)"))) << status.toStdString();
+    EXPECT_TRUE(status.endsWith(QStringLiteral("（写入中断）"))) << status.toStdString();
     EXPECT_GE(faults.hits(), 1);
 }
 

@@ -93,7 +93,8 @@ TEST(FrmCorvelFilter, RunsTheListAndKeepsItsSettings) {
             EXPECT_GE(faults.hits(), 1);
         }
         EXPECT_NE(main.panelText, QStringLiteral("单注集批量过滤完毕。"));
-        EXPECT_EQ(main.panelText, QStringLiteral("写入中断。"));
+        EXPECT_EQ(main.panelText, QStringLiteral("无法写入文件：") + tmp.path() +
+                                      QStringLiteral("/s(2\u21921).txt（写入中断）"));
         EXPECT_FALSE(main.progressRunning);
         snap(&w, "frmCorvelFilter.png");
         w.close();

@@ -197,7 +197,8 @@ TEST_F(FrmDisperseBatTest, AFileThatFailsIsCountedInTheFinalStatus) {
         testing_support::WriteFaultScope fault(text::WriteStage::BeforeData, QStringLiteral("离散2"));
         w.cmdDisperse();
     }
-    EXPECT_EQ(main.panelText, QStringLiteral("批量媒体离散化处理完毕，1 个文件处理失败。"));
+    EXPECT_EQ(main.panelText, QStringLiteral("批量媒体离散化处理完毕，1 个文件处理失败。无法写入文件：") +
+                                  out + QStringLiteral("/离散2.txt（写入中断）"));
     EXPECT_TRUE(QFile::exists(out + "/离散1.txt"));
     EXPECT_FALSE(QFile::exists(out + "/离散2.txt"));
     EXPECT_TRUE(QFile::exists(out + "/离散3.txt"));
@@ -208,7 +209,8 @@ TEST_F(FrmDisperseBatTest, AFileThatFailsIsCountedInTheFinalStatus) {
         testing_support::WriteFaultScope fault(text::WriteStage::BeforeData, QStringLiteral("提取后/3"));
         w.cmdSort();
     }
-    EXPECT_EQ(main.panelText, QStringLiteral("批量媒体批量排序选取完毕，1 个文件处理失败。"));
+    EXPECT_EQ(main.panelText, QStringLiteral("批量媒体批量排序选取完毕，1 个文件处理失败。无法写入文件：") +
+                                  sel + QStringLiteral("/提取后/3.txt（写入中断）"));
     EXPECT_TRUE(QFile::exists(sel + "/提取后/2.txt"));
 }
 

@@ -153,7 +153,8 @@ TEST_F(FrmSortBatTest, RunWritesStopsAndKeepsTheIssue) {
     EXPECT_NE(main_.panelText, QStringLiteral("批量媒体排序选取完毕。"));
     // The folder goes after the first issue (2004028): the next one with media fails.
     EXPECT_EQ(main_.panelText,
-              QStringLiteral("无法写入文件：") + sub + QStringLiteral("/2009069-500wan2048比拼(4).zsm"));
+              QStringLiteral("无法写入文件：") + sub +
+                  QStringLiteral("/2009069-500wan2048比拼(4).zsm（路径中有一段不是文件夹）"));
     EXPECT_EQ(model::CurrentIssueIndex(), before);
 
     if (qEnvironmentVariableIsSet("QC_SORTBAT_PNG")) {

@@ -371,7 +371,8 @@ TEST_F(SortBatEngineTest, KindsWithSlashAndFailures) {
     res = RunSortBat(r, hooks);
     EXPECT_TRUE(res.failed);
     EXPECT_NE(res.status, QStringLiteral("批量媒体排序选取完毕。"));
-    EXPECT_EQ(res.status, QStringLiteral("无法写入文件：") + sub + QStringLiteral("/2013017-a_b(3).txt"));
+    EXPECT_EQ(res.status, QStringLiteral("无法写入文件：") + sub +
+                              QStringLiteral("/2013017-a_b(3).txt（路径中有一段不是文件夹）"));
     EXPECT_EQ(model::CurrentIssueIndex(), before);
 
     // A count too large for a Long fails as an overflow.

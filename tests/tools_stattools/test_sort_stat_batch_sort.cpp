@@ -258,7 +258,8 @@ TEST_F(SortStatBatchSortTest, FailuresAreCountedAndTheIssueComesBack) {
         testing_support::WriteFaultScope fault(stage, "2009001_b");
         const SortStatSortResult w = RunSortStatSort({a, b}, job({2009001}, 1, 1, "2"), {});
         EXPECT_EQ(w.failedFiles, QStringList({b}));
-        EXPECT_EQ(w.status, "批量媒体排序并输出完毕，1 个文件处理失败。");
+        EXPECT_EQ(w.status, "批量媒体排序并输出完毕，1 个文件处理失败。无法写入文件：" + out_ +
+                                "b/2009001_b.txt（写入中断）");
     }
 }
 

@@ -416,7 +416,7 @@ TEST(DaskelnEndText, SaysWhyNothingWasWritten) {
     written.written << QStringLiteral("a.zsm");
     DaskelnFileResult failed;
     failed.loaded = 3;
-    failed.failed << QStringLiteral("x");
+    failed.failed << QStringLiteral("无法写入文件：/o/a.zsm（磁盘空间不足）");
     DaskelnFileResult noMedia;
     DaskelnFileResult broke;
     broke.loaded = 2;
@@ -426,7 +426,7 @@ TEST(DaskelnEndText, SaysWhyNothingWasWritten) {
     nothingToWrite.survivors = 4;
     const Case cases[] = {
         {{written, emptied(3)}, false, ""},
-        {{failed}, false, "无法写入的输出文件：1个。"},
+        {{failed, failed}, false, "无法写入的输出文件：2个。无法写入文件：/o/a.zsm（磁盘空间不足）"},
         {{emptied(3)}, false, "没有写出输出文件：第③步后没有剩余媒体。"},
         {{emptied(7), emptied(7), emptied(15)},
          false,
@@ -500,7 +500,14 @@ TEST(FrmDaskeln, OutputsThatCannotBeWrittenAreCounted) {
     w.txtTromselFileZsm->setText(dir() + "gone/out.zsm");
     w.files->addPaths({mediaFile("w1.txt", 2), mediaFile("w2.txt", 2)}, true);
     w.cmdDaskeln_MouseUp();
-    EXPECT_EQ(o.rec.panelText, QStringLiteral("Tromsel媒体新增处理完毕。无法写入的输出文件：2个。"));
+    // The first is named with its reason: the folder is missing.
+    const QString said = o.rec.panelText;
+    EXPECT_TRUE(
+        said.startsWith(QStringLiteral("Tromsel媒体新增处理完毕。无法写入的输出文件：2个。无法写入文件：") +
+                        dir() + "gone/out"))
+        << said.toStdString();
+    EXPECT_TRUE(said.endsWith(QStringLiteral(".zsm（文件夹不存在：") + dir() + "gone）"))
+        << said.toStdString();
     EXPECT_FALSE(w.busy());
     // With the folder there, both files are written and the text is the plain one.
     QDir().mkpath(dir() + "gone");

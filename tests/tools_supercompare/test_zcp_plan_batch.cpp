@@ -353,7 +353,12 @@ TEST(ZcpBatchRun, PlansNeverReplaceAListedFileAndFailedWritesAreCounted) {
     }
     EXPECT_EQ(r.failed, 2);
     EXPECT_EQ(r.written, 0);
-    EXPECT_EQ(r.status, QStringLiteral("媒体对比过滤条件生成完毕。无法写入的条件文件：2个。"));
+    // The first of them is named with its reason.
+    EXPECT_TRUE(r.status.startsWith(
+        QStringLiteral("媒体对比过滤条件生成完毕。无法写入的条件文件：2个。无法写入文件：") + out.path() +
+        QStringLiteral("/new/deeper/")))
+        << r.status.toStdString();
+    EXPECT_TRUE(r.status.endsWith(QStringLiteral("（写入中断）"))) << r.status.toStdString();
     EXPECT_TRUE(filesIn(out.path() + QStringLiteral("/new/deeper")).isEmpty());
     // The missing folders are made before the write.
     r = RunZcpBatch(i, {});

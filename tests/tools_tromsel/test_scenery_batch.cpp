@@ -187,7 +187,8 @@ TEST(SceneryBatch, NothingOverAListedSetAndFailuresAreNamed) {
         res = r.go({in + QStringLiteral("plain.txt")});
     }
     EXPECT_FALSE(res.reportWritten);
-    EXPECT_EQ(res.status, QStringLiteral("无法写入文件：") + SceneryReportFile());
+    EXPECT_EQ(res.status,
+              QStringLiteral("无法写入文件：") + SceneryReportFile() + QStringLiteral("（写入中断）"));
     EXPECT_TRUE(QFile::exists(in + QStringLiteral("out.zsm")));
 }
 

@@ -183,8 +183,10 @@ TEST(TromselBatch, InvalidFilesAndFailedOutputsAreCounted) {
     EXPECT_EQ(r.valid, 2);
     EXPECT_EQ(r.failedOutputs,
               (QStringList{dir + QStringLiteral("a_对比.zcp"), dir + QStringLiteral("c_对比.zcp")}));
-    EXPECT_EQ(f.rec.panelText,
-              QStringLiteral("Tromsel媒体批量处理完毕。处理有效文件：2个。有2个输出文件未能写入。"));
+    EXPECT_EQ(
+        f.rec.panelText,
+        QStringLiteral("Tromsel媒体批量处理完毕。处理有效文件：2个。有2个输出文件未能写入。无法写入文件：") +
+            dir + QStringLiteral("a_对比.zcp（写入中断）"));
 }
 
 TEST(TromselBatch, ListModeNumbersItsOutputs) {

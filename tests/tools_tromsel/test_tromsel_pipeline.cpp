@@ -250,7 +250,8 @@ TEST(TromselPipeline, FailedOutputIsNamedAndCountsNothing) {
         EXPECT_EQ(r.failedOutputs, QStringList{s.zcpPath});
     }
     EXPECT_EQ(f.rec.panelText,
-              QStringLiteral("过滤完毕。符合条件媒体：20条，生成对比条件：0对。无法写入文件：") + s.zcpPath);
+              QStringLiteral("过滤完毕。符合条件媒体：20条，生成对比条件：0对。无法写入文件：") + s.zcpPath +
+                  QStringLiteral("（写入中断）"));
     EXPECT_FALSE(QFile::exists(s.zcpPath));
 
     // A temporary file that cannot be written while the super-media file is: the count is the

@@ -6,11 +6,13 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cerrno>
 
 #include "model/IssueTable.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
 #include "support/RecordingMainServices.h"
+#include "support/WriteFaults.h"
 #include "uikit/ClipboardWatch.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/export/ExportCommands.h"
@@ -152,6 +154,40 @@ TEST(ExportCommand, SuccessClearsTheMarkFailureKeepsIt) {
 
     req.OnlySelected = true;
     EXPECT_EQ(ExportWorkingSet(set, req, {2, 5}, &svc), 2);
+}
+
+// A full disk and a folder that cannot be written are named as the system says them, in the
+// program's words, never "未知错误"; the set keeps its mark.
+TEST(ExportCommand, AFullDiskOrALockedFolderIsNamed) {
+    model::ResetIssueTable();
+    MediaWorkingSet set;
+    model::cQuarnelby m;
+    m.Init(QStringLiteral("m"), QStringLiteral("a"), QStringLiteral("3-31-310-3-31-3-10-3-0-3-3-30-0-1"));
+    set.AddMedia(m);
+    RecordingMainServices svc;
+    QTemporaryDir dir;
+    ExportRequest req;
+    req.Path = dir.filePath(QStringLiteral("x.txt"));
+    req.Options.FormatIndex = FmtPlainCombo;
+    struct Case {
+        text::WriteStage stage;
+        int error;
+        const char* reason;
+    };
+    const Case cases[] = {{text::WriteStage::HalfData, ENOSPC, "磁盘空间不足"},
+                          {text::WriteStage::Open, EACCES, "没有写入权限"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        {
+            testing_support::WriteErrorScope fault(c.stage, c.error);
+            EXPECT_EQ(ExportWorkingSet(set, req, {}, &svc), 0);
+            EXPECT_EQ(fault.failed(), QStringList{req.Path});
+        }
+        EXPECT_EQ(svc.panelText, QStringLiteral("导出媒体失败：") + req.Path + QStringLiteral("（") +
+                                     QString::fromUtf8(c.reason) + QStringLiteral("）"));
+        EXPECT_TRUE(set.MediaListDirty());
+        EXPECT_FALSE(QFile::exists(req.Path));
+    }
 }
 
 TEST(ExportCommand, StakeExportsReportThroughTheServices) {

@@ -810,7 +810,8 @@ TEST_F(ImportCommandsTest, OperationsForTheCommandDispatch) {
     dialogs.queueOpen(QStringList{fx("odds5.txt")});
     const ImportOpResult unwritten = ops["ImportOdds"]({1, 0, {}});
     EXPECT_TRUE(unwritten.ok);
-    EXPECT_EQ(unwritten.message, QStringLiteral("赔率数据已导入，但赔率文件保存失败。"));
+    EXPECT_EQ(unwritten.message, QStringLiteral("赔率数据已导入，但赔率文件保存失败：") + oddsFile +
+                                     QStringLiteral("（同名的文件夹已存在）"));
     EXPECT_EQ(model::IssueTable()[1].Odds.Matches(), 14);
     EXPECT_TRUE(QFileInfo(oddsFile).isDir());
     ASSERT_TRUE(QDir(oddsFile).removeRecursively());

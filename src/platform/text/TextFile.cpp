@@ -567,8 +567,18 @@ bool writeLinesAtomic(const QString& path, const QStringList& lines, QString* er
 
 namespace {
 WriteFaultHook g_writeFault;
+WriteErrorHook g_writeError;
+// The system error of the step that the error hook made fail (0 while none).
+int g_injectedError = 0;
 
-bool faultAt(WriteStage stage, const QString& path) { return g_writeFault && g_writeFault(stage, path); }
+bool faultAt(WriteStage stage, const QString& path) {
+    if (g_writeError)
+        if (const int e = g_writeError(stage, path)) {
+            g_injectedError = e;
+            return true;
+        }
+    return g_writeFault && g_writeFault(stage, path);
+}
 
 const QString kInjectedFault = QStringLiteral("写入中断。");
 
@@ -611,6 +621,19 @@ std::vector<std::pair<int, std::function<void(const QString&)>>>& writeObservers
     return all;
 }
 
+// The FirstWriteFailure scopes alive, by id.
+std::vector<std::pair<int, std::function<void(const QString&, const QString&)>>>& failureObservers() {
+    static std::vector<std::pair<int, std::function<void(const QString&, const QString&)>>> all;
+    return all;
+}
+
+void writeFailed(const QString& path, const QString& why) {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (failureObservers().empty() || (app && QThread::currentThread() != app->thread())) return;
+    const auto observers = failureObservers();
+    for (const auto& o : observers) o.second(path, why);
+}
+
 void writeDone(const QString& path) {
     // Runs and their observers live on the user-interface thread; a worker's write is no run's.
     const QCoreApplication* app = QCoreApplication::instance();
@@ -620,16 +643,6 @@ void writeDone(const QString& path) {
     for (const auto& o : observers) o.second(path);
 }
 }  // namespace
-
-QString failedWriteText(const QString& what, const QString& path, const QString& why) {
-    QString s = what;
-    if (s.endsWith(QChar(u'。'))) s.chop(1);
-    s += QStringLiteral("：") + QDir::toNativeSeparators(path);
-    QString reason = why.trimmed();
-    if (reason.endsWith(QChar(u'。'))) reason.chop(1);
-    if (!reason.isEmpty()) s += QStringLiteral("（") + reason + QStringLiteral("）");
-    return s;
-}
 
 int addWriteObserver(std::function<void(const QString& path)> observer) {
     static int next = 0;
@@ -647,6 +660,7 @@ void removeWriteObserver(int id) {
 }
 
 void setWriteFaultHook(WriteFaultHook hook) { g_writeFault = std::move(hook); }
+void setWriteErrorHook(WriteErrorHook hook) { g_writeError = std::move(hook); }
 
 bool appendText(const QString& path, const QString& text, QString* error) {
     return appendBytes(path, QByteArrayView(toGbk(text)), error);
@@ -654,8 +668,17 @@ bool appendText(const QString& path, const QString& text, QString* error) {
 
 bool appendBytes(const QString& path, QByteArrayView bytes, QString* error) {
     QString why;
+    int systemError = 0;  // the error of the system call that failed
     const auto failed = [&](const QString& reason) {
-        if (error) *error = reason.isEmpty() ? QStringLiteral("写入文件失败。") : reason;
+        QString said;
+        if (reason == kInjectedFault && g_injectedError) {
+            said = writeErrorReason(g_injectedError, path);
+            g_injectedError = 0;
+        } else {
+            said = writeErrorReason(reason, path, systemError);
+        }
+        if (said.isEmpty()) said = QStringLiteral("写入文件失败。");
+        if (error) *error = said;
         return false;
     };
     if (faultAt(WriteStage::Open, path)) return failed(kInjectedFault);
@@ -665,7 +688,10 @@ bool appendBytes(const QString& path, QByteArrayView bytes, QString* error) {
     // Never waits on a pipe without a reader; a name that is not a regular file takes nothing.
     const int fd =
         ::open(local.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) return failed(qt_error_string(errno));
+    if (fd < 0) {
+        systemError = errno;
+        return failed(qt_error_string(systemError));
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -683,7 +709,8 @@ bool appendBytes(const QString& path, QByteArrayView bytes, QString* error) {
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 ok = false;
-                why = n < 0 ? qt_error_string(errno) : QString();
+                systemError = n < 0 ? errno : 0;
+                why = n < 0 ? qt_error_string(systemError) : QString();
                 break;
             }
             p += n;
@@ -708,7 +735,8 @@ bool appendBytes(const QString& path, QByteArrayView bytes, QString* error) {
         fdOpen = false;
         if (::close(fd) != 0) {
             ok = false;
-            why = qt_error_string(errno);
+            systemError = errno;
+            why = qt_error_string(systemError);
         }
     }
     if (ok) return true;
@@ -728,17 +756,17 @@ AtomicFileWriter::AtomicFileWriter(const QString& path, qsizetype bufferBytes)
     : file_(std::make_unique<QSaveFile>(path)), limit_(bufferBytes > 0 ? bufferBytes : 1), path_(path) {
     g_lastWriteError.clear();
     const QFileInfo fi(path);
-    if (!fi.absoluteDir().exists()) {
-        fail(QStringLiteral("文件夹不存在：") + fi.absolutePath());
-        return;
-    }
     if (faultAt(WriteStage::Open, path_)) {
         fail(kInjectedFault);
         return;
     }
+    if (!fi.absoluteDir().exists()) {
+        fail(writeErrorReason(ENOENT, path));
+        return;
+    }
     ok_ = file_->open(QIODevice::WriteOnly);
     if (!ok_) {
-        error_ = file_->errorString();
+        fail(file_->errorString());
         return;
     }
     if (faultAt(WriteStage::BeforeData, path_)) {
@@ -752,15 +780,15 @@ AtomicFileWriter::AtomicFileWriter(NameAtCommit, const QString& provisionalPath,
     : limit_(bufferBytes > 0 ? bufferBytes : 1), path_(provisionalPath) {
     g_lastWriteError.clear();
     const QFileInfo fi(provisionalPath);
-    if (!fi.absoluteDir().exists()) {
-        fail(QStringLiteral("文件夹不存在：") + fi.absolutePath());
-        return;
-    }
-    removeStaleTemporaries(fi.absolutePath());
     if (faultAt(WriteStage::Open, path_)) {
         fail(kInjectedFault);
         return;
     }
+    if (!fi.absoluteDir().exists()) {
+        fail(writeErrorReason(ENOENT, provisionalPath));
+        return;
+    }
+    removeStaleTemporaries(fi.absolutePath());
     // A fresh hidden name beside the target, made exclusively (never an existing file) and
     // locked for the writer's life; the mode is that of any new file (0666 less the umask).
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -807,12 +835,46 @@ AtomicFileWriter::~AtomicFileWriter() {
 void AtomicFileWriter::appendText(const QString& s) { append(QByteArrayView(toGbk(s))); }
 
 void AtomicFileWriter::fail(const QString& why) {
+    // The error of the system call that failed just now (a device's "Unknown error" after a
+    // short write leaves the reason there).
+    const int systemError = why.isEmpty() ? 0 : errno;
     ok_ = false;
-    error_ = why.isEmpty() ? QStringLiteral("写入文件失败。") : why;
+    if (why == kInjectedFault && g_injectedError) {
+        error_ = writeErrorReason(g_injectedError, path_);
+        g_injectedError = 0;
+    } else {
+        error_ = writeErrorReason(why, path_, systemError);
+    }
+    if (error_.isEmpty()) error_ = QStringLiteral("写入文件失败。");
     g_lastWriteError = error_;
+    writeFailed(path_, error_);
 }
 
 QString lastWriteError() { return g_lastWriteError; }
+
+FirstWriteFailure::FirstWriteFailure() {
+    static int next = 0;
+    id_ = ++next;
+    failureObservers().emplace_back(id_, [this](const QString& path, const QString& why) {
+        if (path_.isEmpty()) {
+            path_ = path;
+            why_ = why;
+        }
+    });
+}
+
+FirstWriteFailure::~FirstWriteFailure() {
+    auto& all = failureObservers();
+    for (auto it = all.begin(); it != all.end(); ++it)
+        if (it->first == id_) {
+            all.erase(it);
+            return;
+        }
+}
+
+QString FirstWriteFailure::text() const {
+    return failed() ? failedWriteText(QStringLiteral("无法写入文件"), path_, why_) : QString();
+}
 
 void AtomicFileWriter::writeOut(QByteArrayView bytes) {
     if (!ok_ || bytes.isEmpty()) return;

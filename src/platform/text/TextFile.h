@@ -75,12 +75,41 @@ bool writeTextAtomic(const QString& path, const QString& text, QString* error = 
 // Lines joined with CRLF, each line ended by CRLF.
 bool writeLinesAtomic(const QString& path, const QStringList& lines, QString* error = nullptr);
 // The text of a write that failed: `what` without its full stop, "：", the file (with the
-// platform's separators) and, when known, the reason in brackets:
-// "导出媒体失败：/home/a/x.txt（No space left on device）".
+// platform's separators) and, when known, the reason in brackets, in the program's words
+// (writeErrorReason below): "导出媒体失败：/home/a/x.txt（磁盘空间不足）".
 QString failedWriteText(const QString& what, const QString& path, const QString& why);
+// The file and the reason of failedWriteText alone: "/home/a/x.txt（磁盘空间不足）".
+QString fileAndReason(const QString& path, const QString& why);
+// The reason of a failed step of a write to `path`, from the system's error number: one table
+// of Chinese texts ("磁盘空间不足", "没有写入权限", "所在的磁盘只能读取" ...). A missing file
+// or folder (ENOENT) is looked at: "文件夹不存在：<folder>" only when the folder really is
+// missing. An error the table does not hold reads "系统错误（错误号 N）".
+QString writeErrorReason(int error, const QString& path = QString());
+// A reason as a writer or Qt gave it, in the same words: the text of a system error (the C
+// library's or Qt's, translated or not) becomes the table's text; Qt's "Unknown error" (or an
+// empty reason) becomes the text of `systemError` when one is given; any other text stays.
+QString writeErrorReason(const QString& why, const QString& path, int systemError = 0);
 // The reason of the last atomic write that failed (empty when the last one that started has
 // not failed), for a caller whose writer reports only that it failed.
 QString lastWriteError();
+
+// The first atomic write of the user-interface thread that fails while this lives, for a run
+// that counts the files it could not write and names the first: text() is
+// failedWriteText("无法写入文件", its file, its reason), empty while none failed.
+class FirstWriteFailure {
+public:
+    FirstWriteFailure();
+    ~FirstWriteFailure();
+    FirstWriteFailure(const FirstWriteFailure&) = delete;
+    FirstWriteFailure& operator=(const FirstWriteFailure&) = delete;
+
+    bool failed() const { return !path_.isEmpty(); }
+    QString text() const;
+
+private:
+    int id_ = 0;
+    QString path_, why_;
+};
 
 // Observers of the files that atomic writes of the user-interface thread complete (each commit
 // that took the target's place calls every observer with the target's path), so that a run

@@ -8,7 +8,8 @@ namespace text {
 
 // The steps of an atomic write where a failure can be made to happen.
 enum class WriteStage {
-    Open,        // the temporary file (an append: the file) cannot be made or opened
+    Open,        // the temporary file (an append: the file) is about to be made or opened; the
+                 // error hook may change the folder here and let the write meet it as it is
     BeforeData,  // the temporary file exists, nothing written yet
     HalfData,    // the first piece of data: half of it reaches the temporary file
     Close,       // everything written; flushing it to the disk and closing the file fail
@@ -20,5 +21,13 @@ enum class WriteStage {
 // default) never fails a write.
 using WriteFaultHook = std::function<bool(WriteStage stage, const QString& path)>;
 void setWriteFaultHook(WriteFaultHook hook);
+
+// As the fault hook, with the system's error that the step ends in: a non-zero error number
+// (ENOSPC for a full disk, EACCES for a folder that cannot be written) fails the write at that
+// step, as the system would, with that error's reason. It also sees the step before the
+// temporary file is made, where it may change the folder (remove it, say) and return 0 to let
+// the write meet the folder as it then is.
+using WriteErrorHook = std::function<int(WriteStage stage, const QString& path)>;
+void setWriteErrorHook(WriteErrorHook hook);
 
 }  // namespace text

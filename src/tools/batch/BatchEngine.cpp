@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QRegularExpression>
+#include <cerrno>
 #include <cmath>
 #include <limits>
 
@@ -70,14 +71,22 @@ void setProgress(RunContext& ctx, int32_t v) {
 void stopProgress(RunContext& ctx) {
     if (ctx.main) ctx.main->StopProgress();
 }
-// The completion text with the failures counted and each failed file reported.
+// A write of `out` failed: the file and the reason, for the run's failures and its end text.
+void writeFailed(RunReport& rep, const QString& source, const QString& out, const QString& err) {
+    rep.failed << source + QStringLiteral(": ") + text::writeErrorReason(err, out);
+    if (rep.writeFailure.isEmpty())
+        rep.writeFailure = text::failedWriteText(QStringLiteral("无法写入文件"), out, err);
+}
+
+// The completion text with the failures counted and each failed file reported; the first
+// failed write is named with its reason.
 void finish(RunContext& ctx, RunReport& rep, const QString& done) {
     hideLabel(ctx);
     stopProgress(ctx);
     for (const QString& f : rep.failed) status(ctx, QStringLiteral("处理失败：") + f);
     const QString text =
         rep.failed.isEmpty() ? done : QStringLiteral("%1失败 %2 个文件。").arg(done).arg(rep.failed.size());
-    status(ctx, util::ListedInputs::WithRenamedNote(text, rep.renamed));
+    status(ctx, util::ListedInputs::WithRenamedNote(text, rep.renamed) + rep.writeFailure);
 }
 
 bool deleteFile(const QString& path) {
@@ -238,8 +247,10 @@ QString ReplaceSelectOutputPath(const QString& source, const QString& outFolder,
 namespace {
 
 // Shapes and writes one file for the select and replace-and-select runs.
+// A failed write names its file in `failedOut`.
 Outcome SelectWorker(const QString& path, const ReplaceOptions* r, const SelectOptions& s, int32_t lFormat,
-                     const QString& outFolder, RunContext& ctx, QString& error, util::ListedInputs& listed) {
+                     const QString& outFolder, RunContext& ctx, QString& error, util::ListedInputs& listed,
+                     QString& failedOut) {
     if (!QFileInfo(path).isFile()) return Outcome::Skipped;
     groups::cMediaGroupA g = formats::LoadMediaGroupA(path);
     if (g.Count() == 0) return Outcome::Skipped;
@@ -277,7 +288,10 @@ Outcome SelectWorker(const QString& path, const ReplaceOptions* r, const SelectO
         const QString out = listed.outputName(named);
         int k = lastSep(out);
         if (k > 0) util::CreateFolderTree(out.left(k + 1));
-        if (!text::writeTextAtomic(out, text, &error)) return Outcome::Failed;
+        if (!text::writeTextAtomic(out, text, &error)) {
+            failedOut = out;
+            return Outcome::Failed;
+        }
         return Outcome::Written;
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
@@ -300,10 +314,13 @@ RunReport RunSelectLike(const QStringList& files, const ReplaceOptions* r, const
     util::ListedInputs listed(files);
     for (int i = 0; i < files.size(); ++i) {
         setLabel(ctx, step, i + 1, files.size());
-        QString err;
-        Outcome o = SelectWorker(files[i], r, s, lFormat, outFolder, ctx, err, listed);
+        QString err, failedOut;
+        Outcome o = SelectWorker(files[i], r, s, lFormat, outFolder, ctx, err, listed, failedOut);
         rep.renamed = listed.renamed();
-        if (o == Outcome::Failed) rep.failed << files[i] + QStringLiteral(": ") + err;
+        if (o == Outcome::Failed && !failedOut.isEmpty())
+            writeFailed(rep, files[i], failedOut, err);
+        else if (o == Outcome::Failed)
+            rep.failed << files[i] + QStringLiteral(": ") + err;
         if (o == Outcome::Written) {
             ++rep.processed;
             if (deleteSource) {
@@ -397,7 +414,7 @@ RunReport RunReplace(const QStringList& files, const ReplaceOptions& r, bool uni
             const bool existed = QFileInfo(path).isFile();
             groups::cMediaGroupA g = formats::LoadMediaGroupA(path);
             QString err;
-            bool ok = true;
+            bool ok = true, written = true;
             try {
                 setLabel(ctx, QStringLiteral("媒体替换："), i + 1, n);
                 g.ReplaceX(r.games, r.item, r.gamesX, r.map310X);
@@ -414,10 +431,12 @@ RunReport RunReplace(const QStringList& files, const ReplaceOptions& r, bool uni
                     doYield(ctx);
                 }
             } catch (const std::exception& e) {
-                ok = false;
+                ok = written = false;
                 err = QString::fromUtf8(e.what());
             }
-            if (!ok) {
+            if (!ok && written) {
+                writeFailed(rep, path, out, err);
+            } else if (!ok) {
                 rep.failed << path + QStringLiteral(": ") + err;
             } else {
                 if (!completed.contains(out)) {
@@ -497,9 +516,13 @@ RunReport RunMix(const QStringList& files, const MergeOptions& m, const QString&
         if (!pp.folder.isEmpty() && !QFileInfo(pp.folder).isDir()) util::CreateFolderTree(pp.folder);
         const int32_t code = pp.ext.endsWith(QStringLiteral(".zsm"), Qt::CaseInsensitive) ? 1 : 0;
         QString err;
-        if (out.isEmpty() || !text::writeTextAtomic(out, G.MediaText(code, QString()), &err)) {
-            status(ctx, QStringLiteral("无法写入合并结果：") + out +
-                            (err.isEmpty() ? QString() : QStringLiteral("：") + err));
+        if (out.isEmpty()) {
+            status(ctx, QStringLiteral("无法写入合并结果：尚未指定输出文件。"));
+            rep.failed << out;
+            return rep;
+        }
+        if (!text::writeTextAtomic(out, G.MediaText(code, QString()), &err)) {
+            status(ctx, text::failedWriteText(QStringLiteral("无法写入合并结果"), out, err));
             rep.failed << out;
             return rep;
         }
@@ -559,7 +582,7 @@ int32_t MergeGroup(const QStringList& paths, const MergeOptions& m, int32_t boxI
             out = util::ListedInputs::OutputName(listed, out);
             QString err;
             if (!text::writeTextAtomic(out, text, &err)) {
-                report.failed << out + QStringLiteral(": ") + err;
+                writeFailed(report, out, out, err);
                 return 0;
             }
             doYield(ctx);
@@ -633,7 +656,7 @@ RunReport RunFileMerge(const QStringList& files, const QString& outFolder, RunCo
                                                   name + parts(grp.paths[0]).ext);
             rep.renamed = listed.renamed();
             if (!ConcatMediaFiles(grp.paths, out))
-                rep.failed << out;
+                writeFailed(rep, out, out, text::lastWriteError());
             else
                 ++rep.processed;
         }
@@ -678,7 +701,7 @@ bool ClassifyFileByGames(const QString& path, const QString& classFolder, QStrin
     for (const QString& file : order) {
         QString err;
         if (!text::appendText(file, texts[file], &err)) {
-            if (error) *error = file + QStringLiteral(": ") + err;
+            if (error) *error = text::failedWriteText(QStringLiteral("无法写入文件"), file, err);
             return false;
         }
     }
@@ -689,8 +712,12 @@ bool ClassifyFileByGames(const QString& path, const QString& classFolder, QStrin
             target += numbered;
         else
             target.replace(pp.ext, numbered);
-        if (QFile::exists(target) || !QFile::rename(file, target)) {
-            if (error) *error = target;
+        QFile from(file);
+        if (QFile::exists(target) || !from.rename(target)) {
+            if (error)
+                *error = text::failedWriteText(
+                    QStringLiteral("无法改名为"), target,
+                    QFile::exists(target) ? text::writeErrorReason(EEXIST) : from.errorString());
             return false;
         }
         if (written) ++*written;
@@ -714,10 +741,12 @@ RunReport RunClassify(const QStringList& files, const QString& classFolder, RunC
         setLabel(ctx, QStringLiteral("正在选取："), i + 1, files.size());
         QString err;
         int32_t classFiles = 0;
-        if (ClassifyFileByGames(files[i], classFolder, &err, &listed, &classFiles))
+        if (ClassifyFileByGames(files[i], classFolder, &err, &listed, &classFiles)) {
             ++rep.processed;
-        else
+        } else {
             rep.failed << files[i] + QStringLiteral(": ") + err;
+            if (rep.writeFailure.isEmpty()) rep.writeFailure = err;
+        }
         wroteFiles(ctx, classFiles);
         rep.renamed = listed.renamed();
         setProgress(ctx, i + 1);

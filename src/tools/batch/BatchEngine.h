@@ -70,7 +70,8 @@ struct RunContext {
 struct RunReport {
     int32_t processed = 0;
     int32_t deleted = 0;
-    QStringList failed;  // "path: reason"
+    QStringList failed;    // "path: reason"
+    QString writeFailure;  // the first failed write, its file and reason (text::failedWriteText)
     bool started = false;
     int32_t renamed = 0;  // outputs that took a numbered name: a listed file had theirs
 };

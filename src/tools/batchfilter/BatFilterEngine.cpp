@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 
 #include "formats/MediaLineParser.h"
@@ -46,10 +47,9 @@ int digitsOf(int32_t n) { return int(QString::number(n).size()); }
 
 QString padded(int32_t n, int width) { return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')); }
 
-[[noreturn]] void failWrite(const QString& path, const QString& why) {
-    throw vb::Error(75, QStringLiteral("QuarnelbyCenter.FilterBat"),
-                    QStringLiteral("无法写入文件：") + path +
-                        (why.isEmpty() ? QString() : QStringLiteral("（") + why + QStringLiteral("）")));
+[[noreturn]] void failWrite(const QString& path, const QString& why,
+                            const QString& what = QStringLiteral("无法写入文件")) {
+    throw vb::Error(75, QStringLiteral("QuarnelbyCenter.FilterBat"), text::failedWriteText(what, path, why));
 }
 
 void writeOrFail(const QString& path, const QString& text) {
@@ -192,8 +192,11 @@ BatFileOutcome FilterMediaFile(const QString& path, const filter::cFilter& condi
         util::cStringBuilder whole;
         if (outputMode & kBatOneByOne) {
             const QString sub = dest + base;
-            if (!QFileInfo(sub).isDir() && !QDir().mkdir(sub))
-                failWrite(sub, QStringLiteral("无法创建文件夹"));
+            if (!QFileInfo(sub).isDir() && !QDir().mkdir(sub)) {
+                const int error = errno;  // of the mkdir that failed
+                failWrite(sub, error ? text::writeErrorReason(error) : QString(),
+                          QStringLiteral("无法创建文件夹"));
+            }
         }
         for (int32_t n = 1; n <= count; ++n) {
             const QString& line = chosen.lines[n - 1];
@@ -282,7 +285,10 @@ BatRunSummary RunMediaFiles(const QStringList& paths, const BatFileRun& one,
         if (before) before(i + 1);
         const BatFileOutcome r = one(paths[i], &listed);
         s.renamed = listed.renamed();
-        if (r.failed) s.failed << paths[i];
+        if (r.failed) {
+            s.failed << paths[i];
+            if (s.firstError.isEmpty()) s.firstError = r.error;
+        }
         s.files = i + 1;
         if (each && !each(i + 1)) break;
     }
@@ -291,7 +297,8 @@ BatRunSummary RunMediaFiles(const QStringList& paths, const BatFileRun& one,
 
 QString BatRunStatus(const BatRunSummary& summary, const QString& done) {
     return util::ListedInputs::WithRenamedNote(
-        kit::RunEndText(done, int32_t(summary.failed.size()), QStringLiteral("个文件处理失败。")),
+        kit::RunEndText(done, int32_t(summary.failed.size()), QStringLiteral("个文件处理失败。"),
+                        summary.firstError),
         summary.renamed);
 }
 

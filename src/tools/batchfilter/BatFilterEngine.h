@@ -119,6 +119,7 @@ QString MediaTemplateName(const QString& stakesText);
 struct BatRunSummary {
     int32_t files = 0;  // files handled
     QStringList failed;
+    QString firstError;   // why the first failed file failed (a failed write: its file and reason)
     int32_t renamed = 0;  // outputs that took a numbered name because a listed file had theirs
 };
 // The loop of a run: `one` handles file i (its outcome's failure is counted), in list order,
@@ -133,8 +134,8 @@ BatRunSummary FilterMediaFiles(const QStringList& paths, const filter::cFilter& 
                                const std::function<void()>& yield = {},
                                const std::function<void(int32_t i)>& before = {});
 // The final status of a run: `done` ("批量媒体过滤完毕" unless given), or, when files
-// failed, `done` without its full stop and "，N 个文件处理失败。"; then the count of outputs
-// that took a numbered name.
+// failed, `done` without its full stop and "，N 个文件处理失败。" with the first failure; then the
+// count of outputs that took a numbered name.
 QString BatRunStatus(const BatRunSummary& summary, const QString& done = QStringLiteral("批量媒体过滤完毕"));
 
 // The output folder of a run from the text of txtOutput: leading and trailing blanks

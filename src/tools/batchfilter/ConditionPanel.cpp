@@ -252,11 +252,13 @@ void ConditionPanel::exportConditions() {
     const QString chosen = r.accepted && !r.files.isEmpty() ? r.files.front() : QString();
     if (!sharedConditionPath || !chosen.isEmpty()) remembered = chosen;
     if (chosen.isEmpty()) return;
+    QString why;
     const bool ok = text::writeBytesAtomic(
-        chosen, text::toGbk(conditionText() + (exportTail ? exportTail() : QString())));
+        chosen, text::toGbk(conditionText() + (exportTail ? exportTail() : QString())), &why);
     if (main_)
-        main_->SetPanelText(ok ? QStringLiteral("媒体过滤条件保存完毕。")
-                               : QStringLiteral("媒体过滤条件保存失败：") + chosen);
+        main_->SetPanelText(
+            ok ? QStringLiteral("媒体过滤条件保存完毕。")
+               : text::failedWriteText(QStringLiteral("媒体过滤条件保存失败。"), chosen, why));
 }
 
 void ConditionPanel::importConditions() {

@@ -28,9 +28,7 @@ void writeWhole(const QString& pathIn, const QString& text, util::ListedInputs* 
     QString why;
     const QString path = util::ListedInputs::OutputName(listed, pathIn);
     if (!text::writeTextAtomic(path, text, &why))
-        throw vb::Error(75, kSource,
-                        QStringLiteral("无法写入文件：") + path +
-                            (why.isEmpty() ? QString() : QStringLiteral("（") + why + QStringLiteral("）")));
+        throw vb::Error(75, kSource, text::failedWriteText(QStringLiteral("无法写入文件"), path, why));
 }
 
 // The folder the outputs of `path` go to; empty when nothing is written.
@@ -195,7 +193,10 @@ BatRunSummary FilterSelectMediaFiles(const QStringList& paths, const filter::cFi
         const CorvelAverages a =
             FilterSelectMediaFile(paths[i], condition, sel, i + 1, result, output, hooks.yield, &listed);
         s.renamed = listed.renamed();
-        if (a.failed) s.failed << paths[i];
+        if (a.failed) {
+            s.failed << paths[i];
+            if (s.firstError.isEmpty()) s.firstError = a.error;
+        }
         if (hooks.row) hooks.row(i + 1, a);
         s.files = i + 1;
         if (hooks.each && !hooks.each(i + 1)) break;

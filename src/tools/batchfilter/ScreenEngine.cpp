@@ -107,10 +107,8 @@ QString WriteMediaGroupFile(const groups::cMediaGroupA& group, const QString& ou
     util::CreateFolderTree(folder);
     QString error;
     if (!text::writeTextAtomic(path, wssave::WithFirstLine(format, group.MediaText(format.code)), &error))
-        throw vb::Error(
-            75, QStringLiteral("WriteMediaGroupFile"),
-            QStringLiteral("无法写入文件：") + path +
-                (error.isEmpty() ? QString() : QStringLiteral("（") + error + QStringLiteral("）")));
+        throw vb::Error(75, QStringLiteral("WriteMediaGroupFile"),
+                        text::failedWriteText(QStringLiteral("无法写入文件"), path, error));
     return path;
 }
 

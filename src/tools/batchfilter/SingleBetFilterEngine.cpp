@@ -155,7 +155,7 @@ int32_t DisperseMediaEntries(std::vector<MediaTextEntry>& entries, int32_t k, co
 }
 
 bool DisperseMediaSetFile(const QString& path, const std::vector<int32_t>& levels, const QString& outFolder,
-                          const BetRunHooks& hooks, util::ListedInputs* listed) {
+                          const BetRunHooks& hooks, util::ListedInputs* listed, QString* error) {
     try {
         QString folder, base, ext;
         util::ParseFileName(path, folder, base, ext);
@@ -171,8 +171,11 @@ bool DisperseMediaSetFile(const QString& path, const std::vector<int32_t>& level
             if (stopped(hooks)) return true;
             call(hooks.yield);
         }
-    } catch (...) {
+    } catch (const vb::Error& e) {
         // The rest of this file is skipped; the run goes on with the next one and counts this one.
+        if (error) *error = e.description;
+        return false;
+    } catch (...) {
         return false;
     }
     return true;
@@ -237,15 +240,20 @@ QString RunMediaDispersion(const QStringList& files, const std::array<bool, 13>&
 
     if (hooks.start) hooks.start(int32_t(files.size()));
     int32_t failed = 0;
+    QString firstError;
     util::ListedInputs listed(files);
     for (qsizetype f = 0; f < files.size(); ++f) {
         if (hooks.progress) hooks.progress(int32_t(f + 1));
-        if (!DisperseMediaSetFile(files[f], list, outFolder, hooks, &listed)) ++failed;
+        QString error;
+        if (!DisperseMediaSetFile(files[f], list, outFolder, hooks, &listed, &error)) {
+            ++failed;
+            if (firstError.isEmpty()) firstError = error;
+        }
         if (stopped(hooks)) break;
         call(hooks.yield);
     }
     return listed.doneText(kit::RunEndText(QStringLiteral("批量离散化完毕。"), failed,
-                                           QStringLiteral("个媒体集文件处理出错。")));
+                                           QStringLiteral("个媒体集文件处理出错。"), firstError));
 }
 
 }  // namespace batchfilter

@@ -73,10 +73,12 @@ struct BetRunHooks {
 
 // Disperses one media set file at every level (each level from all media of the file) into
 // outFolder (ending in a separator). A missing file or one without media writes nothing. A
-// failure (an output that cannot be written) ends this file: false, the levels written before
-// it stay. Stops after a level when the stop flag is set.
+// failure (an output that cannot be written) ends this file: false (with the file and the
+// reason in `error`), the levels written before it stay. Stops after a level when the stop
+// flag is set.
 bool DisperseMediaSetFile(const QString& path, const std::vector<int32_t>& levels, const QString& outFolder,
-                          const BetRunHooks& hooks, util::ListedInputs* listed = nullptr);
+                          const BetRunHooks& hooks, util::ListedInputs* listed = nullptr,
+                          QString* error = nullptr);
 
 // The single-bet filter as the window starts it.
 struct StakeFilterRequest {

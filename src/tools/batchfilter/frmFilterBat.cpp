@@ -340,7 +340,7 @@ void frmFilterBat::cmdExtract() {
         QString why;
         if (!text::writeTextAtomic(target, table.text(name), &why))
             throw vb::Error(75, QStringLiteral("QuarnelbyCenter.FilterBat"),
-                            QStringLiteral("无法写入文件：") + target);
+                            text::failedWriteText(QStringLiteral("无法写入文件"), target, why));
         run.setStatus(util::ListedInputs::WithRenamedNote(
             QStringLiteral("媒体数据提取完毕，提取媒体数据：%1条。").arg(table.size()), renamed ? 1 : 0));
     });

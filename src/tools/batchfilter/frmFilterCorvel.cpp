@@ -292,7 +292,10 @@ void frmFilterCorvel::cmdSelect(int shift) {
             const CustomOutcome r = CustomSelectMediaFile(
                 files[i - 1], reversed, output, [] { ui::yield(); }, &listed);
             summary.renamed = listed.renamed();
-            if (r.failed) summary.failed << files[i - 1];
+            if (r.failed) {
+                summary.failed << files[i - 1];
+                if (summary.firstError.isEmpty()) summary.firstError = r.error;
+            }
             summary.files = i;
             run.setProgress(i);
             if (run.stopped()) break;

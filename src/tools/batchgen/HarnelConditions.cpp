@@ -178,7 +178,7 @@ bool ExportGenConditionsEx(const QString& path, const QString& issueFile, const 
     const bool ok = text::writeTextAtomic(path, WriteGenConditionsEx(v, issueFile), &error);
     if (main)
         main->SetPanelText(ok ? QStringLiteral("媒体过滤条件保存完毕。")
-                              : QStringLiteral("媒体过滤条件保存失败：") + error);
+                              : text::failedWriteText(QStringLiteral("媒体过滤条件保存失败。"), path, error));
     return ok;
 }
 

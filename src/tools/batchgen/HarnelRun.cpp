@@ -217,7 +217,7 @@ HarnelResult RunHarnel(const HarnelInput& in, const filter::cFilter& runFilter, 
                         if (!text::writeTextAtomic(path, group.MediaText(code, QString()), &error))
                             throw vb::Error(
                                 75, hd::kSource,
-                                QStringLiteral("无法写入文件 %1。").arg(QDir::toNativeSeparators(path)));
+                                text::failedWriteText(QStringLiteral("无法写入文件"), path, error));
                         ++result.files;
                         result.media += group.Count();
                         result.paths.push_back(path);
@@ -284,10 +284,11 @@ G2XResult RunG2X(const G2XInput& in, const QString& pattern, const HarnelHooks& 
                     const QString body = code == 4 ? group.MediaTextXShort() : group.MediaTextX(code);
                     if (!body.isEmpty()) {
                         const QString target = folder + G2XTargetName(QFileInfo(src).fileName());
-                        if (!text::writeTextAtomic(target, body))
+                        QString why;
+                        if (!text::writeTextAtomic(target, body, &why))
                             throw vb::Error(
                                 75, hd::kSource,
-                                QStringLiteral("无法写入文件 %1。").arg(QDir::toNativeSeparators(target)));
+                                text::failedWriteText(QStringLiteral("无法写入文件"), target, why));
                         ++result.files;
                     }
                     yield();

@@ -10,6 +10,7 @@
 #include "model/IssueProbSequence.h"
 #include "model/IssueTable.h"
 #include "model/OutcomeTable.h"
+#include "platform/text/TextFile.h"
 #include "platform/vb/VbRnd.h"
 #include "util/FolderWalk.h"
 #include "workset/export/StakeExport.h"
@@ -70,7 +71,8 @@ int32_t writeCodes(const std::vector<model::StakeCode>& codes, int32_t size, con
     if (int32_t(codes.size()) < size) return 0;
     const wsexport::StakeExportResult r = wsexport::WriteBetRecords(path, codes, wsexport::BetRecordLayout{});
     if (!r.ok) {
-        if (error) *error = QStringLiteral("无法写入文件") + path;
+        if (error)
+            *error = text::failedWriteText(QStringLiteral("无法写入文件"), path, text::lastWriteError());
         return -1;
     }
     return size;

@@ -20,7 +20,8 @@ void WriteTextOrRaise(const QString& path, const QString& text, const QString& s
 using util::PrepareOutputFolder;
 
 // The closing status of a run: `done` alone, or, when files could not be finished, `done`
-// without its full stop followed by "，n 个文件处理失败。".
-QString RunEndText(const QString& done, int32_t failedFiles);
+// without its full stop followed by "，n 个文件处理失败。" and the first failure (the file and
+// the reason, text::FirstWriteFailure).
+QString RunEndText(const QString& done, int32_t failedFiles, const QString& firstFailure = QString());
 
 }  // namespace classify

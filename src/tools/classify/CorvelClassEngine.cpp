@@ -141,12 +141,13 @@ void runFiles(const QStringList& files, const QString& caption, const QString& d
     if (h.startProgress) h.startProgress(n, caption);
     int32_t failed = 0;
     util::ListedInputs listed(files);
+    const text::FirstWriteFailure firstFailure;
     for (int32_t i = 1; i <= n; ++i) {
         if (h.setProgress) h.setProgress(i);
         if (one(files[i - 1], &listed).failed) ++failed;
         if (h.yield) h.yield();
     }
-    say(h, listed.doneText(RunEndText(done, failed)));
+    say(h, listed.doneText(RunEndText(done, failed, firstFailure.text())));
 }
 
 }  // namespace CorvelClassEngine_detail

@@ -271,6 +271,7 @@ int32_t CorvelPress(CorvelMode mode, MediaWorkingSet* ws, const QStringList& fil
     const int32_t n = int32_t(files.size());
     if (hooks.startProgress) hooks.startProgress(n);
     CorvelClassifier classifier(*ws, loan, settings, hooks.yield);
+    const text::FirstWriteFailure firstFailure;
     int32_t valid = 0;
     for (int32_t i = 1; i <= n; ++i) {
         if (hooks.showFile) hooks.showFile(i, n);
@@ -282,8 +283,9 @@ int32_t CorvelPress(CorvelMode mode, MediaWorkingSet* ws, const QStringList& fil
         if (hooks.setProgress) hooks.setProgress(i);
     }
     if (hooks.showFile) hooks.showFile(0, n);
-    status(classifier.settings().listed.doneText(RunEndText(
-        QStringLiteral("Corvel分类处理完毕。处理有效文件：%1个。").arg(valid), classifier.failedFiles)));
+    status(classifier.settings().listed.doneText(
+        RunEndText(QStringLiteral("Corvel分类处理完毕。处理有效文件：%1个。").arg(valid),
+                   classifier.failedFiles, firstFailure.text())));
     return valid;
 }
 

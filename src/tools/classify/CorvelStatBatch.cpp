@@ -131,10 +131,10 @@ bool DistBatchFile(const QString& path, const BatchCompareSetup& setup, const st
     }
 }
 
-QString BatchCompareEndText(bool signedFamily, int32_t failedFiles) {
+QString BatchCompareEndText(bool signedFamily, int32_t failedFiles, const QString& firstFailure) {
     const QString done = signedFamily ? QStringLiteral("批量对比(非绝对值)统计完毕。")
                                       : QStringLiteral("批量对比分布统计完毕。");
-    return kit::RunEndText(done, failedFiles, QStringLiteral("个文件未能写出结果。"));
+    return kit::RunEndText(done, failedFiles, QStringLiteral("个文件未能写出结果。"), firstFailure);
 }
 
 }  // namespace classify

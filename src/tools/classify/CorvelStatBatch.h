@@ -59,7 +59,8 @@ QString BatchCompareFileName(const QString& path, const BatchCompareSetup& setup
 bool DistBatchFile(const QString& path, const BatchCompareSetup& setup,
                    const std::function<void()>& yield = {}, util::ListedInputs* listed = nullptr);
 
-// The closing text of a batch run, with the number of listed files that got no result file.
-QString BatchCompareEndText(bool signedFamily, int32_t failedFiles);
+// The closing text of a batch run, with the number of listed files that got no result file
+// and the first failure.
+QString BatchCompareEndText(bool signedFamily, int32_t failedFiles, const QString& firstFailure = QString());
 
 }  // namespace classify

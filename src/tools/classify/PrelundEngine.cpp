@@ -9,6 +9,7 @@
 
 #include "model/StakeFiles.h"
 #include "model/cStakeSet.h"
+#include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbFormat.h"
 #include "tools/classify/ClassifyCommon.h"
@@ -336,12 +337,15 @@ bool PrelundBatch(PrelundMode mode, const QStringList& files, const QString& out
     if (h.startProgress) h.startProgress(n);
     int32_t failed = 0;
     util::ListedInputs listed(files);
+    const text::FirstWriteFailure firstFailure;
     for (int32_t i = 1; i <= n; ++i) {
         if (h.setProgress) h.setProgress(i);
         if (ClassifyStakeFile(mode, files[i - 1], folder, h.bar, &listed) == PrelundOutcome::Failed) ++failed;
         if (h.yield) h.yield();
     }
-    if (h.status) h.status(listed.doneText(RunEndText(QStringLiteral("单注集批量分类完毕。"), failed)));
+    if (h.status)
+        h.status(
+            listed.doneText(RunEndText(QStringLiteral("单注集批量分类完毕。"), failed, firstFailure.text())));
     return true;
 }
 

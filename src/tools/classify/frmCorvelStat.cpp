@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "model/BetCodes.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/AddToolWindow.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
@@ -380,6 +381,7 @@ void frmCorvelStat::batchCompare(bool signedFamily) {
             signedFamily ? QStringLiteral(" 批量对比(非绝对值)统计 ") : QStringLiteral("对比分布统计"));
         int32_t failed = 0;
         util::ListedInputs listed(files);
+        const text::FirstWriteFailure firstFailure;
         for (int32_t k = 1; k <= n; ++k) {
             run.setProgress(k);
             showFile(k, n, false);
@@ -388,7 +390,7 @@ void frmCorvelStat::batchCompare(bool signedFamily) {
                 ++failed;
             ui::yield();
         }
-        run.setStatus(listed.doneText(BatchCompareEndText(signedFamily, failed)));
+        run.setStatus(listed.doneText(BatchCompareEndText(signedFamily, failed, firstFailure.text())));
     });
     lblProgress_->hide();
 }

@@ -10,6 +10,7 @@
 #include "model/GlobalTables.h"
 #include "model/IssueArrays.h"
 #include "model/IssueTable.h"
+#include "platform/text/TextFile.h"
 
 namespace coldhot {
 
@@ -69,6 +70,7 @@ ColdHotRunResult RunColdHotTasks(const QString& root, bool byClass, const std::v
                                  const std::vector<ColdHotTask>& tasks, const ColdHotRunHooks& hooks) {
     ColdHotRunResult result;
     ColdHotRun_detail::CurrentIssueRestore restore;
+    const text::FirstWriteFailure firstFailure;
     int32_t k = 0;
     for (const int32_t issue : issues) {
         ++k;
@@ -102,8 +104,8 @@ ColdHotRunResult RunColdHotTasks(const QString& root, bool byClass, const std::v
                     if (lines > 0) {
                         ++result.filesWritten;
                         result.linesWritten += lines;
-                    } else if (made > 0) {
-                        ++result.filesFailed;
+                    } else if (made > 0 && ++result.filesFailed == 1) {
+                        result.firstFailure = firstFailure.text();
                     }
                     if (hooks.yield) hooks.yield();
                 }
@@ -129,7 +131,8 @@ QString FinishText(const ColdHotRunResult& result) {
             text += QStringLiteral("等%1期").arg(result.noOdds.size());
         text += QStringLiteral("。");
     }
-    if (result.filesFailed > 0) text += QStringLiteral("有%1个媒体文件未能写入。").arg(result.filesFailed);
+    if (result.filesFailed > 0)
+        text += QStringLiteral("有%1个媒体文件未能写入。").arg(result.filesFailed) + result.firstFailure;
     return text;
 }
 

@@ -38,6 +38,7 @@ struct ColdHotRunResult {
     int32_t filesWritten = 0;
     int64_t linesWritten = 0;
     int32_t filesFailed = 0;         // tasks with media whose file could not be written
+    QString firstFailure;            // the first failed write, its file and reason
     std::vector<int32_t> noOdds;     // listed issues skipped for want of odds
     std::vector<int32_t> notListed;  // issues that the issue list does not hold
     bool stopped = false;

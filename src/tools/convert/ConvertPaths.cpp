@@ -18,9 +18,7 @@ bool SamePathCi(const QString& a, const QString& b) {
 void WriteOutputOrFail(const QString& path, const QString& text, const QString& source, const QString& what) {
     QString why;
     if (text::writeTextAtomic(text::normalizeSeparators(path), text, &why)) return;
-    throw vb::Error(75, source,
-                    what + QStringLiteral("无法写入文件：") + path +
-                        (why.isEmpty() ? QString() : QStringLiteral("（") + why + QStringLiteral("）")));
+    throw vb::Error(75, source, what + text::failedWriteText(QStringLiteral("无法写入文件"), path, why));
 }
 
 }  // namespace convert

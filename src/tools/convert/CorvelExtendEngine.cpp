@@ -103,10 +103,12 @@ QString RunCorvelExtend(const QString& fileText, const QString& folderText, int3
     for (int32_t i = 1; i <= s.bets; ++i) {
         if (hooks.progress) hooks.progress(i);
         const model::Stake bet = set.Stake(i);
-        if (WriteNeighbourFile(bet, table, ExtendOutputPath(folder, input, n, bet)) < 0)
-            ++s.failed;
-        else
+        const QString target = ExtendOutputPath(folder, input, n, bet);
+        QString why;
+        if (WriteNeighbourFile(bet, table, target, &why) >= 0)
             ++s.written;
+        else if (++s.failed == 1)
+            s.firstFailure = text::failedWriteText(QStringLiteral("无法写入文件"), target, why);
         if (hooks.stopped && hooks.stopped()) {
             s.stopped = true;
             break;
@@ -115,7 +117,8 @@ QString RunCorvelExtend(const QString& fileText, const QString& folderText, int3
     }
     QString done = QStringLiteral("足彩单注批量扩展完毕。");
     if (s.failed > 0)
-        done += QStringLiteral("无法写入的文件：") + QString::number(s.failed) + QStringLiteral("个。");
+        done += QStringLiteral("无法写入的文件：") + QString::number(s.failed) + QStringLiteral("个。") +
+                s.firstFailure;
     return done;
 }
 

@@ -40,9 +40,10 @@ struct ExtendHooks {
     std::function<void()> yield;
 };
 struct ExtendSummary {
-    int32_t bets = 0;     // bets in the set
-    int32_t written = 0;  // files written
-    int32_t failed = 0;   // files that could not be written
+    int32_t bets = 0;      // bets in the set
+    int32_t written = 0;   // files written
+    int32_t failed = 0;    // files that could not be written
+    QString firstFailure;  // the first of them with its reason (text::failedWriteText)
     bool stopped = false;
 };
 // The extension run: n the type (1..13), the input file and output folder texts as typed

@@ -108,7 +108,7 @@ MergeFileResult writeMergeFile(const QString& path, const QString& folder, const
         }
         if (!out.commit()) {
             r.end = MergeFileResult::End::Failed;
-            r.error = out.errorString();
+            r.error = text::failedWriteText(QStringLiteral("无法写入文件"), r.path, out.errorString());
             return r;
         }
         r.end = MergeFileResult::End::Written;
@@ -242,7 +242,7 @@ CombineResult CombineSetFiles(const QString& first, const QString& second, const
     }
     if (!out.commit()) {
         r.ok = false;
-        r.error = out.errorString();
+        r.error = text::failedWriteText(QStringLiteral("无法写入文件"), outPath, out.errorString());
         return r;
     }
     r.count = n;

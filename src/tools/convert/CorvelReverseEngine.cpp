@@ -2,6 +2,7 @@
 
 #include "formats/MediaLoaders.h"
 #include "model/cQuarnelby.h"
+#include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
 #include "tools/cover/StakeSplit.h"
 #include "util/FileNames.h"
@@ -81,7 +82,7 @@ SetSplitResult RunSetSplit(const QStringList& files, const QString& outputFolder
                     throw vb::Error(75, kSource,
                                     QStringLiteral("批量复式→单注集中止（已转换复式：%1个），无法写入文件：")
                                             .arg(r.written) +
-                                        target + QStringLiteral("（") + w.error + QStringLiteral("）"));
+                                        text::fileAndReason(target, w.error));
                 ++r.written;
                 if (renamed) ++r.renamed;
             }

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -189,8 +190,8 @@ QString DecomposeCheckText(DecomposeEnd end) {
     }
 }
 
-QString DecomposeDoneText(const QString& done, int32_t failedFiles) {
-    return kit::RunEndText(done, failedFiles, QStringLiteral("个结果文件写入失败。"));
+QString DecomposeDoneText(const QString& done, int32_t failedFiles, const QString& firstFailure) {
+    return kit::RunEndText(done, failedFiles, QStringLiteral("个结果文件写入失败。"), firstFailure);
 }
 
 DecomposeResult DecomposeFile(const QString& pathIn, const QString& outputText,
@@ -331,7 +332,9 @@ DecomposeResult DecomposeFile(const QString& pathIn, const QString& outputText,
             if (renamed) ++res.renamed;
         }
         bool ok = out.commit();
+        QString why = out.errorString();
         if (ok && !replaceFile(working, target)) {
+            why = text::writeErrorReason(errno, target);
             QFile::remove(working);
             ok = false;
         }
@@ -339,6 +342,8 @@ DecomposeResult DecomposeFile(const QString& pathIn, const QString& outputText,
             ++res.written;
             res.lines += written;
         } else {
+            if (res.failed.isEmpty())
+                res.firstFailure = text::failedWriteText(QStringLiteral("无法写入文件"), target, why);
             res.failed << target;
         }
         yield();

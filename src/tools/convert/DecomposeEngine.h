@@ -82,11 +82,12 @@ enum class DecomposeEnd {
 
 struct DecomposeResult {
     DecomposeEnd end = DecomposeEnd::Done;
-    QString base;         // the input's base name
-    int32_t written = 0;  // result files written
-    QStringList failed;   // result files that could not be written
-    int64_t lines = 0;    // lines written, over every k
-    int32_t renamed = 0;  // result files that took a numbered name (a listed input had theirs)
+    QString base;          // the input's base name
+    int32_t written = 0;   // result files written
+    QStringList failed;    // result files that could not be written
+    QString firstFailure;  // the first of them with its reason (text::failedWriteText)
+    int64_t lines = 0;     // lines written, over every k
+    int32_t renamed = 0;   // result files that took a numbered name (a listed input had theirs)
 };
 
 // The status text of a failed check of the single run ("" for Done and Stopped).
@@ -105,6 +106,6 @@ DecomposeResult DecomposeCombos(const QString& path, const QString& outputText, 
 
 // The closing text of a run: `done` when every result file was written, else the count of
 // those that were not.
-QString DecomposeDoneText(const QString& done, int32_t failedFiles);
+QString DecomposeDoneText(const QString& done, int32_t failedFiles, const QString& firstFailure = QString());
 
 }  // namespace convert

@@ -69,10 +69,13 @@ QString RunMediaMapX(const QStringList& files, const std::vector<int32_t>& issue
                     const QString dir =
                         out + QStringLiteral("toto-") + QString::number(issue) + QLatin1Char('/');
                     util::CreateFolderTree(dir);
-                    if (text::writeTextAtomic(listed.outputName(dir + base + ext), g.MediaTextG(0)))
+                    const QString target = listed.outputName(dir + base + ext);
+                    QString why;
+                    if (text::writeTextAtomic(target, g.MediaTextG(0), &why)) {
                         ++s.written;
-                    else
-                        ++s.failed;
+                    } else if (++s.failed == 1) {
+                        s.firstFailure = text::failedWriteText(QStringLiteral("无法写入文件"), target, why);
+                    }
                 }
             }
             if (hooks.progress) hooks.progress(++step);
@@ -92,7 +95,8 @@ QString RunMediaMapX(const QStringList& files, const std::vector<int32_t>& issue
     if (s.noOdds > 0)
         done += QStringLiteral("没有赔率数据的期次：") + QString::number(s.noOdds) + QStringLiteral("期。");
     if (s.failed > 0)
-        done += QStringLiteral("无法写入的文件：") + QString::number(s.failed) + QStringLiteral("个。");
+        done += QStringLiteral("无法写入的文件：") + QString::number(s.failed) + QStringLiteral("个。") +
+                s.firstFailure;
     return listed.doneText(done);
 }
 

@@ -21,10 +21,11 @@ struct MapXHooks {
     std::function<void()> yield;    // after every (file, issue) pair
 };
 struct MapXSummary {
-    int32_t written = 0;  // files written
-    int32_t failed = 0;   // files that could not be written
-    int32_t noOdds = 0;   // chosen issues without odds (nothing written for them)
-    int32_t renamed = 0;  // files that took a numbered name (a listed file had theirs)
+    int32_t written = 0;   // files written
+    int32_t failed = 0;    // files that could not be written
+    QString firstFailure;  // the first of them with its reason (text::failedWriteText)
+    int32_t noOdds = 0;    // chosen issues without odds (nothing written for them)
+    int32_t renamed = 0;   // files that took a numbered name (a listed file had theirs)
     bool stopped = false;
 };
 

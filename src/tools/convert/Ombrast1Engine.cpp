@@ -44,7 +44,10 @@ QString RunStakeToMedia(const QString& stakeText, const QString& mediaText, cons
 
     // The output is replaced only when the run commits: a failure leaves an older file.
     text::AtomicFileWriter out(output);
-    if (!out.ok()) return out.errorString();
+    const auto failed = [&] {
+        return text::failedWriteText(QStringLiteral("无法写入文件"), output, out.errorString());
+    };
+    if (!out.ok()) return failed();
     const int64_t pairs = set.PairCount();
     // The bar counts 32-bit: beyond that every value is scaled down alike.
     const int64_t scale = pairs / std::numeric_limits<int32_t>::max() + 1;
@@ -73,7 +76,7 @@ QString RunStakeToMedia(const QString& stakeText, const QString& mediaText, cons
         return good;
     });
     lines.flush();
-    if (!out.commit()) return out.errorString();
+    if (!out.commit()) return failed();
     s.written = true;
     return QStringLiteral("足彩单注集组合媒体生成完毕。");
 }

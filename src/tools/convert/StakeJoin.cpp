@@ -182,7 +182,7 @@ JoinResult JoinStakeFiles(const QStringList& paths, const QString& outPath, Join
     }
     if (!out.commit()) {
         r.end = JoinResult::End::WriteFailed;
-        r.error = out.errorString();
+        r.error = text::failedWriteText(QStringLiteral("无法写入文件"), outPath, out.errorString());
         r.count = 0;
         return r;
     }

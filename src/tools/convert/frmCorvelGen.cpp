@@ -211,8 +211,8 @@ void frmCorvelGen::cmdM() {
         const DecomposeResult r = DecomposeFile(txtFileM_->text(), txtOutputM_->text(), opt, h);
         switch (r.end) {
             case DecomposeEnd::Done:
-                run.setStatus(
-                    DecomposeDoneText(QStringLiteral("足彩复式分解完毕。"), int32_t(r.failed.size())));
+                run.setStatus(DecomposeDoneText(QStringLiteral("足彩复式分解完毕。"),
+                                                int32_t(r.failed.size()), r.firstFailure));
                 break;
             case DecomposeEnd::Stopped:
                 break;
@@ -241,6 +241,7 @@ void frmCorvelGen::cmdBat() {
         const int32_t n = int32_t(files.size());
         run.startProgress(n, true, QString());
         int32_t failed = 0, renamed = 0;
+        QString firstFailure;
         const util::ListedInputs listed(files);
         for (int32_t i = 0; i < n; ++i) {
             // The boxes, the uniqueness and the layout are read again for every file.
@@ -248,6 +249,7 @@ void frmCorvelGen::cmdBat() {
             opt.listed = &listed;
             const DecomposeResult r = DecomposeCombos(files[i], output, opt,
                                                       hooks([&run](const QString& t) { run.showStatus(t); }));
+            if (failed == 0) firstFailure = r.firstFailure;
             failed += int32_t(r.failed.size());
             renamed += r.renamed;
             if (r.end == DecomposeEnd::Stopped) return;
@@ -255,7 +257,7 @@ void frmCorvelGen::cmdBat() {
             ui::yield();
         }
         run.setStatus(util::ListedInputs::WithRenamedNote(
-            DecomposeDoneText(QStringLiteral("足彩批量复式分解完毕。"), failed), renamed));
+            DecomposeDoneText(QStringLiteral("足彩批量复式分解完毕。"), failed, firstFailure), renamed));
     });
 }
 

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "platform/text/Paths.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
@@ -132,6 +133,7 @@ void frmCorvelSecond::cmdSecond() {
         SecondPrizeRun state;
         state.listed = util::ListedInputs(files);
         int32_t failed = 0, renamed = 0, renamedListed = 0;
+        const text::FirstWriteFailure firstFailure;
         for (int32_t i = 0; i < n; ++i) {
             run.setProgress(i + 1);
             const SecondPrizeFileResult r = ExpandSecondPrizeFile(files[i], folder, mode, hooks, &state);
@@ -141,7 +143,8 @@ void frmCorvelSecond::cmdSecond() {
             ui::yield();
         }
         run.setStatus(
-            util::ListedInputs::WithRenamedNote(SecondPrizeDoneText(failed, renamed), renamedListed));
+            util::ListedInputs::WithRenamedNote(SecondPrizeDoneText(failed, renamed), renamedListed) +
+            firstFailure.text());
     });
 }
 

@@ -212,7 +212,7 @@ ComboResult RunComboCover(CoverState& s, const ComboRequest& q, const CoverHooks
         names << name;
         const StepResult step = CoverAndSelect(s, paths, q.games, q.mode1, min1, max1, name, h);
         if (step.wroteFile) r.intermediate << name;
-        if (!step.ok && failure.isEmpty()) failure = name + QStringLiteral("：") + step.error;
+        if (!step.ok && failure.isEmpty()) failure = text::fileAndReason(name, step.error);
         if (ccd::comboStopped(h)) {
             r.stopped = true;
             break;
@@ -226,7 +226,7 @@ ComboResult RunComboCover(CoverState& s, const ComboRequest& q, const CoverHooks
         const StepResult last =
             CoverAndSelect(s, r.intermediate, q.games, q.mode2, min2, max2, target, h, true);
         r.written = last.written;
-        if (!last.ok && failure.isEmpty()) failure = target + QStringLiteral("：") + last.error;
+        if (!last.ok && failure.isEmpty()) failure = text::fileAndReason(target, last.error);
         if (ccd::comboStopped(h)) r.stopped = true;
     }
     if (h.progress) h.progress(combos + 1);

@@ -7,6 +7,7 @@
 #include "groups/cMediaGroupA.h"
 #include "model/cQuarnelby.h"
 #include "platform/text/Paths.h"
+#include "platform/text/TextFile.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
 #include "util/ListedInputs.h"
@@ -84,7 +85,7 @@ BatchSplitResult RunBatchSplit(const QStringList& mediaFiles, const QString& roo
             const SplitFileResult w = WriteMediaStakes(media, path);
             if (!w.ok) {
                 r.failed = true;
-                r.error = path + QStringLiteral("：") + w.error;
+                r.error = text::fileAndReason(path, w.error);
                 return r;
             }
             ++r.media;

@@ -61,10 +61,14 @@ TableFilesResult WriteTableFiles(const TableFilesJob& job, const TableFilesHooks
         QByteArray bytes = templ;
         tfd::fill(bytes, group, job.rows);
         const QString path = TableFileName(job.folder, job.prefix, group, int(job.rows.size()));
-        if (text::writeBytesAtomic(path, bytes)) {
+        QString why;
+        if (text::writeBytesAtomic(path, bytes, &why)) {
             ++r.written;
         } else {
-            if (r.failed++ == 0) r.firstFailed = path;
+            if (r.failed++ == 0) {
+                r.firstFailed = path;
+                r.firstReason = why;
+            }
             if (job.stopAtFailure) break;
         }
         if (hooks.progress) hooks.progress(c + 1);
@@ -106,7 +110,8 @@ TableFilesResult Convert5to4(const std::vector<int32_t>& matches, const QString&
 }
 
 QString TableFailureText(const TableFilesResult& r) {
-    return QString::number(r.failed) + QStringLiteral("个单注文件无法写入，首个：") + r.firstFailed;
+    return text::failedWriteText(QString::number(r.failed) + QStringLiteral("个单注文件无法写入，首个"),
+                                 r.firstFailed, r.firstReason);
 }
 
 }  // namespace cover

@@ -46,6 +46,7 @@ struct TableFilesResult {
     int32_t written = 0;  // files written
     int32_t failed = 0;   // files that could not be written
     QString firstFailed;  // the path of the first of them
+    QString firstReason;  // why it could not be written
 };
 
 // Fewer than five matches: nothing (groups 0). Otherwise every group in the order of
@@ -64,7 +65,8 @@ TableFilesResult Convert5to3(const std::vector<int32_t>& matches, const QString&
 TableFilesResult Convert5to4(const std::vector<int32_t>& matches, const QString& folder,
                              const TableFilesHooks& hooks = {});
 
-// The message of a run whose files could not all be written: "…个单注文件无法写入，首个：<path>".
+// The message of a run whose files could not all be written:
+// "…个单注文件无法写入，首个：<path>（<reason>）".
 QString TableFailureText(const TableFilesResult& r);
 
 }  // namespace cover

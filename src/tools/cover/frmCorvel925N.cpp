@@ -123,7 +123,10 @@ void frmCorvel925N::cmdStart() {
             if (!chk_[k - 2]->isChecked()) continue;
             if (conversionStarted) conversionStarted(k);
             const TableFilesResult r = conversions[k - 2](matches, folder, hooks);
-            if (r.failed > 0 && failures.failed == 0) failures.firstFailed = r.firstFailed;
+            if (r.failed > 0 && failures.failed == 0) {
+                failures.firstFailed = r.firstFailed;
+                failures.firstReason = r.firstReason;
+            }
             failures.failed += r.failed;
         }
         run.setStatus(failures.failed > 0 ? QStringLiteral("批量转换未全部完成：") +

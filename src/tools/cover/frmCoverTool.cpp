@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "platform/settings/AppPaths.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
@@ -359,9 +360,10 @@ void frmCoverTool::ExportGames() {
     util::ListedInputs listed = files_->listedInputs();
     const QString target = listed.outputName(res.files.front());
     const int n = SaveGamesFile(target);
-    status(n >= 0 ? listed.doneText(QStringLiteral("导出场次组合：") + QString::number(n) +
-                                    QStringLiteral("行。"))
-                  : QStringLiteral("导出场次组合失败：") + target);
+    status(
+        n >= 0
+            ? listed.doneText(QStringLiteral("导出场次组合：") + QString::number(n) + QStringLiteral("行。"))
+            : text::failedWriteText(QStringLiteral("导出场次组合失败"), target, text::lastWriteError()));
 }
 
 void frmCoverTool::cmdGamesClear() {

@@ -270,7 +270,7 @@ CorvelGenResult RunCorvelIntGen(const CorvelGenInput& in, const CorvelGenHooks& 
             if (zsm) {
                 if (!zsm->commit())
                     throw vb::Error(75, d::kCorvelGenSource,
-                                    zsmPath + QStringLiteral("：") + zsm->errorString());
+                                    text::fileAndReason(zsmPath, zsm->errorString()));
                 result.files << zsmPath;
             }
             if (marks && marks->distinct() > 0) {
@@ -278,7 +278,7 @@ CorvelGenResult RunCorvelIntGen(const CorvelGenInput& in, const CorvelGenHooks& 
                     listed.outputName(prefix + QStringLiteral("(%1).txt").arg(marks->distinct()));
                 QString error;
                 if (!marks->writeFile(txtPath, &error))
-                    throw vb::Error(75, d::kCorvelGenSource, txtPath + QStringLiteral("：") + error);
+                    throw vb::Error(75, d::kCorvelGenSource, text::fileAndReason(txtPath, error));
                 result.files << txtPath;
             }
             ++result.groups;

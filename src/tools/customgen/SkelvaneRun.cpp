@@ -48,10 +48,8 @@ void writeSkelvaneFile(const QString& path, const QByteArray& bytes) {
     text::AtomicFileWriter out(path);
     out.append(QByteArrayView(bytes));
     if (!out.commit()) {
-        const QString why = out.errorString();
         throw vb::Error(75, kSkelvaneSource,
-                        QStringLiteral("无法写入文件：") + path +
-                            (why.isEmpty() ? QString() : QStringLiteral("（") + why + QStringLiteral("）")));
+                        text::failedWriteText(QStringLiteral("无法写入文件"), path, out.errorString()));
     }
 }
 

@@ -18,6 +18,7 @@
 #include "generate/BetCountIndex.h"
 #include "model/GlobalTables.h"
 #include "platform/settings/SettingRules.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
@@ -348,8 +349,9 @@ void frmCorvelInt::cmdExport_MouseUp() {
     // A listed file chosen as the table stays: the table takes a numbered name.
     util::ListedInputs listed = lvwFile->listedInputs();
     const QString target = listed.outputName(exportFile_);
-    status(lvwFile->SaveFileList(target) ? listed.doneText(QStringLiteral("统计结果保存完毕。"))
-                                         : QStringLiteral("统计结果保存失败：") + target);
+    status(lvwFile->SaveFileList(target)
+               ? listed.doneText(QStringLiteral("统计结果保存完毕。"))
+               : text::failedWriteText(QStringLiteral("统计结果保存失败。"), target, text::lastWriteError()));
 }
 
 void frmCorvelInt::unload() {

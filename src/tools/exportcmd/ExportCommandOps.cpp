@@ -186,6 +186,7 @@ int32_t ConvertMediaFolder(QWidget* owner, MainServices* services, const ExportD
     };
     hooks.yield = [&sources] { turn(sources); };
     wsexport::FolderConvertResult r;
+    const text::FirstWriteFailure firstFailure;
     {
         const ProgressRun progress(services, sources0.size(), QStringLiteral("媒体格式转换"));
         r = wsexport::ConvertMediaFolderFiles(h.ConvertFolder, engineOptions(h.ExportOptions), ctx, tolerance,
@@ -195,7 +196,7 @@ int32_t ConvertMediaFolder(QWidget* owner, MainServices* services, const ExportD
     if (r.failed > 0 || !r.mergedOk) {
         // Files that could not be written are said, not passed over as converted.
         done += QStringLiteral("无法写入的文件：") + QString::number(r.failed + (r.mergedOk ? 0 : 1)) +
-                QStringLiteral("个。");
+                QStringLiteral("个。") + firstFailure.text();
     }
     say(services, done);
     return r.converted;

@@ -627,7 +627,8 @@ bool frmFilterA::askSaveChanged() {
     if (a != ui::kYes) return true;
     const QString path = util::FilterFullPath(m_CurrentFile);
     if (SaveConditionFile(path) >= 0) return true;
-    setPanel1(QStringLiteral("保存过滤条件失败，原文件未改动：") + path);
+    setPanel1(QStringLiteral("保存过滤条件失败，原文件未改动：") +
+              text::fileAndReason(path, text::lastWriteError()));
     return false;
 }
 
@@ -664,7 +665,8 @@ void frmFilterA::saveConditionsTo(const QString& path) {
     const int32_t n = SaveConditionFile(path);
     if (n < 0) {
         // The old file stays as it was; say so instead of reporting a save.
-        setPanel1(QStringLiteral("保存过滤条件失败，原文件未改动：") + path);
+        setPanel1(QStringLiteral("保存过滤条件失败，原文件未改动：") +
+                  text::fileAndReason(path, text::lastWriteError()));
         return;
     }
     m_Changed = false;

@@ -138,7 +138,12 @@ IntBatMResult RunIntBatM(const IntBatMControls& c, const IntBatMHooks& h) {
 
         // The file is written whole when the run ends; until then an old one stays.
         text::AtomicFileWriter out(output);
-        if (!out.ok()) throw vb::Error(75, kIntBatMSource, out.errorString());
+        const auto failed = [&] {
+            return vb::Error(
+                75, kIntBatMSource,
+                text::failedWriteText(QStringLiteral("无法写入文件"), output, out.errorString()));
+        };
+        if (!out.ok()) throw failed();
         run.startProgress(*repeat, true, QStringLiteral("批量智能媒体生成并筛选"));
         // The current issue's odds shares as they stand now (no record is kept across turns).
         const model::IssueRecord* record = model::CurrentRecord();
@@ -177,7 +182,7 @@ IntBatMResult RunIntBatM(const IntBatMControls& c, const IntBatMHooks& h) {
             run.setProgress(rep);
             if (h.yield) h.yield();
         }
-        if (!out.commit()) throw vb::Error(75, kIntBatMSource, out.errorString());
+        if (!out.commit()) throw failed();
         run.setStatus(IntBatMDoneText(r.pairs));
     });
     r.failed = !run.failure().isEmpty();

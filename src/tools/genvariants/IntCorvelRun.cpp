@@ -166,8 +166,7 @@ IntCorvelResult RunIntCorvel(const IntCorvelControls& c, const IntCorvelHooks& h
                     QString error;
                     if (!text::writeTextAtomic(path, body, &error))
                         throw CorvelWriteFailure{
-                            QStringLiteral("无法写入文件 ") + path +
-                            (error.isEmpty() ? QString() : QStringLiteral("：") + error)};
+                            text::failedWriteText(QStringLiteral("无法写入文件"), path, error)};
                     ++result.files;
                     yield();
                     if (stopped()) break;

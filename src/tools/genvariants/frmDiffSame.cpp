@@ -373,7 +373,7 @@ void frmDiffSame::exportZsm(bool addToList, const QString& message) {
     QString error;
     if (!text::writeTextAtomic(path, out.text, &error)) {
         zsmFile_.setLastFile(before);  // the path is kept only for a file written
-        status(QStringLiteral("超级媒体文件保存失败：") + error);
+        status(text::failedWriteText(QStringLiteral("超级媒体文件保存失败"), path, error));
         return;
     }
     status(message + QString::number(out.count) + QStringLiteral("条。"));
@@ -397,7 +397,7 @@ void frmDiffSame::cmdSettingExport_MouseUp() {
     QString error;
     if (!text::writeTextAtomic(res.files.first(), DiffSameSettingsText(), &error)) {
         setFile_.setLastFile(before);
-        status(QStringLiteral("设置信息保存失败：") + error);
+        status(text::failedWriteText(QStringLiteral("设置信息保存失败"), res.files.first(), error));
         return;
     }
     status(QStringLiteral("设置信息保存完毕。"));

@@ -21,6 +21,7 @@
 
 #include "generate/BetCountIndex.h"
 #include "platform/settings/AppPaths.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/AddToolWindow.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
@@ -493,7 +494,8 @@ int32_t frmIntBat9::LoadTaskList(const QString& path) {
 int32_t frmIntBat9::SaveTaskList(const QString& path) {
     QString why;
     const int32_t n = tasks_.SaveTaskList(path, &why, [] { ui::yield(); });
-    if (n == 0 && tasks_.Count() > 0) status(QStringLiteral("任务清单导出失败：") + why);
+    if (n == 0 && tasks_.Count() > 0)
+        status(text::failedWriteText(QStringLiteral("任务清单导出失败"), path, why));
     return n;
 }
 

@@ -5,6 +5,7 @@
 #include <QTreeWidget>
 
 #include "generate/TaskList.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/UiYield.h"
 
 namespace intmedia {
@@ -106,14 +107,12 @@ QString KeepTaskListFile(const generate::TaskList& tasks, const QString& path) {
         QFile old(path);
         if (!old.exists() && !QFileInfo(path).isSymLink()) return QString();
         if (old.remove()) return QString();
-        return QStringLiteral("任务清单保存失败：无法删除原有的任务清单文件") + path +
-               (old.errorString().isEmpty()
-                    ? QString()
-                    : QStringLiteral("（") + old.errorString() + QStringLiteral("）")) +
-               QStringLiteral("。");
+        return QStringLiteral("任务清单保存失败：无法删除原有的任务清单文件") +
+               text::fileAndReason(path, old.errorString()) + QStringLiteral("。");
     }
     QString why;
-    if (tasks.SaveTaskList(path, &why) == 0) return QStringLiteral("任务清单保存失败：") + why;
+    if (tasks.SaveTaskList(path, &why) == 0)
+        return text::failedWriteText(QStringLiteral("任务清单保存失败"), path, why);
     return QString();
 }
 

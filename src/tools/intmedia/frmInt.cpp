@@ -26,6 +26,7 @@
 #include "model/OutcomeTable.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
@@ -288,7 +289,7 @@ void frmInt::cmdExportTask_Click() {
     if (file.isEmpty()) return;
     QString why;
     if (tasks_.SaveTaskList(file, &why, [] { ui::yield(); }) == 0)
-        status(QStringLiteral("任务清单导出失败：") + why);
+        status(text::failedWriteText(QStringLiteral("任务清单导出失败"), file, why));
 }
 
 void frmInt::cmdImportTask_Click() {

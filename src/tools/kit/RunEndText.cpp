@@ -5,11 +5,13 @@
 
 namespace kit {
 
-QString RunEndText(const QString& done, int32_t failedFiles, const QString& failedText) {
+QString RunEndText(const QString& done, int32_t failedFiles, const QString& failedText,
+                   const QString& firstFailure) {
     if (failedFiles <= 0) return done;
     QString head = done;
     if (head.endsWith(QChar(0x3002))) head.chop(1);
-    return head + QStringLiteral("，") + QString::number(failedFiles) + QLatin1Char(' ') + failedText;
+    return head + QStringLiteral("，") + QString::number(failedFiles) + QLatin1Char(' ') + failedText +
+           firstFailure;
 }
 
 QString StoppedEndText(const QString& done, int32_t writtenFiles) {

@@ -7,8 +7,10 @@
 namespace kit {
 
 // `done` alone when no file failed; otherwise `done` without its full stop, "，", the count,
-// a blank and `failedText` ("个文件处理失败。" gives "…完毕，2 个文件处理失败。").
-QString RunEndText(const QString& done, int32_t failedFiles, const QString& failedText);
+// a blank and `failedText` ("个文件处理失败。" gives "…完毕，2 个文件处理失败。"), then the
+// first failure as the run has it (the file and the reason, text::failedWriteText).
+QString RunEndText(const QString& done, int32_t failedFiles, const QString& failedText,
+                   const QString& firstFailure = QString());
 
 // The end text of a run that was stopped before it finished: `done` as the run left it, then
 // "（已停止：已写出n个文件）" for a run that writes files (`writtenFiles` >= 0), or "（已停止）"

@@ -107,7 +107,11 @@ void frmFilterSetting::cmdExport() {
     const ui::FileDialogResult r = ui::dialogs().getSaveFileName(req);
     if (!r.accepted || r.files.isEmpty() || r.files.first().isEmpty()) return;
     g_exportName = r.files.first();
-    if (!SaveConditionFile(g_exportName, panel_->values())) return;
+    if (!SaveConditionFile(g_exportName, panel_->values())) {
+        services_.SetPanelText(text::failedWriteText(QStringLiteral("媒体过滤条件保存失败。"), g_exportName,
+                                                     text::lastWriteError()));
+        return;
+    }
     services_.SetPanelText(QStringLiteral("媒体过滤条件保存完毕。"));
 }
 

@@ -51,8 +51,7 @@ struct Stop {
 };
 
 [[noreturn]] void writeFailed(const QString& path, const QString& reason) {
-    throw Stop{QStringLiteral("文件写入失败：") + QDir::toNativeSeparators(path) +
-               (reason.isEmpty() ? QString() : QStringLiteral("（") + reason + QStringLiteral("）"))};
+    throw Stop{text::failedWriteText(QStringLiteral("文件写入失败"), path, reason)};
 }
 
 // Runs a writer's body under its one guard.

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "platform/text/Paths.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/DialogMemory.h"
 #include "platform/ui/DialogService.h"
 #include "tools/kit/RunScope.h"
@@ -22,8 +23,8 @@ QString SlashedFolder(const QString& folder) {
     return folder.endsWith(u'/') || folder.endsWith(u'\\') ? folder : folder + u'/';
 }
 
-QString SavedMatchText(int32_t n, const QString& why) {
-    return n < 0 ? QStringLiteral("导出匹配结果失败：") + why
+QString SavedMatchText(int32_t n, const QString& file, const QString& why) {
+    return n < 0 ? text::failedWriteText(QStringLiteral("导出匹配结果失败"), file, why)
                  : QStringLiteral("导出匹配结果：") + QString::number(n) + QStringLiteral("条。");
 }
 

@@ -34,8 +34,8 @@ QList<ui::FileFilter> MatchFileFilters(const QString& pairs);
 // A folder with one closing separator.
 QString SlashedFolder(const QString& folder);
 
-// The status text of a .match save: the count, or the failure with its reason (n < 0).
-QString SavedMatchText(int32_t n, const QString& why);
+// The status text of a .match save: the count, or the failure with the file and its reason (n < 0).
+QString SavedMatchText(int32_t n, const QString& file, const QString& why);
 
 // The output folder of a folder export: chosen (with `forgetMissing` a remembered folder that
 // is gone is forgotten first), made when missing (one level), remembered with its separator;

@@ -429,7 +429,7 @@ void OddsMatchFrame::cmdResultExport_MouseUp() {
     storeShownRow();
     QString why;
     const int32_t n = SaveMatchResults(file, rows_, &why);
-    status(SavedMatchText(n, why));
+    status(SavedMatchText(n, file, why));
 }
 
 void OddsMatchFrame::cmdBrowse_Click(QLineEdit* box, const QString& title) {
@@ -500,7 +500,7 @@ void OddsMatchFrame::mnu_HitsSave_Click(int wantEmpty) {
     storeShownRow();
     QString why;
     const int32_t n = SaveMatchResultsBySuper(file, rows_, wantEmpty, &why);
-    status(SavedMatchText(n, why));
+    status(SavedMatchText(n, file, why));
 }
 
 }  // namespace oddsmatch

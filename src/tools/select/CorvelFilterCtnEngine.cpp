@@ -30,7 +30,8 @@ void writeResult(QString& name, int32_t count, const QString& body) {
     name.replace(kCountToken, QStringLiteral("(%1)").arg(count));
     QString error;
     if (!text::writeTextAtomic(name, body, &error))
-        throw vb::Error{75, QStringLiteral("QuarnelbyCenter.frmCorvelFilterCtn"), error};
+        throw vb::Error{75, QStringLiteral("QuarnelbyCenter.frmCorvelFilterCtn"),
+                        text::failedWriteText(QStringLiteral("无法写入文件"), name, error)};
 }
 
 }  // namespace CorvelFilterCtnEngine_detail

@@ -82,8 +82,8 @@ CorvelFileResult FilterStakeFile(const QString& path, const CorvelCondition& con
     // One pass: the survivors go to a temporary file as they are found, and the result takes
     // its name, which holds their number, when the file has been read. Reads and the block
     // of survivors handed to the writer are small enough to stay in the processor's cache.
-    text::AtomicFileWriter out(text::AtomicFileWriter::NameAtCommit{}, dir + base + QStringLiteral(".txt"),
-                               qsizetype(1) << 16);
+    const QString provisional = dir + base + QStringLiteral(".txt");
+    text::AtomicFileWriter out(text::AtomicFileWriter::NameAtCommit{}, provisional, qsizetype(1) << 16);
     const filter::StakeHitFilter test(cond.pattern, cond.min, cond.max, cond.type == 1);
     constexpr qsizetype kReadBlock = qsizetype(1) << 18, kOutBlock = qsizetype(1) << 18;
     const std::unique_ptr<char[]> block(new char[size_t(kOutBlock) + 16]);
@@ -110,7 +110,8 @@ CorvelFileResult FilterStakeFile(const QString& path, const CorvelCondition& con
     if (stop) return CorvelFileResult{};  // the writer drops its temporary
     if (walk.failed) fail(QStringLiteral("无法读取单注集文件：") + path);
     if (read <= 0) return r;
-    if (!out.ok()) fail(out.errorString());
+    if (!out.ok())
+        fail(text::failedWriteText(QStringLiteral("无法写入文件"), provisional, out.errorString()));
     // A file that changed while it was read (grown, cut or rewritten) gave no result that
     // stands for it.
     struct stat after {};
@@ -120,7 +121,8 @@ CorvelFileResult FilterStakeFile(const QString& path, const CorvelCondition& con
     out.append(QByteArrayView(block.get(), end - block.get()));
     r.outPath = util::ListedInputs::OutputName(
         listed, dir + base + QStringLiteral("(%1\u2192%2).txt").arg(read).arg(kept));
-    if (!out.commitAs(r.outPath)) fail(out.errorString());
+    if (!out.commitAs(r.outPath))
+        fail(text::failedWriteText(QStringLiteral("无法写入文件"), r.outPath, out.errorString()));
     r.read = read;
     r.kept = kept;
     return r;

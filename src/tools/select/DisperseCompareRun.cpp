@@ -19,7 +19,7 @@ bool isFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isF
 void writeOrRaise(const QString& path, const QString& text) {
     QString error;
     if (!text::writeTextAtomic(path, text, &error))
-        vb::raise(75, kSource, error.isEmpty() ? QStringLiteral("文件写入失败：") + path : error);
+        vb::raise(75, kSource, text::failedWriteText(QStringLiteral("文件写入失败"), path, error));
 }
 
 QString emptySetMessage(bool setB) {
@@ -102,7 +102,7 @@ int32_t DisperseComparePerMedia(groups::cMediaGroupA& kept, const groups::cMedia
                     QString error;
                     if (!kept.SaveZcpFile(plan, first, r.range, r.basic, r.super, &error))
                         vb::raise(75, kSource,
-                                  error.isEmpty() ? QStringLiteral("文件写入失败：") + plan : error);
+                                  text::failedWriteText(QStringLiteral("文件写入失败"), plan, error));
                 }
             }
         }

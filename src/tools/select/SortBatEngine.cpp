@@ -178,7 +178,8 @@ SortBatResult RunSortBat(const SortBatRequest& r, const SortBatHooks& hooks) {
                     const QString path = r.folder + ResultFileName(issue, r.kind, n, r.formatButton);
                     QString error;
                     if (!text::writeTextAtomic(path, group.MediaText(code), &error))
-                        throw vb::Error(75, QString(), QStringLiteral("无法写入文件：") + path);
+                        throw vb::Error(75, QString(),
+                                        text::failedWriteText(QStringLiteral("无法写入文件"), path, error));
                     ++res.filesWritten;
                 }
                 group.Clear();

@@ -98,7 +98,7 @@ QString MergedMediaFile(const ClassifyPlan& p, int32_t issue) {
 QString writeMediaFile(const QString& path, const QString& lines) {
     QString error;
     if (text::writeTextAtomic(path, lines, &error)) return {};
-    return error.isEmpty() ? QStringLiteral("文件写入失败：") + path : error;
+    return text::failedWriteText(QStringLiteral("文件写入失败"), path, error);
 }
 
 // Ends the progress and the label on every way out of a phase.

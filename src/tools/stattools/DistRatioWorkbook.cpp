@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
 
 #include "groups/cMediaGroupA.h"
 #include "platform/text/TextFile.h"
@@ -117,16 +118,22 @@ bool DistRatioWorkbook::Save(const QString& path, QString* error) const {
     worksheet_set_column(ws, 7, LXW_COL_MAX - 1, LXW_DEF_COL_WIDTH, font);
     worksheet_set_selection(ws, 0, 7, 0, 7);
 
+    errno = 0;
     const lxw_error closed = workbook_close(wb);
-    if (closed != LXW_NO_ERROR)
-        return fail(QStringLiteral("表格文件生成失败：") + QString::fromUtf8(lxw_strerror(closed)));
+    if (closed != LXW_NO_ERROR) {
+        // The library's own text is English; the system's error, when one was met, is told in
+        // the program's words.
+        const int systemError = errno;
+        return fail(text::failedWriteText(
+            QStringLiteral("表格文件生成失败"), QString::fromLocal8Bit(built),
+            systemError ? text::writeErrorReason(systemError) : QString::fromUtf8(lxw_strerror(closed))));
+    }
     bool read = false;
     const QByteArray bytes = text::readBytes(QString::fromLocal8Bit(built), &read);
     if (!read || bytes.isEmpty()) return fail(QStringLiteral("表格文件生成失败。"));
     QString why;
     if (!text::writeBytesAtomic(path, bytes, &why))
-        return fail(QStringLiteral("表格文件保存失败：") + path +
-                    (why.isEmpty() ? QString() : QStringLiteral("，") + why));
+        return fail(text::failedWriteText(QStringLiteral("表格文件保存失败"), path, why));
     return true;
 }
 

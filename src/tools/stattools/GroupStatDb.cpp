@@ -11,6 +11,7 @@
 
 #include "formats/SqliteConnection.h"
 #include "formats/SqliteWriteRun.h"
+#include "platform/text/TextFile.h"
 #include "platform/vb/VbNumeric.h"
 
 namespace stattools {
@@ -59,7 +60,10 @@ bool present(Statement& check, const QVariantList& values) {
     return !n.isNull() && n.toLongLong() != 0;
 }
 
-QString groupWriteFailure(const QString& why) { return QStringLiteral("数据库写入失败：") + why; }
+// The text of a store that failed: the database file and the reason.
+QString groupStoreFailedText(const QString& path, const QString& why) {
+    return text::failedWriteText(QStringLiteral("数据库写入失败"), path, why);
+}
 
 // A row the database refused: one more of its kind skipped, the first reason kept.
 void skipped(int32_t& count, QString& reason, const QString& why) {
@@ -195,7 +199,7 @@ GroupStoreResult GroupStat2Db(const GroupStat& run, const GroupStoreOptions& o,
     if (!stored) {
         // The database lost what the store wrote (its commit failed): nothing of it stays.
         GroupStoreResult failed;
-        failed.error = groupWriteFailure(why);
+        failed.error = groupStoreFailedText(o.path, why);
         return failed;
     }
     res.ok = true;

@@ -60,15 +60,14 @@ bool writeOutput(const QString& path, const QByteArray& bytes) {
     QString error;
     if (text::writeBytesAtomic(text::normalizeSeparators(path), bytes, &error)) return true;
     throw vb::Error(75, QStringLiteral("QuarnelbyCenter.frmSortStat"),
-                    QStringLiteral("无法写入文件：") + path +
-                        (error.isEmpty() ? QString() : QStringLiteral("（") + error + QStringLiteral("）")));
+                    text::failedWriteText(QStringLiteral("无法写入文件"), path, error));
 }
 
 QString runStatus(const SortStatSortResult& r) {
     QString s = kit::RunEndText(QStringLiteral("批量媒体排序并输出完毕"), int32_t(r.failedFiles.size()),
                                 QStringLiteral("个文件处理失败"));
     if (!r.failedMerges.isEmpty()) s += QStringLiteral("，%1 个合并文件写入失败").arg(r.failedMerges.size());
-    return util::ListedInputs::WithRenamedNote(s + QStringLiteral("。"), r.renamed);
+    return util::ListedInputs::WithRenamedNote(s + QStringLiteral("。"), r.renamed) + r.firstFailure;
 }
 
 }  // namespace SortStatBatchSort_detail
@@ -250,6 +249,7 @@ SortStatSortResult RunSortStatSort(const QStringList& files, const SortStatSortJ
     }
 
     util::ListedInputs listed(files + job.listed);
+    const text::FirstWriteFailure firstFailure;
     std::vector<std::vector<std::pair<int32_t, QString>>> written(size_t(files.size()));
     for (qsizetype i = 0; i < files.size(); ++i) {
         try {
@@ -295,6 +295,7 @@ SortStatSortResult RunSortStatSort(const QStringList& files, const SortStatSortJ
         for (const QString& f : folders) QDir().rmdir(text::normalizeSeparators(job.outFolder + f));
     }
     r.renamed = listed.renamed();
+    r.firstFailure = firstFailure.text();
     r.status = runStatus(r);
     return r;
 }

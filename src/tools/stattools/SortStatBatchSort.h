@@ -88,6 +88,7 @@ struct SortStatSortResult {
     int32_t filesDone = 0;
     QStringList failedFiles;   // inputs whose run ended by a failure
     QStringList failedMerges;  // merged files that could not be written
+    QString firstFailure;      // the first failed write, its file and reason
     int32_t renamed = 0;       // outputs that took a numbered name: a listed file had theirs
     bool stopped = false;
     QString status;

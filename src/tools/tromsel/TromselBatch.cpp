@@ -135,6 +135,7 @@ TromselBatchResult RunTromselBatch(MainServices& services, MediaWorkingSet* ws,
     const int32_t n = int32_t(inputs.size());
     services.StartProgress(n, true, QStringLiteral(" Tromsel批量处理 "));
     OutputWriter out{util::ListedInputs(inputs), r.failedOutputs};
+    const text::FirstWriteFailure firstFailure;
     const StepContext stepCtx{&services, yield};
     for (int32_t k = 1; k <= n; ++k) {
         if (hooks.fileStarted) hooks.fileStarted(k, n);
@@ -199,7 +200,7 @@ TromselBatchResult RunTromselBatch(MainServices& services, MediaWorkingSet* ws,
     r.renamed = out.inputs.renamed();
     text = out.inputs.doneText(text);
     if (!r.failedOutputs.isEmpty())
-        text += QStringLiteral("有%1个输出文件未能写入。").arg(r.failedOutputs.size());
+        text += QStringLiteral("有%1个输出文件未能写入。").arg(r.failedOutputs.size()) + firstFailure.text();
     services.SetPanelText(text);
     services.StopProgress();
     return r;

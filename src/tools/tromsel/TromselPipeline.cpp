@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/settings/AppPaths.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbMath.h"
@@ -180,8 +181,11 @@ TromselRunResult RunTromselPipeline(MainServices& services, MediaWorkingSet& ws,
     }
     TromselCandidates c = std::move(steps.candidates);
 
+    QStringList failedTexts;  // each failed output with its reason
     auto failed = [&](const groups::PlanWrite& w, const QString& path) {
-        if (w.failed()) r.failedOutputs << path;
+        if (!w.failed()) return;
+        r.failedOutputs << path;
+        failedTexts << text::fileAndReason(path, w.error);
     };
 
     // 7. The temporary result file.
@@ -243,9 +247,12 @@ TromselRunResult RunTromselPipeline(MainServices& services, MediaWorkingSet& ws,
     r.count = count;
     QString text = QStringLiteral("过滤完毕。符合条件媒体：") + QString::number(count) +
                    QStringLiteral("条，生成对比条件：") + QString::number(r.pairs) + QStringLiteral("对。");
-    if (!temp.written) r.failedOutputs.prepend(r.tempFile);
+    if (!temp.written) {
+        r.failedOutputs.prepend(r.tempFile);
+        failedTexts.prepend(text::fileAndReason(r.tempFile, temp.error));
+    }
     if (!r.failedOutputs.isEmpty())
-        text += QStringLiteral("无法写入文件：") + r.failedOutputs.join(QStringLiteral("，"));
+        text += QStringLiteral("无法写入文件：") + failedTexts.join(QStringLiteral("，"));
     services.SetPanelText(text);
     QFile::remove(r.tempFile);
     r.toolTip = record.toolTip();

@@ -492,8 +492,9 @@ void frmTromselFilter::cmdCancel_MouseUp(int shift) {
     }
     if (shift == 2) {
         const QString path = app::SideFile(QStringLiteral("Tromsel1.txt"));
-        if (!text::writeTextAtomic(path, FormatTromselTypeTable(types_)))
-            services_.SetPanelText(QStringLiteral("无法写入文件：") + path);
+        QString why;
+        if (!text::writeTextAtomic(path, FormatTromselTypeTable(types_), &why))
+            services_.SetPanelText(text::failedWriteText(QStringLiteral("无法写入文件"), path, why));
         return;
     }
     cancel();

@@ -20,6 +20,7 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/Paths.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyedListModel.h"
 #include "platform/ui/ListViewHelpers.h"
@@ -292,7 +293,11 @@ void frmGroupCustom::cmdExportList() {
     const ui::FileDialogResult res = ui::dialogs().getSaveFileName(r);
     if (!res.accepted || res.files.isEmpty() || res.files.first().isEmpty()) return;
     settings::SaveSetting(QStringLiteral("Custom_ListFileName"), res.files.first());
-    if (SaveFileList(fileRows(), res.files.first()) > 0) report(QStringLiteral("文件清单保存完毕。"));
+    if (SaveFileList(fileRows(), res.files.first()) > 0)
+        report(QStringLiteral("文件清单保存完毕。"));
+    else
+        report(text::failedWriteText(QStringLiteral("文件清单保存失败。"), res.files.first(),
+                                     text::lastWriteError()));
 }
 
 void frmGroupCustom::cmdImportList() {

@@ -337,10 +337,13 @@ WordExtractResult ExtractWordMedia(const QString& path, const QString& folder,
         if (m.Amount() < 1) continue;
         const QString author = authors[j].isEmpty() ? QStringLiteral("佚名") : authors[j];
         const QString file = SheetFilePath(out, j + 1);
-        if (!text::writeTextAtomic(file, QStringLiteral("网络媒体\t") + author + QLatin1Char('\t') +
-                                             m.Combo() + QStringLiteral("\r\n"))) {
+        QString why;
+        if (!text::writeTextAtomic(file,
+                                   QStringLiteral("网络媒体\t") + author + QLatin1Char('\t') + m.Combo() +
+                                       QStringLiteral("\r\n"),
+                                   &why)) {
             r.failed = true;
-            r.message = QStringLiteral("无法写入文件：") + file;
+            r.message = text::failedWriteText(QStringLiteral("无法写入文件"), file, why);
             return r;
         }
         ++r.written;

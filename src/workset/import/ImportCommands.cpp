@@ -410,10 +410,11 @@ int32_t ImportMediaFolder(const workset::WorksetContext& c, const ImportHooks& h
     }
 }
 
-QString OddsSaveFailedText(int32_t saveCode) {
+QString OddsSaveFailedText(int32_t saveCode, int32_t issue) {
     if (saveCode == formats::IssueFolderMissing)
         return QStringLiteral("赔率数据已导入，但本期数据文件夹不存在，赔率文件未保存。");
-    return QStringLiteral("赔率数据已导入，但赔率文件保存失败。");
+    return text::failedWriteText(QStringLiteral("赔率数据已导入，但赔率文件保存失败。"),
+                                 formats::IssueOddsFile(issue), text::lastWriteError());
 }
 
 bool ImportOddsFileCommand(bool save, const workset::WorksetContext& c, const ImportHooks& h,
@@ -523,7 +524,7 @@ std::vector<ImportOperation> ImportOperations(const workset::WorksetContext& con
              int32_t code = 0;
              r.ok = ImportOddsFileCommand(a.arg != 0, context, hooks, &code);
              r.n = r.ok ? 1 : 0;
-             if (r.ok && code != 0) r.message = OddsSaveFailedText(code);
+             if (r.ok && code != 0) r.message = OddsSaveFailedText(code, model::CurrentIssue());
              return r;
          }},
         {QStringLiteral("ReloadMatch"),

@@ -100,8 +100,9 @@ int32_t ImportMediaFolder(const workset::WorksetContext& context, const ImportHo
 // (0 written, else the failure; untouched when no table was taken).
 bool ImportOddsFileCommand(bool save, const workset::WorksetContext& context, const ImportHooks& hooks = {},
                            int32_t* saveCode = nullptr);
-// The panel text of an odds file that was taken but could not be saved.
-QString OddsSaveFailedText(int32_t saveCode);
+// The panel text of an odds file of `issue` that was taken but could not be saved (the file
+// and the reason of the last failed write).
+QString OddsSaveFailedText(int32_t saveCode, int32_t issue);
 // Reloads the current issue's record from the files that changed, derives it and shows it.
 void ReloadMatch(const ImportHooks& hooks = {});
 // Ctrl+W after the document was chosen: one media file per tipster column of its first

@@ -328,7 +328,9 @@ TextImportResult RunTextChain(const QString& pasted, int32_t currentIssue, model
             it.replace(QLatin1Char(' '), QLatin1Char('-'));
             if (!writeSheet(sheetFolder, numbers[i], QStringLiteral("买彩网"), SheetName(numbers[i]), it, r.sheetFiles)) {
                 r.failed = true;
-                r.message = QStringLiteral("保存失败：") + SheetFilePath(sheetFolder, numbers[i]);
+                r.message =
+                    text::failedWriteText(QStringLiteral("保存失败"), SheetFilePath(sheetFolder, numbers[i]),
+                                          text::lastWriteError());
                 return r;
             }
         }
@@ -364,7 +366,8 @@ TextImportResult RunTextChain(const QString& pasted, int32_t currentIssue, model
         if (!writeSheet(sheetFolder, number, QStringLiteral("买彩网"), SheetName(number), normaliseItems(sheetItems),
                         r.sheetFiles)) {
             r.failed = true;
-            r.message = QStringLiteral("保存失败：") + SheetFilePath(sheetFolder, number);
+            r.message = text::failedWriteText(QStringLiteral("保存失败"), SheetFilePath(sheetFolder, number),
+                                              text::lastWriteError());
             return r;
         }
         r.message = QStringLiteral("买彩网\t") + SheetName(number) + QStringLiteral("保存完毕。");

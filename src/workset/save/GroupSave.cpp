@@ -196,8 +196,7 @@ int32_t SaveGroupsByPlan(MediaWorkingSet& ws, const std::vector<GroupTaskSpec>& 
             if (!QDir().mkpath(folder))
                 failed = QStringLiteral("无法创建文件夹：") + QDir::toNativeSeparators(folder);
             else if (!text::writeTextAtomic(path, buffer, &why))
-                failed = QStringLiteral("无法写入文件：") + QDir::toNativeSeparators(path) +
-                         (why.isEmpty() ? QString() : QStringLiteral("（") + why + QStringLiteral("）"));
+                failed = text::failedWriteText(QStringLiteral("无法写入文件"), path, why);
             if (!failed.isEmpty()) {
                 // The run ends here; the files written so far stay and are counted.
                 const QString said =

@@ -26,7 +26,8 @@ QString shareText(int32_t part, int32_t whole) {
 void writeOrRaise(const QString& path, const QString& text) {
     QString error;
     if (!text::writeTextAtomic(path, text, &error))
-        vb::raise(75, QStringLiteral("QuarnelbyCenter.frmOmbrast"), QStringLiteral("文件写入失败：") + path);
+        vb::raise(75, QStringLiteral("QuarnelbyCenter.frmOmbrast"),
+                  text::failedWriteText(QStringLiteral("文件写入失败"), path, error));
 }
 
 // Smallest and largest values over the targets.

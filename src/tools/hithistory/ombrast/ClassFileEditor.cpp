@@ -47,7 +47,7 @@ ClassFileEditor::ClassFileEditor(const QString& path, QWidget* owner) : QDialog(
 bool ClassFileEditor::save() {
     QString error;
     if (text::writeTextAtomic(path_, WithCrLf(txtText->toPlainText()), &error)) return true;
-    ui::dialogs().messageBox(this, QStringLiteral("文件保存失败：") + path_ + QStringLiteral("\n") + error, 0,
+    ui::dialogs().messageBox(this, text::failedWriteText(QStringLiteral("文件保存失败"), path_, error), 0,
                              windowTitle());
     return false;
 }

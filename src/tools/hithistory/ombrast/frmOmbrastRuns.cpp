@@ -9,6 +9,7 @@
 
 #include "model/BetCodes.h"
 #include "model/IssueTable.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyedListModel.h"
 #include "platform/ui/ListViewHelpers.h"
@@ -228,12 +229,12 @@ void frmOmbrast::exportConditions(ExportKind kind) {
         QStringList failed;
         const ExportResult first =
             write(path, FaultLine(chkFault->isChecked(), txtFault->text(), n, kelvara), ColRange);
-        if (!first.ok) failed << path;
+        if (!first.ok) failed << text::fileAndReason(path, first.error);
         if (advanced != 0) {
             const QString adv = AdvancedFileName(path);
             const ExportResult second = write(
                 adv, FaultLine(chkFault->isChecked(), txtFault->text(), advanced, kelvara), ColAdvRange);
-            if (!second.ok) failed << adv;
+            if (!second.ok) failed << text::fileAndReason(adv, second.error);
         }
         run.setStatus(failed.isEmpty()
                           ? setup.done

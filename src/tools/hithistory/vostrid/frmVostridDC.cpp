@@ -20,6 +20,7 @@
 
 #include "platform/settings/AppPaths.h"
 #include "platform/text/Paths.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
@@ -515,7 +516,7 @@ void frmVostridDC::cmdAuthorExport_MouseUp() {
     QString error;
     const int32_t n = authors_.SaveAuthorList(r.files.front(), main_, &error);
     status(n >= 0 ? QStringLiteral("导出媒体作者名称：%1条。").arg(n)
-                  : QStringLiteral("导出媒体作者名称失败：") + error);
+                  : text::failedWriteText(QStringLiteral("导出媒体作者名称失败"), r.files.front(), error));
 }
 
 void frmVostridDC::cmdAuthorLoad_MouseUp() {
@@ -547,8 +548,9 @@ void frmVostridDC::unload() {
     unloaded_ = true;
     try {
         QString error;
-        if (authors_.SaveAuthorList(app::SideFile(QStringLiteral("Author.txt")), main_, &error) < 0)
-            status(QStringLiteral("保存媒体作者名称失败：") + error);
+        const QString side = app::SideFile(QStringLiteral("Author.txt"));
+        if (authors_.SaveAuthorList(side, main_, &error) < 0)
+            status(text::failedWriteText(QStringLiteral("保存媒体作者名称失败"), side, error));
         binder_.save();
     } catch (...) {
     }

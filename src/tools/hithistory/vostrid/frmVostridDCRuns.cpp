@@ -237,8 +237,9 @@ void frmVostridDC::cmdFactory_MouseUp(int shift) {
         QString error;
         const int32_t n =
             WriteKelvaraHitConditions(file, *set, RangeByAuthor(cells, (shift & 7) != 0), main_, &error);
-        run.setStatus(n >= 0 ? QStringLiteral("导出Kelvara媒体命中过滤条件：%1条。").arg(n)
-                             : QStringLiteral("导出Kelvara媒体命中过滤条件失败：") + error);
+        run.setStatus(
+            n >= 0 ? QStringLiteral("导出Kelvara媒体命中过滤条件：%1条。").arg(n)
+                   : text::failedWriteText(QStringLiteral("导出Kelvara媒体命中过滤条件失败"), file, error));
     });
 }
 
@@ -276,7 +277,8 @@ void frmVostridDC::cmdYmt_MouseUp(int shift) {
         const int32_t n =
             WriteYmtFile(r.files.front(), *set, RangeByAuthor(cells, (shift & 7) != 0), main_, &error);
         run.setStatus(n >= 0 ? QStringLiteral("导出500wan超媒过滤条件：%1条。").arg(n)
-                             : QStringLiteral("导出500wan超媒过滤条件失败：") + error);
+                             : text::failedWriteText(QStringLiteral("导出500wan超媒过滤条件失败"),
+                                                     r.files.front(), error));
     });
 }
 
@@ -299,8 +301,9 @@ void frmVostridDC::cmdDistFilter_MouseUp() {
     run.exec([&] {
         QString error;
         const int32_t n = WriteDistConditions(file, bounds_, &error);
-        run.setStatus(n >= 0 ? QStringLiteral("导出Kelvara命中分布过滤条件：%1条。").arg(n)
-                             : QStringLiteral("导出Kelvara命中分布过滤条件失败：") + error);
+        run.setStatus(
+            n >= 0 ? QStringLiteral("导出Kelvara命中分布过滤条件：%1条。").arg(n)
+                   : text::failedWriteText(QStringLiteral("导出Kelvara命中分布过滤条件失败"), file, error));
     });
 }
 
@@ -330,8 +333,9 @@ void frmVostridDC::exportGrid(int which) {
     run.exec([&] {
         const QString t = GridToText(CellsOf(grid), main_, [] { ui::yield(); });
         QString error;
-        run.setStatus(text::writeTextAtomic(file, t, &error) ? done[which]
-                                                             : QStringLiteral("表格导出失败：") + error);
+        run.setStatus(text::writeTextAtomic(file, t, &error)
+                          ? done[which]
+                          : text::failedWriteText(QStringLiteral("表格导出失败"), file, error));
     });
 }
 
@@ -376,7 +380,7 @@ void frmVostridDC::cmdExportDist_MouseUp() {
         QString error;
         run.setStatus(SaveListViewFile(*distModel_, file, &error) >= 0
                           ? QStringLiteral("媒体命中分布数据保存完毕。")
-                          : QStringLiteral("媒体命中分布数据保存失败：") + error);
+                          : text::failedWriteText(QStringLiteral("媒体命中分布数据保存失败"), file, error));
     });
 }
 

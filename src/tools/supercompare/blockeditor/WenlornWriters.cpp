@@ -41,6 +41,7 @@ bool writeOutput(const QString& name, const QString& inputFile,
         ok = write(path, &error);
     }
     (ok ? r.written : r.failed) << path;
+    if (!ok) r.failedTexts << text::fileAndReason(path, error);
     return ok;
 }
 
@@ -139,9 +140,8 @@ WenlornSaveResult SaveUnitCommand(const WenlornSaveInputs& in, const WenlornRows
     }
     WenlornSaveResult r = SaveUnit(in, rows, items, yield);
     if (!r.failed.isEmpty()) {
-        QStringList shown;
-        for (const QString& f : r.failed) shown << QDir::toNativeSeparators(f);
-        r.status = QStringLiteral("过滤条件文本保存失败，无法写入：") + shown.join(QStringLiteral("，"));
+        r.status =
+            QStringLiteral("过滤条件文本保存失败，无法写入：") + r.failedTexts.join(QStringLiteral("，"));
         return r;
     }
     if (stepNext) stepNext();

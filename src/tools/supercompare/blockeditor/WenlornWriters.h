@@ -55,6 +55,7 @@ struct WenlornSaveResult {
     bool stepped = false;
     QString zsmFile, zcpFile;  // the output names the boxes show afterwards
     QStringList written, failed;
+    QStringList failedTexts;  // each failed output with its reason (text::fileAndReason)
 };
 
 // Writes the outputs of the block (no status, no step): the super-media file (when ticked,

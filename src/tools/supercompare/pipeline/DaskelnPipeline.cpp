@@ -7,6 +7,7 @@
 
 #include "generate/BetCountIndex.h"
 #include "groups/AveRange.h"
+#include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbMath.h"
 #include "platform/vb/VbNumeric.h"
@@ -245,6 +246,7 @@ QString DaskelnNoOutputReason(const DaskelnFileResult& r) {
 
 void DaskelnRunTotals::add(const DaskelnFileResult& r) {
     written += int32_t(r.written.size());
+    if (failed == 0 && !r.failed.isEmpty()) firstFailure = r.failed.first();
     failed += int32_t(r.failed.size());
     renamed += r.renamed;
     DaskelnPipeline_detail::addReason(reasons, DaskelnNoOutputReason(r));
@@ -258,7 +260,7 @@ QString DaskelnEndText(const QString& done, const DaskelnRunTotals& t) {
     const QString head = util::ListedInputs::WithRenamedNote(done, t.renamed);
     if (t.failed > 0)
         return head + QStringLiteral("无法写入的输出文件：") + QString::number(t.failed) +
-               QStringLiteral("个。");
+               QStringLiteral("个。") + t.firstFailure;
     if (t.written > 0) return head;
     QString why = t.reasons.join(QStringLiteral("；"));
     if (why.isEmpty()) why = QStringLiteral("没有处理任何文件");
@@ -294,7 +296,7 @@ DaskelnFileResult DaskelnPipeline(const QString& path, int32_t fileCount, Daskel
             if (w.written)
                 result.written << name;
             else if (w.failed())
-                result.failed << w.error;
+                result.failed << text::failedWriteText(QStringLiteral("无法写入文件"), name, w.error);
         };
         if (o.zsm && !o.fileZsm.isEmpty()) {
             const QString name = takeName(o.fileZsm);

@@ -107,7 +107,7 @@ struct DaskelnFileResult {
     QStringList ranStages;       // the numbers of the stages that ran, as text
     int32_t survivors = 0;       // media reaching the outputs
     QStringList written;         // the files written, in order
-    QStringList failed;          // why an output could not be written
+    QStringList failed;          // each output that could not be written, with why (text::failedWriteText)
     QString error;               // the failure that ended the file, empty when none
     int32_t renamed = 0;         // outputs moved off a name of an input file
 };
@@ -133,18 +133,18 @@ QString DaskelnNoOutputReason(const DaskelnFileResult& r);
 
 // What a batch run gathers for its end text.
 struct DaskelnRunTotals {
-    int32_t written = 0;  // output files written
-    int32_t failed = 0;   // outputs that could not be written
-    int32_t renamed = 0;  // outputs moved off the name of a listed file
-    QStringList reasons;  // distinct reasons of the files without output, in order
+    int32_t written = 0;   // output files written
+    int32_t failed = 0;    // outputs that could not be written
+    QString firstFailure;  // the first of them with its reason
+    int32_t renamed = 0;   // outputs moved off the name of a listed file
+    QStringList reasons;   // distinct reasons of the files without output, in order
     void add(const DaskelnFileResult& r);
     void addMissing();  // a listed file that is gone
 };
 
 // The end text: `done` ("Tromsel媒体新增处理完毕。"), with the outputs that could not be
-// written counted, or, when nothing was written and nothing failed, that no output file was
-// written and why; outputs that took a numbered name because a listed file had theirs are
-// counted too.
+// written counted and the first named, or, when nothing was written and nothing failed, that no output file
+// was written and why; outputs that took a numbered name because a listed file had theirs are counted too.
 QString DaskelnEndText(const QString& done, const DaskelnRunTotals& totals);
 
 DaskelnFileResult DaskelnPipeline(const QString& path, int32_t fileCount, DaskelnOptions& options,

@@ -8,6 +8,7 @@
 #include "formats/MediaLoaders.h"
 #include "groups/PlanTexts.h"
 #include "platform/text/Paths.h"
+#include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
 #include "tools/supercompare/planbatch/ZcpPlanText.h"
 #include "util/FileNames.h"
@@ -46,12 +47,17 @@ bool writePlan(Context& c, const QString& name, const std::function<bool(groups:
     QString folder, base, ext;
     util::ParseFileName(path, folder, base, ext);
     if (!folder.isEmpty() && !QFileInfo(folder).isDir()) util::CreateFolderTree(folder);
-    const bool ok = groups::WritePlanFile(path, [&](const groups::ZcpPlanBuilder::ByteSink& sink) {
-        groups::ZcpPlanBuilder b(sink, c.head, c.hooks.yield, yieldEvery);
-        return items(b) && b.finish();
-    });
+    QString why;
+    const bool ok = groups::WritePlanFile(
+        path,
+        [&](const groups::ZcpPlanBuilder::ByteSink& sink) {
+            groups::ZcpPlanBuilder b(sink, c.head, c.hooks.yield, yieldEvery);
+            return items(b) && b.finish();
+        },
+        &why);
     if (!ok) {
-        ++c.result.failed;
+        if (++c.result.failed == 1)
+            c.result.firstFailure = text::failedWriteText(s("无法写入文件"), path, why);
         return false;
     }
     ++c.result.written;
@@ -212,7 +218,8 @@ ZcpBatResult RunZcpBatch(const ZcpBatInputs& in, const ZcpBatHooks& hooks) {
     if (in.modeMask & kModeMerged) writeMergedPlan(c);
     result.status = c.inputs.doneText(s("媒体对比过滤条件生成完毕。"));
     if (result.failed > 0)
-        result.status += s("无法写入的条件文件：") + QString::number(result.failed) + s("个。");
+        result.status +=
+            s("无法写入的条件文件：") + QString::number(result.failed) + s("个。") + result.firstFailure;
     return result;
 }
 

@@ -57,9 +57,10 @@ struct ZcpBatHooks {
 struct ZcpBatResult {
     bool ran = false;  // false: an input check refused the run
     QString status;
-    int written = 0;      // plan files written
-    int failed = 0;       // plans that could not be written
-    QStringList outputs;  // the files written, in order
+    int written = 0;       // plan files written
+    int failed = 0;        // plans that could not be written
+    QString firstFailure;  // the first of them with its reason (text::failedWriteText)
+    QStringList outputs;   // the files written, in order
 };
 
 // The run. The checks come first and refuse with their message: group mode with no group

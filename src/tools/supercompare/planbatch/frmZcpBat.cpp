@@ -16,6 +16,7 @@
 
 #include "platform/settings/Settings.h"
 #include "platform/text/Paths.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
@@ -398,7 +399,7 @@ void frmZcpBat::cmdExportList(int shift) {
     const bool ok = SaveStatText(target, list, issues, names, &error);
     if (main_)
         main_->SetPanelText(ok ? listed.doneText(QStringLiteral("统计结果保存完毕。"))
-                               : QStringLiteral("统计结果保存失败：") + (error.isEmpty() ? target : error));
+                               : text::failedWriteText(QStringLiteral("统计结果保存失败。"), target, error));
 }
 
 void frmZcpBat::cboOutputLostFocus() { ui::rememberComboText(cboOutput_, true); }

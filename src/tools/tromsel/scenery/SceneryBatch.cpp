@@ -89,6 +89,7 @@ SceneryBatchResult RunSceneryBatch(const QStringList& sets, const SceneryBatchHo
     const int32_t n = int32_t(list.size());
     if (hooks.startProgress) hooks.startProgress(n, QStringLiteral("310Tromsel足彩处理"));
     util::ListedInputs inputs(list);
+    const text::FirstWriteFailure firstFailure;
     for (int32_t i = 1; i <= n; ++i) {
         if (hooks.setProgress) hooks.setProgress(i);
         const QString& path = list[i - 1];
@@ -108,13 +109,14 @@ SceneryBatchResult RunSceneryBatch(const QStringList& sets, const SceneryBatchHo
     QString error;
     r.reportWritten = text::writeTextAtomic(reportPath, r.report, &error);
     if (!r.reportWritten) {
-        r.status = QStringLiteral("无法写入文件：") + reportPath;
+        r.status = text::failedWriteText(QStringLiteral("无法写入文件"), reportPath, error);
         return r;
     }
     r.renamed = inputs.renamed();
     r.status = inputs.doneText(QStringLiteral("310足彩Tromsel批量处理完毕。"));
     if (!r.failedOutputs.isEmpty())
-        r.status += QStringLiteral("有%1个输出文件未能写入。").arg(r.failedOutputs.size());
+        r.status +=
+            QStringLiteral("有%1个输出文件未能写入。").arg(r.failedOutputs.size()) + firstFailure.text();
     return r;
 }
 
