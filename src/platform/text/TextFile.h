@@ -38,7 +38,8 @@ bool looksBinary(const QByteArray& head);
 inline constexpr qsizetype kTextProbeBytes = 64 * 1024;
 QByteArray readHead(const QString& path, qsizetype bytes = kTextProbeBytes, bool* ok = nullptr);
 
-// Width of a text in GBK bytes (a Chinese character counts 2).
+// Width of a text in GBK bytes, as toGbk writes it: a Chinese character counts 2, a character
+// that GBK cannot hold 1 (it is written as "?").
 int gbkWidth(const QString& s);
 
 // Whole file as bytes / as text. ok (when given) tells whether the file could be read.
