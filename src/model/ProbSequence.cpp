@@ -24,17 +24,22 @@ struct Run {
     int32_t add;
 };
 
-// Appends the rest of two runs to o in descending value; on equal heads run a first.
+// The merge takes the lower copy's head unless a higher copy is behind it (at an earlier
+// entry of L) with a larger value: on non-increasing columns and a non-increasing L that is
+// the largest head, equal heads going to the lower copy; where rounding lifts a tied choice
+// above the one before it, the choices keep their order.
+
+// Appends the rest of two runs to o; run a is the lower copy.
 ProbEntry* merge2(const ProbEntry* L, Run a, Run b, ProbEntry* o) {
     while (a.pos < a.end && b.pos < b.end) {
         const float ha = L[a.pos].Prob * a.t;
         const float hb = L[b.pos].Prob * b.t;
-        if (!(ha < hb)) {
-            *o++ = {ha, L[a.pos].Code + a.add};
-            ++a.pos;
-        } else {
+        if (b.pos < a.pos && ha < hb) {
             *o++ = {hb, L[b.pos].Code + b.add};
             ++b.pos;
+        } else {
+            *o++ = {ha, L[a.pos].Code + a.add};
+            ++a.pos;
         }
     }
     for (; a.pos < a.end; ++a.pos) *o++ = {L[a.pos].Prob * a.t, L[a.pos].Code + a.add};
@@ -42,9 +47,8 @@ ProbEntry* merge2(const ProbEntry* L, Run a, Run b, ProbEntry* o) {
     return o;
 }
 
-// Merges three runs into o in descending value; on equal heads the lower run first. While
-// all three runs have entries every choice picks a valid head, so values that break the
-// usual order change the order but never the bounds.
+// Merges three runs into o: list 1 is compared with list 0 only while it is behind list 0,
+// list 2 with the chosen head only while it is behind that list.
 void merge3(const ProbEntry* L, Run r0, Run r1, Run r2, ProbEntry* o) {
     if (r0.pos == r0.end) {
         merge2(L, r1, r2, o);
@@ -62,18 +66,21 @@ void merge3(const ProbEntry* L, Run r0, Run r1, Run r2, ProbEntry* o) {
     const float t0 = r0.t, t1 = r1.t, t2 = r2.t;
     float h0 = L[i0].Prob * t0, h1 = L[i1].Prob * t1, h2 = L[i2].Prob * t2;
     for (;;) {
-        if (!(h0 < h1) && !(h0 < h2)) {
-            *o++ = {h0, L[i0].Code + r0.add};
-            if (++i0 == r0.end) break;
-            h0 = L[i0].Prob * t0;
-        } else if (!(h1 < h2)) {
+        const bool one = i1 < i0 && h0 < h1;
+        const size_t ic = one ? i1 : i0;
+        const float hc = one ? h1 : h0;
+        if (i2 < ic && hc < h2) {
+            *o++ = {h2, L[i2].Code + r2.add};
+            if (++i2 == r2.end) break;
+            h2 = L[i2].Prob * t2;
+        } else if (one) {
             *o++ = {h1, L[i1].Code + r1.add};
             if (++i1 == r1.end) break;
             h1 = L[i1].Prob * t1;
         } else {
-            *o++ = {h2, L[i2].Code + r2.add};
-            if (++i2 == r2.end) break;
-            h2 = L[i2].Prob * t2;
+            *o++ = {h0, L[i0].Code + r0.add};
+            if (++i0 == r0.end) break;
+            h0 = L[i0].Prob * t0;
         }
     }
     r0.pos = i0;
@@ -96,10 +103,11 @@ size_t countAbove(const ProbEntry* L, size_t m, float t, float v) {
 // Steps below this list length are merged on the calling thread alone.
 constexpr size_t kParallelFrom = 59049;
 
-// The merged output is the three runs ordered by (descending value, run, position); so for
-// any value v the entries above v form a prefix of the output, and the runs can be cut at
-// such values and the pieces merged apart, giving the same list. Needs every run
-// non-increasing and free of NaN, which holds for probabilities 0..1.
+// With every column non-increasing the merged output is the three runs ordered by
+// (descending value, run, position); so for any value v the entries above v form a prefix of
+// the output, and the runs can be cut at such values and the pieces merged apart, giving the
+// same list. Needs every run non-increasing and free of NaN: every column non-increasing and
+// made of probabilities 0..1.
 void mergeStepParallel(const ProbEntry* L, size_t m, const float (&t)[3], int32_t w, ProbEntry* out,
                        unsigned parts) {
     const size_t total = 3 * m;
@@ -175,16 +183,18 @@ void ProbSequenceKernel(const SingleTable& t, std::vector<ProbEntry>& out, unsig
     std::unique_ptr<ProbEntry[]> scratch(n > 0 ? new ProbEntry[static_cast<size_t>(Pow3[n])] : nullptr);
     auto bufferOf = [&](int step) { return ((n - step) % 2 == 0) ? out.data() : scratch.get(); };
 
+    // The last match's three choices in choice order, as they stand.
     ProbEntry* cur = bufferOf(0);
     for (int r = 0; r < 3; ++r) cur[r] = {finiteOrZero(t(r, n)), r};
-    // Normally already in order; a column that is not keeps equal values in choice order.
-    std::stable_sort(cur, cur + 3, [](const ProbEntry& a, const ProbEntry& b) { return a.Prob > b.Prob; });
 
-    // Large steps are cut into pieces merged on worker threads when every value is a
-    // probability (then every list is sorted and free of NaN); the result is the same.
+    // Large steps are cut into pieces merged on worker threads when every column is a
+    // non-increasing column of probabilities (then every list is sorted and free of NaN);
+    // the result is the same.
     if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
     for (float v : t.data())
         if (!isProbability(v)) threads = 1;
+    for (int i = 0; i <= n; ++i)
+        if (t(0, i) < t(1, i) || t(1, i) < t(2, i)) threads = 1;
 
     size_t m = 3;
     for (int s = 1; s <= n; ++s) {

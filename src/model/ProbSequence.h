@@ -4,10 +4,12 @@
 // The input gives, per match, the probabilities of its first, second and third choice
 // (row r = choice rank r, normally non-increasing down each column). A bet is written as a
 // choice code: the base-3 number of its choice ranks, the first match most significant.
-// The ranking is built by merging: starting from the three bets of the last match, each
-// earlier match splits the current list into three scaled copies (one per choice), which
-// are merged in descending probability; on equal probabilities the lower choice comes
-// first. A bet's probability is therefore the single-precision product of its per-match
+// The ranking is built by merging: starting from the three bets of the last match in choice
+// order, each earlier match splits the current list into three scaled copies (one per
+// choice), which are merged in descending probability; on equal probabilities the lower
+// choice comes first, and a higher copy is compared with a lower one only while it is behind
+// it, so choices whose probabilities differ only by rounding (tied odds) keep their order.
+// A bet's probability is therefore the single-precision product of its per-match
 // probabilities taken from the last match towards the first.
 #include <cstdint>
 #include <vector>
@@ -22,7 +24,8 @@ struct ProbEntry {
     int32_t Code;
 };
 
-// All 3^(n+1) bets of a table with matches 0..n in descending probability; empty when the
+// All 3^(n+1) bets of a table with matches 0..n in descending probability (where a column
+// rises, as the merge leaves them); empty when the
 // table has no match. Tables of more than 14 matches raise run-time error 6 (the count no
 // longer fits the codes). Values that are not finite numbers are read as 0.
 std::vector<ProbEntry> ProbSequenceKernel(const SingleTable& t);

@@ -6,7 +6,8 @@
 // are taken in double and stored in M. Neighbour tests use a tolerance of 0.00001 (in
 // float for the float list, in double otherwise); neighbour differences and the middle-pair
 // sum of the integer list are formed in checked 32-bit arithmetic (error 6 on overflow).
-// A floating result that runs out of range raises error 6 instead of giving an infinity.
+// A floating result that runs out of range (a sum, a difference, a tolerance test) raises
+// error 6 instead of giving an infinity.
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
@@ -17,9 +18,16 @@
 namespace util {
 namespace {
 
-// Difference a - b in the list's arithmetic (checked for the integer list).
-inline float diffOf(float a, float b) { return a - b; }
-inline double diffOf(double a, double b) { return a - b; }
+// Difference a - b in the list's arithmetic: error 6 when it leaves the number type (an
+// infinity from finite operands, or beyond the 32-bit range in the integer list).
+template <typename F>
+inline F floatDiff(F a, F b) {
+    const F r = a - b;
+    if (std::isinf(r) && std::isfinite(a) && std::isfinite(b)) vb::raise(6);
+    return r;
+}
+inline float diffOf(float a, float b) { return floatDiff(a, b); }
+inline double diffOf(double a, double b) { return floatDiff(a, b); }
 inline int32_t diffOf(int32_t a, int32_t b) {
     int32_t r;
     if (__builtin_sub_overflow(a, b, &r)) vb::raise(6);
@@ -28,10 +36,10 @@ inline int32_t diffOf(int32_t a, int32_t b) {
 
 // |x - v| <= 0.00001, in float for float operands, in double otherwise.
 inline bool nearVal(float x, float v) {
-    const float d = std::fabs(x - v);
+    const float d = std::fabs(floatDiff(x, v));
     return d <= 0.00001f;
 }
-inline bool nearVal(double x, double v) { return std::fabs(x - v) <= 0.00001; }
+inline bool nearVal(double x, double v) { return std::fabs(floatDiff(x, v)) <= 0.00001; }
 inline bool nearVal(int32_t x, float v) {
     return std::fabs(static_cast<double>(x) - static_cast<double>(v)) <= 0.00001;
 }

@@ -139,6 +139,47 @@ TEST(ProbSequenceKernel, HeadMatchesBruteForceOnIssueOdds) {
     expectPermutationWithRank(seq, rank);
 }
 
+// Tied odds (2.00, 2.00, x) give the two tied choices probabilities that differ in the last
+// bit, the second choice's sometimes the larger. The ranking starts from the last match's
+// choices as they stand and takes a later list's head only while that list is behind, so
+// the tied choices stay in choice order: the bet of all first choices comes first.
+TEST(ProbSequenceKernel, TiedOddsKeepTheChoiceOrder) {
+    IssueRecord r = exampleRecord();
+    const float tied[2][3] = {{2.00f, 2.00f, 3.80f}, {2.00f, 2.00f, 3.30f}};  // matches 6 and 14
+    for (int k = 0; k < 3; ++k) {
+        r.Odds(k, 5) = tied[0][k];
+        r.Odds(k, 13) = tied[1][k];
+    }
+    CalcIssueArrays(r);
+    const SingleTable t = ChoiceProbTable(r);
+    for (int m : {5, 13}) ASSERT_GT(t(1, m), t(0, m)) << "no rounding rise at match " << m + 1;
+
+    for (unsigned threads : {1u, 0u}) {
+        std::vector<ProbEntry> seq;
+        ProbSequenceKernel(t, seq, threads);
+        ASSERT_EQ(seq.size(), static_cast<size_t>(kStakeCount));
+        std::vector<int32_t> rank;
+        FillSequenceRank(seq, rank);
+        expectPermutationWithRank(seq, rank);
+        EXPECT_EQ(seq[0].Code, 0) << threads;
+        EXPECT_EQ(seq[0].Prob, codeProb(t, 0));
+        // One second choice in a tied match: right behind the first choice it ties with.
+        EXPECT_LT(rank[0], rank[1]);
+        EXPECT_LT(rank[0], rank[Pow3[8]]);
+        EXPECT_LT(rank[Pow3[8]], rank[Pow3[8] + 1]);
+    }
+
+    // The probability-sequence object ranks the same way: the first choices are number 1.
+    SingleTable probs(14);
+    for (int m = 0; m < 14; ++m)
+        for (int o = 0; o < 3; ++o) probs(o, m) = r.Probs(o, m);
+    cTotoSequ s;
+    s.setProb(probs);
+    std::vector<int32_t> favourites(14);
+    for (int m = 0; m < 14; ++m) favourites[m] = r.OddsChoices(0, m);
+    EXPECT_EQ(s.Stake2Sequ(favourites), 1);
+}
+
 TEST(ProbSequenceKernel, WorkerThreadsGiveTheSameSequence) {
     // Real odds, heavy ties, and zeros (many equal products at the cuts).
     SingleTable zeros = sameColumns(14, 0.5f, 0.5f, 0.0f);
@@ -175,8 +216,19 @@ TEST(ProbSequenceKernel, SmallTablesAndBadInput) {
     const auto zeros = ProbSequenceKernel(SingleTable(4));
     for (size_t j = 0; j < zeros.size(); ++j) ASSERT_EQ(zeros[j].Code, static_cast<int32_t>(j));
 
-    // Columns that are not in descending order and values that are not numbers: still every
-    // bet once, in non-increasing order.
+    // A last column that is not in descending order is taken as it stands, and a higher
+    // copy's head is taken only while that copy is behind: 0.05 (code 2) comes before 0.14
+    // (code 7), which was not behind when 2 was taken.
+    SingleTable rising(2);
+    const float two[2][3] = {{0.5f, 0.3f, 0.2f}, {0.2f, 0.7f, 0.1f}};
+    for (int m = 0; m < 2; ++m)
+        for (int k = 0; k < 3; ++k) rising(k, m) = two[m][k];
+    std::vector<int32_t> codes;
+    for (const ProbEntry& e : ProbSequenceKernel(rising)) codes.push_back(e.Code);
+    EXPECT_EQ(codes, (std::vector<int32_t>{0, 1, 3, 4, 2, 6, 7, 5, 8}));
+
+    // Columns that are not in descending order and values that are not numbers (read as 0):
+    // still every bet once.
     SingleTable odd(5);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float cols[5][3] = {
@@ -188,8 +240,8 @@ TEST(ProbSequenceKernel, SmallTablesAndBadInput) {
     std::vector<int32_t> rank;
     FillSequenceRank(so, rank);
     expectPermutationWithRank(so, rank);
-    for (size_t j = 1; j < so.size(); ++j) EXPECT_GE(so[j - 1].Prob, so[j].Prob) << j;
-    EXPECT_EQ(so.back().Prob, 0.0f);
+    for (const ProbEntry& e : so)
+        if (e.Code / Pow3[2] % 3 == 0) EXPECT_EQ(e.Prob, 0.0f) << e.Code;  // match 3's NaN
 }
 
 // ---- the issue sequence -------------------------------------------------------------------

@@ -250,6 +250,17 @@ TEST(NumberStats, IntegerListMeasuresAsFloatAndChecksOverflow) {
     huge.Add(1e308);
     huge.Add(1e308);
     EXPECT_EQ(errorOf([&] { huge.Ave(); }), 6);
+
+    // Neighbour differences and tolerance tests that leave the number type fail the same way
+    // (in the order of adding: the run and streak members do not sort).
+    auto apartD = listOf<cArraySortDbl>({-1e308, 1e308});
+    auto apartF = listOf<cArraySort>({-3e38f, 3e38f});
+    EXPECT_EQ(errorOf([&] { apartD.SeriesCount(1); }), 6);
+    EXPECT_EQ(errorOf([&] { apartD.Section(); }), 6);
+    EXPECT_EQ(errorOf([&] { apartF.SeriesMaxLen(1); }), 6);
+    EXPECT_EQ(errorOf([&] { apartF.Ctn(-3e38f); }), 6);
+    EXPECT_EQ(errorOf([&] { apartD.Distance(-1e308); }), 6);
+    EXPECT_EQ(errorOf([&] { apartF.Unique(); }), 6);
 }
 
 TEST(NumberStats, EmptyListAndReversedRange) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/regexp/VbRegExp.h"
+#include "platform/text/TextFile.h"
 #include "support/TestSupport.h"
 #include "util/TextHelpers.h"
 
@@ -18,6 +19,17 @@ TEST(TextHelpersTest, PaddingCountsGbkBytes) {
     EXPECT_EQ(PadRightB(QStringLiteral("中国人民"), 6), QStringLiteral("中国人民"));
     EXPECT_EQ(PadLeftB(QStringLiteral("ab"), 0), QStringLiteral("ab"));
     EXPECT_EQ(PadRightB(QString(), 3), QStringLiteral("   "));
+
+    // A character that GBK cannot hold is written as "?", one byte, and counts one; the euro
+    // sign has a one-byte code. The padded text is exactly as wide as asked once written.
+    EXPECT_EQ(PadLeftB(QStringLiteral("a\u20A9b"), 5), QStringLiteral("a\u20A9b  "));
+    EXPECT_EQ(PadRightB(QStringLiteral("\u20AC1"), 4), QStringLiteral("  \u20AC1"));
+    for (const QString& t : {QStringLiteral("东陆晨报"), QStringLiteral("한국팀"), QStringLiteral("ä-ö-ß"),
+                             QStringLiteral("小\u2665"), QString::fromUtf8("队\xf0\x9f\x98\x80"),
+                             QStringLiteral("\u20AC\u00B7\u3000x")}) {
+        EXPECT_EQ(text::toGbk(PadLeftB(t, 20)).size(), 20) << t.toStdString();
+        EXPECT_EQ(text::toGbk(PadRightB(t, 21)).size(), 21) << t.toStdString();
+    }
 }
 
 TEST(TextHelpersTest, FitTeamNameTable) {
@@ -34,6 +46,8 @@ TEST(TextHelpersTest, FitTeamNameTable) {
         {u"曼彻斯特", u"曼彻斯"},  // 8 bytes: cut to 6
         {u"abc中国", u"abc中 "},   // 7 bytes: cut to 5, padded
         {u"abcdefgh", u"abcdef"},
+        {u"한국", u"한국    "},      // outside GBK: "??", 2 bytes, padded
+        {u"a한국팀", u"a한국팀  "},  // 4 bytes of four characters: padded
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(FitTeamName(QString::fromUtf16(in)), QString::fromUtf16(out))

@@ -411,9 +411,53 @@ QByteArray readHead(const QString& path, qsizetype bytes, bool* ok) {
     return f.read(bytes);
 }
 
+namespace {
+
+// The GBK bytes toGbk writes for each UTF-16 unit from 0x80 up: 2 for a character the code
+// page holds in two bytes, 1 for one it holds in one (the euro sign) and for every one it
+// cannot hold ("?"), surrogates included (each unit of a pair becomes "?"). Made once from
+// the system converter.
+const std::array<uint8_t, 0x10000>& gbkWidthTable() {
+    static const std::array<uint8_t, 0x10000> table = [] {
+        std::array<uint8_t, 0x10000> t;
+        t.fill(1);
+        iconv_t cd = iconv_open("GBK", "UTF-16LE");
+        if (cd == reinterpret_cast<iconv_t>(-1)) return t;
+        for (uint32_t u = 0x80; u < 0x10000; ++u) {
+            if (u >= 0xD800 && u <= 0xDFFF) continue;
+            const char in[2] = {char(u & 0xFF), char(u >> 8)};
+            char out[8];
+            char* inp = const_cast<char*>(in);
+            size_t inLeft = 2;
+            char* outp = out;
+            size_t outLeft = sizeof out;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(cd, &inp, &inLeft, &outp, &outLeft) != static_cast<size_t>(-1) && inLeft == 0 &&
+                outp > out)
+                t[u] = uint8_t(outp - out);
+        }
+        iconv_close(cd);
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
 int gbkWidth(const QString& s) {
     int w = 0;
-    for (QChar c : s) w += c.unicode() < 0x80 ? 1 : 2;
+    const std::array<uint8_t, 0x10000>* table = nullptr;
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            ++w;
+        } else if (u >= 0x4E00 && u <= 0x9FA5) {
+            w += 2;  // the common Chinese characters: all in GBK
+        } else {
+            if (!table) table = &gbkWidthTable();
+            w += (*table)[u];
+        }
+    }
     return w;
 }
 

@@ -40,7 +40,8 @@ bool looksBinary(const QByteArray& head);
 inline constexpr qsizetype kTextProbeBytes = 64 * 1024;
 QByteArray readHead(const QString& path, qsizetype bytes = kTextProbeBytes, bool* ok = nullptr);
 
-// Width of a text in GBK bytes (a Chinese character counts 2).
+// Width of a text in GBK bytes, as toGbk writes it: a Chinese character counts 2, a character
+// that GBK cannot hold 1 (it is written as "?").
 int gbkWidth(const QString& s);
 
 // A name given for reading must be a regular file on a disk: a pipe, a device, a socket, or a
