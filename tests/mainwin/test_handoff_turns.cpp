@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <tuple>
 
-#include "MainwinFixture.h"
+#include "HoldsHarness.h"
 #include "SecondCopy.h"
 #include "mainwin/CommandDispatch.h"
 #include "mainwin/MainMenus.h"
@@ -29,15 +29,13 @@ namespace test_handoff_turns {
 
 using testing_support::SecondCopy;
 
-class HandOffTurnsTest : public MainwinTest {
+class HandOffTurnsTest : public HoldsHarness {
 protected:
     void SetUp() override {
-        MainwinTest::SetUp();
-        dialogs = std::make_unique<ui::ScriptedDialogService>();
-        main = std::make_unique<frmMain>();
-        main->Load(QString());
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(main->WorkingSet());
+        HoldsHarness::SetUp();
+        // The set starts empty here.
+        ws().MediaClearAll();
+        ws().setMediaListDirty(false);
         name = QStringLiteral("qc-turns-%1").arg(QCoreApplication::applicationPid());
         server = std::make_unique<mainwin::InstanceServer>();
         ASSERT_TRUE(server->listen(name));
@@ -46,23 +44,10 @@ protected:
         ws().Yield = [] { ui::yield(); };
     }
     void TearDown() override {
-        turns::SetInsideTurnHook({});
-        settle();
         server.reset();
-        if (main) {
-            ws().setMediaListDirty(false);
-            dialogs->queueAnswer(ui::kYes);
-            main->ExitProgram();
-        }
-        main.reset();
-        dialogs.reset();
-        MainwinTest::TearDown();
+        HoldsHarness::TearDown();
     }
 
-    MediaWorkingSet& ws() { return *main->WorkingSet(); }
-    void settle() {
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-    }
     // A media file of `count` lines; line i picks "0" at match i % 14 and "1" elsewhere, or the
     // same line throughout when `same` is given.
     QString mediaFile(const QString& fileName, int count, const QString& same = QString()) {
@@ -82,9 +67,7 @@ protected:
     }
     void importCommand(const QString& file) {
         dialogs->queueOpen(QStringList{file});
-        const mainwin::Command* c = mainwin::FindCommand(mainwin::Source::MainMenu, QStringLiteral("Import"));
-        ASSERT_TRUE(c);
-        main->Menus().Dispatch().Run(*c, 0);
+        runCommand(QStringLiteral("Import"));
     }
     // The progress bar as a paint would show it: whether it shows, its maximum and value.
     std::tuple<bool, int, int> progressBar() {
@@ -92,8 +75,6 @@ protected:
         return {host->ProgressVisible(), int(host->ProgressBar().Max()), int(host->ProgressBar().Value())};
     }
 
-    std::unique_ptr<ui::ScriptedDialogService> dialogs;
-    std::unique_ptr<frmMain> main;
     std::unique_ptr<mainwin::InstanceServer> server;
     QString name;
 };
