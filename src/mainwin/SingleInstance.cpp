@@ -14,6 +14,7 @@
 #include <QtEndian>
 
 #include "mainwin/MainStartup.h"
+#include "platform/text/ReadableNames.h"
 
 namespace mainwin {
 namespace {
@@ -158,13 +159,14 @@ HandOverOutcome HandOverToRunningCopy(const QString& name, const QString& messag
     const std::optional<bool> taken = SendToInstance(name, message, timeoutMs);
     if (taken.value_or(false)) return o;
     o.status = 1;
+    // A file reached through its readable name is named as the user knows it.
+    const QString named = text::shownPath(message);
     if (message == kWakeUpCommand)
         o.text = taken ? QStringLiteral("正在运行的Quarnelby没有接受这次启动。")
                        : QStringLiteral("正在运行的Quarnelby没有应答。");
     else
-        o.text = taken
-                     ? QStringLiteral("正在运行的Quarnelby没有接受这次启动的命令行：") + message
-                     : QStringLiteral("正在运行的Quarnelby没有应答，这次启动的命令行没有交给它：") + message;
+        o.text = taken ? QStringLiteral("正在运行的Quarnelby没有接受这次启动的命令行：") + named
+                       : QStringLiteral("正在运行的Quarnelby没有应答，这次启动的命令行没有交给它：") + named;
     return o;
 }
 

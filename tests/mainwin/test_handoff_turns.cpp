@@ -224,6 +224,19 @@ TEST_F(HandOffTurnsTest, AStartThatWasNotTakenSaysSoAndFails) {
     EXPECT_EQ(unanswered.status, 1);
     EXPECT_TRUE(unanswered.text.contains(QStringLiteral("没有应答"))) << unanswered.text.toStdString();
     EXPECT_TRUE(unanswered.text.contains(file));
+    // A file whose name is no text is named as the user knows it, not by its readable name.
+    QTemporaryDir names;
+    text::setReadableNamesFolder(names.path());
+    const QString readable = mainwin::CommandLineFromArguments({testing_support::putByteNamedFile(
+        QFile::encodeName(QDir(home).absolutePath()), testing_support::kGbkName, "x")});
+    testing_support::sendFromSecondCopy([&] {
+        unanswered = mainwin::HandOverToRunningCopy(name, readable, 300);
+        return std::optional<bool>(true);
+    });
+    EXPECT_TRUE(unanswered.text.endsWith(QStringLiteral("：") + home + QStringLiteral("测试.txt")))
+        << unanswered.text.toStdString();
+    text::removeReadableNames();
+    text::setReadableNamesFolder(QString());
     // A start without a command line only asked the copy to show itself: no command line to name.
     testing_support::sendFromSecondCopy([&] {
         unanswered = mainwin::HandOverToRunningCopy(name, mainwin::kWakeUpCommand, 300);
