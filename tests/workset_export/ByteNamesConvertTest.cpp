@@ -45,6 +45,10 @@ TEST(ByteNamesConvert, FilesWhoseNamesAreNoTextAreConvertedWithTheRest) {
     const QByteArray sub = rootBytes + "/sub\xB2\xE2";  // a subfolder "sub测" named in GBK
     ASSERT_EQ(::mkdir(sub.constData(), 0755), 0);
     putByteNamedFile(sub, "b.txt", mediaBytes(QStringLiteral("丁"), 1));
+    // Hidden entries stay out, as they always did.
+    putByteNamedFile(rootBytes, ".hidden.txt", mediaBytes(QStringLiteral("戊"), 1));
+    ASSERT_EQ(::mkdir((rootBytes + "/.hidden").constData(), 0755), 0);
+    putByteNamedFile(rootBytes + "/.hidden", "c.txt", mediaBytes(QStringLiteral("己"), 1));
 
     ExportOptions o;
     o.FormatIndex = FmtDyjSuper;

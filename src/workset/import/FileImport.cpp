@@ -204,12 +204,20 @@ QStringList ListTreeFiles(const QString& folder, const QString& pattern) {
     if (!f.endsWith(QLatin1Char('/'))) f += QLatin1Char('/');
     if (!QFileInfo(f).isDir()) return out;
     // Entries whose names are not text (a GBK name from an archive) come as readable names,
-    // and are matched by the names they show.
+    // and are matched by the names they show. Hidden entries (a leading ".") and what is
+    // neither a folder nor a file (pipes, dangling links) stay out.
+    auto shown = [](const QString& path) {
+        const QString name = QFileInfo(text::shownPath(path)).fileName();
+        return !name.startsWith(u'.');
+    };
     QStringList folders{f};
-    for (const QString& sub : text::listFolderReadable(f, text::ListKind::Folders)) folders << sub + u'/';
+    for (const QString& sub : text::listFolderReadable(f, text::ListKind::Folders))
+        if (shown(sub) && QFileInfo(sub).isDir()) folders << sub + u'/';
     for (const QString& d : folders)
         for (const QString& path : text::listFolderReadable(d, text::ListKind::Files))
-            if (util::AcceptFileName(text::shownPath(path), pattern)) out << path;
+            if (shown(path) && QFileInfo(path).isFile() &&
+                util::AcceptFileName(text::shownPath(path), pattern))
+                out << path;
     return out;
 }
 
