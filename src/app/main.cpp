@@ -1,12 +1,16 @@
 #include <QApplication>
+#include <QByteArray>
 #include <QFileInfo>
+#include <QList>
 #include <QStringList>
+#include <cstdio>
 
 #include "mainwin/MainStartup.h"
 #include "mainwin/SingleInstance.h"
 #include "mainwin/frmMain.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
+#include "platform/text/ReadableNames.h"
 #include "platform/ui/DialogService.h"
 
 int main(int argc, char** argv) {
@@ -21,16 +25,28 @@ int main(int argc, char** argv) {
     app::InitAppFolders();
     settings::SaveSetting(mainwin::keys::AppPath, app::AppFolder());
 
-    // The command line is one text: the arguments as the shell gave them, joined by blanks.
-    QStringList args = QCoreApplication::arguments();
-    if (!args.isEmpty()) args.removeFirst();
-    const QString commandLine = args.join(QLatin1Char(' '));
-
-    // A later start hands its command line to the running copy and ends without a window.
+    // A later start hands its command line to the running copy and ends without a window;
+    // one that the running copy did not take says so and ends with an error.
     const QString name = mainwin::InstanceServerName();
-    if (mainwin::IsInstanceRunning(name)) {
-        mainwin::SendToInstance(name, mainwin::HandOffMessageFor(commandLine));
-        return 0;
+    const bool running = mainwin::IsInstanceRunning(name);
+    // The first copy clears the readable names of files that earlier sessions left.
+    if (!running) text::removeReadableNames();
+
+    // The command line is one text: the arguments as the shell gave them, joined by blanks.
+    QList<QByteArray> args;
+    for (int i = 1; i < argc; ++i) args << QByteArray(argv[i]);
+    const QString commandLine = mainwin::CommandLineFromArguments(args);
+
+    if (running) {
+        const mainwin::HandOverOutcome handed =
+            mainwin::HandOverToRunningCopy(name, mainwin::HandOffMessageFor(commandLine));
+        if (handed.status != 0) {
+            text::removeReadableName(commandLine);  // nobody took the file's readable name
+            std::fprintf(stderr, "%s\n", handed.text.toLocal8Bit().constData());
+            ui::dialogs().messageBox(nullptr, handed.text, ui::kOkOnly | ui::kExclamation,
+                                     QStringLiteral("Quarnelby"));
+        }
+        return handed.status;
     }
 
     // A file named on the command line is the shell's: relative to the folder of the start.
@@ -52,5 +68,7 @@ int main(int argc, char** argv) {
     // A session that ends under the program keeps the layout of this run.
     QObject::connect(&a, &QGuiApplication::commitDataRequest, &w, [&w] { w.SaveMainSettings(); });
     w.Load(loadLine);
-    return a.exec();
+    const int status = a.exec();
+    text::removeReadableNames();
+    return status;
 }

@@ -1,6 +1,9 @@
 #include "mainwin/MainStartup.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
@@ -11,6 +14,7 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Ini.h"
 #include "platform/text/Paths.h"
+#include "platform/text/ReadableNames.h"
 #include "platform/vb/VbDate.h"
 #include "platform/vb/VbNumeric.h"
 #include "util/ToolOptions.h"
@@ -102,6 +106,19 @@ QString HandOffMessageFor(const QString& commandLine) {
     const QFileInfo fi(commandLine);
     if (fi.isRelative() && isFile(commandLine)) return fi.absoluteFilePath();
     return commandLine;
+}
+
+QString CommandLineFromArguments(const QList<QByteArray>& arguments) {
+    QByteArray line;
+    for (const QByteArray& a : arguments) {
+        if (!line.isEmpty()) line += ' ';
+        line += a;
+    }
+    if (text::nameIsText(line)) return QFile::decodeName(line);
+    struct stat st {};
+    if (::stat(line.constData(), &st) == 0 && S_ISREG(st.st_mode))
+        if (const QString readable = text::readableName(line); !readable.isEmpty()) return readable;
+    return QFile::decodeName(line);
 }
 
 // ---- issue list ---------------------------------------------------------------------------------

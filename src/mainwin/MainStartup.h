@@ -2,6 +2,7 @@
 // The start-up steps of the main window that need no widget: the issue list from the issue
 // folders, the program options of the ini file, the reading of a command line or of a
 // hand-off message from a later start, and the rules by which saved settings are restored.
+#include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QRect>
@@ -66,6 +67,12 @@ HandOffCommand ParseHandOff(const QString& message);
 // The message a later start sends: the command line unchanged, a relative path of an
 // existing file made absolute, or "WakeUpLastInstance" for an empty command line.
 QString HandOffMessageFor(const QString& commandLine);
+
+// The command line of a start: its arguments (the bytes the system gave, without the
+// program's own name) joined by blanks, as text. When those bytes are no text but name an
+// existing file (a GBK name unpacked from an archive), the file's readable name
+// (text::readableName), so that this copy or the running one can open it.
+QString CommandLineFromArguments(const QList<QByteArray>& arguments);
 
 // ---- issue list -------------------------------------------------------------------------
 

@@ -13,6 +13,9 @@
 #include <QVariant>
 #include <QtEndian>
 
+#include "mainwin/MainStartup.h"
+#include "platform/text/ReadableNames.h"
+
 namespace mainwin {
 namespace {
 
@@ -101,9 +104,12 @@ void InstanceServer::onReadyRead(QLocalSocket* s) {
         return;
     }
     s->setProperty("qc_done", true);
+    // The handler only decides and queues; should it hand out a turn all the same, a sender
+    // that gave up meanwhile has taken the socket with it.
+    const QPointer<QLocalSocket> alive(s);
     const bool accepted = handler ? handler(text) : false;
+    if (alive) finish(s, accepted);
     Q_EMIT messageHandled(text, accepted);
-    finish(s, accepted);
 }
 
 void InstanceServer::finish(QLocalSocket* s, bool accepted) {
@@ -146,6 +152,22 @@ std::optional<bool> SendToInstance(const QString& name, const QString& message, 
     qToBigEndian<quint32>(quint32(body.size()), bytes.data());
     bytes += body;
     return SendRawToInstance(name, bytes, timeoutMs);
+}
+
+HandOverOutcome HandOverToRunningCopy(const QString& name, const QString& message, int timeoutMs) {
+    HandOverOutcome o;
+    const std::optional<bool> taken = SendToInstance(name, message, timeoutMs);
+    if (taken.value_or(false)) return o;
+    o.status = 1;
+    // A file reached through its readable name is named as the user knows it.
+    const QString named = text::shownPath(message);
+    if (message == kWakeUpCommand)
+        o.text = taken ? QStringLiteral("正在运行的Quarnelby没有接受这次启动。")
+                       : QStringLiteral("正在运行的Quarnelby没有应答。");
+    else
+        o.text = taken ? QStringLiteral("正在运行的Quarnelby没有接受这次启动的命令行：") + named
+                       : QStringLiteral("正在运行的Quarnelby没有应答，这次启动的命令行没有交给它：") + named;
+    return o;
 }
 
 }  // namespace mainwin

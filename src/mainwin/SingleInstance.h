@@ -3,7 +3,9 @@
 // may open; a later start connects, sends its command line as one message and ends.
 //
 // Wire form of a message: 4 bytes of length (big-endian) and that many bytes of UTF-8 text.
-// The running copy answers one byte: '1' taken, '0' refused (empty or malformed).
+// The running copy answers one byte: '1' taken, '0' refused (empty or malformed), as soon as
+// the message is read: what the message asks for (an import that hands the message loop
+// turns) runs afterwards, and the connection is never touched again.
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -33,6 +35,8 @@ public:
     QString serverName() const;
 
     // Takes one message; returns whether it was accepted. Malformed messages never reach it.
+    // It decides and queues, and hands the message loop no turn: the sender waits for the
+    // answer, and a connection may be gone after a turn.
     std::function<bool(const QString& message)> handler;
 
     // Largest message in bytes; longer ones are refused unread.
@@ -58,5 +62,13 @@ bool IsInstanceRunning(const QString& name, int timeoutMs = 500);
 std::optional<bool> SendToInstance(const QString& name, const QString& message, int timeoutMs = 2000);
 // Sends raw bytes (tests of malformed messages); the answer byte as above.
 std::optional<bool> SendRawToInstance(const QString& name, const QByteArray& bytes, int timeoutMs = 2000);
+
+// A later start hands `message` to the copy under `name`: status 0 when that copy took it;
+// otherwise status 1 and the text that tells the user the command line was not taken.
+struct HandOverOutcome {
+    int status = 0;
+    QString text;
+};
+HandOverOutcome HandOverToRunningCopy(const QString& name, const QString& message, int timeoutMs = 2000);
 
 }  // namespace mainwin

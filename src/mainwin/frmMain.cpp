@@ -787,6 +787,10 @@ void frmMain::buildFrame() {
     lvwMedia_->setHeaderHidden(true);  // the working set's view covers it
     workingSet_ = std::make_unique<MediaWorkingSet>();
     workingSet_->setServices(this);
+    // The end of an import or a command lets in what arrived meanwhile.
+    workingSet_->Disengaged = [this] {
+        if (!pendingHandOffs_.empty()) postPendingHandOffs();
+    };
     mediaView_ = workset::AttachMediaList(lvwMedia_, *workingSet_);
     CopyCurrentMedia = [this] { workset::CopyCurrentMediaCombo(*workingSet_, this); };
     registerWorkingSetOperations(*this);
@@ -1069,6 +1073,8 @@ void frmMain::ShowJobList(bool on) {
 // ---- hand-off ----------------------------------------------------------------------------------
 
 bool frmMain::LinkExecute(const QString& message) {
+    // The sender waits for the answer: nothing here hands the message loop a turn. An import
+    // goes to the arrivals and runs after the answer.
     const mainwin::HandOffCommand c = mainwin::ParseHandOff(message);
     switch (c.action) {
         case mainwin::HandOffAction::Refused:
@@ -1080,19 +1086,7 @@ bool frmMain::LinkExecute(const QString& message) {
             activateWindow();
             break;
         case mainwin::HandOffAction::Import:
-            if (!arrivalsHeld().isEmpty()) {
-                arrived(c.request);
-            } else if (QWidget* modal = QApplication::activeModalWidget();
-                       modal || !pendingHandOffs_.empty()) {
-                // Behind an open dialog the import would land unseen; it waits for the dialog.
-                pendingHandOffs_.push_back(c.request);
-                if (modal)
-                    waitForModalToClose(modal);
-                else
-                    QTimer::singleShot(0, this, [this] { runPendingHandOffs(); });
-            } else {
-                Q_EMIT importRequested(c.request);
-            }
+            queueArrival(c.request);
             break;
         case mainwin::HandOffAction::Ignored:
             break;
@@ -1105,48 +1099,65 @@ void frmMain::waitForModalToClose(QWidget* modal) {
     if (handOffModal_) handOffModal_->removeEventFilter(this);
     handOffModal_ = modal;
     modal->installEventFilter(this);
-    connect(modal, &QObject::destroyed, this,
-            [this] { QTimer::singleShot(0, this, [this] { runPendingHandOffs(); }); });
+    connect(modal, &QObject::destroyed, this, [this] { postPendingHandOffs(); });
 }
 
+void frmMain::postPendingHandOffs() {
+    QTimer::singleShot(0, this, [this] { runPendingHandOffs(); });
+}
+
+// The arrivals that waited, one after the other in the order they came, while nothing holds
+// what their imports change and no dialog is open; what arrives meanwhile joins the queue.
 void frmMain::runPendingHandOffs() {
-    if (!arrivalsHeld().isEmpty()) return;  // the end of the hold calls again
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-        // Another dialog (or the one under a closed dialog) is still open.
-        waitForModalToClose(modal);
-        return;
+    if (takingArrivals_) return;  // the loop below takes what came meanwhile
+    const ui::BusyGuard taking(takingArrivals_);
+    while (!pendingHandOffs_.empty()) {
+        if (unloaded_) {
+            pendingHandOffs_.clear();
+            break;
+        }
+        if (!arrivalsHeld().isEmpty()) return;  // the end of the hold or of the import calls again
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            // Behind an open dialog the import would land unseen (or another dialog, or the
+            // one under a closed dialog, is still open).
+            waitForModalToClose(modal);
+            return;
+        }
+        if (handOffModal_) handOffModal_->removeEventFilter(this);
+        handOffModal_ = nullptr;
+        const mainwin::ImportRequest r = std::move(pendingHandOffs_.front());
+        pendingHandOffs_.erase(pendingHandOffs_.begin());
+        Q_EMIT importRequested(r);
     }
-    if (handOffModal_) handOffModal_->removeEventFilter(this);
-    handOffModal_ = nullptr;
-    if (unloaded_) {
-        pendingHandOffs_.clear();
-        return;
-    }
-    std::vector<mainwin::ImportRequest> queued;
-    queued.swap(pendingHandOffs_);
-    for (const mainwin::ImportRequest& r : queued) Q_EMIT importRequested(r);
 }
 
 // ---- runs that hold shared state -----------------------------------------------------------------
 
+// A run holds what the arrivals' imports change, or an import or a command of this window is
+// under way and hands the message loop turns: what arrives joins after it, not in its middle.
 QString frmMain::arrivalsHeld() const {
-    return kit::Refusal(kit::Shared::WorkingSet | kit::Shared::CurrentIssue | kit::Shared::IssueTable);
+    return issueChangeRefusal(kit::Shared::WorkingSet | kit::Shared::CurrentIssue | kit::Shared::IssueTable);
 }
 
-// A text, a drop or a hand-off that arrives while a run holds what its import would change
-// waits, in order, and is imported when the hold ends; otherwise it goes to the import now.
+// A text, a drop or a hand-off that arrives while a run holds what its import would change,
+// or while an import or a command runs, waits, in order, and is imported when that has ended;
+// otherwise it goes to the import now.
 void frmMain::arrived(const mainwin::ImportRequest& request) {
-    const QString held = arrivalsHeld();
-    if (held.isEmpty() && pendingHandOffs_.empty()) {
+    if (arrivalsHeld().isEmpty() && pendingHandOffs_.empty()) {
         Q_EMIT importRequested(request);
         return;
     }
+    queueArrival(request);
+}
+
+// Queues an arrival; it is imported from the message loop, never inside the caller.
+void frmMain::queueArrival(const mainwin::ImportRequest& request) {
     pendingHandOffs_.push_back(request);
-    if (!held.isEmpty()) {
+    if (!arrivalsHeld().isEmpty()) {
         waitingText_ = arrivalsWaitingText();
         SetPanelText(waitingText_);
     } else {
-        QTimer::singleShot(0, this, [this] { runPendingHandOffs(); });
+        postPendingHandOffs();
     }
 }
 
@@ -1175,8 +1186,7 @@ void frmMain::holdsReleased() {
         rebuildWaiting_ = false;
         rebuildIssueBox();
     }
-    if (!pendingHandOffs_.empty() && arrivalsHeld().isEmpty())
-        QTimer::singleShot(0, this, [this] { runPendingHandOffs(); });
+    if (!pendingHandOffs_.empty() && arrivalsHeld().isEmpty()) postPendingHandOffs();
 }
 
 // The issue list is built again (new issue folders); a run that walks the issues keeps its
@@ -1349,7 +1359,7 @@ void frmMain::lvwBasicColumnClick(int column) {
 bool frmMain::eventFilter(QObject* watched, QEvent* e) {
     if (watched == handOffModal_ && e->type() == QEvent::Hide) {
         // Run after the dialog's own event loop has let go.
-        QTimer::singleShot(0, this, [this] { runPendingHandOffs(); });
+        postPendingHandOffs();
         return QMainWindow::eventFilter(watched, e);
     }
     if (watched == picLogo_ && e->type() == QEvent::MouseButtonRelease) {

@@ -65,10 +65,11 @@ public:
     // command line's import and the saved splitter positions.
     void Load(const QString& commandLine);
     // One hand-off message of a later start; false when it is refused (empty or malformed).
-    // An import that arrives while a modal dialog is open waits until no modal dialog is
-    // left open, then runs in the order the messages came.
+    // It hands the message loop no turn: an import joins the arrivals and runs from the
+    // message loop once no modal dialog is open, no run holds what it changes and no import
+    // or command is under way, in the order the messages came.
     bool LinkExecute(const QString& message);
-    // Hand-off imports waiting for a modal dialog to close.
+    // Arrivals (hand-offs, clipboard texts, drops) waiting to be imported.
     int PendingHandOffs() const { return int(pendingHandOffs_.size()); }
     // The exit command: asks "确实要退出吗？" when media are unsaved or downloads run, closes
     // the tool windows, saves the settings and releases what the window holds. False when
@@ -237,6 +238,7 @@ private:
     void clipboardText(const QString& text);
     void waitForModalToClose(QWidget* modal);
     void runPendingHandOffs();
+    void postPendingHandOffs();
     bool Unload();
     void releaseShared();
 
@@ -305,6 +307,8 @@ private:
     int releaseHook_ = 0;
     bool rebuildWaiting_ = false;
     void arrived(const mainwin::ImportRequest& request);
+    void queueArrival(const mainwin::ImportRequest& request);
+    bool takingArrivals_ = false;  // runPendingHandOffs is taking the queue
     QString arrivalsHeld() const;
     QString arrivalsWaitingText() const;
     QString waitingText_;  // the last waiting text shown for the arrivals

@@ -150,14 +150,19 @@ public:
     void BeginImport() { ++importDepth_; }
     void EndImport() {
         if (importDepth_ > 0) --importDepth_;
+        disengaged();
     }
     // A command of the main window is under way (it may hand the message loop turns while it
     // reads the set). Other commands and tools wait for it: Engaged() covers it beside Busy().
     void BeginCommand() { ++commandDepth_; }
     void EndCommand() {
         if (commandDepth_ > 0) --commandDepth_;
+        disengaged();
     }
     bool Engaged() const { return BusyForCaller() || commandDepth_ > 0; }
+    // Called when the last import and the last command under way have ended (the main window
+    // lets in what arrived meanwhile). It must not throw.
+    std::function<void()> Disengaged;
     void setMediaListDirty(bool on) { dirty_ = on; }
 
     // Media panel texts: "媒体：n条；m注" (after a recount) and "媒体：n条，m注" (after sort
@@ -303,6 +308,9 @@ private:
         bool held_;
     };
     bool refuseBusy();
+    void disengaged() const {
+        if (importDepth_ == 0 && commandDepth_ == 0 && Disengaged) Disengaged();
+    }
     bool append(model::cQuarnelby&& media);
     struct ResetScope {
         explicit ResetScope(MediaWorkingSet& w) : ws(w) { ws.beginReset(); }

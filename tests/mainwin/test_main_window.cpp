@@ -13,10 +13,9 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QTreeWidget>
-#include <atomic>
-#include <thread>
 
 #include "MainwinFixture.h"
+#include "SecondCopy.h"
 #include "formats/MediaTextParser.h"
 #include "mainwin/ListColumnsView.h"
 #include "mainwin/MainMenus.h"
@@ -42,19 +41,8 @@ using namespace mainwin;
 namespace {
 
 // Runs a later start's send on its own thread while this thread serves the running copy.
-std::optional<bool> sendFromSecondCopy(const QString& name, std::function<std::optional<bool>()> send) {
-    std::atomic<bool> done{false};
-    std::optional<bool> answer;
-    std::thread t([&] {
-        answer = send();
-        done = true;
-    });
-    QElapsedTimer clock;
-    clock.start();
-    while (!done && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    t.join();
-    QCoreApplication::processEvents();
-    return answer;
+std::optional<bool> sendFromSecondCopy(const QString&, std::function<std::optional<bool>()> send) {
+    return testing_support::sendFromSecondCopy(std::move(send));
 }
 
 QRect availableArea(const QWidget& w) {

@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -21,6 +23,15 @@ void putBytes(const QString& path, const QByteArray& bytes) {
         return;
     }
     f.write(bytes);
+}
+
+QByteArray putByteNamedFile(const QByteArray& folder, const QByteArray& name, const QByteArray& bytes) {
+    const QByteArray path = folder + '/' + name;
+    const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+    const bool written = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    if (fd >= 0) ::close(fd);
+    if (!written) ADD_FAILURE() << "cannot write " << path.toHex().toStdString();
+    return path;
 }
 
 QByteArray fileBytes(const QString& path) {

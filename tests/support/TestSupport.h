@@ -21,6 +21,14 @@ bool copyTree(const QString& from, const QString& to);
 void putBytes(const QString& path, const QByteArray& bytes);
 // The bytes of a file; "<missing>" when it cannot be read.
 QByteArray fileBytes(const QString& path);
+// Writes `bytes` to the file of the existing `folder` (given by its bytes) whose name is the
+// bytes `name` (a name that need not be text: GBK from an archive, stray bytes) and returns its
+// full path as bytes; a file that cannot be written fails the running test.
+QByteArray putByteNamedFile(const QByteArray& folder, const QByteArray& name, const QByteArray& bytes);
+// Names that are not text: "测试.txt" in GBK, as unpacked from an archive made on Windows, and
+// "bad" with two stray bytes.
+inline const QByteArray kGbkName = QByteArray("\xB2\xE2\xCA\xD4.txt");
+inline const QByteArray kStrayName = QByteArray("bad\xFF\xFE.txt");
 
 // Odds of three made-up issues (14 rows of three prices each) and one vote table, as the
 // issue data files hold them.

@@ -10,6 +10,7 @@
 #include "formats/MediaListLoaders.h"
 #include "formats/MediaTextParser.h"
 #include "platform/settings/Settings.h"
+#include "platform/text/ReadableNames.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbNumeric.h"
 #include "util/FileNames.h"
@@ -29,13 +30,14 @@ QString folderOf(const QString& path) {
 // source that its converted copy keeps.
 QString sourceKey(const QString& path) {
     QString folder, base, ext;
-    util::ParseFileName(path, folder, base, ext);
+    util::ParseFileName(text::shownPath(path), folder, base, ext);
     return (folder + base).toLower();
 }
 
 // A file that an earlier conversion wrote beside one of the listed sources: a prefixed copy
 // ("转换_a.txt", "条件_a.txt", "超媒_a.zsm") of a source "a" of the same folder, or a merged file.
-bool isOwnOutput(const QString& path, const QSet<QString>& sources) {
+bool isOwnOutput(const QString& listed, const QSet<QString>& sources) {
+    const QString path = text::shownPath(listed);
     const QFileInfo fi(path);
     const QString name = fi.fileName();
     QString folder, base, ext;
@@ -89,7 +91,9 @@ std::optional<std::pair<int64_t, int64_t>> ToleranceValues(const QString& text, 
     return std::make_pair(static_cast<int64_t>(std::floor(a)), static_cast<int64_t>(std::nearbyint(b)));
 }
 
-QString ConvertTargetName(const QString& source, int32_t format) {
+QString ConvertTargetName(const QString& listed, int32_t format) {
+    // A source read through its readable name is named by the name it shows, in its folder.
+    const QString source = text::shownPath(listed);
     QString folder, base, ext;
     util::ParseFileName(source, folder, base, ext);
     const QString prefix = format == FmtKelvaraCondition ? QStringLiteral("条件_")

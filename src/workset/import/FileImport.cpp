@@ -9,6 +9,7 @@
 #include "formats/MediaTextParser.h"
 #include "platform/regexp/VbRegExp.h"
 #include "platform/text/Paths.h"
+#include "platform/text/ReadableNames.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbNumeric.h"
 #include "util/FileNames.h"
@@ -217,13 +218,21 @@ QStringList ListTreeFiles(const QString& folder, const QString& pattern) {
     QString f = folder;
     if (!f.endsWith(QLatin1Char('/'))) f += QLatin1Char('/');
     if (!QFileInfo(f).isDir()) return out;
+    // Entries whose names are not text (a GBK name from an archive) come as readable names,
+    // and are matched by the names they show. Hidden entries (a leading ".") and what is
+    // neither a folder nor a file (pipes, dangling links) stay out.
+    auto shown = [](const QString& path) {
+        const QString name = QFileInfo(text::shownPath(path)).fileName();
+        return !name.startsWith(u'.');
+    };
     QStringList folders{f};
-    for (const QString& sub :
-         QDir(f).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
-        folders << f + sub + QLatin1Char('/');
+    for (const QString& sub : text::listFolderReadable(f, text::ListKind::Folders))
+        if (shown(sub) && QFileInfo(sub).isDir()) folders << sub + u'/';
     for (const QString& d : folders)
-        for (const QString& name : QDir(d).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
-            if (util::AcceptFileName(d + name, pattern)) out << d + name;
+        for (const QString& path : text::listFolderReadable(d, text::ListKind::Files))
+            if (shown(path) && QFileInfo(path).isFile() &&
+                util::AcceptFileName(text::shownPath(path), pattern))
+                out << path;
     return out;
 }
 

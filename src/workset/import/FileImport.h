@@ -73,6 +73,9 @@ bool ImportOddsFile(const QString& path, bool save, int32_t currentIssue, model:
 // ---- names, ranges, folder lists, team codes ----
 QString FileName2MediaName(const QString& path);
 bool ParsePercentRange(const QString& text, float& min, float& max, bool fromZero);
+// The files of a folder and of its direct subfolders whose paths match the pattern, issue data
+// files left out. A file or subfolder whose name is not text is listed by its readable name
+// (text::readableName) and matched by its shown path.
 QStringList ListTreeFiles(const QString& folder, const QString& pattern);
 // Short team name (six GBK bytes) -> league * 10000 + position; league number -> key.
 const QHash<QString, int32_t>& TeamCodes();

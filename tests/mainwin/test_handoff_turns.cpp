@@ -1,0 +1,268 @@
+// A later start hands its command line to the running copy while that copy is at work: the
+// sender is a real client of the running copy's socket, the running copy a main window whose
+// import hands the message loop turns. The sender is answered at once; what it asked for waits
+// for the import or the run under way and is imported after it; a start that was not taken
+// says so.
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTemporaryDir>
+#include <tuple>
+
+#include "HoldsHarness.h"
+#include "SecondCopy.h"
+#include "mainwin/CommandDispatch.h"
+#include "mainwin/MainMenus.h"
+#include "mainwin/MainStartup.h"
+#include "mainwin/SingleInstance.h"
+#include "mainwin/frmMain.h"
+#include "platform/text/ReadableNames.h"
+#include "platform/text/TextFile.h"
+#include "platform/turns/Turns.h"
+#include "platform/ui/UiYield.h"
+#include "support/ScriptedDialogService.h"
+#include "support/TestSupport.h"
+#include "support/TurnInterference.h"
+#include "uikit/cStatusHost.h"
+#include "workset/MediaWorkingSet.h"
+
+namespace test_handoff_turns {
+
+using testing_support::SecondCopy;
+
+class HandOffTurnsTest : public HoldsHarness {
+protected:
+    void SetUp() override {
+        HoldsHarness::SetUp();
+        // The set starts empty here.
+        ws().MediaClearAll();
+        ws().setMediaListDirty(false);
+        name = QStringLiteral("qc-turns-%1").arg(QCoreApplication::applicationPid());
+        server = std::make_unique<mainwin::InstanceServer>();
+        ASSERT_TRUE(server->listen(name));
+        server->handler = [this](const QString& m) { return main->LinkExecute(m); };
+        // Every import of the test hands out its turns as often as it asks for them.
+        ws().Yield = [] { ui::yield(); };
+    }
+    void TearDown() override {
+        server.reset();
+        HoldsHarness::TearDown();
+    }
+
+    // A media file of `count` lines; line i picks "0" at match i % 14 and "1" elsewhere, or the
+    // same line throughout when `same` is given.
+    QString mediaFile(const QString& fileName, int count, const QString& same = QString()) {
+        QString text;
+        for (int i = 0; i < count; ++i) {
+            if (!same.isEmpty()) {
+                text += same + QStringLiteral("\r\n");
+                continue;
+            }
+            QStringList picks;
+            for (int m = 0; m < 14; ++m) picks << (m == i % 14 ? QStringLiteral("0") : QStringLiteral("1"));
+            text += picks.join(QLatin1Char('-')) + QStringLiteral("\r\n");
+        }
+        const QString path = home + fileName;
+        EXPECT_TRUE(text::writeTextAtomic(path, text));
+        return path;
+    }
+    void importCommand(const QString& file) {
+        dialogs->queueOpen(QStringList{file});
+        runCommand(QStringLiteral("Import"));
+    }
+    // The progress bar as a paint would show it: whether it shows, its maximum and value.
+    std::tuple<bool, int, int> progressBar() {
+        cStatusHost* host = main->picStatus();
+        return {host->ProgressVisible(), int(host->ProgressBar().Max()), int(host->ProgressBar().Value())};
+    }
+
+    std::unique_ptr<mainwin::InstanceServer> server;
+    QString name;
+};
+
+// The import a hand-off asks for hands the message loop turns; in one of them the sender gives
+// up waiting and its connection goes. The sender has its answer before that: the message is
+// taken at once, and the import runs afterwards without touching the connection again (it
+// used to write its answer into the socket freed meanwhile and bring the running copy down).
+TEST_F(HandOffTurnsTest, TheSenderIsAnsweredBeforeTheImportHandsOutATurn) {
+    const QString file = mediaFile(QStringLiteral("handed.txt"), 10);
+    std::unique_ptr<SecondCopy> sender;
+    bool waited = false;
+    std::optional<bool> answerInTurn;  // what the sender had while the import ran
+    ws().Yield = [&] {
+        ui::yield();
+        if (waited || !sender) return;
+        waited = true;
+        // As a long import would: the turn lasts until the sender is through and, when it gave
+        // up waiting, until the running copy has let go of its connection.
+        QElapsedTimer clock;
+        clock.start();
+        while (!sender->done() && clock.elapsed() < 6000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        answerInTurn = sender->answer();
+        while (answerInTurn != true && !server->findChildren<QLocalSocket*>().isEmpty() &&
+               clock.elapsed() < 6000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    sender = std::make_unique<SecondCopy>([&] { return mainwin::SendToInstance(name, file); });
+    EXPECT_EQ(sender->wait(), true);
+    settle();
+    EXPECT_TRUE(waited) << "the import handed out no turn";
+    EXPECT_EQ(answerInTurn, true);
+    EXPECT_EQ(ws().Count(), 10) << main->GetPanelText().toStdString();
+    EXPECT_EQ(main->PendingHandOffs(), 0);
+    // The running copy still serves later starts.
+    const QString again = mediaFile(QStringLiteral("again.txt"), 3);
+    EXPECT_EQ(testing_support::sendFromSecondCopy([&] { return mainwin::SendToInstance(name, again); }),
+              true);
+    settle();
+    EXPECT_EQ(ws().Count(), 13);
+}
+
+// A hand-off that comes while a long import runs, at its first turn (the file is being read)
+// or once its media have begun to join: the sender is answered at once, nothing joins in the
+// middle of the import, its progress bar stays, and the handed file's media follow the
+// imported ones when the import has ended.
+TEST_F(HandOffTurnsTest, AHandOffDuringALongImportWaitsForItsEnd) {
+    const QString bigLine = QStringLiteral("3-1-0-3-3-1-0-3-1-0-3-1-0-310");
+    const QString big = mediaFile(QStringLiteral("big.txt"), 2000, bigLine);
+    const QString small = mediaFile(QStringLiteral("small.txt"), 10);
+    struct Case {
+        const char* when;
+        std::function<bool(int added)> now;  // whether to hand off in this turn
+    };
+    const Case cases[] = {
+        {"at the import's first turn", [](int) { return true; }},
+        {"while the imported media join", [](int added) { return added > 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        ws().MediaClearAll();
+        settle();
+        ASSERT_EQ(ws().Count(), 0);
+        bool fired = false;
+        std::optional<bool> answer;
+        int countBefore = -1, countAfter = -1;
+        std::tuple<bool, int, int> barBefore, barAfter;
+        turns::SetInsideTurnHook([&] {
+            if (fired || !c.now(ws().Count())) return;
+            fired = true;
+            countBefore = ws().Count();
+            barBefore = progressBar();
+            answer =
+                testing_support::sendFromSecondCopy([&] { return mainwin::SendToInstance(name, small); });
+            countAfter = ws().Count();
+            barAfter = progressBar();
+        });
+        importCommand(big);
+        turns::SetInsideTurnHook({});
+        ASSERT_TRUE(fired);
+        EXPECT_EQ(answer, true);
+        EXPECT_EQ(countAfter, countBefore) << "the handed file joined in the middle of the import";
+        EXPECT_EQ(barAfter, barBefore) << "the hand-off changed the import's progress bar";
+        settle();
+        ASSERT_EQ(ws().Count(), 2010) << main->GetPanelText().toStdString();
+        const QString bigCombo = ws().Item(1).Combo();
+        int firstSmall = 0;
+        for (int32_t i = 1; i <= ws().Count() && !firstSmall; ++i)
+            if (ws().Item(i).Combo() != bigCombo) firstSmall = i;
+        EXPECT_EQ(firstSmall, 2001);
+        EXPECT_EQ(main->PendingHandOffs(), 0);
+    }
+}
+
+// A hand-off while another window's run holds the working set: answered at once, and its
+// media join when the hold ends.
+TEST_F(HandOffTurnsTest, AHandOffDuringARunThatHoldsTheSetWaitsForTheHold) {
+    const QString small = mediaFile(QStringLiteral("small.txt"), 10);
+    auto hold =
+        testing_support::HoldElsewhere(kit::Uses{kit::Shared::WorkingSet, &ws()}, QStringLiteral("别的窗口"));
+    ASSERT_TRUE(hold && hold->held());
+    EXPECT_EQ(testing_support::sendFromSecondCopy([&] { return mainwin::SendToInstance(name, small); }),
+              true);
+    settle();
+    EXPECT_EQ(ws().Count(), 0);
+    EXPECT_EQ(main->PendingHandOffs(), 1);
+    EXPECT_TRUE(main->GetPanelText().contains(QStringLiteral("「别的窗口」")))
+        << main->GetPanelText().toStdString();
+    hold.reset();
+    settle();
+    EXPECT_EQ(ws().Count(), 10);
+}
+
+// A later start whose command line the running copy did not take says so and ends with an
+// error: no copy answers in time, or the copy refuses the message. One that was taken ends
+// with 0 and says nothing.
+TEST_F(HandOffTurnsTest, AStartThatWasNotTakenSaysSoAndFails) {
+    const QString file = mediaFile(QStringLiteral("handed.txt"), 1);
+    mainwin::HandOverOutcome taken;
+    testing_support::sendFromSecondCopy([&] {
+        taken = mainwin::HandOverToRunningCopy(name, file);
+        return std::optional<bool>(true);
+    });
+    EXPECT_EQ(taken.status, 0);
+    EXPECT_TRUE(taken.text.isEmpty());
+
+    server->handler = [](const QString&) { return false; };
+    mainwin::HandOverOutcome refused;
+    testing_support::sendFromSecondCopy([&] {
+        refused = mainwin::HandOverToRunningCopy(name, file);
+        return std::optional<bool>(true);
+    });
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.text.contains(QStringLiteral("没有接受"))) << refused.text.toStdString();
+    EXPECT_TRUE(refused.text.contains(file));
+
+    // A copy that takes the connection and never answers.
+    server.reset();
+    QLocalServer silent;
+    ASSERT_TRUE(silent.listen(name));
+    mainwin::HandOverOutcome unanswered;
+    testing_support::sendFromSecondCopy([&] {
+        unanswered = mainwin::HandOverToRunningCopy(name, file, 300);
+        return std::optional<bool>(true);
+    });
+    EXPECT_EQ(unanswered.status, 1);
+    EXPECT_TRUE(unanswered.text.contains(QStringLiteral("没有应答"))) << unanswered.text.toStdString();
+    EXPECT_TRUE(unanswered.text.contains(file));
+    // A file whose name is no text is named as the user knows it, not by its readable name.
+    QTemporaryDir names;
+    text::setReadableNamesFolder(names.path());
+    const QString readable = mainwin::CommandLineFromArguments({testing_support::putByteNamedFile(
+        QFile::encodeName(QDir(home).absolutePath()), testing_support::kGbkName, "x")});
+    testing_support::sendFromSecondCopy([&] {
+        unanswered = mainwin::HandOverToRunningCopy(name, readable, 300);
+        return std::optional<bool>(true);
+    });
+    EXPECT_TRUE(unanswered.text.endsWith(QStringLiteral("：") + home + QStringLiteral("测试.txt")))
+        << unanswered.text.toStdString();
+    text::removeReadableNames();
+    text::setReadableNamesFolder(QString());
+    // A start without a command line only asked the copy to show itself: no command line to name.
+    testing_support::sendFromSecondCopy([&] {
+        unanswered = mainwin::HandOverToRunningCopy(name, mainwin::kWakeUpCommand, 300);
+        return std::optional<bool>(true);
+    });
+    EXPECT_EQ(unanswered.status, 1);
+    EXPECT_EQ(unanswered.text, QStringLiteral("正在运行的Quarnelby没有应答。"));
+}
+
+// A later start names a media file whose name is not text (its bytes as the system gave them):
+// the running copy imports it through the file's readable name.
+TEST_F(HandOffTurnsTest, AHandOffNamesAFileWhoseNameIsNoText) {
+    QTemporaryDir names;
+    text::setReadableNamesFolder(names.path());
+    QString lines;
+    for (int i = 0; i < 3; ++i) lines += QStringLiteral("3-1-0-3-3-1-0-3-1-0-3-1-0-31\r\n");
+    const QByteArray path = testing_support::putByteNamedFile(QFile::encodeName(home),
+                                                              testing_support::kGbkName, text::toGbk(lines));
+    const QString commandLine = mainwin::CommandLineFromArguments({path});
+    EXPECT_EQ(testing_support::sendFromSecondCopy(
+                  [&] { return mainwin::SendToInstance(name, mainwin::HandOffMessageFor(commandLine)); }),
+              true);
+    settle();
+    EXPECT_EQ(ws().Count(), 3) << main->GetPanelText().toStdString();
+    text::removeReadableNames();
+    text::setReadableNamesFolder(QString());
+}
+
+}  // namespace test_handoff_turns
