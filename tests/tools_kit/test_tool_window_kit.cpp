@@ -28,6 +28,7 @@
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbError.h"
 #include "support/RecordingMainServices.h"
+#include "support/RenderChecks.h"
 #include "support/TestSupport.h"
 #include "tools/kit/GenWindowKit.h"
 #include "tools/kit/IssueScope.h"
@@ -385,6 +386,61 @@ TEST(OwnStatus, TheBarCoversTheButtonRowWhileShown) {
         };
         w.run(true);
     }
+}
+
+// The own status line is where the user looks while the bar lies over the button row: a
+// close box refused during the run, and a Cancel, say why there, drawn in the window's
+// picture, clear of the bar.
+TEST(OwnStatus, ARefusedCloseOrCancelIsOnTheLineTheBarLeavesFree) {
+    RecordingMainServices main;
+    KitWindow w(&main);
+    w.resize(460, 160);
+    w.show();
+    QApplication::processEvents();
+    const QString why = w.busyCloseText();
+    const auto expectLineSays = [&](const char* where) {
+        SCOPED_TRACE(where);
+        ASSERT_TRUE(w.own->progressShown());
+        testing_support::expectShown(w, w.grab().toImage(), "staBar", why);
+        QLabel* line = w.own->statusLine();
+        const QRect r(line->mapTo(&w, QPoint(0, 0)), line->size());
+        EXPECT_FALSE(r.intersects(w.own->progressBar()->geometry())) << "the bar covers the line";
+        EXPECT_EQ(w.childAt(r.center()), line);
+    };
+    w.onStep = [&](int i) {
+        if (i != 2) return;
+        w.own->setText(QStringLiteral("进行中"));
+        w.userCloseNext = true;
+        EXPECT_FALSE(w.close());
+        w.userCloseNext = false;
+        expectLineSays("close box");
+        w.own->setText(QStringLiteral("进行中"));
+        w.cancel();
+        expectLineSays("Cancel");
+    };
+    w.run(true);
+    EXPECT_EQ(w.done, 5);
+    EXPECT_TRUE(main.calls.isEmpty());
+}
+
+// A text too long for the own status line shows whole in the line's tooltip, and only then;
+// a wider window that fits the text drops the tooltip.
+TEST(OwnStatus, ATextThatDoesNotFitShowsWholeInTheTooltip) {
+    RecordingMainServices main;
+    KitWindow w(&main);
+    w.resize(300, 160);
+    w.show();
+    QApplication::processEvents();
+    const QString longText = QStringLiteral(
+        "无法写入文件 /home/用户/足彩媒体/toto-2026001/智能媒体_赔率96_01(1000).txt：磁盘已满");
+    w.own->setText(longText);
+    EXPECT_EQ(w.own->statusLine()->toolTip(), longText);
+    w.own->setText(QStringLiteral("完毕。"));
+    EXPECT_TRUE(w.own->statusLine()->toolTip().isEmpty());
+    w.own->setText(longText);
+    w.resize(1400, 160);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.own->statusLine()->toolTip().isEmpty());
 }
 
 TEST(IssueScope, SwitchesLoadOnceAndRestoreOnEveryExit) {
