@@ -17,18 +17,23 @@
 #include <functional>
 
 #include "MainwinFixture.h"
+#include "mainwin/MainMenus.h"
 #include "mainwin/frmMain.h"
 #include "platform/turns/Turns.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/ToolWindow.h"
 #include "platform/ui/ToolWindowRegistry.h"
+#include "platform/ui/UiYield.h"
 #include "support/RenderChecks.h"
 #include "support/ScriptedDialogService.h"
 #include "tools/batchgen/frmIntBatY.h"
 #include "tools/intbat9/frmIntBat9.h"
 #include "tools/intmedia/frmIntBat.h"
 #include "tools/kit/IssueRangePanel.h"
+#include "tools/mediafilter/FilterPanelWidget.h"
+#include "tools/mediafilter/frmFilter.h"
 #include "uikit/cStatusHost.h"
+#include "workset/MediaWorkingSet.h"
 
 namespace test_busy_notice {
 
@@ -177,6 +182,56 @@ TEST_F(BusyNoticeTest, ARefusedCloseOrCancelDuringARunIsANoteAboveTheCoveredStat
             if (b) b->setChecked(on);
         registry.close(QString::fromLatin1(r.name));
     }
+}
+
+// The media filter keeps its window open by its own flag, not through the tool-window base:
+// its close box and its 取 消 during the filter run say why in the same note.
+TEST_F(BusyNoticeTest, TheMediaFilterSaysWhyInTheSameNote) {
+    ui::ScriptedDialogService dialogs;
+    frmMain w;
+    w.Load(QString());
+    w.show();
+    dialogs.queueOpen(QStringList{home + QStringLiteral("sample-media.txt")});
+    w.Menus().Dispatch().ToolbarClick(0);
+    ASSERT_EQ(w.WorkingSet()->Count(), 10);
+    auto& registry = ui::ToolWindowRegistry::instance();
+    auto* filter = dynamic_cast<mediafilter::frmFilter*>(registry.ensure(QStringLiteral("frmFilter"), &w));
+    ASSERT_TRUE(filter);
+    filter->show();
+    QApplication::processEvents();
+    const bool stakesWere = filter->panel()->chkStakes->isChecked();
+    const QString stakesText = filter->panel()->txtStakes->text();
+    filter->panel()->chkStakes->setChecked(true);
+    filter->panel()->txtStakes->setText(QStringLiteral("1,12"));
+    ui::MouseUpButton* cancel = nullptr;
+    for (ui::MouseUpButton* b : filter->findChildren<ui::MouseUpButton*>())
+        if (b->text() == QStringLiteral("取 消")) cancel = b;
+    ASSERT_TRUE(cancel);
+    const QString why = ui::BusyCloseText(filter->windowTitle());
+    bool checked = false;
+    turns::SetInsideTurnHook([&] {
+        if (checked || !w.picStatus()->ProgressVisible()) return;
+        checked = true;
+        QCloseEvent e;
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        static_cast<QObject*>(filter)->event(&e);
+        EXPECT_FALSE(e.isAccepted());
+        expectNoteSays(w, why, "close box");
+        w.picStatus()->EndNotice();
+        pressAndRelease(cancel);
+        EXPECT_TRUE(filter->isVisible());
+        expectNoteSays(w, why, "取 消");
+    });
+    filter->cmdFilter();
+    turns::SetInsideTurnHook({});
+    EXPECT_TRUE(checked) << "no turn while the bar covered the status line";
+    EXPECT_TRUE(filter->isVisible());
+    EXPECT_TRUE(w.GetPanelText().startsWith(QStringLiteral("媒体过滤完毕")))
+        << w.GetPanelText().toStdString();
+    filter->panel()->chkStakes->setChecked(stakesWere);
+    filter->panel()->txtStakes->setText(stakesText);
+    registry.close(QStringLiteral("frmFilter"));
+    w.WorkingSet()->setMediaListDirty(false);
 }
 
 }  // namespace test_busy_notice

@@ -209,6 +209,8 @@ TEST(ToolWindow, TheCloseBoxDuringARunSaysWhyItIsRefused) {
         };
         w.run(own);
         EXPECT_EQ(duringRun, why) << own;
+        // On the main window it is a notice: the run's progress bar covers the status line.
+        EXPECT_EQ(main.notices, own ? QStringList() : QStringList{why}) << own;
         EXPECT_EQ(w.done, 5);
         EXPECT_EQ(said(), QStringLiteral("运行完毕。"));
         EXPECT_TRUE(w.isVisible());
@@ -216,6 +218,32 @@ TEST(ToolWindow, TheCloseBoxDuringARunSaysWhyItIsRefused) {
         EXPECT_TRUE(w.close());
         EXPECT_EQ(said(), QStringLiteral("运行完毕。"));
     }
+}
+
+// A run that keeps its window busy without a RunScope names the main window as where a
+// refused close box or Cancel says why, for the run's length only.
+TEST(BusyNotice, ARefusedCloseOrCancelOfARunWithoutAScopeSaysWhy) {
+    RecordingMainServices main;
+    KitWindow w(&main);
+    w.show();
+    const QString why = w.busyCloseText();
+    {
+        ui::BusyGuard busy(w.busyFlag());
+        const kit::BusyNotice notice(w, &main);
+        w.userCloseNext = true;
+        EXPECT_FALSE(w.close());
+        w.userCloseNext = false;
+        w.cmdCancel->click();
+        EXPECT_TRUE(w.isVisible());
+    }
+    EXPECT_EQ(main.notices, QStringList({why, why}));
+    {
+        ui::BusyGuard busy(w.busyFlag());  // busy again, no notice named: nothing is said
+        w.cmdCancel->click();
+    }
+    EXPECT_EQ(main.notices.size(), 2);
+    w.cmdCancel->click();  // idle: Cancel closes
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST(ToolWindow, ACloseByCodeEndsTheRunFirst) {

@@ -656,6 +656,44 @@ TEST(GroupCustomWindow, ALogThatCannotBeWrittenIsSaid) {
     EXPECT_TRUE(w.logFile().isEmpty());
 }
 
+// The close box and 取 消 at a turn of the run are refused; each says why where the user
+// looks while the progress bar runs, and the run goes on to its end.
+TEST(GroupCustomWindow, ACloseDuringTheRunIsRefusedAndSaysWhy) {
+    forgetCustomState();
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("a.txt"));
+    ASSERT_TRUE(text::writeBytesAtomic(input, QByteArray("1\r\n2\r\n")));
+    RecordingMainServices rec;
+    rec.issues = {QStringLiteral("2009069")};
+    rec.issueIndex = 0;
+    frmGroupCustom w(&rec);
+    w.cboOutput()->setCurrentText(dir.filePath(QStringLiteral("out/<组号>.txt")));
+    w.addPaths({input}, false);
+    w.taskFrame()->txtStart()->setText(QStringLiteral("1"));
+    w.taskFrame()->txtStep()->setText(QStringLiteral("1"));
+    w.taskFrame()->cmdAdd();
+    w.show();
+    QStringList said;
+    {
+        testing_support::AtFirstTurn at([&] {
+            w.close();
+            w.cmdCancel();
+            said = rec.notices;
+        });
+        w.cmdOK();
+        ASSERT_TRUE(at.fired());
+    }
+    const QString why = QStringLiteral("「") + w.windowTitle() +
+                        QStringLiteral("」正在运行，请等它完成或按Esc停止后再关闭。");
+    EXPECT_EQ(said, QStringList({why, why}));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(rec.panelText, QStringLiteral("媒体分组完毕。总计分组：1个。"));
+    rec.notices.clear();
+    w.close();  // idle: it closes without a word
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(rec.notices.isEmpty());
+}
+
 TEST(GroupCustomWindow, FileListComesBackSortsAndEmptiesItsFile) {
     forgetCustomState();
     ASSERT_TRUE(text::writeTextAtomic(frmGroupCustom::ListFile(),
