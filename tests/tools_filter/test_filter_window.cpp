@@ -36,6 +36,25 @@ void clearFilterState() {
     for (const QString& n : f.entryList(QDir::Files)) f.remove(n);
 }
 
+// A working set of a bet of two results, a single bet and a bet of four, served to the
+// window by the stand-in of the main window.
+struct ThreeMediaSet {
+    RecordingMainServices rec;
+    MediaWorkingSet ws;
+    ThreeMediaSet() {
+        ws.setServices(&rec);
+        ws.Yield = nullptr;
+        rec.workingSet = &ws;
+        for (const char* m : {"33111111111111", "11111111111111", "37111111111111"}) {
+            model::cQuarnelby q;
+            model::MaskItems items{};
+            for (int i = 0; i < 14; ++i) items[size_t(i)] = uint8_t(m[i] - '0');
+            q.setMasks(items);
+            ws.AddMedia(q);
+        }
+    }
+};
+
 }  // namespace
 
 TEST(FilterAWindow, FirstStartDefaults) {
@@ -121,18 +140,9 @@ TEST(FilterAWindow, SaveSwitchAndRun) {
                                       QStringLiteral("{保留}[媒体注数]=1,3\r\n")));
     ASSERT_TRUE(text::writeTextAtomic(app::FilterFolder() + QStringLiteral("b乙.txt"),
                                       QStringLiteral("{保留}[平]=1,2\t0\r\n")));
-    RecordingMainServices rec;
-    MediaWorkingSet ws;
-    ws.setServices(&rec);
-    ws.Yield = nullptr;
-    rec.workingSet = &ws;
-    for (const char* m : {"33111111111111", "11111111111111", "37111111111111"}) {
-        model::cQuarnelby q;
-        model::MaskItems items{};
-        for (int i = 0; i < 14; ++i) items[size_t(i)] = uint8_t(m[i] - '0');
-        q.setMasks(items);
-        ws.AddMedia(q);
-    }
+    ThreeMediaSet set;
+    RecordingMainServices& rec = set.rec;
+    MediaWorkingSet& ws = set.ws;
     {
         frmFilterA w(&rec);
         ASSERT_EQ(w.currentFile(), QStringLiteral("a甲"));
@@ -171,18 +181,8 @@ TEST(FilterAWindow, ACloseDuringAFilterRunIsRefusedAndSaysWhy) {
     clearFilterState();
     ui::ScriptedDialogService dlg;
     ui::setDialogService(&dlg);
-    RecordingMainServices rec;
-    MediaWorkingSet ws;
-    ws.setServices(&rec);
-    ws.Yield = nullptr;
-    rec.workingSet = &ws;
-    for (const char* m : {"33111111111111", "11111111111111", "37111111111111"}) {
-        model::cQuarnelby q;
-        model::MaskItems items{};
-        for (int i = 0; i < 14; ++i) items[size_t(i)] = uint8_t(m[i] - '0');
-        q.setMasks(items);
-        ws.AddMedia(q);
-    }
+    ThreeMediaSet set;
+    RecordingMainServices& rec = set.rec;
     {
         frmFilterA w(&rec);
         w.show();
