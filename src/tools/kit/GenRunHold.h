@@ -43,10 +43,12 @@ public:
         if (!writes_ || !window_ || !main_) return;
         const QString done = main_->GetPanelText();
         if (done.isEmpty()) return;
-        if (repeated_)
-            main_->SetPanelText(writes_->stoppedRepetitionsText(done, runs_, stoppedRuns_, wholeRuns_));
-        else if (window_->stopRequested())
+        if (repeated_) {
+            if (!stoppedRuns_.empty())
+                main_->SetPanelText(writes_->stoppedRepetitionsText(done, runs_, stoppedRuns_, wholeRuns_));
+        } else if (window_->stopRequested()) {
             main_->SetPanelText(writes_->stoppedText(done));
+        }
     }
     GenRunHold(const GenRunHold&) = delete;
     GenRunHold& operator=(const GenRunHold&) = delete;
