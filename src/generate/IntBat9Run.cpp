@@ -446,6 +446,20 @@ IntBat9Result RunIntBat9(IntBat9Kind kind, const IntBat9Controls& c, int32_t run
     return result;
 }
 
+namespace {
+
+// Whether repetition `r` was stopped by Esc or ran whole.
+void countRepetition(IntBat9Repeat& out, int32_t r, const IntBat9Result& one) {
+    if (one.stopped) {
+        out.stopped = true;
+        out.stoppedRuns.push_back(r);
+    } else if (!one.refused && !one.failed) {
+        ++out.wholeRuns;
+    }
+}
+
+}  // namespace
+
 IntBat9Repeat RepeatIntBat9(IntBat9Kind kind, const std::function<IntBat9Controls()>& readControls,
                             int32_t& runNo, const IntBat9Hooks& hooks) {
     IntBat9Repeat out;
@@ -459,6 +473,7 @@ IntBat9Repeat RepeatIntBat9(IntBat9Kind kind, const std::function<IntBat9Control
         out.status = r.status;
         return out;
     }
+    out.repeated = true;
     int32_t times = 0;
     try {
         times = vb::CLng(*vb::parseNumber(timesText));
@@ -473,7 +488,7 @@ IntBat9Repeat RepeatIntBat9(IntBat9Kind kind, const std::function<IntBat9Control
         runNo = r;
         const IntBat9Result one = RunIntBat9(kind, r == 1 ? first : readControls(), runNo, hooks);
         ++out.runs;
-        if (one.stopped) out.stopped = true;
+        countRepetition(out, r, one);
         if (one.refused || one.failed) {
             ++out.failedRuns;
             if (!one.status.isEmpty() && !reasons.contains(one.status) && reasons.size() < kShownReasons)

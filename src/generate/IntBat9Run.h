@@ -92,9 +92,12 @@ IntBat9Result RunIntBat9(IntBat9Kind kind, const IntBat9Controls& controls, int3
 // how many and what they said (each text once); otherwise one run with runNo 0. `runNo` keeps
 // the last value.
 struct IntBat9Repeat {
+    bool repeated = false;  // txtTimes was a number: the runs were repetitions 1..n
     int32_t runs = 0;
     int32_t failedRuns = 0;
-    bool stopped = false;  // Esc ended one of the repetitions
+    bool stopped = false;              // Esc ended one of the repetitions
+    std::vector<int32_t> stoppedRuns;  // the numbers of those Esc ended, ascending
+    int32_t wholeRuns = 0;             // repetitions that ran to their end
     QString status;
 };
 IntBat9Repeat RepeatIntBat9(IntBat9Kind kind, const std::function<IntBat9Controls()>& readControls,

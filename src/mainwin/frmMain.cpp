@@ -1521,11 +1521,19 @@ void frmMain::OleDropPick(const QString& data, int format) {
 void frmMain::SetPanelText(const QString& myStr) { status_->SetPanelText(myStr); }
 QString frmMain::GetPanelText() const { return status_->GetPanelText(); }
 void frmMain::SetMediaText(const QString& myStr) { status_->SetMediaText(myStr); }
+void frmMain::ShowNotice(const QString& myStr) {
+    status_->SetPanelText(myStr);
+    // The bar covers the Main panel while a run goes on.
+    if (status_->Running() && !myStr.isEmpty()) picStatus_->ShowNotice(myStr);
+}
 void frmMain::StartProgress(int32_t pLen, bool showText, const QString& textStr) {
     status_->StartProgress(pLen, showText, textStr);
 }
 void frmMain::SetProgress(int32_t pVal) { status_->SetProgress(pVal); }
-void frmMain::StopProgress() { status_->StopProgress(); }
+void frmMain::StopProgress() {
+    status_->StopProgress();
+    picStatus_->EndNotice();
+}
 bool frmMain::StopRequested() const { return status_->StopRequested(); }
 
 wssave::ClassifiedSaveOutcome frmMain::SaveClassified(int32_t cls, const QString& folder) {

@@ -89,6 +89,7 @@ public:
     void SetPanelText(const QString& myStr) override;
     QString GetPanelText() const override;
     void SetMediaText(const QString& myStr) override;
+    void ShowNotice(const QString& myStr) override;
     void StartProgress(int32_t pLen, bool showText, const QString& textStr) override;
     void SetProgress(int32_t pVal) override;
     void StopProgress() override;

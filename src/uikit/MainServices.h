@@ -19,6 +19,10 @@ public:
     virtual void SetPanelText(const QString& myStr) = 0;
     virtual QString GetPanelText() const = 0;
     virtual void SetMediaText(const QString& myStr) = 0;
+    // A word the user must see now (a refused close, a waiting note): on the Main panel, and
+    // while a run's progress bar covers that panel, in a note just above the status line for
+    // a few seconds.
+    virtual void ShowNotice(const QString& myStr) { SetPanelText(myStr); }
 
     // One long run: StartProgress, SetProgress per item (the bar moves every hundredth),
     // StopProgress at the end, also when the run stops early.

@@ -15,6 +15,7 @@ int32_t StatusServices::stepFor(int32_t pLen) { return pLen >= 100 ? pLen / 100 
 
 void StatusServices::StartProgress(int32_t pLen, bool showText, const QString& textStr) {
     if (setHotkeyTimer) setHotkeyTimer(false);
+    running_ = true;
     stopRequested_ = false;
     prefix_ = textStr + QStringLiteral("：");
     step_ = stepFor(pLen);
@@ -36,6 +37,7 @@ void StatusServices::SetProgress(int32_t pVal) {
 }
 
 void StatusServices::StopProgress() {
+    running_ = false;
     progress_.setValue(progress_.Max());
     if (setBusyPointer) setBusyPointer(false);
     if (setHotkeyTimer) setHotkeyTimer(true);

@@ -26,6 +26,9 @@ public:
     int32_t Step() const { return step_; }
     QString Prefix() const { return prefix_; }
 
+    // A run's bar is under way: between StartProgress and StopProgress.
+    bool Running() const { return running_; }
+
     bool StopRequested() const { return stopRequested_; }
     void setStopRequested(bool on) { stopRequested_ = on; }
 
@@ -40,4 +43,5 @@ private:
     QString prefix_;
     int32_t step_ = 1;
     bool stopRequested_ = false;
+    bool running_ = false;
 };

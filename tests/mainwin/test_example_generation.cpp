@@ -209,9 +209,9 @@ TEST_F(ExampleGenerationTest, EveryGenerationWindowRunsOnTheExampleDataWithItsDe
 
 // The close box and then Esc at the first turn of each generation window's run (批量智能媒体
 // 生成与筛选 among them): the close is refused and says why on the status line;
-// the run ends early, and its end text is the one it leaves when it finishes, followed by
-// the note that it was stopped and how many files it had written by then, which are the
-// files in its output folder.
+// the run ends early (a repeated run its first repetition), and its end text is the one it
+// leaves when it finishes, followed by the note that it was stopped and how many files it had
+// written by then, which are the files in its output folder.
 TEST_F(ExampleGenerationTest, AGenerationRunStoppedAtItsFirstTurnSaysSoAndWhatItWrote) {
     ui::ScriptedDialogService dialogs;
     frmMain w;
@@ -260,8 +260,12 @@ TEST_F(ExampleGenerationTest, AGenerationRunStoppedAtItsFirstTurnSaysSoAndWhatIt
         EXPECT_FALSE(win->busy()) << r.window;
         const QString said = w.GetPanelText();
         const QString done = r.step ? r.afterStep : r.atDefaults;
-        const QString note = QStringLiteral("（已停止：已写出") + QString::number(filesUnder(folder)) +
-                             QStringLiteral("个文件）");
+        // 批量任选N场智能媒体生成 repeats its run 执行次数 times: Esc ends only the first.
+        const QString note = name == QStringLiteral("frmIntBat9")
+                                 ? QStringLiteral("（第1次已停止，其余9次已完整执行；已写出") +
+                                       QString::number(filesUnder(folder)) + QStringLiteral("个文件）")
+                                 : QStringLiteral("（已停止：已写出") + QString::number(filesUnder(folder)) +
+                                       QStringLiteral("个文件）");
         EXPECT_TRUE(said.startsWith(done)) << r.window << ": " << said.toStdString();
         EXPECT_TRUE(said.endsWith(note))
             << r.window << ": " << said.toStdString() << " / " << note.toStdString();

@@ -109,7 +109,8 @@ TEST_F(ReadmeFirstSteps, ImportFilterAndExportTheSampleFile) {
     filter->close();
 
     // 3. 文件(&F) → 导出(&E)... opens "媒体导出选项"; the format kept as it is, "导出(&E)", a
-    // file name: "导出媒体：5条。"; a heading, a blank line, one line per media.
+    // file name: "导出媒体：5条。"; a heading, a blank line, one line per media: the name
+    // padded with blanks to 23 bytes, a TAB, the author padded to 31 bytes, a TAB, the items.
     QTemporaryDir out;
     const QString target = out.path() + QStringLiteral("/filtered.txt");
     dialogs.queueSave(target);
@@ -141,7 +142,10 @@ TEST_F(ReadmeFirstSteps, ImportFilterAndExportTheSampleFile) {
     for (int i = 2; i < 7; ++i) {
         const QStringList cells = lines[i].split(QLatin1Char('\t'));
         ASSERT_EQ(cells.size(), 3) << lines[i].toStdString();
-        EXPECT_EQ(cells[0].trimmed(), ws->Item(i - 1).Name()) << i;  // names padded to one width
+        const model::cQuarnelby& m = ws->Item(i - 1);
+        EXPECT_EQ(cells[0], m.Name() + QString(23 - text::gbkWidth(m.Name()), QLatin1Char(' '))) << i;
+        EXPECT_EQ(cells[1], m.Author() + QString(31 - text::gbkWidth(m.Author()), QLatin1Char(' '))) << i;
+        EXPECT_EQ(cells[2], m.Combo()) << i;
     }
 
     ws->setMediaListDirty(false);

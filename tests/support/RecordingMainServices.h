@@ -15,6 +15,7 @@ public:
     QStringList calls;
     QString panelText, mediaText;
     QStringList panelHistory;  // every text the Main panel showed
+    QStringList notices;       // the words given to ShowNotice (also on the Main panel)
     // Progress as the bar would show it.
     int32_t progressMax = 0, progressValue = 0, progressStep = 1;
     bool progressRunning = false, progressShowText = false;
@@ -34,6 +35,10 @@ public:
         calls << QStringLiteral("SetPanelText:") + s;
     }
     QString GetPanelText() const override { return panelText; }
+    void ShowNotice(const QString& s) override {
+        notices << s;
+        SetPanelText(s);
+    }
     void SetMediaText(const QString& s) override {
         mediaText = s;
         calls << QStringLiteral("SetMediaText:") + s;

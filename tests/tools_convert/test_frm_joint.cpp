@@ -1,8 +1,10 @@
 // The splicing tool offscreen: its list file (counts as written, vanished files dropped, the
 // "合计" row kept), the estimated counts, adding files and a folder, the refusals, a splice
 // through the scripted save dialog with its own status line, and a picture of the window.
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include "platform/settings/AppPaths.h"
+#include "platform/turns/Turns.h"
 #include "platform/ui/OwnStatus.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
@@ -100,6 +103,39 @@ TEST(FrmJoint, ListFileAddsAndRefusals) {
     // The list was saved as path TAB count.
     EXPECT_EQ(QString::fromUtf8(fileBytes(listFile())),
               d.path() + "/bets/x.dat\t2\r\n" + d.path() + "/bets/y.txt\t1\r\n");
+    QFile::remove(listFile());
+}
+
+// While a folder is being added its bar lies over the button row: the close box is refused
+// and says why on the own status line, which the bar leaves free.
+TEST(FrmJoint, TheCloseBoxWhileAFolderIsAddedSaysWhy) {
+    QTemporaryDir d;
+    const QString folder = d.path() + "/bets";
+    for (const char* n : {"/a.txt", "/b.txt", "/c.txt"}) putBytes(folder + n, QByteArray(16, 'x'));
+    RecordingMainServices main;
+    ui::ScriptedDialogService dlg;
+    frmJoint w(&main);
+    w.show();
+    w.fileList()->clearList();
+    dlg.queueFolder(folder + "/");
+    QString said;
+    bool refused = false;
+    turns::SetInsideTurnHook([&] {
+        if (refused || !w.ownStatus()->progressShown()) return;
+        refused = true;
+        QCloseEvent e;
+        QSpontaneKeyEvent::setSpontaneous(&e);  // the close box
+        static_cast<QObject*>(&w)->event(&e);
+        EXPECT_FALSE(e.isAccepted());
+        said = w.ownStatus()->text();
+    });
+    w.fileList()->addFolder(0);
+    turns::SetInsideTurnHook({});
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(said, w.busyCloseText());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.fileList()->rowCount(), 3);
+    w.close();
     QFile::remove(listFile());
 }
 

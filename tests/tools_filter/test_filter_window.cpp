@@ -14,8 +14,10 @@
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/ToolWindowRegistry.h"
+#include "platform/ui/UiYield.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
+#include "support/TurnInterference.h"
 #include "tools/filter/frmFilterA.h"
 #include "workset/MediaWorkingSet.h"
 
@@ -33,6 +35,25 @@ void clearFilterState() {
     QDir f(app::FilterFolder());
     for (const QString& n : f.entryList(QDir::Files)) f.remove(n);
 }
+
+// A working set of a bet of two results, a single bet and a bet of four, served to the
+// window by the stand-in of the main window.
+struct ThreeMediaSet {
+    RecordingMainServices rec;
+    MediaWorkingSet ws;
+    ThreeMediaSet() {
+        ws.setServices(&rec);
+        ws.Yield = nullptr;
+        rec.workingSet = &ws;
+        for (const char* m : {"33111111111111", "11111111111111", "37111111111111"}) {
+            model::cQuarnelby q;
+            model::MaskItems items{};
+            for (int i = 0; i < 14; ++i) items[size_t(i)] = uint8_t(m[i] - '0');
+            q.setMasks(items);
+            ws.AddMedia(q);
+        }
+    }
+};
 
 }  // namespace
 
@@ -119,18 +140,9 @@ TEST(FilterAWindow, SaveSwitchAndRun) {
                                       QStringLiteral("{保留}[媒体注数]=1,3\r\n")));
     ASSERT_TRUE(text::writeTextAtomic(app::FilterFolder() + QStringLiteral("b乙.txt"),
                                       QStringLiteral("{保留}[平]=1,2\t0\r\n")));
-    RecordingMainServices rec;
-    MediaWorkingSet ws;
-    ws.setServices(&rec);
-    ws.Yield = nullptr;
-    rec.workingSet = &ws;
-    for (const char* m : {"33111111111111", "11111111111111", "37111111111111"}) {
-        model::cQuarnelby q;
-        model::MaskItems items{};
-        for (int i = 0; i < 14; ++i) items[size_t(i)] = uint8_t(m[i] - '0');
-        q.setMasks(items);
-        ws.AddMedia(q);
-    }
+    ThreeMediaSet set;
+    RecordingMainServices& rec = set.rec;
+    MediaWorkingSet& ws = set.ws;
     {
         frmFilterA w(&rec);
         ASSERT_EQ(w.currentFile(), QStringLiteral("a甲"));
@@ -161,6 +173,38 @@ TEST(FilterAWindow, SaveSwitchAndRun) {
     ui::setDialogService(nullptr);
     EXPECT_EQ(text::readText(app::AppFolder() + QStringLiteral("QuarnelbyCenter.FilterA.txt")),
               QStringLiteral("a甲\r\nb乙\r\n"));
+}
+
+// The close box and 关 闭 while 立即过滤 runs are refused; each says why where the user looks
+// while the progress bar runs, and the run goes on to its end.
+TEST(FilterAWindow, ACloseDuringAFilterRunIsRefusedAndSaysWhy) {
+    clearFilterState();
+    ui::ScriptedDialogService dlg;
+    ui::setDialogService(&dlg);
+    ThreeMediaSet set;
+    RecordingMainServices& rec = set.rec;
+    {
+        frmFilterA w(&rec);
+        w.show();
+        w.cboFilter->setCurrentIndex(10);
+        w.cboFilterClick(10);
+        w.txtGames->clear();
+        QStringList said;
+        {
+            testing_support::AtFirstTurn at([&] {
+                w.close();
+                said = rec.notices;
+            });
+            w.cmdFilterNow();
+            ASSERT_TRUE(at.fired()) << rec.panelText.toStdString();
+        }
+        EXPECT_EQ(said, QStringList{ui::BusyCloseText(w.windowTitle())});
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(rec.panelText.startsWith(QStringLiteral("媒体过滤完毕"))) << rec.panelText.toStdString();
+        dlg.queueAnswer(ui::kNo);
+        w.close();
+    }
+    ui::setDialogService(nullptr);
 }
 
 TEST(FilterAWindow, RegisteredByName) {

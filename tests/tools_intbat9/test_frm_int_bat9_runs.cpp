@@ -8,12 +8,14 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <set>
 
 #include "model/GlobalTables.h"
 #include "model/IssueTable.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
+#include "platform/turns/Turns.h"
 #include "support/RecordingMainServices.h"
 #include "support/TestSupport.h"
 #include "tools/intbat9/frmIntBat9.h"
@@ -117,6 +119,47 @@ TEST_F(FrmIntBat9RunsTest, ButtonsRunTheirRunsFromTheControls) {
     for (QCheckBox* b : f.chkGame) b->setChecked(false);
     f.cmdOneGroup_MouseUp();
     EXPECT_EQ(services_.panelText, QStringLiteral("尚未勾选场次，无法生成。"));
+}
+
+// 执行次数 10 into an output folder, Esc at the first turn of the repetitions 1, 2 and 4: each
+// press ends only the repetition under way and the next one starts. The end text says which
+// were stopped and that the other seven ran whole, and counts the files on disk, not the
+// writes: every repetition writes the same names in the folder.
+TEST_F(FrmIntBat9RunsTest, EscInARepeatedRunSaysWhichRepetitionsItStoppedAndCountsFiles) {
+    frmIntBat9 f(&services_);
+    setUpWindow(f);
+    f.txtGroup->setText(QStringLiteral("2"));
+    f.txtOutput->setText(out_.path() + QLatin1Char('/'));
+    f.txtTimes->setText(QStringLiteral("10"));
+    const std::set<int32_t> escIn = {1, 2, 4};
+    std::set<int32_t> pressed;
+    int writes = 0;
+    const int observer = text::addWriteObserver([&](const QString&) { ++writes; });
+    turns::SetInsideTurnHook([&] {
+        if (escIn.count(f.RunNo()) && pressed.insert(f.RunNo()).second) f.requestStop();
+    });
+    f.cmdGen_MouseUp();
+    turns::SetInsideTurnHook({});
+    text::removeWriteObserver(observer);
+    EXPECT_EQ(pressed, escIn);
+    int onDisk = 0;
+    for (const char* issue : {"toto-2009069", "toto-2009070"})
+        onDisk +=
+            int(QDir(out_.path() + QLatin1Char('/') + QLatin1String(issue)).entryList(QDir::Files).size());
+    EXPECT_EQ(onDisk, 4);  // two issues, two groups
+    EXPECT_GT(writes, onDisk);
+    EXPECT_EQ(services_.panelText,
+              QStringLiteral(
+                  "批量智能媒体生成完毕，总计执行：10次。（第1-2、4次已停止，其余7次已完整执行；已写出") +
+                  QString::number(onDisk) + QStringLiteral("个文件）"));
+    EXPECT_EQ(f.RunNo(), 10);
+    EXPECT_FALSE(f.busy());
+
+    // A repeated run that Esc did not touch says nothing of stops.
+    services_.panelText.clear();
+    f.txtTimes->setText(QStringLiteral("2"));
+    f.cmdGen_MouseUp();
+    EXPECT_EQ(services_.panelText, QStringLiteral("批量智能媒体生成完毕，总计执行：2次。"));
 }
 
 }  // namespace test_frm_int_bat9_runs

@@ -29,6 +29,7 @@
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbError.h"
 #include "support/RecordingMainServices.h"
+#include "support/RenderChecks.h"
 #include "support/TestSupport.h"
 #include "tools/kit/GenWindowKit.h"
 #include "tools/kit/IssueScope.h"
@@ -209,6 +210,8 @@ TEST(ToolWindow, TheCloseBoxDuringARunSaysWhyItIsRefused) {
         };
         w.run(own);
         EXPECT_EQ(duringRun, why) << own;
+        // On the main window it is a notice: the run's progress bar covers the status line.
+        EXPECT_EQ(main.notices, own ? QStringList() : QStringList{why}) << own;
         EXPECT_EQ(w.done, 5);
         EXPECT_EQ(said(), QStringLiteral("运行完毕。"));
         EXPECT_TRUE(w.isVisible());
@@ -216,6 +219,32 @@ TEST(ToolWindow, TheCloseBoxDuringARunSaysWhyItIsRefused) {
         EXPECT_TRUE(w.close());
         EXPECT_EQ(said(), QStringLiteral("运行完毕。"));
     }
+}
+
+// A run that keeps its window busy without a RunScope names the main window as where a
+// refused close box or Cancel says why, for the run's length only.
+TEST(BusyNotice, ARefusedCloseOrCancelOfARunWithoutAScopeSaysWhy) {
+    RecordingMainServices main;
+    KitWindow w(&main);
+    w.show();
+    const QString why = w.busyCloseText();
+    {
+        ui::BusyGuard busy(w.busyFlag());
+        const kit::BusyNotice notice(w, &main);
+        w.userCloseNext = true;
+        EXPECT_FALSE(w.close());
+        w.userCloseNext = false;
+        w.cmdCancel->click();
+        EXPECT_TRUE(w.isVisible());
+    }
+    EXPECT_EQ(main.notices, QStringList({why, why}));
+    {
+        ui::BusyGuard busy(w.busyFlag());  // busy again, no notice named: nothing is said
+        w.cmdCancel->click();
+    }
+    EXPECT_EQ(main.notices.size(), 2);
+    w.cmdCancel->click();  // idle: Cancel closes
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST(ToolWindow, ACloseByCodeEndsTheRunFirst) {
@@ -386,6 +415,61 @@ TEST(OwnStatus, TheBarCoversTheButtonRowWhileShown) {
         };
         w.run(true);
     }
+}
+
+// The own status line is where the user looks while the bar lies over the button row: a
+// close box refused during the run, and a Cancel, say why there, drawn in the window's
+// picture, clear of the bar.
+TEST(OwnStatus, ARefusedCloseOrCancelIsOnTheLineTheBarLeavesFree) {
+    RecordingMainServices main;
+    KitWindow w(&main);
+    w.resize(460, 160);
+    w.show();
+    QApplication::processEvents();
+    const QString why = w.busyCloseText();
+    const auto expectLineSays = [&](const char* where) {
+        SCOPED_TRACE(where);
+        ASSERT_TRUE(w.own->progressShown());
+        testing_support::expectShown(w, w.grab().toImage(), "staBar", why);
+        QLabel* line = w.own->statusLine();
+        const QRect r(line->mapTo(&w, QPoint(0, 0)), line->size());
+        EXPECT_FALSE(r.intersects(w.own->progressBar()->geometry())) << "the bar covers the line";
+        EXPECT_EQ(w.childAt(r.center()), line);
+    };
+    w.onStep = [&](int i) {
+        if (i != 2) return;
+        w.own->setText(QStringLiteral("进行中"));
+        w.userCloseNext = true;
+        EXPECT_FALSE(w.close());
+        w.userCloseNext = false;
+        expectLineSays("close box");
+        w.own->setText(QStringLiteral("进行中"));
+        w.cancel();
+        expectLineSays("Cancel");
+    };
+    w.run(true);
+    EXPECT_EQ(w.done, 5);
+    EXPECT_TRUE(main.calls.isEmpty());
+}
+
+// A text too long for the own status line shows whole in the line's tooltip, and only then;
+// a wider window that fits the text drops the tooltip.
+TEST(OwnStatus, ATextThatDoesNotFitShowsWholeInTheTooltip) {
+    RecordingMainServices main;
+    KitWindow w(&main);
+    w.resize(300, 160);
+    w.show();
+    QApplication::processEvents();
+    const QString longText = QStringLiteral(
+        "无法写入文件 /home/用户/足彩媒体/toto-2026001/智能媒体_赔率96_01(1000).txt：磁盘已满");
+    w.own->setText(longText);
+    EXPECT_EQ(w.own->statusLine()->toolTip(), longText);
+    w.own->setText(QStringLiteral("完毕。"));
+    EXPECT_TRUE(w.own->statusLine()->toolTip().isEmpty());
+    w.own->setText(longText);
+    w.resize(1400, 160);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.own->statusLine()->toolTip().isEmpty());
 }
 
 TEST(IssueScope, SwitchesLoadOnceAndRestoreOnEveryExit) {

@@ -12,6 +12,7 @@
 
 #include "MediaDbTestSupport.h"
 #include "formats/MediaDb.h"
+#include "platform/ui/UiYield.h"
 #include "support/ScriptedDialogService.h"
 #include "tools/mediadb/frmMedia2Table.h"
 
@@ -367,19 +368,25 @@ TEST_F(TableWindowTest, RunHoldsTheWindowAndRefusesASecondStart) {
     edit(*w, "txtDb")->setText(path());
     edit(*w9, "txtDb")->setText(path());
     check(*w9, "chkOnly9")->setChecked(false);
-    // These arrive while the run hands the message loop a turn: a second start, a close, and
-    // the other window's run and delete on the same file.
+    // These arrive while the run hands the message loop a turn: a second start, a close, 取 消,
+    // and the other window's run and delete on the same file. The close and 取 消 are refused
+    // and say why where the user looks while the progress bar runs.
     bool fired = false;
+    QStringList said;
     QTimer::singleShot(0, w.get(), [&] {
         fired = true;
         EXPECT_TRUE(w->busy());
         w->cmdOK();
         w->close();
+        w->cmdCancel();
+        said = rec.notices;
         w9->cmdOK();
         w9->cmdClear();
     });
     w->cmdOK();
     EXPECT_TRUE(fired);
+    const QString why = ui::BusyCloseText(w->windowTitle());
+    EXPECT_EQ(said, QStringList({why, why}));
     EXPECT_EQ(rec.panelText, QStringLiteral("添加媒体数据：30条。"));
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(w->busy());

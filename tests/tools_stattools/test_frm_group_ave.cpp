@@ -320,8 +320,9 @@ TEST_F(FrmGroupAveTest, ARunRefusesOtherCommandsAndSurvivesAChangedWorkingSet) {
         f.lvwStat_ColumnClick(2);
         dlg_.queueSave(outDir_ + "x.txt");
         f.cmdExport_MouseUp();
-        f.cmdCancel_MouseUp(0);
         EXPECT_EQ(main_.calls, before);
+        f.cmdCancel_MouseUp(0);  // refused, and it says why
+        EXPECT_EQ(main_.notices, QStringList{f.busyCloseText()});
         EXPECT_FALSE(QFile::exists(outDir_ + "x.txt"));
         // The working set is replaced under the run by other media.
         ws_.MediaClearAll();

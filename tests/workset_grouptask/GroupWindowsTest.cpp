@@ -64,6 +64,28 @@ void forgetCustomState() {
         QFile::remove(f);
 }
 
+// The custom grouping window with one input file of `bytes` under the issue `issue` of the
+// stand-in's issue box, the window's saved state forgotten before it opens, and one task
+// that takes every media.
+struct OneFileGroup {
+    bool forgotten = (forgetCustomState(), true);
+    QTemporaryDir dir;
+    QString input = dir.filePath(QStringLiteral("a.txt"));
+    RecordingMainServices rec;
+    frmGroupCustom w{&rec};
+    // `output`: the output template, relative to the test's folder.
+    OneFileGroup(const QByteArray& bytes, const QString& issue, const QString& output) {
+        EXPECT_TRUE(text::writeBytesAtomic(input, bytes));
+        rec.issues = {issue};
+        rec.issueIndex = 0;
+        w.cboOutput()->setCurrentText(dir.filePath(output));
+        w.addPaths({input}, false);
+        w.taskFrame()->txtStart()->setText(QStringLiteral("1"));
+        w.taskFrame()->txtStep()->setText(QStringLiteral("1"));
+        w.taskFrame()->cmdAdd();
+    }
+};
+
 // A user's tick on a row of the task list.
 void userTick(grouptask::GroupTaskFrame* f, int row, bool on) {
     f->taskModel()->setData(f->taskModel()->index(row, 0), on ? Qt::Checked : Qt::Unchecked,
@@ -610,19 +632,10 @@ TEST(GroupCustomWindow, RunsOverTheListedFilesWithItsChecksAndMessages) {
 // An issue box that gives no issue number ends the run before any group: the window shows
 // the failure's description, never a completion with no groups.
 TEST(GroupCustomWindow, AnIssueBoxWithoutANumberIsReportedAsAFailure) {
-    forgetCustomState();
-    QTemporaryDir dir;
-    const QString input = dir.filePath(QStringLiteral("a.txt"));
-    ASSERT_TRUE(text::writeBytesAtomic(input, QByteArray("1\r\n")));
-    RecordingMainServices rec;
-    rec.issues = {QStringLiteral("abc")};
-    rec.issueIndex = 0;
-    frmGroupCustom w(&rec);
-    w.cboOutput()->setCurrentText(dir.filePath(QStringLiteral("out/<期号>-<组号>.txt")));
-    w.addPaths({input}, false);
-    w.taskFrame()->txtStart()->setText(QStringLiteral("1"));
-    w.taskFrame()->txtStep()->setText(QStringLiteral("1"));
-    w.taskFrame()->cmdAdd();
+    OneFileGroup g(QByteArray("1\r\n"), QStringLiteral("abc"), QStringLiteral("out/<期号>-<组号>.txt"));
+    QTemporaryDir& dir = g.dir;
+    RecordingMainServices& rec = g.rec;
+    frmGroupCustom& w = g.w;
     rec.panelHistory.clear();
     w.cmdOK();
     EXPECT_EQ(rec.panelText, QStringLiteral("类型不匹配"));
@@ -635,25 +648,44 @@ TEST(GroupCustomWindow, AnIssueBoxWithoutANumberIsReportedAsAFailure) {
 // A log that cannot be written (its folder part still holds a token) leaves the groups
 // written and is named in the closing report.
 TEST(GroupCustomWindow, ALogThatCannotBeWrittenIsSaid) {
-    forgetCustomState();
-    QTemporaryDir dir;
-    const QString input = dir.filePath(QStringLiteral("a.txt"));
-    ASSERT_TRUE(text::writeBytesAtomic(input, QByteArray("1\r\n")));
-    RecordingMainServices rec;
-    rec.issues = {QStringLiteral("2009069")};
-    rec.issueIndex = 0;
-    frmGroupCustom w(&rec);
-    w.cboOutput()->setCurrentText(dir.filePath(QStringLiteral("<期号>/<组号>.txt")));
-    w.addPaths({input}, false);
-    w.taskFrame()->txtStart()->setText(QStringLiteral("1"));
-    w.taskFrame()->txtStep()->setText(QStringLiteral("1"));
-    w.taskFrame()->cmdAdd();
+    OneFileGroup g(QByteArray("1\r\n"), QStringLiteral("2009069"), QStringLiteral("<期号>/<组号>.txt"));
+    QTemporaryDir& dir = g.dir;
+    RecordingMainServices& rec = g.rec;
+    frmGroupCustom& w = g.w;
     w.cmdOK();
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("2009069/1.txt"))));
     EXPECT_TRUE(rec.panelText.startsWith(QStringLiteral("媒体分组完毕。总计分组：1个。日志文件未能写入：")))
         << rec.panelText.toStdString();
     EXPECT_TRUE(rec.panelText.contains(QStringLiteral("<期号>/log-"))) << rec.panelText.toStdString();
     EXPECT_TRUE(w.logFile().isEmpty());
+}
+
+// The close box and 取 消 at a turn of the run are refused; each says why where the user
+// looks while the progress bar runs, and the run goes on to its end.
+TEST(GroupCustomWindow, ACloseDuringTheRunIsRefusedAndSaysWhy) {
+    OneFileGroup g(QByteArray("1\r\n2\r\n"), QStringLiteral("2009069"), QStringLiteral("out/<组号>.txt"));
+    RecordingMainServices& rec = g.rec;
+    frmGroupCustom& w = g.w;
+    w.show();
+    QStringList said;
+    {
+        testing_support::AtFirstTurn at([&] {
+            w.close();
+            w.cmdCancel();
+            said = rec.notices;
+        });
+        w.cmdOK();
+        ASSERT_TRUE(at.fired());
+    }
+    const QString why = QStringLiteral("「") + w.windowTitle() +
+                        QStringLiteral("」正在运行，请等它完成或按Esc停止后再关闭。");
+    EXPECT_EQ(said, QStringList({why, why}));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(rec.panelText, QStringLiteral("媒体分组完毕。总计分组：1个。"));
+    rec.notices.clear();
+    w.close();  // idle: it closes without a word
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(rec.notices.isEmpty());
 }
 
 TEST(GroupCustomWindow, FileListComesBackSortsAndEmptiesItsFile) {

@@ -24,10 +24,26 @@ OwnStatus::OwnStatus(QWidget* window, QWidget* rowButton)
     bar_->setAutoFillBackground(true);
     bar_->hide();
     window->installEventFilter(this);
+    line_->installEventFilter(this);
     if (row_) row_->installEventFilter(this);
 }
 
-void OwnStatus::setText(const QString& text) { line_->setText(text); }
+void OwnStatus::setText(const QString& text) {
+    line_->setText(text);
+    refreshTip();
+}
+
+void OwnStatus::refreshTip() {
+    // The room QLabel gives its text: inside the frame, less the margins and the indent
+    // (half an "x" beside a frame when none is set).
+    const QFontMetrics fm = line_->fontMetrics();
+    const int indent = line_->indent() >= 0      ? line_->indent()
+                       : line_->frameWidth() > 0 ? fm.horizontalAdvance(QLatin1Char('x')) / 2
+                                                 : 0;
+    const int room = line_->contentsRect().width() - 2 * line_->margin() - indent;
+    const QString text = line_->text();
+    line_->setToolTip(fm.horizontalAdvance(text) > room ? text : QString());
+}
 QString OwnStatus::text() const { return line_->text(); }
 
 void OwnStatus::startProgress(int32_t pLen) {
@@ -57,6 +73,7 @@ void OwnStatus::place() {
 }
 
 bool OwnStatus::eventFilter(QObject* o, QEvent* e) {
+    if (o == line_ && e->type() == QEvent::Resize) refreshTip();
     if ((o == window_ || o == row_) && (e->type() == QEvent::Resize || e->type() == QEvent::Move) &&
         !bar_->isHidden())
         place();

@@ -3,7 +3,8 @@
 // main window: one line of text at the bottom of the window (statusLine(), placed by the
 // window's layout) and a progress bar that, while shown, lies over the window's button row:
 // as wide as the window's inner width, with the top and height of the row's first button, so
-// the row's buttons can neither be seen nor reached during a run.
+// the row's buttons can neither be seen nor reached during a run. A text too long for the
+// line shows whole in the line's tooltip.
 #include <QObject>
 #include <QString>
 #include <cstdint>
@@ -38,6 +39,7 @@ protected:
 
 private:
     void place();
+    void refreshTip();
     QWidget* window_;
     QWidget* row_;
     QLabel* line_;

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "platform/ui/UiYield.h"
+
 namespace ui {
 
 ToolWindow::ToolWindow(QWidget* parent) : QDialog(parent) { qApp->installEventFilter(this); }
@@ -13,7 +15,10 @@ ToolWindow::ToolWindow(QWidget* parent) : QDialog(parent) { qApp->installEventFi
 ToolWindow::~ToolWindow() { qApp->removeEventFilter(this); }
 
 void ToolWindow::cancel() {
-    if (busy_) return;
+    if (busy_) {
+        if (busyNotice_) busyNotice_(busyCloseText());
+        return;
+    }
     close();
 }
 
@@ -53,10 +58,7 @@ void ToolWindow::closeEvent(QCloseEvent* e) {
 
 bool ToolWindow::userClose(const QCloseEvent* e) const { return e->spontaneous(); }
 
-QString ToolWindow::busyCloseText() const {
-    return QStringLiteral("「") + windowTitle() +
-           QStringLiteral("」正在运行，请等它完成或按Esc停止后再关闭。");
-}
+QString ToolWindow::busyCloseText() const { return BusyCloseText(windowTitle()); }
 
 void ToolWindow::done(int r) {
     if (deferClose(r)) return;

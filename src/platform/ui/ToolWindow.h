@@ -4,8 +4,8 @@
 //   - Esc, pressed in any control of the window, sets the stop flag; it never closes the
 //     window.
 //   - While busy, a close by the user (close box, system menu, Alt+F4) is refused, and so is
-//     the Cancel button (cancel()). The refused close says why where the run reports its
-//     status (busyCloseText), once the run has said where that is (setBusyNotice).
+//     the Cancel button (cancel()). Either refusal says why where the user looks during the
+//     run (busyCloseText), once the run has said where that is (setBusyNotice).
 //   - While busy, a close by code (close(), reject(), done()) stops the run first: the stop
 //     flag is set and the close happens once the run has ended (runEnded()).
 //   - unload() runs once for each closing of the window, so a window saves its settings and
@@ -32,7 +32,7 @@ public:
     bool& stopFlag() { return stop_; }
     void requestStop() { stop_ = true; }
 
-    // The Cancel button: nothing while busy, else the window closes.
+    // The Cancel button: refused while busy (saying why), else the window closes.
     void cancel();
 
     // Called when a run of this window has ended (busy flag cleared). A close asked for by
@@ -41,8 +41,9 @@ public:
     // A close by code is waiting for the run to end.
     bool closePending() const { return pendingClose_; }
 
-    // Where the run under way reports its status; a close by the user refused meanwhile says
-    // busyCloseText() there. Set by the run's scope for the run's length (empty: nowhere).
+    // Where the user looks while the run under way goes on; a close by the user (or Cancel)
+    // refused meanwhile says busyCloseText() there. Set by the run's scope for the run's
+    // length (empty: nowhere).
     void setBusyNotice(std::function<void(const QString&)> say) { busyNotice_ = std::move(say); }
     // "「<caption>」正在运行，请等它完成或按Esc停止后再关闭。"
     QString busyCloseText() const;

@@ -8,4 +8,8 @@ void yield() { turns::HandTurn(QEventLoop::AllEvents); }
 
 void yieldWithoutInput() { turns::HandTurn(QEventLoop::ExcludeUserInputEvents); }
 
+QString BusyCloseText(const QString& caption) {
+    return QStringLiteral("「") + caption + QStringLiteral("」正在运行，请等它完成或按Esc停止后再关闭。");
+}
+
 }  // namespace ui

@@ -2,6 +2,7 @@
 // Long runs stay on the user-interface thread: they hand the message loop a turn through
 // yield() at their intervals and hold a BusyGuard so their window neither closes under them
 // nor starts the same run twice.
+#include <QString>
 
 namespace ui {
 
@@ -35,5 +36,9 @@ private:
     bool& flag_;
     bool acquired_;
 };
+
+// "「<caption>」正在运行，请等它完成或按Esc停止后再关闭。": why a window refuses to close
+// while its run goes on. Said where the user looks during the run (MainServices::ShowNotice).
+QString BusyCloseText(const QString& caption);
 
 }  // namespace ui

@@ -16,6 +16,7 @@
 #include "platform/ui/UiYield.h"
 #include "tools/classify/PrelundEngine.h"
 #include "tools/kit/GenWindowKit.h"
+#include "tools/kit/RunScope.h"
 #include "uikit/MainServices.h"
 #include "util/TextHelpers.h"
 
@@ -97,6 +98,7 @@ void frmPrelund::showCount() {
 void frmPrelund::cmdMerge() {
     if (busy()) return;
     ui::BusyGuard guard(busyFlag());
+    const kit::BusyNotice notice(*this, main_);
     PrelundHooks h;
     MainServices* m = main_;
     h.status = [m](const QString& t) {

@@ -130,8 +130,9 @@ void frmJoint::cmdExit() {
 }
 
 void frmJoint::closeEvent(QCloseEvent* e) {
-    // While a folder is being added the close box is refused too.
+    // While a folder is being added the close box is refused too, and says why.
     if (own_->progressShown() && userClose(e)) {
+        own_->setText(busyCloseText());
         e->ignore();
         return;
     }

@@ -247,9 +247,13 @@ void CoverPanel::activate() { files_->activate(); }
 void CoverPanel::unload() { files_->unload(); }
 
 void CoverPanel::cmdFolder(int shift) {
-    // The list reports the adding itself; a close box refused meanwhile says why on the status line.
+    // The list reports the adding itself; a close box refused meanwhile says why where the user
+    // looks while the adding moves the progress bar.
     kit::Reporter says;
     says.status = [this](const QString& text) { status(text); };
+    says.notice = [this](const QString& text) {
+        if (main_) main_->ShowNotice(text);
+    };
     kit::RunScope run(host_, says);
     if (!run) return;
     run.exec([&] { files_->addFolder(shift); });

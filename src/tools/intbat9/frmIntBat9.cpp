@@ -401,7 +401,7 @@ void frmIntBat9::repeatRun(generate::IntBat9Kind kind) {
     busyFlag() = true;
     const generate::IntBat9Repeat rep = generate::RepeatIntBat9(
         kind, [this] { return RunControls(); }, m_RunNo, hooks);
-    if (rep.stopped) hold.markStopped();
+    if (rep.repeated) hold.repetitionsEnded(rep.runs, rep.stoppedRuns, rep.wholeRuns);
     busyFlag() = false;
     runEnded();
 }

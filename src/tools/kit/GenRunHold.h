@@ -15,9 +15,11 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "platform/ui/ToolWindow.h"
 #include "tools/kit/RunEndText.h"
+#include "tools/kit/RunScope.h"
 #include "tools/kit/SharedHold.h"
 #include "uikit/MainServices.h"
 
@@ -32,31 +34,46 @@ public:
             return;
         }
         window.stopFlag() = false;
-        if (main) window.setBusyNotice([main](const QString& t) { main->SetPanelText(t); });
+        notice_ = std::make_unique<BusyNotice>(window, main);
         writes_ = std::make_unique<RunWrites>();
         writes_->add(0);  // a generation run writes files: a stop before the first says 0
     }
     ~GenRunHold() {
-        if (writes_ && window_) window_->setBusyNotice({});
-        if (!writes_ || !window_ || !(stopped_ || window_->stopRequested()) || !main_) return;
+        notice_.reset();
+        if (!writes_ || !window_ || !main_) return;
         const QString done = main_->GetPanelText();
-        if (!done.isEmpty()) main_->SetPanelText(writes_->stoppedText(done));
+        if (done.isEmpty()) return;
+        if (repeated_) {
+            if (!stoppedRuns_.empty())
+                main_->SetPanelText(writes_->stoppedRepetitionsText(done, runs_, stoppedRuns_, wholeRuns_));
+        } else if (window_->stopRequested()) {
+            main_->SetPanelText(writes_->stoppedText(done));
+        }
     }
     GenRunHold(const GenRunHold&) = delete;
     GenRunHold& operator=(const GenRunHold&) = delete;
 
     explicit operator bool() const { return hold_.held(); }
-    // A part of the run was ended by the stop flag, which a later part cleared again (a
-    // repetition that goes on after Esc ended the one under way).
-    void markStopped() { stopped_ = true; }
+    // The run was repeated `runs` times: Esc ended the repetitions `stoppedRuns` (ascending;
+    // each stop ends only the repetition under way) and `wholeRuns` ran whole. The end text
+    // then says which were stopped, instead of that the run was.
+    void repetitionsEnded(int32_t runs, std::vector<int32_t> stoppedRuns, int32_t wholeRuns) {
+        repeated_ = true;
+        runs_ = runs;
+        stoppedRuns_ = std::move(stoppedRuns);
+        wholeRuns_ = wholeRuns;
+    }
     const QString& refusal() const { return hold_.refusal(); }
 
 private:
     Hold hold_;
     QPointer<ui::ToolWindow> window_;
     MainServices* main_ = nullptr;
+    std::unique_ptr<BusyNotice> notice_;
     std::unique_ptr<RunWrites> writes_;
-    bool stopped_ = false;
+    bool repeated_ = false;
+    int32_t runs_ = 0, wholeRuns_ = 0;
+    std::vector<int32_t> stoppedRuns_;
 };
 
 }  // namespace kit

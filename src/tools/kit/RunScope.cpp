@@ -16,6 +16,7 @@ Reporter Reporter::Main(MainServices* main) {
     Reporter r;
     if (!main) return r;
     r.status = [main](const QString& t) { main->SetPanelText(t); };
+    r.notice = [main](const QString& t) { main->ShowNotice(t); };
     r.start = [main](int32_t n, bool show, const QString& c) { main->StartProgress(n, show, c); };
     r.progress = [main](int32_t v) { main->SetProgress(v); };
     r.stop = [main] { main->StopProgress(); };
@@ -41,6 +42,14 @@ Reporter Reporter::Own(ui::OwnStatus* own) {
     return r;
 }
 
+BusyNotice::BusyNotice(ui::ToolWindow& window, MainServices* main) : window_(&window) {
+    if (main) window.setBusyNotice([main](const QString& t) { main->ShowNotice(t); });
+}
+
+BusyNotice::~BusyNotice() {
+    if (window_) window_->setBusyNotice({});
+}
+
 RunScope::RunScope(ui::ToolWindow& window, Reporter reporter, const Uses& uses)
     : RunScope(
           window.busyFlag(), window.stopFlag(), std::move(reporter),
@@ -54,7 +63,7 @@ RunScope::RunScope(ui::ToolWindow& window, Reporter reporter, const Uses& uses)
 void RunScope::explainRefusedCloses(ui::ToolWindow* window) {
     if (!started_ || !window) return;
     window_ = window;
-    window->setBusyNotice(reporter_.status);
+    window->setBusyNotice(reporter_.notice ? reporter_.notice : reporter_.status);
 }
 
 RunScope::RunScope(bool& busy, bool& stop, Reporter reporter, std::function<void()> ended, const Uses& uses,

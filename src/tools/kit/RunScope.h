@@ -13,8 +13,8 @@
 //         run.setStatus(QStringLiteral("固定媒体筛选并保存完毕。"));
 //     });
 //
-// A close from the window's close box during the run is refused and says why through the
-// reporter (ui::ToolWindow::busyCloseText).
+// A close from the window's close box (or its Cancel button) during the run is refused and
+// says why through the reporter's notice (ui::ToolWindow::busyCloseText).
 //
 // exec() catches what the body throws: the final status becomes the failure's description
 // (vb::Error, std::exception), never the success text set before it.
@@ -54,12 +54,29 @@ namespace kit {
 // status line and progress bar. Empty functions report nothing.
 struct Reporter {
     std::function<void(const QString&)> status;
+    // A word the user must see during the run (a refused close): where the user looks while
+    // the progress bar runs. Empty: `status`.
+    std::function<void(const QString&)> notice;
     std::function<void(int32_t pLen, bool showText, const QString& caption)> start;
     std::function<void(int32_t value)> progress;
     std::function<void()> stop;
 
     static Reporter Main(MainServices* main);
     static Reporter Own(ui::OwnStatus* own);
+};
+
+// For the length of a run that holds `window` busy by other means than a RunScope: a close by
+// the user (or its Cancel button) refused meanwhile says why where the user looks during the
+// run (MainServices::ShowNotice).
+class BusyNotice {
+public:
+    BusyNotice(ui::ToolWindow& window, MainServices* main);
+    ~BusyNotice();
+    BusyNotice(const BusyNotice&) = delete;
+    BusyNotice& operator=(const BusyNotice&) = delete;
+
+private:
+    QPointer<ui::ToolWindow> window_;
 };
 
 class RunScope {
@@ -74,7 +91,7 @@ public:
     RunScope& operator=(const RunScope&) = delete;
 
     // A run of a window on flags it was handed: a close from that window's close box during
-    // the run says why through the reporter, as for a run of a tool window.
+    // the run says why through the reporter's notice, as for a run of a tool window.
     void explainRefusedCloses(ui::ToolWindow* window);
 
     // False when a run was already going on (nothing was touched and nothing is reported)

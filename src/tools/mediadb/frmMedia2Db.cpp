@@ -66,6 +66,10 @@ void frmMedia2Db::say(const QString& text) {
     if (main_) main_->SetPanelText(text);
 }
 
+void frmMedia2Db::sayBusy() {
+    if (main_) main_->ShowNotice(ui::BusyCloseText(windowTitle()));
+}
+
 void frmMedia2Db::build() {
     auto* root = new QVBoxLayout(this);
     auto* fraDb = new QGroupBox(QStringLiteral(" 数据库 "), this);
@@ -157,6 +161,7 @@ void frmMedia2Db::unload() {
 
 void frmMedia2Db::closeEvent(QCloseEvent* e) {
     if (m_Busy) {
+        sayBusy();
         e->ignore();
         return;
     }
@@ -244,7 +249,10 @@ void frmMedia2Db::cmdOK() {
 }
 
 void frmMedia2Db::cmdCancel(int shift) {
-    if (m_Busy) return;
+    if (m_Busy) {
+        sayBusy();
+        return;
+    }
     if (shift == 0) {
         reject();
         return;

@@ -57,6 +57,8 @@ private:
     void load();
     void unload();
     void say(const QString& text);
+    // Why the window does not close while its run goes on.
+    void sayBusy();
     void classClicked(QTreeWidgetItem* item);
     void maintenance(int what);
 

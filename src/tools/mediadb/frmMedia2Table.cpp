@@ -86,6 +86,10 @@ void frmMedia2Table::say(const QString& text) {
     if (main_) main_->SetPanelText(text);
 }
 
+void frmMedia2Table::sayBusy() {
+    if (main_) main_->ShowNotice(ui::BusyCloseText(windowTitle()));
+}
+
 void frmMedia2Table::build() {
     const KindTexts& t = texts(kind_);
     auto* root = new QVBoxLayout(this);
@@ -185,6 +189,7 @@ void frmMedia2Table::unload() {
 void frmMedia2Table::closeEvent(QCloseEvent* e) {
     // A run in progress keeps the window (and its controls) alive.
     if (m_Busy) {
+        sayBusy();
         e->ignore();
         return;
     }
@@ -200,7 +205,10 @@ void frmMedia2Table::reject() {
 }
 
 void frmMedia2Table::cmdCancel() {
-    if (!m_Busy) close();
+    if (m_Busy)
+        sayBusy();
+    else
+        close();
 }
 
 void frmMedia2Table::classClicked(QTreeWidgetItem* item) {

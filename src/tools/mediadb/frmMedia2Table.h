@@ -54,6 +54,8 @@ private:
     void unload();
     QString key(const char* suffix) const;
     void say(const QString& text);
+    // Why the window does not close while its run goes on.
+    void sayBusy();
     void deleteRows(bool allIssues);
     void classClicked(QTreeWidgetItem* item);
 

@@ -9,6 +9,7 @@
 
 #include "platform/settings/Settings.h"
 #include "platform/ui/MouseUpButton.h"
+#include "platform/ui/UiYield.h"
 #include "platform/ui/WindowPosition.h"
 #include "tools/mediafilter/FilterPanelWidget.h"
 #include "uikit/MainServices.h"
@@ -107,7 +108,8 @@ void frmFilter::cmdDelRev() {
 void frmFilter::cmdRestore() { services_.MediaRestore(); }
 
 void frmFilter::closeEvent(QCloseEvent* e) {
-    if (busy_) {  // the run holds the window open
+    if (busy_) {  // the run holds the window open (the close box and 取 消 alike)
+        services_.ShowNotice(ui::BusyCloseText(windowTitle()));
         e->ignore();
         return;
     }

@@ -292,6 +292,10 @@ void OddsMatchFrame::status(const QString& text) {
 kit::Reporter OddsMatchFrame::statusReporter() {
     kit::Reporter r;
     r.status = [this](const QString& text) { status(text); };
+    // The match runs move the main window's progress bar, which covers its status line.
+    r.notice = [this](const QString& text) {
+        if (main_) main_->ShowNotice(text);
+    };
     return r;
 }
 

@@ -437,6 +437,8 @@ void frmTromselFilter::cmdFilter_MouseUp() {
                                                     : QStringLiteral("未设置过滤条件，无法过滤。"));
         return;
     }
+    if (busy()) return;  // the run under way keeps its window (and says so at a close)
+    const kit::BusyNotice notice(*this, &services_);
     RunTromselFilter(*ws, services_, condition, busyFlag(), windowTitle(), [] { ui::yield(); });
 }
 

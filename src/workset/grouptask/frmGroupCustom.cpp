@@ -409,7 +409,8 @@ void frmGroupCustom::changeEvent(QEvent* e) {
 }
 
 void frmGroupCustom::closeEvent(QCloseEvent* e) {
-    if (busy_) {
+    if (busy_) {  // the close box and 取 消 alike
+        if (services_) services_->ShowNotice(ui::BusyCloseText(windowTitle()));
         e->ignore();
         return;
     }

@@ -1,0 +1,237 @@
+// The word a tool window says when its close box or its Cancel button is refused during a run,
+// as the user sees it: the run's progress bar covers the main window's status line, so the
+// word is a note just above the line for a few seconds. Checked in the picture of the main
+// window, at a turn of each window's real run.
+#include <QtTest/qtestspontaneevent.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <functional>
+
+#include "MainwinFixture.h"
+#include "mainwin/MainMenus.h"
+#include "mainwin/frmMain.h"
+#include "platform/turns/Turns.h"
+#include "platform/ui/MouseUpButton.h"
+#include "platform/ui/ToolWindow.h"
+#include "platform/ui/ToolWindowRegistry.h"
+#include "platform/ui/UiYield.h"
+#include "support/RenderChecks.h"
+#include "support/ScriptedDialogService.h"
+#include "tools/batchgen/frmIntBatY.h"
+#include "tools/intbat9/frmIntBat9.h"
+#include "tools/intmedia/frmIntBat.h"
+#include "tools/kit/IssueRangePanel.h"
+#include "tools/mediafilter/FilterPanelWidget.h"
+#include "tools/mediafilter/frmFilter.h"
+#include "uikit/cStatusHost.h"
+#include "workset/MediaWorkingSet.h"
+
+namespace test_busy_notice {
+
+using namespace mainwin;
+
+class BusyNoticeTest : public MainwinTest {};
+
+// The part of the main window's picture where the progress bar paints.
+QRect barRect(frmMain& w) {
+    cStatusHost* host = w.picStatus();
+    const QRect r = host->ProgressBar().TargetRect();
+    return QRect(host->mapTo(&w, r.topLeft()), r.size());
+}
+
+QImage barPicture(frmMain& w) { return w.grab(barRect(w)).toImage(); }
+
+// At the refusal: the progress bar covers the status line (the word on the Main panel is not
+// to be seen), and the note above the line shows `text` whole, drawn in the window's picture,
+// with nothing over it and clear of the bar.
+void expectNoteSays(frmMain& w, const QString& text, const std::string& where) {
+    SCOPED_TRACE(where);
+    cStatusHost* host = w.picStatus();
+    ASSERT_TRUE(host->isVisibleTo(&w));
+    ASSERT_TRUE(host->ProgressVisible()) << "the bar does not cover the status line";
+    const QImage picture = w.grab().toImage();
+    testing_support::expectShown(w, picture, "lblNotice", text);
+    QLabel* note = host->NoticeLabel();
+    ASSERT_TRUE(note);
+    const QRect r(note->mapTo(&w, QPoint(0, 0)), note->size());
+    EXPECT_FALSE(r.intersects(barRect(w))) << "the bar covers the note";
+    EXPECT_EQ(w.childAt(r.center()), note) << "something lies over the note";
+    EXPECT_GE(note->height(), note->heightForWidth(note->width())) << "the text is cut";
+}
+
+void pressAndRelease(QWidget* button) {
+    const QPoint p = button->rect().center();
+    QMouseEvent down(QEvent::MouseButtonPress, p, button->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(button, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, p, button->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(button, &up);
+}
+
+struct Window {
+    const char* name;
+    std::function<void(QWidget*, const QString& folder)> setUp;  // a run of the example data into `folder`
+    std::function<void(QWidget*)> run;
+};
+
+// The three windows the refusal went unseen in; each runs long enough to hand out turns while
+// its bar covers the status line.
+std::vector<Window> windows() {
+    const QString issues = QStringLiteral("2026001-2026004");
+    return {
+        {"frmIntBat9",
+         [issues](QWidget* x, const QString& folder) {
+             auto* f = qobject_cast<intbat9::frmIntBat9*>(x);
+             f->fraIssue->optIssue[0]->setChecked(true);
+             f->fraIssue->txtIssue->setText(issues);
+             f->txtOutput->setText(folder);
+             f->txtTimes->setText(QStringLiteral("1"));
+         },
+         [](QWidget* x) { qobject_cast<intbat9::frmIntBat9*>(x)->cmdGen_MouseUp(); }},
+        {"frmIntBat",
+         [issues](QWidget* x, const QString& folder) {
+             auto* f = qobject_cast<intmedia::frmIntBat*>(x);
+             f->fraIssue->txtIssue->setText(issues);
+             f->txtOutput->setText(folder);
+         },
+         [](QWidget* x) { qobject_cast<intmedia::frmIntBat*>(x)->cmdGen_MouseUp(); }},
+        {"frmIntBatY",
+         [](QWidget* x, const QString& folder) {
+             auto* f = qobject_cast<batchgen::frmIntBatY*>(x);
+             f->chkSection[0]->setChecked(true);
+             f->txtOutput->setText(folder);
+         },
+         [](QWidget* x) { qobject_cast<batchgen::frmIntBatY*>(x)->cmdIntOneByOne_MouseUp(); }},
+    };
+}
+
+// In a turn of the run while the bar covers the status line: the close box, then (once the
+// first word has had its time) the Cancel button. Each is refused, the window stays, and the
+// note says why; the run's end takes the note away.
+TEST_F(BusyNoticeTest, ARefusedCloseOrCancelDuringARunIsANoteAboveTheCoveredStatusLine) {
+    ui::ScriptedDialogService dialogs;
+    frmMain w;
+    w.Load(QString());
+    w.show();
+    QApplication::processEvents();
+    auto& registry = ui::ToolWindowRegistry::instance();
+    for (const Window& r : windows()) {
+        const std::string name = r.name;
+        auto* win = qobject_cast<ui::ToolWindow*>(registry.ensure(QString::fromLatin1(r.name), &w));
+        ASSERT_TRUE(win) << name;
+        win->show();
+        QApplication::processEvents();
+        const QString folder =
+            home + QStringLiteral("notice-") + QString::fromLatin1(r.name) + QLatin1Char('/');
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        // What the test types is put back before the window closes and keeps it.
+        QList<QPair<QPointer<QLineEdit>, QString>> texts;
+        for (QLineEdit* e : win->findChildren<QLineEdit*>()) texts.append({e, e->text()});
+        QList<QPair<QPointer<QAbstractButton>, bool>> checks;
+        for (QAbstractButton* b : win->findChildren<QAbstractButton*>())
+            if (b->isCheckable()) checks.append({b, b->isChecked()});
+        r.setUp(win, folder);
+        auto* cancel = win->findChild<ui::MouseUpButton*>(QStringLiteral("cmdCancel"));
+        ASSERT_TRUE(cancel) << name;
+        const QString refusal = win->busyCloseText();
+        bool checked = false;
+        turns::SetInsideTurnHook([&] {
+            if (checked || !w.picStatus()->ProgressVisible()) return;
+            checked = true;
+            const QImage running = barPicture(w);
+
+            QCloseEvent e;
+            QSpontaneKeyEvent::setSpontaneous(&e);  // the close box: sendEvent would clear the mark
+            static_cast<QObject*>(win)->event(&e);
+            EXPECT_FALSE(e.isAccepted()) << name;
+            expectNoteSays(w, refusal, name + " close box");
+            EXPECT_EQ(barPicture(w), running) << name << ": the bar goes on as it was";
+            if (name == "frmIntBat9")
+                w.grab().save(QDir::tempPath() + QStringLiteral("/busy-notice-frmIntBat9.png"));
+
+            w.picStatus()->EndNotice();  // the word's time is up
+            EXPECT_FALSE(w.picStatus()->NoticeLabel()->isVisible()) << name;
+
+            pressAndRelease(cancel);
+            EXPECT_TRUE(win->isVisible()) << name;
+            expectNoteSays(w, refusal, name + " Cancel");
+            win->requestStop();
+        });
+        r.run(win);
+        turns::SetInsideTurnHook({});
+        EXPECT_TRUE(checked) << name << ": no turn while the bar covered the status line";
+        EXPECT_TRUE(win->isVisible()) << name;
+        EXPECT_FALSE(win->busy()) << name;
+        // The run's end: the bar is gone and the note with it.
+        EXPECT_FALSE(w.picStatus()->ProgressVisible()) << name;
+        EXPECT_FALSE(w.picStatus()->NoticeLabel()->isVisible()) << name;
+        for (const auto& [e, text] : texts)
+            if (e) e->setText(text);
+        for (const auto& [b, on] : checks)
+            if (b) b->setChecked(on);
+        registry.close(QString::fromLatin1(r.name));
+    }
+}
+
+// The media filter keeps its window open by its own flag, not through the tool-window base:
+// its close box and its 取 消 during the filter run say why in the same note.
+TEST_F(BusyNoticeTest, TheMediaFilterSaysWhyInTheSameNote) {
+    ui::ScriptedDialogService dialogs;
+    frmMain w;
+    w.Load(QString());
+    w.show();
+    dialogs.queueOpen(QStringList{home + QStringLiteral("sample-media.txt")});
+    w.Menus().Dispatch().ToolbarClick(0);
+    ASSERT_EQ(w.WorkingSet()->Count(), 10);
+    auto& registry = ui::ToolWindowRegistry::instance();
+    auto* filter = dynamic_cast<mediafilter::frmFilter*>(registry.ensure(QStringLiteral("frmFilter"), &w));
+    ASSERT_TRUE(filter);
+    filter->show();
+    QApplication::processEvents();
+    const bool stakesWere = filter->panel()->chkStakes->isChecked();
+    const QString stakesText = filter->panel()->txtStakes->text();
+    filter->panel()->chkStakes->setChecked(true);
+    filter->panel()->txtStakes->setText(QStringLiteral("1,12"));
+    ui::MouseUpButton* cancel = nullptr;
+    for (ui::MouseUpButton* b : filter->findChildren<ui::MouseUpButton*>())
+        if (b->text() == QStringLiteral("取 消")) cancel = b;
+    ASSERT_TRUE(cancel);
+    const QString why = ui::BusyCloseText(filter->windowTitle());
+    bool checked = false;
+    turns::SetInsideTurnHook([&] {
+        if (checked || !w.picStatus()->ProgressVisible()) return;
+        checked = true;
+        QCloseEvent e;
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        static_cast<QObject*>(filter)->event(&e);
+        EXPECT_FALSE(e.isAccepted());
+        expectNoteSays(w, why, "close box");
+        w.picStatus()->EndNotice();
+        pressAndRelease(cancel);
+        EXPECT_TRUE(filter->isVisible());
+        expectNoteSays(w, why, "取 消");
+    });
+    filter->cmdFilter();
+    turns::SetInsideTurnHook({});
+    EXPECT_TRUE(checked) << "no turn while the bar covered the status line";
+    EXPECT_TRUE(filter->isVisible());
+    EXPECT_TRUE(w.GetPanelText().startsWith(QStringLiteral("媒体过滤完毕")))
+        << w.GetPanelText().toStdString();
+    filter->panel()->chkStakes->setChecked(stakesWere);
+    filter->panel()->txtStakes->setText(stakesText);
+    registry.close(QStringLiteral("frmFilter"));
+    w.WorkingSet()->setMediaListDirty(false);
+}
+
+}  // namespace test_busy_notice
