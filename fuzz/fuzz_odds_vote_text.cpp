@@ -6,6 +6,7 @@
 
 #include "FuzzSupport.h"
 #include "model/IssueRecord.h"
+#include "platform/vb/VbError.h"
 #include "web/GamePageTables.h"
 #include "web/VoteJson.h"
 #include "web/cDocument.h"
@@ -24,8 +25,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::init();
     const QString text = fuzzing::text(fuzzing::bytes(data, size));
 
-    const model::SingleTable pop = web::ParseVoteJson(text);
-    fuzzing::check(pop.isEmpty() || pop.Matches() == 14, "popularity table without 14 matches");
+    // The downloaded answer: a key outside 1..3 is a subscript error the vote channel shows.
+    try {
+        const model::SingleTable pop = web::ParseVoteJson(text);
+        fuzzing::check(pop.isEmpty() || pop.Matches() == 14, "popularity table without 14 matches");
+    } catch (const vb::Error& e) {
+        fuzzing::check(e.number == 9, "the vote answer raised another error than subscript out of range");
+    }
+    // The same text pasted never raises.
+    const model::SingleTable pasted = web::ParsePopularityText(text);
+    fuzzing::check(pasted.isEmpty() || pasted.Matches() == 14, "pasted popularity without 14 matches");
 
     const int32_t kind = web::DetectGamePageKind(text);
     fuzzing::check(kind >= 0 && kind <= 4, "game page kind outside 0..4");

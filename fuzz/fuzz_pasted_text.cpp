@@ -1,7 +1,8 @@
 // Text that arrives without a menu command (clipboard, a second start, a drop): the forecast
 // post, the three-method and index sheets, the pasted odds and vote tables and the whole
 // chain that tries them in turn. The chain runs against no current issue, the issue the text
-// names, or that issue with the popularity reader, chosen by the input's length.
+// names, or that issue with the popularity reader the program passes, chosen by the input's
+// length.
 #include <QDir>
 #include <QStringList>
 #include <cmath>
@@ -82,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t way = static_cast<int32_t>(size % 3);
     const int32_t current = way == 0 ? 0 : (pasted != 0 && named > 0 ? named : 2009069);
     const wsimport::PopularityReader popularity =
-        way == 2 ? wsimport::PopularityReader(web::ParseVoteJson) : wsimport::PopularityReader();
+        way == 2 ? wsimport::PopularityReader(web::ParsePopularityText) : wsimport::PopularityReader();
     const QString folder = fuzzing::file(QStringLiteral("14/"));
     model::IssueRecord record;
     int32_t taken = 0;

@@ -60,16 +60,16 @@ void userViewAroundTurn(bool beforeTurn) {
 [[maybe_unused]] const bool kUserViewHookAdded = (turns::AddHook(&userViewAroundTurn), true);
 }  // namespace
 
-std::vector<IssueRecord>& IssueTable(const std::source_location& at) {
+std::vector<IssueRecord>& IssueTable(const turns::CallSite& at) {
     turns::Touch(turns::state::IssueTable, at);
     return g_table;
 }
-const QHash<int32_t, int32_t>& IssueIndex(const std::source_location& at) {
+const QHash<int32_t, int32_t>& IssueIndex(const turns::CallSite& at) {
     turns::Touch(turns::state::IssueTable, at);
     return g_index;
 }
 
-int32_t IssuePosition(int32_t issue, const std::source_location& at) {
+int32_t IssuePosition(int32_t issue, const turns::CallSite& at) {
     turns::Touch(turns::state::IssueTable, at);
     return g_index.value(issue, -1);
 }
@@ -83,17 +83,17 @@ IssueRecord* recordAt(int32_t position) {
 }
 }  // namespace
 
-int32_t IssueNumberAt(int32_t position, const std::source_location& at) {
+int32_t IssueNumberAt(int32_t position, const turns::CallSite& at) {
     turns::Touch(turns::state::IssueTable, at);
     return numberAt(position);
 }
 
-const std::vector<int32_t>& IssueList(const std::source_location& at) {
+const std::vector<int32_t>& IssueList(const turns::CallSite& at) {
     turns::Touch(turns::state::IssueTable, at);
     return g_list;
 }
 
-void SetIssueList(const std::vector<int32_t>& issues, const std::source_location& at) {
+void SetIssueList(const std::vector<int32_t>& issues, const turns::CallSite& at) {
     turns::Touch(turns::state::IssueTable | turns::state::CurrentIssue, at);
     std::vector<int32_t> list;
     QHash<int32_t, int32_t> index;
@@ -119,19 +119,19 @@ void SetIssueList(const std::vector<int32_t>& issues, const std::source_location
     g_index = std::move(index);
 }
 
-int32_t CurrentIssueIndex(const std::source_location& at) {
+int32_t CurrentIssueIndex(const turns::CallSite& at) {
     turns::Touch(turns::state::CurrentIssue, at);
     return g_currentIndex;
 }
-void setCurrentIssueIndex(int32_t position, const std::source_location& at) {
+void setCurrentIssueIndex(int32_t position, const turns::CallSite& at) {
     turns::Touch(turns::state::CurrentIssue, at);
     g_currentIndex = position;
 }
-int32_t CurrentIssue(const std::source_location& at) {
+int32_t CurrentIssue(const turns::CallSite& at) {
     turns::Touch(turns::state::CurrentIssue, at);
     return g_currentIssue;
 }
-void setCurrentIssue(int32_t issue, const std::source_location& at) {
+void setCurrentIssue(int32_t issue, const turns::CallSite& at) {
     turns::Touch(turns::state::CurrentIssue, at);
     g_currentIssue = issue;
 }
@@ -139,7 +139,7 @@ void setCurrentIssue(int32_t issue, const std::source_location& at) {
 int32_t UserExpectBasis() { return g_userBasis; }
 void setUserExpectBasis(int32_t basis) { g_userBasis = basis; }
 
-IssueRecord* RecordAt(int32_t position, const std::source_location& at) {
+IssueRecord* RecordAt(int32_t position, const turns::CallSite& at) {
     turns::Touch(turns::state::IssueTable, at);
     return recordAt(position);
 }

@@ -8,7 +8,6 @@
 // through MatchSetOfNumber, texts through MatchSetOfText, and ORs the results.
 #include <QStringView>
 #include <cstdint>
-#include <source_location>
 
 #include "model/IssueRecord.h"
 #include "model/cQuarnelby.h"
@@ -34,7 +33,7 @@ inline bool coversMatches(const SingleTable& t) { return t.UBound() == kMatches 
 namespace detail {
 const OutcomeShares& expectTable();
 }  // namespace detail
-inline const OutcomeShares& ExpectTable(const std::source_location& at = std::source_location::current()) {
+inline const OutcomeShares& ExpectTable(const turns::CallSite& at = turns::CallSite::current()) {
     turns::Touch(turns::state::CurrentIssue, at);
     return detail::expectTable();
 }

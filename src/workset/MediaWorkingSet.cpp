@@ -337,7 +337,7 @@ bool MediaWorkingSet::append(model::cQuarnelby&& media) {
     const bool single = resetDepth_ == 0 && listener_;
     if (single) listener_->aboutToAppend(row, row);
     // Made in its place in the list (a row that cannot be written leaves the list as it was).
-    list_.emplace_back(std::move(media), MediaRowCells{});
+    list_.emplace_back(std::move(media));
     try {
         writeCells(list_.back(), false);
     } catch (...) {

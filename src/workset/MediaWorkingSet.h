@@ -83,6 +83,9 @@ public:
     int VisibleColumnCount() const { return sameColumn_ ? ColumnCount + 1 : ColumnCount; }
 
     struct Entry {
+        Entry() = default;
+        // Made in its place in the list, its cells blank until they are written.
+        explicit Entry(model::cQuarnelby&& m) : media(std::move(m)) {}
         model::cQuarnelby media;
         MediaRowCells cells;
     };
@@ -106,11 +109,11 @@ public:
 
     // ---- the list ----
     // Every reader and change of the list tells the hold registry (platform/turns/Touch.h).
-    int32_t Count(const std::source_location& at = std::source_location::current()) const {
+    int32_t Count(const turns::CallSite& at = turns::CallSite::current()) const {
         turns::Touch(turns::state::WorkingSet, at);
         return int32_t(list_.size());
     }
-    bool isEmpty(const std::source_location& at = std::source_location::current()) const {
+    bool isEmpty(const turns::CallSite& at = turns::CallSite::current()) const {
         turns::Touch(turns::state::WorkingSet, at);
         return list_.empty();
     }
@@ -118,7 +121,7 @@ public:
     const model::cQuarnelby& Item(int32_t i) const;
     model::cQuarnelby& Item(int32_t i);
     const MediaRowCells& Row(int32_t i) const;
-    const Entry& at0(size_t i, const std::source_location& at = std::source_location::current()) const {
+    const Entry& at0(size_t i, const turns::CallSite& at = turns::CallSite::current()) const {
         turns::Touch(turns::state::WorkingSet, at);
         return list_[i];
     }

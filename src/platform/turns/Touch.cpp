@@ -64,7 +64,7 @@ void recompute() {
 
 namespace detail {
 
-void RecordUse(uint32_t states, const std::source_location& where) {
+void RecordUse(uint32_t states, const CallSite& where) {
     Registry& r = reg();
     if (std::this_thread::get_id() != r.owner) return;
     const uint32_t unheld = states & g_unheld.load(std::memory_order_relaxed);

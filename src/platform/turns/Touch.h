@@ -15,8 +15,9 @@
 #include <QString>
 #include <atomic>
 #include <cstdint>
-#include <source_location>
 #include <vector>
+
+#include "platform/turns/CallSite.h"
 
 namespace turns {
 
@@ -37,11 +38,11 @@ namespace detail {
 // The states whose touch is a use without hold for the code running now (0 almost always).
 // Written on the user-interface thread only; a worker thread that reads it records nothing.
 extern std::atomic<uint32_t> g_unheld;
-void RecordUse(uint32_t states, const std::source_location& where);
+void RecordUse(uint32_t states, const CallSite& where);
 }  // namespace detail
 
 // The code running now uses `states`.
-inline void Touch(uint32_t states, const std::source_location& where = std::source_location::current()) {
+inline void Touch(uint32_t states, const CallSite& where = CallSite::current()) {
     if (detail::g_unheld.load(std::memory_order_relaxed) & states) [[unlikely]]
         detail::RecordUse(states, where);
 }
