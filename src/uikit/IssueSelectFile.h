@@ -15,9 +15,8 @@
 
 namespace issueselect {
 
-// Issue numbers that may enter the chosen list. Every seven-digit issue up to 2099999 is
-// accepted, so issues older than 2004028 can be chosen when the data holds them.
-constexpr int32_t kFirstIssue = 1000000;
+// Issue numbers that may enter the chosen list: 2004028 to 2099999.
+constexpr int32_t kFirstIssue = 2004028;
 constexpr int32_t kLastIssue = 2099999;
 bool IsChoosableIssue(int32_t issue);
 

@@ -111,6 +111,8 @@ bool cCommonDialog::VBGetOpenFileName(QString& Filename, QString& FileTitle, boo
     }
     FileTitle = QFileInfo(files_[0]).fileName();
     Flags = flags;
+    // The read-only box comes back as it started (no dialog here offers it).
+    if (flags & OFN_READONLY) ReadOnly = true;
     FilterIndex = r.filterIndex + 1;
     Filter = FilterEntry(Filter, FilterIndex);
     return true;

@@ -30,8 +30,10 @@ bool numericKey(const QVariant& v, double* out) {
         case QMetaType::ULongLong:
         case QMetaType::Double:
         case QMetaType::Float:
-        case QMetaType::Bool:
             *out = v.toDouble();
+            return true;
+        case QMetaType::Bool:
+            *out = v.toBool() ? -1.0 : 0.0;  // True is -1
             return true;
         default:
             break;
@@ -66,9 +68,10 @@ int cNoStatusBar::lookup(const QVariant& vKey, bool* ok) const {
     *ok = false;
     double d = 0;
     if (numericKey(vKey, &d)) {
-        // Rounded first (halves to even), so a fraction never reaches a panel 0.
+        // Inside the count as given, then rounded as a Long (halves to even); a fraction
+        // that rounds to 0 names no panel either.
         const double r = std::nearbyint(d);
-        if (r >= 1 && r <= double(panels_.size())) {
+        if (d > 0 && d <= double(panels_.size()) && r >= 1) {
             *ok = true;
             return int(r) - 1;
         }

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "formats/IssueRefresh.h"
@@ -50,6 +51,7 @@ frmIssueSelect::frmIssueSelect(MainServices* services, QWidget* owner) : QDialog
     setup.rightFile = RightFile();
     setup.counts = countCells;
     setup.importNotice = QStringLiteral("导入期次 ...请稍候。");
+    setup.rowIcon = style()->standardIcon(QStyle::SP_FileIcon);  // the same small icon on every row
     setup.leftSort = &g_sort[0];
     setup.rightSort = &g_sort[1];
     setup.exportPath = &g_exportPath;

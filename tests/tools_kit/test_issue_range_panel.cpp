@@ -117,8 +117,10 @@ TEST_F(IssueRangeTest, ChosenIssueFileAsTheToolsReadIt) {
     EXPECT_EQ(kit::ReadIssueFile(path),
               (std::vector<int32_t>{2008086, 2008001, 2004028, 2008004, 2008006, 2099999}));
 
-    // The dialog's own reader still admits the older issue.
-    EXPECT_TRUE(issueselect::ReadChosenIssues(path).contains(2003001));
+    // The dialog's own reader keeps to the same first issue.
+    EXPECT_FALSE(issueselect::ReadChosenIssues(path).contains(2003001));
+    EXPECT_FALSE(issueselect::ReadChosenIssues(path).contains(2004027));
+    EXPECT_TRUE(issueselect::ReadChosenIssues(path).contains(2004028));
 
     EXPECT_TRUE(kit::ReadIssueFile(path + QStringLiteral(".missing")).empty());
     writeFile(path, QString());

@@ -59,6 +59,29 @@ TEST(CommonDialog, OpenReturnsPathTitleAndChosenFilter) {
     EXPECT_EQ(d.APIReturn(), 1);
 }
 
+// The read-only box starts ticked with OFN_READONLY (in the usual flags 530433, or from the
+// ReadOnly argument) and comes back ticked; without it ReadOnly stays as it was, also when the
+// dialog is cancelled.
+TEST(CommonDialog, ReadOnlyComesBackFromTheReturnedFlags) {
+    struct Case {
+        int32_t flags;
+        bool readOnlyIn, chosen, readOnlyOut;
+    } cases[] = {{530433, false, true, true},
+                 {0x81800, false, true, false},
+                 {0, true, true, true},
+                 {530433, false, false, false}};
+    for (const Case& k : cases) {
+        ui::ScriptedDialogService dlg;
+        if (k.chosen) dlg.queueOpen(QStringList{"/data/a/x.txt"}, 0);
+        cCommonDialog d;
+        OpenCall c;
+        c.flags = k.flags;
+        c.readOnly = k.readOnlyIn;
+        EXPECT_EQ(c.run(d), k.chosen);
+        EXPECT_EQ(c.readOnly, k.readOnlyOut) << k.flags << " " << k.readOnlyIn;
+    }
+}
+
 TEST(CommonDialog, CancelEmptiesTheOutputs) {
     ui::ScriptedDialogService dlg;  // nothing queued: cancelled
     cCommonDialog d;

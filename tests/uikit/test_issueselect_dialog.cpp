@@ -35,7 +35,7 @@ using namespace issueselect;
 
 namespace {
 QList<IssueRow> upper() {
-    return {MakeIssueRow(2003050, QStringLiteral("旧"), 5, 8, 3, 2, 0),
+    return {MakeIssueRow(2004028, QStringLiteral("首"), 5, 8, 3, 2, 0),
             MakeIssueRow(2010001, QStringLiteral("英超"), 12.5, 9, 3, 1, 120),
             MakeIssueRow(2010002, QString(), 501, 6, 5, 2, 4000000),
             MakeIssueRow(2010003, QStringLiteral("意甲"), 20, 7, 4, 3, 77)};
@@ -57,10 +57,13 @@ TEST(IssueSelectDialog, AddRangesClearAndRoundTrip) {
     {
         frmIssueSelect d(&rec);
         EXPECT_EQ(d.cboMoney->currentText(), QStringLiteral("0-501"));
-        d.setLeftRows(upper());
+        // 2004027 is older than the first issue that may be chosen: it is listed above but
+        // never enters the chosen list, whatever its prize or sequence.
+        d.setLeftRows(upper() << MakeIssueRow(2004027, QStringLiteral("旧"), 15, 8, 3, 2, 0));
         EXPECT_EQ(d.leftRows()[2][1], QStringLiteral("未定义"));
         EXPECT_EQ(d.leftRows()[1][2], QStringLiteral(" 12.50"));
         EXPECT_EQ(d.leftRows()[1][6], QStringLiteral("    120"));
+        EXPECT_FALSE(d.lvwLeft->topLevelItem(0)->icon(0).isNull());  // every row has the small icon
 
         for (const char* range : {"10-20", "20,10", "10%-20%"}) {
             d.cmdRightClearAll();
@@ -71,10 +74,11 @@ TEST(IssueSelectDialog, AddRangesClearAndRoundTrip) {
                 << range;
         }
         EXPECT_EQ(rec.panelText, QStringLiteral("添加指定奖金范围的期次：2期。"));
+        EXPECT_FALSE(d.lvwRight->topLevelItem(0)->icon(0).isNull());
         d.cboMoney->setEditText(QStringLiteral("300-"));
         d.cmdAddMoney();
         EXPECT_EQ(d.rightCount(), QStringLiteral("3"));  // 501 joins
-        d.cmdAddAll();                                   // the older issue 2003050 can be chosen too
+        d.cmdAddAll();                                   // 2004028 joins, 2004027 never
         EXPECT_EQ(rec.panelText, QStringLiteral("添加期次：1期。"));
         d.cmdAddAll();
         EXPECT_EQ(rec.panelText, QStringLiteral("添加期次：0期。"));
@@ -88,16 +92,16 @@ TEST(IssueSelectDialog, AddRangesClearAndRoundTrip) {
         d.cmdRightClearAll();
         d.cboSequ->setEditText(QString());  // empty: only the rows without a sequence
         d.cmdAddSequ();
-        EXPECT_EQ(issuesOf(d.rightRows()), QStringList{QStringLiteral("2003050")});
+        EXPECT_EQ(issuesOf(d.rightRows()), QStringList{QStringLiteral("2004028")});
         d.cmdAddAll();
         d.sortColumn(true, 0);  // first click on 期号: descending
         EXPECT_EQ(d.rightRows().first()[0], QStringLiteral("2010003"));
         d.accept();
     }
-    EXPECT_EQ(ReadChosenIssues(), (QList<int32_t>{2010003, 2010002, 2010001, 2003050}));
+    EXPECT_EQ(ReadChosenIssues(), (QList<int32_t>{2010003, 2010002, 2010001, 2004028}));
     {
         frmIssueSelect d(&rec);
-        EXPECT_EQ(d.leftRows(), upper());
+        EXPECT_EQ(d.leftRows(), upper());  // the row of 2004027 is not read back
         EXPECT_EQ(d.rightRows().size(), 4);
         EXPECT_EQ(d.cboMoney->count(), 4);
         d.cmdRightClearAll();
@@ -171,14 +175,14 @@ TEST(IssueSelectDialog, HeaderClicksSortTheList) {
     };
     // Prize column: the blanks in front make the text order the value order.
     clickHeader(2);
-    EXPECT_EQ(issuesOf(d.leftRows()), (QStringList{QStringLiteral("2003050"), QStringLiteral("2010001"),
+    EXPECT_EQ(issuesOf(d.leftRows()), (QStringList{QStringLiteral("2004028"), QStringLiteral("2010001"),
                                                    QStringLiteral("2010003"), QStringLiteral("2010002")}));
     clickHeader(2);  // the same column again: reversed
     EXPECT_EQ(issuesOf(d.leftRows()), (QStringList{QStringLiteral("2010002"), QStringLiteral("2010003"),
-                                                   QStringLiteral("2010001"), QStringLiteral("2003050")}));
+                                                   QStringLiteral("2010001"), QStringLiteral("2004028")}));
     clickHeader(6);  // another column keeps the direction: descending sequence
     EXPECT_EQ(issuesOf(d.leftRows()), (QStringList{QStringLiteral("2010002"), QStringLiteral("2010001"),
-                                                   QStringLiteral("2010003"), QStringLiteral("2003050")}));
+                                                   QStringLiteral("2010003"), QStringLiteral("2004028")}));
     d.close();
 }
 
@@ -406,7 +410,7 @@ TEST(IssueSelectDialog, OpensWithWhatTheUpperListHeldUntilRefresh) {
     ASSERT_TRUE(WriteIssueFile(LeftFile(), upper()));
     {
         frmIssueSelect d(&rec);
-        EXPECT_EQ(d.leftRows(), upper());
+        EXPECT_EQ(d.leftRows(), upper());  // the row of 2004027 is not read back
         d.close();
     }
     QFile::remove(LeftFile());

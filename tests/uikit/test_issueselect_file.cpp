@@ -16,13 +16,14 @@ TEST(IssueSelectFile, ListLayoutsAndRoundTrip) {
     const QString path = app::AppFolder() + QStringLiteral("t.issue");
     const QString text = QStringLiteral(
         "2010001\t英超\t 12.50\t 8\t 4\t 2\t  12345\r\n"  // 7 fields
-        "2003001\t旧期\t  1.00\t 9\t 3\t 2\t     10\r\n"  // older than 2004028: kept
+        "2003001\t旧期\t  1.00\t 9\t 3\t 2\t     10\r\n"  // older than 2004028: skipped
         "2004027\t旧期\t  1.00\t 9\t 3\t 2\t     10\r\n"
-        "2100000\t新\t  1.00\t 9\t 3\t 2\t     10\r\n"  // beyond the last issue
-        "2010002\t意甲\tx\t 3.00\t     77\r\n"          // 5 fields
-        "x\t2010003\t西甲\ty\t501.00\t      0\r\n"      // 6 fields: issue in field 2
-        "2010004\ta\tb\tc\r\n"                          // 4 fields: skipped
-        "2010005\ta\tb\tc\td\te\tf\tg\r\n"              // 8 fields: skipped
+        "2004028\t首期\t  1.00\t 9\t 3\t 2\t     10\r\n"  // the first that may be chosen
+        "2100000\t新\t  1.00\t 9\t 3\t 2\t     10\r\n"    // beyond the last issue
+        "2010002\t意甲\tx\t 3.00\t     77\r\n"            // 5 fields
+        "x\t2010003\t西甲\ty\t501.00\t      0\r\n"        // 6 fields: issue in field 2
+        "2010004\ta\tb\tc\r\n"                            // 4 fields: skipped
+        "2010005\ta\tb\tc\td\te\tf\tg\r\n"                // 8 fields: skipped
         "\r\n"
         "abc\tt\tp\t1\t2\t3\t4\r\n");
     ASSERT_TRUE(text::writeTextAtomic(path, text));
@@ -32,21 +33,20 @@ TEST(IssueSelectFile, ListLayoutsAndRoundTrip) {
                    : QStringList{};
     };
     const QList<IssueRow> rows = ReadIssueFile(path, counts);
-    ASSERT_EQ(rows.size(), 5);
+    ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[0][0], QStringLiteral("2010001"));
-    EXPECT_EQ(rows[1][0], QStringLiteral("2003001"));
-    EXPECT_EQ(rows[2][0], QStringLiteral("2004027"));
-    EXPECT_EQ(rows[3], (QStringList{QStringLiteral("2010002"), QStringLiteral("意甲"),
+    EXPECT_EQ(rows[1][0], QStringLiteral("2004028"));
+    EXPECT_EQ(rows[2], (QStringList{QStringLiteral("2010002"), QStringLiteral("意甲"),
                                     QStringLiteral(" 3.00"), QStringLiteral(" 7"), QStringLiteral(" 5"),
                                     QStringLiteral(" 2"), QStringLiteral("     77")}));
-    EXPECT_EQ(rows[4],
+    EXPECT_EQ(rows[3],
               (QStringList{QStringLiteral("2010003"), QStringLiteral("西甲"), QStringLiteral("501.00"),
                            QString(), QString(), QString(), QStringLiteral("      0")}));
 
     // The r.issue round trip: written, read back row for row, and as the tools read it.
     ASSERT_TRUE(WriteIssueFile(RightFile(), rows));
     EXPECT_EQ(ReadIssueFile(RightFile()), rows);
-    EXPECT_EQ(ReadChosenIssues(), (QList<int32_t>{2010001, 2003001, 2004027, 2010002, 2010003}));
+    EXPECT_EQ(ReadChosenIssues(), (QList<int32_t>{2010001, 2004028, 2010002, 2010003}));
     ASSERT_TRUE(WriteIssueFile(RightFile(), {}));
     EXPECT_FALSE(QFile::exists(RightFile()));
     EXPECT_TRUE(ReadChosenIssues().isEmpty());
@@ -55,8 +55,9 @@ TEST(IssueSelectFile, ListLayoutsAndRoundTrip) {
 TEST(IssueSelectFile, ChosenIssuesOnceInFileOrder) {
     const QString path = app::AppFolder() + QStringLiteral("c.issue");
     ASSERT_TRUE(text::writeTextAtomic(
-        path, QStringLiteral("2010009\tx\r\n2010001\r\n2010001\ty\r\n2010009\tz\r\n999\tq\r\n")));
-    EXPECT_EQ(ReadChosenIssues(path), (QList<int32_t>{2010009, 2010001}));
+        path, QStringLiteral("2010009\tx\r\n2010001\r\n2010001\ty\r\n2010009\tz\r\n999\tq\r\n"
+                             "2004027\tw\r\n2099999\tv\r\n")));
+    EXPECT_EQ(ReadChosenIssues(path), (QList<int32_t>{2010009, 2010001, 2099999}));
 }
 
 TEST(IssueSelectFile, SequenceFile) {
@@ -109,7 +110,8 @@ TEST(IssueSelectFile, Ranges) {
     EXPECT_EQ(LeadingNumber(QStringLiteral("  12.50")), 12.5f);
     EXPECT_EQ(LeadingNumber(QStringLiteral("1,234.00")), 1234.0f);
     EXPECT_EQ(LeadingNumber(QStringLiteral("      0")), 0.0f);
-    EXPECT_EQ(IsChoosableIssue(2004027), true);
+    EXPECT_EQ(IsChoosableIssue(2004027), false);
+    EXPECT_EQ(IsChoosableIssue(2004028), true);
     EXPECT_EQ(IsChoosableIssue(2099999), true);
     EXPECT_EQ(IsChoosableIssue(2100000), false);
 }

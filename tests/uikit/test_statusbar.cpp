@@ -151,6 +151,36 @@ TEST_F(BarFixture, LookupByKeyAndIndex) {
     EXPECT_EQ(errorOf([&] { bar.setPanelText(4, "x"); }), -2147220454L);
 }
 
+// A number names a panel when it lies above 0 and at most the count; it is then rounded as a
+// Long is (halves to even). True is -1, no index.
+TEST_F(BarFixture, NumericIndexesMustLieInsideTheCountBeforeRounding) {
+    threePanels();
+    struct Case {
+        QVariant key;
+        int index;  // 0: the index error
+    } cases[] = {{2.5, 2},
+                 {0.6, 1},
+                 {QStringLiteral("2.5"), 2},
+                 {3.0, 3},
+                 {3.4, 0},
+                 {3.5, 0},
+                 {QStringLiteral("3.4"), 0},
+                 {0.4, 0},
+                 {-0.5, 0},
+                 {true, 0},
+                 {false, 0}};
+    for (const Case& c : cases) {
+        const QString what = c.key.toString();
+        if (c.index) {
+            EXPECT_EQ(bar.PanelIndex(c.key), c.index) << what.toStdString();
+            EXPECT_TRUE(bar.PanelExists(c.key)) << what.toStdString();
+        } else {
+            EXPECT_EQ(errorOf([&] { bar.PanelIndex(c.key); }), -2147220454L) << what.toStdString();
+            EXPECT_FALSE(bar.PanelExists(c.key)) << what.toStdString();
+        }
+    }
+}
+
 TEST_F(BarFixture, InsertBeforeAndRemove) {
     threePanels();
     QIcon icon(QPixmap(16, 16));
