@@ -5,9 +5,11 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -140,6 +142,36 @@ TEST(BatchWindow, CountBoxesFilterWhatIsTypedNotWhatIsPasted) {
         e->paste();
         EXPECT_EQ(e->text(), QStringLiteral("10，20-3.5"));
     }
+}
+
+// A template typed into the merge template box joins the history when the box loses the
+// focus, as its last item and selected, so that the next opening selects it again.
+TEST(BatchWindow, ATypedTemplateJoinsTheHistorySelectedAndComesBackSelected) {
+    QFile::remove(app::SideFile("batch.cbo"));
+    settings::DeleteSetting("MediaBatch_cboOutput");
+    RecordingMainServices main;
+    const QString typed = QStringLiteral("/tmp/<期号>-<名称>(<选取>)<扩展名>");
+    {
+        frmBatch w(&main);
+        auto* combo = w.findChild<QComboBox*>("cboOutput");
+        ASSERT_NE(combo, nullptr);
+        ASSERT_EQ(combo->count(), 1);  // the default template
+        combo->lineEdit()->clear();
+        for (const QChar c : typed) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(combo->lineEdit(), &key);
+        }
+        ASSERT_EQ(combo->currentText(), typed);
+        EXPECT_EQ(combo->currentIndex(), 0);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(combo, &out);
+        EXPECT_EQ(combo->count(), 2);
+        EXPECT_EQ(combo->currentIndex(), 1);
+        EXPECT_EQ(combo->currentText(), typed);
+    }
+    EXPECT_EQ(settings::GetSetting("MediaBatch_cboOutput"), QStringLiteral("1"));
+    frmBatch again(&main);
+    EXPECT_EQ(again.findChild<QComboBox*>("cboOutput")->currentText(), typed);
 }
 
 TEST(BatchWindow, SettingsRoundTripEscAndBusyClose) {

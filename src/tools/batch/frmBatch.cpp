@@ -141,6 +141,7 @@ void frmBatch::build() {
     auto* fraMix = new QGroupBox(QStringLiteral(" 合并选项 "), this);
     auto* gm = new QGridLayout(fraMix);
     cboOutput_ = new QComboBox(this);
+    cboOutput_->setObjectName(QStringLiteral("cboOutput"));
     cboOutput_->setEditable(true);
     txtOutputMix_ = edit(QString());
     gm->addWidget(new QLabel(QStringLiteral("分组合并："), this), 0, 0);
