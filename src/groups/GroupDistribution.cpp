@@ -116,6 +116,10 @@ struct Cells {
 
 const float kThird = static_cast<float>(1.0 / 3.0);
 
+// The share that makes a match add up to 1: 1 less the two others, worked out before it is
+// rounded to a 32-bit float (in 32-bit floats it may fall a step short of 1).
+float makeUpTheRest(float a, float b) { return static_cast<float>(1.0 - double(a) - double(b)); }
+
 model::OutcomeShares evenTable() {
     model::OutcomeShares t(model::kMatches);
     for (int j = 0; j < model::kMatches; ++j)
@@ -278,7 +282,7 @@ model::OutcomeShares cMediaGroupA::DistZ() const {
             }
         const int a = top == 0 ? 1 : 0;
         const int b = top == 2 ? 1 : 2;
-        s[top] = 1.0f - s[a] - s[b];
+        s[top] = makeUpTheRest(s[a], s[b]);
         for (int k = 0; k < 3; ++k) t(k, j) = s[k];
     }
     return t;
@@ -293,7 +297,7 @@ model::OutcomeShares cMediaGroupA::Dist1() const {
         if (d == 0) {
             t(0, j) = kThird;
             t(2, j) = kThird;
-            t(1, j) = 1.0f - t(0, j) - t(2, j);
+            t(1, j) = makeUpTheRest(t(0, j), t(2, j));
             continue;
         }
         for (int k = 0; k < 3; ++k) t(k, j) = cells.share(k, j, d);

@@ -18,10 +18,10 @@
 #include <cmath>
 
 #include "model/IssueTable.h"
-#include "platform/ui/DialogKeys.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
+#include "platform/ui/DialogKeys.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/ModifierState.h"
 #include "platform/ui/MouseUpButton.h"
@@ -280,8 +280,13 @@ void frmExchange::cmdExport_MouseUp() {
     const ui::FileDialogResult res = ui::dialogs().getSaveFileName(r);
     if (!res.accepted || res.files.isEmpty() || res.files.first().isEmpty()) return;
     settings::SaveSetting(QStringLiteral("ExchangeFile"), res.files.first());
-    if (text::writeTextAtomic(res.files.first(), SchemeText()))
-        panel(QStringLiteral("场次置换设置保存完毕。"));
+    panel(writeScheme(res.files.first(), QStringLiteral("场次置换设置保存完毕。")));
+}
+
+QString frmExchange::writeScheme(const QString& path, const QString& done) const {
+    QString why;
+    if (text::writeTextAtomic(path, SchemeText(), &why)) return done;
+    return text::failedWriteText(QStringLiteral("场次置换设置保存失败"), path, why);
 }
 
 void frmExchange::cmdImport_MouseUp() {
@@ -324,7 +329,9 @@ void frmExchange::done(int r) {
     if (r != QDialog::Accepted) ExchangeScheme.clear();
     if (!closed_) {
         closed_ = true;
-        text::writeTextAtomic(StateFile(), SchemeText());
+        // The state file is written on every way out; only a failed write is said.
+        const QString failure = writeScheme(StateFile(), QString());
+        if (!failure.isEmpty()) panel(failure);
         ui::SaveWindowPosition(this, QStringLiteral("frmExchange_Pos"));
     }
     QDialog::done(r);

@@ -87,6 +87,8 @@ protected:
 private:
     void panel(const QString& text);
     QString presetFile() const;
+    // Writes the rows to a scheme file: `done` when written, else the file and the reason.
+    QString writeScheme(const QString& path, const QString& done) const;
     QCheckBox* chkExchange_[14] = {};
     QComboBox* cboExchange_[14] = {};
     QLabel* lblExchange_[3] = {};

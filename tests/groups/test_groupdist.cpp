@@ -312,4 +312,35 @@ TEST(GroupDist, DistZFloorsSharesAndLetsTheLargestMakeUpTheRest) {
     for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(z0(k, 0), d(k, 0));
 }
 
+// The share that makes up the rest of a match (Dist1's "1" for a match without bets, DistZ's
+// largest share) is 1 less the other two worked out before it is rounded to a 32-bit float, so
+// the three shares add up to 1; worked out in 32-bit floats it falls a step short.
+TEST(GroupDist, TheShareThatMakesUpTheRestLeavesTheMatchAddingUpToOne) {
+    struct Restore {
+        float saved = groups::DistZFloor;
+        ~Restore() { groups::DistZFloor = saved; }
+    } restore;
+    const float third = 1.0f / 3.0f;
+    const auto rest = [](float a, float b) { return static_cast<float>(1.0 - double(a) - double(b)); };
+    const auto sum = [](const model::OutcomeShares& t, int j) {
+        return double(t(0, j)) + double(t(1, j)) + double(t(2, j));
+    };
+
+    cMediaGroupA g;
+    g.AddItems(masks({{0, 1}}, 0), 9, "n", "a");  // match 1: every bet on "3"; the rest: no bets
+    const model::OutcomeShares d1 = g.Dist1();
+    EXPECT_EQ(d1(0, 5), third);
+    EXPECT_EQ(d1(2, 5), third);
+    EXPECT_EQ(d1(1, 5), rest(third, third));
+    EXPECT_EQ(sum(d1, 5), 1.0);
+
+    // A floor of a third lifts "1" and "0" of match 1; "3" is what is left.
+    groups::DistZFloor = third;
+    const model::OutcomeShares z = g.DistZ();
+    EXPECT_EQ(z(1, 0), third);
+    EXPECT_EQ(z(2, 0), third);
+    EXPECT_EQ(z(0, 0), rest(third, third));
+    EXPECT_EQ(sum(z, 0), 1.0);
+}
+
 }  // namespace test_groupdist

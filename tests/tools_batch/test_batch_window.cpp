@@ -3,10 +3,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +17,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
@@ -95,6 +99,79 @@ TEST(BatchFileListWidget, FolderTreeAddsMatchingFilesWithProgress) {
     list.addFolder(0);  // cancelled: nothing added, the next start is the program folder
     EXPECT_EQ(list.rowCount(), 2);
     EXPECT_TRUE(LastMediaFolder().isEmpty());
+}
+
+// Every row of the file list carries the same small file icon.
+TEST(BatchFileListWidget, EveryRowShowsTheFileIcon) {
+    QTemporaryDir d;
+    const QString dir = d.path() + "/";
+    writeRaw(dir + "a.txt", "1\r\n");
+    BatchFileList list(nullptr);
+    list.addPaths({dir + "a.txt", dir + "a.txt"}, false);
+    auto* tree = list.findChild<QTreeWidget*>();
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    for (int i = 0; i < 2; ++i) EXPECT_FALSE(tree->topLevelItem(i)->icon(0).isNull()) << i;
+}
+
+// The count boxes take digits (and "," where a list of counts goes) when typed; a pasted text
+// is not filtered, the runs read whatever it holds.
+TEST(BatchWindow, CountBoxesFilterWhatIsTypedNotWhatIsPasted) {
+    RecordingMainServices main;
+    frmBatch w(&main);
+    const struct {
+        const char* box;
+        bool comma;
+    } boxes[] = {
+        {"txtFrom", false}, {"txtSize", false}, {"txtFromM", false}, {"txtSize3", true}, {"txtSizeM", true}};
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.box);
+        auto* e = w.findChild<QLineEdit*>(QString::fromLatin1(b.box));
+        ASSERT_NE(e, nullptr);
+        e->clear();
+        for (const char* typed : {"1", "-", ".", ",", "x", "2"}) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(typed));
+            QApplication::sendEvent(e, &key);
+        }
+        EXPECT_EQ(e->text(), b.comma ? QStringLiteral("1,2") : QStringLiteral("12"));
+        QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+        QApplication::sendEvent(e, &backspace);
+        EXPECT_EQ(e->text(), b.comma ? QStringLiteral("1,") : QStringLiteral("1"));
+        e->clear();
+        QApplication::clipboard()->setText(QStringLiteral("10，20-3.5"));
+        e->paste();
+        EXPECT_EQ(e->text(), QStringLiteral("10，20-3.5"));
+    }
+}
+
+// A template typed into the merge template box joins the history when the box loses the
+// focus, as its last item and selected, so that the next opening selects it again.
+TEST(BatchWindow, ATypedTemplateJoinsTheHistorySelectedAndComesBackSelected) {
+    QFile::remove(app::SideFile("batch.cbo"));
+    settings::DeleteSetting("MediaBatch_cboOutput");
+    RecordingMainServices main;
+    const QString typed = QStringLiteral("/tmp/<期号>-<名称>(<选取>)<扩展名>");
+    {
+        frmBatch w(&main);
+        auto* combo = w.findChild<QComboBox*>("cboOutput");
+        ASSERT_NE(combo, nullptr);
+        ASSERT_EQ(combo->count(), 1);  // the default template
+        combo->lineEdit()->clear();
+        for (const QChar c : typed) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(combo->lineEdit(), &key);
+        }
+        ASSERT_EQ(combo->currentText(), typed);
+        EXPECT_EQ(combo->currentIndex(), 0);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(combo, &out);
+        EXPECT_EQ(combo->count(), 2);
+        EXPECT_EQ(combo->currentIndex(), 1);
+        EXPECT_EQ(combo->currentText(), typed);
+    }
+    EXPECT_EQ(settings::GetSetting("MediaBatch_cboOutput"), QStringLiteral("1"));
+    frmBatch again(&main);
+    EXPECT_EQ(again.findChild<QComboBox*>("cboOutput")->currentText(), typed);
 }
 
 TEST(BatchWindow, SettingsRoundTripEscAndBusyClose) {
@@ -271,10 +348,10 @@ TEST(BatchWindow, ACountBeyondALongEndsTheRunWithTheOverflowAndWritesNothing) {
         const char* size;
         bool overflow;
     } const cases[] = {
-        {Mix, "99999999999", "10", true},      {Mix, "1", "99999999999,5", true},
-        {Mix, "2147483648", "10", true},       {Mix, "1", "10", false},
-        {Select, "1", "2147483648", true},     {Select, "1", "99999999999", true},
-        {Select, "99999999999", "5", true},    {Select, "1", "5", false},
+        {Mix, "99999999999", "10", true},          {Mix, "1", "99999999999,5", true},
+        {Mix, "2147483648", "10", true},           {Mix, "1", "10", false},
+        {Select, "1", "2147483648", true},         {Select, "1", "99999999999", true},
+        {Select, "99999999999", "5", true},        {Select, "1", "5", false},
         {ReplaceSelect, "1", "99999999999", true}, {ReplaceSelect, "1", "5", false},
     };
     // One window for all cases (building one takes a while).
@@ -312,12 +389,14 @@ TEST(BatchWindow, ACountBeyondALongEndsTheRunWithTheOverflowAndWritesNothing) {
             EXPECT_EQ(main.panelText, QStringLiteral("溢出"));
             EXPECT_EQ(text::readText(merged), QStringLiteral("earlier result\r\n"));
             EXPECT_TRUE(written.isEmpty()) << written.join(", ").toStdString();
-            for (const QString& t : main.panelHistory) EXPECT_FALSE(t.contains(QStringLiteral("完毕"))) << t.toStdString();
+            for (const QString& t : main.panelHistory)
+                EXPECT_FALSE(t.contains(QStringLiteral("完毕"))) << t.toStdString();
         } else if (c.run == Mix) {
             EXPECT_EQ(main.panelText, QStringLiteral("媒体合并完毕。"));
             EXPECT_NE(text::readText(merged), QStringLiteral("earlier result\r\n"));
         } else {
-            EXPECT_EQ(written.size(), 2) << written.join(", ").toStdString() << main.panelHistory.join(" / ").toStdString();
+            EXPECT_EQ(written.size(), 2)
+                << written.join(", ").toStdString() << main.panelHistory.join(" / ").toStdString();
         }
         EXPECT_FALSE(main.progressRunning);
         EXPECT_FALSE(w.busy());
@@ -390,8 +469,7 @@ TEST(BatchWindow, ARunStoppedAtItsFirstTurnSaysSoAndWhatItWrote) {
         const int written = c.part.isEmpty() ? filesUnder(dir + "out/") : filesUnder(dir, c.part);
         EXPECT_GT(written, 0) << name;
         EXPECT_LT(written, 4) << name;  // the run did stop early
-        EXPECT_EQ(main.panelText,
-                  c.done + QStringLiteral("（已停止：已写出%1个文件）").arg(written))
+        EXPECT_EQ(main.panelText, c.done + QStringLiteral("（已停止：已写出%1个文件）").arg(written))
             << name << ": " << main.panelHistory.join(" / ").toStdString();
     }
 }

@@ -18,7 +18,9 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <cerrno>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "platform/settings/Settings.h"
@@ -686,6 +688,124 @@ TEST(GroupCustomWindow, ACloseDuringTheRunIsRefusedAndSaysWhy) {
     w.close();  // idle: it closes without a word
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(rec.notices.isEmpty());
+}
+
+// The said text of a failed write: what failed, the file and the system's reason.
+bool saysFailedWrite(const QStringList& said, const QString& what, const QString& file) {
+    const QString head = what + QStringLiteral("：") + file + QStringLiteral("（") +
+                         text::writeErrorReason(ENOSPC) + QStringLiteral("）");
+    for (const QString& s : said)
+        if (s.contains(head)) return true;
+    return false;
+}
+
+// A write of the windows' own files that fails on a full disk is said, naming the file and
+// the reason: the exported task list (where the completion was said before), and the task
+// list, the template history and the file list written as the windows close.
+TEST(GroupTaskWindows, AFailedWriteOfTheirFilesIsSaid) {
+    QTemporaryDir dir;
+    const QString exported = dir.filePath(QStringLiteral("t.task"));
+    const struct {
+        const char* what;
+        bool custom;
+        bool exportTasks;  // else the window closes
+        QString file;
+        const char* said;
+    } cases[] = {
+        {"pro export", false, true, exported, "任务清单保存失败"},
+        {"custom export", true, true, exported, "任务清单保存失败"},
+        {"pro task file", false, false, frmGroupPro::TaskFile(), "任务清单保存失败"},
+        {"pro history", false, false, frmGroupPro::HistoryFile(), "输出文件列表保存失败"},
+        {"custom task file", true, false, frmGroupCustom::TaskFile(), "任务清单保存失败"},
+        {"custom history", true, false, frmGroupCustom::HistoryFile(), "输出文件列表保存失败"},
+        {"custom file list", true, false, frmGroupCustom::ListFile(), "文件清单保存失败"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        forgetProState();
+        forgetCustomState();
+        RecordingMainServices rec;
+        ui::ScriptedDialogService dialogs;
+        std::unique_ptr<QDialog> w;
+        grouptask::GroupTaskFrame* tasks = nullptr;
+        if (c.custom) {
+            auto* g = new frmGroupCustom(&rec);
+            g->addPaths({exported}, true);
+            tasks = g->taskFrame();
+            w.reset(g);
+        } else {
+            auto* g = new frmGroupPro(&rec);
+            tasks = g->taskFrame();
+            w.reset(g);
+        }
+        tasks->cmdAdd();
+        QFile::remove(exported);
+        const QString name = QFileInfo(c.file).fileName();
+        {
+            const testing_support::WriteErrorScope full(text::WriteStage::HalfData, ENOSPC, name);
+            if (c.exportTasks) {
+                dialogs.queueSave(exported);
+                tasks->cmdExportTask();
+            } else {
+                w->reject();
+            }
+            ASSERT_EQ(full.failed().size(), 1);
+        }
+        EXPECT_TRUE(saysFailedWrite(rec.panelHistory, QString::fromUtf8(c.said), c.file))
+            << rec.panelHistory.join(u'|').toStdString();
+        EXPECT_FALSE(rec.panelHistory.contains(QStringLiteral("任务清单保存完毕。")));
+    }
+    forgetProState();
+    forgetCustomState();
+}
+
+// A group whose file cannot be written still counts, as the run goes on with the next task,
+// but the closing text says how many could not be written and names the first with its
+// reason; a log that cannot be written is named with its reason too.
+TEST(GroupCustomWindow, GroupFilesAndALogThatCannotBeWrittenAreNamedWithTheReason) {
+    forgetCustomState();
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("a.txt"));
+    ASSERT_TRUE(text::writeBytesAtomic(input, QByteArray("1\r\n")));
+    RecordingMainServices rec;
+    rec.issues = {QStringLiteral("2009069")};
+    rec.issueIndex = 0;
+    frmGroupCustom w(&rec);
+    w.chkLog()->setChecked(false);
+    w.cboOutput()->setCurrentText(dir.filePath(QStringLiteral("<组号>.txt")));
+    w.addPaths({input}, false);
+    w.taskFrame()->txtStart()->setText(QStringLiteral("1"));
+    w.taskFrame()->txtStep()->setText(QStringLiteral("1,2,3"));
+    w.taskFrame()->cmdAdd();
+    {
+        const testing_support::WriteErrorScope full(text::WriteStage::HalfData, ENOSPC,
+                                                    QStringLiteral("/2.txt"));
+        w.cmdOK();
+    }
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("1.txt"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("2.txt"))));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("3.txt"))));
+    EXPECT_EQ(rec.panelText,
+              QStringLiteral("媒体分组完毕。总计分组：3个。有1个分组文件未能写入。") +
+                  text::failedWriteText(QStringLiteral("无法写入文件"), dir.filePath(QStringLiteral("2.txt")),
+                                        text::writeErrorReason(ENOSPC)));
+
+    // The log goes into the template's folder; its write meets a full disk.
+    w.chkLog()->setChecked(true);
+    const QString folder = dir.filePath(QStringLiteral("logs/"));
+    w.cboOutput()->setCurrentText(folder + QStringLiteral("<组号>.txt"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        const testing_support::WriteErrorScope full(text::WriteStage::HalfData, ENOSPC,
+                                                    QStringLiteral(".log"));
+        w.cmdOK();
+    }
+    EXPECT_TRUE(rec.panelText.startsWith(QStringLiteral("媒体分组完毕。总计分组：3个。日志文件未能写入：") +
+                                         folder + QStringLiteral("log-")))
+        << rec.panelText.toStdString();
+    EXPECT_TRUE(
+        rec.panelText.endsWith(QStringLiteral("（") + text::writeErrorReason(ENOSPC) + QStringLiteral("）")))
+        << rec.panelText.toStdString();
 }
 
 TEST(GroupCustomWindow, FileListComesBackSortsAndEmptiesItsFile) {

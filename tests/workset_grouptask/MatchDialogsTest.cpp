@@ -6,8 +6,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <map>
 
 #include "model/IssueTable.h"
@@ -15,6 +17,7 @@
 #include "platform/text/TextFile.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
+#include "support/WriteFaults.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/WorksetCommands.h"
 #include "workset/WorksetDialogs.h"
@@ -319,6 +322,39 @@ TEST(MatchExchangeDialog, ExportAndImportThroughTheDialogService) {
     panel.clear();
     d.cmdImport_MouseUp();  // cancelled
     EXPECT_TRUE(panel.isEmpty());
+}
+
+// A scheme file or the state file that cannot be written is said, naming the file and the
+// reason; the completion is not said.
+TEST(MatchExchangeDialog, AFailedWriteOfASchemeIsSaid) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("x.Exchange"));
+    for (const bool closing : {false, true}) {
+        SCOPED_TRACE(closing ? "state file" : "export");
+        QFile::remove(frmExchange::StateFile());
+        settings::DeleteSetting(QStringLiteral("ExchangeFile"));
+        ui::ScriptedDialogService dialogs;
+        frmExchange d;
+        QStringList said;
+        d.SetPanelText = [&](const QString& t) { said << t; };
+        const QString target = closing ? frmExchange::StateFile() : file;
+        {
+            const testing_support::WriteErrorScope full(text::WriteStage::HalfData, ENOSPC,
+                                                        QFileInfo(target).fileName());
+            if (closing) {
+                d.reject();
+            } else {
+                dialogs.queueSave(file);
+                d.cmdExport_MouseUp();
+            }
+            ASSERT_EQ(full.failed().size(), 1);
+        }
+        EXPECT_EQ(said, QStringList{text::failedWriteText(QStringLiteral("场次置换设置保存失败"), target,
+                                                          text::writeErrorReason(ENOSPC))});
+        EXPECT_FALSE(QFile::exists(target));
+        if (!closing) d.reject();
+    }
+    QFile::remove(frmExchange::StateFile());
 }
 
 }  // namespace MatchDialogsTest_unit

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QSet>
 
 #include "filter/ValueSets.h"
@@ -21,6 +20,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/SideFileList.h"
 #include "platform/ui/UiYield.h"
@@ -60,10 +60,10 @@ int32_t issueBoxNumber(const QString& t) {
         return 0;
     }
 }
-// Control characters always pass; the validator only limits printable input.
+// Typed characters: digits (and "," for a list of counts); control characters always pass.
+// Pasted text is not filtered: the runs read whatever the box holds.
 void digitsOnly(QLineEdit* e, bool comma) {
-    e->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(comma ? QStringLiteral("[0-9,]*") : QStringLiteral("[0-9]*")), e));
+    ui::filterKeys(e, comma ? ui::kDigitKeys + QLatin1Char(',') : ui::kDigitKeys);
 }
 // The engine reports itself; a run refused for a held state says so on the status line.
 kit::Reporter refusals(MainServices* main) {
@@ -141,6 +141,7 @@ void frmBatch::build() {
     auto* fraMix = new QGroupBox(QStringLiteral(" 合并选项 "), this);
     auto* gm = new QGridLayout(fraMix);
     cboOutput_ = new QComboBox(this);
+    cboOutput_->setObjectName(QStringLiteral("cboOutput"));
     cboOutput_->setEditable(true);
     txtOutputMix_ = edit(QString());
     gm->addWidget(new QLabel(QStringLiteral("分组合并："), this), 0, 0);
@@ -186,6 +187,8 @@ void frmBatch::build() {
     chkRangeM_ = check("选取，从", true);
     txtFromM_ = edit(QStringLiteral("1"));
     txtSizeM_ = edit(QStringLiteral("10"));
+    txtFromM_->setObjectName(QStringLiteral("txtFromM"));
+    txtSizeM_->setObjectName(QStringLiteral("txtSizeM"));
     digitsOnly(txtFromM_, false);
     digitsOnly(txtSizeM_, true);
     gm->addWidget(chkSortM_, 2, 0);
@@ -211,6 +214,9 @@ void frmBatch::build() {
     txtSize3_ = edit(QStringLiteral("10,10,10"));
     txtFrom_ = edit(QStringLiteral("1"));
     txtSize_ = edit(QStringLiteral("100"));
+    txtSize3_->setObjectName(QStringLiteral("txtSize3"));
+    txtFrom_->setObjectName(QStringLiteral("txtFrom"));
+    txtSize_->setObjectName(QStringLiteral("txtSize"));
     digitsOnly(txtSize3_, true);
     digitsOnly(txtFrom_, false);
     digitsOnly(txtSize_, false);

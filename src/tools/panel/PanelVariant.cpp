@@ -310,6 +310,7 @@ PanelVariant BatchPreset() {
     v.scan = FolderScan::Deep;
     v.scanPattern = QStringLiteral("\\.txt|\\.zsm|\\.jsm");
     v.listFile = QStringLiteral("Batch.lst");
+    v.rowIcon = true;
     return v;
 }
 

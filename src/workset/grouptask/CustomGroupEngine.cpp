@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cerrno>
 #include <cmath>
 
 #include "platform/regexp/VbRegExp.h"
@@ -93,7 +94,7 @@ std::vector<int32_t> TaskIndexes(int32_t n, int32_t step, int32_t start) {
 }
 
 QString WriteGroupFile(const QStringList& group, const QString& templ, int32_t issue, int32_t groupNumber,
-                       int32_t step, int32_t start, const GroupRunContext& context) {
+                       int32_t step, int32_t start, const GroupRunContext& context, QString* failure) {
     QByteArray body;
     QString inputs;
     QString ext;
@@ -121,7 +122,11 @@ QString WriteGroupFile(const QStringList& group, const QString& templ, int32_t i
         wssave::FileName2ConvertReg(templ, issue, groupNumber, step, start, count, ext, context.clock));
     const QString folder = folderOf(path);
     if (!folder.isEmpty() && !QFileInfo(folder).isDir()) util::CreateFolderTree(folder);
-    if (!text::writeBytesAtomic(path, body)) return QString();
+    QString why;
+    if (!text::writeBytesAtomic(path, body, &why)) {
+        if (failure) *failure = text::failedWriteText(QStringLiteral("无法写入文件"), path, why);
+        return QString();
+    }
     return path + QStringLiteral("\r\n") + inputs;
 }
 
@@ -150,8 +155,14 @@ GroupRunResult GroupFilesByTasks(const QStringList& files, const std::vector<wss
         for (const int32_t i : TaskIndexes(F, task.Step, task.Start)) group << files[i];
         if (!group.isEmpty()) {
             ++result.groups;
+            QString failure;
             const QString entry =
-                WriteGroupFile(group, templ, issue, result.groups, task.Step, task.Start, context);
+                WriteGroupFile(group, templ, issue, result.groups, task.Step, task.Start, context, &failure);
+            if (entry.isEmpty()) {
+                // The group still counts and the run goes on; the failure is kept to be said.
+                ++result.failedGroups;
+                if (result.groupFailure.isEmpty()) result.groupFailure = failure;
+            }
             if (log && !entry.isEmpty()) logText += entry + QStringLiteral("\r\n");
         }
         if (context.yield) context.yield();
@@ -163,11 +174,15 @@ GroupRunResult GroupFilesByTasks(const QStringList& files, const std::vector<wss
         result.logPath = path;
         // The log's folder is not created: a folder that is missing (or still holds a token)
         // means no log.
-        if (QFileInfo(folderOf(path).isEmpty() ? QStringLiteral(".") : folderOf(path)).isDir() &&
-            text::writeTextAtomic(path, logText))
+        QString why;
+        if (!QFileInfo(folderOf(path).isEmpty() ? QStringLiteral(".") : folderOf(path)).isDir())
+            why = text::writeErrorReason(ENOENT, path);
+        else if (text::writeTextAtomic(path, logText, &why))
             result.logFile = path;
-        else
+        if (result.logFile.isEmpty()) {
             result.logFailed = true;
+            result.logFailure = text::failedWriteText(QStringLiteral("日志文件未能写入"), path, why);
+        }
     }
     if (s) s->StopProgress();
     return result;

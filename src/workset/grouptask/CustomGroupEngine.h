@@ -51,21 +51,26 @@ struct GroupRunContext {
 };
 
 struct GroupRunResult {
-    int32_t groups = 0;      // output files written (a group whose write failed counts too)
-    QString logFile;         // the log written, "" when none was
-    bool logFailed = false;  // a log was asked for and could not be written
-    QString logPath;         // the log asked for (written or not), "" without one
-    QString failure;         // why the run ended before its first group (an issue box text that
-                             // is not a number); "" otherwise
+    int32_t groups = 0;        // output files written (a group whose write failed counts too)
+    QString logFile;           // the log written, "" when none was
+    bool logFailed = false;    // a log was asked for and could not be written
+    QString logPath;           // the log asked for (written or not), "" without one
+    QString logFailure;        // why the log could not be written, "" when it was
+    int32_t failedGroups = 0;  // groups whose file could not be written (counted in `groups`)
+    QString groupFailure;      // the first of them: the file and the reason, "" when none
+    QString failure;           // why the run ended before its first group (an issue box text that
+                               // is not a number); "" otherwise
 };
 
 // One group: joins the texts of the existing files (bytes as they stand, nothing between
 // them), names the output by the template (extension from the first existing input that has
 // one, its dots removed; the count is the number of line ends, CR LF or LF), creates its folder and
 // writes it. Returns the log entry (path, CR LF, then four blanks, an input's path and
-// CR LF per existing input), or "" when the output could not be written.
+// CR LF per existing input), or "" when the output could not be written; `failure` (when
+// given) then receives the file and the reason.
 QString WriteGroupFile(const QStringList& group, const QString& templ, int32_t issue, int32_t groupNumber,
-                       int32_t step, int32_t start, const GroupRunContext& context);
+                       int32_t step, int32_t start, const GroupRunContext& context,
+                       QString* failure = nullptr);
 
 // The run: for each task the files at the 1-based positions start, start + step, ... (a
 // negative step walks down while the position is not below the last; a step of 0 takes its

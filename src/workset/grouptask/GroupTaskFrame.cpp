@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "platform/settings/Settings.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyedListModel.h"
 #include "platform/ui/MouseUpButton.h"
@@ -107,8 +108,8 @@ GroupTaskFrame::GroupTaskFrame(MainServices* services, const QString& taskFileKe
     boxes->addWidget(add);
     v->addLayout(boxes);
 
-    taskView_ = new TaskListView(list_, {QStringLiteral("任务序号"), QStringLiteral("步进长度"), QStringLiteral("起始位置")},
-                                 this);
+    taskView_ = new TaskListView(
+        list_, {QStringLiteral("任务序号"), QStringLiteral("步进长度"), QStringLiteral("起始位置")}, this);
     v->addWidget(taskView_->view(), 1);
 
     auto* bar = new QHBoxLayout;
@@ -198,7 +199,13 @@ void GroupTaskFrame::cmdExportTask() {
     if (!res.accepted || res.files.isEmpty() || res.files.first().isEmpty()) return;
     const QString path = res.files.first();
     settings::SaveSetting(taskFileKey_, path);
-    if (list_.SaveTaskList(path) > 0) report(QStringLiteral("任务清单保存完毕。"));
+    const QString failure = saveTasks(path);
+    report(failure.isEmpty() ? QStringLiteral("任务清单保存完毕。") : failure);
+}
+
+QString GroupTaskFrame::saveTasks(const QString& path) const {
+    if (list_.count() == 0 || list_.SaveTaskList(path) > 0) return QString();
+    return text::failedWriteText(QStringLiteral("任务清单保存失败"), path, text::lastWriteError());
 }
 
 void GroupTaskFrame::cmdImportTask() {
@@ -256,10 +263,12 @@ void TemplateHistory::load() {
     combo_->addItems(LoadComboHistory(file_, m_OutputHistory));
 }
 
-void TemplateHistory::save() const {
+QString TemplateHistory::save() const {
     QStringList items;
     for (int i = 0; i < combo_->count(); ++i) items << combo_->itemText(i);
-    SaveComboHistory(items, file_);
+    if (SaveComboHistory(items, file_)) return QString();
+    return text::failedWriteText(QStringLiteral("输出文件列表保存失败"), file_,
+                                 items.isEmpty() ? QString() : text::lastWriteError());
 }
 
 void TemplateHistory::remember() {

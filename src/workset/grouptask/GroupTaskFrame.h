@@ -80,6 +80,9 @@ public:
 
     // Reads the task file into the list (see TaskList::LoadTaskList) and shows it.
     int32_t loadTasks(const QString& path);
+    // Writes the list to a task file (an empty list leaves the file as it is); the text of a
+    // failed write (the file and the reason), "" otherwise.
+    QString saveTasks(const QString& path) const;
     // Shows the list's rows and the counter again.
     void refresh();
 
@@ -109,7 +112,9 @@ public:
     const QSet<QString>& known() const { return m_OutputHistory; }
 
     void load();
-    void save() const;
+    // Writes the history (or deletes its file when the combo is empty); the text of a failed
+    // write (the file and the reason), "" otherwise.
+    QString save() const;
     // The loss-of-focus rule: a text not yet in the history becomes its last item, selected.
     void remember();
     // Selects the stored index: its whole part, 0 when it is not a number or outside the list.

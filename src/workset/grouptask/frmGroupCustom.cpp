@@ -386,8 +386,11 @@ void frmGroupCustom::cmdOK() {
         return;
     }
     QString done = QStringLiteral("媒体分组完毕。总计分组：%1个。").arg(r.groups);
-    // The groups written stay; a log that could not be written is said, not passed over.
-    if (r.logFailed) done += QStringLiteral("日志文件未能写入：") + r.logPath;
+    // The groups written stay; groups and a log that could not be written are said, with the
+    // file and the reason, not passed over.
+    if (r.failedGroups > 0)
+        done += QStringLiteral("有%1个分组文件未能写入。").arg(r.failedGroups) + r.groupFailure;
+    if (r.logFailed) done += r.logFailure;
     report(done);
 }
 
@@ -433,7 +436,11 @@ void frmGroupCustom::done(int r) {
 void frmGroupCustom::unload() {
     if (unloaded_) return;
     unloaded_ = true;
-    SaveFileList(fileRows(), ListFile());
+    QStringList failures;
+    const std::vector<FileRow> rows = fileRows();
+    if (SaveFileList(rows, ListFile()) == 0 && !rows.empty())
+        failures << text::failedWriteText(QStringLiteral("文件清单保存失败"), ListFile(),
+                                          text::lastWriteError());
     settings::SaveSetting(QStringLiteral("Custom_txtStep"), fraTask_->txtStep()->text());
     settings::SaveSetting(QStringLiteral("Custom_txtStart"), fraTask_->txtStart()->text());
     settings::SaveSetting(QStringLiteral("Custom_Group_cboOutput"), QString::number(history_->storedIndex()));
@@ -441,8 +448,9 @@ void frmGroupCustom::unload() {
                           chkSort_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     settings::SaveSetting(QStringLiteral("Custom_Group_chkLog"),
                           chkLog_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    history_->save();
-    fraTask_->tasks().SaveTaskList(TaskFile());
+    failures << history_->save() << fraTask_->saveTasks(TaskFile());
+    failures.removeAll(QString());
+    if (!failures.isEmpty()) report(failures.join(QStringLiteral("；")));
 }
 
 }  // namespace grouptask

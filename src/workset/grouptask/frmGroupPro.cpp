@@ -11,6 +11,7 @@
 
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
+#include "uikit/MainServices.h"
 #include "workset/grouptask/GroupTaskFrame.h"
 #include "workset/save/GroupSave.h"
 
@@ -121,8 +122,9 @@ void frmGroupPro::unload() {
     settings::SaveSetting(QStringLiteral("pro_Group_optFormat"), QString::number(chosenFormat()));
     settings::SaveSetting(QStringLiteral("pro_Group_cboOutput"), QString::number(history_->storedIndex()));
     if (m_Cancelled) wssave::GroupSaveState().GroupSavePlan.clear();
-    history_->save();
-    fraTask_->tasks().SaveTaskList(TaskFile());
+    QStringList failures{history_->save(), fraTask_->saveTasks(TaskFile())};
+    failures.removeAll(QString());
+    if (!failures.isEmpty() && services_) services_->SetPanelText(failures.join(QStringLiteral("；")));
 }
 
 }  // namespace grouptask
