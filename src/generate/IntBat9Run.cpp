@@ -209,6 +209,23 @@ model::DrawTable issueTable(const IntBat9Controls& c, const Plan& p, std::vector
 }  // namespace IntBat9Run_detail
 
 QString IntBat9DoneText() { return QStringLiteral("批量智能媒体生成完毕。"); }
+
+QString IntBat9GivenUpText(int64_t givenUp, int64_t undrawn) {
+    QString t;
+    if (givenUp > 0) t += QStringLiteral("有%1条媒体无法满足离散度要求，已放弃。").arg(givenUp);
+    if (undrawn > 0) t += QStringLiteral("有%1条媒体无法按注数类型从当前数据抽出，已放弃。").arg(undrawn);
+    return t;
+}
+
+namespace IntBat9Run_detail {
+
+// A repetition's given-up items join those of the repeated run.
+void addGivenUp(IntBat9Repeat& out, const IntBat9Result& one) {
+    out.givenUp += one.givenUp;
+    out.undrawn += one.undrawn;
+}
+
+}  // namespace IntBat9Run_detail
 QString IntBat9LayoutTooLargeText() {
     return QStringLiteral("媒体注数类型所需的场次多于任选场次，无法生成。");
 }
@@ -296,16 +313,17 @@ IntBat9Result RunIntBat9(IntBat9Kind kind, const IntBat9Controls& c, int32_t run
         int64_t counter = 0;  // media (Batch, OneGroup) or groups (task runs) begun
         const QString name = QStringLiteral("任N场智能媒体");
 
-        // One item: draws until the group takes a new media, bounded; true when added.
+        // One item: unique draws until the group takes the media, bounded; true when added. A
+        // draw whose every try met a media of the run is that repeat, as the unique draw gives it.
         model::IntMasks masks{};
         const auto drawItem = [&](const model::DrawTable& table, const std::vector<int32_t>& fixed,
                                   const Layout& l, groups::cMediaGroupA& group, const QString& author) {
             for (int32_t attempt = 1;; ++attempt) {
-                const size_t before = keys.size();
                 if (!DrawUniqueMedia(table, l.triples, l.doubles, p.games, fixed, kUniqueTries, keys, masks,
-                                     rnd))
-                    break;                         // the kernel cannot complete this layout on this table
-                if (keys.size() == before) break;  // the distinct media ran out
+                                     rnd)) {
+                    ++result.undrawn;  // the kernel cannot complete this layout on this table
+                    return false;
+                }
                 if (group.AddItemsDisp(masks, l.betCount, name, author, p.distance)) {
                     ++result.media;
                     return true;
@@ -436,10 +454,7 @@ IntBat9Result RunIntBat9(IntBat9Kind kind, const IntBat9Controls& c, int32_t run
         say(generate::BatchGenFailedText(failure));
         return result;
     }
-    QString text = IntBat9DoneText();
-    if (result.givenUp > 0)
-        text += QStringLiteral("有%1条媒体无法按要求抽出（离散度无法满足或不重复的媒体已用尽），已放弃。")
-                    .arg(result.givenUp);
+    QString text = IntBat9DoneText() + IntBat9GivenUpText(result.givenUp, result.undrawn);
     if (!result.notListed.empty())
         text += QStringLiteral("以下期次不在期次列表中，已跳过：") + RunSkippedIssuesText(result.notListed) +
                 QStringLiteral("。");
@@ -474,6 +489,7 @@ IntBat9Repeat RepeatIntBat9(IntBat9Kind kind, const std::function<IntBat9Control
         runNo = r;
         const IntBat9Result one = RunIntBat9(kind, r == 1 ? first : readControls(), runNo, hooks);
         ++out.runs;
+        IntBat9Run_detail::addGivenUp(out, one);
         if (one.stopped) out.stopped = true;
         if (one.refused || one.failed) {
             ++out.failedRuns;
@@ -483,6 +499,7 @@ IntBat9Repeat RepeatIntBat9(IntBat9Kind kind, const std::function<IntBat9Control
         if (hooks.yield) hooks.yield();
     }
     out.status = QStringLiteral("批量智能媒体生成完毕，总计执行：") + timesText + QStringLiteral("次。");
+    out.status += IntBat9GivenUpText(out.givenUp, out.undrawn);
     if (out.failedRuns > 0) {
         out.status += QStringLiteral("其中%1次未能完成").arg(out.failedRuns);
         QString said;
