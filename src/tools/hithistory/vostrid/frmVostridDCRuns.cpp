@@ -352,10 +352,10 @@ void frmVostridDC::importGrid(int which) {
     // or run comes in between to be overwritten by this one).
     kit::RunScope run(*this, kit::Reporter::Main(main_));
     if (!run) return;
-    const std::optional<GridCells> cells = TextToGrid(text::readText(path), main_, [] { ui::yield(); });
-    if (!cells) return;
     uikit::FlexGrid* grid = gridOf(which);
-    ShowCells(grid, *cells);
+    const std::optional<GridCells> cells = TextToGrid(
+        text::readText(path), main_, [] { ui::yield(); }, [&](const GridCells& g) { ShowCells(grid, g); });
+    if (!cells) return;
     if (which == 0)
         for (int c = 1; c < grid->cols(); ++c) grid->setCellBackColor(grid->rows() - 1, c, InfoBackColor());
     status(QStringLiteral("统计表格导入完毕。"));
