@@ -79,6 +79,14 @@ struct Failure {
     QString text;
 };
 
+// A count box's whole value (halves to even); nothing for a negative value. Only for a text
+// that is a number: one beyond a Long raises the overflow.
+std::optional<int32_t> wholeCount(const QString& text) {
+    const int32_t n = vb::CLng(vb::parseNumber(text).value_or(0));
+    if (n < 0) return std::nullopt;
+    return n;
+}
+
 // Steps 1 to 13 and the added refusals. An empty text when the run may start.
 QString checkRun(IntBat9Kind kind, const IntBat9Controls& c, Plan& p) {
     const bool tasks = kind == IntBat9Kind::ByTask || kind == IntBat9Kind::Merged;
@@ -112,26 +120,23 @@ QString checkRun(IntBat9Kind kind, const IntBat9Controls& c, Plan& p) {
     // Step 9 (may raise: the error exit).
     p.issues = c.issueSet ? c.issueSet() : std::vector<int32_t>{};
     if (p.issues.empty()) return QStringLiteral("尚未设定期次，或设置的期次有误。");
-    const std::optional<int32_t> groups = RunWholeNumber(c.groupText);
-    const std::optional<int32_t> items = RunWholeNumber(c.countText);
-    switch (kind) {
-        case IntBat9Kind::Batch:
-            if (!groups || !items) return QStringLiteral("生成组数/每组条数设置错误。");
-            break;
-        case IntBat9Kind::Merged:
-            // The media count of the box is not used here: it only has to be a number.
-            if (!groups || !vb::IsNumeric(c.countText)) return QStringLiteral("生成组数/每组条数设置错误。");
-            break;
-        case IntBat9Kind::OneGroup:
-            if (!items) return QStringLiteral("每组条数设置错误。");
-            break;
-        case IntBat9Kind::ByTask:
-            if (!groups) return QStringLiteral("生成组数设置错误。");
-            break;
-    }
+    // Step 10: the counts the run reads must be numbers (a negative one is refused alike).
+    const QString countRefusal = kind == IntBat9Kind::OneGroup ? QStringLiteral("每组条数设置错误。")
+                                 : kind == IntBat9Kind::ByTask
+                                     ? QStringLiteral("生成组数设置错误。")
+                                     : QStringLiteral("生成组数/每组条数设置错误。");
+    const bool readsGroups = kind != IntBat9Kind::OneGroup;
+    const bool readsItems = kind == IntBat9Kind::Batch || kind == IntBat9Kind::OneGroup;
+    // The media count of the merged run is not used: it only has to be a number.
+    const bool countNumber = kind == IntBat9Kind::ByTask || vb::IsNumeric(c.countText);
+    if ((readsGroups && !vb::IsNumeric(c.groupText)) || !countNumber) return countRefusal;
+    const model::BetCountRecord* b = tasks ? nullptr : RunLayoutRecord(c.mediaText);
+    if (!tasks && !b) return QStringLiteral("指定的媒体注数类型无效。");
+    // Step 12: their whole values; a number beyond a Long overflows (the error exit).
+    const std::optional<int32_t> groups = readsGroups ? wholeCount(c.groupText) : 1;
+    const std::optional<int32_t> items = readsItems ? wholeCount(c.countText) : 0;
+    if (!groups || !items) return countRefusal;
     if (!tasks) {
-        const model::BetCountRecord* b = RunLayoutRecord(c.mediaText);
-        if (!b) return QStringLiteral("指定的媒体注数类型无效。");
         p.layouts.push_back({b->Triples, b->Doubles, b->BetCount, *items});
         p.perGroup = *items;
     }
@@ -478,8 +483,11 @@ IntBat9Repeat RepeatIntBat9(IntBat9Kind kind, const std::function<IntBat9Control
     int32_t times = 0;
     try {
         times = vb::CLng(*vb::parseNumber(timesText));
-    } catch (const vb::Error&) {
-        times = 0;
+    } catch (const vb::Error& e) {
+        // A count beyond a Long runs nothing and says the overflow.
+        out.status = e.description;
+        if (hooks.status) hooks.status(out.status);
+        return out;
     }
     // What the repetitions that did not finish said, each text once and the first three only
     // (a failed write names its file, which differs from one repetition to the next).

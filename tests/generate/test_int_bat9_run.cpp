@@ -9,6 +9,7 @@
 #include "IssueRunFixture.h"
 #include "generate/BetCountIndex.h"
 #include "generate/IntBat9Run.h"
+#include "generate/RunSupport.h"
 #include "groups/cMediaGroupA.h"
 #include "model/GlobalTables.h"
 #include "model/IssueTable.h"
@@ -176,6 +177,44 @@ TEST_F(IntBat9RunTest, ChecksRefuseWithTheirTextsAndWriteNothing) {
         EXPECT_FALSE(r.refused) << count << " " << panel_.toStdString();
         EXPECT_EQ(r.files, 1) << count;
     }
+}
+
+// A group or media count beyond a Long is a number: its whole value overflows and the run ends
+// through its error exit, writing nothing; a repetition count beyond a Long runs nothing and
+// says the overflow.
+TEST_F(IntBat9RunTest, CountsBeyondALongEndThroughTheErrorExit) {
+    struct Case {
+        IntBat9Kind kind;
+        const char *group, *count;
+    };
+    const Case cases[] = {
+        {IntBat9Kind::Batch, "99999999999", "5"},  {IntBat9Kind::Batch, "1", "99999999999"},
+        {IntBat9Kind::Batch, "1", "-99999999999"}, {IntBat9Kind::OneGroup, "1", "99999999999"},
+        {IntBat9Kind::ByTask, "99999999999", "5"}, {IntBat9Kind::Merged, "99999999999", "5"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.group) + " / " + k.count + " kind " + std::to_string(int(k.kind)));
+        IntBat9Controls c = controls();
+        c.tasks.AddRow(8, 1, true);
+        c.groupText = QString::fromLatin1(k.group);
+        c.countText = QString::fromLatin1(k.count);
+        const IntBat9Result r = generate::RunIntBat9(k.kind, c, 0, hooks());
+        EXPECT_TRUE(r.failed);
+        EXPECT_EQ(panel_, generate::BatchGenFailedText(vb::standardDescription(6)));
+        EXPECT_FALSE(busy_);
+    }
+    EXPECT_TRUE(QDir(out_.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+
+    int32_t runNo = 7;
+    IntBat9Controls c = controls();
+    for (const char* times : {"99999999999", "-99999999999"}) {
+        c.timesText = QString::fromLatin1(times);
+        const generate::IntBat9Repeat rep = generate::RepeatIntBat9(
+            IntBat9Kind::Batch, [&] { return c; }, runNo, hooks());
+        EXPECT_EQ(rep.runs, 0) << times;
+        EXPECT_EQ(panel_, vb::standardDescription(6)) << times;
+    }
+    EXPECT_TRUE(QDir(out_.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
 }
 
 TEST_F(IntBat9RunTest, MatchModesFillTheChosenMatches) {
