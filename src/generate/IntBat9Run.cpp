@@ -79,14 +79,6 @@ struct Failure {
     QString text;
 };
 
-// A count box's whole value (halves to even); nothing for a negative value. Only for a text
-// that is a number: one beyond a Long raises the overflow.
-std::optional<int32_t> wholeCount(const QString& text) {
-    const int32_t n = vb::CLng(vb::parseNumber(text).value_or(0));
-    if (n < 0) return std::nullopt;
-    return n;
-}
-
 // Steps 1 to 13 and the added refusals. An empty text when the run may start.
 QString checkRun(IntBat9Kind kind, const IntBat9Controls& c, Plan& p) {
     const bool tasks = kind == IntBat9Kind::ByTask || kind == IntBat9Kind::Merged;
@@ -133,8 +125,8 @@ QString checkRun(IntBat9Kind kind, const IntBat9Controls& c, Plan& p) {
     const model::BetCountRecord* b = tasks ? nullptr : RunLayoutRecord(c.mediaText);
     if (!tasks && !b) return QStringLiteral("指定的媒体注数类型无效。");
     // Step 12: their whole values; a number beyond a Long overflows (the error exit).
-    const std::optional<int32_t> groups = readsGroups ? wholeCount(c.groupText) : 1;
-    const std::optional<int32_t> items = readsItems ? wholeCount(c.countText) : 0;
+    const std::optional<int32_t> groups = readsGroups ? RunCount(c.groupText) : 1;
+    const std::optional<int32_t> items = readsItems ? RunCount(c.countText) : 0;
     if (!groups || !items) return countRefusal;
     if (!tasks) {
         p.layouts.push_back({b->Triples, b->Doubles, b->BetCount, *items});
