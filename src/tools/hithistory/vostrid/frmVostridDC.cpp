@@ -77,7 +77,15 @@ frmVostridDC::frmVostridDC(MainServices* main, QWidget* parent)
     showFilterDialog_ = [] {
         ui::ToolWindowRegistry::instance().showModal(QStringLiteral("frmFilterSetting"));
     };
-    autoLoad_ = [main](const QString& root, bool anyNine) {
+    // The import of an empty working set hands out turns: it holds the set and the issue it
+    // reads, and its media join the set when the hold of the set ends (measured under the
+    // issue, still held), before the authors are read.
+    autoLoad_ = [this, main](const QString& root, bool anyNine) {
+        const kit::Hold issue(kit::Uses{kit::Shared::CurrentIssue}, windowTitle());
+        if (!issue) return status(issue.refusal());
+        const kit::Hold set(kit::Uses{kit::Shared::WorkingSet, main ? main->WorkingSet() : nullptr},
+                            windowTitle());
+        if (!set) return status(set.refusal());
         wsimport::AutoLoadMediaFiles(root, anyNine, main);
     };
     buildUi();
