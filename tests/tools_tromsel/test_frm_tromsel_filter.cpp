@@ -293,6 +293,11 @@ TEST(FrmTromselFilter, EmptySingleBetTakesTheResultBox) {
     EXPECT_EQ(shortResult.w->filterValues().kai, QString());
 }
 
+// Two media without a "3" and two without a "1".
+void addTwoAndTwo(Opened& o) {
+    for (int i = 0; i < 4; ++i) o.f.add(i < 2 ? "11111111111111" : "22222222222222");
+}
+
 // 过 滤 with a ticked whole-number range beyond a Long ends with the overflow and kills nothing;
 // it never leaves the ticked condition out. A row that is not ticked is not read.
 TEST(FrmTromselFilter, ATickedRangeBeyondALongEndsTheFilterRun) {
@@ -300,7 +305,7 @@ TEST(FrmTromselFilter, ATickedRangeBeyondALongEndsTheFilterRun) {
     ui::ScriptedDialogService dialogs;
     Opened o;
     frmTromselFilter& w = *o.w;
-    for (int i = 0; i < 4; ++i) o.f.add(i < 2 ? "11111111111111" : "22222222222222");
+    addTwoAndTwo(o);
     for (const char* row : {"注数范围", "胜局", "末选"})
         for (const char* value : {"99999999999", "5,99999999999", "-99999999999,3"}) {
             SCOPED_TRACE(std::string(row) + " " + value);
@@ -323,7 +328,7 @@ TEST(FrmTromselFilter, CommandsReachTheEngines) {
     ui::ScriptedDialogService dialogs;
     Opened o;
     frmTromselFilter& w = *o.w;
-    for (int i = 0; i < 4; ++i) o.f.add(i < 2 ? "11111111111111" : "22222222222222");
+    addTwoAndTwo(o);
     for (int i = 1; i <= 4; ++i) {
         model::cQuarnelby& m = o.f.ws.Item(i);
         m.setSource(m.Name() + QChar('\t') + m.Author() + QChar('\t') + m.GetString(0));
