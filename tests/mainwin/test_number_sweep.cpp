@@ -575,8 +575,6 @@ const Allowed kOwnRule[] = {
 
 // Findings whose mends are under way, in the same form. Empty: none.
 const Allowed kPending[] = {
-    // 期数不少于 ticked: a minimum beyond a Long is read as no minimum.
-    {"frmVostridDC", "txtIssueLimit", nullptr, "cmdStat", "chkIssueLimit"},
     // A size beyond a Long in the list of 分组合并 is dropped.
     {"frmBatch", "txtSizeM", nullptr, "cmdMixGroup"},
 };

@@ -63,6 +63,14 @@ QList<ui::FileFilter> vostridTextFilters() {
             {QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")}};
 }
 
+// A minimum box: its whole value when its check box is ticked and its text is numeric, else 0.
+// A value beyond a Long raises the overflow, which ends the run.
+int32_t vostridMinimum(const QCheckBox* tick, const QLineEdit* box) {
+    if (!tick->isChecked()) return 0;
+    const std::optional<double> v = vb::parseNumber(box->text());
+    return v ? vb::CLng(*v) : 0;
+}
+
 }  // namespace frmVostridDC_detail
 
 using namespace frmVostridDC_detail;
@@ -435,27 +443,9 @@ void frmVostridDC::cmdMediaRoot_Click() {
     txtMediaRoot->setText(util::WithSeparator(chosen));
 }
 
-int32_t frmVostridDC::issueMinimum() const {
-    if (!chkIssueLimit->isChecked()) return 0;
-    const std::optional<double> v = vb::parseNumber(txtIssueLimit->text());
-    if (!v) return 0;
-    try {
-        return vb::CLng(*v);
-    } catch (const vb::Error&) {
-        return 0;
-    }
-}
+int32_t frmVostridDC::issueMinimum() const { return vostridMinimum(chkIssueLimit, txtIssueLimit); }
 
-int32_t frmVostridDC::mediaMinimum() const {
-    if (!chkMediaLimit->isChecked()) return 0;
-    const std::optional<double> v = vb::parseNumber(txtMediaLimit->text());
-    if (!v) return 0;
-    try {
-        return vb::CLng(*v);
-    } catch (const vb::Error&) {
-        return 0;
-    }
-}
+int32_t frmVostridDC::mediaMinimum() const { return vostridMinimum(chkMediaLimit, txtMediaLimit); }
 
 // ---- the author list -----------------------------------------------------------------------
 

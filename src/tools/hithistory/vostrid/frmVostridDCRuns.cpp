@@ -97,7 +97,14 @@ void frmVostridDC::cmdStat_MouseUp() {
     s.issues = [panel] { return panel->GetIssueSet(); };
     s.games = opt14R9[1]->isChecked() ? 9 : 14;
     s.method = optMethod[1]->isChecked() ? kLowest : optMethod[2]->isChecked() ? kHighest : kDiscard;
-    s.issueMinimum = issueMinimum();
+    // Both minimums are read with the run's other settings, after the issue check: a number
+    // beyond a Long ends the run there, before the scan.
+    int32_t mediaMin = 0;
+    s.issueMinimum = [this, &mediaMin] {
+        const int32_t issues = issueMinimum();
+        mediaMin = mediaMinimum();
+        return issues;
+    };
     s.filterOn = chkFilter->isChecked() && filter_.condition.FilterCount() > 0;
     s.filter = &filter_;
 
@@ -120,12 +127,12 @@ void frmVostridDC::cmdStat_MouseUp() {
         }
         if (outcome != RunOutcome::Scanned) return;
         showAuthorCount();
-        showSummaries();
+        showSummaries(mediaMin);
         run.setStatus(QStringLiteral("媒体命中统计完毕。"));
     });
 }
 
-void frmVostridDC::showSummaries() {
+void frmVostridDC::showSummaries(int32_t mediaMinimum) {
     try {
         const AuthorSummary a = SummariseAuthors(state_, InfoBackColor(), main_);
         ShowCells(grdHits, a.hits);
@@ -135,13 +142,13 @@ void frmVostridDC::showSummaries() {
     } catch (...) {
         // The author summary ends where it failed; the media summary still runs.
     }
-    showMediaSummary();
+    showMediaSummary(mediaMinimum);
 }
 
-void frmVostridDC::showMediaSummary() {
+void frmVostridDC::showMediaSummary(int32_t mediaMinimum) {
     distModel_->clear();
     if (state_.MediaFileStats.isEmpty()) return;
-    const MediaSummary m = SummariseMedia(state_.MediaFileStats, mediaMinimum());
+    const MediaSummary m = SummariseMedia(state_.MediaFileStats, mediaMinimum);
     bounds_ = m.bounds;
     const ui::RedrawLock redraw(lvwDist);
     distModel_->beginBatch();
