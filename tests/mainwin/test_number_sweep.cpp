@@ -575,8 +575,7 @@ const Allowed kOwnRule[] = {
 
 // Findings whose mends are under way, in the same form. Empty: none.
 const Allowed kPending[] = {
-    // A size beyond a Long in the list of 分组合并 is dropped.
-    {"frmBatch", "txtSizeM", nullptr, "cmdMixGroup"},
+    {nullptr, nullptr, nullptr, nullptr},
 };
 
 bool listed(const QString& window, const QString& box, const char* value, const QString& button,

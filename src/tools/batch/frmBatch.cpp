@@ -474,7 +474,11 @@ MergeOptions frmBatch::mergeOptions() const {
             m.rangeFailure = e.description;
         }
     }
-    for (int32_t v : filter::Str2Set(txtSizeM_->text())) m.sizes.push_back(v);
+    try {
+        m.sizes = filter::Str2SetChecked(txtSizeM_->text());
+    } catch (const vb::Error& e) {
+        m.sizesFailure = e.description;
+    }
     m.templ = cboOutput_->currentText().trimmed();
     return m;
 }
