@@ -114,7 +114,9 @@ bool isRunButton(const QAbstractButton* b) {
 bool saysDone(const QString& text) {
     for (const char* word : {"完毕", "完成", "成功", "已保存", "已写入", "已导出", "已生成"})
         if (text.contains(QString::fromUtf8(word))) return true;
-    return false;
+    // A run stopped by Esc says how many files it wrote ("（已停止：已写出20个文件）").
+    static const QRegularExpression wrote(QStringLiteral("已写出[1-9]"));
+    return wrote.match(text).hasMatch();
 }
 
 using Snapshot = std::map<QString, QByteArray>;
