@@ -14,13 +14,19 @@ namespace filter {
 
 namespace {
 
+// How a number beyond a Long is read: skipped, or raising the overflow (error 6).
+enum class Beyond { Skip, Raise };
+
 // The whole value of a numeric item (halves to even), or nothing for an item that is no
-// number or whose value does not fit a Long.
-std::optional<int64_t> wholeOf(QStringView item) {
+// number; a value that does not fit a Long gives nothing or raises, as `beyond` says.
+std::optional<int64_t> wholeOf(QStringView item, Beyond beyond = Beyond::Skip) {
     const std::optional<double> v = vb::parseNumber(item);
     if (!v) return std::nullopt;
     const double r = std::nearbyint(*v);
-    if (!(r >= -2147483648.0 && r <= 2147483647.0)) return std::nullopt;
+    if (!(r >= -2147483648.0 && r <= 2147483647.0)) {
+        if (beyond == Beyond::Raise) vb::raise(6);
+        return std::nullopt;
+    }
     return static_cast<int64_t>(r);
 }
 
@@ -42,30 +48,28 @@ private:
 };
 
 // Reads "a-b": exactly two parts at "-", both numbers.
-bool readPair(const QString& item, int64_t& a, int64_t& b) {
+bool readPair(const QString& item, int64_t& a, int64_t& b, Beyond beyond = Beyond::Skip) {
     if (!item.contains(u'-')) return false;
     const QStringList parts = item.split(u'-');
-    if (parts.size() != 2) return false;
-    const auto x = wholeOf(parts[0]);
-    const auto y = wholeOf(parts[1]);
+    if (parts.size() != 2 || !vb::parseNumber(parts[0]) || !vb::parseNumber(parts[1])) return false;
+    const auto x = wholeOf(parts[0], beyond);
+    const auto y = wholeOf(parts[1], beyond);
     if (!x || !y) return false;
     a = *x;
     b = *y;
     return true;
 }
 
-}  // namespace
-
-std::vector<int32_t> Str2Set(const QString& text) {
+std::vector<int32_t> str2Set(const QString& text, Beyond beyond) {
     if (text.isEmpty()) return {};
     OrderedSet set;
     for (const QString& item : text.split(u',')) {
-        if (const auto v = wholeOf(item)) {
+        if (const auto v = wholeOf(item, beyond)) {
             set.add(static_cast<int32_t>(*v));
             continue;
         }
         int64_t a = 0, b = 0;
-        if (!readPair(item, a, b)) continue;
+        if (!readPair(item, a, b, beyond)) continue;
         if (b < a) std::swap(a, b);
         if (b - a + 1 > kMaxRangeValues) continue;
         set.reserve(static_cast<size_t>(b - a + 1));
@@ -73,6 +77,12 @@ std::vector<int32_t> Str2Set(const QString& text) {
     }
     return set.take();
 }
+
+}  // namespace
+
+std::vector<int32_t> Str2Set(const QString& text) { return str2Set(text, Beyond::Skip); }
+
+std::vector<int32_t> Str2SetChecked(const QString& text) { return str2Set(text, Beyond::Raise); }
 
 std::vector<int32_t> Str2SetB(const QString& text) {
     constexpr int64_t kFirst = 2004028, kLast = 2099999;

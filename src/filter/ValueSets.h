@@ -3,8 +3,8 @@
 // lists, bet-count lists and 14-group multiples ("3-1-0-31-...").
 //
 // Every function here is free of state and reports nothing: items that are no number or lie
-// outside their range are skipped. An empty vector stands for the empty marker array (bounds
-// -1 to -1) that callers test by its upper bound.
+// outside their range are skipped (Str2SetChecked alone raises, see there). An empty vector stands for the
+// empty marker array (bounds -1 to -1) that callers test by its upper bound.
 //
 // Numbers are read with VB's numeric test (vb::parseNumber: blanks around a number are
 // allowed, the empty item is no number) and rounded to whole numbers, halves to the even
@@ -22,6 +22,10 @@ namespace filter {
 // than 3^14 values is ignored as well (it could not describe anything the program counts).
 // Empty for an empty text or when no item is usable.
 std::vector<int32_t> Str2Set(const QString& text);
+
+// Str2Set for a list of counts the user typed whose every number is read: a number (or a range
+// end) beyond a Long raises the overflow (vb::Error 6) instead of being skipped.
+std::vector<int32_t> Str2SetChecked(const QString& text);
 
 // Seven-digit issue numbers 2004028..2099999, as Str2Set reads its items. A number from
 // 4028 to 99999 is a short issue number and gets 2000000 added (09069 is 2009069). A range

@@ -112,26 +112,23 @@ QString checkRun(IntBat9Kind kind, const IntBat9Controls& c, Plan& p) {
     // Step 9 (may raise: the error exit).
     p.issues = c.issueSet ? c.issueSet() : std::vector<int32_t>{};
     if (p.issues.empty()) return QStringLiteral("尚未设定期次，或设置的期次有误。");
-    const std::optional<int32_t> groups = RunWholeNumber(c.groupText);
-    const std::optional<int32_t> items = RunWholeNumber(c.countText);
-    switch (kind) {
-        case IntBat9Kind::Batch:
-            if (!groups || !items) return QStringLiteral("生成组数/每组条数设置错误。");
-            break;
-        case IntBat9Kind::Merged:
-            // The media count of the box is not used here: it only has to be a number.
-            if (!groups || !vb::IsNumeric(c.countText)) return QStringLiteral("生成组数/每组条数设置错误。");
-            break;
-        case IntBat9Kind::OneGroup:
-            if (!items) return QStringLiteral("每组条数设置错误。");
-            break;
-        case IntBat9Kind::ByTask:
-            if (!groups) return QStringLiteral("生成组数设置错误。");
-            break;
-    }
+    // Step 10: the counts the run reads must be numbers (a negative one is refused alike).
+    const QString countRefusal = kind == IntBat9Kind::OneGroup ? QStringLiteral("每组条数设置错误。")
+                                 : kind == IntBat9Kind::ByTask
+                                     ? QStringLiteral("生成组数设置错误。")
+                                     : QStringLiteral("生成组数/每组条数设置错误。");
+    const bool readsGroups = kind != IntBat9Kind::OneGroup;
+    const bool readsItems = kind == IntBat9Kind::Batch || kind == IntBat9Kind::OneGroup;
+    // The media count of the merged run is not used: it only has to be a number.
+    const bool countNumber = kind == IntBat9Kind::ByTask || vb::IsNumeric(c.countText);
+    if ((readsGroups && !vb::IsNumeric(c.groupText)) || !countNumber) return countRefusal;
+    const model::BetCountRecord* b = tasks ? nullptr : RunLayoutRecord(c.mediaText);
+    if (!tasks && !b) return QStringLiteral("指定的媒体注数类型无效。");
+    // Step 12: their whole values; a number beyond a Long overflows (the error exit).
+    const std::optional<int32_t> groups = readsGroups ? RunCount(c.groupText) : 1;
+    const std::optional<int32_t> items = readsItems ? RunCount(c.countText) : 0;
+    if (!groups || !items) return countRefusal;
     if (!tasks) {
-        const model::BetCountRecord* b = RunLayoutRecord(c.mediaText);
-        if (!b) return QStringLiteral("指定的媒体注数类型无效。");
         p.layouts.push_back({b->Triples, b->Doubles, b->BetCount, *items});
         p.perGroup = *items;
     }
@@ -209,6 +206,23 @@ model::DrawTable issueTable(const IntBat9Controls& c, const Plan& p, std::vector
 }  // namespace IntBat9Run_detail
 
 QString IntBat9DoneText() { return QStringLiteral("批量智能媒体生成完毕。"); }
+
+QString IntBat9GivenUpText(int64_t givenUp, int64_t undrawn) {
+    QString t;
+    if (givenUp > 0) t += QStringLiteral("有%1条媒体无法满足离散度要求，已放弃。").arg(givenUp);
+    if (undrawn > 0) t += QStringLiteral("有%1条媒体无法按注数类型从当前数据抽出，已放弃。").arg(undrawn);
+    return t;
+}
+
+namespace IntBat9Run_detail {
+
+// A repetition's given-up items join those of the repeated run.
+void addGivenUp(IntBat9Repeat& out, const IntBat9Result& one) {
+    out.givenUp += one.givenUp;
+    out.undrawn += one.undrawn;
+}
+
+}  // namespace IntBat9Run_detail
 QString IntBat9LayoutTooLargeText() {
     return QStringLiteral("媒体注数类型所需的场次多于任选场次，无法生成。");
 }
@@ -296,16 +310,17 @@ IntBat9Result RunIntBat9(IntBat9Kind kind, const IntBat9Controls& c, int32_t run
         int64_t counter = 0;  // media (Batch, OneGroup) or groups (task runs) begun
         const QString name = QStringLiteral("任N场智能媒体");
 
-        // One item: draws until the group takes a new media, bounded; true when added.
+        // One item: unique draws until the group takes the media, bounded; true when added. A
+        // draw whose every try met a media of the run is that repeat, as the unique draw gives it.
         model::IntMasks masks{};
         const auto drawItem = [&](const model::DrawTable& table, const std::vector<int32_t>& fixed,
                                   const Layout& l, groups::cMediaGroupA& group, const QString& author) {
             for (int32_t attempt = 1;; ++attempt) {
-                const size_t before = keys.size();
                 if (!DrawUniqueMedia(table, l.triples, l.doubles, p.games, fixed, kUniqueTries, keys, masks,
-                                     rnd))
-                    break;                         // the kernel cannot complete this layout on this table
-                if (keys.size() == before) break;  // the distinct media ran out
+                                     rnd)) {
+                    ++result.undrawn;  // the kernel cannot complete this layout on this table
+                    return false;
+                }
                 if (group.AddItemsDisp(masks, l.betCount, name, author, p.distance)) {
                     ++result.media;
                     return true;
@@ -435,10 +450,7 @@ IntBat9Result RunIntBat9(IntBat9Kind kind, const IntBat9Controls& c, int32_t run
         say(generate::BatchGenFailedText(failure));
         return result;
     }
-    QString text = IntBat9DoneText();
-    if (result.givenUp > 0)
-        text += QStringLiteral("有%1条媒体无法按要求抽出（离散度无法满足或不重复的媒体已用尽），已放弃。")
-                    .arg(result.givenUp);
+    QString text = IntBat9DoneText() + IntBat9GivenUpText(result.givenUp, result.undrawn);
     if (!result.notListed.empty())
         text += QStringLiteral("以下期次不在期次列表中，已跳过：") + RunSkippedIssuesText(result.notListed) +
                 QStringLiteral("。");
@@ -477,8 +489,11 @@ IntBat9Repeat RepeatIntBat9(IntBat9Kind kind, const std::function<IntBat9Control
     int32_t times = 0;
     try {
         times = vb::CLng(*vb::parseNumber(timesText));
-    } catch (const vb::Error&) {
-        times = 0;
+    } catch (const vb::Error& e) {
+        // A count beyond a Long runs nothing and says the overflow.
+        out.status = e.description;
+        if (hooks.status) hooks.status(out.status);
+        return out;
     }
     // What the repetitions that did not finish said, each text once and the first three only
     // (a failed write names its file, which differs from one repetition to the next).
@@ -489,6 +504,7 @@ IntBat9Repeat RepeatIntBat9(IntBat9Kind kind, const std::function<IntBat9Control
         const IntBat9Result one = RunIntBat9(kind, r == 1 ? first : readControls(), runNo, hooks);
         ++out.runs;
         countRepetition(out, r, one);
+        IntBat9Run_detail::addGivenUp(out, one);
         if (one.refused || one.failed) {
             ++out.failedRuns;
             if (!one.status.isEmpty() && !reasons.contains(one.status) && reasons.size() < kShownReasons)
@@ -497,6 +513,7 @@ IntBat9Repeat RepeatIntBat9(IntBat9Kind kind, const std::function<IntBat9Control
         if (hooks.yield) hooks.yield();
     }
     out.status = QStringLiteral("批量智能媒体生成完毕，总计执行：") + timesText + QStringLiteral("次。");
+    out.status += IntBat9GivenUpText(out.givenUp, out.undrawn);
     if (out.failedRuns > 0) {
         out.status += QStringLiteral("其中%1次未能完成").arg(out.failedRuns);
         QString said;

@@ -71,13 +71,16 @@ struct IntBat9Result {
     bool stopped = false;  // Esc ended it
     int32_t files = 0;
     int64_t media = 0;
-    int64_t givenUp = 0;             // items whose draws were given up
+    int64_t givenUp = 0;             // items given up: the distance could not be met
+    int64_t undrawn = 0;             // items given up: the kernel could not complete the layout
     std::vector<int32_t> notListed;  // issues that IssueIndex does not hold: skipped
     QString status;                  // the text left in the status panel
 };
 
 // The texts of the runs.
 QString IntBat9DoneText();  // "批量智能媒体生成完毕。"
+// What the end text adds for the items given up ("" when none).
+QString IntBat9GivenUpText(int64_t givenUp, int64_t undrawn);
 QString IntBat9LayoutTooLargeText();
 QString IntBat9BadClassText();
 
@@ -98,6 +101,7 @@ struct IntBat9Repeat {
     bool stopped = false;              // Esc ended one of the repetitions
     std::vector<int32_t> stoppedRuns;  // the numbers of those Esc ended, ascending
     int32_t wholeRuns = 0;             // repetitions that ran to their end
+    int64_t givenUp = 0, undrawn = 0;  // items given up in all repetitions (as IntBat9Result)
     QString status;
 };
 IntBat9Repeat RepeatIntBat9(IntBat9Kind kind, const std::function<IntBat9Controls()>& readControls,

@@ -34,6 +34,14 @@ std::optional<int32_t> RunWholeNumber(const QString& text, bool nonNegative) {
     }
 }
 
+std::optional<int32_t> RunCount(const QString& text, bool nonNegative) {
+    const std::optional<double> v = vb::parseNumber(text);
+    if (!v) return std::nullopt;
+    const int32_t n = vb::CLng(*v);
+    if (nonNegative && n < 0) return std::nullopt;
+    return n;
+}
+
 std::optional<int32_t> RunAttempts(const QString& text) {
     const std::optional<double> v = vb::parseNumber(text);
     if (!v) return 10;

@@ -20,6 +20,10 @@ namespace generate {
 // negative value.
 std::optional<int32_t> RunWholeNumber(const QString& text, bool nonNegative = true);
 
+// A count box of a run whose whole value the run takes: as RunWholeNumber, but a number beyond
+// a Long raises the overflow (vb::Error 6), which ends the run on its error path.
+std::optional<int32_t> RunCount(const QString& text, bool nonNegative = true);
+
 // The draws per media of the generation windows' attempts box: its whole number, 10 when it
 // holds no number, at least 1; nothing when the number does not fit a Long (the run then
 // ends with the overflow).

@@ -3,6 +3,7 @@
 
 #include "filter/ValueSets.h"
 #include "model/GlobalTables.h"
+#include "platform/vb/VbError.h"
 
 namespace test_valuesets {
 
@@ -55,6 +56,36 @@ TEST(ValueSetsStr2Set, Table) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Str2Set(q(c.text)), c.want) << QString::fromUtf16(c.text).toStdString();
+}
+
+// The checked form reads as Str2Set but raises the overflow for a number, or a range end, that
+// does not fit a Long; items that are no number are still skipped.
+TEST(ValueSetsStr2SetChecked, RaisesForANumberBeyondALong) {
+    struct Case {
+        const char16_t* text;
+        bool raises;
+        Ints want;
+    };
+    const Case cases[] = {
+        {u"5,1-3,3", false, {5, 1, 2, 3}},   {u"x,7,,1-a,3-", false, {7}},
+        {u"1-99999999,8", false, {8}},  // a range too wide is still refused
+        {u"5,99999999999", true, {}},        {u"-99999999999", true, {}},
+        {u"99999999999999999999", true, {}}, {u"1-9999999999", true, {}},
+        {u"2147483648", true, {}},           {u"2147483647,-2147483648", false, {2147483647, -2147483648}},
+    };
+    for (const Case& c : cases) {
+        const std::string label = QString::fromUtf16(c.text).toStdString();
+        if (c.raises) {
+            try {
+                filter::Str2SetChecked(q(c.text));
+                ADD_FAILURE() << label << " did not raise";
+            } catch (const vb::Error& e) {
+                EXPECT_EQ(e.number, 6) << label;
+            }
+        } else {
+            EXPECT_EQ(filter::Str2SetChecked(q(c.text)), c.want) << label;
+        }
+    }
 }
 
 TEST(ValueSetsStr2SetB, Table) {

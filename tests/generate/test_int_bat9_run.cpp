@@ -9,6 +9,7 @@
 #include "IssueRunFixture.h"
 #include "generate/BetCountIndex.h"
 #include "generate/IntBat9Run.h"
+#include "generate/RunSupport.h"
 #include "groups/cMediaGroupA.h"
 #include "model/GlobalTables.h"
 #include "model/IssueTable.h"
@@ -176,6 +177,44 @@ TEST_F(IntBat9RunTest, ChecksRefuseWithTheirTextsAndWriteNothing) {
         EXPECT_FALSE(r.refused) << count << " " << panel_.toStdString();
         EXPECT_EQ(r.files, 1) << count;
     }
+}
+
+// A group or media count beyond a Long is a number: its whole value overflows and the run ends
+// through its error exit, writing nothing; a repetition count beyond a Long runs nothing and
+// says the overflow.
+TEST_F(IntBat9RunTest, CountsBeyondALongEndThroughTheErrorExit) {
+    struct Case {
+        IntBat9Kind kind;
+        const char *group, *count;
+    };
+    const Case cases[] = {
+        {IntBat9Kind::Batch, "99999999999", "5"},  {IntBat9Kind::Batch, "1", "99999999999"},
+        {IntBat9Kind::Batch, "1", "-99999999999"}, {IntBat9Kind::OneGroup, "1", "99999999999"},
+        {IntBat9Kind::ByTask, "99999999999", "5"}, {IntBat9Kind::Merged, "99999999999", "5"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.group) + " / " + k.count + " kind " + std::to_string(int(k.kind)));
+        IntBat9Controls c = controls();
+        c.tasks.AddRow(8, 1, true);
+        c.groupText = QString::fromLatin1(k.group);
+        c.countText = QString::fromLatin1(k.count);
+        const IntBat9Result r = generate::RunIntBat9(k.kind, c, 0, hooks());
+        EXPECT_TRUE(r.failed);
+        EXPECT_EQ(panel_, generate::BatchGenFailedText(vb::standardDescription(6)));
+        EXPECT_FALSE(busy_);
+    }
+    EXPECT_TRUE(QDir(out_.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+
+    int32_t runNo = 7;
+    IntBat9Controls c = controls();
+    for (const char* times : {"99999999999", "-99999999999"}) {
+        c.timesText = QString::fromLatin1(times);
+        const generate::IntBat9Repeat rep = generate::RepeatIntBat9(
+            IntBat9Kind::Batch, [&] { return c; }, runNo, hooks());
+        EXPECT_EQ(rep.runs, 0) << times;
+        EXPECT_EQ(panel_, vb::standardDescription(6)) << times;
+    }
+    EXPECT_TRUE(QDir(out_.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
 }
 
 TEST_F(IntBat9RunTest, MatchModesFillTheChosenMatches) {
@@ -485,6 +524,9 @@ TEST_F(IntBat9RunTest, EscWritesTheMediaDrawnAndNothingAfter) {
     EXPECT_EQ(lines(issueDir(kIssueA) + QStringLiteral("智能媒体_赔率_1(5).txt")).size(), 2);
 }
 
+// An item is given up only where the distance cannot be met; when every try of the unique draw
+// meets a media the run holds, the last draw is taken (so media repeat once the distinct ones
+// ran out). A repeated run names the given-up media of all its repetitions.
 TEST_F(IntBat9RunTest, HopelessDrawsAreGivenUpAndCounted) {
     // Distance 5 on three chosen matches can be met by the first media only.
     IntBat9Controls c = controls();
@@ -498,18 +540,33 @@ TEST_F(IntBat9RunTest, HopelessDrawsAreGivenUpAndCounted) {
     const IntBat9Result r = generate::RunIntBat9(IntBat9Kind::Batch, c, 0, hooks());
     EXPECT_EQ(r.media, 1);
     EXPECT_EQ(r.givenUp, 3);
-    EXPECT_TRUE(panel_.startsWith(QStringLiteral("批量智能媒体生成完毕。有3条媒体"))) << panel_.toStdString();
-    // 27 distinct media of three single results: what cannot be drawn anew is given up.
+    EXPECT_EQ(panel_, QStringLiteral("批量智能媒体生成完毕。有3条媒体无法满足离散度要求，已放弃。"));
+
+    // Repeated: the end text counts the given-up media of every repetition.
+    int32_t runNo = 0;
+    c.timesText = "2";
+    QDir(issueDir(kIssueA)).removeRecursively();
+    const generate::IntBat9Repeat rep = generate::RepeatIntBat9(
+        IntBat9Kind::Batch, [&] { return c; }, runNo, hooks());
+    EXPECT_EQ(rep.runs, 2);
+    EXPECT_EQ(panel_,
+              QStringLiteral("批量智能媒体生成完毕，总计执行：2次。有6条媒体无法满足离散度要求，已放弃。"));
+
+    // 27 distinct media of three single results, 40 asked for without a distance: every item
+    // is drawn, the last 13 or more repeat media of the run.
     c.disperse = false;
     c.countText = "40";
     QDir(issueDir(kIssueA)).removeRecursively();
     const IntBat9Result all = generate::RunIntBat9(IntBat9Kind::Batch, c, 0, hooks());
-    EXPECT_LE(all.media, 27);
-    EXPECT_EQ(all.media + all.givenUp, 40);
+    EXPECT_EQ(all.media, 40);
+    EXPECT_EQ(all.givenUp, 0);
+    EXPECT_EQ(panel_, QStringLiteral("批量智能媒体生成完毕。"));
+    const QStringList written = lines(issueDir(kIssueA) + QStringLiteral("智能媒体_赔率1_1(40).txt"));
+    EXPECT_EQ(written.size(), 40);
     QSet<QString> seen;
-    for (const QString& line : lines(issueDir(kIssueA) + QStringLiteral("智能媒体_赔率1_1(40).txt")))
-        seen.insert(line.split('\t')[2]);
-    EXPECT_EQ(seen.size(), all.media);
+    for (const QString& line : written) seen.insert(line.split('\t')[2]);
+    EXPECT_LE(seen.size(), 27);
+    EXPECT_GE(seen.size(), 20);  // repeats come only once the distinct media thin out
 }
 
 TEST_F(IntBat9RunTest, StakeDistributionOfTheIssueMediaOfTheClass) {

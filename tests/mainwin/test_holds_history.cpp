@@ -262,6 +262,41 @@ TEST_F(HoldsHistoryTest, VostridWalkHoldsTheIssue) {
     w.close();
 }
 
+// 加 载 of 媒体定制统计 with an empty working set first imports the current issue's media files
+// of the media root into it and then reads their authors, with turns in between: the run holds
+// the working set and the issue from the start, and what arrives meanwhile joins after it.
+TEST_F(HoldsHistoryTest, VostridAuthorLoadHoldsTheWorkingSetItFills) {
+    runCommand(QStringLiteral("ClearAll"));
+    ASSERT_EQ(ws().Count(), 0);
+    QString text;
+    for (int a = 0; a < 5; ++a)
+        text += QStringLiteral("东陆晨报\t") + QString::fromUtf8(kAuthors[a]) + QLatin1Char('\t') +
+                QString::fromLatin1(kItems[a]) + QStringLiteral("\r\n");
+    ASSERT_TRUE(
+        text::writeTextAtomic(app::IssueFolder(model::CurrentIssue()) + QStringLiteral("m.txt"), text));
+    hithistory::frmVostridDC w(main.get());
+    w.txtMediaRoot->setText(mediaRoot());
+    Met met;
+    {
+        const auto armed = Arm(Interference{}, met);
+        w.cmdAuthorLoad_MouseUp();
+    }
+    ASSERT_TRUE(met.fired);
+    // The set is being filled then: the commands on it are turned away while it is.
+    EXPECT_TRUE(met.clearAll.endsWith(QStringLiteral("请等它完成后再试。"))) << met.clearAll.toStdString();
+    EXPECT_TRUE(met.importCommand.endsWith(QStringLiteral("请等它完成后再试。")))
+        << met.importCommand.toStdString();
+    EXPECT_EQ(met.clearedByCommand, 0);
+    EXPECT_EQ(met.importedByCommand, 0);
+    const QString named = QStringLiteral("「") + w.windowTitle() + QStringLiteral("」");
+    EXPECT_TRUE(met.issueChange.startsWith(named)) << met.issueChange.toStdString();
+    EXPECT_EQ(met.currentIndexSeen, met.issueBoxBefore);
+    EXPECT_EQ(main->GetPanelText(), QStringLiteral("加载媒体作者名称：5条。"));
+    EXPECT_EQ(w.authors().count(), 5);
+    ExpectArrivalsJoined(met, 5);
+    w.close();
+}
+
 // 媒体平均命中统计 walks the chosen issues through the kit's walk: its first turn comes after
 // the first file of the first (past) issue, and that turn sees the user's issue.
 TEST_F(HoldsHistoryTest, AverageStatisticsWalkShowsTheUsersIssueAndHoldsIt) {

@@ -337,11 +337,12 @@ TEST(BatchWindow, DuringAYieldingRunTheUsersCloseAndCancelAreRefusedAndEscStopsT
         (QStringList{"a-9场-01_02_03_04_05_06_07_08_09(1).txt", "b-9场-01_02_03_04_05_06_07_08_09(1).txt"}));
 }
 
-// A count typed beyond a Long ends the merge and the selections with the overflow text before
-// anything is written: the earlier merge result stays, no selection file appears, and no
-// completion text is shown.
+// A count typed beyond a Long ends the merge, the group merge and the selections with the
+// overflow text before anything is written: the earlier merge result stays, no selection or
+// group-merge file appears, and no completion text is shown. In the group merge's list of
+// counts one such count is enough.
 TEST(BatchWindow, ACountBeyondALongEndsTheRunWithTheOverflowAndWritesNothing) {
-    enum Run { Mix, Select, ReplaceSelect };
+    enum Run { Mix, Select, ReplaceSelect, MixGroup };
     struct Case {
         Run run;
         const char* from;
@@ -353,6 +354,8 @@ TEST(BatchWindow, ACountBeyondALongEndsTheRunWithTheOverflowAndWritesNothing) {
         {Select, "1", "2147483648", true},         {Select, "1", "99999999999", true},
         {Select, "99999999999", "5", true},        {Select, "1", "5", false},
         {ReplaceSelect, "1", "99999999999", true}, {ReplaceSelect, "1", "5", false},
+        {MixGroup, "1", "5,99999999999", true},    {MixGroup, "1", "99999999999", true},
+        {MixGroup, "1", "7-5,-99999999999", true}, {MixGroup, "1", "5,7", false},
     };
     // One window for all cases (building one takes a while).
     RecordingMainServices main;
@@ -379,18 +382,25 @@ TEST(BatchWindow, ACountBeyondALongEndsTheRunWithTheOverflowAndWritesNothing) {
         s.optSelect = 0;  // the range mode
         s.games[0] = true;
         w.applySettings(s);
+        w.findChild<QComboBox*>("cboOutput")->setEditText(QString());  // the group merge's own names
         w.fileList()->clearList();
         w.fileList()->addPaths(files, false);
         if (c.run == Mix) w.cmdMix();
         if (c.run == Select) w.cmdSelect(0);
         if (c.run == ReplaceSelect) w.cmdReplaceSelect(0);
-        const QStringList written = testing_support::folderListing(dir + "out/");
+        if (c.run == MixGroup) w.cmdMixGroup();
+        QStringList written = testing_support::folderListing(dir + "out/");
+        for (const QString& f : testing_support::folderListing(dir))
+            if (f.contains(QStringLiteral("_合并("))) written << f;
         if (c.overflow) {
             EXPECT_EQ(main.panelText, QStringLiteral("溢出"));
             EXPECT_EQ(text::readText(merged), QStringLiteral("earlier result\r\n"));
             EXPECT_TRUE(written.isEmpty()) << written.join(", ").toStdString();
             for (const QString& t : main.panelHistory)
                 EXPECT_FALSE(t.contains(QStringLiteral("完毕"))) << t.toStdString();
+        } else if (c.run == MixGroup) {
+            EXPECT_EQ(main.panelText, QStringLiteral("媒体分组合并完毕。"));
+            EXPECT_EQ(written.size(), 2) << written.join(", ").toStdString();
         } else if (c.run == Mix) {
             EXPECT_EQ(main.panelText, QStringLiteral("媒体合并完毕。"));
             EXPECT_NE(text::readText(merged), QStringLiteral("earlier result\r\n"));

@@ -102,7 +102,8 @@ TEST_F(HarnelRunTest, TemplateNamesEachFileByItsIssueWithTheCodesExtension) {
     ASSERT_EQ(r.files, 6);
     for (int issue : {2008001, 2008002, 2008003})
         for (int g : {1, 2})
-            EXPECT_TRUE(QFileInfo::exists(out(QStringLiteral("sub/%1_赔率_2048_3_%2.zsm").arg(issue).arg(g))));
+            EXPECT_TRUE(
+                QFileInfo::exists(out(QStringLiteral("sub/%1_赔率_2048_3_%2.zsm").arg(issue).arg(g))));
     in.format = 2;  // 简约格式 writes code 4 into ".txt"
     in.issues = {2008001};
     ASSERT_EQ(batchgen::RunHarnel(in, open_, {}).files, 2);
@@ -124,7 +125,8 @@ TEST_F(HarnelRunTest, WeightedSlotsAndFixedSeedRepeat) {
     rnd.setSeed(0x50000u);
     int n2048 = 0, n128 = 0;
     for (int i = 0; i < 10000; ++i) {
-        const int32_t bets = model::BetCountTable[size_t(rows[batchgen::HarnelSlotOf(rnd.next(), rows.size())])].BetCount;
+        const int32_t bets =
+            model::BetCountTable[size_t(rows[batchgen::HarnelSlotOf(rnd.next(), rows.size())])].BetCount;
         (bets == 2048 ? n2048 : n128)++;
     }
     EXPECT_EQ(n2048 + n128, 10000);
@@ -183,7 +185,8 @@ TEST_F(HarnelRunTest, AMediaCountBeyondALongEndsTheRunWithTheOverflow) {
         int groups, size, issues;
     } const cases[] = {{100000, 100000, 1}, {50000, 50000, 2}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.groups) + " x " + std::to_string(c.size) + " x " + std::to_string(c.issues));
+        SCOPED_TRACE(std::to_string(c.groups) + " x " + std::to_string(c.size) + " x " +
+                     std::to_string(c.issues));
         batchgen::HarnelInput in = input(c.groups, c.size);
         in.issues.assign(size_t(c.issues), 2008001);
         batchgen::HarnelHooks h;
@@ -197,11 +200,28 @@ TEST_F(HarnelRunTest, AMediaCountBeyondALongEndsTheRunWithTheOverflow) {
     }
 }
 
+// A group count or a group size beyond a Long is a number whose whole value overflows: the run
+// ends with the overflow before anything is drawn or written.
+TEST_F(HarnelRunTest, ACountBeyondALongEndsTheRunWithTheOverflow) {
+    const char* const cases[][2] = {{"99999999999", "5"}, {"2", "99999999999"}, {"-99999999999", "5"}};
+    for (const auto& k : cases) {
+        batchgen::HarnelInput in = input(1, 1);
+        in.groupText = QString::fromLatin1(k[0]);
+        in.sizeText = QString::fromLatin1(k[1]);
+        const batchgen::HarnelResult r = batchgen::RunHarnel(in, open_, {});
+        EXPECT_TRUE(r.failed) << k[0] << " " << k[1];
+        EXPECT_EQ(r.status, QStringLiteral("批量智能媒体生成失败：溢出")) << k[0] << " " << k[1];
+        EXPECT_EQ(r.files, 0);
+    }
+    EXPECT_TRUE(QDir(out_.path()).entryList(QDir::Files).isEmpty());
+}
+
 TEST_F(HarnelRunTest, ChecksAndFailures) {
     // A side file without 离散化 and 排序依据 leaves both lists unselected.
     batchgen::HarnelGenValues v;
     v.sortCount = 10;
-    batchgen::ReadGenConditionsEx(QStringLiteral("生成组数\t2\r\n"), v, root_.path() + QStringLiteral("/r.issue"));
+    batchgen::ReadGenConditionsEx(QStringLiteral("生成组数\t2\r\n"), v,
+                                  root_.path() + QStringLiteral("/r.issue"));
     batchgen::HarnelInput in = input(1, 5);
     in.disperse = v.disperse;
     in.disperseOn = true;
@@ -231,7 +251,8 @@ TEST_F(HarnelRunTest, ChecksAndFailures) {
     }
     batchgen::HarnelInput none = input(1, 1);
     none.issues.clear();
-    EXPECT_EQ(batchgen::RunHarnel(none, open_, {}).status, QStringLiteral("尚未设定期次，或设置的期次有误。"));
+    EXPECT_EQ(batchgen::RunHarnel(none, open_, {}).status,
+              QStringLiteral("尚未设定期次，或设置的期次有误。"));
 
     // A file that cannot be written ends the run with its own text.
     QFile blocker(out(QStringLiteral("blocker")));

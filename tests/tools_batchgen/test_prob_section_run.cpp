@@ -189,8 +189,8 @@ TEST(ProbSectionNames, GroupNumbersArePaddedToTheGroupCount) {
         int section, group, groups, size;
         const char* name;
     } cases[] = {
-        {false, 0, 1, 10, 100, "区间01第01组(100).txt"}, {false, 19, 5, 5, 7, "区间20第5组(7).txt"},
-        {false, 2, 1, 100, 9, "区间03第001组(9).txt"},   {true, 4, 100, 100, 9, "区间合并_第100组(9).txt"},
+        {false, 0, 1, 10, 100, "区间01第01组(100).txt"},   {false, 19, 5, 5, 7, "区间20第5组(7).txt"},
+        {false, 2, 1, 100, 9, "区间03第001组(9).txt"},     {true, 4, 100, 100, 9, "区间合并_第100组(9).txt"},
         {true, 0, 3, 12, 100, "区间合并_第03组(100).txt"},
     };
     for (const Case& c : cases)
@@ -254,6 +254,21 @@ TEST_F(ProbSectionRunTest, ChecksBeforeTheRunRefuseWithTheirMessages) {
         EXPECT_FALSE(r.started);
         EXPECT_EQ(r.status, k.message);
         EXPECT_EQ(statuses_.value(0), k.message);
+        EXPECT_FALSE(busy_);
+    }
+    EXPECT_TRUE(files().isEmpty());
+    // A count beyond a Long is a number whose whole value overflows: the run fails, nothing
+    // is written.
+    const char* const overflowing[][2] = {{"99999999999", "10"}, {"1", "-99999999999"}};
+    for (const auto& k : overflowing) {
+        ProbSectionControls c;
+        c.output = dir_.path() + "/out";
+        c.sections[0] = true;
+        c.groupText = QString::fromLatin1(k[0]);
+        c.sizeText = QString::fromLatin1(k[1]);
+        const ProbSectionResult r = RunProbSections(false, c, hooks());
+        EXPECT_TRUE(r.failed) << k[0] << " " << k[1];
+        EXPECT_EQ(r.status, ProbSectionFailedText(vb::standardDescription(6))) << k[0] << " " << k[1];
         EXPECT_FALSE(busy_);
     }
     EXPECT_TRUE(files().isEmpty());

@@ -376,6 +376,36 @@ TEST_F(IntBatMTest, AnIssueListRebuiltDuringATurnLeavesTheRunOnItsOdds) {
     EXPECT_EQ(text::readBytes(root_ + QStringLiteral("kept.txt")), undisturbed);
 }
 
+// A draw that the kernel cannot complete (the stake distribution gives "0" no entry in twelve
+// matches, and the triple must go to one of them) is no media: the run ends with the failure,
+// no empty media enters a batch, and the old file stays.
+TEST_F(IntBatMTest, ADrawTheTableCannotCompleteEndsTheRun) {
+    model::StakeDistribution.dim(model::kMatches);
+    for (int k = 0; k < model::kMatches; ++k) {
+        const bool scarce = k < 12;
+        model::StakeDistribution(0, k) = scarce ? 0.6f : 1.0f / 3.0f;
+        model::StakeDistribution(1, k) = scarce ? 0.3996f : 1.0f / 3.0f;
+        model::StakeDistribution(2, k) = scarce ? 0.0004f : 1.0f / 3.0f;
+    }
+    const QString target = root_ + QStringLiteral("scarce.txt");
+    for (const char* games : {"13", "14"}) {
+        SCOPED_TRACE(games);
+        ASSERT_TRUE(text::writeTextAtomic(target, QStringLiteral("old line\r\n")));
+        IntBatMControls c = controls(QStringLiteral("scarce.txt"));
+        c.basis = 2;
+        c.gamesText = QString::fromLatin1(games);
+        c.mediaText = QStringLiteral("3[12,0,1]");
+        c.countText = QStringLiteral("100");
+        c.repeatText = QStringLiteral("5");
+        const IntBatMResult r = run(c);
+        EXPECT_TRUE(r.failed);
+        EXPECT_EQ(r.status, QStringLiteral("无法生成注数为3的媒体。"));
+        EXPECT_EQ(r.pairs, 0);
+        EXPECT_EQ(text::readText(target), QStringLiteral("old line\r\n"));
+        EXPECT_FALSE(busy_);
+    }
+}
+
 TEST_F(IntBatMTest, EscEndsAfterTheBatchWithThePairsSoFar) {
     IntBatMControls c = controls(QStringLiteral("esc.txt"));
     c.countText = QStringLiteral("600");

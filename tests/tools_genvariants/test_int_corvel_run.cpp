@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <vector>
 
 #include "formats/MediaLoaders.h"
 #include "groups/cMediaGroupA.h"
@@ -55,7 +54,8 @@ protected:
         return root_ + name;
     }
     QString writeOdds(const QString& name) {
-        return write(name, oddsLines(QStringLiteral("2.10 3.20 3.50"), 14, QStringLiteral("\r\n")).toLatin1());
+        return write(name,
+                     oddsLines(QStringLiteral("2.10 3.20 3.50"), 14, QStringLiteral("\r\n")).toLatin1());
     }
     // A media file: `n` media of one single pick per match, "3" everywhere except match 5,
     // which alternates "3" and "1"; no media ever picks "0".
@@ -97,7 +97,7 @@ protected:
     QTemporaryDir dir_;
     QString root_;
     bool busy_ = false, stop_ = false;
-    bool busyInYield_ = true;     // the busy flag stood at every turn of the loop
+    bool busyInYield_ = true;    // the busy flag stood at every turn of the loop
     std::vector<bool> running_;  // the running look, as switched
     int stopAfterYields_ = 0;
 };
@@ -179,10 +179,12 @@ TEST_F(IntCorvelRunTest, NamesAndSerials) {
     EXPECT_FALSE(busy_);
     for (const QString& base : {QStringLiteral("2009069a"), QStringLiteral("a")}) {
         for (int g = 1; g <= 10; ++g) {
-            const QString path = root_ + base + QStringLiteral("_2_%1(1000).txt").arg(g, 2, 10, QLatin1Char('0'));
+            const QString path =
+                root_ + base + QStringLiteral("_2_%1(1000).txt").arg(g, 2, 10, QLatin1Char('0'));
             const groups::cMediaGroupA grp = formats::LoadMediaGroupA(path);
             ASSERT_EQ(grp.Count(), 1000) << path.toStdString();
-            EXPECT_EQ(grp.Author(1), QStringLiteral("智能媒体_2_%1").arg((g - 1) * 1000 + 1, 5, 10, QLatin1Char('0')));
+            EXPECT_EQ(grp.Author(1),
+                      QStringLiteral("智能媒体_2_%1").arg((g - 1) * 1000 + 1, 5, 10, QLatin1Char('0')));
             EXPECT_EQ(grp.Name(1), QStringLiteral("智能媒体"));
         }
         EXPECT_EQ(formats::LoadMediaGroupA(root_ + base + QStringLiteral("_2_10(1000).txt")).Author(1000),
@@ -197,7 +199,8 @@ TEST_F(IntCorvelRunTest, NamesAndSerials) {
     c.countText = QStringLiteral("5");
     ASSERT_FALSE(run(c).failed);
     EXPECT_EQ(outputs().size(), 9);
-    const groups::cMediaGroupA first = formats::LoadMediaGroupA(root_ + QStringLiteral("2009069a_2_1(5).txt"));
+    const groups::cMediaGroupA first =
+        formats::LoadMediaGroupA(root_ + QStringLiteral("2009069a_2_1(5).txt"));
     const groups::cMediaGroupA last = formats::LoadMediaGroupA(root_ + QStringLiteral("2009069a_2_9(5).txt"));
     ASSERT_EQ(first.Count(), 5);
     ASSERT_EQ(last.Count(), 5);
@@ -312,6 +315,22 @@ TEST_F(IntCorvelRunTest, ChecksRefuseBeforeAnyFile) {
     }
     EXPECT_TRUE(outputs().isEmpty());
     EXPECT_EQ(run(controls({})).status, QStringLiteral("尚未添加媒体/赔率/投票文件。"));
+
+    // A count beyond a Long is a number whose whole value overflows: the error path, nothing
+    // written; so is a product of the two beyond a Long.
+    const char* const overflowing[][2] = {
+        {"99999999999", "5"}, {"2", "99999999999"}, {"-99999999999", "5"}, {"100000", "100000"}};
+    for (const auto& k : overflowing) {
+        IntCorvelControls c = controls({a});
+        c.gamesText = QStringLiteral("9");
+        c.mediaText = QStringLiteral("2[8,1,0]");
+        c.groupText = QString::fromLatin1(k[0]);
+        c.countText = QString::fromLatin1(k[1]);
+        const IntCorvelResult r = run(c);
+        EXPECT_TRUE(r.failed) << k[0] << " " << k[1];
+        EXPECT_EQ(r.status, vb::standardDescription(6)) << k[0] << " " << k[1];
+    }
+    EXPECT_TRUE(outputs().isEmpty());
 }
 
 TEST_F(IntCorvelRunTest, FormatsAndOutputFolder) {
@@ -323,8 +342,7 @@ TEST_F(IntCorvelRunTest, FormatsAndOutputFolder) {
         c.format = f;
         ASSERT_FALSE(run(c).failed);
     }
-    const QStringList names =
-        QDir(root_ + QStringLiteral("out/deep")).entryList(QDir::Files, QDir::Name);
+    const QStringList names = QDir(root_ + QStringLiteral("out/deep")).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(names, (QStringList{"a_2_1(5).mt.txt", "a_2_1(5).txt", "a_2_1(5).zsm"}));
     EXPECT_TRUE(readAll(root_ + QStringLiteral("out/deep/a_2_1(5).mt.txt")).contains('='));
 

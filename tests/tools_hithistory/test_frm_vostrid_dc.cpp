@@ -365,6 +365,60 @@ TEST_F(FrmVostridTest, TableFilesOfTheFourTabs) {
     f.close();
 }
 
+// 期数不少于 and 条数不少于 ticked: a number beyond a Long ends the run with the overflow, before
+// the scan, and the displays keep the last run's figures; it is never read as no minimum.
+TEST_F(FrmVostridTest, MinimumsBeyondALongEndTheRun) {
+    frmVostridDC f(&main_);
+    const auto authorsShown = [&] {
+        QStringList a;
+        for (int c = 1; c < f.grdHits->cols(); ++c) a << f.grdHits->text(0, c);
+        return a;
+    };
+    // The media count of the 最小值 row: the fewest media of the files at the media minimum.
+    const auto fewestMedia = [&] {
+        for (int r = 0; r < f.distModel()->count(); ++r)
+            if (f.distModel()->row(r).texts.value(0) == QStringLiteral("最小值"))
+                return f.distModel()->row(r).texts.value(1);
+        return QStringLiteral("none");
+    };
+    // Each run records every author: the list is emptied first (a run fills an empty list).
+    const auto runAll = [&] {
+        f.authors().Clear();
+        run(f);
+    };
+    f.chkIssueLimit->setChecked(true);
+    f.txtIssueLimit->setText(QStringLiteral("3"));
+    f.chkMediaLimit->setChecked(true);
+    f.txtMediaLimit->setText(QStringLiteral("2"));
+    runAll();
+    ASSERT_EQ(main_.panelText, QStringLiteral("媒体命中统计完毕。"));
+    ASSERT_EQ(authorsShown(), QStringList{QStringLiteral("甲")});  // 乙 has media in two issues
+    ASSERT_EQ(fewestMedia(), QStringLiteral("2"));                 // b.txt holds one media
+
+    for (QLineEdit* box : {f.txtIssueLimit, f.txtMediaLimit})
+        for (const char* value : {"99999999999", "-99999999999", "99999999999999999999"}) {
+            const QString kept = box->text();
+            box->setText(QString::fromLatin1(value));
+            runAll();
+            EXPECT_EQ(main_.panelText, QStringLiteral("溢出"))
+                << box->objectName().toStdString() << " " << value;
+            EXPECT_EQ(authorsShown(), QStringList{QStringLiteral("甲")}) << value;
+            EXPECT_EQ(fewestMedia(), QStringLiteral("2")) << value;
+            EXPECT_FALSE(f.busy());
+            box->setText(kept);
+        }
+    // Not ticked, the boxes play no part.
+    f.chkIssueLimit->setChecked(false);
+    f.chkMediaLimit->setChecked(false);
+    f.txtIssueLimit->setText(QStringLiteral("99999999999"));
+    f.txtMediaLimit->setText(QStringLiteral("99999999999"));
+    runAll();
+    EXPECT_EQ(main_.panelText, QStringLiteral("媒体命中统计完毕。"));
+    EXPECT_EQ(authorsShown(), (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
+    EXPECT_EQ(fewestMedia(), QStringLiteral("1"));
+    f.close();
+}
+
 TEST_F(FrmVostridTest, CommandsWithNothingToWorkOnSayWhy) {
     frmVostridDC f(&main_);
     ASSERT_EQ(f.authors().count(), 0);

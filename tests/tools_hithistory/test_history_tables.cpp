@@ -9,6 +9,7 @@
 
 #include "platform/text/TextFile.h"
 #include "platform/ui/KeyedListModel.h"
+#include "support/RecordingMainServices.h"
 #include "tools/hithistory/vostrid/AuthorList.h"
 #include "tools/hithistory/vostrid/HistorySummary.h"
 #include "tools/hithistory/vostrid/HistoryTables.h"
@@ -42,6 +43,40 @@ TEST(HistoryGridText, LinesOfAnotherFieldCountAndWithoutLineEndAreDropped) {
     EXPECT_FALSE(TextToGrid(QStringLiteral("no line end")));
     EXPECT_FALSE(TextToGrid(QString()));
     EXPECT_FALSE(TextToGrid(QStringLiteral("\r\n\r\n")));
+}
+
+// Reading a grid text moves the main window's progress bar twice: "解析文本" over the lines,
+// then "显示表格" over the rows kept, each with a turn of the message loop at the 1st, 11th,
+// 21st ... step; the grid is shown while the second bar runs.
+TEST(HistoryGridText, ReadingShowsBothProgressPhases) {
+    QString t;
+    for (int i = 0; i < 25; ++i)
+        t += i % 8 == 7 ? QStringLiteral("odd\r\n") : QStringLiteral("a%1\tb\r\n").arg(i);
+    RecordingMainServices main;
+    int turns = 0;
+    int shownAt = -1;
+    QString shownCaption;
+    const std::optional<GridCells> g = TextToGrid(
+        t, &main, [&] { ++turns; },
+        [&](const GridCells& cells) {
+            shownAt = cells.rows;
+            shownCaption = main.progressRunning ? main.progressCaption : QString();
+        });
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->rows, 22);  // lines 8, 16 and 24 have one field
+    EXPECT_EQ(main.calls,
+              (QStringList{QStringLiteral("StartProgress:25:1:解析文本"), QStringLiteral("StopProgress"),
+                           QStringLiteral("StartProgress:22:1:显示表格"), QStringLiteral("StopProgress")}));
+    EXPECT_EQ(turns, 6);
+    EXPECT_EQ(shownAt, 22);
+    EXPECT_EQ(shownCaption, QStringLiteral("显示表格"));
+
+    // No line: no phase and nothing shown.
+    main.calls.clear();
+    EXPECT_FALSE(
+        TextToGrid(QStringLiteral("no line end"), &main, {}, [&](const GridCells&) { shownAt = -2; }));
+    EXPECT_TRUE(main.calls.isEmpty());
+    EXPECT_EQ(shownAt, 22);
 }
 
 TEST(HistoryListFile, RoundTripKeepsSummaryAndEmptyRows) {

@@ -161,6 +161,50 @@ TEST(MediaFilterWindow, ButtonsPressedDuringARunSayWhyAndLeaveTheSet) {
     EXPECT_EQ(killed, 10);
 }
 
+// Every whole-number range box is read, ticked or not: a number beyond a Long ends the run
+// with the overflow and kills nothing; it never leaves its condition out. A decimal box holds
+// such a number as it is (it fits a Single) and filters by it.
+TEST(MediaFilterWindow, ANumberBeyondALongEndsTheRunTickedOrNot) {
+    clearFilterSettings();
+    RecordingMainServices rec;
+    MediaWorkingSet ws;
+    ws.setServices(&rec);
+    ws.Yield = nullptr;
+    rec.workingSet = &ws;
+    ws.AddMedia(mk(QStringLiteral("m1"), "11111111111111"));
+    ws.AddMedia(mk(QStringLiteral("m2"), "33111111111111"));
+    auto* w = new frmFilter(rec);
+    FilterPanelWidget* p = w->panel();
+    p->txtKai->setText(QStringLiteral("3-3-3-3-3-3-3-3-3-3-3-3-3-3"));
+    struct Box {
+        const char* what;
+        QCheckBox* tick;
+        QLineEdit* box;
+    };
+    std::vector<Box> boxes = {{"txtStakes", p->chkStakes, p->txtStakes}, {"txtHits", p->chkHits, p->txtHits}};
+    for (size_t i = 0; i < 6; ++i) boxes.push_back({"txt310", p->chk310[i], p->txt310[i]});
+    for (const Box& b : boxes)
+        for (const bool ticked : {true, false})
+            for (const char* value : {"99999999999", "5,99999999999", "-99999999999"}) {
+                SCOPED_TRACE(std::string(b.what) + " " + value + (ticked ? " ticked" : ""));
+                const QString kept = b.box->text();
+                p->chkMedia->setChecked(true);  // a condition that is set, passed by every media
+                b.tick->setChecked(ticked);
+                b.box->setText(QString::fromLatin1(value));
+                w->cmdFilter();
+                EXPECT_EQ(rec.panelText, QStringLiteral("溢出"));
+                EXPECT_FALSE(ws.Item(1).Killed());
+                EXPECT_FALSE(ws.Item(2).Killed());
+                b.tick->setChecked(false);
+                b.box->setText(kept);
+            }
+    p->chkDegree->setChecked(true);
+    p->txtDegree->setText(QStringLiteral("99999999999"));
+    w->cmdFilter();
+    EXPECT_EQ(rec.panelText, QStringLiteral("媒体过滤完毕。滤掉媒体：2条。"));
+    w->close();
+}
+
 TEST(FilterSettingWindow, ConditionFileWrittenOnCloseAndComboPositionWins) {
     clearFilterSettings();
     RecordingMainServices rec;

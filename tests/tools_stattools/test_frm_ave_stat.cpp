@@ -176,6 +176,34 @@ TEST_F(FrmAveStatTest, MessagesInOrderAndAListThatStays) {
     f.close();
 }
 
+// A number of decimals beyond a Long ends the run with the overflow: the list keeps the rows
+// of the last run; it is never read as the default of two decimals.
+TEST_F(FrmAveStatTest, DecimalsBeyondALongEndTheRun) {
+    threeIssues();
+    frmAveStat f(&main_);
+    f.Form_Activate();
+    f.txtAfterDot->setText("3");
+    runOver(f, "2009001-2009003");
+    ASSERT_EQ(main_.panelText, "媒体命中统计完毕。");
+    const QStringList shown = column(f, 5);
+    ASSERT_EQ(shown.value(0), "8.500");
+    for (const char* digits : {"99999999999", "-99999999999"}) {
+        f.txtAfterDot->setText(QString::fromLatin1(digits));
+        runOver(f, "2009001-2009002");
+        EXPECT_EQ(main_.panelText, QStringLiteral("溢出")) << digits;
+        EXPECT_EQ(column(f, 5), shown) << digits;
+        EXPECT_EQ(stattools::IssueRowCount(f.stats()), 3);
+        EXPECT_FALSE(main_.progressRunning);
+    }
+    // Deleting rows writes the summary again with the decimals: nothing is deleted.
+    f.lvwStat->selectionModel()->select(f.model()->index(0, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    f.cmdDelete_MouseUp();
+    EXPECT_EQ(main_.panelText, QStringLiteral("溢出"));
+    EXPECT_EQ(column(f, 5), shown);
+    f.close();
+}
+
 TEST_F(FrmAveStatTest, DeleteRenewsTheSummary) {
     threeIssues();
     frmAveStat f(&main_);

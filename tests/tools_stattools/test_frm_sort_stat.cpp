@@ -9,7 +9,12 @@
 #include <QTreeWidget>
 
 #include "StatToolsFixture.h"
+#include "formats/MediaLoaders.h"
+#include "groups/cMediaGroupA.h"
+#include "model/IssueTable.h"
+#include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/ModifierState.h"
 #include "platform/ui/MouseUpButton.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
@@ -328,6 +333,51 @@ TEST_F(FrmSortStatTest, StatisticsHoldTheIssueListTheyRead) {
     EXPECT_EQ(refusal, QStringLiteral("「批量媒体排序与统计」正在使用期次列表，请等它完成后再试。"));
     EXPECT_EQ(f.statList()->rowCount(), 6);
     f.close();
+}
+
+// 取 消 with Ctrl alone reads x_061.txt of the program folder, maps it to odds choices under
+// the current issue and shows the mapped group's text; the window stays open. Shift alone
+// shows the column widths; every other combination closes the window.
+TEST_F(FrmSortStatTest, CancelWithCtrlAloneShowsTheMappedMediaOfTheAidFile) {
+    const QString aid = app::AppFolder() + QStringLiteral("x_061.txt");
+    const QString line = QStringLiteral("甲\t乙\t") + DashLine(kResult1);
+    WriteLines(aid, {line, QStringLiteral("no media here")});
+    groups::cMediaGroupA mapped = formats::LoadMediaGroupA(aid);
+    mapped.Map2X();
+    const QString shown = mapped.MediaTextG(0);
+    ASSERT_TRUE(shown.startsWith(QStringLiteral("甲\t"))) << shown.toStdString();
+    ASSERT_TRUE(shown.contains(DashLine(kResult1)));  // the items in result form again
+
+    frmSortStat f(&main_);
+    f.show();
+    f.cmdCancel_MouseUp(ui::kCtrlMask);
+    ASSERT_EQ(dlg_.messages.size(), 1);
+    EXPECT_EQ(dlg_.messages.back().text, shown);
+    EXPECT_TRUE(f.isVisible());
+
+    // Without the file the aid says so, and still does not close the window.
+    QFile::remove(aid);
+    f.cmdCancel_MouseUp(ui::kCtrlMask);
+    ASSERT_EQ(dlg_.messages.size(), 2);
+    EXPECT_EQ(dlg_.messages.back().text, QStringLiteral("没有读到媒体：") + aid);
+    EXPECT_TRUE(f.isVisible());
+
+    // Without odds of the current issue the media cannot be mapped: the aid says why.
+    WriteLines(aid, {line});
+    model::IssueTable()[size_t(model::CurrentIssueIndex())].OddsChoices = {};
+    model::IssueTable()[size_t(model::CurrentIssueIndex())].ChoiceOrder.clear();
+    f.cmdCancel_MouseUp(ui::kCtrlMask);
+    ASSERT_EQ(dlg_.messages.size(), 3);
+    EXPECT_EQ(dlg_.messages.back().text, QStringLiteral("当前期次没有赔率数据，无法映射。"));
+    EXPECT_TRUE(f.isVisible());
+
+    f.cmdCancel_MouseUp(ui::kShiftMask);
+    EXPECT_EQ(dlg_.messages.size(), 4);
+    EXPECT_TRUE(f.isVisible());
+    f.cmdCancel_MouseUp(ui::kCtrlMask | ui::kAltMask);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(dlg_.messages.size(), 4);
+    QFile::remove(aid);
 }
 
 TEST_F(FrmSortStatTest, ARunKeepsTheListAndTheWindow) {

@@ -158,6 +158,16 @@ TEST_F(FrmZcpBatStats, Refusals) {
     w.cmdStatNum();
     EXPECT_EQ(main_.panelText, QStringLiteral("数值统计完毕。"));
     EXPECT_EQ(column(v, 2), QStringList({"3~3", "2~2", "100~-100", "2~3"}));
+    // A group size beyond a Long is a number whose whole value overflows: the statistics end
+    // with the overflow and the columns stay; it is never read as an empty box.
+    for (const char* size : {"99999999999", "2147483648"}) {
+        group->setText(QString::fromLatin1(size));
+        w.cmdStatNum();
+        EXPECT_EQ(main_.panelText, QStringLiteral("溢出")) << size;
+        w.cmdStatLogic();
+        EXPECT_EQ(main_.panelText, QStringLiteral("溢出")) << size;
+        EXPECT_EQ(column(v, 2), QStringList({"3~3", "2~2", "100~-100", "2~3"}));
+    }
     w.close();
     // A fresh window has no group size yet.
     frmZcpBat again(&main_);

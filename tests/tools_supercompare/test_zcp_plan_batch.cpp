@@ -176,6 +176,9 @@ TEST(ZcpBatchRun, ChecksRefuseBeforeAnythingIsWritten) {
         {1, "5", "x", "1-2-3", true, "本级容错设置错误，无法生成条件。"},
         {1, "5", "x", "", true, "本级容错设置错误，无法生成条件。"},
         {1, "5", "x", "0-22", false, "媒体文件列表为空，无法生成条件。"},
+        // A group size beyond a Long is a number whose whole value overflows.
+        {9, "99999999999", "-2~2|-4~4", "0-22", true, "溢出"},
+        {1, "2147483648", "-2~2|-4~4", "0-22", true, "溢出"},
     };
     for (const Case& c : cases) {
         ZcpBatInputs i = inputs(c.files ? QStringList{file} : QStringList{}, out.path(), c.mask);

@@ -293,12 +293,42 @@ TEST(FrmTromselFilter, EmptySingleBetTakesTheResultBox) {
     EXPECT_EQ(shortResult.w->filterValues().kai, QString());
 }
 
+// Two media without a "3" and two without a "1".
+void addTwoAndTwo(Opened& o) {
+    for (int i = 0; i < 4; ++i) o.f.add(i < 2 ? "11111111111111" : "22222222222222");
+}
+
+// 过 滤 with a ticked whole-number range beyond a Long ends with the overflow and kills nothing;
+// it never leaves the ticked condition out. A row that is not ticked is not read.
+TEST(FrmTromselFilter, ATickedRangeBeyondALongEndsTheFilterRun) {
+    freshStart();
+    ui::ScriptedDialogService dialogs;
+    Opened o;
+    frmTromselFilter& w = *o.w;
+    addTwoAndTwo(o);
+    for (const char* row : {"注数范围", "胜局", "末选"})
+        for (const char* value : {"99999999999", "5,99999999999", "-99999999999,3"}) {
+            SCOPED_TRACE(std::string(row) + " " + value);
+            w.panel->check(QString::fromUtf8(row))->setChecked(true);
+            w.panel->box(QString::fromUtf8(row))->setText(QString::fromLatin1(value));
+            w.cmdFilter_MouseUp();
+            EXPECT_EQ(o.f.rec.panelText, QStringLiteral("溢出"));
+            for (int i = 1; i <= 4; ++i) EXPECT_FALSE(o.f.ws.Item(i).Killed()) << i;
+            w.panel->check(QString::fromUtf8(row))->setChecked(false);
+        }
+    // Not ticked, the box plays no part: 胜局 5..14 alone kills the two media without a "3".
+    w.panel->check(QStringLiteral("胜局"))->setChecked(true);
+    w.panel->box(QStringLiteral("胜局"))->setText(QStringLiteral("5,14"));
+    w.cmdFilter_MouseUp();
+    EXPECT_EQ(o.f.rec.panelText, QStringLiteral("滤掉媒体：2条。"));
+}
+
 TEST(FrmTromselFilter, CommandsReachTheEngines) {
     freshStart();
     ui::ScriptedDialogService dialogs;
     Opened o;
     frmTromselFilter& w = *o.w;
-    for (int i = 0; i < 4; ++i) o.f.add(i < 2 ? "11111111111111" : "22222222222222");
+    addTwoAndTwo(o);
     for (int i = 1; i <= 4; ++i) {
         model::cQuarnelby& m = o.f.ws.Item(i);
         m.setSource(m.Name() + QChar('\t') + m.Author() + QChar('\t') + m.GetString(0));

@@ -87,13 +87,13 @@ TEST(ScenerySelection, ShareRoundingAndReaders) {
     t.secondSlb = QStringLiteral("x");
     t.secondLimit = QString();
     t.thirdSla = QStringLiteral("3.5");
-    t.thirdSlb = QStringLiteral("99999999999");
     s = ReadSelectionSettings(t);
     EXPECT_EQ(s.secondSla, 2);
     EXPECT_EQ(s.secondSlb, 2);
     EXPECT_EQ(s.secondLimit, 4);
     EXPECT_EQ(s.thirdSla, 4);
     EXPECT_EQ(s.thirdSlb, 1);
+    EXPECT_FALSE(s.beyondLong);
     // The small-media limit: a percentage of the average, or 81 % of it without a number.
     EXPECT_EQ(s.SmallLimit(10.0f), 11);  // "118"
     t.small = QString();
@@ -221,6 +221,30 @@ TEST(ScenerySelection, StepThreeAndTheWholeSelection) {
     s.firstShare = 0.01f;
     EXPECT_TRUE(SelectFromSummaries(numbered(20), 1.0f, s).empty());
     EXPECT_TRUE(SelectMediaSet(QStringLiteral("/no/such/set.txt"), s).empty());
+}
+
+// A whole-number setting beyond a Long is a number whose whole value overflows: the selection
+// of every set fails and gives nothing (the batch lists the sets without files); it is never
+// read as the setting's fallback.
+TEST(ScenerySelection, AWholeNumberBeyondALongFailsEverySelection) {
+    SelectionTexts t;
+    SelectionSettings fits = ReadSelectionSettings(t);
+    fits.selectFirst = 1;
+    fits.secondLimit = 100;
+    ASSERT_EQ(SelectFromSummaries(numbered(6), 9.0f, fits).size(), 6u);
+    QString SelectionTexts::*const boxes[] = {&SelectionTexts::firstSla,  &SelectionTexts::secondSla,
+                                              &SelectionTexts::secondSlb, &SelectionTexts::secondLimit,
+                                              &SelectionTexts::thirdSla,  &SelectionTexts::thirdSlb};
+    for (QString SelectionTexts::*box : boxes)
+        for (const char* value : {"99999999999", "-99999999999"}) {
+            SelectionTexts typed;
+            typed.*box = QString::fromLatin1(value);
+            SelectionSettings s = ReadSelectionSettings(typed);
+            s.selectFirst = 1;
+            s.secondLimit = 100;
+            EXPECT_TRUE(s.beyondLong) << value;
+            EXPECT_TRUE(SelectFromSummaries(numbered(6), 9.0f, s).empty()) << value;
+        }
 }
 
 TEST(ScenerySelection, Split) {

@@ -4,9 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QRegularExpression>
 #include <cerrno>
+#include <QSet>
 #include <cmath>
 #include <limits>
 
@@ -598,6 +598,10 @@ RunReport RunMixGroup(const QStringList& files, const MergeOptions& m, int32_t b
     RunReport rep;
     if (files.isEmpty()) {
         status(ctx, QStringLiteral("尚未添加媒体文件。"));
+        return rep;
+    }
+    if (!m.sizesFailure.isEmpty()) {
+        status(ctx, m.sizesFailure);
         return rep;
     }
     if (m.sizes.empty()) {

@@ -134,6 +134,7 @@ struct MergeOptions {
     int32_t from = 0, size = 0;  // merge only
     QString rangeFailure;        // merge only: as SelectOptions::failure, for from and size
     std::vector<int32_t> sizes;  // group merge only
+    QString sizesFailure;        // group merge only: a count of the list beyond a Long
     QString templ;               // group merge only; empty: built-in names
 };
 RunReport RunMix(const QStringList& files, const MergeOptions& m, const QString& outputPath, RunContext& ctx);

@@ -122,7 +122,11 @@ void frmBatch::build() {
         c->setChecked(on);
         return c;
     };
-    auto edit = [this](const QString& t) { return new QLineEdit(t, this); };
+    auto edit = [this](const char* name, const QString& t) {
+        auto* e = new QLineEdit(t, this);
+        e->setObjectName(QString::fromLatin1(name));
+        return e;
+    };
     auto browse = [this](std::function<void()> f) {
         auto* b = new ui::MouseUpButton(QStringLiteral("..."), this);
         connect(b, &ui::MouseUpButton::mouseUp, this, [f](int, int, QPoint) { f(); });
@@ -143,7 +147,7 @@ void frmBatch::build() {
     cboOutput_ = new QComboBox(this);
     cboOutput_->setObjectName(QStringLiteral("cboOutput"));
     cboOutput_->setEditable(true);
-    txtOutputMix_ = edit(QString());
+    txtOutputMix_ = edit("txtOutputMix", QString());
     gm->addWidget(new QLabel(QStringLiteral("分组合并："), this), 0, 0);
     gm->addWidget(cboOutput_, 0, 1, 1, 4);
     gm->addWidget(browse([this, saveFilters] {
@@ -185,10 +189,8 @@ void frmBatch::build() {
     cboDisperseM_ = new QComboBox(this);
     chkOnlyM_ = check("唯一化", true);
     chkRangeM_ = check("选取，从", true);
-    txtFromM_ = edit(QStringLiteral("1"));
-    txtSizeM_ = edit(QStringLiteral("10"));
-    txtFromM_->setObjectName(QStringLiteral("txtFromM"));
-    txtSizeM_->setObjectName(QStringLiteral("txtSizeM"));
+    txtFromM_ = edit("txtFromM", QStringLiteral("1"));
+    txtSizeM_ = edit("txtSizeM", QStringLiteral("10"));
     digitsOnly(txtFromM_, false);
     digitsOnly(txtSizeM_, true);
     gm->addWidget(chkSortM_, 2, 0);
@@ -211,19 +213,16 @@ void frmBatch::build() {
     optSelect_[1] = new QRadioButton(QStringLiteral("首、中、尾段各选取："), this);
     optSelect_[0] = new QRadioButton(QStringLiteral("从"), this);
     optSelect_[1]->setChecked(true);
-    txtSize3_ = edit(QStringLiteral("10,10,10"));
-    txtFrom_ = edit(QStringLiteral("1"));
-    txtSize_ = edit(QStringLiteral("100"));
-    txtSize3_->setObjectName(QStringLiteral("txtSize3"));
-    txtFrom_->setObjectName(QStringLiteral("txtFrom"));
-    txtSize_->setObjectName(QStringLiteral("txtSize"));
+    txtSize3_ = edit("txtSize3", QStringLiteral("10,10,10"));
+    txtFrom_ = edit("txtFrom", QStringLiteral("1"));
+    txtSize_ = edit("txtSize", QStringLiteral("100"));
     digitsOnly(txtSize3_, true);
     digitsOnly(txtFrom_, false);
     digitsOnly(txtSize_, false);
     chkReverse_ = check("反向选择", false);
     chkRefer_ = check("定制算法", false);
     chkIssue_ = check("使用文件名中的期号", false);
-    txtOutputSel_ = edit(QString());
+    txtOutputSel_ = edit("txtOutputSel", QString());
     chkSort_ = check("排序，按：", true);
     cboSort_ = new QComboBox(this);
     optSort_[0] = new QRadioButton(QStringLiteral("升序"), this);
@@ -260,7 +259,7 @@ void frmBatch::build() {
     // Replacement.
     auto* fraReplace = new QGroupBox(QStringLiteral(" 批量替换 "), this);
     auto* gr = new QGridLayout(fraReplace);
-    txtOutput_ = edit(QString());
+    txtOutput_ = edit("txtOutput", QString());
     gr->addWidget(new QLabel(QStringLiteral("输出到："), this), 0, 0);
     gr->addWidget(txtOutput_, 0, 1, 1, 12);
     gr->addWidget(browse([this, chooseFolder] { chooseFolder(txtOutput_); }), 0, 13);
@@ -475,7 +474,11 @@ MergeOptions frmBatch::mergeOptions() const {
             m.rangeFailure = e.description;
         }
     }
-    for (int32_t v : filter::Str2Set(txtSizeM_->text())) m.sizes.push_back(v);
+    try {
+        m.sizes = filter::Str2SetChecked(txtSizeM_->text());
+    } catch (const vb::Error& e) {
+        m.sizesFailure = e.description;
+    }
     m.templ = cboOutput_->currentText().trimmed();
     return m;
 }

@@ -19,6 +19,7 @@
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
+#include "platform/vb/VbNumeric.h"
 #include "platform/vb/VbRnd.h"
 #include "tools/batchgen/HarnelConditions.h"
 #include "tools/kit/IssueScope.h"
@@ -100,8 +101,18 @@ HarnelResult RunHarnel(const HarnelInput& in, const filter::cFilter& runFilter, 
     const int32_t sortKey = in.sortOn ? in.sortBy + 2 : 0;
     const int32_t code = HarnelFormatCode(in.format);
     // 3. Groups and size.
-    const std::optional<int32_t> gn = generate::RunWholeNumber(in.groupText);
-    const std::optional<int32_t> mn = generate::RunWholeNumber(in.sizeText);
+    // Numbers, taken as whole numbers: a number beyond a Long overflows and ends the run.
+    if (!vb::IsNumeric(in.groupText) || !vb::IsNumeric(in.sizeText))
+        return refuse(QStringLiteral("生成组数/每组条数设置错误。"));
+    std::optional<int32_t> gn, mn;
+    try {
+        gn = generate::RunCount(in.groupText);
+        mn = generate::RunCount(in.sizeText);
+    } catch (const vb::Error& e) {
+        result.failed = true;
+        result.status = generate::BatchGenFailedText(e.description);
+        return result;
+    }
     if (!gn || !mn) return refuse(QStringLiteral("生成组数/每组条数设置错误。"));
     if (int64_t(*gn) * *mn == 0) return refuse(QStringLiteral("每组条数/生成组数不能设置为零。"));
     const int32_t groupCount = *gn, size = *mn;

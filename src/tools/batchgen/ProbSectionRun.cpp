@@ -11,6 +11,8 @@
 #include "model/IssueTable.h"
 #include "model/OutcomeTable.h"
 #include "platform/text/TextFile.h"
+#include "platform/vb/VbError.h"
+#include "platform/vb/VbNumeric.h"
 #include "platform/vb/VbRnd.h"
 #include "util/FolderWalk.h"
 #include "workset/export/StakeExport.h"
@@ -32,7 +34,8 @@ bool hasOrderOdds(const model::IssueRecord& r) {
         float sum = 0.0f;
         for (int k = 0; k < 3; ++k) {
             const int32_t rank = r.OddsRanks(k, m), outcome = r.OddsChoices(k, m);
-            if (rank < 0 || rank > 2 || outcome < 0 || outcome > 2 || r.OddsRanks(outcome, m) != k) return false;
+            if (rank < 0 || rank > 2 || outcome < 0 || outcome > 2 || r.OddsRanks(outcome, m) != k)
+                return false;
             seen |= 1 << rank;
             sum += r.Probs(k, m);
         }
@@ -80,7 +83,6 @@ int32_t writeCodes(const std::vector<model::StakeCode>& codes, int32_t size, con
 
 }  // namespace ProbSectionRun_detail
 
-
 int32_t ProbSectionBets(int32_t section) {
     if (section < 0 || section >= kProbSections) return 0;
     return section == kProbSections - 1 ? kProbOrderSize - section * kProbSectionPlaces : kProbSectionPlaces;
@@ -100,7 +102,8 @@ QString ProbSectionGroupPath(const QString& folder, bool unionRun, int32_t secti
     const QString tail = QStringLiteral("第") + number + QStringLiteral("组(") + QString::number(size) +
                          QStringLiteral(").txt");
     if (unionRun) return folder + QStringLiteral("区间合并_") + tail;
-    return folder + QStringLiteral("区间") + QStringLiteral("%1").arg(section + 1, 2, 10, QLatin1Char('0')) + tail;
+    return folder + QStringLiteral("区间") + QStringLiteral("%1").arg(section + 1, 2, 10, QLatin1Char('0')) +
+           tail;
 }
 
 int32_t WriteSectionGroup(const std::vector<uint8_t>& marks, int32_t section, int32_t size,
@@ -124,11 +127,13 @@ int32_t WriteUnionGroup(const std::vector<uint8_t>& marks, const std::array<bool
     std::vector<model::StakeCode> codes;
     codes.reserve(size_t(size));
     for (int32_t s = 0; s < kProbSections && int32_t(codes.size()) < size; ++s)
-        if (checked[size_t(s)]) ProbSectionRun_detail::collectSection(marks, s, size_t(size), choiceOutcome, codes, yield);
+        if (checked[size_t(s)])
+            ProbSectionRun_detail::collectSection(marks, s, size_t(size), choiceOutcome, codes, yield);
     return ProbSectionRun_detail::writeCodes(codes, size, path, error);
 }
 
-ProbSectionResult RunProbSections(bool unionRun, const ProbSectionControls& c, const ProbSectionHooks& hooks) {
+ProbSectionResult RunProbSections(bool unionRun, const ProbSectionControls& c,
+                                  const ProbSectionHooks& hooks) {
     ProbSectionResult res;
     auto say = [&](const QString& text) {
         res.status = text;
@@ -149,7 +154,8 @@ ProbSectionResult RunProbSections(bool unionRun, const ProbSectionControls& c, c
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
         folder += QLatin1Char('/');
     if (!folder.isEmpty()) util::CreateFolderTree(folder);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return refuse(QStringLiteral("智能媒体输出目录设置错误。"));
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return refuse(QStringLiteral("智能媒体输出目录设置错误。"));
 
     // 2. The sections.
     const std::array<bool, kProbSections> checked = c.sections;
@@ -160,8 +166,18 @@ ProbSectionResult RunProbSections(bool unionRun, const ProbSectionControls& c, c
     model::IntEnhanced = c.enhanced;
 
     // 4. Counts.
-    const std::optional<int32_t> groupsOpt = generate::RunWholeNumber(c.groupText, false);
-    const std::optional<int32_t> sizeOpt = generate::RunWholeNumber(c.sizeText, false);
+    // Numbers, taken as whole numbers: a number beyond a Long overflows and ends the run.
+    if (!vb::IsNumeric(c.groupText) || !vb::IsNumeric(c.sizeText))
+        return refuse(QStringLiteral("生成组数/每组条数设置错误。"));
+    std::optional<int32_t> groupsOpt, sizeOpt;
+    try {
+        groupsOpt = generate::RunCount(c.groupText, false);
+        sizeOpt = generate::RunCount(c.sizeText, false);
+    } catch (const vb::Error& e) {
+        res.failed = true;
+        say(ProbSectionFailedText(e.description));
+        return res;
+    }
     if (!groupsOpt || !sizeOpt) return refuse(QStringLiteral("生成组数/每组条数设置错误。"));
     const int32_t groups = *groupsOpt, size = *sizeOpt;
     if (int64_t(groups) * size == 0) return refuse(QStringLiteral("每组条数/生成组数不能设置为零。"));
@@ -207,7 +223,8 @@ ProbSectionResult RunProbSections(bool unionRun, const ProbSectionControls& c, c
     // 9. The probability order, built once per issue.
     const int32_t issue = model::CurrentIssueIndex();
     std::vector<model::IssueRecord>& table = model::IssueTable();
-    if (issue < 0 || issue >= int32_t(table.size()) || !ProbSectionRun_detail::hasOrderOdds(table[size_t(issue)])) {
+    if (issue < 0 || issue >= int32_t(table.size()) ||
+        !ProbSectionRun_detail::hasOrderOdds(table[size_t(issue)])) {
         res.failed = true;
         return finish(ProbSectionNoOddsText());
     }
@@ -282,7 +299,8 @@ ProbSectionResult RunProbSections(bool unionRun, const ProbSectionControls& c, c
                     if (unionRun) {
                         for (int32_t t = 0; t < kProbSections; ++t)
                             if (checked[size_t(t)])
-                                std::memset(marks.data() + size_t(t) * kProbSectionPlaces, 0, kProbSectionPlaces);
+                                std::memset(marks.data() + size_t(t) * kProbSectionPlaces, 0,
+                                            kProbSectionPlaces);
                     } else {
                         std::memset(marks.data() + size_t(s) * kProbSectionPlaces, 0, kProbSectionPlaces);
                     }

@@ -157,8 +157,11 @@ IntBatMResult RunIntBatM(const IntBatMControls& c, const IntBatMHooks& h) {
         for (int32_t rep = 1; rep <= *repeat; ++rep) {
             int32_t made = 0;
             for (int32_t k = 0; k < *count; ++k) {
-                GenMediaExpectInto(table, probs, layout->Triples, layout->Doubles, games, batch[size_t(k)],
-                                   rnd);
+                // A draw the table cannot complete is no media: it ends the run.
+                if (!GenMediaExpectInto(table, probs, layout->Triples, layout->Doubles, games,
+                                        batch[size_t(k)], rnd))
+                    throw vb::Error(5, kIntBatMSource,
+                                    QStringLiteral("无法生成注数为%1的媒体。").arg(layout->BetCount));
                 ++made;
                 if (++media % 243 == 1) {
                     if (h.yield) h.yield();

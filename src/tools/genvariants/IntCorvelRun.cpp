@@ -15,6 +15,7 @@
 #include "model/MediaMeasures.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
+#include "platform/vb/VbNumeric.h"
 #include "platform/vb/VbRnd.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
@@ -54,14 +55,18 @@ QString checkCorvel(const IntCorvelControls& c, CorvelPlan& p) {
         wssave::OutputFormatOf(QStringLiteral("frmIntCorvel"), c.format >= 1 && c.format <= 3 ? c.format : 0);
     if (f) p.format = *f;
     if (p.format.extension.isEmpty()) p.format.extension = QStringLiteral(".txt");
-    // Negative numbers are refused: they could only write empty files named "(-5)".
-    const std::optional<int32_t> groups = generate::RunWholeNumber(c.groupText.trimmed());
-    const std::optional<int32_t> count = generate::RunWholeNumber(c.countText.trimmed());
+    // Numbers, taken as whole numbers: a number beyond a Long, and a product of the two beyond
+    // a Long, overflow (the error path). Negative numbers are refused: they could only write
+    // empty files named "(-5)".
+    if (!vb::IsNumeric(c.groupText.trimmed()) || !vb::IsNumeric(c.countText.trimmed()))
+        return QStringLiteral("生成组数/每组条数设置错误。");
+    const std::optional<int32_t> groups = generate::RunCount(c.groupText.trimmed());
+    const std::optional<int32_t> count = generate::RunCount(c.countText.trimmed());
     if (!groups || !count) return QStringLiteral("生成组数/每组条数设置错误。");
     p.groups = *groups;
     p.count = *count;
     const int64_t total = int64_t(p.groups) * p.count;
-    if (total > INT32_MAX) return QStringLiteral("生成组数/每组条数设置错误。");
+    if (total > INT32_MAX) vb::raise(6);
     if (total == 0) return QStringLiteral("每组条数/生成组数不能设置为零。");
     const model::BetCountRecord* b = generate::RunLayoutRecord(c.mediaText);
     if (!b) return QStringLiteral("指定的媒体注数类型无效。");
@@ -104,7 +109,14 @@ IntCorvelResult RunIntCorvel(const IntCorvelControls& c, const IntCorvelHooks& h
     };
 
     CorvelPlan p;
-    const QString refusal = checkCorvel(c, p);
+    QString refusal;
+    try {
+        refusal = checkCorvel(c, p);
+    } catch (const vb::Error& e) {
+        result.failed = true;  // the error path: the failure's description
+        say(e.description);
+        return result;
+    }
     if (!refusal.isEmpty()) {
         result.refused = true;
         say(refusal);

@@ -21,6 +21,7 @@ IssueRangePanel::IssueRangePanel(QWidget* parent) : QGroupBox(QStringLiteral(" �
     optIssue[1] = new QRadioButton(QStringLiteral("高级选择："), this);
     optIssue[0]->setChecked(true);
     txtIssue = new QLineEdit(QStringLiteral("2008001-2008086"), this);
+    txtIssue->setObjectName(QStringLiteral("txtIssue"));
     ui::filterKeys(txtIssue, util::kIssueRangeKeys);
     cmdSelect = new QPushButton(QStringLiteral("选择期次"), this);
     lblProCount = new QLabel(QStringLiteral("0期"), this);

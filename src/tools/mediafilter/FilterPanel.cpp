@@ -70,7 +70,8 @@ void FromConditionRows(const std::vector<batchfilter::ConditionState>& rows, Fil
 }
 
 filter::cFilter BuildFilter(const FilterPanelValues& v) {
-    return batchfilter::BuildConditions(batchfilter::Select12Schema(), ToConditionRows(v));
+    // Every range text is read, ticked or not; a bound beyond its type raises the overflow.
+    return batchfilter::BuildConditions(batchfilter::Select12Schema(), ToConditionRows(v), true);
 }
 
 QHash<QString, int32_t> BuildAuthorOrder(bool chkSort, const QString& txtAuthor) {

@@ -43,6 +43,7 @@ struct FilterPanelValues {
 
 // A new cFilter with the ticked conditions whose texts parse. A range that does not parse,
 // and a hits condition whose single bet does not give 14 codes, set nothing.
+// Raises vb::Error 6 for a range bound beyond its type in any box, ticked or not.
 filter::cFilter BuildFilter(const FilterPanelValues& v);
 
 // The panel's values as the rows of the filter-select schema (batchfilter::Select12Schema)

@@ -11,6 +11,7 @@
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/UiYield.h"
 #include "platform/ui/WindowPosition.h"
+#include "platform/vb/VbError.h"
 #include "tools/mediafilter/FilterPanelWidget.h"
 #include "uikit/MainServices.h"
 #include "workset/MediaWorkingSet.h"
@@ -87,7 +88,12 @@ static QString plainToCrLf(const QString& s) {
 
 void frmFilter::cmdFilter() {
     const auto order = BuildAuthorOrder(chkSort->isChecked(), plainToCrLf(txtAuthor->toPlainText()));
-    filter_ = BuildFilter(panel_->values());
+    try {
+        filter_ = BuildFilter(panel_->values());
+    } catch (const vb::Error& e) {
+        services_.SetPanelText(e.description);  // a bound beyond its type ends the run before it starts
+        return;
+    }
     MediaWorkingSet* ws = workingSet();
     if (!ws) {
         if (order.isEmpty() && !filter_.FilterOK())

@@ -273,12 +273,7 @@ float frmAveStat::noWinnerPrize() const {
 
 int32_t frmAveStat::decimals() const {
     const std::optional<double> v = vb::parseNumber(txtAfterDot->text());
-    if (!v) return 2;
-    try {
-        return vb::CLng(*v);
-    } catch (const vb::Error&) {
-        return 2;
-    }
+    return v ? vb::CLng(*v) : 2;  // a number beyond a Long raises the overflow: the run ends
 }
 
 void frmAveStat::cmdStat_MouseUp() {
@@ -432,6 +427,15 @@ void frmAveStat::cmdDelete_MouseUp() {
 }
 
 void frmAveStat::DeleteSelectedRows() {
+    // The summary rows are written again with the decimals: a number beyond a Long there
+    // deletes nothing and says the overflow.
+    int32_t digits = 2;
+    try {
+        digits = decimals();
+    } catch (const vb::Error& e) {
+        status(e.description);
+        return;
+    }
     const int n = model_->count();
     QList<int> doomed;
     for (const QModelIndex& i : lvwStat->selectionModel()->selectedRows())
@@ -442,7 +446,6 @@ void frmAveStat::DeleteSelectedRows() {
     std::vector<int32_t> rows;
     for (int r = 0; r <= m - 5; ++r) rows.push_back(model_->row(r).data.toInt());
     const float prize = noWinnerPrize();
-    const int32_t digits = decimals();
     try {
         CalcStatExtremes(stats_, rows, prize, {});
     } catch (const vb::Error& e) {

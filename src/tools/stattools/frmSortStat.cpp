@@ -15,6 +15,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "formats/MediaLoaders.h"
+#include "groups/cMediaGroupA.h"
+#include "platform/settings/AppPaths.h"
 #include "platform/settings/SettingRules.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/AddToolWindow.h"
@@ -25,6 +28,7 @@
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/NamedWidget.h"
 #include "platform/ui/UiYield.h"
+#include "platform/vb/VbError.h"
 #include "platform/vb/VbNumeric.h"
 #include "tools/kit/IssueRangePanel.h"
 #include "tools/kit/RunScope.h"
@@ -330,7 +334,23 @@ void frmSortStat::cmdCancel_MouseUp(int shift) {
         ui::dialogs().messageBox(this, GetColumnWidths(lvwFile_->view()), ui::kOkOnly, windowTitle());
         return;
     }
+    if (shift == ui::kCtrlMask) {
+        ui::dialogs().messageBox(this, MappedAidText(), ui::kOkOnly, windowTitle());
+        return;
+    }
     cancel();
+}
+
+QString frmSortStat::MappedAidText() {
+    const QString path = app::AppFolder() + QStringLiteral("x_061.txt");
+    groups::cMediaGroupA group = formats::LoadMediaGroupA(path);
+    if (group.Count() == 0) return QStringLiteral("没有读到媒体：") + path;
+    try {
+        group.Map2X();
+        return group.MediaTextG(0);
+    } catch (const vb::Error&) {
+        return QStringLiteral("当前期次没有赔率数据，无法映射。");  // no odds order to map by
+    }
 }
 
 QString frmSortStat::GetColumnWidths(const QWidget* list) {

@@ -56,6 +56,9 @@ public:
     // Shift alone shows the column widths of the sort list; otherwise the window closes
     // unless a run is going on.
     void cmdCancel_MouseUp(int shift);
+    // The aid of 取 消 with Ctrl alone: the media of x_061.txt in the program folder mapped to
+    // odds choices under the current issue (Map2X), as MediaTextG writes them with code 0.
+    static QString MappedAidText();
     // "√" ticks and "×" clears every sort-key box; with any modifier both invert them.
     void lblCheck_MouseUp(int shift);
     void lblUnCheck_MouseUp(int shift);

@@ -8,8 +8,9 @@
 
 namespace tromsel {
 
-filter::cFilter BuildTromselFilter(const CommonFilterValues& v) {
-    return batchfilter::BuildConditions(batchfilter::TromselSchema(), mediafilter::ToConditionRows(v));
+filter::cFilter BuildTromselFilter(const CommonFilterValues& v, bool raiseOverflow) {
+    return batchfilter::BuildConditions(batchfilter::TromselSchema(), mediafilter::ToConditionRows(v),
+                                        raiseOverflow, true);
 }
 
 CommonFilterState MakeCommonFilterState(bool chkFilterNormal, bool chkFilterTromsel,

@@ -29,8 +29,9 @@ namespace tromsel {
 using CommonFilterValues = mediafilter::FilterPanelValues;
 
 // A new condition from the ticked rows whose texts are accepted. A whole number beyond a
-// Long is not accepted (its row is left out).
-filter::cFilter BuildTromselFilter(const CommonFilterValues& v);
+// Long in a ticked row is not accepted (its row is left out), or, with `raiseOverflow`,
+// raises the overflow (vb::Error 6).
+filter::cFilter BuildTromselFilter(const CommonFilterValues& v, bool raiseOverflow = false);
 
 // What the common filter step reads: the condition (CommonFilter) and the two switches.
 // normalOn: 常规过滤 is ticked and the condition reports FilterOK; tromselOn: Tromsel过滤 is

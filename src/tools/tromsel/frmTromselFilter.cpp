@@ -22,6 +22,7 @@
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
+#include "platform/vb/VbError.h"
 #include "tools/batchfilter/ConditionPanel.h"
 #include "tools/batchfilter/ConditionSchema.h"
 #include "tools/kit/RunScope.h"
@@ -430,7 +431,14 @@ TromselRunSettings frmTromselFilter::runSettings() {
 // ---- commands ----
 
 void frmTromselFilter::cmdFilter_MouseUp() {
-    const filter::cFilter condition = BuildTromselFilter(filterValues());
+    // A ticked range beyond its type ends the run before it starts: it is never left out.
+    filter::cFilter condition;
+    try {
+        condition = BuildTromselFilter(filterValues(), true);
+    } catch (const vb::Error& e) {
+        services_.SetPanelText(e.description);
+        return;
+    }
     MediaWorkingSet* ws = services_.WorkingSet();
     if (!ws) {
         services_.SetPanelText(condition.FilterOK() ? QStringLiteral("尚未导入媒体数据。")

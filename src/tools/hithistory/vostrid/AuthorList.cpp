@@ -208,16 +208,19 @@ int32_t LoadAuthorsFromWorkingSet(AuthorList& list, const QString& mediaRootText
     MediaWorkingSet* set = main ? main->WorkingSet() : nullptr;
     if ((!set || set->isEmpty()) && autoLoad) autoLoad(root, games == 9);
     set = main ? main->WorkingSet() : nullptr;
-    if (!set || set->isEmpty()) {
+    const auto nothingLoaded = [&] {
         status(QStringLiteral("尚未采集或导入当期媒体数据，无法加载媒体名称。"));
         return -1;
-    }
-    // The scan reads the set by position across its turns: nothing changes it meanwhile.
+    };
+    if (!set) return nothingLoaded();
+    // The scan reads the set by position across its turns: nothing changes it meanwhile (and
+    // after the turns of a load the set is asked only under the hold).
     const kit::Hold hold(kit::Uses{kit::Shared::WorkingSet, set}, holder);
     if (!hold) {
         status(hold.refusal());
         return -1;
     }
+    if (set->isEmpty()) return nothingLoaded();
     const int32_t added = list.AddWorkingSetAuthors(*set, games, main, yield);
     status(QStringLiteral("加载媒体作者名称：%1条。").arg(added));
     return added;

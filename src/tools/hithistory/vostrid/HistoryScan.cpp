@@ -245,6 +245,7 @@ RunOutcome RunHistoryStat(const HistoryRunSettings& settings, HistoryState& stat
         status(QStringLiteral("尚未指定统计期次。"));
         return RunOutcome::NoIssues;
     }
+    const int32_t issueMinimum = settings.issueMinimum ? settings.issueMinimum() : 0;
     const QString kept = main ? main->GetPanelText() : QString();
     status(QStringLiteral("加载媒体文件 ..."));
     state.IssueMediaFiles = util::MediaFilesByIssue(root, settings.games == 9);
@@ -254,7 +255,7 @@ RunOutcome RunHistoryStat(const HistoryRunSettings& settings, HistoryState& stat
     ScanSettings s;
     s.mediaRoot = root;
     s.games = settings.games;
-    s.issueMinimum = settings.issueMinimum;
+    s.issueMinimum = issueMinimum;
     s.filterOn = settings.filterOn;
     s.filter = settings.filter;
     s.method = settings.method;

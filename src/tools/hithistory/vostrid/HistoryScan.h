@@ -134,7 +134,9 @@ struct HistoryRunSettings {
     std::function<std::vector<int32_t>()> issues;  // the window's issue set (may raise)
     int32_t games = 14;
     int32_t method = kDiscard;
-    int32_t issueMinimum = 0;
+    // Read after the issue check, with the run's other settings; a number beyond a Long raises
+    // the overflow, which ends the run there. Empty: no minimum.
+    std::function<int32_t()> issueMinimum;
     bool filterOn = false;
     stattools::AveStatFilter* filter = nullptr;
 };

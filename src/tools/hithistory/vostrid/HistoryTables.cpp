@@ -29,7 +29,8 @@ QString GridToText(const GridCells& grid, MainServices* main, const std::functio
 }
 
 std::optional<GridCells> TextToGrid(const QString& text, MainServices* main,
-                                    const std::function<void()>& yield) {
+                                    const std::function<void()>& yield,
+                                    const std::function<void(const GridCells&)>& show) {
     if (text.isEmpty()) return std::nullopt;
     QStringList lines;
     for (const formats::detail::LineSpan& span : formats::detail::crLfLines(text))
@@ -46,10 +47,16 @@ std::optional<GridCells> TextToGrid(const QString& text, MainServices* main,
     }
     if (main) main->StopProgress();
     if (kept.empty()) return std::nullopt;
+    if (main) main->StartProgress(int32_t(kept.size()), true, QStringLiteral("显示表格"));
     GridCells g;
     g.resize(int(kept.size()), fields);
-    for (int r = 0; r < g.rows; ++r)
+    for (int r = 0; r < g.rows; ++r) {
         for (int c = 0; c < fields; ++c) g.setText(r, c, kept[size_t(r)][c]);
+        if (main) main->SetProgress(r + 1);
+        if ((r + 1) % 10 == 1 && yield) yield();
+    }
+    if (show) show(g);
+    if (main) main->StopProgress();
     return g;
 }
 

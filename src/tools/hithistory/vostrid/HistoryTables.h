@@ -21,9 +21,11 @@ QString GridToText(const GridCells& grid, MainServices* main = nullptr,
                    const std::function<void()>& yield = {});
 // The cells of a grid text: only lines ended by CR LF or LF and not empty are read; the first line's
 // field count fixes the columns and lines with another count are skipped. Nothing when no
-// line was kept.
+// line was kept. The progress bar runs twice: "解析文本" over the lines, then "显示表格" over
+// the rows kept, while the cells are filled and `show` puts them into the grid.
 std::optional<GridCells> TextToGrid(const QString& text, MainServices* main = nullptr,
-                                    const std::function<void()>& yield = {});
+                                    const std::function<void()>& yield = {},
+                                    const std::function<void(const GridCells&)>& show = {});
 
 // The header line and every row of the list ("" when it has no column or no row).
 QString ListViewToText(const ui::KeyedListModel& list);

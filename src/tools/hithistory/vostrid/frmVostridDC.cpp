@@ -64,6 +64,14 @@ QList<ui::FileFilter> vostridTextFilters() {
             {QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")}};
 }
 
+// A minimum box: its whole value when its check box is ticked and its text is numeric, else 0.
+// A value beyond a Long raises the overflow, which ends the run.
+int32_t vostridMinimum(const QCheckBox* tick, const QLineEdit* box) {
+    if (!tick->isChecked()) return 0;
+    const std::optional<double> v = vb::parseNumber(box->text());
+    return v ? vb::CLng(*v) : 0;
+}
+
 }  // namespace frmVostridDC_detail
 
 using namespace frmVostridDC_detail;
@@ -78,7 +86,15 @@ frmVostridDC::frmVostridDC(MainServices* main, QWidget* parent)
     showFilterDialog_ = [] {
         ui::ToolWindowRegistry::instance().showModal(QStringLiteral("frmFilterSetting"));
     };
-    autoLoad_ = [main](const QString& root, bool anyNine) {
+    // The import of an empty working set hands out turns: it holds the set and the issue it
+    // reads, and its media join the set when the hold of the set ends (measured under the
+    // issue, still held), before the authors are read.
+    autoLoad_ = [this, main](const QString& root, bool anyNine) {
+        const kit::Hold issue(kit::Uses{kit::Shared::CurrentIssue}, windowTitle());
+        if (!issue) return status(issue.refusal());
+        const kit::Hold set(kit::Uses{kit::Shared::WorkingSet, main ? main->WorkingSet() : nullptr},
+                            windowTitle());
+        if (!set) return status(set.refusal());
         wsimport::AutoLoadMediaFiles(root, anyNine, main);
     };
     buildUi();
@@ -428,27 +444,9 @@ void frmVostridDC::cmdMediaRoot_Click() {
     txtMediaRoot->setText(util::WithSeparator(chosen));
 }
 
-int32_t frmVostridDC::issueMinimum() const {
-    if (!chkIssueLimit->isChecked()) return 0;
-    const std::optional<double> v = vb::parseNumber(txtIssueLimit->text());
-    if (!v) return 0;
-    try {
-        return vb::CLng(*v);
-    } catch (const vb::Error&) {
-        return 0;
-    }
-}
+int32_t frmVostridDC::issueMinimum() const { return vostridMinimum(chkIssueLimit, txtIssueLimit); }
 
-int32_t frmVostridDC::mediaMinimum() const {
-    if (!chkMediaLimit->isChecked()) return 0;
-    const std::optional<double> v = vb::parseNumber(txtMediaLimit->text());
-    if (!v) return 0;
-    try {
-        return vb::CLng(*v);
-    } catch (const vb::Error&) {
-        return 0;
-    }
-}
+int32_t frmVostridDC::mediaMinimum() const { return vostridMinimum(chkMediaLimit, txtMediaLimit); }
 
 // ---- the author list -----------------------------------------------------------------------
 

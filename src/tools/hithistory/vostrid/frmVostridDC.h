@@ -144,8 +144,8 @@ private:
     void showAuthorCount();
     int32_t mediaMinimum() const;
     int32_t issueMinimum() const;
-    void showSummaries();
-    void showMediaSummary();
+    void showSummaries(int32_t mediaMinimum);
+    void showMediaSummary(int32_t mediaMinimum);
     void fitDistColumns();
     void exportGrid(int which);
     void importGrid(int which);

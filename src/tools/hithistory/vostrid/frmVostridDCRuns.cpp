@@ -97,7 +97,14 @@ void frmVostridDC::cmdStat_MouseUp() {
     s.issues = [panel] { return panel->GetIssueSet(); };
     s.games = opt14R9[1]->isChecked() ? 9 : 14;
     s.method = optMethod[1]->isChecked() ? kLowest : optMethod[2]->isChecked() ? kHighest : kDiscard;
-    s.issueMinimum = issueMinimum();
+    // Both minimums are read with the run's other settings, after the issue check: a number
+    // beyond a Long ends the run there, before the scan.
+    int32_t mediaMin = 0;
+    s.issueMinimum = [this, &mediaMin] {
+        const int32_t issues = issueMinimum();
+        mediaMin = mediaMinimum();
+        return issues;
+    };
     s.filterOn = chkFilter->isChecked() && filter_.condition.FilterCount() > 0;
     s.filter = &filter_;
 
@@ -120,12 +127,12 @@ void frmVostridDC::cmdStat_MouseUp() {
         }
         if (outcome != RunOutcome::Scanned) return;
         showAuthorCount();
-        showSummaries();
+        showSummaries(mediaMin);
         run.setStatus(QStringLiteral("媒体命中统计完毕。"));
     });
 }
 
-void frmVostridDC::showSummaries() {
+void frmVostridDC::showSummaries(int32_t mediaMinimum) {
     try {
         const AuthorSummary a = SummariseAuthors(state_, InfoBackColor(), main_);
         ShowCells(grdHits, a.hits);
@@ -135,13 +142,13 @@ void frmVostridDC::showSummaries() {
     } catch (...) {
         // The author summary ends where it failed; the media summary still runs.
     }
-    showMediaSummary();
+    showMediaSummary(mediaMinimum);
 }
 
-void frmVostridDC::showMediaSummary() {
+void frmVostridDC::showMediaSummary(int32_t mediaMinimum) {
     distModel_->clear();
     if (state_.MediaFileStats.isEmpty()) return;
-    const MediaSummary m = SummariseMedia(state_.MediaFileStats, mediaMinimum());
+    const MediaSummary m = SummariseMedia(state_.MediaFileStats, mediaMinimum);
     bounds_ = m.bounds;
     const ui::RedrawLock redraw(lvwDist);
     distModel_->beginBatch();
@@ -356,10 +363,10 @@ void frmVostridDC::importGrid(int which) {
     // or run comes in between to be overwritten by this one).
     kit::RunScope run(*this, kit::Reporter::Main(main_));
     if (!run) return;
-    const std::optional<GridCells> cells = TextToGrid(text::readText(path), main_, [] { ui::yield(); });
-    if (!cells) return;
     uikit::FlexGrid* grid = gridOf(which);
-    ShowCells(grid, *cells);
+    const std::optional<GridCells> cells = TextToGrid(
+        text::readText(path), main_, [] { ui::yield(); }, [&](const GridCells& g) { ShowCells(grid, g); });
+    if (!cells) return;
     if (which == 0)
         for (int c = 1; c < grid->cols(); ++c) grid->setCellBackColor(grid->rows() - 1, c, InfoBackColor());
     status(QStringLiteral("统计表格导入完毕。"));

@@ -10,6 +10,8 @@
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
+#include "platform/vb/VbMath.h"
+#include "platform/vb/VbNumeric.h"
 #include "tools/supercompare/planbatch/ZcpPlanText.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
@@ -182,10 +184,16 @@ ZcpBatResult RunZcpBatch(const ZcpBatInputs& in, const ZcpBatHooks& hooks) {
     ZcpBatResult result;
     const QString range = in.matchRange.trimmed();
     const QString level = in.levelTolerance.trimmed();
+    // The group size: a number as a Long, else 0. A number beyond a Long overflows: the run
+    // ends with it before anything is checked further.
     int32_t groupSize = 0;
-    {
-        const QString g = in.groupSizeText.trimmed();
-        if (const std::optional<int32_t> v = IssueBoxNumber(g)) groupSize = *v;
+    if (const std::optional<double> g = vb::parseNumber(in.groupSizeText.trimmed())) {
+        try {
+            groupSize = vb::CLng(*g);
+        } catch (const vb::Error& e) {
+            result.status = e.description;
+            return result;
+        }
     }
     int32_t lo = 0, hi = 0;
     if ((in.modeMask & kModeGrouped) && groupSize == 0)

@@ -25,6 +25,8 @@
 #include "platform/ui/NamedWidget.h"
 #include "platform/ui/SideFileList.h"
 #include "platform/ui/UiYield.h"
+#include "platform/vb/VbError.h"
+#include "platform/vb/VbMath.h"
 #include "platform/vb/VbNumeric.h"
 #include "tools/kit/RunScope.h"
 #include "tools/kit/ShellOpenOrSay.h"
@@ -280,9 +282,9 @@ void frmZcpBat::runStatistics(bool tolerance) {
     run.exec([&] {
         statSortChoice_ = sortChoice();
         statModes_ = modeMask();
-        if (const std::optional<double> g = vb::parseNumber(txtGroupSize_->text().trimmed());
-            g && std::fabs(*g) < 2147483647.0)
-            statGroupSize_ = int32_t(std::nearbyint(*g));
+        // A number beyond a Long overflows: the statistics end with it.
+        if (const std::optional<double> g = vb::parseNumber(txtGroupSize_->text().trimmed()))
+            statGroupSize_ = vb::CLng(*g);
         if ((statModes_ & kModeGrouped) && statGroupSize_ == 0) {
             run.setStatus(QStringLiteral("尚未设置“每组媒体条数”，无法统计。"));
             return;

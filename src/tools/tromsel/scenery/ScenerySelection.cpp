@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "formats/MediaLoaders.h"
+#include "platform/vb/VbError.h"
 #include "platform/vb/VbMath.h"
 #include "platform/vb/VbNumeric.h"
 #include "util/cArraySort.h"
@@ -16,13 +17,15 @@ namespace scenery {
 
 namespace ScenerySelection_detail {
 
-// A whole number (halves to even) when the text is a number that fits a Long.
-int32_t wholeOr(const QString& text, int32_t fallback) {
+// A whole number (halves to even) when the text is a number; the fallback for a text that is
+// no number. A number beyond a Long marks the settings: every selection fails.
+int32_t wholeOr(const QString& text, int32_t fallback, bool& beyondLong) {
     const std::optional<double> v = vb::parseNumber(text);
     if (!v) return fallback;
     try {
         return vb::CLng(*v);
-    } catch (...) {
+    } catch (const vb::Error&) {
+        beyondLong = true;
         return fallback;
     }
 }
@@ -78,16 +81,16 @@ SelectionSettings ReadSelectionSettings(const SelectionTexts& t) {
         const float share = float(*v / 100.0);
         if (share > 0 && share < 1) s.firstShare = share;
     }
-    s.firstSla = wholeOr(t.firstSla, 0);
+    s.firstSla = wholeOr(t.firstSla, 0, s.beyondLong);
     const std::optional<double> small = vb::parseNumber(t.small);
     s.smallSet = small.has_value();
     s.smallPercent = small.value_or(0);
-    s.secondSla = wholeOr(t.secondSla, 2);
-    s.secondSlb = wholeOr(t.secondSlb, 2);
-    s.secondLimit = wholeOr(t.secondLimit, 4);
+    s.secondSla = wholeOr(t.secondSla, 2, s.beyondLong);
+    s.secondSlb = wholeOr(t.secondSlb, 2, s.beyondLong);
+    s.secondLimit = wholeOr(t.secondLimit, 4, s.beyondLong);
     s.sortThird = t.sortThird >= 0 && t.sortThird <= 2 ? t.sortThird : 0;
-    s.thirdSla = wholeOr(t.thirdSla, 0);
-    s.thirdSlb = wholeOr(t.thirdSlb, 1);
+    s.thirdSla = wholeOr(t.thirdSla, 0, s.beyondLong);
+    s.thirdSlb = wholeOr(t.thirdSlb, 1, s.beyondLong);
     int32_t lo = 0, hi = 999999999;
     formats::ParseRange(t.splitRange, lo, hi);  // leaves them alone when it fails
     s.splitLo = lo;
@@ -265,7 +268,7 @@ SummaryList NarrowByLeadingMatches(const SummaryList& list, int32_t limit) {
 }
 
 SummaryList SelectFromSummaries(const SummaryList& list, float average, const SelectionSettings& s) {
-    if (list.empty()) return {};
+    if (list.empty() || s.beyondLong) return {};
     // Step 1.
     const int order = s.sortFirst + 1;
     SummaryList marked = s.selectFirst == 1 ? RankAndMark(list, order, -1.0f, s.firstSla)

@@ -58,6 +58,9 @@ struct SelectionSettings {
     int32_t splitLo = 3, splitHi = 23;  // fallback 0 .. 999999999
     float subShare = 1.0f / 3.0f;       // in (0, 1], else 1/3
     int split = 0;
+    // A whole-number setting held a number beyond a Long: its whole value overflows, and the
+    // selection of every set fails (gives nothing).
+    bool beyondLong = false;
 
     // Int(percent * average / 100), or Int(average * 0.81) without a number.
     int64_t SmallLimit(float average) const;
