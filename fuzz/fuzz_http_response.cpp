@@ -17,12 +17,17 @@ bool isVbDate(double d) { return std::isfinite(d) && d >= -657434.0 && d < 29584
 
 void checkHeader(const web::cHttpResponse& r) {
     const int32_t status = r.StatusCode();
-    fuzzing::check(status == 0 || (status >= 100 && status <= 999), "a status code outside 100..999");
-    fuzzing::check(status != 0 || r.StatusStr().isEmpty(), "a status line without a status code");
+    fuzzing::check(status >= 0 && status <= 999, "a status code outside 0..999");
+    fuzzing::check(r.StatusStr().isEmpty()
+                       ? status == 0
+                       : r.StatusStr().startsWith(QStringLiteral("HTTP/"), Qt::CaseInsensitive),
+                   "a status line that is not one");
     fuzzing::check(r.ContentLength() >= 0, "a negative Content-Length");
-    fuzzing::check(r.Location().isEmpty() || (status >= 300 && status <= 399), "a Location outside a redirect");
+    fuzzing::check(r.Location().isEmpty() || (status >= 300 && status <= 399),
+                   "a Location outside a redirect");
     fuzzing::check(r.OrigDate() == 0 || isVbDate(r.OrigDate()), "a Date outside the VB dates");
-    fuzzing::check(r.LastModifiedDate() == 0 || isVbDate(r.LastModifiedDate()), "a Last-Modified outside the VB dates");
+    fuzzing::check(r.LastModifiedDate() == 0 || isVbDate(r.LastModifiedDate()),
+                   "a Last-Modified outside the VB dates");
 }
 
 // A date read back from the way it is printed gives the same date.
@@ -104,8 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The answer in pieces and whole: the same header, body and verdict.
     const Received pieces = receive(answer, step);
     const Received whole = receive(answer, answer.size() + 1);
-    fuzzing::check(pieces.header == whole.header && pieces.status == whole.status && pieces.length == whole.length,
-                   "the header depends on how the answer arrived");
+    fuzzing::check(
+        pieces.header == whole.header && pieces.status == whole.status && pieces.length == whole.length,
+        "the header depends on how the answer arrived");
     fuzzing::check(pieces.body == whole.body, "the body depends on how the answer arrived");
     fuzzing::check(pieces.closedWhole == whole.closedWhole, "the verdict depends on how the answer arrived");
 

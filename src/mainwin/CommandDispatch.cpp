@@ -667,14 +667,17 @@ void CommandDispatch::say(const Action& a, const OpResult& r) {
                 break;
             }
             if (r.n <= 0 && !r.stopped) break;
-            const QString saved = QStringLiteral("保存媒体：") + QString::number(r.n) +
-                                  QStringLiteral("条，") + vb::numberToString(double(r.stakes), true) +
-                                  QStringLiteral("注，") + QString::number(r.files) +
-                                  QStringLiteral("个文件。");
-            host_.setPanelText(r.stopped ? kit::StoppedEndText(saved, r.files) : saved);
+            host_.setPanelText(SavedMediaText(r.n, r.stakes, r.files, r.stopped));
             break;
         }
     }
+}
+
+QString CommandDispatch::SavedMediaText(int32_t media, float stakes, int32_t files, bool stopped) {
+    const QString saved = QStringLiteral("保存媒体：") + QString::number(media) + QStringLiteral("条，") +
+                          vb::numberToString(double(stakes), true) + QStringLiteral("注，") +
+                          QString::number(files) + QStringLiteral("个文件。");
+    return stopped ? kit::StoppedEndText(saved, files) : saved;
 }
 
 QString CommandDispatch::NoCommandText() { return QStringLiteral("这个按键组合没有对应的命令。"); }

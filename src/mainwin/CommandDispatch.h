@@ -217,6 +217,9 @@ public:
     // status bar instead of doing nothing unseen.
     void Run(const Command& command, int32_t mask);
     static QString NoCommandText();
+    // "保存媒体：n条，m注，k个文件。" of a classified save, with the stopped-run note when Esc
+    // ended it early.
+    static QString SavedMediaText(int32_t media, float stakes, int32_t files, bool stopped);
     static QString UnavailableText();
     // What a command says when its guard stops it: the working set holds no media, or the
     // current issue has no earlier issue to compare with.

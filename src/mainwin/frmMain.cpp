@@ -496,8 +496,11 @@ void frmMain::buildCollection() {
         if (workingSet_) workingSet_->MediaClearAll();
     };
     h.SaveMedia = [this](const QString& folder) {
+        // A failed write or a stop (Esc) leaves media unsaved: the loop must not clear them.
         const wssave::ClassifiedSaveOutcome o = SaveClassified(0, folder);
-        if (!o.failure.isEmpty()) SetPanelText(o.failure);
+        if (!o.failure.isEmpty()) return o.failure;
+        if (o.stopped) return mainwin::CommandDispatch::SavedMediaText(o.media, o.stakes, o.files, true);
+        return QString();
     };
     h.IssueFolder = [](int32_t issue) { return app::IssueFolder(issue); };
     h.HeldRefusal = [this] {

@@ -145,6 +145,11 @@ int32_t DownloadQueue::CreateJobs(const std::vector<int32_t>& tasks, bool StartN
         job->setpHrefs(t->pHrefs);
         job->setpIssue(t->pIssue);
         job->setPageIndex(1);
+        // The odds channel takes the job's own address (empty when the job refused it).
+        if (t->Code == 105) {
+            oddsUrl = job->Url();
+            oddsUrl.replace(QStringLiteral("http:"), QStringLiteral("https:"));
+        }
         enqueue(std::move(job), go);
         total += 1;
 
@@ -157,10 +162,6 @@ int32_t DownloadQueue::CreateJobs(const std::vector<int32_t>& tasks, bool StartN
                     enqueue(std::move(second), go);
                     total += 1;
                 }
-                break;
-            case 105:
-                oddsUrl = FillUrlPlaceholders(t->Url, issue, kJobUrlFills);
-                oddsUrl.replace(QStringLiteral("http:"), QStringLiteral("https:"));
                 break;
             case 201:
                 votesUrl = QStringLiteral("https://") + model::VotePortalHost +

@@ -55,8 +55,9 @@ bool MultiIssueCollection::StartMultiIssueCollection() {
         mainPanel(QStringLiteral("请首先在左侧的树状视图中选择任务，再启动多期批量采集。"));
         return false;
     }
-    const QString answer = ui::dialogs().inputBox(nullptr, QStringLiteral("请输入期号范围(以逗号或横杠分隔)："),
-                                                  QStringLiteral("期号范围输入"), QString());
+    const QString answer =
+        ui::dialogs().inputBox(nullptr, QStringLiteral("请输入期号范围(以逗号或横杠分隔)："),
+                               QStringLiteral("期号范围输入"), QString());
     const QStringList items = h_.IssueItems ? h_.IssueItems() : QStringList{};
     const int32_t box = h_.BoxIndex ? h_.BoxIndex() : -1;
     int32_t first = -1, last = -1;
@@ -118,7 +119,14 @@ void MultiIssueCollection::Timer3_Timer() {
             if (waitForHold()) return;
             if (h_.MediaCount && h_.MediaCount() > 0) {
                 const int32_t issue = h_.CurrentIssue ? h_.CurrentIssue() : 0;
-                if (h_.SaveMedia && h_.IssueFolder) h_.SaveMedia(h_.IssueFolder(issue));
+                QString unsaved;
+                if (h_.SaveMedia && h_.IssueFolder) unsaved = h_.SaveMedia(h_.IssueFolder(issue));
+                // The next issue would clear media that are not on disk: the loop ends here,
+                // with them in the working set under their issue and their jobs in the list.
+                if (!unsaved.isEmpty()) {
+                    endUnsaved(unsaved);
+                    return;
+                }
                 if (h_.DeleteAllJobs) h_.DeleteAllJobs();
                 phase_ = Phase::PauseAfterSave;
                 until_ = now + kStepMs;
@@ -179,7 +187,16 @@ void MultiIssueCollection::finish() {
         if (h_.SetMediaPanel) h_.SetMediaPanel(QStringLiteral("媒体：0条，0注"));
     }
     if (SavedIssueIndex >= 0 && h_.SetBoxIndex) h_.SetBoxIndex(SavedIssueIndex);
-    mainPanel(QStringLiteral("多期批量采集完毕。采集期数：") + QString::number(CollectLast - CollectFirst + 1));
+    mainPanel(QStringLiteral("多期批量采集完毕。采集期数：") +
+              QString::number(CollectLast - CollectFirst + 1));
+}
+
+void MultiIssueCollection::endUnsaved(const QString& why) {
+    running_ = false;
+    phase_ = Phase::Collect;
+    waitShown_ = false;
+    setTimer(false);
+    mainPanel(why + QStringLiteral("；多期批量采集被终止，本期媒体仍在媒体列表中。"));
 }
 
 int32_t MultiIssueCollection::Stop() {
@@ -194,8 +211,8 @@ int32_t MultiIssueCollection::Stop() {
 
 int32_t CreateMatchListJobs(DownloadQueue& queue, FixtureBatchCount& batch) {
     DownloadHooks& h = queue.Hooks();
-    QString answer = ui::dialogs().inputBox(nullptr, QStringLiteral("请输入期次范围："), QStringLiteral("期次范围输入"),
-                                            QString());
+    QString answer = ui::dialogs().inputBox(nullptr, QStringLiteral("请输入期次范围："),
+                                            QStringLiteral("期次范围输入"), QString());
     answer.replace(QStringLiteral("，"), QStringLiteral(","));
     int32_t lo = 0, hi = 0;
     if (!formats::ParseRange(answer, lo, hi)) return 0;
@@ -207,7 +224,8 @@ int32_t CreateMatchListJobs(DownloadQueue& queue, FixtureBatchCount& batch) {
         t.replace(QLatin1Char('-'), QLatin1Char(','));
         const QStringList parts = t.split(QLatin1Char(','));
         int32_t a = 0, b = 0;
-        if (parts.size() == 2 && formats::ParseRange(parts[0], a, a) && formats::ParseRange(parts[1], b, b) && a > b) {
+        if (parts.size() == 2 && formats::ParseRange(parts[0], a, a) && formats::ParseRange(parts[1], b, b) &&
+            a > b) {
             first = a;
             last = b;
         }
@@ -218,7 +236,8 @@ int32_t CreateMatchListJobs(DownloadQueue& queue, FixtureBatchCount& batch) {
         return 0;
     }
     const int32_t t = model::TaskIndexByCode(105);
-    const model::TaskDef* task = (t >= 0 && t < int32_t(model::TaskDefs.size())) ? &model::TaskDefs[size_t(t)] : nullptr;
+    const model::TaskDef* task =
+        (t >= 0 && t < int32_t(model::TaskDefs.size())) ? &model::TaskDefs[size_t(t)] : nullptr;
     if (!task) {
         if (h.SetMainPanel) h.SetMainPanel(QStringLiteral("没有平均赔率下载任务，无法添加对阵任务。"));
         return 0;

@@ -34,11 +34,12 @@ struct CollectionHooks {
     std::function<void(int32_t position)> SetBoxIndex;
     std::function<int32_t()> CurrentIssue;
     // The working set: rows shown, whether it holds changes not saved, clearing it, saving it
-    // classified into a folder.
+    // classified into a folder (the answer: why the save did not complete, a failed write or
+    // a stop; empty when every media was saved).
     std::function<int32_t()> MediaCount;
     std::function<bool()> MediaUnsaved;
     std::function<void()> ClearMedia;
-    std::function<void(const QString& folder)> SaveMedia;
+    std::function<QString(const QString& folder)> SaveMedia;
     // The download queue: jobs of the tasks for the current issue (started), deleting all,
     // jobs holding a socket, jobs still waiting for one.
     std::function<int32_t(const std::vector<int32_t>& tasks)> CreateJobs;
@@ -88,6 +89,9 @@ private:
     void nextIssue();
     bool waitForHold();
     void finish();
+    // The save of the current issue's media did not complete (why): the loop ends, leaving
+    // the working set, the issue and the job list as they are.
+    void endUnsaved(const QString& why);
     void setTimer(bool on);
     void mainPanel(const QString& t);
 

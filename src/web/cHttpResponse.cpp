@@ -92,7 +92,7 @@ void cHttpResponse::setResponse(const QString& szResponseHeaders) {
     const SharedRegExpScope scope(re);
     const QString& h = response_;
 
-    if (const auto m = firstMatch(re, QStringLiteral("HTTP/\\d+\\.\\d+ ([1-9]\\d{2}) .+\\b"), h)) {
+    if (const auto m = firstMatch(re, QStringLiteral("HTTP/\\d+\\.\\d+ (\\d{3}) .+\\b"), h)) {
         statusCode_ = m->SubMatches[0].toInt();
         statusStr_ = m->Value;
     }

@@ -19,7 +19,8 @@ public:
     void setResponse(const QString& szResponseHeaders);
 
     // From "HTTP/1.1 302 Found": 302 and the whole line (a status line without a reason
-    // phrase, or with a code below 100, is not read). 0 and empty when none was read.
+    // phrase is not read; any three digits are a code, "000" too). 0 and empty when none was
+    // read.
     int32_t StatusCode() const { return statusCode_; }
     const QString& StatusStr() const { return statusStr_; }
     // Up to the last letter, digit or underscore of the line.

@@ -187,6 +187,14 @@ TEST_F(DownloadQueueTest, JobsOfEachTaskKind) {
     EXPECT_TRUE(channels_.contains(QStringLiteral("14 https://votes.mirror.example/zucai/5001/")))
         << channels_.join("|").toStdString();
     EXPECT_TRUE(channels_.filter(QStringLiteral("vote https://votes.mirror.example/ajax/")).size() == 1);
+
+    // The odds channel takes the job's own address: an address the job refuses (a host without
+    // a dot) leaves the job without one, and no odds request is sent.
+    channels_.clear();
+    model::TaskDefs[1].Url = QStringLiteral("http://oddshost/static/<isu>.xml");
+    EXPECT_EQ(q.CreateJobs({1}, false), 1);
+    EXPECT_TRUE(q.Item(q.Count())->Url().isEmpty());
+    EXPECT_TRUE(channels_.isEmpty()) << channels_.join("|").toStdString();
 }
 
 TEST_F(DownloadQueueTest, PastedLinksBecomeMediaJobs) {

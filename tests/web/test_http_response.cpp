@@ -45,11 +45,13 @@ TEST(HttpResponse, EdgesOfThePatterns) {
     EXPECT_EQ(bare.StatusCode(), 0);
     EXPECT_TRUE(bare.StatusStr().isEmpty());
     EXPECT_EQ(bare.ContentLength(), 512);
-    // A code below 100 is no status: neither code nor line is read.
+    // Any three digits are the code: 000 reads as 0 with its line, 099 as 99; the first status
+    // line wins over a later one.
     const cHttpResponse zero = parsed(QStringLiteral("HTTP/2.1 000 OK\r\nContent-Length: 5\r\n\r\n"));
     EXPECT_EQ(zero.StatusCode(), 0);
-    EXPECT_TRUE(zero.StatusStr().isEmpty());
-    EXPECT_EQ(parsed(QStringLiteral("HTTP/1.0 099 Odd\r\n\r\n")).StatusCode(), 0);
+    EXPECT_EQ(zero.StatusStr(), QStringLiteral("HTTP/2.1 000 OK"));
+    EXPECT_EQ(parsed(QStringLiteral("HTTP/1.0 099 Odd\r\n\r\n")).StatusCode(), 99);
+    EXPECT_EQ(parsed(QStringLiteral("HTTP/1.0 099 Odd\r\nX: HTTP/1.1 200 OK\r\n\r\n")).StatusCode(), 99);
 
     // Any letter case; the first line that holds the words wins ("X-Date:" before "Date:").
     const cHttpResponse mixed =

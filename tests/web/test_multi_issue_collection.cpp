@@ -33,11 +33,17 @@ TEST(SameLongArrays, ComparesBoundsAndElements) {
         bool same;
     };
     const Case cases[] = {
-        {{1, 2, 3}, {1, 2, 3}, true},  {{7}, {7}, true},         {{1, 2, 3}, {1, 2, 4}, false},
-        {{1, 2, 3}, {9, 2, 3}, false}, {{1, 2}, {1, 2, 3}, false}, {{1, 2, 3}, {1, 2}, false},
-        {{}, {}, false},               {{}, {1}, false},
+        {{1, 2, 3}, {1, 2, 3}, true},
+        {{7}, {7}, true},
+        {{1, 2, 3}, {1, 2, 4}, false},
+        {{1, 2, 3}, {9, 2, 3}, false},
+        {{1, 2}, {1, 2, 3}, false},
+        {{1, 2, 3}, {1, 2}, false},
+        {{}, {}, false},
+        {{}, {1}, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(web::SameLongArrays(c.a, c.b), c.same) << c.a.size() << " " << c.b.size();
+    for (const Case& c : cases)
+        EXPECT_EQ(web::SameLongArrays(c.a, c.b), c.same) << c.a.size() << " " << c.b.size();
 }
 
 TEST(IssueRange, TextsToBoxPositions) {
@@ -51,17 +57,13 @@ TEST(IssueRange, TextsToBoxPositions) {
         int32_t first, last;
     };
     const Case cases[] = {
-        {u"2005001,2005003", 4, true, 0, 2},
-        {u"2005003-2005001", 4, true, 0, 2},
-        {u"2005002，2005004", 0, true, 1, 3},
-        {u"2005002 2005005", 0, true, 1, 4},
-        {u"2005002", 4, true, 1, 4},  // one issue: up to the current one
-        {u"2005004", 0, true, 0, 3},  // or from the current one up to it
+        {u"2005001,2005003", 4, true, 0, 2},   {u"2005003-2005001", 4, true, 0, 2},
+        {u"2005002，2005004", 0, true, 1, 3},  {u"2005002 2005005", 0, true, 1, 4},
+        {u"2005002", 4, true, 1, 4},            // one issue: up to the current one
+        {u"2005004", 0, true, 0, 3},            // or from the current one up to it
         {u"2005001, 2005003", 4, false, 0, 0},  // a blank beside the mark leaves an empty part
-        {u"2005001 ,2005003", 4, false, 0, 0},
-        {u"", 4, false, 0, 0},
-        {u"2005001,2005009", 4, false, 0, 0},
-        {u"2005009", 4, false, 0, 0},
+        {u"2005001 ,2005003", 4, false, 0, 0}, {u"", 4, false, 0, 0},
+        {u"2005001,2005009", 4, false, 0, 0},  {u"2005009", 4, false, 0, 0},
     };
     for (const Case& c : cases) {
         int32_t first = 99, last = 99;
@@ -83,8 +85,8 @@ protected:
         savedTasks_ = model::TaskDefs;
         model::TaskDefs = model::BuiltInTaskDefs();
         for (size_t i = 0; i < model::TaskDefs.size(); ++i)
-            if (model::TaskDefs[i].Code >= 500 && model::TaskDefs[i].Code <= 899 && model::TaskDefs[i].Code != 601 &&
-                model::TaskDefs[i].Code != 602) {  // one job per issue
+            if (model::TaskDefs[i].Code >= 500 && model::TaskDefs[i].Code <= 899 &&
+                model::TaskDefs[i].Code != 601 && model::TaskDefs[i].Code != 602) {  // one job per issue
                 boardTask_ = int32_t(i);
                 break;
             }
@@ -140,10 +142,11 @@ protected:
         h.SaveMedia = [this](const QString& folder) {
             QDir().mkpath(folder);
             QFile f(folder + "media.txt");
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(QByteArray::number(media_));
             saved_ << folder;
             if (auto during = std::exchange(duringSave_, nullptr)) during();
+            return saveFailure_;
         };
         h.CreateJobs = [this](const std::vector<int32_t>& tasks) {
             jobsBefore_ << queue_->Count();
@@ -162,7 +165,9 @@ protected:
         h.SetMediaPanel = [this](const QString& t) { mediaPanel_ << t; };
         h.ShowJobList = [this] { ++shown_; };
         h.SetTimerEnabled = [this](bool on) { timer3_ = on; };
-        h.IssueFolder = [this](int32_t issue) { return dir_.path() + "/toto-" + QString::number(issue) + "/"; };
+        h.IssueFolder = [this](int32_t issue) {
+            return dir_.path() + "/toto-" + QString::number(issue) + "/";
+        };
         coll_ = std::make_unique<MultiIssueCollection>(std::move(h));
     }
     void TearDown() override {
@@ -208,6 +213,7 @@ protected:
     bool timer3_ = false;
     QList<int32_t> boxMoves_, jobsBefore_;
     QStringList saved_, mainPanel_, mediaPanel_;
+    QString saveFailure_;  // what the save answers: why it did not complete (empty: saved)
     // Run once inside the next save / job creation, as a modal question's event loop would.
     std::function<void()> duringSave_, duringCreate_;
 
@@ -280,9 +286,10 @@ TEST_F(MultiIssueLoopTest, ThreeIssuesAreCollectedSavedAndTheBoxReturns) {
     // One job per issue, each made once the box had moved to it.
     const QList<QByteArray> requests = server_.requests();
     ASSERT_EQ(requests.size(), 3);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(requests[i].contains(kBox[i].toLatin1().right(5)) ||
-                                            requests[i].contains(kBox[i].toLatin1()))
-        << requests[i].left(120).toStdString();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(requests[i].contains(kBox[i].toLatin1().right(5)) ||
+                    requests[i].contains(kBox[i].toLatin1()))
+            << requests[i].left(120).toStdString();
     // The issue without media kept its job: the next issue's job was appended to it.
     EXPECT_EQ(jobsBefore_, (QList<int32_t>{0, 0, 1}));
     EXPECT_EQ(saved_, (QStringList{dir_.path() + "/toto-2005001/", dir_.path() + "/toto-2005003/"}));
@@ -362,6 +369,38 @@ TEST_F(MultiIssueLoopTest, AJobFailingAtOnceDoesNotHoldTheLoop) {
     EXPECT_EQ(box_, 4);
 }
 
+// The save of an issue's media does not complete (a write fails, or Esc stops it): the loop
+// ends there, and the media it could not save stay in the working set under their issue with
+// the jobs that brought them, instead of being cleared by the next issue.
+TEST_F(MultiIssueLoopTest, ASaveThatDoesNotCompleteEndsTheLoopKeepingTheMedia) {
+    const QString why = QStringLiteral("分类保存媒体失败。无法写入文件 x.txt：磁盘已满");
+    saveFailure_ = why;
+    selected_ = {boardTask_};
+    dialogs_.queueInput("2005001,2005003");
+    ASSERT_TRUE(coll_->StartMultiIssueCollection());
+    const int steps = runLoop(100);
+    EXPECT_LT(steps, 100);
+    EXPECT_FALSE(coll_->Running());
+    EXPECT_FALSE(timer3_);
+    EXPECT_EQ(saved_, QStringList{dir_.path() + "/toto-2005001/"});
+    EXPECT_EQ(media_, 1);  // not cleared
+    EXPECT_EQ(clears_, 0);
+    EXPECT_EQ(box_, 0);  // still on the issue whose media the set holds
+    EXPECT_EQ(boxMoves_, QList<int32_t>{0});
+    EXPECT_EQ(server_.requests().size(), 1);  // the next issue was not collected
+    EXPECT_EQ(queue_->Count(), 1);
+    ASSERT_FALSE(mainPanel_.isEmpty());
+    EXPECT_TRUE(mainPanel_.last().startsWith(why)) << mainPanel_.last().toStdString();
+    EXPECT_TRUE(mainPanel_.last().contains(QStringLiteral("多期批量采集被终止")))
+        << mainPanel_.last().toStdString();
+    EXPECT_TRUE(mediaPanel_.isEmpty());
+    // A later tick does nothing.
+    now_ += 5000;
+    coll_->Timer3_Timer();
+    EXPECT_EQ(media_, 1);
+    EXPECT_EQ(saved_.size(), 1);
+}
+
 TEST_F(MultiIssueLoopTest, StopLeavesQueuedJobsAndAnswersTheSavedPosition) {
     server_.enqueue(ScriptedAnswer::NoAnswer());
     selected_ = {boardTask_};
@@ -404,7 +443,8 @@ TEST_F(MultiIssueLoopTest, AnIssueHeldByAnotherRunIsWaitedForNeverCollectedTwice
                 duringSave_ = takeHold;
                 return;
             }
-            other = testing_support::HoldElsewhere(kit::Uses{kit::Shared::CurrentIssue}, QStringLiteral("批量统计"));
+            other = testing_support::HoldElsewhere(kit::Uses{kit::Shared::CurrentIssue},
+                                                   QStringLiteral("批量统计"));
         };
         duringSave_ = takeHold;
         runLoop(80 * heldFrom);
@@ -465,7 +505,7 @@ TEST_F(MatchBatchTest, TenIssuesWithAnyMark) {
     const int32_t t = model::TaskIndexByCode(105);
     ASSERT_GE(t, 0);
     for (const QString& answer : {QStringLiteral("2009061,2009070"), QStringLiteral("2009061-2009070"),
-                                 QStringLiteral("2009061，2009070")}) {
+                                  QStringLiteral("2009061，2009070")}) {
         queue_->DeleteAllJobs();
         mainPanel_.clear();
         batch_ = {4, 4};
@@ -502,8 +542,8 @@ TEST_F(MatchBatchTest, ReversedOutOfRangeAndEmptyAnswers) {
     EXPECT_EQ(shown_, 1);  // the job list is still shown
     EXPECT_TRUE(mainPanel_.isEmpty());
 
-    for (const QString& answer : {QStringLiteral("2004027"), QStringLiteral("2004027,2004030"),
-                                 QStringLiteral("2009061-10000000")}) {
+    for (const QString& answer :
+         {QStringLiteral("2004027"), QStringLiteral("2004027,2004030"), QStringLiteral("2009061-10000000")}) {
         mainPanel_.clear();
         dialogs_.queueInput(answer);
         EXPECT_EQ(web::CreateMatchListJobs(*queue_, batch_), 0);
