@@ -45,6 +45,7 @@
 #include "mainwin/frmMini.h"
 #include "mainwin/frmMiniRules.h"
 #include "model/GlobalTables.h"
+#include "model/IssueProbSequence.h"
 #include "model/IssueTable.h"
 #include "model/MediaMeasures.h"
 #include "platform/settings/AppPaths.h"
@@ -315,6 +316,29 @@ void registerWorkingSetOperations(frmMain& w) {
         r.n2 = r.ok ? kind : -1;
         r.min = lo;
         r.max = hi;
+        return r;
+    });
+    // Ctrl on 导入: the order of all bets of an issue by the probability its odds give them,
+    // made once per issue and kept, and the place of the issue's result in that order.
+    registry.add(QStringLiteral("ProbabilityOrderIssue"), [](const mainwin::OpArgs&) {
+        mainwin::OpResult r;
+        r.n = model::ProbSequenceIssue();
+        r.ok = model::ProbSequenceRank().size() == size_t(model::kStakeCount);
+        return r;
+    });
+    registry.add(QStringLiteral("CalcHitDistribution"), [p](const mainwin::OpArgs& a) {
+        // The status line's "概率排序 ..." is drawn before the order is made.
+        if (p) p->picStatus()->repaint();
+        model::CalcProbSequence(a.arg, model::ProbSequence(), model::ProbSequenceRank());
+        return mainwin::OpResult{};
+    });
+    registry.add(QStringLiteral("ResultProbabilityPosition"), [](const mainwin::OpArgs& a) {
+        mainwin::OpResult r;
+        const model::IssueRecord* record = model::RecordAt(a.arg);
+        const std::optional<int32_t> code = record ? model::ResultChoiceCode(*record) : std::nullopt;
+        r.ok = code.has_value();
+        const std::vector<int32_t>& rank = model::ProbSequenceRank();
+        if (code && size_t(*code) < rank.size()) r.n = rank[size_t(*code)] + 1;
         return r;
     });
     // The logo's Alt-click: the built-in download tasks, written as the task file.
