@@ -188,7 +188,6 @@ void addJobCommands(std::vector<Command>& t) {
     t.push_back(cmd("JobStopAll", op("StopJobs", 1)));
     t.push_back(cmd("JobDeleteSelected", op("DeleteSelectedJobs")));
     t.push_back(cmd("JobDeleteAll", op("DeleteAllJobs")));
-    t.push_back(cmd("JobVisit", op("VisitJobPage")));
 }
 void addCopyCommands(std::vector<Command>& t) {
     t.push_back(cmd("BasicOddsCopy", op("CopyOddsToClipboard", kArgCurrentIssue)));

@@ -88,8 +88,8 @@ TEST_F(MenusWindowTest, MenuBarPopupsAndToolbarAreBuilt) {
     EXPECT_EQ(actionByKey(m, MenuId::Main, "Word2Media")->text(), "Word => 媒体\tCtrl+W");
 
     EXPECT_EQ(m.Popup(MenuId::Basic)->actions().size(), 16);
-    EXPECT_EQ(m.Popup(MenuId::Job)->actions().size(), 10);  // with the visit of a job's page
-    EXPECT_EQ(m.Popup(MenuId::Tree), nullptr);              // the tree view has its own
+    EXPECT_EQ(m.Popup(MenuId::Job)->actions().size(), 8);
+    EXPECT_EQ(m.Popup(MenuId::Tree), nullptr);  // the tree view has its own
     EXPECT_EQ(m.Popup(MenuId::Media)->actions().size(), 44);
 
     QToolBar* bar = m.Toolbar();
