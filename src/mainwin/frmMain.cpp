@@ -790,7 +790,11 @@ void frmMain::buildFrame() {
     picRightTop_->setObjectName(QStringLiteral("picRightTop"));
     picRightBottom_ = new PaneBox(picSplitRight_);
     picRightBottom_->setObjectName(QStringLiteral("picRightBottom"));
-    v->addWidget(picSplitMain_, 1);
+    // A maximized window keeps the split area 1.5 pixels from its edges (changeEvent).
+    splitRow_ = new QHBoxLayout;
+    splitRow_->setContentsMargins(0, 0, 0, 0);
+    splitRow_->addWidget(picSplitMain_);
+    v->addLayout(splitRow_, 1);
     v->addSpacing(2);  // the split area stops 2 pixels above the status strip
 
     picStatus_ = new cStatusHost(central);
@@ -1390,6 +1394,15 @@ bool frmMain::eventFilter(QObject* watched, QEvent* e) {
         }
     }
     return QMainWindow::eventFilter(watched, e);
+}
+
+void frmMain::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::WindowStateChange && splitRow_) {
+        // 1.5 pixels on each side in whole pixels: 1 on the left, 2 on the right.
+        const bool maximized = windowState() & Qt::WindowMaximized;
+        splitRow_->setContentsMargins(maximized ? 1 : 0, 0, maximized ? 2 : 0, 0);
+    }
+    QMainWindow::changeEvent(e);
 }
 
 void frmMain::keyPressEvent(QKeyEvent* e) {
