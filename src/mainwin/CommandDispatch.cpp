@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "platform/vb/VbNumeric.h"
 #include "tools/kit/RunEndText.h"
 
 namespace mainwin {
@@ -668,11 +667,7 @@ void CommandDispatch::say(const Action& a, const OpResult& r) {
                 break;
             }
             if (r.n <= 0 && !r.stopped) break;
-            const QString saved = QStringLiteral("保存媒体：") + QString::number(r.n) +
-                                  QStringLiteral("条，") + vb::numberToString(double(r.stakes), true) +
-                                  QStringLiteral("注，") + QString::number(r.files) +
-                                  QStringLiteral("个文件。");
-            host_.setPanelText(r.stopped ? kit::StoppedEndText(saved, r.files) : saved);
+            host_.setPanelText(kit::SavedMediaText(r.n, r.stakes, r.files, r.stopped));
             break;
         }
     }

@@ -109,6 +109,7 @@
 #include "tools/intbat9/frmIntBat9.h"
 #include "tools/intmedia/IntMediaCommand.h"
 #include "tools/intmedia/frmIntBat.h"
+#include "tools/kit/RunEndText.h"
 #include "tools/kit/SharedHold.h"
 #include "tools/mediadb/RegisterMediaDbWindows.h"
 #include "tools/mediafilter/RegisterFilterWindows.h"
@@ -519,9 +520,11 @@ void frmMain::buildCollection() {
     h.ClearMedia = [this] {
         if (workingSet_) workingSet_->MediaClearAll();
     };
+    // What kept the save from writing every media: its failure, or Esc during it.
     h.SaveMedia = [this](const QString& folder) {
         const wssave::ClassifiedSaveOutcome o = SaveClassified(0, folder);
-        if (!o.failure.isEmpty()) SetPanelText(o.failure);
+        if (!o.failure.isEmpty()) return o.failure;
+        return o.stopped ? kit::SavedMediaText(o.media, o.stakes, o.files, true) : QString();
     };
     h.IssueFolder = [](int32_t issue) { return app::IssueFolder(issue); };
     h.HeldRefusal = [this] {

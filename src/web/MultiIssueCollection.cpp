@@ -118,7 +118,17 @@ void MultiIssueCollection::Timer3_Timer() {
             if (waitForHold()) return;
             if (h_.MediaCount && h_.MediaCount() > 0) {
                 const int32_t issue = h_.CurrentIssue ? h_.CurrentIssue() : 0;
-                if (h_.SaveMedia && h_.IssueFolder) h_.SaveMedia(h_.IssueFolder(issue));
+                if (h_.SaveMedia && h_.IssueFolder) {
+                    // Media the save could not write would be cleared at the next issue: the
+                    // collection ends here and leaves them, and their issue, as they are.
+                    const QString unsaved = h_.SaveMedia(h_.IssueFolder(issue));
+                    if (!unsaved.isEmpty()) {
+                        running_ = false;
+                        setTimer(false);
+                        mainPanel(unsaved + UnsavedEndText());
+                        return;
+                    }
+                }
                 if (h_.DeleteAllJobs) h_.DeleteAllJobs();
                 phase_ = Phase::PauseAfterSave;
                 until_ = now + kStepMs;
@@ -180,6 +190,10 @@ void MultiIssueCollection::finish() {
     }
     if (SavedIssueIndex >= 0 && h_.SetBoxIndex) h_.SetBoxIndex(SavedIssueIndex);
     mainPanel(QStringLiteral("多期批量采集完毕。采集期数：") + QString::number(CollectLast - CollectFirst + 1));
+}
+
+QString MultiIssueCollection::UnsavedEndText() {
+    return QStringLiteral("多期批量采集被终止：本期的媒体未能全部保存，仍在媒体列表中。");
 }
 
 int32_t MultiIssueCollection::Stop() {

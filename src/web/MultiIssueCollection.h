@@ -38,7 +38,9 @@ struct CollectionHooks {
     std::function<int32_t()> MediaCount;
     std::function<bool()> MediaUnsaved;
     std::function<void()> ClearMedia;
-    std::function<void(const QString& folder)> SaveMedia;
+    // The save answers what kept it from saving every media (a failed write, a stop), empty
+    // when it saved them.
+    std::function<QString(const QString& folder)> SaveMedia;
     // The download queue: jobs of the tasks for the current issue (started), deleting all,
     // jobs holding a socket, jobs still waiting for one.
     std::function<int32_t(const std::vector<int32_t>& tasks)> CreateJobs;
@@ -75,6 +77,8 @@ public:
     // caller clears the working set, moves the box and reports.
     int32_t Stop();
     bool Running() const { return running_; }
+    // Said after the save's own text when a save leaves media unsaved and the loop ends.
+    static QString UnsavedEndText();
 
     std::vector<int32_t> CollectTasks;
     int32_t CollectFirst = 0;

@@ -137,13 +137,15 @@ protected:
             unsaved_ = false;
             ++clears_;
         };
-        h.SaveMedia = [this](const QString& folder) {
+        h.SaveMedia = [this](const QString& folder) -> QString {
+            if (!saveFails_.isEmpty()) return saveFails_;  // nothing written
             QDir().mkpath(folder);
             QFile f(folder + "media.txt");
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(QByteArray::number(media_));
             saved_ << folder;
             if (auto during = std::exchange(duringSave_, nullptr)) during();
+            return QString();
         };
         h.CreateJobs = [this](const std::vector<int32_t>& tasks) {
             jobsBefore_ << queue_->Count();
@@ -208,6 +210,7 @@ protected:
     bool timer3_ = false;
     QList<int32_t> boxMoves_, jobsBefore_;
     QStringList saved_, mainPanel_, mediaPanel_;
+    QString saveFails_;  // what the save says when it cannot save the set (empty: it saves)
     // Run once inside the next save / job creation, as a modal question's event loop would.
     std::function<void()> duringSave_, duringCreate_;
 
@@ -295,6 +298,28 @@ TEST_F(MultiIssueLoopTest, ThreeIssuesAreCollectedSavedAndTheBoxReturns) {
     EXPECT_EQ(boxMoves_, (QList<int32_t>{0, 1, 2, 4}));
     EXPECT_EQ(box_, 4);
     EXPECT_EQ(mainPanel_.last(), QStringLiteral("多期批量采集完毕。采集期数：3"));
+}
+
+// A save that cannot write the issue's media (a full disk, Esc during the save) ends the
+// collection there: the media stay in the working set, the issue stays current, the reason
+// stays on the status line, and no later issue is collected over them.
+TEST_F(MultiIssueLoopTest, AFailedSaveEndsTheCollectionAndKeepsTheMedia) {
+    selected_ = {boardTask_};
+    saveFails_ = QStringLiteral("分类保存媒体失败：x.txt（磁盘已满）");
+    dialogs_.queueInput("2005003-2005001");
+    ASSERT_TRUE(coll_->StartMultiIssueCollection());
+    runLoop();
+    EXPECT_FALSE(coll_->Running());
+    EXPECT_FALSE(timer3_);
+    EXPECT_EQ(server_.requests().size(), 1);  // only the first issue was collected
+    EXPECT_EQ(media_, 1);
+    EXPECT_EQ(clears_, 0);
+    EXPECT_TRUE(saved_.isEmpty());
+    EXPECT_EQ(boxMoves_, QList<int32_t>{0});
+    EXPECT_EQ(box_, 0);
+    ASSERT_FALSE(mainPanel_.isEmpty());
+    EXPECT_EQ(mainPanel_.last(), saveFails_ + MultiIssueCollection::UnsavedEndText());
+    EXPECT_TRUE(mediaPanel_.isEmpty());
 }
 
 TEST_F(MultiIssueLoopTest, PausesWaitForTheClockNotForEachOther) {

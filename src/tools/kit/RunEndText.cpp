@@ -2,6 +2,7 @@
 
 #include "platform/text/TextFile.h"
 #include "platform/turns/Turns.h"
+#include "platform/vb/VbNumeric.h"
 
 namespace kit {
 
@@ -17,6 +18,13 @@ QString StoppedEndText(const QString& done, int32_t writtenFiles) {
     if (writtenFiles < 0) return done + QStringLiteral("（已停止）");
     return done + QStringLiteral("（已停止：已写出") + QString::number(writtenFiles) +
            QStringLiteral("个文件）");
+}
+
+QString SavedMediaText(int32_t media, float stakes, int32_t files, bool stopped) {
+    const QString saved = QStringLiteral("保存媒体：") + QString::number(media) + QStringLiteral("条，") +
+                          vb::numberToString(double(stakes), true) + QStringLiteral("注，") +
+                          QString::number(files) + QStringLiteral("个文件。");
+    return stopped ? StoppedEndText(saved, files) : saved;
 }
 
 }  // namespace kit

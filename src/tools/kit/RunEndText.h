@@ -15,6 +15,10 @@ QString RunEndText(const QString& done, int32_t failedFiles, const QString& fail
 // for one that writes none (`writtenFiles` < 0). An empty `done` stays empty.
 QString StoppedEndText(const QString& done, int32_t writtenFiles);
 
+// The end text of a classified save: "保存媒体：" n "条，" stakes "注，" files "个文件。", the
+// stakes as the text of a single-precision number, with the stopped-run note when stopped.
+QString SavedMediaText(int32_t media, float stakes, int32_t files, bool stopped);
+
 }  // namespace kit
 
 namespace kit {
