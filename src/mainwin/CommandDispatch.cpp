@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "platform/vb/VbNumeric.h"
 #include "tools/kit/RunEndText.h"
 
 namespace mainwin {
@@ -59,6 +58,8 @@ kit::Shared changesOf(Act act, const QString& target) {
         {QStringLiteral("ExpectFilterSaved"), Shared::WorkingSet},
         // The stake distribution is the table of the third expectation basis.
         {QStringLiteral("StatDistribute"), Shared::CurrentIssue},
+        // The probability order kept is the current issue's (a run that holds the issue reads it).
+        {QStringLiteral("ProbabilityPosition"), Shared::CurrentIssue},
         {QStringLiteral("GenerateIntMedia"), Shared::WorkingSet | Shared::DrawTable},
         {QStringLiteral("ImportOdds"), Shared::CurrentIssue | Shared::IssueTable},
         {QStringLiteral("StartMultiIssueCollection"), Shared::CurrentIssue | Shared::IssueTable},
@@ -186,7 +187,6 @@ void addJobCommands(std::vector<Command>& t) {
     t.push_back(cmd("JobStopAll", op("StopJobs", 1)));
     t.push_back(cmd("JobDeleteSelected", op("DeleteSelectedJobs")));
     t.push_back(cmd("JobDeleteAll", op("DeleteAllJobs")));
-    t.push_back(cmd("JobVisit", op("VisitJobPage")));
 }
 void addCopyCommands(std::vector<Command>& t) {
     t.push_back(cmd("BasicOddsCopy", op("CopyOddsToClipboard", kArgCurrentIssue)));
@@ -690,6 +690,10 @@ QString CommandDispatch::NoHelpFileText(const QString& path) {
     return QStringLiteral("本程序没有安装帮助文件（找不到") + path + QStringLiteral("）。");
 }
 
+QString CommandDispatch::NoResultPlaceText() {
+    return QStringLiteral("当前期没有完整的开奖结果和赔率，无法计算概率序列。");
+}
+
 QString CommandDispatch::NoEarlierIssueText() { return QStringLiteral("当前期次之前没有可以对比的期次。"); }
 
 void CommandDispatch::RunAction(const Action& a, int32_t mask) {
@@ -839,8 +843,10 @@ void CommandDispatch::runLocal(const Action& a, int32_t mask) {
         }
         OpArgs p = args;
         p.arg = issue;
-        const int32_t value = op(QStringLiteral("ResultProbabilityPosition"), p).n;
-        host_.setPanelText(QStringLiteral("概率序列 = ") + QString::number(value));
+        const OpResult place = op(QStringLiteral("ResultProbabilityPosition"), p);
+        // Without a whole result (or the odds that rank it) no bet can be formed.
+        host_.setPanelText(place.ok ? QStringLiteral("概率序列 = ") + QString::number(place.n)
+                                    : NoResultPlaceText());
     } else if (s == QStringLiteral("StopCollection")) {
         const OpResult r = op(QStringLiteral("StopMultiIssueCollection"), args);  // n: the kept issue
         if (host_.mediaCount() > 0 && host_.hasOperation(QStringLiteral("ClearAllMedia"))) {

@@ -225,6 +225,9 @@ public:
     // current issue has no earlier issue to compare with.
     static QString NoMediaText();
     static QString NoEarlierIssueText();
+    // Ctrl on 导入 when the current issue has no result of 3, 1 or 0 in every match, or no
+    // odds that rank the choices: its result has no place in the probability order.
+    static QString NoResultPlaceText();
     // 帮助文本 (F1) without the help file.
     static QString NoHelpFileText(const QString& path);
     // Runs one action.

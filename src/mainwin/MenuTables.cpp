@@ -367,8 +367,6 @@ const Row kJobPopup[] = {
     {0, u"-", nullptr, kNoKey, -1},
     {0, u"删除选定任务", "JobDeleteSelected", kNoKey, 36},
     {0, u"清除全部任务", "JobDeleteAll", kNoKey, 33},
-    {0, u"-", nullptr, kNoKey, -1},
-    {0, u"访问任务网页", "JobVisit", kNoKey, -1},
 };
 
 const Row kBasicPopup[] = {

@@ -45,6 +45,7 @@
 #include "mainwin/frmMini.h"
 #include "mainwin/frmMiniRules.h"
 #include "model/GlobalTables.h"
+#include "model/IssueProbSequence.h"
 #include "model/IssueTable.h"
 #include "model/MediaMeasures.h"
 #include "platform/settings/AppPaths.h"
@@ -108,6 +109,7 @@
 #include "tools/intbat9/frmIntBat9.h"
 #include "tools/intmedia/IntMediaCommand.h"
 #include "tools/intmedia/frmIntBat.h"
+#include "tools/kit/RunEndText.h"
 #include "tools/kit/SharedHold.h"
 #include "tools/mediadb/RegisterMediaDbWindows.h"
 #include "tools/mediafilter/RegisterFilterWindows.h"
@@ -315,6 +317,29 @@ void registerWorkingSetOperations(frmMain& w) {
         r.n2 = r.ok ? kind : -1;
         r.min = lo;
         r.max = hi;
+        return r;
+    });
+    // Ctrl on 导入: the order of all bets of an issue by the probability its odds give them,
+    // made once per issue and kept, and the place of the issue's result in that order.
+    registry.add(QStringLiteral("ProbabilityOrderIssue"), [](const mainwin::OpArgs&) {
+        mainwin::OpResult r;
+        r.n = model::ProbSequenceIssue();
+        r.ok = model::ProbSequenceRank().size() == size_t(model::kStakeCount);
+        return r;
+    });
+    registry.add(QStringLiteral("CalcHitDistribution"), [p](const mainwin::OpArgs& a) {
+        // The status line's "概率排序 ..." is drawn before the order is made.
+        if (p) p->picStatus()->repaint();
+        model::CalcProbSequence(a.arg, model::ProbSequence(), model::ProbSequenceRank());
+        return mainwin::OpResult{};
+    });
+    registry.add(QStringLiteral("ResultProbabilityPosition"), [](const mainwin::OpArgs& a) {
+        mainwin::OpResult r;
+        const model::IssueRecord* record = model::RecordAt(a.arg);
+        const std::optional<int32_t> code = record ? model::ResultChoiceCode(*record) : std::nullopt;
+        r.ok = code.has_value();
+        const std::vector<int32_t>& rank = model::ProbSequenceRank();
+        if (code && size_t(*code) < rank.size()) r.n = rank[size_t(*code)] + 1;
         return r;
     });
     // The logo's Alt-click: the built-in download tasks, written as the task file.
@@ -769,7 +794,11 @@ void frmMain::buildFrame() {
     picRightTop_->setObjectName(QStringLiteral("picRightTop"));
     picRightBottom_ = new PaneBox(picSplitRight_);
     picRightBottom_->setObjectName(QStringLiteral("picRightBottom"));
-    v->addWidget(picSplitMain_, 1);
+    // A maximized window keeps the split area 1.5 pixels from its edges (changeEvent).
+    splitRow_ = new QHBoxLayout;
+    splitRow_->setContentsMargins(0, 0, 0, 0);
+    splitRow_->addWidget(picSplitMain_);
+    v->addLayout(splitRow_, 1);
     v->addSpacing(2);  // the split area stops 2 pixels above the status strip
 
     picStatus_ = new cStatusHost(central);
@@ -1379,6 +1408,15 @@ bool frmMain::eventFilter(QObject* watched, QEvent* e) {
         }
     }
     return QMainWindow::eventFilter(watched, e);
+}
+
+void frmMain::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::WindowStateChange && splitRow_) {
+        // 1.5 pixels on each side in whole pixels: 1 on the left, 2 on the right.
+        const bool maximized = windowState() & Qt::WindowMaximized;
+        splitRow_->setContentsMargins(maximized ? 1 : 0, 0, maximized ? 2 : 0, 0);
+    }
+    QMainWindow::changeEvent(e);
 }
 
 void frmMain::keyPressEvent(QKeyEvent* e) {

@@ -22,6 +22,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -218,6 +219,7 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -254,6 +256,7 @@ private:
     QButtonGroup* oddsGroup_ = nullptr;
     QButtonGroup* expGroup_ = nullptr;
     PaneBox* picSplitMain_ = nullptr;
+    QHBoxLayout* splitRow_ = nullptr;  // holds picSplitMain with the maximized window's margins
     PaneBox* picLeft_ = nullptr;
     PaneBox* picSplitRight_ = nullptr;
     PaneBox* picRightTop_ = nullptr;

@@ -40,4 +40,18 @@ void CalcProbSequence(int32_t issueIndex, std::vector<ProbEntry>& sequence, std:
     g_sequenceIssue = issueIndex;
 }
 
+std::optional<int32_t> ResultChoiceCode(const IssueRecord& record) {
+    if (record.Results.size() < size_t(kMatches) || record.OddsRanks.Matches() < kMatches)
+        return std::nullopt;
+    int32_t code = 0;
+    for (int m = 0; m < kMatches; ++m) {
+        const int32_t outcome = record.Results[size_t(m)];
+        if (outcome < 0 || outcome > 2) return std::nullopt;
+        const int32_t rank = record.OddsRanks(outcome, m);
+        if (rank < 0 || rank > 2) return std::nullopt;
+        code = code * 3 + rank;
+    }
+    return code;
+}
+
 }  // namespace model

@@ -5,6 +5,7 @@
 // Bets are choice codes (see ProbSequence.h): match 1 is the most significant base-3 digit,
 // a match's digit is the choice rank of the bet's result there (0 the lowest odds).
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "model/IssueRecord.h"
@@ -29,5 +30,9 @@ SingleTable ChoiceProbTable(const IssueRecord& record);
 // ranks every bet with probability 0 (in choice-code order). While the arrays are being
 // built, and when building them fails, ProbSequenceIssue is -1.
 void CalcProbSequence(int32_t issueIndex, std::vector<ProbEntry>& sequence, std::vector<int32_t>& rank);
+
+// The choice code of the record's result: in every match the choice rank (OddsRanks) of the
+// result 3, 1 or 0. Nothing when a match has no such result or no rank for it.
+std::optional<int32_t> ResultChoiceCode(const IssueRecord& record);
 
 }  // namespace model

@@ -196,7 +196,11 @@ void MultiIssueCollection::endUnsaved(const QString& why) {
     phase_ = Phase::Collect;
     waitShown_ = false;
     setTimer(false);
-    mainPanel(why + QStringLiteral("；多期批量采集被终止，本期媒体仍在媒体列表中。"));
+    mainPanel(why + UnsavedEndText());
+}
+
+QString MultiIssueCollection::UnsavedEndText() {
+    return QStringLiteral("；多期批量采集被终止，本期媒体仍在媒体列表中。");
 }
 
 int32_t MultiIssueCollection::Stop() {

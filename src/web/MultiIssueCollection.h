@@ -76,6 +76,8 @@ public:
     // caller clears the working set, moves the box and reports.
     int32_t Stop();
     bool Running() const { return running_; }
+    // Said after the save's own text when a save leaves media unsaved and the loop ends.
+    static QString UnsavedEndText();
 
     std::vector<int32_t> CollectTasks;
     int32_t CollectFirst = 0;

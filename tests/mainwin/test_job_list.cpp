@@ -13,12 +13,15 @@
 #include "mainwin/WebLinks.h"
 #include "mainwin/frmMain.h"
 #include "model/IssueTable.h"
+#include "model/cQuarnelby.h"
 #include "support/LocalHttpServer.h"
 #include "support/ScriptedDialogService.h"
+#include "support/WriteFaults.h"
 #include "uikit/ClipboardWatch.h"
 #include "uikit/cStatusHost.h"
 #include "uikit/cTreeViewMultiSelect.h"
 #include "web/JobSockets.h"
+#include "web/MultiIssueCollection.h"
 #include "web/cJob.h"
 
 namespace test_job_list {
@@ -256,6 +259,55 @@ TEST_F(JobListTest, CollectionStartsOnTheFirstIssueAndStopAnswersTheKeptOne) {
     EXPECT_EQ(ops.run(QStringLiteral("StopMultiIssueCollection"), {}).n, last);
     EXPECT_EQ(ops.run(QStringLiteral("MultiIssueCollectionRunning"), {}).n, 0);
     ASSERT_TRUE(w.ExitProgram());
+}
+
+// The collection's save of an issue's media that cannot write (a full disk) ends the
+// collection: the media stay in the working set under their issue, and the status line says
+// why, where the loop went on and cleared the set at the next issue.
+TEST_F(JobListTest, ACollectionWhoseSaveFailsKeepsTheMedia) {
+    ui::ScriptedDialogService dialogs;
+    int64_t now = 1000000;
+    struct RestoreTick {
+        web::TickSource old;
+        ~RestoreTick() { web::SetJobTickSource(std::move(old)); }
+    } restore{web::SetJobTickSource([&now] { return now; })};
+    for (int i = 0; i < 30; ++i) server_.enqueue(ScriptedAnswer::Plain("<html>none</html>"));
+    {
+        frmMain w;
+        w.Load(QString());
+        auto& ops = OperationRegistry::instance();
+        const int last = w.cboIssue()->count() - 1;
+        w.cboIssue()->setCurrentIndex(last);
+        NavTreeView* tree = w.NavTree();
+        tree->Selection().setNodeSelected(tree->Node(QStringLiteral("Media-Root")), true);
+        tree->TreeMouseUp(1, false);
+        dialogs.queueInput(w.cboIssue()->itemText(last));  // the current issue alone
+        ASSERT_TRUE(ops.run(QStringLiteral("StartMultiIssueCollection"), {}).ok);
+        ASSERT_TRUE(LocalHttpServer::waitFor([&] { return w.JobCount() > 0; }));
+        // The issue's media, as the boards would have given them.
+        for (const char* combo : {"3-1-0-31-3-1-0-3-1-0-3-1-0-3", "3-1-0-3-3-1-0-3-1-0-3-1-0-3"}) {
+            model::cQuarnelby q;
+            q.setName(QStringLiteral("晨报"));
+            q.setComboStd(QString::fromLatin1(combo));
+            w.WorkingSet()->AddMedia(q);
+        }
+        const testing_support::WriteFaultScope full(text::WriteStage::HalfData);
+        const bool ended = LocalHttpServer::waitFor(
+            [&] {
+                now += 1000;
+                return ops.run(QStringLiteral("MultiIssueCollectionRunning"), {}).n == 0;
+            },
+            20000);
+        ASSERT_TRUE(ended);
+        EXPECT_GT(full.hits(), 0);
+        EXPECT_EQ(w.WorkingSet()->Count(), 2);
+        EXPECT_EQ(w.cboIssue()->currentIndex(), last);
+        EXPECT_TRUE(w.GetPanelText().startsWith(QStringLiteral("分类保存媒体失败")))
+            << w.GetPanelText().toStdString();
+        EXPECT_TRUE(w.GetPanelText().endsWith(web::MultiIssueCollection::UnsavedEndText()));
+        dialogs.queueAnswer(ui::kYes);  // the media are not saved
+        ASSERT_TRUE(w.ExitProgram());
+    }
 }
 
 }  // namespace test_job_list

@@ -154,6 +154,31 @@ TEST_F(MainWindowTest, SavedStateRoundTrip) {
     EXPECT_FALSE(settings::HasSetting(keys::IntTextFolder));
 }
 
+// The split area touches both edges of a normal window and keeps 1.5 pixels (1 and 2 in whole
+// pixels) from them in a maximized one; it always stops 2 pixels above the status strip, which
+// spans the whole width.
+TEST_F(MainWindowTest, MaximizedSplitAreaKeepsAMarginLeftAndRight) {
+    frmMain w;
+    w.Load(QString());
+    auto* split = w.findChild<PaneBox*>(QStringLiteral("picSplitMain"));
+    ASSERT_TRUE(split);
+    const QWidget* inner = w.centralWidget();
+    auto expectPlaced = [&](int left, int less, const char* state) {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(split->x(), left) << state;
+        EXPECT_EQ(split->width(), inner->width() - less) << state;
+        EXPECT_EQ(w.picStatus()->y() - (split->y() + split->height()), 2) << state;
+        EXPECT_EQ(w.picStatus()->x(), 0) << state;
+        EXPECT_EQ(w.picStatus()->width(), inner->width()) << state;
+    };
+    expectPlaced(0, 0, "normal");
+    w.showMaximized();
+    expectPlaced(1, 3, "maximized");
+    w.showNormal();
+    expectPlaced(0, 0, "normal again");
+    ASSERT_TRUE(w.ExitProgram());
+}
+
 TEST_F(MainWindowTest, MediaListColumnWidthsAreKeptAcrossRestarts) {
     std::vector<int> defaults;
     {

@@ -247,7 +247,8 @@ TEST(MenuTables, PopupMenus) {
 
     const KeyedMenu job = popup(Source::JobPopup);
     EXPECT_EQ(childKeys(job, {}), (QStringList{"JobStart", "JobStop", "", "JobStartAll", "JobStopAll", "",
-                                               "JobDeleteSelected", "JobDeleteAll", "", "JobVisit"}));
+                                               "JobDeleteSelected", "JobDeleteAll"}));
+    EXPECT_EQ(FindCommand(Source::JobPopup, "JobVisit"), nullptr);
     const KeyedMenu basic = popup(Source::BasicPopup);
     EXPECT_EQ(childKeys(basic, {}),
               (QStringList{"ImportOdds", "ImportSaveOdds", "", "BasicOddsCopy", "BasicVoteCopy",
@@ -395,7 +396,6 @@ TEST(MenuDispatch, KeysWithTheirOwnBehaviour) {
         {Source::MediaPopup, "ExcludeCombo", "op:ExcludeDuplicates(1,0)"},
         {Source::MediaPopup, "MediaOnly14", "op:KeepMediaOfMatchCount(14,0)"},
         {Source::MediaPopup, "MediaOnly9", "op:KeepMediaOfMatchCount(9,0)"},
-        {Source::JobPopup, "JobVisit", "op:VisitJobPage(0,0)"},
         {Source::TreePopup, "StakeExport", "op:PopTree.StakeExport(0,0)"},
     };
     for (const Case& c : cases) {

@@ -20,6 +20,7 @@
 #include "mainwin/MainMenus.h"
 #include "mainwin/WebLinks.h"
 #include "mainwin/frmMain.h"
+#include "model/IssueProbSequence.h"
 #include "model/IssueTable.h"
 #include "model/MediaMeasures.h"
 #include "model/cQuarnelby.h"
@@ -87,8 +88,8 @@ TEST_F(MenusWindowTest, MenuBarPopupsAndToolbarAreBuilt) {
     EXPECT_EQ(actionByKey(m, MenuId::Main, "Word2Media")->text(), "Word => 媒体\tCtrl+W");
 
     EXPECT_EQ(m.Popup(MenuId::Basic)->actions().size(), 16);
-    EXPECT_EQ(m.Popup(MenuId::Job)->actions().size(), 10);  // with the visit of a job's page
-    EXPECT_EQ(m.Popup(MenuId::Tree), nullptr);              // the tree view has its own
+    EXPECT_EQ(m.Popup(MenuId::Job)->actions().size(), 8);
+    EXPECT_EQ(m.Popup(MenuId::Tree), nullptr);  // the tree view has its own
     EXPECT_EQ(m.Popup(MenuId::Media)->actions().size(), 44);
 
     QToolBar* bar = m.Toolbar();
@@ -394,6 +395,53 @@ TEST_F(MainwinTest, AButtonBodyWithAMenuOpensIt) {
         EXPECT_EQ(w.GetPanelText(), QStringLiteral("<before>")) << index;
         if (shown) shown->close();
     }
+}
+
+// Ctrl on 导入: the place of the current issue's result in the order of all 3^14 bets by the
+// probability the odds give them ("概率序列 = n", counted from 1), the order made once per issue.
+TEST_F(MenusWindowTest, CtrlOnImportShowsTheResultsPlaceInTheProbabilityOrder) {
+    ui::ScriptedDialogService dialogs;
+    frmMain w;
+    w.Load(QString());
+    w.cboIssue()->setCurrentIndex(0);
+    ASSERT_EQ(model::CurrentIssueIndex(), 0);
+    model::IssueRecord* r = model::CurrentRecord();
+    ASSERT_TRUE(r && r->OddsChoices.Matches() == 14 && r->Results.size() == 14);
+    QToolButton* import = w.Menus().ToolButton(0);
+    auto press = [&] {
+        const ui::ScopedModifierState ctrl(ui::kCtrlMask);
+        import->click();
+        return w.GetPanelText();
+    };
+    const std::vector<int32_t> result = r->Results;
+    // Every match won by its first choice is the most probable bet, every third choice the least.
+    for (int m = 0; m < 14; ++m) r->Results[size_t(m)] = r->OddsChoices(0, m);
+    EXPECT_EQ(press(), QStringLiteral("概率序列 = 1"));
+    EXPECT_EQ(model::ProbSequenceIssue(), 0);
+    for (int m = 0; m < 14; ++m) r->Results[size_t(m)] = r->OddsChoices(2, m);
+    EXPECT_EQ(press(), QStringLiteral("概率序列 = 4782969"));
+    // The order of this issue is kept: a second press reads it without ordering again.
+    const int32_t lastCode = 4782968;
+    ASSERT_EQ(model::ProbSequenceRank().size(), size_t(4782969));
+    model::ProbSequenceRank()[size_t(lastCode)] = 41;
+    EXPECT_EQ(press(), QStringLiteral("概率序列 = 42"));
+    // The issue's own result: its place holds the result's bet.
+    r->Results = result;
+    model::CalcProbSequence(0, model::ProbSequence(), model::ProbSequenceRank());
+    const QString said = press();
+    ASSERT_TRUE(said.startsWith(QStringLiteral("概率序列 = "))) << said.toStdString();
+    const int place = said.mid(7).toInt();
+    ASSERT_GE(place, 1);
+    int32_t code = 0;
+    for (int m = 0; m < 14; ++m) code = code * 3 + r->OddsRanks(result[size_t(m)], m);
+    EXPECT_EQ(model::ProbSequence()[size_t(place - 1)].Code, code);
+
+    // Another issue is ordered again; one without a result says so.
+    w.cboIssue()->setCurrentIndex(3);
+    ASSERT_TRUE(model::CurrentRecord()->Results.empty());
+    EXPECT_EQ(press(), CommandDispatch::NoResultPlaceText());
+    EXPECT_EQ(model::ProbSequenceIssue(), 3);
+    ASSERT_TRUE(w.ExitProgram());
 }
 
 }  // namespace test_menus_window

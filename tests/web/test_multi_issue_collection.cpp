@@ -139,7 +139,7 @@ protected:
             unsaved_ = false;
             ++clears_;
         };
-        h.SaveMedia = [this](const QString& folder) {
+        h.SaveMedia = [this](const QString& folder) -> QString {
             QDir().mkpath(folder);
             QFile f(folder + "media.txt");
             EXPECT_TRUE(f.open(QIODevice::WriteOnly));
