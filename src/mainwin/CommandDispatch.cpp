@@ -324,7 +324,7 @@ std::vector<Command> mediaPopupCommands() {
     t.push_back(cmd("MediaConvert", op("ConvertMedia")));
     t.push_back(cmd("MediaComboCopy", media(op("CopyCurrentMedia"))));
     addClassifiedSaves(t);
-    t.push_back(cmd("Refresh", media(op("RefreshMediaDisplay"))));
+    t.push_back(cmd("Refresh", media(then(op("RefreshMediaDisplay"), u"媒体列表已刷新。"))));
     t.push_back(cmd("HitsCheck", hitsCheck()));
     t.push_back(cmd("Stat-Cover", media(local("StatCover"))));
     t.push_back(cmd("Stat-Distribute", media(local("StatDistribute"))));

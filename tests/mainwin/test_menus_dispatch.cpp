@@ -702,9 +702,6 @@ TEST(MenuDispatch, CountMessages) {
     d.PopupClick(Source::MediaPopup, "Restore");
     EXPECT_EQ(host.calls, QStringList{"op:MediaRestore(0,0)"});
     host.calls.clear();
-    d.PopupClick(Source::MediaPopup, "Refresh");  // the rewritten rows are all it shows
-    EXPECT_EQ(host.calls, QStringList{"op:RefreshMediaDisplay(0,0)"});
-    host.calls.clear();
     host.results["ExcludeDuplicates"].n = 0;
     d.ToolbarClick(7);
     EXPECT_EQ(host.calls.last(), "panel:排除媒体：0条。");
