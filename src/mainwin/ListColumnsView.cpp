@@ -18,6 +18,8 @@ Qt::Alignment alignmentOf(ColumnAlign a) {
 }
 }  // namespace
 
+QFont UiFont() { return QFont(QStringLiteral("Microsoft YaHei UI"), 9); }
+
 void ApplyColumns(QTreeWidget* list, const std::vector<ColumnSpec>& columns) {
     if (!list) return;
     // The row style of the three lists: whole rows selected and highlighted.
@@ -46,12 +48,15 @@ void BuildListColumns(QTreeWidget* lvwBasic, QTreeWidget* lvwJob, QTreeWidget* l
         const std::vector<ColumnSpec> cols = BasicColumns(f);
         ApplyColumns(lvwBasic, cols);
         lvwBasic->clear();
+        const QFont font = UiFont();
         for (int32_t i = 1; i <= kBasicRows; ++i) {
             auto* row = new QTreeWidgetItem(lvwBasic);
             row->setText(0, BasicRowText(i));
             row->setData(0, kRowKeyRole, BasicRowKey(i));
-            for (size_t c = 0; c < cols.size(); ++c)
+            for (size_t c = 0; c < cols.size(); ++c) {
                 row->setTextAlignment(int(c), alignmentOf(cols[c].align));
+                row->setFont(int(c), font);
+            }
         }
         lvwBasic->setHidden(hidden);
     }

@@ -2,6 +2,7 @@
 // Gives the basic-information, job and stake lists their columns (header text, key in the
 // header item's Qt::UserRole data, width, alignment, sort kind in Qt::UserRole + 1) and the
 // basic list its 14 fixed rows.
+#include <QFont>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -16,6 +17,10 @@ namespace mainwin {
 // column 0.
 inline constexpr int kColumnNumericRole = 0x0100 + 1;
 inline constexpr int kRowKeyRole = 0x0100;
+
+// The main window's font (Microsoft YaHei UI, 9 pt): the basic list's rows and the tree's
+// top branches.
+QFont UiFont();
 
 void ApplyColumns(QTreeWidget* list, const std::vector<ColumnSpec>& columns);
 // All three lists at the scale of the screen the basic list is on (or the one given, > 0).

@@ -147,9 +147,10 @@ std::vector<int32_t> BuildIssueList() {
 }
 
 void CreateIssueFolders() {
+    // The first folder that cannot be made ends the walk; the load goes on.
     for (const int32_t issue : model::IssueList()) {
         const QString dir = app::IssueFolder(issue);
-        if (!QFileInfo(dir).isDir()) QDir().mkpath(dir);
+        if (!QFileInfo(dir).isDir() && !QDir().mkpath(dir)) return;
     }
 }
 
@@ -320,7 +321,10 @@ std::optional<int> BasicColumnSortType(const QString& key, int oddsView) {
     return std::nullopt;
 }
 
-int NextSortOrder(int order) { return order == 1 ? 2 : 1; }
+int NextSortOrder(int order) {
+    if (order == 0 || order == 2) return 1;
+    return order == 1 ? 2 : 0;
+}
 
 }  // namespace mainwin
 

@@ -19,6 +19,7 @@ TaskCategoryLists BuildTaskCategories(const std::vector<model::TaskDef>& defs) {
     };
     for (int32_t t = 0; t < int32_t(defs.size()); ++t) {
         const model::TaskDef& d = defs[size_t(t)];
+        if (d.Title.isEmpty()) continue;  // an untitled task stands in no list
         if (d.Code >= 100 && d.Code <= 499)
             put(0, t);
         else if (d.Code >= 500 && d.Code <= 899)

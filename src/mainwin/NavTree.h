@@ -14,7 +14,7 @@ namespace mainwin {
 
 // Seven lists of TaskDefs indices: 0 basic issue data (Code 100..499), 1 media boards (Code
 // 500..899), 2..6 the tasks whose DayOffset is k - 4. A title stands once per list (its
-// first task).
+// first task); a task without a title stands in none.
 using TaskCategoryLists = std::vector<std::vector<int32_t>>;
 inline constexpr int kTaskCategoryCount = 7;
 TaskCategoryLists BuildTaskCategories(const std::vector<model::TaskDef>& defs);

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "mainwin/CommandDispatch.h"
+#include "mainwin/ListColumnsView.h"
 #include "mainwin/MenuTables.h"
 #include "mainwin/WebLinks.h"
 #include "model/IssueTable.h"
@@ -150,7 +151,7 @@ int NavTreeView::BuildNavigationTree(const TaskCategoryLists& categories,
     const double twipsPerPixel = 1440.0 / std::max(1, tree_->logicalDpiY());
     tree_->setIndentation(int(std::lround(256.0 / twipsPerPixel)));
     tree_->setIconSize(QSize(16, 16));
-    const QFont uiFont(QStringLiteral("Microsoft YaHei UI"), 9);
+    const QFont uiFont = UiFont();
 
     QHash<QString, QTreeWidgetItem*> byKey;
     std::vector<QTreeWidgetItem*> toExpand;
@@ -274,7 +275,7 @@ void NavTreeView::NodeDoubleClick(QTreeWidgetItem* node) {
     const int32_t n = node->data(0, kNodeNumberRole).toInt();
     if (IsLinkNumber(n)) {
         const QString address = cTreeViewMultiSelect::NodeKey(node);
-        if (!OpenWebAddress(address)) panel(QStringLiteral("Main"), OpenFailedText(address));
+        if (!OpenLinkAddress(address)) panel(QStringLiteral("Main"), OpenFailedText(address));
         return;
     }
     const std::vector<int32_t> tasks = DoubleClickTasks(n, categories_);
@@ -322,7 +323,7 @@ void NavTreeView::PopTreeCommand(const QString& key, int32_t mask) {
     } else if (key == QStringLiteral("VisitHome")) {
         const int32_t issue = CurrentIssue ? CurrentIssue() : model::CurrentIssue();
         if (const auto address = VisitHomeAddress(modified, summary_, defs_, issue, HomeAddress(updatePort_)))
-            if (!OpenWebAddress(*address)) panel(QStringLiteral("Main"), OpenFailedText(*address));
+            if (!OpenLinkAddress(*address)) panel(QStringLiteral("Main"), OpenFailedText(*address));
     } else if (key == QStringLiteral("StakeExport")) {
         if (summary_.SelectedCoverLevels.empty() || summary_.SelectedStakeCount <= 0) return;
         const int32_t levels = int32_t(summary_.SelectedCoverLevels.size());

@@ -1,6 +1,7 @@
 #include "mainwin/WebLinks.h"
 
 #include <QDesktopServices>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace mainwin {
@@ -17,7 +18,9 @@ QString HomeAddress(int32_t updatePort) {
            QLatin1Char('/');
 }
 
-QString ContactAddress() { return QStringLiteral("http://") + kHomeHost + QStringLiteral("/contact.html"); }
+QString ContactMail() { return QStringLiteral("contact@quarnelby.example"); }
+
+QString ContactAddress() { return QStringLiteral("mailto:") + ContactMail(); }
 
 QString KelvaraAddress() { return QStringLiteral("http://") + kHomeHost + QStringLiteral("/kelvara.html"); }
 
@@ -32,6 +35,23 @@ bool OpenWebAddress(const QString& address) {
     if (!IsWebAddress(address)) return false;
     if (opener()) return opener()(address.trimmed());
     return QDesktopServices::openUrl(QUrl(address.trimmed(), QUrl::StrictMode));
+}
+
+bool IsMailAddress(const QString& address) {
+    static const QRegularExpression plain(
+        QStringLiteral("^mailto:[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)+$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return plain.match(address.trimmed()).hasMatch();
+}
+
+bool OpenMailAddress(const QString& address) {
+    if (!IsMailAddress(address)) return false;
+    if (opener()) return opener()(address.trimmed());
+    return QDesktopServices::openUrl(QUrl(address.trimmed(), QUrl::StrictMode));
+}
+
+bool OpenLinkAddress(const QString& address) {
+    return IsMailAddress(address) ? OpenMailAddress(address) : OpenWebAddress(address);
 }
 
 void setWebOpener(std::function<bool(const QString&)> f) { opener() = std::move(f); }

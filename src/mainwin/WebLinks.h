@@ -1,6 +1,7 @@
 #pragma once
-// The program's own web addresses and the one way the main window hands an address to the
-// desktop: only http and https addresses are opened, everything else is refused.
+// The program's own web and mail addresses and the one way the main window hands an address
+// to the desktop: only http and https addresses and plain "mailto:" addresses are opened,
+// everything else is refused.
 #include <QString>
 #include <functional>
 
@@ -12,7 +13,8 @@ inline const QString kProductName = QStringLiteral("Quarnelby");
 
 // "http://<host>:<port>/": the home page asked for on the data service's port.
 QString HomeAddress(int32_t updatePort);
-// The contact page (the program keeps no personal mail address).
+// The maker's contact mail address (the project's own, no person's), and "mailto:" with it.
+QString ContactMail();
 QString ContactAddress();
 // The site's page about the Kelvara data tool.
 QString KelvaraAddress();
@@ -24,8 +26,16 @@ bool IsWebAddress(const QString& address);
 // not an http or https address, and when the desktop has no browser to open it.
 bool OpenWebAddress(const QString& address);
 
-// Replaces what OpenWebAddress does with an accepted address (tests; its answer is the
-// desktop's); an empty function restores the desktop.
+// True for "mailto:" followed by one plain address (no further fields, no blanks).
+bool IsMailAddress(const QString& address);
+// Opens a new mail message to a "mailto:" address; false (nothing opened) for anything else,
+// and when the desktop has no mail program.
+bool OpenMailAddress(const QString& address);
+// A link's address: a web address opens in the browser, a mail address in the mail program.
+bool OpenLinkAddress(const QString& address);
+
+// Replaces what OpenWebAddress and OpenMailAddress do with an accepted address (tests; its
+// answer is the desktop's); an empty function restores the desktop.
 void setWebOpener(std::function<bool(const QString&)> opener);
 
 // The status text when an address or file could not be opened.

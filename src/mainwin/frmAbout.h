@@ -1,6 +1,6 @@
 #pragma once
-// The about box: product name, version, the date of the task definitions in use and the
-// program's contact page and web page (on the data service's port). Opened modally.
+// The about box: product name, version, the date of the task definitions in use, the maker's
+// names, web page (on the data service's port), mail address and contact code. Opened modally.
 #include <QDialog>
 #include <cstdint>
 
@@ -20,9 +20,11 @@ public:
     QLabel* lblEmail() const { return lblEmail_; }
     QPushButton* cmdOK() const { return cmdOK_; }
 
-    // The label clicks (each opens its web address; a failure leaves the box open).
+    // The label clicks: the web page, a new mail message to the maker (the two name labels)
+    // or to the mail label's own caption; a failure leaves the box open.
     void lblWeb_Click();
     void Contact_Click();
+    void lblEmail_Click();
 
 private:
     QLabel* lblVersion_ = nullptr;
@@ -31,6 +33,7 @@ private:
     QLabel* lblEmail_ = nullptr;
     QPushButton* cmdOK_ = nullptr;
     QString webAddress_;
+    QString mailCaption_;
 };
 
 namespace mainwin {

@@ -666,7 +666,9 @@ void frmMain::picLogo_MouseUp(int shift) {
     // returns, so no command (the issue box, the result box, a second run) acts on that issue.
     hooks.yield = [] { ui::yieldWithoutInput(); };
     pastHitStatsText_ = stats::PastIssueHitStats(hooks);
-    // The program's own copy: the clipboard watch does not import it back.
+    // The program's own copy, also when it is empty: the clipboard watch does not import it
+    // back.
+    uikit::LastClipboardText() = pastHitStatsText_;
     QGuiApplication::clipboard()->clear();
     if (!pastHitStatsText_.isEmpty()) uikit::CopyTextToClipboard(pastHitStatsText_);
 }
@@ -1273,12 +1275,15 @@ void frmMain::LoadIssueInfo(int index) {
     lvwBasic_->clear();
     static const char16_t codes[] = {u'3', u'1', u'0', u'*', u'?'};
     const model::SingleTable& odds = oddsView_ == 0 ? r->Odds : r->Probs;
+    const QFont rowFont = mainwin::UiFont();
     for (int m = 0; m < 14; ++m) {
         auto* it = new QTreeWidgetItem(lvwBasic_);
         it->setText(0, mainwin::BasicRowText(m + 1));
         it->setData(0, mainwin::kRowKeyRole, mainwin::BasicRowKey(m + 1));
-        for (int c = 0; c < lvwBasic_->columnCount(); ++c)
+        for (int c = 0; c < lvwBasic_->columnCount(); ++c) {
             it->setTextAlignment(c, Qt::Alignment(lvwBasic_->headerItem()->textAlignment(c)));
+            it->setFont(c, rowFont);
+        }
         if (r->Teams.Matches() > m) {
             it->setText(1, r->Teams(0, m).trimmed());
             it->setText(2, r->Teams(1, m).trimmed());

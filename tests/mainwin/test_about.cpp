@@ -95,6 +95,58 @@ TEST(AboutBox, PortLinkVersionAndStamp) {
     EXPECT_EQ(TaskStampText(1e9, c), QString());  // beyond VB's dates: no text, no error
 }
 
+TEST(AboutBox, MakerLabelsAndMailLinks) {
+    OpenLog log;
+    frmAbout box(500, 0);
+    auto text = [&box](const char* name) {
+        const auto* l = box.findChild<QLabel*>(QString::fromLatin1(name));
+        return l ? l->text() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
+    };
+    EXPECT_EQ(text("Label1"), QStringLiteral("Quarnelby"));
+    EXPECT_EQ(text("lblX"), QStringLiteral("经典足彩媒体工具"));
+    EXPECT_EQ(text("Label6"), QStringLiteral("网址配置文件创建时间："));
+    EXPECT_EQ(text("Label7"), QStringLiteral("设计开发："));
+    EXPECT_TRUE(text("Label11").contains(QStringLiteral("Ostrel足彩")));
+    EXPECT_FALSE(text("Label8").isEmpty());
+    EXPECT_EQ(text("Label3"), QStringLiteral("主页："));
+    EXPECT_FALSE(text("Label5").isEmpty());
+    EXPECT_EQ(text("Label3Mail"), QStringLiteral("邮箱："));
+    EXPECT_TRUE(text("lblEmail").contains(ContactMail()));
+    EXPECT_EQ(text("lblWeixin"), QStringLiteral("扫码联系作者"));
+    const auto* code = box.findChild<QLabel*>(QStringLiteral("ImageX"));
+    ASSERT_TRUE(code);
+    EXPECT_FALSE(code->pixmap().isNull());
+    // The maker's name and the author open a new mail message; the mail label mails its own
+    // caption.
+    for (const char* name : {"Label11", "Label8", "lblEmail"}) {
+        auto* l = box.findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_TRUE(l) << name;
+        Q_EMIT l->linkActivated(QStringLiteral("#"));
+    }
+    EXPECT_EQ(log.opened, QStringList(3, QStringLiteral("mailto:") + ContactMail()));
+    EXPECT_EQ(ContactAddress(), QStringLiteral("mailto:") + ContactMail());
+    const QString shots = qEnvironmentVariable("QC_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        box.show();
+        QCoreApplication::processEvents();
+        box.grab().save(QDir(shots).filePath(QStringLiteral("about-maker.png")));
+    }
+}
+
+TEST(WebLinks, MailAddressesOpenOnlyInTheirPlainForm) {
+    OpenLog log;
+    EXPECT_TRUE(OpenMailAddress(QStringLiteral("mailto:contact@quarnelby.example")));
+    EXPECT_FALSE(OpenMailAddress(QStringLiteral("mailto:a@b.example?subject=x")));
+    EXPECT_FALSE(OpenMailAddress(QStringLiteral("mailto:")));
+    EXPECT_FALSE(OpenMailAddress(QStringLiteral("http://www.quarnelby.example/")));
+    EXPECT_TRUE(OpenLinkAddress(QStringLiteral("http://www.quarnelby.example/")));
+    EXPECT_TRUE(OpenLinkAddress(QStringLiteral("mailto:x@y.example")));
+    EXPECT_FALSE(OpenLinkAddress(QStringLiteral("file:///etc/passwd")));
+    EXPECT_EQ(log.opened, (QStringList{QStringLiteral("mailto:contact@quarnelby.example"),
+                                       QStringLiteral("http://www.quarnelby.example/"),
+                                       QStringLiteral("mailto:x@y.example")}));
+}
+
 class AboutWindowTest : public MainwinTest {};
 
 TEST_F(AboutWindowTest, RegisteredAndClosedByOk) {

@@ -12,6 +12,7 @@
 #include "mainwin/WebLinks.h"
 #include "mainwin/frmMain.h"
 #include "platform/text/TextFile.h"
+#include "uikit/ClipboardWatch.h"
 
 namespace test_logo_stats {
 
@@ -92,6 +93,7 @@ TEST_F(LogoStatsTest, CtrlMouseUpCopiesTheStatistics) {
     releaseOnLogo(w, Qt::ControlModifier, Qt::RightButton);
     const QString text = clipboard->text();
     EXPECT_EQ(text, w.PastHitStatsText());
+    EXPECT_EQ(uikit::LastClipboardText(), text);
     ASSERT_TRUE(text.endsWith(QStringLiteral("\r\n")));
     const QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 1);
@@ -109,6 +111,8 @@ TEST_F(LogoStatsTest, CtrlMouseUpCopiesTheStatistics) {
     releaseOnLogo(w, Qt::ControlModifier);
     EXPECT_TRUE(clipboard->text().isEmpty());
     EXPECT_TRUE(w.PastHitStatsText().isEmpty());
+    // The monitor's last text is the empty text too, so an earlier copy is imported again.
+    EXPECT_TRUE(uikit::LastClipboardText().isEmpty());
     EXPECT_EQ(model::CurrentIssueIndex(), 3);
     ASSERT_TRUE(w.ExitProgram());
 }

@@ -350,11 +350,12 @@ TEST_F(MainWindowTest, IssueSwitchingShowsTheRecord) {
     w.cboIssue()->setCurrentIndex(3);
     EXPECT_TRUE(w.ResultBoxText().isEmpty());
     EXPECT_EQ(changes, (QList<int>{0, 3}));
-    // The rebuilt match rows keep their keys and the columns' alignment.
+    // The rebuilt match rows keep their keys, the window's font and the columns' alignment.
     ASSERT_EQ(w.lvwBasic()->topLevelItemCount(), 14);
     for (int i = 0; i < 14; ++i) {
         const QTreeWidgetItem* row = w.lvwBasic()->topLevelItem(i);
         EXPECT_EQ(row->data(0, kRowKeyRole).toString(), BasicRowKey(i + 1));
+        EXPECT_EQ(row->font(1).family(), QStringLiteral("Microsoft YaHei UI"));
         for (int c = 0; c < w.lvwBasic()->columnCount(); ++c)
             EXPECT_EQ(row->textAlignment(c), w.lvwBasic()->headerItem()->textAlignment(c));
     }
@@ -546,8 +547,8 @@ TEST_F(MainWindowTest, TaskGroupsAndTreePopupThroughTheDispatch) {
         ASSERT_FALSE(groups[0].empty());
         ASSERT_FALSE(groups[1].empty());
 
-        // "开始采集": every task of the basic and the media group after "全部媒体", but a task
-        // without a title (the address-configuration task) has no item of its own.
+        // "开始采集": every task of the basic and the media group after "全部媒体"; a task
+        // without a title (the address-configuration task) is in neither group.
         const KeyedMenu& m = w.Menus().Menu(MenuId::Main);
         QStringList keys;
         for (const int32_t i : m.Children(m.IndexForKey(QStringLiteral("JobAdd")))) keys << m.Key(i);
@@ -560,7 +561,7 @@ TEST_F(MainWindowTest, TaskGroupsAndTreePopupThroughTheDispatch) {
             else
                 expected << QStringLiteral("Job-") + title;
         }
-        EXPECT_EQ(untitled, 1);
+        EXPECT_EQ(untitled, 0);
         expected << QStringLiteral("mnuJobSeperator5");
         for (const int32_t t : groups[1])
             if (!model::TaskDefs[size_t(t)].Title.isEmpty())

@@ -42,6 +42,20 @@ TEST_F(MainwinTest, IssueListComesFromTheProgramMediaFolderWhateverTheDataRoot) 
         EXPECT_TRUE(QFileInfo(home + QStringLiteral("Other/toto-%1").arg(issue)).isDir()) << issue;
 }
 
+TEST_F(MainwinTest, IssueFoldersStopAtTheFirstThatCannotBeMade) {
+    text::writeTextAtomic(app::IniFile(), QStringLiteral("[Option]\r\nStoreRoot=Blocked\r\n"));
+    BuildIssueList();
+    LoadIniOptions();
+    QFile blocker(home + QStringLiteral("Blocked/toto-2026002"));  // a file where a folder goes
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    CreateIssueFolders();
+    EXPECT_TRUE(QFileInfo(home + QStringLiteral("Blocked/toto-2026001")).isDir());
+    EXPECT_TRUE(QFileInfo(home + QStringLiteral("Blocked/toto-2026002")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("Blocked/toto-2026003")));
+    EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("Blocked/toto-2026004")));
+}
+
 TEST_F(MainwinTest, IniOptionsKeepTheirRangesAndDefaults) {
     struct Case {
         const char* ini;
@@ -204,6 +218,8 @@ TEST_F(MainwinTest, BasicListSortRules) {
     EXPECT_EQ(NextSortOrder(0), 1);
     EXPECT_EQ(NextSortOrder(1), 2);
     EXPECT_EQ(NextSortOrder(2), 1);
+    EXPECT_EQ(NextSortOrder(3), 0);  // any other value: unsorted
+    EXPECT_EQ(NextSortOrder(-1), 0);
 
     const std::pair<int, int> icons[] = {{0, 5}, {2, 7}, {3, 74}, {5, 76}, {6, 8}, {9, 82}, {10, 0}, {-1, 0}};
     for (auto [code, icon] : icons) EXPECT_EQ(MatchIconIndex(code), icon) << code;

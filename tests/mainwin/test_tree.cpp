@@ -93,6 +93,11 @@ TEST(NavTree, CategoriesKeepTheFirstTaskOfEachTitlePerList) {
 TEST(NavTree, ATaskWithoutATitleIsNoEntry) {
     std::vector<model::TaskDef> defs = {task(100, QStringLiteral("综合数据"), -2), task(120, QString(), -2),
                                         task(150, QStringLiteral("对阵信息"), 1)};
+    // The categories take no untitled task, so a root's selection or double click never
+    // adds one.
+    const TaskCategoryLists built = BuildTaskCategories(defs);
+    EXPECT_EQ(built[0], (std::vector<int32_t>{0, 2}));
+    EXPECT_EQ(built[2], (std::vector<int32_t>{0}));
     TaskCategoryLists c(7);
     c[0] = {0, 1, 2};
     QStringList texts;
@@ -154,7 +159,7 @@ TEST(NavTree, NodeLayoutRootsTimeBranchesAndLinks) {
     }
     for (int i = 40001; i <= 40003; ++i)
         for (const NavNode& n : nodes)
-            if (n.number == i) EXPECT_TRUE(IsWebAddress(n.key));
+            if (n.number == i) EXPECT_TRUE(i == 40002 ? IsMailAddress(n.key) : IsWebAddress(n.key)) << i;
 
     EXPECT_EQ(TaskIconIndex(QStringLiteral("欧洲赔率")), 68);
     EXPECT_EQ(TaskIconIndex(QStringLiteral("网友投票")), 72);
@@ -465,6 +470,9 @@ TEST(ListColumns, WidthsAtBothScalesRowsAndVisibility) {
         ASSERT_EQ(basic.topLevelItemCount(), 14);
         EXPECT_EQ(basic.topLevelItem(13)->text(0), QStringLiteral("14"));
         EXPECT_EQ(basic.topLevelItem(13)->data(0, kRowKeyRole).toString(), QStringLiteral("Game14"));
+        // The rows carry the main window's font.
+        EXPECT_EQ(basic.topLevelItem(0)->font(0).family(), QStringLiteral("Microsoft YaHei UI"));
+        EXPECT_EQ(basic.topLevelItem(13)->font(0).pointSize(), 9);
         ASSERT_EQ(job.columnCount(), 10);
         EXPECT_EQ(job.columnWidth(1), 172 * f);
         EXPECT_EQ(job.headerItem()->text(3), QStringLiteral("大小(字节)"));
