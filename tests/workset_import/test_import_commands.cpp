@@ -88,6 +88,17 @@ protected:
     int issueInfoShown = 0, basicShown = 0;
 };
 
+// The popularity reader of a test: a text holding "人气" gives a quarter of the stakes to each
+// result of each match, any other text nothing.
+model::SingleTable quarterPopularity(const QString& t) {
+    model::SingleTable s;
+    if (!t.contains(QStringLiteral("人气"))) return s;
+    s.dim(14);
+    for (int g = 0; g < 14; ++g)
+        for (int k = 0; k < 3; ++k) s(k, g) = 0.25f;
+    return s;
+}
+
 QString mediaItems(const QString& items) {
     model::cQuarnelby m;
     m.Init("x", "y", items);
@@ -656,14 +667,7 @@ TEST_F(ImportCommandsTest, PastedOddsAndVotesGoToTheIssueSelectedInTheMainWindow
     // Popularity data come first and switch the view to the issue information.
     model::setCurrentIssue(kIssue);
     model::setCurrentIssueIndex(1);
-    hooks.popularity = [](const QString& t) {
-        model::SingleTable s;
-        if (!t.contains(QStringLiteral("人气"))) return s;
-        s.dim(14);
-        for (int g = 0; g < 14; ++g)
-            for (int k = 0; k < 3; ++k) s(k, g) = 0.25f;
-        return s;
-    };
+    hooks.popularity = quarterPopularity;
     ImportClipboardText(QStringLiteral("澳客 胜负彩 人气\r\n"), context, hooks);
     EXPECT_EQ(rec.panelText, QStringLiteral("投注人气比例数据采集完毕。"));
     EXPECT_FLOAT_EQ(current().Votes(0, 0), 0.25f);
@@ -721,14 +725,7 @@ TEST_F(ImportCommandsTest, ImportsThatAddMediaFitTheListColumns) {
 // and the panel says that the file was not saved: the file and the reason of a failed write,
 // or the missing issue folder. The file date keeps its old value.
 TEST_F(ImportCommandsTest, PastedDataWhoseIssueFileCannotBeWrittenSaysSo) {
-    hooks.popularity = [](const QString& t) {
-        model::SingleTable s;
-        if (!t.contains(QStringLiteral("人气"))) return s;
-        s.dim(14);
-        for (int g = 0; g < 14; ++g)
-            for (int k = 0; k < 3; ++k) s(k, g) = 0.25f;
-        return s;
-    };
+    hooks.popularity = quarterPopularity;
     const QString odds = formats::IssueOddsFile(kIssue);
     const QString votes = formats::IssueVoteFile(kIssue);
     const QString full = text::writeErrorReason(ENOSPC);
