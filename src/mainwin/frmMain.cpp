@@ -1469,9 +1469,9 @@ void frmMain::Clipboard2Monitor() {
 }
 
 void frmMain::clipboardText(const QString& text) {
-    // Every new text goes to the text import, which tells media, forecasts, sheets and pasted
-    // odds or votes from anything else.
-    if (text.trimmed().isEmpty()) return;
+    // Every new text goes to the text import, which tells forecasts, sheets and pasted odds
+    // or votes from anything else (an empty text does nothing there).
+    if (text.isEmpty()) return;
     mainwin::ImportRequest r;
     r.Text = text;
     r.Kind = mainwin::kImportText;

@@ -200,8 +200,8 @@ TEST_F(CommandsOnTheWindowTest, EveryCommandAnswersWithNoJobsAndNothingMarked) {
 
     // What the commands of the two states say: the job commands of the 任务 menu, the job list's
     // pop-up menu and the toolbar's 启动/停止 with no jobs, the commands on the marked and the
-    // selected media with media of which none is marked or selected, and the count of the
-    // custom selection.
+    // selected media with media of which none is marked or selected, and the end of the custom
+    // selection.
     struct Said {
         Source source;
         const char* key;
@@ -219,8 +219,7 @@ TEST_F(CommandsOnTheWindowTest, EveryCommandAnswersWithNoJobsAndNothingMarked) {
         {Source::MediaPopup, "ClearSelected", ui::kShiftMask, workset::NoSelectedMediaText()},
         {Source::Toolbar, "15", 0, JobListView::NoJobsText()},
         {Source::Toolbar, "16", 0, JobListView::NoJobsText()},
-        {Source::MainMenu, "CorvelSelect", 0,
-         QStringLiteral("媒体定制选取完毕。选取媒体：0条，滤掉媒体：4条。")},
+        {Source::MainMenu, "CorvelSelect", 0, QStringLiteral("媒体定制选取完毕。")},
     };
     for (const Source source : {Source::MainMenu, Source::JobPopup})
         for (const char* key :

@@ -55,6 +55,23 @@ TEST_F(ImportWiringTest, CopiedAndDroppedMediaReachTheWorkingSet) {
     ASSERT_TRUE(w.ExitProgram());
 }
 
+// A copied text of blanks and line ends alone is a text like any other: the chain runs and
+// its last step says that it is no data of the current issue.
+TEST_F(ImportWiringTest, ACopiedTextOfBlanksRunsTheChain) {
+    ui::ScriptedDialogService dialogs;
+    frmMain w;
+    w.Load(QString());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w.ClipboardMonitorOn());
+    w.SetPanelText(QStringLiteral("before"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("  \r\n\t"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.GetPanelText(), QStringLiteral("不是本期的数据，放弃采集。"));
+    EXPECT_EQ(w.WorkingSet()->Count(), 0);
+    dialogs.queueAnswer(ui::kYes);
+    ASSERT_TRUE(w.ExitProgram());
+}
+
 // Media imported and not saved keep the exit question after a de-duplication that removes
 // nothing: the set is still unsaved.
 TEST_F(ImportWiringTest, DeduplicationThatRemovesNothingKeepsTheExitQuestion) {

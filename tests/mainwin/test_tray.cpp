@@ -170,26 +170,27 @@ TEST_F(TrayWindowTest, ClipboardWatchHandsEveryNewTextToTheImport) {
     w.Load(QString());
     QCoreApplication::processEvents();
     imports.clear();
-    // Blank texts are not offered; any other new text is (forecasts and pasted odds pages are
-    // plain prose until the import reads them).
+    // Every new text is offered, blanks alone too (forecasts and pasted odds pages are plain
+    // prose until the import reads them).
     QGuiApplication::clipboard()->setText(QStringLiteral("  \r\n"));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(imports.isEmpty());
+    ASSERT_EQ(imports.size(), 1);
+    EXPECT_EQ(imports[0].Text, QStringLiteral("  \r\n"));
     QGuiApplication::clipboard()->setText(QStringLiteral("just a note"));
     QCoreApplication::processEvents();
-    ASSERT_EQ(imports.size(), 1);
-    EXPECT_EQ(imports[0].Kind, kImportText);
-    EXPECT_EQ(imports[0].Source, kSourceClipboard);
+    ASSERT_EQ(imports.size(), 2);
+    EXPECT_EQ(imports[1].Kind, kImportText);
+    EXPECT_EQ(imports[1].Source, kSourceClipboard);
     const QString media = QStringLiteral("3-1-0-31-3-1-0-3-1-0-3-1-0-3\r\n");
     QGuiApplication::clipboard()->setText(media);
     QCoreApplication::processEvents();
-    ASSERT_EQ(imports.size(), 2);
-    EXPECT_EQ(imports[1].Text, media);
+    ASSERT_EQ(imports.size(), 3);
+    EXPECT_EQ(imports[2].Text, media);
     // Switched off from the menu: nothing more arrives.
     w.SystemPopMenuClick(4, QStringLiteral("Clipboard"));
     QGuiApplication::clipboard()->setText(QStringLiteral("3-1-0-3-3-1-0-3-1-0-3-1-0-3"));
     QCoreApplication::processEvents();
-    EXPECT_EQ(imports.size(), 2);
+    EXPECT_EQ(imports.size(), 3);
     ASSERT_TRUE(w.ExitProgram());
 }
 

@@ -21,6 +21,7 @@ public:
     bool progressRunning = false, progressShowText = false;
     QString progressCaption;
     int progressMoves = 0;  // SetProgress calls that moved the bar
+    int columnFits = 0;     // lvwMedia_AutoSize calls (not logged in `calls`)
     bool stopRequested = false;
     QList<const model::cQuarnelby*> addedMedia;
     int32_t restoreResult = 0;
@@ -82,4 +83,5 @@ public:
     }
     void ShowBasicList() override { calls << QStringLiteral("ShowBasicList"); }
     MediaWorkingSet* WorkingSet() override { return workingSet; }
+    void lvwMedia_AutoSize() override { ++columnFits; }
 };

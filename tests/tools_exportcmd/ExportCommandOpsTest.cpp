@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <functional>
 
 #include "model/IssueTable.h"
@@ -268,6 +269,20 @@ TEST_F(ExportCommandTest, PevrelConversionThroughItsDialog) {
     EXPECT_EQ(ConvertMediaFolderPevrel(nullptr, &svc, answer(dir.path(), true, false), sources), 12);
     EXPECT_TRUE(fileLines(dir.filePath(QStringLiteral("b.mt.txt")))[0].startsWith(QStringLiteral("P1=")));
     EXPECT_TRUE(svc.panelText.endsWith(QStringLiteral("总计转换文件：2个，媒体：12条。")));
+
+    // An output that cannot be written ends the run there: the file is named with the reason,
+    // with what was converted before it; that earlier output stays.
+    {
+        QFile::remove(dir.filePath(QStringLiteral("a.mt.txt")));
+        testing_support::WriteErrorScope full(text::WriteStage::HalfData, ENOSPC, QStringLiteral("b.mt.txt"));
+        EXPECT_EQ(ConvertMediaFolderPevrel(nullptr, &svc, answer(dir.path(), false, false), sources), 9);
+        ASSERT_EQ(full.failed().size(), 1);
+        EXPECT_EQ(svc.panelText, QStringLiteral("定制格式转换中止（已转换文件：1个，媒体：9条），") +
+                                     text::failedWriteText(QStringLiteral("无法写入文件"), full.failed()[0],
+                                                           text::writeErrorReason(ENOSPC)));
+        EXPECT_FALSE(svc.progressRunning);
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("a.mt.txt"))));
+    }
 
     svc.panelHistory.clear();
     EXPECT_EQ(ConvertMediaFolderPevrel(nullptr, &svc, answer(dir.path(), false, true), sources), 0);

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -17,6 +19,7 @@
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TestSupport.h"
+#include "support/WriteFaults.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/import/ImportCommands.h"
 #include "workset_import/DocxFixture.h"
@@ -84,6 +87,17 @@ protected:
     ui::ScriptedDialogService dialogs;
     int issueInfoShown = 0, basicShown = 0;
 };
+
+// The popularity reader of a test: a text holding "人气" gives a quarter of the stakes to each
+// result of each match, any other text nothing.
+model::SingleTable quarterPopularity(const QString& t) {
+    model::SingleTable s;
+    if (!t.contains(QStringLiteral("人气"))) return s;
+    s.dim(14);
+    for (int g = 0; g < 14; ++g)
+        for (int k = 0; k < 3; ++k) s(k, g) = 0.25f;
+    return s;
+}
 
 QString mediaItems(const QString& items) {
     model::cQuarnelby m;
@@ -653,14 +667,7 @@ TEST_F(ImportCommandsTest, PastedOddsAndVotesGoToTheIssueSelectedInTheMainWindow
     // Popularity data come first and switch the view to the issue information.
     model::setCurrentIssue(kIssue);
     model::setCurrentIssueIndex(1);
-    hooks.popularity = [](const QString& t) {
-        model::SingleTable s;
-        if (!t.contains(QStringLiteral("人气"))) return s;
-        s.dim(14);
-        for (int g = 0; g < 14; ++g)
-            for (int k = 0; k < 3; ++k) s(k, g) = 0.25f;
-        return s;
-    };
+    hooks.popularity = quarterPopularity;
     ImportClipboardText(QStringLiteral("澳客 胜负彩 人气\r\n"), context, hooks);
     EXPECT_EQ(rec.panelText, QStringLiteral("投注人气比例数据采集完毕。"));
     EXPECT_FLOAT_EQ(current().Votes(0, 0), 0.25f);
@@ -671,6 +678,91 @@ TEST_F(ImportCommandsTest, PastedOddsAndVotesGoToTheIssueSelectedInTheMainWindow
     ImportClipboardText(text("forecast_post.txt"), context, hooks);
     EXPECT_EQ(ws.MediaCount(), 1);
     EXPECT_EQ(rec.panelText, QStringLiteral("导入失败。"));
+}
+
+// Every import that adds media fits the media list's columns to them afterwards: a forecast
+// from the clipboard, a file named by a later start, a pick led by a Word document. One that
+// adds nothing leaves the columns as the user set them.
+TEST_F(ImportCommandsTest, ImportsThatAddMediaFitTheListColumns) {
+    const QString doc = root().path() + "/t.docx";
+    ASSERT_TRUE(writeDocx(doc, tipsterTable()));
+    const QString empty = root().path() + "/empty.txt";
+    ASSERT_TRUE(text::writeTextAtomic(empty, QStringLiteral("no media here\r\n")));
+    ImportRequest pending;
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        int fits;
+    };
+    const Case cases[] = {
+        {"forecast", [&] { ImportClipboardText(text("forecast_post.txt"), context, hooks); }, 1},
+        {"file", [&] { ImportCommandText(fx("media_a.txt"), 0, pending, context, hooks); }, 1},
+        {"word pick",
+         [&] {
+             dialogs.queueOpen(QStringList{doc});
+             ImportMediaFile(context, hooks);
+         },
+         1},
+        {"file without media", [&] { ImportCommandText(empty, 0, pending, context, hooks); }, 0},
+        {"forecast of another issue",
+         [&] {
+             model::setCurrentIssue(2009068);
+             ImportClipboardText(text("forecast_post.txt"), context, hooks);
+             model::setCurrentIssue(kIssue);
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        rec.columnFits = 0;
+        const int32_t before = ws.Count();
+        c.run();
+        EXPECT_EQ(ws.Count() > before, c.fits > 0) << c.what;
+        EXPECT_EQ(rec.columnFits, c.fits) << c.what;
+    }
+}
+
+// Pasted odds, votes or popularity shares that the issue file cannot take stay in the record,
+// and the panel says that the file was not saved: the file and the reason of a failed write,
+// or the missing issue folder. The file date keeps its old value.
+TEST_F(ImportCommandsTest, PastedDataWhoseIssueFileCannotBeWrittenSaysSo) {
+    hooks.popularity = quarterPopularity;
+    const QString odds = formats::IssueOddsFile(kIssue);
+    const QString votes = formats::IssueVoteFile(kIssue);
+    const QString full = text::writeErrorReason(ENOSPC);
+    struct Case {
+        const char* what;
+        QString pasted;
+        bool folderMissing;
+        QString message;
+    };
+    const Case cases[] = {
+        {"odds, full disk", text("okooo_odds_09069.txt"), false,
+         text::failedWriteText(QStringLiteral("澳客赔率数据采集完毕，但赔率文件保存失败。"), odds, full)},
+        {"votes, full disk", text("sina_votes_09069.txt"), false,
+         text::failedWriteText(QStringLiteral("新浪投票数据采集完毕，但投票文件保存失败。"), votes, full)},
+        {"popularity, full disk", QStringLiteral("澳客 胜负彩 人气\r\n"), false,
+         text::failedWriteText(QStringLiteral("投注人气比例数据采集完毕，但投票文件保存失败。"), votes,
+                               full)},
+        {"odds, no issue folder", text("okooo_odds_09069.txt"), true,
+         QStringLiteral("澳客赔率数据采集完毕，但本期数据文件夹不存在，赔率文件未保存。")},
+        {"votes, no issue folder", text("sina_votes_09069.txt"), true,
+         QStringLiteral("新浪投票数据采集完毕，但本期数据文件夹不存在，投票文件未保存。")},
+    };
+    for (const Case& c : cases) {
+        current() = model::IssueRecord();
+        current().OddsDate = current().VoteDate = 123;
+        QDir(app::IssueFolder(kIssue)).removeRecursively();
+        if (!c.folderMissing) ASSERT_TRUE(QDir().mkpath(app::IssueFolder(kIssue)));
+        {
+            testing_support::WriteErrorScope fault(text::WriteStage::HalfData, ENOSPC);
+            ImportClipboardText(c.pasted, context, hooks);
+        }
+        EXPECT_EQ(rec.panelText, c.message) << c.what;
+        EXPECT_TRUE(current().Odds.Matches() == 14 || current().Votes.Matches() == 14) << c.what;
+        EXPECT_EQ(current().OddsDate, 123) << c.what;
+        EXPECT_EQ(current().VoteDate, 123) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(odds) || QFileInfo::exists(votes)) << c.what;
+    }
 }
 
 TEST_F(ImportCommandsTest, SheetTextsAreSavedAsSheetFiles) {

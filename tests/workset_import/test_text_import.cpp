@@ -152,7 +152,7 @@ TEST(ImportPastedData, OddsGoToTheIssueTheyName) {
     const auto r1 = ImportOddsVoteText(oddsPage(QString(), 50), 2009069, rec);
     EXPECT_TRUE(r1.stored);
     EXPECT_EQ(r1.targetIssue, 2009069);
-    EXPECT_EQ(r1.message, QStringLiteral("澳客赔率数据采集完毕。"));
+    EXPECT_EQ(r1.message, QStringLiteral("澳客赔率数据采集完毕，但本期数据文件夹不存在，赔率文件未保存。"));
     ASSERT_EQ(rec.Odds.Matches(), 14);
     EXPECT_NE(r1.saveCode, 0);
     EXPECT_EQ(rec.OddsDate, 123);
@@ -240,8 +240,9 @@ TEST(ImportTextChain, LinesEndedByLineFeedAloneAreReadAsCrLf) {
         {"three-method sheet", threeMethodRows(14), QStringLiteral("买彩网·三原法保存完毕。"), 8, false},
         {"index sheet", index, QStringLiteral("买彩网\t凯利指数保存完毕。"), 6, false},
         {"forecast table", table, QStringLiteral("不是本期的数据，放弃采集。"), 0, true},
-        {"odds page", oddsPage(QStringLiteral("第09069期"), 42), QStringLiteral("澳客赔率数据采集完毕。"), 0,
-         false},
+        // (No data folder here: the odds are taken, their file is not saved.)
+        {"odds page", oddsPage(QStringLiteral("第09069期"), 42),
+         QStringLiteral("澳客赔率数据采集完毕，但本期数据文件夹不存在，赔率文件未保存。"), 0, false},
     };
     for (const Case& c : cases) {
         QDir(folder).removeRecursively();

@@ -110,7 +110,8 @@ TEST(CustomFilterCorvel, SelectionKeepsGreedyTriplesOnly) {
     EXPECT_EQ(wssave::SelectCorvelTriples(ws), 6);
     EXPECT_EQ(killedMarks(ws), std::vector<bool>({false, false, false, true, true, false, true, false}));
     EXPECT_EQ(ws.MediaCount(), 5);
-    EXPECT_EQ(svc.panelText, QStringLiteral("媒体定制选取完毕。选取媒体：6条，滤掉媒体：2条。"));
+    // The end text is the same whatever was selected: the Media panel shows what is left.
+    EXPECT_EQ(svc.panelText, QStringLiteral("媒体定制选取完毕。"));
     EXPECT_FALSE(svc.progressRunning);
 }
 

@@ -253,9 +253,16 @@ TEST(GroupSaveFailure, AFailedGroupFileKeepsItsOldCopyAndTheRunReportsIt) {
             ASSERT_TRUE(text::writeTextAtomic(second, QStringLiteral("旧的分组\r\n")));
         },
         [&] {
+            svc.panelText.clear();
             const int32_t n = wssave::SaveGroupsSequential(ws, 3, -1, tmp.path(), 0, &svc, kClock);
             EXPECT_EQ(n, 0);
             EXPECT_FALSE(svc.progressRunning);
+            // The file that could not be written is named, with the reason, and the group
+            // written before it.
+            EXPECT_TRUE(
+                svc.panelText.startsWith(QStringLiteral("保存媒体数据中止（已保存：1组），无法写入文件：") +
+                                         second + QStringLiteral("（")))
+                << svc.panelText.toStdString();
             return n != 0;
         });
 

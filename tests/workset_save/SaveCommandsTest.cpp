@@ -6,12 +6,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <cerrno>
 
 #include "model/IssueTable.h"
 #include "platform/settings/Settings.h"
+#include "platform/text/TextFile.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TurnInterference.h"
+#include "support/WriteFaults.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/save/ClassifiedSave.h"
 #include "workset/save/GroupSave.h"
@@ -131,6 +134,30 @@ TEST(SaveCommands, GroupSaveRunsTheChosenSplitAndReports) {
     bool asked = false;
     EXPECT_EQ(wssave::SaveMediaGroups(empty, &svc, [&asked] { asked = true; }), 0);
     EXPECT_FALSE(asked);
+}
+
+// A group file that cannot be written ends the save: the status line names it with the reason
+// and the groups written before it, and no count of groups takes its place.
+TEST(SaveCommands, GroupSaveThatCannotWriteAFileSaysWhich) {
+    QTemporaryDir tmp;
+    MediaWorkingSet ws;
+    RecordingMainServices svc;
+    fill(ws, 9);
+    auto& s = wssave::GroupSaveState();
+    s.GroupSaveMode = 0;
+    s.GroupSaveSize = 3;
+    s.GroupSaveCount = -1;
+    s.GroupSaveFolder = tmp.path();
+    s.GroupSaveFormat = 0;
+    {
+        testing_support::WriteErrorScope full(text::WriteStage::HalfData, ENOSPC, QStringLiteral("_2.txt"));
+        EXPECT_EQ(wssave::SaveMediaGroups(ws, &svc, [] {}), 0);
+        ASSERT_EQ(full.failed().size(), 1);
+        EXPECT_EQ(svc.panelText, QStringLiteral("保存媒体数据中止（已保存：1组），") +
+                                     text::failedWriteText(QStringLiteral("无法写入文件"), full.failed()[0],
+                                                           text::writeErrorReason(ENOSPC)));
+    }
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files).size(), 1);
 }
 
 // A run that takes the set while the options dialog is open leaves the save nothing to do:

@@ -226,7 +226,15 @@ int64_t ConvertMediaFolderPevrel(QWidget* owner, MainServices* services, const E
         const ProgressRun progress(services, total, QStringLiteral("定制格式转换"));
         r = wsexport::ConvertMediaFolderPevrel(h.PevrelFolder, h.PevrelPrefix, h.PevrelNumbering == 1, hooks);
     }
-    if (!r.ok) return r.written;  // the run ended at a file it could not read or write
+    if (!r.ok) {
+        // The run ended at a file it could not read or write: that file is named with the
+        // reason, after what was converted before it (those outputs stay).
+        say(services, QStringLiteral("定制格式转换中止（已转换文件：%1个，媒体：%2条），")
+                              .arg(r.converted)
+                              .arg(r.written) +
+                          r.failure);
+        return r.written;
+    }
     say(services, QStringLiteral("媒体转换完毕。总计转换文件：") + QString::number(r.files) +
                       QStringLiteral("个，媒体：") + QString::number(r.written) + QStringLiteral("条。"));
     return r.written;

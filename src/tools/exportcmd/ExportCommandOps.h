@@ -58,6 +58,8 @@ int32_t ConvertMediaFolder(QWidget* owner, MainServices* services, const ExportD
                            const ExportSources& sources = {});
 
 // The numbered ".mt.txt" conversion of the files of a folder. Returns the media lines written.
+// A file that cannot be read or written ends the run; the status line names it with the
+// reason and what was converted before it.
 int64_t ConvertMediaFolderPevrel(QWidget* owner, MainServices* services, const ExportDialogs& dialogs,
                                  const ExportSources& sources = {});
 

@@ -275,25 +275,33 @@ PevrelResult ConvertMediaFolderPevrel(const QString& folder, const QString& pref
         const QString whole = text::readText(e.path, &ok);
         if (!ok) {
             r.ok = false;
+            r.failure =
+                QStringLiteral("无法读取文件：") + text::fileAndReason(e.path, text::readRefusal(e.path));
             return r;
         }
         const QStringList pieces = text::splitLineEnds(text::kCrLf + whole);
         QString out;
+        int64_t lines = 0;
         for (const QString& piece : pieces) {
             const model::cQuarnelby media = formats::ParseMediaText(piece);
             if (media.Amount() > 0) {
                 out += PevrelLine(media, prefix, number, width) + text::kCrLf;
                 ++number;
-                ++r.written;
+                ++lines;
             }
             ++counter;
             if (hooks.progress) hooks.progress(static_cast<int32_t>(counter), static_cast<int32_t>(r.total));
             if (counter % 64 == 1 && hooks.yield) hooks.yield();
         }
-        if (!text::writeBytesAtomic(PevrelTargetName(e.path), text::toGbk(out))) {
+        const QString target = PevrelTargetName(e.path);
+        QString why;
+        if (!text::writeBytesAtomic(target, text::toGbk(out), &why)) {
             r.ok = false;
+            r.failure = text::failedWriteText(QStringLiteral("无法写入文件"), target, why);
             return r;
         }
+        ++r.converted;
+        r.written += lines;
     }
     return r;
 }

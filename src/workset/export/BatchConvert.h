@@ -88,10 +88,12 @@ QString PevrelTargetName(const QString& source);
 QString PevrelLine(const model::cQuarnelby& media, const QString& prefix, int64_t number, int32_t width);
 
 struct PevrelResult {
-    int32_t files = 0;    // files listed
-    int64_t written = 0;  // media lines written
-    int64_t total = 0;    // total line count (0: nothing to convert)
-    bool ok = true;       // false when a file could not be written (the run ended there)
+    int32_t files = 0;      // files listed
+    int32_t converted = 0;  // files whose output was written
+    int64_t written = 0;    // media lines written into those outputs
+    int64_t total = 0;      // total line count (0: nothing to convert)
+    bool ok = true;         // false when a file could not be read or written (the run ended there)
+    QString failure;  // then: that file and the reason, "无法读取文件：..." or "无法写入文件：..."
 };
 PevrelResult ConvertMediaFolderPevrel(const QString& folder, const QString& prefix, bool perFile,
                                       const FolderConvertHooks& hooks = {});

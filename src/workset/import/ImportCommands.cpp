@@ -116,6 +116,12 @@ void writeMediaPanel(MediaWorkingSet& ws, MainServices* s) {
     if (s) s->SetMediaText(MediaWorkingSet::RecountText(ws.MediaCount(), ws.MediaStakes()));
 }
 
+// After media were added: the list's columns fit them, then the Media panel counts them.
+void showAdded(MediaWorkingSet& ws, MainServices* s) {
+    if (s) s->lvwMedia_AutoSize();
+    writeMediaPanel(ws, s);
+}
+
 bool isFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
 
 // The record pasted or imported data belongs to: that of the issue selected in the main
@@ -143,7 +149,7 @@ PathsOutcome importPaths(const QStringList& paths, const workset::WorksetContext
         yieldTimes(ws, 1);
         FileImportOutcome w = ImportMediaPaths(paths);
         o.media = ws ? AddImportedMedia(*ws, std::move(w.result.media)) : 0;
-        if (ws && o.media > 0) writeMediaPanel(*ws, servicesOf(c));
+        if (ws && o.media > 0) showAdded(*ws, servicesOf(c));
         o.message = w.message;
         o.failed = w.failed;
         return o;
@@ -247,6 +253,7 @@ ImportResult ImportFilesToWorkingSet(const QStringList& files, const workset::Wo
     if (s) s->StopProgress();
 
     r = webdoc::ImportDocumentMedia(docs, ws, s, model::CurrentIssue(), true);
+    if (r.Media > 0 && s) s->lvwMedia_AutoSize();
     r.refused = refused;
     r.notRegular = notRegular;
     if (s) s->StopProgress();
@@ -289,7 +296,7 @@ void runImport(ImportRequest& request, const workset::WorksetContext& c, const I
                 ws->BeginBatch();
                 ws->AddMedia(m);
                 ws->EndBatch();
-                writeMediaPanel(*ws, s);
+                showAdded(*ws, s);
                 panel(s, message);
             };
             const TextImportResult r = RunTextChain(

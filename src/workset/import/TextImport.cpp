@@ -40,11 +40,23 @@ bool writeSheet(const QString& folder, int32_t number, const QString& name, cons
                 const QString& items, QStringList& written) {
     util::CreateFolderTree(folder);
     const QString path = SheetFilePath(folder, number);
-    if (!text::writeTextAtomic(path, name + QLatin1Char('\t') + author + QLatin1Char('\t') + items +
-                                         QStringLiteral("\r\n")))
+    if (!text::writeTextAtomic(
+            path, name + QLatin1Char('\t') + author + QLatin1Char('\t') + items + QStringLiteral("\r\n")))
         return false;
     written << path;
     return true;
+}
+
+// The panel text of pasted data taken into the record: `done` ("...采集完毕。") when the issue
+// file was written; otherwise that text goes on to say that the file (`fileWord` + "文件") was
+// not saved, with the missing issue folder or the file and the reason of the failed write.
+QString savedText(const QString& done, const QString& fileWord, int32_t saveCode, const QString& path) {
+    if (saveCode == formats::IssueFileOk) return done;
+    const QString head = done.chopped(1) + QStringLiteral("，但");
+    if (saveCode == formats::IssueFolderMissing)
+        return head + QStringLiteral("本期数据文件夹不存在，") + fileWord + QStringLiteral("文件未保存。");
+    return text::failedWriteText(head + fileWord + QStringLiteral("文件保存失败。"), path,
+                                 text::lastWriteError());
 }
 
 QString crLfLines(const QString& t) {
@@ -79,7 +91,8 @@ QString ParseForecastText(const QString& text, int32_t& issue, QString& kind) {
     kind.remove(QLatin1Char('\r'));
     // "埃罗" wins over "交锋" with "记录", so it is looked for before the first renaming.
     const bool ero = kind.contains(QStringLiteral("埃罗"));
-    if (kind.contains(QStringLiteral("交锋")) && kind.contains(QStringLiteral("记录"))) kind = QStringLiteral("澳指交锋");
+    if (kind.contains(QStringLiteral("交锋")) && kind.contains(QStringLiteral("记录")))
+        kind = QStringLiteral("澳指交锋");
     if (ero) kind = QStringLiteral("埃罗预测");
 
     const model::cQuarnelby hints = formats::ParseMediaHints(text);
@@ -95,8 +108,10 @@ QString ParseForecastText(const QString& text, int32_t& issue, QString& kind) {
             cell.remove(QChar(0xFF0B));
             if (cell.contains(QLatin1Char('.')) || !vb::IsNumeric(cell)) continue;
             if (columns.size() <= c) columns.resize(c + 1);
-            if (columns[c].isEmpty()) columns[c] = cell;
-            else columns[c] += QLatin1Char('-') + cell;
+            if (columns[c].isEmpty())
+                columns[c] = cell;
+            else
+                columns[c] += QLatin1Char('-') + cell;
         }
     }
     int32_t best = 0;
@@ -118,23 +133,36 @@ QString SheetFolder() { return QDir::homePath() + QStringLiteral("/14/"); }
 QString SheetFilePath(const QString& folder, int32_t number) {
     QString f = folder;
     if (!f.endsWith(QLatin1Char('/'))) f += QLatin1Char('/');
-    return f + QStringLiteral("顺") + QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')) + QStringLiteral(".txt");
+    return f + QStringLiteral("顺") + QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')) +
+           QStringLiteral(".txt");
 }
 
 QString SheetName(int32_t number) {
     switch (number) {
-    case 2: return QStringLiteral("三原法·实力状态");
-    case 8: return QStringLiteral("三原法·赛程形势");
-    case 7: return QStringLiteral("三原法·赔率盘口");
-    case 3: return QStringLiteral("新版标准差");
-    case 4: return QStringLiteral("全氏拐点");
-    case 5: return QStringLiteral("交易解彩");
-    case 6: return QStringLiteral("凯利指数");
-    case 9: return QStringLiteral("新版欧亚差异");
-    case 10: return QStringLiteral("盈亏指数");
-    case 11: return QStringLiteral("投注冷热");
-    case 12: return QStringLiteral("欧亚差异");
-    default: return {};
+        case 2:
+            return QStringLiteral("三原法·实力状态");
+        case 8:
+            return QStringLiteral("三原法·赛程形势");
+        case 7:
+            return QStringLiteral("三原法·赔率盘口");
+        case 3:
+            return QStringLiteral("新版标准差");
+        case 4:
+            return QStringLiteral("全氏拐点");
+        case 5:
+            return QStringLiteral("交易解彩");
+        case 6:
+            return QStringLiteral("凯利指数");
+        case 9:
+            return QStringLiteral("新版欧亚差异");
+        case 10:
+            return QStringLiteral("盈亏指数");
+        case 11:
+            return QStringLiteral("投注冷热");
+        case 12:
+            return QStringLiteral("欧亚差异");
+        default:
+            return {};
     }
 }
 
@@ -162,8 +190,8 @@ std::vector<int32_t> ParseThreeMethodSheet(const QString& text, QStringList& ite
 
 int32_t IndexSheetKind(const QString& text) {
     static const std::pair<const char*, int32_t> keys[] = {
-        {"全氏拐", 4}, {"新版标准差", 3}, {"交易解彩", 5}, {"凯利指数", 6}, {"新版欧亚差异", 9},
-        {"博天堂科技", 1}, {"盈亏指数", 10}, {"投注冷热", 11}, {"欧亚差异", 12}};
+        {"全氏拐", 4},     {"新版标准差", 3}, {"交易解彩", 5},  {"凯利指数", 6}, {"新版欧亚差异", 9},
+        {"博天堂科技", 1}, {"盈亏指数", 10},  {"投注冷热", 11}, {"欧亚差异", 12}};
     for (const auto& [key, number] : keys)
         if (text.contains(QString::fromUtf8(key))) return number;
     return 0;
@@ -175,9 +203,9 @@ int32_t ParseIndexSheet(const QString& text, QString& items) {
     if (number == 0) return 0;
     const QString g = QStringLiteral("[310#\\*\\?]{1,3}");
     // A: one whole media at a line end; the last one counts.
-    auto a = allMatches(QStringLiteral("(") + g + QStringLiteral("(?:(?:-|,)(?:") + g +
-                            QStringLiteral(")){13})\\s*\\r\\n"),
-                        text);
+    auto a = allMatches(
+        QStringLiteral("(") + g + QStringLiteral("(?:(?:-|,)(?:") + g + QStringLiteral(")){13})\\s*\\r\\n"),
+        text);
     if (a.Count() >= 1) {
         items = a[a.Count() - 1].SubMatches.value(0);
         return number;
@@ -196,11 +224,13 @@ int32_t ParseIndexSheet(const QString& text, QString& items) {
         items = b1 + QLatin1Char('|') + firstGroups(bPattern, 2);
         return number;
     }
-    const QString c = firstGroups(QStringLiteral("\\s{2}(") + g + QStringLiteral(")\\s{1}([310\u3000]{1,3})\\s{1}\\r\\n"), 0);
+    const QString c = firstGroups(
+        QStringLiteral("\\s{2}(") + g + QStringLiteral(")\\s{1}([310\u3000]{1,3})\\s{1}\\r\\n"), 0);
     if (!c.isEmpty()) return items = c, number;
     const QString d = firstGroups(QStringLiteral("\\s+(") + g + QStringLiteral(")\\s*\\r\\n"), 0);
     if (!d.isEmpty()) return items = d, number;
-    const QString e = firstGroups(QStringLiteral("\\t(") + g + QStringLiteral(")\\t([310#\\*\\?\u3000]{1,3})\\r\\n"), 0);
+    const QString e =
+        firstGroups(QStringLiteral("\\t(") + g + QStringLiteral(")\\t([310#\\*\\?\u3000]{1,3})\\r\\n"), 0);
     items = e;
     return number;
 }
@@ -209,9 +239,12 @@ int32_t ParseIndexSheet(const QString& text, QString& items) {
 
 int32_t PastedDataKind(const QString& text, int32_t& issue) {
     int32_t kind = 0;
-    if (text.contains(QStringLiteral("胜负彩")) && text.contains(QStringLiteral("澳客"))) kind = 1;
-    else if (text.contains(QStringLiteral("足球胜负彩")) && text.contains(QStringLiteral("期新浪网调查"))) kind = 2;
-    else return 0;
+    if (text.contains(QStringLiteral("胜负彩")) && text.contains(QStringLiteral("澳客")))
+        kind = 1;
+    else if (text.contains(QStringLiteral("足球胜负彩")) && text.contains(QStringLiteral("期新浪网调查")))
+        kind = 2;
+    else
+        return 0;
     regexp::VbRegExp re(QStringLiteral("第(\\d{5})期"), false, true);
     const auto m = re.Execute(text);
     issue = m.isEmpty() ? -1 : m[0].SubMatches.value(0).toInt() + 2000000;
@@ -261,7 +294,8 @@ PastedDataResult ImportOddsVoteText(const QString& text, int32_t currentIssue, m
             record.Votes = shares;
             r.saveCode = formats::SaveVoteFile(currentIssue, shares);
             r.stored = r.recalcArrays = r.showIssueInfo = true;
-            r.message = QStringLiteral("投注人气比例数据采集完毕。");
+            r.message = savedText(QStringLiteral("投注人气比例数据采集完毕。"), QStringLiteral("投票"),
+                                  r.saveCode, formats::IssueVoteFile(currentIssue));
             return r;
         }
     }
@@ -270,7 +304,9 @@ PastedDataResult ImportOddsVoteText(const QString& text, int32_t currentIssue, m
     // Without a current issue there is no record the data could belong to.
     if (r.kind == 0 || currentIssue <= 0 || (issue != -1 && issue != currentIssue)) {
         r.message = QStringLiteral("不是本期的") +
-                    (r.kind == 1 ? QStringLiteral("赔率") : r.kind == 2 ? QStringLiteral("投票") : QString()) +
+                    (r.kind == 1   ? QStringLiteral("赔率")
+                     : r.kind == 2 ? QStringLiteral("投票")
+                                   : QString()) +
                     QStringLiteral("数据，放弃采集。");
         return r;
     }
@@ -283,7 +319,8 @@ PastedDataResult ImportOddsVoteText(const QString& text, int32_t currentIssue, m
         r.saveCode = formats::SaveOddsFile(r.targetIssue, odds);
         if (r.saveCode == 0) record.OddsDate = formats::GetOddsFileDate(r.targetIssue, false);
         r.stored = r.recalcArrays = r.showIssueInfo = true;
-        r.message = QStringLiteral("澳客赔率数据采集完毕。");
+        r.message = savedText(QStringLiteral("澳客赔率数据采集完毕。"), QStringLiteral("赔率"), r.saveCode,
+                              formats::IssueOddsFile(r.targetIssue));
     } else {
         const model::SingleTable votes = ParsePastedVotes(text);
         if (votes.Matches() != kMatches) return r;
@@ -291,7 +328,8 @@ PastedDataResult ImportOddsVoteText(const QString& text, int32_t currentIssue, m
         r.saveCode = formats::SaveVoteFile(r.targetIssue, votes);
         if (r.saveCode == 0) record.VoteDate = formats::GetVoteFileDate(r.targetIssue);
         r.stored = r.showIssueInfo = true;
-        r.message = QStringLiteral("新浪投票数据采集完毕。");
+        r.message = savedText(QStringLiteral("新浪投票数据采集完毕。"), QStringLiteral("投票"), r.saveCode,
+                              formats::IssueVoteFile(r.targetIssue));
     }
     return r;
 }
@@ -313,7 +351,8 @@ TextImportResult RunTextChain(const QString& pasted, int32_t currentIssue, model
     if (!items.isEmpty() && issue > 0 && issue == currentIssue) {
         model::cQuarnelby m;
         m.Init(QStringLiteral("买彩网"), kind, items);
-        r.message = QStringLiteral("添加足彩Brisomar") + QString::number(m.Amount()) + QStringLiteral("注媒体1条。");
+        r.message =
+            QStringLiteral("添加足彩Brisomar") + QString::number(m.Amount()) + QStringLiteral("注媒体1条。");
         r.forecastMessage = r.message;
         if (forecastTaken) forecastTaken(m, r.message);
         r.media = std::move(m);
@@ -326,7 +365,8 @@ TextImportResult RunTextChain(const QString& pasted, int32_t currentIssue, model
         for (size_t i = 0; i < numbers.size(); ++i) {
             QString it = three[int(i)];
             it.replace(QLatin1Char(' '), QLatin1Char('-'));
-            if (!writeSheet(sheetFolder, numbers[i], QStringLiteral("买彩网"), SheetName(numbers[i]), it, r.sheetFiles)) {
+            if (!writeSheet(sheetFolder, numbers[i], QStringLiteral("买彩网"), SheetName(numbers[i]), it,
+                            r.sheetFiles)) {
                 r.failed = true;
                 r.message =
                     text::failedWriteText(QStringLiteral("保存失败"), SheetFilePath(sheetFolder, numbers[i]),
@@ -363,8 +403,8 @@ TextImportResult RunTextChain(const QString& pasted, int32_t currentIssue, model
     }
     if (number != 0 && !sheetItems.isEmpty()) {
         r.sheetTaken = true;
-        if (!writeSheet(sheetFolder, number, QStringLiteral("买彩网"), SheetName(number), normaliseItems(sheetItems),
-                        r.sheetFiles)) {
+        if (!writeSheet(sheetFolder, number, QStringLiteral("买彩网"), SheetName(number),
+                        normaliseItems(sheetItems), r.sheetFiles)) {
             r.failed = true;
             r.message = text::failedWriteText(QStringLiteral("保存失败"), SheetFilePath(sheetFolder, number),
                                               text::lastWriteError());

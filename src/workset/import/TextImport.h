@@ -54,7 +54,8 @@ using PopularityReader = std::function<model::SingleTable(const QString&)>;
 // Takes pasted data into `record`, the record of `currentIssue`. The data is written only to
 // the issue the text names (which must be the current one) or, when it names none, to the
 // current issue; the record of any other issue is never touched. Without a current issue
-// (0) nothing is stored.
+// (0) nothing is stored. A table stored in the record whose issue file could not be written
+// says so in `message` (the missing issue folder, or the file and the reason).
 PastedDataResult ImportOddsVoteText(const QString& text, int32_t currentIssue, model::IssueRecord& record,
                                     const PopularityReader& popularity = {});
 
@@ -74,7 +75,8 @@ struct TextImportResult {
 // made, before the later steps run (so an error in them leaves it taken).
 using ForecastSink = std::function<void(const model::cQuarnelby& media, const QString& message)>;
 TextImportResult RunTextChain(const QString& text, int32_t currentIssue, model::IssueRecord& record,
-                              const QString& sheetFolder = SheetFolder(), const PopularityReader& popularity = {},
+                              const QString& sheetFolder = SheetFolder(),
+                              const PopularityReader& popularity = {},
                               const ForecastSink& forecastTaken = {});
 
 }  // namespace wsimport

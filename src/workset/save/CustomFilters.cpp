@@ -76,10 +76,6 @@ bool IsCorvelTriple(const model::MaskItems& a, const model::MaskItems& b, const 
     return same == 13 && full == 1;
 }
 
-QString CorvelSelectDoneText(int32_t selected, int32_t killed) {
-    return QStringLiteral("媒体定制选取完毕。选取媒体：%1条，滤掉媒体：%2条。").arg(selected).arg(killed);
-}
-
 int32_t SelectCorvelTriples(MediaWorkingSet& ws) {
     const int32_t n = ws.Count();
     if (n == 0) return 0;
@@ -95,17 +91,17 @@ int32_t SelectCorvelTriples(MediaWorkingSet& ws) {
         p.set(i);
     }
     p.start(n, QStringLiteral("媒体定制选取"));
-    int32_t selected = 0, killed = 0;
+    int32_t selected = 0;
     for (int32_t i = 1; i <= n; ++i) {
         if (flag[size_t(i - 1)])
             ++selected;
-        else if (ws.KillMedia(i))  // refuses a media already killed; a kill marks the set changed
-            ++killed;
+        else
+            ws.KillMedia(i);  // refuses a media already killed; a kill marks the set changed
         p.set(i);
     }
     p.stop();
     ws.WriteMediaPanel();
-    p.panel(CorvelSelectDoneText(selected, killed));
+    p.panel(QStringLiteral("媒体定制选取完毕。"));
     return selected;
 }
 

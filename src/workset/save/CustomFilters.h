@@ -21,11 +21,9 @@ int32_t FilterNandrik(MediaWorkingSet& ws);
 bool IsCorvelTriple(const model::MaskItems& a, const model::MaskItems& b, const model::MaskItems& c);
 
 // Flags non-overlapping triples of consecutive positions, greedily from the top (kill marks
-// play no part), then kills every live media outside them; says "媒体定制选取完毕。" with the
-// media selected and the media it killed (CorvelSelectDoneText). Returns the number of flagged
-// positions.
+// play no part), then kills every live media outside them and says "媒体定制选取完毕。" (the
+// Media panel shows what is left). Returns the number of flagged positions.
 int32_t SelectCorvelTriples(MediaWorkingSet& ws);
-QString CorvelSelectDoneText(int32_t selected, int32_t killed);
 
 // Sorts the working set by the expectation column (order 0 descending, else ascending), then
 // compares rounded expectations (two decimals): kind 0 the neighbours (1,2), (3,4) ...; kind 1

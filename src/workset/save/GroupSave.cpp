@@ -123,8 +123,14 @@ int32_t saveSplit(Split mode, MediaWorkingSet& ws, int32_t size, int32_t wanted,
             if (written % 32 == 1 && ws.Yield) ws.Yield();
         }
         const QString path = dir + prefix + util::PadToTotal(g, groups) + ext;
-        if (!text::writeTextAtomic(path, buffer)) {
-            if (services) services->StopProgress();
+        QString why;
+        if (!text::writeTextAtomic(path, buffer, &why)) {
+            if (services) {
+                services->StopProgress();
+                // The groups written before stay; the one that failed is named with the reason.
+                services->SetPanelText(QStringLiteral("保存媒体数据中止（已保存：%1组），").arg(g - 1) +
+                                       text::failedWriteText(QStringLiteral("无法写入文件"), path, why));
+            }
             return 0;
         }
     }

@@ -50,7 +50,8 @@ QString GroupMediaLine(const model::cQuarnelby& m, int32_t format);
 // group takes are not saved. Group g goes to folder "/" mode word date time "_" g (zero-padded
 // to the digits of G) and ".zsm" for format 1, else ".txt". Nothing is written (0) when the
 // folder does not exist or size is below 1; a file that cannot be written ends the split
-// with 0 (files already written stay). Progress through `services` (may be null); the clock
+// with 0 (files already written stay) and is named with the reason, and the groups written
+// before it, through `services`. Progress through `services` (may be null); the clock
 // is read once for the names.
 //  - sequential: group g holds positions (g-1)*size+1 .. g*size;
 //  - cross: group g holds positions g, g+G, g+2G, ... (dealt in turn);

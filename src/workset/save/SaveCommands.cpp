@@ -4,6 +4,7 @@
 
 #include "model/IssueTable.h"
 #include "platform/settings/AppPaths.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/DialogService.h"
 #include "uikit/MainServices.h"
 #include "workset/MediaWorkingSet.h"
@@ -62,6 +63,8 @@ int32_t SaveMediaGroups(MediaWorkingSet& ws, MainServices* services, const std::
     if (s.GroupSaveFolder.isEmpty() || !QFileInfo(s.GroupSaveFolder).isDir() || s.GroupSaveSize == 0)
         return 0;
     int32_t groups = 0;
+    // A group file that could not be written ends the split, which names it on the status line.
+    const text::FirstWriteFailure failedWrite;
     switch (s.GroupSaveMode) {
         case 0:
             groups = SaveGroupsSequential(ws, s.GroupSaveSize, s.GroupSaveCount, s.GroupSaveFolder,
@@ -80,6 +83,7 @@ int32_t SaveMediaGroups(MediaWorkingSet& ws, MainServices* services, const std::
     }
     // A set that another run holds was left alone: its refusal stays on the status line.
     if (ws.BusyForCaller()) return 0;
+    if (failedWrite.failed()) return 0;
     if (services)
         services->SetPanelText(QStringLiteral("保存媒体数据") + QString::number(groups) +
                                QStringLiteral("组，每组") + QString::number(s.GroupSaveSize) +
