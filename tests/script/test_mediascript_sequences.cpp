@@ -105,6 +105,8 @@ TEST_F(MediaScriptSequences, GeometricAndTrimmedMeans) {
         {"Mt(1, 2, 3, 1)", 2},
         {"Mt(1, 2, 3, \"x\")", -1},
         {"Mt(1, 2, 3, -1)", -1},
+        {"Mt(-1)", 0},  // no values: 0 before the trim count is used
+        {"Mt(\"x\", -2)", 0},
     };
     for (const Case& c : cases) {
         const Value v = eval(c.expr);
