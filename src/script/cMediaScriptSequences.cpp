@@ -223,10 +223,10 @@ int32_t Freq(CallArgs& a) {
     if (n < 3) return -1;
     try {
         double lower = a[n - 2].toDouble();
-        double upper = static_cast<float>(a[n - 1].toDouble());
+        double upper = single(a[n - 1].toDouble());
         if (lower > upper) {
             lower = a[n - 1].toDouble();
-            upper = static_cast<float>(a[n - 2].toDouble());
+            upper = single(a[n - 2].toDouble());
         }
         int32_t count = 0;
         forEachValue(a, 0, n - 2, numbersStrict(), [&](double v) {

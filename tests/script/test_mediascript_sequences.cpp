@@ -78,6 +78,8 @@ TEST_F(MediaScriptSequences, CountsAndPositions) {
         {"Freq(1, 5, 7, 9, 8, 4)", 2},
         {"Freq(1, 2)", -1},
         {"Freq(1, 5, \"x\", 9)", -1},
+        {"Freq(5, 2, 1E+300)", -1},  // the upper bound does not fit a Single
+        {"Freq(5, 1E+300, 2)", -1},
         {"Rank(10, 20, 20, 30, 20, 1)", 2},
         {"Rank(10, 20, 20, 30, 20, 0)", 2},
         {"Rank(10, 30, 30, 0)", 1},
