@@ -584,6 +584,12 @@ TEST_F(MediaScriptTest, ChoiceFormsFollowTheFavouriteOrder) {
     EXPECT_EQ(script::toByteVector(eval("ItemsX"))[0], 2);
     eng_.host().ExecuteStatement("ComboX = \"1-3-3-3-3-3-3-3-3-3-3-3-3\"");
     EXPECT_TRUE(eng_.object().isEmpty());
+
+    // A list of choice forms shorter than 14 fails at its end, with the masks it gave set.
+    EXPECT_EQ(errorOfStatement("ItemsX = Array(CByte(1), CByte(4))"), 9);
+    EXPECT_EQ(eng_.object().Items(), (std::vector<uint8_t>{4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4}));
+    EXPECT_EQ(eng_.object().Amount(), 1);
+    EXPECT_EQ(eng_.object().Length(), 0);
 }
 
 }  // namespace
