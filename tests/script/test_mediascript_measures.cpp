@@ -36,6 +36,13 @@ protected:
         for (int i = 0; i < matches; ++i)
             for (int k = 0; k < 3; ++k) p(k, i) = k == 0 ? 0.5f : 0.25f;
     }
+    // Shares near a third for every result of 14 matches.
+    static model::OutcomeShares evenShares() {
+        model::OutcomeShares even(14);
+        for (int i = 0; i < 14; ++i)
+            for (int k = 0; k < 3; ++k) even(k, i) = k == 1 ? 0.34f : 0.33f;
+        return even;
+    }
     float single(const char* expr) {
         const Value v = eng_.Eval(QString::fromLatin1(expr));
         EXPECT_EQ(v.type(), script::vtSingle) << expr;
@@ -108,9 +115,7 @@ TEST_F(MediaScriptMeasures, ExpectMathExpDegreeAndCombo) {
 
 TEST_F(MediaScriptMeasures, IntelligenceDrawsTheAskedLayout) {
     EXPECT_EQ(errorOf("Intelligence 2, 3, \"\", \"\""), 9);  // no outcome table yet
-    model::OutcomeShares even(14);
-    for (int i = 0; i < 14; ++i)
-        for (int k = 0; k < 3; ++k) even(k, i) = k == 1 ? 0.34f : 0.33f;
+    model::OutcomeShares even = evenShares();
     model::OutcomeTable = model::BuildOutcomeTable(even, false, false);
     ASSERT_EQ(model::OutcomeTable.size(), 14000u);
     vb::globalRnd().setSeed(7);
@@ -127,9 +132,7 @@ TEST_F(MediaScriptMeasures, IntelligenceDrawsTheAskedLayout) {
 // the doubles be drawn); a table that a failed build left without entries empties the object
 // without an error, where no table at all fails with error 9.
 TEST_F(MediaScriptMeasures, IntelligenceWithCountsBelowOneAndWithAnEmptyTable) {
-    model::OutcomeShares even(14);
-    for (int i = 0; i < 14; ++i)
-        for (int k = 0; k < 3; ++k) even(k, i) = k == 1 ? 0.34f : 0.33f;
+    model::OutcomeShares even = evenShares();
     model::OutcomeTable = model::BuildOutcomeTable(even, false, false);
     ASSERT_EQ(model::OutcomeTable.size(), 14000u);
     vb::globalRnd().setSeed(11);
