@@ -8,6 +8,11 @@
 // resize, assign ...) drops the stamp, and the next stamp() hands out a number never handed
 // out before. Entries written later through a reference, pointer or iterator taken before
 // the last stamp() are not seen: take it anew after a table has been used for drawing.
+//
+// A table also knows whether it exists at all: a table made without entries, or emptied, still
+// exists (its upper bound is -1); only a default-made table that nothing was assigned to, or one
+// given back with reset(), does not. The program's draw table does not exist until the first
+// generation puts one in place.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -24,17 +29,22 @@ public:
     using const_iterator = std::vector<std::int16_t>::const_iterator;
 
     DrawTable() = default;
-    explicit DrawTable(size_t count) : entries_(count) {}
-    DrawTable(size_t count, std::int16_t value) : entries_(count, value) {}
-    DrawTable(std::initializer_list<std::int16_t> entries) : entries_(entries) {}
-    DrawTable(const DrawTable& other) : entries_(other.entries_), stamp_(other.stamp()) {}
+    explicit DrawTable(size_t count) : entries_(count), exists_(true) {}
+    DrawTable(size_t count, std::int16_t value) : entries_(count, value), exists_(true) {}
+    DrawTable(std::initializer_list<std::int16_t> entries) : entries_(entries), exists_(true) {}
+    DrawTable(const DrawTable& other)
+        : entries_(other.entries_), stamp_(other.stamp()), exists_(other.exists_) {}
     DrawTable(DrawTable&& other) noexcept
-        : entries_(std::move(other.entries_)), stamp_(other.stamp_.exchange(0, std::memory_order_relaxed)) {}
+        : entries_(std::move(other.entries_)),
+          stamp_(other.stamp_.exchange(0, std::memory_order_relaxed)),
+          exists_(other.exists_) {}
+    // An assignment puts a table in place, one without entries too.
     DrawTable& operator=(const DrawTable& other) {
         if (this != &other) {
             entries_ = other.entries_;
             stamp_.store(other.stamp(), std::memory_order_relaxed);
         }
+        exists_ = true;
         return *this;
     }
     DrawTable& operator=(DrawTable&& other) noexcept {
@@ -42,7 +52,16 @@ public:
             entries_ = std::move(other.entries_);
             stamp_.store(other.stamp_.exchange(0, std::memory_order_relaxed), std::memory_order_relaxed);
         }
+        exists_ = true;
         return *this;
+    }
+
+    // Whether the table exists (see above).
+    bool exists() const { return exists_; }
+    // No table at all, as before the first generation.
+    void reset() {
+        touched().entries_.clear();
+        exists_ = false;
     }
 
     size_t size() const { return entries_.size(); }
@@ -60,18 +79,18 @@ public:
     std::int16_t& operator[](size_t i) { return touched().entries_[i]; }
     iterator begin() { return touched().entries_.begin(); }
     iterator end() { return touched().entries_.end(); }
-    void resize(size_t count) { touched().entries_.resize(count); }
-    void resize(size_t count, std::int16_t value) { touched().entries_.resize(count, value); }
-    void assign(size_t count, std::int16_t value) { touched().entries_.assign(count, value); }
+    void resize(size_t count) { made().entries_.resize(count); }
+    void resize(size_t count, std::int16_t value) { made().entries_.resize(count, value); }
+    void assign(size_t count, std::int16_t value) { made().entries_.assign(count, value); }
     template <typename It>
     void assign(It first, It last) {
-        touched().entries_.assign(first, last);
+        made().entries_.assign(first, last);
     }
-    void push_back(std::int16_t value) { touched().entries_.push_back(value); }
+    void push_back(std::int16_t value) { made().entries_.push_back(value); }
     iterator insert(const_iterator at, size_t count, std::int16_t value) {
-        return touched().entries_.insert(at, count, value);
+        return made().entries_.insert(at, count, value);
     }
-    void clear() { touched().entries_.clear(); }
+    void clear() { made().entries_.clear(); }
     void reserve(size_t count) { entries_.reserve(count); }
 
     // The version of the entries: never 0; the same number exactly while the entries are
@@ -88,10 +107,16 @@ private:
         stamp_.store(0, std::memory_order_relaxed);
         return *this;
     }
+    // A change that sizes or fills the table puts it in place.
+    DrawTable& made() {
+        exists_ = true;
+        return touched();
+    }
     static std::uint64_t nextStamp();
 
     std::vector<std::int16_t> entries_;
     mutable std::atomic<std::uint64_t> stamp_{0};
+    bool exists_ = false;
 };
 
 }  // namespace model

@@ -1,6 +1,7 @@
 // Counters, choice measures, expectation and degree of a media, and the match-set reading.
 #include "model/MediaMeasures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -396,7 +397,13 @@ void cQuarnelby::Intelligence(int32_t lTri, int32_t lDbl, const QString& MediaNa
     // cannot give) leaves the media without items and its bet count at -1.
     IntMasks drawn;
     turns::Touch(turns::state::DrawTable);
-    if (!DrawIntMasks(OutcomeTable, kMatches, lTri, lDbl, 0, drawn, vb::globalRnd())) {
+    // lTri + lDbl second picks, then lTri third ones; a count of 0 or below makes none. More
+    // third picks than second ones cannot be placed: the draw gives up.
+    const int64_t seconds = std::max<int64_t>(int64_t(lTri) + lDbl, 0);
+    const int32_t thirds = std::max(lTri, 0);
+    const int64_t doubles = seconds - thirds;
+    if (doubles < 0 ||
+        !DrawIntMasks(OutcomeTable, kMatches, thirds, int32_t(doubles), 0, drawn, vb::globalRnd())) {
         clearItems();
         return;
     }

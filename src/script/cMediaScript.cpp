@@ -88,19 +88,20 @@ int32_t cMediaScript::Item(int32_t gIdx) const {
 }
 
 void cMediaScript::setGroupMasks(const QStringList& groups) {
-    std::vector<uint8_t> m(kMatches);
-    for (int i = 0; i < kMatches; ++i) m[static_cast<size_t>(i)] = groupMask(groups[i]);
-    masks_ = std::move(m);
+    // 14 cleared masks, then one group per match; a missing group fails with error 9 with the
+    // masks read so far set and the counts as they were.
+    masks_.assign(kMatches, 0);
+    for (int i = 0; i < kMatches; ++i) {
+        if (i >= groups.size()) vb::raise(9);
+        masks_[static_cast<size_t>(i)] = groupMask(groups[i]);
+    }
     recount();
 }
 
 void cMediaScript::setComboStd(const QString& szCombo) {
     QString t = szCombo;
     t.replace(u',', u'-');
-    const QStringList groups = t.split(u'-');
-    // Fewer than 14 groups: error 9, and the object is left as it was.
-    if (groups.size() < kMatches) vb::raise(9);
-    setGroupMasks(groups);
+    setGroupMasks(t.split(u'-'));
 }
 
 void cMediaScript::setComboZsm(const QString& szCombo) {
@@ -141,18 +142,18 @@ void cMediaScript::setComboZsm(const QString& szCombo) {
 }
 
 void cMediaScript::setStake(const QString& szStake) {
-    // Fewer than 14 characters: error 9, and the object is left as it was.
-    if (szStake.size() < kMatches) vb::raise(9);
-    std::vector<uint8_t> m(kMatches);
+    // Fewer than 14 characters: error 9 at the first missing one, with the masks of the
+    // characters before it set, the others cleared and the counts as they were.
+    masks_.assign(kMatches, 0);
     int32_t picks = 0;
     for (int i = 0; i < kMatches; ++i) {
+        if (i >= szStake.size()) vb::raise(9);
         const int c = szStake[i].unicode() & 0xFF;  // the low 8 bits of the character code
         uint8_t bit = 0;
         if (c == '3' || c == '1' || c == '0') bit = model::DigitMask[static_cast<size_t>(c - '0')];
-        m[static_cast<size_t>(i)] = bit;
+        masks_[static_cast<size_t>(i)] = bit;
         if (bit) ++picks;
     }
-    masks_ = std::move(m);
     games_ = length_ = picks;
     amount_ = picks > 0 ? 1 : -1;
 }

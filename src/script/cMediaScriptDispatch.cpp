@@ -86,8 +86,20 @@ Value hitsOf(Dispatchable& s, CallArgs& a) {
 
 template <MatchCounter C>
 Value counter(Dispatchable& s, CallArgs& a) {
+    // An empty object answers before its arguments are read.
+    if (S(s).isEmpty()) return lng(0);
     return lng(S(s).count(C, matchSetOfArgs(a)));
 }
+
+// Expect, MathExp and Degree over a match set: 0 for an empty object, whatever the arguments.
+template <float (*Measure)(const cMediaScript&, CallArgs&)>
+Value measure(Dispatchable& s, CallArgs& a) {
+    const cMediaScript& o = S(s);
+    return sng(o.isEmpty() ? 0.0f : Measure(o, a));
+}
+float expectOf(const cMediaScript& o, CallArgs& a) { return o.Expect(matchSetOfArgs(a)); }
+float mathExpOf(const cMediaScript& o, CallArgs& a) { return o.MathExp(matchSetOfArgs(a)); }
+float degreeOf(const cMediaScript& o, CallArgs& a) { return o.Degree(matchSetOfArgs(a), a.size() == 0); }
 
 // The two ends of a (0 To 1) array, or false when the array has other bounds.
 bool rangeArg(const Value& v, std::vector<float>& range) {
@@ -207,15 +219,12 @@ const script::DispatchTable& cMediaScript::dispatchTable() const {
             .method("slabc", 0, -1, counter<MatchCounter::slabc>)
             // measures over a set of matches
             .method("Combo", 0, -1,
-                    [](Dispatchable& s, CallArgs& a) { return str(S(s).Combo(matchSetOfArgs(a))); })
-            .method("Expect", 0, -1,
-                    [](Dispatchable& s, CallArgs& a) { return sng(S(s).Expect(matchSetOfArgs(a))); })
-            .method("MathExp", 0, -1,
-                    [](Dispatchable& s, CallArgs& a) { return sng(S(s).MathExp(matchSetOfArgs(a))); })
-            .method("Degree", 0, -1,
                     [](Dispatchable& s, CallArgs& a) {
-                        return sng(S(s).Degree(matchSetOfArgs(a), a.size() == 0));
+                        return str(S(s).isEmpty() ? QString() : S(s).Combo(matchSetOfArgs(a)));
                     })
+            .method("Expect", 0, -1, measure<expectOf>)
+            .method("MathExp", 0, -1, measure<mathExpOf>)
+            .method("Degree", 0, -1, measure<degreeOf>)
             // whole-media setter and text helpers
             .method("Init", 3, 3,
                     [](Dispatchable& s, CallArgs& a) {
@@ -265,7 +274,11 @@ const script::DispatchTable& cMediaScript::dispatchTable() const {
                     })
             .method("Count", 0, -1,
                     [](Dispatchable& s, CallArgs& a) {
-                        return lng(S(s).Count(matchSetOfArgs(a), a.size() == 0));
+                        // Without arguments Amount; with arguments 0 for an empty object, before
+                        // they are read.
+                        if (a.size() == 0) return lng(S(s).Amount());
+                        if (S(s).isEmpty()) return lng(0);
+                        return lng(S(s).Count(matchSetOfArgs(a), false));
                     })
             .method("CountEx", 0, -1, [](Dispatchable&, CallArgs& a) { return lng(CountEx(a)); })
             // statistics over number lists

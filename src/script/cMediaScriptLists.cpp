@@ -95,8 +95,9 @@ int32_t CountEx(script::CallArgs& args) {
                 continue;
             for (const Value& e : a.data) {
                 if (!isNumber(e)) continue;  // texts, empty values and nested arrays are skipped
-                const double r = std::nearbyint(e.toDouble());
-                if (r >= 0 && r < kFlagCount) mark(static_cast<long long>(r));
+                // The element must lie in 0..32767 before it is taken to its whole value.
+                const double d = e.toDouble();
+                if (d >= 0 && d <= kFlagCount - 1) mark(static_cast<long long>(std::nearbyint(d)));
             }
         } else if (v.isString()) {
             const QStringList parts = v.rawString().split(u'-');

@@ -84,9 +84,10 @@ float cMediaScript::Degree(model::MatchSet Nums, bool all) const {
 
 void cMediaScript::Intelligence(int32_t lTri, int32_t lDbl, const QString& MediaName,
                                 const QString& AuthorName) {
-    // No generation has built the outcome table yet.
+    // No generation has put an outcome table in place yet; one without entries (a failed build)
+    // empties the object below.
     turns::Touch(turns::state::DrawTable);
-    if (model::OutcomeTable.empty()) vb::raise(9);
+    if (!model::OutcomeTable.exists()) vb::raise(9);
     model::cQuarnelby q;
     q.Intelligence(lTri, lDbl, MediaName, AuthorName);
     if (!q.hasItems()) {

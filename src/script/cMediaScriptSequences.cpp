@@ -200,13 +200,14 @@ float Mt(CallArgs& a) {
     if (a.size() == 0) return 0;
     try {
         const double kd = std::nearbyint(a[a.size() - 1].toDouble());
-        if (kd < 0) return -1;
         ListKinds k{true, true, false, RangeRule::Strict};
         std::vector<double> v;
         forEachValue(a, 0, a.size() - 1, k, [&](double x) { v.push_back(x); });
         const double c = static_cast<double>(v.size());
         const double half = std::floor(c / 2);
         if (v.empty() || half < kd || (half == kd && v.size() % 2 == 0)) return 0;
+        // A negative trim count reaches before the first value.
+        if (kd < 0) return -1;
         std::sort(v.begin(), v.end());
         const size_t kk = static_cast<size_t>(kd);
         float sum = 0;
@@ -222,10 +223,10 @@ int32_t Freq(CallArgs& a) {
     if (n < 3) return -1;
     try {
         double lower = a[n - 2].toDouble();
-        double upper = static_cast<float>(a[n - 1].toDouble());
+        double upper = single(a[n - 1].toDouble());
         if (lower > upper) {
             lower = a[n - 1].toDouble();
-            upper = static_cast<float>(a[n - 2].toDouble());
+            upper = single(a[n - 2].toDouble());
         }
         int32_t count = 0;
         forEachValue(a, 0, n - 2, numbersStrict(), [&](double v) {

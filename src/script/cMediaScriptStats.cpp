@@ -146,11 +146,12 @@ float Ave(CallArgs& a) {
 float Extreme(CallArgs& a, int which) {
     if (a.size() == 0) return 0;
     const ListKinds k{true, true, true, RangeRule::Whole};
+    // Min keeps only the minimum, Max only the maximum, Range both; a new extreme is stored as a
+    // Single (overflow beyond its range).
     float mn = 2000000000.0f, mx = -2000000000.0f;
     forEachValue(a, 0, a.size(), k, [&](double v) {
-        const float f = static_cast<float>(v);
-        if (f < mn) mn = f;
-        if (f > mx) mx = f;
+        if (which != 1 && v < mn) mn = toSingle(v);
+        if (which != 0 && v > mx) mx = toSingle(v);
     });
     if (which == 0) return mn > 1900000000.0f ? 0.0f : mn;
     if (which == 1) return mx < -1900000000.0f ? 0.0f : mx;
@@ -177,7 +178,7 @@ float KthValue(CallArgs& a, bool largest) {
         const double n = static_cast<double>(v.size());
         if (v.empty() || kd < 1 || kd > n) return -1;
         const size_t k = static_cast<size_t>(kd);
-        return static_cast<float>(largest ? v[v.size() - k] : v[k - 1]);
+        return toSingle(largest ? v[v.size() - k] : v[k - 1]);
     } catch (const vb::Error&) {
         return -1;
     }
@@ -188,7 +189,7 @@ float Median(CallArgs& a) {
     const std::vector<double> v = sortedValues(a, a.size());
     if (v.empty()) return -1;
     const size_t h = v.size() / 2;
-    return static_cast<float>(v.size() % 2 ? v[h] : (v[h - 1] + v[h]) / 2);
+    return toSingle(v.size() % 2 ? v[h] : (v[h - 1] + v[h]) / 2);
 }
 
 std::vector<int32_t> Mode(CallArgs& a) {
@@ -230,9 +231,12 @@ std::vector<int32_t> Mode(CallArgs& a) {
 
 int32_t Run(const Value& ItemList, const Value& myItem, bool equal) {
     int32_t r = 0, m = 0;
+    // The test of the script's If: "=" for Ctn, "<>" for Distance; a comparison with Null is
+    // Null, which is not true, so the element ends the run either way.
+    const script::BinOp test = equal ? script::BinOp::Eq : script::BinOp::Ne;
     auto step = [&](const Value& e) {
-        const bool same = script::compareValues(e, myItem) == 0;
-        if (same == equal) {
+        const Value passes = script::binaryOp(test, e, myItem);
+        if (passes.isBoolean() && passes.toBool()) {
             ++r;
         } else {
             if (r > m) m = r;

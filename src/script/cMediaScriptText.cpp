@@ -166,8 +166,9 @@ void cMediaScript::setItemsX(const std::vector<uint8_t>& bytItemsX) {
     length_ = 0;
     games_ = 0;
     const ChoiceOrder o = choiceOrder();
-    if (bytItemsX.size() < static_cast<size_t>(kMatches)) vb::raise(9);
     for (int p = 0; p < kMatches; ++p) {
+        // A list that ends before position 13 fails there, with the masks before it set.
+        if (static_cast<size_t>(p) >= bytItemsX.size()) vb::raise(9);
         const uint8_t x = bytItemsX[static_cast<size_t>(p)];
         for (int k = 0; k < 3; ++k)
             if (x & (1u << k)) masks_[static_cast<size_t>(o.match[p])] |= o.bit[p][k];

@@ -311,6 +311,27 @@ TEST_F(MediaScriptTest, CountersOverMasks) {
     for (const Case& c : cases) EXPECT_EQ(evalLong(c.expr), c.n) << c.expr;
 }
 
+// An empty object answers the members over a match set at once, whatever the arguments: a text
+// beyond a Long, which fails on a media, is not even read.
+TEST_F(MediaScriptTest, EmptyObjectAnswersMatchSetMembersBeforeReadingTheArguments) {
+    struct Case {
+        const char* expr;
+        const char* empty;  // the answer of the empty object
+    } cases[] = {
+        {"t3(\"99999999999\")", "0"}, {"t2(\"1-1E20\")", "0"},   {"sla(\"1E20\")", "0"},
+        {"slabc(\"1E20\", 2)", "0"},  {"Combo(\"1E20\")", ""},   {"Expect(\"1E20\")", "0"},
+        {"MathExp(\"1E20\")", "0"},   {"Degree(\"1E20\")", "0"}, {"Count(\"1E20\")", "0"},
+    };
+    for (const Case& c : cases) {
+        const QString expr = QStringLiteral("CStr(%1)").arg(QLatin1String(c.expr));
+        eng_.object().setComboStd("3-3-3-3-3-3-3-3-3-3-3-3-3-3");
+        EXPECT_EQ(errorOf(expr), 6) << c.expr;
+        eng_.object().clear();
+        EXPECT_EQ(errorOf(expr), 0) << c.expr;
+        EXPECT_EQ(eval(expr).toString(), QLatin1String(c.empty)) << c.expr;
+    }
+}
+
 TEST_F(MediaScriptTest, OddsOrderCountersWithTheFixedOrderAndTheIssueOrder) {
     eng_.object().setComboStd("3-1-0-31-30-10-310-?-310-310-310-310-310-310");
     // No current issue, then a record never derived: error 9 for the odds-order members only.
@@ -409,6 +430,39 @@ TEST_F(MediaScriptTest, ComboStdStakeInitAndComboZsm) {
     eng_.host().ExecuteStatement("ComboZsm = \"310310310310310\"");
     EXPECT_TRUE(o.isEmpty());
     EXPECT_EQ(o.Games(), -1);
+}
+
+// A ComboStd text of too few groups or a Stake text of too few characters fails with error 9
+// after the masks it could read are set (the others cleared); the counts are not recomputed.
+// A script that goes on after the error sees what the member had changed.
+TEST_F(MediaScriptTest, ShortComboStdAndStakeFailAfterSettingTheMasksTheyRead) {
+    cMediaScript& o = eng_.object();
+    struct Case {
+        const char* statement;
+        bool startEmpty;
+        std::vector<uint8_t> masks;
+    } cases[] = {
+        {"ComboStd = \"31-0\"", false, {3, 4}}, {"ComboStd = \"3,1,,0\"", true, {1, 2, 0, 4}},
+        {"ComboStd = \"\"", false, {0}},        {"Stake = \"013\"", false, {4, 2, 1}},
+        {"Stake = \"3x1\"", true, {1, 0, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        if (c.startEmpty)
+            o.clear();
+        else
+            o.setComboStd("1-1-1-1-1-1-1-1-1-1-1-1-1-1");
+        const int32_t amount = o.Amount(), length = o.Length(), games = o.Games();
+        EXPECT_EQ(errorOfStatement(QString::fromLatin1(c.statement)), 9);
+        std::vector<uint8_t> want = c.masks;
+        want.resize(14, 0);
+        EXPECT_EQ(o.Items(), want);
+        EXPECT_EQ(o.Amount(), amount);
+        EXPECT_EQ(o.Length(), length);
+        EXPECT_EQ(o.Games(), games);
+    }
+    eng_.host().ExecuteStatement("On Error Resume Next : ComboStd = \"0-0-0\" : v = GetString(0)");
+    EXPECT_EQ(eval("v").toString(), "0-0-0-?-?-?-?-?-?-?-?-?-?-?");
 }
 
 TEST_F(MediaScriptTest, GetStringLayouts) {
@@ -530,6 +584,12 @@ TEST_F(MediaScriptTest, ChoiceFormsFollowTheFavouriteOrder) {
     EXPECT_EQ(script::toByteVector(eval("ItemsX"))[0], 2);
     eng_.host().ExecuteStatement("ComboX = \"1-3-3-3-3-3-3-3-3-3-3-3-3\"");
     EXPECT_TRUE(eng_.object().isEmpty());
+
+    // A list of choice forms shorter than 14 fails at its end, with the masks it gave set.
+    EXPECT_EQ(errorOfStatement("ItemsX = Array(CByte(1), CByte(4))"), 9);
+    EXPECT_EQ(eng_.object().Items(), (std::vector<uint8_t>{4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4}));
+    EXPECT_EQ(eng_.object().Amount(), 1);
+    EXPECT_EQ(eng_.object().Length(), 0);
 }
 
 }  // namespace

@@ -89,6 +89,8 @@ TEST_F(MediaScriptLists, DistinctNumbersOfANumberList) {
         {"CountEx(Array(2.5, 2, \"x\", Empty))", 1},
         {"CountEx(CByte(7), CInt(7), CLng(8))", 2},
         {"CountEx(\" 1.5 - 3 \")", 2},  // ends 2 and 3
+        // An element counts when it lies in 0..32767 before it is rounded.
+        {"CountEx(Array(-0.4, 32767.4, 1))", 1},
     };
     for (const Case& c : cases) EXPECT_EQ(lng(c.expr), c.n) << c.expr;
     EXPECT_EQ(errorOf("CountEx(\"1-3000000000\")"), 6);

@@ -22,10 +22,11 @@ protected:
         model::SetIssueList({2026001});
         model::setCurrentIssueIndex(0);
         probs(14);
+        model::OutcomeTable.reset();
     }
     void TearDown() override {
         model::ResetIssueTable();
-        model::OutcomeTable.clear();
+        model::OutcomeTable.reset();
         model::ExpectBasis = 0;
     }
     // Probabilities 0.5 for "3" and 0.25 for "1" and "0" on `matches` matches.
@@ -34,6 +35,13 @@ protected:
         p.dim(matches);
         for (int i = 0; i < matches; ++i)
             for (int k = 0; k < 3; ++k) p(k, i) = k == 0 ? 0.5f : 0.25f;
+    }
+    // Shares near a third for every result of 14 matches.
+    static model::OutcomeShares evenShares() {
+        model::OutcomeShares even(14);
+        for (int i = 0; i < 14; ++i)
+            for (int k = 0; k < 3; ++k) even(k, i) = k == 1 ? 0.34f : 0.33f;
+        return even;
     }
     float single(const char* expr) {
         const Value v = eng_.Eval(QString::fromLatin1(expr));
@@ -107,9 +115,7 @@ TEST_F(MediaScriptMeasures, ExpectMathExpDegreeAndCombo) {
 
 TEST_F(MediaScriptMeasures, IntelligenceDrawsTheAskedLayout) {
     EXPECT_EQ(errorOf("Intelligence 2, 3, \"\", \"\""), 9);  // no outcome table yet
-    model::OutcomeShares even(14);
-    for (int i = 0; i < 14; ++i)
-        for (int k = 0; k < 3; ++k) even(k, i) = k == 1 ? 0.34f : 0.33f;
+    model::OutcomeShares even = evenShares();
     model::OutcomeTable = model::BuildOutcomeTable(even, false, false);
     ASSERT_EQ(model::OutcomeTable.size(), 14000u);
     vb::globalRnd().setSeed(7);
@@ -120,6 +126,40 @@ TEST_F(MediaScriptMeasures, IntelligenceDrawsTheAskedLayout) {
             .toString(),
         "72,21,14,未知,佚名,源");
     EXPECT_EQ(eng_.Eval("t310()").toLong(), 2);
+}
+
+// Counts of extra picks that are 0 or below add none (a negative count of triples still lets
+// the doubles be drawn); a table that a failed build left without entries empties the object
+// without an error, where no table at all fails with error 9.
+TEST_F(MediaScriptMeasures, IntelligenceWithCountsBelowOneAndWithAnEmptyTable) {
+    model::OutcomeShares even = evenShares();
+    model::OutcomeTable = model::BuildOutcomeTable(even, false, false);
+    ASSERT_EQ(model::OutcomeTable.size(), 14000u);
+    vb::globalRnd().setSeed(11);
+    struct Case {
+        int32_t tri, dbl;
+        const char* counts;  // Amount, Length, Games, t310
+    } cases[] = {
+        {0, 0, "1,14,14,0"},   {-1, 2, "2,15,14,0"}, {0, -3, "1,14,14,0"},
+        {-2, -2, "1,14,14,0"}, {-5, 8, "8,17,14,0"},
+    };
+    for (const Case& c : cases) {
+        eng_.host().ExecuteStatement(
+            QStringLiteral("Intelligence %1, %2, \"名\", \"\"").arg(c.tri).arg(c.dbl));
+        EXPECT_EQ(eng_.Eval("Amount & \",\" & Length & \",\" & Games & \",\" & t310()").toString(),
+                  QLatin1String(c.counts))
+            << c.tri << " " << c.dbl;
+        EXPECT_EQ(eng_.Eval("Name & Author").toString(), "名佚名");
+    }
+
+    // A build from shares holding a zero leaves the table without entries.
+    even(0, 3) = 0;
+    model::OutcomeTable = model::BuildOutcomeTable(even, false, false);
+    ASSERT_EQ(model::OutcomeTable.size(), 0u);
+    eng_.host().ExecuteStatement("Name = \"留\"");
+    EXPECT_EQ(errorOf("Intelligence 2, 3, \"新\", \"\""), 0);
+    EXPECT_TRUE(eng_.object().isEmpty());
+    EXPECT_EQ(eng_.Eval("Amount & \",\" & Length & \",\" & Games & \",\" & Name").toString(), "-1,-1,-1,留");
 }
 
 TEST_F(MediaScriptMeasures, RangesKeepTheirValuesOnUnreadableTexts) {

@@ -78,6 +78,8 @@ TEST_F(MediaScriptSequences, CountsAndPositions) {
         {"Freq(1, 5, 7, 9, 8, 4)", 2},
         {"Freq(1, 2)", -1},
         {"Freq(1, 5, \"x\", 9)", -1},
+        {"Freq(5, 2, 1E+300)", -1},  // the upper bound does not fit a Single
+        {"Freq(5, 1E+300, 2)", -1},
         {"Rank(10, 20, 20, 30, 20, 1)", 2},
         {"Rank(10, 20, 20, 30, 20, 0)", 2},
         {"Rank(10, 30, 30, 0)", 1},
@@ -105,6 +107,8 @@ TEST_F(MediaScriptSequences, GeometricAndTrimmedMeans) {
         {"Mt(1, 2, 3, 1)", 2},
         {"Mt(1, 2, 3, \"x\")", -1},
         {"Mt(1, 2, 3, -1)", -1},
+        {"Mt(-1)", 0},  // no values: 0 before the trim count is used
+        {"Mt(\"x\", -2)", 0},
     };
     for (const Case& c : cases) {
         const Value v = eval(c.expr);

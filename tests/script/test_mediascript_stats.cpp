@@ -56,17 +56,27 @@ TEST_F(MediaScriptStats, SinglePrecisionResults) {
         {"Median()", 0},
         {"Median(\"a\")", -1},
         {"Large(t3(), t1(), t0(), 1)", 14},
+        // A value beyond the single range: Min keeps only its minimum, Large and Small give -1
+        // for a result they cannot hold.
+        {"Min(1E+300, 5)", 5},
+        {"Large(1E+300, 2, 1)", -1},
+        {"Small(1E+300, 2, 1)", 2},
+        {"Median(1E+300, 1, 2)", 2},
     };
     for (const Case& c : cases) {
         const Value v = eval(c.expr);
         EXPECT_EQ(v.type(), script::vtSingle) << c.expr;
         EXPECT_FLOAT_EQ(static_cast<float>(v.toDouble()), c.v) << c.expr;
     }
-    try {
-        eval("Sum(3E+38, 3E+38)");
-        FAIL() << "no overflow";
-    } catch (const vb::Error& e) {
-        EXPECT_EQ(e.number, 6);
+    // Running values and results are held as Singles: beyond their range, the overflow error.
+    for (const char* expr : {"Sum(3E+38, 3E+38)", "Max(1E+300)", "Min(-1E+300)", "Range(1, 1E+300)",
+                             "Median(1E+300)", "Median(-1E+300, 1)"}) {
+        try {
+            eval(expr);
+            ADD_FAILURE() << expr << ": no overflow";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number, 6) << expr;
+        }
     }
 }
 
@@ -93,6 +103,10 @@ TEST_F(MediaScriptStats, ModeRunsAndDispersion) {
         {"Ctn(Array(1, 1, 2), 1)", 2},
         {"Distance(Array(1, 1, 2), 5)", 3},
         {"Ctn(5, 5)", 0},
+        // A comparison with Null is no error: the element is neither equal nor different.
+        {"Ctn(Array(1, Null, 1, 1), 1)", 2},
+        {"Distance(Array(5, Null, 5, 5), 1)", 2},
+        {"Ctn(Array(1, 1), Null) + Distance(Array(1, 1), Null)", 0},
     };
     for (const RunCase& c : runs) EXPECT_EQ(eval(c.expr).toLong(), c.n) << c.expr;
 
