@@ -65,8 +65,9 @@ bool LoadDistTable() {
         if (!text::fileExistsCi(path)) return false;
         QFile f(text::resolveCi(app::AppFolder(), QStringLiteral("QuarnelbyCenter.dist")));
         if (!text::openForReading(f)) return false;
-        if (f.size() != kDistTableBytes) return false;
-        const QByteArray bytes = f.readAll();
+        // The table is the file's first 1,376,256 bytes; a shorter file is no table.
+        if (f.size() < kDistTableBytes) return false;
+        const QByteArray bytes = f.read(kDistTableBytes);
         if (bytes.size() != kDistTableBytes) return false;
         std::vector<uint8_t> t(bytes.begin(), bytes.end());
         distTable() = std::move(t);

@@ -124,7 +124,7 @@ QString CommandLineFromArguments(const QList<QByteArray>& arguments) {
 // ---- issue list ---------------------------------------------------------------------------------
 
 std::vector<int32_t> ListIssueNumbers(const QString& folder) {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
     std::vector<int32_t> out;
     if (!QFileInfo(folder).isDir()) return out;
     for (const QString& path : text::listFolder(folder, text::ListKind::Folders)) {
@@ -132,18 +132,24 @@ std::vector<int32_t> ListIssueNumbers(const QString& folder) {
         name.remove(QStringLiteral("TOTO-"), Qt::CaseSensitive);
         name.remove(QStringLiteral("toto-"), Qt::CaseSensitive);
         if (!digits.match(name).hasMatch()) continue;
-        const int32_t v = name.toInt();
+        // Leading zeros are part of the number; a run of digits too long for the range is
+        // beyond it.
+        qsizetype first = 0;
+        while (first < name.size() - 1 && name[first] == u'0') ++first;
+        if (name.size() - first > 7) continue;
+        const int32_t v = name.mid(first).toInt();
         if (v > 2001000 && v <= 2999999) out.push_back(v);
     }
     std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 
 std::vector<int32_t> BuildIssueList() {
-    std::vector<int32_t> issues = ListIssueNumbers(app::AppFolder() + QStringLiteral("Media/"));
-    if (!issues.empty()) model::SetIssueList(issues);
-    return issues;
+    const std::vector<int32_t> issues = ListIssueNumbers(app::AppFolder() + QStringLiteral("Media/"));
+    if (issues.empty()) return issues;
+    // The issue table holds each issue once, whatever number of folders names it.
+    model::SetIssueList(issues);
+    return model::IssueList();
 }
 
 void CreateIssueFolders() {

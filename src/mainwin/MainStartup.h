@@ -78,11 +78,13 @@ QString CommandLineFromArguments(const QList<QByteArray>& arguments);
 
 // The issue numbers named by the subfolders of `folder`: each name with every "TOTO-" and
 // then every "toto-" removed must be plain digits whose value is above 2001000 and at most
-// 2999999. Ascending, each number once; empty when the folder is missing.
+// 2999999 (leading zeros allowed). Ascending; a number named by two folders ("toto-2009069"
+// and "2009069") comes twice. Empty when the folder is missing.
 std::vector<int32_t> ListIssueNumbers(const QString& folder);
 
 // The start-up issue list: ListIssueNumbers(AppFolder() + "Media/") becomes the issue table
-// (model::SetIssueList) when it holds at least one issue. Returns the list.
+// (model::SetIssueList, one entry per issue) when it holds at least one issue. Returns the
+// issue table's list, or the empty list.
 std::vector<int32_t> BuildIssueList();
 
 // Creates the folder of every listed issue under the data root that does not exist yet.

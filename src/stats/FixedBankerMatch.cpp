@@ -12,6 +12,7 @@
 #include "stats/MatchEngineFiles.h"
 #include "stats/OddsMatchStatFiles.h"
 #include "util/FileNames.h"
+#include "util/cArraySort.h"
 
 namespace stats {
 
@@ -85,14 +86,16 @@ std::vector<BankerRow> buildRows(const QString& path, const QStringList& lines, 
     return rows;
 }
 
-// Row positions in output order: by ascending rank when sorting (equal ranks keep file
-// order), else file order.
+// Row positions in output order: file order, or when sorting by ascending rank through the
+// shared sorted list's index sort (which also settles the order among equal ranks). Rank
+// values stay below 2^24, so the list's 4-byte floats hold them exactly.
 std::vector<size_t> outputOrder(const std::vector<BankerRow>& rows, bool sorting) {
     std::vector<size_t> order(rows.size());
     std::iota(order.begin(), order.end(), size_t(0));
-    if (sorting)
-        std::stable_sort(order.begin(), order.end(),
-                         [&](size_t a, size_t b) { return rows[a].rank < rows[b].rank; });
+    if (!sorting || rows.empty()) return order;
+    cArraySort ranks;
+    for (const BankerRow& row : rows) ranks.Add(float(row.rank));
+    for (size_t i = 0; i < rows.size(); ++i) order[i] = size_t(ranks.ItemIdx(int32_t(i + 1)) - 1);
     return order;
 }
 

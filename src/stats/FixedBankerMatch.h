@@ -10,7 +10,8 @@
 // FixedBankerMatch3 (3定3胆 table, lines 1..15) writes
 //   <out>3定3胆_统计_<issue>/[3定3胆][排序|统计]<name .txt>
 // ordered by the positions the 4定4胆 engine recorded for the same file (media it did not
-// record come last). Rows of equal rank keep file order.
+// record come last). Sorted rows are ordered through the shared sorted list (cArraySort),
+// whose index sort also gives the order among rows of equal rank.
 //
 // Lines are recognised with formats::ParseMediaText; a line that is no media gives no row.
 // The current issue (number, result, odds order) comes in as a record. Every step is

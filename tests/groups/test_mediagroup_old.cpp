@@ -296,6 +296,17 @@ TEST(MediaGroupOld, TableLoader) {
     EXPECT_EQ(errorOf([] { groups::DistTableValue(0, 0, 15); }), 9);
     EXPECT_FALSE(groups::SetDistTable(std::vector<uint8_t>(10)));
     EXPECT_TRUE(groups::DistTableLoaded());
+    // A longer file gives its first 1,376,256 bytes.
+    groups::UnloadDistTable();
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(table.data()), qint64(table.size()));
+        f.write("\r\n");
+    }
+    ASSERT_TRUE(groups::LoadDistTable());
+    EXPECT_EQ(groups::DistTableValue(3, 0b1101110, 7), 3);
+    EXPECT_EQ(groups::DistTableValue(0, 16383, 14), 14);
     QFile::remove(path);
     groups::UnloadDistTable();
 }

@@ -18,17 +18,23 @@ TEST_F(MainwinTest, IssueListTakesTotoAndBareNumberFoldersInRange) {
     QTemporaryDir dir;
     const QString root = dir.path() + QLatin1Char('/');
     for (const char* n : {"toto-2009069", "2009069", "TOTO-2009071", "Toto-2009072", "toto-2009069a",
-                          "toto-2001000", "toto-2001001", "toto-2999999", "toto-3000000", "notes"})
+                          "toto-2001000", "toto-2001001", "toto-2999999", "toto-3000000", "notes",
+                          "toto-0000002009075", "toto-99999999999999999999"})
         QDir().mkpath(root + QString::fromLatin1(n));
     QFile f(root + QStringLiteral("toto-2009080"));  // a file, not a folder
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    EXPECT_EQ(ListIssueNumbers(root), (std::vector<int32_t>{2001001, 2009069, 2009071, 2999999}));
+    // Two folders of one issue give its number twice (the issue table keeps one entry); a
+    // number with leading zeros is the number.
+    EXPECT_EQ(ListIssueNumbers(root),
+              (std::vector<int32_t>{2001001, 2009069, 2009069, 2009071, 2009075, 2999999}));
     EXPECT_TRUE(ListIssueNumbers(root + QStringLiteral("missing/")).empty());
 }
 
 TEST_F(MainwinTest, IssueListComesFromTheProgramMediaFolderWhateverTheDataRoot) {
     text::writeTextAtomic(app::IniFile(), QStringLiteral("[Option]\r\nStoreRoot=Other\r\n"));
+    // A second folder of one issue lists that issue once in the table and the issue box.
+    QDir().mkpath(home + QStringLiteral("Media/2026003"));
     const std::vector<int32_t> issues = BuildIssueList();
     EXPECT_EQ(issues, (std::vector<int32_t>{2026001, 2026002, 2026003, 2026004}));
     EXPECT_EQ(model::IssueList(), issues);

@@ -11,6 +11,7 @@
 #include "model/OutcomeTable.h"
 #include "platform/text/TextFile.h"
 #include "stats/FixedBankerMatch.h"
+#include "util/cArraySort.h"
 
 namespace test_fixed_banker {
 
@@ -135,6 +136,40 @@ TEST_F(FixedBankerTest, RepeatedLineKeepsTheFirstPositionForBoth) {
     stats::FixedBankerMatch3(path, out, table, issue, state, currentAuthors);
     EXPECT_EQ(authors(QStringLiteral("3定3胆_统计_2025007/[3定3胆][排序]m.txt")),
               QStringList({"甲", "甲", "乙"}));
+}
+
+TEST_F(FixedBankerTest, EqualRanksComeOutInTheSharedIndexSortOrder) {
+    // Rows of equal rank take the order the shared sorted list's index sort gives them, in
+    // the 4定4胆 file, the re-ordered media file and, through the recorded positions, the
+    // 3定3胆 file. The fixture: three media of one rank around a better and a worse one.
+    const QStringList items = {QStringLiteral("33333330000000"), QStringLiteral("33333333000000"),
+                               QStringLiteral("33333330000000"), QStringLiteral("33333300000000"),
+                               QStringLiteral("33333330000000")};
+    const QStringList names = {"P", "Q", "R", "S", "T"};
+    QStringList lines;
+    for (int i = 0; i < 5; ++i) lines << zsm(names[i], items[i]);
+    const QString path = write(QStringLiteral("m.zsm"), lines);
+    const auto table = MatchConditionTable::FromText(kTable2);
+    ASSERT_EQ(stats::FixedBankerMatch4(path, out, table, issue, state), 0);
+
+    // The expected order: the index sort of the rows' rank values (counts k and k).
+    cArraySort ranks;
+    for (const QString& it : items) {
+        const int32_t k = int32_t(it.count(u'3'));
+        ranks.Add(float(stats::BankerRankValue(state, k, k)));
+    }
+    QStringList expected, expectedLines;
+    for (int i = 1; i <= 5; ++i) {
+        const int idx = ranks.ItemIdx(i) - 1;
+        expected << names[idx];
+        expectedLines << lines[idx];
+    }
+    // The three rows of equal rank do not keep their file order here.
+    ASSERT_NE(expected, QStringList({"Q", "P", "R", "T", "S"}));
+    EXPECT_EQ(authors(QStringLiteral("4定4胆_统计_2025007/[4定4胆][排序]m.txt")), expected);
+    EXPECT_EQ(text::readLines(out + QStringLiteral("N定N胆_排序_2025007/m.zsm")), expectedLines);
+    ASSERT_EQ(stats::FixedBankerMatch3(path, out, table, issue, state, currentAuthors), 0);
+    EXPECT_EQ(authors(QStringLiteral("3定3胆_统计_2025007/[3定3胆][排序]m.txt")), expected);
 }
 
 TEST_F(FixedBankerTest, SortingOffKeepsFileOrderUnderStatisticsNames) {
