@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cmath>
 
 #include "platform/vb/VbError.h"
 #include "uikit/VbColor.h"
@@ -217,5 +218,89 @@ bool cCommonDialog::VBChooseFont(QFont& CurFont, int32_t& PrinterDC, QWidget* Ow
     if (MinSize > 0 && f.pointSizeF() < MinSize) f.setPointSizeF(MinSize);
     if (MaxSize > 0 && f.pointSizeF() > MaxSize) f.setPointSizeF(MaxSize);
     CurFont = f;
+    return true;
+}
+
+bool cCommonDialog::VBPrintDlg(int32_t& hDC, int32_t& PrintRange, bool DisablePageNumbers, int32_t& FromPage,
+                               int32_t& ToPage, bool DisableSelection, int32_t& Copies, bool ShowPrintToFile,
+                               bool DisablePrintToFile, bool& PrintToFile, bool& Collate, bool PreventWarning,
+                               QWidget* Owner, QPrinter* Printer, int32_t /*Flags*/) {
+    apiReturn_ = 0;
+    extendedError_ = 0;
+    int32_t flags = ui::PD_RETURNDC | ui::PD_USEDEVMODECOPIESANDCOLLATE;
+    if (DisablePageNumbers) flags |= ui::PD_NOPAGENUMS;
+    if (DisablePrintToFile) flags |= ui::PD_DISABLEPRINTTOFILE;
+    if (DisableSelection) flags |= ui::PD_NOSELECTION;
+    if (PrintToFile) flags |= ui::PD_PRINTTOFILE;
+    if (!ShowPrintToFile) flags |= ui::PD_HIDEPRINTTOFILE;
+    if (PreventWarning) flags |= ui::PD_NOWARNING;
+    if (Collate) flags |= ui::PD_COLLATE;
+    if (PrintRange == 1) flags |= ui::PD_PAGENUMS;
+    if (PrintRange == 2) flags |= ui::PD_SELECTION;
+    flags &= ~(ui::PD_ENABLEPRINTHOOK | ui::PD_ENABLESETUPHOOK | ui::PD_ENABLEPRINTTEMPLATE |
+               ui::PD_ENABLESETUPTEMPLATE);
+    ui::PrintRequest r;
+    r.owner = Owner;
+    r.flags = flags;
+    // The page numbers are 16-bit.
+    r.fromPage = FromPage & 0xFFFF;
+    r.toPage = ToPage & 0xFFFF;
+    r.setup = printSetup_;
+    const auto a = ui::printDialogs().print(r);
+    if (!a) return false;
+    apiReturn_ = 1;
+    hDC = a->deviceContext;
+    PrintRange = (a->flags & ui::PD_PAGENUMS) ? 1 : (a->flags & ui::PD_SELECTION) ? 2 : 0;
+    FromPage = a->fromPage;
+    ToPage = a->toPage;
+    PrintToFile = a->flags & ui::PD_PRINTTOFILE;
+    printSetup_ = a->setup;
+    Copies = a->setup.copies;
+    Collate = a->setup.collate;
+    if (Printer) ui::ApplyPrintSetup(*Printer, a->setup);
+    return true;
+}
+
+bool cCommonDialog::VBPageSetupDlg(QWidget* Owner, bool DisableMargins, bool DisableOrientation,
+                                   bool DisablePaper, bool DisablePrinter, int32_t& LeftMargin,
+                                   int32_t& MinLeftMargin, int32_t& RightMargin, int32_t& MinRightMargin,
+                                   int32_t& TopMargin, int32_t& MinTopMargin, int32_t& BottomMargin,
+                                   int32_t& MinBottomMargin, int32_t& PaperSize, int32_t& Orientation,
+                                   int32_t& PrintQuality, int32_t Units, QPrinter* Printer,
+                                   int32_t /*Flags*/) {
+    apiReturn_ = 0;
+    extendedError_ = 0;
+    int32_t flags = ui::PSD_MINMARGINS | ui::PSD_MARGINS;
+    if (DisableMargins) flags |= ui::PSD_DISABLEMARGINS;
+    if (DisableOrientation) flags |= ui::PSD_DISABLEORIENTATION;
+    if (DisablePaper) flags |= ui::PSD_DISABLEPAPER;
+    if (DisablePrinter) flags |= ui::PSD_DISABLEPRINTER;
+    flags |= Units != 0 ? ui::PSD_INHUNDREDTHSOFMILLIMETERS : ui::PSD_INTHOUSANDTHSOFINCHES;
+    const int32_t factor = Units != 0 ? 100 : 1000;
+    ui::PageSetupRequest r;
+    r.owner = Owner;
+    r.flags = flags;
+    r.minMargins = QMargins(MinLeftMargin * factor, MinTopMargin * factor, MinRightMargin * factor,
+                            MinBottomMargin * factor);
+    r.margins =
+        QMargins(LeftMargin * factor, TopMargin * factor, RightMargin * factor, BottomMargin * factor);
+    r.setup = printSetup_;
+    const auto a = ui::printDialogs().pageSetup(r);
+    if (!a) return false;
+    apiReturn_ = 1;
+    const auto whole = [factor](int v) { return int32_t(std::nearbyint(double(v) / factor)); };
+    LeftMargin = whole(a->margins.left());
+    TopMargin = whole(a->margins.top());
+    RightMargin = whole(a->margins.right());
+    BottomMargin = whole(a->margins.bottom());
+    MinLeftMargin = whole(a->minMargins.left());
+    MinTopMargin = whole(a->minMargins.top());
+    MinRightMargin = whole(a->minMargins.right());
+    MinBottomMargin = whole(a->minMargins.bottom());
+    printSetup_ = a->setup;
+    PaperSize = a->setup.paperSize;
+    Orientation = a->setup.orientation;
+    PrintQuality = a->setup.printQuality;
+    if (Printer) ui::ApplyPrintSetup(*Printer, a->setup);
     return true;
 }

@@ -14,7 +14,9 @@
 #include <cstdint>
 
 #include "platform/ui/DialogService.h"
+#include "platform/ui/PrintDialogs.h"
 
+class QPrinter;
 class QWidget;
 
 class cCommonDialog {
@@ -65,6 +67,28 @@ public:
     bool VBChooseFont(QFont& CurFont, int32_t& PrinterDC, QWidget* Owner, int32_t& Color, int32_t MinSize,
                       int32_t MaxSize, int32_t& Flags);
 
+    // The print dialog: PrintRange 0 all pages, 1 page numbers, 2 selection. When chosen: true,
+    // hDC the device context of the printer set up (ui::PrinterOfContext), the range, pages,
+    // print-to-file, copies and collation it returned, the setup kept as this object's print
+    // setup and copied into Printer (when given). Cancelled: false, nothing changed. Flags is
+    // accepted and not read.
+    bool VBPrintDlg(int32_t& hDC, int32_t& PrintRange, bool DisablePageNumbers, int32_t& FromPage,
+                    int32_t& ToPage, bool DisableSelection, int32_t& Copies, bool ShowPrintToFile,
+                    bool DisablePrintToFile, bool& PrintToFile, bool& Collate, bool PreventWarning,
+                    QWidget* Owner, QPrinter* Printer, int32_t Flags);
+    // The page-setup dialog with margins in whole inches (Units 0) or whole millimetres. When
+    // chosen: true, every margin as returned (rounded to whole units), the paper, orientation
+    // and quality, the setup kept and copied into Printer (when given). Cancelled: false,
+    // nothing changed. Flags is accepted and not read.
+    bool VBPageSetupDlg(QWidget* Owner, bool DisableMargins, bool DisableOrientation, bool DisablePaper,
+                        bool DisablePrinter, int32_t& LeftMargin, int32_t& MinLeftMargin,
+                        int32_t& RightMargin, int32_t& MinRightMargin, int32_t& TopMargin,
+                        int32_t& MinTopMargin, int32_t& BottomMargin, int32_t& MinBottomMargin,
+                        int32_t& PaperSize, int32_t& Orientation, int32_t& PrintQuality, int32_t Units,
+                        QPrinter* Printer, int32_t Flags);
+    // The settings the last accepted print or page-setup dialog returned (all zero before).
+    const ui::PrintSetup& LastPrintSetup() const { return printSetup_; }
+
     // The sixteen custom colour slots (0..15), filled with the first sixteen system colours
     // when first used; -1 for any other slot, and a store there is ignored.
     int32_t CustomColor(int i);
@@ -88,4 +112,5 @@ private:
     int32_t colors_[16] = {};
     bool colorsFilled_ = false;
     QStringList files_;
+    ui::PrintSetup printSetup_;
 };

@@ -8,6 +8,7 @@
 
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
+#include "uikit/GlobalMemory.h"
 
 namespace {
 const QString kClipboardSource = QStringLiteral("QuarnelbyCenter.cCustomClipboard");
@@ -186,7 +187,13 @@ bool cCustomClipboard::ClipboardOpen(QWidget* hWndOwner) {
     return true;
 }
 
+void cCustomClipboard::freeHandles() {
+    for (const int32_t h : std::as_const(handles_)) globalmem::Free(h);
+    handles_.clear();
+}
+
 void cCustomClipboard::ClipboardClose() {
+    freeHandles();
     if (!open_) return;
     if (pending_) {
         QGuiApplication::clipboard()->setMimeData(pending_.release());
@@ -200,8 +207,50 @@ void cCustomClipboard::ClipboardClose() {
 
 void cCustomClipboard::ClearClipboard() {
     checkOpen();
+    freeHandles();
     pending_.reset();
     cleared_ = true;
+}
+
+int32_t cCustomClipboard::GetClipboardMemoryHandle(int32_t id) {
+    checkOpen();
+    if (!IsDataAvailableForFormat(id)) return 0;
+    const QMimeData* m = view();
+    QByteArray bytes;
+    if (id == 1 || id == 7) {
+        bytes = text::toGbk(m->text());
+        bytes.append('\0');
+    } else if (id == 13) {
+        const QString t = m->text();
+        bytes = QByteArray(reinterpret_cast<const char*>(t.utf16()), t.size() * 2);
+        bytes.append(2, '\0');
+    } else {
+        bytes = m->data(MimeOf(id));
+    }
+    if (const auto it = handles_.constFind(id); it != handles_.constEnd()) globalmem::Free(*it);
+    const int32_t h = globalmem::Alloc(bytes);
+    handles_.insert(id, h);
+    return h;
+}
+
+bool cCustomClipboard::SetClipboardMemoryHandle(int32_t id, int32_t hMem) {
+    if (!IsOpen() || !globalmem::Valid(hMem)) return false;
+    const QString mime = MimeOf(id);
+    if (mime.isEmpty()) return false;
+    const QByteArray bytes = globalmem::Bytes(hMem);
+    if (id == 1 || id == 7) {
+        const qsizetype end = bytes.indexOf('\0');
+        pending().setText(text::fromGbk(end < 0 ? bytes : bytes.left(end)));
+    } else if (id == 13) {
+        QString t(reinterpret_cast<const QChar*>(bytes.constData()), bytes.size() / 2);
+        const qsizetype end = t.indexOf(QChar(0));
+        pending().setText(end < 0 ? t : t.left(end));
+    } else {
+        pending().setData(mime, bytes);
+    }
+    // The clipboard owns the block now.
+    globalmem::Free(hMem);
+    return true;
 }
 
 bool cCustomClipboard::GetBinaryData(int32_t id, QByteArray& bData) {

@@ -7,6 +7,7 @@
 // GetTextData of a text format closes it for a moment); reads while it is open give what was
 // written.
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -36,6 +37,13 @@ public:
     bool IsDataAvailableForFormatName(QWidget* hWndOwner, const QString& sFormatName);
     bool IsDataAvailableForFormat(int32_t lFormatId) const;
     bool GetBinaryData(int32_t lFormatId, QByteArray& bData);
+    // The memory block (GlobalMemory) of a format's data, 0 when the format is not there. The
+    // clipboard owns the block: it is freed when the clipboard is closed or cleared, or when
+    // the same format is asked for again; copy what it holds at once.
+    int32_t GetClipboardMemoryHandle(int32_t lFormatId);
+    // Hands a block to the clipboard as the format's data, which then owns (and frees) it.
+    // No open check: false when the clipboard is not open, or the handle names no block.
+    bool SetClipboardMemoryHandle(int32_t lFormatId, int32_t hMem);
     bool SetBinaryData(int32_t lFormatId, const QByteArray& bData);
     bool GetTextData(int32_t lFormatId, QString& sTextOut);
     bool SetTextData(int32_t lFormatId, const QString& sText);
@@ -65,4 +73,6 @@ private:
     QPointer<QWidget> owner_;
     std::unique_ptr<QMimeData> pending_;
     bool cleared_ = false;
+    QHash<int32_t, int32_t> handles_;  // format -> the block handed out for it
+    void freeHandles();
 };

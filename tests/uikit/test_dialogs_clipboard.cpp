@@ -7,12 +7,18 @@
 #include <QImage>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QUrl>
+#include <tuple>
+#include <vector>
 
 #include "platform/ui/MouseUpButton.h"
+#include "platform/ui/PrintDialogs.h"
 #include "platform/vb/VbError.h"
 #include "support/ScriptedDialogService.h"
 #include "uikit/ClipboardWatch.h"
+#include "uikit/GlobalMemory.h"
 #include "uikit/cCommonDialog.h"
 #include "uikit/cCustomClipboard.h"
 
@@ -365,6 +371,161 @@ TEST(CustomClipboard, WritesWhileOpenAreReadBackAndKeepTheOtherFormats) {
     ASSERT_TRUE(now);
     EXPECT_FALSE(now->hasFormat(cCustomClipboard::MimeOf(keep)));
     EXPECT_EQ(now->data(cCustomClipboard::MimeOf(other)), "o2");
+}
+
+// A format's memory handle names a block with the format's bytes (text formats as the system
+// keeps them: GBK or UTF-16 with their ending zero), owned by the clipboard: asking again, or
+// closing, frees it. A block handed to the open clipboard becomes the format's data and the
+// clipboard's; a closed clipboard or a handle of no block takes nothing.
+TEST(CustomClipboard, MemoryHandlesCarryAFormatsBytes) {
+    QWidget owner;
+    cCustomClipboard cb;
+    const int32_t id = cb.AddFormat("application/x-quarnelby-block");
+    auto* old = new QMimeData;
+    old->setText(QStringLiteral("中a"));
+    old->setData(cCustomClipboard::MimeOf(id), QByteArray("ab\0c", 4));
+    QApplication::clipboard()->setMimeData(old);
+
+    EXPECT_THROW(cb.GetClipboardMemoryHandle(id), vb::Error);  // the open check
+    ASSERT_TRUE(cb.ClipboardOpen(&owner));
+    EXPECT_EQ(cb.GetClipboardMemoryHandle(cb.AddFormat("application/x-quarnelby-none")), 0);
+    const int32_t h = cb.GetClipboardMemoryHandle(id);
+    ASSERT_NE(h, 0);
+    EXPECT_EQ(globalmem::Size(h), 4);
+    EXPECT_EQ(globalmem::Bytes(h), QByteArray("ab\0c", 4));
+    const int32_t again = cb.GetClipboardMemoryHandle(id);
+    EXPECT_NE(again, h);
+    EXPECT_FALSE(globalmem::Valid(h));  // the earlier block of the format is gone
+    const int32_t text = cb.GetClipboardMemoryHandle(1);
+    EXPECT_EQ(globalmem::Bytes(text), QByteArray("\xd6\xd0"
+                                                 "a\0",
+                                                 4));
+    const int32_t wide = cb.GetClipboardMemoryHandle(13);
+    EXPECT_EQ(globalmem::Bytes(wide), QByteArray("\x2d\x4e"
+                                                 "a\0\0\0",
+                                                 6));
+    cb.ClipboardClose();
+    EXPECT_FALSE(globalmem::Valid(again));
+    EXPECT_FALSE(globalmem::Valid(text));
+
+    const int32_t mine = globalmem::Alloc("xyz");
+    EXPECT_FALSE(cb.SetClipboardMemoryHandle(id, mine));  // not open: nothing is taken
+    EXPECT_TRUE(globalmem::Valid(mine));
+    ASSERT_TRUE(cb.ClipboardOpen(&owner));
+    EXPECT_FALSE(cb.SetClipboardMemoryHandle(id, again));  // a freed block
+    EXPECT_TRUE(cb.SetClipboardMemoryHandle(id, mine));
+    EXPECT_FALSE(globalmem::Valid(mine));  // the clipboard's now
+    const int32_t gbk = globalmem::Alloc(QByteArray("\xb6\xfe\0junk", 7));
+    EXPECT_TRUE(cb.SetClipboardMemoryHandle(1, gbk));
+    QByteArray b;
+    EXPECT_TRUE(cb.GetBinaryData(id, b));
+    EXPECT_EQ(b, "xyz");
+    cb.ClipboardClose();
+    const QMimeData* now = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->data(cCustomClipboard::MimeOf(id)), "xyz");
+    EXPECT_EQ(now->text(), QStringLiteral("二"));
+}
+
+// ---- print and page setup --------------------------------------------------------------
+
+// Answers the print dialogs from a queue and keeps what they were asked.
+struct QueuedPrintDialogs : ui::PrintDialogService {
+    QueuedPrintDialogs() { before = ui::setPrintDialogService(this); }
+    ~QueuedPrintDialogs() override { ui::setPrintDialogService(before); }
+    std::optional<ui::PrintAnswer> print(const ui::PrintRequest& r) override {
+        prints.push_back(r);
+        return std::exchange(printAnswer, std::nullopt);
+    }
+    std::optional<ui::PageSetupAnswer> pageSetup(const ui::PageSetupRequest& r) override {
+        setups.push_back(r);
+        return std::exchange(setupAnswer, std::nullopt);
+    }
+    ui::PrintDialogService* before = nullptr;
+    std::vector<ui::PrintRequest> prints;
+    std::vector<ui::PageSetupRequest> setups;
+    std::optional<ui::PrintAnswer> printAnswer;
+    std::optional<ui::PageSetupAnswer> setupAnswer;
+};
+
+// The print dialog is asked with the flags its arguments stand for and 16-bit page numbers;
+// what it returns comes back through the arguments and into a printer object, and its setup
+// is what the next dialog shows. A cancel changes nothing.
+TEST(CommonDialog, PrintDialogFlagsRangesAndSetup) {
+    QueuedPrintDialogs dlg;
+    cCommonDialog d;
+    int32_t hDC = 5, range = 1, from = 70000, to = 3, copies = 9, flags = 77;
+    bool toFile = true, collate = true;
+    EXPECT_FALSE(d.VBPrintDlg(hDC, range, true, from, to, false, copies, false, true, toFile, collate, true,
+                              nullptr, nullptr, flags));
+    ASSERT_EQ(dlg.prints.size(), 1u);
+    EXPECT_EQ(dlg.prints[0].flags, 0x100 | 0x40000 | 8 | 0x80000 | 0x20 | 0x100000 | 0x80 | 0x10 | 2);
+    EXPECT_EQ(dlg.prints[0].fromPage, 70000 - 65536);
+    EXPECT_EQ(dlg.prints[0].minPage, 1);
+    EXPECT_EQ(dlg.prints[0].maxPage, 65535);
+    EXPECT_EQ(dlg.prints[0].setup, ui::PrintSetup{});
+    EXPECT_EQ(d.APIReturn(), 0);
+    EXPECT_EQ(std::tuple(hDC, range, from, to, copies, flags, toFile, collate),
+              std::tuple(5, 1, 70000, 3, 9, 77, true, true));
+
+    ui::PrintAnswer a;
+    a.flags = ui::PD_SELECTION;
+    a.fromPage = 2;
+    a.toPage = 4;
+    a.setup = {3, false, 2, 8, 300, QStringLiteral("p")};
+    a.deviceContext = 41;
+    dlg.printAnswer = a;
+    QPrinter printer;
+    range = 2;
+    toFile = false;
+    ASSERT_TRUE(d.VBPrintDlg(hDC, range, false, from, to, true, copies, true, false, toFile, collate, false,
+                             nullptr, &printer, flags));
+    EXPECT_EQ(dlg.prints[1].flags, 0x100 | 0x40000 | 4 | 0x10 | 1);
+    EXPECT_EQ(d.APIReturn(), 1);
+    EXPECT_EQ(std::tuple(hDC, range, from, to, copies, toFile, collate),
+              std::tuple(41, 2, 2, 4, 3, false, false));
+    EXPECT_EQ(printer.copyCount(), 3);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A3);
+    EXPECT_EQ(d.LastPrintSetup(), a.setup);
+
+    a.flags = ui::PD_PAGENUMS | ui::PD_PRINTTOFILE;
+    dlg.printAnswer = a;
+    range = 0;
+    ASSERT_TRUE(d.VBPrintDlg(hDC, range, false, from, to, false, copies, true, false, toFile, collate, false,
+                             nullptr, nullptr, flags));
+    EXPECT_EQ(dlg.prints[2].setup, a.setup);  // the last setup is shown again
+    EXPECT_EQ(range, 1);
+    EXPECT_TRUE(toFile);
+    EXPECT_EQ(flags, 77);  // accepted, not read
+}
+
+// Margins go to the page-setup dialog in thousandths of an inch (Units 0) or hundredths of a
+// millimetre, and come back as whole inches or millimetres, rounded to the nearest.
+TEST(CommonDialog, PageSetupMarginsInWholeUnits) {
+    QueuedPrintDialogs dlg;
+    cCommonDialog d;
+    int32_t l = 1, ml = 0, r = 2, mr = 0, t = 3, mt = 1, b = 4, mb = 0, paper = 0, orient = 0, quality = 0;
+    EXPECT_FALSE(d.VBPageSetupDlg(nullptr, true, false, true, false, l, ml, r, mr, t, mt, b, mb, paper,
+                                  orient, quality, 0, nullptr, 0));
+    ASSERT_EQ(dlg.setups.size(), 1u);
+    EXPECT_EQ(dlg.setups[0].flags, 1 | 2 | 0x10 | 0x200 | 4);
+    EXPECT_EQ(dlg.setups[0].margins, QMargins(1000, 3000, 2000, 4000));
+    EXPECT_EQ(dlg.setups[0].minMargins, QMargins(0, 1000, 0, 0));
+    EXPECT_EQ(std::tuple(l, r, t, b, paper), std::tuple(1, 2, 3, 4, 0));
+
+    ui::PageSetupAnswer a;
+    a.margins = QMargins(1449, 1450, 1550, 2551);  // hundredths of a millimetre
+    a.minMargins = QMargins(0, 100, 0, 0);
+    a.setup = {1, false, 1, 9, -4, QString()};
+    dlg.setupAnswer = a;
+    ASSERT_TRUE(d.VBPageSetupDlg(nullptr, false, true, false, true, l, ml, r, mr, t, mt, b, mb, paper, orient,
+                                 quality, 1, nullptr, 0));
+    EXPECT_EQ(dlg.setups[1].flags, 1 | 2 | 0x100 | 0x20 | 8);
+    EXPECT_EQ(dlg.setups[1].margins, QMargins(100, 300, 200, 400));
+    EXPECT_EQ(std::tuple(l, t, r, b, mt), std::tuple(14, 14, 16, 26, 1));
+    EXPECT_EQ(std::tuple(paper, orient, quality), std::tuple(9, 1, -4));
+    EXPECT_EQ(d.LastPrintSetup(), a.setup);
 }
 
 // ---- mouse-up button ---------------------------------------------------------------------
