@@ -603,6 +603,38 @@ TEST(FileListPanel, AFailedExportNamesTheFileAndTheReason) {
     }
 }
 
+// Every listed file carries the same small file icon, however its row came: from the add
+// buttons or from the list file.
+TEST(FileListPanel, EveryRowCarriesTheFileIcon) {
+    QTemporaryDir d;
+    const QString root = d.path() + "/m/";
+    putBytes(root + "a.txt", "1\r\n");
+    putBytes(root + "b.zsm", "1\r\n");
+    ui::ScriptedDialogService dlg;
+    for (const PanelVariant& v : Presets()) {
+        SCOPED_TRACE(v.window.toStdString());
+        if (v.scan == FolderScan::Custom || v.folderModifier != FolderModifier::SkipsCount) continue;
+        ProgramMemory(v.window) = PanelMemory{};
+        FileListPanel p(v, nullptr);
+        p.setListFilePath(QString());
+        dlg.queueOpen({root + "a.txt"});
+        p.addFiles(0);
+        dlg.queueFolder(root);
+        p.addFolder(0);
+        ASSERT_GE(p.rowCount(), 2);
+        for (int i = 0; i < p.rowCount(); ++i)
+            EXPECT_FALSE(p.view()->topLevelItem(i)->icon(0).isNull()) << "row " << i;
+        p.setListFilePath(d.path() + "/list.txt");
+        p.unload();
+        FileListPanel back(v, nullptr);
+        back.setListFilePath(p.listFilePath());
+        back.activate();
+        ASSERT_EQ(back.rowCount(), p.rowCount());
+        for (int i = 0; i < back.rowCount(); ++i)
+            EXPECT_FALSE(back.view()->topLevelItem(i)->icon(0).isNull()) << "reloaded row " << i;
+    }
+}
+
 TEST(FileListPanel, EveryPresetBuilds) {
     const QString shots = qEnvironmentVariable("QC_PANEL_SHOTS");
     ASSERT_EQ(Presets().size(), 28);

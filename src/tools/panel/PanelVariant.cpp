@@ -310,7 +310,6 @@ PanelVariant BatchPreset() {
     v.scan = FolderScan::Deep;
     v.scanPattern = QStringLiteral("\\.txt|\\.zsm|\\.jsm");
     v.listFile = QStringLiteral("Batch.lst");
-    v.rowIcon = true;
     return v;
 }
 
@@ -320,7 +319,6 @@ PanelVariant DaskelnPreset() {
     v.filters = FilterSet('A');
     v.counter = util::CountFileLines;
     v.numbered = true;
-    v.rowIcon = true;
     v.memoryPerWindow = true;
     v.folderMemory = FolderMemory::InMemoryAppFolder;
     v.listFile = QStringLiteral("Daskeln.lst");
