@@ -126,10 +126,10 @@ TEST_F(FrmCorvelClassifiedTest, KeysBrowseRunAndListFile) {
     w.cmdClassByGames();
     EXPECT_EQ(main.panelText, "媒体按场次分类完毕。");
 
-    // The list file: the title line, then the rows, no empty line.
+    // The list file: the title line and an empty line, then the rows.
     w.show();
     w.close();
-    EXPECT_EQ(text::readText(app::SideFile("CorvelClass.txt")), "文件名\t行数\r\n" + in + "\t     1\r\n");
+    EXPECT_EQ(text::readText(app::SideFile("CorvelClass.txt")), "文件名\t行数\r\n\r\n" + in + "\t     1\r\n");
     frmCorvelClassified again(&main);
     again.fileList()->activate();
     EXPECT_EQ(again.fileList()->GetListFiles(), QStringList{in});

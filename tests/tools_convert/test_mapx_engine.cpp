@@ -19,6 +19,7 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
+#include "platform/vb/VbError.h"
 #include "support/RecordingMainServices.h"
 #include "support/TestSupport.h"
 #include "support/WriteFaults.h"
@@ -188,11 +189,20 @@ TEST_F(MapXTest, WindowRunAndSharedSettings) {
         EXPECT_EQ(w.issuePanel()->txtIssue->text(), QStringLiteral("2008001-2008086"));
         w.cmdMapX();
         EXPECT_EQ(main.panelText, QStringLiteral("媒体输出文件夹设置错误。"));
-        // A range bound beyond a Long names no issue, after the folder check.
+        // A range bound beyond a Long overflows when the issue set is formed, after the folder
+        // check: the run ends through its error path, writing nothing.
         w.issuePanel()->txtIssue->setText(QStringLiteral("99999999999-2008086"));
         w.cmdMapX();
         EXPECT_EQ(main.panelText, QStringLiteral("媒体输出文件夹设置错误。"));
         output->setText("  " + out_ + "  ");
+        w.fileList()->addPaths({in_}, false);
+        w.cmdMapX();
+        EXPECT_EQ(main.panelText, vb::standardDescription(6));
+        EXPECT_TRUE(QDir(out_).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+        EXPECT_EQ(model::CurrentIssueIndex(), 0);
+        w.fileList()->clearList();
+        // A text that names no span: no issues.
+        w.issuePanel()->txtIssue->setText(QStringLiteral("2008001-2008050-2008086"));
         w.cmdMapX();
         EXPECT_EQ(main.panelText, util::NoIssueSetText());
         w.issuePanel()->txtIssue->setText(QStringLiteral("2008001-2008086"));

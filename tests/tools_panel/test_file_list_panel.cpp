@@ -535,6 +535,64 @@ TEST(FileListPanel, ListFileThroughActivationAndUnload) {
     EXPECT_EQ(c.rowCount(), 0);
 }
 
+// Each window keeps its list in its own file of the program folder, in its layout: the
+// titled ones head the rows with the column titles and an empty line; the file reads back.
+TEST(FileListPanel, EveryWindowKeepsItsListFileInItsLayout) {
+    QTemporaryDir d;
+    enum Head { None, AllTitles, ThreeTitles };
+    struct Case {
+        const char* window;
+        const char* file;
+        Head head;
+        int cells;  // the columns after the path that a row line holds
+    };
+    const Case cases[] = {
+        {"frmTromselFiles", "Tromselst", None, 1},
+        {"frmCorvel", "Corvel", None, 1},
+        {"frmCorvelClassified", "CorvelClass.txt", AllTitles, 1},
+        {"frmZcpBat", "WenlornZcp.txt", AllTitles, 1},
+        {"frmCorvelFilter", "CorvelSieve.txt", AllTitles, 1},
+        {"frmScenery", "Scenery.txt", AllTitles, 1},
+        {"frmSelectFix", "SelFix.txt", AllTitles, 1},
+        {"frmSelectIsu", "SelIsu.txt", AllTitles, 1},
+        {"frmCombo2Stakes", "Combo.txt", AllTitles, 1},
+        {"frmIntTessup", "Tessup.lst", None, 1},
+        {"frmFilterBat", "FilterBat.lst", None, 1},
+        {"frmIntCorvel", "Corvel_int.lst", None, 1},
+        {"frmDisperseBat", "Disperse.lst", None, 1},
+        {"frmWenlornClass", "ClassWenlorn.lst", None, 1},
+        {"frmCorvelMerge", "CorvelMerge.txt", AllTitles, 1},
+        {"frmCoverTool", "cover.lst", None, 1},
+        {"frmFilterCorvel", "FilterCorvel.lst", None, 4},
+        {"frmMapX", "MapX.lst", None, 1},
+        {"frmCorvelStat", "CorvelStat.lst", None, 2},
+        {"frmReplaceBat", "RX.lst", None, 1},
+        {"frmCover", "MediaCover.lst", ThreeTitles, 2},
+    };
+    const QString listed = d.path() + "/a.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        FileListPanel p(Preset(QString::fromLatin1(c.window)), nullptr);
+        EXPECT_TRUE(p.listFilePath().endsWith("/QuarnelbyCenter." + QString::fromLatin1(c.file)))
+            << p.listFilePath().toStdString();
+        p.setListFilePath(d.path() + "/list");
+        p.addPaths({listed}, true);
+        QStringList titles;
+        for (int k = 0; k < p.view()->columnCount(); ++k) titles << p.view()->headerItem()->text(k);
+        QString head;
+        if (c.head == AllTitles) head = titles.join('\t') + "\r\n\r\n";
+        if (c.head == ThreeTitles) head = titles.mid(0, 3).join('\t') + "\r\n\r\n";
+        QString row = listed + '\t' + p.rowText(0, 1);
+        for (int k = 1; k < c.cells; ++k) row += '\t';
+        p.unload();
+        EXPECT_EQ(text::readText(p.listFilePath()), head + row + "\r\n");
+        FileListPanel back(Preset(QString::fromLatin1(c.window)), nullptr);
+        back.setListFilePath(p.listFilePath());
+        back.activate();
+        EXPECT_EQ(column(back, 0), QStringList{listed});
+    }
+}
+
 TEST(FileListPanel, ImportReplacesTheRowsAndExportWritesTheLayout) {
     QTemporaryDir d;
     ui::ScriptedDialogService dlg;
@@ -600,6 +658,38 @@ TEST(FileListPanel, AFailedExportNamesTheFileAndTheReason) {
                   QStringLiteral("文件清单导出失败：") + target + QStringLiteral("（写入中断）"))
             << testing_support::stageName(stage);
         EXPECT_EQ(text::readText(target), QStringLiteral("old\r\n"));
+    }
+}
+
+// Every listed file carries the same small file icon, however its row came: from the add
+// buttons or from the list file.
+TEST(FileListPanel, EveryRowCarriesTheFileIcon) {
+    QTemporaryDir d;
+    const QString root = d.path() + "/m/";
+    putBytes(root + "a.txt", "1\r\n");
+    putBytes(root + "b.zsm", "1\r\n");
+    ui::ScriptedDialogService dlg;
+    for (const PanelVariant& v : Presets()) {
+        SCOPED_TRACE(v.window.toStdString());
+        if (v.scan == FolderScan::Custom || v.folderModifier != FolderModifier::SkipsCount) continue;
+        ProgramMemory(v.window) = PanelMemory{};
+        FileListPanel p(v, nullptr);
+        p.setListFilePath(QString());
+        dlg.queueOpen({root + "a.txt"});
+        p.addFiles(0);
+        dlg.queueFolder(root);
+        p.addFolder(0);
+        ASSERT_GE(p.rowCount(), 2);
+        for (int i = 0; i < p.rowCount(); ++i)
+            EXPECT_FALSE(p.view()->topLevelItem(i)->icon(0).isNull()) << "row " << i;
+        p.setListFilePath(d.path() + "/list.txt");
+        p.unload();
+        FileListPanel back(v, nullptr);
+        back.setListFilePath(p.listFilePath());
+        back.activate();
+        ASSERT_EQ(back.rowCount(), p.rowCount());
+        for (int i = 0; i < back.rowCount(); ++i)
+            EXPECT_FALSE(back.view()->topLevelItem(i)->icon(0).isNull()) << "reloaded row " << i;
     }
 }
 

@@ -19,10 +19,12 @@
 #include "tools/convert/ConvertWidgets.h"
 #include "tools/convert/MapXEngine.h"
 #include "tools/kit/GenWindowKit.h"
+#include "tools/kit/IssueChoice.h"
 #include "tools/kit/IssueRangePanel.h"
 #include "tools/kit/RunScope.h"
 #include "tools/panel/FileListPanel.h"
 #include "uikit/MainServices.h"
+#include "util/FolderWalk.h"
 #include "util/TextHelpers.h"
 
 namespace convert {
@@ -43,6 +45,8 @@ frmMapX::frmMapX(MainServices* main, QWidget* parent) : ui::ToolWindow(parent), 
     setWindowTitle(QStringLiteral("批量媒体映射"));
 
     fraIssue_ = Named(new kit::IssueRangePanel(this), "fraIssue");
+    // A range bound beyond a Long ends the run through its error path.
+    fraIssue_->setRangeReader([](const QString& text) { return kit::IssueSetOfRange(text, true); });
     chkExclude_ = Named(new QCheckBox(QStringLiteral("媒体唯一化"), this), "chkExclude");
     chkExclude_->setChecked(true);
 
@@ -114,7 +118,9 @@ void frmMapX::cmdMapX() {
     const QStringList files = list_->GetListFiles();
     const bool unique = chkExclude_->isChecked();
     run.exec([&] {
-        const std::vector<int32_t> issues = fraIssue_->GetIssueSet();
+        // The issue set is formed after the folder check, as the run checks its inputs.
+        std::vector<int32_t> issues;
+        if (!util::PrepareOutputFolder(txtOutput_->text()).isEmpty()) issues = fraIssue_->GetIssueSet();
         MapXHooks hooks;
         hooks.start = [&](int32_t n) { run.startProgress(n, true, QStringLiteral("批量映射")); };
         hooks.progress = [&](int32_t i) { run.setProgress(i); };

@@ -73,7 +73,7 @@ QList<PanelVariant> makePresets() {
         {"frmCorvel", "选择媒体文件", 'A', "行数", lines, 0, false, true, true, false, false, "Corvel",
          L::Pair, 2},
         {"frmCorvelClassified", "选择媒体文件", 'A', "行数", lines, 6, true, false, false, true, true,
-         "CorvelClass.txt", L::TitleOnly, 2},
+         "CorvelClass.txt", L::Titled, 2},
         {"frmZcpBat", "添加媒体文件", 'A', "行数", lines, 6, true, false, false, true, true, "WenlornZcp.txt",
          L::Titled, 2},
         {"frmCorvelFilter", "选择单注集文件", 'C', "注数", util::GetStakeFileCount, 6, true, false, false,
@@ -310,7 +310,6 @@ PanelVariant BatchPreset() {
     v.scan = FolderScan::Deep;
     v.scanPattern = QStringLiteral("\\.txt|\\.zsm|\\.jsm");
     v.listFile = QStringLiteral("Batch.lst");
-    v.rowIcon = true;
     return v;
 }
 
@@ -320,7 +319,6 @@ PanelVariant DaskelnPreset() {
     v.filters = FilterSet('A');
     v.counter = util::CountFileLines;
     v.numbered = true;
-    v.rowIcon = true;
     v.memoryPerWindow = true;
     v.folderMemory = FolderMemory::InMemoryAppFolder;
     v.listFile = QStringLiteral("Daskeln.lst");

@@ -68,7 +68,7 @@ struct PanelVariant {
     QStringList extraColumns;    // filled by the window's own run
     int autosizeCapColumn = -1;  // >= 0: fit columns after an add and a reload, this one capped
     int autosizeCapTwips = 0;    // 0: no cap
-    bool autosize = false;  // fit every column after an add and a reload (no cap, no stretch)
+    bool autosize = false;       // fit every column after an add and a reload (no cap, no stretch)
     Counter counter = nullptr;
     int padWidth = 0;             // 0: plain digits
     bool padBlanksAfter = false;  // PadLeftB instead of PadRightB
@@ -119,7 +119,7 @@ struct PanelVariant {
     // counting as one) until the next add or removal.
     bool numbered = false;
     // Every row carries the same small file icon in its first column.
-    bool rowIcon = false;
+    bool rowIcon = true;
     // The dialog's filter choice and the remembered folder last as long as the window, not
     // the program run: each opening starts afresh.
     bool memoryPerWindow = false;
