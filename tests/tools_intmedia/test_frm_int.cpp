@@ -282,4 +282,53 @@ TEST_F(FrmIntTest, ImportAndExportTaskFiles) {
     }
 }
 
+TEST_F(FrmIntTest, TheGroupedExportKeepsWhatTheFolderPickerGave) {
+    const QString kept = QDir(app::AppFolder()).filePath(QStringLiteral("groups"));
+    ASSERT_TRUE(QDir().mkpath(kept));
+    generate::IntRequestValues().IntExportFolder = kept;
+    frmInt f(services_);
+    f.chkGroup->setChecked(true);
+    f.txtGroup->setText(QStringLiteral("3"));
+
+    // The picker starts in the folder of the last grouped export; cancelled, it gives an
+    // empty folder, which becomes the request's folder, and the dialog stays open.
+    f.cmdExport_Click();
+    ASSERT_EQ(dialogs_.folderStarts.size(), 1);
+    EXPECT_EQ(dialogs_.folderStarts.last(), kept);
+    EXPECT_EQ(dialogs_.folderTitles.last(), QStringLiteral("请选择媒体存放文件夹："));
+    EXPECT_EQ(generate::IntRequestValues().IntExportFolder, QString());
+    EXPECT_EQ(generate::IntRequestValues().IntMode, 0);
+    EXPECT_EQ(f.result(), 0);
+
+    // A folder that does not exist is kept as well, and refused.
+    const QString missing = QDir(app::AppFolder()).filePath(QStringLiteral("no-such-folder"));
+    dialogs_.queueFolder(missing);
+    f.cmdExport_Click();
+    EXPECT_EQ(dialogs_.folderStarts.last(), QString());
+    EXPECT_EQ(generate::IntRequestValues().IntExportFolder, missing);
+    EXPECT_EQ(generate::IntRequestValues().IntMode, 0);
+
+    dialogs_.queueFolder(kept);
+    f.cmdExport_Click();
+    EXPECT_EQ(generate::IntRequestValues().IntExportFolder, kept);
+    EXPECT_EQ(generate::IntRequestValues().IntMode, 3);
+    EXPECT_EQ(generate::IntRequestValues().IntGroupCount, 3);
+    EXPECT_EQ(f.result(), int(QDialog::Accepted));
+}
+
+TEST_F(FrmIntTest, AStoredBasisIsReadAsANumber) {
+    // "numeric 1 or 2 selects that option": the value counts, not its spelling.
+    struct Case {
+        const char* stored;
+        int option;
+    };
+    const Case cases[] = {{"1", 1},   {"2", 2}, {"02", 2}, {" 1", 1}, {"2.0", 2}, {"0", 0},
+                          {"1.5", 0}, {"3", 0}, {"-1", 0}, {"x", 0},  {"", 0}};
+    for (const Case& c : cases) {
+        settings::SaveSetting(QStringLiteral("IntBasedOn"), QString::fromLatin1(c.stored));
+        frmInt f(services_);
+        EXPECT_TRUE(f.optBaseOn[size_t(c.option)]->isChecked()) << c.stored;
+    }
+}
+
 }  // namespace test_frm_int

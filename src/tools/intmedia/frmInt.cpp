@@ -35,6 +35,7 @@
 #include "platform/vb/VbNumeric.h"
 #include "tools/intmedia/TaskListView.h"
 #include "uikit/MainServices.h"
+#include "util/TextHelpers.h"
 
 namespace intmedia {
 
@@ -204,9 +205,8 @@ void frmInt::loadSettings() {
         if (v > 0 && v < cboMedia->count() && v == std::floor(v)) cboMedia->setCurrentIndex(int(v));
     }
     txtCount->setText(numberOr(QStringLiteral("IntLinesCount"), txtCount->text(), false));
-    const QString basedOn = settings::GetSetting(QStringLiteral("IntBasedOn"));
-    if (basedOn == QLatin1String("1") || basedOn == QLatin1String("2"))
-        optBaseOn[size_t(basedOn.toInt())]->setChecked(true);
+    const std::optional<double> basedOn = vb::parseNumber(settings::GetSetting(QStringLiteral("IntBasedOn")));
+    if (basedOn && (*basedOn == 1.0 || *basedOn == 2.0)) optBaseOn[size_t(*basedOn)]->setChecked(true);
     chkEnhanced->setChecked(true);
     const QString enhanced = settings::GetSetting(QStringLiteral("IntEnhanced"));
     if (!enhanced.isEmpty() && enhanced != QLatin1String("1")) chkEnhanced->setChecked(false);
@@ -343,10 +343,11 @@ void frmInt::cmdExport_Click() {
         req.IntGroupCount =
             int32_t(std::clamp(std::nearbyint(*vb::parseNumber(txtGroup->text())), 0.0, 2147483647.0));
     if (req.IntGroupCount != 0) {
-        const QString folder =
-            ui::dialogs().getFolder(this, QStringLiteral("请选择媒体存放文件夹："), req.IntExportFolder);
-        if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
-        req.IntExportFolder = folder;
+        // The picker's answer is the folder of the request, also an empty or missing one,
+        // which keeps the dialog open.
+        req.IntExportFolder = util::TrimNull(
+            ui::dialogs().getFolder(this, QStringLiteral("请选择媒体存放文件夹："), req.IntExportFolder));
+        if (req.IntExportFolder.isEmpty() || !QFileInfo(req.IntExportFolder).isDir()) return;
         req.IntMode = 3;
     } else {
         if (!req.IntExportFile.isEmpty() && !QFileInfo::exists(req.IntExportFile)) req.IntExportFile.clear();
