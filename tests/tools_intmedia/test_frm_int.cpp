@@ -184,6 +184,34 @@ TEST_F(FrmIntTest, GenerateAndTaskRequests) {
     EXPECT_EQ(g.lblTotal->text(), QStringLiteral("96"));
 }
 
+TEST_F(FrmIntTest, TheExportKeepsTheReverseOptionTheOtherRequestsReadIt) {
+    // 生成 and 批量 take 从小到大 into the request; 导出 leaves the value it holds.
+    struct Case {
+        const char* button;
+        bool reverseAfter;
+    };
+    const Case cases[] = {{"gen", true}, {"export", false}, {"task", true}};
+    for (const Case& c : cases) {
+        model::IntReverse = false;
+        frmInt f(services_);
+        f.chkReverse->setChecked(true);
+        f.txtMedia->setText(QStringLiteral("8"));
+        f.cmdAdd_Click();
+        const QString button = QString::fromLatin1(c.button);
+        if (button == QLatin1String("gen")) {
+            f.cmdGen_Click();
+        } else if (button == QLatin1String("export")) {
+            dialogs_.queueSave(QDir(app::AppFolder()).filePath(QStringLiteral("r.txt")));
+            f.cmdExport_Click();
+        } else {
+            f.cmdTask_Click();
+        }
+        EXPECT_EQ(f.result(), int(QDialog::Accepted)) << c.button;
+        EXPECT_EQ(model::IntReverse, c.reverseAfter) << c.button;
+    }
+    model::IntReverse = false;
+}
+
 TEST_F(FrmIntTest, BadStoredSettingsKeepTheDefaults) {
     settings::SaveSetting(QStringLiteral("IntBasedOn"), QStringLiteral("3"));
     settings::SaveSetting(QStringLiteral("IntStakeCount"), QStringLiteral("120"));
