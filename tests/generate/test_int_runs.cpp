@@ -160,6 +160,7 @@ TEST_F(IntRunsTest, SameSeedGivesTheSameMedia) {
 TEST_F(IntRunsTest, CancelledAndUnusableRequests) {
     Recorder rec;
     model::OutcomeTable.assign(5, 1);
+    vb::globalRnd().setSeed(12345);
     IntRequest cancelled = single(8, 10);
     cancelled.IntMode = 0;
     EXPECT_FALSE(generate::RunIntRequest(cancelled, rec.hooks()).ran);
@@ -167,6 +168,7 @@ TEST_F(IntRunsTest, CancelledAndUnusableRequests) {
     cancelled.IntBetIndex = -1;
     EXPECT_FALSE(generate::RunIntRequest(cancelled, rec.hooks()).ran);
     EXPECT_EQ(model::OutcomeTable.size(), 5u);  // untouched
+    EXPECT_EQ(vb::globalRnd().seed(), 12345u);  // and the random source neither seeded nor drawn
     EXPECT_TRUE(rec.media.empty());
     EXPECT_TRUE(rec.status.isEmpty());
 
