@@ -108,6 +108,22 @@ TEST_F(FrmIntTest, LayoutItemsAndTaskSequence) {
     EXPECT_EQ(f.lblTotal->text(), QStringLiteral("0"));
 }
 
+TEST_F(FrmIntTest, TheLayoutListHoldsEveryRowSoItsIndexIsTheRow) {
+    // A table whose first row could not be read (all zeros): the items still stand at their
+    // rows, and the request names the row of the chosen item.
+    model::BetCountTable[0] = model::BetCountRecord{};
+    frmInt f(services_);
+    ASSERT_EQ(f.cboMedia->count(), int(model::BetCountTable.size()));
+    const int item = f.cboMedia->findText(QStringLiteral("72[9,3,2]"));
+    ASSERT_GE(item, 0);
+    f.cboMedia->setCurrentIndex(item);
+    f.cmdGen_Click();
+    const generate::IntRequest& r = generate::IntRequestValues();
+    ASSERT_EQ(r.IntMode, 1);
+    EXPECT_EQ(model::BetCountTable[size_t(r.IntBetIndex)].BetCount, 72);
+    model::LoadGlobalData();
+}
+
 TEST_F(FrmIntTest, RequestChecksAndMessages) {
     frmInt f(services_);
     f.cmdTask_Click();

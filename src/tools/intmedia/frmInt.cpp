@@ -193,9 +193,10 @@ void frmInt::buildUi() {
 
 void frmInt::loadSettings() {
     using frmInt_detail::numberOr;
-    // 1, 2: the layouts, and the index of their bet counts.
+    // 1, 2: the layouts, one item per row so that an item's index is its row, and the index of
+    // their bet counts.
     for (int32_t i = 0; i < int32_t(model::BetCountTable.size()); ++i)
-        if (model::BetCountTable[size_t(i)].BetCount > 0) cboMedia->addItem(generate::BetCountItemText(i));
+        cboMedia->addItem(generate::BetCountItemText(i));
     generate::BetCountIndex();
     // 3: the stored choices.
     if (cboMedia->count() > 0) cboMedia->setCurrentIndex(0);
