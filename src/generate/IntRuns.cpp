@@ -57,6 +57,11 @@ const model::BetCountRecord* rowAt(int32_t index) {
     return b.BetCount > 0 ? &b : nullptr;
 }
 
+// Sizes the media list's columns to their contents once the rows are in.
+void sizeColumns(const IntRunHooks& h) {
+    if (h.autoSizeColumns) h.autoSizeColumns();
+}
+
 // Keeps the adds in one batch and ends the progress on every way out.
 struct AddScope {
     const IntRunHooks& h;
@@ -179,6 +184,7 @@ IntRunResult GenerateIntelligentSingle(const IntRequest& r, bool toFile, const I
             }
         }
     }
+    sizeColumns(h);
     out.ok = true;
     if (toFile) {
         out.status = QStringLiteral("智能媒体导出完毕。");
@@ -263,6 +269,7 @@ IntRunResult GenerateIntelligentTasks(const IntRequest& r, const IntRunHooks& h)
             }
         }
     }
+    sizeColumns(h);
     out.ok = true;
     out.status = QStringLiteral("智能媒体生成完毕。");
     if (h.writeMediaPanel) h.writeMediaPanel();

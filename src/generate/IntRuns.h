@@ -62,6 +62,7 @@ struct IntRunHooks {
     std::function<bool(const model::cQuarnelby&)> addMedia;  // one media into the working set
     std::function<void()> beginAdd, endAdd;                  // around the adds (one batch)
     std::function<void()> writeMediaPanel;                   // "媒体：n条；m注"
+    std::function<void()> autoSizeColumns;                   // the media list's columns to their contents
     std::function<void(int32_t len, const QString& caption)> startProgress;
     std::function<void(int32_t)> setProgress;
     std::function<void()> stopProgress;

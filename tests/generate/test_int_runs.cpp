@@ -37,6 +37,7 @@ struct Recorder {
     std::vector<model::cQuarnelby> media;
     QStringList status;
     int batches = 0, open = 0, panels = 0, starts = 0, stops = 0;
+    QStringList sizes;  // the list's state at each sizing of its columns
     QString caption;
     int32_t length = -1, last = 0;
     IntRunHooks hooks() {
@@ -51,6 +52,9 @@ struct Recorder {
         };
         h.endAdd = [this] { --open; };
         h.writeMediaPanel = [this] { ++panels; };
+        h.autoSizeColumns = [this] {
+            sizes << QStringLiteral("%1 media, %2").arg(media.size()).arg(open ? "adding" : "shown");
+        };
         h.startProgress = [this](int32_t len, const QString& c) {
             ++starts;
             length = len;
@@ -115,6 +119,8 @@ TEST_F(IntRunsTest, SingleRunNamesAndAuthors) {
     EXPECT_EQ(rec.open, 0);
     EXPECT_EQ(rec.stops, 1);
     EXPECT_EQ(rec.panels, 1);
+    // The columns are sized once, when every row is in the list.
+    EXPECT_EQ(rec.sizes, QStringList{QStringLiteral("1000 media, shown")});
     EXPECT_EQ(model::OutcomeTable.size(), 14000u);
 
     Recorder nine;
@@ -154,6 +160,7 @@ TEST_F(IntRunsTest, SameSeedGivesTheSameMedia) {
 TEST_F(IntRunsTest, CancelledAndUnusableRequests) {
     Recorder rec;
     model::OutcomeTable.assign(5, 1);
+    vb::globalRnd().setSeed(12345);
     IntRequest cancelled = single(8, 10);
     cancelled.IntMode = 0;
     EXPECT_FALSE(generate::RunIntRequest(cancelled, rec.hooks()).ran);
@@ -161,6 +168,7 @@ TEST_F(IntRunsTest, CancelledAndUnusableRequests) {
     cancelled.IntBetIndex = -1;
     EXPECT_FALSE(generate::RunIntRequest(cancelled, rec.hooks()).ran);
     EXPECT_EQ(model::OutcomeTable.size(), 5u);  // untouched
+    EXPECT_EQ(vb::globalRnd().seed(), 12345u);  // and the random source neither seeded nor drawn
     EXPECT_TRUE(rec.media.empty());
     EXPECT_TRUE(rec.status.isEmpty());
 
@@ -274,6 +282,7 @@ TEST_F(IntRunsTest, TaskListRun) {
     EXPECT_EQ(rec.status.back(), QStringLiteral("智能媒体生成完毕。"));
     EXPECT_EQ(rec.length, 13);
     EXPECT_EQ(rec.panels, 1);
+    EXPECT_EQ(rec.sizes, QStringList{QStringLiteral("13 media, shown")});
 }
 
 }  // namespace test_int_runs

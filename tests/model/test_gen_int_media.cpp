@@ -256,4 +256,58 @@ TEST_F(GenIntMediaTest, ImpossibleLayoutsEndWithTheMarker) {
     EXPECT_TRUE(refused);
 }
 
+// The state of the program's generator one draw before `state` (its inverse step).
+uint32_t stateBefore(uint32_t state) {
+    const uint32_t a = 0x43FD43FDu & 0xFFFFFFu, c = 0xC39EC3u;
+    uint32_t inv = a;  // Newton steps: 3, 6, 12, 24 correct bits
+    for (int i = 0; i < 4; ++i) inv = (inv * (2u - a * inv)) & 0xFFFFFFu;
+    return ((state - c) * inv) & 0xFFFFFFu;
+}
+
+// The largest 24-bit state whose fraction r = state / 2^24 has r * span just below a whole
+// number b, where the product taken in single precision rounds up to b (the first such b).
+uint32_t stateJustBelowAWholeIndex(int span, int& b) {
+    for (b = 1; b < span; ++b) {
+        const int64_t m = (int64_t(b) * 16777216 + span - 1) / span - 1;
+        if (int(float(m) / 16777216.0f * float(span)) != (m * span) >> 24) return uint32_t(m);
+    }
+    return 0;
+}
+
+TEST_F(GenIntMediaTest, TheDrawIndexIsTheWholePartOfTheExactProduct) {
+    // Pass 1 reads index floor(r * 1000) of the match's block. With r just below b / 1000 the
+    // index is b - 1, the last entry of "3" in block 0; the entries from b on are "1".
+    int b = 0;
+    const uint32_t m1 = stateJustBelowAWholeIndex(1000, b);
+    ASSERT_GT(b, 0);
+    DrawTable t = tableOf(1000, 0, 0);
+    for (int e = b; e < 1000; ++e) t[size_t(e)] = 1;
+    model::OutcomeTable = t;
+    vb::globalRnd().setSeed(stateBefore(m1));
+    Masks m = model::GenIntMediaB(0, 0);
+    ASSERT_EQ(m.size(), 14u);
+    EXPECT_EQ(m[0], 1) << "index " << b - 1;
+
+    // Passes 2 to 4 read index floor(r * 14000) of the whole table. Block 0 holds "3" up to
+    // index b - 1 and "1" after it, every other block "3" only, and pass 1 gives match 1 its
+    // "1": the first draw of pass 2, at index b - 1, is taken at once, so the call makes
+    // exactly 15 draws.
+    const uint32_t m2 = stateJustBelowAWholeIndex(14000, b);
+    ASSERT_GT(b, 0);
+    ASSERT_LT(b, 1000);
+    t = tableOf(1000, 0, 0);
+    for (int e = b; e < 1000; ++e) t[size_t(e)] = 1;
+    model::OutcomeTable = t;
+    uint32_t start = m2;
+    for (int i = 0; i < 15; ++i) start = stateBefore(start);
+    vb::RndGenerator probe;
+    probe.setSeed(start);
+    ASSERT_GE(int(probe.next() * 1000.0f), b + 1) << "pass 1 must give match 1 its \"1\"";
+    vb::globalRnd().setSeed(start);
+    m = model::GenIntMediaB(0, 1);
+    ASSERT_EQ(m.size(), 14u);
+    EXPECT_EQ(m[0], 3);
+    EXPECT_EQ(vb::globalRnd().seed(), m2) << "more draws than the one of pass 2";
+}
+
 }  // namespace test_gen_int_media

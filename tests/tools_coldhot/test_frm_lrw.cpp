@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTreeWidget>
 
@@ -265,6 +266,30 @@ TEST_F(FrmLrwTest, ChosenIssuesAtFirstActivation) {
     f.Form_Activate();
     EXPECT_EQ(f.fraIssue->lblProCount->text(), QStringLiteral("2期"));
     EXPECT_EQ(f.fraIssue->chosenIssues(), (std::vector<int32_t>{2009001, 2009003}));
+    EXPECT_FALSE(f.fraIssue->optIssue[1]->isChecked());
+}
+
+TEST_F(FrmLrwTest, IssueChoiceOpensOnTheReleaseOfAnyMouseButton) {
+    // "期次选择" acts on the release of the mouse button that was pressed on it, whichever
+    // button it is; the dialog's choice is read after each showing.
+    frmLRW f(&main_);
+    int shown = 0;
+    f.fraIssue->setSelectDialog([&shown] {
+        ++shown;
+        text::writeTextAtomic(issueselect::RightFile(), QStringLiteral("2009002\tx\r\n"));
+    });
+    const auto click = [&f](Qt::MouseButton b) {
+        const QPointF p(3, 3);
+        QWidget* w = f.fraIssue->cmdSelect;
+        QMouseEvent down(QEvent::MouseButtonPress, p, w->mapToGlobal(p), b, b, {});
+        QApplication::sendEvent(w, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), b, Qt::NoButton, {});
+        QApplication::sendEvent(w, &up);
+    };
+    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) click(b);
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(f.fraIssue->lblProCount->text(), QStringLiteral("1期"));
+    EXPECT_EQ(f.fraIssue->chosenIssues(), (std::vector<int32_t>{2009002}));
     EXPECT_FALSE(f.fraIssue->optIssue[1]->isChecked());
 }
 

@@ -108,6 +108,22 @@ TEST_F(FrmIntTest, LayoutItemsAndTaskSequence) {
     EXPECT_EQ(f.lblTotal->text(), QStringLiteral("0"));
 }
 
+TEST_F(FrmIntTest, TheLayoutListHoldsEveryRowSoItsIndexIsTheRow) {
+    // A table whose first row could not be read (all zeros): the items still stand at their
+    // rows, and the request names the row of the chosen item.
+    model::BetCountTable[0] = model::BetCountRecord{};
+    frmInt f(services_);
+    ASSERT_EQ(f.cboMedia->count(), int(model::BetCountTable.size()));
+    const int item = f.cboMedia->findText(QStringLiteral("72[9,3,2]"));
+    ASSERT_GE(item, 0);
+    f.cboMedia->setCurrentIndex(item);
+    f.cmdGen_Click();
+    const generate::IntRequest& r = generate::IntRequestValues();
+    ASSERT_EQ(r.IntMode, 1);
+    EXPECT_EQ(model::BetCountTable[size_t(r.IntBetIndex)].BetCount, 72);
+    model::LoadGlobalData();
+}
+
 TEST_F(FrmIntTest, RequestChecksAndMessages) {
     frmInt f(services_);
     f.cmdTask_Click();
@@ -182,6 +198,34 @@ TEST_F(FrmIntTest, GenerateAndTaskRequests) {
     EXPECT_EQ(g.lvwTask->topLevelItemCount(), 2);
     EXPECT_EQ(g.lvwTask->topLevelItem(0)->checkState(0), Qt::Unchecked);
     EXPECT_EQ(g.lblTotal->text(), QStringLiteral("96"));
+}
+
+TEST_F(FrmIntTest, TheExportKeepsTheReverseOptionTheOtherRequestsReadIt) {
+    // 生成 and 批量 take 从小到大 into the request; 导出 leaves the value it holds.
+    struct Case {
+        const char* button;
+        bool reverseAfter;
+    };
+    const Case cases[] = {{"gen", true}, {"export", false}, {"task", true}};
+    for (const Case& c : cases) {
+        model::IntReverse = false;
+        frmInt f(services_);
+        f.chkReverse->setChecked(true);
+        f.txtMedia->setText(QStringLiteral("8"));
+        f.cmdAdd_Click();
+        const QString button = QString::fromLatin1(c.button);
+        if (button == QLatin1String("gen")) {
+            f.cmdGen_Click();
+        } else if (button == QLatin1String("export")) {
+            dialogs_.queueSave(QDir(app::AppFolder()).filePath(QStringLiteral("r.txt")));
+            f.cmdExport_Click();
+        } else {
+            f.cmdTask_Click();
+        }
+        EXPECT_EQ(f.result(), int(QDialog::Accepted)) << c.button;
+        EXPECT_EQ(model::IntReverse, c.reverseAfter) << c.button;
+    }
+    model::IntReverse = false;
 }
 
 TEST_F(FrmIntTest, BadStoredSettingsKeepTheDefaults) {
@@ -279,6 +323,55 @@ TEST_F(FrmIntTest, ImportAndExportTaskFiles) {
     if (qEnvironmentVariableIsSet("QC_GRAB_DIR")) {
         f.resize(f.sizeHint().expandedTo(QSize(560, 520)));
         f.grab().save(qEnvironmentVariable("QC_GRAB_DIR") + QStringLiteral("/frmInt.png"));
+    }
+}
+
+TEST_F(FrmIntTest, TheGroupedExportKeepsWhatTheFolderPickerGave) {
+    const QString kept = QDir(app::AppFolder()).filePath(QStringLiteral("groups"));
+    ASSERT_TRUE(QDir().mkpath(kept));
+    generate::IntRequestValues().IntExportFolder = kept;
+    frmInt f(services_);
+    f.chkGroup->setChecked(true);
+    f.txtGroup->setText(QStringLiteral("3"));
+
+    // The picker starts in the folder of the last grouped export; cancelled, it gives an
+    // empty folder, which becomes the request's folder, and the dialog stays open.
+    f.cmdExport_Click();
+    ASSERT_EQ(dialogs_.folderStarts.size(), 1);
+    EXPECT_EQ(dialogs_.folderStarts.last(), kept);
+    EXPECT_EQ(dialogs_.folderTitles.last(), QStringLiteral("请选择媒体存放文件夹："));
+    EXPECT_EQ(generate::IntRequestValues().IntExportFolder, QString());
+    EXPECT_EQ(generate::IntRequestValues().IntMode, 0);
+    EXPECT_EQ(f.result(), 0);
+
+    // A folder that does not exist is kept as well, and refused.
+    const QString missing = QDir(app::AppFolder()).filePath(QStringLiteral("no-such-folder"));
+    dialogs_.queueFolder(missing);
+    f.cmdExport_Click();
+    EXPECT_EQ(dialogs_.folderStarts.last(), QString());
+    EXPECT_EQ(generate::IntRequestValues().IntExportFolder, missing);
+    EXPECT_EQ(generate::IntRequestValues().IntMode, 0);
+
+    dialogs_.queueFolder(kept);
+    f.cmdExport_Click();
+    EXPECT_EQ(generate::IntRequestValues().IntExportFolder, kept);
+    EXPECT_EQ(generate::IntRequestValues().IntMode, 3);
+    EXPECT_EQ(generate::IntRequestValues().IntGroupCount, 3);
+    EXPECT_EQ(f.result(), int(QDialog::Accepted));
+}
+
+TEST_F(FrmIntTest, AStoredBasisIsReadAsANumber) {
+    // "numeric 1 or 2 selects that option": the value counts, not its spelling.
+    struct Case {
+        const char* stored;
+        int option;
+    };
+    const Case cases[] = {{"1", 1},   {"2", 2}, {"02", 2}, {" 1", 1}, {"2.0", 2}, {"0", 0},
+                          {"1.5", 0}, {"3", 0}, {"-1", 0}, {"x", 0},  {"", 0}};
+    for (const Case& c : cases) {
+        settings::SaveSetting(QStringLiteral("IntBasedOn"), QString::fromLatin1(c.stored));
+        frmInt f(services_);
+        EXPECT_TRUE(f.optBaseOn[size_t(c.option)]->isChecked()) << c.stored;
     }
 }
 

@@ -148,6 +148,7 @@ void frmLRW::buildUi() {
     fraIssue = new kit::IssueRangePanel(this);
     fraIssue->setObjectName(QStringLiteral("fraIssue"));
     fraIssue->cmdSelect->setText(QStringLiteral("期次选择"));
+    fraIssue->selectOnMouseUp();
     lower->addWidget(fraIssue, 1);
 
     auto* fraOutput = new QGroupBox(QStringLiteral(" 输出设置 "), this);

@@ -23,6 +23,7 @@ generate::IntRunHooks MainWindowHooks(MainServices& services, MediaWorkingSet* w
     h.writeMediaPanel = [workingSet] {
         if (workingSet) workingSet->WriteMediaPanel();
     };
+    h.autoSizeColumns = [s] { s->lvwMedia_AutoSize(); };
     h.startProgress = [s](int32_t len, const QString& caption) { s->StartProgress(len, true, caption); };
     h.setProgress = [s](int32_t v) { s->SetProgress(v); };
     h.stopProgress = [s] { s->StopProgress(); };

@@ -35,6 +35,7 @@
 #include "platform/vb/VbNumeric.h"
 #include "tools/intmedia/TaskListView.h"
 #include "uikit/MainServices.h"
+#include "util/TextHelpers.h"
 
 namespace intmedia {
 
@@ -192,9 +193,10 @@ void frmInt::buildUi() {
 
 void frmInt::loadSettings() {
     using frmInt_detail::numberOr;
-    // 1, 2: the layouts, and the index of their bet counts.
+    // 1, 2: the layouts, one item per row so that an item's index is its row, and the index of
+    // their bet counts.
     for (int32_t i = 0; i < int32_t(model::BetCountTable.size()); ++i)
-        if (model::BetCountTable[size_t(i)].BetCount > 0) cboMedia->addItem(generate::BetCountItemText(i));
+        cboMedia->addItem(generate::BetCountItemText(i));
     generate::BetCountIndex();
     // 3: the stored choices.
     if (cboMedia->count() > 0) cboMedia->setCurrentIndex(0);
@@ -204,9 +206,8 @@ void frmInt::loadSettings() {
         if (v > 0 && v < cboMedia->count() && v == std::floor(v)) cboMedia->setCurrentIndex(int(v));
     }
     txtCount->setText(numberOr(QStringLiteral("IntLinesCount"), txtCount->text(), false));
-    const QString basedOn = settings::GetSetting(QStringLiteral("IntBasedOn"));
-    if (basedOn == QLatin1String("1") || basedOn == QLatin1String("2"))
-        optBaseOn[size_t(basedOn.toInt())]->setChecked(true);
+    const std::optional<double> basedOn = vb::parseNumber(settings::GetSetting(QStringLiteral("IntBasedOn")));
+    if (basedOn && (*basedOn == 1.0 || *basedOn == 2.0)) optBaseOn[size_t(*basedOn)]->setChecked(true);
     chkEnhanced->setChecked(true);
     const QString enhanced = settings::GetSetting(QStringLiteral("IntEnhanced"));
     if (!enhanced.isEmpty() && enhanced != QLatin1String("1")) chkEnhanced->setChecked(false);
@@ -343,10 +344,11 @@ void frmInt::cmdExport_Click() {
         req.IntGroupCount =
             int32_t(std::clamp(std::nearbyint(*vb::parseNumber(txtGroup->text())), 0.0, 2147483647.0));
     if (req.IntGroupCount != 0) {
-        const QString folder =
-            ui::dialogs().getFolder(this, QStringLiteral("请选择媒体存放文件夹："), req.IntExportFolder);
-        if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
-        req.IntExportFolder = folder;
+        // The picker's answer is the folder of the request, also an empty or missing one,
+        // which keeps the dialog open.
+        req.IntExportFolder = util::TrimNull(
+            ui::dialogs().getFolder(this, QStringLiteral("请选择媒体存放文件夹："), req.IntExportFolder));
+        if (req.IntExportFolder.isEmpty() || !QFileInfo(req.IntExportFolder).isDir()) return;
         req.IntMode = 3;
     } else {
         if (!req.IntExportFile.isEmpty() && !QFileInfo::exists(req.IntExportFile)) req.IntExportFile.clear();

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "platform/ui/KeyFilter.h"
+#include "platform/ui/MouseUpButton.h"
 #include "platform/ui/SettingsBinder.h"
 #include "platform/ui/ToolWindowRegistry.h"
 #include "tools/kit/IssueChoice.h"
@@ -23,7 +24,7 @@ IssueRangePanel::IssueRangePanel(QWidget* parent) : QGroupBox(QStringLiteral(" �
     txtIssue = new QLineEdit(QStringLiteral("2008001-2008086"), this);
     txtIssue->setObjectName(QStringLiteral("txtIssue"));
     ui::filterKeys(txtIssue, util::kIssueRangeKeys);
-    cmdSelect = new QPushButton(QStringLiteral("选择期次"), this);
+    cmdSelect = new ui::MouseUpButton(QStringLiteral("选择期次"), this);
     lblProCount = new QLabel(QStringLiteral("0期"), this);
 
     auto* grid = new QGridLayout(this);
@@ -38,7 +39,13 @@ IssueRangePanel::IssueRangePanel(QWidget* parent) : QGroupBox(QStringLiteral(" �
     grid->setColumnStretch(1, 1);
 
     showDialog_ = [] { ui::ToolWindowRegistry::instance().showModal(QStringLiteral("frmIssueSelect")); };
-    connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
+    selectOn_ = connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
+}
+
+void IssueRangePanel::selectOnMouseUp() {
+    disconnect(selectOn_);
+    selectOn_ = connect(static_cast<ui::MouseUpButton*>(cmdSelect), &ui::MouseUpButton::mouseUp, this,
+                        [this](int, int, QPoint) { cmdSelect_Click(); });
 }
 
 void IssueRangePanel::bind(ui::SettingsBinder& binder, const QString& prefix) {

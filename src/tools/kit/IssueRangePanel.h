@@ -37,6 +37,9 @@ public:
     // "选择期次": shows the issue selection dialog modally, then takes the chosen issues from
     // QuarnelbyCenter.r.issue (however the dialog was closed) and shows their count.
     void cmdSelect_Click();
+    // "选择期次" runs on the release of any mouse button pressed on it (a window whose button
+    // acts on the mouse-up), in place of a click.
+    void selectOnMouseUp();
     // Takes the chosen issues from QuarnelbyCenter.r.issue, without the dialog, and shows
     // their count (a window's first activation).
     void LoadChosenIssues();
@@ -64,6 +67,7 @@ public:
 
 private:
     std::vector<int32_t> chosen_;
+    QMetaObject::Connection selectOn_;
     std::function<void()> showDialog_;
     RangeReader rangeReader_;
 };
