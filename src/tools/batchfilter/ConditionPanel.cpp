@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "platform/text/TextFile.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
+#include "platform/vb/VbNumeric.h"
 #include "uikit/MainServices.h"
 
 namespace batchfilter {
@@ -44,6 +47,15 @@ QString joinHistory(const QStringList& entries) {
 int selectedPosition(const QComboBox* c) {
     const int i = c->currentIndex();
     return i >= 0 && c->itemText(i) == c->currentText() ? i : -1;
+}
+
+// A stored list position: a number rounded down (VB's Int), 0 for any other text; a value
+// beyond an Integer selects nothing.
+int storedPosition(const QString& stored) {
+    const std::optional<double> v = vb::parseNumber(stored);
+    if (!v) return 0;
+    const double whole = std::floor(*v);
+    return whole < 0 || whole > 32767 ? -1 : int(whole);
 }
 
 }  // namespace ConditionPanel_detail
@@ -305,18 +317,25 @@ void ConditionPanel::loadHistories(const QString& mediaPath, const QString& auth
         o.box->addItems(o.list->entries.mid(before));
         o.box->setEditText(text);
         const QString stored = settings::GetSetting(o.key);
-        const int index = stored.isNull() ? (missingSelectsFirst ? 0 : -1)
-                                          : mediafilter::ComboIndexFromSetting(stored, o.box->count());
+        int index = -1;
+        if (stored.isNull())
+            index = missingSelectsFirst ? 0 : -1;
+        else if (unreadablePositionIsFirst)
+            index = ConditionPanel_detail::storedPosition(stored);
+        else
+            index = mediafilter::ComboIndexFromSetting(stored, o.box->count());
         if (index >= 0 && index < o.box->count()) o.box->setCurrentIndex(index);
     }
 }
 
 void ConditionPanel::saveHistories(const QString& mediaPath, const QString& authorPath,
-                                   const QString& mediaKey, const QString& authorKey) const {
-    const QComboBox* media = combo(QStringLiteral("媒体名称"));
-    const QComboBox* author = combo(QStringLiteral("媒体作者"));
-    if (media) mediafilter::SaveHistoryList(mediaHistory_.entries, mediaPath);
-    if (author) mediafilter::SaveHistoryList(authorHistory_.entries, authorPath);
+                                   const QString& mediaKey, const QString& authorKey,
+                                   const std::function<void(const QString&, const QString&)>& failed) const {
+    const auto save = [&failed](const mediafilter::HistoryList& list, const QString& path) {
+        if (!mediafilter::SaveHistoryList(list.entries, path) && failed) failed(path, text::lastWriteError());
+    };
+    if (combo(QStringLiteral("媒体名称"))) save(mediaHistory_, mediaPath);
+    if (combo(QStringLiteral("媒体作者"))) save(authorHistory_, authorPath);
     saveHistoryPositions(mediaKey, authorKey);
 }
 

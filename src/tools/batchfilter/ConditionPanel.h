@@ -55,6 +55,10 @@ public:
     // An empty file chosen for import says that nothing was imported (the batch filter and
     // generation windows) instead of the completion text.
     bool emptyImportSaysEmpty = false;
+    // A stored list position is rounded down when it is a number and counts as 0 (the first
+    // entry) when it is not (the batch filter windows). Otherwise a stored text that is no
+    // number selects nothing.
+    bool unreadablePositionIsFirst = false;
 
     void checkAll(bool on);
     void resultToKai();
@@ -68,8 +72,10 @@ public:
     // the condition file put there then stays).
     void loadHistories(const QString& mediaPath, const QString& authorPath, const QString& mediaKey,
                        const QString& authorKey, bool missingSelectsFirst = true);
+    // `failed` hears of each history file that could not be written, with the reason.
     void saveHistories(const QString& mediaPath, const QString& authorPath, const QString& mediaKey,
-                       const QString& authorKey) const;
+                       const QString& authorKey,
+                       const std::function<void(const QString& path, const QString& why)>& failed = {}) const;
     // Only the selected positions of the two combos (-1 when the text is no list entry).
     void saveHistoryPositions(const QString& mediaKey, const QString& authorKey) const;
     // Adds a pattern combo's text to its history (on leaving the combo).

@@ -11,9 +11,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/text/TextFile.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
+#include "tools/batchfilter/ConditionPanel.h"
 #include "tools/panel/FileListPanel.h"
+#include "uikit/MainServices.h"
 #include "util/TextHelpers.h"
 
 namespace batchfilter {
@@ -157,11 +160,11 @@ FilterFrame::FilterFrame(const QString& window, MainServices* main, QWidget* par
     txtOutput_ = new QLineEdit(this);
     txtOutput_->setObjectName(QStringLiteral("txtOutput"));
     QPushButton* browse = setup_.browseOnMouseUp ? new ui::MouseUpButton(QStringLiteral("..."), this)
-                                                : new QPushButton(QStringLiteral("..."), this);
+                                                 : new QPushButton(QStringLiteral("..."), this);
     browse->setObjectName(setup_.browseName);
     browse->setFixedWidth(32);
     QPushButton* cancelButton = setup_.cancelOnMouseUp ? new ui::MouseUpButton(setup_.cancelCaption, this)
-                                                      : new QPushButton(setup_.cancelCaption, this);
+                                                       : new QPushButton(setup_.cancelCaption, this);
     cancelButton->setObjectName(setup_.cancelName);
     cancelButton->setAutoDefault(false);
     browse->setAutoDefault(false);
@@ -230,8 +233,48 @@ void FilterFrame::browseOutput() {
 }
 
 void FilterFrame::unload() {
-    list_->unload();
+    unloadFrame();
+    tellCloseFailures();
+}
+
+void FilterFrame::unloadFrame() {
+    const bool listSaved = list_->unload();
+    noteCloseWrite(listSaved, list_->listFilePath());
     binder_.save();
+}
+
+void FilterFrame::noteCloseWrite(bool ok, const QString& path, const QString& why) {
+    if (ok) return;
+    closeFailures_ << text::failedWriteText(QStringLiteral("无法写入文件"), path,
+                                            why.isEmpty() ? text::lastWriteError() : why);
+}
+
+void FilterFrame::unloadWithConditions(const ConditionPanel& panel, const QString& mediaHistory,
+                                       const QString& authorHistory, const QString& mediaKey,
+                                       const QString& authorKey, const QString& conditionFile) {
+    try {
+        panel.saveHistories(
+            mediaHistory, authorHistory, mediaKey, authorKey,
+            [this](const QString& path, const QString& why) { noteCloseWrite(false, path, why); });
+    } catch (...) {
+    }
+    try {
+        unloadFrame();
+    } catch (...) {
+    }
+    try {
+        QString why;
+        noteCloseWrite(text::writeTextAtomic(conditionFile, panel.conditionText(), &why), conditionFile, why);
+    } catch (...) {
+    }
+    tellCloseFailures();
+}
+
+void FilterFrame::tellCloseFailures() {
+    if (closeFailures_.isEmpty()) return;
+    const QString said = closeFailures_.join(QStringLiteral("；")) + QStringLiteral("。");
+    closeFailures_.clear();
+    if (main_) main_->SetPanelText(said);
 }
 
 bool FilterFrame::userClose(const QCloseEvent* e) const {

@@ -6,6 +6,7 @@
 // body() and binds its own settings through binder().
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "platform/ui/SettingsBinder.h"
 #include "platform/ui/ToolWindow.h"
@@ -22,6 +23,8 @@ class FileListPanel;
 }
 
 namespace batchfilter {
+
+class ConditionPanel;
 
 // How one of the six windows departs from the common frame.
 struct FrameSetup {
@@ -72,7 +75,21 @@ public:
     void browseOutput();
 
 protected:
+    // The frame's close: unloadFrame(), then tellCloseFailures().
     void unload() override;
+    // The frame's part of a close: the list file and the settings of the bound controls.
+    void unloadFrame();
+    // A side file that the close could not write is noted, with the reason of the failed write
+    // (the last one when none is given); tellCloseFailures() says every noted one on the main
+    // window's status line, naming the file and the reason.
+    void noteCloseWrite(bool ok, const QString& path, const QString& why = QString());
+    void tellCloseFailures();
+    // The close of a window with a condition panel, each step on its own: the two histories
+    // and their list positions, the frame's part, then the condition file, written whole on
+    // every close; a file that could not be written is told at the end.
+    void unloadWithConditions(const ConditionPanel& panel, const QString& mediaHistory,
+                              const QString& authorHistory, const QString& mediaKey, const QString& authorKey,
+                              const QString& conditionFile);
     void changeEvent(QEvent* e) override;
     bool userClose(const QCloseEvent* e) const override;
     MainServices* main() const { return main_; }
@@ -86,6 +103,7 @@ private:
     QLineEdit* txtOutput_ = nullptr;
     QWidget* body_ = nullptr;
     QList<QLabel*> lblHits_;
+    QStringList closeFailures_;
 };
 
 }  // namespace batchfilter

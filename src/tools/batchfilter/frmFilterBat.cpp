@@ -81,6 +81,7 @@ void frmFilterBat::build() {
     fraFilter->setObjectName(QStringLiteral("fraFilter"));
     panel_ = new ConditionPanel(FilterBat14Schema(), main(), true, fraFilter);
     panel_->emptyImportSaysEmpty = true;
+    panel_->unreadablePositionIsFirst = true;
     auto* filterLay = new QVBoxLayout(fraFilter);
     filterLay->addWidget(panel_);
     body->addWidget(fraFilter);
@@ -348,20 +349,8 @@ void frmFilterBat::cmdExtract() {
 }
 
 void frmFilterBat::unload() {
-    // Closing, each step on its own: the histories and their rows, the file list and the
-    // settings, then the condition file, written on every close.
-    try {
-        panel_->saveHistories(mediaHistoryFile(), authorHistoryFile(), kMediaKey, kAuthorKey);
-    } catch (...) {
-    }
-    try {
-        FilterFrame::unload();
-    } catch (...) {
-    }
-    try {
-        text::writeTextAtomic(conditionFile(), panel_->conditionText());
-    } catch (...) {
-    }
+    unloadWithConditions(*panel_, mediaHistoryFile(), authorHistoryFile(), kMediaKey, kAuthorKey,
+                         conditionFile());
 }
 
 void RegisterBatchFilterWindows(std::function<MainServices*()> services) {

@@ -84,6 +84,7 @@ void frmFilterCorvel::build() {
     fraFilter->setObjectName(QStringLiteral("fraFilter"));
     panel_ = new ConditionPanel(Select12Schema(), main(), false, fraFilter);
     panel_->emptyImportSaysEmpty = true;
+    panel_->unreadablePositionIsFirst = true;
     auto* filterLay = new QVBoxLayout(fraFilter);
     filterLay->addWidget(panel_);
     body->addWidget(fraFilter);
@@ -307,20 +308,8 @@ void frmFilterCorvel::cmdSelect(int shift) {
 }
 
 void frmFilterCorvel::unload() {
-    // Closing, each step on its own: the histories and their rows, the file list and the
-    // settings, then the condition file, written on every close.
-    try {
-        panel_->saveHistories(cd::mediaHistoryFile(), cd::authorHistoryFile(), cd::kMediaKey, cd::kAuthorKey);
-    } catch (...) {
-    }
-    try {
-        FilterFrame::unload();
-    } catch (...) {
-    }
-    try {
-        text::writeTextAtomic(cd::conditionFile(), panel_->conditionText());
-    } catch (...) {
-    }
+    unloadWithConditions(*panel_, cd::mediaHistoryFile(), cd::authorHistoryFile(), cd::kMediaKey,
+                         cd::kAuthorKey, cd::conditionFile());
 }
 
 void RegisterFilterCorvelWindow(std::function<MainServices*()> services) {

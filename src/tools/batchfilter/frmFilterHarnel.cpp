@@ -77,6 +77,7 @@ void frmFilterHarnel::build() {
     auto* fraFilter = ui::Named(new QGroupBox(QStringLiteral(" 媒体过滤 "), this->body()), "fraFilter");
     panel_ = new ConditionPanel(Select12Schema(), main(), false, fraFilter);
     panel_->emptyImportSaysEmpty = true;
+    panel_->unreadablePositionIsFirst = true;
     auto* filterLay = new QVBoxLayout(fraFilter);
     filterLay->addWidget(panel_);
     body->addWidget(fraFilter);
@@ -246,20 +247,8 @@ void frmFilterHarnel::cmdFilter() {
 }
 
 void frmFilterHarnel::unload() {
-    // Closing, each step on its own: the histories and their rows, the file list and the
-    // settings, then the condition file, written whole on every close.
-    try {
-        panel_->saveHistories(harnelMediaHistory(), harnelAuthorHistory(), kHarnelMediaKey, kHarnelAuthorKey);
-    } catch (...) {
-    }
-    try {
-        FilterFrame::unload();
-    } catch (...) {
-    }
-    try {
-        text::writeTextAtomic(harnelConditionFile(), panel_->conditionText());
-    } catch (...) {
-    }
+    unloadWithConditions(*panel_, harnelMediaHistory(), harnelAuthorHistory(), kHarnelMediaKey,
+                         kHarnelAuthorKey, harnelConditionFile());
 }
 
 void RegisterFilterHarnelWindow(std::function<MainServices*()> services) {

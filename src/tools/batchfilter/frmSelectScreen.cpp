@@ -314,17 +314,18 @@ void frmSelectScreen::cmdFilter() {
 void frmSelectScreen::unload() {
     // Closing, each step on its own: the file list and the settings, then the pattern history.
     try {
-        FilterFrame::unload();
+        unloadFrame();
     } catch (...) {
     }
     try {
         if (QComboBox* pattern = fileList()->patternBox()) {
             QStringList entries;
             for (int i = 0; i < pattern->count(); ++i) entries << pattern->itemText(i);
-            SavePatternList(entries);
+            noteCloseWrite(SavePatternList(entries), PatternHistoryPath());
         }
     } catch (...) {
     }
+    tellCloseFailures();
 }
 
 void RegisterSelectScreenWindows(std::function<MainServices*()> services) {

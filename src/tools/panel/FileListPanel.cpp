@@ -549,9 +549,7 @@ void FileListPanel::activate() {
     showTotals();
 }
 
-void FileListPanel::unload() const {
-    if (!listPath_.isEmpty()) SaveFileList(listPath_);
-}
+bool FileListPanel::unload() const { return listPath_.isEmpty() || SaveFileList(listPath_); }
 
 void FileListPanel::LoadFileList(const QString& path) {
     std::vector<ListRow> loaded;

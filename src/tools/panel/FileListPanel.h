@@ -66,7 +66,8 @@ public:
     void stopSorting();
     void selectRow(int row, bool selected = true);
     void activate();
-    void unload() const;
+    // Writes the list file; false when it could not be written (or, for an empty list, deleted).
+    bool unload() const;
     void LoadFileList(const QString& path);
     // False when the file could not be written (or, for an empty list, deleted).
     bool SaveFileList(const QString& path) const;
