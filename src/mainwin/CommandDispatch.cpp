@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/vb/VbNumeric.h"
 #include "tools/kit/RunEndText.h"
 
 namespace mainwin {
