@@ -161,12 +161,11 @@ OutcomeShares LoadOddsTable(const QString& path) {
     QString text = text::readText(path, &ok);
     if (!ok || text.isEmpty()) return result;
 
-    // Line ends are read as CR LF whatever the file holds, and a last line without its
-    // end still counts.
+    // Line ends are read as CR LF whatever the file holds. A row is a line with its end: a
+    // last line without one is no row.
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    if (!text.endsWith(QStringLiteral("\r\n"))) text += QStringLiteral("\r\n");
 
     text.remove(QLatin1Char('%'));
     text.remove(QChar(0xFF05));  // full-width percent

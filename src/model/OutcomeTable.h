@@ -53,7 +53,8 @@ bool SelectMatchDraws(DrawTable& table, const std::vector<int32_t>& matches);
 QString OddsTextToRows(const QString& text);
 
 // A file of 14 matches of probabilities, percentages or decimal odds as shares; the empty
-// table (no matches) when the file is missing, empty or has fewer than 14 usable rows.
+// table (no matches) when the file is missing, empty or has fewer than 14 usable rows. A row
+// is a line with its end (CR LF, LF or CR): a last line without one is no row.
 OutcomeShares LoadOddsTable(const QString& path);
 
 // Gives every exact-zero share 0.001, taken from a larger share of the same match.

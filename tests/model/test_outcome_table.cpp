@@ -227,6 +227,16 @@ TEST(OutcomeTable, LoadOddsTableFromFiles) {
         EXPECT_TRUE(LoadOddsTable(f.path).isEmpty());
     }
     {
+        // A row is a line with its end: the same 14 lines without the line end after the last
+        // one are 13 rows, too few for a table. LF ends are line ends like CR LF.
+        TempFile open(repeatLine("2.10 3.20 3.50\r\n", 14).chopped(2));
+        EXPECT_TRUE(LoadOddsTable(open.path).isEmpty());
+        TempFile openLf(repeatLine("2.10 3.20 3.50\n", 14).chopped(1));
+        EXPECT_TRUE(LoadOddsTable(openLf.path).isEmpty());
+        TempFile ended(repeatLine("2.10 3.20 3.50\n", 14));
+        EXPECT_EQ(LoadOddsTable(ended.path).Matches(), 14);
+    }
+    {
         // A rejected odds row is skipped: 13 good rows plus one bad are not enough...
         TempFile f("0.6 0.1 0.4\r\n" + repeatLine("1.50 4.00 6.00\r\n", 13));
         EXPECT_TRUE(LoadOddsTable(f.path).isEmpty());

@@ -12,15 +12,15 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include "generate/OneIssueRunFixture.h"
 #include "model/GlobalTables.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/MouseUpButton.h"
-#include "generate/OneIssueRunFixture.h"
 #include "support/RecordingMainServices.h"
-#include "support/WriteFaults.h"
 #include "support/ScriptedDialogService.h"
+#include "support/WriteFaults.h"
 #include "tools/batchfilter/ConditionPanel.h"
 #include "tools/batchgen/frmIntBatX.h"
 #include "tools/batchgen/frmIntBatZ.h"
@@ -199,6 +199,29 @@ TEST_F(FrmIntBatZTest, ExportAndImportCarryTheStakes) {
     EXPECT_TRUE(f.panel->check(QStringLiteral("平局"))->isChecked());
 }
 
+// Export and import share one remembered path; each dialog leaves its result there, an empty
+// text after a cancel, so the next dialog then starts without a file name.
+TEST_F(FrmIntBatZTest, ConditionDialogsShareThePathAndACancelEmptiesIt) {
+    ui::ScriptedDialogService dialogs;
+    const QString exported = dir_.filePath(QStringLiteral("c.txt"));
+    frmIntBatZ f(&main_);
+    dialogs.queueSave(exported);
+    f.cmdExport->mouseUp(1, 0, {});
+    f.cmdImport->mouseUp(1, 0, {});  // cancelled
+    f.cmdExport->mouseUp(1, 0, {});  // cancelled
+    dialogs.queueSave(exported);
+    f.cmdExport->mouseUp(1, 0, {});
+    f.cmdExport->mouseUp(1, 0, {});  // cancelled
+    f.cmdImport->mouseUp(1, 0, {});  // cancelled
+    ASSERT_EQ(dialogs.saveRequests.size(), 4);
+    ASSERT_EQ(dialogs.openRequests.size(), 2);
+    EXPECT_EQ(dialogs.saveRequests[0].fileName, QString());
+    EXPECT_EQ(dialogs.openRequests[0].fileName, exported);   // the export's file
+    EXPECT_EQ(dialogs.saveRequests[1].fileName, QString());  // emptied by the cancelled import
+    EXPECT_EQ(dialogs.saveRequests[3].fileName, exported);
+    EXPECT_EQ(dialogs.openRequests[1].fileName, QString());  // emptied by the cancelled export
+}
+
 TEST_F(FrmIntBatZTest, WhileBusyCloseAndCancelAreRefusedButExportWorks) {
     ui::ScriptedDialogService dialogs;
     frmIntBatZ f(&main_);
@@ -236,11 +259,12 @@ TEST_F(FrmIntBatZTest, ARefusedRunReportsAndStaysIdle) {
 class FrmIntBatZIssueTest : public one_issue_run_fixture::OneIssueRunFixture {
 protected:
     void SetUp() override {
-        SetUpIssue("2.73\t1.82\t4.77\r\n3.56\t1.63\t4.35\r\n1.55\t3.06\t6.69\r\n1.99\t2.74\t3.91\r\n"
-                   "2.43\t2.56\t3.11\r\n2.00\t2.83\t3.71\r\n2.05\t2.35\t4.76\r\n2.70\t2.12\t3.56\r\n"
-                   "2.63\t2.36\t3.13\r\n1.54\t2.98\t7.15\r\n1.36\t3.91\t7.42\r\n2.22\t2.21\t4.54\r\n"
-                   "1.83\t2.45\t5.89\r\n1.38\t3.76\t7.42\r\n",
-                   nullptr);
+        SetUpIssue(
+            "2.73\t1.82\t4.77\r\n3.56\t1.63\t4.35\r\n1.55\t3.06\t6.69\r\n1.99\t2.74\t3.91\r\n"
+            "2.43\t2.56\t3.11\r\n2.00\t2.83\t3.71\r\n2.05\t2.35\t4.76\r\n2.70\t2.12\t3.56\r\n"
+            "2.63\t2.36\t3.13\r\n1.54\t2.98\t7.15\r\n1.36\t3.91\t7.42\r\n2.22\t2.21\t4.54\r\n"
+            "1.83\t2.45\t5.89\r\n1.38\t3.76\t7.42\r\n",
+            nullptr);
         for (const char* k : kKeys) settings::DeleteSetting(QString::fromLatin1(k));
         QFile::remove(batchgen::frmIntBatX::ConditionFile());
     }
@@ -264,8 +288,8 @@ TEST_F(FrmIntBatZIssueTest, ARangeBeyondItsTypeFailsTheRunWithTheOverflowAndWrit
             f.txtTask->setText(QStringLiteral("2048"));
             f.txtLoop->setText(QString::fromLatin1(loops));
             f.panel->check(QStringLiteral("注数范围"))->setChecked(true);
-            f.panel->box(QStringLiteral("注数范围"))->setText(overflow ? QStringLiteral("1,99999999999")
-                                                                     : QStringLiteral("1,99999"));
+            f.panel->box(QStringLiteral("注数范围"))
+                ->setText(overflow ? QStringLiteral("1,99999999999") : QStringLiteral("1,99999"));
             main_.panelHistory.clear();
             f.cmdInt_MouseUp();
             QStringList written;
@@ -274,7 +298,8 @@ TEST_F(FrmIntBatZIssueTest, ARangeBeyondItsTypeFailsTheRunWithTheOverflowAndWrit
             if (overflow) {
                 EXPECT_TRUE(written.isEmpty()) << written.join(", ").toStdString();
                 // One repetition fails with the overflow; several end on their count of failures.
-                EXPECT_TRUE(main_.panelText.contains(QStringLiteral("溢出"))) << main_.panelText.toStdString();
+                EXPECT_TRUE(main_.panelText.contains(QStringLiteral("溢出")))
+                    << main_.panelText.toStdString();
                 EXPECT_FALSE(main_.panelHistory.contains(QStringLiteral("批量智能媒体生成完毕。")));
                 EXPECT_FALSE(main_.panelText.contains(QStringLiteral("总计生成：2次")));
             } else {
@@ -299,7 +324,8 @@ TEST_F(FrmIntBatZIssueTest, AnUntickedRangeBeyondItsTypeDoesNotStopTheRepetition
     f.panel->check(QStringLiteral("注数范围"))->setChecked(false);
     f.panel->box(QStringLiteral("注数范围"))->setText(QStringLiteral("1,99999999999"));
     f.cmdInt_MouseUp();
-    EXPECT_TRUE(main_.panelText.startsWith(QStringLiteral("批量智能媒体生成完毕"))) << main_.panelText.toStdString();
+    EXPECT_TRUE(main_.panelText.startsWith(QStringLiteral("批量智能媒体生成完毕")))
+        << main_.panelText.toStdString();
     EXPECT_FALSE(testing_support::folderListing(out.path()).isEmpty());
     EXPECT_FALSE(f.busy());
 }

@@ -7,17 +7,17 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include "generate/OneIssueRunFixture.h"
 #include "model/GlobalTables.h"
 #include "model/IssueTable.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
-#include "generate/OneIssueRunFixture.h"
 #include "support/RecordingMainServices.h"
-#include "support/WriteFaults.h"
 #include "support/ScriptedDialogService.h"
-#include "tools/batchgen/frmIntHarnel.h"
+#include "support/WriteFaults.h"
 #include "tools/batchfilter/ConditionPanel.h"
+#include "tools/batchgen/frmIntHarnel.h"
 #include "tools/kit/IssueRangePanel.h"
 
 namespace test_frm_int_harnel {
@@ -99,6 +99,46 @@ TEST_F(FrmIntHarnelTest, ConversionRefusesATemplateAndKeepsThePatternOnCancel) {
     EXPECT_EQ(settings::GetSetting(QStringLiteral("G2X_Pattern")), QStringLiteral("2008.*"));
 }
 
+// The check values of the condition file are 0, 1 and 2: a 2 (the grayed box) is no tick, so
+// the run takes the option off, and the file written at unload keeps the value read.
+TEST_F(FrmIntHarnelTest, GrayedCheckValuesOfTheFileAreNoTickAndComeBack) {
+    struct Case {
+        const char* enhanced;
+        const char* same;
+        bool enhancedOn, sameOn;
+    };
+    const Case cases[] = {{"2", "2", false, false}, {"1", "0", true, false}, {"0", "1", false, true}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(text::writeTextAtomic(frmIntHarnel::ConditionFile(),
+                                          QStringLiteral("增强算法\t%1\r\n相同媒体\t%2\r\n")
+                                              .arg(QLatin1String(c.enhanced), QLatin1String(c.same))));
+        {
+            frmIntHarnel f(&main_);
+            f.show();
+            const batchgen::HarnelInput in = f.RunInput(false);
+            EXPECT_EQ(in.enhanced, c.enhancedOn) << c.enhanced;
+            EXPECT_EQ(in.same, c.sameOn) << c.same;
+            if (QLatin1String(c.enhanced) == QLatin1String("2")) {
+                if (qEnvironmentVariableIsSet("QC_RENDER"))
+                    f.grab().save(QStringLiteral("/tmp/frmIntHarnel2.png"));
+                QCheckBox* box = f.chkSame;  // clicks leave the grayed state for good
+                box->click();
+                box->click();
+                box->click();
+                EXPECT_EQ(box->checkState(), Qt::Checked);
+                box->setCheckState(Qt::PartiallyChecked);  // back to the file's value
+            }
+            f.cmdCancel_MouseUp(0);
+        }
+        bool ok = false;
+        const QString written = text::readText(frmIntHarnel::ConditionFile(), &ok);
+        EXPECT_TRUE(written.contains(QStringLiteral("\r\n增强算法\t%1\r\n").arg(QLatin1String(c.enhanced))))
+            << c.enhanced;
+        EXPECT_TRUE(written.contains(QStringLiteral("\r\n相同媒体\t%1\r\n").arg(QLatin1String(c.same))))
+            << c.same;
+    }
+}
+
 TEST_F(FrmIntHarnelTest, UnloadWritesTheConditionFile) {
     {
         frmIntHarnel f(&main_);
@@ -109,7 +149,8 @@ TEST_F(FrmIntHarnelTest, UnloadWritesTheConditionFile) {
     bool ok = false;
     EXPECT_TRUE(text::readText(frmIntHarnel::ConditionFile(), &ok).contains(QStringLiteral("生成组数\t7")));
     EXPECT_TRUE(ok);
-    EXPECT_EQ(settings::GetSetting(QStringLiteral("IntHarnel_frmPosition2")).split(QLatin1Char('~')).size(), 4);
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("IntHarnel_frmPosition2")).split(QLatin1Char('~')).size(),
+              4);
 }
 
 // A range box whose bound does not fit its type ends the run with the overflow: no media
@@ -117,11 +158,12 @@ TEST_F(FrmIntHarnelTest, UnloadWritesTheConditionFile) {
 class FrmIntHarnelIssueTest : public one_issue_run_fixture::OneIssueRunFixture {
 protected:
     void SetUp() override {
-        SetUpIssue("2.73\t1.82\t4.77\r\n3.56\t1.63\t4.35\r\n1.55\t3.06\t6.69\r\n1.99\t2.74\t3.91\r\n"
-                   "2.43\t2.56\t3.11\r\n2.00\t2.83\t3.71\r\n2.05\t2.35\t4.76\r\n2.70\t2.12\t3.56\r\n"
-                   "2.63\t2.36\t3.13\r\n1.54\t2.98\t7.15\r\n1.36\t3.91\t7.42\r\n2.22\t2.21\t4.54\r\n"
-                   "1.83\t2.45\t5.89\r\n1.38\t3.76\t7.42\r\n",
-                   nullptr);
+        SetUpIssue(
+            "2.73\t1.82\t4.77\r\n3.56\t1.63\t4.35\r\n1.55\t3.06\t6.69\r\n1.99\t2.74\t3.91\r\n"
+            "2.43\t2.56\t3.11\r\n2.00\t2.83\t3.71\r\n2.05\t2.35\t4.76\r\n2.70\t2.12\t3.56\r\n"
+            "2.63\t2.36\t3.13\r\n1.54\t2.98\t7.15\r\n1.36\t3.91\t7.42\r\n2.22\t2.21\t4.54\r\n"
+            "1.83\t2.45\t5.89\r\n1.38\t3.76\t7.42\r\n",
+            nullptr);
         model::setCurrentIssue(2008001);
         QFile::remove(frmIntHarnel::ConditionFile());
     }

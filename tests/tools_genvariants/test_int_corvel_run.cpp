@@ -217,7 +217,8 @@ TEST_F(IntCorvelRunTest, SharesOfOddsVotesAndMediaFiles) {
     const Case cases[] = {
         {"crlf", oddsLines("2.10 3.20 3.50", 14, "\r\n").toLatin1(), true},
         {"lf", oddsLines("2.10 3.20 3.50", 14, "\n").toLatin1(), true},
-        {"open", oddsLines("2.10 3.20 3.50", 14, "\r\n").toLatin1().chopped(2), true},
+        // Without the line end after its last line the file holds 13 rows: no table.
+        {"open", oddsLines("2.10 3.20 3.50", 14, "\r\n").toLatin1().chopped(2), false},
         {"votes", oddsLines("45.5% 30.2% 24.3%", 14, "\r\n").toLatin1(), true},
         {"whole", oddsLines("45 30 25", 14, "\r\n").toLatin1(), false},
         {"thirteen", oddsLines("2.10 3.20 3.50", 13, "\r\n").toLatin1(), false},
@@ -242,12 +243,12 @@ TEST_F(IntCorvelRunTest, SharesOfOddsVotesAndMediaFiles) {
 
     // The files without a table are passed over; the empty one does not end the run.
     IntCorvelControls c = controls({root_ + QStringLiteral("empty.txt"), root_ + QStringLiteral("whole.txt"),
-                                    root_ + QStringLiteral("open.txt")});
+                                    root_ + QStringLiteral("open.txt"), root_ + QStringLiteral("lf.txt")});
     c.groupText = QStringLiteral("1");
     const IntCorvelResult r = run(c);
     EXPECT_FALSE(r.failed);
-    EXPECT_EQ(r.skipped, 2);
-    EXPECT_EQ(outputs(), QStringList{QStringLiteral("open_2_1(5).txt")});
+    EXPECT_EQ(r.skipped, 3);
+    EXPECT_EQ(outputs(), QStringList{QStringLiteral("lf_2_1(5).txt")});
 }
 
 TEST_F(IntCorvelRunTest, SameShareRepeatsAndCountsRound) {

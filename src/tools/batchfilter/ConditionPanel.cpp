@@ -262,7 +262,7 @@ void ConditionPanel::exportConditions() {
     req.overwritePrompt = true;
     const ui::FileDialogResult r = ui::dialogs().getSaveFileName(req);
     const QString chosen = r.accepted && !r.files.isEmpty() ? r.files.front() : QString();
-    if (!sharedConditionPath || !chosen.isEmpty()) remembered = chosen;
+    if (!sharedConditionPath || cancelEmptiesPath || !chosen.isEmpty()) remembered = chosen;
     if (chosen.isEmpty()) return;
     QString why;
     const bool ok = text::writeBytesAtomic(
@@ -285,7 +285,7 @@ void ConditionPanel::importConditions() {
     req.mustExist = true;
     const ui::FileDialogResult r = ui::dialogs().getOpenFileName(req);
     const QString chosen = r.accepted && !r.files.isEmpty() ? r.files.front() : QString();
-    if (!sharedConditionPath || !chosen.isEmpty()) remembered = chosen;
+    if (!sharedConditionPath || cancelEmptiesPath || !chosen.isEmpty()) remembered = chosen;
     if (chosen.isEmpty() || !QFile::exists(chosen)) return;
     bool ok = false;
     const QString content = text::readText(chosen, &ok);

@@ -52,6 +52,9 @@ public:
     // One remembered path for both export and import, kept when a dialog is cancelled (the
     // batch generation window). Otherwise each command keeps its own and a cancel forgets it.
     bool sharedConditionPath = false;
+    // With the shared path: a cancelled dialog empties it (the pick-n-games window), so the
+    // next dialog starts without a file name.
+    bool cancelEmptiesPath = false;
     // An empty file chosen for import says that nothing was imported (the batch filter and
     // generation windows) instead of the completion text.
     bool emptyImportSaysEmpty = false;

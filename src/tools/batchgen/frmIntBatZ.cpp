@@ -151,6 +151,7 @@ void frmIntBatZ::buildUi() {
     auto* fraFilter = new QGroupBox(QStringLiteral(" 媒体过滤 "), this);
     auto* fl = new QVBoxLayout(fraFilter);
     panel = ip::NewIntBatConditionPanel(services_, fraFilter, txtTask);
+    panel->cancelEmptiesPath = true;
     fl->addWidget(panel);
     root->addWidget(fraFilter, 1);
 

@@ -51,6 +51,18 @@ int chosenOf(const std::array<QRadioButton*, N>& a) {
     return 0;
 }
 
+// A check value of the condition file (0, 1 or 2, the grayed box) on a box and back. Only 1
+// is a tick; a grayed box takes a click as a plain box does from then on.
+void setCheckValue(QCheckBox* box, int32_t value) {
+    box->setCheckState(value == 2 ? Qt::PartiallyChecked : value == 1 ? Qt::Checked : Qt::Unchecked);
+    if (value != 2) box->setTristate(false);
+}
+int32_t checkValue(const QCheckBox* box) {
+    const Qt::CheckState s = box->checkState();
+    return s == Qt::PartiallyChecked ? 2 : s == Qt::Checked ? 1 : 0;
+}
+bool ticked(const QCheckBox* box) { return box->checkState() == Qt::Checked; }
+
 QList<ui::FileFilter> filters() {
     return {{QStringLiteral("文本文件(*.txt)"), QStringLiteral("*.txt")},
             {QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")}};
@@ -148,6 +160,10 @@ void frmIntHarnel::buildUi() {
     mg->addWidget(chkEnhanced, 4, 0, 1, 4);
     chkSame = new QCheckBox(QStringLiteral("参数相同时生成相同的媒体"), fraMedia);
     chkSame->setObjectName(QStringLiteral("chkSame"));
+    for (QCheckBox* box : {chkEnhanced, chkSame})
+        connect(box, &QCheckBox::clicked, box, [box] {
+            if (box->checkState() != Qt::PartiallyChecked) box->setTristate(false);
+        });
     mg->addWidget(chkSame, 5, 0, 1, 4);
     chkDisperse = new QCheckBox(QStringLiteral("离散化："), fraMedia);
     chkDisperse->setObjectName(QStringLiteral("chkDisperse"));
@@ -259,11 +275,11 @@ HarnelGenValues frmIntHarnel::values() const {
     v.filter = panel->values();
     v.task = txtTask->text();
     v.base = hw::chosenOf(optBase);
-    v.enhanced = chkEnhanced->isChecked() ? 1 : 0;
+    v.enhanced = hw::checkValue(chkEnhanced);
     v.disperse = cboDisperse->currentIndex();
     v.disperseOn = chkDisperse->isChecked();
     v.disperseCount = cboDisperse->count();
-    v.same = chkSame->isChecked() ? 1 : 0;
+    v.same = hw::checkValue(chkSame);
     v.size = txtSize->text();
     v.group = txtGroup->text();
     v.sortOn = chkSort->isChecked();
@@ -281,10 +297,10 @@ void frmIntHarnel::setValues(const HarnelGenValues& v) {
     panel->setValues(v.filter);
     txtTask->setText(v.task);
     if (v.base >= 0 && v.base < 3) optBase[size_t(v.base)]->setChecked(true);
-    chkEnhanced->setChecked(v.enhanced != 0);
+    hw::setCheckValue(chkEnhanced, v.enhanced);
     cboDisperse->setCurrentIndex(v.disperse);
     chkDisperse->setChecked(v.disperseOn);
-    chkSame->setChecked(v.same != 0);
+    hw::setCheckValue(chkSame, v.same);
     txtSize->setText(v.size);
     txtGroup->setText(v.group);
     chkSort->setChecked(v.sortOn);
@@ -305,8 +321,8 @@ HarnelInput frmIntHarnel::RunInput(bool chosenIssues) const {
     in.sizeText = txtSize->text();
     in.repeatText = txtRepeat->text();
     in.basis = hw::chosenOf(optBase);
-    in.enhanced = chkEnhanced->isChecked();
-    in.same = chkSame->isChecked();
+    in.enhanced = hw::ticked(chkEnhanced);
+    in.same = hw::ticked(chkSame);
     in.disperseOn = chkDisperse->isChecked();
     in.disperse = cboDisperse->currentIndex();
     in.sortOn = chkSort->isChecked();
