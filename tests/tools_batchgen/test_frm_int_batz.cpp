@@ -20,6 +20,7 @@
 #include "platform/ui/MouseUpButton.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
+#include "support/TestSupport.h"
 #include "support/WriteFaults.h"
 #include "tools/batchfilter/ConditionPanel.h"
 #include "tools/batchgen/frmIntBatX.h"
@@ -259,12 +260,7 @@ TEST_F(FrmIntBatZTest, ARefusedRunReportsAndStaysIdle) {
 class FrmIntBatZIssueTest : public one_issue_run_fixture::OneIssueRunFixture {
 protected:
     void SetUp() override {
-        SetUpIssue(
-            "2.73\t1.82\t4.77\r\n3.56\t1.63\t4.35\r\n1.55\t3.06\t6.69\r\n1.99\t2.74\t3.91\r\n"
-            "2.43\t2.56\t3.11\r\n2.00\t2.83\t3.71\r\n2.05\t2.35\t4.76\r\n2.70\t2.12\t3.56\r\n"
-            "2.63\t2.36\t3.13\r\n1.54\t2.98\t7.15\r\n1.36\t3.91\t7.42\r\n2.22\t2.21\t4.54\r\n"
-            "1.83\t2.45\t5.89\r\n1.38\t3.76\t7.42\r\n",
-            nullptr);
+        SetUpIssue(testing_support::kIssueOdds[0], nullptr);
         for (const char* k : kKeys) settings::DeleteSetting(QString::fromLatin1(k));
         QFile::remove(batchgen::frmIntBatX::ConditionFile());
     }
