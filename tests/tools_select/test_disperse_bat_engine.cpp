@@ -229,9 +229,10 @@ TEST(SelectRangeTest, TheRangeOfRankedPlaces) {
         {"0", "3", 10, 1, 10},    // from 0: all
         {"8", "5", 10, 8, 10},    // cut at the last
         {"11", "5", 10, 11, 10},  // behind the last: nothing
-        {"1", "100%", 7, 1, 7},   // "%" is a share: every media
-        {"1", "150%", 7, 1, 7},   // and beyond 100% too
-        {"2", "100％", 7, 2, 7},  // the full-width sign
+        {"1", "100%", 7, 1, 1},   // 1.0 is no share below 1: one media, not all
+        {"1", "150%", 7, 1, 2},   // 1.5 media round to two
+        {"1", "250%", 7, 1, 2},   // 2.5 to the even two
+        {"2", "100％", 7, 2, 2},  // the full-width sign
         {" 3 ", " 2 ", 7, 3, 4},  // blanks trimmed
         {"1", "10%", 25, 1, 3},   // a Single share: 0.1f x 25 is just above 2.5
         {"1", "2,000", 9, 1, 2},  // the size is the number at the start of its text
