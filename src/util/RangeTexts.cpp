@@ -173,11 +173,14 @@ bool GetHitsRange(const QString& text, int32_t& min, int32_t& max) {
 }
 
 std::optional<float> ParseSelectSize(const QString& text) {
-    QString t = TrimBlanks(text);
-    const bool share = t.contains(u'%') || t.contains(u'％');
+    const QString typed = TrimBlanks(text);
+    const bool share = typed.contains(u'%') || typed.contains(u'％');
+    QString t = typed;
     t.remove(u'%').remove(u'％');
     if (!vb::IsNumeric(t)) return std::nullopt;
-    float size = RangeTexts_detail::rangeToSingle(RangeTexts_detail::leadingValue(t));
+    // The check looks at the text without its signs, the value at the text as typed: a sign
+    // ends the number ("5%0" is 5%).
+    float size = RangeTexts_detail::rangeToSingle(RangeTexts_detail::leadingValue(typed));
     if (share) size /= 100.0f;
     return size;
 }

@@ -80,8 +80,9 @@ bool GetHitsRange(const QString& text, int32_t& min, int32_t& max);
 
 // The size of a selection: a count, or a share of the media read when the text holds "%"
 // (or the full-width "％"). The text is trimmed and both signs removed; nothing when the rest
-// is not a number. The value is read from the start of the text (blanks skipped, reading
-// stops where a number cannot go on: "50%" gives 50), and divided by 100 for a share.
+// is not a number. The value is read from the start of the text as typed (blanks skipped,
+// reading stops where a number cannot go on: "50%" gives 50, "5%0" gives 5), and divided by
+// 100 for a share.
 std::optional<float> ParseSelectSize(const QString& text);
 
 // The number of media a size stands for among `total`: a size of 1 or more is a count, a

@@ -19,6 +19,7 @@
 #include "platform/ui/OwnStatus.h"
 #include "support/NamedChild.h"
 #include "support/ScriptedDialogService.h"
+#include "support/WriteFaults.h"
 #include "tools/select/ExpectFilterChoice.h"
 #include "tools/select/SortSelectEngine.h"
 #include "tools/select/frmCorvelFilterExp.h"
@@ -212,6 +213,38 @@ TEST(SortSelectWindow, PositionTaskFileStartAndCancelDuringRun) {
     EXPECT_TRUE(QFile::exists(tmp.path() + QStringLiteral("/run_1_100.txt")));
     for (int i = 0; i < 5 && w.isVisible(); ++i) QCoreApplication::processEvents();
     EXPECT_FALSE(w.isVisible());
+}
+
+// A task list that cannot be saved says so, naming the file and the reason; a saved one
+// leaves no such word.
+TEST(SortSelectWindow, AFailedTaskListExportSaysWhy) {
+    ui::ScriptedDialogService dialogs;
+    QFile::remove(sortselect::SliceTaskSideFile());
+    QTemporaryDir tmp;
+    const QString path = tmp.path() + QStringLiteral("/tasks.lst");
+    sortselect::frmSortSelect w;
+    w.cmdAdd();
+    const QString before = w.ownStatus()->text();
+    for (const text::WriteStage stage :
+         {text::WriteStage::Open, text::WriteStage::HalfData, text::WriteStage::AtRename}) {
+        dialogs.queueSave(path);
+        testing_support::WriteFaultScope fault(stage);
+        w.cmdExportTask();
+        EXPECT_GE(fault.hits(), 1);
+        EXPECT_FALSE(QFile::exists(path));
+        const QString said = w.ownStatus()->text();
+        EXPECT_TRUE(said.startsWith(QStringLiteral("任务清单保存失败"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(path)) << said.toStdString();
+        grabTo(w, QStringLiteral("frmSortSelectExportFailed"));
+    }
+    w.ownStatus()->setText(before);
+    dialogs.queueSave(path);
+    w.cmdExportTask();
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(w.ownStatus()->text(), before);
+    w.cmdClear();
+    w.close();
+    settings::DeleteSetting(QStringLiteral("TaskList_File"));
 }
 
 TEST(ExpectFilterDialog, RangeTexts) {

@@ -148,14 +148,18 @@ TEST(CorvelCtnRun, OpenMatchNamesAndEmptyResults) {
     EXPECT_EQ(names.size(), 2) << names.join(QLatin1Char(' ')).toStdString();
 }
 
-TEST(CorvelCtnRun, MergeCountsALineOncePerFile) {
-    // Two base bets; "dup" stands twice in the working set and is taken for both bets: it is
-    // merged once. Two equal base bets give the same file twice; its lines count twice.
+TEST(CorvelCtnRun, MergeCountsEveryOccurrence) {
+    // Two base bets; "dup" stands twice in the working set and is taken for both bets: it
+    // occurs four times, more often than there are bets, and is left out of the merge; "x",
+    // taken for both, stands in it once. Two equal base bets give the same file twice; its
+    // lines count twice.
     Fixture f("33333333333333\r\n33311133333333\r\n");
     f.req.rangeText = QStringLiteral("0,14");
     const std::vector<MediaTextEntry> set{hitting("dup", 3), hitting("dup", 3), hitting("x", 2)};
     RunCtnFilter(f.req, set, {});
-    EXPECT_EQ(fileBytes(f.at(QStringLiteral("media_合并(2).x.txt"))), QByteArray("dup\r\nx\r\n"));
+    EXPECT_EQ(fileBytes(f.at(QStringLiteral("media_33333333333333(3).x.txt"))),
+              QByteArray("dup\r\ndup\r\nx\r\n"));
+    EXPECT_EQ(fileBytes(f.at(QStringLiteral("media_合并(1).x.txt"))), QByteArray("x\r\n"));
 
     QTemporaryDir tmp;
     const QString a = tmp.path() + QStringLiteral("/a.txt");
@@ -164,6 +168,11 @@ TEST(CorvelCtnRun, MergeCountsALineOncePerFile) {
     putBytes(b, "q\r\nr\r\n");
     EXPECT_EQ(MergeResultFiles({a, b, a}, tmp.path() + QStringLiteral("/m<条数>.txt"), 1, 2), 2);
     EXPECT_EQ(fileBytes(tmp.path() + QStringLiteral("/m(2).txt")), QByteArray("p\r\nr\r\n"));
+    // A line twice in one file occurs twice, as it would in two files.
+    const QString c = tmp.path() + QStringLiteral("/c.txt");
+    putBytes(c, "s\r\nt\r\ns\r\n");
+    EXPECT_EQ(MergeResultFiles({c}, tmp.path() + QStringLiteral("/n<条数>.txt"), 1, 1), 1);
+    EXPECT_EQ(fileBytes(tmp.path() + QStringLiteral("/n(1).txt")), QByteArray("t\r\n"));
 }
 
 TEST(CorvelCtnRun, FailedWriteShowsItsText) {

@@ -13,9 +13,9 @@
 #include "model/cQuarnelby.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
-#include "tools/select/DisperseBatEngine.h"
-#include "support/WriteFaults.h"
 #include "support/TestSupport.h"
+#include "support/WriteFaults.h"
+#include "tools/select/DisperseBatEngine.h"
 
 namespace test_disperse_bat_engine {
 
@@ -23,8 +23,8 @@ using namespace selecttool;
 
 namespace {
 
-using testing_support::putBytes;
 using testing_support::fileBytes;
+using testing_support::putBytes;
 
 // A media line: name TAB author TAB the 14 items joined by "-".
 QByteArray line(const char* name, const QByteArray& items) { return QByteArray(name) + "\ta\t" + items; }
@@ -101,7 +101,8 @@ TEST(DisperseKeepTest, MatchesTheMatchByMatchPassOnRandomMasks) {
             for (int c = pickChanges(gen); c > 0; --c) m[size_t(pickPos(gen))] = values[pickValue(gen)];
             ranked.push_back(m);
         }
-        for (int k = 1; k <= 14; ++k) ASSERT_EQ(DisperseKeep(ranked, k), plain(ranked, k)) << round << " k " << k;
+        for (int k = 1; k <= 14; ++k)
+            ASSERT_EQ(DisperseKeep(ranked, k), plain(ranked, k)) << round << " k " << k;
     }
 }
 
@@ -120,10 +121,10 @@ TEST(DisperseKeepTest, EveryUnequalMaskCountsOnce) {
 
 TEST(DisperseKeyTextTest, BetCountsAreRightAlignedAndRankAscending) {
     // 96 = 2^5 x 3 and 1296 = 2^4 x 3^4.
-    const model::cQuarnelby m96 = formats::ParseMediaTextLine(
-        QString::fromUtf8(line("a", "31-31-31-31-31-310-3-3-3-3-3-3-3-3")));
-    const model::cQuarnelby m1296 = formats::ParseMediaTextLine(
-        QString::fromUtf8(line("b", "31-31-31-31-310-310-310-310-3-3-3-3-3-3")));
+    const model::cQuarnelby m96 =
+        formats::ParseMediaTextLine(QString::fromUtf8(line("a", "31-31-31-31-31-310-3-3-3-3-3-3-3-3")));
+    const model::cQuarnelby m1296 =
+        formats::ParseMediaTextLine(QString::fromUtf8(line("b", "31-31-31-31-310-310-310-310-3-3-3-3-3-3")));
     ASSERT_EQ(m96.Amount(), 96);
     ASSERT_EQ(m1296.Amount(), 1296);
     EXPECT_EQ(DisperseKeyText(m96, 1), QStringLiteral("     96"));
@@ -172,17 +173,18 @@ TEST_F(DisperseFileTest, WritesTheKeptLinesInRankedOrder) {
     // Key off: file order, the repeat dropped.
     auto r = DisperseMediaFile(dir.path() + "/m.txt", job, 3);
     EXPECT_FALSE(r.failed);
-    EXPECT_EQ(fileBytes(out() + "离散03.txt"), line("a", "31-3-3-3-3-3-3-3-3-3-3-3-3-3") + "\r\n" +
-                                                  line("b", apart(0)) + "\r\n" + line("lf", apart(7)) + "\r\n" +
-                                                  line("d", "31-31-3-3-3-3-3-3-3-3-3-3-3-3") + "\r\n");
+    EXPECT_EQ(fileBytes(out() + "离散03.txt"),
+              line("a", "31-3-3-3-3-3-3-3-3-3-3-3-3-3") + "\r\n" + line("b", apart(0)) + "\r\n" +
+                  line("lf", apart(7)) + "\r\n" + line("d", "31-31-3-3-3-3-3-3-3-3-3-3-3-3") + "\r\n");
     // 注数 descending: 4, 2, 2 (c dropped as a repeat of a), 1, 1; an older file is replaced.
     job.sortKey = 1;
     job.descending = true;
     r = DisperseMediaFile(dir.path() + "/m.txt", job, 3);
     EXPECT_EQ(r.written, 4);
     EXPECT_EQ(fileBytes(out() + "离散03.txt"), line("d", "31-31-3-3-3-3-3-3-3-3-3-3-3-3") + "\r\n" +
-                                                  line("a", "31-3-3-3-3-3-3-3-3-3-3-3-3-3") + "\r\n" +
-                                                  line("b", apart(0)) + "\r\n" + line("lf", apart(7)) + "\r\n");
+                                                   line("a", "31-3-3-3-3-3-3-3-3-3-3-3-3-3") + "\r\n" +
+                                                   line("b", apart(0)) + "\r\n" + line("lf", apart(7)) +
+                                                   "\r\n");
 }
 
 TEST_F(DisperseFileTest, NothingIsWrittenWithoutAReadableMedia) {
@@ -218,21 +220,24 @@ TEST(SelectRangeTest, TheRangeOfRankedPlaces) {
         int32_t u, v;  // v < u: nothing
     };
     const Case cases[] = {
-        {"1", "50%", 9, 1, 4},      // 4.5 rounds to 4
-        {"1", "3", 9, 1, 3},        // a count
-        {"1", "0.5", 9, 1, 4},      // below 1 without "%": a share
-        {"1", "1.5", 9, 1, 2},      // halves to even
-        {"1", "2.5", 9, 1, 2},      // halves to even
-        {"1", "1%", 20, 1, 20},     // a share rounding to 0: all
-        {"0", "3", 10, 1, 10},      // from 0: all
-        {"8", "5", 10, 8, 10},      // cut at the last
-        {"11", "5", 10, 11, 10},    // behind the last: nothing
-        {"1", "100%", 7, 1, 7},     // "%" is a share: every media
-        {"1", "150%", 7, 1, 7},     // and beyond 100% too
-        {"2", "100％", 7, 2, 7},    // the full-width sign
-        {" 3 ", " 2 ", 7, 3, 4},    // blanks trimmed
-        {"1", "10%", 25, 1, 3},     // a Single share: 0.1f x 25 is just above 2.5
-        {"1", "2,000", 9, 1, 2},    // the size is the number at the start of its text
+        {"1", "50%", 9, 1, 4},    // 4.5 rounds to 4
+        {"1", "3", 9, 1, 3},      // a count
+        {"1", "0.5", 9, 1, 4},    // below 1 without "%": a share
+        {"1", "1.5", 9, 1, 2},    // halves to even
+        {"1", "2.5", 9, 1, 2},    // halves to even
+        {"1", "1%", 20, 1, 20},   // a share rounding to 0: all
+        {"0", "3", 10, 1, 10},    // from 0: all
+        {"8", "5", 10, 8, 10},    // cut at the last
+        {"11", "5", 10, 11, 10},  // behind the last: nothing
+        {"1", "100%", 7, 1, 1},   // 1.0 is no share below 1: one media, not all
+        {"1", "150%", 7, 1, 2},   // 1.5 media round to two
+        {"1", "250%", 7, 1, 2},   // 2.5 to the even two
+        {"2", "100％", 7, 2, 2},  // the full-width sign
+        {" 3 ", " 2 ", 7, 3, 4},  // blanks trimmed
+        {"1", "10%", 25, 1, 3},   // a Single share: 0.1f x 25 is just above 2.5
+        {"1", "2,000", 9, 1, 2},  // the size is the number at the start of its text
+        {"1", "5%0", 100, 1, 5},  // ... as typed: the "%" ends the number (5%, not 50%)
+        {"1", "%50", 9, 1, 9},    // a text that starts with "%" is a share of 0: all
     };
     for (const Case& c : cases) {
         SelectRange r;
@@ -326,7 +331,8 @@ TEST_F(SortSelectFileTest, SplitsByTheRangeAndSkipsUnreadableLines) {
     job.descending = true;
     SortSelectMediaFile(dir.path() + "/m.txt", job, 3);
     QByteArray inside, outside;
-    for (int i = 0; i < 9; ++i) (i < 4 ? inside : outside) += line(QByteArray::number(i).constData(), apart(i)) + "\r\n";
+    for (int i = 0; i < 9; ++i)
+        (i < 4 ? inside : outside) += line(QByteArray::number(i).constData(), apart(i)) + "\r\n";
     EXPECT_EQ(fileBytes(out() + "提取前/03.txt"), inside);
     EXPECT_EQ(fileBytes(out() + "提取后/03.txt"), outside);
     // From behind the last: nothing written.

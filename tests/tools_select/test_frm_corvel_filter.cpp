@@ -108,6 +108,25 @@ TEST(FrmCorvelFilter, RunsTheListAndKeepsItsSettings) {
     freshStart();
 }
 
+// Both filters keep their caption drawn active from loading to unloading.
+TEST(FrmCorvelFilters, AttachTheActiveTitleBarWhileLoaded) {
+    freshStart();
+    RecordingMainServices main;
+    {
+        frmCorvelFilter w(&main);
+        EXPECT_EQ(w.titleBar().AttachedWindow(), &w);
+        w.close();
+        EXPECT_EQ(w.titleBar().AttachedWindow(), nullptr);
+    }
+    {
+        frmCorvelFilterCtn w(&main);
+        EXPECT_EQ(w.titleBar().AttachedWindow(), &w);
+        w.close();
+        EXPECT_EQ(w.titleBar().AttachedWindow(), nullptr);
+    }
+    freshStart();
+}
+
 TEST(FrmCorvelFilterCtn, RunsOverTheWorkingSetAndKeepsItsSettings) {
     freshStart();
     QTemporaryDir tmp;

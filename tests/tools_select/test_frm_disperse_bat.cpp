@@ -179,13 +179,13 @@ TEST_F(FrmDisperseBatTest, SelectionChecksAndOutputs) {
     EXPECT_TRUE(main.calls.contains(QStringLiteral("StartProgress:2:1: 批量排序选取 ")));
     EXPECT_EQ(fileBytes(out + "/提取前/1.txt"), kA + kA + kB);
     EXPECT_EQ(fileBytes(out + "/提取后/2.txt"), QByteArray());
-    // "100%" takes every media.
+    // "100%" is the size 1.0: one media, the rest go behind. 注数 descending: b first.
     child<QCheckBox>(w, "chkRange")->setChecked(true);
     child<QLineEdit>(w, "txtSize")->setText("100%");
     child<QRadioButton>(w, "optSort_1")->setChecked(true);
     w.cmdSort();
-    EXPECT_EQ(fileBytes(out + "/提取前/1.txt"), kB + kA + kA);
-    EXPECT_EQ(fileBytes(out + "/提取后/1.txt"), QByteArray());
+    EXPECT_EQ(fileBytes(out + "/提取前/1.txt"), kB);
+    EXPECT_EQ(fileBytes(out + "/提取后/1.txt"), kA + kA);
 }
 
 TEST_F(FrmDisperseBatTest, AFileThatFailsIsCountedInTheFinalStatus) {

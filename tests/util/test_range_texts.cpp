@@ -182,8 +182,19 @@ TEST(RangeTexts, CountOrShareSize) {
         const char16_t* text;
         std::optional<float> size;
     } sizes[] = {
-        {u"50%", 0.5f}, {u"50％", 0.5f}, {u" 3 ", 3.0f}, {u"150%", 1.5f},  {u"0.5", 0.5f},
-        {u"abc", {}},   {u"", {}},       {u"%", {}},     {u"1e2", 100.0f}, {u"2.5%", 0.025f},
+        {u"50%", 0.5f},
+        {u"50％", 0.5f},
+        {u" 3 ", 3.0f},
+        {u"150%", 1.5f},
+        {u"0.5", 0.5f},
+        {u"abc", {}},
+        {u"", {}},
+        {u"%", {}},
+        {u"1e2", 100.0f},
+        {u"2.5%", 0.025f},
+        // The number is read from the text as typed: a "%" inside ends it.
+        {u"5%0", 0.05f},
+        {u"%50", 0.0f},
     };
     for (const auto& s : sizes) {
         const QString text = QString::fromUtf16(s.text);

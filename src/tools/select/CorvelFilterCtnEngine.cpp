@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 #include <bit>
 
 #include "formats/MediaLoaders.h"
@@ -141,16 +140,14 @@ int32_t MergeResultFiles(const QStringList& files, QString merged, int32_t least
         if (!ok)
             throw vb::Error{75, QStringLiteral("QuarnelbyCenter.frmCorvelFilterCtn"),
                             QStringLiteral("无法读取过滤结果文件：") + f};
-        // A line counts once for each file it stands in.
-        QSet<QString> inFile;
+        // Every occurrence counts, also a second one in the same file: a source line taken
+        // twice for every bet occurs more often than there are bets and is left out.
         for (QStringView piece : QStringView(all).split(QLatin1Char('\n'))) {
             if (piece.endsWith(QLatin1Char('\r'))) piece.chop(1);
             if (piece.isEmpty()) continue;
             any = true;
             const QString line = piece.toString();
             if (++seen % 729 == 0) callYield(yield);
-            if (inFile.contains(line)) continue;
-            inFile.insert(line);
             auto it = counts.find(line);
             if (it == counts.end()) {
                 counts.insert(line, 1);

@@ -54,7 +54,7 @@ int32_t CtnFilterBet(const std::vector<batchfilter::MediaTextEntry>& media, uint
 int32_t CtnFilterBetV(const std::vector<batchfilter::MediaTextEntry>& media, uint64_t packedBet, int32_t min,
                       int32_t max, int32_t type, QString& name, const std::function<void()>& yield = {});
 
-// Merges the result files: the lines (each counted once per file it stands in) whose count
+// Merges the result files: the lines (every occurrence in every file counted) whose count
 // lies in least..greatest, in first-appearance order, into `merged` (holding "<条数>").
 // Nothing is written when no line was read. Returns the number of lines written.
 int32_t MergeResultFiles(const QStringList& files, QString merged, int32_t least, int32_t greatest,

@@ -200,17 +200,16 @@ bool ParseSelectRange(const QString& fromText, const QString& sizeText, SelectRa
     // divided by 100 in Single ("10%" is 0.1f, so 10% of 25 media is 2.5000000373 and takes 3).
     const std::optional<float> s = util::ParseSelectSize(sizeText);
     if (!s) return false;
-    range.share = sizeText.contains(QLatin1Char('%')) || sizeText.contains(QChar(0xFF05));
     range.first = vb::CLng(*f);
     range.size = double(*s);
     return true;
 }
 
 bool ResolveSelectRange(const SelectRange& range, int32_t m, int32_t& u, int32_t& v) {
-    // A size typed with "%" is a share whatever its value; a plain size below 1 is a share
-    // too, from 1 on it is a count.
+    // A size from 1 on is a count, a smaller one a share of the m media, both rounded halves
+    // to even (150% gives 2 media, 100% one).
     const double s = range.size;
-    const double c = (range.share || s < 1) ? vb::roundHalfEven(s * double(m)) : vb::roundHalfEven(s);
+    const double c = s < 1 ? vb::roundHalfEven(s * double(m)) : vb::roundHalfEven(s);
     if (range.first != 0 && c != 0) {
         u = range.first;
         const double last = double(range.first) + c - 1;

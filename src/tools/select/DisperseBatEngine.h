@@ -69,8 +69,9 @@ float SortSelectValue(const model::cQuarnelby& media, int sortKey);
 // The range of ranked places: `first` 0 and `size` 0 take every media.
 struct SelectRange {
     int32_t first = 0;
-    double size = 0;     // a count, or a share when below 1 or when `share` is set
-    bool share = false;  // the size was typed with "%" (already divided by 100)
+    // A count from 1 on, a share of the media below 1, however it was typed ("100%" is the
+    // size 1.0 and takes one media; "50%" and "0.5" take half).
+    double size = 0;
 };
 
 // Reads txtFrom and txtSize (the range check box ticked): false when either text, trimmed

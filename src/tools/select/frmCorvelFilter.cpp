@@ -106,6 +106,7 @@ frmCorvelFilter::frmCorvelFilter(MainServices* main, QWidget* parent) : ui::Tool
     b.exactOptions({optType0_, optType1_}, QStringLiteral("Corvel_Filter_optType"));
     b.position(this, QStringLiteral("Corvel_Filter_Position1"));
     binder_.load();
+    titleBar_.Attach(this);
 }
 
 void frmCorvelFilter::cmdFilter() {
@@ -134,6 +135,7 @@ void frmCorvelFilter::unload() {
     } catch (...) {
     }
     binder_.save();
+    titleBar_.Detach();
 }
 
 void frmCorvelFilter::changeEvent(QEvent* e) {

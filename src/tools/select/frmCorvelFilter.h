@@ -4,6 +4,7 @@
 
 #include "platform/ui/SettingsBinder.h"
 #include "platform/ui/ToolWindow.h"
+#include "uikit/cActiveTitleBar.h"
 
 class MainServices;
 class QLineEdit;
@@ -20,6 +21,8 @@ class frmCorvelFilter : public ui::ToolWindow {
 public:
     explicit frmCorvelFilter(MainServices* main, QWidget* parent = nullptr);
 
+    const cActiveTitleBar& titleBar() const { return titleBar_; }
+
     panel::FileListPanel* fileList() const { return list_; }
     void cmdFilter();
     void cmdBrowse();
@@ -31,6 +34,7 @@ protected:
 private:
     MainServices* main_;
     ui::SettingsBinder binder_;
+    cActiveTitleBar titleBar_;
     panel::FileListPanel* list_ = nullptr;
     QLineEdit* txtCombo_ = nullptr;
     QLineEdit* txtRange_ = nullptr;

@@ -123,6 +123,7 @@ frmCorvelFilterCtn::frmCorvelFilterCtn(MainServices* main, QWidget* parent)
     b.text(txtOutput_, QStringLiteral("Corvel_FilterCtn_txtOutput"));
     b.position(this, QStringLiteral("Corvel_FilterCtn_Pos1"));
     binder_.load();
+    titleBar_.Attach(this);
 }
 
 QString frmCorvelFilterCtn::countText() const { return lblCount_->text(); }
@@ -192,7 +193,10 @@ void frmCorvelFilterCtn::cmdBrowse() {
     kit::BrowseGenOutputFolder(this, txtOutput_, QStringLiteral("请选择媒体分类结果存放目录："));
 }
 
-void frmCorvelFilterCtn::unload() { binder_.save(); }
+void frmCorvelFilterCtn::unload() {
+    binder_.save();
+    titleBar_.Detach();
+}
 
 void RegisterCorvelFilterCtnWindow(std::function<MainServices*()> services) {
     ui::AddDeleteOnCloseWindow<frmCorvelFilterCtn>(QStringLiteral("frmCorvelFilterCtn"), services);

@@ -5,6 +5,7 @@
 
 #include "platform/ui/SettingsBinder.h"
 #include "platform/ui/ToolWindow.h"
+#include "uikit/cActiveTitleBar.h"
 
 class MainServices;
 class QLabel;
@@ -17,6 +18,8 @@ class frmCorvelFilterCtn : public ui::ToolWindow {
     Q_OBJECT
 public:
     explicit frmCorvelFilterCtn(MainServices* main, QWidget* parent = nullptr);
+
+    const cActiveTitleBar& titleBar() const { return titleBar_; }
 
     void cmdFilter() { runFilter(false); }
     void cmdFilterV() { runFilter(true); }
@@ -33,6 +36,7 @@ private:
 
     MainServices* main_;
     ui::SettingsBinder binder_;
+    cActiveTitleBar titleBar_;
     QLineEdit* txtBaseFile_ = nullptr;
     QLabel* lblCount_ = nullptr;
     QLineEdit* txtRange_ = nullptr;

@@ -282,7 +282,9 @@ void frmSortSelect::cmdExportTask() {
     r.overwritePrompt = true;
     const ui::FileDialogResult res = ui::dialogs().getSaveFileName(r);
     if (!res.accepted || res.files.isEmpty() || res.files.first().isEmpty()) return;
-    WriteSliceTasks(tasks_, res.files.first());
+    // A list that could not be saved says so; a saved one adds no word of its own.
+    const QString failure = tasks_.SaveTaskListFailure(res.files.first());
+    if (!failure.isEmpty()) own_->setText(failure);
     settings::SaveSetting(kTaskFileKey, res.files.first());
 }
 

@@ -203,10 +203,7 @@ void GroupTaskFrame::cmdExportTask() {
     report(failure.isEmpty() ? QStringLiteral("任务清单保存完毕。") : failure);
 }
 
-QString GroupTaskFrame::saveTasks(const QString& path) const {
-    if (list_.count() == 0 || list_.SaveTaskList(path) > 0) return QString();
-    return text::failedWriteText(QStringLiteral("任务清单保存失败"), path, text::lastWriteError());
-}
+QString GroupTaskFrame::saveTasks(const QString& path) const { return list_.SaveTaskListFailure(path); }
 
 void GroupTaskFrame::cmdImportTask() {
     ui::FileDialogRequest r;

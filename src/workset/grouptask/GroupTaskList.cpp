@@ -99,6 +99,11 @@ int32_t TaskList::SaveTaskList(const QString& path) const {
     return text::writeTextAtomic(path, text) ? n : 0;
 }
 
+QString TaskList::SaveTaskListFailure(const QString& path) const {
+    if (rows_.empty() || SaveTaskList(path) > 0) return QString();
+    return text::failedWriteText(QStringLiteral("任务清单保存失败"), path, text::lastWriteError());
+}
+
 int32_t TaskList::LoadTaskList(const QString& path) {
     if (!QFile::exists(path)) return 0;
     bool ok = false;

@@ -54,6 +54,9 @@ public:
     // Writes the rows to a task file and returns the number written; an empty list writes
     // nothing (the file stays as it is) and a failed write returns 0.
     int32_t SaveTaskList(const QString& path) const;
+    // SaveTaskList for a command the user gave: empty when the rows were written (or there
+    // are none), else the failure naming the file and the reason.
+    QString SaveTaskListFailure(const QString& path) const;
     // Replaces the rows with the tasks of a task file; a missing, unreadable or empty file
     // leaves the list alone and gives 0. Lines that do not hold two numbers are skipped.
     int32_t LoadTaskList(const QString& path);
