@@ -247,6 +247,39 @@ TEST(SortSelectWindow, AFailedTaskListExportSaysWhy) {
     settings::DeleteSetting(QStringLiteral("TaskList_File"));
 }
 
+// 导出清单 without tasks and 顺序等分 without lines or without a group size say why they do
+// nothing, and ask for no file.
+TEST(SortSelectWindow, ListCommandsThatCannotActSayWhy) {
+    ui::ScriptedDialogService dialogs;
+    QFile::remove(sortselect::SliceTaskSideFile());
+    QTemporaryDir tmp;
+    sortselect::frmSortSelect w;
+    w.cmdExportTask();
+    EXPECT_TRUE(dialogs.saveRequests.isEmpty());
+    EXPECT_EQ(w.ownStatus()->text(), QStringLiteral("任务清单为空，没有可导出的任务。"));
+    w.ownStatus()->setText(QString());
+    w.cmdGroup();
+    EXPECT_EQ(w.tasks().count(), 0);
+    EXPECT_EQ(w.ownStatus()->text(), QStringLiteral("尚未读入媒体文件，无法等分。"));
+    QString text;
+    for (int i = 1; i <= 5; ++i) text += QStringLiteral("m%1\ta\t3-1-0-3-1-0-3-1-0-3-1-0-3-1\r\n").arg(i);
+    const QString set = tmp.path() + QStringLiteral("/set.txt");
+    ASSERT_TRUE(text::writeTextAtomic(set, text));
+    child<QLineEdit>(w, "txtFileName")->setText(set);
+    for (const char* size : {"0", "", "x"}) {
+        SCOPED_TRACE(size);
+        child<QLineEdit>(w, "txtGroupSize")->setText(QString::fromLatin1(size));
+        w.ownStatus()->setText(QString());
+        w.cmdGroup();
+        EXPECT_EQ(w.tasks().count(), 0);
+        EXPECT_EQ(w.ownStatus()->text(), QStringLiteral("每组条数应为大于0的整数。"));
+    }
+    w.close();
+    QFile::remove(sortselect::SliceTaskSideFile());
+    settings::DeleteSetting(QStringLiteral("Sort_Select_txtFileName"));
+    settings::DeleteSetting(QStringLiteral("Sort_Select_txtGroupSize"));
+}
+
 TEST(ExpectFilterDialog, RangeTexts) {
     struct Case {
         const char* text;

@@ -251,6 +251,14 @@ void frmSortSelect::cmdGroup() {
     const auto L = vb::parseNumber(lblGroupCount_->text());
     // A group size past the line count is one group of every line (so it always fits a Long).
     const int32_t size = g && *g > 0 ? (*g >= n ? n : int32_t(*g)) : 0;
+    if (n <= 0) {
+        own_->setText(QStringLiteral("尚未读入媒体文件，无法等分。"));
+        return;
+    }
+    if (size <= 0) {
+        own_->setText(QStringLiteral("每组条数应为大于0的整数。"));
+        return;
+    }
     const auto add = EqualSplitTasks(n, size, L ? int32_t(*L) : 0);
     if (add.empty()) return;
     for (const grouptask::GroupTask& t : add) tasks_.Append(t);
@@ -273,7 +281,10 @@ void frmSortSelect::cmdImportTask() {
 }
 
 void frmSortSelect::cmdExportTask() {
-    if (tasks_.count() == 0) return;
+    if (tasks_.count() == 0) {
+        own_->setText(QStringLiteral("任务清单为空，没有可导出的任务。"));
+        return;
+    }
     ui::FileDialogRequest r;
     r.owner = this;
     r.title = QStringLiteral("文件分割任务表保存为");
