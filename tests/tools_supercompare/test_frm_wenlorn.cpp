@@ -3,8 +3,11 @@
 // their captions, the slc rebuild, the keys of the lists, saving a block and the layout.
 #include <gtest/gtest.h>
 
+#include <QtTest/qtestspontaneevent.h>
+
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -12,6 +15,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QMenu>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -22,8 +26,10 @@
 #include "model/IssueTable.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
+#include "platform/turns/Turns.h"
 #include "platform/ui/KeyedListModel.h"
 #include "platform/ui/MouseUpButton.h"
+#include "platform/ui/UiYield.h"
 #include "support/NamedChild.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
@@ -485,6 +491,58 @@ TEST(FrmWenlorn, NoLoadStartsDuringALoad) {
         w.cmdFileStep(c.file == x1 ? 1 : -1);
         EXPECT_EQ(child<QLineEdit>(w, "txtFileName")->text(), c.file == x1 ? x2 : x1);
         EXPECT_EQ(w.leftModel()->count(), c.file == x1 ? 3 : 30);
+    }
+    freshStart();
+}
+
+// The load of a media file and the save of a block hand out turns: the close box meanwhile is
+// refused and says why, so the window, deleted when it closes, is not deleted under them; a
+// close by code waits for their end.
+TEST(FrmWenlorn, TheWindowStaysOpenWhileALoadOrASaveHandsOutTurns) {
+    freshStart();
+    QTemporaryDir d;
+    const QString x1 = d.path() + QStringLiteral("/x-001.txt");
+    supercompare_fixture::writeMedia(x1, tenMedia());
+    for (const char* what : {"load", "save"}) {
+        SCOPED_TRACE(what);
+        RecordingMainServices main;
+        ui::ScriptedDialogService dialogs;
+        QPointer<frmWenlorn> w = new frmWenlorn(&main);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        countOrder(*w);
+        child<QLineEdit>(*w, "txtFileZsm")->setText(d.path() + QStringLiteral("/out/W-Zsm-00001.zsm"));
+        child<QLineEdit>(*w, "txtFileZcp")->setText(d.path() + QStringLiteral("/out/W-Zcp-00001.zcp"));
+        if (std::string(what) == "save") child<QLineEdit>(*w, "txtFileName")->setText(x1);
+        w->show();
+        QApplication::processEvents();
+        bool fired = false, boxRefused = false, codeWaits = false;
+        turns::SetInsideTurnHook([&] {
+            if (fired || !w) return;
+            fired = true;
+            QCloseEvent e;
+            QSpontaneKeyEvent::setSpontaneous(&e);  // the close box
+            static_cast<QObject*>(w.data())->event(&e);
+            boxRefused = !e.isAccepted();
+            if (!boxRefused) return;  // (closed: a close by code would delete it under the run)
+            codeWaits = !w->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        if (std::string(what) == "load")
+            child<QLineEdit>(*w, "txtFileName")->setText(x1);
+        else
+            w->cmdSaveUnit();
+        turns::SetInsideTurnHook({});
+        ASSERT_TRUE(fired);
+        ASSERT_TRUE(w) << "the window was deleted under the " << what;
+        EXPECT_TRUE(boxRefused);
+        EXPECT_TRUE(codeWaits);
+        EXPECT_EQ(main.notices, QStringList({ui::BusyCloseText(w->windowTitle())}));
+        EXPECT_EQ(w->leftModel()->count(), 10);
+        // The close by code comes once the run is over.
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(w);
+        delete w.data();
     }
     freshStart();
 }
