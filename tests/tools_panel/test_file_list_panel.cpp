@@ -2,9 +2,6 @@
 // file, the pattern box, the list file, and every window's configuration.
 #include <gtest/gtest.h>
 
-#include <QtTest/qtestspontaneevent.h>
-
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -23,6 +20,7 @@
 #include "platform/ui/ToolWindow.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbError.h"
+#include "support/ClosesMeanwhile.h"
 #include "support/PipeGuard.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
@@ -326,16 +324,10 @@ TEST(FileListPanel, ItsWindowStaysOpenWhileAnAddHandsOutTurns) {
         host->show();
         QCoreApplication::processEvents();
         int turn = 0;
-        bool boxRefused = false, codeWaits = false;
+        testing_support::ClosesMeanwhile closes;
         turns::SetInsideTurnHook([&] {
             if (++turn != c.turn || !host) return;
-            QCloseEvent e;
-            QSpontaneKeyEvent::setSpontaneous(&e);  // the close box
-            static_cast<QObject*>(host.data())->event(&e);
-            boxRefused = !e.isAccepted();
-            if (!boxRefused) return;  // (closed: a close by code would delete it under the add)
-            codeWaits = !host->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            closes = testing_support::CloseBoxThenCloseByCode(host);
         });
         if (std::string(c.add) == "folder") {
             FileListPanel::FolderSource source;
@@ -355,8 +347,8 @@ TEST(FileListPanel, ItsWindowStaysOpenWhileAnAddHandsOutTurns) {
         }
         turns::SetInsideTurnHook({});
         ASSERT_TRUE(host) << "the window was deleted under the add";
-        EXPECT_TRUE(boxRefused);
-        EXPECT_TRUE(codeWaits);
+        EXPECT_TRUE(closes.boxRefused);
+        EXPECT_TRUE(closes.codeWaits);
         EXPECT_EQ(main.notices, QStringList({ui::BusyCloseText(QStringLiteral("测试窗口"))}));
         EXPECT_EQ(p->rowCount(), c.rows);
         // The close by code comes once the add is over.

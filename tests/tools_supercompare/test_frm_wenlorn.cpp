@@ -3,11 +3,8 @@
 // their captions, the slc rebuild, the keys of the lists, saving a block and the layout.
 #include <gtest/gtest.h>
 
-#include <QtTest/qtestspontaneevent.h>
-
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -30,6 +27,7 @@
 #include "platform/ui/KeyedListModel.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/UiYield.h"
+#include "support/ClosesMeanwhile.h"
 #include "support/NamedChild.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
@@ -515,17 +513,12 @@ TEST(FrmWenlorn, TheWindowStaysOpenWhileALoadOrASaveHandsOutTurns) {
         if (std::string(what) == "save") child<QLineEdit>(*w, "txtFileName")->setText(x1);
         w->show();
         QApplication::processEvents();
-        bool fired = false, boxRefused = false, codeWaits = false;
+        bool fired = false;
+        testing_support::ClosesMeanwhile closes;
         turns::SetInsideTurnHook([&] {
             if (fired || !w) return;
             fired = true;
-            QCloseEvent e;
-            QSpontaneKeyEvent::setSpontaneous(&e);  // the close box
-            static_cast<QObject*>(w.data())->event(&e);
-            boxRefused = !e.isAccepted();
-            if (!boxRefused) return;  // (closed: a close by code would delete it under the run)
-            codeWaits = !w->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            closes = testing_support::CloseBoxThenCloseByCode(w);
         });
         if (std::string(what) == "load")
             child<QLineEdit>(*w, "txtFileName")->setText(x1);
@@ -534,8 +527,8 @@ TEST(FrmWenlorn, TheWindowStaysOpenWhileALoadOrASaveHandsOutTurns) {
         turns::SetInsideTurnHook({});
         ASSERT_TRUE(fired);
         ASSERT_TRUE(w) << "the window was deleted under the " << what;
-        EXPECT_TRUE(boxRefused);
-        EXPECT_TRUE(codeWaits);
+        EXPECT_TRUE(closes.boxRefused);
+        EXPECT_TRUE(closes.codeWaits);
         EXPECT_EQ(main.notices, QStringList({ui::BusyCloseText(w->windowTitle())}));
         EXPECT_EQ(w->leftModel()->count(), 10);
         // The close by code comes once the run is over.
