@@ -38,6 +38,10 @@ SqliteConnection::SqliteConnection(const QString& path, const QString& namePrefi
     static std::atomic<int> counter{0};
     name_ = namePrefix + QString::number(++counter);
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+    // A pipe, a device or a file of /proc is no database file: refused before the engine opens
+    // it, with the reason, not the engine's read error (or a "database" of /dev/zero).
+    error_ = text::readRefusal(path);
+    if (!error_.isEmpty()) return;
     db_.setDatabaseName(path);
     ok_ = db_.open();
     if (!ok_) {

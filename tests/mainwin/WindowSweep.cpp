@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QTimer>
@@ -72,7 +73,9 @@ bool isRunButton(const QAbstractButton* b) {
 bool saysDone(const QString& text) {
     for (const char* word : {"完毕", "完成", "成功", "已保存", "已写入", "已导出", "已生成"})
         if (text.contains(QString::fromUtf8(word))) return true;
-    return false;
+    // A run stopped by Esc says how many files it wrote ("（已停止：已写出20个文件）").
+    static const QRegularExpression wrote(QStringLiteral("已写出[1-9]"));
+    return wrote.match(text).hasMatch();
 }
 
 Snapshot snapshot(const QString& root) {
@@ -306,10 +309,13 @@ WindowSweepTest::Press WindowSweepTest::press(frmMain* main, QWidget* win, QAbst
     QObject::connect(&watch, &QTimer::timeout, [&] {
         // A window opened modally by the run (a child dialog) is closed unanswered.
         if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != win) modal->close();
-        if (!stopped && clock.elapsed() > 3000) {
+        // With stopEveryTick_, Esc again at every tick after: a repeated run starts each
+        // repetition with the stop cleared, and Esc ends only the repetition under way.
+        if ((!stopped || stopEveryTick_) && clock.elapsed() > 3000) {
             stopped = true;
             if (auto* tw = qobject_cast<ui::ToolWindow*>(guard.data())) tw->requestStop();
-        } else if (stopped && p.ended && clock.elapsed() > 15000) {
+        }
+        if (stopped && p.ended && clock.elapsed() > 15000) {
             std::fprintf(stderr, "still running after a stop: %s\n", qPrintable(what));
             p.ended = false;
         }
@@ -319,6 +325,7 @@ WindowSweepTest::Press WindowSweepTest::press(frmMain* main, QWidget* win, QAbst
     // A run may end on a queued close or a later turn.
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     watch.stop();
+    p.stopped = stopped;
     if (stopped) stoppedRuns_ << what;
     for (qsizetype i = messagesBefore; i < dialogs.messages.size(); ++i)
         p.endText += dialogs.messages[i].text + QLatin1Char('\n');

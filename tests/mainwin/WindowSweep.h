@@ -74,12 +74,14 @@ protected:
 
     struct Press {
         bool ended = true;
+        bool stopped = false;  // Esc was pressed because the run took long
         QString endText;
         Snapshot before, after;
     };
-    // Presses the button, stopping the run (Esc) when it takes long; a run that has not ended
-    // a while after the stop is reported. The end text gathers the messages shown, the texts
-    // of the window that changed and the main window's panel text.
+    // Presses the button, stopping the run (Esc) when it takes long (and again at every tick
+    // after, with stopEveryTick_); a run that has not ended a while after the stop is
+    // reported. The end text gathers the messages shown, the texts of the window that changed
+    // and the main window's panel text.
     Press press(frmMain* main, QWidget* win, QAbstractButton* b, SweepDialogs& dialogs, const QString& what);
 
     QByteArray oldHome_;
@@ -88,6 +90,7 @@ protected:
     SweepDialogs dialogs_;  // picks the sample media and the output folder out/
     QStringList stoppedRuns_;
     QList<QPointer<QWidget>> texts_;  // of the window swept
+    bool stopEveryTick_ = false;
 };
 
 }  // namespace window_sweep

@@ -17,8 +17,6 @@
 // Outcomes are compared only between presses of one button, each from the files the window
 // started with, and only for a button that comes to the same outcome each time it is pressed
 // with the defaults.
-#include <sys/stat.h>
-
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -26,152 +24,27 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
-#include <QDirIterator>
-#include <QElapsedTimer>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStatusBar>
-#include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
 
-#include "MainwinFixture.h"
+#include "WindowSweep.h"
 #include "mainwin/frmMain.h"
-#include "platform/ui/MouseUpButton.h"
-#include "platform/ui/ToolWindow.h"
 #include "platform/ui/ToolWindowRegistry.h"
-#include "support/ScriptedDialogService.h"
-#include "tools/batchgen/frmIntTessup.h"
 
 namespace test_number_sweep {
 
+using namespace window_sweep;
+
 // The values typed: beyond a Long, beyond a 64-bit integer, and below a Long.
 const char* const kValues[] = {"99999999999", "99999999999999999999", "-99999999999"};
-
-// Questions are answered as the user who wants the run: Yes or OK. An open dialog picks the
-// sample media, a folder dialog the output folder, a save dialog a new file in it.
-class SweepDialogs : public ui::ScriptedDialogService {
-public:
-    QString mediaFile, outFolder;
-    int saves = 0;
-    ui::FileDialogResult getOpenFileName(const ui::FileDialogRequest& request) override {
-        ScriptedDialogService::getOpenFileName(request);
-        return {true, {mediaFile}, 0};
-    }
-    ui::FileDialogResult getSaveFileName(const ui::FileDialogRequest& request) override {
-        ScriptedDialogService::getSaveFileName(request);
-        const QString ext = request.defaultExt.isEmpty() ? QStringLiteral("txt") : request.defaultExt;
-        return {true, {outFolder + QStringLiteral("saved%1.").arg(++saves) + ext}, 0};
-    }
-    QString getFolder(QWidget* owner, const QString& title, const QString& start) override {
-        ScriptedDialogService::getFolder(owner, title, start);
-        return outFolder;
-    }
-    int messageBox(QWidget* owner, const QString& text, int style, const QString& title) override {
-        ScriptedDialogService::messageBox(owner, text, style, title);
-        switch (style & 7) {
-            case ui::kOkCancel:
-                return ui::kOK;
-            case ui::kYesNoCancel:
-            case ui::kYesNo:
-                return ui::kYes;
-            case ui::kAbortRetryIgnore:
-                return ui::kAbort;
-            case ui::kRetryCancel:
-                return ui::kCancel;
-            default:
-                return ui::kOK;
-        }
-    }
-};
-
-// Buttons that are not runs: they close, clear, delete, browse, pick, import or move entries of
-// a list, or open a settings window.
-bool isRunButton(const QAbstractButton* b) {
-    if (!qobject_cast<const QPushButton*>(b) || !b->isVisible() || !b->isEnabled()) return false;
-    QString t = b->text();
-    t.remove(QLatin1Char(' '));
-    t.remove(QLatin1Char('&'));
-    if (t.isEmpty() || t.startsWith(QLatin1String("...")) || t.size() == 1) return false;
-    for (const char* word : {"取消",     "关闭",     "退出",     "清",   "删",     "移除", "添加",    "加入",
-                             "浏览",     "全选",     "反选",     "升序", "降序",   "编辑", "打开",    "查看",
-                             "选择期次", "<=",       "选定",     "确定", "->",     "→",    "▼",       "√",
-                             "×",        "高级设置", "过滤条件", "设置", "描述表", "导入", "期次选择"})
-        if (t.contains(QString::fromUtf8(word))) return false;
-    return true;
-}
-
-// Words of an end text that says the run did its work.
-bool saysDone(const QString& text) {
-    for (const char* word : {"完毕", "完成", "成功", "已保存", "已写入", "已导出", "已生成"})
-        if (text.contains(QString::fromUtf8(word))) return true;
-    // A run stopped by Esc says how many files it wrote ("（已停止：已写出20个文件）").
-    static const QRegularExpression wrote(QStringLiteral("已写出[1-9]"));
-    return wrote.match(text).hasMatch();
-}
-
-using Snapshot = std::map<QString, QByteArray>;
-
-// Every file below the program folder with its inode, size and time; settings stay out.
-Snapshot snapshot(const QString& root) {
-    Snapshot s;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString rel = path.mid(root.size());
-        if (rel.startsWith(QLatin1String(".config/")) || rel.endsWith(QLatin1String(".ini"))) continue;
-        // A file replaced through a temporary gets a new inode, a rewritten one a new time.
-        struct stat st {};
-        ::stat(QFile::encodeName(path).constData(), &st);
-        const QByteArray stamp = QByteArray::number(qulonglong(st.st_ino)) + ' ' +
-                                 QByteArray::number(qlonglong(st.st_size)) + ' ' +
-                                 QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.' +
-                                 QByteArray::number(qlonglong(st.st_mtim.tv_nsec));
-        s[rel] = stamp;
-    }
-    return s;
-}
-
-// The widgets whose texts a window shows: its labels, read-only boxes, text panes and status
-// bars, gathered once.
-QList<QPointer<QWidget>> textWidgets(QWidget* win) {
-    QList<QPointer<QWidget>> t;
-    for (QWidget* c : win->findChildren<QWidget*>()) {
-        auto* e = qobject_cast<QLineEdit*>(c);
-        if (qobject_cast<QLabel*>(c) || (e && e->isReadOnly()) || qobject_cast<QPlainTextEdit*>(c) ||
-            qobject_cast<QTextEdit*>(c) || qobject_cast<QStatusBar*>(c))
-            t << c;
-    }
-    return t;
-}
-
-QString shownText(const QWidget* c) {
-    if (!c) return {};
-    if (auto* l = qobject_cast<const QLabel*>(c)) return l->text();
-    if (auto* e = qobject_cast<const QLineEdit*>(c)) return e->text();
-    if (auto* p = qobject_cast<const QPlainTextEdit*>(c)) return p->toPlainText();
-    if (auto* x = qobject_cast<const QTextEdit*>(c)) return x->toPlainText();
-    if (auto* s = qobject_cast<const QStatusBar*>(c)) return s->currentMessage();
-    return {};
-}
-
-// A command button acts on the release of the mouse (MouseUpButton) or on its click.
-void pressButton(QAbstractButton* b) {
-    if (auto* m = qobject_cast<ui::MouseUpButton*>(b)) {
-        Q_EMIT m->mouseUp(1, 0, QPoint(1, 1));
-    } else {
-        b->click();
-    }
-}
 
 // What a press came to: its end text, the files it wrote with a digest of their bytes, and
 // the rows of the window's lists and grids. Names that the sweep's own dialogs number
@@ -282,61 +155,19 @@ void undoToggle(QWidget* win, const Toggle& t) {
     }
 }
 
-class NumberSweepTest : public MainwinTest {
+class NumberSweepTest : public WindowSweepTest {
 protected:
     void SetUp() override {
-        MainwinTest::SetUp();
-        oldHome_ = qgetenv("HOME");
-        // Defaults under the user's home ("~/足彩媒体/") stay inside the program folder.
-        qputenv("HOME", home.chopped(1).toUtf8());
-        QDir(home).mkpath(QStringLiteral("out"));
-        // A number typed into a folder box is a relative folder: it lands in the program folder.
-        oldCurrent_ = QDir::currentPath();
-        QDir::setCurrent(home);
-        mediaFile_ = home + QStringLiteral("sample-media.txt");
-        ASSERT_TRUE(QFile::exists(mediaFile_));
+        WindowSweepTest::SetUp();
+        stopEveryTick_ = true;
         // The issues keep media, so that the tools that read them per issue have work to do.
         for (const char* issue : {"2026001", "2026002", "2026003", "2026004"})
             ASSERT_TRUE(QFile::copy(mediaFile_, home + QStringLiteral("Media/toto-%1/media.txt").arg(issue)));
     }
-    void TearDown() override {
-        qputenv("HOME", oldHome_);
-        QDir::setCurrent(oldCurrent_);
-        MainwinTest::TearDown();
-    }
 
-    // Folder and file boxes point into the program folder: output and folder boxes at out/,
-    // file boxes at the sample media; a default below the user's home moves with HOME. An
-    // issue range covers the example issues.
-    void pointIntoFolder(QWidget* win) {
-        const QString userHome = QString::fromLocal8Bit(oldHome_) + QLatin1Char('/');
-        static const QRegularExpression issueRange(QStringLiteral("^\\d{7}-\\d{7}$"));
-        for (QLineEdit* e : win->findChildren<QLineEdit*>()) {
-            if (e->isReadOnly() || qobject_cast<QComboBox*>(e->parentWidget())) continue;
-            const QString n = e->objectName();
-            const QString t = e->text();
-            if (issueRange.match(t).hasMatch()) {
-                e->setText(QStringLiteral("2026001-2026002"));
-            } else if (t.startsWith(userHome)) {
-                e->setText(home + t.mid(userHome.size()));
-            } else if (t.isEmpty() || t.startsWith(QLatin1Char('/'))) {
-                if (t.startsWith(home)) continue;
-                if (n.contains(QLatin1String("Output")) || n.contains(QLatin1String("Folder")) ||
-                    n.contains(QLatin1String("Root")) || n.contains(QLatin1String("Path")) ||
-                    n.contains(QLatin1String("Source")))
-                    e->setText(home + QStringLiteral("out/"));
-                else if (n.contains(QLatin1String("File")) || n.contains(QLatin1String("Media")) ||
-                         n.contains(QLatin1String("Input")) || n.contains(QLatin1String("Base")))
-                    e->setText(mediaFile_);
-            }
-        }
-    }
-
-    struct Press {
-        bool ended = true;
-        bool stopped = false;
-        QString endText;
-        Snapshot before, after;
+    // A press with what it came to: the files there before that it changed, the files it
+    // wrote, and its outcome.
+    struct NumberPress : Press {
         QStringList changed, written;  // files there before and changed; files new or changed
         // What the window shows at the end: its changed texts, or, when no text changed (it
         // said again what it said at the press before), all of them.
@@ -344,65 +175,19 @@ protected:
         Outcome outcome;
     };
 
-    // Presses the button, stopping the run (Esc) when it takes long; a run that has not ended
-    // a while after the stop is reported.
-    Press press(frmMain* main, QWidget* win, QAbstractButton* b, SweepDialogs& dialogs, const QString& what) {
-        Press p;
-        // A run that deletes its sources when done (a window's own option) leaves the next
-        // runs their input.
-        if (!QFile::exists(mediaFile_))
-            QFile::copy(QStringLiteral(QC_EXAMPLES) + QStringLiteral("/sample-media.txt"), mediaFile_);
-        p.before = snapshot(home);
-        QStringList textsBefore;
-        for (const auto& c : texts_) textsBefore << shownText(c);
-        // The main window's panel starts empty, so an end text equal to the last one shows too.
-        main->SetPanelText(QString());
-        const QString panelBefore = main->GetPanelText();
+    NumberPress pressFor(frmMain* main, QWidget* win, QAbstractButton* b, SweepDialogs& dialogs,
+                         const QString& what) {
         const qsizetype messagesBefore = dialogs.messages.size();
-        QElapsedTimer clock;
-        clock.start();
-        QPointer<QWidget> guard(win);
-        QTimer watch;
-        watch.setInterval(20);
-        bool stopped = false;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            // A window opened modally by the run (a child dialog) is closed unanswered.
-            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != win) modal->close();
-            // Esc, and again at every tick after: a repeated run starts each repetition with
-            // the stop cleared, and Esc ends only the repetition under way.
-            if (clock.elapsed() > 3000) {
-                stopped = true;
-                if (auto* tw = qobject_cast<ui::ToolWindow*>(guard.data())) tw->requestStop();
-            }
-            if (stopped && p.ended && clock.elapsed() > 15000) {
-                std::fprintf(stderr, "still running after a stop: %s\n", qPrintable(what));
-                p.ended = false;
-            }
-        });
-        watch.start();
-        pressButton(b);
-        // A run may end on a queued close or a later turn.
-        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-        watch.stop();
+        const QPointer<QWidget> guard(win);
+        NumberPress p;
+        static_cast<Press&>(p) = press(main, win, b, dialogs, what);
         ++presses_;
-        p.stopped = stopped;
-        if (stopped) stoppedRuns_ << what;
-        for (qsizetype i = messagesBefore; i < dialogs.messages.size(); ++i)
-            p.endText += dialogs.messages[i].text + QLatin1Char('\n');
-        for (qsizetype i = 0; i < texts_.size(); ++i) {
-            const QString now = shownText(texts_[i]);
-            if (texts_[i] && now != textsBefore[i]) p.endText += now + QLatin1Char('\n');
-        }
-        if (main->GetPanelText() != panelBefore) p.endText += main->GetPanelText() + QLatin1Char('\n');
-        p.after = snapshot(home);
         for (const auto& [file, stamp] : p.before) {
             auto it = p.after.find(file);
             if (it == p.after.end() || it->second != stamp) p.changed << file;
         }
-        for (const auto& [file, stamp] : p.after) {
-            auto it = p.before.find(file);
-            if (it != p.before.end() && it->second == stamp) continue;
-            p.written << file;
+        p.written = writtenFiles(p.before, p.after);
+        for (const QString& file : p.written) {
             QFile f(home + file);
             const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
             p.outcome.files << withoutSaveNumbers(file) + QLatin1Char(' ') +
@@ -430,95 +215,7 @@ protected:
             if (!kept.count(file)) QFile::remove(home + file);
     }
 
-    QByteArray oldHome_;
-    QString oldCurrent_;
-    QString mediaFile_;
-    QStringList stoppedRuns_;
-    QList<QPointer<QWidget>> texts_;  // of the window swept
     int presses_ = 0;
-};
-// The tool windows, as the main window registers them.
-const char* const kWindows[] = {
-    "frmSort",
-    "frmFilter",
-    "frmFilterSetting",
-    "frmPevrel",
-    "frmZsmZcp",
-    "frmExport",
-    "frmBatch",
-    "frmFilterBat",
-    "frmFilterHarnel",
-    "frmFilterCorvel",
-    "frmSelectFix",
-    "frmSelectIsu",
-    "frmFilterB",
-    "frmFilterA",
-    "frmIssueSelect",
-    "frmMedia2Db14",
-    "frmMedia2Db9",
-    "frmGroupCustom",
-    "frmLRW",
-    "frmDisperseBat",
-    "frmCorvelFilter",
-    "frmCorvelFilterCtn",
-    "frmSortSelect",
-    "frmCorvelFilterExp",
-    "frmDisperseCompare",
-    "frmInt",
-    "frmIntBat",
-    "frmSortBat",
-    "frmCorvelGen",
-    "frmCorvelSecond",
-    "frmFlt",
-    "frmReplaceBat",
-    "frmSortStat",
-    "frmAveStat",
-    "frmGroupAve",
-    "frmDist2Excel",
-    "frmVostridDC",
-    "frmOddsMatch",
-    "frmOddsMatchPro",
-    "frmOddsMatchAve",
-    "frmIntBat9",
-    "frmIntBatY",
-    "frmIntBatX",
-    "frmIntHarnel",
-    "frmIntBatZ",
-    "frmIntBatD",
-    "frmIntCorvel",
-    "frmIntTessup",
-    "frmOmbrast",
-    "frmDiffSame",
-    "frmSkelvane",
-    "frmIntBatM",
-    "frmCorvelInt",
-    "frmIntGorsk",
-    "frmCorvelMerge",
-    "frmJoint",
-    "frmCorvelExtend",
-    "frmOmbrast1",
-    "frmMapX",
-    "frmZsmMerge",
-    "frmCorvelReverse",
-    "frmCombo2Stakes",
-    "frmCorvel925N",
-    "frmCorvel925",
-    "frmCover",
-    "frmCoverEx",
-    "frmCoverTool",
-    "frmCorvel",
-    "frmCorvelClassified",
-    "frmWenlornClass",
-    "frmCorvelStat",
-    "frmPrelund",
-    "frmPrelund2020",
-    "frmTromselFilter",
-    "frmTromselFiles",
-    "frmScenery",
-    "frmZcpBat",
-    "frmWenlorn",
-    "frmDaskeln",
-    "frmAbout",
 };
 
 // Presses whose outcome the window's own rules give, matched as window, box, value, button
@@ -601,7 +298,7 @@ TEST_F(NumberSweepTest, TableCoversEveryRegisteredWindow) {
     frmMain w;
     w.Load(QString());
     QStringList table;
-    for (const char* n : kWindows) table << QString::fromLatin1(n);
+    for (int i = 0; i < kWindowCount; ++i) table << QString::fromLatin1(kWindows[i]);
     for (const QString& name : ui::ToolWindowRegistry::instance().names())
         EXPECT_TRUE(table.contains(name)) << name.toStdString() << " is not swept";
     dialogs.queueAnswer(ui::kYes);
@@ -612,25 +309,20 @@ class NumberSweepWindow : public NumberSweepTest, public ::testing::WithParamInt
 
 TEST_P(NumberSweepWindow, OverflowingNumbersInEveryBox) {
     const QString name = QString::fromLatin1(GetParam());
-    SweepDialogs dialogs;
-    dialogs.mediaFile = mediaFile_;
-    dialogs.outFolder = home + QStringLiteral("out/");
+    SweepDialogs& dialogs = dialogs_;
     frmMain w;
     w.Load(QString());
     auto& registry = ui::ToolWindowRegistry::instance();
     if (!registry.contains(name)) GTEST_SKIP() << "not registered";
-    QPointer<QWidget> win = registry.showModeless(name, &w);
+    // An issue range covers the example issues.
+    static const QRegularExpression issueRange(QStringLiteral("^\\d{7}-\\d{7}$"));
+    QPointer<QWidget> win = openPointed(w, name, [](QWidget* window, const std::map<QLineEdit*, QString>&) {
+        for (QLineEdit* e : window->findChildren<QLineEdit*>())
+            if (!e->isReadOnly() && !qobject_cast<QComboBox*>(e->parentWidget()) &&
+                issueRange.match(e->text()).hasMatch())
+                e->setText(QStringLiteral("2026001-2026002"));
+    });
     ASSERT_TRUE(win);
-    QCoreApplication::processEvents();
-    pointIntoFolder(win);
-    texts_ = textWidgets(win);
-    // The pause before a summary merge is only a wait; the sweep does without it.
-    if (auto* tessup = dynamic_cast<batchgen::frmIntTessup*>(win.data())) tessup->settleMs = 0;
-
-    // File lists get the sample media.
-    for (QAbstractButton* b : win->findChildren<QAbstractButton*>(QStringLiteral("cmdFiles")))
-        if (b->isVisible() && b->isEnabled()) pressButton(b);
-    QCoreApplication::processEvents();
     const Snapshot start = snapshot(home);
 
     auto isBox = [](const QLineEdit* e) {
@@ -666,7 +358,7 @@ TEST_P(NumberSweepWindow, OverflowingNumbersInEveryBox) {
     // Findings that hold only when the button's outcome with the defaults stays the same.
     QStringList ifSteady, shownIfSteady;
     bool deferring = false;
-    auto report = [&](const QString& what, const QString& fault, const Press& p, const QString& box,
+    auto report = [&](const QString& what, const QString& fault, const NumberPress& p, const QString& box,
                       const char* value, const QString& button, const QString& toggle) {
         const QString end = p.endText.trimmed().replace(QLatin1Char('\n'), QLatin1String(" | "));
         const QString finding =
@@ -677,7 +369,7 @@ TEST_P(NumberSweepWindow, OverflowingNumbersInEveryBox) {
     // The checks of every press with a number typed: it ends, it changes no file that was
     // there unless it says it wrote, and it does not say it did its work when it wrote nothing
     // where the defaults wrote.
-    auto checkPress = [&](const Press& p, bool wroteWithDefaults, bool pathValue,
+    auto checkPress = [&](const NumberPress& p, bool wroteWithDefaults, bool pathValue,
                           const std::function<bool()>& numberRead, const QString& what, const QString& box,
                           const char* value, const QString& button, const QString& toggle) {
         if (!p.ended) report(what, QStringLiteral("did not end"), p, box, value, button, toggle);
@@ -693,23 +385,23 @@ TEST_P(NumberSweepWindow, OverflowingNumbersInEveryBox) {
     // A number beyond its type must not come to the outcome of the box empty or at its default,
     // where a large number that fits (`fitting`, asked only then) comes to another outcome (so
     // the box is read, and a number there is taken as a number).
-    auto checkTaken = [&](const Press& typed, const std::function<Press()>& empty,
-                          const std::function<Press()>& fitting, const Press& atDefault, const QString& what,
-                          const QString& box, const char* value, const QString& button,
+    auto checkTaken = [&](const NumberPress& typed, const std::function<NumberPress()>& empty,
+                          const std::function<NumberPress()>& fitting, const NumberPress& atDefault,
+                          const QString& what, const QString& box, const char* value, const QString& button,
                           const QString& toggle) {
         if (typed.stopped) return;
-        const Press e = empty();
+        const NumberPress e = empty();
         const bool asEmpty = !e.stopped && typed.outcome == e.outcome;
         const bool asDefault = !atDefault.stopped && typed.outcome == atDefault.outcome;
         if (!asEmpty && !asDefault) return;
-        const Press f = fitting();
+        const NumberPress f = fitting();
         if (f.stopped || f.outcome == typed.outcome) return;
         report(what,
                asEmpty ? QStringLiteral("outcome of the empty box")
                        : QStringLiteral("outcome of the box's default"),
                typed, box, value, button, toggle);
     };
-    auto log = [](const char* kind, const QString& what, const Press& p) {
+    auto log = [](const char* kind, const QString& what, const NumberPress& p) {
         if (!qEnvironmentVariableIsSet("QC_SWEEP_LOG")) return;
         std::fprintf(stderr, "%s %s => %s {w=%s c=%s}\n", kind, qPrintable(what),
                      qPrintable(p.endText.trimmed().replace(QLatin1Char('\n'), QLatin1String(" | "))),
@@ -733,7 +425,7 @@ TEST_P(NumberSweepWindow, OverflowingNumbersInEveryBox) {
         const QString buttonText = buttons[bi]->text();
         auto pressClean = [&](const QString& what) {
             resetFiles(start);
-            return press(&w, win, buttons[bi], dialogs, what);
+            return pressFor(&w, win, buttons[bi], dialogs, what);
         };
         // Presses the button with `text` in the box, the other boxes at their defaults.
         auto pressWith = [&](QLineEdit* e, const QString& text, const QString& what) {
@@ -741,12 +433,12 @@ TEST_P(NumberSweepWindow, OverflowingNumbersInEveryBox) {
             boxesAtDefaults(e);
             const QString kept = e->text();
             e->setText(text);
-            Press p = pressClean(what);
+            NumberPress p = pressClean(what);
             if (guard) guard->setText(kept);  // a run may close its window
             return p;
         };
         boxesAtDefaults(nullptr);
-        const Press atDefaults = pressClean(name + QStringLiteral(" defaults ") + buttonName);
+        const NumberPress atDefaults = pressClean(name + QStringLiteral(" defaults ") + buttonName);
         log("DEFAULTS", name + QLatin1Char(' ') + buttonName, atDefaults);
         const bool wroteWithDefaults = !atDefaults.written.isEmpty();
         // A button that changes what it does from one press to the next (a sort that turns
@@ -762,7 +454,7 @@ TEST_P(NumberSweepWindow, OverflowingNumbersInEveryBox) {
             if (!boxes[i]) continue;
             QLineEdit* box = boxes[i];
             const QString boxName = boxLabel(box);
-            std::vector<Press> byValue;
+            std::vector<NumberPress> byValue;
             for (const char* value : kValues) {
                 if (!usable() || !boxes[i]) break;
                 boxesAtDefaults(box);
@@ -772,7 +464,8 @@ TEST_P(NumberSweepWindow, OverflowingNumbersInEveryBox) {
                         .arg(name, boxName, QString::fromLatin1(value), buttonName, buttonText);
                 // The first value starts from the files the window started with, as the
                 // outcomes it is compared with do; the others meet what the runs before wrote.
-                Press p = value == kValues[0] ? pressClean(what) : press(&w, win, buttons[bi], dialogs, what);
+                NumberPress p =
+                    value == kValues[0] ? pressClean(what) : pressFor(&w, win, buttons[bi], dialogs, what);
                 log("PRESS", what, p);
                 checkPress(p, wroteWithDefaults, pathBox[i], {}, what, boxName, value, buttonName, {});
                 if (value == kValues[0]) typedFirst[box] = p.outcome;
@@ -781,7 +474,7 @@ TEST_P(NumberSweepWindow, OverflowingNumbersInEveryBox) {
             if (!usable() || !boxes[i]) break;
             box->setText(defaults[i]);
             if (pathBox[i]) continue;
-            std::optional<Press> empty, fitting;
+            std::optional<NumberPress> empty, fitting;
             const auto emptyPress = [&] {
                 if (!empty) empty = pressWith(box, QString(), name + QStringLiteral(" empty ") + boxName);
                 return *empty;
@@ -803,7 +496,7 @@ TEST_P(NumberSweepWindow, OverflowingNumbersInEveryBox) {
         }
         if (!usable()) continue;
         boxesAtDefaults(nullptr);
-        const Press again = pressClean(name + QStringLiteral(" defaults again ") + buttonName);
+        const NumberPress again = pressClean(name + QStringLiteral(" defaults again ") + buttonName);
         const bool steady = steadyAtOnce && !atDefaults.stopped && again.outcome == atDefaults.outcome;
         if (steady) {
             findings << ifSteady;
@@ -826,7 +519,8 @@ TEST_P(NumberSweepWindow, OverflowingNumbersInEveryBox) {
             if (!usable() || !t.button || !t.button->isVisible() || !t.button->isEnabled()) continue;
             applyToggle(win, t);
             boxesAtDefaults(nullptr);
-            const Press ticked = usable() ? pressClean(name + QStringLiteral(" ticked ") + t.label) : Press{};
+            const NumberPress ticked =
+                usable() ? pressClean(name + QStringLiteral(" ticked ") + t.label) : NumberPress{};
             if (usable() && !ticked.stopped && ticked.outcome != atDefaults.outcome) {
                 const QList<QLineEdit*> open = win->findChildren<QLineEdit*>();
                 for (QLineEdit* e : open) {
@@ -839,10 +533,10 @@ TEST_P(NumberSweepWindow, OverflowingNumbersInEveryBox) {
                     const QString what =
                         QStringLiteral("%1 %2 ticked, %3 %4 %5[%6]")
                             .arg(name, t.label, boxName, QString::fromLatin1(value), buttonName, buttonText);
-                    const Press p = pressWith(e, QString::fromLatin1(value), what);
+                    const NumberPress p = pressWith(e, QString::fromLatin1(value), what);
                     log("TICKED", what, p);
                     if (!usable()) break;
-                    std::optional<Press> fitting;
+                    std::optional<NumberPress> fitting;
                     const auto fittingPress = [&] {
                         if (!fitting)
                             fitting = pressWith(e, fittingNumber, what + QStringLiteral(" fitting"));
@@ -850,7 +544,7 @@ TEST_P(NumberSweepWindow, OverflowingNumbersInEveryBox) {
                     };
                     // The number is read where a number that fits comes to another outcome.
                     const auto numberRead = [&] {
-                        const Press f = fittingPress();
+                        const NumberPress f = fittingPress();
                         return !p.stopped && !f.stopped && f.outcome != p.outcome;
                     };
                     checkPress(p, !ticked.written.isEmpty(), false, numberRead, what, boxName, value,
@@ -877,13 +571,10 @@ TEST_P(NumberSweepWindow, OverflowingNumbersInEveryBox) {
     if (qEnvironmentVariableIsSet("QC_SWEEP_LOG"))
         std::fprintf(stderr, "PRESSES %s %d\n", qPrintable(name), presses_);
     EXPECT_TRUE(findings.isEmpty()) << findings.join(QLatin1Char('\n')).toStdString();
-    if (win) registry.close(name);
-    QCoreApplication::processEvents();
-    dialogs.queueAnswer(ui::kYes);
-    w.ExitProgram();
+    closeAndExit(w, name, win, dialogs);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, NumberSweepWindow, ::testing::ValuesIn(kWindows),
+INSTANTIATE_TEST_SUITE_P(Windows, NumberSweepWindow, ::testing::ValuesIn(kWindows, kWindows + kWindowCount),
                          [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
 
 }  // namespace test_number_sweep

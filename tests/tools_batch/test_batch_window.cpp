@@ -466,6 +466,10 @@ TEST(BatchWindow, ARunStoppedAtItsFirstTurnSaysSoAndWhatItWrote) {
                 EXPECT_FALSE(w.close()) << name;
                 w.closeBox = false;
                 closeSaid = main.panelText;
+                // The engine's bar covers the status line: the word is the main window's
+                // notice, which shows over it.
+                EXPECT_TRUE(main.progressRunning) << name;
+                EXPECT_EQ(main.notices, QStringList({w.busyCloseText()})) << name;
                 w.requestStop();
             });
             if (name == "classify") w.cmdClassifiedByGames();

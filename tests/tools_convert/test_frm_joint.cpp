@@ -106,8 +106,8 @@ TEST(FrmJoint, ListFileAddsAndRefusals) {
     QFile::remove(listFile());
 }
 
-// While a folder is being added its bar lies over the button row: the close box is refused
-// and says why on the own status line, which the bar leaves free.
+// While a folder is being added its bar lies over the button row: the close box and 关 闭 are
+// refused and say why on the own status line, which the bar leaves free.
 TEST(FrmJoint, TheCloseBoxWhileAFolderIsAddedSaysWhy) {
     QTemporaryDir d;
     const QString folder = d.path() + "/bets";
@@ -118,7 +118,7 @@ TEST(FrmJoint, TheCloseBoxWhileAFolderIsAddedSaysWhy) {
     w.show();
     w.fileList()->clearList();
     dlg.queueFolder(folder + "/");
-    QString said;
+    QString said, saidByExit;
     bool refused = false;
     turns::SetInsideTurnHook([&] {
         if (refused || !w.ownStatus()->progressShown()) return;
@@ -128,11 +128,15 @@ TEST(FrmJoint, TheCloseBoxWhileAFolderIsAddedSaysWhy) {
         static_cast<QObject*>(&w)->event(&e);
         EXPECT_FALSE(e.isAccepted());
         said = w.ownStatus()->text();
+        w.ownStatus()->setText(QString());
+        w.cmdExit();  // 关 闭
+        saidByExit = w.ownStatus()->text();
     });
     w.fileList()->addFolder(0);
     turns::SetInsideTurnHook({});
     ASSERT_TRUE(refused);
     EXPECT_EQ(said, w.busyCloseText());
+    EXPECT_EQ(saidByExit, w.busyCloseText());
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.fileList()->rowCount(), 3);
     w.close();

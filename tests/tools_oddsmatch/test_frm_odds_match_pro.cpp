@@ -23,6 +23,7 @@
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TestSupport.h"
+#include "support/TurnInterference.h"
 #include "support/WriteFaults.h"
 #include "tools/oddsmatch/frmOddsMatchPro.h"
 #include "uikit/FlexGrid.h"
@@ -173,6 +174,39 @@ TEST_F(FrmOddsMatchProTest, TheCloseBoxDuringTheRunSaysWhyItIsRefused) {
     EXPECT_EQ(services.runs, 1);
     EXPECT_EQ(said, f.busyCloseText());
     EXPECT_TRUE(f.isVisible());
+}
+
+// An export of the rows moves the main window's progress bar, which covers the status line:
+// the close box and Cancel refused at a turn of the writer say why in the main window's
+// notice, which shows over the bar.
+TEST_F(FrmOddsMatchProTest, TheCloseBoxDuringAnExportSaysWhyInTheNotice) {
+    frmOddsMatchPro f(&services);
+    setFolders(f);
+    run(f, 3);
+    const QString library = tmp.path() + QStringLiteral("/lib");
+    QDir().mkpath(library);
+    put(library + QStringLiteral("/1.zsm"));
+    f.txtZsmFolder->setText(library);
+    f.show();
+    dialogs.queueSave(tmp.path() + QStringLiteral("/ave"));
+    services.notices.clear();
+    bool barUp = false;
+    {
+        testing_support::AtFirstTurn at([&] {
+            barUp = services.progressRunning;
+            QCloseEvent e;
+            QSpontaneKeyEvent::setSpontaneous(&e);  // the user's close box
+            static_cast<QObject*>(&f)->event(&e);
+            EXPECT_FALSE(e.isAccepted());
+            f.cancel();
+        });
+        f.cmdAveData_MouseUp(0);
+        ASSERT_TRUE(at.fired());
+    }
+    EXPECT_TRUE(barUp);
+    EXPECT_EQ(services.notices, QStringList({f.busyCloseText(), f.busyCloseText()}));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(services.panelText, QStringLiteral("媒体平均命中Data文件输出完毕。"));
 }
 
 TEST_F(FrmOddsMatchProTest, ConditionsCarriedOverForTheSameShape) {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <stdexcept>
@@ -14,7 +16,11 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
+#include "platform/turns/Turns.h"
+#include "platform/ui/ToolWindow.h"
+#include "platform/ui/UiYield.h"
 #include "platform/vb/VbError.h"
+#include "support/ClosesMeanwhile.h"
 #include "support/PipeGuard.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
@@ -281,6 +287,75 @@ TEST(FileListPanel, AFailureWhileAddingAFolderEndsTheBarAndSaysSo) {
         EXPECT_EQ(label(p, "lblFiles"), "1");
         EXPECT_EQ(label(p, "lblLines"), "3");
         EXPECT_EQ(changes, 1);
+    }
+}
+
+// The adds hand out turns: before the files are listed (after the dialog) and between the
+// files. Meanwhile the close box of the panel's window is refused and says why, and a close
+// by code waits for the add's end, so the window (deleted when it closes) is not deleted under
+// the add. The same for the files chosen in the dialog and for an imported list.
+TEST(FileListPanel, ItsWindowStaysOpenWhileAnAddHandsOutTurns) {
+    QTemporaryDir d;
+    QStringList files;
+    for (const char* n : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"}) {
+        putBytes(d.path() + "/" + n, "1\r\n");
+        files << d.path() + "/" + n;
+    }
+    const QString list = d.path() + "/list.txt";
+    struct Case {
+        const char* add;
+        int turn;  // the turn of the add at which the closes come
+        int rows;
+    };
+    const Case cases[] = {{"folder", 1, 5}, {"folder", 2, 5}, {"folder", 4, 5},
+                          {"files", 1, 2},  {"files", 3, 2},  {"list", 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.add) + " at turn " + std::to_string(c.turn));
+        RecordingMainServices main;
+        ui::ScriptedDialogService dlg;
+        QPointer<ui::ToolWindow> host = new ui::ToolWindow;
+        host->setAttribute(Qt::WA_DeleteOnClose);
+        host->setWindowTitle(QStringLiteral("测试窗口"));
+        PanelVariant v = DaskelnPreset();
+        v.listFile.clear();
+        v.pumpAfterDialog = true;
+        v.statusWhileAdding = true;
+        auto* p = new FileListPanel(v, &main, host);
+        host->show();
+        QCoreApplication::processEvents();
+        int turn = 0;
+        testing_support::ClosesMeanwhile closes;
+        turns::SetInsideTurnHook([&] {
+            if (++turn != c.turn || !host) return;
+            closes = testing_support::CloseBoxThenCloseByCode(host);
+        });
+        if (std::string(c.add) == "folder") {
+            FileListPanel::FolderSource source;
+            source.key = QStringLiteral("test");
+            source.title = QStringLiteral("t");
+            source.scan = [&](const QString&) { return files; };
+            source.counter = [](const QString&) { return 3; };
+            dlg.queueFolder(d.path());
+            p->addFolderFrom(0, source);
+        } else if (std::string(c.add) == "files") {
+            dlg.queueOpen(files.mid(0, 2));
+            p->addFiles(0);
+        } else {
+            putBytes(list, (files[0] + "\t3\r\n").toLocal8Bit());
+            dlg.queueOpen(QStringList{list});
+            p->importList();
+        }
+        turns::SetInsideTurnHook({});
+        ASSERT_TRUE(host) << "the window was deleted under the add";
+        EXPECT_TRUE(closes.boxRefused);
+        EXPECT_TRUE(closes.codeWaits);
+        EXPECT_EQ(main.notices, QStringList({ui::BusyCloseText(QStringLiteral("测试窗口"))}));
+        EXPECT_EQ(p->rowCount(), c.rows);
+        // The close by code comes once the add is over.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(host);
+        delete host.data();
     }
 }
 

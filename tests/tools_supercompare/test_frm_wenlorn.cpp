@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QMenu>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -22,8 +23,11 @@
 #include "model/IssueTable.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
+#include "platform/turns/Turns.h"
 #include "platform/ui/KeyedListModel.h"
 #include "platform/ui/MouseUpButton.h"
+#include "platform/ui/UiYield.h"
+#include "support/ClosesMeanwhile.h"
 #include "support/NamedChild.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
@@ -485,6 +489,53 @@ TEST(FrmWenlorn, NoLoadStartsDuringALoad) {
         w.cmdFileStep(c.file == x1 ? 1 : -1);
         EXPECT_EQ(child<QLineEdit>(w, "txtFileName")->text(), c.file == x1 ? x2 : x1);
         EXPECT_EQ(w.leftModel()->count(), c.file == x1 ? 3 : 30);
+    }
+    freshStart();
+}
+
+// The load of a media file and the save of a block hand out turns: the close box meanwhile is
+// refused and says why, so the window, deleted when it closes, is not deleted under them; a
+// close by code waits for their end.
+TEST(FrmWenlorn, TheWindowStaysOpenWhileALoadOrASaveHandsOutTurns) {
+    freshStart();
+    QTemporaryDir d;
+    const QString x1 = d.path() + QStringLiteral("/x-001.txt");
+    supercompare_fixture::writeMedia(x1, tenMedia());
+    for (const char* what : {"load", "save"}) {
+        SCOPED_TRACE(what);
+        RecordingMainServices main;
+        ui::ScriptedDialogService dialogs;
+        QPointer<frmWenlorn> w = new frmWenlorn(&main);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        countOrder(*w);
+        child<QLineEdit>(*w, "txtFileZsm")->setText(d.path() + QStringLiteral("/out/W-Zsm-00001.zsm"));
+        child<QLineEdit>(*w, "txtFileZcp")->setText(d.path() + QStringLiteral("/out/W-Zcp-00001.zcp"));
+        if (std::string(what) == "save") child<QLineEdit>(*w, "txtFileName")->setText(x1);
+        w->show();
+        QApplication::processEvents();
+        bool fired = false;
+        testing_support::ClosesMeanwhile closes;
+        turns::SetInsideTurnHook([&] {
+            if (fired || !w) return;
+            fired = true;
+            closes = testing_support::CloseBoxThenCloseByCode(w);
+        });
+        if (std::string(what) == "load")
+            child<QLineEdit>(*w, "txtFileName")->setText(x1);
+        else
+            w->cmdSaveUnit();
+        turns::SetInsideTurnHook({});
+        ASSERT_TRUE(fired);
+        ASSERT_TRUE(w) << "the window was deleted under the " << what;
+        EXPECT_TRUE(closes.boxRefused);
+        EXPECT_TRUE(closes.codeWaits);
+        EXPECT_EQ(main.notices, QStringList({ui::BusyCloseText(w->windowTitle())}));
+        EXPECT_EQ(w->leftModel()->count(), 10);
+        // The close by code comes once the run is over.
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(w);
+        delete w.data();
     }
     freshStart();
 }

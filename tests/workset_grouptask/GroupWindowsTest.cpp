@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -25,9 +26,11 @@
 
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
+#include "platform/turns/Turns.h"
 #include "platform/ui/KeyedListModel.h"
 #include "platform/ui/ShellOpen.h"
 #include "platform/ui/ToolWindowRegistry.h"
+#include "platform/ui/UiYield.h"
 #include "platform/vb/VbError.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
@@ -883,6 +886,72 @@ TEST(GroupCustomWindow, FilesAndFoldersAreAddedThroughTheDialogs) {
     w.cmdImportList();
     EXPECT_EQ(rec.panelText, QStringLiteral("导入文件清单：4条。"));
     EXPECT_EQ(w.lblLines()->text(), QStringLiteral("8"));
+}
+
+// The adds hand out turns (two before the files are listed, one after each file of a folder):
+// the close box meanwhile is refused and says why, so the window, deleted when it closes, is
+// not deleted under the add, and the add completes.
+TEST(GroupCustomWindow, ACloseDuringAnAddIsRefusedAndTheAddCompletes) {
+    QTemporaryDir dir;
+    const QString root = dir.path() + QStringLiteral("/");
+    for (const char* name : {"a.txt", "b.txt", "c.zsm"})
+        ASSERT_TRUE(text::writeBytesAtomic(root + QString::fromLatin1(name), QByteArray("1\r\n2\r\n")));
+    const QString list = root + QStringLiteral("f.list");
+    struct Add {
+        const char* what;
+        int turn;  // the turn of the add at which the close comes
+    };
+    const Add adds[] = {{"folder", 1}, {"folder", 2}, {"folder", 4}, {"files", 1}, {"list", 2}};
+    for (const Add& add : adds) {
+        const std::string what = std::string(add.what) + " at turn " + std::to_string(add.turn);
+        SCOPED_TRACE(what);
+        forgetCustomState();
+        if (std::string(add.what) == "list")
+            ASSERT_TRUE(text::writeBytesAtomic(list, (root + QStringLiteral("a.txt\t2\r\n")).toLocal8Bit()));
+        RecordingMainServices rec;
+        ui::ScriptedDialogService dialogs;
+        grouptask::RegisterGroupTaskWindows([&rec]() -> MainServices* { return &rec; });
+        ui::ToolWindowRegistry& reg = ui::ToolWindowRegistry::instance();
+        QPointer<frmGroupCustom> w =
+            qobject_cast<frmGroupCustom*>(reg.ensure(QStringLiteral("frmGroupCustom"), nullptr));
+        ASSERT_TRUE(w);
+        w->show();
+        QCoreApplication::processEvents();
+        const int before = w->fileModel()->count();
+        int turn = 0;
+        bool refused = false;
+        turns::SetInsideTurnHook([&] {
+            if (++turn != add.turn || !w) return;
+            refused = !w->close();  // the close box
+            // What the message loop does with a window closed and deleted meanwhile.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        if (std::string(add.what) == "folder") {
+            dialogs.queueFolder(root);
+            w->cmdFolder(0);
+        } else if (std::string(add.what) == "files") {
+            dialogs.queueOpen({root + QStringLiteral("a.txt"), root + QStringLiteral("b.txt")});
+            w->cmdFiles(0);
+        } else {
+            dialogs.queueOpen(QStringList{list});
+            w->cmdImportList();
+        }
+        turns::SetInsideTurnHook({});
+        ASSERT_TRUE(w) << "the window was deleted under the add";
+        EXPECT_TRUE(refused);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(rec.notices, QStringList({ui::BusyCloseText(w->windowTitle())}));
+        // A folder's three files or the two chosen join the list; a list file replaces it.
+        const int rows = std::string(add.what) == "folder"  ? before + 3
+                         : std::string(add.what) == "files" ? before + 2
+                                                            : 1;
+        EXPECT_EQ(w->fileModel()->count(), rows);
+        // Idle again, it closes.
+        EXPECT_TRUE(w->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(w);
+    }
+    forgetCustomState();
 }
 
 TEST(GroupCustomWindow, RegisteredWindowOpensAndCloses) {

@@ -65,10 +65,13 @@ int32_t issueBoxNumber(const QString& t) {
 void digitsOnly(QLineEdit* e, bool comma) {
     ui::filterKeys(e, comma ? ui::kDigitKeys + QLatin1Char(',') : ui::kDigitKeys);
 }
-// The engine reports itself; a run refused for a held state says so on the status line.
+// The engine reports itself; a run refused for a held state says so on the status line, a
+// close box (or Cancel) refused during the run where the user sees it over the engine's bar.
 kit::Reporter refusals(MainServices* main) {
+    const kit::Reporter all = kit::Reporter::Main(main);
     kit::Reporter r;
-    r.status = kit::Reporter::Main(main).status;
+    r.status = all.status;
+    r.notice = all.notice;
     return r;
 }
 // The replacement maps through the current issue's odds order, the selection sorts and

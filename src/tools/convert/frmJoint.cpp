@@ -125,7 +125,11 @@ void frmJoint::cmdJoint() {
 }
 
 void frmJoint::cmdExit() {
-    if (working()) return;
+    // Refused during a splice or a folder add, as the close box is, and says why.
+    if (working()) {
+        own_->setText(busyCloseText());
+        return;
+    }
     close();
 }
 

@@ -77,11 +77,14 @@ QString MatchMediaLibrary(const QString& box, const StatusFn& status) {
 
 void RunMatchExport(ui::ToolWindow& window, const std::vector<stats::MatchRecord>& rows, int shift,
                     bool serialOrder, RowSortFn sortSerial, const QString& done, const StatusFn& status,
+                    const StatusFn& notice,
                     const std::function<ExportResult(const std::vector<stats::MatchRecord>&)>& writer) {
     // The rows are the program's match table, read across the writer's turns.
-    // The refusal of a held table and the refused close box of the window say why on `status`.
+    // The refusal of a held table says why on `status`; the refused close box (and Cancel) of
+    // the window on `notice`, which the user sees while the writer's progress bar runs.
     kit::Reporter says;
     says.status = status;
+    says.notice = notice;
     kit::RunScope run(window, says, kit::Uses{kit::Shared::MatchTables});
     if (!run) return;
     ExportResult result;

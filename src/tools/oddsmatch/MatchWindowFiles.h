@@ -58,6 +58,7 @@ QString MatchMediaLibrary(const QString& box, const StatusFn& status);
 using RowSortFn = bool (*)(std::vector<stats::MatchRecord>&, bool, int, const StatusFn&);
 void RunMatchExport(ui::ToolWindow& window, const std::vector<stats::MatchRecord>& rows, int shift,
                     bool serialOrder, RowSortFn sortSerial, const QString& done, const StatusFn& status,
+                    const StatusFn& notice,
                     const std::function<ExportResult(const std::vector<stats::MatchRecord>&)>& writer);
 
 }  // namespace oddsmatch

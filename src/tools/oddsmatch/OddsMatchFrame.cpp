@@ -347,7 +347,7 @@ void OddsMatchFrame::runExport(int shift, bool serialOrder, const QString& done,
                                const std::function<ExportResult(const std::vector<MatchRecord>&)>& writer) {
     RunMatchExport(
         *this, rows_, shift, serialOrder, setup_.sortRows, done, [this](const QString& t) { status(t); },
-        writer);
+        statusReporter().notice, writer);
 }
 
 bool OddsMatchFrame::takeMatchFolders(stats::MatchToolOptions& o) {

@@ -19,6 +19,7 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/ListViewHelpers.h"
 #include "platform/ui/MouseUpButton.h"
+#include "platform/ui/ToolWindow.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbMath.h"
@@ -253,6 +254,15 @@ void FileListPanel::status(const QString& text) {
     if (reporter_.status) reporter_.status(text);
 }
 
+std::unique_ptr<kit::RunScope> FileListPanel::holdWindow() {
+    auto* w = qobject_cast<ui::ToolWindow*>(window());
+    if (!w || w->busy()) return nullptr;
+    kit::Reporter says;
+    says.status = reporter_.status;
+    says.notice = reporter_.notice;
+    return std::make_unique<kit::RunScope>(*w, says);
+}
+
 int FileListPanel::addPaths(const QStringList& paths, bool noCount) {
     list_->setUpdatesEnabled(false);
     for (const QString& p : paths) {
@@ -308,6 +318,7 @@ void FileListPanel::addFiles(int shift) {
         return;
     }
     emit filesChosen(files);
+    const std::unique_ptr<kit::RunScope> hold = holdWindow();
     if (v_.pumpAfterDialog) {
         ui::yield();
         ui::yield();
@@ -418,6 +429,7 @@ void FileListPanel::addFolderFrom(int shift, const FolderSource& source) {
     if (chosen.isEmpty() || !isFolder(chosen)) return;
     if (beforeRowsChange_) beforeRowsChange_();
     if (keyed || v_.folderMemory == FolderMemory::InMemoryKey) settings::SaveSetting(folderKey, chosen);
+    const std::unique_ptr<kit::RunScope> hold = holdWindow();
     ui::yield();
     ui::yield();
 
@@ -612,6 +624,7 @@ void FileListPanel::importList() {
     req.mustExist = true;
     const ui::FileDialogResult r = ui::dialogs().getOpenFileName(req);
     if (!r.accepted || r.files.isEmpty() || r.files.front().isEmpty()) return;
+    const std::unique_ptr<kit::RunScope> hold = holdWindow();
     ui::yield();
     ui::yield();
     settings::SaveSetting(key, r.files.front());

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "tools/kit/RunScope.h"
 #include "tools/panel/PanelVariant.h"
@@ -107,6 +108,10 @@ private:
     QStringList scanFolder(const QString& folder, int shift);
     void status(const QString& text);
     void bind(QPushButton* b, Binding binding, void (FileListPanel::*slot)());
+    // For an add that hands out turns: the panel's tool window held busy (unless a run of the
+    // window already holds it), so that its close box is refused, saying why, and a close by
+    // code waits for the add's end. Null when there is nothing to hold.
+    std::unique_ptr<kit::RunScope> holdWindow();
 
     PanelVariant v_;
     MainServices* main_;

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeView>
@@ -230,6 +231,9 @@ void frmGroupCustom::cmdFiles(int shift) {
     const ui::FileDialogResult res = ui::dialogs().getOpenFileName(r);
     g_lastFilter = res.filterIndex;
     if (!res.accepted || res.files.isEmpty()) return;
+    // The add hands out turns: the window stays open meanwhile (closeEvent).
+    ui::BusyGuard guard(busy_);
+    if (!guard) return;
     ui::yield();
     ui::yield();
     addPaths(res.files, shift != 0);
@@ -243,6 +247,8 @@ void frmGroupCustom::cmdFolder(int shift) {
     const int nul = int(folder.indexOf(QChar(0)));
     if (nul >= 0) folder.truncate(nul);
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
+    ui::BusyGuard guard(busy_);
+    if (!guard) return;
     ui::yield();
     ui::yield();
     settings::SaveSetting(QStringLiteral("Custom_Group_Folder"), folder);
@@ -311,6 +317,8 @@ void frmGroupCustom::cmdImportList() {
     const ui::FileDialogResult res = ui::dialogs().getOpenFileName(r);
     if (!res.accepted || res.files.isEmpty() || res.files.first().isEmpty()) return;
     settings::SaveSetting(QStringLiteral("Custom_ListFileName"), res.files.first());
+    ui::BusyGuard guard(busy_);
+    if (!guard) return;
     ui::yield();
     ui::yield();
     std::vector<FileRow> rows;
@@ -397,11 +405,20 @@ void frmGroupCustom::cmdOK() {
 void frmGroupCustom::cmdCancel() { close(); }
 
 void frmGroupCustom::activate() {
+    // Closed (and deleted) during the turns: nothing more to do.
+    const QPointer<frmGroupCustom> self(this);
     ui::yield();
     ui::yield();
+    if (!self) return;
     if (files_->count() == 0) {
         std::vector<FileRow> rows;
-        if (LoadFileList(ListFile(), rows, m_TotalLines, [] { ui::yield(); })) setFileRows(rows);
+        int64_t total = 0;
+        const bool loaded = LoadFileList(ListFile(), rows, total, [] { ui::yield(); });
+        if (!self) return;
+        if (loaded) {
+            m_TotalLines = total;
+            setFileRows(rows);
+        }
     }
     showTotals();
 }

@@ -14,10 +14,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "platform/settings/Settings.h"
 #include "platform/text/Paths.h"
@@ -30,6 +32,7 @@
 #include "platform/ui/NamedWidget.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbNumeric.h"
+#include "tools/kit/RunScope.h"
 #include "tools/kit/SharedHold.h"
 #include "tools/supercompare/blockeditor/WenlornWriters.h"
 #include "uikit/MainServices.h"
@@ -86,6 +89,32 @@ int shiftOf(Qt::KeyboardModifiers m) {
     return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
            (m & Qt::AltModifier ? 4 : 0);
 }
+
+// For the length of work of the window that hands out turns (a load, a save): the window is
+// busy, so that its close box is refused with the busy note, and a close by code waits for
+// the end. Work under way already keeps it so.
+class KeptOpen {
+public:
+    KeptOpen(ui::ToolWindow& window, MainServices* main) : window_(&window), own_(!window.busy()) {
+        if (!own_) return;
+        window.busyFlag() = true;
+        notice_.emplace(window, main);
+    }
+    ~KeptOpen() {
+        if (!own_) return;
+        notice_.reset();
+        if (!window_) return;
+        window_->busyFlag() = false;
+        window_->runEnded();
+    }
+    KeptOpen(const KeptOpen&) = delete;
+    KeptOpen& operator=(const KeptOpen&) = delete;
+
+private:
+    QPointer<ui::ToolWindow> window_;
+    bool own_;
+    std::optional<kit::BusyNotice> notice_;
+};
 
 }  // namespace frmWenlorn_detail
 
@@ -459,6 +488,7 @@ void frmWenlorn::runAutoProcessing() {
         return;
     }
     ui::BusyGuard loading(loading_);
+    const frmWenlorn_detail::KeptOpen open(*this, main_);
     do {
         reloadPending_ = false;
         loadOnce();
@@ -664,6 +694,7 @@ void frmWenlorn::cmdSaveUnit() {
         if (main_) main_->SetPanelText(QStringLiteral("操作列表中没有媒体，无法保存。"));
         return;
     }
+    const frmWenlorn_detail::KeptOpen open(*this, main_);
     const WenlornSaveResult r = SaveUnitCommand(in, rows, items, {}, [] { ui::yield(); });
     if (r.zsmFile != txtFileZsm_->text()) txtFileZsm_->setText(r.zsmFile);
     if (r.zcpFile != txtFileZcp_->text()) txtFileZcp_->setText(r.zcpFile);
