@@ -695,7 +695,7 @@ TEST_P(NumberSweepWindow, OverflowingNumbersInEveryBox) {
     // the box is read, and a number there is taken as a number).
     // A finding against the empty box also holds for a button whose outcome with the defaults
     // differs from press to press (a generator's random draws), when the empty box comes to
-    // the same outcome pressed again (`emptyAgain`).
+    // the same outcome pressed twice more in a row (`emptyAgain`).
     auto checkTaken = [&](const Press& typed, const std::function<Press()>& empty,
                           const std::function<Press()>& fitting, const Press& atDefault, const QString& what,
                           const QString& box, const char* value, const QString& button, const QString& toggle,
@@ -709,7 +709,13 @@ TEST_P(NumberSweepWindow, OverflowingNumbersInEveryBox) {
         // than a press that ended by itself.
         const Press f = fitting();
         if (!f.stopped && f.outcome == typed.outcome) return;
-        const bool settled = asEmpty && emptyAgain && emptyAgain().outcome == e.outcome;
+        // Two presses in a row, so that a button that alternates (a sort that turns its
+        // direction) is never taken as settled.
+        const auto settledEmpty = [&] {
+            const Press a = emptyAgain(), b = emptyAgain();
+            return !a.stopped && a.outcome == b.outcome && a.outcome == typed.outcome;
+        };
+        const bool settled = asEmpty && emptyAgain && settledEmpty();
         const bool wasDeferring = deferring;
         if (settled) deferring = false;
         report(what,
