@@ -335,6 +335,7 @@ protected:
     struct Press {
         bool ended = true;
         bool stopped = false;
+        qint64 ms = 0;  // how long the press took
         QString endText;
         Snapshot before, after;
         QStringList changed, written;  // files there before and changed; files new or changed
@@ -386,6 +387,7 @@ protected:
         watch.stop();
         ++presses_;
         p.stopped = stopped;
+        p.ms = clock.elapsed();
         if (stopped) stoppedRuns_ << what;
         for (qsizetype i = messagesBefore; i < dialogs.messages.size(); ++i)
             p.endText += dialogs.messages[i].text + QLatin1Char('\n');
@@ -693,6 +695,13 @@ TEST_P(NumberSweepWindow, OverflowingNumbersInEveryBox) {
     // A number beyond its type must not come to the outcome of the box empty or at its default,
     // where a large number that fits (`fitting`, asked only then) comes to another outcome (so
     // the box is read, and a number there is taken as a number).
+    // Whether the press with the number that fits came to another outcome than `typed`: a run
+    // that goes on until Esc has, when the typed press ended by itself at once writing nothing
+    // (a refusal), so that a slow machine does not make a short run look like a long one.
+    auto fitsElsewhere = [](const Press& f, const Press& typed) {
+        if (f.stopped) return !typed.stopped && typed.written.isEmpty() && typed.ms < 1000;
+        return f.outcome != typed.outcome;
+    };
     // A finding against the empty box also holds for a button whose outcome with the defaults
     // differs from press to press (a generator's random draws), when the empty box comes to
     // the same outcome pressed twice more in a row (`emptyAgain`).
@@ -705,10 +714,8 @@ TEST_P(NumberSweepWindow, OverflowingNumbersInEveryBox) {
         const bool asEmpty = !e.stopped && typed.outcome == e.outcome;
         const bool asDefault = !atDefault.stopped && typed.outcome == atDefault.outcome;
         if (!asEmpty && !asDefault) return;
-        // A run with the number that fits that goes on until Esc has come to another outcome
-        // than a press that ended by itself.
         const Press f = fitting();
-        if (!f.stopped && f.outcome == typed.outcome) return;
+        if (!fitsElsewhere(f, typed)) return;
         // Two presses in a row, so that a button that alternates (a sort that turns its
         // direction) is never taken as settled.
         const auto settledEmpty = [&] {
@@ -869,7 +876,7 @@ TEST_P(NumberSweepWindow, OverflowingNumbersInEveryBox) {
                     // The number is read where a number that fits comes to another outcome.
                     const auto numberRead = [&] {
                         const Press f = fittingPress();
-                        return !p.stopped && (f.stopped || f.outcome != p.outcome);
+                        return !p.stopped && fitsElsewhere(f, p);
                     };
                     checkPress(p, !ticked.written.isEmpty(), false, numberRead, what, boxName, value,
                                buttonName, t.label);
