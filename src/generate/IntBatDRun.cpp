@@ -16,6 +16,7 @@
 #include "model/OutcomeTable.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
+#include "platform/vb/VbNumeric.h"
 #include "platform/vb/VbRnd.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
@@ -51,8 +52,12 @@ QString checkD(const IntBatDControls& c, PlanD& p) {
     p.games = *n;
     p.issues = c.issueSet ? c.issueSet() : std::vector<int32_t>{};
     if (p.issues.empty()) return QStringLiteral("尚未设定期次，或设置的期次有误。");
-    const std::optional<int32_t> groups = RunWholeNumber(c.groupText);
-    const std::optional<int32_t> count = RunWholeNumber(c.countText);
+    // Both boxes must hold numbers; their whole values are Longs (beyond: the overflow, which
+    // ends the run on its error path).
+    if (!vb::parseNumber(c.groupText) || !vb::parseNumber(c.countText))
+        return QStringLiteral("生成组数/每组条数设置错误。");
+    const std::optional<int32_t> groups = RunCount(c.groupText);
+    const std::optional<int32_t> count = RunCount(c.countText);
     if (!groups || !count) return QStringLiteral("生成组数/每组条数设置错误。");
     const model::BetCountRecord* b = RunLayoutRecord(c.mediaText);
     if (!b) return QStringLiteral("指定的媒体注数类型无效。");

@@ -13,6 +13,7 @@
 #include "model/IssueTable.h"
 #include "model/OutcomeTable.h"
 #include "platform/vb/VbError.h"
+#include "platform/vb/VbNumeric.h"
 #include "platform/vb/VbRnd.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
@@ -64,8 +65,11 @@ QString IntBatXCheckFields(const IntBatXInput& in, int32_t& games, int32_t& grou
         if (!g || *g < 1 || *g > 14) return QStringLiteral("任选场次设置错误。");
         games = *g;
     }
-    const std::optional<int32_t> n = RunWholeNumber(in.groupText);
-    const std::optional<int32_t> m = RunWholeNumber(in.sizeText);
+    // Both boxes must hold numbers; their whole values are Longs (beyond: the overflow).
+    if (!vb::parseNumber(in.groupText) || !vb::parseNumber(in.sizeText))
+        return QStringLiteral("生成组数/每组条数设置错误。");
+    const std::optional<int32_t> n = RunCount(in.groupText);
+    const std::optional<int32_t> m = RunCount(in.sizeText);
     if (!n || !m) return QStringLiteral("生成组数/每组条数设置错误。");
     if (*n == 0 || *m == 0) return QStringLiteral("每组条数/生成组数不能设置为零。");
     groups = *n;
@@ -80,7 +84,13 @@ IntBatXResult RunIntBatX(const IntBatXInput& in, const filter::cFilter& runFilte
     QString folder;
     int32_t games = 14, groups = 0, size = 0;
     std::vector<int32_t> slotRows;
-    result.status = IntBatXRun_detail::checkInput(in, folder, games, groups, size, slotRows);
+    try {
+        result.status = IntBatXRun_detail::checkInput(in, folder, games, groups, size, slotRows);
+    } catch (const vb::Error&) {
+        result.failed = true;
+        result.status = generate::BatchGenFailedText(RunFailureText(std::current_exception()));
+        return result;
+    }
     if (!result.status.isEmpty()) {
         result.refused = true;
         return result;

@@ -21,17 +21,17 @@ namespace generate {
 QString IntBatXDoneText();  // "批量智能媒体生成完毕。"
 
 struct IntBatXInput {
-    QString outputText;           // txtOutput
-    QString gamesText = "14";     // cboGames
-    QString groupText = "10";     // txtGroup
-    QString sizeText = "100";     // txtSize
-    QString taskText;             // txtTask
-    QString repeatText = "100";   // txtRepeat (attempts; 10 when not a number, at least 1)
-    int32_t basis = 0;            // optBase: 0 odds, 1 votes, 2 stake distribution
-    bool enhanced = true;         // chkEnhanced
-    bool exclude = true;          // chkExclude
-    int32_t formatCode = 0;       // MediaTextCode of the chosen format
-    QString extension = ".txt";   // and its file extension
+    QString outputText;          // txtOutput
+    QString gamesText = "14";    // cboGames
+    QString groupText = "10";    // txtGroup
+    QString sizeText = "100";    // txtSize
+    QString taskText;            // txtTask
+    QString repeatText = "100";  // txtRepeat (attempts; 10 when not a number, at least 1)
+    int32_t basis = 0;           // optBase: 0 odds, 1 votes, 2 stake distribution
+    bool enhanced = true;        // chkEnhanced
+    bool exclude = true;         // chkExclude
+    int32_t formatCode = 0;      // MediaTextCode of the chosen format
+    QString extension = ".txt";  // and its file extension
     // How the n matches of a media are chosen: 0 anew for every media (n from gamesText),
     // 1 the checked boxes counted in the odds order (box i = ChoiceOrder[i]),
     // 2 the checked boxes as ticket positions (box i = match i + 1). In 1 and 2 n is the
@@ -44,7 +44,8 @@ struct IntBatXInput {
 };
 
 // The checks of a run's inputs that need no folder, in their order: the games (or the
-// checked boxes), groups and size, the stake sequence. An empty text when they pass.
+// checked boxes), groups and size, the stake sequence. An empty text when they pass. A number
+// of groups or of media per group beyond a Long raises the overflow (vb::Error 6).
 QString IntBatXCheckFields(const IntBatXInput& in, int32_t& games, int32_t& groups, int32_t& size,
                            std::vector<int32_t>& slotRows);
 
@@ -56,9 +57,9 @@ struct IntBatXHooks {
     // 100 failing draws of one media.
     std::function<void()> yield;
     std::function<void(int32_t g, int32_t groups)> groupStarted;  // lblProgress
-    bool* stop = nullptr;  // Esc; cleared when the run starts
-    bool* busy = nullptr;  // set while the run goes
-    vb::RndGenerator* rnd = nullptr;  // null: the program's source
+    bool* stop = nullptr;                                         // Esc; cleared when the run starts
+    bool* busy = nullptr;                                         // set while the run goes
+    vb::RndGenerator* rnd = nullptr;                              // null: the program's source
 };
 
 struct IntBatXResult {
@@ -72,6 +73,7 @@ struct IntBatXResult {
 
 // Runs on the current issue's record. `runFilter` is the filter built from the condition
 // block when the button was pressed.
-IntBatXResult RunIntBatX(const IntBatXInput& input, const filter::cFilter& runFilter, const IntBatXHooks& hooks);
+IntBatXResult RunIntBatX(const IntBatXInput& input, const filter::cFilter& runFilter,
+                         const IntBatXHooks& hooks);
 
 }  // namespace generate

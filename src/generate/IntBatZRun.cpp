@@ -28,7 +28,8 @@ IntBatZResult RunIntBatZ(const IntBatZPress& press, const IntBatXHooks& h) {
     }
     int32_t loops = 1;
     try {
-        const std::optional<int32_t> l = RunWholeNumber(press.loopText, false);
+        // A number beyond a Long in this box or in the group and size boxes: the overflow.
+        const std::optional<int32_t> l = RunCount(press.loopText, false);
         if (!l) {
             result.refused = true;
             result.status = QStringLiteral("循环次数设置错误。");
@@ -44,6 +45,10 @@ IntBatZResult RunIntBatZ(const IntBatZPress& press, const IntBatXHooks& h) {
             return result;
         }
         ResetRunRandom(press.same);
+    } catch (const vb::Error&) {
+        result.refused = true;
+        result.status = generate::BatchGenFailedText(RunFailureText(std::current_exception()));
+        return result;
     } catch (const std::exception& e) {
         result.refused = true;
         result.status = QString::fromLocal8Bit(e.what());
@@ -89,8 +94,7 @@ IntBatZResult RunIntBatZ(const IntBatZPress& press, const IntBatXHooks& h) {
     }
     if (press.repetitionsEnded) press.repetitionsEnded();
     result.status = QStringLiteral("批量智能媒体生成完毕。总计生成：%1次。").arg(result.done);
-    if (result.failed > 0)
-        result.status += QStringLiteral("失败%1次：").arg(result.failed) + lastFailure;
+    if (result.failed > 0) result.status += QStringLiteral("失败%1次：").arg(result.failed) + lastFailure;
     return result;
 }
 

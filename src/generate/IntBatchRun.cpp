@@ -15,6 +15,7 @@
 #include "model/OutcomeTable.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
+#include "platform/vb/VbNumeric.h"
 #include "platform/vb/VbRnd.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
@@ -52,8 +53,16 @@ QString CheckIntBatInput(const IntBatInput& input, IntBatRequest& request) {
         return IntBatBadLayoutText();
     const model::BetCountRecord& row = model::BetCountTable[size_t(input.layoutRow)];
     // 5. Groups and media per group.
-    const std::optional<int32_t> groups = RunWholeNumber(input.groupText);
-    const std::optional<int32_t> count = RunWholeNumber(input.countText);
+    // Both must hold numbers; their whole values are Longs: beyond, the overflow ends the run
+    // before it starts.
+    if (!vb::parseNumber(input.groupText) || !vb::parseNumber(input.countText)) return IntBatBadNumberText();
+    std::optional<int32_t> groups, count;
+    try {
+        groups = RunCount(input.groupText);
+        count = RunCount(input.countText);
+    } catch (const vb::Error&) {
+        return BatchGenFailedText(RunFailureText(std::current_exception()));
+    }
     if (!groups || !count) return IntBatBadNumberText();
     if (*groups == 0 || *count == 0) return IntBatZeroText();
 

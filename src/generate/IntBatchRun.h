@@ -56,8 +56,9 @@ struct IntBatRequest {
 // The window's checks in their order: the output folder (created when missing, a failure
 // there ignored), the issue list, the layout, the two numbers. An empty text when every check
 // passed and `request` is filled; else the status text of the first check that failed.
-// Numbers are read as VB reads them (IsNumeric, then rounded halves to even); a value that
-// does not fit a Long, or a negative one, counts as a text that is not a number.
+// Numbers are read as VB reads them (IsNumeric, then rounded halves to even); a negative one
+// counts as a text that is not a number, and one that does not fit a Long gives the failure
+// text of the overflow ("批量智能媒体生成失败：溢出"): the run does not start.
 QString CheckIntBatInput(const IntBatInput& input, IntBatRequest& request);
 
 struct IntBatHooks {

@@ -81,7 +81,14 @@ IntGorskResult RunIntGorsk(const IntGorskInput& in, const IntGorskHooks& h) {
     fields.taskText = in.taskText;
     int32_t games = 14, groups = 0, size = 0;
     std::vector<int32_t> pool;
-    const QString refusal = IntBatXCheckFields(fields, games, groups, size, pool);
+    QString refusal;
+    try {
+        refusal = IntBatXCheckFields(fields, games, groups, size, pool);
+    } catch (const vb::Error&) {
+        result.failed = true;
+        result.status = generate::BatchGenFailedText(RunFailureText(std::current_exception()));
+        return result;
+    }
     if (!refusal.isEmpty()) return refuse(refusal);
     const int64_t total = int64_t(groups) * size;
     int32_t from = 1, count = size;

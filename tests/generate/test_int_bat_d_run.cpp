@@ -33,7 +33,9 @@ constexpr int32_t kIssueA = issue_run_fixture::kRunIssueA;
 constexpr int32_t kIssueB = issue_run_fixture::kRunIssueB;
 
 // The 14 item texts of a plain line (name TAB author TAB items).
-QStringList itemsOfLine(const QString& line) { return line.split(QLatin1Char('\t')).last().split(QLatin1Char('-')); }
+QStringList itemsOfLine(const QString& line) {
+    return line.split(QLatin1Char('\t')).last().split(QLatin1Char('-'));
+}
 
 int distanceOf(const QStringList& a, const QStringList& b) {
     int d = 0;
@@ -75,20 +77,30 @@ TEST_F(IntBatDRunTest, ChecksRefuseInOrderAndStartNothing) {
         const char* text;
     };
     const std::vector<Case> cases = {
-        {"no folder", [](IntBatDControls& c) { c.output = QStringLiteral("  "); }, "媒体输出文件夹设置错误。"},
+        {"no folder", [](IntBatDControls& c) { c.output = QStringLiteral("  "); },
+         "媒体输出文件夹设置错误。"},
         {"games 0", [](IntBatDControls& c) { c.gamesText = QStringLiteral("0"); }, "任选场次设置错误。"},
         {"games 15", [](IntBatDControls& c) { c.gamesText = QStringLiteral("15"); }, "任选场次设置错误。"},
         {"games text", [](IntBatDControls& c) { c.gamesText = QStringLiteral("x"); }, "任选场次设置错误。"},
         // A typed count below the layout's five matches with two or three results.
-        {"games below layout", [](IntBatDControls& c) { c.gamesText = QStringLiteral("4"); }, "任选场次设置错误。"},
+        {"games below layout", [](IntBatDControls& c) { c.gamesText = QStringLiteral("4"); },
+         "任选场次设置错误。"},
         {"no issue", [](IntBatDControls& c) { c.issueSet = [] { return std::vector<int32_t>{}; }; },
          "尚未设定期次，或设置的期次有误。"},
-        {"groups", [](IntBatDControls& c) { c.groupText = QStringLiteral("a"); }, "生成组数/每组条数设置错误。"},
+        {"groups", [](IntBatDControls& c) { c.groupText = QStringLiteral("a"); },
+         "生成组数/每组条数设置错误。"},
         {"count", [](IntBatDControls& c) { c.countText = QString(); }, "生成组数/每组条数设置错误。"},
         {"no layout", [](IntBatDControls& c) { c.mediaText.clear(); }, "指定的媒体注数类型无效。"},
-        {"unknown layout", [](IntBatDControls& c) { c.mediaText = QStringLiteral("73[1]"); }, "指定的媒体注数类型无效。"},
-        {"zero", [](IntBatDControls& c) { c.countText = QStringLiteral("0"); }, "每组条数/生成组数不能设置为零。"},
-        {"spacing", [](IntBatDControls& c) { c.disperse = true; c.disperseIndex = -1; }, "离散化类型设置错误。"},
+        {"unknown layout", [](IntBatDControls& c) { c.mediaText = QStringLiteral("73[1]"); },
+         "指定的媒体注数类型无效。"},
+        {"zero", [](IntBatDControls& c) { c.countText = QStringLiteral("0"); },
+         "每组条数/生成组数不能设置为零。"},
+        {"spacing",
+         [](IntBatDControls& c) {
+             c.disperse = true;
+             c.disperseIndex = -1;
+         },
+         "离散化类型设置错误。"},
         // Two faults at once: the earlier check speaks.
         {"games before issues",
          [](IntBatDControls& c) {
@@ -128,6 +140,35 @@ TEST_F(IntBatDRunTest, ChecksRefuseInOrderAndStartNothing) {
     }
 }
 
+// A number of groups or of media per group beyond a Long ends the run with the overflow before
+// anything is drawn or written; a box that holds no number is still refused first.
+TEST_F(IntBatDRunTest, GroupsOrCountBeyondALongEndTheRunWithTheOverflow) {
+    struct Case {
+        const char* groups;
+        const char* count;
+        bool failed;
+        const char* text;
+    } cases[] = {
+        {"99999999999", "5", true, "批量智能媒体生成失败：溢出"},
+        {"2", "2147483648", true, "批量智能媒体生成失败：溢出"},
+        {"99999999999999999999", "5", true, "批量智能媒体生成失败：溢出"},
+        {"a", "99999999999", false, "生成组数/每组条数设置错误。"},
+    };
+    for (const Case& k : cases) {
+        IntBatDControls c = controls();
+        c.groupText = QString::fromLatin1(k.groups);
+        c.countText = QString::fromLatin1(k.count);
+        panel_.clear();
+        const IntBatDResult r = generate::RunIntBatD(c, hooks());
+        EXPECT_EQ(r.failed, k.failed) << k.groups << "/" << k.count;
+        EXPECT_EQ(r.refused, !k.failed) << k.groups << "/" << k.count;
+        EXPECT_FALSE(r.started) << k.groups << "/" << k.count;
+        EXPECT_EQ(panel_, QString::fromUtf8(k.text)) << k.groups << "/" << k.count;
+        EXPECT_FALSE(busy_);
+        EXPECT_FALSE(QFileInfo::exists(issueDir(kIssueA))) << k.groups << "/" << k.count;
+    }
+}
+
 TEST_F(IntBatDRunTest, EmptyMatchesAndFormatsByCode) {
     // N 9 with the single-bet layout: nine single results and five empty matches.
     struct Case {
@@ -144,7 +185,8 @@ TEST_F(IntBatDRunTest, EmptyMatchesAndFormatsByCode) {
         c.extension = QString::fromLatin1(k.ext);
         const IntBatDResult r = generate::RunIntBatD(c, hooks());
         ASSERT_FALSE(r.failed) << panel_.toStdString();
-        const QString path = issueDir(kIssueA) + QStringLiteral("智能媒体_赔率1_1(5)") + QString::fromLatin1(k.ext);
+        const QString path =
+            issueDir(kIssueA) + QStringLiteral("智能媒体_赔率1_1(5)") + QString::fromLatin1(k.ext);
         const QStringList l = lines(path);
         ASSERT_EQ(l.size(), 5) << k.code;
         for (const QString& line : l) EXPECT_EQ(line.count(k.empty), 5) << k.code << line.toStdString();
@@ -180,7 +222,8 @@ TEST_F(IntBatDRunTest, SerialsRestartPerIssueAndProgressRunsOn) {
         QStringList authors;
         for (const char* g : {"1", "2"})
             for (const QString& line :
-                 lines(issueDir(issue) + QStringLiteral("智能媒体_赔率72_%1(6).txt").arg(QString::fromLatin1(g))))
+                 lines(issueDir(issue) +
+                       QStringLiteral("智能媒体_赔率72_%1(6).txt").arg(QString::fromLatin1(g))))
                 authors << line.split(QLatin1Char('\t'))[1];
         ASSERT_EQ(authors.size(), 12);
         EXPECT_EQ(authors.first(), QStringLiteral("赔率虚拟[72]_01"));
@@ -284,7 +327,8 @@ TEST_F(IntBatDRunTest, UnknownIssueSkippedMissingFolderMadeWriteFailureReported)
     const IntBatDResult r = generate::RunIntBatD(c, hooks());
     EXPECT_FALSE(r.failed);
     EXPECT_EQ(r.files, 2);
-    EXPECT_TRUE(QFileInfo::exists(out_.path() + QStringLiteral("/a/b/toto-2009069/智能媒体_赔率72_1(5).txt")));
+    EXPECT_TRUE(
+        QFileInfo::exists(out_.path() + QStringLiteral("/a/b/toto-2009069/智能媒体_赔率72_1(5).txt")));
     EXPECT_FALSE(QFileInfo::exists(out_.path() + QStringLiteral("/a/b/toto-2009001")));
     EXPECT_TRUE(panel_.startsWith(QStringLiteral("批量智能媒体生成完毕。")));
     EXPECT_TRUE(panel_.contains(QStringLiteral("2009001"))) << panel_.toStdString();
@@ -331,7 +375,8 @@ TEST_F(IntBatDRunTest, RepeatsAcrossGroupsAreAvoidedInTheRun) {
     generate::RunIntBatD(c, hooks());
     QSet<QString> all;
     for (int g = 1; g <= 2; ++g)
-        for (const QString& line : lines(issueDir(kIssueA) + QStringLiteral("智能媒体_赔率1_%1(10).txt").arg(g)))
+        for (const QString& line :
+             lines(issueDir(kIssueA) + QStringLiteral("智能媒体_赔率1_%1(10).txt").arg(g)))
             all.insert(line.split(QLatin1Char('\t')).last());
     EXPECT_EQ(all.size(), 20);
 }

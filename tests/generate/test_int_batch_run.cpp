@@ -94,7 +94,11 @@ TEST_F(IntBatchRunTest, ChecksInTheirOrderWithTheirTexts) {
         {out, {2008001}, 120, "10", "1000", generate::IntBatBadLayoutText()},
         {out, {2008001}, row, "", "1000", generate::IntBatBadNumberText()},
         {out, {2008001}, row, "10", "abc", generate::IntBatBadNumberText()},
-        {out, {2008001}, row, "99999999999", "1", generate::IntBatBadNumberText()},
+        // A number beyond a Long: the overflow ends the run before it starts; a box without a
+        // number is refused first.
+        {out, {2008001}, row, "99999999999", "1", generate::BatchGenFailedText(QStringLiteral("溢出"))},
+        {out, {2008001}, row, "10", "2147483648", generate::BatchGenFailedText(QStringLiteral("溢出"))},
+        {out, {2008001}, row, "99999999999", "abc", generate::IntBatBadNumberText()},
         {out, {2008001}, row, "-3", "1", generate::IntBatBadNumberText()},
         {out, {2008001}, row, "0", "1000", generate::IntBatZeroText()},
         {out, {2008001}, row, "10", "0", generate::IntBatZeroText()},

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "OneIssueRunFixture.h"
 #include "formats/IssueRefresh.h"
 #include "formats/MediaLineParser.h"
 #include "generate/BetCountIndex.h"
@@ -14,7 +15,6 @@
 #include "model/OutcomeTable.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/text/TextFile.h"
-#include "OneIssueRunFixture.h"
 
 namespace test_int_batx_run {
 
@@ -28,9 +28,7 @@ const char* const kVoteZero =
 
 class IntBatXRunTest : public one_issue_run_fixture::OneIssueRunFixture {
 protected:
-    void SetUp() override {
-        SetUpIssue(kOdds, kVoteZero);
-    }
+    void SetUp() override { SetUpIssue(kOdds, kVoteZero); }
     generate::IntBatXInput input(int groups, int size) const {
         generate::IntBatXInput in;
         in.outputText = out_.path();
@@ -129,6 +127,38 @@ TEST_F(IntBatXRunTest, AttemptsBeyondALongEndTheRunWithTheOverflow) {
     EXPECT_EQ(generate::RunIntBatX(in, open_, {}).status, QStringLiteral("批量智能媒体生成完毕。"));
 }
 
+// A number of groups or of media per group beyond a Long is a number the run cannot take: the
+// run ends with the overflow before anything is drawn or written; a box that holds no number
+// is still refused first.
+TEST_F(IntBatXRunTest, GroupsOrSizeBeyondALongEndTheRunWithTheOverflow) {
+    struct Case {
+        const char* groups;
+        const char* size;
+        bool failed;
+        const char* status;
+    } cases[] = {
+        {"99999999999", "3", true, "批量智能媒体生成失败：溢出"},
+        {"3", "2147483648", true, "批量智能媒体生成失败：溢出"},
+        {"99999999999999999999", "3", true, "批量智能媒体生成失败：溢出"},
+        {"a", "99999999999", false, "生成组数/每组条数设置错误。"},
+        {"99999999999", "", false, "生成组数/每组条数设置错误。"},
+    };
+    for (const Case& c : cases) {
+        generate::IntBatXInput in = input(1, 1);
+        in.groupText = QString::fromLatin1(c.groups);
+        in.sizeText = QString::fromLatin1(c.size);
+        bool busy = false;
+        generate::IntBatXHooks h;
+        h.busy = &busy;
+        const generate::IntBatXResult r = generate::RunIntBatX(in, open_, h);
+        EXPECT_EQ(r.failed, c.failed) << c.groups << "/" << c.size;
+        EXPECT_EQ(r.refused, !c.failed) << c.groups << "/" << c.size;
+        EXPECT_EQ(r.status, QString::fromUtf8(c.status)) << c.groups << "/" << c.size;
+        EXPECT_FALSE(busy);
+    }
+    EXPECT_TRUE(QDir(out_.path()).entryList(QDir::Files).isEmpty());
+}
+
 // The media count of the run, groups times media per group, is a Long: beyond it the run ends
 // with the overflow before anything is drawn or written.
 TEST_F(IntBatXRunTest, AMediaCountBeyondALongEndsTheRunWithTheOverflow) {
@@ -172,7 +202,8 @@ TEST_F(IntBatXRunTest, EscInGroupFourKeepsTheGroupsUpToIt) {
     const generate::IntBatXResult r = generate::RunIntBatX(in, open_, h);
     EXPECT_TRUE(r.stopped);
     EXPECT_EQ(r.status, QStringLiteral("批量智能媒体生成完毕。"));
-    for (const char* n : {"01.txt", "02.txt", "03.txt", "04.txt"}) EXPECT_TRUE(QFile::exists(file(QString::fromLatin1(n))));
+    for (const char* n : {"01.txt", "02.txt", "03.txt", "04.txt"})
+        EXPECT_TRUE(QFile::exists(file(QString::fromLatin1(n))));
     EXPECT_FALSE(QFile::exists(file(QStringLiteral("05.txt"))));
     EXPECT_LT(media(file(QStringLiteral("04.txt"))).size(), 5u);
 }
@@ -208,10 +239,12 @@ TEST_F(IntBatXRunTest, TheFixedStartRepeatsTheFiles) {
     generate::ResetRunRandom(true);
     generate::RunIntBatX(input(2, 6), open_, {});
     bool ok = false;
-    const QString first = text::readText(file(QStringLiteral("1.txt")), &ok) + text::readText(file(QStringLiteral("2.txt")), &ok);
+    const QString first = text::readText(file(QStringLiteral("1.txt")), &ok) +
+                          text::readText(file(QStringLiteral("2.txt")), &ok);
     generate::ResetRunRandom(true);
     generate::RunIntBatX(input(2, 6), open_, {});
-    const QString second = text::readText(file(QStringLiteral("1.txt")), &ok) + text::readText(file(QStringLiteral("2.txt")), &ok);
+    const QString second = text::readText(file(QStringLiteral("1.txt")), &ok) +
+                           text::readText(file(QStringLiteral("2.txt")), &ok);
     EXPECT_EQ(first, second);
     EXPECT_FALSE(first.isEmpty());
 }

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <set>
 
+#include "OneIssueRunFixture.h"
 #include "formats/IssueRefresh.h"
 #include "formats/MediaLineParser.h"
 #include "generate/BetCountIndex.h"
@@ -16,7 +17,6 @@
 #include "model/OutcomeTable.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/text/TextFile.h"
-#include "OneIssueRunFixture.h"
 
 namespace test_int_batz_run {
 
@@ -86,7 +86,8 @@ TEST_F(IntBatZRunTest, TicketAndOddsOrderFixTheMatches) {
     in_.checkedBoxes = {0};
     in_.taskText = QStringLiteral("1,2,3");
     ASSERT_EQ(run().status, QStringLiteral("批量智能媒体生成完毕。"));
-    for (const auto& m : media(path(QStringLiteral("o/1.txt")))) EXPECT_EQ(filledMatches(m), (std::set<int>{10}));
+    for (const auto& m : media(path(QStringLiteral("o/1.txt"))))
+        EXPECT_EQ(filledMatches(m), (std::set<int>{10}));
 
     in_.checkedBoxes.clear();
     EXPECT_EQ(run().status, QStringLiteral("尚未勾选场次，无法生成。"));
@@ -151,13 +152,38 @@ TEST_F(IntBatZRunTest, ButtonChecksInOrder) {
     };
     for (const Case& c : cases) {
         in_.outputText = QString::fromLatin1(c.out).trimmed().isEmpty() ? QString::fromLatin1(c.out)
-                                                                         : path(QString::fromLatin1(c.out));
+                                                                        : path(QString::fromLatin1(c.out));
         in_.gamesText = QString::fromLatin1(c.games);
         in_.groupText = QString::fromLatin1(c.groups);
         in_.taskText = QString::fromLatin1(c.task);
         const generate::IntBatZResult r = run(QString::fromLatin1(c.loops));
         EXPECT_TRUE(r.refused) << c.status;
         EXPECT_EQ(r.status, QString::fromUtf8(c.status));
+    }
+    EXPECT_FALSE(QDir(path(QStringLiteral("o"))).exists());
+
+    // A number beyond a Long in the loop, group or size box ends the press with the overflow;
+    // nothing is drawn or written.
+    struct Beyond {
+        const char* loops;
+        const char* groups;
+        const char* size;
+    } beyond[] = {
+        {"99999999999", "2", "20"},
+        {"2", "99999999999", "20"},
+        {"2", "2", "99999999999999999999"},
+    };
+    for (const Beyond& b : beyond) {
+        in_.outputText = path(QStringLiteral("o"));
+        in_.gamesText = QStringLiteral("14");
+        in_.groupText = QString::fromLatin1(b.groups);
+        in_.sizeText = QString::fromLatin1(b.size);
+        in_.taskText = QStringLiteral("2048");
+        const generate::IntBatZResult r = run(QString::fromLatin1(b.loops));
+        EXPECT_TRUE(r.refused) << b.loops << "/" << b.groups << "/" << b.size;
+        EXPECT_EQ(r.status, QStringLiteral("批量智能媒体生成失败：溢出"))
+            << b.loops << "/" << b.groups << "/" << b.size;
+        EXPECT_EQ(r.done, 0);
     }
     EXPECT_FALSE(QDir(path(QStringLiteral("o"))).exists());
 }
@@ -171,7 +197,8 @@ TEST_F(IntBatZRunTest, FailedRepetitionsAreReportedAndNotCounted) {
     EXPECT_EQ(r.failed, 1);
     r = run(QStringLiteral("2"));
     EXPECT_EQ(r.done, 0);
-    EXPECT_EQ(r.status, QStringLiteral("批量智能媒体生成完毕。总计生成：0次。失败2次：没有有效的注码分布数据。"));
+    EXPECT_EQ(r.status,
+              QStringLiteral("批量智能媒体生成完毕。总计生成：0次。失败2次：没有有效的注码分布数据。"));
     // Usable afterwards.
     in_.basis = 0;
     in_.taskText = QStringLiteral("4");

@@ -118,15 +118,18 @@ TEST_F(IntGorskRunTest, AFileNumberBeyondALongEndsTheRunWithTheOverflow) {
         const QString sortedDir = out.path() + QStringLiteral("/排序/");
         if (c.existing) {
             ASSERT_TRUE(QDir().mkpath(sortedDir));
-            ASSERT_TRUE(text::writeTextAtomic(sortedDir + QString::fromLatin1(c.existing), QStringLiteral("old")));
+            ASSERT_TRUE(
+                text::writeTextAtomic(sortedDir + QString::fromLatin1(c.existing), QStringLiteral("old")));
         }
         const IntGorskResult r = RunIntGorsk(in, hooks());
         EXPECT_TRUE(r.failed);
         EXPECT_EQ(r.status, QStringLiteral("批量智能媒体生成失败：溢出"));
         EXPECT_EQ(r.files, c.files);
         EXPECT_EQ(QDir(sortedDir).entryList(QDir::Files, QDir::Name), c.written);
-        EXPECT_EQ(QDir(out.path() + QStringLiteral("/选取/")).entryList(QDir::Files).size(), qsizetype(c.files));
-        if (c.existing) EXPECT_EQ(text::readText(sortedDir + QString::fromLatin1(c.existing)), QStringLiteral("old"));
+        EXPECT_EQ(QDir(out.path() + QStringLiteral("/选取/")).entryList(QDir::Files).size(),
+                  qsizetype(c.files));
+        if (c.existing)
+            EXPECT_EQ(text::readText(sortedDir + QString::fromLatin1(c.existing)), QStringLiteral("old"));
     }
     // So does a slice bound beyond a Long, before the first group.
     for (const char* bounds : {"99999999999/5", "1/2147483648"}) {
@@ -168,6 +171,21 @@ TEST_F(IntGorskRunTest, ACountOfTheRunBeyondALongEndsItBeforeAnyFile) {
         EXPECT_EQ(r.status, QStringLiteral("批量智能媒体生成失败：溢出"));
         EXPECT_EQ(r.files, 0);
         EXPECT_EQ(QDir(out.path() + QStringLiteral("/排序/")).entryList(QDir::Files).size(), 0);
+        EXPECT_EQ(QDir(out.path() + QStringLiteral("/选取/")).entryList(QDir::Files).size(), 0);
+    }
+    // So does a number of groups or of media per group that is itself beyond a Long.
+    const char* const beyond[][2] = {{"99999999999", "3"}, {"2", "99999999999999999999"}};
+    for (const auto& b : beyond) {
+        SCOPED_TRACE(std::string(b[0]) + " x " + b[1]);
+        QTemporaryDir out;
+        IntGorskInput in = input(2, 3);
+        in.outputText = out.path();
+        in.groupText = QString::fromLatin1(b[0]);
+        in.sizeText = QString::fromLatin1(b[1]);
+        const IntGorskResult r = RunIntGorsk(in, hooks());
+        EXPECT_TRUE(r.failed);
+        EXPECT_EQ(r.status, QStringLiteral("批量智能媒体生成失败：溢出"));
+        EXPECT_EQ(r.files, 0);
         EXPECT_EQ(QDir(out.path() + QStringLiteral("/选取/")).entryList(QDir::Files).size(), 0);
     }
 }

@@ -326,6 +326,7 @@ WindowSweepTest::Press WindowSweepTest::press(frmMain* main, QWidget* win, QAbst
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     watch.stop();
     p.stopped = stopped;
+    p.ms = clock.elapsed();
     if (stopped) stoppedRuns_ << what;
     for (qsizetype i = messagesBefore; i < dialogs.messages.size(); ++i)
         p.endText += dialogs.messages[i].text + QLatin1Char('\n');

@@ -75,6 +75,7 @@ protected:
     struct Press {
         bool ended = true;
         bool stopped = false;  // Esc was pressed because the run took long
+        qint64 ms = 0;         // how long the press took
         QString endText;
         Snapshot before, after;
     };

@@ -10,13 +10,13 @@
 // whose condition is not ticked: a run with such a number whose outcome (what the window shows,
 // the files it wrote with their bytes, and the rows of the window's lists and grids) equals the
 // outcome with the box empty or at its default is a fault, where a large number that fits
-// (32767) comes to another outcome, that is where the box is read and takes a number as a
-// number. The same holds with each check box of the window ticked (or cleared) and each option
-// chosen in turn, for the boxes that played no part without the tick; there it is also a fault
-// when the tick changes the outcome with the defaults but no longer does with the number typed.
+// (32767) comes to another outcome (also a run that goes on until Esc), that is where the box
+// is read and takes a number as a number. The same holds with each check box of the window ticked (or
+// cleared) and each option chosen in turn, for the boxes that played no part without the tick; there it is
+// also a fault when the tick changes the outcome with the defaults but no longer does with the number typed.
 // Outcomes are compared only between presses of one button, each from the files the window
 // started with, and only for a button that comes to the same outcome each time it is pressed
-// with the defaults.
+// with the defaults, or (against the empty box) where the empty box does so.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -385,21 +385,41 @@ TEST_P(NumberSweepWindow, OverflowingNumbersInEveryBox) {
     // A number beyond its type must not come to the outcome of the box empty or at its default,
     // where a large number that fits (`fitting`, asked only then) comes to another outcome (so
     // the box is read, and a number there is taken as a number).
+    // Whether the press with the number that fits came to another outcome than `typed`: a run
+    // that goes on until Esc has, when the typed press ended by itself at once writing nothing
+    // (a refusal), so that a slow machine does not make a short run look like a long one.
+    auto fitsElsewhere = [](const NumberPress& f, const NumberPress& typed) {
+        if (f.stopped) return !typed.stopped && typed.written.isEmpty() && typed.ms < 1000;
+        return f.outcome != typed.outcome;
+    };
+    // A finding against the empty box also holds for a button whose outcome with the defaults
+    // differs from press to press (a generator's random draws), when the empty box comes to
+    // the same outcome pressed twice more in a row (`emptyAgain`).
     auto checkTaken = [&](const NumberPress& typed, const std::function<NumberPress()>& empty,
-                          const std::function<NumberPress()>& fitting, const NumberPress& atDefault,
-                          const QString& what, const QString& box, const char* value, const QString& button,
-                          const QString& toggle) {
+                          const std::function<NumberPress()>& fitting, const NumberPress& atDefault, const QString& what,
+                          const QString& box, const char* value, const QString& button, const QString& toggle,
+                          const std::function<NumberPress()>& emptyAgain = {}) {
         if (typed.stopped) return;
         const NumberPress e = empty();
         const bool asEmpty = !e.stopped && typed.outcome == e.outcome;
         const bool asDefault = !atDefault.stopped && typed.outcome == atDefault.outcome;
         if (!asEmpty && !asDefault) return;
         const NumberPress f = fitting();
-        if (f.stopped || f.outcome == typed.outcome) return;
+        if (!fitsElsewhere(f, typed)) return;
+        // Two presses in a row, so that a button that alternates (a sort that turns its
+        // direction) is never taken as settled.
+        const auto settledEmpty = [&] {
+            const NumberPress a = emptyAgain(), b = emptyAgain();
+            return !a.stopped && a.outcome == b.outcome && a.outcome == typed.outcome;
+        };
+        const bool settled = asEmpty && emptyAgain && settledEmpty();
+        const bool wasDeferring = deferring;
+        if (settled) deferring = false;
         report(what,
                asEmpty ? QStringLiteral("outcome of the empty box")
                        : QStringLiteral("outcome of the box's default"),
                typed, box, value, button, toggle);
+        deferring = wasDeferring;
     };
     auto log = [](const char* kind, const QString& what, const NumberPress& p) {
         if (!qEnvironmentVariableIsSet("QC_SWEEP_LOG")) return;
@@ -491,7 +511,10 @@ TEST_P(NumberSweepWindow, OverflowingNumbersInEveryBox) {
                         byValue[v], emptyPress, fittingPress, atDefaults,
                         QStringLiteral("%1 %2 %3 %4[%5]")
                             .arg(name, boxName, QString::fromLatin1(kValues[v]), buttonName, buttonText),
-                        boxName, kValues[v], buttonName, {});
+                        boxName, kValues[v], buttonName, {}, [&] {
+                            return pressWith(box, QString(),
+                                             name + QStringLiteral(" empty again ") + boxName);
+                        });
             deferring = false;
         }
         if (!usable()) continue;
@@ -545,7 +568,7 @@ TEST_P(NumberSweepWindow, OverflowingNumbersInEveryBox) {
                     // The number is read where a number that fits comes to another outcome.
                     const auto numberRead = [&] {
                         const NumberPress f = fittingPress();
-                        return !p.stopped && !f.stopped && f.outcome != p.outcome;
+                        return !p.stopped && fitsElsewhere(f, p);
                     };
                     checkPress(p, !ticked.written.isEmpty(), false, numberRead, what, boxName, value,
                                buttonName, t.label);

@@ -297,6 +297,23 @@ TEST_F(CorvelIntGenTest, ChecksRefuseInOrderAndWriteNothing) {
     EXPECT_EQ(r.status, QStringLiteral("没有有效的赔率数据，无法生成媒体。"));
 }
 
+// C or G beyond a Long is a count the run cannot take: the run ends with the overflow before
+// anything is written, never as a box that names no count.
+TEST_F(CorvelIntGenTest, ACountBeyondALongEndsTheRunWithTheOverflow) {
+    const char* const cases[][2] = {
+        {"99999999999", "1"}, {"1", "2147483648"}, {"99999999999999999999", "1"}, {"1", "-99999999999"}};
+    for (const auto& c : cases) {
+        CorvelGenInput in = input("1", 1, 1);
+        in.countText = QString::fromLatin1(c[0]);
+        in.groupText = QString::fromLatin1(c[1]);
+        const CorvelGenResult r = RunCorvelIntGen(in, {});
+        EXPECT_TRUE(r.failed) << c[0] << "/" << c[1];
+        EXPECT_FALSE(r.refused) << c[0] << "/" << c[1];
+        EXPECT_EQ(r.status, QStringLiteral("智能媒体生成失败：溢出")) << c[0] << "/" << c[1];
+    }
+    EXPECT_TRUE(files().isEmpty());
+}
+
 TEST_F(CorvelIntGenTest, AMissingFolderLevelIsCreated) {
     CorvelGenInput in = unscreened(input("1", 2, 1));
     in.folderText = QStringLiteral("  ") + file(QStringLiteral("new")) + QStringLiteral("  ");

@@ -43,10 +43,11 @@ std::optional<model::IntMasks> corvelPattern(const QString& text) {
     return masks;
 }
 
-// C or G of the run: a whole number as the box reads, not negative.
+// C or G of the run: a whole number as the box reads, not negative; a number beyond a Long
+// raises the overflow, which ends the run.
 std::optional<int32_t> corvelCount(const QString& text) {
     if (!vb::IsNumeric(text)) return std::nullopt;
-    return generate::RunWholeNumber(text);
+    return generate::RunCount(text);
 }
 
 }  // namespace CorvelIntGen_detail
@@ -203,10 +204,18 @@ CorvelGenResult RunCorvelIntGen(const CorvelGenInput& in, const CorvelGenHooks& 
     folder = generate::RunWithSlash(folder);
     if (in.layoutRow < 0 || size_t(in.layoutRow) >= model::BetCountTable.size())
         return refuse(QStringLiteral("指定的媒体注数无效。"));
-    const std::optional<int32_t> perGroup = d::corvelCount(in.countText);
-    if (!perGroup) return refuse(QStringLiteral("尚未指定每组媒体的条数。"));
-    const std::optional<int32_t> groupCount = d::corvelCount(in.groupText);
-    if (!groupCount) return refuse(QStringLiteral("尚未指定媒体组数。"));
+    std::optional<int32_t> perGroup, groupCount;
+    try {
+        perGroup = d::corvelCount(in.countText);
+        if (!perGroup) return refuse(QStringLiteral("尚未指定每组媒体的条数。"));
+        groupCount = d::corvelCount(in.groupText);
+        if (!groupCount) return refuse(QStringLiteral("尚未指定媒体组数。"));
+    } catch (const vb::Error&) {
+        result.failed = true;
+        result.status =
+            QStringLiteral("智能媒体生成失败：") + generate::RunFailureText(std::current_exception());
+        return result;
+    }
     const int32_t C = *perGroup, G = *groupCount;
     if (int64_t(C) * G == 0) return refuse(QStringLiteral("每组条数及生成组数不能设置为零。"));
     const model::IssueRecord* rec = model::CurrentRecord();
