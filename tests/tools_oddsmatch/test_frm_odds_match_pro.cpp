@@ -424,6 +424,20 @@ TEST_F(FrmOddsMatchProTest, RememberedOutputFolderKeptWhenGone) {
     EXPECT_EQ(oddsmatch::ProMatchSessionState().textFolder().lastFolder(), out + QStringLiteral("/"));
 }
 
+TEST_F(FrmOddsMatchProTest, GridsAndButtonStripTakeTheTableFontSize) {
+    const float was = model::TableFontSize;
+    model::TableFontSize = 15;
+    {
+        frmOddsMatchPro f(&services);
+        for (QWidget* w :
+             {static_cast<QWidget*>(f.grdMatchExt), static_cast<QWidget*>(f.grdMatchSingle), f.picBackButton})
+            EXPECT_DOUBLE_EQ(w->font().pointSizeF(), 15.0) << w->objectName().toStdString();
+        // The rows follow the font: a value row of the extended grid shows whole.
+        EXPECT_GE(f.grdMatchExt->rowHeight(1), f.grdMatchExt->fontMetrics().height());
+    }
+    model::TableFontSize = was;
+}
+
 TEST_F(FrmOddsMatchProTest, Picture) {
     frmOddsMatchPro f(&services);
     setFolders(f);
