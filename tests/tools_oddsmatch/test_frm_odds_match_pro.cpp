@@ -442,6 +442,23 @@ TEST_F(FrmOddsMatchProTest, ExportCommands) {
     EXPECT_EQ(rows().size(), 3u);
 }
 
+// 描述表 makes one folder per whole group of five tables of the first row before the
+// writer runs, so they are there also when no media file is numbered for a betting table.
+TEST_F(FrmOddsMatchProTest, DescriptionTablesMakeTheGroupFoldersFirst) {
+    frmOddsMatchPro f(&services);
+    setFolders(f);
+    services.nextRows = MakeRows(3, 12);  // two whole groups, two tables left over
+    for (MatchRecord& r : services.nextRows) r.FileNumber = r.FileLetter = -1;
+    f.cmdMatchPro_MouseUp(0);
+    const QString out = tmp.path() + QStringLiteral("/tables");
+    dialogs.queueFolder(out);
+    f.cmd2Table_MouseUp(0);
+    EXPECT_EQ(services.panelText, QStringLiteral("媒体条件描述表输出完毕。"));
+    EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+              QStringList({QStringLiteral("媒体条件描述表_A"), QStringLiteral("媒体条件描述表_B")}));
+    EXPECT_TRUE(QDir(out + QStringLiteral("/媒体条件描述表_A")).isEmpty());
+}
+
 TEST_F(FrmOddsMatchProTest, RememberedOutputFolderKeptWhenGone) {
     frmOddsMatchPro f(&services);
     setFolders(f);
@@ -456,6 +473,20 @@ TEST_F(FrmOddsMatchProTest, RememberedOutputFolderKeptWhenGone) {
     f.cmd2Text_MouseUp(0);
     EXPECT_TRUE(services.panelText.isEmpty());
     EXPECT_EQ(oddsmatch::ProMatchSessionState().textFolder().lastFolder(), out + QStringLiteral("/"));
+}
+
+TEST_F(FrmOddsMatchProTest, GridsAndButtonStripTakeTheTableFontSize) {
+    const float was = model::TableFontSize;
+    model::TableFontSize = 15;
+    {
+        frmOddsMatchPro f(&services);
+        for (QWidget* w :
+             {static_cast<QWidget*>(f.grdMatchExt), static_cast<QWidget*>(f.grdMatchSingle), f.picBackButton})
+            EXPECT_DOUBLE_EQ(w->font().pointSizeF(), 15.0) << w->objectName().toStdString();
+        // The rows follow the font: a value row of the extended grid shows whole.
+        EXPECT_GE(f.grdMatchExt->rowHeight(1), f.grdMatchExt->fontMetrics().height());
+    }
+    model::TableFontSize = was;
 }
 
 TEST_F(FrmOddsMatchProTest, Picture) {

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "MatchRowsFixture.h"
@@ -190,6 +191,45 @@ TEST_F(MatchExportsTest, OperationRecordsSplitHitAndAverageRanges) {
     // 差值: every row with a library file, row 3 has none.
     EXPECT_EQ(textOf(out + QStringLiteral("h_差值.data")).count(QStringLiteral("\r\n302\r\n")), 2);
     EXPECT_EQ(textOf(out + QStringLiteral("v_差值.data")).count(QStringLiteral("\r\n400\r\n")), 2);
+}
+
+// The outside program's library is sought on the drives C to Z, which Wine keeps as links
+// under its prefix's "dosdevices"; the path written is the Windows one. A path set in the ini
+// file is taken as it stands; with no drive holding the library the C: path is used.
+TEST_F(MatchExportsTest, BettingLibrarySoughtOnTheDrivesCToZ) {
+    const QByteArray wasPrefix = qgetenv("WINEPREFIX");
+    const bool hadPrefix = qEnvironmentVariableIsSet("WINEPREFIX");
+    const QString prefix = tmp.path() + QStringLiteral("/wine");
+    qputenv("WINEPREFIX", prefix.toLocal8Bit());
+    const QString cPath = model::DefaultBettingDllFile();
+    const QString tail = QStringLiteral("/Program Files/智能投注师钻石版/com/ZZMTPJ.dll");
+    const auto place = [&](const QString& drive) {
+        const QString file = prefix + QStringLiteral("/dosdevices/") + drive + tail;
+        QDir().mkpath(QFileInfo(file).path());
+        ASSERT_TRUE(text::writeTextAtomic(file, QStringLiteral("x")));
+    };
+    struct Case {
+        const char* drives;  // drives holding the library
+        QString want;
+    };
+    const Case cases[] = {
+        {"", cPath},
+        {"e:", QStringLiteral("E:\\Program Files\\智能投注师钻石版\\com\\ZZMTPJ.dll")},
+        {"z:,d:", QStringLiteral("D:\\Program Files\\智能投注师钻石版\\com\\ZZMTPJ.dll")},
+        {"c:,d:", cPath},
+    };
+    for (const Case& c : cases) {
+        QDir(prefix).removeRecursively();
+        for (const QString& d : QString::fromLatin1(c.drives).split(u',', Qt::SkipEmptyParts)) place(d);
+        EXPECT_EQ(oddsmatch::FindBettingDll(), c.want) << c.drives;
+    }
+    model::BettingDllFile = QStringLiteral("/opt/tzs/ZZMTPJ.dll");  // set in the ini file
+    EXPECT_EQ(oddsmatch::FindBettingDll(), QStringLiteral("/opt/tzs/ZZMTPJ.dll"));
+    model::BettingDllFile = model::DefaultBettingDllFile();
+    if (hadPrefix)
+        qputenv("WINEPREFIX", wasPrefix);
+    else
+        qunsetenv("WINEPREFIX");
 }
 
 TEST_F(MatchExportsTest, AFailedRecordFileEndsTheWriter) {

@@ -104,12 +104,19 @@ TEST(MediaFilter, FilesBoundsAndTheTests) {
     QString name, source;
     EXPECT_FALSE(f.Eval(all(3), 3, h, name, source, lo, hi));
 
-    // Filter asks every condition in order.
+    // Filter asks the conditions on the order list, which adding leaves empty: every bet
+    // passes until Optimize puts the conditions on it, in the order they were added.
     cMediaFilter g;
     EXPECT_TRUE(g.Filter(all(0)));
     g.AddFilter(kExample, QString(), 0, 14);
     g.AddFilter(kExample, QString(), 7, 14);  // the bet of "3"s has 6 hits
+    EXPECT_TRUE(g.Filter(all(0)));
+    model::Stake bad = all(0);
+    bad[0] = 7;
+    EXPECT_TRUE(g.Filter(bad));  // no condition asked, so no range error either
+    g.Optimize();
     EXPECT_FALSE(g.Filter(all(0)));
+    EXPECT_THROW(g.Filter(bad), vb::Error);
     g.setMin(1, 6);
     EXPECT_TRUE(g.Filter(all(0)));
     g.setMax(0, 5);

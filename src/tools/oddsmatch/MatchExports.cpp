@@ -192,7 +192,21 @@ QString SetOutputPath(const QString& path, const QString& ext, const QString& na
     return base + u'_' + name + ext;
 }
 
-QString FindBettingDll() { return model::BettingDllFile; }
+QString FindBettingDll() {
+    // A path set in the ini file stands as it is.
+    if (model::BettingDllFile != model::DefaultBettingDllFile()) return model::BettingDllFile;
+    // The drives C to Z, in order, as Wine keeps them: links under its prefix's "dosdevices".
+    QString prefix = qEnvironmentVariable("WINEPREFIX");
+    if (prefix.isEmpty()) prefix = QDir::homePath() + QStringLiteral("/.wine");
+    const QString tail = QStringLiteral("Program Files/智能投注师钻石版/com/ZZMTPJ.dll");
+    for (char16_t d = u'c'; d <= u'z'; ++d) {
+        const QString drive = prefix + QStringLiteral("/dosdevices/") + QChar(d) + QStringLiteral(":/");
+        if (QFileInfo(drive + tail).isFile())
+            return QString(QChar(d).toUpper()) +
+                   QStringLiteral(":\\Program Files\\智能投注师钻石版\\com\\ZZMTPJ.dll");
+    }
+    return model::DefaultBettingDllFile();
+}
 
 ExportResult WriteMatchText(const std::vector<MatchRecord>& rows, const QString& folder,
                             MainServices* services, const QString& prefix, const RowTextFn& rowText) {

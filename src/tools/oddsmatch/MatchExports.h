@@ -117,8 +117,10 @@ ExportResult WriteAveDataFiles(const std::vector<stats::MatchRecord>& rows, cons
                                const QString& dllPath, MainServices* services,
                                const std::function<void()>& yield = {}, const AveDataForm& form = {});
 
-// The path of the outside program's library: the [Option] value BettingDll, read at start-up
-// (model::BettingDllFile).
+// The path of the outside program's library: the [Option] value BettingDll when the ini file
+// sets one (model::BettingDllFile); else "X:\Program Files\智能投注师钻石版\com\ZZMTPJ.dll"
+// for the first drive X from C to Z that holds it (the drives of Wine's prefix, $WINEPREFIX
+// or ~/.wine, under its "dosdevices"); else that path on drive C.
 QString FindBettingDll();
 
 // The output name of a set: `path` without its extension `ext` (".zsm", ".data"; any case;

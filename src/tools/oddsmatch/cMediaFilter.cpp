@@ -169,11 +169,17 @@ void cMediaFilter::setItems(int32_t i, const std::vector<uint8_t>& v) {
 }
 
 bool cMediaFilter::Filter(const model::Stake& stake) const {
-    for (int32_t i = 0; i < Count(); ++i) {
+    for (const int32_t number : order_) {
+        const int32_t i = number - 1;
         const int32_t h = hits(stake, i);
-        if (h < conditions_[size_t(i)].Min || h > conditions_[size_t(i)].Max) return false;
+        if (h < Min(i) || h > Max(i)) return false;
     }
     return true;
+}
+
+void cMediaFilter::Optimize() {
+    order_.resize(conditions_.size());
+    for (size_t i = 0; i < order_.size(); ++i) order_[i] = int32_t(i + 1);
 }
 
 bool cMediaFilter::Eval(const model::Stake& stake, int32_t lIndex, int32_t& lHits, QString& szFileName,

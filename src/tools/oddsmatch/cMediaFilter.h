@@ -81,7 +81,9 @@ public:
     std::vector<uint8_t> Items(int32_t lIndex) const;
     void setItems(int32_t lIndex, const std::vector<uint8_t>& bytItems);
 
-    // Whether the bet satisfies every condition, tested in order (true for an empty set).
+    // Whether the bet satisfies every condition on the order list, in the list's order. Adding
+    // conditions leaves the list as it is (empty on a new set), so every bet passes until
+    // Optimize puts the conditions on it.
     bool Filter(const model::Stake& stake) const;
     // Condition lIndex: writes back its hits, file name, source and bounds and answers
     // Min <= hits <= Max; false and nothing written for an index outside the set.
@@ -92,8 +94,8 @@ public:
     QString Touzhushi(int32_t lIndex, QString& szFileName) const;
     // The compact picks of a super-media line as 14 groups joined by "-" (cQuarnelby's).
     static QString Dyj2Std(const QString& szDyj);
-    // Changes nothing.
-    void Optimize() {}
+    // Puts every condition on the order list, in the order they were added.
+    void Optimize();
 
     // The letter codes of a condition's 14 masks run together ("3a0?1d31031003").
     static QString LetterCodes(const std::vector<uint8_t>& items);
@@ -110,6 +112,8 @@ private:
     static bool parseLine(const QString& line, MediaCondition& c);
 
     std::vector<MediaCondition> conditions_;
+    // The order list of Filter: 1-based condition numbers.
+    std::vector<int32_t> order_;
 };
 
 }  // namespace oddsmatch

@@ -14,6 +14,7 @@
 #include "tools/oddsmatch/MatchExports.h"
 #include "tools/oddsmatch/MatchRanges.h"
 #include "tools/oddsmatch/MatchResultFile.h"
+#include "tools/oddsmatch/MatchRowText.h"
 #include "tools/oddsmatch/MatchWindowFiles.h"
 #include "tools/oddsmatch/ProMatchDisplay.h"
 #include "tools/oddsmatch/frmOddsMatchPro.h"
@@ -53,6 +54,10 @@ void frmOddsMatchPro::cmd2Table_MouseUp(int shift) {
                                               QStringLiteral("请选择描述表文件输出目录："));
     if (folder.isEmpty()) return;
     storeShownRow();
+    // One folder per whole group of five tables of the first row, made before the writer runs
+    // (an existing one is left as it is).
+    for (int32_t g = 0; g < GroupCount(rows_.front()); ++g)
+        QDir(folder).mkdir(QStringLiteral("媒体条件描述表_") + GroupLetter(g));
     const int32_t maxFileNumber = display_->MaxFileNumber;
     runExport(shift, true, QStringLiteral("媒体条件描述表输出完毕。"),
               [&](const std::vector<MatchRecord>& rows) {
