@@ -896,6 +896,13 @@ void AtomicFileWriter::fail(const QString& why) {
 
 QString lastWriteError() { return g_lastWriteError; }
 
+bool removeFile(const QString& path, QString* why) {
+    const QByteArray local = QFile::encodeName(path);
+    if (::unlink(local.constData()) == 0 || errno == ENOENT) return true;
+    if (why) *why = writeErrorReason(errno, path);
+    return false;
+}
+
 FirstWriteFailure::FirstWriteFailure() {
     static int next = 0;
     id_ = ++next;
