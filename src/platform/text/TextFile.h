@@ -115,6 +115,24 @@ private:
     QString path_, why_;
 };
 
+// Every atomic write of the user-interface thread that fails while this lives, for a window
+// that writes its side files as it closes: text() is
+// "无法保存文件：<file>（<reason>）；<file>（<reason>）", empty while none failed.
+class WriteFailures {
+public:
+    WriteFailures();
+    ~WriteFailures();
+    WriteFailures(const WriteFailures&) = delete;
+    WriteFailures& operator=(const WriteFailures&) = delete;
+
+    bool failed() const { return !failures_.isEmpty(); }
+    QString text() const;
+
+private:
+    int id_ = 0;
+    QStringList failures_;
+};
+
 // Observers of the files that atomic writes of the user-interface thread complete (each commit
 // that took the target's place calls every observer with the target's path), so that a run
 // can tell how many files it wrote. addWriteObserver returns the id that removeWriteObserver
