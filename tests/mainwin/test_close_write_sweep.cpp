@@ -8,7 +8,6 @@
 #include <cerrno>
 
 #include "WindowSweep.h"
-#include "mainwin/MainMenus.h"
 #include "mainwin/frmMain.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/ToolWindowRegistry.h"
@@ -24,9 +23,7 @@ TEST_P(CloseWriteSweep, SideFilesThatCannotBeWrittenOnCloseAreSaid) {
     const QString name = QString::fromLatin1(GetParam());
     SweepDialogs& dialogs = dialogs_;
     frmMain w;
-    w.Load(QString());
-    dialogs.queueOpen(QStringList{mediaFile_});
-    w.Menus().Dispatch().ToolbarClick(0);
+    loadWithSample(w);
     auto& registry = ui::ToolWindowRegistry::instance();
     if (!registry.contains(name)) GTEST_SKIP() << "not registered";
     // Their condition files and histories are being mended on their own.

@@ -18,6 +18,7 @@
 
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/KeyedListModel.h"
@@ -282,7 +283,10 @@ void frmSortSelect::cmdExportTask() {
     r.overwritePrompt = true;
     const ui::FileDialogResult res = ui::dialogs().getSaveFileName(r);
     if (!res.accepted || res.files.isEmpty() || res.files.first().isEmpty()) return;
-    WriteSliceTasks(tasks_, res.files.first());
+    // A table that could not be written is said, never passed over.
+    if (WriteSliceTasks(tasks_, res.files.first()) == 0)
+        own_->setText(text::failedWriteText(QStringLiteral("文件分割任务表保存失败"), res.files.first(),
+                                            text::lastWriteError()));
     settings::SaveSetting(kTaskFileKey, res.files.first());
 }
 
