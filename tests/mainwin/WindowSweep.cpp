@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "mainwin/CommandDispatch.h"
+#include "mainwin/MainMenus.h"
 #include "mainwin/frmMain.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/ToolWindow.h"
@@ -259,6 +261,12 @@ void WindowSweepTest::pointIntoFolder(QWidget* win) {
                 e->setText(mediaFile_);
         }
     }
+}
+
+void WindowSweepTest::loadWithSample(frmMain& main) {
+    main.Load(QString());
+    dialogs_.queueOpen(QStringList{mediaFile_});
+    main.Menus().Dispatch().ToolbarClick(0);
 }
 
 QPointer<QWidget> WindowSweepTest::openPointed(frmMain& main, const QString& name, const Prepare& prepare) {

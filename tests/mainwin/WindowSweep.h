@@ -60,6 +60,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Loads the main window with the sample media in its working set, as the README's first
+    // step has them.
+    void loadWithSample(frmMain& main);
+
     // Folder and file boxes point into the program folder: output and folder boxes at out/,
     // file boxes at the sample media; a default below the user's home moves with HOME.
     void pointIntoFolder(QWidget* win);

@@ -111,10 +111,7 @@ TEST_P(WriteFailureSweep, FailedWritesNameTheFileAndTheReason) {
     const QString name = QString::fromLatin1(GetParam());
     SweepDialogs& dialogs = dialogs_;
     frmMain w;
-    w.Load(QString());
-    // The sample media in the working set, as the README's first step has them.
-    dialogs.queueOpen(QStringList{mediaFile_});
-    w.Menus().Dispatch().ToolbarClick(0);
+    loadWithSample(w);
     auto& registry = ui::ToolWindowRegistry::instance();
     if (!registry.contains(name)) GTEST_SKIP() << "not registered";
     // Runs over issues get the example issues; an output box that names a file keeps its

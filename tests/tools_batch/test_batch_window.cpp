@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
+#include <cerrno>
 
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
@@ -146,6 +147,31 @@ TEST(BatchWindow, CountBoxesFilterWhatIsTypedNotWhatIsPasted) {
 
 // A template typed into the merge template box joins the history when the box loses the
 // focus, as its last item and selected, so that the next opening selects it again.
+// The file list and the template history that the window writes when it closes: on a full
+// disk each is said in the main window's status bar with its file and the reason, and the old
+// files stay as they were.
+TEST(BatchWindow, SideFilesThatCannotBeWrittenWhenTheWindowClosesAreSaid) {
+    const QString list = app::SideFile("Batch.lst"), history = app::SideFile("batch.cbo");
+    writeRaw(list, "old list\r\n");
+    writeRaw(history, "old history\r\n");
+    RecordingMainServices main;
+    {
+        frmBatch w(&main);
+        w.fileList()->addPaths({QStringLiteral("/m/a.txt")}, true);
+        testing_support::WriteErrorScope full(text::WriteStage::HalfData, ENOSPC,
+                                              QStringLiteral("QuarnelbyCenter."));
+        w.close();
+        EXPECT_EQ(full.failed().size(), 2);
+    }
+    EXPECT_EQ(main.panelText,
+              QStringLiteral("文件清单保存失败：") + list + QStringLiteral("（磁盘空间不足）；") +
+                  QStringLiteral("输出文件列表保存失败：") + history + QStringLiteral("（磁盘空间不足）"));
+    EXPECT_EQ(text::readBytes(list), QByteArray("old list\r\n"));
+    EXPECT_EQ(text::readBytes(history), QByteArray("old history\r\n"));
+    QFile::remove(list);
+    QFile::remove(history);
+}
+
 TEST(BatchWindow, ATypedTemplateJoinsTheHistorySelectedAndComesBackSelected) {
     QFile::remove(app::SideFile("batch.cbo"));
     settings::DeleteSetting("MediaBatch_cboOutput");

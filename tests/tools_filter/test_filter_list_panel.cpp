@@ -17,11 +17,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
+#include <cerrno>
 
 #include "filter/cFilterA.h"
+#include "platform/settings/AppPaths.h"
+#include "platform/text/TextFile.h"
 #include "script/cMediaScript.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TestSupport.h"
+#include "support/WriteFaults.h"
 #include "tools/filter/frmFilterA.h"
 #include "tools_filter/FilterWindowFixture.h"
 
@@ -534,6 +538,29 @@ TEST(FilterAListPanel, SortBoxRemembersATypedText) {
     w.close();
     EXPECT_TRUE(text::readText(app::AppFolder() + QStringLiteral("QuarnelbyCenter.Sort.txt"))
                     .endsWith(QStringLiteral("[首次末]=\r\n[胜][1-3]=\r\n")));
+}
+
+// The name and sort boxes' lists that the window writes when it closes: on a full disk each
+// is said in the main window's status bar with its file and the reason; the old files stay.
+TEST(FilterAListPanel, BoxListsThatCannotBeWrittenWhenTheWindowClosesAreSaid) {
+    resetFilterWindowState();
+    const QString names = app::AppFolder() + QStringLiteral("QuarnelbyCenter.FilterA.txt");
+    const QString sorts = app::AppFolder() + QStringLiteral("QuarnelbyCenter.Sort.txt");
+    ASSERT_TRUE(text::writeTextAtomic(sorts, QStringLiteral("[胜]=\r\n")));
+    MediaSet set({"33111111111111"});
+    frmFilterA w(&set.rec);
+    w.cboName->addItem(QStringLiteral("甲"));
+    {
+        testing_support::WriteErrorScope full(text::WriteStage::HalfData, ENOSPC,
+                                              QStringLiteral("QuarnelbyCenter."));
+        w.close();
+        EXPECT_EQ(full.failed().size(), 2);
+    }
+    EXPECT_EQ(set.rec.panelText, QStringLiteral("过滤条件名称列表保存失败：") + names +
+                                     QStringLiteral("（磁盘空间不足）；排序条件列表保存失败：") + sorts +
+                                     QStringLiteral("（磁盘空间不足）"));
+    EXPECT_FALSE(QFile::exists(names));
+    EXPECT_EQ(text::readText(sorts), QStringLiteral("[胜]=\r\n"));
 }
 
 TEST(FilterAListPanel, SelectNumbersTakeDigitsOnly) {

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <cerrno>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/settings/AppPaths.h"
@@ -765,6 +767,61 @@ TEST(FileListPanel, EveryRowCarriesTheFileIcon) {
         ASSERT_EQ(back.rowCount(), p.rowCount());
         for (int i = 0; i < back.rowCount(); ++i)
             EXPECT_FALSE(back.view()->topLevelItem(i)->icon(0).isNull()) << "reloaded row " << i;
+// The list that a window writes when it closes: a write that fails (a full disk, a folder that
+// cannot be written) or a list file that cannot be deleted for an empty list is said in the main
+// window's status bar with the file and the reason, and the old file stays; a list written
+// whole says nothing.
+TEST(FileListPanel, AListThatCannotBeWrittenWhenTheWindowClosesIsSaid) {
+    QTemporaryDir d;
+    RecordingMainServices main;
+    const QString list = d.path() + "/corvel.lst";
+    struct Case {
+        const char* what;
+        bool rows;
+        text::WriteStage stage;
+        int error;  // 0: no failure injected
+        QString reason;
+    } cases[] = {
+        {"full disk", true, text::WriteStage::HalfData, ENOSPC, QStringLiteral("磁盘空间不足")},
+        {"folder not writable", true, text::WriteStage::Open, EACCES, QStringLiteral("没有写入权限")},
+        {"empty list, a folder in the file's place", false, text::WriteStage::Open, 0,
+         QStringLiteral("同名的文件夹已存在")},
+        {"written whole", true, text::WriteStage::Open, 0, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(list).removeRecursively();
+        QFile::remove(list);
+        const bool folderInPlace = !c.rows && !c.reason.isEmpty();
+        if (folderInPlace) {
+            ASSERT_TRUE(QDir().mkpath(list + "/inside"));
+        } else {
+            putBytes(list, "old\r\n");
+        }
+        main.panelText.clear();
+        FileListPanel p(Preset("frmCorvel"), &main);
+        p.setListFilePath(list);
+        if (c.rows) p.addPaths({"/m/a.txt"}, true);
+        QString said;
+        {
+            std::unique_ptr<testing_support::WriteErrorScope> fault;
+            if (c.error)
+                fault = std::make_unique<testing_support::WriteErrorScope>(c.stage, c.error, "corvel.lst");
+            said = p.unload();
+        }
+        if (c.reason.isEmpty()) {
+            EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+            EXPECT_TRUE(main.panelText.isEmpty()) << main.panelText.toStdString();
+            EXPECT_TRUE(text::readText(list).startsWith("/m/a.txt\t"));
+            continue;
+        }
+        const QString expected = QStringLiteral("文件清单保存失败：") + list + "（" + c.reason + "）";
+        EXPECT_EQ(said, expected);
+        EXPECT_EQ(main.panelText, expected);
+        if (folderInPlace)
+            EXPECT_TRUE(QFileInfo(list).isDir());
+        else
+            EXPECT_EQ(text::readBytes(list), QByteArray("old\r\n"));
     }
 }
 

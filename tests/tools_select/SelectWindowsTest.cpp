@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
+#include <cerrno>
 
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
@@ -60,6 +61,30 @@ TEST(SortSelectWindow, TickInTheListReachesTheTasksAndTheCounter) {
     w.refresh();
     EXPECT_EQ(w.tasks().CheckCount(), 1);
     EXPECT_EQ(model->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    w.cmdClear();
+    w.close();
+}
+
+// A task table that cannot be exported (a full disk) is said in the window's status line with
+// the file and the reason; the old file stays.
+TEST(SortSelectWindow, ATaskExportThatCannotBeWrittenIsSaid) {
+    ui::ScriptedDialogService dialogs;
+    QFile::remove(sortselect::SliceTaskSideFile());
+    QTemporaryDir tmp;
+    const QString target = tmp.path() + QStringLiteral("/tasks.txt");
+    ASSERT_TRUE(text::writeTextAtomic(target, QStringLiteral("old\r\n")));
+    sortselect::frmSortSelect w;
+    w.cmdAdd();
+    dialogs.queueSave(target);
+    {
+        testing_support::WriteErrorScope full(text::WriteStage::HalfData, ENOSPC,
+                                              QStringLiteral("tasks.txt"));
+        w.cmdExportTask();
+        EXPECT_EQ(full.failed().size(), 1);
+    }
+    EXPECT_EQ(w.ownStatus()->text(),
+              QStringLiteral("任务清单保存失败：") + target + QStringLiteral("（磁盘空间不足）"));
+    EXPECT_EQ(text::readText(target), QStringLiteral("old\r\n"));
     w.cmdClear();
     w.close();
 }

@@ -896,10 +896,32 @@ void AtomicFileWriter::fail(const QString& why) {
 
 QString lastWriteError() { return g_lastWriteError; }
 
-FirstWriteFailure::FirstWriteFailure() {
+bool removeFile(const QString& path, QString* why) {
+    const QByteArray local = QFile::encodeName(path);
+    if (::unlink(local.constData()) == 0 || errno == ENOENT) return true;
+    if (why) *why = writeErrorReason(errno, path);
+    return false;
+}
+
+namespace {
+int addFailureObserver(std::function<void(const QString&, const QString&)> observer) {
     static int next = 0;
-    id_ = ++next;
-    failureObservers().emplace_back(id_, [this](const QString& path, const QString& why) {
+    failureObservers().emplace_back(++next, std::move(observer));
+    return next;
+}
+
+void removeFailureObserver(int id) {
+    auto& all = failureObservers();
+    for (auto it = all.begin(); it != all.end(); ++it)
+        if (it->first == id) {
+            all.erase(it);
+            return;
+        }
+}
+}  // namespace
+
+FirstWriteFailure::FirstWriteFailure() {
+    id_ = addFailureObserver([this](const QString& path, const QString& why) {
         if (path_.isEmpty()) {
             path_ = path;
             why_ = why;
@@ -907,13 +929,20 @@ FirstWriteFailure::FirstWriteFailure() {
     });
 }
 
-FirstWriteFailure::~FirstWriteFailure() {
-    auto& all = failureObservers();
-    for (auto it = all.begin(); it != all.end(); ++it)
-        if (it->first == id_) {
-            all.erase(it);
-            return;
-        }
+FirstWriteFailure::~FirstWriteFailure() { removeFailureObserver(id_); }
+
+WriteFailures::WriteFailures() {
+    id_ = addFailureObserver([this](const QString& path, const QString& why) {
+        const QString named = fileAndReason(path, why);
+        if (!failures_.contains(named)) failures_ << named;
+    });
+}
+
+WriteFailures::~WriteFailures() { removeFailureObserver(id_); }
+
+QString WriteFailures::text() const {
+    return failures_.isEmpty() ? QString()
+                               : QStringLiteral("无法保存文件：") + failures_.join(QStringLiteral("；"));
 }
 
 QString FirstWriteFailure::text() const {

@@ -90,6 +90,9 @@ QString writeErrorReason(int error, const QString& path = QString());
 // library's or Qt's, translated or not) becomes the table's text; Qt's "Unknown error" (or an
 // empty reason) becomes the text of `systemError` when one is given; any other text stays.
 QString writeErrorReason(const QString& why, const QString& path, int systemError = 0);
+// Removes the file at `path` (a missing file is nothing to remove). False when it is there and
+// cannot be removed, with the reason in the table's words in `why` (when given).
+bool removeFile(const QString& path, QString* why = nullptr);
 // The reason of the last atomic write that failed (empty when the last one that started has
 // not failed), for a caller whose writer reports only that it failed.
 QString lastWriteError();
@@ -110,6 +113,24 @@ public:
 private:
     int id_ = 0;
     QString path_, why_;
+};
+
+// Every atomic write of the user-interface thread that fails while this lives, for a window
+// that writes its side files as it closes: text() is
+// "无法保存文件：<file>（<reason>）；<file>（<reason>）", empty while none failed.
+class WriteFailures {
+public:
+    WriteFailures();
+    ~WriteFailures();
+    WriteFailures(const WriteFailures&) = delete;
+    WriteFailures& operator=(const WriteFailures&) = delete;
+
+    bool failed() const { return !failures_.isEmpty(); }
+    QString text() const;
+
+private:
+    int id_ = 0;
+    QStringList failures_;
 };
 
 // Observers of the files that atomic writes of the user-interface thread complete (each commit

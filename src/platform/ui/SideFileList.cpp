@@ -50,14 +50,20 @@ void loadHistoryCombo(QComboBox* combo, const QString& suffix, const QString& wh
     if (combo->count() == 0 && !whenEmpty.isNull()) combo->addItem(whenEmpty);
 }
 
-bool saveHistoryCombo(const QComboBox* combo, const QString& suffix) {
+bool saveHistoryCombo(const QComboBox* combo, const QString& suffix, QString* why) {
     QStringList entries;
     for (int i = 0; i < combo->count(); ++i) entries << combo->itemText(i);
     // An empty entry is written as an empty line (and dropped when read back); a list that
     // holds only empty entries still counts as a list.
     const QString path = app::SideFile(suffix);
-    if (entries.isEmpty()) return !QFile::exists(path) || QFile::remove(path);
-    return text::writeLinesAtomic(path, entries);
+    if (entries.isEmpty()) return text::removeFile(path, why);
+    return text::writeLinesAtomic(path, entries, why);
+}
+
+QString saveHistoryComboOnClose(const QComboBox* combo, const QString& suffix, const QString& what) {
+    QString why;
+    if (saveHistoryCombo(combo, suffix, &why)) return QString();
+    return text::failedWriteText(what, app::SideFile(suffix), why);
 }
 
 void rememberComboText(QComboBox* combo, bool selectAdded) {

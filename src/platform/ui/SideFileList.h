@@ -25,8 +25,12 @@ bool writeSideRows(const QString& suffix, const QList<QStringList>& rows);
 // Fills the combo's list from the side file without repeats (exact comparison); when the
 // list is still empty afterwards and `whenEmpty` is not null, that entry is added.
 void loadHistoryCombo(QComboBox* combo, const QString& suffix, const QString& whenEmpty = QString());
-// Writes the combo's list (deleting the file when the list is empty).
-bool saveHistoryCombo(const QComboBox* combo, const QString& suffix);
+// Writes the combo's list (deleting the file when the list is empty). False when the file could
+// not be written or deleted, with the reason in `why` (when given).
+bool saveHistoryCombo(const QComboBox* combo, const QString& suffix, QString* why = nullptr);
+// As saveHistoryCombo, for a window that closes: empty when the list was written, else
+// text::failedWriteText(what, the side file, the reason).
+QString saveHistoryComboOnClose(const QComboBox* combo, const QString& suffix, const QString& what);
 // Adds the combo's present text as the last entry unless the list holds it already (the
 // focus-leave rule). The empty text counts as an entry like any other. With selectAdded the
 // added entry becomes the selected one.

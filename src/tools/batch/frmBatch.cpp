@@ -608,10 +608,14 @@ void frmBatch::changeEvent(QEvent* e) {
 void frmBatch::unload() {
     if (unloaded_) return;
     unloaded_ = true;
-    files_->SaveFileList(app::SideFile(kListSuffix));
-    ui::saveHistoryCombo(cboOutput_, kHistorySuffix);
+    QStringList failures{
+        files_->SaveFileListOnClose(app::SideFile(kListSuffix)),
+        ui::saveHistoryComboOnClose(cboOutput_, kHistorySuffix, QStringLiteral("输出文件列表保存失败"))};
     SaveBatchSettings(currentSettings());
     ui::SaveWindowPosition(this, QStringLiteral("MediaBatch_frmPos8"));
+    // The window is closing: what could not be written is said in the main window.
+    failures.removeAll(QString());
+    if (!failures.isEmpty() && main_) main_->SetPanelText(failures.join(QStringLiteral("；")));
 }
 
 void RegisterBatchWindow(std::function<MainServices*()> services) {

@@ -238,8 +238,11 @@ void FilterFrame::unload() {
 }
 
 void FilterFrame::unloadFrame() {
-    const bool listSaved = list_->unload();
-    noteCloseWrite(listSaved, list_->listFilePath());
+    // The list's failure joins the others of this close, said once.
+    if (!list_->listFilePath().isEmpty()) {
+        const QString failure = list_->SaveFileListOnClose(list_->listFilePath());
+        if (!failure.isEmpty()) closeFailures_ << failure;
+    }
     binder_.save();
 }
 

@@ -109,8 +109,9 @@ void LoadIntBatConditions(batchfilter::ConditionPanel* panel, const QString& con
     }
 }
 
-void SaveIntBatWindow(batchfilter::ConditionPanel* panel, ui::SettingsBinder& binder, const QString& mediaKey,
-                      const QString& authorKey, const QString& conditionFile) {
+QString SaveIntBatWindow(batchfilter::ConditionPanel* panel, ui::SettingsBinder& binder,
+                         const QString& mediaKey, const QString& authorKey, const QString& conditionFile) {
+    const text::WriteFailures failures;
     try {
         panel->saveHistories(MediaHistoryFile(), AuthorHistoryFile(), mediaKey, authorKey);
     } catch (...) {
@@ -123,6 +124,7 @@ void SaveIntBatWindow(batchfilter::ConditionPanel* panel, ui::SettingsBinder& bi
         text::writeTextAtomic(conditionFile, panel->conditionText());
     } catch (...) {
     }
+    return failures.text();
 }
 
 }  // namespace batchgen::intbat_parts

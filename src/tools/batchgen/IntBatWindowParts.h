@@ -57,9 +57,10 @@ void BindIntBatOutput(ui::SettingsBinder& b, QLineEdit* box, const QString& key)
 void LoadIntBatConditions(batchfilter::ConditionPanel* panel, const QString& conditionFile);
 
 // Closing, each step on its own (a failing step does not stop the next): the histories and
-// their rows, the settings, then the condition file.
-void SaveIntBatWindow(batchfilter::ConditionPanel* panel, ui::SettingsBinder& binder, const QString& mediaKey,
-                      const QString& authorKey, const QString& conditionFile);
+// their rows, the settings, then the condition file. Returns the text that names the files that
+// could not be written (text::WriteFailures), empty when all were.
+QString SaveIntBatWindow(batchfilter::ConditionPanel* panel, ui::SettingsBinder& binder,
+                         const QString& mediaKey, const QString& authorKey, const QString& conditionFile);
 
 // "取  消" with Shift, Ctrl or Alt shows or hides the repeat box; without, `cancel` runs.
 template <class Cancel>

@@ -245,7 +245,8 @@ void frmIntBatX::cmdBrowse_MouseUp() {
 void frmIntBatX::unload() {
     // Closing, each step on its own: the histories and their rows, the settings, then the
     // condition file (without the sequence, which lives in the settings).
-    ip::SaveIntBatWindow(panel, binder_, d::kMediaKey, d::kAuthorKey, ConditionFile());
+    const QString failed = ip::SaveIntBatWindow(panel, binder_, d::kMediaKey, d::kAuthorKey, ConditionFile());
+    if (!failed.isEmpty() && services_) services_->SetPanelText(failed);
 }
 
 void RegisterIntBatXWindow(MainServices& services) {

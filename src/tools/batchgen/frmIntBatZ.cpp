@@ -330,7 +330,10 @@ void frmIntBatZ::cmdBrowse_MouseUp() {
 }
 
 void frmIntBatZ::unload() {
-    ip::SaveIntBatWindow(panel, binder_, dz::kMediaKey, dz::kAuthorKey, frmIntBatX::ConditionFile());
+    // The window is closing: a side file that could not be written is said in the main window.
+    const QString failed =
+        ip::SaveIntBatWindow(panel, binder_, dz::kMediaKey, dz::kAuthorKey, frmIntBatX::ConditionFile());
+    if (!failed.isEmpty() && services_) services_->SetPanelText(failed);
 }
 
 void RegisterIntBatZWindow(MainServices& services) {

@@ -20,6 +20,7 @@
 #include "model/IssueTable.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
@@ -475,6 +476,7 @@ void frmIntHarnel::showEvent(QShowEvent* e) {
 
 void frmIntHarnel::unload() {
     // Closing, each step on its own: histories, position, conditions.
+    const text::WriteFailures failures;
     try {
         panel->saveHistories(hw::mediaHistoryFile(), hw::authorHistoryFile(), hw::kMediaKey, hw::kAuthorKey);
     } catch (...) {
@@ -490,6 +492,8 @@ void frmIntHarnel::unload() {
         SaveHarnelConditions(ConditionFile(), hw::issueFile(), values());
     } catch (...) {
     }
+    // The window is closing: a side file that could not be written is said in the main window.
+    if (failures.failed() && services_) services_->SetPanelText(failures.text());
 }
 
 void RegisterIntHarnelWindow(MainServices& services) {

@@ -23,6 +23,7 @@
 #include "platform/text/TextFile.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
+#include "platform/ui/SideFileList.h"
 #include "platform/ui/ToolWindowRegistry.h"
 #include "platform/ui/UiYield.h"
 #include "platform/ui/WindowPosition.h"
@@ -326,16 +327,13 @@ void frmFilterA::saveAll() {
     settings::SaveSetting(key("txtFrom"), txtFrom->text());
     settings::SaveSetting(key("txtSize"), txtSize->text());
     ui::SaveWindowPosition(this, kPos);
-    auto saveBox = [](QComboBox* box, const QString& path) {
-        QStringList items;
-        for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
-        if (items.isEmpty())
-            QFile::remove(path);
-        else
-            text::writeLinesAtomic(path, items);
-    };
-    saveBox(cboName, app::AppFolder() + QStringLiteral("QuarnelbyCenter.FilterA.txt"));
-    saveBox(cboSort, app::AppFolder() + QStringLiteral("QuarnelbyCenter.Sort.txt"));
+    // The window is closing: a box list that could not be written is said in the main window.
+    QStringList failures{ui::saveHistoryComboOnClose(cboName, QStringLiteral("FilterA.txt"),
+                                                     QStringLiteral("过滤条件名称列表保存失败")),
+                         ui::saveHistoryComboOnClose(cboSort, QStringLiteral("Sort.txt"),
+                                                     QStringLiteral("排序条件列表保存失败"))};
+    failures.removeAll(QString());
+    if (!failures.isEmpty() && services_) services_->SetPanelText(failures.join(QStringLiteral("；")));
 }
 
 void frmFilterA::closeEvent(QCloseEvent* e) {

@@ -443,8 +443,12 @@ void frmIntBat9::Form_Activate() {
 void frmIntBat9::unload() {
     binder_.save();
     const QString failed = intmedia::KeepTaskListFile(tasks_, TaskListFile());
-    if (!failed.isEmpty()) status(failed);
-    ui::saveHistoryCombo(cboClass, d::kClassSuffix);
+    // The window is closing: a class history that could not be written is said in the main window.
+    const QString history =
+        ui::saveHistoryComboOnClose(cboClass, d::kClassSuffix, QStringLiteral("分类名称列表保存失败"));
+    QStringList said{failed, history};
+    said.removeAll(QString());
+    if (!said.isEmpty()) status(said.join(QStringLiteral("；")));
     titleBar_.Detach();
 }
 

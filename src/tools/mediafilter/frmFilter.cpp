@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/settings/Settings.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/UiYield.h"
 #include "platform/ui/WindowPosition.h"
@@ -119,6 +120,7 @@ void frmFilter::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
+    const text::WriteFailures failures;
     panel_->saveHistories();
     const FilterPanelValues v = panel_->values();
     ui::SaveWindowPosition(this, kFilterPosKey);
@@ -127,6 +129,8 @@ void frmFilter::closeEvent(QCloseEvent* e) {
     settings::SaveSetting(kTexts, TextStatesText(v));
     settings::SaveSetting(kAuthor, AuthorTextToSetting(plainToCrLf(txtAuthor->toPlainText())));
     settings::SaveSetting(kSort, chkSort->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    // The window is closing: a side file that could not be written is said in the main window.
+    if (failures.failed()) services_.SetPanelText(failures.text());
     temp_.deleteAll();
     e->accept();
 }

@@ -143,12 +143,15 @@ void frmFilterSetting::keyPressEvent(QKeyEvent* e) {
 void frmFilterSetting::done(int r) {
     if (!closed_) {  // every way of closing rewrites the condition file
         closed_ = true;
+        const text::WriteFailures failures;
         panel_->saveHistories();
         ui::SaveWindowPosition(this, kSettingPosKey);
         panel_->saveComboIndexes();
         settings::SaveSetting(kCurrent, chkCurrent->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
         settings::SaveSetting(kHistory, chkHistory->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
         SaveConditionFile(FilterSettingPath(), panel_->values());
+        // The window is closing: a side file that could not be written is said in the main window.
+        if (failures.failed()) services_.SetPanelText(failures.text());
     }
     QDialog::done(r);
 }

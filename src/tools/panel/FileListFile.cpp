@@ -56,15 +56,15 @@ QString FileListText(ListLayout layout, const QStringList& titles, const std::ve
 }
 
 bool SaveFileList(const QString& path, ListLayout layout, const QStringList& titles,
-                  const std::vector<ListRow>& rows) {
+                  const std::vector<ListRow>& rows, QString* why) {
     if (path.isEmpty()) return false;
     const QString p = text::normalizeSeparators(path);
     if (rows.empty()) {
         if (!QFileInfo::exists(p)) return true;
         QFile::setPermissions(p, QFile::permissions(p) | QFileDevice::WriteOwner);
-        return QFile::remove(p);
+        return text::removeFile(p, why);
     }
-    return text::writeTextAtomic(p, FileListText(layout, titles, rows));
+    return text::writeTextAtomic(p, FileListText(layout, titles, rows), why);
 }
 
 std::vector<ListRow> ParseFileList(const QString& text, const ListReader& reader, int64_t& total) {

@@ -31,9 +31,9 @@ enum class ListLayout {
 // (for the titled layouts).
 QString FileListText(ListLayout layout, const QStringList& titles, const std::vector<ListRow>& rows);
 // Writes the rows to path (replaced atomically), or deletes path when there are none.
-// False when the file could not be written or deleted.
+// False when the file could not be written or deleted, with the reason in `why` (when given).
 bool SaveFileList(const QString& path, ListLayout layout, const QStringList& titles,
-                  const std::vector<ListRow>& rows);
+                  const std::vector<ListRow>& rows, QString* why = nullptr);
 
 struct ListReader {
     int width = 2;              // fields a row line must have

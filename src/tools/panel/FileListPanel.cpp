@@ -561,7 +561,18 @@ void FileListPanel::activate() {
     showTotals();
 }
 
-bool FileListPanel::unload() const { return listPath_.isEmpty() || SaveFileList(listPath_); }
+QString FileListPanel::unload() const {
+    if (listPath_.isEmpty()) return QString();
+    const QString failure = SaveFileListOnClose(listPath_);
+    // The window is closing: its own status line goes with it.
+    if (!failure.isEmpty()) {
+        if (main_)
+            main_->SetPanelText(failure);
+        else if (reporter_.status)
+            reporter_.status(failure);
+    }
+    return failure;
+}
 
 void FileListPanel::LoadFileList(const QString& path) {
     std::vector<ListRow> loaded;
@@ -583,10 +594,16 @@ void FileListPanel::LoadFileList(const QString& path) {
     showTotals();
 }
 
-bool FileListPanel::SaveFileList(const QString& path) const {
+bool FileListPanel::SaveFileList(const QString& path, QString* why) const {
     QStringList titles;
     for (int c = 0; c < list_->columnCount(); ++c) titles << list_->headerItem()->text(c);
-    return panel::SaveFileList(path, v_.layout, titles, rows());
+    return panel::SaveFileList(path, v_.layout, titles, rows(), why);
+}
+
+QString FileListPanel::SaveFileListOnClose(const QString& path) const {
+    QString why;
+    if (SaveFileList(path, &why)) return QString();
+    return text::failedWriteText(QStringLiteral("文件清单保存失败"), text::normalizeSeparators(path), why);
 }
 
 void FileListPanel::exportList() {

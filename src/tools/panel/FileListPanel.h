@@ -67,11 +67,16 @@ public:
     void stopSorting();
     void selectRow(int row, bool selected = true);
     void activate();
-    // Writes the list file; false when it could not be written (or, for an empty list, deleted).
-    bool unload() const;
+    // Writes the list file as the window closes: a list that cannot be written (or deleted,
+    // when empty) is said in the main window's status bar; returns that text (empty when the
+    // list was written).
+    QString unload() const;
     void LoadFileList(const QString& path);
     // False when the file could not be written (or, for an empty list, deleted).
-    bool SaveFileList(const QString& path) const;
+    bool SaveFileList(const QString& path, QString* why = nullptr) const;
+    // Writes the list to `path` as SaveFileList does: empty when that worked, else the
+    // failure text "文件清单保存失败：<file>（<reason>）". Says nothing itself.
+    QString SaveFileListOnClose(const QString& path) const;
     // Where the folder button starts when its remembered folder is none: the folder this
     // gives (a window's own folder box), when it names one.
     void setFolderStart(std::function<QString()> start) { folderStart_ = std::move(start); }

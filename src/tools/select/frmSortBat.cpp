@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "platform/settings/SettingRules.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
@@ -422,6 +423,7 @@ void frmSortBat::run(const SortBatRequest& request, const QString& caption) {
 void frmSortBat::unload() {
     if (unloaded_) return;
     unloaded_ = true;
+    const text::WriteFailures failures;
     try {
         QStringList kinds;
         for (int i = 0; i < cboMedia->count(); ++i) kinds << cboMedia->itemText(i);
@@ -432,6 +434,8 @@ void frmSortBat::unload() {
         binder_.save();
     } catch (...) {
     }
+    // The window is closing: a side file that could not be written is said in the main window.
+    if (failures.failed() && main_) main_->SetPanelText(failures.text());
     titleBar_.Detach();
 }
 

@@ -18,6 +18,7 @@
 
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/KeyedListModel.h"

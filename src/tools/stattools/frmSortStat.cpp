@@ -534,6 +534,7 @@ void frmSortStat::cmdSort_MouseUp(int shift) {
 void frmSortStat::unload() {
     if (unloaded_) return;
     unloaded_ = true;
+    const text::WriteFailures failures;
     try {
         lvwFile_->unload();
     } catch (...) {
@@ -549,6 +550,9 @@ void frmSortStat::unload() {
     SortStatMemory& mem = sortStatMemory();
     mem.chosenSet = true;
     mem.chosen = fraIssue->chosenIssues();
+    // The window is closing: the side files that could not be written are said together in the
+    // main window (each list's own text would hide the other's).
+    if (failures.failed() && main_) main_->SetPanelText(failures.text());
     titleBar_.Detach();
 }
 

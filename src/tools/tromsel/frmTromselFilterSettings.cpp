@@ -191,6 +191,7 @@ void frmTromselFilter::Form_Activate() {
 void frmTromselFilter::unload() {
     // Closing, each step on its own: the histories, the shown type into the table and the
     // table into its file, the settings, then the files this window made in the work folder.
+    const text::WriteFailures failures;
     try {
         panel->saveHistories(mediafilter::MediaHistoryPath(), mediafilter::AuthorHistoryPath(),
                              sd::kMediaIndex, sd::kAuthorIndex);
@@ -202,6 +203,8 @@ void frmTromselFilter::unload() {
     } catch (...) {
     }
     binder_.save();
+    // The window is closing: a side file that could not be written is said in the main window.
+    if (failures.failed()) services_.SetPanelText(failures.text());
     temp_.deleteAll();
 }
 

@@ -21,6 +21,7 @@
 
 #include "model/BetCodes.h"
 #include "platform/settings/AppPaths.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
@@ -391,9 +392,12 @@ void frmOmbrast::bindSettings() {
 void frmOmbrast::unload() {
     // Closing, each step on its own: position and settings, the two issue lists and the
     // range histories, the media-name patterns.
+    const text::WriteFailures failures;
     binder_.save();
     chooser_->save();
     ui::saveHistoryCombo(cboMedia, fod::kPatternSuffix);
+    // The window is closing: a side file that could not be written is said in the main window.
+    if (failures.failed()) status(failures.text());
 }
 
 void frmOmbrast::status(const QString& text) {

@@ -407,6 +407,7 @@ void frmZcpBat::cmdExportList(int shift) {
 void frmZcpBat::cboOutputLostFocus() { ui::rememberComboText(cboOutput_, true); }
 
 void frmZcpBat::unload() {
+    const text::WriteFailures failures;
     try {
         list_->unload();
     } catch (...) {
@@ -416,6 +417,9 @@ void frmZcpBat::unload() {
     } catch (...) {
     }
     binder_.save();
+    // The window is closing: the side files that could not be written are said together in the
+    // main window.
+    if (failures.failed() && main_) main_->SetPanelText(failures.text());
 }
 
 void frmZcpBat::changeEvent(QEvent* e) {
