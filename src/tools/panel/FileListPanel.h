@@ -46,6 +46,7 @@ public:
     void addFiles(int shift);
     // The name the add-files dialog starts with (by default its own last single choice): a
     // window whose open and save dialogs share one name sets it after its save dialog.
+    const QString& dialogFile() const { return dialogFile_; }
     void setDialogFile(const QString& path) { dialogFile_ = path; }
     void addFolder(int shift);
     // A folder button of the window's own: its remembered folder and settings key, its pick
