@@ -99,6 +99,8 @@ signals:
     void filesChosen(const QStringList& files);
 
 private:
+    // Whether the modifiers of an add click leave the added files uncounted.
+    bool skipsCount(int shift) const;
     void appendRow(const QString& path, const QStringList& cells);
     // The numbered variant's 序号 column, padded to the digits of `total` (the row count when
     // negative).
