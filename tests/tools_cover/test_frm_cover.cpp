@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -224,6 +225,58 @@ TEST(FrmCover, ExportsFromTheWindowAndWhatAFailedSplitLeaves) {
     EXPECT_EQ(main.panelText, QStringLiteral("尚未进行拆分/覆盖，无法导出单注集。"));
     p->cmdDivide();
     EXPECT_EQ(main.panelText, QStringLiteral("尚未进行拆分/覆盖，无法导出单注集。"));
+    w.close();
+}
+
+// The export dialog and 添加文件 share one file name, as one dialog of the window: the file
+// added last (none after a multiple selection or a cancelled dialog), else the export chosen
+// last.
+TEST(FrmCover, TheExportDialogSharesTheNameOfTheWindowsFileDialogs) {
+    freshStart();
+    QTemporaryDir tmp;
+    RecordingMainServices main;
+    ui::ScriptedDialogService dialogs;
+    frmCover w(&main);
+    CoverPanel* p = w.panel();
+    p->games()->box(0)->setChecked(true);
+    p->games()->box(1)->setChecked(true);
+    const QString media = threeMedia(tmp.path());
+    const QString second = tmp.path() + QStringLiteral("/second.txt");
+    ASSERT_TRUE(QFile::copy(media, second));
+    dialogs.queueOpen({true, {media}, 0});
+    p->files()->addFiles(0);
+    p->cmdCover();
+    p->coverList()->selectAll();
+    const QString out = tmp.path() + QStringLiteral("/out.txt");
+    struct Step {
+        QStringList added;   // files added through the dialog before the export; none: no add
+        QString answer;      // the export dialog's answer; empty: cancelled
+        QString startsWith;  // the export dialog's start name
+    };
+    const Step steps[] = {
+        {{}, QString(), media},             // the single file added
+        {{}, QString(), QString()},         // the cancel emptied it
+        {{media, second}, out, QString()},  // a multiple selection leaves none
+        {{}, QString(), out},               // the export chosen last
+    };
+    for (const Step& s : steps) {
+        if (!s.added.isEmpty()) {
+            dialogs.queueOpen({true, s.added, 0});
+            p->files()->addFiles(0);
+        }
+        if (s.answer.isEmpty())
+            dialogs.queueSave(ui::FileDialogResult{});
+        else
+            dialogs.queueSave(s.answer);
+        p->cmdExport();
+        EXPECT_EQ(dialogs.saveRequests.back().fileName, s.startsWith) << s.startsWith.toStdString();
+    }
+    // 添加文件 starts with the export's name too.
+    dialogs.queueSave(out);
+    p->cmdExport();
+    dialogs.queueOpen(ui::FileDialogResult{});
+    p->files()->addFiles(0);
+    EXPECT_EQ(dialogs.openRequests.back().fileName, out);
     w.close();
 }
 

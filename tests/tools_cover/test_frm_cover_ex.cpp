@@ -1,9 +1,8 @@
 // The batch cover tool offscreen: the combination modes following the file count, a
 // combination cover through the window (names, progress, the run guard), the batch split
 // with both output choices, the captions of its panel and its settings.
-#include <gtest/gtest.h>
-
 #include <QtTest/qtestspontaneevent.h>
+#include <gtest/gtest.h>
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -226,6 +225,38 @@ TEST(FrmCoverEx, BatchSplitBesideEachFileOrIntoOneFolder) {
     EXPECT_TRUE(again.optOutput(1)->isChecked());
     EXPECT_EQ(again.txtOutput()->text(), QStringLiteral(" ") + tmp.path() + QStringLiteral("/new/place "));
     again.close();
+    freshStart();
+}
+
+// The save-as picker of the combination output starts from the box's own text and the first
+// file type each time, whatever was chosen the time before.
+TEST(FrmCoverEx, TheOutputPickerStartsFromTheBoxAndTheFirstFileType) {
+    freshStart();
+    QTemporaryDir tmp;
+    const QString chosen = tmp.path() + QStringLiteral("/all.dat");
+    testing_support::putBytes(chosen, "x");
+    ui::ScriptedDialogService dialogs;
+    RecordingMainServices main;
+    frmCoverEx w(&main);
+    w.txtFileCombo()->clear();
+    dialogs.queueSave(chosen, 1);  // the second type, 所有文件
+    w.cmdBrowseCombo();
+    EXPECT_EQ(w.txtFileCombo()->text(), chosen);
+    struct Case {
+        QString box;
+    };
+    for (const Case& c : {Case{QString()}, Case{tmp.path() + QStringLiteral("/typed.txt")}}) {
+        w.txtFileCombo()->setText(c.box);
+        dialogs.queueSave(ui::FileDialogResult{});
+        w.cmdBrowseCombo();
+        const ui::FileDialogRequest& q = dialogs.saveRequests.back();
+        EXPECT_EQ(q.fileName, c.box);
+        EXPECT_EQ(q.filterIndex, 0) << c.box.toStdString();
+        EXPECT_EQ(q.title, QStringLiteral("组合覆盖结果保存为"));
+        EXPECT_TRUE(q.overwritePrompt);
+        EXPECT_EQ(w.txtFileCombo()->text(), c.box);  // a cancel changes nothing
+    }
+    w.close();
     freshStart();
 }
 

@@ -109,6 +109,46 @@ TEST(FrmCoverTool, ImportExportAndTheListButtons) {
     freshStart();
 }
 
+// Shift held on 添加文件 or 添加文件夹 lists the files without counting their lines; Ctrl or
+// Alt alone changes nothing.
+TEST(FrmCoverTool, OnlyShiftLeavesTheAddedFilesUncounted) {
+    freshStart();
+    QTemporaryDir tmp;
+    const QString folder = tmp.path() + QStringLiteral("/m");
+    QDir().mkpath(folder);
+    const QString media = folder + QStringLiteral("/a.txt");
+    testing_support::putBytes(media,
+                              "m\tx\t3-3-3-3-3-3-3-3-3-3-3-3-3-3\r\nn\tx\t1-1-1-1-1-1-1-1-1-1-1-1-1-1\r\n");
+    RecordingMainServices main;
+    ui::ScriptedDialogService dialogs;
+    frmCoverTool w(&main);
+    dialogs.queueOpen({media});
+    w.files()->addFiles(0);
+    const int64_t lines = w.files()->total();
+    ASSERT_GT(lines, 0);
+    struct Case {
+        int mask;
+        bool counted;
+    };
+    for (const Case& c : {Case{ui::kShiftMask, false}, Case{ui::kCtrlMask, true}, Case{ui::kAltMask, true},
+                          Case{ui::kShiftMask | ui::kCtrlMask, false}}) {
+        for (bool byFolder : {false, true}) {
+            const int64_t before = w.files()->total();
+            if (byFolder) {
+                dialogs.queueFolder(folder);
+                w.files()->addFolder(c.mask);
+            } else {
+                dialogs.queueOpen({media});
+                w.files()->addFiles(c.mask);
+            }
+            EXPECT_EQ(w.files()->total() - before, c.counted ? lines : 0)
+                << "mask " << c.mask << (byFolder ? " folder" : " files");
+        }
+    }
+    w.close();
+    freshStart();
+}
+
 TEST(FrmCoverTool, APressRunsTheCoverOnlyWhenAnInputChanged) {
     freshStart();
     QTemporaryDir tmp;

@@ -2,9 +2,8 @@
 // hand-over values, the ranges carried over, the prize check and 彩 果, 计 算, the list, the
 // batch setting, the menu, the clears and sorts, the .match files and the side file, the
 // commands refused during the run, and a picture.
-#include <gtest/gtest.h>
-
 #include <QtTest/qtestspontaneevent.h>
+#include <gtest/gtest.h>
 
 #include <QCloseEvent>
 #include <QDir>
@@ -15,6 +14,7 @@
 
 #include "AveRowsFixture.h"
 #include "PictureChecks.h"
+#include "model/GlobalTables.h"
 #include "model/IssueTable.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
@@ -620,6 +620,24 @@ TEST_F(FrmOddsMatchAveTest, Picture) {
     EXPECT_EQ(picture_checks::PictureProblems(f), QStringList());
     const QString png = QString::fromLocal8Bit(qgetenv("QC_ODDSMATCHAVE_PNG"));
     if (!png.isEmpty()) EXPECT_TRUE(f.grab().save(png));
+}
+
+// The fonts the window gives its parts: the button strip and the extended grid 13.8 points,
+// the limit list 10.8, the single-bet grid the table font of the options.
+TEST_F(FrmOddsMatchAveTest, PartsCarryTheirFonts) {
+    frmOddsMatchAve f(&services);
+    struct Case {
+        const char* name;
+        double points;
+    };
+    for (const Case& c : {Case{"picBackButton", 13.8}, Case{"grdMatchExt", 13.8}, Case{"lvwAveLimit", 10.8},
+                          Case{"grdMatchSingle", double(model::TableFontSize)}}) {
+        const QWidget* w = f.findChild<QWidget*>(QString::fromLatin1(c.name));
+        ASSERT_NE(w, nullptr) << c.name;
+        EXPECT_DOUBLE_EQ(w->font().pointSizeF(), c.points) << c.name;
+    }
+    // The buttons take the strip's font.
+    EXPECT_DOUBLE_EQ(f.cmdMatchPro->font().pointSizeF(), 13.8);
 }
 
 }  // namespace test_frm_odds_match_ave

@@ -180,6 +180,25 @@ TEST(MatchResultFile, FilesThatAreNotWholeChangeNothing) {
     EXPECT_EQ(rows.size(), 2u);
 }
 
+// A file with the mark and a count of no rows gives that count back as it stands (0 or less),
+// and the table stays as it was.
+TEST(MatchResultFile, ACountOfNoRowsIsGivenBackAsRead) {
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("x.match"));
+    const QByteArray mark = oddsmatch::MatchResultBytes(MakeRows(1)).left(2);
+    struct Case {
+        const char* count;  // little-endian hex
+        int32_t read;
+    };
+    for (const Case& c : {Case{"00000000", 0}, Case{"fdffffff", -3}, Case{"00000080", INT32_MIN}}) {
+        std::vector<MatchRecord> rows = MakeRows(2);
+        testing_support::putBytes(path, mark + QByteArray::fromHex(c.count));
+        EXPECT_EQ(oddsmatch::LoadMatchResults(path, rows, {}, nullptr), c.read) << c.count;
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[1].Index, 2);
+    }
+}
+
 TEST(MatchResultFile, SavesAndTheirFailures) {
     QTemporaryDir tmp;
     const QString path = tmp.filePath(QStringLiteral("s.match"));

@@ -352,15 +352,17 @@ void CoverPanel::exportBets(bool merged) {
         req.owner = this;
         req.title = QStringLiteral("覆盖集合合并保存为");
         req.filters = cpd::textFilters();
-        req.fileName = lastExport_;
+        // One file name with 添加文件, as one dialog of the window: a cancel empties it.
+        req.fileName = files_->dialogFile();
         req.overwritePrompt = true;
         const ui::FileDialogResult r = ui::dialogs().getSaveFileName(req);
         if (!r.accepted || r.files.isEmpty() || r.files.front().isEmpty()) {
+            files_->setDialogFile(QString());
             run.setStatus(QStringLiteral("导出覆盖集合操作被取消。"));
             return;
         }
         const QString name = r.files.front();
-        lastExport_ = name;
+        files_->setDialogFile(name);
         const bool repeat = chkRepeat_->isChecked();
         // No exported file replaces a listed media file: it takes a numbered name.
         util::ListedInputs listed = files_->listedInputs();

@@ -97,7 +97,6 @@ private:
     QCheckBox* chkRepeat_ = nullptr;
     QLineEdit* txtRange0_ = nullptr;
     QLineEdit* txtMoney_ = nullptr;
-    QString lastExport_;  // the name last chosen in the export dialog
 };
 
 // "当前期没有赔率数据，场次按票面顺序排列。"

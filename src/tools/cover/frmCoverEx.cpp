@@ -298,7 +298,8 @@ void frmCoverEx::cmdBrowseCombo() {
                  {QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")}};
     r.defaultExt = QStringLiteral("txt");
     r.overwritePrompt = true;
-    const ui::FileDialogResult res = dialogs_.save(r);
+    // The box's own text and the first file type each time.
+    const ui::FileDialogResult res = ui::dialogs().getSaveFileName(r);
     if (res.accepted && !res.files.isEmpty() && !res.files.front().isEmpty())
         txtFileCombo_->setText(res.files.front());
 }

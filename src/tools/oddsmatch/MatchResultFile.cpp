@@ -383,6 +383,13 @@ int32_t LoadMatchResults(const QString& path, std::vector<MatchRecord>& rows,
         if (std::optional<std::vector<MatchRecord>> read = DecodeMatchResultBytes(bytes)) {
             rows = std::move(*read);
             n = int32_t(rows.size());
+        } else {
+            // A count of no rows is given back as it stands; the table stays.
+            MatchResultFile_detail::In in{bytes.constData(), bytes.size()};
+            if (in.i16() == kMatchFileMark && in.ok) {
+                const int32_t count = in.i32();
+                if (in.ok && count <= 0) n = count;
+            }
         }
     }
     if (result.size() == 14 && !rows.empty() && rows.front().Hits < 0) CheckRowHits(rows, result, services);

@@ -125,7 +125,7 @@ void frmOddsMatchAve::buildUi() {
     txtInputSingle = grdMatchSingle->editor();
     root->addWidget(fraShow, 1);
 
-    addButtonStrip(root, 0);
+    addButtonStrip(root, 13.8);
     finishFrame();
     connectBrowse(cmdBrowseSource, txtSource, QStringLiteral("请选择原始媒体存放的文件夹："));
     resize(1180, 680);

@@ -18,6 +18,7 @@
 #include "platform/text/TextFile.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/ListViewHelpers.h"
+#include "platform/ui/ModifierState.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/ToolWindow.h"
 #include "platform/ui/UiYield.h"
@@ -279,6 +280,10 @@ int FileListPanel::addPaths(const QStringList& paths, bool noCount) {
     return static_cast<int>(paths.size());
 }
 
+bool FileListPanel::skipsCount(int shift) const {
+    return v_.onlyShiftSkipsCount ? (shift & ui::kShiftMask) != 0 : shift != 0;
+}
+
 void FileListPanel::addFiles(int shift) {
     PanelMemory& mem = ProgramMemory(v_.window);
     QString propose;
@@ -338,7 +343,7 @@ void FileListPanel::addFiles(int shift) {
     }
     if (beforeRowsChange_) beforeRowsChange_();
     if (v_.statusWhileAdding) status(QStringLiteral("添加媒体文件... 请稍候。"));
-    addPaths(files, shift != 0);
+    addPaths(files, skipsCount(shift));
     if (v_.statusWhileAdding)
         status(QStringLiteral("添加媒体文件：") + QString::number(files.size()) + QStringLiteral("个。") +
                refusal);
@@ -434,7 +439,7 @@ void FileListPanel::addFolderFrom(int shift, const FolderSource& source) {
     ui::yield();
 
     const bool patterned = own && v_.scan == FolderScan::PatternBox;
-    const bool skipCount = shift != 0 && (!own || v_.folderModifier != FolderModifier::WalksTree);
+    const bool skipCount = skipsCount(shift) && (!own || v_.folderModifier != FolderModifier::WalksTree);
     if (patterned) status(QStringLiteral("读取媒体文件名称 ..."));
     qsizetype n = 0;
     bool started = false;

@@ -47,6 +47,7 @@ public:
     void addFiles(int shift);
     // The name the add-files dialog starts with (by default its own last single choice): a
     // window whose open and save dialogs share one name sets it after its save dialog.
+    const QString& dialogFile() const { return dialogFile_; }
     void setDialogFile(const QString& path) { dialogFile_ = path; }
     void addFolder(int shift);
     // A folder button of the window's own: its remembered folder and settings key, its pick
@@ -104,6 +105,8 @@ signals:
     void filesChosen(const QStringList& files);
 
 private:
+    // Whether the modifiers of an add click leave the added files uncounted.
+    bool skipsCount(int shift) const;
     void appendRow(const QString& path, const QStringList& cells);
     // The numbered variant's 序号 column, padded to the digits of `total` (the row count when
     // negative).

@@ -183,6 +183,7 @@ QList<PanelVariant> makePresets() {
     at("frmWenlornClass").startKey = QStringLiteral("WenlornClass_szLastName");
     at("frmCoverTool").reload = Reload::FirstActivation;
     at("frmCoverTool").signalsChanges = true;
+    at("frmCoverTool").onlyShiftSkipsCount = true;
     {
         PanelVariant& f = at("frmFilterCorvel");
         f.extraColumns = {QStringLiteral("前平均"), QStringLiteral("后平均"), QStringLiteral("平均差"),

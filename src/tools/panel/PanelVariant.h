@@ -78,9 +78,10 @@ struct PanelVariant {
     bool sortedFromLoad = false;  // sorted by the first column ascending from the start
     Binding clearBinding = Binding::MouseUp;
     Binding removeBinding = Binding::MouseUp;
-    bool ignoresModifiers = false;   // Shift, Ctrl and Alt change nothing on the add buttons
-    bool signalsChanges = false;     // inputsChanged() on add, remove, clear
-    bool sortSignalsChange = false;  // ... and on a column sort and a reload
+    bool ignoresModifiers = false;     // Shift, Ctrl and Alt change nothing on the add buttons
+    bool onlyShiftSkipsCount = false;  // only Shift held leaves added files uncounted (else any key)
+    bool signalsChanges = false;       // inputsChanged() on add, remove, clear
+    bool sortSignalsChange = false;    // ... and on a column sort and a reload
 
     // add files
     QString filesTitle = QStringLiteral("选择媒体文件");
