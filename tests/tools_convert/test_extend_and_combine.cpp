@@ -8,10 +8,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "model/ChangePatterns.h"
 #include "model/GlobalTables.h"
 #include "platform/settings/AppPaths.h"
+#include "platform/vb/VbError.h"
 #include "support/TestSupport.h"
 #include "support/WriteFaults.h"
 #include "tools/convert/CorvelExtendEngine.h"
@@ -177,14 +179,44 @@ TEST(StakeToMedia, EstimatesBySizeSixteenFirst) {
         }
     }
     EXPECT_FALSE(EstimateStakeMedia(d.path() + "/missing.txt"));
-    // Past the old 46,341-bet limit the estimate still shows the pair count.
-    const QString big = d.path() + "/big.txt";
-    {
-        QFile f(big);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(f.resize(int64_t(50000) * 16));
+    // n(n-1) must fit 32 bits: up to 46,341 bets the media count is shown, beyond it only the
+    // bet count.
+    const struct {
+        int64_t bets;
+        std::optional<int64_t> media;
+    } limits[] = {{46341, int64_t(46341) * 46340 / 2}, {46342, std::nullopt}, {50000, std::nullopt}};
+    for (const auto& c : limits) {
+        const QString big = d.path() + QStringLiteral("/big%1.txt").arg(c.bets);
+        {
+            QFile f(big);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(f.resize(c.bets * 16));
+        }
+        const std::optional<StakeMediaEstimate> e = EstimateStakeMedia(big);
+        ASSERT_TRUE(e) << c.bets;
+        EXPECT_EQ(e->bets, c.bets);
+        EXPECT_EQ(e->media, c.media) << c.bets;
     }
-    EXPECT_EQ(EstimateStakeMedia(big)->media, int64_t(50000) * 49999 / 2);
+}
+
+TEST(StakeToMedia, ASetBeyondTheLimitEndsWithTheOverflowAndWritesNoLine) {
+    QTemporaryDir d;
+    const QString in = d.path() + "/s.txt";
+    const QString out = d.path() + "/m.txt";
+    QByteArray bets;
+    for (int i = 0; i < 46342; ++i) bets += "31031031031031\r\n";
+    putBytes(in, bets);
+    putBytes(out, "old\r\n");
+    Ombrast1Summary s;
+    int started = 0;
+    Ombrast1Hooks h;
+    h.start = [&](int32_t) { ++started; };
+    EXPECT_EQ(RunStakeToMedia(in, out, h, &s), vb::standardDescription(6));
+    EXPECT_EQ(s.bets, 46342);
+    EXPECT_EQ(s.pairs, 0);
+    EXPECT_EQ(started, 0);
+    EXPECT_FALSE(s.written);
+    EXPECT_EQ(fileBytes(out), QByteArray("old\r\n"));  // a failed run replaces no older file
 }
 
 TEST(StakeToMedia, PairsInOrder) {

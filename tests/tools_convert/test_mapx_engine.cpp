@@ -165,12 +165,27 @@ TEST_F(MapXTest, ChecksInOrderStopAndFailures) {
     EXPECT_FALSE(QFileInfo::exists(outFile(2008090)));
     EXPECT_EQ(model::CurrentIssueIndex(), 0);
 
+    // A file that cannot be written ends the run at once, naming the file and the reason: the
+    // files written before stay, no later pair is written, the current issue is put back.
+    QFile::remove(outFile(2008050));
+    const QString second = tmp_.path() + "/second.txt";
+    putBytes(second, "n\tb\t1-1-1-1-1-1-1-1-1-1-1-1-1-1\r\n");
+    const QString secondOut = out_ + QStringLiteral("/toto-2008090/second.txt");
     {
-        testing_support::WriteFaultScope faults(text::WriteStage::AtRename);
-        EXPECT_EQ(RunMediaMapX({in_}, {2008050, 2008090}, out_, true),
-                  QStringLiteral("媒体批量映射完毕。无法写入的文件：2个。无法写入文件：") + outFile(2008050) +
+        testing_support::WriteFaultScope faults(text::WriteStage::AtRename, "toto-2008090/media");
+        MapXSummary f;
+        EXPECT_EQ(RunMediaMapX({in_, second}, {2008050, 2008090}, out_, true, {}, &f),
+                  QStringLiteral("媒体批量映射中止，无法写入文件：") + outFile(2008090) +
                       QStringLiteral("（写入中断）"));
+        EXPECT_EQ(faults.hits(), 1);
+        EXPECT_EQ(f.written, 1);
+        EXPECT_EQ(f.failed, 1);
     }
+    EXPECT_TRUE(QFileInfo::exists(outFile(2008050)));
+    EXPECT_FALSE(QFileInfo::exists(outFile(2008090)));
+    EXPECT_FALSE(QFileInfo::exists(out_ + QStringLiteral("/toto-2008050/second.txt")));
+    EXPECT_FALSE(QFileInfo::exists(secondOut));
+    EXPECT_EQ(model::CurrentIssueIndex(), 0);
 }
 
 TEST_F(MapXTest, WindowRunAndSharedSettings) {

@@ -71,11 +71,13 @@ QString RunMediaMapX(const QStringList& files, const std::vector<int32_t>& issue
                     util::CreateFolderTree(dir);
                     const QString target = listed.outputName(dir + base + ext);
                     QString why;
-                    if (text::writeTextAtomic(target, g.MediaTextG(0), &why)) {
-                        ++s.written;
-                    } else if (++s.failed == 1) {
+                    if (!text::writeTextAtomic(target, g.MediaTextG(0), &why)) {
+                        // A file that cannot be written ends the run at once.
+                        s.failed = 1;
                         s.firstFailure = text::failedWriteText(QStringLiteral("无法写入文件"), target, why);
+                        break;
                     }
+                    ++s.written;
                 }
             }
             if (hooks.progress) hooks.progress(++step);
@@ -87,16 +89,14 @@ QString RunMediaMapX(const QStringList& files, const std::vector<int32_t>& issue
         }
         // The next file is read under the issue that was current when the run started.
         model::setCurrentIssueIndex(scope.SavedIndex());
-        if (s.stopped) break;
+        if (s.stopped || s.failed > 0) break;
     }
     s.noOdds = int32_t(withoutOdds.size());
     s.renamed = listed.renamed();
+    if (s.failed > 0) return QStringLiteral("媒体批量映射中止，") + s.firstFailure;
     QString done = QStringLiteral("媒体批量映射完毕。");
     if (s.noOdds > 0)
         done += QStringLiteral("没有赔率数据的期次：") + QString::number(s.noOdds) + QStringLiteral("期。");
-    if (s.failed > 0)
-        done += QStringLiteral("无法写入的文件：") + QString::number(s.failed) + QStringLiteral("个。") +
-                s.firstFailure;
     return listed.doneText(done);
 }
 

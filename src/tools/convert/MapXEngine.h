@@ -22,8 +22,8 @@ struct MapXHooks {
 };
 struct MapXSummary {
     int32_t written = 0;   // files written
-    int32_t failed = 0;    // files that could not be written
-    QString firstFailure;  // the first of them with its reason (text::failedWriteText)
+    int32_t failed = 0;    // 1 when a file could not be written (the run ended there)
+    QString firstFailure;  // that file with its reason (text::failedWriteText)
     int32_t noOdds = 0;    // chosen issues without odds (nothing written for them)
     int32_t renamed = 0;   // files that took a numbered name (a listed file had theirs)
     bool stopped = false;
@@ -31,8 +31,9 @@ struct MapXSummary {
 
 // The run. The checks come first, in this order, each ending the run with its text: the
 // output folder, the issue set, the files; then the current issue must have odds. Returns
-// the closing status ("媒体批量映射完毕。", with the issues without odds and the files that
-// could not be written counted after it).
+// the closing status ("媒体批量映射完毕。", with the issues without odds counted after it). A
+// file that cannot be written ends the run at once with "媒体批量映射中止，", the file and the
+// reason; the files written before stay and the current issue is put back.
 QString RunMediaMapX(const QStringList& files, const std::vector<int32_t>& issues, const QString& outputText,
                      bool unique, const MapXHooks& hooks = {}, MapXSummary* summary = nullptr);
 

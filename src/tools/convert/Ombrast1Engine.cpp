@@ -6,16 +6,30 @@
 #include "model/cStakeLite.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
+#include "platform/vb/VbError.h"
 #include "tools/convert/CorvelMergeEngine.h"
 #include "util/FileNames.h"
 #include "util/InputFiles.h"
 
 namespace convert {
 
+namespace Ombrast1Engine_detail {
+
+// The pairs of n bets, n(n-1)/2, when n(n-1) fits a signed 32-bit integer (at most 46,341 bets).
+std::optional<int64_t> omPairCount(int64_t n) {
+    const int64_t twice = n * (n - 1);
+    if (n < 0 || twice > std::numeric_limits<int32_t>::max()) return std::nullopt;
+    return twice / 2;
+}
+
+}  // namespace Ombrast1Engine_detail
+
+using namespace Ombrast1Engine_detail;
+
 std::optional<StakeMediaEstimate> EstimateStakeMedia(const QString& stakeFile) {
     const std::optional<int64_t> n = util::ExactStakeFileCount(stakeFile.trimmed());
     if (!n) return std::nullopt;
-    return StakeMediaEstimate{*n, *n * (*n - 1) / 2};
+    return StakeMediaEstimate{*n, omPairCount(*n)};
 }
 
 QString RunStakeToMedia(const QString& stakeText, const QString& mediaText, const Ombrast1Hooks& hooks,
@@ -41,6 +55,9 @@ QString RunStakeToMedia(const QString& stakeText, const QString& mediaText, cons
     }
     s.bets = set.StakeCount();
     if (s.bets == 0) return QStringLiteral("指定的单注集文件中没有有效的投注数据。");
+    // n(n-1) must fit 32 bits: a larger set ends here with the overflow, before any line.
+    const std::optional<int64_t> pairCount = omPairCount(s.bets);
+    if (!pairCount) return vb::standardDescription(6);
 
     // The output is replaced only when the run commits: a failure leaves an older file.
     text::AtomicFileWriter out(output);
@@ -48,11 +65,9 @@ QString RunStakeToMedia(const QString& stakeText, const QString& mediaText, cons
         return text::failedWriteText(QStringLiteral("无法写入文件"), output, out.errorString());
     };
     if (!out.ok()) return failed();
-    const int64_t pairs = set.PairCount();
-    // The bar counts 32-bit: beyond that every value is scaled down alike.
-    const int64_t scale = pairs / std::numeric_limits<int32_t>::max() + 1;
+    const int64_t pairs = *pairCount;
     const int64_t step = pairs >= 100 ? pairs / 100 : 1;
-    if (hooks.start) hooks.start(int32_t(pairs / scale));
+    if (hooks.start) hooks.start(int32_t(pairs));
     CompactLineWriter lines(out);
     // Count-downs instead of divisions in the loop: progress every `step` pairs, a yield
     // when the pair count mod 2,187 is 2,186.
@@ -63,7 +78,7 @@ QString RunStakeToMedia(const QString& stakeText, const QString& mediaText, cons
         const int64_t j = ++s.pairs;
         if (--toProgress == 0) {
             toProgress = step;
-            if (hooks.progress) hooks.progress(int32_t(j / scale));
+            if (hooks.progress) hooks.progress(int32_t(j));
         }
         if (hooks.stopped && hooks.stopped()) {
             s.stopped = true;

@@ -99,7 +99,7 @@ void frmOmbrast1::refreshCounts() {
     const std::optional<StakeMediaEstimate> e = EstimateStakeMedia(txtFileStake_->text());
     if (!e) return;
     lblCountStake_->setText(QString::number(e->bets));
-    lblCountMedia_->setText(QString::number(e->media));
+    if (e->media) lblCountMedia_->setText(QString::number(*e->media));
 }
 
 QString frmOmbrast1::stakeCountText() const { return lblCountStake_->text(); }
