@@ -72,6 +72,51 @@ void bindDiffSameRanges(ui::SettingsBinder& b, const std::array<QLineEdit*, kDif
         });
 }
 
+// A check box's value: 0, 1, or 2 for a grey box (which only a settings text gives).
+int32_t diffSameCheckValue(const QCheckBox* c) {
+    switch (c->checkState()) {
+        case Qt::Checked:
+            return 1;
+        case Qt::PartiallyChecked:
+            return 2;
+        default:
+            return 0;
+    }
+}
+
+// A box is grey only while it holds 2: a click takes it out of grey, and from there it
+// toggles between 0 and 1 (the box drops its third state, see buildUi).
+void setDiffSameCheckValue(QCheckBox* c, int32_t value) {
+    if (value == 2) {
+        c->setTristate(true);
+        c->setCheckState(Qt::PartiallyChecked);
+        return;
+    }
+    c->setCheckState(value == 1 ? Qt::Checked : Qt::Unchecked);
+}
+
+// The 12 check values in the settings: a stored piece that is no box value leaves its box
+// unchecked.
+void bindDiffSameChecks(ui::SettingsBinder& b, const std::array<QCheckBox*, kDiffSameRows>& boxes,
+                        const QString& key) {
+    std::array<QPointer<QCheckBox>, kDiffSameRows> bs;
+    for (size_t i = 0; i < bs.size(); ++i) bs[i] = boxes[i];
+    b.custom(
+        key,
+        [bs](const QString& t) {
+            const auto parts = settings::ParseParts(t, kDiffSameRows);
+            if (!parts) return;
+            for (size_t i = 0; i < bs.size(); ++i)
+                if (bs[i])
+                    setDiffSameCheckValue(bs[i], DiffSameCheckValue(parts->at(qsizetype(i))).value_or(0));
+        },
+        [bs] {
+            std::array<int32_t, kDiffSameRows> values{};
+            for (size_t i = 0; i < bs.size(); ++i) values[i] = bs[i] ? diffSameCheckValue(bs[i]) : 0;
+            return DiffSameChecksText(values);
+        });
+}
+
 const QList<ui::FileFilter> kDiffSameZsmFilters = {
     {QStringLiteral("超媒文件(*.zsm)"), QStringLiteral("*.zsm")},
     {QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")}};
@@ -183,7 +228,9 @@ void frmDiffSame::buildUi() {
                 if (m_Ready) showEval();
             });
         }
-        connect(chk, &QCheckBox::toggled, this, [this] {
+        // stateChanged, not toggled: a grey box that becomes ticked stays "checked" for toggled.
+        connect(chk, &QCheckBox::stateChanged, this, [this, chk](int state) {
+            if (state != Qt::PartiallyChecked) chk->setTristate(false);
             if (m_Ready) showEval();
         });
     }
@@ -229,7 +276,7 @@ void frmDiffSame::buildUi() {
 
 void frmDiffSame::bindSettings() {
     ui::SettingsBinder& b = binder_;
-    b.checks(QList<QCheckBox*>(chkDiffSame.begin(), chkDiffSame.end()), QStringLiteral("DiffSame_chk"));
+    bindDiffSameChecks(b, chkDiffSame, QStringLiteral("DiffSame_chk"));
     bindDiffSameRanges(b, txtRangeA, QStringLiteral("DiffSame_txtRangeA"));
     bindDiffSameRanges(b, txtRangeB, QStringLiteral("DiffSame_txtRangeB"));
     b.text(txtFaultA, QStringLiteral("DiffSame_txtFaultA"));
@@ -291,7 +338,9 @@ void frmDiffSame::stakeKeyUp(QLineEdit* box) {
 // ---- check boxes --------------------------------------------------------------------------
 
 void frmDiffSame::invertOrSet(int shift, bool value) {
-    for (QCheckBox* c : chkDiffSame) c->setChecked(shift != 0 ? !c->isChecked() : value);
+    // Inverted, a grey box (not chosen) becomes chosen.
+    for (QCheckBox* c : chkDiffSame)
+        setDiffSameCheckValue(c, shift != 0 ? (diffSameCheckValue(c) == 1 ? 0 : 1) : (value ? 1 : 0));
 }
 
 void frmDiffSame::cmdSelectAll_MouseUp(int shift) { invertOrSet(shift, true); }
@@ -302,7 +351,7 @@ void frmDiffSame::cmdSelectNone_MouseUp(int shift) { invertOrSet(shift, false); 
 DiffSameInputs frmDiffSame::Inputs() const {
     DiffSameInputs in;
     for (int c = 0; c < kDiffSameRows; ++c) {
-        in.checks[size_t(c)] = chkDiffSame[size_t(c)]->isChecked();
+        in.checks[size_t(c)] = diffSameCheckValue(chkDiffSame[size_t(c)]);
         in.rangeA[size_t(c)] = txtRangeA[size_t(c)]->text();
         in.rangeB[size_t(c)] = txtRangeB[size_t(c)]->text();
     }
@@ -313,7 +362,7 @@ DiffSameInputs frmDiffSame::Inputs() const {
 
 void frmDiffSame::SetInputs(const DiffSameInputs& in) {
     for (int c = 0; c < kDiffSameRows; ++c) {
-        chkDiffSame[size_t(c)]->setChecked(in.checks[size_t(c)]);
+        setDiffSameCheckValue(chkDiffSame[size_t(c)], in.checks[size_t(c)]);
         txtRangeA[size_t(c)]->setText(in.rangeA[size_t(c)]);
         txtRangeB[size_t(c)]->setText(in.rangeB[size_t(c)]);
     }
@@ -323,9 +372,9 @@ void frmDiffSame::SetInputs(const DiffSameInputs& in) {
 
 QString frmDiffSame::DiffSameSettingsText() const { return genvariants::DiffSameSettingsText(Inputs()); }
 
-bool frmDiffSame::ApplyDiffSameSettings(const QString& text) {
+bool frmDiffSame::ApplyDiffSameSettings(const QString& text, int32_t* stoppedAt) {
     DiffSameInputs in = Inputs();
-    if (!genvariants::ApplyDiffSameSettings(text, in)) return false;
+    if (!genvariants::ApplyDiffSameSettings(text, in, stoppedAt)) return false;
     m_Ready = false;
     SetInputs(in);
     m_Ready = true;
@@ -423,11 +472,16 @@ void frmDiffSame::cmdSettingImport_MouseUp() {
         status(QStringLiteral("设置信息文件读取失败。"));
         return;
     }
-    if (!ApplyDiffSameSettings(text)) {
+    int32_t stoppedAt = -1;
+    if (!ApplyDiffSameSettings(text, &stoppedAt)) {
         status(QStringLiteral("不是有效的设置信息文件，未作任何设置。"));
         return;
     }
-    showEval();
+    showEval();  // also after a stop: the rows show the boxes already set
+    if (stoppedAt >= 0) {
+        status(QStringLiteral("设置信息文件第1行第%1个勾选值无效，导入在此中止。").arg(stoppedAt + 1));
+        return;
+    }
     status(QStringLiteral("设置信息导入并设置完毕。"));
 }
 
