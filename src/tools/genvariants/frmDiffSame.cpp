@@ -52,22 +52,24 @@ QLineEdit* diffSameBox(QWidget* parent, const QString& name, const QString& text
     return e;
 }
 
-// A "~" array of 12 box texts in the settings.
-void bindDiffSameRanges(ui::SettingsBinder& b, const std::array<QLineEdit*, kDiffSameRows>& boxes,
-                        const QString& key) {
-    std::array<QPointer<QLineEdit>, kDiffSameRows> bs;
-    for (size_t i = 0; i < bs.size(); ++i) bs[i] = boxes[i];
+// A "~" array of the 12 rows' controls in the settings, applied only when it splits into
+// exactly 12 pieces.
+template <class W, class Apply, class Read>
+void bindDiffSameRows(ui::SettingsBinder& b, const std::array<W*, kDiffSameRows>& controls,
+                      const QString& key, Apply apply, Read read) {
+    std::array<QPointer<W>, kDiffSameRows> cs;
+    for (size_t i = 0; i < cs.size(); ++i) cs[i] = controls[i];
     b.custom(
         key,
-        [bs](const QString& t) {
+        [cs, apply](const QString& t) {
             const auto parts = settings::ParseParts(t, kDiffSameRows);
             if (!parts) return;
-            for (size_t i = 0; i < bs.size(); ++i)
-                if (bs[i]) bs[i]->setText(parts->at(qsizetype(i)));
+            for (size_t i = 0; i < cs.size(); ++i)
+                if (cs[i]) apply(cs[i].data(), parts->at(qsizetype(i)));
         },
-        [bs] {
+        [cs, read] {
             QStringList parts;
-            for (const auto& e : bs) parts << (e ? e->text() : QString());
+            for (const auto& c : cs) parts << (c ? read(c.data()) : QString());
             return parts.join(u'~');
         });
 }
@@ -93,28 +95,6 @@ void setDiffSameCheckValue(QCheckBox* c, int32_t value) {
         return;
     }
     c->setCheckState(value == 1 ? Qt::Checked : Qt::Unchecked);
-}
-
-// The 12 check values in the settings: a stored piece that is no box value leaves its box
-// unchecked.
-void bindDiffSameChecks(ui::SettingsBinder& b, const std::array<QCheckBox*, kDiffSameRows>& boxes,
-                        const QString& key) {
-    std::array<QPointer<QCheckBox>, kDiffSameRows> bs;
-    for (size_t i = 0; i < bs.size(); ++i) bs[i] = boxes[i];
-    b.custom(
-        key,
-        [bs](const QString& t) {
-            const auto parts = settings::ParseParts(t, kDiffSameRows);
-            if (!parts) return;
-            for (size_t i = 0; i < bs.size(); ++i)
-                if (bs[i])
-                    setDiffSameCheckValue(bs[i], DiffSameCheckValue(parts->at(qsizetype(i))).value_or(0));
-        },
-        [bs] {
-            std::array<int32_t, kDiffSameRows> values{};
-            for (size_t i = 0; i < bs.size(); ++i) values[i] = bs[i] ? diffSameCheckValue(bs[i]) : 0;
-            return DiffSameChecksText(values);
-        });
 }
 
 const QList<ui::FileFilter> kDiffSameZsmFilters = {
@@ -276,9 +256,17 @@ void frmDiffSame::buildUi() {
 
 void frmDiffSame::bindSettings() {
     ui::SettingsBinder& b = binder_;
-    bindDiffSameChecks(b, chkDiffSame, QStringLiteral("DiffSame_chk"));
-    bindDiffSameRanges(b, txtRangeA, QStringLiteral("DiffSame_txtRangeA"));
-    bindDiffSameRanges(b, txtRangeB, QStringLiteral("DiffSame_txtRangeB"));
+    // A stored check piece that is no box value leaves its box unchecked.
+    bindDiffSameRows(
+        b, chkDiffSame, QStringLiteral("DiffSame_chk"),
+        [](QCheckBox* c, const QString& piece) {
+            setDiffSameCheckValue(c, DiffSameCheckValue(piece).value_or(0));
+        },
+        [](const QCheckBox* c) { return QString::number(diffSameCheckValue(c)); });
+    const auto setText = [](QLineEdit* e, const QString& piece) { e->setText(piece); };
+    const auto textOf = [](const QLineEdit* e) { return e->text(); };
+    bindDiffSameRows(b, txtRangeA, QStringLiteral("DiffSame_txtRangeA"), setText, textOf);
+    bindDiffSameRows(b, txtRangeB, QStringLiteral("DiffSame_txtRangeB"), setText, textOf);
     b.text(txtFaultA, QStringLiteral("DiffSame_txtFaultA"));
     b.text(txtFaultB, QStringLiteral("DiffSame_txtFaultB"));
 }
