@@ -2,7 +2,6 @@
 
 #include <QStringList>
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 #include "formats/IssueArraysAB.h"
@@ -13,10 +12,9 @@
 #include "model/IssueChoiceArrays.h"
 #include "model/IssueTable.h"
 #include "model/MediaMeasures.h"
+#include "platform/settings/CheckValues.h"
 #include "platform/settings/SettingRules.h"
 #include "platform/text/TextFile.h"
-#include "platform/vb/VbMath.h"
-#include "platform/vb/VbNumeric.h"
 #include "tools/kit/IssueScope.h"
 
 namespace genvariants {
@@ -174,14 +172,6 @@ DiffSameMedia BuildDiffSameMedia(const DiffSameTable& table, const DiffSameInput
     return out;
 }
 
-std::optional<int32_t> DiffSameCheckValue(const QString& piece) {
-    const std::optional<double> v = vb::parseNumber(piece);
-    if (!v || !std::isfinite(*v)) return std::nullopt;
-    const double r = vb::roundHalfEven(*v);
-    if (r < 0 || r > 2) return std::nullopt;
-    return int32_t(r);
-}
-
 QString DiffSameChecksText(const std::array<int32_t, kDiffSameRows>& checks) {
     QStringList parts;
     for (int32_t v : checks) parts << QString::number(v);
@@ -203,7 +193,7 @@ bool ApplyDiffSameSettings(const QString& text, DiffSameInputs& in, int32_t* sto
     if (lines.size() != 6) return false;
     if (const auto pieces = settings::ParseParts(lines[0], kDiffSameRows)) {
         for (int i = 0; i < kDiffSameRows; ++i) {
-            const std::optional<int32_t> v = DiffSameCheckValue(pieces->at(i));
+            const std::optional<int32_t> v = settings::ParseCheckValue(pieces->at(i));
             if (!v) {
                 if (stoppedAt) *stoppedAt = i;
                 return true;

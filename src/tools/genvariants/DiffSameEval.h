@@ -11,7 +11,6 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -74,9 +73,6 @@ struct DiffSameMedia {
 };
 DiffSameMedia BuildDiffSameMedia(const DiffSameTable& table, const DiffSameInputs& in, bool withMedia);
 
-// A check piece of a settings text read as an integer (halves to even): 0, 1 or 2; nothing for
-// any other piece, a box takes no other value.
-std::optional<int32_t> DiffSameCheckValue(const QString& piece);
 // The 12 check values joined by "~".
 QString DiffSameChecksText(const std::array<int32_t, kDiffSameRows>& checks);
 

@@ -17,9 +17,11 @@
 #include "generate/RunSupport.h"
 #include "model/BetCodes.h"
 #include "model/IssueTable.h"
+#include "platform/settings/CheckValues.h"
 #include "platform/settings/SettingRules.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/AddToolWindow.h"
+#include "platform/ui/CheckValue.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
@@ -72,29 +74,6 @@ void bindDiffSameRows(ui::SettingsBinder& b, const std::array<W*, kDiffSameRows>
             for (const auto& c : cs) parts << (c ? read(c.data()) : QString());
             return parts.join(u'~');
         });
-}
-
-// A check box's value: 0, 1, or 2 for a grey box (which only a settings text gives).
-int32_t diffSameCheckValue(const QCheckBox* c) {
-    switch (c->checkState()) {
-        case Qt::Checked:
-            return 1;
-        case Qt::PartiallyChecked:
-            return 2;
-        default:
-            return 0;
-    }
-}
-
-// A box is grey only while it holds 2: a click takes it out of grey, and from there it
-// toggles between 0 and 1 (the box drops its third state, see buildUi).
-void setDiffSameCheckValue(QCheckBox* c, int32_t value) {
-    if (value == 2) {
-        c->setTristate(true);
-        c->setCheckState(Qt::PartiallyChecked);
-        return;
-    }
-    c->setCheckState(value == 1 ? Qt::Checked : Qt::Unchecked);
 }
 
 const QList<ui::FileFilter> kDiffSameZsmFilters = {
@@ -209,8 +188,7 @@ void frmDiffSame::buildUi() {
             });
         }
         // stateChanged, not toggled: a grey box that becomes ticked stays "checked" for toggled.
-        connect(chk, &QCheckBox::stateChanged, this, [this, chk](int state) {
-            if (state != Qt::PartiallyChecked) chk->setTristate(false);
+        connect(chk, &QCheckBox::stateChanged, this, [this] {
             if (m_Ready) showEval();
         });
     }
@@ -260,9 +238,9 @@ void frmDiffSame::bindSettings() {
     bindDiffSameRows(
         b, chkDiffSame, QStringLiteral("DiffSame_chk"),
         [](QCheckBox* c, const QString& piece) {
-            setDiffSameCheckValue(c, DiffSameCheckValue(piece).value_or(0));
+            ui::SetCheckValue(c, settings::ParseCheckValue(piece).value_or(0));
         },
-        [](const QCheckBox* c) { return QString::number(diffSameCheckValue(c)); });
+        [](const QCheckBox* c) { return QString::number(ui::CheckValue(c)); });
     const auto setText = [](QLineEdit* e, const QString& piece) { e->setText(piece); };
     const auto textOf = [](const QLineEdit* e) { return e->text(); };
     bindDiffSameRows(b, txtRangeA, QStringLiteral("DiffSame_txtRangeA"), setText, textOf);
@@ -328,7 +306,7 @@ void frmDiffSame::stakeKeyUp(QLineEdit* box) {
 void frmDiffSame::invertOrSet(int shift, bool value) {
     // Inverted, a grey box (not chosen) becomes chosen.
     for (QCheckBox* c : chkDiffSame)
-        setDiffSameCheckValue(c, shift != 0 ? (diffSameCheckValue(c) == 1 ? 0 : 1) : (value ? 1 : 0));
+        ui::SetCheckValue(c, shift != 0 ? (ui::CheckValue(c) == 1 ? 0 : 1) : (value ? 1 : 0));
 }
 
 void frmDiffSame::cmdSelectAll_MouseUp(int shift) { invertOrSet(shift, true); }
@@ -339,7 +317,7 @@ void frmDiffSame::cmdSelectNone_MouseUp(int shift) { invertOrSet(shift, false); 
 DiffSameInputs frmDiffSame::Inputs() const {
     DiffSameInputs in;
     for (int c = 0; c < kDiffSameRows; ++c) {
-        in.checks[size_t(c)] = diffSameCheckValue(chkDiffSame[size_t(c)]);
+        in.checks[size_t(c)] = ui::CheckValue(chkDiffSame[size_t(c)]);
         in.rangeA[size_t(c)] = txtRangeA[size_t(c)]->text();
         in.rangeB[size_t(c)] = txtRangeB[size_t(c)]->text();
     }
@@ -350,7 +328,7 @@ DiffSameInputs frmDiffSame::Inputs() const {
 
 void frmDiffSame::SetInputs(const DiffSameInputs& in) {
     for (int c = 0; c < kDiffSameRows; ++c) {
-        setDiffSameCheckValue(chkDiffSame[size_t(c)], in.checks[size_t(c)]);
+        ui::SetCheckValue(chkDiffSame[size_t(c)], in.checks[size_t(c)]);
         txtRangeA[size_t(c)]->setText(in.rangeA[size_t(c)]);
         txtRangeB[size_t(c)]->setText(in.rangeB[size_t(c)]);
     }
