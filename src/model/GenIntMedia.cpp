@@ -19,11 +19,6 @@ constexpr int64_t kCheckAfterDiscards = 4096;
 // very few entries may need many draws, but never unboundedly many.
 constexpr int64_t kMaxDiscards = 8'000'000;
 
-// The entry a fraction r (0 <= r < 1) picks among `span` entries: the whole part of r * span,
-// taken exactly (a single-precision product would round some fractions just below a whole
-// number up to it).
-inline int pickIndex(float r, int span) { return std::min(int(double(r) * span), span - 1); }
-
 struct Draw {
     const int16_t* table;
     int32_t blocks;
@@ -57,7 +52,7 @@ struct Draw {
 
     bool firstResults() {
         for (int32_t k = 0; k < blocks; ++k) {
-            const int i = pickIndex(rnd.next(), kDrawsPerMatch);
+            const int i = DrawPosition(rnd.next(), kDrawsPerMatch);
             const int tag = table[k * kDrawsPerMatch + i];
             if (tag < 0 || (tag & 15) > 2) return false;
             pick[k] = uint8_t(pick[k] | (1u << (tag & 15)));
@@ -69,7 +64,7 @@ struct Draw {
     // Matches taken go to `taken` when given.
     bool morePicks(int32_t wanted, int have, int32_t* taken) {
         for (int32_t made = 0; made < wanted;) {
-            const int i = pickIndex(rnd.next(), size);
+            const int i = DrawPosition(rnd.next(), size);
             const int tag = table[i];
             const int k = tag >> 4, o = tag & 15;
             if (tag < 0 || k >= blocks || o > 2) return false;

@@ -34,6 +34,14 @@ namespace model {
 
 using IntMasks = std::array<uint8_t, 14>;
 
+// The entry a fraction r (0 <= r < 1) picks among `span` entries: the whole part of r * span,
+// taken exactly (a single-precision product would round some fractions just below a whole
+// number up to it). Every draw from a table picks its entries so.
+inline int DrawPosition(float r, int span) {
+    const int i = int(double(r) * span);
+    return i < span - 1 ? i : span - 1;
+}
+
 // The draw at the heart of every kernel. `table` holds `blocks` blocks of 1000 entries
 // (14 for the standard form, n + 1 for the position-tagged one), each entry
 // block * 16 + outcome. `drops` of the played positions end with mask 0. On success the

@@ -101,7 +101,8 @@ TEST_F(FrmCorvelIntTest, StoredArraysApplyOnlyInTheirForm) {
     }
     settings::SaveSetting(QStringLiteral("Corvel_Int_optFilter"),
                           QStringLiteral("False~True~True~False~False~True"));
-    settings::SaveSetting(QStringLiteral("Corvel_Int_chkFilter"), QStringLiteral("1~0~1"));
+    // A part is the box's value: 2 is a grey box, which does not take part in a run.
+    settings::SaveSetting(QStringLiteral("Corvel_Int_chkFilter"), QStringLiteral("1~0~2"));
     settings::SaveSetting(QStringLiteral("Corvel_Int_txtRange"),
                           QStringLiteral("1,2~3,4"));  // two parts: ignored
     settings::SaveSetting(QStringLiteral("Corvel_Int_txtCombo"), QStringLiteral("3-3~1-1~0-0"));
@@ -112,6 +113,9 @@ TEST_F(FrmCorvelIntTest, StoredArraysApplyOnlyInTheirForm) {
         EXPECT_TRUE(f.optFilter[2]->isChecked());
         EXPECT_TRUE(f.optFilter[5]->isChecked());
         EXPECT_FALSE(f.chkFilter[1]->isChecked());
+        EXPECT_EQ(f.chkFilter[2]->checkState(), Qt::PartiallyChecked);
+        EXPECT_TRUE(f.GenInput().screen[0].checked);
+        EXPECT_FALSE(f.GenInput().screen[2].checked);
         EXPECT_EQ(f.txtRange[0]->text(), QStringLiteral("3,9"));
         EXPECT_EQ(f.txtCombo[1]->text(), QStringLiteral("1-1"));
         EXPECT_EQ(f.cboMedia->currentIndex(), 0);
@@ -122,7 +126,7 @@ TEST_F(FrmCorvelIntTest, StoredArraysApplyOnlyInTheirForm) {
     EXPECT_EQ(settings::GetSetting(QStringLiteral("Corvel_Int_optFilter")),
               QStringLiteral("False~True~True~False~False~True"));
     EXPECT_EQ(settings::GetSetting(QStringLiteral("Corvel_Int_cboMatch")), QStringLiteral("1~3~1"));
-    EXPECT_EQ(settings::GetSetting(QStringLiteral("Corvel_Int_chkFilter")), QStringLiteral("1~0~1"));
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("Corvel_Int_chkFilter")), QStringLiteral("1~0~2"));
     EXPECT_EQ(settings::GetSetting(QStringLiteral("Corvel_Int_txtRange")), QStringLiteral("3,9~3,9~3,9"));
     EXPECT_EQ(settings::GetSetting(QStringLiteral("Corvel_IntStakeCount")), QStringLiteral("5"));
     // Only the text "True" chooses an option; other parts leave the design choice.

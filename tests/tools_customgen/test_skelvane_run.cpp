@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "model/BetCodes.h"
+#include "model/GenIntMedia.h"
 #include "model/IssueArrays.h"
 #include "model/IssueTable.h"
 #include "model/MediaMeasures.h"
@@ -136,6 +137,50 @@ TEST_F(SkelvaneRunTest, SeededRunsRepeatAndEveryBetIsWrittenInKeyOrder) {
     std::reverse(low.begin(), low.end());
     EXPECT_EQ(QSet<QString>(highest.begin(), highest.end()), QSet<QString>(low.begin(), low.end()));
     for (int i = 1; i < highest.size(); ++i) EXPECT_GE(expectOf(highest[i - 1]), expectOf(highest[i]));
+}
+
+// A single bet is the draw of the media's own intelligent fill with no second result: for the
+// same random number both take the same table entry at a match, also where the number times
+// 1000 lies just below a whole number (a product in single precision rounds some of those up
+// to the next entry). The test looks for such a number at a border between two results of a
+// match's block and lets both draws meet it at that match.
+TEST_F(SkelvaneRunTest, SingleBetsAreTheIntelligentFillsDraws) {
+    const model::IssueRecord* r = model::CurrentRecord();
+    ASSERT_NE(r, nullptr);
+    const model::DrawTable table = model::BuildOutcomeTable(r->Probs);
+    ASSERT_EQ(table.size(), size_t(model::kDrawTableSize));
+    uint32_t found = 0;
+    int match = -1;
+    for (uint32_t x = 1; x < 0x1000000u && match < 0; ++x) {
+        const float rf = float(x) / 16777216.0f;
+        const int single = std::min(int(rf * 1000.0f), 999);
+        const int exact = std::min(int(double(rf) * 1000.0), 999);
+        if (single == exact) continue;
+        for (int k = 0; k < 14 && match < 0; ++k)
+            if ((table[size_t(k * 1000 + single)] & 15) != (table[size_t(k * 1000 + exact)] & 15)) {
+                found = x;
+                match = k;
+            }
+    }
+    ASSERT_GE(match, 0);
+    // The state from which the draw of that match takes `found`: next() is s * A + C modulo
+    // 2^24, one number per match.
+    const uint32_t A = 0x43FD43FDu, C = 0xC39EC3u;
+    uint32_t inv = A;
+    for (int i = 0; i < 5; ++i) inv *= 2u - A * inv;
+    uint32_t seed = found;
+    for (int k = 0; k <= match; ++k) seed = ((seed - C) * inv) & 0xFFFFFFu;
+    vb::RndGenerator a, b;
+    a.setSeed(seed);
+    b.setSeed(seed);
+    customgen::SkelvaneDrawer drawer(table, r->Probs, false, a);
+    model::StakeCode code = -1;
+    float key = 0;
+    ASSERT_TRUE(drawer.DrawSingleBet(code, key, false));
+    model::IntMasks masks{};
+    ASSERT_TRUE(model::GenIntMediaInto(table, 0, 0, 14, masks, b));
+    const model::Stake stake = model::Code2Stake(code);
+    for (int k = 0; k < 14; ++k) EXPECT_EQ(masks[size_t(k)], 1 << stake[size_t(k)]) << "match " << k + 1;
 }
 
 TEST_F(SkelvaneRunTest, TheExpectationBasisRanksTheBetsButDoesNotDrawThem) {

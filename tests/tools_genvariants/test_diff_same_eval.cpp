@@ -100,6 +100,23 @@ TEST(DiffSameHits, CountsOnlyAgreeingResults) {
     EXPECT_EQ(CountPatternHits(V(14, 4), V(14, 4)), 0);
 }
 
+// A grey box (value 2) is not a chosen criterion: its row is neither evaluated nor written, and
+// grey boxes alone give no output.
+TEST_F(DiffSameEvalTest, GreyBoxIsNotChosen) {
+    const DiffSameTable t = BuildDiffSameTable(2026104, 2026105, 2026106);
+    DiffSameInputs in;
+    in.checks[0] = 2;
+    in.checks[1] = 1;
+    const auto v = ShowDiffSameEval(t, in, kResultText);
+    EXPECT_TRUE(v.hits[0].isEmpty());
+    EXPECT_FALSE(v.hits[1].isEmpty());
+    const auto out = BuildDiffSameMedia(t, in, true);
+    EXPECT_EQ(out.count, 1);
+    EXPECT_FALSE(out.text.contains(genvariants::DiffSameName(0)));
+    in.checks[1] = 0;
+    EXPECT_TRUE(BuildDiffSameMedia(t, in, true).text.isEmpty());
+}
+
 TEST_F(DiffSameEvalTest, EvaluationRowsAndFaultRow) {
     const DiffSameTable t = BuildDiffSameTable(2026104, 2026105, 2026106);
     DiffSameInputs in;
@@ -224,8 +241,8 @@ TEST(DiffSameSettings, FiveLinesRoundTripAndTheirRules) {
     EXPECT_TRUE(genvariants::ApplyDiffSameSettings(text + QStringLiteral("extra"), untouched));
     EXPECT_EQ(untouched.checks, in.checks);
 
-    // Eleven check values keep the boxes; lines 2 to 5 still apply; a piece other than "1"
-    // (a hand-written 2 too) clears its box; an empty line 4 empties the fault box.
+    // Eleven check values keep the boxes; lines 2 to 5 still apply; an empty line 4 empties
+    // the fault box.
     DiffSameInputs part;
     part.checks.fill(true);
     const QString eleven = QStringLiteral("1~1~1~1~1~1~1~1~1~1~0\r\n") +
@@ -237,11 +254,48 @@ TEST(DiffSameSettings, FiveLinesRoundTripAndTheirRules) {
     EXPECT_EQ(part.rangeB[0], QStringLiteral("2-5"));
     EXPECT_TRUE(part.faultA.isEmpty());
     EXPECT_EQ(part.faultB, QStringLiteral("S|1-1"));
-    ASSERT_TRUE(genvariants::ApplyDiffSameSettings(
-        QStringLiteral("2~1~0~x~1~1~1~1~1~1~1~1\r\n\r\n\r\nE|0-1\r\nS|0-0\r\n"), part));
-    EXPECT_FALSE(part.checks[0]);
-    EXPECT_TRUE(part.checks[1]);
-    EXPECT_FALSE(part.checks[3]);
+}
+
+// A check piece is the box's value: 0, 1 or 2 (a grey box, kept and written back, but not a
+// chosen criterion), read as an integer. Any other piece ends the import there: the boxes
+// before it are set, nothing after it is applied.
+TEST(DiffSameSettings, CheckPiecesAreBoxValuesAndABadOneEndsTheImport) {
+    struct Case {
+        const char16_t* piece;
+        int32_t value;  // -1: the import ends at this piece
+    };
+    const Case cases[] = {{u"0", 0},  {u"1", 1},   {u"2", 2},  {u" 1 ", 1}, {u"1.5", 2},         {u"0.5", 0},
+                          {u"3", -1}, {u"-1", -1}, {u"x", -1}, {u"", -1},   {u"99999999999", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.piece).toStdString());
+        const QString text = QStringLiteral("1~1~1~") + QString::fromUtf16(c.piece) +
+                             QStringLiteral("~1~1~1~1~1~1~1~1\r\n7~7~7~7~7~7~7~7~7~7~7~7\r\n") +
+                             QStringLiteral("8~8~8~8~8~8~8~8~8~8~8~8\r\nE|0-9\r\nS|0-9\r\n");
+        DiffSameInputs in;
+        int32_t stoppedAt = -2;
+        ASSERT_TRUE(genvariants::ApplyDiffSameSettings(text, in, &stoppedAt));
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(in.checks[size_t(i)], 1);
+        if (c.value >= 0) {
+            EXPECT_EQ(stoppedAt, -1);
+            EXPECT_EQ(in.checks[3], c.value);
+            EXPECT_EQ(in.checks[11], 1);
+            EXPECT_EQ(in.rangeA[0], QStringLiteral("7"));
+            EXPECT_EQ(in.faultB, QStringLiteral("S|0-9"));
+        } else {
+            EXPECT_EQ(stoppedAt, 3);
+            for (int i = 3; i < 12; ++i) EXPECT_EQ(in.checks[size_t(i)], 0);
+            EXPECT_EQ(in.rangeA[0], QStringLiteral("3-4"));
+            EXPECT_EQ(in.rangeB[11], QStringLiteral("2-5"));
+            EXPECT_EQ(in.faultA, QStringLiteral("E|0-1"));
+        }
+    }
+
+    // A grey box is written back as 2.
+    DiffSameInputs grey;
+    grey.checks[5] = 2;
+    grey.checks[6] = 1;
+    EXPECT_TRUE(
+        genvariants::DiffSameSettingsText(grey).startsWith(QStringLiteral("0~0~0~0~0~2~1~0~0~0~0~0\r\n")));
 }
 
 }  // namespace test_diff_same_eval

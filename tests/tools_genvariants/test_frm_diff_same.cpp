@@ -227,6 +227,59 @@ TEST_F(FrmDiffSameTest, SettingsFileRoundTripAndItsRules) {
     f.close();
 }
 
+// A check value of 2 from a settings file is a grey box: shown, kept in the settings and
+// written back, not chosen; a check piece that is no box value ends the import at that piece
+// and says so.
+TEST_F(FrmDiffSameTest, GreyBoxesAndBadCheckValuesOfASettingsFile) {
+    ui::ScriptedDialogService dlg;
+    const QString file = path(QStringLiteral("grey.diff"));
+    const QString ranges = QStringLiteral("7~7~7~7~7~7~7~7~7~7~7~7\r\n8~8~8~8~8~8~8~8~8~8~8~8\r\n");
+    ASSERT_TRUE(text::writeTextAtomic(
+        file, QStringLiteral("2~1~0~0~0~0~0~0~0~0~0~0\r\n") + ranges + QStringLiteral("E|0-9\r\nS|0-9\r\n")));
+    {
+        frmDiffSame f(&services_);
+        f.show();
+        dlg.queueOpen(QStringList{file});
+        f.cmdSettingImport->mouseUp(1, 0, {});
+        EXPECT_EQ(services_.panelText, QStringLiteral("设置信息导入并设置完毕。"));
+        EXPECT_EQ(f.chkDiffSame[0]->checkState(), Qt::PartiallyChecked);
+        EXPECT_EQ(f.chkDiffSame[1]->checkState(), Qt::Checked);
+        EXPECT_TRUE(f.lblHits[0]->text().isEmpty());  // not chosen
+        EXPECT_FALSE(f.lblHits[1]->text().isEmpty());
+        EXPECT_TRUE(f.DiffSameSettingsText().startsWith(QStringLiteral("2~1~0~")));
+        f.close();
+    }
+    EXPECT_TRUE(settings::GetSetting(QStringLiteral("DiffSame_chk")).startsWith(QStringLiteral("2~1~0~")));
+    {
+        frmDiffSame f(&services_);
+        EXPECT_EQ(f.chkDiffSame[0]->checkState(), Qt::PartiallyChecked);
+        f.show();
+        f.cmdSelectAll->mouseUp(1, ui::kShiftMask, {});  // inverted: the grey box is chosen
+        EXPECT_EQ(f.chkDiffSame[0]->checkState(), Qt::Checked);
+        EXPECT_EQ(f.chkDiffSame[1]->checkState(), Qt::Unchecked);
+
+        // "x" at the fourth piece: the first three boxes are set, nothing after them.
+        const QString bad = path(QStringLiteral("bad.diff"));
+        ASSERT_TRUE(text::writeTextAtomic(bad, QStringLiteral("0~0~1~x~0~0~0~0~0~0~0~0\r\n") +
+                                                   QStringLiteral("5~5~5~5~5~5~5~5~5~5~5~5\r\n") +
+                                                   QStringLiteral("5~5~5~5~5~5~5~5~5~5~5~5\r\n") +
+                                                   QStringLiteral("E|0-5\r\nS|0-5\r\n")));
+        f.chkDiffSame[3]->setChecked(true);
+        dlg.queueOpen(QStringList{bad});
+        f.cmdSettingImport->mouseUp(1, 0, {});
+        EXPECT_EQ(services_.panelText, QStringLiteral("设置信息文件第1行第4个勾选值无效，导入在此中止。"));
+        EXPECT_EQ(f.chkDiffSame[0]->checkState(), Qt::Unchecked);
+        EXPECT_EQ(f.chkDiffSame[2]->checkState(), Qt::Checked);
+        EXPECT_EQ(f.chkDiffSame[3]->checkState(), Qt::Checked);  // as it was
+        EXPECT_EQ(f.chkDiffSame[4]->checkState(), Qt::Checked);  // as it was
+        EXPECT_EQ(f.txtRangeA[0]->text(), QStringLiteral("7"));
+        EXPECT_EQ(f.txtFaultA->text(), QStringLiteral("E|0-9"));
+        EXPECT_TRUE(f.Ready());
+        EXPECT_FALSE(f.lblHits[2]->text().isEmpty());  // the boxes set are evaluated
+        f.close();
+    }
+}
+
 TEST_F(FrmDiffSameTest, AddExportAndTheirFailures) {
     ui::ScriptedDialogService dlg;
     frmDiffSame f(&services_);
@@ -291,7 +344,7 @@ TEST_F(FrmDiffSameTest, AddExportAndTheirFailures) {
 }
 
 TEST_F(FrmDiffSameTest, StoredSettingsLoadAndUnloadWritesTheFiveKeys) {
-    settings::SaveSetting(QStringLiteral("DiffSame_chk"), QStringLiteral("1~0~2~0~0~0~0~0~0~0~0~1"));
+    settings::SaveSetting(QStringLiteral("DiffSame_chk"), QStringLiteral("1~0~2~x~0~0~0~0~0~0~0~1"));
     settings::SaveSetting(QStringLiteral("DiffSame_txtRangeA"), QStringLiteral("1~2~3"));  // not 12: defaults
     settings::SaveSetting(QStringLiteral("DiffSame_txtRangeB"), QStringLiteral("0~1~2~3~4~5~6~7~8~9~10~11"));
     settings::SaveSetting(QStringLiteral("DiffSame_txtFaultA"), QString());  // empty: the default
@@ -299,7 +352,8 @@ TEST_F(FrmDiffSameTest, StoredSettingsLoadAndUnloadWritesTheFiveKeys) {
     {
         frmDiffSame f(&services_);
         EXPECT_TRUE(f.chkDiffSame[0]->isChecked());
-        EXPECT_FALSE(f.chkDiffSame[2]->isChecked());  // a 2 leaves the box clear
+        EXPECT_EQ(f.chkDiffSame[2]->checkState(), Qt::PartiallyChecked);  // a 2 is a grey box
+        EXPECT_EQ(f.chkDiffSame[3]->checkState(), Qt::Unchecked);         // no box value: clear
         EXPECT_TRUE(f.chkDiffSame[11]->isChecked());
         EXPECT_EQ(f.txtRangeA[1]->text(), QStringLiteral("3-4"));
         EXPECT_EQ(f.txtRangeB[10]->text(), QStringLiteral("10"));
@@ -311,7 +365,7 @@ TEST_F(FrmDiffSameTest, StoredSettingsLoadAndUnloadWritesTheFiveKeys) {
         f.close();
     }
     EXPECT_EQ(settings::GetSetting(QStringLiteral("DiffSame_chk")),
-              QStringLiteral("1~0~0~0~0~0~0~0~0~0~0~1"));
+              QStringLiteral("1~0~2~0~0~0~0~0~0~0~0~1"));
     EXPECT_EQ(settings::GetSetting(QStringLiteral("DiffSame_txtRangeA")),
               QStringLiteral("3-4~7~3-4~3-4~3-4~3-4~3-4~3-4~3-4~3-4~3-4~3-4"));
     EXPECT_EQ(settings::GetSetting(QStringLiteral("DiffSame_txtFaultA")), QStringLiteral("E|0-1"));

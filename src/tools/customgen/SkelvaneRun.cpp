@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 
+#include "model/GenIntMedia.h"
 #include "model/IssueTable.h"
 #include "model/MediaMeasures.h"
 #include "platform/text/TextFile.h"
@@ -97,7 +98,7 @@ bool SkelvaneDrawer::DrawSingleBet(model::StakeCode& code, float& key, bool uniq
         model::StakeCode c = 0;
         float e = 0;
         for (int k = 0; k < model::kMatches; ++k) {
-            const int i = std::min(int(rnd_.next() * 1000.0f), model::kDrawsPerMatch - 1);
+            const int i = model::DrawPosition(rnd_.next(), model::kDrawsPerMatch);
             const int o = std::clamp(t[k * model::kDrawsPerMatch + i] & 15, 0, 2);
             c = c * 3 + o;
             e += shares_[o][k];

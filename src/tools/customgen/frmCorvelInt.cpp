@@ -17,9 +17,11 @@
 
 #include "generate/BetCountIndex.h"
 #include "model/GlobalTables.h"
+#include "platform/settings/CheckValues.h"
 #include "platform/settings/SettingRules.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/AddToolWindow.h"
+#include "platform/ui/CheckValue.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
@@ -214,7 +216,22 @@ void frmCorvelInt::bindSettings() {
     b.number(txtGroup, QStringLiteral("Corvel_IntTextGroup"));
     b.text(txtFolder, QStringLiteral("Corvel_IntTextFolder"));
     b.check(chkReverse, QStringLiteral("Corvel_IntReverse"));
-    b.checks({chkFilter[0], chkFilter[1], chkFilter[2]}, QStringLiteral("Corvel_Int_chkFilter"));
+    // Each part is its box's value (2 a grey box, not taking part); another part leaves it clear.
+    std::array<QPointer<QCheckBox>, 3> filters{chkFilter[0], chkFilter[1], chkFilter[2]};
+    b.custom(
+        QStringLiteral("Corvel_Int_chkFilter"),
+        [filters](const QString& t) {
+            const auto parts = settings::ParseParts(t, 3);
+            if (!parts) return;
+            for (size_t i = 0; i < 3; ++i)
+                if (filters[i])
+                    ui::SetCheckValue(filters[i], settings::ParseCheckValue(parts->at(int(i))).value_or(0));
+        },
+        [filters] {
+            QStringList parts;
+            for (const auto& c : filters) parts << QString::number(c ? ui::CheckValue(c) : 0);
+            return parts.join(QLatin1Char('~'));
+        });
     cd::corvelBindTexts(b, txtCombo, QStringLiteral("Corvel_Int_txtCombo"));
     cd::corvelBindTexts(b, txtRange, QStringLiteral("Corvel_Int_txtRange"));
     std::array<QPointer<QComboBox>, 3> matches{cboMatch[0], cboMatch[1], cboMatch[2]};
@@ -267,7 +284,7 @@ CorvelGenInput frmCorvelInt::GenInput() const {
     in.reverse = chkReverse->isChecked();
     for (size_t i = 0; i < 3; ++i) {
         ScreenRowText& r = in.screen[i];
-        r.checked = chkFilter[i]->isChecked();
+        r.checked = ui::CheckValue(chkFilter[i]) == 1;
         r.pattern = txtCombo[i]->text();
         r.drop = optFilter[2 * i + 1]->isChecked();
         r.matchType = cboMatch[i]->currentIndex();

@@ -12,6 +12,7 @@
 #include "model/IssueChoiceArrays.h"
 #include "model/IssueTable.h"
 #include "model/MediaMeasures.h"
+#include "platform/settings/CheckValues.h"
 #include "platform/settings/SettingRules.h"
 #include "platform/text/TextFile.h"
 #include "tools/kit/IssueScope.h"
@@ -39,7 +40,7 @@ bool diffSameFaultRange(const QString& text, QChar letter, int32_t& min, int32_t
 bool diffSameCriterionReady(const DiffSameTable& table, const DiffSameInputs& in, int c, int32_t& minA,
                             int32_t& maxA, int32_t& minB, int32_t& maxB) {
     if (!table.complete() || table.entries[size_t(c)].size() != size_t(model::kMatches)) return false;
-    if (!in.checks[size_t(c)]) return false;
+    if (in.checks[size_t(c)] != 1) return false;
     return formats::ParseRange(in.rangeB[size_t(c)], minB, maxB) &&
            formats::ParseRange(in.rangeA[size_t(c)], minA, maxA);
 }
@@ -143,7 +144,7 @@ DiffSameView ShowDiffSameEval(const DiffSameTable& table, const DiffSameInputs& 
 DiffSameMedia BuildDiffSameMedia(const DiffSameTable& table, const DiffSameInputs& in, bool withMedia) {
     DiffSameMedia out;
     bool anyChosen = false;
-    for (bool on : in.checks) anyChosen = anyChosen || on;
+    for (int32_t v : in.checks) anyChosen = anyChosen || v != 0;
     if (!table.complete() || !anyChosen) return out;
     int32_t lo = 0, hi = 0;
     const QString headE = diffSameFaultRange(in.faultA, u'E', lo, hi) ? in.faultA : QString();
@@ -171,21 +172,35 @@ DiffSameMedia BuildDiffSameMedia(const DiffSameTable& table, const DiffSameInput
     return out;
 }
 
+QString DiffSameChecksText(const std::array<int32_t, kDiffSameRows>& checks) {
+    QStringList parts;
+    for (int32_t v : checks) parts << QString::number(v);
+    return parts.join(u'~');
+}
+
 QString DiffSameSettingsText(const DiffSameInputs& in) {
-    std::vector<bool> flags(in.checks.begin(), in.checks.end());
     const QStringList a(in.rangeA.begin(), in.rangeA.end());
     const QStringList b(in.rangeB.begin(), in.rangeB.end());
     const QString& crlf = text::kCrLf;
-    return settings::FormatFlags(flags) + crlf + a.join(u'~') + crlf + b.join(u'~') + crlf + in.faultA +
+    return DiffSameChecksText(in.checks) + crlf + a.join(u'~') + crlf + b.join(u'~') + crlf + in.faultA +
            crlf + in.faultB + crlf;
 }
 
-bool ApplyDiffSameSettings(const QString& text, DiffSameInputs& in) {
+bool ApplyDiffSameSettings(const QString& text, DiffSameInputs& in, int32_t* stoppedAt) {
+    if (stoppedAt) *stoppedAt = -1;
     if (text.isEmpty()) return false;
     const QStringList lines = text::splitLineEnds(text);
     if (lines.size() != 6) return false;
-    if (const auto flags = settings::ParseFlags(lines[0], kDiffSameRows))
-        for (int i = 0; i < kDiffSameRows; ++i) in.checks[size_t(i)] = (*flags)[size_t(i)];
+    if (const auto pieces = settings::ParseParts(lines[0], kDiffSameRows)) {
+        for (int i = 0; i < kDiffSameRows; ++i) {
+            const std::optional<int32_t> v = settings::ParseCheckValue(pieces->at(i));
+            if (!v) {
+                if (stoppedAt) *stoppedAt = i;
+                return true;
+            }
+            in.checks[size_t(i)] = *v;
+        }
+    }
     if (const auto parts = settings::ParseParts(lines[1], kDiffSameRows))
         for (int i = 0; i < kDiffSameRows; ++i) in.rangeA[size_t(i)] = parts->at(i);
     if (const auto parts = settings::ParseParts(lines[2], kDiffSameRows))

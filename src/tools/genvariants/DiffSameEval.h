@@ -41,9 +41,10 @@ DiffSameTable BuildDiffSameTable(int32_t issueA, int32_t issueB, int32_t target)
 // The positions at which pattern and result both hold 0..2 and agree.
 int32_t CountPatternHits(std::span<const int32_t> pattern, std::span<const int32_t> result);
 
-// The window's inputs as the operations read them.
+// The window's inputs as the operations read them. A check value is the box's value: 0, 1 (the
+// criterion is chosen) or 2 (a grey box, only from a settings text: kept, not chosen).
 struct DiffSameInputs {
-    std::array<bool, kDiffSameRows> checks{};
+    std::array<int32_t, kDiffSameRows> checks{};
     std::array<QString, kDiffSameRows> rangeA, rangeB;
     QString faultA = QStringLiteral("E|0-1");
     QString faultB = QStringLiteral("S|0-0");
@@ -72,12 +73,16 @@ struct DiffSameMedia {
 };
 DiffSameMedia BuildDiffSameMedia(const DiffSameTable& table, const DiffSameInputs& in, bool withMedia);
 
+// The 12 check values joined by "~".
+QString DiffSameChecksText(const std::array<int32_t, kDiffSameRows>& checks);
+
 // The five lines of a settings file, each ended by CR LF.
 QString DiffSameSettingsText(const DiffSameInputs& in);
 // Applies a settings text: false (nothing changed) unless it splits at CR LF into exactly six
 // pieces (five lines and what follows the last). A line of check values or range texts that
-// does not hold 12 "~" pieces is skipped; a check piece other than "1" clears its box; the
-// fault lines are taken as they are.
-bool ApplyDiffSameSettings(const QString& text, DiffSameInputs& in);
+// does not hold 12 "~" pieces is skipped; the fault lines are taken as they are. A check piece
+// that is no box value ends the applying there: the boxes before it are set, nothing after it
+// changes, and `stoppedAt` gets its index (-1 when the whole text was applied).
+bool ApplyDiffSameSettings(const QString& text, DiffSameInputs& in, int32_t* stoppedAt = nullptr);
 
 }  // namespace genvariants

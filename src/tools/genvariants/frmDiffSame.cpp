@@ -17,9 +17,11 @@
 #include "generate/RunSupport.h"
 #include "model/BetCodes.h"
 #include "model/IssueTable.h"
+#include "platform/settings/CheckValues.h"
 #include "platform/settings/SettingRules.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/AddToolWindow.h"
+#include "platform/ui/CheckValue.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
@@ -52,22 +54,24 @@ QLineEdit* diffSameBox(QWidget* parent, const QString& name, const QString& text
     return e;
 }
 
-// A "~" array of 12 box texts in the settings.
-void bindDiffSameRanges(ui::SettingsBinder& b, const std::array<QLineEdit*, kDiffSameRows>& boxes,
-                        const QString& key) {
-    std::array<QPointer<QLineEdit>, kDiffSameRows> bs;
-    for (size_t i = 0; i < bs.size(); ++i) bs[i] = boxes[i];
+// A "~" array of the 12 rows' controls in the settings, applied only when it splits into
+// exactly 12 pieces.
+template <class W, class Apply, class Read>
+void bindDiffSameRows(ui::SettingsBinder& b, const std::array<W*, kDiffSameRows>& controls,
+                      const QString& key, Apply apply, Read read) {
+    std::array<QPointer<W>, kDiffSameRows> cs;
+    for (size_t i = 0; i < cs.size(); ++i) cs[i] = controls[i];
     b.custom(
         key,
-        [bs](const QString& t) {
+        [cs, apply](const QString& t) {
             const auto parts = settings::ParseParts(t, kDiffSameRows);
             if (!parts) return;
-            for (size_t i = 0; i < bs.size(); ++i)
-                if (bs[i]) bs[i]->setText(parts->at(qsizetype(i)));
+            for (size_t i = 0; i < cs.size(); ++i)
+                if (cs[i]) apply(cs[i].data(), parts->at(qsizetype(i)));
         },
-        [bs] {
+        [cs, read] {
             QStringList parts;
-            for (const auto& e : bs) parts << (e ? e->text() : QString());
+            for (const auto& c : cs) parts << (c ? read(c.data()) : QString());
             return parts.join(u'~');
         });
 }
@@ -183,7 +187,8 @@ void frmDiffSame::buildUi() {
                 if (m_Ready) showEval();
             });
         }
-        connect(chk, &QCheckBox::toggled, this, [this] {
+        // stateChanged, not toggled: a grey box that becomes ticked stays "checked" for toggled.
+        connect(chk, &QCheckBox::stateChanged, this, [this] {
             if (m_Ready) showEval();
         });
     }
@@ -229,9 +234,17 @@ void frmDiffSame::buildUi() {
 
 void frmDiffSame::bindSettings() {
     ui::SettingsBinder& b = binder_;
-    b.checks(QList<QCheckBox*>(chkDiffSame.begin(), chkDiffSame.end()), QStringLiteral("DiffSame_chk"));
-    bindDiffSameRanges(b, txtRangeA, QStringLiteral("DiffSame_txtRangeA"));
-    bindDiffSameRanges(b, txtRangeB, QStringLiteral("DiffSame_txtRangeB"));
+    // A stored check piece that is no box value leaves its box unchecked.
+    bindDiffSameRows(
+        b, chkDiffSame, QStringLiteral("DiffSame_chk"),
+        [](QCheckBox* c, const QString& piece) {
+            ui::SetCheckValue(c, settings::ParseCheckValue(piece).value_or(0));
+        },
+        [](const QCheckBox* c) { return QString::number(ui::CheckValue(c)); });
+    const auto setText = [](QLineEdit* e, const QString& piece) { e->setText(piece); };
+    const auto textOf = [](const QLineEdit* e) { return e->text(); };
+    bindDiffSameRows(b, txtRangeA, QStringLiteral("DiffSame_txtRangeA"), setText, textOf);
+    bindDiffSameRows(b, txtRangeB, QStringLiteral("DiffSame_txtRangeB"), setText, textOf);
     b.text(txtFaultA, QStringLiteral("DiffSame_txtFaultA"));
     b.text(txtFaultB, QStringLiteral("DiffSame_txtFaultB"));
 }
@@ -291,7 +304,9 @@ void frmDiffSame::stakeKeyUp(QLineEdit* box) {
 // ---- check boxes --------------------------------------------------------------------------
 
 void frmDiffSame::invertOrSet(int shift, bool value) {
-    for (QCheckBox* c : chkDiffSame) c->setChecked(shift != 0 ? !c->isChecked() : value);
+    // Inverted, a grey box (not chosen) becomes chosen.
+    for (QCheckBox* c : chkDiffSame)
+        ui::SetCheckValue(c, shift != 0 ? (ui::CheckValue(c) == 1 ? 0 : 1) : (value ? 1 : 0));
 }
 
 void frmDiffSame::cmdSelectAll_MouseUp(int shift) { invertOrSet(shift, true); }
@@ -302,7 +317,7 @@ void frmDiffSame::cmdSelectNone_MouseUp(int shift) { invertOrSet(shift, false); 
 DiffSameInputs frmDiffSame::Inputs() const {
     DiffSameInputs in;
     for (int c = 0; c < kDiffSameRows; ++c) {
-        in.checks[size_t(c)] = chkDiffSame[size_t(c)]->isChecked();
+        in.checks[size_t(c)] = ui::CheckValue(chkDiffSame[size_t(c)]);
         in.rangeA[size_t(c)] = txtRangeA[size_t(c)]->text();
         in.rangeB[size_t(c)] = txtRangeB[size_t(c)]->text();
     }
@@ -313,7 +328,7 @@ DiffSameInputs frmDiffSame::Inputs() const {
 
 void frmDiffSame::SetInputs(const DiffSameInputs& in) {
     for (int c = 0; c < kDiffSameRows; ++c) {
-        chkDiffSame[size_t(c)]->setChecked(in.checks[size_t(c)]);
+        ui::SetCheckValue(chkDiffSame[size_t(c)], in.checks[size_t(c)]);
         txtRangeA[size_t(c)]->setText(in.rangeA[size_t(c)]);
         txtRangeB[size_t(c)]->setText(in.rangeB[size_t(c)]);
     }
@@ -323,9 +338,9 @@ void frmDiffSame::SetInputs(const DiffSameInputs& in) {
 
 QString frmDiffSame::DiffSameSettingsText() const { return genvariants::DiffSameSettingsText(Inputs()); }
 
-bool frmDiffSame::ApplyDiffSameSettings(const QString& text) {
+bool frmDiffSame::ApplyDiffSameSettings(const QString& text, int32_t* stoppedAt) {
     DiffSameInputs in = Inputs();
-    if (!genvariants::ApplyDiffSameSettings(text, in)) return false;
+    if (!genvariants::ApplyDiffSameSettings(text, in, stoppedAt)) return false;
     m_Ready = false;
     SetInputs(in);
     m_Ready = true;
@@ -423,11 +438,16 @@ void frmDiffSame::cmdSettingImport_MouseUp() {
         status(QStringLiteral("设置信息文件读取失败。"));
         return;
     }
-    if (!ApplyDiffSameSettings(text)) {
+    int32_t stoppedAt = -1;
+    if (!ApplyDiffSameSettings(text, &stoppedAt)) {
         status(QStringLiteral("不是有效的设置信息文件，未作任何设置。"));
         return;
     }
-    showEval();
+    showEval();  // also after a stop: the rows show the boxes already set
+    if (stoppedAt >= 0) {
+        status(QStringLiteral("设置信息文件第1行第%1个勾选值无效，导入在此中止。").arg(stoppedAt + 1));
+        return;
+    }
     status(QStringLiteral("设置信息导入并设置完毕。"));
 }
 

@@ -48,7 +48,8 @@ public:
     void SetInputs(const DiffSameInputs& in);
     QString DiffSameSettingsText() const;
     // Applies a settings text to the controls; false when it is not in the settings layout.
-    bool ApplyDiffSameSettings(const QString& text);
+    // `stoppedAt`: the index of a check piece that ended the applying, else -1.
+    bool ApplyDiffSameSettings(const QString& text, int32_t* stoppedAt = nullptr);
 
     const DiffSameTable& Table() const { return table_; }
     bool Ready() const { return m_Ready; }
