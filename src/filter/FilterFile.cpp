@@ -104,23 +104,34 @@ void applyLine(cFilter& f, const QStringList& fields) {
 
 }  // namespace
 
-cFilter LoadFilterFile(const QString& path) {
+cFilter LoadFilterFile(const QString& path) { return LoadFilterFile(path, nullptr); }
+
+cFilter LoadFilterFile(const QString& path, QString* error) {
     cFilter f;
+    if (error) error->clear();
     if (path.isEmpty() || !text::fileExistsCi(path)) return f;
     const QFileInfo fi(text::normalizeSeparators(path));
     bool ok = false;
     const QString content = text::readText(text::resolveCi(fi.path(), fi.fileName()), &ok);
     if (!ok || content.isEmpty()) return f;
     static const QRegularExpression lineEnd(QStringLiteral("\r?\n"));
-    try {
-        for (const QString& line : content.split(lineEnd)) {
-            if (line.isEmpty()) continue;
-            const QStringList fields = line.split(u'\t');
-            if (fields.size() < 2) continue;
+    const QStringList lines = content.split(lineEnd);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (line.isEmpty()) continue;
+        const QStringList fields = line.split(u'\t');
+        if (fields.size() < 2) continue;
+        try {
             applyLine(f, fields);
+        } catch (const vb::Error& e) {
+            // The condition as filled so far.
+            if (error)
+                *error = QStringLiteral("过滤条件文件%1第%2行无法读取：%3")
+                             .arg(text::normalizeSeparators(path))
+                             .arg(i + 1)
+                             .arg(e.description);
+            break;
         }
-    } catch (const vb::Error&) {
-        // The condition as filled so far.
     }
     return f;
 }

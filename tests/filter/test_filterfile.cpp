@@ -201,6 +201,19 @@ TEST(FilterFileLoad, AnOverflowEndsTheReading) {
     EXPECT_EQ(f.Stakes_Max, 4782969);
     EXPECT_EQ(f.t1_min, 0);  // after the bad line: not read
     EXPECT_EQ(f.t1_max, 14);
+
+    // Asked for, the reason names the file and the line; a file read whole leaves it empty.
+    const QString path = testing_support::programFolder() + QStringLiteral("cond.txt");
+    QString error = QStringLiteral("stale");
+    const cFilter g = LoadFilterFile(path, &error);
+    EXPECT_EQ(g.t3_max, 4);
+    EXPECT_EQ(g.t1_max, 14);
+    EXPECT_TRUE(error.contains(QStringLiteral("cond.txt"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("第2行"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("溢出"))) << error.toStdString();
+    ASSERT_TRUE(text::writeTextAtomic(path, q(u"胜局\t3,4\r\n平局\t1,2")));
+    EXPECT_EQ(LoadFilterFile(path, &error).t1_max, 2);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
 }
 
 }  // namespace test_filterfile

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -333,6 +334,48 @@ TEST_F(FrmAveStatTest, FilterDialogAndChosenIssues) {
     f.chkFilter->setChecked(true);
     f.fraIssue->optIssue[1]->setChecked(true);
     f.cmdStat_MouseUp();
+    EXPECT_EQ(column(f, 0), QStringList({"2009003", "", "最小值", "最大值", "平均值"}));
+    f.close();
+}
+
+// A condition file whose line overflows a Long cannot be read whole: the conditions after that
+// line would be dropped. The window says so, naming the file and the line, and a run with the
+// filter switched on stops there instead of counting media the user meant to filter out.
+TEST_F(FrmAveStatTest, AConditionFileThatCannotBeReadWholeIsReported) {
+    threeIssues();
+    frmAveStat f(&main_);
+    f.Form_Activate();
+    f.setFilterDialog([] {
+        EXPECT_TRUE(text::writeTextAtomic(mediafilter::FilterSettingPath(),
+                                          QStringLiteral("注数范围\t99999999999\r\n单注命中\t\t10,14")));
+    });
+    f.cmdFilter_Click();
+    const QString said = main_.panelText;
+    EXPECT_TRUE(said.contains(QFileInfo(mediafilter::FilterSettingPath()).fileName())) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("第1行"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("溢出"))) << said.toStdString();
+
+    f.chkFilter->setChecked(true);
+    main_.panelText.clear();
+    runOver(f, "2009001-2009003");
+    EXPECT_EQ(main_.panelText, said);
+    EXPECT_EQ(f.model()->count(), 0);
+    EXPECT_EQ(stattools::IssueRowCount(f.stats()), 0);
+
+    // Without the filter the file is not used and the run goes on.
+    f.chkFilter->setChecked(false);
+    runOver(f, "2009001-2009003");
+    EXPECT_EQ(main_.panelText, "媒体命中统计完毕。");
+    EXPECT_EQ(stattools::IssueRowCount(f.stats()), 3);
+
+    // A file that reads whole again clears the report.
+    f.setFilterDialog([] {
+        EXPECT_TRUE(text::writeTextAtomic(mediafilter::FilterSettingPath(), "单注命中\t\t10,14\r\n"));
+    });
+    f.cmdFilter_Click();
+    f.chkFilter->setChecked(true);
+    runOver(f, "2009001-2009003");
+    EXPECT_EQ(main_.panelText, "媒体命中统计完毕。");
     EXPECT_EQ(column(f, 0), QStringList({"2009003", "", "最小值", "最大值", "平均值"}));
     f.close();
 }

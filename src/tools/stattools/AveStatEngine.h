@@ -53,6 +53,9 @@ IssueHitValues RowValues(const IssueHitStat& row, float noWinnerPrize);
 struct AveStatFilter {
     filter::cFilter condition;
     bool hitsByResult = false;
+    // Set when the file could not be read whole (the file, the line and the reason): the
+    // condition then lacks the lines after that one.
+    QString error;
 };
 AveStatFilter LoadAveStatFilter(const QString& path);
 // Whether one media passes; every media passes with the switch off.

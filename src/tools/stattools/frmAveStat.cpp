@@ -250,6 +250,7 @@ void frmAveStat::Form_Activate() {
 void frmAveStat::loadFilter() {
     filter_ = LoadAveStatFilter(mediafilter::FilterSettingPath());
     lblFilterCount->setText(QString::number(filter_.condition.FilterCount()) + QStringLiteral("条"));
+    if (!filter_.error.isEmpty()) status(filter_.error);
 }
 
 void frmAveStat::cmdFilter_Click() {
@@ -295,6 +296,11 @@ void frmAveStat::cmdStat_MouseUp() {
         return;
     }
     const int32_t games = opt14R9[1]->isChecked() ? 9 : 14;
+    // A condition file read only in part would filter by its first lines alone.
+    if (chkFilter->isChecked() && !filter_.error.isEmpty()) {
+        status(filter_.error);
+        return;
+    }
     const bool filterOn = chkFilter->isChecked() && filter_.condition.FilterCount() != 0;
 
     // The walk makes each chosen issue current across its turns, keeping its record.
