@@ -104,23 +104,32 @@ void applyLine(cFilter& f, const QStringList& fields) {
 
 }  // namespace
 
-cFilter LoadFilterFile(const QString& path) {
+cFilter LoadFilterFile(const QString& path, QString* error) {
     cFilter f;
+    if (error) error->clear();
     if (path.isEmpty() || !text::fileExistsCi(path)) return f;
     const QFileInfo fi(text::normalizeSeparators(path));
     bool ok = false;
     const QString content = text::readText(text::resolveCi(fi.path(), fi.fileName()), &ok);
     if (!ok || content.isEmpty()) return f;
     static const QRegularExpression lineEnd(QStringLiteral("\r?\n"));
+    const QStringList lines = content.split(lineEnd);
+    qsizetype at = 0;
     try {
-        for (const QString& line : content.split(lineEnd)) {
+        for (; at < lines.size(); ++at) {
+            const QString& line = lines[at];
             if (line.isEmpty()) continue;
             const QStringList fields = line.split(u'\t');
             if (fields.size() < 2) continue;
             applyLine(f, fields);
         }
-    } catch (const vb::Error&) {
-        // The condition as filled so far.
+    } catch (const vb::Error& e) {
+        // The condition as filled so far; the caller is told where the reading ended.
+        if (error)
+            *error = QStringLiteral("过滤条件文件第") + QString::number(at + 1) +
+                     QStringLiteral("行无法读取（") +
+                     (e.description.isEmpty() ? vb::standardDescription(e.number) : e.description) +
+                     QStringLiteral("）：") + path;
     }
     return f;
 }

@@ -17,7 +17,8 @@ namespace filter {
 
 // A new condition filled from the file; all defaults when the file does not exist or is
 // empty. An error while reading (a number too large for its field) ends the reading: the
-// condition comes back as filled so far.
-cFilter LoadFilterFile(const QString& path);
+// condition comes back as filled so far, and `error` (when given) names the file, the line
+// and the reason; it is left empty when the whole file was read.
+cFilter LoadFilterFile(const QString& path, QString* error = nullptr);
 
 }  // namespace filter

@@ -201,6 +201,15 @@ TEST(FilterFileLoad, AnOverflowEndsTheReading) {
     EXPECT_EQ(f.Stakes_Max, 4782969);
     EXPECT_EQ(f.t1_min, 0);  // after the bad line: not read
     EXPECT_EQ(f.t1_max, 14);
+    // The caller is told where the reading ended; a file read whole leaves the text empty.
+    const QString path = testing_support::programFolder() + QStringLiteral("cond.txt");
+    QString error = QStringLiteral("stale");
+    LoadFilterFile(path, &error);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("过滤条件文件第2行无法读取"))) << error.toStdString();
+    EXPECT_TRUE(error.endsWith(path)) << error.toStdString();
+    ASSERT_TRUE(text::writeTextAtomic(path, q(u"胜局\t3,4\r\n平局\t1,2")));
+    LoadFilterFile(path, &error);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
 }
 
 }  // namespace test_filterfile
