@@ -337,4 +337,28 @@ TEST_F(FrmAveStatTest, FilterDialogAndChosenIssues) {
     f.close();
 }
 
+// A condition file read only in part (a bound past a Long ends its reading) would leave the
+// later conditions out: with 媒体过滤 ticked the run ends naming the file; unticked the file
+// is not used and the run goes.
+TEST_F(FrmAveStatTest, AConditionFileReadOnlyInPartEndsAFilteredRun) {
+    threeIssues();
+    testing_support::putBytes(issueselect::RightFile(), "2009002\tx\r\n2009003\ty\r\n");
+    frmAveStat f(&main_);
+    f.Form_Activate();
+    f.setFilterDialog([] {
+        EXPECT_TRUE(text::writeTextAtomic(mediafilter::FilterSettingPath(),
+                                          "胜局\t0,14\r\n注数范围\t99999999999\r\n单注命中\t\t10,14\r\n"));
+    });
+    f.cmdFilter_Click();
+    f.fraIssue->optIssue[1]->setChecked(true);
+    f.chkFilter->setChecked(true);
+    f.cmdStat_MouseUp();
+    EXPECT_TRUE(main_.panelText.contains(mediafilter::FilterSettingPath())) << main_.panelText.toStdString();
+    EXPECT_TRUE(column(f, 0).isEmpty());
+    f.chkFilter->setChecked(false);
+    f.cmdStat_MouseUp();
+    EXPECT_FALSE(column(f, 0).isEmpty()) << main_.panelText.toStdString();
+    f.close();
+}
+
 }  // namespace test_frm_ave_stat

@@ -53,6 +53,7 @@ IssueHitValues RowValues(const IssueHitStat& row, float noWinnerPrize);
 struct AveStatFilter {
     filter::cFilter condition;
     bool hitsByResult = false;
+    QString error;  // the file was read only in part: where and why (empty when read whole)
 };
 AveStatFilter LoadAveStatFilter(const QString& path);
 // Whether one media passes; every media passes with the switch off.

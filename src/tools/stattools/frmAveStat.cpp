@@ -295,6 +295,11 @@ void frmAveStat::cmdStat_MouseUp() {
         return;
     }
     const int32_t games = opt14R9[1]->isChecked() ? 9 : 14;
+    // A condition file read only in part would filter without its later lines.
+    if (chkFilter->isChecked() && !filter_.error.isEmpty()) {
+        status(filter_.error);
+        return;
+    }
     const bool filterOn = chkFilter->isChecked() && filter_.condition.FilterCount() != 0;
 
     // The walk makes each chosen issue current across its turns, keeping its record.
