@@ -104,8 +104,6 @@ void applyLine(cFilter& f, const QStringList& fields) {
 
 }  // namespace
 
-cFilter LoadFilterFile(const QString& path) { return LoadFilterFile(path, nullptr); }
-
 cFilter LoadFilterFile(const QString& path, QString* error) {
     cFilter f;
     if (error) error->clear();
@@ -116,12 +114,13 @@ cFilter LoadFilterFile(const QString& path, QString* error) {
     if (!ok || content.isEmpty()) return f;
     static const QRegularExpression lineEnd(QStringLiteral("\r?\n"));
     const QStringList lines = content.split(lineEnd);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        if (line.isEmpty()) continue;
-        const QStringList fields = line.split(u'\t');
-        if (fields.size() < 2) continue;
-        try {
+    qsizetype at = 0;
+    try {
+        for (; at < lines.size(); ++at) {
+            const QString& line = lines[at];
+            if (line.isEmpty()) continue;
+            const QStringList fields = line.split(u'\t');
+            if (fields.size() < 2) continue;
             applyLine(f, fields);
         } catch (const vb::Error& e) {
             // The condition as filled so far.
@@ -132,6 +131,13 @@ cFilter LoadFilterFile(const QString& path, QString* error) {
                              .arg(e.description);
             break;
         }
+    } catch (const vb::Error& e) {
+        // The condition as filled so far; the caller is told where the reading ended.
+        if (error)
+            *error = QStringLiteral("过滤条件文件第") + QString::number(at + 1) +
+                     QStringLiteral("行无法读取（") +
+                     (e.description.isEmpty() ? vb::standardDescription(e.number) : e.description) +
+                     QStringLiteral("）：") + path;
     }
     return f;
 }

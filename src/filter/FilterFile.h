@@ -17,11 +17,8 @@ namespace filter {
 
 // A new condition filled from the file; all defaults when the file does not exist or is
 // empty. An error while reading (a number too large for its field) ends the reading: the
-// condition comes back as filled so far.
-cFilter LoadFilterFile(const QString& path);
-// The same; when the reading ended early, `error` (when given) names the file, the line and
-// the reason, so that a caller can refuse to use a condition that lacks the later lines. It
-// is left empty when the whole file was read.
-cFilter LoadFilterFile(const QString& path, QString* error);
+// condition comes back as filled so far, and `error` (when given) names the file, the line
+// and the reason; it is left empty when the whole file was read.
+cFilter LoadFilterFile(const QString& path, QString* error = nullptr);
 
 }  // namespace filter

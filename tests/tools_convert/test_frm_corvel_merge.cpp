@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <functional>
+#include <utility>
 
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
@@ -136,6 +138,46 @@ TEST(FrmCorvelMerge, CommandsRefuseAndRun) {
     again.fileList()->activate();
     EXPECT_EQ(again.fileList()->rowCount(), 2);
     again.close();
+    freshStart();
+}
+
+TEST(FrmCorvelMerge, SaveDialogsStartFromTheLastResultOnly) {
+    // Each save dialog (combine, join) starts from the path its last dialog gave, with the
+    // first filter: a cancelled dialog leaves nothing to start from, and a file that is gone
+    // is not offered.
+    freshStart();
+    QTemporaryDir d;
+    const QString a = d.path() + "/a.txt";
+    const QString b = d.path() + "/b.txt";
+    putBytes(a, "31000000000000\r\n30000000000000\r\n");
+    putBytes(b, "31000000000000\r\n");
+    RecordingMainServices main;
+    ui::ScriptedDialogService dlg;
+    frmCorvelMerge w(&main);
+    w.fileList()->addPaths({a, b}, false);
+    auto combine = [&w] { w.cmdCombine(); };
+    auto join = [&w] { w.cmdJoint(0); };
+    for (const auto& [name, command] :
+         {std::pair<const char*, std::function<void()>>{"combine", combine}, {"join", join}}) {
+        SCOPED_TRACE(name);
+        const QString out = d.path() + "/" + name + ".txt";
+        const qsizetype first = dlg.saveRequests.size();
+        dlg.queueSave(out, 1);  // saved with the second filter chosen
+        command();
+        ASSERT_EQ(dlg.saveRequests.size(), first + 1);
+        EXPECT_TRUE(dlg.saveRequests[first].fileName.isEmpty());
+        EXPECT_EQ(dlg.saveRequests[first].filterIndex, 0);
+        const QString written =
+            QString::fromLatin1(name) == QLatin1String("join") ? d.path() + "/join(1).txt" : out;
+        ASSERT_TRUE(QFileInfo::exists(written));
+        if (written != out) putBytes(out, "x\r\n");  // the join renamed its file
+        command();  // cancelled: starts from the last path, with the first filter
+        EXPECT_EQ(dlg.saveRequests[first + 1].fileName, out);
+        EXPECT_EQ(dlg.saveRequests[first + 1].filterIndex, 0);
+        command();  // the cancel left nothing to start from
+        EXPECT_TRUE(dlg.saveRequests[first + 2].fileName.isEmpty());
+    }
+    w.close();
     freshStart();
 }
 

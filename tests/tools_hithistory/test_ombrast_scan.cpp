@@ -410,6 +410,27 @@ TEST_F(OmbrastScanTest, HistoryFilterUnderTheHistoryIssue) {
     EXPECT_TRUE(out.listed);
 }
 
+// A condition file whose reading ends early (a bound past a Long, as typed into the
+// condition dialog) would drop the conditions after it: the run ends naming the file and the
+// line instead of counting without them. Switched off, the file is not used and the run goes.
+TEST_F(OmbrastScanTest, AConditionFileReadOnlyInPartEndsTheRun) {
+    makeIssues(1);
+    writeMedia(kCurrent, QStringLiteral("m.txt"), line(QStringLiteral("m"), QStringLiteral("甲"), 0));
+    writeMedia(2010001, QStringLiteral("h.txt"), line(QStringLiteral("a"), QStringLiteral("甲"), 14));
+    const QString file = app::SideFile(QStringLiteral("Filter.txt"));
+    ASSERT_TRUE(text::writeTextAtomic(file, QStringLiteral("胜局\t0,14\r\n注数范围\t99999999999\r\n"
+                                                           "末选\t14,14\r\n")));
+    settings::SaveSetting(QStringLiteral("TotoFilterSetting_chkCurrent"), QStringLiteral("1"));
+    s_.FilterSwitchOn = true;
+    RangeRunOutput out = run({2010001});
+    EXPECT_FALSE(out.listed);
+    EXPECT_TRUE(out.message.contains(file)) << out.message.toStdString();
+    EXPECT_TRUE(out.message.contains(QStringLiteral("第2行"))) << out.message.toStdString();
+    s_.FilterSwitchOn = false;
+    out = run({2010001});
+    EXPECT_TRUE(out.listed) << out.message.toStdString();
+}
+
 // A media file that cannot be read ends the run with a message naming it; the window is
 // free again and the current issue is the same.
 TEST_F(OmbrastScanTest, UnreadableHistoryFileEndsTheRun) {

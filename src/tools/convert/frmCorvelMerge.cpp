@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "model/BetCodes.h"
+#include "platform/text/Paths.h"
 #include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
@@ -40,6 +41,20 @@ ui::FileDialogRequest cmSaveRequest(QWidget* owner, const QString& title) {
     req.defaultExt = QStringLiteral("txt");
     req.overwritePrompt = true;
     return req;
+}
+
+// The save dialog of combine or join: it starts from the path its last dialog gave while that
+// file exists, always with the first filter; its result (empty after a cancel) is the path
+// the next dialog starts from.
+QString cmAskSavePath(QWidget* owner, const QString& title, QString& remembered) {
+    ui::FileDialogRequest req = cmSaveRequest(owner, title);
+    if (!remembered.isEmpty() && QFileInfo(text::normalizeSeparators(remembered)).isFile()) {
+        req.fileName = remembered;
+        req.initialDir = QFileInfo(text::normalizeSeparators(remembered)).path();
+    }
+    const ui::FileDialogResult r = ui::dialogs().getSaveFileName(req);
+    remembered = r.accepted && !r.files.isEmpty() ? r.files.front() : QString();
+    return remembered;
 }
 
 int32_t cmClamp(int64_t v) { return int32_t(std::clamp<int64_t>(v, 0, std::numeric_limits<int32_t>::max())); }
@@ -135,13 +150,12 @@ void frmCorvelMerge::cmdCombine() {
         return;
     }
     if (busy()) return;
-    const ui::FileDialogResult r =
-        combinePath_.save(cmSaveRequest(this, QStringLiteral("单注集组合结果保存为")));
-    if (!r.accepted || r.files.isEmpty() || r.files.front().isEmpty()) return;
+    const QString chosen = cmAskSavePath(this, QStringLiteral("单注集组合结果保存为"), combinePath_);
+    if (chosen.isEmpty()) return;
     const QStringList files = list_->GetListFiles();
     // A listed set file chosen as the output stays: the output takes a numbered name.
     bool renamed = false;
-    const QString outPath = list_->listedInputs().avoid(r.files.front(), &renamed);
+    const QString outPath = list_->listedInputs().avoid(chosen, &renamed);
     kit::RunScope run(*this, std::move(report));
     if (!run) return;
     run.exec([&] {
@@ -166,11 +180,11 @@ void frmCorvelMerge::cmdJoint(int shift) {
         if (report.status) report.status(QStringLiteral("列表中的单注集文件都不存在，无法拼接。"));
         return;
     }
-    const ui::FileDialogResult r = joinPath_.save(cmSaveRequest(this, QStringLiteral("场次拼接单注保存为")));
-    if (!r.accepted || r.files.isEmpty() || r.files.front().isEmpty()) return;
+    const QString chosen = cmAskSavePath(this, QStringLiteral("场次拼接单注保存为"), joinPath_);
+    if (chosen.isEmpty()) return;
     // A listed set file chosen as the output stays: the output takes a numbered name.
     bool renamed = false;
-    const QString outPath = list_->listedInputs().avoid(r.files.front(), &renamed);
+    const QString outPath = list_->listedInputs().avoid(chosen, &renamed);
     const int32_t total = cmClamp(list_->total());
     kit::RunScope run(*this, std::move(report));
     if (!run) return;

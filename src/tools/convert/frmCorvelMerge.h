@@ -4,7 +4,6 @@
 // main window's status panel and progress bar.
 #include <functional>
 
-#include "platform/ui/DialogMemory.h"
 #include "platform/ui/SettingsBinder.h"
 #include "platform/ui/ToolWindow.h"
 
@@ -38,7 +37,9 @@ private:
     MainServices* main_;
     ui::SettingsBinder binder_;
     // The combine and join paths, kept while the window is open.
-    ui::DialogMemory combinePath_, joinPath_;
+    // The paths the last combine and join dialogs gave (empty after a cancel), for this
+    // window's lifetime only.
+    QString combinePath_, joinPath_;
     panel::FileListPanel* list_ = nullptr;
     QLineEdit* txtOutput_ = nullptr;
 };

@@ -53,9 +53,7 @@ IssueHitValues RowValues(const IssueHitStat& row, float noWinnerPrize);
 struct AveStatFilter {
     filter::cFilter condition;
     bool hitsByResult = false;
-    // Set when the file could not be read whole (the file, the line and the reason): the
-    // condition then lacks the lines after that one.
-    QString error;
+    QString error;  // the file was read only in part: where and why (empty when read whole)
 };
 AveStatFilter LoadAveStatFilter(const QString& path);
 // Whether one media passes; every media passes with the switch off.

@@ -296,7 +296,7 @@ void frmAveStat::cmdStat_MouseUp() {
         return;
     }
     const int32_t games = opt14R9[1]->isChecked() ? 9 : 14;
-    // A condition file read only in part would filter by its first lines alone.
+    // A condition file read only in part would filter without its later lines.
     if (chkFilter->isChecked() && !filter_.error.isEmpty()) {
         status(filter_.error);
         return;

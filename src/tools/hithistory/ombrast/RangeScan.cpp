@@ -161,8 +161,11 @@ RangeFilter ReadRangeFilter(bool switchOn) {
         f.History =
             settings::GetSetting(QStringLiteral("TotoFilterSetting_chkHistory")) == QStringLiteral("1");
     }
-    f.Filter = filter::LoadFilterFile(app::SideFile(QStringLiteral("Filter.txt")));
+    f.Filter = filter::LoadFilterFile(app::SideFile(QStringLiteral("Filter.txt")), &f.Error);
     f.UsesResult = f.Filter.Stake().size() != 14 && (f.Filter.Hits_Min() > 0 || f.Filter.Hits_Max() < 14);
+    // A file read only in part matters whenever the condition is switched on: the lines
+    // after the failure are missing, whatever the lines before it hold.
+    if (!f.Current && !f.History) f.Error.clear();
     if (f.Filter.FilterCount() == 0) f.Current = f.History = false;
     return f;
 }
@@ -522,6 +525,10 @@ RangeRunOutput RunRangeStatistics(RangeRunInput& in, const ScanHooks& hooks) {
     }
     if (in.beforePasses) in.beforePasses();
     RangeFilter filter = ReadRangeFilter(s.FilterSwitchOn);
+    if (!filter.Error.isEmpty()) {
+        out.message = filter.Error;
+        return out;
+    }
     FirstPass pass =
         in.workingSet.empty()
             ? RangePassFolder(s.MediaRoot + QStringLiteral("toto-") + QString::number(in.currentIssue),
@@ -575,6 +582,10 @@ RangeResultTable RangeCheckIssue(const std::vector<int32_t>& issues, RangeSettin
     if (index < 0) return {};
     if (reread) reread(s);
     RangeFilter filter = ReadRangeFilter(s.FilterSwitchOn);
+    if (!filter.Error.isEmpty()) {
+        out.message = filter.Error;
+        return {};
+    }
     model::IssueRecord& rec = model::IssueTable()[size_t(index)];
     formats::RefreshIssueRecord(target, rec, 0);
     model::CalcIssueArrays(index);

@@ -75,6 +75,7 @@ struct RangeFilter {
     bool History = false;     // applies to the history issues
     bool UsesResult = false;  // its single-bet hits condition takes each issue's result
     filter::cFilter Filter;
+    QString Error;  // the condition file was read only in part (used when a switch is on)
 };
 RangeFilter ReadRangeFilter(bool switchOn);
 
