@@ -122,14 +122,6 @@ cFilter LoadFilterFile(const QString& path, QString* error) {
             const QStringList fields = line.split(u'\t');
             if (fields.size() < 2) continue;
             applyLine(f, fields);
-        } catch (const vb::Error& e) {
-            // The condition as filled so far.
-            if (error)
-                *error = QStringLiteral("过滤条件文件%1第%2行无法读取：%3")
-                             .arg(text::normalizeSeparators(path))
-                             .arg(i + 1)
-                             .arg(e.description);
-            break;
         }
     } catch (const vb::Error& e) {
         // The condition as filled so far; the caller is told where the reading ended.
