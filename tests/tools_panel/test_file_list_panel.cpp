@@ -767,6 +767,9 @@ TEST(FileListPanel, EveryRowCarriesTheFileIcon) {
         ASSERT_EQ(back.rowCount(), p.rowCount());
         for (int i = 0; i < back.rowCount(); ++i)
             EXPECT_FALSE(back.view()->topLevelItem(i)->icon(0).isNull()) << "reloaded row " << i;
+    }
+}
+
 // The list that a window writes when it closes: a write that fails (a full disk, a folder that
 // cannot be written) or a list file that cannot be deleted for an empty list is said in the main
 // window's status bar with the file and the reason, and the old file stays; a list written
