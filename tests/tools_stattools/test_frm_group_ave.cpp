@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTreeView>
@@ -243,6 +244,28 @@ TEST_F(FrmGroupAveTest, SortByColumnAndRefusedHitColumns) {
     EXPECT_FALSE(f.cmdExport->isEnabled());
     // The sort state outlives the window.
     EXPECT_EQ(stattools::groupAveMemory().sort.key, 3);
+}
+
+// Every row of the list, as a run fills it and as a sort puts it back, shows the list's small
+// icon beside its group number.
+TEST_F(FrmGroupAveTest, EveryRowShowsTheSmallIcon) {
+    fill(9);
+    frmGroupAve f(&main_);
+    f.txtSize->setText("3");
+    const auto icons = [&f] {
+        std::vector<bool> out;
+        for (int i = 0; i < f.model()->count(); ++i)
+            out.push_back(
+                !f.model()->data(f.model()->index(i, 0), Qt::DecorationRole).value<QIcon>().isNull());
+        return out;
+    };
+    f.cmdForward_MouseUp();
+    ASSERT_EQ(f.model()->count(), 3);
+    EXPECT_EQ(icons(), std::vector<bool>(3, true));
+    EXPECT_FALSE(f.model()->data(f.model()->index(0, 1), Qt::DecorationRole).isValid());
+    f.lvwStat_ColumnClick(0);
+    ASSERT_EQ(column(f, 0), QStringList({"3", "2", "1"}));
+    EXPECT_EQ(icons(), std::vector<bool>(3, true));
 }
 
 TEST_F(FrmGroupAveTest, ExportWritesFortyTwoFieldsAndReportsFailures) {

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -206,6 +207,8 @@ void frmGroupAve::buildUi() {
     lvwStat->setObjectName(QStringLiteral("lvwStat"));
     model_ = new ui::KeyedListModel(this);
     model_->setHeaders(GroupStatColumnTitles());
+    // Every row shows one small icon beside its group number.
+    model_->setIcons({style()->standardIcon(QStyle::SP_FileIcon)});
     lvwStat->setModel(model_);
     lvwStat->setItemDelegate(new GroupStatAlign(lvwStat));
     lvwStat->setRootIsDecorated(false);
@@ -400,6 +403,7 @@ void frmGroupAve::ShowGroupStat(bool withHits) {
     for (size_t i = 0; i < groupStat_.groups.size(); ++i) {
         ui::KeyedListModel::Row r;
         r.texts = GroupStatCells(groupStat_.groups[i], int32_t(i), withHits, digits);
+        r.icon = 0;
         model_->addRow(std::move(r));
     }
     model_->endBatch();
@@ -429,6 +433,7 @@ void frmGroupAve::SortGroupStatList(int column, bool descending) {
     for (const int32_t r : order) {
         ui::KeyedListModel::Row row;
         row.texts = rows[size_t(r)];
+        row.icon = 0;
         model_->addRow(std::move(row));
     }
     model_->endBatch();
