@@ -108,8 +108,10 @@ struct Cells {
             }
         }
     }
-    // The divisor of match j: the sum of its three cells rounded to a 32-bit integer.
-    int32_t divisor(int j) const { return vb::CLng(v[0][j] + v[1][j] + v[2][j]); }
+    // The divisor of match j: the sum of its three cells rounded to a 32-bit integer. The cells
+    // hold whole numbers, so the sum is exact in doubles; a sum in 32-bit floats would lose
+    // the low bits of a match with more than 2^24 bets.
+    int32_t divisor(int j) const { return vb::CLng(double(v[0][j]) + double(v[1][j]) + double(v[2][j])); }
     // Cell / divisor as a 32-bit float.
     float share(int k, int j, int32_t d) const { return static_cast<float>(double(v[k][j]) / d); }
 };
@@ -232,7 +234,7 @@ cMediaGroupA::ShareRows cMediaGroupA::DistX() const {
         if (d == 0) continue;
         for (int k = 0; k < 3; ++k)
             rows[static_cast<size_t>(j)][static_cast<size_t>(k)] =
-                static_cast<float>(double(cells.v[k][j] * 100.0f) / d);
+                static_cast<float>(static_cast<long double>(cells.v[k][j]) * 100 / d);
     }
     return rows;
 }

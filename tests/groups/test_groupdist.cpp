@@ -3,6 +3,7 @@
 // the stake distribution getters (Dist, DistX, DistA, DistZ, Dist1).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "groups/GroupDistribution.h"
@@ -341,6 +342,63 @@ TEST(GroupDist, TheShareThatMakesUpTheRestLeavesTheMatchAddingUpToOne) {
     EXPECT_EQ(z(2, 0), third);
     EXPECT_EQ(z(0, 0), rest(third, third));
     EXPECT_EQ(sum(z, 0), 1.0);
+}
+
+// The percentages of the ratio workbook with large bet counts: the cells gather as 32-bit
+// floats, but the sum of a match's three cells and each cell x 100 / sum are worked out exactly
+// before the share is stored as a 32-bit float, so no bits of a large cell are lost in between.
+TEST(GroupDist, PercentSharesOfLargeCellsAreWorkedOutExactly) {
+    const auto expected = [](const cMediaGroupA& g) {
+        std::vector<std::array<float, 3>> want(14, std::array<float, 3>{});
+        for (int j = 0; j < 14; ++j) {
+            std::array<float, 3> s{};
+            for (int32_t i = 0; i < g.Count(); ++i) {
+                const uint8_t m = g.masks(i)[size_t(j)];
+                const int32_t c = model::MaskCount[m];
+                if (c == 0) continue;
+                for (int k = 0; k < 3; ++k)
+                    if ((m >> k) & 1) s[size_t(k)] = float(double(s[size_t(k)]) + g.amountData()[i] / c);
+            }
+            const long double total = (long double)s[0] + s[1] + s[2];
+            const long double t = std::nearbyint(total);  // halves to even
+            if (t == 0) continue;
+            for (int k = 0; k < 3; ++k)
+                want[size_t(j)][size_t(k)] = float((long double)s[size_t(k)] * 100 / t);
+        }
+        return want;
+    };
+    // Single choices of "3", "1" and "0" in match 1 whose cells reach beyond 2^24 together, and
+    // beyond 2^26 / 100 each; then random groups of large bet counts.
+    std::vector<cMediaGroupA> groupsToCheck;
+    {
+        cMediaGroupA g;
+        g.AddItems(masks({{0, 1}}, 7), 9565939, "n", "a");
+        g.AddItems(masks({{0, 2}}, 7), 7971616, "n", "a");
+        g.AddItems(masks({{0, 4}}, 7), 1594323, "n", "a");
+        groupsToCheck.push_back(std::move(g));
+    }
+    std::mt19937 gen(20261219);
+    std::uniform_int_distribution<int> mask(1, 7);
+    std::uniform_int_distribution<int32_t> amount(600000, 4782969);
+    for (int n = 0; n < 40; ++n) {
+        cMediaGroupA g;
+        for (int r = 0; r < 8; ++r) {
+            MaskItems m;
+            for (auto& b : m) b = static_cast<uint8_t>(mask(gen));
+            g.AddItems(m, amount(gen), "n", "a");
+        }
+        groupsToCheck.push_back(std::move(g));
+    }
+    int differing = 0;
+    for (const cMediaGroupA& g : groupsToCheck) {
+        const auto got = g.DistX();
+        const auto want = expected(g);
+        ASSERT_EQ(got.size(), 14u);
+        for (int j = 0; j < 14; ++j)
+            for (int k = 0; k < 3; ++k)
+                if (got[size_t(j)][size_t(k)] != want[size_t(j)][size_t(k)]) ++differing;
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace test_groupdist

@@ -130,6 +130,28 @@ TEST_F(FrmDist2ExcelTest, SettingsAndATypedPatternComeBackSelected) {
     EXPECT_TRUE(g.fraIssue->optIssue[1]->isChecked());
 }
 
+TEST_F(FrmDist2ExcelTest, OpeningThePatternListIsNoLeavingOfTheBox) {
+    frmDist2Excel f(&main_);
+    leavePattern(f, "甲");
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.cboPattern->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(f.cboPattern->hasFocus());
+    // A text typed and then the list opened to look at it: the text is not taken in yet.
+    f.cboPattern->setEditText("乙");
+    f.cboPattern->showPopup();
+    QApplication::processEvents();
+    EXPECT_EQ(items(f.cboPattern), QStringList({"甲"}));
+    f.cboPattern->hidePopup();
+    QApplication::processEvents();
+    // Leaving the box for another control takes it in.
+    f.txtExclude->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(items(f.cboPattern), QStringList({"甲", "乙"}));
+    EXPECT_EQ(f.cboPattern->currentText(), "乙");
+}
+
 TEST_F(FrmDist2ExcelTest, TenStoredPatternsSelectTheEighth) {
     QString t;
     for (int i = 0; i < 10; ++i) t += QString("p%1\r\n").arg(i);

@@ -1,10 +1,12 @@
 #include "tools/stattools/frmDist2Excel.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -39,12 +41,16 @@ const QString kDist2ExcelWindowName = QStringLiteral("frmDist2Excel");
 const QString kPatternSideFile = QStringLiteral("Tusvell.txt");
 
 // Calls the window's focus-leave step when the pattern box or its text box loses the focus.
+// Opening the box's own list is no leaving: the focus comes back when the list closes.
 class PatternFocusOut : public QObject {
 public:
     PatternFocusOut(QObject* parent, std::function<void()> onLeave)
         : QObject(parent), onLeave_(std::move(onLeave)) {}
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::FocusOut && onLeave_) onLeave_();
+        if (e->type() == QEvent::FocusOut && onLeave_ &&
+            static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason &&
+            !QApplication::activePopupWidget())
+            onLeave_();
         return QObject::eventFilter(o, e);
     }
 
