@@ -104,8 +104,9 @@ void applyLine(cFilter& f, const QStringList& fields) {
 
 }  // namespace
 
-cFilter LoadFilterFile(const QString& path) {
+cFilter LoadFilterFile(const QString& path, std::optional<vb::Error>* cut) {
     cFilter f;
+    if (cut) cut->reset();
     if (path.isEmpty() || !text::fileExistsCi(path)) return f;
     const QFileInfo fi(text::normalizeSeparators(path));
     bool ok = false;
@@ -119,8 +120,9 @@ cFilter LoadFilterFile(const QString& path) {
             if (fields.size() < 2) continue;
             applyLine(f, fields);
         }
-    } catch (const vb::Error&) {
+    } catch (const vb::Error& e) {
         // The condition as filled so far.
+        if (cut) *cut = e;
     }
     return f;
 }

@@ -10,14 +10,17 @@
 // number, or two numbers joined by ","; either may be left out, either order).
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "filter/cFilter.h"
+#include "platform/vb/VbError.h"
 
 namespace filter {
 
 // A new condition filled from the file; all defaults when the file does not exist or is
 // empty. An error while reading (a number too large for its field) ends the reading: the
-// condition comes back as filled so far.
-cFilter LoadFilterFile(const QString& path);
+// condition comes back as filled so far, and the error is kept in *cut when it is given (a
+// caller that must not work under a cut condition raises it).
+cFilter LoadFilterFile(const QString& path, std::optional<vb::Error>* cut = nullptr);
 
 }  // namespace filter

@@ -419,6 +419,41 @@ TEST_F(FrmVostridTest, MinimumsBeyondALongEndTheRun) {
     f.close();
 }
 
+// 过滤 ticked: a condition file whose reading was cut by a number beyond a Long (the filter
+// dialog writes bounds as typed) ends the run with the overflow, instead of scanning under the
+// conditions read before the cut and saying the statistics are done; unticked, it plays no part.
+TEST_F(FrmVostridTest, ConditionFileCutByAnOverflowEndsAFilteredRun) {
+    frmVostridDC f(&main_);
+    const auto authorsShown = [&] {
+        QStringList a;
+        for (int c = 1; c < f.grdHits->cols(); ++c) a << f.grdHits->text(0, c);
+        return a;
+    };
+    const auto runWith = [&](const QString& conditions, bool ticked) {
+        ASSERT_TRUE(text::writeTextAtomic(mediafilter::FilterSettingPath(), conditions));
+        f.cmdFilter_Click();
+        f.chkFilter->setChecked(ticked);
+        f.authors().Clear();
+        run(f);
+    };
+    runWith(QStringLiteral("媒体作者\t^甲$\r\n"), true);
+    ASSERT_EQ(main_.panelText, QStringLiteral("媒体命中统计完毕。"));
+    ASSERT_EQ(authorsShown(), QStringList{QStringLiteral("甲")});
+
+    const QString cut[] = {QStringLiteral("注数范围\t1,99999999999\r\n媒体作者\t^乙$\r\n"),
+                           QStringLiteral("媒体作者\t^乙$\r\n胜局\t-99999999999\r\n")};
+    for (const QString& conditions : cut) {
+        runWith(conditions, true);
+        EXPECT_EQ(main_.panelText, QStringLiteral("溢出")) << conditions.toStdString();
+        EXPECT_EQ(authorsShown(), QStringList{QStringLiteral("甲")}) << conditions.toStdString();
+        EXPECT_FALSE(f.busy());
+    }
+    runWith(cut[0], false);
+    EXPECT_EQ(main_.panelText, QStringLiteral("媒体命中统计完毕。"));
+    EXPECT_EQ(authorsShown(), (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
+    f.close();
+}
+
 TEST_F(FrmVostridTest, CommandsWithNothingToWorkOnSayWhy) {
     frmVostridDC f(&main_);
     ASSERT_EQ(f.authors().count(), 0);

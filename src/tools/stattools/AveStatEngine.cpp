@@ -45,7 +45,7 @@ IssueHitValues RowValues(const IssueHitStat& row, float noWinnerPrize) {
 
 AveStatFilter LoadAveStatFilter(const QString& path) {
     AveStatFilter f;
-    f.condition = filter::LoadFilterFile(path);
+    f.condition = filter::LoadFilterFile(path, &f.cut);
     f.hitsByResult = f.condition.Stake().size() != size_t(model::kMatches) &&
                      (f.condition.Hits_Min() > 0 || f.condition.Hits_Max() < 14);
     return f;

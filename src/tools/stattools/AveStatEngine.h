@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "filter/cFilter.h"
+#include "platform/vb/VbError.h"
 
 namespace model {
 class cQuarnelby;
@@ -53,6 +54,7 @@ IssueHitValues RowValues(const IssueHitStat& row, float noWinnerPrize);
 struct AveStatFilter {
     filter::cFilter condition;
     bool hitsByResult = false;
+    std::optional<vb::Error> cut;  // the error that ended the reading of the file, if any
 };
 AveStatFilter LoadAveStatFilter(const QString& path);
 // Whether one media passes; every media passes with the switch off.

@@ -98,11 +98,13 @@ void frmVostridDC::cmdStat_MouseUp() {
     s.games = opt14R9[1]->isChecked() ? 9 : 14;
     s.method = optMethod[1]->isChecked() ? kLowest : optMethod[2]->isChecked() ? kHighest : kDiscard;
     // Both minimums are read with the run's other settings, after the issue check: a number
-    // beyond a Long ends the run there, before the scan.
+    // beyond a Long ends the run there, before the scan. So does, with 过滤 ticked, a condition
+    // file whose reading such a number cut short: the run never filters with part of it.
     int32_t mediaMin = 0;
     s.issueMinimum = [this, &mediaMin] {
         const int32_t issues = issueMinimum();
         mediaMin = mediaMinimum();
+        if (chkFilter->isChecked() && filter_.cut) throw *filter_.cut;
         return issues;
     };
     s.filterOn = chkFilter->isChecked() && filter_.condition.FilterCount() > 0;
