@@ -10,8 +10,10 @@
 // number, or two numbers joined by ","; either may be left out, either order).
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "filter/cFilter.h"
+#include "platform/vb/VbError.h"
 
 namespace filter {
 

@@ -190,7 +190,7 @@ TEST_F(FrmVostridTest, RunKeepsTheWindowOpenAndFillsTheDisplays) {
         EXPECT_TRUE(f.isVisible());
     };
     run(f);
-    EXPECT_EQ(turns, 4);  // three media files and the author pass
+    EXPECT_EQ(turns, 6);  // three media files, the author pass and the two author summaries
     EXPECT_TRUE(f.isVisible());
     EXPECT_FALSE(f.busy());
     EXPECT_EQ(main_.panelText, QStringLiteral("媒体命中统计完毕。"));
@@ -416,6 +416,69 @@ TEST_F(FrmVostridTest, MinimumsBeyondALongEndTheRun) {
     EXPECT_EQ(main_.panelText, QStringLiteral("媒体命中统计完毕。"));
     EXPECT_EQ(authorsShown(), (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
     EXPECT_EQ(fewestMedia(), QStringLiteral("1"));
+    f.close();
+}
+
+// 过滤 ticked: a condition file whose reading was cut by a number beyond a Long (the filter
+// dialog writes bounds as typed) ends the run with the overflow, instead of scanning under the
+// conditions read before the cut and saying the statistics are done; unticked, it plays no part.
+TEST_F(FrmVostridTest, ConditionFileCutByAnOverflowEndsAFilteredRun) {
+    frmVostridDC f(&main_);
+    const auto authorsShown = [&] {
+        QStringList a;
+        for (int c = 1; c < f.grdHits->cols(); ++c) a << f.grdHits->text(0, c);
+        return a;
+    };
+    const auto runWith = [&](const QString& conditions, bool ticked) {
+        ASSERT_TRUE(text::writeTextAtomic(mediafilter::FilterSettingPath(), conditions));
+        f.cmdFilter_Click();
+        f.chkFilter->setChecked(ticked);
+        f.authors().Clear();
+        run(f);
+    };
+    runWith(QStringLiteral("媒体作者\t^甲$\r\n"), true);
+    ASSERT_EQ(main_.panelText, QStringLiteral("媒体命中统计完毕。"));
+    ASSERT_EQ(authorsShown(), QStringList{QStringLiteral("甲")});
+
+    const QString cut[] = {QStringLiteral("注数范围\t1,99999999999\r\n媒体作者\t^乙$\r\n"),
+                           QStringLiteral("媒体作者\t^乙$\r\n胜局\t-99999999999\r\n")};
+    for (const QString& conditions : cut) {
+        runWith(conditions, true);
+        EXPECT_TRUE(main_.panelText.startsWith(QStringLiteral("过滤条件文件第")))
+            << main_.panelText.toStdString();
+        EXPECT_TRUE(main_.panelText.contains(QStringLiteral("溢出"))) << main_.panelText.toStdString();
+        EXPECT_EQ(authorsShown(), QStringList{QStringLiteral("甲")}) << conditions.toStdString();
+        EXPECT_FALSE(f.busy());
+    }
+    runWith(cut[0], false);
+    EXPECT_EQ(main_.panelText, QStringLiteral("媒体命中统计完毕。"));
+    EXPECT_EQ(authorsShown(), (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
+    f.close();
+}
+
+// The displays hand the message loop a turn as they fill, each after its first author (and
+// every tenth after), with the bar moved to that author: the author summaries, the comparison's
+// difference pass and the filling of its grid.
+TEST_F(FrmVostridTest, SummariesAndComparisonYieldAsTheyFill) {
+    Put(2009001, QStringLiteral("c.txt"), {MediaLine(QStringLiteral("丙"), HitItems(kR1, 7))});
+    frmVostridDC f(&main_);
+    QStringList turns;
+    f.onRunYield = [&] {
+        if (main_.progressCaption != QStringLiteral("媒体命中统计"))
+            turns << main_.progressCaption + QLatin1Char(':') + QString::number(main_.progressValue);
+    };
+    run(f);
+    ASSERT_EQ(main_.panelText, QStringLiteral("媒体命中统计完毕。"));
+    EXPECT_EQ(turns, (QStringList{QStringLiteral("显示统计结果:1"), QStringLiteral("显示统计结果:1")}));
+    run(f);  // the comparison needs a run that started with checked authors
+    turns.clear();
+    f.lvwAuthor_ItemClick(0);
+    ASSERT_FALSE(f.comparedAuthor().isEmpty());
+    f.cmdDiff_MouseUp();
+    ASSERT_EQ(main_.panelText, QStringLiteral("媒体命中对比统计完毕。"));
+    EXPECT_EQ(turns,
+              (QStringList{QStringLiteral("对比统计，计算差值:2"), QStringLiteral("对比统计，显示结果:2")}));
+    EXPECT_EQ(f.grdDiff->cols(), 3);
     f.close();
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "filter/cFilter.h"
+#include "platform/vb/VbError.h"
 
 namespace model {
 class cQuarnelby;

@@ -48,7 +48,8 @@ int32_t TopCountThreshold(std::span<const int32_t> record, int32_t rank) {
     return 0;
 }
 
-AuthorSummary SummariseAuthors(const HistoryState& state, const QColor& infoBack, MainServices* main) {
+AuthorSummary SummariseAuthors(const HistoryState& state, const QColor& infoBack, MainServices* main,
+                               const std::function<void()>& yield) {
     AuthorSummary out;
     const int32_t n = int32_t(state.ChosenIssues.size()) - 1;
     const int32_t a = state.AuthorHits.size();
@@ -79,6 +80,7 @@ AuthorSummary SummariseAuthors(const HistoryState& state, const QColor& infoBack
                   QString::number(r[size_t(n + 16)]) + QLatin1Char('-') + QString::number(r[size_t(n + 17)]));
         g.setBack(n + 4, c, infoBack);
         if (main) main->SetProgress(c);
+        if (c % 10 == 1 && yield) yield();
     }
     if (main) main->StopProgress();
 
@@ -102,6 +104,7 @@ AuthorSummary SummariseAuthors(const HistoryState& state, const QColor& infoBack
             if (ch >= t) d.setFore(h + 1, c, kRedFore);
         }
         if (main) main->SetProgress(c);
+        if (c % 10 == 1 && yield) yield();
     }
     if (main) main->StopProgress();
     return out;
@@ -192,7 +195,8 @@ MediaSummary SummariseMedia(const MediaFileTable& files, int32_t mediaMinimum) {
 }
 
 DiffTable CompareAuthorHits(const AuthorHitTable& hits, const std::vector<int32_t>& chosen,
-                            const QString& reference, MainServices* main) {
+                            const QString& reference, MainServices* main,
+                            const std::function<void()>& yield) {
     DiffTable out;
     if (reference.isEmpty() || hits.isEmpty() || chosen.empty() || !hits.contains(reference)) return out;
     const int32_t n = std::min<int32_t>(int32_t(chosen.size()), hits.issueCount());
@@ -212,6 +216,7 @@ DiffTable CompareAuthorHits(const AuthorHitTable& hits, const std::vector<int32_
         out.counts.push_back(c);
         out.names << hits.keyAt(i);
         if (main) main->SetProgress(i + 1);
+        if (i % 10 == 1 && yield) yield();
     }
     if (main) main->StopProgress();
     return out;

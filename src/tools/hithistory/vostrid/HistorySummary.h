@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -30,9 +31,10 @@ struct AuthorSummary {
     int32_t authors = 0;
 };
 // The authors of `AuthorHits` in `AuthorOrder` order, one column each. Both grids stay empty
-// (0 x 0) without a chosen issue or an author.
+// (0 x 0) without a chosen issue or an author. `yield` is called after the 1st, 11th, 21st,
+// ... author of each grid.
 AuthorSummary SummariseAuthors(const HistoryState& state, const QColor& infoBack,
-                               MainServices* main = nullptr);
+                               MainServices* main = nullptr, const std::function<void()>& yield = {});
 
 // The bounds of the per-file figures: [0] minimum, [1] maximum, [2] sum, each over the
 // slots 0..14 (hit levels), 15 (media count), 16..18 (average hits, deviation, mathematical
@@ -64,8 +66,10 @@ struct DiffTable {
     std::vector<std::array<int32_t, 17>> counts;
     bool isEmpty() const { return names.isEmpty(); }
 };
+// `yield` is called after the other author at record position 1, 11, 21, ...
 DiffTable CompareAuthorHits(const AuthorHitTable& hits, const std::vector<int32_t>& chosen,
-                            const QString& reference, MainServices* main = nullptr);
+                            const QString& reference, MainServices* main = nullptr,
+                            const std::function<void()>& yield = {});
 // 18 rows: the names, then "-8" .. "8" with each author's shares.
 GridCells DiffCells(const DiffTable& table);
 

@@ -145,6 +145,7 @@ private:
     int32_t mediaMinimum() const;
     int32_t issueMinimum() const;
     void showSummaries(int32_t mediaMinimum);
+    void runTurn();  // one turn of the message loop during a run (and the test's hook)
     void showMediaSummary(int32_t mediaMinimum);
     void fitDistColumns();
     void exportGrid(int which);

@@ -15,6 +15,7 @@
 #include "platform/ui/KeyedListModel.h"
 #include "platform/ui/ListViewHelpers.h"
 #include "platform/ui/UiYield.h"
+#include "platform/vb/VbError.h"
 #include "tools/hithistory/vostrid/HistoryTables.h"
 #include "tools/hithistory/vostrid/HitRangeExports.h"
 #include "tools/hithistory/vostrid/frmVostridDC.h"
@@ -98,11 +99,15 @@ void frmVostridDC::cmdStat_MouseUp() {
     s.games = opt14R9[1]->isChecked() ? 9 : 14;
     s.method = optMethod[1]->isChecked() ? kLowest : optMethod[2]->isChecked() ? kHighest : kDiscard;
     // Both minimums are read with the run's other settings, after the issue check: a number
-    // beyond a Long ends the run there, before the scan.
+    // beyond a Long ends the run there, before the scan. So does, with 过滤 ticked, a condition
+    // file whose reading such a number cut short: the run never filters with part of it.
     int32_t mediaMin = 0;
     s.issueMinimum = [this, &mediaMin] {
         const int32_t issues = issueMinimum();
         mediaMin = mediaMinimum();
+        // The reading's own text names the file, the line and the reason.
+        if (chkFilter->isChecked() && !filter_.error.isEmpty())
+            throw vb::Error(6, QStringLiteral("QuarnelbyCenter.frmVostridDC"), filter_.error);
         return issues;
     };
     s.filterOn = chkFilter->isChecked() && filter_.condition.FilterCount() > 0;
@@ -116,10 +121,7 @@ void frmVostridDC::cmdStat_MouseUp() {
         ScanHooks hooks;
         hooks.main = main_;
         hooks.stop = &stopFlag();
-        hooks.yield = [this] {
-            ui::yield();
-            if (onRunYield) onRunYield();
-        };
+        hooks.yield = [this] { runTurn(); };
         RunOutcome outcome;
         {
             const ui::RedrawLock redraw(lvwAuthor);
@@ -132,9 +134,14 @@ void frmVostridDC::cmdStat_MouseUp() {
     });
 }
 
+void frmVostridDC::runTurn() {
+    ui::yield();
+    if (onRunYield) onRunYield();
+}
+
 void frmVostridDC::showSummaries(int32_t mediaMinimum) {
     try {
-        const AuthorSummary a = SummariseAuthors(state_, InfoBackColor(), main_);
+        const AuthorSummary a = SummariseAuthors(state_, InfoBackColor(), main_, [this] { runTurn(); });
         ShowCells(grdHits, a.hits);
         ShowCells(grdDist, a.dist);
         if (SSTab->currentIndex() == 2) SSTab->setCurrentIndex(0);
@@ -185,10 +192,26 @@ void frmVostridDC::cmdDiff_MouseUp() {
     kit::RunScope run(*this, kit::Reporter::Main(main_));
     if (!run) return;
     run.exec([&] {
-        const DiffTable t = CompareAuthorHits(state_.AuthorHits, state_.ChosenIssues, comparedAuthor_, main_);
+        const DiffTable t = CompareAuthorHits(state_.AuthorHits, state_.ChosenIssues, comparedAuthor_, main_,
+                                              [this] { runTurn(); });
         if (t.isEmpty()) return;
-        if (main_) main_->StartProgress(int32_t(t.names.size()), true, QStringLiteral("对比统计，显示结果"));
-        ShowCells(grdDiff, DiffCells(t));
+        const int32_t m = int32_t(t.names.size());
+        if (main_) main_->StartProgress(m, true, QStringLiteral("对比统计，显示结果"));
+        const GridCells cells = DiffCells(t);
+        {
+            // Column by column, the bar following, with a turn after the 2nd, 12th, ... column.
+            const ui::RedrawLock redraw(grdDiff);
+            grdDiff->clear();
+            grdDiff->setRows(cells.rows);
+            grdDiff->setCols(cells.cols);
+            for (int c = 0; c <= m; ++c) {
+                for (int r = 0; r < cells.rows; ++r) grdDiff->setText(r, c, cells.text(r, c));
+                if (c == 0) continue;
+                if (main_) main_->SetProgress(c);
+                if ((c - 1) % 10 == 1) runTurn();
+            }
+            grdDiff->AutoFitGridColumns(0);
+        }
         SSTab->setCurrentIndex(2);
         SSTab->setTabText(2, QStringLiteral("各媒体命中-") + comparedAuthor_ + QStringLiteral("命中"));
         if (main_) main_->StopProgress();
