@@ -419,7 +419,7 @@ void IssueChooser::cmdRightImport() {
     req.title = QStringLiteral("打开期号文件");
     req.fileName = last;
     req.filters = {{QStringLiteral("期号文件(*.issue;*.txt)"), QStringLiteral("*.issue;*.txt")},
-                   {QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")}};
+                   {setup_.importAllFiles, QStringLiteral("*.*")}};
     req.defaultExt = QStringLiteral("issue");
     req.mustExist = true;
     const ui::FileDialogResult r = ui::dialogs().getOpenFileName(req);

@@ -46,6 +46,8 @@ struct ChooserSetup {
     bool alignCountsRight = true;
     // The small icon of every issue row (none when null).
     QIcon rowIcon;
+    // The description of the import dialog's catch-all filter entry (windows word it apart).
+    QString importAllFiles = QStringLiteral("所有文件 (*.*)");
     // Shown while an import reads its file (none when empty).
     QString importNotice;
     // Memory kept elsewhere (for the program run); null: the chooser keeps its own, which

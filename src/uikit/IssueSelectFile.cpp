@@ -9,6 +9,7 @@
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbMath.h"
 #include "platform/vb/VbNumeric.h"
+#include "util/RangeTexts.h"
 #include "util/TextHelpers.h"
 
 namespace issueselect {
@@ -141,18 +142,18 @@ bool GetRange(const QString& xyStr, float& xx, float& yy) {
     xx = -1e9f;
     yy = 1e9f;
     if (p.size() == 1) {
-        const auto v = vb::parseNumber(p[0]);
+        const auto v = util::ParseDecimal(p[0]);
         if (!v) return false;
         xx = yy = float(*v);
         return true;
     }
     if (p.size() != 2) return false;
     bool any = false;
-    if (const auto a = vb::parseNumber(p[0])) {
+    if (const auto a = util::ParseDecimal(p[0])) {
         xx = float(*a);
         any = true;
     }
-    if (const auto b = vb::parseNumber(p[1])) {
+    if (const auto b = util::ParseDecimal(p[1])) {
         yy = float(*b);
         any = true;
     }

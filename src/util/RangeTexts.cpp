@@ -127,6 +127,29 @@ bool GetRange(const QString& text, int32_t& min, int32_t& max) {
     }
 }
 
+std::optional<double> ParseDecimal(const QString& text) {
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    if (i < n && (t[i] == u'+' || t[i] == u'-')) ++i;
+    qsizetype digits = 0;
+    while (i < n && t[i].isDigit() && t[i].unicode() < 128) ++i, ++digits;
+    if (i < n && t[i] == u'.') {
+        ++i;
+        while (i < n && t[i].isDigit() && t[i].unicode() < 128) ++i, ++digits;
+    }
+    if (digits == 0) return std::nullopt;
+    if (i < n && (t[i] == u'e' || t[i] == u'E')) {
+        ++i;
+        if (i < n && (t[i] == u'+' || t[i] == u'-')) ++i;
+        qsizetype e = 0;
+        while (i < n && t[i].isDigit() && t[i].unicode() < 128) ++i, ++e;
+        if (e == 0) return std::nullopt;
+    }
+    if (i != n) return std::nullopt;
+    return t.toDouble();
+}
+
 bool GetDecimalRange(const QString& text, float& min, float& max) {
     QString t = text;
     t.remove(u'+');

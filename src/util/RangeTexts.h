@@ -65,6 +65,11 @@ bool GetRange(const QString& text, int32_t& min, int32_t& max);
 // whose runs end through their own error path on it).
 bool GetRangeOrOverflow(const QString& text, int32_t& min, int32_t& max);
 
+// A number in decimal notation (a sign, digits, a decimal point, an exponent with "E"),
+// blanks around it allowed; no hex, octal or "D" forms, no thousands separators. Nothing
+// when the text is not such a number.
+std::optional<double> ParseDecimal(const QString& text);
+
 // Decimal range of the margins, limits and average conditions: every "+" removed; a text with
 // "-" and no "," reads every "-" as "," (so "3-5" is 3..5 while "-1,+2" keeps its minus and
 // is -1..2, and a lone "-2" is refused); then one number sets both bounds and two numbers

@@ -165,6 +165,36 @@ TEST_F(OmbrastIssuesTest, ImportExportAndTheChosenListFile) {
     EXPECT_TRUE(QFile::exists(frmOmbrast::LeftIssueFile()));
 }
 
+// The two dialogs of the chosen list, as this window words them: its import filter writes
+// "所有文件(*.*)" without the blank that the export filter has.
+TEST_F(OmbrastIssuesTest, ImportAndExportDialogTexts) {
+    frmOmbrast w(&main_);
+    issueselect::IssueChooser& c = *w.chooser();
+    c.setLeftRows(someRows());
+    c.cmdAddAll();
+    dialogs_.queueSave(QString());
+    c.cmdRightExport();
+    dialogs_.queueOpen(QStringList{});
+    c.cmdRightImport();
+    ASSERT_EQ(dialogs_.saveRequests.size(), 1);
+    ASSERT_EQ(dialogs_.openRequests.size(), 1);
+    const ui::FileDialogRequest& save = dialogs_.saveRequests[0];
+    const ui::FileDialogRequest& open = dialogs_.openRequests[0];
+    EXPECT_EQ(save.title, QStringLiteral("导出期号数据"));
+    EXPECT_EQ(save.filters,
+              (QList<ui::FileFilter>{{QStringLiteral("期号文件(*.issue)"), QStringLiteral("*.issue")},
+                                     {QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")}}));
+    EXPECT_EQ(save.defaultExt, QStringLiteral("issue"));
+    EXPECT_TRUE(save.overwritePrompt);
+    EXPECT_EQ(open.title, QStringLiteral("打开期号文件"));
+    EXPECT_EQ(open.filters, (QList<ui::FileFilter>{
+                                {QStringLiteral("期号文件(*.issue;*.txt)"), QStringLiteral("*.issue;*.txt")},
+                                {QStringLiteral("所有文件(*.*)"), QStringLiteral("*.*")}}));
+    EXPECT_EQ(open.defaultExt, QStringLiteral("issue"));
+    EXPECT_TRUE(open.mustExist);
+    w.close();
+}
+
 TEST_F(OmbrastIssuesTest, CopyButtonsAndRangeTexts) {
     ASSERT_TRUE(text::writeLinesAtomic(issueselect::MoneyHistoryFile(),
                                        {QStringLiteral("0-501"), QStringLiteral("0-501")}));
@@ -268,7 +298,12 @@ TEST(OmbrastRangeTexts, OffsetAndHitRanges) {
                            {"-11", true, -1000000000, 11},
                            {"", false, 7, 7},
                            {"x", false, -1000000000, 1000000000},
-                           {"1-2-3", false, -1000000000, 1000000000}};
+                           {"1-2-3", false, -1000000000, 1000000000},
+                           // decimal notation only, as for the offset
+                           {" 1e1 ", true, 10, 10},
+                           {"&H10", false, -1000000000, 1000000000},
+                           {"1D2", false, -1000000000, 1000000000},
+                           {"8-&HB", true, 8, 1000000000}};
     for (const LngCase& k : lng) {
         int32_t lo = 7, hi = 7;
         EXPECT_EQ(ombrast::GetRangeLng(QString::fromUtf8(k.text), lo, hi), k.ok) << k.text;

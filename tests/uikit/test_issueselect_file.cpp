@@ -100,6 +100,11 @@ TEST(IssueSelectFile, Ranges) {
         {"1-2-3", false, -1e9f, 1e9f},
         {"abc", false, -1e9f, 1e9f},
         {"", false, 7, 7},
+        // decimal notation only: a hex or "D"-exponent part is no number
+        {"1e1-3E1", true, 10, 30},
+        {"&H10", false, -1e9f, 1e9f},
+        {"1D2", false, -1e9f, 1e9f},
+        {"10-&H20", true, 10, 1e9f},
     };
     for (const Case& c : cases) {
         float xx = 7, yy = 7;

@@ -5,6 +5,7 @@
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbMath.h"
 #include "platform/vb/VbNumeric.h"
+#include "util/RangeTexts.h"
 
 namespace ombrast {
 
@@ -44,18 +45,18 @@ bool GetRangeLng(const QString& text, int32_t& lo, int32_t& hi) {
     hi = 1000000000;
     try {
         if (p.size() == 1) {
-            const auto v = vb::parseNumber(p[0]);
+            const auto v = util::ParseDecimal(p[0]);
             if (!v) return false;
             lo = hi = vb::CLng(*v);
             return true;
         }
         if (p.size() != 2) return false;
         bool any = false;
-        if (const auto a = vb::parseNumber(p[0])) {
+        if (const auto a = util::ParseDecimal(p[0])) {
             lo = vb::CLng(*a);
             any = true;
         }
-        if (const auto b = vb::parseNumber(p[1])) {
+        if (const auto b = util::ParseDecimal(p[1])) {
             hi = vb::CLng(*b);
             any = true;
         }

@@ -146,6 +146,7 @@ void frmOmbrast::buildUi() {
     setup.layout.sixFields = false;
     setup.alignCountsRight = false;  // both lists keep every column left-aligned
     setup.rowIcon = st->standardIcon(QStyle::SP_FileIcon);
+    setup.importAllFiles = QStringLiteral("所有文件(*.*)");
     chooser_ = new issueselect::IssueChooser(services_, setup, this);
     chooser_->setObjectName(QStringLiteral("chooser"));
     root->addWidget(chooser_, 2);
