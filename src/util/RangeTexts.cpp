@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -147,7 +148,16 @@ std::optional<double> ParseDecimal(const QString& text) {
         if (e == 0) return std::nullopt;
     }
     if (i != n) return std::nullopt;
-    return t.toDouble();
+    // Only ASCII is left here; from_chars reads it without the locale ("1." and ".5" alike).
+    const QByteArray bytes = t.toLatin1();
+    const char* first = bytes.constData();
+    const char* last = first + bytes.size();
+    const bool minus = *first == '-';
+    if (*first == '+' || minus) ++first;
+    double v = 0;
+    if (std::from_chars(first, last, v).ec == std::errc::result_out_of_range)
+        v = bytes.contains("e-") || bytes.contains("E-") ? 0.0 : HUGE_VAL;  // below or beyond a Double
+    return minus ? -v : v;
 }
 
 bool GetDecimalRange(const QString& text, float& min, float& max) {

@@ -105,6 +105,7 @@ TEST(IssueSelectFile, Ranges) {
         {"&H10", false, -1e9f, 1e9f},
         {"1D2", false, -1e9f, 1e9f},
         {"10-&H20", true, 10, 1e9f},
+        {".5-1.", true, 0.5f, 1},
     };
     for (const Case& c : cases) {
         float xx = 7, yy = 7;
