@@ -19,8 +19,10 @@
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TestSupport.h"
+#include "support/TurnInterference.h"
 #include "tools/classify/frmPrelund.h"
 #include "tools/classify/frmPrelund2020.h"
+#include "tools/kit/SharedHold.h"
 #include "tools/panel/FileListPanel.h"
 
 namespace test_frm_prelund {
@@ -108,6 +110,30 @@ TEST_F(FrmPrelundTest, CountSettingsBrowseAndRun) {
     w.show();
     w.close();
     EXPECT_EQ(settings::GetSetting("Prelund_txtFolder"), dir.path());
+}
+
+// The loader hands the message loop turns while it reads a long set; the ratings that follow
+// use the current issue and its records, which another window must not change meanwhile.
+TEST_F(FrmPrelundTest, TheIssueIsHeldWhileTheSetLoads) {
+    const QString f = dir.path() + "/long.txt";
+    putBytes(f, QByteArray("33333333333333\r\n11111111111111\r\n").repeated(2000));
+    frmPrelund w(&main);
+    child<QLineEdit>(w, "txtFileName")->setText(f);
+    child<QLineEdit>(w, "txtFolder")->setText(dir.path());
+    QString issueRefusal, tableRefusal;
+    {
+        testing_support::AtFirstTurn at([&] {
+            issueRefusal = kit::Refusal(kit::Shared::CurrentIssue);
+            tableRefusal = kit::Refusal(kit::Shared::IssueTable);
+        });
+        w.cmdMerge();
+        ASSERT_TRUE(at.fired());
+    }
+    EXPECT_TRUE(issueRefusal.contains(QStringLiteral("Prelund定制分类"))) << issueRefusal.toStdString();
+    EXPECT_TRUE(tableRefusal.contains(QStringLiteral("Prelund定制分类"))) << tableRefusal.toStdString();
+    EXPECT_EQ(main.panelText, "单注集合分类并保存完毕。");
+    EXPECT_TRUE(QFile::exists(dir.path() + "/long-A(2).txt"));
+    EXPECT_TRUE(kit::Refusal(kit::Shared::CurrentIssue).isEmpty());
 }
 
 TEST_F(FrmPrelundTest, TheBatchWindow) {

@@ -96,9 +96,11 @@ void frmPrelund::showCount() {
 }
 
 void frmPrelund::cmdMerge() {
-    if (busy()) return;
-    ui::BusyGuard guard(busyFlag());
-    const kit::BusyNotice notice(*this, main_);
+    // The loader hands the message loop turns on long sets; the ratings after it read the
+    // current issue and its records, so both stay held for the whole run.
+    kit::RunScope run(*this, kit::Reporter::Main(main_),
+                      kit::Uses{kit::Shared::CurrentIssue | kit::Shared::IssueTable});
+    if (!run) return;
     PrelundHooks h;
     MainServices* m = main_;
     h.status = [m](const QString& t) {
