@@ -308,4 +308,59 @@ TEST_F(FrmCorvelStatTest, BatchComparisonOverIssues) {
     app::SetStoreRoot(saved);
 }
 
+// Esc stops only the per-file pass of the batch hit statistics: the comparisons, the batch
+// comparisons and the display phase run to their end and end with their plain texts.
+TEST_F(FrmCorvelStatTest, EscStopsOnlyThePerFilePass) {
+    const QString root = dir.path() + "/Media/";
+    const QString saved = app::StoreRoot();
+    app::SetStoreRoot(root);
+    putBytes(root + "toto-2011001/toto-2011001-result.txt", "3-3-3-3-3-3-3-3-3-3-3-3-3-3\r\n");
+    const QString a = root + "toto-2011001/专家A-2011001(4).txt";
+    const QString b = root + "toto-2011001/专家B-2011001(2).txt";
+    putBytes(a, fileOfHits({14, 13, 13, 10}));
+    putBytes(b, fileOfHits({14, 14}));
+    model::SetIssueList({2011001});
+    model::setCurrentIssueIndex(0);
+
+    frmCorvelStat w(&main);
+    main.window = &w;
+    w.show();
+    w.fileList()->addPaths({a, b}, false);
+    child<QCheckBox>(w, "chkGames_0")->setChecked(true);
+    child<QCheckBox>(w, "chkGames_1")->setChecked(true);
+    const QString out = dir.path() + "/out";
+    child<QLineEdit>(w, "txtOutput")->setText(out);
+    child<QRadioButton>(w, "optIssue_0")->setChecked(true);
+    child<QLineEdit>(w, "txtIssue")->setText("2011001-2011001");
+    w.cmdStat();  // the per-file pass, so that the next 批量统计 only shows
+    ASSERT_FALSE(w.listChanged());
+
+    const struct {
+        const char* button;
+        std::function<void()> run;
+        QString done;
+    } cases[] = {
+        {"对比(绝对值)", [&] { w.cmdDist(); }, "媒体对比(绝对值)统计完毕"},
+        {"对 比", [&] { w.cmdDistVal(); }, "媒体对比(非绝对值)统计完毕"},
+        {"批量统计 (display phase)", [&] { w.cmdStat(); }, "批量媒体统计完毕"},
+        {"批量对比(绝对值)", [&] { w.cmdDistBat(); }, "批量对比分布统计完毕。"},
+        {"批量对比", [&] { w.cmdDistValBat(); }, "批量对比(非绝对值)统计完毕。"},
+    };
+    for (const auto& c : cases) {
+        QDir(out).removeRecursively();
+        for (int row = 0; row < 2; ++row) w.fileList()->view()->topLevelItem(row)->setText(2, QString());
+        main.panelText.clear();
+        main.escAt = 1;
+        c.run();
+        main.escAt = -1;
+        EXPECT_EQ(main.panelText, c.done) << c.button;
+        EXPECT_FALSE(w.busyFlag()) << c.button;
+    }
+    // The last listed file was compared after the Esc.
+    EXPECT_EQ(text::fromGbk(testing_support::fileBytes(out + "/专家B-2011001(2)_两两差_-1,0,1.txt")),
+              "期号\t-1,0,1\r\n\r\n2011001\t100.00%\r\n\r\n最小值\t100.00%\r\n最大值\t100.00%\r\n");
+    EXPECT_FALSE(w.listChanged());
+    app::SetStoreRoot(saved);
+}
+
 }  // namespace test_frm_corvel_stat

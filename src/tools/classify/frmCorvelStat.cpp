@@ -228,6 +228,12 @@ void frmCorvelStat::cmdBrowse() {
     kit::BrowseGenOutputFolder(this, txtOutput_, QStringLiteral("请选择媒体筛选结果存放目录："), true);
 }
 
+void frmCorvelStat::ignoreStop() {
+    // Only the per-file pass of the batch hit statistics stops on Esc; a run that went to its
+    // end does not say it was stopped.
+    stopFlag() = false;
+}
+
 void frmCorvelStat::setCell(int row, const QString& text) {
     if (QTreeWidgetItem* item = list_->view()->topLevelItem(row)) item->setText(2, text);
 }
@@ -274,6 +280,7 @@ void frmCorvelStat::compare(bool signedFamily) {
             ui::yield();
         }
         list_->fitColumns();
+        ignoreStop();
         run.setStatus(signedFamily ? QStringLiteral("媒体对比(非绝对值)统计完毕")
                                    : QStringLiteral("媒体对比(绝对值)统计完毕"));
     });
@@ -325,6 +332,7 @@ void frmCorvelStat::cmdStat() {
             ui::yield();
         }
         list_->fitColumns();
+        ignoreStop();
         run.setStatus(QStringLiteral("批量媒体统计完毕"));
     });
     lblProgress_->hide();
@@ -390,6 +398,7 @@ void frmCorvelStat::batchCompare(bool signedFamily) {
                 ++failed;
             ui::yield();
         }
+        ignoreStop();
         run.setStatus(listed.doneText(BatchCompareEndText(signedFamily, failed, firstFailure.text())));
     });
     lblProgress_->hide();

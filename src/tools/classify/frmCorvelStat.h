@@ -64,6 +64,8 @@ private:
     void status(const QString& text);
     void compare(bool signedFamily);
     void batchCompare(bool signedFamily);
+    // Forgets an Esc pressed during a run that Esc does not stop.
+    void ignoreStop();
     void setCell(int row, const QString& text);
     // "k Of n" (the comparisons) or "k Of n ..." (the per-file pass of the hit statistics).
     void showFile(int32_t k, int32_t n, bool trailingDots);
