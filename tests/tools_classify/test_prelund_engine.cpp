@@ -261,6 +261,15 @@ TEST_F(PrelundTest, RatedUnderTheIssueOfTheFileName) {
     EXPECT_EQ(ClassifyStakeFileCustom(g, out), PrelundOutcome::Failed);
     EXPECT_EQ(ClassifyStakeFileResults(g, out), PrelundOutcome::Failed);
     EXPECT_EQ(model::CurrentIssueIndex(), 1);
+    // The same when no bet reads a probability (every match open): no mode writes anything.
+    const QString open = file("y-2009071.txt", lines({"**************", "**************"}));
+    const QStringList before = namesIn(out);
+    for (const PrelundMode m :
+         {PrelundMode::Custom, PrelundMode::CustomResults, PrelundMode::Expect, PrelundMode::Results}) {
+        EXPECT_EQ(ClassifyStakeFile(m, open, out), PrelundOutcome::Failed) << int(m);
+        EXPECT_EQ(model::CurrentIssueIndex(), 1);
+    }
+    EXPECT_EQ(namesIn(out), before);
     // A name without a listed issue: the current issue.
     const QString h = file("2019001-set.txt", lines({"33333333333333"}));
     EXPECT_EQ(ClassifyStakeFileExpect(h, out), PrelundOutcome::Written);

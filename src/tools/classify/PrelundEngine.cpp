@@ -7,6 +7,7 @@
 #include <exception>
 #include <limits>
 
+#include "model/IssueTable.h"
 #include "model/StakeFiles.h"
 #include "model/cStakeSet.h"
 #include "platform/text/TextFile.h"
@@ -67,6 +68,14 @@ int32_t packedResultsOfBet(const model::cStakeSet& set, int32_t i) {
     for (const int32_t o : s)
         if (o >= 0 && o <= 2) ++t[o];
     return packedResults(t[0], t[1], t[2]);
+}
+
+// The measures of every mode need the current issue's odds ranks and probabilities; without
+// them nothing is rated, not even a bet open at every match that would read none of them.
+void requireOdds() {
+    const model::IssueRecord* rec = model::CurrentRecord();
+    if (!rec || rec->OddsRanks.UBound() < model::kMatches - 1 || rec->Probs.UBound() < model::kMatches - 1)
+        vb::raise(9);
 }
 
 QString betLine(const model::cStakeSet& set, int32_t i) {
@@ -266,6 +275,7 @@ PrelundOutcome ClassifyStakeFile(PrelundMode mode, const QString& path, const QS
     try {
         kit::IssueScope scope;
         if (issue > 0) scope.Switch(issue);
+        requireOdds();
         if (mode == PrelundMode::Custom || mode == PrelundMode::CustomResults) {
             std::vector<PrelundGroup> groups;
             {
