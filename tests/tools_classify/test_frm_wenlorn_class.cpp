@@ -134,10 +134,21 @@ TEST_F(FrmWenlornClassTest, FirstStartAndStoredSettings) {
 
 TEST_F(FrmWenlornClassTest, BoxesTakeOnlyTheirKeys) {
     frmWenlornClass w(&main);
-    const char* const cases[][3] = {{"txtFrom", "1-2%a", "12"},      {"txtMax", "3,4", "34"},
-                                    {"txtSize", "5-0%,", "50%"},     {"txtCountRange", "3,2-3~", "3,2-3"},
-                                    {"txtBasic", "0-2,2|", "0-22"},  {"txtSuper", "0~1-0", "01-0"},
-                                    {"txtRange", "-2~2|x", "-2~2|x"}};
+    const char* const cases[][3] = {{"txtFrom", "1-2%a", "12"},
+                                    {"txtMax", "3,4", "34"},
+                                    {"txtSize", "5-0%,", "50%"},
+                                    {"txtCountRange", "3,2-3~", "3,2-3"},
+                                    {"txtBasic", "0-2,2|", "0-22"},
+                                    {"txtSuper", "0~1-0", "01-0"},
+                                    {"txtRange", "-2~2|x", "-2~2|x"},
+                                    // Double-byte characters come as codes below 32: the boxes
+                                    // that pass every such code take them, the others drop them.
+                                    {"txtFrom", "1中", "1中"},
+                                    {"txtMax", "４2", "４2"},
+                                    {"txtSize", "5％", "5％"},
+                                    {"txtCountRange", "3，中", "3"},
+                                    {"txtBasic", "0－2", "02"},
+                                    {"txtSuper", "中1", "1"}};
     for (const auto& c : cases) {
         auto* box = child<QLineEdit>(w, c[0]);
         box->clear();

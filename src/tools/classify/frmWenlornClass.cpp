@@ -185,9 +185,11 @@ void frmWenlornClass::build() {
         v->addStretch();
     }
 
-    ui::filterKeys(txtFrom_, ui::kDigitKeys);
-    ui::filterKeys(txtMax_, ui::kDigitKeys);
-    ui::filterKeys(txtSize_, ui::kDigitKeys + QLatin1Char('%'));
+    // These three let every code below 32 pass, double-byte characters included; the three
+    // below take the control codes only.
+    ui::filterKeys(txtFrom_, ui::kDigitKeys, ui::LowCodes::AllBelowSpace);
+    ui::filterKeys(txtMax_, ui::kDigitKeys, ui::LowCodes::AllBelowSpace);
+    ui::filterKeys(txtSize_, ui::kDigitKeys + QLatin1Char('%'), ui::LowCodes::AllBelowSpace);
     ui::filterKeys(txtCountRange_, ui::kDigitKeys + QStringLiteral("-,"));
     ui::filterKeys(txtBasic_, ui::kDigitKeys + QLatin1Char('-'));
     ui::filterKeys(txtSuper_, ui::kDigitKeys + QLatin1Char('-'));
