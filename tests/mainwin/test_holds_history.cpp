@@ -4,6 +4,7 @@
 // seen during its turns and shown after it, and the output to be the undisturbed one.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDirIterator>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -17,6 +18,8 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/ui/KeyedListModel.h"
 #include "stats/MatchRuns.h"
+#include "support/TestSupport.h"
+#include "tools/classify/frmPrelund.h"
 #include "tools/coldhot/frmLRW.h"
 #include "tools/cover/CoverPanel.h"
 #include "tools/cover/CoverState.h"
@@ -259,6 +262,34 @@ TEST_F(HoldsHistoryTest, VostridWalkHoldsTheIssue) {
     ASSERT_GE(undisturbed.size(), 3);
     EXPECT_EQ(disturbed, undisturbed);
     EXPECT_EQ(met.currentIndexSeen, userIssue);
+    w.close();
+}
+
+// Prelund定制分类 rates a single-bet set under the current issue; the set's loader hands out
+// turns, during which the run holds the issue and the issue table, so an issue switch or an
+// odds import meanwhile is refused and the four group files come out the same.
+TEST_F(HoldsHistoryTest, PrelundSetClassificationHoldsTheIssue) {
+    QTemporaryDir out;
+    const QString set = out.path() + QStringLiteral("/long.txt");
+    testing_support::putBytes(set, QByteArray("33333333333333\r\n11111111111111\r\n").repeated(2000));
+    classify::frmPrelund w(main.get());
+    w.findChild<QLineEdit*>(QStringLiteral("txtFileName"))->setText(set);
+    w.findChild<QLineEdit*>(QStringLiteral("txtFolder"))->setText(out.path());
+    const auto [undisturbed, disturbed] = twice(
+        [&] {
+            for (const QString& f : QDir(out.path()).entryList({QStringLiteral("long-*")}, QDir::Files))
+                QFile::remove(out.path() + QLatin1Char('/') + f);
+            w.cmdMerge();
+            EXPECT_EQ(main->GetPanelText(), QStringLiteral("单注集合分类并保存完毕。"));
+            QStringList files;
+            for (const QString& f :
+                 QDir(out.path()).entryList({QStringLiteral("long-*")}, QDir::Files, QDir::Name))
+                files << f + QLatin1Char('=') + text::readText(out.path() + QLatin1Char('/') + f);
+            return files;
+        },
+        Shared::CurrentIssue | Shared::IssueTable, w.windowTitle());
+    ASSERT_FALSE(undisturbed.isEmpty());
+    EXPECT_EQ(disturbed, undisturbed);
     w.close();
 }
 
