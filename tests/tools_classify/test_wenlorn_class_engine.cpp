@@ -389,16 +389,17 @@ TEST_F(WenlornFileTest, ClassFoldersOfARunAndTheChecks) {
     EXPECT_EQ(job.countMax, 999999999);
     EXPECT_EQ(job.from, 0);
     EXPECT_EQ(job.sortKey, 0);
-    // A ticked count range that does not read, also one beyond a Long, runs with 0 to
-    // 999999999 instead of refusing.
+    // A ticked count range that does not read runs with 0 to 999999999; one with a bound
+    // beyond a Long refuses with the overflow rather than admitting every class.
     x.chkCountRange = true;
-    for (const char* text : {"99999999999,1", "1-2147483648", "x", "99999999999999999999"}) {
-        job.countMin = job.countMax = -1;
+    job.countMin = job.countMax = -1;
+    x.countRange = QStringLiteral("x");
+    EXPECT_FALSE(PrepareWenlornJob(files, x, job));
+    EXPECT_EQ(job.countMin, 0);
+    EXPECT_EQ(job.countMax, 999999999);
+    for (const char* text : {"99999999999,1", "1-2147483648", "99999999999999999999"}) {
         x.countRange = QString::fromLatin1(text);
-        const std::optional<QString> refusal = PrepareWenlornJob(files, x, job);
-        EXPECT_FALSE(refusal) << text << " " << refusal.value_or("").toStdString();
-        EXPECT_EQ(job.countMin, 0) << text;
-        EXPECT_EQ(job.countMax, 999999999) << text;
+        EXPECT_EQ(PrepareWenlornJob(files, x, job).value_or(""), "溢出") << text;
     }
 }
 

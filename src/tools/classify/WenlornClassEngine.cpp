@@ -228,13 +228,14 @@ std::optional<QString> PrepareWenlornJob(const QStringList& files, const Wenlorn
     job.onePass = in.onePass;
     job.mode = in.classIndex + 1;
     if (job.mode != 1 && job.mode != 2) return QStringLiteral("分类方式设置错误。");
-    // A count range that does not read, a bound beyond a Long included, admits any class.
+    // A count range that does not read admits any class; a bound beyond a Long is the
+    // overflow, which ends the run before anything is written.
     int32_t lo = 0, hi = 0;
     bool counted = false;
     try {
         counted = util::GetHitsRange(in.chkCountRange ? in.countRange : QString(), lo, hi);
     } catch (const vb::Error&) {
-        counted = false;
+        return QStringLiteral("溢出");
     }
     if (counted) {
         job.countMin = lo;
