@@ -192,10 +192,13 @@ void IssueChooser::loadLists() {
 }
 
 void IssueChooser::save() {
+    const text::WriteFailures failures;
     WriteIssueFile(setup_.leftFile, rowsOfList(lvwLeft));
     WriteIssueFile(setup_.rightFile, rowsOfList(lvwRight));
     WriteHistory(MoneyHistoryFile(), comboItems(cboMoney));
     WriteHistory(SequHistoryFile(), comboItems(cboSequ));
+    // A list that could not be written keeps its old file, and says so.
+    if (failures.failed()) message(failures.text());
 }
 
 QList<IssueRow> IssueChooser::leftRows() const { return rowsOfList(lvwLeft); }

@@ -431,6 +431,7 @@ void frmLRW::cmdLRW_MouseUp() {
 void frmLRW::unload() {
     if (unloaded_) return;
     unloaded_ = true;
+    const text::WriteFailures failures;
     try {
         // A list that was never read from its side file is not written over it.
         if (!firstActivation_) {
@@ -445,6 +446,8 @@ void frmLRW::unload() {
         binder_.save();
     } catch (...) {
     }
+    // The window is closing: a side file that could not be written is said in the main window.
+    if (failures.failed() && main_) main_->SetPanelText(failures.text());
     titleBar_.Detach();
 }
 

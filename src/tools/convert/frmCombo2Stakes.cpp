@@ -13,6 +13,7 @@
 #include <climits>
 
 #include "platform/text/Paths.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/MouseUpButton.h"
@@ -133,6 +134,9 @@ void frmCombo2Stakes::unload() {
         list_->unload();
     } catch (...) {
     }
+    // The file list says its own failure; a setting or the pattern history that could not be
+    // written is said in the main window.
+    const text::WriteFailures failures;
     binder_.save();
     try {
         if (QComboBox* pattern = list_->patternBox()) {
@@ -142,6 +146,7 @@ void frmCombo2Stakes::unload() {
         }
     } catch (...) {
     }
+    if (failures.failed() && main_) main_->SetPanelText(failures.text());
 }
 
 void frmCombo2Stakes::changeEvent(QEvent* e) {

@@ -455,8 +455,12 @@ void frmCoverTool::changeEvent(QEvent* e) {
 
 void frmCoverTool::unload() {
     files_->unload();
+    // The file list says its own failure; the games list or a setting that could not be
+    // written is said in the main window.
+    const text::WriteFailures failures;
     SaveGamesFile(GamesListFile());
     binder_.save();
+    if (failures.failed() && main_) main_->SetPanelText(failures.text());
 }
 
 void RegisterCoverToolWindow(std::function<MainServices*()> services) {

@@ -19,6 +19,7 @@
 
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/SettingRules.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/AddToolWindow.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
@@ -416,11 +417,14 @@ void frmDist2Excel::cmdMerge_MouseUp() { runWith(RunMergeByBetCount); }
 void frmDist2Excel::unload() {
     if (unloaded_) return;
     unloaded_ = true;
+    const text::WriteFailures failures;
     try {
         binder_.save();
     } catch (...) {
     }
     SavePatternHistory();
+    // The window is closing: a side file that could not be written is said in the main window.
+    if (failures.failed() && main_) main_->SetPanelText(failures.text());
     Dist2ExcelChosenIssues() = fraIssue->chosenIssues();
     titleBar_.Detach();
 }
