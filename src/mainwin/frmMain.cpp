@@ -367,7 +367,7 @@ void registerWorkingSetOperations(frmMain& w) {
     selecttool::RegisterDisperseBatWindow(context.services);
     selecttool::RegisterCorvelFilterWindow(context.services);
     selecttool::RegisterCorvelFilterCtnWindow(context.services);
-    sortselect::RegisterSortSelectWindow();
+    sortselect::RegisterSortSelectWindow(context.services);
     expectfilter::RegisterExpectFilterDialog();
     selecttool::RegisterDisperseCompareWindow(context.services);
     // Intelligent media generation: the options dialog, then the run it asks for.

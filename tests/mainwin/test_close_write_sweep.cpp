@@ -75,6 +75,7 @@ TEST_F(SeededCloseWrite, AListThatCannotBeWrittenOnCloseIsSaid) {
         {"frmDist2Excel", "QuarnelbyCenter.Tusvell.txt", "abc.*\r\n"},
         {"frmCombo2Stakes", "QuarnelbyCenter.PtrnSelFix.txt", "abc.*\r\n"},
         {"frmIssueSelect", "QuarnelbyCenter.mr", "1-100\r\n"},
+        {"frmSortSelect", "QuarnelbyCenter.ss.lst", "1\t10\r\n"},
     };
     auto& registry = ui::ToolWindowRegistry::instance();
     for (const Row& r : rows) {

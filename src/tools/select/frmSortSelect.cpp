@@ -30,6 +30,7 @@
 #include "platform/vb/VbNumeric.h"
 #include "tools/kit/RunScope.h"
 #include "tools/select/SortSelectEngine.h"
+#include "uikit/MainServices.h"
 #include "uikit/cCommonDialog.h"
 #include "workset/grouptask/GroupTaskFrame.h"
 
@@ -51,7 +52,7 @@ QString stripPercent(QString s) {
 
 QString SliceTaskSideFile() { return app::SideFile(QStringLiteral("ss.lst")); }
 
-frmSortSelect::frmSortSelect(QWidget* parent) : ui::ToolWindow(parent) {
+frmSortSelect::frmSortSelect(QWidget* parent, MainServices* main) : ui::ToolWindow(parent), main_(main) {
     setObjectName(QStringLiteral("frmSortSelect"));
     setWindowTitle(QStringLiteral("媒体排序选取专业版"));
     tasks_.Yield = [] { ui::yield(); };
@@ -208,6 +209,7 @@ frmSortSelect::frmSortSelect(QWidget* parent) : ui::ToolWindow(parent) {
 }
 
 void frmSortSelect::unload() {
+    const text::WriteFailures failures;
     try {
         binder_.save();
     } catch (...) {
@@ -223,6 +225,8 @@ void frmSortSelect::unload() {
         if (x() >= 0) ui::SaveWindowPosition(this, kPositionKey);
     } catch (...) {
     }
+    // The window is closing: a side file that could not be written is said in the main window.
+    if (failures.failed() && main_) main_->SetPanelText(failures.text());
 }
 
 void frmSortSelect::refresh() { taskView_->fill(); }
@@ -348,12 +352,13 @@ void frmSortSelect::cmdSplit() {
     run.exec([&] { run.setStatus(RunSortSelect(job, rep, [] { ui::yield(); })); });
 }
 
-void RegisterSortSelectWindow() {
-    ui::ToolWindowRegistry::instance().add(QStringLiteral("frmSortSelect"), [](QWidget* owner) -> QWidget* {
-        auto* w = new frmSortSelect(owner);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return w;
-    });
+void RegisterSortSelectWindow(std::function<MainServices*()> services) {
+    ui::ToolWindowRegistry::instance().add(
+        QStringLiteral("frmSortSelect"), [services](QWidget* owner) -> QWidget* {
+            auto* w = new frmSortSelect(owner, services ? services() : nullptr);
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            return w;
+        });
 }
 
 }  // namespace sortselect

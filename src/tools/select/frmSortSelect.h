@@ -1,10 +1,13 @@
 #pragma once
 // "媒体排序选取专业版": cuts one media set file into slices, one output file per checked task
 // of its task list. Reports in its own status line and progress bar; a run cannot be stopped.
+#include <functional>
+
 #include "platform/ui/SettingsBinder.h"
 #include "platform/ui/ToolWindow.h"
 #include "workset/grouptask/GroupTaskList.h"
 
+class MainServices;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -24,7 +27,8 @@ namespace sortselect {
 class frmSortSelect : public ui::ToolWindow {
     Q_OBJECT
 public:
-    explicit frmSortSelect(QWidget* parent = nullptr);
+    // The main window's services, when given, hear of a side file its close could not write.
+    explicit frmSortSelect(QWidget* parent = nullptr, MainServices* main = nullptr);
 
     grouptask::TaskList& tasks() { return tasks_; }
     ui::OwnStatus* ownStatus() const { return own_; }
@@ -49,6 +53,7 @@ private:
     void fileChanged();
     void groupSizeChanged();
 
+    MainServices* main_ = nullptr;
     grouptask::TaskList tasks_;
     ui::SettingsBinder binder_;
     ui::OwnStatus* own_ = nullptr;
@@ -69,6 +74,6 @@ private:
 // The side file of the task list in the program folder.
 QString SliceTaskSideFile();
 
-void RegisterSortSelectWindow();
+void RegisterSortSelectWindow(std::function<MainServices*()> services = {});
 
 }  // namespace sortselect
