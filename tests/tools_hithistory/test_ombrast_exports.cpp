@@ -401,6 +401,32 @@ TEST_F(OmbrastWindowExportTest, ExportsWriteTheChosenAndTheAdvancedFile) {
     w.close();
 }
 
+// Each export's save dialog starts from that export's last chosen path, whether or not the
+// file is still there, and with the first file type.
+TEST_F(OmbrastWindowExportTest, TheSaveDialogStartsFromTheLastPathWithTheFirstType) {
+    frmOmbrast w(&main_);
+    fill(w);
+    w.chkFault->setChecked(false);
+    const QString first = out_ + QStringLiteral("k.txt");
+    dialogs_.queueSave(first, 1);  // chosen under "所有文件 (*.*)"
+    w.cmdExportExp_MouseUp();
+    ASSERT_EQ(main_.panelText, QStringLiteral("Kelvara过滤条件导出完毕。"));
+    EXPECT_EQ(dialogs_.saveRequests.last().filterIndex, 0);
+    EXPECT_EQ(dialogs_.saveRequests.last().filters.size(), 2);
+    ASSERT_TRUE(QFile::remove(first));
+    dialogs_.queueSave(out_ + QStringLiteral("k2.txt"));
+    w.cmdExportExp_MouseUp();
+    EXPECT_EQ(dialogs_.saveRequests.last().fileName, first);
+    EXPECT_EQ(dialogs_.saveRequests.last().filterIndex, 0);
+    // A cancelled dialog keeps the path.
+    dialogs_.queueSave(ui::FileDialogResult{});
+    w.cmdExportExp_MouseUp();
+    dialogs_.queueSave(out_ + QStringLiteral("k3.txt"));
+    w.cmdExportExp_MouseUp();
+    EXPECT_EQ(dialogs_.saveRequests.last().fileName, out_ + QStringLiteral("k2.txt"));
+    w.close();
+}
+
 TEST_F(OmbrastWindowExportTest, BatchFromTheWindow) {
     frmOmbrast w(&main_);
     w.txtMediaRoot->setText(root_);

@@ -3,6 +3,7 @@
 // the run's messages; and the window's run around it.
 #include <QLocalServer>
 #include <QTreeView>
+#include <limits>
 
 #include "OmbrastFixture.h"
 #include "formats/MediaLineParser.h"
@@ -252,6 +253,12 @@ TEST_F(OmbrastScanTest, SettingsFallBack) {
     t.anyNine = false;
     ReadRangeSettings(t, s);
     EXPECT_EQ(s.MinIssues, 2);
+    // More issues than a Long holds is a limit that no media reaches, not the fallback 1.
+    t.issueLimit = QStringLiteral("99999999999");
+    ReadRangeSettings(t, s);
+    EXPECT_EQ(s.MinIssues, std::numeric_limits<int32_t>::max());
+    t.issueLimit = QStringLiteral("2.5");
+    ReadRangeSettings(t, s);
     EXPECT_EQ(s.HitsMin, 0);
     EXPECT_EQ(s.HitsMax, 5);
     t.hits = QStringLiteral("x");
@@ -458,6 +465,34 @@ TEST_F(OmbrastScanTest, UnreadableHistoryFileEndsTheRun) {
     EXPECT_EQ(main_.panelText, QStringLiteral("匹配范围统计完毕。"));
     EXPECT_EQ(w.mediaModel()->count(), 1);
     w.close();
+}
+
+// The progress bar of each pass runs over what the pass walks: the current issue's media
+// files, the chosen issues, the kept keys and the rows.
+TEST_F(OmbrastScanTest, EachPassShowsItsProgressOverWhatItWalks) {
+    makeIssues(2);
+    writeMedia(kCurrent, QStringLiteral("m1.txt"), line(QStringLiteral("m"), QStringLiteral("甲"), 9));
+    writeMedia(kCurrent, QStringLiteral("m2.txt"), line(QStringLiteral("n"), QStringLiteral("乙"), 3));
+    writeMedia(kCurrent, QStringLiteral("m3.txt"), line(QStringLiteral("o"), QStringLiteral("丙"), 3));
+    writeMedia(2010001, QStringLiteral("h.txt"),
+               line(QStringLiteral("a"), QStringLiteral("甲"), 8) +
+                   line(QStringLiteral("b"), QStringLiteral("乙"), 9));
+    QStringList starts;
+    ScanHooks hooks;
+    hooks.progress.start = [&](int32_t n, bool, const QString& caption) {
+        starts << caption + QLatin1Char(':') + QString::number(n);
+    };
+    LoadClassTables(false, false);
+    RangeRunInput in;
+    in.settings = s_;
+    in.chosen = {2010001, 2010002};
+    in.currentIssue = kCurrent;
+    const RangeRunOutput out = RunRangeStatistics(in, hooks);
+    ASSERT_TRUE(out.listed) << out.message.toStdString();
+    EXPECT_EQ(starts,
+              (QStringList{
+                  QStringLiteral("匹配范围统计，第1遍扫描:3"), QStringLiteral("匹配范围统计，第2遍扫描:2"),
+                  QStringLiteral("匹配范围统计，第3遍扫描:3"), QStringLiteral("匹配范围统计，第4遍扫描:2")}));
 }
 
 // The window's run: the list, its labels and header, the list left alone by a failed run.

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <cmath>
+#include <limits>
 
 #include "filter/FilterFile.h"
 #include "formats/IssueRefresh.h"
@@ -133,7 +134,11 @@ void ReadRangeSettings(const RangeControlTexts& t, RangeSettings& s) {
     if (s.NamePattern.isEmpty()) s.NamePattern = QStringLiteral(".*");
     s.MinIssues = 1;
     if (const auto v = vb::parseNumber(t.issueLimit)) {
-        if (std::fabs(*v) < 2147483647.5) s.MinIssues = std::max<int32_t>(1, vb::CLng(*v));
+        // A limit beyond a Long is one that no media reaches.
+        if (*v >= 2147483647.0)
+            s.MinIssues = std::numeric_limits<int32_t>::max();
+        else if (*v > -2147483648.5)
+            s.MinIssues = std::max<int32_t>(1, vb::CLng(*v));
     }
     if (const auto v = vb::parseNumber(t.levelLimit)) s.MinLevel = *v;
     if (const auto v = vb::parseNumber(t.single)) s.SinglePercent = float(*v);
@@ -265,8 +270,7 @@ FirstPass RangePassFolder(const QString& folder, int32_t games, const std::optio
     const std::vector<int32_t> stake = rsd::stakeVector(result);
     const int32_t issueIndex = model::CurrentIssueIndex();
     pass.records.reserve(2048);
-    if (showProgress)
-        rsd::hookStart(hooks, int32_t(files.size()) + 1, QStringLiteral("匹配范围统计，第1遍扫描"));
+    if (showProgress) rsd::hookStart(hooks, int32_t(files.size()), QStringLiteral("匹配范围统计，第1遍扫描"));
     rsd::ProgressGuard guard(hooks, showProgress);
     for (int32_t k = 0; k < files.size(); ++k) {
         if (showProgress) rsd::hookSet(hooks, k + 1);

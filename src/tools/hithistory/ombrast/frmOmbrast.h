@@ -11,7 +11,6 @@
 #include <functional>
 #include <vector>
 
-#include "platform/ui/DialogMemory.h"
 #include "platform/ui/SettingsBinder.h"
 #include "platform/ui/ToolWindow.h"
 #include "tools/hithistory/ombrast/RangeScan.h"
@@ -149,8 +148,9 @@ private:
             *mnuCheck_ = nullptr, *mnuDelete_ = nullptr, *mnuClear_ = nullptr;
     // The media file last chosen in the import dialog (for as long as the window is open).
     QString importPath_;
-    // What the three exports and the batch statistics chose last (while the window is open).
-    ui::DialogMemory exportMemory_[3];
+    // The paths the three exports and the batch statistics chose last (while the window is
+    // open); each dialog starts from its own, whether or not the file is still there.
+    QString exportPath_[3];
     QString batchPath_;
     RangeSettings settings_;
 };

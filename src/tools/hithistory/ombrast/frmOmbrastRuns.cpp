@@ -198,11 +198,14 @@ void frmOmbrast::exportConditions(ExportKind kind) {
     req.title = setup.title;
     req.filters = {{setup.filterText, setup.filterPattern},
                    {QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")}};
+    req.filterIndex = 0;  // the export's own file type first, every time
+    req.fileName = exportPath_[k];
     req.defaultExt = setup.ext;
     req.overwritePrompt = true;
-    const ui::FileDialogResult r = exportMemory_[k].save(req);
+    const ui::FileDialogResult r = ui::dialogs().getSaveFileName(req);
     if (!r.accepted || r.files.isEmpty() || r.files[0].isEmpty()) return;
     const QString path = r.files[0];
+    exportPath_[k] = path;
     QPointer<frmOmbrast> self(this);
     ui::yield();
     ui::yield();
