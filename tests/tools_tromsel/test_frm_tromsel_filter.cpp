@@ -280,6 +280,47 @@ TEST(FrmTromselFilter, HistoriesAndTheWorkFolder) {
     EXPECT_TRUE(QFile::exists(other));
 }
 
+// The two history positions start at the first entry: a stored number rounded down replaces
+// it, and a position outside the list selects nothing, so the box keeps its design text.
+TEST(FrmTromselFilter, HistoryPositionsStartAtTheFirstEntry) {
+    struct Case {
+        const char* stored;  // null: no key
+        const char* shown;
+    };
+    const Case cases[] = {{nullptr, "a.*"}, {"abc", "a.*"}, {"", "a.*"},  {"1.7", "b.*"},
+                          {"2", "c.*"},     {"3", ".*"},    {"-1", ".*"}, {"-0.5", ".*"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(no key)");
+        freshStart();
+        for (const QString& path : {mediafilter::MediaHistoryPath(), mediafilter::AuthorHistoryPath()})
+            ASSERT_TRUE(text::writeTextAtomic(path, QStringLiteral("a.*\r\nb.*\r\nc.*\r\n")));
+        if (c.stored) {
+            put("FilterComboIndexMedia", QString::fromLatin1(c.stored));
+            put("FilterComboIndexAuthor", QString::fromLatin1(c.stored));
+        }
+        Opened o;
+        const tromsel::CommonFilterValues v = o.w->filterValues();
+        EXPECT_EQ(v.media, QString::fromLatin1(c.shown));
+        EXPECT_EQ(v.author, QString::fromLatin1(c.shown));
+        EXPECT_EQ(o.w->panel->combo(QStringLiteral("媒体名称"))->count(), 3);
+    }
+}
+
+// Each of the twelve stored check values is converted to a whole number (halves to even):
+// 0.4 and 0.5 clear their box, 0.6 and 1.5 tick it; a value that is no number keeps it.
+TEST(FrmTromselFilter, StoredCheckValuesAreWholeNumbers) {
+    freshStart();
+    put("CheckFilter", QStringLiteral("0.4~0.6~0.5~1.5~x~0~0~0~0~0~0~1"));
+    Opened o;
+    const tromsel::CommonFilterValues v = o.w->filterValues();
+    EXPECT_FALSE(v.chkMedia);
+    EXPECT_TRUE(v.chkAuthor);
+    EXPECT_FALSE(v.chkStakes);
+    EXPECT_TRUE(v.chk310[0]);
+    EXPECT_FALSE(v.chk310[1]);  // "x": the design value, unchecked
+    EXPECT_TRUE(v.chkHits);
+}
+
 TEST(FrmTromselFilter, EmptySingleBetTakesTheResultBox) {
     freshStart();
     put("TextFilter", QStringLiteral("1,9~$~1,2~$~1,3~$~1,4~$~1,5~$~1,6~$~1,7~$~1,8~$~2,9~$~~$~3,4"));

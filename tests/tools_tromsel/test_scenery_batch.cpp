@@ -164,6 +164,36 @@ TEST(SceneryBatch, SetsWithoutFilesAndTheStop) {
     EXPECT_EQ(namesIn(out), (QStringList{"z-0001.zsm", "z-0002.zsm", "z-0003.zsm", "z-0004.zsm"}));
 }
 
+// A set that selects nothing (a missing file) writes nothing and lists nothing, also when the
+// accepted sizes start at 0 (the range "0-5", or the fallback of a range text that does not
+// read): its output names do not move on.
+TEST(SceneryBatch, AnEmptySelectionListsNoFilesWhateverTheRange) {
+    const QString in = freshFolder("scenery_empty");
+    const QString out = freshFolder("scenery_empty_out");
+    putBytes(out + QStringLiteral("A-0001.zsm"), "earlier");
+    for (const char* range : {"0-5", ""}) {
+        SCOPED_TRACE(range);
+        BatchRun r;
+        r.s.selection = ReadSelectionSettings([&] {
+            SelectionTexts t;
+            t.selectFirst = 1;
+            t.secondLimit = QStringLiteral("100");
+            t.sortThird = 2;
+            t.splitRange = QString::fromLatin1(range);
+            return t;
+        }());
+        EXPECT_EQ(r.s.selection.splitLo, 0);
+        r.s.files = {out + QStringLiteral("A-0001.zsm"), out + QStringLiteral("B-0001.zsm"),
+                     out + QStringLiteral("MT-0001.zcp"), out + QStringLiteral("PJ-0001.zcp"),
+                     out + QStringLiteral("DB-0001.cyf")};
+        const std::array<QString, OutputCount> before = r.s.files;
+        const SceneryBatchResult res = r.go({in + QStringLiteral("gone.txt")});
+        EXPECT_EQ(res.report, QStringLiteral("·") + in + QStringLiteral("gone.txt\r\n\r\n"));
+        EXPECT_EQ(r.s.files, before);  // A-0001.zsm exists: a listed output would take 0002
+        EXPECT_EQ(namesIn(out), QStringList{"A-0001.zsm"});
+    }
+}
+
 TEST(SceneryBatch, NothingOverAListedSetAndFailuresAreNamed) {
     const QString in = freshFolder("scenery_guard");
     putBytes(in + QStringLiteral("plain.txt"), kSet);

@@ -1,5 +1,7 @@
 #include "tools/mediafilter/FilterPanel.h"
 
+#include <cmath>
+
 #include "platform/ui/KeyFilter.h"
 #include "tools/batchfilter/ConditionSchema.h"
 #include "util/TextHelpers.h"
@@ -103,7 +105,9 @@ bool ApplyCheckStates(const QString& text, FilterPanelValues& v) {
     for (int i = 0; i < 12; ++i) {
         bool ok = false;
         const double d = parts[i].trimmed().toDouble(&ok);
-        if (ok) *c[size_t(i)] = d != 0;  // a value that does not convert leaves the box alone
+        // The value as a whole number (halves to even): 0.4 and 0.5 clear the box. A value
+        // that does not convert leaves the box alone.
+        if (ok && std::isfinite(d)) *c[size_t(i)] = std::nearbyint(d) != 0;
     }
     return true;
 }

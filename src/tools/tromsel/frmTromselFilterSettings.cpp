@@ -167,7 +167,9 @@ void frmTromselFilter::openSteps() {
         }
     } catch (...) {
     }
-    // Step 11: the pattern histories and their positions.
+    // Step 11: the pattern histories and their positions (a position starts at the first
+    // entry; a stored number, rounded down, replaces it).
+    panel->unreadablePositionIsFirst = true;
     try {
         panel->loadHistories(mediafilter::MediaHistoryPath(), mediafilter::AuthorHistoryPath(),
                              sd::kMediaIndex, sd::kAuthorIndex);

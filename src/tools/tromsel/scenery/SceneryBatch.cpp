@@ -37,6 +37,9 @@ SetOutputs WriteSetOutputs(const SummaryList& selection, const SelectionSettings
                            const SceneryOutputSettings& out, std::array<QString, OutputCount>& files,
                            util::ListedInputs& inputs) {
     SetOutputs r;
+    // A set that selected nothing writes nothing and lists nothing, whatever sizes the range
+    // accepts.
+    if (selection.empty()) return r;
     const SplitResult split = SplitSelection(selection, sel);
     if (!split.accepted) return r;
     const groups::AveRange range = groups::ParseAveRange(out.avePara, out.aveOffset);
