@@ -242,6 +242,14 @@ TEST(FrmDaskeln, CheckGroupPartsAreWholeNumbers) {
     EXPECT_EQ(opt.step, (std::array<bool, 5>{false, false, false, false, true}));
     EXPECT_FALSE(opt.range);
     EXPECT_FALSE(opt.sortUp);
+    const QString shots = qEnvironmentVariable("QC_DASKELN_SHOTS");
+    if (!shots.isEmpty()) {
+        w.selectTab(1);
+        w.show();
+        w.resize(w.sizeHint());
+        QCoreApplication::processEvents();
+        w.grab().save(shots + QStringLiteral("/daskeln-grey.png"));
+    }
 
     // A grey step counts in the run's test that some step is ticked.
     w.chkStep[4]->setChecked(false);
