@@ -269,6 +269,55 @@ TEST(DaskelnPipeline, AnOverflowEndsThatFileOnly) {
     EXPECT_TRUE(r.written.isEmpty());
 }
 
+// The stages add the limits they read as Longs: a sum beyond a Long is an overflow that ends
+// the file like any other, never a stage that quietly runs or stays out.
+TEST(DaskelnPipeline, ASumOfLimitsBeyondALongEndsThatFile) {
+    clean();
+    const QString in = mediaFile("in.txt", threeLines());
+    const QString big = QStringLiteral("2000000000");
+    struct Case {
+        const char* what;
+        std::function<void(DaskelnOptions&)> set;
+    };
+    const std::vector<Case> cases = {
+        {"删首选大值 + 次选",
+         [&](DaskelnOptions& o) {
+             o.step[2] = o.delMaxA = o.delMaxB = true;
+             o.txtMaxA = o.txtMaxB = big;
+         }},
+        {"sla + slb",
+         [&](DaskelnOptions& o) {
+             o.step[4] = o.sla = o.slb = true;
+             o.txtSla = o.txtSlb = big;
+         }},
+        {"从第 + 连续选取",
+         [&](DaskelnOptions& o) {
+             o.sort = o.sortRange = true;
+             o.txtFrom = o.txtSize = big;
+         }},
+        {"冷热",
+         [&](DaskelnOptions& o) {
+             o.degree = true;
+             o.txtDegree = big + QStringLiteral(",") + big;
+         }},
+        {"QW去大小",
+         [&](DaskelnOptions& o) {
+             o.leftB = true;
+             o.txtLeftB = QStringLiteral("3");
+             o.txtQWB = big + QStringLiteral(",") + big;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DaskelnOptions o = zsmOnly();
+        c.set(o);
+        const DaskelnFileResult r = DaskelnPipeline(in, 1, o);
+        EXPECT_FALSE(r.error.isEmpty());
+        EXPECT_TRUE(r.written.isEmpty());
+        EXPECT_EQ(o.fileZsm, folder() + "m.zsm");
+    }
+}
+
 TEST(DaskelnPipeline, NeverWritesOverAnInputFile) {
     clean();
     // A name whose number cannot be raised comes back as it is; here it is an input file.

@@ -22,6 +22,7 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
+#include "platform/ui/CheckValue.h"
 #include "platform/ui/KeyFilter.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
@@ -222,6 +223,48 @@ TEST(FrmDaskeln, RestoreRulesTable) {
     EXPECT_EQ(TestWindow(rec).pos(), designed);
     put("Tromsel_frmPosition5", "10~20~300~200");
     EXPECT_EQ(TestWindow(rec).pos(), QPoint(10, 20));
+}
+
+// The members of the two check groups take their parts as whole numbers, as a check box's
+// value: 2 makes the box grey, which no step reads as ticked; a grey box is saved as 2.
+TEST(FrmDaskeln, CheckGroupPartsAreWholeNumbers) {
+    freshStart();
+    put("TromselCheckStep", "2~0.4~1.6~0~1");
+    put("TromselCheckX", "0~2~1~1~1~1~1~1~1~0.5");
+    Opened o;
+    frmDaskeln& w = *o.w;
+    const int expected[5] = {2, 0, 2, 0, 1};
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(ui::CheckValue(w.chkStep[i]), expected[i]) << i;
+    EXPECT_EQ(ui::CheckValue(w.chkRange), 2);
+    EXPECT_EQ(ui::CheckValue(w.chkSortUp), 0);
+    EXPECT_EQ(ui::CheckValue(w.chkSlc), 0);
+    const daskeln::DaskelnOptions opt = w.options();
+    EXPECT_EQ(opt.step, (std::array<bool, 5>{false, false, false, false, true}));
+    EXPECT_FALSE(opt.range);
+    EXPECT_FALSE(opt.sortUp);
+    const QString shots = qEnvironmentVariable("QC_DASKELN_SHOTS");
+    if (!shots.isEmpty()) {
+        w.selectTab(1);
+        w.show();
+        w.resize(w.sizeHint());
+        QCoreApplication::processEvents();
+        w.grab().save(shots + QStringLiteral("/daskeln-grey.png"));
+    }
+
+    // A grey step counts in the run's test that some step is ticked.
+    w.chkStep[4]->setChecked(false);
+    w.chkExtra->setChecked(false);
+    w.chkTromselZsm->setChecked(false);
+    w.chkTromselZcp->setChecked(false);
+    w.chkTromselAve->setChecked(false);
+    w.files->addPaths({dir() + "x.txt"}, true);
+    w.cmdDaskeln_MouseUp();
+    EXPECT_EQ(o.rec.panelText, QStringLiteral("尚未勾选/设置任何输出项目。"));
+    w.files->clearList();
+
+    o.close();
+    EXPECT_EQ(settings::GetSetting("status1", "TromselCheckStep", QString()), "2~0~2~0~0");
+    EXPECT_EQ(settings::GetSetting("status1", "TromselCheckX", QString()), "0~2~1~1~1~1~1~1~1~0");
 }
 
 TEST(FrmDaskeln, ClosingSavesInItsOwnSection) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "filter/ValueSets.h"
+#include "platform/vb/VbMath.h"
 
 namespace daskeln {
 
@@ -191,7 +192,7 @@ MediaSet ExpectGapTrim(const MediaSet& sorted, float gap, float zone1, float zon
 
 MediaSet AmountTrimExpect(const MediaSet& set, int32_t lMin, int32_t lMax, float zone1, float zone2) {
     const int32_t n = int32_t(set.size());
-    if (n == 0 || int64_t(lMin) + lMax >= n) return {};
+    if (n == 0 || vb::checkedAdd(lMin, lMax) >= n) return {};
     MediaSet s = SortAndTake(set, 0, true, lMin, n - 1 - lMax);
     if (s.empty()) return {};
     s = SortAndTake(s, 8, false, 0, int32_t(s.size()) - 1);

@@ -122,7 +122,7 @@ MediaSet RunDaskelnStages(const MediaSet& loaded, const DaskelnOptions& o, Daske
     if (o.step[2]) {
         const int32_t a = wholeIf(o.delMaxA, o.txtMaxA, 0), b = wholeIf(o.delMaxB, o.txtMaxB, 0),
                       c = wholeIf(o.delMaxC, o.txtMaxC, 0);
-        if (int64_t(a) + b + c != 0) {
+        if (vb::checkedAdd(vb::checkedAdd(a, b), c) != 0) {
             set = DeleteMaxStep(set, a, b, c);
             if (!ran(3)) return set;
         }
@@ -139,7 +139,7 @@ MediaSet RunDaskelnStages(const MediaSet& loaded, const DaskelnOptions& o, Daske
     if (o.step[4]) {
         const int32_t a = wholeIf(o.sla, o.txtSla, 15), b = wholeIf(o.slb, o.txtSlb, 15),
                       c = wholeIf(o.slc, o.txtSlc, 15);
-        if (int64_t(a) + b + c < 45) {
+        if (vb::checkedAdd(vb::checkedAdd(a, b), c) < 45) {
             set = TakeRunByChoice(set, a, b, c);
             if (!ran(5)) return set;
         }
@@ -148,9 +148,9 @@ MediaSet RunDaskelnStages(const MediaSet& loaded, const DaskelnOptions& o, Daske
     if (o.sort && o.sortKey >= 0) {
         int64_t first = 0, last = n() - 1;
         if (o.sortRange && vb::IsNumeric(o.txtFrom) && vb::IsNumeric(o.txtSize)) {
-            const int64_t f = *whole(o.txtFrom), s = *whole(o.txtSize);
-            first = std::max<int64_t>(f - 1, 0);
-            last = std::min<int64_t>(f + s - 2, n() - 1);
+            const int32_t f = *whole(o.txtFrom), s = *whole(o.txtSize);
+            first = std::max<int64_t>(vb::checkedSub(f, 1), 0);
+            last = std::min<int64_t>(vb::checkedSub(vb::checkedAdd(f, s), 2), n() - 1);
             if (last < first) {
                 first = 0;
                 last = n() - 1;
@@ -205,7 +205,7 @@ MediaSet RunDaskelnStages(const MediaSet& loaded, const DaskelnOptions& o, Daske
     {
         int32_t lMin = 0, lMax = 0;
         if (o.degree && util::GetHitsRange(o.txtDegree, lMin, lMax)) {
-            if (int64_t(lMin) + lMax < n())
+            if (vb::checkedAdd(lMin, lMax) < n())
                 set = SortAndTake(set, 7, true, lMin, n() - 1 - lMax);
             else
                 set.clear();

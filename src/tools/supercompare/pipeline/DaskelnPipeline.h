@@ -28,8 +28,10 @@
 // is one of the batch's input files (as when its number cannot be raised) is never written
 // over: the output moves on past it (util::ListedInputs::serialName) and is counted.
 //
-// A run-time failure inside the file (a number in an option beyond a Long or a Single) ends
-// the file; outputs already written stay, and the batch goes on with its next file.
+// A run-time failure inside the file (a number in an option beyond a Long or a Single, or a
+// sum of limits beyond a Long: MaxA + MaxB + MaxC, LimA + LimB + LimC, F + S - 2 of 选取区间,
+// lMin + lMax of QW去大小 and 冷热) ends the file; outputs already written stay, and the batch
+// goes on with its next file.
 #include <QString>
 #include <QStringList>
 #include <array>

@@ -20,6 +20,7 @@
 
 #include "generate/BetCountIndex.h"
 #include "groups/SortAndTake.h"
+#include "platform/ui/CheckValue.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
@@ -443,63 +444,65 @@ void frmDaskeln::cmdTromselAve_Click() {
 
 DaskelnOptions frmDaskeln::options() const {
     DaskelnOptions o;
-    for (size_t i = 0; i < 5; ++i) o.step[i] = chkStep[i]->isChecked();
-    o.extra = chkExtra->isChecked();
-    o.sortUp = chkSortUp->isChecked();
-    o.range = chkRange->isChecked();
+    // Ticked is the value 1: a grey box (2, from a stored group) is not.
+    const auto ticked = [](const QCheckBox* c) { return ui::CheckValue(c) == 1; };
+    for (size_t i = 0; i < 5; ++i) o.step[i] = ticked(chkStep[i]);
+    o.extra = ticked(chkExtra);
+    o.sortUp = ticked(chkSortUp);
+    o.range = ticked(chkRange);
     o.txtRange = txtRange->text();
-    o.exclude = chkExclude->isChecked();
-    o.cover = chkCover->isChecked();
+    o.exclude = ticked(chkExclude);
+    o.cover = ticked(chkCover);
     o.txtCover = txtCover->text();
-    o.delMaxA = chkDelMaxA->isChecked();
-    o.delMaxB = chkDelMaxB->isChecked();
-    o.delMaxC = chkDelMaxC->isChecked();
+    o.delMaxA = ticked(chkDelMaxA);
+    o.delMaxB = ticked(chkDelMaxB);
+    o.delMaxC = ticked(chkDelMaxC);
     o.txtMaxA = txtMaxA->text();
     o.txtMaxB = txtMaxB->text();
     o.txtMaxC = txtMaxC->text();
     o.offsetPercent = optOffset[1]->isChecked();
     o.txtOffset = {txtOffset[0]->text(), txtOffset[1]->text()};
-    o.sla = chkSla->isChecked();
-    o.slb = chkSlb->isChecked();
-    o.slc = chkSlc->isChecked();
+    o.sla = ticked(chkSla);
+    o.slb = ticked(chkSlb);
+    o.slc = ticked(chkSlc);
     o.txtSla = txtSla->text();
     o.txtSlb = txtSlb->text();
     o.txtSlc = txtSlc->text();
-    o.sort = chkTromselSort->isChecked();
+    o.sort = ticked(chkTromselSort);
     o.sortKey = cboTromselSort->currentIndex();
     o.descending = optSort[1]->isChecked();
-    o.sortRange = chkTromselRange->isChecked();
+    o.sortRange = ticked(chkTromselRange);
     o.txtFrom = txtFrom->text();
     o.txtSize = txtSize->text();
-    o.compare = chkCompare->isChecked();
+    o.compare = ticked(chkCompare);
     o.txtCompareA = txtCompareA->text();
     o.txtCompareB = txtCompareB->text();
     o.txtExpect = txtExpect->text();
-    o.combo = chkCombo->isChecked();
+    o.combo = ticked(chkCombo);
     o.txtCombo = txtCombo->text();
-    o.slaX = chkSlaX->isChecked();
-    o.slbX = chkSlbX->isChecked();
-    o.slcX = chkSlcX->isChecked();
-    o.authorX = chkAuthorX->isChecked();
+    o.slaX = ticked(chkSlaX);
+    o.slbX = ticked(chkSlbX);
+    o.slcX = ticked(chkSlcX);
+    o.authorX = ticked(chkAuthorX);
     o.txtSlaX = txtSlaX->text();
     o.txtSlbX = txtSlbX->text();
     o.txtSlcX = txtSlcX->text();
     o.txtAuthorX = txtAuthorX->text();
-    o.leftA = chkLeftA->isChecked();
+    o.leftA = ticked(chkLeftA);
     o.txtLeftA = txtLeftA->text();
     o.txtQWA = txtQWA->text();
     o.txtQWA_1 = txtQWA_1->text();
     o.txtQWA_2 = txtQWA_2->text();
-    o.leftB = chkLeftB->isChecked();
+    o.leftB = ticked(chkLeftB);
     o.txtLeftB = txtLeftB->text();
     o.txtQWB = txtQWB->text();
     o.txtQWB_1 = txtQWB_1->text();
     o.txtQWB_2 = txtQWB_2->text();
-    o.degree = chkDegree->isChecked();
+    o.degree = ticked(chkDegree);
     o.txtDegree = txtDegree->text();
-    o.zsm = chkTromselZsm->isChecked();
-    o.zcp = chkTromselZcp->isChecked();
-    o.ave = chkTromselAve->isChecked();
+    o.zsm = ticked(chkTromselZsm);
+    o.zcp = ticked(chkTromselZcp);
+    o.ave = ticked(chkTromselAve);
     o.fileZsm = txtTromselFileZsm->text();
     o.fileZcp = txtTromselFileZcp->text();
     o.fileAve = txtTromselFileAve->text();
@@ -508,7 +511,7 @@ DaskelnOptions frmDaskeln::options() const {
     o.basic = txtTromselBasic->text();
     o.super = txtTromselSuper->text();
     o.avePara = txtAvePara->text();
-    o.aveOffset = chkAveOffset->isChecked();
+    o.aveOffset = ticked(chkAveOffset);
     return o;
 }
 
@@ -526,9 +529,10 @@ void frmDaskeln::cmdDaskeln_MouseUp() {
         services_.SetPanelText(QStringLiteral("尚未添加媒体集文件。"));
         return;
     }
-    bool anyStep = chkExtra->isChecked();
-    for (QCheckBox* c : chkStep) anyStep = anyStep || c->isChecked();
-    if (!anyStep) {
+    // The values of the six switches add up to more than 0 (a grey box counts).
+    int32_t steps = ui::CheckValue(chkExtra);
+    for (QCheckBox* c : chkStep) steps += ui::CheckValue(c);
+    if (steps == 0) {
         services_.SetPanelText(QStringLiteral("尚未勾选任何处理步骤。"));
         return;
     }

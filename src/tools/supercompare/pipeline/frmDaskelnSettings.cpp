@@ -7,7 +7,9 @@
 #include <QRadioButton>
 #include <QTabBar>
 
+#include "platform/settings/CheckValues.h"
 #include "platform/settings/SettingRules.h"
+#include "platform/ui/CheckValue.h"
 #include "platform/vb/VbNumeric.h"
 #include "tools/panel/FileListPanel.h"
 #include "tools/supercompare/pipeline/frmDaskeln.h"
@@ -16,10 +18,10 @@ namespace daskeln {
 
 namespace frmDaskelnSettings_detail {
 
-// A check member of a group: "0" or "1" (as a number); anything else leaves the box alone.
+// A check member of a group takes its part as a whole number, as a check box's value: 0, 1 or
+// 2 (grey); anything else leaves the box alone.
 void applyCheckPart(QCheckBox* box, const QString& part) {
-    const std::optional<double> v = vb::parseNumber(part);
-    if (v && (*v == 0 || *v == 1)) box->setChecked(*v == 1);
+    if (const std::optional<int32_t> v = settings::ParseCheckValue(part)) ui::SetCheckValue(box, *v);
 }
 
 // The combo rule: a number out of range, or no number, selects the first entry.
@@ -48,7 +50,7 @@ void frmDaskeln::bindSettings() {
             },
             [boxes] {
                 QStringList out;
-                for (QCheckBox* c : boxes) out << settings::FormatCheck(c->isChecked());
+                for (QCheckBox* c : boxes) out << QString::number(ui::CheckValue(c));
                 return out.join(QChar('~'));
             });
     };
