@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMap>
@@ -130,6 +131,31 @@ TEST(FrmWenlorn, FirstOpeningShowsTheDesignState) {
     EXPECT_EQ(settings::GetSetting(QStringLiteral("frmWenlorn_State")), QStringLiteral("0"));
     EXPECT_EQ(settings::GetSetting(QStringLiteral("Wenlorn_ZsmPara")),
               QStringLiteral("8-10|7-11~E|0-33~S|0-14"));
+    freshStart();
+}
+
+TEST(FrmWenlorn, ColumnsAreMadeAtTheirDesignWidths) {
+    // 580 twips for the number columns, 460 for the choice counts and the matches, until a
+    // fill sizes them to their contents; the slc column comes and goes with its box.
+    freshStart();
+    RecordingMainServices main;
+    frmWenlorn w(&main);
+    const auto px = [&](int twips) { return int((twips * w.logicalDpiX() + 720) / 1440); };
+    const auto widths = [](QTreeView* v) {
+        QList<int> out;
+        for (int c = 0; c < v->header()->count(); ++c) out << v->header()->sectionSize(c);
+        return out;
+    };
+    const auto expected = [&](const QList<int>& wide, int count) {
+        QList<int> out;
+        for (int c = 0; c < count; ++c) out << px(wide.contains(c) ? 580 : 460);
+        return out;
+    };
+    EXPECT_EQ(widths(w.leftList()), expected({0, 1, 2}, 20));
+    EXPECT_EQ(widths(w.rightList()), expected({0, 1, 5}, 20));
+    child<QCheckBox>(w, "chkSlc")->setChecked(false);
+    EXPECT_EQ(widths(w.leftList()), expected({0, 1, 2}, 19));
+    EXPECT_EQ(widths(w.rightList()), expected({0, 1, 4}, 19));
     freshStart();
 }
 

@@ -420,10 +420,14 @@ frmWenlorn::frmWenlorn(MainServices* main, QWidget* parent) : ui::ToolWindow(par
 double frmWenlorn::limit() const { return BlockLimitOf(txtLimit_->text()); }
 
 void frmWenlorn::setListColumns() {
-    leftModel_->setHeaders(LeftHeaders(chkSlc_->isChecked()));
-    rightModel_->setHeaders(RightHeaders(chkSlc_->isChecked()));
-    ui::AutoSizeColumns(lvwLeft_);
-    ui::AutoSizeColumns(lvwRight_);
+    const bool slc = chkSlc_->isChecked();
+    leftModel_->setHeaders(LeftHeaders(slc));
+    rightModel_->setHeaders(RightHeaders(slc));
+    // The columns start at their design widths; the fills size them to their contents.
+    for (QTreeView* v : {lvwLeft_, lvwRight_}) {
+        const QStringList h = v == lvwLeft_ ? LeftHeaders(slc) : RightHeaders(slc);
+        for (int c = 0; c < h.size(); ++c) v->header()->resizeSection(c, wnPixels(this, ColumnTwips(h[c])));
+    }
 }
 
 void frmWenlorn::fillMediaList() {
@@ -592,8 +596,9 @@ void frmWenlorn::chkSlcClick() {
     syncing_ = false;
     setListColumns();
     runAutoProcessing();
-    // The right list shows the block model: rebuild it in the new columns too.
-    fillUnitRows();
+    // The right list shows the block model: rebuild it in the new columns too (a save writes
+    // what the model holds).
+    if (blocks_.rightCount() > 0) fillUnitRows();
     if (b > 0) {
         showUnit(b);
         txtUnit_->setText(QString::number(b + 1));
