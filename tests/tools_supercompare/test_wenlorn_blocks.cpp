@@ -354,26 +354,20 @@ TEST(WenlornBlocks, MenuEntryAndKeys) {
         {C::LeftList, Qt::Key_PageDown, 0, A::NextFile, true},
         {C::FileNameBox, Qt::Key_PageUp, 0, A::PrevFile, true},
         {C::LeftList, Qt::Key_Left, 0, A::None, false},
+        // The "-" and "=" keys of the main keyboard act whatever modifier is held: with Shift
+        // they come as "_" and "+".
+        {C::UnitBox, Qt::Key_Underscore, 1, A::PrevUnit, true},
+        {C::UnitBox, Qt::Key_Plus, 1, A::NextUnit, true},
+        {C::UnitBox, Qt::Key_Minus, 2, A::PrevUnit, true},
+        {C::UnitBox, Qt::Key_Equal, 4, A::NextUnit, true},
     };
     for (const Case& c : cases) {
         const WenlornKey k = WenlornKeyOf(c.control, c.key, c.shift);
         EXPECT_EQ(k.action, c.action) << c.key << " " << c.shift;
         EXPECT_EQ(k.swallowed, c.swallowed) << c.key;
     }
+    // The "-" and "=" of the number pad do nothing there.
     EXPECT_EQ(WenlornKeyOf(C::UnitBox, Qt::Key_Minus, 0, true).action, A::None);
-    // The "-" and "=" keys of the main keyboard act whatever modifier is held: with Shift
-    // they come as "_" and "+"; the "+" of the number pad does nothing.
-    const Case shifted[] = {
-        {C::UnitBox, Qt::Key_Underscore, 1, A::PrevUnit, true},
-        {C::UnitBox, Qt::Key_Plus, 1, A::NextUnit, true},
-        {C::UnitBox, Qt::Key_Minus, 2, A::PrevUnit, true},
-        {C::UnitBox, Qt::Key_Equal, 4, A::NextUnit, true},
-    };
-    for (const Case& c : shifted) {
-        const WenlornKey k = WenlornKeyOf(c.control, c.key, c.shift);
-        EXPECT_EQ(k.action, c.action) << c.key << " " << c.shift;
-        EXPECT_EQ(k.swallowed, c.swallowed) << c.key;
-    }
     EXPECT_EQ(WenlornKeyOf(C::UnitBox, Qt::Key_Plus, 0, true).action, A::None);
 }
 
