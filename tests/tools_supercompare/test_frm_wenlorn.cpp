@@ -8,11 +8,14 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMap>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -130,6 +133,31 @@ TEST(FrmWenlorn, FirstOpeningShowsTheDesignState) {
     EXPECT_EQ(settings::GetSetting(QStringLiteral("frmWenlorn_State")), QStringLiteral("0"));
     EXPECT_EQ(settings::GetSetting(QStringLiteral("Wenlorn_ZsmPara")),
               QStringLiteral("8-10|7-11~E|0-33~S|0-14"));
+    freshStart();
+}
+
+TEST(FrmWenlorn, ColumnsAreMadeAtTheirDesignWidths) {
+    // 580 twips for the number columns, 460 for the choice counts and the matches, until a
+    // fill sizes them to their contents; the slc column comes and goes with its box.
+    freshStart();
+    RecordingMainServices main;
+    frmWenlorn w(&main);
+    const auto px = [&](int twips) { return int((twips * w.logicalDpiX() + 720) / 1440); };
+    const auto widths = [](QTreeView* v) {
+        QList<int> out;
+        for (int c = 0; c < v->header()->count(); ++c) out << v->header()->sectionSize(c);
+        return out;
+    };
+    const auto expected = [&](const QList<int>& wide, int count) {
+        QList<int> out;
+        for (int c = 0; c < count; ++c) out << px(wide.contains(c) ? 580 : 460);
+        return out;
+    };
+    EXPECT_EQ(widths(w.leftList()), expected({0, 1, 2}, 20));
+    EXPECT_EQ(widths(w.rightList()), expected({0, 1, 5}, 20));
+    child<QCheckBox>(w, "chkSlc")->setChecked(false);
+    EXPECT_EQ(widths(w.leftList()), expected({0, 1, 2}, 19));
+    EXPECT_EQ(widths(w.rightList()), expected({0, 1, 4}, 19));
     freshStart();
 }
 
@@ -597,6 +625,61 @@ TEST(FrmWenlorn, PickersAndTheBlockBox) {
     EXPECT_EQ(w.rightModel()->count(), 1);
     w.showUnit(0);
     EXPECT_EQ(w.rightModel()->count(), 2);
+    freshStart();
+}
+
+namespace {
+
+void mouse(QWidget* target, Qt::MouseButton b) {
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), b, b, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), b, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+}  // namespace
+
+TEST(FrmWenlorn, ThePickersRunOnAClickTheOtherButtonsOnAnyRelease) {
+    // The three pickers are clicked (the left button or the keyboard); the stepping buttons
+    // act on the release of any mouse button and not from the keyboard.
+    freshStart();
+    QTemporaryDir d;
+    const QString x1 = d.path() + QStringLiteral("/x-001.txt"), x2 = d.path() + QStringLiteral("/x-002.txt");
+    supercompare_fixture::writeMedia(x1, supercompare_fixture::singles(2));
+    supercompare_fixture::writeMedia(x2, supercompare_fixture::singles(3));
+    RecordingMainServices main;
+    ui::ScriptedDialogService dialogs;
+    frmWenlorn w(&main);
+    w.show();
+    QApplication::processEvents();
+    struct Picker {
+        const char* button;
+        QList<ui::FileDialogRequest>* requests;
+    };
+    for (const Picker& p :
+         {Picker{"cmdFileBrowse", &dialogs.openRequests}, Picker{"cmdZsm", &dialogs.saveRequests},
+          Picker{"cmdZcp", &dialogs.saveRequests}}) {
+        auto* b = child<QPushButton>(w, p.button);
+        const qsizetype before = p.requests->size();
+        mouse(b, Qt::RightButton);
+        EXPECT_EQ(p.requests->size(), before) << p.button;
+        mouse(b, Qt::LeftButton);
+        EXPECT_EQ(p.requests->size(), before + 1) << p.button;
+        b->setFocus();
+        key(b, Qt::Key_Space);
+        EXPECT_EQ(p.requests->size(), before + 2) << p.button;
+    }
+    QLineEdit* file = child<QLineEdit>(w, "txtFileName");
+    file->setText(x1);
+    auto* next = child<QPushButton>(w, "cmdFileNext");
+    next->setFocus();
+    key(next, Qt::Key_Space);
+    EXPECT_EQ(file->text(), x1);
+    mouse(next, Qt::RightButton);
+    EXPECT_EQ(file->text(), x2);
+    w.close();
     freshStart();
 }
 

@@ -88,7 +88,8 @@ TEST(WenlornRows, ShareMarking) {
         float share;
         int marked;
     };
-    for (const Case c : {Case{10, 0.6f, 6}, Case{5, 0.5f, 2}, Case{7, 0.5f, 4}, Case{3, 0.1f, 0}, Case{1, 1.0f, 1}}) {
+    for (const Case c :
+         {Case{10, 0.6f, 6}, Case{5, 0.5f, 2}, Case{7, 0.5f, 4}, Case{3, 0.1f, 0}, Case{1, 1.0f, 1}}) {
         const WenlornRows out = SortAndMarkShare(rows(c.n), 0, c.share);
         if (c.marked == 0) {
             EXPECT_TRUE(out.empty()) << c.n;
@@ -107,18 +108,40 @@ TEST(WenlornRows, ShareMarking) {
     EXPECT_EQ(authors(SortRows(abc, 6)), QStringList({"B", "C", "A"}));
     // Sorting keeps the marks; codes 5 and 6 with a product beyond the Long range still sort.
     WenlornRows big;
-    for (int i = 0; i < 500; ++i) big.push_back(row(QString::number(i), itemsWith(14, "310"), 4782969 - (i % 2)));
+    for (int i = 0; i < 500; ++i)
+        big.push_back(row(QString::number(i), itemsWith(14, "310"), 4782969 - (i % 2)));
     big[3].Marked = true;
     const WenlornRows up = SortRows(big, 5);
     ASSERT_EQ(up.size(), 500u);
     EXPECT_EQ(up[0].Amount, 4782968);
     EXPECT_EQ(up[499].Amount, 4782969);
     EXPECT_EQ(marked(up), 1);
-    EXPECT_EQ(marked(SortAndMarkShare(big, 6, 0.5f)), 250);
-    // A small media among them still sorts first ascending and last descending.
+    // A small media among them still sorts first ascending.
     big.push_back(row(QStringLiteral("small"), itemsWith(1, "31"), 2));
     EXPECT_EQ(SortRows(big, 5).front().Author, QStringLiteral("small"));
-    EXPECT_EQ(SortAndMarkShare(big, 6, 0.5f).back().Author, QStringLiteral("small"));
+}
+
+TEST(WenlornRows, ABetCountKeyBeyondALongMarksNothing) {
+    // The key of codes 5 and 6 is i + n x Amount in a Long: 448 full media (3^14 bets) stay
+    // within it, 449 go beyond it, and the marking then gives no rows at all.
+    for (const int n : {448, 449}) {
+        WenlornRows full;
+        for (int i = 0; i < n; ++i)
+            full.push_back(row(QString::number(i), itemsWith(14, "310"), 4782969 - (i % 2)));
+        for (const int code : {5, 6}) {
+            const WenlornRows out = SortAndMarkShare(full, code, 0.5f);
+            if (n == 449) {
+                EXPECT_TRUE(out.empty()) << code;
+                continue;
+            }
+            ASSERT_EQ(int(out.size()), n) << code;
+            EXPECT_EQ(marked(out), 224) << code;
+            EXPECT_EQ(out.front().Amount, code == 5 ? 4782968 : 4782969) << code;
+        }
+        // The other keys are doubles and do not overflow.
+        EXPECT_EQ(int(SortAndMarkShare(full, 1, 0.5f).size()), n);
+        EXPECT_EQ(int(SortAndMarkShare(full, 4, 0.5f).size()), n);
+    }
 }
 
 TEST(WenlornRows, ComboOrderIsTheExchangeSorts) {
@@ -266,8 +289,8 @@ TEST(WenlornBlocks, OperationListBasisAndDeletes) {
 TEST(WenlornBlocks, ListTexts) {
     // The basis shows 0 and holds the only tick, a media equal to it also 0; "310" against "31"
     // counts 1; all matches different count 14.
-    WenlornBlocks b = block({itemsWith(3, "31"), itemsWith(3, "31"), itemsWith(1, "310"),
-                             itemsWith(14, "10")});
+    WenlornBlocks b =
+        block({itemsWith(3, "31"), itemsWith(3, "31"), itemsWith(1, "310"), itemsWith(14, "10")});
     EXPECT_EQ(diffs(b), (std::vector<int32_t>{0, 0, 3, 14}));
     EXPECT_EQ(ticks(b), (std::vector<bool>{true, false, false, false}));
     WenlornBlocks c = block({itemsWith(1, "31"), itemsWith(1, "310")});
@@ -313,22 +336,39 @@ TEST(WenlornBlocks, MenuEntryAndKeys) {
         bool swallowed;
     };
     const Case cases[] = {
-        {C::RightList, Qt::Key_PageUp, 0, A::PrevFile, true},  {C::RightList, Qt::Key_PageDown, 1, A::NextFile, true},
-        {C::RightList, Qt::Key_Left, 0, A::PrevUnit, true},    {C::RightList, Qt::Key_Right, 0, A::NextUnit, true},
-        {C::RightList, Qt::Key_D, 2, A::DeleteSelected, false}, {C::RightList, Qt::Key_D, 3, A::None, false},
-        {C::RightList, Qt::Key_K, 2, A::KeepSelected, false},   {C::RightList, Qt::Key_S, 2, A::Save, false},
-        {C::RightList, Qt::Key_S, 0, A::None, false},           {C::UnitBox, Qt::Key_Up, 0, A::PrevUnit, true},
-        {C::UnitBox, Qt::Key_Minus, 0, A::PrevUnit, true},      {C::UnitBox, Qt::Key_Equal, 0, A::NextUnit, true},
-        {C::UnitBox, Qt::Key_Down, 0, A::NextUnit, true},       {C::UnitBox, Qt::Key_S, 2, A::Save, false},
-        {C::UnitBox, Qt::Key_PageDown, 0, A::None, false},      {C::LeftList, Qt::Key_PageDown, 0, A::NextFile, true},
-        {C::FileNameBox, Qt::Key_PageUp, 0, A::PrevFile, true}, {C::LeftList, Qt::Key_Left, 0, A::None, false},
+        {C::RightList, Qt::Key_PageUp, 0, A::PrevFile, true},
+        {C::RightList, Qt::Key_PageDown, 1, A::NextFile, true},
+        {C::RightList, Qt::Key_Left, 0, A::PrevUnit, true},
+        {C::RightList, Qt::Key_Right, 0, A::NextUnit, true},
+        {C::RightList, Qt::Key_D, 2, A::DeleteSelected, false},
+        {C::RightList, Qt::Key_D, 3, A::None, false},
+        {C::RightList, Qt::Key_K, 2, A::KeepSelected, false},
+        {C::RightList, Qt::Key_S, 2, A::Save, false},
+        {C::RightList, Qt::Key_S, 0, A::None, false},
+        {C::UnitBox, Qt::Key_Up, 0, A::PrevUnit, true},
+        {C::UnitBox, Qt::Key_Minus, 0, A::PrevUnit, true},
+        {C::UnitBox, Qt::Key_Equal, 0, A::NextUnit, true},
+        {C::UnitBox, Qt::Key_Down, 0, A::NextUnit, true},
+        {C::UnitBox, Qt::Key_S, 2, A::Save, false},
+        {C::UnitBox, Qt::Key_PageDown, 0, A::None, false},
+        {C::LeftList, Qt::Key_PageDown, 0, A::NextFile, true},
+        {C::FileNameBox, Qt::Key_PageUp, 0, A::PrevFile, true},
+        {C::LeftList, Qt::Key_Left, 0, A::None, false},
+        // The "-" and "=" keys of the main keyboard act whatever modifier is held: with Shift
+        // they come as "_" and "+".
+        {C::UnitBox, Qt::Key_Underscore, 1, A::PrevUnit, true},
+        {C::UnitBox, Qt::Key_Plus, 1, A::NextUnit, true},
+        {C::UnitBox, Qt::Key_Minus, 2, A::PrevUnit, true},
+        {C::UnitBox, Qt::Key_Equal, 4, A::NextUnit, true},
     };
     for (const Case& c : cases) {
         const WenlornKey k = WenlornKeyOf(c.control, c.key, c.shift);
         EXPECT_EQ(k.action, c.action) << c.key << " " << c.shift;
         EXPECT_EQ(k.swallowed, c.swallowed) << c.key;
     }
+    // The "-" and "=" of the number pad do nothing there.
     EXPECT_EQ(WenlornKeyOf(C::UnitBox, Qt::Key_Minus, 0, true).action, A::None);
+    EXPECT_EQ(WenlornKeyOf(C::UnitBox, Qt::Key_Plus, 0, true).action, A::None);
 }
 
 TEST(WenlornBlocks, AutomaticProcessing) {

@@ -48,6 +48,11 @@ std::optional<int32_t> WholeNumberOf(const QString& text) {
 double BlockLimitOf(const QString& limitText) { return vb::parseNumber(limitText).value_or(2.0); }
 
 QStringList LeftHeaders(bool showSlc) { return WenlornBlocks_detail::headers(showSlc, false); }
+int ColumnTwips(const QString& header) {
+    static const QStringList wide = {QStringLiteral("序号"), QStringLiteral("区块"), QStringLiteral("注数"),
+                                     QStringLiteral("基准"), QStringLiteral("差异")};
+    return wide.contains(header) ? 580 : 460;
+}
 QStringList RightHeaders(bool showSlc) { return WenlornBlocks_detail::headers(showSlc, true); }
 
 void WenlornBlocks::clearOperationList() {
@@ -301,9 +306,11 @@ WenlornKey WenlornKeyOf(WenlornControl control, int key, int shift, bool keypad)
             if (ctrl && key == Qt::Key_S) return {WenlornKeyAction::Save, false};
             break;
         case WenlornControl::UnitBox:
-            if (key == Qt::Key_Up || (key == Qt::Key_Minus && !keypad))
+            // The "-" and "=" keys of the main keyboard, with or without a modifier ("_" and
+            // "+" with Shift).
+            if (key == Qt::Key_Up || ((key == Qt::Key_Minus || key == Qt::Key_Underscore) && !keypad))
                 return {WenlornKeyAction::PrevUnit, true};
-            if (key == Qt::Key_Down || (key == Qt::Key_Equal && !keypad))
+            if (key == Qt::Key_Down || ((key == Qt::Key_Equal || key == Qt::Key_Plus) && !keypad))
                 return {WenlornKeyAction::NextUnit, true};
             if (ctrl && key == Qt::Key_S) return {WenlornKeyAction::Save, false};
             break;

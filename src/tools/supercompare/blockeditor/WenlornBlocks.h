@@ -44,6 +44,9 @@ struct AutoResult {
 // "基准", "差异", "sla", "slb", ["slc"], "注数", "1".."14").
 QStringList LeftHeaders(bool showSlc);
 QStringList RightHeaders(bool showSlc);
+// The design width of a column, in twips: 580 for the number columns ("序号", "区块", "注数",
+// "基准", "差异"), 460 for the others.
+int ColumnTwips(const QString& header);
 
 class WenlornBlocks {
 public:

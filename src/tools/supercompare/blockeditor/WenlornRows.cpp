@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 #include "util/cArraySort.h"
@@ -42,11 +43,24 @@ std::vector<size_t> keyOrder(const WenlornRows& rows, int sortCode) {
     return order;
 }
 
+// Whether the bet-count key i + n x Amount of every row fits a Long.
+bool countKeysFit(const WenlornRows& rows) {
+    const int64_t n = int64_t(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int64_t key = int64_t(i) + n * int64_t(rows[i].Amount);
+        if (key > std::numeric_limits<int32_t>::max() || key < std::numeric_limits<int32_t>::min())
+            return false;
+    }
+    return true;
+}
+
 }  // namespace WenlornRows_detail
 
 WenlornRows SortAndMarkShare(const WenlornRows& rows, int sortCode, float share) {
     if (rows.empty()) return {};
     const size_t n = rows.size();
+    // The bet-count keys are Longs: a key beyond the range gives no rows.
+    if ((sortCode == 5 || sortCode == 6) && !WenlornRows_detail::countKeysFit(rows)) return {};
     const double m = std::nearbyint(double(n) * double(share));
     if (!(m >= 1)) return {};
     const std::vector<size_t> order = WenlornRows_detail::keyOrder(rows, sortCode);

@@ -20,13 +20,13 @@ inline int32_t UnitOf(const WenlornRow& r) { return r.ToolNumber; }
 
 // Sorts by code 0..6 and marks the first round(n x share) rows (halves to even); the others
 // are unmarked. Keys: i + n x (Expect x 10000) or i + n x (Degree x 10000) in double
-// precision, i + n x Amount in 64 bits, negated for the descending codes, each held as a
+// precision, i + n x Amount as a Long, negated for the descending codes, each held as a
 // single-precision value and ordered by the number list's sort (equal values keep file order
-// ascending and reverse it descending). An empty array when there are no rows or the share
-// marks none.
+// ascending and reverse it descending). An empty array when there are no rows, the share
+// marks none, or a bet-count key (codes 5 and 6) lies beyond the Long range.
 WenlornRows SortAndMarkShare(const WenlornRows& rows, int sortCode, float share);
-// The same order for codes 1..6 without touching the marks; fewer than two rows come back
-// as they are.
+// The same order for codes 1..6 without touching the marks (bet-count keys beyond a Long
+// are taken in 64 bits); fewer than two rows come back as they are.
 WenlornRows SortRows(const WenlornRows& rows, int sortCode);
 // Orders the rows in place by their combination texts (compared without regard to case),
 // ascending for direction 1 and descending for -1, in exactly the order of the exchange sort

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTreeView>
@@ -56,6 +57,13 @@ public:
 
 ui::MouseUpButton* wnButton(const QString& caption, const QString& name, QWidget* parent) {
     auto* b = ui::Named(new ui::MouseUpButton(caption, parent), name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// A button whose command runs on a click (the left button, or the keyboard), as the pickers'.
+QPushButton* wnClickButton(const QString& caption, const QString& name, QWidget* parent) {
+    auto* b = ui::Named(new QPushButton(caption, parent), name);
     b->setAutoDefault(false);
     return b;
 }
@@ -127,7 +135,8 @@ frmWenlorn::frmWenlorn(MainServices* main, QWidget* parent) : ui::ToolWindow(par
     // Input file.
     auto* fraFile = ui::Named(new QGroupBox(QStringLiteral(" 输入文件 "), this), QStringLiteral("fraFile"));
     txtFileName_ = wnBox(QString(), QStringLiteral("txtFileName"), fraFile);
-    auto* cmdFileBrowseB = wnButton(QStringLiteral("浏览 ..."), QStringLiteral("cmdFileBrowse"), fraFile);
+    auto* cmdFileBrowseB =
+        wnClickButton(QStringLiteral("浏览 ..."), QStringLiteral("cmdFileBrowse"), fraFile);
     auto* cmdFileLastB =
         wnButton(QStringLiteral("<= 上一个(PageUp)"), QStringLiteral("cmdFileLast"), fraFile);
     auto* cmdFileNextB =
@@ -228,7 +237,7 @@ frmWenlorn::frmWenlorn(MainServices* main, QWidget* parent) : ui::ToolWindow(par
         txtZsmPara_[size_t(i)] = wnBox(zsmDesign[i], QStringLiteral("txtZsmPara_%1").arg(i), fraOutput, 88);
     txtFileZsm_ = wnBox(QDir::homePath() + QStringLiteral("/Wenlorn-Zsm-00001.zsm"),
                         QStringLiteral("txtFileZsm"), fraOutput);
-    auto* cmdZsmB = wnButton(QStringLiteral("..."), QStringLiteral("cmdZsm"), fraOutput);
+    auto* cmdZsmB = wnClickButton(QStringLiteral("..."), QStringLiteral("cmdZsm"), fraOutput);
     chkIncreaseZsm_ =
         ui::Named(new QCheckBox(QStringLiteral("序号递增"), fraOutput), QStringLiteral("chkIncreaseZsm"));
     chkIncreaseZsm_->setChecked(true);
@@ -246,7 +255,7 @@ frmWenlorn::frmWenlorn(MainServices* main, QWidget* parent) : ui::ToolWindow(par
     txtZcpSuper_ = wnBox(QStringLiteral("0-10"), QStringLiteral("txtZcpSuper"), fraOutput, 56);
     txtFileZcp_ = wnBox(QDir::homePath() + QStringLiteral("/Wenlorn-Zcp-00001.zcp"),
                         QStringLiteral("txtFileZcp"), fraOutput);
-    auto* cmdZcpB = wnButton(QStringLiteral("..."), QStringLiteral("cmdZcp"), fraOutput);
+    auto* cmdZcpB = wnClickButton(QStringLiteral("..."), QStringLiteral("cmdZcp"), fraOutput);
     chkIncreaseZcp_ =
         ui::Named(new QCheckBox(QStringLiteral("序号递增"), fraOutput), QStringLiteral("chkIncreaseZcp"));
     chkIncreaseZcp_->setChecked(true);
@@ -389,7 +398,8 @@ frmWenlorn::frmWenlorn(MainServices* main, QWidget* parent) : ui::ToolWindow(par
 
     // Commands and events.
     connect(txtFileName_, &QLineEdit::textChanged, this, [this] { runAutoProcessing(); });
-    connect(cmdFileBrowseB, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cmdFileBrowse(); });
+    // The pickers run on a click; the other buttons on the release of any mouse button.
+    connect(cmdFileBrowseB, &QPushButton::clicked, this, [this] { cmdFileBrowse(); });
     connect(cmdFileLastB, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cmdFileStep(-1); });
     connect(cmdFileNextB, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cmdFileStep(1); });
     connect(chkAuto_, &QCheckBox::toggled, this, [this] { runAutoProcessing(); });
@@ -400,8 +410,8 @@ frmWenlorn::frmWenlorn(MainServices* main, QWidget* parent) : ui::ToolWindow(par
         });
     connect(txtPercent_, &QLineEdit::textChanged, this, [this] { runAutoProcessing(); });
     connect(chkSlc_, &QCheckBox::toggled, this, [this] { chkSlcClick(); });
-    connect(cmdZsmB, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cmdZsm(); });
-    connect(cmdZcpB, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cmdZcp(); });
+    connect(cmdZsmB, &QPushButton::clicked, this, [this] { cmdZsm(); });
+    connect(cmdZcpB, &QPushButton::clicked, this, [this] { cmdZcp(); });
     connect(cmdExitB, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { close(); });
     connect(cmdUnitLastB, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cmdUnitLast(); });
     connect(cmdUnitNextB, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { cmdUnitNext(); });
@@ -420,10 +430,14 @@ frmWenlorn::frmWenlorn(MainServices* main, QWidget* parent) : ui::ToolWindow(par
 double frmWenlorn::limit() const { return BlockLimitOf(txtLimit_->text()); }
 
 void frmWenlorn::setListColumns() {
-    leftModel_->setHeaders(LeftHeaders(chkSlc_->isChecked()));
-    rightModel_->setHeaders(RightHeaders(chkSlc_->isChecked()));
-    ui::AutoSizeColumns(lvwLeft_);
-    ui::AutoSizeColumns(lvwRight_);
+    const bool slc = chkSlc_->isChecked();
+    leftModel_->setHeaders(LeftHeaders(slc));
+    rightModel_->setHeaders(RightHeaders(slc));
+    // The columns start at their design widths; the fills size them to their contents.
+    for (QTreeView* v : {lvwLeft_, lvwRight_}) {
+        const QStringList h = v == lvwLeft_ ? LeftHeaders(slc) : RightHeaders(slc);
+        for (int c = 0; c < h.size(); ++c) v->header()->resizeSection(c, wnPixels(this, ColumnTwips(h[c])));
+    }
 }
 
 void frmWenlorn::fillMediaList() {
@@ -592,8 +606,9 @@ void frmWenlorn::chkSlcClick() {
     syncing_ = false;
     setListColumns();
     runAutoProcessing();
-    // The right list shows the block model: rebuild it in the new columns too.
-    fillUnitRows();
+    // The right list shows the block model: rebuild it in the new columns too (a save writes
+    // what the model holds).
+    if (blocks_.rightCount() > 0) fillUnitRows();
     if (b > 0) {
         showUnit(b);
         txtUnit_->setText(QString::number(b + 1));
