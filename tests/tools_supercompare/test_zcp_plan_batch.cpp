@@ -396,4 +396,22 @@ TEST(ZcpBatchRun, TheCurrentIssueComesBack) {
     EXPECT_EQ(model::CurrentIssueIndex(), 1);
 }
 
+TEST(ZcpBatchRun, LoadingUnderTheFilesIssueGivesBackOnlyTheIndex) {
+    // The user's issue is made current again without being read anew: what its record holds
+    // now (here a result that no file of the issue holds) stays as it was.
+    IssueData issues;
+    issues.list({2009069, 2009070}, 1);
+    QTemporaryDir in;
+    const QString file = in.path() + QStringLiteral("/k2009069_.txt");
+    writeMedia(file, singles(3));
+    model::IssueRecord* mine = model::RecordAt(1);
+    ASSERT_NE(mine, nullptr);
+    mine->Results.assign(14, 0);
+    const ComparisonMedia m = LoadComparisonMedia(file, kExpectUp, true, QStringLiteral("2009070"));
+    EXPECT_EQ(m.issue, 2009069);
+    EXPECT_EQ(m.records.size(), 3u);
+    EXPECT_EQ(model::CurrentIssueIndex(), 1);
+    EXPECT_EQ(model::RecordAt(1)->Results, std::vector<int32_t>(14, 0));
+}
+
 }  // namespace test_zcp_plan_batch

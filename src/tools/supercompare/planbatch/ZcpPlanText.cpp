@@ -6,9 +6,11 @@
 #include <optional>
 
 #include "formats/IssueRefresh.h"
+#include "model/IssueArrays.h"
 #include "model/IssueTable.h"
 #include "platform/text/Paths.h"
 #include "platform/vb/VbNumeric.h"
+#include "tools/kit/IssueScope.h"
 #include "util/FileNames.h"
 #include "util/cArraySort.h"
 
@@ -60,8 +62,16 @@ ComparisonMedia LoadComparisonMedia(const QString& path, int sortChoice, bool us
         if (!box) return out;
         out.issue = *box;
     }
-    std::optional<formats::IssueSwitchGuard> current;
-    if (useFileIssue) current.emplace(out.issue);
+    // The file's issue is made current, read anew and derived while the media are read; the
+    // user's issue comes back by its index alone, its record as it was.
+    kit::IssueScope current;
+    if (useFileIssue && current.Switch(out.issue)) {
+        const int32_t pos = model::CurrentIssueIndex();
+        if (model::IssueRecord* r = model::RecordAt(pos)) {
+            formats::RefreshIssueRecord(out.issue, *r, 0);
+            model::CalcIssueArrays(pos);
+        }
+    }
     out.records = SortMediaSummaries(formats::LoadMediaSummariesB(path, false), sortChoice);
     out.ok = !out.records.empty();
     return out;

@@ -40,7 +40,8 @@ struct ComparisonMedia {
 // when useFileIssue is set and it is kFirstFileIssue or more, else the issue box's. With
 // useFileIssue that issue is made current (refreshed and derived) while the media are read;
 // the loader measures under the file name's own issue whenever the issue list holds it. The
-// current issue is back when this returns, also through an exception.
+// current issue's index is back when this returns, also through an exception; its record is
+// not read again.
 ComparisonMedia LoadComparisonMedia(const QString& path, int sortChoice, bool useFileIssue,
                                     const QString& issueBoxText);
 
