@@ -65,16 +65,20 @@ ComparisonMedia LoadComparisonMedia(const QString& path, int sortChoice, bool us
     // The file's issue is made current, read anew and derived while the media are read; the
     // user's issue comes back by its index alone, its record as it was.
     kit::IssueScope current;
-    if (useFileIssue && current.Switch(out.issue)) {
-        const int32_t pos = model::CurrentIssueIndex();
-        if (model::IssueRecord* r = model::RecordAt(pos)) {
-            formats::RefreshIssueRecord(out.issue, *r, 0);
-            model::CalcIssueArrays(pos);
-        }
-    }
+    if (useFileIssue) MakeIssueCurrentAfresh(current, out.issue);
     out.records = SortMediaSummaries(formats::LoadMediaSummariesB(path, false), sortChoice);
     out.ok = !out.records.empty();
     return out;
+}
+
+model::IssueRecord* MakeIssueCurrentAfresh(kit::IssueScope& scope, int32_t issue) {
+    if (!scope.Switch(issue)) return nullptr;
+    const int32_t pos = model::CurrentIssueIndex();
+    model::IssueRecord* r = model::RecordAt(pos);
+    if (!r) return nullptr;
+    formats::RefreshIssueRecord(issue, *r, 0);
+    model::CalcIssueArrays(pos);
+    return r;
 }
 
 std::vector<formats::MediaSummaryB> SortMediaSummaries(const std::vector<formats::MediaSummaryB>& records,

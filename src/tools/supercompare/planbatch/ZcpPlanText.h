@@ -11,6 +11,13 @@
 
 #include "formats/MediaListLoaders.h"
 
+namespace kit {
+class IssueScope;
+}
+namespace model {
+struct IssueRecord;
+}
+
 namespace supercompare {
 
 // The sort choices of the window's option buttons, 0 to 4: "不排序", "注数升序", "注数降序",
@@ -35,6 +42,11 @@ struct ComparisonMedia {
     QString base;       // the name up to its first "."
     std::vector<formats::MediaSummaryB> records;
 };
+
+// Makes the listed issue current in the scope, reads its record anew from its files and
+// derives it; that record, or nothing (the current issue left as it is) for an issue that is
+// not listed.
+model::IssueRecord* MakeIssueCurrentAfresh(kit::IssueScope& scope, int32_t issue);
 
 // One file's media in the chosen order. The issue for the names is the one in the file name
 // when useFileIssue is set and it is kFirstFileIssue or more, else the issue box's. With
