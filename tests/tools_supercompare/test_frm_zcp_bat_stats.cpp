@@ -18,6 +18,7 @@
 #include "support/NamedChild.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
+#include "support/TurnInterference.h"
 #include "support/WriteFaults.h"
 #include "tools/panel/FileListPanel.h"
 #include "tools/supercompare/planbatch/frmZcpBat.h"
@@ -235,6 +236,35 @@ TEST_F(FrmZcpBatStats, ExportOfTheList) {
     EXPECT_TRUE(main_.panelText.startsWith(QStringLiteral("统计结果保存失败")));
     EXPECT_FALSE(QFileInfo::exists(other));
     EXPECT_EQ(settings::GetSetting(QStringLiteral("Zcp_Bat_StatTextFile")), other);
+    w.close();
+}
+
+TEST_F(FrmZcpBatStats, ALongListIsSavedWithTurnsForTheMessageLoop) {
+    // 730 files and the limit row: while the text is built the message loop gets a turn
+    // after its 728th row, besides the one before the save.
+    QStringList files;
+    for (int i = 0; i < 730; ++i) {
+        files << in_.path() + QStringLiteral("/f%1.txt").arg(i);
+        writeMedia(files.back(), {hitting("A", i % 14)});
+    }
+    frmZcpBat w(&main_);
+    w.fileList()->addPaths(files, false);
+    tick(w, {0});
+    w.cmdStatNum();
+    ASSERT_EQ(main_.panelText, QStringLiteral("数值统计完毕。"));
+    const QString path = out_.path() + QStringLiteral("/long.txt");
+    dialogs_.queueSave(path);
+    int turns = 0;
+    {
+        testing_support::AtFirstTurn watch([] {}, [&] { ++turns; });
+        w.cmdExportList(0);
+    }
+    EXPECT_EQ(main_.panelText, QStringLiteral("统计结果保存完毕。"));
+    EXPECT_EQ(turns, 2);
+    // The text holds every row: the header, 730 files and the limit row.
+    const QStringList lines = text::readText(path).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.size(), 732);
+    EXPECT_TRUE(lines.back().startsWith(QStringLiteral("统计极限值\t"))) << lines.back().toStdString();
     w.close();
 }
 

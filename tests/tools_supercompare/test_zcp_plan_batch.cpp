@@ -356,10 +356,10 @@ TEST(ZcpBatchRun, PlansNeverReplaceAListedFileAndFailedWritesAreCounted) {
     }
     EXPECT_EQ(r.failed, 2);
     EXPECT_EQ(r.written, 0);
-    // The first of them is named with its reason.
-    EXPECT_TRUE(r.status.startsWith(
-        QStringLiteral("媒体对比过滤条件生成完毕。无法写入的条件文件：2个。无法写入文件：") + out.path() +
-        QStringLiteral("/new/deeper/")))
+    // The merged plan that could not be written ends the run without its completion text and
+    // is named with its reason.
+    EXPECT_TRUE(r.status.startsWith(QStringLiteral("无法写入的条件文件：2个。无法写入文件：") + out.path() +
+                                    QStringLiteral("/new/deeper/p_不排序_合并两两对比(3).zcp")))
         << r.status.toStdString();
     EXPECT_TRUE(r.status.endsWith(QStringLiteral("（写入中断）"))) << r.status.toStdString();
     EXPECT_TRUE(filesIn(out.path() + QStringLiteral("/new/deeper")).isEmpty());
@@ -394,6 +394,53 @@ TEST(ZcpBatchRun, TheCurrentIssueComesBack) {
     h.yield = [] { throw std::runtime_error("stop"); };
     EXPECT_THROW(RunZcpBatch(i, h), std::runtime_error);
     EXPECT_EQ(model::CurrentIssueIndex(), 1);
+}
+
+TEST(ZcpBatchRun, LoadingUnderTheFilesIssueGivesBackOnlyTheIndex) {
+    // The user's issue is made current again without being read anew: what its record holds
+    // now (here a result that no file of the issue holds) stays as it was.
+    IssueData issues;
+    issues.list({2009069, 2009070}, 1);
+    QTemporaryDir in;
+    const QString file = in.path() + QStringLiteral("/k2009069_.txt");
+    writeMedia(file, singles(3));
+    model::IssueRecord* mine = model::RecordAt(1);
+    ASSERT_NE(mine, nullptr);
+    mine->Results.assign(14, 0);
+    const ComparisonMedia m = LoadComparisonMedia(file, kExpectUp, true, QStringLiteral("2009070"));
+    EXPECT_EQ(m.issue, 2009069);
+    EXPECT_EQ(m.records.size(), 3u);
+    EXPECT_EQ(model::CurrentIssueIndex(), 1);
+    EXPECT_EQ(model::RecordAt(1)->Results, std::vector<int32_t>(14, 0));
+}
+
+TEST(ZcpBatchRun, OnlyAMergedPlanThatCannotBeWrittenTakesTheCompletionTextAway) {
+    IssueData issues;
+    QTemporaryDir in, out;
+    const QString file = in.path() + QStringLiteral("/p.txt");
+    writeMedia(file, singles(3));
+    const QString done = QStringLiteral("媒体对比过滤条件生成完毕。");
+    const QString plan = out.path() + QStringLiteral("/p_不排序_两两对比(3→3).zcp");
+    const QString merged = out.path() + QStringLiteral("/p_不排序_合并两两对比(3).zcp");
+    struct Case {
+        const char* failing;  // a part of the failing plan's name
+        QString status;
+    };
+    const Case cases[] = {
+        // A file's plan that cannot be written: the run goes on and completes.
+        {"_不排序_两两对比", done + QStringLiteral("无法写入的条件文件：1个。无法写入文件：") + plan +
+                                 QStringLiteral("（写入中断）")},
+        // The merged plan: the run ends there, without the completion text.
+        {"_合并两两对比",
+         QStringLiteral("无法写入的条件文件：1个。无法写入文件：") + merged + QStringLiteral("（写入中断）")},
+    };
+    for (const Case& c : cases) {
+        testing_support::WriteFaultScope faults(text::WriteStage::HalfData, QString::fromUtf8(c.failing));
+        const ZcpBatResult r = RunZcpBatch(inputs({file}, out.path(), 1 | 16), {});
+        EXPECT_EQ(faults.hits(), 1) << c.failing;
+        EXPECT_EQ(r.written, 1) << c.failing;
+        EXPECT_EQ(r.status, c.status) << c.failing;
+    }
 }
 
 }  // namespace test_zcp_plan_batch

@@ -198,14 +198,8 @@ LimitTable RunLimitStatistics(const LimitRunInputs& in, const LimitRunHooks& hoo
         for (int k = 0; k < n; ++k) {
             if (hooks.progress) hooks.progress(k + 1);
             std::vector<int32_t> result;
-            if (scope.Switch(in.files[size_t(k)].issue)) {
-                const int32_t pos = model::CurrentIssueIndex();
-                if (model::IssueRecord* r = model::RecordAt(pos)) {
-                    formats::RefreshIssueRecord(in.files[size_t(k)].issue, *r, 0);
-                    model::CalcIssueArrays(pos);
-                    result = r->Results;
-                }
-            }
+            if (const model::IssueRecord* r = MakeIssueCurrentAfresh(scope, in.files[size_t(k)].issue))
+                result = r->Results;
             const std::vector<formats::MediaSummaryB> media =
                 SortMediaSummaries(formats::LoadMediaSummariesC(in.files[size_t(k)].path), in.sortChoice);
             if (!media.empty()) {

@@ -30,8 +30,8 @@ QString BuildStatText(const StatList& list, const std::vector<int32_t>& issues, 
 }
 
 bool SaveStatText(const QString& path, const StatList& list, const std::vector<int32_t>& issues,
-                  const QStringList& fileNames, QString* error) {
-    return text::writeTextAtomic(path, BuildStatText(list, issues, fileNames), error);
+                  const QStringList& fileNames, QString* error, const std::function<void()>& yield) {
+    return text::writeTextAtomic(path, BuildStatText(list, issues, fileNames, yield), error);
 }
 
 }  // namespace supercompare

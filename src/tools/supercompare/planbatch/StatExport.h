@@ -24,8 +24,10 @@ struct StatList {
 QString BuildStatText(const StatList& list, const std::vector<int32_t>& issues, const QStringList& fileNames,
                       const std::function<void()>& yield = {});
 
-// BuildStatText written in one atomic write; false (error set) when it could not be written.
+// BuildStatText (handing `yield` on to it) written in one atomic write; false (error set)
+// when it could not be written.
 bool SaveStatText(const QString& path, const StatList& list, const std::vector<int32_t>& issues,
-                  const QStringList& fileNames, QString* error = nullptr);
+                  const QStringList& fileNames, QString* error = nullptr,
+                  const std::function<void()>& yield = {});
 
 }  // namespace supercompare

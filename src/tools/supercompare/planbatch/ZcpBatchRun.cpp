@@ -32,6 +32,7 @@ struct Context {
     QString range;
     QString sortText;
     ZcpBatResult& result;
+    QString lastFailure = {};  // the latest plan that could not be written, with its reason
 };
 
 // Creates the plan's folder when missing and writes it through the plan builder; false
@@ -42,6 +43,7 @@ struct Context {
 bool writePlan(Context& c, const QString& name, const std::function<bool(groups::ZcpPlanBuilder&)>& items,
                int32_t yieldEvery = 256) {
     const QString path = c.inputs.outputName(text::normalizeSeparators(name));
+    c.lastFailure.clear();
     if (path.isEmpty()) {
         ++c.result.failed;
         return false;
@@ -58,8 +60,8 @@ bool writePlan(Context& c, const QString& name, const std::function<bool(groups:
         },
         &why);
     if (!ok) {
-        if (++c.result.failed == 1)
-            c.result.firstFailure = text::failedWriteText(s("无法写入文件"), path, why);
+        c.lastFailure = text::failedWriteText(s("无法写入文件"), path, why);
+        if (++c.result.failed == 1) c.result.firstFailure = c.lastFailure;
         return false;
     }
     ++c.result.written;
@@ -114,8 +116,9 @@ void buildZcpPairs(Context& c, const QString& file, int32_t groupSize) {
 }
 
 // The merged plan: every file pairs its own media, files in list order; named from the first
-// listed file. A failure to name it (an issue box without a number) ends the run.
-void writeMergedPlan(Context& c) {
+// listed file. A failure to name it (an issue box without a number) ends the run; false when
+// it could not be written.
+bool writeMergedPlan(Context& c) {
     QString folder, base, ext;
     int32_t issue = util::ParseFileName(c.in.files.first(), folder, base, ext);
     if (issue < kFirstFileIssue || !c.in.useFileIssue) {
@@ -135,7 +138,7 @@ void writeMergedPlan(Context& c) {
     }
     const QString name = ZcpBatFileName2ConvertReg(c.in.outputTemplate, folder, base, issue, c.sortText,
                                                    s("合并两两对比"), QString::number(pairs), c.hooks.clock);
-    writePlan(
+    return writePlan(
         c, name,
         [&](groups::ZcpPlanBuilder& b) {
             for (const QStringList& keys : lists)
@@ -223,11 +226,16 @@ ZcpBatResult RunZcpBatch(const ZcpBatInputs& in, const ZcpBatHooks& hooks) {
         buildZcpPairs(c, in.files[i - 1], groupSize);
         if (hooks.yield) hooks.yield();
     }
-    if (in.modeMask & kModeMerged) writeMergedPlan(c);
+    const auto failures = [&] {
+        return s("无法写入的条件文件：") + QString::number(result.failed) + s("个。");
+    };
+    // A merged plan that cannot be written ends the run without the completion text.
+    if ((in.modeMask & kModeMerged) && !writeMergedPlan(c)) {
+        result.status = failures() + c.lastFailure;
+        return result;
+    }
     result.status = c.inputs.doneText(s("媒体对比过滤条件生成完毕。"));
-    if (result.failed > 0)
-        result.status +=
-            s("无法写入的条件文件：") + QString::number(result.failed) + s("个。") + result.firstFailure;
+    if (result.failed > 0) result.status += failures() + result.firstFailure;
     return result;
 }
 

@@ -68,7 +68,8 @@ struct ZcpBatResult {
 // no file. A file that cannot be planned (missing, no media, its issue from an issue box
 // without a number) writes nothing. A plan whose name would replace one of the listed media
 // files takes the next free copy-numbered name; it and a plan that cannot be written are
-// counted in the closing status.
+// counted in the closing status. A merged plan that cannot be written ends the run: the
+// status then names it and the count, without the completion text.
 ZcpBatResult RunZcpBatch(const ZcpBatInputs& in, const ZcpBatHooks& hooks);
 
 }  // namespace supercompare

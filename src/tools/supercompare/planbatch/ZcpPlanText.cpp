@@ -6,9 +6,11 @@
 #include <optional>
 
 #include "formats/IssueRefresh.h"
+#include "model/IssueArrays.h"
 #include "model/IssueTable.h"
 #include "platform/text/Paths.h"
 #include "platform/vb/VbNumeric.h"
+#include "tools/kit/IssueScope.h"
 #include "util/FileNames.h"
 #include "util/cArraySort.h"
 
@@ -60,11 +62,23 @@ ComparisonMedia LoadComparisonMedia(const QString& path, int sortChoice, bool us
         if (!box) return out;
         out.issue = *box;
     }
-    std::optional<formats::IssueSwitchGuard> current;
-    if (useFileIssue) current.emplace(out.issue);
+    // The file's issue is made current, read anew and derived while the media are read; the
+    // user's issue comes back by its index alone, its record as it was.
+    kit::IssueScope current;
+    if (useFileIssue) MakeIssueCurrentAfresh(current, out.issue);
     out.records = SortMediaSummaries(formats::LoadMediaSummariesB(path, false), sortChoice);
     out.ok = !out.records.empty();
     return out;
+}
+
+model::IssueRecord* MakeIssueCurrentAfresh(kit::IssueScope& scope, int32_t issue) {
+    if (!scope.Switch(issue)) return nullptr;
+    const int32_t pos = model::CurrentIssueIndex();
+    model::IssueRecord* r = model::RecordAt(pos);
+    if (!r) return nullptr;
+    formats::RefreshIssueRecord(issue, *r, 0);
+    model::CalcIssueArrays(pos);
+    return r;
 }
 
 std::vector<formats::MediaSummaryB> SortMediaSummaries(const std::vector<formats::MediaSummaryB>& records,

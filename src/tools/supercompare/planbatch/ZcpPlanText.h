@@ -11,6 +11,13 @@
 
 #include "formats/MediaListLoaders.h"
 
+namespace kit {
+class IssueScope;
+}
+namespace model {
+struct IssueRecord;
+}
+
 namespace supercompare {
 
 // The sort choices of the window's option buttons, 0 to 4: "不排序", "注数升序", "注数降序",
@@ -36,11 +43,17 @@ struct ComparisonMedia {
     std::vector<formats::MediaSummaryB> records;
 };
 
+// Makes the listed issue current in the scope, reads its record anew from its files and
+// derives it; that record, or nothing (the current issue left as it is) for an issue that is
+// not listed.
+model::IssueRecord* MakeIssueCurrentAfresh(kit::IssueScope& scope, int32_t issue);
+
 // One file's media in the chosen order. The issue for the names is the one in the file name
 // when useFileIssue is set and it is kFirstFileIssue or more, else the issue box's. With
 // useFileIssue that issue is made current (refreshed and derived) while the media are read;
 // the loader measures under the file name's own issue whenever the issue list holds it. The
-// current issue is back when this returns, also through an exception.
+// current issue's index is back when this returns, also through an exception; its record is
+// not read again.
 ComparisonMedia LoadComparisonMedia(const QString& path, int sortChoice, bool useFileIssue,
                                     const QString& issueBoxText);
 

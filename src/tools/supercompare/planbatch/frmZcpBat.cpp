@@ -398,7 +398,8 @@ void frmZcpBat::cmdExportList(int shift) {
     util::ListedInputs listed = list_->listedInputs();
     const QString target = listed.outputName(name);
     QString error;
-    const bool ok = SaveStatText(target, list, issues, names, &error);
+    // The text is built from copies of the list, so the turns while it is built leave it whole.
+    const bool ok = SaveStatText(target, list, issues, names, &error, [] { ui::yield(); });
     if (main_)
         main_->SetPanelText(ok ? listed.doneText(QStringLiteral("统计结果保存完毕。"))
                                : text::failedWriteText(QStringLiteral("统计结果保存失败。"), target, error));
