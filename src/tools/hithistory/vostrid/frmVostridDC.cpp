@@ -511,10 +511,16 @@ void frmVostridDC::cmdAuthorExport_MouseUp() {
     req.overwritePrompt = true;
     const ui::FileDialogResult r = authorExportMem_.save(req);
     if (!r.accepted || r.files.isEmpty()) return;
-    QString error;
-    const int32_t n = authors_.SaveAuthorList(r.files.front(), main_, &error);
-    status(n >= 0 ? QStringLiteral("导出媒体作者名称：%1条。").arg(n)
-                  : text::failedWriteText(QStringLiteral("导出媒体作者名称失败"), r.files.front(), error));
+    // The save hands the message loop turns: the window is busy meanwhile.
+    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    if (!run) return;
+    run.exec([&] {
+        QString error;
+        const int32_t n = authors_.SaveAuthorList(r.files.front(), main_, &error, [this] { runTurn(); });
+        run.setStatus(
+            n >= 0 ? QStringLiteral("导出媒体作者名称：%1条。").arg(n)
+                   : text::failedWriteText(QStringLiteral("导出媒体作者名称失败"), r.files.front(), error));
+    });
 }
 
 void frmVostridDC::cmdAuthorLoad_MouseUp() {
