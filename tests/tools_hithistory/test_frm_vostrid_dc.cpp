@@ -375,6 +375,29 @@ TEST_F(FrmVostridTest, ResetAndExportsHandOutTurnsUnderTheirHolds) {
     f.close();
 }
 
+// The .ymt export and the author export start their dialogs from the file chosen last, also
+// when no file of that name exists (an export that wrote no line leaves none).
+TEST_F(FrmVostridTest, YmtAndAuthorExportsStartFromTheFileChosenLast) {
+    frmVostridDC f(&main_);
+    f.show();
+    run(f);
+    set_.AddMedia(formats::ParseMediaTextLine(MediaLine(QStringLiteral("丁"), HitItems(kR1, 14))));
+    dlg_.queueSave(Out("none.ymt"));
+    f.cmdYmt_MouseUp(0);
+    ASSERT_EQ(main_.panelText, QStringLiteral("导出500wan超媒过滤条件：0条。"));
+    ASSERT_FALSE(QFileInfo::exists(Out("none.ymt")));
+    f.cmdYmt_MouseUp(0);  // cancelled
+    EXPECT_EQ(dlg_.saveRequests.last().fileName, Out("none.ymt"));
+
+    dlg_.queueSave(Out("authors.txt"));
+    f.cmdAuthorExport_MouseUp();
+    ASSERT_EQ(main_.panelText, QStringLiteral("导出媒体作者名称：2条。"));
+    ASSERT_TRUE(QFile::remove(Out("authors.txt")));
+    f.cmdAuthorExport_MouseUp();  // cancelled
+    EXPECT_EQ(dlg_.saveRequests.last().fileName, Out("authors.txt"));
+    f.close();
+}
+
 TEST_F(FrmVostridTest, TableFilesOfTheFourTabs) {
     frmVostridDC f(&main_);
     f.cmdHitsExport_MouseUp();

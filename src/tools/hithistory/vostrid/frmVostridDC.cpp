@@ -509,6 +509,7 @@ void frmVostridDC::cmdAuthorExport_MouseUp() {
     req.filters = vostridTextFilters();
     req.defaultExt = QStringLiteral("txt");
     req.overwritePrompt = true;
+    req.fileName = authorExportMem_.lastFile();  // also when no file of that name exists
     const ui::FileDialogResult r = authorExportMem_.save(req);
     if (!r.accepted || r.files.isEmpty()) return;
     // The save hands the message loop turns: the window is busy meanwhile.

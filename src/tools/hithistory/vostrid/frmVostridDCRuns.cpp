@@ -299,6 +299,7 @@ void frmVostridDC::cmdYmt_MouseUp(int shift) {
                    {QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")}};
     req.defaultExt = QStringLiteral("ymt");
     req.overwritePrompt = true;
+    req.fileName = ymtMem_.lastFile();  // also when no file of that name exists
     const ui::FileDialogResult r = ymtMem_.save(req);
     if (!r.accepted || r.files.isEmpty() || r.files.front().isEmpty()) return;
     vostridTwoTurns();
