@@ -398,6 +398,29 @@ TEST_F(FrmVostridTest, YmtAndAuthorExportsStartFromTheFileChosenLast) {
     f.close();
 }
 
+// The author export does not wait for another operation of the window: pressed during a
+// run's turn it writes the list at once.
+TEST_F(FrmVostridTest, AuthorExportDuringARunWritesTheList) {
+    frmVostridDC f(&main_);
+    f.show();
+    f.authors().AddTypedAuthors(QStringLiteral("甲、乙"));
+    bool pressed = false;
+    f.onRunYield = [&] {
+        if (pressed) return;
+        pressed = true;
+        ASSERT_TRUE(f.busy());
+        dlg_.queueSave(Out("during.txt"));
+        f.cmdAuthorExport_MouseUp();
+        EXPECT_EQ(main_.panelText, QStringLiteral("导出媒体作者名称：2条。"));
+    };
+    run(f);
+    f.onRunYield = nullptr;
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(main_.panelText, QStringLiteral("媒体命中统计完毕。"));
+    EXPECT_EQ(text::readText(Out("during.txt")), QStringLiteral("甲\r\n乙\r\n"));
+    f.close();
+}
+
 TEST_F(FrmVostridTest, TableFilesOfTheFourTabs) {
     frmVostridDC f(&main_);
     f.cmdHitsExport_MouseUp();
