@@ -70,6 +70,27 @@ TEST_F(AuthorListTest, SaveAndLoadAreByteExact) {
     EXPECT_EQ(back.CheckedAuthorCount(), 1);
 }
 
+// Writing hands the message loop a turn at items 1, 33, 65, ...; the file holds the list as
+// it stood when the save began, whatever a turn does to the list meanwhile.
+TEST_F(AuthorListTest, SavingYieldsEvery32ItemsAndWritesTheListAsItStood) {
+    QString expected;
+    for (int i = 1; i <= 70; ++i) {
+        const QString name = QStringLiteral("作者%1").arg(i);
+        list_.AddAuthorItem(name, i % 2 == 1);
+        expected += name + (i % 2 == 1 ? QStringLiteral("\r\n") : QStringLiteral("\t0\r\n"));
+    }
+    const QString path = Path(QStringLiteral("QuarnelbyCenter.Author.txt"));
+    int turns = 0;
+    EXPECT_EQ(list_.SaveAuthorList(path, nullptr, nullptr,
+                                   [&] {
+                                       ++turns;
+                                       list_.Clear();
+                                   }),
+              70);
+    EXPECT_EQ(turns, 3);
+    EXPECT_EQ(text::readBytes(path), text::toGbk(expected));
+}
+
 TEST_F(AuthorListTest, LoadReadsAuthorLinesAndMediaLines) {
     const QString path = Path(QStringLiteral("a.txt"));
     ASSERT_TRUE(text::writeTextAtomic(

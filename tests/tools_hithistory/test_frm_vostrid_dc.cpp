@@ -19,6 +19,7 @@
 #include "VostridFixture.h"
 #include "formats/MediaLineParser.h"
 #include "platform/settings/Settings.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/KeyedListModel.h"
 #include "platform/ui/ModifierState.h"
 #include "platform/ui/MouseUpButton.h"
@@ -27,6 +28,7 @@
 #include "support/TurnInterference.h"
 #include "tools/hithistory/vostrid/frmVostridDC.h"
 #include "tools/kit/IssueRangePanel.h"
+#include "tools/kit/SharedHold.h"
 #include "tools/mediafilter/FilterFiles.h"
 #include "uikit/FlexGrid.h"
 #include "uikit/IssueSelectFile.h"
@@ -319,6 +321,103 @@ TEST_F(FrmVostridTest, ExportsOfTheSetWriteNothingWhenTheListWasEmptiedAfterTheD
         EXPECT_EQ(main_.panelText, QString::fromUtf8(c.said));
         EXPECT_FALSE(QFileInfo::exists(Out(c.file)));
     }
+    f.close();
+}
+
+// The reset of the set ranges, the two exports of the set and the author export hand the
+// message loop turns as they go; meanwhile the window is busy (the close box keeps it open)
+// and the exports of the set hold the working set they read.
+TEST_F(FrmVostridTest, ResetAndExportsHandOutTurnsUnderTheirHolds) {
+    frmVostridDC f(&main_);
+    f.show();
+    run(f);
+    ASSERT_EQ(main_.panelText, QStringLiteral("媒体命中统计完毕。"));
+    const QString items = HitItems(kR1, 14);
+    for (int i = 0; i < 12; ++i)
+        set_.AddMedia(formats::ParseMediaTextLine(
+            MediaLine(i % 2 ? QStringLiteral("乙") : QStringLiteral("甲"), items)));
+    QStringList turns;
+    bool setHeld = true, readsTheSet = false;
+    f.onRunYield = [&] {
+        turns << main_.progressCaption + QLatin1Char(':') + QString::number(main_.progressValue);
+        EXPECT_TRUE(f.busy());
+        vostridCloseBox(f);
+        EXPECT_TRUE(f.isVisible());
+        if (readsTheSet) {
+            const turns::Turn inside;  // as another window's command would ask
+            setHeld = setHeld && !kit::Refusal(kit::Uses{kit::Shared::WorkingSet, &set_}).isEmpty();
+        }
+    };
+    f.cmdHit2Set_MouseUp();
+    EXPECT_EQ(main_.panelText, QStringLiteral("媒体设置范围已重置为历史命中范围。"));
+    EXPECT_EQ(turns, QStringList{QStringLiteral("命中范围→设置范围:1")});
+    turns.clear();
+    readsTheSet = true;
+    dlg_.queueSave(Out("k.txt"));
+    f.cmdFactory_MouseUp(0);
+    EXPECT_EQ(main_.panelText, QStringLiteral("导出Kelvara媒体命中过滤条件：12条。"));
+    EXPECT_EQ(turns, QStringList{QStringLiteral("导出Kelvara媒体命中过滤条件:1")});
+    turns.clear();
+    dlg_.queueSave(Out("s.ymt"));
+    f.cmdYmt_MouseUp(0);
+    EXPECT_EQ(main_.panelText, QStringLiteral("导出500wan超媒过滤条件：12条。"));
+    EXPECT_EQ(turns, (QStringList{QStringLiteral("导出500wan超媒:1"), QStringLiteral("导出500wan超媒:11")}));
+    EXPECT_TRUE(setHeld);
+    readsTheSet = false;
+    turns.clear();
+    dlg_.queueSave(Out("authors.txt"));
+    f.cmdAuthorExport_MouseUp();
+    EXPECT_EQ(main_.panelText, QStringLiteral("导出媒体作者名称：2条。"));
+    EXPECT_EQ(turns.size(), 1);
+    EXPECT_EQ(text::readText(Out("authors.txt")), QStringLiteral("甲\r\n乙\r\n"));
+    f.onRunYield = nullptr;
+    EXPECT_FALSE(f.busy());
+    f.close();
+}
+
+// The .ymt export and the author export start their dialogs from the file chosen last, also
+// when no file of that name exists (an export that wrote no line leaves none).
+TEST_F(FrmVostridTest, YmtAndAuthorExportsStartFromTheFileChosenLast) {
+    frmVostridDC f(&main_);
+    f.show();
+    run(f);
+    set_.AddMedia(formats::ParseMediaTextLine(MediaLine(QStringLiteral("丁"), HitItems(kR1, 14))));
+    dlg_.queueSave(Out("none.ymt"));
+    f.cmdYmt_MouseUp(0);
+    ASSERT_EQ(main_.panelText, QStringLiteral("导出500wan超媒过滤条件：0条。"));
+    ASSERT_FALSE(QFileInfo::exists(Out("none.ymt")));
+    f.cmdYmt_MouseUp(0);  // cancelled
+    EXPECT_EQ(dlg_.saveRequests.last().fileName, Out("none.ymt"));
+
+    dlg_.queueSave(Out("authors.txt"));
+    f.cmdAuthorExport_MouseUp();
+    ASSERT_EQ(main_.panelText, QStringLiteral("导出媒体作者名称：2条。"));
+    ASSERT_TRUE(QFile::remove(Out("authors.txt")));
+    f.cmdAuthorExport_MouseUp();  // cancelled
+    EXPECT_EQ(dlg_.saveRequests.last().fileName, Out("authors.txt"));
+    f.close();
+}
+
+// The author export does not wait for another operation of the window: pressed during a
+// run's turn it writes the list at once.
+TEST_F(FrmVostridTest, AuthorExportDuringARunWritesTheList) {
+    frmVostridDC f(&main_);
+    f.show();
+    f.authors().AddTypedAuthors(QStringLiteral("甲、乙"));
+    bool pressed = false;
+    f.onRunYield = [&] {
+        if (pressed) return;
+        pressed = true;
+        ASSERT_TRUE(f.busy());
+        dlg_.queueSave(Out("during.txt"));
+        f.cmdAuthorExport_MouseUp();
+        EXPECT_EQ(main_.panelText, QStringLiteral("导出媒体作者名称：2条。"));
+    };
+    run(f);
+    f.onRunYield = nullptr;
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(main_.panelText, QStringLiteral("媒体命中统计完毕。"));
+    EXPECT_EQ(text::readText(Out("during.txt")), QStringLiteral("甲\r\n乙\r\n"));
     f.close();
 }
 

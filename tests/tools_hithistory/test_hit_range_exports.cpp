@@ -7,6 +7,7 @@
 
 #include "formats/MediaLineParser.h"
 #include "platform/text/TextFile.h"
+#include "support/RecordingMainServices.h"
 #include "support/WriteFaults.h"
 #include "tools/hithistory/vostrid/HistorySummary.h"
 #include "tools/hithistory/vostrid/HitRangeExports.h"
@@ -88,6 +89,32 @@ TEST_F(HitRangeExportTest, YmtLinesEndWithTheFixedFields) {
     EXPECT_EQ(WriteYmtFile(p, set_, RangeByAuthor(HitGrid(QStringLiteral("8-12"), QString()), false)), 2);
     const QString line = QStringLiteral("Y\t甲\t") + kItems + QStringLiteral("\t8-12\t0-14\t保留\r\n");
     EXPECT_EQ(text::readBytes(p), text::toGbk(line + line));
+}
+
+// The writers hand the message loop a turn as they walk the working set: the Kelvara file at
+// media 1, 82, 163, ..., the .ymt file at media 1, 11, 21, ...; the bar follows every media.
+TEST_F(HitRangeExportTest, WritersYieldAtTheirPositions) {
+    for (int i = 0; i < 86; ++i)
+        set_.AddMedia(formats::ParseMediaTextLine(QStringLiteral("报\t丙\t") + kItems));
+    ASSERT_EQ(set_.Count(), 90);
+    const auto ranges = RangeByAuthor(HitGrid(QStringLiteral("8-12"), QString()), false);
+    struct Case {
+        const char* file;
+        bool ymt;
+        QList<int32_t> turnsAt;
+    };
+    const Case cases[] = {{"k.txt", false, {1, 82}}, {"s.ymt", true, {1, 11, 21, 31, 41, 51, 61, 71, 81}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        RecordingMainServices main;
+        QList<int32_t> turnsAt;
+        const auto turn = [&] { turnsAt << main.progressValue; };
+        const int32_t n = c.ymt ? WriteYmtFile(Path(c.file), set_, ranges, &main, nullptr, turn)
+                                : WriteKelvaraHitConditions(Path(c.file), set_, ranges, &main, nullptr, turn);
+        EXPECT_EQ(n, 2);
+        EXPECT_EQ(turnsAt, c.turnsAt);
+        EXPECT_FALSE(main.progressRunning);
+    }
 }
 
 TEST_F(HitRangeExportTest, FailedWritesAreReported) {

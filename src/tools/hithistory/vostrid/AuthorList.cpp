@@ -121,17 +121,23 @@ QString AuthorList::ClickTip(int32_t row) const {
     return tip;
 }
 
-int32_t AuthorList::SaveAuthorList(const QString& path, MainServices* main, QString* error) const {
+int32_t AuthorList::SaveAuthorList(const QString& path, MainServices* main, QString* error,
+                                   const std::function<void()>& yield) const {
     const int32_t n = model_->count();
     if (n == 0) return RemoveListFile(path, error) ? 0 : -1;
+    // The lines are taken before the first turn: what a turn does to the list meanwhile
+    // changes neither the file nor the walk.
+    QStringList lines;
+    lines.reserve(n);
+    for (int32_t r = 0; r < n; ++r)
+        lines << (model_->isChecked(r) ? model_->text(r, 0) : model_->text(r, 0) + QStringLiteral("\t0"));
     const bool progress = main && n >= 100;
     if (progress) main->StartProgress(n, true, QStringLiteral("保存媒体作者名称"));
     QString out;
     for (int32_t r = 0; r < n; ++r) {
-        out += model_->text(r, 0);
-        if (!model_->isChecked(r)) out += QStringLiteral("\t0");
-        out += QStringLiteral("\r\n");
+        out += lines[r] + QStringLiteral("\r\n");
         if (progress) main->SetProgress(r + 1);
+        if ((r + 1) % 32 == 1 && yield) yield();
     }
     const bool ok = text::writeTextAtomic(path, out, error);
     if (progress) main->StopProgress();

@@ -53,9 +53,11 @@ public:
     QString ClickTip(int32_t row) const;
 
     // Writes the list as an author file in one atomic write; an empty list deletes the file
-    // instead. The number of rows written; -1 when the write or the deletion failed (the file
+    // instead. `yield` runs at items 1, 33, 65, ... (the file holds the list as it stood
+    // before the first turn). The number of rows written; -1 when the write or the deletion failed (the file
     // is unchanged; `error` says why).
-    int32_t SaveAuthorList(const QString& path, MainServices* main = nullptr, QString* error = nullptr) const;
+    int32_t SaveAuthorList(const QString& path, MainServices* main = nullptr, QString* error = nullptr,
+                           const std::function<void()>& yield = {}) const;
     // Adds the names of an author file or a media file: a line read as a media of at least 9
     // picks and one bet adds its author (taken as it is); any other non-empty line adds its
     // first TAB field, checked when the line has a single field. The number added.

@@ -23,7 +23,7 @@ QString hitRangeGeneral(float v) { return vb::numberToString(double(v), true); }
 int32_t hitRangeWriteLines(const QString& path, const MediaWorkingSet& set,
                            const QHash<QString, QString>& ranges, MainServices* main, const QString& caption,
                            const std::function<QString(const model::cQuarnelby&, const QString&)>& line,
-                           QString* error) {
+                           int32_t turnEvery, const std::function<void()>& yield, QString* error) {
     const int32_t n = set.Count();
     if (n == 0 || ranges.isEmpty()) return 0;
     if (main) main->StartProgress(n, true, caption);
@@ -37,6 +37,7 @@ int32_t hitRangeWriteLines(const QString& path, const MediaWorkingSet& set,
             ++count;
         }
         if (main) main->SetProgress(j);
+        if (j % turnEvery == 1 && yield) yield();
     }
     bool ok = true;
     if (count > 0) ok = text::writeTextAtomic(path, out, error);
@@ -70,7 +71,8 @@ QHash<QString, QString> RangeByAuthor(const GridCells& grid, bool hitRange) {
 }
 
 int32_t WriteKelvaraHitConditions(const QString& path, const MediaWorkingSet& set,
-                                  const QHash<QString, QString>& ranges, MainServices* main, QString* error) {
+                                  const QHash<QString, QString>& ranges, MainServices* main, QString* error,
+                                  const std::function<void()>& yield) {
     return hitRangeWriteLines(
         path, set, ranges, main, QStringLiteral("导出Kelvara媒体命中过滤条件"),
         [](const model::cQuarnelby& m, const QString& range) {
@@ -79,18 +81,18 @@ int32_t WriteKelvaraHitConditions(const QString& path, const MediaWorkingSet& se
             return m.GetString(0) + QLatin1Char(',') + r + QStringLiteral("  //") + m.Author() +
                    QStringLiteral("\r\n");
         },
-        error);
+        81, yield, error);
 }
 
 int32_t WriteYmtFile(const QString& path, const MediaWorkingSet& set, const QHash<QString, QString>& ranges,
-                     MainServices* main, QString* error) {
+                     MainServices* main, QString* error, const std::function<void()>& yield) {
     return hitRangeWriteLines(
         path, set, ranges, main, QStringLiteral("导出500wan超媒"),
         [](const model::cQuarnelby& m, const QString& range) {
             return QStringLiteral("Y\t") + m.Author() + QLatin1Char('\t') + m.GetString(0) +
                    QLatin1Char('\t') + range + QStringLiteral("\t0-14\t保留\r\n");
         },
-        error);
+        10, yield, error);
 }
 
 QString DistConditionsText(const MediaStatBounds& bounds) {

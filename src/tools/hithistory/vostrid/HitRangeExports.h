@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 #include "tools/hithistory/vostrid/GridCells.h"
 
@@ -30,13 +31,15 @@ void CopyHitRangeToSetRange(GridCells& grid);
 QHash<QString, QString> RangeByAuthor(const GridCells& grid, bool hitRange);
 
 // Result of a writer: the lines written, or -1 when the write failed (the target unchanged).
-// "items,lo,hi  //author" per media whose author (compared exactly) has a range.
+// "items,lo,hi  //author" per media whose author (compared exactly) has a range. `yield` runs
+// after media 1, 82, 163, ... (the .ymt file: 1, 11, 21, ...): the caller holds the set.
 int32_t WriteKelvaraHitConditions(const QString& path, const MediaWorkingSet& set,
                                   const QHash<QString, QString>& ranges, MainServices* main = nullptr,
-                                  QString* error = nullptr);
+                                  QString* error = nullptr, const std::function<void()>& yield = {});
 // "Y TAB author TAB items TAB range TAB 0-14 TAB 保留" per media whose author has a range.
 int32_t WriteYmtFile(const QString& path, const MediaWorkingSet& set, const QHash<QString, QString>& ranges,
-                     MainServices* main = nullptr, QString* error = nullptr);
+                     MainServices* main = nullptr, QString* error = nullptr,
+                     const std::function<void()>& yield = {});
 // The 18 lines "[中14]=min,max" .. "[中0]=", "[平均命中]=", "[赔率偏差]=", "[数学偏差]="; 18 when
 // written, 0 (no file) when the bounds are not complete.
 int32_t WriteDistConditions(const QString& path, const MediaStatBounds& bounds, QString* error = nullptr);

@@ -509,12 +509,26 @@ void frmVostridDC::cmdAuthorExport_MouseUp() {
     req.filters = vostridTextFilters();
     req.defaultExt = QStringLiteral("txt");
     req.overwritePrompt = true;
+    req.fileName = authorExportMem_.lastFile();  // also when no file of that name exists
     const ui::FileDialogResult r = authorExportMem_.save(req);
     if (!r.accepted || r.files.isEmpty()) return;
-    QString error;
-    const int32_t n = authors_.SaveAuthorList(r.files.front(), main_, &error);
-    status(n >= 0 ? QStringLiteral("导出媒体作者名称：%1条。").arg(n)
-                  : text::failedWriteText(QStringLiteral("导出媒体作者名称失败"), r.files.front(), error));
+    const QString file = r.files.front();
+    const auto save = [&](const std::function<void()>& turn) {
+        QString error;
+        const int32_t n = authors_.SaveAuthorList(file, main_, &error, turn);
+        return n >= 0 ? QStringLiteral("导出媒体作者名称：%1条。").arg(n)
+                      : text::failedWriteText(QStringLiteral("导出媒体作者名称失败"), file, error);
+    };
+    if (busy()) {
+        // Pressed during another operation's turn (the list's buttons do not wait for it): the
+        // list is written at once, without turns of its own.
+        status(save({}));
+        return;
+    }
+    // The save hands the message loop turns: the window is busy meanwhile.
+    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    if (!run) return;
+    run.exec([&] { run.setStatus(save([this] { runTurn(); })); });
 }
 
 void frmVostridDC::cmdAuthorLoad_MouseUp() {

@@ -229,15 +229,21 @@ void frmVostridDC::cmdHit2Set_MouseUp() {
         status(QStringLiteral("尚未进行媒体命中统计。"));
         return;
     }
-    const int cols = grdHits->cols();
-    if (main_) main_->StartProgress(cols - 1, true, QStringLiteral("命中范围→设置范围"));
-    const int last = grdHits->rows() - 1;
-    for (int c = 1; c < cols; ++c) {
-        grdHits->setText(last, c, grdHits->text(last - 1, c));
-        if (main_) main_->SetProgress(c);
-    }
-    if (main_) main_->StopProgress();
-    status(QStringLiteral("媒体设置范围已重置为历史命中范围。"));
+    // The copy hands the message loop a turn after columns 1, 11, 21, ...: the window is busy
+    // meanwhile, so no run of its own refills the grid under the copy.
+    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    if (!run) return;
+    run.exec([&] {
+        const int cols = grdHits->cols();
+        run.startProgress(cols - 1, true, QStringLiteral("命中范围→设置范围"));
+        const int last = grdHits->rows() - 1;
+        for (int c = 1; c < cols; ++c) {
+            grdHits->setText(last, c, grdHits->text(last - 1, c));
+            run.setProgress(c);
+            if (c % 10 == 1) runTurn();
+        }
+        run.setStatus(QStringLiteral("媒体设置范围已重置为历史命中范围。"));
+    });
 }
 
 void frmVostridDC::cmdFactory_MouseUp(int shift) {
@@ -261,12 +267,13 @@ void frmVostridDC::cmdFactory_MouseUp(int shift) {
         status(QStringLiteral("请将当期媒体数据导入到主窗口的媒体列表。"));
         return;
     }
-    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    // The writer reads the set across its turns.
+    kit::RunScope run(*this, kit::Reporter::Main(main_), kit::Uses{kit::Shared::WorkingSet, set});
     if (!run) return;
     run.exec([&] {
         QString error;
-        const int32_t n =
-            WriteKelvaraHitConditions(file, *set, RangeByAuthor(cells, (shift & 7) != 0), main_, &error);
+        const int32_t n = WriteKelvaraHitConditions(file, *set, RangeByAuthor(cells, (shift & 7) != 0), main_,
+                                                    &error, [this] { runTurn(); });
         run.setStatus(
             n >= 0 ? QStringLiteral("导出Kelvara媒体命中过滤条件：%1条。").arg(n)
                    : text::failedWriteText(QStringLiteral("导出Kelvara媒体命中过滤条件失败"), file, error));
@@ -292,6 +299,7 @@ void frmVostridDC::cmdYmt_MouseUp(int shift) {
                    {QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")}};
     req.defaultExt = QStringLiteral("ymt");
     req.overwritePrompt = true;
+    req.fileName = ymtMem_.lastFile();  // also when no file of that name exists
     const ui::FileDialogResult r = ymtMem_.save(req);
     if (!r.accepted || r.files.isEmpty() || r.files.front().isEmpty()) return;
     vostridTwoTurns();
@@ -300,12 +308,12 @@ void frmVostridDC::cmdYmt_MouseUp(int shift) {
         status(QStringLiteral("请从主窗口媒体列表导入当期媒体数据。"));
         return;
     }
-    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    kit::RunScope run(*this, kit::Reporter::Main(main_), kit::Uses{kit::Shared::WorkingSet, set});
     if (!run) return;
     run.exec([&] {
         QString error;
-        const int32_t n =
-            WriteYmtFile(r.files.front(), *set, RangeByAuthor(cells, (shift & 7) != 0), main_, &error);
+        const int32_t n = WriteYmtFile(r.files.front(), *set, RangeByAuthor(cells, (shift & 7) != 0), main_,
+                                       &error, [this] { runTurn(); });
         run.setStatus(n >= 0 ? QStringLiteral("导出500wan超媒过滤条件：%1条。").arg(n)
                              : text::failedWriteText(QStringLiteral("导出500wan超媒过滤条件失败"),
                                                      r.files.front(), error));
