@@ -408,7 +408,7 @@ void frmVostridDC::cmdExportDist_MouseUp() {
     if (!run) return;
     run.exec([&] {
         QString error;
-        run.setStatus(SaveListViewFile(*distModel_, file, &error) >= 0
+        run.setStatus(SaveListViewFile(*distModel_, file, &error, [] { ui::yield(); }) >= 0
                           ? QStringLiteral("媒体命中分布数据保存完毕。")
                           : text::failedWriteText(QStringLiteral("媒体命中分布数据保存失败"), file, error));
     });
@@ -429,9 +429,13 @@ void frmVostridDC::cmdImportDist_MouseUp() {
     const QString path = text::normalizeSeparators(r.files.front());
     if (!QFileInfo(path).isFile()) return;
     vostridTwoTurns();
+    // The reading hands the message loop turns: the window is busy meanwhile, so that no run
+    // or second load fills the list in between.
+    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    if (!run) return;
     {
         const ui::RedrawLock redraw(lvwDist);
-        LoadListViewFile(*distModel_, path, 10);
+        LoadListViewFile(*distModel_, path, 10, [] { ui::yield(); });
     }
     fitDistColumns();
     status(QStringLiteral("媒体命中分布统计结果导入完毕。"));
