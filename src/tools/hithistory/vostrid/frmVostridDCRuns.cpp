@@ -377,7 +377,7 @@ void frmVostridDC::importGrid(int which) {
     req.filters = vostridTableFilters();
     req.defaultExt = QStringLiteral("txt");
     req.mustExist = true;
-    const ui::FileDialogResult r = gridMem_[size_t(which)].open(req);
+    const ui::FileDialogResult r = gridMem_[size_t(3 + which)].open(req);
     if (!r.accepted || r.files.isEmpty()) return;
     const QString path = text::normalizeSeparators(r.files.front());
     if (!QFileInfo(path).isFile()) return;
