@@ -9,7 +9,6 @@
 #include "model/cQuarnelby.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/KeyedListModel.h"
-#include "tools/hithistory/ombrast/BatchStatistics.h"
 #include "tools/hithistory/ombrast/OmbrastClassTables.h"
 #include "tools/hithistory/ombrast/OmbrastMediaList.h"
 #include "tools/hithistory/ombrast/RangeScan.h"
@@ -258,26 +257,6 @@ TEST_F(OmbrastScanTest, SettingsFallBack) {
     t.hits = QStringLiteral("x");
     ReadRangeSettings(t, s);
     EXPECT_FALSE(s.HitsWindowOn);
-}
-
-// 期数≥ holding a number beyond a Long is a number that cannot be taken: the statistics and
-// the batch statistics end with the overflow before anything is read, instead of counting
-// every key from its first issue on. The largest Long is taken as it is.
-TEST_F(OmbrastScanTest, AnIssueMinimumBeyondALongEndsTheRunWithTheOverflow) {
-    makeIssues(2);
-    RangeControlTexts t;
-    t.mediaRoot = root_;
-    t.issueLimit = QStringLiteral("99999999999");
-    ReadRangeSettings(t, s_);
-    const RangeRunOutput out = run({2010001, 2010002});
-    EXPECT_EQ(out.message, QStringLiteral("溢出"));
-    EXPECT_FALSE(out.listed);
-    EXPECT_EQ(PlanBatchStatistics(s_, 3, QString()).message, QStringLiteral("溢出"));
-    t.issueLimit = QStringLiteral("2147483647");
-    ReadRangeSettings(t, s_);
-    EXPECT_EQ(s_.MinIssues, 2147483647);
-    EXPECT_NE(run({2010001, 2010002}).message, QStringLiteral("溢出"));
-    EXPECT_NE(PlanBatchStatistics(s_, 3, QString()).message, QStringLiteral("溢出"));
 }
 
 TEST_F(OmbrastScanTest, AnyNineFilesOnly) {

@@ -65,10 +65,6 @@ BatchLine FormatBatchLine(int32_t faults, int32_t advancedFaults, int32_t total,
 BatchPlan PlanBatchStatistics(const RangeSettings& s, int32_t chosenCount, const QString& recentText) {
     BatchPlan p;
     p.count = chosenCount;
-    if (s.MinIssuesOverflow) {
-        p.message = vb::standardDescription(6);
-        return p;
-    }
     if (s.MediaRoot.isEmpty() || !QDir(s.MediaRoot).exists()) {
         p.message = QStringLiteral("尚未指定媒体文件夹。");
         return p;

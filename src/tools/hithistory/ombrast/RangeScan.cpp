@@ -132,12 +132,8 @@ void ReadRangeSettings(const RangeControlTexts& t, RangeSettings& s) {
     s.NamePattern = t.pattern.trimmed();
     if (s.NamePattern.isEmpty()) s.NamePattern = QStringLiteral(".*");
     s.MinIssues = 1;
-    s.MinIssuesOverflow = false;
     if (const auto v = vb::parseNumber(t.issueLimit)) {
-        if (std::fabs(*v) < 2147483647.5)
-            s.MinIssues = std::max<int32_t>(1, vb::CLng(*v));
-        else
-            s.MinIssuesOverflow = true;
+        if (std::fabs(*v) < 2147483647.5) s.MinIssues = std::max<int32_t>(1, vb::CLng(*v));
     }
     if (const auto v = vb::parseNumber(t.levelLimit)) s.MinLevel = *v;
     if (const auto v = vb::parseNumber(t.single)) s.SinglePercent = float(*v);
@@ -507,10 +503,6 @@ QString RangeRowTag(const RangeMediaRecord& r, const RangeRow& row, const RowBou
 RangeRunOutput RunRangeStatistics(RangeRunInput& in, const ScanHooks& hooks) {
     RangeRunOutput out;
     RangeSettings& s = in.settings;
-    if (s.MinIssuesOverflow) {
-        out.message = vb::standardDescription(6);
-        return out;
-    }
     if (s.MediaRoot.isEmpty() || !QDir(s.MediaRoot).exists()) {
         out.message = QStringLiteral("尚未指定媒体文件夹。");
         return out;

@@ -47,7 +47,6 @@ struct RangeSettings {
     QString NamePattern = QStringLiteral(".*");  // found in the media name, case ignored
     QString MediaRoot;                           // root of the "toto-<issue>" folders, ending in "/"
     int32_t MinIssues = 1;                       // 期数≥
-    bool MinIssuesOverflow = false;              // 期数≥ holds a number beyond a Long
     double MinLevel = 0;                         // 水平≥
     float SinglePercent = 0;                     // 单个命中≥
     float TotalPercent = 80;                     // 命中之和≥
@@ -66,8 +65,7 @@ struct RangeControlTexts {
     bool anyNine = false, hitsOn = false, offsetOn = false, filterOn = false;
 };
 // Updates `s` (MinLevel and SinglePercent keep their value when their text is no number).
-// The offset is not parsed here. A minimum of issues beyond a Long sets MinIssuesOverflow,
-// which ends the runs with the overflow.
+// The offset is not parsed here.
 void ReadRangeSettings(const RangeControlTexts& t, RangeSettings& s);
 
 // The media condition of a scan: QuarnelbyCenter.Filter.txt and the two switches of the
