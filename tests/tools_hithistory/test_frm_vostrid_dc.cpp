@@ -390,6 +390,15 @@ TEST_F(FrmVostridTest, EachGridButtonRemembersItsOwnFile) {
     dlg_.queueOpen(QStringList{Out("dist.txt")});
     f.cmdDistImport_MouseUp();
     EXPECT_TRUE(dlg_.openRequests.back().fileName.isEmpty());
+    // An export starts from its last file also when that file is gone; an import drops it.
+    ASSERT_TRUE(QFile::remove(Out("hits2.txt")));
+    dlg_.queueSave(ui::FileDialogResult{});  // cancelled
+    f.cmdHitsExport_MouseUp();
+    EXPECT_EQ(dlg_.saveRequests.back().fileName, Out("hits2.txt"));
+    ASSERT_TRUE(QFile::remove(Out("dist.txt")));
+    dlg_.queueOpen(QStringList{Out("hits.txt")});
+    f.cmdDistImport_MouseUp();
+    EXPECT_TRUE(dlg_.openRequests.back().fileName.isEmpty());
     f.close();
 }
 

@@ -35,10 +35,14 @@ QList<ui::FileFilter> vostridTableFilters() {
 }
 
 // Asks where to write a table file (overwrite asked); empty when the dialog was cancelled.
-QString vostridSaveFile(QWidget* owner, ui::DialogMemory& memory, const QString& title) {
+// The dialog starts from the last file while it exists, or with `keepGone` also when it is
+// gone.
+QString vostridSaveFile(QWidget* owner, ui::DialogMemory& memory, const QString& title,
+                        bool keepGone = false) {
     ui::FileDialogRequest req;
     req.owner = owner;
     req.title = title;
+    if (keepGone) req.fileName = memory.lastFile();
     req.filters = vostridTableFilters();
     req.defaultExt = QStringLiteral("txt");
     req.overwritePrompt = true;
@@ -355,7 +359,7 @@ void frmVostridDC::exportGrid(int which) {
     static const QString done[3] = {QStringLiteral("媒体历史命中表格导出完毕。"),
                                     QStringLiteral("媒体命中分布比例表格导出完毕。"),
                                     QStringLiteral("媒体命中分布对比表格导出完毕。")};
-    const QString file = vostridSaveFile(this, gridMem_[size_t(which)], titles[which]);
+    const QString file = vostridSaveFile(this, gridMem_[size_t(which)], titles[which], true);
     if (file.isEmpty()) return;
     vostridTwoTurns();
     kit::RunScope run(*this, kit::Reporter::Main(main_));
