@@ -464,6 +464,43 @@ TEST_F(FrmVostridTest, TableFilesOfTheFourTabs) {
     f.close();
 }
 
+// The six grid buttons each remember their own last file: a table exported from a tab does
+// not become the start of that tab's import dialog, nor of another tab's.
+TEST_F(FrmVostridTest, EachGridButtonRemembersItsOwnFile) {
+    frmVostridDC f(&main_);
+    run(f);
+    dlg_.queueSave(Out("hits.txt"));
+    f.cmdHitsExport_MouseUp();
+    ASSERT_EQ(main_.panelText, QStringLiteral("媒体历史命中表格导出完毕。"));
+    dlg_.queueOpen(QStringList{Out("hits.txt")});
+    f.cmdHitsImport_MouseUp();
+    ASSERT_EQ(main_.panelText, QStringLiteral("统计表格导入完毕。"));
+    EXPECT_TRUE(dlg_.openRequests.back().fileName.isEmpty());
+    dlg_.queueSave(Out("dist.txt"));
+    f.cmdDistExport_MouseUp();
+    ASSERT_EQ(main_.panelText, QStringLiteral("媒体命中分布比例表格导出完毕。"));
+    EXPECT_TRUE(dlg_.saveRequests.back().fileName.isEmpty());
+    dlg_.queueSave(Out("hits2.txt"));
+    f.cmdHitsExport_MouseUp();
+    EXPECT_EQ(dlg_.saveRequests.back().fileName, Out("hits.txt"));
+    dlg_.queueOpen(QStringList{Out("dist.txt")});
+    f.cmdHitsImport_MouseUp();
+    EXPECT_EQ(dlg_.openRequests.back().fileName, Out("hits.txt"));
+    dlg_.queueOpen(QStringList{Out("dist.txt")});
+    f.cmdDistImport_MouseUp();
+    EXPECT_TRUE(dlg_.openRequests.back().fileName.isEmpty());
+    // An export starts from its last file also when that file is gone; an import drops it.
+    ASSERT_TRUE(QFile::remove(Out("hits2.txt")));
+    dlg_.queueSave(ui::FileDialogResult{});  // cancelled
+    f.cmdHitsExport_MouseUp();
+    EXPECT_EQ(dlg_.saveRequests.back().fileName, Out("hits2.txt"));
+    ASSERT_TRUE(QFile::remove(Out("dist.txt")));
+    dlg_.queueOpen(QStringList{Out("hits.txt")});
+    f.cmdDistImport_MouseUp();
+    EXPECT_TRUE(dlg_.openRequests.back().fileName.isEmpty());
+    f.close();
+}
+
 // 期数不少于 and 条数不少于 ticked: a number beyond a Long ends the run with the overflow, before
 // the scan, and the displays keep the last run's figures; it is never read as no minimum.
 TEST_F(FrmVostridTest, MinimumsBeyondALongEndTheRun) {

@@ -115,6 +115,40 @@ TEST(HistoryListFile, RoundTripKeepsSummaryAndEmptyRows) {
     EXPECT_EQ(back.count(), 6);  // unchanged
 }
 
+// A long per-file list hands the message loop a turn while it is written (at row 728, 1457,
+// ... of the list) and while it is read back (at piece 242, 485, ... of the file, counted
+// from 0, the header line being piece 0).
+TEST(HistoryListFile, WritingAndReadingALongListHandOutTurns) {
+    struct Case {
+        int rows, writeTurns, readTurns;
+    };
+    // Pieces read: the header, the rows and the empty piece after the last line end.
+    const Case cases[] = {{3, 0, 0}, {241, 0, 1}, {727, 0, 3}, {728, 1, 3}, {1457, 2, 6}};
+    for (const Case& k : cases) {
+        ui::KeyedListModel list;
+        list.setHeaders(MediaSummaryHeaders());
+        for (int i = 0; i < k.rows; ++i) {
+            ui::KeyedListModel::Row row;
+            row.texts = QStringList{QStringLiteral("f%1.txt").arg(i), QStringLiteral("1")};
+            while (row.texts.size() < MediaSummaryHeaders().size()) row.texts << QStringLiteral("0");
+            list.addRow(row);
+        }
+        QTemporaryDir dir;
+        const QString p = dir.path() + QStringLiteral("/dist.txt");
+        int turns = 0;
+        const auto turn = [&] { ++turns; };
+        EXPECT_EQ(SaveListViewFile(list, p, nullptr, turn), k.rows) << k.rows;
+        EXPECT_EQ(turns, k.writeTurns) << k.rows;
+        EXPECT_EQ(ListViewToText(list), text::readText(p)) << k.rows;
+        turns = 0;
+        ui::KeyedListModel back;
+        back.setHeaders(MediaSummaryHeaders());
+        EXPECT_EQ(LoadListViewFile(back, p, 10, turn), k.rows) << k.rows;
+        EXPECT_EQ(turns, k.readTurns) << k.rows;
+        EXPECT_EQ(back.count(), k.rows + 1) << k.rows;
+    }
+}
+
 TEST(HistoryListFile, EmptyListDeletesTheFile) {
     ui::KeyedListModel list;
     list.setHeaders(MediaSummaryHeaders());

@@ -277,9 +277,13 @@ TEST_F(OmbrastMediaTest, SwitchesEditorAndExitBox) {
     w.cmdExpectClass_MouseUp(4);
     EXPECT_EQ(w.cmdExpectClass->text(), QStringLiteral("期望×"));
     main_.calls.clear();
-    w.cmdMediaClass_MouseUp(0);  // no class file: nothing at all
+    // No class file: nothing opens, and the status line says why.
+    w.cmdMediaClass_MouseUp(0);
     EXPECT_TRUE(edited.isEmpty());
-    EXPECT_TRUE(main_.calls.isEmpty());
+    EXPECT_EQ(main_.panelText, QStringLiteral("注数分类文件不存在：") + BetCountClassFile());
+    w.cmdExpectClass_MouseUp(0);
+    EXPECT_TRUE(edited.isEmpty());
+    EXPECT_EQ(main_.panelText, QStringLiteral("期望值分类文件不存在：") + ExpectClassFile());
     ASSERT_TRUE(text::writeTextAtomic(ExpectClassFile(), QStringLiteral("0-9\r\n")));
     w.cmdExpectClass_MouseUp(0);  // off, but the file is still opened
     EXPECT_EQ(edited, QStringList{ExpectClassFile()});

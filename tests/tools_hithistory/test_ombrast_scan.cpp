@@ -290,6 +290,21 @@ TEST_F(OmbrastScanTest, AnyNineFilesOnly) {
     EXPECT_EQ(columnOf(out, ColLevel), QStringList{QStringLiteral("      4000.00000")});
 }
 
+// The upper offset bound is Int(OffsetHigh + Expect + 0.99): the two 4-byte reals add as a
+// 4-byte real, the 0.99 is added to that sum as an 8-byte real. 1.1 + 5.91 gives the 4-byte
+// 7.0099997, so the bound is Int(7.9999997) = 7; rounding the last sum to 4 bytes again
+// would make it 8.
+TEST_F(OmbrastScanTest, OffsetUpperBoundAddsTheRoundingAsAnEightByteReal) {
+    RangeSettings s;
+    s.OffsetOn = true;
+    s.OffsetLow = -1.1f;
+    s.OffsetHigh = 1.1f;
+    const RowBounds b = SettleBounds({0, 5, 3, 6, 0, 0, 0, 0}, 5.91f, s);
+    EXPECT_EQ(b.L, 4);
+    EXPECT_EQ(b.U, 7);
+    EXPECT_EQ(b.High, 7);
+}
+
 TEST_F(OmbrastScanTest, OffsetBoundsAndTag) {
     RangeSettings s;
     s.OffsetOn = true;

@@ -453,9 +453,11 @@ RowBounds SettleBounds(const RangeRow& row, float expect, const RangeSettings& s
         b.AdvHigh = advHigh;
         return b;
     }
+    // The bounds add as 4-byte reals; the rounding 0.99 is added to the upper sum as an
+    // 8-byte real.
     const float lo = s.OffsetLow + expect;
-    float hi = s.OffsetHigh + expect;
-    hi = hi + 0.99f;
+    const float upper = s.OffsetHigh + expect;
+    const double hi = double(upper) + 0.99;
     b.L = std::clamp(int32_t(std::floor(lo)), 0, s.GameKind);
     b.U = std::clamp(int32_t(std::floor(hi)), 0, s.GameKind);
     b.Low = std::min(b.L, lowest);

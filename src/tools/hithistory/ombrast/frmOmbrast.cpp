@@ -435,12 +435,15 @@ void frmOmbrast::cmdMediaRoot_Click() {
 }
 
 void frmOmbrast::toggleOrEdit(ui::MouseUpButton* button, int shift, const QString& on, const QString& off,
-                              const QString& file, const QString& done) {
+                              const QString& file, const QString& missing, const QString& done) {
     if (shift != 0) {
         button->setText(button->text() != on ? on : off);
         return;
     }
-    if (!QFile::exists(file)) return;
+    if (!QFile::exists(file)) {
+        status(missing + file);
+        return;
+    }
     auto& editor = fod::classFileEditor();
     if (editor) {
         editor(this, file);
@@ -457,12 +460,12 @@ void frmOmbrast::toggleOrEdit(ui::MouseUpButton* button, int shift, const QStrin
 
 void frmOmbrast::cmdMediaClass_MouseUp(int shift) {
     toggleOrEdit(cmdMediaClass, shift, fod::kMediaClassOn, fod::kMediaClassOff, BetCountClassFile(),
-                 QStringLiteral("注数分类文件修改完毕。"));
+                 QStringLiteral("注数分类文件不存在："), QStringLiteral("注数分类文件修改完毕。"));
 }
 
 void frmOmbrast::cmdExpectClass_MouseUp(int shift) {
     toggleOrEdit(cmdExpectClass, shift, fod::kExpectClassOn, fod::kExpectClassOff, ExpectClassFile(),
-                 QStringLiteral("期望值分类文件修改完毕。"));
+                 QStringLiteral("期望值分类文件不存在："), QStringLiteral("期望值分类文件修改完毕。"));
 }
 
 void frmOmbrast::cmdFilter_MouseUp(int shift) {

@@ -136,7 +136,7 @@ private:
     enum class ExportKind { Kelvara, SuperMedia, HitMatch };
     void exportConditions(ExportKind kind);
     void toggleOrEdit(ui::MouseUpButton* button, int shift, const QString& on, const QString& off,
-                      const QString& file, const QString& done);
+                      const QString& file, const QString& missing, const QString& done);
 
     MainServices* services_ = nullptr;
     ui::SettingsBinder binder_;

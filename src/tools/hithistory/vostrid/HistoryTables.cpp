@@ -60,9 +60,23 @@ std::optional<GridCells> TextToGrid(const QString& text, MainServices* main,
     return g;
 }
 
-QString ListViewToText(const ui::KeyedListModel& list) {
+QString ListViewToText(const ui::KeyedListModel& list, const std::function<void()>& yield) {
     if (list.headers().isEmpty() || list.count() == 0) return {};
-    return list.tabText(true);
+    const int columns = int(list.headers().size());
+    QString out;
+    auto line = [&](const QStringList& cells) {
+        for (int c = 0; c < columns; ++c) {
+            if (c) out += QLatin1Char('\t');
+            out += cells.value(c);
+        }
+        out += text::kCrLf;
+    };
+    line(list.headers());
+    for (int r = 0; r < list.count(); ++r) {
+        line(list.row(r).texts);
+        if ((r + 1) % 729 == 728 && yield) yield();
+    }
+    return out;
 }
 
 bool RemoveListFile(const QString& path, QString* error) {
@@ -72,15 +86,15 @@ bool RemoveListFile(const QString& path, QString* error) {
     return false;
 }
 
-int32_t SaveListViewFile(const ui::KeyedListModel& list, const QString& path, QString* error) {
+int32_t SaveListViewFile(const ui::KeyedListModel& list, const QString& path, QString* error,
+                         const std::function<void()>& yield) {
     if (list.count() == 0) return RemoveListFile(path, error) ? 0 : -1;
     // A list without columns has no text (ListViewToText): its file is written empty.
-    const bool ok = list.headers().isEmpty() ? text::writeTextAtomic(path, QString(), error)
-                                             : list.saveTabFile(path, true, error);
-    return ok ? list.count() : -1;
+    return text::writeTextAtomic(path, ListViewToText(list, yield), error) ? list.count() : -1;
 }
 
-int32_t LoadListViewFile(ui::KeyedListModel& list, const QString& path, int icon) {
+int32_t LoadListViewFile(ui::KeyedListModel& list, const QString& path, int icon,
+                         const std::function<void()>& yield) {
     const QString p = text::normalizeSeparators(path);
     if (!QFileInfo(p).isFile()) return 0;
     const QStringList pieces = text::splitLineEnds(text::readText(p));
@@ -88,18 +102,21 @@ int32_t LoadListViewFile(ui::KeyedListModel& list, const QString& path, int icon
     list.clear();
     list.beginBatch();
     int32_t counted = 0;
-    for (const QString& piece : pieces) {
+    for (int i = 0; i < pieces.size(); ++i) {
+        const QString& piece = pieces[i];
         if (QString(piece).remove(QLatin1Char('\t')).isEmpty()) {
             list.addRow(ui::KeyedListModel::Row{});
-            continue;
+        } else {
+            const QStringList f = piece.split(QLatin1Char('\t'));
+            if (f.size() == columns && vb::IsNumeric(f.value(1))) {
+                ui::KeyedListModel::Row row;
+                row.texts = f;
+                row.icon = icon;
+                list.addRow(std::move(row));
+                ++counted;
+            }
         }
-        const QStringList f = piece.split(QLatin1Char('\t'));
-        if (f.size() != columns || !vb::IsNumeric(f.value(1))) continue;
-        ui::KeyedListModel::Row row;
-        row.texts = f;
-        row.icon = icon;
-        list.addRow(std::move(row));
-        ++counted;
+        if (i % 243 == 242 && yield) yield();
     }
     list.endBatch();
     return counted;

@@ -169,7 +169,8 @@ private:
     ui::DialogMemory hitsFileMem_{QStringLiteral("DC_FilterHitsFile")};
     ui::DialogMemory distFilterMem_{QStringLiteral("DC_FilterDistFile")};
     ui::DialogMemory distFileMem_{QStringLiteral("DC_DistFile")};
-    std::array<ui::DialogMemory, 3> gridMem_;
+    // The last files of the six grid buttons: the three exports, then the three imports.
+    std::array<ui::DialogMemory, 6> gridMem_;
     std::function<void()> showFilterDialog_;
     std::function<void(const QString&, bool)> autoLoad_;
 };

@@ -35,10 +35,14 @@ QList<ui::FileFilter> vostridTableFilters() {
 }
 
 // Asks where to write a table file (overwrite asked); empty when the dialog was cancelled.
-QString vostridSaveFile(QWidget* owner, ui::DialogMemory& memory, const QString& title) {
+// The dialog starts from the last file while it exists, or with `keepGone` also when it is
+// gone.
+QString vostridSaveFile(QWidget* owner, ui::DialogMemory& memory, const QString& title,
+                        bool keepGone = false) {
     ui::FileDialogRequest req;
     req.owner = owner;
     req.title = title;
+    if (keepGone) req.fileName = memory.lastFile();
     req.filters = vostridTableFilters();
     req.defaultExt = QStringLiteral("txt");
     req.overwritePrompt = true;
@@ -363,7 +367,7 @@ void frmVostridDC::exportGrid(int which) {
     static const QString done[3] = {QStringLiteral("媒体历史命中表格导出完毕。"),
                                     QStringLiteral("媒体命中分布比例表格导出完毕。"),
                                     QStringLiteral("媒体命中分布对比表格导出完毕。")};
-    const QString file = vostridSaveFile(this, gridMem_[size_t(which)], titles[which]);
+    const QString file = vostridSaveFile(this, gridMem_[size_t(which)], titles[which], true);
     if (file.isEmpty()) return;
     vostridTwoTurns();
     kit::RunScope run(*this, kit::Reporter::Main(main_));
@@ -385,7 +389,7 @@ void frmVostridDC::importGrid(int which) {
     req.filters = vostridTableFilters();
     req.defaultExt = QStringLiteral("txt");
     req.mustExist = true;
-    const ui::FileDialogResult r = gridMem_[size_t(which)].open(req);
+    const ui::FileDialogResult r = gridMem_[size_t(3 + which)].open(req);
     if (!r.accepted || r.files.isEmpty()) return;
     const QString path = text::normalizeSeparators(r.files.front());
     if (!QFileInfo(path).isFile()) return;
@@ -416,7 +420,7 @@ void frmVostridDC::cmdExportDist_MouseUp() {
     if (!run) return;
     run.exec([&] {
         QString error;
-        run.setStatus(SaveListViewFile(*distModel_, file, &error) >= 0
+        run.setStatus(SaveListViewFile(*distModel_, file, &error, [] { ui::yield(); }) >= 0
                           ? QStringLiteral("媒体命中分布数据保存完毕。")
                           : text::failedWriteText(QStringLiteral("媒体命中分布数据保存失败"), file, error));
     });
@@ -437,9 +441,13 @@ void frmVostridDC::cmdImportDist_MouseUp() {
     const QString path = text::normalizeSeparators(r.files.front());
     if (!QFileInfo(path).isFile()) return;
     vostridTwoTurns();
+    // The reading hands the message loop turns: the window is busy meanwhile, so that no run
+    // or second load fills the list in between.
+    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    if (!run) return;
     {
         const ui::RedrawLock redraw(lvwDist);
-        LoadListViewFile(*distModel_, path, 10);
+        LoadListViewFile(*distModel_, path, 10, [] { ui::yield(); });
     }
     fitDistColumns();
     status(QStringLiteral("媒体命中分布统计结果导入完毕。"));
