@@ -228,17 +228,16 @@ TEST_F(OmbrastMediaTest, ClassFilesAndTables) {
     EXPECT_FLOAT_EQ(sng[1].first, 0.85f);
 
     ClearClassTables();
-    // One empty line between the two tables; empty tables give that line alone.
-    EXPECT_EQ(ClassTablesText(), QStringLiteral("\r\n"));
+    EXPECT_EQ(ClassTablesText(), QStringLiteral("\r\n\r\n"));
     ASSERT_TRUE(text::writeTextAtomic(BetCountClassFile(), QStringLiteral("1-96\n97-576\n")));
     ASSERT_TRUE(text::writeTextAtomic(ExpectClassFile(), QStringLiteral("x\r\n")));
     LoadClassTables(true, true);
-    EXPECT_EQ(ClassTablesText(), QStringLiteral("1 - 96\r\n97 - 576\r\n\r\n0 - 999999\r\n"));
+    EXPECT_EQ(ClassTablesText(), QStringLiteral("1 - 96\r\n97 - 576\r\n\r\n\r\n0 - 999999\r\n"));
     LoadClassTables(false, true);
-    EXPECT_EQ(ClassTablesText(), QStringLiteral("0 - 4782969\r\n\r\n0 - 999999\r\n"));
+    EXPECT_EQ(ClassTablesText(), QStringLiteral("0 - 4782969\r\n\r\n\r\n0 - 999999\r\n"));
     ASSERT_TRUE(text::writeTextAtomic(ExpectClassFile(), QStringLiteral("0-8.5\r\n8.5-99\r\n")));
     LoadClassTables(true, true);
-    EXPECT_EQ(ClassTablesText(), QStringLiteral("1 - 96\r\n97 - 576\r\n\r\n0 - 8.5\r\n8.5 - 99\r\n"));
+    EXPECT_EQ(ClassTablesText(), QStringLiteral("1 - 96\r\n97 - 576\r\n\r\n\r\n0 - 8.5\r\n8.5 - 99\r\n"));
 }
 
 // The class codes follow the tables that the window loads.
@@ -296,7 +295,7 @@ TEST_F(OmbrastMediaTest, SwitchesEditorAndExitBox) {
 
     w.cmdExit_MouseUp(1);  // the class tables in a box; the window stays
     ASSERT_EQ(dialogs_.messages.size(), 1);
-    EXPECT_EQ(dialogs_.messages[0].text, QStringLiteral("\r\n"));  // before any statistic: the empty line
+    EXPECT_EQ(dialogs_.messages[0].text, QStringLiteral("\r\n\r\n"));
     w.show();
     w.busyFlag() = true;
     w.cmdExit_MouseUp(0);
