@@ -482,8 +482,8 @@ TEST_F(OmbrastScanTest, UnreadableHistoryFileEndsTheRun) {
     w.close();
 }
 
-// The progress bar of each pass runs over what the pass walks: the current issue's media
-// files, the chosen issues, the kept keys and the rows.
+// The progress bar of each pass runs over what the pass walks: one more than the current
+// issue's media files, the chosen issues, the kept keys and the rows.
 TEST_F(OmbrastScanTest, EachPassShowsItsProgressOverWhatItWalks) {
     makeIssues(2);
     writeMedia(kCurrent, QStringLiteral("m1.txt"), line(QStringLiteral("m"), QStringLiteral("甲"), 9));
@@ -506,7 +506,7 @@ TEST_F(OmbrastScanTest, EachPassShowsItsProgressOverWhatItWalks) {
     ASSERT_TRUE(out.listed) << out.message.toStdString();
     EXPECT_EQ(starts,
               (QStringList{
-                  QStringLiteral("匹配范围统计，第1遍扫描:3"), QStringLiteral("匹配范围统计，第2遍扫描:2"),
+                  QStringLiteral("匹配范围统计，第1遍扫描:4"), QStringLiteral("匹配范围统计，第2遍扫描:2"),
                   QStringLiteral("匹配范围统计，第3遍扫描:3"), QStringLiteral("匹配范围统计，第4遍扫描:2")}));
 }
 

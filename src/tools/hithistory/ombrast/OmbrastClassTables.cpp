@@ -4,8 +4,8 @@
 
 #include "model/MediaCompare.h"
 #include "platform/settings/AppPaths.h"
-#include "platform/turns/Touch.h"
 #include "platform/text/TextFile.h"
+#include "platform/turns/Touch.h"
 #include "platform/vb/VbNumeric.h"
 #include "tools/hithistory/ombrast/OmbrastRangeTexts.h"
 
@@ -48,7 +48,7 @@ QString ClassTablesText() {
     QString out;
     for (const auto& [lo, hi] : model::AmountClassTable)
         out += QString::number(lo) + QStringLiteral(" - ") + QString::number(hi) + text::kCrLf;
-    out += text::kCrLf + text::kCrLf;
+    out += text::kCrLf + text::kCrLf;  // two empty lines between the two tables
     for (const auto& [lo, hi] : model::ExpectClassTable)
         out +=
             vb::numberToString(lo, true) + QStringLiteral(" - ") + vb::numberToString(hi, true) + text::kCrLf;

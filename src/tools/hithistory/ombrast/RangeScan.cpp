@@ -270,7 +270,9 @@ FirstPass RangePassFolder(const QString& folder, int32_t games, const std::optio
     const std::vector<int32_t> stake = rsd::stakeVector(result);
     const int32_t issueIndex = model::CurrentIssueIndex();
     pass.records.reserve(2048);
-    if (showProgress) rsd::hookStart(hooks, int32_t(files.size()), QStringLiteral("匹配范围统计，第1遍扫描"));
+    // The bar of a folder pass runs over one more than its files.
+    if (showProgress)
+        rsd::hookStart(hooks, int32_t(files.size()) + 1, QStringLiteral("匹配范围统计，第1遍扫描"));
     rsd::ProgressGuard guard(hooks, showProgress);
     for (int32_t k = 0; k < files.size(); ++k) {
         if (showProgress) rsd::hookSet(hooks, k + 1);
