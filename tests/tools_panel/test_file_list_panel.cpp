@@ -847,3 +847,41 @@ TEST(FileListPanel, EveryPresetBuilds) {
 }
 
 }  // namespace test_file_list_panel
+
+namespace test_file_list_panel {
+
+// Renumbering after a removal hands the message loop turns; a command of the list taken
+// meanwhile (the list cleared, rows removed) leaves the renumbering with fewer rows, not with
+// rows that are gone.
+TEST(FileListPanel, ARemovalSurvivesTheListChangingDuringItsTurns) {
+    for (const char* meanwhile : {"clear", "remove"}) {
+        SCOPED_TRACE(meanwhile);
+        PanelVariant v = DaskelnPreset();
+        v.listFile.clear();
+        FileListPanel p(v, nullptr);
+        QStringList paths;
+        for (int i = 0; i < 30; ++i) paths << QStringLiteral("/nowhere/m%1.txt").arg(i);
+        p.addPaths(paths, true);
+        p.selectRow(0);
+        int turn = 0;
+        turns::SetInsideTurnHook([&] {
+            if (++turn != 1) return;
+            if (std::string(meanwhile) == "clear") {
+                p.clearList();
+            } else {
+                for (int r = 0; r < 25; ++r) p.selectRow(r);
+                p.removeSelected();
+            }
+        });
+        p.removeSelected();
+        turns::SetInsideTurnHook({});
+        if (std::string(meanwhile) == "clear") {
+            EXPECT_EQ(p.rowCount(), 0);
+        } else {
+            ASSERT_EQ(p.rowCount(), 4);
+            EXPECT_EQ(p.rowText(3, 0), QStringLiteral("4"));
+        }
+    }
+}
+
+}  // namespace test_file_list_panel

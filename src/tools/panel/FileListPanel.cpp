@@ -222,9 +222,9 @@ void FileListPanel::appendRow(const QString& path, const QStringList& cells) {
 
 void FileListPanel::renumber(int64_t total) {
     if (!v_.numbered) return;
-    const int n = rowCount();
-    for (int i = 0; i < n; ++i) {
-        list_->topLevelItem(i)->setText(0, util::PadToTotal(i + 1, total < 0 ? n : total));
+    // The turns may let a command of the list remove rows: the count is taken afresh.
+    for (int i = 0; i < rowCount(); ++i) {
+        list_->topLevelItem(i)->setText(0, util::PadToTotal(i + 1, total < 0 ? rowCount() : total));
         if (i % 10 == 0) ui::yield();
     }
 }
@@ -507,6 +507,8 @@ void FileListPanel::addFolderFrom(int shift, const FolderSource& source) {
 void FileListPanel::removeSelected() {
     if (beforeRowsChange_) beforeRowsChange_();
     if (rowCount() == 0) return;
+    // The renumbering hands out turns: the window stays open until it is done.
+    const std::unique_ptr<kit::RunScope> hold = holdWindow();
     for (int i = rowCount() - 1; i >= 0; --i) {
         QTreeWidgetItem* it = list_->topLevelItem(i);
         if (!it->isSelected()) continue;
