@@ -323,6 +323,27 @@ TEST(FrmTromselFilter, ATickedRangeBeyondALongEndsTheFilterRun) {
     EXPECT_EQ(o.f.rec.panelText, QStringLiteral("滤掉媒体：2条。"));
 }
 
+// Tromsel过滤 over an empty working set stops at its first step: the rows typed on the
+// Tromsel过滤 page are not yet stored into the presets. Over media the run stores them first.
+TEST(FrmTromselFilter, AnEmptyWorkingSetStopsBeforeTheShownTypeIsStored) {
+    freshStart();
+    Opened o;
+    frmTromselFilter& w = *o.w;
+    ASSERT_EQ(w.shownType(), 0);
+    w.chkTromsel[0]->setChecked(true);
+    w.txtTromsel[0]->setText(QStringLiteral("3,7"));
+    const tromsel::TromselTypeTable before = w.typeTable();
+    w.cmdTromsel_MouseUp();
+    EXPECT_EQ(o.f.rec.panelText, QStringLiteral("尚未导入媒体数据。"));
+    EXPECT_TRUE(w.typeTable() == before);  // the first row of 冷1 is still off and open
+
+    o.f.add("11111111111111");
+    w.cmdTromsel_MouseUp();
+    EXPECT_EQ(w.typeTable()[0][0][0], 1);
+    EXPECT_EQ(w.typeTable()[0][0][1], 3);
+    EXPECT_EQ(w.typeTable()[0][0][2], 7);
+}
+
 TEST(FrmTromselFilter, CommandsReachTheEngines) {
     freshStart();
     ui::ScriptedDialogService dialogs;

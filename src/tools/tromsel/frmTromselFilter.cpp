@@ -466,12 +466,13 @@ void frmTromselFilter::cmdTromsel_MouseUp() {
     kit::RunScope run(*this, kit::Reporter::Main(&services_));
     if (!run) return;
     run.exec([&] {
+        // Step 1 comes before the settings: a run over no media stores nothing of the page.
         MediaWorkingSet* ws = services_.WorkingSet();
-        const TromselRunSettings s = runSettings();
-        if (!ws) {
+        if (!ws || ws->Count() == 0) {
             services_.SetPanelText(QStringLiteral("尚未导入媒体数据。"));
             return;
         }
+        const TromselRunSettings s = runSettings();
         TromselRunHooks hooks;
         hooks.yield = [this] { runYield(); };
         const TromselRunResult r = RunTromselPipeline(services_, *ws, s, hooks);
