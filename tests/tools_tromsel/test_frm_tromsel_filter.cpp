@@ -5,8 +5,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -321,6 +323,28 @@ TEST(FrmTromselFilter, ATickedRangeBeyondALongEndsTheFilterRun) {
     w.panel->box(QStringLiteral("胜局"))->setText(QStringLiteral("5,14"));
     w.cmdFilter_MouseUp();
     EXPECT_EQ(o.f.rec.panelText, QStringLiteral("滤掉媒体：2条。"));
+}
+
+// Typed characters on the 媒体过滤 page: every double-byte character reaches the bet-count
+// box, whatever its code point (those from U+8000 up as well), and none reaches a count box.
+TEST(FrmTromselFilter, DoubleByteCharactersReachOnlyTheBetCountBox) {
+    freshStart();
+    Opened o;
+    const auto type = [](QWidget* w, const QString& text) {
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(w, &press);
+        }
+    };
+    const QString typed = QStringLiteral("1中高龙（，2");
+    QLineEdit* stakes = o.w->panel->box(QStringLiteral("注数范围"));
+    stakes->clear();
+    type(stakes, typed);
+    EXPECT_EQ(stakes->text(), typed);
+    QLineEdit* wins = o.w->panel->box(QStringLiteral("胜局"));
+    wins->clear();
+    type(wins, typed);
+    EXPECT_EQ(wins->text(), QStringLiteral("12"));
 }
 
 // Tromsel过滤 over an empty working set stops at its first step: the rows typed on the
