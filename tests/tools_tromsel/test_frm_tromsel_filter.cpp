@@ -345,6 +345,15 @@ TEST(FrmTromselFilter, DoubleByteCharactersReachOnlyTheBetCountBox) {
     wins->clear();
     type(wins, typed);
     EXPECT_EQ(wins->text(), QStringLiteral("12"));
+
+    // Delete is an editing key, never a typed character that a box could drop.
+    for (QLineEdit* box : {stakes, wins}) {
+        box->setText(QStringLiteral("5,13"));
+        box->setCursorPosition(0);
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(127)));
+        QCoreApplication::sendEvent(box, &del);
+        EXPECT_EQ(box->text(), QStringLiteral(",13")) << box->objectName().toStdString();
+    }
 }
 
 // Tromsel过滤 over an empty working set stops at its first step: the rows typed on the
