@@ -325,9 +325,10 @@ TEST(FrmTromselFilter, ATickedRangeBeyondALongEndsTheFilterRun) {
     EXPECT_EQ(o.f.rec.panelText, QStringLiteral("滤掉媒体：2条。"));
 }
 
-// Typed characters on the 媒体过滤 page: every double-byte character reaches the bet-count
-// box, whatever its code point (those from U+8000 up as well), and none reaches a count box.
-TEST(FrmTromselFilter, DoubleByteCharactersReachOnlyTheBetCountBox) {
+// Typed keys on the 媒体过滤 page: every double-byte character reaches the bet-count box,
+// whatever its code point (those from U+8000 up as well), and none reaches a count box; the
+// Delete key edits both.
+TEST(FrmTromselFilter, TypedKeysOnTheFilterPage) {
     freshStart();
     Opened o;
     const auto type = [](QWidget* w, const QString& text) {
