@@ -378,6 +378,40 @@ TEST(FrmTromselFilter, AnEmptyWorkingSetStopsBeforeTheShownTypeIsStored) {
     EXPECT_EQ(w.typeTable()[0][0][2], 7);
 }
 
+// The output path boxes change only where the run wrote a numbered name: a path typed into
+// another box while the run hands out turns stays as typed.
+TEST(FrmTromselFilter, APathTypedDuringTheRunStaysInItsBox) {
+    freshStart();
+    Opened o;
+    frmTromselFilter& w = *o.w;
+    addTwoAndTwo(o);
+    for (int i = 1; i <= 4; ++i) {
+        model::cQuarnelby& m = o.f.ws.Item(i);
+        m.setSource(m.Name() + QChar('\t') + m.Author() + QChar('\t') + m.GetString(0));
+    }
+    const QString folder = testing_support::programFolder() + QStringLiteral("typed/");
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    testing_support::putBytes(folder + QStringLiteral("a-0001.zsm"), "x");
+    w.chkFilterNormal->setChecked(false);
+    w.chkSpecialTromsel->setChecked(false);
+    w.chkTromselZcp->setChecked(false);
+    w.chkTromselAve->setChecked(false);
+    w.txtMin->setText(QStringLiteral("1"));
+    w.txtTromselFileZsm->setText(folder + QStringLiteral("a-0001.zsm"));
+    w.txtTromselFileZcp->setText(folder + QStringLiteral("old.zcp"));
+    int turns = 0;
+    w.onRunYield = [&] {
+        if (++turns == 1) w.txtTromselFileZcp->setText(folder + QStringLiteral("typed.zcp"));
+    };
+    w.cmdTromsel_MouseUp();
+    w.onRunYield = nullptr;
+    ASSERT_GT(turns, 0);
+    EXPECT_EQ(o.f.rec.panelText, QStringLiteral("过滤完毕。符合条件媒体：2条，生成对比条件：0对。"));
+    EXPECT_EQ(w.txtTromselFileZsm->text(), folder + QStringLiteral("a-0002.zsm"));
+    EXPECT_EQ(w.txtTromselFileZcp->text(), folder + QStringLiteral("typed.zcp"));
+}
+
 TEST(FrmTromselFilter, CommandsReachTheEngines) {
     freshStart();
     ui::ScriptedDialogService dialogs;

@@ -476,9 +476,11 @@ void frmTromselFilter::cmdTromsel_MouseUp() {
         TromselRunHooks hooks;
         hooks.yield = [this] { runYield(); };
         const TromselRunResult r = RunTromselPipeline(services_, *ws, s, hooks);
-        txtTromselFileZsm->setText(r.zsmPath);
-        txtTromselFileZcp->setText(r.zcpPath);
-        txtTromselFileAve->setText(r.avePath);
+        // Only a numbered name the run wrote replaces a box's text: what the user typed into a
+        // box while the run handed out turns stays.
+        if (r.zsmPath != s.zsmPath) txtTromselFileZsm->setText(r.zsmPath);
+        if (r.zcpPath != s.zcpPath) txtTromselFileZcp->setText(r.zcpPath);
+        if (r.avePath != s.avePath) txtTromselFileAve->setText(r.avePath);
         if (r.finished) cmdTromsel->setToolTip(r.toolTip);
     });
 }
