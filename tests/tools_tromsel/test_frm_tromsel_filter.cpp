@@ -300,6 +300,32 @@ void addTwoAndTwo(Opened& o) {
     for (int i = 0; i < 4; ++i) o.f.add(i < 2 ? "11111111111111" : "22222222222222");
 }
 
+// addTwoAndTwo with each media's source line.
+void addTwoAndTwoWithSources(Opened& o) {
+    addTwoAndTwo(o);
+    for (int i = 1; i <= 4; ++i) {
+        model::cQuarnelby& m = o.f.ws.Item(i);
+        m.setSource(m.Name() + QChar('\t') + m.Author() + QChar('\t') + m.GetString(0));
+    }
+}
+
+// A fresh folder `name` in the program folder holding a-0001.zsm, and the window set for a
+// pipeline run of Tromsel processing alone (minimum 1) whose super-media file is numbered on
+// from that file. The folder, ending in "/".
+QString prepareNumberedZsmRun(frmTromselFilter& w, const QString& name) {
+    const QString folder = testing_support::programFolder() + name + QChar('/');
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    testing_support::putBytes(folder + QStringLiteral("a-0001.zsm"), "x");
+    w.chkFilterNormal->setChecked(false);
+    w.chkSpecialTromsel->setChecked(false);
+    w.chkTromselZcp->setChecked(false);
+    w.chkTromselAve->setChecked(false);
+    w.txtMin->setText(QStringLiteral("1"));
+    w.txtTromselFileZsm->setText(folder + QStringLiteral("a-0001.zsm"));
+    return folder;
+}
+
 // 过 滤 with a ticked whole-number range beyond a Long ends with the overflow and kills nothing;
 // it never leaves the ticked condition out. A row that is not ticked is not read.
 TEST(FrmTromselFilter, ATickedRangeBeyondALongEndsTheFilterRun) {
@@ -384,21 +410,8 @@ TEST(FrmTromselFilter, APathTypedDuringTheRunStaysInItsBox) {
     freshStart();
     Opened o;
     frmTromselFilter& w = *o.w;
-    addTwoAndTwo(o);
-    for (int i = 1; i <= 4; ++i) {
-        model::cQuarnelby& m = o.f.ws.Item(i);
-        m.setSource(m.Name() + QChar('\t') + m.Author() + QChar('\t') + m.GetString(0));
-    }
-    const QString folder = testing_support::programFolder() + QStringLiteral("typed/");
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    testing_support::putBytes(folder + QStringLiteral("a-0001.zsm"), "x");
-    w.chkFilterNormal->setChecked(false);
-    w.chkSpecialTromsel->setChecked(false);
-    w.chkTromselZcp->setChecked(false);
-    w.chkTromselAve->setChecked(false);
-    w.txtMin->setText(QStringLiteral("1"));
-    w.txtTromselFileZsm->setText(folder + QStringLiteral("a-0001.zsm"));
+    addTwoAndTwoWithSources(o);
+    const QString folder = prepareNumberedZsmRun(w, QStringLiteral("typed"));
     w.txtTromselFileZcp->setText(folder + QStringLiteral("old.zcp"));
     int turns = 0;
     w.onRunYield = [&] {
@@ -417,11 +430,7 @@ TEST(FrmTromselFilter, CommandsReachTheEngines) {
     ui::ScriptedDialogService dialogs;
     Opened o;
     frmTromselFilter& w = *o.w;
-    addTwoAndTwo(o);
-    for (int i = 1; i <= 4; ++i) {
-        model::cQuarnelby& m = o.f.ws.Item(i);
-        m.setSource(m.Name() + QChar('\t') + m.Author() + QChar('\t') + m.GetString(0));
-    }
+    addTwoAndTwoWithSources(o);
 
     // 过 滤 with 胜局 5..14: the two media without a "3" are killed.
     w.panel->check(QStringLiteral("胜局"))->setChecked(true);
@@ -434,16 +443,7 @@ TEST(FrmTromselFilter, CommandsReachTheEngines) {
     EXPECT_EQ(o.f.ws.Count(), 2);
 
     // The pipeline: a numbered super-media file, its name back in the box.
-    const QString folder = testing_support::programFolder() + QStringLiteral("frm/");
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    testing_support::putBytes(folder + QStringLiteral("a-0001.zsm"), "x");
-    w.chkFilterNormal->setChecked(false);
-    w.chkSpecialTromsel->setChecked(false);
-    w.chkTromselZcp->setChecked(false);
-    w.chkTromselAve->setChecked(false);
-    w.txtMin->setText(QStringLiteral("1"));
-    w.txtTromselFileZsm->setText(folder + QStringLiteral("a-0001.zsm"));
+    const QString folder = prepareNumberedZsmRun(w, QStringLiteral("frm"));
     w.cmdTromsel_MouseUp();
     EXPECT_EQ(o.f.rec.panelText, QStringLiteral("过滤完毕。符合条件媒体：2条，生成对比条件：0对。"));
     EXPECT_EQ(w.txtTromselFileZsm->text(), folder + QStringLiteral("a-0002.zsm"));
