@@ -5,8 +5,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -339,6 +341,32 @@ void addTwoAndTwo(Opened& o) {
     for (int i = 0; i < 4; ++i) o.f.add(i < 2 ? "11111111111111" : "22222222222222");
 }
 
+// addTwoAndTwo with each media's source line.
+void addTwoAndTwoWithSources(Opened& o) {
+    addTwoAndTwo(o);
+    for (int i = 1; i <= 4; ++i) {
+        model::cQuarnelby& m = o.f.ws.Item(i);
+        m.setSource(m.Name() + QChar('\t') + m.Author() + QChar('\t') + m.GetString(0));
+    }
+}
+
+// A fresh folder `name` in the program folder holding a-0001.zsm, and the window set for a
+// pipeline run of Tromsel processing alone (minimum 1) whose super-media file is numbered on
+// from that file. The folder, ending in "/".
+QString prepareNumberedZsmRun(frmTromselFilter& w, const QString& name) {
+    const QString folder = testing_support::programFolder() + name + QChar('/');
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    testing_support::putBytes(folder + QStringLiteral("a-0001.zsm"), "x");
+    w.chkFilterNormal->setChecked(false);
+    w.chkSpecialTromsel->setChecked(false);
+    w.chkTromselZcp->setChecked(false);
+    w.chkTromselAve->setChecked(false);
+    w.txtMin->setText(QStringLiteral("1"));
+    w.txtTromselFileZsm->setText(folder + QStringLiteral("a-0001.zsm"));
+    return folder;
+}
+
 // 过 滤 with a ticked whole-number range beyond a Long ends with the overflow and kills nothing;
 // it never leaves the ticked condition out. A row that is not ticked is not read.
 TEST(FrmTromselFilter, ATickedRangeBeyondALongEndsTheFilterRun) {
@@ -364,16 +392,86 @@ TEST(FrmTromselFilter, ATickedRangeBeyondALongEndsTheFilterRun) {
     EXPECT_EQ(o.f.rec.panelText, QStringLiteral("滤掉媒体：2条。"));
 }
 
+// Typed keys on the 媒体过滤 page: every double-byte character reaches the bet-count box,
+// whatever its code point (those from U+8000 up as well), and none reaches a count box; the
+// Delete key edits both.
+TEST(FrmTromselFilter, TypedKeysOnTheFilterPage) {
+    freshStart();
+    Opened o;
+    const auto type = [](QWidget* w, const QString& text) {
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(w, &press);
+        }
+    };
+    const QString typed = QStringLiteral("1中高龙（，2");
+    QLineEdit* stakes = o.w->panel->box(QStringLiteral("注数范围"));
+    stakes->clear();
+    type(stakes, typed);
+    EXPECT_EQ(stakes->text(), typed);
+    QLineEdit* wins = o.w->panel->box(QStringLiteral("胜局"));
+    wins->clear();
+    type(wins, typed);
+    EXPECT_EQ(wins->text(), QStringLiteral("12"));
+
+    // Delete is an editing key, never a typed character that a box could drop.
+    for (QLineEdit* box : {stakes, wins}) {
+        box->setText(QStringLiteral("5,13"));
+        box->setCursorPosition(0);
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(127)));
+        QCoreApplication::sendEvent(box, &del);
+        EXPECT_EQ(box->text(), QStringLiteral(",13")) << box->objectName().toStdString();
+    }
+}
+
+// Tromsel过滤 over an empty working set stops at its first step: the rows typed on the
+// Tromsel过滤 page are not yet stored into the presets. Over media the run stores them first.
+TEST(FrmTromselFilter, AnEmptyWorkingSetStopsBeforeTheShownTypeIsStored) {
+    freshStart();
+    Opened o;
+    frmTromselFilter& w = *o.w;
+    ASSERT_EQ(w.shownType(), 0);
+    w.chkTromsel[0]->setChecked(true);
+    w.txtTromsel[0]->setText(QStringLiteral("3,7"));
+    const tromsel::TromselTypeTable before = w.typeTable();
+    w.cmdTromsel_MouseUp();
+    EXPECT_EQ(o.f.rec.panelText, QStringLiteral("尚未导入媒体数据。"));
+    EXPECT_TRUE(w.typeTable() == before);  // the first row of 冷1 is still off and open
+
+    o.f.add("11111111111111");
+    w.cmdTromsel_MouseUp();
+    EXPECT_EQ(w.typeTable()[0][0][0], 1);
+    EXPECT_EQ(w.typeTable()[0][0][1], 3);
+    EXPECT_EQ(w.typeTable()[0][0][2], 7);
+}
+
+// The output path boxes change only where the run wrote a numbered name: a path typed into
+// another box while the run hands out turns stays as typed.
+TEST(FrmTromselFilter, APathTypedDuringTheRunStaysInItsBox) {
+    freshStart();
+    Opened o;
+    frmTromselFilter& w = *o.w;
+    addTwoAndTwoWithSources(o);
+    const QString folder = prepareNumberedZsmRun(w, QStringLiteral("typed"));
+    w.txtTromselFileZcp->setText(folder + QStringLiteral("old.zcp"));
+    int turns = 0;
+    w.onRunYield = [&] {
+        if (++turns == 1) w.txtTromselFileZcp->setText(folder + QStringLiteral("typed.zcp"));
+    };
+    w.cmdTromsel_MouseUp();
+    w.onRunYield = nullptr;
+    ASSERT_GT(turns, 0);
+    EXPECT_EQ(o.f.rec.panelText, QStringLiteral("过滤完毕。符合条件媒体：2条，生成对比条件：0对。"));
+    EXPECT_EQ(w.txtTromselFileZsm->text(), folder + QStringLiteral("a-0002.zsm"));
+    EXPECT_EQ(w.txtTromselFileZcp->text(), folder + QStringLiteral("typed.zcp"));
+}
+
 TEST(FrmTromselFilter, CommandsReachTheEngines) {
     freshStart();
     ui::ScriptedDialogService dialogs;
     Opened o;
     frmTromselFilter& w = *o.w;
-    addTwoAndTwo(o);
-    for (int i = 1; i <= 4; ++i) {
-        model::cQuarnelby& m = o.f.ws.Item(i);
-        m.setSource(m.Name() + QChar('\t') + m.Author() + QChar('\t') + m.GetString(0));
-    }
+    addTwoAndTwoWithSources(o);
 
     // 过 滤 with 胜局 5..14: the two media without a "3" are killed.
     w.panel->check(QStringLiteral("胜局"))->setChecked(true);
@@ -386,16 +484,7 @@ TEST(FrmTromselFilter, CommandsReachTheEngines) {
     EXPECT_EQ(o.f.ws.Count(), 2);
 
     // The pipeline: a numbered super-media file, its name back in the box.
-    const QString folder = testing_support::programFolder() + QStringLiteral("frm/");
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    testing_support::putBytes(folder + QStringLiteral("a-0001.zsm"), "x");
-    w.chkFilterNormal->setChecked(false);
-    w.chkSpecialTromsel->setChecked(false);
-    w.chkTromselZcp->setChecked(false);
-    w.chkTromselAve->setChecked(false);
-    w.txtMin->setText(QStringLiteral("1"));
-    w.txtTromselFileZsm->setText(folder + QStringLiteral("a-0001.zsm"));
+    const QString folder = prepareNumberedZsmRun(w, QStringLiteral("frm"));
     w.cmdTromsel_MouseUp();
     EXPECT_EQ(o.f.rec.panelText, QStringLiteral("过滤完毕。符合条件媒体：2条，生成对比条件：0对。"));
     EXPECT_EQ(w.txtTromselFileZsm->text(), folder + QStringLiteral("a-0002.zsm"));

@@ -119,6 +119,46 @@ TEST(TromselPipeline, EarlyStopsChangeNothingButTheStatus) {
     }
 }
 
+// A ticked common-filter range whose number does not fit its type ends the run with the
+// overflow before any media is looked at: the condition is never dropped, nothing is written.
+// The same number in a box whose switch is off does not stop the run.
+TEST(TromselPipeline, TickedRangeBeyondItsTypeEndsTheRunWithTheOverflow) {
+    struct Case {
+        std::function<void(CommonFilterValues&)> set;
+        const char* what;
+    };
+    const Case cases[] = {
+        {[](CommonFilterValues& v) { v.chkStakes = true, v.stakes = QStringLiteral("5,99999999999"); },
+         "stakes"},
+        {[](CommonFilterValues& v) { v.chk310[0] = true, v.t310[0] = QStringLiteral("99999999999"); }, "t3"},
+        {[](CommonFilterValues& v) { v.chkHits = true, v.hits = QStringLiteral("-99999999999,3"); }, "hits"},
+        {[](CommonFilterValues& v) { v.chkDegree = true, v.degree = QStringLiteral("1e39,2"); }, "degree"},
+    };
+    for (const Case& c : cases) {
+        PipelineFixture f;
+        TromselRunSettings s = PipelineFixture::quiet();
+        s.filterNormal = true;
+        c.set(s.filterValues);
+        s.zsm = true;
+        s.increaseZsm = false;
+        s.zsmPath = f.folder + QStringLiteral("a.zsm");
+        const TromselRunResult r = f.run(s);
+        EXPECT_FALSE(r.finished) << c.what;
+        EXPECT_EQ(f.rec.panelText, QStringLiteral("溢出")) << c.what;
+        EXPECT_FALSE(QFile::exists(s.zsmPath)) << c.what;
+        EXPECT_TRUE(f.programFiles().isEmpty()) << c.what;
+        EXPECT_FALSE(f.ws.Busy()) << c.what;
+    }
+    PipelineFixture f;
+    TromselRunSettings s = PipelineFixture::quiet();
+    s.filterNormal = true;
+    s.filterValues.stakes = QStringLiteral("5,99999999999");  // switched off
+    s.filterValues.chk310[0] = true;
+    s.filterValues.t310[0] = QStringLiteral("0,14");
+    EXPECT_TRUE(f.run(s).finished);
+    EXPECT_EQ(f.rec.panelText, QStringLiteral("过滤完毕。符合条件媒体：20条，生成对比条件：0对。"));
+}
+
 TEST(TromselPipeline, StepNumbersAndSortRange) {
     TromselRunSettings s;
     for (const char* same : {"15", "-1", "abc", "", "99999999999"}) {

@@ -363,8 +363,10 @@ bool ConditionPanel::eventFilter(QObject* watched, QEvent* event) {
         const auto it = keySets_.constFind(watched);
         auto* k = static_cast<QKeyEvent*>(event);
         if (it != keySets_.constEnd() && !k->text().isEmpty()) {
-            for (QChar c : k->text())
+            for (QChar c : k->text()) {
+                if (c.unicode() == 127) continue;  // Delete edits; it is no typed character
                 if (!ConditionKeyPasses(*it, ConditionPanel_detail::typedCode(c))) return true;
+            }
         }
     } else if (event->type() == QEvent::InputMethod && keySets_.contains(watched)) {
         // Characters committed by an input method pass the same rules as typed ones.

@@ -1,5 +1,7 @@
 #include "tools/batchfilter/ConditionSchema.h"
 
+#include <algorithm>
+
 #include "formats/MediaLineParser.h"
 #include "model/BetCodes.h"
 #include "platform/text/TextFile.h"
@@ -385,7 +387,9 @@ QString ConditionLineField(const QString& text, const QString& key) {
 
 bool ConditionKeyPasses(KeySet set, int code) {
     using mediafilter::KeyBox;
-    const auto code16 = int16_t(code);
+    // A double-byte character's code is negative whatever its code point: clamp, never wrap
+    // (U+8000 and above would otherwise turn positive and be read as another character).
+    const auto code16 = int16_t(std::clamp(code, -32768, 32767));
     switch (set) {
         case KeySet::None:
             return true;

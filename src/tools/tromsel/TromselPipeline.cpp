@@ -171,6 +171,17 @@ TromselRunResult RunTromselPipeline(MainServices& services, MediaWorkingSet& ws,
         return r;
     }
 
+    // 2. A ticked common-filter range whose number does not fit its type ends the run here:
+    // the condition is never left out of a run that then reports success.
+    if (s.filterNormal) {
+        try {
+            (void)BuildTromselFilter(s.filterValues, true);
+        } catch (const vb::Error& e) {
+            services.SetPanelText(e.description);
+            return r;
+        }
+    }
+
     // 2 to 6.
     LargestGroup record;
     const StepContext ctx{&services, yield};

@@ -3,7 +3,9 @@
 // set, with the window's settings handed in as plain values.
 //
 //   1  an empty working set: "尚未导入媒体数据。"
-//   2  the settings (TromselRunSettings; the window has stored the shown type first)
+//   2  the settings (TromselRunSettings; the window has stored the shown type first); with
+//      常规过滤 ticked, a ticked condition whose number does not fit its type ends the run
+//      with the overflow ("溢出"), as the 过 滤 button does
 //   3  common filter over every media ("没有符合过滤条件的媒体数据。" when none passes)
 //   4  optional sort by one of the eleven keys and the range 从第 from, size media
 //   5  Tromsel processing when it is on and a match is ticked

@@ -466,18 +466,21 @@ void frmTromselFilter::cmdTromsel_MouseUp() {
     kit::RunScope run(*this, kit::Reporter::Main(&services_));
     if (!run) return;
     run.exec([&] {
+        // Step 1 comes before the settings: a run over no media stores nothing of the page.
         MediaWorkingSet* ws = services_.WorkingSet();
-        const TromselRunSettings s = runSettings();
-        if (!ws) {
+        if (!ws || ws->Count() == 0) {
             services_.SetPanelText(QStringLiteral("尚未导入媒体数据。"));
             return;
         }
+        const TromselRunSettings s = runSettings();
         TromselRunHooks hooks;
         hooks.yield = [this] { runYield(); };
         const TromselRunResult r = RunTromselPipeline(services_, *ws, s, hooks);
-        txtTromselFileZsm->setText(r.zsmPath);
-        txtTromselFileZcp->setText(r.zcpPath);
-        txtTromselFileAve->setText(r.avePath);
+        // Only a numbered name the run wrote replaces a box's text: what the user typed into a
+        // box while the run handed out turns stays.
+        if (r.zsmPath != s.zsmPath) txtTromselFileZsm->setText(r.zsmPath);
+        if (r.zcpPath != s.zcpPath) txtTromselFileZcp->setText(r.zcpPath);
+        if (r.avePath != s.avePath) txtTromselFileAve->setText(r.avePath);
         if (r.finished) cmdTromsel->setToolTip(r.toolTip);
     });
 }
