@@ -161,6 +161,30 @@ TEST(TromselBatch, FolderModeWritesBesideEachInput) {
     EXPECT_FALSE(f.rec.calls.join(' ').contains(QStringLiteral("StartProgress")));
 }
 
+// A ticked common-filter range whose number does not fit its type ends the batch with the
+// overflow before the file is processed: the condition is never left out of the outputs.
+TEST(TromselBatch, ATickedRangeBeyondItsTypeEndsTheBatchWithTheOverflow) {
+    BatchFixture f;
+    f.add("11111111111111");
+    f.add("12111111111111");
+    const QStringList before = f.state();
+    const QString dir = freshFolder("batch_overflow");
+    for (const char* n : {"a.zsm", "b.zsm"}) putBytes(dir + QString::fromUtf8(n), kMedia);
+    f.settings.filterNormal = true;
+    f.settings.filterValues.chkStakes = true;
+    f.settings.filterValues.stakes = QStringLiteral("5,99999999999");
+    const TromselBatchResult r = f.run(true, dir);
+    EXPECT_EQ(f.rec.panelText, QStringLiteral("溢出"));
+    EXPECT_EQ(namesIn(dir), (QStringList{QStringLiteral("a.zsm"), QStringLiteral("b.zsm")}));
+    EXPECT_EQ(r.valid, 0);
+    EXPECT_FALSE(f.ws.Busy());
+    EXPECT_EQ(f.state(), before);
+    // Switched off, the same text plays no part.
+    f.settings.filterValues.chkStakes = false;
+    f.run(true, dir);
+    EXPECT_EQ(f.rec.panelText, QStringLiteral("Tromsel媒体批量处理完毕。处理有效文件：2个。"));
+}
+
 TEST(TromselBatch, InvalidFilesAndFailedOutputsAreCounted) {
     BatchFixture f;
     const QString dir = freshFolder("batch_invalid");

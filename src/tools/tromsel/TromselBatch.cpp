@@ -9,7 +9,9 @@
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/UiYield.h"
+#include "platform/vb/VbError.h"
 #include "tools/kit/WorkingSetLoan.h"
+#include "tools/tromsel/TromselCommonFilter.h"
 #include "uikit/MainServices.h"
 #include "util/FileNames.h"
 #include "util/ListedInputs.h"
@@ -137,7 +139,8 @@ TromselBatchResult RunTromselBatch(MainServices& services, MediaWorkingSet* ws,
     OutputWriter out{util::ListedInputs(inputs), r.failedOutputs};
     const text::FirstWriteFailure firstFailure;
     const StepContext stepCtx{&services, yield};
-    for (int32_t k = 1; k <= n; ++k) {
+    QString overflow;  // a ticked condition whose number does not fit its type
+    for (int32_t k = 1; k <= n && overflow.isEmpty(); ++k) {
         if (hooks.fileStarted) hooks.fileStarted(k, n);
         yield();
         const QString& input = inputs[k - 1];
@@ -145,6 +148,15 @@ TromselBatchResult RunTromselBatch(MainServices& services, MediaWorkingSet* ws,
         bool valid = false;
         if (loan.Load(input) > 0) {
             const TromselRunSettings s = hooks.settings ? hooks.settings() : TromselRunSettings();
+            // Such a condition ends the batch here: it is never left out of a file's outputs.
+            if (s.filterNormal) {
+                try {
+                    (void)BuildTromselFilter(s.filterValues, true);
+                } catch (const vb::Error& e) {
+                    overflow = e.description;
+                    break;
+                }
+            }
             LargestGroup record;
             const StepsOutcome steps = RunTromselSteps(*ws, s, record, StepContext{}, stepCtx);
             if (steps.end == StepsEnd::Kept) {
@@ -195,6 +207,11 @@ TromselBatchResult RunTromselBatch(MainServices& services, MediaWorkingSet* ws,
 
     // 7 and 8: the user's set comes back with the loan; the report.
     if (hooks.finished) hooks.finished();
+    if (!overflow.isEmpty()) {
+        services.SetPanelText(overflow);
+        services.StopProgress();
+        return r;
+    }
     QString text = QStringLiteral("Tromsel媒体批量处理完毕。处理有效文件：") + QString::number(r.valid) +
                    QStringLiteral("个。");
     r.renamed = out.inputs.renamed();
