@@ -145,6 +145,44 @@ TEST_F(MatchExportsTest, DescriptionTables) {
     EXPECT_FALSE(QDir(tmp.path() + "/none").exists());
 }
 
+// The average window's description tables hand the message loop a turn whenever the bar
+// position leaves 1 on division by 100 (positions 1, 101, 201, ...); the pro window's every 100
+// steps.
+TEST_F(MatchExportsTest, DescriptionTablesYieldAtTheirWindowsBarPositions) {
+    struct Bar : RecordingMainServices {
+        int32_t last = 0;
+        void SetProgress(int32_t v) override {
+            last = v;
+            RecordingMainServices::SetProgress(v);
+        }
+    };
+    struct Case {
+        int rows;
+        int32_t remainder;  // 1 the average window, 0 the pro window
+        QList<int32_t> at;  // bar positions at the turns
+    };
+    const Case cases[] = {
+        {3, 1, {1}}, {30, 1, {1, 101}}, {60, 1, {1, 101, 201}}, {3, 0, {}}, {60, 0, {100, 200}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 rows, remainder %2").arg(c.rows).arg(c.remainder).toStdString());
+        std::vector<MatchRecord> many = MakeRows(c.rows);
+        for (MatchRecord& r : many) {
+            r.StakeGroupTexts = {QStringLiteral("5-9"), QString()};
+            r.SuperCond = QStringLiteral("4-10");
+        }
+        many[0].DiffMin = 1;
+        many[0].DiffMax = 6;
+        const auto sets = oddsmatch::ProRangeSets(many, RangeSetKind::Super);
+        ASSERT_EQ(sets.size(), size_t(4));  // A, B, 差值, 超媒: four bar steps a row
+        Bar bar;
+        QList<int32_t> at;
+        ASSERT_TRUE(oddsmatch::WriteDescriptionTables(
+                        many, out, sets, 12, &bar, [&] { at << bar.last; }, c.remainder)
+                        .ok);
+        EXPECT_EQ(at, c.at);
+    }
+}
+
 TEST_F(MatchExportsTest, ConditionSuperMediaFiles) {
     const QString path = out + QStringLiteral("c");
     ASSERT_TRUE(text::writeTextAtomic(out + QStringLiteral("c_B.zsm"), QStringLiteral("old\r\n")));

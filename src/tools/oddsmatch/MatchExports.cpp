@@ -256,7 +256,8 @@ ExportResult WriteGroupText(const std::vector<MatchRecord>& rows, const QString&
 
 ExportResult WriteDescriptionTables(const std::vector<MatchRecord>& rows, const QString& folder,
                                     const std::vector<MatchRangeSet>& sets, int32_t maxFileNumber,
-                                    MainServices* services, const std::function<void()>& yield) {
+                                    MainServices* services, const std::function<void()>& yield,
+                                    int32_t yieldRemainder) {
     using namespace MatchExports_detail;
     if (rows.empty() || maxFileNumber < 0) return {};
     return guarded([&] {
@@ -290,7 +291,7 @@ ExportResult WriteDescriptionTables(const std::vector<MatchRecord>& rows, const 
                     out.add(sub + u'/' + text::safeFileName(table), line);
                 }
                 progress.set(++step);
-                if (step % 100 == 0 && yield) yield();
+                if (step % 100 == yieldRemainder && yield) yield();
             }
         }
         out.write();

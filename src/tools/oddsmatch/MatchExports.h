@@ -82,10 +82,12 @@ ExportResult WriteGroupText(const std::vector<stats::MatchRecord>& rows, const Q
 // Per set the folder folder + "媒体条件描述表_" + name (made when missing); per row with a
 // file number and letter above 0 one line p [TAB min--max] appended to "投注表" + number
 // (padded to the digits of maxFileNumber) + letter + ".txt". Nothing when maxFileNumber < 0.
-// `yield` runs every 100 steps.
+// `yield` runs at the bar positions that leave `yieldRemainder` on division by 100: every 100
+// steps with 0 (the pro window), at 1, 101, 201, ... with 1 (the average window).
 ExportResult WriteDescriptionTables(const std::vector<stats::MatchRecord>& rows, const QString& folder,
                                     const std::vector<MatchRangeSet>& sets, int32_t maxFileNumber,
-                                    MainServices* services, const std::function<void()>& yield = {});
+                                    MainServices* services, const std::function<void()>& yield = {},
+                                    int32_t yieldRemainder = 0);
 // Per set a super-media file: path without its ".zsm" (any case), "_" + name + ".zsm"; lines
 // "Y|author|items|min-max|0-0|保留". A group file takes the rows whose condition is a hit
 // range and is deleted when it takes none; the other sets take every row (Super: SuperCond

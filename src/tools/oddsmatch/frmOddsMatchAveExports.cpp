@@ -67,8 +67,8 @@ void frmOddsMatchAve::cmd2Table_MouseUp(int shift) {
     const int32_t maxFileNumber = display_->MaxFileNumber;
     runExport(shift, true, QStringLiteral("媒体条件描述表输出完毕。"),
               [&](const std::vector<AveMatchRow>& rows) {
-                  return WriteDescriptionTables(rows, folder, AveRangeSets(rows, false), maxFileNumber, main_,
-                                                [] { ui::yield(); });
+                  return WriteDescriptionTables(
+                      rows, folder, AveRangeSets(rows, false), maxFileNumber, main_, [] { ui::yield(); }, 1);
               });
 }
 
