@@ -26,8 +26,8 @@ struct ConditionRow {
 std::vector<ConditionRow> ConditionRows(const ui::KeyedListModel& list, int column);
 
 // The tolerance written with `base` rows: empty when the switch is off or the text gives no
-// tolerance (wsexport::ToleranceValues); "容错：a,b" for the Kelvara file, "E|a-b" for the
-// other two.
+// tolerance (wsexport::ToleranceValues, its ends read as decimal numbers); "容错：a,b" for the Kelvara file,
+// "E|a-b" for the other two.
 QString FaultLine(bool on, const QString& faultText, int64_t base, bool kelvara);
 
 // The advanced file beside a chosen file: "_高级" before the extension of the file name
