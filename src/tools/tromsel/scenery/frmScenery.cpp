@@ -10,15 +10,15 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <cmath>
 #include <optional>
 
+#include "platform/settings/CheckValues.h"
 #include "platform/ui/AddToolWindow.h"
+#include "platform/ui/CheckValue.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/UiYield.h"
-#include "platform/vb/VbNumeric.h"
 #include "tools/kit/RunScope.h"
 #include "tools/panel/FileListPanel.h"
 #include "tools/tromsel/scenery/RegisterSceneryWindow.h"
@@ -318,16 +318,17 @@ void frmScenery::bindSettings() {
             if (parts.size() != OutputCount) return;
             const std::array<QCheckBox*, OutputCount> boxes = outputBoxes();
             for (int i = 0; i < OutputCount; ++i) {
-                // Each part as a whole number (halves to even): "1.0" ticks, "0.4" clears.
-                const std::optional<double> value = vb::parseNumber(parts[i]);
-                if (!value || !std::isfinite(*value)) return;  // the rest keep their values
-                boxes[size_t(i)]->setChecked(std::nearbyint(*value) != 0);
+                // Each part is a check box's value, as a whole number (halves to even): "1.0"
+                // ticks, "0.4" clears, 2 makes the box grey. A part that is none of these
+                // leaves its box and the rest as they were.
+                const std::optional<int32_t> value = settings::ParseCheckValue(parts[i]);
+                if (!value) return;
+                ui::SetCheckValue(boxes[size_t(i)], *value);
             }
         },
         [this] {
             QStringList parts;
-            for (QCheckBox* c : outputBoxes())
-                parts << (c->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+            for (QCheckBox* c : outputBoxes()) parts << QString::number(ui::CheckValue(c));
             return parts.join(QChar('~'));
         });
     b.text(txtAvePara, QStringLiteral("Toto_Scenery_AvePara"));
@@ -380,7 +381,9 @@ SceneryRunSettings frmScenery::runSettings() const {
     s.selection = ReadSelectionSettings(selectionTexts());
     const std::array<QCheckBox*, OutputCount> boxes = outputBoxes();
     for (int o = 0; o < OutputCount; ++o) {
-        s.outputs.on[size_t(o)] = boxes[size_t(o)]->isChecked();
+        // A grey box is no output, but it counts as chosen when the run asks for one.
+        s.outputs.on[size_t(o)] = ui::CheckValue(boxes[size_t(o)]) == 1;
+        s.outputs.grey[size_t(o)] = ui::CheckValue(boxes[size_t(o)]) == 2;
         s.files[size_t(o)] = txtFile[size_t(o)]->text();
     }
     for (int i = 0; i < 6; ++i) s.outputs.zsmPara[size_t(i)] = txtZsmPara[size_t(i)]->text();
@@ -397,7 +400,8 @@ SceneryRunSettings frmScenery::runSettings() const {
 void frmScenery::cmdTromsel_MouseUp() {
     if (busy()) return;  // the run in progress goes on
     const QStringList sets = fileList->GetListFiles();
-    const QString refusal = SceneryRefusal(sets, runSettings().outputs.on);
+    const SceneryOutputSettings outputs = runSettings().outputs;
+    const QString refusal = SceneryRefusal(sets, outputs.on, outputs.grey);
     if (!refusal.isEmpty()) {
         if (services_) services_->SetPanelText(refusal);
         return;
