@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 #include <optional>
 
-#include "platform/settings/CheckValues.h"
 #include "platform/ui/AddToolWindow.h"
 #include "platform/ui/CheckValue.h"
 #include "platform/ui/DialogService.h"
@@ -311,26 +310,11 @@ void frmScenery::bindSettings() {
             for (QLineEdit* e : txtZsmPara) parts << e->text();
             return parts.join(QChar('~'));
         });
-    b.custom(
-        QStringLiteral("Toto_Scenery_chkGroup"),
-        [this](const QString& v) {
-            const QStringList parts = v.split(QChar('~'));
-            if (parts.size() != OutputCount) return;
-            const std::array<QCheckBox*, OutputCount> boxes = outputBoxes();
-            for (int i = 0; i < OutputCount; ++i) {
-                // Each part is a check box's value, as a whole number (halves to even): "1.0"
-                // ticks, "0.4" clears, 2 makes the box grey. A part that is none of these
-                // leaves its box and the rest as they were.
-                const std::optional<int32_t> value = settings::ParseCheckValue(parts[i]);
-                if (!value) return;
-                ui::SetCheckValue(boxes[size_t(i)], *value);
-            }
-        },
-        [this] {
-            QStringList parts;
-            for (QCheckBox* c : outputBoxes()) parts << QString::number(ui::CheckValue(c));
-            return parts.join(QChar('~'));
-        });
+    // Each part is a check box's value: "1.0" ticks, "0.4" clears, 2 makes the box grey.
+    {
+        const std::array<QCheckBox*, OutputCount> boxes = outputBoxes();
+        b.checkValues(QList<QCheckBox*>(boxes.begin(), boxes.end()), QStringLiteral("Toto_Scenery_chkGroup"));
+    }
     b.text(txtAvePara, QStringLiteral("Toto_Scenery_AvePara"));
     b.text(txtTromselZcp, QStringLiteral("Toto_Scenery_ZcpPara"));
     b.text(txtCyfPara, QStringLiteral("Toto_Scenery_CyfPara"));
