@@ -19,6 +19,7 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
+#include "platform/ui/CheckValue.h"
 #include "support/NamedChild.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
@@ -90,6 +91,42 @@ protected:
     Services main;
     QTemporaryDir dir;
 };
+
+TEST_F(FrmCorvelStatTest, StoredBoxPartsAreCheckValues) {
+    // Each part is the value of its box: 2 makes the box grey, which no run counts as chosen
+    // (they take the boxes of value 1), and closing stores the 2 again. A part that is no
+    // check value leaves its box and the later ones as designed (unchecked).
+    struct Case {
+        const char* stored;
+        std::array<int, 15> values;
+        const char* saved;
+    } cases[] = {
+        {"2~1~0~0~0~0~0~0~0~0~0~0~0~0~1",
+         {2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+         "2~1~0~0~0~0~0~0~0~0~0~0~0~0~1"},
+        {"1~x~1~0~0~0~0~0~0~0~0~0~0~0~1",
+         {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         "1~0~0~0~0~0~0~0~0~0~0~0~0~0~0"},
+        {"1.0~0.4~3~1~0~0~0~0~0~0~0~0~0~0~0",
+         {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         "1~0~0~0~0~0~0~0~0~0~0~0~0~0~0"},
+    };
+    for (const Case& c : cases) {
+        settings::SaveSetting("CorvelStat_chkGames", QString::fromLatin1(c.stored));
+        {
+            frmCorvelStat w(&main);
+            const std::array<bool, 15> chosen = w.boxes();
+            for (int i = 0; i < 15; ++i) {
+                auto* box = child<QCheckBox>(w, QStringLiteral("chkGames_%1").arg(i).toLatin1().constData());
+                EXPECT_EQ(ui::CheckValue(box), c.values[size_t(i)]) << c.stored << " box " << i;
+                EXPECT_EQ(chosen[size_t(i)], c.values[size_t(i)] == 1) << c.stored << " box " << i;
+            }
+            w.show();
+            w.close();
+        }
+        EXPECT_EQ(settings::GetSetting("CorvelStat_chkGames"), QString::fromLatin1(c.saved)) << c.stored;
+    }
+}
 
 TEST_F(FrmCorvelStatTest, SettingsBoxesAndIssueChoice) {
     settings::SaveSetting("CorvelStat_chkGames", "1~0~1");

@@ -14,6 +14,7 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
+#include "platform/ui/CheckValue.h"
 #include "support/RecordingMainServices.h"
 #include "support/TestSupport.h"
 #include "tools/panel/FileListPanel.h"
@@ -130,6 +131,44 @@ TEST(FrmScenery, StoredValuesByTheirRules) {
     EXPECT_TRUE(again.chkZcp->isChecked());
     EXPECT_FALSE(again.chkAve->isChecked());
     EXPECT_TRUE(again.chkCyf->isChecked());
+}
+
+TEST(FrmScenery, AGreyOutputSwitchIsChosenButNotWritten) {
+    // A stored part 2 makes its box grey, as a check box's value: the run is not refused for
+    // want of an output, the grey output writes nothing, and closing stores the 2 again. A
+    // part beyond the check values (3) leaves that box and the ones after it as they were.
+    freshStart();
+    settings::SaveSetting(QStringLiteral("Toto_Scenery_chkGroup"), QStringLiteral("0~0~0~0~2"));
+    RecordingMainServices rec;
+    auto* w = new frmScenery(&rec);
+    w->show();
+    EXPECT_EQ(ui::CheckValue(w->chkCyf), 2);
+    EXPECT_EQ(ui::CheckValue(w->chkZsmA), 0);
+    const QString dir = testing_support::programFolder() + QStringLiteral("frm_scenery_grey/");
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    testing_support::putBytes(dir + QStringLiteral("1.txt"), kSet);
+    w->fileList->addPaths({dir + QStringLiteral("1.txt")}, false);
+    w->optSelectFirst[1]->setChecked(true);
+    w->txtSecondLimit->setText(QStringLiteral("100"));
+    w->optSortThird[2]->setChecked(true);
+    w->txtSplitRange->setText(QStringLiteral("1-10"));
+    w->txtFile[scenery::OutCyf]->setText(dir + QStringLiteral("DB-0001.cyf"));
+    w->cmdTromsel_MouseUp();
+    EXPECT_NE(rec.panelText, QStringLiteral("未勾选任何输出项目，无法进行批量处理。"));
+    EXPECT_TRUE(rec.panelText.startsWith(QStringLiteral("310足彩Tromsel批量处理完毕。")))
+        << rec.panelText.toStdString();
+    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("DB-0001.cyf")));
+    w->close();
+    delete w;
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("Toto_Scenery_chkGroup")), QStringLiteral("0~0~0~0~2"));
+
+    settings::SaveSetting(QStringLiteral("Toto_Scenery_chkGroup"), QStringLiteral("0~3~0~0~0"));
+    frmScenery again(&rec);
+    EXPECT_FALSE(again.chkZsmA->isChecked());
+    for (QCheckBox* c : {again.chkZsmB, again.chkZcp, again.chkAve, again.chkCyf})
+        EXPECT_EQ(ui::CheckValue(c), 1) << c->objectName().toStdString();
+    QDir(dir).removeRecursively();
 }
 
 TEST(FrmScenery, BatchFromTheWindow) {

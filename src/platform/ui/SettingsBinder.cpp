@@ -7,8 +7,10 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
+#include "platform/settings/CheckValues.h"
 #include "platform/settings/SettingRules.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/CheckValue.h"
 #include "platform/ui/WindowPosition.h"
 
 namespace ui {
@@ -43,6 +45,27 @@ void SettingsBinder::checks(const QList<QCheckBox*>& boxes, const QString& key) 
             std::vector<bool> f;
             for (const auto& c : bs) f.push_back(c && c->isChecked());
             return settings::FormatFlags(f);
+        });
+}
+
+void SettingsBinder::checkValues(const QList<QCheckBox*>& boxes, const QString& key) {
+    QList<QPointer<QCheckBox>> bs;
+    for (QCheckBox* c : boxes) bs << QPointer<QCheckBox>(c);
+    custom(
+        key,
+        [bs](const QString& t) {
+            const std::optional<QStringList> parts = settings::ParseParts(t, int(bs.size()));
+            if (!parts) return;
+            for (int i = 0; i < bs.size(); ++i) {
+                const std::optional<int32_t> v = settings::ParseCheckValue(parts->at(i));
+                if (!v) return;
+                if (bs[i]) SetCheckValue(bs[i], *v);
+            }
+        },
+        [bs] {
+            QStringList f;
+            for (const auto& c : bs) f << QString::number(c ? CheckValue(c) : 0);
+            return f.join(QLatin1Char('~'));
         });
 }
 

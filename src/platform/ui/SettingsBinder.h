@@ -38,6 +38,10 @@ public:
     void check(QCheckBox* box, const QString& key);
     // Several check boxes in one value: exactly boxes.size() parts joined by "~".
     void checks(const QList<QCheckBox*>& boxes, const QString& key);
+    // The same parts, each the value of its box as a check box takes it: a whole number 0, 1
+    // or 2 (grey), halves to even; the boxes' values are written back. A part that is no
+    // check value leaves its box and the later ones as they were.
+    void checkValues(const QList<QCheckBox*>& boxes, const QString& key);
     // A list index in range; else `fallback` (-1: the design item stays).
     void list(QComboBox* box, const QString& key, int fallback = -1);
     // An option group stored by the index of its chosen button; else `fallback` (-1: as

@@ -16,6 +16,7 @@
 #include "model/BetCodes.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/AddToolWindow.h"
+#include "platform/ui/CheckValue.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/NamedWidget.h"
@@ -192,7 +193,8 @@ void frmCorvelStat::build() {
 
     ui::SettingsBinder& b = binder_;
     b.number(txtAfter_, QStringLiteral("CorvelStat_txtAfter"));
-    b.checks(QList<QCheckBox*>(chkGames_.begin(), chkGames_.end()), QStringLiteral("CorvelStat_chkGames"));
+    b.checkValues(QList<QCheckBox*>(chkGames_.begin(), chkGames_.end()),
+                  QStringLiteral("CorvelStat_chkGames"));
     b.text(txtOutput_, QStringLiteral("CorvelStat_txtOutput"));
     b.text(txtDiff_, QStringLiteral("CorvelStat_txtDiff"));
     issues_->bind(b, QStringLiteral("CorvelStat"));
@@ -212,7 +214,8 @@ int32_t frmCorvelStat::CompareKind() const {
 
 std::array<bool, 15> frmCorvelStat::boxes() const {
     std::array<bool, 15> b{};
-    for (size_t i = 0; i < 15; ++i) b[i] = chkGames_[i]->isChecked();
+    // A grey box (a stored value of 2) is not chosen: the runs take the boxes of value 1.
+    for (size_t i = 0; i < 15; ++i) b[i] = ui::CheckValue(chkGames_[i]) == 1;
     return b;
 }
 

@@ -25,10 +25,11 @@ std::array<QString, OutputCount> DefaultSceneryFiles() {
 
 QString SceneryReportFile() { return app::AppFolder() + QStringLiteral("Tromselist.txt"); }
 
-QString SceneryRefusal(const QStringList& sets, const std::array<bool, OutputCount>& on) {
+QString SceneryRefusal(const QStringList& sets, const std::array<bool, OutputCount>& on,
+                       const std::array<bool, OutputCount>& grey) {
     if (sets.isEmpty()) return QStringLiteral("媒体集列表为空，无法进行批量处理。");
     bool any = false;
-    for (bool b : on) any = any || b;
+    for (int o = 0; o < OutputCount; ++o) any = any || on[size_t(o)] || grey[size_t(o)];
     if (!any) return QStringLiteral("未勾选任何输出项目，无法进行批量处理。");
     return QString();
 }
@@ -84,7 +85,7 @@ SceneryBatchResult RunSceneryBatch(const QStringList& sets, const SceneryBatchHo
     using namespace SceneryBatch_detail;
     SceneryBatchResult r;
     SceneryRunSettings first = hooks.settings ? hooks.settings() : SceneryRunSettings();
-    r.status = SceneryRefusal(sets, first.outputs.on);
+    r.status = SceneryRefusal(sets, first.outputs.on, first.outputs.grey);
     if (!r.status.isEmpty()) return r;
 
     r.ran = true;

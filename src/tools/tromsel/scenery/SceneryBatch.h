@@ -30,6 +30,9 @@ enum SceneryOutput { OutZsmA = 0, OutZsmB, OutZcp, OutAve, OutCyf, OutputCount }
 // The output rows of the window.
 struct SceneryOutputSettings {
     std::array<bool, OutputCount> on{true, true, true, true, true};
+    // Outputs whose box is grey (a stored value of 2): none is written, but they count as
+    // chosen, so that the run is not refused for want of an output.
+    std::array<bool, OutputCount> grey{};
     std::array<QString, 6> zsmPara{QStringLiteral("8-10|7-11"), QStringLiteral("E|0-33"),
                                    QStringLiteral("S|0-14"),    QStringLiteral("8-10|7-11"),
                                    QStringLiteral("E|0-33"),    QStringLiteral("S|0-14")};
@@ -49,8 +52,10 @@ std::array<QString, OutputCount> DefaultSceneryFiles();
 // The report file: AppFolder() + "Tromselist.txt".
 QString SceneryReportFile();
 
-// "媒体集列表为空，无法进行批量处理。" / "未勾选任何输出项目，无法进行批量处理。" / empty.
-QString SceneryRefusal(const QStringList& sets, const std::array<bool, OutputCount>& on);
+// "媒体集列表为空，无法进行批量处理。" / "未勾选任何输出项目，无法进行批量处理。" (no output
+// ticked or grey) / empty.
+QString SceneryRefusal(const QStringList& sets, const std::array<bool, OutputCount>& on,
+                       const std::array<bool, OutputCount>& grey = {});
 
 // The outputs of one set. `files` are the file boxes' texts: each output written takes the
 // next free name of its trimmed text (an empty text skips the output) and leaves it there.

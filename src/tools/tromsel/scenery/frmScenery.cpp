@@ -10,15 +10,14 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <cmath>
 #include <optional>
 
 #include "platform/ui/AddToolWindow.h"
+#include "platform/ui/CheckValue.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/UiYield.h"
-#include "platform/vb/VbNumeric.h"
 #include "tools/kit/RunScope.h"
 #include "tools/panel/FileListPanel.h"
 #include "tools/tromsel/scenery/RegisterSceneryWindow.h"
@@ -311,25 +310,11 @@ void frmScenery::bindSettings() {
             for (QLineEdit* e : txtZsmPara) parts << e->text();
             return parts.join(QChar('~'));
         });
-    b.custom(
-        QStringLiteral("Toto_Scenery_chkGroup"),
-        [this](const QString& v) {
-            const QStringList parts = v.split(QChar('~'));
-            if (parts.size() != OutputCount) return;
-            const std::array<QCheckBox*, OutputCount> boxes = outputBoxes();
-            for (int i = 0; i < OutputCount; ++i) {
-                // Each part as a whole number (halves to even): "1.0" ticks, "0.4" clears.
-                const std::optional<double> value = vb::parseNumber(parts[i]);
-                if (!value || !std::isfinite(*value)) return;  // the rest keep their values
-                boxes[size_t(i)]->setChecked(std::nearbyint(*value) != 0);
-            }
-        },
-        [this] {
-            QStringList parts;
-            for (QCheckBox* c : outputBoxes())
-                parts << (c->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-            return parts.join(QChar('~'));
-        });
+    // Each part is a check box's value: "1.0" ticks, "0.4" clears, 2 makes the box grey.
+    {
+        const std::array<QCheckBox*, OutputCount> boxes = outputBoxes();
+        b.checkValues(QList<QCheckBox*>(boxes.begin(), boxes.end()), QStringLiteral("Toto_Scenery_chkGroup"));
+    }
     b.text(txtAvePara, QStringLiteral("Toto_Scenery_AvePara"));
     b.text(txtTromselZcp, QStringLiteral("Toto_Scenery_ZcpPara"));
     b.text(txtCyfPara, QStringLiteral("Toto_Scenery_CyfPara"));
@@ -380,7 +365,9 @@ SceneryRunSettings frmScenery::runSettings() const {
     s.selection = ReadSelectionSettings(selectionTexts());
     const std::array<QCheckBox*, OutputCount> boxes = outputBoxes();
     for (int o = 0; o < OutputCount; ++o) {
-        s.outputs.on[size_t(o)] = boxes[size_t(o)]->isChecked();
+        // A grey box is no output, but it counts as chosen when the run asks for one.
+        s.outputs.on[size_t(o)] = ui::CheckValue(boxes[size_t(o)]) == 1;
+        s.outputs.grey[size_t(o)] = ui::CheckValue(boxes[size_t(o)]) == 2;
         s.files[size_t(o)] = txtFile[size_t(o)]->text();
     }
     for (int i = 0; i < 6; ++i) s.outputs.zsmPara[size_t(i)] = txtZsmPara[size_t(i)]->text();
@@ -397,7 +384,8 @@ SceneryRunSettings frmScenery::runSettings() const {
 void frmScenery::cmdTromsel_MouseUp() {
     if (busy()) return;  // the run in progress goes on
     const QStringList sets = fileList->GetListFiles();
-    const QString refusal = SceneryRefusal(sets, runSettings().outputs.on);
+    const SceneryOutputSettings outputs = runSettings().outputs;
+    const QString refusal = SceneryRefusal(sets, outputs.on, outputs.grey);
     if (!refusal.isEmpty()) {
         if (services_) services_->SetPanelText(refusal);
         return;
