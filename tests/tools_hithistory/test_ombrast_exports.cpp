@@ -433,6 +433,24 @@ TEST_F(OmbrastWindowExportTest, TheSaveDialogStartsFromTheLastPathWithTheFirstTy
     w.close();
 }
 
+// A tolerance bound beyond a Long ends the export with the overflow before anything is written.
+TEST_F(OmbrastWindowExportTest, AToleranceBeyondALongEndsTheExportWithTheOverflow) {
+    frmOmbrast w(&main_);
+    fill(w);
+    w.chkFault->setChecked(true);
+    for (const char* fault : {"0-99999999999999999999", "1%-999999999999%"}) {
+        w.txtFault->setText(QString::fromLatin1(fault));
+        const QString path = out_ + QStringLiteral("o.txt");
+        dialogs_.queueSave(path);
+        w.cmdExportExp_MouseUp();
+        EXPECT_EQ(main_.panelText, QStringLiteral("溢出")) << fault;
+        EXPECT_FALSE(QFile::exists(path)) << fault;
+        EXPECT_FALSE(QFile::exists(out_ + QStringLiteral("o_高级.txt"))) << fault;
+        EXPECT_FALSE(w.busy());
+    }
+    w.close();
+}
+
 TEST_F(OmbrastWindowExportTest, BatchFromTheWindow) {
     frmOmbrast w(&main_);
     w.txtMediaRoot->setText(root_);

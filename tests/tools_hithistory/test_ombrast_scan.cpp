@@ -350,6 +350,23 @@ TEST_F(OmbrastScanTest, OffsetBoundsAndTag) {
                            QStringLiteral("-2.20"), QStringLiteral("0.80"), QStringLiteral("1.80")}));
 }
 
+// Offsets that no Long holds widen the range to the whole game, as any offset beyond it does.
+TEST_F(OmbrastScanTest, OffsetsBeyondALongAreLimitedToTheGame) {
+    RangeSettings s;
+    s.OffsetOn = true;
+    ASSERT_TRUE(GetRangeSng(QStringLiteral("-99999999999,99999999999"), s.OffsetLow, s.OffsetHigh));
+    for (const int32_t game : {14, 9}) {
+        s.GameKind = game;
+        const RowBounds b = SettleBounds({0, 5, 3, 8, 0, 0, 4, 6}, 7.5f, s);
+        EXPECT_EQ(b.L, 0) << game;
+        EXPECT_EQ(b.U, game) << game;
+        EXPECT_EQ(b.Low, 0) << game;
+        EXPECT_EQ(b.High, game) << game;
+        EXPECT_EQ(b.AdvLow, 0) << game;
+        EXPECT_EQ(b.AdvHigh, game) << game;
+    }
+}
+
 TEST_F(OmbrastScanTest, RunMessagesAndLineEnds) {
     makeIssues(2);
     writeMedia(2010001, QStringLiteral("h.txt"), line(QStringLiteral("a"), QStringLiteral("甲"), 8));

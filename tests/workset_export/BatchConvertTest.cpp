@@ -55,6 +55,21 @@ TEST(Tolerance, RangeTexts) {
     }
 }
 
+// A bound beyond a Long is no usable tolerance: never a wrapped or garbled count.
+TEST(Tolerance, BoundsBeyondALongAreNoRange) {
+    for (const auto& [text, n] : {std::pair{"0-99999999999999999999", 10}, std::pair{"99999999999", 10},
+                                  std::pair{"1%-99999999999%", 40}}) {
+        bool beyond = false;
+        EXPECT_FALSE(ToleranceValues(QString::fromUtf8(text), n, &beyond).has_value()) << text;
+        EXPECT_TRUE(beyond) << text;
+    }
+    bool beyond = true;
+    EXPECT_TRUE(ToleranceValues(QStringLiteral("2147483520"), 10, &beyond).has_value());
+    EXPECT_FALSE(beyond);
+    EXPECT_FALSE(ToleranceValues(QStringLiteral("word"), 10, &beyond).has_value());
+    EXPECT_FALSE(beyond);
+}
+
 TEST(BatchConvert, TargetsHeadersAndToleranceTrailers) {
     QTemporaryDir dir;
     const QString src = dir.filePath(QStringLiteral("a.txt"));

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <cmath>
+#include <limits>
 
 #include "formats/MediaListLoaders.h"
 #include "formats/MediaTextParser.h"
@@ -80,15 +81,24 @@ ToleranceOptions ReadToleranceOptions() {
     return t;
 }
 
-std::optional<std::pair<int64_t, int64_t>> ToleranceValues(const QString& text, int64_t n, bool decimalOnly) {
+std::optional<std::pair<int64_t, int64_t>> ToleranceValues(const QString& text, int64_t n, bool* beyondLong,
+                                                           bool decimalOnly) {
+    if (beyondLong) *beyondLong = false;
     float low = -1, high = -1;
     const bool percent = wsimport::ParsePercentRange(text, low, high, true, decimalOnly);
     if (low < 0 || high < 0) return std::nullopt;
-    if (!percent)
-        return std::make_pair(static_cast<int64_t>(std::floor(low)), static_cast<int64_t>(std::floor(high)));
-    const double a = static_cast<double>(low) * static_cast<double>(n) / 100.0;
-    const double b = static_cast<double>(high) * static_cast<double>(n) / 100.0;
-    return std::make_pair(static_cast<int64_t>(std::floor(a)), static_cast<int64_t>(std::nearbyint(b)));
+    double a = std::floor(static_cast<double>(low));
+    double b = std::floor(static_cast<double>(high));
+    if (percent) {
+        a = std::floor(static_cast<double>(low) * static_cast<double>(n) / 100.0);
+        b = std::nearbyint(static_cast<double>(high) * static_cast<double>(n) / 100.0);
+    }
+    // The written counts are Longs: a larger one would be wrapped or garbled.
+    if (!(b <= double(std::numeric_limits<int32_t>::max()))) {
+        if (beyondLong) *beyondLong = true;
+        return std::nullopt;
+    }
+    return std::make_pair(static_cast<int64_t>(a), static_cast<int64_t>(b));
 }
 
 QString ConvertTargetName(const QString& listed, int32_t format) {

@@ -28,8 +28,11 @@ ToleranceOptions ReadToleranceOptions();
 // The two written values of a tolerance range text for N media lines; nothing when the range
 // is unusable or has a negative bound. The text is read from zero (wsimport::ParsePercentRange):
 // "%" or "％" make it a percentage, "-" counts as ",", one number v gives 0..v, two numbers
-// their smaller and larger one. `decimalOnly` reads the numbers as decimal numbers only.
+// their smaller and larger one. A value beyond a Long is no usable range either; `beyondLong`
+// (when given) then says so, for a caller that ends its run with the overflow. `decimalOnly`
+// reads the numbers as decimal numbers only.
 std::optional<std::pair<int64_t, int64_t>> ToleranceValues(const QString& text, int64_t n,
+                                                           bool* beyondLong = nullptr,
                                                            bool decimalOnly = false);
 
 // The target a conversion writes beside its source.

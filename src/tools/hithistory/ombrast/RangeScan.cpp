@@ -460,8 +460,9 @@ RowBounds SettleBounds(const RangeRow& row, float expect, const RangeSettings& s
     const float lo = s.OffsetLow + expect;
     const float upper = s.OffsetHigh + expect;
     const double hi = double(upper) + 0.99;
-    b.L = std::clamp(int32_t(std::floor(lo)), 0, s.GameKind);
-    b.U = std::clamp(int32_t(std::floor(hi)), 0, s.GameKind);
+    // Limited to the game before the conversion, so that an offset no Long holds widens too.
+    b.L = int32_t(std::clamp(std::floor(double(lo)), 0.0, double(s.GameKind)));
+    b.U = int32_t(std::clamp(std::floor(hi), 0.0, double(s.GameKind)));
     b.Low = std::min(b.L, lowest);
     b.High = std::max(b.U, highest);
     b.AdvLow = std::min(b.L, advLow);

@@ -15,6 +15,7 @@
 #include "platform/ui/ListViewHelpers.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/ui/UiYield.h"
+#include "platform/vb/VbError.h"
 #include "tools/hithistory/ombrast/BatchStatistics.h"
 #include "tools/hithistory/ombrast/OmbrastMediaList.h"
 #include "tools/hithistory/ombrast/RangeExports.h"
@@ -22,6 +23,7 @@
 #include "tools/kit/RunScope.h"
 #include "uikit/MainServices.h"
 #include "workset/MediaWorkingSet.h"
+#include "workset/export/BatchConvert.h"
 
 namespace ombrast {
 
@@ -229,6 +231,12 @@ void frmOmbrast::exportConditions(ExportKind kind) {
     kit::RunScope run(*this, kit::Reporter::Main(services_));
     if (!run) return;
     run.exec([&] {
+        // A tolerance beyond a Long ends the export before anything is written.
+        for (const int32_t base : {n, advanced}) {
+            bool beyondLong = false;
+            if (chkFault->isChecked()) wsexport::ToleranceValues(txtFault->text(), base, &beyondLong, true);
+            if (beyondLong) vb::raise(6);
+        }
         QStringList failed;
         const ExportResult first =
             write(path, FaultLine(chkFault->isChecked(), txtFault->text(), n, kelvara), ColRange);
