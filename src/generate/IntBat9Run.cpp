@@ -106,7 +106,7 @@ QString checkRun(IntBat9Kind kind, const IntBat9Controls& c, Plan& p) {
                 return QStringLiteral("任务列表为空，或没有有效的任务，无法生成媒体。");
             const model::BetCountRecord& b = model::BetCountTable[size_t(row)];
             p.layouts.push_back({b.Triples, b.Doubles, t.BetCount, t.MediaCount});
-            p.perGroup += t.MediaCount;
+            p.perGroup = vb::checkedAdd(int32_t(p.perGroup), t.MediaCount);  // Sum is a Long
         }
     }
     // Step 9 (may raise: the error exit).
@@ -135,7 +135,8 @@ QString checkRun(IntBat9Kind kind, const IntBat9Controls& c, Plan& p) {
     p.groups = kind == IntBat9Kind::OneGroup ? 1 : *groups;
     switch (kind) {
         case IntBat9Kind::Batch:
-            if (int64_t(p.groups) * p.perGroup == 0) return QStringLiteral("每组条数/生成组数不能设置为零。");
+            if (vb::checkedMul(p.groups, int32_t(p.perGroup)) == 0)
+                return QStringLiteral("每组条数/生成组数不能设置为零。");
             break;
         case IntBat9Kind::OneGroup:
             if (p.perGroup == 0) return QStringLiteral("每组条数不能设置为零。");
@@ -144,7 +145,8 @@ QString checkRun(IntBat9Kind kind, const IntBat9Controls& c, Plan& p) {
             if (p.groups == 0) return QStringLiteral("媒体生成组数不能设置为零。");
             break;
         case IntBat9Kind::Merged:
-            if (int64_t(p.groups) * p.perGroup == 0) return QStringLiteral("每组条数/生成组数不能设置为零。");
+            if (vb::checkedMul(p.groups, int32_t(p.perGroup)) == 0)
+                return QStringLiteral("每组条数/生成组数不能设置为零。");
             break;
     }
     if (c.disperse) {
@@ -287,14 +289,15 @@ IntBat9Result RunIntBat9(IntBat9Kind kind, const IntBat9Controls& c, int32_t run
         model::IntEnhanced = c.enhanced;
         model::IntReverse = c.reverse;
 
-        // Step 16.
-        int64_t perIssue = 0;
+        // Step 16: the progress maximum is a Long.
+        int32_t perIssue = 0;
         if (kind == IntBat9Kind::ByTask)
-            perIssue = int64_t(p.groups) * int64_t(p.layouts.size());
+            perIssue = vb::checkedMul(p.groups, int32_t(p.layouts.size()));
         else if (kind == IntBat9Kind::Merged)
             perIssue = p.groups;
         else
-            perIssue = int64_t(p.groups) * p.perGroup;
+            perIssue = vb::checkedMul(p.groups, int32_t(p.perGroup));
+        (void)vb::checkedMul(int32_t(p.issues.size()), perIssue);
         const RunProgressScale scale(int64_t(p.issues.size()) * perIssue);
         keeper.emplace();
         started = true;
@@ -387,7 +390,7 @@ IntBat9Result RunIntBat9(IntBat9Kind kind, const IntBat9Controls& c, int32_t run
                 }
             } else if (kind == IntBat9Kind::ByTask) {
                 for (const Layout& l : p.layouts) {
-                    const int64_t total = int64_t(l.count) * p.groups;
+                    const int64_t total = vb::checkedMul(l.count, p.groups);  // its serial width
                     const QString head = authorHead(c.basis, l.betCount);
                     int64_t serial = 1;
                     for (int32_t g = 1; g <= p.groups; ++g) {

@@ -15,6 +15,7 @@
 #include "model/OutcomeTable.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
+#include "platform/vb/VbMath.h"
 #include "platform/vb/VbNumeric.h"
 #include "platform/vb/VbRnd.h"
 #include "util/FileNames.h"
@@ -60,6 +61,8 @@ QString CheckIntBatInput(const IntBatInput& input, IntBatRequest& request) {
     try {
         groups = RunCount(input.groupText);
         count = RunCount(input.countText);
+        // Their product, tested against 0 below, is a Long as well.
+        if (groups && count) (void)vb::checkedMul(*groups, *count);
     } catch (const vb::Error&) {
         return BatchGenFailedText(RunFailureText(std::current_exception()));
     }
@@ -105,6 +108,8 @@ IntBatResult RunIntBatch(const IntBatRequest& r, const IntBatHooks& hooks, vb::R
     const int64_t perIssue = int64_t(r.groups) * r.count;
     const RunProgressScale scale(int64_t(r.issues.size()) * perIssue);
     try {
+        // The progress maximum, issues times groups times media per group, is a Long.
+        (void)vb::checkedMul(vb::checkedMul(int32_t(r.issues.size()), r.groups), r.count);
         RunIssueKeeper keeper;
         if (hooks.startProgress)
             hooks.startProgress(scale.of(int64_t(r.issues.size()) * perIssue), IntBatCaption());

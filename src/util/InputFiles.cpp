@@ -135,6 +135,13 @@ QStringList GetFolderMediaFiles(const QString& folder) {
     return ListFilesByEndings(folder, {QStringLiteral(".txt"), QStringLiteral(".zsm")});
 }
 
+QStringList GetFolderMediaFilesByName(const QString& folder) {
+    QStringList out;
+    for (const QString& p : GetFolderMediaFiles(folder))
+        if (QFileInfo(p).fileName().size() > 4) out << p;
+    return out;
+}
+
 QStringList GetFolderExtFiles(const QString& folder) {
     return ListFilesByEndings(folder, {QStringLiteral(".txt")});
 }

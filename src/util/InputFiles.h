@@ -41,6 +41,9 @@ int32_t TxtFileLines(const QString& path);
 QStringList ListFilesByEndings(const QString& folder, const QStringList& endings);
 // ".txt" and ".zsm".
 QStringList GetFolderMediaFiles(const QString& folder);
+// ".txt" and ".zsm" in files whose names are longer than the ending: a file named just ".txt"
+// is left out.
+QStringList GetFolderMediaFilesByName(const QString& folder);
 // ".txt" alone.
 QStringList GetFolderExtFiles(const QString& folder);
 // ".txt", ".zsm" and ".pl".

@@ -217,6 +217,49 @@ TEST_F(IntBat9RunTest, CountsBeyondALongEndThroughTheErrorExit) {
     EXPECT_TRUE(QDir(out_.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
 }
 
+// The products and sums the run forms from its counts are Longs: media per group times groups
+// (and the sum of the task counts of the merged run), the progress maximum over the issues, and
+// the serial width of each task of the task-by-task run. Beyond a Long the run ends through the
+// error exit before anything is drawn or written.
+TEST_F(IntBat9RunTest, ProductsOfTheCountsBeyondALongEndThroughTheErrorExit) {
+    struct Case {
+        const char* what;
+        IntBat9Kind kind;
+        const char *group, *count;
+        std::vector<int32_t> taskCounts;
+        std::vector<int32_t> issues;
+    };
+    const std::vector<Case> cases = {
+        {"items x groups", IntBat9Kind::Batch, "100000", "100000", {}, {kIssueA}},
+        {"issues x total", IntBat9Kind::Batch, "1100000000", "1", {}, {kIssueA, kIssueB}},
+        // The sum comes first: with no group it still overflows.
+        {"sum of the task counts", IntBat9Kind::Merged, "0", "1", {2000000000, 2000000000}, {kIssueA}},
+        {"groups x sum", IntBat9Kind::Merged, "50000", "1", {50000}, {kIssueA}},
+        {"issues x groups (merged)", IntBat9Kind::Merged, "1100000000", "1", {1}, {kIssueA, kIssueB}},
+        {"issues x groups x tasks", IntBat9Kind::ByTask, "1100000000", "1", {1}, {kIssueA, kIssueB}},
+        {"media count x groups of a task", IntBat9Kind::ByTask, "50000", "1", {50000}, {kIssueA}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        IntBat9Controls c = controls(k.issues);
+        for (int32_t n : k.taskCounts) c.tasks.AddRow(8, n, true);
+        c.groupText = QString::fromLatin1(k.group);
+        c.countText = QString::fromLatin1(k.count);
+        bool started = false;
+        IntBat9Hooks h = hooks();
+        h.startProgress = [&](int32_t, const QString&) { started = true; };
+        h.setProgress = [this](int32_t) { stop_ = true; };  // a run that does draw ends at once
+        stop_ = false;
+        const IntBat9Result r = generate::RunIntBat9(k.kind, c, 0, h);
+        EXPECT_TRUE(r.failed);
+        EXPECT_EQ(panel_, generate::BatchGenFailedText(vb::standardDescription(6)));
+        EXPECT_FALSE(busy_);
+        if (k.kind != IntBat9Kind::ByTask) EXPECT_FALSE(started);
+        EXPECT_TRUE(QDir(out_.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    }
+    stop_ = false;
+}
+
 TEST_F(IntBat9RunTest, MatchModesFillTheChosenMatches) {
     // Mode 2, boxes 1, 5, 9, layout 2[0,1,2... ] one double on three matches.
     IntBat9Controls c = controls();

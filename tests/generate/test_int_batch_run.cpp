@@ -99,6 +99,9 @@ TEST_F(IntBatchRunTest, ChecksInTheirOrderWithTheirTexts) {
         {out, {2008001}, row, "99999999999", "1", generate::BatchGenFailedText(QStringLiteral("溢出"))},
         {out, {2008001}, row, "10", "2147483648", generate::BatchGenFailedText(QStringLiteral("溢出"))},
         {out, {2008001}, row, "99999999999", "abc", generate::IntBatBadNumberText()},
+        // Groups times media per group is a Long too.
+        {out, {2008001}, row, "100000", "100000", generate::BatchGenFailedText(QStringLiteral("溢出"))},
+        {out, {2008001}, row, "0", "2147483647", generate::IntBatZeroText()},
         {out, {2008001}, row, "-3", "1", generate::IntBatBadNumberText()},
         {out, {2008001}, row, "0", "1000", generate::IntBatZeroText()},
         {out, {2008001}, row, "10", "0", generate::IntBatZeroText()},
@@ -196,6 +199,25 @@ TEST_F(IntBatchRunTest, TenGroupsOverThreeIssues) {
     EXPECT_EQ(model::OutcomeTable.size(), size_t(model::kDrawTableSize));
     // Every record was loaded once, with its number.
     for (int i = 0; i < 3; ++i) EXPECT_EQ(model::IssueTable()[size_t(i)].Issue, 2008001 + i);
+}
+
+// The progress maximum, issues times groups times media per group, is a Long: beyond it the run
+// ends with the overflow before anything is drawn or written, and the current issue stays.
+TEST_F(IntBatchRunTest, AMediaTotalBeyondALongEndsTheRunWithTheOverflow) {
+    const IntBatRequest r = request(1000, 1000000);
+    bool stop = false, started = false;
+    generate::IntBatHooks h;
+    h.stop = &stop;
+    h.startProgress = [&](int32_t, const QString&) { started = true; };
+    h.setProgress = [&stop](int32_t) { stop = true; };  // a run that does start ends at once
+    const IntBatResult res = generate::RunIntBatch(r, h);
+    EXPECT_TRUE(res.failed);
+    EXPECT_FALSE(started);
+    EXPECT_EQ(res.status, generate::BatchGenFailedText(QStringLiteral("溢出")));
+    EXPECT_EQ(res.files, 0);
+    EXPECT_FALSE(QFileInfo::exists(issueDir(2008001)));
+    EXPECT_EQ(model::CurrentIssueIndex(), 1);
+    EXPECT_TRUE(model::IntEnhanced);  // set before the maximum is formed
 }
 
 TEST_F(IntBatchRunTest, EscAtMedia1025WritesTheGroupSoFar) {

@@ -379,6 +379,25 @@ TEST(FrmDaskeln, NumberedList) {
     EXPECT_EQ(dlg.folderTitles[0], QStringLiteral("请选择存放媒体文件的文件夹："));
 }
 
+// Adding a folder lists the files directly in it whose names are longer than their ending
+// ".txt" or ".zsm" (any case): a file named just ".txt" is not a media file.
+TEST(FrmDaskeln, AddedFolderTakesMediaFilesWithLongerNames) {
+    freshStart();
+    ui::ScriptedDialogService dlg;
+    Opened o;
+    frmDaskeln& w = *o.w;
+    const QString d = dir() + QStringLiteral("scan/");
+    QDir(d).removeRecursively();
+    QDir().mkpath(d + QStringLiteral("sub"));
+    for (const char* name : {".txt", ".ZSM", "a.TXT", "b.zsm", "c.doc", "d.txt.bak", "sub/e.txt"})
+        testing_support::putBytes(d + QString::fromUtf8(name), "x\r\n");
+    dlg.queueFolder(d);
+    w.files->addFolder(1);
+    QStringList paths;
+    for (int i = 0; i < w.files->rowCount(); ++i) paths << w.files->rowText(i, 1);
+    EXPECT_EQ(paths, (QStringList{d + "a.TXT", d + "b.zsm"}));
+}
+
 TEST(FrmDaskeln, RunChecksInOrder) {
     freshStart();
     Opened o;

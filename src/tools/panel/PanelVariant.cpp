@@ -322,6 +322,8 @@ PanelVariant DaskelnPreset() {
     v.numbered = true;
     v.memoryPerWindow = true;
     v.folderMemory = FolderMemory::InMemoryAppFolder;
+    v.scan = FolderScan::Custom;
+    v.customScan = util::GetFolderMediaFilesByName;
     v.listFile = QStringLiteral("Daskeln.lst");
     v.layout = ListLayout::Pair;
     v.reader.width = 2;
