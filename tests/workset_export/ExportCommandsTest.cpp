@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cerrno>
+#include <numeric>
 
 #include "model/IssueTable.h"
 #include "platform/settings/Settings.h"
@@ -210,6 +211,25 @@ TEST(ExportCommand, StakeExportsReportThroughTheServices) {
     EXPECT_EQ(ExportStakesClassified(dir.path(), QStringLiteral("2009069"), 10, 4, levels, sets, &svc), 4);
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("2009069_005_2(3).txt"))));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("2009069_002_6(1).txt"))));
+}
+
+// The progress bar follows the bets: with 24,300 bets (the bar's step 243) it moves a hundred
+// times in either export, not only when a turn of the message loop falls on its step.
+TEST(ExportCommand, TheBarMovesWithTheExportedBets) {
+    QTemporaryDir dir;
+    std::vector<model::StakeCode> all(24300);
+    std::iota(all.begin(), all.end(), model::StakeCode(0));
+    const std::span<const model::StakeCode> sets[] = {all};
+    const int32_t levels[] = {1};
+    for (const bool classified : {false, true}) {
+        RecordingMainServices svc;
+        const int64_t n =
+            classified
+                ? ExportStakesClassified(dir.path(), QStringLiteral("2009069"), 10, 24300, levels, sets, &svc)
+                : ExportStakesToFile(dir.filePath(QStringLiteral("s.txt")), 24300, sets, &svc);
+        EXPECT_EQ(n, 24300) << classified;
+        EXPECT_GE(svc.progressMoves, 100) << classified;
+    }
 }
 
 TEST(ExportCommand, EscDuringTheStakeExportIsSeen) {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <numeric>
 
 #include "platform/text/TextFile.h"
@@ -220,6 +221,40 @@ TEST(StakeExportClassified, NamesNumberingAndStop) {
     EXPECT_EQ(s.files, 1);
     EXPECT_EQ(s.written, 700);
     EXPECT_EQ(QDir(dir2.path()).entryList(QDir::Files).size(), 1);
+}
+
+// Both writers report every bet to the progress bar (whose own step decides what it draws)
+// and hand the message loop a turn after bets 1, 244, 487, ... (the classified files after 1,
+// 235, 469, ... of the running total).
+TEST(StakeExportProgress, EveryBetIsReportedAndTheTurnsComeAtTheirPositions) {
+    QTemporaryDir dir;
+    const std::vector<model::StakeCode> a = range(0, 300), b = range(1000, 200);
+    const std::span<const model::StakeCode> sets[] = {a, b};
+    const int32_t levels[] = {3, 1};
+    std::vector<int64_t> every(500);
+    std::iota(every.begin(), every.end(), int64_t(1));
+    struct Case {
+        bool classified;
+        std::vector<int64_t> turnsAt;
+    };
+    const Case cases[] = {{false, {1, 244, 487}}, {true, {1, 235, 469}}};
+    for (const Case& c : cases) {
+        std::vector<int64_t> reported, turns;
+        StakeRunHooks h;
+        h.progress = [&](int64_t n) { reported.push_back(n); };
+        h.yield = [&] { turns.push_back(reported.empty() ? 0 : reported.back()); };
+        const StakeExportResult r =
+            c.classified
+                ? WriteStakesClassified(dir.path(), QStringLiteral("2009069"), 100, levels, sets,
+                                        StakeLineFormat{}, h)
+                : WriteStakesToFile(dir.filePath(QStringLiteral("s.txt")), sets, StakeLineFormat{}, h);
+        ASSERT_TRUE(r.ok) << c.classified;
+        EXPECT_EQ(r.written, 500) << c.classified;
+        // The closing report may repeat the last count.
+        reported.erase(std::unique(reported.begin(), reported.end()), reported.end());
+        EXPECT_EQ(reported, every) << c.classified;
+        EXPECT_EQ(turns, c.turnsAt) << c.classified;
+    }
 }
 
 TEST(BetRecords, ThreeBetFileByteExact) {

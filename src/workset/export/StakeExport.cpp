@@ -107,10 +107,11 @@ private:
 
 bool stopNow(const StakeRunHooks& h) { return h.stopRequested && h.stopRequested(); }
 
-// Reports the count so far and lets the caller's loop breathe.
-void reportAndYield(const StakeRunHooks& h, int64_t n) {
+// Reports the count so far (every bet: the progress bar's own step decides what it draws) and
+// hands the message loop a turn when `turn` is set.
+void reportAndYield(const StakeRunHooks& h, int64_t n, bool turn) {
     if (h.progress) h.progress(n);
-    if (h.yield) h.yield();
+    if (turn && h.yield) h.yield();
 }
 
 // Puts the written file in place when all went well (`ok`), else drops it; true when it
@@ -197,7 +198,7 @@ StakeExportResult WriteStakesToFile(const QString& path,
             w.line(code, n);
             if (format.Blank > 0 && n % format.Blank == 0) w.emptyLine();
             if (!(ok = w.flushIfFull(file))) break;
-            if (n % 243 == 1) reportAndYield(hooks, n);
+            reportAndYield(hooks, n, n % 243 == 1);
             if (stopNow(hooks)) {
                 stop = true;
                 break;
@@ -245,7 +246,7 @@ StakeExportResult WriteStakesClassified(const QString& folder, const QString& is
             ++i;
             w.line(code, i);
             if (!(ok = w.flushIfFull(file))) break;
-            if ((total + i) % 234 == 1) reportAndYield(hooks, total + i);
+            reportAndYield(hooks, total + i, (total + i) % 234 == 1);
         }
         if (!commitOrCancel(file, ok && w.flush(file))) {
             failed();
@@ -353,7 +354,7 @@ StakeExportResult WriteBetRecords(const QString& path, std::span<const model::St
         file.add(code, repeat);
         if (!file.ok()) break;
         // Counted in bets, so that repeats of any count still reach the yield.
-        if (++bets % 243 == 1) reportAndYield(hooks, file.records());
+        if (++bets % 243 == 1) reportAndYield(hooks, file.records(), true);
         if (stopNow(hooks)) break;
     }
     if (!file.commit()) return failedExport(path, file.errorString());
