@@ -80,9 +80,9 @@ ToleranceOptions ReadToleranceOptions() {
     return t;
 }
 
-std::optional<std::pair<int64_t, int64_t>> ToleranceValues(const QString& text, int64_t n) {
+std::optional<std::pair<int64_t, int64_t>> ToleranceValues(const QString& text, int64_t n, bool decimalOnly) {
     float low = -1, high = -1;
-    const bool percent = wsimport::ParsePercentRange(text, low, high, true);
+    const bool percent = wsimport::ParsePercentRange(text, low, high, true, decimalOnly);
     if (low < 0 || high < 0) return std::nullopt;
     if (!percent)
         return std::make_pair(static_cast<int64_t>(std::floor(low)), static_cast<int64_t>(std::floor(high)));

@@ -28,8 +28,9 @@ ToleranceOptions ReadToleranceOptions();
 // The two written values of a tolerance range text for N media lines; nothing when the range
 // is unusable or has a negative bound. The text is read from zero (wsimport::ParsePercentRange):
 // "%" or "％" make it a percentage, "-" counts as ",", one number v gives 0..v, two numbers
-// their smaller and larger one.
-std::optional<std::pair<int64_t, int64_t>> ToleranceValues(const QString& text, int64_t n);
+// their smaller and larger one. With `decimalOnly` the numbers are plain decimal numbers.
+std::optional<std::pair<int64_t, int64_t>> ToleranceValues(const QString& text, int64_t n,
+                                                           bool decimalOnly = false);
 
 // The target a conversion writes beside its source.
 QString ConvertTargetName(const QString& source, int32_t format);

@@ -14,6 +14,7 @@
 #include "platform/vb/VbNumeric.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
+#include "util/RangeTexts.h"
 #include "workset/import/DocxReader.h"
 
 namespace wsimport {
@@ -188,7 +189,7 @@ QString FileName2MediaName(const QString& path) {
     return name;
 }
 
-bool ParsePercentRange(const QString& text, float& min, float& max, bool fromZero) {
+bool ParsePercentRange(const QString& text, float& min, float& max, bool fromZero, bool decimalOnly) {
     min = max = -1;
     const bool percent = text.contains(QLatin1Char('%')) || text.contains(QChar(0xFF05));
     QString t = text;
@@ -197,14 +198,17 @@ bool ParsePercentRange(const QString& text, float& min, float& max, bool fromZer
     if (t.isEmpty()) return percent;
     t.replace(QLatin1Char('-'), QLatin1Char(','));
     const QStringList parts = t.split(QLatin1Char(','));
+    const auto number = [decimalOnly](const QString& s) {
+        return decimalOnly ? util::ParseDecimal(s) : vb::parseNumber(s);
+    };
     if (parts.size() == 1) {
-        const auto v = vb::parseNumber(parts[0]);
+        const auto v = number(parts[0]);
         if (!v) return percent;
         min = fromZero ? 0.0f : float(*v);
         max = float(*v);
     } else if (parts.size() == 2) {
-        const auto a = vb::parseNumber(parts[0]);
-        const auto b = vb::parseNumber(parts[1]);
+        const auto a = number(parts[0]);
+        const auto b = number(parts[1]);
         if (!a || !b) return percent;
         min = float(*a);
         max = float(*b);

@@ -72,7 +72,9 @@ bool ImportOddsFile(const QString& path, bool save, int32_t currentIssue, model:
 
 // ---- names, ranges, folder lists, team codes ----
 QString FileName2MediaName(const QString& path);
-bool ParsePercentRange(const QString& text, float& min, float& max, bool fromZero);
+// With `decimalOnly` the numbers are read as plain decimal numbers (no "&H" forms, no "D"
+// exponents), as the match-range window reads its tolerance text.
+bool ParsePercentRange(const QString& text, float& min, float& max, bool fromZero, bool decimalOnly = false);
 // The files of a folder and of its direct subfolders whose paths match the pattern, issue data
 // files left out. A file or subfolder whose name is not text is listed by its readable name
 // (text::readableName) and matched by its shown path.

@@ -49,7 +49,8 @@ std::vector<ConditionRow> ConditionRows(const ui::KeyedListModel& list, int colu
 
 QString FaultLine(bool on, const QString& faultText, int64_t base, bool kelvara) {
     if (!on) return {};
-    const auto v = wsexport::ToleranceValues(faultText, base);
+    // The window reads the tolerance ends as decimal numbers.
+    const auto v = wsexport::ToleranceValues(faultText, base, true);
     if (!v) return {};
     const QString a = QString::number(v->first), b = QString::number(v->second);
     return kelvara ? QStringLiteral("容错：") + a + QLatin1Char(',') + b
