@@ -48,11 +48,12 @@ TEST(OmbrastExports, Tolerances) {
     EXPECT_EQ(FaultLine(true, QStringLiteral("1,2,3"), 30, true), QString());
     EXPECT_EQ(FaultLine(false, QStringLiteral("5%-10%"), 40, true), QString());
     // The ends are read as decimal numbers: hex and D-exponent forms are no numbers, so the
-    // text gives no tolerance line; a decimal point or an E exponent still reads.
+    // text gives no tolerance line; blanks, a decimal point or an E exponent still read.
     EXPECT_EQ(FaultLine(true, QStringLiteral("&H2-&H4"), 30, true), QString());
     EXPECT_EQ(FaultLine(true, QStringLiteral("&H8%"), 30, false), QString());
     EXPECT_EQ(FaultLine(true, QStringLiteral("2D0-4D0"), 30, false), QString());
     EXPECT_EQ(FaultLine(true, QStringLiteral(" 2.5 - 4e0 "), 30, false), QStringLiteral("E|2-4"));
+    EXPECT_EQ(FaultLine(true, QStringLiteral("2e0-4E0"), 30, true), QStringLiteral("容错：2,4"));
     // No tolerance: no "S|0-0" either.
     EXPECT_FALSE(SuperMediaConditionText(fixtureRows(false), QString()).contains(QStringLiteral("S|0-0")));
 }
