@@ -207,13 +207,11 @@ TromselBatchResult RunTromselBatch(MainServices& services, MediaWorkingSet* ws,
 
     // 7 and 8: the user's set comes back with the loan; the report.
     if (hooks.finished) hooks.finished();
-    if (!overflow.isEmpty()) {
-        services.SetPanelText(overflow);
-        services.StopProgress();
-        return r;
-    }
-    QString text = QStringLiteral("Tromsel媒体批量处理完毕。处理有效文件：") + QString::number(r.valid) +
-                   QStringLiteral("个。");
+    // A batch ended by an overflow says so in place of the completion text; what the files
+    // before it wrote, renamed or failed to write is told all the same.
+    QString text = !overflow.isEmpty() ? overflow
+                                       : QStringLiteral("Tromsel媒体批量处理完毕。处理有效文件：") +
+                                             QString::number(r.valid) + QStringLiteral("个。");
     r.renamed = out.inputs.renamed();
     text = out.inputs.doneText(text);
     if (!r.failedOutputs.isEmpty())
