@@ -185,6 +185,23 @@ TEST(TromselBatch, ATickedRangeBeyondItsTypeEndsTheBatchWithTheOverflow) {
     EXPECT_EQ(f.rec.panelText, QStringLiteral("Tromsel媒体批量处理完毕。处理有效文件：2个。"));
 }
 
+// With Tromsel过滤 ticked, a row of the shown type that is on and holds a bound beyond a Long
+// ends the batch with the overflow as well; with Tromsel过滤 off the row plays no part.
+TEST(TromselBatch, ATypeRowBeyondItsTypeEndsTheBatchWhenTheTypesFilter) {
+    BatchFixture f;
+    const QString dir = freshFolder("batch_type_overflow");
+    putBytes(dir + QStringLiteral("a.zsm"), kMedia);
+    f.settings.filterTromsel = true;
+    f.settings.shownTypeBeyondItsType = true;
+    const TromselBatchResult r = f.run(true, dir);
+    EXPECT_EQ(f.rec.panelText, QStringLiteral("溢出"));
+    EXPECT_EQ(r.valid, 0);
+    EXPECT_EQ(namesIn(dir), QStringList{QStringLiteral("a.zsm")});
+    f.settings.filterTromsel = false;
+    f.run(true, dir);
+    EXPECT_EQ(f.rec.panelText, QStringLiteral("Tromsel媒体批量处理完毕。处理有效文件：1个。"));
+}
+
 // A range typed beyond its type while the batch runs ends it at the next file: the outputs of
 // the files before it that could not be written are still named.
 TEST(TromselBatch, AnOverflowAfterAFailedOutputStillNamesTheFailure) {

@@ -9,9 +9,7 @@
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/UiYield.h"
-#include "platform/vb/VbError.h"
 #include "tools/kit/WorkingSetLoan.h"
-#include "tools/tromsel/TromselCommonFilter.h"
 #include "uikit/MainServices.h"
 #include "util/FileNames.h"
 #include "util/ListedInputs.h"
@@ -149,14 +147,8 @@ TromselBatchResult RunTromselBatch(MainServices& services, MediaWorkingSet* ws,
         if (loan.Load(input) > 0) {
             const TromselRunSettings s = hooks.settings ? hooks.settings() : TromselRunSettings();
             // Such a condition ends the batch here: it is never left out of a file's outputs.
-            if (s.filterNormal) {
-                try {
-                    (void)BuildTromselFilter(s.filterValues, true);
-                } catch (const vb::Error& e) {
-                    overflow = e.description;
-                    break;
-                }
-            }
+            overflow = TickedConditionOverflow(s);
+            if (!overflow.isEmpty()) break;
             LargestGroup record;
             const StepsOutcome steps = RunTromselSteps(*ws, s, record, StepContext{}, stepCtx);
             if (steps.end == StepsEnd::Kept) {
