@@ -466,6 +466,29 @@ TEST(FrmTromselFilter, APathTypedDuringTheRunStaysInItsBox) {
     EXPECT_EQ(w.txtTromselFileZcp->text(), folder + QStringLiteral("typed.zcp"));
 }
 
+// With Tromsel过滤 ticked, a ticked row of the shown type whose range does not fit a Long ends
+// the pipeline run with the overflow before any media is looked at: the row is never widened to
+// an open range behind the user's back. A row that is not ticked plays no part.
+TEST(FrmTromselFilter, ATickedTypeRowBeyondALongEndsThePipelineRun) {
+    freshStart();
+    Opened o;
+    frmTromselFilter& w = *o.w;
+    addTwoAndTwoWithSources(o);
+    const QString folder = prepareNumberedZsmRun(w, QStringLiteral("typerow"));
+    w.chkFilterTromsel->setChecked(true);
+    w.chkTromsel[2]->setChecked(true);
+    w.txtTromsel[7]->setText(QStringLiteral("3,99999999999"));
+    w.cmdTromsel_MouseUp();
+    EXPECT_EQ(o.f.rec.panelText, QStringLiteral("溢出"));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("a-0002.zsm")));
+    EXPECT_EQ(w.txtTromselFileZsm->text(), folder + QStringLiteral("a-0001.zsm"));
+
+    w.chkTromsel[2]->setChecked(false);
+    w.cmdTromsel_MouseUp();
+    EXPECT_EQ(o.f.rec.panelText, QStringLiteral("过滤完毕。符合条件媒体：2条，生成对比条件：0对。"));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("a-0002.zsm")));
+}
+
 TEST(FrmTromselFilter, CommandsReachTheEngines) {
     freshStart();
     ui::ScriptedDialogService dialogs;

@@ -185,6 +185,48 @@ TEST(TromselBatch, ATickedRangeBeyondItsTypeEndsTheBatchWithTheOverflow) {
     EXPECT_EQ(f.rec.panelText, QStringLiteral("Tromsel媒体批量处理完毕。处理有效文件：2个。"));
 }
 
+// With Tromsel过滤 ticked, a row of the shown type that is on and holds a bound beyond a Long
+// ends the batch with the overflow as well; with Tromsel过滤 off the row plays no part.
+TEST(TromselBatch, ATypeRowBeyondItsTypeEndsTheBatchWhenTheTypesFilter) {
+    BatchFixture f;
+    const QString dir = freshFolder("batch_type_overflow");
+    putBytes(dir + QStringLiteral("a.zsm"), kMedia);
+    f.settings.filterTromsel = true;
+    f.settings.shownTypeBeyondItsType = true;
+    const TromselBatchResult r = f.run(true, dir);
+    EXPECT_EQ(f.rec.panelText, QStringLiteral("溢出"));
+    EXPECT_EQ(r.valid, 0);
+    EXPECT_EQ(namesIn(dir), QStringList{QStringLiteral("a.zsm")});
+    f.settings.filterTromsel = false;
+    f.run(true, dir);
+    EXPECT_EQ(f.rec.panelText, QStringLiteral("Tromsel媒体批量处理完毕。处理有效文件：1个。"));
+}
+
+// A range typed beyond its type while the batch runs ends it at the next file: the outputs of
+// the files before it that could not be written are still named.
+TEST(TromselBatch, AnOverflowAfterAFailedOutputStillNamesTheFailure) {
+    BatchFixture f;
+    const QString dir = freshFolder("batch_overflow_later");
+    for (const char* n : {"a.zsm", "c.zsm"}) putBytes(dir + QString::fromUtf8(n), kMedia);
+    f.onSettings = [&f](int read) {
+        if (read != 2) return;
+        f.settings.filterNormal = true;
+        f.settings.filterValues.chkStakes = true;
+        f.settings.filterValues.stakes = QStringLiteral("5,99999999999");
+    };
+    TromselBatchResult r;
+    {
+        testing_support::WriteFaultScope fault(text::WriteStage::HalfData, QStringLiteral("_对比"));
+        r = f.run(true, dir);
+    }
+    EXPECT_EQ(r.valid, 1);
+    EXPECT_EQ(r.failedOutputs, QStringList{dir + QStringLiteral("a_对比.zcp")});
+    EXPECT_EQ(f.rec.panelText, QStringLiteral("溢出有1个输出文件未能写入。无法写入文件：") + dir +
+                                   QStringLiteral("a_对比.zcp（写入中断）"));
+    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("c_超媒.zsm")));
+    EXPECT_FALSE(f.ws.Busy());
+}
+
 TEST(TromselBatch, InvalidFilesAndFailedOutputsAreCounted) {
     BatchFixture f;
     const QString dir = freshFolder("batch_invalid");

@@ -9,9 +9,7 @@
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/UiYield.h"
-#include "platform/vb/VbError.h"
 #include "tools/kit/WorkingSetLoan.h"
-#include "tools/tromsel/TromselCommonFilter.h"
 #include "uikit/MainServices.h"
 #include "util/FileNames.h"
 #include "util/ListedInputs.h"
@@ -149,14 +147,8 @@ TromselBatchResult RunTromselBatch(MainServices& services, MediaWorkingSet* ws,
         if (loan.Load(input) > 0) {
             const TromselRunSettings s = hooks.settings ? hooks.settings() : TromselRunSettings();
             // Such a condition ends the batch here: it is never left out of a file's outputs.
-            if (s.filterNormal) {
-                try {
-                    (void)BuildTromselFilter(s.filterValues, true);
-                } catch (const vb::Error& e) {
-                    overflow = e.description;
-                    break;
-                }
-            }
+            overflow = TickedConditionOverflow(s);
+            if (!overflow.isEmpty()) break;
             LargestGroup record;
             const StepsOutcome steps = RunTromselSteps(*ws, s, record, StepContext{}, stepCtx);
             if (steps.end == StepsEnd::Kept) {
@@ -207,13 +199,11 @@ TromselBatchResult RunTromselBatch(MainServices& services, MediaWorkingSet* ws,
 
     // 7 and 8: the user's set comes back with the loan; the report.
     if (hooks.finished) hooks.finished();
-    if (!overflow.isEmpty()) {
-        services.SetPanelText(overflow);
-        services.StopProgress();
-        return r;
-    }
-    QString text = QStringLiteral("Tromsel媒体批量处理完毕。处理有效文件：") + QString::number(r.valid) +
-                   QStringLiteral("个。");
+    // A batch ended by an overflow says so in place of the completion text; what the files
+    // before it wrote, renamed or failed to write is told all the same.
+    QString text = !overflow.isEmpty() ? overflow
+                                       : QStringLiteral("Tromsel媒体批量处理完毕。处理有效文件：") +
+                                             QString::number(r.valid) + QStringLiteral("个。");
     r.renamed = out.inputs.renamed();
     text = out.inputs.doneText(text);
     if (!r.failedOutputs.isEmpty())

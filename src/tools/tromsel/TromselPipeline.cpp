@@ -146,6 +146,18 @@ QString StepsEndText(StepsEnd end) {
     return QString();
 }
 
+QString TickedConditionOverflow(const TromselRunSettings& s) {
+    if (s.filterNormal) {
+        try {
+            (void)BuildTromselFilter(s.filterValues, true);
+        } catch (const vb::Error& e) {
+            return e.description;
+        }
+    }
+    if (s.filterTromsel && s.shownTypeBeyondItsType) return vb::standardDescription(6);
+    return QString();
+}
+
 QString TromselTempFileName(const QString& issueBoxText, const QDateTime& when) {
     return app::AppFolder() + issueBoxText + QChar('_') + when.toString(QStringLiteral("yyyyMMdd")) +
            when.toString(QStringLiteral("hhmmss")) + QStringLiteral(".zsm");
@@ -173,13 +185,10 @@ TromselRunResult RunTromselPipeline(MainServices& services, MediaWorkingSet& ws,
 
     // 2. A ticked common-filter range whose number does not fit its type ends the run here:
     // the condition is never left out of a run that then reports success.
-    if (s.filterNormal) {
-        try {
-            (void)BuildTromselFilter(s.filterValues, true);
-        } catch (const vb::Error& e) {
-            services.SetPanelText(e.description);
-            return r;
-        }
+    // The same holds for a row of the shown type that is on, with Tromsel过滤 ticked.
+    if (const QString overflow = TickedConditionOverflow(s); !overflow.isEmpty()) {
+        services.SetPanelText(overflow);
+        return r;
     }
 
     // 2 to 6.

@@ -5,7 +5,8 @@
 //   1  an empty working set: "尚未导入媒体数据。"
 //   2  the settings (TromselRunSettings; the window has stored the shown type first); with
 //      常规过滤 ticked, a ticked condition whose number does not fit its type ends the run
-//      with the overflow ("溢出"), as the 过 滤 button does
+//      with the overflow ("溢出"), as the 过 滤 button does; so does, with Tromsel过滤
+//      ticked, a row of the shown type that is on
 //   3  common filter over every media ("没有符合过滤条件的媒体数据。" when none passes)
 //   4  optional sort by one of the eleven keys and the range 从第 from, size media
 //   5  Tromsel processing when it is on and a match is ticked
@@ -57,6 +58,8 @@ struct TromselRunSettings {
     bool filterNormal = true, filterTromsel = true;
     CommonFilterValues filterValues;
     TromselTypeTable types = DefaultTromselTypeTable();
+    // A row of the shown type that is on holds a bound beyond a Long (stored open in `types`).
+    bool shownTypeBeyondItsType = false;
     // Sort and range; sortKey -1: the list has no selection.
     bool sort = true;
     int32_t sortKey = 0;
@@ -105,6 +108,11 @@ StepsOutcome RunTromselSteps(const MediaWorkingSet& ws, const TromselRunSettings
                              const StepContext& filterCtx, const StepContext& stepCtx);
 // The status text of a run that ended early (empty for Kept).
 QString StepsEndText(StepsEnd end);
+
+// The overflow text ("溢出") when a condition the run would filter by holds a number beyond its
+// type: with 常规过滤 a ticked range of the common filter, with Tromsel过滤 a row of the shown
+// type that is on. Empty otherwise. Such a run ends before any media is looked at.
+QString TickedConditionOverflow(const TromselRunSettings& s);
 
 struct TromselRunHooks {
     // The message loop's turn (ui::yield when empty).

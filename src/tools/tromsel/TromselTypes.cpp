@@ -145,6 +145,21 @@ void StoreTromselType(TromselTypeTable& table, int32_t t, const TromselTypeTab& 
     }
 }
 
+bool TromselTabBeyondItsType(const TromselTypeTab& tab) {
+    for (int32_t i = 0; i < kTromselRowCount; ++i) {
+        if (!tab.on[size_t(i)]) continue;
+        for (int j = 0; j < 3; ++j) {
+            int32_t lo = 0, hi = 0;
+            try {
+                TromselTypes_detail::readRange(tab.ranges[size_t(3 * i + j)], lo, hi);
+            } catch (const vb::Error&) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool SelectTromselType(TromselTypeTable& table, int32_t& shownType, int32_t n, TromselTypeTab& tab) {
     if (n < 0 || n == shownType) return false;
     StoreTromselType(table, shownType, tab);  // nothing while no type is shown

@@ -68,6 +68,9 @@ void ShowTromselType(const TromselTypeTable& table, int32_t t, TromselTypeTab& t
 // Reads the tab back into the rows of type t (a box GetHitsRange does not accept, an empty
 // one or one whose bound exceeds a Long, stores the open range); nothing for t outside 0..8.
 void StoreTromselType(TromselTypeTable& table, int32_t t, const TromselTypeTab& tab);
+// Whether a row of the tab that is on holds a range whose bound exceeds a Long (which
+// StoreTromselType stores open): a run filtering by the types must not go on with it.
+bool TromselTabBeyondItsType(const TromselTypeTab& tab);
 
 // The choice of the type list changed to n: when n >= 0 and differs from the shown type, the
 // tab is stored into the shown type (none while that is -1), n becomes the shown type and

@@ -384,8 +384,10 @@ CommonFilterValues frmTromselFilter::filterValues() const {
 }
 
 TromselRunSettings frmTromselFilter::runSettings() {
-    StoreTromselType(types_, cboTromselType->currentIndex(), typeTab());
+    const TromselTypeTab tab = typeTab();
+    StoreTromselType(types_, cboTromselType->currentIndex(), tab);
     TromselRunSettings s;
+    s.shownTypeBeyondItsType = TromselTabBeyondItsType(tab);
     for (size_t g = 0; g < 14; ++g) {
         s.games[g] = chkGame[g]->isChecked();
         s.specialGames[g] = chkSpecialGame[g]->isChecked();
