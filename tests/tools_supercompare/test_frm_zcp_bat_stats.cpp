@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -15,6 +16,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/ShellOpen.h"
+#include "support/ClosesMeanwhile.h"
 #include "support/NamedChild.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
@@ -266,6 +268,42 @@ TEST_F(FrmZcpBatStats, ALongListIsSavedWithTurnsForTheMessageLoop) {
     EXPECT_EQ(lines.size(), 732);
     EXPECT_TRUE(lines.back().startsWith(QStringLiteral("统计极限值\t"))) << lines.back().toStdString();
     w.close();
+}
+
+// The save of the statistics hands the message loop turns: a close of the window meanwhile is
+// refused (the close box) or put off (a close by code) until the file is written.
+TEST_F(FrmZcpBatStats, AWindowClosedWhileTheStatisticsAreSavedStaysUntilTheyAre) {
+    QStringList files;
+    for (int i = 0; i < 3; ++i) {
+        files << in_.path() + QStringLiteral("/f%1.txt").arg(i);
+        writeMedia(files.back(), {hitting("A", i)});
+    }
+    QPointer<frmZcpBat> w = new frmZcpBat(&main_);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    w->fileList()->addPaths(files, false);
+    tick(*w, {0});
+    w->cmdStatNum();
+    ASSERT_EQ(main_.panelText, QStringLiteral("数值统计完毕。"));
+    const QString path = out_.path() + QStringLiteral("/closed.txt");
+    dialogs_.queueSave(path);
+    testing_support::ClosesMeanwhile closes;
+    {
+        testing_support::AtFirstTurn watch([&] { closes = testing_support::CloseBoxThenCloseByCode(w); });
+        w->cmdExportList(0);
+    }
+    EXPECT_TRUE(closes.boxRefused);
+    EXPECT_TRUE(closes.codeWaits);
+    // The close by code (the program ending) also asks the run to stop; the save does not
+    // stop, so the whole file is written.
+    EXPECT_TRUE(main_.panelText.startsWith(QStringLiteral("统计结果保存完毕。")))
+        << main_.panelText.toStdString();
+    EXPECT_EQ(text::readText(path).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).size(), 5);
+    // The close by code comes once the save is over.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w);
+    delete w.data();
 }
 
 }  // namespace test_frm_zcp_bat_stats

@@ -135,7 +135,7 @@ int32_t AuthorList::SaveAuthorList(const QString& path, MainServices* main, QStr
     if (progress) main->StartProgress(n, true, QStringLiteral("保存媒体作者名称"));
     QString out;
     for (int32_t r = 0; r < n; ++r) {
-        out += lines[r] + QStringLiteral("\r\n");
+        out += lines[r] + text::kCrLf;
         if (progress) main->SetProgress(r + 1);
         if ((r + 1) % 32 == 1 && yield) yield();
     }

@@ -380,6 +380,9 @@ void frmZcpBat::cmdExportList(int shift) {
     const QString name = util::TrimNull(chosen.files.first());
     if (name.isEmpty()) return;
     settings::SaveSetting(key, name);
+    // The save hands the message loop turns: the window stays open until the file is written.
+    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    if (!run) return;
     ui::yield();
     StatList list;
     for (int c = 0; c < view->columnCount(); ++c) list.headers << view->headerItem()->text(c);
@@ -400,9 +403,8 @@ void frmZcpBat::cmdExportList(int shift) {
     QString error;
     // The text is built from copies of the list, so the turns while it is built leave it whole.
     const bool ok = SaveStatText(target, list, issues, names, &error, [] { ui::yield(); });
-    if (main_)
-        main_->SetPanelText(ok ? listed.doneText(QStringLiteral("统计结果保存完毕。"))
-                               : text::failedWriteText(QStringLiteral("统计结果保存失败。"), target, error));
+    run.setStatus(ok ? listed.doneText(QStringLiteral("统计结果保存完毕。"))
+                     : text::failedWriteText(QStringLiteral("统计结果保存失败。"), target, error));
 }
 
 void frmZcpBat::cboOutputLostFocus() { ui::rememberComboText(cboOutput_, true); }
