@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -23,6 +24,7 @@
 #include "platform/ui/KeyedListModel.h"
 #include "platform/ui/ModifierState.h"
 #include "platform/ui/MouseUpButton.h"
+#include "support/ClosesMeanwhile.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TurnInterference.h"
@@ -373,6 +375,39 @@ TEST_F(FrmVostridTest, ResetAndExportsHandOutTurnsUnderTheirHolds) {
     f.onRunYield = nullptr;
     EXPECT_FALSE(f.busy());
     f.close();
+}
+
+// The two turns after an export's dialog: the window is busy from them on, so a close then
+// waits for the export instead of deleting the window under it.
+TEST_F(FrmVostridTest, AWindowClosedInTheTurnsAfterAnExportsDialogStaysUntilItIsWritten) {
+    const QString items = HitItems(kR1, 14);
+    for (const bool ymt : {false, true}) {
+        SCOPED_TRACE(ymt ? "ymt" : "kelvara");
+        QPointer<frmVostridDC> f = new frmVostridDC(&main_);
+        f->setAttribute(Qt::WA_DeleteOnClose);
+        f->show();
+        run(*f);
+        ASSERT_EQ(main_.panelText, QStringLiteral("媒体命中统计完毕。"));
+        set_.AddMedia(formats::ParseMediaTextLine(MediaLine(QStringLiteral("甲"), items)));
+        dlg_.queueSave(Out(ymt ? "closed.ymt" : "closed.txt"));
+        testing_support::ClosesMeanwhile closes;
+        {
+            testing_support::AtFirstTurn watch([&] { closes = testing_support::CloseBoxThenCloseByCode(f); });
+            if (ymt)
+                f->cmdYmt_MouseUp(0);
+            else
+                f->cmdFactory_MouseUp(0);
+        }
+        EXPECT_TRUE(closes.boxRefused);
+        EXPECT_TRUE(closes.codeWaits);
+        EXPECT_TRUE(main_.panelText.startsWith(ymt ? QStringLiteral("导出500wan超媒过滤条件：")
+                                                   : QStringLiteral("导出Kelvara媒体命中过滤条件：")))
+            << main_.panelText.toStdString();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(f);
+        delete f.data();
+    }
 }
 
 // The .ymt export and the author export start their dialogs from the file chosen last, also

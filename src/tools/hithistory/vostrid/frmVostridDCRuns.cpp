@@ -264,16 +264,21 @@ void frmVostridDC::cmdFactory_MouseUp(int shift) {
     }
     const QString file = vostridSaveFile(this, hitsFileMem_, QStringLiteral("导出Kelvara媒体命中过滤条件"));
     if (file.isEmpty()) return;
+    // The window is busy from the two turns after the dialog on; the list may change in
+    // those turns (the export has not begun), and the writer holds it across its own.
+    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    if (!run) return;
     vostridTwoTurns();
-    // The turns after the dialog may have emptied the list: nothing is written from an empty set.
     set = main_->WorkingSet();
+    const kit::Hold held(kit::Uses{kit::Shared::WorkingSet, set}, windowTitle());
+    if (!held) {
+        status(held.refusal());
+        return;
+    }
     if (!set || set->isEmpty()) {
         status(QStringLiteral("请将当期媒体数据导入到主窗口的媒体列表。"));
         return;
     }
-    // The writer reads the set across its turns.
-    kit::RunScope run(*this, kit::Reporter::Main(main_), kit::Uses{kit::Shared::WorkingSet, set});
-    if (!run) return;
     run.exec([&] {
         QString error;
         const int32_t n = WriteKelvaraHitConditions(file, *set, RangeByAuthor(cells, (shift & 7) != 0), main_,
@@ -306,14 +311,21 @@ void frmVostridDC::cmdYmt_MouseUp(int shift) {
     req.fileName = ymtMem_.lastFile();  // also when no file of that name exists
     const ui::FileDialogResult r = ymtMem_.save(req);
     if (!r.accepted || r.files.isEmpty() || r.files.front().isEmpty()) return;
+    // The window is busy from the two turns after the dialog on; the list may change in
+    // those turns (the export has not begun), and the writer holds it across its own.
+    kit::RunScope run(*this, kit::Reporter::Main(main_));
+    if (!run) return;
     vostridTwoTurns();
     set = main_->WorkingSet();
+    const kit::Hold held(kit::Uses{kit::Shared::WorkingSet, set}, windowTitle());
+    if (!held) {
+        status(held.refusal());
+        return;
+    }
     if (!set || set->isEmpty()) {
         status(QStringLiteral("请从主窗口媒体列表导入当期媒体数据。"));
         return;
     }
-    kit::RunScope run(*this, kit::Reporter::Main(main_), kit::Uses{kit::Shared::WorkingSet, set});
-    if (!run) return;
     run.exec([&] {
         QString error;
         const int32_t n = WriteYmtFile(r.files.front(), *set, RangeByAuthor(cells, (shift & 7) != 0), main_,
@@ -337,9 +349,9 @@ void frmVostridDC::cmdDistFilter_MouseUp() {
     }
     const QString file = vostridSaveFile(this, distFilterMem_, QStringLiteral("导出Kelvara命中分布过滤条件"));
     if (file.isEmpty()) return;
-    vostridTwoTurns();
     kit::RunScope run(*this, kit::Reporter::Main(main_));
     if (!run) return;
+    vostridTwoTurns();
     run.exec([&] {
         QString error;
         const int32_t n = WriteDistConditions(file, bounds_, &error);
@@ -369,9 +381,9 @@ void frmVostridDC::exportGrid(int which) {
                                     QStringLiteral("媒体命中分布对比表格导出完毕。")};
     const QString file = vostridSaveFile(this, gridMem_[size_t(which)], titles[which], true);
     if (file.isEmpty()) return;
-    vostridTwoTurns();
     kit::RunScope run(*this, kit::Reporter::Main(main_));
     if (!run) return;
+    vostridTwoTurns();
     run.exec([&] {
         const QString t = GridToText(CellsOf(grid), main_, [] { ui::yield(); });
         QString error;
@@ -393,11 +405,11 @@ void frmVostridDC::importGrid(int which) {
     if (!r.accepted || r.files.isEmpty()) return;
     const QString path = text::normalizeSeparators(r.files.front());
     if (!QFileInfo(path).isFile()) return;
-    vostridTwoTurns();
     // The reading hands the message loop turns: the window is busy meanwhile (no second load
     // or run comes in between to be overwritten by this one).
     kit::RunScope run(*this, kit::Reporter::Main(main_));
     if (!run) return;
+    vostridTwoTurns();
     uikit::FlexGrid* grid = gridOf(which);
     const std::optional<GridCells> cells = TextToGrid(
         text::readText(path), main_, [] { ui::yield(); }, [&](const GridCells& g) { ShowCells(grid, g); });
@@ -415,9 +427,9 @@ void frmVostridDC::cmdExportDist_MouseUp() {
     }
     const QString file = vostridSaveFile(this, distFileMem_, QStringLiteral("导出命中分布统计结果"));
     if (file.isEmpty()) return;
-    vostridTwoTurns();
     kit::RunScope run(*this, kit::Reporter::Main(main_));
     if (!run) return;
+    vostridTwoTurns();
     run.exec([&] {
         QString error;
         run.setStatus(SaveListViewFile(*distModel_, file, &error, [] { ui::yield(); }) >= 0
@@ -440,11 +452,11 @@ void frmVostridDC::cmdImportDist_MouseUp() {
     if (!r.accepted || r.files.isEmpty()) return;
     const QString path = text::normalizeSeparators(r.files.front());
     if (!QFileInfo(path).isFile()) return;
-    vostridTwoTurns();
     // The reading hands the message loop turns: the window is busy meanwhile, so that no run
     // or second load fills the list in between.
     kit::RunScope run(*this, kit::Reporter::Main(main_));
     if (!run) return;
+    vostridTwoTurns();
     {
         const ui::RedrawLock redraw(lvwDist);
         LoadListViewFile(*distModel_, path, 10, [] { ui::yield(); });
