@@ -527,4 +527,34 @@ TEST_F(HoldsFilesTest, PlanStatisticsHoldTheIssuesTheySwitch) {
     expectRow(r, kit::Shared::CurrentIssue, w.windowTitle());
 }
 
+// The batch comparison plans read each listed file under the issue of its name, made current
+// and read anew for the file, with turns between the files: the run holds the issue and the
+// issue table, so an issue switch or another run on the issue meanwhile is refused, and the
+// plans come out the same.
+TEST_F(HoldsFilesTest, BatchPlansHoldTheIssuesOfTheirFiles) {
+    QStringList names;
+    for (int32_t issue : model::IssueList())
+        names << writeLines(QStringLiteral("plans/p") + QString::number(issue) + QStringLiteral("_x.txt"),
+                            sampleLines());
+    const QString out = work + QStringLiteral("plans_out/");
+    supercompare::frmZcpBat w(main.get());
+    w.fileList()->addPaths(names, false);
+    child<QComboBox>(w, "cboOutput")->setEditText(out + QStringLiteral("<文件名>_<对比>(条数).zcp"));
+    child<QLineEdit>(w, "txtGroupSize")->setText(QStringLiteral("2"));
+    auto run = [&] {
+        emptied(out);
+        w.cmdGen();
+        return main->GetPanelText() + u'\n' + folderText(out);
+    };
+    const Runs r = twice(run, [&] {
+        convert::frmMapX m(main.get());
+        m.cmdMapX();
+        return main->GetPanelText();
+    });
+    EXPECT_TRUE(r.undisturbed.startsWith(QStringLiteral("媒体对比过滤条件生成完毕。")))
+        << r.undisturbed.toStdString();
+    EXPECT_GT(r.undisturbed.count(QStringLiteral(".zcp:")), 3) << r.undisturbed.toStdString();
+    expectRow(r, kit::Shared::CurrentIssue, w.windowTitle());
+}
+
 }  // namespace test_holds_files
