@@ -238,3 +238,26 @@ TEST(WriteErrorReason, TheFirstFailedWriteOfARunIsNamed) {
 }
 
 }  // namespace test_write_errors
+
+namespace test_write_errors {
+
+// A side file that cannot be deleted (an emptied list whose file stays) is a failed write like
+// any other: the window's collection of its close-time failures names it with the reason.
+TEST(WriteFailuresOnClose, AFileThatCannotBeDeletedIsAmongTheFailures) {
+    QTemporaryDir dir;
+    const QString stuck = dir.path() + QStringLiteral("/list.txt");
+    ASSERT_TRUE(QDir().mkpath(stuck + QStringLiteral("/inside")));  // a folder in the file's place
+    const QString gone = dir.path() + QStringLiteral("/gone.txt");
+    const text::WriteFailures failures;
+    QString why;
+    EXPECT_TRUE(text::removeFile(gone, &why));  // nothing there: nothing failed
+    EXPECT_FALSE(failures.failed());
+    EXPECT_FALSE(text::removeFile(stuck, &why));
+    EXPECT_FALSE(why.isEmpty());
+    ASSERT_TRUE(failures.failed());
+    EXPECT_TRUE(failures.text().contains(QDir::toNativeSeparators(stuck))) << failures.text().toStdString();
+    EXPECT_TRUE(failures.text().contains(why)) << failures.text().toStdString();
+    EXPECT_EQ(text::lastWriteError(), why);
+}
+
+}  // namespace test_write_errors

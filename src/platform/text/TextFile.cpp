@@ -899,7 +899,11 @@ QString lastWriteError() { return g_lastWriteError; }
 bool removeFile(const QString& path, QString* why) {
     const QByteArray local = QFile::encodeName(path);
     if (::unlink(local.constData()) == 0 || errno == ENOENT) return true;
-    if (why) *why = writeErrorReason(errno, path);
+    // A file that stays where none should be is a failed write of its writer's run or close.
+    const QString reason = writeErrorReason(errno, path);
+    if (why) *why = reason;
+    g_lastWriteError = reason;
+    writeFailed(path, reason);
     return false;
 }
 

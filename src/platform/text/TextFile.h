@@ -91,7 +91,8 @@ QString writeErrorReason(int error, const QString& path = QString());
 // empty reason) becomes the text of `systemError` when one is given; any other text stays.
 QString writeErrorReason(const QString& why, const QString& path, int systemError = 0);
 // Removes the file at `path` (a missing file is nothing to remove). False when it is there and
-// cannot be removed, with the reason in the table's words in `why` (when given).
+// cannot be removed, with the reason in the table's words in `why` (when given); that failure
+// reaches WriteFailures and FirstWriteFailure as a failed write does.
 bool removeFile(const QString& path, QString* why = nullptr);
 // The reason of the last atomic write that failed (empty when the last one that started has
 // not failed), for a caller whose writer reports only that it failed.
