@@ -234,8 +234,8 @@ std::optional<QString> PrepareWenlornJob(const QStringList& files, const Wenlorn
     bool counted = false;
     try {
         counted = util::GetHitsRange(in.chkCountRange ? in.countRange : QString(), lo, hi);
-    } catch (const vb::Error&) {
-        return QStringLiteral("溢出");
+    } catch (const vb::Error& e) {
+        return e.description;
     }
     if (counted) {
         job.countMin = lo;
