@@ -20,6 +20,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
 #include "platform/vb/VbNumeric.h"
 #include "uikit/MainServices.h"
@@ -32,10 +33,6 @@ QList<ui::FileFilter> conditionFilters() {
     return {{QStringLiteral("文本文件(*.txt)"), QStringLiteral("*.txt")},
             {QStringLiteral("所有文件 (*.*)"), QStringLiteral("*.*")}};
 }
-
-// The code of a typed character as the key rules see it: double-byte characters arrive
-// negative.
-int typedCode(QChar c) { return c.unicode() > 127 ? -int(c.unicode()) : int(c.unicode()); }
 
 QString joinHistory(const QStringList& entries) {
     QString out;
@@ -365,7 +362,7 @@ bool ConditionPanel::eventFilter(QObject* watched, QEvent* event) {
         if (it != keySets_.constEnd() && !k->text().isEmpty()) {
             for (QChar c : k->text()) {
                 if (c.unicode() == 127) continue;  // Delete edits; it is no typed character
-                if (!ConditionKeyPasses(*it, ConditionPanel_detail::typedCode(c))) return true;
+                if (!ConditionKeyPasses(*it, ui::typedKeyCode(c))) return true;
             }
         }
     } else if (event->type() == QEvent::InputMethod && keySets_.contains(watched)) {
@@ -375,7 +372,7 @@ bool ConditionPanel::eventFilter(QObject* watched, QEvent* event) {
         const QString commit = ime->commitString();
         QString kept;
         for (QChar c : commit)
-            if (ConditionKeyPasses(set, ConditionPanel_detail::typedCode(c))) kept += c;
+            if (ConditionKeyPasses(set, ui::typedKeyCode(c))) kept += c;
         if (kept != commit) {
             QInputMethodEvent filtered(ime->preeditString(), ime->attributes());
             filtered.setCommitString(kept, ime->replacementStart(), ime->replacementLength());
