@@ -22,6 +22,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/AddToolWindow.h"
+#include "platform/ui/CheckValue.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
 #include "platform/ui/MouseUpButton.h"
@@ -52,17 +53,9 @@ int chosenOf(const std::array<QRadioButton*, N>& a) {
     return 0;
 }
 
-// A check value of the condition file (0, 1 or 2, the grayed box) on a box and back. Only 1
-// is a tick; a grayed box takes a click as a plain box does from then on.
-void setCheckValue(QCheckBox* box, int32_t value) {
-    box->setCheckState(value == 2 ? Qt::PartiallyChecked : value == 1 ? Qt::Checked : Qt::Unchecked);
-    if (value != 2) box->setTristate(false);
-}
-int32_t checkValue(const QCheckBox* box) {
-    const Qt::CheckState s = box->checkState();
-    return s == Qt::PartiallyChecked ? 2 : s == Qt::Checked ? 1 : 0;
-}
-bool ticked(const QCheckBox* box) { return box->checkState() == Qt::Checked; }
+// A check value of the condition file (0, 1 or 2, the grayed box, through ui::CheckValue):
+// only 1 is a tick.
+bool ticked(const QCheckBox* box) { return ui::CheckValue(box) == 1; }
 
 QList<ui::FileFilter> filters() {
     return {{QStringLiteral("文本文件(*.txt)"), QStringLiteral("*.txt")},
@@ -161,10 +154,6 @@ void frmIntHarnel::buildUi() {
     mg->addWidget(chkEnhanced, 4, 0, 1, 4);
     chkSame = new QCheckBox(QStringLiteral("参数相同时生成相同的媒体"), fraMedia);
     chkSame->setObjectName(QStringLiteral("chkSame"));
-    for (QCheckBox* box : {chkEnhanced, chkSame})
-        connect(box, &QCheckBox::clicked, box, [box] {
-            if (box->checkState() != Qt::PartiallyChecked) box->setTristate(false);
-        });
     mg->addWidget(chkSame, 5, 0, 1, 4);
     chkDisperse = new QCheckBox(QStringLiteral("离散化："), fraMedia);
     chkDisperse->setObjectName(QStringLiteral("chkDisperse"));
@@ -276,11 +265,11 @@ HarnelGenValues frmIntHarnel::values() const {
     v.filter = panel->values();
     v.task = txtTask->text();
     v.base = hw::chosenOf(optBase);
-    v.enhanced = hw::checkValue(chkEnhanced);
+    v.enhanced = ui::CheckValue(chkEnhanced);
     v.disperse = cboDisperse->currentIndex();
     v.disperseOn = chkDisperse->isChecked();
     v.disperseCount = cboDisperse->count();
-    v.same = hw::checkValue(chkSame);
+    v.same = ui::CheckValue(chkSame);
     v.size = txtSize->text();
     v.group = txtGroup->text();
     v.sortOn = chkSort->isChecked();
@@ -298,10 +287,10 @@ void frmIntHarnel::setValues(const HarnelGenValues& v) {
     panel->setValues(v.filter);
     txtTask->setText(v.task);
     if (v.base >= 0 && v.base < 3) optBase[size_t(v.base)]->setChecked(true);
-    hw::setCheckValue(chkEnhanced, v.enhanced);
+    ui::SetCheckValue(chkEnhanced, v.enhanced);
     cboDisperse->setCurrentIndex(v.disperse);
     chkDisperse->setChecked(v.disperseOn);
-    hw::setCheckValue(chkSame, v.same);
+    ui::SetCheckValue(chkSame, v.same);
     txtSize->setText(v.size);
     txtGroup->setText(v.group);
     chkSort->setChecked(v.sortOn);
