@@ -25,6 +25,7 @@
 #include "platform/ui/ToolWindow.h"
 #include "platform/ui/ToolWindowRegistry.h"
 #include "tools/batchgen/frmIntTessup.h"
+#include "support/TestSupport.h"
 
 namespace window_sweep {
 
@@ -300,7 +301,7 @@ WindowSweepTest::Press WindowSweepTest::press(frmMain* main, QWidget* win, QAbst
     // A run that deletes its sources when done (a window's own option) leaves the next
     // runs their input.
     if (!QFile::exists(mediaFile_))
-        QFile::copy(QStringLiteral(QC_EXAMPLES) + QStringLiteral("/sample-media.txt"), mediaFile_);
+        QFile::copy(testing_support::examplesPath(QStringLiteral("sample-media.txt")), mediaFile_);
     p.before = snapshot(home);
     QStringList textsBefore;
     for (const auto& c : texts_) textsBefore << shownText(c);

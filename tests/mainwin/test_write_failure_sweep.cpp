@@ -22,6 +22,7 @@
 #include "platform/text/TextFile.h"
 #include "platform/ui/ToolWindowRegistry.h"
 #include "support/WriteFaults.h"
+#include "support/TestSupport.h"
 
 namespace test_write_failure_sweep {
 
@@ -156,7 +157,7 @@ TEST_P(WriteFailureSweep, FailedWritesNameTheFileAndTheReason) {
             const QString what =
                 name + QLatin1Char(' ') + button + QStringLiteral(", ") + QString::fromLatin1(fc.name);
             // A run whose output replaced its own input (the sample) gets the sample back.
-            const QString sample = QStringLiteral(QC_EXAMPLES) + QStringLiteral("/sample-media.txt");
+            const QString sample = testing_support::examplesPath(QStringLiteral("sample-media.txt"));
             if (text::readBytes(mediaFile_) != text::readBytes(sample)) {
                 QFile::remove(mediaFile_);
                 QFile::copy(sample, mediaFile_);

@@ -22,7 +22,7 @@ class ChangePatternsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         QTemporaryDir dir;
-        QFile f(QC_EXAMPLES "/QuarnelbyCenter.dat");
+        QFile f(testing_support::examplesPath(QStringLiteral("QuarnelbyCenter.dat")));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         ASSERT_TRUE(text::writeBytesAtomic(dir.path() + QStringLiteral("/QuarnelbyCenter.dat"), f.readAll()));
         app::SetAppFolder(dir.path());

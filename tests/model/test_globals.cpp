@@ -39,7 +39,7 @@ protected:
         ASSERT_TRUE(text::writeBytesAtomic(folder + name, bytes));
     }
     void putShippedData() {
-        put(QStringLiteral("QuarnelbyCenter.dat"), fileBytes(QC_EXAMPLES "/QuarnelbyCenter.dat"));
+        put(QStringLiteral("QuarnelbyCenter.dat"), fileBytes(testing_support::examplesPath(QStringLiteral("QuarnelbyCenter.dat"))));
     }
     void putFixture(const QString& fixtureName, const QString& as) {
         put(as, fileBytes(testing_support::fixture(QStringLiteral("globals/") + fixtureName)));
@@ -52,7 +52,7 @@ protected:
 }  // namespace
 
 TEST(GlobalDataFile, ShippedFileIsTheComputedLayout) {
-    const QByteArray shipped = fileBytes(QC_EXAMPLES "/QuarnelbyCenter.dat");
+    const QByteArray shipped = fileBytes(testing_support::examplesPath(QStringLiteral("QuarnelbyCenter.dat")));
     ASSERT_EQ(shipped.size(), kDataFileSize);
     EXPECT_TRUE(shipped == BuildGlobalDataBytes());
 }
@@ -276,7 +276,7 @@ TEST_F(GlobalsTest, BadOrMissingFilesAreReported) {
     EXPECT_EQ(MatchPrecision, 2);
 
     // A short data file: what is there is read, the rest stays zero, and it is reported.
-    const QByteArray shipped = fileBytes(QC_EXAMPLES "/QuarnelbyCenter.dat");
+    const QByteArray shipped = fileBytes(testing_support::examplesPath(QStringLiteral("QuarnelbyCenter.dat")));
     put(QStringLiteral("QuarnelbyCenter.dat"), shipped.left(kBetCountBytes + 14 * 20));
     // A task file whose check value is 31497 is ignored entirely.
     QByteArray std31497 = fileBytes(testing_support::fixture(QStringLiteral("globals/QuarnelbyCenter.std")));

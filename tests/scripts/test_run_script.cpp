@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "support/TestSupport.h"
 
 namespace test_run_script {
 
@@ -25,7 +26,7 @@ struct Layout {
     QTemporaryDir root;
     QString repo() const { return root.path() + QStringLiteral("/repo"); }
     bool make() {
-        const QString script = QStringLiteral(QC_EXAMPLES "/../scripts/run.sh");
+        const QString script = testing_support::examplesPath(QStringLiteral("../scripts/run.sh"));
         return QDir().mkpath(repo() + QStringLiteral("/scripts")) &&
                QFile::copy(script, repo() + QStringLiteral("/scripts/run.sh")) &&
                writeFile(repo() + QStringLiteral("/scripts/build.sh"), "exit 0\n") &&

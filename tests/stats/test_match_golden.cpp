@@ -21,10 +21,11 @@
 #include "stats/FixedBankerMatch.h"
 #include "stats/MatchTableFiles.h"
 #include "stats/StakeTableScorer.h"
+#include "support/TestSupport.h"
 
 namespace test_match_golden {
 
-QString fixture(const QString& rel) { return QStringLiteral(QC_FIXTURES "/matchfiles/") + rel; }
+QString fixture(const QString& rel) { return testing_support::fixture(QStringLiteral("matchfiles/") + rel); }
 
 // The fixture issue as the main window would hand it over.
 model::IssueRecord fixtureIssue() {

@@ -15,6 +15,8 @@ namespace testing_support {
 
 QString fixture(const QString& relative) { return QStringLiteral(QC_FIXTURES "/") + relative; }
 
+QString examplesPath(const QString& relative) { return QStringLiteral(QC_EXAMPLES "/") + relative; }
+
 void putBytes(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);

@@ -12,6 +12,8 @@ namespace testing_support {
 QString programFolder();
 // Path of a fixture under tests/fixtures/.
 QString fixture(const QString& relative);
+// Path of a file under the bundled example data folder (examples/).
+QString examplesPath(const QString& relative);
 // Copies the bundled example data folder (examples/) into `dest`; returns success.
 bool copyExamples(const QString& dest);
 // Copies a folder tree.

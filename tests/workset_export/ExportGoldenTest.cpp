@@ -17,6 +17,7 @@
 #include "model/MediaMeasures.h"
 #include "platform/text/TextFile.h"
 #include "workset/export/ExportFormats.h"
+#include "support/TestSupport.h"
 
 namespace ExportGoldenTest_unit {
 
@@ -24,7 +25,7 @@ using namespace wsexport;
 
 namespace {
 
-QString goldenDir() { return QStringLiteral(QC_FIXTURES "/workset_export/golden"); }
+QString goldenDir() { return testing_support::fixture(QStringLiteral("workset_export/golden")); }
 
 // A small generator of its own, so the media stay the same on every platform.
 struct Lcg {

@@ -250,7 +250,7 @@ TEST_F(ImportIdentity, TheFixturesMediaFilesGiveTheRecordedSet) {
           "loaders/names-a.txt", "loaders/names-b.txt", "loaders/old-2004027.txt",
           "loaders/single-2026003.txt", "workset_webdoc/media_lines.txt"})
         files << testing_support::fixture(QString::fromLatin1(f));
-    files << QStringLiteral(QC_EXAMPLES "/sample-media.txt");
+    files << testing_support::examplesPath(QStringLiteral("sample-media.txt"));
     expectRecorded(QStringLiteral("identity_fixtures.txt"), importAndDump(files));
     // Each file alone as well (a single file is also looked at as a saved data page).
     QString alone;

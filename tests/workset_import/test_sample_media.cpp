@@ -20,12 +20,13 @@
 #include "util/InputFiles.h"
 #include "workset/MediaWorkingSet.h"
 #include "workset/import/ImportCommands.h"
+#include "support/TestSupport.h"
 
 namespace test_sample_media {
 
 namespace {
 
-const QString kSample = QStringLiteral(QC_EXAMPLES "/sample-media.txt");
+const QString kSample = testing_support::examplesPath(QStringLiteral("sample-media.txt"));
 
 }  // namespace
 
