@@ -1,8 +1,12 @@
 // Test main shared by every test program: an offscreen Qt application whose program
-// folder and settings live in a temporary folder, so no test touches the user's data.
+// folder, home folder and settings live in a temporary folder of its own, so no test touches
+// the user's data and two runs on one account never meet. Each test starts from empty
+// settings and an empty clipboard, whatever the tests before it left.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -28,6 +32,19 @@ class UseWithoutHoldCheck : public ::testing::EmptyTestEventListener {
     }
 };
 
+// Settings and the clipboard are the process's own, not the test's: empty both before every
+// test, so that a test passes in any order and in a process of its own alike.
+class CleanSlate : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        {
+            QSettings s(QStringLiteral("QuarnelbyCenter"), QStringLiteral("QuarnelbyCenter"));
+            s.clear();
+            s.sync();
+        }
+        if (QClipboard* c = QGuiApplication::clipboard()) c->clear();
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,6 +53,13 @@ int main(int argc, char** argv) {
     testing_support::g_home = &home;
     qputenv("QUARNELBY_HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    // The home folder: default output folders under ~ are made and emptied by the tests.
+    const QString userHome = home.path() + QStringLiteral("/home");
+    QDir().mkpath(userHome);
+    qputenv("HOME", userHome.toUtf8());
+    qputenv("XDG_DATA_HOME", (userHome + QStringLiteral("/.local/share")).toUtf8());
+    qputenv("XDG_CACHE_HOME", (userHome + QStringLiteral("/.cache")).toUtf8());
+    qputenv("XDG_STATE_HOME", (userHome + QStringLiteral("/.local/state")).toUtf8());
     QApplication a(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("QuarnelbyCenter"));
     QCoreApplication::setApplicationName(QStringLiteral("QuarnelbyCenter"));
@@ -47,6 +71,7 @@ int main(int argc, char** argv) {
     // Ahead of the printer, so that the test is shown as failed.
     ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
     ::testing::TestEventListener* printer = listeners.Release(listeners.default_result_printer());
+    listeners.Append(new CleanSlate);
     listeners.Append(new UseWithoutHoldCheck);
     if (printer) listeners.Append(printer);
     return RUN_ALL_TESTS();

@@ -60,9 +60,17 @@ struct PipelineFixture : tromsel_test_media::WorkingSetFixture {
         for (int i = 1; i <= ws.Count(); ++i) n << ws.Item(i).Name() + (ws.Item(i).Killed() ? "x" : "");
         return n;
     }
+    // The .zsm files of the program folder that the fixture did not find there: the folder is
+    // the process's own, so earlier tests may have left files of their own in it.
     QStringList programFiles() const {
+        QStringList now = programZsm();
+        for (const QString& n : zsmBefore) now.removeAll(n);
+        return now;
+    }
+    static QStringList programZsm() {
         return QDir(testing_support::programFolder()).entryList({QStringLiteral("*.zsm")}, QDir::Files);
     }
+    const QStringList zsmBefore = programZsm();
 };
 
 }  // namespace
