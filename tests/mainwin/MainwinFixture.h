@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "mainwin/MainStartup.h"
 #include "model/IssueTable.h"
@@ -18,10 +19,16 @@ protected:
     void SetUp() override {
         home = testing_support::programFolder();
         app::SetAppFolder(home);
-        QDir(home + QStringLiteral("Media")).removeRecursively();
-        QDir(home + QStringLiteral("Other")).removeRecursively();
-        QFile::remove(app::IniFile());
-        QFile::remove(home + QStringLiteral("QuarnelbyCenter.tms"));
+        // The program folder is the process's own: empty it but for the settings and home
+        // folders, so that no side file, list or output an earlier test left is read.
+        for (const QFileInfo& e : QDir(home).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                           QDir::Hidden | QDir::System)) {
+            if (e.fileName() == QLatin1String(".config") || e.fileName() == QLatin1String("home")) continue;
+            if (e.isDir() && !e.isSymLink())
+                QDir(e.filePath()).removeRecursively();
+            else
+                QFile::remove(e.filePath());
+        }
         ASSERT_TRUE(testing_support::copyExamples(home));
         model::ResetIssueTable();
         model::ExpectBasis = 0;

@@ -270,6 +270,9 @@ const Allowed kOwnRule[] = {
     {"frmCover", "txtRange*", nullptr, "cmdRange*"},
     {"frmCoverEx", "txtMoney", nullptr, "cmdMoney"},
     {"frmCoverEx", "txtRange*", nullptr, "cmdRange*"},
+    // The same for the combination cover's two ranges, reached once a cover has been counted
+    // (as an earlier test in the same process may have done).
+    {"frmCoverEx", "txtRange*", nullptr, "cmdCombo"},
 };
 
 // Findings whose mends are under way, in the same form. Empty: none.

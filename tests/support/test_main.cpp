@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QKeyEvent>
+#include <QWidget>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -42,6 +44,13 @@ class CleanSlate : public ::testing::EmptyTestEventListener {
             s.sync();
         }
         if (QClipboard* c = QGuiApplication::clipboard()) c->clear();
+        // A key event sent with modifiers leaves them as the application's keyboard state until
+        // the next key event: a key without any gives the next test no held keys.
+        if (QGuiApplication::queryKeyboardModifiers() != Qt::NoModifier) {
+            QWidget target;
+            QKeyEvent none(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier);
+            QApplication::sendEvent(&target, &none);
+        }
     }
 };
 
