@@ -69,6 +69,54 @@ TEST(SecondPrizeEngine, BlocksInTheirOrder) {
     EXPECT_EQ(ReadBetRecords(d.path() + "/missing.txt").count, 0);
 }
 
+// Files saved on Linux or by an editor end their records in a LF alone, or mix both kinds: each
+// record is still its 14 results, and the merged file holds every bet's whole block.
+TEST(SecondPrizeEngine, RecordsEndedByALfAloneOrMixed) {
+    QTemporaryDir d;
+    QStringList sixteen;
+    for (int i = 0; i < 16; ++i) {
+        QByteArray b(14, '3');
+        for (int m = 0; m < 14; ++m) b[m] = "310"[(i >> (m % 4)) % 3];
+        b[13] = "310"[i % 3];
+        sixteen << QString::fromLatin1(b);
+    }
+    auto joined = [](const QStringList& lines, const QList<QByteArray>& ends) {
+        QByteArray b;
+        for (int i = 0; i < lines.size(); ++i) b += lines[i].toLatin1() + ends[i % ends.size()];
+        return b;
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QStringList want;  // the bets read, in file order
+    };
+    const Case cases[] = {
+        {"16 LF records (240 bytes, a multiple of 16)", joined(sixteen, {"\n"}), sixteen},
+        {"10 LF records", joined(sixteen.mid(0, 10), {"\n"}), sixteen.mid(0, 10)},
+        {"CR LF and LF mixed", joined(sixteen.mid(0, 7), {"\r\n", "\n", "\n"}), sixteen.mid(0, 7)},
+        {"a UTF-8 mark before CR LF records", "\xEF\xBB\xBF" + joined(sixteen.mid(0, 3), {"\r\n"}),
+         sixteen.mid(0, 3)},
+        {"LF records, the last without its end", joined(sixteen.mid(0, 3), {"\n"}) + "31031031031031", {}},
+    };
+    const QString in = d.path() + "/lf.txt";
+    for (const Case& c : cases) {
+        putBytes(in, c.bytes);
+        const BetTable t = ReadBetRecords(in);
+        QStringList got;
+        for (int32_t i = 0; i < t.count; ++i) got << SecondPrizeBetText(t.bet(i));
+        EXPECT_EQ(got, c.want) << c.name;
+
+        const SecondPrizeFileResult r = ExpandSecondPrizeFile(in, QString(), 1);
+        EXPECT_EQ(r.bets, c.want.size()) << c.name;
+        if (c.want.isEmpty()) continue;
+        const QStringList merged = records(fileBytes(r.merged));
+        EXPECT_EQ(merged.size(), 29 * c.want.size()) << c.name;
+        if (merged.size() != 29 * c.want.size()) continue;
+        for (qsizetype i = 0; i < c.want.size(); ++i) EXPECT_EQ(merged[29 * i], c.want[i]) << c.name;
+        QFile::remove(r.merged);
+    }
+}
+
 TEST(SecondPrizeEngine, NamesBesideTheInputAndInAnOutputFolder) {
     QTemporaryDir d;
     const QString in = d.path() + "/F/a.b.txt";

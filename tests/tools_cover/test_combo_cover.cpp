@@ -179,6 +179,38 @@ TEST(ComboCover, StaleIntermediateFilesAreNotCountedAndEmptyStepsWriteEmptyFiles
     EXPECT_FALSE(QFileInfo::exists(q.output));  // the final step found no sub-bet at all
 }
 
+// The final step reads the step files as records: records ended by a LF alone (a step file
+// saved again on Linux), CR LF and both mixed count alike, each record a media of one sub-bet.
+TEST(ComboCover, StepFilesOfLfAndMixedRecordsCountAlike) {
+    QTemporaryDir tmp;
+    const QList<QByteArray> subBets = {"31************", "31************", "00************", "13************",
+                                       "31************"};
+    auto file = [&](const QString& name, const QList<QByteArray>& ends) {
+        QByteArray b;
+        for (qsizetype i = 0; i < subBets.size(); ++i) b += subBets[i] + ends[i % ends.size()];
+        return put(tmp.path(), name, b);
+    };
+    const QString crlf = file(QStringLiteral("crlf.txt"), {"\r\n"});
+    const QString lf = file(QStringLiteral("lf.txt"), {"\n"});
+    const QString mixed = file(QStringLiteral("mixed.txt"), {"\n", "\r\n"});
+    std::vector<int32_t> want(9, 0);
+    want[size_t(0 * 3 + 1)] = 3;  // "31"
+    want[size_t(2 * 3 + 2)] = 1;  // "00"
+    want[size_t(1 * 3 + 0)] = 1;  // "13"
+    for (const QString& path : {crlf, lf, mixed}) {
+        CoverState s;
+        const StepResult r =
+            CoverAndSelect(s, {path}, {0, 1}, 0, 1, 9, tmp.path() + QStringLiteral("/out.txt"), {}, true);
+        EXPECT_TRUE(r.ok) << path.toStdString();
+        EXPECT_EQ(s.CoverMap, want) << path.toStdString();
+        EXPECT_EQ(s.CoverTotalBets, 5.0f) << path.toStdString();
+        EXPECT_EQ(linesOf(tmp.path() + QStringLiteral("/out.txt")),
+                  (QStringList{QStringLiteral("31************"), QStringLiteral("13************"),
+                               QStringLiteral("00************")}))
+            << path.toStdString();
+    }
+}
+
 TEST(ComboCover, PrizeModeAndAllFourteenMatches) {
     QTemporaryDir tmp;
     const QString a = put(tmp.path(), QStringLiteral("a.txt"), "m\tx\t3-3-3-3-3-3-3-3-3-3-3-3-3-3\r\n");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <QDir>
 #include <QFile>
@@ -275,6 +276,102 @@ TEST(ImportWord, ExtractionWritesOneFilePerTipster) {
     EXPECT_EQ(none.written, 0);
     EXPECT_EQ(none.message, QStringLiteral("媒体数据提取并转换完毕。保存媒体文件：0个。"));
     EXPECT_EQ(ExtractWordMedia(dir.path() + "/missing.docx").message, QString());
+}
+
+namespace {
+
+// A container of one stored entry, word/document.xml holding `xml`, whose records claim
+// `claimed` bytes for it: in the 32-bit size fields, or in a zip64 extra field when the claim
+// does not fit them.
+QByteArray claimingDocx(const QByteArray& xml, quint64 claimed) {
+    auto le = [](QByteArray& b, quint64 v, int bytes) {
+        for (int i = 0; i < bytes; ++i) b += char((v >> (8 * i)) & 0xFF);
+    };
+    const QByteArray name = "word/document.xml";
+    const bool zip64 = claimed >= 0xFFFFFFFFull;
+    QByteArray extra;
+    if (zip64) {
+        le(extra, 0x0001, 2);
+        le(extra, 16, 2);
+        le(extra, claimed, 8);
+        le(extra, quint64(xml.size()), 8);
+    }
+    const quint64 crc = crc32(0, reinterpret_cast<const Bytef*>(xml.constData()), uInt(xml.size()));
+    auto fields = [&](QByteArray& b) {  // version, flags, method, time, date, crc, sizes, name
+        le(b, zip64 ? 45 : 20, 2);
+        le(b, 0, 2);
+        le(b, 0, 2);
+        le(b, 0, 2);
+        le(b, 0x21, 2);
+        le(b, crc, 4);
+        le(b, zip64 ? 0xFFFFFFFFull : quint64(xml.size()), 4);
+        le(b, zip64 ? 0xFFFFFFFFull : claimed, 4);
+        le(b, quint64(name.size()), 2);
+        le(b, quint64(extra.size()), 2);
+    };
+    QByteArray local;
+    le(local, 0x04034b50, 4);
+    fields(local);
+    local += name + extra + xml;
+    QByteArray central;
+    le(central, 0x02014b50, 4);
+    le(central, zip64 ? 45 : 20, 2);  // made by
+    fields(central);
+    le(central, 0, 2);  // comment
+    le(central, 0, 2);  // disk
+    le(central, 0, 2);  // internal attributes
+    le(central, 0, 4);  // external attributes
+    le(central, 0, 4);  // offset of the local record
+    central += name + extra;
+    QByteArray end;
+    le(end, 0x06054b50, 4);
+    le(end, 0, 4);
+    le(end, 1, 2);
+    le(end, 1, 2);
+    le(end, quint64(central.size()), 4);
+    le(end, quint64(local.size()), 4);
+    le(end, 0, 2);
+    return local + central + end;
+}
+
+}  // namespace
+
+// An entry that claims more than a Word document's text can hold (4 GB; 2^40 bytes in a zip64
+// field) is refused by its claim, before anything is held for it, with a text that names the
+// file, through the table import and through the sheet extraction alike.
+TEST(ImportWord, AnEntryClaimingAHugeSizeIsRefusedNamingTheFile) {
+    QTemporaryDir dir;
+    const QByteArray xml =
+        "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+        "<w:body><w:p><w:r><w:t>x</w:t></w:r></w:p></w:body></w:document>";
+    int n = 0;
+    for (const quint64 claimed : {quint64(0xFFFFFFFEull), quint64(1) << 40}) {
+        const QString path = dir.path() + QStringLiteral("/大小%1.docx").arg(++n);
+        testing_support::putBytes(path, claimingDocx(xml, claimed));
+        const QString refusal = QStringLiteral("Word文件的正文超过256 MB，不能读取：") + path;
+        std::vector<WordTable> tables;
+        QString error;
+        EXPECT_FALSE(ReadWordTables(path, tables, error)) << claimed;
+        EXPECT_EQ(error, refusal);
+        const FileImportOutcome o = ImportMediaPaths({path});
+        EXPECT_TRUE(o.failed);
+        EXPECT_TRUE(o.message.startsWith(QStringLiteral("导入媒体失败。") + refusal))
+            << o.message.toStdString();
+        const WordExtractResult x = ExtractWordMedia(path, dir.path() + "/out");
+        EXPECT_TRUE(x.failed);
+        EXPECT_EQ(x.message, refusal);
+    }
+    // The same container claiming its true size reads as a document without tables.
+    const QString fine = dir.path() + "/fine.docx";
+    testing_support::putBytes(fine, claimingDocx(xml, quint64(xml.size())));
+    std::vector<WordTable> tables;
+    QString error;
+    EXPECT_TRUE(ReadWordTables(fine, tables, error)) << error.toStdString();
+    // One that claims less than it holds is read no further than its claim, and is no document.
+    const QString small = dir.path() + "/small.docx";
+    testing_support::putBytes(small, claimingDocx(xml, 10));
+    EXPECT_FALSE(ReadWordTables(small, tables, error));
+    EXPECT_EQ(error, QStringLiteral("不是有效的Word文件：") + small);
 }
 
 TEST(ImportHandOver, FilesReachTheWorkingSetMarkedChanged) {

@@ -369,6 +369,49 @@ TEST_F(ImportCommandsTest, PipesDevicesAndProcFilesAreRefusedByNameWithoutWaitin
     EXPECT_FALSE(pipe.waitedOn()) << "the import opened the pipe and waited on it";
 }
 
+// A refused name (a pipe, a device, a /proc file: "未导入") is never remembered: the next
+// import dialog, and the next odds dialog, would preselect it and read it to show it. What the
+// next dialog offers is the first name of the last pick that could be read.
+TEST_F(ImportCommandsTest, ARefusedPickIsNeverOfferedAgain) {
+    const QString fifo = root().path() + "/pipe.txt";
+    const testing_support::PipeGuard pipe(fifo);
+    ASSERT_TRUE(pipe.made());
+    const QString media = root().path() + "/media_a.txt", other = root().path() + "/media_b.txt";
+    ASSERT_TRUE(QFile::copy(fx("media_a.txt"), media));
+    ASSERT_TRUE(QFile::copy(fx("media_b.txt"), other));
+    const QString proc = QStringLiteral("/proc/self/status");
+
+    dialogs.queueOpen(QStringList{media});
+    EXPECT_EQ(ImportMediaFile(context, hooks), 3);
+    for (const QStringList& refused : {QStringList{proc}, QStringList{fifo}}) {
+        dialogs.queueOpen(refused);
+        EXPECT_EQ(ImportMediaFile(context, hooks), 0);
+        EXPECT_TRUE(rec.panelText.contains(QStringLiteral("未导入"))) << rec.panelText.toStdString();
+        dialogs.queueOpen(ui::FileDialogResult{});
+        ImportMediaFile(context, hooks);
+        EXPECT_EQ(dialogs.openRequests.back().fileName, media) << refused.join(' ').toStdString();
+        EXPECT_EQ(LastImportedFile(), media);
+    }
+    // A pick led by a refused name: its first name that could be read.
+    dialogs.queueOpen(QStringList{proc, other});
+    EXPECT_EQ(ImportMediaFile(context, hooks), 2);
+    dialogs.queueOpen(ui::FileDialogResult{});
+    ImportMediaFile(context, hooks);
+    EXPECT_EQ(dialogs.openRequests.back().fileName, other);
+    EXPECT_EQ(LastImportedFile(), other);
+
+    // 导入赔率: the refused name is neither offered next time nor stored.
+    dialogs.queueOpen(QStringList{fx("odds5.txt")});
+    EXPECT_TRUE(ImportOddsFileCommand(false, context, hooks));
+    dialogs.queueOpen(QStringList{proc});
+    EXPECT_FALSE(ImportOddsFileCommand(false, context, hooks));
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("OddsFileName")), fx("odds5.txt"));
+    dialogs.queueOpen(ui::FileDialogResult{});
+    ImportOddsFileCommand(false, context, hooks);
+    EXPECT_EQ(dialogs.openRequests.back().fileName, fx("odds5.txt"));
+    EXPECT_FALSE(pipe.waitedOn()) << "the import opened the pipe and waited on it";
+}
+
 // A media file written as UTF-8 (as editors on this platform write them), with or without a
 // byte-order mark, reads the same as its GBK copy.
 TEST_F(ImportCommandsTest, Utf8MediaFilesReadLikeGbkOnes) {

@@ -73,6 +73,7 @@ FileDialogResult runFileDialog(const FileDialogRequest& r, bool save) {
         if (dir.isEmpty()) dir = QFileInfo(name).absolutePath();
         name = QFileInfo(name).fileName();
     }
+    ShowFilesByName(dlg);
     UseChineseFileDetails(dlg);
     dlg.setDirectory(DialogStartFolder(dir));
     if (!name.isEmpty()) dlg.selectFile(name);
@@ -150,6 +151,7 @@ QString QtDialogService::getFolder(QWidget* owner, const QString& title, const Q
     QFileDialog dlg(owner, title);
     dlg.setFileMode(QFileDialog::Directory);
     dlg.setOption(QFileDialog::ShowDirsOnly, true);
+    ShowFilesByName(dlg);
     UseChineseFileDetails(dlg);
     dlg.setDirectory(DialogStartFolder(start));
     const int shown = [&] {

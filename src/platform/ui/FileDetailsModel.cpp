@@ -1,5 +1,7 @@
 #include "platform/ui/FileDetailsModel.h"
 
+#include <QAbstractFileIconProvider>
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -20,6 +22,49 @@ const QLocale& chineseLocale() {
     static const QLocale zh(QLocale::Chinese, QLocale::China);
     return zh;
 }
+
+// Icons and types by name and kind: a stat of the entry at the most, never an open. The icons
+// are made once on the user-interface thread; the dialog's model asks from its own thread.
+class NameOnlyIconProvider : public QAbstractFileIconProvider {
+public:
+    NameOnlyIconProvider() {
+        QStyle* s = QApplication::style();
+        file_ = s->standardIcon(QStyle::SP_FileIcon);
+        fileLink_ = s->standardIcon(QStyle::SP_FileLinkIcon);
+        folder_ = s->standardIcon(QStyle::SP_DirIcon);
+        folderLink_ = s->standardIcon(QStyle::SP_DirLinkIcon);
+        drive_ = s->standardIcon(QStyle::SP_DriveHDIcon);
+        computer_ = s->standardIcon(QStyle::SP_ComputerIcon);
+        network_ = s->standardIcon(QStyle::SP_DriveNetIcon);
+        trash_ = s->standardIcon(QStyle::SP_TrashIcon);
+    }
+    QIcon icon(IconType type) const override {
+        switch (type) {
+            case Computer:
+                return computer_;
+            case Desktop:
+            case Folder:
+                return folder_;
+            case Trashcan:
+                return trash_;
+            case Network:
+                return network_;
+            case Drive:
+                return drive_;
+            case File:
+            default:
+                return file_;
+        }
+    }
+    QIcon icon(const QFileInfo& info) const override {
+        if (info.isDir()) return info.isRoot() ? drive_ : info.isSymLink() ? folderLink_ : folder_;
+        return info.isSymLink() ? fileLink_ : file_;
+    }
+    QString type(const QFileInfo& info) const override { return FileTypeText(info.fileName(), info.isDir()); }
+
+private:
+    QIcon file_, fileLink_, folder_, folderLink_, drive_, computer_, network_, trash_;
+};
 
 }  // namespace
 
@@ -45,9 +90,11 @@ QVariant FileDetailsModel::data(const QModelIndex& index, int role) const {
     const QModelIndex source = mapToSource(index);
     switch (index.column()) {
         case kSizeColumn:
-            // Folders have no size; the model leaves the cell empty and so do we.
-            return files->isDir(source) ? QIdentityProxyModel::data(index, role)
-                                        : QVariant(FileSizeText(files->size(source)));
+            // Folders have no size; the model leaves the cell empty and so do we. Nor has a pipe
+            // or a device (the model gives -1).
+            if (files->isDir(source)) return QIdentityProxyModel::data(index, role);
+            return files->size(source) < 0 ? QVariant(QString())
+                                           : QVariant(FileSizeText(files->size(source)));
         case kTypeColumn:
             return FileTypeText(files->fileName(source.siblingAtColumn(kNameColumn)), files->isDir(source));
         case kDateColumn:
@@ -73,6 +120,14 @@ QVariant FileDetailsModel::headerData(int section, Qt::Orientation orientation, 
         }
     }
     return QIdentityProxyModel::headerData(section, orientation, role);
+}
+
+void ShowFilesByName(QFileDialog& dialog) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    // One provider for the program's whole run: a dialog's model and its background thread
+    // may still ask while the dialog goes.
+    static NameOnlyIconProvider* const provider = new NameOnlyIconProvider;
+    dialog.setIconProvider(provider);
 }
 
 void UseChineseFileDetails(QFileDialog& dialog) {

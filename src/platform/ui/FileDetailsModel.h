@@ -27,6 +27,13 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 };
 
+// Lets `dialog` show its files by their names alone: the program's own (widget) dialog, whose
+// icon provider gives a folder's or a file's icon and type (FileTypeText) from the name and
+// the kind of entry, never from the content. Qt's usual provider, and a desktop's own dialog,
+// open a file whose name does not tell its type to look inside, and the read of a pipe, a
+// device or a file such as /proc/kmsg waits for ever. Call before the dialog's folder is set.
+void ShowFilesByName(QFileDialog& dialog);
+
 // Puts a FileDetailsModel between `dialog` and its files and lets the size, type and date
 // columns take the room their texts need. Call before the dialog's folder is set.
 void UseChineseFileDetails(QFileDialog& dialog);

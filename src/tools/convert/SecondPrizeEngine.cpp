@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "model/BetCodes.h"
+#include "model/BetRecords.h"
 #include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
@@ -35,20 +36,23 @@ BetTable ReadBetRecords(const QString& path, const std::function<void()>& yield)
     const QFileInfo fi(local);
     if (!fi.isFile()) return t;
     const qint64 size = fi.size();
-    if (size == 0 || size % 16 != 0 || size / 16 > qint64(INT32_MAX)) return t;
+    // Records of 15 bytes at the least (LF-ended); more than a Long counts is no table.
+    if (size == 0 || size / (model::kMatches + 1) > qint64(INT32_MAX)) return t;
     bool ok = false;
     const QByteArray bytes = text::readBytes(local, &ok);
     if (!ok || bytes.size() != size) return t;
-    const int32_t n = int32_t(size / 16);
+    const int64_t n =
+        model::CountBetRecords(bytes.constData(), bytes.size(), model::BetRecordEnds::Unexamined);
+    if (n <= 0) return t;
     t.values.resize(size_t(n) * model::kMatches);
-    for (int32_t i = 0; i < n; ++i) {
-        const char* rec = bytes.constData() + qsizetype(i) * 16;
-        uint8_t* out = t.values.data() + size_t(i) * model::kMatches;
-        for (int j = 0; j < model::kMatches; ++j)
-            out[j] = uint8_t(model::ByteOutcome(static_cast<unsigned char>(rec[j])));
-        if (i % 243 == 0 && yield) yield();
-    }
-    t.count = n;
+    model::ForEachBetRecord(bytes.constData(), bytes.size(), model::BetRecordEnds::Unexamined,
+                            [&](const char* rec, int64_t i) {
+                                uint8_t* out = t.values.data() + size_t(i) * model::kMatches;
+                                for (int j = 0; j < model::kMatches; ++j)
+                                    out[j] = uint8_t(model::ByteOutcome(static_cast<unsigned char>(rec[j])));
+                                if (i % 243 == 0 && yield) yield();
+                            });
+    t.count = int32_t(n);
     return t;
 }
 

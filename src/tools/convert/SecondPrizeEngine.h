@@ -5,9 +5,9 @@
 // 3, 1, 0). Per input file the caller asks for the merged file of all blocks (bit 1 of the
 // mode), one file per bet (bit 2), or both.
 //
-// Input: fixed 16-byte records, bytes 1..14 the matches ("3", "1", "0"; any other byte an
-// open match), bytes 15..16 not read; a file whose size is 0 or not a multiple of 16 holds
-// no bets. Output: 16-byte records, "*" for an open match, then CR LF, written with the
+// Input: fixed records, bytes 1..14 the matches ("3", "1", "0"; any other byte an open
+// match), then CR LF (bytes 15..16, not read) or a LF alone; a file that is empty or not
+// wholly such records holds no bets. Output: 16-byte records, "*" for an open match, then CR LF, written with the
 // shared single-bet record writer: a block is codes over the bet's fixed matches.
 //
 // Names: the merged file is output folder + base + extension when an output folder other than
@@ -41,8 +41,9 @@ struct BetTable {
     const uint8_t* bet(int32_t i) const { return values.data() + size_t(i) * model::kMatches; }
 };
 
-// Reads a single-bet file as 16-byte records; empty for a missing file, an empty one and one
-// whose size is not a multiple of 16. `yield` runs every 243 bets.
+// Reads a single-bet file as fixed records (model/BetRecords.h: 16 bytes, or 15 with a LF
+// alone, the two bytes after the results unexamined); empty for a missing file, an empty one
+// and one that is not wholly such records. `yield` runs every 243 bets.
 BetTable ReadBetRecords(const QString& path, const std::function<void()>& yield = {});
 
 // The second-prize block of bet `index` as codes over the bet's fixed matches; empty for an

@@ -6,6 +6,7 @@
 
 #include "formats/MediaLoaders.h"
 #include "groups/cMediaGroupA.h"
+#include "model/BetRecords.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
 #include "util/Combinations.h"
@@ -32,29 +33,29 @@ bool comboRange(const QString& text, int32_t& lo, int32_t& hi) {
     }
 }
 
-// Adds the records of a step's file to the map (each record a media of one sub-bet); false,
-// with the map untouched, when the file is not wholly such records.
+// Adds the records of a step's file to the map (each record a media of one sub-bet, ended by
+// CR LF or a LF alone); false, with the map untouched, when the file is not wholly such records.
 bool countRecordFile(const QString& path, const std::vector<int32_t>& games, std::vector<int32_t>& map,
                      int32_t& maxCount, float& total) {
     QFile f(path);
     if (!text::openForReading(f)) return false;
     const QByteArray bytes = f.readAll();
-    if (bytes.size() % 16 != 0) return false;
-    const qsizetype n = bytes.size() / 16;
-    const char* p = bytes.constData();
-    std::vector<int32_t> codes(static_cast<size_t>(n));
-    for (qsizetype r = 0; r < n; ++r, p += 16) {
-        if (p[14] != '\r' || p[15] != '\n') return false;
-        for (int k = 0; k < 14; ++k)
-            if (p[k] != '3' && p[k] != '1' && p[k] != '0' && p[k] != '*') return false;
-        int32_t code = 0;
-        for (const int32_t m : games) {
-            const char c = p[m];
-            if (c == '*') return false;
-            code = code * 3 + (c == '3' ? 0 : c == '1' ? 1 : 2);
-        }
-        codes[size_t(r)] = code;
-    }
+    std::vector<int32_t> codes;
+    codes.reserve(size_t(bytes.size() / (model::kMatches + 1)));
+    bool records = true;
+    const int64_t n = model::ForEachBetRecord(
+        bytes.constData(), bytes.size(), model::BetRecordEnds::LineEnds, [&](const char* p, int64_t) {
+            for (int k = 0; k < model::kMatches; ++k)
+                if (p[k] != '3' && p[k] != '1' && p[k] != '0' && p[k] != '*') records = false;
+            int32_t code = 0;
+            for (const int32_t m : games) {
+                const char c = p[m];
+                if (c == '*') records = false;
+                code = code * 3 + (c == '3' ? 0 : c == '1' ? 1 : 2);
+            }
+            codes.push_back(code);
+        });
+    if (n < 0 || !records) return false;
     for (const int32_t c : codes) {
         const int32_t v = ++map[size_t(c)];
         if (v > maxCount) maxCount = v;

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
+#include <algorithm>
 
 #include "formats/MediaLineParser.h"
 #include "platform/regexp/VbRegExp.h"
@@ -18,7 +19,14 @@
 namespace wsimport {
 namespace {
 
+QString tooLargeText(const QString& path) {
+    return QStringLiteral("Word文件的正文超过%1 MB，不能读取：").arg(kMaxWordDocumentBytes >> 20) + path;
+}
+
+// The entry's bytes, read in pieces: never more than kMaxWordDocumentBytes are held, whatever
+// the container claims, and a claim beyond that is refused before anything is read.
 bool readZipEntry(const QString& path, const char* entry, QByteArray& out, QString& error) {
+    out.clear();
     int code = 0;
     zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
     if (!z) {
@@ -28,16 +36,46 @@ bool readZipEntry(const QString& path, const char* entry, QByteArray& out, QStri
     zip_stat_t st;
     zip_stat_init(&st);
     zip_file_t* f = nullptr;
-    if (zip_stat(z, entry, 0, &st) == 0 && (f = zip_fopen(z, entry, 0))) {
-        out.resize(qsizetype(st.size));
-        const zip_int64_t n = zip_fread(f, out.data(), st.size);
-        zip_fclose(f);
+    if (zip_stat(z, entry, 0, &st) != 0 || !(f = zip_fopen(z, entry, 0))) {
         zip_close(z);
-        if (n == zip_int64_t(st.size)) return true;
-    } else {
-        zip_close(z);
+        error = QStringLiteral("不是有效的Word文件：") + path;
+        return false;
     }
-    error = QStringLiteral("不是有效的Word文件：") + path;
+    const bool sized = (st.valid & ZIP_STAT_SIZE) != 0;
+    bool good = true, tooLarge = sized && st.size > zip_uint64_t(kMaxWordDocumentBytes);
+    if (!tooLarge) {
+        // A true claim is held at once; a false one reads no further than one piece past it.
+        constexpr qsizetype kPiece = qsizetype(1) << 20;
+        const qint64 limit = sized ? qint64(st.size) : kMaxWordDocumentBytes;
+        out.reserve(qsizetype(std::min<qint64>(limit, kPiece)));
+        for (;;) {
+            const qsizetype used = out.size();
+            const qsizetype piece = qsizetype(std::min<qint64>(kPiece, limit + 1 - used));
+            out.resize(used + piece);
+            const zip_int64_t n = zip_fread(f, out.data() + used, zip_uint64_t(piece));
+            if (n < 0) {
+                good = false;
+                break;
+            }
+            out.resize(used + qsizetype(n));
+            if (n == 0) break;
+            if (out.size() > limit) {
+                // More than the claim (a container that lies), or past the bound.
+                if (sized)
+                    good = false;
+                else
+                    tooLarge = true;
+                break;
+            }
+        }
+        if (sized && good && !tooLarge && out.size() != qsizetype(st.size)) good = false;
+    }
+    zip_fclose(f);
+    zip_close(z);
+    if (good && !tooLarge) return true;
+    out.clear();
+    out.squeeze();
+    error = tooLarge ? tooLargeText(path) : QStringLiteral("不是有效的Word文件：") + path;
     return false;
 }
 

@@ -19,6 +19,10 @@ struct WordTable {
     std::vector<QStringList> rows;
 };
 
+// The most bytes of a .docx's document part (word/document.xml) that are read: a container
+// that claims or holds more is refused ("Word文件的正文超过256 MB，不能读取：" and the file).
+inline constexpr qint64 kMaxWordDocumentBytes = qint64(256) << 20;
+
 // The document's tables in order. False with `error` set when the file cannot be read.
 bool ReadWordTables(const QString& path, std::vector<WordTable>& tables, QString& error);
 

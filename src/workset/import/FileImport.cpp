@@ -139,7 +139,9 @@ FileImportOutcome ImportMediaPaths(const QStringList& paths) {
         if (!firstError.isEmpty()) {
             // The media read before the fault are handed back all the same; the failure is said.
             o.failed = o.result.failed = true;
-            o.message = QStringLiteral("导入媒体失败。") + o.message;
+            // The first file's reason leads, naming that file.
+            const QString why = firstError.endsWith(QChar(u'。')) ? firstError : firstError + QChar(u'。');
+            o.message = QStringLiteral("导入媒体失败。") + why + o.message;
         }
         return o;
     }

@@ -46,7 +46,8 @@ ImportResult ImportFiles(const QStringList& files);
 bool IsWordRoute(const QString& firstPath);
 
 // A whole file or folder import: routes by the first path, runs the Word table import or
-// ImportFiles, and gives the Main panel text. A failure gives "导入媒体失败。" and failed set;
+// ImportFiles, and gives the Main panel text. A failure gives "导入媒体失败。", the first failed
+// file's reason (naming it) and the counts, with failed set;
 // it never touches the working set's unsaved-changes mark (the caller adds what came back).
 struct FileImportOutcome {
     ImportResult result;

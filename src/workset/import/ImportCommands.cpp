@@ -124,6 +124,17 @@ void showAdded(MediaWorkingSet& ws, MainServices* s) {
 
 bool isFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
 
+// A name the next dialog may start at: a file that a reader takes. A refused one (a pipe, a
+// device, a /proc file) is not remembered: the dialog that preselected it would read it.
+bool mayRemember(const QString& path) { return isFile(path) && text::readRefusal(path).isEmpty(); }
+
+// The first name of a pick that may be remembered; empty when there is none.
+QString firstToRemember(const QStringList& paths) {
+    for (const QString& p : paths)
+        if (mayRemember(p)) return p;
+    return QString();
+}
+
 // The record pasted or imported data belongs to: that of the issue selected in the main
 // window, found by its number, whatever record a running evaluation has made current.
 int32_t selectedIssuePosition() {
@@ -363,7 +374,7 @@ int32_t ImportMediaFile(const workset::WorksetContext& c, const ImportHooks& h) 
     MainServices* s = servicesOf(c);
     Memory& mem = memory();
     try {
-        if (!isFile(mem.dialogPath)) mem.dialogPath.clear();
+        if (!mayRemember(mem.dialogPath)) mem.dialogPath.clear();
         cCommonDialog dlg;
         QString fileName = mem.dialogPath.contains(QChar(0)) ? QString() : mem.dialogPath;
         QString title;
@@ -377,9 +388,10 @@ int32_t ImportMediaFile(const workset::WorksetContext& c, const ImportHooks& h) 
             return 0;
         const QStringList paths = dlg.Files();
         if (paths.isEmpty()) return 0;
-        mem.dialogPath = paths.first();
+        const QString taken = firstToRemember(paths);
+        if (!taken.isEmpty()) mem.dialogPath = taken;
         yieldTimes(workingSetOf(c), 4);
-        mem.lastImported = paths.first();
+        if (!taken.isEmpty()) mem.lastImported = taken;
         const PathsOutcome o = importPaths(paths, c, h);
         panel(s, o.message);
         return o.media;
@@ -429,8 +441,8 @@ bool ImportOddsFileCommand(bool save, const workset::WorksetContext& c, const Im
     Memory& mem = memory();
     try {
         QString start = mem.oddsFile;
-        if (!isFile(start)) start = settings::GetSetting(kOddsKey);
-        if (!isFile(start)) start.clear();
+        if (!mayRemember(start)) start = settings::GetSetting(kOddsKey);
+        if (!mayRemember(start)) start.clear();
         cCommonDialog dlg;
         QString title;
         QString filter = kOddsFilter;
@@ -442,9 +454,11 @@ bool ImportOddsFileCommand(bool save, const workset::WorksetContext& c, const Im
                                    flags))
             return false;
         const QString path = dlg.Files().value(0);
-        mem.oddsFile = path;
         if (!isFile(path)) return false;
-        settings::SaveSetting(kOddsKey, path);
+        if (mayRemember(path)) {
+            mem.oddsFile = path;
+            settings::SaveSetting(kOddsKey, path);
+        }
         const int32_t position = selectedIssuePosition();
         model::IssueRecord* record = model::RecordAt(position);
         if (!record) return false;
