@@ -9,6 +9,7 @@
 #include "platform/script/Lexer.h"
 #include "platform/script/Operators.h"
 #include "platform/script/ScriptErrors.h"
+#include "platform/text/TextFile.h"
 #include "platform/vb/VbDate.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbFormat.h"
@@ -539,25 +540,34 @@ Value callBuiltin(int id, CallArgs& a, BuiltinState& state) {
             const QString s = a[0].toString();
             if (s.isEmpty()) vb::raise(5);
             const char16_t u = s[0].unicode();
-            if (id == bAsc && u >= 0x80) {
-                // Asc gives the code in the system code page (GBK): lead byte * 256 + trail byte.
-                const QByteArray g = QString(s[0]).toLocal8Bit();
-                if (g.size() == 2)
-                    return Value::integer(static_cast<int16_t>((uint8_t(g[0]) << 8) | uint8_t(g[1])));
-            }
+            if (id == bAscW) return Value::integer(static_cast<int16_t>(u));
             if (id == bAscB) return Value::integer(static_cast<int16_t>(u & 0xFF));
-            return Value::integer(static_cast<int16_t>(u));
+            if (u < 0x80) return Value::integer(static_cast<int16_t>(u));
+            // The code in the program's code page (GBK): a double-byte character is lead * 256 +
+            // trail, as a signed Integer; one GBK cannot hold is its default character "?".
+            const QByteArray g = text::toGbk(QString(s[0]));
+            if (g.size() == 2)
+                return Value::integer(static_cast<int16_t>((uint8_t(g[0]) << 8) | uint8_t(g[1])));
+            return Value::integer(g.size() == 1 ? uint8_t(g[0]) : int16_t{'?'});
         }
         case bChr:
         case bChrW:
         case bChrB: {
             const int32_t c = lng(a[0]);
-            if (id == bChrW) {
-                if (c < -32768 || c > 65535) vb::raise(5);
-                return Value::str(QString(QChar(static_cast<char16_t>(c & 0xFFFF))));
+            if (id == bChrB) {
+                if (c < 0 || c > 65535) vb::raise(5);
+                return Value::str(QString(QChar(static_cast<char16_t>(c))));
             }
-            if (c < 0 || c > 65535) vb::raise(5);
-            return Value::str(QString(QChar(static_cast<char16_t>(c))));
+            // A double-byte code page takes -32768..65535, a negative value as its 16-bit form.
+            if (c < -32768 || c > 65535) vb::raise(5);
+            const auto code = static_cast<uint16_t>(c & 0xFFFF);
+            if (id == bChrW) return Value::str(QString(QChar(code)));
+            // Chr decodes the code as GBK bytes: one byte below 256, else lead and trail byte.
+            if (code < 0x80) return Value::str(QString(QChar(code)));
+            QByteArray bytes;
+            if (code > 0xFF) bytes.append(static_cast<char>(code >> 8));
+            bytes.append(static_cast<char>(code & 0xFF));
+            return Value::str(text::fromGbk(bytes));
         }
         // ---- conversions
         case bCInt:
