@@ -383,6 +383,8 @@ Value constantValue(const QString& lowerName) { return constants().value(lowerNa
 Value callBuiltin(int id, CallArgs& a, BuiltinState& state) {
     if (id >= bNow && id <= bWeekdayName) return callDateBuiltin(id, a);
     auto nullIn = [&](int i) { return a.size() > i && a[i].isNull(); };
+    // Arguments are checked from the last to the first, as VBScript takes them: Right(Null, -1)
+    // refuses the length before the Null text would give Null.
     switch (id) {
         // ---- strings
         case bLen:
@@ -391,30 +393,21 @@ Value callBuiltin(int id, CallArgs& a, BuiltinState& state) {
         case bLenB:
             if (nullIn(0)) return Value::null();
             return Value::lng(static_cast<int32_t>(a[0].toString().size() * 2));
-        case bLeft: {
-            if (nullIn(0)) return Value::null();
-            const int32_t n = lng(a[1]);
-            if (n < 0) vb::raise(5);
-            return Value::str(a[0].toString().left(n));
-        }
+        case bLeft:
         case bRight: {
-            if (nullIn(0)) return Value::null();
             const int32_t n = lng(a[1]);
             if (n < 0) vb::raise(5);
-            return Value::str(a[0].toString().right(n));
+            if (nullIn(0)) return Value::null();
+            return Value::str(id == bLeft ? a[0].toString().left(n) : a[0].toString().right(n));
         }
         case bMid: {
-            if (nullIn(1) || nullIn(2)) vb::raise(94);
-            if (nullIn(0)) return Value::null();
+            const int32_t n = a.has(2) ? lng(a[2]) : -1;
+            if (a.has(2) && n < 0) vb::raise(5);
             const int32_t start = lng(a[1]);
             if (start < 1) vb::raise(5);
+            if (nullIn(0)) return Value::null();
             const QString s = a[0].toString();
-            if (a.has(2)) {
-                const int32_t n = lng(a[2]);
-                if (n < 0) vb::raise(5);
-                return Value::str(s.mid(start - 1, n));
-            }
-            return Value::str(s.mid(start - 1));
+            return Value::str(a.has(2) ? s.mid(start - 1, n) : s.mid(start - 1));
         }
         case bInStr: {
             // InStr([start,] s1, s2[, compare])
@@ -434,11 +427,10 @@ Value callBuiltin(int id, CallArgs& a, BuiltinState& state) {
                 s1.indexOf(s2, start - 1, text ? Qt::CaseInsensitive : Qt::CaseSensitive) + 1));
         }
         case bInStrRev: {
-            if (nullIn(0) || nullIn(1)) return Value::null();
-            const QString s1 = a[0].toString(), s2 = a[1].toString();
+            const bool text = textCompare(a, 3);
             const int32_t start = a.has(2) ? lng(a[2]) : -1;
             if (start == 0 || start < -1) vb::raise(5);
-            const bool text = textCompare(a, 3);
+            const QString s2 = a[1].toString(), s1 = a[0].toString();  // 94 for Null
             if (start > s1.size()) return Value::lng(0);
             if (s2.isEmpty()) return Value::lng(start == -1 ? static_cast<int32_t>(s1.size()) : start);
             const qsizetype from = start == -1 ? s1.size() - s2.size() : start - s2.size();
@@ -447,12 +439,11 @@ Value callBuiltin(int id, CallArgs& a, BuiltinState& state) {
                 s1.lastIndexOf(s2, from, text ? Qt::CaseInsensitive : Qt::CaseSensitive) + 1));
         }
         case bReplace: {
-            if (nullIn(0)) return Value::null();
-            const QString s = a[0].toString(), find = a[1].toString(), with = a[2].toString();
-            const int32_t start = a.has(3) ? lng(a[3]) : 1;
-            int32_t count = a.has(4) ? lng(a[4]) : -1;
             const bool text = textCompare(a, 5);
+            int32_t count = a.has(4) ? lng(a[4]) : -1;
+            const int32_t start = a.has(3) ? lng(a[3]) : 1;
             if (start < 1 || count < -1) vb::raise(5);
+            const QString with = a[2].toString(), find = a[1].toString(), s = a[0].toString();  // 94 for Null
             QString src = s.mid(start - 1);  // VBScript returns the text from `start` on
             if (find.isEmpty() || count == 0) return Value::str(src);
             QString out;
@@ -469,16 +460,18 @@ Value callBuiltin(int id, CallArgs& a, BuiltinState& state) {
             return Value::str(out);
         }
         case bSplit: {
-            if (nullIn(0)) return Value::null();
-            const QString delim = a.has(1) ? a[1].toString() : QStringLiteral(" ");
+            const bool text = textCompare(a, 3);
             const int32_t limit = a.has(2) ? lng(a[2]) : -1;
             if (limit < -1) vb::raise(5);
-            return splitText(a[0].toString(), delim, limit, textCompare(a, 3));
+            const QString delim = a.has(1) ? a[1].toString() : QStringLiteral(" ");
+            return splitText(a[0].toString(), delim, limit, text);  // 94 for Null
         }
         case bJoin: {
             if (nullIn(0)) vb::raise(94);
-            const ArrayData& arr = arrayArg(a[0]);
-            if (arr.dims != 1) vb::raise(5);
+            // An object stands for its default value (438 when it has none).
+            const Value list = defaultValueOf(a[0]);
+            const ArrayData& arr = arrayArg(list);
+            if (arr.dims != 1) vb::raise(13);
             const QString delim = a.has(1) ? a[1].toString() : QStringLiteral(" ");
             QString out;
             for (size_t i = 0; i < arr.data.size(); ++i) {
@@ -677,10 +670,8 @@ Value callBuiltin(int id, CallArgs& a, BuiltinState& state) {
             const int c = compareValues(v, Value::integer(0));
             return c < 0 ? negate(v) : (v.isBoolean() ? Value::integer(static_cast<int16_t>(v.rawInt())) : v);
         }
-        case bSgn: {
-            if (nullIn(0)) return Value::null();
-            return Value::integer(static_cast<int16_t>(vb::Sgn(a[0].toDouble())));
-        }
+        case bSgn:
+            return Value::integer(static_cast<int16_t>(vb::Sgn(a[0].toDouble())));  // 94 for Null
         case bSqr: {
             const double d = a[0].toDouble();
             if (d < 0) vb::raise(5);

@@ -1,5 +1,6 @@
 #include "platform/script/Interpreter.h"
 
+#include "platform/script/BuiltinIds.h"
 #include "platform/script/Builtins.h"
 #include "platform/script/Operators.h"
 #include "platform/script/ScriptErrors.h"
@@ -197,7 +198,7 @@ Interpreter::Flow Interpreter::exec(const Stmt& s) {
             const std::vector<Expr*>& args = s.callHasArgs ? s.callArgs : t.args;
             const bool hasArgs = s.callHasArgs || t.hasParens;
             if (t.kind == EK::Name)
-                evalName(t, args, hasArgs);
+                evalName(t, args, hasArgs, true);
             else if (t.kind == EK::Member || t.kind == EK::WithMember)
                 evalMember(t, args, hasArgs);
             else
@@ -652,7 +653,7 @@ Value Interpreter::indexOrDefault(const Value& v, const std::vector<Expr*>& args
     vb::raise(13);
 }
 
-Value Interpreter::evalName(const Expr& e, const std::vector<Expr*>& args, bool hasArgs) {
+Value Interpreter::evalName(const Expr& e, const std::vector<Expr*>& args, bool hasArgs, bool statement) {
     if (e.localSlot >= 0 && frame_->proc) {
         const Value& slot = *frame_->vars[static_cast<size_t>(e.localSlot)];
         if (e.localSlot == 0 && frame_->proc->isFunction && hasArgs && !slot.isArray() && !slot.isObject())
@@ -689,6 +690,7 @@ Value Interpreter::evalName(const Expr& e, const std::vector<Expr*>& args, bool 
             }
             const int n = static_cast<int>(args.size());
             if (n < e.bindIndex2 || (e.memberIndex >= 0 && n > e.memberIndex)) vb::raise(450);
+            if (e.bindIndex == builtins::bRandomize && !statement) vb::raise(13);
             Args a;
             evalArgs(args, a);
             CallArgs ca = a.call();

@@ -75,7 +75,8 @@ private:
 
     // expressions
     Value eval(const Expr& e);
-    Value evalName(const Expr& e, const std::vector<Expr*>& args, bool hasArgs);
+    // `statement`: the name is called as a statement (Randomize is one, not a function).
+    Value evalName(const Expr& e, const std::vector<Expr*>& args, bool hasArgs, bool statement = false);
     Value evalMember(const Expr& e, const std::vector<Expr*>& args, bool hasArgs);
     Value callObjectMember(Dispatchable& obj, const Expr& cacheNode, const std::vector<Expr*>& args);
     Value indexOrDefault(const Value& v, const std::vector<Expr*>& args, bool hasArgs);
