@@ -171,6 +171,7 @@ const QHash<QString, Value>& constants() {
         i("vbThursday", 5);
         i("vbFriday", 6);
         i("vbSaturday", 7);
+        i("vbUseSystem", 0);
         i("vbUseSystemDayOfWeek", 0);
         i("vbFirstJan1", 1);
         i("vbFirstFourDays", 2);
@@ -215,7 +216,7 @@ const QHash<QString, Value>& constants() {
         i("vbDefaultButton4", 768);
         i("vbApplicationModal", 0);
         i("vbSystemModal", 4096);
-        i("vbMsgBoxHelpButton", 16384);
+        l("vbMsgBoxHelpButton", 16384);
         l("vbMsgBoxSetForeground", 65536);
         l("vbMsgBoxRight", 524288);
         l("vbMsgBoxRtlReading", 1048576);
