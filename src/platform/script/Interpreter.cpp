@@ -871,13 +871,7 @@ void Interpreter::assign(const Expr& target, const std::vector<Expr*>* extraArgs
                 return;
             }
             if (slot->isObject()) {
-                Dispatchable* o = slot->toObject();
-                const int d = o->dispatchTable().defaultIndex();
-                if (d < 0) vb::raise(438);
-                Args a;
-                evalArgs(args, a);
-                CallArgs ca = a.call();
-                invokeLet(*o, d, ca, value, isSet);
+                letDefault(*slot->toObject(), args, value, isSet);
                 return;
             }
             vb::raise(13);
@@ -928,6 +922,16 @@ void Interpreter::assign(const Expr& target, const std::vector<Expr*>* extraArgs
     raiseRuntime(kErrIllegalAssignment);
 }
 
+void Interpreter::letDefault(Dispatchable& o, const std::vector<Expr*>& args, const Value& value,
+                             bool isSet) {
+    const int d = o.dispatchTable().defaultIndex();
+    if (d < 0) vb::raise(438);
+    Args a;
+    evalArgs(args, a);
+    CallArgs ca = a.call();
+    invokeLet(o, d, ca, value, isSet);
+}
+
 void Interpreter::assignElementOfElement(const Expr& target, Value value, bool isSet) {
     // The links of x(0)(1)(2) from the root name out: x with (0), then (1), then (2).
     std::vector<const Expr*> links;
@@ -943,13 +947,7 @@ void Interpreter::assignElementOfElement(const Expr& target, Value value, bool i
         // assignment as an object, through its default member.
         const Value base = eval(*target.a);
         if (!base.isObject()) raiseRuntime(kErrIllegalAssignment);
-        Dispatchable* o = base.toObject();
-        const int d = o->dispatchTable().defaultIndex();
-        if (d < 0) vb::raise(438);
-        Args a;
-        evalArgs(target.args, a);
-        CallArgs ca = a.call();
-        invokeLet(*o, d, ca, value, isSet);
+        letDefault(*base.toObject(), target.args, value, isSet);
         return;
     }
     // Every index is taken before any element is reached, so that nothing they run (a call,

@@ -91,6 +91,8 @@ private:
     // x(0)(1) = v: into an element of an element of an array variable (or through the default
     // member of an object on the way).
     void assignElementOfElement(const Expr& target, Value value, bool isSet);
+    // Assigns through the default member of an object (438 when it has none).
+    void letDefault(Dispatchable& o, const std::vector<Expr*>& args, const Value& value, bool isSet);
     // The indices of an array element into `idx` (room for kMaxArrayDims); their number.
     int evalIndices(const std::vector<Expr*>& args, int32_t* idx);
     // The variable a plain name refers to (for ByRef), or nullptr.
