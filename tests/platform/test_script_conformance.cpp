@@ -275,7 +275,7 @@ TEST(ScriptConformance, BuiltinsAndConstantsOfTheLanguage) {
         gives(nullptr, "vbCritical + vbQuestion + vbExclamation + vbInformation", "Integer", "160"),
         gives(nullptr, "vbDefaultButton1 + vbDefaultButton2 + vbDefaultButton3 + vbDefaultButton4", "Integer",
               "1536"),
-        gives(nullptr, "vbApplicationModal + vbSystemModal + vbMsgBoxHelpButton", "Integer", "20480"),
+        gives(nullptr, "vbApplicationModal + vbSystemModal + vbMsgBoxHelpButton", "Long", "20480"),
         gives(nullptr, "vbMsgBoxSetForeground + vbMsgBoxRight + vbMsgBoxRtlReading", "Long", "1638400"),
         gives(nullptr, "vbOK & vbCancel & vbAbort & vbRetry & vbIgnore & vbYes & vbNo", "String", "1234567"),
         gives(nullptr, "vbBlack & \",\" & vbRed & \",\" & vbGreen & \",\" & vbYellow", "String",
@@ -369,6 +369,183 @@ TEST(ScriptConformance, RndBeforeRandomizeFollowsTheFixedSequence) {
     other.ExecuteStatement(QStringLiteral("x = Rnd(-1): Randomize 7: a = Rnd: b = Rnd"));
     EXPECT_EQ(h.Eval(QStringLiteral("a & b")).toString(), other.Eval(QStringLiteral("a & b")).toString());
     EXPECT_EQ(vb::globalRnd().seed(), 1234u);
+}
+
+TEST(ScriptConformance, AscAndChrUseTheGbkCodePage) {
+    const Case cases[] = {
+        gives(nullptr, "Asc(\"中\")", "Integer", "-10544"),
+        gives(nullptr, "Asc(\"中文\") & \",\" & Asc(\"Abc\")", "String", "-10544,65"),
+        gives(nullptr, "Asc(ChrW(233))", "Integer", "-22362"),
+        gives(nullptr, "Asc(ChrW(&h20AC&))", "Integer", "128"),
+        // A character that GBK cannot hold is the code page's default character "?".
+        gives(nullptr, "Asc(ChrW(&h0E01))", "Integer", "63"),
+        gives(nullptr, "Asc(ChrW(&hD83D&) & ChrW(&hDE00&))", "Integer", "63"),
+        gives(nullptr, "Asc(Chr(255))", "Integer", "63"),
+        gives(nullptr, "Chr(&hD6D0&)", "String", "中"),
+        gives(nullptr, "Chr(-10544) & Chr(Asc(\"媒\"))", "String", "中媒"),
+        gives(nullptr, "Chr(65) & Chr(&hA8A6&)", "String", "Aé"),
+        gives(nullptr, "AscW(Chr(128))", "Integer", "8364"),
+        // Values from 256 up are two bytes; a pair that is no GBK character reads byte by byte.
+        gives(nullptr, "Chr(&h4142&)", "String", "AB"),
+        gives(nullptr, "Chr(-1)", "String", "??"),
+        gives(nullptr, "Chr(&hD6)", "String", "?"),
+        raises(nullptr, "Chr(65536)", 5),
+        raises(nullptr, "Chr(-32769)", 5),
+        raises(nullptr, "Asc(\"\")", 5),
+        // The wide and the byte forms keep their own meanings.
+        gives(nullptr, "AscW(\"中\")", "Integer", "20013"),
+        gives(nullptr, "AscB(\"中\")", "Integer", "45"),
+        gives(nullptr, "ChrW(20013) & ChrW(-1) = \"中\" & ChrW(65535)", "Boolean", "True"),
+    };
+    check(cases);
+}
+
+TEST(ScriptConformance, NullArgumentsThatAreRefused) {
+    const Case cases[] = {
+        raises(nullptr, "InStrRev(\"abcd\", Null)", 94),
+        raises(nullptr, "InStrRev(Null, \"a\")", 94),
+        raises(nullptr, "InStrRev(Null, Null, 1)", 94),
+        gives(nullptr, "InStr(\"abcd\", Null)", "Null", "<Null>"),
+        raises(nullptr, "Split(Null)", 94),
+        raises(nullptr, "Split(Null, \",\")", 94),
+        raises(nullptr, "Replace(Null, \"a\", \"b\")", 94),
+        raises(nullptr, "Sgn(Null)", 94),
+        gives(nullptr, "Weekday(Null)", "Null", "<Null>"),
+        raises(nullptr, "Weekday(Null, 1)", 94),
+        raises(nullptr, "Weekday(Null, Null)", 94),
+        raises(nullptr, "Weekday(Null, vbUseSystemDayOfWeek)", 94),
+        raises(nullptr, "Weekday(#2024-03-03#, Null)", 94),
+        raises(nullptr, "MonthName(1, Null)", 94),
+        // The length is checked before the Null text gives Null.
+        raises(nullptr, "Right(Null, -1)", 5),
+        raises(nullptr, "Left(Null, -1)", 5),
+        raises(nullptr, "Mid(Null, -1, -1)", 5),
+        raises(nullptr, "Mid(Null, 1, -1)", 5),
+        raises(nullptr, "Mid(Null, 0)", 5),
+        gives(nullptr, "Right(Null, 1)", "Null", "<Null>"),
+        gives(nullptr, "Mid(Null, 2, 1)", "Null", "<Null>"),
+    };
+    check(cases);
+}
+
+TEST(ScriptConformance, ErrorNumbersOfFormatsJoinMonthNameAndRandomize) {
+    const char* const noDefault = "Set re = New RegExp";
+    const Case cases[] = {
+        raises(nullptr, "FormatNumber(Null)", 13),
+        raises(nullptr, "FormatPercent(Null)", 13),
+        raises(nullptr, "FormatCurrency(Null)", 13),
+        raises(nullptr, "FormatDateTime(Null)", 13),
+        raises(nullptr, "FormatNumber(Null, 2)", 13),
+        raises(noDefault, "Join(re)", 438),
+        raises("Dim a(1, 1)", "Join(a)", 13),
+        raises(nullptr, "Join(5)", 13),
+        raises(nullptr, "MonthName(\"a\", Null)", 94),
+        raises(nullptr, "MonthName(\"a\")", 13),
+        raises(nullptr, "MonthName(13, True)", 5),
+        gives(nullptr, "MonthName(2, True) & MonthName(12, False)", "String", "二月十二月"),
+        raises("x = Randomize(0)", "0", 13),
+        raises("x = Randomize", "0", 13),
+        raises(nullptr, "Randomize", 13),
+        gives("Randomize 3\nRandomize(4)\nCall Randomize(5)\nRandomize\nr = 1", "r", "Integer", "1"),
+    };
+    check(cases);
+}
+
+TEST(ScriptConformance, OperatorsDeclarationsAndLiteralsThatParse) {
+    const Case cases[] = {
+        gives(nullptr, "(1 >< 2) & (2 >< 2)", "String", "TrueFalse"),
+        gives("a = 3\nIf a >< 4 Then r = \"ne\"", "r", "String", "ne"),
+        gives(nullptr, "(1 =< 2) & (2 => 3) & (3 =< 3)", "String", "TrueFalseTrue"),
+        gives("Select Case 2\n Case Is >< 1: r = \"x\"\nEnd Select", "r", "String", "x"),
+        // A procedure inside a block of the unit is declared at the unit's level, whether the
+        // block runs or not.
+        gives("If False Then\n Sub F()\n  r = 1\n End Sub\nEnd If\nDim r\nF", "r", "Integer", "1"),
+        gives("If True Then\n Function G(n)\n  G = n * 2\n End Function\nEnd If", "G(4)", "Integer", "8"),
+        gives("If x Then\nElse\n Private Function H()\n  H = \"h\"\n End Function\nEnd If", "H()", "String",
+              "h"),
+        gives("For i = 1 To 2\n Public Sub K()\n End Sub\nNext", "i", "Integer", "3"),
+        raises("Sub F()\n If True Then\n  Sub G()\n  End Sub\n End If\nEnd Sub", "0", 1002),
+        gives(nullptr, "&17 & \",\" & &o17 & \",\" & TypeName(&17&)", "String", "15,15,Integer"),
+        gives(nullptr, "&o177777", "Integer", "-1"),
+        gives(nullptr, "&177777&", "Long", "65535"),
+        gives(nullptr, "vbUseSystem & vbUseSystemDayOfWeek & vbFirstJan1 & vbFirstFourDays & vbFirstFullWeek",
+              "String", "00123"),
+        gives(nullptr, "vbSunday & vbMonday & vbTuesday & vbWednesday & vbThursday & vbFriday & vbSaturday",
+              "String", "1234567"),
+        gives(nullptr, "TypeName(vbUseSystem) & TypeName(vbFirstFullWeek) & TypeName(vbSaturday)", "String",
+              "IntegerIntegerInteger"),
+        gives(nullptr, "vbMsgBoxHelpButton", "Long", "16384"),
+        gives(nullptr, "CByte(0) Imp Null", "Byte", "255"),
+        gives(nullptr, "Null Imp CByte(255)", "Byte", "255"),
+        gives(nullptr, "Null Or CByte(255)", "Byte", "255"),
+        gives(nullptr, "CByte(0) And Null", "Byte", "0"),
+        gives(nullptr, "Null Imp CByte(254)", "Null", "<Null>"),
+        gives(nullptr, "CByte(1) Imp Null", "Null", "<Null>"),
+        gives(nullptr, "CByte(0) Imp CByte(0)", "Byte", "255"),
+    };
+    check(cases);
+}
+
+TEST(ScriptConformance, ArraysOfManyDimensions) {
+    const char* const three = "Dim a(5, 4, 3)\na(5, 4, 3) = 7\na(1, 2, 0) = \"x\"";
+    const char* const sixty =
+        "ReDim d(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+        "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 2)\n"
+        "d(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+        "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 2) = 6";
+    const Case cases[] = {
+        gives(three, "a(5, 4, 3) & a(1, 2, 0) & IsEmpty(a(0, 0, 0))", "String", "7xTrue"),
+        gives(three, "UBound(a) & UBound(a, 2) & UBound(a, 3) & LBound(a, 3)", "String", "5430"),
+        raises(three, "a(6, 0, 0)", 9),
+        raises(three, "a(0, 0, 4)", 9),
+        raises(three, "a(0, 0)", 9),
+        raises(three, "UBound(a, 4)", 9),
+        gives("Dim a(5, 4, 3)\nFor Each v In a: n = n + 1: Next", "n", "Integer", "120"),
+        gives("Dim a(1, 1, 1)\na(1, 0, 0) = 2\na(0, 0, 1) = 3\nFor Each v In a: r = r & v & \".\": Next", "r",
+              "String", ".2...3...."),
+        gives("Dim a(2, 2, 2)\na(1, 1, 1) = 4\nErase a", "IsEmpty(a(1, 1, 1)) & UBound(a, 3)", "String",
+              "True2"),
+        gives("ReDim b(1, 2, 3)\nb(1, 2, 3) = 8\nReDim Preserve b(1, 2, 5)",
+              "b(1, 2, 3) & UBound(b, 3) & IsEmpty(b(1, 2, 5))", "String", "85True"),
+        gives("ReDim b(1, 2, 3)\nb(1, 2, 1) = 8\nReDim Preserve b(1, 2, 1)", "b(1, 2, 1) & UBound(b, 3)",
+              "String", "81"),
+        raises("ReDim b(1, 2, 3)\nReDim Preserve b(1, 3, 3)", "0", 9),
+        raises("ReDim b(1, 2, 3)\nReDim Preserve b(1, 2)", "0", 9),
+        gives("ReDim b(1, 1, 1)\nb(1, 1, 1) = 1\nReDim b(2, 2, 2, 2)",
+              "UBound(b, 4) & IsEmpty(b(1, 1, 1, 1))", "String", "2True"),
+        gives(sixty,
+              "UBound(d, 58) & UBound(d, 60) & d(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+              "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+              "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 2)",
+              "String", "126"),
+        raises("ReDim b(1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000)", "0", 7),
+        gives("Class C\n Public v(1, 1, 1)\nEnd Class\nSet o = New C\no.v(1, 0, 1) = 3", "o.v(1, 0, 1)",
+              "Integer", "3"),
+        gives("Sub Bump(x)\n x = x + 1\nEnd Sub\nDim a(1, 1, 1)\na(1, 1, 1) = 4\nBump a(1, 1, 1)",
+              "a(1, 1, 1)", "Integer", "5"),
+    };
+    check(cases);
+}
+
+TEST(ScriptConformance, AssignmentIntoAnElementOfAnElement) {
+    const char* const withDefault =
+        "Class Box\n Private v(3)\n Public Default Property Get Item(i)\n  Item = v(i)\n End Property\n"
+        " Public Property Let Item(i, x)\n  v(i) = x\n End Property\nEnd Class\n"
+        "Set o = New Box\nx = Array(o)\nx(0)(2) = \"b\"";
+    const Case cases[] = {
+        gives("x = Array(Array(1, 2), Array(3, 4))\nx(0)(1) = 9", "x(0)(1) & x(0)(0) & x(1)(0)", "String",
+              "913"),
+        gives("x = Array(Array(Array(1)))\nx(0)(0)(0) = \"z\"", "x(0)(0)(0)", "String", "z"),
+        gives("x = Array(Array(1, 2))\ny = x\nx(0)(1) = 9", "y(0)(1) & x(0)(1)", "String", "29"),
+        gives("Dim m(1, 1)\nm(1, 0) = Array(0, 0)\nm(1, 0)(1) = 5", "m(1, 0)(1)", "Integer", "5"),
+        gives("x = Array(0)\nReDim g(1, 1)\nx(0) = g\nx(0)(1, 1) = 6", "x(0)(1, 1)", "Integer", "6"),
+        gives("Function F()\n Dim x\n x = Array(Array(1))\n x(0)(0) = 2\n F = x(0)(0)\nEnd Function", "F()",
+              "Integer", "2"),
+        gives(withDefault, "o(2) & x(0)(2)", "String", "bb"),
+        raises("x = Array(Array(1))\nx(0)(1) = 2", "0", 9),
+        raises("x = Array(5)\nx(0)(0) = 2", "0", 13),
+    };
+    check(cases);
 }
 
 }  // namespace test_script_conformance

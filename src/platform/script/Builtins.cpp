@@ -9,6 +9,7 @@
 #include "platform/script/Lexer.h"
 #include "platform/script/Operators.h"
 #include "platform/script/ScriptErrors.h"
+#include "platform/text/TextFile.h"
 #include "platform/vb/VbDate.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbFormat.h"
@@ -170,6 +171,7 @@ const QHash<QString, Value>& constants() {
         i("vbThursday", 5);
         i("vbFriday", 6);
         i("vbSaturday", 7);
+        i("vbUseSystem", 0);
         i("vbUseSystemDayOfWeek", 0);
         i("vbFirstJan1", 1);
         i("vbFirstFourDays", 2);
@@ -214,7 +216,7 @@ const QHash<QString, Value>& constants() {
         i("vbDefaultButton4", 768);
         i("vbApplicationModal", 0);
         i("vbSystemModal", 4096);
-        i("vbMsgBoxHelpButton", 16384);
+        l("vbMsgBoxHelpButton", 16384);
         l("vbMsgBoxSetForeground", 65536);
         l("vbMsgBoxRight", 524288);
         l("vbMsgBoxRtlReading", 1048576);
@@ -382,6 +384,8 @@ Value constantValue(const QString& lowerName) { return constants().value(lowerNa
 Value callBuiltin(int id, CallArgs& a, BuiltinState& state) {
     if (id >= bNow && id <= bWeekdayName) return callDateBuiltin(id, a);
     auto nullIn = [&](int i) { return a.size() > i && a[i].isNull(); };
+    // Arguments are checked from the last to the first, as VBScript takes them: Right(Null, -1)
+    // refuses the length before the Null text would give Null.
     switch (id) {
         // ---- strings
         case bLen:
@@ -390,30 +394,21 @@ Value callBuiltin(int id, CallArgs& a, BuiltinState& state) {
         case bLenB:
             if (nullIn(0)) return Value::null();
             return Value::lng(static_cast<int32_t>(a[0].toString().size() * 2));
-        case bLeft: {
-            if (nullIn(0)) return Value::null();
-            const int32_t n = lng(a[1]);
-            if (n < 0) vb::raise(5);
-            return Value::str(a[0].toString().left(n));
-        }
+        case bLeft:
         case bRight: {
-            if (nullIn(0)) return Value::null();
             const int32_t n = lng(a[1]);
             if (n < 0) vb::raise(5);
-            return Value::str(a[0].toString().right(n));
+            if (nullIn(0)) return Value::null();
+            return Value::str(id == bLeft ? a[0].toString().left(n) : a[0].toString().right(n));
         }
         case bMid: {
-            if (nullIn(1) || nullIn(2)) vb::raise(94);
-            if (nullIn(0)) return Value::null();
+            const int32_t n = a.has(2) ? lng(a[2]) : -1;
+            if (a.has(2) && n < 0) vb::raise(5);
             const int32_t start = lng(a[1]);
             if (start < 1) vb::raise(5);
+            if (nullIn(0)) return Value::null();
             const QString s = a[0].toString();
-            if (a.has(2)) {
-                const int32_t n = lng(a[2]);
-                if (n < 0) vb::raise(5);
-                return Value::str(s.mid(start - 1, n));
-            }
-            return Value::str(s.mid(start - 1));
+            return Value::str(a.has(2) ? s.mid(start - 1, n) : s.mid(start - 1));
         }
         case bInStr: {
             // InStr([start,] s1, s2[, compare])
@@ -433,11 +428,10 @@ Value callBuiltin(int id, CallArgs& a, BuiltinState& state) {
                 s1.indexOf(s2, start - 1, text ? Qt::CaseInsensitive : Qt::CaseSensitive) + 1));
         }
         case bInStrRev: {
-            if (nullIn(0) || nullIn(1)) return Value::null();
-            const QString s1 = a[0].toString(), s2 = a[1].toString();
+            const bool text = textCompare(a, 3);
             const int32_t start = a.has(2) ? lng(a[2]) : -1;
             if (start == 0 || start < -1) vb::raise(5);
-            const bool text = textCompare(a, 3);
+            const QString s2 = a[1].toString(), s1 = a[0].toString();  // 94 for Null
             if (start > s1.size()) return Value::lng(0);
             if (s2.isEmpty()) return Value::lng(start == -1 ? static_cast<int32_t>(s1.size()) : start);
             const qsizetype from = start == -1 ? s1.size() - s2.size() : start - s2.size();
@@ -446,12 +440,11 @@ Value callBuiltin(int id, CallArgs& a, BuiltinState& state) {
                 s1.lastIndexOf(s2, from, text ? Qt::CaseInsensitive : Qt::CaseSensitive) + 1));
         }
         case bReplace: {
-            if (nullIn(0)) return Value::null();
-            const QString s = a[0].toString(), find = a[1].toString(), with = a[2].toString();
-            const int32_t start = a.has(3) ? lng(a[3]) : 1;
-            int32_t count = a.has(4) ? lng(a[4]) : -1;
             const bool text = textCompare(a, 5);
+            int32_t count = a.has(4) ? lng(a[4]) : -1;
+            const int32_t start = a.has(3) ? lng(a[3]) : 1;
             if (start < 1 || count < -1) vb::raise(5);
+            const QString with = a[2].toString(), find = a[1].toString(), s = a[0].toString();  // 94 for Null
             QString src = s.mid(start - 1);  // VBScript returns the text from `start` on
             if (find.isEmpty() || count == 0) return Value::str(src);
             QString out;
@@ -468,16 +461,18 @@ Value callBuiltin(int id, CallArgs& a, BuiltinState& state) {
             return Value::str(out);
         }
         case bSplit: {
-            if (nullIn(0)) return Value::null();
-            const QString delim = a.has(1) ? a[1].toString() : QStringLiteral(" ");
+            const bool text = textCompare(a, 3);
             const int32_t limit = a.has(2) ? lng(a[2]) : -1;
             if (limit < -1) vb::raise(5);
-            return splitText(a[0].toString(), delim, limit, textCompare(a, 3));
+            const QString delim = a.has(1) ? a[1].toString() : QStringLiteral(" ");
+            return splitText(a[0].toString(), delim, limit, text);  // 94 for Null
         }
         case bJoin: {
             if (nullIn(0)) vb::raise(94);
-            const ArrayData& arr = arrayArg(a[0]);
-            if (arr.dims != 1) vb::raise(5);
+            // An object stands for its default value (438 when it has none).
+            const Value list = defaultValueOf(a[0]);
+            const ArrayData& arr = arrayArg(list);
+            if (arr.dims != 1) vb::raise(13);
             const QString delim = a.has(1) ? a[1].toString() : QStringLiteral(" ");
             QString out;
             for (size_t i = 0; i < arr.data.size(); ++i) {
@@ -539,25 +534,34 @@ Value callBuiltin(int id, CallArgs& a, BuiltinState& state) {
             const QString s = a[0].toString();
             if (s.isEmpty()) vb::raise(5);
             const char16_t u = s[0].unicode();
-            if (id == bAsc && u >= 0x80) {
-                // Asc gives the code in the system code page (GBK): lead byte * 256 + trail byte.
-                const QByteArray g = QString(s[0]).toLocal8Bit();
-                if (g.size() == 2)
-                    return Value::integer(static_cast<int16_t>((uint8_t(g[0]) << 8) | uint8_t(g[1])));
-            }
+            if (id == bAscW) return Value::integer(static_cast<int16_t>(u));
             if (id == bAscB) return Value::integer(static_cast<int16_t>(u & 0xFF));
-            return Value::integer(static_cast<int16_t>(u));
+            if (u < 0x80) return Value::integer(static_cast<int16_t>(u));
+            // The code in the program's code page (GBK): a double-byte character is lead * 256 +
+            // trail, as a signed Integer; one GBK cannot hold is its default character "?".
+            const QByteArray g = text::toGbk(QString(s[0]));
+            if (g.size() == 2)
+                return Value::integer(static_cast<int16_t>((uint8_t(g[0]) << 8) | uint8_t(g[1])));
+            return Value::integer(g.size() == 1 ? uint8_t(g[0]) : int16_t{'?'});
         }
         case bChr:
         case bChrW:
         case bChrB: {
             const int32_t c = lng(a[0]);
-            if (id == bChrW) {
-                if (c < -32768 || c > 65535) vb::raise(5);
-                return Value::str(QString(QChar(static_cast<char16_t>(c & 0xFFFF))));
+            if (id == bChrB) {
+                if (c < 0 || c > 65535) vb::raise(5);
+                return Value::str(QString(QChar(static_cast<char16_t>(c))));
             }
-            if (c < 0 || c > 65535) vb::raise(5);
-            return Value::str(QString(QChar(static_cast<char16_t>(c))));
+            // A double-byte code page takes -32768..65535, a negative value as its 16-bit form.
+            if (c < -32768 || c > 65535) vb::raise(5);
+            const auto code = static_cast<uint16_t>(c & 0xFFFF);
+            if (id == bChrW) return Value::str(QString(QChar(code)));
+            // Chr decodes the code as GBK bytes: one byte below 256, else lead and trail byte.
+            if (code < 0x80) return Value::str(QString(QChar(code)));
+            QByteArray bytes;
+            if (code > 0xFF) bytes.append(static_cast<char>(code >> 8));
+            bytes.append(static_cast<char>(code & 0xFF));
+            return Value::str(text::fromGbk(bytes));
         }
         // ---- conversions
         case bCInt:
@@ -667,10 +671,8 @@ Value callBuiltin(int id, CallArgs& a, BuiltinState& state) {
             const int c = compareValues(v, Value::integer(0));
             return c < 0 ? negate(v) : (v.isBoolean() ? Value::integer(static_cast<int16_t>(v.rawInt())) : v);
         }
-        case bSgn: {
-            if (nullIn(0)) return Value::null();
-            return Value::integer(static_cast<int16_t>(vb::Sgn(a[0].toDouble())));
-        }
+        case bSgn:
+            return Value::integer(static_cast<int16_t>(vb::Sgn(a[0].toDouble())));  // 94 for Null
         case bSqr: {
             const double d = a[0].toDouble();
             if (d < 0) vb::raise(5);

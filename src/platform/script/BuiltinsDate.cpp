@@ -137,9 +137,16 @@ Value callDateBuiltin(int id, CallArgs& a) {
         case bSecond:
             return nullIn(0) ? Value::null()
                              : Value::integer(static_cast<int16_t>(vb::Second(dateArg(a[0]))));
-        case bWeekday:
-            if (nullIn(0)) return Value::null();
-            return Value::integer(static_cast<int16_t>(vb::Weekday(dateArg(a[0]), a.has(1) ? lng(a[1]) : 1)));
+        case bWeekday: {
+            // The first day is taken before the date; with it given, a Null date is refused.
+            const int first = a.has(1) ? lng(a[1]) : 1;
+            if (first < 0 || first > 7) vb::raise(5);
+            if (nullIn(0)) {
+                if (a.has(1)) vb::raise(94);
+                return Value::null();
+            }
+            return Value::integer(static_cast<int16_t>(vb::Weekday(dateArg(a[0]), first)));
+        }
         case bDateAdd:
             if (nullIn(2)) return Value::null();
             return Value::date(dateAddParts(a[0].toString(), a[1].toDouble(), dateArg(a[2])));
@@ -171,6 +178,7 @@ Value callDateBuiltin(int id, CallArgs& a) {
             const bool lead = !a.has(2) || lng(a[2]) != 0;
             const bool parens = a.has(3) && lng(a[3]) == -1;
             const bool group = !a.has(4) || lng(a[4]) != 0;
+            if (nullIn(0)) vb::raise(13);
             const double v = a[0].toDouble();
             if (id == bFormatPercent)
                 return Value::str(vb::FormatNumber(v * 100.0, digits < 0 ? 2 : digits, lead, parens, group) +
@@ -185,8 +193,10 @@ Value callDateBuiltin(int id, CallArgs& a) {
             return Value::str(vb::FormatNumber(v, digits < 0 ? 2 : digits, lead, parens, group));
         }
         case bFormatDateTime: {
+            const int32_t format = a.has(1) ? lng(a[1]) : 0;
+            if (nullIn(0)) vb::raise(13);
             const double d = dateArg(a[0]);
-            switch (a.has(1) ? lng(a[1]) : 0) {
+            switch (format) {
                 case 0:
                     return Value::str(dateToString(d));
                 case 1:
@@ -202,6 +212,8 @@ Value callDateBuiltin(int id, CallArgs& a) {
             }
         }
         case bMonthName: {
+            // Abbreviated names are the same in Chinese; the flag is still checked (94 for Null).
+            if (a.has(1)) (void)a[1].toBool();
             const int32_t m = lng(a[0]);
             if (m < 1 || m > 12) vb::raise(5);
             static const char* const names[] = {"一月", "二月", "三月", "四月", "五月",   "六月",

@@ -1,5 +1,6 @@
 #include "platform/script/Interpreter.h"
 
+#include "platform/script/BuiltinIds.h"
 #include "platform/script/Builtins.h"
 #include "platform/script/Operators.h"
 #include "platform/script/ScriptErrors.h"
@@ -150,19 +151,26 @@ Value Interpreter::run(const QString& name, std::vector<Value>& args) {
 }
 
 std::shared_ptr<ArrayData> Interpreter::newArray(const std::vector<int32_t>& uppers) {
-    if (uppers.empty() || uppers.size() > 2) vb::raise(9);
+    if (uppers.empty() || uppers.size() > kMaxArrayDims) vb::raise(9);
     auto a = std::make_shared<ArrayData>();
-    a->dims = static_cast<int>(uppers.size());
+    a->setDims(static_cast<int>(uppers.size()));
     int64_t total = 1;
-    for (size_t k = 0; k < uppers.size(); ++k) {
-        if (uppers[k] < -1) vb::raise(9);
-        a->lower[k] = 0;
-        a->count[k] = uppers[k] + 1;
+    for (int k = 0; k < a->dims; ++k) {
+        const int32_t upper = uppers[static_cast<size_t>(k)];
+        if (upper < -1) vb::raise(9);
+        if (upper >= kMaxArrayElements) vb::raise(7);
+        a->count[k] = upper + 1;
         total *= a->count[k];
+        if (total > kMaxArrayElements) vb::raise(7);
     }
-    if (total > kMaxArrayElements) vb::raise(7);
     a->data.resize(static_cast<size_t>(total));
     return a;
+}
+
+int Interpreter::evalIndices(const std::vector<Expr*>& args, int32_t* idx) {
+    if (args.size() > static_cast<size_t>(kMaxArrayDims)) vb::raise(9);
+    for (size_t k = 0; k < args.size(); ++k) idx[k] = eval(*args[k]).toLong();
+    return static_cast<int>(args.size());
 }
 
 // ---- statements ---------------------------------------------------------------
@@ -197,7 +205,7 @@ Interpreter::Flow Interpreter::exec(const Stmt& s) {
             const std::vector<Expr*>& args = s.callHasArgs ? s.callArgs : t.args;
             const bool hasArgs = s.callHasArgs || t.hasParens;
             if (t.kind == EK::Name)
-                evalName(t, args, hasArgs);
+                evalName(t, args, hasArgs, true);
             else if (t.kind == EK::Member || t.kind == EK::WithMember)
                 evalMember(t, args, hasArgs);
             else
@@ -318,26 +326,23 @@ void Interpreter::execReDim(const Stmt& s) {
         for (Expr* b : d.bounds) ub.push_back(eval(*b).toLong());
         auto a = newArray(ub);
         if (s.preserve && slot->isArray()) {
+            // Only the last dimension may change; an array without elements takes any shape.
             const ArrayData& old = *slot->rawArray();
             if (old.dims != a->dims && old.count[0] > 0) vb::raise(9);
-            if (old.dims == 2 && old.count[0] != a->count[0]) vb::raise(9);
+            if (old.dims == a->dims)
+                for (int k = 0; k + 1 < a->dims; ++k)
+                    if (old.count[k] != a->count[k]) vb::raise(9);
             a->elemType = old.elemType;
             a->lower[0] = old.lower[0];
             if (a->elemType != vtVariant) {
                 const Value init = convertTo(Value(), a->elemType);
                 for (Value& x : a->data) x = init;
             }
-            if (old.dims == 1) {
-                const int32_t n = std::min(old.count[0], a->count[0]);
-                for (int32_t i = 0; i < n; ++i)
-                    a->data[static_cast<size_t>(i)] = old.data[static_cast<size_t>(i)];
-            } else {
-                const int32_t rows = a->count[0];
-                const int32_t cols = std::min(old.count[1], a->count[1]);
-                for (int32_t c = 0; c < cols; ++c)
-                    for (int32_t r = 0; r < rows; ++r)
-                        a->data[static_cast<size_t>(c * rows + r)] =
-                            old.data[static_cast<size_t>(c * rows + r)];
+            if (old.dims == a->dims) {
+                // The last index runs slowest in the storage: the kept elements are one block
+                // at the start, in the same places.
+                const size_t n = std::min(old.data.size(), a->data.size());
+                std::copy_n(old.data.begin(), n, a->data.begin());
             }
         }
         *slot = Value::array(a);
@@ -564,7 +569,8 @@ void Interpreter::evalArgs(const std::vector<Expr*>& exprs, Args& out, const Pro
             refs[i] = &vals[i];
         } else if (Value* r = variableRef(x)) {
             refs[i] = r;
-        } else if (elements && x.kind == EK::Name && x.hasParens && !x.args.empty() && x.args.size() <= 2 &&
+        } else if (elements && x.kind == EK::Name && x.hasParens && !x.args.empty() &&
+                   x.args.size() <= static_cast<size_t>(kMaxArrayDims) &&
                    static_cast<size_t>(i) < pd->params.size() && pd->params[static_cast<size_t>(i)].byRef &&
                    elementArg(x, i, vals[i], *elements)) {
             refs[i] = &vals[i];
@@ -581,8 +587,7 @@ bool Interpreter::elementArg(const Expr& x, int arg, Value& out, std::vector<Ele
     ElementArg el;
     el.var = &x;
     el.arg = arg;
-    el.n = static_cast<int>(x.args.size());
-    for (int k = 0; k < el.n; ++k) el.idx[k] = eval(*x.args[static_cast<size_t>(k)]).toLong();
+    el.n = evalIndices(x.args, el.idx);
     out = var->rawArray()->at(el.idx, el.n);
     elements.push_back(el);
     return true;
@@ -634,10 +639,9 @@ Value Interpreter::indexOrDefault(const Value& v, const std::vector<Expr*>& args
     if (!hasArgs) return v;
     if (v.isArray()) {
         if (args.empty()) return v;
-        int32_t idx[2];
-        if (args.size() > 2) vb::raise(9);
-        for (size_t k = 0; k < args.size(); ++k) idx[k] = eval(*args[k]).toLong();
-        return v.rawArray()->at(idx, static_cast<int>(args.size()));
+        int32_t idx[kMaxArrayDims];
+        const int n = evalIndices(args, idx);
+        return v.rawArray()->at(idx, n);
     }
     if (v.isObject()) {
         Dispatchable* o = v.toObject();
@@ -652,7 +656,7 @@ Value Interpreter::indexOrDefault(const Value& v, const std::vector<Expr*>& args
     vb::raise(13);
 }
 
-Value Interpreter::evalName(const Expr& e, const std::vector<Expr*>& args, bool hasArgs) {
+Value Interpreter::evalName(const Expr& e, const std::vector<Expr*>& args, bool hasArgs, bool statement) {
     if (e.localSlot >= 0 && frame_->proc) {
         const Value& slot = *frame_->vars[static_cast<size_t>(e.localSlot)];
         if (e.localSlot == 0 && frame_->proc->isFunction && hasArgs && !slot.isArray() && !slot.isObject())
@@ -689,6 +693,7 @@ Value Interpreter::evalName(const Expr& e, const std::vector<Expr*>& args, bool 
             }
             const int n = static_cast<int>(args.size());
             if (n < e.bindIndex2 || (e.memberIndex >= 0 && n > e.memberIndex)) vb::raise(450);
+            if (e.bindIndex == builtins::bRandomize && !statement) vb::raise(13);
             Args a;
             evalArgs(args, a);
             CallArgs ca = a.call();
@@ -859,21 +864,14 @@ void Interpreter::assign(const Expr& target, const std::vector<Expr*>* extraArgs
         }
         if (Value* slot = findVariable(target, false)) {
             if (slot->isArray()) {
-                int32_t idx[2];
-                if (args.size() > 2) vb::raise(9);
-                for (size_t k = 0; k < args.size(); ++k) idx[k] = eval(*args[k]).toLong();
+                int32_t idx[kMaxArrayDims];
+                const int n = evalIndices(args, idx);
                 ArrayData& a = slot->arrayForWrite();
-                a.store(a.at(idx, static_cast<int>(args.size())), value);
+                a.store(a.at(idx, n), value);
                 return;
             }
             if (slot->isObject()) {
-                Dispatchable* o = slot->toObject();
-                const int d = o->dispatchTable().defaultIndex();
-                if (d < 0) vb::raise(438);
-                Args a;
-                evalArgs(args, a);
-                CallArgs ca = a.call();
-                invokeLet(*o, d, ca, value, isSet);
+                letDefault(*slot->toObject(), args, value, isSet);
                 return;
             }
             vb::raise(13);
@@ -917,7 +915,86 @@ void Interpreter::assign(const Expr& target, const std::vector<Expr*>* extraArgs
         invokeLet(*o, target.memberIndex, ca, value, isSet);
         return;
     }
+    if (target.kind == EK::Index) {
+        assignElementOfElement(target, std::move(value), isSet);
+        return;
+    }
     raiseRuntime(kErrIllegalAssignment);
+}
+
+void Interpreter::letDefault(Dispatchable& o, const std::vector<Expr*>& args, const Value& value,
+                             bool isSet) {
+    const int d = o.dispatchTable().defaultIndex();
+    if (d < 0) vb::raise(438);
+    Args a;
+    evalArgs(args, a);
+    CallArgs ca = a.call();
+    invokeLet(o, d, ca, value, isSet);
+}
+
+void Interpreter::assignElementOfElement(const Expr& target, Value value, bool isSet) {
+    // The links of x(0)(1)(2) from the root name out: x with (0), then (1), then (2).
+    std::vector<const Expr*> links;
+    const Expr* root = &target;
+    while (root->kind == EK::Index) {
+        links.push_back(root);
+        root = root->a;
+    }
+    std::reverse(links.begin(), links.end());
+    Value* var = root->kind == EK::Name && root->hasParens ? findVariable(*root, false) : nullptr;
+    if (!var || !var->isArray()) {
+        // No array variable at the root: the value before the last link can only take the
+        // assignment as an object, through its default member.
+        const Value base = eval(*target.a);
+        if (!base.isObject()) raiseRuntime(kErrIllegalAssignment);
+        letDefault(*base.toObject(), target.args, value, isSet);
+        return;
+    }
+    // Every index is taken before any element is reached, so that nothing they run (a call,
+    // an object's default member) can move the elements on the way.
+    std::vector<std::vector<Value>> indices(links.size() + 1);
+    auto take = [&](const std::vector<Expr*>& args, std::vector<Value>& out) {
+        for (const Expr* x : args) {
+            Value v = eval(*x);
+            out.push_back(v.isObject() ? defaultValueOf(v) : std::move(v));
+        }
+    };
+    take(root->args, indices[0]);
+    for (size_t i = 0; i < links.size(); ++i) take(links[i]->args, indices[i + 1]);
+    Value* slot = var;
+    Value got;  // what an object's default member gave on the way
+    for (size_t level = 0; level < indices.size(); ++level) {
+        std::vector<Value>& at = indices[level];
+        const bool last = level + 1 == indices.size();
+        if (slot->isArray()) {
+            if (at.size() > static_cast<size_t>(kMaxArrayDims)) vb::raise(9);
+            int32_t idx[kMaxArrayDims];
+            for (size_t k = 0; k < at.size(); ++k) idx[k] = at[k].toLong();
+            ArrayData& a = slot->arrayForWrite();
+            Value& element = a.at(idx, static_cast<int>(at.size()));
+            if (last) {
+                a.store(element, value);
+                return;
+            }
+            slot = &element;
+        } else if (slot->isObject()) {
+            Dispatchable* o = slot->toObject();
+            const int d = o->dispatchTable().defaultIndex();
+            if (d < 0) vb::raise(438);
+            std::vector<Value*> refs;
+            for (Value& x : at) refs.push_back(&x);
+            CallArgs ca(refs.data(), static_cast<int>(refs.size()));
+            if (last) {
+                invokeLet(*o, d, ca, value, isSet);
+                return;
+            }
+            Value next = invokeGet(*o, d, ca);
+            got = std::move(next);
+            slot = &got;
+        } else {
+            vb::raise(13);
+        }
+    }
 }
 
 }  // namespace script

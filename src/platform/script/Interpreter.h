@@ -75,7 +75,8 @@ private:
 
     // expressions
     Value eval(const Expr& e);
-    Value evalName(const Expr& e, const std::vector<Expr*>& args, bool hasArgs);
+    // `statement`: the name is called as a statement (Randomize is one, not a function).
+    Value evalName(const Expr& e, const std::vector<Expr*>& args, bool hasArgs, bool statement = false);
     Value evalMember(const Expr& e, const std::vector<Expr*>& args, bool hasArgs);
     Value callObjectMember(Dispatchable& obj, const Expr& cacheNode, const std::vector<Expr*>& args);
     Value indexOrDefault(const Value& v, const std::vector<Expr*>& args, bool hasArgs);
@@ -87,6 +88,13 @@ private:
     void runTerminates();
     Value indexValue(const Value& v, CallArgs& args);
     void assign(const Expr& target, const std::vector<Expr*>* extraArgs, Value value, bool isSet);
+    // x(0)(1) = v: into an element of an element of an array variable (or through the default
+    // member of an object on the way).
+    void assignElementOfElement(const Expr& target, Value value, bool isSet);
+    // Assigns through the default member of an object (438 when it has none).
+    void letDefault(Dispatchable& o, const std::vector<Expr*>& args, const Value& value, bool isSet);
+    // The indices of an array element into `idx` (room for kMaxArrayDims); their number.
+    int evalIndices(const std::vector<Expr*>& args, int32_t* idx);
     // The variable a plain name refers to (for ByRef), or nullptr.
     Value* variableRef(const Expr& e);
     Value* findVariable(const Expr& e, bool create);
@@ -103,7 +111,7 @@ private:
         const Expr* var = nullptr;  // the array variable with its indices
         int arg = 0;
         int n = 0;
-        int32_t idx[2] = {0, 0};
+        int32_t idx[kMaxArrayDims] = {};
     };
     // With `pd` and `elements`: array elements for ByRef parameters are noted for write-back.
     void evalArgs(const std::vector<Expr*>& exprs, Args& out, const ProcDef* pd = nullptr,

@@ -35,8 +35,8 @@ Value Interpreter::newObject(const Expr& e) {
 Value Interpreter::indexValue(const Value& v, CallArgs& args) {
     if (args.size() == 0) return v;
     if (v.isArray()) {
-        if (args.size() > 2) vb::raise(9);
-        int32_t idx[2];
+        if (args.size() > kMaxArrayDims) vb::raise(9);
+        int32_t idx[kMaxArrayDims];
         for (int k = 0; k < args.size(); ++k) idx[k] = args[k].toLong();
         return v.rawArray()->at(idx, args.size());
     }
@@ -66,8 +66,8 @@ void Interpreter::classLet(ClassInstance& me, const ClassMember& m, CallArgs& ar
             return;
         }
         if (!slot.isArray()) vb::raise(13);
-        if (args.size() > 2) vb::raise(9);
-        int32_t idx[2];
+        if (args.size() > kMaxArrayDims) vb::raise(9);
+        int32_t idx[kMaxArrayDims];
         for (int k = 0; k < args.size(); ++k) idx[k] = args[k].toLong();
         ArrayData& a = slot.arrayForWrite();
         a.store(a.at(idx, args.size()), value);

@@ -228,12 +228,16 @@ std::vector<Token> tokenize(const QString& src, int* errLine, int* errCol) {
             ++i;
             continue;
         }
+        // VBScript also takes "><" for "<>", "=<" for "<=" and "=>" for ">=".
         static const QString twoChar[] = {QStringLiteral("<>"), QStringLiteral("<="), QStringLiteral(">="),
-                                          QStringLiteral("=<"), QStringLiteral("=>")};
+                                          QStringLiteral("=<"), QStringLiteral("=>"), QStringLiteral("><")};
         bool matched = false;
         for (const QString& op : twoChar) {
-            if (src.mid(i, 2) == op) {
-                QString norm = op == u"=<" ? QStringLiteral("<=") : op == u"=>" ? QStringLiteral(">=") : op;
+            if (QStringView(src).mid(i, 2) == op) {
+                const QString norm = op == u"=<"   ? QStringLiteral("<=")
+                                     : op == u"=>" ? QStringLiteral(">=")
+                                     : op == u"><" ? QStringLiteral("<>")
+                                                   : op;
                 push(Tok::Op, i, norm);
                 i += 2;
                 matched = true;

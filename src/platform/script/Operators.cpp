@@ -171,15 +171,17 @@ Value logical(BinOp op, const Value& a0, const Value& b0) {
     const Value& b = b0.isObject() ? defaultValueOf(b0) : b0;
     if (a.isNull() || b.isNull()) {
         // Where the other operand decides alone: Null And False is False, Null Or True is
-        // True, False Imp Null and Null Imp True are True; otherwise Null.
+        // True, False Imp Null and Null Imp True are True; otherwise Null. "True" is all bits
+        // set in the other operand's type (255 for a Byte), and the result has that type.
         const Value& other = a.isNull() ? b : a;
         if (!other.isNull()) {
             int rk = 0;
             const int64_t o = wholeOperand(other, rk);
-            const bool decides = (op == BinOp::And && o == 0) || (op == BinOp::Or && o == -1) ||
-                                 (op == BinOp::Imp && (a.isNull() ? o == -1 : o == 0));
+            const int64_t ones = rk <= 1 ? 0xFF : -1;
+            const bool decides = (op == BinOp::And && o == 0) || (op == BinOp::Or && o == ones) ||
+                                 (op == BinOp::Imp && (a.isNull() ? o == ones : o == 0));
             if (decides) {
-                const int64_t r = op == BinOp::And ? 0 : -1;
+                const int64_t r = op == BinOp::And ? 0 : ones;
                 return other.isBoolean() ? Value::boolean(r != 0) : fitWhole(r, rk);
             }
         }

@@ -22,6 +22,12 @@ std::vector<Stmt*> Parser::block(std::initializer_list<const char*> enders, bool
             --nesting_;
             return out;
         }
+        if (!proc_ && !cls_ && atProcedureDecl()) {
+            // A procedure in a block of the unit (inside If ... End If) belongs to the unit,
+            // whether the block runs or not.
+            procedure();
+            continue;
+        }
         if (Stmt* s = statement()) out.push_back(s);
         if (!(endMayFollow && isWord("end"))) endOfStatement();
     }

@@ -17,9 +17,7 @@ public:
     void program() {
         while (!at(Tok::End)) {
             if (skipNewlines()) continue;
-            if (isWord("sub") || isWord("function") ||
-                ((isWord("public") || isWord("private")) &&
-                 (isWordAt(1, "sub") || isWordAt(1, "function")))) {
+            if (atProcedureDecl()) {
                 procedure();
                 continue;
             }
@@ -56,6 +54,11 @@ private:
     bool isPropertyDeclAt(int k) const {
         return isWordAt(k, "property") &&
                (isWordAt(k + 1, "get") || isWordAt(k + 1, "let") || isWordAt(k + 1, "set"));
+    }
+    // "[Public|Private] Sub|Function" at the current token.
+    bool atProcedureDecl() const {
+        const int k = isWord("public") || isWord("private") ? 1 : 0;
+        return isWordAt(k, "sub") || isWordAt(k, "function");
     }
     bool isOp(const char* op) const { return cur().kind == Tok::Op && cur().text == QLatin1String(op); }
     bool isLineEnd() const { return at(Tok::Newline) || at(Tok::End); }

@@ -320,6 +320,11 @@ std::shared_ptr<ArrayData> ArrayData::make(int32_t lower, int32_t upper, VarType
 
 Value& ArrayData::at(const int32_t* idx, int n) {
     if (n != dims) vb::raise(9);
+    if (n == 1) {
+        const int64_t rel = static_cast<int64_t>(idx[0]) - lower[0];
+        if (rel < 0 || rel >= count[0]) vb::raise(9);
+        return data[static_cast<size_t>(rel)];
+    }
     int64_t off = 0, mul = 1;
     for (int k = 0; k < n; ++k) {
         const int64_t rel = static_cast<int64_t>(idx[k]) - lower[k];

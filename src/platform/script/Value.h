@@ -145,17 +145,39 @@ private:
     std::shared_ptr<ArrayData> a_;
 };
 
-// A VB array: one or two dimensions, any lower bounds, stored first index fastest.
+// Most dimensions an array may have, as in VBScript.
+constexpr int kMaxArrayDims = 60;
+
+// One value per dimension of an array (its lower bounds or its element counts): the first two
+// held in place, those of a third dimension and beyond beside them (see ArrayData::setDims).
+class DimValues {
+public:
+    int32_t& operator[](int k) { return k < 2 ? first_[k] : more_[static_cast<size_t>(k - 2)]; }
+    int32_t operator[](int k) const { return k < 2 ? first_[k] : more_[static_cast<size_t>(k - 2)]; }
+    // Room for `dims` dimensions, those from the third on zero.
+    void resize(int dims) { more_.assign(dims > 2 ? static_cast<size_t>(dims - 2) : 0, 0); }
+
+private:
+    int32_t first_[2] = {0, 0};
+    std::vector<int32_t> more_;
+};
+
+// A VB array: one to kMaxArrayDims dimensions, any lower bounds, stored first index fastest.
 // elemType is vtVariant for script arrays, or the element type of a typed host array.
 struct ArrayData {
     VarType elemType = vtVariant;
-    int dims = 1;
-    int32_t lower[2] = {0, 0};
-    int32_t count[2] = {0, 0};
+    int dims = 1;  // one or two may be set directly; setDims makes room for more
+    DimValues lower;
+    DimValues count;
     bool fixed = false;  // declared with bounds (Dim a(3)): ReDim refused
     std::vector<Value> data;
 
     static std::shared_ptr<ArrayData> make(int32_t lower, int32_t upper, VarType elem = vtVariant);
+    void setDims(int n) {
+        dims = n;
+        lower.resize(n);
+        count.resize(n);
+    }
     int32_t ubound(int dim = 0) const { return lower[dim] + count[dim] - 1; }
     Value& at(const int32_t* idx, int n);  // raises 9 outside the bounds
     // Stores a value, converting it to the element type of a typed array.
