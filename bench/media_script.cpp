@@ -1,6 +1,8 @@
 // Filter-run speed of the media script object: bind a media, then evaluate a typical
-// condition expression, 100,000 times per iteration over a small rotating set of media.
+// condition expression, 100,000 times per iteration over a small rotating set of media. And
+// the largest table a script can ask for: GetStakes of 14 full matches (3^14 bets x 14).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <vector>
 
@@ -50,5 +52,26 @@ void BM_MixedCondition(benchmark::State& state) {
                                  "Item(14) > 0"));
 }
 BENCHMARK(BM_MixedCondition)->Unit(benchmark::kMillisecond);
+
+// "s = GetStakes" in a script on the media of 14 full matches: the whole table is built and
+// handed to the script; the peak resident size of the process is reported (in MB).
+void BM_GetStakesOfFullMediaInAScript(benchmark::State& state) {
+    mediascript::MediaScriptEngine eng;
+    eng.object().setComboStd(QStringLiteral("310-310-310-310-310-310-310-310-310-310-310-310-310-310"));
+    int64_t last = 0;
+    for (auto _ : state) {
+        eng.host().ExecuteStatement(QStringLiteral("s = GetStakes"));
+        last = eng.Eval(QStringLiteral("s(4782968, 13)")).toLong();
+        state.PauseTiming();
+        eng.host().ExecuteStatement(QStringLiteral("s = Empty"));
+        state.ResumeTiming();
+    }
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    state.counters["last"] = static_cast<double>(last);
+    state.counters["peakMB"] = static_cast<double>(u.ru_maxrss) / 1024.0;
+    state.counters["cellBytes"] = static_cast<double>(sizeof(script::Value));
+}
+BENCHMARK(BM_GetStakesOfFullMediaInAScript)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

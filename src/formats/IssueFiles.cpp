@@ -70,6 +70,28 @@ QStringList readLinesOrRaise(const QString& path) {
 // One line of an odds or vote file. Kind 1 wants decimal odds, kind 2 percentages.
 enum class RowState { NotARow, Bad, Good };
 
+// Whole numbers that are no odds and no percentages: a year, a date or an issue number (four
+// digits or more), or whole numbers among words ("第 69 期 共 14 场"). A line whose numbers are all
+// such is a heading, not a damaged row.
+bool isHeadingLine(const QStringList& fields) {
+    bool words = false, longWhole = false;
+    for (const QString& f : fields) {
+        if (!vb::parseNumber(f)) {
+            words = true;
+            continue;
+        }
+        int digits = 0;
+        for (const QChar ch : f) {
+            if (ch.isDigit())
+                ++digits;
+            else if (ch != u'+' && ch != u'-')
+                return false;  // a number with a point or an exponent: odds or percentages
+        }
+        if (digits >= 4) longWhole = true;
+    }
+    return words || longWhole;
+}
+
 RowState readTripleRow(const QString& raw, int wantKind, float out[3]) {
     QString line = raw;
     line.replace(QLatin1Char('\t'), QLatin1Char(' '));
@@ -85,35 +107,47 @@ RowState readTripleRow(const QString& raw, int wantKind, float out[3]) {
             ++numeric;
         }
     }
-    // A line that holds fewer than two numbers (a heading, an issue number) is no match row;
-    // any other line stands for one match, valid or not, so that a damaged row never moves
-    // the rows after it onto the wrong match.
-    if (numeric < 2) return RowState::NotARow;
-    if (fields.size() != 3 || numeric != 3) return RowState::Bad;
-    const float a = static_cast<float>(values[0]), b = static_cast<float>(values[1]),
-                c = static_cast<float>(values[2]);
-    if (model::OddsTripleKind(a, b, c) != wantKind) return RowState::Bad;
-    out[0] = a;
-    out[1] = b;
-    out[2] = c;
-    return RowState::Good;
+    if (fields.size() == 3 && numeric == 3) {
+        const float a = static_cast<float>(values[0]), b = static_cast<float>(values[1]),
+                    c = static_cast<float>(values[2]);
+        if (model::OddsTripleKind(a, b, c) == wantKind) {
+            out[0] = a;
+            out[1] = b;
+            out[2] = c;
+            return RowState::Good;
+        }
+    }
+    // A line that holds fewer than two numbers, or a heading, is no match row; any other line
+    // stands for one match, damaged.
+    if (numeric < 2 || isHeadingLine(fields)) return RowState::NotARow;
+    return RowState::Bad;
 }
 
-// The match each line fills (-1: none), from what each line is. First the valid rows alone
-// fill the matches in file order, whatever other lines lie between them. Only when that gives
-// fewer than 14 rows does a damaged row between two valid rows keep a match of its own, so
-// that it loses its own match and not the ones after it; lines before the first valid row and
-// after the last one never take a match.
+// The match each line fills (-1: none), from what each line is. With 14 valid rows or more the
+// valid rows fill the matches in file order and every other line is passed over. With fewer, a
+// damaged row keeps a match of its own wherever it stands, so that it loses its own match and
+// not the ones after it. When the damaged rows and the valid ones make more than 14, damaged
+// rows before the first valid row are passed over first, then those after the last one (notes
+// stand there); when that is not enough, the rows cannot be told apart and the valid rows
+// alone fill the matches in file order.
 std::vector<int> matchSlots(const std::vector<RowState>& states) {
+    const int n = static_cast<int>(states.size());
     std::vector<int> matchOf(states.size(), -1);
-    const auto first = std::find(states.begin(), states.end(), RowState::Good);
-    if (first == states.end()) return matchOf;
-    const auto last = std::find(states.rbegin(), states.rend(), RowState::Good).base() - 1;
-    const bool keepSlots = std::count(states.begin(), states.end(), RowState::Good) < kMatches;
+    const int good = static_cast<int>(std::count(states.begin(), states.end(), RowState::Good));
+    std::vector<bool> takes(states.size());
+    for (int i = 0; i < n; ++i)
+        takes[size_t(i)] =
+            states[size_t(i)] == RowState::Good || (good < kMatches && states[size_t(i)] == RowState::Bad);
+    int excess = static_cast<int>(std::count(takes.begin(), takes.end(), true)) - kMatches;
+    for (int i = 0; excess > 0 && i < n && states[size_t(i)] != RowState::Good; ++i)
+        if (takes[size_t(i)]) takes[size_t(i)] = false, --excess;
+    for (int i = n - 1; excess > 0 && i >= 0 && states[size_t(i)] != RowState::Good; --i)
+        if (takes[size_t(i)]) takes[size_t(i)] = false, --excess;
+    if (excess > 0 && good < kMatches)
+        for (int i = 0; i < n; ++i) takes[size_t(i)] = states[size_t(i)] == RowState::Good;
     int next = 0;
-    for (auto it = first; it <= last && next < kMatches; ++it)
-        if (*it == RowState::Good || (keepSlots && *it == RowState::Bad))
-            matchOf[static_cast<size_t>(it - states.begin())] = next++;
+    for (int i = 0; i < n && next < kMatches; ++i)
+        if (takes[size_t(i)]) matchOf[size_t(i)] = next++;
     return matchOf;
 }
 
@@ -153,6 +187,19 @@ QString teamKey(QString name, int32_t issue) {
                              name == QStringLiteral("亚特兰")))
         name += QStringLiteral("2004");
     return name;
+}
+
+// A line of a fixtures file that is no match row, valid or damaged: one with a label or a time
+// (":"), or with a year, a date or an issue number (a run of four digits or more); and a line
+// without a "-" that is too short to hold two names.
+bool isGameHeading(const QString& line, qsizetype parts) {
+    if (line.contains(QLatin1Char(':'))) return true;
+    int run = 0;
+    for (const QChar ch : line) {
+        run = ch >= u'0' && ch <= u'9' ? run + 1 : 0;
+        if (run >= 4) return true;
+    }
+    return parts < 2 && line.size() < 4;
 }
 
 std::optional<int32_t> lookupTeam(const QString& key) {
@@ -216,9 +263,10 @@ int32_t LoadGameFile(int32_t issue, model::LongTable& teamIds, model::TeamNameTa
     const QStringList lines = text::readLines(path, &ok);
     if (!ok) return IssueFileMissing;
 
-    // What each line is: a heading (title or close date, never a match row), a line without a
-    // "-" or made of dashes and blanks only (no row), a damaged row (too short, or not two
-    // names) or a match row. The rows take their matches as in the odds file (matchSlots).
+    // What each line is: a heading (title, close date, a line with a label, a time, a date or
+    // an issue number), a line of dashes and blanks only (no row), a damaged row (too short, not
+    // two names, or two names that lost their "-") or a match row. The rows take their matches
+    // as in the odds file (matchSlots).
     struct GameLine {
         QString text;
         QStringList parts;
@@ -238,11 +286,15 @@ int32_t LoadGameFile(int32_t issue, model::LongTable& teamIds, model::TeamNameTa
         g.isClose = g.text.startsWith(QStringLiteral("截止"));
         g.parts = g.text.split(QLatin1Char('-'));
         RowState st = RowState::Good;
-        if (g.isTitle || g.isClose || g.parts.size() < 2 ||
-            std::all_of(g.parts.begin(), g.parts.end(),
-                        [](const QString& p) { return p.trimmed().isEmpty(); }))
+        if (g.isTitle || g.isClose || std::all_of(g.parts.begin(), g.parts.end(), [](const QString& p) {
+                return p.trimmed().isEmpty();
+            }))
             st = RowState::NotARow;
-        else if (g.text.size() < 4 || g.parts.size() != 2)
+        else if (g.text.size() >= 4 && g.parts.size() == 2)
+            st = RowState::Good;
+        else if (isGameHeading(g.text, g.parts.size()))
+            st = RowState::NotARow;
+        else
             st = RowState::Bad;
         read.push_back(std::move(g));
         states.push_back(st);

@@ -502,12 +502,14 @@ IntBat9Repeat RepeatIntBat9(IntBat9Kind kind, const std::function<IntBat9Control
     // (a failed write names its file, which differs from one repetition to the next).
     constexpr qsizetype kShownReasons = 3;
     QStringList reasons;
+    int32_t refusedRuns = 0;
     for (int32_t r = 1; r <= times; ++r) {
         runNo = r;
         const IntBat9Result one = RunIntBat9(kind, r == 1 ? first : readControls(), runNo, hooks);
         ++out.runs;
         countRepetition(out, r, one);
         IntBat9Run_detail::addGivenUp(out, one);
+        if (one.refused) ++refusedRuns;
         if (one.refused || one.failed) {
             ++out.failedRuns;
             if (!one.status.isEmpty() && !reasons.contains(one.status) && reasons.size() < kShownReasons)
@@ -515,13 +517,18 @@ IntBat9Repeat RepeatIntBat9(IntBat9Kind kind, const std::function<IntBat9Control
         }
         if (hooks.yield) hooks.yield();
     }
-    out.status = QStringLiteral("批量智能媒体生成完毕，总计执行：") + timesText + QStringLiteral("次。");
-    out.status += IntBat9GivenUpText(out.givenUp, out.undrawn);
-    if (out.failedRuns > 0) {
-        out.status += QStringLiteral("其中%1次未能完成").arg(out.failedRuns);
-        QString said;
-        for (const QString& r : reasons) said += r.endsWith(QChar(u'。')) ? r : r + QChar(u'。');
-        out.status += said.isEmpty() ? QStringLiteral("。") : QStringLiteral("：") + said;
+    QString said;
+    for (const QString& r : reasons) said += r.endsWith(QChar(u'。')) ? r : r + QChar(u'。');
+    if (times > 0 && refusedRuns == times && !said.isEmpty()) {
+        // A check refused every repetition: nothing ran, and the text says only why.
+        out.status = said;
+    } else {
+        out.status = QStringLiteral("批量智能媒体生成完毕，总计执行：") + timesText + QStringLiteral("次。");
+        out.status += IntBat9GivenUpText(out.givenUp, out.undrawn);
+        if (out.failedRuns > 0) {
+            out.status += QStringLiteral("其中%1次未能完成").arg(out.failedRuns);
+            out.status += said.isEmpty() ? QStringLiteral("。") : QStringLiteral("：") + said;
+        }
     }
     if (hooks.status) hooks.status(out.status);
     return out;

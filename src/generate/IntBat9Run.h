@@ -92,8 +92,9 @@ IntBat9Result RunIntBat9(IntBat9Kind kind, const IntBat9Controls& controls, int3
 // The repetition of the buttons cmdGen, cmdOneByOne and cmdTask: when txtTimes of the first
 // reading is a number n, n runs with runNo 1..n (the controls read afresh for each), then
 // "批量智能媒体生成完毕，总计执行：" txtTimes "次。" and, when some of them did not finish,
-// how many and what they said (each text once); otherwise one run with runNo 0. `runNo` keeps
-// the last value.
+// how many and what they said (each text once); when a check refused every one of them,
+// nothing ran and the text is only what they said. Otherwise one run with runNo 0. `runNo`
+// keeps the last value.
 struct IntBat9Repeat {
     bool repeated = false;  // txtTimes was a number: the runs were repetitions 1..n
     int32_t runs = 0;

@@ -74,7 +74,7 @@ IntTessupGroupsResult RunIntTessupGroups(const QStringList& files, int depth, co
         say(QStringLiteral("尚未添加媒体文件。"));
         return result;
     }
-    if (const QString why = IntTessupRefusal(limitText, plan); !why.isEmpty()) {
+    if (const QString why = IntTessupRefusal(plan); !why.isEmpty()) {
         say(why);
         return result;
     }
@@ -136,7 +136,8 @@ IntTessupGroupsResult RunIntTessupGroups(const QStringList& files, int depth, co
     groupHooks.busy = nullptr;  // held here for the whole run
     groupHooks.keepStop = true;
     util::ListedInputs listed(files);
-    QString firstFailure;  // the status the first failed group ended on
+    QString firstFailure;      // the status the first failed group ended on
+    QStringList skippedFiles;  // what the files that gave no media said, in every group
     for (size_t j = 0; j < groupList.size(); ++j) {
         if (hooks.progressText) hooks.progressText(QStringLiteral("正在生成：") + groupList[j].first);
         if (hooks.setProgress) hooks.setProgress(int32_t(j + 1));
@@ -145,6 +146,7 @@ IntTessupGroupsResult RunIntTessupGroups(const QStringList& files, int depth, co
                           groupHooks, &listed);
         ++result.groups;
         if (r.failed && ++result.failedGroups == 1) firstFailure = r.status;
+        skippedFiles << r.fileMessages;
         if (hooks.stop && *hooks.stop) {
             result.stopped = true;
             break;
@@ -161,6 +163,7 @@ IntTessupGroupsResult RunIntTessupGroups(const QStringList& files, int depth, co
     QString done = depth == 1   ? QStringLiteral("多期批量生成完毕。")
                    : depth == 2 ? QStringLiteral("高级多期批量生成完毕。")
                                 : QStringLiteral("超级多期批量生成完毕。");
+    done = IntTessupSkippedText(done, skippedFiles);
     if (result.failedGroups > 0)
         done += QStringLiteral("（%1 组生成失败）").arg(result.failedGroups) + firstFailure;
     say(util::ListedInputs::WithRenamedNote(done, listed.renamed()));

@@ -223,7 +223,8 @@ IntTessupResult runFiles(const QStringList& files, const QString& out, const QSt
     }
     if (hooks.busy) *hooks.busy = false;
     if (withProgress && hooks.stopProgress) hooks.stopProgress();
-    say(util::ListedInputs::WithRenamedNote(kDone, listed ? listed->renamed() : 0));
+    say(util::ListedInputs::WithRenamedNote(IntTessupSkippedText(kDone, st.result.fileMessages),
+                                            listed ? listed->renamed() : 0));
     return st.result;
 }
 
@@ -261,12 +262,14 @@ float IntTessupFloor(const QString& limitText) {
     return v ? float(*v / 100.0) : 0.014f;
 }
 
-QString IntTessupRefusal(const QString& limitText, const std::vector<IntPlanRow>& plan) {
-    const QString limit = limitText.trimmed();
-    if (!limit.isEmpty()) {
-        const auto v = vb::parseNumber(limit);
-        if (!v || *v < 0) return QStringLiteral("“数值不低于”设置有误：请输入不小于0的百分数。");
-    }
+QString IntTessupSkippedText(const QString& done, const QStringList& fileMessages) {
+    if (fileMessages.isEmpty()) return done;
+    QString head = done;
+    if (head.endsWith(QChar(0x3002))) head.chop(1);
+    return head + QStringLiteral("，%1 个文件未能生成媒体。").arg(fileMessages.size()) + fileMessages.first();
+}
+
+QString IntTessupRefusal(const std::vector<IntPlanRow>& plan) {
     bool usable = !plan.empty();
     for (const IntPlanRow& row : plan)
         if (row.layout < 0 || size_t(row.layout) >= model::BetCountTable.size()) usable = false;
@@ -347,7 +350,7 @@ IntTessupResult RunIntTessup(const QStringList& files, const QString& limitText,
         say(QStringLiteral("尚未添加媒体文件。"));
         return result;
     }
-    if (const QString why = IntTessupRefusal(limitText, plan); !why.isEmpty()) {
+    if (const QString why = IntTessupRefusal(plan); !why.isEmpty()) {
         say(why);
         return result;
     }

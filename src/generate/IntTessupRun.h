@@ -34,10 +34,13 @@ std::vector<IntPlanRow> LoadIntPlan(const QString& path);
 std::vector<IntPlanRow> DefaultIntPlan();
 // DistZFloor from the limit box: its value / 100, 0.014 when the text is not a number.
 float IntTessupFloor(const QString& limitText);
-// Why a run cannot start with this limit text and plan, or empty when it can: a limit that is
-// neither empty nor a number of 0 or more, and a plan row whose layout the bet-count table
-// (read from QuarnelbyCenter.dat) does not hold, as when that file is missing or short.
-QString IntTessupRefusal(const QString& limitText, const std::vector<IntPlanRow>& plan);
+// Why a run cannot start with this plan, or empty when it can: a plan row whose layout the
+// bet-count table (read from QuarnelbyCenter.dat) does not hold, as when that file is missing
+// or short.
+QString IntTessupRefusal(const std::vector<IntPlanRow>& plan);
+// A run's end text `done` and, when source files gave no media (their layouts could not be
+// drawn), how many and the first one's message: "批量智能媒体生成完毕，2 个文件未能生成媒体。…".
+QString IntTessupSkippedText(const QString& done, const QStringList& fileMessages);
 
 struct IntTessupOptions {
     int32_t mode = 0;         // 0 plain, 1 enhanced, 2 mixed

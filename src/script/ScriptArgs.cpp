@@ -1,6 +1,7 @@
 #include "script/ScriptArgs.h"
 
 #include <memory>
+#include <new>
 
 #include "platform/vb/VbError.h"
 
@@ -111,7 +112,11 @@ script::Value stakeTable(int32_t bets, bool betFirst,
     script::checkHostArraySize(static_cast<int64_t>(bets) * model::kMatches);
     arr->lower[bet] = 0;
     arr->count[bet] = bets;
-    arr->data.resize(static_cast<size_t>(bets) * model::kMatches);
+    try {
+        arr->data.resize(static_cast<size_t>(bets) * model::kMatches);
+    } catch (const std::bad_alloc&) {
+        vb::raise(7);  // beyond the memory the process may take
+    }
     script::Value* const cells = arr->data.data();
     // The first index runs fastest in the storage.
     const size_t betStep = betFirst ? 1 : model::kMatches;

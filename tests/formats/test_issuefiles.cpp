@@ -282,16 +282,24 @@ TEST_F(IssueFilesTest, DamagedRowLosesOnlyItsOwnMatch) {
 }
 
 // Lines that are no rows (headings, dates, stray numbers) around 14 valid rows take no match's
-// place; only a damaged row among them costs a match, its own.
+// place; only a damaged row among them costs a match, its own. So a file of 14 match rows, one
+// of them damaged, keeps every other match in its place, wherever the damaged row stands and
+// whatever heading or date lines come before or between the rows; an odds text picked by the
+// user reads alike, the damaged match alone getting 2.7.
 TEST_F(IssueFilesTest, StrayLinesAroundFourteenRowsTakeNoMatch) {
     enum Kind { Odds, Votes, Game };
     struct Case {
         const char* name;
         Kind kind;
-        QStringList before, between, after;  // between: after the seventh row
+        QStringList before, between, after;  // between: after the row `betweenAfter`
         int damaged;                         // a row written damaged, or -1
+        QString damagedText = {};            // that row (empty: the kind's usual damaged row)
+        int betweenAfter = 6;
     };
     const QString date = QStringLiteral("开售：2009-06-10");
+    const QString day = QStringLiteral("2009 06 12");
+    const QStringList gameHead = {QStringLiteral("竞猜：北岭杯"), QString(),
+                                  QStringLiteral("截止：2009-06-12"), QString()};
     const std::vector<Case> cases = {
         {"odds: date, two-number lines, a 15th row",
          Odds,
@@ -342,6 +350,67 @@ TEST_F(IssueFilesTest, StrayLinesAroundFourteenRowsTakeNoMatch) {
          {},
          {QStringLiteral("甲-乙-丙")},
          3},
+        // The damaged row first or last, and date or heading lines before and between the rows.
+        {"odds: date line, first row damaged", Odds, {day}, {}, {}, 0, QStringLiteral("1.90 3.20")},
+        {"odds: date line, last row damaged", Odds, {day}, {}, {}, 13, QStringLiteral("1.90 3.20")},
+        {"odds: a second date line between, a damaged row before it",
+         Odds,
+         {day},
+         {day},
+         {},
+         3,
+         QStringLiteral("1.90 3.20")},
+        {"odds: a second date line between, a damaged row after it",
+         Odds,
+         {day},
+         {day},
+         {},
+         10,
+         QStringLiteral("1.90\tabc\t4.10")},
+        {"odds: headings of words and whole numbers, first row damaged",
+         Odds,
+         {QStringLiteral("第 69 期 共 14 场")},
+         {QStringLiteral("下半场 7 场")},
+         {},
+         0,
+         QStringLiteral("1.90 3.20 4.10 5.00")},
+        {"votes: date lines before and between, first row damaged",
+         Votes,
+         {day},
+         {day},
+         {},
+         0,
+         QStringLiteral("45.5 30.0"),
+         8},
+        {"votes: a damaged last row",
+         Votes,
+         {QStringLiteral("投注比例 2009069")},
+         {},
+         {},
+         13,
+         QStringLiteral("0.4 0.3 0.3")},
+        {"game: a row that lost its dash", Game, gameHead, {}, {}, 5, QStringLiteral("主5客5")},
+        {"game: the first row lost its dash, after an issue heading",
+         Game,
+         {QStringLiteral("2009069期 胜负彩")},
+         {},
+         {},
+         0,
+         QStringLiteral("主0 客0")},
+        {"game: a date line between, a later row lost its dash",
+         Game,
+         gameHead,
+         {QStringLiteral("2009-06-13"), QStringLiteral("周六 22:00")},
+         {},
+         10,
+         QStringLiteral("主10客10")},
+        {"game: a heading line and a first row of three names",
+         Game,
+         {QStringLiteral("本期对阵表")},
+         {},
+         {},
+         0},
+        {"game: the last row lost its dash", Game, {}, {}, {}, 13, QStringLiteral("主13客13")},
     };
     auto row = [](Kind kind, int m, bool damaged) {
         switch (kind) {
@@ -358,13 +427,15 @@ TEST_F(IssueFilesTest, StrayLinesAroundFourteenRowsTakeNoMatch) {
         }
         return QString();
     };
+    auto first = [](Kind kind, int m) { return kind == Odds ? 1.5f + 0.1f * m : (40 + m) / 100.0f; };
     makeFolder();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QStringList lines = c.before;
         for (int m = 0; m < 14; ++m) {
-            lines << row(c.kind, m, m == c.damaged);
-            if (m == 6) lines << c.between;
+            lines << (m == c.damaged && !c.damagedText.isEmpty() ? c.damagedText
+                                                                 : row(c.kind, m, m == c.damaged));
+            if (m == c.betweenAfter) lines << c.between;
         }
         lines << c.after;
         const int32_t want = c.damaged < 0 ? IssueFileOk : IssueFileShort;
@@ -376,8 +447,10 @@ TEST_F(IssueFilesTest, StrayLinesAroundFourteenRowsTakeNoMatch) {
             double close = 0;
             EXPECT_EQ(LoadGameFile(kIssue, ids, teams, title, close), want);
             ASSERT_EQ(teams.UBound(), 13);
-            for (int m = 0; m < 14; ++m)
+            for (int m = 0; m < 14; ++m) {
+                EXPECT_EQ(teams(0, m), m == c.damaged ? QString() : QStringLiteral("主%1").arg(m)) << m;
                 EXPECT_EQ(teams(1, m), m == c.damaged ? QString() : QStringLiteral("客%1").arg(m)) << m;
+            }
             continue;
         }
         SingleTable t;
@@ -389,9 +462,16 @@ TEST_F(IssueFilesTest, StrayLinesAroundFourteenRowsTakeNoMatch) {
             EXPECT_EQ(LoadVoteFile(kIssue, t), want);
         }
         ASSERT_EQ(t.UBound(), 13);
+        for (int m = 0; m < 14; ++m)
+            EXPECT_NEAR(t(0, m), m == c.damaged ? 0.0f : first(c.kind, m), 1e-4) << m;
+        if (c.kind != Odds) continue;
+        const QString path = folder() + QStringLiteral("picked.txt");
+        ASSERT_TRUE(text::writeLinesAtomic(path, lines));
+        const SingleTable picked = LoadOddsText(path);
+        ASSERT_EQ(picked.UBound(), 13);
         for (int m = 0; m < 14; ++m) {
-            const float first = m == c.damaged ? 0.0f : c.kind == Odds ? 1.5f + 0.1f * m : (40 + m) / 100.0f;
-            EXPECT_NEAR(t(0, m), first, 1e-4) << m;
+            EXPECT_NEAR(picked(0, m), m == c.damaged ? 2.7f : first(Odds, m), 1e-4) << m;
+            EXPECT_NEAR(picked(2, m), m == c.damaged ? 2.7f : 5.0f + 0.2f * m, 1e-4) << m;
         }
     }
 

@@ -449,14 +449,41 @@ TEST_F(IntBat9RunTest, RepetitionsNumberTheirFiles) {
         stop_ = false;
     }
 
-    // Repetitions that fail are counted in the final text, which says why (each reason once).
+    // Repetitions that a check refuses while others run are counted in the final text, which
+    // says why (each reason once). When every repetition is refused, nothing ran: the text says
+    // only why.
     c.timesText = "2";
     c.countText = "0";
     rep = generate::RepeatIntBat9(IntBat9Kind::Batch, read, runNo, hooks());
     EXPECT_EQ(rep.failedRuns, 2);
-    EXPECT_EQ(panel_,
-              QStringLiteral(
-                  "批量智能媒体生成完毕，总计执行：2次。其中2次未能完成：每组条数/生成组数不能设置为零。"));
+    EXPECT_EQ(panel_, QStringLiteral("每组条数/生成组数不能设置为零。"));
+    {
+        QTemporaryDir other;
+        IntBat9Controls e = controls();
+        e.output = other.path() + QStringLiteral("/<期号>_Q<次序>_<组号>.txt");
+        e.timesText = "3";
+        int n = 0;
+        rep = generate::RepeatIntBat9(
+            IntBat9Kind::Batch,
+            [&] {
+                IntBat9Controls now = e;
+                if (++n == 2) now.issueSet = [] { return std::vector<int32_t>{}; };
+                return now;
+            },
+            runNo, hooks());
+        EXPECT_EQ(rep.failedRuns, 1);
+        EXPECT_EQ(
+            panel_,
+            QStringLiteral(
+                "批量智能媒体生成完毕，总计执行：3次。其中1次未能完成：尚未设定期次，或设置的期次有误。"));
+        EXPECT_EQ(filesIn(other.path()), QStringList({"2009069_Q1_1.txt", "2009069_Q1_2.txt",
+                                                      "2009069_Q3_1.txt", "2009069_Q3_2.txt"}));
+    }
+    c.issueSet = [] { return std::vector<int32_t>{}; };
+    c.countText = "2";
+    rep = generate::RepeatIntBat9(IntBat9Kind::Batch, read, runNo, hooks());
+    EXPECT_EQ(rep.failedRuns, 2);
+    EXPECT_EQ(panel_, QStringLiteral("尚未设定期次，或设置的期次有误。"));
 
     // Writes that fail name their file, one per repetition: the text gives the first three,
     // each closed with its full stop.

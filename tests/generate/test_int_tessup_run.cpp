@@ -213,12 +213,26 @@ TEST_F(IntTessupTest, TinyFloorEndsOnlyThatFile) {
     one.AddItems(a, 1, QStringLiteral("m"), QStringLiteral("a"));
     const QString bad = addSource(QStringLiteral("0bad.txt"), one.MediaText(3));
     const QString good = addSource(QStringLiteral("1good.txt"), sourceText());
-    const auto r = run({bad, good}, QStringLiteral("16384 5\r\n"), {}, QStringLiteral("0.01"));
+    const QString bad2 = addSource(QStringLiteral("2bad.txt"), one.MediaText(3));
+    const auto r = run({bad, good, bad2}, QStringLiteral("16384 5\r\n"), {}, QStringLiteral("0.01"));
     EXPECT_FALSE(r.failed);
-    ASSERT_EQ(r.fileMessages.size(), 1);
+    ASSERT_EQ(r.fileMessages.size(), 2);
     EXPECT_TRUE(r.fileMessages[0].contains(QStringLiteral("0bad.txt")));
     EXPECT_EQ(linesOf(src_ + QStringLiteral("16384-5/1good-16384-5.txt")).size(), 5);
-    EXPECT_EQ(statuses_.last(), QStringLiteral("批量智能媒体生成完毕。"));
+    // The end text says how many files gave nothing and why the first did.
+    const QString skipped =
+        QStringLiteral("批量智能媒体生成完毕，2 个文件未能生成媒体。") + r.fileMessages[0];
+    EXPECT_EQ(r.status, skipped);
+    EXPECT_EQ(statuses_.last(), skipped);
+
+    // So does the end text of a multi-group run, whose groups' own end texts it replaces.
+    statuses_.clear();
+    const auto g =
+        generate::RunIntTessupGroups({bad, good}, 1, QStringLiteral("0.01"),
+                                     plan(QStringLiteral("16384 5\r\n")), false, {}, options_, hooks_);
+    EXPECT_EQ(g.failedGroups, 0);
+    EXPECT_EQ(statuses_.last(),
+              QStringLiteral("多期批量生成完毕，1 个文件未能生成媒体。") + r.fileMessages[0]);
 }
 
 TEST_F(IntTessupTest, GroupsAndSummary) {
@@ -295,23 +309,42 @@ TEST_F(IntTessupTest, SameBaseNameAndStop) {
     EXPECT_EQ(statuses_.last(), QStringLiteral("批量智能媒体生成完毕。"));
 }
 
-TEST_F(IntTessupTest, RefusedWithoutTheDataFileOrWithABadLimitAndWritesNothing) {
+// A limit that is no number (the key filter lets "1.4.5" through) gives the floor 0.014 and the
+// run goes on; any number gives its hundredth, also 0 and below, whose zero shares end the run
+// on its error path as a floor of 0 does.
+TEST_F(IntTessupTest, ALimitThatIsNoNumberGivesTheDefaultFloor) {
     const QString f = addSource(QStringLiteral("d.txt"), sourceText());
     struct Case {
         const char* limit;
-        bool refused;
+        float floor;
+        bool drawn;  // the source's shares give a draw table
     };
-    // A limit that is no number, or below 0, is refused; an empty box takes the default.
-    const Case limits[] = {{"-1", true}, {"abc", true}, {"1.4.5", true}, {"", false}, {"0", false}};
+    const Case limits[] = {{"abc", 0.014f, true},
+                           {"1.4.5", 0.014f, true},
+                           {"", 0.014f, true},
+                           {"0", 0.0f, false},
+                           {"-1", -0.01f, false}};
     for (const Case& c : limits) {
+        SCOPED_TRACE(c.limit);
         statuses_.clear();
         const auto r = run({f}, QStringLiteral("6 2\r\n"), {}, QString::fromUtf8(c.limit));
-        EXPECT_EQ(statuses_.first().startsWith(QStringLiteral("“数值不低于”设置有误")), c.refused) << c.limit;
-        EXPECT_EQ(QFileInfo::exists(src_ + QStringLiteral("6-2")), !c.refused) << c.limit;
+        EXPECT_FLOAT_EQ(groups::DistZFloor, c.floor);
+        EXPECT_EQ(r.failed, !c.drawn);
+        EXPECT_EQ(statuses_.last() == QStringLiteral("批量智能媒体生成完毕。"), c.drawn);
+        EXPECT_EQ(linesOf(src_ + QStringLiteral("6-2/d-6-2.txt")).size(), c.drawn ? 2 : 1);
         QDir(src_ + QStringLiteral("6-2")).removeRecursively();
-        (void)r;
     }
+    // The multi-group runs read the box alike.
+    statuses_.clear();
+    const auto g = generate::RunIntTessupGroups({f}, 1, QStringLiteral("1.4.5"),
+                                                plan(QStringLiteral("6 2\r\n")), false, {}, options_, hooks_);
+    EXPECT_FLOAT_EQ(groups::DistZFloor, 0.014f);
+    EXPECT_EQ(g.failedGroups, 0);
+    EXPECT_EQ(statuses_.last(), QStringLiteral("多期批量生成完毕。"));
+}
 
+TEST_F(IntTessupTest, RefusedWithoutTheDataFileAndWritesNothing) {
+    const QString f = addSource(QStringLiteral("d.txt"), sourceText());
     // Without QuarnelbyCenter.dat the plan file cannot be read and the default plan has no
     // layout: both runs refuse and write no folder at all.
     ASSERT_TRUE(QFile::remove(app::AppFolder() + QStringLiteral("QuarnelbyCenter.dat")));

@@ -237,7 +237,8 @@ const Allowed kOwnRule[] = {
     // the run got.
     {"frmIntTessup", "txtLimit", nullptr, "cmdIntTessup"},
     // The repeated run closes on "批量智能媒体生成完毕，总计执行：n次。", also when every repetition
-    // failed; it says how many did not finish and why (here the overflow or the refusal).
+    // failed, and says how many did not finish and why (here the overflow); when a check refused
+    // every repetition, nothing ran and it says only why.
     {"frmIntBat9", "txtCount", nullptr, "cmdGen"},
     {"frmIntBat9", "txtGroup", nullptr, "cmdGen"},
     {"frmIntBat9", "txtIssue", nullptr, "cmdGen"},

@@ -105,8 +105,10 @@ TEST(MediaRecordArrays, ScriptCallsOfMediaExchangeDistributeAndGetStakes) {
         {"a media without items: matches 0-13 by no bet", "", QStringLiteral("s = Media.GetStakes()"),
          QStringLiteral("LBound(s, 1) & \",\" & UBound(s, 1) & \"|\" & LBound(s, 2) & \",\" & UBound(s, 2)"),
          QStringLiteral("0,13|-1,-1"), 0},
-        {"more bets than a script array may take", "310-310-310-310-310-310-310-310-310-310-310-310-310-3",
-         QStringLiteral("s = Media.GetStakes()"), QString(), QString(), 7},
+        {"629,856 bets, more than 8 Mi cells: the whole table",
+         "310-310-310-310-310-310-310-310-310-31-31-31-31-31", QStringLiteral("s = Media.GetStakes()"),
+         QStringLiteral("UBound(s, 2) & \"|\" & s(0, 629855) & s(13, 629855) & s(13, 629854) & s(8, 629854)"),
+         QStringLiteral("629855|2102"), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

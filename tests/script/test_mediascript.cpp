@@ -1,6 +1,10 @@
 // The script object "MediaInterface": binding, the whole-media setters, match-set arguments and
 // counters, text layouts and errors, evaluated through the script host as filter expressions.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "model/IssueTable.h"
 #include "platform/vb/VbError.h"
@@ -540,7 +544,7 @@ TEST_F(MediaScriptTest, OffsetMatchReplaceDistributeAndStakes) {
 }
 
 // GetStakes hands a script every single bet of the media, bet by match, as the media's own
-// table has them; one too large for a script array is refused before anything is built.
+// table has them, up to the largest media.
 TEST_F(MediaScriptTest, GetStakesIsTheMediasTableBetByMatch) {
     const QStringList combos = {
         QStringLiteral("3-1-0-3-1-0-3-1-0-3-1-0-3-1"),       // one bet
@@ -563,9 +567,42 @@ TEST_F(MediaScriptTest, GetStakesIsTheMediasTableBetByMatch) {
         EXPECT_EQ(evalLong("UBound(s, 2)"), 13);
         EXPECT_EQ(script::toLongVector(eval("s")), want) << combo.toStdString();
     }
-    // 3^13 bets: more elements than a script array may take.
-    eng_.object().setComboStd("310-310-310-310-310-310-310-310-310-310-310-310-310-3");
-    EXPECT_EQ(errorOfStatement("s = GetStakes"), 7);
+    // A table of 629,856 bets (nine triples, five doubles), more cells than 8 Mi: whole, up to
+    // its last bet. The largest, 3^14 bets of 14 full matches, lies below the cap as well.
+    const QString large = QStringLiteral("310-310-310-310-310-310-310-310-310-31-31-31-31-31");
+    eng_.object().setComboStd(large);
+    cQuarnelby q;
+    q.setComboStd(large);
+    const model::StakeTable t = q.GetStakes();
+    ASSERT_EQ(t.Count(), 629856);
+    eng_.host().ExecuteStatement("s = GetStakes");
+    EXPECT_EQ(evalLong("UBound(s, 1)"), 629855);
+    for (const int32_t n : {0, 314927, 629855})
+        for (int i = 0; i < 14; ++i)
+            EXPECT_EQ(evalLong(QStringLiteral("s(%1, %2)").arg(n).arg(i)), t.at(i, n)) << n << " " << i;
+    eng_.host().ExecuteStatement("s = Empty");
+    EXPECT_GE(script::kMaxHostArrayElements, int64_t(4782969) * 14);
+}
+
+// A table beyond the memory the process may take is error 7 (out of memory), which a script
+// can trap; the program goes on.
+TEST_F(MediaScriptTest, GetStakesBeyondMemoryIsOutOfMemory) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            rlimit r{};
+            getrlimit(RLIMIT_AS, &r);
+            std::ifstream statm("/proc/self/statm");
+            unsigned long pages = 0;
+            statm >> pages;
+            r.rlim_cur =
+                static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (256u << 20);
+            setrlimit(RLIMIT_AS, &r);
+            eng_.object().setComboStd("310-310-310-310-310-310-310-310-310-310-310-310-310-310");
+            eng_.host().ExecuteStatement("On Error Resume Next : s = GetStakes : e = Err.Number");
+            std::_Exit(eng_.Eval("e").toLong() == 7 && eng_.Eval("IsEmpty(s)").toBool() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(MediaScriptTest, ChoiceFormsFollowTheFavouriteOrder) {

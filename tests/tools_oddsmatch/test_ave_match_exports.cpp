@@ -128,6 +128,26 @@ TEST_F(AveMatchExportsTest, TextsAndGroupTexts) {
     EXPECT_EQ(lines, QStringList(2, oddsmatch::AveMatchRowText(two, 0, false, 2)));
 }
 
+// Each set's tables are written as the set is done: a set whose folder cannot be made ends the
+// writer with its failure, and the tables of the sets before it stay.
+TEST_F(AveMatchExportsTest, DescriptionTablesOfTheSetsBeforeAFailedOneStay) {
+    std::vector<AveMatchRow> rows = MakeAveRows(3, 10);
+    for (AveMatchRow& r : rows) {
+        r.GroupRange()[0] = QStringLiteral("3-5");
+        r.FileNumber = 7;
+        r.FileLetter = 65;
+    }
+    const auto sets = AveRangeSets(rows, false);
+    ASSERT_EQ(setNames(sets).mid(0, 2), QStringList({QStringLiteral("A"), QStringLiteral("B")}));
+    // A plain file stands where the folder of group B would go.
+    ASSERT_TRUE(text::writeTextAtomic(out + QStringLiteral("媒体条件描述表_B"), QString()));
+    const auto r = oddsmatch::WriteDescriptionTables(rows, out, sets, 12, &main);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("媒体条件描述表_B"))) << r.error.toStdString();
+    EXPECT_EQ(text::readLines(out + QStringLiteral("媒体条件描述表_A/投注表07A.txt")),
+              QStringList({"1\t3--5", "2\t3--5", "3\t3--5"}));
+}
+
 TEST_F(AveMatchExportsTest, GroupRangesInTablesAndSuperMedia) {
     const QStringList texts = {"3-5", "5-3", "5--3", "3,5", "4", "30%", "", "a-b", "2.5-3.5"};
     std::vector<AveMatchRow> rows;

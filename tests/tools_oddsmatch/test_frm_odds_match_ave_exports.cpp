@@ -105,6 +105,34 @@ TEST_F(AveExportButtonsTest, RowTextsInRowNoOrderAppended) {
     EXPECT_FALSE(QFileInfo::exists(out));
 }
 
+// The chooser's answer becomes the remembered folder, so a cancelled chooser forgets it: the
+// next chooser of that button starts at no folder.
+TEST_F(AveExportButtonsTest, ACancelledFolderChooserForgetsTheRememberedFolder) {
+    auto f = open(3);
+    struct Button {
+        const char* name;
+        std::function<void()> press;
+        ui::DialogMemory& memory;
+    };
+    const Button buttons[] = {{"导出文本", [&] { f->cmd2Text_MouseUp(0); }, f->TextFolder},
+                              {"分组文本", [&] { f->cmd2Group_MouseUp(0); }, f->GroupFolder},
+                              {"描述表", [&] { f->cmd2Table_MouseUp(0); }, f->TableFolder}};
+    for (const Button& b : buttons) {
+        SCOPED_TRACE(b.name);
+        QDir().mkpath(out);
+        dialogs.queueFolder(out);
+        b.press();
+        EXPECT_EQ(b.memory.lastFolder(), out);
+        services.panelText.clear();
+        b.press();  // cancelled: nothing written, nothing said
+        EXPECT_EQ(dialogs.folderStarts.last(), out);
+        EXPECT_TRUE(services.panelText.isEmpty());
+        EXPECT_TRUE(b.memory.lastFolder().isEmpty());
+        b.press();
+        EXPECT_TRUE(dialogs.folderStarts.last().isEmpty());
+    }
+}
+
 TEST_F(AveExportButtonsTest, GroupTextsAndTables) {
     auto f = open(30);
     dialogs.queueFolder(out);

@@ -204,10 +204,10 @@ QString currencyToString(int64_t scaled);
 // Text of a VB date as CStr gives it: "yyyy/m/d h:nn:ss", date or time alone when the other is zero.
 QString dateToString(double d);
 
-// Most elements an array may have when a host member hands it to scripts: every element
-// takes a whole Variant, so a member refuses more with error 7 (out of memory) before
-// allocating anything (the single bets of a full media would need gigabytes).
-constexpr int64_t kMaxHostArrayElements = 8 * 1024 * 1024;
+// Most elements an array may have when a host member hands it to scripts, just above the
+// largest table a member builds: the single bets of 14 full matches, 3^14 bets of 14 matches
+// (66,961,566). A member refuses more with error 7 (out of memory) before allocating anything.
+constexpr int64_t kMaxHostArrayElements = 64 * 1024 * 1024;
 // Raises 7 when `elements` is above kMaxHostArrayElements (or negative).
 void checkHostArraySize(int64_t elements);
 

@@ -264,8 +264,9 @@ ExportResult WriteDescriptionTables(const std::vector<MatchRecord>& rows, const 
         const int32_t n = int32_t(rows.size());
         Progress progress(services, groupCount(sets) * n + 3 * n, QStringLiteral(" 输出描述表 "));
         int32_t step = 0;
-        Appends out;
         for (const MatchRangeSet& s : sets) {
+            // Each set's tables are written when the set is done, so a failure leaves the sets before.
+            Appends out;
             const QString sub = withSlash(folder) + QStringLiteral("媒体条件描述表_") + s.Name;
             if (!QFileInfo(sub).isDir() && !QDir().mkdir(sub))
                 writeFailed(sub, QStringLiteral("无法创建文件夹"));
@@ -293,8 +294,8 @@ ExportResult WriteDescriptionTables(const std::vector<MatchRecord>& rows, const 
                 progress.set(++step);
                 if (step % 100 == yieldRemainder && yield) yield();
             }
+            out.write();
         }
-        out.write();
         return int32_t(sets.size());
     });
 }

@@ -29,10 +29,11 @@ QString SavedMatchText(int32_t n, const QString& file, const QString& why) {
 }
 
 QString ChooseMatchOutputFolder(QWidget* owner, ui::DialogMemory& memory, const QString& title,
-                                bool forgetMissing) {
+                                bool forgetMissing, bool rememberAnswer) {
     if (forgetMissing && !memory.lastFolder().isEmpty() && !QFileInfo(memory.lastFolder()).isDir())
         memory.setLastFolder(QString());
     QString folder = memory.folder(owner, title);
+    if (rememberAnswer) memory.setLastFolder(folder);
     if (folder.isEmpty()) return {};
     if (!QFileInfo(folder).isDir()) {
         QDir().mkdir(folder);  // one level

@@ -39,9 +39,10 @@ QString SavedMatchText(int32_t n, const QString& file, const QString& why);
 
 // The output folder of a folder export: chosen (with `forgetMissing` a remembered folder that
 // is gone is forgotten first), made when missing (one level), remembered with its separator;
-// empty when none.
+// empty when none. With `rememberAnswer` the chooser's answer is remembered as it comes, so a
+// cancelled chooser forgets the folder; without it a cancelled chooser keeps it.
 QString ChooseMatchOutputFolder(QWidget* owner, ui::DialogMemory& memory, const QString& title,
-                                bool forgetMissing);
+                                bool forgetMissing, bool rememberAnswer);
 
 // A save dialog with its remembered name and an overwrite prompt, on the first file type each
 // time; empty when none (with `forgetOnCancel` a cancelled dialog forgets the name).

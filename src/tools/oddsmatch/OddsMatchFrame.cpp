@@ -336,7 +336,8 @@ QString OddsMatchFrame::chooseSaveFile(ui::DialogMemory& memory, const QString& 
 }
 
 QString OddsMatchFrame::chooseOutputFolder(ui::DialogMemory& memory, const QString& title) {
-    return ChooseMatchOutputFolder(this, memory, title, setup_.forgetMissingFolder);
+    return ChooseMatchOutputFolder(this, memory, title, setup_.forgetMissingFolder,
+                                   setup_.rememberFolderAnswer);
 }
 
 QString OddsMatchFrame::mediaLibrary() {

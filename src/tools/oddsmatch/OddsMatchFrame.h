@@ -57,9 +57,10 @@ struct OddsMatchFrameSetup {
     RowSortFn sortRows = nullptr;     // the sorts of the 升序/降序 buttons and serial exports
     // The remembered names of the .match dialogs (保 存, 打 开, the two menu saves).
     ui::DialogMemory *saveMatch = nullptr, *openMatch = nullptr, *superSaved = nullptr, *superEmpty = nullptr;
-    bool forgetCancelledName = false;  // a cancelled file dialog forgets its remembered name
-    bool forgetMissingFolder = false;  // an output folder that is gone is forgotten first
-    int openYields = 1;                // message-loop turns before an opened file is read
+    bool forgetCancelledName = false;   // a cancelled file dialog forgets its remembered name
+    bool forgetMissingFolder = false;   // an output folder that is gone is forgotten first
+    bool rememberFolderAnswer = false;  // the chooser's answer, empty or not, is the remembered folder
+    int openYields = 1;                 // message-loop turns before an opened file is read
 };
 
 class OddsMatchFrame : public ui::ToolWindow {

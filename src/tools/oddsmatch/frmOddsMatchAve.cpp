@@ -53,6 +53,7 @@ OddsMatchFrameSetup Setup() {
             .superEmpty = &s.SuperEmpty,
             .forgetCancelledName = true,
             .forgetMissingFolder = true,
+            .rememberFolderAnswer = true,
             .openYields = 1};
 }
 
