@@ -150,8 +150,9 @@ void InstanceServer::onConfirmation(QLocalSocket* s) {
     char c = 0;
     const bool confirmed = s->getChar(&c) && c == kConfirm && s->bytesAvailable() == 0;
     s->readAll();
-    s->disconnectFromServer();
+    // Taken before the connection ends: a sender that waits for the end knows it is done.
     if (confirmed) take();
+    s->disconnectFromServer();
 }
 
 void InstanceServer::refuse(QLocalSocket* s) {
@@ -193,7 +194,9 @@ std::optional<bool> SendRawToInstance(const QString& name, const QByteArray& byt
     // The answer came in time: confirmed, the message is the copy's.
     if (s.write(&kConfirm, 1) != 1) return std::nullopt;
     if (!s.waitForBytesWritten(std::max(1, left())) && s.bytesToWrite() > 0) return std::nullopt;
-    s.disconnectFromServer();
+    // The copy ends the connection once it has taken the message; this start ends after it
+    // (within its wait), so that what it asked for is under way when it is gone.
+    if (s.state() == QLocalSocket::ConnectedState) s.waitForDisconnected(std::max(1, left()));
     return true;
 }
 

@@ -6,7 +6,8 @@
 // The running copy answers one byte as soon as the message is read: '0' refused (empty,
 // malformed, or nothing it would do), '1' it would take it. A sender that has the '1' within
 // its wait confirms with one byte '+' and counts the message as taken; only then does the
-// running copy act on it. A sender that gave up waiting (the running copy's loop stalled, or
+// running copy act on it, and then it ends the connection (the sender waits for that end, at
+// most to the end of its wait). A sender that gave up waiting (the running copy's loop stalled, or
 // the copy was stopped) closes without confirming, and the message, which may still be read
 // from the connection long after, is dropped unrun: a start told that it was not taken is
 // never taken later. What the message asks for (an import that hands the message loop turns)
