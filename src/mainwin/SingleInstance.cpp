@@ -148,8 +148,8 @@ void InstanceServer::onConfirmation(QLocalSocket* s) {
     Take take = std::move(it->second);
     offered_.erase(it);
     char c = 0;
-    const bool confirmed = s->getChar(&c) && c == kConfirm && s->bytesAvailable() == 0;
-    s->readAll();
+    const bool confirmed = s->bytesAvailable() == 1 && s->getChar(&c) && c == kConfirm;
+    if (s->bytesAvailable() > 0) s->readAll();
     // Taken before the connection ends: a sender that waits for the end knows it is done.
     if (confirmed) take();
     s->disconnectFromServer();
