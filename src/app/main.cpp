@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     server.listen(name);  // without it the program still runs, as a copy nobody can reach
 
     frmMain w;
-    server.handler = [&w](const QString& message) { return w.LinkExecute(message); };
+    server.handler = [&w](const QString& message) { return w.HandOff(message); };
     QObject::connect(&w, &frmMain::unloaded, &a, [&server] {
         server.close();
         QCoreApplication::quit();

@@ -51,12 +51,14 @@ enum class HandOffAction {
     Refused,  // empty or malformed: no effect, and the sender is told so
     Wake,     // show the main window and bring it to the front
     Import,   // hand the request to the working set
-    Ignored,  // accepted, nothing to do
+    Ignored,  // well-formed, but names nothing to act on (no file that exists, no link)
 };
 struct HandOffCommand {
     HandOffAction action = HandOffAction::Refused;
     ImportRequest request;  // for Import
-    bool accepted() const { return action != HandOffAction::Refused; }
+    // Whether the running copy takes it: a message that asks for nothing is not taken, so
+    // that the sender says so.
+    bool accepted() const { return action == HandOffAction::Wake || action == HandOffAction::Import; }
 };
 // "WakeUpLastInstance" (exact case) wakes; an absolute path of an existing file or a text of
 // three parts imports (Source 1). Empty texts, texts over kMaxHandOffChars and texts with

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVariant>
 #include <QtEndian>
+#include <algorithm>
 
 #include "mainwin/MainStartup.h"
 #include "platform/text/ReadableNames.h"
@@ -21,6 +22,8 @@ namespace {
 
 constexpr int kHeaderBytes = 4;
 constexpr int kConnectionTimeoutMs = 3000;
+// The sender's word that it had the answer '1' in time and counts its message as taken.
+constexpr char kConfirm = '+';
 
 }  // namespace
 
@@ -54,6 +57,7 @@ bool InstanceServer::listen(const QString& name) {
 }
 
 void InstanceServer::close() {
+    offered_.clear();  // what was not confirmed by now is not taken
     if (!server_) return;
     server_->close();
     delete server_;
@@ -67,11 +71,23 @@ void InstanceServer::onNewConnection() {
     while (server_ && server_->hasPendingConnections()) {
         QLocalSocket* s = server_->nextPendingConnection();
         if (!s) break;
-        connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+        connect(s, &QLocalSocket::disconnected, this, [this, s] {
+            // A confirmation read together with the end still counts; without one the sender
+            // gave up.
+            if (offered_.count(s)) onConfirmation(s);
+            s->deleteLater();
+        });
+        connect(s, &QObject::destroyed, this, [this, s] { offered_.erase(s); });
         connect(s, &QLocalSocket::readyRead, this, [this, s] { onReadyRead(s); });
-        // A sender that never completes its message is dropped.
+        // A sender that never completes its message, or never confirms, is dropped. The loop
+        // may come here late (it stalled): what the sender wrote meanwhile is read first, so a
+        // confirmation sent in time is never lost.
         QPointer<QLocalSocket> guard(s);
-        QTimer::singleShot(kConnectionTimeoutMs, this, [guard] {
+        QTimer::singleShot(kConnectionTimeoutMs, this, [this, guard] {
+            if (guard && offered_.count(guard.data())) {
+                guard->waitForReadyRead(0);
+                if (guard && offered_.count(guard.data())) onConfirmation(guard.data());
+            }
             if (guard) guard->abort();
         });
         if (s->bytesAvailable() > 0) onReadyRead(s);
@@ -79,6 +95,10 @@ void InstanceServer::onNewConnection() {
 }
 
 void InstanceServer::onReadyRead(QLocalSocket* s) {
+    if (offered_.count(s)) {
+        onConfirmation(s);
+        return;
+    }
     if (s->property("qc_done").toBool()) {
         s->readAll();
         return;
@@ -87,34 +107,57 @@ void InstanceServer::onReadyRead(QLocalSocket* s) {
     QByteArray head = s->peek(kHeaderBytes);
     const quint32 len = qFromBigEndian<quint32>(head.constData());
     if (len == 0 || len > quint32(kMaxMessageBytes)) {
-        finish(s, false);
+        refuse(s);
         return;
     }
     if (s->bytesAvailable() < qint64(kHeaderBytes + len)) return;
     s->read(kHeaderBytes);
     const QByteArray body = s->read(len);
     if (s->bytesAvailable() > 0) {  // more than one message on a connection: malformed
-        finish(s, false);
+        refuse(s);
         return;
     }
     QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = dec.decode(body);
     if (dec.hasError()) {
-        finish(s, false);
+        refuse(s);
         return;
     }
     s->setProperty("qc_done", true);
-    // The handler only decides and queues; should it hand out a turn all the same, a sender
-    // that gave up meanwhile has taken the socket with it.
+    // The handler only decides; should it hand out a turn all the same, a sender that gave
+    // up meanwhile has taken the socket with it.
     const QPointer<QLocalSocket> alive(s);
-    const bool accepted = handler ? handler(text) : false;
-    if (alive) finish(s, accepted);
-    Q_EMIT messageHandled(text, accepted);
+    Take take = handler ? handler(text) : Take();
+    if (!alive) return;
+    if (!take) {
+        refuse(s);
+        Q_EMIT messageHandled(text, false);
+        return;
+    }
+    // Taken only once the sender, still there to hear it, confirms.
+    offered_[s] = std::move(take);
+    s->write("1");
+    s->flush();
+    Q_EMIT messageHandled(text, true);
 }
 
-void InstanceServer::finish(QLocalSocket* s, bool accepted) {
+void InstanceServer::onConfirmation(QLocalSocket* s) {
+    const auto it = offered_.find(s);
+    if (it == offered_.end()) return;
+    if (s->bytesAvailable() < 1 && s->state() == QLocalSocket::ConnectedState) return;  // not yet
+    Take take = std::move(it->second);
+    offered_.erase(it);
+    char c = 0;
+    const bool confirmed = s->bytesAvailable() == 1 && s->getChar(&c) && c == kConfirm;
+    if (s->bytesAvailable() > 0) s->readAll();
+    // Taken before the connection ends: a sender that waits for the end knows it is done.
+    if (confirmed) take();
+    s->disconnectFromServer();
+}
+
+void InstanceServer::refuse(QLocalSocket* s) {
     s->setProperty("qc_done", true);
-    s->write(accepted ? "1" : "0");
+    s->write("0");
     s->flush();
     s->disconnectFromServer();
 }
@@ -130,20 +173,31 @@ bool IsInstanceRunning(const QString& name, int timeoutMs) {
 std::optional<bool> SendRawToInstance(const QString& name, const QByteArray& bytes, int timeoutMs) {
     QElapsedTimer clock;
     clock.start();
+    auto left = [&] { return std::max(0, timeoutMs - int(clock.elapsed())); };
     QLocalSocket s;
     s.connectToServer(name);
     if (!s.waitForConnected(timeoutMs)) return std::nullopt;
     s.write(bytes);
-    if (!s.waitForBytesWritten(timeoutMs)) return std::nullopt;
+    if (!s.waitForBytesWritten(std::max(1, left()))) return std::nullopt;
     while (s.bytesAvailable() < 1) {
-        const int left = timeoutMs - int(clock.elapsed());
-        if (left <= 0 || !s.waitForReadyRead(left)) break;
+        if (left() <= 0 || !s.waitForReadyRead(left())) break;
     }
+    // No answer within the wait: the socket closes unconfirmed, and the copy drops the message
+    // whenever it reads it.
     if (s.bytesAvailable() < 1) return std::nullopt;
     char answer = 0;
     s.getChar(&answer);
-    s.disconnectFromServer();
-    return answer == '1';
+    if (answer != '1') {
+        s.disconnectFromServer();
+        return false;
+    }
+    // The answer came in time: confirmed, the message is the copy's.
+    if (s.write(&kConfirm, 1) != 1) return std::nullopt;
+    if (!s.waitForBytesWritten(std::max(1, left())) && s.bytesToWrite() > 0) return std::nullopt;
+    // The copy ends the connection once it has taken the message; this start ends after it
+    // (within its wait), so that what it asked for is under way when it is gone.
+    if (s.state() == QLocalSocket::ConnectedState) s.waitForDisconnected(std::max(1, left()));
+    return true;
 }
 
 std::optional<bool> SendToInstance(const QString& name, const QString& message, int timeoutMs) {
@@ -156,11 +210,17 @@ std::optional<bool> SendToInstance(const QString& name, const QString& message, 
 
 HandOverOutcome HandOverToRunningCopy(const QString& name, const QString& message, int timeoutMs) {
     HandOverOutcome o;
+    // A file reached through its readable name is named as the user knows it.
+    const QString named = text::shownPath(message);
+    // A command line that names no file that exists (and no link) is nothing to hand over.
+    if (ParseHandOff(message).action == HandOffAction::Ignored && !QFileInfo::exists(message)) {
+        o.status = 1;
+        o.text = QStringLiteral("这次启动的命令行指定的文件不存在：") + named;
+        return o;
+    }
     const std::optional<bool> taken = SendToInstance(name, message, timeoutMs);
     if (taken.value_or(false)) return o;
     o.status = 1;
-    // A file reached through its readable name is named as the user knows it.
-    const QString named = text::shownPath(message);
     if (message == kWakeUpCommand)
         o.text = taken ? QStringLiteral("正在运行的Quarnelby没有接受这次启动。")
                        : QStringLiteral("正在运行的Quarnelby没有应答。");

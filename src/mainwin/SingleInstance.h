@@ -3,12 +3,19 @@
 // may open; a later start connects, sends its command line as one message and ends.
 //
 // Wire form of a message: 4 bytes of length (big-endian) and that many bytes of UTF-8 text.
-// The running copy answers one byte: '1' taken, '0' refused (empty or malformed), as soon as
-// the message is read: what the message asks for (an import that hands the message loop
-// turns) runs afterwards, and the connection is never touched again.
+// The running copy answers one byte as soon as the message is read: '0' refused (empty,
+// malformed, or nothing it would do), '1' it would take it. A sender that has the '1' within
+// its wait confirms with one byte '+' and counts the message as taken; only then does the
+// running copy act on it, and then it ends the connection (the sender waits for that end, at
+// most to the end of its wait). A sender that gave up waiting (the running copy's loop stalled, or
+// the copy was stopped) closes without confirming, and the message, which may still be read
+// from the connection long after, is dropped unrun: a start told that it was not taken is
+// never taken later. What the message asks for (an import that hands the message loop turns)
+// runs after the confirmation, and the connection is never touched again.
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <map>
 #include <optional>
 
 class QLocalServer;
@@ -34,37 +41,47 @@ public:
     bool isListening() const;
     QString serverName() const;
 
-    // Takes one message; returns whether it was accepted. Malformed messages never reach it.
-    // It decides and queues, and hands the message loop no turn: the sender waits for the
-    // answer, and a connection may be gone after a turn.
-    std::function<bool(const QString& message)> handler;
+    // What taking a message does.
+    using Take = std::function<void()>;
+    // Decides on one message: what taking it does, or nothing to refuse it. Malformed
+    // messages never reach it. It only decides and hands the message loop no turn (the
+    // sender waits for the answer); what it gives runs once the sender has confirmed, and
+    // never when the sender gave up.
+    std::function<Take(const QString& message)> handler;
 
     // Largest message in bytes; longer ones are refused unread.
     static constexpr int kMaxMessageBytes = 128 * 1024;
 
 Q_SIGNALS:
-    // Every message that reached the handler, with its answer (for logs and tests).
+    // Every message that reached the handler, right after its answer went out (for logs and
+    // tests).
     void messageHandled(const QString& message, bool accepted);
 
 private:
     void onNewConnection();
     void onReadyRead(QLocalSocket* s);
-    void finish(QLocalSocket* s, bool accepted);
+    // A message answered '1' whose sender has confirmed is taken; one whose sender is gone
+    // or sent anything else is dropped.
+    void onConfirmation(QLocalSocket* s);
+    void refuse(QLocalSocket* s);
 
     QLocalServer* server_ = nullptr;
+    std::map<QLocalSocket*, Take> offered_;  // answered '1', waiting for the confirmation
 };
 
 // A later start's end. Whether a copy answers under `name` (waits at most timeoutMs).
 bool IsInstanceRunning(const QString& name, int timeoutMs = 500);
-// Sends one message to the copy under `name`: nothing when no copy answers, else whether
-// it took the message. Blocks at most about timeoutMs; call it from a thread whose event
-// loop the running copy does not need.
+// Sends one message to the copy under `name`: nothing when no copy answered within
+// timeoutMs (the copy then drops it), else whether it took the message. Blocks at most about
+// timeoutMs; call it from a thread whose event loop the running copy does not need.
 std::optional<bool> SendToInstance(const QString& name, const QString& message, int timeoutMs = 2000);
 // Sends raw bytes (tests of malformed messages); the answer byte as above.
 std::optional<bool> SendRawToInstance(const QString& name, const QByteArray& bytes, int timeoutMs = 2000);
 
 // A later start hands `message` to the copy under `name`: status 0 when that copy took it;
-// otherwise status 1 and the text that tells the user the command line was not taken.
+// otherwise status 1 and the text that tells the user the command line was not taken. A
+// message that names neither a file that exists, nor a link, nor the wake-up is not sent:
+// the text says that the file does not exist.
 struct HandOverOutcome {
     int status = 0;
     QString text;

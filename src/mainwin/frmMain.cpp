@@ -941,6 +941,10 @@ void frmMain::buildStatusBar() {
         else
             QApplication::restoreOverrideCursor();
     };
+    // A run's bar has ended: what arrived meanwhile may come in.
+    status_->progressStopped = [this] {
+        if (!pendingHandOffs_.empty()) postPendingHandOffs();
+    };
 }
 
 void frmMain::buildListViews() {
@@ -1106,25 +1110,29 @@ void frmMain::ShowJobList(bool on) {
 
 // ---- hand-off ----------------------------------------------------------------------------------
 
-bool frmMain::LinkExecute(const QString& message) {
+std::function<void()> frmMain::HandOff(const QString& message) {
     // The sender waits for the answer: nothing here hands the message loop a turn. An import
     // goes to the arrivals and runs after the answer.
     const mainwin::HandOffCommand c = mainwin::ParseHandOff(message);
-    switch (c.action) {
-        case mainwin::HandOffAction::Refused:
-            return false;
-        case mainwin::HandOffAction::Wake:
+    if (!c.accepted()) return {};
+    const QPointer<frmMain> self(this);
+    if (c.action == mainwin::HandOffAction::Wake)
+        return [self] {
+            if (!self) return;
             // Shown and brought to the front; a minimized window stays minimized.
-            if (!isVisible()) show();
-            raise();
-            activateWindow();
-            break;
-        case mainwin::HandOffAction::Import:
-            queueArrival(c.request);
-            break;
-        case mainwin::HandOffAction::Ignored:
-            break;
-    }
+            if (!self->isVisible()) self->show();
+            self->raise();
+            self->activateWindow();
+        };
+    return [self, request = c.request] {
+        if (self) self->queueArrival(request);
+    };
+}
+
+bool frmMain::LinkExecute(const QString& message) {
+    const std::function<void()> take = HandOff(message);
+    if (!take) return false;
+    take();
     return true;
 }
 
@@ -1150,10 +1158,11 @@ void frmMain::runPendingHandOffs() {
             pendingHandOffs_.clear();
             break;
         }
-        if (!arrivalsHeld().isEmpty()) return;  // the end of the hold or of the import calls again
+        if (!arrivalsHeld().isEmpty()) return;  // the end of the hold, bar or import calls again
         if (QWidget* modal = QApplication::activeModalWidget()) {
             // Behind an open dialog the import would land unseen (or another dialog, or the
             // one under a closed dialog, is still open).
+            if (handOffModal_ != modal) showArrivalsWaiting();
             waitForModalToClose(modal);
             return;
         }
@@ -1169,8 +1178,15 @@ void frmMain::runPendingHandOffs() {
 
 // A run holds what the arrivals' imports change, or an import or a command of this window is
 // under way and hands the message loop turns: what arrives joins after it, not in its middle.
+// Nor while any other run holds anything or shows its progress bar: an import would take the
+// bar and the status line over from it.
 QString frmMain::arrivalsHeld() const {
-    return issueChangeRefusal(kit::Shared::WorkingSet | kit::Shared::CurrentIssue | kit::Shared::IssueTable);
+    if (QString why =
+            issueChangeRefusal(kit::Shared::WorkingSet | kit::Shared::CurrentIssue | kit::Shared::IssueTable);
+        !why.isEmpty())
+        return why;
+    if (kit::AnyHeldElsewhere() || status_->Running()) return arrivalsWaitingText();
+    return QString();
 }
 
 // A text, a drop or a hand-off that arrives while a run holds what its import would change,
@@ -1187,22 +1203,31 @@ void frmMain::arrived(const mainwin::ImportRequest& request) {
 // Queues an arrival; it is imported from the message loop, never inside the caller.
 void frmMain::queueArrival(const mainwin::ImportRequest& request) {
     pendingHandOffs_.push_back(request);
-    if (!arrivalsHeld().isEmpty()) {
-        waitingText_ = arrivalsWaitingText();
-        SetPanelText(waitingText_);
-    } else {
+    if (!arrivalsHeld().isEmpty())
+        showArrivalsWaiting();
+    else
         postPendingHandOffs();
-    }
 }
 
-// What the arrivals wait for: a run that holds one of the states now.
+// What the arrivals wait for: a run that holds something now, or shows its bar; with no run,
+// an open dialog (a command's own, such as the import's file dialog).
 QString frmMain::arrivalsWaitingText() const {
     QString holder =
         kit::HolderOf(kit::Shared::WorkingSet | kit::Shared::CurrentIssue | kit::Shared::IssueTable);
-    if (holder.isEmpty() && workingSet_ && workingSet_->BusyForCaller()) holder = workingSet_->Holder();
-    return holder.isEmpty()
-               ? QStringLiteral("有一项运行尚未完成，新到的内容等它完成后再导入。")
-               : QStringLiteral("「") + holder + QStringLiteral("」正在运行，新到的内容等它完成后再导入。");
+    const bool importing = workingSet_ && workingSet_->BusyForCaller();
+    if (holder.isEmpty() && importing) holder = workingSet_->Holder();
+    if (holder.isEmpty()) kit::AnyHeldElsewhere(&holder);
+    if (!holder.isEmpty())
+        return QStringLiteral("「") + holder + QStringLiteral("」正在运行，新到的内容等它完成后再导入。");
+    if (!importing && !status_->Running() && QApplication::activeModalWidget())
+        return QStringLiteral("有对话框尚未关闭，新到的内容等它关闭后再导入。");
+    return QStringLiteral("有一项运行尚未完成，新到的内容等它完成后再导入。");
+}
+
+// The waiting text, also above a run's bar that covers the status line.
+void frmMain::showArrivalsWaiting() {
+    waitingText_ = arrivalsWaitingText();
+    ShowNotice(waitingText_);
 }
 
 void frmMain::holdsReleased() {
@@ -1210,10 +1235,8 @@ void frmMain::holdsReleased() {
     // One holder ended while another still holds: the waiting text on show names the one
     // the arrivals wait for now.
     if (!pendingHandOffs_.empty() && !waitingText_.isEmpty() && GetPanelText() == waitingText_ &&
-        !arrivalsHeld().isEmpty()) {
-        waitingText_ = arrivalsWaitingText();
-        SetPanelText(waitingText_);
-    }
+        !arrivalsHeld().isEmpty() && arrivalsWaitingText() != waitingText_)
+        showArrivalsWaiting();
     if (!kit::Refusal(kit::Shared::CurrentIssue | kit::Shared::IssueTable).isEmpty()) return;
     if (web::WaitingIssueWrites() > 0) QTimer::singleShot(0, this, [] { web::RunWaitingIssueWrites(); });
     if (rebuildWaiting_) {

@@ -65,10 +65,14 @@ public:
     // options, ini options, showing the window, the saved issue, the clipboard watch, the
     // command line's import and the saved splitter positions.
     void Load(const QString& commandLine);
-    // One hand-off message of a later start; false when it is refused (empty or malformed).
-    // It hands the message loop no turn: an import joins the arrivals and runs from the
-    // message loop once no modal dialog is open, no run holds what it changes and no import
-    // or command is under way, in the order the messages came.
+    // One hand-off message of a later start, decided: what taking it does, or nothing when it
+    // is refused (empty, malformed, or naming neither a file that exists nor a link). Deciding
+    // hands the message loop no turn and changes nothing; taking it wakes the window, or
+    // queues an import, which joins the arrivals and runs from the message loop once no modal
+    // dialog is open, no run holds anything or shows its progress bar and no import or command
+    // is under way, in the order the messages came.
+    std::function<void()> HandOff(const QString& message);
+    // Decides and takes at once; false when refused.
     bool LinkExecute(const QString& message);
     // Arrivals (hand-offs, clipboard texts, drops) waiting to be imported.
     int PendingHandOffs() const { return int(pendingHandOffs_.size()); }
@@ -316,6 +320,7 @@ private:
     QString arrivalsHeld() const;
     QString arrivalsWaitingText() const;
     QString waitingText_;  // the last waiting text shown for the arrivals
+    void showArrivalsWaiting();
     QString issueChangeRefusal(kit::Shared states) const;
     void holdsReleased();
     void rebuildIssueBox();

@@ -41,4 +41,5 @@ void StatusServices::StopProgress() {
     progress_.setValue(progress_.Max());
     if (setBusyPointer) setBusyPointer(false);
     if (setHotkeyTimer) setHotkeyTimer(true);
+    if (progressStopped) progressStopped();
 }

@@ -36,6 +36,8 @@ public:
     // shows the hourglass.
     std::function<void(bool enabled)> setHotkeyTimer;
     std::function<void(bool busy)> setBusyPointer;
+    // After a run's bar has stopped (what waited for the bar may go on).
+    std::function<void()> progressStopped;
 
 private:
     cNoStatusBar& bar_;

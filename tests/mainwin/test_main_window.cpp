@@ -218,7 +218,7 @@ TEST_F(MainWindowTest, HandOffFromASecondCopy) {
     const QString name = QStringLiteral("qc-test-%1").arg(QCoreApplication::applicationPid());
     InstanceServer server;
     ASSERT_TRUE(server.listen(name));
-    server.handler = [&w](const QString& m) { return w.LinkExecute(m); };
+    server.handler = [&w](const QString& m) { return w.HandOff(m); };
     EXPECT_TRUE(IsInstanceRunning(name));
     // Only this user may open the socket.
     const QFileInfo sock(QDir::tempPath() + QLatin1Char('/') + name);
@@ -251,8 +251,9 @@ TEST_F(MainWindowTest, HandOffFromASecondCopy) {
     EXPECT_EQ(imports[1].Kind, kImportLinks);
     EXPECT_EQ(imports[1].Links.value(0).first, QStringLiteral("http://h/p"));
 
-    // Other text is taken and does nothing; junk is refused and does nothing.
-    EXPECT_EQ(sendFromSecondCopy(name, [&] { return SendToInstance(name, QStringLiteral("hello")); }), true);
+    // Other text names nothing to do and is refused, so that its sender says so; junk is
+    // refused as well; neither does anything.
+    EXPECT_EQ(sendFromSecondCopy(name, [&] { return SendToInstance(name, QStringLiteral("hello")); }), false);
     EXPECT_EQ(sendFromSecondCopy(name, [&] { return SendToInstance(name, QString()); }), false);
     const QByteArray badUtf8 = QByteArray::fromHex("00000003ff fe fd");
     EXPECT_EQ(sendFromSecondCopy(name, [&] { return SendRawToInstance(name, badUtf8); }), false);
@@ -281,7 +282,7 @@ TEST_F(MainWindowTest, HandOffWhileAModalDialogIsOpenWaitsForTheDialog) {
     const QString name = QStringLiteral("qc-modal-%1").arg(QCoreApplication::applicationPid());
     InstanceServer server;
     ASSERT_TRUE(server.listen(name));
-    server.handler = [&w](const QString& m) { return w.LinkExecute(m); };
+    server.handler = [&w](const QString& m) { return w.HandOff(m); };
 
     QTemporaryDir dir;
     const QString a = dir.path() + QStringLiteral("/a.txt");

@@ -143,7 +143,7 @@ TEST_F(MainwinTest, HandOffMessagesTable) {
         SCOPED_TRACE(c.message.left(60).toStdString());
         const HandOffCommand h = ParseHandOff(c.message);
         EXPECT_EQ(h.action, c.action);
-        EXPECT_EQ(h.accepted(), c.action != HandOffAction::Refused);
+        EXPECT_EQ(h.accepted(), c.action == HandOffAction::Wake || c.action == HandOffAction::Import);
         if (c.action == HandOffAction::Import) {
             EXPECT_EQ(h.request.Kind, c.kind);
             EXPECT_EQ(h.request.Source, kSourceHandOff);

@@ -117,6 +117,22 @@ QString HolderOf(Shared one) {
     return QString();
 }
 
+bool AnyHeldElsewhere(QString* holder) {
+    const HoldRegistry& r = registry();
+    auto found = [holder](const QString& who) {
+        if (holder) *holder = who;
+        return true;
+    };
+    for (const HoldEntry& e : r.states)
+        if (heldElsewhere(e)) return found(e.holder);
+    for (const HoldEntry& e : r.files)
+        if (heldElsewhere(e)) return found(e.holder);
+    // Holds of the working-set layer have no record here.
+    QString who;
+    if (turns::Held(turns::state::All, true, &who)) return found(who);
+    return false;
+}
+
 int AddReleaseHook(std::function<void()> hook) {
     HoldRegistry& r = registry();
     const int id = r.nextHook++;

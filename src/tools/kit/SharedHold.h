@@ -65,6 +65,9 @@ QString Refusal(const Uses& uses);
 QString Refusal(Shared states);
 // Who holds a state now (empty when nobody).
 QString HolderOf(Shared one);
+// Whether another run holds any state or file now (a hold of the running code's own run does
+// not count); who holds it through `holder` (empty when it gave no name).
+bool AnyHeldElsewhere(QString* holder = nullptr);
 
 // Called once each time a hold ends that was the last hold of a state or a file (a main
 // window that deferred work for held states, such as clipboard text, does it then); the end

@@ -99,12 +99,13 @@ QString RefusedMessage(const ImportResult& r) {
         return head + names.join(QStringLiteral("、")) + QStringLiteral("。");
     };
     return named(QStringLiteral("不是普通文件（管道、设备或系统文件），未导入："), r.notRegular) +
-           named(QStringLiteral("不是文本文件，未导入："), r.refused);
+           named(QStringLiteral("不是文本文件，未导入："), r.refused) +
+           named(QStringLiteral("文件不存在，未导入："), r.missing);
 }
 
 QString ImportMessage(const ImportResult& r) {
     // Nothing but refused files: only the refusal.
-    const qsizetype refused = r.refused.size() + r.notRegular.size();
+    const qsizetype refused = r.refused.size() + r.notRegular.size() + r.missing.size();
     if (refused > 0 && r.Files == refused && !r.stopped) return RefusedMessage(r);
     if (r.stopped) return StoppedMessage(r) + RefusedMessage(r);
     return QStringLiteral("导入文件：") + QString::number(r.Files) + QStringLiteral("个，") +

@@ -26,6 +26,7 @@ struct ImportResult {
     bool stopped = false;                  // Esc stopped the import; what it added stays
     QStringList refused;                   // files left out because they are not text
     QStringList notRegular;                // names left unopened: pipes, devices, /proc files
+    QStringList missing;                   // files that were not there when their turn came
 };
 
 // Whether the file at path (found without regard to the case of its name) is not text: its
@@ -59,9 +60,11 @@ FileImportOutcome ImportMediaPaths(const QStringList& paths);
 FileImportOutcome ImportMediaFolderPaths(const QString& folder);
 
 // Panel text of a finished import: "导入文件：2个，130行；媒体：41条，1,296注。". A run that
-// Esc stopped says so and what it kept; files refused as not text are named.
+// Esc stopped says so and what it kept; files refused as not text, and files that were gone,
+// are named.
 QString ImportMessage(const ImportResult& r);
-// The parts of the panel text about a stopped run and refused files (empty when neither).
+// The parts of the panel text about a stopped run and refused or missing files (empty when
+// neither).
 QString StoppedMessage(const ImportResult& r);
 QString RefusedMessage(const ImportResult& r);
 

@@ -210,13 +210,14 @@ ImportResult ImportFilesToWorkingSet(const QStringList& files, const workset::Wo
     // A single picked text file may be a saved data page: it is looked at on the same read.
     const bool lookForPage = files.size() == 1;
     std::vector<web::cDocument> docs(size_t(files.size()));
-    QStringList refused, notRegular;
+    QStringList refused, notRegular, missing;
     for (int i = 0; i < files.size(); ++i) {
         // Esc here ends the run before anything is added (the adding pass would clear it).
         if (s && s->StopRequested()) {
             r.stopped = true;
             r.refused = refused;
             r.notRegular = notRegular;
+            r.missing = missing;
             s->StopProgress();
             return r;
         }
@@ -248,6 +249,8 @@ ImportResult ImportFilesToWorkingSet(const QStringList& files, const workset::Wo
             }
             d.setFileText(files[i], std::move(t));
             yieldTimes(ws, 1);
+        } else {
+            missing << files[i];  // gone since it was named (a hand-off that waited)
         }
         const int32_t type = d.FileType();
         yieldTimes(ws, 1);
@@ -267,6 +270,7 @@ ImportResult ImportFilesToWorkingSet(const QStringList& files, const workset::Wo
     if (r.Media > 0 && s) s->lvwMedia_AutoSize();
     r.refused = refused;
     r.notRegular = notRegular;
+    r.missing = missing;
     if (s) s->StopProgress();
     // The texts of a large import are freed here: hand their memory back to the system.
     std::vector<web::cDocument>().swap(docs);
@@ -292,8 +296,8 @@ void runImport(ImportRequest& request, const workset::WorksetContext& c, const I
                 panel(s, QStringLiteral("添加媒体：") + QString::number(r.Media) + QStringLiteral("条，") +
                              vb::numberToString(double(r.Stakes), true) + QStringLiteral("注。") +
                              RefusedMessage(r));
-            else if (!r.refused.isEmpty() || !r.notRegular.isEmpty())
-                panel(s, RefusedMessage(r));
+            else  // what became of files that gave nothing: gone, refused, or without media
+                panel(s, ImportMessage(r));
             return;
         }
         case 1: {
