@@ -428,6 +428,23 @@ TEST(ScriptConformance, NullArgumentsThatAreRefused) {
     check(cases);
 }
 
+TEST(ScriptConformance, WeekdayNameChecksItsFlagAndFirstDayAsMonthNameDoes) {
+    const Case cases[] = {
+        raises(nullptr, "WeekdayName(1, Null)", 94),
+        raises(nullptr, "WeekdayName(8, Null)", 94),
+        raises(nullptr, "WeekdayName(1, \"x\")", 13),
+        raises(nullptr, "WeekdayName(1, False, 8)", 5),
+        raises(nullptr, "WeekdayName(1, False, -1)", 5),
+        raises(nullptr, "WeekdayName(1, False, Null)", 94),
+        // The first day is checked before the flag and the day.
+        raises(nullptr, "WeekdayName(8, Null, 8)", 5),
+        raises(nullptr, "WeekdayName(8, False)", 5),
+        gives(nullptr, "WeekdayName(1) & WeekdayName(7, False, vbMonday)", "String", "星期日星期日"),
+        gives(nullptr, "WeekdayName(2, True, vbSunday)", "String", "星期一"),
+    };
+    check(cases);
+}
+
 TEST(ScriptConformance, ErrorNumbersOfFormatsJoinMonthNameAndRandomize) {
     const char* const noDefault = "Set re = New RegExp";
     const Case cases[] = {

@@ -221,8 +221,12 @@ Value callDateBuiltin(int id, CallArgs& a) {
             return Value::str(QString::fromUtf8(names[m - 1]));
         }
         case bWeekdayName: {
-            int32_t d = lng(a[0]);
+            // From the last argument to the first: the first day (0 to 7), the flag (94 for
+            // Null, as MonthName's), then the day.
             const int first = a.has(2) ? lng(a[2]) : 1;
+            if (first < 0 || first > 7) vb::raise(5);
+            if (a.has(1)) (void)a[1].toBool();
+            int32_t d = lng(a[0]);
             if (d < 1 || d > 7) vb::raise(5);
             d = (d - 1 + (first > 0 ? first - 1 : 0)) % 7;
             static const char* const names[] = {"星期日", "星期一", "星期二", "星期三",
