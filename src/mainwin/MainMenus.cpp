@@ -21,6 +21,7 @@
 #include "model/MediaMeasures.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/ModifierState.h"
 #include "platform/ui/ToolWindowRegistry.h"
@@ -128,8 +129,15 @@ QString MainCommandHost::chooseWordFile(const QString& preselected) {
     if (!res.accepted || res.files.isEmpty()) return {};
     return res.files.first();
 }
-QString MainCommandHost::wordFileSetting() { return settings::GetSetting(kWordFileKey); }
-void MainCommandHost::saveWordFileSetting(const QString& path) { settings::SaveSetting(kWordFileKey, path); }
+// A name that is not a file on disk (a pipe, a device, a /proc file) is neither kept nor
+// offered: the dialog that starts at it could read it.
+QString MainCommandHost::wordFileSetting() {
+    const QString stored = settings::GetSetting(kWordFileKey);
+    return text::readRefusal(stored).isEmpty() ? stored : QString();
+}
+void MainCommandHost::saveWordFileSetting(const QString& path) {
+    if (text::readRefusal(path).isEmpty()) settings::SaveSetting(kWordFileKey, path);
+}
 bool MainCommandHost::fileExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
 
 // ---- menus ---------------------------------------------------------------------------------------

@@ -237,6 +237,37 @@ TEST_F(MainwinTest, WordFileChooserCancelledChoosesNothing) {
     EXPECT_EQ(host.chooseWordFile(QStringLiteral("/docs/last.docx")), QStringLiteral("/docs/new.docx"));
 }
 
+// Ctrl+W's Word dialog never keeps a name that is not a file on disk (a /proc file, which a
+// dialog starting at it could read for ever): the next dialog starts at the last document
+// that could be read, and a name stored before is not offered either.
+TEST_F(MainwinTest, TheWordDialogNeverOffersANameThatIsNotAFileOnDisk) {
+    ui::ScriptedDialogService dialogs;
+    frmMain w;
+    MainCommandHost host(w);
+    CommandDispatch d(host);
+    const QString doc = QDir(home).filePath(QStringLiteral("last.docx"));
+    testing_support::putBytes(doc, "PK");
+    const QString proc = QStringLiteral("/proc/self/status");
+    ASSERT_TRUE(QFileInfo(proc).isFile());
+    settings::SaveSetting(kWordFileKey, doc);
+    dialogs.queueOpen(QStringList{proc});
+    d.KeyUp('W', 2);
+    ASSERT_EQ(dialogs.openRequests.size(), 1);
+    EXPECT_EQ(dialogs.openRequests[0].fileName, doc);
+    EXPECT_EQ(settings::GetSetting(kWordFileKey), doc);
+    dialogs.queueOpen(ui::FileDialogResult{});
+    d.KeyUp('W', 2);
+    ASSERT_EQ(dialogs.openRequests.size(), 2);
+    EXPECT_EQ(dialogs.openRequests[1].fileName, doc);
+    // A name stored by an earlier run.
+    settings::SaveSetting(kWordFileKey, proc);
+    dialogs.queueOpen(ui::FileDialogResult{});
+    d.KeyUp('W', 2);
+    ASSERT_EQ(dialogs.openRequests.size(), 3);
+    EXPECT_EQ(dialogs.openRequests[2].fileName, QString());
+    settings::DeleteSetting(kWordFileKey);
+}
+
 // 帮助文本 and the home page say in the status bar when there is nothing to open them with.
 TEST_F(MainwinTest, HelpAndHomePageSayWhyTheyCannotOpen) {
     frmMain w;
