@@ -4,10 +4,19 @@
 #include <map>
 
 #include "formats/SqliteConnection.h"
+#include "platform/text/TextFile.h"
 
 namespace formats {
 
-SqliteWriteRun::SqliteWriteRun(QSqlDatabase& db) : db_(db), begin_(db), commit_(db), rollback_(db) {
+namespace {
+WriteBatch g_batch;
+}  // namespace
+
+WriteBatch CurrentWriteBatch() { return g_batch; }
+void SetWriteBatch(WriteBatch batch) { g_batch = batch; }
+
+SqliteWriteRun::SqliteWriteRun(QSqlDatabase& db)
+    : db_(db), begin_(db), commit_(db), rollback_(db), batch_(g_batch) {
     const std::pair<QSqlQuery*, const char*> statements[] = {
         {&begin_, "BEGIN"}, {&commit_, "COMMIT"}, {&rollback_, "ROLLBACK"}};
     for (const auto& [q, sql] : statements) {
@@ -17,6 +26,7 @@ SqliteWriteRun::SqliteWriteRun(QSqlDatabase& db) : db_(db), begin_(db), commit_(
         }
     }
     ok_ = control(begin_);
+    batchAge_.start();
 }
 
 SqliteWriteRun::~SqliteWriteRun() {
@@ -104,23 +114,49 @@ QVariant SqliteWriteRun::Statement::value(const QVariantList& values) {
     return v;
 }
 
+QString LostBatchText(const QString& path, const QString& reason, const QString& kept) {
+    return text::failedWriteText(QStringLiteral("数据库写入失败"), path, reason) +
+           QStringLiteral("。已保存的记录：") + kept + QStringLiteral("；其后写入的未能保存。");
+}
+
 QString SkippedRowsText(const QStringList& kinds, const QString& reason) {
     if (kinds.isEmpty()) return QString();
     return QStringLiteral("写入失败而跳过：") + kinds.join(QStringLiteral("、")) + QStringLiteral("（") +
            reason + QStringLiteral("）。");
 }
 
-bool SqliteWriteRun::finish() {
-    if (finished_) return ok_;
-    finished_ = true;
-    done_.clear();
-    if (!ok_) return false;
-    if (control(commit_)) return true;
+bool SqliteWriteRun::commitBatch() {
+    if (control(commit_)) {
+        done_.clear();
+        batchAge_.restart();
+        if (onCommit_) onCommit_();
+        return true;
+    }
+    // The batch is lost; the database gives back what it held before the batch began.
     const QString why = error_;
     control(rollback_);
+    done_.clear();
     error_ = why;
     ok_ = false;
     return false;
+}
+
+bool SqliteWriteRun::checkpoint() {
+    if (!ok_ || finished_) return false;
+    if (int64_t(done_.size()) < batch_.rows && batchAge_.elapsed() < batch_.ms) return true;
+    if (!commitBatch()) return false;
+    ok_ = control(begin_);
+    return ok_;
+}
+
+bool SqliteWriteRun::finish() {
+    if (finished_) return ok_;
+    finished_ = true;
+    if (!ok_) {
+        done_.clear();
+        return false;
+    }
+    return commitBatch();
 }
 
 }  // namespace formats
