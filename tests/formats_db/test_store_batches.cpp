@@ -140,14 +140,14 @@ TEST_F(StoreBatchesTest, ABatchThatCannotBeCommittedIsSaidWithWhatWasKept) {
         const QString db = path(outsideFile ? "outside.db" : "own.db");
         ASSERT_TRUE(outsideFile ? EnsureOutsideDb(db) : EnsureOwnDb(db));
         std::optional<OpenRead> reader;
-        const auto readFrom = [&](int32_t i) {
+        const auto openReadThere = [&](int32_t i) {
             if (i == readFrom) reader.emplace(db);
         };
         OutsideOptions o;
         o.full = false;
-        const DbResult r = outsideFile ? Media2OutsideDb(db, 2024001, media, o, readFrom)
+        const DbResult r = outsideFile ? Media2OutsideDb(db, 2024001, media, o, openReadThere)
                                        : Media2Table(db, QStringLiteral("media14"), 2024001, media,
-                                                     TableOptions{}, readFrom);
+                                                     TableOptions{}, openReadThere);
         ASSERT_TRUE(reader && reader->ok());
         reader.reset();
         EXPECT_FALSE(r.ok);
