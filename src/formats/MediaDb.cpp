@@ -219,7 +219,7 @@ DbResult Media2OutsideDb(const QString& path, int32_t issue, const std::vector<M
     if (!c.ok()) return failure(c.failure());
     DbResult r;
     DbResult kept;  // the counts of what the committed batches hold
-    bool lost = false;
+    bool lost = false, locked = false;
     QString lostWhy;
     {
         // Every statement stands on its own: one the database refuses is skipped, counted and
@@ -330,16 +330,25 @@ DbResult Media2OutsideDb(const QString& path, int32_t issue, const std::vector<M
             lost = true;
             lostWhy = run.error();
         }
+        locked = run.locked();
     }
+    const auto keptText = [](const DbResult& k) {
+        return QStringLiteral("媒体记录%1条、新增名称%2个、新增类别%3个")
+            .arg(k.written)
+            .arg(k.newNames)
+            .arg(k.newClasses);
+    };
     // Only a batch that cannot be committed loses what it wrote; the earlier batches stay.
     if (lost) {
         kept.ok = false;
-        kept.message = formats::LostBatchText(path, lostWhy,
-                                              QStringLiteral("媒体记录%1条、新增名称%2个、新增类别%3个")
-                                                  .arg(kept.written)
-                                                  .arg(kept.newNames)
-                                                  .arg(kept.newClasses));
+        kept.message = formats::LostBatchText(path, lostWhy, keptText(kept));
         return kept;
+    }
+    // A lock that another program held for the whole wait ends the run: passing over each
+    // statement it refuses would wait that long for every one of them.
+    if (locked) {
+        r.message = formats::LockedRunText(path, keptText(r));
+        return r;
     }
     r.ok = true;
     return r;
@@ -533,6 +542,10 @@ DbResult Media2Table(const QString& path, const QString& table, int32_t issue,
             kept.message =
                 formats::LostBatchText(path, run.error(), QStringLiteral("媒体数据%1条").arg(kept.written));
             return kept;
+        }
+        if (run.locked()) {
+            r.message = formats::LockedRunText(path, QStringLiteral("媒体数据%1条").arg(r.written));
+            return r;
         }
     }
     if (!err.isEmpty()) {

@@ -71,7 +71,9 @@ bool MediaQualifies(const OutsideOptions& options, int32_t amount, int32_t games
 QString PlainPick(uint8_t mask);
 
 // A statement the database refuses is skipped and the run goes on; ok is false only when the
-// file is no database (or is locked) or a batch of the run's rows could not be committed.
+// file is no database, a batch of the run's rows could not be committed, or another program
+// held the file locked past the wait (the run ends there: formats::LockedRunText with the counts
+// of what stays).
 DbResult Media2OutsideDb(const QString& path, int32_t issue, const std::vector<MediaDbItem>& media,
                          const OutsideOptions& options, const ProgressFn& progress = {});
 // The end of the closing message when statements were refused ("写入失败而跳过：媒体n条、…

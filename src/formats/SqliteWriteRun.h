@@ -11,6 +11,10 @@
 // open for WriteBatch::ms, and the next one begins. So a kill or a power loss costs at most the
 // writes of the last batch, and a unit is never kept in part. The last batch is committed when
 // the run finishes, also when it ends early, and by the destructor when finish() was not called.
+//
+// A batch takes the right to write when it begins, waiting for another program's lock as long
+// as the lock wait allows (formats::LockWaitMs); a lock that outlasts the wait ends the run,
+// and what it wrote before stays (locked()).
 #pragma once
 
 #include <QElapsedTimer>
@@ -46,6 +50,10 @@ public:
     // database lost what the batch had written and doing it again failed; error() tells why,
     // and the run writes nothing more (the batches committed before stay).
     bool ok() const { return ok_; }
+    // A statement or the begin of a batch met a lock that another program held for the whole
+    // lock wait: the run reads and writes nothing more, and checkpoint() ends it; what it wrote
+    // before is committed by finish().
+    bool locked() const { return locked_; }
     // The database's reason for the last failure, as "code - text".
     const QString& error() const { return error_; }
 
@@ -56,11 +64,11 @@ public:
     bool read(QSqlQuery& query, const QVariantList& values);
 
     // The end of a unit of the caller's work: commits the batch when it is full (rows or time)
-    // and begins the next. False when the run is not ok (any more): a commit that failed
-    // loses that batch only; the caller ends the run.
+    // and begins the next. False when the run is to end: it is not ok (any more; a commit
+    // that failed loses that batch only) or it met a lock.
     bool checkpoint();
-    // Commits the last batch. False when the run was not ok or that commit failed: the writes
-    // of that batch are lost, the batches committed before stay.
+    // Commits the last batch (also after a lock). False when the run was not ok or that commit
+    // failed: the writes of that batch are lost, the batches committed before stay.
     bool finish();
     // Called after every commit that kept the run's writes, so the caller can note what it has
     // kept (its counts at that moment).
@@ -91,11 +99,12 @@ public:
 private:
     bool exec(QSqlQuery& q, const QVariantList& values);
     bool control(QSqlQuery& q);
+    bool beginBatch();
     bool commitBatch();
     void redo();
 
     QSqlDatabase db_;
-    QSqlQuery begin_, commit_, rollback_;
+    QSqlQuery beginWriting_, begin_, commit_, rollback_;
     // The writes of the open batch (statement text and values), for doing them again when the
     // database dropped them.
     std::vector<std::pair<QString, QVariantList>> done_;
@@ -103,6 +112,8 @@ private:
     QElapsedTimer batchAge_;
     std::function<void()> onCommit_;
     bool ok_ = false;
+    bool open_ = false;  // a transaction is open
+    bool locked_ = false;
     bool finished_ = false;
     QString error_;
 };
@@ -111,6 +122,10 @@ private:
 // the kinds skipped (such as "媒体2条"), and the database's reason in brackets. Empty when
 // `kinds` is.
 QString SkippedRowsText(const QStringList& kinds, const QString& reason);
+
+// The closing message of a run that met a lock another program held for the whole wait:
+// "指定的库文件正被另一个程序使用：<file>（等待5秒后仍被锁定），写入就此中止。已保存的记录：媒体3条。"
+QString LockedRunText(const QString& path, const QString& kept);
 
 // The closing message of a run whose batch could not be committed: the file and the reason as
 // every failed write says them, then what the batches before it kept:

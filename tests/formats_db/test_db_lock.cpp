@@ -13,6 +13,7 @@
 
 #include "formats/MediaDb.h"
 #include "formats/SqliteConnection.h"
+#include "formats/SqliteWriteRun.h"
 #include "support/LockWait.h"
 
 namespace test_db_lock {
@@ -142,9 +143,8 @@ TEST_F(DbLockTest, AnExclusiveLockIsWaitedForAndThenNamed) {
                                                QStringLiteral("（等待0.2秒后仍被锁定）"));
 }
 
-// A program that reads but keeps the others from writing: the store of our own tables ends at
-// its first row with the lock named, the outside library's store skips each refused statement
-// and names the lock as the reason.
+// A program that reads but keeps the others from writing: each store ends at its first row with
+// the lock named.
 TEST_F(DbLockTest, AWriteLockHeldByAnotherProgramIsNamedAsTheReason) {
     const LockWait wait(100);
     {
@@ -154,39 +154,54 @@ TEST_F(DbLockTest, AWriteLockHeldByAnotherProgramIsNamedAsTheReason) {
             Media2Table(own(), QStringLiteral("media14"), 2024001, {media("A"), media("B")}, TableOptions{});
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.written, 0);
-        EXPECT_TRUE(r.message.contains(QStringLiteral("数据库正被另一个程序使用")))
-            << r.message.toStdString();
+        EXPECT_EQ(r.message, formats::LockedRunText(own(), QStringLiteral("媒体数据0条")));
     }
     {
+        // The outside library's store passes over a refused statement, but not a lock: it would
+        // wait the whole wait for every statement of every media. It ends at the first one.
+        std::vector<MediaDbItem> many;
+        for (int i = 0; i < 40; ++i) many.push_back(media(QStringLiteral("A%1").arg(i)));
         LockHolder other(outside(), "BEGIN IMMEDIATE");
         ASSERT_TRUE(other.ok());
-        const DbResult r = Media2OutsideDb(outside(), 2024001, {media("A")}, outsideOptions());
+        const DbResult r = Media2OutsideDb(outside(), 2024001, many, outsideOptions());
+        EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.written, 0);
-        EXPECT_TRUE(SkippedText(r).contains(QStringLiteral("数据库正被另一个程序使用")))
-            << SkippedText(r).toStdString() << r.message.toStdString();
+        EXPECT_LE(r.skippedMedia + r.skippedNames + r.skippedClasses + r.skippedCounts, 1);
+        EXPECT_EQ(r.message,
+                  formats::LockedRunText(outside(), QStringLiteral("媒体记录0条、新增名称0个、新增类别0个")));
     }
+    EXPECT_EQ(formats::LockedRunText(own(), QStringLiteral("媒体3条")),
+              formats::DbInUseText(own()) + QStringLiteral("，写入就此中止。已保存的记录：媒体3条。"));
 }
 
-// A lock that the other program lets go within the wait costs only the wait: the store runs.
+// A lock that the other program lets go within the wait costs only the wait: the store runs,
+// also when the other program only kept it from writing while it read.
 TEST_F(DbLockTest, ALockLetGoWithinTheWaitLetsTheStoreRun) {
     const LockWait wait(10000);
-    for (const bool outsideFile : {false, true}) {
-        SCOPED_TRACE(outsideFile ? "outside library" : "own table");
-        const QString path = outsideFile ? outside() : own();
-        std::atomic<bool> held{false};
-        std::thread other([&] {
-            LockHolder lock(path, "BEGIN EXCLUSIVE", "db_lock_thread");
-            held = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            lock.release();
-        });
-        while (!held) std::this_thread::yield();
-        const DbResult r =
-            outsideFile ? Media2OutsideDb(path, 2024001, {media("A")}, outsideOptions())
-                        : Media2Table(path, QStringLiteral("media14"), 2024001, {media("A")}, TableOptions{});
-        other.join();
-        EXPECT_TRUE(r.ok) << r.message.toStdString();
-        EXPECT_EQ(r.written, 1);
+    for (const char* lock : {"BEGIN EXCLUSIVE", "BEGIN IMMEDIATE"}) {
+        for (const bool outsideFile : {false, true}) {
+            SCOPED_TRACE(std::string(lock) + (outsideFile ? " outside library" : " own table"));
+            const QString path = outsideFile ? outside() : own();
+            std::atomic<bool> held{false};
+            std::thread other([&] {
+                LockHolder holder(path, lock, "db_lock_thread");
+                held = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                holder.release();
+            });
+            while (!held) std::this_thread::yield();
+            const DbResult r =
+                outsideFile ? Media2OutsideDb(path, 2024001, {media("A"), media("B")}, outsideOptions())
+                            : Media2Table(path, QStringLiteral("media14"), 2024001, {media("A"), media("B")},
+                                          TableOptions{});
+            other.join();
+            EXPECT_TRUE(r.ok) << r.message.toStdString();
+            EXPECT_EQ(r.written, 2);
+            if (outsideFile) EXPECT_EQ(SkippedText(r), QString());
+            DeleteFromTable(own(), QStringLiteral("media14"), true);
+            DeleteOutside(outside(), OutsideDelete::AllMedia);
+            DeleteOutside(outside(), OutsideDelete::AllCodes);
+        }
     }
 }
 

@@ -500,6 +500,31 @@ TEST_F(GroupStatDbTest, AFileLockedByAnotherProgramIsNamed) {
     EXPECT_EQ(countOf(db_, "auto_shuju"), 0);
 }
 
+// A program that keeps the others from writing: the store ends at its first row with the lock
+// named, rather than waiting the whole wait for each of its statements.
+TEST_F(GroupStatDbTest, AWriteLockHeldByAnotherProgramEndsTheStore) {
+    const testing_support::LockWait wait(100);
+    std::vector<model::cQuarnelby> media;
+    for (int i = 0; i < 40; ++i) media.push_back(named("A", i % 8));
+    GroupStoreResult r;
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "group_stat_db_locker");
+        other.setDatabaseName(db_);
+        ASSERT_TRUE(other.open());
+        QSqlQuery q(other);
+        ASSERT_TRUE(q.exec("BEGIN IMMEDIATE"));
+        ASSERT_TRUE(q.exec("INSERT INTO autocode (name) VALUES ('held')"));
+        r = GroupStat2Db(runOf(media, 10, false), opts(3, false));
+        q.exec("ROLLBACK");
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("group_stat_db_locker");
+    EXPECT_FALSE(r.ok);
+    EXPECT_LE(r.skippedMedia + r.skippedClasses + r.skippedStats, 1);
+    EXPECT_EQ(r.error, formats::LockedRunText(db_, "媒体0条，分类0个，分组统计信息0条"));
+    EXPECT_EQ(countOf(db_, "auto_shuju"), 0);
+}
+
 TEST_F(GroupStatDbTest, ClassNamesInRowOrder) {
     execOn(db_, {"INSERT INTO autocode (name) VALUES ('乙')", "INSERT INTO autocode (name) VALUES ('甲')",
                  "INSERT INTO autocode (name) VALUES ('乙')"});

@@ -182,7 +182,7 @@ GroupStoreResult GroupStat2Db(const GroupStat& run, const GroupStoreOptions& o,
         return res;
     }
     const GroupTables tables = groupTablesOf(c.db(), o, run.direction, res.missingTables);
-    bool stored = false;
+    bool stored = false, locked = false;
     QString why;
     GroupStoreResult kept = res;  // the counts of what the committed batches hold
     {
@@ -190,18 +190,27 @@ GroupStoreResult GroupStat2Db(const GroupStat& run, const GroupStoreOptions& o,
         writes.onCommit([&] { kept = res; });
         storeRows(c.db(), writes, run, o, tables, hooks, res);
         stored = writes.finish();
+        locked = writes.locked();
         why = writes.error();
     }
     if (hooks.stopProgress) hooks.stopProgress();
+    const auto keptText = [](const GroupStoreResult& k) {
+        return QStringLiteral("媒体%1条，分类%2个，分组统计信息%3条")
+            .arg(k.media)
+            .arg(k.classes)
+            .arg(k.stats);
+    };
     if (!stored) {
         // A batch could not be committed: its rows are lost, the batches before it stay.
         kept.ok = false;
-        kept.error = formats::LostBatchText(o.path, why,
-                                            QStringLiteral("媒体%1条，分类%2个，分组统计信息%3条")
-                                                .arg(kept.media)
-                                                .arg(kept.classes)
-                                                .arg(kept.stats));
+        kept.error = formats::LostBatchText(o.path, why, keptText(kept));
         return kept;
+    }
+    // A lock that another program held for the whole wait ends the store: passing over each
+    // statement it refuses would wait that long for every one of them.
+    if (locked) {
+        res.error = formats::LockedRunText(o.path, keptText(res));
+        return res;
     }
     res.ok = true;
     return res;

@@ -15,6 +15,7 @@
 // keeps all but its last batch. Only a file that is no database (or that another program
 // holds locked past the wait), or a batch that the database refuses to commit, fails the
 // store, with the reason; after a refused batch the store ends and the batches before it stay.
+// A lock that another program holds past the wait ends the store too, what it wrote staying.
 #include <QString>
 #include <QStringList>
 #include <QVariant>
