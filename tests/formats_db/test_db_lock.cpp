@@ -22,37 +22,7 @@ using namespace mediadb;
 
 using testing_support::LockWait;
 
-// Another program's connection to the file, holding a lock taken by `begin` ("BEGIN EXCLUSIVE":
-// nobody else reads or writes; "BEGIN IMMEDIATE" with a write: others read, nobody else writes)
-// until it is let go.
-class LockHolder {
-public:
-    LockHolder(const QString& path, const char* begin, const char* name = "db_lock_holder") : name_(name) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-        db.setDatabaseName(path);
-        ok_ = db.open();
-        QSqlQuery q(db);
-        ok_ = ok_ && q.exec(QString::fromLatin1(begin));
-        // A write takes the lock that BEGIN IMMEDIATE only announces.
-        ok_ = ok_ && q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS holder_mark (x)"));
-    }
-    ~LockHolder() { release(); }
-    bool ok() const { return ok_; }
-    void release() {
-        if (name_.isEmpty()) return;
-        {
-            QSqlDatabase db = QSqlDatabase::database(name_, false);
-            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name_);
-        name_.clear();
-    }
-
-private:
-    QString name_;
-    bool ok_ = false;
-};
+using testing_support::LockHolder;
 
 MediaDbItem media(const QString& author) {
     MediaDbItem m;

@@ -479,50 +479,33 @@ TEST_F(GroupStatDbTest, ABatchThatCannotBeCommittedIsSaidWithWhatWasKept) {
         << r.error.toStdString();
 }
 
-// A file that another program holds locked is waited for and then named.
-TEST_F(GroupStatDbTest, AFileLockedByAnotherProgramIsNamed) {
-    const testing_support::LockWait wait(100);
-    GroupStoreResult r;
-    {
-        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "group_stat_db_locker");
-        other.setDatabaseName(db_);
-        ASSERT_TRUE(other.open());
-        QSqlQuery q(other);
-        ASSERT_TRUE(q.exec("BEGIN EXCLUSIVE"));
-        ASSERT_TRUE(q.exec("INSERT INTO autocode (name) VALUES ('held')"));
-        r = GroupStat2Db(runOf({named("A"), named("A", 1)}, 2, false), opts());
-        q.exec("ROLLBACK");
-        other.close();
-    }
-    QSqlDatabase::removeDatabase("group_stat_db_locker");
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.error, formats::DbInUseText(db_));
-    EXPECT_EQ(countOf(db_, "auto_shuju"), 0);
-}
-
-// A program that keeps the others from writing: the store ends at its first row with the lock
-// named, rather than waiting the whole wait for each of its statements.
-TEST_F(GroupStatDbTest, AWriteLockHeldByAnotherProgramEndsTheStore) {
+// A file that another program holds locked is waited for and then named: one it may not even
+// read, and one it may read but not write, where the store ends at its first row rather than
+// waiting the whole wait for each of its statements.
+TEST_F(GroupStatDbTest, ALockHeldByAnotherProgramIsWaitedForAndNamed) {
     const testing_support::LockWait wait(100);
     std::vector<model::cQuarnelby> media;
     for (int i = 0; i < 40; ++i) media.push_back(named("A", i % 8));
-    GroupStoreResult r;
-    {
-        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "group_stat_db_locker");
-        other.setDatabaseName(db_);
-        ASSERT_TRUE(other.open());
-        QSqlQuery q(other);
-        ASSERT_TRUE(q.exec("BEGIN IMMEDIATE"));
-        ASSERT_TRUE(q.exec("INSERT INTO autocode (name) VALUES ('held')"));
-        r = GroupStat2Db(runOf(media, 10, false), opts(3, false));
-        q.exec("ROLLBACK");
-        other.close();
+    const struct {
+        const char* begin;
+        QString error;
+    } cases[] = {
+        {"BEGIN EXCLUSIVE", formats::DbInUseText(db_)},
+        {"BEGIN IMMEDIATE", formats::LockedRunText(db_, "媒体0条，分类0个，分组统计信息0条")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.begin);
+        GroupStoreResult r;
+        {
+            const testing_support::LockHolder other(db_, c.begin);
+            ASSERT_TRUE(other.ok());
+            r = GroupStat2Db(runOf(media, 10, false), opts(3, false));
+        }
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_LE(r.skippedMedia + r.skippedClasses + r.skippedStats, 1);
+        EXPECT_EQ(countOf(db_, "auto_shuju"), 0);
     }
-    QSqlDatabase::removeDatabase("group_stat_db_locker");
-    EXPECT_FALSE(r.ok);
-    EXPECT_LE(r.skippedMedia + r.skippedClasses + r.skippedStats, 1);
-    EXPECT_EQ(r.error, formats::LockedRunText(db_, "媒体0条，分类0个，分组统计信息0条"));
-    EXPECT_EQ(countOf(db_, "auto_shuju"), 0);
 }
 
 TEST_F(GroupStatDbTest, ClassNamesInRowOrder) {
