@@ -5,7 +5,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <limits>
 
+#include "formats/SqliteWriteRun.h"
 #include "tools/stattools/GroupStatDb.h"
 
 namespace {
@@ -60,7 +62,12 @@ QString tables(const QString& path) {
     return path;
 }
 
+// The third argument: 1 commits in the store's batches, 0 as one transaction (what the store
+// did before it kept its rows batch by batch), for comparing the two.
 void BM_GroupStat2Db(benchmark::State& state) {
+    const formats::WriteBatch batch = formats::CurrentWriteBatch();
+    if (!state.range(2))
+        formats::SetWriteBatch({std::numeric_limits<int>::max(), std::numeric_limits<int>::max()});
     const stattools::GroupStat run = makeRun(int(state.range(0)), 10);
     QTemporaryDir dir;
     int n = 0;
@@ -74,7 +81,8 @@ void BM_GroupStat2Db(benchmark::State& state) {
         const stattools::GroupStoreResult r = stattools::GroupStat2Db(run, o);
         if (!r.ok || r.media != int32_t(run.media.size())) state.SkipWithError("store failed");
     }
+    formats::SetWriteBatch(batch);
 }
-BENCHMARK(BM_GroupStat2Db)->Args({10000, 1})->Args({10000, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupStat2Db)->ArgsProduct({{10000}, {1, 0}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <limits>
 
 #include "BenchApp.h"
 #include "formats/MediaDb.h"
+#include "formats/SqliteWriteRun.h"
 #include "model/cQuarnelby.h"
 #include "support/RecordingMainServices.h"
 #include "tools/mediadb/MediaDbCommon.h"
@@ -30,7 +32,22 @@ std::vector<mediadb::MediaDbItem> makeMedia(int n) {
     return v;
 }
 
+// The second argument: 1 commits in the stores' batches, 0 as one transaction (what a store
+// did before it kept its rows batch by batch), for comparing the two.
+class BatchMode {
+public:
+    explicit BatchMode(int64_t batched) : old_(formats::CurrentWriteBatch()) {
+        if (!batched)
+            formats::SetWriteBatch({std::numeric_limits<int>::max(), std::numeric_limits<int>::max()});
+    }
+    ~BatchMode() { formats::SetWriteBatch(old_); }
+
+private:
+    formats::WriteBatch old_;
+};
+
 void BM_Media2OutsideDb(benchmark::State& state) {
+    const BatchMode mode(state.range(1));
     const auto media = makeMedia(static_cast<int>(state.range(0)));
     QTemporaryDir dir;
     mediadb::OutsideOptions o;
@@ -41,9 +58,10 @@ void BM_Media2OutsideDb(benchmark::State& state) {
         if (!r.ok) state.SkipWithError("run failed");
     }
 }
-BENCHMARK(BM_Media2OutsideDb)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Media2OutsideDb)->ArgsProduct({{10000, 20000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_Media2Table(benchmark::State& state) {
+    const BatchMode mode(state.range(1));
     const auto media = makeMedia(static_cast<int>(state.range(0)));
     QTemporaryDir dir;
     mediadb::TableOptions t;
@@ -54,7 +72,7 @@ void BM_Media2Table(benchmark::State& state) {
         if (!r.ok) state.SkipWithError("run failed");
     }
 }
-BENCHMARK(BM_Media2Table)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Media2Table)->ArgsProduct({{10000, 50000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 QApplication& app() { return bench::BenchApp("bench_media_db", false); }
 

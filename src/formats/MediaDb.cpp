@@ -25,10 +25,12 @@ QString errorText(const QSqlError& e) { return formats::SqlErrorText(e); }
 struct Connection : formats::SqliteConnection {
     explicit Connection(const QString& path)
         : formats::SqliteConnection(path, QStringLiteral("qc_mediadb_"), Check::Probe), path_(path) {}
-    // Why the connection is not usable: an existing file that is no database (random bytes,
+    // Why the connection is not usable: a file that another program holds locked for the
+    // whole wait is said to be in use; an existing file that is no database (random bytes,
     // a database's header followed by something else) is said to be one; otherwise the
     // database's own reason (a folder that does not exist, say).
     QString failure() const {
+        if (busy()) return formats::DbInUseText(path_);
         if (!QFileInfo(path_).isFile()) return error();
         return QStringLiteral("指定的库文件不是可以读取的数据库：") + path_ + QStringLiteral("（") + error() +
                QStringLiteral("）");
@@ -216,11 +218,15 @@ DbResult Media2OutsideDb(const QString& path, int32_t issue, const std::vector<M
     Connection c(path);
     if (!c.ok()) return failure(c.failure());
     DbResult r;
-    QString lost;
+    DbResult kept;  // the counts of what the committed batches hold
+    bool lost = false, locked = false;
+    QString lostWhy;
     {
         // Every statement stands on its own: one the database refuses is skipped, counted and
-        // the run goes on; a read that fails leaves its number at its start value.
+        // the run goes on; a read that fails leaves its number at its start value. A batch that
+        // cannot be committed ends the run: the numbers found so far may name rows it lost.
         formats::SqliteWriteRun run(c.db());
+        run.onCommit([&] { kept = r; });
         Statement qNext(
             run, QStringLiteral("SELECT code FROM code WHERE length(code) <= 3 ORDER BY code DESC LIMIT 1")),
             qClass(run, QStringLiteral("SELECT code FROM code WHERE name = ? AND length(code) = 3")),
@@ -243,6 +249,8 @@ DbResult Media2OutsideDb(const QString& path, int32_t issue, const std::vector<M
         QHash<QString, int64_t> nameNumbers;  // key: class digits + '\n' + media name
         const int32_t n = static_cast<int32_t>(media.size());
         for (int32_t i = 0; i < n; ++i) {
+            // The media before this one is written whole: its batch may be committed here.
+            if (!run.checkpoint()) break;
             const MediaDbItem& m = media[i];
             if (progress) progress(i + 1);
             if (m.Killed || !MediaQualifies(options, m.Amount, m.Games)) continue;
@@ -318,10 +326,30 @@ DbResult Media2OutsideDb(const QString& path, int32_t issue, const std::vector<M
             ++r.written;
             if (!qUpd.write({code})) refused(r.skippedCounts, r.skipReason, qUpd.error());
         }
-        if (!run.finish()) lost = run.error();
+        if (!run.finish()) {
+            lost = true;
+            lostWhy = run.error();
+        }
+        locked = run.locked();
     }
-    // Only a commit that fails at the end loses what the run wrote.
-    if (!lost.isEmpty()) return failure(lost);
+    const auto keptText = [](const DbResult& k) {
+        return QStringLiteral("媒体记录%1条、新增名称%2个、新增类别%3个")
+            .arg(k.written)
+            .arg(k.newNames)
+            .arg(k.newClasses);
+    };
+    // Only a batch that cannot be committed loses what it wrote; the earlier batches stay.
+    if (lost) {
+        kept.ok = false;
+        kept.message = formats::LostBatchText(path, lostWhy, keptText(kept));
+        return kept;
+    }
+    // A lock that another program held for the whole wait ends the run: passing over each
+    // statement it refuses would wait that long for every one of them.
+    if (locked) {
+        r.message = formats::LockedRunText(path, keptText(r));
+        return r;
+    }
     r.ok = true;
     return r;
 }
@@ -471,10 +499,12 @@ DbResult Media2Table(const QString& path, const QString& table, int32_t issue,
     Connection c(path);
     if (!c.ok()) return failure(c.failure());
     DbResult r;
+    DbResult kept;  // the count of what the committed batches hold
     {
         // Every statement stands on its own: the first one that fails ends the run with the
         // database's reason, and the rows written before it stay.
         formats::SqliteWriteRun run(c.db());
+        run.onCommit([&] { kept = r; });
         const QString t = quoted(table);
         Statement qCount(run, QStringLiteral("SELECT COUNT(*) FROM ") + t +
                                   QStringLiteral(" WHERE issue = ? AND classname = ? AND medianame = ?") +
@@ -483,6 +513,7 @@ DbResult Media2Table(const QString& path, const QString& table, int32_t issue,
                           vsList() + QStringLiteral(") VALUES (") + marks(17) + QStringLiteral(")"));
         const int32_t n = static_cast<int32_t>(media.size());
         for (int32_t j = 0; j < n && err.isEmpty(); ++j) {
+            if (!run.checkpoint()) break;
             const MediaDbItem& m = media[j];
             if (progress) progress(j + 1);
             // A media without items has nothing to store.
@@ -505,7 +536,17 @@ DbResult Media2Table(const QString& path, const QString& table, int32_t issue,
             }
             ++r.written;
         }
-        if (!run.finish()) return failure(run.error());
+        if (!run.finish()) {
+            // The batch that could not be committed is lost; the earlier batches stay.
+            kept.ok = false;
+            kept.message =
+                formats::LostBatchText(path, run.error(), QStringLiteral("媒体数据%1条").arg(kept.written));
+            return kept;
+        }
+        if (run.locked()) {
+            r.message = formats::LockedRunText(path, QStringLiteral("媒体数据%1条").arg(r.written));
+            return r;
+        }
     }
     if (!err.isEmpty()) {
         r.message = err;

@@ -3,8 +3,12 @@
 // and our own media tables ("media14", "media9" or another table the file holds).
 // Every database operation opens its own connection (unique name, removed on close). In a
 // writing run every statement stands on its own, as if it ran alone (formats::SqliteWriteRun):
-// what it wrote stays written whatever happens later in the run. Values are always bound. An
-// existing file that is not a database is answered "指定的库文件不是可以读取的数据库：<file>（reason）".
+// what it wrote stays written whatever happens later in the run. The rows are committed in
+// batches, a media and the rows it needs never split, so a run that is killed keeps all but
+// its last batch; a batch that cannot be committed ends the run with the file, the reason and
+// the counts that the batches before it kept. Values are always bound. An existing file that
+// is not a database is answered "指定的库文件不是可以读取的数据库：<file>（reason）"; one that
+// another program holds locked for the whole lock wait formats::DbInUseText.
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -32,8 +36,10 @@ MediaDbItem FromMedia(const model::cQuarnelby& media);
 
 struct DbResult {
     bool ok = false;
-    QString message;      // the error text when !ok
-    int32_t written = 0;  // rows written (they stay, also when a later statement failed)
+    QString message;  // the error text when !ok
+    // Rows written (they stay, also when a later statement failed); when a batch could not be
+    // committed, the counts here are those the batches before it kept.
+    int32_t written = 0;
     int32_t newNames = 0;
     int32_t newClasses = 0;
     // Statements of the outside library's run that the database refused, skipped: media not
@@ -65,7 +71,9 @@ bool MediaQualifies(const OutsideOptions& options, int32_t amount, int32_t games
 QString PlainPick(uint8_t mask);
 
 // A statement the database refuses is skipped and the run goes on; ok is false only when the
-// file is no database or the run's rows could not be kept at its end.
+// file is no database, a batch of the run's rows could not be committed, or another program
+// held the file locked past the wait (the run ends there: formats::LockedRunText with the counts
+// of what stays).
 DbResult Media2OutsideDb(const QString& path, int32_t issue, const std::vector<MediaDbItem>& media,
                          const OutsideOptions& options, const ProgressFn& progress = {});
 // The end of the closing message when statements were refused ("写入失败而跳过：媒体n条、…

@@ -1,5 +1,6 @@
 #include "formats/SqliteConnection.h"
 
+#include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
@@ -28,10 +29,24 @@ QString SqlErrorText(const QSqlError& e) {
             case 8:
                 systemError = EACCES;
                 break;  // SQLITE_READONLY
+            case 5:     // SQLITE_BUSY: another connection held the file locked for the whole wait
+                return n + QStringLiteral(" - 数据库正被另一个程序使用");
             default:
                 break;
         }
     return n + QStringLiteral(" - ") + (systemError ? text::writeErrorReason(systemError) : e.text());
+}
+
+namespace {
+std::atomic<int> g_lockWaitMs{5000};
+}  // namespace
+
+int LockWaitMs() { return g_lockWaitMs.load(); }
+void SetLockWaitMs(int ms) { g_lockWaitMs.store(ms < 0 ? 0 : ms); }
+
+QString DbInUseText(const QString& path) {
+    return QStringLiteral("指定的库文件正被另一个程序使用：") + QDir::toNativeSeparators(path) +
+           QStringLiteral("（等待%1秒后仍被锁定）").arg(QString::number(LockWaitMs() / 1000.0, 'g', 3));
 }
 
 SqliteConnection::SqliteConnection(const QString& path, const QString& namePrefix, Check check) {
@@ -43,6 +58,7 @@ SqliteConnection::SqliteConnection(const QString& path, const QString& namePrefi
     error_ = text::readRefusal(path);
     if (!error_.isEmpty()) return;
     db_.setDatabaseName(path);
+    db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(LockWaitMs()));
     ok_ = db_.open();
     if (!ok_) {
         error_ = SqlErrorText(db_.lastError());
@@ -53,6 +69,7 @@ SqliteConnection::SqliteConnection(const QString& path, const QString& namePrefi
         if (!probe.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"))) {
             ok_ = false;
             error_ = SqlErrorText(probe.lastError());
+            busy_ = (probe.lastError().nativeErrorCode().toInt() & 0xff) == 5;  // SQLITE_BUSY
         }
     }
 }

@@ -13,6 +13,14 @@ namespace formats {
 // error or a file that may not be written reads as a failed write does (text::writeErrorReason).
 QString SqlErrorText(const QSqlError& e);
 
+// How long a statement waits for a lock that another program holds on the file before it fails
+// (SQLite's busy timeout): 5 seconds unless set otherwise. Connections opened later use it.
+int LockWaitMs();
+void SetLockWaitMs(int ms);
+// The text of a database file that another program still held locked when the wait ran out:
+// "指定的库文件正被另一个程序使用：<file>（等待5秒后仍被锁定）".
+QString DbInUseText(const QString& path);
+
 class SqliteConnection {
 public:
     enum class Check { OpenOnly, Probe };
@@ -24,6 +32,9 @@ public:
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
     bool ok() const { return ok_; }
+    // The connection is not usable because another program held the file locked for the
+    // whole wait.
+    bool busy() const { return busy_; }
     // The failure as "code - text" (code -1 when the driver gives none).
     const QString& error() const { return error_; }
     QSqlDatabase& db() { return db_; }
@@ -32,6 +43,7 @@ private:
     QString name_;
     QSqlDatabase db_;
     bool ok_ = false;
+    bool busy_ = false;
     QString error_;
 };
 

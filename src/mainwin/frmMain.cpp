@@ -1683,6 +1683,9 @@ bool frmMain::Unload() {
         // still there; one that refuses keeps the program running, nothing saved.
         if (!ui::ToolWindowRegistry::instance().closeAll()) return false;
         SaveMainSettings();
+        // Settings that could not reach their file end with the program: said before it ends.
+        if (const QString lost = settings::SettingsWriteFailure(); !lost.isEmpty())
+            ui::dialogs().messageBox(this, lost, ui::kOkOnly | ui::kExclamation, QStringLiteral("Quarnelby"));
         releaseShared();
     }
     unloaded_ = true;

@@ -19,6 +19,8 @@ TEST(SqlErrorText, TheDisksFailuresReadInTheProgramsWords) {
         {"13", QStringLiteral("13 - ") + text::writeErrorReason(ENOSPC)},  // SQLITE_FULL
         {"778", QStringLiteral("778 - ") + text::writeErrorReason(EIO)},   // SQLITE_IOERR_WRITE
         {"8", QStringLiteral("8 - ") + text::writeErrorReason(EACCES)},    // SQLITE_READONLY
+        {"5", QStringLiteral("5 - 数据库正被另一个程序使用")},             // SQLITE_BUSY
+        {"517", QStringLiteral("517 - 数据库正被另一个程序使用")},         // SQLITE_BUSY_SNAPSHOT
         {"1", QStringLiteral("1 - no such table: media14 Unable to execute statement")},
     };
     for (const Case& c : cases) {

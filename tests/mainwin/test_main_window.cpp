@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <cerrno>
 
 #include "MainwinFixture.h"
 #include "SecondCopy.h"
@@ -30,6 +31,7 @@
 #include "platform/text/TextFile.h"
 #include "platform/ui/ModifierState.h"
 #include "support/ScriptedDialogService.h"
+#include "support/UnwritableSettings.h"
 #include "uikit/ClipboardWatch.h"
 #include "uikit/cStatusHost.h"
 #include "uikit/cTreeViewMultiSelect.h"
@@ -438,6 +440,38 @@ TEST_F(MainWindowTest, ExitPromptThroughTheDialogService) {
     quiet.Load(QString());
     EXPECT_TRUE(quiet.ExitProgram());
     EXPECT_EQ(dialogs.messages.size(), 3);
+}
+
+// Settings that cannot be written as the program ends are said, with the file and the reason,
+// before it ends; it ends all the same, as the user asked.
+TEST_F(MainWindowTest, SettingsThatCannotBeWrittenAtExitAreSaidAndTheProgramEnds) {
+    ui::ScriptedDialogService dialogs;
+    QString file;
+    {
+        frmMain w;
+        w.Load(QString());
+        w.cboIssue()->setCurrentIndex(2);
+        const testing_support::UnwritableSettings broken(
+            testing_support::UnwritableSettings::How::FileInPlaceOfTheFolder);
+        file = broken.file();
+        EXPECT_TRUE(w.ExitProgram());
+        EXPECT_TRUE(w.Unloaded());
+    }
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].text,
+              text::failedWriteText(QStringLiteral("无法保存设置"), file, text::writeErrorReason(ENOTDIR)));
+    EXPECT_EQ(dialogs.messages[0].style & 7, int(ui::kOkOnly));
+    // Once the folder is back, the next write keeps what the exit could not.
+    settings::SaveSetting(QStringLiteral("SettingsLostAtExit"), QStringLiteral("1"));
+    settings::DeleteSetting(QStringLiteral("SettingsLostAtExit"));
+    EXPECT_EQ(settings::SettingsWriteFailure(), QString());
+    EXPECT_EQ(settings::GetSetting(keys::CurrentIssue), QStringLiteral("2"));
+
+    // Settings that reach the file say nothing.
+    frmMain quiet;
+    quiet.Load(QString());
+    EXPECT_TRUE(quiet.ExitProgram());
+    EXPECT_EQ(dialogs.messages.size(), 1);
 }
 
 TEST_F(MainWindowTest, StatusAndProgressServices) {

@@ -1,11 +1,17 @@
 // The ini reader on a small GBK fixture, and the per-user settings store.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <cerrno>
 
 #include "platform/settings/Ini.h"
 #include "platform/settings/Settings.h"
+#include "platform/text/TextFile.h"
 #include "support/TestSupport.h"
+#include "support/UnwritableSettings.h"
 
 namespace test_settings {
 
@@ -121,6 +127,41 @@ TEST(SettingsTest, PositionTextIsReadOnlyWhenItIsFourNumbers) {
     EXPECT_EQ(settings::GetPosition(QStringLiteral("frmMainPos")), QRect(1, 2, 3, 4));
     settings::SaveSetting(QStringLiteral("frmMainPos"), QStringLiteral("garbage"));
     EXPECT_FALSE(settings::GetPosition(QStringLiteral("frmMainPos")).has_value());
+}
+
+// A change that the store cannot write is named with the file and the reason until a later
+// write reaches the file, and that write keeps the change too.
+TEST(SettingsTest, AChangeTheStoreCannotWriteIsNamedUntilAWriteReachesTheFile) {
+    struct Case {
+        testing_support::UnwritableSettings::How how;
+        int error;
+    };
+    const Case cases[] = {{testing_support::UnwritableSettings::How::FileInPlaceOfTheFolder, ENOTDIR},
+                          {testing_support::UnwritableSettings::How::FolderInPlaceOfTheFile, EISDIR}};
+    const QString key = QStringLiteral("SettingsLostProbe");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        settings::DeleteSetting(key);
+        ASSERT_EQ(settings::SettingsWriteFailure(), QString());
+        QString file;
+        {
+            const testing_support::UnwritableSettings broken(c.how);
+            file = broken.file();
+            settings::SaveSetting(key, QStringLiteral("kept"));
+            EXPECT_EQ(
+                settings::SettingsWriteFailure(),
+                text::failedWriteText(QStringLiteral("无法保存设置"), file, text::writeErrorReason(c.error)));
+            settings::DeleteSetting(QStringLiteral("SettingsLostOther"));  // a second failure says the same
+            EXPECT_EQ(
+                settings::SettingsWriteFailure(),
+                text::failedWriteText(QStringLiteral("无法保存设置"), file, text::writeErrorReason(c.error)));
+        }
+        settings::SaveSetting(QStringLiteral("SettingsLostOther"), QStringLiteral("1"));
+        EXPECT_EQ(settings::SettingsWriteFailure(), QString());
+        EXPECT_TRUE(testing_support::fileBytes(file).contains("SettingsLostProbe=kept"));
+        settings::DeleteSetting(key);
+        settings::DeleteSetting(QStringLiteral("SettingsLostOther"));
+    }
 }
 
 }  // namespace test_settings

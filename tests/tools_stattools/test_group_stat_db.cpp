@@ -11,10 +11,14 @@
 #include <QTreeWidget>
 
 #include "StatToolsFixture.h"
+#include "formats/SqliteConnection.h"
+#include "formats/SqliteWriteRun.h"
 #include "model/IssueTable.h"
 #include "model/cQuarnelby.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/MouseUpButton.h"
+#include "support/KilledChild.h"
+#include "support/LockWait.h"
 #include "support/RecordingMainServices.h"
 #include "support/ScriptedDialogService.h"
 #include "tools/stattools/GroupAveMemory.h"
@@ -364,6 +368,7 @@ TEST_F(GroupStatDbTest, AMissingTableOrARefusedStatementCostsOnlyItsOwnRows) {
 }
 
 TEST_F(GroupStatDbTest, AFailedCommitLeavesTheDatabaseAsItWas) {
+    const testing_support::LockWait wait(100);
     const std::vector<model::cQuarnelby> media = {named("A", 1), named("A", 2)};
     execOn(db_, {"INSERT INTO autocode (name) VALUES ('old')"});
     QSqlDatabase reader = QSqlDatabase::addDatabase("QSQLITE", "group_stat_db_reader");
@@ -388,6 +393,119 @@ TEST_F(GroupStatDbTest, AFailedCommitLeavesTheDatabaseAsItWas) {
     QSqlDatabase::removeDatabase("group_stat_db_reader");
     EXPECT_EQ(rowsOf(db_, "SELECT COUNT(*) FROM auto_shuju"), QStringList({"0"}));
     EXPECT_EQ(rowsOf(db_, "SELECT name FROM autocode"), QStringList({"old"}));
+}
+
+// A grouping run's result without computing it: n media of one class, each with picks of its
+// own, in groups of ten, each group with statistics values.
+GroupStat largeRun(int n) {
+    GroupStat run;
+    run.size = 10;
+    run.direction = 0;
+    for (int i = 0; i < n; ++i) {
+        mediadb::MediaDbItem m;
+        m.Name = "A";
+        int x = i;
+        for (int k = 0; k < 14; ++k) {
+            m.masks[size_t(k)] = uint8_t(1 + x % 7);
+            x /= 7;
+        }
+        m.Amount = 1 + i % 300;
+        run.media.push_back(m);
+        run.selected.push_back(i + 1);
+    }
+    run.groups.assign(size_t(n / run.size), GroupStatValues{});
+    return run;
+}
+
+qlonglong countOf(const QString& path, const QString& table) {
+    const QStringList rows = rowsOf(path, "SELECT COUNT(*) FROM " + table);
+    return rows.isEmpty() ? -1 : rows.first().toLongLong();
+}
+
+// Killed at media 15,000 of 20,000, the store keeps every batch but its last.
+TEST_F(GroupStatDbTest, AKilledStoreKeepsAllButItsLastBatch) {
+    constexpr int kMedia = 20000, kKillAt = 15000;
+    const GroupStat run = largeRun(kMedia);
+    GroupStoreHooks hooks;
+    hooks.progress = [](int32_t i) {
+        if (i == kKillAt) testing_support::killThisProcess();
+    };
+    const int batch = formats::CurrentWriteBatch().rows;
+    ASSERT_LT(batch, kKillAt / 2);
+    EXPECT_EQ(testing_support::runKilledInChild([&] { GroupStat2Db(run, opts(), hooks); }), "");
+    const qlonglong rows = countOf(db_, "auto_shuju");
+    EXPECT_GE(rows, kKillAt - batch);
+    EXPECT_LE(rows, kKillAt);
+    EXPECT_EQ(rowsOf(db_, "SELECT name FROM autocode"), QStringList({"A"}));
+}
+
+// A batch that cannot be committed (another program holds a read open from the statistics
+// phase on) ends the store, which says the file, the reason and what the batches before kept;
+// those rows stay.
+TEST_F(GroupStatDbTest, ABatchThatCannotBeCommittedIsSaidWithWhatWasKept) {
+    const testing_support::LockWait wait(50);
+    const GroupStat run = largeRun(2 * formats::CurrentWriteBatch().rows + 1000);
+    std::optional<QSqlDatabase> reader;
+    std::optional<QSqlQuery> hold;
+    GroupStoreHooks hooks;
+    hooks.startProgress = [&](int32_t, const QString& caption) {
+        if (caption != "统计信息→数据库") return;
+        reader = QSqlDatabase::addDatabase("QSQLITE", "group_stat_db_reader");
+        reader->setDatabaseName(db_);
+        ASSERT_TRUE(reader->open());
+        ASSERT_TRUE(reader->transaction());
+        hold.emplace(*reader);
+        hold->setForwardOnly(true);
+        ASSERT_TRUE(hold->exec("SELECT * FROM sqlite_master"));
+        ASSERT_TRUE(hold->next());
+    };
+    const GroupStoreResult r = GroupStat2Db(run, opts(), hooks);
+    ASSERT_TRUE(hold);
+    hold.reset();
+    reader->rollback();
+    reader->close();
+    reader.reset();
+    QSqlDatabase::removeDatabase("group_stat_db_reader");
+    EXPECT_FALSE(r.ok);
+    const qlonglong rows = countOf(db_, "auto_shuju");
+    EXPECT_GT(rows, 0);
+    EXPECT_EQ(r.media, rows);
+    EXPECT_EQ(r.stats, countOf(db_, "autogroup"));
+    EXPECT_TRUE(r.error.startsWith("数据库写入失败：" + db_ + "（")) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains(QString("已保存的记录：媒体%1条，分类%2个，分组统计信息%3条")
+                                     .arg(r.media)
+                                     .arg(r.classes)
+                                     .arg(r.stats)))
+        << r.error.toStdString();
+}
+
+// A file that another program holds locked is waited for and then named: one it may not even
+// read, and one it may read but not write, where the store ends at its first row rather than
+// waiting the whole wait for each of its statements.
+TEST_F(GroupStatDbTest, ALockHeldByAnotherProgramIsWaitedForAndNamed) {
+    const testing_support::LockWait wait(100);
+    std::vector<model::cQuarnelby> media;
+    for (int i = 0; i < 40; ++i) media.push_back(named("A", i % 8));
+    const struct {
+        const char* begin;
+        QString error;
+    } cases[] = {
+        {"BEGIN EXCLUSIVE", formats::DbInUseText(db_)},
+        {"BEGIN IMMEDIATE", formats::LockedRunText(db_, "媒体0条，分类0个，分组统计信息0条")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.begin);
+        GroupStoreResult r;
+        {
+            const testing_support::LockHolder other(db_, c.begin);
+            ASSERT_TRUE(other.ok());
+            r = GroupStat2Db(runOf(media, 10, false), opts(3, false));
+        }
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_LE(r.skippedMedia + r.skippedClasses + r.skippedStats, 1);
+        EXPECT_EQ(countOf(db_, "auto_shuju"), 0);
+    }
 }
 
 TEST_F(GroupStatDbTest, ClassNamesInRowOrder) {

@@ -1,9 +1,18 @@
 #include "platform/settings/Settings.h"
 
-#include <QSettings>
-#include <cmath>
-#include <limits>
+#include <unistd.h>
 
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <mutex>
+
+#include "platform/text/TextFile.h"
 #include "platform/vb/VbNumeric.h"
 
 namespace settings {
@@ -13,6 +22,57 @@ namespace {
 QString fullKey(const QString& section, const QString& key) { return section + QLatin1Char('/') + key; }
 
 QString statusSection() { return QString::fromLatin1(StatusSection); }
+
+// The store. Qt keeps the values of a settings file in one cache per process, with the changes
+// that could not be written yet; a cache that no store object uses any more and whose file was
+// missing when it last looked is dropped with those changes. One object held for the whole run
+// keeps the cache, so the next write that reaches the file writes them too. It is never
+// destroyed: it would write the file once more after the program's end.
+QSettings& keeper() {
+    static QSettings* held =
+        new QSettings(QStringLiteral("QuarnelbyCenter"), QStringLiteral("QuarnelbyCenter"));
+    return *held;
+}
+
+struct Store : QSettings {
+    Store() : QSettings(QStringLiteral("QuarnelbyCenter"), QStringLiteral("QuarnelbyCenter")) {
+        (void)keeper();
+    }
+};
+
+std::mutex g_failureLock;
+QString g_failedFile;  // the file of the store while its last write has failed
+
+// Writes the change just made to the file at once and notes whether it got there.
+void writeThrough(QSettings& s) {
+    s.sync();
+    const std::lock_guard<std::mutex> lock(g_failureLock);
+    if (s.status() == QSettings::AccessError)
+        g_failedFile = s.fileName();
+    else
+        g_failedFile.clear();
+}
+
+// Why no file can be written where the store keeps its file, the folder seen as it is now:
+// a file beside it is made and written as the store's write would be.
+QString whyUnwritable(const QString& file) {
+    const QFileInfo info(file);
+    if (info.isDir()) return text::writeErrorReason(EISDIR);
+    QByteArray probe = QFile::encodeName(info.absolutePath() + QStringLiteral("/.settings-probe-XXXXXX"));
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) return text::writeErrorReason(errno, file);
+    const QByteArray bytes(int(std::clamp<qint64>(info.size() + 4096, 4096, 1 << 20)), ' ');
+    int error = 0;
+    errno = 0;
+    if (::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() || ::fsync(fd) != 0)
+        error = errno ? errno : EIO;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    ::unlink(probe.constData());
+    if (error) return text::writeErrorReason(error, file);
+    if (info.exists() && ::access(QFile::encodeName(file).constData(), W_OK) != 0)
+        return text::writeErrorReason(errno, file);
+    return QString();
+}
 
 // A number in the stored text, rounded to a Long with halves to even; nothing when the text
 // is not a number or the value does not fit.
@@ -28,20 +88,22 @@ std::optional<int32_t> toLong(const QString& text) {
 }  // namespace
 
 QString GetSetting(const QString& section, const QString& key, const QString& defaultValue) {
-    QSettings s(QStringLiteral("QuarnelbyCenter"), QStringLiteral("QuarnelbyCenter"));
+    Store s;
     const QVariant v = s.value(fullKey(section, key));
     if (!v.isValid()) return defaultValue;
     return v.toString();
 }
 
 void SaveSetting(const QString& section, const QString& key, const QString& value) {
-    QSettings s(QStringLiteral("QuarnelbyCenter"), QStringLiteral("QuarnelbyCenter"));
+    Store s;
     s.setValue(fullKey(section, key), value);
+    writeThrough(s);
 }
 
 void DeleteSetting(const QString& section, const QString& key) {
-    QSettings s(QStringLiteral("QuarnelbyCenter"), QStringLiteral("QuarnelbyCenter"));
+    Store s;
     s.remove(fullKey(section, key));
+    writeThrough(s);
 }
 
 QString GetSetting(const QString& key, const QString& defaultValue) {
@@ -50,7 +112,7 @@ QString GetSetting(const QString& key, const QString& defaultValue) {
 void SaveSetting(const QString& key, const QString& value) { SaveSetting(statusSection(), key, value); }
 void DeleteSetting(const QString& key) { DeleteSetting(statusSection(), key); }
 bool HasSetting(const QString& section, const QString& key) {
-    QSettings s(QStringLiteral("QuarnelbyCenter"), QStringLiteral("QuarnelbyCenter"));
+    Store s;
     return s.contains(fullKey(section, key));
 }
 bool HasSetting(const QString& key) { return HasSetting(statusSection(), key); }
@@ -78,6 +140,16 @@ void SaveSettingLong(const QString& key, int32_t value) { SaveSetting(key, QStri
 void SaveSettingDouble(const QString& key, double value) { SaveSetting(key, vb::numberToString(value)); }
 void SaveSettingBool(const QString& key, bool value) {
     SaveSetting(key, value ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+QString SettingsWriteFailure() {
+    QString file;
+    {
+        const std::lock_guard<std::mutex> lock(g_failureLock);
+        file = g_failedFile;
+    }
+    if (file.isEmpty()) return QString();
+    return text::failedWriteText(QStringLiteral("无法保存设置"), file, whyUnwritable(file));
 }
 
 std::optional<QRect> ParsePosition(const QString& text) {

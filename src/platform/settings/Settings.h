@@ -41,6 +41,11 @@ void SaveSettingLong(const QString& key, int32_t value);
 void SaveSettingDouble(const QString& key, double value);
 void SaveSettingBool(const QString& key, bool value);
 
+// Why changes made to the store are not in its file: "无法保存设置：<file>（reason）" (the
+// reason in the words of every failed write) once a write of the store has failed and no later
+// write has reached the file; empty otherwise. The program says it before it ends.
+QString SettingsWriteFailure();
+
 // "left~top~width~height": the rectangle when the text splits at "~" into exactly four
 // numbers (rounded to whole pixels, halves to even), else nothing.
 std::optional<QRect> ParsePosition(const QString& text);

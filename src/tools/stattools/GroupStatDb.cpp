@@ -11,7 +11,6 @@
 
 #include "formats/SqliteConnection.h"
 #include "formats/SqliteWriteRun.h"
-#include "platform/text/TextFile.h"
 #include "platform/vb/VbNumeric.h"
 
 namespace stattools {
@@ -58,11 +57,6 @@ using Statement = formats::SqliteWriteRun::Statement;
 bool present(Statement& check, const QVariantList& values) {
     const QVariant n = check.value(values);
     return !n.isNull() && n.toLongLong() != 0;
-}
-
-// The text of a store that failed: the database file and the reason.
-QString groupStoreFailedText(const QString& path, const QString& why) {
-    return text::failedWriteText(QStringLiteral("数据库写入失败"), path, why);
 }
 
 // A row the database refused: one more of its kind skipped, the first reason kept.
@@ -182,25 +176,41 @@ GroupStoreResult GroupStat2Db(const GroupStat& run, const GroupStoreOptions& o,
     }
     GroupDbConnection c(o.path);
     if (!c.ok()) {
-        res.error = QStringLiteral("无法打开数据库文件：") + o.path + QStringLiteral("（") + c.error() +
-                    QStringLiteral("）");
+        res.error = c.busy() ? formats::DbInUseText(o.path)
+                             : QStringLiteral("无法打开数据库文件：") + o.path + QStringLiteral("（") +
+                                   c.error() + QStringLiteral("）");
         return res;
     }
     const GroupTables tables = groupTablesOf(c.db(), o, run.direction, res.missingTables);
-    bool stored = false;
+    bool stored = false, locked = false;
     QString why;
+    GroupStoreResult kept = res;  // the counts of what the committed batches hold
     {
         formats::SqliteWriteRun writes(c.db());
+        writes.onCommit([&] { kept = res; });
         storeRows(c.db(), writes, run, o, tables, hooks, res);
         stored = writes.finish();
+        locked = writes.locked();
         why = writes.error();
     }
     if (hooks.stopProgress) hooks.stopProgress();
+    const auto keptText = [](const GroupStoreResult& k) {
+        return QStringLiteral("媒体%1条，分类%2个，分组统计信息%3条")
+            .arg(k.media)
+            .arg(k.classes)
+            .arg(k.stats);
+    };
     if (!stored) {
-        // The database lost what the store wrote (its commit failed): nothing of it stays.
-        GroupStoreResult failed;
-        failed.error = groupStoreFailedText(o.path, why);
-        return failed;
+        // A batch could not be committed: its rows are lost, the batches before it stay.
+        kept.ok = false;
+        kept.error = formats::LostBatchText(o.path, why, keptText(kept));
+        return kept;
+    }
+    // A lock that another program held for the whole wait ends the store: passing over each
+    // statement it refuses would wait that long for every one of them.
+    if (locked) {
+        res.error = formats::LockedRunText(o.path, keptText(res));
+        return res;
     }
     res.ok = true;
     return res;
@@ -235,6 +245,8 @@ void storeRows(QSqlDatabase& db, formats::SqliteWriteRun& writes, const GroupSta
         if (hooks.startProgress) hooks.startProgress(count, QStringLiteral("分组媒体→数据库"));
         QString previousClass;
         for (int32_t i = 1; i <= count; ++i) {
+            // The media before this one and its class row are written: a batch may end here.
+            if (!writes.checkpoint()) return;
             const int32_t k = run.direction == 0 ? (i - 1) / size + 1 : (count - i) / size + 1;
             if (k <= groups) {
                 const mediadb::MediaDbItem& m = run.media[size_t(i - 1)];
@@ -287,6 +299,7 @@ void storeRows(QSqlDatabase& db, formats::SqliteWriteRun& writes, const GroupSta
                                          columns.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
                                          placeholders(int(columns.size())) + QStringLiteral(")"));
         for (int32_t g = 1; g <= groups; ++g) {
+            if (!writes.checkpoint()) return;
             const QString& cls = groupClass[size_t(g - 1)];
             const QString group = GroupDbName(cls, run.direction, g);
             if (present(groupCheck, {o.issue, cls, group})) continue;

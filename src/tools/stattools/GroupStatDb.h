@@ -10,9 +10,12 @@
 // missing tables. A statement that the database refuses on a table that is there (a missing
 // column, a refused row) is skipped and not counted, what ran before it stays, and the store
 // goes on; the closing message counts the skipped rows by kind with the database's reason for
-// the first. A check query that fails finds no row. Only a file that is no database, or a
-// commit that the database refuses at the end (nothing of the store stays then), fails the
-// store, with the reason.
+// the first. A check query that fails finds no row. The rows are committed in batches, a
+// media with its class row or a group's statistics row never split, so a store that is killed
+// keeps all but its last batch. Only a file that is no database (or that another program
+// holds locked past the wait), or a batch that the database refuses to commit, fails the
+// store, with the reason; after a refused batch the store ends and the batches before it stay.
+// A lock that another program holds past the wait ends the store too, what it wrote staying.
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -33,7 +36,8 @@ struct GroupStoreOptions {
 
 struct GroupStoreResult {
     bool ok = false;  // the file was opened as a database and the store's rows were kept
-    QString error;    // the reason when !ok (nothing was stored then)
+    QString error;    // the reason when !ok, with what was kept
+    // Rows added; when a batch could not be committed, the rows the batches before it kept.
     int32_t media = 0, classes = 0, stats = 0;
     // Rows the database refused, skipped and not stored; the reason of the first refusal.
     int32_t skippedMedia = 0, skippedClasses = 0, skippedStats = 0;
