@@ -231,7 +231,7 @@ TEST_F(HandOffTurnsTest, AStartThatWasNotTakenSaysSoAndFails) {
     EXPECT_TRUE(unanswered.text.contains(QStringLiteral("没有应答"))) << unanswered.text.toStdString();
     EXPECT_TRUE(unanswered.text.contains(file));
     // A file whose name is no text is named as the user knows it, not by its readable name.
-    QTemporaryDir names;
+    testing_support::ByteNamedTempDir names;
     text::setReadableNamesFolder(names.path());
     const QString readable = mainwin::CommandLineFromArguments({testing_support::putByteNamedFile(
         QFile::encodeName(QDir(home).absolutePath()), testing_support::kGbkName, "x")});
@@ -505,7 +505,7 @@ TEST_F(HandOffTurnsTest, BehindTheImportDialogAnArrivalSaysItWaitsForTheDialog) 
 // A later start names a media file whose name is not text (its bytes as the system gave them):
 // the running copy imports it through the file's readable name.
 TEST_F(HandOffTurnsTest, AHandOffNamesAFileWhoseNameIsNoText) {
-    QTemporaryDir names;
+    testing_support::ByteNamedTempDir names;
     text::setReadableNamesFolder(names.path());
     QString lines;
     for (int i = 0; i < 3; ++i) lines += QStringLiteral("3-1-0-3-3-1-0-3-1-0-3-1-0-31\r\n");

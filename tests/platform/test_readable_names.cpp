@@ -35,7 +35,7 @@ protected:
         for (const QString& p : paths) out << QFileInfo(p).fileName();
         return out;
     }
-    QTemporaryDir names, folder;
+    testing_support::ByteNamedTempDir names, folder;
 };
 
 // Beside a plain file, a GBK name and a name of stray bytes: listed in name order by the

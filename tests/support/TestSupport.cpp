@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include <fcntl.h>
+#include <ftw.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -34,6 +35,16 @@ QByteArray putByteNamedFile(const QByteArray& folder, const QByteArray& name, co
     if (fd >= 0) ::close(fd);
     if (!written) ADD_FAILURE() << "cannot write " << path.toHex().toStdString();
     return path;
+}
+
+void removeByteNamedTree(const QByteArray& path) {
+    ::nftw(
+        path.constData(),
+        [](const char* entry, const struct stat*, int, struct FTW*) {
+            ::remove(entry);  // what cannot go stays; the walk goes on
+            return 0;
+        },
+        16, FTW_DEPTH | FTW_PHYS);
 }
 
 QByteArray fileBytes(const QString& path) {

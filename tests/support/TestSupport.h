@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by all test programs.
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 #include <cstdint>
@@ -31,6 +32,16 @@ QByteArray putByteNamedFile(const QByteArray& folder, const QByteArray& name, co
 // "bad" with two stray bytes.
 inline const QByteArray kGbkName = QByteArray("\xB2\xE2\xCA\xD4.txt");
 inline const QByteArray kStrayName = QByteArray("bad\xFF\xFE.txt");
+// Removes a folder tree whatever bytes its names hold (Qt's own removal passes over names
+// that are not text and leaves the tree).
+void removeByteNamedTree(const QByteArray& path);
+// A temporary folder that may hold names that are not text: it is removed whole at its end.
+class ByteNamedTempDir : public QTemporaryDir {
+public:
+    ~ByteNamedTempDir() {
+        if (isValid()) removeByteNamedTree(QFile::encodeName(path()));
+    }
+};
 
 // Odds of three made-up issues (14 rows of three prices each) and one vote table, as the
 // issue data files hold them.

@@ -83,5 +83,9 @@ int main(int argc, char** argv) {
     listeners.Append(new CleanSlate);
     listeners.Append(new UseWithoutHoldCheck);
     if (printer) listeners.Append(printer);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Tests leave names in the program folder that are not text, which the temporary folder's
+    // own removal passes over.
+    testing_support::removeByteNamedTree(QFile::encodeName(home.path()));
+    return result;
 }

@@ -34,7 +34,7 @@ bool exists(const QByteArray& path) { return ::access(path.constData(), F_OK) ==
 }  // namespace
 
 TEST(ByteNamesConvert, FilesWhoseNamesAreNoTextAreConvertedWithTheRest) {
-    QTemporaryDir names, dir;
+    testing_support::ByteNamedTempDir names, dir;
     text::setReadableNamesFolder(names.path());
     const QString root = dir.filePath(QStringLiteral("媒体"));
     ASSERT_TRUE(QDir().mkpath(root));
