@@ -67,8 +67,10 @@ QStringList readLinesOrRaise(const QString& path) {
     return lines;
 }
 
-// One line of an odds or vote file. Kind 1 wants decimal odds, kind 2 percentages.
-enum class RowState { NotARow, Bad, Good };
+// What a line is. Bad: a damaged match row. Doubtful: a damaged match row or a heading, which
+// the text cannot tell apart (a line of a fixtures file without a "-"). Kind 1 of an odds or
+// vote file wants decimal odds, kind 2 percentages.
+enum class RowState { NotARow, Doubtful, Bad, Good };
 
 // Whole numbers that are no odds and no percentages: a year, a date or an issue number (four
 // digits or more), or whole numbers among words ("第 69 期 共 14 场"). A line whose numbers are all
@@ -126,23 +128,46 @@ RowState readTripleRow(const QString& raw, int wantKind, float out[3]) {
 // The match each line fills (-1: none), from what each line is. With 14 valid rows or more the
 // valid rows fill the matches in file order and every other line is passed over. With fewer, a
 // damaged row keeps a match of its own wherever it stands, so that it loses its own match and
-// not the ones after it. When the damaged rows and the valid ones make more than 14, damaged
-// rows before the first valid row are passed over first, then those after the last one (notes
-// stand there); when that is not enough, the rows cannot be told apart and the valid rows
-// alone fill the matches in file order.
+// not the ones after it. When the damaged rows and the valid ones make more than 14, lines that
+// may be headings are passed over first: those before the first valid row, those after the last
+// one, then those between the valid rows when they are no more than the surplus. Then damaged
+// rows before the first valid row, then those after the last one (notes stand there). When that
+// is not enough, the rows cannot be told apart and the valid rows alone fill the matches in file
+// order.
 std::vector<int> matchSlots(const std::vector<RowState>& states) {
     const int n = static_cast<int>(states.size());
     std::vector<int> matchOf(states.size(), -1);
     const int good = static_cast<int>(std::count(states.begin(), states.end(), RowState::Good));
     std::vector<bool> takes(states.size());
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
+        const RowState st = states[size_t(i)];
         takes[size_t(i)] =
-            states[size_t(i)] == RowState::Good || (good < kMatches && states[size_t(i)] == RowState::Bad);
+            st == RowState::Good || (good < kMatches && (st == RowState::Bad || st == RowState::Doubtful));
+    }
     int excess = static_cast<int>(std::count(takes.begin(), takes.end(), true)) - kMatches;
-    for (int i = 0; excess > 0 && i < n && states[size_t(i)] != RowState::Good; ++i)
-        if (takes[size_t(i)]) takes[size_t(i)] = false, --excess;
-    for (int i = n - 1; excess > 0 && i >= 0 && states[size_t(i)] != RowState::Good; --i)
-        if (takes[size_t(i)]) takes[size_t(i)] = false, --excess;
+    int firstGood = 0, lastGood = n - 1;
+    while (firstGood < n && states[size_t(firstGood)] != RowState::Good) ++firstGood;
+    while (lastGood >= 0 && states[size_t(lastGood)] != RowState::Good) --lastGood;
+    auto passOver = [&](int i) {
+        takes[size_t(i)] = false;
+        --excess;
+    };
+    auto passOuter = [&](RowState kind) {
+        for (int i = 0; excess > 0 && i < firstGood; ++i)
+            if (takes[size_t(i)] && states[size_t(i)] == kind) passOver(i);
+        for (int i = n - 1; excess > 0 && i > lastGood; --i)
+            if (takes[size_t(i)] && states[size_t(i)] == kind) passOver(i);
+    };
+    passOuter(RowState::Doubtful);
+    if (excess > 0) {
+        int between = 0;
+        for (int i = firstGood + 1; i < lastGood; ++i)
+            if (takes[size_t(i)] && states[size_t(i)] == RowState::Doubtful) ++between;
+        if (between <= excess)
+            for (int i = firstGood + 1; i < lastGood; ++i)
+                if (takes[size_t(i)] && states[size_t(i)] == RowState::Doubtful) passOver(i);
+    }
+    passOuter(RowState::Bad);
     if (excess > 0 && good < kMatches)
         for (int i = 0; i < n; ++i) takes[size_t(i)] = states[size_t(i)] == RowState::Good;
     int next = 0;
@@ -264,9 +289,9 @@ int32_t LoadGameFile(int32_t issue, model::LongTable& teamIds, model::TeamNameTa
     if (!ok) return IssueFileMissing;
 
     // What each line is: a heading (title, close date, a line with a label, a time, a date or
-    // an issue number), a line of dashes and blanks only (no row), a damaged row (too short, not
-    // two names, or two names that lost their "-") or a match row. The rows take their matches
-    // as in the odds file (matchSlots).
+    // an issue number), a line of dashes and blanks only (no row), a damaged row (too short or
+    // not two names), a line without a "-" (a heading, or two names that lost their "-") or a
+    // match row. The rows take their matches as in the odds file (matchSlots).
     struct GameLine {
         QString text;
         QStringList parts;
@@ -294,6 +319,8 @@ int32_t LoadGameFile(int32_t issue, model::LongTable& teamIds, model::TeamNameTa
             st = RowState::Good;
         else if (isGameHeading(g.text, g.parts.size()))
             st = RowState::NotARow;
+        else if (g.parts.size() < 2)
+            st = RowState::Doubtful;  // a heading, or a row that lost its "-"
         else
             st = RowState::Bad;
         read.push_back(std::move(g));

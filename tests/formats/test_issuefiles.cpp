@@ -411,6 +411,27 @@ TEST_F(IssueFilesTest, StrayLinesAroundFourteenRowsTakeNoMatch) {
          {},
          0},
         {"game: the last row lost its dash", Game, {}, {}, {}, 13, QStringLiteral("主13客13")},
+        // Heading lines without a "-" (a league, a day without a year) between the rows are no
+        // rows beside a damaged row that still has its "-".
+        {"game: a league heading between, a row of three names",
+         Game,
+         {},
+         {QStringLiteral("英格兰超级联赛")},
+         {},
+         3},
+        {"game: a day without a year between, a row of three names",
+         Game,
+         gameHead,
+         {QStringLiteral("周六 06月13日")},
+         {},
+         10},
+        {"game: league headings before and between, the first row too short",
+         Game,
+         {QStringLiteral("意大利甲级联赛")},
+         {QStringLiteral("西班牙甲级联赛")},
+         {},
+         0,
+         QStringLiteral("A-B")},
     };
     auto row = [](Kind kind, int m, bool damaged) {
         switch (kind) {
