@@ -1303,9 +1303,10 @@ void frmMain::ShowMatchDistribution(const model::OutcomeShares& table) {
     const auto cells = stats::MatchDistributionTexts(table, stats::MatchStakeTotals);
     const int first = lvwBasic_->columnCount() - 4;
     lvwBasic_->setUpdatesEnabled(false);
-    for (int m = 0; m < 14 && m < lvwBasic_->topLevelItemCount(); ++m)
-        for (int c = 0; c < 4; ++c)
-            lvwBasic_->topLevelItem(m)->setText(first + c, cells[size_t(m)][size_t(c)]);
+    // Each match's row by its key: a sort of the list moves the rows.
+    for (int m = 0; m < 14; ++m)
+        if (QTreeWidgetItem* row = mainwin::BasicRow(lvwBasic_, m + 1))
+            for (int c = 0; c < 4; ++c) row->setText(first + c, cells[size_t(m)][size_t(c)]);
     lvwBasic_->setUpdatesEnabled(true);
     DrawBasicChart();
 }
@@ -1506,13 +1507,14 @@ void frmMain::SetSysTray(bool show) {
 void frmMain::SetMiniForm(bool show) {
     if (show) {
         if (!miniForm_) {
-            miniForm_ = new frmMini(this);
+            // Not a child of this window: it stays on screen while this one is minimised or hidden.
+            miniForm_ = std::make_unique<frmMini>();
             miniForm_->MiniFormOn = [this] { return miniFormOn_; };
             miniForm_->ClipboardMonitorOn = [this] { return clipboardMonitorOn_; };
             miniForm_->RunningJobs = [this] { return RunningJobs ? RunningJobs() : 0; };
-            connect(miniForm_, &frmMini::MenuClick, this, &frmMain::SystemPopMenuClick);
-            connect(miniForm_, &frmMini::OleDropPick, this, &frmMain::OleDropPick);
-            connect(miniForm_, &frmMini::ClipboardHotkey, this, &frmMain::Clipboard2Monitor);
+            connect(miniForm_.get(), &frmMini::MenuClick, this, &frmMain::SystemPopMenuClick);
+            connect(miniForm_.get(), &frmMini::OleDropPick, this, &frmMain::OleDropPick);
+            connect(miniForm_.get(), &frmMini::ClipboardHotkey, this, &frmMain::Clipboard2Monitor);
         }
         miniForm_->show();
     } else if (miniForm_) {
@@ -1659,6 +1661,7 @@ bool frmMain::Unload() {
         // Tool windows close (and save their own settings) while everything they use is
         // still there; one that refuses keeps the program running, nothing saved.
         if (!ui::ToolWindowRegistry::instance().closeAll()) return false;
+        if (miniForm_) miniForm_->hide();  // keeps its place
         SaveMainSettings();
         releaseShared();
     }
