@@ -1578,10 +1578,8 @@ void frmMain::StartProgress(int32_t pLen, bool showText, const QString& textStr)
     status_->StartProgress(pLen, showText, textStr);
 }
 void frmMain::SetProgress(int32_t pVal) { status_->SetProgress(pVal); }
-void frmMain::StopProgress() {
-    status_->StopProgress();
-    picStatus_->EndNotice();
-}
+// A note above the line keeps its time: the run's end, or a repetition's, does not take it away.
+void frmMain::StopProgress() { status_->StopProgress(); }
 bool frmMain::StopRequested() const { return status_->StopRequested(); }
 
 wssave::ClassifiedSaveOutcome frmMain::SaveClassified(int32_t cls, const QString& folder) {

@@ -60,9 +60,9 @@ protected:
 private:
     QMenu* menu_ = nullptr;
     QTimer timer_;
-    QPixmap pictures_[7];  // 0: the still picture, 1..6 the download frames
-    int shown_ = 0;        // the picture now shown
-    int frame_ = 0;        // the next frame, 0..5
+    QPixmap pictures_[7];                     // 0: the still picture, 1..6 the download frames
+    int shown_ = 0;                           // the picture now shown
+    int frame_ = 0;                           // the next frame, 0..5
     Qt::MouseButton pressed_ = Qt::NoButton;  // a button that may start a move, while down
     QPoint pressAt_;                          // where it went down (global)
     QPoint dragOffset_;
