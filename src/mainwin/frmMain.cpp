@@ -135,6 +135,7 @@
 #include "tools/tromsel/RegisterTromselWindows.h"
 #include "tools/tromsel/scenery/RegisterSceneryWindow.h"
 #include "uikit/ClipboardWatch.h"
+#include "uikit/WholeStatusLine.h"
 #include "uikit/cStatusHost.h"
 #include "uikit/frmIssueSelect.h"
 #include "web/IssueChannels.h"
@@ -1566,7 +1567,11 @@ void frmMain::OleDropPick(const QString& data, int format) {
 
 // ---- status and progress ------------------------------------------------------------------------------
 
-void frmMain::SetPanelText(const QString& myStr) { status_->SetPanelText(myStr); }
+void frmMain::SetPanelText(const QString& myStr) {
+    status_->SetPanelText(myStr);
+    // A modal tool window keeps the pointer from the line's tooltip: a cut text shows whole there.
+    uikit::ShowStatusInModalWindow(myStr, !picStatus_->StatusBar().CutPanelText(kMain).isEmpty());
+}
 QString frmMain::GetPanelText() const { return status_->GetPanelText(); }
 void frmMain::SetMediaText(const QString& myStr) { status_->SetMediaText(myStr); }
 void frmMain::ShowNotice(const QString& myStr) {
