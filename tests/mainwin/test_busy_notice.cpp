@@ -80,6 +80,44 @@ void pressAndRelease(QWidget* button) {
     QApplication::sendEvent(button, &up);
 }
 
+// The main window loaded and shown.
+void showMain(frmMain& w) {
+    w.Load(QString());
+    w.show();
+    QApplication::processEvents();
+}
+
+// The tool window `name` shown over the main window, and an empty output folder for its run.
+QWidget* openWithFolder(frmMain& w, const char* name, const QString& folder) {
+    QWidget* win = ui::ToolWindowRegistry::instance().ensure(QString::fromLatin1(name), &w);
+    if (!win) return nullptr;
+    win->show();
+    QApplication::processEvents();
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    return win;
+}
+
+// What the test types into a window is put back before the window closes and keeps it.
+class KeptEntries {
+public:
+    explicit KeptEntries(QWidget* win) {
+        for (QLineEdit* e : win->findChildren<QLineEdit*>()) texts_.append({e, e->text()});
+        for (QAbstractButton* b : win->findChildren<QAbstractButton*>())
+            if (b->isCheckable()) checks_.append({b, b->isChecked()});
+    }
+    void putBack() const {
+        for (const auto& [e, text] : texts_)
+            if (e) e->setText(text);
+        for (const auto& [b, on] : checks_)
+            if (b) b->setChecked(on);
+    }
+
+private:
+    QList<QPair<QPointer<QLineEdit>, QString>> texts_;
+    QList<QPair<QPointer<QAbstractButton>, bool>> checks_;
+};
+
 struct Window {
     const char* name;
     std::function<void(QWidget*, const QString& folder)> setUp;  // a run of the example data into `folder`
@@ -123,26 +161,15 @@ std::vector<Window> windows() {
 TEST_F(BusyNoticeTest, ARefusedCloseOrCancelDuringARunIsANoteAboveTheCoveredStatusLine) {
     ui::ScriptedDialogService dialogs;
     frmMain w;
-    w.Load(QString());
-    w.show();
-    QApplication::processEvents();
+    showMain(w);
     auto& registry = ui::ToolWindowRegistry::instance();
     for (const Window& r : windows()) {
         const std::string name = r.name;
-        auto* win = qobject_cast<ui::ToolWindow*>(registry.ensure(QString::fromLatin1(r.name), &w));
-        ASSERT_TRUE(win) << name;
-        win->show();
-        QApplication::processEvents();
         const QString folder =
             home + QStringLiteral("notice-") + QString::fromLatin1(r.name) + QLatin1Char('/');
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
-        // What the test types is put back before the window closes and keeps it.
-        QList<QPair<QPointer<QLineEdit>, QString>> texts;
-        for (QLineEdit* e : win->findChildren<QLineEdit*>()) texts.append({e, e->text()});
-        QList<QPair<QPointer<QAbstractButton>, bool>> checks;
-        for (QAbstractButton* b : win->findChildren<QAbstractButton*>())
-            if (b->isCheckable()) checks.append({b, b->isChecked()});
+        auto* win = qobject_cast<ui::ToolWindow*>(openWithFolder(w, r.name, folder));
+        ASSERT_TRUE(win) << name;
+        const KeptEntries kept(win);
         r.setUp(win, folder);
         auto* cancel = win->findChild<ui::MouseUpButton*>(QStringLiteral("cmdCancel"));
         ASSERT_TRUE(cancel) << name;
@@ -179,10 +206,7 @@ TEST_F(BusyNoticeTest, ARefusedCloseOrCancelDuringARunIsANoteAboveTheCoveredStat
         EXPECT_FALSE(w.picStatus()->ProgressVisible()) << name;
         expectNoteSays(w, refusal, name + " after the run", false);
         w.picStatus()->EndNotice();
-        for (const auto& [e, text] : texts)
-            if (e) e->setText(text);
-        for (const auto& [b, on] : checks)
-            if (b) b->setChecked(on);
+        kept.putBack();
         registry.close(QString::fromLatin1(r.name));
     }
 }
@@ -193,20 +217,11 @@ TEST_F(BusyNoticeTest, ARefusedCloseOrCancelDuringARunIsANoteAboveTheCoveredStat
 TEST_F(BusyNoticeTest, TheNoteStaysItsTimeThroughTheRepetitionsOfARunAndAfterIt) {
     ui::ScriptedDialogService dialogs;
     frmMain w;
-    w.Load(QString());
-    w.show();
-    QApplication::processEvents();
-    auto& registry = ui::ToolWindowRegistry::instance();
-    auto* win = qobject_cast<intbat9::frmIntBat9*>(registry.ensure(QStringLiteral("frmIntBat9"), &w));
-    ASSERT_TRUE(win);
-    win->show();
-    QApplication::processEvents();
+    showMain(w);
     const QString folder = home + QStringLiteral("notice-repeated/");
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    QList<QPair<QPointer<QLineEdit>, QString>> texts;
-    for (QLineEdit* e : win->findChildren<QLineEdit*>()) texts.append({e, e->text()});
-    const bool byList = win->fraIssue->optIssue[0]->isChecked();
+    auto* win = qobject_cast<intbat9::frmIntBat9*>(openWithFolder(w, "frmIntBat9", folder));
+    ASSERT_TRUE(win);
+    const KeptEntries kept(win);
     windows()[0].setUp(win, folder);
     win->txtTimes->setText(QStringLiteral("3"));
     const QString refusal = win->busyCloseText();
@@ -249,10 +264,8 @@ TEST_F(BusyNoticeTest, TheNoteStaysItsTimeThroughTheRepetitionsOfARunAndAfterIt)
     w.picStatus()->ShowNotice(refusal);
     EXPECT_TRUE(w.picStatus()->NoticeLabel()->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w.picStatus()->NoticeLabel()->isVisible(); }, 5000));
-    for (const auto& [e, text] : texts)
-        if (e) e->setText(text);
-    win->fraIssue->optIssue[0]->setChecked(byList);
-    registry.close(QStringLiteral("frmIntBat9"));
+    kept.putBack();
+    ui::ToolWindowRegistry::instance().close(QStringLiteral("frmIntBat9"));
 }
 
 // The media filter keeps its window open by its own flag, not through the tool-window base:
@@ -260,8 +273,7 @@ TEST_F(BusyNoticeTest, TheNoteStaysItsTimeThroughTheRepetitionsOfARunAndAfterIt)
 TEST_F(BusyNoticeTest, TheMediaFilterSaysWhyInTheSameNote) {
     ui::ScriptedDialogService dialogs;
     frmMain w;
-    w.Load(QString());
-    w.show();
+    showMain(w);
     dialogs.queueOpen(QStringList{home + QStringLiteral("sample-media.txt")});
     w.Menus().Dispatch().ToolbarClick(0);
     ASSERT_EQ(w.WorkingSet()->Count(), 10);

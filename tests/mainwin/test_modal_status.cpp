@@ -23,6 +23,14 @@ namespace test_modal_status {
 
 class ModalStatusTest : public MainwinTest {};
 
+// The main window loaded and shown, too narrow for a long text on its status line.
+void showNarrow(frmMain& w) {
+    w.Load(QString());
+    w.show();
+    w.resize(900, 600);
+    QApplication::processEvents();
+}
+
 // The main status line shows `text` cut (so only its tooltip holds it whole).
 bool lineCuts(frmMain& w, const QString& text) {
     cNoStatusBar& bar = w.picStatus()->StatusBar();
@@ -56,10 +64,7 @@ void expectWholeText(QWidget& window, const QString& text) {
 TEST_F(ModalStatusTest, AModalWindowsCutFailureTextIsShownWholeInIt) {
     ui::ScriptedDialogService dialogs;
     frmMain w;
-    w.Load(QString());
-    w.show();
-    w.resize(900, 600);
-    QApplication::processEvents();
+    showNarrow(w);
     // The output folder cannot be made: a file stands where its parent should be.
     const QString blocker = home + QStringLiteral("not-a-folder");
     QFile f(blocker);
@@ -115,10 +120,7 @@ TEST_F(ModalStatusTest, AModalWindowsCutFailureTextIsShownWholeInIt) {
 TEST_F(ModalStatusTest, EveryToolWindowUpModalShowsACutTextWhole) {
     ui::ScriptedDialogService dialogs;
     frmMain w;
-    w.Load(QString());
-    w.show();
-    w.resize(900, 600);
-    QApplication::processEvents();
+    showNarrow(w);
     const QString text =
         QStringLiteral("无法写入文件：") + home +
         QStringLiteral(
