@@ -40,6 +40,15 @@ void ApplyColumns(QTreeWidget* list, const std::vector<ColumnSpec>& columns) {
     for (size_t i = 0; i < columns.size(); ++i) list->setColumnWidth(int(i), columns[i].width);
 }
 
+QTreeWidgetItem* BasicRow(const QTreeWidget* lvwBasic, int32_t i) {
+    if (!lvwBasic) return nullptr;
+    const QString key = BasicRowKey(i);
+    for (int r = 0; r < lvwBasic->topLevelItemCount(); ++r)
+        if (QTreeWidgetItem* row = lvwBasic->topLevelItem(r); row->data(0, kRowKeyRole).toString() == key)
+            return row;
+    return nullptr;
+}
+
 void BuildListColumns(QTreeWidget* lvwBasic, QTreeWidget* lvwJob, QTreeWidget* lvwStake, int32_t scale) {
     const int32_t f = scale > 0 ? scale : ColumnScale(lvwBasic ? lvwBasic->logicalDpiX() : 96);
     if (lvwBasic) {

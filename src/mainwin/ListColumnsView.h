@@ -10,6 +10,7 @@
 #include "mainwin/ListColumns.h"
 
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace mainwin {
 
@@ -23,6 +24,9 @@ inline constexpr int kRowKeyRole = 0x0100;
 QFont UiFont();
 
 void ApplyColumns(QTreeWidget* list, const std::vector<ColumnSpec>& columns);
+// Row i (1 to 14) of the basic list: the row whose key is "Game" followed by i in two digits,
+// wherever a sort has put it (null when there is none).
+QTreeWidgetItem* BasicRow(const QTreeWidget* lvwBasic, int32_t i);
 // All three lists at the scale of the screen the basic list is on (or the one given, > 0).
 void BuildListColumns(QTreeWidget* lvwBasic, QTreeWidget* lvwJob, QTreeWidget* lvwStake, int32_t scale = 0);
 

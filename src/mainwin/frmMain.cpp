@@ -135,6 +135,7 @@
 #include "tools/tromsel/RegisterTromselWindows.h"
 #include "tools/tromsel/scenery/RegisterSceneryWindow.h"
 #include "uikit/ClipboardWatch.h"
+#include "uikit/WholeStatusLine.h"
 #include "uikit/cStatusHost.h"
 #include "uikit/frmIssueSelect.h"
 #include "web/IssueChannels.h"
@@ -1326,9 +1327,10 @@ void frmMain::ShowMatchDistribution(const model::OutcomeShares& table) {
     const auto cells = stats::MatchDistributionTexts(table, stats::MatchStakeTotals);
     const int first = lvwBasic_->columnCount() - 4;
     lvwBasic_->setUpdatesEnabled(false);
-    for (int m = 0; m < 14 && m < lvwBasic_->topLevelItemCount(); ++m)
-        for (int c = 0; c < 4; ++c)
-            lvwBasic_->topLevelItem(m)->setText(first + c, cells[size_t(m)][size_t(c)]);
+    // Each match's row by its key: a sort of the list moves the rows.
+    for (int m = 0; m < 14; ++m)
+        if (QTreeWidgetItem* row = mainwin::BasicRow(lvwBasic_, m + 1))
+            for (int c = 0; c < 4; ++c) row->setText(first + c, cells[size_t(m)][size_t(c)]);
     lvwBasic_->setUpdatesEnabled(true);
     DrawBasicChart();
 }
@@ -1529,13 +1531,14 @@ void frmMain::SetSysTray(bool show) {
 void frmMain::SetMiniForm(bool show) {
     if (show) {
         if (!miniForm_) {
-            miniForm_ = new frmMini(this);
+            // Not a child of this window: it stays on screen while this one is minimised or hidden.
+            miniForm_ = std::make_unique<frmMini>();
             miniForm_->MiniFormOn = [this] { return miniFormOn_; };
             miniForm_->ClipboardMonitorOn = [this] { return clipboardMonitorOn_; };
             miniForm_->RunningJobs = [this] { return RunningJobs ? RunningJobs() : 0; };
-            connect(miniForm_, &frmMini::MenuClick, this, &frmMain::SystemPopMenuClick);
-            connect(miniForm_, &frmMini::OleDropPick, this, &frmMain::OleDropPick);
-            connect(miniForm_, &frmMini::ClipboardHotkey, this, &frmMain::Clipboard2Monitor);
+            connect(miniForm_.get(), &frmMini::MenuClick, this, &frmMain::SystemPopMenuClick);
+            connect(miniForm_.get(), &frmMini::OleDropPick, this, &frmMain::OleDropPick);
+            connect(miniForm_.get(), &frmMini::ClipboardHotkey, this, &frmMain::Clipboard2Monitor);
         }
         miniForm_->show();
     } else if (miniForm_) {
@@ -1587,7 +1590,11 @@ void frmMain::OleDropPick(const QString& data, int format) {
 
 // ---- status and progress ------------------------------------------------------------------------------
 
-void frmMain::SetPanelText(const QString& myStr) { status_->SetPanelText(myStr); }
+void frmMain::SetPanelText(const QString& myStr) {
+    status_->SetPanelText(myStr);
+    // A modal tool window keeps the pointer from the line's tooltip: a cut text shows whole there.
+    uikit::ShowStatusInModalWindow(myStr, !picStatus_->StatusBar().CutPanelText(kMain).isEmpty());
+}
 QString frmMain::GetPanelText() const { return status_->GetPanelText(); }
 void frmMain::SetMediaText(const QString& myStr) { status_->SetMediaText(myStr); }
 void frmMain::ShowNotice(const QString& myStr) {
@@ -1599,10 +1606,8 @@ void frmMain::StartProgress(int32_t pLen, bool showText, const QString& textStr)
     status_->StartProgress(pLen, showText, textStr);
 }
 void frmMain::SetProgress(int32_t pVal) { status_->SetProgress(pVal); }
-void frmMain::StopProgress() {
-    status_->StopProgress();
-    picStatus_->EndNotice();
-}
+// A note above the line keeps its time: the run's end, or a repetition's, does not take it away.
+void frmMain::StopProgress() { status_->StopProgress(); }
 bool frmMain::StopRequested() const { return status_->StopRequested(); }
 
 wssave::ClassifiedSaveOutcome frmMain::SaveClassified(int32_t cls, const QString& folder) {
@@ -1682,6 +1687,7 @@ bool frmMain::Unload() {
         // Tool windows close (and save their own settings) while everything they use is
         // still there; one that refuses keeps the program running, nothing saved.
         if (!ui::ToolWindowRegistry::instance().closeAll()) return false;
+        if (miniForm_) miniForm_->hide();  // keeps its place
         SaveMainSettings();
         // Settings that could not reach their file end with the program: said before it ends.
         if (const QString lost = settings::SettingsWriteFailure(); !lost.isEmpty())

@@ -203,7 +203,7 @@ public:
     // The cover statistics and their sets (the tree's cover branch and the stake list).
     mainwin::MainCoverStats& CoverStats() { return *coverStats_; }
     mainwin::TrayIcon* SysTray() const { return sysTray_; }
-    frmMini* MiniForm() const { return miniForm_; }
+    frmMini* MiniForm() const { return miniForm_.get(); }
     // Creates the notification icon once; where the desktop has none, the close box closes.
     void SetSysTray(bool show);
     // Shows the mini window (created on first use) or hides it.
@@ -306,7 +306,7 @@ private:
     std::vector<int> basicSortOrders_;
     mainwin::NavTreeView* navTree_ = nullptr;  // owned by the window
     mainwin::TrayIcon* sysTray_ = nullptr;     // owned by the window
-    frmMini* miniForm_ = nullptr;              // owned by the window
+    std::unique_ptr<frmMini> miniForm_;        // a window of its own, not a child
     std::unique_ptr<mainwin::MainCoverStats> coverStats_;
     std::vector<mainwin::ImportRequest> pendingHandOffs_;
     QPointer<QWidget> handOffModal_;  // the modal dialog the queued hand-offs wait for

@@ -1,5 +1,6 @@
 #include "mainwin/frmMini.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -38,8 +39,7 @@ QPixmap drawPicture(int frame) {
 
 }  // namespace
 
-frmMini::frmMini(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+frmMini::frmMini() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("frmMini"));
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowOpacity(200.0 / 255.0);
@@ -53,6 +53,11 @@ frmMini::frmMini(QWidget* parent)
     setFixedSize(mainwin::kMiniWidth, mainwin::kMiniHeight);
 
     menu_ = mainwin::BuildSystemPopMenu(this, [this](int i, const QString& k) { Q_EMIT MenuClick(i, k); });
+
+    StartSystemMove = [this] {
+        QWindow* w = windowHandle();
+        return w && w->startSystemMove();
+    };
 
     timer_.setInterval(200);
     connect(&timer_, &QTimer::timeout, this, &frmMini::TimerTick);
@@ -88,17 +93,29 @@ void frmMini::mousePressEvent(QMouseEvent* e) {
     // right button does not: a window manager's move would take its release, and that
     // release opens the menu.
     if (e->button() == Qt::RightButton) return;
-    if (QWindow* w = windowHandle(); w && w->startSystemMove()) return;
-    dragging_ = true;
-    dragOffset_ = e->globalPosition().toPoint() - frameGeometry().topLeft();
+    pressed_ = e->button();
+    pressAt_ = e->globalPosition().toPoint();
 }
 
 void frmMini::mouseMoveEvent(QMouseEvent* e) {
-    if (dragging_) move(e->globalPosition().toPoint() - dragOffset_);
+    const QPoint at = e->globalPosition().toPoint();
+    if (dragging_) {
+        move(at - dragOffset_);
+        return;
+    }
+    if (pressed_ == Qt::NoButton || !(e->buttons() & pressed_)) return;
+    if ((at - pressAt_).manhattanLength() < QApplication::startDragDistance()) return;
+    pressed_ = Qt::NoButton;
+    if (StartSystemMove && StartSystemMove()) return;
+    // No window manager's move: the window follows the pointer from where the button went down.
+    dragging_ = true;
+    dragOffset_ = pressAt_ - frameGeometry().topLeft();
+    move(at - dragOffset_);
 }
 
 void frmMini::mouseReleaseEvent(QMouseEvent* e) {
     dragging_ = false;
+    pressed_ = Qt::NoButton;
     if (e->button() == Qt::RightButton) {
         PrepareMenu();
         menu_->popup(mapToGlobal(e->position().toPoint()));

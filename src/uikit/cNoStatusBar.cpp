@@ -349,23 +349,33 @@ void cNoStatusBar::paintPanelText(QPainter& p, const Panel& pn, QRect r, bool th
     }
 }
 
+QString cNoStatusBar::cutText(const Panel& pn) const {
+    if (pn.text.isEmpty()) return QString();
+    const QFontMetrics fm(host_->font());
+    const int right = std::min(pn.rect.right, host_->rect().right());
+    // The room paintPanelText has: the border, the icon and the text margins off.
+    int room = right - pn.rect.left - 2 - 5;
+    if (!pn.icon.isNull()) room -= iconSize_ + 4;
+    QString whole = pn.text;
+    if (!(pn.style & kNoTabParsing)) whole.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return fm.horizontalAdvance(whole) > room ? whole : QString();
+}
+
 QString cNoStatusBar::CutTextAt(const QPoint& pos) const {
     if (!host_ || simple_) return QString();
-    const QFontMetrics fm(host_->font());
     const int hostRight = host_->rect().right();
     for (const Panel& pn : panels_) {
         const int right = std::min(pn.rect.right, hostRight);
         if (pos.x() < pn.rect.left || pos.x() > right || pos.y() < pn.rect.top || pos.y() > pn.rect.bottom)
             continue;
-        if (pn.text.isEmpty()) return QString();
-        // The room paintPanelText has: the border, the icon and the text margins off.
-        int room = right - pn.rect.left - 2 - 5;
-        if (!pn.icon.isNull()) room -= iconSize_ + 4;
-        QString whole = pn.text;
-        if (!(pn.style & kNoTabParsing)) whole.replace(QLatin1Char('\t'), QLatin1Char(' '));
-        return fm.horizontalAdvance(whole) > room ? whole : QString();
+        return cutText(pn);
     }
     return QString();
+}
+
+QString cNoStatusBar::CutPanelText(const QVariant& vKey) const {
+    if (!host_ || simple_ || !PanelExists(vKey)) return QString();
+    return cutText(at(vKey));
 }
 
 void cNoStatusBar::Paint(QPainter& p) {

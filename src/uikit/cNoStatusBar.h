@@ -97,6 +97,8 @@ public:
     // The whole text of the panel at `pos` (host pixels) when the panel is too narrow to show
     // it whole; empty when it shows whole or no panel is there.
     QString CutTextAt(const QPoint& pos) const;
+    // The same for the panel `vKey` (as the last layout placed it).
+    QString CutPanelText(const QVariant& vKey) const;
 
     // Raised while painting a panel with the kOwnerDraw style: the painter, the panel's
     // rectangle and the do-default flag, all changeable by the handler.
@@ -129,6 +131,7 @@ private:
     Panel& at(const QVariant& vKey) { return panels_[size_t(PanelIndex(vKey) - 1)]; }
     const Panel& at(const QVariant& vKey) const { return panels_[size_t(PanelIndex(vKey) - 1)]; }
     void MeasureIdealWidth(int first, int last);  // 0-based; last < first means first alone
+    QString cutText(const Panel& pn) const;       // the whole text when `pn` cuts it
     void LayoutPanels();
     void measureHeight();
     void paintPanelText(QPainter& p, const Panel& pn, QRect r, bool themed) const;

@@ -48,7 +48,7 @@ void cStatusHost::ShowNotice(const QString& text) {
     placeNotice();
     notice_->show();
     notice_->raise();
-    noticeTimer_->start(kNoticeMs);
+    noticeTimer_->start(noticeMs_);
 }
 
 void cStatusHost::EndNotice() {

@@ -4,7 +4,9 @@
 // while Min < Value < Max. A resize re-lays the panels out.
 //
 // A word the user must see while the bar covers the Main panel (ShowNotice) is a note just
-// above the status line, as wide as the line and wrapped to whole lines, for kNoticeMs.
+// above the status line, as wide as the line and wrapped to whole lines, for kNoticeMs: its
+// whole time, whatever the bar does meanwhile (a run that ends, a repetition that starts the
+// bar again).
 #include <QWidget>
 
 #include "uikit/cNoStatusBar.h"
@@ -27,11 +29,13 @@ public:
 
     // The note above the status line shows `text` (again for the whole time).
     void ShowNotice(const QString& text);
-    // The note goes (its time is up, or the run ended).
+    // The note goes (its time is up).
     void EndNotice();
     // The note (null before the first); hidden when no word is shown.
     QLabel* NoticeLabel() const { return notice_; }
     static constexpr int kNoticeMs = 5000;
+    // How long a note shows (kNoticeMs unless a test shortens it).
+    void setNoticeMs(int ms) { noticeMs_ = ms; }
 
 protected:
     // A panel too narrow for its text shows the whole text as its tooltip.
@@ -47,4 +51,5 @@ private:
     cProgressBar progress_;
     QLabel* notice_ = nullptr;
     QTimer* noticeTimer_ = nullptr;
+    int noticeMs_ = kNoticeMs;
 };

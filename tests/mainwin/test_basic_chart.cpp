@@ -14,9 +14,15 @@
 #include "MainwinFixture.h"
 #include "mainwin/BasicChartData.h"
 #include "mainwin/BasicChartView.h"
+#include "mainwin/CommandDispatch.h"
+#include "mainwin/ListColumnsView.h"
+#include "mainwin/MainMenus.h"
 #include "mainwin/frmMain.h"
 #include "model/IssueTable.h"
 #include "model/MediaMeasures.h"
+#include "stats/HitsCheck.h"
+#include "support/ScriptedDialogService.h"
+#include "workset/MediaWorkingSet.h"
 
 namespace test_basic_chart {
 
@@ -281,6 +287,40 @@ TEST_F(BasicChartWindowTest, StakeDistributionAddsItsSeries) {
     w.resize(1400, 745);
     QCoreApplication::processEvents();
     EXPECT_EQ(w.BasicChart()->chart()->legend()->font().pointSizeF(), full);
+    ASSERT_TRUE(w.ExitProgram());
+}
+
+// The list sorted by 序号 descending (match 14 on top) before 注码分布 is counted: each match's
+// figures go into the row that carries its key, wherever that row stands now.
+TEST_F(BasicChartWindowTest, StakeDistributionFindsEachMatchRowByItsKeyInASortedList) {
+    ui::ScriptedDialogService dialogs;
+    frmMain w;
+    w.Load(QString());
+    dialogs.queueOpen(QStringList{home + QStringLiteral("sample-media.txt")});
+    w.Menus().Dispatch().ToolbarClick(0);
+    ASSERT_GT(w.WorkingSet()->Count(), 0);
+    QTreeWidget* list = w.lvwBasic();
+    Q_EMIT list->header()->sectionClicked(0);
+    Q_EMIT list->header()->sectionClicked(0);
+    ASSERT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("14"));
+
+    w.Menus().Dispatch().PopupClick(mainwin::Source::MediaPopup, QStringLiteral("Stat-Distribute"));
+    ASSERT_EQ(w.GetPanelText(), QStringLiteral("注码分布统计完毕。"));
+    const auto cells = stats::MatchDistributionTexts(model::StakeDistribution, stats::MatchStakeTotals);
+    ASSERT_NE(cells[0], cells[13]) << "the sample cannot tell match 1 from match 14";
+    const int first = list->columnCount() - 4;
+    ASSERT_EQ(list->topLevelItemCount(), 14);
+    for (int i = 0; i < 14; ++i) {
+        const QTreeWidgetItem* row = list->topLevelItem(i);
+        const QString key = row->data(0, mainwin::kRowKeyRole).toString();
+        const int m = key.mid(4).toInt();
+        ASSERT_TRUE(m >= 1 && m <= 14) << key.toStdString();
+        EXPECT_EQ(row->text(0), key.mid(4));
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(row->text(first + c), cells[size_t(m - 1)][size_t(c)])
+                << key.toStdString() << " column " << first + c;
+    }
+    w.WorkingSet()->setMediaListDirty(false);
     ASSERT_TRUE(w.ExitProgram());
 }
 

@@ -2,6 +2,7 @@
 // as the user sees it: the run's progress bar covers the main window's status line, so the
 // word is a note just above the line for a few seconds. Checked in the picture of the main
 // window, at a turn of each window's real run.
+#include <QtCore/qtestsupport_core.h>
 #include <QtTest/qtestspontaneevent.h>
 
 #include <QAbstractButton>
@@ -52,12 +53,13 @@ QImage barPicture(frmMain& w) { return w.grab(barRect(w)).toImage(); }
 
 // At the refusal: the progress bar covers the status line (the word on the Main panel is not
 // to be seen), and the note above the line shows `text` whole, drawn in the window's picture,
-// with nothing over it and clear of the bar.
-void expectNoteSays(frmMain& w, const QString& text, const std::string& where) {
+// with nothing over it and clear of the bar. Later (`barCovers` false) the note is still drawn
+// so, whatever the bar does meanwhile.
+void expectNoteSays(frmMain& w, const QString& text, const std::string& where, bool barCovers = true) {
     SCOPED_TRACE(where);
     cStatusHost* host = w.picStatus();
     ASSERT_TRUE(host->isVisibleTo(&w));
-    ASSERT_TRUE(host->ProgressVisible()) << "the bar does not cover the status line";
+    if (barCovers) ASSERT_TRUE(host->ProgressVisible()) << "the bar does not cover the status line";
     const QImage picture = w.grab().toImage();
     testing_support::expectShown(w, picture, "lblNotice", text);
     QLabel* note = host->NoticeLabel();
@@ -77,6 +79,44 @@ void pressAndRelease(QWidget* button) {
                    Qt::NoModifier);
     QApplication::sendEvent(button, &up);
 }
+
+// The main window loaded and shown.
+void showMain(frmMain& w) {
+    w.Load(QString());
+    w.show();
+    QApplication::processEvents();
+}
+
+// The tool window `name` shown over the main window, and an empty output folder for its run.
+QWidget* openWithFolder(frmMain& w, const char* name, const QString& folder) {
+    QWidget* win = ui::ToolWindowRegistry::instance().ensure(QString::fromLatin1(name), &w);
+    if (!win) return nullptr;
+    win->show();
+    QApplication::processEvents();
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    return win;
+}
+
+// What the test types into a window is put back before the window closes and keeps it.
+class KeptEntries {
+public:
+    explicit KeptEntries(QWidget* win) {
+        for (QLineEdit* e : win->findChildren<QLineEdit*>()) texts_.append({e, e->text()});
+        for (QAbstractButton* b : win->findChildren<QAbstractButton*>())
+            if (b->isCheckable()) checks_.append({b, b->isChecked()});
+    }
+    void putBack() const {
+        for (const auto& [e, text] : texts_)
+            if (e) e->setText(text);
+        for (const auto& [b, on] : checks_)
+            if (b) b->setChecked(on);
+    }
+
+private:
+    QList<QPair<QPointer<QLineEdit>, QString>> texts_;
+    QList<QPair<QPointer<QAbstractButton>, bool>> checks_;
+};
 
 struct Window {
     const char* name;
@@ -117,30 +157,19 @@ std::vector<Window> windows() {
 
 // In a turn of the run while the bar covers the status line: the close box, then (once the
 // first word has had its time) the Cancel button. Each is refused, the window stays, and the
-// note says why; the run's end takes the note away.
+// note says why; the note outlasts the run's end, which comes within its time.
 TEST_F(BusyNoticeTest, ARefusedCloseOrCancelDuringARunIsANoteAboveTheCoveredStatusLine) {
     ui::ScriptedDialogService dialogs;
     frmMain w;
-    w.Load(QString());
-    w.show();
-    QApplication::processEvents();
+    showMain(w);
     auto& registry = ui::ToolWindowRegistry::instance();
     for (const Window& r : windows()) {
         const std::string name = r.name;
-        auto* win = qobject_cast<ui::ToolWindow*>(registry.ensure(QString::fromLatin1(r.name), &w));
-        ASSERT_TRUE(win) << name;
-        win->show();
-        QApplication::processEvents();
         const QString folder =
             home + QStringLiteral("notice-") + QString::fromLatin1(r.name) + QLatin1Char('/');
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
-        // What the test types is put back before the window closes and keeps it.
-        QList<QPair<QPointer<QLineEdit>, QString>> texts;
-        for (QLineEdit* e : win->findChildren<QLineEdit*>()) texts.append({e, e->text()});
-        QList<QPair<QPointer<QAbstractButton>, bool>> checks;
-        for (QAbstractButton* b : win->findChildren<QAbstractButton*>())
-            if (b->isCheckable()) checks.append({b, b->isChecked()});
+        auto* win = qobject_cast<ui::ToolWindow*>(openWithFolder(w, r.name, folder));
+        ASSERT_TRUE(win) << name;
+        const KeptEntries kept(win);
         r.setUp(win, folder);
         auto* cancel = win->findChild<ui::MouseUpButton*>(QStringLiteral("cmdCancel"));
         ASSERT_TRUE(cancel) << name;
@@ -173,15 +202,70 @@ TEST_F(BusyNoticeTest, ARefusedCloseOrCancelDuringARunIsANoteAboveTheCoveredStat
         EXPECT_TRUE(checked) << name << ": no turn while the bar covered the status line";
         EXPECT_TRUE(win->isVisible()) << name;
         EXPECT_FALSE(win->busy()) << name;
-        // The run's end: the bar is gone and the note with it.
+        // The run's end: the bar is gone, the note stays for its time.
         EXPECT_FALSE(w.picStatus()->ProgressVisible()) << name;
-        EXPECT_FALSE(w.picStatus()->NoticeLabel()->isVisible()) << name;
-        for (const auto& [e, text] : texts)
-            if (e) e->setText(text);
-        for (const auto& [b, on] : checks)
-            if (b) b->setChecked(on);
+        expectNoteSays(w, refusal, name + " after the run", false);
+        w.picStatus()->EndNotice();
+        kept.putBack();
         registry.close(QString::fromLatin1(r.name));
     }
+}
+
+// A repeated run ends its bar after each repetition and starts it again for the next; the
+// note of a close refused in the first repetition is still drawn between two repetitions, in
+// the next one under the bar started anew, and after the last; its own time ends it.
+TEST_F(BusyNoticeTest, TheNoteStaysItsTimeThroughTheRepetitionsOfARunAndAfterIt) {
+    ui::ScriptedDialogService dialogs;
+    frmMain w;
+    showMain(w);
+    const QString folder = home + QStringLiteral("notice-repeated/");
+    auto* win = qobject_cast<intbat9::frmIntBat9*>(openWithFolder(w, "frmIntBat9", folder));
+    ASSERT_TRUE(win);
+    const KeptEntries kept(win);
+    windows()[0].setUp(win, folder);
+    win->txtTimes->setText(QStringLiteral("3"));
+    const QString refusal = win->busyCloseText();
+    enum Phase { Refuse, BetweenRepetitions, BarAgain, Done } phase = Refuse;
+    turns::SetInsideTurnHook([&] {
+        switch (phase) {
+            case Refuse: {
+                if (!w.picStatus()->ProgressVisible()) return;
+                QCloseEvent e;
+                QSpontaneKeyEvent::setSpontaneous(&e);
+                static_cast<QObject*>(win)->event(&e);
+                EXPECT_FALSE(e.isAccepted());
+                expectNoteSays(w, refusal, "the refusal");
+                phase = BetweenRepetitions;
+                return;
+            }
+            case BetweenRepetitions:
+                if (w.Status().Running()) return;  // the first repetition's bar has ended
+                expectNoteSays(w, refusal, "between two repetitions", false);
+                phase = BarAgain;
+                return;
+            case BarAgain:
+                if (!w.picStatus()->ProgressVisible()) return;
+                expectNoteSays(w, refusal, "under the next repetition's bar");
+                w.grab().save(QDir::tempPath() + QStringLiteral("/busy-notice-repeated.png"));
+                phase = Done;
+                return;
+            case Done:
+                return;
+        }
+    });
+    win->cmdGen_MouseUp();
+    turns::SetInsideTurnHook({});
+    EXPECT_EQ(phase, Done) << "no turn of a later repetition under its bar";
+    EXPECT_FALSE(win->busy());
+    EXPECT_FALSE(w.picStatus()->ProgressVisible());
+    expectNoteSays(w, refusal, "after the run", false);
+    // Its time is up: it goes by itself.
+    w.picStatus()->setNoticeMs(20);
+    w.picStatus()->ShowNotice(refusal);
+    EXPECT_TRUE(w.picStatus()->NoticeLabel()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.picStatus()->NoticeLabel()->isVisible(); }, 5000));
+    kept.putBack();
+    ui::ToolWindowRegistry::instance().close(QStringLiteral("frmIntBat9"));
 }
 
 // The media filter keeps its window open by its own flag, not through the tool-window base:
@@ -189,8 +273,7 @@ TEST_F(BusyNoticeTest, ARefusedCloseOrCancelDuringARunIsANoteAboveTheCoveredStat
 TEST_F(BusyNoticeTest, TheMediaFilterSaysWhyInTheSameNote) {
     ui::ScriptedDialogService dialogs;
     frmMain w;
-    w.Load(QString());
-    w.show();
+    showMain(w);
     dialogs.queueOpen(QStringList{home + QStringLiteral("sample-media.txt")});
     w.Menus().Dispatch().ToolbarClick(0);
     ASSERT_EQ(w.WorkingSet()->Count(), 10);
@@ -207,7 +290,9 @@ TEST_F(BusyNoticeTest, TheMediaFilterSaysWhyInTheSameNote) {
     for (ui::MouseUpButton* b : filter->findChildren<ui::MouseUpButton*>())
         if (b->text() == QStringLiteral("取 消")) cancel = b;
     ASSERT_TRUE(cancel);
-    const QString why = ui::BusyCloseText(filter->windowTitle());
+    // Its run cannot be stopped: the word offers no Esc.
+    const QString why =
+        QStringLiteral("「") + filter->windowTitle() + QStringLiteral("」正在运行，请等它完成后再关闭。");
     bool checked = false;
     turns::SetInsideTurnHook([&] {
         if (checked || !w.picStatus()->ProgressVisible()) return;

@@ -5,7 +5,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QUrl>
+#include <QWindow>
 
 #include "MainwinFixture.h"
 #include "mainwin/TrayIcon.h"
@@ -66,6 +68,134 @@ TEST(MiniRules, PlaceDropDataAndRequests) {
 }
 
 class MiniWindowTest : public MainwinTest {};
+
+// A press alone does not hand the pointer to the window manager's move, or a window manager
+// would take the release and the double click would never come: the move starts once the
+// pointer has gone the drag distance with a button down (not the right one, whose release
+// opens the menu).
+TEST_F(MiniWindowTest, APressMovesTheWindowOnlyOnceThePointerGoesTheDragDistance) {
+    const int d = QApplication::startDragDistance();
+    const QPoint origin(100, 100);
+    struct Case {
+        const char* what;
+        Qt::MouseButton button;
+        QList<QPoint> moves;  // pointer positions in the window while the button is down
+        int systemMoves;
+    };
+    const Case cases[] = {
+        {"a click", Qt::LeftButton, {}, 0},
+        {"a shaky click", Qt::LeftButton, {{5 + d - 1, 5}, {5, 5 + d - 1}, {5, 5}}, 0},
+        {"a drag", Qt::LeftButton, {{5 + d - 1, 5}, {5 + d, 5}, {5 + d + 9, 5}}, 1},
+        {"a diagonal drag", Qt::LeftButton, {{5 + d, 5 + d}}, 1},
+        {"a middle-button drag", Qt::MiddleButton, {{5, 5 + d}}, 1},
+        {"a right-button drag", Qt::RightButton, {{5, 5 + d}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmMini mini;
+        mini.move(origin);
+        int systemMoves = 0;
+        mini.StartSystemMove = [&] {
+            ++systemMoves;
+            return true;  // the window manager moves it
+        };
+        QStringList clicks;
+        QObject::connect(&mini, &frmMini::MenuClick,
+                         [&](int i, const QString& k) { clicks << QString::number(i) + k; });
+        auto send = [&](QEvent::Type t, QPoint at, Qt::MouseButtons down) {
+            QMouseEvent e(t, QPointF(at), QPointF(origin + at), c.button, down, Qt::NoModifier);
+            QApplication::sendEvent(&mini, &e);
+        };
+        send(QEvent::MouseButtonPress, {5, 5}, c.button);
+        for (const QPoint& at : c.moves) send(QEvent::MouseMove, at, c.button);
+        send(QEvent::MouseButtonRelease, c.moves.isEmpty() ? QPoint(5, 5) : c.moves.last(), Qt::NoButton);
+        mini.Menu()->hide();
+        EXPECT_EQ(systemMoves, c.systemMoves);
+        EXPECT_EQ(mini.pos(), origin);  // the window manager's move is not the window's own
+        // Moving after the release moves nothing.
+        send(QEvent::MouseMove, {30, 30}, Qt::NoButton);
+        EXPECT_EQ(systemMoves, c.systemMoves);
+        if (c.button != Qt::LeftButton || !c.moves.isEmpty()) continue;
+        // A double click: press, release, double click, release, no move in between.
+        send(QEvent::MouseButtonPress, {5, 5}, c.button);
+        send(QEvent::MouseButtonRelease, {5, 5}, Qt::NoButton);
+        send(QEvent::MouseButtonDblClick, {5, 5}, c.button);
+        send(QEvent::MouseButtonRelease, {5, 5}, Qt::NoButton);
+        EXPECT_EQ(systemMoves, 0);
+        EXPECT_EQ(clicks, QStringList{QStringLiteral("1ShowHide")});
+    }
+
+    // Without a window manager's move the window follows the pointer itself, from where the
+    // button went down, until the button comes up.
+    frmMini mini;
+    mini.move(origin);
+    mini.StartSystemMove = [] { return false; };
+    auto send = [&](QEvent::Type t, QPoint global, Qt::MouseButtons down) {
+        QMouseEvent e(t, QPointF(mini.mapFromGlobal(global)), QPointF(global), Qt::LeftButton, down,
+                      Qt::NoModifier);
+        QApplication::sendEvent(&mini, &e);
+    };
+    send(QEvent::MouseButtonPress, origin + QPoint(5, 5), Qt::LeftButton);
+    send(QEvent::MouseMove, origin + QPoint(5 + d - 1, 5), Qt::LeftButton);
+    EXPECT_EQ(mini.pos(), origin);
+    send(QEvent::MouseMove, origin + QPoint(5 + d + 20, 5 + 7), Qt::LeftButton);
+    EXPECT_EQ(mini.pos(), origin + QPoint(d + 20, 7));
+    send(QEvent::MouseButtonRelease, origin + QPoint(5 + d + 20, 5 + 7), Qt::NoButton);
+    send(QEvent::MouseMove, origin + QPoint(300, 300), Qt::NoButton);
+    EXPECT_EQ(mini.pos(), origin + QPoint(d + 20, 7));
+}
+
+// The mini window is there so the main window can stay minimised or hidden: it is a window of
+// its own (no parent widget, no transient parent), so neither Qt nor a window manager takes
+// it away with the main window; the main window closes it at exit and deletes it.
+TEST_F(MiniWindowTest, TheMiniWindowStaysOnScreenWhenTheMainWindowIsMinimisedOrHidden) {
+    // A notification icon, so that ShowHide hides the main window instead of minimising it.
+    struct TrayShown {
+        TrayShown() { TrayIcon::setTrayAvailableOverride(true); }
+        ~TrayShown() { TrayIcon::setTrayAvailableOverride(std::nullopt); }
+    } tray;
+    QPointer<frmMini> mini;
+    {
+        frmMain w;
+        w.Load(QString());
+        mini = w.MiniForm();
+        ASSERT_TRUE(mini);
+        ASSERT_TRUE(mini->isVisible());
+        EXPECT_EQ(mini->parentWidget(), nullptr);
+        EXPECT_TRUE(mini->isWindow());
+        ASSERT_TRUE(mini->windowHandle());
+        EXPECT_EQ(mini->windowHandle()->transientParent(), nullptr);
+        EXPECT_TRUE(mini->windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_TRUE(mini->windowFlags() & Qt::FramelessWindowHint);
+
+        w.showMinimized();
+        QApplication::processEvents();
+        EXPECT_TRUE(mini->isVisible());
+        w.showNormal();
+        w.hide();
+        QApplication::processEvents();
+        EXPECT_TRUE(mini->isVisible());
+        EXPECT_FALSE(mini->isMinimized());
+        w.show();
+        // ShowHide from the mini window's own menu: the main window goes, the mini window
+        // stays; its double click brings the main window back.
+        mini->Menu()->actions()[0]->trigger();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_TRUE(mini->isVisible());
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(mini->mapToGlobal(QPoint(5, 5))),
+                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(mini, &dbl);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(mini->isVisible());
+
+        // The exit closes it and keeps its place.
+        mini->move(61, 72);
+        ASSERT_TRUE(w.ExitProgram());
+        EXPECT_FALSE(mini->isVisible());
+        EXPECT_EQ(settings::GetSetting(kMiniPositionKey), QStringLiteral("61~72~34~33"));
+    }
+    EXPECT_FALSE(mini) << "the main window leaves its mini window behind";
+}
 
 TEST_F(MiniWindowTest, SizePlaceDropsClicksKeysAndAnimation) {
     settings::SaveSetting(kMiniPositionKey, QStringLiteral("40~50~510~495"));

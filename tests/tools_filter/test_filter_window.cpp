@@ -198,7 +198,9 @@ TEST(FilterAWindow, ACloseDuringAFilterRunIsRefusedAndSaysWhy) {
             w.cmdFilterNow();
             ASSERT_TRUE(at.fired()) << rec.panelText.toStdString();
         }
-        EXPECT_EQ(said, QStringList{ui::BusyCloseText(w.windowTitle())});
+        // The filter run cannot be stopped: the word offers no Esc.
+        EXPECT_EQ(said, QStringList{QStringLiteral("「") + w.windowTitle() +
+                                    QStringLiteral("」正在运行，请等它完成后再关闭。")});
         EXPECT_TRUE(w.isVisible());
         EXPECT_TRUE(rec.panelText.startsWith(QStringLiteral("媒体过滤完毕"))) << rec.panelText.toStdString();
         dlg.queueAnswer(ui::kNo);

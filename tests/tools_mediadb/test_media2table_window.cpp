@@ -385,7 +385,8 @@ TEST_F(TableWindowTest, RunHoldsTheWindowAndRefusesASecondStart) {
     });
     w->cmdOK();
     EXPECT_TRUE(fired);
-    const QString why = ui::BusyCloseText(w->windowTitle());
+    // The store cannot be stopped: the word offers no Esc.
+    const QString why = QStringLiteral("「14场媒体入库") + QStringLiteral("」正在运行，请等它完成后再关闭。");
     EXPECT_EQ(said, QStringList({why, why}));
     EXPECT_EQ(rec.panelText, QStringLiteral("添加媒体数据：30条。"));
     EXPECT_TRUE(w->isVisible());

@@ -217,12 +217,17 @@ TEST_F(BarFixture, ACutPanelTextIsShownWholeAsItsTooltip) {
     EXPECT_EQ(bar.CutTextAt({0, 0}), summary);
     EXPECT_EQ(bar.CutTextAt({120, 10}), QString());
     EXPECT_EQ(bar.CutTextAt({50, 25}), QString());
+    // The same asked by key.
+    EXPECT_EQ(bar.CutPanelText("A"), summary);
+    EXPECT_EQ(bar.CutPanelText("B"), QString());
+    EXPECT_EQ(bar.CutPanelText("nope"), QString());
     // The last panel runs to the host's edge: what fits there is not cut.
     bar.setPanelText("C", QStringLiteral("任务：4个"));
     bar.Draw();
     EXPECT_EQ(bar.CutTextAt({300, 10}), QString());
     bar.setSimpleMode(true);
     EXPECT_EQ(bar.CutTextAt({50, 10}), QString());
+    EXPECT_EQ(bar.CutPanelText("A"), QString());
 
     // On the status line of the main window the tooltip event shows it.
     cStatusHost line;

@@ -682,8 +682,9 @@ TEST(GroupCustomWindow, ACloseDuringTheRunIsRefusedAndSaysWhy) {
         w.cmdOK();
         ASSERT_TRUE(at.fired());
     }
-    const QString why = QStringLiteral("「") + w.windowTitle() +
-                        QStringLiteral("」正在运行，请等它完成或按Esc停止后再关闭。");
+    // The grouping cannot be stopped: the word offers no Esc.
+    const QString why =
+        QStringLiteral("「") + w.windowTitle() + QStringLiteral("」正在运行，请等它完成后再关闭。");
     EXPECT_EQ(said, QStringList({why, why}));
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(rec.panelText, QStringLiteral("媒体分组完毕。总计分组：1个。"));
@@ -940,7 +941,8 @@ TEST(GroupCustomWindow, ACloseDuringAnAddIsRefusedAndTheAddCompletes) {
         ASSERT_TRUE(w) << "the window was deleted under the add";
         EXPECT_TRUE(refused);
         EXPECT_TRUE(w->isVisible());
-        EXPECT_EQ(rec.notices, QStringList({ui::BusyCloseText(w->windowTitle())}));
+        EXPECT_EQ(rec.notices, QStringList({QStringLiteral("「") + w->windowTitle() +
+                                            QStringLiteral("」正在运行，请等它完成后再关闭。")}));
         // A folder's three files or the two chosen join the list; a list file replaces it.
         const int rows = std::string(add.what) == "folder"  ? before + 3
                          : std::string(add.what) == "files" ? before + 2

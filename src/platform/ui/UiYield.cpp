@@ -12,4 +12,8 @@ QString BusyCloseText(const QString& caption) {
     return QStringLiteral("「") + caption + QStringLiteral("」正在运行，请等它完成或按Esc停止后再关闭。");
 }
 
+QString BusyCloseWaitText(const QString& caption) {
+    return QStringLiteral("「") + caption + QStringLiteral("」正在运行，请等它完成后再关闭。");
+}
+
 }  // namespace ui

@@ -40,5 +40,7 @@ private:
 // "「<caption>」正在运行，请等它完成或按Esc停止后再关闭。": why a window refuses to close
 // while its run goes on. Said where the user looks during the run (MainServices::ShowNotice).
 QString BusyCloseText(const QString& caption);
+// "「<caption>」正在运行，请等它完成后再关闭。": the same for a run that Esc does not stop.
+QString BusyCloseWaitText(const QString& caption);
 
 }  // namespace ui

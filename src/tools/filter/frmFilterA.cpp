@@ -338,7 +338,8 @@ void frmFilterA::saveAll() {
 
 void frmFilterA::closeEvent(QCloseEvent* e) {
     if (busy_) {  // a filter run holds the window open (the close box and 关 闭 alike)
-        if (services_) services_->ShowNotice(ui::BusyCloseText(windowTitle()));
+        // The filter does not stop on Esc.
+        if (services_) services_->ShowNotice(ui::BusyCloseWaitText(windowTitle()));
         e->ignore();
         return;
     }

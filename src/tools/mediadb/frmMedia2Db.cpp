@@ -67,7 +67,8 @@ void frmMedia2Db::say(const QString& text) {
 }
 
 void frmMedia2Db::sayBusy() {
-    if (main_) main_->ShowNotice(ui::BusyCloseText(windowTitle()));
+    // Its database runs do not stop on Esc.
+    if (main_) main_->ShowNotice(ui::BusyCloseWaitText(windowTitle()));
 }
 
 void frmMedia2Db::build() {

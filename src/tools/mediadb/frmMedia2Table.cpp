@@ -87,7 +87,8 @@ void frmMedia2Table::say(const QString& text) {
 }
 
 void frmMedia2Table::sayBusy() {
-    if (main_) main_->ShowNotice(ui::BusyCloseText(windowTitle()));
+    // The store does not stop on Esc.
+    if (main_) main_->ShowNotice(ui::BusyCloseWaitText(windowTitle()));
 }
 
 void frmMedia2Table::build() {

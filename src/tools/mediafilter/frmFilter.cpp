@@ -116,7 +116,7 @@ void frmFilter::cmdRestore() { services_.MediaRestore(); }
 
 void frmFilter::closeEvent(QCloseEvent* e) {
     if (busy_) {  // the run holds the window open (the close box and 取 消 alike)
-        services_.ShowNotice(ui::BusyCloseText(windowTitle()));
+        services_.ShowNotice(ui::BusyCloseWaitText(windowTitle()));  // the filter does not stop on Esc
         e->ignore();
         return;
     }

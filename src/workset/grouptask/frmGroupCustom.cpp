@@ -430,7 +430,8 @@ void frmGroupCustom::changeEvent(QEvent* e) {
 
 void frmGroupCustom::closeEvent(QCloseEvent* e) {
     if (busy_) {  // the close box and 取 消 alike
-        if (services_) services_->ShowNotice(ui::BusyCloseText(windowTitle()));
+        // Neither the grouping nor an add stops on Esc.
+        if (services_) services_->ShowNotice(ui::BusyCloseWaitText(windowTitle()));
         e->ignore();
         return;
     }
