@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <exception>
+#include <limits>
 
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
@@ -264,20 +265,33 @@ std::unique_ptr<kit::RunScope> FileListPanel::holdWindow() {
     return std::make_unique<kit::RunScope>(*w, says);
 }
 
+bool FileListPanel::addToTotal(int64_t count) {
+    const int64_t sum = total_ + count;
+    if (sum < std::numeric_limits<int32_t>::min() || sum > std::numeric_limits<int32_t>::max()) return false;
+    total_ = sum;
+    return true;
+}
+
 int FileListPanel::addPaths(const QStringList& paths, bool noCount) {
     list_->setUpdatesEnabled(false);
+    int added = 0;
+    bool ended = false;
     for (const QString& p : paths) {
         const int32_t n = noCount ? 0 : v_.counter(p);
         appendRow(p, {CountText(n, v_.padWidth, v_.padBlanksAfter)});
-        total_ += n;
+        ++added;
+        if (!addToTotal(n)) {
+            ended = true;
+            break;
+        }
         if (v_.statusWhileAdding) ui::yield();
     }
     if (sorted_) list_->sortItems(ProgramMemory(v_.window).sortKey, list_->header()->sortIndicatorOrder());
     renumber();
     list_->setUpdatesEnabled(true);
-    showTotals();
+    if (!ended) showTotals();
     fitColumns();
-    return static_cast<int>(paths.size());
+    return added;
 }
 
 bool FileListPanel::skipsCount(int shift) const {
@@ -343,7 +357,11 @@ void FileListPanel::addFiles(int shift) {
     }
     if (beforeRowsChange_) beforeRowsChange_();
     if (v_.statusWhileAdding) status(QStringLiteral("添加媒体文件... 请稍候。"));
-    addPaths(files, skipsCount(shift));
+    if (addPaths(files, skipsCount(shift)) < files.size()) {
+        // The count total would have left the Long range: the add ends without a word.
+        changed();
+        return;
+    }
     if (v_.statusWhileAdding)
         status(QStringLiteral("添加媒体文件：") + QString::number(files.size()) + QStringLiteral("个。") +
                refusal);
@@ -457,7 +475,7 @@ void FileListPanel::addFolderFrom(int shift, const FolderSource& source) {
         for (qsizetype i = 0; i < n; ++i) {
             const int32_t c = skipCount ? 0 : counter(paths[i]);
             appendRow(paths[i], {CountText(c, v_.padWidth, v_.padBlanksAfter)});
-            total_ += c;
+            if (!addToTotal(c)) vb::raise(6);  // the count total is a Long
             if (reporter_.progress) reporter_.progress(static_cast<int32_t>(i + 1));
             if (!patterned || i % 64 == 1) ui::yield();
         }
@@ -512,8 +530,10 @@ void FileListPanel::removeSelected() {
     for (int i = rowCount() - 1; i >= 0; --i) {
         QTreeWidgetItem* it = list_->topLevelItem(i);
         if (!it->isSelected()) continue;
-        total_ = static_cast<int64_t>(
-            vb::roundHalfEven(static_cast<double>(total_) - CountValue(it->text(v_.countColumn()))));
+        const double rest =
+            vb::roundHalfEven(static_cast<double>(total_) - CountValue(it->text(v_.countColumn())));
+        if (!(rest >= -2147483648.0 && rest <= 2147483647.0)) break;  // a Long: the removal ends
+        total_ = static_cast<int64_t>(rest);
         delete it;
     }
     renumber();

@@ -43,6 +43,8 @@ public:
     void setListFilePath(const QString& path) { listPath_ = path; }
 
     // Appends rows counted by the variant's counter (0 when `noCount`); returns the number added.
+    // The count total is a Long: the row whose count would carry it past one is listed but not
+    // counted, the later paths are not added and the labels keep their texts.
     int addPaths(const QStringList& paths, bool noCount);
     void addFiles(int shift);
     // The name the add-files dialog starts with (by default its own last single choice): a
@@ -112,6 +114,8 @@ private:
     // negative).
     void renumber(int64_t total = -1);
     void showTotals();
+    // Adds a count to the total; false, leaving it, when the sum would leave the Long range.
+    bool addToTotal(int64_t count);
     void changed();
     QStringList scanFolder(const QString& folder, int shift);
     void status(const QString& text);
