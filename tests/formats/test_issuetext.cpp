@@ -139,6 +139,15 @@ TEST(SortStringsTest, HandsOutATurnEvery729Comparisons) {
         EXPECT_EQ(l, want) << c.entries;
         EXPECT_EQ(turns, c.turns) << c.entries;
     }
+    // 39 entries in order but for 033 and 036, exchanged. Comparison 727 (entries 33 and 34)
+    // and 729 (33 and 36) trade places: the turn comes between them.
+    QStringList l;
+    for (int i = 0; i < 39; ++i) l << QString::number(i).rightJustified(3, QLatin1Char('0'));
+    l.swapItemsAt(33, 36);
+    QStringList atTurn;
+    SortStrings(l, 1, [&] { atTurn << l[33]; });
+    EXPECT_EQ(atTurn, QStringList{QStringLiteral("034")});
+    EXPECT_EQ(l[33], QStringLiteral("033"));
 }
 
 TEST(SortStringsTest, ByKeyMovesItemsWithTheirKeys) {
