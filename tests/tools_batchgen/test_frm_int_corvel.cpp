@@ -68,6 +68,28 @@ protected:
     QTemporaryDir dir_;
 };
 
+// The list takes the left of the file frame; a column on its right holds, from the top, the
+// folder, files, remove and clear buttons and the two count lines.
+TEST_F(FrmIntCorvelTest, TheFileButtonsStandInAColumnRightOfTheList) {
+    frmIntCorvel f(&services_);
+    f.resize(760, 640);
+    f.show();
+    QApplication::processEvents();
+    const QWidget* list =
+        f.findChild<QWidget*>(QStringLiteral("lvwFile"))->findChild<QWidget*>(QStringLiteral("lvwFile"));
+    ASSERT_TRUE(list);
+    const QRect l(list->mapTo(&f, QPoint(0, 0)), list->size());
+    int above = l.top() - 1;
+    for (const char* name : {"cmdFolder", "cmdFiles", "cmdClearSelected", "cmdClear", "lblFiles", "lblLines"}) {
+        const QWidget* w = f.findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_TRUE(w) << name;
+        const QRect r(w->mapTo(&f, QPoint(0, 0)), w->size());
+        EXPECT_GT(r.left(), l.right()) << name;
+        EXPECT_GT(r.top(), above) << name;
+        above = r.bottom();
+    }
+}
+
 TEST_F(FrmIntCorvelTest, FirstOpening) {
     frmIntCorvel f(&services_);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("批量注码分布→智能媒体"));

@@ -112,6 +112,39 @@ TEST_F(FrmIntTessupTest, ListFileRulesAndSettings) {
     EXPECT_EQ(services_.panelText, QStringLiteral("92"));
 }
 
+// The list takes the left of the file frame; a column on its right holds, from the top,
+// the four folder buttons side by side, the files, remove and clear buttons and the counts.
+TEST_F(FrmIntTessupTest, TheFileButtonsStandInAColumnRightOfTheList) {
+    frmIntTessup f(&services_);
+    f.resize(760, 640);
+    f.show();
+    QApplication::processEvents();
+    const QWidget* list = f.findChild<QWidget*>(QStringLiteral("lvwFile"))->findChild<QWidget*>(
+        QStringLiteral("lvwFile"));
+    ASSERT_TRUE(list);
+    const auto at = [&f](const char* name) {
+        const QWidget* w = f.findChild<QWidget*>(QString::fromLatin1(name));
+        EXPECT_TRUE(w) << name;
+        return w ? QRect(w->mapTo(&f, QPoint(0, 0)), w->size()) : QRect();
+    };
+    const QRect l(list->mapTo(&f, QPoint(0, 0)), list->size());
+    const char* const top[] = {"cmdFolder", "cmdRoot", "cmdRoot2", "cmdRoot3"};
+    int left = l.right();
+    for (const char* name : top) {
+        const QRect r = at(name);
+        EXPECT_GT(r.left(), left) << name;  // right of the list, then side by side
+        EXPECT_EQ(r.top(), at("cmdFolder").top()) << name;
+        left = r.right();
+    }
+    int above = at("cmdFolder").bottom();
+    for (const char* name : {"cmdFiles", "cmdClearSelected", "cmdClear", "lblFiles", "lblLines"}) {
+        const QRect r = at(name);
+        EXPECT_GT(r.left(), l.right()) << name;
+        EXPECT_GT(r.top(), above) << name;  // one below the other
+        above = r.bottom();
+    }
+}
+
 TEST_F(FrmIntTessupTest, BusyRefusesCancelAndRender) {
     frmIntTessup f(&services_);
     f.show();

@@ -121,17 +121,26 @@ FileListPanel::FileListPanel(PanelVariant variant, MainServices* main, QWidget* 
         sorted_ = true;
     }
 
-    auto* bar = new QHBoxLayout;
+    // The buttons: in a row above the list, or in a column on its right.
+    QBoxLayout* bar = v_.buttonsBeside ? static_cast<QBoxLayout*>(new QVBoxLayout)
+                                       : static_cast<QBoxLayout*>(new QHBoxLayout);
+    folderRow_ = v_.buttonsBeside ? new QHBoxLayout : static_cast<QHBoxLayout*>(bar);
+    if (v_.buttonsBeside) bar->addLayout(folderRow_);
     if (v_.folderButton) {
         auto* folder = new ui::MouseUpButton(v_.folderCaption, this);
         folder->setObjectName(QStringLiteral("cmdFolder"));
-        bar->addWidget(folder);
+        folderRow_->addWidget(folder);
         connect(folder, &ui::MouseUpButton::mouseUp, this,
                 [this](int, int shift, QPoint) { addFolder(v_.ignoresModifiers ? 0 : shift); });
     }
     bar->addWidget(files);
-    bar->addWidget(clear);
-    bar->addWidget(remove);
+    if (v_.buttonsBeside) {
+        bar->addWidget(remove);
+        bar->addWidget(clear);
+    } else {
+        bar->addWidget(clear);
+        bar->addWidget(remove);
+    }
     if (v_.exportImport) {
         auto* exp = new ui::MouseUpButton(v_.exportCaption, this);
         auto* imp = new ui::MouseUpButton(v_.importCaption, this);
@@ -142,17 +151,31 @@ FileListPanel::FileListPanel(PanelVariant variant, MainServices* main, QWidget* 
         connect(exp, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { exportList(); });
         connect(imp, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { importList(); });
     }
+    // The two counts: on one line, or on two lines in the column.
     auto* counts = new QHBoxLayout;
+    auto* lines = v_.buttonsBeside ? new QHBoxLayout : counts;
     counts->addWidget(new QLabel(QStringLiteral("文件："), this));
     counts->addWidget(lblFiles_);
-    counts->addSpacing(12);
-    counts->addWidget(new QLabel(v_.countTitle + QStringLiteral("："), this));
-    counts->addWidget(lblLines_);
-    counts->addStretch();
+    if (v_.buttonsBeside)
+        counts->addStretch();
+    else
+        counts->addSpacing(12);
+    lines->addWidget(new QLabel(v_.countTitle + QStringLiteral("："), this));
+    lines->addWidget(lblLines_);
+    lines->addStretch();
 
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addLayout(bar);
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* lay = new QVBoxLayout;
+    outer->addLayout(lay, 1);
+    if (v_.buttonsBeside) {
+        bar->addLayout(counts);
+        bar->addLayout(lines);
+        bar->addStretch();
+        outer->addLayout(bar);
+    } else {
+        lay->addLayout(bar);
+    }
     if (v_.scan == FolderScan::PatternBox) {
         cboPattern_ = new QComboBox(this);
         cboPattern_->setObjectName(QStringLiteral("cboPattern"));
@@ -163,7 +186,7 @@ FileListPanel::FileListPanel(PanelVariant variant, MainServices* main, QWidget* 
         row->addWidget(cboPattern_, 1);
         lay->addLayout(row);
     }
-    lay->addLayout(counts);
+    if (!v_.buttonsBeside) lay->addLayout(counts);
     lay->addWidget(list_, 1);
 
     connect(files, &ui::MouseUpButton::mouseUp, this,

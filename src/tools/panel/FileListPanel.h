@@ -17,6 +17,7 @@
 
 class MainServices;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
@@ -29,6 +30,8 @@ public:
     FileListPanel(PanelVariant variant, MainServices* main, QWidget* parent = nullptr);
 
     const PanelVariant& variant() const { return v_; }
+    // The row that holds the folder button, for a window's further folder buttons beside it.
+    QHBoxLayout* folderRow() const { return folderRow_; }
     // Progress of the folder button: the main window's bar by default.
     void setReporter(kit::Reporter reporter) { reporter_ = std::move(reporter); }
 
@@ -132,6 +135,7 @@ private:
     QLabel* lblFiles_ = nullptr;
     QLabel* lblLines_ = nullptr;
     QComboBox* cboPattern_ = nullptr;
+    QHBoxLayout* folderRow_ = nullptr;
     int64_t total_ = 0;
     QString dialogFile_;  // the open dialog's last single file, while the window is open
     bool activatedOnce_ = false;
