@@ -41,10 +41,10 @@ int32_t ParseFilterDirective(const QString& line, QString& szSort, int32_t& lDir
 // the group's Issue and Filename, unless no media passed (then it is empty and carries
 // neither). `group` is not changed.
 //
-// Beyond that first test the media are evaluated under the group's issue: while the call runs, CurrentIssueIndex
-// names that issue's record (loaded from its files if it never was, and derived); the
-// previous index is restored on every return. An issue that is not listed leaves the current
-// issue as it is.
+// Beyond that first test the media are evaluated under the group's issue: while the call
+// runs, CurrentIssueIndex names that issue's record (loaded from its files if it never was,
+// and derived); the previous index is restored on every return. An issue that is not listed
+// leaves the current issue as it is.
 //
 // An error raised by a condition (a script error, for instance) ends the call: the result is
 // the group as built so far (empty, as the media are added last), and when `error` is given

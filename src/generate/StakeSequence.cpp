@@ -20,7 +20,8 @@ int32_t repeatOf(const QString& piece, bool& beyond) {
     const std::optional<double> v = vb::parseNumber(piece);
     if (!v) return 1;
     const double r = vb::roundHalfEven(*v);
-    beyond = !(r >= double(std::numeric_limits<int32_t>::min()) && r <= double(std::numeric_limits<int32_t>::max()));
+    beyond = !(r >= double(std::numeric_limits<int32_t>::min()) &&
+               r <= double(std::numeric_limits<int32_t>::max()));
     if (beyond) return r > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
     return int32_t(r);
 }

@@ -49,8 +49,8 @@ TEST(ValueSetsStr2Set, Table) {
         {u" 4 , 6 ", {4, 6}},  // blanks around numbers
         {u"2.5,3.5", {2, 4}},  // halves to even
         {u"1.4-3.6", {1, 2, 3, 4}},
-        {u"99999999999", {}},    // does not fit a Long
-        {u"1-9999999999", {}},   // nor does this end
+        {u"99999999999", {}},   // does not fit a Long
+        {u"1-9999999999", {}},  // nor does this end
         {u"1-a", {}},
     };
     for (const Case& c : cases)

@@ -163,8 +163,7 @@ TEST_F(TaskListTest, AReadRowPastALongEndsTheReadingAtItsLine) {
          2142770112LL,
          448},
         // the largest product and total that fit
-        {"4782969\t448\r\n8\t589167\r\n", {{4782969, 448, true}, {8, 589167, true}}, 2147483448LL,
-         589615},
+        {"4782969\t448\r\n8\t589167\r\n", {{4782969, 448, true}, {8, 589167, true}}, 2147483448LL, 589615},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);

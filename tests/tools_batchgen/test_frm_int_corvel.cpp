@@ -80,7 +80,8 @@ TEST_F(FrmIntCorvelTest, TheFileButtonsStandInAColumnRightOfTheList) {
     ASSERT_TRUE(list);
     const QRect l(list->mapTo(&f, QPoint(0, 0)), list->size());
     int above = l.top() - 1;
-    for (const char* name : {"cmdFolder", "cmdFiles", "cmdClearSelected", "cmdClear", "lblFiles", "lblLines"}) {
+    for (const char* name :
+         {"cmdFolder", "cmdFiles", "cmdClearSelected", "cmdClear", "lblFiles", "lblLines"}) {
         const QWidget* w = f.findChild<QWidget*>(QString::fromLatin1(name));
         ASSERT_TRUE(w) << name;
         const QRect r(w->mapTo(&f, QPoint(0, 0)), w->size());

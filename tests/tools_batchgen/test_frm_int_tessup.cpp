@@ -22,10 +22,10 @@ namespace test_frm_int_tessup {
 
 using batchgen::frmIntTessup;
 
-const char* const kKeysT[] = {"IntTessup_Output",   "IntTessup_Limit",     "IntTessup_chkSame",
+const char* const kKeysT[] = {"IntTessup_Output",     "IntTessup_Limit",     "IntTessup_chkSame",
                               "IntTessup_chkCollect", "IntTessup_optOutput", "IntTessup_chkZsm",
-                              "IntTessup_optMode",  "IntTessup_Position3", "IntTessup_Add_Folder",
-                              "IntTessup_Add_Root", "IntTessup_Add_Root2", "IntTessup_Add_Root3"};
+                              "IntTessup_optMode",    "IntTessup_Position3", "IntTessup_Add_Folder",
+                              "IntTessup_Add_Root",   "IntTessup_Add_Root2", "IntTessup_Add_Root3"};
 
 void putTessupBytes(const QString& path, int size) {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -88,7 +88,9 @@ TEST_F(FrmIntTessupTest, ListFileRulesAndSettings) {
     {
         QFile lst(frmIntTessup::ListFile());
         ASSERT_TRUE(lst.open(QIODevice::WriteOnly));
-        lst.write("\xce\xc4\xbc\xfe\xc3\xfb\t\xd0\xd0\xca\xfd\r\n/gone/a.txt\t7\r\n/x/b.txt\t1\t2\r\n/x/c.txt\tabc\r\n");
+        lst.write(
+            "\xce\xc4\xbc\xfe\xc3\xfb\t\xd0\xd0\xca\xfd\r\n/gone/a.txt\t7\r\n/x/b.txt\t1\t2\r\n/x/"
+            "c.txt\tabc\r\n");
     }
     settings::SaveSetting(QStringLiteral("IntTessup_chkZsm"), QStringLiteral("2"));
     settings::SaveSetting(QStringLiteral("IntTessup_Position3"), QStringLiteral("1~2~3"));
@@ -119,8 +121,8 @@ TEST_F(FrmIntTessupTest, TheFileButtonsStandInAColumnRightOfTheList) {
     f.resize(760, 640);
     f.show();
     QApplication::processEvents();
-    const QWidget* list = f.findChild<QWidget*>(QStringLiteral("lvwFile"))->findChild<QWidget*>(
-        QStringLiteral("lvwFile"));
+    const QWidget* list =
+        f.findChild<QWidget*>(QStringLiteral("lvwFile"))->findChild<QWidget*>(QStringLiteral("lvwFile"));
     ASSERT_TRUE(list);
     const auto at = [&f](const char* name) {
         const QWidget* w = f.findChild<QWidget*>(QString::fromLatin1(name));

@@ -23,7 +23,8 @@ QString checkText(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0
 
 QString proposedPath(const QString& key, bool autoName) {
     QString path = settings::GetSetting(key);
-    if (!path.isEmpty() && autoName) path = util::NextFreeFileName(util::StartSerialFileName(path, 1000), 50000);
+    if (!path.isEmpty() && autoName)
+        path = util::NextFreeFileName(util::StartSerialFileName(path, 1000), 50000);
     return path;
 }
 
