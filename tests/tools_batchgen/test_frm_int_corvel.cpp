@@ -17,6 +17,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/MouseUpButton.h"
 #include "support/RecordingMainServices.h"
+#include "support/RenderChecks.h"
 #include "support/ScriptedDialogService.h"
 #include "tools/batchgen/frmIntCorvel.h"
 #include "tools/intbat9/IntBat9Panel.h"
@@ -72,23 +73,9 @@ protected:
 // folder, files, remove and clear buttons and the two count lines.
 TEST_F(FrmIntCorvelTest, TheFileButtonsStandInAColumnRightOfTheList) {
     frmIntCorvel f(&services_);
-    f.resize(760, 640);
-    f.show();
-    QApplication::processEvents();
-    const QWidget* list =
-        f.findChild<QWidget*>(QStringLiteral("lvwFile"))->findChild<QWidget*>(QStringLiteral("lvwFile"));
-    ASSERT_TRUE(list);
-    const QRect l(list->mapTo(&f, QPoint(0, 0)), list->size());
-    int above = l.top() - 1;
-    for (const char* name :
-         {"cmdFolder", "cmdFiles", "cmdClearSelected", "cmdClear", "lblFiles", "lblLines"}) {
-        const QWidget* w = f.findChild<QWidget*>(QString::fromLatin1(name));
-        ASSERT_TRUE(w) << name;
-        const QRect r(w->mapTo(&f, QPoint(0, 0)), w->size());
-        EXPECT_GT(r.left(), l.right()) << name;
-        EXPECT_GT(r.top(), above) << name;
-        above = r.bottom();
-    }
+    testing_support::expectColumnRightOfList(
+        f, QStringLiteral("lvwFile"),
+        {"cmdFolder", "cmdFiles", "cmdClearSelected", "cmdClear", "lblFiles", "lblLines"});
 }
 
 TEST_F(FrmIntCorvelTest, FirstOpening) {

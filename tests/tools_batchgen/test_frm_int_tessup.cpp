@@ -14,6 +14,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/MouseUpButton.h"
 #include "support/RecordingMainServices.h"
+#include "support/RenderChecks.h"
 #include "support/ScriptedDialogService.h"
 #include "tools/batchgen/frmIntTessup.h"
 #include "tools/panel/FileListPanel.h"
@@ -118,32 +119,18 @@ TEST_F(FrmIntTessupTest, ListFileRulesAndSettings) {
 // the four folder buttons side by side, the files, remove and clear buttons and the counts.
 TEST_F(FrmIntTessupTest, TheFileButtonsStandInAColumnRightOfTheList) {
     frmIntTessup f(&services_);
-    f.resize(760, 640);
-    f.show();
-    QApplication::processEvents();
-    const QWidget* list =
-        f.findChild<QWidget*>(QStringLiteral("lvwFile"))->findChild<QWidget*>(QStringLiteral("lvwFile"));
-    ASSERT_TRUE(list);
-    const auto at = [&f](const char* name) {
+    testing_support::expectColumnRightOfList(
+        f, QStringLiteral("lvwFile"),
+        {"cmdFolder", "cmdFiles", "cmdClearSelected", "cmdClear", "lblFiles", "lblLines"});
+    // The root buttons stand beside the folder button, in that order.
+    const QWidget* before = f.findChild<QWidget*>(QStringLiteral("cmdFolder"));
+    for (const char* name : {"cmdRoot", "cmdRoot2", "cmdRoot3"}) {
         const QWidget* w = f.findChild<QWidget*>(QString::fromLatin1(name));
-        EXPECT_TRUE(w) << name;
-        return w ? QRect(w->mapTo(&f, QPoint(0, 0)), w->size()) : QRect();
-    };
-    const QRect l(list->mapTo(&f, QPoint(0, 0)), list->size());
-    const char* const top[] = {"cmdFolder", "cmdRoot", "cmdRoot2", "cmdRoot3"};
-    int left = l.right();
-    for (const char* name : top) {
-        const QRect r = at(name);
-        EXPECT_GT(r.left(), left) << name;  // right of the list, then side by side
-        EXPECT_EQ(r.top(), at("cmdFolder").top()) << name;
-        left = r.right();
-    }
-    int above = at("cmdFolder").bottom();
-    for (const char* name : {"cmdFiles", "cmdClearSelected", "cmdClear", "lblFiles", "lblLines"}) {
-        const QRect r = at(name);
-        EXPECT_GT(r.left(), l.right()) << name;
-        EXPECT_GT(r.top(), above) << name;  // one below the other
-        above = r.bottom();
+        ASSERT_TRUE(w) << name;
+        EXPECT_GT(w->mapTo(&f, QPoint(0, 0)).x(), before->mapTo(&f, QPoint(0, 0)).x() + before->width() - 1)
+            << name;
+        EXPECT_EQ(w->mapTo(&f, QPoint(0, 0)).y(), before->mapTo(&f, QPoint(0, 0)).y()) << name;
+        before = w;
     }
 }
 
