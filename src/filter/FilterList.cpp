@@ -124,15 +124,8 @@ groups::cMediaGroupA FilterMediaGroup(const groups::cMediaGroupA& group, const c
         const int32_t selectFrom = list.SelectFrom();
         const int32_t selectSize = list.SelectSize();
 
-        // Evaluate under the group's issue, loading its record when it never was; the guard
-        // puts the previous issue back on every way out.
-        formats::IssueSwitchGuard guard(issue);
-        if (guard.Switched()) {
-            model::IssueRecord* r = model::CurrentRecord();
-            if (r && r->Issue == 0) r->Issue = issue;
-        }
-
-        // The sort condition orders the media when its value for the first media is a number.
+        // The sort condition orders the media when its value for the first media is a number;
+        // that test is made before the issue is switched, under the caller's current issue.
         cFilterA sortCondition;
         sortCondition.setSource(list.SortExpesss());
         bool sortable = false;
@@ -140,6 +133,14 @@ groups::cMediaGroupA FilterMediaGroup(const groups::cMediaGroupA& group, const c
         if (sortCondition.Style() >= 1 && sortCondition.FilterType() >= 1) {
             sortCondition.Filter(first, value);
             sortable = isSortNumber(value);
+        }
+
+        // Filter and sort under the group's issue, loading its record when it never was; the
+        // guard puts the previous issue back on every way out.
+        formats::IssueSwitchGuard guard(issue);
+        if (guard.Switched()) {
+            model::IssueRecord* r = model::CurrentRecord();
+            if (r && r->Issue == 0) r->Issue = issue;
         }
 
         // Filter, keeping group order.

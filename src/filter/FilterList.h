@@ -33,17 +33,18 @@ int32_t ParseFilterDirective(const QString& line, QString& szSort, int32_t& lDir
                              int32_t& lSize);
 
 // A new group with the media of `group` that pass every condition of `list`, ordered by the
-// value of the list's sort condition when that value is a number (ascending for Direct 0,
-// else descending) and cut to the list's run: SelectSize 0 keeps all; SelectFrom >= 1 keeps
+// value of the list's sort condition when its value for the group's first media, taken under
+// the caller's current issue, is a number (ascending for Direct 0, else descending) and cut
+// to the list's run: SelectSize 0 keeps all; SelectFrom >= 1 keeps
 // SelectSize media from that 1-based position (cut at the end); SelectFrom < 1 keeps a
 // centred run of SelectSize media (all when SelectSize >= the number kept). The result has
 // the group's Issue and Filename, unless no media passed (then it is empty and carries
 // neither). `group` is not changed.
 //
-// The media are evaluated under the group's issue: while the call runs, CurrentIssueIndex
-// names that issue's record (loaded from its files if it never was, and derived); the
-// previous index is restored on every return. An issue that is not listed leaves the current
-// issue as it is.
+// Beyond that first test the media are evaluated under the group's issue: while the call
+// runs, CurrentIssueIndex names that issue's record (loaded from its files if it never was,
+// and derived); the previous index is restored on every return. An issue that is not listed
+// leaves the current issue as it is.
 //
 // An error raised by a condition (a script error, for instance) ends the call: the result is
 // the group as built so far (empty, as the media are added last), and when `error` is given

@@ -30,7 +30,8 @@ std::optional<int64_t> wholeOf(QStringView item, Beyond beyond = Beyond::Skip) {
     return static_cast<int64_t>(r);
 }
 
-// Largest number of values a range item of Str2Set may add.
+// Largest number of values a range item of Str2Set adds: no count of the program passes 3^14,
+// and a range of up to 2^32 values would not fit in memory.
 constexpr int64_t kMaxRangeValues = model::kStakeCount;
 
 // Collects distinct values in order of first addition.
@@ -71,7 +72,7 @@ std::vector<int32_t> str2Set(const QString& text, Beyond beyond) {
         int64_t a = 0, b = 0;
         if (!readPair(item, a, b, beyond)) continue;
         if (b < a) std::swap(a, b);
-        if (b - a + 1 > kMaxRangeValues) continue;
+        if (b - a + 1 > kMaxRangeValues) b = a + kMaxRangeValues - 1;
         set.reserve(static_cast<size_t>(b - a + 1));
         for (int64_t v = a; v <= b; ++v) set.add(static_cast<int32_t>(v));
     }

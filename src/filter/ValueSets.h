@@ -19,7 +19,7 @@ namespace filter {
 // Distinct whole numbers in order of first appearance. Items are separated by ","; an item
 // is one number (negative ones too) or a range "a-b" of two numbers, read in either
 // direction, adding every whole value between. Any other item is ignored. A range of more
-// than 3^14 values is ignored as well (it could not describe anything the program counts).
+// than 3^14 values adds its first 3^14 from the low end (no count of the program is larger).
 // Empty for an empty text or when no item is usable.
 std::vector<int32_t> Str2Set(const QString& text);
 

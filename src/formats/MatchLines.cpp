@@ -57,16 +57,15 @@ std::vector<MatchCondition> ParseMatchLines(const QString& source, int32_t& mark
     return out;
 }
 
-void SortStrings(QStringList& list, int32_t order) {
-    // The exchange sort leaves equal texts indistinguishable, so any sort by the same
-    // comparison gives the same list; this one stays fast on long lists.
-    if (list.size() < 2) return;
-    if (order == 1) {
-        std::sort(list.begin(), list.end(),
-                  [](const QString& a, const QString& b) { return QString::compare(a, b) < 0; });
-    } else if (order == -1) {
-        std::sort(list.begin(), list.end(),
-                  [](const QString& a, const QString& b) { return QString::compare(a, b) > 0; });
+void SortStrings(QStringList& list, int32_t order, const std::function<void()>& yield) {
+    const qsizetype n = list.size() - 1;
+    int64_t compared = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        for (qsizetype k = i + 1; k <= n; ++k) {
+            const int c = QString::compare(list[i], list[k]);
+            if ((c < 0 ? -1 : (c > 0 ? 1 : 0)) == order) list.swapItemsAt(i, k);
+            if (++compared % 729 == 728 && yield) yield();
+        }
     }
 }
 

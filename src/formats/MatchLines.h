@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace formats {
@@ -30,9 +31,11 @@ std::vector<MatchCondition> ParseMatchLines(const QString& text, int32_t& marked
 // 1 when the text contains "模糊", else 2 for "反向", else 3 for "相似", else 0.
 int32_t ParseMatchMode(const QString& text);
 
-// Sorts the list in place by character codes: order 1 ascending, -1 descending (any other
-// order leaves it as it is).
-void SortStrings(QStringList& list, int32_t order);
+// Sorts the list in place by character codes with the exchange sort: for each position i,
+// every later entry that compares to entry i as `order` says (1: entry i is greater, -1: it
+// is less) trades places with it; any other order leaves the list as it is. `yield`, when
+// given, runs after the 728th comparison and after every 729 more.
+void SortStrings(QStringList& list, int32_t order, const std::function<void()>& yield = {});
 
 // Reorders items and keys together by the keys, with the exchange sort: for each position i,
 // every later position k whose key compares to key i as `order` says (1: key i is greater,

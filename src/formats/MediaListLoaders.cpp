@@ -152,12 +152,7 @@ std::vector<MediaSummaryD> LoadMediaSummariesD(const QString& path, float& avera
     averageAmount = 0;
     auto out = loadRecords<MediaSummaryD>(
         path, Issue::FileIssue, 0, [](MediaSummaryD& r, const model::cQuarnelby& m, const QString&) {
-            try {
-                r.AuthorNo = AuthorNumber(m.Author());
-            } catch (const vb::Error& e) {
-                if (e.number != 6) throw;
-                return false;  // an author number beyond a Long loses this media only
-            }
+            r.AuthorNo = AuthorNumber(m.Author());  // beyond a Long: the overflow ends the load
             r.Items = m.masks();
             r.Author = m.Author();
             r.Amount = m.Amount();

@@ -71,7 +71,11 @@ groups::cMediaGroupA loadMany(const QStringList& paths, Many kind, const QString
             QString text;
             if (file.isEmpty() || !detail::readMediaText(file, text)) {
                 if (skipped) skipped->append(path);
-                continue;
+                // Only the plain multi-file loader tests each path first and passes over a
+                // missing file; the others open it as listed, so it ends their load, and a
+                // file that cannot be read ends every load.
+                if (file.isEmpty() && kind == Many::Files) continue;
+                break;
             }
             if (text.isEmpty()) continue;
             fixLastLine(text);

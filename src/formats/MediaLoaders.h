@@ -12,8 +12,10 @@
 // the load: the group keeps the media added so far and gets neither Filename nor Issue. A
 // group's Issue is the issue number found in the path when it is above 2004027.
 //
-// The multi-file loaders take paths in list order. A listed file that is missing or cannot
-// be read is skipped: its path is added to `skipped` (when given) and the next file is read.
+// The multi-file loaders take paths in list order. LoadMediaGroupAFiles passes over a listed
+// file that is missing; in the other two a missing file ends the load there, and in all three
+// a file that cannot be read ends it (the group keeps the media of the files before it). The
+// path that was passed over or that ended the load is added to `skipped` (when given).
 #include <QString>
 #include <QStringList>
 #include <cstdint>

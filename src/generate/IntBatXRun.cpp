@@ -26,7 +26,7 @@ namespace IntBatXRun_detail {
 
 // The input checks in their order; an empty text when they pass.
 QString checkInput(const IntBatXInput& in, QString& folder, int32_t& games, int32_t& groups, int32_t& size,
-                   std::vector<int32_t>& slotRows) {
+                   StakeSlots& slotRows) {
     folder = in.outputText.trimmed();
     if (!folder.isEmpty()) {
         if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
@@ -56,7 +56,7 @@ std::vector<int32_t> fixedMatches(const IntBatXInput& in) {
 }  // namespace IntBatXRun_detail
 
 QString IntBatXCheckFields(const IntBatXInput& in, int32_t& games, int32_t& groups, int32_t& size,
-                           std::vector<int32_t>& slotRows) {
+                           StakeSlots& slotRows) {
     if (in.gamesMode == 1 || in.gamesMode == 2) {
         games = int32_t(in.checkedBoxes.size());
         if (games == 0) return QStringLiteral("尚未勾选场次，无法生成。");
@@ -83,7 +83,7 @@ IntBatXResult RunIntBatX(const IntBatXInput& in, const filter::cFilter& runFilte
     IntBatXResult result;
     QString folder;
     int32_t games = 14, groups = 0, size = 0;
-    std::vector<int32_t> slotRows;
+    StakeSlots slotRows;
     try {
         result.status = IntBatXRun_detail::checkInput(in, folder, games, groups, size, slotRows);
     } catch (const vb::Error&) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "filter/cFilter.h"
+#include "generate/StakeSequence.h"
 
 namespace vb {
 class RndGenerator;
@@ -47,7 +48,7 @@ struct IntBatXInput {
 // checked boxes), groups and size, the stake sequence. An empty text when they pass. A number
 // of groups or of media per group beyond a Long raises the overflow (vb::Error 6).
 QString IntBatXCheckFields(const IntBatXInput& in, int32_t& games, int32_t& groups, int32_t& size,
-                           std::vector<int32_t>& slotRows);
+                           StakeSlots& slotRows);
 
 struct IntBatXHooks {
     std::function<void(int32_t len, const QString& caption)> startProgress;

@@ -37,7 +37,7 @@ IntBatZResult RunIntBatZ(const IntBatZPress& press, const IntBatXHooks& h) {
         }
         loops = std::max<int32_t>(1, *l);
         int32_t games = 0, groups = 0, size = 0;
-        std::vector<int32_t> slotRows;
+        StakeSlots slotRows;
         const QString check = IntBatXCheckFields(in, games, groups, size, slotRows);
         if (!check.isEmpty()) {
             result.refused = true;

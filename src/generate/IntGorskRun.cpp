@@ -80,7 +80,7 @@ IntGorskResult RunIntGorsk(const IntGorskInput& in, const IntGorskHooks& h) {
     fields.sizeText = in.sizeText;
     fields.taskText = in.taskText;
     int32_t games = 14, groups = 0, size = 0;
-    std::vector<int32_t> pool;
+    StakeSlots pool;
     QString refusal;
     try {
         refusal = IntBatXCheckFields(fields, games, groups, size, pool);
@@ -143,7 +143,7 @@ IntGorskResult RunIntGorsk(const IntGorskInput& in, const IntGorskHooks& h) {
         stopProgress();
         return refuse(QStringLiteral("媒体生成所依据的数据有错误。"));
     }
-    for (const int32_t row : std::set<int32_t>(pool.begin(), pool.end())) {
+    for (const int32_t row : std::set<int32_t>(pool.Rows().begin(), pool.Rows().end())) {
         const model::BetCountRecord& r = model::BetCountTable[size_t(row)];
         if (!TableCompletesLayout(model::OutcomeTable, r.Triples, r.Doubles)) {
             stopProgress();

@@ -157,7 +157,7 @@ bool FinishIntGroup(groups::cMediaGroupA& group, const GroupFinish& how, int32_t
     return true;
 }
 
-int32_t DrawPoolSlot(const std::vector<int32_t>& pool, vb::RndGenerator& rnd) {
+int32_t DrawPoolSlot(const StakeSlots& pool, vb::RndGenerator& rnd) {
     if (pool.empty()) return -1;
     size_t at = size_t(double(rnd.next()) * double(pool.size()));
     if (at >= pool.size()) at = pool.size() - 1;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "generate/StakeSequence.h"
 #include "generate/UniqueDraw.h"
 #include "model/GenIntMedia.h"
 #include "model/OutcomeTable.h"
@@ -120,6 +121,6 @@ bool WriteIntGroup(const groups::cMediaGroupA& group, const GroupFinish& how, co
                    QString* error = nullptr);
 
 // One slot of a stake-count pool (ExpandStakeSequence), every slot with equal chance.
-int32_t DrawPoolSlot(const std::vector<int32_t>& pool, vb::RndGenerator& rnd);
+int32_t DrawPoolSlot(const StakeSlots& pool, vb::RndGenerator& rnd);
 
 }  // namespace generate

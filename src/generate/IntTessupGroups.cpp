@@ -134,7 +134,6 @@ IntTessupGroupsResult RunIntTessupGroups(const QStringList& files, int depth, co
     if (hooks.stop) *hooks.stop = false;
     IntTessupHooks groupHooks = hooks;
     groupHooks.busy = nullptr;  // held here for the whole run
-    groupHooks.keepStop = true;
     util::ListedInputs listed(files);
     QString firstFailure;      // the status the first failed group ended on
     QStringList skippedFiles;  // what the files that gave no media said, in every group
@@ -151,12 +150,8 @@ IntTessupGroupsResult RunIntTessupGroups(const QStringList& files, int depth, co
             result.stopped = true;
             break;
         }
+        // An Esc taken while yielding here is cleared by the next group's start.
         if (hooks.yield) hooks.yield();
-        // An Esc that arrived while yielding between two groups starts no further group.
-        if (hooks.stop && *hooks.stop) {
-            result.stopped = true;
-            break;
-        }
     }
     if (hooks.stopProgress) hooks.stopProgress();
     if (hooks.progressText) hooks.progressText(QString());

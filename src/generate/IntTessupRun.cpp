@@ -157,7 +157,7 @@ IntTessupResult runFiles(const QStringList& files, const QString& out, const QSt
     }
     st.collected.assign(plan.size(), QString());
     if (hooks.busy) *hooks.busy = true;
-    if (hooks.stop && !hooks.keepStop) *hooks.stop = false;
+    if (hooks.stop) *hooks.stop = false;
     if (withProgress && hooks.startProgress)
         hooks.startProgress(int32_t(files.size()), QStringLiteral(" 批量智能媒体生成 "));
     bool failed = false;

@@ -59,9 +59,6 @@ struct IntTessupHooks {
     std::function<void()> yield;
     bool* stop = nullptr;
     bool* busy = nullptr;
-    // Within a multi-group run the group leaves the stop flag as it finds it, so an Esc
-    // between two groups ends the run.
-    bool keepStop = false;
 };
 
 struct IntTessupResult {

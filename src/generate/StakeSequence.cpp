@@ -1,6 +1,7 @@
 #include "generate/StakeSequence.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -14,13 +15,14 @@ namespace generate {
 namespace StakeSequence_detail {
 
 // The repeat piece as a whole number (halves to even); 1 when it is no number. Values
-// beyond the 32-bit range are held at its ends.
-int32_t repeatOf(const QString& piece) {
+// beyond the 32-bit range are held at its ends, and `beyond` is set.
+int32_t repeatOf(const QString& piece, bool& beyond) {
     const std::optional<double> v = vb::parseNumber(piece);
-    if (!v || !std::isfinite(*v)) return 1;
+    if (!v) return 1;
     const double r = vb::roundHalfEven(*v);
-    if (r >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-    if (r <= double(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+    beyond = !(r >= double(std::numeric_limits<int32_t>::min()) &&
+               r <= double(std::numeric_limits<int32_t>::max()));
+    if (beyond) return r > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
     return int32_t(r);
 }
 
@@ -41,30 +43,47 @@ std::vector<StakeEntry> ParseStakeSequence(const QString& text, int32_t games) {
         const QStringList pieces = part.split(QLatin1Char('*'));
         // Blanks are separators, so the piece holds none: it must be the key exactly.
         const QString count = vb::IsNumeric(pieces[0]) ? pieces[0] : QString();
-        const int32_t repeat = pieces.size() > 1 ? StakeSequence_detail::repeatOf(pieces[1]) : 1;
+        bool beyond = false;
+        const int32_t repeat = pieces.size() > 1 ? StakeSequence_detail::repeatOf(pieces[1], beyond) : 1;
         const auto it = index.constFind(count);
         if (it == index.constEnd()) continue;
         const model::BetCountRecord& row = model::BetCountTable[size_t(*it)];
         if (row.Triples + row.Doubles > games) continue;
-        out.push_back({row.BetCount, repeat});
+        out.push_back({row.BetCount, repeat, beyond});
     }
     return out;
 }
 
-std::vector<int32_t> ExpandStakeSequence(const std::vector<StakeEntry>& entries) {
+int32_t StakeSlots::operator[](size_t slot) const {
+    const size_t run = size_t(std::upper_bound(ends_.begin(), ends_.end(), slot) - ends_.begin());
+    return rows_[run < rows_.size() ? run : rows_.size() - 1];
+}
+
+std::vector<int32_t> StakeSlots::ToVector() const {
+    std::vector<int32_t> out;
+    size_t from = 0;
+    for (size_t r = 0; r < rows_.size(); ++r) {
+        out.insert(out.end(), ends_[r] - from, rows_[r]);
+        from = ends_[r];
+    }
+    return out;
+}
+
+StakeSlots ExpandStakeSequence(const std::vector<StakeEntry>& entries) {
+    StakeSlots out;
     int64_t total = 0;
-    for (const StakeEntry& e : entries)
-        if (e.Repeat > 0) total += e.Repeat;
-    if (total <= 0 || total > kMaxStakeSlots) return {};
-    std::vector<int32_t> list;
-    list.reserve(size_t(total));
     for (const StakeEntry& e : entries) {
+        if (e.RepeatBeyondLong) return {};
         if (e.Repeat < 1) continue;
         const int32_t row = BetCountRow(QString::number(e.StakeCount));
         if (row < 0) continue;
-        list.insert(list.end(), size_t(e.Repeat), row);
+        total += e.Repeat;
+        if (total > std::numeric_limits<int32_t>::max()) return {};
+        out.rows_.push_back(row);
+        out.ends_.push_back(size_t(total));
     }
-    return list;
+    out.total_ = size_t(total);
+    return out;
 }
 
 }  // namespace generate

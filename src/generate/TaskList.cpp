@@ -29,6 +29,10 @@ std::optional<int32_t> wholeOf(const QString& text, bool* tooBig) {
     return int32_t(r);
 }
 
+bool fitsLong(int64_t v) {
+    return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+}
+
 }  // namespace TaskList_detail
 
 bool TaskList::AddRow(int32_t betCount, int32_t mediaCount, bool checked) {
@@ -121,8 +125,15 @@ int32_t TaskList::LoadTaskList(const QString& path) {
             }
         }
         if (f.size() >= 3) checked = f[2] != QLatin1String("0");
-        if (int64_t(bets) * media < 1) continue;
-        if (!AddRow(bets, media, checked)) break;  // the totals would pass 64 bits
+        // The product and the totals of the checked rows are Longs while a file is read: a
+        // line that carries one of them past that range ends the reading there.
+        const int64_t product = int64_t(bets) * media;
+        if (!TaskList_detail::fitsLong(product)) break;
+        if (product < 1) continue;
+        if (checked &&
+            (!TaskList_detail::fitsLong(media_ + media) || !TaskList_detail::fitsLong(stakes_ + product)))
+            break;
+        if (!AddRow(bets, media, checked)) break;
         ++added;
     }
     return added;

@@ -6,9 +6,11 @@
 // for an unchecked row. Reading skips empty lines; the first field must be the exact text
 // of a bet count (BetCountIndex) and the second numeric, else the line counts as 0 x 0;
 // a third field other than "0" (or none) means checked; a line whose product is below 1 is
-// skipped. Products and totals are 64-bit, so every bet count times any 32-bit media count
-// fits; the sum of the products of all rows stays within 64 bits as well (a row that would
-// carry it further is not added), so no total over any rows can overflow.
+// skipped. While a file is read the product and the totals of the checked rows are Longs:
+// the line that carries one of them past 2147483647 ends the reading. Rows that the add
+// button and the ticks build keep 64-bit products and totals; the sum of the products of all
+// rows stays within 64 bits (a row that would carry it further is not added), so no total
+// over any rows can overflow.
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -62,8 +64,9 @@ public:
     void RenumberTasks();
 
     // LoadTaskList / ReadTaskFile: appends the rows of a task list file; a missing file adds
-    // nothing. Returns the rows added. A media count that is no 32-bit number, or a row that
-    // AddRow refuses, ends the reading at that line (the rows before it stay).
+    // nothing. Returns the rows added. A media count that is no 32-bit number, a product, or
+    // a checked row's addition to a total, beyond a Long, or a row that AddRow refuses, ends
+    // the reading at that line (the rows before it stay).
     int32_t LoadTaskList(const QString& path);
     // SaveTaskList / WriteTaskFile: every row, replacing the file at once; the number of
     // rows, 0 for an empty list (file untouched) or a failed write (`error` says why).

@@ -65,16 +65,11 @@ bool Pretreatment::Pretreat(const std::shared_ptr<model::cQuarnelby>& media) {
         host_->Run(proc_);
         return true;
     } catch (const vb::Error& e) {
+        // A run error gives the line the record of a failed recognition, without a message.
         // Every further line would wait the whole time limit again.
         if ((e.number == script::kErrTimeout || host_->Error().number == script::kErrTimeout) &&
             importDepth_ > 0)
             switchedOff_ = true;
-        if (!runErrorReported_) {
-            runErrorReported_ = true;
-            script::ScriptError err = host_->Error();
-            if (err.description.isEmpty()) err.description = e.description;
-            report(QStringLiteral("预处理脚本") + kScriptFile + QStringLiteral("运行出错："), err);
-        }
         return false;
     }
 }

@@ -10,8 +10,8 @@
 // the record's members.
 //
 // A script that does not compile is reported once through the status sink and stays off. A
-// script that fails on a line is reported the first time only; that line is not read (the
-// media text recognition gives the record Init makes from nothing: 未知, 佚名, no items).
+// script that fails on a line shows no message; that line is not read (the media text
+// recognition gives the record Init makes from nothing: 未知, 佚名, no items).
 #include <QString>
 #include <QTime>
 #include <functional>
@@ -56,7 +56,6 @@ private:
     QString code_;
     std::shared_ptr<script::ScriptHost> host_;
     StatusSink status_;
-    bool runErrorReported_ = false;
     int importDepth_ = 0;
     bool switchedOff_ = false;
 };

@@ -571,7 +571,7 @@ RunResult SingleMatchRun(const MatchRunHooks& hooks) {
     {
         HotkeysOff off(rep);
         QStringList stakeFiles = o.MatchSingleFiles;
-        formats::SortStrings(stakeFiles, 1);
+        formats::SortStrings(stakeFiles, 1, [&rep] { rep.yield(); });
         const std::vector<model::cStakeSet> sets = LoadStakeTables(stakeFiles, hooks);
         if (sets.empty())
             return endChecked(r, rep, QStringLiteral("在指定的文件夹下没有搜索到有效的投注数据。"));

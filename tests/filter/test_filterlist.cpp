@@ -362,6 +362,33 @@ TEST_F(FilterGroupTest, EvaluatedUnderTheGroupsIssue) {
     EXPECT_EQ(model::CurrentIssueIndex(), 0);
 }
 
+// Whether the list sorts is decided by the sort condition's value for the first media under
+// the issue that is current when the filter is called; the keys are made under the group's.
+TEST_F(FilterGroupTest, TheSortConditionIsTriedUnderTheCallersIssue) {
+    ASSERT_TRUE(formats::EnsureIssueLoaded(2));
+    const model::IssueRecord& r3 = model::IssueTable()[2];
+    QStringList picks;
+    for (int m = 0; m < 14; ++m) picks << QStringLiteral("310").mid(r3.OddsChoices(0, m), 1);
+    groups::cMediaGroupA g;
+    g.AddMedia(media(picks.join(u'-'), QStringLiteral("first")));
+    g.AddMedia(media(doubles(3), QStringLiteral("big")));
+    g.setIssue(2026003);
+    ASSERT_TRUE(formats::SelectIssue(0));
+    cFilterList list;
+    // A number for "first" only under 2026003 (all its matches are first choices there), a
+    // number for every other media: under 2026001 the first media's value is a text.
+    const QString byIssue = QStringLiteral("Array(\"x\", Amount)(Abs(sla = 14 Or Name <> \"first\"))");
+    ASSERT_GE(condition(byIssue)->FilterType(), 1);
+    EXPECT_EQ(run(g, list, 0, 0, byIssue, 1), (std::vector<QString>{"first", "big"}));
+    EXPECT_EQ(run(g, list, 0, 0, QStringLiteral("[Amount]"), 1), (std::vector<QString>{"big", "first"}));
+    // Called with 2026003 current, the same condition sorts.
+    ASSERT_TRUE(formats::SelectIssue(2));
+    list.setSortExpesss(byIssue);
+    list.setDirect(1);
+    EXPECT_EQ(names(filter::FilterMediaGroup(g, list)), (std::vector<QString>{"big", "first"}));
+    ASSERT_TRUE(formats::SelectIssue(0));
+}
+
 TEST_F(FilterGroupTest, NothingPassesAndErrorsRestoreTheIssue) {
     const groups::cMediaGroupA g = tenMedia();
     cFilterList list;

@@ -49,13 +49,29 @@ TEST(ValueSetsStr2Set, Table) {
         {u" 4 , 6 ", {4, 6}},  // blanks around numbers
         {u"2.5,3.5", {2, 4}},  // halves to even
         {u"1.4-3.6", {1, 2, 3, 4}},
-        {u"99999999999", {}},    // does not fit a Long
-        {u"1-9999999999", {}},   // nor does this end
-        {u"1-99999999,8", {8}},  // a range of more than 3^14 values is refused
+        {u"99999999999", {}},   // does not fit a Long
+        {u"1-9999999999", {}},  // nor does this end
         {u"1-a", {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Str2Set(q(c.text)), c.want) << QString::fromUtf16(c.text).toStdString();
+}
+
+// A range adds every whole value from its low end; one of more values than the program counts
+// anywhere (3^14, the single bets of a media) adds its first 3^14 values, so that no range
+// can take more memory than that.
+TEST(ValueSetsStr2Set, AWideRangeAddsItsFirstValuesFromTheLowEnd) {
+    for (const char16_t* text : {u"99999999-1,0", u"1-99999999,0"}) {
+        const Ints v = Str2Set(q(text));
+        ASSERT_EQ(v.size(), 4782970u) << QString::fromUtf16(text).toStdString();
+        EXPECT_EQ(v.front(), 1);
+        EXPECT_EQ(v[4782968], 4782969);
+        EXPECT_EQ(v.back(), 0);
+    }
+    const Ints from = Str2Set(q(u"5000000-2147483647"));
+    ASSERT_EQ(from.size(), 4782969u);
+    EXPECT_EQ(from.back(), 5000000 + 4782968);
+    EXPECT_EQ(Str2Set(q(u"1-4782969")).size(), 4782969u);
 }
 
 // The checked form reads as Str2Set but raises the overflow for a number, or a range end, that
@@ -68,7 +84,6 @@ TEST(ValueSetsStr2SetChecked, RaisesForANumberBeyondALong) {
     };
     const Case cases[] = {
         {u"5,1-3,3", false, {5, 1, 2, 3}},   {u"x,7,,1-a,3-", false, {7}},
-        {u"1-99999999,8", false, {8}},  // a range too wide is still refused
         {u"5,99999999999", true, {}},        {u"-99999999999", true, {}},
         {u"99999999999999999999", true, {}}, {u"1-9999999999", true, {}},
         {u"2147483648", true, {}},           {u"2147483647,-2147483648", false, {2147483647, -2147483648}},

@@ -121,6 +121,35 @@ TEST(SortStringsTest, OrdersAndLeavesShortListsAlone) {
     EXPECT_EQ(same, codes);
 }
 
+// The sort serves the message loop after its 728th comparison and after every 729 more.
+TEST(SortStringsTest, HandsOutATurnEvery729Comparisons) {
+    struct Case {
+        int entries;
+        int turns;
+    };
+    // n entries make n (n - 1) / 2 comparisons.
+    const Case cases[] = {{2, 0}, {38, 0}, {39, 1}, {55, 2}, {100, 6}};
+    for (const Case& c : cases) {
+        QStringList l;
+        for (int i = c.entries; i > 0; --i) l << QString::number(i).rightJustified(3, QLatin1Char('0'));
+        QStringList want = l;
+        std::reverse(want.begin(), want.end());
+        int turns = 0;
+        SortStrings(l, 1, [&] { ++turns; });
+        EXPECT_EQ(l, want) << c.entries;
+        EXPECT_EQ(turns, c.turns) << c.entries;
+    }
+    // 39 entries in order but for 033 and 036, exchanged. Comparison 727 (entries 33 and 34)
+    // and 729 (33 and 36) trade places: the turn comes between them.
+    QStringList l;
+    for (int i = 0; i < 39; ++i) l << QString::number(i).rightJustified(3, QLatin1Char('0'));
+    l.swapItemsAt(33, 36);
+    QStringList atTurn;
+    SortStrings(l, 1, [&] { atTurn << l[33]; });
+    EXPECT_EQ(atTurn, QStringList{QStringLiteral("034")});
+    EXPECT_EQ(l[33], QStringLiteral("033"));
+}
+
 TEST(SortStringsTest, ByKeyMovesItemsWithTheirKeys) {
     QStringList items{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z"), QStringLiteral("w")};
     QStringList keys{QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("0")};

@@ -138,11 +138,10 @@ TEST_F(ListLoaderTest, MeasuredUnderTheFilesIssueAndSwitchedBack) {
     EXPECT_FLOAT_EQ(b[3].Expectation, under3.expect);
     EXPECT_FLOAT_EQ(b[3].Degree, under3.degree);
 
+    // D's load ends at the author number beyond a Long; the issue is switched back as well.
     float avg = -1;
-    const auto d = LoadMediaSummariesD(path, avg);
+    EXPECT_TRUE(LoadMediaSummariesD(path, avg).empty());
     EXPECT_EQ(model::CurrentIssueIndex(), 0);
-    ASSERT_FALSE(d.empty());
-    EXPECT_EQ(d.back().FirstChoices, under3.sla);
 
     const auto e = LoadMediaSummariesE(path);
     EXPECT_EQ(model::CurrentIssueIndex(), 0);
@@ -217,9 +216,24 @@ TEST_F(ListLoaderTest, SummaryBWithoutMeasures) {
 
 TEST_F(ListLoaderTest, SummaryDAverageAndAuthorNumbers) {
     float avg = -1;
-    const auto d = LoadMediaSummariesD(fx(QStringLiteral("list-2026003.txt")), avg);
-    // The media of author 专家:99999999999 is left out alone; 2, 4 and 9 bets remain.
+    // The author number of 专家:99999999999 overflows: the load ends and gives nothing.
+    EXPECT_TRUE(LoadMediaSummariesD(fx(QStringLiteral("list-2026003.txt")), avg).empty());
+    EXPECT_EQ(avg, 0.0f);
+    // Without that line: media of 2, 4 and 9 bets.
+    const QString without = tmp_.path() + QStringLiteral("/list-2026003.txt");
+    {
+        QByteArray bytes = text::readBytes(fx(QStringLiteral("list-2026003.txt")));
+        QList<QByteArray> lines = bytes.split('\n');
+        lines.removeAt(3);
+        QFile f(without);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(lines.join('\n'));
+    }
+    avg = -1;
+    const auto d = LoadMediaSummariesD(without, avg);
+    EXPECT_EQ(model::CurrentIssueIndex(), 0);
     ASSERT_EQ(d.size(), 3u);
+    EXPECT_EQ(d.back().FirstChoices, measuresAt(kListLines[3], model::IssuePosition(2026003)).sla);
     EXPECT_FLOAT_EQ(avg, 5.0f);
     EXPECT_EQ(d[0].AuthorNo, 3);
     EXPECT_EQ(d[1].AuthorNo, 12);

@@ -119,34 +119,44 @@ TEST_F(IntTessupGroupsTest, BusyHeldStopKeptAndFailuresCounted) {
     for (bool held : busyBetween) EXPECT_TRUE(held);
     EXPECT_FALSE(busy_);
 
-    // Esc between two groups ends the run.
-    int yields = 0;
+    // Each group clears the stop flag when it starts: an Esc given before a group starts has
+    // no effect.
     hooks_.progressText = [&](const QString& t) {
         if (t == QStringLiteral("正在生成：Z")) stop_ = true;
     };
-    (void)yields;
     r = run({a, c, file(QStringLiteral("m/W/d.txt"))}, 1);
-    EXPECT_TRUE(r.stopped);
-    EXPECT_EQ(r.groups, 2);
+    EXPECT_FALSE(r.stopped);
+    EXPECT_EQ(r.groups, 3);
 }
 
-TEST_F(IntTessupGroupsTest, EscWhileYieldingBetweenGroupsStartsNoFurtherGroup) {
+TEST_F(IntTessupGroupsTest, EscWhileYieldingBetweenGroupsHasNoEffect) {
     const QString a = file(QStringLiteral("m/X/a.txt"));
     const QString b = file(QStringLiteral("m/Y/b.txt"));
-    // Esc arrives during the yield that follows the first group's end.
+    // Esc arrives during the yield that follows the first group's end; the next group's
+    // start clears it.
     bool groupEnded = false;
     hooks_.status = [&](const QString& s) {
         statuses_ << s;
         if (s == QStringLiteral("批量智能媒体生成完毕。")) groupEnded = true;
     };
+    int groupYields = 0;
     hooks_.yield = [&] {
-        if (groupEnded) stop_ = true;
+        if (groupEnded && groupYields++ == 0) stop_ = true;
     };
     const auto r = run({a, b}, 1);
-    EXPECT_TRUE(r.stopped);
-    EXPECT_EQ(r.groups, 1);
-    EXPECT_TRUE(QDir(base_ + QStringLiteral("m/Y")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_FALSE(r.stopped);
+    EXPECT_EQ(r.groups, 2);
+    EXPECT_FALSE(QDir(base_ + QStringLiteral("m/Y")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_EQ(statuses_.last(), QStringLiteral("多期批量生成完毕。"));
+
+    // Esc during a group ends that group and then the run.
+    groupEnded = false;
+    hooks_.yield = [&] {
+        if (!groupEnded) stop_ = true;
+    };
+    const auto s = run({a, b}, 1);
+    EXPECT_TRUE(s.stopped);
+    EXPECT_EQ(s.groups, 1);
 }
 
 TEST_F(IntTessupGroupsTest, OutputRoots) {

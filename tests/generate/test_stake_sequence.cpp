@@ -20,9 +20,9 @@ protected:
     }
     static int32_t row(int32_t betCount) { return generate::BetCountRow(QString::number(betCount)); }
     // The bet counts the slots name.
-    static std::vector<int32_t> countsOf(const std::vector<int32_t>& rows) {
+    static std::vector<int32_t> countsOf(const generate::StakeSlots& list) {
         std::vector<int32_t> out;
-        for (int32_t r : rows) out.push_back(model::BetCountTable[size_t(r)].BetCount);
+        for (int32_t r : list.ToVector()) out.push_back(model::BetCountTable[size_t(r)].BetCount);
         return out;
     }
 };
@@ -83,18 +83,30 @@ TEST_F(StakeSequenceTest, ReadsItemsSeparatorsAndRepeats) {
 }
 
 TEST_F(StakeSequenceTest, WeightsSpreadInItemOrder) {
-    const std::vector<int32_t> list =
+    const generate::StakeSlots list =
         ExpandStakeSequence(ParseStakeSequence(QStringLiteral("512x10 2048×100;5x5"), 14));
     ASSERT_EQ(list.size(), 110u);
     for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i], row(i < 10 ? 512 : 2048)) << i;
 }
 
-TEST_F(StakeSequenceTest, HugeRepeatCountsGiveNoList) {
-    // Beyond the slot cap the sequence counts as not set instead of exhausting memory.
-    const auto entries = ParseStakeSequence(QStringLiteral("96*99999999999"), 14);
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].Repeat, std::numeric_limits<int32_t>::max());
-    EXPECT_TRUE(ExpandStakeSequence(entries).empty());
+// The slot count is a Long: any count of slots up to its end is taken without writing the
+// slots out; a repeat count beyond a Long, or a sum beyond one, leaves the sequence not set.
+TEST_F(StakeSequenceTest, RepeatCountsUpToALongAndBeyond) {
+    const auto huge = ParseStakeSequence(QStringLiteral("96*99999999999"), 14);
+    ASSERT_EQ(huge.size(), 1u);
+    EXPECT_EQ(huge[0].Repeat, std::numeric_limits<int32_t>::max());
+    EXPECT_TRUE(huge[0].RepeatBeyondLong);
+    EXPECT_TRUE(ExpandStakeSequence(huge).empty());
+    EXPECT_TRUE(ExpandStakeSequence(ParseStakeSequence(QStringLiteral("128,96*-99999999999"), 14)).empty());
+    EXPECT_TRUE(ExpandStakeSequence(ParseStakeSequence(QStringLiteral("96*2147483647,128"), 14)).empty());
+
+    const generate::StakeSlots most =
+        ExpandStakeSequence(ParseStakeSequence(QStringLiteral("128*60000000,96*2087483647"), 14));
+    ASSERT_EQ(most.size(), 2147483647u);
+    EXPECT_EQ(most[0], row(128));
+    EXPECT_EQ(most[59999999], row(128));
+    EXPECT_EQ(most[60000000], row(96));
+    EXPECT_EQ(most[2147483646u], row(96));
 }
 
 }  // namespace test_stake_sequence

@@ -122,20 +122,19 @@ TEST_F(TaskListTest, FileLinesFollowTheReadingRules) {
           "32\t0\r\n"          // product 0
           "32\t-2\r\n"         // negative
           "32\t2.5\n"          // halves to even, LF end
-          "4782969\t449\r\n"   // beyond 32 bits as a product
           "2048\t1\t0");       // last line without end
     TaskList t;
-    EXPECT_EQ(t.LoadTaskList(path(QStringLiteral("a.imt"))), 6);
-    const std::vector<TaskRow> want = {{8, 3, true},  {8, 3, false},        {8, 3, true},
-                                       {32, 2, true}, {4782969, 449, true}, {2048, 1, false}};
+    EXPECT_EQ(t.LoadTaskList(path(QStringLiteral("a.imt"))), 5);
+    const std::vector<TaskRow> want = {
+        {8, 3, true}, {8, 3, false}, {8, 3, true}, {32, 2, true}, {2048, 1, false}};
     EXPECT_EQ(t.Rows(), want);
-    EXPECT_EQ(t.TaskStakes(), 24 + 24 + 64 + 2147553081LL);
-    EXPECT_EQ(t.TaskMedia(), 3 + 3 + 2 + 449);
+    EXPECT_EQ(t.TaskStakes(), 24 + 24 + 64);
+    EXPECT_EQ(t.TaskMedia(), 3 + 3 + 2);
 
     // Rows are appended; a missing file adds nothing.
     EXPECT_EQ(t.LoadTaskList(path(QStringLiteral("none.imt"))), 0);
-    EXPECT_EQ(t.LoadTaskList(path(QStringLiteral("a.imt"))), 6);
-    EXPECT_EQ(t.Count(), 12);
+    EXPECT_EQ(t.LoadTaskList(path(QStringLiteral("a.imt"))), 5);
+    EXPECT_EQ(t.Count(), 10);
 
     // A media count beyond 32 bits ends the reading at its line.
     write(QStringLiteral("b.imt"), "8\t1\r\n8\t99999999999\r\n32\t1\r\n");
@@ -144,18 +143,47 @@ TEST_F(TaskListTest, FileLinesFollowTheReadingRules) {
     EXPECT_EQ(u.Count(), 1);
 }
 
+TEST_F(TaskListTest, AReadRowPastALongEndsTheReadingAtItsLine) {
+    // Products and the totals of the checked rows are Longs while a file is read: the line
+    // whose product, or whose addition to a total, passes 2147483647 ends the reading there.
+    struct Case {
+        const char* lines;
+        std::vector<TaskRow> rows;
+        int64_t stakes, media;
+    };
+    const Case cases[] = {
+        // 4782969 x 449 = 2147553081: the product itself
+        {"8\t1\r\n4782969\t449\r\n32\t1\r\n", {{8, 1, true}}, 8, 1},
+        // also an unchecked row and a negative media count
+        {"8\t1\r\n4782969\t449\t0\r\n32\t1\r\n", {{8, 1, true}}, 8, 1},
+        {"8\t1\r\n4782969\t-449\r\n32\t1\r\n", {{8, 1, true}}, 8, 1},
+        // 4782969 x 448 = 2142770112 fits; the stake total then passes the bound at its 8
+        {"4782969\t448\r\n4782969\t448\t0\r\n8\t1000000\r\n32\t1\r\n",
+         {{4782969, 448, true}, {4782969, 448, false}},
+         2142770112LL,
+         448},
+        // the largest product and total that fit
+        {"4782969\t448\r\n8\t589167\r\n", {{4782969, 448, true}, {8, 589167, true}}, 2147483448LL, 589615},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        write(QStringLiteral("wide.imt"), c.lines);
+        TaskList t;
+        EXPECT_EQ(t.LoadTaskList(path(QStringLiteral("wide.imt"))), int32_t(c.rows.size()));
+        EXPECT_EQ(t.Rows(), c.rows);
+        EXPECT_EQ(t.TaskStakes(), c.stakes);
+        EXPECT_EQ(t.TaskMedia(), c.media);
+    }
+}
+
 TEST_F(TaskListTest, TotalsOfAllRowsStayWithin64Bits) {
     // The largest row: 4782969 x 2147483647; 897 of them fit 64 bits, 898 do not.
     const int64_t p = int64_t(4782969) * 2147483647;
     const int64_t most = std::numeric_limits<int64_t>::max() / p;
     ASSERT_EQ(most, 897);
-    QByteArray lines;
-    for (int i = 0; i < 1000; ++i)
-        lines += (i % 2 ? "4782969\t2147483647\t0\r\n" : "4782969\t2147483647\r\n");
-    write(QStringLiteral("big.imt"), lines);
     TaskList t;
-    // The reading ends at the row that would pass the bound; the rows before it stay.
-    EXPECT_EQ(t.LoadTaskList(path(QStringLiteral("big.imt"))), most);
+    // Rows that the add button and the ticks build (their arithmetic is the program's own).
+    for (int64_t i = 0; i < most; ++i) ASSERT_TRUE(t.AddRow(4782969, 2147483647, i % 2 == 0));
     ASSERT_EQ(t.Count(), most);
     EXPECT_EQ(t.TaskStakes(), ((most + 1) / 2) * p);
     // Unchecked rows count too: ticking all of them keeps a true total.

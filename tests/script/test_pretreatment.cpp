@@ -108,9 +108,8 @@ TEST_F(PretreatmentTest, ScriptErrorOnALineEndsThatLineUnread) {
         EXPECT_EQ(bad.Amount(), -1);
         EXPECT_EQ(bad.Source(), QStringLiteral("未知\t佚名\t"));
     }
-    // reported the first time only
-    ASSERT_EQ(messages_.size(), 1);
-    EXPECT_TRUE(messages_[0].contains(QStringLiteral("运行出错"))) << messages_[0].toStdString();
+    // a run error shows no message
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'|').toStdString();
     // other lines are unaffected
     EXPECT_EQ(ParseMediaText(kItems + QStringLiteral(" //好报\t某人")).Name(), QStringLiteral("好报"));
     EXPECT_EQ(ParseMediaText(QStringLiteral("体育时报\t老李\t") + kHashItems).Name(),
@@ -154,7 +153,7 @@ TEST_F(PretreatmentTest, TimeOutSwitchesTheScriptOffForTheRestOfTheImport) {
         EXPECT_EQ(ParseMediaText(QStringLiteral("体育时报\t老李\t") + kHashItems).Name(),
                   QStringLiteral("体育时报"));
     }
-    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_.isEmpty());
     // the next import, and a line outside any import, run the script again
     EXPECT_FALSE(p->SwitchedOff());
     EXPECT_EQ(ParseMediaText(mine).Name(), QStringLiteral("m"));
@@ -171,7 +170,7 @@ TEST_F(PretreatmentTest, TimeOutSwitchesTheScriptOffForTheRestOfTheImport) {
     EXPECT_EQ(r.Lines, 3);
     EXPECT_EQ(r.Media, 1);
     EXPECT_FALSE(p->SwitchedOff());
-    EXPECT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_.isEmpty());
 }
 
 TEST(MediaDispatch, ScriptSeesTheRecordMembers) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QSet>
 #include <QVariant>
@@ -45,6 +46,25 @@ void expectShown(const QWidget& window, const QImage& picture, const char* name,
     const QRect px(QPoint(int(inWindow.left() * ratio), int(inWindow.top() * ratio)),
                    QSize(int(inWindow.width() * ratio), int(inWindow.height() * ratio)));
     EXPECT_GE(colourCount(picture, px), 2) << "nothing drawn where the control lies";
+}
+
+void expectColumnRightOfList(QWidget& window, const QString& list, const QStringList& names) {
+    window.resize(760, 640);
+    window.show();
+    QCoreApplication::processEvents();
+    const QAbstractItemView* view = nullptr;
+    for (const QAbstractItemView* v : window.findChildren<QAbstractItemView*>(list)) view = v;
+    ASSERT_TRUE(view) << "no list view named " << list.toStdString();
+    const QRect l(view->mapTo(&window, QPoint(0, 0)), view->size());
+    int above = l.top() - 1;
+    for (const QString& name : names) {
+        const QWidget* w = window.findChild<QWidget*>(name);
+        ASSERT_TRUE(w) << "no control named " << name.toStdString();
+        const QRect r(w->mapTo(&window, QPoint(0, 0)), w->size());
+        EXPECT_GT(r.left(), l.right()) << name.toStdString() << " is not right of the list";
+        EXPECT_GT(r.top(), above) << name.toStdString() << " is not below the one before";
+        above = r.bottom();
+    }
 }
 
 }  // namespace testing_support

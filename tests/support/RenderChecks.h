@@ -4,6 +4,7 @@
 // (its part of the picture holds more than one colour).
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 namespace testing_support {
@@ -18,5 +19,9 @@ void expectShown(const QWidget& window, const QImage& picture, const char* name,
 
 // How many colours the rectangle of `picture` holds (counting stops at `enough`).
 int colourCount(const QImage& picture, const QRect& rect, int enough = 8);
+
+// Shows `window` at a size of 760 x 640 and checks that the controls named `names` stand
+// right of its list view named `list`, one below the other in the order given.
+void expectColumnRightOfList(QWidget& window, const QString& list, const QStringList& names);
 
 }  // namespace testing_support

@@ -17,6 +17,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/MouseUpButton.h"
 #include "support/RecordingMainServices.h"
+#include "support/RenderChecks.h"
 #include "support/ScriptedDialogService.h"
 #include "tools/batchgen/frmIntCorvel.h"
 #include "tools/intbat9/IntBat9Panel.h"
@@ -67,6 +68,15 @@ protected:
     RecordingMainServices services_;
     QTemporaryDir dir_;
 };
+
+// The list takes the left of the file frame; a column on its right holds, from the top, the
+// folder, files, remove and clear buttons and the two count lines.
+TEST_F(FrmIntCorvelTest, TheFileButtonsStandInAColumnRightOfTheList) {
+    frmIntCorvel f(&services_);
+    testing_support::expectColumnRightOfList(
+        f, QStringLiteral("lvwFile"),
+        {"cmdFolder", "cmdFiles", "cmdClearSelected", "cmdClear", "lblFiles", "lblLines"});
+}
 
 TEST_F(FrmIntCorvelTest, FirstOpening) {
     frmIntCorvel f(&services_);

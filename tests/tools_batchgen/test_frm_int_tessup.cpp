@@ -14,6 +14,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/MouseUpButton.h"
 #include "support/RecordingMainServices.h"
+#include "support/RenderChecks.h"
 #include "support/ScriptedDialogService.h"
 #include "tools/batchgen/frmIntTessup.h"
 #include "tools/panel/FileListPanel.h"
@@ -22,10 +23,10 @@ namespace test_frm_int_tessup {
 
 using batchgen::frmIntTessup;
 
-const char* const kKeysT[] = {"IntTessup_Output",   "IntTessup_Limit",     "IntTessup_chkSame",
+const char* const kKeysT[] = {"IntTessup_Output",     "IntTessup_Limit",     "IntTessup_chkSame",
                               "IntTessup_chkCollect", "IntTessup_optOutput", "IntTessup_chkZsm",
-                              "IntTessup_optMode",  "IntTessup_Position3", "IntTessup_Add_Folder",
-                              "IntTessup_Add_Root", "IntTessup_Add_Root2", "IntTessup_Add_Root3"};
+                              "IntTessup_optMode",    "IntTessup_Position3", "IntTessup_Add_Folder",
+                              "IntTessup_Add_Root",   "IntTessup_Add_Root2", "IntTessup_Add_Root3"};
 
 void putTessupBytes(const QString& path, int size) {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -88,7 +89,9 @@ TEST_F(FrmIntTessupTest, ListFileRulesAndSettings) {
     {
         QFile lst(frmIntTessup::ListFile());
         ASSERT_TRUE(lst.open(QIODevice::WriteOnly));
-        lst.write("\xce\xc4\xbc\xfe\xc3\xfb\t\xd0\xd0\xca\xfd\r\n/gone/a.txt\t7\r\n/x/b.txt\t1\t2\r\n/x/c.txt\tabc\r\n");
+        lst.write(
+            "\xce\xc4\xbc\xfe\xc3\xfb\t\xd0\xd0\xca\xfd\r\n/gone/a.txt\t7\r\n/x/b.txt\t1\t2\r\n/x/"
+            "c.txt\tabc\r\n");
     }
     settings::SaveSetting(QStringLiteral("IntTessup_chkZsm"), QStringLiteral("2"));
     settings::SaveSetting(QStringLiteral("IntTessup_Position3"), QStringLiteral("1~2~3"));
@@ -110,6 +113,25 @@ TEST_F(FrmIntTessupTest, ListFileRulesAndSettings) {
     f.txtOutput->setText(QStringLiteral("/9/out2"));
     f.cmdCancel_MouseUp(1);
     EXPECT_EQ(services_.panelText, QStringLiteral("92"));
+}
+
+// The list takes the left of the file frame; a column on its right holds, from the top,
+// the four folder buttons side by side, the files, remove and clear buttons and the counts.
+TEST_F(FrmIntTessupTest, TheFileButtonsStandInAColumnRightOfTheList) {
+    frmIntTessup f(&services_);
+    testing_support::expectColumnRightOfList(
+        f, QStringLiteral("lvwFile"),
+        {"cmdFolder", "cmdFiles", "cmdClearSelected", "cmdClear", "lblFiles", "lblLines"});
+    // The root buttons stand beside the folder button, in that order.
+    const QWidget* before = f.findChild<QWidget*>(QStringLiteral("cmdFolder"));
+    for (const char* name : {"cmdRoot", "cmdRoot2", "cmdRoot3"}) {
+        const QWidget* w = f.findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_TRUE(w) << name;
+        EXPECT_GT(w->mapTo(&f, QPoint(0, 0)).x(), before->mapTo(&f, QPoint(0, 0)).x() + before->width() - 1)
+            << name;
+        EXPECT_EQ(w->mapTo(&f, QPoint(0, 0)).y(), before->mapTo(&f, QPoint(0, 0)).y()) << name;
+        before = w;
+    }
 }
 
 TEST_F(FrmIntTessupTest, BusyRefusesCancelAndRender) {

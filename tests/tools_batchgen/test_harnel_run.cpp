@@ -119,7 +119,7 @@ TEST_F(HarnelRunTest, SequenceWithStarMakesAUsableFolderName) {
 }
 
 TEST_F(HarnelRunTest, WeightedSlotsAndFixedSeedRepeat) {
-    const std::vector<int32_t> rows =
+    const generate::StakeSlots rows =
         generate::ExpandStakeSequence(generate::ParseStakeSequence(QStringLiteral("2048*3,128"), 14));
     vb::RndGenerator rnd;
     rnd.setSeed(0x50000u);

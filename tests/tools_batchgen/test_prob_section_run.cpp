@@ -236,11 +236,6 @@ TEST_F(ProbSectionRunTest, ChecksBeforeTheRunRefuseWithTheirMessages) {
         {false, {}, "out", "10", "100", "尚未勾选任何区间。"},
         {false, {1}, "out", "0", "100", "每组条数/生成组数不能设置为零。"},
         {false, {1}, "out", "1x", "100", "生成组数/每组条数设置错误。"},
-        {false, {1}, "out", "1", "300000", ProbSectionTooLargeText()},
-        {false, {20}, "out", "1", "230000", ProbSectionTooLargeText()},
-        {false, {1, 20}, "out", "1", "230000", ProbSectionTooLargeText()},
-        {true, {20}, "out", "1", "230000", ProbSectionTooLargeText()},
-        {true, {19, 20}, "out", "1", "462970", ProbSectionTooLargeText()},
     };
     for (const Case& k : cases) {
         ProbSectionControls c;
@@ -272,6 +267,41 @@ TEST_F(ProbSectionRunTest, ChecksBeforeTheRunRefuseWithTheirMessages) {
         EXPECT_FALSE(busy_);
     }
     EXPECT_TRUE(files().isEmpty());
+}
+
+// No check refuses a size that the chosen sections cannot reach: such a group never
+// completes, and the run draws until Esc, then ends with its closing text. Negative counts
+// are no refusal either.
+TEST_F(ProbSectionRunTest, AGroupLargerThanItsSectionsRunsUntilEsc) {
+    struct Case {
+        bool unionRun;
+        std::vector<int> sections;
+        const char *group, *size;
+        bool untilEsc;
+    } cases[] = {
+        {false, {1}, "1", "300000", true},     {false, {20}, "1", "230000", true},
+        {false, {1, 20}, "1", "230000", true}, {true, {20}, "1", "230000", true},
+        {true, {19, 20}, "1", "462970", true}, {false, {1}, "-2", "100", false},
+        {false, {1}, "2", "-100", true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.group << " x " << k.size);
+        ProbSectionControls c = controls({}, QString::fromLatin1(k.group), QString::fromLatin1(k.size));
+        for (int sec : k.sections) c.sections[size_t(sec - 1)] = true;
+        c.output = dir_.path() + "/big";
+        ProbSectionHooks h = hooks();
+        int yields = 0;
+        h.yield = [&] {
+            if (++yields == 300) stop_ = true;
+        };
+        const ProbSectionResult r = RunProbSections(k.unionRun, c, h);
+        EXPECT_FALSE(r.refused);
+        EXPECT_TRUE(r.started);
+        EXPECT_EQ(yields >= 300, k.untilEsc);
+        EXPECT_EQ(r.status, QStringLiteral("批量单注智能媒体生成完毕。"));
+        EXPECT_TRUE(files("big").isEmpty());
+        EXPECT_FALSE(busy_);
+    }
 }
 
 TEST_F(ProbSectionRunTest, EscInTheThirdGroupLeavesTwoFiles) {

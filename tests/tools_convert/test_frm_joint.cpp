@@ -143,6 +143,32 @@ TEST(FrmJoint, TheCloseBoxWhileAFolderIsAddedSaysWhy) {
     QFile::remove(listFile());
 }
 
+// Listed files that are gone when the run reaches them are passed over; when every one is
+// gone, every bet is common to the files read and all 4,782,969 bets are written.
+TEST(FrmJoint, WhenEveryListedFileIsGoneTheOutputHoldsEveryBet) {
+    QFile::remove(listFile());
+    QTemporaryDir d;
+    const QString a = d.path() + "/a.txt";
+    putBytes(a, "3103103*******\r\n");
+    RecordingMainServices main;
+    ui::ScriptedDialogService dlg;
+    frmJoint w(&main);
+    w.fileList()->addPaths({a}, false);
+    QFile::remove(a);
+    dlg.queueSave(d.path() + "/all.txt");
+    w.cmdJoint();
+    EXPECT_EQ(w.ownStatus()->text(), QStringLiteral("场次拼接完毕。生成并保存投注数据：4782969注。"));
+    const QFileInfo out(d.path() + "/all(4782969).txt");
+    ASSERT_TRUE(out.isFile());
+    EXPECT_EQ(out.size(), int64_t(4782969) * 16);
+    QFile f(out.filePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.read(32), QByteArray("33333333333333\r\n33333333333331\r\n"));
+    f.close();
+    w.close();
+    QFile::remove(listFile());
+}
+
 TEST(FrmJoint, SplicesIntoACountedFile) {
     QFile::remove(listFile());
     QTemporaryDir d;
@@ -183,14 +209,11 @@ TEST(FrmJoint, SplicesIntoACountedFile) {
     w.fileList()->clearList();
     w.fileList()->addPaths({front, back, back}, false);
 
-    // A deleted file is passed over; every file deleted is refused.
+    // A deleted file is passed over (every file deleted: see the test above).
     QFile::remove(back);
     dlg.queueSave(d.path() + "/front-only.txt");
     w.cmdJoint();
     EXPECT_EQ(w.ownStatus()->text(), QStringLiteral("场次拼接完毕。生成并保存投注数据：2187注。"));
-    QFile::remove(front);
-    w.cmdJoint();
-    EXPECT_EQ(w.ownStatus()->text(), QStringLiteral("列表中的单注集合文件都不存在，无法拼接。"));
     EXPECT_TRUE(main.calls.isEmpty());
 
     w.resize(620, 420);

@@ -244,24 +244,23 @@ TEST_F(OmbrastBatchTest, TargetsFilesAndSummary) {
     EXPECT_TRUE(read(QStringLiteral("统计_2010003.zsm")).startsWith(QStringLiteral("Y|甲|")));
 }
 
-// An offset that stops reading during a run (the box is read for every target) ends the run
-// with its message; no later target is written as zeros.
-TEST_F(OmbrastBatchTest, AnOffsetThatStopsReadingEndsTheRun) {
-    BatchInput in = input({2010001, 2010002, 2010003}, 1);
+// An offset that stops reading during a run (the box is read for every target) makes that
+// target one that cannot be judged: its line and its table are zeros, and the run goes on.
+TEST_F(OmbrastBatchTest, AnOffsetThatStopsReadingGivesThatTargetZeros) {
+    BatchInput in = input({2010001, 2010002, 2010003, 2010004}, 1);
     int reads = 0;
     in.reread = [&reads](RangeSettings& s) {
         s.OffsetOn = true;
-        s.OffsetText = ++reads == 1 ? QStringLiteral("0-0") : QStringLiteral("x");
+        s.OffsetText = ++reads == 2 ? QStringLiteral("x") : QStringLiteral("0-0");
     };
-    try {
-        RunBatchStatistics(in, {});
-        ADD_FAILURE() << "the run went on";
-    } catch (const vb::Error& e) {
-        EXPECT_EQ(e.description, QStringLiteral("偏差修正设置错误。"));
-    }
-    EXPECT_TRUE(QFile::exists(out_ + QStringLiteral("统计_2010002.txt")));
-    EXPECT_FALSE(QFile::exists(out_ + QStringLiteral("统计_2010003.txt")));
-    EXPECT_FALSE(QFile::exists(out_ + QStringLiteral("统计.txt")));
+    RunBatchStatistics(in, {});
+    const QStringList summary = read(QStringLiteral("统计.txt")).split(QStringLiteral("\r\n"));
+    ASSERT_GE(summary.size(), 5);
+    EXPECT_TRUE(summary[2].startsWith(QStringLiteral("2010002\t2\t"))) << summary[2].toStdString();
+    EXPECT_EQ(summary[3], QStringLiteral("2010003\t0\t0\t0%\t0\t0\t0%"));
+    EXPECT_EQ(read(QStringLiteral("统计_2010003.txt")), QStringLiteral("\r\n0\t0\t0%\t0\t0\t0%\r\n"));
+    EXPECT_FALSE(QFile::exists(out_ + QStringLiteral("统计_2010003.Exp.txt")));
+    EXPECT_TRUE(QFile::exists(out_ + QStringLiteral("统计_2010004.txt")));
 }
 
 // A target that cannot be judged reports nothing, whatever the outputs held before.

@@ -280,15 +280,15 @@ TEST_F(FrmIntBat9Test, TaskFileLinesAndWideProducts) {
           "2049\t3\r\n 2048\t3\r\n2048\r\n2048\t0\r\n\r\n2048\t2.5\r\n"
           "4782969\t1000\r\n8\t1\r\n");
     frmIntBat9 f(&services_);
-    EXPECT_EQ(f.LoadTaskList(path("t.imt")), 7);
-    EXPECT_EQ(rowTexts(f, 1), (QStringList{"2048", "2048", "2048", "2048", "2048", "4782969", "8"}));
-    EXPECT_EQ(rowTexts(f, 2), (QStringList{"3", "3", "3", "3", "2", "1000", "1"}));
+    EXPECT_EQ(f.LoadTaskList(path("t.imt")), 5);
+    EXPECT_EQ(rowTexts(f, 1), (QStringList{"2048", "2048", "2048", "2048", "2048"}));
+    EXPECT_EQ(rowTexts(f, 2), (QStringList{"3", "3", "3", "3", "2"}));
     EXPECT_EQ(rowTexts(f, 3)[0], QStringLiteral("6144"));
-    EXPECT_EQ(rowTexts(f, 3)[5], QStringLiteral("4782969000"));
     EXPECT_EQ(f.lvwTask->topLevelItem(1)->checkState(0), Qt::Unchecked);
     EXPECT_EQ(f.lvwTask->topLevelItem(3)->checkState(0), Qt::Checked);
-    // 11 media of 2048, 1000 of 4782969 and 1 of 8: the load went past the wide row.
-    EXPECT_EQ(f.lblTotal->text(), QStringLiteral("1012条，4782991536注。"));
+    // A product past a Long (4782969 x 1000) ends the load at its line: the 8 after it
+    // is not read, and the totals are those of the rows before it.
+    EXPECT_EQ(f.lblTotal->text(), QStringLiteral("11条，22528注。"));
 }
 
 TEST_F(FrmIntBat9Test, SaveLoadExportImportAndValidTasks) {

@@ -158,14 +158,14 @@ TEST(ExportWindow, EveryFormatSetsItsFramesSampleAndPrefixBox) {
     // The template prefix is handed over without its blanks and kept as typed.
     d.cboFormat->setCurrentIndex(14);
     QMetaObject::invokeMethod(d.cboFormat, "activated", Q_ARG(int, 14));
-    d.txtPrefix->setText(QStringLiteral("  y 1 "));
+    d.txtPrefix->setText(QStringLiteral("  y 1 \t "));
     const QString target = testing_support::programFolder() + QStringLiteral("/tpl.omm");
     dlg.queueSave(target);
     d.cmdExport();
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(Export.ExportPrefix, QStringLiteral("y 1"));
+    EXPECT_EQ(Export.ExportPrefix, QStringLiteral("y 1 \t"));  // blanks only: the TAB stays
     EXPECT_EQ(Export.ExportOptions.FormatCode, 14);
-    EXPECT_EQ(settings::GetSetting(QStringLiteral("txtTempPrefix")), QStringLiteral("  y 1 "));
+    EXPECT_EQ(settings::GetSetting(QStringLiteral("txtTempPrefix")), QStringLiteral("  y 1 \t "));
     settings::DeleteSetting(QStringLiteral("txtTempPrefix"));
     settings::DeleteSetting(QStringLiteral("FormatIndex"));
 }

@@ -48,6 +48,9 @@ TEST(PevrelOptions, FirstUseClearedPrefixAndHandover) {
     EXPECT_FALSE(PevrelFolderExists(s.folder));
     EXPECT_EQ(PevrelBrowseStart(s.folder), s.folder.trimmed());
     EXPECT_TRUE(PevrelFolderExists(s.folder.trimmed()));
+    // Only blanks are trimmed: a TAB stays, and the text names no folder.
+    EXPECT_TRUE(PevrelBrowseStart(QStringLiteral("\t") + s.folder.trimmed()).isEmpty());
+    EXPECT_TRUE(PevrelBrowseStart(s.folder.trimmed() + QStringLiteral("\t")).isEmpty());
 
     PevrelHandover out;
     out.PevrelPrefix = QStringLiteral("OLD");
@@ -105,7 +108,11 @@ TEST(ZsmZcpOptions, AcceptAndCancel) {
     out.ZcpParams = {QStringLiteral("k0"), QStringLiteral("k1"), QStringLiteral("k2")};
     ZsmZcpState s;
     s.fileZsm = QStringLiteral("  /x/a.zsm ");
-    s.fileZcp = QStringLiteral("/x/a.zcp");
+    s.fileZcp = QStringLiteral("\t/x/a.zcp\t");
+    s.chkZcp = true;
+    ZsmZcpHandover tabs;
+    AcceptZsmZcp(s, tabs);
+    EXPECT_EQ(tabs.ZcpFile, QStringLiteral("\t/x/a.zcp\t"));  // blanks are trimmed, TABs stay
     s.chkZcp = false;
     AcceptZsmZcp(s, out);
     EXPECT_EQ(out.ZsmFile, QStringLiteral("/x/a.zsm"));

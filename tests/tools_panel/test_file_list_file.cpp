@@ -85,7 +85,12 @@ TEST(FileListFile, ReaderTable) {
         {"/a\t5\t1", 3, false, 1, 5},
         {"/a\t5", 3, false, 0, 0},
         {"/a\t5\t1\t2\t3", 5, false, 1, 5},
-        {"/a\t3000000000", 2, false, 1, 3000000000LL},  // totals are not 32-bit
+        // The total is a Long: the row that would carry it past one ends the reading, listed
+        // and not counted.
+        {"/a\t3000000000", 2, false, 1, 0},
+        {"/a\t2147483647\r\n/b\t1\r\n/c\t2", 2, false, 2, 2147483647LL},
+        {"/a\t-2147483648\r\n/b\t-1\r\n/c\t2", 2, false, 2, -2147483648LL},
+        {"/a\t2147483646\r\n/b\t1\r\n/c\t-5", 2, false, 3, 2147483642LL},
     };
     for (const Case& c : cases) {
         int64_t total = -1;

@@ -114,17 +114,42 @@ TEST(FileListPanel, PipesAndDevicesAreNotListedAndAreNamed) {
     EXPECT_FALSE(pipe.waitedOn()) << "the panel opened the pipe and waited on it";
 }
 
-TEST(FileListPanel, TheCountTotalGoesPastTheLongRange) {
+// The count total is a Long: the row whose count would carry it past one is listed with its
+// count text, the total keeps its value, and the names after it are not added.
+TEST(FileListPanel, ACountThatCarriesTheTotalPastALongEndsTheAdd) {
     QTemporaryDir d;
     const QString a = d.path() + "/a.txt";
     putBytes(a, "x");
     PanelVariant v = Preset("frmCorvel");
     v.counter = hugeCount;
     FileListPanel p(v, nullptr);
-    EXPECT_EQ(p.addPaths({a, a, a}, false), 3);
-    EXPECT_EQ(p.rowCount(), 3);
-    EXPECT_EQ(p.total(), 3LL * 2147483647);
-    EXPECT_EQ(label(p, "lblLines"), "6442450941");
+    EXPECT_EQ(p.addPaths({a, a, a}, false), 2);
+    EXPECT_EQ(p.rowCount(), 2);
+    EXPECT_EQ(p.rowText(1, v.countColumn()), QStringLiteral("2147483647"));
+    EXPECT_EQ(p.total(), 2147483647);
+    // The labels keep their texts until an operation sets them.
+    EXPECT_EQ(label(p, "lblFiles"), "0");
+    EXPECT_EQ(label(p, "lblLines"), "0");
+
+    // A folder add ends the same way.
+    FileListPanel q(v, nullptr);
+    EXPECT_EQ(q.addPaths({a}, false), 1);
+    ui::ScriptedDialogService dlg;
+    const QString folder = d.path() + "/f";
+    QDir().mkpath(folder);
+    for (const char* n : {"/1.txt", "/2.txt", "/3.txt"}) putBytes(folder + n, "x");
+    dlg.queueFolder(folder);
+    q.addFolder(0);
+    EXPECT_EQ(q.rowCount(), 2);
+    EXPECT_EQ(q.total(), 2147483647);
+
+    // Reading the list file: the row that passes the bound is listed, not counted, and ends it.
+    const QString lst = d.path() + "/l.lst";
+    putBytes(lst, QByteArray("/x\t2147483000\r\n/y\t1000\r\n/z\t1\r\n"));
+    FileListPanel r(v, nullptr);
+    r.LoadFileList(lst);
+    EXPECT_EQ(r.rowCount(), 2);
+    EXPECT_EQ(r.total(), 2147483000);
 }
 
 TEST(FileListPanel, RemovingAndClearingKeepTheTotalAndDeleteTheListFile) {

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include "platform/vb/VbError.h"
 #include "tools/tromsel/scenery/ScenerySelection.h"
 
 namespace test_scenery_selection {
@@ -109,10 +110,46 @@ TEST(ScenerySelection, RankingKeys) {
     l = {rec("a", 1, 9.5f), rec("b", 1, 7.25f), rec("c", 1, 9.5f)};
     EXPECT_EQ(ids(RankAll(l, 3)), (QStringList{"b", "a", "c"}));
     EXPECT_EQ(ids(RankAll(l, 4)), (QStringList{"c", "a", "b"}));
-    // Bet counts whose key passes 32 bits are still ranked.
-    l = {rec("a", 2000000000), rec("b", 1000000000), rec("c", 1500000000)};
-    EXPECT_EQ(ids(RankAll(l, 1)), (QStringList{"b", "c", "a"}));
-    EXPECT_EQ(ids(RankAll(l, 2)), (QStringList{"a", "c", "b"}));
+}
+
+// The key (N + 1) x Amount + i of orders 1 and 2 is a Long: a record whose key leaves that
+// range is the overflow, which ends the selection of its set with nothing.
+TEST(ScenerySelection, AnAmountKeyBeyondALongIsTheOverflow) {
+    const auto overflows = [](const SummaryList& l, int order) {
+        try {
+            RankAll(l, order);
+        } catch (const vb::Error& e) {
+            return e.number == 6;
+        }
+        return false;
+    };
+    struct Case {
+        int32_t amount;
+        int n;
+        bool fits;
+    };
+    const Case cases[] = {
+        {536870911, 3, true},   // 4 x 536870911 + 2 = 2147483646
+        {536870912, 3, false},  // 4 x 536870912 = 2147483648
+        {429496729, 3, true},   // 4 x 429496729 + 2 = 1717986918
+        {429496729, 4, false},  // 5 x 429496729 + 3 = 2147483648: the position tips it over
+        {4782969, 447, true},   // 448 x 4782969 + 446 = 2142770558
+        {4782969, 448, false},  // 449 x 4782969 = 2147553081
+        {2000000000, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.amount << " x " << c.n);
+        const SummaryList l = numbered(c.n, c.amount);
+        for (int order : {1, 2}) EXPECT_EQ(overflows(l, order), !c.fits) << order;
+        EXPECT_FALSE(overflows(l, 3));
+        EXPECT_FALSE(overflows(l, 0));
+    }
+    // Step 1 by bet count fails the whole selection.
+    SelectionSettings s = ReadSelectionSettings(SelectionTexts());
+    s.sortFirst = 0;
+    EXPECT_THROW(SelectFromSummaries(numbered(448, 4782969), 9.0f, s), vb::Error);
+    s.sortFirst = 2;
+    EXPECT_NO_THROW(SelectFromSummaries(numbered(448, 4782969), 9.0f, s));
 }
 
 TEST(ScenerySelection, StepOneMarks) {

@@ -117,7 +117,7 @@ HarnelResult RunHarnel(const HarnelInput& in, const filter::cFilter& runFilter, 
     if (int64_t(*gn) * *mn == 0) return refuse(QStringLiteral("每组条数/生成组数不能设置为零。"));
     const int32_t groupCount = *gn, size = *mn;
     // 4. Stake slotRows.
-    const std::vector<int32_t> slotRows =
+    const generate::StakeSlots slotRows =
         generate::ExpandStakeSequence(generate::ParseStakeSequence(task, 14));
     if (slotRows.empty()) return refuse(QStringLiteral("媒体注数序列设置错误。"));
     // 5. Issues.

@@ -90,7 +90,6 @@ int32_t ProbSectionBets(int32_t section) {
 
 QString ProbSectionDoneText() { return QStringLiteral("批量单注智能媒体生成完毕。"); }
 QString ProbSectionNoOddsText() { return QStringLiteral("当前期没有赔率数据，无法进行概率排序。"); }
-QString ProbSectionTooLargeText() { return QStringLiteral("每组条数超过了所选区间的注数，无法生成。"); }
 QString ProbSectionFailedText(const QString& why) {
     return QStringLiteral("批量单注智能媒体生成失败：") + why;
 }
@@ -181,17 +180,8 @@ ProbSectionResult RunProbSections(bool unionRun, const ProbSectionControls& c,
     if (!groupsOpt || !sizeOpt) return refuse(QStringLiteral("生成组数/每组条数设置错误。"));
     const int32_t groups = *groupsOpt, size = *sizeOpt;
     if (int64_t(groups) * size == 0) return refuse(QStringLiteral("每组条数/生成组数不能设置为零。"));
-    if (groups < 0 || size < 0) return refuse(QStringLiteral("生成组数/每组条数设置错误。"));
-    // A group must fit the bets it may come from, or it would never complete.
-    if (unionRun) {
-        int64_t room = 0;
-        for (int32_t s = 0; s < kProbSections; ++s)
-            if (checked[size_t(s)]) room += ProbSectionBets(s);
-        if (size > room) return refuse(ProbSectionTooLargeText());
-    } else {
-        for (int32_t s = 0; s < kProbSections; ++s)
-            if (checked[size_t(s)] && size > ProbSectionBets(s)) return refuse(ProbSectionTooLargeText());
-    }
+    // No check refuses a size the chosen sections cannot reach: such a group never completes,
+    // and the run draws until Esc.
 
     // 5. The draw table of the basis.
     QString why;

@@ -26,13 +26,13 @@ int32_t ProbSectionBets(int32_t section);
 
 // The window's controls as they stand when a run starts.
 struct ProbSectionControls {
-    QString output;                           // txtOutput
+    QString output;                              // txtOutput
     std::array<bool, kProbSections> sections{};  // chkSection(0..19)
-    int32_t basis = 0;                        // optBase: 0 odds, 1 votes, 2 stake distribution
-    bool enhanced = true;                     // chkEnhanced
-    bool same = true;                         // chkSame
-    QString groupText = QStringLiteral("10");  // txtGroup
-    QString sizeText = QStringLiteral("100");  // txtSize
+    int32_t basis = 0;                           // optBase: 0 odds, 1 votes, 2 stake distribution
+    bool enhanced = true;                        // chkEnhanced
+    bool same = true;                            // chkSame
+    QString groupText = QStringLiteral("10");    // txtGroup
+    QString sizeText = QStringLiteral("100");    // txtSize
 };
 
 struct ProbSectionHooks {
@@ -58,9 +58,8 @@ struct ProbSectionResult {
 };
 
 // The status texts.
-QString ProbSectionDoneText();        // "批量单注智能媒体生成完毕。"
-QString ProbSectionNoOddsText();      // the current issue has no odds to order by
-QString ProbSectionTooLargeText();    // a group larger than the bets it may come from
+QString ProbSectionDoneText();    // "批量单注智能媒体生成完毕。"
+QString ProbSectionNoOddsText();  // the current issue has no odds to order by
 QString ProbSectionFailedText(const QString& why);
 
 // The file of group `group` (1-based) of `groups`: "区间ss第gg组(size).txt" for a section

@@ -54,8 +54,8 @@ void frmIntTessup::buildUi() {
     lvwFile->setListFilePath(ListFile());
     auto* fileLay = new QVBoxLayout(fraFile);
     fileLay->addWidget(lvwFile, 1);
-    auto* roots = new QHBoxLayout;
-    roots->addStretch();
+    // The root buttons stand beside the folder button, at the top of the panel's column.
+    QHBoxLayout* roots = lvwFile->folderRow();
     const char* names[3] = {"cmdRoot", "cmdRoot2", "cmdRoot3"};
     const QString captions[3] = {QStringLiteral("添加根目录"), QStringLiteral("高级根"),
                                  QStringLiteral("超级根")};
@@ -67,7 +67,6 @@ void frmIntTessup::buildUi() {
                                                   [this, i](int shift) { cmdRoot_MouseUp(i + 1, shift); });
         cmdRoot[size_t(i)]->setToolTip(tips[i]);
     }
-    fileLay->addLayout(roots);
     fraFile->setMinimumHeight(260);
     root->addWidget(fraFile, 1);
 

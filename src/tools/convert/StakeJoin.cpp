@@ -84,7 +84,7 @@ bool AnyJoinFileExists(const QStringList& paths) {
 }
 
 JoinResult JoinStakeFiles(const QStringList& paths, const QString& outPath, JoinOutput output,
-                          const JoinHooks& hooks) {
+                          const JoinHooks& hooks, JoinWithoutFiles without) {
     using namespace StakeJoin_detail;
     JoinResult r;
     const int64_t step = hooks.lineStep > 0 ? hooks.lineStep : 1;
@@ -122,8 +122,8 @@ JoinResult JoinStakeFiles(const QStringList& paths, const QString& outPath, Join
             if (hooks.yield && r.lines % 9 == 1) hooks.yield();
         });
     }
-    if (r.files == 0) {
-        // Every bet would count as common to "all" of no files: refuse instead.
+    if (r.files == 0 && without == JoinWithoutFiles::Nothing) {
+        // Every bet would count as common to "all" of no files: this caller writes nothing.
         r.end = JoinResult::End::NoFiles;
         return r;
     }

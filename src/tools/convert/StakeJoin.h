@@ -51,12 +51,17 @@ struct JoinResult {
     bool ok() const { return end == End::Done; }
 };
 
+// What a join does when none of the listed files exists when it runs: end as NoFiles, or
+// take every bet as common to all of the files read (there are none), so that all 3^14 bets
+// are written.
+enum class JoinWithoutFiles { Nothing, EveryBet };
+
 // Joins the listed files into outPath. With at least one bet the output is renamed: every
 // ".txt" (that case exactly) in its file name becomes "(count).txt" (the chosen name stays
 // when that fails or the new name is taken); with none, a file at outPath is deleted. The
 // output replaces outPath atomically, so a failed write leaves an older file untouched.
 JoinResult JoinStakeFiles(const QStringList& paths, const QString& outPath, JoinOutput output,
-                          const JoinHooks& hooks = {});
+                          const JoinHooks& hooks = {}, JoinWithoutFiles without = JoinWithoutFiles::Nothing);
 
 // The name a join output takes for `count` bets: every ".txt" in its file name replaced by
 // "(count).txt"; the folder part is left alone.

@@ -80,11 +80,9 @@ void frmJoint::cmdJoint() {
         own_->setText(QStringLiteral("尚未添加单注集合文件，无法拼接。"));
         return;
     }
+    // Listed files that are gone when the run reaches them are passed over; when all are gone,
+    // every bet is common to the files read.
     const QStringList files = list_->GetListFiles();
-    if (!AnyJoinFileExists(files)) {
-        own_->setText(QStringLiteral("列表中的单注集合文件都不存在，无法拼接。"));
-        return;
-    }
     ui::FileDialogRequest req;
     req.owner = this;
     req.title = QStringLiteral("拼接后的单注集合保存为");
@@ -118,9 +116,9 @@ void frmJoint::cmdJoint() {
         };
         hooks.codesDone = [&](int32_t codes) { run.setProgress(codes); };
         hooks.yield = [] { ui::yield(); };
-        const JoinResult j = JoinStakeFiles(files, outPath, JoinOutput::Full, hooks);
-        run.setStatus(util::ListedInputs::WithRenamedNote(
-            JoinStatusText(j, QStringLiteral("列表中的单注集合文件都不存在，无法拼接。")), renamed ? 1 : 0));
+        const JoinResult j =
+            JoinStakeFiles(files, outPath, JoinOutput::Full, hooks, JoinWithoutFiles::EveryBet);
+        run.setStatus(util::ListedInputs::WithRenamedNote(JoinStatusText(j, QString()), renamed ? 1 : 0));
     });
 }
 

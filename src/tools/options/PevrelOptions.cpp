@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "platform/settings/Settings.h"
+#include "util/TextHelpers.h"
 
 namespace options {
 
@@ -32,7 +33,7 @@ bool PevrelFolderExists(const QString& text) {
 }
 
 QString PevrelBrowseStart(const QString& text) {
-    const QString t = text.trimmed();
+    const QString t = util::TrimBlanks(text);
     return PevrelFolderExists(t) ? t : QString();
 }
 

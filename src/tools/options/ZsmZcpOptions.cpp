@@ -5,6 +5,7 @@
 
 #include "platform/settings/Settings.h"
 #include "util/FileNames.h"
+#include "util/TextHelpers.h"
 
 namespace options {
 
@@ -22,7 +23,8 @@ QString checkText(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0
 
 QString proposedPath(const QString& key, bool autoName) {
     QString path = settings::GetSetting(key);
-    if (!path.isEmpty() && autoName) path = util::NextFreeFileName(util::StartSerialFileName(path, 1000), 50000);
+    if (!path.isEmpty() && autoName)
+        path = util::NextFreeFileName(util::StartSerialFileName(path, 1000), 50000);
     return path;
 }
 
@@ -71,8 +73,8 @@ void SaveZsmZcpState(const ZsmZcpState& s) {
 }
 
 void AcceptZsmZcp(const ZsmZcpState& s, ZsmZcpHandover& out) {
-    out.ZsmFile = s.chkZsm ? s.fileZsm.trimmed() : QString();
-    out.ZcpFile = s.chkZcp ? s.fileZcp.trimmed() : QString();
+    out.ZsmFile = s.chkZsm ? util::TrimBlanks(s.fileZsm) : QString();
+    out.ZcpFile = s.chkZcp ? util::TrimBlanks(s.fileZcp) : QString();
     if (!out.ZsmFile.isEmpty()) out.ZsmParams = s.zsmPara;
     if (!out.ZcpFile.isEmpty()) out.ZcpParams = s.zcpPara;
 }

@@ -197,7 +197,7 @@ void frmExport::cmdExport() {
         services_.SetPanelText(e.description);
         return;
     }
-    Export.ExportPrefix = s.prefix.trimmed();
+    Export.ExportPrefix = util::TrimBlanks(s.prefix);
     Export.UnpickedText = UnpickedTextOf(s);
     Export.CheckExport = !Export.ExportConvertMode && s.checkSelect;
     handedOver_ = true;

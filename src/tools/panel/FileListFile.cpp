@@ -86,7 +86,11 @@ std::vector<ListRow> ParseFileList(const QString& text, const ListReader& reader
         if (reader.skipLabels.contains(f[0])) continue;
         if (reader.dropVanished && !QFileInfo(text::normalizeSeparators(f[0])).isFile()) continue;
         rows.push_back({f[0], f.mid(1, reader.width - 1)});
-        total += static_cast<int64_t>(std::floor(*n));
+        // The total is a Long: a row that would carry it past one is listed, not counted,
+        // and ends the reading.
+        const double sum = static_cast<double>(total) + std::floor(*n);
+        if (!(sum >= -2147483648.0 && sum <= 2147483647.0)) break;
+        total = static_cast<int64_t>(sum);
     }
     return rows;
 }

@@ -46,7 +46,8 @@ struct ListReader {
 // Rows of the text: a non-empty line that has the reader's number of fields, whose second
 // field is a number and whose first field is none of the reader's skip labels; every row
 // gets `width - 1` cells. `total` gets the sum of the greatest integers not above the
-// second fields (a "合计" row adds nothing).
+// second fields (a "合计" row adds nothing). The sum is a Long: the row that would carry it
+// past one is the last row, and its count is not added.
 std::vector<ListRow> ParseFileList(const QString& text, const ListReader& reader, int64_t& total);
 // Reads path: false (rows and total untouched) when it does not exist, cannot be read or is
 // empty; else rows and total are replaced by what it holds.

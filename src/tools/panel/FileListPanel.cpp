@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <exception>
+#include <limits>
 
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
@@ -120,17 +121,26 @@ FileListPanel::FileListPanel(PanelVariant variant, MainServices* main, QWidget* 
         sorted_ = true;
     }
 
-    auto* bar = new QHBoxLayout;
+    // The buttons: in a row above the list, or in a column on its right.
+    QBoxLayout* bar = v_.buttonsBeside ? static_cast<QBoxLayout*>(new QVBoxLayout)
+                                       : static_cast<QBoxLayout*>(new QHBoxLayout);
+    folderRow_ = v_.buttonsBeside ? new QHBoxLayout : static_cast<QHBoxLayout*>(bar);
+    if (v_.buttonsBeside) bar->addLayout(folderRow_);
     if (v_.folderButton) {
         auto* folder = new ui::MouseUpButton(v_.folderCaption, this);
         folder->setObjectName(QStringLiteral("cmdFolder"));
-        bar->addWidget(folder);
+        folderRow_->addWidget(folder);
         connect(folder, &ui::MouseUpButton::mouseUp, this,
                 [this](int, int shift, QPoint) { addFolder(v_.ignoresModifiers ? 0 : shift); });
     }
     bar->addWidget(files);
-    bar->addWidget(clear);
-    bar->addWidget(remove);
+    if (v_.buttonsBeside) {
+        bar->addWidget(remove);
+        bar->addWidget(clear);
+    } else {
+        bar->addWidget(clear);
+        bar->addWidget(remove);
+    }
     if (v_.exportImport) {
         auto* exp = new ui::MouseUpButton(v_.exportCaption, this);
         auto* imp = new ui::MouseUpButton(v_.importCaption, this);
@@ -141,17 +151,31 @@ FileListPanel::FileListPanel(PanelVariant variant, MainServices* main, QWidget* 
         connect(exp, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { exportList(); });
         connect(imp, &ui::MouseUpButton::mouseUp, this, [this](int, int, QPoint) { importList(); });
     }
+    // The two counts: on one line, or on two lines in the column.
     auto* counts = new QHBoxLayout;
+    auto* lines = v_.buttonsBeside ? new QHBoxLayout : counts;
     counts->addWidget(new QLabel(QStringLiteral("文件："), this));
     counts->addWidget(lblFiles_);
-    counts->addSpacing(12);
-    counts->addWidget(new QLabel(v_.countTitle + QStringLiteral("："), this));
-    counts->addWidget(lblLines_);
-    counts->addStretch();
+    if (v_.buttonsBeside)
+        counts->addStretch();
+    else
+        counts->addSpacing(12);
+    lines->addWidget(new QLabel(v_.countTitle + QStringLiteral("："), this));
+    lines->addWidget(lblLines_);
+    lines->addStretch();
 
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addLayout(bar);
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* lay = new QVBoxLayout;
+    outer->addLayout(lay, 1);
+    if (v_.buttonsBeside) {
+        bar->addLayout(counts);
+        bar->addLayout(lines);
+        bar->addStretch();
+        outer->addLayout(bar);
+    } else {
+        lay->addLayout(bar);
+    }
     if (v_.scan == FolderScan::PatternBox) {
         cboPattern_ = new QComboBox(this);
         cboPattern_->setObjectName(QStringLiteral("cboPattern"));
@@ -162,7 +186,7 @@ FileListPanel::FileListPanel(PanelVariant variant, MainServices* main, QWidget* 
         row->addWidget(cboPattern_, 1);
         lay->addLayout(row);
     }
-    lay->addLayout(counts);
+    if (!v_.buttonsBeside) lay->addLayout(counts);
     lay->addWidget(list_, 1);
 
     connect(files, &ui::MouseUpButton::mouseUp, this,
@@ -264,20 +288,33 @@ std::unique_ptr<kit::RunScope> FileListPanel::holdWindow() {
     return std::make_unique<kit::RunScope>(*w, says);
 }
 
+bool FileListPanel::addToTotal(int64_t count) {
+    const int64_t sum = total_ + count;
+    if (sum < std::numeric_limits<int32_t>::min() || sum > std::numeric_limits<int32_t>::max()) return false;
+    total_ = sum;
+    return true;
+}
+
 int FileListPanel::addPaths(const QStringList& paths, bool noCount) {
     list_->setUpdatesEnabled(false);
+    int added = 0;
+    bool ended = false;
     for (const QString& p : paths) {
         const int32_t n = noCount ? 0 : v_.counter(p);
         appendRow(p, {CountText(n, v_.padWidth, v_.padBlanksAfter)});
-        total_ += n;
+        ++added;
+        if (!addToTotal(n)) {
+            ended = true;
+            break;
+        }
         if (v_.statusWhileAdding) ui::yield();
     }
     if (sorted_) list_->sortItems(ProgramMemory(v_.window).sortKey, list_->header()->sortIndicatorOrder());
     renumber();
     list_->setUpdatesEnabled(true);
-    showTotals();
+    if (!ended) showTotals();
     fitColumns();
-    return static_cast<int>(paths.size());
+    return added;
 }
 
 bool FileListPanel::skipsCount(int shift) const {
@@ -343,7 +380,11 @@ void FileListPanel::addFiles(int shift) {
     }
     if (beforeRowsChange_) beforeRowsChange_();
     if (v_.statusWhileAdding) status(QStringLiteral("添加媒体文件... 请稍候。"));
-    addPaths(files, skipsCount(shift));
+    if (addPaths(files, skipsCount(shift)) < files.size()) {
+        // The count total would have left the Long range: the add ends without a word.
+        changed();
+        return;
+    }
     if (v_.statusWhileAdding)
         status(QStringLiteral("添加媒体文件：") + QString::number(files.size()) + QStringLiteral("个。") +
                refusal);
@@ -457,7 +498,7 @@ void FileListPanel::addFolderFrom(int shift, const FolderSource& source) {
         for (qsizetype i = 0; i < n; ++i) {
             const int32_t c = skipCount ? 0 : counter(paths[i]);
             appendRow(paths[i], {CountText(c, v_.padWidth, v_.padBlanksAfter)});
-            total_ += c;
+            if (!addToTotal(c)) vb::raise(6);  // the count total is a Long
             if (reporter_.progress) reporter_.progress(static_cast<int32_t>(i + 1));
             if (!patterned || i % 64 == 1) ui::yield();
         }
@@ -512,8 +553,10 @@ void FileListPanel::removeSelected() {
     for (int i = rowCount() - 1; i >= 0; --i) {
         QTreeWidgetItem* it = list_->topLevelItem(i);
         if (!it->isSelected()) continue;
-        total_ = static_cast<int64_t>(
-            vb::roundHalfEven(static_cast<double>(total_) - CountValue(it->text(v_.countColumn()))));
+        const double rest =
+            vb::roundHalfEven(static_cast<double>(total_) - CountValue(it->text(v_.countColumn())));
+        if (!(rest >= -2147483648.0 && rest <= 2147483647.0)) break;  // a Long: the removal ends
+        total_ = static_cast<int64_t>(rest);
         delete it;
     }
     renumber();

@@ -17,6 +17,7 @@
 
 class MainServices;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
@@ -29,6 +30,8 @@ public:
     FileListPanel(PanelVariant variant, MainServices* main, QWidget* parent = nullptr);
 
     const PanelVariant& variant() const { return v_; }
+    // The row that holds the folder button, for a window's further folder buttons beside it.
+    QHBoxLayout* folderRow() const { return folderRow_; }
     // Progress of the folder button: the main window's bar by default.
     void setReporter(kit::Reporter reporter) { reporter_ = std::move(reporter); }
 
@@ -43,6 +46,8 @@ public:
     void setListFilePath(const QString& path) { listPath_ = path; }
 
     // Appends rows counted by the variant's counter (0 when `noCount`); returns the number added.
+    // The count total is a Long: the row whose count would carry it past one is listed but not
+    // counted, the later paths are not added and the labels keep their texts.
     int addPaths(const QStringList& paths, bool noCount);
     void addFiles(int shift);
     // The name the add-files dialog starts with (by default its own last single choice): a
@@ -112,6 +117,8 @@ private:
     // negative).
     void renumber(int64_t total = -1);
     void showTotals();
+    // Adds a count to the total; false, leaving it, when the sum would leave the Long range.
+    bool addToTotal(int64_t count);
     void changed();
     QStringList scanFolder(const QString& folder, int shift);
     void status(const QString& text);
@@ -128,6 +135,7 @@ private:
     QLabel* lblFiles_ = nullptr;
     QLabel* lblLines_ = nullptr;
     QComboBox* cboPattern_ = nullptr;
+    QHBoxLayout* folderRow_ = nullptr;
     int64_t total_ = 0;
     QString dialogFile_;  // the open dialog's last single file, while the window is open
     bool activatedOnce_ = false;

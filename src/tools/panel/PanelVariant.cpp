@@ -172,6 +172,8 @@ QList<PanelVariant> makePresets() {
     at("frmWenlornClass").folderKey = QStringLiteral("WenlornClass_szFolder");
     at("frmIntTessup").startFile = StartFile::KeyAlways;
     at("frmIntTessup").startKey = QStringLiteral("IntTessup_Add_Files");
+    at("frmIntTessup").buttonsBeside = true;
+    at("frmIntCorvel").buttonsBeside = true;
     at("frmIntCorvel").scan = FolderScan::MediaOddsFiles;
     at("frmIntCorvel").folderMemory = FolderMemory::InMemoryAppFolder;
     at("frmIntCorvel").folderTitle = QStringLiteral("请选择存放媒体/赔率/投票文件的文件夹：");

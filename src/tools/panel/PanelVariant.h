@@ -112,6 +112,9 @@ struct PanelVariant {
     ListReader reader;
     Reload reload = Reload::EveryActivation;
     bool exportImport = false;  // the list's export and import buttons
+    // The buttons stand in a column on the right of the list (the folder button's row first,
+    // then the files, remove and clear buttons, then the two count lines), not in a row above.
+    bool buttonsBeside = false;
     QString exportCaption = QStringLiteral("导 出");
     QString importCaption = QStringLiteral("导 入");
     // A first column "序号" numbers the rows from 1, zero-padded to the digits of the row count,

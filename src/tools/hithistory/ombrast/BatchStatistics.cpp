@@ -128,9 +128,8 @@ void RunBatchStatistics(BatchInput& in, const ScanHooks& hooks) {
         RangeCheckOutput out;
         const std::vector<int32_t> issues(in.chosen.begin(), in.chosen.begin() + t + 1);
         RangeCheckIssue(issues, in.settings, out, hooks, in.reread, &history);
-        // An offset that stopped reading (edited during the run) ends the run: writing zeros
-        // for every later target would look like a finished statistic.
-        if (!out.message.isEmpty()) vb::raise(5, QStringLiteral("QuarnelbyCenter.frmOmbrast"), out.message);
+        // An offset that stopped reading (edited during the run) makes this a target that
+        // cannot be judged: its zeros are written like those of a target without a result.
         const BatchLine line = FormatBatchLine(out.faults, out.advancedFaults, out.rows, out.advancedRows);
         const double values[6] = {double(out.rows),           double(out.faults),
                                   double(line.share),         double(out.advancedRows),

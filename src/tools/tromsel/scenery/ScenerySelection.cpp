@@ -41,7 +41,8 @@ std::vector<size_t> rankOrder(const SummaryList& list, int order) {
         switch (order) {
             case 1:
             case 2: {
-                const int64_t k = int64_t(n + 1) * int64_t(r.Amount) + int64_t(i);
+                // A Long: a key beyond its range is the overflow, which fails the set.
+                const int32_t k = vb::checkedAdd(vb::checkedMul(int32_t(n + 1), r.Amount), int32_t(i));
                 key = order == 1 ? double(k) : -double(k);
                 break;
             }

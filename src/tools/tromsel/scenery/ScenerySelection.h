@@ -16,7 +16,8 @@
 // Every step returns a new list; an empty list at any point ends the set with nothing.
 // Ranking keys: order 1 (N+1)*amount+i, 2 its negative, 3 expect*10000*(N+1)+i, 4 its
 // negative, 0 the position; the key is held as a float and the records are taken in the
-// order cArraySort gives. The amount key is formed in 64 bits, so a large set is ranked.
+// order cArraySort gives. The amount key is a Long: beyond its range it is the overflow
+// (vb::Error 6), which SelectMediaSet turns into the empty selection.
 #include <QString>
 #include <cstdint>
 #include <vector>
