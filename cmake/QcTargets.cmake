@@ -18,8 +18,10 @@ set(QC_PCH_WIDGETS ${QC_PCH_ENGINE}
     <QCheckBox> <QRadioButton> <QGroupBox> <QBoxLayout> <QGridLayout> <QTreeWidget>
     <QTreeView> <QTableView> <QHeaderView> <QAbstractItemModel> <QKeyEvent> <QMenu>
     <QApplication> <QTimer> <QPointer>)
+# Every header is named through the include path, so that the generated header holds no
+# absolute path and a clone in another folder is served from the compiler cache.
 set(QC_PCH_TESTS ${QC_PCH_WIDGETS} <gtest/gtest.h> <gmock/gmock.h> <QTemporaryDir>
-    ${CMAKE_SOURCE_DIR}/tests/support/QtPrinters.h)
+    <support/QtPrinters.h>)
 
 # qc_pch_owner(<kind> <target>): <target> compiles the kind's header set; it must carry
 # the same compile definitions as the targets that reuse it. A small target of its own
