@@ -300,10 +300,16 @@ QString NextFreeFileName(const QString& path, int32_t maxSteps, FreeName mode,
         }
         return name;
     }
+    // Only the file name is numbered on: a digit of a folder above it never moves the hunt
+    // into another folder (a name without a number of its own comes back as it is).
+    const int sep = LastSeparator(path);
+    const QString folder = path.left(sep + 1);
+    QString file = path.mid(sep + 1);
     for (int32_t i = 0; i < maxSteps; ++i) {
-        const QString next = BumpFileNumber(name, 1);
-        if (next == name) break;
-        name = next;
+        const QString next = BumpFileNumber(file, 1);
+        if (next == file) break;
+        file = next;
+        name = folder + file;
         if (!taken(name)) break;
     }
     return name;

@@ -63,8 +63,8 @@ QString StartSerialFileName(const QString& path, int32_t count);
 QString BumpFileNumber(const QString& path, int32_t step);
 // How NextFreeFileName numbers a name that is taken.
 enum class FreeName {
-    // The last digit run before the last "." raised by one (BumpFileNumber, keeping the
-    // zero-padded width); a name without digits cannot be raised.
+    // The last digit run of the file name before its last "." raised by one (BumpFileNumber,
+    // keeping the zero-padded width); a file name without digits cannot be raised.
     TrailingNumber,
     // A copy number in brackets before the extension (the part from the first "." of the
     // file name): a.b.txt gives a(2).b.txt, then a(3).b.txt; a name that already ends in
@@ -74,7 +74,9 @@ enum class FreeName {
 };
 // A name for a new output: the path unchanged when no such file exists; else the next
 // number of `mode` while a file of the new name exists, stopping when the name no longer
-// changes (nothing to raise) or after maxSteps raises. Returns the last name tried.
+// changes (nothing to raise) or after maxSteps raises. Returns the last name tried. Only the
+// file name is numbered: every name tried lies in the folder of `path` (a taken name whose
+// file name holds no digit comes back unchanged, whatever digits its folders hold).
 QString NextFreeFileName(const QString& path, int32_t maxSteps = 50000,
                          FreeName mode = FreeName::TrailingNumber);
 // The same with `taken` deciding which names are in use (in place of an existing file), for
