@@ -170,6 +170,8 @@ bool MergeMediaFiles(const QStringList& files, const QString& target, const Tole
     QString out;
     int64_t n = 0;
     for (const QString& f : files) {
+        // A file that cannot be read would leave its media out of a merge that claims them all.
+        if (!QFileInfo(f).isFile() || !text::readRefusal(f).isEmpty()) return false;
         for (const formats::MediaListRecord& rec : formats::LoadMediaFileToList(f, false)) {
             out += rec.Source + text::kCrLf;
             ++n;
@@ -228,7 +230,9 @@ FolderConvertResult ConvertMediaFolderFiles(const QString& folder, const ExportO
         }
     }
     r.merged = MergedFileName(folder);
-    r.mergedOk = MergeMediaFiles(files, r.merged, tolerance, hooks.yield);
+    // The merged file holds the media of every source or is not written: with a converted file
+    // missing (a full disk) an earlier merged file stays as it was.
+    r.mergedOk = r.failed == 0 && MergeMediaFiles(files, r.merged, tolerance, hooks.yield);
     return r;
 }
 
