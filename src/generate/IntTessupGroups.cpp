@@ -95,7 +95,7 @@ IntTessupGroupsResult RunIntTessupGroups(const QStringList& files, int depth, co
         root = outputText.trimmed();
         if (!root.isEmpty()) util::CreateFolderTree(root);
         if (root.isEmpty() || !QFileInfo(root).isDir()) {
-            say(QStringLiteral("指定的输出文件夹不存在，且无法被创建。"));
+            say(QStringLiteral("指定的输出文件夹不存在，且无法被创建。") + util::FolderFailureText(root));
             return result;
         }
         root = tgd::slashed(root);

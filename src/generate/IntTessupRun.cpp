@@ -356,7 +356,7 @@ IntTessupResult RunIntTessup(const QStringList& files, const QString& limitText,
         out = outputText.trimmed();
         util::CreateFolderTree(out);
         if (out.isEmpty() || !QFileInfo(out).isDir()) {
-            say(QStringLiteral("指定的输出文件夹不存在，且无法被创建。"));
+            say(QStringLiteral("指定的输出文件夹不存在，且无法被创建。") + util::FolderFailureText(out));
             return result;
         }
         out = withSlash(out);

@@ -6,6 +6,7 @@
 
 #include "platform/regexp/VbRegExp.h"
 #include "platform/text/Paths.h"
+#include "platform/text/TextFile.h"
 #include "util/FileNames.h"
 #include "util/TextHelpers.h"
 
@@ -167,8 +168,8 @@ void CollectFolderFiles(const QString& folder, const QString& pattern, QStringLi
     collect(dirOf(folder), pattern, list, seen);
 }
 
-void CreateFolderTree(const QString& path) {
-    if (path.isEmpty()) return;
+QString CreateFolderTree(const QString& path) {
+    if (path.isEmpty()) return {};
     QString p = text::normalizeSeparators(path);
     if (p.endsWith(QLatin1Char('/'))) p.chop(1);
     QString sofar;
@@ -176,8 +177,20 @@ void CreateFolderTree(const QString& path) {
     for (const QString& part : parts) {
         sofar += part + QLatin1Char('/');
         if (part.isEmpty()) continue;  // the root, or an empty piece of a doubled separator
-        if (!QFileInfo(sofar).isDir()) QDir().mkdir(sofar);
+        // A level that cannot be made is kept with its reason (text::makeFolder), for whoever
+        // then meets the folder missing.
+        if (!QFileInfo(sofar).isDir()) text::makeFolder(sofar);
     }
+    return FolderFailureText(path);
+}
+
+QString FolderFailureText(const QString& folderText) {
+    const QString t = text::normalizeSeparators(TrimBlanks(folderText));
+    if (t.isEmpty()) return {};
+    QString level;
+    const QString why = text::missingFolderReason(t, &level);
+    if (why.isEmpty()) return {};
+    return text::failedWriteText(QStringLiteral("无法建立文件夹"), level, why);
 }
 
 QString PrepareOutputFolder(const QString& text, bool tree) {
@@ -188,7 +201,7 @@ QString PrepareOutputFolder(const QString& text, bool tree) {
         if (tree)
             CreateFolderTree(folder);
         else
-            QDir().mkdir(folder);
+            text::makeFolder(folder);
     }
     return QFileInfo(folder).isDir() ? folder : QString();
 }

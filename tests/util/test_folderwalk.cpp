@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <memory>
 
 #include "platform/settings/AppPaths.h"
 #include "platform/text/TextFile.h"
+#include "support/WriteFaults.h"
 #include "util/FolderWalk.h"
 
 namespace test_folderwalk {
@@ -199,6 +203,65 @@ TEST(FolderWalk, FolderLevelsAndCreation) {
     CreateFolderTree(t.path("r/c.txt/x/"));
     EXPECT_FALSE(QFileInfo(t.path("r/c.txt/x")).exists());
     CreateFolderTree("");
+}
+
+// A folder the system refuses to make (/sys takes no new folder, as root or not) is said with
+// the system's reason by a write that then meets it missing, at any depth below it: never as a
+// folder that does not exist.
+TEST(FolderWalk, AFolderThatCannotBeMadeIsSaidWithTheSystemsReason) {
+    const QString refused = QStringLiteral("/sys/qc-folder-walk-%1").arg(QCoreApplication::applicationPid());
+    if (::mkdir(QFile::encodeName(refused).constData(), 0700) == 0) {
+        ::rmdir(QFile::encodeName(refused).constData());
+        GTEST_SKIP() << "this system lets /sys take a folder";
+    }
+    const int error = errno;
+    if (error == ENOENT) GTEST_SKIP() << "no /sys here";
+    for (const QString& below : {QStringLiteral("/"), QStringLiteral("/sub/deeper/")}) {
+        SCOPED_TRACE(below.toStdString());
+        EXPECT_EQ(
+            CreateFolderTree(refused + below),
+            text::failedWriteText(QStringLiteral("无法建立文件夹"), refused, text::writeErrorReason(error)));
+        QString why;
+        EXPECT_FALSE(
+            text::writeTextAtomic(refused + below + QStringLiteral("a.txt"), QStringLiteral("x"), &why));
+        EXPECT_EQ(why, text::writeErrorReason(error));
+    }
+}
+
+// Folders that cannot be made, through the write-fault hook (a read-only disk, a full one, a
+// folder without write permission): CreateFolderTree and PrepareOutputFolder name the first level
+// they could not make with its reason, and so does every write that then meets a folder missing
+// at or below it. Once the folder is made, a folder that goes missing again is said missing.
+TEST(FolderWalk, FoldersThatCannotBeMadeKeepTheirReasonForTheWritesBelow) {
+    Tree t{"have/"};
+    for (const int error : {EROFS, ENOSPC, EACCES, EDQUOT}) {
+        SCOPED_TRACE(error);
+        const QString reason = text::writeErrorReason(error);
+        const QString first = t.path(QStringLiteral("have/e%1").arg(error));
+        const QString deep = first + QStringLiteral("/a/b/");
+        {
+            const testing_support::WriteErrorScope fault(text::WriteStage::MakeFolder, error);
+            EXPECT_EQ(CreateFolderTree(deep),
+                      text::failedWriteText(QStringLiteral("无法建立文件夹"), first, reason));
+            EXPECT_EQ(FolderFailureText(QStringLiteral("  ") + deep + QStringLiteral("  ")),
+                      CreateFolderTree(deep));
+            EXPECT_EQ(PrepareOutputFolder(first, false), QString());
+            EXPECT_EQ(fault.failed().first(), first);
+        }
+        for (const QString& file : {first + QStringLiteral("/x.txt"), deep + QStringLiteral("x.txt")}) {
+            QString why;
+            EXPECT_FALSE(text::writeTextAtomic(file, QStringLiteral("x"), &why));
+            EXPECT_EQ(why, reason) << file.toStdString();
+        }
+        EXPECT_EQ(CreateFolderTree(deep), QString());
+        EXPECT_TRUE(QFileInfo(deep).isDir());
+        ASSERT_TRUE(QDir(first).removeRecursively());
+        QString why;
+        EXPECT_FALSE(text::writeTextAtomic(first + QStringLiteral("/x.txt"), QStringLiteral("x"), &why));
+        EXPECT_EQ(why, QStringLiteral("文件夹不存在：") + first);
+    }
+    EXPECT_EQ(CreateFolderTree(t.path("have")), QString());
+    EXPECT_EQ(FolderFailureText(QStringLiteral("   ")), QString());
 }
 
 // The output folder of a run: blanks trimmed, either separator read, missing levels made (all

@@ -45,7 +45,9 @@ QString checkCorvel(const IntCorvelControls& c, CorvelPlan& p) {
     // An empty output text writes beside each listed file.
     if (!c.output.trimmed().isEmpty()) {
         p.root = generate::RunOutputFolder(c.output);
-        if (p.root.isEmpty()) return QStringLiteral("指定的输出文件夹不存在，且无法被创建。");
+        if (p.root.isEmpty())
+            return QStringLiteral("指定的输出文件夹不存在，且无法被创建。") +
+                   util::FolderFailureText(c.output);
     }
     if (c.files.isEmpty()) return QStringLiteral("尚未添加媒体/赔率/投票文件。");
     const std::optional<int32_t> n = generate::RunWholeNumber(c.gamesText.trimmed(), false);

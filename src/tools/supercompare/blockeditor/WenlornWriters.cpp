@@ -37,7 +37,7 @@ bool writeOutput(const QString& name, const QString& inputFile,
     } else {
         QString folder, base, ext;
         util::ParseFileName(path, folder, base, ext);
-        if (!folder.isEmpty() && !QFileInfo(folder).isDir()) QDir().mkdir(folder);
+        if (!folder.isEmpty() && !QFileInfo(folder).isDir()) text::makeFolder(folder);
         ok = write(path, &error);
     }
     (ok ? r.written : r.failed) << path;
