@@ -16,6 +16,7 @@
 #include "model/GlobalTables.h"
 #include "model/OutcomeTable.h"
 #include "platform/text/Paths.h"
+#include "platform/text/ReadableNames.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbNumeric.h"
 #include "platform/vb/VbRnd.h"
@@ -144,7 +145,7 @@ IntTessupResult runFiles(const QStringList& files, const QString& out, const QSt
         st.result.status = s;
         if (hooks.status) hooks.status(s);
     };
-    QString firstFolder = QFileInfo(files.first()).absolutePath();
+    QString firstFolder = QFileInfo(text::shownPath(files.first())).absolutePath();
     QString srcName = util::LastField(firstFolder, QStringLiteral("/"));
     if (srcName.isEmpty()) srcName = firstFolder;
     srcName.remove(QLatin1Char(':'));
@@ -361,7 +362,7 @@ IntTessupResult RunIntTessup(const QStringList& files, const QString& limitText,
         }
         out = withSlash(out);
     } else {
-        out = withSlash(QFileInfo(files.first()).absolutePath());
+        out = withSlash(QFileInfo(text::shownPath(files.first())).absolutePath());
     }
     util::ListedInputs listed(files);
     return runFiles(files, out, util::DigitsOf(out), plan, options, hooks, true, &listed);

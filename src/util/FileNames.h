@@ -4,10 +4,12 @@
 // names by their numbers, counting the lines of a text file and joining text files.
 //
 // Paths may use "\" or "/" as separators (both are read); a folder text returned here is
-// the path up to and including its last separator. Extensions run from the first "." of
-// the file name (x.mt.txt has .mt.txt), except in BumpFileNumber, which splits at the last.
-// Issue numbers are seven digits (2009069); 0 means none found. A five-digit short form
-// (09069) stands for 2000000 plus its value.
+// the path up to and including its last separator. The parsers (ParseFileName, ParseFileNameB,
+// ParseMediaFileName, DescribeSourceFile) read an entry reached through its readable name
+// (text::readableName) by the path it shows, so its folder is the entry's own. Extensions run from the first
+// "." of the file name (x.mt.txt has .mt.txt), except in BumpFileNumber, which splits at the last. Issue
+// numbers are seven digits (2009069); 0 means none found. A five-digit short form (09069) stands for 2000000
+// plus its value.
 #include <QString>
 #include <QStringList>
 #include <cstdint>

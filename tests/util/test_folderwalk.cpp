@@ -10,9 +10,13 @@
 #include <memory>
 
 #include "platform/settings/AppPaths.h"
+#include "platform/text/ReadableNames.h"
 #include "platform/text/TextFile.h"
+#include "support/TestSupport.h"
 #include "support/WriteFaults.h"
+#include "util/FileNames.h"
 #include "util/FolderWalk.h"
+#include "util/InputFiles.h"
 
 namespace test_folderwalk {
 
@@ -203,6 +207,73 @@ TEST(FolderWalk, FolderLevelsAndCreation) {
     CreateFolderTree(t.path("r/c.txt/x/"));
     EXPECT_FALSE(QFileInfo(t.path("r/c.txt/x")).exists());
     CreateFolderTree("");
+}
+
+// Entries whose names are not text (a GBK name from an archive, stray bytes) are listed with
+// the rest, through their readable names, by every listing of files and folders; the tests on
+// a listed path read the path it shows, so the marks of its own folder count (the any-9 mark,
+// the issue of an issue folder), and its folder is its own for a writer beside it.
+TEST(FolderWalk, NamesThatAreNotTextAreListedWithTheRest) {
+    QTemporaryDir names;
+    text::setReadableNamesFolder(names.path());
+    Tree t{"toto-2009069/good.txt", "任9/good.txt", "tree/"};
+    using testing_support::kGbkName;
+    using testing_support::kStrayName;
+    for (const char* folder : {"toto-2009069", "任9", "tree"})
+        for (const QByteArray& name : {kGbkName, kStrayName})
+            testing_support::putByteNamedFile(QFile::encodeName(t.path(QString::fromUtf8(folder))), name,
+                                              "x\r\n");
+    const QByteArray oddFolder = QFile::encodeName(t.path("tree")) + "/\xB2\xE2";  // "测" in GBK
+    ASSERT_EQ(::mkdir(oddFolder.constData(), 0755), 0);
+    testing_support::putByteNamedFile(oddFolder, "inner.txt", "x\r\n");
+    const QString stray = QStringLiteral("bad") + QChar(0xFFFD) + QChar(0xFFFD) + QStringLiteral(".txt");
+    // The shown paths, relative to the tree.
+    const auto shown = [&t](const QStringList& listed) {
+        QStringList out;
+        for (const QString& p : listed) out << t.rel({text::shownPath(p)}).first();
+        return out;
+    };
+    QStringList list;
+    ListMediaFiles(t.path("toto-2009069"), list, false);
+    EXPECT_EQ(shown(list),
+              (QStringList{"toto-2009069/" + stray, "toto-2009069/good.txt", "toto-2009069/测试.txt"}));
+    for (const QString& p : list) EXPECT_EQ(text::readBytes(p), "x\r\n") << p.toStdString();
+    ListMediaFiles(t.path("任9"), list, true);
+    EXPECT_EQ(list.size(), 3);
+    ListMediaFiles(t.path("任9"), list, false);
+    EXPECT_TRUE(list.isEmpty());
+    ListMediaFilesNoData(t.path("tree"), list);
+    EXPECT_EQ(list.size(), 2);
+    ListTxtFiles(t.path("tree"), list);
+    EXPECT_EQ(list.size(), 2);
+    EXPECT_EQ(ListFilesByExt(t.path("tree"), "txt").size(), 2);
+    QStringList paths;
+    std::vector<int32_t> issues;
+    EXPECT_EQ(ListNamedFiles(t.path("toto-2009069"), QString(), paths, issues), 3);
+    EXPECT_EQ(issues, (std::vector<int32_t>{2009069, 2009069, 2009069}));
+    EXPECT_EQ(MediaFilesByIssue(t.path("toto-2009069"), false).value(2009069).size(), 3);
+
+    // The folder whose name is not text is walked like any other.
+    QStringList all;
+    CollectFolderFiles(t.path("tree"), QString(), all);
+    EXPECT_EQ(all.size(), 3);
+    EXPECT_EQ(QFileInfo(all[1]).fileName(), QStringLiteral("inner.txt"));  // at the place of its folder
+    EXPECT_EQ(text::readBytes(all[1]), "x\r\n");
+    EXPECT_EQ(shown(ListFolderFilesB(t.path("tree"), ".*")), QStringList{"tree/测"});
+    EXPECT_EQ(ListFolderTreeFiles(t.path("tree"), QString()).size(), 3);
+    EXPECT_EQ(ListMediaFilesDeep(t.path("tree"), QString()).size(), 3);
+    EXPECT_EQ(GetFolderMediaFiles(t.path("tree")).size(), 2);
+    EXPECT_EQ(SearchFolderFiles(t.path("tree"), QStringLiteral("测试")).size(), 1);
+    EXPECT_EQ(ListFolderFilesMatching(t.path("tree"), QStringLiteral("tree/bad")).size(), 1);
+
+    // Taken apart, a listed entry is in its own folder under the name it shows.
+    ListMediaFiles(t.path("toto-2009069"), list, false);
+    QString folder, base, ext;
+    EXPECT_EQ(ParseFileName(list.last(), folder, base, ext), 2009069);
+    EXPECT_EQ(folder, t.path("toto-2009069/"));
+    EXPECT_EQ(base + ext, QStringLiteral("测试.txt"));
+    text::removeReadableNames();
+    text::setReadableNamesFolder(QString());
 }
 
 // A folder the system refuses to make (/sys takes no new folder, as root or not) is said with

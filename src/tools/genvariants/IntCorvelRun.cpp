@@ -13,6 +13,7 @@
 #include "model/GenIntMedia.h"
 #include "model/GlobalTables.h"
 #include "model/MediaMeasures.h"
+#include "platform/text/ReadableNames.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbNumeric.h"
@@ -147,7 +148,7 @@ IntCorvelResult RunIntCorvel(const IntCorvelControls& c, const IntCorvelHooks& h
             generate::ResetRunRandom(c.same);
             QString folder, base, ext;
             util::ParseFileName(file, folder, base, ext);
-            if (folder.isEmpty()) folder = QFileInfo(file).absolutePath() + QLatin1Char('/');
+            if (folder.isEmpty()) folder = QFileInfo(text::shownPath(file)).absolutePath() + QLatin1Char('/');
             folder = generate::RunWithSlash(folder);
             if (h.progressText) h.progressText(QStringLiteral("正在处理：%1 Of %2 ...").arg(i).arg(m));
             keys.clear();

@@ -84,8 +84,9 @@ struct LineCountEntry {
     int32_t lines = 0;
 };
 // The files directly in the folder with their line counts (the lines a text reader sees: a
-// last line end opens no further line), files without lines and the ".mt.txt" outputs of
-// this conversion left out, and the total.
+// last line end opens no further line), hidden files, files without lines and the ".mt.txt"
+// outputs of this conversion left out, and the total. A file whose name is not text is listed
+// through its readable name.
 std::vector<LineCountEntry> ListFolderLineCounts(const QString& folder, int64_t& total);
 // The output of a source: ".txt" in the file name replaced by ".mt.txt", or ".mt.txt" appended.
 QString PevrelTargetName(const QString& source);
