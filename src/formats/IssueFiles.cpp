@@ -356,7 +356,7 @@ int32_t LoadGameFile(int32_t issue, model::LongTable& teamIds, model::TeamNameTa
 
 int32_t SaveGameFile(int32_t issue, const model::TeamNameTable& teams, const QString& title,
                      double closeDate) {
-    if (!folderExists(issue)) QDir().mkdir(app::StoreRoot() + folderName(issue));
+    if (!folderExists(issue)) text::makeFolder(app::StoreRoot() + folderName(issue));
     if (!folderExists(issue)) return IssueFolderMissing;
     if (teams.UBound() != kMatches - 1) return IssueFileShort;
     QStringList lines;

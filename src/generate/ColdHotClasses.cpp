@@ -197,8 +197,8 @@ int32_t ColdHotMediaExport(const std::vector<ColdHotRecord>& records, const QStr
         const int32_t row = BetCountRow(QString::number(betCount));
         if (row < 0 || row >= int32_t(model::BetCountTable.size())) return 0;
         const QString folder = ColdHotExportFolder(rootFolder, issue, classType, betCount, byClass);
+        // A folder that cannot be made fails the write below, which names the file and why.
         util::CreateFolderTree(folder);
-        if (!QFileInfo(folder).isDir()) return 0;
         const QString file = ColdHotExportFile(folder, issue, classType, betCount, n);
 
         // Every text of a line is encoded once; a line is then byte copies only.

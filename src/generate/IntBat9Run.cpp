@@ -85,8 +85,10 @@ QString checkRun(IntBat9Kind kind, const IntBat9Controls& c, Plan& p) {
     p.tmpl = c.output.trimmed();
     p.templ = templateMode(p.tmpl);
     if (!p.templ) {
-        p.tmpl = RunOutputFolder(p.tmpl);
-        if (p.tmpl.isEmpty()) return QStringLiteral("媒体输出文件夹设置错误。");
+        const QString typed = p.tmpl;
+        p.tmpl = RunOutputFolder(typed);
+        if (p.tmpl.isEmpty())
+            return QStringLiteral("媒体输出文件夹设置错误。") + util::FolderFailureText(typed);
     }
     const std::optional<int32_t> n = RunWholeNumber(c.gamesText.trimmed(), false);
     if (!n || *n < 1 || *n > 14) return QStringLiteral("任选场次设置错误。");

@@ -46,7 +46,8 @@ struct PlanD {
 
 QString checkD(const IntBatDControls& c, PlanD& p) {
     p.root = RunOutputFolder(c.output);
-    if (p.root.isEmpty()) return QStringLiteral("媒体输出文件夹设置错误。");
+    if (p.root.isEmpty())
+        return QStringLiteral("媒体输出文件夹设置错误。") + util::FolderFailureText(c.output);
     const std::optional<int32_t> n = RunWholeNumber(c.gamesText.trimmed(), false);
     if (!n || *n < 1 || *n > 14) return QStringLiteral("任选场次设置错误。");
     p.games = *n;

@@ -33,7 +33,8 @@ QString checkInput(const IntBatXInput& in, QString& folder, int32_t& games, int3
             folder += QLatin1Char('/');
         util::CreateFolderTree(folder);
     }
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return QStringLiteral("智能媒体输出目录设置错误。");
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return QStringLiteral("智能媒体输出目录设置错误。") + util::FolderFailureText(folder);
     return IntBatXCheckFields(in, games, groups, size, slotRows);
 }
 

@@ -46,7 +46,8 @@ QString CheckIntBatInput(const IntBatInput& input, IntBatRequest& request) {
         if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
             folder += QLatin1Char('/');
     }
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return IntBatBadFolderText();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return IntBatBadFolderText() + util::FolderFailureText(folder);
     // 3. The issues.
     if (input.issues.empty()) return util::NoIssueSetText();
     // 4. The layout.

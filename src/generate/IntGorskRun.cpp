@@ -71,7 +71,8 @@ IntGorskResult RunIntGorsk(const IntGorskInput& in, const IntGorskHooks& h) {
     out = RunWithSlash(out);
     util::CreateFolderTree(d::sortedFolder(out));
     util::CreateFolderTree(d::sliceFolder(out));
-    if (!QFileInfo(out).isDir()) return refuse(QStringLiteral("智能媒体输出目录设置错误。"));
+    if (!QFileInfo(out).isDir())
+        return refuse(QStringLiteral("智能媒体输出目录设置错误。") + util::FolderFailureText(out));
 
     // 3 to 7. Groups, size and the stake-count pool (the checks of the sequence window, over
     // all 14 matches); the sort and slice settings between them refuse nothing.

@@ -6,6 +6,7 @@
 
 #include "generate/IntTessupRun.h"
 #include "groups/GroupDistribution.h"
+#include "platform/text/ReadableNames.h"
 #include "util/FolderWalk.h"
 
 namespace generate {
@@ -49,11 +50,9 @@ QStringList GetSubFolderFiles(const QString& root, const QString& pattern, int d
     else if (depth == 3)
         folders = util::ListSubFoldersDeep(root);
     for (const QString& f : folders) {
-        const QDir dir(f);
-        for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort)) {
-            const QString path = tgd::slashed(f) + name;
-            if (util::AcceptFileName(path, pattern)) out << path;
-        }
+        // Names that are not text come through their readable names, tested by what they show.
+        for (const QString& path : text::listFolderReadable(tgd::slashed(f), text::ListKind::Files))
+            if (util::AcceptFileName(text::shownPath(path), pattern)) out << path;
         if (depth > 1 && yield) yield();
     }
     return out;
@@ -89,13 +88,13 @@ IntTessupGroupsResult RunIntTessupGroups(const QStringList& files, int depth, co
         }
     } hold(hooks.busy);
     say(QStringLiteral("准备生成 ...请稍候。"));
-    const QString firstFolder = tgd::slashed(QFileInfo(files.first()).absolutePath());
+    const QString firstFolder = tgd::slashed(QFileInfo(text::shownPath(files.first())).absolutePath());
     QString root;
     if (toNewFolder) {
         root = outputText.trimmed();
         if (!root.isEmpty()) util::CreateFolderTree(root);
         if (root.isEmpty() || !QFileInfo(root).isDir()) {
-            say(QStringLiteral("指定的输出文件夹不存在，且无法被创建。"));
+            say(QStringLiteral("指定的输出文件夹不存在，且无法被创建。") + util::FolderFailureText(root));
             return result;
         }
         root = tgd::slashed(root);

@@ -16,6 +16,7 @@
 #include "model/GlobalTables.h"
 #include "model/OutcomeTable.h"
 #include "platform/text/Paths.h"
+#include "platform/text/ReadableNames.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbNumeric.h"
 #include "platform/vb/VbRnd.h"
@@ -144,7 +145,7 @@ IntTessupResult runFiles(const QStringList& files, const QString& out, const QSt
         st.result.status = s;
         if (hooks.status) hooks.status(s);
     };
-    QString firstFolder = QFileInfo(files.first()).absolutePath();
+    QString firstFolder = QFileInfo(text::shownPath(files.first())).absolutePath();
     QString srcName = util::LastField(firstFolder, QStringLiteral("/"));
     if (srcName.isEmpty()) srcName = firstFolder;
     srcName.remove(QLatin1Char(':'));
@@ -359,12 +360,12 @@ IntTessupResult RunIntTessup(const QStringList& files, const QString& limitText,
         out = outputText.trimmed();
         util::CreateFolderTree(out);
         if (out.isEmpty() || !QFileInfo(out).isDir()) {
-            say(QStringLiteral("指定的输出文件夹不存在，且无法被创建。"));
+            say(QStringLiteral("指定的输出文件夹不存在，且无法被创建。") + util::FolderFailureText(out));
             return result;
         }
         out = withSlash(out);
     } else {
-        out = withSlash(QFileInfo(files.first()).absolutePath());
+        out = withSlash(QFileInfo(text::shownPath(files.first())).absolutePath());
     }
     util::ListedInputs listed(files);
     return runFiles(files, out, util::DigitsOf(out), plan, options, hooks, true, &listed);

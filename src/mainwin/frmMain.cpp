@@ -698,7 +698,9 @@ web::PageFinishHooks frmMain::PageReaders() {
     h.ApplyOkoooOddsPage = [this](web::cDocument& d) { return web::ApplyOkoooOddsPage(d, this); };
     h.ApplyOkoooVotePage = [this](web::cDocument& d) { return web::ApplyOkoooVotePage(d, this); };
     h.ApplyVoteSharePage = [this](web::cJob& job) { return web::ApplyVoteSharePage(job, this); };
-    h.ApplyMatchListPage = [](web::cDocument& d) { return web::ApplyMatchListPage(d); };
+    h.ApplyMatchListPage = [](web::cDocument& d, QString* failure) {
+        return web::ApplyMatchListPage(d, failure);
+    };
     h.Media500Page2Media = [this](std::vector<web::cDocument>& docs, int32_t type) {
         return pageMedia(webdoc::Media500Page2Media(docs, type, workingSet_.get()));
     };

@@ -11,6 +11,7 @@
 #include "model/IssueTable.h"
 #include "model/cQuarnelby.h"
 #include "platform/text/Paths.h"
+#include "platform/text/ReadableNames.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbFormat.h"
 
@@ -52,7 +53,7 @@ std::vector<QString> PastIssueMediaFiles(int32_t issue) {
     std::vector<QString> files;
     const QString folder = formats::IssueFolderPath(issue);
     if (!QFileInfo(folder).isDir()) return files;
-    for (const QString& path : text::listFolder(folder, text::ListKind::Files))
+    for (const QString& path : text::listFolderReadable(folder, text::ListKind::Files))
         if (IsPastIssueMediaFile(QFileInfo(path).fileName())) files.push_back(path);
     return files;
 }

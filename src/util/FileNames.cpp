@@ -10,6 +10,7 @@
 #include "platform/regexp/VbRegExp.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/text/Paths.h"
+#include "platform/text/ReadableNames.h"
 #include "platform/text/TextFile.h"
 #include "platform/turns/Turns.h"
 #include "platform/vb/VbNumeric.h"
@@ -102,7 +103,10 @@ QString PadToTotal(int64_t n, int64_t total) {
     return QString::number(n).rightJustified(width, QLatin1Char('0'));
 }
 
-int32_t ParseFileName(const QString& path, QString& folder, QString& base, QString& extension) {
+int32_t ParseFileName(const QString& given, QString& folder, QString& base, QString& extension) {
+    // An entry reached through its readable name is parsed by the path it shows: its own
+    // folder, its own name (what a writer beside it and the issue of its folder need).
+    const QString path = text::shownPath(given);
     folder.clear();
     base.clear();
     extension.clear();
@@ -115,7 +119,8 @@ int32_t ParseFileName(const QString& path, QString& folder, QString& base, QStri
     return 0;
 }
 
-int32_t ParseFileNameB(const QString& path, QString& folder, QString& base, QString& extension) {
+int32_t ParseFileNameB(const QString& given, QString& folder, QString& base, QString& extension) {
+    const QString path = text::shownPath(given);
     folder.clear();
     base.clear();
     extension.clear();
@@ -132,7 +137,8 @@ int32_t ParseFileNameB(const QString& path, QString& folder, QString& base, QStr
     return 0;
 }
 
-int32_t ParseMediaFileName(const QString& path, QString& base, QString& clean) {
+int32_t ParseMediaFileName(const QString& given, QString& base, QString& clean) {
+    const QString path = text::shownPath(given);
     clean.clear();
     if (path.isEmpty()) return 0;
     base = baseWithoutExtension(path);
@@ -161,7 +167,8 @@ int32_t ParseMediaFileName(const QString& path, QString& base, QString& clean) {
     return 0;
 }
 
-void DescribeSourceFile(const QString& path, QString& name, int32_t& kind, int32_t& issue) {
+void DescribeSourceFile(const QString& given, QString& name, int32_t& kind, int32_t& issue) {
+    const QString path = text::shownPath(given);
     name.clear();
     issue = 0;
     kind = rx(QStringLiteral("单注|投注|大底|概率")).Test(path) ? 1 : 2;
@@ -300,10 +307,16 @@ QString NextFreeFileName(const QString& path, int32_t maxSteps, FreeName mode,
         }
         return name;
     }
+    // Only the file name is numbered on: a digit of a folder above it never moves the hunt
+    // into another folder (a name without a number of its own comes back as it is).
+    const int sep = LastSeparator(path);
+    const QString folder = path.left(sep + 1);
+    QString file = path.mid(sep + 1);
     for (int32_t i = 0; i < maxSteps; ++i) {
-        const QString next = BumpFileNumber(name, 1);
-        if (next == name) break;
-        name = next;
+        const QString next = BumpFileNumber(file, 1);
+        if (next == file) break;
+        file = next;
+        name = folder + file;
         if (!taken(name)) break;
     }
     return name;

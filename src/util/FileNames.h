@@ -4,10 +4,12 @@
 // names by their numbers, counting the lines of a text file and joining text files.
 //
 // Paths may use "\" or "/" as separators (both are read); a folder text returned here is
-// the path up to and including its last separator. Extensions run from the first "." of
-// the file name (x.mt.txt has .mt.txt), except in BumpFileNumber, which splits at the last.
-// Issue numbers are seven digits (2009069); 0 means none found. A five-digit short form
-// (09069) stands for 2000000 plus its value.
+// the path up to and including its last separator. The parsers (ParseFileName, ParseFileNameB,
+// ParseMediaFileName, DescribeSourceFile) read an entry reached through its readable name
+// (text::readableName) by the path it shows, so its folder is the entry's own. Extensions run from the first
+// "." of the file name (x.mt.txt has .mt.txt), except in BumpFileNumber, which splits at the last. Issue
+// numbers are seven digits (2009069); 0 means none found. A five-digit short form (09069) stands for 2000000
+// plus its value.
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -63,8 +65,8 @@ QString StartSerialFileName(const QString& path, int32_t count);
 QString BumpFileNumber(const QString& path, int32_t step);
 // How NextFreeFileName numbers a name that is taken.
 enum class FreeName {
-    // The last digit run before the last "." raised by one (BumpFileNumber, keeping the
-    // zero-padded width); a name without digits cannot be raised.
+    // The last digit run of the file name before its last "." raised by one (BumpFileNumber,
+    // keeping the zero-padded width); a file name without digits cannot be raised.
     TrailingNumber,
     // A copy number in brackets before the extension (the part from the first "." of the
     // file name): a.b.txt gives a(2).b.txt, then a(3).b.txt; a name that already ends in
@@ -74,7 +76,9 @@ enum class FreeName {
 };
 // A name for a new output: the path unchanged when no such file exists; else the next
 // number of `mode` while a file of the new name exists, stopping when the name no longer
-// changes (nothing to raise) or after maxSteps raises. Returns the last name tried.
+// changes (nothing to raise) or after maxSteps raises. Returns the last name tried. Only the
+// file name is numbered: every name tried lies in the folder of `path` (a taken name whose
+// file name holds no digit comes back unchanged, whatever digits its folders hold).
 QString NextFreeFileName(const QString& path, int32_t maxSteps = 50000,
                          FreeName mode = FreeName::TrailingNumber);
 // The same with `taken` deciding which names are in use (in place of an existing file), for

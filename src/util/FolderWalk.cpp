@@ -6,6 +6,8 @@
 
 #include "platform/regexp/VbRegExp.h"
 #include "platform/text/Paths.h"
+#include "platform/text/ReadableNames.h"
+#include "platform/text/TextFile.h"
 #include "util/FileNames.h"
 #include "util/TextHelpers.h"
 
@@ -23,26 +25,30 @@ bool isIssueDataFile(const QString& name) {
     return matches(QStringLiteral("toto-\\d{7}-(game|odds|vote|result)\\.txt"), name);
 }
 
-bool isMediaFile(const QString& path) {
+// The tests on a listed path read an entry reached through its readable name by the path it
+// shows (its own folder's marks count, not those of the folder of readable names).
+bool isMediaFile(const QString& listed) {
+    const QString path = text::shownPath(listed);
     return matches(QStringLiteral("\\.txt|\\.zsm"), path) &&
            !matches(QStringLiteral("\\-game\\.txt|\\-odds\\.txt|\\-result\\.txt|\\-vote\\.txt"), path);
 }
 
-bool isAnyNine(const QString& path) { return matches(QStringLiteral("任9|R9"), path); }
+bool isAnyNine(const QString& listed) { return matches(QStringLiteral("任9|R9"), text::shownPath(listed)); }
 
 QString dirOf(const QString& folder) { return text::normalizeSeparators(folder); }
 
 bool folderExists(const QString& folder) { return !folder.isEmpty() && QFileInfo(dirOf(folder)).isDir(); }
 
-// The files of one folder in listing order, or an empty list for a missing folder.
+// The files of one folder in listing order, or an empty list for a missing folder. Entries
+// whose names are not text come through their readable names, as every listing here does.
 QStringList filesOf(const QString& folder) {
     if (!folderExists(folder)) return {};
-    return text::listFolder(dirOf(folder), text::ListKind::Files);
+    return text::listFolderReadable(dirOf(folder), text::ListKind::Files);
 }
 
 QStringList subfoldersOf(const QString& folder) {
     if (!folderExists(folder)) return {};
-    return text::listFolder(dirOf(folder), text::ListKind::Folders);
+    return text::listFolderReadable(dirOf(folder), text::ListKind::Folders);
 }
 
 QString afterLastDot(const QString& s) {
@@ -53,7 +59,7 @@ QString afterLastDot(const QString& s) {
 QStringList filtered(const QStringList& folders, const QString& pattern) {
     QStringList out;
     for (const QString& f : folders)
-        if (AcceptFileName(f, pattern)) out << f;
+        if (AcceptFileName(text::shownPath(f), pattern)) out << f;
     return out;
 }
 
@@ -71,7 +77,7 @@ void collect(const QString& folder, const QString& pattern, QStringList& list, Q
     const QString canonical = QFileInfo(folder).canonicalFilePath();
     if (canonical.isEmpty() || seen.contains(canonical)) return;
     seen.insert(canonical);
-    for (const QString& entry : text::listFolder(folder, text::ListKind::All)) {
+    for (const QString& entry : text::listFolderReadable(folder, text::ListKind::All)) {
         const QFileInfo fi(entry);
         if (fi.isDir()) {
             collect(entry, pattern, list, seen);
@@ -97,7 +103,7 @@ QStringList ListFilesByExt(const QString& folder, const QString& extension) {
 void ListTxtFiles(const QString& folder, QStringList& list) {
     list.clear();
     for (const QString& f : filesOf(folder))
-        if (matches(QStringLiteral("\\.txt$"), f)) list << f;
+        if (matches(QStringLiteral("\\.txt$"), text::shownPath(f))) list << f;
 }
 
 void ListMediaFilesNoData(const QString& folder, QStringList& list) {
@@ -167,8 +173,8 @@ void CollectFolderFiles(const QString& folder, const QString& pattern, QStringLi
     collect(dirOf(folder), pattern, list, seen);
 }
 
-void CreateFolderTree(const QString& path) {
-    if (path.isEmpty()) return;
+QString CreateFolderTree(const QString& path) {
+    if (path.isEmpty()) return {};
     QString p = text::normalizeSeparators(path);
     if (p.endsWith(QLatin1Char('/'))) p.chop(1);
     QString sofar;
@@ -176,8 +182,20 @@ void CreateFolderTree(const QString& path) {
     for (const QString& part : parts) {
         sofar += part + QLatin1Char('/');
         if (part.isEmpty()) continue;  // the root, or an empty piece of a doubled separator
-        if (!QFileInfo(sofar).isDir()) QDir().mkdir(sofar);
+        // A level that cannot be made is kept with its reason (text::makeFolder), for whoever
+        // then meets the folder missing.
+        if (!QFileInfo(sofar).isDir()) text::makeFolder(sofar);
     }
+    return FolderFailureText(path);
+}
+
+QString FolderFailureText(const QString& folderText) {
+    const QString t = text::normalizeSeparators(TrimBlanks(folderText));
+    if (t.isEmpty()) return {};
+    QString level;
+    const QString why = text::missingFolderReason(t, &level);
+    if (why.isEmpty()) return {};
+    return text::failedWriteText(QStringLiteral("无法建立文件夹"), level, why);
 }
 
 QString PrepareOutputFolder(const QString& text, bool tree) {
@@ -188,7 +206,7 @@ QString PrepareOutputFolder(const QString& text, bool tree) {
         if (tree)
             CreateFolderTree(folder);
         else
-            QDir().mkdir(folder);
+            text::makeFolder(folder);
     }
     return QFileInfo(folder).isDir() ? folder : QString();
 }

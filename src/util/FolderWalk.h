@@ -50,12 +50,21 @@ bool AcceptFileNameEx(const QString& name, const QString& pattern, const QString
 // its place among the folder's entries. Each folder is visited once (links that lead back
 // are not followed again).
 void CollectFolderFiles(const QString& folder, const QString& pattern, QStringList& list);
-// Creates every missing level of the path; failures are ignored.
-void CreateFolderTree(const QString& path);
+// Creates every missing level of the path, parents first; a level that cannot be made is
+// passed over and the next one tried. Returns "" when the path is a folder at the end (or is
+// empty), else what FolderFailureText says of it. A level that could not be made is kept with
+// its reason (text::makeFolder), so that a write that meets the folder missing names the
+// real reason ("所在的磁盘只能读取"), not a folder that does not exist.
+QString CreateFolderTree(const QString& path);
+// What to say of a folder that is still not there after it was to be made:
+// failedWriteText("无法建立文件夹", its first level that could not be made, the reason in the
+// one table's words), as "无法建立文件夹：/media/ro/out（所在的磁盘只能读取）"; "" for an empty
+// text (blanks trimmed) or a folder that is there. Either separator is read.
+QString FolderFailureText(const QString& folderText);
 // The output folder a run writes to: the text trimmed of blanks and read with either
 // separator; a missing folder is made (every missing level with `tree`, else its last level
 // only). Returns the folder with a final "/", or "" when the text is empty or still names no
-// folder after that attempt.
+// folder after that attempt (FolderFailureText of the text then says why).
 QString PrepareOutputFolder(const QString& text, bool tree = true);
 
 // Level 1 (the direct subfolders) that pass AcceptFileName with the pattern.

@@ -7,6 +7,7 @@
 
 #include "platform/regexp/VbRegExp.h"
 #include "platform/text/Paths.h"
+#include "platform/text/ReadableNames.h"
 #include "platform/text/TextFile.h"
 #include "util/FileNames.h"
 #include "util/FolderWalk.h"
@@ -42,14 +43,16 @@ bool isFolder(const QString& folder) {
     return !folder.isEmpty() && QFileInfo(text::normalizeSeparators(folder)).isDir();
 }
 
+// Entries whose names are not text come through their readable names; the tests on a listed
+// path read it as the path it shows.
 QStringList filesIn(const QString& folder) {
     if (!isFolder(folder)) return {};
-    return text::listFolder(text::normalizeSeparators(folder), text::ListKind::Files);
+    return text::listFolderReadable(text::normalizeSeparators(folder), text::ListKind::Files);
 }
 
 QStringList foldersIn(const QStringList& parents) {
     QStringList out;
-    for (const QString& p : parents) out << text::listFolder(p, text::ListKind::Folders);
+    for (const QString& p : parents) out << text::listFolderReadable(p, text::ListKind::Folders);
     return out;
 }
 
@@ -121,8 +124,9 @@ int32_t TxtFileLines(const QString& path) {
 QStringList ListFilesByEndings(const QString& folder, const QStringList& endings) {
     QStringList out;
     for (const QString& p : InputFiles_detail::filesIn(folder)) {
+        const QString shown = text::shownPath(p);
         for (const QString& e : endings) {
-            if (p.size() > e.size() && p.endsWith(e, Qt::CaseInsensitive)) {
+            if (shown.size() > e.size() && shown.endsWith(e, Qt::CaseInsensitive)) {
                 out << p;
                 break;
             }
@@ -138,7 +142,7 @@ QStringList GetFolderMediaFiles(const QString& folder) {
 QStringList GetFolderMediaFilesByName(const QString& folder) {
     QStringList out;
     for (const QString& p : GetFolderMediaFiles(folder))
-        if (QFileInfo(p).fileName().size() > 4) out << p;
+        if (QFileInfo(text::shownPath(p)).fileName().size() > 4) out << p;
     return out;
 }
 
@@ -154,14 +158,14 @@ QStringList GetFolderMediaOddsFiles(const QString& folder) {
 QStringList SearchFolderFiles(const QString& folder, const QString& pattern) {
     QStringList out;
     for (const QString& p : InputFiles_detail::filesIn(folder))
-        if (AcceptFileName(p, pattern)) out << p;
+        if (AcceptFileName(text::shownPath(p), pattern)) out << p;
     return out;
 }
 
 QStringList ListFolderFilesMatching(const QString& folder, const QString& pattern) {
     QStringList out;
     for (const QString& p : InputFiles_detail::filesIn(folder))
-        if (PathMatches(p, pattern)) out << p;
+        if (PathMatches(text::shownPath(p), pattern)) out << p;
     return out;
 }
 
@@ -174,16 +178,16 @@ bool PathMatches(const QString& path, const QString& pattern) {
 QStringList ListFolderTreeFiles(const QString& folder, const QString& pattern) {
     QStringList out;
     for (const QString& dir : InputFiles_detail::treeLevels(folder, 2))
-        for (const QString& p : text::listFolder(dir, text::ListKind::Files))
-            if (AcceptFileName(p, pattern)) out << p;
+        for (const QString& p : text::listFolderReadable(dir, text::ListKind::Files))
+            if (AcceptFileName(text::shownPath(p), pattern)) out << p;
     return out;
 }
 
 QStringList ListMediaFilesDeep(const QString& folder, const QString& pattern) {
     QStringList out;
     for (const QString& dir : InputFiles_detail::treeLevels(folder, 3))
-        for (const QString& p : text::listFolder(dir, text::ListKind::Files))
-            if (PathMatches(p, pattern)) out << p;
+        for (const QString& p : text::listFolderReadable(dir, text::ListKind::Files))
+            if (PathMatches(text::shownPath(p), pattern)) out << p;
     return out;
 }
 

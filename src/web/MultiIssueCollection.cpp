@@ -248,6 +248,8 @@ int32_t CreateMatchListJobs(DownloadQueue& queue, FixtureBatchCount& batch) {
     }
     batch.MatchExpected = std::max(0, last - first + 1);
     batch.MatchDone = 0;
+    batch.MatchFailed = 0;
+    batch.FirstFailure.clear();
     int32_t added = 0;
     for (int32_t i = first; i <= last; ++i) {
         auto job = std::make_unique<cJob>();

@@ -132,16 +132,25 @@ void FinishJobPage(cJob& job, const PageFinishHooks& h, FixtureBatchCount& batch
             return;
         }
         case 131: {
-            const bool done = h.ApplyMatchListPage && h.ApplyMatchListPage(document);
+            QString failure;
+            const bool done = h.ApplyMatchListPage && h.ApplyMatchListPage(document, &failure);
+            if (!failure.isEmpty()) {
+                // A fixture file that could not be written is said at once, on the row too.
+                if (++batch.MatchFailed == 1) batch.FirstFailure = failure;
+                say(h.SetMainPanel, failure);
+            }
             if (done) {
                 ++batch.MatchDone;
                 if (batch.MatchDone == batch.MatchExpected) {
                     if (h.RebuildIssueBox) h.RebuildIssueBox();
-                    say(h.SetMainPanel,
-                        QStringLiteral("足彩对阵信息(共%1期)采集完毕。").arg(batch.MatchExpected));
+                    QString end = QStringLiteral("足彩对阵信息(共%1期)采集完毕。").arg(batch.MatchExpected);
+                    if (batch.MatchFailed > 0)
+                        end += QStringLiteral("%1期的对阵文件未能保存。").arg(batch.MatchFailed) +
+                               batch.FirstFailure;
+                    say(h.SetMainPanel, end);
                 }
             }
-            job.Finish(-1, -1, 0, QString());
+            job.Finish(-1, -1, 0, failure);
             return;
         }
         case 201:

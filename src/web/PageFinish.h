@@ -26,6 +26,10 @@ struct PageMediaResult {
 struct FixtureBatchCount {
     int32_t MatchExpected = 0;
     int32_t MatchDone = 0;
+    // Fixture files of the batch that could not be written, and the first of them with its
+    // reason, for the batch's end text.
+    int32_t MatchFailed = 0;
+    QString FirstFailure;
 };
 
 struct PageFinishHooks {
@@ -37,8 +41,9 @@ struct PageFinishHooks {
     std::function<bool(cDocument&)> ApplyOkoooOddsPage;
     std::function<bool(cDocument&)> ApplyOkoooVotePage;
     std::function<bool(cJob&)> ApplyVoteSharePage;
-    // The match-list page (answers done) and the follow-up jobs of an index page (the count).
-    std::function<bool(cDocument&)> ApplyMatchListPage;
+    // The match-list page (answers done; a fixture file it could not write is said in
+    // `failure`) and the follow-up jobs of an index page (the count).
+    std::function<bool(cDocument&, QString* failure)> ApplyMatchListPage;
     std::function<int32_t(cJob&, cDocument&)> QueueLinkedPages;
     // Media readers into the working set.
     std::function<PageMediaResult(std::vector<cDocument>&, int32_t boardType)> Media500Page2Media;

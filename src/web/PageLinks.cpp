@@ -1,11 +1,13 @@
 #include "web/PageLinks.h"
 
+#include <QFileInfo>
 #include <QSet>
 #include <cmath>
 #include <memory>
 #include <optional>
 
 #include "formats/IssueFiles.h"
+#include "platform/text/TextFile.h"
 #include "platform/vb/VbDate.h"
 #include "platform/vb/VbNumeric.h"
 #include "util/TextHelpers.h"
@@ -47,7 +49,8 @@ std::unique_ptr<cJob> followUpJob(const cJob& from) {
 
 using namespace PageLinks_detail;
 
-bool ApplyMatchListPage(cDocument& document) {
+bool ApplyMatchListPage(cDocument& document, QString* failure) {
+    if (failure) failure->clear();
     const int32_t issue = document.Qihao();
     // Only a seven-digit issue has a folder the fixture file could go to.
     if (issue < 1000000 || issue > 9999999) return true;
@@ -63,7 +66,15 @@ bool ApplyMatchListPage(cDocument& document) {
             x.closeDate = vb::Today();
         }
         // No close date read (negative) writes no close-date line.
-        formats::SaveGameFile(issue, x.fixtures, x.title, x.closeDate < 0 ? 0 : x.closeDate);
+        const int32_t saved =
+            formats::SaveGameFile(issue, x.fixtures, x.title, x.closeDate < 0 ? 0 : x.closeDate);
+        if (failure && (saved == formats::IssueFileWriteFailed || saved == formats::IssueFolderMissing)) {
+            const QString file = formats::IssueGameFile(issue);
+            const QString why = saved == formats::IssueFileWriteFailed
+                                    ? text::lastWriteError()
+                                    : text::missingFolderReason(QFileInfo(file).absolutePath());
+            *failure = text::failedWriteText(QStringLiteral("无法保存对阵文件"), file, why);
+        }
     } catch (...) {
         // A page that cannot be read or written is passed over.
     }

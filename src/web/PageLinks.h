@@ -2,6 +2,7 @@
 // Finished pages that prepare further work instead of feeding the current issue: a match-list
 // page becomes the fixture file of the issue its job was made for, and a media-board index
 // page queues a job for each board it links to and for each further index page.
+#include <QString>
 #include <cstdint>
 
 namespace web {
@@ -16,8 +17,10 @@ inline constexpr int32_t kMaxLinkedPages = 200;
 // Writes the fixture file of the document's issue (Qihao) from its fixture XML. A page that
 // yields neither fixtures nor odds writes 14 "待  定" pairs, the title "足球比赛" and today's
 // date, but only for an issue that has no fixture file yet. The issue record is not touched.
-// Always true (done).
-bool ApplyMatchListPage(cDocument& document);
+// Always true (done). A fixture file that cannot be written (nor its issue folder made) sets
+// `failure` (when given) to failedWriteText("无法保存对阵文件", the file, the reason); else
+// `failure` is emptied.
+bool ApplyMatchListPage(cDocument& document, QString* failure = nullptr);
 
 // Queues the jobs an index page leads to: one per distinct link whose "text address" the
 // job's link pattern matches (a "sina" page's links are followed one level only), and one per

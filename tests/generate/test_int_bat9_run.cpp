@@ -19,6 +19,7 @@
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbRnd.h"
 #include "support/TestSupport.h"
+#include "support/WriteFaults.h"
 #include "workset/save/NameTemplate.h"
 
 namespace test_int_bat9_run {
@@ -693,6 +694,32 @@ TEST_F(IntBat9RunTest, AFailedWriteIsReportedAsAFailure) {
     panel_.clear();
     EXPECT_TRUE(generate::RunIntBat9(IntBat9Kind::Batch, controls(), 0, hooks()).refused);
     EXPECT_TRUE(panel_.isEmpty());
+}
+
+// A folder that cannot be made (a read-only disk) is said with that reason: the output folder
+// before the run starts, an issue folder where the run ends; never as a folder that does not
+// exist.
+TEST_F(IntBat9RunTest, AFolderThatCannotBeMadeIsSaidWithItsReason) {
+    const QString readOnly = text::writeErrorReason(EROFS);
+    {
+        IntBat9Controls c = controls();
+        c.output = out_.path() + QStringLiteral("/new");
+        const testing_support::WriteErrorScope disk(text::WriteStage::MakeFolder, EROFS);
+        EXPECT_TRUE(generate::RunIntBat9(IntBat9Kind::Batch, c, 0, hooks()).refused);
+        EXPECT_EQ(panel_, QStringLiteral("媒体输出文件夹设置错误。") +
+                              text::failedWriteText(QStringLiteral("无法建立文件夹"), c.output, readOnly));
+    }
+    {
+        const testing_support::WriteErrorScope disk(text::WriteStage::MakeFolder, EROFS,
+                                                    QStringLiteral("toto-"));
+        const IntBat9Result r = generate::RunIntBat9(IntBat9Kind::Batch, controls(), 0, hooks());
+        EXPECT_TRUE(r.failed);
+        EXPECT_GE(disk.failed().size(), 1);
+        EXPECT_TRUE(panel_.endsWith(QStringLiteral("（") + readOnly + QStringLiteral("）")))
+            << panel_.toStdString();
+        EXPECT_FALSE(panel_.contains(QStringLiteral("不存在"))) << panel_.toStdString();
+    }
+    EXPECT_FALSE(QDir(issueDir(kIssueA)).exists());
 }
 
 }  // namespace test_int_bat9_run

@@ -15,6 +15,7 @@
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbRnd.h"
 #include "support/TestSupport.h"
+#include "support/WriteFaults.h"
 #include "util/RangeTexts.h"
 
 namespace test_int_batch_run {
@@ -347,6 +348,34 @@ TEST_F(IntBatchRunTest, AWriteFailureIsReportedAndTheIssueRestored) {
     EXPECT_FALSE(QFileInfo::exists(issueDir(2008002)));
     EXPECT_FALSE(QFileInfo::exists(issueDir(2008003)));
     EXPECT_EQ(model::CurrentIssueIndex(), 1);
+}
+
+// On a read-only disk the folders cannot be made: the check names the output folder with that
+// reason, and a run whose issue folder cannot be made ends on it, never on a missing folder.
+TEST_F(IntBatchRunTest, FoldersThatCannotBeMadeAreSaidWithTheirReason) {
+    const QString readOnly = text::writeErrorReason(EROFS);
+    {
+        const testing_support::WriteErrorScope disk(text::WriteStage::MakeFolder, EROFS);
+        generate::IntBatInput in;
+        in.outputText = out_.path() + QStringLiteral("/new/deeper");
+        in.issues = {2008001};
+        in.layoutRow = generate::BetCountRow(QStringLiteral("1024"));
+        in.groupText = QStringLiteral("1");
+        in.countText = QStringLiteral("1");
+        IntBatRequest r;
+        EXPECT_EQ(generate::CheckIntBatInput(in, r),
+                  generate::IntBatBadFolderText() +
+                      text::failedWriteText(QStringLiteral("无法建立文件夹"),
+                                            out_.path() + QStringLiteral("/new"), readOnly));
+    }
+    const IntBatRequest r = request(1, 10);
+    const testing_support::WriteErrorScope disk(text::WriteStage::MakeFolder, EROFS, QStringLiteral("toto-"));
+    const IntBatResult res = generate::RunIntBatch(r, {});
+    EXPECT_TRUE(res.failed);
+    EXPECT_TRUE(res.status.endsWith(QStringLiteral("（") + readOnly + QStringLiteral("）")))
+        << res.status.toStdString();
+    EXPECT_FALSE(res.status.contains(QStringLiteral("不存在"))) << res.status.toStdString();
+    EXPECT_EQ(disk.failed(), QStringList{QDir::cleanPath(issueDir(2008001))});
 }
 
 TEST_F(IntBatchRunTest, ALoadedRecordIsUsedAsItIsAndTheEmptyMarkerAddsNoMedia) {

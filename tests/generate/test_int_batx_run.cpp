@@ -108,7 +108,10 @@ TEST_F(IntBatXRunTest, ChecksRefuseInOrder) {
     QFile f(file(QStringLiteral("1.txt")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    EXPECT_EQ(generate::RunIntBatX(in, open_, {}).status, QStringLiteral("智能媒体输出目录设置错误。"));
+    // The folder that cannot be made is named with the reason.
+    EXPECT_EQ(generate::RunIntBatX(in, open_, {}).status,
+              QStringLiteral("智能媒体输出目录设置错误。无法建立文件夹：") + in.outputText +
+                  QStringLiteral("（路径中有一段不是文件夹）"));
 }
 
 // A number of attempts beyond a Long ends the run with the overflow after the checks, before

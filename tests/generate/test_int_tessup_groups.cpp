@@ -180,7 +180,8 @@ TEST_F(IntTessupGroupsTest, OutputRoots) {
     file(QStringLiteral("blk"));
     generate::RunIntTessupGroups({a}, 1, QStringLiteral("1.4"), plan_, true, base_ + QStringLiteral("blk/o"),
                                  options_, hooks_);
-    EXPECT_EQ(statuses_.last(), QStringLiteral("指定的输出文件夹不存在，且无法被创建。"));
+    EXPECT_EQ(statuses_.last(), QStringLiteral("指定的输出文件夹不存在，且无法被创建。无法建立文件夹：") +
+                                    base_ + QStringLiteral("blk/o（路径中有一段不是文件夹）"));
 }
 
 TEST_F(IntTessupGroupsTest, WalksAndCounts) {

@@ -66,6 +66,8 @@ const char* stageName(text::WriteStage stage) {
             return "at the close";
         case text::WriteStage::AtRename:
             return "at the rename";
+        case text::WriteStage::MakeFolder:
+            return "making the folder";
     }
     return "?";
 }

@@ -30,8 +30,9 @@ private:
 
 // Every atomic write whose target path contains `pathPart` (every one when empty) fails at
 // `stage` with the system error `error` while the scope lives, as a full disk (ENOSPC, at
-// HalfData) or a folder that cannot be written (EACCES, at Open) would. The paths of the
-// writes it failed are kept.
+// HalfData) or a folder that cannot be written (EACCES, at Open) would. At MakeFolder it is
+// each folder that text::makeFolder is about to make whose path (clean and absolute) contains
+// `pathPart`, as a read-only disk (EROFS) would refuse it. The paths it failed are kept.
 class WriteErrorScope {
 public:
     WriteErrorScope(text::WriteStage stage, int error, QString pathPart = {});

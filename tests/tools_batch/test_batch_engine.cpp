@@ -10,8 +10,10 @@
 #include "formats/MediaLoaders.h"
 #include "model/IssueTable.h"
 #include "platform/settings/Settings.h"
+#include "platform/text/ReadableNames.h"
 #include "platform/text/TextFile.h"
 #include "support/RecordingMainServices.h"
+#include "support/TestSupport.h"
 #include "tools/batch/BatchEngine.h"
 #include "tools/batch/BatchSettings.h"
 #include "tools/panel/FileListFile.h"
@@ -438,6 +440,24 @@ TEST(BatchSettingsRules, ReadRules) {
     SaveBatchSettings(s);
     EXPECT_EQ(settings::GetSetting("MediaBatch_txtOutput"), QStringLiteral("/tmp/x"));
     EXPECT_EQ(LoadBatchSettings(3).games[3], true);
+}
+
+// A file whose name is not text, reached through its readable name, is grouped with the files
+// of the folder it lies in, so that what is written for the group goes there.
+TEST(BatchEngineGroups, AFileReachedThroughItsReadableNameJoinsItsOwnFolder) {
+    QTemporaryDir names, dir;
+    text::setReadableNamesFolder(names.path());
+    const QByteArray folder = QFile::encodeName(dir.path());
+    testing_support::putByteNamedFile(folder, "a.txt", "x\r\n");
+    testing_support::putByteNamedFile(folder, testing_support::kGbkName, "x\r\n");
+    const QStringList listed = text::listFolderReadable(dir.path());
+    ASSERT_EQ(listed.size(), 2);
+    const auto g = GroupFilesByFolder(listed);
+    ASSERT_EQ(g.size(), 1u);
+    EXPECT_EQ(g[0].folder, dir.path() + u'/');
+    EXPECT_EQ(g[0].paths, listed);
+    text::removeReadableNames();
+    text::setReadableNamesFolder(QString());
 }
 
 }  // namespace test_batch_engine

@@ -309,10 +309,14 @@ TEST_F(SingleBetEngineTest, DispersionRefusalsAndEsc) {
     EXPECT_EQ(RunMediaDispersion({}, all, path("out"), {}), QStringLiteral("尚未添加媒体集文件。"));
     EXPECT_EQ(RunMediaDispersion({path("in/s.txt")}, {}, path("out"), {}),
               QStringLiteral("尚未勾选离散化类型。"));
-    for (const QString& out : {QString(), QStringLiteral("   "), path("in/s.txt")})
+    for (const QString& out : {QString(), QStringLiteral("   ")})
         EXPECT_EQ(RunMediaDispersion({path("in/s.txt")}, all, out, {}),
                   QStringLiteral("尚未设置输出文件夹，或文件夹设置错误。"))
             << out.toStdString();
+    // A file where the folder should be is named.
+    EXPECT_EQ(RunMediaDispersion({path("in/s.txt")}, all, path("in/s.txt"), {}),
+              QStringLiteral("尚未设置输出文件夹，或文件夹设置错误。无法建立文件夹：") + path("in/s.txt") +
+                  QStringLiteral("（文件已存在）"));
     EXPECT_FALSE(QFileInfo::exists(path("in/s_N-1.txt")));
 
     // Esc during the second level of the first file: its first two levels stay, nothing else.

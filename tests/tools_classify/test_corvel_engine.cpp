@@ -115,7 +115,9 @@ TEST_F(CorvelEngineTest, ChecksComeInTheirOrder) {
     const Case cases[] = {
         {"no file", CorvelMode::Corvel, false, QString(), "x", false, "尚未指定媒体文件。"},
         {"empty folder", CorvelMode::Corvel, true, QString(), "x", false, "指定的输出文件夹不存在。"},
-        {"missing parent", CorvelMode::Corvel, true, missingParent, "x", false, "指定的输出文件夹不存在。"},
+        {"missing parent", CorvelMode::Corvel, true, missingParent, "x", false,
+         "指定的输出文件夹不存在。无法建立文件夹：" + missingParent + "（文件夹不存在：" + dir.path() +
+             "/no）"},
         {"limits before switches", CorvelMode::Corvel, true, lastLevel, "x", false,
          "尚未指定首选/次选/末选差值。"},
         {"switches", CorvelMode::Corvel, true, lastLevel, "3", false, "请勾选“输出Zsm”/“输出Zcp”。"},

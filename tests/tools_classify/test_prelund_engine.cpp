@@ -163,8 +163,9 @@ TEST_F(PrelundTest, ChecksCountsAndFailures) {
     EXPECT_TRUE(QFileInfo(out).isDir());
     EXPECT_EQ(log, (QStringList{"尚未指定单注集文件名，或指定的文件不存在。",
                                 "尚未指定单注集文件名，或指定的文件不存在。", "指定的输出文件夹不存在。",
-                                "指定的输出文件夹不存在。", "加载单注数据 ...请稍候。",
-                                "指定的单注集文件中没有有效的投注数据。"}));
+                                "指定的输出文件夹不存在。无法建立文件夹：" + dir.path() +
+                                    "/no/such（文件夹不存在：" + dir.path() + "/no）",
+                                "加载单注数据 ...请稍候。", "指定的单注集文件中没有有效的投注数据。"}));
 
     // An issue without odds: the failure is shown and the progress stopped.
     model::setCurrentIssueIndex(2);

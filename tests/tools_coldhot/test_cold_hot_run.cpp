@@ -33,7 +33,8 @@ TEST(ColdHotRoot, FolderChecks) {
     EXPECT_TRUE(msg.isEmpty());
     EXPECT_TRUE(QFileInfo(dir.path() + QStringLiteral("/x")).isDir());
     EXPECT_TRUE(coldhot::PrepareRoot(dir.path() + QStringLiteral("/y/z"), &msg).isEmpty());
-    EXPECT_EQ(msg, QStringLiteral("指定的媒体输出文件夹不存在。"));
+    EXPECT_EQ(msg, QStringLiteral("指定的媒体输出文件夹不存在。无法建立文件夹：") + dir.path() +
+                       QStringLiteral("/y/z（文件夹不存在：") + dir.path() + QStringLiteral("/y）"));
     EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/y")));
     EXPECT_EQ(coldhot::PrepareRoot(dir.path() + QStringLiteral("/x/"), &msg),
               dir.path() + QStringLiteral("/x/"));

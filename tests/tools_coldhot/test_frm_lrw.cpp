@@ -301,7 +301,8 @@ TEST_F(FrmLrwTest, RunChecksAndAWholeRun) {
     EXPECT_EQ(main_.panelText, QStringLiteral("尚未指定媒体输出文件夹。"));
     f.txtFolder->setText(root_ + QStringLiteral("x/y"));
     f.cmdLRW_MouseUp();
-    EXPECT_EQ(main_.panelText, QStringLiteral("指定的媒体输出文件夹不存在。"));
+    EXPECT_EQ(main_.panelText, QStringLiteral("指定的媒体输出文件夹不存在。无法建立文件夹：") + root_ +
+                                   QStringLiteral("x/y（文件夹不存在：") + root_ + QStringLiteral("x）"));
     f.txtFolder->setText(root_ + QStringLiteral("out"));
     f.fraIssue->txtIssue->setText(QStringLiteral("2010001-2010003"));
     f.cmdLRW_MouseUp();

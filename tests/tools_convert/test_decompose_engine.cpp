@@ -204,7 +204,8 @@ TEST(DecomposeEngine, ChecksInTheirOrderAndTheBatchSilence) {
     putBytes(in, "not a media\r\n");
     putBytes(d.path() + "/blocker", "x");
     EXPECT_EQ(DecomposeFile(in, d.path() + "/blocker/out", all(), h).end, DecomposeEnd::BadFolder);
-    EXPECT_EQ(shown.back(), "结果文件存放文件夹设置错误。");
+    EXPECT_EQ(shown.back(), "结果文件存放文件夹设置错误。无法建立文件夹：" + d.path() +
+                                "/blocker/out（路径中有一段不是文件夹）");
 
     // No k: the output folder is made first.
     const QString made = d.path() + "/made/here";

@@ -137,7 +137,8 @@ TEST_F(ExtendTest, RefusalsAndFailedFiles) {
               QStringLiteral("尚未指定单注集文件名，或指定的文件不存在。"));
     putBytes(d.path() + "/blocker", "a file where a folder should go");
     EXPECT_EQ(RunCorvelExtend(set, d.path() + "/blocker/out", 1, {}),
-              QStringLiteral("指定的输出目录不存在。"));
+              QStringLiteral("指定的输出目录不存在。无法建立文件夹：") + d.path() +
+                  QStringLiteral("/blocker/out（路径中有一段不是文件夹）"));
     EXPECT_EQ(RunCorvelExtend(noBets, {}, 1, {}), QStringLiteral("指定的单注集文件中没有有效的投注数据。"));
 
     // Files that cannot be written are counted in the closing text, and the run goes on.

@@ -128,7 +128,8 @@ TEST_F(FrmCombo2StakesTest, EachMediaIntoItsOwnFileInAFolderPerInput) {
     putBytes(dir.path() + "/blocker", "x");
     child<QLineEdit>(w, "txtOutput")->setText(dir.path() + "/blocker/out");
     w.cmdStart();
-    EXPECT_EQ(main.panelText, "单注集输出文件夹设置错误。");
+    EXPECT_EQ(main.panelText, "单注集输出文件夹设置错误。无法建立文件夹：" + dir.path() +
+                                  "/blocker/out（路径中有一段不是文件夹）");
 
     // A missing root without its separator: made, and the base name's folder below it.
     child<QLineEdit>(w, "txtOutput")->setText("  " + dir.path() + "/out/new  ");

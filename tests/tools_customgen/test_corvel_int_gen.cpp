@@ -288,7 +288,11 @@ TEST_F(CorvelIntGenTest, ChecksRefuseInOrderAndWriteNothing) {
         in.groupText = QString::fromLatin1(c.groups);
         const CorvelGenResult r = RunCorvelIntGen(in, {});
         EXPECT_TRUE(r.refused);
-        EXPECT_EQ(r.status, QString::fromUtf8(c.status));
+        // A folder that cannot be made is named with the reason.
+        const QString because = f == "file" ? QStringLiteral("无法建立文件夹：") + in.folderText +
+                                                  QStringLiteral("（路径中有一段不是文件夹）")
+                                            : QString();
+        EXPECT_EQ(r.status, QString::fromUtf8(c.status) + because);
     }
     EXPECT_EQ(files(), QStringList{QStringLiteral("blocker")});
     // The seventh: an issue without odds probabilities.
@@ -324,7 +328,9 @@ TEST_F(CorvelIntGenTest, AMissingFolderLevelIsCreated) {
     in.folderText = file(QStringLiteral("gone/deeper"));
     const CorvelGenResult deep = RunCorvelIntGen(in, {});
     EXPECT_TRUE(deep.refused);
-    EXPECT_EQ(deep.status, QStringLiteral("尚未指定智能媒体存放目录。"));
+    EXPECT_EQ(deep.status, QStringLiteral("尚未指定智能媒体存放目录。无法建立文件夹：") + in.folderText +
+                               QStringLiteral("（文件夹不存在：") + file(QStringLiteral("gone")) +
+                               QStringLiteral("）"));
     EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("gone"))));
 }
 

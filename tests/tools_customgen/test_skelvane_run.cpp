@@ -349,7 +349,9 @@ TEST_F(SkelvaneRunTest, ChecksAndTheirMessages) {
 
     // A missing folder is made one level only.
     SkelvaneControls deep = controls(QStringLiteral("  ") + root_ + QStringLiteral("no/such  "));
-    EXPECT_EQ(run(deep).status, QStringLiteral("尚未指定保存目录或指定的目录不存在。"));
+    EXPECT_EQ(run(deep).status, QStringLiteral("尚未指定保存目录或指定的目录不存在。无法建立文件夹：") +
+                                    root_ + QStringLiteral("no/such（文件夹不存在：") + root_ +
+                                    QStringLiteral("no）"));
     EXPECT_FALSE(QFileInfo::exists(root_ + QStringLiteral("no")));
     SkelvaneControls none = controls(QString());
     EXPECT_EQ(run(none).status, QStringLiteral("尚未指定保存目录或指定的目录不存在。"));

@@ -202,10 +202,12 @@ TEST_F(ExportCommandTest, FolderConversionMergesAndReruns) {
     writeMedia(blocked + QStringLiteral("/b.txt"), 2);
     files.queueFolder(blocked + u'/');
     EXPECT_EQ(ConvertMediaFolder(nullptr, &svc, exportAnswer(superWithTolerance), sources), 1);
-    // The file and the reason are named.
-    EXPECT_EQ(svc.panelText, QStringLiteral("媒体转换完毕。无法写入的文件：1个。无法写入文件：") + blocked +
-                                 QStringLiteral("/超媒_a.zsm（同名的文件夹已存在）"));
-    EXPECT_EQ(fileLines(blocked + QStringLiteral("/超媒合并_blocked.zsm")).size(), 2 + 4);
+    // The file and the reason are named; the merged file, which would lack a's media, is not
+    // written and is named too.
+    EXPECT_EQ(svc.panelText, QStringLiteral("媒体转换完毕。无法写入的文件：2个。无法写入文件：") + blocked +
+                                 QStringLiteral("/超媒_a.zsm（同名的文件夹已存在）。合并文件未写入：") +
+                                 blocked + QStringLiteral("/超媒合并_blocked.zsm"));
+    EXPECT_FALSE(QFile::exists(blocked + QStringLiteral("/超媒合并_blocked.zsm")));
 
     // A folder without media files, and a cancelled dialog.
     const QString none = dir.filePath(QStringLiteral("none"));

@@ -349,7 +349,8 @@ TEST_F(IntCorvelRunTest, FormatsAndOutputFolder) {
 
     // An output folder that cannot be made (a file stands in its way).
     c.output = a + QStringLiteral("/sub");
-    EXPECT_EQ(run(c).status, QStringLiteral("指定的输出文件夹不存在，且无法被创建。"));
+    EXPECT_EQ(run(c).status, QStringLiteral("指定的输出文件夹不存在，且无法被创建。无法建立文件夹：") +
+                                 c.output + QStringLiteral("（路径中有一段不是文件夹）"));
 
     // The mapped text without a current issue ends on the error path; the flags are reset.
     c.output.clear();

@@ -8,6 +8,7 @@
 
 #include "StatToolsFixture.h"
 #include "platform/settings/Settings.h"
+#include "platform/text/TextFile.h"
 #include "support/RecordingMainServices.h"
 #include "support/WriteFaults.h"
 #include "tools/kit/IssueRangePanel.h"
@@ -85,7 +86,9 @@ TEST_F(SortStatBatchSortTest, ChecksComeInOrderAndWriteNothing) {
     };
     const Case cases[] = {
         {[&](SortStatSortInput& i) { i.outputText = ""; }, "媒体输出目录设置错误。"},
-        {[&](SortStatSortInput& i) { i.outputText = "/proc/no/such/place"; }, "媒体输出目录设置错误。"},
+        // A folder that cannot be made is named with the reason.
+        {[&](SortStatSortInput& i) { i.outputText = "/proc/no/such/place"; },
+         "媒体输出目录设置错误。无法建立文件夹：/proc/no（" + text::writeErrorReason(ENOENT) + "）"},
         {[&](SortStatSortInput& i) { i.issues.clear(); }, "尚未设定期次，或设置的期次有误。"},
         // A range bound beyond a Long is no usable range.
         {[&](SortStatSortInput& i) {

@@ -180,4 +180,25 @@ TEST(WenlornWriters, FailuresAreReportedAndTheFileStays) {
     EXPECT_EQ(NextFreeNumberedName(d.path() + QStringLiteral("/none.zsm")), d.path() + QStringLiteral("/none.zsm"));
 }
 
+// The neighbours of a numbered file are files of its own folder: the last number of the file
+// name is stepped, never a number of a folder above it.
+TEST(WenlornWriters, NeighboursOfANumberedFileStayInItsFolder) {
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    for (const char* f : {"run2/plan.zsm", "run3/plan.zsm", "run2/z-1.zsm", "run2/z-3.zsm", "run1/z-3.zsm"}) {
+        const QString path = d.filePath(QString::fromUtf8(f));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        ASSERT_TRUE(text::writeTextAtomic(path, QStringLiteral("x")));
+    }
+    const QString run2 = d.filePath(QStringLiteral("run2/"));
+    EXPECT_EQ(NextExistingNumberedFile(run2 + QStringLiteral("plan.zsm"), 1),
+              run2 + QStringLiteral("plan.zsm"));
+    EXPECT_EQ(NextExistingNumberedFile(run2 + QStringLiteral("plan.zsm"), -1),
+              run2 + QStringLiteral("plan.zsm"));
+    EXPECT_EQ(NextExistingNumberedFile(run2 + QStringLiteral("z-1.zsm"), 1),
+              run2 + QStringLiteral("z-3.zsm"));
+    EXPECT_EQ(NextExistingNumberedFile(run2 + QStringLiteral("z-3.zsm"), -1),
+              run2 + QStringLiteral("z-1.zsm"));
+}
+
 }  // namespace test_wenlorn_writers

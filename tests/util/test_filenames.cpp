@@ -262,4 +262,36 @@ TEST(FileNames, NextFreeFileNameAsksTheCallerWhichNamesAreTaken) {
     EXPECT_EQ(NextFreeFileName("/r/b_7.txt", 10000, FreeName::TrailingNumber, inRun), "/r/b_8.txt");
 }
 
+// A name hunt stays in the folder it started in: a taken name without a number of its own
+// comes back as it is, whatever digits the folders above it hold (BumpFileNumber itself steps
+// the last digit run of the whole path, folders included).
+TEST(FileNames, NextFreeFileNameNeverLeavesItsFolder) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString out2 = dir.filePath(QStringLiteral("out2"));
+    ASSERT_TRUE(QDir().mkpath(out2) && QDir().mkpath(dir.filePath(QStringLiteral("out3"))));
+    auto touch = [](const QString& path) { ASSERT_TRUE(text::writeTextAtomic(path, QStringLiteral("x"))); };
+    touch(out2 + QStringLiteral("/plan.zsm"));
+    touch(out2 + QStringLiteral("/a_7.zsm"));
+    touch(out2 + QStringLiteral("/noext"));
+    EXPECT_EQ(BumpFileNumber(out2 + QStringLiteral("/plan.zsm"), 1),
+              dir.filePath(QStringLiteral("out3/plan.zsm")));
+    struct Case {
+        const char* name;
+        const char* expect;
+    };
+    for (const Case& c : {Case{"plan.zsm", "plan.zsm"}, Case{"a_7.zsm", "a_8.zsm"}, Case{"noext", "noext"}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(NextFreeFileName(out2 + u'/' + QString::fromUtf8(c.name)),
+                  out2 + u'/' + QString::fromUtf8(c.expect));
+    }
+    // Names a caller hands out, with either separator, and a folder that holds a dot.
+    auto taken = [](const QString& name) {
+        return name == QLatin1String("D:\\out2\\x.txt") || name == QLatin1String("/r2.d/y");
+    };
+    EXPECT_EQ(NextFreeFileName("D:\\out2\\x.txt", 10000, FreeName::TrailingNumber, taken),
+              QStringLiteral("D:\\out2\\x.txt"));
+    EXPECT_EQ(NextFreeFileName("/r2.d/y", 10000, FreeName::TrailingNumber, taken), QStringLiteral("/r2.d/y"));
+}
+
 }  // namespace test_filenames

@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <memory>
 
 #include "platform/settings/AppPaths.h"
+#include "platform/text/ReadableNames.h"
 #include "platform/text/TextFile.h"
+#include "support/TestSupport.h"
+#include "support/WriteFaults.h"
+#include "util/FileNames.h"
 #include "util/FolderWalk.h"
+#include "util/InputFiles.h"
 
 namespace test_folderwalk {
 
@@ -199,6 +207,132 @@ TEST(FolderWalk, FolderLevelsAndCreation) {
     CreateFolderTree(t.path("r/c.txt/x/"));
     EXPECT_FALSE(QFileInfo(t.path("r/c.txt/x")).exists());
     CreateFolderTree("");
+}
+
+// Entries whose names are not text (a GBK name from an archive, stray bytes) are listed with
+// the rest, through their readable names, by every listing of files and folders; the tests on
+// a listed path read the path it shows, so the marks of its own folder count (the any-9 mark,
+// the issue of an issue folder), and its folder is its own for a writer beside it.
+TEST(FolderWalk, NamesThatAreNotTextAreListedWithTheRest) {
+    QTemporaryDir names;
+    text::setReadableNamesFolder(names.path());
+    Tree t{"toto-2009069/good.txt", "任9/good.txt", "tree/"};
+    using testing_support::kGbkName;
+    using testing_support::kStrayName;
+    for (const char* folder : {"toto-2009069", "任9", "tree"})
+        for (const QByteArray& name : {kGbkName, kStrayName})
+            testing_support::putByteNamedFile(QFile::encodeName(t.path(QString::fromUtf8(folder))), name,
+                                              "x\r\n");
+    const QByteArray oddFolder = QFile::encodeName(t.path("tree")) + "/\xB2\xE2";  // "测" in GBK
+    ASSERT_EQ(::mkdir(oddFolder.constData(), 0755), 0);
+    testing_support::putByteNamedFile(oddFolder, "inner.txt", "x\r\n");
+    const QString stray = QStringLiteral("bad") + QChar(0xFFFD) + QChar(0xFFFD) + QStringLiteral(".txt");
+    // The shown paths, relative to the tree.
+    const auto shown = [&t](const QStringList& listed) {
+        QStringList out;
+        for (const QString& p : listed) out << t.rel({text::shownPath(p)}).first();
+        return out;
+    };
+    QStringList list;
+    ListMediaFiles(t.path("toto-2009069"), list, false);
+    EXPECT_EQ(shown(list),
+              (QStringList{"toto-2009069/" + stray, "toto-2009069/good.txt", "toto-2009069/测试.txt"}));
+    for (const QString& p : list) EXPECT_EQ(text::readBytes(p), "x\r\n") << p.toStdString();
+    ListMediaFiles(t.path("任9"), list, true);
+    EXPECT_EQ(list.size(), 3);
+    ListMediaFiles(t.path("任9"), list, false);
+    EXPECT_TRUE(list.isEmpty());
+    ListMediaFilesNoData(t.path("tree"), list);
+    EXPECT_EQ(list.size(), 2);
+    ListTxtFiles(t.path("tree"), list);
+    EXPECT_EQ(list.size(), 2);
+    EXPECT_EQ(ListFilesByExt(t.path("tree"), "txt").size(), 2);
+    QStringList paths;
+    std::vector<int32_t> issues;
+    EXPECT_EQ(ListNamedFiles(t.path("toto-2009069"), QString(), paths, issues), 3);
+    EXPECT_EQ(issues, (std::vector<int32_t>{2009069, 2009069, 2009069}));
+    EXPECT_EQ(MediaFilesByIssue(t.path("toto-2009069"), false).value(2009069).size(), 3);
+
+    // The folder whose name is not text is walked like any other.
+    QStringList all;
+    CollectFolderFiles(t.path("tree"), QString(), all);
+    EXPECT_EQ(all.size(), 3);
+    EXPECT_EQ(QFileInfo(all[1]).fileName(), QStringLiteral("inner.txt"));  // at the place of its folder
+    EXPECT_EQ(text::readBytes(all[1]), "x\r\n");
+    EXPECT_EQ(shown(ListFolderFilesB(t.path("tree"), ".*")), QStringList{"tree/测"});
+    EXPECT_EQ(ListFolderTreeFiles(t.path("tree"), QString()).size(), 3);
+    EXPECT_EQ(ListMediaFilesDeep(t.path("tree"), QString()).size(), 3);
+    EXPECT_EQ(GetFolderMediaFiles(t.path("tree")).size(), 2);
+    EXPECT_EQ(SearchFolderFiles(t.path("tree"), QStringLiteral("测试")).size(), 1);
+    EXPECT_EQ(ListFolderFilesMatching(t.path("tree"), QStringLiteral("tree/bad")).size(), 1);
+
+    // Taken apart, a listed entry is in its own folder under the name it shows.
+    ListMediaFiles(t.path("toto-2009069"), list, false);
+    QString folder, base, ext;
+    EXPECT_EQ(ParseFileName(list.last(), folder, base, ext), 2009069);
+    EXPECT_EQ(folder, t.path("toto-2009069/"));
+    EXPECT_EQ(base + ext, QStringLiteral("测试.txt"));
+    text::removeReadableNames();
+    text::setReadableNamesFolder(QString());
+}
+
+// A folder the system refuses to make (/sys takes no new folder, as root or not) is said with
+// the system's reason by a write that then meets it missing, at any depth below it: never as a
+// folder that does not exist.
+TEST(FolderWalk, AFolderThatCannotBeMadeIsSaidWithTheSystemsReason) {
+    const QString refused = QStringLiteral("/sys/qc-folder-walk-%1").arg(QCoreApplication::applicationPid());
+    if (::mkdir(QFile::encodeName(refused).constData(), 0700) == 0) {
+        ::rmdir(QFile::encodeName(refused).constData());
+        GTEST_SKIP() << "this system lets /sys take a folder";
+    }
+    const int error = errno;
+    if (error == ENOENT) GTEST_SKIP() << "no /sys here";
+    for (const QString& below : {QStringLiteral("/"), QStringLiteral("/sub/deeper/")}) {
+        SCOPED_TRACE(below.toStdString());
+        EXPECT_EQ(
+            CreateFolderTree(refused + below),
+            text::failedWriteText(QStringLiteral("无法建立文件夹"), refused, text::writeErrorReason(error)));
+        QString why;
+        EXPECT_FALSE(
+            text::writeTextAtomic(refused + below + QStringLiteral("a.txt"), QStringLiteral("x"), &why));
+        EXPECT_EQ(why, text::writeErrorReason(error));
+    }
+}
+
+// Folders that cannot be made, through the write-fault hook (a read-only disk, a full one, a
+// folder without write permission): CreateFolderTree and PrepareOutputFolder name the first level
+// they could not make with its reason, and so does every write that then meets a folder missing
+// at or below it. Once the folder is made, a folder that goes missing again is said missing.
+TEST(FolderWalk, FoldersThatCannotBeMadeKeepTheirReasonForTheWritesBelow) {
+    Tree t{"have/"};
+    for (const int error : {EROFS, ENOSPC, EACCES, EDQUOT}) {
+        SCOPED_TRACE(error);
+        const QString reason = text::writeErrorReason(error);
+        const QString first = t.path(QStringLiteral("have/e%1").arg(error));
+        const QString deep = first + QStringLiteral("/a/b/");
+        {
+            const testing_support::WriteErrorScope fault(text::WriteStage::MakeFolder, error);
+            EXPECT_EQ(CreateFolderTree(deep),
+                      text::failedWriteText(QStringLiteral("无法建立文件夹"), first, reason));
+            EXPECT_EQ(FolderFailureText(QStringLiteral("  ") + deep + QStringLiteral("  ")),
+                      CreateFolderTree(deep));
+            EXPECT_EQ(PrepareOutputFolder(first, false), QString());
+            EXPECT_EQ(fault.failed().first(), first);
+        }
+        for (const QString& file : {first + QStringLiteral("/x.txt"), deep + QStringLiteral("x.txt")}) {
+            QString why;
+            EXPECT_FALSE(text::writeTextAtomic(file, QStringLiteral("x"), &why));
+            EXPECT_EQ(why, reason) << file.toStdString();
+        }
+        EXPECT_EQ(CreateFolderTree(deep), QString());
+        EXPECT_TRUE(QFileInfo(deep).isDir());
+        ASSERT_TRUE(QDir(first).removeRecursively());
+        QString why;
+        EXPECT_FALSE(text::writeTextAtomic(first + QStringLiteral("/x.txt"), QStringLiteral("x"), &why));
+        EXPECT_EQ(why, QStringLiteral("文件夹不存在：") + first);
+    }
+    EXPECT_EQ(CreateFolderTree(t.path("have")), QString());
+    EXPECT_EQ(FolderFailureText(QStringLiteral("   ")), QString());
 }
 
 // The output folder of a run: blanks trimmed, either separator read, missing levels made (all

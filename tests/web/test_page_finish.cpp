@@ -48,7 +48,7 @@ struct Recorder {
         h.ApplyOkoooOddsPage = [seen](cDocument& d) { return seen(QStringLiteral("odds"), d), true; };
         h.ApplyOkoooVotePage = [seen](cDocument& d) { return seen(QStringLiteral("votes"), d), true; };
         h.ApplyVoteSharePage = [this](cJob&) { return calls << QStringLiteral("shares"), true; };
-        h.ApplyMatchListPage = [this, seen](cDocument& d) {
+        h.ApplyMatchListPage = [this, seen](cDocument& d, QString*) {
             return seen(QStringLiteral("matches"), d), matchDone;
         };
         h.QueueLinkedPages = [this](cJob&, cDocument&) {

@@ -10,7 +10,9 @@
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbDate.h"
 #include "platform/vb/VbFormat.h"
+#include "support/WriteFaults.h"
 #include "web/DownloadQueue.h"
+#include "web/PageFinish.h"
 #include "web/PageLinks.h"
 #include "web/cDocument.h"
 #include "web/cJob.h"
@@ -223,6 +225,45 @@ TEST_F(MatchListTest, AnUnreadablePageGivesPlaceholdersOnlyWhereNoFixturesExiste
     cDocument none = pageOf(xml, 0);
     EXPECT_TRUE(ApplyMatchListPage(none));
     EXPECT_EQ(QDir(root_.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 3);
+}
+
+// A fixture file that cannot be written is said, with the file and the reason: on the job's
+// row and the Main panel at once, and in the end text of the fixture batch (the page still
+// counts as read). A file written later in the batch is not held back by it.
+TEST_F(MatchListTest, AFixtureFileThatCannotBeWrittenIsSaid) {
+    QStringList panel;
+    PageFinishHooks h;
+    h.ApplyMatchListPage = [](cDocument& d, QString* failure) { return ApplyMatchListPage(d, failure); };
+    h.SetMainPanel = [&panel](const QString& t) { panel << t; };
+    FixtureBatchCount batch;
+    batch.MatchExpected = 2;
+    const auto finish = [&](int32_t issue) {
+        cJob job;
+        job.setCode(131);
+        job.setQihao(issue);
+        const auto row = std::make_shared<JobRow>();
+        job.AttachItem(row);
+        job.SaveData("HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\n<xml/>");
+        FinishJobPage(job, h, batch);
+        return row->Cells[kJobCellComments];
+    };
+    constexpr int32_t kFull = 2009071, kFine = 2009072;
+    QString comment;
+    {
+        const testing_support::WriteErrorScope full(text::WriteStage::HalfData, ENOSPC,
+                                                    QStringLiteral("toto-2009071-game.txt"));
+        comment = finish(kFull);
+        ASSERT_EQ(full.failed().size(), 1);
+    }
+    const QString said = text::failedWriteText(QStringLiteral("无法保存对阵文件"),
+                                               formats::IssueGameFile(kFull), text::writeErrorReason(ENOSPC));
+    EXPECT_EQ(comment, said);
+    EXPECT_EQ(panel, QStringList{said});
+    EXPECT_FALSE(QFileInfo::exists(formats::IssueGameFile(kFull)));
+    EXPECT_EQ(finish(kFine), QStringLiteral("下载完毕。"));
+    EXPECT_EQ(game(kFine).filter(QStringLiteral("待  定-待  定")).size(), 14);
+    EXPECT_EQ(batch.MatchDone, 2);
+    EXPECT_EQ(panel.last(), QStringLiteral("足彩对阵信息(共2期)采集完毕。1期的对阵文件未能保存。") + said);
 }
 
 }  // namespace test_page_links

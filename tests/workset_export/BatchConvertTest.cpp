@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "platform/text/TextFile.h"
+#include "support/WriteFaults.h"
 #include "workset/export/BatchConvert.h"
 
 namespace BatchConvertTest_unit {
@@ -158,6 +159,51 @@ TEST(BatchConvert, MergeAndFolderRerun) {
         MergeMediaFiles({root + QStringLiteral("/超媒_a.zsm")}, dir.filePath(QStringLiteral("m.zsm")), tol));
     EXPECT_TRUE(text::fromGbk(text::readBytes(dir.filePath(QStringLiteral("m.zsm"))))
                     .endsWith(QStringLiteral("\r\n\r\nE|0-10\r\n\r\n")));
+}
+
+// A merged file holds the media of every converted file or is not written: when converted
+// files cannot be written (a full disk), an earlier merged file stays as it was, and without
+// one no file is left (not one holding a line end alone). A merge whose input cannot be read
+// writes nothing either.
+TEST(BatchConvert, AMergeThatCannotBeWholeIsNotWritten) {
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("媒体"));
+    ASSERT_TRUE(QDir().mkpath(root));
+    writeMedia(root + QStringLiteral("/a.txt"), 3);
+    writeMedia(root + QStringLiteral("/b.txt"), 4);
+    ExportOptions o;
+    o.FormatIndex = FmtDyjSuper;
+    const ToleranceOptions tol;
+    FolderConvertResult r = ConvertMediaFolderFiles(root, o, ExportContext{}, tol);
+    ASSERT_TRUE(r.mergedOk);
+    const QByteArray earlier = text::readBytes(r.merged);
+    ASSERT_EQ(lines(r.merged).size(), 7 + 2);
+    struct Case {
+        const char* failing;  // the converted files that cannot be written
+        int failed;
+        bool earlierMerge;
+    };
+    for (const Case& c : {Case{"超媒_", 2, true}, Case{"超媒_b", 1, true}, Case{"超媒_", 2, false}}) {
+        SCOPED_TRACE(std::string(c.failing) + (c.earlierMerge ? " over an earlier merge" : " alone"));
+        if (c.earlierMerge)
+            ASSERT_TRUE(text::writeBytesAtomic(r.merged, earlier));
+        else
+            ASSERT_TRUE(QFile::remove(r.merged));
+        {
+            testing_support::WriteErrorScope full(text::WriteStage::HalfData, ENOSPC,
+                                                  QString::fromUtf8(c.failing));
+            r = ConvertMediaFolderFiles(root, o, ExportContext{}, tol);
+        }
+        EXPECT_EQ(r.failed, c.failed);
+        EXPECT_EQ(r.converted, 2 - c.failed);
+        EXPECT_FALSE(r.mergedOk);
+        EXPECT_EQ(QFile::exists(r.merged), c.earlierMerge);
+        if (c.earlierMerge) EXPECT_EQ(text::readBytes(r.merged), earlier);
+    }
+    const QString target = dir.filePath(QStringLiteral("m.zsm"));
+    EXPECT_FALSE(MergeMediaFiles({root + QStringLiteral("/超媒_a.zsm"), root + QStringLiteral("/gone.zsm")},
+                                 target, tol));
+    EXPECT_FALSE(QFile::exists(target));
 }
 
 TEST(PevrelConvert, NumberingAndRerun) {

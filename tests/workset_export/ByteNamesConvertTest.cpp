@@ -76,4 +76,28 @@ TEST(ByteNamesConvert, FilesWhoseNamesAreNoTextAreConvertedWithTheRest) {
     text::setReadableNamesFolder(QString());
 }
 
+// The custom conversion lists and converts files whose names are not text with the rest, and
+// writes each output beside its source under the name it shows.
+TEST(ByteNamesConvert, TheCustomConversionTakesFilesWhoseNamesAreNoText) {
+    QTemporaryDir names, dir;
+    text::setReadableNamesFolder(names.path());
+    const QByteArray root = QFile::encodeName(dir.path());
+    putByteNamedFile(root, "ok.txt", mediaBytes(QStringLiteral("甲"), 2));
+    putByteNamedFile(root, testing_support::kGbkName, mediaBytes(QStringLiteral("乙"), 3));
+    putByteNamedFile(root, testing_support::kStrayName, mediaBytes(QStringLiteral("丙"), 4));
+    putByteNamedFile(root, ".hidden.txt", mediaBytes(QStringLiteral("戊"), 1));
+    const PevrelResult r = ConvertMediaFolderPevrel(dir.path(), QStringLiteral("MT"), false);
+    EXPECT_TRUE(r.ok) << r.failure.toStdString();
+    EXPECT_EQ(r.files, 3);
+    EXPECT_EQ(r.written, 2 + 3 + 4);
+    EXPECT_EQ(text::readLines(dir.filePath(QStringLiteral("测试.mt.txt"))).size(), 3);
+    EXPECT_EQ(text::readLines(dir.filePath(QStringLiteral("bad") + QChar(0xFFFD) + QChar(0xFFFD) +
+                                           QStringLiteral(".mt.txt")))
+                  .size(),
+              4);
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("ok.mt.txt"))));
+    text::removeReadableNames();
+    text::setReadableNamesFolder(QString());
+}
+
 }  // namespace ByteNamesConvertTest_unit

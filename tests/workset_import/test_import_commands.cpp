@@ -13,6 +13,7 @@
 #include "model/IssueTable.h"
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
+#include "platform/text/ReadableNames.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
 #include "support/PipeGuard.h"
@@ -220,6 +221,40 @@ TEST_F(ImportCommandsTest, FolderCommandTakesOnlyTheFolderOwnMediaFiles) {
     EXPECT_EQ(dialogs.folderTitles.value(0), QStringLiteral("导入指定文件夹下的所有媒体文件："));
     EXPECT_EQ(settings::GetSetting(QStringLiteral("ImportMediaFromFolder")), onlyWord);
     EXPECT_EQ(LastImportedFile(), dir + "a.txt");
+}
+
+// Files whose names are not text (a GBK name from an archive made on Windows, stray bytes) are
+// imported from a folder with the rest, and a folder holding only such files has media.
+TEST_F(ImportCommandsTest, FolderCommandTakesFilesWhoseNamesAreNotText) {
+    QTemporaryDir names;
+    text::setReadableNamesFolder(names.path());
+    const auto media = [](const char* author) {
+        return text::toGbk(QStringLiteral("名\t") + QString::fromUtf8(author) +
+                           QStringLiteral("\t3-31-1-0-3-1-0-3-1-0-3-1-0-310\r\n"));
+    };
+    const QString mixed = root().path() + "/mixed/", odd = root().path() + "/odd/";
+    for (const QString& f : {mixed, odd}) {
+        ASSERT_TRUE(QDir().mkpath(f));
+        testing_support::putByteNamedFile(QFile::encodeName(f), testing_support::kGbkName, media("乙"));
+        testing_support::putByteNamedFile(QFile::encodeName(f), testing_support::kStrayName, media("丙"));
+    }
+    testing_support::putByteNamedFile(QFile::encodeName(mixed), "good.txt", media("甲"));
+    struct Case {
+        QString folder;
+        int32_t media;
+    };
+    for (const Case& c : {Case{mixed, 3}, Case{odd, 2}}) {
+        SCOPED_TRACE(c.folder.toStdString());
+        ws.MediaClearAll();
+        dialogs.queueFolder(c.folder);
+        EXPECT_EQ(ImportMediaFolder(context, hooks), c.media);
+        EXPECT_EQ(ws.MediaCount(), c.media);
+        EXPECT_TRUE(rec.panelText.startsWith(QStringLiteral("导入文件：%1个，").arg(c.media)))
+            << rec.panelText.toStdString();
+        EXPECT_EQ(ImportMediaFolderPaths(c.folder).result.Media, c.media);
+    }
+    text::removeReadableNames();
+    text::setReadableNamesFolder(QString());
 }
 
 // Esc pressed once the run has asked `after` times.

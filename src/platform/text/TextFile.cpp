@@ -706,6 +706,10 @@ void removeWriteObserver(int id) {
 void setWriteFaultHook(WriteFaultHook hook) { g_writeFault = std::move(hook); }
 void setWriteErrorHook(WriteErrorHook hook) { g_writeError = std::move(hook); }
 
+int detail::folderFault(const QString& folder) {
+    return g_writeError ? g_writeError(WriteStage::MakeFolder, folder) : 0;
+}
+
 bool appendText(const QString& path, const QString& text, QString* error) {
     return appendBytes(path, QByteArrayView(toGbk(text)), error);
 }

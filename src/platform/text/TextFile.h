@@ -90,6 +90,15 @@ QString writeErrorReason(int error, const QString& path = QString());
 // library's or Qt's, translated or not) becomes the table's text; Qt's "Unknown error" (or an
 // empty reason) becomes the text of `systemError` when one is given; any other text stays.
 QString writeErrorReason(const QString& why, const QString& path, int systemError = 0);
+// Makes the folder `path` (one level: its parent must be there). False when it cannot be made,
+// with the system's error in `error` (when given). The failure is kept while the folder stays
+// missing: a write that then meets the folder (or a folder below it) missing is told with the
+// reason the folder could not be made (writeErrorReason of ENOENT), not as a missing folder.
+bool makeFolder(const QString& path, int* error = nullptr);
+// Why the folder is not there: "" when it is a folder; the reason its first missing level
+// could not be made (makeFolder), in the table's words, with that level in `level` (when
+// given); else as writeErrorReason says it for a file in that folder.
+QString missingFolderReason(const QString& folder, QString* level = nullptr);
 // Removes the file at `path` (a missing file is nothing to remove). False when it is there and
 // cannot be removed, with the reason in the table's words in `why` (when given); that failure
 // reaches WriteFailures and FirstWriteFailure as a failed write does.

@@ -6,10 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/text/Paths.h"
 #include "platform/text/TextFile.h"
+#include "platform/text/WriteFaults.h"
 
 namespace text {
 namespace {
@@ -91,17 +95,83 @@ bool isUnknownText(const QString& why) {
            w == withoutStop(QCoreApplication::translate("QIODevice", "Unknown error"));
 }
 
-// Why a file cannot be made in the folder of `path`, the folder seen as it is now.
-QString folderReason(const QString& path) {
-    const QString folder = QFileInfo(path).absolutePath();
+// The folders that makeFolder could not make, by their clean absolute paths, with the error
+// the making ended in; a folder leaves when it is made. Kept small: a program that fails to
+// make thousands of folders forgets the oldest reasons all at once.
+struct FolderFailures {
+    QMutex mutex;
+    QHash<QString, int> errors;
+};
+
+FolderFailures& folderFailures() {
+    static FolderFailures f;
+    return f;
+}
+
+constexpr qsizetype kKeptFolderFailures = 4096;
+
+QString folderKey(const QString& path) {
+    return QDir::cleanPath(QFileInfo(normalizeSeparators(path)).absoluteFilePath());
+}
+
+// The error that making the folder ended in (0 when it was not tried).
+int failedMaking(const QString& key) {
+    FolderFailures& f = folderFailures();
+    const QMutexLocker lock(&f.mutex);
+    return f.errors.value(key, 0);
+}
+
+void keepMaking(const QString& key, int error) {
+    FolderFailures& f = folderFailures();
+    const QMutexLocker lock(&f.mutex);
+    if (error == 0) {
+        f.errors.remove(key);
+        return;
+    }
+    if (f.errors.size() >= kKeptFolderFailures) f.errors.clear();
+    f.errors.insert(key, error);
+}
+
+bool isMissing(const QString& path) {
     struct stat st {};
-    if (::stat(QFile::encodeName(folder).constData(), &st) != 0) {
+    return ::stat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT;
+}
+
+// The first level of a missing folder (a clean absolute path) that is missing: the highest of
+// its levels whose parent is there.
+QString firstMissingLevel(const QString& key) {
+    QString level = key;
+    for (;;) {
+        const QString parent = QFileInfo(level).path();
+        if (parent == level || !isMissing(parent)) return level;
+        level = parent;
+    }
+}
+
+// Why the folder (a clean absolute path) is not there: empty when it is a folder. A missing
+// folder that no making failed for is said missing, by itself (for a file written into it) or,
+// for a folder that was to be made, by its first missing level.
+QString folderStateReason(const QString& key, QString* level, bool toBeMade) {
+    if (level) *level = key;
+    struct stat st {};
+    if (::stat(QFile::encodeName(key).constData(), &st) != 0) {
         const int e = errno;
-        if (e == ENOENT) return QStringLiteral("文件夹不存在：") + QDir::toNativeSeparators(folder);
-        return writeErrorReason(e);
+        if (e != ENOENT) return writeErrorReason(e);
+        const QString first = firstMissingLevel(key);
+        if (const int made = failedMaking(first)) {
+            if (level) *level = first;
+            return writeErrorReason(made);
+        }
+        return QStringLiteral("文件夹不存在：") + QDir::toNativeSeparators(toBeMade ? first : key);
     }
     if (!S_ISDIR(st.st_mode)) return writeErrorReason(ENOTDIR);
-    return QString::fromUtf16(findReason(ENOENT)->text);
+    return QString();
+}
+
+// Why a file cannot be made in the folder of `path`, the folder seen as it is now.
+QString folderReason(const QString& path) {
+    const QString reason = folderStateReason(folderKey(QFileInfo(path).absolutePath()), nullptr, false);
+    return reason.isEmpty() ? QString::fromUtf16(findReason(ENOENT)->text) : reason;
 }
 
 }  // namespace
@@ -116,6 +186,32 @@ QString writeErrorReason(const QString& why, const QString& path, int systemErro
     if (const int e = errorOfText(why)) return writeErrorReason(e, path);
     if (systemError > 0 && isUnknownText(why)) return writeErrorReason(systemError, path);
     return why.trimmed();
+}
+
+bool makeFolder(const QString& path, int* error) {
+    const QString key = folderKey(path);
+    int e = detail::folderFault(key);
+    if (e == 0 && ::mkdir(QFile::encodeName(key).constData(), 0777) != 0) {
+        e = errno;
+        if (e == EEXIST && QFileInfo(key).isDir()) e = 0;  // made meanwhile: it is there
+    }
+    keepMaking(key, e);
+    if (error) *error = e;
+    return e == 0;
+}
+
+QString missingFolderReason(const QString& folder, QString* level) {
+    if (level) level->clear();
+    if (folder.isEmpty()) return QString();
+    const QString key = folderKey(folder);
+    struct stat st {};
+    if (::stat(QFile::encodeName(key).constData(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+        // Something else stands in the folder's place.
+        if (level) *level = key;
+        const int made = failedMaking(key);
+        return writeErrorReason(made ? made : EEXIST);
+    }
+    return folderStateReason(key, level, true);
 }
 
 QString fileAndReason(const QString& path, const QString& why) {

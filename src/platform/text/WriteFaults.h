@@ -14,6 +14,8 @@ enum class WriteStage {
     HalfData,    // the first piece of data: half of it reaches the temporary file
     Close,       // everything written; flushing it to the disk and closing the file fail
     AtRename,    // everything written and flushed; the temporary is not renamed over the target
+    MakeFolder,  // a folder is about to be made (makeFolder); only the error hook sees this step,
+                 // with the folder's path, and its error is the one the making ends in
 };
 
 // Called at each step of every atomic write (and of every append, which has no rename) with
@@ -29,5 +31,10 @@ void setWriteFaultHook(WriteFaultHook hook);
 // the write meet the folder as it then is.
 using WriteErrorHook = std::function<int(WriteStage stage, const QString& path)>;
 void setWriteErrorHook(WriteErrorHook hook);
+
+namespace detail {
+// The error hook's answer for a folder that makeFolder is about to make (0: make it).
+int folderFault(const QString& folder);
+}  // namespace detail
 
 }  // namespace text

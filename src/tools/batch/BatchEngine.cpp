@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <cerrno>
 #include <QSet>
+#include <cerrno>
 #include <cmath>
 #include <limits>
 
@@ -17,6 +17,7 @@
 #include "groups/cMediaGroupA.h"
 #include "model/IssueTable.h"
 #include "platform/text/Paths.h"
+#include "platform/text/ReadableNames.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/UiYield.h"
 #include "platform/vb/VbNumeric.h"
@@ -157,9 +158,11 @@ std::vector<FolderGroup> GroupFilesByFolder(const QStringList& files) {
     for (const QString& p : files) {
         if (++n % 64 == 0) formats::detail::pumpEvents();
         if (p.isEmpty()) continue;
-        int k = lastSep(p);
+        // A file reached through its readable name belongs to the folder it shows.
+        const QString shown = text::shownPath(p);
+        int k = lastSep(shown);
         if (k < 0) continue;
-        QString key = p.left(k + 1);
+        QString key = shown.left(k + 1);
         auto it = index.find(key);
         if (it == index.end()) {
             index.insert(key, groups.size());

@@ -586,7 +586,10 @@ void frmBatch::cmdClassifiedByGames() {
     QString r = ui::dialogs().getFolder(this, QStringLiteral("请选择媒体数据分存文件夹："), start);
     if (r.isEmpty()) return;
     if (!QFileInfo(r).isDir()) util::CreateFolderTree(r);
-    if (!QFileInfo(r).isDir()) return;
+    if (!QFileInfo(r).isDir()) {
+        if (main_) main_->SetPanelText(util::FolderFailureText(r));
+        return;
+    }
     if (!r.endsWith(QLatin1Char('/'))) r += QLatin1Char('/');
     settings::SaveSetting(QStringLiteral("MediaBatch_ClassifiedByGames"), r);
     kit::RunScope busy(*this, refusals(main_));  // the engine reports itself

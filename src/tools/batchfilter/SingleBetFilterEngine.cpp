@@ -10,6 +10,7 @@
 #include "tools/batchfilter/BatFilterEngine.h"
 #include "tools/kit/RunEndText.h"
 #include "util/FileNames.h"
+#include "util/FolderWalk.h"
 #include "util/RangeTexts.h"
 #include "util/TextHelpers.h"
 
@@ -236,7 +237,8 @@ QString RunMediaDispersion(const QStringList& files, const std::array<bool, 13>&
         if (levels[size_t(i)]) list.push_back(i + 1);
     if (list.empty()) return QStringLiteral("尚未勾选离散化类型。");
     const QString outFolder = BatOutputFolder(outputText);
-    if (outFolder.isEmpty()) return QStringLiteral("尚未设置输出文件夹，或文件夹设置错误。");
+    if (outFolder.isEmpty())
+        return QStringLiteral("尚未设置输出文件夹，或文件夹设置错误。") + util::FolderFailureText(outputText);
 
     if (hooks.start) hooks.start(int32_t(files.size()));
     int32_t failed = 0;

@@ -94,7 +94,8 @@ HarnelResult RunHarnel(const HarnelInput& in, const filter::cFilter& runFilter, 
     if (!templ) {
         t = util::WithSeparator(t);
         if (!t.isEmpty()) util::CreateFolderTree(t);
-        if (t.isEmpty() || !QFileInfo(t).isDir()) return refuse(QStringLiteral("智能媒体输出目录设置错误。"));
+        if (t.isEmpty() || !QFileInfo(t).isDir())
+            return refuse(QStringLiteral("智能媒体输出目录设置错误。") + util::FolderFailureText(t));
     }
     // 2. Options.
     const QString task = in.taskText.trimmed();
@@ -256,7 +257,8 @@ QString G2XCheck(const G2XInput& in, QString& folder) {
     folder = util::WithSeparator(in.outputText.trimmed());
     if (!folder.isEmpty() && !hd::isTemplate(folder)) util::CreateFolderTree(folder);
     if (folder.isEmpty() || hd::isTemplate(folder) || !QFileInfo(folder).isDir())
-        return QStringLiteral("媒体输出目录设置错误。");
+        return QStringLiteral("媒体输出目录设置错误。") +
+               (hd::isTemplate(folder) ? QString() : util::FolderFailureText(folder));
     if (in.issues.empty()) return QStringLiteral("尚未设置期次，无法转换。");
     return QString();
 }

@@ -154,7 +154,7 @@ ProbSectionResult RunProbSections(bool unionRun, const ProbSectionControls& c,
         folder += QLatin1Char('/');
     if (!folder.isEmpty()) util::CreateFolderTree(folder);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return refuse(QStringLiteral("智能媒体输出目录设置错误。"));
+        return refuse(QStringLiteral("智能媒体输出目录设置错误。") + util::FolderFailureText(folder));
 
     // 2. The sections.
     const std::array<bool, kProbSections> checked = c.sections;

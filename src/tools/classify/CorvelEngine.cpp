@@ -14,6 +14,7 @@
 #include "tools/classify/ClassifyCommon.h"
 #include "tools/kit/WorkingSetLoan.h"
 #include "util/FileNames.h"
+#include "util/FolderWalk.h"
 #include "util/TextHelpers.h"
 #include "util/cArraySort.h"
 #include "workset/MediaWorkingSet.h"
@@ -46,8 +47,9 @@ std::optional<QString> PrepareCorvelPress(CorvelMode mode, const QStringList& fi
     out = {};
     if (files.isEmpty()) return QStringLiteral("尚未指定媒体文件。");
     const QString folder = util::TrimBlanks(in.output);
-    if (!folder.isEmpty() && !QFileInfo(folder).isDir()) QDir().mkdir(folder);  // the last level only
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return QStringLiteral("指定的输出文件夹不存在。");
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir()) text::makeFolder(folder);  // the last level only
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return QStringLiteral("指定的输出文件夹不存在。") + util::FolderFailureText(folder);
     out.outputFolder = WithSeparator(folder);
     out.zsm = in.zsm;
     out.zcp = in.zcp;

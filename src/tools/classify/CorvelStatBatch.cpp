@@ -8,6 +8,7 @@
 #include "groups/cMediaGroupA.h"
 #include "model/IssueTable.h"
 #include "platform/text/Paths.h"
+#include "platform/text/ReadableNames.h"
 #include "platform/vb/VbFormat.h"
 #include "platform/vb/VbNumeric.h"
 #include "tools/classify/ClassifyCommon.h"
@@ -26,13 +27,9 @@ QString valueText(double v, int32_t kind, int32_t decimals) {
     return vb::numberToString(v);
 }
 
-// The names of the files in a folder, in listing order.
-QStringList fileNamesIn(const QString& dir) {
-    QStringList names;
-    for (const QString& full : text::listFolder(dir, text::ListKind::Files))
-        names << QFileInfo(full).fileName();
-    return names;
-}
+// The files of a folder, in listing order (names that are not text through their readable
+// names).
+QStringList filesIn(const QString& dir) { return text::listFolderReadable(dir, text::ListKind::Files); }
 
 }  // namespace CorvelStatBatch_detail
 
@@ -62,9 +59,12 @@ QString SearchFile(const QString& fileName, int32_t issue, bool force, FolderLis
     FolderListings own;
     FolderListings& kept = listings ? *listings : own;
     auto at = kept.find(dir);
-    if (at == kept.end()) at = kept.insert(dir, fileNamesIn(dir));
-    for (const QString& name : *at)
-        if (wanted.match(name).hasMatch()) return folder + name;
+    if (at == kept.end()) at = kept.insert(dir, filesIn(dir));
+    for (const QString& listed : *at) {
+        const QString name = QFileInfo(listed).fileName();  // a readable name shows the entry's name
+        if (!wanted.match(name).hasMatch()) continue;
+        return text::shownPath(listed) == listed ? folder + name : listed;
+    }
     return force ? candidate : QString();
 }
 

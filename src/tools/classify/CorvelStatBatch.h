@@ -25,7 +25,8 @@ namespace classify {
 // empty text, or the replaced path when `force`.
 //
 // Folder listings kept for a run of searches: each folder (as the search names it) is listed
-// once, its file names in listing order.
+// once, its files in listing order (a name that is not text through its readable name, which
+// is what the search then gives).
 using FolderListings = QHash<QString, QStringList>;
 // With `listings` a folder listed before in the run is not listed again.
 QString SearchFile(const QString& fileName, int32_t issue, bool force, FolderListings* listings = nullptr);

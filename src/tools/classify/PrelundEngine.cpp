@@ -16,6 +16,7 @@
 #include "tools/classify/ClassifyCommon.h"
 #include "tools/kit/IssueScope.h"
 #include "util/FileNames.h"
+#include "util/FolderWalk.h"
 #include "util/InputFiles.h"
 #include "util/TextHelpers.h"
 #include "util/cStringBuilder.h"
@@ -210,9 +211,9 @@ bool PrelundClassify(const QString& fileName, const QString& folderText, const P
         say(QStringLiteral("尚未指定单注集文件名，或指定的文件不存在。"));
         return false;
     }
-    if (!folder.isEmpty() && !QFileInfo(folder).isDir()) QDir().mkdir(folder);
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir()) text::makeFolder(folder);
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        say(QStringLiteral("指定的输出文件夹不存在。"));
+        say(QStringLiteral("指定的输出文件夹不存在。") + util::FolderFailureText(folder));
         return false;
     }
     folder = WithSeparator(folder);

@@ -352,7 +352,8 @@ void frmCorvelStat::batchCompare(bool signedFamily) {
         folder = WithSeparator(folder);
     }
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return status(QStringLiteral("尚未指定输出目录，或输出目录不存在。"));
+        return status(QStringLiteral("尚未指定输出目录，或输出目录不存在。") +
+                      util::FolderFailureText(folder));
     const QStringList files = list_->GetListFiles();
     if (files.isEmpty()) return status(QStringLiteral("尚未添加媒体文件，无法统计。"));
     BatchCompareSetup setup;

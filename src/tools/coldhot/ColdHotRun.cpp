@@ -11,6 +11,7 @@
 #include "model/IssueArrays.h"
 #include "model/IssueTable.h"
 #include "platform/text/TextFile.h"
+#include "util/FolderWalk.h"
 
 namespace coldhot {
 
@@ -56,9 +57,9 @@ QString PrepareRoot(const QString& folderText, QString* message) {
         if (message) *message = NoFolderText();
         return {};
     }
-    if (!QFileInfo(root).isDir()) QDir().mkdir(root);  // one level; a failure shows below
+    if (!QFileInfo(root).isDir()) text::makeFolder(root);  // one level; a failure shows below
     if (!QFileInfo(root).isDir()) {
-        if (message) *message = MissingFolderText();
+        if (message) *message = MissingFolderText() + util::FolderFailureText(root);
         return {};
     }
     if (!root.endsWith(QLatin1Char('/')) && !root.endsWith(QLatin1Char('\\'))) root += QLatin1Char('/');

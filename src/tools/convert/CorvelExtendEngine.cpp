@@ -87,7 +87,8 @@ QString RunCorvelExtend(const QString& fileText, const QString& folderText, int3
     if (folder.isEmpty()) folder = inFolder;
     folder = text::normalizeSeparators(folder);
     util::CreateFolderTree(folder);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return QStringLiteral("指定的输出目录不存在。");
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return QStringLiteral("指定的输出目录不存在。") + util::FolderFailureText(folder);
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
 
     extStatus(hooks, QStringLiteral("准备扩展 ...请稍候。"));

@@ -205,9 +205,9 @@ DecomposeResult DecomposeFile(const QString& pathIn, const QString& outputText,
         if (hooks.yield) hooks.yield();
     };
     auto chosen = [&options](int32_t box) { return options.chosen && options.chosen(box); };
-    auto fail = [&](DecomposeEnd end) {
+    auto fail = [&](DecomposeEnd end, const QString& why = QString()) {
         res.end = end;
-        if (!batch) status(DecomposeCheckText(end));
+        if (!batch) status(DecomposeCheckText(end) + why);
         return res;
     };
 
@@ -227,7 +227,7 @@ DecomposeResult DecomposeFile(const QString& pathIn, const QString& outputText,
     if (!folder.isEmpty() && !QFileInfo(text::normalizeSeparators(folder)).isDir())
         util::CreateFolderTree(folder);
     if (folder.isEmpty() || !QFileInfo(text::normalizeSeparators(folder)).isDir())
-        return fail(DecomposeEnd::BadFolder);
+        return fail(DecomposeEnd::BadFolder, util::FolderFailureText(folder));
     folder = text::normalizeSeparators(WithSeparator(folder));
 
     int32_t weights = 0;

@@ -43,7 +43,8 @@ QString RunMediaMapX(const QStringList& files, const std::vector<int32_t>& issue
     MapXSummary& s = summary ? *summary : local;
     s = MapXSummary{};
     const QString out = util::PrepareOutputFolder(outputText);
-    if (out.isEmpty()) return QStringLiteral("媒体输出文件夹设置错误。");
+    if (out.isEmpty())
+        return QStringLiteral("媒体输出文件夹设置错误。") + util::FolderFailureText(outputText);
     if (issues.empty()) return util::NoIssueSetText();
     if (files.isEmpty()) return QStringLiteral("尚未添加媒体集文件。");
     // The patterns are read under the current issue: without its odds there is no pattern.

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "platform/text/Paths.h"
+#include "platform/text/ReadableNames.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbNumeric.h"
 #include "util/FileNames.h"
@@ -83,9 +84,11 @@ std::vector<ZsmSource> ScanZsmFolder(const QString& folder) {
     std::vector<ZsmSource> out;
     const QString dir = text::normalizeSeparators(folder);
     if (dir.isEmpty() || !QFileInfo(dir).isDir()) return out;
-    for (const QString& path : text::listFolder(dir, text::ListKind::Files)) {
-        if (!path.toLower().contains(QStringLiteral(".zsm"))) continue;
-        if (const std::optional<int32_t> n = ZsmFileNumber(path)) out.push_back({path, *n});
+    // Names that are not text come through their readable names, numbered by what they show.
+    for (const QString& path : text::listFolderReadable(dir, text::ListKind::Files)) {
+        const QString shown = text::shownPath(path);
+        if (!shown.toLower().contains(QStringLiteral(".zsm"))) continue;
+        if (const std::optional<int32_t> n = ZsmFileNumber(shown)) out.push_back({path, *n});
     }
     return out;
 }

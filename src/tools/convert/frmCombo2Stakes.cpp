@@ -27,6 +27,7 @@
 #include "tools/kit/RunScope.h"
 #include "tools/panel/FileListPanel.h"
 #include "uikit/MainServices.h"
+#include "util/FolderWalk.h"
 #include "util/TextHelpers.h"
 
 namespace convert {
@@ -99,7 +100,9 @@ void frmCombo2Stakes::cmdStart() {
     if (busy()) return;
     const std::optional<QString> root = Combo2StakesRoot(optOutput_[1]->isChecked(), txtOutput_->text());
     if (!root) {
-        if (main_) main_->SetPanelText(QStringLiteral("单注集输出文件夹设置错误。"));
+        if (main_)
+            main_->SetPanelText(QStringLiteral("单注集输出文件夹设置错误。") +
+                                util::FolderFailureText(txtOutput_->text()));
         return;
     }
     const QStringList files = list_->GetListFiles();

@@ -17,6 +17,7 @@
 #include "tools/kit/RunScope.h"
 #include "uikit/MainServices.h"
 #include "uikit/MatchChoice.h"
+#include "util/FolderWalk.h"
 
 namespace cover {
 
@@ -82,7 +83,8 @@ void frmCorvel925::run(int rows) {
     scope.exec([&] {
         const QString folder = generate::RunOutputFolder(txtOutput_->text());
         if (folder.isEmpty()) {
-            scope.setStatus(QStringLiteral("媒体输出文件夹设置错误。"));
+            scope.setStatus(QStringLiteral("媒体输出文件夹设置错误。") +
+                            util::FolderFailureText(txtOutput_->text()));
             return;
         }
         const std::vector<int32_t> matches = games_->checkedMatches();

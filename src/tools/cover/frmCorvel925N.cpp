@@ -17,6 +17,7 @@
 #include "tools/kit/RunScope.h"
 #include "uikit/MainServices.h"
 #include "uikit/MatchChoice.h"
+#include "util/FolderWalk.h"
 
 namespace cover {
 
@@ -98,7 +99,8 @@ void frmCorvel925N::cmdStart() {
     run.exec([&] {
         const QString folder = generate::RunOutputFolder(txtOutput_->text());
         if (folder.isEmpty()) {
-            run.setStatus(QStringLiteral("媒体输出文件夹设置错误。"));
+            run.setStatus(QStringLiteral("媒体输出文件夹设置错误。") +
+                          util::FolderFailureText(txtOutput_->text()));
             return;
         }
         const std::vector<int32_t> matches = TickedMatches();

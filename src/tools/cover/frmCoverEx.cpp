@@ -28,6 +28,7 @@
 #include "tools/panel/FileListPanel.h"
 #include "uikit/MainServices.h"
 #include "uikit/MatchChoice.h"
+#include "util/FolderWalk.h"
 #include "util/RangeTexts.h"
 
 namespace cover {
@@ -257,7 +258,8 @@ void frmCoverEx::cmdResolve() {
         if (optOutput_[1]->isChecked()) {
             root = generate::RunOutputFolder(txtOutput_->text());
             if (root.isEmpty()) {
-                run.setStatus(QStringLiteral("单注集输出文件夹设置错误。"));
+                run.setStatus(QStringLiteral("单注集输出文件夹设置错误。") +
+                              util::FolderFailureText(txtOutput_->text()));
                 return;
             }
         }

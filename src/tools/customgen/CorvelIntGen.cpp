@@ -21,6 +21,7 @@
 #include "platform/vb/VbNumeric.h"
 #include "platform/vb/VbRnd.h"
 #include "util/FileNames.h"
+#include "util/FolderWalk.h"
 #include "util/ListedInputs.h"
 #include "workset/export/StakeExport.h"
 
@@ -198,9 +199,9 @@ CorvelGenResult RunCorvelIntGen(const CorvelGenInput& in, const CorvelGenHooks& 
     // 1 to 7: the checks in their order.
     if (!in.media && !in.singles) return refuse(QStringLiteral("请勾选“生成媒体集”/“拆分为单注”。"));
     QString folder = in.folderText.trimmed();
-    if (!folder.isEmpty() && !QFileInfo(folder).isDir()) QDir().mkdir(folder);  // one level
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir()) text::makeFolder(folder);  // one level
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return refuse(QStringLiteral("尚未指定智能媒体存放目录。"));
+        return refuse(QStringLiteral("尚未指定智能媒体存放目录。") + util::FolderFailureText(folder));
     folder = generate::RunWithSlash(folder);
     if (in.layoutRow < 0 || size_t(in.layoutRow) >= model::BetCountTable.size())
         return refuse(QStringLiteral("指定的媒体注数无效。"));

@@ -15,6 +15,7 @@
 #include "platform/vb/VbNumeric.h"
 #include "platform/vb/VbRnd.h"
 #include "util/FileNames.h"
+#include "util/FolderWalk.h"
 #include "util/TextHelpers.h"
 #include "util/cArraySort.h"
 
@@ -157,8 +158,8 @@ SkelvaneResult RunSkelvane(const SkelvaneControls& c, const SkelvaneHooks& h) {
     run.explainRefusedCloses(h.window);
     r.started = true;
     run.exec([&] {
-        auto refuse = [&](const char16_t* message) {
-            run.setStatus(QString::fromUtf16(message));
+        auto refuse = [&](const char16_t* message, const QString& why = QString()) {
+            run.setStatus(QString::fromUtf16(message) + why);
             r.refused = true;
         };
         const bool mergedVariant = c.merge || c.exclude;
@@ -186,9 +187,9 @@ SkelvaneResult RunSkelvane(const SkelvaneControls& c, const SkelvaneHooks& h) {
         M = std::max(M, 1);
         // 4: the folder, made one level only.
         QString folder = util::TrimBlanks(c.folderText);
-        if (!folder.isEmpty() && !QFileInfo(folder).isDir()) QDir().mkdir(folder);
+        if (!folder.isEmpty() && !QFileInfo(folder).isDir()) text::makeFolder(folder);
         if (folder.isEmpty() || !QFileInfo(folder).isDir())
-            return refuse(u"尚未指定保存目录或指定的目录不存在。");
+            return refuse(u"尚未指定保存目录或指定的目录不存在。", util::FolderFailureText(folder));
         if (!folder.endsWith(u'/') && !folder.endsWith(u'\\')) folder += u'/';
         // 5: the prefix, fixed for the run.
         const QString prefix =

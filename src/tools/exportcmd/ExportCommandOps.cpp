@@ -197,6 +197,8 @@ int32_t ConvertMediaFolder(QWidget* owner, MainServices* services, const ExportD
         // Files that could not be written are said, not passed over as converted.
         done += QStringLiteral("无法写入的文件：") + QString::number(r.failed + (r.mergedOk ? 0 : 1)) +
                 QStringLiteral("个。") + firstFailure.text();
+        // The merged file would lack the media of the files not written: it is left as it was.
+        if (r.failed > 0) done += QStringLiteral("。合并文件未写入：") + QDir::toNativeSeparators(r.merged);
     }
     say(services, done);
     return r.converted;

@@ -13,6 +13,7 @@
 #include "model/GenIntMedia.h"
 #include "model/GlobalTables.h"
 #include "model/MediaMeasures.h"
+#include "platform/text/ReadableNames.h"
 #include "platform/text/TextFile.h"
 #include "platform/vb/VbError.h"
 #include "platform/vb/VbNumeric.h"
@@ -45,7 +46,9 @@ QString checkCorvel(const IntCorvelControls& c, CorvelPlan& p) {
     // An empty output text writes beside each listed file.
     if (!c.output.trimmed().isEmpty()) {
         p.root = generate::RunOutputFolder(c.output);
-        if (p.root.isEmpty()) return QStringLiteral("指定的输出文件夹不存在，且无法被创建。");
+        if (p.root.isEmpty())
+            return QStringLiteral("指定的输出文件夹不存在，且无法被创建。") +
+                   util::FolderFailureText(c.output);
     }
     if (c.files.isEmpty()) return QStringLiteral("尚未添加媒体/赔率/投票文件。");
     const std::optional<int32_t> n = generate::RunWholeNumber(c.gamesText.trimmed(), false);
@@ -145,7 +148,7 @@ IntCorvelResult RunIntCorvel(const IntCorvelControls& c, const IntCorvelHooks& h
             generate::ResetRunRandom(c.same);
             QString folder, base, ext;
             util::ParseFileName(file, folder, base, ext);
-            if (folder.isEmpty()) folder = QFileInfo(file).absolutePath() + QLatin1Char('/');
+            if (folder.isEmpty()) folder = QFileInfo(text::shownPath(file)).absolutePath() + QLatin1Char('/');
             folder = generate::RunWithSlash(folder);
             if (h.progressText) h.progressText(QStringLiteral("正在处理：%1 Of %2 ...").arg(i).arg(m));
             keys.clear();

@@ -268,8 +268,9 @@ ExportResult WriteDescriptionTables(const std::vector<MatchRecord>& rows, const 
             // Each set's tables are written when the set is done, so a failure leaves the sets before.
             Appends out;
             const QString sub = withSlash(folder) + QStringLiteral("媒体条件描述表_") + s.Name;
-            if (!QFileInfo(sub).isDir() && !QDir().mkdir(sub))
-                writeFailed(sub, QStringLiteral("无法创建文件夹"));
+            int error = 0;
+            if (!QFileInfo(sub).isDir() && !text::makeFolder(sub, &error))
+                writeFailed(sub, text::writeErrorReason(error, sub));
             for (int32_t i = 0; i < n; ++i) {
                 const MatchRecord& r = rows[size_t(i)];
                 if (r.FileNumber > 0 && r.FileLetter > 0) {

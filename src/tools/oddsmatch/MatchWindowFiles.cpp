@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "platform/text/Paths.h"
+#include "platform/text/ReadableNames.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/DialogMemory.h"
 #include "platform/ui/DialogService.h"
@@ -69,7 +70,7 @@ QString MatchMediaLibrary(const QString& box, const StatusFn& status) {
         status(QStringLiteral("媒体库文件夹不存在。"));
         return {};
     }
-    if (text::listFolder(library, text::ListKind::Files).isEmpty()) {
+    if (text::listFolderReadable(library, text::ListKind::Files).isEmpty()) {
         status(QStringLiteral("媒体库文件夹下没有文件。"));
         return {};
     }

@@ -16,6 +16,7 @@
 #include "formats/MediaTextParser.h"
 #include "model/IssueTable.h"
 #include "platform/text/Paths.h"
+#include "platform/text/ReadableNames.h"
 #include "platform/ui/DialogMemory.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/KeyFilter.h"
@@ -39,7 +40,7 @@ namespace OddsMatchFrame_detail {
 // The files directly in a folder (no sub-folders, any extension), in listing order.
 QStringList FolderFiles(const QString& folder) {
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) return {};
-    return text::listFolder(folder, text::ListKind::Files);
+    return text::listFolderReadable(folder, text::ListKind::Files);
 }
 
 // The sort key a modifier mask picks: none 0, Shift 1, Ctrl 2, Alt 3; -1 for any other.

@@ -5,6 +5,7 @@
 
 #include "model/GlobalTables.h"
 #include "platform/text/Paths.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/DialogMemory.h"
 #include "platform/ui/UiYield.h"
 #include "tools/kit/RunScope.h"
@@ -63,7 +64,8 @@ void frmOddsMatchAve::cmd2Table_MouseUp(int shift) {
     storeShownRow();
     // The group folders are made here, also when no table is written.
     for (const MatchRangeSet& s : AveRangeSets(rows_, false))
-        if (s.Kind == RangeSetKind::Group) QDir().mkdir(folder + QStringLiteral("媒体条件描述表_") + s.Name);
+        if (s.Kind == RangeSetKind::Group)
+            text::makeFolder(folder + QStringLiteral("媒体条件描述表_") + s.Name);
     const int32_t maxFileNumber = display_->MaxFileNumber;
     runExport(shift, true, QStringLiteral("媒体条件描述表输出完毕。"),
               [&](const std::vector<AveMatchRow>& rows) {

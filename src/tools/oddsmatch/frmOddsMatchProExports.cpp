@@ -7,6 +7,7 @@
 #include "model/GlobalTables.h"
 #include "model/IssueTable.h"
 #include "platform/text/Paths.h"
+#include "platform/text/TextFile.h"
 #include "platform/ui/DialogMemory.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/UiYield.h"
@@ -57,7 +58,7 @@ void frmOddsMatchPro::cmd2Table_MouseUp(int shift) {
     // One folder per whole group of five tables of the first row, made before the writer runs
     // (an existing one is left as it is).
     for (int32_t g = 0; g < GroupCount(rows_.front()); ++g)
-        QDir(folder).mkdir(QStringLiteral("媒体条件描述表_") + GroupLetter(g));
+        text::makeFolder(folder + QStringLiteral("媒体条件描述表_") + GroupLetter(g));
     const int32_t maxFileNumber = display_->MaxFileNumber;
     runExport(shift, true, QStringLiteral("媒体条件描述表输出完毕。"),
               [&](const std::vector<MatchRecord>& rows) {

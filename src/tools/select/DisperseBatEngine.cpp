@@ -262,7 +262,7 @@ BatFileOutcome SortSelectMediaFile(const QString& path, const SortSelectJob& job
 void MakeSelectFolders(const QString& outputFolder) {
     for (const QString& sub : {QStringLiteral("提取前"), QStringLiteral("提取后")}) {
         const QString p = util::WithSeparator(outputFolder) + sub;
-        if (!QFileInfo(p).isDir()) QDir().mkdir(p);
+        if (!QFileInfo(p).isDir()) text::makeFolder(p);
     }
 }
 

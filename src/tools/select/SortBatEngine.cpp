@@ -113,7 +113,8 @@ QString ResultFileName(int32_t issue, const QString& kind, int32_t count, int32_
 QString CheckSortSelect(const SortSelectInput& in, SortBatRequest& out) {
     out = SortBatRequest{};
     out.folder = outputFolder(in.outputText);
-    if (out.folder.isEmpty()) return QStringLiteral("排序选取结果输出目录设置错误。");
+    if (out.folder.isEmpty())
+        return QStringLiteral("排序选取结果输出目录设置错误。") + util::FolderFailureText(in.outputText);
     out.direction = in.descending ? 1 : 0;
     out.keyCode = SortKeyCode(in.sortOn, in.sortIndex);
     if (in.issuesError) throw *in.issuesError;
@@ -137,7 +138,8 @@ QString CheckAuthorSelect(const AuthorSelectInput& in, SortBatRequest& out) {
     out = SortBatRequest{};
     out.byAuthor = true;
     out.folder = outputFolder(in.outputText);
-    if (out.folder.isEmpty()) return QStringLiteral("选取结果输出目录设置错误。");
+    if (out.folder.isEmpty())
+        return QStringLiteral("选取结果输出目录设置错误。") + util::FolderFailureText(in.outputText);
     const std::optional<double> v = vb::parseNumber(in.countText);
     if (!v) return QStringLiteral("媒体选取条数设置错误。");
     out.count = vb::CLng(*v);

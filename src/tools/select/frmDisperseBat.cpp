@@ -24,6 +24,7 @@
 #include "tools/kit/RunScope.h"
 #include "tools/panel/FileListPanel.h"
 #include "uikit/MainServices.h"
+#include "util/FolderWalk.h"
 #include "util/TextHelpers.h"
 
 namespace selecttool {
@@ -251,7 +252,7 @@ void frmDisperseBat::cmdDisperse() {
     job.descending = optSortDisperse1_->isChecked();
     job.outputFolder = batchfilter::BatOutputFolder(txtOutputDisperse_->text());
     if (job.outputFolder.isEmpty()) {
-        status(QStringLiteral("输出文件夹设置错误。"));
+        status(QStringLiteral("输出文件夹设置错误。") + util::FolderFailureText(txtOutputDisperse_->text()));
         return;
     }
     job.fileCount = int32_t(files.size());
@@ -286,7 +287,7 @@ void frmDisperseBat::cmdSort() {
     }
     job.outputFolder = batchfilter::BatOutputFolder(txtOutput_->text());
     if (job.outputFolder.isEmpty()) {
-        status(QStringLiteral("输出文件夹设置错误。"));
+        status(QStringLiteral("输出文件夹设置错误。") + util::FolderFailureText(txtOutput_->text()));
         return;
     }
     MakeSelectFolders(job.outputFolder);

@@ -5,6 +5,7 @@
 #include "formats/MediaLoaders.h"
 #include "groups/cMediaGroupA.h"
 #include "platform/text/Paths.h"
+#include "platform/text/ReadableNames.h"
 #include "platform/vb/VbError.h"
 #include "tools/stattools/DistRatioWorkbook.h"
 #include "util/FolderWalk.h"
@@ -17,7 +18,7 @@ QStringList ListMatchedFiles(const QString& folder, const QString& pattern, cons
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) return {};
     QStringList out;
     try {
-        for (const QString& f : text::listFolder(folder, text::ListKind::Files))
+        for (const QString& f : text::listFolderReadable(folder, text::ListKind::Files))
             if (util::AcceptFileNameEx(QFileInfo(f).fileName(), pattern, exclusion)) out << f;
     } catch (const vb::Error&) {
         return {};

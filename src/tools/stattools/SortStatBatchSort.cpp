@@ -123,7 +123,8 @@ int32_t SortTakeCount(float size, bool share, int32_t count, int32_t from) {
 QString CheckSortStatSort(const SortStatSortInput& in, SortStatSortJob& job) {
     // 1. The output folder, its missing levels made first.
     const QString out = util::PrepareOutputFolder(in.outputText);
-    if (out.isEmpty()) return QStringLiteral("媒体输出目录设置错误。");
+    if (out.isEmpty())
+        return QStringLiteral("媒体输出目录设置错误。") + util::FolderFailureText(in.outputText);
     // 2. The issues. A range whose bound does not fit a Long is no usable range.
     if (in.issuesError || in.issues.empty()) return util::NoIssueSetText();
     // 3. The keys.

@@ -7,6 +7,7 @@
 #include "platform/settings/AppPaths.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/Paths.h"
+#include "platform/text/ReadableNames.h"
 #include "platform/text/TextFile.h"
 #include "platform/ui/UiYield.h"
 #include "tools/kit/WorkingSetLoan.h"
@@ -49,8 +50,8 @@ QStringList GetZsmFiles(const QString& folder) {
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) return out;
     QString dir = folder;
     if (!dir.endsWith(QChar('/')) && !dir.endsWith(QChar('\\'))) dir += QChar('/');
-    for (const QString& path : text::listFolder(dir)) {
-        const QString lower = TromselBatch_detail::splitPath(path).second.toLower();
+    for (const QString& path : text::listFolderReadable(dir)) {
+        const QString lower = TromselBatch_detail::splitPath(text::shownPath(path)).second.toLower();
         if (lower.contains(QStringLiteral(".zsm")) && !lower.contains(QStringLiteral("_超媒.zsm")))
             out << path;
     }

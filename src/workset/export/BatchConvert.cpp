@@ -170,6 +170,8 @@ bool MergeMediaFiles(const QStringList& files, const QString& target, const Tole
     QString out;
     int64_t n = 0;
     for (const QString& f : files) {
+        // A file that cannot be read would leave its media out of a merge that claims them all.
+        if (!QFileInfo(f).isFile() || !text::readRefusal(f).isEmpty()) return false;
         for (const formats::MediaListRecord& rec : formats::LoadMediaFileToList(f, false)) {
             out += rec.Source + text::kCrLf;
             ++n;
@@ -228,21 +230,25 @@ FolderConvertResult ConvertMediaFolderFiles(const QString& folder, const ExportO
         }
     }
     r.merged = MergedFileName(folder);
-    r.mergedOk = MergeMediaFiles(files, r.merged, tolerance, hooks.yield);
+    // The merged file holds the media of every source or is not written: with a converted file
+    // missing (a full disk) an earlier merged file stays as it was.
+    r.mergedOk = r.failed == 0 && MergeMediaFiles(files, r.merged, tolerance, hooks.yield);
     return r;
 }
 
 std::vector<LineCountEntry> ListFolderLineCounts(const QString& folder, int64_t& total) {
     std::vector<LineCountEntry> out;
     total = 0;
-    const QDir dir(folder);
-    if (!dir.exists()) return out;
-    for (const QFileInfo& fi : dir.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
-        if (fi.fileName().endsWith(QStringLiteral(".mt.txt"))) continue;
+    if (!QDir(folder).exists()) return out;
+    // Names that are not text come through their readable names, tested by the names they show;
+    // hidden files stay out.
+    for (const QString& path : text::listFolderReadable(folder, text::ListKind::Files)) {
+        const QString name = QFileInfo(text::shownPath(path)).fileName();
+        if (name.startsWith(u'.') || name.endsWith(QStringLiteral(".mt.txt"))) continue;
         // Lines as a text reader sees them: a last line end does not open another line.
-        const int32_t n = static_cast<int32_t>(text::readLines(fi.filePath()).size());
+        const int32_t n = static_cast<int32_t>(text::readLines(path).size());
         if (n <= 0) continue;
-        out.push_back({fi.filePath(), n});
+        out.push_back({path, n});
         total += n;
     }
     return out;
@@ -303,7 +309,8 @@ PevrelResult ConvertMediaFolderPevrel(const QString& folder, const QString& pref
             if (hooks.progress) hooks.progress(static_cast<int32_t>(counter), static_cast<int32_t>(r.total));
             if (counter % 64 == 1 && hooks.yield) hooks.yield();
         }
-        const QString target = PevrelTargetName(e.path);
+        // Beside its source, also one reached through its readable name.
+        const QString target = PevrelTargetName(text::shownPath(e.path));
         QString why;
         if (!text::writeBytesAtomic(target, text::toGbk(out), &why)) {
             r.ok = false;

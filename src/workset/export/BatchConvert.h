@@ -49,7 +49,8 @@ ConvertResult ConvertMediaFile(const QString& source, const ExportOptions& optio
                                const std::function<void()>& yield = {});
 
 // Joins the media lines (CR LF-ended lines that read as a media with bets) of the files into
-// target, then the tolerance lines and one CR LF. False when the target could not be written.
+// target, then the tolerance lines and one CR LF. False, with nothing written, when one of the
+// files cannot be read (or is missing); false when the target could not be written.
 bool MergeMediaFiles(const QStringList& files, const QString& target, const ToleranceOptions& tolerance,
                      const std::function<void()>& yield = {});
 
@@ -69,7 +70,7 @@ struct FolderConvertResult {
     int32_t converted = 0;  // conversions that wrote their target
     int32_t failed = 0;     // conversions that could not write their target
     QString merged;         // the merged file ("" when no file was found)
-    bool mergedOk = true;
+    bool mergedOk = true;   // false also when a failed conversion left the merge unwritten
 };
 // Converts every source of the folder and merges the results. The run does not look at the
 // stop request (Esc): it always converts the whole folder.
@@ -83,8 +84,9 @@ struct LineCountEntry {
     int32_t lines = 0;
 };
 // The files directly in the folder with their line counts (the lines a text reader sees: a
-// last line end opens no further line), files without lines and the ".mt.txt" outputs of
-// this conversion left out, and the total.
+// last line end opens no further line), hidden files, files without lines and the ".mt.txt"
+// outputs of this conversion left out, and the total. A file whose name is not text is listed
+// through its readable name.
 std::vector<LineCountEntry> ListFolderLineCounts(const QString& folder, int64_t& total);
 // The output of a source: ".txt" in the file name replaced by ".mt.txt", or ".mt.txt" appended.
 QString PevrelTargetName(const QString& source);

@@ -8,6 +8,7 @@
 #include "model/IssueArrays.h"
 #include "model/IssueTable.h"
 #include "platform/settings/Settings.h"
+#include "platform/text/ReadableNames.h"
 #include "platform/text/TextFile.h"
 #include "platform/text/TextPieces.h"
 #include "platform/ui/DialogService.h"
@@ -423,7 +424,7 @@ int32_t ImportMediaFolder(const workset::WorksetContext& c, const ImportHooks& h
             panel(s, QStringLiteral("指定的文件夹下没有有效的媒体文件。"));
             return 0;
         }
-        memory().lastImported = list.first();
+        memory().lastImported = text::shownPath(list.first());
         const PathsOutcome o = importPaths(list, c, h);
         panel(s, o.message);
         return o.media;

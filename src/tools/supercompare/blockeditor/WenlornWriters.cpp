@@ -37,7 +37,7 @@ bool writeOutput(const QString& name, const QString& inputFile,
     } else {
         QString folder, base, ext;
         util::ParseFileName(path, folder, base, ext);
-        if (!folder.isEmpty() && !QFileInfo(folder).isDir()) QDir().mkdir(folder);
+        if (!folder.isEmpty() && !QFileInfo(folder).isDir()) text::makeFolder(folder);
         ok = write(path, &error);
     }
     (ok ? r.written : r.failed) << path;
@@ -51,11 +51,14 @@ QString NextFreeNumberedName(const QString& path) { return util::NextFreeFileNam
 
 QString NextExistingNumberedFile(const QString& fileName, int32_t step) {
     if (fileName.isEmpty() || !text::fileExistsCi(fileName)) return fileName;
-    QString candidate = fileName;
+    // The series is the file name's: its folder stays as it is.
+    const int sep = util::LastSeparator(fileName);
+    const QString folder = fileName.left(sep + 1), name = fileName.mid(sep + 1);
+    QString candidate = name;
     for (int i = 0; i < 10000; ++i) {
         candidate = util::BumpFileNumber(candidate, step);
-        if (candidate == fileName) return fileName;
-        if (text::fileExistsCi(candidate)) return candidate;
+        if (candidate == name) return fileName;
+        if (text::fileExistsCi(folder + candidate)) return folder + candidate;
     }
     return fileName;
 }
