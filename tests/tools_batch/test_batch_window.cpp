@@ -201,6 +201,8 @@ TEST(BatchWindow, ATypedTemplateJoinsTheHistorySelectedAndComesBackSelected) {
 }
 
 TEST(BatchWindow, SettingsRoundTripEscAndBusyClose) {
+    // No list: a window closed by an earlier test may have left its file list behind.
+    QFile::remove(app::SideFile("Batch.lst"));
     RecordingMainServices main;
     settings::SaveSetting("MediaBatch_Games", "1~0~0~0~0~0~0~0~0~0~0~0~0~1");
     settings::SaveSetting("MediaBatch_optFormat", "2");
