@@ -1156,6 +1156,13 @@ void frmMain::postPendingHandOffs() {
 void frmMain::runPendingHandOffs() {
     if (takingArrivals_) return;  // the loop below takes what came meanwhile
     const ui::BusyGuard taking(takingArrivals_);
+    // What the arrivals waited for said at its end (a run's failure, a command's result) stays
+    // on the line, and what became of each arrival follows it: no text is wiped out by the next.
+    QStringList said;
+    if (arrivalsWaited_) {
+        const QString end = GetPanelText();
+        if (!end.isEmpty() && end != waitingText_) said << end;
+    }
     while (!pendingHandOffs_.empty()) {
         if (unloaded_) {
             pendingHandOffs_.clear();
@@ -1173,8 +1180,16 @@ void frmMain::runPendingHandOffs() {
         handOffModal_ = nullptr;
         const mainwin::ImportRequest r = std::move(pendingHandOffs_.front());
         pendingHandOffs_.erase(pendingHandOffs_.begin());
+        const uint64_t writes = status_->PanelWrites();
         Q_EMIT importRequested(r);
+        if (unloaded_) return;
+        const QString own = GetPanelText();
+        if (status_->PanelWrites() != writes && !own.isEmpty() && own != waitingText_) {
+            said << own;
+            if (said.size() > 1) SetPanelText(said.join(QStringLiteral("  ")));
+        }
     }
+    arrivalsWaited_ = false;
 }
 
 // ---- runs that hold shared state -----------------------------------------------------------------
@@ -1229,6 +1244,7 @@ QString frmMain::arrivalsWaitingText() const {
 
 // The waiting text, also above a run's bar that covers the status line.
 void frmMain::showArrivalsWaiting() {
+    arrivalsWaited_ = true;
     waitingText_ = arrivalsWaitingText();
     ShowNotice(waitingText_);
 }

@@ -317,6 +317,7 @@ private:
     void arrived(const mainwin::ImportRequest& request);
     void queueArrival(const mainwin::ImportRequest& request);
     bool takingArrivals_ = false;  // runPendingHandOffs is taking the queue
+    bool arrivalsWaited_ = false;  // the waiting text was shown for the arrivals now queued
     QString arrivalsHeld() const;
     QString arrivalsWaitingText() const;
     QString waitingText_;  // the last waiting text shown for the arrivals

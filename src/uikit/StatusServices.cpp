@@ -7,7 +7,10 @@
 
 StatusServices::StatusServices(cNoStatusBar& bar, cProgressBar& progress) : bar_(bar), progress_(progress) {}
 
-void StatusServices::SetPanelText(const QString& myStr) { bar_.setPanelText(QStringLiteral("Main"), myStr); }
+void StatusServices::SetPanelText(const QString& myStr) {
+    ++panelWrites_;
+    bar_.setPanelText(QStringLiteral("Main"), myStr);
+}
 QString StatusServices::GetPanelText() const { return bar_.PanelText(QStringLiteral("Main")); }
 void StatusServices::SetMediaText(const QString& myStr) { bar_.setPanelText(QStringLiteral("Media"), myStr); }
 

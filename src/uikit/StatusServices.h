@@ -15,6 +15,9 @@ public:
 
     void SetPanelText(const QString& myStr);
     QString GetPanelText() const;
+    // Grows by one at every write of the "Main" panel (also of the text already there), so that
+    // a caller can tell whether a step said anything.
+    uint64_t PanelWrites() const { return panelWrites_; }
     void SetMediaText(const QString& myStr);
 
     void StartProgress(int32_t pLen, bool showText, const QString& textStr);
@@ -46,4 +49,5 @@ private:
     int32_t step_ = 1;
     bool stopRequested_ = false;
     bool running_ = false;
+    uint64_t panelWrites_ = 0;
 };

@@ -436,6 +436,45 @@ TEST_F(HandOffTurnsTest, EveryArrivalThatWaitedEndsInWhatBecameOfIt) {
     }
 }
 
+// A run that the arrivals waited for ends with a text of its own (here a failure): that text
+// stays on the status line, and what became of each arrival that waited follows it, so that
+// neither the run's end nor an earlier arrival is wiped out by the next arrival's text.
+TEST_F(HandOffTurnsTest, WaitingArrivalsKeepTheRunsEndTextAndEachSaysItsOwn) {
+    const QString small = mediaFile(QStringLiteral("small.txt"), 2);
+    const QString gone = home + QStringLiteral("gone.txt");
+    ASSERT_TRUE(text::writeTextAtomic(gone, QStringLiteral("1-1-1-1-1-1-1-1-1-1-1-1-1-0\r\n")));
+    const QString failure = QStringLiteral("别的运行失败：磁盘已满。");
+    {
+        auto hold = testing_support::HoldElsewhere(kit::Uses{kit::Shared::WorkingSet, &ws()},
+                                                   QStringLiteral("别的窗口"));
+        ASSERT_TRUE(hold && hold->held());
+        main->StartProgress(100, true, QStringLiteral("别的运行"));
+        main->SetProgress(40);
+        EXPECT_EQ(testing_support::sendFromSecondCopy([&] { return mainwin::SendToInstance(name, small); }),
+                  true);
+        Q_EMIT main->MiniForm()->OleDropPick(gone, mainwin::kDropFiles);
+        settle();
+        EXPECT_EQ(ws().Count(), 0);
+        EXPECT_EQ(main->PendingHandOffs(), 2);
+        ASSERT_TRUE(QFile::remove(gone));
+        // The run ends as a tool window's does: its bar, its end text, then its hold.
+        main->StopProgress();
+        main->SetPanelText(failure);
+    }
+    settle();
+    EXPECT_EQ(main->PendingHandOffs(), 0);
+    EXPECT_EQ(ws().Count(), 2);
+    EXPECT_EQ(main->GetPanelText(),
+              failure + QStringLiteral("  添加媒体：2条，2注。  文件不存在，未导入：gone.txt。"));
+
+    // An arrival that did not wait says only its own text.
+    EXPECT_EQ(testing_support::sendFromSecondCopy([&] { return mainwin::SendToInstance(name, small); }),
+              true);
+    settle();
+    EXPECT_EQ(ws().Count(), 4);
+    EXPECT_EQ(main->GetPanelText(), QStringLiteral("添加媒体：2条，2注。"));
+}
+
 // A later start that names a file that does not exist says so itself and ends with an error;
 // nothing reaches the running copy. Should such a text reach the running copy all the same (a
 // file gone between the start's look and the copy's), the copy does not take it.
