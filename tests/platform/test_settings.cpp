@@ -12,6 +12,7 @@
 #include "platform/text/TextFile.h"
 #include "support/TestSupport.h"
 #include "support/UnwritableSettings.h"
+#include "support/WithoutPermissionOverride.h"
 
 namespace test_settings {
 
@@ -162,6 +163,24 @@ TEST(SettingsTest, AChangeTheStoreCannotWriteIsNamedUntilAWriteReachesTheFile) {
         settings::DeleteSetting(key);
         settings::DeleteSetting(QStringLiteral("SettingsLostOther"));
     }
+}
+
+// A settings folder that is not there and cannot be made (its parent folder may not be written)
+// is named with the reason it cannot be made, not as a folder that does not exist.
+TEST(SettingsTest, AFolderThatCannotBeMadeIsNamedWithTheReason) {
+    QString file;
+    std::string said;
+    {
+        const testing_support::UnwritableSettings broken(
+            testing_support::UnwritableSettings::How::FolderMissingUnderAReadOnlyParent);
+        file = broken.file();
+        said = testing_support::runBoundByPermissions([] {
+            settings::SaveSetting(QStringLiteral("SettingsLostProbe"), QStringLiteral("kept"));
+            return settings::SettingsWriteFailure().toStdString();
+        });
+    }
+    EXPECT_EQ(QString::fromStdString(said),
+              text::failedWriteText(QStringLiteral("无法保存设置"), file, text::writeErrorReason(EACCES)));
 }
 
 }  // namespace test_settings

@@ -1,10 +1,14 @@
 #include "platform/settings/Settings.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSettings>
+#include <QStringList>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -53,11 +57,36 @@ void writeThrough(QSettings& s) {
         g_failedFile.clear();
 }
 
+// Makes the folders of `folder` that are not there, as the store's write makes them, and notes
+// them in `made` (the deepest last). The system's error for the first one that cannot be made,
+// 0 when all are there.
+int makeFolders(const QString& folder, QStringList& made) {
+    QStringList missing;
+    for (QString f = QDir::cleanPath(folder); !f.isEmpty() && !QFileInfo::exists(f);) {
+        missing.prepend(f);
+        const QString up = QFileInfo(f).absolutePath();
+        if (up == f) break;
+        f = up;
+    }
+    for (const QString& f : missing) {
+        if (::mkdir(QFile::encodeName(f).constData(), 0777) != 0) return errno;
+        made << f;
+    }
+    return 0;
+}
+
 // Why no file can be written where the store keeps its file, the folder seen as it is now:
-// a file beside it is made and written as the store's write would be.
+// its folder is made when it is not there (a folder that cannot be made gives that reason), and
+// a file beside it is made and written as the store's write would be. What the look made is
+// removed again.
 QString whyUnwritable(const QString& file) {
     const QFileInfo info(file);
     if (info.isDir()) return text::writeErrorReason(EISDIR);
+    QStringList made;
+    const auto unmake = qScopeGuard([&made] {
+        for (auto it = made.crbegin(); it != made.crend(); ++it) ::rmdir(QFile::encodeName(*it).constData());
+    });
+    if (const int e = makeFolders(info.absolutePath(), made)) return text::writeErrorReason(e, file);
     QByteArray probe = QFile::encodeName(info.absolutePath() + QStringLiteral("/.settings-probe-XXXXXX"));
     const int fd = ::mkstemp(probe.data());
     if (fd < 0) return text::writeErrorReason(errno, file);
