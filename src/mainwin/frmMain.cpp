@@ -1338,17 +1338,23 @@ void frmMain::LoadIssueInfo(int index) {
         if (r->Votes.Matches() > m)
             for (int k = 0; k < 3; ++k) it->setText(8 + k, shareText(r->Votes(k, m)));
     }
+    // The stake distribution in memory stays shown with the rows, as the chart shows it.
+    writeDistributionColumns(model::StakeDistribution);
     lvwBasic_->setUpdatesEnabled(true);
 }
 
-void frmMain::ShowMatchDistribution(const model::OutcomeShares& table) {
+void frmMain::writeDistributionColumns(const model::OutcomeShares& table) {
     const auto cells = stats::MatchDistributionTexts(table, stats::MatchStakeTotals);
     const int first = lvwBasic_->columnCount() - 4;
-    lvwBasic_->setUpdatesEnabled(false);
     // Each match's row by its key: a sort of the list moves the rows.
     for (int m = 0; m < 14; ++m)
         if (QTreeWidgetItem* row = mainwin::BasicRow(lvwBasic_, m + 1))
             for (int c = 0; c < 4; ++c) row->setText(first + c, cells[size_t(m)][size_t(c)]);
+}
+
+void frmMain::ShowMatchDistribution(const model::OutcomeShares& table) {
+    lvwBasic_->setUpdatesEnabled(false);
+    writeDistributionColumns(table);
     lvwBasic_->setUpdatesEnabled(true);
     DrawBasicChart();
 }
@@ -1617,8 +1623,9 @@ QString frmMain::GetPanelText() const { return status_->GetPanelText(); }
 void frmMain::SetMediaText(const QString& myStr) { status_->SetMediaText(myStr); }
 void frmMain::ShowNotice(const QString& myStr) {
     status_->SetPanelText(myStr);
-    // The bar covers the Main panel while a run goes on.
-    if (status_->Running() && !myStr.isEmpty()) picStatus_->ShowNotice(myStr);
+    // The bar covers the Main panel while a run goes on, and a run whose bar has just ended
+    // (between two repetitions) starts it again at once: the word is a note either way.
+    if (!myStr.isEmpty()) picStatus_->ShowNotice(myStr);
 }
 void frmMain::StartProgress(int32_t pLen, bool showText, const QString& textStr) {
     status_->StartProgress(pLen, showText, textStr);

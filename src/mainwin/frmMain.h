@@ -239,6 +239,8 @@ private:
     // The readers of finished download pages, on this window's working set and issue box.
     web::PageFinishHooks PageReaders();
     void LoadIssueInfo(int index);
+    // The distribution columns of the basic list, each match in the row of its key.
+    void writeDistributionColumns(const model::OutcomeShares& table);
     void textKaiEdited();
     void textAwardEdited();
     void lvwBasicColumnClick(int column);

@@ -324,6 +324,48 @@ TEST_F(BasicChartWindowTest, StakeDistributionFindsEachMatchRowByItsKeyInASorted
     ASSERT_TRUE(w.ExitProgram());
 }
 
+// The rows shown again (the odds view switched, another issue chosen) keep showing the stake
+// distribution that the chart keeps drawing, each match in its own row.
+TEST_F(BasicChartWindowTest, TheDistributionColumnsStayWhenTheIssueIsShownAgain) {
+    ui::ScriptedDialogService dialogs;
+    frmMain w;
+    w.Load(QString());
+    dialogs.queueOpen(QStringList{home + QStringLiteral("sample-media.txt")});
+    w.Menus().Dispatch().ToolbarClick(0);
+    ASSERT_GT(w.WorkingSet()->Count(), 0);
+    w.Menus().Dispatch().PopupClick(mainwin::Source::MediaPopup, QStringLiteral("Stat-Distribute"));
+    ASSERT_EQ(w.GetPanelText(), QStringLiteral("注码分布统计完毕。"));
+    const auto cells = stats::MatchDistributionTexts(model::StakeDistribution, stats::MatchStakeTotals);
+    ASSERT_FALSE(cells[0][0].isEmpty());
+    QTreeWidget* list = w.lvwBasic();
+    const int first = list->columnCount() - 4;
+    auto expectColumns = [&](const char* where) {
+        SCOPED_TRACE(where);
+        ASSERT_EQ(list->topLevelItemCount(), 14);
+        for (int m = 1; m <= 14; ++m) {
+            const QTreeWidgetItem* row = mainwin::BasicRow(list, m);
+            ASSERT_TRUE(row) << m;
+            for (int c = 0; c < 4; ++c)
+                EXPECT_EQ(row->text(first + c), cells[size_t(m - 1)][size_t(c)])
+                    << "match " << m << " column " << c;
+        }
+        EXPECT_EQ(w.BasicChart()->BarSets().size(), 9);
+    };
+    expectColumns("counted");
+    w.setOddsView(1);  // what the 胜率 button does
+    w.ShowIssueInfo(model::CurrentIssueIndex());
+    expectColumns("win rates shown");
+    w.setOddsView(0);
+    w.ShowIssueInfo(model::CurrentIssueIndex());
+    QComboBox* issues = w.cboIssue();
+    ASSERT_GT(issues->count(), 1);
+    issues->setCurrentIndex(issues->currentIndex() == 0 ? 1 : 0);
+    ASSERT_EQ(model::CurrentIssueIndex(), issues->currentIndex());
+    expectColumns("another issue");
+    w.WorkingSet()->setMediaListDirty(false);
+    ASSERT_TRUE(w.ExitProgram());
+}
+
 TEST_F(BasicChartWindowTest, ChartModeCoversTheListAndIsKept) {
     {
         frmMain w;

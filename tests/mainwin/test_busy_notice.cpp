@@ -268,6 +268,53 @@ TEST_F(BusyNoticeTest, TheNoteStaysItsTimeThroughTheRepetitionsOfARunAndAfterIt)
     ui::ToolWindowRegistry::instance().close(QStringLiteral("frmIntBat9"));
 }
 
+// A close refused in the turn between two repetitions, while no bar is up, is a note too: the
+// next repetition's bar, which comes at once, does not cover it.
+TEST_F(BusyNoticeTest, ACloseRefusedBetweenTwoRepetitionsIsStillANoteUnderTheNextBar) {
+    ui::ScriptedDialogService dialogs;
+    frmMain w;
+    showMain(w);
+    const QString folder = home + QStringLiteral("notice-between/");
+    auto* win = qobject_cast<intbat9::frmIntBat9*>(openWithFolder(w, "frmIntBat9", folder));
+    ASSERT_TRUE(win);
+    const KeptEntries kept(win);
+    windows()[0].setUp(win, folder);
+    win->txtTimes->setText(QStringLiteral("3"));
+    const QString refusal = win->busyCloseText();
+    enum Phase { FirstBar, Refuse, NextBar, Done } phase = FirstBar;
+    turns::SetInsideTurnHook([&] {
+        switch (phase) {
+            case FirstBar:
+                if (w.picStatus()->ProgressVisible()) phase = Refuse;
+                return;
+            case Refuse: {
+                if (w.Status().Running()) return;  // the first repetition's bar has ended
+                QCloseEvent e;
+                QSpontaneKeyEvent::setSpontaneous(&e);
+                static_cast<QObject*>(win)->event(&e);
+                EXPECT_FALSE(e.isAccepted());
+                expectNoteSays(w, refusal, "between two repetitions", false);
+                phase = NextBar;
+                return;
+            }
+            case NextBar:
+                if (!w.picStatus()->ProgressVisible()) return;
+                expectNoteSays(w, refusal, "under the next repetition's bar");
+                phase = Done;
+                return;
+            case Done:
+                return;
+        }
+    });
+    win->cmdGen_MouseUp();
+    turns::SetInsideTurnHook({});
+    EXPECT_EQ(phase, Done) << "no turn between two repetitions and under the next bar";
+    EXPECT_FALSE(win->busy());
+    w.picStatus()->EndNotice();
+    kept.putBack();
+    ui::ToolWindowRegistry::instance().close(QStringLiteral("frmIntBat9"));
+}
+
 // The media filter keeps its window open by its own flag, not through the tool-window base:
 // its close box and its 取 消 during the filter run say why in the same note.
 TEST_F(BusyNoticeTest, TheMediaFilterSaysWhyInTheSameNote) {
