@@ -263,6 +263,29 @@ TEST_F(OmbrastBatchTest, AnOffsetThatStopsReadingGivesThatTargetZeros) {
     EXPECT_TRUE(QFile::exists(out_ + QStringLiteral("统计_2010004.txt")));
 }
 
+// A condition file that stops reading during a run is a failure, not a target that cannot be
+// judged: the run ends with its text, and no later target is written as zeros.
+TEST_F(OmbrastBatchTest, AConditionFileReadOnlyInPartEndsTheRun) {
+    BatchInput in = input({2010001, 2010002, 2010003}, 1);
+    settings::SaveSetting(QStringLiteral("TotoFilterSetting_chkCurrent"), QStringLiteral("1"));
+    int reads = 0;
+    in.reread = [&reads](RangeSettings& s) {
+        s.FilterSwitchOn = true;
+        ASSERT_TRUE(text::writeTextAtomic(app::SideFile(QStringLiteral("Filter.txt")),
+                                          ++reads == 1 ? QStringLiteral("胜局\t0,14\r\n")
+                                                       : QStringLiteral("胜局\t0,14\r\n注数范围\t99999999999\r\n")));
+    };
+    try {
+        RunBatchStatistics(in, {});
+        ADD_FAILURE() << "the run went on";
+    } catch (const vb::Error& e) {
+        EXPECT_FALSE(e.description.isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(out_ + QStringLiteral("统计_2010003.txt")));
+    EXPECT_FALSE(QFile::exists(out_ + QStringLiteral("统计.txt")));
+    QFile::remove(app::SideFile(QStringLiteral("Filter.txt")));
+}
+
 // A target that cannot be judged reports nothing, whatever the outputs held before.
 TEST_F(OmbrastBatchTest, TargetsThatCannotBeJudgedGiveEmptyOutputs) {
     struct Case {

@@ -130,6 +130,9 @@ void RunBatchStatistics(BatchInput& in, const ScanHooks& hooks) {
         RangeCheckIssue(issues, in.settings, out, hooks, in.reread, &history);
         // An offset that stopped reading (edited during the run) makes this a target that
         // cannot be judged: its zeros are written like those of a target without a result.
+        // Any other reason (a condition file read only in part) ends the run with its text.
+        if (!out.message.isEmpty() && !out.offsetUnread)
+            vb::raise(5, QStringLiteral("QuarnelbyCenter.frmOmbrast"), out.message);
         const BatchLine line = FormatBatchLine(out.faults, out.advancedFaults, out.rows, out.advancedRows);
         const double values[6] = {double(out.rows),           double(out.faults),
                                   double(line.share),         double(out.advancedRows),

@@ -612,6 +612,7 @@ RangeResultTable RangeCheckIssue(const std::vector<int32_t>& issues, RangeSettin
     if (pass.keys.isEmpty()) return {};
     if (s.OffsetOn && !GetRangeSng(s.OffsetText, s.OffsetLow, s.OffsetHigh)) {
         out.message = QStringLiteral("偏差修正设置错误。");
+        out.offsetUnread = true;
         return {};
     }
     const std::vector<int32_t> earlier(issues.begin(), issues.end() - 1);

@@ -246,8 +246,11 @@ struct RangeCheckOutput {
     QString tableText;
     int32_t LastRowCount = 0;
     QString ItemRangeText, SuperMediaText;
-    // Why the target could not be judged when the reason is the user's setting (the offset).
+    // Why the target could not be judged when the reason is the user's setting (the offset,
+    // or a condition file read only in part).
     QString message;
+    // The offset text stopped reading: the target cannot be judged, which is no failure.
+    bool offsetUnread = false;
 };
 // The last issue of `issues` judged with the ones before it as history (its own stored
 // result). The filter and the offset are read anew (reread, when given, refreshes the
