@@ -123,13 +123,30 @@ TEST(FileListPanel, ACountThatCarriesTheTotalPastALongEndsTheAdd) {
     PanelVariant v = Preset("frmCorvel");
     v.counter = hugeCount;
     FileListPanel p(v, nullptr);
-    EXPECT_EQ(p.addPaths({a, a, a}, false), 2);
+    EXPECT_EQ(p.addPaths({a, a, a}, false), 1);
     EXPECT_EQ(p.rowCount(), 2);
     EXPECT_EQ(p.rowText(1, v.countColumn()), QStringLiteral("2147483647"));
     EXPECT_EQ(p.total(), 2147483647);
     // The labels keep their texts until an operation sets them.
     EXPECT_EQ(label(p, "lblFiles"), "0");
     EXPECT_EQ(label(p, "lblLines"), "0");
+
+    // Chosen in the dialog, the row that passes the bound being the last one chosen: the add
+    // ends without a word, never with the count of files added.
+    {
+        ui::ScriptedDialogService dlg;
+        RecordingMainServices main;
+        PanelVariant says = v;
+        says.statusWhileAdding = true;  // the variant that tells the files added
+        FileListPanel s(says, &main);
+        ASSERT_EQ(s.addPaths({a}, false), 1);
+        main.panelText.clear();
+        dlg.queueOpen({a});
+        s.addFiles(0);
+        EXPECT_EQ(s.rowCount(), 2);
+        EXPECT_EQ(s.total(), 2147483647);
+        EXPECT_FALSE(main.panelText.contains(QStringLiteral("添加媒体文件："))) << main.panelText.toStdString();
+    }
 
     // A folder add ends the same way.
     FileListPanel q(v, nullptr);

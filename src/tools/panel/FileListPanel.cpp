@@ -302,11 +302,11 @@ int FileListPanel::addPaths(const QStringList& paths, bool noCount) {
     for (const QString& p : paths) {
         const int32_t n = noCount ? 0 : v_.counter(p);
         appendRow(p, {CountText(n, v_.padWidth, v_.padBlanksAfter)});
-        ++added;
         if (!addToTotal(n)) {
             ended = true;
             break;
         }
+        ++added;
         if (v_.statusWhileAdding) ui::yield();
     }
     if (sorted_) list_->sortItems(ProgramMemory(v_.window).sortKey, list_->header()->sortIndicatorOrder());

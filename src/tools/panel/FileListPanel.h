@@ -45,9 +45,10 @@ public:
     QString listFilePath() const { return listPath_; }
     void setListFilePath(const QString& path) { listPath_ = path; }
 
-    // Appends rows counted by the variant's counter (0 when `noCount`); returns the number added.
-    // The count total is a Long: the row whose count would carry it past one is listed but not
-    // counted, the later paths are not added and the labels keep their texts.
+    // Appends rows counted by the variant's counter (0 when `noCount`); returns the number added
+    // and counted. The count total is a Long: the row whose count would carry it past one is
+    // listed but not counted (nor in the number returned), the later paths are not added and
+    // the labels keep their texts.
     int addPaths(const QStringList& paths, bool noCount);
     void addFiles(int shift);
     // The name the add-files dialog starts with (by default its own last single choice): a
