@@ -142,6 +142,19 @@ protected:
         MainwinTest::TearDown();
     }
 
+    // Loads the main window and imports the bundled sample media through the toolbar.
+    void loadWithSample(frmMain& w, ui::ScriptedDialogService& dialogs) {
+        w.Load(QString());
+        dialogs.queueOpen(QStringList{home + QStringLiteral("sample-media.txt")});
+        w.Menus().Dispatch().ToolbarClick(0);
+        ASSERT_GT(w.WorkingSet()->Count(), 0);
+    }
+    // 注码分布 from the media list's pop-up menu.
+    static void countDistribution(frmMain& w) {
+        w.Menus().Dispatch().PopupClick(mainwin::Source::MediaPopup, QStringLiteral("Stat-Distribute"));
+        ASSERT_EQ(w.GetPanelText(), QStringLiteral("注码分布统计完毕。"));
+    }
+
     static QStringList categories(const mainwin::BasicChartView& v) {
         for (QAbstractAxis* a : v.chart()->axes(Qt::Horizontal))
             if (auto* x = qobject_cast<QBarCategoryAxis*>(a)) return x->categories();
@@ -295,17 +308,13 @@ TEST_F(BasicChartWindowTest, StakeDistributionAddsItsSeries) {
 TEST_F(BasicChartWindowTest, StakeDistributionFindsEachMatchRowByItsKeyInASortedList) {
     ui::ScriptedDialogService dialogs;
     frmMain w;
-    w.Load(QString());
-    dialogs.queueOpen(QStringList{home + QStringLiteral("sample-media.txt")});
-    w.Menus().Dispatch().ToolbarClick(0);
-    ASSERT_GT(w.WorkingSet()->Count(), 0);
+    ASSERT_NO_FATAL_FAILURE(loadWithSample(w, dialogs));
     QTreeWidget* list = w.lvwBasic();
     Q_EMIT list->header()->sectionClicked(0);
     Q_EMIT list->header()->sectionClicked(0);
     ASSERT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("14"));
 
-    w.Menus().Dispatch().PopupClick(mainwin::Source::MediaPopup, QStringLiteral("Stat-Distribute"));
-    ASSERT_EQ(w.GetPanelText(), QStringLiteral("注码分布统计完毕。"));
+    ASSERT_NO_FATAL_FAILURE(countDistribution(w));
     const auto cells = stats::MatchDistributionTexts(model::StakeDistribution, stats::MatchStakeTotals);
     ASSERT_NE(cells[0], cells[13]) << "the sample cannot tell match 1 from match 14";
     const int first = list->columnCount() - 4;
@@ -329,12 +338,8 @@ TEST_F(BasicChartWindowTest, StakeDistributionFindsEachMatchRowByItsKeyInASorted
 TEST_F(BasicChartWindowTest, TheDistributionColumnsStayWhenTheIssueIsShownAgain) {
     ui::ScriptedDialogService dialogs;
     frmMain w;
-    w.Load(QString());
-    dialogs.queueOpen(QStringList{home + QStringLiteral("sample-media.txt")});
-    w.Menus().Dispatch().ToolbarClick(0);
-    ASSERT_GT(w.WorkingSet()->Count(), 0);
-    w.Menus().Dispatch().PopupClick(mainwin::Source::MediaPopup, QStringLiteral("Stat-Distribute"));
-    ASSERT_EQ(w.GetPanelText(), QStringLiteral("注码分布统计完毕。"));
+    ASSERT_NO_FATAL_FAILURE(loadWithSample(w, dialogs));
+    ASSERT_NO_FATAL_FAILURE(countDistribution(w));
     const auto cells = stats::MatchDistributionTexts(model::StakeDistribution, stats::MatchStakeTotals);
     ASSERT_FALSE(cells[0][0].isEmpty());
     QTreeWidget* list = w.lvwBasic();

@@ -155,6 +155,24 @@ std::vector<Window> windows() {
     };
 }
 
+// The close box pressed on `win`: refused while its run goes on. The event is marked as the
+// system's own, since sendEvent would clear the mark.
+void pressCloseBox(QWidget* win, const std::string& what) {
+    QCloseEvent e;
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    static_cast<QObject*>(win)->event(&e);
+    EXPECT_FALSE(e.isAccepted()) << what;
+}
+
+// The repeated batch generation on the example issues, three repetitions, writing to `folder`.
+intbat9::frmIntBat9* openRepeatedRun(frmMain& w, const QString& folder) {
+    auto* win = qobject_cast<intbat9::frmIntBat9*>(openWithFolder(w, "frmIntBat9", folder));
+    if (!win) return nullptr;
+    windows()[0].setUp(win, folder);
+    win->txtTimes->setText(QStringLiteral("3"));
+    return win;
+}
+
 // In a turn of the run while the bar covers the status line: the close box, then (once the
 // first word has had its time) the Cancel button. Each is refused, the window stays, and the
 // note says why; the note outlasts the run's end, which comes within its time.
@@ -180,10 +198,7 @@ TEST_F(BusyNoticeTest, ARefusedCloseOrCancelDuringARunIsANoteAboveTheCoveredStat
             checked = true;
             const QImage running = barPicture(w);
 
-            QCloseEvent e;
-            QSpontaneKeyEvent::setSpontaneous(&e);  // the close box: sendEvent would clear the mark
-            static_cast<QObject*>(win)->event(&e);
-            EXPECT_FALSE(e.isAccepted()) << name;
+            pressCloseBox(win, name);
             expectNoteSays(w, refusal, name + " close box");
             EXPECT_EQ(barPicture(w), running) << name << ": the bar goes on as it was";
             if (name == "frmIntBat9")
@@ -219,21 +234,16 @@ TEST_F(BusyNoticeTest, TheNoteStaysItsTimeThroughTheRepetitionsOfARunAndAfterIt)
     frmMain w;
     showMain(w);
     const QString folder = home + QStringLiteral("notice-repeated/");
-    auto* win = qobject_cast<intbat9::frmIntBat9*>(openWithFolder(w, "frmIntBat9", folder));
+    auto* win = openRepeatedRun(w, folder);
     ASSERT_TRUE(win);
     const KeptEntries kept(win);
-    windows()[0].setUp(win, folder);
-    win->txtTimes->setText(QStringLiteral("3"));
     const QString refusal = win->busyCloseText();
     enum Phase { Refuse, BetweenRepetitions, BarAgain, Done } phase = Refuse;
     turns::SetInsideTurnHook([&] {
         switch (phase) {
             case Refuse: {
                 if (!w.picStatus()->ProgressVisible()) return;
-                QCloseEvent e;
-                QSpontaneKeyEvent::setSpontaneous(&e);
-                static_cast<QObject*>(win)->event(&e);
-                EXPECT_FALSE(e.isAccepted());
+                pressCloseBox(win, "the close box");
                 expectNoteSays(w, refusal, "the refusal");
                 phase = BetweenRepetitions;
                 return;
@@ -275,11 +285,9 @@ TEST_F(BusyNoticeTest, ACloseRefusedBetweenTwoRepetitionsIsStillANoteUnderTheNex
     frmMain w;
     showMain(w);
     const QString folder = home + QStringLiteral("notice-between/");
-    auto* win = qobject_cast<intbat9::frmIntBat9*>(openWithFolder(w, "frmIntBat9", folder));
+    auto* win = openRepeatedRun(w, folder);
     ASSERT_TRUE(win);
     const KeptEntries kept(win);
-    windows()[0].setUp(win, folder);
-    win->txtTimes->setText(QStringLiteral("3"));
     const QString refusal = win->busyCloseText();
     enum Phase { FirstBar, Refuse, NextBar, Done } phase = FirstBar;
     turns::SetInsideTurnHook([&] {
@@ -289,10 +297,7 @@ TEST_F(BusyNoticeTest, ACloseRefusedBetweenTwoRepetitionsIsStillANoteUnderTheNex
                 return;
             case Refuse: {
                 if (w.Status().Running()) return;  // the first repetition's bar has ended
-                QCloseEvent e;
-                QSpontaneKeyEvent::setSpontaneous(&e);
-                static_cast<QObject*>(win)->event(&e);
-                EXPECT_FALSE(e.isAccepted());
+                pressCloseBox(win, "the close box");
                 expectNoteSays(w, refusal, "between two repetitions", false);
                 phase = NextBar;
                 return;
@@ -344,10 +349,7 @@ TEST_F(BusyNoticeTest, TheMediaFilterSaysWhyInTheSameNote) {
     turns::SetInsideTurnHook([&] {
         if (checked || !w.picStatus()->ProgressVisible()) return;
         checked = true;
-        QCloseEvent e;
-        QSpontaneKeyEvent::setSpontaneous(&e);
-        static_cast<QObject*>(filter)->event(&e);
-        EXPECT_FALSE(e.isAccepted());
+        pressCloseBox(filter, "close box");
         expectNoteSays(w, why, "close box");
         w.picStatus()->EndNotice();
         pressAndRelease(cancel);
